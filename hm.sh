@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# One entry point for building, testing and running the client on Debian 12.
+#   ./hm.sh run [client arguments]   install what is missing, build, start the client
+#   ./hm.sh test                     install what is missing, build, run every test (also under ASan/UBSan)
+#   ./hm.sh bench [filter]           build the optimised benchmarks and run them
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  zlib1g-dev libssl-dev)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$(jobs)"
+}
+
+run_tests() {
+  build "$1"
+  ctest --preset "$1" -j "$(jobs)"
+}
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+  run)
+    install_packages
+    build dev
+    exec build/dev/Game/Main/Hm "$@"
+    ;;
+  test)
+    install_packages
+    run_tests dev
+    run_tests asan
+    ;;
+  bench)
+    install_packages
+    build release
+    for b in build/release/bench/*Bench; do
+      [ -n "${1:-}" ] && [[ "$b" != *"$1"* ]] && continue
+      "$b" --benchmark_min_time=0.2
+    done
+    ;;
+  *)
+    echo "usage: $0 run [args] | test | bench [filter]" >&2
+    exit 2
+    ;;
+esac
