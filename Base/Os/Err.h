@@ -1,11 +1,40 @@
-// Crash reporting: the assertion entry point every module calls.
+// Crash reporting: the assertion entry point every module calls, fatal
+// signals, the deadlock check, and the text sections other modules add to
+// future reports. Reports are appended to the error log "Ostravel.log" in the
+// error folder.
 #pragma once
 
-// Writes the assertion report to stderr and appends it to the error log
-// "Ostravel.log", then ends the process with exit code 1 without running exit
-// handlers. A null file stands for the crash-reporting source file itself.
+struct ExeThread;
+
+// Writes the assertion report to the error log and to stderr, then ends the
+// process with exit code 1 without running exit handlers. A null file stands
+// for the crash-reporting source file itself.
 [[noreturn]] void ErrAssertFail(const char expression[], const char file[], int line);
 
-// Path of the error log the reports are appended to ("Ostravel.log" in the
-// executable's folder). Exposed for tests.
+// Adds a named section of text to every later report.
+void ErrLogSection(const char name[], const char text[]);
+
+// Writes a deadlock report of every thread in the list (from first on) to the
+// error log; the process goes on. Call with the thread list locked.
+void ErrCheckDeadlock(ExeThread* first);
+
+// Texts of the error dialog, index 0 to 9; other indices are ignored.
+constexpr unsigned ERR_DIALOG_TEXTS = 10;
+void ErrSetDialogText(unsigned index, const char text[]);
+const char* ErrGetDialogText(unsigned index);
+
+// The folder for crash dumps; set once, later calls do nothing. A relative
+// path is taken below the executable's folder.
+void ErrSetCrashFolder(const char16_t path[]);
+// The player's reply address for crash mail (at most 127 bytes).
+void ErrSetReplyAddress(const char16_t address[]);
+const char* ErrGetReplyAddress();
+
+// Every thread the OS layer starts calls these: they give it an alternate
+// signal stack, so that a stack overflow can still be reported.
+void ErrThreadStart();
+void ErrThreadEnd();
+
+// Path of the error log the reports are appended to: "Ostravel.log" in the
+// error folder.
 const char* ErrGetLogPath();

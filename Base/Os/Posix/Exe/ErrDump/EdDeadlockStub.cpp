@@ -1,0 +1,4 @@
+#include "Base/Os/Err.h"
+void ErrCheckDeadlock(ExeThread*) {}
+void ErrThreadStart() {}
+void ErrThreadEnd() {}
