@@ -1,0 +1,52 @@
+// Mip level counts, sizes and pitches.
+#include "Engine/Gr/Img/ImgCalc.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
+#include <bit>
+
+namespace {
+
+bool CalcIsPow2(uint32_t x) {
+    return (x & (x - 1)) == 0;
+}
+
+uint64_t CalcRoundUp(uint64_t value, uint32_t multiple) {
+    ASSERT(multiple);
+    ASSERT(CalcIsPow2(multiple));
+    return (value + multiple - 1) & ~uint64_t(multiple - 1);
+}
+
+}  // namespace
+
+uint32_t ImgCalcLevelCount(Coord2u dims) {
+    ASSERT(dims.x);
+    ASSERT(dims.y);
+    const uint32_t m = dims.x > dims.y ? dims.x : dims.y;
+    const uint32_t h = 31 - uint32_t(std::countl_zero(m));
+    uint32_t count = h + 1;
+    // Round m to the nearer power of two; 1.5 times a power of two rounds up.
+    if (!CalcIsPow2(m) && h > 0 && (m & (1u << (h - 1))))
+        ++count;
+    return count;
+}
+
+uint64_t ImgCalcLevelSize(uint32_t bitCount, Coord2u blockSize, Coord2u dims, uint32_t level) {
+    const uint64_t w = CalcRoundUp(ImgCalcLevelDim(dims.x, level), blockSize.x);
+    const uint64_t h = CalcRoundUp(ImgCalcLevelDim(dims.y, level), blockSize.y);
+    return w * h * bitCount / 8;
+}
+
+uint64_t ImgCalcFormatLevelSize(uint32_t format, Coord2u dims, uint32_t level) {
+    return ImgCalcLevelSize(ImgFmtGetBitCount(format), ImgFmtGetBlockDims(format), dims, level);
+}
+
+void ImgCalcLevelPitches(uint32_t format, uint32_t width, uint32_t levels, uint32_t pitches[]) {
+    const uint32_t bitCount = ImgFmtGetBitCount(format);
+    const Coord2u block = ImgFmtGetBlockDims(format);
+    for (uint32_t i = 0; i < levels; ++i) {
+        const uint64_t w = CalcRoundUp(ImgCalcLevelDim(width, i), block.x);
+        pitches[i] = uint32_t(w * block.y * bitCount / 8);
+    }
+}
