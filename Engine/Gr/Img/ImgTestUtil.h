@@ -1,0 +1,31 @@
+// Helpers of the image library's tests: fixture images, the independent DXT
+// codecs (libsquish, stb_dxt) behind A8R8G8B8 pixel interfaces, and image
+// generators.
+#pragma once
+
+#include "Engine/Gr/Img/ImgTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImgTestImage {
+    std::string name;
+    Coord2u dims;
+    std::vector<uint32_t> argb;  // A8R8G8B8, rows top first
+};
+
+// Loads a PNG fixture of Engine/Gr/Img/TestData as A8R8G8B8.
+bool ImgTestLoadFixture(const char* name, ImgTestImage* image);
+
+// Gradients, noise and alpha edges of the given size, plus the fixtures.
+std::vector<ImgTestImage> ImgTestMakeImageSet(Coord2u dims);
+
+// One 4 x 4 block through the peers. Pixels are A8R8G8B8; squish flags are
+// its own (kDxt1, kDxt3, kDxt5, fit flags).
+void ImgTestSquishDecode(uint32_t pixels[16], const void* block, int flags);
+void ImgTestSquishEncode(void* block, const uint32_t pixels[16], int flags);
+void ImgTestStbEncode(void* block, const uint32_t pixels[16], bool withAlpha, bool highQuality);
+
+// Peak signal-to-noise ratio over the RGB channels (and alpha when asked).
+double ImgTestPsnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool withAlpha);
