@@ -55,7 +55,7 @@ TEST(ImgMem, PalettedLayout) {
         EXPECT_EQ(block[i], nullptr);
     EXPECT_GE(MemSize(block), 12 * kPtr + 1024 + 16);
     EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {4, 4}, 1, true), 1u);
-    EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {4, 4}, 1, false), 0u);
+    EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {8, 4}, 1, true), 0u);
     ImgMemFree(block);
 }
 
