@@ -1,0 +1,132 @@
+// The scratch-buffer pool.
+#include "Base/Services/Space.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Mem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool SpaceSmallerFirst(const SpaceRec* a, const SpaceRec* b) {
+    return a->size < b->size;
+}
+
+}  // namespace
+
+uint32_t SpaceKey::GetHash() const {
+    // Heap addresses share their low bits' alignment; fold and mix all 64 bits.
+    uint64_t value = reinterpret_cast<uintptr_t>(buffer);
+    value ^= value >> 33;
+    value *= 0xFF51AFD7ED558CCDull;
+    value ^= value >> 33;
+    return uint32_t(value);
+}
+
+CSpacePool::CSpacePool() : m_records(HASH_OFFSET(SpaceRec, m_hashLink)), m_recPool("SpaceRec"), m_buffers(0) {
+    CritSectInit(&m_lock);
+}
+
+CSpacePool::~CSpacePool() {
+    while (SpaceRec* rec = m_records.Head()) {
+        m_records.Remove(rec);
+        MemFree(const_cast<void*>(rec->buffer));
+        m_recPool.Delete(rec);
+    }
+    m_free.Clear();
+    CritSectDelete(&m_lock);
+}
+
+void* CSpacePool::Alloc(size_t bytes, bool zero) {
+    ASSERT(bytes > 0);
+    void* buffer;
+    {
+        CCritSectLock guard(&m_lock);
+        SpaceRec* rec;
+        if (!m_free.Empty() && bytes <= SPACE_MAX_REUSE_BYTES) {
+            // The largest free buffer, even when it is much larger than asked.
+            std::pop_heap(m_free.begin(), m_free.end(), SpaceSmallerFirst);
+            rec = m_free.Last();
+            m_free.ShrinkCount(m_free.Count() - 1);
+            if (rec->size < bytes) {
+                // Grow it, in place when the heap can; the contents need not
+                // survive. The address may change, so it is rehashed.
+                m_records.Remove(rec);
+                void* block = const_cast<void*>(rec->buffer);
+                void* grown = MEM_REALLOC(block, bytes, MEM_FLAG_INPLACE);
+                if (!grown) {
+                    MemFree(block);
+                    grown = MEM_ALLOC(bytes, 0);
+                }
+                rec->buffer = grown;
+                rec->size = bytes;
+                m_records.Add(rec);
+            }
+        } else {
+            rec = m_recPool.New();
+            rec->buffer = MEM_ALLOC(bytes, 0);
+            rec->size = bytes;
+            m_records.Add(rec);
+            ++m_buffers;
+        }
+        rec->isFree = false;
+        buffer = const_cast<void*>(rec->buffer);
+    }
+    if (zero)
+        memset(buffer, 0, bytes);
+    return buffer;
+}
+
+void CSpacePool::Free(void* buffer) {
+    ASSERT(buffer);
+    CCritSectLock guard(&m_lock);
+    SpaceRec* space = m_records.Find(SpaceKey{buffer});
+    ASSERT(space);
+    ASSERTMSG(!space->isFree, "!space->isFree");
+    if (space->size <= SPACE_MAX_REUSE_BYTES) {
+        space->isFree = true;
+        m_free.Add(space);
+        std::push_heap(m_free.begin(), m_free.end(), SpaceSmallerFirst);
+        return;
+    }
+    m_records.Remove(space);
+    MemFree(buffer);
+    m_recPool.Delete(space);
+    --m_buffers;
+}
+
+unsigned CSpacePool::CountFree() {
+    CCritSectLock guard(&m_lock);
+    return m_free.Count();
+}
+
+unsigned CSpacePool::CountBuffers() {
+    CCritSectLock guard(&m_lock);
+    return m_buffers;
+}
+
+namespace {
+
+// Built on first use and never destroyed, so buffers may be freed by exit
+// handlers in any order.
+CSpacePool& SpaceGetPool() {
+    alignas(CSpacePool) static unsigned char s_storage[sizeof(CSpacePool)];
+    static CSpacePool* s_pool = new (s_storage) CSpacePool;
+    return *s_pool;
+}
+
+struct SpacePoolInit {
+    SpacePoolInit() { SpaceGetPool(); }
+} s_poolInit;
+
+}  // namespace
+
+void* SpaceAlloc(size_t bytes, bool zero) {
+    return SpaceGetPool().Alloc(bytes, zero);
+}
+
+void SpaceFree(void* buffer) {
+    SpaceGetPool().Free(buffer);
+}
