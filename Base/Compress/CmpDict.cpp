@@ -1,0 +1,460 @@
+// LZ77 of the codec: lazy match finding over hash chains for the window and
+// the old data, blocks of tokens with their own codes, and the block decoder.
+#include "Base/Compress/CmpDict.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "Base/Compress/CmpHuff.h"
+#include "Base/Rtl/Assert.h"
+
+namespace {
+
+constexpr uint32_t NO_POS = 0xFFFFFFFFu;
+constexpr uint32_t WINDOW_HASH_BITS = 15;
+constexpr uint32_t DELTA_HASH_BITS = 18;
+constexpr uint32_t MAX_CANDIDATES = 256;  // at most 255 candidates per search
+constexpr uint32_t CANDIDATE_CHECK = 64;  // every 64 candidates, stop when the match is good enough
+constexpr uint32_t WINDOW_GOOD_ENOUGH = 9;
+constexpr uint32_t DELTA_GOOD_ENOUGH = 12;
+
+// Length codes: the length above the minimum is base + extra.
+constexpr uint8_t s_lengthBase[CMP_LENGTH_CODES] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  12,  14,  16,  20, 24,
+                                                    28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 255};
+constexpr uint8_t s_extraBitsLength[CMP_LENGTH_CODES] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+constexpr std::array<uint8_t, CMP_MAX_LENGTH_ABOVE_MIN + 1> CmpMakeLengthCodes() {
+    std::array<uint8_t, CMP_MAX_LENGTH_ABOVE_MIN + 1> t{};
+    for (uint32_t k = 0; k + 1 < CMP_LENGTH_CODES; ++k)
+        for (uint32_t v = s_lengthBase[k]; v < s_lengthBase[k] + (1u << s_extraBitsLength[k]); ++v)
+            t[v] = (uint8_t)k;
+    t[CMP_MAX_LENGTH_ABOVE_MIN] = CMP_LENGTH_CODES - 1;
+    return t;
+}
+constexpr auto s_codeLength = CmpMakeLengthCodes();
+static_assert(s_codeLength[254] == 27 && s_codeLength[255] == 28 && s_codeLength[9] == 8);
+
+// Distance-style codes of a magnitude: c = m below 4, else twice the top bit's
+// position plus the bit below it; the low (c / 2 - 1) bits follow as extra.
+inline uint32_t CmpDistCode(uint32_t m) {
+    if (m < 4)
+        return m;
+    uint32_t top = 31 - (uint32_t)__builtin_clz(m);
+    return 2 * top + ((m >> (top - 1)) & 1);
+}
+constexpr uint32_t CmpDistExtraBits(uint32_t c) {
+    return c < 4 ? 0 : c / 2 - 1;
+}
+constexpr uint32_t CmpDistBase(uint32_t c) {
+    return c < 4 ? c : (2 + (c & 1)) << (c / 2 - 1);
+}
+static_assert(CmpDistBase(29) == 24576 && CmpDistBase(30) == 32768 && CmpDistBase(31) == 49152);
+
+// Well-mixed constants for the rolling byte hashes; they only steer which
+// matches the compressor finds.
+constexpr std::array<uint32_t, 256> CmpMakeHashTable() {
+    std::array<uint32_t, 256> t{};
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    for (auto& v : t) {
+        x += 0x9E3779B97F4A7C15ull;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        v = (uint32_t)(z ^ (z >> 31));
+    }
+    return t;
+}
+constexpr auto s_hashTable = CmpMakeHashTable();
+
+inline uint32_t CmpHash3(const uint8_t* p) {
+    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << WINDOW_HASH_BITS) - 1);
+}
+inline uint32_t CmpHash6(const uint8_t* p) {
+    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] + s_hashTable[p[4]] +
+            s_hashTable[p[5]]) &
+           ((1u << DELTA_HASH_BITS) - 1);
+}
+
+inline uint32_t CmpMatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
+    uint32_t len = 0;
+    while (len + 8 <= limit) {
+        uint64_t x, y;
+        memcpy(&x, a + len, 8);
+        memcpy(&y, b + len, 8);
+        if (x != y)
+            return len + (uint32_t)(__builtin_ctzll(x ^ y) >> 3);
+        len += 8;
+    }
+    while (len < limit && a[len] == b[len])
+        ++len;
+    return len;
+}
+
+struct CCmpToken {
+    uint16_t symbol;     // main symbol
+    uint8_t lengthExtra; // extra value of the length code
+    uint8_t distCode;    // window- or delta-distance code
+    uint32_t distExtra;  // its extra value
+};
+
+enum class CmpMatchKind : uint8_t { None, Window, Delta };
+
+struct CCmpMatch {
+    CmpMatchKind kind = CmpMatchKind::None;
+    uint32_t length = 0;
+    uint32_t distance = 0;  // window: bytes back
+    uint32_t source = 0;    // delta: position in the old data
+    int32_t delta = 0;      // delta: source minus the expander's cursor
+};
+
+class CCmpEncoder {
+  public:
+    CCmpEncoder(CCmpBitWriter* writer, uint32_t method, const uint8_t* source, uint32_t sourceBytes,
+                const uint8_t* oldSource, uint32_t oldSourceBytes)
+        : m_writer(writer),
+          m_delta(method == CMP_METHOD_DELTA),
+          m_src(source),
+          m_srcBytes(sourceBytes),
+          m_old(oldSource),
+          m_oldBytes(m_delta ? oldSourceBytes : 0),
+          m_mainSymbols(m_delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW),
+          m_head(1u << WINDOW_HASH_BITS, NO_POS),
+          m_link(CMP_WINDOW_SIZE, NO_POS) {
+        m_tokens.reserve(16384);
+    }
+
+    void Run();
+
+  private:
+    void IndexOldData();
+    void EnterWindow(uint32_t p);
+    CCmpMatch FindWindowMatch(uint32_t p) const;
+    CCmpMatch FindDeltaMatch(uint32_t p) const;
+    void AddLiteral(uint8_t byte);
+    void AddLengthToken(uint32_t firstSymbol, uint32_t lengthAboveMin, uint32_t distCode, uint32_t distExtra);
+    void AfterToken();
+    void WriteBlock();
+
+    CCmpBitWriter* m_writer;
+    bool m_delta;
+    const uint8_t* m_src;
+    uint32_t m_srcBytes;
+    const uint8_t* m_old;
+    uint32_t m_oldBytes;
+    uint32_t m_mainSymbols;
+
+    std::vector<uint32_t> m_head;
+    std::vector<uint32_t> m_link;
+    std::vector<uint32_t> m_deltaHead;
+    std::vector<uint32_t> m_deltaLink;
+
+    std::vector<CCmpToken> m_tokens;
+    uint32_t m_matchCount = 0;
+    uint32_t m_mark = 0;
+    uint32_t m_litLenFreq[CMP_MAIN_SYMBOLS_DELTA] = {};
+    uint32_t m_distWindowFreq[CMP_WINDOW_DIST_CODES] = {};
+    uint32_t m_distDeltaFreq[CMP_DELTA_DIST_CODES] = {};
+};
+
+void CCmpEncoder::IndexOldData() {
+    m_deltaHead.assign(1u << DELTA_HASH_BITS, NO_POS);
+    m_deltaLink.assign(m_oldBytes, NO_POS);
+    for (uint32_t j = 0; j + MIN_DELTA_LENGTH <= m_oldBytes; ++j) {
+        uint32_t h = CmpHash6(m_old + j);
+        m_deltaLink[j] = m_deltaHead[h];
+        m_deltaHead[h] = j;
+    }
+}
+
+inline void CCmpEncoder::EnterWindow(uint32_t p) {
+    if (p + MIN_LENGTH >= m_srcBytes)
+        return;
+    uint32_t h = CmpHash3(m_src + p);
+    m_link[p & (CMP_WINDOW_SIZE - 1)] = m_head[h];
+    m_head[h] = p;
+}
+
+CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p) const {
+    CCmpMatch found;
+    if (p + MIN_LENGTH > m_srcBytes)
+        return found;
+    const uint8_t* cur = m_src + p;
+    uint32_t best = MIN_LENGTH - 1;
+    uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
+    uint32_t q = m_head[CmpHash3(cur)];
+    for (uint32_t k = 1; q != NO_POS && p - q <= CMP_WINDOW_SIZE; ++k) {
+        if ((k % CANDIDATE_CHECK == 0 && best > WINDOW_GOOD_ENOUGH) || k == MAX_CANDIDATES)
+            break;
+        if (p + best >= m_srcBytes)
+            break;
+        const uint8_t* cand = m_src + q;
+        if (cand[best] == cur[best] && cand[0] == cur[0] && cand[1] == cur[1] && cand[2] == cur[2]) {
+            uint32_t len = 3 + CmpMatchLength(cand + 3, cur + 3, limit - 3);
+            if (len > best) {
+                best = len;
+                found.kind = CmpMatchKind::Window;
+                found.length = len;
+                found.distance = p - q;
+                if (len == limit)
+                    break;
+            }
+        }
+        uint32_t next = m_link[q & (CMP_WINDOW_SIZE - 1)];
+        if (next >= q)
+            break;
+        q = next;
+    }
+    return found;
+}
+
+CCmpMatch CCmpEncoder::FindDeltaMatch(uint32_t p) const {
+    CCmpMatch found;
+    if (!m_delta || p + MIN_DELTA_LENGTH > m_srcBytes || m_deltaHead.empty())
+        return found;
+    const uint8_t* cur = m_src + p;
+    uint32_t best = MIN_DELTA_LENGTH - 1;
+    uint32_t j = m_deltaHead[CmpHash6(cur)];
+    for (uint32_t k = 1; j != NO_POS; ++k) {
+        if ((k % CANDIDATE_CHECK == 0 && best > DELTA_GOOD_ENOUGH) || k == MAX_CANDIDATES)
+            break;
+        if (p + best >= m_srcBytes)
+            break;
+        const uint8_t* cand = m_old + j;
+        if (j + best < m_oldBytes && j + best < m_srcBytes && cand[best] == cur[best] &&
+            memcmp(cand, cur, MIN_DELTA_LENGTH) == 0) {
+            uint32_t limit = MIN_DELTA_LENGTH + CMP_MAX_LENGTH_ABOVE_MIN;
+            if (m_oldBytes - j < limit)
+                limit = m_oldBytes - j;
+            if (m_srcBytes - p < limit)
+                limit = m_srcBytes - p;
+            uint32_t len = MIN_DELTA_LENGTH + CmpMatchLength(cand + MIN_DELTA_LENGTH, cur + MIN_DELTA_LENGTH,
+                                                             limit - MIN_DELTA_LENGTH);
+            if (len > best) {
+                best = len;
+                found.kind = CmpMatchKind::Delta;
+                found.length = len;
+                found.source = j;
+                if (len == MIN_DELTA_LENGTH + CMP_MAX_LENGTH_ABOVE_MIN)
+                    break;
+            }
+        }
+        j = m_deltaLink[j];
+    }
+    return found;
+}
+
+inline void CCmpEncoder::AddLiteral(uint8_t byte) {
+    m_tokens.push_back(CCmpToken{byte, 0, 0, 0});
+    ++m_litLenFreq[byte];
+    AfterToken();
+}
+
+inline void CCmpEncoder::AddLengthToken(uint32_t firstSymbol, uint32_t lengthAboveMin, uint32_t distCode,
+                                        uint32_t distExtra) {
+    uint32_t k = s_codeLength[lengthAboveMin];
+    uint32_t symbol = firstSymbol + k;
+    m_tokens.push_back(
+        CCmpToken{(uint16_t)symbol, (uint8_t)(lengthAboveMin - s_lengthBase[k]), (uint8_t)distCode, distExtra});
+    ++m_litLenFreq[symbol];
+    if (firstSymbol == 256)
+        ++m_distWindowFreq[distCode];
+    else
+        ++m_distDeltaFreq[distCode];
+    ++m_matchCount;
+    AfterToken();
+}
+
+// Blocks end at a multiple of 4096 tokens: when full, or early when the share
+// of matches has shifted enough that fresh codes are likely to pay.
+inline void CCmpEncoder::AfterToken() {
+    uint32_t count = (uint32_t)m_tokens.size();
+    if (count % CMP_BLOCK_STEP)
+        return;
+    if (count == CMP_BLOCK_TOKENS || 2 * m_matchCount - m_mark >= 5120)
+        WriteBlock();
+    else
+        m_mark = m_matchCount;
+}
+
+void CCmpEncoder::WriteBlock() {
+    CCmpCode mainCode, windowCode, deltaCode;
+    CmpHuffBuild(m_litLenFreq, m_mainSymbols, &mainCode);
+    CmpHuffBuild(m_distWindowFreq, CMP_WINDOW_DIST_CODES, &windowCode);
+    CmpHuffWriteTable(m_writer, mainCode);
+    CmpHuffWriteTable(m_writer, windowCode);
+    if (m_delta) {
+        CmpHuffBuild(m_distDeltaFreq, CMP_DELTA_DIST_CODES, &deltaCode);
+        CmpHuffWriteTable(m_writer, deltaCode);
+    }
+    uint32_t totalCode = ((uint32_t)m_tokens.size() + CMP_BLOCK_STEP - 1) / CMP_BLOCK_STEP - 1;
+    ASSERT(totalCode < 16);
+    CmpWriterWrite(m_writer, 4, totalCode);
+
+    for (const CCmpToken& t : m_tokens) {
+        CmpHuffWriteSymbol(m_writer, mainCode, t.symbol);
+        if (t.symbol < 256)
+            continue;
+        bool window = t.symbol < CMP_MAIN_SYMBOLS_WINDOW;
+        uint32_t k = t.symbol - (window ? 256 : CMP_MAIN_SYMBOLS_WINDOW);
+        CmpWriterWrite(m_writer, s_extraBitsLength[k], t.lengthExtra);
+        CmpHuffWriteSymbol(m_writer, window ? windowCode : deltaCode, t.distCode);
+        CmpWriterWrite(m_writer, CmpDistExtraBits(window ? t.distCode : t.distCode >> 1), t.distExtra);
+    }
+
+    m_tokens.clear();
+    m_matchCount = 0;
+    m_mark = 0;
+    memset(m_litLenFreq, 0, sizeof(m_litLenFreq));
+    memset(m_distWindowFreq, 0, sizeof(m_distWindowFreq));
+    memset(m_distDeltaFreq, 0, sizeof(m_distDeltaFreq));
+}
+
+void CCmpEncoder::Run() {
+    CmpWriterWrite(m_writer, 4, m_delta ? CMP_METHOD_DELTA : CMP_METHOD_WINDOW);
+    CmpWriterWrite(m_writer, 4, MIN_LENGTH - 1);
+    if (m_delta) {
+        CmpWriterWrite(m_writer, 4, MIN_DELTA_LENGTH - 1);
+        IndexOldData();
+    }
+
+    // The compressor tracks the expander's old-data cursor and previous delta
+    // source, since delta matches are sent relative to them.
+    const uint32_t farDelta = MIN_DELTA_LENGTH + CMP_MAX_LENGTH_ABOVE_MIN;
+    uint32_t cursor = 0, prevSource = 0;
+    CCmpMatch pending;
+    uint32_t pendingAfter = 0;  // cursor after the pending match
+    for (uint32_t p = 0; p < m_srcBytes;) {
+        CCmpMatch match = FindWindowMatch(p);
+        CCmpMatch deltaMatch = FindDeltaMatch(p);
+        if (deltaMatch.length > match.length)
+            match = deltaMatch;
+
+        if (pending.kind != CmpMatchKind::None && pending.length >= match.length) {
+            if (pending.kind == CmpMatchKind::Window) {
+                uint32_t v = pending.distance - 1;
+                uint32_t c = CmpDistCode(v);
+                AddLengthToken(256, pending.length - MIN_LENGTH, c, v & ((1u << CmpDistExtraBits(c)) - 1));
+            } else {
+                uint32_t m = pending.delta > 0 ? (uint32_t)pending.delta : (uint32_t)-pending.delta;
+                uint32_t c = CmpDistCode(m);
+                AddLengthToken(CMP_MAIN_SYMBOLS_WINDOW, pending.length - MIN_DELTA_LENGTH,
+                               2 * c + (pending.delta <= 0), m & ((1u << CmpDistExtraBits(c)) - 1));
+                prevSource = pending.source;
+            }
+            cursor = pendingAfter;
+            for (uint32_t q = p; q + 2 <= p + pending.length; ++q)
+                EnterWindow(q);
+            p += pending.length - 1;
+            pending = CCmpMatch{};
+            continue;
+        }
+        if (pending.kind != CmpMatchKind::None)
+            AddLiteral(m_src[p - 1]);
+        else if (match.kind == CmpMatchKind::None)
+            AddLiteral(m_src[p]);
+        pending = CCmpMatch{};
+
+        EnterWindow(p);
+        if (match.kind == CmpMatchKind::Window) {
+            pending = match;
+            pendingAfter = cursor + match.length;
+        } else if (match.kind == CmpMatchKind::Delta && match.source - cursor != 0x80000000u) {
+            pending = match;
+            pending.delta = (int32_t)(match.source - cursor);
+            bool far = match.source - prevSource > farDelta && prevSource - match.source > farDelta;
+            pendingAfter = far ? cursor + match.length : match.source + match.length;
+        }
+        ++cursor;
+        ++p;
+    }
+    ASSERT(pending.kind == CmpMatchKind::None);
+    if (!m_tokens.empty())
+        WriteBlock();
+}
+
+}  // namespace
+
+void CmpDictCompress(CCmpBitWriter* writer, uint32_t method, const uint8_t source[], uint32_t sourceBytes,
+                     const uint8_t oldSource[], uint32_t oldSourceBytes) {
+    CCmpEncoder encoder(writer, method, source, sourceBytes, oldSource, oldSourceBytes);
+    encoder.Run();
+}
+
+bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader, const uint8_t oldSource[],
+                       uint32_t oldSourceBytes) {
+    uint32_t method = CmpReaderRead(reader, 4);
+    if (method != CMP_METHOD_WINDOW && method != CMP_METHOD_DELTA)
+        return false;
+    bool delta = method == CMP_METHOD_DELTA;
+    uint32_t minLength = CmpReaderRead(reader, 4) + 1;
+    uint32_t minDeltaLength = delta ? CmpReaderRead(reader, 4) + 1 : 0;
+    uint32_t farDelta = minDeltaLength + CMP_MAX_LENGTH_ABOVE_MIN;
+
+    // Both persist across blocks.
+    uint32_t cursor = 0, prevSource = 0;
+    uint32_t written = 0;
+    CCmpDecodeTable mainTable, windowTable, deltaTable;
+    while (written < outputBytes) {
+        if (!CmpHuffReadTable(reader, delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, &mainTable) ||
+            !CmpHuffReadTable(reader, CMP_WINDOW_DIST_CODES, &windowTable) ||
+            (delta && !CmpHuffReadTable(reader, CMP_DELTA_DIST_CODES, &deltaTable)))
+            return false;
+        uint32_t tokens = (CmpReaderRead(reader, 4) + 1) * CMP_BLOCK_STEP;
+
+        // Every token writes at least one byte, so the loop ends with the output.
+        for (; tokens && written < outputBytes; --tokens) {
+            int32_t symbol = CmpHuffDecode(reader, &mainTable);
+            if (symbol < 0)
+                return false;
+            if (symbol < 256) {
+                output[written++] = (uint8_t)symbol;
+                ++cursor;
+                continue;
+            }
+            bool window = symbol < (int32_t)CMP_MAIN_SYMBOLS_WINDOW;
+            uint32_t k = (uint32_t)symbol - (window ? 256 : CMP_MAIN_SYMBOLS_WINDOW);
+            uint32_t length =
+                (window ? minLength : minDeltaLength) + s_lengthBase[k] + CmpReaderRead(reader, s_extraBitsLength[k]);
+            if (length > outputBytes - written)
+                return false;
+            uint8_t* dst = output + written;
+
+            if (window) {
+                int32_t c = CmpHuffDecode(reader, &windowTable);
+                if (c < 0 || c >= 30)
+                    return false;
+                uint32_t distance = CmpDistBase((uint32_t)c) + CmpReaderRead(reader, CmpDistExtraBits((uint32_t)c)) + 1;
+                if (distance > written)
+                    return false;
+                const uint8_t* from = dst - distance;
+                if (distance >= length) {
+                    memcpy(dst, from, length);
+                } else {
+                    // Overlapping: repeats the bytes just copied.
+                    for (uint32_t i = 0; i < length; ++i)
+                        dst[i] = from[i];
+                }
+                cursor += length;
+            } else {
+                int32_t u = CmpHuffDecode(reader, &deltaTable);
+                if (u < 0)
+                    return false;
+                uint32_t c = (uint32_t)u >> 1;
+                uint32_t m = CmpDistBase(c) + CmpReaderRead(reader, CmpDistExtraBits(c));
+                uint32_t source = (u & 1) ? cursor - m : cursor + m;
+                if ((uint64_t)source + length > oldSourceBytes)
+                    return false;
+                if (source - prevSource > farDelta && prevSource - source > farDelta)
+                    cursor += length;
+                else
+                    cursor = source + length;
+                prevSource = source;
+                memcpy(dst, oldSource + source, length);
+            }
+            written += length;
+        }
+    }
+    return true;
+}
