@@ -36,6 +36,8 @@ inline void CmpWriterStoreWord(CCmpBitWriter* w, uint32_t word) {
 
 // Writes the low bits of value (bits 0 to 32; value must fit in them).
 inline void CmpWriterWrite(CCmpBitWriter* w, uint32_t bits, uint32_t value) {
+    if (!bits)
+        return;
     if (bits < w->m_freeBits) {
         w->m_word |= value << (w->m_freeBits - bits);
         w->m_freeBits -= bits;
