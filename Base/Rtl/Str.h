@@ -21,6 +21,9 @@
 
 constexpr unsigned STR_UNLIMITED = 0xFFFFFFFFu;
 
+template <class T>
+class TArray;
+
 unsigned StrLen(const char str[]);
 unsigned StrLen(const char16_t str[]);
 
@@ -86,6 +89,13 @@ int StrPrintf(char16_t buffer[], unsigned chars, const char16_t format[], ...);
 int StrPrintfV(char buffer[], unsigned chars, const char format[], va_list args);
 int StrPrintfV(char16_t buffer[], unsigned chars, const char16_t format[], va_list args);
 
+// Appends formatted text to a growable text array, whose count includes the
+// terminator once text is in it. Returns the characters appended.
+int StrArrayPrintf(TArray<char>* dest, const char format[], ...);
+int StrArrayPrintf(TArray<char16_t>* dest, const char16_t format[], ...);
+int StrArrayPrintfV(TArray<char>* dest, const char format[], va_list args);
+int StrArrayPrintfV(TArray<char16_t>* dest, const char16_t format[], va_list args);
+
 // The raw bounded formatter with the legacy result: the count stored when it
 // fits with its terminator; chars (and no terminator) for an exact fill; -1
 // when the output does not fit.
@@ -96,6 +106,11 @@ int StrFormatRaw(char16_t buffer[], size_t chars, const char16_t format[], va_li
 // quote, which then groups words into one token. 1 when a token was read.
 unsigned StrTokenize(const char** cursor, char out[], unsigned chars, const char separators[]);
 unsigned StrTokenize(const char16_t** cursor, char16_t out[], unsigned chars, const char16_t separators[]);
+
+// StrTokenize into an empty array, without a length limit; the array ends
+// with the terminator.
+unsigned StrTokenizeArray(const char** cursor, TArray<char>* dest, const char separators[]);
+unsigned StrTokenizeArray(const char16_t** cursor, TArray<char16_t>* dest, const char16_t separators[]);
 
 // Numbers by the C library's rules (leading blanks, sign, base prefixes,
 // saturation on overflow). end, when not null, receives the first character

@@ -1,6 +1,7 @@
 #include "Base/Rtl/Guid.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Str.h"
+#include "Base/Rtl/TArray.h"
 
 #include <gtest/gtest.h>
 
@@ -345,4 +346,41 @@ TEST(Guid, TextRoundTrip) {
     EXPECT_EQ(GuidFromString(&bad, "01234567-89AB-CDEF-0123-456789ABCDEG"), 0u);
     const Guid zero = {};
     EXPECT_EQ(memcmp(&bad, &zero, sizeof(Guid)), 0);
+}
+
+TEST(Str, ArrayPrintfAppends) {
+    TArray<char16_t> text;
+    EXPECT_EQ(StrArrayPrintf(&text, u"%s=%d", u"a", 1), 3);
+    EXPECT_EQ(text.Count(), 4u);  // the terminator counts
+    EXPECT_EQ(StrArrayPrintf(&text, u";%S", "b"), 2);
+    EXPECT_EQ(std::u16string(text.Ptr()), u"a=1;b");
+    EXPECT_EQ(text.Count(), 6u);
+
+    // Longer than the first attempt's room: the room doubles until it fits.
+    TArray<char> narrow;
+    std::string line(1000, 'z');
+    EXPECT_EQ(StrArrayPrintf(&narrow, "%s!", line.c_str()), 1001);
+    EXPECT_EQ(narrow.Count(), 1002u);
+    EXPECT_EQ(std::string(narrow.Ptr()), line + "!");
+    EXPECT_EQ(StrArrayPrintf(&narrow, "%s", ""), 0);
+    EXPECT_EQ(narrow.Count(), 1002u);
+}
+
+TEST(Str, TokenizeArrayHasNoLengthLimit) {
+    std::u16string longWord(3000, u'w');
+    std::u16string line = u"  " + longWord + u" \"\" tail";
+    const char16_t* cursor = line.c_str();
+    TArray<char16_t> token;
+    EXPECT_EQ(StrTokenizeArray(&cursor, &token, u" \""), 1u);
+    EXPECT_EQ(token.Count(), 3001u);
+    EXPECT_EQ(std::u16string(token.Ptr()), longWord);
+    token.SetCount(0);
+    EXPECT_EQ(StrTokenizeArray(&cursor, &token, u" \""), 1u);  // the empty quoted token
+    EXPECT_EQ(token.Count(), 1u);
+    token.SetCount(0);
+    EXPECT_EQ(StrTokenizeArray(&cursor, &token, u" \""), 1u);
+    EXPECT_EQ(std::u16string(token.Ptr()), u"tail");
+    token.SetCount(0);
+    EXPECT_EQ(StrTokenizeArray(&cursor, &token, u" \""), 0u);
+    EXPECT_EQ(token.Count(), 1u);
 }
