@@ -21,10 +21,17 @@ bool BTreeIsLeaf(const BTreeNode* node) {
 // The number of records in the node that do not sort after the key: the key
 // equals record[position - 1] when that comparison gives 0.
 uint32_t BTreePosition(const BTreeNode* node, const void* key, BTreeCompare compare, void* user) {
-    uint32_t position = node->count;
-    while (position && compare(key, node->record[position - 1], user) < 0)
-        --position;
-    return position;
+    // The records not after the key form a prefix of the sorted node.
+    uint32_t low = 0;
+    uint32_t high = node->count;
+    while (low < high) {
+        const uint32_t mid = (low + high) / 2;
+        if (compare(key, node->record[mid], user) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 // Places record and its right child at index, shifting later entries right.
