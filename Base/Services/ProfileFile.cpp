@@ -1,0 +1,125 @@
+// Reading and writing the disk files of profiles.
+#include "Base/Services/ProfileFile.h"
+
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Rtl/StrConvert.h"
+#include "Base/Services/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct ProfPath {
+    explicit ProfPath(const char16_t path[]) { StrPrintf(m_text, sizeof(m_text), "%S", path); }
+    char m_text[PROFILE_PATH_CHARS * 3];
+};
+
+bool ProfWriteAll(int fd, const uint8_t* data, size_t bytes) {
+    while (bytes) {
+        const ssize_t written = write(fd, data, bytes);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        bytes -= size_t(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+void ProfileDecodeText(const uint8_t bytes[], size_t count, TArray<char16_t>* text) {
+    text->SetCount(0);
+    if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        const bool bigEndian = bytes[0] == 0xFE;
+        const size_t units = count / 2;
+        text->SetCount(unsigned(units));
+        for (size_t i = 0; i < units; ++i) {
+            const uint8_t lo = bytes[2 * i + (bigEndian ? 1 : 0)];
+            const uint8_t hi = bytes[2 * i + (bigEndian ? 0 : 1)];
+            (*text)[unsigned(i)] = char16_t(lo | (hi << 8));
+        }
+        return;
+    }
+    // 8-bit text: converted up to its end or to a stray NUL byte.
+    TArray<char> copy;
+    copy.Add(reinterpret_cast<const char*>(bytes), unsigned(count));
+    copy.Add(0);
+    text->Add(UNICODE_BOM);
+    const char* cursor = copy.Ptr();
+    char16_t units[2];
+    for (size_t n; (n = StrConvertNext(cursor, units)) != 0;)
+        text->Add(units, unsigned(n));
+}
+
+bool ProfileReadFileText(const char16_t path[], TArray<char16_t>* text) {
+    const ProfPath name(path);
+    const int fd = open(name.m_text, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        LogWrite(LOG_DEBUG, "Profile: cannot open %s: %s", name.m_text, strerror(errno));
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) < 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > PROFILE_MAX_FILE_BYTES) {
+        LogWrite(LOG_ERROR, "Profile: %s is not a readable profile file", name.m_text);
+        close(fd);
+        return false;
+    }
+    TArray<uint8_t> bytes;
+    bytes.SetCount(unsigned(info.st_size));
+    size_t got = 0;
+    while (got < bytes.Count()) {
+        const ssize_t n = read(fd, bytes.Ptr() + got, bytes.Count() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    close(fd);
+    if (got != bytes.Count()) {
+        LogWrite(LOG_ERROR, "Profile: cannot read %s", name.m_text);
+        return false;
+    }
+    ProfileDecodeText(bytes.Ptr(), bytes.Count(), text);
+    return true;
+}
+
+bool ProfileWriteFileText(const char16_t path[], const char16_t text[], unsigned chars) {
+    const ProfPath name(path);
+    char temp[sizeof(name.m_text) + 16];
+    StrPrintf(temp, sizeof(temp), "%s.XXXXXX", name.m_text);
+    const int fd = mkstemp(temp);
+    if (fd < 0) {
+        LogWrite(LOG_ERROR, "Profile: cannot write beside %s: %s", name.m_text, strerror(errno));
+        return false;
+    }
+    TArray<uint8_t> bytes;
+    bytes.SetCount(chars * 2);
+    for (unsigned i = 0; i < chars; ++i) {
+        bytes[2 * i] = uint8_t(text[i]);
+        bytes[2 * i + 1] = uint8_t(text[i] >> 8);
+    }
+    // Keep the permissions of a file being replaced; a new one is private to
+    // the user (mkstemp's 0600).
+    struct stat info;
+    if (stat(name.m_text, &info) == 0)
+        fchmod(fd, info.st_mode & 0777);
+    const bool written = ProfWriteAll(fd, bytes.Ptr(), bytes.Count()) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || rename(temp, name.m_text) != 0) {
+        LogWrite(LOG_ERROR, "Profile: cannot write %s: %s", name.m_text, strerror(errno));
+        unlink(temp);
+        return false;
+    }
+    return true;
+}
