@@ -237,6 +237,19 @@ private:
     // Sets the capacity; the count must already fit.
     void Resize(unsigned capacity) {
         ASSERT(m_count <= capacity);
+        if constexpr (ARRAY_PLAIN<T>) {
+            // The heap's own resize tries in place, copies and frees in one
+            // step, and can also extend a block into the free space after it
+            // or remap a large one without copying.
+            if (!capacity) {
+                MemFree(m_data);
+                m_data = nullptr;
+            } else {
+                m_data = static_cast<T*>(MEM_REALLOC(m_data, size_t(capacity) * sizeof(T), 0));
+            }
+            m_capacity = capacity;
+            return;
+        }
         T* block = static_cast<T*>(ArrayRealloc(m_data, size_t(capacity) * sizeof(T)));
         if (block != m_data && m_data) {
             T* source = m_data;

@@ -205,6 +205,13 @@ private:
         SiftDown(index);
     }
 
+    // PriQSetLink for the sifts, whose indices are in range by construction.
+    void SetLinkAt(T** heap, unsigned index) {
+        Link* link = LinkOf(heap[index]);
+        link->m_queue = this;
+        link->m_index = index;
+    }
+
     // An element equal to its parent stays below it, so equal priorities
     // leave in the order they came as far as the heap's shape allows.
     void SiftUp(T* object, unsigned index) {
@@ -214,11 +221,11 @@ private:
             if (!Before(object, heap[parent]))
                 break;
             heap[index] = heap[parent];
-            PriQSetLink(index);
+            SetLinkAt(heap, index);
             index = parent;
         }
         heap[index] = object;
-        PriQSetLink(index);
+        SetLinkAt(heap, index);
     }
 
     // An element moves down past children that equal it.
@@ -235,11 +242,11 @@ private:
             if (Before(object, heap[child]))
                 break;
             heap[index] = heap[child];
-            PriQSetLink(index);
+            SetLinkAt(heap, index);
             index = child;
         }
         heap[index] = object;
-        PriQSetLink(index);
+        SetLinkAt(heap, index);
     }
 
     void PriQLinkRemove(TPriQLink* link) override {
