@@ -4,6 +4,8 @@
 // error folder.
 #pragma once
 
+#include <cstddef>
+
 struct ExeThread;
 
 // Writes the assertion report to the error log and to stderr, then ends the
@@ -29,6 +31,13 @@ void ErrSetCrashFolder(const char16_t path[]);
 // The player's reply address for crash mail (at most 127 bytes).
 void ErrSetReplyAddress(const char16_t address[]);
 const char* ErrGetReplyAddress();
+void ErrGetCrashFolder(unsigned chars, char16_t folder[]);
+
+// Marks memory that reports must never show (a password, a session key); its
+// bytes read as zeros in every memory dump. At most 16 ranges at a time;
+// false when none is free.
+bool ErrSecretAdd(const void* secret, size_t bytes);
+void ErrSecretRemove(const void* secret);
 
 // Every thread the OS layer starts calls these: they give it an alternate
 // signal stack, so that a stack overflow can still be reported.

@@ -1,21 +1,66 @@
-// Assertion reports. The report is built in a fixed buffer with no heap use,
-// because the heap may be what failed.
+// Assertion and fatal-signal reports. A report is built in memory taken from
+// mmap, appended to the error log and written to stderr in place of the error
+// dialog; then the process ends with exit code 1 without exit handlers.
 #include "Base/Os/Err.h"
 
+#include "Base/Os/Lock.h"
+#include "Base/Os/OsMain.h"
+#include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
+#include "Base/Os/Posix/Exe/ErrDump/EdSecret.h"
+#include "Base/Os/Thread.h"
 #include "Base/Rtl/Mem.h"
+#include "Base/Rtl/Str.h"
 
-#include <fcntl.h>
 #include <limits.h>
-#include <stdarg.h>
-#include <stdio.h>
-#include <string.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+ErrSecretRange g_errSecrets[ERR_SECRET_SLOTS];
 
 namespace {
 
-char s_logPath[PATH_MAX];
+constexpr size_t ALT_STACK_BYTES = 0x10000;  // room to report a stack overflow
 
-void ErrWriteAll(int fd, const char* text, size_t bytes) {
+const char* s_dialogTexts[ERR_DIALOG_TEXTS] = {
+    "&Send report to Ostravel",
+    "Don't send",
+    "A serious error has occurred that prevents the program from continuing to run; however, your help can "
+    "help "
+    "prevent this error from occurring in the future by reporting the error to Ostravel. Please press the "
+    "send "
+    "button to report this error.",
+    "Your assistance in tracking this error is greatly appreciated, and your email address will not be used "
+    "for "
+    "any purpose other than in relation to this error report.",
+    "&Please enter any notes you think might be helpful to solving this problem.",
+    "&Include email reply address",
+    "Your error log has been sent to Ostravel. Your help is appreciated!",
+    "An error prevented your email from being sent to Ostravel!",
+    "Cancel send:%u",
+    "Sho&w details >>",
+};
+
+CritSect s_sectionsLock;
+char* s_sections;  // extra sections, never cleared
+size_t s_sectionsUsed;
+size_t s_sectionsCapacity;
+
+CritSect s_folderLock;
+char16_t s_crashFolder[OS_MAX_PATH];
+char s_replyAddress[128];
+char s_logPath[OS_MAX_PATH * 3 + 16];
+
+std::atomic<pid_t> s_reportingThread;
+thread_local void* t_altStack;
+
+void WriteAll(int fd, const char* text, size_t bytes) {
     while (bytes) {
         ssize_t written = write(fd, text, bytes);
         if (written <= 0)
@@ -25,41 +70,326 @@ void ErrWriteAll(int fd, const char* text, size_t bytes) {
     }
 }
 
-void ErrFindLogPath() {
-    char exe[PATH_MAX - 16];
-    ssize_t len = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (len <= 0) {
-        snprintf(s_logPath, sizeof(s_logPath), "Ostravel.log");
+void WriteString(int fd, const char* text) {
+    WriteAll(fd, text, strlen(text));
+}
+
+// Only one thread reports; a second failure waits for the process to end,
+// and a failure inside the report ends it at once.
+void EnterReporting() {
+    pid_t self = gettid();
+    pid_t none = 0;
+    if (s_reportingThread.compare_exchange_strong(none, self))
+        return;
+    if (none == self)
+        _exit(1);
+    for (;;)
+        pause();
+}
+
+// Stands in for the error dialog: the kind, the place and the report.
+void ShowReport(const ErrReport* report, const char* kind, const char* file, int line) {
+    char head[512];
+    size_t used = 0;
+    auto add = [&](const char* text) {
+        size_t length = strlen(text);
+        if (used + length >= sizeof(head))
+            length = sizeof(head) - 1 - used;
+        memcpy(head + used, text, length);
+        used += length;
+    };
+    char number[16];
+    int digits = 0;
+    unsigned value = line < 0 ? 0u : unsigned(line);
+    do {
+        number[digits++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    char lineText[16];
+    for (int i = 0; i < digits; ++i)
+        lineText[i] = number[digits - 1 - i];
+    lineText[digits] = 0;
+    add("Hm: ");
+    add(kind);
+    add(" at ");
+    add(file);
+    add("(");
+    add(lineText);
+    add("); report appended to ");
+    add(ErrGetLogPath());
+    add("\n");
+    WriteAll(STDERR_FILENO, head, used);
+    if (report)
+        WriteString(STDERR_FILENO, report->text);
+}
+
+void ReportCommonTail(ErrReport* report) {
+    ErrReportErrorLogs(report);
+    ErrReportExtraSections(report);
+}
+
+struct SignalInfo {
+    uint32_t code;
+    const char* name;
+};
+
+SignalInfo DescribeSignal(int sig, const siginfo_t* info, const ucontext_t* context) {
+    switch (sig) {
+        case SIGSEGV: {
+#if defined(__x86_64__)
+            uintptr_t sp = uintptr_t(context->uc_mcontext.gregs[REG_RSP]);
+            uintptr_t fault = uintptr_t(info->si_addr);
+            if (fault < sp + 0x1000 && sp - fault < 0x10000 + 0x1000)
+                return {0xC00000FD, "SIGSEGV"};  // stack overflow
+#else
+            (void)context;
+#endif
+            return {0xC0000005, "SIGSEGV"};
+        }
+        case SIGBUS:
+            return {0xC0000006, "SIGBUS"};
+        case SIGFPE:
+            return {info->si_code == FPE_INTDIV ? 0xC0000094u : 0xC0000090u, "SIGFPE"};
+        case SIGILL:
+            return {0xC000001D, "SIGILL"};
+        case SIGABRT:
+            return {0x40000015, "SIGABRT"};
+        default:
+            return {0xE0000000u | uint32_t(sig), "signal"};
+    }
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
+    auto* context = static_cast<ucontext_t*>(contextPointer);
+    if (sig == SIGTRAP) {
+        // A breakpoint without a debugger: carry on after the instruction.
         return;
     }
-    exe[len] = 0;
-    char* slash = strrchr(exe, '/');
-    if (slash)
-        *slash = 0;
-    snprintf(s_logPath, sizeof(s_logPath), "%s/Ostravel.log", exe);
+    EnterReporting();
+    ExeThreadSetFailTime();
+    SignalInfo what = DescribeSignal(sig, info, context);
+
+    ErrReport* report = ErrReportCreate();
+    ErrReportHeading(report, "Crash");
+    ErrReportAppend(report, "%s: %08x %s\r\n", "Exception", what.code, what.name);
+    if (what.code == 0xC0000005) {
+        bool written = false;
+#if defined(__x86_64__)
+        written = (context->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#endif
+        ErrReportAppend(report, "Memory at address %p could not be %s\r\n", info->si_addr,
+                        written ? "written" : "read");
+    }
+    ErrReportProgram(report);
+    ErrReportSystem(report);
+    ErrTrace trace;
+    ErrTraceCapture(&trace, context);
+    ErrReportThread(report, u"", uintptr_t(pthread_self()), context, &trace, what.code != 0xC00000FD);
+    ReportCommonTail(report);
+    ErrReportAppendToLog(report);
+    ShowReport(report, "Exception", __FILE__, __LINE__);
+    MemSetFailing();
+    _exit(1);
 }
+
+void InstallSignalHandlers() {
+    struct sigaction action = {};
+    action.sa_sigaction = OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP})
+        sigaction(sig, &action, nullptr);
+}
+
+struct ErrStart {
+    ErrStart() {
+        ErrReportInitStatics();
+        // The first walk loads the unwinder; later walks in a signal handler
+        // then need no loading.
+        ErrTrace trace;
+        ErrTraceCapture(&trace, nullptr);
+        ErrThreadStart();
+        InstallSignalHandlers();
+    }
+} s_errStart;
 
 }  // namespace
 
+void ErrAssertFail(const char expression[], const char file[], int line) {
+    ucontext_t context;
+    getcontext(&context);
+    EnterReporting();
+    ExeThreadSetFailTime();
+    if (!file)
+        file = __FILE__;
+
+    ErrReport* report = ErrReportCreate();
+    ErrReportHeading(report, "Crash");
+    ErrReportAppend(report, "%s: %s\r\n%s(%d)\r\n", "Assertion", expression ? expression : "", file, line);
+    ErrReportProgram(report);
+    ErrReportSystem(report);
+    ErrTrace trace;
+    ErrTraceCapture(&trace, nullptr);
+    ErrReportThread(report, u"", uintptr_t(pthread_self()), &context, &trace, true);
+    ReportCommonTail(report);
+    ErrReportAppendToLog(report);
+    ShowReport(report, "Assertion", file, line);
+    MemSetFailing();
+    _exit(1);
+}
+
+void ErrLogSection(const char name[], const char text[]) {
+    char heading[256];
+    size_t headingBytes = size_t(snprintf(heading, sizeof(heading), "*--> %s <--*\r\n", name ? name : ""));
+    if (headingBytes >= sizeof(heading))
+        headingBytes = sizeof(heading) - 1;
+    size_t textBytes = text ? strlen(text) : 0;
+    CCritSectLock lock(&s_sectionsLock);
+    size_t need = s_sectionsUsed + headingBytes + textBytes + 2;
+    if (need > s_sectionsCapacity) {
+        size_t capacity = s_sectionsCapacity ? s_sectionsCapacity : 1024;
+        while (capacity < need)
+            capacity *= 2;
+        s_sections = static_cast<char*>(MEM_REALLOC(s_sections, capacity, 0));
+        s_sectionsCapacity = capacity;
+    }
+    memcpy(s_sections + s_sectionsUsed, heading, headingBytes);
+    s_sectionsUsed += headingBytes;
+    memcpy(s_sections + s_sectionsUsed, text, textBytes);
+    s_sectionsUsed += textBytes;
+    memcpy(s_sections + s_sectionsUsed, "\r\n", 2);
+    s_sectionsUsed += 2;
+}
+
+void ErrReportExtraSections(ErrReport* report) {
+    // The failing thread may hold the lock half-way through an append; then
+    // the sections are left out rather than waited for.
+    if (pthread_mutex_trylock(&s_sectionsLock.mutex))
+        return;
+    if (s_sections)
+        ErrReportAppendRaw(report, s_sections, s_sectionsUsed);
+    pthread_mutex_unlock(&s_sectionsLock.mutex);
+}
+
+void ErrSetDialogText(unsigned index, const char text[]) {
+    if (index < ERR_DIALOG_TEXTS && text)
+        s_dialogTexts[index] = text;
+}
+
+const char* ErrGetDialogText(unsigned index) {
+    return index < ERR_DIALOG_TEXTS ? s_dialogTexts[index] : nullptr;
+}
+
+void ErrSetCrashFolder(const char16_t path[]) {
+    CCritSectLock lock(&s_folderLock);
+    if (s_crashFolder[0] || !path || !path[0])
+        return;
+    char folder[OS_MAX_PATH * 3];
+    char given[OS_MAX_PATH * 3];
+    StrToUtf8(given, path, sizeof(given));
+    if (given[0] == '/') {
+        StrCopy(folder, given, sizeof(folder));
+    } else {
+        char exe[PATH_MAX];
+        ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+        exe[length > 0 ? length : 0] = 0;
+        if (char* slash = strrchr(exe, '/'))
+            *slash = 0;
+        std::string joined = std::string(exe) + "/" + given;
+        StrCopy(folder, joined.c_str(), sizeof(folder));
+    }
+    for (char* p = folder + 1; *p; ++p) {
+        if (*p == '/') {
+            *p = 0;
+            mkdir(folder, 0755);
+            *p = '/';
+        }
+    }
+    mkdir(folder, 0755);
+    StrFromUtf8(s_crashFolder, folder, OS_MAX_PATH);
+}
+
+void ErrGetCrashFolder(unsigned chars, char16_t folder[]) {
+    CCritSectLock lock(&s_folderLock);
+    StrCopy(folder, s_crashFolder, chars);
+}
+
+void ErrSetReplyAddress(const char16_t address[]) {
+    char text[sizeof(s_replyAddress) * 3];
+    StrToUtf8(text, address ? address : u"", sizeof(text));
+    // Cut at a character boundary so the address stays valid UTF-8.
+    size_t length = strlen(text);
+    if (length >= sizeof(s_replyAddress)) {
+        length = sizeof(s_replyAddress) - 1;
+        while (length && (uint8_t(text[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    memcpy(s_replyAddress, text, length);
+    s_replyAddress[length] = 0;
+}
+
+const char* ErrGetReplyAddress() {
+    return s_replyAddress;
+}
+
+void ErrThreadStart() {
+    if (t_altStack)
+        return;
+    void* stack = mmap(nullptr, ALT_STACK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (stack == MAP_FAILED)
+        return;
+    stack_t alt = {};
+    alt.ss_sp = stack;
+    alt.ss_size = ALT_STACK_BYTES;
+    if (sigaltstack(&alt, nullptr)) {
+        munmap(stack, ALT_STACK_BYTES);
+        return;
+    }
+    t_altStack = stack;
+}
+
+void ErrThreadEnd() {
+    if (!t_altStack)
+        return;
+    stack_t off = {};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    munmap(t_altStack, ALT_STACK_BYTES);
+    t_altStack = nullptr;
+}
+
 const char* ErrGetLogPath() {
-    if (!s_logPath[0])
-        ErrFindLogPath();
+    if (!s_logPath[0]) {
+        const char* folder = OsGetErrorFolderPath();
+        size_t length = strlen(folder);
+        if (length + sizeof("/Ostravel.log") > sizeof(s_logPath))
+            length = 0;
+        memcpy(s_logPath, folder, length);
+        memcpy(s_logPath + length, length ? "/Ostravel.log" : "Ostravel.log",
+               length ? sizeof("/Ostravel.log") : sizeof("Ostravel.log"));
+    }
     return s_logPath;
 }
 
-void ErrAssertFail(const char expression[], const char file[], int line) {
-    static char report[4096];
-    int used = snprintf(report, sizeof(report), "*--> %s <--*\r\n%s: %s\r\n%s(%d)\r\n\r\n", "Crash",
-                        "Assertion", expression ? expression : "", file ? file : __FILE__, line);
-    size_t bytes = used < 0 ? 0 : size_t(used) < sizeof(report) ? size_t(used) : sizeof(report) - 1;
-
-    ErrWriteAll(STDERR_FILENO, report, bytes);
-    int fd = open(ErrGetLogPath(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ErrWriteAll(fd, report, bytes);
-        close(fd);
+bool ErrSecretAdd(const void* secret, size_t bytes) {
+    if (!secret || !bytes)
+        return false;
+    for (ErrSecretRange& range : g_errSecrets) {
+        uintptr_t none = 0;
+        if (range.start.compare_exchange_strong(none, reinterpret_cast<uintptr_t>(secret))) {
+            range.bytes.store(bytes);
+            return true;
+        }
     }
+    return false;
+}
 
-    MemSetFailing();
-    _exit(1);
+void ErrSecretRemove(const void* secret) {
+    for (ErrSecretRange& range : g_errSecrets) {
+        if (range.start.load() == reinterpret_cast<uintptr_t>(secret)) {
+            range.bytes.store(0);
+            range.start.store(0);
+            return;
+        }
+    }
 }

@@ -1,20 +1,75 @@
+#include "Base/Os/Err.h"
+#include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
+#include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <unistd.h>
+#include <cstring>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+#include <thread>
+
+namespace {
+
+std::string ReadLog() {
+    std::ifstream log(ErrGetLogPath(), std::ios::binary);
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+}
+
+// The section names of a report: lines of the form "*--> name <--*".
+std::vector<std::string> SectionNames(const std::string& report) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    for (size_t end = report.find("\r\n"); end != std::string::npos; end = report.find("\r\n", start)) {
+        std::string line = report.substr(start, end - start);
+        start = end + 2;
+        if (line.size() > 10 && line.rfind("*--> ", 0) == 0 && line.compare(line.size() - 5, 5, " <--*") == 0)
+            names.push_back(line.substr(5, line.size() - 10));
+    }
+    return names;
+}
 
 TEST(ErrDeathTest, AssertionReportsExpressionFileAndLineAndExitsWithOne) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(ErrAssertFail("count < 3", "Some/File.cpp", 77), testing::ExitedWithCode(1),
                 "Assertion: count < 3\r\nSome/File.cpp\\(77\\)");
-    std::ifstream log(ErrGetLogPath());
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_NE(text.str().find("*--> Crash <--*\r\nAssertion: count < 3\r\nSome/File.cpp(77)\r\n"),
+    EXPECT_NE(ReadLog().find("*--> Crash <--*\r\nAssertion: count < 3\r\nSome/File.cpp(77)\r\n"),
               std::string::npos);
+}
+
+TEST(ErrDeathTest, AssertionReportHasEverySectionInOrder) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(
+        {
+            ErrLogSection("Open files", "a.dat\nb.dat");
+            ErrAssertFail("split\nline", "File.cpp", 9);
+        },
+        testing::ExitedWithCode(1), "");
+    std::string report = ReadLog();
+    const std::vector<std::string> expected = {"Crash", "System", "Thread",     "Code",
+                                               "Trace", "Stack",  "Error Logs", "Open files"};
+    std::vector<std::string> names = SectionNames(report);
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i].substr(0, expected[i].size()), expected[i]) << i;
+
+    // A bare line feed in formatted text becomes a blank; extra sections keep
+    // theirs as they were given.
+    EXPECT_NE(report.find("Assertion: split line\r\n"), std::string::npos);
+    EXPECT_NE(report.find("*--> Open files <--*\r\na.dat\nb.dat\r\n"), std::string::npos);
+    for (const char* field : {"App: Hm\r\n", "ProgramId: 1\r\n", "Build: 30412\r\n",
+                              "Name: ", "Processors: ", "rax=", "rip=", "Pc:"})
+        EXPECT_NE(report.find(field), std::string::npos) << field;
+    // Every line of the report proper ends in CR LF.
+    size_t extra = report.find("*--> Open files");
+    for (size_t at = report.find('\n'); at != std::string::npos && at < extra; at = report.find('\n', at + 1))
+        ASSERT_EQ(report[at - 1], '\r') << at;
 }
 
 TEST(ErrDeathTest, NullFileNamesTheCrashReporter) {
@@ -25,3 +80,111 @@ TEST(ErrDeathTest, AssertMacroPassesItsExpressionText) {
     int value = 3;
     EXPECT_EXIT(ASSERT(value == 4), testing::ExitedWithCode(1), "Assertion: value == 4");
 }
+
+TEST(ErrDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(*reinterpret_cast<volatile int*>(uintptr_t(16)) = 1, testing::ExitedWithCode(1),
+                "Exception: c0000005 SIGSEGV");
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("Memory at address 0000000000000010 could not be written\r\n"), std::string::npos);
+    std::vector<std::string> names = SectionNames(report);
+    ASSERT_GE(names.size(), 6u);
+    EXPECT_EQ(names[0], "Crash");
+    EXPECT_EQ(names[3], "Code");
+    // The trace starts at the faulting instruction, not in the handler.
+    size_t rip = report.find("rip=");
+    size_t pc = report.find("Pc:");
+    ASSERT_NE(rip, std::string::npos);
+    ASSERT_NE(pc, std::string::npos);
+    EXPECT_EQ(report.substr(rip + 4, 16), report.substr(pc + 3, 16));
+}
+
+TEST(ErrDeathTest, AbortIsReported) {
+    EXPECT_EXIT(abort(), testing::ExitedWithCode(1), "Exception: 40000015 SIGABRT");
+}
+
+TEST(Err, BreakpointWithoutADebuggerCarriesOn) {
+#if defined(__x86_64__)
+    __asm__ volatile("int3");
+#endif
+    SUCCEED();
+}
+
+TEST(Err, MarkedSecretsReadAsZeros) {
+    char secret[] = "hunter2-session-key";
+    char copy[sizeof(secret)];
+    ASSERT_TRUE(ErrSecretAdd(secret + 7, 8));
+    ASSERT_TRUE(ErrReadMemoryMasked(copy, reinterpret_cast<uintptr_t>(secret), sizeof(secret)));
+    EXPECT_EQ(std::string(copy, 7), "hunter2");
+    EXPECT_EQ(std::string(copy + 7, 8), std::string(8, '\0'));
+    EXPECT_EQ(std::string(copy + 15), "-key");
+    ErrSecretRemove(secret + 7);
+    ASSERT_TRUE(ErrReadMemoryMasked(copy, reinterpret_cast<uintptr_t>(secret), sizeof(secret)));
+    EXPECT_STREQ(copy, secret);
+    EXPECT_FALSE(ErrReadMemory(copy, 8, 4));  // unmapped
+}
+
+TEST(Err, DialogTextsAndCrashFolderAreSetOnce) {
+    EXPECT_STREQ(ErrGetDialogText(1), "Don't send");
+    ErrSetDialogText(1, "Nicht senden");
+    EXPECT_STREQ(ErrGetDialogText(1), "Nicht senden");
+    ErrSetDialogText(10, "ignored");
+    EXPECT_EQ(ErrGetDialogText(10), nullptr);
+
+    char folder[] = "/tmp/hm-crash-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    std::u16string first(folder, folder + strlen(folder));
+    first += u"/a/b";
+    ErrSetCrashFolder(first.c_str());
+    ErrSetCrashFolder(u"/tmp/elsewhere");
+    char16_t kept[300];
+    ErrGetCrashFolder(300, kept);
+    EXPECT_EQ(std::u16string(kept), first);
+    EXPECT_EQ(access((std::string(folder) + "/a/b").c_str(), F_OK), 0);
+}
+
+TEST(Err, ReplyAddressIsCutTo127Bytes) {
+    std::u16string address(200, u'a');
+    ErrSetReplyAddress(address.c_str());
+    EXPECT_EQ(strlen(ErrGetReplyAddress()), 127u);
+}
+
+std::atomic<bool> s_release;
+
+uint32_t Blocked(ExeThread*) {
+    while (!s_release.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+TEST(Err, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
+    unlink(ErrGetLogPath());
+    s_release.store(false);
+    HExeThread first = ExeThreadCreate(Blocked, 0, u"Stuck-One");
+    HExeThread second = ExeThreadCreate(Blocked, 0, u"Stuck-Two");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ExeThreadListLock();
+    ErrCheckDeadlock(ExeThreadListFirst());
+    ExeThreadListUnlock();
+    s_release.store(true);
+    ExeThreadJoin(first);
+    ExeThreadJoin(second);
+
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("*--> Crash <--*\r\nCheck Deadlock\r\n"), std::string::npos);
+    EXPECT_NE(report.find("*--> Stuck-OneThread 0x"), std::string::npos);
+    EXPECT_NE(report.find("*--> Stuck-TwoThread 0x"), std::string::npos);
+    EXPECT_EQ(report.find("no answer"), std::string::npos);
+    EXPECT_EQ(report.find("Error Logs"), std::string::npos);
+}
+
+TEST(Err, WatchdogSignalWritesADeadlockReport) {
+    unlink(ErrGetLogPath());
+    ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
+    ExeWatchdogSignal();
+    for (int i = 0; i < 3000 && ReadLog().find("Check Deadlock") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_NE(ReadLog().find("Check Deadlock"), std::string::npos);
+}
+
+}  // namespace

@@ -1,4 +1,0 @@
-#include "Base/Os/Err.h"
-void ErrCheckDeadlock(ExeThread*) {}
-void ErrThreadStart() {}
-void ErrThreadEnd() {}
