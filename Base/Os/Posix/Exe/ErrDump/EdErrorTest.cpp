@@ -1,4 +1,5 @@
 #include "Base/Os/Err.h"
+#include "Base/Os/OsMain.h"
 #include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
@@ -14,6 +15,23 @@
 #include <thread>
 
 namespace {
+
+// Other test programs run at the same time and append their own reports, so
+// these tests keep their error log in a folder of their own.
+class ErrLogTest : public testing::Test {
+protected:
+    void SetUp() override {
+        static const std::string s_folder = [] {
+            char folder[] = "/tmp/hm-errlog-XXXXXX";
+            EXPECT_TRUE(mkdtemp(folder));
+            return std::string(folder);
+        }();
+        OsSetErrorFolder(std::u16string(s_folder.begin(), s_folder.end()).c_str());
+        ASSERT_EQ(std::string(ErrGetLogPath()), s_folder + "/Ostravel.log");
+    }
+};
+
+using ErrLogDeathTest = ErrLogTest;
 
 std::string ReadLog() {
     std::ifstream log(ErrGetLogPath(), std::ios::binary);
@@ -35,7 +53,7 @@ std::vector<std::string> SectionNames(const std::string& report) {
     return names;
 }
 
-TEST(ErrDeathTest, AssertionReportsExpressionFileAndLineAndExitsWithOne) {
+TEST_F(ErrLogDeathTest, AssertionReportsExpressionFileAndLineAndExitsWithOne) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(ErrAssertFail("count < 3", "Some/File.cpp", 77), testing::ExitedWithCode(1),
                 "Assertion: count < 3\r\nSome/File.cpp\\(77\\)");
@@ -43,7 +61,7 @@ TEST(ErrDeathTest, AssertionReportsExpressionFileAndLineAndExitsWithOne) {
               std::string::npos);
 }
 
-TEST(ErrDeathTest, AssertionReportHasEverySectionInOrder) {
+TEST_F(ErrLogDeathTest, AssertionReportHasEverySectionInOrder) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(
         {
@@ -81,7 +99,7 @@ TEST(ErrDeathTest, AssertMacroPassesItsExpressionText) {
     EXPECT_EXIT(ASSERT(value == 4), testing::ExitedWithCode(1), "Assertion: value == 4");
 }
 
-TEST(ErrDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
+TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(*reinterpret_cast<volatile int*>(uintptr_t(16)) = 1, testing::ExitedWithCode(1),
                 "Exception: c0000005 SIGSEGV");
@@ -157,7 +175,7 @@ uint32_t Blocked(ExeThread*) {
     return 0;
 }
 
-TEST(Err, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
+TEST_F(ErrLogTest, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
     unlink(ErrGetLogPath());
     s_release.store(false);
     HExeThread first = ExeThreadCreate(Blocked, 0, u"Stuck-One");
@@ -178,7 +196,7 @@ TEST(Err, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
     EXPECT_EQ(report.find("Error Logs"), std::string::npos);
 }
 
-TEST(Err, WatchdogSignalWritesADeadlockReport) {
+TEST_F(ErrLogTest, WatchdogSignalWritesADeadlockReport) {
     unlink(ErrGetLogPath());
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
     ExeWatchdogSignal();
