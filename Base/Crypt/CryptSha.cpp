@@ -1,0 +1,194 @@
+// SHA-1 and SHA-256 as FIPS 180 defines them; message blocks are read as
+// big-endian words.
+#include "Base/Crypt/CryptSha.h"
+
+#include <cstring>
+
+#include "Base/Rtl/Assert.h"
+
+namespace {
+
+inline uint32_t Rol(uint32_t x, unsigned n) {
+    return (x << n) | (x >> (32 - n));
+}
+inline uint32_t Ror(uint32_t x, unsigned n) {
+    return (x >> n) | (x << (32 - n));
+}
+inline uint32_t LoadBe32(const uint8_t* p) {
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+inline void StoreBe32(uint8_t* p, uint32_t v) {
+    p[0] = (uint8_t)(v >> 24);
+    p[1] = (uint8_t)(v >> 16);
+    p[2] = (uint8_t)(v >> 8);
+    p[3] = (uint8_t)v;
+}
+
+void Sha1Blocks(uint32_t h[5], const uint8_t* p, size_t blocks) {
+    for (; blocks; --blocks, p += 64) {
+        uint32_t w[80];
+        for (int i = 0; i < 16; ++i)
+            w[i] = LoadBe32(p + 4 * i);
+        for (int i = 16; i < 80; ++i)
+            w[i] = Rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+        auto step = [&](uint32_t f, uint32_t k, uint32_t wi) {
+            uint32_t t = Rol(a, 5) + f + e + k + wi;
+            e = d;
+            d = c;
+            c = Rol(b, 30);
+            b = a;
+            a = t;
+        };
+        for (int i = 0; i < 20; ++i)
+            step((b & c) | (~b & d), 0x5A827999, w[i]);
+        for (int i = 20; i < 40; ++i)
+            step(b ^ c ^ d, 0x6ED9EBA1, w[i]);
+        for (int i = 40; i < 60; ++i)
+            step((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[i]);
+        for (int i = 60; i < 80; ++i)
+            step(b ^ c ^ d, 0xCA62C1D6, w[i]);
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
+    }
+}
+
+constexpr uint32_t s_sha256K[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+void Sha256Blocks(uint32_t h[8], const uint8_t* p, size_t blocks) {
+    for (; blocks; --blocks, p += 64) {
+        uint32_t w[64];
+        for (int i = 0; i < 16; ++i)
+            w[i] = LoadBe32(p + 4 * i);
+        for (int i = 16; i < 64; ++i) {
+            uint32_t s0 = Ror(w[i - 15], 7) ^ Ror(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            uint32_t s1 = Ror(w[i - 2], 17) ^ Ror(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+        for (int i = 0; i < 64; ++i) {
+            uint32_t t1 = hh + (Ror(e, 6) ^ Ror(e, 11) ^ Ror(e, 25)) + ((e & f) ^ (~e & g)) + s_sha256K[i] + w[i];
+            uint32_t t2 = (Ror(a, 2) ^ Ror(a, 13) ^ Ror(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            hh = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        h[0] += a;
+        h[1] += b;
+        h[2] += c;
+        h[3] += d;
+        h[4] += e;
+        h[5] += f;
+        h[6] += g;
+        h[7] += hh;
+    }
+}
+
+// Feeds bytes through a 64-byte block buffer; `used` is the byte count
+// already in the buffer.
+template <class Blocks>
+void ShaFeed(uint8_t block[64], size_t used, const uint8_t* p, size_t bytes, Blocks blocksFunc) {
+    if (used) {
+        size_t take = 64 - used < bytes ? 64 - used : bytes;
+        memcpy(block + used, p, take);
+        p += take;
+        bytes -= take;
+        if (used + take < 64)
+            return;
+        blocksFunc(block, 1);
+    }
+    if (bytes >= 64) {
+        blocksFunc(p, bytes / 64);
+        p += bytes & ~size_t(63);
+        bytes &= 63;
+    }
+    if (bytes)
+        memcpy(block, p, bytes);
+}
+
+// Padding: 0x80, zeros, and the message length in bits as a big-endian u64.
+template <class Blocks>
+void ShaPad(uint8_t block[64], uint64_t messageBytes, Blocks blocksFunc) {
+    size_t used = messageBytes % 64;
+    block[used++] = 0x80;
+    if (used > 56) {
+        memset(block + used, 0, 64 - used);
+        blocksFunc(block, 1);
+        used = 0;
+    }
+    memset(block + used, 0, 56 - used);
+    uint64_t bits = messageBytes * 8;
+    StoreBe32(block + 56, (uint32_t)(bits >> 32));
+    StoreBe32(block + 60, (uint32_t)bits);
+    blocksFunc(block, 1);
+}
+
+}  // namespace
+
+void CryptSha1Init(CryptShsInfo* shsInfo) {
+    ASSERT(shsInfo);
+    static constexpr uint32_t s_init[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    memcpy(shsInfo->h, s_init, sizeof(s_init));
+    shsInfo->lengthLow = shsInfo->lengthHigh = 0;
+}
+
+void CryptSha1Update(CryptShsInfo* shsInfo, const void* data, uint32_t bytes) {
+    ASSERT(shsInfo);
+    ASSERT(data || !bytes);
+    uint64_t bits = (uint64_t)shsInfo->lengthHigh << 32 | shsInfo->lengthLow;
+    size_t used = (size_t)(bits / 8 % 64);
+    ShaFeed(shsInfo->block, used, static_cast<const uint8_t*>(data), bytes,
+            [&](const uint8_t* p, size_t n) { Sha1Blocks(shsInfo->h, p, n); });
+    bits += (uint64_t)bytes * 8;
+    shsInfo->lengthLow = (uint32_t)bits;
+    shsInfo->lengthHigh = (uint32_t)(bits >> 32);
+}
+
+void CryptSha1Final(CryptShsInfo* shsInfo, CryptSha1Digest* digest) {
+    ASSERT(shsInfo);
+    ASSERT(digest);
+    uint64_t bits = (uint64_t)shsInfo->lengthHigh << 32 | shsInfo->lengthLow;
+    ShaPad(shsInfo->block, bits / 8, [&](const uint8_t* p, size_t n) { Sha1Blocks(shsInfo->h, p, n); });
+    memcpy(digest->h, shsInfo->h, sizeof(digest->h));
+}
+
+void CryptSha256Init(CryptSha256Info* info) {
+    ASSERT(info);
+    static constexpr uint32_t s_init[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                           0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    memcpy(info->h, s_init, sizeof(s_init));
+    info->bytes = 0;
+}
+
+void CryptSha256Update(CryptSha256Info* info, const void* data, uint32_t bytes) {
+    ASSERT(info);
+    ASSERT(data || !bytes);
+    ShaFeed(info->block, (size_t)(info->bytes % 64), static_cast<const uint8_t*>(data), bytes,
+            [&](const uint8_t* p, size_t n) { Sha256Blocks(info->h, p, n); });
+    info->bytes += bytes;
+}
+
+void CryptSha256Final(CryptSha256Info* info, uint8_t digest[CRYPT_SHA256_BYTES]) {
+    ASSERT(info);
+    ASSERT(digest);
+    ShaPad(info->block, info->bytes, [&](const uint8_t* p, size_t n) { Sha256Blocks(info->h, p, n); });
+    for (int i = 0; i < 8; ++i)
+        StoreBe32(digest + 4 * i, info->h[i]);
+}
