@@ -1,0 +1,520 @@
+// The system half of path handling: full paths, the program's file, the
+// user's folders (XDG), creating and removing directories, file search, free
+// space and the command line.
+#include "Base/Os/OsPath.h"
+
+#include "Base/Os/OsStr.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Mem.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Rtl/StrConvert.h"
+#include "Base/Rtl/TArray.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fnmatch.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kNativeBytes = 4096;
+constexpr unsigned kWideChars = 4096;
+// 100-ns units from 1601-01-01 to 1970-01-01.
+constexpr uint64_t kUnixEpochFileTime = 116444736000000000ull;
+
+// The system's form of a path; false when it does not convert whole.
+bool OsPathToNative(const char16_t path[], char native[kNativeBytes]) {
+    if (StrConvertMeasure<char>(path, SIZE_MAX) >= kNativeBytes) {
+        native[0] = 0;
+        return false;
+    }
+    StrWideToAnsi(native, path, kNativeBytes);
+    return true;
+}
+
+// Copies a system path into dst, with a trailing "/" when asked; false (dst
+// emptied) when it does not fit.
+bool OsPathFromNative(char16_t dst[], unsigned chars, const char native[], bool trailingSlash) {
+    size_t need = StrConvertMeasure<char16_t>(native, SIZE_MAX);
+    size_t length = strlen(native);
+    bool addSlash = trailingSlash && (!length || native[length - 1] != '/');
+    if (need + (addSlash ? 1 : 0) + 1 > chars) {
+        if (chars)
+            dst[0] = 0;
+        return false;
+    }
+    unsigned n = StrAnsiToWide(dst, native, chars);
+    if (addSlash) {
+        dst[n++] = u'/';
+        dst[n] = 0;
+    }
+    return true;
+}
+
+std::string OsHomeDir() {
+    const char* home = getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    char buffer[4096];
+    passwd entry;
+    passwd* found = nullptr;
+    if (!getpwuid_r(getuid(), &entry, buffer, sizeof(buffer), &found) && found && found->pw_dir)
+        return found->pw_dir;
+    return "/";
+}
+
+// An XDG base folder from its variable (used only when absolute) or its
+// default under the home folder.
+std::string OsXdgDir(const char variable[], const char fallback[]) {
+    const char* value = getenv(variable);
+    if (value && value[0] == '/')
+        return value;
+    return OsHomeDir() + "/" + fallback;
+}
+
+// The documents folder: $XDG_DOCUMENTS_DIR, the user's user-dirs.dirs, or
+// ~/Documents.
+std::string OsDocumentsDir() {
+    const char* value = getenv("XDG_DOCUMENTS_DIR");
+    if (value && value[0] == '/')
+        return value;
+    std::string home = OsHomeDir();
+    std::string dirsFile = OsXdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
+    if (FILE* file = fopen(dirsFile.c_str(), "r")) {
+        char line[1024];
+        std::string found;
+        while (fgets(line, sizeof(line), file)) {
+            static const char kKey[] = "XDG_DOCUMENTS_DIR=\"";
+            if (strncmp(line, kKey, sizeof(kKey) - 1))
+                continue;
+            std::string text = line + sizeof(kKey) - 1;
+            size_t quote = text.find('"');
+            if (quote == std::string::npos)
+                continue;
+            text.resize(quote);
+            if (text.compare(0, 5, "$HOME") == 0)
+                found = home + text.substr(5);
+            else if (!text.empty() && text[0] == '/')
+                found = text;
+        }
+        fclose(file);
+        if (!found.empty())
+            return found;
+    }
+    return home + "/Documents";
+}
+
+// The folder part (up to and including the last separator) of a path.
+void OsCutToFolder(char16_t path[]) {
+    char16_t* name = const_cast<char16_t*>(PathGetFileName(path));
+    *name = 0;
+}
+
+bool OsIsDirectory(const char native[]) {
+    struct stat info;
+    return !stat(native, &info) && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+unsigned PathGetFull(char16_t dst[], const char16_t src[], unsigned dstChars) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(src, "src");
+    ASSERTMSG(dstChars, "dstChars");
+    if (!*src) {
+        dst[0] = 0;
+        return 0;
+    }
+    std::u16string joined;
+    if (PathIsRelative(src)) {
+        char cwd[kNativeBytes];
+        char16_t wideCwd[kWideChars];
+        if (!getcwd(cwd, sizeof(cwd)) || !OsPathFromNative(wideCwd, kWideChars, cwd, true)) {
+            dst[0] = 0;
+            return 0;
+        }
+        joined = wideCwd;
+    }
+    joined += src;
+    if (!PathNormalizeAbsolute(dst, dstChars, joined.c_str())) {
+        dst[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+unsigned GetDir(char16_t dst[], const char16_t path[], unsigned dstChars, const char16_t base[]) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(path, "path");
+    ASSERTMSG(dstChars, "dstChars");
+    char16_t fullBase[kWideChars];
+    char native[kNativeBytes];
+    if (!base || !PathGetFull(fullBase, base, kWideChars) || !OsPathToNative(fullBase, native) ||
+        !OsIsDirectory(native)) {
+        dst[0] = 0;
+        return 0;
+    }
+    std::u16string joined =
+        PathIsRelative(path) ? std::u16string(fullBase) + u"/" + path : std::u16string(path);
+    if (!PathNormalizeAbsolute(dst, dstChars, joined.c_str())) {
+        dst[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void PathGetProgramName(char16_t dst[], unsigned dstChars) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(dstChars, "dstChars");
+    char native[kNativeBytes];
+    ssize_t length = readlink("/proc/self/exe", native, sizeof(native) - 1);
+    if (length <= 0) {
+        LogWrite(LOG_ERROR, "GetModuleName() failed %#x", unsigned(errno));
+        dst[0] = 0;
+        return;
+    }
+    native[length] = 0;
+    if (!OsPathFromNative(dst, dstChars, native, false))
+        LogWrite(LOG_ERROR, "GetFullPathName() failed %#x", unsigned(ENAMETOOLONG));
+}
+
+void PathSetProgramDirCurrent() {
+    char16_t program[kWideChars];
+    PathGetProgramName(program, kWideChars);
+    OsCutToFolder(program);
+    char native[kNativeBytes];
+    if (!*program || !OsPathToNative(program, native) || chdir(native))
+        LogWrite(LOG_ERROR, "Unable to enter the program folder (%d)", errno);
+}
+
+unsigned GetPersonalDir(char16_t dst[], unsigned chars) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(chars >= MAX_PATH, "chars>=MAX_PATH");
+    std::string documents = OsDocumentsDir();
+    if (!OsPathFromNative(dst, chars, documents.c_str(), true)) {
+        LogWrite(LOG_ERROR, "GetPersonalDir() failed %#x", unsigned(ENAMETOOLONG));
+        return 0;
+    }
+    unsigned result = PathCreateDirectory(dst, PATH_CREATE_ALL_LEVELS | PATH_CREATE_SYSTEM_CODE);
+    if (result) {
+        LogWrite(LOG_ERROR, "GetPersonalDir() failed %#x", result);
+        dst[0] = 0;
+        return 0;
+    }
+    return StrLen(dst);
+}
+
+void PathGetTempDir(char16_t dst[], unsigned chars) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(chars, "chars");
+    const char* tmp = getenv("TMPDIR");
+    if (tmp && tmp[0] == '/' && OsPathFromNative(dst, chars, tmp, true))
+        return;
+    StrCopy(dst, u"/tmp/", chars);
+}
+
+unsigned PathGetConfigDir(char16_t dst[], unsigned chars) {
+    std::string dir = OsXdgDir("XDG_CONFIG_HOME", ".config");
+    return OsPathFromNative(dst, chars, dir.c_str(), true) ? 1 : 0;
+}
+
+unsigned PathGetCacheDir(char16_t dst[], unsigned chars) {
+    std::string dir = OsXdgDir("XDG_CACHE_HOME", ".cache");
+    return OsPathFromNative(dst, chars, dir.c_str(), true) ? 1 : 0;
+}
+
+unsigned PathFileExists(const char16_t path[]) {
+    ASSERTMSG(path, "path");
+    char native[kNativeBytes];
+    struct stat info;
+    return OsPathToNative(path, native) && !stat(native, &info) && !S_ISDIR(info.st_mode) ? 1 : 0;
+}
+
+unsigned PathDeleteFile(const char16_t path[]) {
+    ASSERTMSG(path, "path");
+    char native[kNativeBytes];
+    return OsPathToNative(path, native) && !unlink(native) ? 1 : 0;
+}
+
+unsigned PathCreateDirectory(const char16_t path[], unsigned flags) {
+    ASSERTMSG(path, "path");
+    char16_t full[kWideChars];
+    char native[kNativeBytes];
+    bool systemCode = flags & PATH_CREATE_SYSTEM_CODE;
+    if (!PathGetFull(full, path, kWideChars) || !OsPathToNative(full, native))
+        return systemCode ? unsigned(ENAMETOOLONG) : PATH_CREATE_FAILED;
+    if (flags & PATH_CREATE_STRIP_FILE) {
+        OsCutToFolder(full);
+        OsPathToNative(full, native);
+    }
+    if (flags & PATH_CREATE_ALL_LEVELS) {
+        // Every level below the root; only the last creation's result counts.
+        for (char* p = native + 1; *p; ++p) {
+            if (*p != '/')
+                continue;
+            *p = 0;
+            mkdir(native, 0777);
+            *p = '/';
+        }
+    }
+    if (!mkdir(native, 0777))
+        return PATH_CREATE_OK;
+    int error = errno;
+    if (error == EEXIST) {
+        struct stat info;
+        if (!stat(native, &info) && S_ISDIR(info.st_mode)) {
+            if (!(flags & PATH_CREATE_EXIST_ERROR))
+                return PATH_CREATE_OK;
+            return systemCode ? unsigned(error) : PATH_CREATE_DIR_EXISTS;
+        }
+        if (systemCode)
+            return unsigned(error);
+        return stat(native, &info) ? PATH_CREATE_FAILED : PATH_CREATE_FILE_EXISTS;
+    }
+    if (systemCode)
+        return unsigned(error);
+    return (error == EACCES || error == EPERM || error == EROFS) ? PATH_CREATE_ACCESS_DENIED
+                                                                 : PATH_CREATE_FAILED;
+}
+
+unsigned PathRemoveDirectory(const char16_t path[], unsigned flags) {
+    ASSERTMSG(path, "path");
+    char16_t full[kWideChars];
+    char native[kNativeBytes];
+    if (!PathGetFull(full, path, kWideChars))
+        return 0;
+    if (flags & PATH_REMOVE_STRIP_FILE)
+        OsCutToFolder(full);
+    if (!OsPathToNative(full, native))
+        return 0;
+    size_t length = strlen(native);
+    while (length > 1 && native[length - 1] == '/')
+        native[--length] = 0;
+    unsigned removed = 0;
+    for (;;) {
+        // Only real directories: a symbolic link is never followed.
+        struct stat info;
+        if (lstat(native, &info) || !S_ISDIR(info.st_mode))
+            break;
+        if (rmdir(native))
+            break;
+        if (!removed)
+            removed = 1;
+        if (!(flags & PATH_REMOVE_PARENTS))
+            break;
+        char* slash = strrchr(native, '/');
+        if (!slash || slash == native)
+            break;
+        while (slash > native && slash[-1] == '/')
+            --slash;
+        *slash = 0;
+    }
+    return removed;
+}
+
+namespace {
+
+struct OsFoundEntry {
+    std::string name;
+    uint32_t kind;
+    uint64_t bytes;
+    uint64_t lastWrite;
+    bool recurse;  // a real subfolder that the recursive search may enter
+};
+
+void OsFindIn(TArray<PathFoundFile>* results, const std::u16string& folder, const char16_t namePattern[],
+              unsigned flags, bool recursive, unsigned* added) {
+    char native[kNativeBytes];
+    char nativePattern[kNativeBytes];
+    if (!OsPathToNative(folder.empty() ? u"." : folder.c_str(), native) ||
+        !OsPathToNative(namePattern, nativePattern))
+        return;
+    DIR* dir = opendir(native);
+    if (!dir) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            LogWrite(LOG_ERROR, u"PathFindFiles(%s) failed %#x", folder.c_str(), unsigned(errno));
+        return;
+    }
+    std::vector<OsFoundEntry> entries;
+    std::string base = native;
+    if (base.back() != '/')
+        base += '/';
+    while (dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!strcmp(name, ".") || !strcmp(name, ".."))
+            continue;
+        struct stat info;
+        struct stat linkInfo;
+        std::string full = base + name;
+        if (lstat(full.c_str(), &linkInfo))
+            continue;
+        if (stat(full.c_str(), &info))
+            info = linkInfo;  // a dangling link is listed as what it is
+        OsFoundEntry found;
+        found.name = name;
+        found.kind = S_ISDIR(info.st_mode) ? PATH_FIND_DIRS : PATH_FIND_FILES;
+        if (name[0] == '.')
+            found.kind |= PATH_FIND_HIDDEN;
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+            found.kind |= PATH_FIND_SYSTEM;
+        found.bytes = S_ISREG(info.st_mode) ? uint64_t(info.st_size) : 0;
+        found.lastWrite = kUnixEpochFileTime + uint64_t(int64_t(info.st_mtim.tv_sec)) * 10000000u +
+                          uint64_t(info.st_mtim.tv_nsec) / 100u;
+        found.recurse = S_ISDIR(linkInfo.st_mode);
+        entries.push_back(std::move(found));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const OsFoundEntry& a, const OsFoundEntry& b) { return a.name < b.name; });
+
+    auto allowed = [flags](uint32_t kind) {
+        return (!(kind & PATH_FIND_HIDDEN) || (flags & PATH_FIND_HIDDEN)) &&
+               (!(kind & PATH_FIND_SYSTEM) || (flags & PATH_FIND_SYSTEM));
+    };
+    for (const OsFoundEntry& entry : entries) {
+        if (!(entry.kind & flags & (PATH_FIND_FILES | PATH_FIND_DIRS)) || !allowed(entry.kind))
+            continue;
+        if (fnmatch(nativePattern, entry.name.c_str(), 0))
+            continue;
+        char16_t name[kWideChars];
+        PathFoundFile record;
+        if (!OsPathFromNative(name, kWideChars, entry.name.c_str(), false) ||
+            !PathMake(record.path, MAX_PATH, nullptr, folder.c_str(), name, nullptr)) {
+            LogWrite(LOG_ERROR, "PathFindFiles: path too long in %s", native);
+            continue;
+        }
+        record.kind = entry.kind;
+        record.bytes = entry.bytes;
+        record.lastWrite = entry.lastWrite;
+        results->Add(record);
+        ++*added;
+    }
+    if (!recursive)
+        return;
+    for (const OsFoundEntry& entry : entries) {
+        if (!entry.recurse || !allowed(entry.kind))
+            continue;
+        char16_t name[kWideChars];
+        if (!OsPathFromNative(name, kWideChars, entry.name.c_str(), false))
+            continue;
+        std::u16string subfolder = folder;
+        if (!subfolder.empty() && !PathIsSlash(subfolder.back()))
+            subfolder += u'/';
+        subfolder += name;
+        OsFindIn(results, subfolder, namePattern, flags, true, added);
+    }
+}
+
+}  // namespace
+
+unsigned PathFindFiles(TArray<PathFoundFile>* results, const char16_t pattern[], unsigned flags) {
+    ASSERTMSG(results, "results");
+    ASSERTMSG(pattern, "pattern");
+    if (results->Chunk() < 64)
+        results->SetChunk(64);
+    const char16_t* namePart = PathGetFileName(pattern);
+    std::u16string folder(pattern, size_t(namePart - pattern));
+    bool recursive = (flags & PATH_FIND_RECURSE) || StrStr(pattern, u"**");
+    unsigned added = 0;
+    OsFindIn(results, folder, namePart, flags, recursive, &added);
+    return added;
+}
+
+uint64_t OsGetDiskFreeSpace(const char16_t path[]) {
+    ASSERTMSG(path, "path");
+    char native[kNativeBytes];
+    if (!OsPathToNative(path, native))
+        return 0;
+    struct statvfs info;
+    if (statvfs(native, &info)) {
+        // A path that does not exist yet: ask about its folder.
+        char16_t folder[kWideChars];
+        StrCopy(folder, path, kWideChars);
+        OsCutToFolder(folder);
+        if (!*folder || !OsPathToNative(folder, native) || statvfs(native, &info))
+            return 0;
+    }
+    return uint64_t(info.f_bavail) * uint64_t(info.f_frsize);
+}
+
+namespace {
+
+// The command line in the usual quoting: arguments separated by blanks; an
+// argument that is empty or holds blanks or quotes is quoted, with its
+// quotes (and the backslashes before them) escaped.
+char16_t* OsBuildCommandLine() {
+    std::string line;
+    if (FILE* file = fopen("/proc/self/cmdline", "rb")) {
+        std::string raw;
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+            raw.append(buffer, n);
+        fclose(file);
+        size_t start = 0;
+        while (start < raw.size()) {
+            size_t end = raw.find('\0', start);
+            if (end == std::string::npos)
+                end = raw.size();
+            std::string arg = raw.substr(start, end - start);
+            if (!line.empty())
+                line += ' ';
+            if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) {
+                line += arg;
+            } else {
+                line += '"';
+                size_t backslashes = 0;
+                for (char ch : arg) {
+                    if (ch == '\\') {
+                        ++backslashes;
+                    } else {
+                        if (ch == '"')
+                            line.append(backslashes + 1, '\\');
+                        backslashes = 0;
+                    }
+                    line += ch;
+                }
+                line.append(backslashes, '\\');
+                line += '"';
+            }
+            start = end + 1;
+        }
+    }
+    size_t chars = StrConvertMeasure<char16_t>(line.c_str(), SIZE_MAX) + 1;
+    auto* wide = static_cast<char16_t*>(MEM_ALLOC(chars * sizeof(char16_t), 0));
+    StrAnsiToWide(wide, line.c_str(), unsigned(chars));
+    return wide;
+}
+
+// Captured before the program's main runs.
+const char16_t* const s_commandLine = OsGetCommandLine();
+
+}  // namespace
+
+const char16_t* OsGetCommandLine() {
+    static const char16_t* const s_line = OsBuildCommandLine();
+    (void)s_commandLine;
+    return s_line;
+}
+
+void OsFormatError(int code, unsigned chars, char16_t dest[]) {
+    ASSERTMSG(chars, "chars");
+    char buffer[512];
+    const char* text = strerror_r(code, buffer, sizeof(buffer));
+    StrAnsiToWide(dest, text, chars);
+    for (char16_t* p = dest; *p; ++p) {
+        if (*p == u'\r' || *p == u'\n')
+            *p = u' ';
+    }
+}
