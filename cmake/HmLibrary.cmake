@@ -2,13 +2,18 @@
 add_library(hm_options INTERFACE)
 target_include_directories(hm_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(hm_options INTERFACE
-  -Wall -Wextra -Werror -Wno-missing-field-initializers -Wshadow=local
+  -Wall -Wextra -Werror -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<CONFIG:Debug>:-O1>)
 target_compile_definitions(hm_options INTERFACE $<$<CONFIG:Debug>:HM_DEBUG=1>)
 if(HM_SANITIZE)
   target_compile_options(hm_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(hm_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(HM_FUZZ)
+  # Coverage feedback for libFuzzer in every library the targets link.
+  target_compile_options(hm_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 set_property(GLOBAL PROPERTY HM_LIBRARIES "")

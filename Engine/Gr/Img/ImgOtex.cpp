@@ -1,6 +1,7 @@
 // OTEX and OTTX texture files: probe, reader and writer.
 #include "Engine/Gr/Img/ImgOtex.h"
 
+#include "Base/Compress/CmpIo.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/Img/ImgCalc.h"
@@ -68,69 +69,36 @@ OtexLayout OtexGetLayout(uint32_t format) {
     return layout;
 }
 
-// Codes packed most significant bit first into little-endian 32-bit words.
+// The bit section uses the compressed stream's word bit coder; these wrappers
+// add the count of bits the level used, which places its raw sections.
 class OtexBitWriter {
 public:
-    OtexBitWriter(uint8_t* next, uint8_t* end) : m_next(next), m_end(end) {}
+    OtexBitWriter(uint8_t* next, uint8_t* end) { CmpWriterInit(&m_writer, next, uint64_t(end - next)); }
 
     void Write(uint32_t value, uint32_t bitCount) {
         ASSERT(bitCount < 8 * sizeof(value));
         ASSERT(!(value & ~((1u << bitCount) - 1)));
-        m_acc = m_acc << bitCount | value;
-        m_accBits += bitCount;
+        CmpWriterWrite(&m_writer, bitCount, value);
         m_bits += bitCount;
-        if (m_accBits >= 32) {
-            Store(uint32_t(m_acc >> (m_accBits - 32)));
-            m_accBits -= 32;
-            m_acc &= (uint64_t(1) << m_accBits) - 1;
-        }
     }
 
-    void Flush() {
-        if (m_accBits)
-            Store(uint32_t(m_acc << (32 - m_accBits)));
-        m_accBits = 0;
-        m_acc = 0;
-    }
-
+    void Flush() { CmpWriterFlush(&m_writer); }
     uint64_t Bits() const { return m_bits; }
 
 private:
-    void Store(uint32_t word) {
-        if (m_end - m_next >= 4) {
-            OtexWrite32(m_next, word);
-            m_next += 4;
-        }
-    }
-
-    uint8_t* m_next;
-    uint8_t* m_end;
-    uint64_t m_acc = 0;
-    uint32_t m_accBits = 0;
+    CCmpBitWriter m_writer;
     uint64_t m_bits = 0;
 };
 
-// The matching reader over whole words; past the end it reads zero bits.
+// Reads whole words of the level; past their end it reads zero bits.
 class OtexBitReader {
 public:
-    OtexBitReader(const uint8_t* data, size_t bytes) : m_next(data), m_end(data + bytes / 4 * 4) {}
+    OtexBitReader(const uint8_t* data, size_t bytes) { CmpReaderInit(&m_reader, data, bytes); }
 
-    uint32_t Peek(uint32_t bitCount) {
-        while (m_bufBits < bitCount) {
-            uint32_t word = 0;
-            if (m_next < m_end) {
-                word = OtexRead32(m_next);
-                m_next += 4;
-            }
-            m_buf |= uint64_t(word) << (32 - m_bufBits);
-            m_bufBits += 32;
-        }
-        return uint32_t(m_buf >> (64 - bitCount));
-    }
+    uint32_t Peek(uint32_t bitCount) { return CmpReaderPeek(&m_reader) >> (32 - bitCount); }
 
     void Skip(uint32_t bitCount) {
-        m_buf <<= bitCount;
-        m_bufBits -= bitCount;
+        CmpReaderSkip(&m_reader, bitCount);
         m_used += bitCount;
     }
 
@@ -145,10 +113,7 @@ public:
     uint64_t Used() const { return m_used; }
 
 private:
-    const uint8_t* m_next;
-    const uint8_t* m_end;
-    uint64_t m_buf = 0;  // left-aligned
-    uint32_t m_bufBits = 0;
+    CCmpBitReader m_reader;
     uint64_t m_used = 0;
 };
 
