@@ -81,44 +81,43 @@ struct StdHash {
 
 constexpr unsigned kLookups = 4096;
 
+// The same nodes and lookups for both tables: n entries with random keys and
+// kLookups keys of those entries in random order.
+struct FindInput {
+    explicit FindInput(unsigned n) {
+        std::mt19937 random(2);
+        for (uint32_t key : RandomValues(n, 1))
+            entries.push_back(std::make_unique<Entry>(key));
+        lookups.resize(kLookups);
+        for (uint32_t& lookup : lookups)
+            lookup = entries[random() % n]->value;
+    }
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<uint32_t> lookups;
+};
+
 // range(0): nodes; range(1): explicit slot count, 0 for automatic growth.
 void FindHm(benchmark::State& state) {
-    const unsigned n = unsigned(state.range(0));
-    const std::vector<uint32_t> keys = RandomValues(n, 1);
-    std::vector<std::unique_ptr<Entry>> entries;
+    FindInput input(unsigned(state.range(0)));
     HASH_DECLARE(Entry, Key, m_hashLink) table;
     if (state.range(1))
         table.HashSetSlotCount(unsigned(state.range(1)));
-    for (uint32_t key : keys) {
-        entries.push_back(std::make_unique<Entry>(key));
-        table.Add(entries.back().get());
-    }
-    std::mt19937 random(2);
-    std::vector<uint32_t> lookups(kLookups);
-    for (uint32_t& lookup : lookups)
-        lookup = keys[random() % n];
+    for (auto& entry : input.entries)
+        table.Add(entry.get());
     for (auto _ : state) {
-        for (uint32_t lookup : lookups)
+        for (uint32_t lookup : input.lookups)
             benchmark::DoNotOptimize(table.Find(Key{lookup}));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kLookups);
 }
 
 void FindStd(benchmark::State& state) {
-    const unsigned n = unsigned(state.range(0));
-    const std::vector<uint32_t> keys = RandomValues(n, 1);
-    std::vector<std::unique_ptr<Entry>> entries;
+    FindInput input(unsigned(state.range(0)));
     std::unordered_multimap<uint32_t, Entry*, StdHash> table;
-    for (uint32_t key : keys) {
-        entries.push_back(std::make_unique<Entry>(key));
-        table.emplace(key, entries.back().get());
-    }
-    std::mt19937 random(2);
-    std::vector<uint32_t> lookups(kLookups);
-    for (uint32_t& lookup : lookups)
-        lookup = keys[random() % n];
+    for (auto& entry : input.entries)
+        table.emplace(entry->value, entry.get());
     for (auto _ : state) {
-        for (uint32_t lookup : lookups)
+        for (uint32_t lookup : input.lookups)
             benchmark::DoNotOptimize(table.find(lookup));
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kLookups);
