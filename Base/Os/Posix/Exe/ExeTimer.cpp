@@ -11,24 +11,22 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
+#include "Base/Rtl/TPriQ.h"
 
-struct ExeTimer {
-    ExeTimer* prev;  // in the armed list, sorted by due time
-    ExeTimer* next;
-    bool armed;
-    uint32_t due;
-    ExeTimerFunc callback;
-    uintptr_t param;
-    PropContext* context;
-    ExeTimer* deleteNext;
-    bool deleteQueued;
-    bool negativeLogged;
+// The link's priority is the due time as a tick.
+struct ExeTimer : TPriQLink {
+    ExeTimerFunc callback = nullptr;
+    uintptr_t param = 0;
+    PropContext* context = nullptr;
+    ExeTimer* deleteNext = nullptr;
+    bool deleteQueued = false;
+    bool negativeLogged = false;
 };
 
 namespace {
 
 CritSect s_timerLock;
-ExeTimer* s_armedFirst;  // the armed timers in due order (ties: arming order)
+TPriQ<ExeTimer> s_timerProcs;  // the armed timers, by due time
 ExeTimer* s_deleteFirst;
 HExeThread s_thread;
 CExeEvent* s_wake;
@@ -40,35 +38,25 @@ inline int32_t TickDiff(uint32_t a, uint32_t b) {
 }
 
 void Disarm(ExeTimer* timer) {
-    if (!timer->armed)
-        return;
-    if (timer->prev)
-        timer->prev->next = timer->next;
-    else
-        s_armedFirst = timer->next;
-    if (timer->next)
-        timer->next->prev = timer->prev;
-    timer->prev = timer->next = nullptr;
-    timer->armed = false;
+    if (timer->IsLinked())
+        s_timerProcs.PriQRemove(timer);
 }
 
 // Arms at due; returns true when the timer became the first one.
 bool Arm(ExeTimer* timer, uint32_t due) {
+    if (timer->IsLinked()) {
+        timer->PriQLinkSetPriority(due);
+    } else {
+        timer->PriQLinkSetPriority(due);
+        s_timerProcs.PriQAdd(timer);
+    }
+    return s_timerProcs.Top() == timer;
+}
+
+void FreeTimer(ExeTimer* timer) {
     Disarm(timer);
-    timer->due = due;
-    ExeTimer* after = nullptr;
-    for (ExeTimer* it = s_armedFirst; it && TickDiff(due, it->due) >= 0; it = it->next)
-        after = it;
-    timer->prev = after;
-    timer->next = after ? after->next : s_armedFirst;
-    if (timer->next)
-        timer->next->prev = timer;
-    if (after)
-        after->next = timer;
-    else
-        s_armedFirst = timer;
-    timer->armed = true;
-    return !after;
+    timer->~ExeTimer();
+    MemFree(timer);
 }
 
 uint32_t CheckDelay(ExeTimer* timer, uint32_t delay) {
@@ -90,14 +78,13 @@ uint32_t TimerThreadProc(ExeThread*) {
         for (;;) {
             if (ExeTimer* doomed = s_deleteFirst) {
                 s_deleteFirst = doomed->deleteNext;
-                Disarm(doomed);
-                MemFree(doomed);
+                FreeTimer(doomed);
                 continue;
             }
-            ExeTimer* first = s_armedFirst;
+            ExeTimer* first = s_timerProcs.Top();
             if (!first)
                 break;
-            int32_t left = TickDiff(first->due, now);
+            int32_t left = TickDiff(first->GetPriority(), now);
             if (left > 0) {
                 wait = uint32_t(left);
                 break;
@@ -114,7 +101,7 @@ uint32_t TimerThreadProc(ExeThread*) {
             if (again != EXE_TIMER_UNARMED) {
                 uint32_t due = now + CheckDelay(first, again);
                 // Armed again during the callback: keep the earlier due time.
-                if (!first->armed || TickDiff(due, first->due) < 0)
+                if (!first->IsLinked() || TickDiff(due, first->GetPriority()) < 0)
                     Arm(first, due);
             }
             if (!s_running.load())
@@ -143,7 +130,7 @@ void ExeTimerCreate(ExeTimer** out, ExeTimerFunc callback, uint32_t delay, uintp
                     PropContext* context) {
     ASSERT(out);
     ASSERT(callback);
-    auto* timer = static_cast<ExeTimer*>(MEM_ALLOC(sizeof(ExeTimer), MEM_FLAG_ZERO));
+    auto* timer = new (MEM_ALLOC(sizeof(ExeTimer), 0)) ExeTimer;
     timer->callback = callback;
     timer->param = param;
     timer->context = context;
@@ -163,7 +150,7 @@ void ExeTimerSet(ExeTimer* timer, uint32_t delay, uint32_t flags) {
         return;
     }
     uint32_t due = ExeTickMs() + CheckDelay(timer, delay);
-    if (timer->armed && (flags & EXE_TIMER_ONLY_EARLIER) && TickDiff(due, timer->due) >= 0)
+    if (timer->IsLinked() && (flags & EXE_TIMER_ONLY_EARLIER) && TickDiff(due, timer->GetPriority()) >= 0)
         return;
     if (Arm(timer, due) && s_wake)
         s_wake->Set();
@@ -205,9 +192,8 @@ void ExeTimerStop(uint32_t ms) {
     CCritSectLock lock(&s_timerLock);
     while (ExeTimer* doomed = s_deleteFirst) {
         s_deleteFirst = doomed->deleteNext;
-        Disarm(doomed);
-        MemFree(doomed);
+        FreeTimer(doomed);
     }
-    ASSERTMSG(!s_armedFirst, "!s_timerProcs.Root()");
+    ASSERTMSG(!s_timerProcs.Count(), "!s_timerProcs.Root()");
     ASSERTMSG(!NtGetPollCallbackCount(), "!s_idleProcs.Count()");
 }

@@ -185,9 +185,21 @@ void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
     ErrTrace trace;
     ErrTraceCapture(&trace, context);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), context, &trace, what.code != 0xC00000FD);
-    ReportCommonTail(report);
     ErrReportAppendToLog(report);
     ShowReport(report, "Exception", __FILE__, __LINE__);
+
+    // Reading the kept log messages takes the log's lock and the heap, which
+    // the failed thread may hold: that part comes last, written on its own,
+    // and a watchdog alarm ends the process should it never finish.
+    struct sigaction alarmAction = {};
+    alarmAction.sa_handler = [](int) { _exit(1); };
+    sigemptyset(&alarmAction.sa_mask);
+    sigaction(SIGALRM, &alarmAction, nullptr);
+    alarm(3);
+    ErrReport* tail = ErrReportCreate();
+    ReportCommonTail(tail);
+    ErrReportAppendToLog(tail);
+    WriteString(STDERR_FILENO, tail ? tail->text : "");
     MemSetFailing();
     _exit(1);
 }

@@ -3,6 +3,7 @@
 #include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,24 @@ TEST(ErrDeathTest, AssertMacroPassesItsExpressionText) {
     EXPECT_EXIT(ASSERT(value == 4), testing::ExitedWithCode(1), "Assertion: value == 4");
 }
 
+TEST_F(ErrLogDeathTest, ErrorLogsSkipARepeatOfTheLastFourMessages) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(
+        {
+            LogQueueCreate(LOG_QUEUE_HEAD);  // the start-up queue keeps messages
+            for (const char* text : {"A", "B", "A", "C", "D", "E", "A"})
+                LogWrite(LOG_ERROR, "%s", text);
+            LogWrite(LOG_DEBUG, "%s", "caf\xc3\xa9");
+            FATAL("stop");
+        },
+        testing::ExitedWithCode(1), "");
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("*--> Error Logs <--*\r\n(2) A\r\n(2) B\r\n(2) C\r\n(2) D\r\n(2) E\r\n(2) A\r\n"
+                          "(0) caf\xc3\xa9\r\n\r\n"),
+              std::string::npos)
+        << report.substr(report.find("Error Logs"));
+}
+
 TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(*reinterpret_cast<volatile int*>(uintptr_t(16)) = 1, testing::ExitedWithCode(1),
@@ -115,6 +134,7 @@ TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     ASSERT_NE(rip, std::string::npos);
     ASSERT_NE(pc, std::string::npos);
     EXPECT_EQ(report.substr(rip + 4, 16), report.substr(pc + 3, 16));
+    EXPECT_EQ(names.back(), "Error Logs");
 }
 
 TEST(ErrDeathTest, AbortIsReported) {

@@ -62,23 +62,55 @@ void PutNumber(Out& out, const Spec& spec, uint64_t value, bool negative, unsign
         out.Repeat(' ', pad);
 }
 
-template <typename Char>
-void PutString(Out& out, const Spec& spec, const Char* text) {
-    static const Char kNull[] = {'(', 'n', 'u', 'l', 'l', ')', 0};
+void PutPadded(Out& out, const Spec& spec, int length, bool before) {
+    int pad = spec.width > length ? spec.width - length : 0;
+    if (before != spec.left)
+        out.Repeat(' ', pad);
+}
+
+void PutString(Out& out, const Spec& spec, const char* text) {
     if (!text)
-        text = kNull;
+        text = "(null)";
     int length = 0;
     while (text[length] && (spec.precision < 0 || length < spec.precision))
         ++length;
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left)
-        out.Repeat(' ', pad);
+    PutPadded(out, spec, length, true);
+    for (int i = 0; i < length; ++i)
+        out.Put(text[i]);
+    PutPadded(out, spec, length, false);
+}
+
+// UTF-16 text is written as UTF-8; width and precision count UTF-16 units.
+void PutString(Out& out, const Spec& spec, const char16_t* text) {
+    if (!text)
+        text = u"(null)";
+    int length = 0;
+    while (text[length] && (spec.precision < 0 || length < spec.precision))
+        ++length;
+    PutPadded(out, spec, length, true);
     for (int i = 0; i < length; ++i) {
-        uint32_t c = uint32_t(text[i]);
-        out.Put(c < 0x80 ? char(c) : '?');
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[++i]) - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        if (c < 0x80) {
+            out.Put(char(c));
+        } else if (c < 0x800) {
+            out.Put(char(0xC0 | (c >> 6)));
+            out.Put(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.Put(char(0xE0 | (c >> 12)));
+            out.Put(char(0x80 | ((c >> 6) & 0x3F)));
+            out.Put(char(0x80 | (c & 0x3F)));
+        } else {
+            out.Put(char(0xF0 | (c >> 18)));
+            out.Put(char(0x80 | ((c >> 12) & 0x3F)));
+            out.Put(char(0x80 | ((c >> 6) & 0x3F)));
+            out.Put(char(0x80 | (c & 0x3F)));
+        }
     }
-    if (spec.left)
-        out.Repeat(' ', pad);
+    PutPadded(out, spec, length, false);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/Posix/Exe/ErrDump/EdFormat.h"
 #include "Base/Os/Posix/Exe/ErrDump/EdSecret.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
 
 #include <arpa/inet.h>
 #include <cpuid.h>
@@ -311,10 +313,24 @@ void ErrReportThread(ErrReport* report, const char16_t* name, uintptr_t handle, 
 
 // The messages the log still keeps, oldest first, leaving out a message equal
 // to one of the last four written here.
-// TODO(log queue): read the log's start-up queue once the log's queues are
-// on main; until then the section is empty.
 void ErrReportErrorLogs(ErrReport* report) {
     ErrReportHeading(report, "Error Logs");
+    constexpr unsigned RECENT = 4;
+    char16_t recent[RECENT][LOG_TEXT_CHARS] = {};
+    unsigned nextRecent = 0;
+    LogQueue* queue = LogQueueCreate(LOG_QUEUE_HEAD);
+    unsigned severity;
+    while (const char16_t* text = LogQueueGet(queue, &severity)) {
+        bool repeated = false;
+        for (const auto& seen : recent)
+            repeated = repeated || !StrCmp(seen, text);
+        if (repeated)
+            continue;
+        StrCopy(recent[nextRecent], text, LOG_TEXT_CHARS);
+        nextRecent = (nextRecent + 1) % RECENT;
+        ErrReportAppend(report, "(%u) %S\r\n", severity, text);
+    }
+    LogQueueDestroy(queue);
     ErrReportAppend(report, "\r\n");
 }
 
