@@ -4,17 +4,8 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Mem.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
-
-namespace {
-
-bool SpaceSmallerFirst(const SpaceRec* a, const SpaceRec* b) {
-    return a->size < b->size;
-}
-
-}  // namespace
 
 uint32_t SpaceKey::GetHash() const {
     // Heap addresses share their low bits' alignment; fold and mix all 64 bits.
@@ -25,7 +16,11 @@ uint32_t SpaceKey::GetHash() const {
     return uint32_t(value);
 }
 
-CSpacePool::CSpacePool() : m_records(HASH_OFFSET(SpaceRec, m_hashLink)), m_recPool("SpaceRec"), m_buffers(0) {
+CSpacePool::CSpacePool()
+    : m_free(LINK_OFFSET(SpaceRec, m_priQLink)),
+      m_records(HASH_OFFSET(SpaceRec, m_hashLink)),
+      m_recPool("SpaceRec"),
+      m_buffers(0) {
     CritSectInit(&m_lock);
 }
 
@@ -35,7 +30,6 @@ CSpacePool::~CSpacePool() {
         MemFree(const_cast<void*>(rec->buffer));
         m_recPool.Delete(rec);
     }
-    m_free.Clear();
     CritSectDelete(&m_lock);
 }
 
@@ -45,11 +39,9 @@ void* CSpacePool::Alloc(size_t bytes, bool zero) {
     {
         CCritSectLock guard(&m_lock);
         SpaceRec* rec;
-        if (!m_free.Empty() && bytes <= SPACE_MAX_REUSE_BYTES) {
+        if (m_free.Count() && bytes <= SPACE_MAX_REUSE_BYTES) {
             // The largest free buffer, even when it is much larger than asked.
-            std::pop_heap(m_free.begin(), m_free.end(), SpaceSmallerFirst);
-            rec = m_free.Last();
-            m_free.ShrinkCount(m_free.Count() - 1);
+            rec = m_free.PriQPop();
             if (rec->size < bytes) {
                 // Grow it, in place when the heap can; the contents need not
                 // survive. The address may change, so it is rehashed.
@@ -71,7 +63,6 @@ void* CSpacePool::Alloc(size_t bytes, bool zero) {
             m_records.Add(rec);
             ++m_buffers;
         }
-        rec->isFree = false;
         buffer = const_cast<void*>(rec->buffer);
     }
     if (zero)
@@ -84,11 +75,10 @@ void CSpacePool::Free(void* buffer) {
     CCritSectLock guard(&m_lock);
     SpaceRec* space = m_records.Find(SpaceKey{buffer});
     ASSERT(space);
-    ASSERTMSG(!space->isFree, "!space->isFree");
+    ASSERT(!space->m_priQLink.IsLinked());
     if (space->size <= SPACE_MAX_REUSE_BYTES) {
-        space->isFree = true;
-        m_free.Add(space);
-        std::push_heap(m_free.begin(), m_free.end(), SpaceSmallerFirst);
+        space->m_priQLink.PriQLinkSetPriority(uint32_t(space->size));
+        m_free.PriQAdd(space);
         return;
     }
     m_records.Remove(space);

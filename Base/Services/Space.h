@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Base/Os/Lock.h"
-#include "Base/Rtl/TArray.h"
 #include "Base/Rtl/THashTable.h"
 #include "Base/Rtl/TPool.h"
+#include "Base/Rtl/TPriQ.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +23,7 @@ struct SpaceKey {
 
 struct SpaceRec : SpaceKey {
     size_t size;
-    bool isFree;
+    TPriQLink m_priQLink;  // queued while free, its priority the size
     THashLink<SpaceRec> m_hashLink;
     bool operator==(const SpaceKey& key) const { return buffer == key.buffer; }
 };
@@ -45,8 +45,8 @@ public:
 
 private:
     CritSect m_lock;
-    // Free records, a max-heap on size (the largest free buffer first).
-    TArray<SpaceRec*> m_free;
+    // Free records, the largest buffer on top.
+    TPriQ<SpaceRec, TPriQLink, PriQBeforeLarger> m_free;
     // Every record, free or in use, by buffer address.
     THashTable<SpaceRec, SpaceKey> m_records;
     TPool<SpaceRec> m_recPool;

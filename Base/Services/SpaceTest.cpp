@@ -104,5 +104,5 @@ TEST(SpaceDeathTest, MisuseIsFatal) {
     EXPECT_DEATH(pool.Free(&unknown), "space");
     void* buffer = pool.Alloc(16, false);
     pool.Free(buffer);
-    EXPECT_DEATH(pool.Free(buffer), "!space->isFree");
+    EXPECT_DEATH(pool.Free(buffer), "!space->m_priQLink.IsLinked\\(\\)");
 }
