@@ -403,12 +403,18 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
             return false;
         uint32_t tokens = (CmpReaderRead(reader, 4) + 1) * CMP_BLOCK_STEP;
 
+        // The token loop works on a local copy of the reader, which the
+        // compiler can keep in registers across the output stores.
+        CCmpBitReader r = *reader;
+        bool ok = true;
         // Every token writes at least one byte, so the loop ends with the output.
         for (; tokens && written < outputBytes; --tokens) {
-            int32_t symbol = CmpHuffDecode(reader, &mainTable);
-            if (symbol < 0)
-                return false;
+            int32_t symbol = CmpHuffDecode(&r, &mainTable);
             if (symbol < 256) {
+                if (symbol < 0) {
+                    ok = false;
+                    break;
+                }
                 output[written++] = (uint8_t)symbol;
                 ++cursor;
                 continue;
@@ -416,21 +422,35 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
             bool window = symbol < (int32_t)CMP_MAIN_SYMBOLS_WINDOW;
             uint32_t k = (uint32_t)symbol - (window ? 256 : CMP_MAIN_SYMBOLS_WINDOW);
             uint32_t length =
-                (window ? minLength : minDeltaLength) + s_lengthBase[k] + CmpReaderRead(reader, s_extraBitsLength[k]);
-            if (length > outputBytes - written)
-                return false;
+                (window ? minLength : minDeltaLength) + s_lengthBase[k] + CmpReaderRead(&r, s_extraBitsLength[k]);
+            if (length > outputBytes - written) {
+                ok = false;
+                break;
+            }
             uint8_t* dst = output + written;
+            // Room to copy in whole 16-byte pieces past the match's end.
+            bool slack = outputBytes - written - length >= 16;
 
             if (window) {
-                int32_t c = CmpHuffDecode(reader, &windowTable);
-                if (c < 0 || c >= 30)
-                    return false;
-                uint32_t distance = CmpDistBase((uint32_t)c) + CmpReaderRead(reader, CmpDistExtraBits((uint32_t)c)) + 1;
-                if (distance > written)
-                    return false;
+                int32_t c = CmpHuffDecode(&r, &windowTable);
+                if (c < 0 || c >= 30) {
+                    ok = false;
+                    break;
+                }
+                uint32_t distance = CmpDistBase((uint32_t)c) + CmpReaderRead(&r, CmpDistExtraBits((uint32_t)c)) + 1;
+                if (distance > written) {
+                    ok = false;
+                    break;
+                }
                 const uint8_t* from = dst - distance;
-                if (distance >= length) {
-                    memcpy(dst, from, length);
+                if (distance >= 16 && slack) {
+                    for (uint32_t i = 0; i < length; i += 16)
+                        memcpy(dst + i, from + i, 16);
+                } else if (distance >= 8 && slack) {
+                    for (uint32_t i = 0; i < length; i += 8)
+                        memcpy(dst + i, from + i, 8);
+                } else if (distance == 1) {
+                    memset(dst, from[0], length);
                 } else {
                     // Overlapping: repeats the bytes just copied.
                     for (uint32_t i = 0; i < length; ++i)
@@ -438,23 +458,36 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
                 }
                 cursor += length;
             } else {
-                int32_t u = CmpHuffDecode(reader, &deltaTable);
-                if (u < 0)
-                    return false;
+                int32_t u = CmpHuffDecode(&r, &deltaTable);
+                if (u < 0) {
+                    ok = false;
+                    break;
+                }
                 uint32_t c = (uint32_t)u >> 1;
-                uint32_t m = CmpDistBase(c) + CmpReaderRead(reader, CmpDistExtraBits(c));
+                uint32_t m = CmpDistBase(c) + CmpReaderRead(&r, CmpDistExtraBits(c));
                 uint32_t source = (u & 1) ? cursor - m : cursor + m;
-                if ((uint64_t)source + length > oldSourceBytes)
-                    return false;
+                if ((uint64_t)source + length > oldSourceBytes) {
+                    ok = false;
+                    break;
+                }
                 if (source - prevSource > farDelta && prevSource - source > farDelta)
                     cursor += length;
                 else
                     cursor = source + length;
                 prevSource = source;
-                memcpy(dst, oldSource + source, length);
+                const uint8_t* from = oldSource + source;
+                if (slack && oldSourceBytes - source - length >= 16) {
+                    for (uint32_t i = 0; i < length; i += 16)
+                        memcpy(dst + i, from + i, 16);
+                } else {
+                    memcpy(dst, from, length);
+                }
             }
             written += length;
         }
+        *reader = r;
+        if (!ok)
+            return false;
     }
     return true;
 }

@@ -196,23 +196,10 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
             uint32_t begin = canon << (CMP_FAST_BITS - len);
             uint32_t end = (canon + 1) << (CMP_FAST_BITS - len);
             for (uint32_t e = begin; e < end; ++e)
-                table->fast[e] = (uint16_t)(s << 4 | len);
+                table->fast[e] = (uint16_t)(s << 5 | len);
         }
     }
     return true;
-}
-
-int32_t CmpHuffDecodeSlow(CCmpBitReader* reader, const CCmpDecodeTable* table, uint32_t bits) {
-    if (table->zeroBitSymbol >= 0)
-        return table->zeroBitSymbol;
-    for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
-        if (bits < table->limit[len]) {
-            uint32_t symbol = table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])];
-            CmpReaderSkip(reader, len);
-            return (int32_t)symbol;
-        }
-    }
-    return -1;
 }
 
 bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table) {

@@ -9,7 +9,7 @@
 
 constexpr uint32_t CMP_MAX_CODE_BITS = 31;    // longest code a table may give
 constexpr uint32_t CMP_MAX_SYMBOLS = 314;     // largest alphabet (main table, delta method)
-constexpr uint32_t CMP_FAST_BITS = 8;         // codes up to this length decode in one lookup
+constexpr uint32_t CMP_FAST_BITS = 10;        // codes up to this length decode in one lookup
 constexpr uint32_t CMP_PAIR_SYMBOLS = 256;    // run pairs (run 0..7, length 0..31)
 
 // Encoder side: one code per symbol; count is one more than the highest symbol
@@ -40,7 +40,7 @@ const CPairCode& CmpHuffPairCode();
 // stream bits, which turns them into ordinary canonical codes whose
 // left-aligned values grow with their length.
 struct CCmpDecodeTable {
-    uint16_t fast[1u << CMP_FAST_BITS];  // symbol << 4 | length, 0: look further
+    uint16_t fast[1u << CMP_FAST_BITS];  // symbol << 5 | length, 0: look further
     uint64_t limit[CMP_MAX_CODE_BITS + 1];  // end of the codes of each length, left-aligned
     uint32_t first[CMP_MAX_CODE_BITS + 1];  // first canonical code of each length
     uint16_t offset[CMP_MAX_CODE_BITS + 1]; // index of its first symbol in sorted
@@ -63,15 +63,28 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
 // over-subscribed.
 bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table);
 
-int32_t CmpHuffDecodeSlow(CCmpBitReader* reader, const CCmpDecodeTable* table, uint32_t bits);
+// Codes longer than the fast table, the zero-bit code, and bit patterns that
+// are no code (-1).
+inline int32_t CmpHuffDecodeSlow(CCmpBitReader* reader, const CCmpDecodeTable* table, uint32_t bits) {
+    if (table->zeroBitSymbol >= 0)
+        return table->zeroBitSymbol;
+    for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
+        if (bits < table->limit[len]) {
+            uint32_t symbol = table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])];
+            CmpReaderSkip(reader, len);
+            return (int32_t)symbol;
+        }
+    }
+    return -1;
+}
 
 // The next symbol, or -1 when the bits match no code of the table.
 inline int32_t CmpHuffDecode(CCmpBitReader* reader, const CCmpDecodeTable* table) {
     uint32_t bits = ~CmpReaderPeek(reader);
     uint32_t entry = table->fast[bits >> (32 - CMP_FAST_BITS)];
     if (entry) {
-        CmpReaderSkip(reader, entry & 15);
-        return (int32_t)(entry >> 4);
+        CmpReaderSkip(reader, entry & 31);
+        return (int32_t)(entry >> 5);
     }
     return CmpHuffDecodeSlow(reader, table, bits);
 }
