@@ -57,7 +57,7 @@ protected:
             m_queue->PriQLinkReadd(this);
     }
 
-    template <class, class, class>
+    template <class, class, class, class>
     friend class TPriQ;
 
     CPriQBase* m_queue = nullptr;
@@ -105,7 +105,10 @@ struct PriQBeforeLarger {
     static bool Before(const TPriQLink& a, const TPriQLink& b) { return a.GetPriority() > b.GetPriority(); }
 };
 
-template <class T, class Link = TPriQLink, class Order = PriQBeforeWrapping>
+// `Order` ranks elements in removals and in the re-add after a priority
+// change; `AddOrder` ranks a new element as PriQAdd sifts it up (the event
+// contexts' heap inserts by the first key only and moves by both).
+template <class T, class Link = TPriQLink, class Order = PriQBeforeWrapping, class AddOrder = Order>
 class TPriQ final : public CPriQBase {
 public:
     // `linkOffset` is the byte offset of the Link inside T (LINK_OFFSET).
@@ -139,9 +142,7 @@ public:
         ASSERT(m_linkOffset != LINK_OFFSET_UNINIT);
         Link* priority = LinkOf(object);
         ASSERT(!priority->IsLinked());
-        m_array.Add(object);
-        priority->m_queue = this;
-        SiftUp(object, m_array.Count() - 1);
+        Insert<AddOrder>(object);
     }
 
     // Removes the element at `index`; its link is cleared.
@@ -189,7 +190,17 @@ private:
     Link* LinkOf(T* object) const {
         return reinterpret_cast<Link*>(reinterpret_cast<uintptr_t>(object) + m_linkOffset);
     }
-    bool Before(T* a, T* b) const { return Order::Before(*LinkOf(a), *LinkOf(b)); }
+    template <class Cmp = Order>
+    bool Before(T* a, T* b) const {
+        return Cmp::Before(*LinkOf(a), *LinkOf(b));
+    }
+
+    template <class Cmp>
+    void Insert(T* object) {
+        m_array.Add(object);
+        LinkOf(object)->m_queue = this;
+        SiftUp<Cmp>(object, m_array.Count() - 1);
+    }
 
     // Works on the removed link through its base class: when it is removed by
     // its own destructor, the derived parts of the object are already gone.
@@ -201,7 +212,7 @@ private:
         m_array.ShrinkCount(last);
         if (index == last)
             return;
-        SiftUp(moved, index);
+        SiftUp<Order>(moved, index);
         SiftDown(index);
     }
 
@@ -214,11 +225,12 @@ private:
 
     // An element equal to its parent stays below it, so equal priorities
     // leave in the order they came as far as the heap's shape allows.
+    template <class Cmp>
     void SiftUp(T* object, unsigned index) {
         T** heap = m_array.Ptr();
         while (index) {
             const unsigned parent = (index - 1) / 2;
-            if (!Before(object, heap[parent]))
+            if (!Before<Cmp>(object, heap[parent]))
                 break;
             heap[index] = heap[parent];
             SetLinkAt(heap, index);
@@ -258,7 +270,7 @@ private:
         ASSERT(link->m_queue == this);
         T* object = m_array.Ptr()[link->m_index];
         PriQRemoveAt(link->m_index);
-        PriQAdd(object);
+        Insert<Order>(object);
     }
 
     size_t m_linkOffset = LINK_OFFSET_UNINIT;

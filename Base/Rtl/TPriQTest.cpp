@@ -24,8 +24,8 @@ struct Job {
     TPriQLink link;
 };
 
-template <class T, class Link, class Order>
-void ExpectValidHeap(const TPriQ<T, Link, Order>& queue, size_t linkOffset) {
+template <class T, class Link, class Order, class AddOrder>
+void ExpectValidHeap(const TPriQ<T, Link, Order, AddOrder>& queue, size_t linkOffset) {
     for (unsigned i = 0; i < queue.Count(); ++i) {
         const Link* link =
             reinterpret_cast<const Link*>(reinterpret_cast<uintptr_t>(queue.At(i)) + linkOffset);
@@ -172,6 +172,21 @@ TEST(TPriQ, DestroyingATwoKeyObjectWhileQueued) {
     first.reset();
     EXPECT_EQ(second.get(), queue.Top());
     EXPECT_EQ(0u, second->GetIndex());
+}
+
+// The context heap's form: a new element is placed by the first key only, a
+// moved one by both keys.
+TEST(TPriQ, InsertionByTheFirstKeyMoveByBoth) {
+    struct Context : TPriQLink2 {};
+    TPriQ<Context, TPriQLink2, PriQBeforeWrapping2, PriQBeforeWrapping> queue;
+    Context a, b;
+    a.PriQLinkSetPriority(10, 5);
+    b.PriQLinkSetPriority(10, 1);
+    queue.PriQAdd(&a);
+    queue.PriQAdd(&b);
+    EXPECT_EQ(&a, queue.Top());  // an equal due time does not pass its parent
+    b.PriQLinkSetPriority(10, 0);
+    EXPECT_EQ(&b, queue.Top());  // the move compares the generation too
 }
 
 TEST(TPriQ, LargestFirstOrdering) {
