@@ -8,7 +8,7 @@
 #include "Base/Rtl/TArray.h"
 #include "Base/Rtl/THashKeyStr.h"
 #include "Base/Rtl/THashTable.h"
-#include "Base/Services/ProfileFile.h"
+#include "Base/Rtl/TextFile.h"
 
 #include <cstring>
 
@@ -349,7 +349,7 @@ unsigned ProfileAddFile(HProfile handle, const char16_t path[]) {
     ProfLookup<CProfile>(handle, "profile");
     ASSERT(path);
     TArray<char16_t> text;
-    if (!ProfileReadFileText(path, &text))
+    if (!TextFileRead(path, &text))
         return 0;
     ProfileAddText(handle, text.Ptr(), text.Count());
     return 1;
@@ -357,8 +357,8 @@ unsigned ProfileAddFile(HProfile handle, const char16_t path[]) {
 
 unsigned ProfileAddFile(HProfile handle, const char path[]) {
     ASSERT(path);
-    char16_t wide[PROFILE_PATH_CHARS];
-    StrPrintf(wide, PROFILE_PATH_CHARS, u"%S", path);
+    char16_t wide[TEXT_FILE_PATH_CHARS];
+    StrPrintf(wide, TEXT_FILE_PATH_CHARS, u"%S", path);
     return ProfileAddFile(handle, wide);
 }
 
@@ -398,15 +398,15 @@ ProfileText ProfileToText(HProfile handle) {
 unsigned ProfileSave(HProfile handle, const char16_t path[]) {
     ASSERT(path);
     ProfileText text = ProfileToText(handle);
-    const bool written = ProfileWriteFileText(path, text.text, text.chars);
+    const bool written = TextFileWrite(path, text.text, text.chars);
     MemFree(text.text);
     return written ? 1 : 0;
 }
 
 unsigned ProfileSave(HProfile handle, const char path[]) {
     ASSERT(path);
-    char16_t wide[PROFILE_PATH_CHARS];
-    StrPrintf(wide, PROFILE_PATH_CHARS, u"%S", path);
+    char16_t wide[TEXT_FILE_PATH_CHARS];
+    StrPrintf(wide, TEXT_FILE_PATH_CHARS, u"%S", path);
     return ProfileSave(handle, wide);
 }
 

@@ -25,8 +25,6 @@ HANDLE_DECLARE(HProfile);
 HANDLE_DECLARE(HProfSectionEnum);
 HANDLE_DECLARE(HProfKeyEnum);
 
-constexpr char16_t UNICODE_BOM = 0xFEFF;
-
 HProfile ProfileCreate();
 void ProfileClose(HProfile profile);
 

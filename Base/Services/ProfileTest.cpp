@@ -1,5 +1,5 @@
 #include "Base/Services/Profile.h"
-#include "Base/Services/ProfileFile.h"
+#include "Base/Rtl/TextFile.h"
 
 #include "Base/Rtl/Mem.h"
 
@@ -244,19 +244,6 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
     }
     EXPECT_EQ(ProfileAddFile(m_profile, Path("missing").c_str()), 0u);
     EXPECT_EQ(ProfileAddFile(m_profile, m_dir.c_str()), 0u);
-}
-
-TEST_F(ProfileFileTest, DecodesTextLikeTheFileLayer) {
-    TArray<char16_t> text;
-    const uint8_t little[] = {0xFF, 0xFE, 0x41, 0x00};
-    ProfileDecodeText(little, 4, &text);
-    EXPECT_EQ(std::u16string(text.Ptr(), text.Count()), u"\uFEFFA");
-    const uint8_t big[] = {0xFE, 0xFF, 0x00, 0x41, 0x00};
-    ProfileDecodeText(big, 5, &text);
-    EXPECT_EQ(std::u16string(text.Ptr(), text.Count()), u"\uFEFFA");
-    const uint8_t ab[] = {'a', 'b'};
-    ProfileDecodeText(ab, 2, &text);
-    EXPECT_EQ(std::u16string(text.Ptr(), text.Count()), u"\uFEFFab");
 }
 
 TEST_F(ProfileFileTest, SaveAndReloadIsByteIdentical) {

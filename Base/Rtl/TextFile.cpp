@@ -1,27 +1,27 @@
-// Reading and writing the disk files of profiles.
-#include "Base/Services/ProfileFile.h"
+// Reading and writing text files on disk.
+#include "Base/Rtl/TextFile.h"
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/StrConvert.h"
-#include "Base/Services/Profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-struct ProfPath {
-    explicit ProfPath(const char16_t path[]) { StrPrintf(m_text, sizeof(m_text), "%S", path); }
-    char m_text[PROFILE_PATH_CHARS * 3];
+struct TextFilePath {
+    explicit TextFilePath(const char16_t path[]) { StrPrintf(m_text, sizeof(m_text), "%S", path); }
+    char m_text[TEXT_FILE_PATH_CHARS * 3];
 };
 
-bool ProfWriteAll(int fd, const uint8_t* data, size_t bytes) {
+bool TextFileWriteAll(int fd, const uint8_t* data, size_t bytes) {
     while (bytes) {
         const ssize_t written = write(fd, data, bytes);
         if (written < 0) {
@@ -37,7 +37,7 @@ bool ProfWriteAll(int fd, const uint8_t* data, size_t bytes) {
 
 }  // namespace
 
-void ProfileDecodeText(const uint8_t bytes[], size_t count, TArray<char16_t>* text) {
+void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text) {
     text->SetCount(0);
     if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         const bool bigEndian = bytes[0] == 0xFE;
@@ -61,16 +61,16 @@ void ProfileDecodeText(const uint8_t bytes[], size_t count, TArray<char16_t>* te
         text->Add(units, unsigned(n));
 }
 
-bool ProfileReadFileText(const char16_t path[], TArray<char16_t>* text) {
-    const ProfPath name(path);
+bool TextFileRead(const char16_t path[], TArray<char16_t>* text) {
+    const TextFilePath name(path);
     const int fd = open(name.m_text, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        LogWrite(LOG_DEBUG, "Profile: cannot open %s: %s", name.m_text, strerror(errno));
+        LogWrite(LOG_DEBUG, "TextFile: cannot open %s: %s", name.m_text, strerror(errno));
         return false;
     }
     struct stat info;
-    if (fstat(fd, &info) < 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > PROFILE_MAX_FILE_BYTES) {
-        LogWrite(LOG_ERROR, "Profile: %s is not a readable profile file", name.m_text);
+    if (fstat(fd, &info) < 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > TEXT_FILE_MAX_BYTES) {
+        LogWrite(LOG_ERROR, "TextFile: %s is not a readable text file", name.m_text);
         close(fd);
         return false;
     }
@@ -87,20 +87,20 @@ bool ProfileReadFileText(const char16_t path[], TArray<char16_t>* text) {
     }
     close(fd);
     if (got != bytes.Count()) {
-        LogWrite(LOG_ERROR, "Profile: cannot read %s", name.m_text);
+        LogWrite(LOG_ERROR, "TextFile: cannot read %s", name.m_text);
         return false;
     }
-    ProfileDecodeText(bytes.Ptr(), bytes.Count(), text);
+    TextFileDecode(bytes.Ptr(), bytes.Count(), text);
     return true;
 }
 
-bool ProfileWriteFileText(const char16_t path[], const char16_t text[], unsigned chars) {
-    const ProfPath name(path);
+bool TextFileWrite(const char16_t path[], const char16_t text[], unsigned chars) {
+    const TextFilePath name(path);
     char temp[sizeof(name.m_text) + 16];
     StrPrintf(temp, sizeof(temp), "%s.XXXXXX", name.m_text);
     const int fd = mkstemp(temp);
     if (fd < 0) {
-        LogWrite(LOG_ERROR, "Profile: cannot write beside %s: %s", name.m_text, strerror(errno));
+        LogWrite(LOG_ERROR, "TextFile: cannot write beside %s: %s", name.m_text, strerror(errno));
         return false;
     }
     TArray<uint8_t> bytes;
@@ -114,10 +114,10 @@ bool ProfileWriteFileText(const char16_t path[], const char16_t text[], unsigned
     struct stat info;
     if (stat(name.m_text, &info) == 0)
         fchmod(fd, info.st_mode & 0777);
-    const bool written = ProfWriteAll(fd, bytes.Ptr(), bytes.Count()) && fsync(fd) == 0;
+    const bool written = TextFileWriteAll(fd, bytes.Ptr(), bytes.Count()) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (!written || !closed || rename(temp, name.m_text) != 0) {
-        LogWrite(LOG_ERROR, "Profile: cannot write %s: %s", name.m_text, strerror(errno));
+        LogWrite(LOG_ERROR, "TextFile: cannot write %s: %s", name.m_text, strerror(errno));
         unlink(temp);
         return false;
     }
