@@ -13,7 +13,7 @@ enum : unsigned {
 };
 
 enum : uint32_t {
-    DNS_FLAG_FQDN = 0x01,           // end the name with "." (fully qualified)
+    DNS_FLAG_FQDN = 0x01,             // end the name with "." (fully qualified)
     DNS_FLAG_FORCE_SUBNUMBER = 0x02,  // write the sub-number even when it is 1
 };
 

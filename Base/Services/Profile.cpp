@@ -200,8 +200,7 @@ void CProfile::ParseText(const char16_t text[], unsigned chars) {
     for (unsigned i = 1; i < chars; ++i) {
         const char16_t ch = text[i];
         const char16_t prev = text[i - 1];
-        const bool commentStart =
-            ch == u';' && (i == 1 || ProfIsBlank(prev) || ProfIsLineEnd(prev));
+        const bool commentStart = ch == u';' && (i == 1 || ProfIsBlank(prev) || ProfIsLineEnd(prev));
         switch (state) {
             case PROF_STATE_START:
             case PROF_STATE_BETWEEN:
@@ -286,8 +285,8 @@ struct ProfLogText {
     char m_text[256];
 };
 
-void ProfLogBadNumber(const char16_t section[], const char16_t key[], const char16_t value[], const char type[],
-                      bool converted) {
+void ProfLogBadNumber(const char16_t section[], const char16_t key[], const char16_t value[],
+                      const char type[], bool converted) {
     const ProfLogText sectionText(section), keyText(key), valueText(value);
     if (!converted) {
         LogWrite(LOG_ERROR, "The profile string [%s]:%s:'%s' is not a valid %s.", sectionText.m_text,
@@ -371,7 +370,8 @@ ProfileText ProfileToText(HProfile handle) {
     // Each formatted piece is limited to 4095 characters.
     constexpr unsigned PIECE_CHARS = 4096;
     char16_t piece[PIECE_CHARS];
-    for (ProfSection* section = profile->m_sections.Head(); section; section = profile->m_sections.Next(section)) {
+    for (ProfSection* section = profile->m_sections.Head(); section;
+         section = profile->m_sections.Next(section)) {
         StrPrintf(piece, PIECE_CHARS, u"[%s]%s", section->GetName(), u"\r\n");
         append(piece);
         for (ProfKey* key = section->m_keys.Head(); key; key = section->m_keys.Next(key)) {
@@ -389,7 +389,8 @@ ProfileText ProfileToText(HProfile handle) {
     }
     ProfileText result;
     result.chars = out.Count();
-    result.text = static_cast<char16_t*>(MEM_ALLOC(size_t(result.chars) * sizeof(char16_t) + sizeof(char16_t), 0));
+    result.text =
+        static_cast<char16_t*>(MEM_ALLOC(size_t(result.chars) * sizeof(char16_t) + sizeof(char16_t), 0));
     memcpy(result.text, out.Ptr(), size_t(result.chars) * sizeof(char16_t));
     result.text[result.chars] = 0;
     return result;
@@ -423,8 +424,9 @@ const char16_t* ProfileGetString(HProfile handle, const char16_t section[], cons
 
 int32_t ProfileGetInt(HProfile profile, const char16_t section[], const char16_t key[], int32_t def,
                       unsigned index) {
-    return ProfGetNumber<int32_t>(profile, section, key, def, index, "integer",
-                                  [](const char16_t* text, const char16_t** end) { return StrToInt(text, end, 0); });
+    return ProfGetNumber<int32_t>(
+        profile, section, key, def, index, "integer",
+        [](const char16_t* text, const char16_t** end) { return StrToInt(text, end, 0); });
 }
 
 uint32_t ProfileGetUnsigned(HProfile profile, const char16_t section[], const char16_t key[], uint32_t def,
@@ -436,8 +438,9 @@ uint32_t ProfileGetUnsigned(HProfile profile, const char16_t section[], const ch
 
 float ProfileGetFloat(HProfile profile, const char16_t section[], const char16_t key[], float def,
                       unsigned index) {
-    return ProfGetNumber<float>(profile, section, key, def, index, "float",
-                                [](const char16_t* text, const char16_t** end) { return StrToFloat(text, end); });
+    return ProfGetNumber<float>(
+        profile, section, key, def, index, "float",
+        [](const char16_t* text, const char16_t** end) { return StrToFloat(text, end); });
 }
 
 void ProfileSetString(HProfile handle, const char16_t section[], const char16_t key[], const char16_t value[],

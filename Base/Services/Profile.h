@@ -63,8 +63,8 @@ uint32_t ProfileGetUnsigned(HProfile profile, const char16_t section[], const ch
 float ProfileGetFloat(HProfile profile, const char16_t section[], const char16_t key[], float def,
                       unsigned index = 0);
 
-void ProfileSetString(HProfile profile, const char16_t section[], const char16_t key[], const char16_t value[],
-                      unsigned index = 0);
+void ProfileSetString(HProfile profile, const char16_t section[], const char16_t key[],
+                      const char16_t value[], unsigned index = 0);
 void ProfileSetUnsigned(HProfile profile, const char16_t section[], const char16_t key[], uint32_t value,
                         unsigned index = 0);
 // Removes a key, or a whole section with its keys; nothing when missing.

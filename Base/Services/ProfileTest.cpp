@@ -1,5 +1,5 @@
-#include "Base/Services/Profile.h"
 #include "Base/Rtl/TextFile.h"
+#include "Base/Services/Profile.h"
 
 #include "Base/Rtl/Mem.h"
 
@@ -149,18 +149,19 @@ TEST_F(ProfileTest, LaterTextsReplaceValuesByIndex) {
 }
 
 TEST_F(ProfileTest, TypedGettersFollowCRulesAndLog) {
-    AddText(m_profile,
-            u"[N]\nhex=0x1F\noct=017\nneg=-5\nmixed=12abc\nletters=abc\nspaced= 7 \t\nfloat=2.5x\nempty=\"\"\n"
-            u"big=4294967295\n");
+    AddText(
+        m_profile,
+        u"[N]\nhex=0x1F\noct=017\nneg=-5\nmixed=12abc\nletters=abc\nspaced= 7 \t\nfloat=2.5x\nempty=\"\"\n"
+        u"big=4294967295\n");
     struct Case {
         const char16_t* key;
         int32_t asInt;
         uint32_t asUnsigned;
     };
     const Case kCases[] = {
-        {u"hex", 31, 31}, {u"oct", 15, 15}, {u"neg", -5, 0xFFFFFFFB}, {u"mixed", 12, 12},
-        {u"letters", -1, 77}, {u"spaced", 7, 7}, {u"missing", -1, 77}, {u"empty", -1, 77},
-        {u"big", INT32_MAX, 0xFFFFFFFF},
+        {u"hex", 31, 31},     {u"oct", 15, 15},     {u"neg", -5, 0xFFFFFFFB},
+        {u"mixed", 12, 12},   {u"letters", -1, 77}, {u"spaced", 7, 7},
+        {u"missing", -1, 77}, {u"empty", -1, 77},   {u"big", INT32_MAX, 0xFFFFFFFF},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(ProfileGetInt(m_profile, u"N", c.key, -1), c.asInt) << Narrow(c.key);

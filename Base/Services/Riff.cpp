@@ -134,7 +134,8 @@ HRiff RiffOpen(uint32_t flags, uint32_t dataBytes, const void* data) {
 }
 
 HRiff RiffCreate(uint32_t type) {
-    ASSERTMSG(type != RIFF_TYPE_INVALID && type < RIFF_TYPES, "type != RIFF_TYPE_INVALID && type < RIFF_TYPES");
+    ASSERTMSG(type != RIFF_TYPE_INVALID && type < RIFF_TYPES,
+              "type != RIFF_TYPE_INVALID && type < RIFF_TYPES");
     CRiff* riff = new CRiff;
     riff->m_type = type;
     riff->m_flags = RIFF_CREATE_WRITE;
@@ -228,7 +229,8 @@ void RiffSave(HRiff handle, TArray<uint8_t>* bytes) {
         if (!chunk->m_bytes)
             continue;
         ASSERT(!(chunk->m_flags & CHUNK_FLAG_WRITE_LOCK));
-        ASSERTMSG(size_t(term - ptr) >= size_t(RIFF_CHUNK_HEADER_BYTES) + chunk->m_bytes, "chunkTerm <= term");
+        ASSERTMSG(size_t(term - ptr) >= size_t(RIFF_CHUNK_HEADER_BYTES) + chunk->m_bytes,
+                  "chunkTerm <= term");
         RiffWriteU32(ptr, chunk->m_id);
         RiffWriteU32(ptr + 4, chunk->m_bytes);
         memcpy(ptr + RIFF_CHUNK_HEADER_BYTES, chunk->m_data, chunk->m_bytes);

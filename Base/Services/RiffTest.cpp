@@ -135,12 +135,9 @@ TEST_F(RiffTest, NonContainersAreRejectedWithoutAssertions) {
         uint32_t type;
     };
     const Case kCases[] = {
-        {{'f', 'f', 'v', 'o'}, RIFF_TYPE_INVALID},
-        {{'f', 'f', 'v', 'x', 1}, RIFF_TYPE_INVALID},
-        {{'f', 'f', 'v', 'o', 9}, RIFF_TYPE_INVALID},
-        {{'f', 'f', 'v', 'o', 0xFF}, RIFF_TYPE_INVALID},
-        {{'F', 'F', 'V', 'O', 1}, RIFF_TYPE_INVALID},
-        {{'f', 'f', 'v', 'o', 8}, 8},
+        {{'f', 'f', 'v', 'o'}, RIFF_TYPE_INVALID},    {{'f', 'f', 'v', 'x', 1}, RIFF_TYPE_INVALID},
+        {{'f', 'f', 'v', 'o', 9}, RIFF_TYPE_INVALID}, {{'f', 'f', 'v', 'o', 0xFF}, RIFF_TYPE_INVALID},
+        {{'F', 'F', 'V', 'O', 1}, RIFF_TYPE_INVALID}, {{'f', 'f', 'v', 'o', 8}, 8},
         {{'f', 'f', 'v', 'o', 1, 0, 0}, 1},
     };
     for (const Case& c : kCases) {

@@ -138,7 +138,8 @@ void UrlGetPage(unsigned urlId, const char16_t pageName[], unsigned chars, char1
     switch (url.type) {
         case URL_KIND_PRODUCT:
             if (url.text[0])
-                StrPrintf(buffer, chars, u"https://%s/%s/%s", URL_PRODUCT_HOST, url.text, UrlLanguageAbbrev());
+                StrPrintf(buffer, chars, u"https://%s/%s/%s", URL_PRODUCT_HOST, url.text,
+                          UrlLanguageAbbrev());
             else
                 StrPrintf(buffer, chars, u"https://%s/%s", URL_PRODUCT_HOST, UrlLanguageAbbrev());
             break;
@@ -188,8 +189,8 @@ void UrlEncode(char buffer[], const char text[], unsigned chars) {
     unsigned used = 0;
     for (const char* p = text; *p; ++p) {
         const unsigned char ch = static_cast<unsigned char>(*p);
-        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                           ch == '_';
+        const bool plain =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
         const unsigned need = (plain || ch == ' ') ? 1 : 3;
         if (used + need >= chars)
             continue;

@@ -67,8 +67,8 @@ TEST_F(ShellOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell) {
 
 TEST_F(ShellOpenerTest, RefusesEverythingButWebAddresses) {
     const char* const kRefused[] = {
-        "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "-https://example.org",
-        "https://", "https://example.org/a b", "https://example.org/\n", "HTTPX://example.org",
+        "file:///etc/passwd", "javascript:alert(1)",     "ftp://example.org/",     "-https://example.org",
+        "https://",           "https://example.org/a b", "https://example.org/\n", "HTTPX://example.org",
         "/usr/bin/xterm",
     };
     for (const char* url : kRefused)
