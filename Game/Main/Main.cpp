@@ -1,8 +1,7 @@
-// The client program. Start-up of the game shell is not built yet: the
-// program reports what it is and ends.
-#include <cstdio>
+// The client program: the OS layer's main runs client start-up, the I/O
+// workers until the program is asked to end, and client shut-down.
+#include "Base/Os/OsMain.h"
 
 int main() {
-    std::printf("Hollowmere client (Hm), build 30412: the game shell is not built yet.\n");
-    return 0;
+    return OsMain();
 }
