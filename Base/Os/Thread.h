@@ -58,6 +58,9 @@ void ExeWatchdogStart(uint32_t set, uint32_t clear);
 // At process exit: stops the watchdog, waits up to 10000 ms for listed
 // threads to end and reports those that remain.
 void ExeWatchdogStop(uint32_t ms);
+// How long the stop waits for listed threads to end (10000 ms unless a test
+// shortens it).
+void ExeWatchdogSetShutdownWait(uint32_t ms);
 // Asks the watchdog for a deadlock report now. Async-signal-safe (SIGQUIT
 // uses it).
 void ExeWatchdogSignal();

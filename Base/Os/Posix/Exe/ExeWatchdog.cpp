@@ -21,6 +21,7 @@ std::atomic<bool> s_started;
 std::atomic<bool> s_stop;
 std::atomic<ExeWatchdogKeyFunc> s_keyCheck;
 std::thread* s_thread;
+std::atomic<uint32_t> s_shutdownWait{10000};
 sem_t s_event;  // a semaphore, so that a signal handler may post it
 
 // True when signalled within the limit.
@@ -82,6 +83,10 @@ void ExeWatchdogStart(uint32_t set, uint32_t clear) {
     sigaction(SIGQUIT, &action, nullptr);
 }
 
+void ExeWatchdogSetShutdownWait(uint32_t ms) {
+    s_shutdownWait.store(ms);
+}
+
 void ExeWatchdogSignal() {
     if (s_started.load())
         sem_post(&s_event);
@@ -108,7 +113,8 @@ void ExeWatchdogStop(uint32_t ms) {
     }
     (void)ms;
 
-    for (uint32_t waited = 0; IoPerfGet(IOPERF_THREADS_ALIVE) && waited < 10000; waited += 10)
+    const uint32_t limit = s_shutdownWait.load();
+    for (uint32_t waited = 0; IoPerfGet(IOPERF_THREADS_ALIVE) && waited < limit; waited += 10)
         IoSleep(10);
 
     ExeThreadListLock();

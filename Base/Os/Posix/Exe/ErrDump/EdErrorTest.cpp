@@ -216,6 +216,28 @@ TEST_F(ErrLogTest, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
     EXPECT_EQ(report.find("Error Logs"), std::string::npos);
 }
 
+TEST_F(ErrLogTest, ShutdownReportsThreadsStillRunning) {
+    unlink(ErrGetLogPath());
+    LogQueue* queue = LogQueueCreate(0);
+    s_release.store(false);
+    HExeThread stuck = ExeThreadCreate(Blocked, 0, u"Never-Ends");
+    ExeWatchdogSetShutdownWait(50);
+    ExeWatchdogStop(1000);
+    ExeWatchdogSetShutdownWait(10000);
+    s_release.store(true);
+    ExeThreadJoin(stuck);
+
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("Check Deadlock"), std::string::npos);
+    EXPECT_NE(report.find("*--> Never-EndsThread 0x"), std::string::npos);
+    bool logged = false;
+    unsigned severity;
+    while (const char16_t* text = LogQueueGet(queue, &severity))
+        logged = logged || (std::u16string(text) == u"Deadlock on shutdown" && severity == LOG_ERROR);
+    LogQueueDestroy(queue);
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(ErrLogTest, WatchdogSignalWritesADeadlockReport) {
     unlink(ErrGetLogPath());
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);

@@ -1,0 +1,70 @@
+#include "Base/Os/OsMain.h"
+
+#include <gtest/gtest.h>
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// Runs in a fresh process, where nothing has read the error folder yet.
+TEST(OsMainDeathTest, ErrorFolderReadFirstIsTheProgramFolderForGood) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            char exe[PATH_MAX] = {};
+            (void)!readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+            std::string folder(exe);
+            folder.resize(folder.rfind('/'));
+            char16_t got[OS_MAX_PATH];
+            OsGetErrorFolder(OS_MAX_PATH, got);
+            bool first = std::u16string(got) == Widen(folder);
+            OsSetErrorFolder(u"/tmp/ignored-error-folder");
+            OsGetErrorFolder(OS_MAX_PATH, got);
+            bool kept = std::u16string(got) == Widen(folder);
+            char16_t small[4];
+            OsGetErrorFolder(4, small);
+            bool bounded = std::u16string(small) == Widen(folder.substr(0, 3));
+            _exit(first && kept && bounded ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(OsMainDeathTest, SetErrorFolderCreatesItOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            char base[] = "/tmp/hm-errfolder-XXXXXX";
+            if (!mkdtemp(base))
+                _exit(2);
+            std::string folder = std::string(base) + "/x/y";
+            OsSetErrorFolder(Widen(folder).c_str());
+            OsSetErrorFolder(u"/tmp/second");
+            _exit(access(folder.c_str(), F_OK) == 0 && std::string(OsGetErrorFolderPath()) == folder ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST(OsMain, FpuPrecisionReplacesOnlyItsField) {
+    uint16_t original = OsFpuGetPrecision();
+    EXPECT_EQ(OsFpuSetPrecision(0x000), original);
+    EXPECT_EQ(OsFpuGetPrecision(), 0x000);
+    EXPECT_EQ(OsFpuSetPrecision(0x000), 0x000);  // unchanged: nothing written
+    EXPECT_EQ(OsFpuSetPrecision(0x200), 0x000);
+    EXPECT_EQ(OsFpuSetPrecision(original), 0x200);
+    EXPECT_EQ(OsFpuGetPrecision(), original);
+}
+#endif
+
+TEST(OsMain, AppCaptionStartsAsTheApplication) {
+    EXPECT_STREQ(OsGetAppCaption(), "The application");
+}
+
+}  // namespace
