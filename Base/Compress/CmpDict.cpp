@@ -14,8 +14,17 @@ namespace {
 constexpr uint32_t NO_POS = 0xFFFFFFFFu;
 constexpr uint32_t WINDOW_HASH_BITS = 15;
 constexpr uint32_t DELTA_HASH_BITS = 18;
-constexpr uint32_t MAX_CANDIDATES = 256;  // at most 255 candidates per search
-constexpr uint32_t CANDIDATE_CHECK = 64;  // every 64 candidates, stop when the match is good enough
+// Bounds of the match search; they trade speed for size only, never the
+// stream format. A search tests fewer than MAX_CANDIDATES candidates and
+// stops at every CANDIDATE_CHECK-th once its match is good enough; the
+// search one position after a match of LAZY_GOOD bytes tests a quarter as
+// many, and none follows a match of LAZY_STOP bytes; a window match of
+// NICE_LENGTH bytes ends its search.
+constexpr uint32_t MAX_CANDIDATES = 128;
+constexpr uint32_t CANDIDATE_CHECK = 32;
+constexpr uint32_t LAZY_GOOD = 8;
+constexpr uint32_t LAZY_STOP = 32;
+constexpr uint32_t NICE_LENGTH = 128;
 constexpr uint32_t WINDOW_GOOD_ENOUGH = 9;
 constexpr uint32_t DELTA_GOOD_ENOUGH = 12;
 
@@ -92,6 +101,12 @@ inline uint32_t CmpMatchLength(const uint8_t* a, const uint8_t* b, uint32_t limi
     return len;
 }
 
+inline uint16_t CmpLoad16(const uint8_t* p) {
+    uint16_t v;
+    memcpy(&v, p, 2);
+    return v;
+}
+
 struct CCmpToken {
     uint16_t symbol;     // main symbol
     uint8_t lengthExtra; // extra value of the length code
@@ -121,7 +136,7 @@ class CCmpEncoder {
           m_oldBytes(m_delta ? oldSourceBytes : 0),
           m_mainSymbols(m_delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW),
           m_head(1u << WINDOW_HASH_BITS, NO_POS),
-          m_link(CMP_WINDOW_SIZE, NO_POS) {
+          m_link(CMP_WINDOW_SIZE, 0) {
         m_tokens.reserve(16384);
     }
 
@@ -130,8 +145,8 @@ class CCmpEncoder {
   private:
     void IndexOldData();
     void EnterWindow(uint32_t p);
-    CCmpMatch FindWindowMatch(uint32_t p) const;
-    CCmpMatch FindDeltaMatch(uint32_t p) const;
+    CCmpMatch FindWindowMatch(uint32_t p, uint32_t maxCandidates) const;
+    CCmpMatch FindDeltaMatch(uint32_t p, uint32_t maxCandidates) const;
     void AddLiteral(uint8_t byte);
     void AddLengthToken(uint32_t firstSymbol, uint32_t lengthAboveMin, uint32_t distCode, uint32_t distExtra);
     void AfterToken();
@@ -146,7 +161,7 @@ class CCmpEncoder {
     uint32_t m_mainSymbols;
 
     std::vector<uint32_t> m_head;
-    std::vector<uint32_t> m_link;
+    std::vector<uint16_t> m_link;
     std::vector<uint32_t> m_deltaHead;
     std::vector<uint32_t> m_deltaLink;
 
@@ -168,48 +183,59 @@ void CCmpEncoder::IndexOldData() {
     }
 }
 
+// Links hold the distance back to the previous position with the same hash
+// (0: none within the window), which keeps the chain table small.
 inline void CCmpEncoder::EnterWindow(uint32_t p) {
     if (p + MIN_LENGTH >= m_srcBytes)
         return;
     uint32_t h = CmpHash3(m_src + p);
-    m_link[p & (CMP_WINDOW_SIZE - 1)] = m_head[h];
+    uint32_t prev = m_head[h];
+    m_link[p & (CMP_WINDOW_SIZE - 1)] =
+        prev != NO_POS && p - prev <= CMP_WINDOW_SIZE ? (uint16_t)(p - prev) : (uint16_t)0;
     m_head[h] = p;
 }
 
-CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p) const {
+CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const {
     CCmpMatch found;
     if (p + MIN_LENGTH > m_srcBytes)
         return found;
     const uint8_t* cur = m_src + p;
+    const uint32_t minPos = p > CMP_WINDOW_SIZE ? p - CMP_WINDOW_SIZE : 0;
+    const uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
+    const uint32_t nice = limit < NICE_LENGTH ? limit : NICE_LENGTH;
     uint32_t best = MIN_LENGTH - 1;
-    uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
     uint32_t q = m_head[CmpHash3(cur)];
-    for (uint32_t k = 1; q != NO_POS && p - q <= CMP_WINDOW_SIZE; ++k) {
-        if ((k % CANDIDATE_CHECK == 0 && best > WINDOW_GOOD_ENOUGH) || k == MAX_CANDIDATES)
-            break;
-        if (p + best >= m_srcBytes)
-            break;
+    if (q == NO_POS || q < minPos)
+        return found;
+    // Candidates must agree on the two bytes that end the best match so far
+    // and on the first three bytes before their length is counted.
+    const uint16_t start = CmpLoad16(cur);
+    uint16_t end = CmpLoad16(cur + best - 1);
+    for (uint32_t k = 1;; ++k) {
         const uint8_t* cand = m_src + q;
-        if (cand[best] == cur[best] && cand[0] == cur[0] && cand[1] == cur[1] && cand[2] == cur[2]) {
+        if (CmpLoad16(cand + best - 1) == end && CmpLoad16(cand) == start && cand[2] == cur[2]) {
             uint32_t len = 3 + CmpMatchLength(cand + 3, cur + 3, limit - 3);
             if (len > best) {
                 best = len;
                 found.kind = CmpMatchKind::Window;
                 found.length = len;
                 found.distance = p - q;
-                if (len == limit)
+                if (len >= nice)
                     break;
+                end = CmpLoad16(cur + best - 1);
             }
         }
-        uint32_t next = m_link[q & (CMP_WINDOW_SIZE - 1)];
-        if (next >= q)
+        if (k + 1 == maxCandidates || ((k + 1) % CANDIDATE_CHECK == 0 && best > WINDOW_GOOD_ENOUGH))
             break;
-        q = next;
+        uint32_t delta = m_link[q & (CMP_WINDOW_SIZE - 1)];
+        if (!delta || delta > q - minPos)
+            break;
+        q -= delta;
     }
     return found;
 }
 
-CCmpMatch CCmpEncoder::FindDeltaMatch(uint32_t p) const {
+CCmpMatch CCmpEncoder::FindDeltaMatch(uint32_t p, uint32_t maxCandidates) const {
     CCmpMatch found;
     if (!m_delta || p + MIN_DELTA_LENGTH > m_srcBytes || m_deltaHead.empty())
         return found;
@@ -217,7 +243,7 @@ CCmpMatch CCmpEncoder::FindDeltaMatch(uint32_t p) const {
     uint32_t best = MIN_DELTA_LENGTH - 1;
     uint32_t j = m_deltaHead[CmpHash6(cur)];
     for (uint32_t k = 1; j != NO_POS; ++k) {
-        if ((k % CANDIDATE_CHECK == 0 && best > DELTA_GOOD_ENOUGH) || k == MAX_CANDIDATES)
+        if ((k % CANDIDATE_CHECK == 0 && best > DELTA_GOOD_ENOUGH) || k == maxCandidates)
             break;
         if (p + best >= m_srcBytes)
             break;
@@ -326,10 +352,16 @@ void CCmpEncoder::Run() {
     CCmpMatch pending;
     uint32_t pendingAfter = 0;  // cursor after the pending match
     for (uint32_t p = 0; p < m_srcBytes;) {
-        CCmpMatch match = FindWindowMatch(p);
-        CCmpMatch deltaMatch = FindDeltaMatch(p);
-        if (deltaMatch.length > match.length)
-            match = deltaMatch;
+        CCmpMatch match;
+        if (pending.kind == CmpMatchKind::None || pending.length < LAZY_STOP) {
+            uint32_t maxCandidates = pending.kind != CmpMatchKind::None && pending.length >= LAZY_GOOD
+                                         ? MAX_CANDIDATES / 4
+                                         : MAX_CANDIDATES;
+            match = FindWindowMatch(p, maxCandidates);
+            CCmpMatch deltaMatch = FindDeltaMatch(p, maxCandidates);
+            if (deltaMatch.length > match.length)
+                match = deltaMatch;
+        }
 
         if (pending.kind != CmpMatchKind::None && pending.length >= match.length) {
             if (pending.kind == CmpMatchKind::Window) {
