@@ -213,6 +213,11 @@ void InstallSignalHandlers() {
         sigaction(sig, &action, nullptr);
 }
 
+// getcontext may return twice, so it runs apart from the caller's variables.
+[[gnu::noinline]] void CaptureContext(ucontext_t* context) {
+    getcontext(context);
+}
+
 struct ErrStart {
     ErrStart() {
         ErrReportInitStatics();
@@ -228,16 +233,21 @@ struct ErrStart {
 }  // namespace
 
 void ErrAssertFail(const char expression[], const char file[], int line) {
+    const char* const source = file ? file : __FILE__;
     ucontext_t context;
-    getcontext(&context);
+    CaptureContext(&context);
+#if defined(__x86_64__)
+    // The registers of the assertion point: its return address and frame.
+    context.uc_mcontext.gregs[REG_RIP] = greg_t(__builtin_return_address(0));
+    context.uc_mcontext.gregs[REG_RSP] = greg_t(__builtin_frame_address(0));
+    context.uc_mcontext.gregs[REG_RBP] = greg_t(__builtin_frame_address(0));
+#endif
     EnterReporting();
     ExeThreadSetFailTime();
-    if (!file)
-        file = __FILE__;
 
     ErrReport* report = ErrReportCreate();
     ErrReportHeading(report, "Crash");
-    ErrReportAppend(report, "%s: %s\r\n%s(%d)\r\n", "Assertion", expression ? expression : "", file, line);
+    ErrReportAppend(report, "%s: %s\r\n%s(%d)\r\n", "Assertion", expression ? expression : "", source, line);
     ErrReportProgram(report);
     ErrReportSystem(report);
     ErrTrace trace;
@@ -245,7 +255,7 @@ void ErrAssertFail(const char expression[], const char file[], int line) {
     ErrReportThread(report, u"", uintptr_t(pthread_self()), &context, &trace, true);
     ReportCommonTail(report);
     ErrReportAppendToLog(report);
-    ShowReport(report, "Assertion", file, line);
+    ShowReport(report, "Assertion", source, line);
     MemSetFailing();
     _exit(1);
 }

@@ -28,6 +28,7 @@ struct NtPort {
     NtOp* head = nullptr;
     NtOp* tail = nullptr;
     uint32_t emptyPackets = 0;
+    uint32_t waiters = 0;  // workers blocked in PortGet
 };
 
 NtPort* s_port;
@@ -48,10 +49,19 @@ NtOpHandler s_handlers[NUM_OP_TYPES];
 bool PortGet(uint32_t ms, NtOp** op, uint32_t* bytes) {
     std::unique_lock<std::mutex> lock(s_port->mutex);
     auto ready = [] { return s_port->head || s_port->emptyPackets; };
-    if (ms == EXE_WAIT_INFINITE)
-        s_port->cond.wait(lock, ready);
-    else if (ms == 0 ? !ready() : !s_port->cond.wait_for(lock, std::chrono::milliseconds(ms), ready))
-        return false;
+    if (!ready()) {
+        if (ms == 0)
+            return false;
+        ++s_port->waiters;
+        bool got = true;
+        if (ms == EXE_WAIT_INFINITE)
+            s_port->cond.wait(lock, ready);
+        else
+            got = s_port->cond.wait_for(lock, std::chrono::milliseconds(ms), ready);
+        --s_port->waiters;
+        if (!got)
+            return false;
+    }
     if (s_port->head) {
         NtOp* first = s_port->head;
         s_port->head = first->portNext;
@@ -131,8 +141,10 @@ void NtSetOpHandler(uint32_t opType, NtOpHandler handler) {
 
 void NtPortPost(NtOp* op, uint32_t bytes) {
     ASSERTMSG(s_port, "NtPortPost");
+    bool wake;
     {
         std::lock_guard<std::mutex> lock(s_port->mutex);
+        wake = s_port->waiters != 0;
         if (op) {
             op->portNext = nullptr;
             op->portBytes = bytes;
@@ -145,7 +157,8 @@ void NtPortPost(NtOp* op, uint32_t bytes) {
             ++s_port->emptyPackets;
         }
     }
-    s_port->cond.notify_one();
+    if (wake)
+        s_port->cond.notify_one();
 }
 
 void NtDispatch(NtOp* op, uint32_t bytes) {
