@@ -41,7 +41,6 @@ public:
     static constexpr unsigned DEFAULT_CHUNK = sizeof(T) >= 256 ? 1 : unsigned(256 / sizeof(T));
 
     TArray() = default;
-    explicit TArray(unsigned chunk) : m_chunk(chunk) { ASSERT(chunk); }
     ~TArray() { Clear(); }
 
     TArray(const TArray& source) : m_chunk(source.m_chunk) { Add(source.m_data, source.m_count); }
@@ -142,17 +141,12 @@ public:
         }
     }
 
+    // The value may be an element of this array: it is copied before the
+    // block can move.
     T& Add(const T& value) {
-        if constexpr (ARRAY_PLAIN<T>) {
-            // The value may live in this array: read it before a move.
-            T copy = value;
-            Reserve(m_count + 1);
-            return m_data[m_count++] = copy;
-        } else {
-            ASSERT((&value < m_data) || (&value >= m_data + m_count));
-            Reserve(m_count + 1);
-            return *new (m_data + m_count++) T(value);
-        }
+        T copy(value);
+        Reserve(m_count + 1);
+        return *new (m_data + m_count++) T(std::move(copy));
     }
     T& Add(T&& value) {
         ASSERT((&value < m_data) || (&value >= m_data + m_count));

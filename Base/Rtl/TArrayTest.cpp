@@ -120,6 +120,13 @@ TEST(TArray, AddingAnElementOfTheArrayItselfSurvivesTheMove) {
         array.Add(array[0]);  // every power of two moves the block
     for (uint64_t value : array)
         EXPECT_EQ(0x1122334455667788ull, value);
+
+    TArray<std::string> strings;
+    strings.Add(std::string(64, 'q'));
+    for (int i = 0; i < 20; ++i)
+        strings.Add(strings[0]);
+    for (const std::string& value : strings)
+        EXPECT_EQ(std::string(64, 'q'), value);
 }
 
 TEST(TArray, InsertAndDelete) {
