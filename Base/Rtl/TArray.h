@@ -41,6 +41,8 @@ public:
     static constexpr unsigned DEFAULT_CHUNK = sizeof(T) >= 256 ? 1 : unsigned(256 / sizeof(T));
 
     TArray() = default;
+    // An array with its own growth step (not a count of elements).
+    explicit TArray(unsigned chunk) : m_chunk(chunk) { ASSERT(chunk); }
     ~TArray() { Clear(); }
 
     TArray(const TArray& source) : m_chunk(source.m_chunk) { Add(source.m_data, source.m_count); }
