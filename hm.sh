@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
-  libsquish-dev libstb-dev)
+  libsquish-dev libstb-dev
+  libsdl2-dev libsecret-1-dev)
 
 install_packages() {
   local missing=()

@@ -460,6 +460,12 @@ void ProfileSetUnsigned(HProfile profile, const char16_t section[], const char16
     ProfileSetString(profile, section, key, text, index);
 }
 
+void ProfileCreateSection(HProfile handle, const char16_t section[]) {
+    CProfile* profile = ProfGet(handle);
+    ASSERTMSG(section, "sectionStr");
+    profile->FindOrAddSection(section);
+}
+
 void ProfileDeleteKey(HProfile handle, const char16_t section[], const char16_t key[]) {
     CProfile* profile = ProfGet(handle);
     ASSERTMSG(section, "sectionStr");

@@ -67,6 +67,8 @@ void ProfileSetString(HProfile profile, const char16_t section[], const char16_t
                       const char16_t value[], unsigned index = 0);
 void ProfileSetUnsigned(HProfile profile, const char16_t section[], const char16_t key[], uint32_t value,
                         unsigned index = 0);
+// Creates an empty section when it is missing.
+void ProfileCreateSection(HProfile profile, const char16_t section[]);
 // Removes a key, or a whole section with its keys; nothing when missing.
 void ProfileDeleteKey(HProfile profile, const char16_t section[], const char16_t key[]);
 void ProfileDeleteSection(HProfile profile, const char16_t section[]);

@@ -1,0 +1,187 @@
+#include "Base/Os/Reg.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class RegTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hm-reg-XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        m_dir = pattern;
+        m_machine = Wide(m_dir + "/etc/Registry.ini");
+        m_user = Wide(m_dir + "/config/Hollowmere/Registry.ini");
+        OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str());
+    }
+    void TearDown() override {
+        OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str());
+        EXPECT_EQ(system(("rm -rf '" + m_dir + "'").c_str()), 0);
+    }
+    // Forgets everything loaded, as a new process would.
+    void Restart() { OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str()); }
+
+    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+    static std::u16string ReadString(OsRegKey key, const char16_t* name, unsigned chars = 256) {
+        char16_t buffer[256];
+        buffer[0] = u'x';
+        OsRegReadString(key, name, chars, buffer);
+        return buffer;
+    }
+
+    std::string m_dir;
+    std::u16string m_machine;
+    std::u16string m_user;
+};
+
+}  // namespace
+
+TEST_F(RegTest, ValuesKeepTheirTypes) {
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(key);
+    OsRegSetString(key, u"Path", u"/opt/hollowmere/Hm");
+    OsRegSetDword(key, u"Territory", 4000000000u);
+
+    uint32_t value = 7;
+    EXPECT_EQ(OsRegReadDword(key, u"Territory", &value), 1u);
+    EXPECT_EQ(value, 4000000000u);
+    EXPECT_EQ(ReadString(key, u"Path"), u"/opt/hollowmere/Hm");
+    // Each reader refuses the other type.
+    EXPECT_EQ(ReadString(key, u"Territory"), u"");
+    value = 7;
+    EXPECT_EQ(OsRegReadDword(key, u"Path", &value), 0u);
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(OsRegReadDword(key, u"Missing", &value), 0u);
+    EXPECT_EQ(ReadString(key, u"Missing"), u"");
+    // A long string is cut and terminated.
+    EXPECT_EQ(ReadString(key, u"Path", 5), u"/opt");
+    OsRegCloseKey(key);
+}
+
+TEST_F(RegTest, AnyTextSurvivesTheFile) {
+    const char16_t* const kTexts[] = {
+        u"",
+        u"  blanks at both ends  ",
+        u"a,b;c \"q\" = [x] %41 @ ;x",
+        u"line\r\nbreak\ttab",
+        u"caf\u00E9 \u6F22\u5B57 \U0001F600",
+        u"@",
+    };
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Odd [key];=,", OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(key);
+    for (const char16_t* text : kTexts) {
+        OsRegSetString(key, text, text);
+        OsRegSetString(key, u"", text);
+    }
+    OsRegCloseKey(key);
+    Restart();
+    key = OsRegOpenKey(OS_REG_USER, u"software\\odd [KEY];=,", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    // The empty name holds the last text written to it.
+    for (const char16_t* text : kTexts)
+        EXPECT_EQ(ReadString(key, text), text[0] ? text : kTexts[std::size(kTexts) - 1]);
+    OsRegCloseKey(key);
+}
+
+TEST_F(RegTest, ValuesSurviveARestartOfTheProcess) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+        OsRegSetDword(key, u"Territory", 3);
+        OsRegSetString(key, u"Chapter 1", u"1");
+        OsRegCloseKey(key);
+        _exit(key ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Restart();
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    uint32_t territory = 0;
+    EXPECT_EQ(OsRegReadDword(key, u"Territory", &territory), 1u);
+    EXPECT_EQ(territory, 3u);
+    EXPECT_EQ(ReadString(key, u"Chapter 1"), u"1");
+    OsRegCloseKey(key);
+}
+
+TEST_F(RegTest, KeysOpenCreateAndDelete) {
+    EXPECT_EQ(OsRegOpenKey(OS_REG_USER, u"Software\\Nothing", OS_REG_ACCESS_READ), nullptr);
+    OsRegKey parent = OsRegCreateKey(OS_REG_USER, u"Software\\A", OS_REG_ACCESS_ALL);
+    OsRegKey child = OsRegCreateKey(parent, u"B\\C", OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(parent && child);
+    OsRegSetString(child, u"v", u"x");
+    // A key with sub-keys stays.
+    EXPECT_EQ(OsRegDeleteKey(OS_REG_USER, u"Software\\A"), 0u);
+    OsRegKey middle = OsRegOpenKey(parent, u"B", OS_REG_ACCESS_READ);
+    EXPECT_TRUE(middle);
+    OsRegCloseKey(middle);
+    EXPECT_EQ(OsRegDeleteKey(parent, u"B\\C"), 1u);
+    EXPECT_EQ(OsRegOpenKey(parent, u"B\\C", OS_REG_ACCESS_READ), nullptr);
+    OsRegDeleteValue(parent, u"none");
+    OsRegSetString(parent, u"gone", u"x");
+    OsRegDeleteValue(parent, u"gone");
+    EXPECT_EQ(ReadString(parent, u"gone"), u"");
+    OsRegCloseKey(child);
+    OsRegCloseKey(parent);
+}
+
+TEST_F(RegTest, NullKeysDoNothing) {
+    EXPECT_EQ(OsRegOpenKey(nullptr, u"x", OS_REG_ACCESS_READ), nullptr);
+    EXPECT_EQ(OsRegCreateKey(nullptr, u"x", OS_REG_ACCESS_ALL), nullptr);
+    EXPECT_EQ(OsRegDeleteKey(nullptr, u"x"), 0u);
+    OsRegSetString(nullptr, u"v", u"x");
+    OsRegSetDword(nullptr, u"v", 1);
+    OsRegDeleteValue(nullptr, u"v");
+    OsRegCloseKey(nullptr);
+    EXPECT_EQ(ReadString(nullptr, u"v"), u"");
+    uint32_t value = 5;
+    EXPECT_EQ(OsRegReadDword(nullptr, u"v", &value), 0u);
+    EXPECT_EQ(value, 0u);
+}
+
+TEST_F(RegTest, ProgramStringsPreferTheMachineHive) {
+    char16_t dest[64];
+    OsRegReadProgramString(u"Hollowmere", u"Path", dest, 64);
+    EXPECT_EQ(std::u16string(dest), u"");
+
+    OsRegKey user = OsRegCreateKey(OS_REG_USER, u"Software\\Hollowmere", OS_REG_ACCESS_ALL);
+    OsRegSetString(user, u"Path", u"user");
+    OsRegCloseKey(user);
+    OsRegReadProgramString(u"Hollowmere", u"Path", dest, 64);
+    EXPECT_EQ(std::u16string(dest), u"user");
+
+    ASSERT_EQ(system(("mkdir -p '" + m_dir + "/etc'").c_str()), 0);
+    std::ofstream(m_dir + "/etc/Registry.ini") << "[Software\\Hollowmere]\nPath=sz:/opt/hm\n";
+    Restart();
+    OsRegReadProgramString(u"Hollowmere", u"Path", dest, 64);
+    EXPECT_EQ(std::u16string(dest), u"/opt/hm");
+}
+
+TEST_F(RegTest, MalformedHiveFilesReadAsEmpty) {
+    ASSERT_EQ(system(("mkdir -p '" + m_dir + "/config/Hollowmere'").c_str()), 0);
+    std::ofstream(m_dir + "/config/Hollowmere/Registry.ini", std::ios::binary) << std::string(
+        "[K]\nd1=dword:\nd2=dword:-1\nd3=dword:99999999999\nd4=dword:12x\ns=sz:%0000x\nt=sz:%zz41\n"
+        "raw=plain\n\xFF\xFE\0",
+        96);
+    Restart();
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, u"K", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    uint32_t value = 1;
+    for (const char16_t* name : {u"d1", u"d2", u"d3", u"d4", u"raw"})
+        EXPECT_EQ(OsRegReadDword(key, name, &value), 0u);
+    EXPECT_EQ(ReadString(key, u"s"), u"");
+    EXPECT_EQ(ReadString(key, u"t"), u"%zz41");
+    EXPECT_EQ(ReadString(key, u"raw"), u"");
+    OsRegCloseKey(key);
+}
