@@ -28,6 +28,9 @@ bool ClipboardStartVideo() {
         s_failed = true;
         return false;
     }
+    // Started here, so stopped here: SDL then also releases its D-Bus
+    // connection.
+    atexit(SDL_Quit);
     return true;
 }
 
