@@ -20,6 +20,9 @@ uint64_t ExeTimeGetFileTime();
 // The high-resolution counter and its frequency (counts per second).
 uint64_t OsGetTicks();
 uint64_t OsGetTicksFrequency();
+// Sleeps until the high-resolution counter reaches `ticks` (at once when it
+// has). A blocking wait: the calling thread must be allowed to wait.
+void OsSleepUntilTicks(uint64_t ticks);
 // ticks * 1000000 / frequency, kept as 32 bits.
 uint32_t OsTicksToMicroseconds(uint64_t ticks);
 // ticks * 1000 / frequency.

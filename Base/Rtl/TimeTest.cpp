@@ -131,3 +131,13 @@ TEST(Time, CounterConversions) {
     uint32_t b = ExeTimeGetPreciseMs(&clock);
     EXPECT_FALSE(TimeIsLater(a, b));
 }
+
+TEST(Time, SleepUntilTicksNeverWakesEarly) {
+    const uint64_t frequency = OsGetTicksFrequency();
+    const uint64_t target = OsGetTicks() + frequency / 200;  // 5 ms ahead
+    OsSleepUntilTicks(target);
+    EXPECT_GE(OsGetTicks(), target);
+    const uint64_t before = OsGetTicks();
+    OsSleepUntilTicks(before - frequency);  // already passed: returns at once
+    EXPECT_LT(OsGetTicks() - before, frequency);
+}

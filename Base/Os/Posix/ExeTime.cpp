@@ -2,7 +2,10 @@
 // time on CLOCK_REALTIME, and a nanosecond counter (frequency 10^9).
 #include "Base/Os/ExeTime.h"
 
+#include "Base/Os/Io.h"
 #include "Base/Rtl/Assert.h"
+
+#include <cerrno>
 
 #include <time.h>
 
@@ -54,6 +57,17 @@ uint64_t OsGetTicks() {
 
 uint64_t OsGetTicksFrequency() {
     return kCounterFrequency;
+}
+
+void OsSleepUntilTicks(uint64_t ticks) {
+    AssertCanWait();
+    // The counter is CLOCK_MONOTONIC in nanoseconds, so the value is the
+    // absolute wake-up time itself.
+    timespec until;
+    until.tv_sec = time_t(ticks / kCounterFrequency);
+    until.tv_nsec = long(ticks % kCounterFrequency);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
 }
 
 uint32_t OsTicksToMicroseconds(uint64_t ticks) {

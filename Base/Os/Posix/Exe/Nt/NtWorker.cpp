@@ -198,8 +198,11 @@ void NtRun() {
         for (unsigned i = 0; i < s_workerCount; ++i)
             NtPortPost(nullptr, 0);
     }
-    if (s_exitEvent)
+    if (s_exitEvent) {
         s_exitEvent->Wait(EXE_WAIT_INFINITE);
+        // One exit releases one run; a later run waits for its own.
+        s_exitEvent->Reset();
+    }
 }
 
 void NtSignalExit() {

@@ -159,4 +159,21 @@ TEST(NtWorker, SignalExitReleasesIoRun) {
     EXPECT_GT(IoGetWorkerCount(), 0u);  // the workers keep running until exit
 }
 
+TEST(NtWorker, EachRunWaitsForItsOwnExitSignal) {
+    IoAddPollCallback(NoWishPoll);
+    IoRemovePollCallback(NoWishPoll);
+    IoSignalExit();  // given before the run: the run returns at once
+    IoRun();
+    std::atomic<bool> returned{false};
+    std::thread runner([&] {
+        IoRun();
+        returned.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned.load());
+    IoSignalExit();
+    runner.join();
+    EXPECT_TRUE(returned.load());
+}
+
 }  // namespace

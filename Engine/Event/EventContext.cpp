@@ -1,0 +1,264 @@
+// Event contexts: creation as the property context's slot 3, destruction,
+// scheduling, posting, quitting, the handler and timer entry points, and the
+// process-wide state.
+#include "Engine/Event/EvtContext.h"
+
+#include "Base/Os/ExeTime.h"
+#include "Base/Os/Io.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Mem.h"
+#include "Base/Rtl/Prop.h"
+#include "Base/Rtl/Time.h"
+
+#include <new>
+
+namespace {
+
+uintptr_t EventContextSlotCreate() {
+    EvtGlobal& global = EvtGetGlobal();
+    {
+        CCritSectLock lock(&global.lock);
+        if (global.contextCount++ == 0) {
+            TimeUseOverride();
+            IoAddPollCallback(EventPump);
+        }
+    }
+    void* memory = MEM_ALLOC(sizeof(EventContext), MEM_FLAG_ZERO);
+    return reinterpret_cast<uintptr_t>(new (memory) EventContext);
+}
+
+// With the global lock held: every context in the heap becomes due at `due`.
+void ScheduleAllLocked(EvtGlobal& global, uint32_t due) {
+    // Rescheduling moves contexts inside the heap, so collect them first.
+    const unsigned count = global.heap.Count();
+    EventContext* stack[16];
+    EventContext** contexts =
+        count <= 16 ? stack : static_cast<EventContext**>(MEM_ALLOC(count * sizeof(EventContext*), 0));
+    for (unsigned i = 0; i < count; ++i)
+        contexts[i] = global.heap.At(i);
+    for (unsigned i = 0; i < count; ++i)
+        EventContextSchedule(contexts[i], due);
+    if (contexts != stack)
+        MemFree(contexts);
+}
+
+void EventContextSlotDestroy(uintptr_t value) {
+    auto* context = reinterpret_cast<EventContext*>(value);
+    EvtGlobal& global = EvtGetGlobal();
+    if (context->flags & EVT_CONTEXT_INTERACTIVE) {
+        void (*endCallback)() = nullptr;
+        {
+            CCritSectLock lock(&global.lock);
+            endCallback = global.endCallback;
+            global.endCallback = nullptr;
+        }
+        if (endCallback)
+            endCallback();
+        // Ending the live context ends every context.
+        CCritSectLock lock(&global.lock);
+        if (!global.quit.load()) {
+            global.quit.store(true);
+            ScheduleAllLocked(global, context->time);
+        }
+    }
+    {
+        CCritSectLock lock(&global.lock);
+        if (context->schedule.IsLinked())
+            global.heap.PriQRemove(context);
+    }
+    context->~EventContext();
+    MemFree(context);
+
+    CCritSectLock lock(&global.lock);
+    ASSERTMSG(global.contextCount, "s_contextCount");
+    if (--global.contextCount == 0) {
+        IoRemovePollCallback(EventPump);
+        TimeUseRealTime();
+        IoSignalExit();
+    }
+}
+
+const unsigned s_createSlot = PropRegisterCreate(PROP_SLOT_EVENT, EventContextSlotCreate);
+const unsigned s_freeSlot = PropRegisterFree(PROP_SLOT_EVENT, EventContextSlotDestroy);
+
+EventContext* EventContextCreate(uint32_t flags, EventHandler startHandler, const void* startData,
+                                 uint32_t startBytes) {
+    PropContext* prop =
+        PropContextCreate((flags & EVT_CONTEXT_INTERACTIVE) ? uint32_t(PROP_CREATE_INTERACTIVE) : 0u);
+    if (!prop)
+        FATAL("property");
+    auto* context = reinterpret_cast<EventContext*>(prop->slots[PROP_SLOT_EVENT]);
+    if (!context)
+        FATAL("context");
+
+    PropContext* previous = PropContextGet();
+    PropContextSet(prop);
+    context->prop = prop;
+    context->flags = flags;
+    context->time = context->creationTime = TimeGetRealMs();
+    EvtQueueSetLive(&context->input, !(flags & EVT_CONTEXT_PLAYBACK));
+    context->schedule.PriQLinkSetPriority(context->time, EvtGetGlobal().generation.fetch_add(1) + 1);
+    EvtHandlerAdd(&context->handlers, EVENT_START, startHandler, 0);
+    if (!(flags & EVT_CONTEXT_PLAYBACK)) {
+        // The clock override is not started yet, so the real clock it is.
+        const EventStartHdr hdr = {ExeTimeGetFileTime(), context->time, 0};
+        EvtQueuePut(&context->input, EVENT_START, sizeof(hdr), &hdr, startBytes, startData);
+    }
+    PropContextSet(previous);
+    return context;
+}
+
+EventContext* GetActiveChecked() {
+    ASSERTMSG(PropContextGet(), "PropContextGet()");
+    auto* context = reinterpret_cast<EventContext*>(PropGet(PROP_SLOT_EVENT));
+    ASSERTMSG(context, "context");
+    return context;
+}
+
+}  // namespace
+
+EvtGlobal::EvtGlobal() : heap(LINK_OFFSET(EventContext, schedule)) {}
+
+EvtGlobal& EvtGetGlobal() {
+    static EvtGlobal s_global;
+    return s_global;
+}
+
+EventContext* EventContextCreateLive(EventHandler startHandler, const void* startData, uint32_t startBytes) {
+    ASSERTMSG(!PropContextGet(), "!PropContextGet()");
+    ASSERTMSG(startHandler, "createHandler");
+    ASSERTMSG(!startBytes || startData, "!bytes || data");
+    EventContext* context = EventContextCreate(EVT_CONTEXT_INTERACTIVE, startHandler, startData, startBytes);
+    EvtGlobal& global = EvtGetGlobal();
+    {
+        CCritSectLock lock(&global.lock);
+        if (!global.quit.load()) {
+            global.heap.PriQAdd(context);
+            return context;
+        }
+    }
+    // The program is quitting already: the context would never run.
+    EventContextDestroy(context);
+    return nullptr;
+}
+
+void EventContextDestroy(EventContext* context) {
+    ASSERTMSG(context, "context");
+    PropContextDestroy(context->prop);
+}
+
+void EventContextSchedule(EventContext* context, uint32_t due) {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    if (int32_t(due - context->schedule.GetPriority()) > 0)
+        return;
+    context->schedule.PriQLinkSetPriority(due, global.generation.fetch_add(1) + 1);
+}
+
+EventContext* EventContextGetActive() {
+    ASSERTMSG(PropContextGet(), "PropContextGet()");
+    return reinterpret_cast<EventContext*>(PropGet(PROP_SLOT_EVENT));
+}
+
+bool EventContextIsPlayback() {
+    return GetActiveChecked()->flags & EVT_CONTEXT_PLAYBACK;
+}
+
+void EventContextEnd() {
+    EventContext* context = GetActiveChecked();
+    EvtQueuePut(&context->input, EVENT_QUIT, 0, nullptr, 0, nullptr);
+    EventContextSchedule(context, TimeGetRealMs());
+}
+
+bool EventPost(EventContext* context, uint32_t target, uint32_t code, const void* data, uint32_t bytes) {
+    ASSERTMSG(context, "context");
+    ASSERTMSG(!bytes || data, "!bytes || data");
+    // A context that plays back gets its messages of the game itself from
+    // the recording.
+    if ((context->flags & EVT_CONTEXT_PLAYBACK) && !target)
+        return true;
+    if (bytes > EVENT_POST_MAX_BYTES) {
+        LogWrite(LOG_ERROR, "EventPost: message code %u of %u bytes is too large", code, bytes);
+        return false;
+    }
+    return EvtQueuePostMsg(&context->input, target, code, 1, &bytes, &data);
+}
+
+void EventSyncSignal(EventContext* context, uint32_t signalId) {
+    ASSERTMSG(context, "context");
+    EvtQueuePut(&context->input, EVENT_SYNC, sizeof(signalId), &signalId, 0, nullptr);
+}
+
+void EventQuit() {
+    PropContext* prop = PropContextGet();
+    if (prop && prop != PROP_CONTEXT_NONE) {
+        auto* context = reinterpret_cast<EventContext*>(PropGet(PROP_SLOT_EVENT));
+        if (context && (context->flags & EVT_CONTEXT_PLAYBACK))
+            return;
+    }
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    global.quit.store(true);
+    if (global.contextCount)
+        ScheduleAllLocked(global, TimeGetRealMs());
+    else
+        IoSignalExit();
+}
+
+void EventSetRate(uint32_t framesPerSecond) {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    global.rate = framesPerSecond;
+    global.periodUs = framesPerSecond ? 1000000u / framesPerSecond : 0;
+}
+
+uint32_t EventGetRate() {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    return global.rate;
+}
+
+void EventSetEndCallback(void (*callback)()) {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    global.endCallback = callback;
+}
+
+void EventSetMapId(uint32_t mapId) {
+    GetActiveChecked()->mapId = mapId;
+}
+
+void EventAddHandler(uint32_t id, EventHandler handler, uint32_t priority) {
+    EvtHandlerAdd(&GetActiveChecked()->handlers, id, handler, priority);
+}
+
+void EventRemoveHandler(uint32_t id, EventHandler handler) {
+    EvtHandlerRemove(&GetActiveChecked()->handlers, id, handler);
+}
+
+void EventAddTimer(float seconds, EventTimerHandler handler, uintptr_t param) {
+    EventContext* context = GetActiveChecked();
+    EvtTimerAdd(&context->timers, context->gameTime, seconds, handler, param);
+}
+
+void EventRemoveTimer(EventTimerHandler handler, uintptr_t param) {
+    EvtTimerRemove(&GetActiveChecked()->timers, handler, param);
+}
+
+void EvtContextSetSink(EventContext* context, EvtDeliverSink sink) {
+    context->sink = sink;
+}
+
+void EvtResetQuitForTests() {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    ASSERTMSG(!global.contextCount, "s_contextCount");
+    global.quit.store(false);
+}
+
+uint32_t EvtGetContextCount() {
+    EvtGlobal& global = EvtGetGlobal();
+    CCritSectLock lock(&global.lock);
+    return global.contextCount;
+}
