@@ -31,5 +31,18 @@ const char* OsGetAppCaption();
 uint16_t OsFpuGetPrecision();
 uint16_t OsFpuSetPrecision(uint16_t precision);
 
+// Runs about budgetMs of the hardware self-test; 1 while every result so far
+// matched, 0 once a mismatch was seen (for good).
+unsigned OsHardwareSelfTest(uint32_t budgetMs);
+// For tests: where the self-test stands, and a way to spoil its data.
+struct OsSelfTestState {
+    unsigned block;
+    unsigned cycle;
+    uint32_t passes;
+    bool failed;
+};
+OsSelfTestState OsHardwareSelfTestGetState();
+void OsHardwareSelfTestCorrupt(double value);  // fills the next block checked
+
 // Shows the hardware-failure message and ends the process with exit code 1.
 [[noreturn]] void OsHardwareFailure();

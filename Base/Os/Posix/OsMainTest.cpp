@@ -1,4 +1,5 @@
 #include "Base/Os/OsMain.h"
+#include "Base/Os/Posix/OsSelfTestWork.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,6 +67,40 @@ TEST(OsMain, FpuPrecisionReplacesOnlyItsField) {
 
 TEST(OsMain, AppCaptionStartsAsTheApplication) {
     EXPECT_STREQ(OsGetAppCaption(), "The application");
+}
+
+}  // namespace
+
+namespace {
+
+// The self-test's state is process-wide: one test walks it through its
+// stages in a fresh process.
+TEST(OsSelfTestDeathTest, InitialisesThenChecksAndFailsForGoodOnABadValue) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = OsHardwareSelfTest(0) == 1;  // first call: exactly 10 passes
+            OsSelfTestState state = OsHardwareSelfTestGetState();
+            ok = ok && state.passes == 10 && state.cycle == 0 && state.block == 2;  // 8 inits, 2 checks
+            // A later call scales with the measured speed but runs at least 10.
+            ok = ok && OsHardwareSelfTest(0) == 1 && OsHardwareSelfTestGetState().passes >= 20;
+            OsHardwareSelfTestCorrupt(3.0);
+            while (ok && OsHardwareSelfTest(0))
+                ok = OsHardwareSelfTestGetState().cycle < 1;  // the spoilt block fails at once
+            ok = ok && OsHardwareSelfTestGetState().failed && OsHardwareSelfTest(1000) == 0;
+            _exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(OsSelfTest, TableHoldsWhatTheWorkloadGives) {
+    std::vector<double> block(OS_SELFTEST_BLOCK_VALUES);
+    OsSelfTestInitBlock(block.data());
+    uint32_t h = 0;
+    for (unsigned cycle = 0; cycle < OS_SELFTEST_CYCLES; ++cycle) {
+        h = OsSelfTestWork(block.data(), h);
+        ASSERT_EQ(h, g_osSelfTestExpected[cycle]) << cycle;
+    }
 }
 
 }  // namespace
