@@ -41,6 +41,54 @@ void MulWords(Val* out, const Val* a, unsigned na, const Val* b, unsigned nb) {
     }
 }
 
+// Knuth's algorithm D on normalized words: u holds m + n + 1 words (the
+// numerator shifted left), v holds n >= 2 words with its top bit set. On
+// return the low n words of u are the shifted remainder; q, when given,
+// receives the m + 1 quotient words.
+void BigNumDivCore(Val* u, unsigned m, const Val* v, unsigned n, Val* q) {
+    const uint64_t base = 1ull << VAL_BITS;
+    for (unsigned j = m + 1; j-- > 0;) {
+        // Estimate the quotient word from the top two numerator words and
+        // correct it with the second denominator word; it is then at most
+        // one too large.
+        uint64_t top = ((uint64_t)u[j + n] << VAL_BITS) | u[j + n - 1];
+        uint64_t qhat = top / v[n - 1];
+        uint64_t rhat = top % v[n - 1];
+        while (qhat >= base || qhat * v[n - 2] > ((rhat << VAL_BITS) | u[j + n - 2])) {
+            --qhat;
+            rhat += v[n - 1];
+            if (rhat >= base)
+                break;
+        }
+        // Multiply back and subtract.
+        uint64_t carry = 0;
+        Val borrow = 0;
+        for (unsigned i = 0; i < n; ++i) {
+            uint64_t p = qhat * v[i] + carry;
+            carry = p >> VAL_BITS;
+            uint64_t t = (uint64_t)u[i + j] - (Val)p - borrow;
+            u[i + j] = (Val)t;
+            borrow = (Val)(t >> 63);
+        }
+        uint64_t t = (uint64_t)u[j + n] - carry - borrow;
+        u[j + n] = (Val)t;
+        if (t >> 63) {
+            // The estimate was one too large: add the denominator back.
+            --qhat;
+            uint64_t c = 0;
+            for (unsigned i = 0; i < n; ++i) {
+                uint64_t s = (uint64_t)u[i + j] + v[i] + c;
+                u[i + j] = (Val)s;
+                c = s >> VAL_BITS;
+            }
+            u[j + n] = (Val)(u[j + n] + c);
+        }
+        if (q)
+            q[j] = (Val)qhat;
+    }
+
+}
+
 }  // namespace
 
 void BigNumFromU32(BigNum* dst, uint32_t value) {
@@ -182,45 +230,7 @@ void BigNumDivide(const BigNum& numerator, const BigNum& denominator, BigNum* qu
         u[i] = (numerator[i] << shift) | (shift && i ? numerator[i - 1] >> (VAL_BITS - shift) : 0);
     ASSERT(HighBitPos(v[n - 1]) == VAL_BITS - 1);
 
-    const uint64_t base = 1ull << VAL_BITS;
-    for (unsigned j = m + 1; j-- > 0;) {
-        // Estimate the quotient word from the top two numerator words and
-        // correct it with the second denominator word; it is then at most
-        // one too large.
-        uint64_t top = ((uint64_t)u[j + n] << VAL_BITS) | u[j + n - 1];
-        uint64_t qhat = top / v[n - 1];
-        uint64_t rhat = top % v[n - 1];
-        while (qhat >= base || qhat * v[n - 2] > ((rhat << VAL_BITS) | u[j + n - 2])) {
-            --qhat;
-            rhat += v[n - 1];
-            if (rhat >= base)
-                break;
-        }
-        // Multiply back and subtract.
-        uint64_t carry = 0;
-        Val borrow = 0;
-        for (unsigned i = 0; i < n; ++i) {
-            uint64_t p = qhat * v[i] + carry;
-            carry = p >> VAL_BITS;
-            uint64_t t = (uint64_t)u[i + j] - (Val)p - borrow;
-            u[i + j] = (Val)t;
-            borrow = (Val)(t >> 63);
-        }
-        uint64_t t = (uint64_t)u[j + n] - carry - borrow;
-        u[j + n] = (Val)t;
-        if (t >> 63) {
-            // The estimate was one too large: add the denominator back.
-            --qhat;
-            uint64_t c = 0;
-            for (unsigned i = 0; i < n; ++i) {
-                uint64_t s = (uint64_t)u[i + j] + v[i] + c;
-                u[i + j] = (Val)s;
-                c = s >> VAL_BITS;
-            }
-            u[j + n] = (Val)(u[j + n] + c);
-        }
-        qw[j] = (Val)qhat;
-    }
+    BigNumDivCore(u, m, v, n, qw);
 
     if (remainder) {
         // The low n words of u, shifted back.
@@ -251,37 +261,235 @@ void BigNumSetBits(BigNum* dst, unsigned firstBit, unsigned bitCount) {
         d[bit / VAL_BITS] |= (Val)1 << (bit % VAL_BITS);
 }
 
-void BigNumPowMod(BigNum* dst, const BigNum& base, const BigNum& exponent, const BigNum& modulus) {
-    ASSERT(dst);
-    BigNumAssertNormal(exponent);
-    // Powers 1 to 3 of the base for two exponent bits at a time.
-    BigNum table[4];
-    BigNumDivide(base, modulus, nullptr, &table[1]);
-    BigNumSquare(&table[2], table[1]);
-    BigNumDivide(table[2], modulus, nullptr, &table[2]);
-    BigNumMul(&table[3], table[2], table[1]);
-    BigNumDivide(table[3], modulus, nullptr, &table[3]);
+namespace {
 
-    BigNum acc;
-    BigNumFromU32(&acc, 1);
+// Modular power on fixed n-word buffers (n >= 2): the modulus is normalized
+// once, and every product is reduced by the division core in place, so the
+// loop allocates nothing.
+class CPowModWords {
+public:
+    explicit CPowModWords(const BigNum& modulus) : m_n(modulus.Count()) {
+        m_shift = VAL_BITS - 1 - HighBitPos(modulus[m_n - 1]);
+        m_buf.SetCount(m_n * 7 + 1);
+        memset(m_buf.Ptr(), 0, m_buf.Bytes());
+        Val* v = V();
+        for (unsigned i = m_n; i-- > 0;)
+            v[i] = (modulus[i] << m_shift) | (m_shift && i ? modulus[i - 1] >> (VAL_BITS - m_shift) : 0);
+    }
+
+    // dst (n words) = a * b mod modulus; dst may be a or b.
+    void MulMod(Val* dst, const Val* a, const Val* b) {
+        Val* prod = Prod();
+        MulWords(prod, a, m_n, b, m_n);
+        Val* u = prod;  // 2n + 1 words: shifted in place from the top
+        u[2 * m_n] = m_shift ? prod[2 * m_n - 1] >> (VAL_BITS - m_shift) : 0;
+        for (unsigned i = 2 * m_n; i-- > 0;)
+            u[i] = (prod[i] << m_shift) | (m_shift && i ? prod[i - 1] >> (VAL_BITS - m_shift) : 0);
+        BigNumDivCore(u, m_n, V(), m_n, nullptr);
+        for (unsigned i = 0; i < m_n; ++i)
+            dst[i] = (u[i] >> m_shift) | (m_shift ? u[i + 1] << (VAL_BITS - m_shift) : 0);
+    }
+
+    unsigned m_n;
+    unsigned m_shift;
+    TArray<Val> m_buf;  // v[n], prod[2n + 1], three table entries and the accumulator
+
+    Val* V() { return m_buf.Ptr(); }
+    Val* Prod() { return m_buf.Ptr() + m_n; }
+    Val* Entry(unsigned k) { return m_buf.Ptr() + m_n * (2 + k) + 1; }  // k = 1..3
+    Val* Acc() { return m_buf.Ptr() + m_n * 6 + 1; }
+};
+
+// Montgomery multiplication on 64-bit limbs for odd moduli (the key
+// agreement's modulus is prime): no division inside the loop.
+class CMontgomery {
+public:
+    explicit CMontgomery(const BigNum& modulus) : m_k((modulus.Count() + 1) / 2) {
+        m_buf.SetCount(m_k * 4 + 2);
+        memset(m_buf.Ptr(), 0, m_buf.Bytes());
+        ToLimbs(Mod(), modulus);
+        uint64_t m0 = Mod()[0];
+        uint64_t inv = m0;  // correct to 3 bits for odd m0; each step doubles that
+        for (int i = 0; i < 5; ++i)
+            inv *= 2 - m0 * inv;
+        m_modInv = 0 - inv;
+    }
+
+    unsigned Limbs() const { return m_k; }
+
+    void ToLimbs(uint64_t* out, const BigNum& n) const {
+        for (unsigned i = 0; i < m_k; ++i) {
+            uint64_t lo = 2 * i < n.Count() ? n[2 * i] : 0;
+            uint64_t hi = 2 * i + 1 < n.Count() ? n[2 * i + 1] : 0;
+            out[i] = lo | hi << 32;
+        }
+    }
+
+    // out = a * b / R mod modulus (R = 2^(64 k)); out may be a or b.
+    void Mul(uint64_t* out, const uint64_t* a, const uint64_t* b) {
+        using U128 = unsigned __int128;
+        const uint64_t* mod = Mod();
+        uint64_t* t = T();  // k + 2 limbs
+        memset(t, 0, sizeof(uint64_t) * (m_k + 2));
+        for (unsigned i = 0; i < m_k; ++i) {
+            uint64_t carry = 0;
+            for (unsigned j = 0; j < m_k; ++j) {
+                U128 x = (U128)a[j] * b[i] + t[j] + carry;
+                t[j] = (uint64_t)x;
+                carry = (uint64_t)(x >> 64);
+            }
+            U128 top = (U128)t[m_k] + carry;
+            t[m_k] = (uint64_t)top;
+            t[m_k + 1] = (uint64_t)(top >> 64);
+
+            uint64_t m = t[0] * m_modInv;
+            U128 x = (U128)m * mod[0] + t[0];
+            carry = (uint64_t)(x >> 64);
+            for (unsigned j = 1; j < m_k; ++j) {
+                x = (U128)m * mod[j] + t[j] + carry;
+                t[j - 1] = (uint64_t)x;
+                carry = (uint64_t)(x >> 64);
+            }
+            top = (U128)t[m_k] + carry;
+            t[m_k - 1] = (uint64_t)top;
+            t[m_k] = t[m_k + 1] + (uint64_t)(top >> 64);
+        }
+        // t < 2 * modulus: subtract once when needed.
+        bool ge = t[m_k] != 0;
+        if (!ge) {
+            ge = true;
+            for (unsigned j = m_k; j-- > 0;) {
+                if (t[j] != mod[j]) {
+                    ge = t[j] > mod[j];
+                    break;
+                }
+            }
+        }
+        if (ge) {
+            uint64_t borrow = 0;
+            for (unsigned j = 0; j < m_k; ++j) {
+                U128 d = (U128)t[j] - mod[j] - borrow;
+                t[j] = (uint64_t)d;
+                borrow = (uint64_t)(d >> 64) & 1;
+            }
+        }
+        memcpy(out, t, sizeof(uint64_t) * m_k);
+    }
+
+    uint64_t* Mod() { return m_buf.Ptr(); }
+    uint64_t* T() { return m_buf.Ptr() + m_k; }
+
+private:
+    unsigned m_k;
+    uint64_t m_modInv = 0;  // -modulus^-1 mod 2^64
+    TArray<uint64_t> m_buf;
+};
+
+// base (already reduced) ^ exponent mod an odd modulus of two or more words.
+void BigNumPowModOdd(BigNum* dst, const BigNum& base, const BigNum& exponent, const BigNum& modulus) {
+    CMontgomery mont(modulus);
+    const unsigned k = mont.Limbs();
+    // R mod m and R^2 mod m convert into Montgomery form.
+    BigNum r, r2;
+    BigNumSetBits(&r, 64 * k, 1);
+    BigNumDivide(r, modulus, nullptr, &r);
+    BigNumSquare(&r2, r);
+    BigNumDivide(r2, modulus, nullptr, &r2);
+
+    TArray<uint64_t> buf;
+    buf.SetCount(k * 7);
+    memset(buf.Ptr(), 0, buf.Bytes());
+    uint64_t* table[4] = {nullptr, buf.Ptr(), buf.Ptr() + k, buf.Ptr() + 2 * k};
+    uint64_t* acc = buf.Ptr() + 3 * k;
+    uint64_t* r2Limbs = buf.Ptr() + 4 * k;
+    uint64_t* one = buf.Ptr() + 5 * k;
+    mont.ToLimbs(r2Limbs, r2);
+    mont.ToLimbs(table[1], base);
+    mont.Mul(table[1], table[1], r2Limbs);
+    mont.Mul(table[2], table[1], table[1]);
+    mont.Mul(table[3], table[2], table[1]);
+    mont.ToLimbs(acc, r);  // 1 in Montgomery form
+
     bool started = false;
     for (unsigned w = exponent.Count(); w-- > 0;) {
         for (int shift = VAL_BITS - 2; shift >= 0; shift -= 2) {
             unsigned digit = (exponent[w] >> shift) & 3;
             if (started) {
-                BigNumSquare(&acc, acc);
-                BigNumDivide(acc, modulus, nullptr, &acc);
-                BigNumSquare(&acc, acc);
-                BigNumDivide(acc, modulus, nullptr, &acc);
+                mont.Mul(acc, acc, acc);
+                mont.Mul(acc, acc, acc);
             }
             if (digit) {
-                BigNumMul(&acc, acc, table[digit]);
-                BigNumDivide(acc, modulus, nullptr, &acc);
+                mont.Mul(acc, acc, table[digit]);
                 started = true;
             }
         }
     }
-    dst->m_val = std::move(acc.m_val);
+    one[0] = 1;
+    mont.Mul(acc, acc, one);
+
+    dst->m_val.SetCount(2 * k);
+    for (unsigned i = 0; i < k; ++i) {
+        dst->m_val[2 * i] = (Val)acc[i];
+        dst->m_val[2 * i + 1] = (Val)(acc[i] >> 32);
+    }
+    BigNumTrim(dst);
+}
+
+}  // namespace
+
+void BigNumPowMod(BigNum* dst, const BigNum& base, const BigNum& exponent, const BigNum& modulus) {
+    ASSERT(dst);
+    BigNumAssertNormal(exponent);
+    const unsigned n = modulus.Count();
+    ASSERTMSG(n && modulus[n - 1], "b.Count() && b[b.Count() - 1]");
+    BigNum reduced;
+    BigNumDivide(base, modulus, nullptr, &reduced);
+
+    if (n == 1) {
+        // One-word modulus: plain 64-bit arithmetic.
+        uint64_t m = modulus[0];
+        uint64_t b = reduced.Count() ? reduced[0] : 0;
+        uint64_t acc = 1;
+        for (unsigned w = exponent.Count(); w-- > 0;)
+            for (int bit = VAL_BITS - 1; bit >= 0; --bit) {
+                acc = acc * acc % m;
+                if ((exponent[w] >> bit) & 1)
+                    acc = acc * b % m;
+            }
+        BigNumFromU32(dst, (uint32_t)acc);
+        return;
+    }
+
+    if (modulus[0] & 1) {
+        BigNumPowModOdd(dst, reduced, exponent, modulus);
+        return;
+    }
+
+    CPowModWords words(modulus);
+    // Powers 1 to 3 of the base, for two exponent bits at a time.
+    if (reduced.Count())
+        memcpy(words.Entry(1), reduced.Ptr(), sizeof(Val) * reduced.Count());
+    words.MulMod(words.Entry(2), words.Entry(1), words.Entry(1));
+    words.MulMod(words.Entry(3), words.Entry(2), words.Entry(1));
+    Val* acc = words.Acc();
+    acc[0] = 1;
+    bool started = false;
+    for (unsigned w = exponent.Count(); w-- > 0;) {
+        for (int shift = VAL_BITS - 2; shift >= 0; shift -= 2) {
+            unsigned digit = (exponent[w] >> shift) & 3;
+            if (started) {
+                words.MulMod(acc, acc, acc);
+                words.MulMod(acc, acc, acc);
+            }
+            if (digit) {
+                words.MulMod(acc, acc, words.Entry(digit));
+                started = true;
+            }
+        }
+    }
+    dst->m_val.SetCount(n);
+    memcpy(dst->m_val.Ptr(), acc, sizeof(Val) * n);
+    BigNumTrim(dst);
 }
 
 void BigNumRandom(BigNum* dst, unsigned bitCount, BigNum* seed) {

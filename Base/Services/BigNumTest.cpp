@@ -178,7 +178,12 @@ TEST(BigNum, PowModMatchesGmp) {
         BigNum base = Operand(rng, rng() % (words + 2));
         BigNum exponent = Operand(rng, 1 + rng() % words);
         BigNum modulus = Operand(rng, words);
-        if (modulus.Count() == 1 && modulus[0] == 1)
+        // Odd moduli take the Montgomery path, even ones the division path.
+        if (round % 2)
+            modulus.m_val[0] |= 1;
+        else if (modulus.Count() > 1)
+            modulus.m_val[0] &= ~1u;
+        if (modulus.Count() == 1 && modulus[0] <= 1)
             continue;
         ToMpz(b, base);
         ToMpz(e, exponent);
