@@ -5,6 +5,9 @@
 #   ./hm.sh bench [filter]           build the optimised benchmarks and run them
 set -euo pipefail
 cd "$(dirname "$0")"
+# Paths in the compiler cache are taken relative to the checkout, so a fresh
+# clone elsewhere still reuses earlier compilations.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
