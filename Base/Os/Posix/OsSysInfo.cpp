@@ -118,7 +118,7 @@ void OsGetSystemInfo(OsSystemInfo* info) {
             features2 = ecx;
             info->processorSignature = uint16_t(eax & 0xFFF);
         }
-        if (__get_cpuid_max(0x80000000, nullptr) >= 0x80000001 &&
+        if (unsigned(__get_cpuid_max(0x80000000, nullptr)) >= 0x80000001u &&
             __get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx))
             extended = edx;
         info->processorFlags = OsCpuFlagsFromIds(info->processorVendor, features, features2, extended);
