@@ -57,6 +57,9 @@ unsigned GetDir(char16_t dst[], const char16_t path[], unsigned dstChars, const 
 
 // The full path of the running program's file; empty on failure.
 void PathGetProgramName(char16_t dst[], unsigned dstChars);
+// The full path of the file of the loaded module holding the address
+// (null: the program); empty, with a log line, on failure.
+void PathGetModuleName(const void* module, char16_t dst[], unsigned dstChars);
 // Sets the current directory to the program's folder.
 void PathSetProgramDirCurrent();
 

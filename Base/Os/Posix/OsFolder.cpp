@@ -12,6 +12,7 @@
 #include "Base/Rtl/TArray.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fnmatch.h>
 #include <pwd.h>
@@ -172,6 +173,26 @@ unsigned GetDir(char16_t dst[], const char16_t path[], unsigned dstChars, const 
         return 0;
     }
     return 1;
+}
+
+void PathGetModuleName(const void* module, char16_t dst[], unsigned dstChars) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(dstChars, "dstChars");
+    if (!module) {
+        PathGetProgramName(dst, dstChars);
+        return;
+    }
+    Dl_info info;
+    if (!dladdr(module, &info) || !info.dli_fname || !*info.dli_fname) {
+        LogWrite(LOG_ERROR, "GetModuleName() failed %#x", unsigned(ENOENT));
+        dst[0] = 0;
+        return;
+    }
+    char16_t name[kWideChars];
+    if (!OsPathFromNative(name, kWideChars, info.dli_fname, false) || !PathGetFull(dst, name, dstChars)) {
+        LogWrite(LOG_ERROR, "GetFullPathName() failed %#x", unsigned(ENAMETOOLONG));
+        dst[0] = 0;
+    }
 }
 
 void PathGetProgramName(char16_t dst[], unsigned dstChars) {

@@ -271,6 +271,12 @@ TEST(OsPath, Folders) {
     char16_t program[4096];
     PathGetProgramName(program, 4096);
     EXPECT_NE(Narrow(program).find("hm_base_tests"), std::string::npos);
+    char16_t module[4096];
+    PathGetModuleName(reinterpret_cast<const void*>(&fopen), module, 4096);  // the C library
+    EXPECT_NE(Narrow(module).find("libc"), std::string::npos);
+    EXPECT_EQ(module[0], u'/');
+    PathGetModuleName(nullptr, module, 4096);
+    EXPECT_EQ(std::u16string(module), std::u16string(program));
 }
 
 TEST(OsPath, FreeSpaceCommandLineAndErrors) {
