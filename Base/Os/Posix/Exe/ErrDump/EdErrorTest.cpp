@@ -137,6 +137,20 @@ TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     EXPECT_EQ(names.back(), "Error Logs");
 }
 
+[[gnu::noinline]] int Recurse(int depth) {
+    volatile char pad[256];
+    pad[0] = char(depth);
+    return depth > 0 ? Recurse(depth + 1) + pad[0] : 0;
+}
+
+TEST_F(ErrLogDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(Recurse(1), testing::ExitedWithCode(1), "Exception: c00000fd SIGSEGV");
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("*--> Stack <--*"), std::string::npos);
+    EXPECT_EQ(report.find("rax-32 "), std::string::npos);  // no register memory dumps
+}
+
 TEST(ErrDeathTest, AbortIsReported) {
     EXPECT_EXIT(abort(), testing::ExitedWithCode(1), "Exception: 40000015 SIGABRT");
 }
