@@ -26,8 +26,10 @@ namespace {
 
 // The last stretch before a frame is spun, not slept, for exact spacing.
 constexpr uint64_t SPIN_US = 250;
-// A paced thread re-checks the rate at least this often while it sleeps.
+// A paced thread re-checks the rate at least this often while it sleeps, and
+// other workers poll again at least this often.
 constexpr uint64_t MAX_SLEEP_US = 16000;
+constexpr uint32_t MAX_DELAY_MS = 16;
 
 uint64_t TicksToUs(uint64_t ticks) {
     return uint64_t(static_cast<unsigned __int128>(ticks) * 1000000u / OsGetTicksFrequency());
@@ -171,7 +173,7 @@ uint32_t EventPump(uint32_t now, uint32_t worker) {
                 // (at most 16 ms), rather than waking a thousand times a
                 // second for a context it may never run.
                 const int32_t untilDue = int32_t(context->schedule.GetPriority() - now);
-                result = untilDue <= 1 ? 1 : untilDue >= 16 ? 16 : uint32_t(untilDue);
+                result = untilDue <= 1 ? 1 : uint32_t(untilDue);
                 break;
             }
             context->boundWorker = worker;
@@ -223,7 +225,7 @@ uint32_t EventPump(uint32_t now, uint32_t worker) {
     PropContextSet(nullptr);
 
     if (!interactive)
-        return result;
+        return result != IO_POLL_NO_WISH && result > MAX_DELAY_MS ? MAX_DELAY_MS : result;
     // The game thread never hands the port a delay: it waits here and polls
     // again at once.
     if (result) {

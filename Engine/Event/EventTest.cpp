@@ -61,8 +61,13 @@ void OrderTick(const EventInfo& info, const void*) {
         // Due at this frame's game time: runs before this frame's render step.
         EventAddTimer(0.0f, OrderTimer, 0);
     }
-    if (s_ticks == 3)
+    if (s_ticks == 3) {
+        EventContext* context = EventContextGetActive();
+        static uint8_t big[EVENT_POST_MAX_BYTES + 1];
+        EXPECT_FALSE(EventPost(context, 0, 9, big, sizeof(big)));  // does not fit a record
         EventContextEnd();
+        EXPECT_FALSE(EventPost(context, 0, 9, "late", 4));  // the queue closed with the quit
+    }
 }
 
 void OrderRender(const EventInfo& info, const void*) {

@@ -143,9 +143,12 @@ TEST(NtWorkerDeathTest, WaitingInAPostedCallbackIsAnAssertion) {
         testing::ExitedWithCode(1), "AssertCanWait");
 }
 
-TEST(NtWorker, SignalExitReleasesIoRun) {
+TEST(NtWorker, SignalExitReleasesIoRunOncePerSignal) {
     IoAddPollCallback(NoWishPoll);  // makes sure the layer runs
     IoRemovePollCallback(NoWishPoll);
+    IoSignalExit();  // given before the run: the run returns at once
+    IoRun();
+    // A later run waits for its own signal.
     std::atomic<bool> returned{false};
     std::thread runner([&] {
         IoRun();
@@ -157,23 +160,6 @@ TEST(NtWorker, SignalExitReleasesIoRun) {
     runner.join();
     EXPECT_TRUE(returned.load());
     EXPECT_GT(IoGetWorkerCount(), 0u);  // the workers keep running until exit
-}
-
-TEST(NtWorker, EachRunWaitsForItsOwnExitSignal) {
-    IoAddPollCallback(NoWishPoll);
-    IoRemovePollCallback(NoWishPoll);
-    IoSignalExit();  // given before the run: the run returns at once
-    IoRun();
-    std::atomic<bool> returned{false};
-    std::thread runner([&] {
-        IoRun();
-        returned.store(true);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(returned.load());
-    IoSignalExit();
-    runner.join();
-    EXPECT_TRUE(returned.load());
 }
 
 }  // namespace
