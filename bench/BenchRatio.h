@@ -24,8 +24,8 @@ public:
         std::string a = arg.empty() ? ours : ours + "/" + arg;
         std::string b = arg.empty() ? peer : peer + "/" + arg;
         if (m_times.count(a) && m_times.count(b) && m_times[a] > 0)
-            printf("speed %s / %s%s%s: %.2f\n", ours.c_str(), peer.c_str(), arg.empty() ? "" : " at ", arg.c_str(),
-                   m_times[b] / m_times[a]);
+            printf("speed %s / %s%s%s: %.2f\n", ours.c_str(), peer.c_str(), arg.empty() ? "" : " at ",
+                   arg.c_str(), m_times[b] / m_times[a]);
     }
 
 private:

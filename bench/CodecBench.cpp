@@ -30,12 +30,14 @@ Bytes ReadFile(const char path[], size_t limit) {
 // Text: the system's licence texts, or generated words where they are missing.
 Bytes TextInput() {
     Bytes all;
-    for (const char* name : {"GPL-3", "GPL-2", "LGPL-3", "LGPL-2.1", "Apache-2.0", "Artistic", "MPL-2.0", "GFDL-1.3"}) {
+    for (const char* name :
+         {"GPL-3", "GPL-2", "LGPL-3", "LGPL-2.1", "Apache-2.0", "Artistic", "MPL-2.0", "GFDL-1.3"}) {
         Bytes part = ReadFile((std::string("/usr/share/common-licenses/") + name).c_str(), 1 << 20);
         all.insert(all.end(), part.begin(), part.end());
     }
     if (all.size() < 100000) {
-        static const char* words[] = {"the ", "archive ", "stream ", "of ", "hollow ", "mere ", "player ", "\n"};
+        static const char* words[] = {"the ",    "archive ", "stream ", "of ",
+                                      "hollow ", "mere ",    "player ", "\n"};
         std::mt19937 rng(1);
         while (all.size() < 400000) {
             const char* w = words[rng() % 8];
@@ -55,8 +57,14 @@ Bytes RecordInput() {
     std::mt19937 rng(2);
     Bytes v;
     for (uint32_t i = 0; v.size() < (2u << 20); ++i) {
-        uint32_t rec[8] = {i, i * 3, 0x3F800000u + (uint32_t)(rng() & 0xFFF), (uint32_t)(rng() % 16), 0,
-                           0xFFFFFFFFu, (uint32_t)rng() & 0x00FF00FF, 7};
+        uint32_t rec[8] = {i,
+                           i * 3,
+                           0x3F800000u + (uint32_t)(rng() & 0xFFF),
+                           (uint32_t)(rng() % 16),
+                           0,
+                           0xFFFFFFFFu,
+                           (uint32_t)rng() & 0x00FF00FF,
+                           7};
         v.insert(v.end(), (uint8_t*)rec, (uint8_t*)rec + sizeof(rec));
     }
     return v;
@@ -101,7 +109,8 @@ void BM_CmpDecompress(benchmark::State& state) {
     Input& in = Inputs()[state.range(0)];
     Bytes out(in.data.size());
     for (auto _ : state) {
-        bool ok = CmpDecompress(out.data(), (uint32_t)out.size(), in.ours.data(), (uint32_t)in.ours.size(), nullptr, 0);
+        bool ok = CmpDecompress(out.data(), (uint32_t)out.size(), in.ours.data(), (uint32_t)in.ours.size(),
+                                nullptr, 0);
         if (!ok)
             state.SkipWithError("corrupt");
     }
@@ -132,8 +141,8 @@ void BM_LibdeflateDecompress(benchmark::State& state) {
     Bytes out(in.data.size());
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
-        if (libdeflate_deflate_decompress(d, in.zlib.data(), in.zlib.size(), out.data(), out.size(), nullptr) !=
-            LIBDEFLATE_SUCCESS)
+        if (libdeflate_deflate_decompress(d, in.zlib.data(), in.zlib.size(), out.data(), out.size(),
+                                          nullptr) != LIBDEFLATE_SUCCESS)
             state.SkipWithError("libdeflate");
     }
     libdeflate_free_decompressor(d);

@@ -45,10 +45,18 @@ void BM_OpenSsl(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (int64_t)bytes);
 }
 
-void BM_Sha1(benchmark::State& s) { BM_Ours<CRYPT_ALG_SHA1>(s); }
-void BM_OpenSslSha1(benchmark::State& s) { BM_OpenSsl<CRYPT_ALG_SHA1>(s); }
-void BM_Sha256(benchmark::State& s) { BM_Ours<CRYPT_ALG_SHA256>(s); }
-void BM_OpenSslSha256(benchmark::State& s) { BM_OpenSsl<CRYPT_ALG_SHA256>(s); }
+void BM_Sha1(benchmark::State& s) {
+    BM_Ours<CRYPT_ALG_SHA1>(s);
+}
+void BM_OpenSslSha1(benchmark::State& s) {
+    BM_OpenSsl<CRYPT_ALG_SHA1>(s);
+}
+void BM_Sha256(benchmark::State& s) {
+    BM_Ours<CRYPT_ALG_SHA256>(s);
+}
+void BM_OpenSslSha256(benchmark::State& s) {
+    BM_OpenSsl<CRYPT_ALG_SHA256>(s);
+}
 
 BENCHMARK(BM_Sha1)->Arg(64)->Arg(1 << 20);
 BENCHMARK(BM_OpenSslSha1)->Arg(64)->Arg(1 << 20);

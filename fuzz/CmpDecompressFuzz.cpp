@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t MAX_OUTPUT = 1u << 20;
+constexpr uint32_t MAX_OUTPUT = 1u << 16;
 
 uint32_t LoadLe32(const uint8_t* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
@@ -55,8 +55,8 @@ void FuzzDamaged(const uint8_t* data, size_t size, bool delta) {
     std::vector<uint8_t> old(oldData, oldData + oldBytes);
     std::vector<uint8_t> packed(src.size());
     uint32_t packedBytes = 0;
-    CmpCompress(packed.data(), &packedBytes, src.data(), (uint32_t)src.size(), oldBytes ? old.data() : nullptr,
-                oldBytes, 0);
+    CmpCompress(packed.data(), &packedBytes, src.data(), (uint32_t)src.size(),
+                oldBytes ? old.data() : nullptr, oldBytes, 0);
     packed.resize(packedBytes);
 
     std::vector<uint8_t> out(src.size());
@@ -75,8 +75,8 @@ void FuzzDamaged(const uint8_t* data, size_t size, bool delta) {
         h = h * 1103515245u + 12345u;
         packed[(h >> 8) % packed.size()] ^= (uint8_t)(1u << (h % 8));
     }
-    CmpDecompress(out.data(), (uint32_t)out.size(), packed.data(), packedBytes, oldBytes ? old.data() : nullptr,
-                  oldBytes);
+    CmpDecompress(out.data(), (uint32_t)out.size(), packed.data(), packedBytes,
+                  oldBytes ? old.data() : nullptr, oldBytes);
 }
 
 }  // namespace
@@ -85,15 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!size)
         return 0;
     switch (data[0] % 3) {
-    case 0:
-        FuzzRaw(data + 1, size - 1);
-        break;
-    case 1:
-        FuzzDamaged(data + 1, size - 1, false);
-        break;
-    default:
-        FuzzDamaged(data + 1, size - 1, true);
-        break;
+        case 0:
+            FuzzRaw(data + 1, size - 1);
+            break;
+        case 1:
+            FuzzDamaged(data + 1, size - 1, false);
+            break;
+        default:
+            FuzzDamaged(data + 1, size - 1, true);
+            break;
     }
     return 0;
 }

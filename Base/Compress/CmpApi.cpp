@@ -59,8 +59,8 @@ void CmpCompress(void* outputData, uint32_t* outputBytes, const void* sourceData
     *outputBytes = (uint32_t)writer.m_bytes;
 }
 
-bool CmpDecompress(void* outputData, uint32_t outputBytes, const void* compressedData, uint32_t compressedBytes,
-                   const void* oldSourceData, uint32_t oldSourceBytes) {
+bool CmpDecompress(void* outputData, uint32_t outputBytes, const void* compressedData,
+                   uint32_t compressedBytes, const void* oldSourceData, uint32_t oldSourceBytes) {
     ASSERT(outputData || !outputBytes);
     ASSERT(compressedData || !compressedBytes);
     ASSERT(oldSourceData || !oldSourceBytes);

@@ -17,5 +17,5 @@ void CmpCompress(void* outputData, uint32_t* outputBytes, const void* sourceData
 // success and false on corrupt data (logged); the output then holds what was
 // decoded so far and is to be discarded. oldSourceData is the older version
 // for delta-method streams (null only with oldSourceBytes 0).
-bool CmpDecompress(void* outputData, uint32_t outputBytes, const void* compressedData, uint32_t compressedBytes,
-                   const void* oldSourceData, uint32_t oldSourceBytes);
+bool CmpDecompress(void* outputData, uint32_t outputBytes, const void* compressedData,
+                   uint32_t compressedBytes, const void* oldSourceData, uint32_t oldSourceBytes);

@@ -40,8 +40,9 @@ Bytes RandomBytes(size_t n, uint32_t seed) {
 }
 
 Bytes Text(size_t n, uint32_t seed) {
-    static const char* words[] = {"the ", "archive ", "stream ", "of ", "hollow ", "mere ", "player ", "frame ",
-                                  "\n", "window, ", "delta. ", "compress ", "1234 ", "quest ", "guild "};
+    static const char* words[] = {"the ",    "archive ",  "stream ", "of ",    "hollow ",
+                                  "mere ",   "player ",   "frame ",  "\n",     "window, ",
+                                  "delta. ", "compress ", "1234 ",   "quest ", "guild "};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < n)
@@ -55,7 +56,8 @@ Bytes Records(size_t n, uint32_t seed) {
     std::mt19937 rng(seed);
     Bytes v;
     for (uint32_t i = 0; v.size() < n; ++i) {
-        uint32_t rec[6] = {i, i * 3, 0x3F800000u + (uint32_t)(rng() & 0xFF), (uint32_t)(rng() % 16), 0, 0xFFFFFFFFu};
+        uint32_t rec[6] = {i, i * 3,      0x3F800000u + (uint32_t)(rng() & 0xFF), (uint32_t)(rng() % 16),
+                           0, 0xFFFFFFFFu};
         v.insert(v.end(), (uint8_t*)rec, (uint8_t*)rec + sizeof(rec));
     }
     v.resize(n);
@@ -126,16 +128,16 @@ TEST(CmpApi, RoundTripsDeltaMethod) {
         for (int edits = 0; edits < 40; ++edits) {
             size_t at = rng() % old.size();
             switch (rng() % 3) {
-            case 0:
-                old[at] ^= 0x5A;
-                break;
-            case 1:
-                old.erase(old.begin() + at, old.begin() + std::min(old.size(), at + rng() % 100));
-                break;
-            default: {
-                Bytes ins = RandomBytes(rng() % 50, rng());
-                old.insert(old.begin() + at, ins.begin(), ins.end());
-            }
+                case 0:
+                    old[at] ^= 0x5A;
+                    break;
+                case 1:
+                    old.erase(old.begin() + at, old.begin() + std::min(old.size(), at + rng() % 100));
+                    break;
+                default: {
+                    Bytes ins = RandomBytes(rng() % 50, rng());
+                    old.insert(old.begin() + at, ins.begin(), ins.end());
+                }
             }
             if (old.empty())
                 old.push_back(1);
@@ -191,7 +193,7 @@ TEST(CmpApi, DeltaMethodNeedsComparableSizes) {
         uint32_t method;
     };
     const Case cases[] = {
-        {4000, 2000, CMP_METHOD_DELTA},  {4000, 8000, CMP_METHOD_DELTA},   {4001, 2000, CMP_METHOD_WINDOW},
+        {4000, 2000, CMP_METHOD_DELTA},  {4000, 8000, CMP_METHOD_DELTA},  {4001, 2000, CMP_METHOD_WINDOW},
         {4000, 8001, CMP_METHOD_WINDOW}, {4000, 1999, CMP_METHOD_WINDOW},
     };
     for (const Case& c : cases) {
@@ -270,7 +272,7 @@ bool Decode(const Bytes& stream, size_t size, Bytes* out, const Bytes* old = nul
 
 // Streams built field by field, for decoder cases no encoder produces.
 class CStreamBuilder {
-  public:
+public:
     explicit CStreamBuilder(uint32_t method) : m_words(4096) {
         CmpWriterInit(&m_writer, m_words.data(), m_words.size());
         Bits(4, method);
@@ -307,7 +309,7 @@ class CStreamBuilder {
         return Bytes(m_words.begin(), m_words.begin() + m_writer.m_bytes);
     }
 
-  private:
+private:
     Bytes m_words;
     CCmpBitWriter m_writer;
 };
@@ -324,9 +326,9 @@ std::vector<uint8_t> MainLengths(uint32_t alphabet, std::initializer_list<uint32
 TEST(CmpDecode, HandBuiltWindowStreams) {
     struct Case {
         const char* name;
-        uint32_t distCode;  // window-distance code of the one match (no extra bits)
-        uint32_t output;    // bytes asked for
-        const char* expect; // null: corrupt
+        uint32_t distCode;   // window-distance code of the one match (no extra bits)
+        uint32_t output;     // bytes asked for
+        const char* expect;  // null: corrupt
     };
     // Stream: literal 'a', literal 'b', a 3-byte match at the distance, literal 'a'.
     const Case cases[] = {

@@ -29,8 +29,9 @@ constexpr uint32_t WINDOW_GOOD_ENOUGH = 9;
 constexpr uint32_t DELTA_GOOD_ENOUGH = 12;
 
 // Length codes: the length above the minimum is base + extra.
-constexpr uint8_t s_lengthBase[CMP_LENGTH_CODES] = {0,  1,  2,  3,  4,  5,  6,   7,   8,   10,  12,  14,  16,  20, 24,
-                                                    28, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 255};
+constexpr uint8_t s_lengthBase[CMP_LENGTH_CODES] = {0,  1,  2,  3,   4,   5,   6,   7,   8,  10,
+                                                    12, 14, 16, 20,  24,  28,  32,  40,  48, 56,
+                                                    64, 80, 96, 112, 128, 160, 192, 224, 255};
 constexpr uint8_t s_extraBitsLength[CMP_LENGTH_CODES] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 
@@ -81,8 +82,8 @@ inline uint32_t CmpHash3(const uint8_t* p) {
     return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << WINDOW_HASH_BITS) - 1);
 }
 inline uint32_t CmpHash6(const uint8_t* p) {
-    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] + s_hashTable[p[4]] +
-            s_hashTable[p[5]]) &
+    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] +
+            s_hashTable[p[4]] + s_hashTable[p[5]]) &
            ((1u << DELTA_HASH_BITS) - 1);
 }
 
@@ -108,10 +109,10 @@ inline uint16_t CmpLoad16(const uint8_t* p) {
 }
 
 struct CCmpToken {
-    uint16_t symbol;     // main symbol
-    uint8_t lengthExtra; // extra value of the length code
-    uint8_t distCode;    // window- or delta-distance code
-    uint32_t distExtra;  // its extra value
+    uint16_t symbol;      // main symbol
+    uint8_t lengthExtra;  // extra value of the length code
+    uint8_t distCode;     // window- or delta-distance code
+    uint32_t distExtra;   // its extra value
 };
 
 enum class CmpMatchKind : uint8_t { None, Window, Delta };
@@ -125,7 +126,7 @@ struct CCmpMatch {
 };
 
 class CCmpEncoder {
-  public:
+public:
     CCmpEncoder(CCmpBitWriter* writer, uint32_t method, const uint8_t* source, uint32_t sourceBytes,
                 const uint8_t* oldSource, uint32_t oldSourceBytes)
         : m_writer(writer),
@@ -142,7 +143,7 @@ class CCmpEncoder {
 
     void Run();
 
-  private:
+private:
     void IndexOldData();
     void EnterWindow(uint32_t p);
     CCmpMatch FindWindowMatch(uint32_t p, uint32_t maxCandidates) const;
@@ -281,8 +282,8 @@ inline void CCmpEncoder::AddLengthToken(uint32_t firstSymbol, uint32_t lengthAbo
                                         uint32_t distExtra) {
     uint32_t k = s_codeLength[lengthAboveMin];
     uint32_t symbol = firstSymbol + k;
-    m_tokens.push_back(
-        CCmpToken{(uint16_t)symbol, (uint8_t)(lengthAboveMin - s_lengthBase[k]), (uint8_t)distCode, distExtra});
+    m_tokens.push_back(CCmpToken{(uint16_t)symbol, (uint8_t)(lengthAboveMin - s_lengthBase[k]),
+                                 (uint8_t)distCode, distExtra});
     ++m_litLenFreq[symbol];
     if (firstSymbol == 256)
         ++m_distWindowFreq[distCode];
@@ -414,8 +415,8 @@ void CmpDictCompress(CCmpBitWriter* writer, uint32_t method, const uint8_t sourc
     encoder.Run();
 }
 
-bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader, const uint8_t oldSource[],
-                       uint32_t oldSourceBytes) {
+bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader,
+                       const uint8_t oldSource[], uint32_t oldSourceBytes) {
     uint32_t method = CmpReaderRead(reader, 4);
     if (method != CMP_METHOD_WINDOW && method != CMP_METHOD_DELTA)
         return false;
@@ -453,8 +454,8 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
             }
             bool window = symbol < (int32_t)CMP_MAIN_SYMBOLS_WINDOW;
             uint32_t k = (uint32_t)symbol - (window ? 256 : CMP_MAIN_SYMBOLS_WINDOW);
-            uint32_t length =
-                (window ? minLength : minDeltaLength) + s_lengthBase[k] + CmpReaderRead(&r, s_extraBitsLength[k]);
+            uint32_t length = (window ? minLength : minDeltaLength) + s_lengthBase[k] +
+                              CmpReaderRead(&r, s_extraBitsLength[k]);
             if (length > outputBytes - written) {
                 ok = false;
                 break;
@@ -469,7 +470,8 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
                     ok = false;
                     break;
                 }
-                uint32_t distance = CmpDistBase((uint32_t)c) + CmpReaderRead(&r, CmpDistExtraBits((uint32_t)c)) + 1;
+                uint32_t distance =
+                    CmpDistBase((uint32_t)c) + CmpReaderRead(&r, CmpDistExtraBits((uint32_t)c)) + 1;
                 if (distance > written) {
                     ok = false;
                     break;

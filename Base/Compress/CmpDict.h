@@ -30,5 +30,5 @@ void CmpDictCompress(CCmpBitWriter* writer, uint32_t method, const uint8_t sourc
 
 // Expands a stream into exactly outputBytes bytes. Returns false on corrupt
 // data; every code, length, distance and delta source is checked.
-bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader, const uint8_t oldSource[],
-                       uint32_t oldSourceBytes);
+bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader,
+                       const uint8_t oldSource[], uint32_t oldSourceBytes);

@@ -75,7 +75,8 @@ void CmpHuffBuild(const uint32_t freq[], uint32_t symbols, CCmpCode* code) {
     for (uint32_t s = 0; s < n; ++s)
         if (freq[s])
             order[m++] = (uint16_t)s;
-    std::sort(order, order + m, [&](uint16_t a, uint16_t b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
+    std::sort(order, order + m,
+              [&](uint16_t a, uint16_t b) { return freq[a] != freq[b] ? freq[a] > freq[b] : a < b; });
     if (m < 2)
         return;
 
@@ -89,8 +90,8 @@ void CmpHuffBuild(const uint32_t freq[], uint32_t symbols, CCmpCode* code) {
         uint32_t unmerged = created - oldest;
         if (leaf == m && unmerged == 1)
             break;
-        bool merge = unmerged >= 2 &&
-                     (leaf == m || weight[oldest] + weight[oldest + 1] < freq[order[m - 1 - leaf]]);
+        bool merge =
+            unmerged >= 2 && (leaf == m || weight[oldest] + weight[oldest + 1] < freq[order[m - 1 - leaf]]);
         if (merge) {
             weight[created] = weight[oldest] + weight[oldest + 1];
             parent[oldest] = parent[oldest + 1] = created;

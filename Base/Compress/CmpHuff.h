@@ -7,10 +7,10 @@
 
 #include "Base/Compress/CmpIo.h"
 
-constexpr uint32_t CMP_MAX_CODE_BITS = 31;    // longest code a table may give
-constexpr uint32_t CMP_MAX_SYMBOLS = 314;     // largest alphabet (main table, delta method)
-constexpr uint32_t CMP_FAST_BITS = 10;        // codes up to this length decode in one lookup
-constexpr uint32_t CMP_PAIR_SYMBOLS = 256;    // run pairs (run 0..7, length 0..31)
+constexpr uint32_t CMP_MAX_CODE_BITS = 31;  // longest code a table may give
+constexpr uint32_t CMP_MAX_SYMBOLS = 314;   // largest alphabet (main table, delta method)
+constexpr uint32_t CMP_FAST_BITS = 10;      // codes up to this length decode in one lookup
+constexpr uint32_t CMP_PAIR_SYMBOLS = 256;  // run pairs (run 0..7, length 0..31)
 
 // Encoder side: one code per symbol; count is one more than the highest symbol
 // with a nonzero frequency.
@@ -40,11 +40,11 @@ const CPairCode& CmpHuffPairCode();
 // stream bits, which turns them into ordinary canonical codes whose
 // left-aligned values grow with their length.
 struct CCmpDecodeTable {
-    uint16_t fast[1u << CMP_FAST_BITS];  // symbol << 5 | length, 0: look further
-    uint64_t limit[CMP_MAX_CODE_BITS + 1];  // end of the codes of each length, left-aligned
-    uint32_t first[CMP_MAX_CODE_BITS + 1];  // first canonical code of each length
-    uint16_t offset[CMP_MAX_CODE_BITS + 1]; // index of its first symbol in sorted
-    uint16_t sorted[CMP_MAX_SYMBOLS];       // symbols ordered by (length, symbol)
+    uint16_t fast[1u << CMP_FAST_BITS];      // symbol << 5 | length, 0: look further
+    uint64_t limit[CMP_MAX_CODE_BITS + 1];   // end of the codes of each length, left-aligned
+    uint32_t first[CMP_MAX_CODE_BITS + 1];   // first canonical code of each length
+    uint16_t offset[CMP_MAX_CODE_BITS + 1];  // index of its first symbol in sorted
+    uint16_t sorted[CMP_MAX_SYMBOLS];        // symbols ordered by (length, symbol)
     uint32_t maxLength;
     int32_t zeroBitSymbol;  // the symbol of a table that codes one symbol with no bits, else -1
 };

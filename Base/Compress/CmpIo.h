@@ -12,9 +12,9 @@
 struct CCmpBitWriter {
     uint8_t* m_data = nullptr;
     uint64_t m_capacity = 0;
-    uint64_t m_bytes = 0;     // bytes of whole words written (or dropped)
-    uint32_t m_word = 0;      // partial word
-    uint32_t m_freeBits = 32; // free bits left in m_word
+    uint64_t m_bytes = 0;      // bytes of whole words written (or dropped)
+    uint32_t m_word = 0;       // partial word
+    uint32_t m_freeBits = 32;  // free bits left in m_word
 };
 
 inline void CmpWriterInit(CCmpBitWriter* w, void* data, uint64_t capacity) {

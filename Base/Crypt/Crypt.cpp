@@ -66,30 +66,31 @@ inline uint32_t Rol(uint32_t x, unsigned n) {
 
 }  // namespace
 
-void CryptHash(unsigned algorithm, void* digest, unsigned count, const uint32_t bytes[], const void* const data[]) {
+void CryptHash(unsigned algorithm, void* digest, unsigned count, const uint32_t bytes[],
+               const void* const data[]) {
     ASSERT(digest);
     ASSERT(!count || (bytes && data));
     switch (algorithm) {
-    case CRYPT_ALG_SHA1: {
-        CryptShsInfo shsInfo;
-        CryptSha1Init(&shsInfo);
-        for (unsigned k = 0; k < count; ++k)
-            CryptSha1Update(&shsInfo, data[k], bytes[k]);
-        CryptSha1Digest result;
-        CryptSha1Final(&shsInfo, &result);
-        memcpy(digest, &result, sizeof(result));
-        break;
-    }
-    case CRYPT_ALG_SHA256: {
-        CryptSha256Info info;
-        CryptSha256Init(&info);
-        for (unsigned k = 0; k < count; ++k)
-            CryptSha256Update(&info, data[k], bytes[k]);
-        CryptSha256Final(&info, static_cast<uint8_t*>(digest));
-        break;
-    }
-    default:
-        CryptBadAlgorithm();
+        case CRYPT_ALG_SHA1: {
+            CryptShsInfo shsInfo;
+            CryptSha1Init(&shsInfo);
+            for (unsigned k = 0; k < count; ++k)
+                CryptSha1Update(&shsInfo, data[k], bytes[k]);
+            CryptSha1Digest result;
+            CryptSha1Final(&shsInfo, &result);
+            memcpy(digest, &result, sizeof(result));
+            break;
+        }
+        case CRYPT_ALG_SHA256: {
+            CryptSha256Info info;
+            CryptSha256Init(&info);
+            for (unsigned k = 0; k < count; ++k)
+                CryptSha256Update(&info, data[k], bytes[k]);
+            CryptSha256Final(&info, static_cast<uint8_t*>(digest));
+            break;
+        }
+        default:
+            CryptBadAlgorithm();
     }
 }
 
@@ -140,9 +141,10 @@ void CryptKeyFold(unsigned algorithm, uint32_t bytes, const void* data, TArray<u
     // word with a rotated, constant-offset mix of the others.
     uint32_t w[5];
     for (int k = 0; k < 5; ++k)
-        w[k] = (uint32_t)folded[4 * k] | (uint32_t)folded[4 * k + 1] << 8 | (uint32_t)folded[4 * k + 2] << 16 |
-               (uint32_t)folded[4 * k + 3] << 24;
-    static constexpr uint32_t s_foldConstants[5] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6, 0x3C6EF372};
+        w[k] = (uint32_t)folded[4 * k] | (uint32_t)folded[4 * k + 1] << 8 |
+               (uint32_t)folded[4 * k + 2] << 16 | (uint32_t)folded[4 * k + 3] << 24;
+    static constexpr uint32_t s_foldConstants[5] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6,
+                                                    0x3C6EF372};
     uint32_t a = w[0], b = w[1], c = w[2], d = w[3], e = w[4];
     for (int round = 0; round < 5; ++round) {
         uint32_t t = Rol(a, 5) + ((b & c) | (~b & d)) + e + s_foldConstants[round] + w[round];

@@ -28,7 +28,8 @@ static_assert(sizeof(CryptSha1Digest) == CRYPT_SHA1_BYTES);
 
 // Digests the concatenation of `count` buffers (algorithm 0 or 1). digest
 // receives CRYPT_SHA1_BYTES or CRYPT_SHA256_BYTES bytes.
-void CryptHash(unsigned algorithm, void* digest, unsigned count, const uint32_t bytes[], const void* const data[]);
+void CryptHash(unsigned algorithm, void* digest, unsigned count, const uint32_t bytes[],
+               const void* const data[]);
 void CryptHashBytes(unsigned algorithm, void* digest, uint32_t bytes, const void* data);
 
 HANDLE_DECLARE(HCryptKey);

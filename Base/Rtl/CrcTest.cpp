@@ -66,8 +66,7 @@ TEST(Crc, RandomPiecesChainLikeOneBuffer) {
         }
         ASSERT_EQ(crc, want);
     }
-    EXPECT_EQ(CrcCalc(0x9E3779B9u, data.data(), 4096),
-              (uint32_t)crc32(0x9E3779B9u, data.data(), 4096));
+    EXPECT_EQ(CrcCalc(0x9E3779B9u, data.data(), 4096), (uint32_t)crc32(0x9E3779B9u, data.data(), 4096));
 }
 
 }  // namespace

@@ -24,8 +24,13 @@ std::string Decode(const std::string& in) {
 // RFC 4648, section 10.
 TEST(Base64, StandardVectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, text] : cases) {
         EXPECT_EQ(Encode(plain), text);
@@ -49,14 +54,14 @@ TEST(Base64, LenientDecoding) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"Zm9vYmFyZg", "foobar"},      // a tail shorter than four characters is ignored
+        {"Zm9vYmFyZg", "foobar"},  // a tail shorter than four characters is ignored
         {"Zm9vYm", "foo"},
-        {"Zg==Zm9v", "f"},             // a group that ends early ends decoding
+        {"Zg==Zm9v", "f"},  // a group that ends early ends decoding
         {"Zm8=Zm9v", "fo"},
         {"Zm9v Zm9v", "foo\xfd\x99\xbd"},  // white space is not skipped: " " in first place reads as 127
-        {"----", "\xff\xff\xff"},      // "-" decodes like "/"
+        {"----", "\xff\xff\xff"},          // "-" decodes like "/"
         {"////", "\xff\xff\xff"},
-        {"Zg.x", "f"},                 // anything outside the alphabet in third place ends the group
+        {"Zg.x", "f"},  // anything outside the alphabet in third place ends the group
         {"Zm8.", "fo"},
     };
     for (const Case& c : cases)
@@ -65,9 +70,13 @@ TEST(Base64, LenientDecoding) {
 
 // Outside the alphabet in the first two places reads as the value 127.
 TEST(Base64, OutsideTheAlphabetInFirstPlacesReadsAs127) {
-    std::string text = "\x80" "AAA";
+    std::string text =
+        "\x80"
+        "AAA";
     EXPECT_EQ(Decode(text), std::string("\xfc\x00\x00", 3));
-    EXPECT_EQ(Decode("A\xff" "AA"), std::string("\x07\xf0\x00", 3));
+    EXPECT_EQ(Decode("A\xff"
+                     "AA"),
+              std::string("\x07\xf0\x00", 3));
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ void BigNumDivCore(Val* u, unsigned m, const Val* v, unsigned n, Val* q) {
         if (q)
             q[j] = (Val)qhat;
     }
-
 }
 
 }  // namespace
@@ -263,6 +262,27 @@ void BigNumSetBits(BigNum* dst, unsigned firstBit, unsigned bitCount) {
 
 namespace {
 
+// Left to right, two exponent bits at a time: once a nonzero digit has been
+// used, square twice per digit; multiply by table[digit] (base to the power
+// 1, 2 or 3) for a nonzero digit. acc starts as 1 in the caller's form.
+template <class W, class MulMod>
+void BigNumPowWindow(const BigNum& exponent, W* acc, W* const table[4], MulMod mulMod) {
+    bool started = false;
+    for (unsigned w = exponent.Count(); w-- > 0;) {
+        for (int shift = VAL_BITS - 2; shift >= 0; shift -= 2) {
+            unsigned digit = (exponent[w] >> shift) & 3;
+            if (started) {
+                mulMod(acc, acc, acc);
+                mulMod(acc, acc, acc);
+            }
+            if (digit) {
+                mulMod(acc, acc, table[digit]);
+                started = true;
+            }
+        }
+    }
+}
+
 // Modular power on fixed n-word buffers (n >= 2): the modulus is normalized
 // once, and every product is reduced by the division core in place, so the
 // loop allocates nothing.
@@ -410,20 +430,8 @@ void BigNumPowModOdd(BigNum* dst, const BigNum& base, const BigNum& exponent, co
     mont.Mul(table[3], table[2], table[1]);
     mont.ToLimbs(acc, r);  // 1 in Montgomery form
 
-    bool started = false;
-    for (unsigned w = exponent.Count(); w-- > 0;) {
-        for (int shift = VAL_BITS - 2; shift >= 0; shift -= 2) {
-            unsigned digit = (exponent[w] >> shift) & 3;
-            if (started) {
-                mont.Mul(acc, acc, acc);
-                mont.Mul(acc, acc, acc);
-            }
-            if (digit) {
-                mont.Mul(acc, acc, table[digit]);
-                started = true;
-            }
-        }
-    }
+    BigNumPowWindow(exponent, acc, table,
+                    [&](uint64_t* d, const uint64_t* a, const uint64_t* b) { mont.Mul(d, a, b); });
     one[0] = 1;
     mont.Mul(acc, acc, one);
 
@@ -473,20 +481,8 @@ void BigNumPowMod(BigNum* dst, const BigNum& base, const BigNum& exponent, const
     words.MulMod(words.Entry(3), words.Entry(2), words.Entry(1));
     Val* acc = words.Acc();
     acc[0] = 1;
-    bool started = false;
-    for (unsigned w = exponent.Count(); w-- > 0;) {
-        for (int shift = VAL_BITS - 2; shift >= 0; shift -= 2) {
-            unsigned digit = (exponent[w] >> shift) & 3;
-            if (started) {
-                words.MulMod(acc, acc, acc);
-                words.MulMod(acc, acc, acc);
-            }
-            if (digit) {
-                words.MulMod(acc, acc, words.Entry(digit));
-                started = true;
-            }
-        }
-    }
+    Val* table[4] = {nullptr, words.Entry(1), words.Entry(2), words.Entry(3)};
+    BigNumPowWindow(exponent, acc, table, [&](Val* d, const Val* a, const Val* b) { words.MulMod(d, a, b); });
     dst->m_val.SetCount(n);
     memcpy(dst->m_val.Ptr(), acc, sizeof(Val) * n);
     BigNumTrim(dst);

@@ -28,14 +28,14 @@ BigNum Operand(std::mt19937& rng, unsigned words) {
     std::vector<uint32_t> w(words);
     for (auto& x : w) {
         switch (rng() % 4) {
-        case 0:
-            x = 0xFFFFFFFFu;
-            break;
-        case 1:
-            x = 0;
-            break;
-        default:
-            x = (uint32_t)rng();
+            case 0:
+                x = 0xFFFFFFFFu;
+                break;
+            case 1:
+                x = 0;
+                break;
+            default:
+                x = (uint32_t)rng();
         }
     }
     if (words)

@@ -8,9 +8,9 @@
 #include "Base/Rtl/TArray.h"
 
 struct CBitReader {
-    uint32_t m_error;         // set once a read ran past the input; stays set
+    uint32_t m_error;  // set once a read ran past the input; stays set
     uint32_t m_rackBitCount;
-    uint64_t m_rackData;      // bits leave from the least significant end
+    uint64_t m_rackData;  // bits leave from the least significant end
     const uint8_t* m_next;
     const uint8_t* m_first;
     const uint8_t* m_end;
