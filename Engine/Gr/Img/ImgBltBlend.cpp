@@ -12,7 +12,7 @@ void BltBlend(uint8_t* dest, const uint32_t* destPalette, const uint8_t* destLoo
               const uint8_t* source, const uint32_t* sourcePalette, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             uint8_t* at = d + x * D::kBytes;
             D::Write(at, ImgBltBlendOver(S::Read(s + x * S::kBytes, sourcePalette), D::Read(at, destPalette)),
                      destLookup);
@@ -25,7 +25,7 @@ void BltBlendWords(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t des
                    const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x)
+        for (size_t x = 0; x < width; ++x)
             ImgPixStore32(d + 4 * x, ImgBltBlendOver(ImgPixLoad32(s + 4 * x), ImgPixLoad32(d + 4 * x)));
     });
 }
@@ -35,7 +35,7 @@ void BltBlend1555(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t dest
                   const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             if (s[2 * x + 1] & 0x80) {
                 d[2 * x] = s[2 * x];
                 d[2 * x + 1] = s[2 * x + 1];
@@ -50,7 +50,7 @@ void BltBlendP8(uint8_t* dest, const uint32_t* destPalette, const uint8_t* destL
                 const uint8_t* source, const uint32_t* sourcePalette, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const uint32_t sourceColor = sourcePalette[s[x]];
             const uint32_t color = ImgPixA(sourceColor) >= 128 ? sourceColor : destPalette[d[x]];
             d[x] = ImgPixPaletteIndex(color, destLookup);

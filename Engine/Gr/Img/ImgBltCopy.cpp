@@ -28,18 +28,18 @@ void BltConvert(uint8_t* dest, const uint32_t*, const uint8_t* destLookup, ptrdi
                 const uint8_t* source, const uint32_t* sourcePalette, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x)
+        for (size_t x = 0; x < width; ++x)
             D::Write(d + x * D::kBytes, S::Read(s + x * S::kBytes, sourcePalette), destLookup);
     });
 }
 
 // The two word-sized conversions the upload path runs most, as plain loops
-// over aligned-or-not words that the compiler vectorises.
+// that the compiler vectorises (the rows of a blit never overlap).
 void BltArgbFrom565(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t destPitch,
                     const uint8_t* source, const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const uint32_t v = ImgPixLoad16(s + 2 * x);
             const uint32_t r = v >> 11, g = (v >> 5) & 0x3F, b = v & 0x1F;
             ImgPixStore32(d + 4 * x, 0xFF000000u | ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 |
@@ -54,7 +54,7 @@ void Blt565FromArgb(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t de
                     const uint8_t* source, const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const uint32_t v = ImgPixLoad32(s + 4 * x);
             const uint32_t r = (31 * ((v >> 16) & 0xFF) + 159) >> 8;
             const uint32_t g = (63 * ((v >> 8) & 0xFF) + 191) >> 8;
@@ -68,7 +68,7 @@ void BltSwapBytePairs(uint8_t* dest, const uint32_t*, const uint8_t*, ptrdiff_t 
                       const uint8_t* source, const uint32_t*, ptrdiff_t sourcePitch, Coord2u dims) {
     const uint32_t width = dims.x;
     ImgBltForRows(dest, destPitch, source, sourcePitch, dims.y, [=](uint8_t* d, const uint8_t* s) {
-        for (uint32_t x = 0; x < width; ++x) {
+        for (size_t x = 0; x < width; ++x) {
             const uint8_t b0 = s[2 * x];
             d[2 * x] = s[2 * x + 1];
             d[2 * x + 1] = b0;
