@@ -134,6 +134,37 @@ TEST(ImgDxtDecode, ThreeColourRuleAppliesToEveryAlphaEncoding) {
         EXPECT_EQ(pixels[i], 0x80808080u) << i;  // midpoint of black and white, the alpha half's alpha
 }
 
+// Hand-made blocks where our rules and libsquish's differ on purpose:
+// interpolated entries round ((2 c0 + c1 + 1) / 3, (6 a0 + a1 + 3) / 7) where
+// squish truncates, and a transparent DXT1 pixel keeps the midpoint colour
+// where squish gives black.
+TEST(ImgDxtDecode, RulesThatDifferFromLibsquish) {
+    // c0 = red 31 (255), c1 = red 1 (8); pixel 0 index 2, pixel 1 index 3.
+    const uint8_t four[8] = {0x00, 0xF8, 0x00, 0x08, 0x0E, 0, 0, 0};
+    uint32_t ours[16], theirs[16];
+    ImgDxtDecodeBlock(ours, four, IMG_DXT_ALPHA_1BIT, IMG_DXT_COLOR_PLAIN);
+    ImgTestSquishDecode(theirs, four, squish::kDxt1);
+    EXPECT_EQ((ours[0] >> 16) & 0xFF, 173u);  // (2 * 255 + 8 + 1) / 3
+    EXPECT_EQ((theirs[0] >> 16) & 0xFF, 172u);
+    EXPECT_EQ((ours[1] >> 16) & 0xFF, 90u);   // (255 + 2 * 8 + 1) / 3
+    EXPECT_EQ((theirs[1] >> 16) & 0xFF, 90u);
+
+    // Three-colour mode, every pixel index 3: transparent midpoint.
+    const uint8_t three[8] = {0x00, 0x08, 0x00, 0xF8, 0xFF, 0xFF, 0xFF, 0xFF};
+    ImgDxtDecodeBlock(ours, three, IMG_DXT_ALPHA_1BIT, IMG_DXT_COLOR_PLAIN);
+    ImgTestSquishDecode(theirs, three, squish::kDxt1);
+    EXPECT_EQ(ours[0], 0x00840000u);  // (8 + 255 + 1) / 2, alpha 0
+    EXPECT_EQ(theirs[0], 0u);
+
+    // Interpolated alpha a0 = 255, a1 = 0, pixel 0 index 2.
+    uint8_t alpha[16] = {255, 0, 2, 0, 0, 0, 0, 0};
+    memcpy(alpha + 8, four, 8);
+    ImgDxtDecodeBlock(ours, alpha, IMG_DXT_ALPHA_INTERP, IMG_DXT_COLOR_PLAIN);
+    ImgTestSquishDecode(theirs, alpha, squish::kDxt5);
+    EXPECT_EQ(ours[0] >> 24, 219u);  // (6 * 255 + 3) / 7
+    EXPECT_EQ(theirs[0] >> 24, 218u);
+}
+
 TEST(ImgDxtDecode, InterpolatedAlphaTables) {
     uint32_t table[8];
     ImgDxtInterpAlphaTable(table, 200, 10);
