@@ -367,21 +367,21 @@ ProfileText ProfileToText(HProfile handle) {
     out.Reserve(65536);
     auto append = [&out](const char16_t piece[]) { out.Add(piece, StrLen(piece)); };
     out.Add(UNICODE_BOM);
-    // Each formatted piece is limited to 4095 characters.
-    constexpr unsigned PIECE_CHARS = 4096;
-    char16_t piece[PIECE_CHARS];
+    // Names and values are written whole, however long: a cut here would
+    // lose data at the next load.
     for (ProfSection* section = profile->m_sections.Head(); section;
          section = profile->m_sections.Next(section)) {
-        StrPrintf(piece, PIECE_CHARS, u"[%s]%s", section->GetName(), u"\r\n");
-        append(piece);
+        append(u"[");
+        append(section->GetName());
+        append(u"]\r\n");
         for (ProfKey* key = section->m_keys.Head(); key; key = section->m_keys.Next(key)) {
-            StrPrintf(piece, PIECE_CHARS, u"%s=", key->GetName());
-            append(piece);
+            append(key->GetName());
+            append(u"=");
             for (unsigned i = 0; i < key->m_values.Count(); ++i) {
                 if (i)
                     out.Add(u',');
-                StrPrintf(piece, PIECE_CHARS, u"%s", key->m_values[i] ? key->m_values[i] : u"");
-                append(piece);
+                if (key->m_values[i])
+                    append(key->m_values[i]);
             }
             append(u"\r\n");
         }

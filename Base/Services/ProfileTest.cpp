@@ -1,6 +1,7 @@
 #include "Base/Rtl/TextFile.h"
 #include "Base/Services/Profile.h"
 
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,40 @@ TEST_F(ProfileTest, TypedGettersFollowCRulesAndLog) {
     EXPECT_FLOAT_EQ(ProfileGetFloat(m_profile, u"N", u"letters", 1.0f), 1.0f);
     EXPECT_EQ(std::u16string(ProfileGetString(m_profile, u"N", u"empty", u"def")), u"def");
     EXPECT_EQ(std::u16string(ProfileGetString(m_profile, u"N", u"hex", u"def", 1)), u"def");
+}
+
+TEST_F(ProfileTest, TypedGetterLogLines) {
+    static std::string s_log;
+    s_log.clear();
+    const LogSink sink = [](unsigned severity, const char16_t text[]) {
+        s_log += std::to_string(severity) + ":" + Narrow(text) + "\n";
+    };
+    ASSERT_TRUE(LogAddSink(sink));
+    AddText(m_profile, u"[N]\nmixed=12abc\nletters=abc\nfine=3 \n");
+    EXPECT_EQ(ProfileGetInt(m_profile, u"N", u"mixed", 0), 12);
+    EXPECT_EQ(ProfileGetInt(m_profile, u"N", u"letters", 9), 9);
+    EXPECT_EQ(ProfileGetUnsigned(m_profile, u"N", u"letters", 9), 9u);
+    EXPECT_EQ(ProfileGetInt(m_profile, u"N", u"fine", 0), 3);
+    const std::u16string unmarked = u"[S]";
+    ProfileAddText(m_profile, unmarked.data(), unsigned(unmarked.size()));
+    ProfileGetInt(m_profile, u"N", u"fine", 0);
+    LogRemoveSink(sink);
+    EXPECT_EQ(s_log,
+              "1:The profile string [N]:mixed:'12abc' contains trailing non-whitespace characters.\n"
+              "2:The profile string [N]:letters:'abc' is not a valid integer.\n"
+              "2:The profile string [N]:letters:'abc' is not a valid unsigned integer.\n"
+              "2:Profile: Invalid unicode file\n");
+}
+
+TEST_F(ProfileTest, LongValuesSaveWhole) {
+    const std::u16string longValue(9000, u'v');
+    const std::u16string longName(5000, u'k');
+    ProfileSetString(m_profile, u"S", longName.c_str(), longValue.c_str());
+    const std::u16string saved = SavedText(m_profile);
+    HProfile reloaded = ProfileCreate();
+    ProfileAddText(reloaded, saved.data(), unsigned(saved.size()));
+    EXPECT_EQ(std::u16string(ProfileGetString(reloaded, u"S", longName.c_str(), u"")), longValue);
+    ProfileClose(reloaded);
 }
 
 TEST_F(ProfileTest, SettersCreateSectionsKeysAndGaps) {
