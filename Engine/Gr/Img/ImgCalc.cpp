@@ -2,19 +2,15 @@
 #include "Engine/Gr/Img/ImgCalc.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Math.h"
 #include "Engine/Gr/Img/ImgFmt.h"
-
-#include <bit>
 
 namespace {
 
-bool CalcIsPow2(uint32_t x) {
-    return (x & (x - 1)) == 0;
-}
-
+// MathNextMultiplePow2 in 64 bits.
 uint64_t CalcRoundUp(uint64_t value, uint32_t multiple) {
     ASSERT(multiple);
-    ASSERT(CalcIsPow2(multiple));
+    ASSERT(MathIsPow2(multiple));
     return (value + multiple - 1) & ~uint64_t(multiple - 1);
 }
 
@@ -24,10 +20,10 @@ uint32_t ImgCalcLevelCount(Coord2u dims) {
     ASSERT(dims.x);
     ASSERT(dims.y);
     const uint32_t m = dims.x > dims.y ? dims.x : dims.y;
-    const uint32_t h = 31 - uint32_t(std::countl_zero(m));
+    const uint32_t h = MathHighBitPos(m);
     uint32_t count = h + 1;
     // Round m to the nearer power of two; 1.5 times a power of two rounds up.
-    if (!CalcIsPow2(m) && h > 0 && (m & (1u << (h - 1))))
+    if (!MathIsPow2(m) && h > 0 && (m & (1u << (h - 1))))
         ++count;
     return count;
 }

@@ -2,6 +2,7 @@
 #include "Engine/Gr/Img/ImgMem.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Math.h"
 #include "Base/Rtl/Mem.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -18,8 +19,8 @@ uint64_t MemPad4(uint64_t bytes) {
 }
 
 void MemCheckBlock(Coord2u blockSize) {
-    ASSERT(blockSize.x && !(blockSize.x & (blockSize.x - 1)));
-    ASSERT(blockSize.y && !(blockSize.y & (blockSize.y - 1)));
+    ASSERT(blockSize.x && MathIsPow2(blockSize.x));
+    ASSERT(blockSize.y && MathIsPow2(blockSize.y));
 }
 
 uint32_t MemClampLevels(Coord2u dims, uint32_t levels) {
