@@ -103,11 +103,10 @@ inline void CmpReaderSkip(CCmpBitReader* r, uint32_t bits) {
     CmpReaderRefill(r);
 }
 
-// Reads 0 to 32 bits as an unsigned value.
+// Reads 0 to 32 bits as an unsigned value (no branch on the width: the two
+// shifts give 0 for a width of 0).
 inline uint32_t CmpReaderRead(CCmpBitReader* r, uint32_t bits) {
-    if (!bits)
-        return 0;
-    uint32_t value = (uint32_t)(r->m_rack >> (64 - bits));
+    uint32_t value = (uint32_t)((r->m_rack >> (63 - bits)) >> 1);
     CmpReaderSkip(r, bits);
     return value;
 }
