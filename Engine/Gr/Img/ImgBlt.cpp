@@ -62,6 +62,22 @@ struct BltResources {
     }
 };
 
+// What one call sets up once for all its levels: the kernels, both sides'
+// geometry and pitches, the conversion buffer and the destination palette's
+// lookup. Prepare refuses a missing level or a pair without a kernel route.
+struct BltCall {
+    const ImgBltKernel* passOne = nullptr;
+    const ImgBltKernel* passTwo = nullptr;
+    BltSide dest;
+    BltSide source;
+    BltResources res;
+
+    bool Prepare(uint8_t* const destBits[], const uint32_t* destPalette, uint32_t destFormat,
+                 uint32_t destWidth, const uint32_t* destPitches, const uint8_t* const sourceBits[],
+                 const uint32_t* sourcePalette, uint32_t sourceFormat, uint32_t sourceWidth,
+                 const uint32_t* sourcePitches, uint32_t levels, uint32_t bltFlags, Coord2u bufferDims);
+};
+
 bool BltCheckPalettes(uint32_t destFormat, const uint32_t** destPalette, uint32_t sourceFormat,
                       const uint32_t** sourcePalette) {
     if (ImgFmtClassify(destFormat) & IMG_FMT_PALETTED) {
@@ -101,6 +117,26 @@ bool BltAllocBuffer(BltResources* res, uint32_t width, uint32_t height) {
     if (bytes > MAX_ALLOC)
         return BltFail("rectangle too large for the conversion buffer");
     res->buffer = static_cast<uint8_t*>(MEM_ALLOC(size_t(bytes) ? size_t(bytes) : 4, 0));
+    return true;
+}
+
+bool BltCall::Prepare(uint8_t* const destBits[], const uint32_t* destPalette, uint32_t destFormat,
+                      uint32_t destWidth, const uint32_t* destPitches, const uint8_t* const sourceBits[],
+                      const uint32_t* sourcePalette, uint32_t sourceFormat, uint32_t sourceWidth,
+                      const uint32_t* sourcePitches, uint32_t levels, uint32_t bltFlags, Coord2u bufferDims) {
+    for (uint32_t level = 0; level < levels; ++level) {
+        if (!destBits[level] || !sourceBits[level])
+            return BltFail("missing level");
+    }
+    if (!ImgBltSelectKernels(destFormat, sourceFormat, bltFlags, destPalette == sourcePalette, &passOne,
+                             &passTwo))
+        return false;
+    if (passTwo && levels && !BltAllocBuffer(&res, bufferDims.x, bufferDims.y))
+        return false;
+    dest.Init(destFormat, destWidth, levels, destPitches);
+    source.Init(sourceFormat, sourceWidth, levels, sourcePitches);
+    if (destPalette && levels)
+        res.lookup = ImgPalCreateInverse(destPalette);
     return true;
 }
 
@@ -257,24 +293,12 @@ bool ImgBlt(uint8_t* const destBits[], const uint32_t* destPalette, uint32_t des
         return BltFail("rectangle not aligned to the block size");
     if (!width || !height)
         return BltFail("empty rectangle");
-    for (uint32_t level = 0; level < levels; ++level) {
-        if (!destBits[level] || !sourceBits[level])
-            return BltFail("missing level");
-    }
-
-    const ImgBltKernel* passOne;
-    const ImgBltKernel* passTwo;
-    if (!ImgBltSelectKernels(destFormat, sourceFormat, bltFlags, destPalette == sourcePalette, &passOne,
-                             &passTwo))
+    BltCall call;
+    if (!call.Prepare(destBits, destPalette, destFormat, destDims.x, destPitches, sourceBits, sourcePalette,
+                      sourceFormat, sourceDims.x, sourcePitches, levels, bltFlags, Coord2u{width, height}))
         return false;
-    BltResources res;
-    if (passTwo && !BltAllocBuffer(&res, width, height))
-        return false;
-    BltSide dest, source;
-    dest.Init(destFormat, destDims.x, levels, destPitches);
-    source.Init(sourceFormat, sourceDims.x, levels, sourcePitches);
-    if (destPalette)
-        res.lookup = ImgPalCreateInverse(destPalette);
+    const BltSide& dest = call.dest;
+    const BltSide& source = call.source;
 
     BltStart dX0{destRect.x0 >> dest.logW}, dY0{destRect.y0 >> dest.logH};
     BltStart sX0{sourceRect.x0 >> source.logW}, sY0{sourceRect.y0 >> source.logH};
@@ -293,8 +317,8 @@ bool ImgBlt(uint8_t* const destBits[], const uint32_t* destPalette, uint32_t des
         const uint8_t* from =
             sourceBits[level] + size_t(sx) * source.bytesPerBlock + size_t(sy) * source.pitch[level];
         const Coord2u size{(dX1f - dx) * dest.blockW, (dY1f - dy) * dest.blockH};
-        BltRun(passOne, passTwo, res.buffer, to, destPalette, res.lookup, dest.pitch[level], from,
-               sourcePalette, source.pitch[level], size);
+        BltRun(call.passOne, call.passTwo, call.res.buffer, to, destPalette, call.res.lookup,
+               dest.pitch[level], from, sourcePalette, source.pitch[level], size);
         BltRefilterLevel(destBits, destFormat, destDims, dest, {dX0.whole, dY0.whole, dX1c, dy}, level);
         BltRefilterLevel(destBits, destFormat, destDims, dest, {dX0.whole, dY1f, dX1c, dY1c}, level);
         BltRefilterLevel(destBits, destFormat, destDims, dest, {dX0.whole, dy, dx, dY1f}, level);
@@ -314,7 +338,7 @@ bool ImgBlt(uint8_t* const destBits[], const uint32_t* destPalette, uint32_t des
         dX1c = (dX1c + 1) >> 1, dY1c = (dY1c + 1) >> 1;
     }
     if (passesOut)
-        *passesOut = passTwo ? 2 : 1;
+        *passesOut = call.passTwo ? 2 : 1;
     return true;
 }
 
@@ -330,28 +354,16 @@ bool ImgBltLevels(uint8_t* const destBits[], const uint32_t* destPalette, uint32
         return BltFail("empty image");
     if (levels > ImgCalcLevelCount(dims))
         return BltFail("more levels than the images have");
-    for (uint32_t level = 0; level < levels; ++level) {
-        if (!destBits[level] || !sourceBits[level])
-            return BltFail("missing level");
-    }
-    const ImgBltKernel* passOne;
-    const ImgBltKernel* passTwo;
-    if (!ImgBltSelectKernels(destFormat, sourceFormat, bltFlags, destPalette == sourcePalette, &passOne,
-                             &passTwo))
+    BltCall call;
+    if (!call.Prepare(destBits, destPalette, destFormat, dims.x, destPitches, sourceBits, sourcePalette,
+                      sourceFormat, dims.x, sourcePitches, levels, bltFlags, dims))
         return false;
-    BltResources res;
-    if (passTwo && levels && !BltAllocBuffer(&res, dims.x, dims.y))
-        return false;
-    BltSide dest, source;
-    dest.Init(destFormat, dims.x, levels, destPitches);
-    source.Init(sourceFormat, dims.x, levels, sourcePitches);
-    if (destPalette && levels)
-        res.lookup = ImgPalCreateInverse(destPalette);
     for (uint32_t level = 0; level < levels; ++level) {
-        BltRun(passOne, passTwo, res.buffer, destBits[level], destPalette, res.lookup, dest.pitch[level],
-               sourceBits[level], sourcePalette, source.pitch[level], ImgCalcLevelDims(dims, level));
+        BltRun(call.passOne, call.passTwo, call.res.buffer, destBits[level], destPalette, call.res.lookup,
+               call.dest.pitch[level], sourceBits[level], sourcePalette, call.source.pitch[level],
+               ImgCalcLevelDims(dims, level));
     }
     if (passesOut)
-        *passesOut = passTwo ? 2 : 1;
+        *passesOut = call.passTwo ? 2 : 1;
     return true;
 }

@@ -352,3 +352,39 @@ TEST(ImgBltCases, BlockBlends) {
 }
 
 }  // namespace
+
+namespace {
+
+// Index 3 of a four-colour DXT1 block is a colour, not a hole: blending such
+// a block keeps it, whatever the flags.
+TEST(ImgBltCases, FourColourDxt1SourcesHaveNoHoles) {
+    const std::vector<uint8_t> source = Words({0x001FF800u /* red > blue: four colours */, 0xFFFFFFFFu});
+    const std::vector<uint32_t> sourcePixels = DecodeBlock(source, GR_FORMAT_DXT1);
+    for (uint32_t flags : {uint32_t(GR_BLT_BLEND), uint32_t(GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA)}) {
+        std::vector<uint8_t> dest = Words({0x07E007E0u /* one green, three-colour */, 0x00000000u});
+        RunKey(GR_FORMAT_DXT1, GR_FORMAT_DXT1, flags, &dest, source, Coord2u{4, 4});
+        // Copied under the blend flag; encoded again (to within a step of
+        // 5:6:5 rounding) when the destination's alpha is kept.
+        const std::vector<uint32_t> got = DecodeBlock(dest, GR_FORMAT_DXT1);
+        for (int i = 0; i < 16; ++i) {
+            for (uint32_t shift = 0; shift < 32; shift += 8)
+                EXPECT_NEAR(double((got[i] >> shift) & 0xFF), double((sourcePixels[i] >> shift) & 0xFF), 4)
+                    << "flags " << flags << " pixel " << i;
+        }
+    }
+}
+
+// Keeping the destination's alpha also holds where the source is opaque.
+TEST(ImgBltCases, PreservedAlphaSurvivesOpaqueSourceBlocks) {
+    std::vector<uint8_t> source(16, 0);
+    source[0] = 255;  // alpha 255 everywhere, colour black
+    std::vector<uint8_t> dest(16, 0);
+    dest[0] = 60;                    // alpha 60 everywhere
+    dest[8] = 0xFF, dest[9] = 0xFF;  // white
+    RunKey(GR_FORMAT_DXT5, GR_FORMAT_DXT5, GR_BLT_BLEND | GR_BLT_PRESERVE_DEST_ALPHA, &dest, source,
+           Coord2u{4, 4});
+    for (uint32_t p : DecodeBlock(dest, GR_FORMAT_DXT5))
+        EXPECT_EQ(p, 0x3C000000u);  // the source's black under the destination's alpha
+}
+
+}  // namespace

@@ -294,3 +294,28 @@ TEST(ImgBlt, RandomRectanglesStayInsideTheImages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Formats without a mip filter still get their border blocks rebuilt (from
+// the top-left pixel of each 2 x 2) when the rectangles drift apart.
+TEST(ImgBlt, FormatsWithoutAFilterRefilterByPointSampling) {
+    std::mt19937 rng(7);
+    for (uint32_t format : {GR_FORMAT_V8U8, GR_FORMAT_R32F, GR_FORMAT_DXTN}) {
+        TestImage source(format, {16, 16}, 3), dest(format, {16, 16}, 3);
+        source.Randomise(rng);
+        ASSERT_TRUE(ImgBlt(dest.table.data(), nullptr, format, {4, 4}, {16, 16}, nullptr, source.Source(),
+                           nullptr, format, {0, 0, 8, 8}, {16, 16}, nullptr, 3, 0, nullptr))
+            << format;
+    }
+    TestImage source(GR_FORMAT_V8U8, {16, 16}, 2), dest(GR_FORMAT_V8U8, {16, 16}, 2);
+    source.Randomise(rng);
+    // Source column 2 and destination column 1: apart by half a pixel at level 1.
+    ASSERT_TRUE(ImgBlt(dest.table.data(), nullptr, GR_FORMAT_V8U8, {1, 0}, {16, 16}, nullptr, source.Source(),
+                       nullptr, GR_FORMAT_V8U8, {2, 0, 6, 4}, {16, 16}, nullptr, 2, 0, nullptr));
+    // Level 1 pixel (1, 0) takes destination level 0 pixel (2, 0), source pixel (3, 0).
+    EXPECT_EQ(dest.levels[1][2], source.levels[0][6]);
+    EXPECT_EQ(dest.levels[1][3], source.levels[0][7]);
+}
+
+}  // namespace
