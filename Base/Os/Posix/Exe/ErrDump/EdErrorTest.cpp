@@ -252,10 +252,10 @@ TEST_F(ErrLogTest, ShutdownReportsThreadsStillRunning) {
     EXPECT_TRUE(logged);
 }
 
-TEST_F(ErrLogTest, WatchdogSignalWritesADeadlockReport) {
+TEST_F(ErrLogTest, SigQuitMakesTheWatchdogWriteADeadlockReport) {
     unlink(ErrGetLogPath());
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
-    ExeWatchdogSignal();
+    kill(getpid(), SIGQUIT);
     for (int i = 0; i < 3000 && ReadLog().find("Check Deadlock") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_NE(ReadLog().find("Check Deadlock"), std::string::npos);
