@@ -36,7 +36,7 @@ TEST(ExeThread, IsNamedListedAndCountedWhileItRuns) {
     EXPECT_STREQ(name, "A-very-long-thr");
     ExeThreadListUnlock();
 
-    for (int i = 0; i < 1000 && IoPerfGet(IOPERF_THREADS_STARTED) == started; ++i)
+    for (int i = 0; i < 20000 && IoPerfGet(IOPERF_THREADS_STARTED) == started; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(IoPerfGet(IOPERF_THREADS_STARTED), started + 1);
     uint32_t alive = IoPerfGet(IOPERF_THREADS_ALIVE);

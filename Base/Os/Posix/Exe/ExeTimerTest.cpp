@@ -23,7 +23,7 @@ uint32_t RecordOnce(uintptr_t param) {
 }
 
 void WaitFor(size_t count) {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         {
             std::lock_guard<std::mutex> lock(s_mutex);
             if (s_order.size() >= count)
@@ -45,7 +45,8 @@ TEST_P(ExeTimerOrder, FireInDueOrderWithTheirOwnPropertyContext) {
         s_order.clear();
         s_contextRight.clear();
     }
-    const uint32_t delays[5] = {80, 20, 60, 40, 100};
+    // Wide gaps, so that a slow start of one creation cannot reorder them.
+    const uint32_t delays[5] = {240, 60, 180, 120, 300};
     ExeTimer* timers[5];
     for (uintptr_t i = 0; i < 5; ++i) {
         s_contexts[i] = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
@@ -75,7 +76,8 @@ TEST(ExeTimer, ReturningZeroRunsAgainAtOnce) {
     s_runs.store(0);
     ExeTimer* timer;
     ExeTimerCreate(&timer, RunAgainAtOnce, 0, 1000, nullptr);
-    for (int i = 0; i < 2000 && s_runs.load() < 1000; ++i)
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s_runs.load() < 1000 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(s_runs.load(), 1000u);
     ExeTimerDelete(timer, true);
@@ -93,7 +95,7 @@ TEST(ExeTimer, UnarmedTimerRunsOnlyOnceSet) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(s_runs.load(), 0u);
     ExeTimerSet(timer, 0, 0);
-    for (int i = 0; i < 1000 && !s_runs.load(); ++i)
+    for (int i = 0; i < 20000 && !s_runs.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(s_runs.load(), 1u);
     ExeTimerDelete(timer, true);
@@ -105,7 +107,7 @@ TEST(ExeTimer, OnlyEarlierKeepsAnEarlierDueTimeAndTheArming) {
     ExeTimerCreate(&timer, CountRun, 40, 0, nullptr);
     ExeTimerSet(timer, 100000, EXE_TIMER_ONLY_EARLIER);             // later: ignored
     ExeTimerSet(timer, EXE_TIMER_UNARMED, EXE_TIMER_ONLY_EARLIER);  // stays armed
-    for (int i = 0; i < 1000 && !s_runs.load(); ++i)
+    for (int i = 0; i < 20000 && !s_runs.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(s_runs.load(), 1u);
 

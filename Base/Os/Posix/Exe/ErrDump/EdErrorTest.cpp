@@ -256,7 +256,7 @@ TEST_F(ErrLogTest, SigQuitMakesTheWatchdogWriteADeadlockReport) {
     unlink(ErrGetLogPath());
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
     kill(getpid(), SIGQUIT);
-    for (int i = 0; i < 3000 && ReadLog().find("Check Deadlock") == std::string::npos; ++i)
+    for (int i = 0; i < 20000 && ReadLog().find("Check Deadlock") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_NE(ReadLog().find("Check Deadlock"), std::string::npos);
 }

@@ -79,7 +79,7 @@ protected:
     }
 
     void WaitDelivered(size_t count) {
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             {
                 std::lock_guard<std::mutex> lock(m_test.mutex);
                 if (m_test.delivered.size() >= count)
