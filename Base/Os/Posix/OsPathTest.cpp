@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <gnu/libc-version.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -272,7 +273,7 @@ TEST(OsPath, Folders) {
     PathGetProgramName(program, 4096);
     EXPECT_NE(Narrow(program).find("hm_base_tests"), std::string::npos);
     char16_t module[4096];
-    PathGetModuleName(reinterpret_cast<const void*>(&fopen), module, 4096);  // the C library
+    PathGetModuleName(reinterpret_cast<const void*>(&gnu_get_libc_version), module, 4096);  // the C library
     EXPECT_NE(Narrow(module).find("libc"), std::string::npos);
     EXPECT_EQ(module[0], u'/');
     PathGetModuleName(nullptr, module, 4096);
