@@ -4,6 +4,7 @@
 #include "Engine/Gr/Img/ImgAdj.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Math.h"
 #include "Engine/Gr/Img/ImgBltPixel.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDxt.h"
@@ -47,8 +48,8 @@ void AdjFields(uint32_t format, uint32_t shift[4], uint32_t width[4]) {
     ImgFmtGetMasks(format, &masks);
     const uint32_t m[4] = {masks.blue, masks.green, masks.red, masks.alpha};
     for (int c = 0; c < 4; ++c) {
-        width[c] = uint32_t(__builtin_popcount(m[c]));
-        shift[c] = m[c] ? uint32_t(__builtin_ctz(m[c])) : 0;
+        width[c] = MathBitCount(m[c]);
+        shift[c] = m[c] ? MathLowBitPos(m[c]) : 0;
     }
     if (format == GR_FORMAT_I8)
         width[3] = 0;  // its one byte is the luminance; alpha is read from it, never packed apart

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Math.h"
 #include "Base/Rtl/Mem.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -16,12 +17,9 @@ namespace {
 
 constexpr uint32_t BLT_MAX_LEVELS = 33;  // the longest chain of 32-bit sides
 
+// A power of two that is not 0 (the sides of an image).
 bool BltIsPow2(uint32_t v) {
-    return v && !(v & (v - 1));
-}
-
-uint32_t BltLog2(uint32_t v) {
-    return 31 - uint32_t(__builtin_clz(v));
+    return v && MathIsPow2(v);
 }
 
 bool BltFail(const char* what) {
@@ -39,8 +37,8 @@ struct BltSide {
         const Coord2u block = ImgFmtGetBlockDims(format);
         blockW = block.x;
         blockH = block.y;
-        logW = BltLog2(blockW);
-        logH = BltLog2(blockH);
+        logW = MathHighBitPos(blockW);
+        logH = MathHighBitPos(blockH);
         bytesPerBlock = ImgFmtGetBitCount(format) * blockW * blockH / 8;
         pitch = given;
         if (!pitch) {

@@ -3,8 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
-
-#include <cmath>
+#include "Base/Rtl/Math.h"
 
 namespace {
 
@@ -25,15 +24,6 @@ float ScaleClamp(float v) {
     return v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
 }
 
-// Nearest integer, halves away from zero, of a value in 0..255.
-uint32_t ScaleRound(float v) {
-    return uint32_t(v + 0.5f);
-}
-
-bool ScaleIsPow2(uint32_t v) {
-    return v && !(v & (v - 1));
-}
-
 // One destination pixel from 4 rows x 4 columns of taps.
 uint32_t ScaleCombine(const uint32_t* const rows[4], const uint32_t columns[4], const float rowWeights[4],
                       const float columnWeights[4]) {
@@ -52,11 +42,11 @@ uint32_t ScaleCombine(const uint32_t* const rows[4], const uint32_t columns[4], 
         }
     }
     const float a = ScaleClamp(alpha);
-    const uint32_t storedAlpha = ScaleRound(a);
+    const uint32_t storedAlpha = MathRoundToUnsigned(a);
     uint32_t out = storedAlpha << 24;
     for (int c = 0; c < 3; ++c) {
         const float v = storedAlpha == 0 || storedAlpha == 255 ? plain[c] : weighted[c] / a;
-        out |= ScaleRound(ScaleClamp(v)) << (8 * c);
+        out |= MathRoundToUnsigned(ScaleClamp(v)) << (8 * c);
     }
     return out;
 }
@@ -80,20 +70,20 @@ void ImgScaleGeneral(uint32_t* dest, Coord2u destDims, const uint32_t* source, C
     const float rx = 1.0f / float(destDims.x), ry = 1.0f / float(destDims.y);
     for (uint32_t y = 0; y < destDims.y; ++y) {
         const float sy = (float(y) + 0.5f) * float(sourceDims.y) * ry - 0.5f;
-        const float fy = std::floor(sy);
+        const int iy = MathFloorToInt(sy);
         float rowWeights[4];
-        ImgScaleWeights(rowWeights, sy - fy, sharpness);
+        ImgScaleWeights(rowWeights, sy - float(iy), sharpness);
         const uint32_t* rows[4];
         for (int i = 0; i < 4; ++i)
-            rows[i] = source + size_t(ScaleWrap(int64_t(fy) - 1 + i, sourceDims.y)) * sourceDims.x;
+            rows[i] = source + size_t(ScaleWrap(int64_t(iy) - 1 + i, sourceDims.y)) * sourceDims.x;
         for (uint32_t x = 0; x < destDims.x; ++x) {
             const float sx = (float(x) + 0.5f) * float(sourceDims.x) * rx - 0.5f;
-            const float fx = std::floor(sx);
+            const int ix = MathFloorToInt(sx);
             float columnWeights[4];
-            ImgScaleWeights(columnWeights, sx - fx, sharpness);
+            ImgScaleWeights(columnWeights, sx - float(ix), sharpness);
             uint32_t columns[4];
             for (int j = 0; j < 4; ++j)
-                columns[j] = ScaleWrap(int64_t(fx) - 1 + j, sourceDims.x);
+                columns[j] = ScaleWrap(int64_t(ix) - 1 + j, sourceDims.x);
             dest[size_t(y) * destDims.x + x] = ScaleCombine(rows, columns, rowWeights, columnWeights);
         }
     }
@@ -126,7 +116,7 @@ bool ImgScaleImage(uint32_t* dest, Coord2u destDims, const uint32_t* source, Coo
                  sourceDims.x, sourceDims.y);
         return false;
     }
-    if (ScaleIsPow2(destDims.x) && ScaleIsPow2(destDims.y) && sourceDims.x == 2 * destDims.x &&
+    if (MathIsPow2(destDims.x) && MathIsPow2(destDims.y) && sourceDims.x == 2 * destDims.x &&
         sourceDims.y == 2 * destDims.y)
         ImgScaleHalve(dest, source, sourceDims, sharpness);
     else
