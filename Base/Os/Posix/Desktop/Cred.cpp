@@ -4,14 +4,12 @@
 #include "Base/Os/Cred.h"
 
 #include "Base/Os/Err.h"
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 
-#include <cstring>
-
 namespace {
-
-constexpr char16_t CRED_TARGET[] = u"Hollowmere";
 
 IOsCredStore* s_store = nullptr;
 
@@ -26,7 +24,7 @@ void OsCredSetStore(IOsCredStore* store) {
 }
 
 void OsCredDelete(OsCredResultCallback callback, void* context) {
-    const bool deleted = CredStore()->Delete(CRED_TARGET);
+    const bool deleted = CredStore()->Delete(ProgramGetName());
     if (callback)
         callback(deleted ? 1 : 0, context);
 }
@@ -43,8 +41,8 @@ void OsCredWrite(const char16_t userName[], const char16_t password[], OsCredRes
         blob[2 * i] = uint8_t(password[i]);
         blob[2 * i + 1] = uint8_t(password[i] >> 8);
     }
-    const bool written = CredStore()->Write(CRED_TARGET, userName, blob.Ptr(), blob.Count());
-    explicit_bzero(blob.Ptr(), blob.Count());
+    const bool written = CredStore()->Write(ProgramGetName(), userName, blob.Ptr(), blob.Count());
+    OsWipeMemory(blob.Ptr(), blob.Count());
     ErrSecretRemove(blob.Ptr());
     if (callback)
         callback(written ? 1 : 0, context);
@@ -54,10 +52,10 @@ void OsCredRead(OsCredReadCallback callback, void* context) {
     ASSERT(callback);
     TArray<char16_t> userName;
     TArray<uint8_t> blob;
-    const bool found = CredStore()->Read(CRED_TARGET, &userName, &blob);
+    const bool found = CredStore()->Read(ProgramGetName(), &userName, &blob);
     if (!found || !blob.Count() || (blob.Count() & 1)) {
         if (blob.Count())
-            explicit_bzero(blob.Ptr(), blob.Count());
+            OsWipeMemory(blob.Ptr(), blob.Count());
         callback(nullptr, context);
         return;
     }
@@ -68,12 +66,12 @@ void OsCredRead(OsCredReadCallback callback, void* context) {
     for (unsigned i = 0; i < units; ++i)
         password[i] = char16_t(blob[2 * i] | (blob[2 * i + 1] << 8));
     password[units] = 0;
-    explicit_bzero(blob.Ptr(), blob.Count());
+    OsWipeMemory(blob.Ptr(), blob.Count());
     userName.Add(0);
 
     const OsCredential credential = {userName.Ptr(), password.Ptr()};
     callback(&credential, context);
 
-    explicit_bzero(password.Ptr(), password.Bytes());
+    OsWipeMemory(password.Ptr(), password.Bytes());
     ErrSecretRemove(password.Ptr());
 }

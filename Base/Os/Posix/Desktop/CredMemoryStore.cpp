@@ -3,6 +3,7 @@
 // replaced, deleted or destroyed.
 #include "Base/Os/Cred.h"
 
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Str.h"
 
 #include <cstring>
@@ -74,7 +75,7 @@ private:
 
     static void Wipe(Entry& entry) {
         if (entry.blob.Count())
-            explicit_bzero(entry.blob.Ptr(), entry.blob.Count());
+            OsWipeMemory(entry.blob.Ptr(), entry.blob.Count());
         entry.blob.Clear();
     }
 

@@ -6,6 +6,7 @@
 // the login is not remembered.
 #include "Base/Os/Cred.h"
 
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/StrConvert.h"
@@ -91,7 +92,7 @@ public:
         const gboolean stored =
             secret_password_store_sync(CredSchema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
                                        nullptr, &error, "target", CredUtf8(target).c_str(), nullptr);
-        explicit_bzero(secret.data(), secret.size());
+        OsWipeMemory(secret.data(), secret.size());
         if (!stored) {
             CredLogError("cannot store the login", error);
             return false;
@@ -123,7 +124,7 @@ public:
         } else {
             LogWrite(LOG_ERROR, "Credentials: the stored login is malformed");
             if (blob->Count())
-                explicit_bzero(blob->Ptr(), blob->Count());
+                OsWipeMemory(blob->Ptr(), blob->Count());
             blob->Clear();
         }
         return ok;

@@ -10,6 +10,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
+#include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/TArray.h"
 #include "Base/Services/Profile.h"
@@ -26,7 +27,6 @@ namespace {
 
 enum : unsigned { REG_HIVE_MACHINE, REG_HIVE_USER, REG_HIVES };
 
-constexpr char16_t REG_FOLDER[] = u"Hollowmere";
 constexpr char16_t REG_FILE[] = u"Registry.ini";
 constexpr unsigned REG_PATH_CHARS = 4096;
 
@@ -55,7 +55,7 @@ std::u16string RegDefaultFile(unsigned hive) {
     if (hive == REG_HIVE_USER) {
         if (!PathGetConfigDir(dir, REG_PATH_CHARS))
             return u"";
-        return std::u16string(dir) + REG_FOLDER + u"/" + REG_FILE;
+        return std::u16string(dir) + ProgramGetName() + u"/" + REG_FILE;
     }
     // The first folder of $XDG_CONFIG_DIRS, else /etc/xdg.
     const char* dirs = getenv("XDG_CONFIG_DIRS");
@@ -63,7 +63,7 @@ std::u16string RegDefaultFile(unsigned hive) {
                             ? std::string(dirs).substr(0, std::string(dirs).find(':'))
                             : std::string("/etc/xdg");
     StrPrintf(dir, REG_PATH_CHARS, u"%S/", first.c_str());
-    return std::u16string(dir) + REG_FOLDER + u"/" + REG_FILE;
+    return std::u16string(dir) + ProgramGetName() + u"/" + REG_FILE;
 }
 
 // The hive's profile, loaded at first use. Called with the lock held.
