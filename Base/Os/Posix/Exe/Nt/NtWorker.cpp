@@ -40,7 +40,7 @@ std::atomic<int> s_pollers;
 
 CritSect s_pollLock;
 IoPollFunc s_idleProcs[MAX_POLL_CALLBACKS];
-unsigned s_idleCount;
+std::atomic<unsigned> s_idleCount;  // changed under s_pollLock
 
 NtOpHandler s_handlers[NUM_OP_TYPES];
 
@@ -238,14 +238,16 @@ void NtShutdown(uint32_t ms) {
 void NtAddPollCallback(IoPollFunc function) {
     CCritSectLock lock(&s_pollLock);
     ASSERTMSG(s_idleCount < MAX_POLL_CALLBACKS, "s_idleProcs");
-    s_idleProcs[s_idleCount++] = function;
+    s_idleProcs[s_idleCount.load()] = function;
+    s_idleCount.fetch_add(1);
 }
 
 void NtRemovePollCallback(IoPollFunc function) {
     CCritSectLock lock(&s_pollLock);
     for (unsigned i = 0; i < s_idleCount; ++i) {
         if (s_idleProcs[i] == function) {
-            s_idleProcs[i] = s_idleProcs[--s_idleCount];
+            s_idleProcs[i] = s_idleProcs[s_idleCount.load() - 1];
+            s_idleCount.fetch_sub(1);
             return;
         }
     }
@@ -257,6 +259,9 @@ unsigned NtGetPollCallbackCount() {
 }
 
 uint32_t NtRunPollCallbacks(uint32_t now, uint32_t worker) {
+    // Nothing registered: no lock for the workers to meet on.
+    if (!s_idleCount.load(std::memory_order_relaxed))
+        return IO_POLL_NO_WISH;
     PropContextSet(nullptr);
     IoPollFunc procs[MAX_POLL_CALLBACKS];
     unsigned count;
