@@ -104,20 +104,6 @@ void ImgDxtColorPalette(uint32_t colors[4], uint32_t endpoints, uint32_t opaqueA
     }
 }
 
-void ImgDxtInterpAlphaTable(uint32_t table[8], uint32_t a0, uint32_t a1) {
-    table[0] = a0;
-    table[1] = a1;
-    if (a0 > a1) {
-        for (uint32_t k = 2; k < 8; ++k)
-            table[k] = ((8 - k) * a0 + (k - 1) * a1 + 3) / 7;
-    } else {
-        for (uint32_t k = 2; k < 6; ++k)
-            table[k] = ((6 - k) * a0 + (k - 1) * a1 + 2) / 5;
-        table[6] = 0;
-        table[7] = 255;
-    }
-}
-
 void ImgDxtInterpAlphaIndices(uint8_t indices[16], const void* half) {
     const auto* p = static_cast<const uint8_t*>(half);
     uint64_t bits = 0;

@@ -45,8 +45,21 @@ void ImgDxtDecodeExplicitAlpha(uint32_t pixels[16], const void* half);
 void ImgDxtEncodeInterpAlpha(uint32_t half[2], const uint32_t pixels[16]);
 void ImgDxtDecodeInterpAlpha(uint32_t pixels[16], const void* half);
 
-// The eight alpha values of an interpolated alpha half's end points.
-void ImgDxtInterpAlphaTable(uint32_t table[8], uint32_t a0, uint32_t a1);
+// The eight alpha values of an interpolated alpha half's end points. Inline:
+// block decoding builds one table per block.
+inline void ImgDxtInterpAlphaTable(uint32_t table[8], uint32_t a0, uint32_t a1) {
+    table[0] = a0;
+    table[1] = a1;
+    if (a0 > a1) {
+        for (uint32_t k = 2; k < 8; ++k)
+            table[k] = ((8 - k) * a0 + (k - 1) * a1 + 3) / 7;
+    } else {
+        for (uint32_t k = 2; k < 6; ++k)
+            table[k] = ((6 - k) * a0 + (k - 1) * a1 + 2) / 5;
+        table[6] = 0;
+        table[7] = 255;
+    }
+}
 // The 16 3-bit indices of an interpolated alpha half.
 void ImgDxtInterpAlphaIndices(uint8_t indices[16], const void* half);
 
