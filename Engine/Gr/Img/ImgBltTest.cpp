@@ -273,11 +273,15 @@ TEST(ImgBlt, LevelsHandsEachLevelItsOwnSize) {
 TEST(ImgBlt, RandomRectanglesStayInsideTheImages) {
     std::mt19937 rng(5);
     auto r = [&rng](uint32_t n) { return uint32_t(rng() % n); };
-    const uint32_t formats[] = {GR_FORMAT_A8R8G8B8, GR_FORMAT_R5G6B5, GR_FORMAT_DXT1, GR_FORMAT_DXT5,
-                                GR_FORMAT_L8,       GR_FORMAT_R8G8B8, GR_FORMAT_DXTA, GR_FORMAT_V8U8};
+    const uint32_t formats[] = {GR_FORMAT_A8R8G8B8, GR_FORMAT_R5G6B5, GR_FORMAT_DXT1,    GR_FORMAT_DXT5,
+                                GR_FORMAT_L8,       GR_FORMAT_R8G8B8, GR_FORMAT_DXTA,    GR_FORMAT_V8U8,
+                                GR_FORMAT_P8,       GR_FORMAT_DXT2,   GR_FORMAT_A1R5G5B5};
+    uint32_t palette[256];
+    for (uint32_t i = 0; i < 256; ++i)
+        palette[i] = uint32_t(rng()) | (i & 1 ? 0xFF000000u : 0);
     uint32_t done = 0;
-    for (int round = 0; round < 300; ++round) {
-        const uint32_t df = formats[r(8)], sf = formats[r(8)];
+    for (int round = 0; round < 600; ++round) {
+        const uint32_t df = formats[r(11)], sf = formats[r(11)];
         const Coord2u dd{4u << r(4), 4u << r(4)}, sd{4u << r(4), 4u << r(4)};
         const uint32_t levels = 1 + r(std::min(ImgCalcLevelCount(dd), ImgCalcLevelCount(sd)));
         TestImage dest(df, dd, levels), source(sf, sd, levels);
@@ -285,8 +289,8 @@ TEST(ImgBlt, RandomRectanglesStayInsideTheImages) {
         const uint32_t x0 = 4 * r(sd.x / 4), y0 = 4 * r(sd.y / 4);
         const ImgRect rect{x0, y0, x0 + 4 * r((sd.x - x0) / 4 + 1), y0 + 4 * r((sd.y - y0) / 4 + 1)};
         const Coord2u pos{4 * r(dd.x / 4), 4 * r(dd.y / 4)};
-        const uint32_t flags = r(3) == 0 ? uint32_t(GR_BLT_BLEND) : 0u;
-        if (ImgBlt(dest.table.data(), nullptr, df, pos, dd, nullptr, source.Source(), nullptr, sf, rect, sd,
+        const uint32_t flags = r(2) ? 0u : r(6);
+        if (ImgBlt(dest.table.data(), palette, df, pos, dd, nullptr, source.Source(), palette, sf, rect, sd,
                    nullptr, levels, flags, nullptr))
             ++done;
     }
