@@ -73,6 +73,14 @@ void PathGetTempDir(char16_t dst[], unsigned chars);
 unsigned PathGetConfigDir(char16_t dst[], unsigned chars);
 unsigned PathGetCacheDir(char16_t dst[], unsigned chars);
 
+// The current directory, with a trailing "/"; 0 (dst emptied) when it does
+// not fit. Setting it gives 1 on success.
+unsigned OsGetCurrentDirectory(unsigned chars, char16_t dst[]);
+unsigned OsSetCurrentDirectory(const char16_t dir[]);
+// Renames or moves a file or directory; 1 on success. An existing file of
+// the new name is replaced.
+unsigned OsMoveFile(const char16_t from[], const char16_t to[]);
+
 unsigned PathFileExists(const char16_t path[]);  // 1: exists and is not a directory
 unsigned PathDeleteFile(const char16_t path[]);  // 1 when deleted
 

@@ -255,6 +255,33 @@ unsigned PathGetCacheDir(char16_t dst[], unsigned chars) {
     return OsPathFromNative(dst, chars, dir.c_str(), true) ? 1 : 0;
 }
 
+unsigned OsGetCurrentDirectory(unsigned chars, char16_t dst[]) {
+    ASSERTMSG(dst, "dst");
+    ASSERTMSG(chars, "chars");
+    char cwd[kNativeBytes];
+    if (!getcwd(cwd, sizeof(cwd))) {
+        dst[0] = 0;
+        return 0;
+    }
+    return OsPathFromNative(dst, chars, cwd, true) ? 1 : 0;
+}
+
+unsigned OsSetCurrentDirectory(const char16_t dir[]) {
+    ASSERTMSG(dir, "dir");
+    char native[kNativeBytes];
+    return OsPathToNative(dir, native) && !chdir(native) ? 1 : 0;
+}
+
+unsigned OsMoveFile(const char16_t from[], const char16_t to[]) {
+    ASSERTMSG(from, "from");
+    ASSERTMSG(to, "to");
+    char nativeFrom[kNativeBytes];
+    char nativeTo[kNativeBytes];
+    return OsPathToNative(from, nativeFrom) && OsPathToNative(to, nativeTo) && !rename(nativeFrom, nativeTo)
+               ? 1
+               : 0;
+}
+
 unsigned PathFileExists(const char16_t path[]) {
     ASSERTMSG(path, "path");
     char native[kNativeBytes];

@@ -280,6 +280,33 @@ TEST(OsPath, Folders) {
     EXPECT_EQ(std::u16string(module), std::u16string(program));
 }
 
+TEST(OsPath, CurrentDirectoryAndMoves) {
+    TempFolder temp;
+    char16_t saved[4096];
+    ASSERT_EQ(OsGetCurrentDirectory(4096, saved), 1u);
+    EXPECT_EQ(saved[std::u16string(saved).size() - 1], u'/');
+    ASSERT_EQ(OsSetCurrentDirectory(temp.Wide().c_str()), 1u);
+    char16_t now[4096];
+    OsGetCurrentDirectory(4096, now);
+    EXPECT_EQ(Narrow(now), temp.Path() + "/");
+    char16_t tiny[4];
+    EXPECT_EQ(OsGetCurrentDirectory(4, tiny), 0u);
+    EXPECT_EQ(OsSetCurrentDirectory(u"/no/such/folder"), 0u);
+
+    temp.Touch("/from.txt", "moved");
+    temp.Touch("/to.txt", "old");
+    EXPECT_EQ(OsMoveFile(u"from.txt", u"to.txt"), 1u);  // relative to the current directory
+    EXPECT_FALSE(PathFileExists(u"from.txt"));
+    EXPECT_EQ(OsMoveFile(u"from.txt", u"x.txt"), 0u);
+    FILE* file = fopen((temp.Path() + "/to.txt").c_str(), "r");
+    char text[16] = {};
+    ASSERT_TRUE(file);
+    fgets(text, sizeof(text), file);
+    fclose(file);
+    EXPECT_STREQ(text, "moved");
+    OsSetCurrentDirectory(saved);
+}
+
 TEST(OsPath, FreeSpaceCommandLineAndErrors) {
     EXPECT_GT(OsGetDiskFreeSpace(u"/tmp"), 0u);
     EXPECT_GT(OsGetDiskFreeSpace(u"/tmp/not-there-yet.bin"), 0u);
