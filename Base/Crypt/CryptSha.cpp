@@ -2,9 +2,15 @@
 // big-endian words.
 #include "Base/Crypt/CryptSha.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define SHA_HAVE_X86_EXT 1
+#endif
 
 namespace {
 
@@ -67,7 +73,74 @@ constexpr uint32_t s_sha256K[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
+std::atomic<bool> s_useExtensions{true};
+
+#if SHA_HAVE_X86_EXT
+// SHA-256 with the processor's SHA instructions: two rounds per
+// instruction, the message schedule by sha256msg1/msg2. The state is kept
+// as {A, B, E, F} and {C, D, G, H}.
+__attribute__((target("sha,sse4.1,ssse3"))) void Sha256BlocksShaNi(uint32_t h[8], const uint8_t* p,
+                                                                   size_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bull, 0x0405060700010203ull);
+    __m128i tmp = _mm_loadu_si128((const __m128i*)&h[0]);
+    __m128i state1 = _mm_loadu_si128((const __m128i*)&h[4]);
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);                // CDAB
+    state1 = _mm_shuffle_epi32(state1, 0x1B);          // EFGH
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);  // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);       // CDGH
+
+    for (; blocks; --blocks, p += 64) {
+        const __m128i abefSave = state0, cdghSave = state1;
+        __m128i m[4];
+        for (int i = 0; i < 4; ++i)
+            m[i] = _mm_shuffle_epi8(_mm_loadu_si128((const __m128i*)(p + 16 * i)), byteSwap);
+        for (int g = 0; g < 16; ++g) {
+            __m128i& cur = m[g & 3];
+            __m128i msg = _mm_add_epi32(cur, _mm_loadu_si128((const __m128i*)&s_sha256K[4 * g]));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
+            if (g >= 3 && g <= 14) {
+                __m128i& next = m[(g + 1) & 3];
+                next = _mm_add_epi32(next, _mm_alignr_epi8(cur, m[(g + 3) & 3], 4));
+                next = _mm_sha256msg2_epu32(next, cur);
+            }
+            msg = _mm_shuffle_epi32(msg, 0x0E);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, msg);
+            if (g >= 1 && g <= 12) {
+                __m128i& prev = m[(g + 3) & 3];
+                prev = _mm_sha256msg1_epu32(prev, cur);
+            }
+        }
+        state0 = _mm_add_epi32(state0, abefSave);
+        state1 = _mm_add_epi32(state1, cdghSave);
+    }
+
+    tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
+    state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
+    state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
+    state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
+    _mm_storeu_si128((__m128i*)&h[0], state0);
+    _mm_storeu_si128((__m128i*)&h[4], state1);
+}
+
+bool ShaHaveShaNi() {
+    static const bool s_have = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    return s_have && s_useExtensions.load(std::memory_order_relaxed);
+}
+#endif
+
+void Sha256BlocksPortable(uint32_t h[8], const uint8_t* p, size_t blocks);
+
 void Sha256Blocks(uint32_t h[8], const uint8_t* p, size_t blocks) {
+#if SHA_HAVE_X86_EXT
+    if (ShaHaveShaNi()) {
+        Sha256BlocksShaNi(h, p, blocks);
+        return;
+    }
+#endif
+    Sha256BlocksPortable(h, p, blocks);
+}
+
+void Sha256BlocksPortable(uint32_t h[8], const uint8_t* p, size_t blocks) {
     for (; blocks; --blocks, p += 64) {
         uint32_t w[64];
         for (int i = 0; i < 16; ++i)
@@ -142,6 +215,10 @@ void ShaPad(uint8_t block[64], uint64_t messageBytes, Blocks blocksFunc) {
 }
 
 }  // namespace
+
+bool CryptShaSetExtensions(bool use) {
+    return s_useExtensions.exchange(use);
+}
 
 void CryptSha1Init(CryptShsInfo* shsInfo) {
     ASSERT(shsInfo);

@@ -19,6 +19,10 @@ void CryptSha1Init(CryptShsInfo* shsInfo);
 void CryptSha1Update(CryptShsInfo* shsInfo, const void* data, uint32_t bytes);
 void CryptSha1Final(CryptShsInfo* shsInfo, CryptSha1Digest* digest);
 
+// Turns the processor's SHA instructions off or on (when it has them) and
+// returns the previous setting; tests use it to check the portable code.
+bool CryptShaSetExtensions(bool use);
+
 struct CryptSha256Info {
     uint32_t h[8];
     uint64_t bytes;

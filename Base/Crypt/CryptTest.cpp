@@ -1,4 +1,5 @@
 #include "Base/Crypt/Crypt.h"
+#include "Base/Crypt/CryptSha.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
@@ -74,10 +75,13 @@ TEST(CryptHash, Sha1DigestIsFiveWords) {
     EXPECT_EQ(raw[0], (uint8_t)(d.h[0] & 0xFF));
 }
 
+// Both with the processor's SHA instructions (where it has them) and with
+// the portable code.
 TEST(CryptHash, MatchesOpenSslOnRandomInputs) {
     std::mt19937 rng(1);
-    for (int round = 0; round < 400; ++round) {
-        size_t n = round < 200 ? (size_t)round : rng() % 20000;
+    for (int round = 0; round < 800; ++round) {
+        CryptShaSetExtensions(round % 2 == 0);
+        size_t n = round < 400 ? (size_t)round / 2 : rng() % 20000;
         Bytes data = RandomBytes(n, (uint32_t)round);
         uint8_t want1[20], want256[32];
         SHA1(data.data(), n, want1);
@@ -94,6 +98,7 @@ TEST(CryptHash, MatchesOpenSslOnRandomInputs) {
         CryptHashBytes(CRYPT_ALG_SHA256, d256, (uint32_t)n, data.data());
         ASSERT_EQ(Hex(d256, 32), Hex(want256, 32)) << n;
     }
+    CryptShaSetExtensions(true);
 }
 
 // Buffers split anywhere digest like the concatenation.
