@@ -4,6 +4,8 @@
 
 #include <sys/mman.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace {
@@ -28,6 +30,18 @@ TEST(ExeIo, PagesAreWholeAndWritable) {
     pages[0] = 1;
     pages[8191] = 2;  // rounded up to whole pages
     IoPageFree(pages, 5000);
+}
+
+// In a fresh process, where nothing has started the layer.
+TEST(ExeIoDeathTest, SignalExitBeforeAnythingStartedIsHarmlessAndRunReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            IoSignalExit();
+            IoRun();
+            _exit(IoGetWorkerCount() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ExeIoDeathTest, CounterIndexMustBeInRange) {
