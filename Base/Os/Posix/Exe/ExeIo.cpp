@@ -3,6 +3,7 @@
 // which must not block never wait.
 #include "Base/Os/Io.h"
 
+#include "Base/Os/ExeAddr.h"
 #include "Base/Os/Posix/Exe/ExeApi.h"
 #include "Base/Os/Posix/Exe/Nt/Nt.h"
 #include "Base/Os/Thread.h"
@@ -66,6 +67,7 @@ constinit IoApi s_api = {
 void ExeIoShutdown() {
     s_api.shutdown(EXE_WAIT_INFINITE);
     ExeTimerStop(EXE_WAIT_INFINITE);
+    ExeAddrLookupStop(EXE_WAIT_INFINITE);
     ExeWatchdogStop(EXE_WAIT_INFINITE);
 }
 

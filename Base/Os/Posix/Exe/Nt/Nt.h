@@ -110,6 +110,11 @@ void NtPortPost(NtOp* op, uint32_t bytes);
 // Runs one packet on the calling thread as a worker would.
 void NtDispatch(NtOp* op, uint32_t bytes);
 
+// The socket part's stop: the listen thread before the workers stop, the
+// socket poller after them.
+void NtSocketStop(uint32_t ms);
+void NtSocketStopPoller();
+
 // Engine operations behind the facade.
 void NtInit();
 void NtRun();

@@ -213,6 +213,7 @@ void NtSignalExit() {
 void NtShutdown(uint32_t ms) {
     if (!s_port)
         return;
+    NtSocketStop(ms);
     s_running.store(false);
     for (unsigned i = 0; i < s_workerCount; ++i)
         NtPortPost(nullptr, 0);
@@ -220,6 +221,7 @@ void NtShutdown(uint32_t ms) {
         ExeThreadJoinFor(s_workers[i], ms);
         s_workers[i] = nullptr;
     }
+    NtSocketStopPoller();
     // Packets nobody took are freed with the port; posted callbacks among
     // them never run.
     while (s_port->head) {

@@ -1,0 +1,95 @@
+// The socket part of the I/O layer: the socket object and the readiness
+// poller that turns non-blocking reads, writes and connects into completion
+// packets on the port, the way overlapped operations complete.
+#pragma once
+
+#include "Base/Os/Posix/Exe/Nt/Nt.h"
+#include "Base/Os/Socket.h"
+#include "Base/Rtl/TList.h"
+
+struct NtConnectOp;
+
+struct IoSocket {
+    NtConn conn;  // handle, user word, list of sends, references
+    TLink<IoSocket> routeLink;
+    uint32_t protocol;
+    IoSocketNotifyFunc notifyProc;
+    uint32_t bytesHeld;
+    NtOp opRead;
+    IoSocketReceiveRecord readRecord;
+    uint32_t minSendCapacity;
+    uint32_t createTick;
+
+    // Poller state, under conn.lock.
+    bool pollRegistered;  // added to the poller; the object's memory is freed by it
+    bool connected;       // the connect finished without error
+    NtOp* pollRead;       // a read waiting for the socket to become readable
+    uint8_t* pollReadDst;
+    uint32_t pollReadBytes;
+    NtOp* pollWrite;  // a write (or a connect) waiting to become writable
+    const uint8_t* pollWriteData;
+    uint32_t pollWriteBytes;
+    uint32_t pollWriteDone;
+    NtConnectOp* pollConnect;  // the connect in progress, when pollWrite is its operation
+
+    uint8_t buffer[IO_SOCKET_BUFFER_BYTES];
+};
+
+struct NtConnectOp {
+    NtOp op;
+    TLink<NtConnectOp> link;  // in the pending-connect list
+    uint32_t cancelId;
+    ExeAddr remote;
+    IoSocketNotifyFunc notifyProc;
+    uintptr_t userValue;
+    uint32_t deadline;
+    uint32_t bytesSent;
+    const void* data;
+    uint32_t bytes;
+    IoSocket* sock;
+};
+
+// A send: the record, then for a copying send the data itself.
+struct NtSendOp {
+    NtOp op;
+    uint32_t queueTick;
+    uint32_t capacity;
+    IoSocketSendRecord record;
+    // capacity bytes follow for a copying send
+    uint8_t* Copy() { return reinterpret_cast<uint8_t*>(this + 1); }
+};
+
+// Makes a socket object for an OS handle (or -1) with one reference.
+IoSocket* NtSocketCreate(int handle, uint32_t protocol, IoSocketNotifyFunc notifyProc);
+// Starts the next receive behind the bytes held; under nobody's lock.
+void NtSocketStartReceive(IoSocket* sock);
+// Hard-closes the handle (linger 0), under the socket's lock; pending polled
+// operations complete with 0 bytes.
+void NtSocketHardClose(IoSocket* sock);
+// Hard-closes an OS handle that has no socket object.
+void NtHardCloseHandle(int handle);
+// Registers the operation handlers once and starts the poller.
+void NtSocketStartup();
+// The first receive of an accepted socket without notify procedure: finds
+// its route by the routing header.
+int NtSocketRouteDispatch(IoSocket* sock);
+void NtSocketLeaveRouteWait(IoSocket* sock);
+
+// The poller, all under the socket's lock.
+void NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes);
+// False when the write could not be started (nothing is posted then).
+bool NtPollWrite(IoSocket* sock, NtOp* op, const uint8_t* data, uint32_t bytes);
+void NtPollConnect(IoSocket* sock, NtConnectOp* connect);
+// Removes the handle from the poller and completes its waiting operations.
+void NtPollForget(IoSocket* sock);
+// Frees the object, later when the poller may still hold an event for it.
+void NtPollFree(IoSocket* sock);
+void NtPollStart();
+void NtPollStop();
+
+// The listen part: the thread, deadlines, accepts and the socket timer.
+void NtListenStart();  // under the socket-part lock
+void NtListenStop(uint32_t ms);
+CritSect* NtSocketPartLock();
+void NtConnectListInsert(NtConnectOp* connect);  // under the socket-part lock
+void NtConnectListRemove(NtConnectOp* connect);  // under the socket-part lock

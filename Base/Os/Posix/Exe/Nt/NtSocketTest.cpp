@@ -1,0 +1,344 @@
+// Connects, receives and sends over 127.0.0.1 against a plain POSIX peer.
+#include "Base/Os/Io.h"
+#include "Base/Os/Posix/Exe/ExeTick.h"
+#include "Base/Os/Posix/Exe/Nt/NtSocket.h"
+#include "Base/Os/Posix/Exe/Nt/NtSocketTestUtil.h"
+#include "Base/Rtl/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono;
+
+uint32_t Connect(Owner* owner, uint16_t port, const std::string& data, uint32_t timeoutMs = 0,
+                 IoSocketNotifyFunc notifyProc = OwnerNotify, unsigned sendBuffer = 0) {
+    uint32_t cancelId = 0;
+    ExeAddr remote = LoopbackAddr(port);
+    owner->firstBytes = data;
+    IoSocketConnect(&cancelId, &remote, notifyProc, 0, reinterpret_cast<uintptr_t>(owner), owner->firstBytes.data(),
+                    unsigned(owner->firstBytes.size()), timeoutMs, 0, sendBuffer, 0);
+    return cancelId;
+}
+
+// A listener whose accept queue is full, so that further connects hang.
+struct Unanswering {
+    PlainListener listener{0};
+    std::vector<int> fillers;
+    Unanswering() {
+        // Fill the accept queue with connections nobody accepts.
+        for (int i = 0; i < 4; ++i) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            sockaddr_in remote{};
+            remote.sin_family = AF_INET;
+            remote.sin_port = htons(listener.port);
+            remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote));
+            fillers.push_back(fd);
+        }
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+    ~Unanswering() {
+        for (int fd : fillers)
+            close(fd);
+    }
+};
+
+TEST(NtSocket, ProtocolByteOfFirstBytes) {
+    struct Case {
+        std::string data;
+        uint32_t protocol;
+    };
+    const Case kCases[] = {
+        {"", 0},
+        {"\x07hello", 7},
+        {std::string("\0\x09", 2) + std::string(10, 'x'), 9},  // 12 bytes starting with 0
+        {std::string("\0\x09", 2) + std::string(9, 'x'), 0},   // 11 such bytes
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(IoSocketProtocolOf(c.data.data(), unsigned(c.data.size())), c.protocol) << c.data.size();
+}
+
+TEST(NtSocket, ConnectCarriesFirstBytesThenReceivesAndEndsOnOrderlyClose) {
+    PlainListener listener;
+    Owner owner, refused;
+    const uint32_t first = Connect(&owner, listener.port, "\x05hello");
+    const uint32_t second = Connect(&refused, 1, "x");  // nothing listens on port 1
+    EXPECT_EQ(first & 1, 1u);
+    EXPECT_EQ(second, first + 2);
+
+    int peer = listener.Accept();
+    ASSERT_GE(peer, 0);
+    EXPECT_EQ(PlainRead(peer, 6), "\x05hello");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    ASSERT_TRUE(refused.WaitCode(IO_SOCKET_CONNECT_FAILED));
+
+    PlainWrite(peer, "world");
+    ASSERT_TRUE(owner.WaitFor([&] { return owner.received == "world"; }));
+    EXPECT_EQ(IoSocketSend(owner.sock, "back", 4), 1);
+    EXPECT_EQ(PlainRead(peer, 4), "back");
+
+    close(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    EXPECT_EQ(owner.Count(IO_SOCKET_ENDED), 1u);
+    EXPECT_EQ(refused.codes, (std::vector<unsigned>{IO_SOCKET_CONNECT_FAILED}));
+}
+
+TEST(NtSocket, PeerResetEndsTheSocketOnce) {
+    PlainListener listener;
+    Owner owner;
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    PlainReset(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    std::this_thread::sleep_for(milliseconds(50));
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    EXPECT_EQ(owner.codes, (std::vector<unsigned>{IO_SOCKET_CONNECTED, IO_SOCKET_ENDED}));
+}
+
+TEST(NtSocket, AnsweringZeroToConnectedEndsTheSocket) {
+    PlainListener listener;
+    Owner owner;
+    owner.answerConnected = 0;
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    EXPECT_TRUE(PlainSeesEnd(peer));  // the hard close resets the peer
+    close(peer);
+}
+
+TEST(NtSocket, ConnectThatNobodyAnswersFailsAtItsDeadline) {
+    Unanswering target;
+    Owner owner;
+    const auto start = steady_clock::now();
+    Connect(&owner, target.listener.port, "\x01", 300);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECT_FAILED, 1, 5000));
+    const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
+    EXPECT_GE(waited, 290);
+    EXPECT_LE(waited, 300 + 250 + 400);  // one wait of the listen thread, and slack for a loaded machine
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    EXPECT_EQ(owner.codes, (std::vector<unsigned>{IO_SOCKET_CONNECT_FAILED}));
+}
+
+TEST(NtSocket, CancelEndsTheConnectsOfOneProcedureOnly) {
+    Unanswering target;
+    Owner a1, a2, b;
+    Connect(&a1, target.listener.port, "\x01", 60000);
+    Connect(&a2, target.listener.port, "\x01", 60000);
+    const uint32_t bId = Connect(&b, target.listener.port, "\x01", 60000, OwnerNotifyOther);
+    IoSocketConnectCancel(OwnerNotify, 0);
+    ASSERT_TRUE(a1.WaitCode(IO_SOCKET_CONNECT_FAILED));
+    ASSERT_TRUE(a2.WaitCode(IO_SOCKET_CONNECT_FAILED));
+    std::this_thread::sleep_for(milliseconds(100));
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        EXPECT_TRUE(b.codes.empty());
+    }
+    IoSocketConnectCancel(OwnerNotifyOther, bId + 2);  // another id: nothing
+    std::this_thread::sleep_for(milliseconds(50));
+    {
+        std::lock_guard<std::mutex> lock(b.mutex);
+        EXPECT_TRUE(b.codes.empty());
+    }
+    IoSocketConnectCancel(OwnerNotifyOther, bId);
+    ASSERT_TRUE(b.WaitCode(IO_SOCKET_CONNECT_FAILED));
+    std::this_thread::sleep_for(milliseconds(50));
+    for (Owner* owner : {&a1, &a2, &b}) {
+        std::lock_guard<std::mutex> lock(owner->mutex);
+        EXPECT_EQ(owner->codes, (std::vector<unsigned>{IO_SOCKET_CONNECT_FAILED}));
+    }
+}
+
+TEST(NtSocket, UnconsumedBytesAreOfferedAgainBeforeNewOnes) {
+    PlainListener listener;
+    Owner owner;
+    owner.consume = {0};  // keep the first 10 bytes, then consume everything
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    PlainWrite(peer, "0123456789");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_RECEIVED, 1));
+    PlainWrite(peer, "abcde");
+    ASSERT_TRUE(owner.WaitFor([&] { return owner.received == "0123456789abcde"; }));
+    {
+        std::lock_guard<std::mutex> lock(owner.mutex);
+        ASSERT_GE(owner.offered.size(), 2u);
+        EXPECT_EQ(owner.offered[0], "0123456789");
+        EXPECT_EQ(owner.offered[1].substr(0, 10), "0123456789");
+    }
+    close(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+}
+
+TEST(NtSocket, ClaimingMoreThanOfferedStopsReceivingWithALogLine) {
+    static std::atomic<unsigned> s_dispatchErrors;
+    s_dispatchErrors = 0;
+    LogSink sink = [](unsigned, const char16_t text[]) {
+        if (std::u16string(text).find(u"SocketDispatchRead error") != std::u16string::npos)
+            s_dispatchErrors.fetch_add(1);
+    };
+    ASSERT_TRUE(LogAddSink(sink));
+    PlainListener listener;
+    Owner owner;
+    owner.consume = {50};
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    PlainWrite(peer, "0123456789");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_RECEIVED));
+    // Receiving stops; with no send holding it the socket ends.
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    std::this_thread::sleep_for(milliseconds(50));
+    LogRemoveSink(sink);
+    EXPECT_EQ(s_dispatchErrors.load(), 1u);
+    std::lock_guard<std::mutex> lock(owner.mutex);
+    EXPECT_EQ(owner.codes, (std::vector<unsigned>{IO_SOCKET_CONNECTED, IO_SOCKET_RECEIVED, IO_SOCKET_ENDED}));
+    close(peer);
+}
+
+// A connected socket whose peer does not read, so that a send stays queued.
+struct Stalled {
+    PlainListener listener;
+    Owner owner;
+    int peer = -1;
+    std::string sent;
+    explicit Stalled(const std::string& first) {
+        owner.deleteOnEnd = false;
+        Connect(&owner, listener.port, first, 0, OwnerNotify, 4096);
+        peer = listener.Accept();
+        EXPECT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+        sent = first;
+        // Fill the path until a write has to wait in the poller.
+        std::string block(65536, 'a');
+        for (int i = 0; i < 64 && !Queued(); ++i) {
+            block[0] = char('a' + i % 26);
+            EXPECT_EQ(IoSocketSend(owner.sock, block.data(), unsigned(block.size())), 1);
+            sent += block;
+        }
+        EXPECT_TRUE(Queued());
+    }
+    bool Queued() {
+        CCritSectLock lock(&owner.sock->conn.lock);
+        return owner.sock->conn.listHead != nullptr;
+    }
+    // Sends that wait behind the running write.
+    std::vector<NtSendOp*> Waiting() {
+        CCritSectLock lock(&owner.sock->conn.lock);
+        std::vector<NtSendOp*> waiting;
+        for (NtOp* op = owner.sock->conn.listHead; op; op = op->listNext) {
+            if (op->opType == OP_QUEUED_SOCKET_WRITE)
+                waiting.push_back(reinterpret_cast<NtSendOp*>(op));
+        }
+        return waiting;
+    }
+    ~Stalled() {
+        if (peer >= 0)
+            close(peer);
+        if (owner.sock) {
+            IoSocketDisconnect(owner.sock);
+            EXPECT_TRUE(owner.WaitCode(IO_SOCKET_ENDED, 1, 10000));
+            IoSocketDelete(owner.sock);
+        }
+    }
+};
+
+TEST(NtSocket, SmallSendsBehindARunningWriteLeaveTogetherInOrder) {
+    Stalled stalled("\x01");
+    std::vector<NtSendOp*> before = stalled.Waiting();
+    std::string small;
+    for (int i = 0; i < 3; ++i) {
+        std::string part(100, char('0' + i));
+        EXPECT_EQ(IoSocketSend(stalled.owner.sock, part.data(), 100), 1);
+        small += part;
+    }
+    std::vector<NtSendOp*> after = stalled.Waiting();
+    ASSERT_FALSE(after.empty());
+    EXPECT_LE(after.size(), before.size() + 1);  // at most one new buffer for all three
+    const NtSendOp* last = after.back();
+    EXPECT_GE(last->capacity, IO_SOCKET_MIN_SEND_BUFFER);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->record.data) + last->record.bytes - 300, 300), small);
+
+    std::string expected = stalled.sent + small;
+    EXPECT_EQ(PlainRead(stalled.peer, expected.size(), 10000), expected);
+}
+
+TEST(NtSocket, MinimumSendCapacitySizesNewBuffers) {
+    struct Case {
+        unsigned minimum, capacity;
+    };
+    for (const Case& c : {Case{1000, 4096}, Case{16384, 16384}}) {
+        Stalled stalled("\x01");
+        // Let the waiting sends drain into the running one: only a new
+        // buffer is made from here on.
+        IoSocketSetMinSendCapacity(stalled.owner.sock, c.minimum);
+        std::vector<NtSendOp*> before = stalled.Waiting();
+        std::string big(5000, 'z');
+        // Fill the newest buffer so the next bytes need a new one.
+        unsigned room = before.empty() ? 0 : before.back()->capacity - before.back()->record.bytes;
+        std::string filler(room ? room : 1, 'f');
+        EXPECT_EQ(IoSocketSend(stalled.owner.sock, filler.data(), unsigned(filler.size())), 1);
+        EXPECT_EQ(IoSocketSend(stalled.owner.sock, "x", 1), 1);
+        std::vector<NtSendOp*> after = stalled.Waiting();
+        ASSERT_FALSE(after.empty());
+        EXPECT_EQ(after.back()->capacity, c.capacity) << c.minimum;
+    }
+}
+
+TEST(NtSocket, BacklogDropIsReportedAsAFailure) {
+    static std::atomic<unsigned> s_backlogLines;
+    static std::u16string s_line;
+    s_backlogLines = 0;
+    LogSink sink = [](unsigned, const char16_t text[]) {
+        std::u16string line(text);
+        if (line.find(u"Backlog, c:") != std::u16string::npos) {
+            s_line = line;
+            s_backlogLines.fetch_add(1);
+        }
+    };
+    ASSERT_TRUE(LogAddSink(sink));
+    const uint32_t drops = IoPerfGet(IOPERF_BACKLOG_DROPS);
+    Stalled stalled("\x07hello");
+    EXPECT_EQ(IoSocketSend(stalled.owner.sock, "w", 1), 1);  // waits behind the running write
+    stalled.sent += "w";
+    // Young socket: never dropped, however long its sends wait.
+    g_exeTickOffset.fetch_add(150000);
+    EXPECT_EQ(IoSocketSend(stalled.owner.sock, "y", 1), 1);
+    // Old socket whose oldest waiting send waited two minutes: dropped.
+    g_exeTickOffset.fetch_add(50000);
+    EXPECT_EQ(IoSocketSend(stalled.owner.sock, "z", 1), 0);
+    g_exeTickOffset.fetch_sub(200000);
+    EXPECT_EQ(IoPerfGet(IOPERF_BACKLOG_DROPS), drops + 1);
+    EXPECT_EQ(IoSocketSend(stalled.owner.sock, "z", 1), 0);  // closed from now on
+    LogRemoveSink(sink);
+    EXPECT_EQ(s_backlogLines.load(), 1u);
+    EXPECT_EQ(s_line.rfind(u"Backlog, c:7 q:", 0), 0u);
+    EXPECT_TRUE(PlainSeesEnd(stalled.peer, 10000));
+}
+
+TEST(NtSocket, SendNotifyReportsCompletionAndSendAfterDisconnectFails) {
+    PlainListener listener;
+    Owner owner;
+    owner.deleteOnEnd = false;  // the socket is used after its end below
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    IoSocket* sock = owner.sock;
+    static const char kData[] = "notify me";
+    EXPECT_EQ(IoSocketSendNotify(sock, kData, 9, 42), 1);
+    EXPECT_EQ(PlainRead(peer, 10), "\x01notify me");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_SEND_DONE));
+    IoSocketSetNagle(sock, false);
+    IoSocketDisconnect(sock);
+    EXPECT_EQ(IoSocketSend(sock, "x", 1), 0);
+    EXPECT_EQ(IoSocketSendNotify(sock, kData, 9, 43), 0);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    IoSocketDelete(sock);
+    EXPECT_TRUE(PlainSeesEnd(peer));
+    close(peer);
+}
+
+}  // namespace
