@@ -1,0 +1,168 @@
+// Listening sockets on 127.0.0.1: direct accepts serving many connections at
+// once through the workers, and accepts routed by their first bytes.
+#include "Base/Os/Io.h"
+#include "Base/Os/Posix/Exe/Nt/NtSocketTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono;
+
+std::atomic<unsigned> s_echoEnded;
+
+// Sends back whatever arrives.
+int EchoNotify(IoSocket* sock, unsigned code, void* record, uintptr_t*) {
+    switch (code) {
+        case IO_SOCKET_RECEIVED: {
+            auto* read = static_cast<IoSocketReceiveRecord*>(record);
+            IoSocketSend(sock, read->buffer, read->bytes);
+            read->bytesConsumed = read->bytes;
+            return 1;
+        }
+        case IO_SOCKET_ENDED:
+            IoSocketDelete(sock);
+            s_echoEnded.fetch_add(1);
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+TEST(NtListen, HundredConnectionsAtOnceThroughTheWorkers) {
+    IoListen* listen = IoSocketListen(0, EchoNotify, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    const uint16_t port = uint16_t(IoSocketGetListenPort(listen));
+    ASSERT_NE(port, 0);
+    s_echoEnded = 0;
+    const uint32_t accepted = IoPerfGet(IOPERF_ACCEPTS);
+
+    constexpr unsigned kClients = 100;
+    std::vector<std::unique_ptr<Owner>> owners;
+    for (unsigned i = 0; i < kClients; ++i) {
+        owners.push_back(std::make_unique<Owner>());
+        Owner* owner = owners.back().get();
+        owner->firstBytes = "\x01" "client " + std::to_string(i);
+        uint32_t cancelId;
+        ExeAddr remote = LoopbackAddr(port);
+        IoSocketConnect(&cancelId, &remote, OwnerNotify, 0, reinterpret_cast<uintptr_t>(owner),
+                        owner->firstBytes.data(), unsigned(owner->firstBytes.size()), 0, 0, 65535, 65535);
+    }
+    for (auto& owner : owners) {
+        ASSERT_TRUE(owner->WaitFor([&] { return owner->received == owner->firstBytes; }, 10000))
+            << owner->firstBytes;
+    }
+    // Each connection a second time, from the owners' side.
+    for (auto& owner : owners)
+        EXPECT_EQ(IoSocketSend(owner->sock, "+", 1), 1);
+    for (auto& owner : owners)
+        ASSERT_TRUE(owner->WaitFor([&] { return owner->received == owner->firstBytes + "+"; }, 10000));
+    EXPECT_EQ(IoPerfGet(IOPERF_ACCEPTS), accepted + kClients);
+
+    for (auto& owner : owners) {
+        std::lock_guard<std::mutex> lock(owner->mutex);
+        IoSocketDisconnect(owner->sock);
+    }
+    for (auto& owner : owners)
+        ASSERT_TRUE(owner->WaitCode(IO_SOCKET_ENDED, 1, 10000));
+    auto until = steady_clock::now() + seconds(10);
+    while (s_echoEnded.load() < kClients && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_EQ(s_echoEnded.load(), kClients);
+    IoSocketStopListening(listen);
+}
+
+Owner* s_routeOwner;
+
+int RouteNotify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    if (code == IO_SOCKET_ACCEPTED)
+        *userWord = reinterpret_cast<uintptr_t>(s_routeOwner);
+    return OwnerNotify(sock, code, record, userWord);
+}
+
+std::string Header(uint8_t protocol, uint16_t length, uint32_t key1, uint32_t key2) {
+    std::string header(length < 12 ? 12 : length, '\0');
+    header[1] = char(protocol);
+    header[2] = char(length & 0xFF);
+    header[3] = char(length >> 8);
+    memcpy(&header[4], &key1, 4);  // little-endian machine
+    memcpy(&header[8], &key2, 4);
+    return header;
+}
+
+TEST(NtListen, AcceptedSocketsFollowTheRouteTheirFirstBytesName) {
+    IoListen* listen = IoSocketListen(0, nullptr, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    const uint16_t port = uint16_t(IoSocketGetListenPort(listen));
+    IoSocketAddRoute(9, 0, 0, RouteNotify);
+    IoSocketAddRoute(3, 0, 77, RouteNotify);  // any key 1
+
+    struct Case {
+        std::string first;
+        uint32_t protocol, key1, key2;
+        std::string rest;
+    };
+    const Case kCases[] = {
+        {"\x09" "payload", 9, 0, 0, "payload"},
+        {Header(3, 16, 5, 77) + "abcd" + "tail", 3, 5, 77, "abcdtail"},  // header of 16 bytes
+    };
+    for (const Case& c : kCases) {
+        Owner owner;
+        s_routeOwner = &owner;
+        int fd = PlainConnect(port);
+        ASSERT_GE(fd, 0);
+        PlainWrite(fd, c.first);
+        ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ACCEPTED)) << c.protocol;
+        {
+            std::lock_guard<std::mutex> lock(owner.mutex);
+            EXPECT_EQ(owner.accept.protocol, c.protocol);
+            EXPECT_EQ(owner.accept.key1, c.key1);
+            EXPECT_EQ(owner.accept.key2, c.key2);
+            EXPECT_EQ(owner.accept.listenPort, port);
+            EXPECT_EQ(owner.accept.peerAddr.addr, htonl(INADDR_LOOPBACK));
+            EXPECT_EQ(owner.acceptData, c.rest);
+        }
+        PlainWrite(fd, "more");
+        ASSERT_TRUE(owner.WaitFor([&] { return owner.received == "more"; }));
+        close(fd);
+        ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+    }
+    IoSocketRemoveRoute(9, 0, 0);
+    IoSocketRemoveRoute(3, 0, 77);
+    IoSocketStopListening(listen);
+}
+
+TEST(NtListen, FirstBytesThatNameNoRouteCloseTheSocket) {
+    IoListen* listen = IoSocketListen(0, nullptr, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    const uint16_t port = uint16_t(IoSocketGetListenPort(listen));
+    IoSocketAddRoute(3, 0, 77, RouteNotify);
+    const std::string kMisses[] = {
+        "\x0b" "no such protocol",
+        Header(3, 11, 5, 77) + "x",  // header length below 12
+        Header(3, 40, 5, 77).substr(0, 20),  // header longer than what came
+    };
+    s_routeOwner = nullptr;  // a route taken here would fail the test
+    for (const std::string& first : kMisses) {
+        const uint32_t misses = IoPerfGet(IOPERF_ROUTE_MISSES);
+        int fd = PlainConnect(port);
+        ASSERT_GE(fd, 0);
+        PlainWrite(fd, first);
+        EXPECT_TRUE(PlainSeesEnd(fd));
+        EXPECT_EQ(IoPerfGet(IOPERF_ROUTE_MISSES), misses + 1);
+        close(fd);
+    }
+    IoSocketRemoveRoute(3, 0, 77);
+    IoSocketStopListening(listen);
+}
+
+TEST(NtListen, ListenOnAPortInUseFails) {
+    PlainListener taken;
+    EXPECT_EQ(IoSocketListen(taken.port, nullptr, 0, 0, INADDR_LOOPBACK), nullptr);
+}
+
+}  // namespace
