@@ -214,16 +214,12 @@ struct Stalled {
         sent = first;
         // Fill the path until a write has to wait in the poller.
         std::string block(65536, 'a');
-        for (int i = 0; i < 64 && !Queued(); ++i) {
+        for (int i = 0; i < 512 && Waiting().empty(); ++i) {
             block[0] = char('a' + i % 26);
             EXPECT_EQ(IoSocketSend(owner.sock, block.data(), unsigned(block.size())), 1);
             sent += block;
         }
-        EXPECT_TRUE(Queued());
-    }
-    bool Queued() {
-        CCritSectLock lock(&owner.sock->conn.lock);
-        return owner.sock->conn.listHead != nullptr;
+        EXPECT_FALSE(Waiting().empty());
     }
     // Sends that wait behind the running write.
     std::vector<NtSendOp*> Waiting() {
@@ -302,8 +298,7 @@ TEST(NtSocket, BacklogDropIsReportedAsAFailure) {
     ASSERT_TRUE(LogAddSink(sink));
     const uint32_t drops = IoPerfGet(IOPERF_BACKLOG_DROPS);
     Stalled stalled("\x07hello");
-    EXPECT_EQ(IoSocketSend(stalled.owner.sock, "w", 1), 1);  // waits behind the running write
-    stalled.sent += "w";
+    ASSERT_FALSE(stalled.Waiting().empty());
     // Young socket: never dropped, however long its sends wait.
     g_exeTickOffset.fetch_add(150000);
     EXPECT_EQ(IoSocketSend(stalled.owner.sock, "y", 1), 1);
