@@ -30,7 +30,71 @@ inline void StoreBe32(uint8_t* p, uint32_t v) {
     p[3] = (uint8_t)v;
 }
 
+#if SHA_HAVE_X86_EXT
+__attribute__((target("sha,sse4.1,ssse3"))) inline __m128i Sha1Rounds4(__m128i abcd, __m128i e, int f) {
+    switch (f) {
+        case 0:
+            return _mm_sha1rnds4_epu32(abcd, e, 0);
+        case 1:
+            return _mm_sha1rnds4_epu32(abcd, e, 1);
+        case 2:
+            return _mm_sha1rnds4_epu32(abcd, e, 2);
+        default:
+            return _mm_sha1rnds4_epu32(abcd, e, 3);
+    }
+}
+
+// SHA-1 with the processor's SHA instructions: four rounds per instruction,
+// the message schedule by sha1msg1/msg2. {A, B, C, D} live in one register
+// (A in the top lane), E in the top lane of another.
+__attribute__((target("sha,sse4.1,ssse3"))) void Sha1BlocksShaNi(uint32_t h[5], const uint8_t* p,
+                                                                 size_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607ull, 0x08090a0b0c0d0e0full);
+    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128((const __m128i*)h), 0x1B);
+    __m128i e0 = _mm_set_epi32((int)h[4], 0, 0, 0);
+    for (; blocks; --blocks, p += 64) {
+        const __m128i abcdSave = abcd, eSave = e0;
+        __m128i m[4];
+        for (int i = 0; i < 4; ++i)
+            m[i] = _mm_shuffle_epi8(_mm_loadu_si128((const __m128i*)(p + 16 * i)), byteSwap);
+        __m128i e[2] = {e0, e0};
+#pragma GCC unroll 20
+        for (int g = 0; g < 20; ++g) {
+            const __m128i cur = m[g & 3];
+            const int k = g & 1;
+            e[k] = g ? _mm_sha1nexte_epu32(e[k], cur) : _mm_add_epi32(e[k], cur);
+            e[k ^ 1] = abcd;
+            if (g >= 3 && g <= 18)
+                m[(g + 1) & 3] = _mm_sha1msg2_epu32(m[(g + 1) & 3], cur);
+            abcd = Sha1Rounds4(abcd, e[k], g / 5);
+            if (g >= 1 && g <= 16)
+                m[(g + 3) & 3] = _mm_sha1msg1_epu32(m[(g + 3) & 3], cur);
+            if (g >= 2 && g <= 17)
+                m[(g + 2) & 3] = _mm_xor_si128(m[(g + 2) & 3], cur);
+        }
+        e0 = _mm_sha1nexte_epu32(e[0], eSave);
+        abcd = _mm_add_epi32(abcd, abcdSave);
+    }
+    _mm_storeu_si128((__m128i*)h, _mm_shuffle_epi32(abcd, 0x1B));
+    h[4] = (uint32_t)_mm_extract_epi32(e0, 3);
+}
+
+bool ShaHaveShaNi();
+#endif
+
+void Sha1BlocksPortable(uint32_t h[5], const uint8_t* p, size_t blocks);
+
 void Sha1Blocks(uint32_t h[5], const uint8_t* p, size_t blocks) {
+#if SHA_HAVE_X86_EXT
+    if (ShaHaveShaNi()) {
+        Sha1BlocksShaNi(h, p, blocks);
+        return;
+    }
+#endif
+    Sha1BlocksPortable(h, p, blocks);
+}
+
+void Sha1BlocksPortable(uint32_t h[5], const uint8_t* p, size_t blocks) {
     for (; blocks; --blocks, p += 64) {
         uint32_t w[80];
         for (int i = 0; i < 16; ++i)
@@ -94,6 +158,7 @@ __attribute__((target("sha,sse4.1,ssse3"))) void Sha256BlocksShaNi(uint32_t h[8]
         __m128i m[4];
         for (int i = 0; i < 4; ++i)
             m[i] = _mm_shuffle_epi8(_mm_loadu_si128((const __m128i*)(p + 16 * i)), byteSwap);
+#pragma GCC unroll 16
         for (int g = 0; g < 16; ++g) {
             __m128i& cur = m[g & 3];
             __m128i msg = _mm_add_epi32(cur, _mm_loadu_si128((const __m128i*)&s_sha256K[4 * g]));
