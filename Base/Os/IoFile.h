@@ -1,0 +1,70 @@
+// Asynchronous disk files: reads, writes, flushes (with optional truncation)
+// and markers that run in the order they were issued and report to the
+// file's notify procedure, in that order, on the I/O workers. The data
+// archive and stand-alone disk files are its users.
+#pragma once
+
+#include <cstdint>
+
+struct IoFile;
+
+// Open flags.
+constexpr uint32_t IO_FILE_OPEN_WRITE = 1;       // read-write open must succeed; creates a missing file
+constexpr uint32_t IO_FILE_OPEN_UNBUFFERED = 2;  // accepted, buffered here
+constexpr uint32_t IO_FILE_OPEN_NO_CREATE = 4;   // with IO_FILE_OPEN_WRITE: only an existing file
+constexpr uint32_t IO_FILE_OPEN_READONLY = 8;    // only the read-only open is tried
+
+// Read and write flags.
+constexpr uint32_t IO_FILE_RW_NOTIFY = 1;  // report to the notify procedure when done
+constexpr uint32_t IO_FILE_RW_SYNC = 2;    // return only when done; the result is 0 on failure
+
+constexpr uint64_t IO_FILE_DONT_TRUNCATE = ~uint64_t(0);
+
+// Notification codes.
+constexpr uint32_t NOTIFY_FILE_FLUSH = 0;
+constexpr uint32_t NOTIFY_FILE_READ = 1;
+constexpr uint32_t NOTIFY_FILE_MARKER = 2;
+constexpr uint32_t NOTIFY_FILE_WRITE = 3;
+
+// Operation types, as the fault hook sees them.
+constexpr uint32_t OP_FILE_READ = 3;
+constexpr uint32_t OP_FILE_WRITE = 4;
+constexpr uint32_t OP_FILE_MARKER = 6;
+constexpr uint32_t OP_FILE_FLUSH = 7;
+
+struct IoFileRecord {
+    uintptr_t value;
+    uint32_t ioId;
+    uint64_t offset;
+    void* buffer;
+    uint32_t bytes;
+    // 0, or the errno of a failed transfer; for a flush or marker also that
+    // of a write since the previous flush that failed.
+    uint32_t error;
+};
+
+using IoFileNotifyProc = void (*)(IoFile* file, uint32_t code, const IoFileRecord* record, uintptr_t* user);
+
+// Opens a disk file. error receives the layer's code (2 not found, 3 bad
+// path, 4 denied, 5 opened read-only only); size and last-write time
+// (100 ns units since 1601) may be null.
+IoFile* IoFileOpen(const char16_t path[], uint32_t flags, IoFileNotifyProc notify, uint32_t* error,
+                   uintptr_t user, uint64_t* size, uint64_t* time);
+// Each returns the operation id (never 0), or 0 when a synchronous transfer failed.
+uint32_t IoFileRead(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uint32_t flags,
+                    uintptr_t value);
+uint32_t IoFileWrite(IoFile* file, uint64_t offset, const void* buffer, uint32_t bytes, uint32_t flags,
+                     uintptr_t value);
+uint32_t IoFileFlush(IoFile* file, uint64_t truncateSize, bool notify, uintptr_t value);
+// A marker: completes after every earlier operation of the file.
+uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value);
+// True once the operation has completed and been reported; timeoutMs 0 only tests.
+bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs);
+// Waits for every operation, truncates unless IO_FILE_DONT_TRUNCATE and closes.
+void IoFileClose(IoFile* file, uint64_t truncateSize);
+bool IoFileIsReadOnly(const IoFile* file);
+
+// Test seam: called before each transfer, flush or marker runs; a non-zero
+// result is an errno that the operation fails with instead of running.
+using IoFileFaultHook = int (*)(IoFile* file, uint32_t opType, uint64_t offset, uint32_t bytes);
+void IoFileSetFaultHook(IoFileFaultHook hook);

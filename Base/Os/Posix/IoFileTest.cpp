@@ -1,0 +1,124 @@
+#include "Base/Os/IoFile.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Log {
+    std::mutex lock;
+    std::vector<std::pair<uint32_t, uint32_t>> reports;  // (code, id)
+    std::vector<uint32_t> errors;
+};
+
+void Record(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user) {
+    auto* log = reinterpret_cast<Log*>(*user);
+    std::lock_guard<std::mutex> hold(log->lock);
+    log->reports.push_back({code, record->ioId});
+    log->errors.push_back(record->error);
+}
+
+class IoFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hm_iofile_XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        m_dir = pattern;
+        m_path = m_dir + "/f.bin";
+    }
+    void TearDown() override {
+        IoFileSetFaultHook(nullptr);
+        unlink(m_path.c_str());
+        rmdir(m_dir.c_str());
+    }
+    std::u16string Path() const { return std::u16string(m_path.begin(), m_path.end()); }
+    std::string m_dir, m_path;
+};
+
+TEST_F(IoFileTest, ReportsArriveInIssueOrder) {
+    Log log;
+    uint32_t error;
+    uint64_t size = 1;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), &size, nullptr);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(size, 0u);
+    std::vector<uint8_t> block(4096, 7), back(4096);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 50; ++i) {
+        block[0] = uint8_t(i);
+        ids.push_back(IoFileWrite(file, uint64_t(i) * 4096, block.data(), 4096, IO_FILE_RW_SYNC, 0));
+        ASSERT_NE(ids.back(), 0u);
+        ids.push_back(IoFileRead(file, uint64_t(i) * 4096, back.data(), 4096, IO_FILE_RW_NOTIFY, 0));
+        if (i % 10 == 0)
+            ids.push_back(IoFileFlush(file, IO_FILE_DONT_TRUNCATE, true, 0));
+        if (i % 7 == 0)
+            ids.push_back(IoFileNotifyAfter(file, true, 0));
+    }
+    uint32_t last = IoFileFlush(file, 4096 * 10, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, last, UINT32_MAX));
+    EXPECT_TRUE(IoFileWaitIo(file, last, 0));  // already complete: answers at once
+    std::vector<uint32_t> reported;
+    for (auto [code, id] : log.reports)
+        reported.push_back(id);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(back[0], 49);  // the read ran after the write before it
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+    EXPECT_EQ(access(m_path.c_str(), F_OK), 0);
+    IoFile* again =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_READONLY, Record, &error, uintptr_t(&log), &size, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(size, 4096u * 10);  // truncated by the last flush
+    EXPECT_EQ(IoFileRead(again, size - 10, back.data(), 20, IO_FILE_RW_SYNC, 0), 0u);  // past the end fails
+    IoFileClose(again, IO_FILE_DONT_TRUNCATE);
+}
+
+std::atomic<int> s_calls{0};
+int FailSecondWrite(IoFile*, uint32_t type, uint64_t, uint32_t) {
+    return type == OP_FILE_WRITE && ++s_calls == 2 ? ENOSPC : 0;
+}
+
+TEST_F(IoFileTest, FailedWriteIsReportedByTheNextFlush) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    s_calls = 0;
+    IoFileSetFaultHook(FailSecondWrite);
+    uint8_t data[16] = {};
+    IoFileWrite(file, 0, data, 16, IO_FILE_RW_NOTIFY, 0);
+    IoFileWrite(file, 16, data, 16, IO_FILE_RW_NOTIFY, 0);
+    uint32_t flush = IoFileFlush(file, IO_FILE_DONT_TRUNCATE, true, 0);
+    uint32_t next = IoFileFlush(file, IO_FILE_DONT_TRUNCATE, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, next, UINT32_MAX));
+    ASSERT_EQ(log.reports.size(), 4u);
+    EXPECT_EQ(log.errors[0], 0u);
+    EXPECT_EQ(log.errors[1], uint32_t(ENOSPC));
+    EXPECT_EQ(log.reports[2].second, flush);
+    EXPECT_EQ(log.errors[2], uint32_t(ENOSPC));
+    EXPECT_EQ(log.errors[3], 0u);  // reported once
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+TEST_F(IoFileTest, OpenErrors) {
+    Log log;
+    uint32_t error = 0;
+    EXPECT_FALSE(IoFileOpen(Path().c_str(), 0, Record, &error, uintptr_t(&log), nullptr, nullptr));
+    EXPECT_EQ(error, 2u);
+    EXPECT_FALSE(IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE | IO_FILE_OPEN_NO_CREATE, Record, &error,
+                            uintptr_t(&log), nullptr, nullptr));
+    EXPECT_EQ(error, 2u);
+    std::u16string dir(m_dir.begin(), m_dir.end());
+    EXPECT_FALSE(
+        IoFileOpen(dir.c_str(), IO_FILE_OPEN_READONLY, Record, &error, uintptr_t(&log), nullptr, nullptr));
+}
+
+}  // namespace

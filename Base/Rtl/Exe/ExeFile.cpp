@@ -1,0 +1,348 @@
+// The archive file manager: archive disk files opened once per path, the
+// container driven under the file layer's lock, compress-on-write with the
+// stream trailer and CRC-checked whole-stream reads.
+#include "Base/Rtl/Exe/ExeFile.h"
+
+#include "Base/Compress/CmpApi.h"
+#include "Base/Os/IoFile.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Crc.h"
+#include "Base/Rtl/Exe/ExeArchiveInt.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+struct ExeFileArchive {
+    std::u16string path;
+    IoFile* file = nullptr;
+    ExeArchive* archive = nullptr;
+    uint32_t refs = 1;
+    uint32_t flags = 0;
+    bool modified = false;
+    uint32_t ioCount = 0;  // flushes and markers in flight
+};
+
+namespace {
+
+// The file layer's lock: it guards every archive manager and container.
+std::mutex s_lock;
+std::condition_variable s_changed;
+std::map<std::u16string, ExeFileArchive*>& OpenFiles() {
+    static auto* files = new std::map<std::u16string, ExeFileArchive*>;
+    return *files;
+}
+
+enum : uintptr_t { VALUE_CONTAINER = 0, VALUE_OWNED_WRITE = 1, VALUE_READ = 2 };
+
+struct PendingRead {
+    bool done = false;
+    uint32_t error = 0;
+};
+
+void Notify(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user) {
+    auto* m = reinterpret_cast<ExeFileArchive*>(*user);
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (code == NOTIFY_FILE_WRITE) {
+        delete[] static_cast<uint8_t*>(record->buffer);
+    } else if (code == NOTIFY_FILE_READ) {
+        auto* read = reinterpret_cast<PendingRead*>(record->value);
+        read->error = record->error;
+        read->done = true;
+    } else {
+        ASSERT(m->ioCount);
+        if (m->archive)
+            ExeArchiveNotify(m->archive, code, record->error != 0);
+        --m->ioCount;
+    }
+    s_changed.notify_all();
+}
+
+bool ReadSync(void* user, uint64_t offset, void* data, uint32_t bytes) {
+    auto* m = static_cast<ExeFileArchive*>(user);
+    return IoFileRead(m->file, offset, data, bytes, IO_FILE_RW_SYNC, 0) != 0;
+}
+
+bool WriteSync(void* user, uint64_t offset, const void* data, uint32_t bytes) {
+    auto* m = static_cast<ExeFileArchive*>(user);
+    return IoFileWrite(m->file, offset, data, bytes, IO_FILE_RW_SYNC, 0) != 0;
+}
+
+void WriteAsync(void* user, uint64_t offset, const void* data, uint32_t bytes) {
+    auto* m = static_cast<ExeFileArchive*>(user);
+    auto* copy = new uint8_t[bytes];
+    memcpy(copy, data, bytes);
+    IoFileWrite(m->file, offset, copy, bytes, IO_FILE_RW_NOTIFY, VALUE_OWNED_WRITE);
+}
+
+void Flush(void* user) {
+    auto* m = static_cast<ExeFileArchive*>(user);
+    ++m->ioCount;
+    IoFileFlush(m->file, IO_FILE_DONT_TRUNCATE, true, VALUE_CONTAINER);
+}
+
+void NotifyAfter(void* user) {
+    auto* m = static_cast<ExeFileArchive*>(user);
+    ++m->ioCount;
+    IoFileNotifyAfter(m->file, true, VALUE_CONTAINER);
+}
+
+ExeArchiveIo MakeIo(ExeFileArchive* m, bool writable) {
+    ExeArchiveIo io{};
+    io.user = m;
+    io.readSync = ReadSync;
+    if (writable) {
+        io.writeSync = WriteSync;
+        io.writeAsync = WriteAsync;
+        io.flush = Flush;
+        io.notifyAfter = NotifyAfter;
+    }
+    return io;
+}
+
+std::string Native(const std::u16string& path) {
+    std::string out(StrUtf8Bytes(path.c_str()) + 1, '\0');
+    StrToUtf8(out.data(), path.c_str(), unsigned(out.size()));
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
+// Waits, with the lock held by hold, until no flush or marker is in flight.
+void WaitIdle(std::unique_lock<std::mutex>& hold, ExeFileArchive* m) {
+    s_changed.wait(hold, [&] { return m->ioCount == 0; });
+}
+
+}  // namespace
+
+ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, uint32_t* error,
+                                   ExeArchiveProgress progress, void* progressUser) {
+    ASSERT(fullPath);
+    uint32_t localError = 0;
+    uint32_t& err = error ? *error : localError;
+    err = 0;
+    std::u16string path(fullPath);
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        auto found = OpenFiles().find(path);
+        if (found != OpenFiles().end()) {
+            if ((flags & FILE_OPEN_WRITE) && !found->second->archive->writable) {
+                err = FILE_ERROR_IN_USE;
+                return nullptr;
+            }
+            ++found->second->refs;
+            return found->second;
+        }
+    }
+    bool wantWrite = flags & FILE_OPEN_WRITE;
+    uint32_t ioFlags = wantWrite                      ? IO_FILE_OPEN_WRITE
+                       : (flags & FILE_OPEN_READONLY) ? IO_FILE_OPEN_READONLY
+                                                      : 0;
+    auto* m = new ExeFileArchive;
+    m->path = path;
+    m->flags = flags;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint64_t size = 0;
+        m->file = IoFileOpen(fullPath, ioFlags, Notify, &err, reinterpret_cast<uintptr_t>(m), &size, nullptr);
+        if (!m->file) {
+            delete m;
+            return nullptr;
+        }
+        bool writable = !IoFileIsReadOnly(m->file);
+        EArchiveOpenResult result;
+        {
+            // Completions of the open's first commit wait for the lock until
+            // the container is in place.
+            std::lock_guard<std::mutex> hold(s_lock);
+            m->archive = ExeArchiveOpen(size, writable, MakeIo(m, writable), progress, progressUser, &result);
+        }
+        if (m->archive)
+            break;
+        {
+            std::unique_lock<std::mutex> hold(s_lock);
+            WaitIdle(hold, m);
+        }
+        IoFileClose(m->file, IO_FILE_DONT_TRUNCATE);
+        m->file = nullptr;
+        if (result == ARCHIVE_OPEN_DAMAGED && writable && attempt == 0) {
+            // Keep the damaged file for inspection; never wipe it.
+            std::string from = Native(path), to = from + ".bad";
+            LogWrite(LOG_ERROR, "Archive %s cannot be repaired; moved to %s", from.c_str(), to.c_str());
+            if (rename(from.c_str(), to.c_str()) == 0)
+                continue;
+            LogWrite(LOG_ERROR, "Could not move the damaged archive aside");
+        }
+        err = FILE_ERROR_NOT_ARCHIVE;
+        delete m;
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(s_lock);
+    OpenFiles()[path] = m;
+    return m;
+}
+
+void ExeFileArchiveRelease(ExeFileArchive* m) {
+    ASSERT(m);
+    std::unique_lock<std::mutex> hold(s_lock);
+    ASSERT(m->refs);
+    if (--m->refs)
+        return;
+    OpenFiles().erase(m->path);
+    // Let a commit in flight finish; it may start the next one on completion.
+    s_changed.wait(hold, [&] { return m->ioCount == 0 && !ExeArchiveIsCommitting(m->archive); });
+    uint64_t endOfData;
+    bool truncate = m->modified && !ExeArchiveHasFailed(m->archive);
+    ExeArchive* archive = m->archive;
+    m->archive = nullptr;
+    ExeArchiveClose(archive, &endOfData);
+    hold.unlock();
+    IoFileClose(m->file, truncate ? endOfData : IO_FILE_DONT_TRUNCATE);
+    delete m;
+}
+
+bool ExeFileExists(ExeFileArchive* m, uint32_t fileId, uint8_t stream) {
+    ASSERT(m && fileId);
+    std::lock_guard<std::mutex> hold(s_lock);
+    return ExeArchiveFind(m->archive, fileId, stream, nullptr);
+}
+
+bool ExeFileDelete(ExeFileArchive* m, uint32_t fileId) {
+    ASSERT(m && fileId);
+    std::lock_guard<std::mutex> hold(s_lock);
+    m->modified = true;
+    return ExeArchiveDelete(m->archive, fileId);
+}
+
+bool ExeFileLink(ExeFileArchive* m, uint32_t linkFileId, uint32_t existingFileId) {
+    ASSERT(m);
+    std::lock_guard<std::mutex> hold(s_lock);
+    m->modified = true;
+    return ExeArchiveLink(m->archive, linkFileId, existingFileId);
+}
+
+bool ExeFileGetIdRange(ExeFileArchive* m, uint32_t fileId, uint32_t* lowestFileId, uint32_t* highestFileId) {
+    ASSERT(m && fileId);
+    std::lock_guard<std::mutex> hold(s_lock);
+    return ExeArchiveGetIdRange(m->archive, fileId, lowestFileId, highestFileId);
+}
+
+void ExeFileSetAutoCommit(ExeFileArchive* m, bool on) {
+    ASSERT(m);
+    std::lock_guard<std::mutex> hold(s_lock);
+    ExeArchiveSetAutoCommit(m->archive, on);
+}
+
+void ExeFileListFiles(ExeFileArchive* m, std::vector<ExeArchiveFileRecord>* records) {
+    ASSERT(m);
+    std::lock_guard<std::mutex> hold(s_lock);
+    ExeArchiveListFiles(m->archive, records);
+}
+
+bool ExeFileWrite(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void* data, uint32_t bytes,
+                  uint32_t flags) {
+    ASSERT(m && fileId);
+    ASSERT(data || !bytes);
+    std::vector<uint8_t> stored(bytes);
+    uint16_t extra = 0;
+    uint32_t storedBytes = bytes;
+    if (bytes && !(flags & EXE_FILE_WRITE_STORED)) {
+        uint32_t c = bytes;
+        CmpCompress(stored.data(), &c, data, bytes, nullptr, 0, 0);
+        if (c < bytes && bytes - c >= TRAILER_RECORD_BYTES) {
+            stored.resize(c + TRAILER_RECORD_BYTES);
+            ExePutU16(&stored[c], TRAILER_RECORD_BYTES);
+            ExePutU16(&stored[c + 2], TRAILER_TAG_UNCOMPRESSED_SIZE);
+            ExePutU32(&stored[c + 4], bytes);
+            storedBytes = c + TRAILER_RECORD_BYTES;
+            extra = TRAILER_RECORD_BYTES;
+        } else {
+            memcpy(stored.data(), data, bytes);  // compression gains less than the trailer costs
+        }
+    } else if (bytes) {
+        memcpy(stored.data(), data, bytes);
+    }
+    std::lock_guard<std::mutex> hold(s_lock);
+    ASSERT(m->archive->writable);
+    m->modified = true;
+    return ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, stored.data(), storedBytes, extra);
+}
+
+bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
+                   std::vector<uint8_t>* content) {
+    if (extraBytes > bytes)
+        return false;
+    uint32_t payload = bytes - extraBytes;
+    uint32_t expanded = 0;
+    for (uint32_t at = payload; at < bytes;) {
+        if (bytes - at < 4)
+            return false;
+        uint16_t size = ExeGetU16(stored + at);
+        uint16_t tag = ExeGetU16(stored + at + 2);
+        if (size < 4 || size > bytes - at)
+            return false;  // a record that cannot be skipped, or runs past the trailer
+        if (tag == TRAILER_TAG_UNCOMPRESSED_SIZE) {
+            if (size != TRAILER_RECORD_BYTES)
+                return false;
+            expanded = ExeGetU32(stored + at + 4);
+        } else if (tag >= 0x8000) {
+            return false;
+        }
+        at += size;
+    }
+    if (!expanded) {
+        content->assign(stored, stored + payload);
+        return true;
+    }
+    content->resize(expanded);
+    return CmpDecompress(content->data(), expanded, stored, payload, nullptr, 0);
+}
+
+EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std::vector<uint8_t>* content) {
+    ASSERT(m && fileId && content);
+    content->clear();
+    std::unique_lock<std::mutex> hold(s_lock);
+    uint32_t index, bytes;
+    uint16_t extra;
+    if (!ExeArchiveFindStream(m->archive, fileId, stream, &index, &bytes, &extra))
+        return EXE_FILE_READ_NOT_FOUND;
+    uint64_t offset;
+    uint32_t crc;
+    ExeArchiveGetStream(m->archive, index, &offset, &bytes, &crc);
+    std::vector<uint8_t> stored(bytes);
+    bool good = true;
+    if (bytes) {
+        PendingRead read;
+        IoFileRead(m->file, offset, stored.data(), bytes, IO_FILE_RW_NOTIFY,
+                   reinterpret_cast<uintptr_t>(&read));
+        s_changed.wait(hold, [&] { return read.done; });
+        good = !read.error && CrcCalc(0, stored.data(), bytes) == crc;
+    }
+    if (good)
+        good = ExeFileExpand(stored.data(), bytes, extra, content);
+    if (good)
+        return EXE_FILE_READ_OK;
+    content->clear();
+    LogWrite(LOG_ERROR, "File 0x%x stream 0x%x is corrupt", fileId, unsigned(stream));
+    if (m->archive->writable)
+        ExeArchiveMarkCorrupt(m->archive);
+    return EXE_FILE_READ_CORRUPT;
+}
+
+bool ExeFileWaitCommitted(ExeFileArchive* m) {
+    ASSERT(m);
+    std::unique_lock<std::mutex> hold(s_lock);
+    s_changed.wait(hold, [&] {
+        return ExeArchiveHasFailed(m->archive) ||
+               (!ExeArchiveIsCommitting(m->archive) && !ExeArchiveIsDirty(m->archive) && m->ioCount == 0);
+    });
+    return !ExeArchiveHasFailed(m->archive);
+}
+
+uint32_t ExeFileGetGeneration(ExeFileArchive* m) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    return ExeArchiveGetGeneration(m->archive);
+}

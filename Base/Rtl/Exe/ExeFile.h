@@ -1,0 +1,70 @@
+// The archive file manager: opens archive disk files through the
+// asynchronous file layer and runs the container under the file layer's one
+// lock, delivering its I/O completions; stores streams compressed with their
+// trailer and reads them back whole by file id, checking their CRC.
+#pragma once
+
+#include "Base/Rtl/Exe/ExeArchive.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ExeFileArchive;
+
+// Open flags shared with the file handles.
+constexpr uint32_t FILE_OPEN_READ = 1;
+constexpr uint32_t FILE_OPEN_WRITE = 2;
+constexpr uint32_t FILE_OPEN_RESIZE = 4;
+constexpr uint32_t FILE_OPEN_READONLY = 8;
+
+// Error codes of the open functions.
+constexpr uint32_t FILE_ERROR_NOT_FOUND = 2;
+constexpr uint32_t FILE_ERROR_BAD_PATH = 3;
+constexpr uint32_t FILE_ERROR_DELETE = 4;
+constexpr uint32_t FILE_ERROR_IN_USE = 5;
+constexpr uint32_t FILE_ERROR_NOT_ARCHIVE = 6;
+
+// ExeFileWrite flags: store the bytes as given, without compressing.
+constexpr uint32_t EXE_FILE_WRITE_STORED = 1;
+
+// The trailer record that gives a compressed stream's expanded size.
+constexpr uint16_t TRAILER_TAG_UNCOMPRESSED_SIZE = 0x8001;
+constexpr uint16_t TRAILER_RECORD_BYTES = 8;
+
+enum EExeFileRead : uint32_t {
+    EXE_FILE_READ_OK = 0,
+    EXE_FILE_READ_NOT_FOUND = 1,
+    EXE_FILE_READ_CORRUPT = 2,  // logged; a writable archive is marked for checking at its next open
+};
+
+// Opens or creates the archive at a full path, sharing one already open
+// there. A writable archive that cannot be repaired is renamed with ".bad"
+// appended and a new one created; a file that is not an archive is left
+// alone (error FILE_ERROR_NOT_ARCHIVE).
+ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, uint32_t* error,
+                                   ExeArchiveProgress progress, void* progressUser);
+// Drops a reference; the last one waits for the commit in flight and closes
+// the file (truncated to the end of data when changed).
+void ExeFileArchiveRelease(ExeFileArchive* archive);
+
+bool ExeFileExists(ExeFileArchive* archive, uint32_t fileId, uint8_t stream);
+bool ExeFileDelete(ExeFileArchive* archive, uint32_t fileId);
+bool ExeFileLink(ExeFileArchive* archive, uint32_t linkFileId, uint32_t existingFileId);
+bool ExeFileGetIdRange(ExeFileArchive* archive, uint32_t fileId, uint32_t* lowestFileId,
+                       uint32_t* highestFileId);
+void ExeFileSetAutoCommit(ExeFileArchive* archive, bool on);
+void ExeFileListFiles(ExeFileArchive* archive, std::vector<ExeArchiveFileRecord>* records);
+
+// Replaces a stream's whole content; false when the archive no longer takes
+// changes after a disk error (logged).
+bool ExeFileWrite(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, const void* data, uint32_t bytes,
+                  uint32_t flags);
+// Reads a stream's whole content, expanded, into content.
+EExeFileRead ExeFileRead(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
+                         std::vector<uint8_t>* content);
+// Expands stored bytes (payload and trailer of extraBytes): false when the
+// trailer or the payload is corrupt.
+bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes, std::vector<uint8_t>* content);
+// Waits until every change so far is durable (or the disk failed: false).
+bool ExeFileWaitCommitted(ExeFileArchive* archive);
+uint32_t ExeFileGetGeneration(ExeFileArchive* archive);

@@ -1,0 +1,332 @@
+#include "Base/Rtl/Exe/ExeFile.h"
+
+#include "Base/Compress/CmpApi.h"
+#include "Base/Os/IoFile.h"
+#include "Base/Rtl/Exe/ExeArchiveInt.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+class ExeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/hm_exefile_XXXXXX";
+        ASSERT_TRUE(mkdtemp(pattern));
+        m_dir = pattern;
+        m_path = m_dir + "/Hm.dat";
+    }
+    void TearDown() override {
+        IoFileSetFaultHook(nullptr);
+        std::string command = "rm -rf '" + m_dir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+    ExeFileArchive* Open(uint32_t flags, uint32_t* error = nullptr) {
+        return ExeFileArchiveOpen(Wide(m_path).c_str(), flags, error, nullptr, nullptr);
+    }
+    std::vector<uint8_t> ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::string m_dir, m_path;
+};
+
+// Content that compresses (text-like) or does not (random), by the seed.
+std::vector<uint8_t> Content(uint32_t id, uint8_t stream) {
+    std::mt19937 rng(id * 257 + stream);
+    std::vector<uint8_t> data(rng() % 4000);
+    bool text = (id + stream) % 2;
+    for (auto& b : data)
+        b = uint8_t(text ? "the quick brown fox "[rng() % 20] : rng());
+    return data;
+}
+
+TEST_F(ExeFileTest, ThousandsOfStreamsReadBackById) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    ExeFileSetAutoCommit(archive, false);
+    size_t streams = 0;
+    for (uint32_t id = 1; id <= 1200; ++id) {
+        for (uint8_t stream = 0; stream <= id % 4; ++stream, ++streams) {
+            auto data = Content(id, stream);
+            uint32_t flags = id % 7 == 0 ? EXE_FILE_WRITE_STORED : 0;
+            ASSERT_TRUE(ExeFileWrite(archive, id, stream, data.data(), uint32_t(data.size()), flags));
+        }
+    }
+    ExeFileSetAutoCommit(archive, true);
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    uint32_t generation = ExeFileGetGeneration(archive);
+    std::vector<ExeArchiveFileRecord> records;
+    ExeFileListFiles(archive, &records);
+    EXPECT_EQ(records.size(), streams);
+    ExeFileArchiveRelease(archive);
+    EXPECT_GE(streams, 3000u);
+
+    archive = Open(FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(ExeFileGetGeneration(archive), generation);
+    std::vector<uint8_t> content;
+    for (uint32_t id = 1; id <= 1200; ++id) {
+        for (uint8_t stream = 0; stream <= id % 4; ++stream) {
+            ASSERT_EQ(ExeFileRead(archive, id, stream, &content), EXE_FILE_READ_OK) << id;
+            ASSERT_EQ(content, Content(id, stream)) << id << ":" << +stream;
+        }
+        EXPECT_EQ(ExeFileRead(archive, id, 200, &content), EXE_FILE_READ_NOT_FOUND);
+    }
+    ExeFileArchiveRelease(archive);
+}
+
+TEST(ExeFileExpand, TrailerRecords) {
+    std::vector<uint8_t> text(500, 'a');
+    std::vector<uint8_t> packed(text.size());
+    uint32_t c = uint32_t(text.size());
+
+    CmpCompress(packed.data(), &c, text.data(), uint32_t(text.size()), nullptr, 0, 0);
+    packed.resize(c);
+    auto with = [&](std::vector<uint8_t> trailer) {
+        std::vector<uint8_t> stored = packed;
+        stored.insert(stored.end(), trailer.begin(), trailer.end());
+        return std::make_pair(stored, uint16_t(trailer.size()));
+    };
+    const std::vector<uint8_t> size8001 = {8, 0, 0x01, 0x80, 0xF4, 0x01, 0, 0};  // 500
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> trailer;
+        bool ok;
+    };
+    std::vector<uint8_t> unknownThenSize = {6, 0, 5, 0, 0xAA, 0xBB};
+    unknownThenSize.insert(unknownThenSize.end(), size8001.begin(), size8001.end());
+    const Case cases[] = {
+        {"size record", size8001, true},
+        {"unknown low tag skipped", unknownThenSize, true},
+        {"unknown high tag", {8, 0, 0x00, 0x90, 0, 0, 0, 0}, false},
+        {"record below 4 bytes", {2, 0, 5, 0}, false},
+        {"record past the trailer", {12, 0, 0x01, 0x80, 0xF4, 0x01, 0, 0}, false},
+        {"size record of 6 bytes", {6, 0, 0x01, 0x80, 0xF4, 0x01}, false},
+        {"leftover bytes", {8, 0, 0x01, 0x80, 0xF4, 0x01, 0, 0, 1, 2}, false},
+        {"wrong expanded size", {8, 0, 0x01, 0x80, 0xF5, 0x01, 0, 0}, false},
+    };
+    for (const Case& t : cases) {
+        auto [stored, extra] = with(t.trailer);
+        std::vector<uint8_t> content;
+        bool ok = ExeFileExpand(stored.data(), uint32_t(stored.size()), extra, &content);
+        EXPECT_EQ(ok, t.ok) << t.name;
+        if (ok) {
+            EXPECT_EQ(content, text) << t.name;
+        }
+    }
+}
+
+TEST_F(ExeFileTest, CorruptStreamIsReportedAndRepairedAway) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    for (uint32_t id = 1; id <= 20; ++id) {
+        auto data = Content(id, 0);
+        ASSERT_TRUE(ExeFileWrite(archive, id, 0, data.data(), uint32_t(data.size()), 0));
+    }
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    std::vector<ExeArchiveFileRecord> records;
+    ExeFileListFiles(archive, &records);
+    ExeFileArchiveRelease(archive);
+    uint64_t victimOffset = 0;
+    uint32_t victim = 0;
+    for (const auto& r : records)
+        if (r.lowestFileId == 9) {
+            victimOffset = r.offset;
+            victim = 9;
+        }
+    ASSERT_EQ(victim, 9u);
+    auto image = ReadAll(m_path);
+    image[victimOffset + 1] ^= 0x55;
+    WriteAll(m_path, image);
+
+    archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    std::vector<uint8_t> content;
+    EXPECT_EQ(ExeFileRead(archive, 9, 0, &content), EXE_FILE_READ_CORRUPT);
+    EXPECT_TRUE(content.empty());
+    ExeFileArchiveRelease(archive);
+    EXPECT_TRUE(ExeGetU32(&ReadAll(m_path)[28]) & ARCHIVE_HEADER_FLAG_CORRUPT);
+
+    archive = Open(FILE_OPEN_WRITE);  // verifies every stream and drops the bad one
+    ASSERT_TRUE(archive);
+    EXPECT_FALSE(ExeFileExists(archive, 9, 0));
+    for (uint32_t id = 1; id <= 20; ++id) {
+        if (id == 9)
+            continue;
+        ASSERT_EQ(ExeFileRead(archive, id, 0, &content), EXE_FILE_READ_OK);
+        EXPECT_EQ(content, Content(id, 0));
+    }
+    ExeFileArchiveRelease(archive);
+}
+
+TEST_F(ExeFileTest, DamagedArchiveMovedAsideAndOtherFilesLeftAlone) {
+    // Not an archive: never touched.
+    std::vector<uint8_t> text(1000, 'x');
+    WriteAll(m_path, text);
+    uint32_t error = 0;
+    EXPECT_FALSE(Open(FILE_OPEN_WRITE, &error));
+    EXPECT_EQ(error, FILE_ERROR_NOT_ARCHIVE);
+    EXPECT_EQ(ReadAll(m_path), text);
+
+    // An archive with a broken header: kept as ".bad", a new one takes its place.
+    ASSERT_EQ(remove(m_path.c_str()), 0);
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    uint8_t byte = 7;
+    ASSERT_TRUE(ExeFileWrite(archive, 3, 0, &byte, 1, 0));
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    ExeFileArchiveRelease(archive);
+    auto image = ReadAll(m_path);
+    image[12] ^= 1;  // header crc
+    WriteAll(m_path, image);
+    archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    EXPECT_FALSE(ExeFileExists(archive, 3, 0));
+    ExeFileArchiveRelease(archive);
+    EXPECT_EQ(ReadAll(m_path + ".bad"), image);
+
+    // Read-only opens of a damaged file fail and change nothing.
+    WriteAll(m_path, image);
+    EXPECT_FALSE(Open(FILE_OPEN_READ | FILE_OPEN_READONLY, &error));
+    EXPECT_EQ(ReadAll(m_path), image);
+}
+
+std::atomic<int> s_failAt{0};
+std::atomic<int> s_writes{0};
+int FailNthWrite(IoFile*, uint32_t type, uint64_t, uint32_t) {
+    if (type == OP_FILE_WRITE && ++s_writes == s_failAt.load())
+        return EIO;
+    return 0;
+}
+
+TEST_F(ExeFileTest, DiskErrorIsReportedAndLastGenerationKept) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    auto data = Content(1, 0);
+    ASSERT_TRUE(ExeFileWrite(archive, 1, 0, data.data(), uint32_t(data.size()), 0));
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    uint32_t generation = ExeFileGetGeneration(archive);
+    s_writes = 0;
+    s_failAt = 2;
+    IoFileSetFaultHook(FailNthWrite);
+    auto more = Content(2, 0);
+    ExeFileWrite(archive, 2, 0, more.data(), uint32_t(more.size()), 0);
+    EXPECT_FALSE(ExeFileWaitCommitted(archive));
+    EXPECT_EQ(ExeFileGetGeneration(archive), generation);
+    EXPECT_FALSE(ExeFileWrite(archive, 3, 0, more.data(), uint32_t(more.size()), 0));
+    std::vector<uint8_t> content;
+    EXPECT_EQ(ExeFileRead(archive, 1, 0, &content), EXE_FILE_READ_OK);  // still readable
+    IoFileSetFaultHook(nullptr);
+    ExeFileArchiveRelease(archive);
+
+    archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(ExeFileGetGeneration(archive), generation);
+    ASSERT_EQ(ExeFileRead(archive, 1, 0, &content), EXE_FILE_READ_OK);
+    EXPECT_EQ(content, data);
+    EXPECT_FALSE(ExeFileExists(archive, 2, 0));
+    ExeFileArchiveRelease(archive);
+}
+
+// The child side of the kill test: writes batches and reports each
+// generation that became durable, until it is killed.
+TEST(ExeFileChild, WriteUntilKilled) {
+    const char* path = getenv("HM_EXEFILE_CHILD_PATH");
+    const char* fd = getenv("HM_EXEFILE_CHILD_FD");
+    if (!path || !fd)
+        GTEST_SKIP() << "run by ExeFileTest.KilledWriterLeavesACommittedGeneration";
+    int out = atoi(fd);
+    ExeFileArchive* archive =
+        ExeFileArchiveOpen(Wide(path).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    for (uint32_t batch = 0;; ++batch) {
+        ExeFileSetAutoCommit(archive, false);
+        for (uint32_t i = 0; i < 20; ++i) {
+            uint32_t id = 1 + (batch * 20 + i) % 500;
+            auto data = Content(id, uint8_t(batch % 3));
+            ExeFileWrite(archive, id, uint8_t(batch % 3), data.data(), uint32_t(data.size()), 0);
+        }
+        ExeFileSetAutoCommit(archive, true);
+        ASSERT_TRUE(ExeFileWaitCommitted(archive));
+        uint32_t report[2] = {ExeFileGetGeneration(archive), batch};
+        ASSERT_EQ(write(out, report, sizeof report), ssize_t(sizeof report));
+    }
+}
+
+TEST_F(ExeFileTest, KilledWriterLeavesACommittedGeneration) {
+    std::mt19937 rng(1234);
+    int roundsWithCommits = 0;
+    for (int round = 0; round < 6; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            setenv("HM_EXEFILE_CHILD_PATH", m_path.c_str(), 1);
+            setenv("HM_EXEFILE_CHILD_FD", std::to_string(pipeFds[1]).c_str(), 1);
+            execl("/proc/self/exe", "hm_exe_tests", "--gtest_filter=ExeFileChild.WriteUntilKilled", nullptr);
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        // Let the child commit at least once, then kill it somewhere later.
+        uint32_t last[2] = {0, 0};
+        uint32_t report[2];
+        bool any = read(pipeFds[0], last, sizeof last) == ssize_t(sizeof last);
+        usleep(useconds_t(rng() % 200000));
+        kill(child, SIGKILL);
+        int status;
+        waitpid(child, &status, 0);
+        while (read(pipeFds[0], report, sizeof report) == ssize_t(sizeof report))
+            memcpy(last, report, sizeof report);
+        close(pipeFds[0]);
+
+        ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+        ASSERT_TRUE(archive) << round;
+        uint32_t generation = ExeFileGetGeneration(archive);
+        if (any) {
+            ++roundsWithCommits;
+            EXPECT_GE(generation, last[0]) << round;
+            EXPECT_LE(generation, last[0] + 2) << round;  // the reopen may itself have committed a repair
+            // Every batch up to the last reported one is there, in its latest version.
+            std::vector<uint8_t> content;
+            for (uint32_t batch = last[1] >= 24 ? last[1] - 24 : 0; batch <= last[1]; ++batch) {
+                for (uint32_t i = 0; i < 20; ++i) {
+                    uint32_t id = 1 + (batch * 20 + i) % 500;
+                    uint8_t stream = uint8_t(batch % 3);
+                    ASSERT_EQ(ExeFileRead(archive, id, stream, &content), EXE_FILE_READ_OK) << id;
+                    EXPECT_EQ(content, Content(id, stream));
+                }
+            }
+        }
+        ExeFileArchiveRelease(archive);
+    }
+    EXPECT_GT(roundsWithCommits, 0);
+}
+
+}  // namespace
