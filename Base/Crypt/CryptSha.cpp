@@ -8,6 +8,7 @@
 #include "Base/Rtl/Assert.h"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define SHA_HAVE_X86_EXT 1
 #endif
@@ -188,7 +189,13 @@ __attribute__((target("sha,sse4.1,ssse3"))) void Sha256BlocksShaNi(uint32_t h[8]
 }
 
 bool ShaHaveShaNi() {
-    static const bool s_have = __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1");
+    // cpuid leaf 7 EBX bit 29: SHA; leaf 1 ECX bits 19 and 9: SSE4.1 and SSSE3.
+    static const bool s_have = [] {
+        unsigned a, b, c, d;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 19)) || !(c & (1u << 9)))
+            return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+    }();
     return s_have && s_useExtensions.load(std::memory_order_relaxed);
 }
 #endif
