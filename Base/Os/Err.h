@@ -39,6 +39,13 @@ void ErrGetCrashFolder(unsigned chars, char16_t folder[]);
 bool ErrSecretAdd(const void* secret, size_t bytes);
 void ErrSecretRemove(const void* secret);
 
+// A section that a thread adds to a report of its own failure (the event
+// pump's "Game Context"): writer fills at most capacity - 1 bytes and returns
+// how many it wrote. It runs inside a signal handler, so it may only read
+// memory and format with no allocation, no stdio and no locks. Null clears.
+using ErrSectionWriter = size_t (*)(char* buffer, size_t capacity);
+void ErrSetThreadCrashSection(const char name[], ErrSectionWriter writer);
+
 // Every thread the OS layer starts calls these: they give it an alternate
 // signal stack, so that a stack overflow can still be reported.
 void ErrThreadStart();

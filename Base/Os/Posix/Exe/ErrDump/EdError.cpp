@@ -59,6 +59,8 @@ char s_logPath[OS_MAX_PATH * 3 + 16];
 
 std::atomic<pid_t> s_reportingThread;
 thread_local void* t_altStack;
+thread_local const char* t_crashSectionName;
+thread_local ErrSectionWriter t_crashSectionWriter;
 
 void WriteAll(int fd, const char* text, size_t bytes) {
     while (bytes) {
@@ -123,6 +125,21 @@ void ShowReport(const ErrReport* report, const char* kind, const char* file, int
         WriteString(STDERR_FILENO, report->text);
 }
 
+// The failing thread's own section, formatted straight into the report.
+void ReportThreadSection(ErrReport* report) {
+    ErrSectionWriter writer = t_crashSectionWriter;
+    if (!report || !writer)
+        return;
+    ErrReportHeading(report, t_crashSectionName ? t_crashSectionName : "");
+    if (report->used < ERR_REPORT_TEXT_BYTES) {
+        size_t capacity = ERR_REPORT_TEXT_BYTES - report->used + 1;
+        size_t written = writer(report->text + report->used, capacity);
+        report->used += written < capacity ? written : capacity - 1;
+        report->text[report->used] = 0;
+    }
+    ErrReportAppend(report, "\r\n");
+}
+
 void ReportCommonTail(ErrReport* report) {
     ErrReportErrorLogs(report);
     ErrReportExtraSections(report);
@@ -185,6 +202,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
     ErrTrace trace;
     ErrTraceCapture(&trace, context);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), context, &trace, what.code != 0xC00000FD);
+    ReportThreadSection(report);
     ErrReportAppendToLog(report);
     ShowReport(report, "Exception", __FILE__, __LINE__);
 
@@ -253,6 +271,7 @@ void ErrAssertFail(const char expression[], const char file[], int line) {
     ErrTrace trace;
     ErrTraceCapture(&trace, nullptr);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), &context, &trace, true);
+    ReportThreadSection(report);
     ReportCommonTail(report);
     ErrReportAppendToLog(report);
     ShowReport(report, "Assertion", source, line);
@@ -291,6 +310,11 @@ void ErrReportExtraSections(ErrReport* report) {
     if (s_sections)
         ErrReportAppendRaw(report, s_sections, s_sectionsUsed);
     pthread_mutex_unlock(&s_sectionsLock.mutex);
+}
+
+void ErrSetThreadCrashSection(const char name[], ErrSectionWriter writer) {
+    t_crashSectionName = name;
+    t_crashSectionWriter = writer;
 }
 
 void ErrSetDialogText(unsigned index, const char text[]) {

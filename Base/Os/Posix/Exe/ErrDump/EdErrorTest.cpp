@@ -118,6 +118,30 @@ TEST_F(ErrLogDeathTest, ErrorLogsSkipARepeatOfTheLastFourMessages) {
         << report.substr(report.find("Error Logs"));
 }
 
+size_t WriteGameContext(char* buffer, size_t capacity) {
+    static const char kText[] = "frame 42\nmap 7";
+    size_t bytes = sizeof(kText) - 1 < capacity ? sizeof(kText) - 1 : capacity - 1;
+    memcpy(buffer, kText, bytes);
+    buffer[bytes] = 0;
+    return bytes;
+}
+
+TEST_F(ErrLogDeathTest, FailingThreadAddsItsOwnSection) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(
+        {
+            ErrSetThreadCrashSection("Game Context", WriteGameContext);
+            *reinterpret_cast<volatile int*>(uintptr_t(8)) = 0;
+        },
+        testing::ExitedWithCode(1), "");
+    std::string report = ReadLog();
+    EXPECT_NE(report.find("*--> Game Context <--*\r\nframe 42\nmap 7\r\n"), std::string::npos);
+    std::vector<std::string> names = SectionNames(report);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[names.size() - 2], "Game Context");
+    EXPECT_EQ(names.back(), "Error Logs");
+}
+
 TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     unlink(ErrGetLogPath());
     EXPECT_EXIT(*reinterpret_cast<volatile int*>(uintptr_t(16)) = 1, testing::ExitedWithCode(1),
