@@ -133,7 +133,9 @@ unsigned AcceptAll(IoListen* listen) {
             break;
         }
         IoSocket* sock = NtSocketCreate(handle, 0, nullptr);
-        {
+        // Only a socket that waits for its route is closed when none claims
+        // it in time; a direct accept belongs to its listener at once.
+        if (!listen->notifyProc) {
             CCritSectLock lock(&s_routeWaitLock);
             s_routeWaitList->LinkTail(sock);
             if (s_routeWaitList->Head() == sock)

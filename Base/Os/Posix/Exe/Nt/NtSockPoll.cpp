@@ -216,20 +216,23 @@ void NtPollStop() {
     s_epoll = s_wake = -1;
 }
 
-void NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes) {
+uint32_t NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes, bool mayAnswer) {
     uint32_t done = 0;
     if (sock->conn.handle < 0 || TryRead(sock->conn.handle, dst, bytes, &done)) {
+        if (mayAnswer && done)
+            return done;
         Post(op, done);
-        return;
+        return 0;
     }
     ASSERT(!sock->pollRead);
     if (!Register(sock)) {
         Post(op, 0);
-        return;
+        return 0;
     }
     sock->pollRead = op;
     sock->pollReadDst = dst;
     sock->pollReadBytes = bytes;
+    return 0;
 }
 
 bool NtPollWrite(IoSocket* sock, NtOp* op, const uint8_t* data, uint32_t bytes) {

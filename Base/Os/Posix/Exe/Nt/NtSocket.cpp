@@ -197,37 +197,48 @@ void ConnectComplete(NtOp* op, uint32_t) {
     NtConnRelease(&sock->conn);
 }
 
+// Bytes that are already waiting when the next receive starts are handled
+// here at once, a bounded number of times, rather than by another trip
+// through the port.
+constexpr unsigned RECEIVE_INLINE_ROUNDS = 16;
+
 void ReceiveComplete(NtOp* op, uint32_t bytes) {
     IoSocket* sock = SocketOf(op);
     AssertSocket(sock);
-    if (bytes == 0) {
-        NtConnRelease(&sock->conn);
-        return;
-    }
-    const uint32_t oldHeld = sock->bytesHeld;
-    sock->bytesHeld += bytes;
-    sock->readRecord = IoSocketReceiveRecord{{0, 0}, sock->buffer, sock->bytesHeld, 0};
-    IoSocketNotifyFunc notifyProc = sock->notifyProc;
-    int more = notifyProc ? notifyProc(sock, IO_SOCKET_RECEIVED, &sock->readRecord, &sock->conn.userValue)
-                          : NtSocketRouteDispatch(sock);
-    if (more) {
-        const uint32_t consumed = sock->readRecord.bytesConsumed;
-        const uint32_t held = sock->bytesHeld - consumed;
-        if (held == 0) {
-            sock->bytesHeld = 0;
-            NtSocketStartReceive(sock);
-        } else if (held > IO_SOCKET_BUFFER_BYTES || oldHeld > IO_SOCKET_BUFFER_BYTES) {
-            LogWrite(LOG_ERROR, "SocketDispatchRead error for %p: %d %d %d\r\n",
-                     reinterpret_cast<void*>(notifyProc), int(held), int(sock->bytesHeld), int(consumed));
-        } else {
-            if (consumed)
-                memmove(sock->buffer, sock->buffer + consumed, held);
-            sock->bytesHeld = held;
-            if (held < IO_SOCKET_BUFFER_BYTES)
-                NtSocketStartReceive(sock);
+    for (unsigned round = 1;; ++round) {
+        if (bytes == 0) {
+            NtConnRelease(&sock->conn);
+            return;
         }
+        const uint32_t oldHeld = sock->bytesHeld;
+        sock->bytesHeld += bytes;
+        sock->readRecord = IoSocketReceiveRecord{{0, 0}, sock->buffer, sock->bytesHeld, 0};
+        IoSocketNotifyFunc notifyProc = sock->notifyProc;
+        int more = notifyProc ? notifyProc(sock, IO_SOCKET_RECEIVED, &sock->readRecord, &sock->conn.userValue)
+                              : NtSocketRouteDispatch(sock);
+        bool startNext = false;
+        if (more) {
+            const uint32_t consumed = sock->readRecord.bytesConsumed;
+            const uint32_t held = sock->bytesHeld - consumed;
+            if (held == 0) {
+                sock->bytesHeld = 0;
+                startNext = true;
+            } else if (held > IO_SOCKET_BUFFER_BYTES || oldHeld > IO_SOCKET_BUFFER_BYTES) {
+                LogWrite(LOG_ERROR, "SocketDispatchRead error for %p: %d %d %d\r\n",
+                         reinterpret_cast<void*>(notifyProc), int(held), int(sock->bytesHeld), int(consumed));
+            } else {
+                if (consumed)
+                    memmove(sock->buffer, sock->buffer + consumed, held);
+                sock->bytesHeld = held;
+                startNext = held < IO_SOCKET_BUFFER_BYTES;
+            }
+        }
+        const uint32_t next = startNext ? NtSocketStartReceive(sock, round < RECEIVE_INLINE_ROUNDS) : 0;
+        NtConnRelease(&sock->conn);  // the completed receive's reference
+        if (!next)
+            return;
+        bytes = next;
     }
-    NtConnRelease(&sock->conn);
 }
 
 void SendComplete(NtOp* op, uint32_t) {
@@ -295,12 +306,13 @@ void NtSocketHardClose(IoSocket* sock) {
     NtHardCloseHandle(handle);
 }
 
-void NtSocketStartReceive(IoSocket* sock) {
+uint32_t NtSocketStartReceive(IoSocket* sock, bool mayAnswer) {
     CCritSectLock lock(&sock->conn.lock);
     if (sock->conn.handle < 0)
-        return;
+        return 0;
     NtConnAddRef(&sock->conn);
-    NtPollRead(sock, &sock->opRead, sock->buffer + sock->bytesHeld, IO_SOCKET_BUFFER_BYTES - sock->bytesHeld);
+    return NtPollRead(sock, &sock->opRead, sock->buffer + sock->bytesHeld, IO_SOCKET_BUFFER_BYTES - sock->bytesHeld,
+                      mayAnswer);
 }
 
 uint32_t IoSocketProtocolOf(const void* data, unsigned bytes) {

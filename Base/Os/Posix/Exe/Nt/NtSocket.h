@@ -62,7 +62,9 @@ struct NtSendOp {
 // Makes a socket object for an OS handle (or -1) with one reference.
 IoSocket* NtSocketCreate(int handle, uint32_t protocol, IoSocketNotifyFunc notifyProc);
 // Starts the next receive behind the bytes held; under nobody's lock.
-void NtSocketStartReceive(IoSocket* sock);
+// With mayAnswer, bytes already waiting are returned (the receive's
+// reference held) instead of completing through the port.
+uint32_t NtSocketStartReceive(IoSocket* sock, bool mayAnswer = false);
 // Hard-closes the handle (linger 0), under the socket's lock; pending polled
 // operations complete with 0 bytes.
 void NtSocketHardClose(IoSocket* sock);
@@ -76,7 +78,7 @@ int NtSocketRouteDispatch(IoSocket* sock);
 void NtSocketLeaveRouteWait(IoSocket* sock);
 
 // The poller, all under the socket's lock.
-void NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes);
+uint32_t NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes, bool mayAnswer);
 // False when the write could not be started (nothing is posted then).
 bool NtPollWrite(IoSocket* sock, NtOp* op, const uint8_t* data, uint32_t bytes);
 void NtPollConnect(IoSocket* sock, NtConnectOp* connect);
