@@ -20,13 +20,13 @@ struct Out {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, plus = false, blank = false, alt = false;
     int width = 0;
     int precision = -1;
 };
 
-void PutNumber(Out& out, const Spec& spec, uint64_t value, bool negative, unsigned base, bool upper,
+void PutNumber(Out& out, const Conversion& conv, uint64_t value, bool negative, unsigned base, bool upper,
                const char* prefix) {
     char digits[24];
     int count = 0;
@@ -35,21 +35,21 @@ void PutNumber(Out& out, const Spec& spec, uint64_t value, bool negative, unsign
         digits[count++] = set[value % base];
         value /= base;
     } while (value);
-    if (spec.precision == 0 && count == 1 && digits[0] == '0')
+    if (conv.precision == 0 && count == 1 && digits[0] == '0')
         count = 0;
 
-    char sign = negative ? '-' : spec.plus ? '+' : spec.blank ? ' ' : 0;
+    char sign = negative ? '-' : conv.plus ? '+' : conv.blank ? ' ' : 0;
     int prefixLength = 0;
     while (prefix && prefix[prefixLength])
         ++prefixLength;
-    int zeros = spec.precision > count ? spec.precision - count : 0;
+    int zeros = conv.precision > count ? conv.precision - count : 0;
     int length = count + zeros + prefixLength + (sign ? 1 : 0);
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    int pad = conv.width > length ? conv.width - length : 0;
+    if (conv.zero && !conv.left && conv.precision < 0) {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left)
+    if (!conv.left)
         out.Repeat(' ', pad);
     if (sign)
         out.Put(sign);
@@ -58,36 +58,36 @@ void PutNumber(Out& out, const Spec& spec, uint64_t value, bool negative, unsign
     out.Repeat('0', zeros);
     while (count)
         out.Put(digits[--count]);
-    if (spec.left)
+    if (conv.left)
         out.Repeat(' ', pad);
 }
 
-void PutPadded(Out& out, const Spec& spec, int length, bool before) {
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (before != spec.left)
+void PutPadded(Out& out, const Conversion& conv, int length, bool before) {
+    int pad = conv.width > length ? conv.width - length : 0;
+    if (before != conv.left)
         out.Repeat(' ', pad);
 }
 
-void PutString(Out& out, const Spec& spec, const char* text) {
+void PutString(Out& out, const Conversion& conv, const char* text) {
     if (!text)
         text = "(null)";
     int length = 0;
-    while (text[length] && (spec.precision < 0 || length < spec.precision))
+    while (text[length] && (conv.precision < 0 || length < conv.precision))
         ++length;
-    PutPadded(out, spec, length, true);
+    PutPadded(out, conv, length, true);
     for (int i = 0; i < length; ++i)
         out.Put(text[i]);
-    PutPadded(out, spec, length, false);
+    PutPadded(out, conv, length, false);
 }
 
 // UTF-16 text is written as UTF-8; width and precision count UTF-16 units.
-void PutString(Out& out, const Spec& spec, const char16_t* text) {
+void PutString(Out& out, const Conversion& conv, const char16_t* text) {
     if (!text)
         text = u"(null)";
     int length = 0;
-    while (text[length] && (spec.precision < 0 || length < spec.precision))
+    while (text[length] && (conv.precision < 0 || length < conv.precision))
         ++length;
-    PutPadded(out, spec, length, true);
+    PutPadded(out, conv, length, true);
     for (int i = 0; i < length; ++i) {
         uint32_t c = text[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
@@ -110,7 +110,7 @@ void PutString(Out& out, const Spec& spec, const char16_t* text) {
             out.Put(char(0x80 | (c & 0x3F)));
         }
     }
-    PutPadded(out, spec, length, false);
+    PutPadded(out, conv, length, false);
 }
 
 }  // namespace
@@ -124,43 +124,43 @@ size_t EdVPrintf(char* buffer, size_t capacity, const char* format, va_list args
             out.Put(*p);
             continue;
         }
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
             char f = p[1];
             if (f == '-')
-                spec.left = true;
+                conv.left = true;
             else if (f == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (f == '+')
-                spec.plus = true;
+                conv.plus = true;
             else if (f == ' ')
-                spec.blank = true;
+                conv.blank = true;
             else if (f == '#')
-                spec.alt = true;
+                conv.alt = true;
             else
                 break;
         }
         ++p;
         if (*p == '*') {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
+            conv.width = va_arg(args, int);
+            if (conv.width < 0) {
+                conv.left = true;
+                conv.width = -conv.width;
             }
             ++p;
         } else {
             while (*p >= '0' && *p <= '9')
-                spec.width = spec.width * 10 + (*p++ - '0');
+                conv.width = conv.width * 10 + (*p++ - '0');
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             if (*p == '*') {
-                spec.precision = va_arg(args, int);
+                conv.precision = va_arg(args, int);
                 ++p;
             } else {
                 while (*p >= '0' && *p <= '9')
-                    spec.precision = spec.precision * 10 + (*p++ - '0');
+                    conv.precision = conv.precision * 10 + (*p++ - '0');
             }
         }
         int longs = 0;
@@ -173,7 +173,7 @@ size_t EdVPrintf(char* buffer, size_t capacity, const char* format, va_list args
             case 'd':
             case 'i': {
                 int64_t value = longs ? va_arg(args, long) : va_arg(args, int);
-                PutNumber(out, spec, value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value), value < 0,
+                PutNumber(out, conv, value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value), value < 0,
                           10, false, nullptr);
                 break;
             }
@@ -182,12 +182,12 @@ size_t EdVPrintf(char* buffer, size_t capacity, const char* format, va_list args
             case 'X': {
                 uint64_t value = longs ? va_arg(args, unsigned long) : va_arg(args, unsigned);
                 unsigned base = *p == 'u' ? 10 : 16;
-                const char* prefix = (spec.alt && value && base == 16) ? (*p == 'x' ? "0x" : "0X") : nullptr;
-                PutNumber(out, spec, value, false, base, *p == 'X', prefix);
+                const char* prefix = (conv.alt && value && base == 16) ? (*p == 'x' ? "0x" : "0X") : nullptr;
+                PutNumber(out, conv, value, false, base, *p == 'X', prefix);
                 break;
             }
             case 'p': {
-                Spec pointer;
+                Conversion pointer;
                 pointer.precision = 16;
                 PutNumber(out, pointer, uintptr_t(va_arg(args, void*)), false, 16, false, nullptr);
                 break;
@@ -196,10 +196,10 @@ size_t EdVPrintf(char* buffer, size_t capacity, const char* format, va_list args
                 out.Put(char(va_arg(args, int)));
                 break;
             case 's':
-                PutString(out, spec, va_arg(args, const char*));
+                PutString(out, conv, va_arg(args, const char*));
                 break;
             case 'S':
-                PutString(out, spec, va_arg(args, const char16_t*));
+                PutString(out, conv, va_arg(args, const char16_t*));
                 break;
             case '%':
                 out.Put('%');
