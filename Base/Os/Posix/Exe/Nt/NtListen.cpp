@@ -69,7 +69,9 @@ void CloseConnect(NtConnectOp* connect) {
     NtSocketHardClose(sock);
 }
 
-uint32_t RouteTimer(uintptr_t) {
+}  // namespace
+
+uint32_t NtRouteTimerCallback(uintptr_t) {
     const uint32_t now = ExeTickMs();
     int collected[64];
     unsigned count = 0, closed = 0;
@@ -109,6 +111,8 @@ uint32_t RouteTimer(uintptr_t) {
         return EXE_TIMER_UNARMED;
     return left < ROUTE_TIMER_MIN_MS ? ROUTE_TIMER_MIN_MS : left;
 }
+
+namespace {
 
 ExeAddr PeerOf(int handle) {
     ExeAddr addr{};
@@ -246,7 +250,7 @@ void NtListenStart() {
         return;
     if (!s_routeWaitList) {
         s_routeWaitList = new TList<IoSocket>(LINK_OFFSET(IoSocket, routeLink));
-        ExeTimerCreate(&s_routeTimer, RouteTimer, EXE_TIMER_UNARMED, 0, nullptr);
+        ExeTimerCreate(&s_routeTimer, NtRouteTimerCallback, EXE_TIMER_UNARMED, 0, nullptr);
     }
     s_listenEvent = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     ASSERTMSG(s_listenEvent >= 0, "s_listenEvent");

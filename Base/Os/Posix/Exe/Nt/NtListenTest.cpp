@@ -1,7 +1,10 @@
 // Listening sockets on 127.0.0.1: direct accepts serving many connections at
 // once through the workers, and accepts routed by their first bytes.
 #include "Base/Os/Io.h"
+#include "Base/Os/Posix/Exe/ExeTick.h"
+#include "Base/Os/Posix/Exe/Nt/NtSocket.h"
 #include "Base/Os/Posix/Exe/Nt/NtSocketTestUtil.h"
+#include "Base/Os/Timer.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,30 @@ TEST(NtListen, FirstBytesThatNameNoRouteCloseTheSocket) {
         close(fd);
     }
     IoSocketRemoveRoute(3, 0, 77);
+    IoSocketStopListening(listen);
+}
+
+TEST(NtListen, SocketTimerClosesAcceptedSocketsThatNoRouteClaimed) {
+    IoListen* listen = IoSocketListen(0, nullptr, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    const uint32_t accepted = IoPerfGet(IOPERF_ACCEPTS);
+    int fd = PlainConnect(uint16_t(IoSocketGetListenPort(listen)));  // says nothing
+    ASSERT_GE(fd, 0);
+    auto until = steady_clock::now() + seconds(5);
+    while (IoPerfGet(IOPERF_ACCEPTS) == accepted && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_EQ(IoPerfGet(IOPERF_ACCEPTS), accepted + 1);
+
+    const uint32_t closed = IoPerfGet(IOPERF_UNROUTED_CLOSES);
+    g_exeTickOffset.fetch_add(9500);
+    EXPECT_EQ(NtRouteTimerCallback(0), 2000u);  // 500 ms left: at least 2000
+    EXPECT_EQ(IoPerfGet(IOPERF_UNROUTED_CLOSES), closed);
+    g_exeTickOffset.fetch_add(600);
+    EXPECT_EQ(NtRouteTimerCallback(0), EXE_TIMER_UNARMED);
+    g_exeTickOffset.fetch_sub(10100);
+    EXPECT_EQ(IoPerfGet(IOPERF_UNROUTED_CLOSES), closed + 1);
+    EXPECT_TRUE(PlainSeesEnd(fd));
+    close(fd);
     IoSocketStopListening(listen);
 }
 

@@ -95,3 +95,7 @@ void NtListenStop(uint32_t ms);
 CritSect* NtSocketPartLock();
 void NtConnectListInsert(NtConnectOp* connect);  // under the socket-part lock
 void NtConnectListRemove(NtConnectOp* connect);  // under the socket-part lock
+// The socket timer: closes accepted sockets that no route claimed within
+// 10000 ms; returns the time until the next one is due (at least 2000 ms) or
+// EXE_TIMER_UNARMED when none waits.
+uint32_t NtRouteTimerCallback(uintptr_t);
