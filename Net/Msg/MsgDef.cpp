@@ -127,7 +127,17 @@ struct MsgChannel {
 namespace {
 
 std::mutex s_channelLock;
-std::vector<MsgChannel*> s_channels;
+
+// At process exit the list releases every channel still listed.
+struct ChannelList : std::vector<MsgChannel*> {
+    ~ChannelList() {
+        std::lock_guard<std::mutex> guard(s_channelLock);
+        for (MsgChannel* channel : *this)
+            MsgChannelRelease(channel);
+        clear();
+    }
+};
+ChannelList s_channels;
 
 MsgChannel* ChannelFind(uint32_t protocol, const void* ownerKey) {
     for (MsgChannel* channel : s_channels)
