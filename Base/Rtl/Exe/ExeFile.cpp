@@ -185,6 +185,17 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
     return m;
 }
 
+void ExeFileArchiveAddRef(ExeFileArchive* m) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    ASSERT(m->refs);
+    ++m->refs;
+}
+
+bool ExeFileArchiveIsWritable(ExeFileArchive* m) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    return m->archive->writable;
+}
+
 void ExeFileArchiveRelease(ExeFileArchive* m) {
     ASSERT(m);
     std::unique_lock<std::mutex> hold(s_lock);

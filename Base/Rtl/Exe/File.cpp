@@ -1,0 +1,222 @@
+// Handles to archive streams and archives, and the archive search order.
+#include "Base/Rtl/Exe/File.h"
+
+#include "Base/Rtl/Assert.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t FILE_KEY = HandleKey("file");
+
+class CFileObject : public CHandleObject {
+public:
+    ~CFileObject() override {
+        if (m_archive)
+            ExeFileArchiveRelease(m_archive);
+    }
+    ExeFileArchive* m_archive = nullptr;
+    uint32_t m_fileId = 0;
+    uint8_t m_stream = 0;
+    uint32_t m_flags = 0;
+    uint32_t m_lockCount = 0;
+    bool m_loaded = false;
+    std::vector<uint8_t> m_content;  // the expanded content and two zero bytes
+};
+
+std::mutex s_registryLock;
+ExeFileArchive* s_default = nullptr;
+std::vector<ExeFileArchive*> s_secondary;
+
+CFileObject* Lookup(HandleRec* rec, const char* typeName) {
+    auto* object = static_cast<CFileObject*>(HandleLookup(rec, FILE_KEY));
+    ASSERT(object);
+    ASSERT(rec->typeName == typeName || !strcmp(rec->typeName, typeName));
+    return object;
+}
+
+CFileObject* FileOf(HFile file) {
+    return Lookup(HandleRecOf(file), "HFile");
+}
+
+ExeFileArchive* ArchiveOf(HArchive archive) {
+    if (archive)
+        return Lookup(HandleRecOf(archive), "HArchive")->m_archive;
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    ASSERT(s_default);
+    return s_default;
+}
+
+HFile MakeFile(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, uint32_t flags) {
+    auto* object = new CFileObject;
+    ExeFileArchiveAddRef(archive);
+    object->m_archive = archive;
+    object->m_fileId = fileId;
+    object->m_stream = stream;
+    object->m_flags = flags;
+    return HandleFromRec<HFile>(HandleCreate(object, "HFile", FILE_KEY));
+}
+
+}  // namespace
+
+HArchive FileOpenArchive(const char16_t fullPath[], uint32_t flags, uint32_t* error,
+                         ExeArchiveProgress progress, void* progressUser) {
+    ASSERT(!ExtractArchiveFileId(fullPath, nullptr));
+    ExeFileArchive* archive = ExeFileArchiveOpen(fullPath, flags, error, progress, progressUser);
+    if (!archive)
+        return nullptr;
+    auto* object = new CFileObject;
+    object->m_archive = archive;
+    object->m_flags = flags | FILE_OPEN_READ | (ExeFileArchiveIsWritable(archive) ? FILE_OPEN_WRITE : 0);
+    return HandleFromRec<HArchive>(HandleCreate(object, "HArchive", FILE_KEY));
+}
+
+void FileSetDefaultArchive(HArchive archive) {
+    ExeFileArchive* store = archive ? ArchiveOf(archive) : nullptr;
+    if (store)
+        ExeFileArchiveAddRef(store);
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    if (s_default)
+        ExeFileArchiveRelease(s_default);
+    s_default = store;
+}
+
+void FileAddArchive(HArchive archive) {
+    ExeFileArchive* store = ArchiveOf(archive);
+    ExeFileArchiveAddRef(store);
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    s_secondary.push_back(store);
+}
+
+void FileClearArchives() {
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    if (s_default)
+        ExeFileArchiveRelease(s_default);
+    s_default = nullptr;
+    for (ExeFileArchive* store : s_secondary)
+        ExeFileArchiveRelease(store);
+    s_secondary.clear();
+}
+
+HFile FileOpenStream(HArchive archive, uint32_t fileId, uint8_t stream, uint32_t flags, uint32_t* error) {
+    ASSERT(fileId);
+    uint32_t localError;
+    uint32_t& err = error ? *error : localError;
+    err = 0;
+    if (archive) {
+        CFileObject* source = Lookup(HandleRecOf(archive), "HArchive");
+        ASSERT(!(flags & (FILE_OPEN_READ | FILE_OPEN_WRITE) & ~source->m_flags));
+    }
+    std::vector<ExeFileArchive*> search;
+    if (archive) {
+        search.push_back(ArchiveOf(archive));
+    } else {
+        std::lock_guard<std::mutex> hold(s_registryLock);
+        ASSERT(s_default);
+        search.push_back(s_default);
+        if (!(flags & FILE_OPEN_WRITE))
+            search.insert(search.end(), s_secondary.rbegin(), s_secondary.rend());
+    }
+    if (flags & FILE_OPEN_WRITE)
+        return MakeFile(search[0], fileId, stream, flags);
+    for (ExeFileArchive* store : search)
+        if (ExeFileExists(store, fileId, stream))
+            return MakeFile(store, fileId, stream, flags);
+    err = FILE_ERROR_NOT_FOUND;
+    return nullptr;
+}
+
+HFile FileOpenId(uint32_t fileId, uint32_t flags, uint32_t* error) {
+    return FileOpenStream(nullptr, fileId, 0, flags, error);
+}
+
+HFile FileOpen(const char16_t path[], uint32_t flags, uint32_t* error) {
+    ASSERT(path);
+    uint8_t stream;
+    uint32_t fileId = ExtractArchiveFileId(path, &stream);
+    if (fileId)
+        return FileOpenStream(nullptr, fileId, stream, flags, error);
+    if (error)
+        *error = FILE_ERROR_BAD_PATH;
+    return nullptr;
+}
+
+const void* FileLockData(HFile file, uint32_t* bytes) {
+    ASSERT(bytes);
+    CFileObject* object = FileOf(file);
+    ASSERT(object->m_flags & FILE_OPEN_READ);
+    if (!object->m_loaded) {
+        if (ExeFileRead(object->m_archive, object->m_fileId, object->m_stream, &object->m_content) !=
+            EXE_FILE_READ_OK)
+            object->m_content.clear();
+        object->m_content.push_back(0);
+        object->m_content.push_back(0);
+        object->m_loaded = true;
+    }
+    ++object->m_lockCount;
+    *bytes = uint32_t(object->m_content.size() - 2);
+    return object->m_content.data();
+}
+
+void FileUnlockData(HFile file, const void* data) {
+    CFileObject* object = FileOf(file);
+    ASSERT(object->m_flags & FILE_OPEN_READ);
+    ASSERT(object->m_lockCount);
+    ASSERT(data == object->m_content.data());
+    --object->m_lockCount;
+}
+
+bool FileWrite(HFile file, const void* buffer, uint32_t bytes) {
+    ASSERT(buffer);
+    CFileObject* object = FileOf(file);
+    ASSERT(object->m_flags & FILE_OPEN_WRITE);
+    ASSERT(!object->m_lockCount);
+    object->m_loaded = false;
+    return ExeFileWrite(object->m_archive, object->m_fileId, object->m_stream, buffer, bytes, 0);
+}
+
+bool FileExistsId(HArchive archive, uint32_t fileId, uint8_t stream) {
+    ASSERT(fileId);
+    if (archive)
+        return ExeFileExists(ArchiveOf(archive), fileId, stream);
+    std::lock_guard<std::mutex> hold(s_registryLock);
+    ASSERT(s_default);
+    if (ExeFileExists(s_default, fileId, stream))
+        return true;
+    for (auto it = s_secondary.rbegin(); it != s_secondary.rend(); ++it)
+        if (ExeFileExists(*it, fileId, stream))
+            return true;
+    return false;
+}
+
+bool FileDelete(HArchive archive, uint32_t fileId) {
+    return ExeFileDelete(ArchiveOf(archive), fileId);
+}
+
+bool FileGetIdRange(HArchive archive, uint32_t fileId, uint32_t* lowestFileId, uint32_t* highestFileId) {
+    ASSERT(lowestFileId && highestFileId);
+    *lowestFileId = *highestFileId = 0;
+    if (archive)
+        return ExeFileGetIdRange(ArchiveOf(archive), fileId, lowestFileId, highestFileId);
+    std::vector<ExeFileArchive*> search;
+    {
+        std::lock_guard<std::mutex> hold(s_registryLock);
+        ASSERT(s_default);
+        search.push_back(s_default);
+        search.insert(search.end(), s_secondary.begin(), s_secondary.end());
+    }
+    for (ExeFileArchive* store : search)
+        if (ExeFileGetIdRange(store, fileId, lowestFileId, highestFileId))
+            return true;
+    return false;
+}
+
+void FileSetAutoCommit(HArchive archive, bool on) {
+    ExeFileSetAutoCommit(ArchiveOf(archive), on);
+}
+
+ExeFileArchive* FileGetStore(HArchive archive) {
+    return ArchiveOf(archive);
+}
