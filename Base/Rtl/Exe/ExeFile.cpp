@@ -8,6 +8,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Exe/ExeArchiveInt.h"
+#include "Base/Rtl/Exe/ExeFileDisk.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 
@@ -126,6 +127,10 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
     uint32_t& err = error ? *error : localError;
     err = 0;
     std::u16string path(fullPath);
+    if (ExeFileDiskIsOpen(fullPath)) {
+        err = FILE_ERROR_IN_USE;
+        return nullptr;
+    }
     {
         std::lock_guard<std::mutex> hold(s_lock);
         auto found = OpenFiles().find(path);
@@ -183,6 +188,11 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
     std::lock_guard<std::mutex> hold(s_lock);
     OpenFiles()[path] = m;
     return m;
+}
+
+bool ExeFileIsArchivePath(const char16_t fullPath[]) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    return OpenFiles().count(fullPath) != 0;
 }
 
 void ExeFileArchiveAddRef(ExeFileArchive* m) {

@@ -44,6 +44,7 @@ enum EExeFileRead : uint32_t {
 ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, uint32_t* error,
                                    ExeArchiveProgress progress, void* progressUser);
 void ExeFileArchiveAddRef(ExeFileArchive* archive);
+bool ExeFileIsArchivePath(const char16_t fullPath[]);
 bool ExeFileArchiveIsWritable(ExeFileArchive* archive);
 // Drops a reference; the last one waits for the commit in flight and closes
 // the file (truncated to the end of data when changed).

@@ -2,6 +2,7 @@
 #include "Base/Rtl/Exe/File.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Exe/ExeFileDisk.h"
 
 #include <cstring>
 #include <mutex>
@@ -16,8 +17,11 @@ public:
     ~CFileObject() override {
         if (m_archive)
             ExeFileArchiveRelease(m_archive);
+        if (m_standalone)
+            ExeFileDiskRelease(m_standalone);
     }
     ExeFileArchive* m_archive = nullptr;
+    ExeFileDisk* m_standalone = nullptr;
     uint32_t m_fileId = 0;
     uint8_t m_stream = 0;
     uint32_t m_flags = 0;
@@ -138,16 +142,31 @@ HFile FileOpen(const char16_t path[], uint32_t flags, uint32_t* error) {
     uint32_t fileId = ExtractArchiveFileId(path, &stream);
     if (fileId)
         return FileOpenStream(nullptr, fileId, stream, flags, error);
-    if (error)
-        *error = FILE_ERROR_BAD_PATH;
-    return nullptr;
+    if (path[0] != u'/') {
+        if (error)
+            *error = FILE_ERROR_BAD_PATH;
+        return nullptr;
+    }
+    ExeFileDisk* disk = ExeFileDiskOpen(path, flags, error);
+    if (!disk)
+        return nullptr;
+    auto* object = new CFileObject;
+    object->m_standalone = disk;
+    object->m_flags = flags;
+    return HandleFromRec<HFile>(HandleCreate(object, "HFile", FILE_KEY));
 }
 
 const void* FileLockData(HFile file, uint32_t* bytes) {
     ASSERT(bytes);
     CFileObject* object = FileOf(file);
     ASSERT(object->m_flags & FILE_OPEN_READ);
-    if (!object->m_loaded) {
+    if (object->m_standalone) {
+        const uint8_t* data = ExeFileDiskLockData(object->m_standalone, bytes);
+        object->m_content.assign(data, data + *bytes);
+        object->m_content.push_back(0);
+        object->m_content.push_back(0);
+        object->m_loaded = true;
+    } else if (!object->m_loaded) {
         if (ExeFileRead(object->m_archive, object->m_fileId, object->m_stream, &object->m_content) !=
             EXE_FILE_READ_OK)
             object->m_content.clear();
@@ -174,6 +193,10 @@ bool FileWrite(HFile file, const void* buffer, uint32_t bytes) {
     ASSERT(object->m_flags & FILE_OPEN_WRITE);
     ASSERT(!object->m_lockCount);
     object->m_loaded = false;
+    if (object->m_standalone) {
+        ExeFileDiskWrite(object->m_standalone, buffer, bytes, object->m_flags & FILE_OPEN_RESIZE);
+        return true;
+    }
     return ExeFileWrite(object->m_archive, object->m_fileId, object->m_stream, buffer, bytes, 0);
 }
 

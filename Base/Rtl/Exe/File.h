@@ -20,8 +20,8 @@ void FileSetDefaultArchive(HArchive archive);  // null clears it
 void FileAddArchive(HArchive archive);
 void FileClearArchives();
 
-// A file-id path opens that stream; other paths are disk files, not handled
-// here (error FILE_ERROR_BAD_PATH).
+// A file-id path opens that stream; a full path opens a stand-alone disk
+// file; anything else is error FILE_ERROR_BAD_PATH.
 HFile FileOpen(const char16_t path[], uint32_t flags, uint32_t* error);
 HFile FileOpenId(uint32_t fileId, uint32_t flags, uint32_t* error);
 // archive null: the default archive, and for reading the secondary ones after it.

@@ -92,9 +92,69 @@ TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {
     EXPECT_TRUE(FileDelete(nullptr, 41));
     EXPECT_TRUE(FileExistsId(nullptr, 41, 0));  // the snapshot still has it
     uint32_t error;
-    EXPECT_FALSE(FileOpen(u"/not/an/id", FILE_OPEN_READ, &error));
+    EXPECT_FALSE(FileOpen(u"relative/name", FILE_OPEN_READ, &error));
     EXPECT_EQ(error, FILE_ERROR_BAD_PATH);
     HandleClose(HandleRecOf(data));
+}
+
+}  // namespace
+
+namespace {
+
+off_t DiskLength(const std::u16string& path) {
+    std::string native(path.begin(), path.end());
+    FILE* f = fopen(native.c_str(), "rb");
+    if (!f)
+        return -1;
+    fseek(f, 0, SEEK_END);
+    off_t length = ftell(f);
+    fclose(f);
+    return length;
+}
+
+TEST_F(FileTest, StandaloneFilesFollowTheirContent) {
+    std::u16string path = Path("Prefs.ini");
+    struct Step {
+        const char* text;
+        uint32_t flags;
+    };
+    const Step steps[] = {
+        {"first version", FILE_OPEN_WRITE | FILE_OPEN_RESIZE},
+        {"short", FILE_OPEN_WRITE | FILE_OPEN_RESIZE},
+        {"a much longer third version", FILE_OPEN_WRITE | FILE_OPEN_RESIZE},
+        {"tiny", FILE_OPEN_WRITE},  // without resize the length follows at close
+    };
+    for (const Step& step : steps) {
+        HFile file = FileOpen(path.c_str(), step.flags | FILE_OPEN_READ, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(FileWrite(file, step.text, uint32_t(strlen(step.text))));
+        uint32_t bytes;
+        auto* content = static_cast<const char*>(FileLockData(file, &bytes));
+        EXPECT_EQ(std::string(content, bytes), step.text);
+        FileUnlockData(file, content);
+        // A second handle shares the content.
+        HFile other = FileOpen(path.c_str(), FILE_OPEN_READ, nullptr);
+        ASSERT_TRUE(other);
+        HandleClose(HandleRecOf(other));
+        HandleClose(HandleRecOf(file));
+        EXPECT_EQ(DiskLength(path), off_t(strlen(step.text)));
+    }
+    HFile file = FileOpen(path.c_str(), FILE_OPEN_READ, nullptr);
+    uint32_t bytes;
+    auto* content = static_cast<const char*>(FileLockData(file, &bytes));
+    EXPECT_EQ(std::string(content, bytes), "tiny");
+    FileUnlockData(file, content);
+
+    // Open as a disk file: not also an archive, and the reverse.
+    uint32_t error = 0;
+    EXPECT_FALSE(FileOpenArchive(path.c_str(), FILE_OPEN_WRITE, &error, nullptr, nullptr));
+    EXPECT_EQ(error, FILE_ERROR_IN_USE);
+    HandleClose(HandleRecOf(file));
+    HArchive archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    EXPECT_FALSE(FileOpen(Path("Hm.dat").c_str(), FILE_OPEN_READ, &error));
+    EXPECT_EQ(error, FILE_ERROR_IN_USE);
+    HandleClose(HandleRecOf(archive));
 }
 
 }  // namespace
