@@ -92,8 +92,9 @@ void ConnSetSessionKey(MsgConn* conn, const uint8_t key[MSG_SESSION_KEY_BYTES]) 
     TArray<uint8_t> folded;
     CryptKeyFold(CRYPT_ALG_RC4, MSG_SESSION_KEY_BYTES, key, &folded);
     conn->recvCipher = CryptKeyCreate(CRYPT_ALG_RC4, CRYPT_FOLD_BYTES, folded.Ptr());
-    // Both directions start from the same state: the servers expect it.
-    conn->sendCipher = CryptKeyDuplicate(conn->recvCipher);
+    // Both directions start from the same state (the servers expect it) but
+    // run as two streams.
+    conn->sendCipher = CryptKeyCreate(CRYPT_ALG_RC4, CRYPT_FOLD_BYTES, folded.Ptr());
     OsWipeMemory(folded.Ptr(), folded.Count());
     conn->mode = MSGCONN_MODE_ENCRYPTED;
 }

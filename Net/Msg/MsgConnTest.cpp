@@ -89,6 +89,17 @@ TEST_F(MsgConnTest, KeyExchangeAndEveryFieldTypeBothWays) {
         ASSERT_EQ(s_clientGot.size(), seed + 1);
         EXPECT_STREQ(TestAllCompare(msg, s_clientGot.back().data()), "") << seed;
     }
+    // Both ends send before either receives: the two directions are
+    // separate streams.
+    TestAllMsg msg;
+    TestAllFill(&msg, 3, TEST_MSG_ALL);
+    MsgConnSend(conn, sizeof(msg), &msg);
+    MsgConnFlush(conn);
+    MsgConnSend(realm.Conn(), sizeof(msg), &msg);
+    MsgConnFlush(realm.Conn());
+    std::vector<uint8_t> up = clientOut.Take(), down = realmOut.Take();
+    EXPECT_EQ(realm.Recv(up.data(), (unsigned)up.size()), 1);
+    EXPECT_EQ(MsgConnRecv(conn, down.data(), (unsigned)down.size(), nullptr), 1);
     MsgConnClose(conn);
 }
 
