@@ -587,3 +587,68 @@ TEST(ExeArchive, RandomDamageNeverCrashes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites the directory slot of fileId in an image, fixing both CRCs so
+// that only the disagreement between table and directory remains.
+void EditDirectory(std::vector<uint8_t>& image, uint32_t fileId, uint32_t newFileId, uint32_t newMftIndex) {
+    uint64_t mftOffset = ExeGetU64(&image[16]);
+    uint32_t mftBytes = ExeGetU32(&image[24]);
+    uint8_t* table = &image[mftOffset];
+    ExeMftEntry dir = ExeEntryDecode(table + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
+    for (uint32_t at = 0; at < dir.size; at += 8) {
+        if (ExeGetU32(&image[dir.offset + at]) == fileId) {
+            ExePutU32(&image[dir.offset + at], newFileId);
+            ExePutU32(&image[dir.offset + at + 4], newMftIndex);
+        }
+    }
+    dir.crc = CrcCalc(0, &image[dir.offset], dir.size);
+    ExeEntryEncode(dir, table + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
+    ExeMftEntry mft = ExeEntryDecode(table + INDEX_MFT * MFT_ENTRY_BYTES);
+    uint32_t crc = CrcCalc(0, table, INDEX_MFT * MFT_ENTRY_BYTES);
+    mft.crc =
+        CrcCalc(crc, table + (INDEX_MFT + 1) * MFT_ENTRY_BYTES, mftBytes - (INDEX_MFT + 1) * MFT_ENTRY_BYTES);
+    ExeEntryEncode(mft, table + INDEX_MFT * MFT_ENTRY_BYTES);
+}
+
+TEST(ExeArchive, TableAndDirectoryDisagreementsAreRemoved) {
+    Model model;
+    const std::vector<uint8_t> good = SmallArchive(&model);
+    struct Case {
+        const char* name;
+        uint32_t fileId, newFileId, newMftIndex;
+        uint32_t gone;  // the id that must have disappeared
+    };
+    const Case cases[] = {
+        {"table entry no id names", 5, 0, 0, 5},
+        {"id naming a fixed entry", 6, 6, 2, 6},
+        {"id naming an entry past the table", 7, 7, 100000, 7},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> image = good;
+        EditDirectory(image, c.fileId, c.newFileId, c.newMftIndex);
+        CMemDisk disk(image);
+        EArchiveOpenResult result;
+        ExeArchive* archive = disk.Open(true, &result);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_FALSE(archive->repaired) << c.name;
+        EXPECT_FALSE(ExeArchiveFind(archive, c.gone, 0, nullptr)) << c.name;
+        Model expected = model;
+        expected.Delete(c.gone);
+        ExpectHolds(archive, disk.Cache(), expected);
+        // The next change commits the cleaned index; the freed regions are reusable.
+        uint8_t byte = 1;
+        ASSERT_TRUE(ExeArchiveWriteStream(archive, 999, 0, nullptr, &byte, 1, 0));
+        disk.Pump();
+        ExeArchiveClose(archive, nullptr);
+        CMemDisk again(disk.Cache());
+        archive = again.Open(false, &result);
+        ASSERT_TRUE(archive) << c.name;
+        expected.Write(999, 0, Blob{{1}, 0});
+        ExpectHolds(archive, again.Cache(), expected);
+        ExeArchiveClose(archive, nullptr);
+    }
+}
+
+}  // namespace
