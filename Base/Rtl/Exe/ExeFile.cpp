@@ -157,7 +157,7 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
             delete m;
             return nullptr;
         }
-        bool writable = !IoFileIsReadOnly(m->file);
+        bool writable = wantWrite && !IoFileIsReadOnly(m->file);
         EArchiveOpenResult result;
         {
             // Completions of the open's first commit wait for the lock until
