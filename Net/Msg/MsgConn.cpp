@@ -16,6 +16,7 @@
 #include "Base/Rtl/Time.h"
 #include "Net/Msg/MsgEntropy.h"
 #include "Net/Msg/MsgKey.h"
+#include "Net/Msg/MsgPerf.h"
 
 struct MsgQueue {
     MsgConn* pending = nullptr;  // singly linked through MsgConn::queueNext
@@ -104,6 +105,7 @@ void ConnWriteOut(MsgConn* conn) {
     CryptKeyProcess(conn->sendCipher, &conn->cipherBuffer, conn->sendBytes, conn->sendBuffer);
     if (conn->transport)
         conn->transport->Write(conn->cipherBuffer.Ptr(), conn->sendBytes);
+    MsgPerfAddBytes(MSG_PERF_SEND, conn->sendBytes + MSGCONN_PACKET_OVERHEAD);
     conn->sendBytes = 0;
 }
 
@@ -486,6 +488,7 @@ void MsgConnClose(MsgConn* conn) {
 
 int MsgConnRecv(MsgConn* conn, const void* data, unsigned bytes, void* param) {
     ASSERT(conn && (data || !bytes));
+    MsgPerfAddBytes(MSG_PERF_RECV, bytes + MSGCONN_PACKET_OVERHEAD);
     if (!conn->recvEnabled)
         return 0;
     const uint8_t* in = static_cast<const uint8_t*>(data);
