@@ -2,6 +2,8 @@
 // CBTree against std::multimap (insert, find, remove of random keys) and
 // TPool against the heap (allocate and free in batches). Prints the time
 // ratio of each pair after the run.
+#include "bench/BenchRatio.h"
+
 #include "Base/Rtl/BTree.h"
 #include "Base/Rtl/TPool.h"
 
@@ -107,34 +109,16 @@ BENCHMARK(BM_Multimap)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_Pool)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_Heap)->Arg(1000)->Arg(100000);
 
-// Keeps each run's time per iteration so the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char ours[], const char peer[], const char arg[]) {
-        const std::string a = std::string(ours) + "/" + arg;
-        const std::string b = std::string(peer) + "/" + arg;
-        if (m_times.count(a) && m_times.count(b) && m_times[b] > 0)
-            printf("ratio %s / %s at %s: %.2f\n", ours, peer, arg, m_times[a] / m_times[b]);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"1000", "100000"}) {
-        reporter.PrintRatio("BM_BTree", "BM_Multimap", arg);
-        reporter.PrintRatio("BM_Pool", "BM_Heap", arg);
+        reporter.PrintSpeedRatio("BM_BTree", "BM_Multimap", arg);
+        reporter.PrintSpeedRatio("BM_Pool", "BM_Heap", arg);
     }
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,8 @@
 // libsquish (range fit, cluster fit) and stb_dxt on the same pixels in one run,
 // every codec block by block on one thread.
 // Prints megapixels per second and the time ratio of each pair.
+#include "bench/BenchRatio.h"
+
 #include "Engine/Gr/Img/ImgDxtLevel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 
@@ -182,36 +184,18 @@ BENCHMARK(BM_SquishRangeEncode)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SquishClusterEncode)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbEncode)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char ours[], const char peer[], const char arg[]) {
-        const std::string a = std::string(ours) + "/" + arg;
-        const std::string b = std::string(peer) + "/" + arg;
-        if (m_times.count(a) && m_times.count(b) && m_times[b] > 0)
-            printf("DXT%s: %s takes %.2f times the time of %s\n", arg, ours, m_times[a] / m_times[b], peer);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"1", "5"}) {
-        reporter.PrintRatio("BM_OursDecode", "BM_SquishDecode", arg);
-        reporter.PrintRatio("BM_OursEncode", "BM_SquishRangeEncode", arg);
-        reporter.PrintRatio("BM_OursEncode", "BM_SquishClusterEncode", arg);
-        reporter.PrintRatio("BM_OursEncode", "BM_StbEncode", arg);
+        reporter.PrintSpeedRatio("BM_OursDecode", "BM_SquishDecode", arg);
+        reporter.PrintSpeedRatio("BM_OursEncode", "BM_SquishRangeEncode", arg);
+        reporter.PrintSpeedRatio("BM_OursEncode", "BM_SquishClusterEncode", arg);
+        reporter.PrintSpeedRatio("BM_OursEncode", "BM_StbEncode", arg);
     }
     benchmark::Shutdown();
     return 0;
