@@ -11,6 +11,10 @@ namespace {
 
 std::atomic<bool> s_release;
 
+// Other tests leave I/O workers and timers running in the same process; a
+// parameter no other thread uses identifies this test's thread.
+constexpr uintptr_t kParam = 0x7E57A11Eu;
+
 uint32_t WaitForRelease(ExeThread* thread) {
     while (!s_release.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -20,12 +24,12 @@ uint32_t WaitForRelease(ExeThread* thread) {
 TEST(ExeThread, IsNamedListedAndCountedWhileItRuns) {
     s_release.store(false);
     uint32_t started = IoPerfGet(IOPERF_THREADS_STARTED);
-    HExeThread handle = ExeThreadCreate(WaitForRelease, 7, u"A-very-long-thread-name");
+    HExeThread handle = ExeThreadCreate(WaitForRelease, kParam, u"A-very-long-thread-name");
 
     ExeThreadListLock();
     ExeThread* found = nullptr;
     for (ExeThread* thread = ExeThreadListFirst(); thread; thread = thread->next) {
-        if (thread->param == 7)
+        if (thread->param == kParam)
             found = thread;
     }
     ASSERT_NE(found, nullptr);
@@ -46,7 +50,7 @@ TEST(ExeThread, IsNamedListedAndCountedWhileItRuns) {
 
     ExeThreadListLock();
     for (ExeThread* thread = ExeThreadListFirst(); thread; thread = thread->next)
-        EXPECT_NE(thread->param, 7u);
+        EXPECT_NE(thread->param, kParam);
     ExeThreadListUnlock();
 }
 
