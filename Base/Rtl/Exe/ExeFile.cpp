@@ -113,6 +113,14 @@ std::string Native(const std::u16string& path) {
     return out;
 }
 
+// Logs a stream that failed its check and, on a writable archive, marks the
+// archive so that its next open verifies every stream. Called with the lock held.
+void ReportCorrupt(ExeFileArchive* m, uint32_t fileId, uint8_t stream) {
+    LogWrite(LOG_ERROR, "File 0x%x stream 0x%x is corrupt", fileId, unsigned(stream));
+    if (m->archive->writable)
+        ExeArchiveMarkCorrupt(m->archive);
+}
+
 // Waits, with the lock held by hold, until no flush or marker is in flight.
 void WaitIdle(std::unique_lock<std::mutex>& hold, ExeFileArchive* m) {
     s_changed.wait(hold, [&] { return m->ioCount == 0; });
@@ -286,10 +294,18 @@ bool ExeFileWrite(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void
     } else if (bytes) {
         memcpy(stored.data(), data, bytes);
     }
+    return ExeFileWriteStored(m, fileId, stream, stored.data(), storedBytes, extra);
+}
+
+bool ExeFileWriteStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void* data, uint32_t bytes,
+                        uint16_t extraBytes) {
+    ASSERT(m && fileId);
+    ASSERT(data || !bytes);
+    ASSERT(extraBytes <= bytes);
     std::lock_guard<std::mutex> hold(s_lock);
     ASSERT(m->archive->writable);
     m->modified = true;
-    return ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, stored.data(), storedBytes, extra);
+    return ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, data, bytes, extraBytes);
 }
 
 bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
@@ -322,9 +338,11 @@ bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
     return CmpDecompress(content->data(), expanded, stored, payload, nullptr, 0);
 }
 
-EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std::vector<uint8_t>* content) {
-    ASSERT(m && fileId && content);
-    content->clear();
+EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
+                               std::vector<uint8_t>* stored, uint16_t* extraBytes) {
+    ASSERT(m && fileId && stored && extraBytes);
+    stored->clear();
+    *extraBytes = 0;
     std::unique_lock<std::mutex> hold(s_lock);
     uint32_t index, bytes;
     uint16_t extra;
@@ -333,23 +351,35 @@ EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std
     uint64_t offset;
     uint32_t crc;
     ExeArchiveGetStream(m->archive, index, &offset, &bytes, &crc);
-    std::vector<uint8_t> stored(bytes);
-    bool good = true;
+    stored->resize(bytes);
     if (bytes) {
         PendingRead read;
-        IoFileRead(m->file, offset, stored.data(), bytes, IO_FILE_RW_NOTIFY,
+        IoFileRead(m->file, offset, stored->data(), bytes, IO_FILE_RW_NOTIFY,
                    reinterpret_cast<uintptr_t>(&read));
         s_changed.wait(hold, [&] { return read.done; });
-        good = !read.error && CrcCalc(0, stored.data(), bytes) == crc;
+        if (read.error || CrcCalc(0, stored->data(), bytes) != crc) {
+            stored->clear();
+            ReportCorrupt(m, fileId, stream);
+            return EXE_FILE_READ_CORRUPT;
+        }
     }
-    if (good)
-        good = ExeFileExpand(stored.data(), bytes, extra, content);
-    if (good)
+    *extraBytes = extra;
+    return EXE_FILE_READ_OK;
+}
+
+EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std::vector<uint8_t>* content) {
+    ASSERT(m && fileId && content);
+    content->clear();
+    std::vector<uint8_t> stored;
+    uint16_t extra;
+    EExeFileRead result = ExeFileReadStored(m, fileId, stream, &stored, &extra);
+    if (result != EXE_FILE_READ_OK)
+        return result;
+    if (ExeFileExpand(stored.data(), uint32_t(stored.size()), extra, content))
         return EXE_FILE_READ_OK;
     content->clear();
-    LogWrite(LOG_ERROR, "File 0x%x stream 0x%x is corrupt", fileId, unsigned(stream));
-    if (m->archive->writable)
-        ExeArchiveMarkCorrupt(m->archive);
+    std::lock_guard<std::mutex> hold(s_lock);
+    ReportCorrupt(m, fileId, stream);
     return EXE_FILE_READ_CORRUPT;
 }
 

@@ -65,6 +65,15 @@ bool ExeFileWrite(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, cons
 // Reads a stream's whole content, expanded, into content.
 EExeFileRead ExeFileRead(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
                          std::vector<uint8_t>* content);
+// The stored bytes of a stream as they are (payload and trailer) and the
+// trailer's length, CRC-checked but not expanded: for copying between
+// archives. A corrupt stream gives no bytes and is reported as ExeFileRead does.
+EExeFileRead ExeFileReadStored(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
+                               std::vector<uint8_t>* stored, uint16_t* extraBytes);
+// Stores bytes that are already in stored form (extraBytes of trailer at
+// their end) as a stream's whole content; false as ExeFileWrite.
+bool ExeFileWriteStored(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, const void* data,
+                        uint32_t bytes, uint16_t extraBytes);
 // Expands stored bytes (payload and trailer of extraBytes): false when the
 // trailer or the payload is corrupt.
 bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes, std::vector<uint8_t>* content);
