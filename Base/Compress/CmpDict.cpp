@@ -19,12 +19,14 @@ constexpr uint32_t DELTA_HASH_BITS = 18;
 // stops at every CANDIDATE_CHECK-th once its match is good enough; the
 // search one position after a match of LAZY_GOOD bytes tests a quarter as
 // many, and none follows a match of LAZY_STOP bytes; a window match of
-// NICE_LENGTH bytes ends its search.
+// NICE_LENGTH bytes ends its search. A 3-byte match further back than
+// TOO_FAR costs more bits than its three literals and is not taken.
 constexpr uint32_t MAX_CANDIDATES = 128;
 constexpr uint32_t CANDIDATE_CHECK = 32;
 constexpr uint32_t LAZY_GOOD = 8;
-constexpr uint32_t LAZY_STOP = 32;
+constexpr uint32_t LAZY_STOP = 16;
 constexpr uint32_t NICE_LENGTH = 128;
+constexpr uint32_t TOO_FAR = 4096;
 constexpr uint32_t WINDOW_GOOD_ENOUGH = 9;
 constexpr uint32_t DELTA_GOOD_ENOUGH = 12;
 
@@ -80,6 +82,11 @@ constexpr auto s_hashTable = CmpMakeHashTable();
 
 inline uint32_t CmpHash3(const uint8_t* p) {
     return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << WINDOW_HASH_BITS) - 1);
+}
+inline uint32_t CmpHash4(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return (v * 0x9E3779B1u) >> (32 - WINDOW_HASH_BITS);
 }
 inline uint32_t CmpHash6(const uint8_t* p) {
     return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] +
@@ -137,6 +144,7 @@ public:
           m_oldBytes(m_delta ? oldSourceBytes : 0),
           m_mainSymbols(m_delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW),
           m_head(1u << WINDOW_HASH_BITS, NO_POS),
+          m_head3(1u << WINDOW_HASH_BITS, NO_POS),
           m_link(CMP_WINDOW_SIZE, 0) {
         m_tokens.reserve(16384);
     }
@@ -162,6 +170,7 @@ private:
     uint32_t m_mainSymbols;
 
     std::vector<uint32_t> m_head;
+    std::vector<uint32_t> m_head3;
     std::vector<uint16_t> m_link;
     std::vector<uint32_t> m_deltaHead;
     std::vector<uint32_t> m_deltaLink;
@@ -184,12 +193,17 @@ void CCmpEncoder::IndexOldData() {
     }
 }
 
-// Links hold the distance back to the previous position with the same hash
-// (0: none within the window), which keeps the chain table small.
+// Window positions are chained by the hash of their first 4 bytes, so a walk
+// meets far fewer candidates than it would over 3-byte hashes; 3-byte
+// matches come from a second table that keeps only the latest position of
+// each 3-byte hash. Links hold the distance back to the previous position
+// with the same hash (0: none within the window), which keeps the chain table
+// small.
 inline void CCmpEncoder::EnterWindow(uint32_t p) {
     if (p + MIN_LENGTH >= m_srcBytes)
         return;
-    uint32_t h = CmpHash3(m_src + p);
+    m_head3[CmpHash3(m_src + p)] = p;
+    uint32_t h = CmpHash4(m_src + p);
     uint32_t prev = m_head[h];
     m_link[p & (CMP_WINDOW_SIZE - 1)] =
         prev != NO_POS && p - prev <= CMP_WINDOW_SIZE ? (uint16_t)(p - prev) : (uint16_t)0;
@@ -205,7 +219,18 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
     const uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
     const uint32_t nice = limit < NICE_LENGTH ? limit : NICE_LENGTH;
     uint32_t best = MIN_LENGTH - 1;
-    uint32_t q = m_head[CmpHash3(cur)];
+    uint32_t q3 = m_head3[CmpHash3(cur)];
+    if (q3 != NO_POS && q3 >= minPos && p - q3 <= TOO_FAR && memcmp(m_src + q3, cur, 3) == 0) {
+        best = 3 + CmpMatchLength(m_src + q3 + 3, cur + 3, limit - 3);
+        found.kind = CmpMatchKind::Window;
+        found.length = best;
+        found.distance = p - q3;
+        if (best >= nice)
+            return found;
+    }
+    if (p + 4 > m_srcBytes)
+        return found;
+    uint32_t q = m_head[CmpHash4(cur)];
     if (q == NO_POS || q < minPos)
         return found;
     // Candidates must agree on the two bytes that end the best match so far
