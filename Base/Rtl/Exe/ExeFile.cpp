@@ -27,6 +27,7 @@ struct ExeFileArchive {
     uint32_t flags = 0;
     bool modified = false;
     uint32_t ioCount = 0;  // flushes and markers in flight
+    uint64_t time = 0;     // the disk file's last-write time at open
 };
 
 namespace {
@@ -160,7 +161,8 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
     m->flags = flags;
     for (int attempt = 0; attempt < 2; ++attempt) {
         uint64_t size = 0;
-        m->file = IoFileOpen(fullPath, ioFlags, Notify, &err, reinterpret_cast<uintptr_t>(m), &size, nullptr);
+        m->file =
+            IoFileOpen(fullPath, ioFlags, Notify, &err, reinterpret_cast<uintptr_t>(m), &size, &m->time);
         if (!m->file) {
             delete m;
             return nullptr;
@@ -212,6 +214,11 @@ void ExeFileArchiveAddRef(ExeFileArchive* m) {
 bool ExeFileArchiveIsWritable(ExeFileArchive* m) {
     std::lock_guard<std::mutex> hold(s_lock);
     return m->archive->writable;
+}
+
+uint64_t ExeFileArchiveGetTime(ExeFileArchive* m) {
+    ASSERT(m);
+    return m->time;
 }
 
 void ExeFileArchiveRelease(ExeFileArchive* m) {

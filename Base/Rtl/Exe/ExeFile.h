@@ -46,6 +46,8 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
 void ExeFileArchiveAddRef(ExeFileArchive* archive);
 bool ExeFileIsArchivePath(const char16_t fullPath[]);
 bool ExeFileArchiveIsWritable(ExeFileArchive* archive);
+// The archive file's last-write time when it was opened (100 ns units since 1601).
+uint64_t ExeFileArchiveGetTime(ExeFileArchive* archive);
 // Drops a reference; the last one waits for the commit in flight and closes
 // the file (truncated to the end of data when changed).
 void ExeFileArchiveRelease(ExeFileArchive* archive);

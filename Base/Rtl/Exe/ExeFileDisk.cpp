@@ -3,6 +3,7 @@
 #include "Base/Rtl/Exe/ExeFileDisk.h"
 
 #include "Base/Os/IoFile.h"
+#include "Base/Os/OsPath.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Log.h"
@@ -154,4 +155,27 @@ void ExeFileDiskRelease(ExeFileDisk* disk) {
     bool cut = disk->logical < disk->extent && !IoFileIsReadOnly(disk->file);
     IoFileClose(disk->file, cut ? disk->logical : IO_FILE_DONT_TRUNCATE);
     delete disk;
+}
+
+bool ExeFileDiskDelete(const char16_t fullPath[], uint32_t* error) {
+    ASSERT(fullPath);
+    uint32_t localError;
+    uint32_t& err = error ? *error : localError;
+    err = 0;
+    if (ExeFileIsArchivePath(fullPath)) {
+        err = FILE_ERROR_IN_USE;
+        return false;
+    }
+    // Held across the check and the deletion, so no disk open of this path slips in between.
+    std::lock_guard<std::mutex> hold(s_lock);
+    if (OpenDisks().count(fullPath)) {
+        err = FILE_ERROR_IN_USE;
+        return false;
+    }
+    if (!PathDeleteFile(fullPath)) {
+        LogWrite(LOG_DEBUG, "Disk file could not be deleted");
+        err = FILE_ERROR_DELETE;
+        return false;
+    }
+    return true;
 }

@@ -19,3 +19,6 @@ uint64_t ExeFileDiskGetTime(ExeFileDisk* disk);
 // The last release waits for the writes and closes the file, cut to the content's length.
 void ExeFileDiskRelease(ExeFileDisk* disk);
 bool ExeFileDiskIsOpen(const char16_t fullPath[]);
+// Deletes the disk file at a full path. False with error 5 when the path is
+// open in this process (as a disk file or an archive), 4 when the deletion fails.
+bool ExeFileDiskDelete(const char16_t fullPath[], uint32_t* error);

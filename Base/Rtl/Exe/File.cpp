@@ -1,10 +1,16 @@
 // Handles to archive streams and archives, and the archive search order.
 #include "Base/Rtl/Exe/File.h"
 
+#include "Base/Os/OsPath.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/ExeFileDisk.h"
+#include "Base/Rtl/Mem.h"
+#include "Base/Rtl/TArray.h"
+#include "Base/Rtl/TextFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -27,7 +33,8 @@ public:
     uint32_t m_flags = 0;
     uint32_t m_lockCount = 0;
     bool m_loaded = false;
-    std::vector<uint8_t> m_content;  // the expanded content and two zero bytes
+    std::vector<uint8_t> m_content;                          // the expanded content and two zero bytes
+    std::vector<std::unique_ptr<TArray<char16_t>>> m_texts;  // FileReadText results not yet released
 };
 
 std::mutex s_registryLock;
@@ -65,10 +72,16 @@ HFile MakeFile(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, uint32_
 
 }  // namespace
 
-HArchive FileOpenArchive(const char16_t fullPath[], uint32_t flags, uint32_t* error,
-                         ExeArchiveProgress progress, void* progressUser) {
-    ASSERT(!ExtractArchiveFileId(fullPath, nullptr));
-    ExeFileArchive* archive = ExeFileArchiveOpen(fullPath, flags, error, progress, progressUser);
+HArchive FileOpenArchive(const char16_t path[], uint32_t flags, uint32_t* error, ExeArchiveProgress progress,
+                         void* progressUser) {
+    ASSERT(!ExtractArchiveFileId(path, nullptr));
+    char16_t full[MAX_PATH];
+    if (!PathGetFull(full, path, MAX_PATH)) {
+        if (error)
+            *error = FILE_ERROR_BAD_PATH;
+        return nullptr;
+    }
+    ExeFileArchive* archive = ExeFileArchiveOpen(full, flags, error, progress, progressUser);
     if (!archive)
         return nullptr;
     auto* object = new CFileObject;
@@ -142,12 +155,14 @@ HFile FileOpen(const char16_t path[], uint32_t flags, uint32_t* error) {
     uint32_t fileId = ExtractArchiveFileId(path, &stream);
     if (fileId)
         return FileOpenStream(nullptr, fileId, stream, flags, error);
-    if (path[0] != u'/') {
+    // One full path per file, so that the open-file table sees every name of it.
+    char16_t full[MAX_PATH];
+    if (!PathGetFull(full, path, MAX_PATH)) {
         if (error)
             *error = FILE_ERROR_BAD_PATH;
         return nullptr;
     }
-    ExeFileDisk* disk = ExeFileDiskOpen(path, flags, error);
+    ExeFileDisk* disk = ExeFileDiskOpen(full, flags, error);
     if (!disk)
         return nullptr;
     auto* object = new CFileObject;
@@ -161,6 +176,12 @@ const void* FileLockData(HFile file, uint32_t* bytes) {
     CFileObject* object = FileOf(file);
     ASSERT(object->m_flags & FILE_OPEN_READ);
     if (object->m_standalone) {
+        // Refreshed only while no earlier result is held, which must stay valid.
+        if (object->m_lockCount) {
+            ++object->m_lockCount;
+            *bytes = uint32_t(object->m_content.size() - 2);
+            return object->m_content.data();
+        }
         const uint8_t* data = ExeFileDiskLockData(object->m_standalone, bytes);
         object->m_content.assign(data, data + *bytes);
         object->m_content.push_back(0);
@@ -183,8 +204,34 @@ void FileUnlockData(HFile file, const void* data) {
     CFileObject* object = FileOf(file);
     ASSERT(object->m_flags & FILE_OPEN_READ);
     ASSERT(object->m_lockCount);
-    ASSERT(data == object->m_content.data());
+    if (data != object->m_content.data()) {
+        auto& texts = object->m_texts;
+        auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t->Ptr() == data; });
+        ASSERT(text != texts.end());
+        texts.erase(text);
+    }
     --object->m_lockCount;
+}
+
+const char16_t* FileReadText(HFile file, uint32_t* bytes) {
+    ASSERT(bytes);
+    uint32_t raw;
+    const void* data = FileLockData(file, &raw);
+    auto text = std::make_unique<TArray<char16_t>>();
+    TextFileDecode(static_cast<const uint8_t*>(data), raw, text.get());
+    FileUnlockData(file, data);
+    *bytes = uint32_t(text->Bytes());
+    text->Add(0);
+    CFileObject* object = FileOf(file);
+    object->m_texts.push_back(std::move(text));
+    ++object->m_lockCount;
+    return object->m_texts.back()->Ptr();
+}
+
+uint64_t FileGetTime(HFile file) {
+    CFileObject* object = FileOf(file);
+    return object->m_standalone ? ExeFileDiskGetTime(object->m_standalone)
+                                : ExeFileArchiveGetTime(object->m_archive);
 }
 
 bool FileWrite(HFile file, const void* buffer, uint32_t bytes) {
@@ -242,4 +289,27 @@ void FileSetAutoCommit(HArchive archive, bool on) {
 
 ExeFileArchive* FileGetStore(HArchive archive) {
     return ArchiveOf(archive);
+}
+
+bool FileDeletePath(const char16_t path[], uint32_t* error) {
+    ASSERT(path);
+    uint32_t localError;
+    uint32_t& err = error ? *error : localError;
+    err = 0;
+    if (uint32_t fileId = FileIdFromPath(path)) {
+        if (FileDelete(nullptr, fileId))
+            return true;
+        err = FILE_ERROR_NOT_FOUND;
+        return false;
+    }
+    char16_t full[MAX_PATH];
+    if (!PathGetFull(full, path, MAX_PATH)) {
+        err = FILE_ERROR_BAD_PATH;
+        return false;
+    }
+    return ExeFileDiskDelete(full, &err);
+}
+
+void FileNotifyFatalError() {
+    MemSetFailing();
 }

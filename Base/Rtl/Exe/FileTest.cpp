@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +94,8 @@ TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {
     EXPECT_TRUE(FileDelete(nullptr, 41));
     EXPECT_TRUE(FileExistsId(nullptr, 41, 0));  // the snapshot still has it
     uint32_t error;
-    EXPECT_FALSE(FileOpen(u"relative/name", FILE_OPEN_READ, &error));
+    std::u16string tooLong = u"/" + std::u16string(300, u'x');
+    EXPECT_FALSE(FileOpen(tooLong.c_str(), FILE_OPEN_READ, &error));
     EXPECT_EQ(error, FILE_ERROR_BAD_PATH);
     HandleClose(HandleRecOf(data));
 }
@@ -154,6 +157,147 @@ TEST_F(FileTest, StandaloneFilesFollowTheirContent) {
     ASSERT_TRUE(archive);
     EXPECT_FALSE(FileOpen(Path("Hm.dat").c_str(), FILE_OPEN_READ, &error));
     EXPECT_EQ(error, FILE_ERROR_IN_USE);
+    HandleClose(HandleRecOf(archive));
+}
+
+void PutBytes(HArchive archive, uint32_t id, const std::string& bytes) {
+    HFile file = FileOpenStream(archive, id, 0, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(FileWrite(file, bytes.data(), uint32_t(bytes.size())));
+    HandleClose(HandleRecOf(file));
+}
+
+TEST_F(FileTest, ReadTextInEveryEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string text;  // mark included
+    };
+    const Case cases[] = {
+        {"little-endian mark", std::string("\xFF\xFE\x41\x00", 4), u"\uFEFFA"},
+        {"big-endian mark", std::string("\xFE\xFF\x00\x41", 4), u"\uFEFFA"},
+        {"8-bit text", "ab", u"\uFEFFab"},
+        {"empty", "", u"\uFEFF"},
+        {"UTF-8 text", "caf\xC3\xA9", u"\uFEFFcaf\u00E9"},
+        {"odd trailing byte dropped", std::string("\xFF\xFE\x41\x00\x42", 5), u"\uFEFFA"},
+    };
+    HArchive archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        PutBytes(archive, id, c.bytes);
+        std::u16string disk = Path("text.txt");
+        HFile write = FileOpen(disk.c_str(), FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
+        ASSERT_TRUE(write);
+        ASSERT_TRUE(FileWrite(write, c.bytes.data(), uint32_t(c.bytes.size())));
+        HandleClose(HandleRecOf(write));
+        HFile files[] = {FileOpenStream(archive, id++, 0, FILE_OPEN_READ, nullptr),
+                         FileOpen(disk.c_str(), FILE_OPEN_READ, nullptr)};
+        for (HFile file : files) {
+            ASSERT_TRUE(file) << c.name;
+            uint32_t bytes = 0;
+            const char16_t* text = FileReadText(file, &bytes);
+            EXPECT_EQ(std::u16string(text, bytes / 2), c.text) << c.name;
+            EXPECT_EQ(bytes, c.text.size() * 2) << c.name;
+            EXPECT_EQ(text[bytes / 2], 0) << c.name;
+            // A second result held at the same time stays valid beside the first.
+            uint32_t again;
+            const char16_t* second = FileReadText(file, &again);
+            EXPECT_EQ(std::u16string(second, again / 2), c.text) << c.name;
+            FileUnlockData(file, text);
+            EXPECT_EQ(std::u16string(second, again / 2), c.text) << c.name;
+            FileUnlockData(file, second);
+            HandleClose(HandleRecOf(file));
+        }
+    }
+    HandleClose(HandleRecOf(archive));
+}
+
+TEST_F(FileTest, GetTimeIsTheDiskFilesAtOpen) {
+    // 2020-01-01 00:00:00 UTC plus 0.5 s, as seconds since 1970.
+    const timespec when[2] = {{1577836800, 500000000}, {1577836800, 500000000}};
+    const uint64_t expected = (1577836800ull + 11644473600ull) * 10000000ull + 5000000ull;
+
+    std::u16string disk = Path("Template.txt");
+    HFile file = FileOpen(disk.c_str(), FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(FileWrite(file, "x", 1));
+    HandleClose(HandleRecOf(file));
+    std::string native(disk.begin(), disk.end());
+    ASSERT_EQ(utimensat(AT_FDCWD, native.c_str(), when, 0), 0);
+    file = FileOpen(disk.c_str(), FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(FileGetTime(file), expected);
+    HandleClose(HandleRecOf(file));
+
+    // An archive stream gives the archive file's time.
+    HArchive archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    Put(archive, 7, 0, "stored");
+    ASSERT_TRUE(ExeFileWaitCommitted(FileGetStore(archive)));
+    HandleClose(HandleRecOf(archive));
+    std::string archivePath = m_dir + "/Hm.dat";
+    ASSERT_EQ(utimensat(AT_FDCWD, archivePath.c_str(), when, 0), 0);
+    archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    file = FileOpenStream(archive, 7, 0, FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(FileGetTime(file), expected);
+    HandleClose(HandleRecOf(file));
+    HandleClose(HandleRecOf(archive));
+}
+
+TEST_F(FileTest, DeletePath) {
+    HArchive archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    Put(archive, 12, 0, "twelve");
+    Put(archive, 12, 3, "another stream");
+    auto create = [&](const char* name) {
+        HFile file = FileOpen(Path(name).c_str(), FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(FileWrite(file, "x", 1));
+        HandleClose(HandleRecOf(file));
+    };
+    create("Closed.txt");
+    create("Open.txt");
+    HFile open = FileOpen(Path("Open.txt").c_str(), FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(open);
+
+    char16_t idPath[FILE_ID_MAX_PATH], absentIdPath[FILE_ID_MAX_PATH];
+    FileIdStreamToPath(12, 3, idPath);  // the whole id goes, whatever the stream
+    FileIdToPath(13, absentIdPath);
+    struct Case {
+        const char* name;
+        std::u16string path;
+        bool deleted;
+        uint32_t error;
+        const char* leftOnDisk;  // a file that must still exist afterwards
+    };
+    const Case cases[] = {
+        {"id", idPath, true, 0, nullptr},
+        {"id again", idPath, false, FILE_ERROR_NOT_FOUND, nullptr},
+        {"absent id", absentIdPath, false, FILE_ERROR_NOT_FOUND, nullptr},
+        {"closed disk file", Path("Closed.txt"), true, 0, nullptr},
+        {"missing disk file", Path("Closed.txt"), false, FILE_ERROR_DELETE, nullptr},
+        {"open disk file", Path("Open.txt"), false, FILE_ERROR_IN_USE, "Open.txt"},
+        {"open disk file by another name", Path("sub/../Open.txt"), false, FILE_ERROR_IN_USE, "Open.txt"},
+        {"open archive", Path("Hm.dat"), false, FILE_ERROR_IN_USE, "Hm.dat"},
+        {"path too long", u"/" + std::u16string(300, u'x'), false, FILE_ERROR_BAD_PATH, nullptr},
+    };
+    for (const Case& c : cases) {
+        uint32_t error = 99;
+        EXPECT_EQ(FileDeletePath(c.path.c_str(), &error), c.deleted) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        if (c.leftOnDisk) {
+            EXPECT_EQ(access((m_dir + "/" + c.leftOnDisk).c_str(), F_OK), 0) << c.name;
+        }
+    }
+    EXPECT_FALSE(FileExistsId(nullptr, 12, 0));
+    EXPECT_EQ(access((m_dir + "/Closed.txt").c_str(), F_OK), -1);
+    HandleClose(HandleRecOf(open));
+    uint32_t error;
+    EXPECT_TRUE(FileDeletePath(Path("Open.txt").c_str(), &error));
     HandleClose(HandleRecOf(archive));
 }
 
