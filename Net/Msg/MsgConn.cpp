@@ -17,6 +17,7 @@
 #include "Net/Msg/MsgEntropy.h"
 #include "Net/Msg/MsgKey.h"
 #include "Net/Msg/MsgPerf.h"
+#include "Net/Msg/MsgProp.h"
 
 struct MsgQueue {
     MsgConn* pending = nullptr;  // singly linked through MsgConn::queueNext
@@ -472,9 +473,11 @@ MsgConn* MsgConnOpenServer(MsgTransport* transport, uint32_t protocol, const voi
     return conn;
 }
 
-void MsgConnClose(MsgConn* conn) {
+void MsgConnClose(MsgConn* conn, uint32_t playerId) {
     if (!conn)
         return;
+    if (playerId)
+        MsgPropRemoveConn(conn, playerId);
     QueueRemove(conn);
     MsgChannelRelease(conn->channel);
     if (conn->recvCipher)

@@ -49,8 +49,9 @@ MsgConn* MsgConnOpen(MsgTransport* transport, uint32_t protocol, MsgConnCallback
 // received ids and sends plain ids.
 MsgConn* MsgConnOpenServer(MsgTransport* transport, uint32_t protocol, const void* ownerKey,
                            const uint8_t sessionKey[MSG_SESSION_KEY_BYTES]);
-// Bytes still buffered are discarded.
-void MsgConnClose(MsgConn* conn);
+// Bytes still buffered are discarded. A nonzero player id also clears that
+// player's entry in the message property, which must hold this connection.
+void MsgConnClose(MsgConn* conn, uint32_t playerId = 0);
 
 // 1 to keep the connection, 0 to drop it.
 int MsgConnRecv(MsgConn* conn, const void* data, unsigned bytes, void* param);
