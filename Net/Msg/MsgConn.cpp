@@ -429,7 +429,8 @@ MsgConn* MsgConnOpen(MsgTransport* transport, uint32_t protocol, MsgConnCallback
     MsgKeyParams keyParams;
     if (!MsgKeyParamsRead(paramBytes, params, &keyParams)) {
         // Without the agreement the session key would travel in the clear.
-        LogWrite(LOG_ERROR, "MsgConnOpen: key parameters of %u bytes or of another version", paramBytes);
+        LogWrite(LOG_ERROR, "MsgConnOpen: key parameters of %u bytes, of another version or out of range",
+                 paramBytes);
         return nullptr;
     }
     MsgConn* conn = ConnCreate(transport, protocol, nullptr);

@@ -40,7 +40,8 @@ struct MsgConn;
 struct MsgQueue;
 
 // Null when no channel is registered for the protocol, or when the
-// parameter block is not a 136-byte block of version 1. seedBytes 0 takes
+// parameter block is not a usable 136-byte block of version 1 (see
+// MsgKeyParamsRead). seedBytes 0 takes
 // the seed from the entropy pool; a longer seed is cut to 20 bytes.
 MsgConn* MsgConnOpen(MsgTransport* transport, uint32_t protocol, MsgConnCallback callback, unsigned paramBytes,
                      const void* params, unsigned seedBytes, const void* seed);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
+#include "Net/Msg/MsgConn.h"
 
 namespace {
 
@@ -19,6 +20,34 @@ const MsgKeyParams s_builtInParams = {
 
 MsgKeyParams s_params = s_builtInParams;
 
+// The numbers of the block: 64 bytes, little-endian.
+constexpr unsigned KEY_NUMBER_BYTES = sizeof(MsgKeyParams::modulus);
+
+int KeyNumberCompare(const uint8_t a[KEY_NUMBER_BYTES], const uint8_t b[KEY_NUMBER_BYTES]) {
+    for (unsigned k = KEY_NUMBER_BYTES; k-- > 0;) {
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    }
+    return 0;
+}
+
+// number - 2, or false when the number is below 2.
+bool KeyNumberMinus2(const uint8_t number[KEY_NUMBER_BYTES], uint8_t out[KEY_NUMBER_BYTES]) {
+    unsigned borrow = 2;
+    for (unsigned k = 0; k < KEY_NUMBER_BYTES; ++k) {
+        const unsigned byte = number[k];
+        out[k] = uint8_t(byte - borrow);
+        borrow = byte < borrow ? 1 : 0;
+    }
+    return !borrow;
+}
+
+// Whether 2 <= value <= top.
+bool KeyNumberInRange(const uint8_t value[KEY_NUMBER_BYTES], const uint8_t top[KEY_NUMBER_BYTES]) {
+    const uint8_t two[KEY_NUMBER_BYTES] = {2};
+    return KeyNumberCompare(value, two) >= 0 && KeyNumberCompare(value, top) <= 0;
+}
+
 }  // namespace
 
 const void* MsgChannelGetKeyParams(unsigned* bytes) {
@@ -30,7 +59,16 @@ bool MsgKeyParamsRead(unsigned bytes, const void* params, MsgKeyParams* out) {
     if (bytes != sizeof(MsgKeyParams) || !params)
         return false;
     memcpy(out, params, sizeof(MsgKeyParams));
-    return out->version == 1;
+    if (out->version != MSG_KEY_PARAMS_VERSION)
+        return false;
+    // Both values must lie in 2 .. modulus - 2.
+    uint8_t top[KEY_NUMBER_BYTES];
+    if (!KeyNumberMinus2(out->modulus, top))
+        return false;
+    uint8_t generator[KEY_NUMBER_BYTES] = {};
+    for (unsigned k = 0; k < 4; ++k)
+        generator[k] = uint8_t(out->generator >> 8 * k);
+    return KeyNumberInRange(generator, top) && KeyNumberInRange(out->serverPublic, top);
 }
 
 bool MsgSetKeyParams(unsigned bytes, const void* params) {
