@@ -88,6 +88,7 @@ struct State {
     const FcApiTransport* transport = nullptr;
     bool manualTimers = false;
     bool depLoadDue = false;
+    bool depLoadDelayed = false;
 };
 
 State& GetState() {
@@ -323,8 +324,10 @@ uint32_t DepLoadDelay(unsigned failures) {
 }
 
 void StartDepLoadLocked(State& s, uint32_t delay) {
-    if (s.manualTimers)
+    if (s.manualTimers) {
         s.depLoadDue = true;
+        s.depLoadDelayed = delay > 0;
+    }
     else if (s.depTimer)
         ExeTimerSet(s.depTimer, delay, 0);
 }
@@ -452,13 +455,14 @@ void FcApiSetManualTimers(bool manual) {
     s.manualTimers = manual;
 }
 
-unsigned FcApiRunTimers() {
+unsigned FcApiRunTimers(bool elapse) {
     State& s = GetState();
     bool due;
     {
         CCritSectLock lock(&s.lock);
-        due = s.depLoadDue;
-        s.depLoadDue = false;
+        due = s.depLoadDue && (elapse || !s.depLoadDelayed);
+        if (due)
+            s.depLoadDue = false;
     }
     if (due) {
         // The timer thread runs it with the client's property context.
@@ -469,6 +473,7 @@ unsigned FcApiRunTimers() {
         if (again != EXE_TIMER_UNARMED) {
             CCritSectLock lock(&s.lock);
             s.depLoadDue = true;
+            s.depLoadDelayed = true;
         }
     }
     return FcArchiveRunBackground();

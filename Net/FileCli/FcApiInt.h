@@ -28,7 +28,8 @@ void FcApiDepsListAll(TArray<FcDepElement>* list);
 unsigned FcApiDepsSort(TArray<FcDepElement>* elements, bool noDependencies);
 
 // Tests drive the timers themselves: set before attaching, then
-// FcApiRunTimers runs a due dependency-table load and one background walk
-// (its result: 0 idle, 2 busy, 3 a record finished).
+// FcApiRunTimers runs a due dependency-table load (one waiting out a pause
+// only with elapse) and one background walk (its result: 0 idle, 2 busy,
+// 3 a record finished).
 void FcApiSetManualTimers(bool manual);
-unsigned FcApiRunTimers();
+unsigned FcApiRunTimers(bool elapse = false);

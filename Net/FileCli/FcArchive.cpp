@@ -320,6 +320,10 @@ void FcArchiveShutdown() {
         LogWrite(LOG_ERROR, "FileCli: shut down before the game thread released its records");
     DrainForced(FC_QUEUE_BG);
     DrainForced(FC_QUEUE_FG);
+    PropContext* prop = PropContextGet();
+    if (s.clientContext && prop && prop != PROP_CONTEXT_NONE &&
+        PropGet(PROP_SLOT_EVENT) == reinterpret_cast<uintptr_t>(s.clientContext))
+        EventRemoveHandler(EVENT_QUIT, ShutdownHandler);
     CCritSectLock lock(&s.lock);
     ASSERTMSG(s.pending.empty(), "!s_pending.Head()");
     s.primary = nullptr;
