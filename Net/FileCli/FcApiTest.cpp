@@ -255,7 +255,8 @@ TEST_F(FcApiTest, HostileFilesAreRefused) {
         SCOPED_TRACE(c.name);
         TArray<uint8_t> data;
         data.SetCount(c.dataBytes);
-        memset(data.Ptr(), 'x', c.dataBytes);
+        for (unsigned i = 0; i < c.dataBytes; ++i)
+            data[i] = uint8_t(i);
         EXPECT_FALSE(FcApiFileReceived(c.fileId, 0, c.uncompressed, c.compressed, &data));
     }
     ASSERT_TRUE(h.Serve({9003, 0}));
