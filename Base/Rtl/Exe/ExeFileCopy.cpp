@@ -164,8 +164,10 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
             break;
         }
     }
-    if (!good)
-        LogWrite(LOG_ERROR, "Archive copy stopped: the destination takes no more changes");
     ExeFileSetAutoCommit(dst, true);
+    // The copy counts as done once it is durable.
+    good = ExeFileWaitCommitted(dst) && good;
+    if (!good)
+        LogWrite(LOG_ERROR, "Archive copy failed: the destination takes no more changes");
     return good;
 }

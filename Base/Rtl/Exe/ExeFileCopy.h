@@ -25,9 +25,9 @@ uint32_t ExeFileCopyTempId(uint32_t highestFileId);
 // ids, replacing whatever those ids named in dst. A file with a stream that
 // fails its check in src (or is gone from it) is left out, logged and counted
 // in corruptFiles when that is not null; its ids in dst keep their old data. canceled is set
-// to 1 when the progress callback stopped the copy, else 0. False when dst
-// stopped taking changes after a disk error (logged); what was committed
-// before stays.
+// to 1 when the progress callback stopped the copy, else 0. Returns once the
+// copy is durable: false when dst stopped taking changes after a disk error
+// (logged), which leaves it at its last durable generation.
 bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
                         const std::vector<ExeArchiveFileRecord>& srcFiles, ExeFileCopyProgress progress,
                         void* context, uint32_t* canceled, uint32_t* corruptFiles = nullptr);

@@ -1,11 +1,14 @@
 #include "Base/Rtl/Exe/ExeFileCopy.h"
 
+#include "Base/Os/IoFile.h"
 #include "Base/Rtl/FileId.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -108,6 +111,7 @@ protected:
         m_dir = pattern;
     }
     void TearDown() override {
+        IoFileSetFaultHook(nullptr);
         std::string command = "rm -rf '" + m_dir + "'";
         EXPECT_EQ(system(command.c_str()), 0);
     }
@@ -141,7 +145,6 @@ protected:
         std::vector<ExeArchiveFileRecord> list;
         ExeFileListFiles(from, &list);
         bool ok = ExeFileCopyArchive(from, to, list, Count, counter, canceled, corrupt);
-        EXPECT_TRUE(ExeFileWaitCommitted(to));
         ExeFileArchiveRelease(to);
         ExeFileArchiveRelease(from);
         return ok;
@@ -380,6 +383,106 @@ TEST_F(ExeFileCopyTest, CorruptSourceStreamLeavesItsFileOut) {
     EXPECT_FALSE(ExeFileExists(dst, 305, 0));
     EXPECT_EQ(Read(dst, 310), Expected(srcFiles[1]));
     EXPECT_TRUE(ReservedIds(dst).empty());
+    ExeFileArchiveRelease(dst);
+}
+
+std::atomic<uint32_t> s_faultType{0};
+std::atomic<uint32_t> s_faultAt{0};  // 0: count only
+std::atomic<uint32_t> s_seen{0};
+int FailNth(IoFile*, uint32_t type, uint64_t, uint32_t) {
+    if (type != s_faultType)
+        return 0;
+    return ++s_seen == s_faultAt ? EIO : 0;
+}
+
+std::atomic<uint64_t> s_failReadAt{0};
+int FailReadAt(IoFile*, uint32_t type, uint64_t offset, uint32_t) {
+    return type == OP_FILE_READ && offset == s_failReadAt ? EIO : 0;
+}
+
+TEST_F(ExeFileCopyTest, DiskFailureLeavesAllOrNothingOfTheCopy) {
+    std::vector<FileSpec> srcFiles = {
+        {{400, 404}, {{0, 70}, {1, 71}}},
+        {{410}, {{0, 72}}},
+        {{420, 429}, {{0, 73}, {4, 74}}},
+    };
+    std::vector<FileSpec> dstFiles = {
+        {{400, 401}, {{0, 75}}},
+        {{420, 422}, {{0, 76}, {1, 77}}},
+    };
+    Make("src.dat", srcFiles);
+    Make("dst.dat", dstFiles);
+    const std::vector<uint8_t> before = Bytes("dst.dat");
+    const uint32_t ids[] = {400, 401, 404, 410, 420, 422, 429};
+    std::map<uint32_t, Streams> oldData;
+    ExeFileArchive* dst = Open("dst.dat", FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(dst);
+    for (uint32_t id : ids)
+        oldData[id] = Read(dst, id);
+    ExeFileArchiveRelease(dst);
+
+    // Every write and every flush of the copy, failed in turn. When the copy
+    // reports success the reopened destination holds all of it (the last
+    // header write only clears the busy flag and is never waited for). A
+    // failed write leaves it as it was; a failed flush may come after the
+    // header's write reached the file, so it holds all or nothing of the copy.
+    IoFileSetFaultHook(FailNth);
+    std::map<uint32_t, Streams> newData;
+    for (uint32_t type : {OP_FILE_WRITE, OP_FILE_FLUSH}) {
+        SetBytes("dst.dat", before);
+        s_faultType = type;
+        s_faultAt = 0;
+        s_seen = 0;
+        Counter counter;
+        uint32_t canceled;
+        ASSERT_TRUE(Copy("src.dat", "dst.dat", &counter, &canceled));
+        uint32_t operations = s_seen;
+        ASSERT_GT(operations, 0u);
+        dst = Open("dst.dat", FILE_OPEN_READ | FILE_OPEN_READONLY);
+        ASSERT_TRUE(dst);
+        for (uint32_t id : ids)
+            newData[id] = Read(dst, id);
+        ExeFileArchiveRelease(dst);
+        uint32_t failures = 0;
+        for (uint32_t k = 1; k <= operations; ++k) {
+            SetBytes("dst.dat", before);
+            s_seen = 0;
+            s_faultAt = k;
+            Counter again;
+            bool ok = Copy("src.dat", "dst.dat", &again, &canceled);
+            failures += !ok;
+            s_faultAt = 0;
+            dst = Open("dst.dat", FILE_OPEN_READ | FILE_OPEN_READONLY);
+            ASSERT_TRUE(dst);
+            bool isNew = Read(dst, ids[0]) == newData[ids[0]];
+            EXPECT_TRUE(ok ? isNew : type == OP_FILE_FLUSH || !isNew) << type << " " << k;
+            for (uint32_t id : ids)
+                EXPECT_EQ(Read(dst, id), isNew ? newData[id] : oldData[id]) << "failed " << type << " " << k;
+            EXPECT_TRUE(ReservedIds(dst).empty());
+            ExeFileArchiveRelease(dst);
+        }
+        EXPECT_GE(failures + 1, operations) << type;
+    }
+
+    // A source read that fails leaves that file out, like a corrupt stream.
+    ExeFileArchive* src = Open("src.dat", FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(src);
+    std::vector<ExeArchiveFileRecord> list;
+    ExeFileListFiles(src, &list);
+    ExeFileArchiveRelease(src);
+    for (const auto& r : list)
+        if (r.lowestFileId == 410)
+            s_failReadAt = r.offset;
+    SetBytes("dst.dat", before);
+    IoFileSetFaultHook(FailReadAt);
+    Counter counter;
+    uint32_t canceled, corrupt = 0;
+    EXPECT_TRUE(Copy("src.dat", "dst.dat", &counter, &canceled, &corrupt));
+    EXPECT_EQ(corrupt, 1u);
+    dst = Open("dst.dat", FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(dst);
+    EXPECT_TRUE(Read(dst, 410).empty());
+    EXPECT_EQ(Read(dst, 429), newData[429]);
     ExeFileArchiveRelease(dst);
 }
 
