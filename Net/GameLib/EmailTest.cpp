@@ -60,6 +60,40 @@ TEST(Email, AddressFillingTheBufferIsTooLong) {
     EXPECT_EQ(EmailValidate(fits, u"ab@cd.ef", 9, 0), EMAIL_RESULT_OK);
 }
 
+// Random addresses: the copy stays inside its buffer, is the lower-cased
+// address with marks, and a result of 0 means nothing was marked.
+TEST(Email, RandomAddressesStayConsistent) {
+    const char16_t alphabet[] = {u'a', u'Z', u'0', u'@', u'@',  u'.', u'.',
+                                 u'+', u'-', u'_', u';', u'\\', u' ', 0x00e9};
+    uint32_t state = 99;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (unsigned round = 0; round < 20000; ++round) {
+        std::u16string address(next() % 24, u'a');
+        for (char16_t& ch : address)
+            ch = alphabet[next() % (sizeof(alphabet) / sizeof(alphabet[0]))];
+        const unsigned room = 1 + next() % 24;
+        const uint32_t flags = next() % 8;
+        std::u16string dst(room + 1, u'\xffff');
+        const unsigned result = EmailValidate(dst.data(), address.c_str(), room, flags);
+        ASSERT_EQ(dst[room], u'\xffff') << round;
+        const std::u16string copy(dst.c_str());
+        ASSERT_LT(copy.size(), room) << round;
+        for (size_t i = 0; i < copy.size(); ++i) {
+            const char16_t lower = address[i] >= u'A' && address[i] <= u'Z' ? address[i] + 32 : address[i];
+            ASSERT_TRUE(copy[i] == lower || copy[i] == u'#') << round;
+        }
+        if (address.size() >= room) {
+            ASSERT_EQ(result, EMAIL_RESULT_TOO_LONG) << round;
+        }
+        if (result == EMAIL_RESULT_OK) {
+            ASSERT_EQ(copy.find(u'#'), std::u16string::npos) << round;
+        }
+    }
+}
+
 TEST(Email, ValidateChar) {
     const std::u16string allowed = u"+-.0123456789@_abcdefghijklmnopqrstuvwxyz";
     for (char16_t ch = 1; ch < 0x100; ++ch) {

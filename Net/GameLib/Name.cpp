@@ -220,7 +220,6 @@ void NameCheck(char16_t dst[], const char16_t src[], unsigned maxDstChars, unsig
     uint32_t failed = 0;
     uint32_t allClasses = 0;
     uint32_t prevClass = callFlags & NAME_CALL_FREE_CASE ? NAME_CLASS_OTHER : NAME_CLASS_SPACE;
-    unsigned wideCount = 0;
     unsigned length = 0;  // characters, wide ones at their width
     unsigned n = 0;
     for (; n < maxDstChars; ++n) {
@@ -241,7 +240,6 @@ void NameCheck(char16_t dst[], const char16_t src[], unsigned maxDstChars, unsig
         const unsigned width = wide ? wideWidth : 1;
         vacant = vacant > width ? vacant - width : 0;
         length += width;
-        wideCount += wide;
         allClasses |= cls;
         // An English digit is marked, and the character after it is checked
         // as if it followed any other character.

@@ -140,6 +140,46 @@ TEST(Name, NameFillingTheBufferIsTooLongAndCut) {
     EXPECT_EQ(std::u16string(wide), Repeat(IDEO_ALL, 8) + u"###");
 }
 
+// Random names from characters of every class, in every mode and kind and
+// with buffers from 2 units up: the check never trips its own consistency
+// assertions, writes only inside dst, and marks without inventing text.
+TEST(Name, RandomNamesKeepTheCheckConsistent) {
+    const char16_t alphabet[] = {u'A',   u'z',     u' ',     u' ',     u'7',     u'-',   u'#',
+                                 0x00e9, IDEO_ALL, IDEO_CHS, IDEO_CHT, IDEO_JPN, 0x3042, 0x30a2,
+                                 0x30fb, 0x30fc,   0xd55c,   0xff21,   0xd800};
+    const NameCheckFunc checks[] = {NameValidate, NameValidateLong, NameValidateShort};
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (unsigned round = 0; round < 20000; ++round) {
+        std::u16string name(next() % 40, u' ');
+        for (char16_t& ch : name)
+            ch = alphabet[next() % (sizeof(alphabet) / sizeof(alphabet[0]))];
+        const unsigned mode = next() % NAME_MODES;
+        const unsigned kind = next() % 3;
+        const unsigned room = 2 + next() % 40;
+        std::u16string dst(room + 1, u'\xffff');  // one guard unit after the buffer
+        uint32_t flags = ~0u;
+        unsigned vacant = ~0u;
+        checks[kind](dst.data(), name.c_str(), room, mode, &flags, &vacant);
+        ASSERT_EQ(dst[room], u'\xffff') << round;
+        const size_t length = std::u16string(dst.c_str()).size();
+        ASSERT_LT(length, room) << round;
+        ASSERT_LE(length, name.size()) << round;
+        for (size_t i = 0; i < length; ++i)
+            ASSERT_TRUE(dst[i] == name[i] || dst[i] == u'#') << round;
+        unsigned min = 0, max = 0;
+        (kind == 0 ? NameGetLimits : kind == 1 ? NameGetLongLimits : NameGetShortLimits)(mode, &min, &max);
+        ASSERT_EQ(flags & ~0x7fu, 0u) << round;
+        ASSERT_LE(vacant, max) << round;
+        if (!flags) {
+            ASSERT_EQ(std::u16string(dst.c_str()), name) << round;
+        }
+    }
+}
+
 TEST(NameDeathTest, ArgumentErrorsAreFatal) {
     char16_t dst[8];
     uint32_t flags;
