@@ -17,57 +17,17 @@
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestRealmTables.h"
+#include "Tools/TestRealm/TestRealmTestUtil.h"
 
 namespace {
 
-struct End {
-    std::mutex mutex;
-    IoSocket* sock = nullptr;
-    std::vector<uint8_t> inbox;
-    bool ended = false;
-
-    std::vector<uint8_t> Take() {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<uint8_t> out;
-        out.swap(inbox);
-        return out;
-    }
-};
-
-End s_server, s_client;
-
-int Notify(End* end, IoSocket* sock, unsigned code, void* record) {
-    std::lock_guard<std::mutex> lock(end->mutex);
-    switch (code) {
-        case IO_SOCKET_ACCEPTED: {
-            auto* accept = static_cast<IoSocketAcceptRecord*>(record);
-            end->sock = sock;
-            end->inbox.insert(end->inbox.end(), accept->data, accept->data + accept->bytes);
-            accept->bytesConsumed = accept->bytes;
-            return 1;
-        }
-        case IO_SOCKET_CONNECTED:
-            end->sock = sock;
-            return 1;
-        case IO_SOCKET_RECEIVED: {
-            auto* read = static_cast<IoSocketReceiveRecord*>(record);
-            end->inbox.insert(end->inbox.end(), read->buffer, read->buffer + read->bytes);
-            read->bytesConsumed = read->bytes;
-            return 1;
-        }
-        case IO_SOCKET_ENDED:
-            end->ended = true;
-            return 0;
-        default:
-            return 1;
-    }
-}
+TestRealmEnd s_server, s_client;
 
 int ServerNotify(IoSocket* sock, unsigned code, void* record, uintptr_t*) {
-    return Notify(&s_server, sock, code, record);
+    return s_server.Notify(sock, code, record);
 }
 int ClientNotify(IoSocket* sock, unsigned code, void* record, uintptr_t*) {
-    return Notify(&s_client, sock, code, record);
+    return s_client.Notify(sock, code, record);
 }
 
 std::vector<std::vector<uint8_t>> s_clientGot;

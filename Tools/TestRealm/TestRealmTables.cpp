@@ -43,6 +43,19 @@ const uint32_t g_testAllDef[] = {
 };
 const unsigned g_testAllDefWords = sizeof(g_testAllDef) / sizeof(g_testAllDef[0]);
 
+unsigned TestRealmMsgBytes(uint32_t id) {
+    switch (id) {
+        case TEST_MSG_ALL:
+            return sizeof(TestAllMsg);
+        case TEST_MSG_EMPTY:
+            return 4;
+        case TEST_MSG_BLOB:
+            return sizeof(TestBlobMsg);
+        default:
+            return 0;
+    }
+}
+
 void TestRealmRegister(MsgDispatchFunc clientRecv) {
     if (s_registered)
         return;

@@ -48,6 +48,10 @@ struct TestBlobMsg {
 extern const uint32_t g_testAllDef[];
 extern const unsigned g_testAllDefWords;
 
+// The size of a message's struct by its id, as sends take it; 0 for an id
+// the protocol does not have.
+unsigned TestRealmMsgBytes(uint32_t id);
+
 // Registers the protocol for the client (receive handler clientRecv) and
 // for the realm (recording handler). Idempotent.
 void TestRealmRegister(MsgDispatchFunc clientRecv);
