@@ -21,6 +21,7 @@ constexpr uint32_t FILE_KEY = HandleKey("file");
 class CFileObject : public CHandleObject {
 public:
     ~CFileObject() override {
+        ASSERT(!m_lockCount);
         if (m_archive)
             ExeFileArchiveRelease(m_archive);
         if (m_standalone)

@@ -213,6 +213,20 @@ TEST_F(FileTest, ReadTextInEveryEncoding) {
     HandleClose(HandleRecOf(archive));
 }
 
+TEST_F(FileTest, ClosingWithTextHeldIsAProgrammingError) {
+    HArchive archive = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    PutBytes(archive, 5, "text");
+    HFile file = FileOpenStream(archive, 5, 0, FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(file);
+    uint32_t bytes;
+    const char16_t* text = FileReadText(file, &bytes);
+    EXPECT_DEATH(HandleClose(HandleRecOf(file)), "m_lockCount");
+    FileUnlockData(file, text);
+    HandleClose(HandleRecOf(file));
+    HandleClose(HandleRecOf(archive));
+}
+
 TEST_F(FileTest, GetTimeIsTheDiskFilesAtOpen) {
     // 2020-01-01 00:00:00 UTC plus 0.5 s, as seconds since 1970.
     const timespec when[2] = {{1577836800, 500000000}, {1577836800, 500000000}};
