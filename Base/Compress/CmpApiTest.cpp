@@ -472,6 +472,77 @@ TEST(CmpDecode, DeltaCursorRules) {
     EXPECT_FALSE(Decode(stream, 24, &out));
 }
 
+// Codes longer than the expander's lookup table, followed by extra bits that
+// together with the code need more than one refill, in the fast token loop
+// and in the checked one that ends the output.
+TEST(CmpDecode, LongCodesWithManyExtraBits) {
+    for (uint32_t method : {CMP_METHOD_WINDOW, CMP_METHOD_DELTA}) {
+        const bool delta = method == CMP_METHOD_DELTA;
+        std::mt19937 rng(21);
+        Bytes old = RandomBytes(20000, 22);
+        CStreamBuilder b(method);
+        std::vector<uint8_t> mainLengths(delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, 0);
+        for (uint32_t s = 0; s < 256; ++s)
+            mainLengths[s] = 9;
+        const uint32_t lengthSymbol = (delta ? CMP_MAIN_SYMBOLS_WINDOW : 256) + 27;  // 5 extra bits
+        mainLengths[lengthSymbol] = 20;
+        CCmpCode main = b.Table(mainLengths);
+        std::vector<uint8_t> windowLengths(CMP_WINDOW_DIST_CODES, 0);
+        windowLengths[0] = 1;
+        windowLengths[20] = 25;  // base 1024, 9 extra bits
+        CCmpCode window = b.Table(windowLengths);
+        CCmpCode deltaCode{};
+        if (delta) {
+            std::vector<uint8_t> deltaLengths(CMP_DELTA_DIST_CODES, 0);
+            deltaLengths[1] = 1;
+            deltaLengths[44] = 28;  // source 2048 + 10 extra bits after the cursor
+            deltaCode = b.Table(deltaLengths);
+        }
+        b.Bits(4, 0);
+
+        Bytes expected;
+        uint32_t cursor = 0, prevSource = 0;
+        auto literals = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                uint8_t v = (uint8_t)rng();
+                b.Symbol(main, v);
+                expected.push_back(v);
+                ++cursor;
+            }
+        };
+        literals(1500);
+        for (int k = 0; k < 6; ++k) {
+            uint32_t lengthExtra = rng() % 32;
+            b.Symbol(main, lengthSymbol);
+            b.Bits(5, lengthExtra);
+            if (!delta) {
+                uint32_t length = MIN_LENGTH + 224 + lengthExtra, distExtra = rng() % 512;
+                b.Symbol(window, 20);
+                b.Bits(9, distExtra);
+                size_t from = expected.size() - (1025 + distExtra);
+                for (uint32_t i = 0; i < length; ++i)
+                    expected.push_back(expected[from + i]);
+                cursor += length;
+            } else {
+                uint32_t length = MIN_DELTA_LENGTH + 224 + lengthExtra, extra = rng() % 64;
+                b.Symbol(deltaCode, 44);
+                b.Bits(10, extra);
+                uint32_t source = cursor + 2048 + extra;
+                ASSERT_LE(source + length, old.size());
+                expected.insert(expected.end(), old.begin() + source, old.begin() + source + length);
+                bool far = source - prevSource > 261 && prevSource - source > 261;
+                cursor = far ? cursor + length : source + length;
+                prevSource = source;
+            }
+            literals(3);
+        }
+        Bytes stream = b.Finish();
+        Bytes out;
+        ASSERT_TRUE(Decode(stream, expected.size(), &out, &old)) << method;
+        EXPECT_EQ(out, expected) << method;
+    }
+}
+
 TEST(CmpHuff, LengthsAreLimitedAndComplete) {
     // Fibonacci frequencies give a maximally deep tree (44 levels here).
     uint32_t freq[45];

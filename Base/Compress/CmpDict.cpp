@@ -440,6 +440,150 @@ void CmpDictCompress(CCmpBitWriter* writer, uint32_t method, const uint8_t sourc
     encoder.Run();
 }
 
+namespace {
+
+// Decoding entries of the two distance tables: a window code gives its
+// distance base plus 1 (codes 30 and 31 are never sent), a delta code its
+// symbol; both with their extra bits.
+constexpr std::array<uint32_t, CMP_WINDOW_DIST_CODES> CmpMakeWindowInfo() {
+    std::array<uint32_t, CMP_WINDOW_DIST_CODES> t{};
+    for (uint32_t c = 0; c < CMP_WINDOW_DIST_CODES; ++c)
+        t[c] = c < 30 ? (CmpDistBase(c) + 1) << 16 | CmpDistExtraBits(c) << 6 : CMP_ENTRY_BAD;
+    return t;
+}
+constexpr auto s_windowInfo = CmpMakeWindowInfo();
+
+constexpr std::array<uint32_t, CMP_DELTA_DIST_CODES> CmpMakeDeltaInfo() {
+    std::array<uint32_t, CMP_DELTA_DIST_CODES> t{};
+    for (uint32_t u = 0; u < CMP_DELTA_DIST_CODES; ++u)
+        t[u] = u << 16 | CmpDistExtraBits(u >> 1) << 6;
+    return t;
+}
+constexpr auto s_deltaInfo = CmpMakeDeltaInfo();
+
+// The top n bits of a rack (n from 0 to 32).
+inline uint32_t CmpRackTop(uint64_t rack, uint32_t n) {
+    return (uint32_t)((rack >> (63 - n)) >> 1);
+}
+
+inline void CmpRackConsume(CCmpBitReader* r, uint32_t bits) {
+    r->m_rack <<= bits;
+    r->m_rackBits -= bits;
+}
+
+// An entry's code and extra bits: returns the value plus the extra value.
+// The rack must hold 32 bits; an entry that takes more (a long code with
+// many extra bits) takes a refill between the two.
+inline uint32_t CmpTakeEntry(CCmpBitReader* r, uint32_t entry) {
+    uint32_t total = CmpEntryTotalBits(entry), extraBits = CmpEntryExtraBits(entry);
+    uint64_t rack = r->m_rack;
+    if (total <= 32) [[likely]] {
+        CmpRackConsume(r, total);
+        return CmpEntryValue(entry) + (CmpRackTop(rack, total) & ((1u << extraBits) - 1));
+    }
+    CmpRackConsume(r, total - extraBits);
+    CmpReaderRefill(r);
+    uint32_t extra = CmpRackTop(r->m_rack, extraBits);
+    CmpRackConsume(r, extraBits);
+    return CmpEntryValue(entry) + extra;
+}
+
+// Copies a window match; in fast mode the output has 16 bytes of room past
+// the match, which lets short copies move whole 8- and 16-byte pieces.
+template <bool FAST>
+inline void CmpCopyWindow(uint8_t* dst, uint32_t distance, uint32_t length, bool slack) {
+    const uint8_t* from = dst - distance;
+    if (FAST || slack) {
+        if (distance >= 16) {
+            memcpy(dst, from, 16);
+            for (uint32_t i = 16; i < length; i += 16)
+                memcpy(dst + i, from + i, 16);
+            return;
+        }
+        if (distance >= 8) {
+            for (uint32_t i = 0; i < length; i += 8)
+                memcpy(dst + i, from + i, 8);
+            return;
+        }
+        if (distance == 1) {
+            uint64_t pattern = from[0] * 0x0101010101010101ull;
+            for (uint32_t i = 0; i < length; i += 8)
+                memcpy(dst + i, &pattern, 8);
+            return;
+        }
+    }
+    // Overlapping: repeats the bytes just copied.
+    for (uint32_t i = 0; i < length; ++i)
+        dst[i] = from[i];
+}
+
+// The expander's position: the output and the old-data cursor, kept as its
+// difference from the bytes written so that only delta matches touch it.
+struct CCmpBlockState {
+    uint8_t* const output;
+    uint8_t* const outEnd;
+    const uint8_t* const old;
+    const uint32_t oldBytes;
+    const uint32_t farDelta;
+    uint8_t* dst;
+    uint32_t cursorBias;  // old-data cursor minus bytes written (mod 2^32)
+    uint32_t prevSource;
+};
+
+// One match after its length code; false on corrupt data. In fast mode the
+// output has room for the longest match and 16 bytes more, and the input for
+// a fast refill.
+template <bool FAST>
+inline bool CmpDecodeMatch(CCmpBlockState& s, CCmpBitReader* r, uint32_t entry, const CCmpDecodeTable& windowTable,
+                           const CCmpDecodeTable& deltaTable) {
+    uint32_t length = CmpTakeEntry(r, entry);
+    if (FAST)
+        CmpReaderRefillFast(r);
+    else
+        CmpReaderRefill(r);
+    if (!FAST && length > (uint32_t)(s.outEnd - s.dst))
+        return false;
+    bool slack = FAST || (uint32_t)(s.outEnd - s.dst) - length >= 16;
+    if (!(entry & CMP_ENTRY_DELTA)) [[likely]] {
+        uint32_t d = CmpHuffLookup(&windowTable, r->m_rack);
+        if (d & CMP_ENTRY_BAD)
+            return false;
+        uint32_t distance = CmpTakeEntry(r, d);
+        if (distance > (uint32_t)(s.dst - s.output))
+            return false;
+        CmpCopyWindow<FAST>(s.dst, distance, length, slack);
+        s.dst += length;
+        return true;
+    }
+    uint32_t d = CmpHuffLookup(&deltaTable, r->m_rack);
+    if (d & CMP_ENTRY_BAD)
+        return false;
+    uint32_t u = CmpEntryValue(d);
+    uint32_t m = CmpDistBase(u >> 1) + CmpTakeEntry(r, d & 0xFFFFu);
+    uint32_t written = (uint32_t)(s.dst - s.output);
+    uint32_t cursor = written + s.cursorBias;
+    uint32_t source = (u & 1) ? cursor - m : cursor + m;
+    if ((uint64_t)source + length > s.oldBytes)
+        return false;
+    if (source - s.prevSource > s.farDelta && s.prevSource - source > s.farDelta)
+        cursor += length;
+    else
+        cursor = source + length;
+    s.cursorBias = cursor - (written + length);
+    s.prevSource = source;
+    const uint8_t* from = s.old + source;
+    if (slack && s.oldBytes - source - length >= 16) {
+        for (uint32_t i = 0; i < length; i += 16)
+            memcpy(s.dst + i, from + i, 16);
+    } else {
+        memcpy(s.dst, from, length);
+    }
+    s.dst += length;
+    return true;
+}
+
+}  // namespace
+
 bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* reader,
                        const uint8_t oldSource[], uint32_t oldSourceBytes) {
     uint32_t method = CmpReaderRead(reader, 4);
@@ -448,105 +592,85 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
     bool delta = method == CMP_METHOD_DELTA;
     uint32_t minLength = CmpReaderRead(reader, 4) + 1;
     uint32_t minDeltaLength = delta ? CmpReaderRead(reader, 4) + 1 : 0;
-    uint32_t farDelta = minDeltaLength + CMP_MAX_LENGTH_ABOVE_MIN;
 
-    // Both persist across blocks.
-    uint32_t cursor = 0, prevSource = 0;
-    uint32_t written = 0;
+    // Main symbols decode straight to a literal or a match length with its
+    // extra bits.
+    uint32_t mainInfo[CMP_MAIN_SYMBOLS_DELTA];
+    for (uint32_t s = 0; s < 256; ++s)
+        mainInfo[s] = s << 16;
+    for (uint32_t k = 0; k < CMP_LENGTH_CODES; ++k) {
+        uint32_t extra = s_extraBitsLength[k] << 6;
+        mainInfo[256 + k] = (minLength + s_lengthBase[k]) << 16 | CMP_ENTRY_MATCH | extra;
+        mainInfo[CMP_MAIN_SYMBOLS_WINDOW + k] =
+            (minDeltaLength + s_lengthBase[k]) << 16 | CMP_ENTRY_MATCH | CMP_ENTRY_DELTA | extra;
+    }
+
+    // The fast token loop runs while the output has room for any token and
+    // 16 bytes more, and the input for a token's refills (two fast ones and
+    // one checked one).
+    const uint32_t longest = (minLength > minDeltaLength ? minLength : minDeltaLength) + CMP_MAX_LENGTH_ABOVE_MIN;
+    uint8_t* const fastOutEnd = outputBytes > longest + 16 ? output + outputBytes - (longest + 16) : output;
+    const uint8_t* const fastInEnd = reader->m_end - reader->m_next > 16 ? reader->m_end - 16 : reader->m_next;
+
+    // The old-data cursor and the previous delta source persist across blocks.
+    CCmpBlockState s{output, output + outputBytes, oldSource, oldSourceBytes,
+                     minDeltaLength + CMP_MAX_LENGTH_ABOVE_MIN, output, 0, 0};
     CCmpDecodeTable mainTable, windowTable, deltaTable;
-    while (written < outputBytes) {
-        if (!CmpHuffReadTable(reader, delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, &mainTable) ||
-            !CmpHuffReadTable(reader, CMP_WINDOW_DIST_CODES, &windowTable) ||
-            (delta && !CmpHuffReadTable(reader, CMP_DELTA_DIST_CODES, &deltaTable)))
+    while (s.dst < s.outEnd) {
+        if (!CmpHuffReadTable(reader, delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, &mainTable,
+                              mainInfo) ||
+            !CmpHuffReadTable(reader, CMP_WINDOW_DIST_CODES, &windowTable, s_windowInfo.data()) ||
+            (delta && !CmpHuffReadTable(reader, CMP_DELTA_DIST_CODES, &deltaTable, s_deltaInfo.data())))
             return false;
         uint32_t tokens = (CmpReaderRead(reader, 4) + 1) * CMP_BLOCK_STEP;
 
-        // The token loop works on a local copy of the reader, which the
+        // The token loops work on a local copy of the reader, which the
         // compiler can keep in registers across the output stores.
         CCmpBitReader r = *reader;
-        bool ok = true;
-        // Every token writes at least one byte, so the loop ends with the output.
-        for (; tokens && written < outputBytes; --tokens) {
-            int32_t symbol = CmpHuffDecode(&r, &mainTable);
-            if (symbol < 256) {
-                if (symbol < 0) {
-                    ok = false;
-                    break;
+        while (tokens && s.dst < fastOutEnd && r.m_next < fastInEnd) {
+            CmpReaderRefillFast(&r);
+            uint32_t entry = CmpHuffLookup(&mainTable, r.m_rack);
+            --tokens;
+            if (!(entry & (CMP_ENTRY_MATCH | CMP_ENTRY_BAD))) {
+                CmpRackConsume(&r, CmpEntryTotalBits(entry));
+                *s.dst++ = (uint8_t)CmpEntryValue(entry);
+                // A second literal from the bits still in hand: its code
+                // depends only on its own bits, so it is right whenever they
+                // are all in hand.
+                entry = mainTable.fast[~r.m_rack >> (64 - CMP_FAST_BITS)];
+                if (tokens && !(entry & (CMP_ENTRY_MATCH | CMP_ENTRY_BAD | CMP_ENTRY_LONG)) &&
+                    CmpEntryTotalBits(entry) <= r.m_rackBits) {
+                    --tokens;
+                    CmpRackConsume(&r, CmpEntryTotalBits(entry));
+                    *s.dst++ = (uint8_t)CmpEntryValue(entry);
                 }
-                output[written++] = (uint8_t)symbol;
-                ++cursor;
                 continue;
             }
-            bool window = symbol < (int32_t)CMP_MAIN_SYMBOLS_WINDOW;
-            uint32_t k = (uint32_t)symbol - (window ? 256 : CMP_MAIN_SYMBOLS_WINDOW);
-            uint32_t length = (window ? minLength : minDeltaLength) + s_lengthBase[k] +
-                              CmpReaderRead(&r, s_extraBitsLength[k]);
-            if (length > outputBytes - written) {
-                ok = false;
-                break;
+            if ((entry & CMP_ENTRY_BAD) || !CmpDecodeMatch<true>(s, &r, entry, windowTable, deltaTable)) {
+                *reader = r;
+                return false;
             }
-            uint8_t* dst = output + written;
-            // Room to copy in whole 16-byte pieces past the match's end.
-            bool slack = outputBytes - written - length >= 16;
-
-            if (window) {
-                int32_t c = CmpHuffDecode(&r, &windowTable);
-                if (c < 0 || c >= 30) {
-                    ok = false;
-                    break;
-                }
-                uint32_t distance =
-                    CmpDistBase((uint32_t)c) + CmpReaderRead(&r, CmpDistExtraBits((uint32_t)c)) + 1;
-                if (distance > written) {
-                    ok = false;
-                    break;
-                }
-                const uint8_t* from = dst - distance;
-                if (distance >= 16 && slack) {
-                    for (uint32_t i = 0; i < length; i += 16)
-                        memcpy(dst + i, from + i, 16);
-                } else if (distance >= 8 && slack) {
-                    for (uint32_t i = 0; i < length; i += 8)
-                        memcpy(dst + i, from + i, 8);
-                } else if (distance == 1) {
-                    memset(dst, from[0], length);
-                } else {
-                    // Overlapping: repeats the bytes just copied.
-                    for (uint32_t i = 0; i < length; ++i)
-                        dst[i] = from[i];
-                }
-                cursor += length;
-            } else {
-                int32_t u = CmpHuffDecode(&r, &deltaTable);
-                if (u < 0) {
-                    ok = false;
-                    break;
-                }
-                uint32_t c = (uint32_t)u >> 1;
-                uint32_t m = CmpDistBase(c) + CmpReaderRead(&r, CmpDistExtraBits(c));
-                uint32_t source = (u & 1) ? cursor - m : cursor + m;
-                if ((uint64_t)source + length > oldSourceBytes) {
-                    ok = false;
-                    break;
-                }
-                if (source - prevSource > farDelta && prevSource - source > farDelta)
-                    cursor += length;
-                else
-                    cursor = source + length;
-                prevSource = source;
-                const uint8_t* from = oldSource + source;
-                if (slack && oldSourceBytes - source - length >= 16) {
-                    for (uint32_t i = 0; i < length; i += 16)
-                        memcpy(dst + i, from + i, 16);
-                } else {
-                    memcpy(dst, from, length);
-                }
+        }
+        CmpReaderRefill(&r);
+        // Every token writes at least one byte, so the loop ends with the output.
+        for (; tokens && s.dst < s.outEnd; --tokens) {
+            uint32_t entry = CmpHuffLookup(&mainTable, r.m_rack);
+            if (entry & CMP_ENTRY_BAD) {
+                *reader = r;
+                return false;
             }
-            written += length;
+            if (!(entry & CMP_ENTRY_MATCH)) {
+                CmpReaderSkip(&r, CmpEntryTotalBits(entry));
+                *s.dst++ = (uint8_t)CmpEntryValue(entry);
+                continue;
+            }
+            if (!CmpDecodeMatch<false>(s, &r, entry, windowTable, deltaTable)) {
+                *reader = r;
+                return false;
+            }
+            CmpReaderRefill(&r);
         }
         *reader = r;
-        if (!ok)
-            return false;
     }
     return true;
 }

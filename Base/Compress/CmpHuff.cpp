@@ -44,6 +44,11 @@ void CmpHuffAssignCodes(const uint8_t lengths[], uint32_t symbols, uint32_t code
     }
 }
 
+// A symbol's entry with the length of its code added to the bits it takes.
+uint32_t CmpEntryWithCode(uint32_t info, uint32_t codeBits) {
+    return info + CmpEntryExtraBits(info) + codeBits;
+}
+
 }  // namespace
 
 const CPairCode& CmpHuffPairCode() {
@@ -151,20 +156,22 @@ void CmpHuffWriteTable(CCmpBitWriter* writer, const CCmpCode& code) {
     CmpHuffWriteSymbol(writer, pair, run * 32 + code.length[0]);
 }
 
-bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTable* table) {
+bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTable* table,
+                         const uint32_t info[]) {
     ASSERT(symbols <= CMP_MAX_SYMBOLS);
     uint32_t count[CMP_MAX_CODE_BITS + 1] = {};
     for (uint32_t s = 0; s < symbols; ++s) {
         ASSERT(lengths[s] <= CMP_MAX_CODE_BITS);
         ++count[lengths[s]];
+        table->info[s] = info ? info[s] : s << 16;
     }
-    memset(table->fast, 0, sizeof(table->fast));
     table->maxLength = 0;
-    table->zeroBitSymbol = -1;
     if (count[0] == symbols) {
-        // No symbol has a code: the last symbol is coded with zero bits.
-        if (symbols)
-            table->zeroBitSymbol = (int32_t)symbols - 1;
+        // No symbol has a code: the last symbol is coded with zero bits, and
+        // an empty table matches nothing.
+        uint32_t entry = symbols ? CmpEntryWithCode(table->info[symbols - 1], 0) : CMP_ENTRY_BAD;
+        for (uint32_t& e : table->fast)
+            e = entry;
         return true;
     }
 
@@ -196,14 +203,30 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
             uint32_t canon = table->first[len] + (slot - table->offset[len]);
             uint32_t begin = canon << (CMP_FAST_BITS - len);
             uint32_t end = (canon + 1) << (CMP_FAST_BITS - len);
+            uint32_t entry = CmpEntryWithCode(table->info[s], len);
             for (uint32_t e = begin; e < end; ++e)
-                table->fast[e] = (uint16_t)(s << 5 | len);
+                table->fast[e] = entry;
         }
     }
+    // Codes of up to CMP_FAST_BITS bits fill the table from its start; the
+    // rest begins longer codes or is no code at all.
+    uint64_t shortEnd = table->limit[CMP_FAST_BITS] >> (32 - CMP_FAST_BITS);
+    for (uint64_t e = shortEnd; e < (1u << CMP_FAST_BITS); ++e)
+        table->fast[e] = CMP_ENTRY_LONG;
     return true;
 }
 
-bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table) {
+uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits) {
+    for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
+        if (bits < table->limit[len])
+            return CmpEntryWithCode(
+                table->info[table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])]], len);
+    }
+    return CMP_ENTRY_BAD;
+}
+
+bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table,
+                      const uint32_t info[]) {
     const CCmpDecodeTable& pair = CmpHuffPairCode().decode;
     uint32_t n = CmpReaderRead(reader, 16);
     if (n > alphabet)
@@ -220,5 +243,5 @@ bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable*
         for (uint32_t k = 0; k <= run; ++k)
             lengths[--left] = (uint8_t)len;
     }
-    return CmpHuffBuildDecoder(lengths, n, table);
+    return CmpHuffBuildDecoder(lengths, n, table, info);
 }

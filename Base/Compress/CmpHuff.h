@@ -9,7 +9,7 @@
 
 constexpr uint32_t CMP_MAX_CODE_BITS = 31;  // longest code a table may give
 constexpr uint32_t CMP_MAX_SYMBOLS = 314;   // largest alphabet (main table, delta method)
-constexpr uint32_t CMP_FAST_BITS = 10;      // codes up to this length decode in one lookup
+constexpr uint32_t CMP_FAST_BITS = 11;      // codes up to this length decode in one lookup
 constexpr uint32_t CMP_PAIR_SYMBOLS = 256;  // run pairs (run 0..7, length 0..31)
 
 // Encoder side: one code per symbol; count is one more than the highest symbol
@@ -30,23 +30,44 @@ inline void CmpHuffWriteSymbol(CCmpBitWriter* writer, const CCmpCode& code, uint
     CmpWriterWrite(writer, code.length[symbol], code.code[symbol]);
 }
 
-struct CCmpDecodeTable;
-
 // The fixed code in which tables send their run pairs (run * 32 + length).
 struct CPairCode;
 const CPairCode& CmpHuffPairCode();
 
-// Decoder side. Codes are matched against the complement of the next 32
-// stream bits, which turns them into ordinary canonical codes whose
-// left-aligned values grow with their length.
+// Decoder side. A decoding entry holds what a code stands for together with
+// the number of bits it takes, its code and the extra bits that follow it,
+// so that both are consumed in one step: value << 16 | flags | extra bits
+// << 6 | code and extra bits. The value is the symbol unless the table's
+// caller chose another (a match length or a distance base, say).
+constexpr uint32_t CMP_ENTRY_LONG = 1u << 11;   // fast table only: the code is longer, look further
+constexpr uint32_t CMP_ENTRY_MATCH = 1u << 12;  // a length code of the main table
+constexpr uint32_t CMP_ENTRY_DELTA = 1u << 13;  // the length code of a delta match
+constexpr uint32_t CMP_ENTRY_BAD = 1u << 14;    // no code, or a code that no stream may use
+
+inline uint32_t CmpEntryTotalBits(uint32_t entry) {
+    return entry & 63;
+}
+inline uint32_t CmpEntryExtraBits(uint32_t entry) {
+    return (entry >> 6) & 31;
+}
+inline uint32_t CmpEntryCodeBits(uint32_t entry) {
+    return CmpEntryTotalBits(entry) - CmpEntryExtraBits(entry);
+}
+inline uint32_t CmpEntryValue(uint32_t entry) {
+    return entry >> 16;
+}
+
+// Codes are matched against the complement of the next stream bits, which
+// turns them into ordinary canonical codes whose left-aligned values grow
+// with their length.
 struct CCmpDecodeTable {
-    uint16_t fast[1u << CMP_FAST_BITS];      // symbol << 5 | length, 0: look further
+    uint32_t fast[1u << CMP_FAST_BITS];      // entry by the next CMP_FAST_BITS bits
     uint64_t limit[CMP_MAX_CODE_BITS + 1];   // end of the codes of each length, left-aligned
     uint32_t first[CMP_MAX_CODE_BITS + 1];   // first canonical code of each length
     uint16_t offset[CMP_MAX_CODE_BITS + 1];  // index of its first symbol in sorted
     uint16_t sorted[CMP_MAX_SYMBOLS];        // symbols ordered by (length, symbol)
+    uint32_t info[CMP_MAX_SYMBOLS];          // entry of each symbol, without its code length
     uint32_t maxLength;
-    int32_t zeroBitSymbol;  // the symbol of a table that codes one symbol with no bits, else -1
 };
 
 struct CPairCode {
@@ -54,37 +75,37 @@ struct CPairCode {
     CCmpDecodeTable decode;
 };
 
-// Builds a decoding table from code lengths. Fails when the lengths claim more
-// codes than fit (an over-subscribed table).
-bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTable* table);
+// Builds a decoding table from code lengths; info gives each symbol's entry
+// without its code length (null: the symbol itself as value). Fails when the
+// lengths claim more codes than fit (an over-subscribed table). A table in
+// which no symbol has a length codes its last symbol with zero bits.
+bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTable* table,
+                         const uint32_t info[] = nullptr);
 
 // Reads one code table over an alphabet of the given size. Fails on a table
 // that names a symbol outside the alphabet, runs below symbol 0 or is
 // over-subscribed.
-bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table);
+bool CmpHuffReadTable(CCmpBitReader* reader, uint32_t alphabet, CCmpDecodeTable* table,
+                      const uint32_t info[] = nullptr);
 
-// Codes longer than the fast table, the zero-bit code, and bit patterns that
-// are no code (-1).
-inline int32_t CmpHuffDecodeSlow(CCmpBitReader* reader, const CCmpDecodeTable* table, uint32_t bits) {
-    if (table->zeroBitSymbol >= 0)
-        return table->zeroBitSymbol;
-    for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
-        if (bits < table->limit[len]) {
-            uint32_t symbol = table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])];
-            CmpReaderSkip(reader, len);
-            return (int32_t)symbol;
-        }
-    }
-    return -1;
+// Codes longer than the fast table, and bit patterns that are no code.
+uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits);
+
+// The entry of the code at the top of rack (left-aligned stream bits, of
+// which at least the longest code's length must be valid). Consumes nothing.
+inline uint32_t CmpHuffLookup(const CCmpDecodeTable* table, uint64_t rack) {
+    uint64_t bits = ~rack;
+    uint32_t entry = table->fast[bits >> (64 - CMP_FAST_BITS)];
+    if (entry & CMP_ENTRY_LONG)
+        entry = CmpHuffLookupSlow(table, (uint32_t)(bits >> 32));
+    return entry;
 }
 
-// The next symbol, or -1 when the bits match no code of the table.
+// The next symbol's value, or -1 when the bits match no code of the table.
 inline int32_t CmpHuffDecode(CCmpBitReader* reader, const CCmpDecodeTable* table) {
-    uint32_t bits = ~CmpReaderPeek(reader);
-    uint32_t entry = table->fast[bits >> (32 - CMP_FAST_BITS)];
-    if (entry) {
-        CmpReaderSkip(reader, entry & 31);
-        return (int32_t)(entry >> 5);
-    }
-    return CmpHuffDecodeSlow(reader, table, bits);
+    uint32_t entry = CmpHuffLookup(table, reader->m_rack);
+    if (entry & CMP_ENTRY_BAD)
+        return -1;
+    CmpReaderSkip(reader, CmpEntryCodeBits(entry));
+    return (int32_t)CmpEntryValue(entry);
 }

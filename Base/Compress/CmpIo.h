@@ -66,7 +66,7 @@ struct CCmpBitReader {
     const uint8_t* m_next = nullptr;
     const uint8_t* m_end = nullptr;  // end of the last whole word
     uint64_t m_rack = 0;             // next bits, left-aligned
-    uint32_t m_rackBits = 0;         // valid bits in m_rack, at least 32 after a refill
+    uint32_t m_rackBits = 0;         // valid bits in m_rack, 32 to 63 after a refill
 };
 
 inline void CmpReaderRefill(CCmpBitReader* r) {
@@ -82,6 +82,30 @@ inline void CmpReaderRefill(CCmpBitReader* r) {
     }
     r->m_rack |= (uint64_t)word << (32 - r->m_rackBits);
     r->m_rackBits += 32;
+}
+
+// Refill for hot loops: needs at least 8 bytes before m_end, and then leaves
+// 32 to 63 bits in hand without a branch. It loads the next two words at once
+// and ORs them in below the bits in hand; bits beyond m_rackBits are always
+// either zero or the stream's own next bits, so ORing them again changes
+// nothing.
+inline void CmpReaderRefillFast(CCmpBitReader* r) {
+    uint64_t pair;
+    memcpy(&pair, r->m_next, 8);
+    // The first word's bits come first.
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    pair = (uint64_t)__builtin_bswap32((uint32_t)(pair >> 32)) << 32 | __builtin_bswap32((uint32_t)pair);
+#else
+    pair = pair << 32 | pair >> 32;
+#endif
+    r->m_rack |= pair >> r->m_rackBits;
+    uint32_t words = (63 - r->m_rackBits) >> 5;
+    r->m_next += 4 * words;
+    r->m_rackBits += 32 * words;
+}
+
+inline bool CmpReaderCanRefillFast(const CCmpBitReader* r, uint32_t refills) {
+    return (uint64_t)(r->m_end - r->m_next) >= 4 * refills + 4;
 }
 
 inline void CmpReaderInit(CCmpBitReader* r, const void* data, uint64_t bytes) {
