@@ -454,7 +454,7 @@ bool Receive(Server* server, IoSocketReceiveRecord* record) {
             break;
         bool ok = result == FC_READ_PACKET;
         if (ok && packet.newExchange) {
-            if (FcSpeedSample(&server->speed, &server->modeChunk[s_mode], Since(server->sendTagMs), s_mode))
+        if (FcSpeedSample(&server->speed, &server->modeChunk[s_mode], Since(server->sendTagMs), s_mode))
                 AnnounceChunk(server);
         }
         ok = ok && FcCheckServerPacket(packet, server == s_curr) && Dispatch(server, packet);

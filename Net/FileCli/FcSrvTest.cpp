@@ -271,6 +271,17 @@ protected:
         s_skippedMs += ms;
         std::this_thread::sleep_for(std::chrono::milliseconds(FC_SRV_TIMER_MS * 2));
     }
+    // After a drop: moves the clock past the retry time until a server is
+    // current again. The close of the dropped connection restarts the
+    // server's retry time when it arrives, which may be after a skip.
+    bool Reconnect() {
+        for (int i = 0; i < 5; ++i) {
+            Skip(FC_SRV_RETRY_MS + 1);
+            if (m_stub.WaitFor([&] { return m_stub.haveServer; }, 1000))
+                return true;
+        }
+        return false;
+    }
 
     std::string m_dir;
     ExeFileArchive* m_archive = nullptr;
@@ -384,7 +395,7 @@ TEST_F(FcSrvTest, ServerDroppingMidFileIsLeftAndEveryFileStillArrives) {
     m_stub.Request(AllFiles());
     ASSERT_TRUE(WaitForNoServer());
     // Both servers may be tried again once the retry time has passed.
-    Skip(FC_SRV_RETRY_MS + 1);
+    ASSERT_TRUE(Reconnect());
     ASSERT_TRUE(WaitAllStored());
     ExpectAllStored();
     EXPECT_EQ(m_fast.Stats().faults, 1u);
@@ -431,7 +442,7 @@ TEST_F(FcSrvTest, EachBadInputIsRejectedAndRecoveredFrom) {
         }
         if (c.drops) {
             ASSERT_TRUE(WaitForNoServer());
-            Skip(FC_SRV_RETRY_MS + 1);
+            ASSERT_TRUE(Reconnect());
         }
         ASSERT_TRUE(WaitAllStored());
         ExpectAllStored();

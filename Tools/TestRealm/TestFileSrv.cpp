@@ -24,7 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned MAX_SERVERS = 8;
-constexpr uint32_t MIN_WINDOW = 65536;
 constexpr auto IDLE_WAIT = std::chrono::milliseconds(2);
 
 // Accepted sockets report to the listening server through one of these
@@ -485,7 +484,9 @@ bool TestFileSrv::Step(Conn* conn) {
         StartFile(conn);
         return true;
     }
-    uint64_t window = std::max<uint64_t>(2 * uint64_t(conn->chunk), MIN_WINDOW);
+    // Like a real server, keep about two chunks unacknowledged: the client
+    // acknowledges every chunk, so replies to its new tags come promptly.
+    uint64_t window = 2 * uint64_t(conn->chunk);
     if (conn->sent >= conn->acked + window || now < conn->nextPacketAt)
         return false;
     const bool midFault = MidFileFault(conn->fault);
