@@ -336,4 +336,27 @@ TEST_F(FcApiTest, DestroyingAPropertyContextFreesItsTasks) {
     EXPECT_EQ(h.Read(8193), h.published[9001]);
 }
 
+// The same road with the timer thread running the table load and the
+// record work, as in the program.
+uint32_t s_realSequence;
+TEST(FcApiRealTimers, FilesArriveThroughTheTimerThread) {
+    FcClientHarness h;
+    h.Open(true);
+    h.Attach();
+    std::vector<FcDepRow> rows;
+    std::vector<uint32_t> bases;
+    for (uint32_t i = 0; i < 30; ++i) {
+        rows.push_back({20000 + i, 10000 + i, i ? std::vector<uint32_t>{10000 + i - 1} : std::vector<uint32_t>{}});
+        bases.push_back(10000 + i);
+        h.Publish(20000 + i, FcTestContent(i, 2000 + i * 37));
+    }
+    h.PublishTable(rows);
+    s_realSequence = FileCliRequestFiles(bases.data(), unsigned(bases.size()), FILECLI_REQ_POST_EVENT);
+    h.Connect();
+    EXPECT_TRUE(h.ServeUntil([] { return FileCliGetTaskState(s_realSequence) == FILECLI_STATE_FINISHED; }));
+    for (uint32_t i = 0; i < 30; ++i)
+        EXPECT_EQ(h.Read(10000 + i), h.published[20000 + i]) << i;
+    h.Close();
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "Base/Compress/CmpApi.h"
 #include "Base/Rtl/Exe/ExeFile.h"
@@ -16,6 +18,7 @@
 namespace {
 
 FcStubTransport s_stub;
+std::recursive_mutex s_stubLock;
 
 void StubStart(ExeFileArchive*, uint32_t) {}
 void StubShutdown() {}
@@ -27,9 +30,11 @@ void StubProgress(uint32_t* received, uint32_t* total, uint64_t* bytes) {
     *bytes = 0;
 }
 void StubBusy(bool busy) {
+    std::lock_guard<std::recursive_mutex> hold(s_stubLock);
     s_stub.busy = busy;
 }
 void StubRequest(const FcRequestEntry* entries, unsigned count) {
+    std::lock_guard<std::recursive_mutex> hold(s_stubLock);
     EXPECT_GE(count, 1u);
     EXPECT_LE(count, FILECLI_BATCH);
     s_stub.batches.emplace_back(entries, entries + count);
@@ -92,7 +97,7 @@ FcBytes FcTestContent(uint32_t seed, unsigned bytes) {
     return out;
 }
 
-void FcClientHarness::Open() {
+void FcClientHarness::Open(bool realTimers) {
     char pattern[] = "/tmp/hm_fcapi_XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     m_dir = pattern;
@@ -108,7 +113,7 @@ void FcClientHarness::Open() {
     PropContextSet(prop);
     eventContext.prop = prop;
     PropSet(PROP_SLOT_EVENT, reinterpret_cast<uintptr_t>(&eventContext));
-    FcApiSetManualTimers(true);
+    FcApiSetManualTimers(!realTimers);
     FcApiSetTransport(&kStub);
 }
 
@@ -198,6 +203,26 @@ void FcClientHarness::Settle() {
             return;
     }
     ADD_FAILURE() << "the client never settled";
+}
+
+bool FcClientHarness::ServeUntil(bool (*done)()) {
+    for (int i = 0; i < 10000; ++i) {
+        if (done())
+            return true;
+        FcRequestEntry entry{};
+        {
+            std::lock_guard<std::recursive_mutex> hold(s_stubLock);
+            if (!s_stub.unanswered.empty()) {
+                entry = s_stub.unanswered.front();
+                s_stub.unanswered.erase(s_stub.unanswered.begin());
+            }
+        }
+        if (entry.fileId)
+            Serve(entry);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
 }
 
 FcBytes FcClientHarness::Read(uint32_t id, uint8_t stream) {

@@ -17,6 +17,8 @@ struct PropContext;
 
 using FcBytes = std::vector<uint8_t>;
 
+// With real timers the timer thread sends too: read the stub only once the
+// client is idle then (ServeUntil takes its lock).
 struct FcStubTransport {
     std::vector<std::vector<FcRequestEntry>> batches;  // every request packet, in order
     std::vector<FcRequestEntry> unanswered;            // requested and not yet served
@@ -42,8 +44,9 @@ public:
     static constexpr uint32_t kProgramFileId = 70000;
     static constexpr uint32_t kDependFileId = 60000;
 
-    // Makes a temporary folder and opens a primary archive in it.
-    void Open();
+    // Makes a temporary folder and opens a primary archive in it. With
+    // realTimers the timer thread runs the record work and the table load.
+    void Open(bool realTimers = false);
     // Shuts the client down, closes the archive and removes the folder.
     void Close();
     // Closes and reopens the archive, as a new run of the program would.
@@ -62,6 +65,8 @@ public:
     bool Serve(const FcRequestEntry& entry, bool corruptCrc = false);
     // Answers every request and runs the record work until nothing moves.
     void Settle();
+    // With real timers: answers requests until done() or 10 s have passed.
+    bool ServeUntil(bool (*done)());
 
     FcBytes Read(uint32_t id, uint8_t stream = 0);
     bool Exists(uint32_t id, uint8_t stream = 0);
