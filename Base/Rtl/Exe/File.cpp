@@ -214,6 +214,11 @@ void FileUnlockData(HFile file, const void* data) {
     --object->m_lockCount;
 }
 
+bool FileIsReady(HFile file) {
+    ASSERT(FileOf(file)->m_flags & FILE_OPEN_READ);
+    return true;
+}
+
 const char16_t* FileReadText(HFile file, uint32_t* bytes) {
     ASSERT(bytes);
     uint32_t raw;
@@ -260,6 +265,14 @@ bool FileExistsId(HArchive archive, uint32_t fileId, uint8_t stream) {
         if (ExeFileExists(*it, fileId, stream))
             return true;
     return false;
+}
+
+bool FileExists(HArchive archive, const char16_t path[]) {
+    ASSERT(path);
+    uint8_t stream;
+    uint32_t fileId = ExtractArchiveFileId(path, &stream);
+    ASSERT(fileId);
+    return FileExistsId(archive, fileId, stream);
 }
 
 bool FileDelete(HArchive archive, uint32_t fileId) {

@@ -32,6 +32,9 @@ HFile FileOpenStream(HArchive archive, uint32_t fileId, uint8_t stream, uint32_t
 // The whole content followed by two zero bytes; a corrupt stream gives 0 bytes.
 const void* FileLockData(HFile file, uint32_t* bytes);
 void FileUnlockData(HFile file, const void* data);
+// True when FileLockData would not wait for a read in flight. Contents are
+// read when first locked, never in the background, so this is always true.
+bool FileIsReady(HFile file);
 // The content as UTF-16 text beginning with the byte-order mark, followed by
 // a terminator: UTF-16 in either byte order as it is (big-endian swapped),
 // anything else read as 8-bit text. bytes: the text's size in bytes, mark
@@ -43,6 +46,8 @@ bool FileWrite(HFile file, const void* buffer, uint32_t bytes);
 uint64_t FileGetTime(HFile file);
 
 bool FileExistsId(HArchive archive, uint32_t fileId, uint8_t stream);
+// FileExistsId for the id and stream a file-id path names.
+bool FileExists(HArchive archive, const char16_t path[]);
 bool FileDelete(HArchive archive, uint32_t fileId);
 // A file-id path deletes that id from the default archive (error
 // FILE_ERROR_NOT_FOUND when absent); any other path deletes the disk file

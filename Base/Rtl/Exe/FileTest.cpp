@@ -74,6 +74,7 @@ TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {
         uint32_t error = 0;
         HFile file = FileOpen(path, FILE_OPEN_READ, &error);
         EXPECT_EQ(FileExistsId(nullptr, c.id, c.stream), c.text != nullptr);
+        EXPECT_EQ(FileExists(nullptr, path), c.text != nullptr);
         if (!c.text) {
             EXPECT_FALSE(file);
             EXPECT_EQ(error, FILE_ERROR_NOT_FOUND);
