@@ -1,7 +1,14 @@
 // Asynchronous disk files over a small pool of blocking I/O threads. Each
-// file's operations run strictly in issue order (one thread at a time per
-// file), and their reports are posted to the I/O workers through one
-// delivery callback per file, so they arrive in issue order too.
+// file's queued operations run strictly in issue order (one thread at a time
+// per file). A synchronous read of a file with nothing queued runs at once on
+// the caller's thread instead, without a hand-off. Every operation keeps its
+// place in the file's issue order until it is reported: reports are posted to
+// the I/O workers through one delivery callback per file, in issue order.
+//
+// A transfer that meets a resource shortage is split into pieces of at most
+// 4 MiB and retried: a synchronous one after a 10 ms sleep, an asynchronous
+// one by putting its file on the retry list, so that the I/O thread serves
+// other files meanwhile.
 #include "Base/Os/IoFile.h"
 
 #include "Base/Os/Io.h"
@@ -23,14 +30,27 @@
 
 namespace {
 
+enum OpState : uint8_t { STATE_QUEUED, STATE_RUNNING, STATE_DONE };
+
+// Where a synchronous caller waits for an operation run by an I/O thread.
+struct SyncWait {
+    bool done = false;
+    uint32_t error = 0;
+};
+
 struct Op {
     uint32_t type;
     uint32_t flags;  // IO_FILE_RW_NOTIFY / IO_FILE_RW_SYNC
     uint64_t truncateSize;
     IoFileRecord record;
-    // Synchronous callers wait on this.
-    bool done = false;
+    uint8_t state = STATE_QUEUED;
+    bool split = false;      // runs in pieces after a resource shortage
+    uint32_t doneBytes = 0;  // of a split transfer, the pieces already done
+    uint32_t shortages = 0;  // in a row, on the current piece
+    SyncWait* sync = nullptr;
 };
+
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
@@ -43,10 +63,10 @@ struct IoFile {
 
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<Op*> queued;     // not yet run
-    std::deque<Op*> completed;  // run, not yet reported
-    bool running = false;       // an I/O thread owns the queue
-    bool delivering = false;    // a worker delivers reports
+    std::deque<Op*> order;   // issued and not yet reported, in issue order
+    std::deque<Op*> queued;  // waiting for an I/O thread, in issue order
+    bool running = false;    // an I/O thread, or the retry list, owns the queue
+    bool delivering = false;  // a worker delivers reports
     uint32_t nextId = 0;
     uint32_t completedId = 0;  // the last id reported, in order
     uint32_t inFlight = 0;     // issued and not yet reported
@@ -55,12 +75,19 @@ struct IoFile {
 
 namespace {
 
+constexpr uint32_t PIECE_BYTES = 0x400000;
+constexpr uint32_t RETRY_MS = 10;
+// A shortage that outlasts this many retries of one piece (about 10 s) fails
+// the transfer instead of hanging its file.
+constexpr uint32_t MAX_SHORTAGES = 1000;
+
 std::atomic<IoFileFaultHook> s_faultHook{nullptr};
 
 struct Pool {
     std::mutex lock;
     std::condition_variable wake;
     std::deque<IoFile*> ready;
+    std::deque<std::pair<Clock::time_point, IoFile*>> retry;  // due in this order
     bool started = false;
 };
 Pool& GetPool() {
@@ -78,76 +105,109 @@ int Fault(IoFile* file, uint32_t type, uint64_t offset, uint32_t bytes) {
     return hook ? hook(file, type, offset, bytes) : 0;
 }
 
-void RunOp(IoFile* file, Op* op) {
+bool IsShortage(int error) {
+    return error == ENOMEM || error == ENOBUFS || error == EAGAIN;
+}
+
+// One piece of a transfer; 0 or an errno.
+int RawTransfer(IoFile* file, uint32_t type, uint8_t* buffer, uint32_t bytes, uint64_t offset) {
+    uint32_t done = 0;
+    while (done < bytes) {
+        ssize_t n = type == OP_FILE_READ ? pread(file->fd, buffer + done, bytes - done, off_t(offset + done))
+                                         : pwrite(file->fd, buffer + done, bytes - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)  // a short read is a failure: the file ended early
+            return type == OP_FILE_READ ? EIO : ENOSPC;
+        done += uint32_t(n);
+    }
+    return 0;
+}
+
+enum RunResult { RUN_DONE, RUN_RETRY };
+
+// Runs a transfer on from where it stands. An asynchronous one that meets a
+// resource shortage again after splitting returns RUN_RETRY, to be run on
+// from the same place later.
+RunResult RunTransfer(IoFile* file, Op* op, bool sync) {
     IoFileRecord& r = op->record;
-    int error = Fault(file, op->type, r.offset, r.bytes);
-    switch (op->type) {
-        case OP_FILE_READ: {
-            uint32_t done = 0;
-            while (!error && done < r.bytes) {
-                ssize_t n = pread(file->fd, static_cast<uint8_t*>(r.buffer) + done, r.bytes - done,
-                                  off_t(r.offset + done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    error = n < 0 ? errno : EIO;  // a short read is a failure: the file ended early
-                else
-                    done += uint32_t(n);
-            }
+    auto* buffer = static_cast<uint8_t*>(r.buffer);
+    int error = r.bytes ? 0 : Fault(file, op->type, r.offset, 0);
+    while (!error && op->doneBytes < r.bytes) {
+        uint32_t piece = r.bytes - op->doneBytes;
+        if (op->split && piece > PIECE_BYTES)
+            piece = PIECE_BYTES;
+        uint64_t at = r.offset + op->doneBytes;
+        error = Fault(file, op->type, at, piece);
+        if (!error)
+            error = RawTransfer(file, op->type, buffer + op->doneBytes, piece, at);
+        if (!error) {
+            op->doneBytes += piece;
+            op->shortages = 0;
+            continue;
+        }
+        if (!IsShortage(error))
+            break;
+        error = 0;
+        if (!op->split) {
+            op->split = true;  // issue it again, in pieces
+            continue;
+        }
+        if (++op->shortages > MAX_SHORTAGES) {
+            error = ENOMEM;
             break;
         }
-        case OP_FILE_WRITE: {
-            uint32_t done = 0;
-            while (!error && done < r.bytes) {
-                ssize_t n = pwrite(file->fd, static_cast<const uint8_t*>(r.buffer) + done, r.bytes - done,
-                                   off_t(r.offset + done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    error = n < 0 ? errno : ENOSPC;
-                else
-                    done += uint32_t(n);
-            }
-            if (error)
-                file->writeError = error;
-            break;
-        }
-        case OP_FILE_FLUSH:
-            if (!error && fdatasync(file->fd) != 0)
-                error = errno;
-            if (!error && op->truncateSize != IO_FILE_DONT_TRUNCATE &&
-                ftruncate(file->fd, off_t(op->truncateSize)))
-                error = errno;
-            if (!error)
-                error = file->writeError;
-            file->writeError = 0;
-            break;
-        case OP_FILE_MARKER:
-            if (!error)
-                error = file->writeError;
-            break;
+        if (!sync)
+            return RUN_RETRY;
+        std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_MS));
     }
     r.error = uint32_t(error);
-    if (error)
-        LogWrite(LOG_ERROR, "Disk %s failed %u", op->type == OP_FILE_READ ? "read" : "write",
-                 unsigned(error));
+    if (error) {
+        if (op->type == OP_FILE_WRITE)
+            file->writeError = error;
+        LogWrite(LOG_ERROR, "Disk %s failed %u", op->type == OP_FILE_READ ? "read" : "write", unsigned(error));
+    }
+    return RUN_DONE;
+}
+
+RunResult RunOp(IoFile* file, Op* op) {
+    if (op->type == OP_FILE_READ || op->type == OP_FILE_WRITE)
+        return RunTransfer(file, op, op->sync != nullptr);
+    int error = Fault(file, op->type, 0, 0);
+    if (op->type == OP_FILE_FLUSH) {
+        if (!error && fdatasync(file->fd) != 0)
+            error = errno;
+        if (!error && op->truncateSize != IO_FILE_DONT_TRUNCATE && ftruncate(file->fd, off_t(op->truncateSize)))
+            error = errno;
+        if (!error)
+            error = file->writeError;
+        file->writeError = 0;
+        if (error)
+            LogWrite(LOG_ERROR, "Disk flush failed %u", unsigned(error));
+    } else if (!error) {
+        error = file->writeError;  // a marker reports a write that failed before it
+    }
+    op->record.error = uint32_t(error);
+    return RUN_DONE;
 }
 
 void Deliver(void* argument) {
     IoFile* file = static_cast<IoFile*>(argument);
     std::unique_lock<std::mutex> hold(file->lock);
-    while (!file->completed.empty()) {
-        Op* op = file->completed.front();
-        file->completed.pop_front();
-        hold.unlock();
+    while (!file->order.empty() && file->order.front()->state == STATE_DONE) {
+        Op* op = file->order.front();
+        file->order.pop_front();
         if (op->flags & IO_FILE_RW_NOTIFY) {
             uint32_t code = op->type == OP_FILE_READ    ? NOTIFY_FILE_READ
                             : op->type == OP_FILE_WRITE ? NOTIFY_FILE_WRITE
                             : op->type == OP_FILE_FLUSH ? NOTIFY_FILE_FLUSH
                                                         : NOTIFY_FILE_MARKER;
+            hold.unlock();
             file->notify(file, code, &op->record, &file->user);
+            hold.lock();
         }
-        hold.lock();
         file->completedId = op->record.ioId;
         --file->inFlight;
         delete op;
@@ -158,41 +218,70 @@ void Deliver(void* argument) {
     Release(file);
 }
 
+// Called with the file's lock held when op has run: wakes its synchronous
+// caller and starts the delivery when the oldest operation is done.
+void Finish(IoFile* file, Op* op) {
+    op->state = STATE_DONE;
+    if (op->sync) {
+        op->sync->error = op->record.error;
+        op->sync->done = true;
+        op->sync = nullptr;
+        file->changed.notify_all();
+    }
+    if (!file->delivering && file->order.front()->state == STATE_DONE) {
+        file->delivering = true;
+        file->refs.fetch_add(1);
+        IoPostCallback(Deliver, file);
+    }
+}
+
+// Runs the file's queue until it is empty or its head must wait for a retry.
+void RunQueue(IoFile* file) {
+    std::unique_lock<std::mutex> hold(file->lock);
+    while (!file->queued.empty()) {
+        Op* op = file->queued.front();
+        op->state = STATE_RUNNING;
+        hold.unlock();
+        RunResult result = RunOp(file, op);
+        hold.lock();
+        if (result == RUN_RETRY) {
+            // The file keeps its reference and stays owned until the retry.
+            Pool& pool = GetPool();
+            std::lock_guard<std::mutex> poolHold(pool.lock);
+            pool.retry.push_back({Clock::now() + std::chrono::milliseconds(RETRY_MS), file});
+            pool.wake.notify_one();
+            return;
+        }
+        file->queued.pop_front();
+        Finish(file, op);
+    }
+    file->running = false;
+    hold.unlock();
+    Release(file);
+}
+
 void ThreadMain() {
     Pool& pool = GetPool();
     for (;;) {
         IoFile* file;
         {
             std::unique_lock<std::mutex> hold(pool.lock);
-            pool.wake.wait(hold, [&] { return !pool.ready.empty(); });
+            for (;;) {
+                while (!pool.retry.empty() && pool.retry.front().first <= Clock::now()) {
+                    pool.ready.push_back(pool.retry.front().second);
+                    pool.retry.pop_front();
+                }
+                if (!pool.ready.empty())
+                    break;
+                if (pool.retry.empty())
+                    pool.wake.wait(hold);
+                else
+                    pool.wake.wait_until(hold, pool.retry.front().first);
+            }
             file = pool.ready.front();
             pool.ready.pop_front();
         }
-        std::unique_lock<std::mutex> hold(file->lock);
-        while (!file->queued.empty()) {
-            Op* op = file->queued.front();
-            file->queued.pop_front();
-            hold.unlock();
-            RunOp(file, op);
-            hold.lock();
-            if (op->flags & IO_FILE_RW_SYNC) {
-                // The waiting caller owns the op; the report queue gets a
-                // silent stand-in so that the completed id still advances in order.
-                Op* report = new Op{op->type, 0, IO_FILE_DONT_TRUNCATE, op->record};
-                op->done = true;
-                file->changed.notify_all();
-                op = report;
-            }
-            file->completed.push_back(op);
-            if (!file->delivering) {
-                file->delivering = true;
-                file->refs.fetch_add(1);
-                IoPostCallback(Deliver, file);
-            }
-        }
-        file->running = false;
-        hold.unlock();
-        Release(file);
+        RunQueue(file);
     }
 }
 
@@ -209,13 +298,25 @@ void StartPool() {
     }
 }
 
-uint32_t Issue(IoFile* file, Op* op) {
-    ASSERT(file && file->fd >= 0);
-    std::unique_lock<std::mutex> hold(file->lock);
+// Gives op the next id and its place in the issue order; the lock is held.
+uint32_t Enter(IoFile* file, Op* op) {
     if (++file->nextId == 0)
         file->nextId = 1;
-    uint32_t id = op->record.ioId = file->nextId;
+    op->record.ioId = file->nextId;
     ++file->inFlight;
+    file->order.push_back(op);
+    return op->record.ioId;
+}
+
+uint32_t Issue(IoFile* file, Op* op) {
+    ASSERT(file && file->fd >= 0);
+    SyncWait wait;
+    if (op->flags & IO_FILE_RW_SYNC) {
+        AssertCanWait();
+        op->sync = &wait;
+    }
+    std::unique_lock<std::mutex> hold(file->lock);
+    uint32_t id = Enter(file, op);
     file->queued.push_back(op);
     if (!file->running) {
         file->running = true;
@@ -227,17 +328,53 @@ uint32_t Issue(IoFile* file, Op* op) {
     }
     if (!(op->flags & IO_FILE_RW_SYNC))
         return id;
+    file->changed.wait(hold, [&] { return wait.done; });
+    return wait.error ? 0 : id;
+}
+
+// A synchronous read of a file whose queue is idle: runs on the caller's
+// thread. Reads never wait for earlier operations, but one issued behind
+// queued writes is queued too, so that it reads what they wrote.
+bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uintptr_t value, uint32_t* id) {
+    std::unique_lock<std::mutex> hold(file->lock);
+    if (file->running || !file->queued.empty())
+        return false;
     AssertCanWait();
-    file->changed.wait(hold, [&] { return op->done; });
+    Op* op = new Op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
+    op->state = STATE_RUNNING;
+    *id = Enter(file, op);
+    hold.unlock();
+    RunTransfer(file, op, true);
+    hold.lock();
     uint32_t error = op->record.error;
-    delete op;
-    return error ? 0 : id;
+    if (file->order.front() == op && !file->delivering) {
+        // Nothing earlier waits for its report: complete it here.
+        file->order.pop_front();
+        file->completedId = op->record.ioId;
+        --file->inFlight;
+        delete op;
+        file->changed.notify_all();
+        if (!file->order.empty() && file->order.front()->state == STATE_DONE) {
+            file->delivering = true;
+            file->refs.fetch_add(1);
+            IoPostCallback(Deliver, file);
+        }
+    } else {
+        Finish(file, op);
+    }
+    if (error)
+        *id = 0;
+    return true;
 }
 
 uint32_t Transfer(IoFile* file, uint32_t type, uint64_t offset, void* buffer, uint32_t bytes, uint32_t flags,
                   uintptr_t value) {
+    ASSERT(file && file->fd >= 0);
     ASSERT((flags & (IO_FILE_RW_NOTIFY | IO_FILE_RW_SYNC)) != (IO_FILE_RW_NOTIFY | IO_FILE_RW_SYNC));
     ASSERT(type == OP_FILE_READ || !file->readOnly);
+    uint32_t id;
+    if (type == OP_FILE_READ && (flags & IO_FILE_RW_SYNC) && ReadInline(file, offset, buffer, bytes, value, &id))
+        return id;
     Op* op = new Op{type, flags, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
     return Issue(file, op);
 }

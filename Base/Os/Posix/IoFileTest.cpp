@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -119,6 +122,123 @@ TEST_F(IoFileTest, OpenErrors) {
     std::u16string dir(m_dir.begin(), m_dir.end());
     EXPECT_FALSE(
         IoFileOpen(dir.c_str(), IO_FILE_OPEN_READONLY, Record, &error, uintptr_t(&log), nullptr, nullptr));
+}
+
+// Records every transfer piece the layer runs and fails those the test picks
+// with a resource shortage.
+struct Pieces {
+    std::mutex lock;
+    std::vector<std::tuple<uint32_t, uint64_t, uint32_t>> calls;  // (type, offset, bytes)
+    uint64_t failOffset = ~0ull;  // a piece at this offset fails failTimes times
+    int failTimes = 0;
+};
+Pieces* s_pieces = nullptr;
+
+int ShortOfResources(IoFile*, uint32_t type, uint64_t offset, uint32_t bytes) {
+    if (type != OP_FILE_READ && type != OP_FILE_WRITE)
+        return 0;
+    std::lock_guard<std::mutex> hold(s_pieces->lock);
+    s_pieces->calls.push_back({type, offset, bytes});
+    if (bytes > (4u << 20))
+        return ENOMEM;
+    if (offset == s_pieces->failOffset && s_pieces->failTimes > 0) {
+        --s_pieces->failTimes;
+        return ENOBUFS;
+    }
+    return 0;
+}
+
+TEST_F(IoFileTest, ShortageSplitsTransfersIntoPiecesAndReportsOnce) {
+    constexpr uint32_t MIB = 1u << 20;
+    struct Case {
+        uint32_t type;
+        uint32_t flags;
+        uint64_t failOffset;  // a piece that meets the shortage again
+        int failTimes;
+    } cases[] = {
+        {OP_FILE_WRITE, IO_FILE_RW_NOTIFY, 0, 0},
+        {OP_FILE_READ, IO_FILE_RW_NOTIFY, 0, 0},
+        {OP_FILE_WRITE, IO_FILE_RW_SYNC, 0, 0},
+        {OP_FILE_READ, IO_FILE_RW_SYNC, 0, 0},
+        {OP_FILE_WRITE, IO_FILE_RW_NOTIFY, 4 * MIB, 2},  // retried from the retry list
+        {OP_FILE_READ, IO_FILE_RW_SYNC, 8 * MIB, 2},     // retried after a sleep
+    };
+    std::vector<uint8_t> data(10 * MIB), back(10 * MIB);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 7 + i / 4093);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " flags " << c.flags << " fail " << c.failOffset);
+        Log log;
+        uint32_t error;
+        IoFile* file =
+            IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+        ASSERT_TRUE(file);
+        if (c.type == OP_FILE_READ) {
+            ASSERT_NE(IoFileWrite(file, 0, data.data(), 10 * MIB, IO_FILE_RW_SYNC, 0), 0u);
+        }
+        Pieces pieces;
+        pieces.failOffset = c.failOffset;
+        pieces.failTimes = c.failTimes;
+        s_pieces = &pieces;
+        IoFileSetFaultHook(ShortOfResources);
+        std::fill(back.begin(), back.end(), 0);
+        uint32_t id = c.type == OP_FILE_READ ? IoFileRead(file, 0, back.data(), 10 * MIB, c.flags, 0)
+                                             : IoFileWrite(file, 0, data.data(), 10 * MIB, c.flags, 0);
+        ASSERT_NE(id, 0u);
+        uint32_t marker = IoFileNotifyAfter(file, true, 0);
+        ASSERT_TRUE(IoFileWaitIo(file, marker, UINT32_MAX));
+        IoFileSetFaultHook(nullptr);
+
+        std::vector<std::tuple<uint32_t, uint64_t, uint32_t>> expected = {
+            {c.type, 0, 10 * MIB}, {c.type, 0, 4 * MIB}, {c.type, 4 * MIB, 4 * MIB}, {c.type, 8 * MIB, 2 * MIB}};
+        for (int k = 0; k < c.failTimes; ++k)
+            expected.insert(expected.begin() + 2 + c.failOffset / (4 * MIB), {c.type, c.failOffset,
+                                                                              c.failOffset == 8 * MIB ? 2 * MIB
+                                                                                                      : 4 * MIB});
+        EXPECT_EQ(pieces.calls, expected);
+        std::vector<std::pair<uint32_t, uint32_t>> reports = {{NOTIFY_FILE_MARKER, marker}};
+        if (c.flags & IO_FILE_RW_NOTIFY)
+            reports.insert(reports.begin(), {c.type == OP_FILE_READ ? NOTIFY_FILE_READ : NOTIFY_FILE_WRITE, id});
+        EXPECT_EQ(log.reports, reports);
+        EXPECT_EQ(std::count(log.errors.begin(), log.errors.end(), 0u), ptrdiff_t(log.errors.size()));
+        if (c.type == OP_FILE_WRITE) {
+            ASSERT_NE(IoFileRead(file, 0, back.data(), 10 * MIB, IO_FILE_RW_SYNC, 0), 0u);
+        }
+        EXPECT_TRUE(back == data);
+        IoFileClose(file, 0);
+    }
+}
+
+TEST_F(IoFileTest, SyncReadBehindQueuedWritesSeesThem) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> blocks(64 * 4096), back(4096);
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 64; ++i) {
+            std::fill_n(&blocks[size_t(i) * 4096], 4096, uint8_t(round + i));
+            IoFileWrite(file, uint64_t(i) * 4096, &blocks[size_t(i) * 4096], 4096, IO_FILE_RW_NOTIFY, 0);
+        }
+        uint32_t id = IoFileRead(file, 63 * 4096, back.data(), 4096, IO_FILE_RW_SYNC, 0);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(back[0], uint8_t(round + 63));
+        EXPECT_EQ(back[4095], uint8_t(round + 63));
+        ASSERT_TRUE(IoFileWaitIo(file, id, UINT32_MAX));
+    }
+    // On an idle file a synchronous read has completed, in order, when it returns.
+    uint32_t id = IoFileRead(file, 0, back.data(), 4096, IO_FILE_RW_SYNC, 0);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(IoFileWaitIo(file, id, 0));
+    uint32_t last = IoFileNotifyAfter(file, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, last, UINT32_MAX));
+    std::vector<uint32_t> reported;
+    for (auto [code, reportId] : log.reports)
+        reported.push_back(reportId);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.size(), 20u * 64 + 1);
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
 }
 
 }  // namespace
