@@ -28,6 +28,10 @@ struct ExeFileArchive {
     bool modified = false;
     uint32_t ioCount = 0;  // flushes and markers in flight
     uint64_t time = 0;     // the disk file's last-write time at open
+    uint64_t changes = 0;  // writes, deletes and links so far
+    // The stored bytes ExeFileWrite hands the container: written from as
+    // they are, and owned by that write until it completes.
+    uint8_t* activeData = nullptr;
 };
 
 namespace {
@@ -35,27 +39,23 @@ namespace {
 // The file layer's lock: it guards every archive manager and container.
 std::mutex s_lock;
 std::condition_variable s_changed;
+// Bytes of stream reads and writes issued and not yet completed, and the
+// level at which new ones wait (0: never).
+uint64_t s_pendingIo = 0;
+uint32_t s_throttle = 0;
 std::map<std::u16string, ExeFileArchive*>& OpenFiles() {
     static auto* files = new std::map<std::u16string, ExeFileArchive*>;
     return *files;
 }
 
-enum : uintptr_t { VALUE_CONTAINER = 0, VALUE_OWNED_WRITE = 1, VALUE_READ = 2 };
-
-struct PendingRead {
-    bool done = false;
-    uint32_t error = 0;
-};
+enum : uintptr_t { VALUE_CONTAINER = 0, VALUE_OWNED_WRITE = 1 };
 
 void Notify(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user) {
     auto* m = reinterpret_cast<ExeFileArchive*>(*user);
     std::lock_guard<std::mutex> hold(s_lock);
     if (code == NOTIFY_FILE_WRITE) {
         delete[] static_cast<uint8_t*>(record->buffer);
-    } else if (code == NOTIFY_FILE_READ) {
-        auto* read = reinterpret_cast<PendingRead*>(record->value);
-        read->error = record->error;
-        read->done = true;
+        s_pendingIo -= record->bytes;
     } else {
         ASSERT(m->ioCount);
         if (m->archive)
@@ -77,8 +77,15 @@ bool WriteSync(void* user, uint64_t offset, const void* data, uint32_t bytes) {
 
 void WriteAsync(void* user, uint64_t offset, const void* data, uint32_t bytes) {
     auto* m = static_cast<ExeFileArchive*>(user);
-    auto* copy = new uint8_t[bytes];
-    memcpy(copy, data, bytes);
+    uint8_t* copy;
+    if (data == m->activeData) {
+        copy = m->activeData;
+        m->activeData = nullptr;
+    } else {
+        copy = new uint8_t[bytes];
+        memcpy(copy, data, bytes);
+    }
+    s_pendingIo += bytes;
     IoFileWrite(m->file, offset, copy, bytes, IO_FILE_RW_NOTIFY, VALUE_OWNED_WRITE);
 }
 
@@ -120,6 +127,28 @@ void ReportCorrupt(ExeFileArchive* m, uint32_t fileId, uint8_t stream) {
     LogWrite(LOG_ERROR, "File 0x%x stream 0x%x is corrupt", fileId, unsigned(stream));
     if (m->archive->writable)
         ExeArchiveMarkCorrupt(m->archive);
+}
+
+// Waits, with the lock released meanwhile, while the throttle holds new I/O back.
+void WaitThrottle(std::unique_lock<std::mutex>& hold) {
+    s_changed.wait(hold, [] { return !s_throttle || s_pendingIo < s_throttle; });
+}
+
+// Stores a stream under the lock. owned, when given, holds the data and
+// passes to the write that stores it (or is freed here when none does).
+bool StoreStream(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void* data, uint32_t bytes,
+                 uint16_t extraBytes, uint8_t* owned) {
+    std::unique_lock<std::mutex> hold(s_lock);
+    ASSERT(m->archive->writable);
+    WaitThrottle(hold);
+    m->modified = true;
+    ++m->changes;
+    ASSERT(!m->activeData);
+    m->activeData = owned;
+    bool written = ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, data, bytes, extraBytes);
+    delete[] m->activeData;  // not taken by a write: an empty stream, or a failed archive
+    m->activeData = nullptr;
+    return written;
 }
 
 // Waits, with the lock held by hold, until no flush or marker is in flight.
@@ -250,6 +279,7 @@ bool ExeFileDelete(ExeFileArchive* m, uint32_t fileId) {
     ASSERT(m && fileId);
     std::lock_guard<std::mutex> hold(s_lock);
     m->modified = true;
+    ++m->changes;
     return ExeArchiveDelete(m->archive, fileId);
 }
 
@@ -257,6 +287,7 @@ bool ExeFileLink(ExeFileArchive* m, uint32_t linkFileId, uint32_t existingFileId
     ASSERT(m);
     std::lock_guard<std::mutex> hold(s_lock);
     m->modified = true;
+    ++m->changes;
     return ExeArchiveLink(m->archive, linkFileId, existingFileId);
 }
 
@@ -282,26 +313,25 @@ bool ExeFileWrite(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void
                   uint32_t flags) {
     ASSERT(m && fileId);
     ASSERT(data || !bytes);
-    std::vector<uint8_t> stored(bytes);
+    auto* stored = new uint8_t[bytes ? bytes : 1];
     uint16_t extra = 0;
     uint32_t storedBytes = bytes;
     if (bytes && !(flags & EXE_FILE_WRITE_STORED)) {
         uint32_t c = bytes;
-        CmpCompress(stored.data(), &c, data, bytes, nullptr, 0, 0);
+        CmpCompress(stored, &c, data, bytes, nullptr, 0, 0);
         if (c < bytes && bytes - c >= TRAILER_RECORD_BYTES) {
-            stored.resize(c + TRAILER_RECORD_BYTES);
             ExePutU16(&stored[c], TRAILER_RECORD_BYTES);
             ExePutU16(&stored[c + 2], TRAILER_TAG_UNCOMPRESSED_SIZE);
             ExePutU32(&stored[c + 4], bytes);
             storedBytes = c + TRAILER_RECORD_BYTES;
             extra = TRAILER_RECORD_BYTES;
         } else {
-            memcpy(stored.data(), data, bytes);  // compression gains less than the trailer costs
+            memcpy(stored, data, bytes);  // compression gains less than the trailer costs
         }
     } else if (bytes) {
-        memcpy(stored.data(), data, bytes);
+        memcpy(stored, data, bytes);
     }
-    return ExeFileWriteStored(m, fileId, stream, stored.data(), storedBytes, extra);
+    return StoreStream(m, fileId, stream, stored, storedBytes, extra, stored);
 }
 
 bool ExeFileWriteStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void* data, uint32_t bytes,
@@ -309,10 +339,7 @@ bool ExeFileWriteStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream, cons
     ASSERT(m && fileId);
     ASSERT(data || !bytes);
     ASSERT(extraBytes <= bytes);
-    std::lock_guard<std::mutex> hold(s_lock);
-    ASSERT(m->archive->writable);
-    m->modified = true;
-    return ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, data, bytes, extraBytes);
+    return StoreStream(m, fileId, stream, data, bytes, extraBytes, nullptr);
 }
 
 bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
@@ -351,20 +378,32 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t strea
     stored->clear();
     *extraBytes = 0;
     std::unique_lock<std::mutex> hold(s_lock);
-    uint32_t index, bytes;
+    WaitThrottle(hold);
     uint16_t extra;
-    if (!ExeArchiveFindStream(m->archive, fileId, stream, &index, &bytes, &extra))
-        return EXE_FILE_READ_NOT_FOUND;
-    uint64_t offset;
-    uint32_t crc;
-    ExeArchiveGetStream(m->archive, index, &offset, &bytes, &crc);
-    stored->resize(bytes);
-    if (bytes) {
-        PendingRead read;
-        IoFileRead(m->file, offset, stored->data(), bytes, IO_FILE_RW_NOTIFY,
-                   reinterpret_cast<uintptr_t>(&read));
-        s_changed.wait(hold, [&] { return read.done; });
-        if (read.error || CrcCalc(0, stored->data(), bytes) != crc) {
+    for (int attempt = 0;; ++attempt) {
+        uint32_t index, bytes, crc;
+        uint64_t offset;
+        if (!ExeArchiveFindStream(m->archive, fileId, stream, &index, &bytes, &extra))
+            return EXE_FILE_READ_NOT_FOUND;
+        ExeArchiveGetStream(m->archive, index, &offset, &bytes, &crc);
+        stored->resize(bytes);
+        if (!bytes)
+            break;
+        // The read runs without the lock. Until it is issued, a commit that
+        // completes meanwhile may free the region of a stream changed since
+        // it was found here and give it to other data; so a failed check is
+        // believed only when no write, delete or link happened meanwhile.
+        uint64_t changes = m->changes;
+        s_pendingIo += bytes;
+        hold.unlock();
+        bool good = IoFileRead(m->file, offset, stored->data(), bytes, IO_FILE_RW_SYNC, 0) &&
+                    CrcCalc(0, stored->data(), bytes) == crc;
+        hold.lock();
+        s_pendingIo -= bytes;
+        s_changed.notify_all();
+        if (good)
+            break;
+        if (m->changes == changes || attempt == 3) {
             stored->clear();
             ReportCorrupt(m, fileId, stream);
             return EXE_FILE_READ_CORRUPT;
@@ -376,18 +415,30 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t strea
 
 EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std::vector<uint8_t>* content) {
     ASSERT(m && fileId && content);
-    content->clear();
-    std::vector<uint8_t> stored;
+    // A stream stored as it is is read straight into the caller's buffer.
     uint16_t extra;
-    EExeFileRead result = ExeFileReadStored(m, fileId, stream, &stored, &extra);
-    if (result != EXE_FILE_READ_OK)
+    EExeFileRead result = ExeFileReadStored(m, fileId, stream, content, &extra);
+    if (result != EXE_FILE_READ_OK || !extra)
         return result;
+    std::vector<uint8_t> stored;
+    stored.swap(*content);
     if (ExeFileExpand(stored.data(), uint32_t(stored.size()), extra, content))
         return EXE_FILE_READ_OK;
     content->clear();
     std::lock_guard<std::mutex> hold(s_lock);
     ReportCorrupt(m, fileId, stream);
     return EXE_FILE_READ_CORRUPT;
+}
+
+void ExeFileSetThrottle(uint32_t bytes) {
+    std::lock_guard<std::mutex> hold(s_lock);
+    s_throttle = bytes;
+    s_changed.notify_all();
+}
+
+uint64_t ExeFileGetPendingIo() {
+    std::lock_guard<std::mutex> hold(s_lock);
+    return s_pendingIo;
 }
 
 bool ExeFileWaitCommitted(ExeFileArchive* m) {

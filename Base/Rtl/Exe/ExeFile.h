@@ -82,3 +82,10 @@ bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes, s
 // Waits until every change so far is durable (or the disk failed: false).
 bool ExeFileWaitCommitted(ExeFileArchive* archive);
 uint32_t ExeFileGetGeneration(ExeFileArchive* archive);
+
+// Bulk copies set a throttle: while stream reads and writes of that many
+// bytes are in flight, further ones wait (0 lifts it).
+constexpr uint32_t EXE_FILE_BULK_THROTTLE = 0x4000000;  // 64 MiB
+void ExeFileSetThrottle(uint32_t bytes);
+// Bytes of stream reads and writes issued and not yet completed.
+uint64_t ExeFileGetPendingIo();

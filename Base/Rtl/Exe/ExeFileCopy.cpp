@@ -124,6 +124,7 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
         [](const ExeArchiveFileRecord& a, const ExeArchiveFileRecord& b) { return a.offset < b.offset; });
 
     ExeFileSetAutoCommit(dst, false);
+    ExeFileSetThrottle(EXE_FILE_BULK_THROTTLE);
     bool good = true;
     uint64_t done = 0;
     std::vector<uint8_t> stored;
@@ -164,6 +165,7 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
             break;
         }
     }
+    ExeFileSetThrottle(0);
     ExeFileSetAutoCommit(dst, true);
     // The copy counts as done once it is durable.
     good = ExeFileWaitCommitted(dst) && good;

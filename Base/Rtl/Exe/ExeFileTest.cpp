@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -253,6 +254,53 @@ TEST_F(ExeFileTest, DiskErrorIsReportedAndLastGenerationKept) {
 
 // The child side of the kill test: writes batches and reports each
 // generation that became durable, until it is killed.
+std::atomic<bool> s_holdWrites{false};
+int HoldWrites(IoFile*, uint32_t type, uint64_t, uint32_t) {
+    while (type == OP_FILE_WRITE && s_holdWrites)
+        usleep(1000);
+    return 0;
+}
+
+TEST_F(ExeFileTest, ThrottleHoldsNewWritesWhileTooMuchIsInFlight) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    ExeFileSetAutoCommit(archive, false);
+    constexpr uint32_t STREAM = 16 << 10, THROTTLE = 64 << 10;
+    std::vector<uint8_t> data(STREAM, 0x33);
+    s_holdWrites = true;
+    IoFileSetFaultHook(HoldWrites);
+    ExeFileSetThrottle(THROTTLE);
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        for (uint32_t id = 1; id <= 12; ++id) {
+            data[0] = uint8_t(id);
+            EXPECT_TRUE(ExeFileWrite(archive, id, 0, data.data(), STREAM, EXE_FILE_WRITE_STORED));
+            ++written;
+        }
+    });
+    for (int wait = 0; wait < 5000 && written < 4; ++wait)
+        usleep(1000);
+    usleep(100000);
+    // Four streams (and the 16-byte header tail) reach the throttle; the fifth waits.
+    EXPECT_EQ(written, 4);
+    EXPECT_GE(ExeFileGetPendingIo(), THROTTLE);
+    EXPECT_LT(ExeFileGetPendingIo(), THROTTLE + STREAM);
+    s_holdWrites = false;
+    writer.join();
+    EXPECT_EQ(written, 12);
+    ExeFileSetThrottle(0);
+    ExeFileSetAutoCommit(archive, true);
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    std::vector<uint8_t> content;
+    for (uint32_t id = 1; id <= 12; ++id) {
+        ASSERT_EQ(ExeFileRead(archive, id, 0, &content), EXE_FILE_READ_OK);
+        EXPECT_EQ(content.size(), STREAM);
+        EXPECT_EQ(content[0], uint8_t(id));
+    }
+    ExeFileArchiveRelease(archive);
+    EXPECT_EQ(ExeFileGetPendingIo(), 0u);
+}
+
 TEST(ExeFileChild, WriteUntilKilled) {
     const char* path = getenv("HM_EXEFILE_CHILD_PATH");
     const char* fd = getenv("HM_EXEFILE_CHILD_FD");
