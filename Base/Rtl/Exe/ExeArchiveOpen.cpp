@@ -9,6 +9,7 @@
 #include "Base/Rtl/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -17,7 +18,22 @@ struct OpenContext {
     ExeArchive* a;
     uint64_t fileBytes;
     bool ioError;
+    // Bytes that loading candidate tables and directories may still read
+    // during a scan. Genuine tables do not overlap, so a damaged archive
+    // never comes near it; a crafted file full of table lookalikes that each
+    // claim the rest of the file would otherwise cost time quadratic in its size.
+    uint64_t scanBudget = UINT64_MAX;
 };
+
+// Takes bytes from the scan budget; false when it is spent.
+bool Spend(OpenContext* c, uint64_t bytes) {
+    if (bytes > c->scanBudget) {
+        c->scanBudget = 0;
+        return false;
+    }
+    c->scanBudget -= bytes;
+    return true;
+}
 
 bool ReadSync(OpenContext* c, uint64_t offset, void* data, uint32_t bytes) {
     if (!bytes)
@@ -48,34 +64,40 @@ bool LoadMft(OpenContext* c, uint64_t o, uint32_t m, uint32_t* generation) {
     if (m % MFT_ENTRY_BYTES || m / MFT_ENTRY_BYTES < INDEX_FIRST_FILE || !InFile(o, m, c->fileBytes))
         return false;
     uint32_t n = m / MFT_ENTRY_BYTES;
-    std::vector<uint8_t> table(m);
-    if (!ReadSync(c, o, table.data(), INDEX_FIRST_FILE * MFT_ENTRY_BYTES))
+    // The fixed first 16 entries are checked before anything of the table's
+    // claimed size is allocated or read.
+    const uint32_t first = INDEX_FIRST_FILE * MFT_ENTRY_BYTES;
+    uint8_t head[INDEX_FIRST_FILE * MFT_ENTRY_BYTES];
+    if (!Spend(c, first) || !ReadSync(c, o, head, first))
         return false;
-    if (ExeGetU32(&table[0]) != MFT_SIGNATURE || ExeGetU32(&table[8]) != 0 || ExeGetU32(&table[12]) != n)
+    if (ExeGetU32(&head[0]) != MFT_SIGNATURE || ExeGetU32(&head[8]) != 0 || ExeGetU32(&head[12]) != n)
         return false;
-    *generation = ExeGetU32(&table[4]);
+    *generation = ExeGetU32(&head[4]);
 
-    std::vector<ExeMftEntry> entries(n);
+    ExeMftEntry fixed[INDEX_FIRST_FILE] = {};
     for (uint32_t i = 1; i < INDEX_FIRST_FILE; ++i)
-        entries[i] = ExeEntryDecode(&table[i * MFT_ENTRY_BYTES]);
+        fixed[i] = ExeEntryDecode(&head[i * MFT_ENTRY_BYTES]);
     for (uint32_t i : {INDEX_HEADER, INDEX_DIRECTORY, INDEX_MFT})
-        if (!IsFixedEntry(entries[i]))
+        if (!IsFixedEntry(fixed[i]))
             return false;
-    if (entries[INDEX_HEADER].offset != 0 || entries[INDEX_HEADER].size != ARCHIVE_HEADER_BYTES)
+    if (fixed[INDEX_HEADER].offset != 0 || fixed[INDEX_HEADER].size != ARCHIVE_HEADER_BYTES)
         return false;
-    if (entries[INDEX_MFT].offset != o || entries[INDEX_MFT].size != m)
+    if (fixed[INDEX_MFT].offset != o || fixed[INDEX_MFT].size != m)
         return false;
     // Entries 4 to 15 are reserved and must be empty.
     for (uint32_t i = INDEX_MFT + 1; i < INDEX_FIRST_FILE; ++i)
-        if (entries[i].offset || entries[i].size || entries[i].flags || entries[i].nextStream)
+        if (fixed[i].offset || fixed[i].size || fixed[i].flags || fixed[i].nextStream)
             return false;
 
-    const uint32_t first = INDEX_FIRST_FILE * MFT_ENTRY_BYTES;
+    std::vector<uint8_t> table(m);
+    memcpy(table.data(), head, first);
     if (n > INDEX_FIRST_FILE) {
         ASSERT(m > first);
-        if (!ReadSync(c, o + first, &table[first], m - first))
+        if (!Spend(c, m - first) || !ReadSync(c, o + first, &table[first], m - first))
             return false;
     }
+    std::vector<ExeMftEntry> entries(n);
+    std::copy(fixed, fixed + INDEX_FIRST_FILE, entries.begin());
     uint32_t crc = CrcCalc(0, table.data(), INDEX_MFT * MFT_ENTRY_BYTES);
     crc = CrcCalc(crc, &table[(INDEX_MFT + 1) * MFT_ENTRY_BYTES], m - (INDEX_MFT + 1) * MFT_ENTRY_BYTES);
     if (crc != entries[INDEX_MFT].crc)
@@ -161,6 +183,8 @@ bool LoadDirectory(OpenContext* c) {
     const ExeMftEntry dir = a->entries[INDEX_DIRECTORY];
     if (dir.size % sizeof(ExeDirSlot))
         return false;
+    if (!Spend(c, dir.size))
+        return false;
     std::vector<uint8_t> bytes(dir.size);
     if (!ReadSync(c, dir.offset, bytes.data(), dir.size) || CrcCalc(0, bytes.data(), dir.size) != dir.crc)
         return false;
@@ -231,9 +255,10 @@ struct Progress {
 
 // Scans the whole file for tables and keeps the newest that loads with its
 // directory. False when none does.
-bool ScanForTable(OpenContext* c, std::vector<uint8_t>& buffer, uint32_t chunks, const Progress& progress,
+bool ScanForTable(OpenContext* c, uint8_t* buffer, uint32_t chunks, const Progress& progress,
                   uint32_t* numerator, uint32_t denominator) {
     ExeArchive* a = c->a;
+    c->scanBudget = 4 * c->fileBytes + (16u << 20);
     bool found = false;
     uint64_t bestOffset = 0;
     uint32_t bestBytes = 0, bestGeneration = 0;
@@ -243,7 +268,7 @@ bool ScanForTable(OpenContext* c, std::vector<uint8_t>& buffer, uint32_t chunks,
         ++*numerator;
         uint64_t base = uint64_t(chunk) * ARCHIVE_REPAIR_BUFFER_BYTES;
         uint32_t bytes = uint32_t(std::min<uint64_t>(ARCHIVE_REPAIR_BUFFER_BYTES, c->fileBytes - base));
-        if (!ReadSync(c, base, buffer.data(), bytes))
+        if (!ReadSync(c, base, buffer, bytes))
             return false;
         for (uint32_t at = 0; at + MFT_ENTRY_BYTES <= bytes; at += a->blockSize) {
             const uint8_t* p = &buffer[at];
@@ -263,6 +288,9 @@ bool ScanForTable(OpenContext* c, std::vector<uint8_t>& buffer, uint32_t chunks,
             }
         }
     }
+    if (!c->scanBudget)
+        LogWrite(LOG_ERROR, "Archive scan stopped reading table candidates: too many");
+    c->scanBudget = UINT64_MAX;
     if (!found)
         return false;
     if (bestOffset != lastTried) {
@@ -280,15 +308,17 @@ bool Repair(OpenContext* c, bool scan, bool create, ExeArchiveProgress callback,
     LogWrite(LOG_PERF, "Repairing corrupt archive");
     a->repaired = true;
     Progress progress{callback, user};
-    std::vector<uint8_t> buffer(ARCHIVE_REPAIR_BUFFER_BYTES);
     ASSERT(!(ARCHIVE_REPAIR_BUFFER_BYTES % a->blockSize));
+    // A small file needs no more buffer than its own size.
+    std::unique_ptr<uint8_t[]> buffer(
+        new uint8_t[std::min<uint64_t>(ARCHIVE_REPAIR_BUFFER_BYTES, ExeArchiveRound(a, c->fileBytes))]);
     uint64_t chunks64 = (c->fileBytes + ARCHIVE_REPAIR_BUFFER_BYTES - 1) / ARCHIVE_REPAIR_BUFFER_BYTES;
     uint32_t chunks = uint32_t(std::min<uint64_t>(chunks64, UINT32_MAX / 4));
     uint32_t denomScanMft = scan ? chunks : 0;
     uint32_t denomScanFiles = std::max<uint32_t>(chunks, 10);
     uint32_t denom = denomScanMft + denomScanFiles;
     uint32_t numer = 0;
-    if (scan && !ScanForTable(c, buffer, chunks, progress, &numer, denom))
+    if (scan && !ScanForTable(c, buffer.get(), chunks, progress, &numer, denom))
         return false;
     ASSERT(numer == denomScanMft);
 
@@ -314,9 +344,9 @@ bool Repair(OpenContext* c, bool scan, bool create, ExeArchiveProgress callback,
         if (InFile(e.offset, e.size, c->fileBytes)) {
             for (uint32_t done = 0; done < e.size;) {
                 uint32_t piece = std::min(e.size - done, ARCHIVE_REPAIR_BUFFER_BYTES);
-                if (!ReadSync(c, e.offset + done, buffer.data(), piece))
+                if (!ReadSync(c, e.offset + done, buffer.get(), piece))
                     return false;
-                crc = CrcCalc(crc, buffer.data(), piece);
+                crc = CrcCalc(crc, buffer.get(), piece);
                 done += piece;
             }
         }

@@ -652,3 +652,119 @@ TEST(ExeArchive, TableAndDirectoryDisagreementsAreRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ProgressLog {
+    std::vector<std::pair<uint32_t, uint32_t>> calls;
+};
+
+void RecordProgress(void* user, uint32_t numerator, uint32_t denominator) {
+    static_cast<ProgressLog*>(user)->calls.push_back({numerator, denominator});
+}
+
+// Counts what the open reads through the disk's own callback.
+struct CountingIo {
+    ExeArchiveIo inner;
+    uint64_t bytesRead = 0;
+    static bool ReadSync(void* user, uint64_t offset, void* data, uint32_t bytes) {
+        auto* self = static_cast<CountingIo*>(user);
+        self->bytesRead += bytes;
+        return self->inner.readSync(self->inner.user, offset, data, bytes);
+    }
+    ExeArchiveIo Io() {
+        ExeArchiveIo io = inner;
+        io.user = this;
+        io.readSync = ReadSync;
+        io.writeSync = nullptr;
+        io.writeAsync = nullptr;
+        io.flush = nullptr;
+        io.notifyAfter = nullptr;
+        return io;
+    }
+};
+
+}  // namespace
+
+TEST(ExeArchive, RepairReportsProgressInSteps) {
+    Model model;
+    std::vector<uint8_t> good = SmallArchive(&model);
+    good.resize((5u << 20) / 2);  // 2.5 MiB: three scan chunks
+    struct Case {
+        const char* name;
+        bool scan;
+        uint32_t denominator;  // scan chunks + max(chunks, 10)
+    } cases[] = {
+        {"table pointer past the end", true, 3 + 10},
+        {"corrupt flag", false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> image = good;
+        if (c.scan)
+            ExePutU64(&image[16], image.size() + 4096);
+        else
+            PutU32(image, 28, ARCHIVE_HEADER_FLAG_CORRUPT);
+        CMemDisk disk(image);
+        ProgressLog log;
+        EArchiveOpenResult result;
+        ExeArchive* archive =
+            ExeArchiveOpen(image.size(), false, disk.Io(false), RecordProgress, &log, &result);
+        ASSERT_TRUE(archive);
+        ExpectHolds(archive, disk.Cache(), model);
+        ExeArchiveClose(archive, nullptr);
+
+        ASSERT_GE(log.calls.size(), 2u);
+        EXPECT_EQ(log.calls.front(), std::make_pair(0u, c.denominator));
+        EXPECT_EQ(log.calls.back(), std::make_pair(c.denominator, c.denominator));
+        // One call per step, counting up by one, then the end.
+        for (size_t i = 0; i + 1 < log.calls.size(); ++i) {
+            EXPECT_EQ(log.calls[i].first, i);
+            EXPECT_EQ(log.calls[i].second, c.denominator);
+        }
+        EXPECT_LE(log.calls.size(), c.denominator + 1);
+    }
+    // An archive that needs no repair reports nothing.
+    CMemDisk disk(good);
+    ProgressLog log;
+    EArchiveOpenResult result;
+    ExeArchive* archive = ExeArchiveOpen(good.size(), false, disk.Io(false), RecordProgress, &log, &result);
+    ASSERT_TRUE(archive);
+    ExeArchiveClose(archive, nullptr);
+    EXPECT_TRUE(log.calls.empty());
+}
+
+// A file crafted with a table lookalike in every block, each claiming the
+// rest of the file, must not make the scan read quadratically much; the
+// genuine tables before them are still found.
+TEST(ExeArchive, ScanOfTableLookalikesStaysBounded) {
+    Model model;
+    std::vector<uint8_t> image = SmallArchive(&model);
+    uint32_t generation = ExeGetU32(&image[ExeGetU64(&image[16]) + 4]);
+    ExePutU64(&image[16], 1ull << 40);  // the table pointer is lost: scan
+    const uint64_t junkStart = (image.size() + 511) / 512 * 512;
+    const uint32_t lookalikes = 4096;
+    image.resize(junkStart + uint64_t(lookalikes) * 512 + 4096, 0x5A);
+    for (uint32_t k = 0; k < lookalikes; ++k) {
+        uint64_t o = junkStart + uint64_t(k) * 512;
+        uint32_t n = uint32_t((image.size() - o) / MFT_ENTRY_BYTES);
+        uint8_t* p = &image[o];
+        memset(p, 0, INDEX_FIRST_FILE * MFT_ENTRY_BYTES);
+        ExePutU32(p, MFT_SIGNATURE);
+        ExePutU32(p + 4, generation + 1 + k);
+        ExePutU32(p + 12, n);
+        ExeEntryEncode({0, ARCHIVE_HEADER_BYTES, 0, 3, 0, 0, 0}, p + INDEX_HEADER * MFT_ENTRY_BYTES);
+        ExeEntryEncode({0, 0, 0, 3, 0, 0, 0}, p + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
+        ExeEntryEncode({o, n * MFT_ENTRY_BYTES, 0, 3, 0, 0, 0}, p + INDEX_MFT * MFT_ENTRY_BYTES);
+    }
+    CMemDisk disk(image);
+    CountingIo counting{disk.Io(false)};
+    EArchiveOpenResult result;
+    ExeArchive* archive = ExeArchiveOpen(image.size(), false, counting.Io(), nullptr, nullptr, &result);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(ExeArchiveGetGeneration(archive), generation);
+    ExpectHolds(archive, disk.Cache(), model);
+    ExeArchiveClose(archive, nullptr);
+    // Without a bound this would be about lookalikes * size / 2 (about 4 GiB).
+    EXPECT_LT(counting.bytesRead, 8 * image.size() + (32u << 20));
+}
