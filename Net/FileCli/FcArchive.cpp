@@ -41,6 +41,8 @@ void WakeLocked(FcArchiveState& s) {
 }
 
 void Enqueue(FcArchiveState& s, FcRecord* rec, unsigned queue, unsigned priority) {
+    ASSERT(!rec->queued);
+    rec->queued = true;
     rec->queue = queue;
     rec->priority = priority;
     auto& list = s.queues[queue][priority];
@@ -48,17 +50,20 @@ void Enqueue(FcArchiveState& s, FcRecord* rec, unsigned queue, unsigned priority
 }
 
 void Dequeue(FcArchiveState& s, FcRecord* rec) {
+    if (!rec->queued)
+        return;
     s.queues[rec->queue][rec->priority].erase(rec->workLink);
+    rec->queued = false;
 }
 
-FcRecord* FirstRunnable(FcArchiveState& s, unsigned queue) {
+bool HasWork(const FcRecord* rec) {
+    return rec->hasData || rec->parked || rec->incremental;
+}
+
+FcRecord* FirstQueued(FcArchiveState& s, unsigned queue) {
     for (unsigned p = FILECLI_NUM_PRIORITY; p-- > 0;) {
-        for (FcRecord* rec : s.queues[queue][p]) {
-            // A record that still waits for its download holds up nothing:
-            // only records with data to process take their turn.
-            if (rec->hasData || rec->parked)
-                return rec;
-        }
+        if (!s.queues[queue][p].empty())
+            return s.queues[queue][p].front();
     }
     return nullptr;
 }
@@ -78,20 +83,9 @@ unsigned Walk(unsigned queue, bool forced) {
         bool hold;
         {
             CCritSectLock lock(&s.lock);
-            rec = FirstRunnable(s, queue);
-            if (!rec) {
-                if (!forced)
-                    return 0;
-                // Shutting down: records that never got their data go too.
-                for (unsigned p = 0; p < FILECLI_NUM_PRIORITY && !rec; ++p) {
-                    if (!s.queues[queue][p].empty())
-                        rec = s.queues[queue][p].front();
-                }
-                if (!rec)
-                    return 0;
-                FreeRecordLocked(s, rec);
-                return 3;
-            }
+            rec = FirstQueued(s, queue);
+            if (!rec)
+                return 0;
             if (!forced) {
                 if (s.incremental && rec->classFlags >= 0 && (rec->classFlags & FC_CLASS_HOLD_INCREMENTAL))
                     return 0;
@@ -106,14 +100,22 @@ unsigned Walk(unsigned queue, bool forced) {
         rec->busy = false;
         switch (result) {
         case FC_STEP_STOP:
-            if (!forced)
+            if (forced) {
+                FreeRecordLocked(s, rec);
+                return 3;
+            }
+            if (HasWork(rec))
                 return 0;
-            FreeRecordLocked(s, rec);
-            return 3;
+            // Its download was unusable and is asked for again: it waits
+            // outside the queue and the walk goes on.
+            Dequeue(s, rec);
+            break;
         case FC_STEP_FINISHED:
             FreeRecordLocked(s, rec);
             return 3;
         case FC_STEP_BUSY:
+            if (!HasWork(rec))
+                Dequeue(s, rec);  // its content failed and is asked for again
             return 2;
         case FC_STEP_GAME_THREAD:
             if (queue == FC_QUEUE_FG) {
@@ -228,9 +230,13 @@ void RaiseLocked(FcArchiveState& s, uint32_t fileId, uint32_t baseId, unsigned p
     auto raise = [&](FcRecord* rec) {
         if (rec->priority >= priority)
             return;
-        Dequeue(s, rec);
-        Enqueue(s, rec, FC_QUEUE_BG, priority);
-        raised = true;
+        if (rec->queued) {
+            Dequeue(s, rec);
+            Enqueue(s, rec, FC_QUEUE_BG, priority);
+            raised = true;
+        } else {
+            rec->priority = priority;
+        }
     };
     for (unsigned i = 0; i < elements.Count(); ++i) {
         auto it = s.pending.find(elements[i].fileId);
@@ -320,6 +326,12 @@ void FcArchiveShutdown() {
         LogWrite(LOG_ERROR, "FileCli: shut down before the game thread released its records");
     DrainForced(FC_QUEUE_BG);
     DrainForced(FC_QUEUE_FG);
+    {
+        // What still waits for its download is asked for again next run.
+        CCritSectLock lock(&s.lock);
+        while (!s.pending.empty())
+            FreeRecordLocked(s, s.pending.begin()->second);
+    }
     PropContext* prop = PropContextGet();
     if (s.clientContext && prop && prop != PROP_CONTEXT_NONE &&
         PropGet(PROP_SLOT_EVENT) == reinterpret_cast<uintptr_t>(s.clientContext))
@@ -368,11 +380,12 @@ bool FcArchiveQuery(unsigned priority, uint32_t fileId, uint32_t baseId, uint32_
     rec->fileId = fileId;
     rec->baseId = baseId;
     rec->deltaBase = PrepareDeltaBase(s.primary, fileId, baseId);
+    rec->priority = priority;
     s.pending[fileId] = rec;
-    Enqueue(s, rec, FC_QUEUE_BG, priority);
     if (ExeFileExists(s.primary, fileId, FC_PARKED_STREAM)) {
         // Downloaded in an earlier run and parked: it resumes from disk.
         rec->parked = true;
+        Enqueue(s, rec, FC_QUEUE_BG, priority);
         if (priority >= s.lowestPriority)
             WakeLocked(s);
     }
@@ -410,6 +423,7 @@ bool FcArchiveFileReceived(uint32_t fileId, uint32_t deltaBase, uint32_t crc, ui
     rec->data = std::move(bytes);
     rec->hasData = true;
     rec->classFlags = -1;
+    Enqueue(s, rec, FC_QUEUE_BG, rec->priority);
     if (rec->priority < s.lowestPriority)
         FcArchivePark(rec);
     else
@@ -433,10 +447,10 @@ void FcArchiveLowerAll() {
         std::list<FcRecord*> merged;
         for (unsigned p = FILECLI_NUM_PRIORITY; p-- > 0;)
             merged.splice(merged.end(), queue[p]);
-        for (FcRecord* rec : merged)
-            rec->priority = 0;
         queue[0].swap(merged);
     }
+    for (auto& [fileId, rec] : s.pending)
+        rec->priority = 0;
 }
 
 bool FcArchiveRunForeground() {

@@ -35,6 +35,10 @@ struct FcRecord {
     uint32_t fileId = 0;
     uint32_t baseId = 0;
     unsigned priority = 0;
+    // A record sits in a queue only while it has work: data in memory, a
+    // parked download or an incremental expansion. One that waits for its
+    // download is only in the records table.
+    bool queued = false;
     unsigned queue = FC_QUEUE_BG;
     std::list<FcRecord*>::iterator workLink;
     uint32_t deltaBase = 0;  // file id of the older version; 0 = none

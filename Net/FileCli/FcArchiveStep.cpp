@@ -17,6 +17,13 @@ bool IsDependTable(uint32_t baseId) {
     return baseId == FILECLI_BASE_ID_DEPEND || baseId == FILECLI_BASE_ID_DEPEND_OLD;
 }
 
+// The request layer's query reads the delta base.
+void SetDeltaBase(FcRecord* rec, uint32_t deltaBase) {
+    FcArchiveState& s = FcArchiveGetState();
+    CCritSectLock lock(&s.lock);
+    rec->deltaBase = deltaBase;
+}
+
 void SetFlags(FcRecord* rec, bool hasData, bool parked) {
     FcArchiveState& s = FcArchiveGetState();
     CCritSectLock lock(&s.lock);
@@ -74,7 +81,7 @@ void LoadDeltaBase(FcRecord* rec) {
     if (ExeFileRead(s.primary, rec->deltaBase | FILE_ID_RESERVED_BIT, 0, &rec->deltaData) != EXE_FILE_READ_OK) {
         LogWrite(LOG_ERROR, "FileCli: older version %u of file %u is gone; expanding without it", rec->deltaBase,
                  rec->fileId);
-        rec->deltaBase = 0;
+        SetDeltaBase(rec, 0);
         rec->deltaData.clear();
         return;
     }
@@ -123,7 +130,7 @@ bool Expand(FcRecord* rec) {
 bool Finish(FcRecord* rec, bool hold, bool forced) {
     FcArchiveState& s = FcArchiveGetState();
     if (!rec->incremental) {
-        rec->deltaBase = 0;
+        SetDeltaBase(rec, 0);
         rec->deltaData.clear();
         SetFlags(rec, true, false);
         // Whatever the file id names now (a parked copy) makes way for the file.

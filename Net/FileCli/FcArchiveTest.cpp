@@ -185,6 +185,16 @@ TEST_F(FcArchiveTest, HigherPrioritiesAreStoredFirst) {
     EXPECT_EQ(order, (std::vector<uint32_t>{8303, 8302, 8301}));
 }
 
+TEST_F(FcArchiveTest, AFileThatNeverArrivesHoldsNothingUp) {
+    LoadTable();
+    Request(8301);
+    FcStub().unanswered.clear();  // this server never sends it
+    Request(8302);
+    ASSERT_TRUE(h.Serve(FcStub().unanswered.front()));
+    FcApiRunTimers();
+    EXPECT_EQ(h.Read(8302), h.published[9302]);
+}
+
 TEST_F(FcArchiveTest, AskingWithHigherPriorityRaisesAWaitingRecord) {
     LoadTable();
     FileCliSetMode(1);
