@@ -534,8 +534,8 @@ struct CCmpBlockState {
 // output has room for the longest match and 16 bytes more, and the input for
 // a fast refill.
 template <bool FAST>
-inline bool CmpDecodeMatch(CCmpBlockState& s, CCmpBitReader* r, uint32_t entry, const CCmpDecodeTable& windowTable,
-                           const CCmpDecodeTable& deltaTable) {
+inline bool CmpDecodeMatch(CCmpBlockState& s, CCmpBitReader* r, uint32_t entry,
+                           const CCmpDecodeTable& windowTable, const CCmpDecodeTable& deltaTable) {
     uint32_t length = CmpTakeEntry(r, entry);
     if (FAST)
         CmpReaderRefillFast(r);
@@ -605,16 +605,24 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
             (minDeltaLength + s_lengthBase[k]) << 16 | CMP_ENTRY_MATCH | CMP_ENTRY_DELTA | extra;
     }
 
-    // The fast token loop runs while the output has room for any token and
-    // 16 bytes more, and the input for a token's refills (two fast ones and
-    // one checked one).
-    const uint32_t longest = (minLength > minDeltaLength ? minLength : minDeltaLength) + CMP_MAX_LENGTH_ABOVE_MIN;
-    uint8_t* const fastOutEnd = outputBytes > longest + 16 ? output + outputBytes - (longest + 16) : output;
-    const uint8_t* const fastInEnd = reader->m_end - reader->m_next > 16 ? reader->m_end - 16 : reader->m_next;
+    // The fast token loop runs while the output has room for a literal, any
+    // match and 16 bytes more, and the input for a token's refills (two fast
+    // ones and one checked one).
+    const uint32_t longest =
+        (minLength > minDeltaLength ? minLength : minDeltaLength) + CMP_MAX_LENGTH_ABOVE_MIN;
+    uint8_t* const fastOutEnd = outputBytes > longest + 32 ? output + outputBytes - (longest + 32) : output;
+    const uint8_t* const fastInEnd =
+        reader->m_end - reader->m_next > 16 ? reader->m_end - 16 : reader->m_next;
 
     // The old-data cursor and the previous delta source persist across blocks.
-    CCmpBlockState s{output, output + outputBytes, oldSource, oldSourceBytes,
-                     minDeltaLength + CMP_MAX_LENGTH_ABOVE_MIN, output, 0, 0};
+    CCmpBlockState s{output,
+                     output + outputBytes,
+                     oldSource,
+                     oldSourceBytes,
+                     minDeltaLength + CMP_MAX_LENGTH_ABOVE_MIN,
+                     output,
+                     0,
+                     0};
     CCmpDecodeTable mainTable, windowTable, deltaTable;
     while (s.dst < s.outEnd) {
         if (!CmpHuffReadTable(reader, delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, &mainTable,
@@ -634,17 +642,20 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
             if (!(entry & (CMP_ENTRY_MATCH | CMP_ENTRY_BAD))) {
                 CmpRackConsume(&r, CmpEntryTotalBits(entry));
                 *s.dst++ = (uint8_t)CmpEntryValue(entry);
-                // A second literal from the bits still in hand: its code
-                // depends only on its own bits, so it is right whenever they
-                // are all in hand.
-                entry = mainTable.fast[~r.m_rack >> (64 - CMP_FAST_BITS)];
-                if (tokens && !(entry & (CMP_ENTRY_MATCH | CMP_ENTRY_BAD | CMP_ENTRY_LONG)) &&
-                    CmpEntryTotalBits(entry) <= r.m_rackBits) {
-                    --tokens;
+                // The next token from the bits still in hand: its code
+                // depends only on its own bits, so the lookup is right
+                // whenever they are all in hand.
+                entry = mainTable.fast[r.m_rack >> (64 - CMP_FAST_BITS)];
+                if (!tokens || (entry & (CMP_ENTRY_BAD | CMP_ENTRY_LONG)) ||
+                    CmpEntryTotalBits(entry) > r.m_rackBits)
+                    continue;
+                --tokens;
+                if (!(entry & CMP_ENTRY_MATCH)) {
                     CmpRackConsume(&r, CmpEntryTotalBits(entry));
                     *s.dst++ = (uint8_t)CmpEntryValue(entry);
+                    continue;
                 }
-                continue;
+                // A match whose length code is in hand goes on at once.
             }
             if ((entry & CMP_ENTRY_BAD) || !CmpDecodeMatch<true>(s, &r, entry, windowTable, deltaTable)) {
                 *reader = r;

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t MAX_POSSIBLE_BITS = 48;
+constexpr uint32_t FAST_MASK = (1u << CMP_FAST_BITS) - 1;
 
 // Code lengths of the fixed code for run pairs; pair p = run * 32 + length.
 // They fill the code space exactly.
@@ -205,14 +206,14 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
             uint32_t end = (canon + 1) << (CMP_FAST_BITS - len);
             uint32_t entry = CmpEntryWithCode(table->info[s], len);
             for (uint32_t e = begin; e < end; ++e)
-                table->fast[e] = entry;
+                table->fast[FAST_MASK - e] = entry;
         }
     }
-    // Codes of up to CMP_FAST_BITS bits fill the table from its start; the
-    // rest begins longer codes or is no code at all.
+    // Complemented, codes of up to CMP_FAST_BITS bits fill the table from its
+    // start; the rest begins longer codes or is no code at all.
     uint64_t shortEnd = table->limit[CMP_FAST_BITS] >> (32 - CMP_FAST_BITS);
-    for (uint64_t e = shortEnd; e < (1u << CMP_FAST_BITS); ++e)
-        table->fast[e] = CMP_ENTRY_LONG;
+    for (uint64_t e = shortEnd; e <= FAST_MASK; ++e)
+        table->fast[FAST_MASK - e] = CMP_ENTRY_LONG;
     return true;
 }
 
@@ -220,7 +221,8 @@ uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits) {
     for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
         if (bits < table->limit[len])
             return CmpEntryWithCode(
-                table->info[table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])]], len);
+                table->info[table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])]],
+                len);
     }
     return CMP_ENTRY_BAD;
 }

@@ -59,9 +59,10 @@ inline uint32_t CmpEntryValue(uint32_t entry) {
 
 // Codes are matched against the complement of the next stream bits, which
 // turns them into ordinary canonical codes whose left-aligned values grow
-// with their length.
+// with their length; the fast table is indexed by the bits as sent, which
+// saves complementing them on every lookup.
 struct CCmpDecodeTable {
-    uint32_t fast[1u << CMP_FAST_BITS];      // entry by the next CMP_FAST_BITS bits
+    uint32_t fast[1u << CMP_FAST_BITS];      // entry by the next CMP_FAST_BITS bits as sent
     uint64_t limit[CMP_MAX_CODE_BITS + 1];   // end of the codes of each length, left-aligned
     uint32_t first[CMP_MAX_CODE_BITS + 1];   // first canonical code of each length
     uint16_t offset[CMP_MAX_CODE_BITS + 1];  // index of its first symbol in sorted
@@ -94,10 +95,9 @@ uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits);
 // The entry of the code at the top of rack (left-aligned stream bits, of
 // which at least the longest code's length must be valid). Consumes nothing.
 inline uint32_t CmpHuffLookup(const CCmpDecodeTable* table, uint64_t rack) {
-    uint64_t bits = ~rack;
-    uint32_t entry = table->fast[bits >> (64 - CMP_FAST_BITS)];
+    uint32_t entry = table->fast[rack >> (64 - CMP_FAST_BITS)];
     if (entry & CMP_ENTRY_LONG)
-        entry = CmpHuffLookupSlow(table, (uint32_t)(bits >> 32));
+        entry = CmpHuffLookupSlow(table, ~(uint32_t)(rack >> 32));
     return entry;
 }
 
