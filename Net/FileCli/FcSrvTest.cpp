@@ -33,22 +33,6 @@ constexpr uint32_t LOOPBACK_1 = 0x7F000001;  // host order
 constexpr uint32_t LOOPBACK_2 = 0x7F000002;
 constexpr uint32_t FIRST_FILE_ID = 0x10000;
 
-// Host names of the test deployment and the loopback address each stands
-// for (0: the name does not resolve).
-std::mutex s_resolveLock;
-std::map<std::string, uint32_t> s_hosts;
-
-unsigned Resolve(const char host[], uint32_t addrs[], unsigned max) {
-    std::lock_guard<std::mutex> lock(s_resolveLock);
-    auto found = s_hosts.find(host);
-    if (found == s_hosts.end() || !max)
-        return 0;
-    uint32_t h = found->second;
-    uint8_t bytes[4] = {uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
-    memcpy(&addrs[0], bytes, 4);
-    return 1;
-}
-
 // The transport's clock: real time moved forward by what the test skips.
 std::atomic<uint32_t> s_skippedMs{0};
 uint32_t TestClock() {
@@ -190,7 +174,6 @@ protected:
         m_archive = ExeFileArchiveOpen(Wide(m_dir + "/Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
         ASSERT_TRUE(m_archive);
         DnsSetBaseName(DNS_BASE_MAKER, "fc.test");
-        ExeAddrSetResolver(Resolve);
         s_skippedMs = 0;
         FcSrvSetClock(TestClock);
         s_stub = &m_stub;
@@ -202,11 +185,7 @@ protected:
         FcSrvSetClock(nullptr);
         m_fast.Stop();
         m_slow.Stop();
-        ExeAddrSetResolver(nullptr);
-        {
-            std::lock_guard<std::mutex> lock(s_resolveLock);
-            s_hosts.clear();
-        }
+        TestFileSrvClearHosts();
         ExeFileArchiveRelease(m_archive);
         std::string command = "rm -rf '" + m_dir + "'";
         EXPECT_EQ(system(command.c_str()), 0);
@@ -218,13 +197,12 @@ protected:
         ASSERT_TRUE(m_fast.Start(LOOPBACK_2, 0));
         m_port = m_fast.Port();
         m_fast.SetHelloIds(0x1001F, 0x2222);
-        std::lock_guard<std::mutex> lock(s_resolveLock);
-        s_hosts["File2.fc.test"] = LOOPBACK_2;
+        TestFileSrvSetHost("File2.fc.test", LOOPBACK_2);
         if (withSlow) {
             ASSERT_TRUE(m_slow.Start(LOOPBACK_1, m_port));
             m_slow.SetHelloIds(0x1001F, 0x1111);
             m_slow.SetDelays(slowHelloMs, 0);
-            s_hosts["File1.fc.test"] = LOOPBACK_1;
+            TestFileSrvSetHost("File1.fc.test", LOOPBACK_1);
         }
     }
     void AddFiles(unsigned count) {
@@ -334,6 +312,8 @@ TEST(FcSrvProfileTest, PortRoundTripsAndBadValuesAreIgnored) {
 }
 
 TEST_F(FcSrvTest, NoResolvableNameReportsNoServer) {
+    // Only a name the client never asks for resolves.
+    TestFileSrvSetHost("File13.fc.test", LOOPBACK_1);
     StartClient();
     EXPECT_NE(FcSrvGetState(), FC_SRV_CONNECTED);
     EXPECT_TRUE(StubClient::Poll([] { return FcSrvGetState() == FC_SRV_NO_SERVER; }));

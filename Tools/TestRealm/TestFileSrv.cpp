@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "Base/Compress/CmpApi.h"
+#include "Base/Os/ExeAddr.h"
 #include "Base/Os/Io.h"
 #include "Base/Os/Socket.h"
 #include "Base/Rtl/Exe/ExeFile.h"
@@ -30,6 +31,20 @@ constexpr auto IDLE_WAIT = std::chrono::milliseconds(2);
 // slots: the accept record does not say which local address took it.
 std::mutex s_slotLock;
 TestFileSrv* s_slots[MAX_SERVERS];
+
+std::mutex s_hostLock;
+std::map<std::string, uint32_t> s_hosts;
+
+unsigned ResolveTestHost(const char host[], uint32_t addrs[], unsigned max) {
+    std::lock_guard<std::mutex> lock(s_hostLock);
+    auto found = s_hosts.find(host);
+    if (found == s_hosts.end() || !max)
+        return 0;
+    uint32_t h = found->second;
+    const uint8_t bytes[4] = {uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+    memcpy(&addrs[0], bytes, sizeof(bytes));  // network byte order
+    return 1;
+}
 
 bool MidFileFault(TestFileSrvFault fault) {
     switch (fault) {
@@ -85,6 +100,20 @@ constexpr std::array<NotifyFn, sizeof...(N)> MakeSlotNotifies(std::integer_seque
 }
 
 }  // namespace
+
+void TestFileSrvSetHost(const char name[], uint32_t addr) {
+    {
+        std::lock_guard<std::mutex> lock(s_hostLock);
+        s_hosts[name] = addr;
+    }
+    ExeAddrSetResolver(ResolveTestHost);
+}
+
+void TestFileSrvClearHosts() {
+    ExeAddrSetResolver(nullptr);
+    std::lock_guard<std::mutex> lock(s_hostLock);
+    s_hosts.clear();
+}
 
 TestFileSrv::TestFileSrv() = default;
 
@@ -321,9 +350,14 @@ void TestFileSrv::SetDelays(uint32_t helloDelayMs, uint32_t packetDelayMs) {
 
 void TestFileSrv::SetFault(TestFileSrvFault fault, uint32_t fileId, unsigned count) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_fault = fault;
-    m_faultFileId = fileId;
-    m_faultCount = count;
+    m_faults.clear();
+    AddFault(fault, fileId, count);
+}
+
+void TestFileSrv::AddFault(TestFileSrvFault fault, uint32_t fileId, unsigned count) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (fault != TEST_FILE_SRV_NONE)
+        m_faults.push_back({fault, fileId, count});
 }
 
 void TestFileSrv::DropConnections() {
@@ -343,13 +377,17 @@ TestFileSrvStats TestFileSrv::Stats() {
 
 bool TestFileSrv::TakeFault(uint32_t fileId, TestFileSrvFault* fault) {
     *fault = TEST_FILE_SRV_NONE;
-    if (m_fault == TEST_FILE_SRV_NONE || (m_faultFileId && m_faultFileId != fileId))
-        return false;
-    *fault = m_fault;
-    if (m_faultCount && !--m_faultCount)
-        m_fault = TEST_FILE_SRV_NONE;
-    ++m_stats.faults;
-    return true;
+    for (size_t i = 0; i < m_faults.size(); ++i) {
+        Fault& f = m_faults[i];
+        if (f.fileId && f.fileId != fileId)
+            continue;
+        *fault = f.fault;
+        if (f.count && !--f.count)
+            m_faults.erase(m_faults.begin() + ptrdiff_t(i));
+        ++m_stats.faults;
+        return true;
+    }
+    return false;
 }
 
 bool TestFileSrv::Load(uint32_t fileId, std::vector<uint8_t>* data) {

@@ -48,6 +48,13 @@ struct TestFileSrvStats {
     uint32_t lastChunkSize;  // the last chunk size a client announced (0: none)
 };
 
+// Host-name lookups of tests: a name set here resolves to its address (host
+// order, a loopback address); every other name fails. The first call
+// installs the resolver; TestFileSrvClearHosts forgets the names and
+// restores the system's resolver.
+void TestFileSrvSetHost(const char name[], uint32_t addr);
+void TestFileSrvClearHosts();
+
 class TestFileSrv {
 public:
     TestFileSrv();
@@ -72,8 +79,10 @@ public:
     // A slow server: waits before its hello and before each data packet.
     void SetDelays(uint32_t helloDelayMs, uint32_t packetDelayMs);
     // Plays fault the next count times (0: every time) a file is sent whose
-    // id is fileId (0: any file).
+    // id is fileId (0: any file). SetFault replaces the faults to play,
+    // AddFault adds one; the first that matches a file is played.
     void SetFault(TestFileSrvFault fault, uint32_t fileId = 0, unsigned count = 1);
+    void AddFault(TestFileSrvFault fault, uint32_t fileId = 0, unsigned count = 1);
     // Drops every connection now.
     void DropConnections();
 
@@ -118,8 +127,11 @@ private:
     uint32_t m_programFileId = 0;
     uint32_t m_helloDelayMs = 0;
     uint32_t m_packetDelayMs = 0;
-    TestFileSrvFault m_fault = TEST_FILE_SRV_NONE;
-    uint32_t m_faultFileId = 0;
-    unsigned m_faultCount = 0;
+    struct Fault {
+        TestFileSrvFault fault;
+        uint32_t fileId;
+        unsigned count;
+    };
+    std::vector<Fault> m_faults;
     TestFileSrvStats m_stats{};
 };
