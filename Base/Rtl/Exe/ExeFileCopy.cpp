@@ -36,8 +36,10 @@ bool CopyWanted(const std::map<uint32_t, DestFile>& dest, uint32_t lowest, const
     auto found = dest.find(lowest);
     if (found == dest.end())
         return true;
+    // The destination holds a newer version; or, when its highest id is a
+    // reserved one, a file the file client is working on: left alone either way.
     if (found->second.highest > file.highest)
-        return false;  // the destination holds a newer version
+        return false;
     return (streams & ~found->second.streams).any();
 }
 
@@ -98,15 +100,15 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
     uint32_t reservedFiles = 0;
     for (auto& [lowest, file] : files) {
         if (file.highest & FILE_ID_RESERVED_BIT) {
-            // A reserved id cannot be given a temporary id of its own; such
-            // files are the file client's transient delta bases.
+            // A reserved id cannot be given a temporary id of its own; files
+            // named by one are the file client's transient delta bases.
             ++reservedFiles;
             continue;
         }
         file.copy = CopyWanted(dest, lowest, file, streamsOf[lowest]);
     }
     if (reservedFiles)
-        LogWrite(LOG_DEBUG, "Archive copy leaves out %u files named only by reserved ids", reservedFiles);
+        LogWrite(LOG_DEBUG, "Archive copy leaves out %u files with reserved ids", reservedFiles);
 
     std::vector<ExeArchiveFileRecord> work;
     uint64_t total = 0;
