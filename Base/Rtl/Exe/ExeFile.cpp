@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 struct ExeFileArchive {
     std::u16string path;
@@ -32,6 +33,11 @@ struct ExeFileArchive {
     // The stored bytes ExeFileWrite hands the container: written from as
     // they are, and owned by that write until it completes.
     uint8_t* activeData = nullptr;
+    // Expanded contents by unique stream id, shared by every reader until
+    // the stream changes. The references are weak: a content lives while a
+    // reader holds it.
+    std::unordered_map<uint32_t, std::weak_ptr<const std::vector<uint8_t>>> shared;
+    size_t sharedSweepAt = 64;  // table size at which expired entries are dropped
 };
 
 namespace {
@@ -145,7 +151,10 @@ bool StoreStream(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void*
     ++m->changes;
     ASSERT(!m->activeData);
     m->activeData = owned;
-    bool written = ExeArchiveWriteStream(m->archive, fileId, stream, nullptr, data, bytes, extraBytes);
+    uint32_t uniqueStreamId = 0;
+    bool written = ExeArchiveWriteStream(m->archive, fileId, stream, &uniqueStreamId, data, bytes, extraBytes);
+    if (written)
+        m->shared.erase(uniqueStreamId);
     delete[] m->activeData;  // not taken by a write: an empty stream, or a failed archive
     m->activeData = nullptr;
     return written;
@@ -280,6 +289,7 @@ bool ExeFileDelete(ExeFileArchive* m, uint32_t fileId) {
     std::lock_guard<std::mutex> hold(s_lock);
     m->modified = true;
     ++m->changes;
+    m->shared.clear();  // the stream ids it frees may name other streams later
     return ExeArchiveDelete(m->archive, fileId);
 }
 
@@ -288,6 +298,7 @@ bool ExeFileLink(ExeFileArchive* m, uint32_t linkFileId, uint32_t existingFileId
     std::lock_guard<std::mutex> hold(s_lock);
     m->modified = true;
     ++m->changes;
+    m->shared.clear();
     return ExeArchiveLink(m->archive, linkFileId, existingFileId);
 }
 
@@ -372,20 +383,26 @@ bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
     return CmpDecompress(content->data(), expanded, stored, payload, nullptr, 0);
 }
 
-EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
-                               std::vector<uint8_t>* stored, uint16_t* extraBytes) {
-    ASSERT(m && fileId && stored && extraBytes);
+namespace {
+
+// Reads a stream's stored bytes, with the lock held by hold on entry and
+// exit (released during the read). Gives the stream's unique id and the
+// manager's change count at which what was read was current.
+EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, uint32_t fileId, uint8_t stream,
+                        std::vector<uint8_t>* stored, uint16_t* extraBytes, uint32_t* uniqueStreamId,
+                        uint64_t* changesAt) {
     stored->clear();
     *extraBytes = 0;
-    std::unique_lock<std::mutex> hold(s_lock);
     WaitThrottle(hold);
     uint16_t extra;
     for (int attempt = 0;; ++attempt) {
-        uint32_t index, bytes, crc;
+        uint32_t bytes, crc;
         uint64_t offset;
-        if (!ExeArchiveFindStream(m->archive, fileId, stream, &index, &bytes, &extra))
+        if (!ExeArchiveFindStream(m->archive, fileId, stream, uniqueStreamId, &bytes, &extra))
             return EXE_FILE_READ_NOT_FOUND;
-        ExeArchiveGetStream(m->archive, index, &offset, &bytes, &crc);
+        ExeArchiveGetStream(m->archive, *uniqueStreamId, &offset, &bytes, &crc);
+        *changesAt = m->changes;
+        stored->reserve(bytes + 2);  // room for the two zero bytes readers add
         stored->resize(bytes);
         if (!bytes)
             break;
@@ -393,7 +410,6 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t strea
         // completes meanwhile may free the region of a stream changed since
         // it was found here and give it to other data; so a failed check is
         // believed only when no write, delete or link happened meanwhile.
-        uint64_t changes = m->changes;
         s_pendingIo += bytes;
         hold.unlock();
         bool good = IoFileRead(m->file, offset, stored->data(), bytes, IO_FILE_RW_SYNC, 0) &&
@@ -403,13 +419,64 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t strea
         s_changed.notify_all();
         if (good)
             break;
-        if (m->changes == changes || attempt == 3) {
+        if (m->changes == *changesAt || attempt == 3) {
             stored->clear();
             ReportCorrupt(m, fileId, stream);
             return EXE_FILE_READ_CORRUPT;
         }
     }
     *extraBytes = extra;
+    return EXE_FILE_READ_OK;
+}
+
+}  // namespace
+
+EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
+                               std::vector<uint8_t>* stored, uint16_t* extraBytes) {
+    ASSERT(m && fileId && stored && extraBytes);
+    std::unique_lock<std::mutex> hold(s_lock);
+    uint32_t uniqueStreamId;
+    uint64_t changesAt;
+    return ReadStored(m, hold, fileId, stream, stored, extraBytes, &uniqueStreamId, &changesAt);
+}
+
+EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
+                               ExeFileSharedContent* content) {
+    ASSERT(m && fileId && content);
+    std::unique_lock<std::mutex> hold(s_lock);
+    uint32_t uniqueStreamId;
+    if (ExeArchiveFind(m->archive, fileId, stream, &uniqueStreamId)) {
+        auto found = m->shared.find(uniqueStreamId);
+        if (found != m->shared.end() && (*content = found->second.lock()))
+            return EXE_FILE_READ_OK;
+    }
+    auto loaded = std::make_shared<std::vector<uint8_t>>();
+    uint16_t extra;
+    uint64_t changesAt;
+    EExeFileRead result = ReadStored(m, hold, fileId, stream, loaded.get(), &extra, &uniqueStreamId, &changesAt);
+    if (result == EXE_FILE_READ_OK && extra) {
+        // Expanded without the lock; stored as it is, the bytes read are the content.
+        hold.unlock();
+        std::vector<uint8_t> stored;
+        stored.swap(*loaded);
+        bool expanded = ExeFileExpand(stored.data(), uint32_t(stored.size()), extra, loaded.get());
+        hold.lock();
+        if (!expanded) {
+            loaded->clear();
+            ReportCorrupt(m, fileId, stream);
+            result = EXE_FILE_READ_CORRUPT;
+        }
+    }
+    loaded->push_back(0);
+    loaded->push_back(0);
+    *content = loaded;
+    if (result != EXE_FILE_READ_OK || m->changes != changesAt)
+        return result;
+    m->shared[uniqueStreamId] = loaded;
+    if (m->shared.size() >= m->sharedSweepAt) {
+        std::erase_if(m->shared, [](const auto& entry) { return entry.second.expired(); });
+        m->sharedSweepAt = std::max<size_t>(64, 2 * m->shared.size());
+    }
     return EXE_FILE_READ_OK;
 }
 

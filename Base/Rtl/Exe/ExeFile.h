@@ -7,6 +7,7 @@
 #include "Base/Rtl/Exe/ExeArchive.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct ExeFileArchive;
@@ -67,6 +68,12 @@ bool ExeFileWrite(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, cons
 // Reads a stream's whole content, expanded, into content.
 EExeFileRead ExeFileRead(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
                          std::vector<uint8_t>* content);
+// The expanded content of a stream followed by two zero bytes, read from
+// the disk and expanded once and shared by every reader of the stream until
+// it is rewritten. Empty (but for the zero bytes) when not OK.
+using ExeFileSharedContent = std::shared_ptr<const std::vector<uint8_t>>;
+EExeFileRead ExeFileReadShared(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
+                               ExeFileSharedContent* content);
 // The stored bytes of a stream as they are (payload and trailer) and the
 // trailer's length, CRC-checked but not expanded: for copying between
 // archives. A corrupt stream gives no bytes and is reported as ExeFileRead does.

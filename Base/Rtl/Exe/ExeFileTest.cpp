@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -299,6 +300,65 @@ TEST_F(ExeFileTest, ThrottleHoldsNewWritesWhileTooMuchIsInFlight) {
     }
     ExeFileArchiveRelease(archive);
     EXPECT_EQ(ExeFileGetPendingIo(), 0u);
+}
+
+std::atomic<int> s_diskReads{0};
+int CountReads(IoFile*, uint32_t type, uint64_t, uint32_t) {
+    if (type == OP_FILE_READ)
+        ++s_diskReads;
+    return 0;
+}
+
+TEST_F(ExeFileTest, SharedReadersShareOneReadUntilTheStreamChanges) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    auto compressible = Content(1, 0), stored = Content(2, 0);
+    ASSERT_TRUE(ExeFileWrite(archive, 1, 0, compressible.data(), uint32_t(compressible.size()), 0));
+    ASSERT_TRUE(ExeFileWrite(archive, 2, 0, stored.data(), uint32_t(stored.size()), EXE_FILE_WRITE_STORED));
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    IoFileSetFaultHook(CountReads);
+    s_diskReads = 0;
+    auto expect = [](const ExeFileSharedContent& got, const std::vector<uint8_t>& want) {
+        ASSERT_TRUE(got);
+        ASSERT_EQ(got->size(), want.size() + 2);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), got->begin()));
+        EXPECT_EQ((*got)[want.size()], 0);
+        EXPECT_EQ((*got)[want.size() + 1], 0);
+    };
+    ExeFileSharedContent a1, a2, b1, b2;
+    ASSERT_EQ(ExeFileReadShared(archive, 1, 0, &a1), EXE_FILE_READ_OK);
+    ASSERT_EQ(ExeFileReadShared(archive, 1, 0, &a2), EXE_FILE_READ_OK);
+    ASSERT_EQ(ExeFileReadShared(archive, 2, 0, &b1), EXE_FILE_READ_OK);
+    ASSERT_EQ(ExeFileReadShared(archive, 2, 0, &b2), EXE_FILE_READ_OK);
+    EXPECT_EQ(a1, a2);  // one buffer, expanded once
+    EXPECT_EQ(b1, b2);
+    EXPECT_EQ(s_diskReads, 2);
+    expect(a1, compressible);
+    expect(b1, stored);
+
+    // A rewrite gives later readers the new content; earlier ones keep theirs.
+    auto replaced = Content(3, 0);
+    ASSERT_TRUE(ExeFileWrite(archive, 1, 0, replaced.data(), uint32_t(replaced.size()), 0));
+    ExeFileSharedContent a3;
+    ASSERT_EQ(ExeFileReadShared(archive, 1, 0, &a3), EXE_FILE_READ_OK);
+    expect(a3, replaced);
+    expect(a1, compressible);
+    // A delete, and a stream that nobody holds any more, are read afresh.
+    ASSERT_TRUE(ExeFileDelete(archive, 2));
+    ExeFileSharedContent gone;
+    EXPECT_EQ(ExeFileReadShared(archive, 2, 0, &gone), EXE_FILE_READ_NOT_FOUND);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->size(), 2u);
+    a1.reset();
+    a2.reset();
+    a3.reset();
+    int before = s_diskReads;
+    ASSERT_EQ(ExeFileReadShared(archive, 1, 0, &a1), EXE_FILE_READ_OK);
+    expect(a1, replaced);
+    EXPECT_EQ(s_diskReads, before + 1);
+    IoFileSetFaultHook(nullptr);
+    a1.reset();
+    ExeFileArchiveRelease(archive);
 }
 
 TEST(ExeFileChild, WriteUntilKilled) {

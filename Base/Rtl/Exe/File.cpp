@@ -34,7 +34,8 @@ public:
     uint32_t m_flags = 0;
     uint32_t m_lockCount = 0;
     bool m_loaded = false;
-    std::vector<uint8_t> m_content;                          // the expanded content and two zero bytes
+    std::vector<uint8_t> m_content;                          // a disk file's content and two zero bytes
+    ExeFileSharedContent m_shared;                           // a stream's, shared with its other readers
     std::vector<std::unique_ptr<TArray<char16_t>>> m_texts;  // FileReadText results not yet released
 };
 
@@ -47,6 +48,10 @@ CFileObject* Lookup(HandleRec* rec, const char* typeName) {
     ASSERT(object);
     ASSERT(rec->typeName == typeName || !strcmp(rec->typeName, typeName));
     return object;
+}
+
+const std::vector<uint8_t>& Content(const CFileObject* object) {
+    return object->m_shared ? *object->m_shared : object->m_content;
 }
 
 CFileObject* FileOf(HFile file) {
@@ -189,23 +194,20 @@ const void* FileLockData(HFile file, uint32_t* bytes) {
         object->m_content.push_back(0);
         object->m_loaded = true;
     } else if (!object->m_loaded) {
-        if (ExeFileRead(object->m_archive, object->m_fileId, object->m_stream, &object->m_content) !=
-            EXE_FILE_READ_OK)
-            object->m_content.clear();
-        object->m_content.push_back(0);
-        object->m_content.push_back(0);
+        ExeFileReadShared(object->m_archive, object->m_fileId, object->m_stream, &object->m_shared);
         object->m_loaded = true;
     }
     ++object->m_lockCount;
-    *bytes = uint32_t(object->m_content.size() - 2);
-    return object->m_content.data();
+    const std::vector<uint8_t>& content = Content(object);
+    *bytes = uint32_t(content.size() - 2);
+    return content.data();
 }
 
 void FileUnlockData(HFile file, const void* data) {
     CFileObject* object = FileOf(file);
     ASSERT(object->m_flags & FILE_OPEN_READ);
     ASSERT(object->m_lockCount);
-    if (data != object->m_content.data()) {
+    if (data != Content(object).data()) {
         auto& texts = object->m_texts;
         auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t->Ptr() == data; });
         ASSERT(text != texts.end());
@@ -246,6 +248,7 @@ bool FileWrite(HFile file, const void* buffer, uint32_t bytes) {
     ASSERT(object->m_flags & FILE_OPEN_WRITE);
     ASSERT(!object->m_lockCount);
     object->m_loaded = false;
+    object->m_shared.reset();
     if (object->m_standalone) {
         ExeFileDiskWrite(object->m_standalone, buffer, bytes, object->m_flags & FILE_OPEN_RESIZE);
         return true;

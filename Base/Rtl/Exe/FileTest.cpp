@@ -86,6 +86,11 @@ TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {
         EXPECT_EQ(std::string(content, bytes), c.text);
         EXPECT_EQ(content[bytes], 0);
         EXPECT_EQ(content[bytes + 1], 0);
+        HFile other = FileOpen(path, FILE_OPEN_READ, nullptr);
+        uint32_t otherBytes;
+        EXPECT_EQ(FileLockData(other, &otherBytes), content);  // both handles share one buffer
+        FileUnlockData(other, content);
+        HandleClose(HandleRecOf(other));
         FileUnlockData(file, content);
         HandleClose(HandleRecOf(file));
     }
