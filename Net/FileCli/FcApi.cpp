@@ -689,7 +689,10 @@ void FcApiServerChanged(uint32_t programFileId, uint32_t dependFileId) {
     CCritSectLock lock(&s.lock);
     if (programFileId) {
         if (!s.programFileId) {
-            if (ValidId(programFileId) && ValidId(dependFileId)) {
+            // A version's file id is never below its base id: such ids could
+            // never be stored as present and would be fetched without end.
+            if (ValidId(programFileId) && ValidId(dependFileId) && programFileId >= FILECLI_BASE_ID_PROGRAM &&
+                dependFileId >= FILECLI_BASE_ID_DEPEND) {
                 s.programFileId = programFileId;
                 s.dependFileId = dependFileId;
             } else {

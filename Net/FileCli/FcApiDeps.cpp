@@ -1,8 +1,11 @@
 // The dependency table the request and record layers share, under its own
 // lock, the last in the file client's lock order.
+#include <unordered_set>
 #include <utility>
 
 #include "Base/Os/Lock.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Net/FileCli/FcApiInt.h"
 
 namespace {
@@ -18,6 +21,25 @@ Deps& GetDeps() {
     return *deps;
 }
 
+// A stored version is present when its entry's ids run from the base id to
+// the file id; an entry that can never be so would be fetched without end.
+unsigned CheckVersionIds(const FcDepTable& table) {
+    TArray<FcDepElement> list;
+    table.ListAll(&list);
+    std::unordered_set<uint32_t> bases;
+    for (unsigned i = 0; i < list.Count(); ++i)
+        bases.insert(list[i].baseId);
+    for (unsigned i = 0; i < list.Count(); ++i) {
+        const FcDepElement& e = list[i];
+        if (e.fileId < e.baseId || (e.fileId & FILE_ID_RESERVED_BIT) ||
+            (e.fileId != e.baseId && bases.count(e.fileId))) {
+            LogWrite(LOG_ERROR, "Depend table: file %#x of base id %#x cannot be stored", e.fileId, e.baseId);
+            return FC_DEP_BAD_VERSION_ID;
+        }
+    }
+    return FC_DEP_OK;
+}
+
 }  // namespace
 
 unsigned FcApiDepsParse(const void* data, uint32_t bytes) {
@@ -26,6 +48,8 @@ unsigned FcApiDepsParse(const void* data, uint32_t bytes) {
     // A corrupt table leaves the one already loaded in place.
     FcDepTable fresh;
     unsigned result = fresh.Parse(data, bytes);
+    if (result == FC_DEP_OK)
+        result = CheckVersionIds(fresh);
     if (result == FC_DEP_OK) {
         d.table = std::move(fresh);
         d.loaded = true;

@@ -274,7 +274,13 @@ TEST_F(FcApiTest, CorruptDependencyTablesAreRemovedAndFetchedAgain) {
     FcBytes duplicate = FcDepTableBytes({{9001, 8193, {}}, {9002, 8193, {}}});
     FcBytes truncated = FcDepTableBytes({{9001, 8193, {8194}}});
     truncated.resize(truncated.size() - 4);
-    const Case kCases[] = {{"cycle", cycle}, {"duplicate base id", duplicate}, {"truncated", truncated}};
+    FcBytes fileBelowBase = FcDepTableBytes({{8000, 8193, {}}});
+    FcBytes fileIsABase = FcDepTableBytes({{9001, 8193, {}}, {9002, 9001, {}}});
+    const Case kCases[] = {{"cycle", cycle},
+                           {"duplicate base id", duplicate},
+                           {"truncated", truncated},
+                           {"file id below its base id", fileBelowBase},
+                           {"file id that is another base id", fileIsABase}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         h.Restart();

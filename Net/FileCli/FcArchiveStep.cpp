@@ -13,8 +13,10 @@
 
 namespace {
 
+// The older table id (4096) is stored like any file: only 4097 is read as
+// the table.
 bool IsDependTable(uint32_t baseId) {
-    return baseId == FILECLI_BASE_ID_DEPEND || baseId == FILECLI_BASE_ID_DEPEND_OLD;
+    return baseId == FILECLI_BASE_ID_DEPEND;
 }
 
 // The request layer's query reads the delta base.
