@@ -12,17 +12,21 @@
 
 namespace {
 
+// The disk reads the fuzzer's input in place until the archive first writes
+// to it; only then is it copied (inputs run to megabytes).
 struct Disk {
-    std::vector<uint8_t> bytes;
+    const uint8_t* data;
+    size_t size;
+    std::vector<uint8_t> bytes;  // the copy, once written
     std::deque<uint32_t> completions;
     ExeArchive* archive = nullptr;
 };
 
 bool ReadSync(void* user, uint64_t offset, void* data, uint32_t size) {
     auto* disk = static_cast<Disk*>(user);
-    if (offset > disk->bytes.size() || size > disk->bytes.size() - offset)
+    if (offset > disk->size || size > disk->size - offset)
         return false;
-    memcpy(data, disk->bytes.data() + offset, size);
+    memcpy(data, disk->data + offset, size);
     return true;
 }
 
@@ -30,9 +34,13 @@ bool WriteSync(void* user, uint64_t offset, const void* data, uint32_t size) {
     auto* disk = static_cast<Disk*>(user);
     if (offset + size > (64u << 20))
         abort();  // the archive never writes far past the data it was given
+    if (disk->data != disk->bytes.data())
+        disk->bytes.assign(disk->data, disk->data + disk->size);
     if (disk->bytes.size() < offset + size)
         disk->bytes.resize(offset + size);
     memcpy(disk->bytes.data() + offset, data, size);
+    disk->data = disk->bytes.data();
+    disk->size = disk->bytes.size();
     return true;
 }
 
@@ -63,7 +71,7 @@ ExeArchive* Open(Disk* disk, bool writable) {
         io.notifyAfter = NotifyAfter;
     }
     EArchiveOpenResult result;
-    disk->archive = ExeArchiveOpen(disk->bytes.size(), writable, io, nullptr, nullptr, &result);
+    disk->archive = ExeArchiveOpen(disk->size, writable, io, nullptr, nullptr, &result);
     if (disk->archive)
         Pump(disk);
     return disk->archive;
@@ -78,7 +86,7 @@ void Exercise(ExeArchive* archive, const Disk& disk) {
         uint64_t offset;
         if (ExeArchiveFindStream(archive, record.lowestFileId, record.stream, &index, &bytes, &extra)) {
             ExeArchiveGetStream(archive, index, &offset, &bytes, &crc);
-            if (offset > disk.bytes.size() || bytes > disk.bytes.size() - offset)
+            if (offset > disk.size || bytes > disk.size - offset)
                 abort();  // a loaded table only names regions inside the file
         }
         ExeArchiveGetIdRange(archive, record.highestFileId, &low, &high);
@@ -91,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (4u << 20))
         return 0;
     {
-        Disk disk{std::vector<uint8_t>(data, data + size), {}, nullptr};
+        Disk disk{data, size, {}, {}, nullptr};
         if (ExeArchive* archive = Open(&disk, false)) {
             Exercise(archive, disk);
             ExeArchiveClose(archive, nullptr);
         }
     }
-    Disk disk{std::vector<uint8_t>(data, data + size), {}, nullptr};
+    Disk disk{data, size, {}, {}, nullptr};
     ExeArchive* archive = Open(&disk, true);
     if (!archive)
         return 0;
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Pump(&disk);
     ExeArchiveClose(archive, nullptr);
 
-    Disk again{disk.bytes, {}, nullptr};
+    Disk again{disk.data, disk.size, {}, {}, nullptr};
     archive = Open(&again, false);
     if (!archive || !ExeArchiveFind(archive, 0x7FFFFFF0u, 3, nullptr))
         abort();  // a committed change must reopen
