@@ -1,7 +1,8 @@
 // Asynchronous disk files: reads, writes, flushes (with optional truncation)
 // and markers that run in the order they were issued and report to the
 // file's notify procedure, in that order, on the I/O workers. The data
-// archive and stand-alone disk files are its users.
+// archive and stand-alone disk files are its users. A synchronous read of a
+// file with nothing queued runs on the calling thread.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +65,9 @@ bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs);
 void IoFileClose(IoFile* file, uint64_t truncateSize);
 bool IoFileIsReadOnly(const IoFile* file);
 
-// Test seam: called before each transfer, flush or marker runs; a non-zero
-// result is an errno that the operation fails with instead of running.
+// Test seam: called before each transfer (each piece of a split one), flush
+// or marker runs; a non-zero result is an errno that it fails with instead
+// of running. ENOMEM, ENOBUFS and EAGAIN are resource shortages: the
+// transfer is split into pieces of at most 4 MiB and retried.
 using IoFileFaultHook = int (*)(IoFile* file, uint32_t opType, uint64_t offset, uint32_t bytes);
 void IoFileSetFaultHook(IoFileFaultHook hook);
