@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Prop.h"
 #include "Base/Services/DnsName.h"
@@ -31,14 +30,6 @@ constexpr uint32_t FIRST_BASE = 0x4000;
 constexpr uint32_t FIRST_FILE = 0x10001;
 constexpr uint32_t DEPEND_FILE_ID = 0x20001;
 constexpr uint32_t LOOPBACK = 0x7F000002;
-
-unsigned Resolve(const char host[], uint32_t addrs[], unsigned max) {
-    if (strcmp(host, "File1.fc.bench") != 0 || !max)
-        return 0;
-    uint8_t bytes[4] = {127, 0, 0, 2};
-    memcpy(&addrs[0], bytes, 4);
-    return 1;
-}
 
 std::vector<uint8_t> Content(uint32_t seed) {
     static const char* kWords[] = {"moor ", "hollow ", "lantern ", "stone ", "river ", "keep ", "ash "};
@@ -116,7 +107,7 @@ void BM_FileCliFetch(benchmark::State& state) {
         return;
     }
     DnsSetBaseName(DNS_BASE_MAKER, "fc.bench");
-    ExeAddrSetResolver(Resolve);
+    TestFileSrvSetHost("File1.fc.bench", LOOPBACK);
     FcSrvProfileSavePort(archive, uint16_t(server.Port()));
     PropContext* prop = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
     PropContextSet(prop);
@@ -141,7 +132,7 @@ void BM_FileCliFetch(benchmark::State& state) {
 
     FileCliShutdown();
     server.Stop();
-    ExeAddrSetResolver(nullptr);
+    TestFileSrvClearHosts();
     PropContextSet(nullptr);
     PropContextDestroy(prop);
     ExeFileArchiveRelease(archive);

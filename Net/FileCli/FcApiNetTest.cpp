@@ -11,11 +11,9 @@
 #include <chrono>
 #include <cstring>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 
-#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Prop.h"
@@ -36,20 +34,6 @@ constexpr uint32_t FIRST_BASE = 0x3000;
 constexpr uint32_t FILES = 40;
 constexpr uint32_t DELTAS = 12;  // the first files have an older version stored
 
-std::mutex s_hostsLock;
-std::map<std::string, uint32_t> s_hosts;
-
-unsigned Resolve(const char host[], uint32_t addrs[], unsigned max) {
-    std::lock_guard<std::mutex> lock(s_hostsLock);
-    auto found = s_hosts.find(host);
-    if (found == s_hosts.end() || !max)
-        return 0;
-    uint32_t h = found->second;
-    uint8_t bytes[4] = {uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
-    memcpy(&addrs[0], bytes, 4);
-    return 1;
-}
-
 // The transport's clock, which a test may run ahead of real time.
 std::atomic<uint32_t> s_skippedMs{0};
 uint32_t TestClock() {
@@ -68,7 +52,6 @@ protected:
         h.Open(true);
         FcApiSetTransport(nullptr);  // the real transport
         DnsSetBaseName(DNS_BASE_MAKER, "fc.test");
-        ExeAddrSetResolver(Resolve);
         FcSrvSetClock(TestClock);
 
         std::vector<FcDepRow> rows;
@@ -104,11 +87,8 @@ protected:
         ASSERT_TRUE(m_fast.Start(LOOPBACK_FAST, 0));
         ASSERT_TRUE(m_slow.Start(LOOPBACK_SLOW, m_fast.Port()));
         m_slow.SetDelays(400, 2);
-        {
-            std::lock_guard<std::mutex> lock(s_hostsLock);
-            s_hosts["File1.fc.test"] = LOOPBACK_SLOW;
-            s_hosts["File2.fc.test"] = LOOPBACK_FAST;
-        }
+        TestFileSrvSetHost("File1.fc.test", LOOPBACK_SLOW);
+        TestFileSrvSetHost("File2.fc.test", LOOPBACK_FAST);
         ASSERT_TRUE(FcSrvProfileSavePort(h.primary, uint16_t(m_fast.Port())));
     }
     void TearDown() override {
@@ -116,11 +96,7 @@ protected:
         m_fast.Stop();
         m_slow.Stop();
         FcSrvSetClock(nullptr);
-        ExeAddrSetResolver(nullptr);
-        {
-            std::lock_guard<std::mutex> lock(s_hostsLock);
-            s_hosts.clear();
-        }
+        TestFileSrvClearHosts();
         h.Close();
     }
 
