@@ -65,6 +65,9 @@ struct PendingCall {
 CritSect s_lock;
 unsigned s_lockDepth;  // changed only by the thread that holds s_lock
 TArray<PendingCall> s_pending;
+// One thread at a time delivers the pending calls, in order; calls queued
+// meanwhile, also from inside a delivered call, wait for that thread's loop.
+bool s_delivering;
 
 const FcSrvClient* s_client;
 ExeFileArchive* s_profileArchive;
@@ -129,6 +132,9 @@ public:
 
 private:
     static void Deliver() {
+        if (s_delivering)
+            return;
+        s_delivering = true;
         while (!s_pending.Empty()) {
             PendingCall call = s_pending[0];
             s_pending.DeleteOrdered(0);
@@ -142,6 +148,7 @@ private:
                     client->cancelAnswer(call.a);
             });
         }
+        s_delivering = false;
     }
 };
 
