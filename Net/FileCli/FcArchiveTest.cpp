@@ -272,6 +272,42 @@ TEST_F(FcArchiveTest, GameThreadContentWaitsForThePump) {
     EXPECT_EQ(h.Read(8301), h.published[9301]);
 }
 
+// An expansion in three steps, each call one step while stepwise.
+int s_stepsLeft;
+void ThreeStepExpand(uint32_t, uint32_t, const uint8_t*, uint32_t* error, TArray<uint8_t>* newData, void** state) {
+    *error = 0;
+    newData->SetCount(0);
+    if (!state) {
+        s_stepsLeft = 0;
+        return;
+    }
+    if (!*state)
+        s_stepsLeft = 3;
+    *state = --s_stepsLeft > 0 ? &s_stepsLeft : nullptr;
+}
+
+TEST_F(FcArchiveTest, ShutdownCompletesAnIncrementalExpansionAndParksTheRest) {
+    LoadTable();
+    FcContentHooks hooks = {GameThreadClass, ThreeStepExpand};
+    hooks.classify = [](uint32_t, const uint8_t*) -> uint32_t { return 0; };
+    FcArchiveSetContentHooks(&hooks);
+    FileCliSetMode(FILECLI_MODE_INCREMENTAL);
+    Request(8301, 2);
+    Request(8302, 1);
+    while (!FcStub().unanswered.empty()) {
+        ASSERT_TRUE(h.Serve(FcStub().unanswered.front()));
+        FcStub().unanswered.erase(FcStub().unanswered.begin());
+    }
+    EXPECT_EQ(FcApiRunTimers(), 2u);  // the first step of 8301
+    EXPECT_EQ(s_stepsLeft, 2);
+    EXPECT_FALSE(h.Exists(8301));
+    h.Restart();
+    EXPECT_EQ(s_stepsLeft, 0);
+    EXPECT_EQ(h.Read(8301), h.published[9301]);
+    EXPECT_TRUE(h.Exists(9302, FC_PARKED_STREAM));
+    EXPECT_FALSE(h.Exists(8302));
+}
+
 TEST_F(FcArchiveTest, ShutdownParksWhatIsWaiting) {
     LoadTable();
     Request(8301);
