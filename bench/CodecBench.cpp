@@ -83,6 +83,10 @@ std::vector<Input>& Inputs() {
         v.push_back({"text", TextInput(), {}, {}});
         v.push_back({"binary", BinaryInput(), {}, {}});
         v.push_back({"records", RecordInput(), {}, {}});
+        // A small file, where the cost of setting up each call shows.
+        Bytes small = TextInput();
+        small.resize(4096);
+        v.push_back({"small text", small, {}, {}});
         for (Input& in : v) {
             in.ours.resize(in.data.size());
             uint32_t bytes = 0;
@@ -181,11 +185,11 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     state.SetLabel(in.name);
 }
 
-BENCHMARK(BM_CmpDecompress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibdeflateDecompress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CmpCompress)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibdeflateDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpCompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr uint32_t NO_POS = 0xFFFFFFFFu;
-constexpr uint32_t WINDOW_HASH_BITS = 15;
+constexpr uint32_t WINDOW_HASH_BITS = 15;  // at most; fewer for short sources
+constexpr uint32_t MIN_WINDOW_HASH_BITS = 8;
 constexpr uint32_t DELTA_HASH_BITS = 18;
 // Bounds of the match search; they trade speed for size only, never the
 // stream format. A search tests fewer than MAX_CANDIDATES candidates and
@@ -80,13 +81,27 @@ constexpr std::array<uint32_t, 256> CmpMakeHashTable() {
 }
 constexpr auto s_hashTable = CmpMakeHashTable();
 
-inline uint32_t CmpHash3(const uint8_t* p) {
-    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << WINDOW_HASH_BITS) - 1);
+inline uint32_t CmpHash3(const uint8_t* p, uint32_t bits) {
+    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << bits) - 1);
 }
-inline uint32_t CmpHash4(const uint8_t* p) {
+inline uint32_t CmpHash4(const uint8_t* p, uint32_t bits) {
     uint32_t v;
     memcpy(&v, p, 4);
-    return (v * 0x9E3779B1u) >> (32 - WINDOW_HASH_BITS);
+    return (v * 0x9E3779B1u) >> (32 - bits);
+}
+// Hash bits for a source: about one head per byte, within the bounds.
+inline uint32_t CmpWindowHashBits(uint32_t sourceBytes) {
+    uint32_t bits = 32 - (uint32_t)__builtin_clz(sourceBytes | 1);
+    return bits < MIN_WINDOW_HASH_BITS ? MIN_WINDOW_HASH_BITS
+           : bits > WINDOW_HASH_BITS   ? WINDOW_HASH_BITS
+                                       : bits;
+}
+// Links for a source: one per position it can hold, at most a window's worth.
+inline uint32_t CmpWindowLinkSize(uint32_t sourceBytes) {
+    uint32_t size = 256;
+    while (size < sourceBytes && size < CMP_WINDOW_SIZE)
+        size *= 2;
+    return size;
 }
 inline uint32_t CmpHash6(const uint8_t* p) {
     return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] +
@@ -143,10 +158,12 @@ public:
           m_old(oldSource),
           m_oldBytes(m_delta ? oldSourceBytes : 0),
           m_mainSymbols(m_delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW),
-          m_head(1u << WINDOW_HASH_BITS, NO_POS),
-          m_head3(1u << WINDOW_HASH_BITS, NO_POS),
-          m_link(CMP_WINDOW_SIZE, 0) {
-        m_tokens.reserve(16384);
+          m_hashBits(CmpWindowHashBits(sourceBytes)),
+          m_linkMask(CmpWindowLinkSize(sourceBytes) - 1),
+          m_head(1u << m_hashBits, NO_POS),
+          m_head3(1u << m_hashBits, NO_POS),
+          m_link(m_linkMask + 1, 0) {
+        m_tokens.reserve(sourceBytes < 16384 ? sourceBytes : 16384);
     }
 
     void Run();
@@ -169,6 +186,10 @@ private:
     uint32_t m_oldBytes;
     uint32_t m_mainSymbols;
 
+    // Window tables are sized to the source, so that short sources (most
+    // files) neither allocate nor clear the tables a long one needs.
+    uint32_t m_hashBits;
+    uint32_t m_linkMask;  // links are indexed by position modulo the window or a smaller power of 2
     std::vector<uint32_t> m_head;
     std::vector<uint32_t> m_head3;
     std::vector<uint16_t> m_link;
@@ -202,10 +223,10 @@ void CCmpEncoder::IndexOldData() {
 inline void CCmpEncoder::EnterWindow(uint32_t p) {
     if (p + MIN_LENGTH >= m_srcBytes)
         return;
-    m_head3[CmpHash3(m_src + p)] = p;
-    uint32_t h = CmpHash4(m_src + p);
+    m_head3[CmpHash3(m_src + p, m_hashBits)] = p;
+    uint32_t h = CmpHash4(m_src + p, m_hashBits);
     uint32_t prev = m_head[h];
-    m_link[p & (CMP_WINDOW_SIZE - 1)] =
+    m_link[p & m_linkMask] =
         prev != NO_POS && p - prev <= CMP_WINDOW_SIZE ? (uint16_t)(p - prev) : (uint16_t)0;
     m_head[h] = p;
 }
@@ -219,7 +240,7 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
     const uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
     const uint32_t nice = limit < NICE_LENGTH ? limit : NICE_LENGTH;
     uint32_t best = MIN_LENGTH - 1;
-    uint32_t q3 = m_head3[CmpHash3(cur)];
+    uint32_t q3 = m_head3[CmpHash3(cur, m_hashBits)];
     if (q3 != NO_POS && q3 >= minPos && p - q3 <= TOO_FAR && memcmp(m_src + q3, cur, 3) == 0) {
         best = 3 + CmpMatchLength(m_src + q3 + 3, cur + 3, limit - 3);
         found.kind = CmpMatchKind::Window;
@@ -230,7 +251,7 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
     }
     if (p + 4 > m_srcBytes)
         return found;
-    uint32_t q = m_head[CmpHash4(cur)];
+    uint32_t q = m_head[CmpHash4(cur, m_hashBits)];
     if (q == NO_POS || q < minPos)
         return found;
     // Candidates must agree on the two bytes that end the best match so far
@@ -253,7 +274,7 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
         }
         if (k + 1 == maxCandidates || ((k + 1) % CANDIDATE_CHECK == 0 && best > WINDOW_GOOD_ENOUGH))
             break;
-        uint32_t delta = m_link[q & (CMP_WINDOW_SIZE - 1)];
+        uint32_t delta = m_link[q & m_linkMask];
         if (!delta || delta > q - minPos)
             break;
         q -= delta;
