@@ -503,6 +503,11 @@ void ExeFileSetThrottle(uint32_t bytes) {
     s_changed.notify_all();
 }
 
+void ExeFileWaitThrottle() {
+    std::unique_lock<std::mutex> hold(s_lock);
+    WaitThrottle(hold);
+}
+
 uint64_t ExeFileGetPendingIo() {
     std::lock_guard<std::mutex> hold(s_lock);
     return s_pendingIo;

@@ -94,5 +94,8 @@ uint32_t ExeFileGetGeneration(ExeFileArchive* archive);
 // bytes are in flight, further ones wait (0 lifts it).
 constexpr uint32_t EXE_FILE_BULK_THROTTLE = 0x4000000;  // 64 MiB
 void ExeFileSetThrottle(uint32_t bytes);
+// Waits while the throttle holds new I/O back (stand-alone disk files call
+// it before opening and writing).
+void ExeFileWaitThrottle();
 // Bytes of stream reads and writes issued and not yet completed.
 uint64_t ExeFileGetPendingIo();

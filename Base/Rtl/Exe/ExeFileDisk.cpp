@@ -64,6 +64,7 @@ ExeFileDisk* ExeFileDiskOpen(const char16_t fullPath[], uint32_t flags, uint32_t
         err = FILE_ERROR_IN_USE;
         return nullptr;
     }
+    ExeFileWaitThrottle();
     std::lock_guard<std::mutex> hold(s_lock);
     ExeFileDisk* disk;
     auto found = OpenDisks().find(fullPath);
@@ -116,6 +117,7 @@ const uint8_t* ExeFileDiskLockData(ExeFileDisk* disk, uint32_t* bytes) {
 
 void ExeFileDiskWrite(ExeFileDisk* disk, const void* data, uint32_t bytes, bool resize) {
     ASSERT(data || !bytes);
+    ExeFileWaitThrottle();
     std::lock_guard<std::mutex> hold(s_lock);
     ASSERT(!IoFileIsReadOnly(disk->file));
     const auto* p = static_cast<const uint8_t*>(data);

@@ -3,6 +3,7 @@
 #include "Base/Compress/CmpApi.h"
 #include "Base/Os/IoFile.h"
 #include "Base/Rtl/Exe/ExeArchiveInt.h"
+#include "Base/Rtl/Exe/ExeFileDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -286,9 +287,22 @@ TEST_F(ExeFileTest, ThrottleHoldsNewWritesWhileTooMuchIsInFlight) {
     EXPECT_EQ(written, 4);
     EXPECT_GE(ExeFileGetPendingIo(), THROTTLE);
     EXPECT_LT(ExeFileGetPendingIo(), THROTTLE + STREAM);
+    // Stand-alone disk files wait for it too.
+    std::atomic<bool> diskWritten{false};
+    std::thread diskWriter([&] {
+        ExeFileDisk* disk = ExeFileDiskOpen(Wide(m_dir + "/other.ini").c_str(), FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(disk);
+        ExeFileDiskWrite(disk, "x", 1, true);
+        ExeFileDiskRelease(disk);
+        diskWritten = true;
+    });
+    usleep(50000);
+    EXPECT_FALSE(diskWritten);
     s_holdWrites = false;
     writer.join();
+    diskWriter.join();
     EXPECT_EQ(written, 12);
+    EXPECT_TRUE(diskWritten);
     ExeFileSetThrottle(0);
     ExeFileSetAutoCommit(archive, true);
     ASSERT_TRUE(ExeFileWaitCommitted(archive));
