@@ -239,9 +239,11 @@ FcStepResult FcArchiveStep(FcRecord* rec, bool hold, bool forced) {
             alive = s.clientAlive;
         }
         if (!alive) {
+            // The game has ended: kept on disk for the next run. The record
+            // stays, so that asking about it does not load it again and again.
             CCritSectLock lock(&s.lock);
             FcArchivePark(rec);
-            return FC_STEP_FINISHED;
+            return FC_STEP_STOP;
         }
         if (!FcArchiveOnClientThread())
             return FC_STEP_GAME_THREAD;

@@ -308,6 +308,34 @@ TEST_F(FcArchiveTest, ShutdownCompletesAnIncrementalExpansionAndParksTheRest) {
     EXPECT_FALSE(h.Exists(8302));
 }
 
+TEST_F(FcArchiveTest, GameShutdownParksGameThreadWork) {
+    LoadTable();
+    FcContentHooks hooks = {GameThreadClass, nullptr};
+    hooks.expand = [](uint32_t, uint32_t, const uint8_t*, uint32_t* error, TArray<uint8_t>* newData, void** state) {
+        *error = 0;
+        newData->SetCount(0);
+        if (state)
+            *state = nullptr;
+    };
+    FcArchiveSetContentHooks(&hooks);
+    Request(8301);
+    Request(8302);
+    ASSERT_TRUE(h.Serve(FcStub().unanswered[0]));
+    std::thread worker([] { FcApiRunTimers(); });  // hands 8301 to the game thread
+    worker.join();
+    // The game's event context ends: its shut-down handler parks the
+    // game-thread work, and game-thread content arriving later is parked too.
+    uint32_t handled = 0;
+    EvtDispatch(&h.eventContext.handlers, EVENT_MODE_LIVE, EVENT_QUIT, 0, nullptr, &handled);
+    EXPECT_TRUE(h.Exists(9301, FC_PARKED_STREAM));
+    ASSERT_TRUE(h.Serve(FcStub().unanswered[1]));
+    FcApiRunTimers();
+    EXPECT_TRUE(h.Exists(9302, FC_PARKED_STREAM));
+    EXPECT_EQ(FileCliPump(), 0u);
+    EXPECT_FALSE(h.Exists(8301));
+    EXPECT_FALSE(h.Exists(8302));
+}
+
 TEST_F(FcArchiveTest, ShutdownParksWhatIsWaiting) {
     LoadTable();
     Request(8301);
