@@ -470,4 +470,22 @@ TEST_F(FcSrvTest, CancelMarkerIsAnsweredWithTheLastFile) {
     EXPECT_EQ(m_stub.cancelAnswers[0], FIRST_FILE_ID + 1);
 }
 
+// Needs the privilege to listen on port 80; skipped without it.
+TEST_F(FcSrvTest, FailedConnectTriesTheOtherPortWhichIsThenSaved) {
+    if (!m_fast.Start(LOOPBACK_2, FC_SRV_ALT_PORT))
+        GTEST_SKIP() << "port 80 is not available here";
+    m_fast.SetHelloIds(0x1001F, 0x2222);
+    TestFileSrvSetHost("File2.fc.test", LOOPBACK_2);
+    m_port = FC_SRV_DEFAULT_PORT;  // where nothing listens
+    StartClient();
+    EXPECT_EQ(FcSrvGetPort(), FC_SRV_DEFAULT_PORT);
+    ASSERT_TRUE(Reconnect());
+    EXPECT_EQ(FcSrvGetPort(), FC_SRV_ALT_PORT);
+    // The port is written to the profile a few timer ticks later.
+    EXPECT_TRUE(StubClient::Poll([&] {
+        uint16_t saved = 0;
+        return FcSrvProfileReadPort(m_archive, &saved) && saved == FC_SRV_ALT_PORT;
+    }));
+}
+
 }  // namespace
