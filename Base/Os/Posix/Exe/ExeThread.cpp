@@ -51,9 +51,10 @@ void ListUnlink(ExeThread* thread) {
 
 void* ExeThreadStart(void* argument) {
     auto* thread = static_cast<ExeThread*>(argument);
-    thread->tid = pid_t(syscall(SYS_gettid));
     {
+        // Set under the list lock: the deadlock check reads it while holding that lock.
         CCritSectLock lock(&s_listLock);
+        thread->tid = pid_t(syscall(SYS_gettid));
         IoPerfAdd(IOPERF_THREADS_STARTED, 1);
         IoPerfAdd(IOPERF_THREADS_ALIVE, 1);
     }

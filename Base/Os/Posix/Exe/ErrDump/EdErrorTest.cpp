@@ -233,12 +233,30 @@ uint32_t Blocked(ExeThread*) {
     return 0;
 }
 
+// A thread can be signalled only once it runs and has its id; on a loaded
+// machine that may take a while after the thread is created.
+void WaitUntilRunning(std::initializer_list<std::u16string> names) {
+    for (int i = 0; i < 20000; ++i) {
+        size_t running = 0;
+        ExeThreadListLock();
+        for (ExeThread* thread = ExeThreadListFirst(); thread; thread = thread->next) {
+            for (const std::u16string& name : names)
+                running += thread->tid && name == thread->name;
+        }
+        ExeThreadListUnlock();
+        if (running == names.size())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "threads did not start";
+}
+
 TEST_F(ErrLogTest, DeadlockCheckDescribesEveryListedThreadAndGoesOn) {
     unlink(ErrGetLogPath());
     s_release.store(false);
     HExeThread first = ExeThreadCreate(Blocked, 0, u"Stuck-One");
     HExeThread second = ExeThreadCreate(Blocked, 0, u"Stuck-Two");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitUntilRunning({u"Stuck-One", u"Stuck-Two"});
     ExeThreadListLock();
     ErrCheckDeadlock(ExeThreadListFirst());
     ExeThreadListUnlock();
