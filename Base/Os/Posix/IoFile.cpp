@@ -126,6 +126,15 @@ int RawTransfer(IoFile* file, uint32_t type, uint8_t* buffer, uint32_t bytes, ui
     return 0;
 }
 
+// Bytes of reads and writes issued and not yet run (I/O counters 11 and 12).
+void CountTransfer(const Op* op, bool issued) {
+    if (op->type != OP_FILE_READ && op->type != OP_FILE_WRITE)
+        return;
+    uint32_t bytes = op->record.bytes;
+    IoPerfAdd(op->type == OP_FILE_READ ? IOPERF_FILE_READ_BYTES : IOPERF_FILE_WRITE_BYTES,
+              int32_t(issued ? bytes : 0u - bytes));  // the counters wrap as unsigned values
+}
+
 enum RunResult { RUN_DONE, RUN_RETRY };
 
 // Runs a transfer on from where it stands. An asynchronous one that meets a
@@ -222,6 +231,7 @@ void Deliver(void* argument) {
 // caller and starts the delivery when the oldest operation is done.
 void Finish(IoFile* file, Op* op) {
     op->state = STATE_DONE;
+    CountTransfer(op, false);
     if (op->sync) {
         op->sync->error = op->record.error;
         op->sync->done = true;
@@ -305,6 +315,7 @@ uint32_t Enter(IoFile* file, Op* op) {
     op->record.ioId = file->nextId;
     ++file->inFlight;
     file->order.push_back(op);
+    CountTransfer(op, true);
     return op->record.ioId;
 }
 
@@ -349,6 +360,7 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
     uint32_t error = op->record.error;
     if (file->order.front() == op && !file->delivering) {
         // Nothing earlier waits for its report: complete it here.
+        CountTransfer(op, false);
         file->order.pop_front();
         file->completedId = op->record.ioId;
         --file->inFlight;

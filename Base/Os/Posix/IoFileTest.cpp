@@ -1,5 +1,7 @@
 #include "Base/Os/IoFile.h"
 
+#include "Base/Os/Io.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +133,7 @@ struct Pieces {
     std::vector<std::tuple<uint32_t, uint64_t, uint32_t>> calls;  // (type, offset, bytes)
     uint64_t failOffset = ~0ull;  // a piece at this offset fails failTimes times
     int failTimes = 0;
+    uint32_t countedBytes = 0;  // the I/O counter of its kind when the first piece ran
 };
 Pieces* s_pieces = nullptr;
 
@@ -138,6 +141,8 @@ int ShortOfResources(IoFile*, uint32_t type, uint64_t offset, uint32_t bytes) {
     if (type != OP_FILE_READ && type != OP_FILE_WRITE)
         return 0;
     std::lock_guard<std::mutex> hold(s_pieces->lock);
+    if (s_pieces->calls.empty())
+        s_pieces->countedBytes = IoPerfGet(type == OP_FILE_READ ? IOPERF_FILE_READ_BYTES : IOPERF_FILE_WRITE_BYTES);
     s_pieces->calls.push_back({type, offset, bytes});
     if (bytes > (4u << 20))
         return ENOMEM;
@@ -188,6 +193,9 @@ TEST_F(IoFileTest, ShortageSplitsTransfersIntoPiecesAndReportsOnce) {
         uint32_t marker = IoFileNotifyAfter(file, true, 0);
         ASSERT_TRUE(IoFileWaitIo(file, marker, UINT32_MAX));
         IoFileSetFaultHook(nullptr);
+        EXPECT_EQ(pieces.countedBytes, 10 * MIB);
+        EXPECT_EQ(IoPerfGet(IOPERF_FILE_READ_BYTES), 0u);  // every transfer has left the counters
+        EXPECT_EQ(IoPerfGet(IOPERF_FILE_WRITE_BYTES), 0u);
 
         std::vector<std::tuple<uint32_t, uint64_t, uint32_t>> expected = {
             {c.type, 0, 10 * MIB}, {c.type, 0, 4 * MIB}, {c.type, 4 * MIB, 4 * MIB}, {c.type, 8 * MIB, 2 * MIB}};
