@@ -81,13 +81,23 @@ constexpr std::array<uint32_t, 256> CmpMakeHashTable() {
 }
 constexpr auto s_hashTable = CmpMakeHashTable();
 
-inline uint32_t CmpHash3(const uint8_t* p, uint32_t bits) {
-    return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]]) & ((1u << bits) - 1);
-}
-inline uint32_t CmpHash4(const uint8_t* p, uint32_t bits) {
+// Window hashes are multiplicative, over the first 3 and 4 bytes of one
+// little-endian load (a 3-byte tail is assembled byte by byte).
+inline uint32_t CmpLoadHashWord(const uint8_t* p, uint32_t available) {
+    if (available < 4)
+        return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16;
     uint32_t v;
     memcpy(&v, p, 4);
-    return (v * 0x9E3779B1u) >> (32 - bits);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    return v;
+}
+inline uint32_t CmpHash3(uint32_t word, uint32_t bits) {
+    return ((word << 8) * 0x9E3779B1u) >> (32 - bits);
+}
+inline uint32_t CmpHash4(uint32_t word, uint32_t bits) {
+    return (word * 0x85EBCA77u) >> (32 - bits);
 }
 // Hash bits for a source: about one head per byte, within the bounds.
 inline uint32_t CmpWindowHashBits(uint32_t sourceBytes) {
@@ -223,8 +233,9 @@ void CCmpEncoder::IndexOldData() {
 inline void CCmpEncoder::EnterWindow(uint32_t p) {
     if (p + MIN_LENGTH >= m_srcBytes)
         return;
-    m_head3[CmpHash3(m_src + p, m_hashBits)] = p;
-    uint32_t h = CmpHash4(m_src + p, m_hashBits);
+    uint32_t word = CmpLoadHashWord(m_src + p, 4);
+    m_head3[CmpHash3(word, m_hashBits)] = p;
+    uint32_t h = CmpHash4(word, m_hashBits);
     uint32_t prev = m_head[h];
     m_link[p & m_linkMask] =
         prev != NO_POS && p - prev <= CMP_WINDOW_SIZE ? (uint16_t)(p - prev) : (uint16_t)0;
@@ -240,7 +251,8 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
     const uint32_t limit = m_srcBytes - p < 258 ? m_srcBytes - p : 258;
     const uint32_t nice = limit < NICE_LENGTH ? limit : NICE_LENGTH;
     uint32_t best = MIN_LENGTH - 1;
-    uint32_t q3 = m_head3[CmpHash3(cur, m_hashBits)];
+    const uint32_t word = CmpLoadHashWord(cur, m_srcBytes - p);
+    uint32_t q3 = m_head3[CmpHash3(word, m_hashBits)];
     if (q3 != NO_POS && q3 >= minPos && p - q3 <= TOO_FAR && memcmp(m_src + q3, cur, 3) == 0) {
         best = 3 + CmpMatchLength(m_src + q3 + 3, cur + 3, limit - 3);
         found.kind = CmpMatchKind::Window;
@@ -251,7 +263,7 @@ CCmpMatch CCmpEncoder::FindWindowMatch(uint32_t p, uint32_t maxCandidates) const
     }
     if (p + 4 > m_srcBytes)
         return found;
-    uint32_t q = m_head[CmpHash4(cur, m_hashBits)];
+    uint32_t q = m_head[CmpHash4(word, m_hashBits)];
     if (q == NO_POS || q < minPos)
         return found;
     // Candidates must agree on the two bytes that end the best match so far
@@ -666,7 +678,7 @@ bool CmpDictDecompress(uint8_t output[], uint32_t outputBytes, CCmpBitReader* re
                 // The next token from the bits still in hand: its code
                 // depends only on its own bits, so the lookup is right
                 // whenever they are all in hand.
-                entry = mainTable.fast[r.m_rack >> (64 - CMP_FAST_BITS)];
+                entry = mainTable.fast[r.m_rack >> mainTable.fastShift];
                 if (!tokens || (entry & (CMP_ENTRY_BAD | CMP_ENTRY_LONG)) ||
                     CmpEntryTotalBits(entry) > r.m_rackBits)
                     continue;

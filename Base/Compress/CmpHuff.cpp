@@ -2,6 +2,7 @@
 #include "Base/Compress/CmpHuff.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr uint32_t MAX_POSSIBLE_BITS = 48;
-constexpr uint32_t FAST_MASK = (1u << CMP_FAST_BITS) - 1;
 
 // Code lengths of the fixed code for run pairs; pair p = run * 32 + length.
 // They fill the code space exactly.
@@ -46,6 +46,27 @@ void CmpHuffAssignCodes(const uint8_t lengths[], uint32_t symbols, uint32_t code
 }
 
 // A symbol's entry with the length of its code added to the bits it takes.
+constexpr std::array<uint32_t, CMP_MAX_SYMBOLS> CmpMakeSymbolInfo() {
+    std::array<uint32_t, CMP_MAX_SYMBOLS> t{};
+    for (uint32_t s = 0; s < CMP_MAX_SYMBOLS; ++s)
+        t[s] = s << 16;
+    return t;
+}
+// Entries whose value is the symbol itself.
+constexpr auto s_symbolInfo = CmpMakeSymbolInfo();
+
+// Fills n entries (a power of 2) of a run that starts at a multiple of n,
+// two at a time where it can.
+inline void CmpFillEntries(uint32_t* run, uint32_t n, uint32_t entry) {
+    if (n == 1) {
+        run[0] = entry;
+        return;
+    }
+    uint64_t pair = (uint64_t)entry << 32 | entry;
+    for (uint32_t i = 0; i < n; i += 2)
+        memcpy(run + i, &pair, 8);
+}
+
 uint32_t CmpEntryWithCode(uint32_t info, uint32_t codeBits) {
     return info + CmpEntryExtraBits(info) + codeBits;
 }
@@ -164,15 +185,16 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
     for (uint32_t s = 0; s < symbols; ++s) {
         ASSERT(lengths[s] <= CMP_MAX_CODE_BITS);
         ++count[lengths[s]];
-        table->info[s] = info ? info[s] : s << 16;
     }
+    table->info = info ? info : s_symbolInfo.data();
     table->maxLength = 0;
     if (count[0] == symbols) {
         // No symbol has a code: the last symbol is coded with zero bits, and
         // an empty table matches nothing.
         uint32_t entry = symbols ? CmpEntryWithCode(table->info[symbols - 1], 0) : CMP_ENTRY_BAD;
-        for (uint32_t& e : table->fast)
-            e = entry;
+        table->fastBits = 1;
+        table->fastShift = 63;
+        table->fast[0] = table->fast[1] = entry;
         return true;
     }
 
@@ -191,6 +213,10 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
         code <<= 1;
     }
 
+    const uint32_t fastBits = table->maxLength < CMP_FAST_BITS ? table->maxLength : CMP_FAST_BITS;
+    const uint32_t fastMask = (1u << fastBits) - 1;
+    table->fastBits = fastBits;
+    table->fastShift = 64 - fastBits;
     uint32_t fill[CMP_MAX_CODE_BITS + 1];
     for (uint32_t len = 1; len <= CMP_MAX_CODE_BITS; ++len)
         fill[len] = table->offset[len];
@@ -200,25 +226,24 @@ bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTa
             continue;
         uint32_t slot = fill[len]++;
         table->sorted[slot] = (uint16_t)s;
-        if (len <= CMP_FAST_BITS) {
+        if (len <= fastBits) {
             uint32_t canon = table->first[len] + (slot - table->offset[len]);
-            uint32_t begin = canon << (CMP_FAST_BITS - len);
-            uint32_t end = (canon + 1) << (CMP_FAST_BITS - len);
-            uint32_t entry = CmpEntryWithCode(table->info[s], len);
-            for (uint32_t e = begin; e < end; ++e)
-                table->fast[FAST_MASK - e] = entry;
+            uint32_t begin = canon << (fastBits - len);
+            uint32_t end = (canon + 1) << (fastBits - len);
+            CmpFillEntries(table->fast + (fastMask + 1 - end), end - begin,
+                           CmpEntryWithCode(table->info[s], len));
         }
     }
-    // Complemented, codes of up to CMP_FAST_BITS bits fill the table from its
+    // Complemented, codes of up to fastBits bits fill the table from its
     // start; the rest begins longer codes or is no code at all.
-    uint64_t shortEnd = table->limit[CMP_FAST_BITS] >> (32 - CMP_FAST_BITS);
-    for (uint64_t e = shortEnd; e <= FAST_MASK; ++e)
-        table->fast[FAST_MASK - e] = CMP_ENTRY_LONG;
+    uint64_t shortEnd = table->limit[fastBits] >> (32 - fastBits);
+    for (uint64_t e = shortEnd; e <= fastMask; ++e)
+        table->fast[fastMask - e] = CMP_ENTRY_LONG;
     return true;
 }
 
 uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits) {
-    for (uint32_t len = CMP_FAST_BITS + 1; len <= table->maxLength; ++len) {
+    for (uint32_t len = table->fastBits + 1; len <= table->maxLength; ++len) {
         if (bits < table->limit[len])
             return CmpEntryWithCode(
                 table->info[table->sorted[table->offset[len] + ((bits >> (32 - len)) - table->first[len])]],

@@ -9,7 +9,7 @@
 
 constexpr uint32_t CMP_MAX_CODE_BITS = 31;  // longest code a table may give
 constexpr uint32_t CMP_MAX_SYMBOLS = 314;   // largest alphabet (main table, delta method)
-constexpr uint32_t CMP_FAST_BITS = 11;      // codes up to this length decode in one lookup
+constexpr uint32_t CMP_FAST_BITS = 11;      // codes up to this length decode in one lookup (at most)
 constexpr uint32_t CMP_PAIR_SYMBOLS = 256;  // run pairs (run 0..7, length 0..31)
 
 // Encoder side: one code per symbol; count is one more than the highest symbol
@@ -60,14 +60,17 @@ inline uint32_t CmpEntryValue(uint32_t entry) {
 // Codes are matched against the complement of the next stream bits, which
 // turns them into ordinary canonical codes whose left-aligned values grow
 // with their length; the fast table is indexed by the bits as sent, which
-// saves complementing them on every lookup.
+// saves complementing them on every lookup, and is no larger than the
+// table's longest code needs, which keeps building it cheap.
 struct CCmpDecodeTable {
-    uint32_t fast[1u << CMP_FAST_BITS];      // entry by the next CMP_FAST_BITS bits as sent
+    uint32_t fast[1u << CMP_FAST_BITS];      // entry by the next fastBits bits as sent
+    uint32_t fastBits;                       // the longest code, within 1 to CMP_FAST_BITS
+    uint32_t fastShift;                      // 64 - fastBits
     uint64_t limit[CMP_MAX_CODE_BITS + 1];   // end of the codes of each length, left-aligned
     uint32_t first[CMP_MAX_CODE_BITS + 1];   // first canonical code of each length
     uint16_t offset[CMP_MAX_CODE_BITS + 1];  // index of its first symbol in sorted
     uint16_t sorted[CMP_MAX_SYMBOLS];        // symbols ordered by (length, symbol)
-    uint32_t info[CMP_MAX_SYMBOLS];          // entry of each symbol, without its code length
+    const uint32_t* info;                    // entry of each symbol, without its code length
     uint32_t maxLength;
 };
 
@@ -77,7 +80,8 @@ struct CPairCode {
 };
 
 // Builds a decoding table from code lengths; info gives each symbol's entry
-// without its code length (null: the symbol itself as value). Fails when the
+// without its code length (null: the symbol itself as value) and must last
+// as long as the table is used. Fails when the
 // lengths claim more codes than fit (an over-subscribed table). A table in
 // which no symbol has a length codes its last symbol with zero bits.
 bool CmpHuffBuildDecoder(const uint8_t lengths[], uint32_t symbols, CCmpDecodeTable* table,
@@ -95,7 +99,7 @@ uint32_t CmpHuffLookupSlow(const CCmpDecodeTable* table, uint32_t bits);
 // The entry of the code at the top of rack (left-aligned stream bits, of
 // which at least the longest code's length must be valid). Consumes nothing.
 inline uint32_t CmpHuffLookup(const CCmpDecodeTable* table, uint64_t rack) {
-    uint32_t entry = table->fast[rack >> (64 - CMP_FAST_BITS)];
+    uint32_t entry = table->fast[rack >> table->fastShift];
     if (entry & CMP_ENTRY_LONG)
         entry = CmpHuffLookupSlow(table, ~(uint32_t)(rack >> 32));
     return entry;
