@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Base/Os/Lock.h"
@@ -505,10 +506,15 @@ void FileCliShutdown() {
             return;
     }
     Transport().shutdown();
-    if (s.depTimer) {
-        ExeTimerDelete(s.depTimer, true);
-        s.depTimer = nullptr;
+    // Taken out under the lock: the record layer's background work may still
+    // ask for a later load until its own timer is gone.
+    ExeTimer* depTimer;
+    {
+        CCritSectLock lock(&s.lock);
+        depTimer = std::exchange(s.depTimer, nullptr);
     }
+    if (depTimer)
+        ExeTimerDelete(depTimer, true);
     FcArchiveShutdown();
     PropContext* clientProp;
     {

@@ -6,6 +6,7 @@
 #include "Base/Os/Lock.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Net/FileCli/FcApi.h"
 #include "Net/FileCli/FcApiInt.h"
 
 namespace {
@@ -31,7 +32,9 @@ unsigned CheckVersionIds(const FcDepTable& table) {
         bases.insert(list[i].baseId);
     for (unsigned i = 0; i < list.Count(); ++i) {
         const FcDepElement& e = list[i];
-        if (e.fileId < e.baseId || (e.fileId & FILE_ID_RESERVED_BIT) ||
+        // Ids below the older table's are the program's own local files
+        // (settings, preferences, caches): a server never replaces those.
+        if (e.baseId < FILECLI_BASE_ID_DEPEND_OLD || e.fileId < e.baseId || (e.fileId & FILE_ID_RESERVED_BIT) ||
             (e.fileId != e.baseId && bases.count(e.fileId))) {
             LogWrite(LOG_ERROR, "Depend table: file %#x of base id %#x cannot be stored", e.fileId, e.baseId);
             return FC_DEP_BAD_VERSION_ID;

@@ -22,7 +22,8 @@ void FcApiRecordsFinished(bool recordFinished);
 // The dependency table, under its own lock (the last in the file client's
 // lock order). Beyond the format checks a table is refused (this code) when
 // an entry could never be stored as present: a file id below its base id,
-// an id with the reserved bit, or a file id that is another entry's base id.
+// an id with the reserved bit, or a file id that is another entry's base id;
+// and when a base id names one of the program's local files (below 4096).
 constexpr unsigned FC_DEP_BAD_VERSION_ID = 9;
 unsigned FcApiDepsParse(const void* data, uint32_t bytes);
 void FcApiDepsClear();

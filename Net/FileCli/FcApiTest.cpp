@@ -276,16 +276,23 @@ TEST_F(FcApiTest, CorruptDependencyTablesAreRemovedAndFetchedAgain) {
     truncated.resize(truncated.size() - 4);
     FcBytes fileBelowBase = FcDepTableBytes({{8000, 8193, {}}});
     FcBytes fileIsABase = FcDepTableBytes({{9001, 8193, {}}, {9002, 9001, {}}});
+    // Base id 3 is the local preferences file: fetching a version of it
+    // would demote and then delete the player's preferences.
+    constexpr uint32_t kPrefsFileId = 3;
+    FcBytes localFile = FcDepTableBytes({{9001, 8193, {kPrefsFileId}}, {9005, kPrefsFileId, {}}});
+    const FcBytes prefs = {'[', 'P', 'r', 'e', 'f', 's', ']'};
     const Case kCases[] = {{"cycle", cycle},
                            {"duplicate base id", duplicate},
                            {"truncated", truncated},
                            {"file id below its base id", fileBelowBase},
-                           {"file id that is another base id", fileIsABase}};
+                           {"file id that is another base id", fileIsABase},
+                           {"base id of a local file", localFile}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         h.Restart();
         ExeFileDelete(h.primary, FcClientHarness::kDependFileId);
         ExeFileDelete(h.primary, FILECLI_BASE_ID_DEPEND);
+        h.Store(kPrefsFileId, kPrefsFileId, prefs);
         h.Attach();
         h.Publish(FcClientHarness::kDependFileId, c.table);
         LoadTable();
@@ -303,6 +310,7 @@ TEST_F(FcApiTest, CorruptDependencyTablesAreRemovedAndFetchedAgain) {
         h.Settle();
         EXPECT_EQ(FileCliGetTaskState(sequence), unsigned(FILECLI_STATE_FINISHED));
         EXPECT_EQ(h.Read(8196), h.published[9004]);
+        EXPECT_EQ(h.Read(kPrefsFileId), prefs);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "Base/Os/Timer.h"
 #include "Base/Rtl/Assert.h"
@@ -313,10 +314,14 @@ void FcArchiveShutdown() {
     FcArchiveState& s = FcArchiveGetState();
     if (!FcArchiveIsAttached())
         return;
-    if (s.timer) {
-        ExeTimerDelete(s.timer, true);
-        s.timer = nullptr;
+    // Taken out under the lock, which wakes it from other threads.
+    ExeTimer* timer;
+    {
+        CCritSectLock lock(&s.lock);
+        timer = std::exchange(s.timer, nullptr);
     }
+    if (timer)
+        ExeTimerDelete(timer, true);
     bool handlerRan;
     {
         CCritSectLock lock(&s.lock);

@@ -53,6 +53,7 @@ struct Server {
     uint32_t announcedChunk;
     uint32_t modeChunk[2];
     FcPacketReader reader;  // receive tag and assembly of long packets
+    bool fed;               // fed by FcSrvFeed: no real socket behind it
 };
 
 // A call into the request layer, made once the server lock is released.
@@ -68,6 +69,11 @@ TArray<PendingCall> s_pending;
 // One thread at a time delivers the pending calls, in order; calls queued
 // meanwhile, also from inside a delivered call, wait for that thread's loop.
 bool s_delivering;
+// Set while this thread is inside a call into the request layer. Such a
+// thread may hold the request lock when it takes the server lock again (the
+// request layer sends from inside its callbacks), so it must not deliver:
+// the request layer would be entered again in the middle of its own work.
+thread_local bool t_callingOut;
 
 const FcSrvClient* s_client;
 ExeFileArchive* s_profileArchive;
@@ -117,22 +123,34 @@ public:
     ServerLock(const ServerLock&) = delete;
     ServerLock& operator=(const ServerLock&) = delete;
 
-    // Runs fn with the lock released; only at the outermost level.
+    // Calls into the request layer with the lock released; only at the
+    // outermost level. The calls queued before it are delivered first, so
+    // that the request layer hears of everything in the order it arose.
     template <class F>
-    static bool Unlocked(F fn) {
+    static bool CallOut(F fn) {
         if (s_lockDepth != 1)
             return false;
+        Deliver();
+        Unlocked([&] {
+            t_callingOut = true;
+            fn();
+            t_callingOut = false;
+        });
+        return true;
+    }
+
+private:
+    template <class F>
+    static void Unlocked(F fn) {
         --s_lockDepth;
         CritSectLeave(&s_lock);
         fn();
         CritSectEnter(&s_lock);
         ++s_lockDepth;
-        return true;
     }
 
-private:
     static void Deliver() {
-        if (s_delivering)
+        if (s_delivering || t_callingOut)
             return;
         s_delivering = true;
         while (!s_pending.Empty()) {
@@ -142,10 +160,12 @@ private:
             if (!client || s_shuttingDown)
                 continue;
             Unlocked([&] {
+                t_callingOut = true;
                 if (call.kind == PendingCall::SERVER_CHANGED)
                     client->serverChanged(call.a, call.b);
                 else
                     client->cancelAnswer(call.a);
+                t_callingOut = false;
             });
         }
         s_delivering = false;
@@ -167,8 +187,14 @@ Server* FindServer(uint32_t ipv4) {
     return nullptr;
 }
 
+TArray<uint8_t> s_fedSent;  // what was sent to a fed server
+
 void Send(Server* server, const TArray<uint8_t>& bytes) {
-    if (server->sock && !bytes.Empty())
+    if (!server->sock || bytes.Empty())
+        return;
+    if (server->fed)
+        s_fedSent.Add(bytes.Ptr(), bytes.Count());
+    else
         IoSocketSend(server->sock, bytes.Ptr(), bytes.Count());
 }
 
@@ -212,7 +238,9 @@ void DropServer(Server* server) {
 }
 
 void CloseSocket(Server* server) {
-    if (server->sock)
+    if (server->fed)
+        server->sock = nullptr;  // no socket to report its end
+    else if (server->sock)
         IoSocketDisconnect(server->sock);
 }
 
@@ -412,7 +440,7 @@ bool Dispatch(Server* server, const FcPacket& packet) {
                 s_file.TakeFile(&header, &data);
                 bool accepted = false;
                 const FcSrvClient* client = s_client;
-                bool called = client && ServerLock::Unlocked([&] {
+                bool called = client && ServerLock::CallOut([&] {
                     accepted = client->fileReceived(header.fileId, header.crc, header.uncompressedBytes,
                                                     header.compressedBytes, &data);
                 });
@@ -548,28 +576,53 @@ uint32_t Timer(uintptr_t) {
     return FC_SRV_TIMER_MS;
 }
 
+// Under the server lock: the state of a transport that has just started.
+void ResetState(const FcSrvClient* client, ExeFileArchive* profileArchive, uint32_t nameFlags) {
+    ASSERT(client && client->serverChanged && client->fileReceived && client->cancelAnswer);
+    ASSERTMSG(!s_timer && s_servers.Empty(), "the file-server transport is already running");
+    s_client = client;
+    s_profileArchive = profileArchive;
+    s_nameFlags = nameFlags;
+    s_shuttingDown = false;
+    s_curr = nullptr;
+    memset(s_nameResolved, 0, sizeof(s_nameResolved));
+    s_lookupMask = 0;
+    s_connecting = 0;
+    memset(s_groupCount, 0, sizeof(s_groupCount));
+    s_mode = 0;
+    s_busy = false;
+    s_portSaveTicks = 0;
+    s_file = FcFileRecv();
+    s_pending.Clear();
+    FcBuildGreeting(s_greeting, ProgramGetId());
+}
+
+void RemoveFrom(TArray<Server*>* list, Server* server) {
+    for (unsigned i = 0; i < list->Count(); ++i) {
+        if ((*list)[i] == server) {
+            list->DeleteOrdered(i);
+            return;
+        }
+    }
+}
+
+void FreeServer(Server* server) {
+    ASSERTMSG(s_curr != server, "s_currSrv != this");
+    RemoveFrom(&s_servers, server);
+    RemoveFrom(&s_groups[server->group], server);
+    server->~Server();
+    MemFree(server);
+}
+
+Server* s_fedServer;
+char s_fedSocketTag;  // its address stands for the fed server's socket
+
 }  // namespace
 
 void FcSrvStart(const FcSrvClient* client, ExeFileArchive* profileArchive, uint32_t nameFlags) {
-    ASSERT(client && client->serverChanged && client->fileReceived && client->cancelAnswer);
     {
         ServerLock lock;
-        ASSERTMSG(!s_timer && s_servers.Empty(), "the file-server transport is already running");
-        s_client = client;
-        s_profileArchive = profileArchive;
-        s_nameFlags = nameFlags;
-        s_shuttingDown = false;
-        s_curr = nullptr;
-        memset(s_nameResolved, 0, sizeof(s_nameResolved));
-        s_lookupMask = 0;
-        s_connecting = 0;
-        memset(s_groupCount, 0, sizeof(s_groupCount));
-        s_mode = 0;
-        s_busy = false;
-        s_portSaveTicks = 0;
-        s_file = FcFileRecv();
-        s_pending.Clear();
-        FcBuildGreeting(s_greeting, ProgramGetId());
+        ResetState(client, profileArchive, nameFlags);
         uint16_t port = s_port.load();
         if (profileArchive && FcSrvProfileReadPort(profileArchive, &port))
             s_port.store(port);
@@ -597,19 +650,13 @@ void FcSrvShutdown() {
     for (;;) {
         {
             ServerLock lock;
-            if (!s_lookupMask) {
+            // A thread still delivering a call into the request layer is
+            // waited for, so that none arrives after this returns.
+            if (!s_lookupMask && !s_delivering) {
                 for (unsigned i = s_servers.Count(); i--;) {
                     Server* server = s_servers[i];
-                    if (server->connecting || server->sock)
-                        continue;
-                    ASSERTMSG(s_curr != server, "s_currSrv != this");
-                    s_servers.DeleteUnordered(i);
-                    TArray<Server*>& list = s_groups[server->group];
-                    for (unsigned k = 0; k < list.Count(); ++k)
-                        if (list[k] == server)
-                            list.DeleteOrdered(k);
-                    server->~Server();
-                    MemFree(server);
+                    if (!server->connecting && !server->sock)
+                        FreeServer(server);
                 }
                 if (s_servers.Empty())
                     break;
@@ -694,4 +741,59 @@ uint16_t FcSrvGetPort() {
 void FcSrvSetClock(FcSrvClockFunc clock) {
     ServerLock lock;
     s_clock = clock;
+}
+
+void FcSrvFeedBegin(const FcSrvClient* client, uint32_t programFileId, uint32_t dependFileId) {
+    ServerLock lock;
+    ResetState(client, nullptr, 0);
+    auto* server = new (MEM_ALLOC(sizeof(Server), MEM_FLAG_ZERO)) Server();
+    server->fed = true;
+    server->addr.family = EXE_ADDR_FAMILY_INET;
+    server->addr.addr = 0x0100007F;  // 127.0.0.1
+    ExeAddrSetPort(s_port.load(), &server->addr);
+    server->attemptMs = Now();
+    s_servers.Add(&server, 1);
+    s_groups[0].Add(&server, 1);
+    ++s_groupCount[0];
+    uintptr_t userWord = 0;
+    OnConnected(server, reinterpret_cast<IoSocket*>(&s_fedSocketTag), &userWord);
+    server->programFileId = programFileId;
+    server->dependFileId = dependFileId;
+    server->ready = server->helloSeen = true;
+    server->latencyMs = 0;
+    s_fedServer = server;
+    ChooseServer();
+}
+
+int FcSrvFeed(const uint8_t* data, uint32_t bytes) {
+    ServerLock lock;
+    Server* server = s_fedServer;
+    if (!server || !server->sock)
+        return -1;
+    IoSocketReceiveRecord record = {};
+    record.buffer = data;
+    record.bytes = bytes;
+    if (!Receive(server, &record))
+        return -1;
+    return int(record.bytesConsumed);
+}
+
+void FcSrvFeedTakeSent(TArray<uint8_t>* sent) {
+    ServerLock lock;
+    *sent = std::move(s_fedSent);
+    s_fedSent.Clear();
+}
+
+void FcSrvFeedEnd() {
+    ServerLock lock;
+    s_shuttingDown = true;
+    s_pending.Clear();
+    if (s_curr)
+        DropServer(s_curr);
+    while (!s_servers.Empty())
+        FreeServer(s_servers[0]);
+    s_fedServer = nullptr;
+    s_fedSent.Clear();
+    s_file = FcFileRecv();
+    s_client = nullptr;
 }

@@ -91,3 +91,15 @@ uint16_t FcSrvGetPort();
 // and time-out rules without waiting.
 using FcSrvClockFunc = uint32_t (*)();
 void FcSrvSetClock(FcSrvClockFunc clock);
+
+// Test and fuzz seam: one current server with no socket behind it, whose
+// received bytes are handed in by hand. FcSrvFeedBegin starts the transport
+// without lookups or timer, with one ready server (the hello's file ids as
+// given) made current; FcSrvFeed passes it one receive and returns the bytes
+// consumed, or -1 after a protocol error (the server is then dropped and
+// closed, and later feeds do nothing); FcSrvFeedTakeSent takes what the
+// client sent it; FcSrvFeedEnd frees it. Never beside FcSrvStart.
+void FcSrvFeedBegin(const FcSrvClient* client, uint32_t programFileId, uint32_t dependFileId);
+int FcSrvFeed(const uint8_t* data, uint32_t bytes);
+void FcSrvFeedTakeSent(TArray<uint8_t>* sent);
+void FcSrvFeedEnd();
