@@ -416,9 +416,12 @@ TEST_F(FcSrvTest, EachBadInputIsRejectedAndRecoveredFrom) {
         }
         m_fast.SetFault(c.fault, FIRST_FILE_ID + 3, 1);
         m_stub.Request(AllFiles());
-        if (c.skipMs) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The time-out counts from the last receive, which may come after a
+        // skip when the machine is slow: skip again until the server is left.
+        for (int i = 0; c.skipMs && i < 20; ++i) {
             Skip(c.skipMs);
+            if (m_stub.WaitFor([&] { return !m_stub.haveServer; }, 1000))
+                break;
         }
         if (c.drops) {
             ASSERT_TRUE(WaitForNoServer());
