@@ -1,9 +1,13 @@
 // The codec against zlib (level 6: the same class of design, a 32 KB window
 // with lazy matching) and libdeflate, on the same inputs: expansion and
-// compression speed, and compressed size.
+// compression speed, and compressed size. The delta method, which also copies
+// from an older version of the data, runs against zlib given the older
+// version's last 32 KB as its preset dictionary: the nearest that zlib comes
+// to it, and a like-for-like peer only while the old version fits in 32 KB.
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -109,6 +113,81 @@ std::vector<Input>& Inputs() {
     return inputs;
 }
 
+// A newer version of a file: the old one with a small edit (a few bytes
+// replaced, inserted or deleted) about every spacing bytes.
+Bytes EditedCopy(const Bytes& old, uint32_t spacing, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes v;
+    v.reserve(old.size() + old.size() / spacing * 8);
+    size_t at = 0;
+    while (at < old.size()) {
+        size_t run = std::min<size_t>(old.size() - at, spacing / 2 + rng() % spacing);
+        v.insert(v.end(), old.begin() + (ptrdiff_t)at, old.begin() + (ptrdiff_t)(at + run));
+        at += run;
+        uint32_t n = 1 + rng() % 8;
+        switch (rng() % 3) {
+        case 0:  // replace
+            at += n;
+            [[fallthrough]];
+        case 1:  // insert
+            for (uint32_t i = 0; i < n; ++i)
+                v.push_back((uint8_t)('a' + rng() % 26));
+            break;
+        default:  // delete
+            at += n;
+            break;
+        }
+    }
+    return v;
+}
+
+struct DeltaInput {
+    const char* name;
+    Bytes old;
+    Bytes data;
+    Bytes ours;  // our compressed form against old
+    Bytes zlib;  // zlib level 6, raw deflate with old's last 32 KB as the dictionary
+};
+
+uInt ZlibDictBytes(const Bytes& old) {
+    return (uInt)std::min<size_t>(old.size(), 32768);
+}
+
+std::vector<DeltaInput>& DeltaInputs() {
+    static std::vector<DeltaInput> inputs = [] {
+        std::vector<DeltaInput> v;
+        // Text that fits in zlib's dictionary, and a large binary that does not.
+        Bytes text = TextInput();
+        text.resize(std::min<size_t>(text.size(), 24576));
+        v.push_back({"text 24 KB edited", text, EditedCopy(text, 1500, 3), {}, {}});
+        Bytes binary = BinaryInput();
+        binary.resize(std::min<size_t>(binary.size(), 1 << 20));
+        v.push_back({"binary 1 MB edited", binary, EditedCopy(binary, 16384, 4), {}, {}});
+        for (DeltaInput& in : v) {
+            in.ours.resize(in.data.size());
+            uint32_t bytes = 0;
+            CmpCompress(in.ours.data(), &bytes, in.data.data(), (uint32_t)in.data.size(), in.old.data(),
+                        (uint32_t)in.old.size(), 0);
+            in.ours.resize(bytes);
+
+            z_stream z{};
+            deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+            uInt dict = ZlibDictBytes(in.old);
+            deflateSetDictionary(&z, in.old.data() + in.old.size() - dict, dict);
+            in.zlib.resize(deflateBound(&z, in.data.size()));
+            z.next_in = in.data.data();
+            z.avail_in = (uInt)in.data.size();
+            z.next_out = in.zlib.data();
+            z.avail_out = (uInt)in.zlib.size();
+            deflate(&z, Z_FINISH);
+            in.zlib.resize(z.total_out);
+            deflateEnd(&z);
+        }
+        return v;
+    }();
+    return inputs;
+}
+
 void BM_CmpDecompress(benchmark::State& state) {
     Input& in = Inputs()[state.range(0)];
     Bytes out(in.data.size());
@@ -185,11 +264,86 @@ void BM_ZlibDeflate6(benchmark::State& state) {
     state.SetLabel(in.name);
 }
 
+void BM_CmpDeltaDecompress(benchmark::State& state) {
+    DeltaInput& in = DeltaInputs()[state.range(0)];
+    Bytes out(in.data.size());
+    for (auto _ : state) {
+        bool ok = CmpDecompress(out.data(), (uint32_t)out.size(), in.ours.data(), (uint32_t)in.ours.size(),
+                                in.old.data(), (uint32_t)in.old.size());
+        if (!ok)
+            state.SkipWithError("corrupt");
+    }
+    if (out != in.data)
+        state.SkipWithError("wrong output");
+    state.SetBytesProcessed(state.iterations() * (int64_t)in.data.size());
+    state.SetLabel(in.name);
+}
+
+void BM_ZlibDictInflate(benchmark::State& state) {
+    DeltaInput& in = DeltaInputs()[state.range(0)];
+    Bytes out(in.data.size());
+    uInt dict = ZlibDictBytes(in.old);
+    for (auto _ : state) {
+        z_stream z{};
+        inflateInit2(&z, -15);
+        inflateSetDictionary(&z, in.old.data() + in.old.size() - dict, dict);
+        z.next_in = in.zlib.data();
+        z.avail_in = (uInt)in.zlib.size();
+        z.next_out = out.data();
+        z.avail_out = (uInt)out.size();
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END)
+            state.SkipWithError("inflate");
+        inflateEnd(&z);
+    }
+    if (out != in.data)
+        state.SkipWithError("wrong output");
+    state.SetBytesProcessed(state.iterations() * (int64_t)in.data.size());
+    state.SetLabel(in.name);
+}
+
+void BM_CmpDeltaCompress(benchmark::State& state) {
+    DeltaInput& in = DeltaInputs()[state.range(0)];
+    Bytes out(in.data.size());
+    uint32_t bytes = 0;
+    for (auto _ : state)
+        CmpCompress(out.data(), &bytes, in.data.data(), (uint32_t)in.data.size(), in.old.data(),
+                    (uint32_t)in.old.size(), 0);
+    state.SetBytesProcessed(state.iterations() * (int64_t)in.data.size());
+    state.counters["size%"] = 100.0 * bytes / (double)in.data.size();
+    state.SetLabel(in.name);
+}
+
+void BM_ZlibDictDeflate6(benchmark::State& state) {
+    DeltaInput& in = DeltaInputs()[state.range(0)];
+    Bytes out(in.zlib.size() + 1024);
+    uInt dict = ZlibDictBytes(in.old);
+    uLong bytes = 0;
+    for (auto _ : state) {
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        deflateSetDictionary(&z, in.old.data() + in.old.size() - dict, dict);
+        z.next_in = in.data.data();
+        z.avail_in = (uInt)in.data.size();
+        z.next_out = out.data();
+        z.avail_out = (uInt)out.size();
+        deflate(&z, Z_FINISH);
+        bytes = z.total_out;
+        deflateEnd(&z);
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t)in.data.size());
+    state.counters["size%"] = 100.0 * (double)bytes / (double)in.data.size();
+    state.SetLabel(in.name);
+}
+
 BENCHMARK(BM_CmpDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibdeflateDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmpCompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpDeltaDecompress)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDictInflate)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpDeltaCompress)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDictDeflate6)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -205,6 +359,15 @@ int main(int argc, char** argv) {
         reporter.PrintSpeedRatio("BM_CmpDecompress", "BM_LibdeflateDecompress", arg);
         reporter.PrintSpeedRatio("BM_CmpCompress", "BM_ZlibDeflate6", arg);
         printf("size ours / zlib -6 on %s: %.3f (%zu / %zu bytes)\n", in.name,
+               (double)in.ours.size() / (double)in.zlib.size(), in.ours.size(), in.zlib.size());
+    }
+    for (size_t i = 0; i < DeltaInputs().size(); ++i) {
+        const DeltaInput& in = DeltaInputs()[i];
+        std::string arg = std::to_string(i);
+        printf("delta input %s: %zu bytes against %zu old bytes\n", in.name, in.data.size(), in.old.size());
+        reporter.PrintSpeedRatio("BM_CmpDeltaDecompress", "BM_ZlibDictInflate", arg);
+        reporter.PrintSpeedRatio("BM_CmpDeltaCompress", "BM_ZlibDictDeflate6", arg);
+        printf("size ours / zlib -6 with dictionary on %s: %.3f (%zu / %zu bytes)\n", in.name,
                (double)in.ours.size() / (double)in.zlib.size(), in.ours.size(), in.zlib.size());
     }
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Base/Compress/CmpHuff.h"
@@ -14,7 +15,8 @@ namespace {
 constexpr uint32_t NO_POS = 0xFFFFFFFFu;
 constexpr uint32_t WINDOW_HASH_BITS = 15;  // at most; fewer for short sources
 constexpr uint32_t MIN_WINDOW_HASH_BITS = 8;
-constexpr uint32_t DELTA_HASH_BITS = 18;
+constexpr uint32_t DELTA_HASH_BITS = 18;  // at most; fewer for short old data
+constexpr uint32_t MIN_DELTA_HASH_BITS = 8;
 // Bounds of the match search; they trade speed for size only, never the
 // stream format. A search tests fewer than MAX_CANDIDATES candidates and
 // stops at every CANDIDATE_CHECK-th once its match is good enough; the
@@ -113,10 +115,16 @@ inline uint32_t CmpWindowLinkSize(uint32_t sourceBytes) {
         size *= 2;
     return size;
 }
-inline uint32_t CmpHash6(const uint8_t* p) {
+inline uint32_t CmpHash6(const uint8_t* p, uint32_t mask) {
     return (s_hashTable[p[0]] + s_hashTable[p[1]] + s_hashTable[p[2]] + s_hashTable[p[3]] +
             s_hashTable[p[4]] + s_hashTable[p[5]]) &
-           ((1u << DELTA_HASH_BITS) - 1);
+           mask;
+}
+// Old-data hash bits: about one head per old byte, within the bounds, so that
+// a short old version does not clear a table sized for a long one.
+inline uint32_t CmpDeltaHashBits(uint32_t oldBytes) {
+    uint32_t bits = 32 - (uint32_t)__builtin_clz(oldBytes | 1);
+    return bits < MIN_DELTA_HASH_BITS ? MIN_DELTA_HASH_BITS : bits > DELTA_HASH_BITS ? DELTA_HASH_BITS : bits;
 }
 
 inline uint32_t CmpMatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
@@ -168,6 +176,7 @@ public:
           m_old(oldSource),
           m_oldBytes(m_delta ? oldSourceBytes : 0),
           m_mainSymbols(m_delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW),
+          m_deltaHashMask((1u << CmpDeltaHashBits(m_oldBytes)) - 1),
           m_hashBits(CmpWindowHashBits(sourceBytes)),
           m_linkMask(CmpWindowLinkSize(sourceBytes) - 1),
           m_head(1u << m_hashBits, NO_POS),
@@ -195,6 +204,7 @@ private:
     const uint8_t* m_old;
     uint32_t m_oldBytes;
     uint32_t m_mainSymbols;
+    uint32_t m_deltaHashMask;
 
     // Window tables are sized to the source, so that short sources (most
     // files) neither allocate nor clear the tables a long one needs.
@@ -204,7 +214,9 @@ private:
     std::vector<uint32_t> m_head3;
     std::vector<uint16_t> m_link;
     std::vector<uint32_t> m_deltaHead;
-    std::vector<uint32_t> m_deltaLink;
+    // One link per indexed old position, left uninitialised: a chain only
+    // ever reaches positions that were indexed, whose links are all written.
+    std::unique_ptr<uint32_t[]> m_deltaLink;
 
     std::vector<CCmpToken> m_tokens;
     uint32_t m_matchCount = 0;
@@ -215,10 +227,10 @@ private:
 };
 
 void CCmpEncoder::IndexOldData() {
-    m_deltaHead.assign(1u << DELTA_HASH_BITS, NO_POS);
-    m_deltaLink.assign(m_oldBytes, NO_POS);
+    m_deltaHead.assign(m_deltaHashMask + 1, NO_POS);
+    m_deltaLink.reset(new uint32_t[m_oldBytes]);
     for (uint32_t j = 0; j + MIN_DELTA_LENGTH <= m_oldBytes; ++j) {
-        uint32_t h = CmpHash6(m_old + j);
+        uint32_t h = CmpHash6(m_old + j, m_deltaHashMask);
         m_deltaLink[j] = m_deltaHead[h];
         m_deltaHead[h] = j;
     }
@@ -300,7 +312,7 @@ CCmpMatch CCmpEncoder::FindDeltaMatch(uint32_t p, uint32_t maxCandidates) const 
         return found;
     const uint8_t* cur = m_src + p;
     uint32_t best = MIN_DELTA_LENGTH - 1;
-    uint32_t j = m_deltaHead[CmpHash6(cur)];
+    uint32_t j = m_deltaHead[CmpHash6(cur, m_deltaHashMask)];
     for (uint32_t k = 1; j != NO_POS; ++k) {
         if ((k % CANDIDATE_CHECK == 0 && best > DELTA_GOOD_ENOUGH) || k == maxCandidates)
             break;
