@@ -50,7 +50,13 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
         }
         return;
     }
-    // 8-bit text: converted up to its end or to a stray NUL byte.
+    // 8-bit text: converted up to its end or to a stray NUL byte. Editors save
+    // UTF-8 with a byte-order mark of its own; it is dropped so that the text
+    // carries one mark only and its first line reads as written.
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        bytes += 3;
+        count -= 3;
+    }
     TArray<char> copy;
     copy.Add(reinterpret_cast<const char*>(bytes), unsigned(count));
     copy.Add(0);

@@ -17,7 +17,8 @@ constexpr size_t TEXT_FILE_MAX_BYTES = 64u << 20;
 
 // The file's text as UTF-16 units beginning with the byte-order mark:
 // UTF-16 with a mark in either byte order is taken as it is (a big-endian one
-// swapped), anything else is read as 8-bit text (UTF-8) and given a mark.
+// swapped), anything else is read as 8-bit text (UTF-8, its own mark
+// EF BB BF dropped if present) and given a mark.
 // False, with a log line, when the file cannot be read.
 bool TextFileRead(const char16_t path[], TArray<char16_t>* text);
 // Converts file bytes the same way; exposed for tests and fuzzing.

@@ -20,6 +20,9 @@ TEST(TextFile, DecodesBothByteOrdersAndEightBitText) {
         {{0xFF}, u"\uFEFF\uFFFD"},
         {{'a', 0, 'b'}, u"\uFEFFa"},
         {{}, u"\uFEFF"},
+        // UTF-8 saved with a mark: the text carries one mark only.
+        {{0xEF, 0xBB, 0xBF, '[', 'a', ']'}, u"\uFEFF[a]"},
+        {{0xEF, 0xBB, 0xBF}, u"\uFEFF"},
     };
     for (const Case& c : kCases) {
         TArray<char16_t> text;

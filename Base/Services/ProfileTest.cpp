@@ -269,6 +269,7 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
         {"little-endian", std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE9\0", 16)},
         {"big-endian", std::string("\xFE\xFF\0[\0S\0]\0\n\0k\0=\0\xE9", 16)},
         {"utf-8", "[S]\nk=\xC3\xA9"},
+        {"utf-8-with-mark", "\xEF\xBB\xBF[S]\nk=\xC3\xA9"},
     };
     for (const Case& c : kCases) {
         const std::string path = Path(c.name);
