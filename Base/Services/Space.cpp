@@ -2,18 +2,19 @@
 #include "Base/Services/Space.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Hash.h"
 #include "Base/Rtl/Mem.h"
 
 #include <cstring>
 #include <new>
 
 uint32_t SpaceKey::GetHash() const {
-    // Heap addresses share their low bits' alignment; fold and mix all 64 bits.
-    uint64_t value = reinterpret_cast<uintptr_t>(buffer);
-    value ^= value >> 33;
-    value *= 0xFF51AFD7ED558CCDull;
-    value ^= value >> 33;
-    return uint32_t(value);
+    // Heap addresses share their low bits' alignment: hash every byte of the
+    // address so that the table's low bits still spread.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(buffer);
+    HashState hash;
+    HashBytes(&hash, &address, sizeof(address));
+    return hash.value;
 }
 
 CSpacePool::CSpacePool()
