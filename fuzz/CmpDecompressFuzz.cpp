@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "Base/Compress/CmpApi.h"
+#include "Base/Rtl/ByteOrder.h"
 
 namespace {
 
 constexpr uint32_t MAX_OUTPUT = 1u << 16;
 
-uint32_t LoadLe32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 void FuzzRaw(const uint8_t* data, size_t size) {
     if (size < 6)
         return;
-    uint32_t outputBytes = LoadLe32(data) % MAX_OUTPUT;
-    uint32_t oldBytes = (uint32_t)(data[4] | data[5] << 8);
+    uint32_t outputBytes = ByteGetLe32(data) % MAX_OUTPUT;
+    uint32_t oldBytes = ByteGetLe16(data + 4);
     data += 6;
     size -= 6;
     if (oldBytes > size)

@@ -7,18 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Services/Riff.h"
 #include "Base/Services/StrParse.h"
 
 namespace {
 
-uint32_t LoadLe32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 void FuzzReadChunks(HRiff riff, const uint8_t* data, size_t size) {
     for (size_t offset = RIFF_HEADER_BYTES; offset + 4 <= size; offset += 4) {
-        const uint32_t id = LoadLe32(data + offset);
+        const uint32_t id = ByteGetLe32(data + offset);
         uint32_t bytes = 0;
         const uint8_t* chunk = RiffLockChunk(riff, id, &bytes);
         if (!chunk)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -20,15 +21,6 @@ inline uint32_t Rol(uint32_t x, unsigned n) {
 }
 inline uint32_t Ror(uint32_t x, unsigned n) {
     return (x >> n) | (x << (32 - n));
-}
-inline uint32_t LoadBe32(const uint8_t* p) {
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-inline void StoreBe32(uint8_t* p, uint32_t v) {
-    p[0] = (uint8_t)(v >> 24);
-    p[1] = (uint8_t)(v >> 16);
-    p[2] = (uint8_t)(v >> 8);
-    p[3] = (uint8_t)v;
 }
 
 #if SHA_HAVE_X86_EXT
@@ -99,7 +91,7 @@ void Sha1BlocksPortable(uint32_t h[5], const uint8_t* p, size_t blocks) {
     for (; blocks; --blocks, p += 64) {
         uint32_t w[80];
         for (int i = 0; i < 16; ++i)
-            w[i] = LoadBe32(p + 4 * i);
+            w[i] = ByteGetBe32(p + 4 * i);
         for (int i = 16; i < 80; ++i)
             w[i] = Rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
@@ -216,7 +208,7 @@ void Sha256BlocksPortable(uint32_t h[8], const uint8_t* p, size_t blocks) {
     for (; blocks; --blocks, p += 64) {
         uint32_t w[64];
         for (int i = 0; i < 16; ++i)
-            w[i] = LoadBe32(p + 4 * i);
+            w[i] = ByteGetBe32(p + 4 * i);
         for (int i = 16; i < 64; ++i) {
             uint32_t s0 = Ror(w[i - 15], 7) ^ Ror(w[i - 15], 18) ^ (w[i - 15] >> 3);
             uint32_t s1 = Ror(w[i - 2], 17) ^ Ror(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -281,8 +273,8 @@ void ShaPad(uint8_t block[64], uint64_t messageBytes, Blocks blocksFunc) {
     }
     memset(block + used, 0, 56 - used);
     uint64_t bits = messageBytes * 8;
-    StoreBe32(block + 56, (uint32_t)(bits >> 32));
-    StoreBe32(block + 60, (uint32_t)bits);
+    BytePutBe32(block + 56, (uint32_t)(bits >> 32));
+    BytePutBe32(block + 60, (uint32_t)bits);
     blocksFunc(block, 1);
 }
 
@@ -340,5 +332,5 @@ void CryptSha256Final(CryptSha256Info* info, uint8_t digest[CRYPT_SHA256_BYTES])
     ASSERT(digest);
     ShaPad(info->block, info->bytes, [&](const uint8_t* p, size_t n) { Sha256Blocks(info->h, p, n); });
     for (int i = 0; i < 8; ++i)
-        StoreBe32(digest + 4 * i, info->h[i]);
+        BytePutBe32(digest + 4 * i, info->h[i]);
 }

@@ -2,6 +2,7 @@
 #include "Base/Services/Riff.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/THashTable.h"
@@ -11,17 +12,6 @@
 namespace {
 
 constexpr uint32_t CHUNK_FLAG_WRITE_LOCK = 1;
-
-uint32_t RiffReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void RiffWriteU32(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-    p[2] = uint8_t(value >> 16);
-    p[3] = uint8_t(value >> 24);
-}
 
 struct RiffChunkKey {
     uint32_t m_id = 0;
@@ -87,7 +77,7 @@ uint32_t RiffGetType(const void* data, uint32_t bytes) {
     if (bytes < RIFF_HEADER_BYTES)
         return RIFF_TYPE_INVALID;
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (RiffReadU32(p) != RIFF_SIGNATURE || p[4] >= RIFF_TYPES)
+    if (ByteGetLe32(p) != RIFF_SIGNATURE || p[4] >= RIFF_TYPES)
         return RIFF_TYPE_INVALID;
     return p[4];
 }
@@ -95,7 +85,7 @@ uint32_t RiffGetType(const void* data, uint32_t bytes) {
 HRiff RiffOpen(uint32_t flags, uint32_t dataBytes, const void* data) {
     ASSERT(data);
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (dataBytes < RIFF_HEADER_BYTES || RiffReadU32(p) != RIFF_SIGNATURE || p[4] >= RIFF_TYPES) {
+    if (dataBytes < RIFF_HEADER_BYTES || ByteGetLe32(p) != RIFF_SIGNATURE || p[4] >= RIFF_TYPES) {
         LogWrite(LOG_ERROR, "Riff: Not a container (%u bytes)", dataBytes);
         return nullptr;
     }
@@ -110,8 +100,8 @@ HRiff RiffOpen(uint32_t flags, uint32_t dataBytes, const void* data) {
 
     uint32_t offset = RIFF_HEADER_BYTES;
     while (dataBytes - offset >= RIFF_CHUNK_HEADER_BYTES) {
-        const uint32_t id = RiffReadU32(p + offset);
-        const uint32_t length = RiffReadU32(p + offset + 4);
+        const uint32_t id = ByteGetLe32(p + offset);
+        const uint32_t length = ByteGetLe32(p + offset + 4);
         offset += RIFF_CHUNK_HEADER_BYTES;
         // A chunk running past the end is a truncated last chunk: ignore it.
         if (length > dataBytes - offset)
@@ -222,7 +212,7 @@ void RiffSave(HRiff handle, TArray<uint8_t>* bytes) {
     bytes->SetCount(start + riff->m_bytes);
     uint8_t* ptr = bytes->Ptr() + start;
     uint8_t* const term = ptr + riff->m_bytes;
-    RiffWriteU32(ptr, RIFF_SIGNATURE);
+    BytePutLe32(ptr, RIFF_SIGNATURE);
     ptr[4] = uint8_t(riff->m_type);
     ptr += RIFF_HEADER_BYTES;
     for (RiffChunk* chunk = riff->m_chunks.Head(); chunk; chunk = riff->m_chunks.Next(chunk)) {
@@ -231,8 +221,8 @@ void RiffSave(HRiff handle, TArray<uint8_t>* bytes) {
         ASSERT(!(chunk->m_flags & CHUNK_FLAG_WRITE_LOCK));
         ASSERTMSG(size_t(term - ptr) >= size_t(RIFF_CHUNK_HEADER_BYTES) + chunk->m_bytes,
                   "chunkTerm <= term");
-        RiffWriteU32(ptr, chunk->m_id);
-        RiffWriteU32(ptr + 4, chunk->m_bytes);
+        BytePutLe32(ptr, chunk->m_id);
+        BytePutLe32(ptr + 4, chunk->m_bytes);
         memcpy(ptr + RIFF_CHUNK_HEADER_BYTES, chunk->m_data, chunk->m_bytes);
         ptr += RIFF_CHUNK_HEADER_BYTES + chunk->m_bytes;
     }

@@ -4,16 +4,13 @@
 #include "Engine/Gr/Img/ImgDxt.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Engine/Gr/Img/ImgPrec.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-uint32_t DxtRead32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 uint32_t DxtArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return a << 24 | r << 16 | g << 8 | b;
@@ -119,8 +116,8 @@ void ImgDxtDecodeBlock(uint32_t pixels[16], const void* block, uint32_t alphaEnc
     uint32_t colors[4] = {};
     uint32_t indexWord = 0;
     if (colorMode != IMG_DXT_COLOR_NONE) {
-        ImgDxtColorPalette(colors, DxtRead32(colorHalf), alphaEnc == IMG_DXT_ALPHA_1BIT ? 255 : 0);
-        indexWord = DxtRead32(colorHalf + 4);
+        ImgDxtColorPalette(colors, ByteGetLe32(colorHalf), alphaEnc == IMG_DXT_ALPHA_1BIT ? 255 : 0);
+        indexWord = ByteGetLe32(colorHalf + 4);
     }
     for (int i = 0; i < 16; ++i)
         pixels[i] = colors[(indexWord >> (2 * i)) & 3];

@@ -3,6 +3,7 @@
 
 #include "Base/Compress/CmpIo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDxt.h"
@@ -27,17 +28,6 @@ const uint32_t s_fourCCs[] = {
     '5' << 24 | 'T' << 16 | 'X' << 8 | 'D', 'A' << 24 | 'T' << 16 | 'X' << 8 | 'D',
     'L' << 24 | 'T' << 16 | 'X' << 8 | 'D', 'N' << 24 | 'T' << 16 | 'X' << 8 | 'D',
 };
-
-uint32_t OtexRead32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void OtexWrite32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
 
 uint32_t OtexFormatFromFourCC(uint32_t fourCC) {
     for (uint32_t i = 0; i < 8; ++i) {
@@ -232,9 +222,9 @@ void OtexRebuildBorders(OtexLevel& level) {
             ASSERT(!(1u << (xSource & 31) & TERRAIN_BORDERS));
             ASSERT(!(1u << (ySource & 31) & TERRAIN_BORDERS));
             const uint8_t* source = level.First(ySource * level.blocksX + xSource);
-            uint32_t alpha0 = OtexRead32(source), alpha1 = OtexRead32(source + 4);
-            const uint32_t endpoints = OtexRead32(source + 8);
-            uint32_t index = OtexRead32(source + 12);
+            uint32_t alpha0 = ByteGetLe32(source), alpha1 = ByteGetLe32(source + 4);
+            const uint32_t endpoints = ByteGetLe32(source + 8);
+            uint32_t index = ByteGetLe32(source + 12);
             if (mirrorX) {
                 alpha0 = OtexMirrorAlphaRows(alpha0);
                 alpha1 = OtexMirrorAlphaRows(alpha1);
@@ -247,10 +237,10 @@ void OtexRebuildBorders(OtexLevel& level) {
                 index = __builtin_bswap32(index);
             }
             uint8_t* dest = level.First(y * level.blocksX + x);
-            OtexWrite32(dest, alpha0);
-            OtexWrite32(dest + 4, alpha1);
-            OtexWrite32(dest + 8, endpoints);
-            OtexWrite32(dest + 12, index);
+            BytePutLe32(dest, alpha0);
+            BytePutLe32(dest + 4, alpha1);
+            BytePutLe32(dest + 8, endpoints);
+            BytePutLe32(dest + 12, index);
         }
     }
 }
@@ -262,8 +252,8 @@ bool OtexUniformIndexWord(uint32_t index) {
 // The colour of a colour half's first pixel by the DXT1 rules.
 uint32_t OtexHalfColor(const uint8_t* colorHalf) {
     uint32_t colors[4];
-    ImgDxtColorPalette(colors, OtexRead32(colorHalf), 255);
-    return colors[OtexRead32(colorHalf + 4) & 3];
+    ImgDxtColorPalette(colors, ByteGetLe32(colorHalf), 255);
+    return colors[ByteGetLe32(colorHalf + 4) & 3];
 }
 
 bool OtexNibblesAll(const uint8_t* half, uint32_t value) {
@@ -294,8 +284,8 @@ uint32_t OtexClassify(const OtexLevel& level, OtexPass pass, uint32_t b, uint32_
     switch (pass) {
         case OTEX_PASS_TRANSPARENT: {
             const uint8_t* half = level.Color(b);
-            const uint32_t endpoints = OtexRead32(half);
-            return OtexRead32(half + 4) == 0xFFFFFFFFu && (endpoints & 0xFFFF) <= (endpoints >> 16) ? 1 : 0;
+            const uint32_t endpoints = ByteGetLe32(half);
+            return ByteGetLe32(half + 4) == 0xFFFFFFFFu && (endpoints & 0xFFFF) <= (endpoints >> 16) ? 1 : 0;
         }
         case OTEX_PASS_ALPHA4:
             if (OtexNibblesAll(level.First(b), 0))
@@ -312,7 +302,7 @@ uint32_t OtexClassify(const OtexLevel& level, OtexPass pass, uint32_t b, uint32_
             // must not turn transparent blocks into opaque ones.
             const uint8_t* half = level.Color(b);
             const uint32_t chosen = 0xFF000000u | header;
-            return OtexUniformIndexWord(OtexRead32(half + 4)) && OtexHalfColor(half) == chosen ? 1 : 0;
+            return OtexUniformIndexWord(ByteGetLe32(half + 4)) && OtexHalfColor(half) == chosen ? 1 : 0;
         }
     }
 }
@@ -341,8 +331,8 @@ void OtexRebuild(const OtexLevel& level, OtexPass pass, uint32_t b, uint32_t cls
             dest = level.Color(b);
             break;
     }
-    OtexWrite32(dest, half[0]);
-    OtexWrite32(dest + 4, half[1]);
+    BytePutLe32(dest, half[0]);
+    BytePutLe32(dest + 4, half[1]);
     MaskSet(level.PassMask(pass), b);
 }
 
@@ -391,7 +381,7 @@ uint32_t OtexPassHeader(const OtexLevel& level, OtexPass pass, TArray<uint32_t>&
             scratch.SetCount(0);
             for (uint32_t b = 0; b < level.blockCount; ++b) {
                 const uint8_t* half = level.Color(b);
-                if (MaskTest(mask, b) || !OtexUniformIndexWord(OtexRead32(half + 4)))
+                if (MaskTest(mask, b) || !OtexUniformIndexWord(ByteGetLe32(half + 4)))
                     continue;
                 const uint32_t color = OtexHalfColor(half);
                 if (color >> 24)
@@ -421,8 +411,8 @@ uint32_t OtexReproducibleColor(uint32_t rgb, bool dxt1) {
         uint32_t half[2];
         ImgDxtEncodeSolidColor(half, 0xFF000000u | rgb, dxt1);
         uint8_t bytes[8];
-        OtexWrite32(bytes, half[0]);
-        OtexWrite32(bytes + 4, half[1]);
+        BytePutLe32(bytes, half[0]);
+        BytePutLe32(bytes + 4, half[1]);
         const uint32_t next = OtexHalfColor(bytes) & 0xFFFFFF;
         if (next == rgb)
             break;
@@ -560,7 +550,7 @@ struct OtexRawReader {
     uint32_t Word() {
         if (end - next < 4)
             return 0;
-        const uint32_t word = OtexRead32(next);
+        const uint32_t word = ByteGetLe32(next);
         next += 4;
         return word;
     }
@@ -572,10 +562,10 @@ uint32_t ImgOtexProbe(const void* data, size_t bytes, uint32_t* format, Coord2u*
     const auto* p = static_cast<const uint8_t*>(data);
     if (!p || bytes < 20)
         return 0;
-    const uint32_t signature = OtexRead32(p);
+    const uint32_t signature = ByteGetLe32(p);
     if (signature != OTEX_SIGNATURE && signature != OTTX_SIGNATURE)
         return 0;
-    const uint32_t fileFormat = OtexFormatFromFourCC(OtexRead32(p + 4));
+    const uint32_t fileFormat = OtexFormatFromFourCC(ByteGetLe32(p + 4));
     if (fileFormat == GR_FORMATS)
         return 0;
     const uint32_t width = uint32_t(p[8]) | uint32_t(p[9]) << 8;
@@ -590,8 +580,8 @@ uint32_t ImgOtexProbe(const void* data, size_t bytes, uint32_t* format, Coord2u*
     while ((width >> count) || (height >> count)) {
         if (offset + OTEX_LEVEL_HEADER_BYTES > bytes)
             return 0;
-        const uint32_t levelBytes = OtexRead32(p + offset);
-        const uint32_t flags = OtexRead32(p + offset + 4);
+        const uint32_t levelBytes = ByteGetLe32(p + offset);
+        const uint32_t flags = ByteGetLe32(p + offset + 4);
         if (levelBytes <= OTEX_LEVEL_HEADER_BYTES || flags >= 32)
             return 0;
         offset += levelBytes;
@@ -629,8 +619,8 @@ uint32_t ImgOtexRead(const void* data, size_t bytes, uint32_t format, Coord2u di
             LogWrite(LOG_ERROR, "Texture file ends before level %u", n);
             return 0;
         }
-        const uint32_t levelBytes = OtexRead32(p + offset);
-        const uint32_t flags = OtexRead32(p + offset + 4);
+        const uint32_t levelBytes = ByteGetLe32(p + offset);
+        const uint32_t flags = ByteGetLe32(p + offset + 4);
         if (levelBytes <= OTEX_LEVEL_HEADER_BYTES || offset + levelBytes > bytes) {
             LogWrite(LOG_ERROR, "Texture file level %u of %u bytes does not fit the file", n, levelBytes);
             return 0;
@@ -671,18 +661,18 @@ uint32_t ImgOtexRead(const void* data, size_t bytes, uint32_t format, Coord2u di
             for (uint32_t b = 0; b < level.blockCount; ++b) {
                 if (MaskTest(level.alphaMask, b))
                     continue;
-                OtexWrite32(level.First(b), raw.Word());
-                OtexWrite32(level.First(b) + 4, raw.Word());
+                BytePutLe32(level.First(b), raw.Word());
+                BytePutLe32(level.First(b) + 4, raw.Word());
             }
         }
         if (layout.hasColor) {
             for (uint32_t b = 0; b < level.blockCount; ++b) {
                 if (!MaskTest(level.colorMask, b))
-                    OtexWrite32(level.Color(b), raw.Word());
+                    BytePutLe32(level.Color(b), raw.Word());
             }
             for (uint32_t b = 0; b < level.blockCount; ++b) {
                 if (!MaskTest(level.colorMask, b))
-                    OtexWrite32(level.Color(b) + 4, raw.Word());
+                    BytePutLe32(level.Color(b) + 4, raw.Word());
             }
         }
         if (terrain)
@@ -714,8 +704,8 @@ uint32_t ImgOtexWrite(ImgLevelTable bits, uint32_t format, Coord2u dims, uint32_
     out->SetCount(unsigned(fileBytes));
     uint8_t* file = out->Ptr();
     uint8_t* fileEnd = file + fileBytes;
-    OtexWrite32(file, signature);
-    OtexWrite32(file + 4, s_fourCCs[format - GR_FORMAT_DXT1]);
+    BytePutLe32(file, signature);
+    BytePutLe32(file + 4, s_fourCCs[format - GR_FORMAT_DXT1]);
     file[8] = uint8_t(dims.x);
     file[9] = uint8_t(dims.x >> 8);
     file[10] = uint8_t(dims.y);
@@ -779,8 +769,8 @@ uint32_t ImgOtexWrite(ImgLevelTable bits, uint32_t format, Coord2u dims, uint32_
         ASSERTMSG(levelBytes <= 2 * sizeof(uint32_t) + ImgCalcLevelSize(bitCount, blockDims, dims, n),
                   "levelInfo->bytes <= 2 * sizeof(dword) + ImgCalcLevelSize(bitCount, Coord2u(DXT_BLOCK_CX, "
                   "DXT_BLOCK_CY), dims, level)");
-        OtexWrite32(header, uint32_t(levelBytes));
-        OtexWrite32(header + 4, flags);
+        BytePutLe32(header, uint32_t(levelBytes));
+        BytePutLe32(header + 4, flags);
         offset += levelBytes;
         levelDims = ImgCalcLevelDims(levelDims, 1);
     }

@@ -5,6 +5,7 @@
 #include "Base/Os/Lock.h"
 #include "Base/Os/Posix/Exe/Nt/NtSocket.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/THashTable.h"
@@ -46,10 +47,6 @@ THashTable<Route, RouteKey>* Routes() {
     return s_routes;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // The key and header length of the first bytes; false when they name none.
 bool ParseHeader(const uint8_t* data, uint32_t bytes, RouteKey* key, uint32_t* headerBytes) {
     if (!bytes)
@@ -61,10 +58,10 @@ bool ParseHeader(const uint8_t* data, uint32_t bytes, RouteKey* key, uint32_t* h
     }
     if (bytes < ROUTE_HEADER_MIN)
         return false;
-    const uint32_t length = uint32_t(data[2]) | uint32_t(data[3]) << 8;
+    const uint32_t length = ByteGetLe16(data + 2);
     if (length < ROUTE_HEADER_MIN || length > bytes)
         return false;
-    *key = RouteKey{data[1], ReadU32(data + 4), ReadU32(data + 8)};
+    *key = RouteKey{data[1], ByteGetLe32(data + 4), ByteGetLe32(data + 8)};
     *headerBytes = length;
     return true;
 }
