@@ -1,9 +1,17 @@
 // GUID text parsing and printing.
 #include "Base/Rtl/Guid.h"
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Str.h"
 
 #include <cstring>
+
+void GuidFromBytes(Guid* guid, const uint8_t bytes[16]) {
+    guid->data1 = ByteGetBe32(bytes);
+    guid->data2 = ByteGetBe16(bytes + 4);
+    guid->data3 = ByteGetBe16(bytes + 6);
+    memcpy(guid->data4, bytes + 8, 8);
+}
 
 unsigned GuidFromString(Guid* guid, const char text[]) {
     uint8_t bytes[16];
@@ -12,10 +20,7 @@ unsigned GuidFromString(Guid* guid, const char text[]) {
         memset(guid, 0, sizeof(*guid));
         return 0;
     }
-    guid->data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-    guid->data2 = uint16_t(bytes[4] << 8 | bytes[5]);
-    guid->data3 = uint16_t(bytes[6] << 8 | bytes[7]);
-    memcpy(guid->data4, bytes + 8, 8);
+    GuidFromBytes(guid, bytes);
     return 1;
 }
 

@@ -12,6 +12,9 @@ struct Guid {
 };
 static_assert(sizeof(Guid) == 16);
 
+// The GUID whose text form spells these bytes in order (the first three
+// fields big-endian).
+void GuidFromBytes(Guid* guid, const uint8_t bytes[16]);
 // Parses the text form (dashes optional, "0x" allowed in front). 1 on
 // success; otherwise the GUID is zeroed and the result is 0.
 unsigned GuidFromString(Guid* guid, const char text[]);

@@ -370,11 +370,9 @@ unsigned OsCreateGuid(Guid* guid) {
         got += size_t(n);
     }
     // Version 4 (random) in the high nibble of data3; the RFC 4122 variant.
-    guid->data1 = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-    guid->data2 = uint16_t(bytes[4] << 8 | bytes[5]);
-    guid->data3 = uint16_t(((bytes[6] & 0x0F) | 0x40) << 8 | bytes[7]);
-    memcpy(guid->data4, bytes + 8, 8);
-    guid->data4[0] = uint8_t((guid->data4[0] & 0x3F) | 0x80);
+    bytes[6] = uint8_t((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = uint8_t((bytes[8] & 0x3F) | 0x80);
+    GuidFromBytes(guid, bytes);
     OsWipeMemory(bytes, sizeof(bytes));
     return 1;
 }
