@@ -23,10 +23,13 @@ function(hm_library name)
   cmake_parse_arguments(A "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
   set(srcs)
   set(tests)
+  set(utils)
   foreach(dir ${A_DIRS})
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     foreach(file ${found})
-      if(file MATCHES "(Test|TestUtil)\\.cpp$")
+      if(file MATCHES "TestUtil\\.cpp$")
+        list(APPEND utils ${file})
+      elseif(file MATCHES "Test\\.cpp$")
         list(APPEND tests ${file})
       else()
         list(APPEND srcs ${file})
@@ -43,9 +46,28 @@ function(hm_library name)
   endif()
   set_property(GLOBAL APPEND PROPERTY HM_LIBRARIES ${name})
 
+  # The test utilities (<name>_testutil) serve this library's tests and the
+  # tests of every library built on it, so a helper that several libraries'
+  # tests need lives once, in the lowest library they all link.
+  if(HM_TESTS)
+    set(util_deps)
+    foreach(dep ${A_DEPS})
+      if(TARGET ${dep}_testutil)
+        list(APPEND util_deps ${dep}_testutil)
+      endif()
+    endforeach()
+    if(utils)
+      add_library(${name}_testutil STATIC ${utils})
+      target_link_libraries(${name}_testutil PUBLIC ${name} ${util_deps} ${A_TEST_DEPS} GTest::gmock GTest::gtest)
+    else()
+      add_library(${name}_testutil INTERFACE)
+      target_link_libraries(${name}_testutil INTERFACE ${util_deps})
+    endif()
+  endif()
+
   if(HM_TESTS AND tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${A_TEST_DEPS}
+    target_link_libraries(${name}_tests PRIVATE ${name}_testutil ${name} ${A_TEST_DEPS}
       GTest::gmock GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/testrun

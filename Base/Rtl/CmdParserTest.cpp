@@ -1,6 +1,7 @@
 #include "Base/Rtl/CmdParser.h"
 
 #include "Base/Os/OsPath.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -100,15 +101,7 @@ protected:
 
 class CmdResponseFileTest : public CmdParserTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/hm-cmd-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        CmdParserTest::TearDown();
-        EXPECT_EQ(system(("rm -rf '" + m_dir + "'").c_str()), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(m_temp.Made()); }
     std::string Write(const char* name, const std::string& bytes) {
         const std::string path = m_dir + "/" + name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -122,7 +115,8 @@ protected:
         }
         return out;
     }
-    std::string m_dir;
+    TestTempFolder m_temp{"hm-cmd"};
+    const std::string m_dir = m_temp.Path();
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Base/Rtl/TextFile.h"
 #include "Base/Services/Profile.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 
@@ -73,13 +74,7 @@ class ProfileFileTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        char pattern[] = "/tmp/hm-profile-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        ProfileTest::TearDown();
-        EXPECT_EQ(system(("rm -rf '" + m_dir + "'").c_str()), 0);
+        ASSERT_TRUE(m_temp.Made());
     }
     std::string Path(const char* name) const { return m_dir + "/" + name; }
     void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -91,7 +86,8 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    std::string m_dir;
+    TestTempFolder m_temp{"hm-profile"};
+    const std::string m_dir = m_temp.Path();
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Log.h"
 #include "Net/Msg/MsgConn.h"
@@ -115,9 +116,9 @@ TEST_F(MsgKeySettingTest, BadSettingIsLoggedAndChangesNothing) {
 }
 
 TEST_F(MsgKeySettingTest, ReadFromTheRegistry) {
-    char pattern[] = "/tmp/hm-keyparams-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::string dir = pattern;
+    TestTempFolder temp("hm-keyparams");
+    ASSERT_TRUE(temp.Made());
+    const std::string dir = temp.Path();
     const std::u16string machine(u"/nonexistent/Registry.ini");
     const std::u16string user = std::u16string(dir.begin(), dir.end()) + u"/Registry.ini";
     OsRegSetHiveFiles(machine.c_str(), user.c_str());
@@ -136,7 +137,6 @@ TEST_F(MsgKeySettingTest, ReadFromTheRegistry) {
     OsRegCloseKey(key);
 
     OsRegSetHiveFiles(nullptr, nullptr);
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 TEST(MsgKeyParams, UnusableValuesFailTheRead) {

@@ -1,4 +1,5 @@
 #include "Base/Os/Instance.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ namespace {
 class OsInstance : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/hm-instance-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        m_folder = folder;
-        setenv("XDG_RUNTIME_DIR", folder, 1);
+        ASSERT_TRUE(m_temp.Made());
+        setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
     }
     void TearDown() override { OsSingleInstanceRelease(); }
 
@@ -46,7 +45,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string m_folder;
+    TestTempFolder m_temp{"hm-instance"};
+    const std::string m_folder = m_temp.Path();
 };
 
 // The first instance: claims, says ready, then waits up to 5 s for a request

@@ -1,4 +1,5 @@
 #include "Base/Os/OsPath.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/TArray.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,16 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-// A fresh folder under the temporary folder, removed with its contents.
-class TempFolder {
+// A test folder, with the paths and files these tests make in it.
+class TempFolder : public TestTempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/hm-pathtest-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempFolder() { system(("rm -rf '" + m_path + "'").c_str()); }
-    const std::string& Path() const { return m_path; }
-    std::u16string Wide(const std::string& sub = "") const { return ::Wide(m_path + sub); }
+    TempFolder() : TestTempFolder("hm-pathtest") {}
+    std::u16string Wide(const std::string& sub = "") const { return ::Wide(Path() + sub); }
     void Touch(const std::string& sub, const char* text = "x") const {
-        FILE* file = fopen((m_path + sub).c_str(), "w");
+        FILE* file = fopen((Path() + sub).c_str(), "w");
         fputs(text, file);
         fclose(file);
     }
-
-private:
-    std::string m_path;
 };
 
 }  // namespace

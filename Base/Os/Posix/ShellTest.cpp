@@ -1,3 +1,4 @@
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Shell.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ namespace {
 class ShellOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm-shell-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
+        ASSERT_TRUE(m_temp.Made());
         m_script = m_dir + "/opener";
         std::ofstream script(m_script);
         script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\n"
@@ -30,11 +29,7 @@ protected:
         chmod(m_script.c_str(), 0700);
         OsShellSetOpener(m_script.c_str());
     }
-    void TearDown() override {
-        OsShellSetOpener(nullptr);
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
+    void TearDown() override { OsShellSetOpener(nullptr); }
 
     // The recorded arguments, or an empty string after five seconds.
     std::string WaitForArgs() {
@@ -51,7 +46,8 @@ protected:
         return {};
     }
 
-    std::string m_dir;
+    TestTempFolder m_temp{"hm-shell"};
+    const std::string m_dir = m_temp.Path();
     std::string m_script;
 };
 

@@ -1,3 +1,4 @@
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Reg.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,12 @@ namespace {
 class RegTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm-reg-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
+        ASSERT_TRUE(m_temp.Made());
         m_machine = Wide(m_dir + "/etc/Registry.ini");
         m_user = Wide(m_dir + "/config/Hollowmere/Registry.ini");
         OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str());
     }
-    void TearDown() override {
-        OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str());
-        EXPECT_EQ(system(("rm -rf '" + m_dir + "'").c_str()), 0);
-    }
+    void TearDown() override { OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str()); }
     // Forgets everything loaded, as a new process would.
     void Restart() { OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str()); }
 
@@ -37,7 +33,8 @@ protected:
         return buffer;
     }
 
-    std::string m_dir;
+    TestTempFolder m_temp{"hm-reg"};
+    const std::string m_dir = m_temp.Path();
     std::u16string m_machine;
     std::u16string m_user;
 };
