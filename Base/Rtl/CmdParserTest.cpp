@@ -2,13 +2,13 @@
 
 #include "Base/Os/OsPath.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,13 +42,6 @@ const CmdDef kOptions[] = {
     {CMD_TYPE_FLAG, u"lodfull", ID_LODFULL},
 };
 
-std::string Narrow(const char16_t* text) {
-    std::string out;
-    for (; *text; ++text)
-        out.push_back(*text < 0x80 ? char(*text) : '?');
-    return out;
-}
-
 struct Recorder {
     std::string errors;
     std::vector<std::string> extra;
@@ -59,12 +52,12 @@ void RecordError(const char16_t message[], unsigned code, const char16_t argumen
                  void* user) {
     auto* recorder = static_cast<Recorder*>(user);
     recorder->errors +=
-        std::to_string(code) + "(" + Narrow(argument) + "," + Narrow(value) + ")" + Narrow(message) + ";";
+        std::to_string(code) + "(" + TestNarrow(argument) + "," + TestNarrow(value) + ")" + TestNarrow(message) + ";";
 }
 
 unsigned RecordExtra(const char16_t word[], void* user) {
     auto* recorder = static_cast<Recorder*>(user);
-    recorder->extra.push_back(Narrow(word));
+    recorder->extra.push_back(TestNarrow(word));
     return recorder->acceptExtra ? 1 : 0;
 }
 
@@ -74,10 +67,10 @@ std::string Given(HCmdParser parser) {
     for (const CmdDef& def : kOptions) {
         if (!CmdIsGiven(parser, def.id))
             continue;
-        out += Narrow(def.name) + "=";
+        out += TestNarrow(def.name) + "=";
         switch (def.flags & CMD_TYPE_MASK) {
             case CMD_TYPE_STRING:
-                out += "'" + Narrow(CmdGetString(parser, def.id)) + "'";
+                out += "'" + TestNarrow(CmdGetString(parser, def.id)) + "'";
                 break;
             case CMD_TYPE_INT:
                 out += std::to_string(CmdGetInt(parser, def.id));
@@ -104,7 +97,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_temp.Made()); }
     std::string Write(const char* name, const std::string& bytes) {
         const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_TRUE(TestWriteFile(path, bytes));
         return path;
     }
     static std::string Utf16(const std::string& ascii) {
@@ -168,9 +161,9 @@ TEST_F(CmdParserTest, NamedOptionsByTheirRules) {
     for (const Case& c : kCases) {
         HCmdParser parser = CmdParserCreate(kOptions, std::size(kOptions));
         Recorder recorder;
-        EXPECT_EQ(CmdParse(parser, nullptr, RecordError, c.text, &recorder), c.result) << Narrow(c.text);
-        EXPECT_EQ(Given(parser), c.given) << Narrow(c.text);
-        EXPECT_EQ(recorder.errors, c.errors) << Narrow(c.text);
+        EXPECT_EQ(CmdParse(parser, nullptr, RecordError, c.text, &recorder), c.result) << TestNarrow(c.text);
+        EXPECT_EQ(Given(parser), c.given) << TestNarrow(c.text);
+        EXPECT_EQ(recorder.errors, c.errors) << TestNarrow(c.text);
         CmdParserClose(parser);
     }
 }
@@ -218,12 +211,12 @@ TEST_F(CmdParserTest, PositionalArguments) {
         HCmdParser parser = CmdParserCreate(defs, 3);
         Recorder recorder;
         recorder.acceptExtra = c.acceptExtra;
-        EXPECT_EQ(CmdParse(parser, RecordExtra, RecordError, c.text, &recorder), c.result) << Narrow(c.text);
+        EXPECT_EQ(CmdParse(parser, RecordExtra, RecordError, c.text, &recorder), c.result) << TestNarrow(c.text);
         const std::string values =
-            std::to_string(CmdGetValue(parser, 3)) + " '" + Narrow(CmdGetString(parser, 1)) + "'";
-        EXPECT_EQ(values, c.values) << Narrow(c.text);
-        EXPECT_EQ(recorder.errors, c.errors) << Narrow(c.text);
-        EXPECT_EQ(recorder.extra.size(), c.extra) << Narrow(c.text);
+            std::to_string(CmdGetValue(parser, 3)) + " '" + TestNarrow(CmdGetString(parser, 1)) + "'";
+        EXPECT_EQ(values, c.values) << TestNarrow(c.text);
+        EXPECT_EQ(recorder.errors, c.errors) << TestNarrow(c.text);
+        EXPECT_EQ(recorder.extra.size(), c.extra) << TestNarrow(c.text);
         CmdParserClose(parser);
     }
 }
@@ -278,7 +271,7 @@ TEST_F(CmdParserTest, TheProcessCommandLineSkipsTheProgramName) {
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
     const std::string program = self;
     const std::string base = program.substr(program.rfind('/') + 1);
-    EXPECT_NE(Narrow(line.c_str()).find(base), std::string::npos);
+    EXPECT_NE(TestNarrow(line.c_str()).find(base), std::string::npos);
 
     HCmdParser parser = CmdParserCreate(kOptions, std::size(kOptions));
     Recorder recorder;

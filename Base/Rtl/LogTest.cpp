@@ -1,5 +1,7 @@
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Base/Rtl/StrTestUtil.h"
 #include "Base/Rtl/Time.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,19 +25,8 @@ std::vector<std::u16string> Drain(LogQueue* queue) {
     return out;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string TempPath(const char* name) {
     return "/tmp/hm-logtest-" + std::to_string(getpid()) + "-" + name;
-}
-
-std::u16string Wide(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ TEST(Log, UnreadQueueKeepsOnlyTheNewestMessages) {
     std::vector<std::u16string> kept = Drain(report);
     ASSERT_EQ(kept.size(), size_t(LOG_KEEP_MESSAGES));
     EXPECT_EQ(kept.front(), u"0:m10");
-    EXPECT_EQ(kept.back(), Wide("0:m" + std::to_string(LOG_KEEP_MESSAGES + 9)));
+    EXPECT_EQ(kept.back(), TestWide("0:m" + std::to_string(LOG_KEEP_MESSAGES + 9)));
     // The unread queue lost the dropped messages and reads on from the oldest kept.
     unsigned severity;
     EXPECT_EQ(std::u16string(LogQueueGet(startup, &severity)), u"m10");
@@ -158,21 +147,21 @@ TEST(Log, WriteOnceSuppressesRepeatsForTenSeconds) {
 TEST(Log, FilesGetFlushedLinesAndRenumberOnClose) {
     std::string path1 = TempPath("1.log");
     std::string path2 = TempPath("2.log");
-    unsigned first = LogFileOpen(Wide(path1).c_str());
-    unsigned second = LogFileOpen(Wide(path2).c_str());
+    unsigned first = LogFileOpen(TestWide(path1).c_str());
+    unsigned second = LogFileOpen(TestWide(path2).c_str());
     ASSERT_EQ(first, 1u);
     ASSERT_EQ(second, 2u);
     LogWrite(LOG_ERROR, u"caf\u00E9 %d%%", 5);
-    EXPECT_EQ(ReadFile(path1), "Error: caf\xC3\xA9 5%\n");  // on disk before the writer returned
+    EXPECT_EQ(TestReadFile(path1), "Error: caf\xC3\xA9 5%\n");  // on disk before the writer returned
 
     LogFileClose(1);
     LogWrite(LOG_DEBUG, "two");
-    EXPECT_EQ(ReadFile(path1), "Error: caf\xC3\xA9 5%\n");
-    EXPECT_EQ(ReadFile(path2), "Error: caf\xC3\xA9 5%\nDebug: two\n");
+    EXPECT_EQ(TestReadFile(path1), "Error: caf\xC3\xA9 5%\n");
+    EXPECT_EQ(TestReadFile(path2), "Error: caf\xC3\xA9 5%\nDebug: two\n");
     LogFileClose(5);  // out of range: nothing
     LogFileClose(1);  // the former file 2
     LogWrite(LOG_DEBUG, "three");
-    EXPECT_EQ(ReadFile(path2), "Error: caf\xC3\xA9 5%\nDebug: two\n");
+    EXPECT_EQ(TestReadFile(path2), "Error: caf\xC3\xA9 5%\nDebug: two\n");
     unlink(path1.c_str());
     unlink(path2.c_str());
 
@@ -218,7 +207,7 @@ TEST(Log, ConcurrentWritersKeepMessagesWhole) {
     int next[4] = {};
     for (const std::u16string& line : all) {
         int t = line[9] - u'0';
-        ASSERT_EQ(line, Wide("0:thread " + std::to_string(t) + " message " + std::to_string(next[t])));
+        ASSERT_EQ(line, TestWide("0:thread " + std::to_string(t) + " message " + std::to_string(next[t])));
         ++next[t];
     }
     LogQueueDestroy(queue);

@@ -4,6 +4,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
+#include "Base/Rtl/StrTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-
-std::string Narrow(const std::u16string& text) {
-    std::string out;
-    for (char16_t ch : text)
-        out.push_back(ch < 0x80 ? char(ch) : '?');
-    return out;
-}
 
 // Every section, key and value in order: "[sec]key=a|b;" with "~" for an
 // empty or missing value.
@@ -30,15 +22,15 @@ std::string Dump(HProfile profile) {
     std::string out;
     HProfSectionEnum sections = ProfileEnumSections(profile);
     while (const char16_t* section = ProfileEnumNextSection(sections)) {
-        out += "[" + Narrow(section) + "]";
+        out += "[" + TestNarrow(section) + "]";
         HProfKeyEnum keys = ProfileEnumKeys(profile, section);
         while (const char16_t* key = ProfileEnumNextKey(keys)) {
-            out += Narrow(key) + "=";
+            out += TestNarrow(key) + "=";
             const unsigned count = ProfileGetValueCount(profile, section, key);
             for (unsigned i = 0; i < count; ++i) {
                 if (i)
                     out += "|";
-                out += Narrow(ProfileGetString(profile, section, key, u"~", i));
+                out += TestNarrow(ProfileGetString(profile, section, key, u"~", i));
             }
             out += ";";
         }
@@ -77,15 +69,6 @@ protected:
         ASSERT_TRUE(m_temp.Made());
     }
     std::string Path(const char* name) const { return m_dir + "/" + name; }
-    void WriteBytes(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     TestTempFolder m_temp{"hm-profile"};
     const std::string m_dir = m_temp.Path();
 };
@@ -161,8 +144,8 @@ TEST_F(ProfileTest, TypedGettersFollowCRulesAndLog) {
         {u"missing", -1, 77}, {u"empty", -1, 77},   {u"big", INT32_MAX, 0xFFFFFFFF},
     };
     for (const Case& c : kCases) {
-        EXPECT_EQ(ProfileGetInt(m_profile, u"N", c.key, -1), c.asInt) << Narrow(c.key);
-        EXPECT_EQ(ProfileGetUnsigned(m_profile, u"n", c.key, 77), c.asUnsigned) << Narrow(c.key);
+        EXPECT_EQ(ProfileGetInt(m_profile, u"N", c.key, -1), c.asInt) << TestNarrow(c.key);
+        EXPECT_EQ(ProfileGetUnsigned(m_profile, u"n", c.key, 77), c.asUnsigned) << TestNarrow(c.key);
     }
     EXPECT_FLOAT_EQ(ProfileGetFloat(m_profile, u"N", u"float", 1.0f), 2.5f);
     EXPECT_FLOAT_EQ(ProfileGetFloat(m_profile, u"N", u"letters", 1.0f), 1.0f);
@@ -174,7 +157,7 @@ TEST_F(ProfileTest, TypedGetterLogLines) {
     static std::string s_log;
     s_log.clear();
     const LogSink sink = [](unsigned severity, const char16_t text[]) {
-        s_log += std::to_string(severity) + ":" + Narrow(text) + "\n";
+        s_log += std::to_string(severity) + ":" + TestNarrow(text) + "\n";
     };
     ASSERT_TRUE(LogAddSink(sink));
     AddText(m_profile, u"[N]\nmixed=12abc\nletters=abc\nfine=3 \n");
@@ -269,7 +252,7 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
     };
     for (const Case& c : kCases) {
         const std::string path = Path(c.name);
-        WriteBytes(path, c.bytes);
+        TestWriteFile(path, c.bytes);
         HProfile profile = ProfileCreate();
         ASSERT_EQ(ProfileAddFile(profile, path.c_str()), 1u) << c.name;
         EXPECT_EQ(std::u16string(ProfileGetString(profile, u"S", u"K", u"")), u"\u00E9") << c.name;
@@ -281,17 +264,17 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
 
 TEST_F(ProfileFileTest, SaveAndReloadIsByteIdentical) {
     const std::string path = Path("prefs.ini");
-    WriteBytes(path, "[Prefs]\nKey = one, two\n; comment\nName=\"caf\xC3\xA9\"\n");
+    TestWriteFile(path, "[Prefs]\nKey = one, two\n; comment\nName=\"caf\xC3\xA9\"\n");
     ASSERT_EQ(ProfileAddFile(m_profile, path.c_str()), 1u);
     ASSERT_EQ(ProfileSave(m_profile, path.c_str()), 1u);
-    const std::string first = ReadBytes(path);
+    const std::string first = TestReadFile(path);
     EXPECT_EQ(first.substr(0, 4), std::string("\xFF\xFE[\0", 4));
 
     HProfile reloaded = ProfileCreate();
     ASSERT_EQ(ProfileAddFile(reloaded, path.c_str()), 1u);
     EXPECT_EQ(std::u16string(ProfileGetString(reloaded, u"Prefs", u"Name", u"")), u"caf\u00E9");
     ASSERT_EQ(ProfileSave(reloaded, path.c_str()), 1u);
-    EXPECT_EQ(ReadBytes(path), first);
+    EXPECT_EQ(TestReadFile(path), first);
     ProfileClose(reloaded);
 
     EXPECT_EQ(ProfileSave(m_profile, Path("no/such/folder/x.ini").c_str()), 0u);

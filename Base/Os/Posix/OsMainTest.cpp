@@ -1,5 +1,6 @@
 #include "Base/Os/OsMain.h"
 #include "Base/Os/Posix/OsSelfTestWork.h"
+#include "Base/Rtl/StrTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::u16string Widen(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
 
 // Runs in a fresh process, where nothing has read the error folder yet.
 TEST(OsMainDeathTest, ErrorFolderReadFirstIsTheProgramFolderForGood) {
@@ -26,13 +23,13 @@ TEST(OsMainDeathTest, ErrorFolderReadFirstIsTheProgramFolderForGood) {
             folder.resize(folder.rfind('/'));
             char16_t got[OS_MAX_PATH];
             OsGetErrorFolder(OS_MAX_PATH, got);
-            bool first = std::u16string(got) == Widen(folder);
+            bool first = std::u16string(got) == TestWide(folder);
             OsSetErrorFolder(u"/tmp/ignored-error-folder");
             OsGetErrorFolder(OS_MAX_PATH, got);
-            bool kept = std::u16string(got) == Widen(folder);
+            bool kept = std::u16string(got) == TestWide(folder);
             char16_t small[4];
             OsGetErrorFolder(4, small);
-            bool bounded = std::u16string(small) == Widen(folder.substr(0, 3));
+            bool bounded = std::u16string(small) == TestWide(folder.substr(0, 3));
             _exit(first && kept && bounded ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
@@ -46,7 +43,7 @@ TEST(OsMainDeathTest, SetErrorFolderCreatesItOnce) {
             if (!mkdtemp(base))
                 _exit(2);
             std::string folder = std::string(base) + "/x/y";
-            OsSetErrorFolder(Widen(folder).c_str());
+            OsSetErrorFolder(TestWide(folder).c_str());
             OsSetErrorFolder(u"/tmp/second");
             _exit(access(folder.c_str(), F_OK) == 0 && std::string(OsGetErrorFolderPath()) == folder ? 0 : 1);
         },

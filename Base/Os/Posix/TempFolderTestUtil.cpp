@@ -1,10 +1,12 @@
-// Test folders under /tmp.
+// Test folders under /tmp and whole-file reads and writes.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 TestTempFolder::TestTempFolder(const char prefix[]) {
@@ -21,4 +23,17 @@ TestTempFolder::~TestTempFolder() {
     std::error_code error;
     std::filesystem::remove_all(m_path, error);
     EXPECT_FALSE(error) << "cannot remove " << m_path << ": " << error.message();
+}
+
+std::string TestReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool TestWriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
 }

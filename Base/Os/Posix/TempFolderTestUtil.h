@@ -1,6 +1,7 @@
-// A folder of a test's own under /tmp: made fresh when the object is made and
-// removed with everything in it when the object goes, so that test programs
-// running at the same time never share or leave files.
+// Files for tests: a folder of a test's own under /tmp, made fresh when the
+// object is made and removed with everything in it when the object goes (so
+// that test programs running at the same time never share or leave files),
+// and whole-file reads and writes.
 #pragma once
 
 #include <string>
@@ -21,3 +22,8 @@ public:
 private:
     std::string m_path;
 };
+
+// The file's bytes; empty when it cannot be read.
+std::string TestReadFile(const std::string& path);
+// Replaces the file's content with bytes; false when it cannot be written.
+bool TestWriteFile(const std::string& path, const std::string& bytes);

@@ -1,5 +1,6 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Reg.h"
+#include "Base/Rtl/StrTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,14 @@ class RegTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_temp.Made());
-        m_machine = Wide(m_dir + "/etc/Registry.ini");
-        m_user = Wide(m_dir + "/config/Hollowmere/Registry.ini");
+        m_machine = TestWide(m_dir + "/etc/Registry.ini");
+        m_user = TestWide(m_dir + "/config/Hollowmere/Registry.ini");
         OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str());
     }
     void TearDown() override { OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str()); }
     // Forgets everything loaded, as a new process would.
     void Restart() { OsRegSetHiveFiles(m_machine.c_str(), m_user.c_str()); }
 
-    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
     static std::u16string ReadString(OsRegKey key, const char16_t* name, unsigned chars = 256) {
         char16_t buffer[256];
         buffer[0] = u'x';

@@ -1,6 +1,7 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
 #include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -11,8 +12,6 @@
 
 #include <unistd.h>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -35,10 +34,7 @@ protected:
 using ErrLogDeathTest = ErrLogTest;
 
 std::string ReadLog() {
-    std::ifstream log(ErrGetLogPath(), std::ios::binary);
-    std::stringstream text;
-    text << log.rdbuf();
-    return text.str();
+    return TestReadFile(ErrGetLogPath());
 }
 
 // The section names of a report: lines of the form "*--> name <--*".
