@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Base/Os/ExeAddr.h"
+#include "Base/Os/Posix/Exe/Nt/NtSocketTestUtil.h"
 #include "Net/Msg/MsgKey.h"
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestRealm.h"
@@ -63,10 +64,7 @@ TEST(TestRealmSocket, KeysAndEveryFieldTypeOverLoopback) {
     IoListen* listen = IoSocketListen(0, nullptr, 0, 0, INADDR_LOOPBACK);
     ASSERT_NE(listen, nullptr);
     IoSocketAddRoute(TEST_REALM_PROTOCOL, 0, 0, ServerNotify);
-    ExeAddr remote{};
-    remote.family = AF_INET;
-    remote.port = htons((uint16_t)IoSocketGetListenPort(listen));
-    remote.addr = htonl(INADDR_LOOPBACK);
+    const ExeAddr remote = LoopbackAddr(uint16_t(IoSocketGetListenPort(listen)));
     static const uint8_t header[1] = {TEST_REALM_PROTOCOL};
     uint32_t cancelId;
     IoSocketConnect(&cancelId, &remote, ClientNotify, 0, 0, header, 1, 0, 0, 0, 0);

@@ -1,7 +1,7 @@
 // Loopback connections in the realm's tests.
 #include "Tools/TestRealm/TestRealmTestUtil.h"
 
-#include <netinet/in.h>
+#include "Base/Os/Posix/Exe/Nt/NtSocketTestUtil.h"
 
 std::vector<uint8_t> TestRealmEnd::Take() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -67,10 +67,7 @@ int ConnectNotify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWo
 }  // namespace
 
 void TestRealmConnect(TestRealmEnd* end, unsigned port, uint8_t protocol) {
-    ExeAddr remote{};
-    remote.family = AF_INET;
-    remote.port = htons(uint16_t(port));
-    remote.addr = htonl(INADDR_LOOPBACK);
+    const ExeAddr remote = LoopbackAddr(uint16_t(port));
     end->header[0] = protocol;
     uint32_t cancelId;
     IoSocketConnect(&cancelId, &remote, ConnectNotify, 0, reinterpret_cast<uintptr_t>(end), end->header, 1, 0,
