@@ -330,20 +330,13 @@ IoListen* IoSocketListen(unsigned port, IoSocketNotifyFunc notifyProc, unsigned 
     const int handle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (handle < 0)
         return nullptr;
-    if (sendBufferBytes)
-        setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof(sendBufferBytes));
-    if (recvBufferBytes)
-        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &recvBufferBytes, sizeof(recvBufferBytes));
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(uint16_t(port));
-    local.sin_addr.s_addr = htonl(localAddr);
-    if (bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
+    if (!NtSocketBindLocal(handle, sendBufferBytes, recvBufferBytes, localAddr, port)) {
         LogWrite(LOG_ERROR, "Listen bind(port=%u) failed (err=%u)", port, unsigned(errno));
         NtHardCloseHandle(handle);
         return nullptr;
     }
     if (!port) {
+        sockaddr_in local{};
         socklen_t length = sizeof(local);
         if (getsockname(handle, reinterpret_cast<sockaddr*>(&local), &length) != 0 || !local.sin_port) {
             NtHardCloseHandle(handle);

@@ -297,6 +297,19 @@ void NtHardCloseHandle(int handle) {
     close(handle);
 }
 
+bool NtSocketBindLocal(int handle, unsigned sendBufferBytes, unsigned recvBufferBytes, uint32_t localAddr,
+                       unsigned port) {
+    if (sendBufferBytes)
+        setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof(sendBufferBytes));
+    if (recvBufferBytes)
+        setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &recvBufferBytes, sizeof(recvBufferBytes));
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(uint16_t(port));
+    local.sin_addr.s_addr = htonl(localAddr);
+    return bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0;
+}
+
 void NtSocketHardClose(IoSocket* sock) {
     if (sock->conn.handle < 0)
         return;
@@ -357,15 +370,7 @@ void IoSocketConnect(uint32_t* cancelId, const ExeAddr* remote, IoSocketNotifyFu
     const int handle = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (handle >= 0) {
         sock->conn.handle = handle;
-        if (sendBufferBytes)
-            setsockopt(handle, SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof(sendBufferBytes));
-        if (recvBufferBytes)
-            setsockopt(handle, SOL_SOCKET, SO_RCVBUF, &recvBufferBytes, sizeof(recvBufferBytes));
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(uint16_t(localPort));
-        local.sin_addr.s_addr = htonl(localAddr);
-        if (bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0)
+        if (NtSocketBindLocal(handle, sendBufferBytes, recvBufferBytes, localAddr, localPort))
             ready = true;
         else
             LogWrite(LOG_ERROR, "Connect bind(port=%u) failed (err=%u)", localPort, unsigned(errno));

@@ -70,6 +70,11 @@ uint32_t NtSocketStartReceive(IoSocket* sock, bool mayAnswer = false);
 void NtSocketHardClose(IoSocket* sock);
 // Hard-closes an OS handle that has no socket object.
 void NtHardCloseHandle(int handle);
+// Sets the buffer sizes asked for (0 keeps the system's) and binds the handle
+// to localAddr:port (both in host order, 0 for any). False, with errno from
+// bind, when the bind fails.
+bool NtSocketBindLocal(int handle, unsigned sendBufferBytes, unsigned recvBufferBytes, uint32_t localAddr,
+                       unsigned port);
 // Registers the operation handlers once and starts the poller.
 void NtSocketStartup();
 // The first receive of an accepted socket without notify procedure: finds
