@@ -110,14 +110,7 @@ bool ExeThreadJoinFor(HExeThread handle, uint32_t ms) {
     if (ms == 0xFFFFFFFF) {
         ended = pthread_join(handle->thread, nullptr) == 0;
     } else {
-        timespec until;
-        clock_gettime(CLOCK_REALTIME, &until);
-        until.tv_sec += ms / 1000;
-        until.tv_nsec += long(ms % 1000) * 1000000;
-        if (until.tv_nsec >= 1000000000) {
-            until.tv_sec += 1;
-            until.tv_nsec -= 1000000000;
-        }
+        const timespec until = ExeRealtimeAfterMs(ms);
         ended = pthread_timedjoin_np(handle->thread, nullptr, &until) == 0;
         if (!ended)
             pthread_detach(handle->thread);

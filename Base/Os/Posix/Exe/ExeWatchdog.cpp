@@ -3,6 +3,7 @@
 // or threads still running at shut-down.
 #include "Base/Os/Err.h"
 #include "Base/Os/Io.h"
+#include "Base/Os/Posix/Exe/ExeTick.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -26,14 +27,7 @@ sem_t s_event;  // a semaphore, so that a signal handler may post it
 
 // True when signalled within the limit.
 bool WatchdogWait(uint32_t ms) {
-    timespec until;
-    clock_gettime(CLOCK_REALTIME, &until);
-    until.tv_sec += ms / 1000;
-    until.tv_nsec += long(ms % 1000) * 1000000;
-    if (until.tv_nsec >= 1000000000) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1000000000;
-    }
+    const timespec until = ExeRealtimeAfterMs(ms);
     for (;;) {
         if (!sem_timedwait(&s_event, &until)) {
             // An auto-reset event: several posts before one wake count once.
