@@ -97,15 +97,6 @@ void BltExplicitFromAlphas(uint8_t* half, const uint32_t alphas[16]) {
     memcpy(half, &bits, 8);
 }
 
-void BltInterpAlphas(uint32_t alphas[16], const uint8_t* half) {
-    uint32_t table[8];
-    ImgDxtInterpAlphaTable(table, half[0], half[1]);
-    uint8_t indices[16];
-    ImgDxtInterpAlphaIndices(indices, half);
-    for (int i = 0; i < 16; ++i)
-        alphas[i] = table[indices[i]];
-}
-
 void BltDxt3FromDxt1(uint8_t* d, const uint8_t* s) {
     uint64_t bits = ~uint64_t(0);
     if (!BltDxt1Opaque(s)) {
@@ -152,7 +143,7 @@ void BltDxt1FromDxt3(uint8_t* d, const uint8_t* s) {
 
 void BltDxt3FromDxt5(uint8_t* d, const uint8_t* s) {
     uint32_t alphas[16];
-    BltInterpAlphas(alphas, s);
+    ImgDxtInterpAlphas(alphas, s);
     BltExplicitFromAlphas(d, alphas);
     memcpy(d + 8, s + 8, 8);
 }
@@ -186,7 +177,7 @@ void BltAlphaHalfCopy(uint8_t* d, const uint8_t* s) {
 
 void BltDxt3AlphaFromDxta(uint8_t* d, const uint8_t* s) {
     uint32_t alphas[16];
-    BltInterpAlphas(alphas, s);
+    ImgDxtInterpAlphas(alphas, s);
     BltExplicitFromAlphas(d, alphas);
 }
 

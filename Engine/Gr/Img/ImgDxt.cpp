@@ -76,15 +76,6 @@ void DxtExplicitAlphas(uint32_t alphas[16], const uint8_t* half) {
         alphas[i] = ((half[i / 2] >> (4 * (i & 1))) & 0xF) * 17;
 }
 
-void DxtInterpAlphas(uint32_t alphas[16], const uint8_t* half) {
-    uint32_t table[8];
-    ImgDxtInterpAlphaTable(table, half[0], half[1]);
-    uint8_t indices[16];
-    ImgDxtInterpAlphaIndices(indices, half);
-    for (int i = 0; i < 16; ++i)
-        alphas[i] = table[indices[i]];
-}
-
 }  // namespace
 
 void ImgDxtColorPalette(uint32_t colors[4], uint32_t endpoints, uint32_t opaqueAlpha) {
@@ -99,6 +90,15 @@ void ImgDxtColorPalette(uint32_t colors[4], uint32_t endpoints, uint32_t opaqueA
         colors[2] = DxtMix(colors[0], colors[1], 1, 1, 2, opaqueAlpha);
         colors[3] = colors[2] & 0xFFFFFF;
     }
+}
+
+void ImgDxtInterpAlphas(uint32_t alphas[16], const uint8_t* half) {
+    uint32_t table[8];
+    ImgDxtInterpAlphaTable(table, half[0], half[1]);
+    uint8_t indices[16];
+    ImgDxtInterpAlphaIndices(indices, half);
+    for (int i = 0; i < 16; ++i)
+        alphas[i] = table[indices[i]];
 }
 
 void ImgDxtInterpAlphaIndices(uint8_t indices[16], const void* half) {
@@ -132,7 +132,7 @@ void ImgDxtDecodeBlock(uint32_t pixels[16], const void* block, uint32_t alphaEnc
                 pixels[i] = (pixels[i] & 0xFFFFFF) | alphas[i] << 24;
             break;
         case IMG_DXT_ALPHA_INTERP:
-            DxtInterpAlphas(alphas, bytes);
+            ImgDxtInterpAlphas(alphas, bytes);
             for (int i = 0; i < 16; ++i)
                 pixels[i] = (pixels[i] & 0xFFFFFF) | alphas[i] << 24;
             break;
@@ -232,7 +232,7 @@ void ImgDxtEncodeInterpAlpha(uint32_t half[2], const uint32_t pixels[16]) {
 
 void ImgDxtDecodeInterpAlpha(uint32_t pixels[16], const void* half) {
     uint32_t alphas[16];
-    DxtInterpAlphas(alphas, static_cast<const uint8_t*>(half));
+    ImgDxtInterpAlphas(alphas, static_cast<const uint8_t*>(half));
     for (int i = 0; i < 16; ++i)
         pixels[i] = (pixels[i] & 0xFFFFFF) | alphas[i] << 24;
 }

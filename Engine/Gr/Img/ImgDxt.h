@@ -62,6 +62,8 @@ inline void ImgDxtInterpAlphaTable(uint32_t table[8], uint32_t a0, uint32_t a1) 
 }
 // The 16 3-bit indices of an interpolated alpha half.
 void ImgDxtInterpAlphaIndices(uint8_t indices[16], const void* half);
+// The 16 alpha values (0..255) of an interpolated alpha half.
+void ImgDxtInterpAlphas(uint32_t alphas[16], const uint8_t* half);
 
 // A colour half whose 16 pixels decode to one colour near the given one (its
 // alpha ignored); with dxt1 the three-colour mode may be used.
