@@ -10,6 +10,7 @@
 #include "Base/Compress/CmpDict.h"
 #include "Base/Compress/CmpHuff.h"
 #include "Base/Compress/CmpIo.h"
+#include "Base/Rtl/RandTestUtil.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ bool Expand(const Bytes& packed, size_t size, Bytes* out, const Bytes* old = nul
     out->assign(size, 0xCC);
     return CmpDecompress(out->data(), (uint32_t)size, packed.data(), (uint32_t)packed.size(),
                          old ? old->data() : nullptr, old ? (uint32_t)old->size() : 0);
-}
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    Bytes v(n);
-    for (auto& b : v)
-        b = (uint8_t)rng();
-    return v;
 }
 
 Bytes Text(size_t n, uint32_t seed) {
@@ -80,9 +73,9 @@ std::vector<Corpus> MakeCorpus() {
     c.push_back({"equal 1000", Bytes(1000, 'x')});
     c.push_back({"text 300k", Text(300000, 1)});
     c.push_back({"records 500k", Records(500000, 2)});
-    c.push_back({"random 100k", RandomBytes(100000, 3)});
+    c.push_back({"random 100k", TestRandomBytes(100000, 3)});
     Bytes mixed = Text(70000, 4);
-    Bytes rnd = RandomBytes(40000, 5);
+    Bytes rnd = TestRandomBytes(40000, 5);
     mixed.insert(mixed.end(), rnd.begin(), rnd.end());
     Bytes z(50000, 0);
     mixed.insert(mixed.end(), z.begin(), z.end());
@@ -90,9 +83,9 @@ std::vector<Corpus> MakeCorpus() {
     mixed.insert(mixed.end(), rec.begin(), rec.end());
     c.push_back({"mixed", mixed});
     // Long-distance repeats right at the window's edge.
-    Bytes edge = RandomBytes(32768, 7);
+    Bytes edge = TestRandomBytes(32768, 7);
     edge.insert(edge.end(), edge.begin(), edge.begin() + 3000);
-    Bytes tail = RandomBytes(10, 8);
+    Bytes tail = TestRandomBytes(10, 8);
     edge.insert(edge.end(), tail.begin(), tail.end());
     edge.insert(edge.end(), edge.begin() + 2, edge.begin() + 600);
     c.push_back({"window edge", edge});
@@ -135,7 +128,7 @@ TEST(CmpApi, RoundTripsDeltaMethod) {
                     old.erase(old.begin() + at, old.begin() + std::min(old.size(), at + rng() % 100));
                     break;
                 default: {
-                    Bytes ins = RandomBytes(rng() % 50, rng());
+                    Bytes ins = TestRandomBytes(rng() % 50, rng());
                     old.insert(old.begin() + at, ins.begin(), ins.end());
                 }
             }
@@ -154,13 +147,13 @@ TEST(CmpApi, RoundTripsDeltaMethod) {
 // A new version made of random data that mostly exists in the old one: only
 // delta matches can shorten it.
 TEST(CmpApi, DeltaMatchesFindTheOldVersion) {
-    Bytes old = RandomBytes(200000, 10);
+    Bytes old = TestRandomBytes(200000, 10);
     Bytes now;
     std::mt19937 rng(11);
     while (now.size() < 180000) {
         size_t at = rng() % (old.size() - 2000);
         now.insert(now.end(), old.begin() + at, old.begin() + at + 200 + rng() % 1500);
-        Bytes noise = RandomBytes(rng() % 20, rng());
+        Bytes noise = TestRandomBytes(rng() % 20, rng());
         now.insert(now.end(), noise.begin(), noise.end());
     }
     Bytes packed = Compress(now, &old);
@@ -174,7 +167,7 @@ TEST(CmpApi, DeltaMatchesFindTheOldVersion) {
 
 TEST(CmpApi, StoresWhatDoesNotShrink) {
     for (size_t n : {0, 1, 7, 50, 5000}) {
-        Bytes data = RandomBytes(n, (uint32_t)n);
+        Bytes data = TestRandomBytes(n, (uint32_t)n);
         Bytes packed = Compress(data);
         EXPECT_EQ(packed, data);
         Bytes out;
@@ -479,7 +472,7 @@ TEST(CmpDecode, LongCodesWithManyExtraBits) {
     for (uint32_t method : {CMP_METHOD_WINDOW, CMP_METHOD_DELTA}) {
         const bool delta = method == CMP_METHOD_DELTA;
         std::mt19937 rng(21);
-        Bytes old = RandomBytes(20000, 22);
+        Bytes old = TestRandomBytes(20000, 22);
         CStreamBuilder b(method);
         std::vector<uint8_t> mainLengths(delta ? CMP_MAIN_SYMBOLS_DELTA : CMP_MAIN_SYMBOLS_WINDOW, 0);
         for (uint32_t s = 0; s < 256; ++s)

@@ -1,5 +1,6 @@
 #include "Base/Crypt/Crypt.h"
 #include "Base/Crypt/CryptSha.h"
+#include "Base/Rtl/RandTestUtil.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
@@ -13,14 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    Bytes v(n);
-    for (auto& b : v)
-        b = (uint8_t)rng();
-    return v;
-}
 
 std::string Hex(const uint8_t* p, size_t n) {
     static const char digits[] = "0123456789abcdef";
@@ -82,7 +75,7 @@ TEST(CryptHash, MatchesOpenSslOnRandomInputs) {
     for (int round = 0; round < 800; ++round) {
         CryptShaSetExtensions(round % 2 == 0);
         size_t n = round < 400 ? (size_t)round / 2 : rng() % 20000;
-        Bytes data = RandomBytes(n, (uint32_t)round);
+        Bytes data = TestRandomBytes(n, (uint32_t)round);
         uint8_t want1[20], want256[32];
         SHA1(data.data(), n, want1);
         SHA256(data.data(), n, want256);
@@ -103,7 +96,7 @@ TEST(CryptHash, MatchesOpenSslOnRandomInputs) {
 
 // Buffers split anywhere digest like the concatenation.
 TEST(CryptHash, BuffersDigestLikeTheirConcatenation) {
-    Bytes data = RandomBytes(1000, 2);
+    Bytes data = TestRandomBytes(1000, 2);
     std::mt19937 rng(3);
     for (unsigned alg : {CRYPT_ALG_SHA1, CRYPT_ALG_SHA256}) {
         uint8_t whole[32], parts[32];
@@ -154,8 +147,8 @@ TEST(CryptKey, Rc4KeystreamVectors) {
 TEST(CryptKey, Rc4MatchesOpenSslAndContinuesAcrossCalls) {
     std::mt19937 rng(4);
     for (int round = 0; round < 50; ++round) {
-        Bytes keyBytes = RandomBytes(1 + rng() % 64, rng());
-        Bytes data = RandomBytes(rng() % 3000, rng());
+        Bytes keyBytes = TestRandomBytes(1 + rng() % 64, rng());
+        Bytes data = TestRandomBytes(rng() % 3000, rng());
         RC4_KEY ref;
         RC4_set_key(&ref, (int)keyBytes.size(), keyBytes.data());
         Bytes want(data.size());
@@ -200,11 +193,11 @@ TEST(CryptKey, FoldRepeatsShortKeysAndXorsLongOnes) {
     EXPECT_EQ(Fold({0x5C}), Fold(Bytes(20, 0x5C)));
     // Bytes past the 20th are XORed in: zeros change nothing, and folding
     // 40 bytes equals folding the XOR of their halves.
-    Bytes key = RandomBytes(20, 5);
+    Bytes key = TestRandomBytes(20, 5);
     Bytes padded = key;
     padded.resize(40, 0);
     EXPECT_EQ(Fold(key), Fold(padded));
-    Bytes other = RandomBytes(20, 6);
+    Bytes other = TestRandomBytes(20, 6);
     Bytes both = key;
     both.insert(both.end(), other.begin(), other.end());
     Bytes xored(20);

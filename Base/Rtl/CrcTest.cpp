@@ -1,4 +1,5 @@
 #include "Base/Rtl/Crc.h"
+#include "Base/Rtl/RandTestUtil.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -19,14 +20,6 @@ uint32_t CrcBitwise(uint32_t crc, const uint8_t* p, size_t bytes) {
     return ~r;
 }
 
-std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> v(n);
-    for (auto& b : v)
-        b = (uint8_t)rng();
-    return v;
-}
-
 TEST(Crc, CheckValueAndChaining) {
     const char digits[] = "123456789";
     EXPECT_EQ(CrcCalc(0, digits, 9), 0xCBF43926u);
@@ -39,7 +32,7 @@ TEST(Crc, CheckValueAndChaining) {
 // bit-at-a-time definition, so both the table loop and the folding path and
 // the hand-over between them are covered.
 TEST(Crc, MatchesZlibAtEveryLengthAndOffset) {
-    std::vector<uint8_t> data = RandomBytes(600, 1);
+    std::vector<uint8_t> data = TestRandomBytes(600, 1);
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t len = 0; len + offset <= data.size(); ++len) {
             const uint8_t* p = data.data() + offset;
@@ -53,7 +46,7 @@ TEST(Crc, MatchesZlibAtEveryLengthAndOffset) {
 }
 
 TEST(Crc, RandomPiecesChainLikeOneBuffer) {
-    std::vector<uint8_t> data = RandomBytes(1 << 20, 2);
+    std::vector<uint8_t> data = TestRandomBytes(1 << 20, 2);
     uint32_t want = (uint32_t)crc32(0, data.data(), (uInt)data.size());
     std::mt19937 rng(3);
     for (int round = 0; round < 20; ++round) {
