@@ -87,10 +87,12 @@ std::vector<Input>& Inputs() {
         v.push_back({"text", TextInput(), {}, {}});
         v.push_back({"binary", BinaryInput(), {}, {}});
         v.push_back({"records", RecordInput(), {}, {}});
-        // A small file, where the cost of setting up each call shows.
-        Bytes small = TextInput();
-        small.resize(4096);
-        v.push_back({"small text", small, {}, {}});
+        // Small files, where the cost of setting up each call shows.
+        for (auto [name, bytes] : {std::pair{"small text", 4096}, {"1 KB text", 1024}, {"8 KB text", 8192}}) {
+            Bytes small = TextInput();
+            small.resize(bytes);
+            v.push_back({name, small, {}, {}});
+        }
         for (Input& in : v) {
             in.ours.resize(in.data.size());
             uint32_t bytes = 0;
@@ -126,16 +128,16 @@ Bytes EditedCopy(const Bytes& old, uint32_t spacing, uint32_t seed) {
         at += run;
         uint32_t n = 1 + rng() % 8;
         switch (rng() % 3) {
-        case 0:  // replace
-            at += n;
-            [[fallthrough]];
-        case 1:  // insert
-            for (uint32_t i = 0; i < n; ++i)
-                v.push_back((uint8_t)('a' + rng() % 26));
-            break;
-        default:  // delete
-            at += n;
-            break;
+            case 0:  // replace
+                at += n;
+                [[fallthrough]];
+            case 1:  // insert
+                for (uint32_t i = 0; i < n; ++i)
+                    v.push_back((uint8_t)('a' + rng() % 26));
+                break;
+            default:  // delete
+                at += n;
+                break;
         }
     }
     return v;
@@ -335,11 +337,11 @@ void BM_ZlibDictDeflate6(benchmark::State& state) {
     state.SetLabel(in.name);
 }
 
-BENCHMARK(BM_CmpDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibdeflateDecompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CmpCompress)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpDecompress)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibInflate)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibdeflateDecompress)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmpCompress)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmpDeltaDecompress)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDictInflate)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CmpDeltaCompress)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
