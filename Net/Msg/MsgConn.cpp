@@ -11,6 +11,7 @@
 #include "Base/Crypt/Crypt.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/TArray.h"
 #include "Base/Rtl/Time.h"
@@ -410,7 +411,7 @@ int KeyPacket(MsgConn* conn, const uint8_t* data, unsigned length, void* param) 
                 LogWrite(LOG_ERROR, "MsgConnRecv: error packet of %u bytes", length);
                 return 0;
             }
-            uint32_t code = data[2] | data[3] << 8 | data[4] << 16 | (uint32_t)data[5] << 24;
+            uint32_t code = ByteGetLe32(data + 2);
             LogWrite(LOG_ERROR, "MsgConnRecv: the server refused the key exchange with code %u", code);
             if (conn->callback)
                 conn->callback(param, code);

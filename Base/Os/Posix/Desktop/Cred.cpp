@@ -6,6 +6,7 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 
@@ -37,10 +38,8 @@ void OsCredWrite(const char16_t userName[], const char16_t password[], OsCredRes
     TArray<uint8_t> blob;
     blob.SetCapacityExact(units * 2, units * 2);
     ErrSecretAdd(blob.Ptr(), blob.Count());
-    for (unsigned i = 0; i < units; ++i) {
-        blob[2 * i] = uint8_t(password[i]);
-        blob[2 * i + 1] = uint8_t(password[i] >> 8);
-    }
+    for (unsigned i = 0; i < units; ++i)
+        BytePutLe16(blob.Ptr() + 2 * i, password[i]);
     const bool written = CredStore()->Write(ProgramGetName(), userName, blob.Ptr(), blob.Count());
     OsWipeMemory(blob.Ptr(), blob.Count());
     ErrSecretRemove(blob.Ptr());
@@ -64,7 +63,7 @@ void OsCredRead(OsCredReadCallback callback, void* context) {
     password.SetCapacityExact(units + 1, units + 1);
     ErrSecretAdd(password.Ptr(), password.Bytes());
     for (unsigned i = 0; i < units; ++i)
-        password[i] = char16_t(blob[2 * i] | (blob[2 * i + 1] << 8));
+        password[i] = char16_t(ByteGetLe16(blob.Ptr() + 2 * i));
     password[units] = 0;
     OsWipeMemory(blob.Ptr(), blob.Count());
     userName.Add(0);
