@@ -2,8 +2,9 @@
 // receives (the first byte sets the largest receive) and fed through the
 // packet reader; every packet it yields is checked and parsed as the
 // connection would, file data goes through the file being received, and a
-// finished file is expanded and CRC-checked. Dependency tables and parked
-// streams are parsed from the same bytes.
+// finished file is expanded (whole and as a delta) and CRC-checked.
+// Dependency tables, their listing and comparison, and parked streams are
+// parsed from the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
 
     FcDepTable table;
+    TArray<FcDepElement> all;
     if (table.Parse(data, uint32_t(size)) == FC_DEP_OK) {
-        TArray<FcDepElement> all;
         table.ListAll(&all);
         if (table.Sort(&all, false) != FC_DEP_OK)
             abort();
+    }
+    // A new table compared with an older one, as when the table arrives as
+    // a delta: the listing parse accepts what the full parse accepts.
+    TArray<FcDepElement> listed;
+    if (FcDepParseToList(data, uint32_t(size), &listed) == FC_DEP_OK) {
+        TArray<FcDepElement> dropped;
+        FcDepListDropped(listed, all, &dropped);
+        if (dropped.Count() > listed.Count())
+            abort();
+    } else if (!all.Empty()) {
+        abort();
     }
     FcParked parked;
     if (FcParkedParse(data, uint32_t(size), &parked) && parked.dataBytes > size - FC_PARKED_TRAILER_BYTES)
@@ -83,6 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 TArray<uint8_t> expanded;
                 if (FcExpandDownload(&expanded, header.fileId, header.crc, file.Ptr(), file.Count(),
                                      header.uncompressedBytes, nullptr, 0) &&
+                    expanded.Count() != header.uncompressedBytes)
+                    abort();
+                // Also as a delta against an older version: the input itself.
+                if (FcExpandDownload(&expanded, header.fileId, header.crc, file.Ptr(), file.Count(),
+                                     header.uncompressedBytes, data, uint32_t(size)) &&
                     expanded.Count() != header.uncompressedBytes)
                     abort();
             }
