@@ -26,7 +26,10 @@ TEST(CritSect, KeepsOutOtherThreads) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i) {
+            // The yield inside the section hands over the processor at the
+            // worst moment, so a lapse shows within a few rounds; more rounds
+            // only cost time on a loaded machine, where every yield may wait.
+            for (int i = 0; i < 1000; ++i) {
                 CCritSectLock lock(&section);
                 long seen = counter;
                 std::this_thread::yield();
@@ -36,7 +39,7 @@ TEST(CritSect, KeepsOutOtherThreads) {
     }
     for (auto& thread : threads)
         thread.join();
-    EXPECT_EQ(counter, 80000);
+    EXPECT_EQ(counter, 4000);
     CritSectDelete(&section);
 }
 

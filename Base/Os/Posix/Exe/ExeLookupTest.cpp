@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -21,12 +22,14 @@ using namespace std::chrono;
 std::mutex s_gateMutex;
 std::condition_variable s_gateCond;
 bool s_gateOpen = true;
+std::atomic<bool> s_slowResolving;
 
 // "realm.test" has two loopback addresses, "slow.test" waits for the gate,
 // everything else is unknown.
 unsigned TestResolver(const char host[], uint32_t addrs[], unsigned max) {
     std::string name(host);
     if (name == "slow.test") {
+        s_slowResolving.store(true);
         std::unique_lock<std::mutex> lock(s_gateMutex);
         s_gateCond.wait(lock, [] { return s_gateOpen; });
         addrs[0] = htonl(INADDR_LOOPBACK);
@@ -166,13 +169,24 @@ TEST_F(ExeLookup, CancelReportsEachLookupOfThatCallbackOnceWithNoAddress) {
 
 TEST_F(ExeLookup, StopReportsOutstandingLookupsOnceAndLookupsWorkAfterwards) {
     SetGate(false);
+    s_slowResolving.store(false);
     uint32_t id;
     ExeAddrLookup(&id, Record, u"slow.test", 6112, 1);
     ExeAddrLookup(&id, Record, u"realm.test", 6112, 2);
     ExeAddrLookup(&id, Record, u"realm.test", 6112, 3);
-    std::this_thread::sleep_for(milliseconds(20));  // the first reaches the resolver
-    std::thread stopper([] { ExeAddrLookupStop(0xFFFFFFFF); });
-    std::this_thread::sleep_for(milliseconds(20));
+    for (int i = 0; i < 20000 && !s_slowResolving.load(); ++i)
+        std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_TRUE(s_slowResolving.load());
+    // The gate opens only once the stop is under way; the stop itself takes
+    // no time once its thread runs.
+    std::atomic<bool> stopping{false};
+    std::thread stopper([&] {
+        stopping.store(true);
+        ExeAddrLookupStop(0xFFFFFFFF);
+    });
+    while (!stopping.load())
+        std::this_thread::sleep_for(milliseconds(1));
+    std::this_thread::sleep_for(milliseconds(100));
     SetGate(true);
     stopper.join();
     for (uintptr_t user : {1, 2, 3})

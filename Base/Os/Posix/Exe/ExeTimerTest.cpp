@@ -33,26 +33,44 @@ void WaitFor(size_t count) {
     }
 }
 
+std::atomic<bool> s_gateOpen;
+
+uint32_t HoldUntilOpen(uintptr_t) {
+    while (!s_gateOpen.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return EXE_TIMER_UNARMED;
+}
+
 // Due times straddle the tick's wrap past 0 when the offset puts "now" just
 // below 2^32, so ordering must go by signed difference.
 class ExeTimerOrder : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(ExeTimerOrder, FireInDueOrderWithTheirOwnPropertyContext) {
-    g_exeTickOffset.store(0);
-    g_exeTickOffset.store(GetParam() - ExeTickMs());
     {
         std::lock_guard<std::mutex> lock(s_mutex);
         s_order.clear();
         s_contextRight.clear();
     }
-    // Wide gaps, so that a slow start of one creation cannot reorder them.
+    for (PropContext*& context : s_contexts)
+        context = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
+    // Every timer is created at the same tick, and the first due one holds
+    // the timer thread until all exist: a slow creation on a loaded machine
+    // can then neither shift a due time nor let a later timer run early.
+    auto holdTheClock = [this] { g_exeTickOffset.store(GetParam() - ExeTimeGetMs()); };
+    s_gateOpen.store(false);
+    holdTheClock();
+    ExeTimer* gate;
+    ExeTimerCreate(&gate, HoldUntilOpen, 0, 0, nullptr);
     const uint32_t delays[5] = {240, 60, 180, 120, 300};
     ExeTimer* timers[5];
     for (uintptr_t i = 0; i < 5; ++i) {
-        s_contexts[i] = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
+        holdTheClock();
         ExeTimerCreate(&timers[i], RecordOnce, delays[i], i, s_contexts[i]);
     }
+    holdTheClock();
+    s_gateOpen.store(true);
     WaitFor(5);
+    ExeTimerDelete(gate, true);
     for (ExeTimer* timer : timers)
         ExeTimerDelete(timer, true);
     for (PropContext* context : s_contexts)
@@ -111,9 +129,11 @@ TEST(ExeTimer, OnlyEarlierKeepsAnEarlierDueTimeAndTheArming) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(s_runs.load(), 1u);
 
-    ExeTimerSet(timer, 30, 0);
+    // Far enough ahead that a preempted test cannot see it run before the
+    // disarming call.
+    ExeTimerSet(timer, 300, 0);
     ExeTimerSet(timer, EXE_TIMER_UNARMED, 0);  // disarms
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(s_runs.load(), 1u);
     ExeTimerDelete(timer, true);
 }

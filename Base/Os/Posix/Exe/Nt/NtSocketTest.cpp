@@ -119,7 +119,9 @@ TEST(NtSocket, ConnectThatNobodyAnswersFailsAtItsDeadline) {
     ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECT_FAILED, 1, 5000));
     const auto waited = duration_cast<milliseconds>(steady_clock::now() - start).count();
     EXPECT_GE(waited, 290);
-    EXPECT_LE(waited, 300 + 250 + 400);  // one wait of the listen thread, and slack for a loaded machine
+    // One wait of the listen thread, and slack for a loaded machine under the
+    // sanitizers; a connect left to the system would hang for a minute.
+    EXPECT_LE(waited, 300 + 250 + 2500);
     std::lock_guard<std::mutex> lock(owner.mutex);
     EXPECT_EQ(owner.codes, (std::vector<unsigned>{IO_SOCKET_CONNECT_FAILED}));
 }
