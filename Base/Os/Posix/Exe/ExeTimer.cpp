@@ -26,7 +26,13 @@ struct ExeTimer : TPriQLink {
 namespace {
 
 CritSect s_timerLock;
-TPriQ<ExeTimer> s_timerProcs;  // the armed timers, by due time
+// The armed timers, by due time. Never destroyed: when the process exits
+// without ExeTimerStop, the timer thread still runs while static objects are
+// torn down and must not find the queue gone.
+TPriQ<ExeTimer>& TimerProcs() {
+    static TPriQ<ExeTimer>* const procs = new TPriQ<ExeTimer>;
+    return *procs;
+}
 ExeTimer* s_deleteFirst;
 HExeThread s_thread;
 CExeEvent* s_wake;
@@ -39,7 +45,7 @@ inline int32_t TickDiff(uint32_t a, uint32_t b) {
 
 void Disarm(ExeTimer* timer) {
     if (timer->IsLinked())
-        s_timerProcs.PriQRemove(timer);
+        TimerProcs().PriQRemove(timer);
 }
 
 // Arms at due; returns true when the timer became the first one.
@@ -48,9 +54,9 @@ bool Arm(ExeTimer* timer, uint32_t due) {
         timer->PriQLinkSetPriority(due);
     } else {
         timer->PriQLinkSetPriority(due);
-        s_timerProcs.PriQAdd(timer);
+        TimerProcs().PriQAdd(timer);
     }
-    return s_timerProcs.Top() == timer;
+    return TimerProcs().Top() == timer;
 }
 
 void FreeTimer(ExeTimer* timer) {
@@ -81,7 +87,7 @@ uint32_t TimerThreadProc(ExeThread*) {
                 FreeTimer(doomed);
                 continue;
             }
-            ExeTimer* first = s_timerProcs.Top();
+            ExeTimer* first = TimerProcs().Top();
             if (!first)
                 break;
             int32_t left = TickDiff(first->GetPriority(), now);
@@ -194,6 +200,6 @@ void ExeTimerStop(uint32_t ms) {
         s_deleteFirst = doomed->deleteNext;
         FreeTimer(doomed);
     }
-    ASSERTMSG(!s_timerProcs.Count(), "!s_timerProcs.Root()");
+    ASSERTMSG(!TimerProcs().Count(), "!s_timerProcs.Root()");
     ASSERTMSG(!NtGetPollCallbackCount(), "!s_idleProcs.Count()");
 }

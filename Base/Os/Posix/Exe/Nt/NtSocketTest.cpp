@@ -214,9 +214,15 @@ struct Stalled {
         peer = listener.Accept();
         EXPECT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
         sent = first;
-        // Fill the path until a write has to wait in the poller.
+        // Fill the path until a write has to wait in the poller, and past
+        // what the kernel buffers can take: a write waiting while the kernel
+        // still has room starts as soon as a worker gets to it.
+        int peerBuffer = 0;
+        socklen_t size = sizeof(peerBuffer);
+        EXPECT_EQ(getsockopt(peer, SOL_SOCKET, SO_RCVBUF, &peerBuffer, &size), 0);
+        const size_t beyondKernel = 2 * size_t(peerBuffer) + (1 << 20);
         std::string block(65536, 'a');
-        for (int i = 0; i < 512 && Waiting().empty(); ++i) {
+        for (int i = 0; i < 512 && (Waiting().empty() || sent.size() < beyondKernel); ++i) {
             block[0] = char('a' + i % 26);
             EXPECT_EQ(IoSocketSend(owner.sock, block.data(), unsigned(block.size())), 1);
             sent += block;

@@ -17,7 +17,7 @@ TEST(NtWorker, CountIsTwicePerProcessorAtMost32) {
         EXPECT_EQ(IoWorkerCountFor(c.processors), c.workers) << c.processors;
 }
 
-std::atomic<uint8_t> s_ran[100000];
+std::atomic<uint8_t> s_ran[20000];
 std::atomic<unsigned> s_ranCount;
 
 void CountRun(void* argument) {
@@ -26,7 +26,12 @@ void CountRun(void* argument) {
 }
 
 TEST(NtWorker, PostedCallbacksFromManyThreadsRunExactlyOnce) {
-    constexpr unsigned kThreads = 4, kEach = 25000;
+    // Enough posts that the posters and the workers overlap all along; more
+    // only lengthen the sanitizer run.
+    constexpr unsigned kThreads = 4, kEach = 5000;
+    for (auto& ran : s_ran)
+        ran.store(0);
+    s_ranCount.store(0);
     std::vector<std::thread> posters;
     for (unsigned t = 0; t < kThreads; ++t) {
         posters.emplace_back([t] {
