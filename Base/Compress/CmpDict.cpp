@@ -229,10 +229,17 @@ private:
 void CCmpEncoder::IndexOldData() {
     m_deltaHead.assign(m_deltaHashMask + 1, NO_POS);
     m_deltaLink.reset(new uint32_t[m_oldBytes]);
-    for (uint32_t j = 0; j + MIN_DELTA_LENGTH <= m_oldBytes; ++j) {
-        uint32_t h = CmpHash6(m_old + j, m_deltaHashMask);
+    if (m_oldBytes < MIN_DELTA_LENGTH)
+        return;
+    // The hash is a sum over six bytes, rolled along one byte at a time.
+    uint32_t sum = CmpHash6(m_old, 0xFFFFFFFFu);
+    for (uint32_t j = 0;; ++j) {
+        uint32_t h = sum & m_deltaHashMask;
         m_deltaLink[j] = m_deltaHead[h];
         m_deltaHead[h] = j;
+        if (j + MIN_DELTA_LENGTH >= m_oldBytes)
+            break;
+        sum += s_hashTable[m_old[j + MIN_DELTA_LENGTH]] - s_hashTable[m_old[j]];
     }
 }
 
