@@ -41,9 +41,12 @@ struct LookupRequest {
 
 // The lookup lock: the request list, every task number, the cancel ids and
 // the messages to the thread. Never held while a callback runs.
+// The wake and the list are never destroyed: a process that exits without
+// stopping lookups still has the lookup thread using them while statics are
+// torn down.
 std::mutex s_lookupLock;
-std::condition_variable s_lookupWake;
-TList<LookupRequest> s_requests(LINK_OFFSET(LookupRequest, link));
+std::condition_variable& s_lookupWake = *new std::condition_variable;
+TList<LookupRequest>& s_requests = *new TList<LookupRequest>(LINK_OFFSET(LookupRequest, link));
 uint32_t s_nextLookupCancelId = 1;
 uint32_t s_nextTask;
 unsigned s_failMessages;  // each completes the first request without a task
