@@ -1,5 +1,8 @@
 #include "Base/Os/IoFile.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+
 #include "Base/Os/Io.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +36,13 @@ void Record(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user)
 class IoFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm_iofile_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
-        m_path = m_dir + "/f.bin";
+        ASSERT_TRUE(m_folder.Made());
+        m_dir = m_folder.Path();
+        m_path = m_folder.Path("f.bin");
     }
-    void TearDown() override {
-        IoFileSetFaultHook(nullptr);
-        unlink(m_path.c_str());
-        rmdir(m_dir.c_str());
-    }
-    std::u16string Path() const { return std::u16string(m_path.begin(), m_path.end()); }
+    void TearDown() override { IoFileSetFaultHook(nullptr); }
+    std::u16string Path() const { return TestWide(m_path); }
+    TestTempFolder m_folder{"hm_iofile"};
     std::string m_dir, m_path;
 };
 

@@ -1,5 +1,8 @@
 #include "Base/Rtl/Exe/ExeFileCopy.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+
 #include "Base/Os/IoFile.h"
 #include "Base/Rtl/FileId.h"
 
@@ -20,10 +23,6 @@
 namespace {
 
 using Streams = std::map<uint8_t, std::vector<uint8_t>>;
-
-std::u16string Wide(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
 
 // Content by a seed: text-like (compresses) or random (stored as is), empty now and then.
 std::vector<uint8_t> Content(uint32_t seed) {
@@ -106,17 +105,13 @@ uint32_t Count(void* context, uint32_t doneLow, uint32_t doneHigh, uint32_t tota
 class ExeFileCopyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm_exefilecopy_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.Made());
+        m_dir = m_folder.Path();
     }
-    void TearDown() override {
-        IoFileSetFaultHook(nullptr);
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
+    void TearDown() override { IoFileSetFaultHook(nullptr); }
+    TestTempFolder m_folder{"hm_exefilecopy"};
     ExeFileArchive* Open(const char* name, uint32_t flags = FILE_OPEN_WRITE) {
-        return ExeFileArchiveOpen(Wide(m_dir + "/" + name).c_str(), flags, nullptr, nullptr, nullptr);
+        return ExeFileArchiveOpen(TestWide(m_dir + "/" + name).c_str(), flags, nullptr, nullptr, nullptr);
     }
     void Make(const char* name, const std::vector<FileSpec>& files) {
         ExeFileArchive* archive = Open(name);

@@ -1,5 +1,8 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+
 #include "Base/Compress/CmpApi.h"
 #include "Base/Os/IoFile.h"
 #include "Base/Rtl/Exe/ExeArchiveInt.h"
@@ -24,25 +27,17 @@
 
 namespace {
 
-std::u16string Wide(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
-
 class ExeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm_exefile_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
-        m_path = m_dir + "/Hm.dat";
+        ASSERT_TRUE(m_folder.Made());
+        m_dir = m_folder.Path();
+        m_path = m_folder.Path("Hm.dat");
     }
-    void TearDown() override {
-        IoFileSetFaultHook(nullptr);
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
+    void TearDown() override { IoFileSetFaultHook(nullptr); }
+    TestTempFolder m_folder{"hm_exefile"};
     ExeFileArchive* Open(uint32_t flags, uint32_t* error = nullptr) {
-        return ExeFileArchiveOpen(Wide(m_path).c_str(), flags, error, nullptr, nullptr);
+        return ExeFileArchiveOpen(TestWide(m_path).c_str(), flags, error, nullptr, nullptr);
     }
     std::vector<uint8_t> ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -290,7 +285,7 @@ TEST_F(ExeFileTest, ThrottleHoldsNewWritesWhileTooMuchIsInFlight) {
     // Stand-alone disk files wait for it too.
     std::atomic<bool> diskWritten{false};
     std::thread diskWriter([&] {
-        ExeFileDisk* disk = ExeFileDiskOpen(Wide(m_dir + "/other.ini").c_str(), FILE_OPEN_WRITE, nullptr);
+        ExeFileDisk* disk = ExeFileDiskOpen(TestWide(m_dir + "/other.ini").c_str(), FILE_OPEN_WRITE, nullptr);
         ASSERT_TRUE(disk);
         ExeFileDiskWrite(disk, "x", 1, true);
         ExeFileDiskRelease(disk);
@@ -382,7 +377,7 @@ TEST(ExeFileChild, WriteUntilKilled) {
         GTEST_SKIP() << "run by ExeFileTest.KilledWriterLeavesACommittedGeneration";
     int out = atoi(fd);
     ExeFileArchive* archive =
-        ExeFileArchiveOpen(Wide(path).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+        ExeFileArchiveOpen(TestWide(path).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     ASSERT_TRUE(archive);
     for (uint32_t batch = 0;; ++batch) {
         ExeFileSetAutoCommit(archive, false);

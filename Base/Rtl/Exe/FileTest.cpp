@@ -1,5 +1,8 @@
 #include "Base/Rtl/Exe/File.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,19 +17,12 @@ namespace {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hm_file_XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.Made());
+        m_dir = m_folder.Path();
     }
-    void TearDown() override {
-        FileClearArchives();
-        std::string command = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-    std::u16string Path(const char* name) const {
-        std::string p = m_dir + "/" + name;
-        return std::u16string(p.begin(), p.end());
-    }
+    void TearDown() override { FileClearArchives(); }
+    std::u16string Path(const char* name) const { return TestWide(m_folder.Path(name)); }
+    TestTempFolder m_folder{"hm_file"};
     std::string m_dir;
 };
 
