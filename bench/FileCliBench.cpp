@@ -91,7 +91,7 @@ void BM_FileCliFetch(benchmark::State& state) {
     std::vector<uint8_t> table(4, 0);
     auto put = [&](uint32_t v) {
         uint8_t b[4];
-        FcPutU32(b, v);
+        BytePutLe32(b, v);
         table.insert(table.end(), b, b + 4);
     };
     for (uint32_t i = 0; i < FILES; ++i) {

@@ -71,7 +71,7 @@ FcBytes FcDepTableBytes(const std::vector<FcDepRow>& rows) {
     FcBytes out(4, 0);
     auto put = [&](uint32_t v) {
         uint8_t b[4];
-        FcPutU32(b, v);
+        BytePutLe32(b, v);
         out.insert(out.end(), b, b + 4);
     };
     for (const FcDepRow& row : rows) {

@@ -15,22 +15,22 @@ static unsigned FcDepWalk(const void* data, uint32_t bytes, F onEntry) {
     // The table is an array of words: a ragged end means a cut-off file.
     if (bytes < 4 || bytes % 4 || !p)
         return FC_DEP_TRUNCATED;
-    if (FcGetU32(p))
+    if (ByteGetLe32(p))
         return FC_DEP_BAD_HEADER;
     uint32_t words = bytes / 4;
     uint32_t at = 1;
     while (at < words) {
         if (words - at < 2)
             return FC_DEP_TRUNCATED;
-        uint32_t fileId = FcGetU32(p + 4 * at);
-        uint32_t baseId = FcGetU32(p + 4 * at + 4);
+        uint32_t fileId = ByteGetLe32(p + 4 * at);
+        uint32_t baseId = ByteGetLe32(p + 4 * at + 4);
         if (!fileId)
             return FC_DEP_ZERO_FILE_ID;
         if (!baseId)
             return FC_DEP_ZERO_BASE_ID;
         uint32_t first = at + 2;
         uint32_t end = first;
-        while (end < words && FcGetU32(p + 4 * end))
+        while (end < words && ByteGetLe32(p + 4 * end))
             ++end;
         if (end == words)
             return FC_DEP_UNTERMINATED;
@@ -53,7 +53,7 @@ unsigned FcDepTable::Parse(const void* data, uint32_t bytes) {
                       }
                       m_entries.Add(Entry{fileId, baseId, m_deps.Count(), depCount});
                       for (uint32_t i = 0; i < depCount; ++i)
-                          m_deps.Add(FcGetU32(deps + 4 * i));
+                          m_deps.Add(ByteGetLe32(deps + 4 * i));
                       return FC_DEP_OK;
                   });
 

@@ -15,7 +15,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes ToBytes(const Words& words) {
     Bytes b(words.size() * 4);
     for (size_t i = 0; i < words.size(); ++i)
-        FcPutU32(&b[4 * i], words[i]);
+        BytePutLe32(&b[4 * i], words[i]);
     return b;
 }
 

@@ -9,7 +9,7 @@
 
 uint32_t FcFileCrc(const void* data, uint32_t bytes, uint32_t fileId) {
     uint8_t id[4];
-    FcPutU32(id, fileId);
+    BytePutLe32(id, fileId);
     return CrcCalc(CrcCalc(0, data, bytes), id, sizeof(id));
 }
 

@@ -16,8 +16,8 @@ void FcBuildGreeting(uint8_t out[FC_GREETING_BYTES], uint32_t programId) {
     out[0] = 1;
     out[5] = FC_TAG_FIRST;
     out[6] = 0;
-    FcPutU16(out + 7, 16);
-    FcPutU32(out + 9, programId);
+    BytePutLe16(out + 7, 16);
+    BytePutLe32(out + 9, programId);
 }
 
 static uint8_t* FcAppendHeader(TArray<uint8_t>* out, uint8_t tag, uint8_t type, unsigned length) {
@@ -28,7 +28,7 @@ static uint8_t* FcAppendHeader(TArray<uint8_t>* out, uint8_t tag, uint8_t type, 
     memset(p, 0, length);
     p[0] = tag;
     p[1] = type;
-    FcPutU16(p + 2, length);
+    BytePutLe16(p + 2, length);
     return p + FC_PACKET_HEADER_BYTES;
 }
 
@@ -37,13 +37,13 @@ void FcAppendRequest(TArray<uint8_t>* out, uint8_t tag, const FcRequestEntry* en
     ASSERT(count >= 1 && count <= FC_REQUEST_MAX_ENTRIES);
     uint8_t* p = FcAppendHeader(out, tag, FC_PKT_REQUEST, FC_PACKET_HEADER_BYTES + 8 * count);
     for (unsigned i = 0; i < count; ++i, p += 8) {
-        FcPutU32(p, entries[i].fileId);
-        FcPutU32(p + 4, entries[i].deltaBaseFileId);
+        BytePutLe32(p, entries[i].fileId);
+        BytePutLe32(p + 4, entries[i].deltaBaseFileId);
     }
 }
 
 void FcAppendAck(TArray<uint8_t>* out, uint8_t tag, uint32_t bytesSinceAck) {
-    FcPutU32(FcAppendHeader(out, tag, FC_PKT_ACK, 8), bytesSinceAck);
+    BytePutLe32(FcAppendHeader(out, tag, FC_PKT_ACK, 8), bytesSinceAck);
 }
 
 void FcAppendKeepAlive(TArray<uint8_t>* out, uint8_t tag) {
@@ -56,8 +56,8 @@ void FcAppendCancelMarker(TArray<uint8_t>* out, uint8_t tag) {
 
 void FcAppendChunkSize(TArray<uint8_t>* out, uint8_t tag, uint32_t chunkBytes) {
     uint8_t* p = FcAppendHeader(out, tag, FC_PKT_CHUNK_SIZE, 12);
-    FcPutU32(p, 4);
-    FcPutU32(p + 4, chunkBytes);
+    BytePutLe32(p, 4);
+    BytePutLe32(p + 4, chunkBytes);
 }
 
 void FcPacketReader::Reset() {
@@ -97,7 +97,7 @@ FcReadResult FcPacketReader::Read(const uint8_t* data, uint32_t bytes, uint32_t*
             LogWrite(LOG_ERROR, "File server: packet tag %#x where %#x was expected", tag, m_recvTag);
             return FC_READ_ERROR;
         }
-        uint32_t length = FcGetU16(data + 2);
+        uint32_t length = ByteGetLe16(data + 2);
         if (length < FC_PACKET_HEADER_BYTES || length > FC_PACKET_MAX_BYTES) {
             LogWrite(LOG_ERROR, "File server: packet length %u out of range", length);
             return FC_READ_ERROR;
@@ -162,19 +162,19 @@ bool FcCheckServerPacket(const FcPacket& packet, bool fromCurrentServer) {
 void FcParseHello(const FcPacket& packet, FcHello* hello) {
     ASSERT(packet.type == FC_PKT_HELLO && packet.length >= 32);
     const uint8_t* p = packet.payload;
-    hello->dependFileId = FcGetU32(p + 4);
+    hello->dependFileId = ByteGetLe32(p + 4);
     // A later field overrides the program file id when the server sets it.
-    uint32_t programLate = FcGetU32(p + 24);
-    hello->programFileId = programLate ? programLate : FcGetU32(p + 8);
+    uint32_t programLate = ByteGetLe32(p + 24);
+    hello->programFileId = programLate ? programLate : ByteGetLe32(p + 8);
 }
 
 bool FcParseFileHeader(const FcPacket& packet, FcFileHeader* header) {
     ASSERT(packet.type == FC_PKT_FILE_HEADER && packet.length >= 20);
     const uint8_t* p = packet.payload;
-    header->fileId = FcGetU32(p);
-    header->uncompressedBytes = FcGetU32(p + 4);
-    header->compressedBytes = FcGetU32(p + 8);
-    header->crc = FcGetU32(p + 12);
+    header->fileId = ByteGetLe32(p);
+    header->uncompressedBytes = ByteGetLe32(p + 4);
+    header->compressedBytes = ByteGetLe32(p + 8);
+    header->crc = ByteGetLe32(p + 12);
     if (!header->uncompressedBytes || header->uncompressedBytes > FC_MAX_FILE_BYTES ||
         !header->compressedBytes || header->compressedBytes > FC_MAX_FILE_BYTES) {
         LogWrite(LOG_ERROR, "File server: file %u announced with sizes %u/%u", header->fileId,
@@ -186,5 +186,5 @@ bool FcParseFileHeader(const FcPacket& packet, FcFileHeader* header) {
 
 uint32_t FcParseCancelAnswer(const FcPacket& packet) {
     ASSERT(packet.type == FC_PKT_CANCEL && packet.length >= 8);
-    return FcGetU32(packet.payload);
+    return ByteGetLe32(packet.payload);
 }

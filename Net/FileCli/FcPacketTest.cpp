@@ -21,7 +21,7 @@ Bytes Packet(uint8_t tag, uint8_t type, uint32_t length, uint32_t declaredLength
     Bytes p(length < 4 ? 4 : length);
     p[0] = tag;
     p[1] = type;
-    FcPutU16(&p[2], declaredLength ? declaredLength : length);
+    BytePutLe16(&p[2], declaredLength ? declaredLength : length);
     for (size_t i = 4; i < p.size(); ++i)
         p[i] = uint8_t(i - 4);
     return p;
@@ -62,8 +62,8 @@ TEST(FcPacket, RequestOfSixteenEntries) {
         entries[i] = {i + 1, 0};
     FcAppendRequest(&out, FC_TAG_FIRST, entries, FC_REQUEST_MAX_ENTRIES);
     ASSERT_EQ(4u + 8 * 16, out.Count());
-    EXPECT_EQ(132u, FcGetU16(out.Ptr() + 2));
-    EXPECT_EQ(16u, FcGetU32(out.Ptr() + 4 + 8 * 15));
+    EXPECT_EQ(132u, ByteGetLe16(out.Ptr() + 2));
+    EXPECT_EQ(16u, ByteGetLe32(out.Ptr() + 4 + 8 * 15));
 }
 
 struct TagCase {
@@ -115,7 +115,7 @@ TEST(FcPacketReader, LengthLimits) {
         FcPacketReader reader;
         Bytes p =
             Packet(FC_TAG_FIRST, FC_PKT_FILE_DATA, c.declared >= 4 && c.declared <= 32772 ? c.declared : 8);
-        FcPutU16(&p[2], c.declared);
+        BytePutLe16(&p[2], c.declared);
         FcPacket packet;
         uint32_t consumed = 99;
         EXPECT_EQ(c.result, reader.Read(p.data(), uint32_t(p.size()), &consumed, &packet)) << c.declared;
@@ -252,15 +252,15 @@ TEST(FcPacket, ServerPacketChecks) {
 
 TEST(FcPacket, HelloFileIds) {
     Bytes p = Packet(FC_TAG_FIRST, FC_PKT_HELLO, 32);
-    FcPutU32(&p[8], 0x2001);   // dependency table
-    FcPutU32(&p[12], 0x3001);  // program file
-    FcPutU32(&p[28], 0);
+    BytePutLe32(&p[8], 0x2001);   // dependency table
+    BytePutLe32(&p[12], 0x3001);  // program file
+    BytePutLe32(&p[28], 0);
     FcPacket packet{p[0], p[1], 32, p.data() + 4, 28, false};
     FcHello hello;
     FcParseHello(packet, &hello);
     EXPECT_EQ(0x2001u, hello.dependFileId);
     EXPECT_EQ(0x3001u, hello.programFileId);
-    FcPutU32(&p[28], 0x3002);
+    BytePutLe32(&p[28], 0x3002);
     FcParseHello(packet, &hello);
     EXPECT_EQ(0x3002u, hello.programFileId);
 }
@@ -282,10 +282,10 @@ TEST(FcPacket, FileHeaderSizes) {
     };
     for (const Case& c : kCases) {
         Bytes p = Packet(FC_TAG_FIRST, FC_PKT_FILE_HEADER, 20);
-        FcPutU32(&p[4], 77);
-        FcPutU32(&p[8], c.uncompressed);
-        FcPutU32(&p[12], c.compressed);
-        FcPutU32(&p[16], 0xCAFEF00D);
+        BytePutLe32(&p[4], 77);
+        BytePutLe32(&p[8], c.uncompressed);
+        BytePutLe32(&p[12], c.compressed);
+        BytePutLe32(&p[16], 0xCAFEF00D);
         FcPacket packet{p[0], p[1], 20, p.data() + 4, 16, false};
         FcFileHeader header;
         EXPECT_EQ(c.ok, FcParseFileHeader(packet, &header)) << c.uncompressed << " " << c.compressed;
@@ -296,7 +296,7 @@ TEST(FcPacket, FileHeaderSizes) {
 
 TEST(FcPacket, CancelAnswer) {
     Bytes p = Packet(FC_TAG_FIRST, FC_PKT_CANCEL, 8);
-    FcPutU32(&p[4], 0xABCD);
+    BytePutLe32(&p[4], 0xABCD);
     FcPacket packet{p[0], p[1], 8, p.data() + 4, 4, false};
     EXPECT_EQ(0xABCDu, FcParseCancelAnswer(packet));
 }

@@ -18,9 +18,9 @@ void FcParkedBuild(TArray<uint8_t>* out, const void* data, uint32_t dataBytes, u
     if (dataBytes)
         memcpy(p, data, dataBytes);
     memset(p + dataBytes, 0, padded - dataBytes);
-    FcPutU32(p + padded, crc);
-    FcPutU32(p + padded + 4, uncompressedBytes);
-    FcPutU32(p + padded + 8, compressedBytes);
+    BytePutLe32(p + padded, crc);
+    BytePutLe32(p + padded + 4, uncompressedBytes);
+    BytePutLe32(p + padded + 8, compressedBytes);
 }
 
 bool FcParkedParse(const void* stream, uint32_t bytes, FcParked* parked) {
@@ -32,9 +32,9 @@ bool FcParkedParse(const void* stream, uint32_t bytes, FcParked* parked) {
     }
     uint32_t room = bytes - FC_PARKED_TRAILER_BYTES;
     const uint8_t* trailer = p + room;
-    parked->crc = FcGetU32(trailer);
-    parked->uncompressedBytes = FcGetU32(trailer + 4);
-    parked->compressedBytes = FcGetU32(trailer + 8);
+    parked->crc = ByteGetLe32(trailer);
+    parked->uncompressedBytes = ByteGetLe32(trailer + 4);
+    parked->compressedBytes = ByteGetLe32(trailer + 8);
     parked->data = p;
     parked->dataBytes = parked->compressedBytes ? parked->compressedBytes : parked->uncompressedBytes;
     if (!parked->uncompressedBytes || parked->uncompressedBytes > FC_MAX_FILE_BYTES ||

@@ -33,7 +33,7 @@ TEST(FcParked, RoundTripPadsToWords) {
         ASSERT_EQ(c.streamBytes, stream.Count());
         for (uint32_t i = c.dataBytes; i < c.streamBytes - 12; ++i)
             EXPECT_EQ(0, stream[i]);
-        EXPECT_EQ(0x11223344u, FcGetU32(stream.Ptr() + c.streamBytes - 12));
+        EXPECT_EQ(0x11223344u, ByteGetLe32(stream.Ptr() + c.streamBytes - 12));
 
         FcParked parked;
         ASSERT_TRUE(FcParkedParse(stream.Ptr(), stream.Count(), &parked));
@@ -48,9 +48,9 @@ TEST(FcParked, RoundTripPadsToWords) {
 // A stream of `room` data bytes followed by the given trailer.
 Bytes Stream(uint32_t room, uint32_t uncompressed, uint32_t compressed) {
     Bytes s(room + 12, 0x5A);
-    FcPutU32(&s[room], 0);
-    FcPutU32(&s[room + 4], uncompressed);
-    FcPutU32(&s[room + 8], compressed);
+    BytePutLe32(&s[room], 0);
+    BytePutLe32(&s[room + 4], uncompressed);
+    BytePutLe32(&s[room + 8], compressed);
     return s;
 }
 

@@ -22,9 +22,9 @@ void AppendPacket(std::vector<uint8_t>* out, uint8_t type, const std::vector<uin
     uint8_t* p = out->data() + at;
     p[0] = FC_TAG_FIRST;
     p[1] = type;
-    FcPutU16(p + 2, uint16_t(length));
+    BytePutLe16(p + 2, uint16_t(length));
     for (size_t i = 0; i < words.size(); ++i)
-        FcPutU32(p + 4 + 4 * i, words[i]);
+        BytePutLe32(p + 4 + 4 * i, words[i]);
     std::copy(bytes.begin(), bytes.end(), p + 4 + 4 * words.size());
 }
 

@@ -190,7 +190,7 @@ bool TestFileSrv::OnClientBytes(Conn* conn, const uint8_t* data, uint32_t bytes)
         if (conn->in.size() < FC_GREETING_BYTES)
             return true;
         const uint8_t* g = conn->in.data();
-        if (g[0] != 1 || FcGetU32(g + 1) || g[6] != 0 || FcGetU16(g + 7) != 16) {
+        if (g[0] != 1 || ByteGetLe32(g + 1) || g[6] != 0 || ByteGetLe16(g + 7) != 16) {
             LogWrite(LOG_ERROR, "Test file server: bad greeting");
             return false;
         }
@@ -199,7 +199,7 @@ bool TestFileSrv::OnClientBytes(Conn* conn, const uint8_t* data, uint32_t bytes)
     }
     while (conn->in.size() - at >= FC_PACKET_HEADER_BYTES) {
         const uint8_t* p = conn->in.data() + at;
-        uint32_t length = FcGetU16(p + 2);
+        uint32_t length = ByteGetLe16(p + 2);
         if (length < FC_PACKET_HEADER_BYTES || length > FC_PACKET_MAX_BYTES) {
             LogWrite(LOG_ERROR, "Test file server: client packet of length %u", length);
             return false;
@@ -222,15 +222,15 @@ bool TestFileSrv::OnClientPacket(Conn* conn, uint8_t tag, uint8_t type, const ui
             if (!bytes || bytes % 8 || bytes / 8 > FC_REQUEST_MAX_ENTRIES)
                 return false;
             for (uint32_t i = 0; i < bytes; i += 8)
-                conn->queue.push_back({FcGetU32(payload + i), FcGetU32(payload + i + 4)});
+                conn->queue.push_back({ByteGetLe32(payload + i), ByteGetLe32(payload + i + 4)});
             ++m_stats.requests;
             return true;
         }
         case FC_PKT_ACK:
             if (bytes != 4)
                 return false;
-            conn->acked += FcGetU32(payload);
-            m_stats.bytesAcked += FcGetU32(payload);
+            conn->acked += ByteGetLe32(payload);
+            m_stats.bytesAcked += ByteGetLe32(payload);
             ++m_stats.acks;
             return true;
         case FC_PKT_KEEP_ALIVE:
@@ -242,14 +242,14 @@ bool TestFileSrv::OnClientPacket(Conn* conn, uint8_t tag, uint8_t type, const ui
             ++m_stats.cancels;
             conn->queue.clear();
             uint8_t answer[4];
-            FcPutU32(answer, conn->sending ? conn->fileId : conn->lastFileId);
+            BytePutLe32(answer, conn->sending ? conn->fileId : conn->lastFileId);
             SendPacket(conn, FC_PKT_CANCEL, answer, sizeof(answer));
             return true;
         }
         case FC_PKT_CHUNK_SIZE: {
-            if (bytes != 8 || FcGetU32(payload) != 4)
+            if (bytes != 8 || ByteGetLe32(payload) != 4)
                 return false;
-            uint32_t chunk = FcGetU32(payload + 4);
+            uint32_t chunk = ByteGetLe32(payload + 4);
             if (chunk < FC_CHUNK_MIN || chunk > FC_CHUNK_MAX)
                 return false;
             conn->chunk = chunk;
@@ -446,7 +446,7 @@ void TestFileSrv::SendPacket(Conn* conn, uint8_t type, const void* payload, uint
     std::vector<uint8_t> packet(FC_PACKET_HEADER_BYTES + bytes);
     packet[0] = conn->tag;
     packet[1] = type;
-    FcPutU16(packet.data() + 2, uint32_t(packet.size()));
+    BytePutLe16(packet.data() + 2, uint32_t(packet.size()));
     if (bytes)
         memcpy(packet.data() + FC_PACKET_HEADER_BYTES, payload, bytes);
     SendRaw(conn, packet);
@@ -487,10 +487,10 @@ void TestFileSrv::StartFile(Conn* conn) {
     conn->offset = 0;
     conn->sending = true;
     uint8_t header[16];
-    FcPutU32(header, entry.fileId);
-    FcPutU32(header + 4, uncompressed);
-    FcPutU32(header + 8, announced);
-    FcPutU32(header + 12, crc);
+    BytePutLe32(header, entry.fileId);
+    BytePutLe32(header + 4, uncompressed);
+    BytePutLe32(header + 8, announced);
+    BytePutLe32(header + 12, crc);
     conn->header.assign(header, header + sizeof(header));
     SendPacket(conn, FC_PKT_FILE_HEADER, header, sizeof(header));
     if (prepared->delta)
@@ -510,8 +510,8 @@ bool TestFileSrv::Step(Conn* conn) {
         if (now < conn->helloAt)
             return false;
         uint8_t hello[28] = {};
-        FcPutU32(hello + 4, m_dependFileId);
-        FcPutU32(hello + 8, m_programFileId);
+        BytePutLe32(hello + 4, m_dependFileId);
+        BytePutLe32(hello + 8, m_programFileId);
         SendPacket(conn, FC_PKT_HELLO, hello, sizeof(hello));
         conn->helloSent = true;
         return true;

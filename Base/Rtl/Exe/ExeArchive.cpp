@@ -10,31 +10,31 @@
 #include <algorithm>
 
 void ExeEntryEncode(const ExeMftEntry& entry, uint8_t out[MFT_ENTRY_BYTES]) {
-    ExePutU64(out, entry.offset);
-    ExePutU32(out + 8, entry.size);
-    ExePutU16(out + 12, entry.extraBytes);
+    BytePutLe64(out, entry.offset);
+    BytePutLe32(out + 8, entry.size);
+    BytePutLe16(out + 12, entry.extraBytes);
     out[14] = entry.flags;
     out[15] = entry.stream;
-    ExePutU32(out + 16, entry.nextStream);
-    ExePutU32(out + 20, entry.crc);
+    BytePutLe32(out + 16, entry.nextStream);
+    BytePutLe32(out + 20, entry.crc);
 }
 
 ExeMftEntry ExeEntryDecode(const uint8_t in[MFT_ENTRY_BYTES]) {
     ExeMftEntry entry;
-    entry.offset = ExeGetU64(in);
-    entry.size = ExeGetU32(in + 8);
-    entry.extraBytes = ExeGetU16(in + 12);
+    entry.offset = ByteGetLe64(in);
+    entry.size = ByteGetLe32(in + 8);
+    entry.extraBytes = ByteGetLe16(in + 12);
     entry.flags = in[14];
     entry.stream = in[15];
-    entry.nextStream = ExeGetU32(in + 16);
-    entry.crc = ExeGetU32(in + 20);
+    entry.nextStream = ByteGetLe32(in + 16);
+    entry.crc = ByteGetLe32(in + 20);
     return entry;
 }
 
 void ExeArchiveEncodeTail(ExeArchive* a, uint8_t out[16]) {
-    ExePutU64(out, a->mftOffset);
-    ExePutU32(out + 8, a->mftBytes);
-    ExePutU32(out + 12, a->headerFlags);
+    BytePutLe64(out, a->mftOffset);
+    BytePutLe32(out + 8, a->mftBytes);
+    BytePutLe32(out + 12, a->headerFlags);
 }
 
 uint64_t ExeArchiveRound(const ExeArchive* a, uint64_t bytes) {
@@ -278,8 +278,8 @@ void ExeArchiveCommit(ExeArchive* a) {
     uint32_t dirBytes = uint32_t(a->slots.size() * sizeof(ExeDirSlot));
     a->dirBytes.resize(dirBytes);
     for (size_t i = 0; i < a->slots.size(); ++i) {
-        ExePutU32(&a->dirBytes[i * 8], a->slots[i].fileId);
-        ExePutU32(&a->dirBytes[i * 8 + 4], a->slots[i].mftIndex);
+        BytePutLe32(&a->dirBytes[i * 8], a->slots[i].fileId);
+        BytePutLe32(&a->dirBytes[i * 8 + 4], a->slots[i].mftIndex);
     }
     ExeMftEntry& dir = a->entries[INDEX_DIRECTORY];
     FreeRegion(a, dir);
@@ -299,9 +299,9 @@ void ExeArchiveCommit(ExeArchive* a) {
     mft.crc = 0;
     a->mftBytesBuffer.assign(tableBytes, 0);
     uint8_t* table = a->mftBytesBuffer.data();
-    ExePutU32(table, MFT_SIGNATURE);
-    ExePutU32(table + 4, a->generation);
-    ExePutU32(table + 12, count);
+    BytePutLe32(table, MFT_SIGNATURE);
+    BytePutLe32(table + 4, a->generation);
+    BytePutLe32(table + 12, count);
     for (uint32_t i = 1; i < count; ++i)
         ExeEntryEncode(a->entries[i], table + i * MFT_ENTRY_BYTES);
     uint32_t crc = CrcCalc(0, table, INDEX_MFT * MFT_ENTRY_BYTES);

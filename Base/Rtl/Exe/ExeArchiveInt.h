@@ -2,6 +2,7 @@
 // half (ExeArchive.cpp) and its open and repair half (ExeArchiveOpen.cpp).
 #pragma once
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/ExeArchive.h"
 
 #include <cstring>
@@ -74,28 +75,6 @@ struct ExeArchive {
     std::vector<uint8_t> mftBytesBuffer;
     uint8_t tailBytes[16] = {};
 };
-
-inline void ExePutU16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void ExePutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-inline void ExePutU64(uint8_t* p, uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-inline uint16_t ExeGetU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-inline uint32_t ExeGetU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint64_t ExeGetU64(const uint8_t* p) {
-    return ExeGetU32(p) | (uint64_t(ExeGetU32(p + 4)) << 32);
-}
 
 inline bool ExeIsFixedLocation(uint32_t index) {
     return index < INDEX_FIRST_FILE;

@@ -70,9 +70,9 @@ bool LoadMft(OpenContext* c, uint64_t o, uint32_t m, uint32_t* generation) {
     uint8_t head[INDEX_FIRST_FILE * MFT_ENTRY_BYTES];
     if (!Spend(c, first) || !ReadSync(c, o, head, first))
         return false;
-    if (ExeGetU32(&head[0]) != MFT_SIGNATURE || ExeGetU32(&head[8]) != 0 || ExeGetU32(&head[12]) != n)
+    if (ByteGetLe32(&head[0]) != MFT_SIGNATURE || ByteGetLe32(&head[8]) != 0 || ByteGetLe32(&head[12]) != n)
         return false;
-    *generation = ExeGetU32(&head[4]);
+    *generation = ByteGetLe32(&head[4]);
 
     ExeMftEntry fixed[INDEX_FIRST_FILE] = {};
     for (uint32_t i = 1; i < INDEX_FIRST_FILE; ++i)
@@ -191,8 +191,8 @@ bool LoadDirectory(OpenContext* c) {
     uint32_t count = dir.size / 8;
     a->slots.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t fileId = ExeGetU32(&bytes[i * 8]);
-        uint32_t mftIndex = ExeGetU32(&bytes[i * 8 + 4]);
+        uint32_t fileId = ByteGetLe32(&bytes[i * 8]);
+        uint32_t mftIndex = ByteGetLe32(&bytes[i * 8 + 4]);
         if (fileId == FILE_ID_UNUSED || !mftIndex)
             continue;
         if (a->slotOfId.count(fileId))
@@ -272,8 +272,8 @@ bool ScanForTable(OpenContext* c, uint8_t* buffer, uint32_t chunks, const Progre
             return false;
         for (uint32_t at = 0; at + MFT_ENTRY_BYTES <= bytes; at += a->blockSize) {
             const uint8_t* p = &buffer[at];
-            uint32_t n = ExeGetU32(p + 12);
-            if (ExeGetU32(p) != MFT_SIGNATURE || ExeGetU32(p + 8) != 0 || n < INDEX_FIRST_FILE ||
+            uint32_t n = ByteGetLe32(p + 12);
+            if (ByteGetLe32(p) != MFT_SIGNATURE || ByteGetLe32(p + 8) != 0 || n < INDEX_FIRST_FILE ||
                 n > UINT32_MAX / MFT_ENTRY_BYTES)
                 continue;
             uint32_t generation;
@@ -380,10 +380,10 @@ bool Create(OpenContext* c) {
     for (uint32_t i : {INDEX_HEADER, INDEX_MFT, INDEX_DIRECTORY})
         a->entries[i] = {0, 0, 0, FLAG_ENTRY_USED | FLAG_FIRST_STREAM, 0, 0, 0};
     uint8_t header[ARCHIVE_HEADER_BYTES] = {};
-    ExePutU32(header, ARCHIVE_MAGIC);
-    ExePutU32(header + 4, ARCHIVE_HEADER_BYTES);
-    ExePutU32(header + 8, a->blockSize);
-    ExePutU32(header + 12, CrcCalc(0, header, 12));
+    BytePutLe32(header, ARCHIVE_MAGIC);
+    BytePutLe32(header + 4, ARCHIVE_HEADER_BYTES);
+    BytePutLe32(header + 8, a->blockSize);
+    BytePutLe32(header + 12, CrcCalc(0, header, 12));
     a->mftOffset = 0;
     a->mftBytes = 0;
     a->headerFlags = ARCHIVE_HEADER_FLAG_MODIFYING;
@@ -431,22 +431,22 @@ ExeArchive* ExeArchiveOpen(uint64_t fileBytes, bool create, const ExeArchiveIo& 
         *result = ARCHIVE_OPEN_IO_ERROR;
         return nullptr;
     }
-    if (have < 4 || ExeGetU32(header) != ARCHIVE_MAGIC) {
+    if (have < 4 || ByteGetLe32(header) != ARCHIVE_MAGIC) {
         LogWrite(LOG_ERROR, "Not an archive file");
         *result = ARCHIVE_OPEN_NOT_ARCHIVE;
         return nullptr;
     }
-    uint32_t blockSize = ExeGetU32(header + 8);
-    if (have < ARCHIVE_HEADER_BYTES || ExeGetU32(header + 4) < ARCHIVE_HEADER_BYTES || !IsPow2(blockSize) ||
-        blockSize - 1 > 0xFFFF || ExeGetU32(header + 12) != CrcCalc(0, header, 12)) {
+    uint32_t blockSize = ByteGetLe32(header + 8);
+    if (have < ARCHIVE_HEADER_BYTES || ByteGetLe32(header + 4) < ARCHIVE_HEADER_BYTES || !IsPow2(blockSize) ||
+        blockSize - 1 > 0xFFFF || ByteGetLe32(header + 12) != CrcCalc(0, header, 12)) {
         LogWrite(LOG_ERROR, "Archive header is damaged");
         *result = ARCHIVE_OPEN_DAMAGED;
         return nullptr;
     }
     a->blockSize = blockSize;
-    a->mftOffset = ExeGetU64(header + 16);
-    a->mftBytes = ExeGetU32(header + 24);
-    a->headerFlags = ExeGetU32(header + 28);
+    a->mftOffset = ByteGetLe64(header + 16);
+    a->mftBytes = ByteGetLe32(header + 24);
+    a->headerFlags = ByteGetLe32(header + 28);
     bool needsRepair =
         !InFile(a->mftOffset, a->mftBytes, fileBytes) || (a->headerFlags & ARCHIVE_HEADER_FLAG_CORRUPT);
     a->headerFlags &= ~(ARCHIVE_HEADER_FLAG_MODIFYING | ARCHIVE_HEADER_FLAG_CORRUPT);

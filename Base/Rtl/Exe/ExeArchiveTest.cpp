@@ -173,15 +173,15 @@ TEST(ExeArchive, NewArchiveLayout) {
     const auto& image = disk.Cache();
     ASSERT_GE(image.size(), 512u + 384u);
     EXPECT_EQ(0, memcmp(image.data(), "3OV\x1A", 4));
-    EXPECT_EQ(ExeGetU32(&image[4]), 32u);
-    EXPECT_EQ(ExeGetU32(&image[8]), 512u);
-    EXPECT_EQ(ExeGetU32(&image[12]), CrcCalc(0, image.data(), 12));
-    EXPECT_EQ(ExeGetU64(&image[16]), 512u);
-    EXPECT_EQ(ExeGetU32(&image[24]), 384u);
-    EXPECT_EQ(ExeGetU32(&image[28]), 0u);  // no change left in progress
-    EXPECT_EQ(ExeGetU32(&image[512]), MFT_SIGNATURE);
-    EXPECT_EQ(ExeGetU32(&image[512 + 4]), 1u);
-    EXPECT_EQ(ExeGetU32(&image[512 + 12]), 16u);
+    EXPECT_EQ(ByteGetLe32(&image[4]), 32u);
+    EXPECT_EQ(ByteGetLe32(&image[8]), 512u);
+    EXPECT_EQ(ByteGetLe32(&image[12]), CrcCalc(0, image.data(), 12));
+    EXPECT_EQ(ByteGetLe64(&image[16]), 512u);
+    EXPECT_EQ(ByteGetLe32(&image[24]), 384u);
+    EXPECT_EQ(ByteGetLe32(&image[28]), 0u);  // no change left in progress
+    EXPECT_EQ(ByteGetLe32(&image[512]), MFT_SIGNATURE);
+    EXPECT_EQ(ByteGetLe32(&image[512 + 4]), 1u);
+    EXPECT_EQ(ByteGetLe32(&image[512 + 12]), 16u);
     ExeMftEntry dir = ExeEntryDecode(&image[512 + 2 * 24]);
     EXPECT_EQ(dir.offset, 0u);
     EXPECT_EQ(dir.size, 0u);
@@ -425,7 +425,7 @@ std::vector<uint8_t> SmallArchive(Model* model) {
 }
 
 void PutU32(std::vector<uint8_t>& image, size_t at, uint32_t value) {
-    ExePutU32(&image[at], value);
+    BytePutLe32(&image[at], value);
 }
 
 TEST(ExeArchive, DamagedHeadersAreRejected) {
@@ -472,13 +472,13 @@ TEST(ExeArchive, DamagedHeadersAreRejected) {
 TEST(ExeArchive, RepairFindsNewestTableAndDropsBadStreams) {
     Model model;
     const std::vector<uint8_t> good = SmallArchive(&model);
-    uint64_t mftOffset = ExeGetU64(&good[16]);
-    uint32_t generation = ExeGetU32(&good[mftOffset + 4]);
+    uint64_t mftOffset = ByteGetLe64(&good[16]);
+    uint32_t generation = ByteGetLe32(&good[mftOffset + 4]);
 
     // The table pointer beyond the end of the file: the scan finds the newest table.
     {
         std::vector<uint8_t> image = good;
-        ExePutU64(&image[16], image.size() + 4096);
+        BytePutLe64(&image[16], image.size() + 4096);
         CMemDisk disk(image);
         EArchiveOpenResult result;
         uint32_t found;
@@ -537,7 +537,7 @@ TEST(ExeArchive, RepairFindsNewestTableAndDropsBadStreams) {
         model.Delete(7);
         ExpectHolds(archive, disk.Cache(), model);
         ExeArchiveClose(archive, nullptr);
-        EXPECT_EQ(ExeGetU32(&disk.Cache()[28]) & ARCHIVE_HEADER_FLAG_CORRUPT, 0u);
+        EXPECT_EQ(ByteGetLe32(&disk.Cache()[28]) & ARCHIVE_HEADER_FLAG_CORRUPT, 0u);
     }
 }
 
@@ -564,9 +564,9 @@ TEST(ExeArchive, RandomDamageNeverCrashes) {
         std::vector<uint8_t> image = good;
         int flips = 1 + int(rng() % 8);
         bool inTable = round % 2 == 0;
-        uint64_t mftOffset = ExeGetU64(&good[16]);
+        uint64_t mftOffset = ByteGetLe64(&good[16]);
         for (int i = 0; i < flips; ++i) {
-            size_t at = inTable ? size_t(mftOffset + rng() % (ExeGetU32(&good[24]))) : rng() % image.size();
+            size_t at = inTable ? size_t(mftOffset + rng() % (ByteGetLe32(&good[24]))) : rng() % image.size();
             image[at] ^= uint8_t(1 + rng() % 255);
         }
         CMemDisk disk(image);
@@ -593,14 +593,14 @@ namespace {
 // Rewrites the directory slot of fileId in an image, fixing both CRCs so
 // that only the disagreement between table and directory remains.
 void EditDirectory(std::vector<uint8_t>& image, uint32_t fileId, uint32_t newFileId, uint32_t newMftIndex) {
-    uint64_t mftOffset = ExeGetU64(&image[16]);
-    uint32_t mftBytes = ExeGetU32(&image[24]);
+    uint64_t mftOffset = ByteGetLe64(&image[16]);
+    uint32_t mftBytes = ByteGetLe32(&image[24]);
     uint8_t* table = &image[mftOffset];
     ExeMftEntry dir = ExeEntryDecode(table + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
     for (uint32_t at = 0; at < dir.size; at += 8) {
-        if (ExeGetU32(&image[dir.offset + at]) == fileId) {
-            ExePutU32(&image[dir.offset + at], newFileId);
-            ExePutU32(&image[dir.offset + at + 4], newMftIndex);
+        if (ByteGetLe32(&image[dir.offset + at]) == fileId) {
+            BytePutLe32(&image[dir.offset + at], newFileId);
+            BytePutLe32(&image[dir.offset + at + 4], newMftIndex);
         }
     }
     dir.crc = CrcCalc(0, &image[dir.offset], dir.size);
@@ -702,7 +702,7 @@ TEST(ExeArchive, RepairReportsProgressInSteps) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> image = good;
         if (c.scan)
-            ExePutU64(&image[16], image.size() + 4096);
+            BytePutLe64(&image[16], image.size() + 4096);
         else
             PutU32(image, 28, ARCHIVE_HEADER_FLAG_CORRUPT);
         CMemDisk disk(image);
@@ -740,8 +740,8 @@ TEST(ExeArchive, RepairReportsProgressInSteps) {
 TEST(ExeArchive, ScanOfTableLookalikesStaysBounded) {
     Model model;
     std::vector<uint8_t> image = SmallArchive(&model);
-    uint32_t generation = ExeGetU32(&image[ExeGetU64(&image[16]) + 4]);
-    ExePutU64(&image[16], 1ull << 40);  // the table pointer is lost: scan
+    uint32_t generation = ByteGetLe32(&image[ByteGetLe64(&image[16]) + 4]);
+    BytePutLe64(&image[16], 1ull << 40);  // the table pointer is lost: scan
     const uint64_t junkStart = (image.size() + 511) / 512 * 512;
     const uint32_t lookalikes = 4096;
     image.resize(junkStart + uint64_t(lookalikes) * 512 + 4096, 0x5A);
@@ -750,9 +750,9 @@ TEST(ExeArchive, ScanOfTableLookalikesStaysBounded) {
         uint32_t n = uint32_t((image.size() - o) / MFT_ENTRY_BYTES);
         uint8_t* p = &image[o];
         memset(p, 0, INDEX_FIRST_FILE * MFT_ENTRY_BYTES);
-        ExePutU32(p, MFT_SIGNATURE);
-        ExePutU32(p + 4, generation + 1 + k);
-        ExePutU32(p + 12, n);
+        BytePutLe32(p, MFT_SIGNATURE);
+        BytePutLe32(p + 4, generation + 1 + k);
+        BytePutLe32(p + 12, n);
         ExeEntryEncode({0, ARCHIVE_HEADER_BYTES, 0, 3, 0, 0, 0}, p + INDEX_HEADER * MFT_ENTRY_BYTES);
         ExeEntryEncode({0, 0, 0, 3, 0, 0, 0}, p + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
         ExeEntryEncode({o, n * MFT_ENTRY_BYTES, 0, 3, 0, 0, 0}, p + INDEX_MFT * MFT_ENTRY_BYTES);

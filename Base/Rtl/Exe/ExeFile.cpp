@@ -331,9 +331,9 @@ bool ExeFileWrite(ExeFileArchive* m, uint32_t fileId, uint8_t stream, const void
         uint32_t c = bytes;
         CmpCompress(stored, &c, data, bytes, nullptr, 0, 0);
         if (c < bytes && bytes - c >= TRAILER_RECORD_BYTES) {
-            ExePutU16(&stored[c], TRAILER_RECORD_BYTES);
-            ExePutU16(&stored[c + 2], TRAILER_TAG_UNCOMPRESSED_SIZE);
-            ExePutU32(&stored[c + 4], bytes);
+            BytePutLe16(&stored[c], TRAILER_RECORD_BYTES);
+            BytePutLe16(&stored[c + 2], TRAILER_TAG_UNCOMPRESSED_SIZE);
+            BytePutLe32(&stored[c + 4], bytes);
             storedBytes = c + TRAILER_RECORD_BYTES;
             extra = TRAILER_RECORD_BYTES;
         } else {
@@ -362,14 +362,14 @@ bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
     for (uint32_t at = payload; at < bytes;) {
         if (bytes - at < 4)
             return false;
-        uint16_t size = ExeGetU16(stored + at);
-        uint16_t tag = ExeGetU16(stored + at + 2);
+        uint16_t size = ByteGetLe16(stored + at);
+        uint16_t tag = ByteGetLe16(stored + at + 2);
         if (size < 4 || size > bytes - at)
             return false;  // a record that cannot be skipped, or runs past the trailer
         if (tag == TRAILER_TAG_UNCOMPRESSED_SIZE) {
             if (size != TRAILER_RECORD_BYTES)
                 return false;
-            expanded = ExeGetU32(stored + at + 4);
+            expanded = ByteGetLe32(stored + at + 4);
         } else if (tag >= 0x8000) {
             return false;
         }

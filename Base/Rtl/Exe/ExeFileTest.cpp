@@ -166,7 +166,7 @@ TEST_F(ExeFileTest, CorruptStreamIsReportedAndRepairedAway) {
     EXPECT_EQ(ExeFileRead(archive, 9, 0, &content), EXE_FILE_READ_CORRUPT);
     EXPECT_TRUE(content.empty());
     ExeFileArchiveRelease(archive);
-    EXPECT_TRUE(ExeGetU32(&ReadAll(m_path)[28]) & ARCHIVE_HEADER_FLAG_CORRUPT);
+    EXPECT_TRUE(ByteGetLe32(&ReadAll(m_path)[28]) & ARCHIVE_HEADER_FLAG_CORRUPT);
 
     archive = Open(FILE_OPEN_WRITE);  // verifies every stream and drops the bad one
     ASSERT_TRUE(archive);
