@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # clone elsewhere still reuses earlier compilations.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 
-PACKAGES=(build-essential cmake ninja-build ccache pkg-config
+PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
   libsquish-dev libstb-dev
