@@ -28,6 +28,10 @@ struct FolderRecord {
 struct TemplateRecord {
     uint32_t id;
     std::u16string name;
+    // The file on disk. A scanned file keeps its own path: its name may have
+    // lost characters in cleaning ("Fast.build.txt" is the template
+    // "Fastbuild"), and reading or deleting must still reach it.
+    std::u16string file;
     unsigned store;
     unsigned type;
     // A skill or equipment record; a first word of 0 means not read yet.
@@ -157,12 +161,14 @@ void AddFolder(AcctCliTemplateStore* store, unsigned type, const std::u16string&
 }
 
 // A new record for a template not yet known; its id, or 0 when known.
-uint32_t AddTemplate(AcctCliTemplateStore* store, unsigned storeId, unsigned type, const std::u16string& name) {
+uint32_t AddTemplate(AcctCliTemplateStore* store, unsigned storeId, unsigned type, const std::u16string& name,
+                     const std::u16string& file) {
     std::u16string key = Key(name, storeId, type);
     if (store->templateIndex.count(key))
         return 0;
     auto record = std::make_unique<TemplateRecord>();
     record->name = name;
+    record->file = file;
     record->store = storeId;
     record->type = type;
     memset(record->data, 0, sizeof(record->data));
@@ -236,10 +242,11 @@ bool SaveData(AcctCliTemplateStore* store, unsigned storeId, unsigned type, cons
     uint32_t id;
     if (found != store->templateIndex.end()) {
         id = found->second;
+        store->Find(id)->file = path;
         memcpy(store->Find(id)->data, data, sizeof(uint32_t) * DATA_WORDS);
         store->Broadcast(ACCOUNT_TEMPLATE_MSG_CHANGED, id);
     } else {
-        id = AddTemplate(store, storeId, type, clean);
+        id = AddTemplate(store, storeId, type, clean, path);
         memcpy(store->Find(id)->data, data, sizeof(uint32_t) * DATA_WORDS);
         store->Broadcast(ACCOUNT_TEMPLATE_MSG_ADDED, id);
     }
@@ -249,11 +256,11 @@ bool SaveData(AcctCliTemplateStore* store, unsigned storeId, unsigned type, cons
 }
 
 // Reads a record's data from its file when it is not read yet.
-bool LoadData(AcctCliTemplateStore* store, TemplateRecord* record, unsigned* error) {
+bool LoadData(TemplateRecord* record, unsigned* error) {
     *error = ACCOUNT_TEMPLATE_ERROR_NONE;
     if (record->data[0])
         return true;
-    std::u16string path = store->FilePath(record->type, record->name);
+    const std::u16string& path = record->file;
     TArray<char> text;
     if (record->store != ACCOUNT_TEMPLATE_STORE_LOCAL || !ReadSmallFile(path, &text)) {
         *error = ACCOUNT_TEMPLATE_ERROR_FILE;
@@ -304,9 +311,13 @@ bool MatchesFilter(const std::u16string& text, const char16_t filter[]) {
 
 }  // namespace
 
-std::unique_ptr<AcctCliTemplateStore> AccountCliTemplateCreate(const char16_t userDataFolder[],
-                                                               AcctCliTemplateBroadcast broadcast, void* context) {
-    auto store = std::make_unique<AcctCliTemplateStore>();
+void AcctCliTemplateStoreDelete::operator()(AcctCliTemplateStore* store) const {
+    delete store;
+}
+
+AcctCliTemplateStorePtr AccountCliTemplateCreate(const char16_t userDataFolder[], AcctCliTemplateBroadcast broadcast,
+                                                 void* context) {
+    AcctCliTemplateStorePtr store(new AcctCliTemplateStore);
     store->userFolder = userDataFolder ? userDataFolder : u"";
     if (!store->userFolder.empty() && !PathIsSlash(store->userFolder.back()))
         store->userFolder += u'/';
@@ -315,7 +326,7 @@ std::unique_ptr<AcctCliTemplateStore> AccountCliTemplateCreate(const char16_t us
     return store;
 }
 
-void AccountCliTemplateDestroy(std::unique_ptr<AcctCliTemplateStore> store) {
+void AccountCliTemplateDestroy(AcctCliTemplateStorePtr store) {
     if (!store)
         return;
     for (unsigned type = 0; type < ACCOUNT_TEMPLATE_TYPES; ++type)
@@ -356,7 +367,7 @@ void AccountCliTemplateLoad(AcctCliTemplateStore* store, unsigned type) {
     for (unsigned i = 0; i < found.Count(); ++i) {
         std::u16string name = CleanName(Relative(found[i].path, folder, true).c_str());
         if (!name.empty())
-            AddTemplate(store, ACCOUNT_TEMPLATE_STORE_LOCAL, type, name);
+            AddTemplate(store, ACCOUNT_TEMPLATE_STORE_LOCAL, type, name, found[i].path);
     }
     store->state[type] = ACCOUNT_TEMPLATE_STATE_LOADED;
     store->Broadcast(ACCOUNT_TEMPLATE_MSG_LOADED, type);
@@ -470,7 +481,7 @@ bool AccountCliTemplateGetSkill(AcctCliTemplateStore* store, uint32_t templateId
         *error = ACCOUNT_TEMPLATE_ERROR_INVALID_CODE;
         return false;
     }
-    if (!LoadData(store, record, error))
+    if (!LoadData(record, error))
         return false;
     memcpy(data, record->data, sizeof(*data));
     return true;
@@ -484,7 +495,7 @@ bool AccountCliTemplateGetEquip(AcctCliTemplateStore* store, uint32_t templateId
         *error = ACCOUNT_TEMPLATE_ERROR_INVALID_CODE;
         return false;
     }
-    if (!LoadData(store, record, error))
+    if (!LoadData(record, error))
         return false;
     memcpy(data, record->data, sizeof(*data));
     return true;
@@ -514,7 +525,7 @@ bool AccountCliTemplateRename(AcctCliTemplateStore* store, uint32_t templateId, 
     }
     // A template not read yet is read first, so the new file holds its code
     // rather than an empty record.
-    if (!LoadData(store, record, error))
+    if (!LoadData(record, error))
         return false;
     uint32_t words[DATA_WORDS];
     memcpy(words, record->data, sizeof(words));
@@ -534,7 +545,7 @@ bool AccountCliTemplateDelete(AcctCliTemplateStore* store, uint32_t templateId, 
         return false;
     }
     if (record->store == ACCOUNT_TEMPLATE_STORE_LOCAL &&
-        !PathDeleteFile(store->FilePath(record->type, record->name).c_str())) {
+        !PathDeleteFile(record->file.c_str())) {
         *error = ACCOUNT_TEMPLATE_ERROR_FILE;
         return false;
     }

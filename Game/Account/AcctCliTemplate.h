@@ -35,11 +35,16 @@ enum : unsigned {
 using AcctCliTemplateBroadcast = void (*)(uint32_t message, uint32_t value, void* context);
 
 struct AcctCliTemplateStore;
+struct AcctCliTemplateStoreDelete {
+    void operator()(AcctCliTemplateStore* store) const;
+};
+using AcctCliTemplateStorePtr = std::unique_ptr<AcctCliTemplateStore, AcctCliTemplateStoreDelete>;
 
 // A store over the user data folder (with or without a trailing separator).
-std::unique_ptr<AcctCliTemplateStore> AccountCliTemplateCreate(const char16_t userDataFolder[],
-                                                               AcctCliTemplateBroadcast broadcast, void* context);
-void AccountCliTemplateDestroy(std::unique_ptr<AcctCliTemplateStore> store);
+AcctCliTemplateStorePtr AccountCliTemplateCreate(const char16_t userDataFolder[], AcctCliTemplateBroadcast broadcast,
+                                                 void* context);
+// Forgets every template of both types (with their broadcasts) and frees the store.
+void AccountCliTemplateDestroy(AcctCliTemplateStorePtr store);
 
 // Name cleaning: leading blanks and then dots dropped, every character below
 // 32 and every one of . * : / < > | " ? dropped, trailing blanks removed; the
