@@ -206,7 +206,6 @@ TEST(AcctTemplateCode, HeaderForms) {
     EXPECT_EQ(back.profPrimary, 1u);
     EXPECT_EQ(AcctTemplateCodeGetType8(code.Ptr()), ACCOUNT_TEMPLATE_TYPE_SKILL);
     AcctTemplateEquip equip;
-    EXPECT_TRUE(AcctTemplateEquipDecode8(code.Ptr(), &equip) || true);  // read as equipment, valid or not
     // Type 15 is never a skill, 14 never equipment; a version other than 0 is invalid.
     AcctTemplateEquip emptyEquip = {};
     std::string equipCode = Encode(emptyEquip);
@@ -229,6 +228,21 @@ TEST(AcctTemplateCode, HeaderForms) {
     code.Add('\0');
     EXPECT_EQ(AcctTemplateCodeGetType8(code.Ptr()), ACCOUNT_TEMPLATE_TYPE_EQUIP);
     EXPECT_TRUE(AcctTemplateEquipDecode8(code.Ptr(), &equip));
+    // Type 0 with an equipment body: the equipment decoder reads it as one.
+    AcctTemplateEquip gear = {};
+    gear.itemCount = 2;
+    gear.item[0] = {3, 339, 2, {389, 7, 0}, 13};
+    gear.item[1] = {7, 0, 0, {0, 0, 0}, 0};
+    std::vector<uint8_t> full = Bits(Encode(gear));
+    std::vector<uint8_t> zero(full.size(), 0);
+    for (size_t bit = 8; bit < full.size() * 8; ++bit)
+        if ((full[bit / 8] >> (bit % 8)) & 1)
+            zero[(bit - 4) / 8] |= uint8_t(1u << ((bit - 4) % 8));
+    zero[0] &= 0xF0;
+    TemplateBitsToCode(zero.data(), unsigned(zero.size()), &code);
+    code.Add('\0');
+    ASSERT_TRUE(AcctTemplateEquipDecode8(code.Ptr(), &equip));
+    EXPECT_EQ(memcmp(&equip, &gear, sizeof(gear)), 0);
 }
 
 TEST(AcctTemplateCode, InvalidCodes) {

@@ -9,7 +9,6 @@ using namespace ConstData;
 namespace {
 
 constexpr unsigned SUB_SEEDS = 20;
-constexpr unsigned MAX_CANDIDATES = 512;
 // Professions in the order a deck of all professions takes them; a
 // profession's main draw uses sub-seed r(k) and its elite draw r(k + 10),
 // k being its position here from 1.
@@ -47,8 +46,7 @@ bool Draw(uint32_t subSeed, const uint32_t* main, unsigned mainCount, const uint
           const unsigned extraCounts[2], int n, TArray<uint32_t>* out, uint32_t find) {
     RandPm generator;
     RandPmSeed(&generator, subSeed);
-    uint32_t candidates[MAX_CANDIDATES];
-    unsigned count = 0;
+    TArray<uint32_t> candidates;
     for (unsigned e = 0; e < 2; ++e) {
         if (!extraCounts[e])
             continue;
@@ -58,22 +56,20 @@ bool Draw(uint32_t subSeed, const uint32_t* main, unsigned mainCount, const uint
         if (extras[e][pick] == find)
             return true;
         --n;
-        for (unsigned i = 0; i < extraCounts[e] && count < MAX_CANDIDATES; ++i)
+        for (unsigned i = 0; i < extraCounts[e]; ++i)
             if (i != pick)
-                candidates[count++] = extras[e][i];
+                candidates.Add(extras[e][i]);
     }
-    for (unsigned i = 0; i < mainCount && count < MAX_CANDIDATES; ++i)
-        candidates[count++] = main[i];
-    for (int taken = 0; taken < n && count; ++taken) {
-        unsigned pick = RandPmNext(&generator) % count;
+    candidates.Add(main, mainCount);
+    for (int taken = 0; taken < n && candidates.Count(); ++taken) {
+        unsigned pick = RandPmNext(&generator) % candidates.Count();
         uint32_t skill = candidates[pick];
         if (out)
             out->Add(skill);
         if (skill == find)
             return true;
-        for (unsigned i = pick + 1; i < count; ++i)
-            candidates[i - 1] = candidates[i];
-        --count;
+        // Later candidates move down, keeping their order.
+        candidates.DeleteOrdered(pick);
     }
     return false;
 }
