@@ -1,0 +1,137 @@
+// The renderer's callback table. Entries of modules that are not built yet
+// answer "nothing there".
+#include "Engine/Gr/GrDdiCallbacks.h"
+
+#include "Engine/Gr/GrDevPrivate.h"
+#include "Engine/Gr/GrId.h"
+#include "Engine/Gr/GrPerf.h"
+
+namespace {
+
+uint32_t NoCollageTextures(uint32_t, const uint32_t** textureIds) {
+    *textureIds = nullptr;
+    return 0;
+}
+uint32_t NoDynasetValue(uint32_t) {
+    return 0;
+}
+void NoDynasetFill(uint32_t, uint32_t, uint32_t, void*, uint32_t, uint32_t, uint16_t*, const void*, uint32_t) {}
+void NoDepths(float*, const void*, uint32_t, uint32_t, const float*) {}
+void NoConvert(void*, uint32_t, const void*, uint32_t, uint32_t, const GrMatrix*) {}
+void NoGeosetIndices(uint32_t, uint32_t* indexCount, const uint16_t** indices, uint32_t* vertexRange) {
+    *indexCount = 0;
+    *indices = nullptr;
+    *vertexRange = 0;
+}
+void NoGeosetVertices(uint32_t, uint32_t* vertexCount, const void** vertices, uint32_t* vertexFormat) {
+    *vertexCount = 0;
+    *vertices = nullptr;
+    *vertexFormat = 0;
+}
+const void* NoModelValue(uint32_t) {
+    return nullptr;
+}
+bool NoStages(uint32_t, uint32_t, uint32_t*, uint32_t (*)[9], uint32_t*, uint32_t*, bool*) {
+    return false;
+}
+uint32_t NoConstRegister(const char*, uint32_t) {
+    return 0;
+}
+const char* NoConstName(uint32_t) {
+    return "";
+}
+const void* NoBinary(uint32_t, uint32_t, uint32_t*, uint32_t*, uint32_t*, uint32_t*, const uint32_t**) {
+    return nullptr;
+}
+const void* NoProgram(uint32_t, uint32_t* bytes) {
+    *bytes = 0;
+    return nullptr;
+}
+bool NoBool(uint32_t) {
+    return false;
+}
+void NoTextureRelease(uint32_t) {}
+bool NoTextureBlt(uint32_t, void*, uint32_t, uint32_t, uint32_t) {
+    return false;
+}
+bool NoTextureBltRect(uint32_t, void* const*, uint32_t, const uint32_t*, const uint32_t*, uint32_t) {
+    return false;
+}
+bool NoCubeBlt(uint32_t, uint32_t, void*, uint32_t, uint32_t, uint32_t) {
+    return false;
+}
+void NoTextureInfo(uint32_t, uint32_t* width, uint32_t* height, uint32_t* levels, uint32_t* flags) {
+    *width = *height = *levels = *flags = 0;
+}
+bool NoTextureFormat(uint32_t, uint32_t, uint32_t* format, uint32_t* bits) {
+    *format = 27;  // GR_FORMATS: no candidate
+    *bits = 0;
+    return false;
+}
+uint32_t NoTextureType(uint32_t) {
+    return 0;
+}
+void NoView(uint32_t, float*, float*, float*) {}
+void NoRelative(uint32_t, uint32_t, uint32_t, GrMatrix*) {}
+uint32_t NoMatrixArray(uint32_t, uint32_t, const GrMatrix** matrices) {
+    *matrices = nullptr;
+    return 0;
+}
+uint32_t NoMatrixRows(uint32_t, uint32_t, const float (**rows)[4]) {
+    *rows = nullptr;
+    return 0;
+}
+void NoMatrixList(uint32_t, uint32_t, const uint32_t*, GrMatrix*) {}
+
+const GrDdiCallbacks kCallbacks = {
+    NoCollageTextures,
+    GrPerfWarning,
+    GrDevCbGetConstants,
+    GrDevCbQueryMetric,
+    GrDevCbGetMode,
+    GrDevCbGetWindowOption,
+    GrDevCbGetTitle,
+    GrDevCbSetModeMetric,
+    GrDevCbSetMode,
+    GrDevCbNoteReset,
+    NoDynasetValue,
+    NoDynasetValue,
+    NoDynasetValue,
+    NoDynasetFill,
+    NoDepths,
+    NoConvert,
+    NoGeosetIndices,
+    NoGeosetVertices,
+    GrIdMarkPresent,
+    NoModelValue,
+    GrPerfAddCounter,
+    GrPerfGraphDescribe,
+    GrPerfGraphSetBackEndHandle,
+    NoStages,
+    NoConstRegister,
+    NoConstName,
+    NoBinary,
+    NoProgram,
+    NoProgram,
+    NoBool,
+    NoTextureRelease,
+    NoTextureBlt,
+    NoTextureBltRect,
+    NoCubeBlt,
+    NoTextureInfo,
+    NoTextureFormat,
+    NoTextureType,
+    NoBool,
+    NoView,
+    NoRelative,
+    NoMatrixArray,
+    NoMatrixRows,
+    NoMatrixList,
+    NoMatrixList,
+};
+
+}  // namespace
+
+const GrDdiCallbacks* GrDdiGetCallbacks() {
+    return &kCallbacks;
+}
