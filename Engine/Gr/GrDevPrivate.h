@@ -46,6 +46,7 @@ public:
     uint32_t m_pending = GR_PENDING_ALL;
     uint64_t m_lastEndFrame = 0;
     CGrPerfGraph* m_frameGraph = nullptr;
+    float m_triangleTally[9] = {};  // per layer, kept by the model module
 };
 
 // The device of a handle (null: the default device); asserts.

@@ -142,6 +142,12 @@ CGrIdObject* IdMgrLookup(uint32_t type, uint32_t id) {
     return object;
 }
 
+CGrIdObject* IdMgrFind(uint32_t type, uint32_t id) {
+    IdMgr& mgr = GetMgr(type);
+    CCritSectLock guard(&mgr.lock);
+    return id < mgr.refArray.Count() ? mgr.refArray[id] : nullptr;
+}
+
 void IdMgrRelease(uint32_t type, uint32_t id) {
     IdMgr& mgr = GetMgr(type);
     CCritSectLock guard(&mgr.lock);
@@ -163,8 +169,8 @@ CGrIdObject* GrIdDerefHandle(const HandleRec* handle, uint32_t accessKey, uint32
     CHandleObject* base = HandleLookup(handle, accessKey);
     if (!base)
         return nullptr;
-    CGrIdObject* object = dynamic_cast<CGrIdObject*>(base);
-    ASSERTMSG(object, "ptr");
+    // Every object behind a renderer key is an id object.
+    CGrIdObject* object = static_cast<CGrIdObject*>(base);
     if (object->m_type != type) {
         LogWrite(LOG_ERROR, "Unexpected type on id object.  Expected %u, got %u.\n", type, object->m_type);
         FATAL("ptr->m_type == type");

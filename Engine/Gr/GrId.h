@@ -50,6 +50,8 @@ void GrIdObjectRelease(CGrIdObject* object);  // null is ignored
 // The id managers, one per type.
 uint32_t IdMgrAlloc(uint32_t type, CGrIdObject* object);
 CGrIdObject* IdMgrLookup(uint32_t type, uint32_t id);  // id 0: null
+// As IdMgrLookup, but null for any id that names no live object.
+CGrIdObject* IdMgrFind(uint32_t type, uint32_t id);
 void IdMgrRelease(uint32_t type, uint32_t id);
 
 // The live object of a type by id; a null or mistyped object is an assertion.

@@ -215,7 +215,7 @@ void GrPerfGraphAddValues(HGrPerfGraph graph, const float values[]) {
 void GrPerfGraphDescribe(uint32_t graphId, GrPerfGraphDesc* desc) {
     *desc = GrPerfGraphDesc{};
     desc->backEndHandle = UINTPTR_MAX;
-    CGrIdObject* object = graphId ? IdMgrLookup(DDI_ID_PERF_GRAPH, graphId) : nullptr;
+    CGrIdObject* object = IdMgrFind(DDI_ID_PERF_GRAPH, graphId);
     if (!object)
         return;
     const CGrPerfGraph* graph = static_cast<const CGrPerfGraph*>(object);
