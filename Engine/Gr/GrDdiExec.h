@@ -4,6 +4,15 @@
 // dispatch function, counts "device lost" (2) and "needs reset" (3) as done,
 // and returns the last record's result. Every record runs whatever the
 // earlier ones answered.
+//
+// A back-end keeps one CDdiBackEnd and writes its entry as
+//   int32_t GlDdiExecute(uint32_t id, uint32_t bytes, const void* records) {
+//       return s_backEnd.Execute(id, bytes, records, GlDdiDispatch);
+//   }
+// where the dispatch switches on record->command: DDI_CMD_CREATE calls
+// CopyCallbacks and SetContext, DDI_CMD_DESTROY ClearContext,
+// DDI_CMD_PROBE_CAPS Trim, and DDI_CMD_DRAW_BATCH sets *step to the batch's
+// total. The Record back-end is a complete small example.
 #pragma once
 
 #include "Base/Rtl/TArray.h"

@@ -4,6 +4,8 @@
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevPrivate.h"
 
+#include "Base/Rtl/Log.h"
+
 void* GrDevAppend(CGrDevice* device, uint32_t queue, uint32_t bytes) {
     ASSERTMSG(queue < GR_QUEUES, "type < GR_QUEUES");
     ASSERTMSG(bytes >= sizeof(GrDdiCommand) && !(bytes & 3), "bytes >= sizeof(GrDdiCommand) && !(bytes & 3)");
@@ -32,6 +34,8 @@ bool GrDevSubmit(CGrDevice* device) {
     if (GrDevGetHooks()->flushRegions)
         GrDevGetHooks()->flushRegions();
 
+    // Only the last queue that held records decides the answer; an earlier
+    // queue's failure is logged, since nothing else would show it.
     int32_t result = DDI_RESULT_OK;
     for (uint32_t queue = 0; queue < GR_QUEUES; ++queue) {
         device->m_queueFlushing = queue;
@@ -45,6 +49,9 @@ bool GrDevSubmit(CGrDevice* device) {
         if (!GrDdiCheckRecords(array.Count(), array.Ptr(), &why))
             ErrAssertFail(why, __FILE__, __LINE__);
 #endif
+        if (result != DDI_RESULT_OK)
+            LogWriteOnce(LOG_ERROR, __FILE__, __LINE__, "Graphics back-end %d failed a queue of device %u: %d",
+                         device->m_interfaceId, device->m_id, result);
         result = GrDdiExecute(device->m_interfaceId, device->m_id, array.Count(), array.Ptr());
         array.ShrinkCount(0);
     }
