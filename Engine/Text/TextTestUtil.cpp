@@ -1,0 +1,33 @@
+#include "Engine/Text/TextTestUtil.h"
+
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
+#include "Base/Rtl/StrTestUtil.h"
+
+TextTestContext::TextTestContext() : m_previous(PropContextGet()) {
+    m_context = PropContextCreate(PROP_CREATE_INTERACTIVE);
+    PropContextSet(m_context);
+    m_log = LogQueueCreate(0);
+}
+
+TextTestContext::~TextTestContext() {
+    LogQueueDestroy(m_log);
+    PropContextSet(m_previous);
+    PropContextDestroy(m_context);
+}
+
+std::vector<std::string> TextTestContext::TakeLog() {
+    std::vector<std::string> lines;
+    unsigned severity;
+    while (const char16_t* text = LogQueueGet(m_log, &severity))
+        lines.push_back(TestNarrow(text));
+    return lines;
+}
+
+std::u16string TextWords(TextCodedString coded) {
+    std::u16string words;
+    do
+        words.push_back(*coded);
+    while (*coded++);
+    return words;
+}
