@@ -13,7 +13,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
   libsquish-dev libstb-dev
-  libsdl2-dev libsecret-1-dev)
+  libsdl2-dev libsecret-1-dev libicu-dev)
 
 install_packages() {
   local missing=()
