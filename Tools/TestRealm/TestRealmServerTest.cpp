@@ -250,4 +250,37 @@ TEST_F(TestRealmServerTest, ProgramServesUntilTerminated) {
     fclose(lines);
 }
 
+// A bad option stops the program with its reason and usage on stderr and
+// exit code 2, before it listens.
+TEST_F(TestRealmServerTest, ProgramRefusesABadOption) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    char program[] = HM_TESTREALM_SERVER;
+    char portOption[] = "-port";
+    char port[] = "abc";
+    // A time limit, so that a program that listens anyway still ends.
+    char secondsOption[] = "-seconds";
+    char seconds[] = "2";
+    char* argv[] = {program, portOption, port, secondsOption, seconds, nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(err[0], buffer, sizeof(buffer))) > 0)
+        text.append(buffer, size_t(got));
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_NE(text.find("-port"), std::string::npos) << text;
+    EXPECT_NE(text.find("usage:"), std::string::npos) << text;
+}
+
 }  // namespace

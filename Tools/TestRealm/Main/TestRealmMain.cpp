@@ -1,7 +1,8 @@
 // The test realm's program: serves the exercise protocol on 127.0.0.1 (by
 // default on port 6112, where the game's servers listen) until SIGINT or
 // SIGTERM, or for the given number of seconds. It prints the port it
-// listens on, then its log lines on stderr.
+// listens on, then its log lines on stderr. A bad option ends it with a
+// usage line and exit code 2.
 //
 //   hm_testrealm_server [-port N] [-seconds N]
 #include <pthread.h>
@@ -12,34 +13,18 @@
 #include <ctime>
 
 #include "Base/Os/Io.h"
-#include "Base/Rtl/CmdParser.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
+#include "Tools/TestRealm/TestRealmOptions.h"
 #include "Tools/TestRealm/TestRealmServer.h"
 #include "Tools/TestRealm/TestRealmTables.h"
 
 namespace {
 
-enum : uint32_t { OPTION_PORT = 1, OPTION_SECONDS = 2, OPTION_HELP = 3 };
-
-const CmdDef s_options[] = {
-    {CMD_ARG_NAMED | CMD_TYPE_UNSIGNED, u"port", OPTION_PORT},
-    {CMD_ARG_NAMED | CMD_TYPE_UNSIGNED, u"seconds", OPTION_SECONDS},
-    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"help", OPTION_HELP},
-};
-
-constexpr unsigned DEFAULT_PORT = 6112;
-
 const char s_usage[] =
     "usage: hm_testrealm_server [-port N] [-seconds N]\n"
     "  -port N     listen on 127.0.0.1:N (default 6112; 0 lets the system choose)\n"
     "  -seconds N  stop after N seconds (default: run until SIGINT or SIGTERM)\n";
-
-void PrintError(const char16_t message[], unsigned, const char16_t[], const char16_t[], void*) {
-    char text[512];
-    StrToUtf8(text, message, sizeof(text));
-    fprintf(stderr, "hm_testrealm_server: %s\n", text);
-}
 
 void PrintLog(unsigned, const char16_t text[]) {
     char line[LOG_TEXT_CHARS * 3];
@@ -83,20 +68,21 @@ int main() {
     sigaddset(&wait.signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &wait.signals, nullptr);
 
-    HCmdParser parser = CmdParserCreate(s_options, sizeof(s_options) / sizeof(s_options[0]));
-    const unsigned parsed = CmdParse(parser, nullptr, PrintError, nullptr, nullptr);
-    const bool help = CmdGetValue(parser, OPTION_HELP);
-    const unsigned port = CmdIsGiven(parser, OPTION_PORT) ? CmdGetValue(parser, OPTION_PORT) : DEFAULT_PORT;
-    wait.seconds = CmdGetValue(parser, OPTION_SECONDS);
-    CmdParserClose(parser);
-    if (!parsed || help || port > 0xFFFF) {
-        fputs(s_usage, help ? stdout : stderr);
-        return help ? 0 : 2;
+    TestRealmOptions options;
+    char reason[256];
+    if (!TestRealmParseOptions(nullptr, &options, reason, sizeof(reason))) {
+        fprintf(stderr, "hm_testrealm_server: %s\n%s", reason, s_usage);
+        return 2;
     }
+    if (options.help) {
+        fputs(s_usage, stdout);
+        return 0;
+    }
+    wait.seconds = options.seconds;
 
     LogAddSink(PrintLog);
     TestRealmRegister(IgnoreMessage);
-    TestRealmServer* server = TestRealmServerStart(port);
+    TestRealmServer* server = TestRealmServerStart(options.port);
     if (!server)
         return 1;
     printf("Test realm listening on 127.0.0.1:%u\n", TestRealmServerGetPort(server));
