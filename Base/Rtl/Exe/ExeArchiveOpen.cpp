@@ -84,11 +84,6 @@ bool LoadMft(OpenContext* c, uint64_t o, uint32_t m, uint32_t* generation) {
         return false;
     if (fixed[INDEX_MFT].offset != o || fixed[INDEX_MFT].size != m)
         return false;
-    // Entries 4 to 15 are reserved and must be empty.
-    for (uint32_t i = INDEX_MFT + 1; i < INDEX_FIRST_FILE; ++i)
-        if (fixed[i].offset || fixed[i].size || fixed[i].flags || fixed[i].nextStream)
-            return false;
-
     std::vector<uint8_t> table(m);
     memcpy(table.data(), head, first);
     if (n > INDEX_FIRST_FILE) {
@@ -103,27 +98,16 @@ bool LoadMft(OpenContext* c, uint64_t o, uint32_t m, uint32_t* generation) {
     if (crc != entries[INDEX_MFT].crc)
         return false;
 
-    for (uint32_t i = INDEX_FIRST_FILE; i < n; ++i) {
-        ExeMftEntry& e = entries[i];
-        e = ExeEntryDecode(&table[i * MFT_ENTRY_BYTES]);
-        if (!(e.flags & FLAG_ENTRY_USED)) {
-            if (e.flags || e.size || e.offset || e.nextStream)
-                return false;
-            continue;
-        }
-        if (e.flags & ~(FLAG_ENTRY_USED | FLAG_FIRST_STREAM) || e.extraBytes > e.size)
-            return false;
-        if (!e.size && e.offset)
-            return false;
-    }
-    for (uint32_t i = 1; i < n; ++i) {
-        const ExeMftEntry& e = entries[i];
-        if (e.size && (e.offset & (a->blockSize - 1) || !InFile(e.offset, e.size, c->fileBytes)))
-            return false;
-    }
+    // Entries 4 to 15 are reserved: whatever they hold is ignored.
+    for (uint32_t i = INDEX_MFT + 1; i < INDEX_FIRST_FILE; ++i)
+        entries[i] = {};
+    for (uint32_t i = INDEX_FIRST_FILE; i < n; ++i)
+        entries[i] = ExeEntryDecode(&table[i * MFT_ENTRY_BYTES]);
 
-    // Every chain starts at a first-stream entry, stays at indexes from 16
-    // below n, and every other used entry belongs to exactly one chain.
+    // Every chain starts at a used first-stream entry and stays at indexes
+    // from 16 below n, on used entries that are not first-stream entries
+    // themselves (following one would let deleting this file free entries
+    // that another file still links to), and no entry is in two chains.
     std::vector<uint8_t> seen(n, 0);
     for (uint32_t i = INDEX_FIRST_FILE; i < n; ++i) {
         if ((entries[i].flags & 3) != 3)
@@ -136,9 +120,28 @@ bool LoadMft(OpenContext* c, uint64_t o, uint32_t m, uint32_t* generation) {
             seen[next] = 1;
         }
     }
-    for (uint32_t i = INDEX_FIRST_FILE; i < n; ++i)
-        if ((entries[i].flags & FLAG_ENTRY_USED) && !seen[i])
+    // An entry no chain reaches belongs to no file: it becomes a free entry
+    // and its region free space.
+    uint32_t orphans = 0;
+    for (uint32_t i = INDEX_FIRST_FILE; i < n; ++i) {
+        ExeMftEntry& e = entries[i];
+        if (!seen[i]) {
+            orphans += (e.flags & FLAG_ENTRY_USED) != 0;
+            e = {};
+            continue;
+        }
+        if (e.flags & ~(FLAG_ENTRY_USED | FLAG_FIRST_STREAM) || e.extraBytes > e.size)
             return false;
+        if (!e.size && e.offset)
+            return false;
+    }
+    if (orphans)
+        LogWrite(LOG_ERROR, "Archive table: %u entries belong to no file and become free", orphans);
+    for (uint32_t i = 1; i < n; ++i) {
+        const ExeMftEntry& e = entries[i];
+        if (e.size && (e.offset & (a->blockSize - 1) || !InFile(e.offset, e.size, c->fileBytes)))
+            return false;
+    }
 
     // Free space is what no region covers.
     std::vector<uint32_t> order;

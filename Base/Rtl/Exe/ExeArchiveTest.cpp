@@ -590,12 +590,41 @@ TEST(ExeArchive, RandomDamageNeverCrashes) {
 
 namespace {
 
-// Rewrites the directory slot of fileId in an image, fixing both CRCs so
-// that only the disagreement between table and directory remains.
-void EditDirectory(std::vector<uint8_t>& image, uint32_t fileId, uint32_t newFileId, uint32_t newMftIndex) {
+// Recomputes the CRC of the image's current table after an edit.
+void FixTableCrc(std::vector<uint8_t>& image) {
     uint64_t mftOffset = ByteGetLe64(&image[16]);
     uint32_t mftBytes = ByteGetLe32(&image[24]);
     uint8_t* table = &image[mftOffset];
+    ExeMftEntry mft = ExeEntryDecode(table + INDEX_MFT * MFT_ENTRY_BYTES);
+    uint32_t crc = CrcCalc(0, table, INDEX_MFT * MFT_ENTRY_BYTES);
+    mft.crc =
+        CrcCalc(crc, table + (INDEX_MFT + 1) * MFT_ENTRY_BYTES, mftBytes - (INDEX_MFT + 1) * MFT_ENTRY_BYTES);
+    ExeEntryEncode(mft, table + INDEX_MFT * MFT_ENTRY_BYTES);
+}
+
+ExeMftEntry GetEntry(const std::vector<uint8_t>& image, uint32_t index) {
+    return ExeEntryDecode(&image[ByteGetLe64(&image[16]) + index * MFT_ENTRY_BYTES]);
+}
+
+// Replaces entry index of the current table, keeping its CRC valid.
+void PutEntry(std::vector<uint8_t>& image, uint32_t index, const ExeMftEntry& entry) {
+    ExeEntryEncode(entry, &image[ByteGetLe64(&image[16]) + index * MFT_ENTRY_BYTES]);
+    FixTableCrc(image);
+}
+
+// The table index the directory names for fileId; 0 when none.
+uint32_t EntryOfId(const std::vector<uint8_t>& image, uint32_t fileId) {
+    ExeMftEntry dir = GetEntry(image, INDEX_DIRECTORY);
+    for (uint32_t at = 0; at < dir.size; at += 8)
+        if (ByteGetLe32(&image[dir.offset + at]) == fileId)
+            return ByteGetLe32(&image[dir.offset + at + 4]);
+    return 0;
+}
+
+// Rewrites the directory slot of fileId in an image, fixing both CRCs so
+// that only the disagreement between table and directory remains.
+void EditDirectory(std::vector<uint8_t>& image, uint32_t fileId, uint32_t newFileId, uint32_t newMftIndex) {
+    uint8_t* table = &image[ByteGetLe64(&image[16])];
     ExeMftEntry dir = ExeEntryDecode(table + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
     for (uint32_t at = 0; at < dir.size; at += 8) {
         if (ByteGetLe32(&image[dir.offset + at]) == fileId) {
@@ -605,11 +634,78 @@ void EditDirectory(std::vector<uint8_t>& image, uint32_t fileId, uint32_t newFil
     }
     dir.crc = CrcCalc(0, &image[dir.offset], dir.size);
     ExeEntryEncode(dir, table + INDEX_DIRECTORY * MFT_ENTRY_BYTES);
-    ExeMftEntry mft = ExeEntryDecode(table + INDEX_MFT * MFT_ENTRY_BYTES);
-    uint32_t crc = CrcCalc(0, table, INDEX_MFT * MFT_ENTRY_BYTES);
-    mft.crc =
-        CrcCalc(crc, table + (INDEX_MFT + 1) * MFT_ENTRY_BYTES, mftBytes - (INDEX_MFT + 1) * MFT_ENTRY_BYTES);
-    ExeEntryEncode(mft, table + INDEX_MFT * MFT_ENTRY_BYTES);
+    FixTableCrc(image);
+}
+
+// A table whose CRC holds loads as it is when only what the load ignores is
+// odd: reserved entries are not looked at and an entry no file's chain
+// reaches becomes free. A chain that runs into another file's first entry
+// is refused (deleting one file would free the other's entries), so the
+// open falls back to the scan.
+TEST(ExeArchive, TableLoadIgnoresReservedAndUnreachedEntries) {
+    Model model;
+    const std::vector<uint8_t> good = SmallArchive(&model);
+    const uint32_t fifth = EntryOfId(good, 5), sixth = EntryOfId(good, 6), seventh = EntryOfId(good, 7);
+    ASSERT_TRUE(fifth && sixth && seventh);
+
+    std::vector<uint8_t> reserved = good;
+    PutEntry(reserved, 5, ExeMftEntry{4096, 100, 0, FLAG_ENTRY_USED | 0x40, 0, 9, 0});
+    PutEntry(reserved, 15, ExeMftEntry{0, 0, 0, FLAG_ENTRY_USED, 0, 0, 0});
+
+    std::vector<uint8_t> unreached = good;
+    ExeMftEntry orphan = GetEntry(good, fifth);
+    orphan.flags = FLAG_ENTRY_USED;  // no longer the start of a chain
+    PutEntry(unreached, fifth, orphan);
+    EditDirectory(unreached, 5, 0, 0);
+
+    std::vector<uint8_t> crossed = good;
+    ExeMftEntry link = GetEntry(good, sixth);
+    link.nextStream = seventh;
+    PutEntry(crossed, sixth, link);
+
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& image;
+        bool repaired;
+        uint32_t gone;  // an id that must have gone, or 0
+    };
+    const Case kCases[] = {
+        {"reserved entries in use", reserved, false, 0},
+        {"used entry reached by no chain", unreached, false, 5},
+        {"chain into another file's first entry", crossed, true, 0},
+    };
+    for (const Case& c : kCases) {
+        CMemDisk disk(c.image);
+        EArchiveOpenResult result;
+        ExeArchive* archive = disk.Open(true, &result);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_EQ(archive->repaired, c.repaired) << c.name;
+        if (c.repaired) {
+            // The table before the newest one, which never saw file 20.
+            EXPECT_TRUE(ExeArchiveFind(archive, 7, 0, nullptr)) << c.name;
+            EXPECT_FALSE(ExeArchiveFind(archive, 20, 0, nullptr)) << c.name;
+            ExeArchiveClose(archive, nullptr);
+            continue;
+        }
+        Model expected = model;
+        if (c.gone)
+            expected.Delete(c.gone);
+        ExpectHolds(archive, disk.Cache(), expected);
+        // The freed entry and region are reused; the next table reopens.
+        for (uint32_t id = 100; id < 104; ++id) {
+            std::vector<uint8_t> data(900, uint8_t(id));
+            ASSERT_TRUE(ExeArchiveWriteStream(archive, id, 0, nullptr, data.data(), uint32_t(data.size()), 0));
+            expected.Write(id, 0, Blob{data, 0});
+        }
+        disk.Pump();
+        ExeArchiveClose(archive, nullptr);
+        CMemDisk again(disk.Cache());
+        archive = again.Open(false, &result);
+        ASSERT_TRUE(archive) << c.name;
+        EXPECT_FALSE(archive->repaired) << c.name;
+        ExpectHolds(archive, again.Cache(), expected);
+        ExeArchiveClose(archive, nullptr);
+    }
 }
 
 TEST(ExeArchive, TableAndDirectoryDisagreementsAreRemoved) {
