@@ -46,9 +46,12 @@ struct IoFileRecord {
 
 using IoFileNotifyProc = void (*)(IoFile* file, uint32_t code, const IoFileRecord* record, uintptr_t* user);
 
-// Opens a disk file. error receives the layer's code (2 not found, 3 bad
-// path, 4 denied, 5 opened read-only only); size and last-write time
-// (100 ns units since 1601) may be null.
+// Opens a disk file. error receives the layer's code (2 not found or not a
+// regular file, 3 bad path, 4 denied, 5 opened read-only only, or in use by
+// another process); size and last-write time (100 ns units since 1601) may
+// be null. The read-write open is exclusive across processes (a second
+// writer, or a writer while others read, is refused with 5); read-only opens
+// share the file with each other. FIFOs and devices are refused at once.
 IoFile* IoFileOpen(const char16_t path[], uint32_t flags, IoFileNotifyProc notify, uint32_t* error,
                    uintptr_t user, uint64_t* size, uint64_t* time);
 // Each returns the operation id (never 0), or 0 when a synchronous transfer failed.

@@ -17,6 +17,7 @@
 #include "Base/Rtl/Str.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
@@ -391,6 +392,19 @@ uint32_t Transfer(IoFile* file, uint32_t type, uint64_t offset, void* buffer, ui
     return Issue(file, op);
 }
 
+// Only regular files are opened: a FIFO or a device would block or never
+// end. The open was non-blocking so that a FIFO cannot stall it; regular
+// file I/O blocks again from here on.
+bool IoFileCheckRegular(int fd, const char native[]) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        LogWrite(LOG_ERROR, "%s is not a regular file", native);
+        return false;
+    }
+    const int status = fcntl(fd, F_GETFL);
+    return status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 IoFile* IoFileOpen(const char16_t path[], uint32_t flags, IoFileNotifyProc notify, uint32_t* error,
@@ -406,28 +420,51 @@ IoFile* IoFileOpen(const char16_t path[], uint32_t flags, IoFileNotifyProc notif
     int fd = -1;
     bool readOnly = false;
     if (!(flags & IO_FILE_OPEN_READONLY)) {
-        int mode = O_RDWR | O_CLOEXEC;
+        int mode = O_RDWR | O_CLOEXEC | O_NONBLOCK;
         if ((flags & IO_FILE_OPEN_WRITE) && !(flags & IO_FILE_OPEN_NO_CREATE))
             mode |= O_CREAT;
         fd = open(native.data(), mode, 0644);
         if (fd < 0) {
             err = IoErrorFromWin32();
-            if (flags & IO_FILE_OPEN_WRITE)
-                return nullptr;
+        } else if (!IoFileCheckRegular(fd, native.data())) {
+            close(fd);
+            err = 2;
+            return nullptr;
+        } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // The read-write open is unshared: one writer per file, and none
+            // while others read it.
+            LogWrite(LOG_ERROR, "File %s is in use by another process", native.data());
+            close(fd);
+            fd = -1;
+            err = 5;
         }
+        if (fd < 0 && (flags & IO_FILE_OPEN_WRITE))
+            return nullptr;
     } else {
         err = 5;
     }
     if (fd < 0) {
-        fd = open(native.data(), O_RDONLY | O_CLOEXEC);
+        // The read-only open is shared with other readers, not with a writer.
+        fd = open(native.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             err = IoErrorFromWin32();
+            return nullptr;
+        }
+        if (!IoFileCheckRegular(fd, native.data())) {
+            close(fd);
+            err = 2;
+            return nullptr;
+        }
+        if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            LogWrite(LOG_ERROR, "File %s is being written by another process", native.data());
+            close(fd);
+            err = 5;
             return nullptr;
         }
         readOnly = true;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0) {
         err = 2;
         close(fd);
         return nullptr;

@@ -12,6 +12,10 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +131,23 @@ std::string Native(const std::u16string& path) {
     return out;
 }
 
+// Renames a damaged archive to "<path>.bad", or "<path>.bad.N" with the
+// lowest N free when earlier damaged copies are kept there already.
+bool MoveAside(const std::string& from) {
+    for (unsigned copy = 0; copy < 1000; ++copy) {
+        std::string to = from + ".bad";
+        if (copy)
+            to += "." + std::to_string(copy);
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            LogWrite(LOG_ERROR, "Archive %s cannot be repaired; moved to %s", from.c_str(), to.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 // Logs a stream that failed its check and, on a writable archive, marks the
 // archive so that its next open verifies every stream. Called with the lock held.
 void ReportCorrupt(ExeFileArchive* m, uint32_t fileId, uint8_t stream) {
@@ -222,10 +243,9 @@ ExeFileArchive* ExeFileArchiveOpen(const char16_t fullPath[], uint32_t flags, ui
         IoFileClose(m->file, IO_FILE_DONT_TRUNCATE);
         m->file = nullptr;
         if (result == ARCHIVE_OPEN_DAMAGED && writable && attempt == 0) {
-            // Keep the damaged file for inspection; never wipe it.
-            std::string from = Native(path), to = from + ".bad";
-            LogWrite(LOG_ERROR, "Archive %s cannot be repaired; moved to %s", from.c_str(), to.c_str());
-            if (rename(from.c_str(), to.c_str()) == 0)
+            // Keep the damaged file for inspection; never wipe it, nor an
+            // earlier damaged copy.
+            if (MoveAside(Native(path)))
                 continue;
             LogWrite(LOG_ERROR, "Could not move the damaged archive aside");
         }

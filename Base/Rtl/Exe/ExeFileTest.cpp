@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -205,6 +206,16 @@ TEST_F(ExeFileTest, DamagedArchiveMovedAsideAndOtherFilesLeftAlone) {
     EXPECT_FALSE(ExeFileExists(archive, 3, 0));
     ExeFileArchiveRelease(archive);
     EXPECT_EQ(ReadAll(m_path + ".bad"), image);
+
+    // A second damaged archive keeps the first damaged copy too.
+    auto second = image;
+    second[13] ^= 1;
+    WriteAll(m_path, second);
+    archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    ExeFileArchiveRelease(archive);
+    EXPECT_EQ(ReadAll(m_path + ".bad"), image);
+    EXPECT_EQ(ReadAll(m_path + ".bad.1"), second);
 
     // Read-only opens of a damaged file fail and change nothing.
     WriteAll(m_path, image);
@@ -444,6 +455,90 @@ TEST_F(ExeFileTest, KilledWriterLeavesACommittedGeneration) {
         ExeFileArchiveRelease(archive);
     }
     EXPECT_GT(roundsWithCommits, 0);
+}
+
+TEST(ExeFileChild, HoldOpenForWriting) {
+    const char* path = getenv("HM_EXEFILE_CHILD_PATH");
+    const char* fd = getenv("HM_EXEFILE_CHILD_FD");
+    const char* wait = getenv("HM_EXEFILE_CHILD_WAIT_FD");
+    if (!path || !fd || !wait)
+        GTEST_SKIP() << "run by ExeFileTest.ASecondProcessCannotWriteTheArchive";
+    ExeFileArchive* archive =
+        ExeFileArchiveOpen(TestWide(path).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    auto data = Content(1, 0);
+    ASSERT_TRUE(ExeFileWrite(archive, 1, 0, data.data(), uint32_t(data.size()), 0));
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    const char ready = 1;
+    ASSERT_EQ(write(atoi(fd), &ready, 1), 1);
+    char end;
+    while (read(atoi(wait), &end, 1) > 0) {
+    }
+    ExeFileArchiveRelease(archive);
+}
+
+// Two processes writing one archive would each commit tables that drop the
+// other's files: while one holds it open for writing, another process can
+// neither write nor read it, and gets a clear error.
+TEST_F(ExeFileTest, ASecondProcessCannotWriteTheArchive) {
+    int ready[2], hold[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        close(hold[1]);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        setenv("HM_EXEFILE_CHILD_PATH", m_path.c_str(), 1);
+        setenv("HM_EXEFILE_CHILD_FD", std::to_string(ready[1]).c_str(), 1);
+        setenv("HM_EXEFILE_CHILD_WAIT_FD", std::to_string(hold[0]).c_str(), 1);
+        execl("/proc/self/exe", "hm_exe_tests", "--gtest_filter=ExeFileChild.HoldOpenForWriting", nullptr);
+        _exit(127);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child could not open the archive";
+    close(ready[0]);
+
+    uint32_t error = 0;
+    EXPECT_FALSE(Open(FILE_OPEN_WRITE, &error));
+    EXPECT_EQ(error, FILE_ERROR_IN_USE);
+    EXPECT_FALSE(Open(FILE_OPEN_READ, &error));
+    EXPECT_EQ(error, FILE_ERROR_IN_USE);
+    EXPECT_FALSE(Open(FILE_OPEN_READ | FILE_OPEN_READONLY, &error));
+    EXPECT_EQ(error, FILE_ERROR_IN_USE);
+
+    close(hold[1]);  // lets the child close the archive and end
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // Readers share the file with each other; once they are gone a writer
+    // gets it, and finds what the first writer committed.
+    ExeFileArchive* reader = Open(FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(reader);
+    ExeFileArchiveRelease(reader);
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    std::vector<uint8_t> content;
+    EXPECT_EQ(ExeFileRead(archive, 1, 0, &content), EXE_FILE_READ_OK);
+    EXPECT_EQ(content, Content(1, 0));
+    ExeFileArchiveRelease(archive);
+}
+
+// A FIFO where the archive belongs is refused at once instead of blocking
+// the open until some writer appears.
+TEST_F(ExeFileTest, AFifoIsNotOpenedAsAnArchive) {
+    ASSERT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+    for (uint32_t flags : {uint32_t(FILE_OPEN_WRITE), uint32_t(FILE_OPEN_READ),
+                           uint32_t(FILE_OPEN_READ | FILE_OPEN_READONLY)}) {
+        uint32_t error = 0;
+        EXPECT_FALSE(Open(flags, &error)) << flags;
+        EXPECT_NE(error, 0u) << flags;
+    }
 }
 
 }  // namespace
