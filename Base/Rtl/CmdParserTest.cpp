@@ -70,7 +70,11 @@ std::string Given(HCmdParser parser) {
         out += TestNarrow(def.name) + "=";
         switch (def.flags & CMD_TYPE_MASK) {
             case CMD_TYPE_STRING:
-                out += "'" + TestNarrow(CmdGetString(parser, def.id)) + "'";
+                // Appended piece by piece: GCC 12 at -O3 warns falsely
+                // (-Wrestrict) on "literal" + std::string&&.
+                out += '\'';
+                out += TestNarrow(CmdGetString(parser, def.id));
+                out += '\'';
                 break;
             case CMD_TYPE_INT:
                 out += std::to_string(CmdGetInt(parser, def.id));
