@@ -8,6 +8,9 @@ cd "$(dirname "$0")"
 # Paths in the compiler cache are taken relative to the checkout, so a fresh
 # clone elsewhere still reuses earlier compilations.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# Debug information names the build folder; leaving it out of the cache key
+# lets every checkout share compilations.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -45,7 +48,12 @@ shift || true
 case "$cmd" in
   run)
     install_packages
-    build dev
+    # Only the client and what it runs are built here; the tests are built by
+    # "test". The first build takes a few minutes.
+    echo "Building the client (build/dev)..."
+    cmake --preset dev >/dev/null
+    cmake --build --preset dev -j "$(jobs)" --target Hm
+    echo "Starting the client: build/dev/Game/Main/Hm $*"
     exec build/dev/Game/Main/Hm "$@"
     ;;
   test)
