@@ -15,3 +15,17 @@ foreach(table ${hm_const_tables})
   list(APPEND hm_const_sources ${hm_const_out}/${name}.cpp)
 endforeach()
 target_sources(hm_game_const PRIVATE ${hm_const_sources})
+
+if(HM_TESTS)
+  # Replaced content is checked as it is turned into code: a table with the
+  # wrong row count or a malformed cell stops the build with a message.
+  foreach(case "ConstTableShort|2 rows instead of 48" "ConstTableBadCell|not an integer: 'green'")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 bad)
+    list(GET parts 1 message)
+    add_test(NAME GenConstTablesRefuses${bad}
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/Tools/GenConstTables.py
+              ${PROJECT_SOURCE_DIR}/Tools/TestData/${bad}.csv ${CMAKE_BINARY_DIR}/${bad}.cpp)
+    set_tests_properties(GenConstTablesRefuses${bad} PROPERTIES PASS_REGULAR_EXPRESSION "${message}")
+  endforeach()
+endif()
