@@ -1,0 +1,75 @@
+// Ed25519 signature checks through OpenSSL.
+#include "Base/Crypt/CryptSign.h"
+
+#include <openssl/evp.h>
+
+#include <cstring>
+
+namespace {
+
+// The publisher's public key. Its private half is kept by the publisher
+// alone; test realms sign with a key of their own that their settings name.
+const uint8_t kPublisherKey[CRYPT_ED25519_KEY_BYTES] = {
+    0x83, 0xbd, 0xa8, 0xee, 0x8c, 0xd0, 0xa3, 0xb9, 0x7f, 0xd2, 0x7b, 0x92, 0x18, 0xe6, 0x43, 0x67,
+    0x58, 0x65, 0x43, 0xd3, 0xc1, 0x82, 0x1a, 0x9f, 0x71, 0xb4, 0xcb, 0xb9, 0xd3, 0xd9, 0x4d, 0xa6,
+};
+
+constexpr char kTrailerMagic[4] = {'O', 'S', 'I', 'G'};
+
+int HexDigit(char16_t ch) {
+    if (ch >= u'0' && ch <= u'9')
+        return ch - u'0';
+    if (ch >= u'a' && ch <= u'f')
+        return ch - u'a' + 10;
+    if (ch >= u'A' && ch <= u'F')
+        return ch - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool CryptVerifySignature(const uint8_t publicKey[CRYPT_ED25519_KEY_BYTES], const void* data, size_t bytes,
+                          const uint8_t signature[CRYPT_ED25519_SIGNATURE_BYTES]) {
+    EVP_PKEY* key =
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey, CRYPT_ED25519_KEY_BYTES);
+    if (!key)
+        return false;
+    bool valid = false;
+    if (EVP_MD_CTX* context = EVP_MD_CTX_new()) {
+        static const uint8_t kEmpty = 0;
+        valid = EVP_DigestVerifyInit(context, nullptr, nullptr, nullptr, key) == 1 &&
+                EVP_DigestVerify(context, signature, CRYPT_ED25519_SIGNATURE_BYTES,
+                                 bytes ? static_cast<const uint8_t*>(data) : &kEmpty, bytes) == 1;
+        EVP_MD_CTX_free(context);
+    }
+    EVP_PKEY_free(key);
+    return valid;
+}
+
+size_t CryptVerifySignedFile(const uint8_t publicKey[CRYPT_ED25519_KEY_BYTES], const void* data,
+                             size_t bytes) {
+    if (bytes < CRYPT_SIGNED_TRAILER_BYTES)
+        return 0;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t content = bytes - CRYPT_SIGNED_TRAILER_BYTES;
+    if (memcmp(p + content, kTrailerMagic, sizeof(kTrailerMagic)))
+        return 0;
+    if (!CryptVerifySignature(publicKey, p, content, p + content + sizeof(kTrailerMagic)))
+        return 0;
+    return content;
+}
+
+const uint8_t* CryptGetBuiltInPublisherKey() {
+    return kPublisherKey;
+}
+
+bool CryptParsePublisherKey(const char16_t text[], uint8_t key[CRYPT_ED25519_KEY_BYTES]) {
+    for (unsigned i = 0; i < CRYPT_ED25519_KEY_BYTES; ++i) {
+        int high = HexDigit(text[2 * i]);
+        int low = high < 0 ? -1 : HexDigit(text[2 * i + 1]);
+        if (low < 0)
+            return false;
+        key[i] = uint8_t(high << 4 | low);
+    }
+    return text[2 * CRYPT_ED25519_KEY_BYTES] == 0;
+}

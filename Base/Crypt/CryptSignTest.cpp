@@ -1,0 +1,97 @@
+#include "Base/Crypt/CryptSign.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Hex(const char* hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; hex[i] && hex[i + 1]; i += 2)
+        bytes.push_back(uint8_t(std::stoul(std::string(hex + i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// RFC 8032, section 7.1, tests 1 and 2.
+TEST(CryptSignTest, Rfc8032Vectors) {
+    struct Case {
+        const char* key;
+        const char* message;
+        const char* signature;
+    };
+    const Case kCases[] = {
+        {"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e06522490155"
+         "5fb8821590a33bacc61e39701cf9b46bd25bf5f0595bbe24655141438e7a100b"},
+        {"3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "72",
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da"
+         "085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00"},
+    };
+    for (const Case& c : kCases) {
+        std::vector<uint8_t> key = Hex(c.key);
+        std::vector<uint8_t> message = Hex(c.message);
+        std::vector<uint8_t> signature = Hex(c.signature);
+        EXPECT_TRUE(CryptVerifySignature(key.data(), message.data(), message.size(), signature.data()));
+        signature[10] ^= 1;
+        EXPECT_FALSE(CryptVerifySignature(key.data(), message.data(), message.size(), signature.data()));
+    }
+}
+
+// Signs with OpenSSL under a fresh key; returns the public key.
+std::vector<uint8_t> SignWithOpenSsl(const std::vector<uint8_t>& message, std::vector<uint8_t>* signature) {
+    EVP_PKEY* key = nullptr;
+    EVP_PKEY_CTX* generate = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY_keygen_init(generate);
+    EVP_PKEY_keygen(generate, &key);
+    EVP_PKEY_CTX_free(generate);
+    std::vector<uint8_t> publicKey(32);
+    size_t length = publicKey.size();
+    EVP_PKEY_get_raw_public_key(key, publicKey.data(), &length);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key);
+    size_t signatureBytes = 64;
+    signature->resize(64);
+    EVP_DigestSign(context, signature->data(), &signatureBytes, message.data(), message.size());
+    EVP_MD_CTX_free(context);
+    EVP_PKEY_free(key);
+    return publicKey;
+}
+
+TEST(CryptSignTest, SignedFileTrailer) {
+    std::vector<uint8_t> content(1000);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = uint8_t(i * 7);
+    std::vector<uint8_t> signature;
+    std::vector<uint8_t> key = SignWithOpenSsl(content, &signature);
+    std::vector<uint8_t> file = content;
+    file.insert(file.end(), {'O', 'S', 'I', 'G'});
+    file.insert(file.end(), signature.begin(), signature.end());
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), file.size()), content.size());
+
+    std::vector<uint8_t> tampered = file;
+    tampered[3] ^= 0x80;
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), tampered.data(), tampered.size()), 0u);
+    std::vector<uint8_t> noMagic = file;
+    noMagic[content.size()] = 'X';
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), noMagic.data(), noMagic.size()), 0u);
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), 67), 0u);
+    EXPECT_EQ(CryptVerifySignedFile(CryptGetBuiltInPublisherKey(), file.data(), file.size()), 0u);
+}
+
+TEST(CryptSignTest, PublisherKeyText) {
+    uint8_t key[32];
+    EXPECT_TRUE(
+        CryptParsePublisherKey(u"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511A", key));
+    EXPECT_EQ(key[0], 0xd7);
+    EXPECT_EQ(key[31], 0x1a);
+    EXPECT_FALSE(CryptParsePublisherKey(u"d75a98", key));
+    EXPECT_FALSE(
+        CryptParsePublisherKey(u"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a00", key));
+    EXPECT_FALSE(
+        CryptParsePublisherKey(u"g75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", key));
+}
+
+}  // namespace
