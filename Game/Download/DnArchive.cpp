@@ -1,0 +1,159 @@
+// Archive set-up at start-up and the archive references.
+#include "Game/Download/DnArchive.h"
+
+#include "Base/Os/Install.h"
+#include "Base/Os/Instance.h"
+#include "Base/Os/Io.h"
+#include "Base/Os/OsPath.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+
+#include <cstdio>
+
+namespace {
+
+char16_t s_folder[MAX_PATH];
+HArchive s_main;
+HArchive s_snapshot;
+uint32_t s_refCount;
+uint32_t s_retryDelayMs = 500;
+uint32_t s_lastRepairPercent = 101;
+
+void ArchivePath(char16_t path[], const char16_t ext[]) {
+    PathMake(path, MAX_PATH, nullptr, s_folder, ProgramGetShortName(), ext);
+}
+
+// The archive's repair progress. There is no repair window here: progress
+// goes to the log in whole percents.
+void RepairProgress(void*, uint32_t done, uint32_t total) {
+    uint32_t percent = total ? uint32_t(uint64_t(done) * 100 / total) : 100;
+    if (percent == s_lastRepairPercent)
+        return;
+    s_lastRepairPercent = percent;
+    LogWrite(LOG_DEBUG, "Repairing data archive... %u%%", percent);
+}
+
+bool OpenArchives() {
+    char16_t path[MAX_PATH];
+    ArchivePath(path, u".snapshot");
+    uint32_t error = 0;
+    if (PathFileExists(path))
+        s_snapshot = FileOpenArchive(path, FILE_OPEN_READ | FILE_OPEN_READONLY, &error, nullptr, nullptr);
+
+    ArchivePath(path, u".dat");
+    for (unsigned attempt = 0; attempt < DN_ARCHIVE_OPEN_TRIES; ++attempt) {
+        s_main = FileOpenArchive(path, FILE_OPEN_READ | FILE_OPEN_WRITE, &error, RepairProgress, nullptr);
+        if (s_main)
+            break;
+        LogWrite(LOG_ERROR, "Unable to open archive %S (error %u, try %u)", path, error, attempt + 1);
+        // Without the right to write the folder no retry helps; on this
+        // platform there is no elevated restart to arrange.
+        if (!attempt && !InInstallRequireAdmin(s_folder)) {
+            char16_t text[MAX_PATH + 128];
+            StrPrintf(text, sizeof(text) / sizeof(text[0]), u"Unable to write to the folder %s", s_folder);
+            DnErrorShow(text);
+            break;
+        }
+        if (attempt + 1 < DN_ARCHIVE_OPEN_TRIES)
+            IoSleep(s_retryDelayMs);
+    }
+    if (!s_main) {
+        if (InInstallRequireAdmin(s_folder)) {
+            char16_t text[MAX_PATH + 64];
+            StrPrintf(text, sizeof(text) / sizeof(text[0]), u"Unable To Open Archive File: %s", path);
+            DnErrorShow(text);
+        }
+        if (s_snapshot) {
+            HandleClose(HandleRecOf(s_snapshot));
+            s_snapshot = nullptr;
+        }
+        return false;
+    }
+    FileSetDefaultArchive(s_main);
+    if (s_snapshot)
+        FileAddArchive(s_snapshot);
+    return true;
+}
+
+}  // namespace
+
+void DnArchiveSetFolder(const char16_t folder[]) {
+    StrCopy(s_folder, folder, MAX_PATH);
+}
+
+const char16_t* DnArchiveGetFolder() {
+    return s_folder;
+}
+
+void DnErrorShow(const char16_t text[]) {
+    LogWrite(LOG_ERROR, u"%s", text);
+    char line[1024];
+    StrToUtf8(line, text, sizeof(line));
+    fprintf(stderr, "%s\n", line);
+}
+
+bool DownloadStartupChecks() {
+    unsigned failed = 0;
+    if (OsSingleInstanceCheck(DN_PRODUCT_TITLE, &failed)) {
+        if (failed)
+            DnErrorShow(u"Already Running: another copy of the game is running and did not answer.");
+        else
+            LogWrite(LOG_DEBUG, "Another copy is running; it was asked to come to the front");
+        DnArchiveOpenAll(false);
+        return false;
+    }
+    return DnArchiveOpenAll(true);
+}
+
+bool DnArchiveOpenAll(bool open) {
+    ++s_refCount;
+    if (s_main || !open)
+        return true;
+    return OpenArchives();
+}
+
+void DnArchiveRelease() {
+    ASSERTMSG(s_refCount, "s_archiveRefCount");
+    if (--s_refCount)
+        return;
+    if (s_main) {
+        FileSetAutoCommit(s_main, true);
+        FileClearArchives();
+        HandleClose(HandleRecOf(s_main));
+        s_main = nullptr;
+    }
+    if (s_snapshot) {
+        HandleClose(HandleRecOf(s_snapshot));
+        s_snapshot = nullptr;
+    }
+}
+
+uint32_t DnArchiveGetRefCount() {
+    return s_refCount;
+}
+
+bool DnArchiveIsOpen() {
+    return s_main && s_refCount;
+}
+
+void DnArchiveSetAutoCommit(bool on) {
+    ASSERTMSG(s_main && s_refCount, "s_archive");
+    FileSetAutoCommit(s_main, on);
+}
+
+HArchive DnArchiveGetMain() {
+    ASSERTMSG(s_main && s_refCount, "s_archive");
+    return s_main;
+}
+
+HArchive DnArchiveGetSnapshot() {
+    ASSERTMSG(s_main && s_refCount, "s_archive");
+    return s_snapshot;
+}
+
+void DnArchiveSetRetryDelayForTest(uint32_t ms) {
+    s_retryDelayMs = ms;
+}

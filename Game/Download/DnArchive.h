@@ -1,0 +1,43 @@
+// Archive set-up: the start-up checks (single instance, then the data
+// archives) and the references to the two archives that the file client and
+// the preferences use. The archives are a read-only snapshot ("Hm.snapshot")
+// and the main, read-write archive ("Hm.dat") that downloads grow.
+#pragma once
+
+#include "Base/Rtl/Exe/File.h"
+
+#include <cstdint>
+
+// The product title the single-instance check and the windows use.
+constexpr char DN_PRODUCT_TITLE[] = "Hollowmere Sunmarch";
+
+// The folder holding the archives (with its trailing separator): the
+// program's folder when an archive is already there, else the user data
+// folder. Set once by start-up before DownloadStartupChecks.
+void DnArchiveSetFolder(const char16_t folder[]);
+const char16_t* DnArchiveGetFolder();
+
+// The single-instance check, then DnArchiveOpenAll(true). False ends
+// start-up: another copy runs (it was asked to come to the front), the check
+// could not be made, or the archive would not open (each reported).
+bool DownloadStartupChecks();
+
+// Raises the reference count; with open, opens the archives unless open
+// already. False when the main archive cannot be opened.
+bool DnArchiveOpenAll(bool open);
+// Lowers the reference count; the last release commits and closes both.
+void DnArchiveRelease();
+uint32_t DnArchiveGetRefCount();
+bool DnArchiveIsOpen();  // the main archive is open
+void DnArchiveSetAutoCommit(bool on);
+HArchive DnArchiveGetMain();
+HArchive DnArchiveGetSnapshot();  // null without a snapshot
+
+// Shows an error of the start-up checks. Without a window toolkit it is a
+// log line at severity 2 and one line on stderr.
+void DnErrorShow(const char16_t text[]);
+
+// Tries and spacing of the main archive's open, and the folder check after
+// the first failure. Tests shorten the spacing.
+constexpr unsigned DN_ARCHIVE_OPEN_TRIES = 10;
+void DnArchiveSetRetryDelayForTest(uint32_t ms);

@@ -1,0 +1,58 @@
+#include "Game/Download/DnArchive.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class DnArchiveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.Made());
+        DnArchiveSetFolder(TestWide(m_folder.Path() + "/").c_str());
+        DnArchiveSetRetryDelayForTest(1);
+    }
+    void TearDown() override {
+        while (DnArchiveGetRefCount())
+            DnArchiveRelease();
+        DnArchiveSetRetryDelayForTest(500);
+    }
+    TestTempFolder m_folder{"hm-dnarchive"};
+};
+
+TEST_F(DnArchiveTest, OpensWithoutSnapshotAndCountsReferences) {
+    ASSERT_TRUE(DnArchiveOpenAll(true));
+    EXPECT_TRUE(DnArchiveIsOpen());
+    EXPECT_EQ(DnArchiveGetSnapshot(), nullptr);
+    ASSERT_TRUE(DnArchiveOpenAll(true));  // shares the open archive
+    EXPECT_EQ(DnArchiveGetRefCount(), 2u);
+    DnArchiveRelease();
+    EXPECT_TRUE(DnArchiveIsOpen());
+    DnArchiveRelease();
+    EXPECT_FALSE(DnArchiveIsOpen());
+    struct stat info;
+    EXPECT_EQ(stat(m_folder.Path("Hm.dat").c_str(), &info), 0);
+}
+
+TEST_F(DnArchiveTest, ReferenceWithoutOpeningOpensNothing) {
+    EXPECT_TRUE(DnArchiveOpenAll(false));
+    EXPECT_FALSE(DnArchiveIsOpen());
+    DnArchiveRelease();
+    EXPECT_DEATH(DnArchiveRelease(), "s_archiveRefCount");
+}
+
+TEST_F(DnArchiveTest, ArchiveThatNeverOpensIsReported) {
+    // A directory where the archive should be: every try fails.
+    ASSERT_EQ(mkdir(m_folder.Path("Hm.dat").c_str(), 0700), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DnArchiveOpenAll(true));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Unable To Open Archive File"), std::string::npos) << said;
+    EXPECT_FALSE(DnArchiveIsOpen());
+}
+
+}  // namespace

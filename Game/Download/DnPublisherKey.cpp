@@ -1,0 +1,32 @@
+// The publisher key setting.
+#include "Game/Download/DnPublisherKey.h"
+
+#include "Base/Os/Reg.h"
+#include "Base/Rtl/Log.h"
+
+#include <cstring>
+
+void DnGetPublisherKey(uint8_t key[CRYPT_ED25519_KEY_BYTES]) {
+    memcpy(key, CryptGetBuiltInPublisherKey(), CRYPT_ED25519_KEY_BYTES);
+    char16_t text[80] = {};
+    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ)) {
+        OsRegReadString(reg, u"PublisherKey", 80, text);
+        OsRegCloseKey(reg);
+    }
+    if (!text[0])
+        return;
+    uint8_t parsed[CRYPT_ED25519_KEY_BYTES];
+    if (CryptParsePublisherKey(text, parsed))
+        memcpy(key, parsed, sizeof(parsed));
+    else
+        LogWrite(LOG_ERROR, "PublisherKey: not 64 hexadecimal digits; setting ignored");
+}
+
+size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes) {
+    uint8_t key[CRYPT_ED25519_KEY_BYTES];
+    DnGetPublisherKey(key);
+    size_t content = CryptVerifySignedFile(key, data, bytes);
+    if (!content)
+        LogWrite(LOG_ERROR, "%s: missing or bad signature; not used", name);
+    return content;
+}

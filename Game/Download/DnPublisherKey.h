@@ -1,0 +1,12 @@
+// The key that downloaded code must be signed with: the registry value
+// "PublisherKey" (64 hexadecimal digits) under the program's key, else the
+// built-in publisher key. Read on every call, so a test realm can name its
+// own key.
+#pragma once
+
+#include "Base/Crypt/CryptSign.h"
+
+void DnGetPublisherKey(uint8_t key[CRYPT_ED25519_KEY_BYTES]);
+// Checks a signed file (content, "OSIG", signature) against that key: the
+// content's length, or 0 with a log line naming the file.
+size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes);
