@@ -27,3 +27,13 @@ inline const char* ProgramGetGameCode() {
 inline const char16_t* ProgramGetGameCodeW() {
     return u"hm1";
 }
+
+// The language of the built-in texts (0..10), from the user's locale at
+// start-up; a value outside 0..10 becomes 0.
+inline uint32_t g_programLanguage = 0;
+inline void ProgramSetLanguage(uint32_t language) {
+    g_programLanguage = language <= 10 ? language : 0;
+}
+inline uint32_t ProgramGetLanguage() {
+    return g_programLanguage;
+}

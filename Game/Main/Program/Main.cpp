@@ -3,5 +3,9 @@
 #include "Base/Os/OsMain.h"
 
 int main() {
+    // The OS layer calls back into the shell's start-up and shut-down; naming
+    // them here links them in ahead of the OS layer that calls them.
+    static void (*const volatile s_shell[])() = {MainStartup, MainShutdown};
+    (void)s_shell;
     return OsMain();
 }

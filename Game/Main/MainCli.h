@@ -1,0 +1,74 @@
+// Client start-up and shut-down: the order in which the program comes up on
+// the main thread, the game start on the game thread, the handlers the game
+// start registers for the rest of the run, and the way back down.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The start-up block: login data and the graphics and sound preferences,
+// carried from the main thread to the game thread as the live context's
+// start data. Little-endian u32 fields and zero-terminated UTF-16 arrays.
+struct MainStartBlock {
+    uint32_t startFlags;  // bit 0: parameter flag 19, bit 1: parameter flag 28
+    uint32_t soundEax;
+    uint32_t soundOptimizeStereo;
+    char16_t email[256];
+    uint32_t altCtrlShiftDown;
+    uint32_t postProcess;
+    uint32_t soundGlobalFocus;
+    uint32_t soundHardware3d;
+    uint32_t soundSoftware3d;  // the preference, unless "fmod" is given
+    char16_t password[256];
+    char16_t characterName[20];
+    uint32_t reflections;
+    uint32_t shadowQuality;
+    uint32_t terrainQuality;
+    uint32_t textureLod;
+    uint32_t noLod;
+    uint32_t volMaster;
+    uint32_t volMusic;
+    uint32_t volBackground;
+    uint32_t volDialog;
+    uint32_t volEffect;
+    uint32_t volUi;
+    uint32_t soundQuality;
+};
+static_assert(sizeof(MainStartBlock) == 1144);
+static_assert(offsetof(MainStartBlock, email) == 12);
+static_assert(offsetof(MainStartBlock, altCtrlShiftDown) == 524);
+static_assert(offsetof(MainStartBlock, password) == 544);
+static_assert(offsetof(MainStartBlock, characterName) == 1056);
+static_assert(offsetof(MainStartBlock, reflections) == 1096);
+static_assert(offsetof(MainStartBlock, soundQuality) == 1140);
+
+// Run by the program main on the main thread before and after IoRun.
+void MainStartup();
+void MainShutdown();
+
+void MainFillStartBlock(MainStartBlock* block);
+
+// The game thread's copy of the start-up block (the UI start takes it).
+const MainStartBlock* MainGetStartBlock();
+// The start-up log queue (the UI's log view reads it).
+struct LogQueue;
+LogQueue* MainGetLogQueue();
+uint32_t MainIsActive();
+void MainSetActive(uint32_t active);
+
+// The parts of the game that start after the shell and stop before it. Each
+// is optional: a program that lacks one (or a test) leaves it null. start
+// returns false to end the run; the network client is given the file
+// client's client port.
+struct MainGameHooks {
+    bool (*netInit)(uint16_t clientPort);
+    void (*netShutdown)();
+    bool (*uiStart)();
+    void (*uiShutdown)();
+    void (*tick)(uint32_t elapsedMs);
+};
+void MainSetGameHooks(const MainGameHooks& hooks);
+
+// The step names start-up and shut-down have passed, in order, for tests.
+// Each step is also logged as "Shell: <step>" at severity 0.
+void MainTrace(const char step[]);

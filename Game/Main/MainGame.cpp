@@ -1,0 +1,159 @@
+// Game start and the handlers of the live context.
+//
+// The start handler runs once, on the game thread, as the live context's
+// first event: it registers the shut-down, activation, focus and tick
+// handlers, paces the context at 60 runs a second, seeds the random
+// generator and starts the game's parts in order. Event 6 takes them down
+// again in the reverse order, after the preferences are saved.
+#include "Game/Main/MainGame.h"
+
+#include "Base/Os/ExeTime.h"
+#include "Base/Os/Instance.h"
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Hash.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Rand.h"
+#include "Game/Main/MainCli.h"
+#include "Game/Main/MainInst.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/Pref.h"
+#include "Net/FileCli/FcApi.h"
+#include "Net/Msg/MsgKey.h"
+
+#include <cstring>
+
+namespace {
+
+MainStartBlock s_startBlock;
+MainGameHooks s_hooks;
+uint32_t s_active;
+
+void SetFrameRate(uint32_t rate) {
+    // The UI core owns the frame-rate rule; until it exists the context
+    // keeps the pace the game start set.
+    (void)rate;
+}
+
+uint32_t HashU32(uint32_t value) {
+    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    HashState hash;
+    HashBytes(&hash, bytes, sizeof(bytes));
+    return hash.value;
+}
+
+// The sound device the options ask for; the first match wins.
+const char* SoundDeviceChoice() {
+    if (ParamGetFlag(PARAM_FLAG_NOSOUND))
+        return "none";
+    if (ParamGetFlag(PARAM_FLAG_MUTE))
+        return "silent";
+    if (ParamGetFlag(PARAM_FLAG_DSOUND) || ParamGetFlag(PARAM_FLAG_SNDASIO) ||
+        ParamGetFlag(PARAM_FLAG_SNDWINMM) || ParamGetFlag(PARAM_FLAG_FMOD))
+        return "OpenAL (the requested output is not available here)";
+    return "default";
+}
+
+}  // namespace
+
+void MainSetGameHooks(const MainGameHooks& hooks) {
+    s_hooks = hooks;
+}
+
+const MainStartBlock* MainGetStartBlock() {
+    return &s_startBlock;
+}
+
+uint32_t MainIsActive() {
+    return s_active;
+}
+
+void MainOnStart(const EventInfo& info, const void* data) {
+    MainTrace("game start");
+    if (info.bytes >= sizeof(EventStartHdr) + sizeof(MainStartBlock))
+        memcpy(&s_startBlock, static_cast<const uint8_t*>(data) + sizeof(EventStartHdr),
+               sizeof(s_startBlock));
+
+    EventAddHandler(EVENT_QUIT, MainOnShutdown, 0);
+    EventAddHandler(EVENT_ACTIVATE, MainOnActivateApp, 0);
+    EventAddHandler(EVENT_FOCUS_GAINED, MainOnFocusGained, 0);
+    EventAddHandler(EVENT_FOCUS_LOST, MainOnFocusLost, 0);
+    EventAddHandler(EVENT_TICK, MainOnTick, 1);
+    EventSetRate(60);
+
+    uint64_t now = ExeTimeGetFileTime();
+    uint32_t lo = uint32_t(now);
+    uint32_t hi = uint32_t(now >> 32);
+    RandSeed(HashU32(((hi << 22) | (lo >> 10)) ^ ~lo), HashU32(~hi ^ lo));
+
+    int32_t territory = InInstallGetTerritory();
+    if (territory < 0 || territory >= 7)
+        InInstallSetTerritory(PrefGetValue(PREF_VALUE_TERRITORY));
+
+    // The update step would run here; until it exists the game starts at once.
+    MainStartGame();
+}
+
+void MainStartGame() {
+    MsgKeyParamsLoadSetting();
+    if (s_hooks.netInit && !s_hooks.netInit(FileCliGetPort())) {
+        MainTrace("network client failed");
+        EventQuit();
+        return;
+    }
+    MainTrace("network client");
+    if (s_hooks.uiStart && !s_hooks.uiStart())
+        return;
+    MainTrace("ui");
+    LogWrite(LOG_DEBUG, "Sound device: %s", SoundDeviceChoice());
+    MainTrace("game started");
+}
+
+void MainOnTick(const EventInfo&, const void* data) {
+    uint32_t elapsed = 0;
+    memcpy(&elapsed, data, sizeof(elapsed));
+    SetFrameRate(s_active ? 0 : 60);
+    // A second copy asked this one to come to the front; the window layer
+    // raises the window once it exists.
+    if (OsSingleInstanceTakeActivation())
+        LogWrite(LOG_DEBUG, "Another copy was started; this one comes to the front");
+    if (s_hooks.tick)
+        s_hooks.tick(elapsed);
+}
+
+void MainSetActive(uint32_t active) {
+    if ((s_active != 0) == (active != 0))
+        return;
+    s_active = active;
+    SetFrameRate(active ? 0 : 60);
+}
+
+void MainOnFocusLost(const EventInfo&, const void*) {
+    if (s_active) {
+        s_active = 0;
+        SetFrameRate(60);
+    }
+}
+
+void MainOnFocusGained(const EventInfo&, const void*) {
+    if (s_active != 1) {
+        s_active = 1;
+        SetFrameRate(0);
+    }
+}
+
+void MainOnActivateApp(const EventInfo&, const void*) {
+    // Activation counts only in full screen; there is no full-screen device
+    // yet, so focus events alone move the active state.
+}
+
+void MainOnShutdown(const EventInfo&, const void*) {
+    MainTrace("game shut-down");
+    PrefSave();
+    MainTrace("preferences saved");
+    if (s_hooks.uiShutdown)
+        s_hooks.uiShutdown();
+    if (s_hooks.netShutdown)
+        s_hooks.netShutdown();
+    MainTrace("network client stopped");
+    OsWipeMemory(s_startBlock.password, sizeof(s_startBlock.password));
+}

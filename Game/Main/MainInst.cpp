@@ -1,0 +1,109 @@
+// The install check, the user data folder and the archive folder.
+#include "Game/Main/MainInst.h"
+
+#include "Base/Os/Err.h"
+#include "Base/Os/OsPath.h"
+#include "Base/Os/Reg.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+
+namespace {
+
+constexpr char16_t kRegistryFolder[] = u"Software\\Ostravel\\Hollowmere";
+
+char16_t s_userDataFolder[MAX_PATH];
+uint32_t s_installedCopy;
+
+void ProgramFolder(char16_t folder[]) {
+    char16_t program[MAX_PATH];
+    PathGetProgramName(program, MAX_PATH);
+    char16_t drive[MAX_PATH];
+    char16_t dir[MAX_PATH];
+    PathSplit(program, drive, dir, nullptr, nullptr, MAX_PATH);
+    PathMake(folder, MAX_PATH, drive, dir, nullptr, nullptr);
+}
+
+bool FileBesideProgram(const char16_t ext[]) {
+    char16_t folder[MAX_PATH];
+    ProgramFolder(folder);
+    char16_t path[MAX_PATH];
+    PathMake(path, MAX_PATH, nullptr, folder, ProgramGetShortName(), ext);
+    return PathFileExists(path);
+}
+
+}  // namespace
+
+const char16_t* MainInstGetUserDataFolder() {
+    return s_userDataFolder;
+}
+
+bool MainInstSetUserDataFolder() {
+    if (s_userDataFolder[0])
+        return true;
+    char16_t documents[MAX_PATH];
+    if (!GetPersonalDir(documents, MAX_PATH))
+        return false;
+    char16_t folder[MAX_PATH];
+    PathMake(folder, MAX_PATH, nullptr, documents, ProgramGetName(), nullptr);
+    StrPrintf(s_userDataFolder, MAX_PATH, u"%s/", folder);
+    unsigned result = PathCreateDirectory(s_userDataFolder, PATH_CREATE_ALL_LEVELS);
+    if (result != PATH_CREATE_OK && result != PATH_CREATE_DIR_EXISTS) {
+        LogWrite(LOG_ERROR, u"Unable to create the user data folder %s", s_userDataFolder);
+        s_userDataFolder[0] = 0;
+        return false;
+    }
+    ErrSetCrashFolder(s_userDataFolder);
+    return true;
+}
+
+bool MainInstCheck(const char16_t[]) {
+    // The registry's installed path; empty when there is none.
+    char16_t installed[MAX_PATH] = {};
+    if (OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ)) {
+        OsRegReadString(key, u"Path", MAX_PATH, installed);
+        OsRegCloseKey(key);
+    }
+    if (!installed[0] || !PathGetFull(installed, installed, MAX_PATH))
+        return true;
+    if (FileBesideProgram(u".snapshot")) {
+        s_installedCopy = 1;
+        return true;
+    }
+    // Programs here carry no ".exe": every copy runs where it is, and there
+    // is no installation choice to offer.
+    char16_t program[MAX_PATH];
+    PathGetProgramName(program, MAX_PATH);
+    if (StrCmpI(PathGetExtension(program), u".exe"))
+        return true;
+    if (!StrCmpI(program, installed) || FileBesideProgram(u".dat"))
+        s_installedCopy = 1;
+    return true;
+}
+
+uint32_t MainIsInstalledCopy() {
+    return s_installedCopy;
+}
+
+void MainInstGetArchiveFolder(char16_t folder[], unsigned chars) {
+    char16_t programFolder[MAX_PATH];
+    ProgramFolder(programFolder);
+    if (FileBesideProgram(u".dat") || FileBesideProgram(u".snapshot") || !s_userDataFolder[0])
+        StrCopy(folder, programFolder, chars);
+    else
+        StrCopy(folder, s_userDataFolder, chars);
+}
+
+int32_t InInstallGetTerritory() {
+    uint32_t value = 0;
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ);
+    unsigned found = key ? OsRegReadDword(key, u"Territory", &value) : 0;
+    OsRegCloseKey(key);
+    return found ? int32_t(value) : -1;
+}
+
+void InInstallSetTerritory(uint32_t territory) {
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_ALL);
+    OsRegSetDword(key, u"Territory", territory);
+    OsRegCloseKey(key);
+}

@@ -1,0 +1,78 @@
+#include "Game/Main/MainTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return !stat(path.c_str(), &info);
+}
+
+class MainTest : public testing::Test {
+protected:
+    TestTempFolder m_home{"hm-client"};
+    std::string DataFolder() { return m_home.Path("Documents/Hollowmere"); }
+};
+
+TEST_F(MainTest, StartsAndStopsInOrder) {
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
+    EXPECT_EQ(client.Stop(), 0) << client.Log();
+    const std::vector<std::string> expected = {
+        "program folder",    "log",
+        "user data folder",  "install check",
+        "archives",          "preferences",
+        "live context",      "game start",
+        "network client",    "ui",
+        "game started",      "game shut-down",
+        "preferences saved", "network client stopped",
+        "main shut-down",    "archives closed",
+        "log closed",
+    };
+    EXPECT_EQ(client.Steps(), expected) << client.Log();
+    EXPECT_TRUE(Exists(DataFolder() + "/Hm.dat"));
+    EXPECT_EQ(client.Log().find("Deadlock"), std::string::npos) << client.Log();
+}
+
+TEST_F(MainTest, ExitOptionEndsBeforeTheArchives) {
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {"-exit"});
+    EXPECT_EQ(client.Wait(), 0) << client.Log();
+    const std::vector<std::string> expected = {"program folder", "log", "exit option", "main shut-down",
+                                               "log closed"};
+    EXPECT_EQ(client.Steps(), expected) << client.Log();
+    EXPECT_FALSE(Exists(DataFolder() + "/Hm.dat"));
+}
+
+TEST_F(MainTest, SecondCopyHandsOverToTheFirst) {
+    ClientProcess first(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ASSERT_TRUE(first.WaitFor("Shell: game started")) << first.Log();
+    ClientProcess second(HM_CLIENT_PROGRAM, m_home.Path(), {"-password=notlogged"});
+    EXPECT_EQ(second.Wait(), 0) << second.Log();
+    EXPECT_NE(second.Log().find("Another copy is running"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("Shell: archives\n"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("notlogged"), std::string::npos) << second.Log();
+    EXPECT_TRUE(first.WaitFor("this one comes to the front")) << first.Log();
+    EXPECT_EQ(first.Stop(), 0) << first.Log();
+}
+
+TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {
+    ASSERT_EQ(mkdir(m_home.Path("config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(m_home.Path("config/Hollowmere").c_str(), 0700), 0);
+    std::string setting = TestReadFile(std::string(HM_CLIENT_TEST_DATA) + "/BadKeyParams.ini");
+    ASSERT_FALSE(setting.empty());
+    ASSERT_TRUE(TestWriteFile(m_home.Path("config/Hollowmere/Registry.ini"), setting));
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
+    EXPECT_NE(client.Log().find("KeyParams: 3 hexadecimal digits instead of 272; setting ignored"),
+              std::string::npos)
+        << client.Log();
+    EXPECT_EQ(client.Stop(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "Game/Main/MainTestUtil.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+ClientProcess::ClientProcess(const std::string& program, const std::string& home,
+                             const std::vector<std::string>& args, const std::vector<std::string>& extraEnv)
+    : m_program(program) {
+    int pipes[2];
+    if (pipe2(pipes, O_CLOEXEC))
+        return;
+    std::vector<std::string> env = {
+        "HOME=" + home,
+        "XDG_CONFIG_HOME=" + home + "/config",
+        "XDG_CONFIG_DIRS=" + home + "/none",
+        "XDG_DATA_HOME=" + home + "/data",
+        "XDG_CACHE_HOME=" + home + "/cache",
+        "XDG_RUNTIME_DIR=" + home,
+        "XDG_DOCUMENTS_DIR=" + home + "/Documents",
+        "HM_LOG_STDERR=1",
+        "PATH=/usr/bin:/bin",
+    };
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    m_pid = fork();
+    if (m_pid == 0) {
+        dup2(pipes[1], 2);
+        std::vector<char*> argv;
+        argv.push_back(m_program.data());
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& e : env)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        if (chdir(home.c_str()))
+            _exit(127);
+        execve(m_program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipes[1]);
+    m_fd = pipes[0];
+}
+
+ClientProcess::~ClientProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool ClientProcess::ReadSome(int timeoutMs) {
+    if (m_fd < 0)
+        return false;
+    pollfd p = {m_fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0)
+        return false;
+    char buffer[4096];
+    ssize_t got = read(m_fd, buffer, sizeof(buffer));
+    if (got <= 0) {
+        close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    m_log.append(buffer, size_t(got));
+    return true;
+}
+
+bool ClientProcess::WaitFor(const std::string& text) {
+    for (;;) {
+        if (m_log.find(text, m_scanned) != std::string::npos) {
+            m_scanned = m_log.find(text, m_scanned) + text.size();
+            return true;
+        }
+        if (!ReadSome(60000))
+            return m_log.find(text, m_scanned) != std::string::npos;
+    }
+}
+
+int ClientProcess::Wait() {
+    while (ReadSome(60000)) {
+    }
+    if (m_pid <= 0)
+        return -1;
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ClientProcess::Stop() {
+    if (m_pid > 0)
+        kill(m_pid, SIGTERM);
+    return Wait();
+}
+
+std::vector<std::string> ClientProcess::Steps() const {
+    std::vector<std::string> steps;
+    std::istringstream lines(m_log);
+    std::string line;
+    const std::string marker = "Shell: ";
+    while (std::getline(lines, line)) {
+        size_t at = line.find(marker);
+        if (at != std::string::npos)
+            steps.push_back(line.substr(at + marker.size()));
+    }
+    return steps;
+}
