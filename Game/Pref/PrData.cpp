@@ -27,7 +27,6 @@ namespace {
 
 constexpr char16_t kSection[] = u"Prefs";
 constexpr unsigned kMaxKeys = 256;
-constexpr unsigned kPlacementMaxBytes = 9;
 
 enum Kind { KIND_FLAG, KIND_VALUE, KIND_WINDOW, KIND_STRING, KINDS };
 
