@@ -2,12 +2,15 @@
 // the reading; this unit gives it the table once and copies the results.
 #include "Game/Param/Param.h"
 
+#include "Base/Os/OsPath.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/CmdParser.h"
 #include "Base/Rtl/Str.h"
 
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -160,6 +163,35 @@ void ParamWipeString(uint32_t id) {
     ASSERTMSG(id - PARAM_STRING_FIRST < arrsize(s_strings),
               "string - PARAM_STRING_FIRST < (sizeof(s_strings) / sizeof((s_strings)[0]))");
     OsWipeMemory(s_strings[id - PARAM_STRING_FIRST], sizeof(s_strings[0]));
+}
+
+bool ParamIsHelpRequested(const char16_t text[]) {
+    const char16_t* line = text ? text : OsGetCommandLine();
+    for (const char16_t* word : {u"--help", u"-?"}) {
+        unsigned length = StrLen(word);
+        for (const char16_t* at = line; *at; ++at) {
+            bool starts = at == line || *(at - 1) == u' ';
+            bool ends = at[length] == 0 || at[length] == u' ';
+            if (starts && ends && !StrCmp(at, word, length))
+                return true;
+        }
+    }
+    return false;
+}
+
+void ParamPrintUsage() {
+    printf(
+        "Usage: Hm [-option] [-option=value] [@response-file]\n"
+        "Options (a switch may end in + or -; numbers may be written 0x..):\n");
+    for (const ParamOption& row : s_options) {
+        char word[64];
+        StrToUtf8(word, row.word, sizeof(word));
+        const char* kind = (row.flags & CMD_TYPE_MASK) == CMD_TYPE_STRING     ? "=text"
+                           : (row.flags & CMD_TYPE_MASK) == CMD_TYPE_UNSIGNED ? "=number"
+                                                                              : "";
+        printf("  -%s%s\n", word, kind);
+    }
+    printf("A password is better given in a response file only you can read than on the command line.\n");
 }
 
 void ParamResetForTest() {

@@ -100,5 +100,10 @@ bool ParamSetString(uint32_t id, const char16_t text[]);
 // handed to the login, so it does not stay in memory for the run.
 void ParamWipeString(uint32_t id);
 
+// True when the command line (null: the process's) holds the word "--help"
+// or "-?"; the usage text lists every option.
+bool ParamIsHelpRequested(const char16_t text[]);
+void ParamPrintUsage();
+
 // For tests: forgets everything parsed, so another text can be parsed.
 void ParamResetForTest();

@@ -99,6 +99,14 @@ TEST_F(ParamTest, WipedPasswordIsGone) {
     EXPECT_EQ(String(PARAM_STRING_EMAIL), "e");
 }
 
+TEST_F(ParamTest, HelpWords) {
+    EXPECT_TRUE(ParamIsHelpRequested(u"--help"));
+    EXPECT_TRUE(ParamIsHelpRequested(u"-log -?"));
+    EXPECT_FALSE(ParamIsHelpRequested(u"-email=a--help"));
+    EXPECT_FALSE(ParamIsHelpRequested(u"--helpme"));
+    EXPECT_FALSE(ParamIsHelpRequested(u""));
+}
+
 TEST_F(ParamTest, IdsOutsideTheirKindAreProgrammingErrors) {
     EXPECT_DEATH(ParamGetFlag(44), "flag - PARAM_FLAG_FIRST");
     EXPECT_DEATH(ParamGetString(43), "string - PARAM_STRING_FIRST");
