@@ -170,9 +170,10 @@ bool ParamIsHelpRequested(const char16_t text[]) {
     for (const char16_t* word : {u"--help", u"-?"}) {
         unsigned length = StrLen(word);
         for (const char16_t* at = line; *at; ++at) {
-            bool starts = at == line || *(at - 1) == u' ';
-            bool ends = at[length] == 0 || at[length] == u' ';
-            if (starts && ends && !StrCmp(at, word, length))
+            // The comparison first: only a match guarantees length characters at at.
+            if (StrCmp(at, word, length) || (at != line && *(at - 1) != u' '))
+                continue;
+            if (at[length] == 0 || at[length] == u' ')
                 return true;
         }
     }
