@@ -38,6 +38,10 @@ TEST_F(MainTest, StartsAndStopsInOrder) {
     EXPECT_EQ(client.Steps(), expected) << client.Log();
     EXPECT_TRUE(Exists(DataFolder() + "/Hm.dat"));
     EXPECT_EQ(client.Log().find("Deadlock"), std::string::npos) << client.Log();
+    // The game start writes the territory the registry lacked.
+    std::u16string territory = u"Territory";
+    std::string utf16(reinterpret_cast<const char*>(territory.data()), territory.size() * 2);
+    EXPECT_NE(TestReadFile(m_home.Path("config/Hollowmere/Registry.ini")).find(utf16), std::string::npos);
 }
 
 TEST_F(MainTest, ExitOptionEndsBeforeTheArchives) {
