@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrDdi.h"
 
 #include "Engine/Gr/Dx9/Dx9Ddi.h"
+#include "Engine/Gr/GrDdiCallbacks.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevQueue.h"
 #include "Engine/Gr/GrTestUtil.h"
@@ -12,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,22 @@ TEST(GrDdi, CommandNamesAndSizes) {
     EXPECT_EQ(GrDdiRecordBytes(DDI_CMD_DRAW, 0), 52u);
     EXPECT_EQ(GrDdiRecordBytes(DDI_CMD_TOUCH_TEXTURES, 2), 20u);
     EXPECT_EQ(GrDdiRecordBytes(DDI_CMD_TOUCH_TEXTURES, 0x40000000), 0u);
+}
+
+// A back-end copies the table and calls through it at will: every entry,
+// including the stand-ins of modules not built yet, must be callable.
+TEST(GrDdi, CallbackTableHasNoEmptyEntry) {
+    const GrDdiCallbacks* table = GrDdiGetCallbacks();
+    void* entries[44];
+    static_assert(sizeof(entries) == sizeof(GrDdiCallbacks));
+    memcpy(entries, table, sizeof(entries));
+    for (unsigned i = 0; i < 44; ++i)
+        EXPECT_NE(entries[i], nullptr) << i;
+    uint32_t format = 0, bits = 1;
+    EXPECT_FALSE(table->textureGetFormat(1, 0, &format, &bits));
+    EXPECT_EQ(format, 27u);
+    EXPECT_EQ(bits, 0u);
+    EXPECT_STREQ(table->matConstGetName(5), "");
 }
 
 class GrDdiWalk : public ::testing::Test {
