@@ -74,7 +74,7 @@ void Sink(void* param, const char16_t* text) {
 }
 
 void BM_TextDecodeCached(benchmark::State& state) {
-    PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE);
+    PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS);
     PropContext* previous = PropContextGet();
     PropContextSet(context);
     const auto& paths = FilePaths("bench", FileTable());
@@ -126,7 +126,7 @@ void BM_TextFileLoad(benchmark::State& state) {
     size_t sink = 0;
     for (auto _ : state) {
         // A fresh text context each time, so the whole file is read again.
-        PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE);
+        PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS);
         PropContextSet(context);
         TextSetDownloadFunc([](uint32_t) {}, kPerFile);
         TextSetLanguageFiles(0, 1, &path);

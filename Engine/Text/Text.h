@@ -132,6 +132,8 @@ constexpr unsigned TEXT_STRINGS_PER_FILE = 1024;
 // Asks the download layer for a file id.
 using TextDownloadFunc = void (*)(uint32_t fileId);
 void TextSetDownloadFunc(TextDownloadFunc downloadFunc, unsigned stringsPerFile);
+// The download function of a client attached to the file servers.
+void TextDownloadThroughFileCli(uint32_t fileId);
 // paths: file-id paths (or disk paths, read as they are) of the language's
 // string files in order; the array must outlive the text context.
 void TextSetLanguageFiles(unsigned language, unsigned fileCount, const char16_t* const* paths);

@@ -41,6 +41,14 @@ constexpr uint32_t FIXUP_HASH_ALT_FORM = 0x7E23DCAA;
 constexpr uint32_t FIXUP_HASH_GENDER_FORM = 0x81FF8DB2;  // two-unit name, then quoted text
 constexpr uint32_t FIXUP_HASH_PLURAL_FORM = 0xF327AD12;  // three-unit name, then quoted text
 
+// Names that give those hashes, for texts to use: the gender form and the
+// plural form are followed by a quote, the text and a quote
+// ("[F:\"actress\"]").
+constexpr char16_t FIXUP_NAME_BASE_FORM[] = u"\u7FC0\u5858\u675A\u6923";
+constexpr char16_t FIXUP_NAME_ALT_FORM[] = u"\u78C8\u5735\u55F9\uF99F";
+constexpr char16_t FIXUP_NAME_GENDER_FORM[] = u"F:";
+constexpr char16_t FIXUP_NAME_PLURAL_FORM[] = u"\u9BCB\u8086\u8554\u6E01";
+
 struct TextFixupRow {
     uint32_t language;
     uint32_t type;

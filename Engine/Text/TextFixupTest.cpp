@@ -154,13 +154,34 @@ TEST_F(TextFixupTest, UnknownTagsStandAndAreLogged) {
     }
 }
 
-TEST_F(TextFixupTest, GenderFormFollowsThePlayerOrTheMarkers) {
-    // "F:" is a name of the gender form: its hash with the quote is the one
-    // the table knows.
-    ASSERT_EQ(StrHashI(u"F:\""), FIXUP_HASH_GENDER_FORM);
-    EXPECT_EQ(FixUtf8(0, "actor[F:\"actress\"]", 0), "actor");
-    EXPECT_EQ(FixUtf8(0, "actor[F:\"actress\"]", 1), "actress");
-    EXPECT_EQ(FixUtf8(0, "actor[f:\"actress\"]", 1), "actress");
+TEST_F(TextFixupTest, FormsKnownByHash) {
+    const std::u16string quote = u"\"";
+    EXPECT_EQ(StrHashI(FIXUP_NAME_BASE_FORM), FIXUP_HASH_BASE_FORM);
+    EXPECT_EQ(StrHashI(FIXUP_NAME_ALT_FORM), FIXUP_HASH_ALT_FORM);
+    EXPECT_EQ(StrHashI((FIXUP_NAME_GENDER_FORM + quote).c_str()), FIXUP_HASH_GENDER_FORM);
+    EXPECT_EQ(StrHashI((FIXUP_NAME_PLURAL_FORM + quote).c_str()), FIXUP_HASH_PLURAL_FORM);
+
+    // The gender form follows the player's sex unless a marker decides.
+    const std::u16string base = u"[" + std::u16string(FIXUP_NAME_BASE_FORM) + u"]";
+    const std::u16string alt = u"[" + std::u16string(FIXUP_NAME_ALT_FORM) + u"]";
+    const std::u16string actor = u"actor[F:\"actress\"]";
+    struct Case {
+        std::u16string text;
+        uint32_t sex;
+        std::u16string display;
+    };
+    const Case kCases[] = {
+        {actor, 0, u"actor"},
+        {actor, 1, u"actress"},
+        {u"actor[f:\"actress\"]", 1, u"actress"},
+        {base + actor, 1, u"actor"},
+        {alt + actor, 0, u"actress"},
+        {u"3[plur] child[" + std::u16string(FIXUP_NAME_PLURAL_FORM) + u"\"children\"]", 0, u"3 children"},
+        {u"1[sing] child[" + std::u16string(FIXUP_NAME_PLURAL_FORM) + u"\"children\"]", 0, u"1 child"},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(Fix(TEXT_LANG_ENGLISH, c.text, c.sex), c.display) << Utf8(c.text);
+    EXPECT_TRUE(m_text.TakeLog().empty());
 }
 
 TEST_F(TextFixupTest, TableLookup) {

@@ -5,7 +5,9 @@
 #include "Base/Rtl/StrTestUtil.h"
 
 TextTestContext::TextTestContext() : m_previous(PropContextGet()) {
-    m_context = PropContextCreate(PROP_CREATE_INTERACTIVE);
+    // Without the other modules' slots (an event context among them): the
+    // text slot is made on first use.
+    m_context = PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS);
     PropContextSet(m_context);
     m_log = LogQueueCreate(0);
 }
