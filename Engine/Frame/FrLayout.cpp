@@ -1,0 +1,6 @@
+// Frame layout rules.
+#include "Engine/Frame/FrameObj.h"
+
+void FrameLayoutDestroyRules(Frame* frame) {
+    frame->layoutRules.Clear();
+}
