@@ -1,3 +1,4 @@
+#include "Engine/Frame/FrameObj.h"
 #include "Engine/Frame/FrameTestUtil.h"
 
 #include <cstring>
@@ -204,6 +205,23 @@ TEST_F(FrameTest, ShownAndEnabledInTree) {
     FrameShow(outer, true);
     FrameChangeState(outer, FRAME_STATE_ZERO_OPACITY, 0, 0);
     EXPECT_FALSE(FrameIsShownInTree(inner));
+}
+
+TEST_F(FrameTest, TransparentFramesCountRequests) {
+    int rebuilds = 0;
+    static int* s_rebuilds;
+    s_rebuilds = &rebuilds;
+    g_frameCacheStaleHook = [] { ++*s_rebuilds; };
+    EXPECT_TRUE(FrameAreTransparentFramesShown());
+    FrameShowTransparentFrames(false);
+    EXPECT_FALSE(FrameAreTransparentFramesShown());
+    FrameShowTransparentFrames(false);
+    FrameShowTransparentFrames(true);
+    EXPECT_EQ(rebuilds, 1);
+    FrameShowTransparentFrames(true);
+    EXPECT_TRUE(FrameAreTransparentFramesShown());
+    EXPECT_EQ(rebuilds, 2);
+    g_frameCacheStaleHook = nullptr;
 }
 
 TEST_F(FrameTest, UserData) {

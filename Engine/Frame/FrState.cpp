@@ -119,6 +119,24 @@ void FrameSetTransparent(FrameId frameId, bool on) {
     SetStateBit(frameId, FRAME_STATE_TRANSPARENT, on);
 }
 
+namespace {
+
+int s_transparentRequests = 0;
+
+}  // namespace
+
+void FrameShowTransparentFrames(bool on) {
+    const bool before = s_transparentRequests >= 0;
+    s_transparentRequests += on ? 1 : -1;
+    // The draw list leaves transparent frames out while the count is negative.
+    if (before != (s_transparentRequests >= 0))
+        FrameRelMarkCacheStale();
+}
+
+bool FrameAreTransparentFramesShown() {
+    return s_transparentRequests >= 0;
+}
+
 void FrameSetCustomOpacity(FrameId frameId, bool on) {
     SetStateBit(frameId, FRAME_STATE_CUSTOM_OPACITY, on);
 }

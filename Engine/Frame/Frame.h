@@ -133,6 +133,10 @@ bool FrameIsEnabledInTree(FrameId frameId);
 int32_t FrameShow(FrameId frameId, bool show);
 int32_t FrameEnable(FrameId frameId, bool enable);
 void FrameSetTransparent(FrameId frameId, bool on);
+// Adds (on) or removes one request to draw frames with
+// FRAME_STATE_TRANSPARENT; they are drawn while the count is 0 or more.
+void FrameShowTransparentFrames(bool on);
+bool FrameAreTransparentFramesShown();
 void FrameSetCustomOpacity(FrameId frameId, bool on);
 void FrameEnableRender3D(FrameId frameId, bool enable);
 

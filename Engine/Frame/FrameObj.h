@@ -62,7 +62,7 @@ struct FrameTimerPart {
 struct Frame {
     void* parts[FRAME_PARTS] = {};
 
-    // Form binding: the control specification that places this frame and the
+    // Form binding: the control entry that places this frame and the
     // form applied to its children; both -1 when unset.
     int32_t formCtlSpec = -1;
     uint32_t formKey = 0xFFFFFFFF;

@@ -24,6 +24,15 @@ enum FramePartSlot : unsigned {
     FRAME_PARTS,
 };
 
+// What changed in a rect pass, for the content layers: the client rect was
+// resized or moved, or (when it was not) the outer rect was resized or moved.
+enum FrameRectChange : uint32_t {
+    FRAME_RECT_CLIENT_RESIZED = 0,
+    FRAME_RECT_CLIENT_MOVED = 1,
+    FRAME_RECT_OUTER_RESIZED = 2,
+    FRAME_RECT_OUTER_MOVED = 3,
+};
+
 // Every hook may be null.
 struct FramePartHooks {
     // The frame object is being built (slot order); parent is null for the
@@ -35,6 +44,10 @@ struct FramePartHooks {
     // After every state change, also when nothing changed. Order: cache,
     // content, gamepad, keyboard, mouse, text.
     void (*stateChanged)(Frame* frame, uint32_t newState, uint32_t changed);
+    // The rect pass computed the frame's rects (content layers only): first
+    // an outer code, then a client code unless client and visible rects are
+    // unchanged.
+    void (*rectChanged)(Frame* frame, uint32_t change);
     // Destruction, after every class had FRAME_MSG_DESTROY: let go of what
     // names the frame (focus, capture, hover, tooltip). Order: keyboard,
     // gamepad, mouse, touch, tooltip, then (after the relations) non-client.

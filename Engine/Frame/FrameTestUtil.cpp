@@ -1,6 +1,8 @@
 // Test helpers for the frame system (see FrameTestUtil.h).
 #include "Engine/Frame/FrameTestUtil.h"
 
+#include "Engine/Frame/FrameForm.h"
+
 namespace {
 
 constexpr unsigned kSlots = 8;
@@ -48,6 +50,7 @@ void FrameTest::SetUp() {
     for (FrameTestHandler& handler : s_handlers)
         handler = nullptr;
     FrameTestLog().clear();
+    FrameFormClearAll();
     m_root = FrameRootCreate();
 }
 

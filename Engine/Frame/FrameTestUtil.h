@@ -37,3 +37,49 @@ protected:
     void TearDown() override;
     FrameId m_root = 0;
 };
+
+// Frames answer FRAME_MSG_MEASURE with the size kept in their user data
+// (width in the low 16 bits, height in the high) and count their layout
+// messages.
+class FrameGeometryTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        FrameApplyScreenSize(1024, 768, 1);
+        FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+            if (hdr.msgId == FRAME_MSG_MEASURE) {
+                const uintptr_t size = FrameGetUserData(hdr.frameId);
+                static_cast<FrameMeasureRec*>(data)->desired[0] = float(size & 0xFFFF);
+                static_cast<FrameMeasureRec*>(data)->desired[1] = float(size >> 16);
+            } else if (hdr.msgId == FRAME_MSG_LAYOUT) {
+                ++m_layouts;
+            } else if (hdr.msgId == FRAME_MSG_LAYOUT_PRE) {
+                ++m_layoutPres;
+            } else if (hdr.msgId == FRAME_MSG_GET_INSETS) {
+                for (int i = 0; i < 4; ++i)
+                    static_cast<float*>(out)[i] = m_insets;
+            }
+            return 0;
+        };
+        m_parent = Make(0, {0, 0}, {400, 300});
+    }
+    FrameId Make(FrameId parent, MathVec2 pos, MathVec2 size, uint32_t styles = 0, uint32_t measured = 0) {
+        const FrameId frame = FrameCreate(parent, styles, ++m_code, FrameTestProc(0), 0, nullptr);
+        FrameSetUserData(frame, measured);
+        if (size.x || size.y || pos.x || pos.y)
+            FrameSetRect(frame, pos, size);
+        return frame;
+    }
+    static uint32_t Size(uint32_t w, uint32_t h) { return w | (h << 16); }
+    void ExpectRect(FrameId frame, MathRect expected) {
+        const MathRect r = FrameGetOuterRect(frame);
+        EXPECT_NEAR(r.x0, expected.x0, 0.01f);
+        EXPECT_NEAR(r.y0, expected.y0, 0.01f);
+        EXPECT_NEAR(r.x1, expected.x1, 0.01f);
+        EXPECT_NEAR(r.y1, expected.y1, 0.01f);
+    }
+    FrameId m_parent = 0;
+    uint32_t m_code = 0;
+    int m_layouts = 0, m_layoutPres = 0;
+    float m_insets = 0;
+};
