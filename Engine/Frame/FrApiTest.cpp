@@ -2,6 +2,7 @@
 #include "Engine/Frame/FrameTestUtil.h"
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -252,3 +253,15 @@ TEST_F(FrameDeathTest, StaleIdsAndMisuseAssert) {
 }
 
 }  // namespace
+
+#if HM_DEBUG
+TEST_F(FrameDeathTest, OnlyTheGameThreadMayUseFrames) {
+    const FrameId root = m_root;
+    EXPECT_DEATH(
+        {
+            std::thread other([root] { FrameGetParent(root); });
+            other.join();
+        },
+        "off the game thread");
+}
+#endif

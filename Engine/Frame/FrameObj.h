@@ -129,6 +129,15 @@ const FramePartHooks* FramePartHooksOf(FramePartSlot slot);
 void FramePartsChainBuilt(Frame* frame);
 unsigned FrameMsgLiveFrames();
 
+// Rectangles (FrRect.cpp). Layout rules place children by their top-left
+// corner measured downwards from the parent's top edge.
+void FrameRectConstruct(Frame* frame);
+void FrameRectDestroy(Frame* frame);
+void FrameRectQueue(Frame* frame);
+void FrameRectDesiredSizeChangeParent(Frame* frame);
+MathVec2 FrameRectMeasure(Frame* frame, MathVec2 maxSize);
+void FrameRectPlaceTopLeft(Frame* frame, float x, float yDown, float w, float h);
+
 // Timers (FrTimer.cpp).
 void FrameTimerDestroyAll(Frame* frame);
 

@@ -223,11 +223,3 @@ constexpr uint32_t FRAME_LAYOUT_REF_PREVIOUS = 0xFFFFFFFF;
 // pairs.
 void FrameAddLayoutRule(FrameId frameId, uint32_t childCode, uint32_t flags, uint32_t reference,
                         const MathVec2* sizeA = nullptr, const MathVec2* sizeB = nullptr);
-
-// Frame-system internals shared by the geometry units.
-void FrameRectConstruct(Frame* frame);
-void FrameRectDestroy(Frame* frame);
-void FrameRectQueue(Frame* frame);
-void FrameRectDesiredSizeChangeParent(Frame* frame);
-MathVec2 FrameRectMeasure(Frame* frame, MathVec2 maxSize);
-void FrameRectPlaceTopLeft(Frame* frame, float x, float yDown, float w, float h);
