@@ -32,7 +32,8 @@ std::vector<uint8_t> TestRealmPipe::Take() {
     return out;
 }
 
-TestRealmSession::TestRealmSession(MsgTransport* out, uint32_t protocol) : m_out(out), m_protocol(protocol) {}
+TestRealmSession::TestRealmSession(MsgTransport* out, uint32_t protocol, const void* ownerKey)
+    : m_out(out), m_protocol(protocol), m_ownerKey(ownerKey) {}
 
 TestRealmSession::~TestRealmSession() {
     MsgConnClose(m_conn);
@@ -68,7 +69,7 @@ int TestRealmSession::Recv(const void* data, unsigned bytes) {
         uint8_t packet[2 + MSG_SESSION_KEY_BYTES] = {1, 2 + MSG_SESSION_KEY_BYTES};
         for (unsigned k = 0; k < MSG_SESSION_KEY_BYTES; ++k)
             packet[2 + k] = sessionKey[k] ^ mask[k];
-        m_conn = MsgConnOpenServer(m_out, m_protocol, &g_testRealmOwner, sessionKey);
+        m_conn = MsgConnOpenServer(m_out, m_protocol, m_ownerKey, sessionKey);
         if (!m_conn)
             return 0;
         m_out->Write(packet, sizeof(packet));

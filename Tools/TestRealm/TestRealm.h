@@ -27,7 +27,8 @@ public:
 // One server-side session.
 class TestRealmSession {
 public:
-    TestRealmSession(MsgTransport* out, uint32_t protocol);
+    // ownerKey: the channel the realm registered the protocol under.
+    TestRealmSession(MsgTransport* out, uint32_t protocol, const void* ownerKey = &g_testRealmOwner);
     ~TestRealmSession();
 
     // Feeds bytes from the client: the key-exchange packet first, then
@@ -45,6 +46,7 @@ public:
 private:
     MsgTransport* m_out;
     uint32_t m_protocol;
+    const void* m_ownerKey;
     uint32_t m_refuseCode = 0;
     MsgConn* m_conn = nullptr;
 };

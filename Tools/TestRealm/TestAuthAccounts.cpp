@@ -1,0 +1,180 @@
+// The realm's accounts file, password check and one-time tokens.
+#include "Tools/TestRealm/TestAuthAccounts.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Base/Crypt/Crypt.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Net/Msg/MsgEntropy.h"
+#include "Net/Msg/Password.h"
+
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    std::u16string out(text.size() + 1, u'\0');
+    unsigned chars = StrFromUtf8(out.data(), text.c_str(), unsigned(out.size()));
+    out.resize(chars);
+    return out;
+}
+
+bool ParseDigest(const std::string& hex, uint8_t out[20]) {
+    if (hex.size() != 40)
+        return false;
+    for (unsigned i = 0; i < 20; ++i) {
+        unsigned value = 0;
+        for (unsigned k = 0; k < 2; ++k) {
+            const char c = hex[2 * i + k];
+            unsigned digit;
+            if (c >= '0' && c <= '9')
+                digit = unsigned(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                digit = unsigned(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                digit = unsigned(c - 'A' + 10);
+            else
+                return false;
+            value = value * 16 + digit;
+        }
+        out[i] = uint8_t(value);
+    }
+    return true;
+}
+
+// Stable ids from the alias, so a realm restarted on the same file gives the
+// same accounts the same ids.
+void IdFromText(const std::u16string& text, uint8_t salt, uint8_t out[16]) {
+    CryptSha1Digest digest;
+    std::vector<uint8_t> bytes(1, salt);
+    for (char16_t c : text) {
+        bytes.push_back(uint8_t(c));
+        bytes.push_back(uint8_t(c >> 8));
+    }
+    CryptHashBytes(0, &digest, uint32_t(bytes.size()), bytes.data());
+    memcpy(out, &digest, 16);
+}
+
+}  // namespace
+
+bool TestRealmAccounts::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        LogWrite(LOG_ERROR, "TestRealm: cannot read accounts file %s", path.c_str());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str());
+}
+
+bool TestRealmAccounts::LoadText(const std::string& text) {
+    std::vector<TestRealmAccount> accounts;
+    std::istringstream lines(text);
+    std::string line;
+    unsigned number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream words(line);
+        std::string kind;
+        if (!(words >> kind) || kind[0] == '#')
+            continue;
+        if (kind == "account") {
+            std::string login, digest, alias;
+            TestRealmAccount account;
+            if (!(words >> login >> digest >> alias) || !ParseDigest(digest, account.digest) || alias.size() > 63 ||
+                login.size() > 63) {
+                LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: expected 'account <login> <digest> <alias>'",
+                         number);
+                return false;
+            }
+            account.login = Widen(login);
+            account.alias = Widen(alias);
+            IdFromText(account.alias, 1, account.userId);
+            IdFromText(account.alias, 2, account.accountGuid);
+            accounts.push_back(std::move(account));
+        } else if (kind == "character") {
+            std::string alias, name;
+            words >> alias;
+            std::getline(words >> std::ws, name);
+            const std::u16string wide = Widen(name);
+            TestRealmAccount* owner = nullptr;
+            for (TestRealmAccount& account : accounts)
+                if (account.alias == Widen(alias))
+                    owner = &account;
+            if (!owner || wide.empty() || wide.size() > 19) {
+                LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: expected 'character <alias> <name>'", number);
+                return false;
+            }
+            owner->characters.push_back(wide);
+        } else {
+            LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: unknown entry", number);
+            return false;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_accounts = std::move(accounts);
+    m_tokens.clear();
+    return true;
+}
+
+const TestRealmAccount* TestRealmAccounts::CheckPassword(const char16_t login[], const char16_t password[]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const TestRealmAccount& account : m_accounts) {
+        if (StrCmpI(account.login.c_str(), login))
+            continue;
+        CryptSha1Digest digest;
+        PasswordDigest(account.login.c_str(), password, &digest);
+        const bool match = !memcmp(&digest, account.digest, 20);
+        memset(&digest, 0, sizeof(digest));
+        return match ? &account : nullptr;
+    }
+    return nullptr;
+}
+
+const TestRealmAccount* TestRealmAccounts::FindByUserId(const uint8_t userId[16]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const TestRealmAccount& account : m_accounts)
+        if (!memcmp(account.userId, userId, 16))
+            return &account;
+    return nullptr;
+}
+
+void TestRealmAccounts::IssueToken(const TestRealmAccount* account, uint8_t token[16]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!EntropyOsRandom(token, 16))
+        EntropyFill(16, token);
+    Token entry{};
+    memcpy(entry.token, token, 16);
+    entry.account = size_t(account - m_accounts.data());
+    m_tokens.push_back(entry);
+}
+
+const TestRealmAccount* TestRealmAccounts::TakeToken(const uint8_t userId[16], const uint8_t token[16]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_tokens.size(); ++i) {
+        if (memcmp(m_tokens[i].token, token, 16))
+            continue;
+        const TestRealmAccount* account = &m_accounts[m_tokens[i].account];
+        m_tokens.erase(m_tokens.begin() + long(i));
+        return memcmp(account->userId, userId, 16) ? nullptr : account;
+    }
+    return nullptr;
+}
+
+std::string TestRealmAccountLine(const char16_t login[], const char16_t password[], const char alias[]) {
+    CryptSha1Digest digest;
+    PasswordDigest(login, password, &digest);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&digest);
+    std::string hex;
+    for (unsigned i = 0; i < 20; ++i) {
+        hex += StrHexDigit(bytes[i] >> 4);
+        hex += StrHexDigit(bytes[i] & 15);
+    }
+    char loginText[256];
+    StrToUtf8(loginText, login, sizeof(loginText));
+    return std::string("account ") + loginText + " " + hex + " " + alias + "\n";
+}

@@ -1,0 +1,55 @@
+// The test realm's accounts, shared by its web portal and its authentication
+// server. They come from a small text file that holds password digests
+// only, never a password:
+//
+//   # comment
+//   account <login name> <40 hex digits: the password digest> <game alias>
+//   character <game alias> <character name, to the end of the line>
+//
+// The portal checks a password against the digest and hands out one-time
+// game tokens; the authentication server takes each token once.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct TestRealmAccount {
+    std::u16string login;
+    uint8_t digest[20] = {};
+    std::u16string alias;
+    uint8_t userId[16] = {};       // the portal's id of the account
+    uint8_t accountGuid[16] = {};  // the game account's id
+    std::vector<std::u16string> characters;
+};
+
+class TestRealmAccounts {
+public:
+    // False with a log line naming the line that is wrong.
+    bool Load(const std::string& path);
+    bool LoadText(const std::string& text);
+
+    // Null when there is no such login or the password does not match.
+    const TestRealmAccount* CheckPassword(const char16_t login[], const char16_t password[]);
+    const TestRealmAccount* FindByUserId(const uint8_t userId[16]);
+    // A new one-time token for the account.
+    void IssueToken(const TestRealmAccount* account, uint8_t token[16]);
+    // The account of a token that was issued for that user id and not yet
+    // taken; the token is spent either way.
+    const TestRealmAccount* TakeToken(const uint8_t userId[16], const uint8_t token[16]);
+
+    size_t Count() const { return m_accounts.size(); }
+
+private:
+    struct Token {
+        uint8_t token[16];
+        size_t account;
+    };
+    std::mutex m_mutex;
+    std::vector<TestRealmAccount> m_accounts;
+    std::vector<Token> m_tokens;
+};
+
+// The accounts-file line for a login and password (tools and tests).
+std::string TestRealmAccountLine(const char16_t login[], const char16_t password[], const char alias[]);

@@ -1,0 +1,488 @@
+// The realm's authentication server: one client per accepted socket, fed from
+// the socket's notifications on I/O workers under the client's own lock.
+#include "Tools/TestRealm/TestAuthSrv.h"
+
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "Base/Compress/CmpApi.h"
+#include "Base/Os/Socket.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Crc.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+#include "Game/Net/Cli/GcAuthDefs.h"
+#include "Net/Msg/MsgSocket.h"
+#include "Tools/TestRealm/TestAuthAccounts.h"
+#include "Tools/TestRealm/TestRealm.h"
+
+namespace {
+
+// The channel whose server-side definitions are wider than the client's,
+// for the bad-input modes.
+const char s_badOwner = 0;
+
+constexpr uint32_t BAD_ID = 0x27;
+
+struct Client;
+
+}  // namespace
+
+struct TestAuthServer {
+    IoListen* listen = nullptr;
+    unsigned port = 0;
+    TestRealmAccounts* accounts = nullptr;
+    std::mutex mutex;  // guards everything below and the clients list
+    std::condition_variable allEnded;
+    std::vector<Client*> clients;
+    TestAuthMode mode = TEST_AUTH_NORMAL;
+    uint32_t errorCode = 0;
+    std::vector<uint8_t> profile;
+    TestAuthStats stats;
+    std::vector<uint8_t> capture;
+    uint32_t nextSession = 0x1000;
+};
+
+namespace {
+
+// Writes to the socket and keeps a copy for the capture.
+class CaptureTransport final : public MsgTransport {
+public:
+    CaptureTransport(IoSocket* sock, TestAuthServer* server) : m_sock(sock), m_server(server) {}
+    void Write(const void* data, unsigned bytes) override {
+        {
+            std::lock_guard<std::mutex> lock(m_server->mutex);
+            const uint8_t* p = static_cast<const uint8_t*>(data);
+            m_server->capture.insert(m_server->capture.end(), p, p + bytes);
+        }
+        IoSocketSend(m_sock, data, bytes);
+    }
+    IoSocket* Socket() const { return m_sock; }
+
+private:
+    IoSocket* m_sock;
+    TestAuthServer* m_server;
+};
+
+struct Client {
+    Client(TestAuthServer* owner, IoSocket* sock, TestAuthMode mode)
+        : server(owner),
+          out(sock, owner),
+          session(&out, GC_PROTOCOL_AUTH, mode >= TEST_AUTH_BAD_COUNT && mode <= TEST_AUTH_BAD_ID ? &s_badOwner : &g_testRealmOwner),
+          mode(mode) {}
+
+    TestAuthServer* server;
+    std::mutex mutex;
+    CaptureTransport out;
+    TestRealmSession session;
+    TestAuthMode mode;
+    std::vector<uint8_t> connectData;
+    bool connectChecked = false;
+    bool dropped = false;
+};
+
+std::mutex s_serversMutex;
+std::vector<TestAuthServer*> s_servers;
+
+TestAuthServer* ServerOfPort(unsigned port) {
+    std::lock_guard<std::mutex> lock(s_serversMutex);
+    for (TestAuthServer* server : s_servers)
+        if (server->port == port)
+            return server;
+    return nullptr;
+}
+
+template <class T>
+void Send(Client* client, const T& msg) {
+    MsgConnSend(client->session.Conn(), sizeof(msg), &msg);
+}
+
+void SendProfile(Client* client, const std::vector<uint8_t>& raw, bool corrupt) {
+    std::vector<uint8_t> packed(8 + raw.size() + 16);
+    uint32_t packedBytes = uint32_t(raw.size());
+    if (!raw.empty())
+        CmpCompress(packed.data() + 8, &packedBytes, raw.data(), uint32_t(raw.size()), nullptr, 0, 0);
+    packed.resize(8 + packedBytes);
+    BytePutLe32(packed.data(), uint32_t(raw.size()));
+    BytePutLe32(packed.data() + 4, CrcCalc(0, raw.data(), uint32_t(raw.size())) ^ (corrupt ? 1u : 0u));
+    for (size_t at = 0; at < packed.size(); at += GC_PROFILE_CHUNK_MAX) {
+        AuthSrvProfile chunk{AUTH_SRV_PROFILE, 0, {}};
+        chunk.bytes = uint32_t(std::min<size_t>(GC_PROFILE_CHUNK_MAX, packed.size() - at));
+        memcpy(chunk.data, packed.data() + at, chunk.bytes);
+        Send(client, chunk);
+    }
+    AuthSrvProfile end{AUTH_SRV_PROFILE, 0, {}};
+    Send(client, end);
+}
+
+void AnswerLogin(Client* client, const AuthCliLogin& login) {
+    TestAuthServer* server = client->server;
+    TestAuthMode mode;
+    uint32_t errorCode;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        ++server->stats.logins;
+        mode = server->mode;
+        errorCode = server->errorCode;
+    }
+    switch (mode) {
+        case TEST_AUTH_STALL:
+            return;
+        case TEST_AUTH_CLOSE:
+            client->dropped = true;
+            return;
+        case TEST_AUTH_ERROR_REPLY:
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, login.trans, errorCode});
+            return;
+        case TEST_AUTH_BAD_COUNT: {
+            // The bad channel's character message allows 200 summary bytes.
+            struct {
+                uint32_t id, trans;
+                uint8_t guid[16];
+                uint32_t value;
+                char16_t name[20];
+                uint32_t count;
+                uint8_t summary[200];
+            } msg{};
+            msg.id = AUTH_SRV_CHARACTER;
+            msg.trans = login.trans;
+            StrCopy(msg.name, u"Overflow", 20);
+            msg.count = 200;
+            MsgConnSend(client->session.Conn(), sizeof(msg), &msg);
+            return;
+        }
+        case TEST_AUTH_BAD_STRING: {
+            struct {
+                uint32_t id, value;
+                char16_t name[20];
+                char16_t text[2048];
+            } msg{};
+            msg.id = AUTH_SRV_CHAT;
+            StrCopy(msg.name, u"Shouter", 20);
+            for (unsigned i = 0; i < 1000; ++i)
+                msg.text[i] = u'A';
+            MsgConnSend(client->session.Conn(), sizeof(msg), &msg);
+            return;
+        }
+        case TEST_AUTH_BAD_ID:
+            Send(client, AuthSrvU32{BAD_ID, 1});
+            return;
+        default:
+            break;
+    }
+    const TestRealmAccount* account = server->accounts ? server->accounts->TakeToken(login.userId, login.token)
+                                                       : nullptr;
+    if (!account) {
+        // Error 3: the token is not valid for that user.
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, login.trans, 3});
+        return;
+    }
+    AuthSrvAccount acct{};
+    acct.id = AUTH_SRV_ACCOUNT;
+    acct.trans = login.trans;
+    acct.territory = 2;
+    acct.loginValue = 77;
+    BytePutLe64(acct.rights1, 0x0000000100000002ull);
+    BytePutLe64(acct.rights2, 0x4ull);
+    memcpy(acct.accountGuid, account->accountGuid, 16);
+    if (!account->characters.empty())
+        acct.characterGuid[0] = 1;
+    acct.accountType = 3;
+    const uint16_t features[] = {9, 2, 4, 1};  // {id, count}: unsorted on purpose
+    acct.featureBytes = sizeof(features);
+    for (unsigned i = 0; i < 4; ++i)
+        BytePutLe16(acct.features + 2 * i, features[i]);
+    acct.byteValue = 5;
+    acct.lastValue = 1;
+    Send(client, acct);
+    Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, 1});
+    AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 3, {}};
+    data.data[0] = 8;
+    data.data[2] = 'f';
+    Send(client, data);
+    for (size_t i = 0; i < account->characters.size(); ++i) {
+        AuthSrvCharacter character{};
+        character.id = AUTH_SRV_CHARACTER;
+        character.trans = login.trans;
+        character.guid[0] = uint8_t(i + 1);
+        character.value = uint32_t(100 + i);
+        StrCopy(character.name, account->characters[i].c_str(), 20);
+        character.summaryBytes = 4;
+        memcpy(character.summary, "SUMM", 4);
+        Send(client, character);
+    }
+    Send(client, AuthSrvFinal{AUTH_SRV_FINAL, login.trans, 11, 12, 0});
+    std::lock_guard<std::mutex> lock(server->mutex);
+    ++server->stats.loginsOk;
+}
+
+void Handle(Client* client, const std::vector<uint8_t>& msg) {
+    TestAuthServer* server = client->server;
+    const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+    switch (id) {
+        case AUTH_CLI_HEARTBEAT: {
+            std::lock_guard<std::mutex> lock(server->mutex);
+            ++server->stats.heartbeats;
+            break;
+        }
+        case AUTH_CLI_HELLO_NAMES: {
+            AuthCliHelloNames hello;
+            memcpy(&hello, msg.data(), sizeof(hello));
+            std::lock_guard<std::mutex> lock(server->mutex);
+            ++server->stats.hellos;
+            server->stats.lastUser = hello.user;
+            server->stats.lastComputer = hello.computer;
+            break;
+        }
+        case AUTH_CLI_HELLO_MACHINE: {
+            AuthCliHelloMachine machine;
+            memcpy(&machine, msg.data(), sizeof(machine));
+            uint32_t session;
+            {
+                std::lock_guard<std::mutex> lock(server->mutex);
+                server->stats.lastBuild = machine.build;
+                session = server->nextSession++;
+            }
+            Send(client, AuthSrvSession{AUTH_SRV_SESSION, session, 42});
+            break;
+        }
+        case AUTH_CLI_PROFILE_CRC: {
+            AuthCliU32 crc;
+            memcpy(&crc, msg.data(), sizeof(crc));
+            std::vector<uint8_t> profile;
+            bool corrupt;
+            {
+                std::lock_guard<std::mutex> lock(server->mutex);
+                server->stats.lastProfileCrc = crc.value;
+                profile = server->profile;
+                corrupt = server->mode == TEST_AUTH_BAD_PROFILE;
+            }
+            if (!profile.empty() && CrcCalc(0, profile.data(), uint32_t(profile.size())) != crc.value)
+                SendProfile(client, profile, corrupt);
+            break;
+        }
+        case AUTH_CLI_LOGIN: {
+            AuthCliLogin login;
+            memcpy(&login, msg.data(), sizeof(login));
+            AnswerLogin(client, login);
+            break;
+        }
+        case AUTH_CLI_LOGOUT: {
+            std::lock_guard<std::mutex> lock(server->mutex);
+            ++server->stats.logouts;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// How many of the bytes the session can take now: a key-exchange packet is
+// only handed over whole.
+unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
+    if (client.session.Agreed())
+        return bytes;
+    if (bytes < 2)
+        return 0;
+    return data[1] > bytes ? 0 : bytes;
+}
+
+bool CheckConnectData(const std::vector<uint8_t>& data) {
+    return ByteGetLe32(data.data()) == GC_AUTH_CONNECT_MAGIC && ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
+           ByteGetLe32(data.data() + 8) == ProgramGetId() && ByteGetLe32(data.data() + 12) == GC_AUTH_CONNECT_VERSION;
+}
+
+void Capture(TestAuthServer* server, const uint8_t* data, unsigned bytes) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->capture.insert(server->capture.end(), data, data + bytes);
+}
+
+int Receive(Client* client, IoSocketReceiveRecord* read) {
+    std::lock_guard<std::mutex> lock(client->mutex);
+    const uint8_t* data = read->buffer;
+    unsigned bytes = read->bytes;
+    unsigned used = 0;
+    // The connect data may arrive in pieces.
+    if (!client->connectChecked) {
+        const unsigned take = std::min(GC_AUTH_CONNECT_BYTES - unsigned(client->connectData.size()), bytes);
+        client->connectData.insert(client->connectData.end(), data, data + take);
+        used = take;
+        if (client->connectData.size() == GC_AUTH_CONNECT_BYTES) {
+            if (!CheckConnectData(client->connectData)) {
+                LogWrite(LOG_ERROR, "TestAuth: bad connect data");
+                return 0;
+            }
+            client->connectChecked = true;
+        }
+    }
+    const unsigned ready = client->connectChecked ? ReadyBytes(*client, data + used, bytes - used) : 0;
+    // What is not ready stays in the socket until the rest arrives.
+    Capture(client->server, data, used + ready);
+    read->bytesConsumed = used + ready;
+    if (!ready)
+        return 1;
+    if (!client->session.Recv(data + used, ready))
+        return 0;
+    std::vector<std::vector<uint8_t>> received;
+    received.swap(client->session.received);
+    for (const std::vector<uint8_t>& msg : received)
+        Handle(client, msg);
+    if (client->session.Conn())
+        MsgConnFlush(client->session.Conn());
+    return client->dropped ? 0 : 1;
+}
+
+int Notify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    switch (code) {
+        case IO_SOCKET_ACCEPTED: {
+            auto* accept = static_cast<IoSocketAcceptRecord*>(record);
+            TestAuthServer* server = ServerOfPort(accept->listenPort);
+            if (!server)
+                return 0;
+            std::lock_guard<std::mutex> lock(server->mutex);
+            auto* client = new Client(server, sock, server->mode);
+            *userWord = reinterpret_cast<uintptr_t>(client);
+            server->clients.push_back(client);
+            ++server->stats.connects;
+            return 1;
+        }
+        case IO_SOCKET_RECEIVED:
+            return Receive(reinterpret_cast<Client*>(*userWord), static_cast<IoSocketReceiveRecord*>(record));
+        case IO_SOCKET_ENDED: {
+            auto* client = reinterpret_cast<Client*>(*userWord);
+            if (!client) {
+                IoSocketDelete(sock);
+                return 0;
+            }
+            TestAuthServer* server = client->server;
+            std::lock_guard<std::mutex> lock(server->mutex);
+            server->clients.erase(std::find(server->clients.begin(), server->clients.end(), client));
+            delete client;
+            IoSocketDelete(sock);
+            if (server->clients.empty())
+                server->allEnded.notify_all();
+            return 0;
+        }
+        default:
+            return 1;
+    }
+}
+
+bool s_registered = false;
+
+}  // namespace
+
+void TestAuthRegister() {
+    if (s_registered)
+        return;
+    s_registered = true;
+    unsigned clientCount, serverCount;
+    const GcAuthDef* clientDefs = GcAuthClientDefs(&clientCount);
+    const GcAuthDef* serverDefs = GcAuthServerDefs(&serverCount);
+    std::vector<MsgSendDef> send;
+    for (unsigned i = 0; i < serverCount; ++i)
+        send.push_back(MsgSendDef{serverDefs[i].def, serverDefs[i].count});
+    std::vector<MsgRecvDef> recv;
+    for (unsigned i = 0; i < clientCount; ++i)
+        recv.push_back(MsgRecvDef{clientDefs[i].def, clientDefs[i].count, TestRealmRecord});
+    MsgChannelRegister(GC_PROTOCOL_AUTH, &g_testRealmOwner, send.data(), unsigned(send.size()), recv.data(),
+                       unsigned(recv.size()));
+
+    // The bad channel: wider fields than the client accepts, and one id more.
+    static const uint32_t wideCharacter[] = {
+        AUTH_SRV_CHARACTER,
+        MsgFieldCode(MSG_FIELD_INT, 0, 4),
+        MsgFieldCode(MSG_FIELD_BLOB, 0, 16),
+        MsgFieldCode(MSG_FIELD_INT, 0, 4),
+        MsgFieldCode(MSG_FIELD_STRING, 1, 20),
+        MsgFieldCode(MSG_FIELD_COUNT, 0, 200),
+        MsgFieldCode(MSG_FIELD_ARRAY, 0, 0)};
+    static const uint32_t wideChat[] = {AUTH_SRV_CHAT, MsgFieldCode(MSG_FIELD_INT, 0, 4),
+                                        MsgFieldCode(MSG_FIELD_STRING, 1, 20), MsgFieldCode(MSG_FIELD_STRING, 1, 2048)};
+    static const uint32_t extra[] = {BAD_ID, MsgFieldCode(MSG_FIELD_INT, 0, 4)};
+    for (MsgSendDef& def : send) {
+        if (def.def[0] == AUTH_SRV_CHARACTER)
+            def = MsgSendDef{wideCharacter, 7};
+        else if (def.def[0] == AUTH_SRV_CHAT)
+            def = MsgSendDef{wideChat, 4};
+    }
+    send.push_back(MsgSendDef{extra, 2});
+    MsgChannelRegister(GC_PROTOCOL_AUTH, &s_badOwner, send.data(), unsigned(send.size()), recv.data(),
+                       unsigned(recv.size()));
+}
+
+TestAuthServer* TestAuthServerStart(unsigned port, TestRealmAccounts* accounts) {
+    TestAuthRegister();
+    auto* server = new TestAuthServer;
+    server->port = port;
+    server->accounts = accounts;
+    if (port) {
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.push_back(server);
+    }
+    server->listen = IoSocketListen(port, Notify, 0, 0, INADDR_LOOPBACK);
+    if (!server->listen) {
+        LogWrite(LOG_ERROR, "TestAuth: cannot listen on 127.0.0.1:%u", port);
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());
+        delete server;
+        return nullptr;
+    }
+    if (!port) {
+        server->port = IoSocketGetListenPort(server->listen);
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.push_back(server);
+    }
+    LogWrite(LOG_DEBUG, "TestAuth: listening on 127.0.0.1:%u", server->port);
+    return server;
+}
+
+unsigned TestAuthServerGetPort(const TestAuthServer* server) {
+    return server->port;
+}
+
+void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t errorCode) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->mode = mode;
+    server->errorCode = errorCode;
+}
+
+void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->profile = raw;
+}
+
+TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    return server->stats;
+}
+
+std::vector<uint8_t> TestAuthServerGetCapture(TestAuthServer* server) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    return server->capture;
+}
+
+void TestAuthServerStop(TestAuthServer* server) {
+    IoSocketStopListening(server->listen);
+    {
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());
+    }
+    std::unique_lock<std::mutex> lock(server->mutex);
+    for (Client* client : server->clients)
+        IoSocketDisconnect(client->out.Socket());
+    if (!server->allEnded.wait_for(lock, std::chrono::seconds(10), [&] { return server->clients.empty(); })) {
+        LogWrite(LOG_ERROR, "TestAuth: %u clients did not end; the server is left behind",
+                 unsigned(server->clients.size()));
+        return;
+    }
+    lock.unlock();
+    delete server;
+}

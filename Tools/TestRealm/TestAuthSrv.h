@@ -1,0 +1,54 @@
+// The test realm's authentication server (protocol 3) on a port of
+// 127.0.0.1: it checks the 16-byte connect data, answers the key exchange,
+// takes the hello, starts the session, sends the server profile when the
+// client's copy differs, and logs accounts in by the one-time tokens of its
+// web portal, answering with the account, the account data and the
+// characters. Error replies and bad input are there on demand, so the
+// client's handling of each can be tested.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TestRealmAccounts;
+
+enum TestAuthMode : unsigned {
+    TEST_AUTH_NORMAL,
+    TEST_AUTH_ERROR_REPLY,  // the login is answered with 0x3 {trans, error code}
+    TEST_AUTH_STALL,        // the login is never answered
+    TEST_AUTH_CLOSE,        // the connection is dropped when the login arrives
+    TEST_AUTH_BAD_COUNT,    // a character message whose summary count is above its bound
+    TEST_AUTH_BAD_STRING,   // a chat message whose text is longer than its field
+    TEST_AUTH_BAD_ID,       // a message id the protocol does not have
+    TEST_AUTH_BAD_PROFILE,  // a server profile whose CRC does not match
+    TEST_AUTH_MODES,
+};
+
+struct TestAuthStats {
+    unsigned connects = 0;
+    unsigned hellos = 0;
+    unsigned heartbeats = 0;
+    unsigned logins = 0;      // login messages received
+    unsigned loginsOk = 0;    // logins answered with the account
+    unsigned logouts = 0;
+    uint32_t lastProfileCrc = 0;
+    std::u16string lastUser;
+    std::u16string lastComputer;
+    uint32_t lastBuild = 0;
+};
+
+struct TestAuthServer;
+
+// Registers the realm's side of protocol 3; idempotent.
+void TestAuthRegister();
+// Port 0: the system chooses. Null when the port cannot be listened on.
+TestAuthServer* TestAuthServerStart(unsigned port, TestRealmAccounts* accounts);
+unsigned TestAuthServerGetPort(const TestAuthServer* server);
+void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t errorCode = 0);
+// The server profile (file 10) offered to clients; empty: none.
+void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
+TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
+// Every byte received from clients and sent to them, as on the wire.
+std::vector<uint8_t> TestAuthServerGetCapture(TestAuthServer* server);
+void TestAuthServerStop(TestAuthServer* server);
