@@ -16,7 +16,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
   libsquish-dev libstb-dev
-  libsdl2-dev libsecret-1-dev libicu-dev)
+  libsdl2-dev libsecret-1-dev libicu-dev libcurl4-openssl-dev)
 
 install_packages() {
   local missing=()

@@ -659,3 +659,30 @@ void GcAuthCmdGetMachineId(uint8_t out[16]) {
     }
     memcpy(out, s_auth.machineId, 16);
 }
+
+namespace {
+
+GcAuthSession* s_fuzzSession = nullptr;
+
+}  // namespace
+
+void GcAuthCmdFuzzBegin() {
+    s_fuzzSession = new GcAuthSession;
+    s_fuzzSession->connId = 1;
+    unsigned paramBytes;
+    const void* params = MsgChannelGetKeyParams(&paramBytes);
+    static const uint8_t seed[20] = {1};
+    s_fuzzSession->conn = MsgConnOpen(nullptr, GC_PROTOCOL_AUTH, nullptr, paramBytes, params, sizeof(seed), seed);
+}
+
+bool GcAuthCmdFuzzFeed(const void* data, unsigned bytes) {
+    return s_fuzzSession->conn && MsgConnDispatchPlain(s_fuzzSession->conn, data, bytes, s_fuzzSession);
+}
+
+void GcAuthCmdFuzzEnd() {
+    CloseStep(s_fuzzSession, false);
+    MsgConnClose(s_fuzzSession->conn);
+    delete s_fuzzSession;
+    s_fuzzSession = nullptr;
+    GcAccountGet() = GcAccount{};
+}

@@ -25,5 +25,10 @@ bool GcAuthCmdIsLoggedIn();
 // Sends one message of protocol 3 on the current session; false without one.
 bool GcAuthCmdSend(uint32_t bytes, const void* msg);
 void GcAuthCmdSetLanguage(uint32_t language);
+// The fuzz target's entry: a session without a socket whose decrypted
+// stream bytes are decoded and handled as the server's messages.
+void GcAuthCmdFuzzBegin();
+bool GcAuthCmdFuzzFeed(const void* data, unsigned bytes);
+void GcAuthCmdFuzzEnd();
 // The 16-byte machine identifier (file 2, stream 1).
 void GcAuthCmdGetMachineId(uint8_t out[16]);

@@ -259,19 +259,42 @@ int32_t GcConnAuthError() {
 }
 
 void GcConnShutdown() {
+    ConnState& s = State();
+    {
+        // The context goes first: a connect cancelled below must not be
+        // retried, and nothing is posted any more.
+        CCritSectLock lock(&s.lock);
+        s.context = nullptr;
+        s.currentAuth = nullptr;
+    }
     IoSocketConnectCancel(GcConnSocketProc, 0);
     ExeAddrLookupCancel(LookupProc, 0);
-    ConnState& s = State();
     CCritSectLock lock(&s.lock);
-    s.context = nullptr;
-    s.currentAuth = nullptr;
     CloseKindLocked(0, true);
+    // Connected events that the game thread will never handle give their
+    // references back.
+    std::vector<GcConn*> unclaimed;
+    for (auto& [id, conn] : s.table)
+        if (conn->posted) {
+            conn->posted = false;
+            unclaimed.push_back(conn);
+        }
+    for (GcConn* conn : unclaimed)
+        GcConnRelease(conn);
 }
 
 void GcConnWaitIdle() {
     ASSERTMSG(!State().context, "!s_context");
-    while (s_outstanding.load())
+    // Bounded: a socket layer that never reports an end must not hang the
+    // shut-down.
+    for (unsigned waited = 0; s_outstanding.load(); waited += 10) {
+        if (waited >= 10000) {
+            LogWrite(LOG_ERROR, "GcConnWaitIdle: %u connections or lookups still outstanding",
+                     s_outstanding.load());
+            return;
+        }
         IoSleep(10);
+    }
 }
 
 void GcConnRelease(GcConn* conn) {
@@ -294,6 +317,16 @@ GcConn* GcConnAcquire(uint32_t connId) {
     if (found == s.table.end())
         return nullptr;
     ++found->second->m_refCount;
+    return found->second;
+}
+
+GcConn* GcConnTakeConnected(uint32_t connId) {
+    ConnState& s = State();
+    CCritSectLock lock(&s.lock);
+    auto found = s.table.find(connId);
+    if (found == s.table.end() || !found->second->posted)
+        return nullptr;
+    found->second->posted = false;
     return found->second;
 }
 
@@ -345,9 +378,14 @@ int GcConnSocketProc(IoSocket* sock, unsigned code, void* record, uintptr_t* use
             info.kind = conn->kind;
             info.connId = conn->id;
             EntropyFill(sizeof(info.random), info.random);
-            if (!Post(0, GC_EVENT_CONNECTED, &info, sizeof(info)))
+            if (!Post(0, GC_EVENT_CONNECTED, &info, sizeof(info))) {
+                // No one will take the connection: it is closed, and its end
+                // releases the record.
+                IoSocketDisconnect(sock);
                 return 0;
+            }
             ++conn->m_refCount;
+            conn->posted = true;
             return 1;
         }
         case IO_SOCKET_ENDED: {

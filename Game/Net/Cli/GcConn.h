@@ -46,6 +46,7 @@ struct GcConn {
     uint32_t pendingConnect = 0;
     IoSocket* sock = nullptr;
     int32_t retriesLeft = 0;
+    bool posted = false;  // a connected event holds a reference for the game thread
     ExeAddr addr{};
     std::vector<uint8_t> connectData;
 };
@@ -81,6 +82,9 @@ void GcConnRelease(GcConn* conn);
 // The connection record by id, with a reference the caller releases; null
 // when none is alive.
 GcConn* GcConnAcquire(uint32_t connId);
+// The record of a connected event, with the reference that event carried;
+// null when it is gone or was taken back at shut-down.
+GcConn* GcConnTakeConnected(uint32_t connId);
 // Connection records created since the program started (tests).
 unsigned GcConnCreatedCount();
 // The connection's socket: the record's, looked up by id under the lock.

@@ -17,7 +17,7 @@
 const char16_t kTestLogin[] = u"tester@example.com";
 const char16_t kTestPassword[] = u"Correct-Horse-17";
 
-GcTestRealm::GcTestRealm() {
+GcTestRealm::GcTestRealm(TestPortalCert cert) {
     std::string text = TestRealmAccountLine(kTestLogin, kTestPassword, "Tester");
     text += "character Tester Aria Swift\ncharacter Tester Borin Oak\n";
     const std::string path = m_folder.Path("accounts.txt");
@@ -25,6 +25,9 @@ GcTestRealm::GcTestRealm() {
     if (!m_accounts.Load(path))
         return;
     m_auth = TestAuthServerStart(0, &m_accounts);
+    m_portal = TestPortalStart(&m_accounts, m_folder.Path(), cert);
+    if (m_portal)
+        m_portalHost = "127.0.0.1:" + std::to_string(TestPortalGetPort(m_portal));
     std::u16string archivePath;
     for (char c : m_folder.Path("Hm.dat"))
         archivePath += char16_t(c);
@@ -36,6 +39,8 @@ GcTestRealm::GcTestRealm() {
 }
 
 GcTestRealm::~GcTestRealm() {
+    if (m_portal)
+        TestPortalStop(m_portal);
     if (m_auth)
         TestAuthServerStop(m_auth);
     if (m_archive)
@@ -50,6 +55,10 @@ GcNetConfig GcTestRealm::Config() {
     GcNetConfig config;
     config.authServer = m_authText.c_str();
     config.archive = m_archive;
+    if (m_portal) {
+        config.portalHost = m_portalHost.c_str();
+        config.portalCaFile = TestPortalCaFile(m_portal).c_str();
+    }
     return config;
 }
 

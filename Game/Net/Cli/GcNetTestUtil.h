@@ -15,6 +15,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/TestRealm/TestPortal.h"
 
 extern const char16_t kTestLogin[];
 extern const char16_t kTestPassword[];
@@ -27,11 +28,12 @@ struct GcTestEvent {
 
 class GcTestRealm {
 public:
-    GcTestRealm();
+    explicit GcTestRealm(TestPortalCert cert = TEST_PORTAL_CERT_GOOD);
     ~GcTestRealm();
 
     bool Ready() const { return m_auth != nullptr && m_archive != nullptr; }
     TestAuthServer* Auth() { return m_auth; }
+    TestPortal* Portal() { return m_portal; }
     TestRealmAccounts& Accounts() { return m_accounts; }
     const TestRealmAccount* Account() { return m_accounts.CheckPassword(kTestLogin, kTestPassword); }
     HArchive Archive() { return m_archive; }
@@ -43,6 +45,8 @@ private:
     TestTempFolder m_folder{"hm-netcli"};
     TestRealmAccounts m_accounts;
     TestAuthServer* m_auth = nullptr;
+    TestPortal* m_portal = nullptr;
+    std::string m_portalHost;
     HArchive m_archive = nullptr;
     std::u16string m_authText;
 };
@@ -55,6 +59,9 @@ private:
 bool GcTestRun(const std::function<void()>& start,
                const std::function<bool(const GcTestEvent&)>& onEvent,
                std::vector<GcTestEvent>* events = nullptr);
+
+// Config() names the realm's authentication server, its portal (trusted
+// through the portal's own authority file) and the archive.
 
 // Issues a portal token for the realm's account and starts the login with it.
 void GcTestTokenLogin(GcTestRealm& realm);

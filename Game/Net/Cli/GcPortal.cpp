@@ -1,17 +1,535 @@
-// Placeholder until the HTTPS layer lands: no portal can be started.
+// The web-portal client: session, login, second step, game accounts and game
+// token as HTTPS exchanges with small XML bodies. Operations start on any
+// thread; replies are read on the HTTP thread; the portal lock guards the
+// attempt, the active operation and the session, and is never held while
+// the notification function runs.
 #include "Game/Net/Cli/GcPortal.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
 
-bool PortalInit(const PortalConfig&) { return false; }
-void PortalShutdown() {}
-bool PortalIsReady() { return false; }
-void PortalSetNotify(PortalNotifyFunc, void*) {}
-void PortalBeginLogin(const char16_t[], const char16_t[]) {}
-void PortalBeginProviderLogin(const char[], const char[], const char[], bool, const char16_t[]) {}
-void PortalSendOtp(const char16_t[], bool) {}
-void PortalRequestGameAccounts(const char16_t[]) {}
-void PortalRequestToken(const char16_t[], const char16_t[]) {}
-void PortalCancel() {}
-void PortalGetUserId(uint8_t out[16]) { memset(out, 0, 16); }
-void PortalWaitIdle() {}
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Services/Base64.h"
+#include "Game/Net/Cli/GcWeb.h"
+#include "Game/Net/Cli/GcXml.h"
+#include "Net/Sspi/Sspi.h"
+
+namespace {
+
+constexpr unsigned GATE_PORT = 6601;
+constexpr const char GATE_PREFIX[] = "/Vuzuroz/WebGate";
+constexpr unsigned HOST_BYTES = 128;
+constexpr unsigned SESSION_BYTES = 128;
+
+struct PortalState {
+    std::mutex lock;
+    bool ready = false;
+    std::string host;  // without the port
+    unsigned port = 0;
+    bool gate = false;
+    std::string authorization = "Ostra 0";
+    bool haveSession = false;
+    uint32_t attempt = 0;
+    uint32_t active = PORTAL_NOTIFIES;
+    PortalNotifyFunc notify = nullptr;
+    void* notifyUser = nullptr;
+    uint8_t userId[16] = {};
+};
+PortalState s_portal;
+
+// One login attempt's secrets: wiped when it is freed.
+struct LoginRecord {
+    uint32_t attempt = 0;
+    uint8_t flags = 0;  // bit 0 "NoCreate", bit 1 "NoSync"
+    Sspi* domain = nullptr;
+    std::string provider;
+    std::string login;
+    std::string secret;  // the password or token, Base64
+
+    ~LoginRecord() {
+        if (!login.empty())
+            OsWipeMemory(login.data(), login.size());
+        if (!secret.empty())
+            OsWipeMemory(secret.data(), secret.size());
+        if (domain)
+            SspiDestroy(domain);
+    }
+};
+
+// What a completion needs: the operation and the attempt it belongs to.
+struct Exchange {
+    uint32_t code;
+    uint32_t attempt;
+    LoginRecord* login = nullptr;
+    void (*handle)(Exchange* exchange, const PortalError& error, std::string_view body) = nullptr;
+};
+
+std::string Utf8(const char16_t text[], unsigned maxBytes) {
+    std::string out(maxBytes + 1, '\0');
+    const unsigned bytes = StrToUtf8(out.data(), text ? text : u"", maxBytes + 1);
+    out.resize(bytes);
+    return out;
+}
+
+std::string Base64Of(const std::string& bytes) {
+    std::string out(Base64EncodeSize(uint32_t(bytes.size())), '\0');
+    const uint32_t chars = Base64Encode(uint32_t(bytes.size()), bytes.data(), uint32_t(out.size()), out.data());
+    out.resize(chars);
+    return out;
+}
+
+// Notifies when the attempt that started the operation is still current.
+void Notify(uint32_t code, uint32_t attempt, const PortalResult& result) {
+    PortalNotifyFunc func;
+    void* user;
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        if (attempt != s_portal.attempt)
+            return;
+        s_portal.active = PORTAL_NOTIFIES;
+        func = s_portal.notify;
+        user = s_portal.notifyUser;
+    }
+    if (func)
+        func(code, result, user);
+}
+
+void NotifyError(uint32_t code, uint32_t attempt, int16_t error) {
+    PortalResult result{};
+    result.error.code = error;
+    Notify(code, attempt, result);
+}
+
+// The error record of a completed exchange.
+PortalError ParseResult(unsigned kind, const WebResponse& response) {
+    PortalError error{};
+    if (kind != WEB_KIND_COMPLETE) {
+        error.code = PORTAL_ERROR_EXCHANGE;
+        return error;
+    }
+    const uint32_t status = response.status;
+    if (status >= 200 && status < 300)
+        return error;
+    if (status == 404) {
+        error.code = PORTAL_ERROR_NOT_FOUND;
+    } else if (status >= 400 && status < 500) {
+        error.code = PORTAL_ERROR_UNEXPECTED;
+        const std::string_view body(reinterpret_cast<const char*>(response.body), response.bytes);
+        XmlElement element;
+        std::string_view value;
+        int64_t number;
+        if (XmlFirstElement(body, &element) && element.name == "Error") {
+            if (XmlAttribute(element.attributes, "code", &value) && XmlNumber(value, &number))
+                error.code = int16_t(number);
+            if (XmlAttribute(element.attributes, "server", &value) && XmlNumber(value, &number))
+                error.server = uint16_t(number);
+            if (XmlAttribute(element.attributes, "module", &value) && XmlNumber(value, &number))
+                error.module = uint16_t(number);
+            if (XmlAttribute(element.attributes, "line", &value) && XmlNumber(value, &number))
+                error.line = int16_t(number);
+        }
+    } else if (status >= 500 && status < 600) {
+        error.code = PORTAL_ERROR_SERVER;
+    } else {
+        error.code = PORTAL_ERROR_UNEXPECTED;
+    }
+    return error;
+}
+
+void OnComplete(unsigned kind, const WebResponse& response, void* user) {
+    auto* exchange = static_cast<Exchange*>(user);
+    const PortalError error = ParseResult(kind, response);
+    const std::string_view body(reinterpret_cast<const char*>(response.body), kind == WEB_KIND_COMPLETE ? response.bytes : 0);
+    exchange->handle(exchange, error, body);
+    delete exchange->login;
+    delete exchange;
+}
+
+void Post(const char path[], const std::string& body, Exchange* exchange, bool authorized, unsigned method) {
+    std::string host, authorization, fullPath;
+    unsigned port;
+    bool gate;
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        host = s_portal.host;
+        port = s_portal.port;
+        gate = s_portal.gate;
+        authorization = authorized ? s_portal.authorization : "Ostra 0";
+    }
+    fullPath = gate ? std::string(GATE_PREFIX) + path : std::string(path);
+    LogWrite(LOG_PERF, "%s host %s target %s", "BeginRequest", host.c_str(), fullPath.c_str());
+    const WebHeader header{"Authorization", authorization.c_str()};
+    WebSendRequest(host.c_str(), !gate, method, gate ? GATE_PORT : port, fullPath.c_str(), 1, &header,
+                   std::vector<uint8_t>(body.begin(), body.end()), OnComplete, exchange);
+}
+
+// Login -------------------------------------------------------------------------
+
+void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_view body);
+
+void SendLogin(LoginRecord* record) {
+    std::string body = "<Request>\n\t<GameCode>";
+    body += ProgramGetGameCode();
+    body += "</GameCode>\n\t<LoginName>" + XmlEscape(record->login) + "</LoginName>\n";
+    if (!record->provider.empty()) {
+        body += "\t<Provider>" + XmlEscape(record->provider) + "</Provider>\n\t<Password>" + record->secret +
+                "</Password>\n";
+    } else {
+        body += "\t<Provider>Portal</Provider>\n\t<Password>" + record->secret + "</Password>\n";
+    }
+    if (record->flags & 1)
+        body += "\t<NoCreate />\n";
+    if (record->flags & 2)
+        body += "\t<NoSync />\n";
+    body += "</Request>\n";
+    auto* exchange = new Exchange{PORTAL_NOTIFY_LOGIN, record->attempt, record, HandleLoginReply};
+    Post("/users/login.xml", body, exchange, true, WEB_METHOD_POST);
+    OsWipeMemory(body.data(), body.size());
+}
+
+void HandleSessionReply(Exchange* exchange, const PortalError& error, std::string_view body) {
+    if (error.code) {
+        PortalResult result{};
+        result.error = error;
+        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+        return;
+    }
+    std::string_view session;
+    if (!XmlReplyValue(body, "Session", &session) || session.empty() || session.size() > SESSION_BYTES) {
+        NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        if (exchange->attempt != s_portal.attempt)
+            return;  // cancelled meanwhile: the record is freed by the caller
+        s_portal.authorization = "Ostra " + std::string(session);
+        s_portal.haveSession = true;
+    }
+    LoginRecord* record = exchange->login;
+    exchange->login = nullptr;  // the login exchange owns it now
+    SendLogin(record);
+}
+
+void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_view body) {
+    PortalResult result{};
+    if (error.code) {
+        result.error = error;
+        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+        return;
+    }
+    std::string_view value;
+    if (XmlReplyValue(body, "AuthType", &value)) {
+        static const char* const types[] = {"None", "SMS", "Smartphone", "Vasco", "Email", "Totp"};
+        for (uint32_t i = 0; i < 6; ++i) {
+            if (value.size() == strlen(types[i]) && !StrCmpI(std::string(value).c_str(), types[i])) {
+                result.authType = i;
+                Notify(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, result);
+                return;
+            }
+        }
+        NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        return;
+    }
+    uint8_t userId[16];
+    if (XmlReplyValue(body, "UserId", &value) && XmlParseGuid(value, userId)) {
+        {
+            std::lock_guard<std::mutex> lock(s_portal.lock);
+            if (exchange->attempt == s_portal.attempt)
+                memcpy(s_portal.userId, userId, 16);
+        }
+        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+        return;
+    }
+    NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+}
+
+void BeginLogin(LoginRecord* record) {
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        ASSERTMSG(s_portal.active == PORTAL_NOTIFIES, "s_activeOperation == PORTAL_NOTIFIES");
+        record->attempt = s_portal.attempt;
+        s_portal.active = PORTAL_NOTIFY_LOGIN;
+        s_portal.haveSession = false;
+        s_portal.authorization = "Ostra 0";
+    }
+    auto* exchange = new Exchange{PORTAL_NOTIFY_LOGIN, record->attempt, record, HandleSessionReply};
+    Post("/session/create.xml", std::string(), exchange, false, WEB_METHOD_GET);
+}
+
+// The other operations ------------------------------------------------------------
+
+void HandleOtpReply(Exchange* exchange, const PortalError& error, std::string_view body) {
+    PortalResult result{};
+    if (error.code) {
+        result.error = error;
+        Notify(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, result);
+        return;
+    }
+    std::string_view value;
+    uint8_t userId[16];
+    if (XmlReplyValue(body, "UserId", &value) && XmlParseGuid(value, userId)) {
+        {
+            std::lock_guard<std::mutex> lock(s_portal.lock);
+            if (exchange->attempt == s_portal.attempt)
+                memcpy(s_portal.userId, userId, 16);
+        }
+        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+        return;
+    }
+    NotifyError(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+}
+
+void HandleAccountsReply(Exchange* exchange, const PortalError& error, std::string_view body) {
+    PortalResult result{};
+    if (error.code) {
+        result.error = error;
+        Notify(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, result);
+        return;
+    }
+    XmlElement top;
+    if (!XmlFirstElement(body, &top)) {
+        NotifyError(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        return;
+    }
+    auto lower = [](std::string_view a, const char* b) {
+        return a.size() == strlen(b) && !StrCmpI(std::string(a).c_str(), b);
+    };
+    std::vector<std::array<char16_t, PORTAL_ALIAS_CHARS>> aliases;
+    size_t pos = 0;
+    XmlElement row;
+    while (aliases.size() < PORTAL_MAX_ALIASES && XmlNextElement(top.content, &pos, &row)) {
+        if (lower(row.name, "Row")) {
+            size_t inner = 0;
+            XmlElement field;
+            while (XmlNextElement(row.content, &inner, &field)) {
+                if (lower(field.name, "Alias") && aliases.size() < PORTAL_MAX_ALIASES) {
+                    std::array<char16_t, PORTAL_ALIAS_CHARS> alias{};
+                    StrFromUtf8Len(alias.data(), field.content.data(), PORTAL_ALIAS_CHARS,
+                                   unsigned(std::min<size_t>(field.content.size(), 4 * PORTAL_ALIAS_CHARS)));
+                    aliases.push_back(alias);
+                }
+                const size_t next = row.content.find('<', inner);
+                if (next == std::string_view::npos)
+                    break;
+                inner = next;
+            }
+        }
+        const size_t next = top.content.find('<', pos);
+        if (next == std::string_view::npos)
+            break;
+        pos = next;
+    }
+    std::vector<char16_t> flat(aliases.size() * PORTAL_ALIAS_CHARS);
+    for (size_t i = 0; i < aliases.size(); ++i)
+        memcpy(flat.data() + i * PORTAL_ALIAS_CHARS, aliases[i].data(), PORTAL_ALIAS_CHARS * 2);
+    result.aliasCount = unsigned(aliases.size());
+    result.aliases = reinterpret_cast<const char16_t(*)[PORTAL_ALIAS_CHARS]>(flat.data());
+    Notify(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, result);
+}
+
+void HandleTokenReply(Exchange* exchange, const PortalError& error, std::string_view body) {
+    PortalResult result{};
+    if (error.code) {
+        result.error = error;
+        Notify(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, result);
+        return;
+    }
+    std::string_view value;
+    if (XmlReplyValue(body, "Token", &value) && XmlParseGuid(value, result.token)) {
+        Notify(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, result);
+        return;
+    }
+    NotifyError(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+}
+
+// Starts an operation that needs a session; false (and error 1 notified at
+// once) without one.
+bool StartSessionOperation(uint32_t code, uint32_t* attempt) {
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        ASSERTMSG(s_portal.active == PORTAL_NOTIFIES, "s_activeOperation == PORTAL_NOTIFIES");
+        *attempt = s_portal.attempt;
+        if (s_portal.haveSession) {
+            s_portal.active = code;
+            return true;
+        }
+    }
+    PortalNotifyFunc func;
+    void* user;
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        func = s_portal.notify;
+        user = s_portal.notifyUser;
+    }
+    PortalResult result{};
+    result.error.code = PORTAL_ERROR_CANCELLED;
+    if (func)
+        func(code, result, user);
+    return false;
+}
+
+bool IsLoopbackHost(const std::string& host) {
+    return host.rfind("127.", 0) == 0 || host == "localhost" || host == "[::1]";
+}
+
+}  // namespace
+
+bool PortalInit(const PortalConfig& config) {
+    if (!config.host || !config.host[0] || strlen(config.host) >= HOST_BYTES) {
+        LogWrite(LOG_ERROR, "Portal: no usable portal host");
+        return false;
+    }
+    std::string host = config.host;
+    unsigned port = 0;
+    const size_t colon = host.rfind(':');
+    if (colon != std::string::npos && host.find(']') == std::string::npos) {
+        port = unsigned(atoi(host.c_str() + colon + 1));
+        host.resize(colon);
+        if (!port || port > 65535) {
+            LogWrite(LOG_ERROR, "Portal: bad port in %s", config.host);
+            return false;
+        }
+    }
+    // The gate speaks plain HTTP: it is used only on this machine.
+    if (config.gate && !IsLoopbackHost(host)) {
+        LogWrite(LOG_ERROR, "Portal: the plain gate is refused for %s (loopback only)", host.c_str());
+        return false;
+    }
+    WebConfig web;
+    web.caFile = config.caFile;
+    if (!WebInit(web))
+        return false;
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    s_portal.host = host;
+    s_portal.port = port;
+    s_portal.gate = config.gate;
+    s_portal.authorization = "Ostra 0";
+    s_portal.haveSession = false;
+    s_portal.active = PORTAL_NOTIFIES;
+    s_portal.ready = true;
+    return true;
+}
+
+void PortalShutdown() {
+    PortalCancel();
+    WebShutdown();
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    s_portal.ready = false;
+    s_portal.notify = nullptr;
+    memset(s_portal.userId, 0, 16);
+}
+
+bool PortalIsReady() {
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    return s_portal.ready;
+}
+
+void PortalSetNotify(PortalNotifyFunc func, void* user) {
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    s_portal.notify = func;
+    s_portal.notifyUser = user;
+}
+
+void PortalBeginLogin(const char16_t loginName[], const char16_t password[]) {
+    auto* record = new LoginRecord;
+    record->login = Utf8(loginName, 128);
+    std::string utf8Password = Utf8(password, 202);
+    // A domain login ("DOMAIN\user" and no password) would need the
+    // system's security packages; where none can be created the
+    // portal's own credentials part is used.
+    if (utf8Password.empty() && record->login.find('\\') != std::string::npos) {
+        record->domain = SspiCreate("NTLM", 1);
+        if (record->domain) {
+            SspiDestroy(record->domain);
+            record->domain = nullptr;
+        }
+    }
+    record->secret = Base64Of(utf8Password);
+    if (!utf8Password.empty())
+        OsWipeMemory(utf8Password.data(), utf8Password.size());
+    BeginLogin(record);
+}
+
+void PortalBeginProviderLogin(const char provider[], const char loginName[], const char token[], bool allowCreate,
+                              const char16_t loginNameW[]) {
+    auto* record = new LoginRecord;
+    record->provider = provider ? provider : "";
+    record->login = loginNameW ? Utf8(loginNameW, 128) : std::string(loginName ? loginName : "");
+    record->secret = Base64Of(token ? token : "");
+    record->flags = uint8_t((allowCreate ? 0 : 1) | 2);
+    BeginLogin(record);
+}
+
+void PortalSendOtp(const char16_t code[], bool allowlistIp) {
+    uint32_t attempt;
+    if (!StartSessionOperation(PORTAL_NOTIFY_AUTH_SECONDARY, &attempt))
+        return;
+    std::string body = "<Request>\n\t<Otp>" + XmlEscape(Utf8(code, 64)) + "</Otp>\n\t" +
+                       (allowlistIp ? "<AllowlistIp/>" : "") + "\n</Request>\n";
+    auto* exchange = new Exchange{PORTAL_NOTIFY_AUTH_SECONDARY, attempt, nullptr, HandleOtpReply};
+    Post("/my_account/upgrade_login.xml", body, exchange, true, WEB_METHOD_POST);
+}
+
+void PortalRequestGameAccounts(const char16_t gameCode[]) {
+    uint32_t attempt;
+    if (!StartSessionOperation(PORTAL_NOTIFY_GAME_ACCOUNTS, &attempt))
+        return;
+    std::string body = "<Request>\n\t<GameCode>" + XmlEscape(Utf8(gameCode, 64)) + "</GameCode>\n</Request>\n";
+    auto* exchange = new Exchange{PORTAL_NOTIFY_GAME_ACCOUNTS, attempt, nullptr, HandleAccountsReply};
+    Post("/my_account/game_accounts.xml", body, exchange, true, WEB_METHOD_POST);
+}
+
+void PortalRequestToken(const char16_t gameCode[], const char16_t alias[]) {
+    uint32_t attempt;
+    if (!StartSessionOperation(PORTAL_NOTIFY_GAME_TOKEN, &attempt))
+        return;
+    std::string body = "<Request>\n\t<GameCode>" + XmlEscape(Utf8(gameCode, 64)) + "</GameCode>\n\t<AccountAlias>" +
+                       XmlEscape(Utf8(alias, 256)) + "</AccountAlias>\n</Request>\n";
+    auto* exchange = new Exchange{PORTAL_NOTIFY_GAME_TOKEN, attempt, nullptr, HandleTokenReply};
+    Post("/my_account/token.xml", body, exchange, true, WEB_METHOD_POST);
+}
+
+void PortalCancel() {
+    uint32_t code;
+    uint32_t attempt;
+    PortalNotifyFunc func;
+    void* user;
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        code = s_portal.active;
+        ++s_portal.attempt;
+        attempt = s_portal.attempt;
+        s_portal.haveSession = false;
+        s_portal.authorization = "Ostra 0";
+        s_portal.active = PORTAL_NOTIFIES;
+        func = s_portal.notify;
+        user = s_portal.notifyUser;
+    }
+    (void)attempt;
+    if (code != PORTAL_NOTIFIES && func) {
+        PortalResult result{};
+        result.error.code = PORTAL_ERROR_CANCELLED;
+        func(code, result, user);
+    }
+}
+
+void PortalGetUserId(uint8_t out[16]) {
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    memcpy(out, s_portal.userId, 16);
+}
+
+void PortalWaitIdle() {
+    while (WebPending())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}

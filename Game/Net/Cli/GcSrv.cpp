@@ -57,13 +57,12 @@ void OnConnected(const void* payload, uint32_t bytes) {
     GcConn* conn = nullptr;
     IoSocket* sock = nullptr;
     if (!EventContextIsPlayback()) {
-        // The reference the socket procedure added for this event is the
-        // entry's; the lookup's own reference goes again at once.
-        conn = GcConnAcquire(info.connId);
+        // The reference the socket procedure added for this event becomes
+        // the entry's.
+        conn = GcConnTakeConnected(info.connId);
         if (!conn)
             return;
         sock = conn->sock;
-        GcConnRelease(conn);
     }
     auto* entry = new GcSrvEntry;
     entry->connId = info.connId;

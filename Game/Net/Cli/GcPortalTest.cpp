@@ -1,0 +1,210 @@
+// The login's whole road against the test realm: the web portal's session,
+// password login, game accounts and token over HTTPS (checked against the
+// realm's own certificate authority), then the authentication server. Every
+// portal failure reaches the caller as the login result's code, and the
+// password shows in no log line and no captured traffic.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Services/Base64.h"
+#include "Engine/Event/Event.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Net/Cli/GcNetTestUtil.h"
+#include "Tools/TestRealm/TestPortal.h"
+
+namespace {
+
+NetLoginResult LoginOf(const GcTestEvent& event) {
+    NetLoginResult r{};
+    EXPECT_EQ(event.data.size(), sizeof(r));
+    memcpy(&r, event.data.data(), std::min(event.data.size(), sizeof(r)));
+    return r;
+}
+
+const GcTestEvent* Find(const std::vector<GcTestEvent>& events, uint32_t code) {
+    for (const GcTestEvent& event : events)
+        if (event.code == code)
+            return &event;
+    return nullptr;
+}
+
+// Logs in with the password; done at the login result (and the login-state
+// notice after a success). onSecond answers a second-step request.
+bool RunPortalLogin(GcTestRealm& realm, const GcNetConfig& config, const char16_t password[],
+                    std::vector<GcTestEvent>* events, uint32_t* characters = nullptr,
+                    const char16_t* otp = nullptr) {
+    bool sawLogin = false, failed = false;
+    return GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(config));
+            NetGameClientPortalLogin(kTestLogin, password, nullptr);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_PORTAL_SECOND && otp)
+                NetGameClientPortalLoginSecondary(otp, false);
+            if (event.code == NET_EVENT_LOGIN) {
+                sawLogin = true;
+                failed = LoginOf(event).error != 0;
+            }
+            const bool done = sawLogin && (failed || event.code == NET_EVENT_LOGIN_STATE);
+            if (done && characters)
+                *characters = NetGameClientGetCharacterCount();
+            return done;
+        },
+        events);
+    (void)realm;
+}
+
+TEST(GcPortal, PasswordLoginGoesThroughThePortalToTheCharacterList) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    GcTestLogCapture log;
+    std::vector<GcTestEvent> events;
+    uint32_t characters = 0;
+    ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events, &characters));
+    const GcTestEvent* login = Find(events, NET_EVENT_LOGIN);
+    ASSERT_NE(login, nullptr);
+    const NetLoginResult r = LoginOf(*login);
+    EXPECT_EQ(r.error, 0u);
+    EXPECT_EQ(std::u16string(r.accountName), kTestLogin);
+    EXPECT_EQ(characters, 2u);
+    EXPECT_EQ(events.back().code, NET_EVENT_LOGIN_STATE);
+
+    // The exchanges in order; the session's authorization from the second on.
+    const std::vector<std::string> requests = TestPortalGetRequests(realm.Portal());
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0], "/session/create.xml Ostra 0");
+    EXPECT_EQ(requests[1], "/users/login.xml Ostra S1");
+    EXPECT_EQ(requests[2], "/my_account/game_accounts.xml Ostra S1");
+    EXPECT_EQ(requests[3], "/my_account/token.xml Ostra S1");
+    const std::vector<std::string> bodies = TestPortalGetBodies(realm.Portal());
+    EXPECT_EQ(bodies[2], "<Request>\n\t<GameCode>hm1</GameCode>\n</Request>\n");
+    EXPECT_EQ(bodies[3], "<Request>\n\t<GameCode>hm1</GameCode>\n\t<AccountAlias>Tester</AccountAlias>\n</Request>\n");
+
+    // The password is in no log line and in neither server's traffic, in
+    // clear text or in its Base64 form.
+    const std::u16string password = kTestPassword;
+    std::string narrow(password.begin(), password.end());
+    std::string base64(Base64EncodeSize(uint32_t(narrow.size())), '\0');
+    base64.resize(Base64Encode(uint32_t(narrow.size()), narrow.data(), uint32_t(base64.size()), base64.data()));
+    const std::u16string base64Wide(base64.begin(), base64.end());
+    EXPECT_NE(bodies[1].find("<Password>" + base64 + "</Password>"), std::string::npos);
+    for (const std::u16string& line : log.Lines()) {
+        EXPECT_EQ(line.find(password), std::u16string::npos) << std::string(line.begin(), line.end());
+        EXPECT_EQ(line.find(base64Wide), std::u16string::npos);
+    }
+    const std::vector<uint8_t> portalTraffic = TestPortalGetCapture(realm.Portal());
+    const std::vector<uint8_t> authTraffic = TestAuthServerGetCapture(realm.Auth());
+    EXPECT_GT(portalTraffic.size(), 1000u);
+    EXPECT_GT(authTraffic.size(), 100u);
+    EXPECT_FALSE(GcTestBytesHold(portalTraffic, password));
+    EXPECT_FALSE(GcTestBytesHold(portalTraffic, base64Wide));
+    EXPECT_FALSE(GcTestBytesHold(authTraffic, password));
+    EXPECT_FALSE(GcTestBytesHold(authTraffic, base64Wide));
+    // The capture does see what travels in the clear: the connect data.
+    EXPECT_EQ(ByteGetLe32(authTraffic.data()), 0x000C0400u);
+}
+
+TEST(GcPortal, ASecondStepWithAOneTimeCodeCompletesTheLogin) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    TestPortalSetMode(realm.Portal(), TEST_PORTAL_OTP);
+    std::vector<GcTestEvent> events;
+    ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events, nullptr, u"246810"));
+    const GcTestEvent* second = Find(events, NET_EVENT_PORTAL_SECOND);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ByteGetLe32(second->data.data()), 5u);  // "totp", any case
+    EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 0u);
+}
+
+TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
+    struct Case {
+        TestPortalMode mode;
+        uint32_t error;
+        uint16_t details[4];
+    };
+    const Case cases[] = {
+        {TEST_PORTAL_NOT_FOUND, 52, {52, 0, 0, 0}},          // 404 even with an error element
+        {TEST_PORTAL_SERVER_ERROR, 48, {48, 0, 0, 0}},
+        {TEST_PORTAL_ERROR_ELEMENT, 16, {16, 3, 7, 120}},    // the portal's own error and details
+        {TEST_PORTAL_NO_ACCOUNTS, 244, {0, 0, 0, 0}},
+        {TEST_PORTAL_TWO_ACCOUNTS, 245, {0, 0, 0, 0}},
+        {TEST_PORTAL_BAD_REPLY, 243, {243, 0, 0, 0}},
+        {TEST_PORTAL_CLOSE, 58, {58, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GcTestRealm realm;
+        ASSERT_TRUE(realm.Ready() && realm.Portal());
+        TestPortalSetMode(realm.Portal(), c.mode);
+        std::vector<GcTestEvent> events;
+        ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events));
+        const NetLoginResult r = LoginOf(*Find(events, NET_EVENT_LOGIN));
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(0, memcmp(r.details, c.details, sizeof(c.details)));
+        EXPECT_EQ(TestAuthServerGetStats(realm.Auth()).logins, 0u);
+    }
+}
+
+TEST(GcPortal, AWrongPasswordIsRefusedByThePortal) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    std::vector<GcTestEvent> events;
+    ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), u"wrong-password", &events));
+    // The portal's error 42 on the first step is reported as 242.
+    EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 242u);
+}
+
+TEST(GcPortal, CertificateProblemsFailTheExchangeAndAreLogged) {
+    struct Case {
+        TestPortalCert cert;
+        bool trustCa;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {TEST_PORTAL_CERT_WRONG_NAME, true, u"Web request invalid certificate"},
+        {TEST_PORTAL_CERT_GOOD, false, u"Web request invalid certificate"},
+    };
+    for (const Case& c : cases) {
+        GcTestRealm realm(c.cert);
+        ASSERT_TRUE(realm.Ready() && realm.Portal());
+        GcNetConfig config = realm.Config();
+        if (!c.trustCa)
+            config.portalCaFile = nullptr;  // the system's authorities do not know the realm's
+        GcTestLogCapture log;
+        std::vector<GcTestEvent> events;
+        ASSERT_TRUE(RunPortalLogin(realm, config, kTestPassword, &events));
+        EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 58u);
+        EXPECT_TRUE(log.Contains(c.logged));
+        EXPECT_TRUE(TestPortalGetRequests(realm.Portal()).empty());
+    }
+}
+
+TEST(GcPortal, WithoutAPortalTheLoginFailsAtOnce) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    GcNetConfig config = realm.Config();
+    config.portalHost = nullptr;
+    std::vector<GcTestEvent> events;
+    ASSERT_TRUE(RunPortalLogin(realm, config, kTestPassword, &events));
+    EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 248u);
+}
+
+TEST(GcPortal, ThePlainGateIsRefusedForAnythingButLoopback) {
+    GcNetConfig config;
+    config.portalHost = "portal.example.com";
+    config.portalGate = true;
+    bool started = true;
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            started = GcNetInit(config);
+            if (!started)
+                EventContextEnd();
+        },
+        [](const GcTestEvent&) { return false; }));
+    EXPECT_FALSE(started);
+}
+
+}  // namespace
