@@ -69,6 +69,39 @@ struct MainGameHooks {
 };
 void MainSetGameHooks(const MainGameHooks& hooks);
 
+// The update step that runs before the game starts (the download layer).
+// Without it the game starts at once.
+enum MainUpdateState : uint32_t {
+    MAIN_UPDATE_WAITING = 0,
+    MAIN_UPDATE_EXECUTABLE = 1,  // the program file is being updated
+    MAIN_UPDATE_MANIFEST = 2,    // the start-up files are being updated
+    MAIN_UPDATE_PATCHED = 3,     // a new program was written and started
+    MAIN_UPDATE_DONE = 4,
+    MAIN_UPDATE_FAILED = 5,
+};
+struct MainUpdateProgress {
+    uint32_t stamp;  // changes whenever the progress does
+    uint32_t percent;
+    uint32_t filesLeft;
+};
+struct MainUpdateHooks {
+    // With a window: runs the whole step; true starts the game.
+    bool (*runWithSplash)(bool install, bool image, bool full, bool fqdn);
+    // Without a window ("nopatchui"): starts the step, then is polled.
+    void (*startHeadless)(bool image);
+    uint32_t (*pollHeadless)();
+    void (*getProgress)(MainUpdateProgress* progress);
+};
+void MainSetUpdateHooks(const MainUpdateHooks& hooks);
+
+// One poll of the headless update: logs progress and says what follows.
+enum MainPollAction : uint32_t {
+    MAIN_POLL_AGAIN = 0,
+    MAIN_POLL_START_GAME = 1,
+    MAIN_POLL_QUIT = 2,
+};
+MainPollAction MainPollDownloadOnce();
+
 // The step names start-up and shut-down have passed, in order, for tests.
 // Each step is also logged as "Shell: <step>" at severity 0.
 void MainTrace(const char step[]);

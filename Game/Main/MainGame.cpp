@@ -26,6 +26,8 @@ namespace {
 
 MainStartBlock s_startBlock;
 MainGameHooks s_hooks;
+MainUpdateHooks s_update;
+uint32_t s_lastStamp;
 uint32_t s_active;
 
 void SetFrameRate(uint32_t rate) {
@@ -51,6 +53,20 @@ const char* SoundDeviceChoice() {
         ParamGetFlag(PARAM_FLAG_SNDWINMM) || ParamGetFlag(PARAM_FLAG_FMOD))
         return "OpenAL (the requested output is not available here)";
     return "default";
+}
+
+void PollDownloadTimer(const EventInfo&, const EventTimerData&) {
+    switch (MainPollDownloadOnce()) {
+        case MAIN_POLL_START_GAME:
+            MainStartGame();
+            break;
+        case MAIN_POLL_QUIT:
+            EventQuit();
+            break;
+        default:
+            EventAddTimer(0.01f, PollDownloadTimer, 0);
+            break;
+    }
 }
 
 }  // namespace
@@ -89,8 +105,59 @@ void MainOnStart(const EventInfo& info, const void* data) {
     if (territory < 0 || territory >= 7)
         InInstallSetTerritory(PrefGetValue(PREF_VALUE_TERRITORY));
 
-    // The update step would run here; until it exists the game starts at once.
-    MainStartGame();
+    // The update step: headless with "nopatchui" (polled by a timer), else
+    // in its own window; without a download layer the game starts at once.
+    bool image = ParamGetFlag(PARAM_FLAG_IMAGE);
+    bool full = ParamGetFlag(PARAM_FLAG_UPDATE) || ParamGetFlag(PARAM_FLAG_REPAIR);
+    bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN);
+    if (ParamGetFlag(PARAM_FLAG_NOPATCHUI) && s_update.startHeadless && s_update.pollHeadless) {
+        s_update.startHeadless(image);
+        s_lastStamp = 0;
+        LogWrite(LOG_DEBUG, "Download progress: connecting");
+        PollDownloadTimer(info, EventTimerData{});
+    } else if (!ParamGetFlag(PARAM_FLAG_NOPATCHUI) && s_update.runWithSplash) {
+        if (s_update.runWithSplash(!MainIsInstalledCopy(), image, full, fqdn))
+            MainStartGame();
+        else
+            EventQuit();
+    } else {
+        MainStartGame();
+    }
+}
+
+void MainSetUpdateHooks(const MainUpdateHooks& hooks) {
+    s_update = hooks;
+}
+
+MainPollAction MainPollDownloadOnce() {
+    uint32_t state = s_update.pollHeadless ? s_update.pollHeadless() : uint32_t(MAIN_UPDATE_DONE);
+    switch (state) {
+        case MAIN_UPDATE_FAILED:
+            LogWrite(LOG_ERROR, "Download failed, shutting down.");
+            return MAIN_POLL_QUIT;
+        case MAIN_UPDATE_PATCHED:
+            LogWrite(LOG_ERROR, "Executable patched, shutting down.");
+            return MAIN_POLL_QUIT;
+        case MAIN_UPDATE_DONE:
+            return MAIN_POLL_START_GAME;
+        case MAIN_UPDATE_EXECUTABLE:
+        case MAIN_UPDATE_MANIFEST: {
+            MainUpdateProgress progress = {};
+            if (s_update.getProgress)
+                s_update.getProgress(&progress);
+            if (progress.stamp != s_lastStamp || progress.percent == 100) {
+                s_lastStamp = progress.stamp;
+                if (state == MAIN_UPDATE_EXECUTABLE)
+                    LogWrite(LOG_DEBUG, "Download executable progress: %u%%", progress.percent);
+                else
+                    LogWrite(LOG_DEBUG, "Download manifest progress: %u files remaining (%u%%)",
+                             progress.filesLeft, progress.percent);
+            }
+            return MAIN_POLL_AGAIN;
+        }
+        default:
+            return MAIN_POLL_AGAIN;
+    }
 }
 
 void MainStartGame() {
