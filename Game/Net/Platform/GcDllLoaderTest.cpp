@@ -6,9 +6,9 @@
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Download/DnArchive.h"
+#include "Tools/TestRealm/TestRealmSign.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <sys/stat.h>
 
@@ -19,43 +19,13 @@ namespace {
 
 constexpr uint32_t kLibraryId = 381477;
 
-// The test realm's signing key: its private half exists only here.
+// Signs as the test realm's content tools do.
 class TestSigner {
 public:
-    TestSigner() {
-        EVP_PKEY_CTX* generate = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(generate);
-        EVP_PKEY_keygen(generate, &m_key);
-        EVP_PKEY_CTX_free(generate);
-    }
-    ~TestSigner() { EVP_PKEY_free(m_key); }
-    std::string PublicHex() const {
-        uint8_t raw[32];
-        size_t length = sizeof(raw);
-        EVP_PKEY_get_raw_public_key(m_key, raw, &length);
-        std::string hex;
-        char digits[3];
-        for (uint8_t byte : raw) {
-            snprintf(digits, sizeof(digits), "%02x", byte);
-            hex += digits;
-        }
-        return hex;
-    }
+    std::u16string PublicHex() const { return TEST_REALM_PUBLISHER_KEY; }
     std::vector<uint8_t> Sign(const std::vector<uint8_t>& content) const {
-        std::vector<uint8_t> signature(64);
-        size_t bytes = signature.size();
-        EVP_MD_CTX* context = EVP_MD_CTX_new();
-        EVP_DigestSignInit(context, nullptr, nullptr, nullptr, m_key);
-        EVP_DigestSign(context, signature.data(), &bytes, content.data(), content.size());
-        EVP_MD_CTX_free(context);
-        std::vector<uint8_t> file = content;
-        file.insert(file.end(), {'O', 'S', 'I', 'G'});
-        file.insert(file.end(), signature.begin(), signature.end());
-        return file;
+        return TestRealmSignFile(content.data(), content.size());
     }
-
-private:
-    EVP_PKEY* m_key = nullptr;
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -88,7 +58,7 @@ protected:
     }
     void TrustTestKey() {
         OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
-        OsRegSetString(key, u"PublisherKey", TestWide(m_signer.PublicHex()).c_str());
+        OsRegSetString(key, u"PublisherKey", m_signer.PublicHex().c_str());
         OsRegCloseKey(key);
     }
     void Store(uint32_t fileId, const std::vector<uint8_t>& bytes) {
