@@ -135,3 +135,31 @@ TEST_F(FrameLayoutTest, SideRulesWidenTheMeasure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLayoutTest, DesiredSizeChangesReachTheParent) {
+    const FrameId child = Child(1, 40, 20);
+    FrameAddLayoutRule(m_parent, 1, FRAME_LAYOUT_PARENT | FRAME_LAYOUT_LEFT | FRAME_LAYOUT_TOP, 0);
+    FrameRectPass();
+    ExpectPlaced(child, {0, 0, 40, 20});
+    std::vector<uint32_t> notes;
+    FrameTestHandlerOf(1) = [&notes](const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == FRAME_MSG_NOTIFY)
+            notes.push_back(static_cast<FrameNotifyRec*>(data)->notifyId);
+        return FrameCallBase(hdr, data, out);
+    };
+    const FrameId watcher = FrameCreate(child, 0, 1, FrameTestProc(0), 0, nullptr);
+    FrameSubclass(child, FrameTestProc(1), 0);  // the child hears its own children
+    (void)watcher;
+    FrameSetUserData(child, Size(70, 30));
+    FrameInvalidateLayout(child);  // the rule measured it: the parent lays out again
+    EXPECT_TRUE(FrameTestState(m_parent, FRAME_STATE_LAYOUT_PENDING));
+    FrameRectPass();
+    ExpectPlaced(child, {0, 0, 70, 30});
+    EXPECT_FALSE(FrameTestState(m_parent, FRAME_STATE_LAYOUT_PENDING));
+    FrameInvalidateLayout(watcher);
+    EXPECT_EQ(notes, (std::vector<uint32_t>{FRAME_NOTIFY_RESIZE}));
+}
+
+}  // namespace
