@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -230,6 +232,9 @@ TEST_F(CmdResponseFileTest, ReadsOptionsFromFilesInEitherEncoding) {
     const std::string narrow = Write("narrow.rsp", "-port=99 -nosound");
     const std::string nested = Write("nested.rsp", "@" + narrow + " -log");
     const std::string pending = Write("pending.rsp", "-email");
+    // A FIFO is refused at once rather than waited on.
+    const std::string fifo = m_dir + "/fifo.rsp";
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string text;
@@ -244,6 +249,7 @@ TEST_F(CmdResponseFileTest, ReadsOptionsFromFilesInEitherEncoding) {
         {"@" + pending + " after@x", 1, "email='after@x' ", ""},
         {"-windowed @" + m_dir + "/missing -log", 0, "windowed=1 ",
          "1(" + m_dir + "/missing,)Invalid file: " + m_dir + "/missing;"},
+        {"-windowed @" + fifo + " -log", 0, "windowed=1 ", "1(" + fifo + ",)Invalid file: " + fifo + ";"},
     };
     for (const Case& c : kCases) {
         std::u16string text(c.text.begin(), c.text.end());

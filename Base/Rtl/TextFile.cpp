@@ -46,13 +46,14 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
         for (size_t i = 0; i < units; ++i) {
             const uint8_t lo = bytes[2 * i + (bigEndian ? 1 : 0)];
             const uint8_t hi = bytes[2 * i + (bigEndian ? 0 : 1)];
-            (*text)[unsigned(i)] = char16_t(lo | (hi << 8));
+            const char16_t unit = char16_t(lo | (hi << 8));
+            (*text)[unsigned(i)] = unit ? unit : TEXT_FILE_NUL_STANDIN;
         }
         return;
     }
-    // 8-bit text: converted up to its end or to a stray NUL byte. Editors save
-    // UTF-8 with a byte-order mark of its own; it is dropped so that the text
-    // carries one mark only and its first line reads as written.
+    // 8-bit text. Editors save UTF-8 with a byte-order mark of its own; it is
+    // dropped so that the text carries one mark only and its first line reads
+    // as written.
     if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         bytes += 3;
         count -= 3;
@@ -61,22 +62,36 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
     copy.Add(reinterpret_cast<const char*>(bytes), unsigned(count));
     copy.Add(0);
     text->Add(UNICODE_BOM);
+    // Converted run by run between stray NUL bytes, each of which becomes a
+    // stand-in, so that nothing after one is lost.
     const char* cursor = copy.Ptr();
-    char16_t units[2];
-    for (size_t n; (n = StrConvertNext(cursor, units)) != 0;)
-        text->Add(units, unsigned(n));
+    const char* const end = copy.Ptr() + count;
+    for (;;) {
+        char16_t units[2];
+        for (size_t n; (n = StrConvertNext(cursor, units)) != 0;)
+            text->Add(units, unsigned(n));
+        while (!*cursor && cursor < end) {
+            text->Add(TEXT_FILE_NUL_STANDIN);
+            ++cursor;
+        }
+        if (cursor >= end)
+            break;
+    }
 }
 
 bool TextFileRead(const char16_t path[], TArray<char16_t>* text) {
     const TextFilePath name(path);
-    const int fd = open(name.m_text, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place is refused below
+    // instead of waiting for a writer; it changes nothing for a regular file.
+    const int fd = open(name.m_text, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         LogWrite(LOG_DEBUG, "TextFile: cannot open %s: %s", name.m_text, strerror(errno));
         return false;
     }
     struct stat info;
     if (fstat(fd, &info) < 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) > TEXT_FILE_MAX_BYTES) {
-        LogWrite(LOG_ERROR, "TextFile: %s is not a readable text file", name.m_text);
+        LogWrite(LOG_ERROR, "TextFile: %s is not a readable text file (not a regular file, or too large)",
+                 name.m_text);
         close(fd);
         return false;
     }

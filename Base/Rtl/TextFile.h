@@ -15,11 +15,16 @@ constexpr unsigned TEXT_FILE_PATH_CHARS = 4096;
 // gigabyte file must not be read into memory.
 constexpr size_t TEXT_FILE_MAX_BYTES = 64u << 20;
 
+// A NUL in a text file (a stray byte, or damage) is read as this unit, so
+// that the text after it is kept and a file saved again loses nothing else.
+constexpr char16_t TEXT_FILE_NUL_STANDIN = 0xFFFD;
+
 // The file's text as UTF-16 units beginning with the byte-order mark:
 // UTF-16 with a mark in either byte order is taken as it is (a big-endian one
 // swapped), anything else is read as 8-bit text (UTF-8, its own mark
 // EF BB BF dropped if present) and given a mark.
-// False, with a log line, when the file cannot be read.
+// False, with a log line, when the file cannot be read: it is missing, too
+// large, or not a regular file (a FIFO or a device is refused at once).
 bool TextFileRead(const char16_t path[], TArray<char16_t>* text);
 // Converts file bytes the same way; exposed for tests and fuzzing.
 void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text);

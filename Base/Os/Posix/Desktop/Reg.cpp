@@ -37,6 +37,10 @@ struct RegHive {
     HProfile profile = nullptr;
     std::u16string file;
     bool custom = false;
+    // The file exists but could not be read (too large, not a regular file,
+    // not ours to read): it is never replaced by what little this process
+    // knows, so changes stay in memory only.
+    bool unreadable = false;
 };
 
 struct RegState {
@@ -73,8 +77,13 @@ HProfile RegLoad(unsigned hive) {
         if (!state.custom)
             state.file = RegDefaultFile(hive);
         state.profile = ProfileCreate();
-        if (!state.file.empty() && PathFileExists(state.file.c_str()))
-            ProfileAddFile(state.profile, state.file.c_str());
+        state.unreadable = false;
+        if (!state.file.empty() && PathFileExists(state.file.c_str()) &&
+            !ProfileAddFile(state.profile, state.file.c_str())) {
+            state.unreadable = true;
+            LogWrite(LOG_ERROR, "Registry: %S cannot be read; it is left as it is and changes are not saved",
+                     state.file.c_str());
+        }
     }
     return state.profile;
 }
@@ -83,6 +92,10 @@ void RegSave(unsigned hive) {
     RegHive& state = RegGetState().hives[hive];
     if (state.file.empty()) {
         LogWrite(LOG_ERROR, "Registry: no file for the hive; change not kept");
+        return;
+    }
+    if (state.unreadable) {
+        LogWrite(LOG_ERROR, "Registry: %S could not be read; change not saved over it", state.file.c_str());
         return;
     }
     PathCreateDirectory(state.file.c_str(), PATH_CREATE_ALL_LEVELS | PATH_CREATE_STRIP_FILE);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,5 +181,68 @@ TEST_F(RegTest, MalformedHiveFilesReadAsEmpty) {
     EXPECT_EQ(ReadString(key, u"s"), u"");
     EXPECT_EQ(ReadString(key, u"t"), u"%zz41");
     EXPECT_EQ(ReadString(key, u"raw"), u"");
+    OsRegCloseKey(key);
+}
+
+// A hive file that exists but cannot be read is never replaced by a file
+// holding only the values written since: the write is refused and the file
+// stays as it was.
+TEST_F(RegTest, AnUnreadableHiveFileIsNeverOverwritten) {
+    const std::string folder = m_dir + "/config/Hollowmere";
+    const std::string file = folder + "/Registry.ini";
+    ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case kCases[] = {
+        {"over the size limit",
+         [](const std::string& path) {
+             std::ofstream(path) << "[Software\\Hollowmere]\nKept=sz:yes\n";
+             ASSERT_EQ(truncate(path.c_str(), off_t(65u << 20)), 0);  // sparse: costs no disk
+         }},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : kCases) {
+        unlink(file.c_str());
+        c.make(file);
+        struct stat before;
+        ASSERT_EQ(stat(file.c_str(), &before), 0) << c.name;
+        Restart();
+        OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Hollowmere", OS_REG_ACCESS_ALL);
+        ASSERT_TRUE(key) << c.name;
+        OsRegSetString(key, u"New", u"value");
+        // Kept in memory for this run, never written over the file.
+        EXPECT_EQ(ReadString(key, u"New"), u"value") << c.name;
+        OsRegCloseKey(key);
+        struct stat after;
+        ASSERT_EQ(stat(file.c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_size, before.st_size) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    }
+    unlink(file.c_str());
+}
+
+// A stray NUL byte in a hive file loses nothing after it when the file is
+// saved again.
+TEST_F(RegTest, TextAfterANulByteSurvivesASave) {
+    ASSERT_EQ(system(("mkdir -p '" + m_dir + "/config/Hollowmere'").c_str()), 0);
+    std::ofstream(m_dir + "/config/Hollowmere/Registry.ini", std::ios::binary)
+        << std::string("[K]\nA=sz:one\n\0\n[L]\nB=sz:two\n", 27);
+    Restart();
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"K", OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(key);
+    OsRegSetString(key, u"C", u"three");
+    OsRegCloseKey(key);
+    Restart();
+    key = OsRegOpenKey(OS_REG_USER, u"L", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(ReadString(key, u"B"), u"two");
+    OsRegCloseKey(key);
+    key = OsRegOpenKey(OS_REG_USER, u"K", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(ReadString(key, u"A"), u"one");
+    EXPECT_EQ(ReadString(key, u"C"), u"three");
     OsRegCloseKey(key);
 }
