@@ -317,7 +317,7 @@ unsigned LogFileOpen(const char16_t path[]) {
     // A path that does not convert whole would name another file.
     if (StrWideToAnsi(narrow, path, sizeof(narrow)) + 1 >= sizeof(narrow))
         return 0;
-    FILE* file = fopen(narrow, "w");
+    FILE* file = fopen(narrow, "we");  // close-on-exec: never inherited by programs we start
     if (!file)
         return 0;
     CCritSectLock lock(&s_lock);

@@ -119,7 +119,7 @@ bool TextFileWrite(const char16_t path[], const char16_t text[], unsigned chars)
     const TextFilePath name(path);
     char temp[sizeof(name.m_text) + 16];
     StrPrintf(temp, sizeof(temp), "%s.XXXXXX", name.m_text);
-    const int fd = mkstemp(temp);
+    const int fd = mkostemp(temp, O_CLOEXEC);
     if (fd < 0) {
         LogWrite(LOG_ERROR, "TextFile: cannot write beside %s: %s", name.m_text, strerror(errno));
         return false;

@@ -92,7 +92,7 @@ std::string OsDocumentsDir() {
         return value;
     std::string home = OsHomeDir();
     std::string dirsFile = OsXdgDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
-    if (FILE* file = fopen(dirsFile.c_str(), "r")) {
+    if (FILE* file = fopen(dirsFile.c_str(), "re")) {
         char line[1024];
         std::string found;
         while (fgets(line, sizeof(line), file)) {
@@ -503,7 +503,7 @@ namespace {
 // quotes (and the backslashes before them) escaped.
 char16_t* OsBuildCommandLine() {
     std::string line;
-    if (FILE* file = fopen("/proc/self/cmdline", "rb")) {
+    if (FILE* file = fopen("/proc/self/cmdline", "rbe")) {
         std::string raw;
         char buffer[4096];
         size_t n;

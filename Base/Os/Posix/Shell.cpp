@@ -1,7 +1,8 @@
 // Opening web pages through the desktop's opener (xdg-open). The address is
 // passed as one argument of an argument vector, never through a shell, and
 // only http and https addresses are accepted, so a page name from a server
-// cannot start programs or open local files.
+// cannot start programs or open local files; characters an address may not
+// hold are percent-encoded, so none reaches the opener raw.
 #include "Base/Os/Shell.h"
 
 #include "Base/Rtl/Assert.h"
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -24,18 +26,97 @@ constexpr unsigned SHELL_OPENER_CHARS = 1024;
 
 char s_opener[SHELL_OPENER_CHARS] = "xdg-open";
 
-bool ShellIsWebAddress(const char url[]) {
-    const char* rest = nullptr;
+bool ShellIsAlnum(unsigned char ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+}
+
+bool ShellIsHex(unsigned char ch) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
+}
+
+// Unreserved characters and sub-delimiters of an address.
+bool ShellIsPlain(unsigned char ch) {
+    return ShellIsAlnum(ch) || (ch && strchr("-._~!$&'()*+,;=", ch));
+}
+
+// The server part: [user@]host[:port], host a name, IPv4 address or
+// bracketed IPv6 literal, every character one an address may hold there.
+bool ShellIsAuthority(const char* begin, const char* end) {
+    const char* host = begin;
+    for (const char* p = begin; p < end; ++p)
+        if (*p == '@')
+            host = p + 1;
+    for (const char* p = begin; p < host - (host > begin ? 1 : 0); ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch == '%' && p + 2 < end && ShellIsHex(p[1]) && ShellIsHex(p[2]))
+            p += 2;
+        else if (!ShellIsPlain(ch) && ch != ':')
+            return false;
+    }
+    const char* port = nullptr;
+    const char* p = host;
+    if (p < end && *p == '[') {
+        for (++p; p < end && *p != ']'; ++p)
+            if (!ShellIsHex(static_cast<unsigned char>(*p)) && *p != ':' && *p != '.')
+                return false;
+        if (p == end || p == host + 1)
+            return false;
+        ++p;
+    } else {
+        for (; p < end && *p != ':'; ++p) {
+            const unsigned char ch = static_cast<unsigned char>(*p);
+            if (!ShellIsAlnum(ch) && ch != '-' && ch != '.' && ch != '_' && ch != '~')
+                return false;
+        }
+        if (p == host)
+            return false;
+    }
+    if (p < end) {
+        if (*p != ':')
+            return false;
+        for (port = p + 1; port < end; ++port)
+            if (*port < '0' || *port > '9')
+                return false;
+    }
+    return true;
+}
+
+// An http or https address the opener may be given: the scheme, a server
+// part of valid characters, then path, query and fragment with every
+// character outside those an address may hold (quotes, "`", "|", "\",
+// braces, non-ASCII text such as a right-to-left override) percent-encoded.
+// Control characters and blanks are refused, as is anything else.
+bool ShellMakeWebAddress(const char url[], std::string* out) {
+    size_t scheme = 0;
     if (!StrCmpI(url, "http://", 7))
-        rest = url + 7;
+        scheme = 7;
     else if (!StrCmpI(url, "https://", 8))
-        rest = url + 8;
-    if (!rest || !*rest)
+        scheme = 8;
+    else
         return false;
     for (const char* p = url; *p; ++p) {
         const unsigned char ch = static_cast<unsigned char>(*p);
         if (ch <= 0x20 || ch == 0x7F)
             return false;
+    }
+    const char* authority = url + scheme;
+    const char* rest = authority + strcspn(authority, "/?#");
+    if (!ShellIsAuthority(authority, rest))
+        return false;
+    out->assign(url, rest);
+    bool fragment = false;
+    for (const char* p = rest; *p; ++p) {
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        const bool keep = ShellIsPlain(ch) || ch == ':' || ch == '@' || ch == '/' || ch == '?' ||
+                          (ch == '#' && !fragment) || (ch == '%' && ShellIsHex(p[1]) && ShellIsHex(p[2]));
+        fragment = fragment || ch == '#';
+        if (keep) {
+            *out += char(ch);
+        } else {
+            char escaped[4];
+            StrPrintf(escaped, sizeof(escaped), "%%%02X", unsigned(ch));
+            *out += escaped;
+        }
     }
     return true;
 }
@@ -48,11 +129,12 @@ void OsShellSetOpener(const char program[]) {
 
 bool OsShellOpenUrl(const char url[]) {
     ASSERT(url);
-    if (!ShellIsWebAddress(url)) {
-        LogWrite(LOG_ERROR, "Shell: refusing to open an address that is not an http or https page");
+    std::string address;
+    if (!ShellMakeWebAddress(url, &address)) {
+        LogWrite(LOG_ERROR, "Shell: refusing to open an address that is not a well-formed http or https page");
         return false;
     }
-    char* argv[] = {s_opener, const_cast<char*>(url), nullptr};
+    char* argv[] = {s_opener, address.data(), nullptr};
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, s_opener, nullptr, nullptr, argv, environ);
     if (error) {
