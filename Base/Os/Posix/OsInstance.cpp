@@ -1,5 +1,6 @@
 // The single-instance check over a per-user lock file. The first instance
-// holds an flock on "OV-Mutex-Window-<title>" in the user's runtime folder;
+// holds an flock on "OV-Mutex-Window-<title>" in a folder private to the
+// user (the runtime folder, else one of its own in /tmp or the user's cache);
 // the kernel drops it when that process ends, however it ends, so a crashed
 // owner never blocks start-up. A later instance asks the first one to come
 // to the front by a datagram on a Unix socket beside the lock file.
@@ -32,22 +33,60 @@ int s_lockFd = -1;
 int s_socketFd = -1;
 std::string s_socketPath;
 
-// A folder only this user can enter: $XDG_RUNTIME_DIR, else /tmp/hm-<uid>.
-bool GetPrivateFolder(std::string* folder) {
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
+// A folder that is this user's alone: owned by the user, a real folder (not
+// a link), and closed to group and others.
+bool IsPrivateFolder(const std::string& path) {
     struct stat info;
-    if (runtime && runtime[0] == '/' && !lstat(runtime, &info) && S_ISDIR(info.st_mode) &&
-        info.st_uid == getuid()) {
+    return !lstat(path.c_str(), &info) && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           !(info.st_mode & 077);
+}
+
+// Makes (or finds) path as a private folder.
+bool MakePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) && errno != EEXIST)
+        return false;
+    if (IsPrivateFolder(path))
+        return true;
+    LogWrite(LOG_ERROR, "Single instance: %s is not a folder private to this user", path.c_str());
+    return false;
+}
+
+std::string AbsoluteEnv(const char name[]) {
+    const char* value = getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+// A folder only this user can enter: $XDG_RUNTIME_DIR, else
+// "hm-<uid>" in $TMPDIR or /tmp; should another user have made that one
+// first, a folder under the user's own cache folder, which no one else can
+// create.
+bool GetPrivateFolder(std::string* folder) {
+    const std::string runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && IsPrivateFolder(runtime)) {
         *folder = runtime;
         return true;
     }
-    std::string fallback = "/tmp/hm-" + std::to_string(getuid());
-    if (mkdir(fallback.c_str(), 0700) && errno != EEXIST)
+    std::string temp = AbsoluteEnv("TMPDIR");
+    if (temp.empty())
+        temp = "/tmp";
+    const std::string shared = temp + "/hm-" + std::to_string(getuid());
+    if (MakePrivateFolder(shared)) {
+        *folder = shared;
+        return true;
+    }
+    std::string cache = AbsoluteEnv("XDG_CACHE_HOME");
+    if (cache.empty()) {
+        const std::string home = AbsoluteEnv("HOME");
+        if (home.empty())
+            return false;
+        cache = home + "/.cache";
+        if (mkdir(cache.c_str(), 0700) && errno != EEXIST)
+            return false;
+    }
+    const std::string own = cache + "/hm-instance";
+    if (!MakePrivateFolder(own))
         return false;
-    if (lstat(fallback.c_str(), &info) || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077))
-        return false;
-    *folder = fallback;
+    *folder = own;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,67 @@ TEST_F(OsInstance, AnOwnerThatNeverAnswersMakesTheCheckFail) {
     EXPECT_EQ(failed, 1u);
     kill(first, SIGKILL);
     ExitStatus(first);
+}
+
+// Restores an environment variable when the test ends.
+class EnvRestore {
+public:
+    explicit EnvRestore(const char name[]) : m_name(name) {
+        const char* value = getenv(name);
+        m_had = value != nullptr;
+        if (value)
+            m_value = value;
+    }
+    ~EnvRestore() {
+        if (m_had)
+            setenv(m_name, m_value.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_value;
+};
+
+// Folders another local user made first (or left open to everyone) are not
+// trusted with the lock, and cannot block start-up: the check falls back to
+// a folder in the user's own cache.
+TEST_F(OsInstance, FoldersOthersCanReachAreNotUsed) {
+    EnvRestore runtime("XDG_RUNTIME_DIR"), temp("TMPDIR"), home("HOME"), cache("XDG_CACHE_HOME");
+    const std::string open = m_folder + "/open", tmp = m_folder + "/tmp", homeDir = m_folder + "/home";
+    const std::string squatted = tmp + "/hm-" + std::to_string(getuid());
+    for (const std::string& dir : {open, tmp, squatted, homeDir})
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << dir;
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(squatted.c_str(), 0777), 0);
+    if (getuid() == 0) {
+        ASSERT_EQ(chown(squatted.c_str(), 4242, 4242), 0);  // another user's
+    }
+    setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    setenv("HOME", homeDir.c_str(), 1);
+    unsetenv("XDG_CACHE_HOME");
+
+    unsigned failed = 9;
+    EXPECT_EQ(OsSingleInstanceCheckFor("Hollowmere", &failed, 600), 0u);
+    EXPECT_EQ(failed, 0u);
+    const std::string own = homeDir + "/.cache/hm-instance";
+    struct stat info;
+    ASSERT_EQ(lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(access((own + "/OV-Mutex-Window-Hollowmere").c_str(), F_OK), 0);
+    EXPECT_NE(access((open + "/OV-Mutex-Window-Hollowmere").c_str(), F_OK), 0);
+    EXPECT_NE(access((squatted + "/OV-Mutex-Window-Hollowmere").c_str(), F_OK), 0);
+    OsSingleInstanceRelease();
+
+    // A private folder of ours in $TMPDIR is used as before.
+    ASSERT_EQ(rmdir(squatted.c_str()), 0);
+    failed = 9;
+    EXPECT_EQ(OsSingleInstanceCheckFor("Hollowmere", &failed, 600), 0u);
+    EXPECT_EQ(failed, 0u);
+    EXPECT_EQ(access((squatted + "/OV-Mutex-Window-Hollowmere").c_str(), F_OK), 0);
 }
 
 }  // namespace
