@@ -176,8 +176,12 @@ TEST(StrFormat, AgreesWithCLibrary) {
         format += kFlags[pick(11)];
         if (pick(2))
             format += std::to_string(pick(25));
-        if (pick(2))
-            format += "." + std::to_string(pick(20));
+        if (pick(2)) {
+            // Appended piece by piece: GCC 12 at -O3 warns falsely
+            // (-Wrestrict) on "literal" + std::string&&.
+            format += '.';
+            format += std::to_string(pick(20));
+        }
         int kind = pick(4);
         char ours[128];
         char theirs[128];

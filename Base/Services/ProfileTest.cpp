@@ -22,7 +22,11 @@ std::string Dump(HProfile profile) {
     std::string out;
     HProfSectionEnum sections = ProfileEnumSections(profile);
     while (const char16_t* section = ProfileEnumNextSection(sections)) {
-        out += "[" + TestNarrow(section) + "]";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict)
+        // on "literal" + std::string&&.
+        out += '[';
+        out += TestNarrow(section);
+        out += ']';
         HProfKeyEnum keys = ProfileEnumKeys(profile, section);
         while (const char16_t* key = ProfileEnumNextKey(keys)) {
             out += TestNarrow(key) + "=";

@@ -16,6 +16,11 @@
 
 namespace {
 
+// Addresses the crash tests write to; volatile, so that the optimiser cannot
+// see the bad write at build time (it would warn, and may drop it).
+volatile uintptr_t s_badAddress8 = 8;
+volatile uintptr_t s_badAddress16 = 16;
+
 // Other test programs run at the same time and append their own reports, so
 // these tests keep their error log in a folder of their own.
 class ErrLogTest : public testing::Test {
@@ -127,7 +132,7 @@ TEST_F(ErrLogDeathTest, FailingThreadAddsItsOwnSection) {
     EXPECT_EXIT(
         {
             ErrSetThreadCrashSection("Game Context", WriteGameContext);
-            *reinterpret_cast<volatile int*>(uintptr_t(8)) = 0;
+            *reinterpret_cast<volatile int*>(s_badAddress8) = 0;
         },
         testing::ExitedWithCode(1), "");
     std::string report = ReadLog();
@@ -140,7 +145,7 @@ TEST_F(ErrLogDeathTest, FailingThreadAddsItsOwnSection) {
 
 TEST_F(ErrLogDeathTest, SegmentationFaultIsReportedAndExitsWithOne) {
     unlink(ErrGetLogPath());
-    EXPECT_EXIT(*reinterpret_cast<volatile int*>(uintptr_t(16)) = 1, testing::ExitedWithCode(1),
+    EXPECT_EXIT(*reinterpret_cast<volatile int*>(s_badAddress16) = 1, testing::ExitedWithCode(1),
                 "Exception: c0000005 SIGSEGV");
     std::string report = ReadLog();
     EXPECT_NE(report.find("Memory at address 0000000000000010 could not be written\r\n"), std::string::npos);
