@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "Base/Crypt/CryptSha.h"
+#include "Base/Os/Err.h"
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 
 namespace {
@@ -15,9 +17,12 @@ public:
     virtual void Process(TArray<uint8_t>* output, uint32_t bytes, const uint8_t* input) = 0;
 };
 
+// The cipher state is as good as the key: crash reports never show it, and
+// it is wiped when the key goes (a connection's keys go when it closes).
 class CCryptKeyRc4 final : public CCryptKey {
 public:
     CCryptKeyRc4(uint32_t bytes, const uint8_t* key) {
+        ErrSecretAdd(this, sizeof(*this));
         for (unsigned k = 0; k < 256; ++k)
             m_state[k] = (uint8_t)k;
         uint8_t j = 0;
@@ -28,6 +33,14 @@ public:
             m_state[j] = t;
         }
     }
+
+    ~CCryptKeyRc4() override {
+        OsWipeMemory(m_state, sizeof(m_state));
+        m_i = m_j = 0;
+        ErrSecretRemove(this);
+    }
+    CCryptKeyRc4(const CCryptKeyRc4&) = delete;
+    CCryptKeyRc4& operator=(const CCryptKeyRc4&) = delete;
 
     void Process(TArray<uint8_t>* output, uint32_t bytes, const uint8_t* input) override {
         output->SetCount(bytes);

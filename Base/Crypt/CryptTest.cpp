@@ -1,4 +1,5 @@
 #include "Base/Crypt/Crypt.h"
+#include "Base/Os/Err.h"
 #include "Base/Crypt/CryptSha.h"
 #include "Base/Rtl/RandTestUtil.h"
 
@@ -216,3 +217,18 @@ TEST(CryptKey, FoldRepeatsShortKeysAndXorsLongOnes) {
 }
 
 }  // namespace
+
+// The cipher state is as good as the key: crash reports mask it while the
+// key lives.
+TEST(CryptKey, Rc4StateIsASecretWhileTheKeyLives) {
+    const unsigned before = ErrSecretCount();
+    const uint8_t key[5] = {1, 2, 3, 4, 5};
+    HCryptKey rc4 = CryptKeyCreate(CRYPT_ALG_RC4, sizeof(key), key);
+    EXPECT_EQ(ErrSecretCount(), before + 1);
+    HCryptKey same = CryptKeyDuplicate(rc4);
+    EXPECT_EQ(ErrSecretCount(), before + 1);
+    CryptKeyClose(rc4);
+    EXPECT_EQ(ErrSecretCount(), before + 1);
+    CryptKeyClose(same);
+    EXPECT_EQ(ErrSecretCount(), before);
+}

@@ -34,10 +34,12 @@ const char* ErrGetReplyAddress();
 void ErrGetCrashFolder(unsigned chars, char16_t folder[]);
 
 // Marks memory that reports must never show (a password, a session key); its
-// bytes read as zeros in every memory dump. At most 16 ranges at a time;
+// bytes read as zeros in every memory dump. At most 64 ranges at a time;
 // false when none is free.
 bool ErrSecretAdd(const void* secret, size_t bytes);
 void ErrSecretRemove(const void* secret);
+// Ranges marked now, for tests.
+unsigned ErrSecretCount();
 
 // A section that a thread adds to a report of its own failure (the event
 // pump's "Game Context"): writer fills at most capacity - 1 bytes and returns

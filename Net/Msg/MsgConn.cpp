@@ -9,6 +9,7 @@
 #include <new>
 
 #include "Base/Crypt/Crypt.h"
+#include "Base/Os/Err.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/ByteOrder.h"
@@ -88,6 +89,9 @@ MsgConn* ConnCreate(MsgTransport* transport, uint32_t protocol, const void* owne
     conn->channel = channel;
     conn->msgBytes = maxRecvBytes < 4 ? 4 : maxRecvBytes;
     conn->msg = new uint8_t[conn->msgBytes]();
+    // The key slot holds the seed and then the session key: crash reports
+    // never show it.
+    ErrSecretAdd(conn->keySlot, sizeof(conn->keySlot));
     return conn;
 }
 
@@ -487,6 +491,7 @@ void MsgConnClose(MsgConn* conn, uint32_t playerId) {
     if (conn->sendCipher)
         CryptKeyClose(conn->sendCipher);
     OsWipeMemory(conn->keySlot, sizeof(conn->keySlot));
+    ErrSecretRemove(conn->keySlot);
     delete[] conn->msg;
     delete conn;
 }

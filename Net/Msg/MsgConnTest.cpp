@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Base/Crypt/Crypt.h"
+#include "Base/Os/Err.h"
 #include "Base/Rtl/Log.h"
 #include "Net/Msg/MsgKey.h"
 #include "Tools/TestRealm/TestRealm.h"
@@ -101,6 +102,17 @@ TEST_F(MsgConnTest, KeyExchangeAndEveryFieldTypeBothWays) {
     EXPECT_EQ(realm.Recv(up.data(), (unsigned)up.size()), 1);
     EXPECT_EQ(MsgConnRecv(conn, down.data(), (unsigned)down.size(), nullptr), 1);
     MsgConnClose(conn);
+}
+
+// The key slot (seed, then session key) and both cipher states are masked
+// in crash reports while the connection lives, and no longer once it closed.
+TEST_F(MsgConnTest, KeyMaterialIsASecretWhileTheConnectionLives) {
+    const unsigned before = ErrSecretCount();
+    MsgConn* conn = Connect();
+    const unsigned realmSide = 3;  // the realm's own connection marks its key slot and ciphers too
+    EXPECT_EQ(ErrSecretCount(), before + 3 + realmSide);
+    MsgConnClose(conn);
+    EXPECT_EQ(ErrSecretCount(), before + realmSide);
 }
 
 // The same stream of messages, fed to fresh sessions split at each byte.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "Base/Os/Err.h"
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 #include "Net/Msg/MsgConn.h"
 
@@ -83,17 +85,21 @@ void MsgKeyAgreement(const MsgKeyParams& params, const uint8_t seed[20], BigNum*
     BigNum seedNum, exponent, generator, modulus, serverPublic;
     BigNumFromBytes(&seedNum, 20, seed);
     BigNumRandom(&exponent, 512, &seedNum);
+    // The exponent is the secret: crash reports never show it, and no copy
+    // of it is left behind.
+    const bool marked = exponent.Count() && ErrSecretAdd(exponent.m_val.Ptr(), exponent.Count() * sizeof(BigNum::Val));
     BigNumFromU32(&generator, params.generator);
     BigNumFromBytes(&modulus, sizeof(params.modulus), params.modulus);
     BigNumFromBytes(&serverPublic, sizeof(params.serverPublic), params.serverPublic);
     ASSERT(modulus.Count());
     BigNumPowMod(secret, serverPublic, exponent, modulus);
     BigNumPowMod(clientPublic, generator, exponent, modulus);
-    // The exponent is the secret: leave no copy of it behind.
     if (exponent.Count())
-        memset(exponent.m_val.Ptr(), 0, exponent.Count() * sizeof(BigNum::Val));
+        OsWipeMemory(exponent.m_val.Ptr(), exponent.Count() * sizeof(BigNum::Val));
+    if (marked)
+        ErrSecretRemove(exponent.m_val.Ptr());
     if (seedNum.Count())
-        memset(seedNum.m_val.Ptr(), 0, seedNum.Count() * sizeof(BigNum::Val));
+        OsWipeMemory(seedNum.m_val.Ptr(), seedNum.Count() * sizeof(BigNum::Val));
 }
 
 void MsgKeyLowBytes(const BigNum& number, uint8_t out[20]) {

@@ -439,3 +439,10 @@ void ErrSecretRemove(const void* secret) {
         }
     }
 }
+
+unsigned ErrSecretCount() {
+    unsigned count = 0;
+    for (const ErrSecretRange& range : g_errSecrets)
+        count += range.start.load() != 0;
+    return count;
+}

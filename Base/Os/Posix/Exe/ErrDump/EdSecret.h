@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr unsigned ERR_SECRET_SLOTS = 16;
+// Each open connection marks its key slot and its two cipher states.
+constexpr unsigned ERR_SECRET_SLOTS = 64;
 
 struct ErrSecretRange {
     std::atomic<uintptr_t> start;
