@@ -3,6 +3,7 @@
 #include "Base/Os/OsMain.h"
 
 #include "Base/Os/Lock.h"
+#include "Base/Os/Posix/Exe/ErrDump/EdReport.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Str.h"
 
@@ -42,6 +43,7 @@ void SetFolderLocked(const char16_t path[]) {
     StrCopy(s_errorFolder, path, OS_MAX_PATH);
     StrToUtf8(s_errorFolderPath, s_errorFolder, sizeof(s_errorFolderPath));
     MakeDirectories(s_errorFolderPath);
+    ErrNoteErrorFolder(s_errorFolderPath);
 }
 
 void SetFolderToExecutableLocked() {

@@ -11,6 +11,7 @@
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Str.h"
 
+#include <dlfcn.h>
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +30,7 @@ ErrSecretRange g_errSecrets[ERR_SECRET_SLOTS];
 namespace {
 
 constexpr size_t ALT_STACK_BYTES = 0x10000;  // room to report a stack overflow
+constexpr unsigned REPORT_WATCHDOG_SECONDS = 3;
 
 const char* s_dialogTexts[ERR_DIALOG_TEXTS] = {
     "&Send report to Ostravel",
@@ -76,13 +80,30 @@ void WriteString(int fd, const char* text) {
     WriteAll(fd, text, strlen(text));
 }
 
+// Ends the report should a part of it never finish: a lock another thread
+// holds, a standard error nobody drains. Counted from the call.
+void ArmWatchdog() {
+    struct sigaction alarmAction = {};
+    alarmAction.sa_handler = [](int) { _exit(1); };
+    sigemptyset(&alarmAction.sa_mask);
+    sigaction(SIGALRM, &alarmAction, nullptr);
+    sigset_t alarmOnly;
+    sigemptyset(&alarmOnly);
+    sigaddset(&alarmOnly, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmOnly, nullptr);
+    alarm(REPORT_WATCHDOG_SECONDS);
+}
+
 // Only one thread reports; a second failure waits for the process to end,
-// and a failure inside the report ends it at once.
+// and a failure inside the report ends it at once. The watchdog runs from
+// the start, so that the report ends whatever other threads hold.
 void EnterReporting() {
     pid_t self = gettid();
     pid_t none = 0;
-    if (s_reportingThread.compare_exchange_strong(none, self))
+    if (s_reportingThread.compare_exchange_strong(none, self)) {
+        ArmWatchdog();
         return;
+    }
     if (none == self)
         _exit(1);
     for (;;)
@@ -176,6 +197,23 @@ SignalInfo DescribeSignal(int sig, const siginfo_t* info, const ucontext_t* cont
     }
 }
 
+// Writes the report to the error log, then shows it. Reading the kept log
+// messages takes the log's lock and the heap, which another thread (or the
+// failed one) may hold: that part comes last, written on its own. The
+// watchdog, restarted here, ends the process should showing the report or
+// the last part never finish.
+[[noreturn]] void FinishReport(ErrReport* report, const char* kind, const char* file, int line) {
+    ErrReportAppendToLog(report);
+    alarm(REPORT_WATCHDOG_SECONDS);
+    ShowReport(report, kind, file, line);
+    ErrReport* tail = ErrReportCreate();
+    ReportCommonTail(tail);
+    ErrReportAppendToLog(tail);
+    WriteString(STDERR_FILENO, tail ? tail->text : "");
+    MemSetFailing();
+    _exit(1);
+}
+
 void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
     auto* context = static_cast<ucontext_t*>(contextPointer);
     if (sig == SIGTRAP) {
@@ -203,23 +241,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
     ErrTraceCapture(&trace, context);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), context, &trace, what.code != 0xC00000FD);
     ReportThreadSection(report);
-    ErrReportAppendToLog(report);
-    ShowReport(report, "Exception", __FILE__, __LINE__);
-
-    // Reading the kept log messages takes the log's lock and the heap, which
-    // the failed thread may hold: that part comes last, written on its own,
-    // and a watchdog alarm ends the process should it never finish.
-    struct sigaction alarmAction = {};
-    alarmAction.sa_handler = [](int) { _exit(1); };
-    sigemptyset(&alarmAction.sa_mask);
-    sigaction(SIGALRM, &alarmAction, nullptr);
-    alarm(3);
-    ErrReport* tail = ErrReportCreate();
-    ReportCommonTail(tail);
-    ErrReportAppendToLog(tail);
-    WriteString(STDERR_FILENO, tail ? tail->text : "");
-    MemSetFailing();
-    _exit(1);
+    FinishReport(report, "Exception", __FILE__, __LINE__);
 }
 
 void InstallSignalHandlers() {
@@ -231,6 +253,35 @@ void InstallSignalHandlers() {
         sigaction(sig, &action, nullptr);
 }
 
+// The error log "Ostravel.log" in folder; in the current folder when the
+// folder's path is too long.
+void SetLogPath(const char folder[]) {
+    size_t length = strlen(folder);
+    if (length + sizeof("/Ostravel.log") > sizeof(s_logPath))
+        length = 0;
+    char path[sizeof(s_logPath)];
+    memcpy(path, folder, length);
+    memcpy(path + length, length ? "/Ostravel.log" : "Ostravel.log",
+           length ? sizeof("/Ostravel.log") : sizeof("Ostravel.log"));
+    memcpy(s_logPath, path, sizeof(path));
+}
+
+// Until the program sets an error folder the log lies beside the executable.
+void SetDefaultLogPath() {
+    if (s_logPath[0])
+        return;
+    char exe[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (length <= 0) {
+        exe[0] = '.';
+        length = 1;
+    }
+    exe[length] = 0;
+    if (char* slash = strrchr(exe, '/'))
+        slash[slash == exe ? 1 : 0] = 0;
+    SetLogPath(exe);
+}
+
 // getcontext may return twice, so it runs apart from the caller's variables.
 [[gnu::noinline]] void CaptureContext(ucontext_t* context) {
     getcontext(context);
@@ -238,6 +289,7 @@ void InstallSignalHandlers() {
 
 struct ErrStart {
     ErrStart() {
+        SetDefaultLogPath();
         ErrReportInitStatics();
         // The first walk loads the unwinder; later walks in a signal handler
         // then need no loading.
@@ -272,11 +324,7 @@ void ErrAssertFail(const char expression[], const char file[], int line) {
     ErrTraceCapture(&trace, nullptr);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), &context, &trace, true);
     ReportThreadSection(report);
-    ReportCommonTail(report);
-    ErrReportAppendToLog(report);
-    ShowReport(report, "Assertion", source, line);
-    MemSetFailing();
-    _exit(1);
+    FinishReport(report, "Assertion", source, line);
 }
 
 void ErrLogSection(const char name[], const char text[]) {
@@ -404,16 +452,11 @@ void ErrThreadEnd() {
     t_altStack = nullptr;
 }
 
+void ErrNoteErrorFolder(const char folder[]) {
+    SetLogPath(folder);
+}
+
 const char* ErrGetLogPath() {
-    if (!s_logPath[0]) {
-        const char* folder = OsGetErrorFolderPath();
-        size_t length = strlen(folder);
-        if (length + sizeof("/Ostravel.log") > sizeof(s_logPath))
-            length = 0;
-        memcpy(s_logPath, folder, length);
-        memcpy(s_logPath + length, length ? "/Ostravel.log" : "Ostravel.log",
-               length ? sizeof("/Ostravel.log") : sizeof("Ostravel.log"));
-    }
     return s_logPath;
 }
 
@@ -445,4 +488,54 @@ unsigned ErrSecretCount() {
     for (const ErrSecretRange& range : g_errSecrets)
         count += range.start.load() != 0;
     return count;
+}
+
+// Every thread of the program, whoever starts it (std::thread and libraries
+// included), gets its alternate signal stack before its own code runs, so
+// that a stack overflow in any of them is still reported. This definition
+// takes the place of the C library's for the whole program and hands each
+// start on to it.
+namespace {
+
+struct ThreadLaunch {
+    void* (*start)(void*);
+    void* argument;
+};
+
+// Gives the stack back however the thread ends (a return, pthread_exit or
+// cancellation, which unwind through here).
+struct AltStackRelease {
+    ~AltStackRelease() { ErrThreadEnd(); }
+};
+
+void* StartWithAltStack(void* argument) {
+    const ThreadLaunch launch = *static_cast<ThreadLaunch*>(argument);
+    free(argument);
+    ErrThreadStart();
+    AltStackRelease release;
+    return launch.start(launch.argument);
+}
+
+using PthreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+PthreadCreate NextPthreadCreate() {
+    static const PthreadCreate s_next = reinterpret_cast<PthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+    return s_next;
+}
+
+}  // namespace
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument) noexcept {
+    PthreadCreate next = NextPthreadCreate();
+    if (!next)
+        return EAGAIN;
+    auto* launch = static_cast<ThreadLaunch*>(malloc(sizeof(ThreadLaunch)));
+    if (!launch)
+        return next(thread, attributes, start, argument);
+    *launch = {start, argument};
+    const int result = next(thread, attributes, StartWithAltStack, launch);
+    if (result)
+        free(launch);
+    return result;
 }

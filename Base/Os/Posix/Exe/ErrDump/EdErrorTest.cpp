@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
+#include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -61,6 +66,10 @@ TEST_F(ErrLogDeathTest, AssertionReportsExpressionFileAndLineAndExitsWithOne) {
                 "Assertion: count < 3\r\nSome/File.cpp\\(77\\)");
     EXPECT_NE(ReadLog().find("*--> Crash <--*\r\nAssertion: count < 3\r\nSome/File.cpp(77)\r\n"),
               std::string::npos);
+    // A report holds memory and log lines: the log is the user's alone.
+    struct stat info;
+    ASSERT_EQ(stat(ErrGetLogPath(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(ErrLogDeathTest, AssertionReportHasEverySectionInOrder) {
@@ -174,6 +183,80 @@ TEST_F(ErrLogDeathTest, StackOverflowIsReportedFromTheAlternateStack) {
     std::string report = ReadLog();
     EXPECT_NE(report.find("*--> Stack <--*"), std::string::npos);
     EXPECT_EQ(report.find("rax-32 "), std::string::npos);  // no register memory dumps
+}
+
+// A thread the program starts through std::thread (not through the OS
+// layer) has its alternate stack too.
+TEST_F(ErrLogDeathTest, StackOverflowInAStdThreadIsReported) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(std::thread([] { Recurse(1); }).join(), testing::ExitedWithCode(1),
+                "Exception: c00000fd SIGSEGV");
+    EXPECT_NE(ReadLog().find("Exception: c00000fd SIGSEGV"), std::string::npos);
+}
+
+// Makes standard error a pipe that is full and that nobody reads: every
+// write to it blocks.
+void MakeStderrAFullPipe() {
+    int fds[2];
+    if (pipe(fds))
+        _exit(9);
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    char fill[4096] = {};
+    while (write(fds[1], fill, sizeof(fill)) > 0) {
+    }
+    fcntl(fds[1], F_SETFL, 0);
+    dup2(fds[1], STDERR_FILENO);
+}
+
+// The scheduler state of one of this process's threads ('S': asleep).
+char ThreadState(pid_t tid) {
+    const std::string stat = TestReadFile("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// Should the report hang, this ends the child by SIGALRM instead of exit
+// code 1 (the report's own watchdog takes the alarm over when it starts).
+void LimitChild() {
+    signal(SIGALRM, SIG_DFL);
+    alarm(30);
+}
+
+// Another thread holds the log's lock, stuck writing a log line to a full
+// standard error: the assertion is still written to the error log and the
+// process still ends.
+TEST_F(ErrLogDeathTest, AssertionEndsWhileAnotherThreadIsStuckInALogWrite) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(
+        {
+            MakeStderrAFullPipe();
+            LogFileOpen(u"/dev/stderr");
+            std::atomic<pid_t> writer{0};
+            std::thread([&] {
+                writer = gettid();
+                LogWrite(LOG_ERROR, "%s", "stuck");
+            }).detach();
+            while (!writer || ThreadState(writer) != 'S')
+                sched_yield();
+            LimitChild();
+            ErrAssertFail("stuck log", "Stuck.cpp", 5);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_NE(ReadLog().find("Assertion: stuck log\r\nStuck.cpp(5)"), std::string::npos);
+}
+
+// A fatal signal in a program whose standard error nobody drains: the report
+// goes to the error log and the process ends.
+TEST_F(ErrLogDeathTest, FatalSignalEndsWhenStandardErrorIsFull) {
+    unlink(ErrGetLogPath());
+    EXPECT_EXIT(
+        {
+            MakeStderrAFullPipe();
+            LimitChild();
+            *reinterpret_cast<volatile int*>(s_badAddress16) = 1;
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_NE(ReadLog().find("Exception: c0000005 SIGSEGV"), std::string::npos);
 }
 
 TEST(ErrDeathTest, AbortIsReported) {

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <cpuid.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <ifaddrs.h>
 #include <link.h>
 #include <netinet/in.h>
@@ -335,9 +336,11 @@ void ErrReportErrorLogs(ErrReport* report) {
 }
 
 void ErrReportAppendToLog(const ErrReport* report) {
-    int fd = open(ErrGetLogPath(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Private to the user: a report holds memory, registers and log lines.
+    int fd = open(ErrGetLogPath(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return;
+    fchmod(fd, 0600);  // a log an older version left readable to all
     const char* text = report->text;
     size_t left = strlen(text);
     while (left) {

@@ -54,6 +54,10 @@ bool ErrReadMemory(void* into, uintptr_t address, size_t bytes);
 // The same, with the ranges marked secret read as zeros.
 bool ErrReadMemoryMasked(void* into, uintptr_t address, size_t bytes);
 
+// Sets the error log's path from the error folder (UTF-8) as soon as the
+// folder is known, so that a report never computes it.
+void ErrNoteErrorFolder(const char folder[]);
+
 // Caches what the signal path may not compute itself (host name, addresses,
 // processor, load address); called before the program's main.
 void ErrReportInitStatics();
