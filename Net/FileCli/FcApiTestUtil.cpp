@@ -39,6 +39,10 @@ void StubRequest(const FcRequestEntry* entries, unsigned count) {
     EXPECT_LE(count, FILECLI_BATCH);
     s_stub.batches.emplace_back(entries, entries + count);
     s_stub.unanswered.insert(s_stub.unanswered.end(), entries, entries + count);
+    if (s_stub.onRequest) {
+        for (unsigned i = 0; i < count; ++i)
+            s_stub.onRequest(entries[i]);
+    }
 }
 void StubCancel() {
     ++s_stub.cancelMarkers;

@@ -27,6 +27,9 @@ struct FcStubTransport {
     bool busy = false;
     uint32_t programFileId = 0;
     uint32_t dependFileId = 0;
+    // Called for each requested entry as the request goes out, on the
+    // sending thread (a test may answer it there and then).
+    void (*onRequest)(const FcRequestEntry& entry) = nullptr;
 };
 FcStubTransport& FcStub();
 

@@ -413,10 +413,14 @@ bool FcArchiveFileReceived(uint32_t fileId, uint32_t deltaBase, uint32_t crc, ui
         return false;
     }
     FcRecord* rec = it->second;
-    if (rec->busy || rec->hasData || rec->parked || rec->incremental) {
+    // A step that asked for the file again has let go of the record, though
+    // the walk may not have released it yet.
+    if ((rec->busy && !rec->refetching) || rec->hasData || rec->parked || rec->incremental) {
         LogWrite(LOG_ERROR, "FileCli: file %u arrived again before the first copy was stored", fileId);
         return false;
     }
+    rec->refetching = false;
+    Dequeue(s, rec);  // still where the walk found it
     if (rec->deltaBase != deltaBase) {
         rec->deltaBase = deltaBase;
         rec->deltaLoaded = false;

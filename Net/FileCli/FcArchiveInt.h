@@ -49,6 +49,9 @@ struct FcRecord {
     bool parked = false;   // the download is saved in stream 255
     bool hasData = false;  // data holds the download
     bool busy = false;     // a walk is stepping the record
+    // Its step gave the download up and asked for the file again: the new
+    // copy may arrive while the walk still holds the record.
+    bool refetching = false;
     uint32_t crc = 0;
     uint32_t uncompressedBytes = 0;
     uint32_t compressedBytes = 0;  // 0 once expanded

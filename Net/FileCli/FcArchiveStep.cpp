@@ -42,12 +42,18 @@ void DropData(FcRecord* rec) {
 
 // The download cannot be used: forget it, remove what it left on disk and
 // fetch the file again.
+// The step touches the record no more once the request is out.
 FcStepResult Refetch(FcRecord* rec, bool removeParked) {
     FcArchiveState& s = FcArchiveGetState();
     DropData(rec);
-    SetFlags(rec, false, false);
     if (removeParked && ExeFileExists(s.primary, rec->fileId, FC_PARKED_STREAM))
         ExeFileDelete(s.primary, rec->fileId);
+    {
+        CCritSectLock lock(&s.lock);
+        rec->hasData = false;
+        rec->parked = false;
+        rec->refetching = true;
+    }
     FcApiRefetch(rec->fileId, rec->baseId);
     return FC_STEP_STOP;
 }

@@ -108,6 +108,39 @@ TEST_F(FcArchiveTest, BadCrcChangesNothingAndFetchesWholeThenChangesServer) {
     EXPECT_FALSE(h.Exists(kOld | FILE_ID_RESERVED_BIT));
 }
 
+FcClientHarness* s_answering;
+bool s_answered;
+
+// A download with impossible sizes is asked for again while the walk still
+// holds its record; the good copy, answered the moment the request goes
+// out, is taken and stored, and the server is kept.
+TEST_F(FcArchiveTest, ARefetchedFileIsTakenWhileTheWalkStillHoldsItsRecord) {
+    LoadTable();
+    Request(8301);
+    ASSERT_EQ(FcStub().unanswered.size(), 1u);
+    const FcRequestEntry first = FcStub().unanswered[0];
+    FcStub().unanswered.clear();
+    TArray<uint8_t> bad;
+    bad.SetCount(64);
+    for (uint8_t& byte : bad)
+        byte = 0x5A;
+    // More packed bytes than plain ones: no encoder makes that.
+    ASSERT_TRUE(FcApiFileReceived(first.fileId, 0, 32, 64, &bad));
+
+    s_answering = &h;
+    s_answered = false;
+    FcStub().onRequest = [](const FcRequestEntry& entry) {
+        FcStub().unanswered.pop_back();
+        s_answered = s_answering->Serve(entry);
+    };
+    FcApiRunTimers();  // the walk finds the bad sizes and asks again
+    FcStub().onRequest = nullptr;
+    EXPECT_TRUE(s_answered);
+    h.Settle();
+    EXPECT_EQ(h.Read(8301), h.published[9301]);
+    EXPECT_EQ(FcStub().drops, 0u);
+}
+
 TEST_F(FcArchiveTest, ParkedDownloadResumesAfterARestart) {
     LoadTable();
     FileCliSetMode(2);  // only priority 2 may run: the rest is parked
