@@ -136,8 +136,10 @@ std::string Native(const std::u16string& path) {
 bool MoveAside(const std::string& from) {
     for (unsigned copy = 0; copy < 1000; ++copy) {
         std::string to = from + ".bad";
-        if (copy)
-            to += "." + std::to_string(copy);
+        if (copy) {
+            to += '.';
+            to += std::to_string(copy);
+        }
         if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
             LogWrite(LOG_ERROR, "Archive %s cannot be repaired; moved to %s", from.c_str(), to.c_str());
             return true;
