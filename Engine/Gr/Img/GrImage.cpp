@@ -2,99 +2,243 @@
 #include "Engine/Gr/Img/GrImage.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
-#include "Engine/Gr/Img/ImgCalc.h"
+#include "Base/Rtl/Str.h"
 #include "Engine/Gr/Img/ImgBlt.h"
+#include "Engine/Gr/Img/ImgBmp.h"
+#include "Engine/Gr/Img/ImgCalc.h"
+#include "Engine/Gr/Img/ImgDds.h"
+#include "Engine/Gr/Img/ImgFile.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgJpeg.h"
 #include "Engine/Gr/Img/ImgOtex.h"
+#include "Engine/Gr/Img/ImgPal.h"
+#include "Engine/Gr/Img/ImgPcx.h"
+#include "Engine/Gr/Img/ImgPsd.h"
 #include "Engine/Gr/Img/ImgScale.h"
+#include "Engine/Gr/Img/ImgTga.h"
 
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
-using ImageProbe = uint32_t (*)(const void* data, size_t bytes, uint32_t* format, Coord2u* dims, uint32_t* levels);
-using ImageReader = uint32_t (*)(const void* data, size_t bytes, uint32_t format, Coord2u dims, uint32_t levels,
-                                 ImgLevelTable bits, uint32_t* palette);
-using ImageWriter = uint32_t (*)(ImgLevelTable bits, const uint32_t* palette, uint32_t format, Coord2u dims,
-                                 uint32_t levels, TArray<uint8_t>* out);
-
 struct ImageFileType {
-    ImageProbe probe;
-    ImageReader read;
+    ImgFileProbe probe;
+    ImgFileReader read;
 };
 
-// Probed in this order; the first that accepts the data reads it.
+// Probed in this order; the first that accepts the data reads it. TGA comes
+// last: its header has no signature, so it accepts the most.
 const ImageFileType s_readers[] = {
-    {ImgOtexProbe, ImgOtexRead},
+    {ImgOtexProbe, ImgOtexRead}, {ImgDdsProbe, ImgDdsRead}, {ImgBmpProbe, ImgBmpRead}, {ImgDcxProbe, ImgDcxRead},
+    {ImgPcxProbe, ImgPcxRead},   {ImgPsdProbe, ImgPsdRead}, {ImgTgaProbe, ImgTgaRead},
 };
 
 struct ImageWriterEntry {
     const char* extension;
-    ImageWriter write;
+    ImgFileWriter write;
 };
 
 const ImageWriterEntry s_writers[] = {
-    {"otex", ImgOtexWriteOtex},
-    {"ottx", ImgOtexWriteOttx},
+    {"otex", ImgOtexWriteOtex}, {"ottx", ImgOtexWriteOttx}, {"bmp", ImgBmpWritePlain}, {"dcx", ImgDcxWrite},
+    {"dds", ImgDdsWrite},       {"jpg", ImgJpegSave},       {"pcx", ImgPcxWrite},      {"psd", ImgPsdWrite},
+    {"raw", ImgRawWrite},       {"rle", ImgBmpWriteRle},    {"tga", ImgTgaWrite},
 };
+
+void ReadReset(ImgLevelTable* bits, uint32_t** palette, uint32_t* format, Coord2u* dims, uint32_t* levels) {
+    ASSERTMSG(bits || !palette, "bits || !palette");
+    if (bits)
+        *bits = nullptr;
+    if (palette)
+        *palette = nullptr;
+    if (format)
+        *format = GR_FORMATS;
+    if (dims)
+        *dims = {0, 0};
+    if (levels)
+        *levels = 0;
+}
+
+// Converts a decoded paletted image into new memory of the target format.
+ImgLevelTable ReadDepalettize(ImgLevelTable image, const uint32_t* palette, uint32_t target, Coord2u dims,
+                              uint32_t levels) {
+    ImgLevelTable converted = ImgMemAlloc(target, dims, levels, nullptr);
+    if (!ImgBltLevels(converted, nullptr, target, nullptr, image, palette, GR_FORMAT_P8, nullptr, dims, levels, 0,
+                      nullptr)) {
+        ImgMemFree(converted);
+        return nullptr;
+    }
+    return converted;
+}
+
+// Finds the writer of a name's extension: the part after its last ".", or
+// the whole name without one.
+ImgFileWriter FindWriter(const char* name) {
+    const char* dot = strrchr(name, '.');
+    const char* extension = dot ? dot + 1 : name;
+    for (const ImageWriterEntry& writer : s_writers) {
+        if (!StrCmpI(extension, writer.extension))
+            return writer.write;
+    }
+    return nullptr;
+}
+
+uint32_t WriteLevelCount(Coord2u dims, uint32_t levels) {
+    if (!dims.x || !dims.y)
+        return levels;
+    const uint32_t full = ImgCalcLevelCount(dims);
+    return levels && levels < full ? levels : full;
+}
 
 }  // namespace
 
 uint32_t GrImageReadMemory(size_t bytes, const void* data, ImgLevelTable* bits, uint32_t** palette,
                            uint32_t* format, Coord2u* dims, uint32_t* levels) {
-    *bits = nullptr;
-    if (palette)
-        *palette = nullptr;
-    *format = GR_FORMATS;
-    *dims = {0, 0};
-    *levels = 0;
+    ReadReset(bits, palette, format, dims, levels);
     if (!bytes || !data)
         return 0;
-    for (const ImageFileType& type : s_readers) {
-        uint32_t probedFormat, probedLevels;
-        Coord2u probedDims;
-        if (!type.probe(data, bytes, &probedFormat, &probedDims, &probedLevels))
-            continue;
-        uint32_t* imagePalette = nullptr;
-        ImgLevelTable image = ImgMemAlloc(probedFormat, probedDims, probedLevels, &imagePalette);
-        // The allocation may clamp the level count to the full chain.
+    const ImageFileType* type = nullptr;
+    uint32_t fileFormat = GR_FORMATS, fileLevels = 0;
+    Coord2u fileDims{};
+    for (const ImageFileType& candidate : s_readers) {
+        if (candidate.probe(data, bytes, &fileFormat, &fileDims, &fileLevels)) {
+            type = &candidate;
+            break;
+        }
+    }
+    if (!type)
+        return 0;
+
+    const bool paletted = (ImgFmtClassify(fileFormat) & IMG_FMT_PALETTED) != 0;
+    ImgLevelTable image = nullptr;
+    uint32_t* imagePalette = nullptr;
+    if (bits || (format && paletted)) {
+        image = ImgMemAlloc(fileFormat, fileDims, fileLevels, &imagePalette);
+        // The allocation clamps the level count to the full chain.
         uint32_t allocated = 0;
-        while (image[allocated])
+        while (allocated < fileLevels && image[allocated])
             ++allocated;
-        if (!type.read(data, bytes, probedFormat, probedDims, allocated, image, imagePalette)) {
+        fileLevels = allocated;
+        if (!type->read(data, bytes, fileFormat, fileDims, fileLevels, image, imagePalette)) {
             ImgMemFree(image);
             return 0;
         }
+    }
+    uint32_t reportedFormat = fileFormat;
+    if (paletted && !palette && image) {
+        reportedFormat = ImgPalHasAlpha(imagePalette) ? GR_FORMAT_A8R8G8B8 : GR_FORMAT_R8G8B8;
+        if (bits) {
+            ImgLevelTable converted = ReadDepalettize(image, imagePalette, reportedFormat, fileDims, fileLevels);
+            ImgMemFree(image);
+            if (!converted) {
+                LogWrite(LOG_ERROR, "Paletted image of %ux%u could not be converted", fileDims.x, fileDims.y);
+                return 0;
+            }
+            image = converted;
+            imagePalette = nullptr;
+        }
+    }
+    if (bits) {
         *bits = image;
         if (palette)
             *palette = imagePalette;
-        *format = probedFormat;
-        *dims = probedDims;
-        *levels = allocated;
-        return 1;
+    } else if (image) {
+        ImgMemFree(image);
     }
-    return 0;
+    if (format)
+        *format = reportedFormat;
+    if (dims)
+        *dims = fileDims;
+    if (levels)
+        *levels = fileLevels;
+    return 1;
 }
 
-uint32_t GrImageWriteFile(TArray<uint8_t>* fileData, const char* pathOrExtension, ImgLevelTable bits,
-                          const uint32_t* palette, uint32_t format, Coord2u dims, uint32_t levels) {
-    ASSERTMSG(fileData, "fileData");
-    ASSERT(palette || !(ImgFmtClassify(format) & IMG_FMT_PALETTED));
-    const uint32_t full = ImgCalcLevelCount(dims);
-    if (levels > full)
-        levels = full;
-    const char* dot = strrchr(pathOrExtension, '.');
-    const char* extension = dot ? dot + 1 : pathOrExtension;
-    for (const ImageWriterEntry& writer : s_writers) {
-        if (strcasecmp(extension, writer.extension))
-            continue;
-        fileData->SetChunk(65536);
-        fileData->SetCount(0);
-        return writer.write(bits, palette, format, dims, levels, fileData);
+uint32_t GrImageReadFile(const char16_t path[], ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
+                         Coord2u* dims, uint32_t* levels) {
+    ReadReset(bits, palette, format, dims, levels);
+    HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
+    if (!file)
+        return 0;
+    uint32_t bytes = 0;
+    const void* data = FileLockData(file, &bytes);
+    const uint32_t result = GrImageReadMemory(bytes, data, bits, palette, format, dims, levels);
+    FileUnlockData(file, data);
+    HandleClose(HandleRecOf(file));
+    return result;
+}
+
+uint32_t GrImageReadCubeMemory(size_t bytes, const void* data, ImgCubeTable* faces, uint32_t* format,
+                               Coord2u* dims, uint32_t* levels) {
+    if (faces)
+        *faces = nullptr;
+    *format = GR_FORMATS;
+    *dims = {0, 0};
+    *levels = 0;
+    uint32_t fileFormat, fileLevels, kind;
+    Coord2u fileDims;
+    if (!bytes || !data || !ImgDdsProbeKind(data, bytes, &fileFormat, &fileDims, &fileLevels, &kind) ||
+        kind != DDS_KIND_CUBE)
+        return 0;
+    if (faces) {
+        ImgCubeTable cube = ImgMemAllocCube(fileFormat, fileDims, 0);
+        if (!ImgDdsReadCube(data, bytes, fileFormat, fileDims, fileLevels, cube)) {
+            ImgMemFree(cube);
+            return 0;
+        }
+        *faces = cube;
     }
-    return 0;
+    *format = fileFormat;
+    *dims = fileDims;
+    *levels = fileLevels;
+    return 1;
+}
+
+uint32_t GrImageWriteMemory(TArray<uint8_t>* fileData, const char* name, ImgLevelTable bits,
+                            const uint32_t* palette, uint32_t format, Coord2u dims, uint32_t levels) {
+    ASSERTMSG(fileData, "fileData");
+    ASSERTMSG(palette || !(ImgFmtClassify(format) & IMG_FMT_PALETTED),
+              "palette || !(ImgFmtClassify(format) & IMG_FMT_PALETTED)");
+    levels = WriteLevelCount(dims, levels);
+    const ImgFileWriter write = FindWriter(name);
+    if (!write)
+        return 0;
+    fileData->SetChunk(65536);
+    fileData->SetCount(0);
+    return write(bits, palette, format, dims, levels, fileData);
+}
+
+uint32_t GrImageWriteFile(const char16_t path[], ImgLevelTable bits, const uint32_t* palette, uint32_t format,
+                          Coord2u dims, uint32_t levels) {
+    ASSERTMSG(palette || !(ImgFmtClassify(format) & IMG_FMT_PALETTED),
+              "palette || !(ImgFmtClassify(format) & IMG_FMT_PALETTED)");
+    // The writers' names are ASCII; a longer or non-ASCII extension has none.
+    char extension[8] = {};
+    const char16_t* slash = nullptr;
+    const char16_t* dot = nullptr;
+    for (const char16_t* c = path; *c; ++c) {
+        if (*c == u'/')
+            slash = c;
+        else if (*c == u'.')
+            dot = c;
+    }
+    const char16_t* from = dot && (!slash || dot > slash) ? dot + 1 : (slash ? slash + 1 : path);
+    for (uint32_t i = 0; from[i]; ++i) {
+        if (i + 1 >= sizeof(extension) || from[i] > 0x7F)
+            return 0;
+        extension[i] = char(from[i]);
+    }
+    TArray<uint8_t> fileData;
+    if (!GrImageWriteMemory(&fileData, extension, bits, palette, format, dims, levels))
+        return 0;
+    HFile file = FileOpen(path, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
+    if (!file)
+        return 0;
+    const bool written = FileWrite(file, fileData.Ptr(), fileData.Count());
+    HandleClose(HandleRecOf(file));
+    return written ? 1 : 0;
 }
 
 ImgLevelTable GrImageAlloc(uint32_t format, Coord2u dims, uint32_t levels, uint32_t** palette) {

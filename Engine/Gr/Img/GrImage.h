@@ -1,10 +1,8 @@
-// The renderer's image entry points: reading an image file from memory,
-// writing one by extension, allocating, converting and scaling images. They
-// are thin wrappers over the image library, used by the renderer core and by
-// the texture-file expansion.
-//
-// The readers and writers here are the ones the library has so far (the
-// texture files).
+// The renderer's image entry points: reading an image file held in memory or
+// on disk by recognising its content, writing one by the file name's
+// extension, allocating, converting and scaling images. They are thin
+// wrappers over the image library, used by the renderer core, texture
+// loading, screenshots and the texture-file expansion.
 #pragma once
 
 #include "Base/Rtl/TArray.h"
@@ -14,17 +12,35 @@
 #include <cstddef>
 #include <cstdint>
 
-// Decodes an image file. On success the outputs hold a new image (free it
-// with GrImageFree) with its format, dimensions and level count; on failure
-// bits is null, format GR_FORMATS and the result 0.
+// Decodes an image file, probing its content as OTEX, DDS, BMP, DCX, PCX,
+// PSD and TGA in this order. Every output may be null (a palette output
+// needs a bits output). On success bits holds a new image (free it with
+// GrImageFree). A paletted image whose palette is not asked for is
+// converted to A8R8G8B8 when any palette entry is translucent, else to
+// R8G8B8, and that format is reported; asking only for the format of a
+// non-paletted image decodes nothing. On failure bits and palette are null,
+// format GR_FORMATS, dims 0 x 0, levels 0 and the result 0.
 uint32_t GrImageReadMemory(size_t bytes, const void* data, ImgLevelTable* bits, uint32_t** palette,
                            uint32_t* format, Coord2u* dims, uint32_t* levels);
+// The same for a disk file or a file-id path; 0 when it cannot be opened.
+uint32_t GrImageReadFile(const char16_t path[], ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
+                         Coord2u* dims, uint32_t* levels);
+// A DDS cube map: faces (may be null) gets cube memory with the full chain,
+// filled with the file's levels. 0 for anything else.
+uint32_t GrImageReadCubeMemory(size_t bytes, const void* data, ImgCubeTable* faces, uint32_t* format,
+                               Coord2u* dims, uint32_t* levels);
 
-// Writes an image with the writer named by the path's extension (or by the
-// whole string when it has none), compared without regard to case. 0 when no
-// writer takes the extension or the writer refuses the image.
-uint32_t GrImageWriteFile(TArray<uint8_t>* fileData, const char* pathOrExtension, ImgLevelTable bits,
-                          const uint32_t* palette, uint32_t format, Coord2u dims, uint32_t levels);
+// Writes an image into fileData with the writer named by the name's
+// extension (or by the whole name when it has none), compared without regard
+// to case: otex, ottx, bmp, dcx, dds, jpg, pcx, psd, raw, rle, tga. Levels 0
+// mean the full chain. 0 when no writer takes the extension or the writer
+// refuses the image.
+uint32_t GrImageWriteMemory(TArray<uint8_t>* fileData, const char* name, ImgLevelTable bits,
+                            const uint32_t* palette, uint32_t format, Coord2u dims, uint32_t levels);
+// The same into a disk file; 1 only when the writer succeeded and the file
+// was written.
+uint32_t GrImageWriteFile(const char16_t path[], ImgLevelTable bits, const uint32_t* palette, uint32_t format,
+                          Coord2u dims, uint32_t levels);
 
 // Level count 0 means the full chain.
 ImgLevelTable GrImageAlloc(uint32_t format, Coord2u dims, uint32_t levels, uint32_t** palette);

@@ -108,7 +108,7 @@ uint32_t ImgOtexExpand(const void* data, size_t bytes, TArray<uint8_t>* out, Ote
         }
         uint32_t result = 0;
         if (step == 2)
-            result = GrImageWriteFile(out, "otex", rec->image, nullptr, rec->format, rec->dims, rec->levelCount);
+            result = GrImageWriteMemory(out, "otex", rec->image, nullptr, rec->format, rec->dims, rec->levelCount);
         ExpandFree(rec);
         *slot = nullptr;
         return result;

@@ -146,7 +146,7 @@ TEST(GrImage, WriterIsChosenByExtension) {
     const Case cases[] = {{"otex", 1, 'E'}, {"tex.OTTX", 1, 'T'}, {"dir.d/tile.Otex", 1, 'E'},
                           {".ottx", 1, 'T'}, {"picture.bmp", 0, 0},  {"otexx", 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(GrImageWriteFile(&out, c.path, image, nullptr, GR_FORMAT_DXT1, {4, 4}, 1), c.result) << c.path;
+        EXPECT_EQ(GrImageWriteMemory(&out, c.path, image, nullptr, GR_FORMAT_DXT1, {4, 4}, 1), c.result) << c.path;
         if (c.result) {
             ASSERT_GE(out.Count(), 4u);
             EXPECT_EQ(char(out[2]), c.signature) << c.path;

@@ -1,7 +1,15 @@
 // Test helpers: fixture loading through stb_image and the peer DXT codecs.
 #include "Engine/Gr/Img/ImgTestUtil.h"
 
+#include "Engine/Gr/Img/GrImage.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
 #include <squish.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +23,7 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
 #define STB_DXT_IMPLEMENTATION
 #include <stb/stb_dxt.h>
@@ -34,8 +43,7 @@ void ToRgba(uint8_t rgba[64], const uint32_t pixels[16]) {
 }  // namespace
 
 bool ImgTestLoadFixture(const char* name, ImgTestImage* image) {
-    const char* root = getenv("HM_TEST_DATA");
-    const std::string path = std::string(root ? root : ".") + "/Engine/Gr/Img/TestData/" + name;
+    const std::string path = ImgTestDataPath(name);
     int w, h, channels;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
     if (!data)
@@ -124,4 +132,118 @@ double ImgTestPsnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
     if (sum == 0)
         return 99.0;
     return 10.0 * std::log10(255.0 * 255.0 / (sum / samples));
+}
+
+std::string ImgTestDataPath(const char* name) {
+    const char* root = getenv("HM_TEST_DATA");
+    return std::string(root ? root : ".") + "/Engine/Gr/Img/TestData/" + name;
+}
+
+std::vector<uint8_t> ImgTestReadData(const char* name) {
+    std::ifstream in(ImgTestDataPath(name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ImgTestDecodeArgb(const std::vector<uint8_t>& file, ImgTestImage* image) {
+    ImgLevelTable bits;
+    uint32_t format, levels;
+    Coord2u dims;
+    if (!GrImageReadMemory(file.size(), file.data(), &bits, nullptr, &format, &dims, &levels))
+        return false;
+    image->dims = dims;
+    image->argb.assign(size_t(dims.x) * dims.y, 0);
+    uint8_t* to[1] = {reinterpret_cast<uint8_t*>(image->argb.data())};
+    const bool ok = GrImageBlt(to, nullptr, GR_FORMAT_A8R8G8B8, bits, nullptr, format, dims, 1, 0) != 0;
+    GrImageFree(bits);
+    return ok;
+}
+
+namespace {
+
+// Runs a command and collects its standard output; false when it fails.
+bool RunCapture(const std::string& command, std::string* output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[65536];
+    size_t n;
+    output->clear();
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output->append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const char* PeerCommand(ImgTestPeer peer) {
+    // The real ImageMagick (not a stand-in of the same name), or a Python
+    // that has Pillow.
+    if (peer == ImgTestPeer::IMAGEMAGICK)
+        return "/usr/bin/convert";
+    return "/usr/bin/python3";
+}
+
+}  // namespace
+
+bool ImgTestPeerAvailable(ImgTestPeer peer) {
+    std::string out;
+    if (peer == ImgTestPeer::IMAGEMAGICK)
+        return RunCapture(std::string(PeerCommand(peer)) + " -version 2>/dev/null", &out) &&
+               out.find("ImageMagick") != std::string::npos;
+    return RunCapture(std::string(PeerCommand(peer)) + " -c 'import PIL' 2>/dev/null", &out);
+}
+
+bool ImgTestPeerDecode(ImgTestPeer peer, const std::vector<std::string>& paths, std::vector<ImgTestImage>* images) {
+    // One run decodes every file: a line of width and height for each, then
+    // the RGBA bytes of each in turn.
+    std::string command = PeerCommand(peer);
+    if (peer == ImgTestPeer::IMAGEMAGICK) {
+        for (const std::string& path : paths)
+            command += " '" + path + "[0]'";  // the first frame: a PSD also holds its layers
+        command += " -depth 8 -format '%w %h\\n' -write info:- rgba:-";
+    } else {
+        command += " -c 'import sys\nfrom PIL import Image\nims = [Image.open(p).convert(\"RGBA\") for p in sys.argv[1:]]\n"
+                   "sys.stdout.write(\"\".join(\"%d %d\\n\" % im.size for im in ims)); sys.stdout.flush()\n"
+                   "for im in ims: sys.stdout.buffer.write(im.tobytes())'";
+        for (const std::string& path : paths)
+            command += " '" + path + "'";
+    }
+    std::string out;
+    if (!RunCapture(command + " 2>/dev/null", &out))
+        return false;
+    images->assign(paths.size(), ImgTestImage{});
+    size_t at = 0;
+    for (ImgTestImage& image : *images) {
+        const size_t newline = out.find('\n', at);
+        unsigned w = 0, h = 0;
+        if (newline == std::string::npos || sscanf(out.c_str() + at, "%u %u", &w, &h) != 2)
+            return false;
+        image.dims = {w, h};
+        at = newline + 1;
+    }
+    for (ImgTestImage& image : *images) {
+        const size_t count = size_t(image.dims.x) * image.dims.y;
+        if (out.size() - at < 4 * count)
+            return false;
+        image.argb.resize(count);
+        const auto* p = reinterpret_cast<const uint8_t*>(out.data() + at);
+        for (size_t i = 0; i < count; ++i, p += 4)
+            image.argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        at += 4 * count;
+    }
+    return at == out.size();
+}
+
+bool ImgTestStbDecode(const void* data, size_t bytes, ImgTestImage* image) {
+    int w, h, channels;
+    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(bytes), &w, &h, &channels, 4);
+    if (!pixels)
+        return false;
+    image->dims = {uint32_t(w), uint32_t(h)};
+    image->argb.resize(size_t(w) * h);
+    for (size_t i = 0; i < image->argb.size(); ++i) {
+        const stbi_uc* p = pixels + 4 * i;
+        image->argb[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    stbi_image_free(pixels);
+    return true;
 }

@@ -29,3 +29,21 @@ void ImgTestStbEncode(void* block, const uint32_t pixels[16], bool withAlpha, bo
 
 // Peak signal-to-noise ratio over the RGB channels (and alpha when asked).
 double ImgTestPsnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, bool withAlpha);
+
+// Bytes of a file of Engine/Gr/Img/TestData; empty when it is missing.
+std::vector<uint8_t> ImgTestReadData(const char* name);
+std::string ImgTestDataPath(const char* name);
+
+// Decodes a PNG or JPEG file with stb_image into A8R8G8B8.
+bool ImgTestStbDecode(const void* data, size_t bytes, ImgTestImage* image);
+
+// Decodes an image file through the renderer's probe chain and converts
+// level 0 to A8R8G8B8. False when the chain refuses the file.
+bool ImgTestDecodeArgb(const std::vector<uint8_t>& file, ImgTestImage* image);
+
+// Decodes image files with an independent decoder into A8R8G8B8, all in one
+// run: ImageMagick's convert or Pillow. False when the decoder fails; check
+// ImgTestPeerAvailable first (and skip when it is not installed).
+enum class ImgTestPeer { IMAGEMAGICK, PILLOW };
+bool ImgTestPeerAvailable(ImgTestPeer peer);
+bool ImgTestPeerDecode(ImgTestPeer peer, const std::vector<std::string>& paths, std::vector<ImgTestImage>* images);
