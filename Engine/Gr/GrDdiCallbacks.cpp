@@ -4,6 +4,7 @@
 
 #include "Engine/Gr/GrDevPrivate.h"
 #include "Engine/Gr/GrId.h"
+#include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrPerf.h"
 
 namespace {
@@ -33,12 +34,6 @@ const void* NoModelValue(uint32_t) {
 }
 bool NoStages(uint32_t, uint32_t, uint32_t*, uint32_t (*)[9], uint32_t*, uint32_t*, bool*) {
     return false;
-}
-uint32_t NoConstRegister(const char*, uint32_t) {
-    return 0;
-}
-const char* NoConstName(uint32_t) {
-    return "";
 }
 const void* NoBinary(uint32_t, uint32_t, uint32_t*, uint32_t*, uint32_t*, uint32_t*, const uint32_t**) {
     return nullptr;
@@ -108,8 +103,8 @@ const GrDdiCallbacks kCallbacks = {
     GrPerfGraphDescribe,
     GrPerfGraphSetBackEndHandle,
     NoStages,
-    NoConstRegister,
-    NoConstName,
+    GrMatConstRegister,
+    GrMatConstGetName,
     NoBinary,
     NoProgram,
     NoProgram,

@@ -2,6 +2,8 @@
 // smaller register count kept, unknown ids read as empty names.
 #include "Engine/Gr/GrMatConst.h"
 
+#include "Engine/Gr/GrDdiCallbacks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +25,13 @@ TEST(GrMatConstTest, NamesGetOneIdEach) {
     EXPECT_STREQ(GrMatConstGetName(first), "GrMatConstTest.fog");
     EXPECT_STREQ(GrMatConstGetName(0xFFFFFFF0), "");
     EXPECT_NE(GrMatConstGetId("GrMatConstTest.Fog"), first);  // names are case-sensitive
+}
+
+TEST(GrMatConstTest, BackEndsShareTheRegistry) {
+    const GrDdiCallbacks* callbacks = GrDdiGetCallbacks();
+    const uint32_t id = callbacks->matConstRegister("GrMatConstTest.backEnd", 2);
+    EXPECT_EQ(GrMatConstGetId("GrMatConstTest.backEnd"), id);
+    EXPECT_STREQ(callbacks->matConstGetName(id), "GrMatConstTest.backEnd");
 }
 
 TEST(GrMatConstTest, ThreadsAgreeOnIds) {

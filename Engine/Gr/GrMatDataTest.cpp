@@ -154,10 +154,8 @@ std::vector<uint8_t> Grsn(uint32_t count, bool cut) {
     // Self-relative: the same whether counted from the chunk's data or its id.
     for (int t = 0; t < 5; ++t)
         b.SetRel(fields[t], tables[t]);
-    std::vector<uint8_t> data = b.Data();
-    if (cut)
-        data.resize(data.size() - 1);
-    return data;
+    const std::vector<uint8_t>& data = b.Data();
+    return std::vector<uint8_t>(data.begin(), data.end() - (cut ? 1 : 0));
 }
 
 TEST(GrMatDataTest, GrsnLayers) {
