@@ -37,7 +37,6 @@ StageSets StageCollect(uint32_t layerCount, const uint32_t texOp[], const uint32
         sets.passBits |= texFlags[layer] & (GR_TEXFLAG_WIREFRAME | GR_TEXFLAG_PASS_MARK);
         if (texFlags[layer] & GR_TEXFLAG_TEXTURE_IDENTITY) {
             // Its argument is its only contribution: one constant stage.
-            ASSERTMSG(argOp != GR_TEXOPS, "colorOp != GR_TEXOPS");
             sets.constant |= bit;
             continue;
         }
@@ -88,6 +87,7 @@ public:
     }
 
     bool Finished() const { return m_partitionEnd >= m_layerCount && !Left(); }
+    bool Failed() const { return m_failed; }
 
     // Builds the next pass within limit records (into out when not null);
     // returns the records written.
@@ -99,6 +99,8 @@ public:
             const uint32_t before = w.Count();
             if (!stage)
                 FirstStage(w, &reverseLoad, limit);
+            if (m_failed)
+                return 0;
             stage = w.Count();
             if (w.StageFits() && ((m_sets.texture | m_sets.constant) & ~m_sets.nonCommutative)) {
                 const uint32_t layer = LowestBit((m_sets.texture | m_sets.constant) & ~m_sets.nonCommutative);
@@ -107,9 +109,11 @@ public:
                     w.Add(GR_TEXOP_LOAD, GrTexOpIsAlphaDependent(m_passOp) ? GR_TEXOP_LOAD : GR_TEXOP_KEEP,
                           Flags(layer), texture ? int32_t(layer) : -1);
                 } else {
-                    ASSERTMSG(GrTexOpIsLoad(m_op[layer]) || stage != 1 || reverseLoad == GR_TEXOP_LOAD,
-                              "CheckLoadOp(colorOp) || state->currentStage != 1 || "
-                              "state->loadReversedOp == GR_TEXOP_LOAD");
+                    // After a reversed load only a load can follow at stage 1.
+                    if (!GrTexOpIsLoad(m_op[layer]) && stage == 1 && reverseLoad != GR_TEXOP_LOAD) {
+                        m_failed = true;
+                        return 0;
+                    }
                     const uint32_t colorOp = m_op[layer] == GR_TEXOP_LOAD ? reverseLoad : m_op[layer];
                     w.Add(colorOp, GR_TEXOP_KEEP, Flags(layer), texture ? int32_t(layer) : -1);
                 }
@@ -182,12 +186,20 @@ private:
             chosen = m_sets.texture & m_sets.argument ? 1u << LowestBit(m_sets.texture & m_sets.argument) : 0;
         if (!chosen)
             return;
-        ASSERTMSG(chosen & m_sets.texture, "bits->nonCommutativeColor & bits->texture");
         const uint32_t layer = LowestBit(chosen);
         uint32_t reverse = GR_TEXOP_LOAD;
-        if (layer != m_partitionFirst && GrTexOpIsLoad(m_op[m_partitionFirst])) {
+        // The load goes beneath the chosen layer only while it is still to
+        // be drawn: in a pass that carries on the rest of a partition it
+        // was drawn by an earlier pass.
+        const bool loadPending = ((m_sets.texture | m_sets.constant) >> m_partitionFirst) & 1;
+        if (layer != m_partitionFirst && GrTexOpIsLoad(m_op[m_partitionFirst]) && loadPending) {
             reverse = GrTexOpReverse(m_op[layer]);
-            ASSERTMSG(reverse != GR_TEXOPS, "loadReversedOp != GR_TEXOPS");
+            // A layer loaded first must have a reverse to put the load
+            // beneath it.
+            if (reverse == GR_TEXOPS) {
+                m_failed = true;
+                return;
+            }
             // An effect operation needs a second stage to apply it.
             if (reverse >= GR_TEXOP_FIRST_EFFECT && limit < 3)
                 return;
@@ -228,6 +240,7 @@ private:
     bool m_brokenOff = false;
     uint32_t m_passOp = GR_TEXOP_LOAD;
     uint32_t m_passBits = 0;  // pass bits of earlier partitions of this pass
+    bool m_failed = false;    // the layers cannot be drawn in stages
 };
 
 }  // namespace
@@ -264,7 +277,7 @@ GrStagePartition GrStagePartitionLayers(uint32_t layerCount, const uint32_t texO
     return part;
 }
 
-void GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[], uint32_t pass,
+bool GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[], uint32_t pass,
                         uint32_t stageCount[], GrStage stages[], bool* done) {
     ASSERTMSG(layerCount, "layerCount");
     ASSERT(layerCount <= GR_STAGE_MAX_LAYERS);
@@ -274,6 +287,11 @@ void GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint3
     for (uint32_t p = 0; p <= pass; ++p) {
         ASSERT(!compiler.Finished());
         const uint32_t written = compiler.BuildPass(stageCount[p], p == pass ? stages : nullptr);
+        if (compiler.Failed()) {
+            stageCount[pass] = 0;
+            *done = true;
+            return false;
+        }
         ASSERTMSG(written <= stageCount[p], "state.currentStage <= stageCount[state.currentPass]");
         ASSERTMSG(p == pass || written == stageCount[p],
                   "(state.currentPass == state.pass) || (state.currentStage == stageCount[state.currentPass])");
@@ -281,6 +299,7 @@ void GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint3
             stageCount[p] = written;
     }
     *done = compiler.Finished();
+    return true;
 }
 
 void GrStagePostProcess(uint32_t recordCount, GrStage records[], const int32_t texArray[],

@@ -25,8 +25,11 @@ GrStagePartition GrStagePartitionLayers(uint32_t layerCount, const uint32_t texO
 // Writes the records of pass `pass` into stages. On entry stageCount[p]
 // holds, for every p up to pass, the records the caller can take for that
 // pass (stages plus terminator); on return stageCount[pass] holds the number
-// written. done is set when this pass consumed the last layer.
-void GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[], uint32_t pass,
+// written. done is set when this pass consumed the last layer. False (and
+// no records) for a layer list that cannot be drawn in stages: a layer to be
+// loaded first whose operation has no reverse, or one that cannot follow a
+// reversed load; stored materials then draw their fallback pass.
+bool GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[], uint32_t pass,
                         uint32_t stageCount[], GrStage stages[], bool* done);
 
 // Fills the sources (args), coordinate arrays and transforms of a layered or
