@@ -87,7 +87,8 @@ void CloseStep(GcAuthSession* session, bool notice) {
     }
     if (s_auth.current == session) {
         s_auth.current = nullptr;
-        EventRemoveTimer(HeartbeatTimer, session->connId);
+        if (GcApiContext())
+            EventRemoveTimer(HeartbeatTimer, session->connId);
     }
     if (session->flags & SESSION_LOGGED_IN) {
         session->flags &= ~SESSION_LOGGED_IN;
@@ -149,7 +150,9 @@ int RecvSession(const void* msg, void* param) {
     if (!s_auth.current) {
         s_auth.current = session;
         SendHeartbeat(session);
-        EventAddTimer(GC_HEARTBEAT_SECONDS, HeartbeatTimer, session->connId);
+        // Without a running client (the fuzz target) there is no timer to keep.
+        if (GcApiContext())
+            EventAddTimer(GC_HEARTBEAT_SECONDS, HeartbeatTimer, session->connId);
         if (s_auth.profileCrcPending) {
             std::vector<uint8_t> data;
             s_auth.profileCrc = GcStoreReadAll(GC_PROFILE_FILE_ID, 0, &data)

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Base/Crypt/Crypt.h"
+#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Str.h"
@@ -325,6 +326,55 @@ TEST(GcLogin, AFailedConnectIsRetriedOnceThenReported) {
     if (retries != connections)
         for (const std::u16string& line : log.Lines())
             ADD_FAILURE() << std::string(line.begin(), line.end());
+}
+
+}  // namespace
+
+namespace {
+
+// The resolver of the lookup tests: the authentication server's host name
+// goes to loopback, or to nothing.
+std::string s_lookedUp;
+bool s_resolve = true;
+
+unsigned TestResolver(const char host[], uint32_t addrs[], unsigned max) {
+    s_lookedUp = host;
+    if (!s_resolve || !max)
+        return 0;
+    addrs[0] = htonl(INADDR_LOOPBACK);
+    return 1;
+}
+
+TEST(GcLogin, WithoutAFixedAddressTheServerIsLookedUpByName) {
+    struct Case {
+        bool resolve;
+        bool fqdn;
+        uint32_t error;
+        const char* host;
+    };
+    const Case cases[] = {
+        {true, false, 0, "Auth1.hollowmere.net"},
+        {true, true, 0, "Auth1.hollowmere.net."},
+        {false, false, 26, "Auth1.hollowmere.net"},  // no address: no servers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        GcTestRealm realm;
+        ASSERT_TRUE(realm.Ready());
+        s_resolve = c.resolve;
+        s_lookedUp.clear();
+        ExeAddrSetResolver(TestResolver);
+        GcNetConfig config = realm.Config();
+        config.authServer = nullptr;
+        config.port = TestAuthServerGetPort(realm.Auth());  // the servers' port
+        config.fqdn = c.fqdn;
+        std::vector<GcTestEvent> events;
+        const bool ran = RunLogin(realm, &events, nullptr, &config);
+        ExeAddrSetResolver(nullptr);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, c.error);
+        EXPECT_EQ(s_lookedUp, c.host);
+    }
 }
 
 }  // namespace
