@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Tools/TestRealm/TestPortal.h"
 
 namespace {
 
@@ -74,6 +75,25 @@ TEST(DiagRun, WritesEveryTestToTheLogWithCrLfLines) {
     EXPECT_NE(log.find("no-such-host.invalid - address lookup failed\r\n"), std::string::npos);
     EXPECT_NE(log.find("Test complete\r\n<EOF>\r\n"), std::string::npos);
     EXPECT_EQ(log.find("\n\n"), std::string::npos);  // every line end is CR LF
+}
+
+TEST(DiagRun, TheAddressEchoReadsTheBodyOverCheckedHttps) {
+    TestTempFolder folder("hm-diag");
+    TestPortal* portal = TestPortalStart(nullptr, folder.Path());
+    ASSERT_NE(portal, nullptr);
+    DiagConfig config;
+    config.echoUrl = "https://127.0.0.1:" + std::to_string(TestPortalGetPort(portal)) + "/index.html";
+    config.caFile = TestPortalCaFile(portal);
+    DiagRunState state;
+    const std::string path = folder.Path("NetworkDiag.log");
+    EXPECT_TRUE(DiagRun(path.c_str(), config, &state));
+    EXPECT_NE(ReadAll(path).find("= Discovering external address\r\n" + std::string(78, '=') + "\r\n127.0.0.1\r\n"),
+              std::string::npos);
+    // Without the realm's authority the certificate is refused.
+    config.caFile.clear();
+    EXPECT_TRUE(DiagRun(path.c_str(), config, &state));
+    EXPECT_NE(ReadAll(path).find("Connect failed ("), std::string::npos);
+    TestPortalStop(portal);
 }
 
 TEST(DiagRun, ACancelledRunSaysSo) {

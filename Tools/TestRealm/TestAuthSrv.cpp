@@ -230,6 +230,7 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
         case AUTH_CLI_HEARTBEAT: {
             std::lock_guard<std::mutex> lock(server->mutex);
             ++server->stats.heartbeats;
+            server->stats.lastHeartbeat = ByteGetLe32(msg.data() + 4);
             break;
         }
         case AUTH_CLI_HELLO_NAMES: {

@@ -29,6 +29,7 @@ struct TestAuthStats {
     unsigned connects = 0;
     unsigned hellos = 0;
     unsigned heartbeats = 0;
+    uint32_t lastHeartbeat = 0;
     unsigned logins = 0;      // login messages received
     unsigned loginsOk = 0;    // logins answered with the account
     unsigned logouts = 0;

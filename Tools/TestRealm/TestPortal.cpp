@@ -166,6 +166,9 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
         return {404, "<Error code=\"0x22\" server=\"1\" module=\"1\" line=\"1\"/>"};
     if (mode == TEST_PORTAL_SERVER_ERROR)
         return {500, "oops"};
+    // The address echo the network diagnostic reads.
+    if (path == "/index.html")
+        return {200, "<html><body>127.0.0.1</body></html>"};
     if (path == "/session/create.xml") {
         if (mode == TEST_PORTAL_BAD_REPLY)
             return {200, "<Reply><Session>unterminated"};

@@ -4,7 +4,8 @@
 // never a switched-off check). It speaks the portal's XML exchanges: session,
 // password login (checked against the accounts file's digests), the second
 // step with a one-time code, the game accounts and the one-time game token
-// that the realm's authentication server takes. Failures on demand.
+// that the realm's authentication server takes. Failures on demand. It also
+// answers "/index.html" with the caller's address, as an address echo.
 #pragma once
 
 #include <cstdint>

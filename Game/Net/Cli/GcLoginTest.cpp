@@ -161,6 +161,7 @@ TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     EXPECT_EQ(stats.hellos, 1u);
     EXPECT_EQ(stats.lastBuild, 30412u);
     EXPECT_GE(stats.heartbeats, 1u);
+    EXPECT_EQ(stats.lastHeartbeat & 1, 1u);  // never even, so never 0
     EXPECT_EQ(stats.loginsOk, 1u);
 
     // The machine identifier and the address cache are stored in file 2.
@@ -291,6 +292,33 @@ TEST(GcLogin, CancelWhileTheServerStallsEndsTheLoginWithCancelled) {
         },
         &events));
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 1u);
+}
+
+TEST(GcLogin, ADisconnectWhileTheLoginWaitsPostsCancelledBeforeTheLoginState) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    TestAuthServerSetMode(realm.Auth(), TEST_AUTH_STALL);
+    std::vector<GcTestEvent> events;
+    bool disconnected = false;
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            GcNetConfig config = realm.Config();
+            ASSERT_TRUE(GcNetInit(config));
+            GcTestTokenLogin(realm);
+        },
+        [&](const GcTestEvent& event) {
+            if (!disconnected && TestAuthServerGetStats(realm.Auth()).logins == 1) {
+                disconnected = true;
+                NetGameClientDisconnect();
+            }
+            return event.code == NET_EVENT_LOGIN_STATE && Find(events, NET_EVENT_LOGIN);
+        },
+        &events));
+    ASSERT_GE(events.size(), 2u);
+    const GcTestEvent& login = events[events.size() - 2];
+    ASSERT_EQ(login.code, NET_EVENT_LOGIN);
+    EXPECT_EQ(LoginOf(login).error, 1u);
+    EXPECT_EQ(ByteGetLe32(events.back().data.data()), 0u);
 }
 
 TEST(GcLogin, AFailedConnectIsRetriedOnceThenReported) {
