@@ -138,7 +138,10 @@ void ThreadMain() {
 }  // namespace
 
 bool WebInit(const WebConfig& config) {
-    std::call_once(s_curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // On a thread of its own that ends at once, so the TLS library's state
+    // for the initialising thread is freed with it rather than left on a
+    // pool thread.
+    std::call_once(s_curlOnce, [] { std::thread([] { curl_global_init(CURL_GLOBAL_DEFAULT); }).join(); });
     std::lock_guard<std::mutex> lock(s_web.mutex);
     if (s_web.running)
         return true;
