@@ -125,7 +125,7 @@ void BM_ClientStartToIdle(benchmark::State& state) {
     double stopSeconds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        Child child = Start({});
+        Child child = Start({"-authsrv=127.0.0.1:9"});
         if (!WaitForLine(child, "Shell: game started")) {
             state.SkipWithError("the client did not reach its idle live context");
             Finish(child);

@@ -9,6 +9,10 @@
 
 namespace {
 
+// A loopback port nothing listens on: the network client's connection is
+// refused at once and the run does not depend on the outside network.
+const char kAuthServer[] = "-authsrv=127.0.0.1:9";
+
 bool Exists(const std::string& path) {
     struct stat info;
     return !stat(path.c_str(), &info);
@@ -21,7 +25,7 @@ protected:
 };
 
 TEST_F(MainTest, StartsAndStopsInOrder) {
-    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer});
     ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
     EXPECT_EQ(client.Stop(), 0) << client.Log();
     const std::vector<std::string> expected = {
@@ -54,7 +58,7 @@ TEST_F(MainTest, ExitOptionEndsBeforeTheArchives) {
 }
 
 TEST_F(MainTest, SecondCopyHandsOverToTheFirst) {
-    ClientProcess first(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ClientProcess first(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer});
     ASSERT_TRUE(first.WaitFor("Shell: game started")) << first.Log();
     ClientProcess second(HM_CLIENT_PROGRAM, m_home.Path(), {"-password=notlogged"});
     EXPECT_EQ(second.Wait(), 0) << second.Log();
@@ -71,7 +75,7 @@ TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {
     std::string setting = TestReadFile(std::string(HM_CLIENT_TEST_DATA) + "/BadKeyParams.ini");
     ASSERT_FALSE(setting.empty());
     ASSERT_TRUE(TestWriteFile(m_home.Path("config/Hollowmere/Registry.ini"), setting));
-    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {});
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer});
     ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
     EXPECT_NE(client.Log().find("KeyParams: 3 hexadecimal digits instead of 272; setting ignored"),
               std::string::npos)
