@@ -14,15 +14,48 @@
 // Event ids that the event core produces or treats specially. Ids 0..45 can
 // have handlers; 46 and 47 are queued and recorded but never dispatched.
 enum EventId : uint32_t {
-    EVENT_ACTIVATE = 0,
-    EVENT_TICK = 1,    // u32 elapsed milliseconds since the previous run, 0..600000
-    EVENT_RENDER = 2,  // u32 elapsed milliseconds; handlers get the frame result as out
-    EVENT_START = 4,   // EventStartHdr, then the start data
+    EVENT_ACTIVATE = 0,  // u32 1 activated, 0 deactivated
+    EVENT_TICK = 1,      // u32 elapsed milliseconds since the previous run, 0..600000
+    EVENT_RENDER = 2,    // u32 elapsed milliseconds; handlers get the frame result as out
+    EVENT_CHAR = 3,      // EventCharData
+    EVENT_START = 4,     // EventStartHdr, then the start data
+    EVENT_RELATIVE_MOUSE = 5,  // u32 0 entered, 1 a button of the mode went up
     EVENT_QUIT = 6,
     EVENT_PLAYBACK_DIVERGED = 7,  // EventFrameResultPair of the recording, then the current one
+    EVENT_APP_0 = 8,
+    EVENT_APP_1 = 9,
+    EVENT_DPI_CHANGE = 10,         // i32 x, i32 y
+    EVENT_PAD_CONNECTED = 11,      // u32 pad
+    EVENT_PAD_DISCONNECTED = 12,   // u32 pad
+    EVENT_PAD_AXIS = 13,           // EventPadAxisData
+    EVENT_PAD_BUTTON_DOWN = 14,    // u32 pad, u32 button bit
+    EVENT_PAD_BUTTON_UP = 15,      // u32 pad, u32 button bit
+    EVENT_IME_16 = 16,             // input-method block: 32-byte header, data
+    EVENT_IME_17 = 17,
+    EVENT_IME_18 = 18,             // input-method block: 32-byte header, data
+    EVENT_CHAR_POSTED = 19,        // EventCharData
+    EVENT_IME_STATE = 20,          // u32 x, u32 mode, u32 language
+    EVENT_IME_21 = 21,             // input-method block: 16-byte header, data
+    EVENT_IME_22 = 22,
+    EVENT_IME_23 = 23,             // u32 x, u32 value, u32 flag
+    EVENT_IME_LIST = 24,           // 36-byte header, data
+    EVENT_KEY_DOWN = 26,           // EventKeyData
+    EVENT_KEY_UP = 27,             // EventKeyData
     EVENT_FOCUS_LOST = 28,
+    EVENT_MOUSE_DELTA = 29,        // EventMouseData: dx, dy relative to the client size
+    EVENT_BUTTON_DOWN = 30,        // EventMouseData
+    EVENT_MOUSE_LEAVE = 31,
+    EVENT_MOUSE_MOVE = 32,         // EventMouseData
+    EVENT_BUTTON_UP = 33,          // EventMouseData
+    EVENT_WHEEL = 34,              // EventMouseData; button holds the float delta
+    EVENT_WINDOW_MOVE = 35,        // i32 x, i32 y
     EVENT_APP_MSG = 36,  // EventMsgHdr, then the message bytes
+    EVENT_INPUT_37 = 37,
     EVENT_FOCUS_GAINED = 38,
+    EVENT_SIZE = 39,               // i32 width, i32 height
+    EVENT_TOUCH_DOWN = 43,         // EventTouchData
+    EVENT_TOUCH_MOVE = 44,         // EventTouchData
+    EVENT_TOUCH_UP = 45,           // EventTouchData
     EVENT_TIMER = 41,         // reserved for timers; takes no handlers
     EVENTS = 46,              // ids that can have handlers
     EVENT_SYNC = 46,          // u32 signal id
@@ -48,6 +81,42 @@ struct EventMsgHdr {
     uint32_t bytes;
 };
 static_assert(sizeof(EventMsgHdr) == 12);
+
+// Payloads of the input events. Positions are normalised to the client
+// area: x 0..1 from the left, y 0..1 from the bottom.
+struct EventCharData {
+    uint32_t character;  // UTF-16 unit
+    uint32_t flag;       // EVENT_CHAR_REPEAT or 0
+    uint32_t mods;       // bit per modifier key held (Alt, Ctrl, Shift)
+};
+constexpr uint32_t EVENT_CHAR_REPEAT = 0x4000;
+struct EventKeyData {
+    uint32_t key;  // key code 0..116
+    uint32_t flag;
+    uint32_t mods;  // after the key
+};
+struct EventMouseData {
+    uint32_t button;  // 0..4, or 5 for none
+    uint32_t flag;    // 1 for a double click
+    float x;
+    float y;
+    uint32_t buttons;  // held, after the event
+    uint32_t mods;
+};
+static_assert(sizeof(EventMouseData) == 24);
+struct EventPadAxisData {
+    uint32_t pad;
+    uint32_t axis;  // 0 left stick, 1 right stick, 2 left trigger, 3 right trigger
+    float x;
+    float y;
+};
+struct EventTouchData {
+    uint32_t point;
+    float x;
+    float y;
+    uint32_t flag;
+    uint32_t touches;  // bit per point held, after the event
+};
 
 // What the render step's handlers may fill in.
 struct EventFrameResult {
@@ -101,6 +170,13 @@ void EventSyncSignal(EventContext* context, uint32_t signalId);
 // The quit request: every context delivers event 6 in its next run; with no
 // context at all, IoRun is released at once.
 void EventQuit();
+
+// Enters relative mouse mode while the button is held: the cursor hides and
+// motion arrives as EVENT_MOUSE_DELTA until every button that asked for the
+// mode goes up. Returns 0 when the system refuses the mode; nonzero otherwise
+// (also when the button is not held, which changes nothing). During playback
+// it answers nonzero without looking at any input.
+uint32_t EventBeginRelativeMouse(uint32_t button);
 
 // Frames per second of the paced context; 0 runs it without pause.
 void EventSetRate(uint32_t framesPerSecond);

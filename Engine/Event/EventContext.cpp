@@ -2,6 +2,7 @@
 // scheduling, posting, quitting, the handler and timer entry points, and the
 // process-wide state.
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtOs.h"
 
 #include "Base/Os/ExeTime.h"
 #include "Base/Os/Io.h"
@@ -261,4 +262,12 @@ uint32_t EvtGetContextCount() {
     EvtGlobal& global = EvtGetGlobal();
     CCritSectLock lock(&global.lock);
     return global.contextCount;
+}
+
+uint32_t EventBeginRelativeMouse(uint32_t button) {
+    EventContext* context = EventContextGetActive();
+    ASSERTMSG(context, "context");
+    if (!context || (context->flags & EVT_CONTEXT_PLAYBACK))
+        return 1;
+    return EvtOsBeginRelativeMouse(button, &context->input);
 }

@@ -12,6 +12,7 @@
 // spins for the last stretch, so frames are evenly spaced without keeping a
 // core busy.
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtOs.h"
 
 #include "Base/Os/ExeTime.h"
 #include "Base/Os/Io.h"
@@ -57,6 +58,7 @@ void Dispatch(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes,
 
 void Deliver(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes, const void* data) {
     void* out = nullptr;
+    EvtOsApplyEvent(id, bytes, data);
     switch (id) {
         case EVENT_TICK: {
             uint32_t elapsed = 0;
@@ -129,6 +131,8 @@ bool EventContextRun(EventContext* context, uint32_t now) {
                                                                           : uint32_t(sinceLast);
     context->time = now;
     PropContextSet(context->prop);
+    if (context->flags & EVT_CONTEXT_INTERACTIVE)
+        EventPumpOsMessages(context);
 
     if (EvtGetGlobal().quit.load()) {
         DeliverRunEvent(context, EVENT_QUIT, 0, nullptr);

@@ -1,0 +1,160 @@
+// The operating system's input as the game sees it: fixed-size input records
+// (characters, keys by physical position, mouse, wheel, relative motion,
+// focus, window and touch reports) queued on the game thread by the desktop
+// layer and read back once per run of the live event context. The desktop
+// layer installs a driver (pumping the window's events, entering and leaving
+// relative mouse mode, reading live key states); without one the queue is fed
+// only by OsInputPushRecord, which is how tests and other sources drive it.
+#pragma once
+
+#include <cstdint>
+
+// Record kinds. Kinds 5-7 and 9-13 are input-method reports; 31-34 are touch.
+enum OsInputKind : uint32_t {
+    OS_INPUT_CHAR = 0,
+    OS_INPUT_DEVICE_CHANGE = 1,
+    OS_INPUT_APP_0 = 2,
+    OS_INPUT_APP_1 = 3,
+    OS_INPUT_DPI_CHANGE = 4,
+    OS_INPUT_IME_BLOCK_5 = 5,
+    OS_INPUT_IME_BLOCK_6 = 6,
+    OS_INPUT_IME_7 = 7,
+    OS_INPUT_CHAR_POSTED = 8,
+    OS_INPUT_IME_STATE = 9,
+    OS_INPUT_IME_BLOCK_10 = 10,
+    OS_INPUT_IME_11 = 11,
+    OS_INPUT_IME_12 = 12,
+    OS_INPUT_IME_LIST = 13,
+    OS_INPUT_KEY_DOWN = 14,
+    OS_INPUT_KEY_UP = 15,
+    OS_INPUT_FOCUS_LOST = 16,
+    OS_INPUT_MOUSE_DELTA = 17,
+    OS_INPUT_BUTTON_DOWN = 18,
+    OS_INPUT_MOUSE_LEAVE = 19,
+    OS_INPUT_MOUSE_MOVE = 20,
+    OS_INPUT_BUTTON_UP = 21,
+    OS_INPUT_CAPTURE_LOST = 22,
+    OS_INPUT_WHEEL = 23,
+    OS_INPUT_MOVE = 24,
+    OS_INPUT_25 = 25,
+    OS_INPUT_APP_ACTIVATE = 26,
+    OS_INPUT_ACTIVATE = 27,
+    OS_INPUT_FOCUS_GAINED = 28,
+    OS_INPUT_SIZE = 29,
+    OS_INPUT_TIMER = 30,
+    OS_INPUT_TOUCH_CANCEL_ALL = 31,
+    OS_INPUT_TOUCH_DOWN = 32,
+    OS_INPUT_TOUCH_MOVE = 33,
+    OS_INPUT_TOUCH_UP = 34,
+};
+
+// One report. Input-method kinds that carry data keep a heap block in `block`
+// (freed by whoever converts the record).
+struct OsInputRecord {
+    uint32_t kind;
+    int32_t x;
+    int32_t y;
+    uint32_t value;
+    uint32_t flag;
+    void* block;
+};
+
+// Key codes by the key's position on a US keyboard, 0..116. The named ones
+// are those the input code treats specially; the rest follow the key table.
+enum : uint32_t {
+    KEY_ALT = 0,
+    KEY_CTRL = 1,
+    KEY_SHIFT = 2,
+    KEY_CAPS_LOCK = 5,
+    KEY_ESCAPE = 9,
+    KEY_NUM_LOCK = 11,
+    KEY_PRINT_SCREEN = 16,  // reported by the system only when released
+    KEY_BACKSPACE = 18,
+    KEY_DELETE = 19,
+    KEY_ENTER = 20,
+    KEY_SPACE = 21,
+    KEY_TAB = 22,
+    KEY_END = 23,
+    KEY_HOME = 24,
+    KEY_INSERT = 25,
+    KEY_PAGE_DOWN = 26,
+    KEY_PAGE_UP = 27,
+    KEY_DOWN = 28,
+    KEY_LEFT = 29,
+    KEY_RIGHT = 30,
+    KEY_UP = 31,
+    KEY_F1 = 32,
+    KEY_F4 = 35,
+    KEY_F12 = 43,
+    KEY_0 = 48,
+    KEY_A = 65,
+    KEY_Q = 81,
+    KEY_Z = 90,
+    KEY_PAD_0 = 95,
+    KEY_PAD_ENTER = 105,
+    KEY_RIGHT_ALT = 114,
+    KEY_RIGHT_CTRL = 115,
+    KEY_UNKNOWN = 116,
+    KEYS = 117,
+};
+
+// Mouse buttons; BUTTON_NONE in an event payload means no button.
+enum : uint32_t {
+    BUTTON_LEFT = 0,
+    BUTTON_MIDDLE = 1,
+    BUTTON_RIGHT = 2,
+    BUTTON_X1 = 3,
+    BUTTON_X2 = 4,
+    BUTTONS = 5,
+    BUTTON_NONE = 5,
+};
+
+// One gamepad as the game reads it: sticks -1..1 (up positive), triggers
+// 0..1, buttons as bits (OS_PAD_* numbering).
+struct OsGamepadState {
+    float leftX, leftY, rightX, rightY;
+    float leftTrigger, rightTrigger;
+    uint32_t buttons;
+};
+constexpr unsigned OS_GAMEPADS = 4;
+
+// What the desktop layer provides. Every member may be null.
+struct OsInputDriver {
+    // Takes every waiting window event (each becomes zero or more records);
+    // true when the user or the system asked the program to quit.
+    bool (*pump)();
+    // Relative mouse mode: hide the cursor, keep it in the window and report
+    // motion as OS_INPUT_MOUSE_DELTA. False when the system refuses.
+    bool (*captureMouse)();
+    void (*releaseMouse)();
+    // The physical state of a key right now.
+    bool (*isKeyDownNow)(uint32_t key);
+    // Pad 0..3: false when no pad is connected there.
+    bool (*readGamepad)(unsigned pad, OsGamepadState* state);
+};
+// Installs the driver (null: none). Game thread.
+void OsInputSetDriver(const OsInputDriver* driver);
+
+// Pumps the window events through the driver; true when a quit arrived.
+bool OsInputPump();
+// Queues a record at the end. Game thread.
+void OsInputPushRecord(const OsInputRecord& record);
+// Takes the oldest queued record; false when none is left.
+bool OsInputGetRecord(OsInputRecord* record);
+// Called once per presented frame: records nobody read within two presented
+// frames are dropped (their blocks freed), so input stops piling up while no
+// context reads it.
+void OsInputTrimQueue();
+// Drops every queued record (tests, shutdown).
+void OsInputClearQueue();
+
+// Relative mouse mode through the driver; without a driver there is no
+// cursor to capture and the mode is granted.
+bool OsInputCaptureMouse();
+void OsInputReleaseMouse();
+bool OsInputIsMouseCaptured();
+// Reads a gamepad through the driver; false when none is connected there.
+bool OsGamepadRead(unsigned pad, OsGamepadState* state);
+// Live state of Alt, Ctrl, Shift, Space or Right; other keys are a
+// programming error.
+bool OsInputIsKeyDown(uint32_t key);
