@@ -65,7 +65,8 @@ void NormalisedPos(int32_t x, int32_t y, float* outX, float* outY) {
     *outY = s_conv.clientHeight ? 1.0f - float(y + 1) / float(s_conv.clientHeight) : 0.0f;
 }
 
-void PutMouse(EvtQueue* queue, uint32_t id, uint32_t button, uint32_t flag, float x, float y, uint32_t buttons) {
+void PutMouse(EvtQueue* queue, uint32_t id, uint32_t button, uint32_t flag, float x, float y,
+              uint32_t buttons) {
     PutData(queue, id, EventMouseData{button, flag, x, y, buttons, s_conv.mods});
 }
 
@@ -155,7 +156,7 @@ void PutListBlock(EvtQueue* queue, const OsInputRecord& record) {
     uint32_t header[9];
     memcpy(header, block, 32);
     header[8] = block[6] + block[7];
-    EvtQueuePut(queue, EVENT_IME_LIST, sizeof(header), header, header[8], block + 8);
+    EvtQueuePut(queue, EVENT_IME_COMPOSITION, sizeof(header), header, header[8], block + 8);
 }
 
 void Touch(EvtQueue* queue, const OsInputRecord& record) {
@@ -198,7 +199,8 @@ void TouchCancelAll(EvtQueue* queue) {
         if (!(s_conv.touches & (1u << point)))
             continue;
         s_conv.touches &= ~(1u << point);
-        PutData(queue, EVENT_TOUCH_UP, EventTouchData{point, s_conv.mouseX, s_conv.mouseY, 0, s_conv.touches});
+        PutData(queue, EVENT_TOUCH_UP,
+                EventTouchData{point, s_conv.mouseX, s_conv.mouseY, 0, s_conv.touches});
         if (point == 0)
             ButtonUp(queue, BUTTON_LEFT, s_conv.mouseX, s_conv.mouseY);
     }
@@ -219,7 +221,8 @@ void ComparePad(EvtQueue* queue, uint32_t pad, const OsGamepadState& now) {
         if (!(changed & (1u << bit)))
             continue;
         const uint32_t data[2] = {pad, bit};
-        Put(queue, (now.buttons & (1u << bit)) ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP, data, sizeof(data));
+        Put(queue, (now.buttons & (1u << bit)) ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP, data,
+            sizeof(data));
     }
     old = now;
 }
@@ -231,8 +234,8 @@ void EvtOsConvert(EvtQueue* queue, const OsInputRecord& record) {
     switch (record.kind) {
         case OS_INPUT_CHAR:
         case OS_INPUT_CHAR_POSTED: {
-            const EventCharData data{record.value & 0xFFFF, (record.flag & REPEAT_FLAG) ? EVENT_CHAR_REPEAT : 0,
-                                     s_conv.mods};
+            const EventCharData data{record.value & 0xFFFF,
+                                     (record.flag & REPEAT_FLAG) ? EVENT_CHAR_REPEAT : 0, s_conv.mods};
             PutData(queue, record.kind == OS_INPUT_CHAR ? EVENT_CHAR : EVENT_CHAR_POSTED, data);
             break;
         }
@@ -248,30 +251,31 @@ void EvtOsConvert(EvtQueue* queue, const OsInputRecord& record) {
             memcpy(s_asyncState.scale, pair, sizeof(pair));
             break;
         }
-        case OS_INPUT_IME_BLOCK_5:
-            PutBlock(queue, EVENT_IME_16, record, 8);
+        case OS_INPUT_IME_CAND_CHANGE:
+            PutBlock(queue, EVENT_IME_CAND_CHANGE, record, 8);
             break;
-        case OS_INPUT_IME_BLOCK_6:
-            PutBlock(queue, EVENT_IME_18, record, 8);
+        case OS_INPUT_IME_CAND_OPEN:
+            PutBlock(queue, EVENT_IME_CAND_OPEN, record, 8);
             break;
-        case OS_INPUT_IME_7:
-            Put(queue, EVENT_IME_17);
+        case OS_INPUT_IME_CAND_CLOSE:
+            Put(queue, EVENT_IME_CAND_CLOSE);
             break;
         case OS_INPUT_IME_STATE:
-        case OS_INPUT_IME_12: {
+        case OS_INPUT_IME_SELECTION: {
             const uint32_t data[3] = {uint32_t(record.x), record.value, record.flag};
-            Put(queue, record.kind == OS_INPUT_IME_STATE ? EVENT_IME_STATE : EVENT_IME_23, data, sizeof(data));
+            Put(queue, record.kind == OS_INPUT_IME_STATE ? EVENT_IME_STATE : EVENT_IME_SELECTION, data,
+                sizeof(data));
             if (record.kind == OS_INPUT_IME_STATE)
                 EvtOsSetImeState(record.flag, record.value);
             break;
         }
-        case OS_INPUT_IME_BLOCK_10:
-            PutBlock(queue, EVENT_IME_21, record, 4);
+        case OS_INPUT_IME_READING:
+            PutBlock(queue, EVENT_IME_READING, record, 4);
             break;
-        case OS_INPUT_IME_11:
-            Put(queue, EVENT_IME_22);
+        case OS_INPUT_IME_READING_CLOSE:
+            Put(queue, EVENT_IME_READING_CLOSE);
             break;
-        case OS_INPUT_IME_LIST:
+        case OS_INPUT_IME_COMPOSITION:
             PutListBlock(queue, record);
             break;
         case OS_INPUT_KEY_DOWN:

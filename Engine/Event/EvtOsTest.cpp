@@ -188,9 +188,9 @@ TEST_F(EvtOsTest, TouchOfTheFirstPointAlsoDrivesTheMouse) {
     Convert(Rec(OS_INPUT_TOUCH_DOWN, 10, 10, 1));  // held already
     Convert(Rec(OS_INPUT_TOUCH_CANCEL_ALL));
     const auto got = Drain();
-    ASSERT_EQ(Ids(got), (std::vector<uint32_t>{EVENT_TOUCH_DOWN, EVENT_MOUSE_MOVE, EVENT_BUTTON_DOWN,
-                                               EVENT_TOUCH_DOWN, EVENT_TOUCH_UP, EVENT_BUTTON_UP,
-                                               EVENT_TOUCH_UP}));
+    ASSERT_EQ(Ids(got),
+              (std::vector<uint32_t>{EVENT_TOUCH_DOWN, EVENT_MOUSE_MOVE, EVENT_BUTTON_DOWN, EVENT_TOUCH_DOWN,
+                                     EVENT_TOUCH_UP, EVENT_BUTTON_UP, EVENT_TOUCH_UP}));
     EXPECT_EQ(got[3].words[4], 3u);  // both points held
     EXPECT_EQ(got[6].words[4], 0u);
 }

@@ -3,6 +3,7 @@
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
 
 #include "Base/Os/OsInput.h"
+#include "Base/Os/Posix/Desktop/ImeInput.h"
 
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_video.h>
@@ -58,8 +59,11 @@ void Text(const SDL_TextInputEvent& event) {
     const size_t length = strnlen(event.text, sizeof(event.text));
     for (size_t i = 0; i < length;) {
         const unsigned lead = text[i];
-        const unsigned extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                                             : (lead & 0xF8) == 0xF0 ? 3 : 4;
+        const unsigned extra = lead < 0x80             ? 0
+                               : (lead & 0xE0) == 0xC0 ? 1
+                               : (lead & 0xF0) == 0xE0 ? 2
+                               : (lead & 0xF8) == 0xF0 ? 3
+                                                       : 4;
         if (extra == 4 || i + extra >= length + (extra ? 0 : 1)) {
             ++i;
             continue;
@@ -206,7 +210,12 @@ bool OsInputHandleSdlEvent(const SDL_Event& event) {
             Key(event.key);
             break;
         case SDL_TEXTINPUT:
-            Text(event.text);
+            // Text that closes a composition is its result, not typing.
+            if (!ImeOnCommit(event.text.text))
+                Text(event.text);
+            break;
+        case SDL_TEXTEDITING:
+            ImeOnEditing(event.edit.text, event.edit.start);
             break;
         case SDL_MOUSEMOTION:
             MouseMotion(event.motion);

@@ -22,3 +22,7 @@ bool OsInputHandleSdlEvent(const SDL_Event& event);
 // Forgets the buttons held, the fingers down and the tracked mouse position
 // (a new window, tests).
 void OsInputResetSdlState();
+
+// Installs the desktop as the OS input driver: relative mouse mode, live key
+// states and gamepads through SDL.
+void OsInputInstallDesktopDriver();

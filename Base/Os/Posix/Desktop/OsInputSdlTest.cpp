@@ -41,19 +41,30 @@ TEST_F(OsInputSdl, KeysAreNumberedByTheirUsPosition) {
         uint32_t key;
     };
     const Case kCases[] = {
-        {SDL_SCANCODE_Q, KEY_Q},             // where Q sits, whatever the layout types there
-        {SDL_SCANCODE_A, KEY_A},          {SDL_SCANCODE_0, KEY_0},
-        {SDL_SCANCODE_1, 49},             {SDL_SCANCODE_9, 57},
-        {SDL_SCANCODE_F1, KEY_F1},        {SDL_SCANCODE_F12, KEY_F12},
-        {SDL_SCANCODE_KP_0, 95},          {SDL_SCANCODE_KP_9, 104},
-        {SDL_SCANCODE_KP_PERIOD, 92},     {SDL_SCANCODE_KP_DIVIDE, 93},
-        {SDL_SCANCODE_KP_ENTER, 105},     {SDL_SCANCODE_KP_MINUS, 106},
-        {SDL_SCANCODE_DELETE, 19},        {SDL_SCANCODE_END, 23},
-        {SDL_SCANCODE_UP, 31},            {SDL_SCANCODE_RALT, 114},
-        {SDL_SCANCODE_RCTRL, 115},        {SDL_SCANCODE_RSHIFT, KEY_SHIFT},
-        {SDL_SCANCODE_PRINTSCREEN, 16},   {SDL_SCANCODE_GRAVE, 17},
+        {SDL_SCANCODE_Q, KEY_Q},  // where Q sits, whatever the layout types there
+        {SDL_SCANCODE_A, KEY_A},
+        {SDL_SCANCODE_0, KEY_0},
+        {SDL_SCANCODE_1, 49},
+        {SDL_SCANCODE_9, 57},
+        {SDL_SCANCODE_F1, KEY_F1},
+        {SDL_SCANCODE_F12, KEY_F12},
+        {SDL_SCANCODE_KP_0, 95},
+        {SDL_SCANCODE_KP_9, 104},
+        {SDL_SCANCODE_KP_PERIOD, 92},
+        {SDL_SCANCODE_KP_DIVIDE, 93},
+        {SDL_SCANCODE_KP_ENTER, 105},
+        {SDL_SCANCODE_KP_MINUS, 106},
+        {SDL_SCANCODE_DELETE, 19},
+        {SDL_SCANCODE_END, 23},
+        {SDL_SCANCODE_UP, 31},
+        {SDL_SCANCODE_RALT, 114},
+        {SDL_SCANCODE_RCTRL, 115},
+        {SDL_SCANCODE_RSHIFT, KEY_SHIFT},
+        {SDL_SCANCODE_PRINTSCREEN, 16},
+        {SDL_SCANCODE_GRAVE, 17},
         {SDL_SCANCODE_NONUSBACKSLASH, KEY_UNKNOWN},  // not in the table, still a key
-        {SDL_SCANCODE_LANG1, 112},        {SDL_SCANCODE_LANG2, 113},
+        {SDL_SCANCODE_LANG1, 112},
+        {SDL_SCANCODE_LANG2, 113},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(OsInputKeyFromScancode(c.scancode), c.key) << c.scancode;
