@@ -1,0 +1,115 @@
+// A real desktop window receives synthetic key and mouse input (XTest through
+// xdotool) and the input layer turns it into the right records. Without a
+// display the test runs itself again under xvfb-run; without xvfb-run or
+// xdotool it is skipped.
+#include "Base/Os/OsInput.h"
+#include "Base/Os/Posix/Desktop/OsInputSdl.h"
+
+#include <SDL2/SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool HasProgram(const char* name) {
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+std::string SelfPath() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return {};
+    path[length] = 0;
+    return path;
+}
+
+// Pumps the window's events into records until `done` says the records seen
+// so far are enough, or a generous deadline passes (input from another
+// process arrives when it arrives; the deadline only stops a broken run).
+template <typename Done>
+std::vector<OsInputRecord> PumpUntil(Done done) {
+    std::vector<OsInputRecord> records;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done(records) && std::chrono::steady_clock::now() < deadline) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100))
+            OsInputHandleSdlEvent(event);
+        OsInputRecord record;
+        while (OsInputGetRecord(&record))
+            records.push_back(record);
+    }
+    return records;
+}
+
+bool Has(const std::vector<OsInputRecord>& records, uint32_t kind, uint32_t value) {
+    for (const OsInputRecord& record : records)
+        if (record.kind == kind && record.value == value)
+            return true;
+    return false;
+}
+
+void RunCommand(const std::string& command) {
+    ASSERT_EQ(system(command.c_str()), 0) << command;
+}
+
+TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
+    if (!getenv("DISPLAY")) {
+        if (getenv("HM_INPUT_UNDER_XVFB") || !HasProgram("xvfb-run") || !HasProgram("xdotool"))
+            GTEST_SKIP() << "no display, xvfb-run or xdotool";
+        const std::string command = "HM_INPUT_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 640x480x24' '" +
+                                    SelfPath() + "' --gtest_filter=OsInputX11.* >/dev/null 2>&1";
+        EXPECT_EQ(system(command.c_str()), 0) << "the run under xvfb-run failed: " << command;
+        return;
+    }
+    if (!HasProgram("xdotool"))
+        GTEST_SKIP() << "no xdotool";
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    OsInputClearQueue();
+    OsInputResetSdlState();
+    SDL_Window* window = SDL_CreateWindow("Hollowmere input test", 40, 30, 320, 200, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_RaiseWindow(window);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+
+    // The pointer goes into the window (which gives it the keyboard on a bare
+    // server), then a key at the US position of Q, a left click and the wheel.
+    RunCommand("xdotool mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 70));
+    auto records = PumpUntil([](const std::vector<OsInputRecord>& seen) {
+        for (const OsInputRecord& record : seen)
+            if (record.kind == OS_INPUT_MOUSE_MOVE)
+                return true;
+        return false;
+    });
+    bool moved = false;
+    for (const OsInputRecord& record : records)
+        if (record.kind == OS_INPUT_MOUSE_MOVE && record.x == 60 && record.y == 70)
+            moved = true;
+    EXPECT_TRUE(moved);
+
+    RunCommand("xdotool key q click 1 click 4");
+    records = PumpUntil([](const std::vector<OsInputRecord>& seen) {
+        return Has(seen, OS_INPUT_KEY_UP, KEY_Q) && Has(seen, OS_INPUT_BUTTON_UP, BUTTON_LEFT) &&
+               Has(seen, OS_INPUT_WHEEL, 120);
+    });
+    EXPECT_TRUE(Has(records, OS_INPUT_KEY_DOWN, KEY_Q));
+    EXPECT_TRUE(Has(records, OS_INPUT_KEY_UP, KEY_Q));
+    EXPECT_TRUE(Has(records, OS_INPUT_CHAR, 'q'));
+    EXPECT_TRUE(Has(records, OS_INPUT_BUTTON_DOWN, BUTTON_LEFT));
+    EXPECT_TRUE(Has(records, OS_INPUT_BUTTON_UP, BUTTON_LEFT));
+    EXPECT_TRUE(Has(records, OS_INPUT_WHEEL, 120));
+
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
