@@ -1,5 +1,9 @@
 // The handle table: records in chunks of 256 under one lock, with two free
-// lists so that a closed record is not reused at once.
+// lists so that a closed record is not reused at once. Chunks are kept for the
+// life of the process, even after the last handle closes, so a stale handle
+// always points at a record that is still readable and its lookup fails on
+// the record's cleared object instead of reading freed memory. The table
+// therefore holds as many chunks as the most handles ever open at once.
 #include "Base/Rtl/Handle.h"
 
 #include "Base/Os/Lock.h"
@@ -73,16 +77,6 @@ HandleRec* HandleAllocRec(HandleTable& table) {
     return &chunk->rec[0];
 }
 
-void HandleFreeChunks(HandleTable& table) {
-    while (HandleChunk* chunk = table.chunks.Head()) {
-        chunk->~HandleChunk();  // unlinks it
-        MemFree(chunk);
-    }
-    table.chunkCount = 0;
-    table.freeList[0] = nullptr;
-    table.freeList[1] = nullptr;
-}
-
 }  // namespace
 
 CHandleObject::~CHandleObject() {
@@ -146,8 +140,7 @@ void HandleClose(HandleRec* handle) {
     rec->nextFree = table.freeList[table.selector];
     table.freeList[table.selector] = rec;
     ASSERT(table.allocCount);
-    if (!--table.allocCount)
-        HandleFreeChunks(table);
+    --table.allocCount;
 }
 
 void HandleCloseSafe(HandleRec* handle) {

@@ -3,8 +3,11 @@
 // out as the address of a small record that points to the object and states
 // its type. Every use passes the access key of the type it expects, so a
 // handle of the wrong type, or one already closed, is caught at once as a
-// fatal assertion instead of corrupting memory. Objects are reference-counted
-// and live until their last handle is closed.
+// fatal assertion instead of corrupting memory. Records are never freed, so
+// this holds even after every handle has closed; a closed record is reused
+// only once the other free list runs dry, and a handle kept past that reuse
+// is caught only if the new record's key differs. Objects are
+// reference-counted and live until their last handle is closed.
 #pragma once
 
 #include <atomic>
@@ -68,7 +71,8 @@ void HandleCloseSafe(HandleRec* handle);
 // then the duplicate callback (old, new).
 HandleRec* HandleDuplicate(HandleRec* handle);
 
-// Counters of the handle table, for diagnostics and tests.
+// Counters of the handle table, for diagnostics and tests. Chunks are never
+// freed, so the chunk count only grows.
 unsigned HandleCountOpen();
 unsigned HandleCountChunks();
 

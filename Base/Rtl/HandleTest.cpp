@@ -37,29 +37,36 @@ TEST(HandleKey, FourCharacterCodes) {
     EXPECT_EQ(HandleKey("mdl "), 0x6D646C20u);
 }
 
-TEST_F(HandleTest, TheTwoHundredFiftySeventhHandleOpensASecondChunk) {
+TEST_F(HandleTest, AFullChunkOpensTheNextAndChunksOutliveTheLastClose) {
+    // Earlier tests may have left chunks behind (they are kept), so fill
+    // those first: the handle that adds a chunk is that chunk's first record.
     auto* object = new Counted(&m_deleted);
+    const unsigned keptChunks = HandleCountChunks();
     std::vector<HandleRec*> handles;
-    handles.push_back(HandleCreate(object, "HFile", KEY_FILE));
-    EXPECT_EQ(HandleCountChunks(), 1u);
+    while (HandleCountChunks() == keptChunks) {
+        ASSERT_LE(handles.size(), keptChunks * HANDLE_CHUNK_RECORDS);
+        handles.push_back(HandleCreate(object, "HFile", KEY_FILE));
+    }
+    EXPECT_EQ(HandleCountChunks(), keptChunks + 1);
+    HandleRec* first = handles.back();
     // The chunk's records come out in address order.
     for (unsigned i = 1; i < HANDLE_CHUNK_RECORDS; ++i) {
         handles.push_back(HandleCreate(object, "HFile", KEY_FILE));
-        ASSERT_EQ(handles[i], handles[0] + i);
+        ASSERT_EQ(handles.back(), first + i);
     }
-    EXPECT_EQ(HandleCountChunks(), 1u);
+    EXPECT_EQ(HandleCountChunks(), keptChunks + 1);
     handles.push_back(HandleCreate(object, "HFile", KEY_FILE));
-    EXPECT_EQ(HandleCountChunks(), 2u);
-    EXPECT_TRUE(handles.back() < handles[0] || handles.back() >= handles[0] + HANDLE_CHUNK_RECORDS);
-    EXPECT_EQ(object->m_refCount, 257u);
+    EXPECT_EQ(HandleCountChunks(), keptChunks + 2);
+    EXPECT_TRUE(handles.back() < first || handles.back() >= first + HANDLE_CHUNK_RECORDS);
+    EXPECT_EQ(object->m_refCount, handles.size());
 
     for (HandleRec* handle : handles)
         HandleClose(handle);
     EXPECT_EQ(m_deleted, 1);
-    // The last close frees every chunk; the next create starts a fresh one.
-    EXPECT_EQ(HandleCountChunks(), 0u);
+    // The last close keeps every chunk; the next create reuses a record.
+    EXPECT_EQ(HandleCountChunks(), keptChunks + 2);
     HandleRec* handle = HandleCreate(new Counted(&m_deleted), "HFile", KEY_FILE);
-    EXPECT_EQ(HandleCountChunks(), 1u);
+    EXPECT_EQ(HandleCountChunks(), keptChunks + 2);
     HandleClose(handle);
 }
 
@@ -177,7 +184,7 @@ TEST_F(HandleDeathTest, WrongAccessKeyIsFatal) {
 
 TEST_F(HandleDeathTest, ClosedHandleIsFatal) {
     auto* object = new Counted(&m_deleted);
-    // A second handle keeps the chunk alive, so the stale record stays readable.
+    // Another handle stays open, so the object outlives the closed one.
     HandleRec* keep = HandleCreate(object, "HFile", KEY_FILE);
     HandleRec* stale = HandleCreate(object, "HFile", KEY_FILE);
     HandleClose(stale);
@@ -185,6 +192,17 @@ TEST_F(HandleDeathTest, ClosedHandleIsFatal) {
     EXPECT_DEATH(HandleClose(stale), "rec->object");
     EXPECT_DEATH(HandleDuplicate(stale), "rec->object");
     HandleClose(keep);
+}
+
+TEST_F(HandleDeathTest, HandleClosedLastIsFatalNotAReadOfFreedMemory) {
+    // Closing the only open handle empties the table; the stale handle must
+    // still point at a readable record that fails the lookup.
+    HandleRec* stale = HandleCreate(new Counted(&m_deleted), "HFile", KEY_FILE);
+    HandleClose(stale);
+    ASSERT_EQ(HandleCountOpen(), 0u);
+    EXPECT_DEATH(HandleLookup(stale, KEY_FILE), "rec->object");
+    EXPECT_DEATH(HandleClose(stale), "rec->object");
+    EXPECT_DEATH(HandleDuplicate(stale), "rec->object");
 }
 
 TEST_F(HandleDeathTest, NullObjectOrHandleIsFatal) {
