@@ -518,8 +518,20 @@ void* StartWithAltStack(void* argument) {
 
 using PthreadCreate = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
+}  // namespace
+
+// AddressSanitizer's own pthread_create, when it is linked into the program
+// (clang links it statically, so the next definition is the C library's and
+// would bypass it).
+extern "C" int __interceptor_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)
+    __attribute__((weak));
+
+namespace {
+
 PthreadCreate NextPthreadCreate() {
-    static const PthreadCreate s_next = reinterpret_cast<PthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
+    static const PthreadCreate s_next =
+        __interceptor_pthread_create ? __interceptor_pthread_create
+                                     : reinterpret_cast<PthreadCreate>(dlsym(RTLD_NEXT, "pthread_create"));
     return s_next;
 }
 
