@@ -1,0 +1,89 @@
+// EGL configuration, context and surfaces of an OpenGL ES 3 device.
+#include "Engine/Gr/Gles3/GlEgl.h"
+
+#include "Base/Os/OsWindow.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/Window/GrWindow.h"
+
+#include <EGL/eglext.h>
+
+GlDisplayKind GlEglKindForWindow(GrWindow* window) {
+    return window->IsHeadless() ? GL_DISPLAY_HEADLESS : GL_DISPLAY_DESKTOP;
+}
+
+bool GlEglCreateContext(GlEglTarget* target) {
+    target->display = GlBindGetDisplay(target->kind);
+    if (target->display == EGL_NO_DISPLAY)
+        return false;
+    const EGLint surfaceBit = target->kind == GL_DISPLAY_HEADLESS ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT;
+    const EGLint attribs[] = {
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
+        EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
+        EGL_RED_SIZE, 8,
+        EGL_GREEN_SIZE, 8,
+        EGL_BLUE_SIZE, 8,
+        EGL_DEPTH_SIZE, 24,
+        EGL_STENCIL_SIZE, 8,
+        EGL_SURFACE_TYPE, surfaceBit,
+        EGL_NONE,
+    };
+    EGLint count = 0;
+    if (!eglChooseConfig(target->display, attribs, &target->config, 1, &count) || count < 1) {
+        EGLint error = eglGetError();
+        LogWrite(LOG_ERROR, "EGL: no RGB888 D24S8 configuration for OpenGL ES 3 (0x%x, %s)", unsigned(error),
+                 GlEglErrorName(error));
+        return false;
+    }
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    target->context = eglCreateContext(target->display, target->config, EGL_NO_CONTEXT, contextAttribs);
+    if (target->context == EGL_NO_CONTEXT) {
+        EGLint error = eglGetError();
+        LogWrite(LOG_ERROR, "EGL: cannot create an OpenGL ES 3 context (0x%x, %s)", unsigned(error),
+                 GlEglErrorName(error));
+        return false;
+    }
+    return true;
+}
+
+bool GlEglCreateSurface(GlEglTarget* target, GrWindow* window) {
+    if (target->surface != EGL_NO_SURFACE) {
+        eglMakeCurrent(target->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroySurface(target->display, target->surface);
+        target->surface = EGL_NO_SURFACE;
+    }
+    if (window->IsHeadless()) {
+        MathRectI area = window->GetClientArea();
+        const EGLint attribs[] = {EGL_WIDTH, area.x1 - area.x0, EGL_HEIGHT, area.y1 - area.y0, EGL_NONE};
+        target->surface = eglCreatePbufferSurface(target->display, target->config, attribs);
+    } else {
+        auto native = static_cast<EGLNativeWindowType>(OsWindowGetNativeWindow(window->GetHandle()));
+        if (native)
+            target->surface = eglCreateWindowSurface(target->display, target->config, native, nullptr);
+    }
+    if (target->surface == EGL_NO_SURFACE) {
+        EGLint error = eglGetError();
+        LogWrite(LOG_ERROR, "EGL: cannot create the %s surface (0x%x, %s)",
+                 window->IsHeadless() ? "off-screen" : "window", unsigned(error), GlEglErrorName(error));
+        return false;
+    }
+    if (!eglMakeCurrent(target->display, target->surface, target->surface, target->context)) {
+        EGLint error = eglGetError();
+        LogWrite(LOG_ERROR, "EGL: cannot make the context current (0x%x, %s)", unsigned(error), GlEglErrorName(error));
+        return false;
+    }
+    eglQuerySurface(target->display, target->surface, EGL_WIDTH, &target->width);
+    eglQuerySurface(target->display, target->surface, EGL_HEIGHT, &target->height);
+    return true;
+}
+
+void GlEglDestroy(GlEglTarget* target) {
+    if (target->display == EGL_NO_DISPLAY)
+        return;
+    eglMakeCurrent(target->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (target->surface != EGL_NO_SURFACE)
+        eglDestroySurface(target->display, target->surface);
+    if (target->context != EGL_NO_CONTEXT)
+        eglDestroyContext(target->display, target->context);
+    target->surface = EGL_NO_SURFACE;
+    target->context = EGL_NO_CONTEXT;
+}
