@@ -12,17 +12,12 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrDev.h"  // the device modes GR_MODE_*
 
 #include <cstdint>
 
 struct OsWindow;
 
-// Device modes, shared with the renderer core.
-enum GrWindowMode : uint32_t {
-    GR_MODE_FULLSCREEN = 0,
-    GR_MODE_HIDDEN = 1,
-    GR_MODE_WINDOWED = 2,
-};
 
 // Frame kinds: a framed window, a borderless one over the display's work
 // area, a borderless one over the whole display.

@@ -1,0 +1,118 @@
+// The OpenGL ES 3 back-end's entry and the dispatch of each record.
+#include "Engine/Gr/Gles3/GlDdi.h"
+
+#include "Base/Os/OsWindow.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrDdiEntry.h"
+#include "Engine/Gr/GrDdiExec.h"
+#include "Engine/Gr/Gles3/GlDev.h"
+
+namespace {
+
+using IGles3::GlContext;
+
+bool s_headlessChosen;
+bool s_headless;
+
+CDdiBackEnd& BackEnd() {
+    static CDdiBackEnd* const s_backEnd = new CDdiBackEnd;
+    return *s_backEnd;
+}
+
+int32_t GlNotImplemented(uint32_t command) {
+    LogWrite(LOG_DEBUG, "GlES DDI command not implemented: %d", int(command));
+    return DDI_RESULT_FAILED;
+}
+
+int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, const GrDdiCommand* record,
+                      uint32_t* step) {
+    auto* context = static_cast<GlContext*>(slot);
+    const uint32_t command = record->command;
+    switch (command) {
+        case DDI_CMD_COPY_BACKBUFFER:
+        case DDI_CMD_DISABLE_CAPS:
+        case DDI_CMD_GET_INFO:
+        case DDI_CMD_WINDOW_OP:
+        case DDI_CMD_SELECT_SHADER: return GlNotImplemented(command);
+        default: break;
+    }
+    // Commands that need a device find none in an empty slot.
+    const bool needsContext = command != DDI_CMD_CREATE && command != DDI_CMD_PROBE_CAPS &&
+                              command != DDI_CMD_ENUM_MODES && command != DDI_CMD_GET_WINDOW;
+    if (needsContext && !context && GrDdiCommandName(command))
+        return DDI_RESULT_NO_DEVICE;
+    switch (command) {
+        case DDI_CMD_CREATE: {
+            backEnd->CopyCallbacks(record);
+            auto* created = new GlContext;
+            created->id = contextId;
+            created->callbacks = &backEnd->Callbacks();
+            backEnd->SetContext(contextId, created);
+            return IGles3::GlDevCreate(created, DdiRead<DdiCmdCreate>(record).adapter);
+        }
+        case DDI_CMD_DESTROY: {
+            int32_t result = IGles3::GlDevDestroy(context);
+            delete context;
+            backEnd->ClearContext(contextId);
+            return result;
+        }
+        case DDI_CMD_PROBE_CAPS: {
+            auto probe = DdiRead<DdiCmdProbeCaps>(record);
+            if (auto* caps = probe.caps.Get<uint32_t>())
+                *caps = IGles3::GL_DEVICE_CAPS;
+            backEnd->Trim();
+            return DDI_RESULT_OK;
+        }
+        case DDI_CMD_ENUM_MODES: return DDI_RESULT_NO_MORE;
+        case DDI_CMD_UPDATE: return IGles3::GlDevUpdate(context, DdiRead<DdiCmdUpdate>(record).mask);
+        case DDI_CMD_RESET: return IGles3::GlDevReset(context);
+        case DDI_CMD_CLEAR: return IGles3::GlDevClear(context, DdiRead<DdiCmdClear>(record));
+        case DDI_CMD_END_FRAME: return IGles3::GlDevEndFrame(context, DdiRead<DdiCmdEndFrame>(record));
+        case DDI_CMD_CAPTURE: return IGles3::GlDevCapture(context, DdiRead<DdiCmdCapture>(record));
+        case DDI_CMD_SET_RENDER_TARGET:
+            return IGles3::GlDevSetRenderTarget(context, DdiRead<DdiCmdSetRenderTarget>(record));
+        case DDI_CMD_SET_VIEWPORT: return IGles3::GlDevSetViewport(context, DdiRead<DdiCmdSetViewport>(record));
+        case DDI_CMD_SET_CLIP_PLANES:
+            return IGles3::GlDevSetClipPlanes(context, reinterpret_cast<const DdiCmdSetClipPlanes*>(record));
+        case DDI_CMD_SET_FOG: return IGles3::GlDevSetFog(context, DdiRead<DdiCmdSetFog>(record));
+        case DDI_CMD_SET_HAZE: return IGles3::GlDevSetHaze(context, DdiRead<DdiCmdSetHaze>(record));
+        case DDI_CMD_SET_CURSOR: return IGles3::GlDevSetCursor(context, DdiRead<DdiCmdSetCursor>(record));
+        case DDI_CMD_GET_WINDOW: return IGles3::GlDevGetWindow(context, DdiRead<DdiCmdGetWindow>(record));
+        case DDI_CMD_RELEASE_WINDOW: return IGles3::GlDevReleaseWindow(context);
+        case DDI_CMD_SET_PERF_HUD:
+        case DDI_CMD_PERF_GRAPH:
+        case DDI_CMD_SET_LIGHT:
+        case DDI_CMD_TOUCH_TEXTURES:
+        case DDI_CMD_TEXTURE_REGION:
+        case DDI_CMD_FREE: return DDI_RESULT_OK;
+        case DDI_CMD_PREPARE_SHADER: return DDI_RESULT_UNSUPPORTED;
+        case DDI_CMD_DRAW_BATCH:
+            // Draw batches need the shader and geometry modules of this
+            // back-end; until they exist a batch is passed over whole.
+            *step = DdiRead<DdiCmdDrawBatch>(record).total;
+            LOG_ONCE(LOG_DEBUG, "GlES DDI command not implemented: %d", int(command));
+            return DDI_RESULT_OK;
+        default: return GlNotImplemented(command);
+    }
+}
+
+}  // namespace
+
+int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records) {
+    return BackEnd().Execute(contextId, bytes, records, GlDdiDispatch);
+}
+
+void GlDdiInstall() {
+    GrDdiSetEntry(DDI_INTERFACE_GLES3, GlDdiExecute);
+}
+
+void GlDdiSetHeadless(bool headless) {
+    s_headlessChosen = true;
+    s_headless = headless;
+}
+
+bool GlDdiIsHeadless() {
+    if (s_headlessChosen && s_headless)
+        return true;
+    return !OsWindowSystemAvailable();
+}

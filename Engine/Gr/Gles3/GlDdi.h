@@ -1,0 +1,26 @@
+// The OpenGL ES 3 back-end's entry: executes the renderer's command records
+// on an EGL context that draws into the game window, or into an off-screen
+// surface when the device is headless.
+#pragma once
+
+#include <cstdint>
+
+namespace IGles3 {
+
+// The capability flags the back-end answers probes with and publishes as
+// metric 19 of its device.
+constexpr uint32_t GL_DEVICE_CAPS = 0x07B3C1F1;
+
+}  // namespace IGles3
+
+int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records);
+
+// Puts the back-end in the renderer's OpenGL ES slot. Called once at start-up
+// before the renderer chooses its back-end.
+void GlDdiInstall();
+
+// Devices created from now on draw off screen at the mode's size (tests, and
+// machines without a desktop). Without a desktop display devices are always
+// headless.
+void GlDdiSetHeadless(bool headless);
+bool GlDdiIsHeadless();

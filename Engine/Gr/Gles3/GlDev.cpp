@@ -1,0 +1,434 @@
+// The OpenGL ES 3 device: creation with its window and EGL context, the
+// window surface, changed settings, window events and the per-frame
+// commands. Runs on the render thread only.
+#include "Engine/Gr/Gles3/GlDev.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Window/GrWindow.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace IGles3 {
+namespace {
+
+bool s_updating;
+
+// Headless windows start at this size until the mode's metrics place them.
+constexpr int32_t GL_HEADLESS_DEFAULT_WIDTH = 640;
+constexpr int32_t GL_HEADLESS_DEFAULT_HEIGHT = 480;
+
+uint32_t GlMetric(GlContext* context, uint32_t metric, uint32_t fallback = 0) {
+    uint32_t value = fallback;
+    context->callbacks->devQueryMetric(context->id, metric, &value);
+    return value;
+}
+
+void GlPublishMetric(GlContext* context, uint32_t metric, uint32_t value, bool notify) {
+    context->callbacks->devSetModeMetric(context->id, context->devMode, metric, value, notify);
+}
+
+void GlSurfaceSize(GlContext* context, int32_t* width, int32_t* height) {
+    *width = context->egl.width;
+    *height = context->egl.height;
+}
+
+void GlApplyViewport(GlContext* context) {
+    int32_t width, height;
+    GlSurfaceSize(context, &width, &height);
+    if (context->framebufferBound && context->devRenderTarget != DDI_INVALID_ID) {
+        uint32_t w = 0, h = 0, levels = 0, format = 0;
+        context->callbacks->textureGetInfo(context->devRenderTarget, &w, &h, &levels, &format);
+        if (w && h) {
+            width = int32_t(w);
+            height = int32_t(h);
+        }
+    }
+    if (width < 0 || height < 0) {
+        LogWrite(LOG_ERROR, "rt 0x%x, width %u, height %u, bb width %u, bb height %u", context->devRenderTarget,
+                 unsigned(width), unsigned(height), unsigned(context->egl.width), unsigned(context->egl.height));
+        return;
+    }
+    const float* v = context->viewport;
+    int32_t x0 = int32_t(std::lround(v[0] * width)), y0 = int32_t(std::lround(v[1] * height));
+    int32_t x1 = int32_t(std::lround(v[2] * width)), y1 = int32_t(std::lround(v[3] * height));
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+}
+
+void GlApplyCursor(GlContext* context) {
+    if (!context->devWindow)
+        return;
+    if (context->cursorTexture == DDI_INVALID_ID) {
+        context->devWindow->ReleaseCursor();
+        return;
+    }
+    uint8_t alpha[32 * 32];
+    uint32_t color[32 * 32];
+    if (!context->callbacks->textureBlt(context->cursorTexture, alpha, GR_FORMAT_A8, 32, 0) ||
+        !context->callbacks->textureBlt(context->cursorTexture, color, GR_FORMAT_A8R8G8B8, 32 * 4, 0)) {
+        context->devWindow->ReleaseCursor();
+        return;
+    }
+    for (unsigned i = 0; i < 32 * 32; ++i)
+        if (alpha[i] < 128)
+            color[i] = 0;
+    context->devWindow->SetCursorImage(GR_FORMAT_A8R8G8B8, color, alpha, context->cursorHotX, context->cursorHotY);
+}
+
+// The window rectangle from the mode's metrics, fitted to the display.
+void GlWindowPlacement(GlContext* context, uint32_t mask) {
+    GrWindow* window = context->devWindow;
+    MathRectI rect = window->GetClientArea();
+    if (context->devMode == GR_MODE_WINDOWED) {
+        rect.x0 = int32_t(GlMetric(context, GR_METRIC_WINDOW_X, uint32_t(rect.x0)));
+        rect.y0 = int32_t(GlMetric(context, GR_METRIC_WINDOW_Y, uint32_t(rect.y0)));
+    }
+    int32_t width = int32_t(GlMetric(context, GR_METRIC_WIDTH, uint32_t(rect.x1 - rect.x0)));
+    int32_t height = int32_t(GlMetric(context, GR_METRIC_HEIGHT, uint32_t(rect.y1 - rect.y0)));
+    if (width <= 0 || height <= 0) {
+        width = GL_HEADLESS_DEFAULT_WIDTH;
+        height = GL_HEADLESS_DEFAULT_HEIGHT;
+    }
+    rect.x1 = rect.x0 + width;
+    rect.y1 = rect.y0 + height;
+    context->monitor = window->GetMonitor();
+    if (context->devMode == GR_MODE_WINDOWED)
+        rect = window->FitRect(rect, (mask & GR_PENDING_BORDERLESS) != 0);
+    context->windowRect = rect;
+    GlPublishMetric(context, GR_METRIC_WINDOW_X, uint32_t(rect.x0), false);
+    GlPublishMetric(context, GR_METRIC_WINDOW_Y, uint32_t(rect.y0), false);
+    GlPublishMetric(context, GR_METRIC_WIDTH, uint32_t(rect.x1 - rect.x0), false);
+    GlPublishMetric(context, GR_METRIC_HEIGHT, uint32_t(rect.y1 - rect.y0), false);
+}
+
+void GlWindowPositionSync(GlContext* context) {
+    if (context->devMode == GR_MODE_HIDDEN)
+        return;
+    int32_t x = int32_t(GlMetric(context, GR_METRIC_WINDOW_X));
+    int32_t y = int32_t(GlMetric(context, GR_METRIC_WINDOW_Y));
+    if (context->devMode == GR_MODE_FULLSCREEN)
+        x = y = 0;  // a full-screen window covers its display from its corner
+    context->devWindow->SetSize(int32_t(GlMetric(context, GR_METRIC_WIDTH)),
+                                int32_t(GlMetric(context, GR_METRIC_HEIGHT)));
+    context->devWindow->Move(x, y, int32_t(GlMetric(context, GR_METRIC_WIDTH)),
+                             int32_t(GlMetric(context, GR_METRIC_HEIGHT)));
+}
+
+bool GlCreateSurface(GlContext* context) {
+    if (!GlEglCreateSurface(&context->egl, context->devWindow))
+        return false;
+    glGetError();
+    // Texture objects and buffers belong to the surface's lifetime in the
+    // reset contract; none are kept by this device yet.
+    context->framebufferBound = 0;
+    context->maxAnisotropy = 1.0f;
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (name && strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0)
+            glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &context->maxAnisotropy);
+    }
+    // A fixed video-memory figure: GL has no portable query for it.
+    for (uint32_t mode = 0; mode < 3; ++mode)
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, 0x4000000, false);
+    GlPublishMetric(context, GR_METRIC_CAPS, context->caps, false);
+    return true;
+}
+
+void GlWindowEvent(GrWindow*, const WindowEvent& event, void* param) {
+    auto* context = static_cast<GlContext*>(param);
+    switch (event.type) {
+        case WINDOW_EVENT_DESTROY:
+            context->devWindow = nullptr;
+            context->monitor = -1;
+            context->devMode = GR_MODE_HIDDEN;
+            break;
+        case WINDOW_EVENT_MOVE:
+            if (s_updating || !context->devWindow || context->devWindow->IsMinimized())
+                break;
+            GlPublishMetric(context, GR_METRIC_WINDOW_X, uint32_t(event.value[0]), true);
+            GlPublishMetric(context, GR_METRIC_WINDOW_Y, uint32_t(event.value[1]), true);
+            if (context->devMode == GR_MODE_WINDOWED && context->devWindow->GetMonitor() != context->monitor)
+                GlPublishMetric(context, GR_METRIC_WIDTH, GlMetric(context, GR_METRIC_WIDTH), true);
+            break;
+        case WINDOW_EVENT_SIZE:
+            if (s_updating)
+                break;
+            GlPublishMetric(context, GR_METRIC_WIDTH, uint32_t(event.value[0]), true);
+            GlPublishMetric(context, GR_METRIC_HEIGHT, uint32_t(event.value[1]), true);
+            break;
+        case WINDOW_EVENT_DISPLAY_CHANGE:
+            if (context->devMode != GR_MODE_WINDOWED)
+                break;
+            if (s_updating)
+                context->deferredMask = 0x2005;
+            else
+                GlDevUpdate(context, 0x2005);
+            break;
+        default:  // create, full-screen and windowed requests, Tab, Alt characters: nothing here
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t GlDevCreate(GlContext* context, uint32_t adapter) {
+    const bool headless = GlDdiIsHeadless();
+    context->egl.kind = headless ? GL_DISPLAY_HEADLESS : GL_DISPLAY_DESKTOP;
+    if (!GlBindAcquire(context->egl.kind))
+        return DDI_RESULT_NO_INTERFACE;
+    if (adapter != 0)
+        return DDI_RESULT_NO_DEVICE;
+    context->caps = GL_DEVICE_CAPS;
+    const char* title = context->callbacks->devGetTitle(context->id);
+    context->devWindow = headless ? GrWindowCreateHeadless(title, GL_HEADLESS_DEFAULT_WIDTH,
+                                                           GL_HEADLESS_DEFAULT_HEIGHT, GlWindowEvent, context)
+                                  : GrWindowCreate(title, 0, GlWindowEvent, context);
+    if (!context->devWindow)
+        return DDI_RESULT_NO_DEVICE;
+    context->viewport[0] = context->viewport[1] = 0;
+    context->viewport[2] = context->viewport[3] = 1;
+    context->frame = 1;
+    context->frustumId = DDI_INVALID_ID;
+    context->cursorTexture = DDI_INVALID_ID;
+    context->devRenderTarget = DDI_INVALID_ID;
+    context->devMode = GR_MODE_WINDOWED;
+    context->boneGroupLimit = 67;
+    if (!GlEglCreateContext(&context->egl)) {
+        GlEglDestroy(&context->egl);
+        context->devWindow->Destroy();
+        return DDI_RESULT_NO_DEVICE;
+    }
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevDestroy(GlContext* context) {
+    ASSERT(!s_updating);
+    s_updating = true;
+    if (context->framebuffer && context->egl.surface != EGL_NO_SURFACE) {
+        glDeleteFramebuffers(1, &context->framebuffer);
+        context->framebuffer = 0;
+    }
+    GlEglDestroy(&context->egl);
+    if (context->devWindow) {
+        context->devWindow->Destroy();
+        ASSERT(!context->devWindow);
+    } else {
+        ASSERT(context->devMode == GR_MODE_HIDDEN || context->caps == 0);
+    }
+    s_updating = false;
+    GlBindRelease(context->egl.kind);
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevUpdate(GlContext* context, uint32_t mask) {
+    if (GlBindGetDisplay(context->egl.kind) == EGL_NO_DISPLAY)
+        return DDI_RESULT_NO_INTERFACE;
+    if (!context->devWindow)
+        return DDI_RESULT_OK;
+    mask |= context->deferredMask;
+    context->deferredMask = 0;
+    ASSERT(!s_updating);
+    s_updating = true;
+
+    uint32_t mode = GR_MODE_WINDOWED;
+    if (context->callbacks->devGetMode(context->id, &mode))
+        context->devMode = mode;
+    context->callbacks->devSetMode(context->id, context->devMode, false);
+
+    if (mask & 0x10000)
+        context->devWindow->SetTitle(context->callbacks->devGetTitle(context->id));
+    if ((mask & GL_UPDATE_RESET_BITS) && !context->devWindow->IsMinimized()) {
+        context->devWindow->SetMode(context->devMode, GlMetric(context, GR_METRIC_BORDERLESS), nullptr);
+        GlWindowPlacement(context, mask);
+        GlWindowPositionSync(context);
+        GlCreateSurface(context);
+        context->devWindow->Show();
+    } else if (mask & 0x400) {
+        GlWindowPlacement(context, mask);
+        GlWindowPositionSync(context);
+    }
+    if (mask & 0x2082) {
+        context->appliedClipPlanes = uint32_t(context->clipPlanes.size());
+        context->frustumId = DDI_INVALID_ID;
+    }
+    if ((mask & 0x2080) && context->egl.surface != EGL_NO_SURFACE)
+        GlApplyCursor(context);
+    if ((mask & 0x42080) && context->egl.surface != EGL_NO_SURFACE)
+        GlApplyViewport(context);
+    s_updating = false;
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevReset(GlContext* context) {
+    if (context->egl.surface == EGL_NO_SURFACE || !context->devWindow)
+        return DDI_RESULT_NO_DEVICE;
+    GlCreateSurface(context);
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
+    if (context->egl.context == EGL_NO_CONTEXT || context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    GLbitfield bits = 0;
+    if (cmd.flags & DDI_CLEAR_COLOR) {
+        glClearColor(float((cmd.color >> 16) & 0xFF) / 255.0f, float((cmd.color >> 8) & 0xFF) / 255.0f,
+                     float(cmd.color & 0xFF) / 255.0f, float(cmd.color >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+        if (!context->framebufferBound)
+            context->sceneDepth = 0;
+    }
+    if ((cmd.flags & DDI_CLEAR_STENCIL) && !context->depthDisabled)
+        bits |= GL_STENCIL_BUFFER_BIT;
+    glClear(bits);
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
+    if (context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    if (!context->devWindow)
+        return DDI_RESULT_OK;
+    if (!cmd.skipPresent)
+        eglSwapBuffers(context->egl.display, context->egl.surface);
+    context->frame = context->frame == 0xFFFFFFFF ? 1 : context->frame + 1;
+    context->textureBytesThisFrame = 0;
+    // The desktop's events are taken once a frame so the window stays
+    // responsive; the input layer reads them through the pump's hook.
+    GrWindowPump();
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
+    if (context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    uint32_t width = uint32_t(context->egl.width), height = uint32_t(context->egl.height);
+    if (context->framebufferBound && context->devRenderTarget != DDI_INVALID_ID) {
+        uint32_t w = 0, h = 0, levels = 0, format = 0;
+        context->callbacks->textureGetInfo(context->devRenderTarget, &w, &h, &levels, &format);
+        if (w && h) {
+            width = w;
+            height = h;
+        }
+    }
+    const size_t pitch = size_t(width) * 4;
+    std::vector<uint8_t> pixels(pitch * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first; the callback gets the top row first.
+    std::vector<uint8_t> row(pitch);
+    for (uint32_t y = 0; y < height / 2; ++y) {
+        uint8_t* top = &pixels[y * pitch];
+        uint8_t* bottom = &pixels[(height - 1 - y) * pitch];
+        memcpy(row.data(), top, pitch);
+        memcpy(top, bottom, pitch);
+        memcpy(bottom, row.data(), pitch);
+    }
+    auto callback = cmd.callback.Get<void>();
+    if (callback) {
+        const uint32_t destSize[2] = {cmd.width, cmd.height};
+        const uint32_t sourceSize[2] = {width, height};
+        reinterpret_cast<GrCaptureCallback>(callback)(cmd.bits.Get<void>(), cmd.format, destSize, pixels.data(),
+                                                      GR_FORMAT_A8B8G8R8, sourceSize, uint32_t(pitch));
+    }
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cmd) {
+    if (context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    context->devRenderTarget = cmd.colorId;
+    if (cmd.colorId == DDI_INVALID_ID) {
+        context->depthDisabled = 0;
+        if (context->framebufferBound) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            context->framebufferBound = 0;
+        }
+        if (context->sceneDepthWidth != context->egl.width || context->sceneDepthHeight != context->egl.height)
+            context->sceneDepth = 0;
+        GlApplyViewport(context);
+        return DDI_RESULT_OK;
+    }
+    // Texture targets need the device's textures, which this device does not
+    // keep yet: the target stays the window surface.
+    context->devRenderTarget = DDI_INVALID_ID;
+    return DDI_RESULT_UNSUPPORTED;
+}
+
+int32_t GlDevSetViewport(GlContext* context, const DdiCmdSetViewport& cmd) {
+    context->viewport[0] = cmd.x0;
+    context->viewport[1] = cmd.y0;
+    context->viewport[2] = cmd.x1;
+    context->viewport[3] = cmd.y1;
+    if (cmd.applyNow) {
+        if (context->egl.surface == EGL_NO_SURFACE)
+            return DDI_RESULT_NO_DEVICE;
+        GlApplyViewport(context);
+    }
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevSetClipPlanes(GlContext* context, const DdiCmdSetClipPlanes* cmd) {
+    context->clipPlanes.assign(cmd->count, {});
+    for (uint32_t i = 0; i < cmd->count; ++i)
+        memcpy(context->clipPlanes[i].data(), reinterpret_cast<const uint8_t*>(cmd + 1) + i * 16, 16);
+    if (DdiRead<uint32_t>(&cmd->applyNow)) {
+        if (context->egl.context == EGL_NO_CONTEXT)
+            return DDI_RESULT_NO_DEVICE;
+        context->appliedClipPlanes = cmd->count;
+        context->frustumId = DDI_INVALID_ID;
+    }
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevSetFog(GlContext* context, const DdiCmdSetFog& cmd) {
+    context->fogColor = cmd.color;
+    context->fogStart = cmd.start;
+    context->fogEnd = cmd.end;
+    context->fogOn = cmd.end != 0 && cmd.end >= cmd.start;
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevSetHaze(GlContext* context, const DdiCmdSetHaze& cmd) {
+    context->hazeStart = cmd.start;
+    context->hazeEnd = cmd.end;
+    context->hazeOn = cmd.end > cmd.start;
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevSetCursor(GlContext* context, const DdiCmdSetCursor& cmd) {
+    context->cursorTexture = cmd.textureId;
+    context->cursorHotX = cmd.hotX;
+    context->cursorHotY = cmd.hotY;
+    if (context->egl.surface != EGL_NO_SURFACE)
+        GlApplyCursor(context);
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevGetWindow(GlContext* context, const DdiCmdGetWindow& cmd) {
+    void** out = cmd.window.Get<void*>();
+    if (out)
+        *out = context && context->devWindow ? context->devWindow->GetHandle() : nullptr;
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevReleaseWindow(GlContext* context) {
+    if (context->devWindow) {
+        GlEglDestroy(&context->egl);
+        context->devWindow->Destroy();
+        ASSERT(!context->devWindow);
+    }
+    return DDI_RESULT_OK;
+}
+
+}  // namespace IGles3

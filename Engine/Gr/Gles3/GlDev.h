@@ -1,0 +1,81 @@
+// The OpenGL ES 3 device: one per renderer device, created by its CREATE
+// record with its game window and EGL context; the window surface is made
+// by the first update with reset bits and re-made by every reset.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDdiCallbacks.h"
+#include "Engine/Gr/Gles3/GlEgl.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <vector>
+
+class GrWindow;
+
+namespace IGles3 {
+
+struct GlContext {
+    uint32_t appliedClipPlanes = 0;
+    uint32_t id = 0;
+    uint32_t depthDisabled = 0;
+    uint32_t caps = 0;
+    uint32_t frame = 0;
+    uint32_t textureBytesThisFrame = 0;
+
+    // Fog and haze as the renderer last set them.
+    uint32_t fogColor = 0;
+    float fogStart = 0, fogEnd = 0;
+    bool fogOn = false;
+    float hazeStart = 0, hazeEnd = 0;
+    bool hazeOn = false;
+
+    uint32_t boneGroupLimit = 0;
+    float maxAnisotropy = 1.0f;
+
+    std::vector<std::array<float, 4>> clipPlanes;
+    uint32_t frustumId = DDI_INVALID_ID;
+
+    int32_t cursorHotX = 0, cursorHotY = 0;
+    uint32_t cursorTexture = DDI_INVALID_ID;
+
+    GLuint framebuffer = 0;       // made on the first texture target, then kept
+    GLuint framebufferBound = 0;  // 0: the window surface
+    GLuint sceneDepth = 0;
+    int32_t sceneDepthWidth = 0, sceneDepthHeight = 0;
+
+    uint32_t devMode = 0;
+    MathRectI windowRect{};
+    uint32_t devRenderTarget = DDI_INVALID_ID;
+    float viewport[4] = {0, 0, 1, 1};  // x0, y0, x1, y1, origin lower left
+    int monitor = -1;
+    GrWindow* devWindow = nullptr;
+    uint32_t deferredMask = 0;
+
+    GlEglTarget egl;
+    const GrDdiCallbacks* callbacks = nullptr;
+};
+
+// The commands of the device; each returns the record's result.
+int32_t GlDevCreate(GlContext* context, uint32_t adapter);
+int32_t GlDevDestroy(GlContext* context);
+int32_t GlDevUpdate(GlContext* context, uint32_t mask);
+int32_t GlDevReset(GlContext* context);
+int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd);
+int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd);
+int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd);
+int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cmd);
+int32_t GlDevSetViewport(GlContext* context, const DdiCmdSetViewport& cmd);
+int32_t GlDevSetClipPlanes(GlContext* context, const DdiCmdSetClipPlanes* cmd);
+int32_t GlDevSetFog(GlContext* context, const DdiCmdSetFog& cmd);
+int32_t GlDevSetHaze(GlContext* context, const DdiCmdSetHaze& cmd);
+int32_t GlDevSetCursor(GlContext* context, const DdiCmdSetCursor& cmd);
+int32_t GlDevGetWindow(GlContext* context, const DdiCmdGetWindow& cmd);
+int32_t GlDevReleaseWindow(GlContext* context);
+
+// The reset bits of an update mask: size, mode and surface changes.
+constexpr uint32_t GL_UPDATE_RESET_BITS = 0x2B8D;
+
+}  // namespace IGles3

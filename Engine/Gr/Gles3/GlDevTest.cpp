@@ -1,0 +1,105 @@
+// The OpenGL ES device under the renderer core, drawing off screen on
+// Mesa's software rasteriser: creation, clears, captures, frames, and the
+// records the back-end does not implement.
+#include "Engine/Gr/Gles3/GlDdi.h"
+
+#include "Engine/Gr/GrDdiEntry.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
+#include <GLES3/gl3.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class GlDev : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+    }
+};
+
+TEST_F(GlDev, ProbeAnswersTheCapabilitiesWithoutBindingAnything) {
+    uint32_t caps = 0;
+    DdiCmdProbeCaps probe{};
+    probe.bytes = sizeof probe;
+    probe.command = DDI_CMD_PROBE_CAPS;
+    probe.adapter = 5;
+    probe.caps.Set(&caps);
+    EXPECT_EQ(GlDdiExecute(0, sizeof probe, &probe), DDI_RESULT_OK);
+    EXPECT_EQ(caps, IGles3::GL_DEVICE_CAPS);
+    EXPECT_EQ(GrDevChooseInterface(), DDI_INTERFACE_GLES3);
+}
+
+TEST_F(GlDev, UnimplementedCommandsAnswerFailed) {
+    for (uint32_t command : {3u, 6u, 7u, 11u, 19u, 25u, 31u, 40u}) {
+        GrDdiCommand record{8, command};
+        EXPECT_EQ(GlDdiExecute(0, 8, &record), DDI_RESULT_FAILED) << command;
+    }
+}
+
+TEST_F(GlDev, SecondAdapterIsRefused) {
+    DdiCmdCreate create{};
+    create.bytes = sizeof create;
+    create.command = DDI_CMD_CREATE;
+    create.adapter = 1;
+    create.callbacks.Set(GrDdiGetCallbacks());
+    DdiCmdUpdate destroy{};  // any 8-byte header; only the command matters
+    destroy.bytes = 8;
+    destroy.command = DDI_CMD_DESTROY;
+    EXPECT_EQ(GlDdiExecute(7, sizeof create, &create), DDI_RESULT_NO_DEVICE);
+    EXPECT_EQ(GlDdiExecute(7, 8, &destroy), DDI_RESULT_OK);
+}
+
+// A cleared frame read back at the mode's size, with the top row first.
+TEST_F(GlDev, ClearCaptureAndFramesOffScreen) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+    m_device = device;
+    EXPECT_EQ(GrDevGetInterface(device), DDI_INTERFACE_GLES3);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 640);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 480);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS), 0u);
+
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        const uint32_t color = 0xff000000 | (frame * 0x40) << 16 | 0x8040;
+        GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, color);
+        std::vector<uint32_t> pixels(640 * 480);
+        GrDevCapture(device, GR_FORMAT_A8R8G8B8, 640, 480, pixels.data());
+        EXPECT_EQ(pixels[0], color) << "frame " << frame;
+        EXPECT_EQ(pixels[640 * 480 - 1], color);
+        GrDevEndFrame(device);
+    }
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS), IGles3::GL_DEVICE_CAPS);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 640u);
+}
+
+// The viewport maps fractions of the target with the origin at the lower
+// left: a clear limited by a scissor over the viewport shows where it is.
+TEST_F(GlDev, CaptureRowsComeTopFirst) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device);
+    m_device = device;
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 64);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 32);
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xff0000ff);
+    GrDevFlush(device);
+    // Paint the bottom half green through GL directly: the device's context
+    // is current on this thread.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 64, 16);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<uint32_t> pixels(64 * 32);
+    GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
+    EXPECT_EQ(pixels[0], 0xff0000ffu);             // top row: blue
+    EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);       // bottom row: green
+}
+
+}  // namespace
