@@ -12,6 +12,7 @@
 namespace {
 
 unsigned s_visibleCount;
+void (*s_closeHandler)();
 std::vector<GrWindow*> s_windows;  // live desktop windows, for the pump
 
 int32_t GrWindowFrameKindStyle(uint32_t mode, uint32_t frameKind) {
@@ -164,6 +165,10 @@ public:
                 if (!OsWindowIsMinimized(m_window))
                     SendEvent(WINDOW_EVENT_SIZE, event.a, event.b);
                 break;
+            case OS_WINDOW_EVENT_CLOSE:
+                if (s_closeHandler)
+                    s_closeHandler();
+                break;
             case OS_WINDOW_EVENT_MAXIMIZED:
                 // Maximising asks for full screen; the device decides.
                 SendEvent(WINDOW_EVENT_FULLSCREEN);
@@ -291,6 +296,10 @@ GrWindow* GrWindowCreateHeadless(const char title[], int32_t width, int32_t heig
 
 void GrWindowPump() {
     OsWindowPumpEvents(GrWindowOnOsEvent, nullptr);
+}
+
+void GrWindowSetCloseHandler(void (*handler)()) {
+    s_closeHandler = handler;
 }
 
 unsigned GrWindowVisibleCount() {

@@ -110,5 +110,8 @@ GrWindow* GrWindowCreateHeadless(const char title[], int32_t width, int32_t heig
 
 // Takes the desktop's pending events and hands each to its game window.
 void GrWindowPump();
+// Called when the player asks to close a game window (its close box); the
+// window stays until its device destroys it. Null: closing does nothing.
+void GrWindowSetCloseHandler(void (*handler)());
 // The number of game windows that are not hidden.
 unsigned GrWindowVisibleCount();

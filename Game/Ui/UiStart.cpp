@@ -1,0 +1,57 @@
+// UI start: the graphics device and the render step.
+#include "Game/Ui/UiStart.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Window/GrWindow.h"
+
+namespace {
+
+HGrDevice s_device;
+
+// The window's size when the preferences name none.
+constexpr uint32_t UI_DEFAULT_WIDTH = 1024;
+constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
+
+void UiOnRender(const EventInfo&, const void*) {
+    if (!s_device)
+        return;
+    GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
+    GrDevEndFrame(s_device);
+}
+
+void UiOnWindowClose() {
+    LogWrite(LOG_DEBUG, "Ui: the window was closed");
+    EventQuit();
+}
+
+}  // namespace
+
+bool UiStart() {
+    GlDdiInstall();
+    if (GlDdiIsHeadless())
+        LogWrite(LOG_ERROR, "Ui: no desktop display; drawing off screen");
+    s_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    if (!s_device) {
+        LogWrite(LOG_FATAL, "Ui: no graphics device could be created (OpenGL ES 3 over EGL)");
+        return false;
+    }
+    GrDevSetTitle(s_device, u"Hollowmere");
+    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, UI_DEFAULT_WIDTH);
+    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, UI_DEFAULT_HEIGHT);
+    GrDevSetMode(s_device, GR_MODE_WINDOWED);
+    GrWindowSetCloseHandler(UiOnWindowClose);
+    EventAddHandler(EVENT_RENDER, UiOnRender, 0);
+    return true;
+}
+
+void UiShutdown() {
+    EventRemoveHandler(EVENT_RENDER, UiOnRender);
+    GrWindowSetCloseHandler(nullptr);
+    if (s_device) {
+        GrDevClose(s_device);
+        s_device = nullptr;
+    }
+}
