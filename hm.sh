@@ -17,7 +17,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   zlib1g-dev libssl-dev libgmp-dev libdeflate-dev
   libsquish-dev libstb-dev libjpeg-dev libsdl2-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev
-  libgles-dev libegl-mesa0 libgl1-mesa-dri)
+  libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
+  xauth imagemagick)
 
 install_packages() {
   local missing=()

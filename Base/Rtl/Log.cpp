@@ -134,10 +134,16 @@ void LogStderrSink(unsigned severity, const char16_t text[]) {
     fwrite(line, 1, size_t(length), stderr);
 }
 
+// Without HM_LOG_STDERR the terminal still hears why the program cannot go
+// on: fatal messages always reach standard error.
+void LogFatalStderrSink(unsigned severity, const char16_t text[]) {
+    if (severity == LOG_FATAL)
+        LogStderrSink(severity, text);
+}
+
 struct LogStderrInstaller {
     LogStderrInstaller() {
-        if (getenv("HM_LOG_STDERR"))
-            LogAddSink(LogStderrSink);
+        LogAddSink(getenv("HM_LOG_STDERR") ? LogStderrSink : LogFatalStderrSink);
     }
 } s_stderrInstaller;
 

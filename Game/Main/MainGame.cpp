@@ -168,8 +168,12 @@ void MainStartGame() {
         return;
     }
     MainTrace("network client");
-    if (s_hooks.uiStart && !s_hooks.uiStart())
+    if (s_hooks.uiStart && !s_hooks.uiStart()) {
+        // The reason is on the log already; without a window there is no game.
+        MainTrace("ui failed");
+        EventQuit();
         return;
+    }
     MainTrace("ui");
     LogWrite(LOG_DEBUG, "Sound device: %s", SoundDeviceChoice());
     MainTrace("game started");

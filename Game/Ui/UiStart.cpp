@@ -10,6 +10,7 @@
 namespace {
 
 HGrDevice s_device;
+bool s_shownFirstFrame;
 
 // The window's size when the preferences name none.
 constexpr uint32_t UI_DEFAULT_WIDTH = 1024;
@@ -20,6 +21,10 @@ void UiOnRender(const EventInfo&, const void*) {
         return;
     GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
     GrDevEndFrame(s_device);
+    if (!s_shownFirstFrame) {
+        s_shownFirstFrame = true;
+        LogWrite(LOG_DEBUG, "Ui: first frame shown");
+    }
 }
 
 void UiOnWindowClose() {
@@ -35,7 +40,7 @@ bool UiStart() {
         LogWrite(LOG_ERROR, "Ui: no desktop display; drawing off screen");
     s_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
     if (!s_device) {
-        LogWrite(LOG_FATAL, "Ui: no graphics device could be created (OpenGL ES 3 over EGL)");
+        LogWrite(LOG_FATAL, "Ui: no graphics device could be created (OpenGL ES 3 over EGL); the client cannot go on");
         return false;
     }
     GrDevSetTitle(s_device, u"Hollowmere");

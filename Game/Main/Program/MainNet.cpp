@@ -29,9 +29,7 @@ bool NetInit(uint16_t clientPort) {
 
 }  // namespace
 
-void MainInstallNetClient() {
-    MainGameHooks hooks = {};
-    hooks.netInit = NetInit;
-    hooks.netShutdown = GcNetShutdown;
-    MainSetGameHooks(hooks);
+void MainInstallNetClient(MainGameHooks* hooks) {
+    hooks->netInit = NetInit;
+    hooks->netShutdown = GcNetShutdown;
 }

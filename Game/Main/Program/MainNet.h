@@ -1,6 +1,6 @@
-// Hands the game start the network client's start and shut-down.
+// Fills in the network client's start and shut-down for the game start.
 #pragma once
 
 #include "Game/Main/MainCli.h"
 
-void MainInstallNetClient();
+void MainInstallNetClient(MainGameHooks* hooks);
