@@ -8,7 +8,10 @@ program=$1 want=$2 shot=$3
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home" \
-  XDG_DOCUMENTS_DIR="$home/Documents" XDG_CONFIG_DIRS="$home/none" HM_LOG_STDERR=1
+  XDG_DOCUMENTS_DIR="$home/Documents" XDG_CONFIG_DIRS="$home/none" HM_LOG_STDERR=1 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# (The X and Mesa libraries keep allocations until exit; leaks are checked by
+# the off-screen tests instead.)
 cd "$home"
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$1" 2>client.err & pid=$!
@@ -22,7 +25,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   done
   import -window root "$2"
   kill -TERM $pid
-  wait $pid
+  wait $pid || true
 ' sh "$program" "$shot"
 # The window is placed at the top left of the display; sample inside it.
 got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
