@@ -55,6 +55,9 @@ case "$cmd" in
     echo "Building the client (build/dev)..."
     cmake --preset dev >/dev/null
     cmake --build --preset dev -j "$(jobs)" --target Hm
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "No desktop display: the client runs and draws off screen (xvfb-run ./hm.sh run shows it on a virtual one)."
+    fi
     echo "Starting the client: build/dev/Game/Main/Hm $*"
     exec build/dev/Game/Main/Hm "$@"
     ;;
