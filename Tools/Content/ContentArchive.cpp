@@ -1,0 +1,153 @@
+#include "Tools/Content/ContentArchive.h"
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Str.h"
+#include "Engine/Text/Text.h"
+#include "Game/Const/ConstText.h"
+#include "Tools/Content/ContentStringFile.h"
+#include "Tools/Content/ContentTexture.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+const ContentLanguage kContentLanguages[CONTENT_LANGUAGES] = {
+    {"en", TEXT_LANG_ENGLISH}, {"ko", TEXT_LANG_KOREAN},  {"fr", TEXT_LANG_FRENCH},
+    {"de", TEXT_LANG_GERMAN},  {"it", TEXT_LANG_ITALIAN}, {"es", TEXT_LANG_SPANISH},
+};
+
+namespace {
+
+std::u16string Wide(const std::string& path) {
+    std::u16string wide(path.size() + 1, u'\0');
+    wide.resize(StrFromUtf8(wide.data(), path.c_str(), unsigned(wide.size())));
+    return wide;
+}
+
+bool ReadSource(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    *text = bytes.str();
+    return !in.bad();
+}
+
+bool AddFile(ContentFileSet* files, uint32_t fileId, std::vector<uint8_t> bytes, const std::string& what,
+             std::string* error) {
+    if (!fileId || fileId == CONTENT_DEPEND_FILE_ID || (fileId & FILE_ID_RESERVED_BIT) || files->count(fileId)) {
+        *error = what + ": file id " + std::to_string(fileId) + " is not free";
+        return false;
+    }
+    (*files)[fileId] = std::move(bytes);
+    return true;
+}
+
+bool CollectLanguage(const std::string& sourceRoot, const ContentLanguage& lang, ContentFileSet* files,
+                     std::string* error) {
+    const std::string path = sourceRoot + "/Content/Text/" + lang.code + ".txt";
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    ContentStringTable table;
+    if (!ContentParseStringSource(source, &table, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    const char16_t* const* fileIds = ConstTextGetFileIds(lang.language);
+    const uint32_t count = ContentStringFileCount(table, TEXT_STRINGS_PER_FILE);
+    if (count > CONST_TEXT_FILES) {
+        *error = path + ": text id " + std::to_string(table.rbegin()->first) + " is beyond the string files";
+        return false;
+    }
+    for (uint32_t index = 0; index < count; ++index) {
+        const uint32_t fileId = fileIds ? FileIdFromPath(fileIds[index]) : 0;
+        const std::string what = path + " string file " + std::to_string(index);
+        if (!AddFile(files, fileId, ContentWriteStringFile(table, index, TEXT_STRINGS_PER_FILE), what, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
+                         std::string* error) {
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES;
+    unsigned step = 0;
+    for (const ContentLanguage& lang : kContentLanguages) {
+        if (progress)
+            progress->OnStep(++step, steps, std::string("string files of Content/Text/") + lang.code + ".txt");
+        if (!CollectLanguage(sourceRoot, lang, files, error))
+            return false;
+    }
+    for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
+        const ContentTextureInfo& info = ContentTextureGetInfo(index);
+        if (progress)
+            progress->OnStep(++step, steps, std::string("texture \"") + info.name + "\"");
+        std::vector<uint8_t> bytes = ContentMakeTexture(index);
+        if (bytes.empty()) {
+            *error = std::string("texture \"") + info.name + "\" could not be written";
+            return false;
+        }
+        if (!AddFile(files, CONTENT_TEXTURE_FIRST_ID + index, std::move(bytes), info.name, error))
+            return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> ContentDependTable(const ContentFileSet& files) {
+    std::vector<uint8_t> table(4 + files.size() * 12);
+    uint8_t* at = table.data();
+    BytePutLe32(at, 0);
+    at += 4;
+    for (const auto& entry : files) {
+        BytePutLe32(at, entry.first);      // the file id of the current version
+        BytePutLe32(at + 4, entry.first);  // its base id
+        BytePutLe32(at + 8, 0);            // no dependencies
+        at += 12;
+    }
+    return table;
+}
+
+bool ContentWriteArchive(const ContentFileSet& files, const std::string& path, std::string* error) {
+    const std::string building = path + ".building";
+    std::remove(building.c_str());
+    uint32_t openError = 0;
+    ExeFileArchive* archive = ExeFileArchiveOpen(Wide(building).c_str(), FILE_OPEN_WRITE, &openError, nullptr, nullptr);
+    if (!archive) {
+        *error = "cannot create " + building + " (error " + std::to_string(openError) + ")";
+        return false;
+    }
+    // Every file goes in before the one commit, with no commit running
+    // between writes, so that where each lands does not depend on timing.
+    bool ok = ExeFileWaitCommitted(archive);
+    ExeFileSetAutoCommit(archive, false);
+    const std::vector<uint8_t> table = ContentDependTable(files);
+    ok = ok && ExeFileWrite(archive, CONTENT_DEPEND_FILE_ID, 0, table.data(), uint32_t(table.size()), 0);
+    for (const auto& [fileId, bytes] : files) {
+        if (!ok)
+            break;
+        ok = ExeFileWrite(archive, fileId, 0, bytes.data(), uint32_t(bytes.size()), 0);
+    }
+    ExeFileSetAutoCommit(archive, true);
+    ok = ExeFileWaitCommitted(archive) && ok;
+    ExeFileArchiveRelease(archive);
+    if (!ok || std::rename(building.c_str(), path.c_str()) != 0) {
+        std::remove(building.c_str());
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool ContentBuildArchive(const std::string& sourceRoot, const std::string& path, ContentProgress* progress,
+                         std::string* error) {
+    ContentFileSet files;
+    return ContentCollectFiles(sourceRoot, &files, progress, error) && ContentWriteArchive(files, path, error);
+}

@@ -1,0 +1,242 @@
+// The content archive as the client meets it: built from the checkout's
+// sources, the same bytes every time; every file opened by id and read with
+// the client's own readers (string records, OTEX textures, the dependency
+// table); and the whole set fetched by a file client with an empty archive
+// from the test realm's file server serving the archive.
+#include "Tools/Content/ContentArchive.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Base/Services/DnsName.h"
+#include "Engine/Gr/Img/ImgCalc.h"
+#include "Engine/Gr/Img/ImgDxtLevel.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgMem.h"
+#include "Engine/Gr/Img/ImgOtex.h"
+#include "Engine/Text/Text.h"
+#include "Engine/Text/TextRecord.h"
+#include "Game/Const/ConstText.h"
+#include "Net/FileCli/FcApiTestUtil.h"
+#include "Net/FileCli/FcDep.h"
+#include "Net/FileCli/FcSrvProfile.h"
+#include "Tools/Content/ContentStringFile.h"
+#include "Tools/Content/ContentTexture.h"
+#include "Tools/TestRealm/TestFileSrv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string SourceRoot() {
+    const char* root = getenv("HM_TEST_DATA");
+    return root ? root : ".";
+}
+
+struct QuietProgress : ContentProgress {
+    unsigned steps = 0;
+    unsigned last = 0;
+    void OnStep(unsigned step, unsigned total, const std::string&) override {
+        EXPECT_EQ(step, last + 1);
+        last = step;
+        steps = total;
+    }
+};
+
+class ContentArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.Made());
+        m_path = m_folder.Path("Content.dat");
+        std::string error;
+        QuietProgress progress;
+        ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_path, &progress, &error)) << error;
+        EXPECT_EQ(progress.last, progress.steps);
+    }
+    ExeFileArchive* OpenBuilt() {
+        return ExeFileArchiveOpen(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr,
+                                  nullptr);
+    }
+
+    TestTempFolder m_folder{"hm_content"};
+    std::string m_path;
+};
+
+TEST_F(ContentArchiveTest, SameSourcesGiveTheSameBytes) {
+    const std::string first = TestReadFile(m_path);
+    ASSERT_FALSE(first.empty());
+    // Built again over the old archive, which is replaced, not added to.
+    std::string error;
+    ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_path, nullptr, &error)) << error;
+    EXPECT_TRUE(TestReadFile(m_path) == first);
+    ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_folder.Path("Again.dat"), nullptr, &error)) << error;
+    EXPECT_TRUE(TestReadFile(m_folder.Path("Again.dat")) == first);
+}
+
+TEST_F(ContentArchiveTest, MissingSourceIsReportedAndNoArchiveIsLeft) {
+    std::string error;
+    const std::string path = m_folder.Path("None.dat");
+    EXPECT_FALSE(ContentBuildArchive(m_folder.Path("nowhere"), path, nullptr, &error));
+    EXPECT_NE(error.find("Content/Text/en.txt"), std::string::npos) << error;
+    EXPECT_TRUE(TestReadFile(path).empty());
+    EXPECT_TRUE(TestReadFile(path + ".building").empty());
+}
+
+// Every string file decodes to its source's texts, every texture reads back
+// as the pixels it was drawn from, and the dependency table lists exactly
+// the files stored.
+TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
+    ExeFileArchive* archive = OpenBuilt();
+    ASSERT_TRUE(archive);
+
+    std::vector<uint8_t> tableBytes;
+    ASSERT_EQ(ExeFileRead(archive, CONTENT_DEPEND_FILE_ID, 0, &tableBytes), EXE_FILE_READ_OK);
+    FcDepTable table;
+    ASSERT_EQ(table.Parse(tableBytes.data(), uint32_t(tableBytes.size())), unsigned(FC_DEP_OK));
+    TArray<FcDepElement> listed;
+    table.ListAll(&listed);
+    std::map<uint32_t, bool> seen;
+    for (const FcDepElement& e : listed) {
+        EXPECT_EQ(e.fileId, e.baseId);
+        seen[e.fileId] = false;
+    }
+    std::vector<ExeArchiveFileRecord> records;
+    ExeFileListFiles(archive, &records);
+    EXPECT_EQ(records.size(), listed.Count() + 1) << "the table and the files it lists";
+
+    // String files: each record checked and decoded against the source.
+    unsigned strings = 0;
+    for (const ContentLanguage& lang : kContentLanguages) {
+        ContentStringTable source;
+        std::string error;
+        ASSERT_TRUE(ContentParseStringSource(TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"),
+                                             &source, &error))
+            << error;
+        ASSERT_FALSE(source.empty()) << lang.code;
+        const char16_t* const* ids = ConstTextGetFileIds(lang.language);
+        ASSERT_TRUE(ids);
+        const uint32_t files = ContentStringFileCount(source, TEXT_STRINGS_PER_FILE);
+        for (uint32_t index = 0; index < files; ++index) {
+            const uint32_t fileId = FileIdFromPath(ids[index]);
+            ASSERT_TRUE(seen.count(fileId)) << lang.code << " file " << index;
+            seen[fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
+            size_t at = 0;
+            TArray<uint8_t> work;
+            TArray<char16_t> text;
+            for (uint32_t id = index * TEXT_STRINGS_PER_FILE; id < (index + 1) * TEXT_STRINGS_PER_FILE; ++id) {
+                const unsigned length = TextRecordCheck(bytes.data() + at, bytes.size() - at);
+                ASSERT_NE(length, 0u) << lang.code << " text " << id;
+                auto found = source.find(id);
+                const uint64_t key = found == source.end() ? 0 : found->second.key;
+                const std::u16string decoded = TextRecordDecode(bytes.data() + at, key, &work, &text);
+                EXPECT_EQ(decoded, found == source.end() ? u"" : found->second.text) << lang.code << " text " << id;
+                strings += found != source.end();
+                at += length;
+            }
+            EXPECT_EQ(at, bytes.size()) << lang.code << " file " << index;
+        }
+        // A file of one language is never another's.
+        EXPECT_EQ(FileIdFromPath(ids[files]) != 0 && seen.count(FileIdFromPath(ids[files])), false);
+    }
+    EXPECT_GT(strings, 50u);
+
+    // Textures: probed, read and decoded as the renderer's loader does.
+    for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
+        const ContentTextureInfo& info = ContentTextureGetInfo(index);
+        const uint32_t fileId = CONTENT_TEXTURE_FIRST_ID + index;
+        ASSERT_TRUE(seen.count(fileId)) << info.name;
+        seen[fileId] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
+        uint32_t format = 0, levels = 0;
+        Coord2u dims{};
+        ASSERT_EQ(ImgOtexProbe(bytes.data(), bytes.size(), &format, &dims, &levels), 1u) << info.name;
+        EXPECT_EQ(format, info.format);
+        EXPECT_EQ(dims.x, info.width);
+        EXPECT_EQ(dims.y, info.height);
+        EXPECT_EQ(levels, 32u - __builtin_clz(std::max(info.width, info.height))) << "the whole mip chain";
+        ImgLevelTable bits = ImgMemAlloc(format, dims, levels, nullptr);
+        ASSERT_TRUE(bits);
+        ASSERT_EQ(ImgOtexRead(bytes.data(), bytes.size(), format, dims, levels, bits, nullptr), 1u);
+        for (uint32_t n = 0; n < levels; ++n) {
+            const Coord2u level = ImgCalcLevelDims(dims, n);
+            std::vector<uint32_t> pixels(size_t(level.x) * level.y);
+            const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(format);
+            ImgDxtDecodeLevel(pixels.data(), size_t(level.x) * 4, bits[n], pitch, format, level);
+            const std::vector<uint32_t> drawn = ContentTexturePixels(index, level.x, level.y);
+            int worst = 0;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int(pixels[i] >> shift & 255) - int(drawn[i] >> shift & 255)));
+            // Block coding: endpoints in 5:6:5 bits, at most four colours a block.
+            EXPECT_LE(worst, 24) << info.name << " level " << n;
+        }
+        ImgMemFree(bits);
+    }
+    for (const auto& [fileId, checked] : seen)
+        EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";
+    ExeFileArchiveRelease(archive);
+}
+
+constexpr uint32_t LOOPBACK = 0x7F000002;          // host order
+constexpr uint32_t PROGRAM_FILE_ID = 0x100002;     // announced only
+
+uint32_t s_sequence;
+bool TaskDone() {
+    return FileCliGetTaskState(s_sequence) == FILECLI_STATE_FINISHED;
+}
+
+// A client whose archive is empty asks for every file of the table and gets
+// each, byte for byte, from the file server serving the content archive.
+TEST_F(ContentArchiveTest, FileServerServesTheSetToAnEmptyClient) {
+    ExeFileArchive* content = OpenBuilt();
+    ASSERT_TRUE(content);
+    TestFileSrv server;
+    server.SetHelloIds(CONTENT_DEPEND_FILE_ID, PROGRAM_FILE_ID);
+    server.ServeArchive(content);
+    ASSERT_TRUE(server.Start(LOOPBACK, 0));
+
+    FcClientHarness h;
+    h.Open(true);
+    FcApiSetTransport(nullptr);  // the real transport
+    DnsSetBaseName(DNS_BASE_MAKER, "fc.test");
+    TestFileSrvSetHost("File1.fc.test", LOOPBACK);
+    ASSERT_TRUE(FcSrvProfileSavePort(h.primary, uint16_t(server.Port())));
+    h.Attach();
+    uint32_t none = 0;
+    s_sequence = FileCliRequestFiles(&none, 0, FILECLI_REQ_ALL_FILES);
+    for (int i = 0; i < 6000 && !TaskDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(TaskDone());
+
+    std::vector<uint8_t> tableBytes;
+    ASSERT_EQ(ExeFileRead(content, CONTENT_DEPEND_FILE_ID, 0, &tableBytes), EXE_FILE_READ_OK);
+    EXPECT_EQ(h.Read(FILECLI_BASE_ID_DEPEND), tableBytes);
+    FcDepTable table;
+    ASSERT_EQ(table.Parse(tableBytes.data(), uint32_t(tableBytes.size())), unsigned(FC_DEP_OK));
+    TArray<FcDepElement> listed;
+    table.ListAll(&listed);
+    for (const FcDepElement& e : listed) {
+        std::vector<uint8_t> expected;
+        ASSERT_EQ(ExeFileRead(content, e.fileId, 0, &expected), EXE_FILE_READ_OK);
+        EXPECT_EQ(h.Read(e.fileId), expected) << "file " << e.fileId;
+    }
+    EXPECT_EQ(server.Stats().filesSent, listed.Count() + 1);
+
+    h.Detach();
+    server.Stop();
+    TestFileSrvClearHosts();
+    h.Close();
+    ExeFileArchiveRelease(content);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "Tools/Content/ContentTexture.h"
+
+#include "Engine/Gr/Img/ImgCalc.h"
+#include "Engine/Gr/Img/ImgDxtLevel.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgMem.h"
+#include "Engine/Gr/Img/ImgOtex.h"
+
+#include <algorithm>
+
+namespace {
+
+const ContentTextureInfo s_textures[CONTENT_TEXTURES] = {
+    {"checker", GR_FORMAT_DXT1, 64, 64},
+    {"glow", GR_FORMAT_DXT5, 32, 32},
+};
+
+uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Eight squares a side at every level; the outermost pixel ring is bright.
+uint32_t Checker(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    if (width > 2 && height > 2 && (x == 0 || y == 0 || x == width - 1 || y == height - 1))
+        return Argb(255, 220, 200, 150);
+    const uint32_t cx = x * 8 / width, cy = y * 8 / height;
+    return (cx + cy) % 2 ? Argb(255, 96, 96, 104) : Argb(255, 160, 156, 148);
+}
+
+// Warm white at the centre, alpha falling linearly to 0 at the edge circle.
+uint32_t Glow(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    // Distances in 1/256ths of the radius, from the pixel centre.
+    const int64_t dx = (int64_t(2 * x + 1) - int64_t(width)) * 256 / int64_t(width);
+    const int64_t dy = (int64_t(2 * y + 1) - int64_t(height)) * 256 / int64_t(height);
+    const int64_t d2 = dx * dx + dy * dy;
+    int64_t d = 0;
+    while ((d + 1) * (d + 1) <= d2)
+        ++d;
+    const uint32_t alpha = uint32_t(std::max<int64_t>(0, 255 - d * 255 / 256));
+    return Argb(alpha, 255, 236, 180);
+}
+
+}  // namespace
+
+const ContentTextureInfo& ContentTextureGetInfo(unsigned index) {
+    return s_textures[index < CONTENT_TEXTURES ? index : 0];
+}
+
+std::vector<uint32_t> ContentTexturePixels(unsigned index, uint32_t width, uint32_t height) {
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            pixels[size_t(y) * width + x] = index == 0 ? Checker(x, y, width, height) : Glow(x, y, width, height);
+    return pixels;
+}
+
+std::vector<uint8_t> ContentMakeTexture(unsigned index) {
+    if (index >= CONTENT_TEXTURES)
+        return {};
+    const ContentTextureInfo& info = s_textures[index];
+    const Coord2u dims = {info.width, info.height};
+    ImgLevelTable bits = ImgMemAlloc(info.format, dims, 0, nullptr);
+    if (!bits)
+        return {};
+    uint32_t levels = 0;
+    for (; bits[levels]; ++levels) {
+        const Coord2u level = ImgCalcLevelDims(dims, levels);
+        const std::vector<uint32_t> pixels = ContentTexturePixels(index, level.x, level.y);
+        const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(info.format);
+        ImgDxtEncodeLevel(bits[levels], pitch, pixels.data(), size_t(level.x) * 4, info.format, level);
+    }
+    TArray<uint8_t> out;
+    const uint32_t written = ImgOtexWrite(bits, info.format, dims, levels, OTEX_SIGNATURE, &out);
+    ImgMemFree(bits);
+    if (!written)
+        return {};
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
