@@ -7,6 +7,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Services/DnsName.h"
@@ -17,6 +18,7 @@
 #include "Engine/Gr/Img/ImgOtex.h"
 #include "Engine/Text/Text.h"
 #include "Engine/Text/TextRecord.h"
+#include "Engine/Text/TextTestUtil.h"
 #include "Game/Const/ConstText.h"
 #include "Net/FileCli/FcApiTestUtil.h"
 #include "Net/FileCli/FcDep.h"
@@ -185,6 +187,58 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";
     ExeFileArchiveRelease(archive);
+}
+
+std::vector<uint32_t> s_downloads;
+void RecordDownload(uint32_t fileId) {
+    s_downloads.push_back(fileId);
+}
+
+void Collect(void* param, const char16_t* text) {
+    static_cast<std::vector<std::u16string>*>(param)->push_back(text);
+}
+
+// The text system reads the archive as the client will: every language's
+// string files registered by the file-id paths of the text file table, read
+// from the default archive.
+TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
+    TextTestContext context;
+    HArchive archive =
+        FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    s_downloads.clear();
+    TextSetDownloadFunc(RecordDownload, TEXT_STRINGS_PER_FILE);
+    for (const ContentLanguage& lang : kContentLanguages)
+        TextSetLanguageFiles(lang.language, CONST_TEXT_FILES, ConstTextGetFileIds(lang.language));
+
+    auto decode = [](unsigned language, TextCodedString coded) {
+        TextSetLanguage(language);
+        std::vector<std::u16string> texts;
+        TextDecode(coded, Collect, &texts);
+        for (int i = 0; i < 8 && texts.empty(); ++i)
+            TextPump(16);
+        EXPECT_EQ(texts.size(), 1u);
+        return texts.empty() ? std::u16string(u"<none>") : texts[0];
+    };
+    for (const ContentLanguage& lang : kContentLanguages) {
+        ContentStringTable source;
+        std::string error;
+        ASSERT_TRUE(ContentParseStringSource(TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"),
+                                             &source, &error));
+        for (uint32_t id : {1u, 2u})
+            EXPECT_EQ(decode(lang.language, TextEncodeId(id)), source[id].text) << lang.code << " text " << id;
+    }
+    EXPECT_EQ(decode(TEXT_LANG_ENGLISH, TextEncode(12, {TextParam::Num(TEXT_PARAM_NUM1, 1234567)})),
+              u"1,234,567 gold");
+    // The cache tells the download layer once of each file it reads (which
+    // keeps it current); it needs no other file.
+    std::vector<uint32_t> firstFiles;
+    for (const ContentLanguage& lang : kContentLanguages)
+        firstFiles.push_back(FileIdFromPath(ConstTextGetFileIds(lang.language)[0]));
+    EXPECT_EQ(s_downloads, firstFiles);
+    FileClearArchives();
 }
 
 constexpr uint32_t LOOPBACK = 0x7F000002;          // host order
