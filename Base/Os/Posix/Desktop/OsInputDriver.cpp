@@ -1,5 +1,6 @@
 // The desktop as the OS input driver.
 #include "Base/Os/OsInput.h"
+#include "Base/Os/OsWindow.h"
 #include "Base/Os/Posix/Desktop/OsGamepad.h"
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
 
@@ -7,6 +8,22 @@
 #include <SDL2/SDL_mouse.h>
 
 namespace {
+
+// Set by the window layer's input hook when the desktop asks the program to
+// quit; reported by the next pump.
+bool s_quitSeen = false;
+
+// The window layer pumps the desktop's events and shows each one here first.
+void InputHook(const void* desktopEvent, OsWindow*, void*) {
+    if (OsInputHandleSdlEvent(*static_cast<const SDL_Event*>(desktopEvent)))
+        s_quitSeen = true;
+}
+
+bool Pump() {
+    const bool quit = s_quitSeen;
+    s_quitSeen = false;
+    return quit;
+}
 
 bool CaptureMouse() {
     return SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
@@ -32,10 +49,11 @@ bool IsKeyDownNow(uint32_t key) {
     }
 }
 
-const OsInputDriver DESKTOP_DRIVER = {nullptr, CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState};
+const OsInputDriver DESKTOP_DRIVER = {Pump, CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState};
 
 }  // namespace
 
 void OsInputInstallDesktopDriver() {
     OsInputSetDriver(&DESKTOP_DRIVER);
+    OsWindowSetInputHook(InputHook, nullptr);
 }

@@ -24,5 +24,6 @@ bool OsInputHandleSdlEvent(const SDL_Event& event);
 void OsInputResetSdlState();
 
 // Installs the desktop as the OS input driver: relative mouse mode, live key
-// states and gamepads through SDL.
+// states and gamepads through SDL; the window layer hands it every desktop
+// event it pumps.
 void OsInputInstallDesktopDriver();
