@@ -18,7 +18,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libsquish-dev libstb-dev libjpeg-dev libsdl2-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
-  xauth xdotool imagemagick)
+  xauth xdotool imagemagick glslang-tools)
 
 install_packages() {
   local missing=()

@@ -24,16 +24,26 @@ uint32_t TestIns(uint32_t opcode, uint32_t length, uint32_t control) {
 }
 
 int TestGlslangValidate(const std::string& text, const char* stage, std::string* log) {
+    return TestGlslangValidateAll({text}, {stage}, log);
+}
+
+int TestGlslangValidateAll(const std::vector<std::string>& texts, const std::vector<const char*>& stages,
+                           std::string* log) {
     static const bool present = access("/usr/bin/glslangValidator", X_OK) == 0;
     if (!present)
         return -1;
     static unsigned counter;
-    std::string path = "/tmp/hm-glsl-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "." + stage;
-    {
+    std::vector<std::string> paths;
+    std::string cmd = "/usr/bin/glslangValidator";
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string path =
+            "/tmp/hm-glsl-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "." + stages[i];
         std::ofstream f(path, std::ios::binary);
-        f << text;
+        f << texts[i];
+        paths.push_back(path);
+        cmd += " " + path;
     }
-    std::string cmd = "/usr/bin/glslangValidator " + path + " 2>&1";
+    cmd += " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
@@ -41,7 +51,8 @@ int TestGlslangValidate(const std::string& text, const char* stage, std::string*
     while (p && (n = fread(buf, 1, sizeof(buf), p)) > 0)
         out.append(buf, n);
     int rc = p ? pclose(p) : -1;
-    unlink(path.c_str());
+    for (const std::string& path : paths)
+        unlink(path.c_str());
     if (log)
         *log = out;
     return rc == 0 ? 1 : 0;

@@ -29,4 +29,9 @@ struct TestTokens {
 // 0: it refuses it (log in *log); -1: the tool is not installed.
 int TestGlslangValidate(const std::string& text, const char* stage, std::string* log);
 
+// The same for many texts in one run of the tool (it takes a noticeable
+// fraction of a second to start): stages[i] is "vert" or "frag".
+int TestGlslangValidateAll(const std::vector<std::string>& texts, const std::vector<const char*>& stages,
+                           std::string* log);
+
 }  // namespace IGles3

@@ -1,0 +1,185 @@
+#include "Engine/Gr/Gles3/GlShaderGenVertex.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Engine/Gr/Gles3/GlShaderGlsl.h"
+#include "Engine/Gr/Gles3/GlShaderTestUtil.h"
+
+namespace IGles3 {
+namespace {
+
+constexpr uint32_t POS = GLSL_FVF_POSITION, SKIN = GLSL_FVF_GROUP, NRM = GLSL_FVF_NORMAL, COL = GLSL_FVF_COLOR,
+                   TAN = GLSL_FVF_TANGENT, BIN = GLSL_FVF_BINORMAL, FRAME = GLSL_FVF_TANGENT_FRAME,
+                   TEX1 = GLSL_FVF_TEXCOORD0, TEX2 = GLSL_FVF_TEXCOORD0 << 1;
+constexpr uint32_t NO_HAZE = VS_HAZE_NONE << VS_FLAG_HAZE_SHIFT;
+
+struct Generated {
+    bool ok;
+    std::vector<uint32_t> tokens;
+    ConstMap map;
+};
+
+Generated Gen(uint32_t flags, uint32_t format, std::vector<uint32_t> texGen = {}, uint32_t bones = 0) {
+    Generated g;
+    g.ok = GenerateVertexShader(&g.tokens, &g.map, flags, format, uint32_t(texGen.size()), texGen.data(), bones);
+    return g;
+}
+
+// The text the OpenGL ES back-end compiles for a generated shader.
+bool ToGlsl(const Generated& g, uint32_t format, GlslText* out) {
+    std::vector<const char*> names;
+    std::vector<uint32_t> regs;
+    for (const ConstPair& p : g.map) {
+        names.push_back(GrConstName(p.id));
+        regs.push_back(p.regWord);
+    }
+    GlslSource src;
+    src.tokens = g.tokens.data();
+    src.tokenCount = g.tokens.size();
+    src.constCount = uint32_t(names.size());
+    src.names = names.data();
+    src.regWords = regs.data();
+    src.vertexFormat = format;
+    return GlslTranslate(src, out);
+}
+
+std::vector<uint32_t> Defs(const std::vector<uint32_t>& tokens) {
+    std::vector<uint32_t> regs;
+    for (size_t i = 1; i + 5 < tokens.size() && tokens[i] == 81; i += 6)
+        regs.push_back(tokens[i + 1] & 0x7FF);
+    return regs;
+}
+
+TEST(GlShaderGenVertex, PositionOnlyNoHazeNoLighting) {
+    Generated g = Gen(0x80, POS);
+    ASSERT_TRUE(g.ok);
+    const std::vector<uint32_t> expected = {0xFFFE0101, 31, 0x80000000, 0x900F0000, 20, 0xC00F0000,
+                                            0x90E40000, 0xA0E40000, 0x0000FFFF};
+    EXPECT_EQ(g.tokens, expected);
+    ASSERT_EQ(g.map.size(), 1u);
+    EXPECT_EQ(g.map[0].id, 5u);
+    EXPECT_EQ(g.map[0].regWord, 0x00040000u);
+}
+
+TEST(GlShaderGenVertex, ConstantsAreRequestedOnce) {
+    // Light 0's direction serves the lighting and the half-angle texture coordinate.
+    Generated g = Gen(NO_HAZE | VS_FLAG_DIFFUSE | 1, POS | NRM | TEX1, {0x39 | 0x200});
+    ASSERT_TRUE(g.ok);
+    std::set<uint32_t> ids;
+    for (const ConstPair& p : g.map)
+        EXPECT_TRUE(ids.insert(p.id).second) << p.id;
+    EXPECT_TRUE(ids.count(GR_CONST_LIGHT_DIR_DIR0));
+}
+
+TEST(GlShaderGenVertex, LiteralsShareOneDefAfterTheNamedConstants) {
+    // Half-Lambert uses 0.5, the clamp 0.0 and the alpha 1.0.
+    Generated g = Gen(NO_HAZE | VS_FLAG_DIFFUSE | VS_FLAG_HALF_LAMBERT | 1, POS | NRM);
+    ASSERT_TRUE(g.ok);
+    uint32_t named = 0;
+    for (const ConstPair& p : g.map)
+        named += p.regWord >> 16;
+    std::vector<uint32_t> defs = Defs(g.tokens);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0], named);
+    std::multiset<float> values;
+    for (int c = 0; c < 4; ++c) {
+        float f;
+        memcpy(&f, &g.tokens[3 + c], 4);
+        values.insert(f);
+    }
+    EXPECT_EQ(values, (std::multiset<float>{0.0f, 0.0f, 0.5f, 1.0f}));
+}
+
+TEST(GlShaderGenVertex, SkinnedPaletteStartsAtC53) {
+    Generated g = Gen(NO_HAZE, POS | SKIN | NRM, {}, 20);
+    ASSERT_TRUE(g.ok);
+    bool found = false;
+    for (const ConstPair& p : g.map)
+        if (p.id == GR_CONST_BONES) {
+            found = true;
+            EXPECT_EQ(p.regWord, 53u | 60u << 16);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(GlShaderGenVertex, ImpossibleKeysAreRefusedNotFatal) {
+    EXPECT_FALSE(Gen(3u << VS_FLAG_HAZE_SHIFT, POS).ok);      // no haze mode 3
+    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, {0xE}).ok);          // no source 14
+    std::vector<uint32_t> eight(8, 0);
+    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, eight).ok);          // at most 7 words
+    // Seven of each light with three transformed coordinates: more constants than vs 1.1 has.
+    EXPECT_FALSE(Gen(VS_FLAG_DIFFUSE | 7 | 7 << 3, POS | NRM | TEX1,
+                     {0x10000, 0x10001, 0x10000, 0x10000, 0x10000, 0x10000, 0x10000})
+                     .ok);
+}
+
+TEST(GlShaderGenVertex, UnhandledCombinationWritesZero) {
+    Generated g = Gen(NO_HAZE, POS | NRM, {0x08});  // eye direction in object space
+    ASSERT_TRUE(g.ok);
+    GlslText t;
+    ASSERT_TRUE(ToGlsl(g, POS | NRM, &t)) << t.error;
+    EXPECT_NE(t.text.find("v_texcoord0.xy = "), std::string::npos) << t.text;
+}
+
+// A sweep over keys: every generated shader translates, and every text is
+// accepted by glslangValidator as ES 3.00 (one run of the tool for all).
+TEST(GlShaderGenVertex, KeySweepTranslatesAndValidates) {
+    struct Key {
+        uint32_t flags, format;
+        std::vector<uint32_t> texGen;
+        uint32_t bones;
+    };
+    std::vector<Key> keys;
+    const uint32_t formats[] = {POS, POS | NRM, POS | COL | TEX1, POS | SKIN | NRM | TEX1,
+                                POS | NRM | TAN | BIN | TEX1 | TEX2, POS | FRAME | TEX1, POS | SKIN | FRAME | TEX1};
+    const uint32_t lightFlags[] = {0,
+                                   VS_FLAG_DIFFUSE | 1,
+                                   VS_FLAG_DIFFUSE | 3 | 2 << 3,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | 1,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | VS_FLAG_HALVE | 2 | 1 << 3,
+                                   VS_FLAG_DUAL_LIGHTING | 2,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_FACING | VS_FLAG_HALF_LAMBERT | 4 | 4 << 3,
+                                   VS_FLAG_DIFFUSE | 7 | 7 << 3};
+    const std::vector<uint32_t> texGens[] = {
+        {},
+        {0x0},
+        {0x0, 0x1, 0xFFFFFFFF},
+        {0x18 | 0x200, 0x29 | 0x2000, 0x3A, 0x0B | 0x400},
+        {0x2B | 0x20000, 0x3C | 0x20000 | 0x40000},
+        {0x0 | 0x8000, 0x1 | 0x10000 | 0x100, 0x2C | 0x10000},
+        {13, 0x1B},
+    };
+    uint32_t i = 0;
+    for (uint32_t format : formats)
+        for (uint32_t lf : lightFlags)
+            for (uint32_t haze = 0; haze < 3; ++haze) {
+                // Rotate through the texture-coordinate sets so every set meets
+                // every format and lighting without the full product.
+                const std::vector<uint32_t>& tg = texGens[i++ % std::size(texGens)];
+                keys.push_back({lf | haze << VS_FLAG_HAZE_SHIFT, format, tg, 20});
+            }
+    std::vector<std::string> texts;
+    std::vector<const char*> stages;
+    size_t generated = 0;
+    for (const Key& k : keys) {
+        Generated g = Gen(k.flags, k.format, k.texGen, k.bones);
+        if (!g.ok)
+            continue;  // the cache reduces such keys
+        ++generated;
+        GlslText t;
+        ASSERT_TRUE(ToGlsl(g, k.format, &t)) << t.error << " flags " << k.flags << " format " << k.format;
+        texts.push_back(t.text);
+        stages.push_back("vert");
+    }
+    EXPECT_GT(generated, keys.size() * 3 / 4);
+    std::string log;
+    int rc = TestGlslangValidateAll(texts, stages, &log);
+    if (rc < 0)
+        GTEST_SKIP() << "glslangValidator is not installed";
+    EXPECT_EQ(rc, 1) << log.substr(0, 4000);
+}
+
+}  // namespace
+}  // namespace IGles3
