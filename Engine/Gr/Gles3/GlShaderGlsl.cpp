@@ -369,7 +369,7 @@ std::string Translator::RegisterName(const Operand& op, uint32_t offset, bool fo
     }
     case REG_ADDR:
         if (m_pixel) {
-            if (IsPs1() && (m_sampledTex >> number & 1))
+            if (IsPs1() && number < 32 && (m_sampledTex >> number & 1))
                 return Format("s%u", number);
             std::string name = Format("v_texcoord%u", number);
             DeclareIo(name, -1);
