@@ -105,8 +105,9 @@ TEST(ExeFileExpand, TrailerRecords) {
     CmpCompress(packed.data(), &c, text.data(), uint32_t(text.size()), nullptr, 0, 0);
     packed.resize(c);
     auto with = [&](std::vector<uint8_t> trailer) {
-        std::vector<uint8_t> stored = packed;
-        stored.insert(stored.end(), trailer.begin(), trailer.end());
+        std::vector<uint8_t> stored(packed.size() + trailer.size());
+        std::copy(packed.begin(), packed.end(), stored.begin());
+        std::copy(trailer.begin(), trailer.end(), stored.begin() + std::ptrdiff_t(packed.size()));
         return std::make_pair(stored, uint16_t(trailer.size()));
     };
     const std::vector<uint8_t> size8001 = {8, 0, 0x01, 0x80, 0xF4, 0x01, 0, 0};  // 500
@@ -115,8 +116,9 @@ TEST(ExeFileExpand, TrailerRecords) {
         std::vector<uint8_t> trailer;
         bool ok;
     };
-    std::vector<uint8_t> unknownThenSize = {6, 0, 5, 0, 0xAA, 0xBB};
-    unknownThenSize.insert(unknownThenSize.end(), size8001.begin(), size8001.end());
+    // Built in one piece: GCC 12 at -O2 warns falsely (array bounds) on an
+    // insert into a short vector.
+    const std::vector<uint8_t> unknownThenSize = {6, 0, 5, 0, 0xAA, 0xBB, 8, 0, 0x01, 0x80, 0xF4, 0x01, 0, 0};
     const Case cases[] = {
         {"size record", size8001, true},
         {"unknown low tag skipped", unknownThenSize, true},
