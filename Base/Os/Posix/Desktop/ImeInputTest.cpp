@@ -71,7 +71,8 @@ protected:
         EXPECT_EQ(c.text.back(), u'\0');
         c.text.pop_back();
         c.clauses.resize(c.hdr.clauseCount);
-        memcpy(c.clauses.data(), block + sizeof(c.hdr) + c.hdr.textBytes, c.hdr.clauseBytes);
+        if (c.hdr.clauseBytes)  // an empty vector's data() may be null
+            memcpy(c.clauses.data(), block + sizeof(c.hdr) + c.hdr.textBytes, c.hdr.clauseBytes);
         free(records[0].block);
         return c;
     }
