@@ -7,6 +7,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Img/ImgFlip.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Window/GrWindow.h"
 
@@ -33,22 +34,24 @@ void GlPublishMetric(GlContext* context, uint32_t metric, uint32_t value, bool n
     context->callbacks->devSetModeMetric(context->id, context->devMode, metric, value, notify);
 }
 
-void GlSurfaceSize(GlContext* context, int32_t* width, int32_t* height) {
+// The size of what is drawn into: the render-target texture when one is
+// bound and known, else the surface.
+void GlTargetSize(GlContext* context, int32_t* width, int32_t* height) {
     *width = context->egl.width;
     *height = context->egl.height;
+    if (context->framebufferBound && context->devRenderTarget != DDI_INVALID_ID) {
+        uint32_t w = 0, h = 0, levels = 0, flags = 0;
+        context->callbacks->textureGetInfo(context->devRenderTarget, &w, &h, &levels, &flags);
+        if (w && h) {
+            *width = int32_t(w);
+            *height = int32_t(h);
+        }
+    }
 }
 
 void GlApplyViewport(GlContext* context) {
     int32_t width, height;
-    GlSurfaceSize(context, &width, &height);
-    if (context->framebufferBound && context->devRenderTarget != DDI_INVALID_ID) {
-        uint32_t w = 0, h = 0, levels = 0, format = 0;
-        context->callbacks->textureGetInfo(context->devRenderTarget, &w, &h, &levels, &format);
-        if (w && h) {
-            width = int32_t(w);
-            height = int32_t(h);
-        }
-    }
+    GlTargetSize(context, &width, &height);
     if (width < 0 || height < 0) {
         LogWrite(LOG_ERROR, "rt 0x%x, width %u, height %u, bb width %u, bb height %u", context->devRenderTarget,
                  unsigned(width), unsigned(height), unsigned(context->egl.width), unsigned(context->egl.height));
@@ -312,28 +315,18 @@ int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
 int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
     if (context->egl.surface == EGL_NO_SURFACE)
         return DDI_RESULT_NO_DEVICE;
-    uint32_t width = uint32_t(context->egl.width), height = uint32_t(context->egl.height);
-    if (context->framebufferBound && context->devRenderTarget != DDI_INVALID_ID) {
-        uint32_t w = 0, h = 0, levels = 0, format = 0;
-        context->callbacks->textureGetInfo(context->devRenderTarget, &w, &h, &levels, &format);
-        if (w && h) {
-            width = w;
-            height = h;
-        }
-    }
+    int32_t targetWidth, targetHeight;
+    GlTargetSize(context, &targetWidth, &targetHeight);
+    if (targetWidth <= 0 || targetHeight <= 0)
+        return DDI_RESULT_UNSUPPORTED;
+    const uint32_t width = uint32_t(targetWidth), height = uint32_t(targetHeight);
     const size_t pitch = size_t(width) * 4;
     std::vector<uint8_t> pixels(pitch * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL reads bottom row first; the callback gets the top row first.
-    std::vector<uint8_t> row(pitch);
-    for (uint32_t y = 0; y < height / 2; ++y) {
-        uint8_t* top = &pixels[y * pitch];
-        uint8_t* bottom = &pixels[(height - 1 - y) * pitch];
-        memcpy(row.data(), top, pitch);
-        memcpy(top, bottom, pitch);
-        memcpy(bottom, row.data(), pitch);
-    }
+    uint8_t* const levels[1] = {pixels.data()};
+    ImgFlipImage(levels, GR_FORMAT_A8B8G8R8, width, height, 1, 0, 1);
     auto callback = cmd.callback.Get<void>();
     if (callback) {
         const uint32_t destSize[2] = {cmd.width, cmd.height};
