@@ -75,7 +75,7 @@ protected:
             m_files[fileId] = content;
             m_baseOf[fileId] = base;
         }
-        m_table = FcDepTableBytes(rows);
+        m_table = FcDepTableWrite(rows);
         for (TestFileSrv* srv : {&m_fast, &m_slow}) {
             srv->SetHelloIds(DEPEND_FILE_ID, PROGRAM_FILE_ID);
             srv->AddFile(DEPEND_FILE_ID, m_table.data(), uint32_t(m_table.size()));

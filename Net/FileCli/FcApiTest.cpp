@@ -270,16 +270,16 @@ TEST_F(FcApiTest, CorruptDependencyTablesAreRemovedAndFetchedAgain) {
         const char* name;
         FcBytes table;
     };
-    FcBytes cycle = FcDepTableBytes({{9001, 8193, {8194}}, {9002, 8194, {8193}}});
-    FcBytes duplicate = FcDepTableBytes({{9001, 8193, {}}, {9002, 8193, {}}});
-    FcBytes truncated = FcDepTableBytes({{9001, 8193, {8194}}});
+    FcBytes cycle = FcDepTableWrite({{9001, 8193, {8194}}, {9002, 8194, {8193}}});
+    FcBytes duplicate = FcDepTableWrite({{9001, 8193, {}}, {9002, 8193, {}}});
+    FcBytes truncated = FcDepTableWrite({{9001, 8193, {8194}}});
     truncated.resize(truncated.size() - 4);
-    FcBytes fileBelowBase = FcDepTableBytes({{8000, 8193, {}}});
-    FcBytes fileIsABase = FcDepTableBytes({{9001, 8193, {}}, {9002, 9001, {}}});
+    FcBytes fileBelowBase = FcDepTableWrite({{8000, 8193, {}}});
+    FcBytes fileIsABase = FcDepTableWrite({{9001, 8193, {}}, {9002, 9001, {}}});
     // Base id 3 is the local preferences file: fetching a version of it
     // would demote and then delete the player's preferences.
     constexpr uint32_t kPrefsFileId = 3;
-    FcBytes localFile = FcDepTableBytes({{9001, 8193, {kPrefsFileId}}, {9005, kPrefsFileId, {}}});
+    FcBytes localFile = FcDepTableWrite({{9001, 8193, {kPrefsFileId}}, {9005, kPrefsFileId, {}}});
     const FcBytes prefs = {'[', 'P', 'r', 'e', 'f', 's', ']'};
     const Case kCases[] = {{"cycle", cycle},
                            {"duplicate base id", duplicate},

@@ -71,23 +71,6 @@ FcStubTransport& FcStub() {
     return s_stub;
 }
 
-FcBytes FcDepTableBytes(const std::vector<FcDepRow>& rows) {
-    FcBytes out(4, 0);
-    auto put = [&](uint32_t v) {
-        uint8_t b[4];
-        BytePutLe32(b, v);
-        out.insert(out.end(), b, b + 4);
-    };
-    for (const FcDepRow& row : rows) {
-        put(row.fileId);
-        put(row.baseId);
-        for (uint32_t dep : row.deps)
-            put(dep);
-        put(0);
-    }
-    return out;
-}
-
 FcBytes FcTestContent(uint32_t seed, unsigned bytes) {
     static const char* kWords[] = {"moor ", "hollow ", "lantern ", "stone ", "river ", "keep ", "ash "};
     std::mt19937 rng(seed);
@@ -165,7 +148,7 @@ void FcClientHarness::Publish(uint32_t fileId, const FcBytes& content) {
 }
 
 void FcClientHarness::PublishTable(const std::vector<FcDepRow>& rows) {
-    Publish(kDependFileId, FcDepTableBytes(rows));
+    Publish(kDependFileId, FcDepTableWrite(rows));
 }
 
 bool FcClientHarness::Serve(const FcRequestEntry& entry, bool corruptCrc) {

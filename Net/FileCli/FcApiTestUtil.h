@@ -3,6 +3,8 @@
 // the test that answers from a table of file contents.
 #pragma once
 
+#include "Net/FileCli/FcDep.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,12 +36,6 @@ struct FcStubTransport {
 FcStubTransport& FcStub();
 
 // {file id, base id, dependency base ids...}
-struct FcDepRow {
-    uint32_t fileId;
-    uint32_t baseId;
-    std::vector<uint32_t> deps;
-};
-FcBytes FcDepTableBytes(const std::vector<FcDepRow>& rows);
 FcBytes FcTestContent(uint32_t seed, unsigned bytes);
 
 class FcClientHarness {

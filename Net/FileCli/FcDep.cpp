@@ -1,6 +1,8 @@
 // Dependency table parsing, lookup and dependency order.
 #include "Net/FileCli/FcDep.h"
 
+#include "Base/Rtl/ByteOrder.h"
+
 #include <unordered_set>
 
 #include "Base/Rtl/Assert.h"
@@ -182,4 +184,21 @@ void FcDepListDropped(const TArray<FcDepElement>& oldList, const TArray<FcDepEle
     for (const FcDepElement& element : oldList)
         if (!kept.count(element.baseId))
             dropped->Add(element);
+}
+
+std::vector<uint8_t> FcDepTableWrite(const std::vector<FcDepRow>& rows) {
+    std::vector<uint8_t> out(4, 0);
+    auto put = [&](uint32_t value) {
+        uint8_t bytes[4];
+        BytePutLe32(bytes, value);
+        out.insert(out.end(), bytes, bytes + 4);
+    };
+    for (const FcDepRow& row : rows) {
+        put(row.fileId);
+        put(row.baseId);
+        for (uint32_t dep : row.deps)
+            put(dep);
+        put(0);
+    }
+    return out;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "Base/Rtl/TArray.h"
 
@@ -77,3 +78,15 @@ unsigned FcDepParseToList(const void* data, uint32_t bytes, TArray<FcDepElement>
 // lists: their stored files are obsolete.
 void FcDepListDropped(const TArray<FcDepElement>& oldList, const TArray<FcDepElement>& newList,
                       TArray<FcDepElement>* dropped);
+
+// One entry of a dependency table as a writer gives it: the file id of the
+// current version, its base id and the base ids it depends on.
+struct FcDepRow {
+    uint32_t fileId;
+    uint32_t baseId;
+    std::vector<uint32_t> deps;
+};
+// The table's bytes in the form FcDepParseToList reads: a header word 0, then
+// per entry its file id, base id, dependencies and a closing 0. Used by the
+// content kit and by tests that play a file server.
+std::vector<uint8_t> FcDepTableWrite(const std::vector<FcDepRow>& rows);

@@ -1,11 +1,11 @@
 #include "Tools/Content/ContentArchive.h"
 
-#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Text/Text.h"
 #include "Game/Const/ConstText.h"
+#include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -102,17 +102,12 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
 }
 
 std::vector<uint8_t> ContentDependTable(const ContentFileSet& files) {
-    std::vector<uint8_t> table(4 + files.size() * 12);
-    uint8_t* at = table.data();
-    BytePutLe32(at, 0);
-    at += 4;
-    for (const auto& entry : files) {
-        BytePutLe32(at, entry.first);      // the file id of the current version
-        BytePutLe32(at + 4, entry.first);  // its base id
-        BytePutLe32(at + 8, 0);            // no dependencies
-        at += 12;
-    }
-    return table;
+    // Every file is its own first version: base id = file id, no dependencies.
+    std::vector<FcDepRow> rows;
+    rows.reserve(files.size());
+    for (const auto& entry : files)
+        rows.push_back({entry.first, entry.first, {}});
+    return FcDepTableWrite(rows);
 }
 
 bool ContentWriteArchive(const ContentFileSet& files, const std::string& path, std::string* error) {
