@@ -16,6 +16,7 @@
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Str.h"
+#include "Engine/Event/Event.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcAuthCmd.h"
 #include "Game/Net/Cli/GcConn.h"
@@ -294,23 +295,32 @@ TEST(GcLogin, CancelWhileTheServerStallsEndsTheLoginWithCancelled) {
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 1u);
 }
 
+// Disconnects on the first frame after the stalling server has the login:
+// checked every frame, since no event need follow the login's arrival.
+TestAuthServer* s_stallingServer;
+bool s_disconnected;
+void DisconnectOnceTheLoginWaits(const EventInfo&, const void*) {
+    if (!s_disconnected && TestAuthServerGetStats(s_stallingServer).logins == 1) {
+        s_disconnected = true;
+        NetGameClientDisconnect();
+    }
+}
+
 TEST(GcLogin, ADisconnectWhileTheLoginWaitsPostsCancelledBeforeTheLoginState) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());
     TestAuthServerSetMode(realm.Auth(), TEST_AUTH_STALL);
     std::vector<GcTestEvent> events;
-    bool disconnected = false;
+    s_stallingServer = realm.Auth();
+    s_disconnected = false;
     ASSERT_TRUE(GcTestRun(
         [&] {
             GcNetConfig config = realm.Config();
             ASSERT_TRUE(GcNetInit(config));
+            EventAddHandler(EVENT_TICK, DisconnectOnceTheLoginWaits, 0);
             GcTestTokenLogin(realm);
         },
         [&](const GcTestEvent& event) {
-            if (!disconnected && TestAuthServerGetStats(realm.Auth()).logins == 1) {
-                disconnected = true;
-                NetGameClientDisconnect();
-            }
             return event.code == NET_EVENT_LOGIN_STATE && Find(events, NET_EVENT_LOGIN);
         },
         &events));
