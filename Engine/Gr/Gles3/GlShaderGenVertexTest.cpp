@@ -10,9 +10,9 @@
 namespace IGles3 {
 namespace {
 
-constexpr uint32_t POS = GLSL_FVF_POSITION, SKIN = GLSL_FVF_GROUP, NRM = GLSL_FVF_NORMAL, COL = GLSL_FVF_COLOR,
-                   TAN = GLSL_FVF_TANGENT, BIN = GLSL_FVF_BINORMAL, FRAME = GLSL_FVF_TANGENT_FRAME,
-                   TEX1 = GLSL_FVF_TEXCOORD0, TEX2 = GLSL_FVF_TEXCOORD0 << 1;
+constexpr uint32_t POS = GLSL_FVF_POSITION, SKIN = GLSL_FVF_GROUP, NRM = GLSL_FVF_NORMAL,
+                   COL = GLSL_FVF_COLOR, TAN = GLSL_FVF_TANGENT, BIN = GLSL_FVF_BINORMAL,
+                   FRAME = GLSL_FVF_TANGENT_FRAME, TEX1 = GLSL_FVF_TEXCOORD0, TEX2 = GLSL_FVF_TEXCOORD0 << 1;
 constexpr uint32_t NO_HAZE = VS_HAZE_NONE << VS_FLAG_HAZE_SHIFT;
 
 struct Generated {
@@ -23,7 +23,8 @@ struct Generated {
 
 Generated Gen(uint32_t flags, uint32_t format, std::vector<uint32_t> texGen = {}, uint32_t bones = 0) {
     Generated g;
-    g.ok = GenerateVertexShader(&g.tokens, &g.map, flags, format, uint32_t(texGen.size()), texGen.data(), bones);
+    g.ok =
+        GenerateVertexShader(&g.tokens, &g.map, flags, format, uint32_t(texGen.size()), texGen.data(), bones);
     return g;
 }
 
@@ -55,8 +56,8 @@ std::vector<uint32_t> Defs(const std::vector<uint32_t>& tokens) {
 TEST(GlShaderGenVertex, PositionOnlyNoHazeNoLighting) {
     Generated g = Gen(0x80, POS);
     ASSERT_TRUE(g.ok);
-    const std::vector<uint32_t> expected = {0xFFFE0101, 31, 0x80000000, 0x900F0000, 20, 0xC00F0000,
-                                            0x90E40000, 0xA0E40000, 0x0000FFFF};
+    const std::vector<uint32_t> expected = {0xFFFE0101, 31,         0x80000000, 0x900F0000, 20,
+                                            0xC00F0000, 0x90E40000, 0xA0E40000, 0x0000FFFF};
     EXPECT_EQ(g.tokens, expected);
     ASSERT_EQ(g.map.size(), 1u);
     EXPECT_EQ(g.map[0].id, 5u);
@@ -105,10 +106,10 @@ TEST(GlShaderGenVertex, SkinnedPaletteStartsAtC53) {
 }
 
 TEST(GlShaderGenVertex, ImpossibleKeysAreRefusedNotFatal) {
-    EXPECT_FALSE(Gen(3u << VS_FLAG_HAZE_SHIFT, POS).ok);      // no haze mode 3
-    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, {0xE}).ok);          // no source 14
+    EXPECT_FALSE(Gen(3u << VS_FLAG_HAZE_SHIFT, POS).ok);  // no haze mode 3
+    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, {0xE}).ok);     // no source 14
     std::vector<uint32_t> eight(8, 0);
-    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, eight).ok);          // at most 7 words
+    EXPECT_FALSE(Gen(NO_HAZE, POS | TEX1, eight).ok);  // at most 7 words
     // Seven of each light with three transformed coordinates: more constants than vs 1.1 has.
     EXPECT_FALSE(Gen(VS_FLAG_DIFFUSE | 7 | 7 << 3, POS | NRM | TEX1,
                      {0x10000, 0x10001, 0x10000, 0x10000, 0x10000, 0x10000, 0x10000})
@@ -126,44 +127,11 @@ TEST(GlShaderGenVertex, UnhandledCombinationWritesZero) {
 // A sweep over keys: every generated shader translates, and every text is
 // accepted by glslangValidator as ES 3.00 (one run of the tool for all).
 TEST(GlShaderGenVertex, KeySweepTranslatesAndValidates) {
-    struct Key {
-        uint32_t flags, format;
-        std::vector<uint32_t> texGen;
-        uint32_t bones;
-    };
-    std::vector<Key> keys;
-    const uint32_t formats[] = {POS, POS | NRM, POS | COL | TEX1, POS | SKIN | NRM | TEX1,
-                                POS | NRM | TAN | BIN | TEX1 | TEX2, POS | FRAME | TEX1, POS | SKIN | FRAME | TEX1};
-    const uint32_t lightFlags[] = {0,
-                                   VS_FLAG_DIFFUSE | 1,
-                                   VS_FLAG_DIFFUSE | 3 | 2 << 3,
-                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | 1,
-                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | VS_FLAG_HALVE | 2 | 1 << 3,
-                                   VS_FLAG_DUAL_LIGHTING | 2,
-                                   VS_FLAG_DIFFUSE | VS_FLAG_FACING | VS_FLAG_HALF_LAMBERT | 4 | 4 << 3,
-                                   VS_FLAG_DIFFUSE | 7 | 7 << 3};
-    const std::vector<uint32_t> texGens[] = {
-        {},
-        {0x0},
-        {0x0, 0x1, 0xFFFFFFFF},
-        {0x18 | 0x200, 0x29 | 0x2000, 0x3A, 0x0B | 0x400},
-        {0x2B | 0x20000, 0x3C | 0x20000 | 0x40000},
-        {0x0 | 0x8000, 0x1 | 0x10000 | 0x100, 0x2C | 0x10000},
-        {13, 0x1B},
-    };
-    uint32_t i = 0;
-    for (uint32_t format : formats)
-        for (uint32_t lf : lightFlags)
-            for (uint32_t haze = 0; haze < 3; ++haze) {
-                // Rotate through the texture-coordinate sets so every set meets
-                // every format and lighting without the full product.
-                const std::vector<uint32_t>& tg = texGens[i++ % std::size(texGens)];
-                keys.push_back({lf | haze << VS_FLAG_HAZE_SHIFT, format, tg, 20});
-            }
+    std::vector<TestVertexKey> keys = TestVertexKeys(false);
     std::vector<std::string> texts;
     std::vector<const char*> stages;
     size_t generated = 0;
-    for (const Key& k : keys) {
+    for (const TestVertexKey& k : keys) {
         Generated g = Gen(k.flags, k.format, k.texGen, k.bones);
         if (!g.ok)
             continue;  // the cache reduces such keys

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "Engine/Gr/Gles3/GlShaderGenVertex.h"
+#include "Engine/Gr/Gles3/GlShaderGlsl.h"
+#include "Engine/Gr/Window/GrWindow.h"
+
 namespace IGles3 {
 
 uint32_t TestRegDst(uint32_t type, uint32_t number, uint32_t mask, uint32_t resultMod) {
@@ -56,6 +60,110 @@ int TestGlslangValidateAll(const std::vector<std::string>& texts, const std::vec
     if (log)
         *log = out;
     return rc == 0 ? 1 : 0;
+}
+
+}  // namespace IGles3
+
+namespace IGles3 {
+
+TestGlContext::TestGlContext(int width, int height) {
+    m_window = GrWindowCreateHeadless("shader test", width, height, nullptr, nullptr);
+    if (!m_window)
+        return;
+    m_target.kind = GlEglKindForWindow(m_window);
+    m_acquired = GlBindAcquire(m_target.kind);
+    m_ok = m_acquired && GlEglCreateContext(&m_target) && GlEglCreateSurface(&m_target, m_window);
+}
+
+TestGlContext::~TestGlContext() {
+    GlEglDestroy(&m_target);
+    if (m_window) {
+        GlBindRelease(m_target.kind);
+        m_window->Destroy();
+    }
+}
+
+std::vector<TestVertexKey> TestVertexKeys(bool full) {
+    constexpr uint32_t POS = GLSL_FVF_POSITION, SKIN = GLSL_FVF_GROUP, NRM = GLSL_FVF_NORMAL,
+                       COL = GLSL_FVF_COLOR, TAN = GLSL_FVF_TANGENT, BIN = GLSL_FVF_BINORMAL,
+                       FRAME = GLSL_FVF_TANGENT_FRAME, TEX1 = GLSL_FVF_TEXCOORD0,
+                       TEX2 = GLSL_FVF_TEXCOORD0 << 1;
+    const uint32_t formats[] = {POS,
+                                POS | NRM,
+                                POS | COL | TEX1,
+                                POS | SKIN | NRM | TEX1,
+                                POS | NRM | TAN | BIN | TEX1 | TEX2,
+                                POS | FRAME | TEX1,
+                                POS | SKIN | FRAME | TEX1};
+    const uint32_t lightFlags[] = {0,
+                                   VS_FLAG_DIFFUSE | 1,
+                                   VS_FLAG_DIFFUSE | 3 | 2 << 3,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | 1,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING | VS_FLAG_HALVE | 2 | 1 << 3,
+                                   VS_FLAG_DUAL_LIGHTING | 2,
+                                   VS_FLAG_DIFFUSE | VS_FLAG_FACING | VS_FLAG_HALF_LAMBERT | 4 | 4 << 3,
+                                   VS_FLAG_DIFFUSE | 7 | 7 << 3};
+    const std::vector<uint32_t> texGens[] = {
+        {},
+        {0x0},
+        {0x0, 0x1, 0xFFFFFFFF},
+        {0x18 | 0x200, 0x29 | 0x2000, 0x3A, 0x0B | 0x400},
+        {0x2B | 0x20000, 0x3C | 0x20000 | 0x40000},
+        {0x0 | 0x8000, 0x1 | 0x10000 | 0x100, 0x2C | 0x10000},
+        {13, 0x1B},
+    };
+    std::vector<TestVertexKey> keys;
+    uint32_t i = 0;
+    for (uint32_t format : formats)
+        for (uint32_t lf : lightFlags)
+            for (uint32_t haze = 0; haze < 3; ++haze) {
+                const std::vector<uint32_t>& tg = texGens[i++ % std::size(texGens)];
+                keys.push_back({lf | haze << VS_FLAG_HAZE_SHIFT, format, tg, 20});
+            }
+    if (!full)
+        return keys;
+    const uint32_t styles[] = {VS_FLAG_DIFFUSE, VS_FLAG_DIFFUSE | VS_FLAG_DUAL_LIGHTING,
+                               VS_FLAG_DIFFUSE | VS_FLAG_FACING | VS_FLAG_HALF_LAMBERT | VS_FLAG_HALVE};
+    for (uint32_t format : formats)
+        for (uint32_t style : styles)
+            for (uint32_t dir = 0; dir < 8; ++dir)
+                for (uint32_t pt = 0; pt < 8; ++pt)
+                    for (uint32_t haze = 0; haze < 3; ++haze)
+                        for (const std::vector<uint32_t>& tg : texGens)
+                            keys.push_back(
+                                {style | dir | pt << VS_FLAG_PT_LIGHTS_SHIFT | haze << VS_FLAG_HAZE_SHIFT,
+                                 format, tg, 20});
+    return keys;
+}
+
+bool TestVertexKeyText(const TestVertexKey& key, std::string* text, std::string* error) {
+    std::vector<uint32_t> tokens;
+    ConstMap map;
+    if (!GenerateVertexShader(&tokens, &map, key.flags, key.format, uint32_t(key.texGen.size()),
+                              key.texGen.data(), key.bones)) {
+        *error = "generator refused the key";
+        return false;
+    }
+    std::vector<const char*> names;
+    std::vector<uint32_t> regs;
+    for (const ConstPair& p : map) {
+        names.push_back(GrConstName(p.id));
+        regs.push_back(p.regWord);
+    }
+    GlslSource src;
+    src.tokens = tokens.data();
+    src.tokenCount = tokens.size();
+    src.constCount = uint32_t(names.size());
+    src.names = names.data();
+    src.regWords = regs.data();
+    src.vertexFormat = key.format;
+    GlslText out;
+    if (!GlslTranslate(src, &out)) {
+        *error = out.error;
+        return false;
+    }
+    *text = std::move(out.text);
+    return true;
 }
 
 }  // namespace IGles3

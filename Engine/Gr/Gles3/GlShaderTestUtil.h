@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Gr/Gles3/GlEgl.h"
+
+class GrWindow;
+
 namespace IGles3 {
 
 // Register token fields.
@@ -15,7 +19,9 @@ uint32_t TestRegSrc(uint32_t type, uint32_t number, uint32_t swizzle = 0xE4, uin
 // Instruction token; length counts the tokens that follow (vs/ps 2.0 and up).
 uint32_t TestIns(uint32_t opcode, uint32_t length = 0, uint32_t control = 0);
 // Replicate swizzle of component c (0-3).
-constexpr uint32_t TestSwzRep(uint32_t c) { return c | c << 2 | c << 4 | c << 6; }
+constexpr uint32_t TestSwzRep(uint32_t c) {
+    return c | c << 2 | c << 4 | c << 6;
+}
 
 struct TestTokens {
     std::vector<uint32_t> tokens;
@@ -33,5 +39,41 @@ int TestGlslangValidate(const std::string& text, const char* stage, std::string*
 // fraction of a second to start): stages[i] is "vert" or "frag".
 int TestGlslangValidateAll(const std::vector<std::string>& texts, const std::vector<const char*>& stages,
                            std::string* log);
+
+// A current OpenGL ES 3 context on an off-screen surface of Mesa's
+// surfaceless display, for tests that compile, link and run shaders.
+class TestGlContext {
+public:
+    explicit TestGlContext(int width = 16, int height = 16);
+    ~TestGlContext();
+    TestGlContext(const TestGlContext&) = delete;
+    TestGlContext& operator=(const TestGlContext&) = delete;
+    bool Ok() const { return m_ok; }
+
+private:
+    GrWindow* m_window = nullptr;
+    GlEglTarget m_target;
+    bool m_acquired = false;
+    bool m_ok = false;
+};
+
+// One fixed-function vertex shader key of the generator.
+struct TestVertexKey {
+    uint32_t flags, format;
+    std::vector<uint32_t> texGen;
+    uint32_t bones;
+};
+
+// Generator keys over lights (directional and point counts, dual, facing,
+// half-Lambert, halve), haze modes, vertex formats with and without skinning
+// and tangent frames, and texture-coordinate generation. The sample crosses
+// every format with every lighting and haze once, rotating through the
+// texture-coordinate words; full adds every directional x point light count
+// for every format, haze and word list.
+std::vector<TestVertexKey> TestVertexKeys(bool full);
+
+// The GLSL text of a generated key; false when the generator or the
+// translator refuses it (*error says which).
+bool TestVertexKeyText(const TestVertexKey& key, std::string* text, std::string* error);
 
 }  // namespace IGles3
