@@ -18,7 +18,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libsquish-dev libstb-dev libjpeg-dev libsdl2-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
-  xauth xdotool imagemagick glslang-tools)
+  xauth xdotool imagemagick glslang-tools
+  libfreetype-dev fonts-dejavu-core)
 
 install_packages() {
   local missing=()
