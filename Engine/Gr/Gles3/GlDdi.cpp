@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDdiExec.h"
+#include "Engine/Gr/GrId.h"
 #include "Engine/Gr/Gles3/GlDev.h"
 
 namespace {
@@ -79,12 +80,23 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_SET_CURSOR: return IGles3::GlDevSetCursor(context, DdiRead<DdiCmdSetCursor>(record));
         case DDI_CMD_GET_WINDOW: return IGles3::GlDevGetWindow(context, DdiRead<DdiCmdGetWindow>(record));
         case DDI_CMD_RELEASE_WINDOW: return IGles3::GlDevReleaseWindow(context);
+        case DDI_CMD_TOUCH_TEXTURES:
+            if (context->egl.surface == EGL_NO_SURFACE)
+                return DDI_RESULT_NO_DEVICE;
+            return IGles3::TextureTouch(context, reinterpret_cast<const DdiCmdTouchTextures*>(record));
+        case DDI_CMD_TEXTURE_REGION:
+            if (context->egl.surface == EGL_NO_SURFACE)
+                return DDI_RESULT_NO_DEVICE;
+            return IGles3::TextureRegion(context, DdiRead<DdiCmdTextureRegion>(record));
+        case DDI_CMD_FREE: {
+            const auto free = DdiRead<DdiCmdFree>(record);
+            if (context->egl.surface != EGL_NO_SURFACE && free.type == DDI_ID_TEXTURE)
+                IGles3::TextureFree(context, free.id);
+            return DDI_RESULT_OK;
+        }
         case DDI_CMD_SET_PERF_HUD:
         case DDI_CMD_PERF_GRAPH:
-        case DDI_CMD_SET_LIGHT:
-        case DDI_CMD_TOUCH_TEXTURES:
-        case DDI_CMD_TEXTURE_REGION:
-        case DDI_CMD_FREE: return DDI_RESULT_OK;
+        case DDI_CMD_SET_LIGHT: return DDI_RESULT_OK;
         case DDI_CMD_PREPARE_SHADER: return DDI_RESULT_UNSUPPORTED;
         case DDI_CMD_DRAW_BATCH:
             // Draw batches need the shader and geometry modules of this
@@ -97,6 +109,10 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
 }
 
 }  // namespace
+
+IGles3::GlContext* GlDdiGetContext(uint32_t contextId) {
+    return static_cast<GlContext*>(BackEnd().GetContext(contextId));
+}
 
 int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records) {
     return BackEnd().Execute(contextId, bytes, records, GlDdiDispatch);

@@ -11,7 +11,13 @@ namespace IGles3 {
 // metric 19 of its device.
 constexpr uint32_t GL_DEVICE_CAPS = 0x07B3C1F1;
 
+struct GlContext;
+
 }  // namespace IGles3
+
+// The device context of an id (null when none), for tests and tools that
+// look at GL objects directly on the render thread.
+IGles3::GlContext* GlDdiGetContext(uint32_t contextId);
 
 int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records);
 

@@ -123,12 +123,18 @@ void GlWindowPositionSync(GlContext* context) {
 }
 
 bool GlCreateSurface(GlContext* context) {
+    // GL objects belong to the surface's lifetime in the reset contract:
+    // they are let go here and made again once the new surface is current.
+    if (context->egl.surface != EGL_NO_SURFACE) {
+        if (context->framebufferBound)
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        TextureReleaseDeviceObjects(context);
+    }
+    context->framebufferBound = 0;
+    context->sceneDepth = 0;
     if (!GlEglCreateSurface(&context->egl, context->devWindow))
         return false;
     glGetError();
-    // Texture objects and buffers belong to the surface's lifetime in the
-    // reset contract; none are kept by this device yet.
-    context->framebufferBound = 0;
     context->maxAnisotropy = 1.0f;
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
@@ -140,6 +146,7 @@ bool GlCreateSurface(GlContext* context) {
     // A fixed video-memory figure: GL has no portable query for it.
     for (uint32_t mode = 0; mode < 3; ++mode)
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, 0x4000000, false);
+    TextureRebuildLost(context);
     GlPublishMetric(context, GR_METRIC_CAPS, context->caps, false);
     return true;
 }
@@ -214,8 +221,10 @@ int32_t GlDevCreate(GlContext* context, uint32_t adapter) {
 int32_t GlDevDestroy(GlContext* context) {
     ASSERT(!s_updating);
     s_updating = true;
-    if (context->framebuffer && context->egl.surface != EGL_NO_SURFACE) {
-        glDeleteFramebuffers(1, &context->framebuffer);
+    if (context->egl.surface != EGL_NO_SURFACE) {
+        TextureDestroyAll(context);
+        if (context->framebuffer)
+            glDeleteFramebuffers(1, &context->framebuffer);
         context->framebuffer = 0;
     }
     GlEglDestroy(&context->egl);
@@ -352,10 +361,30 @@ int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cm
         GlApplyViewport(context);
         return DDI_RESULT_OK;
     }
-    // Texture targets need the device's textures, which this device does not
-    // keep yet: the target stays the window surface.
-    context->devRenderTarget = DDI_INVALID_ID;
-    return DDI_RESULT_UNSUPPORTED;
+    GLuint color = 0, depth = 0;
+    uint32_t width = 0, height = 0;
+    const int32_t result = TextureGetForTarget(context, cmd.colorId, false, false, cmd.useDepthBuffer != 0, &color,
+                                               &depth, &width, &height);
+    if (!color) {
+        context->devRenderTarget = DDI_INVALID_ID;
+        return result;
+    }
+    context->depthDisabled = cmd.useDepthBuffer ? 0 : 1;
+    if (!context->framebuffer)
+        glGenFramebuffers(1, &context->framebuffer);
+    if (context->framebufferBound != context->framebuffer) {
+        glBindFramebuffer(GL_FRAMEBUFFER, context->framebuffer);
+        context->framebufferBound = context->framebuffer;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+    if (cmd.useDepthBuffer) {
+        context->sceneDepth = depth;
+        context->sceneDepthWidth = int32_t(width);
+        context->sceneDepthHeight = int32_t(height);
+    }
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    return result;
 }
 
 int32_t GlDevSetViewport(GlContext* context, const DdiCmdSetViewport& cmd) {

@@ -7,6 +7,7 @@
 #include "Engine/Gr/GrDdi.h"
 #include "Engine/Gr/GrDdiCallbacks.h"
 #include "Engine/Gr/Gles3/GlEgl.h"
+#include "Engine/Gr/Gles3/GlTexture.h"
 
 #include <GLES3/gl3.h>
 
@@ -56,6 +57,8 @@ struct GlContext {
 
     GlEglTarget egl;
     const GrDdiCallbacks* callbacks = nullptr;
+
+    GlTextureState textures;
 };
 
 // The commands of the device; each returns the record's result.

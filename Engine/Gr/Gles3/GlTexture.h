@@ -1,0 +1,143 @@
+// Textures of the OpenGL ES device: the device copy of each renderer texture,
+// created the first time its id is bound, touched, updated or drawn into,
+// in the first of the renderer's candidate formats that the device takes,
+// and filled level by level through the renderer's blit callbacks (which
+// convert the stored pixels, decoding block formats the driver cannot
+// sample). Render-target textures share one depth texture per size. The
+// residency rules (quality skip, rebuilding after a surface change) live in
+// GlTextureResidency.cpp. Render thread only.
+#pragma once
+
+#include "Engine/Gr/GrDdi.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace IGles3 {
+
+struct GlContext;
+
+enum : uint32_t {
+    DDI_TEXTURE_2D = 0,
+    DDI_TEXTURE_VOLUME = 1,
+    DDI_TEXTURE_CUBE = 2,
+};
+
+// Texture flags of the renderer that the device reads.
+enum : uint32_t {
+    DDI_TEXTURE_SKIP_ONE_LESS = 0x8,
+    DDI_TEXTURE_NEVER_SKIP = 0x10,
+    DDI_TEXTURE_NO_BUDGET = 0x20,
+    DDI_TEXTURE_HIGH_PRIORITY = 0x200,
+    DDI_TEXTURE_RENDER_TARGET = 0x10000,
+    DDI_TEXTURE_TRANSFER_DEVICE = 0x20000,
+};
+
+constexpr uint32_t SHADER_MAX_STAGES = 7;
+
+// Flags of a device format.
+enum : uint32_t {
+    FORMAT_COMPRESSED = 0x2,
+    FORMAT_RENDER_TARGET = 0x4,
+};
+
+struct GlFormat {
+    GLenum internalFormat;  // GL_INVALID_ENUM: not a device format
+    GLenum format;
+    GLenum type;
+    uint32_t bits;
+    uint32_t flags;
+};
+
+// The device format of a GR_FORMAT_* value (GR_FORMATS gives the "none"
+// row). With block compression the DXT1-DXT5 rows are compressed formats.
+GlFormat GlTextureFormat(uint32_t grFormat, bool blockCompression);
+
+// A depth texture shared by the render targets of one size.
+struct GlDepthTexture {
+    uint32_t refCount = 0;
+    uint32_t width = 0, height = 0;
+    GLuint name = 0;
+};
+
+struct GlTexture {
+    GLuint name = 0;               // 0 while the device has no copy
+    std::vector<uint8_t> buffer;   // every level back to back, for region updates
+    float drawValue = 0;
+    GlDepthTexture* depth = nullptr;
+    uint32_t width = 0, height = 0;
+    uint32_t flags = 0;
+    uint32_t format = 0;           // GR_FORMATS: none
+    uint32_t bitsPerPixel = 0;
+    uint32_t lastUsedFrame = 0;
+    uint32_t levels = 0;
+    uint32_t skippedLevels = 0;
+    uint32_t textureId = DDI_INVALID_ID;
+    uint32_t type = DDI_TEXTURE_2D;
+    uint32_t memorySize = 0;
+    GlTexture* prev = nullptr;     // the context's list, longest unused first
+    GlTexture* next = nullptr;
+};
+
+struct GlTextureState {
+    std::vector<GlTexture*> texArray;
+    GlTexture* head = nullptr;
+    GlTexture* tail = nullptr;
+    uint32_t supportedFormats = 0;        // bit per GR_FORMAT_*
+    uint32_t supportedRenderTargets = 0;  // bit per GR_FORMAT_*
+    bool blockCompression = false;        // the driver samples DXT1-DXT5
+    uint32_t qualitySkip = 0;
+    uint32_t aboveQualitySkip = 0;  // textures whose skip exceeds the quality skip
+    uint32_t samplerCount = 0;
+    uint32_t samplers[SHADER_MAX_STAGES] = {};
+    uint32_t activeUnit = 0;
+    std::map<uint64_t, GlDepthTexture*> depthTable;  // key: width << 32 | height
+};
+
+// Fills the format masks from the table and the driver's extensions; the
+// context must be current. Tests may turn block compression off to take
+// the decoding path.
+void TextureProbeFormats(GlContext* context);
+void GlTextureSetBlockCompressionAllowed(bool allowed);
+
+// The texture of an id, created on first use (null for DDI_INVALID_ID or an
+// id the renderer does not know).
+GlTexture* TextureGet(GlContext* context, uint32_t textureId);
+void TextureFree(GlContext* context, uint32_t textureId);
+void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32_t textureIds[], float drawValue);
+void TextureUnbindAll(GlContext* context);
+// A render target's GL names: result 0 with the colour texture (and, when
+// asked, the shared depth texture of its size); 7 for a read-back of a
+// render target or, with renderTargetOnly, a texture that is none; 8 when
+// the device has no copy.
+int32_t TextureGetForTarget(GlContext* context, uint32_t textureId, bool readBack, bool renderTargetOnly,
+                            bool wantDepth, GLuint* color, GLuint* depth, uint32_t* width, uint32_t* height);
+// 1 with the size, or 0 with a zero size when the texture does not exist.
+int TextureGetSize(GlContext* context, uint32_t textureId, uint32_t* width, uint32_t* height);
+void TextureDestroyAll(GlContext* context);
+
+// The commands.
+int32_t TextureTouch(GlContext* context, const DdiCmdTouchTextures* cmd);
+int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd);
+
+// The GL texture of an id without creating it (0 when none).
+GLuint GlTextureGetName(GlContext* context, uint32_t textureId);
+
+// Residency (GlTextureResidency.cpp).
+uint32_t TextureMemorySize(const GlTexture& texture, uint32_t skip);
+void TextureSetQualitySkip(GlContext* context, uint32_t levels);
+// Deletes every GL object of the textures, keeping the objects (before the
+// surface is replaced); TextureRebuildLost makes them again.
+void TextureReleaseDeviceObjects(GlContext* context);
+void TextureRebuildLost(GlContext* context);
+
+// Internal to the texture units: creation under an id, destruction and the
+// list of the context.
+GlTexture* TextureCreate(GlContext* context, uint32_t textureId);
+void TextureDestroy(GlContext* context, GlTexture* texture);
+void TextureListMoveToTail(GlTextureState* state, GlTexture* texture);
+
+}  // namespace IGles3
