@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the client on Debian 12.
-#   ./hm.sh run [client arguments]   install what is missing, build, start the client
+#   ./hm.sh run [client arguments]   install what is missing, build, start the local realm and
+#                                    the client logged in to it
 #   ./hm.sh test                     install what is missing, build, run every test (also under ASan/UBSan)
 #   ./hm.sh bench [filter]           build the optimised benchmarks and run them
 set -euo pipefail
@@ -53,14 +54,16 @@ case "$cmd" in
     install_packages
     # Only the client and what it runs are built here; the tests are built by
     # "test". The first build takes a few minutes.
-    echo "Building the client (build/dev)..."
+    echo "Building the client, the local realm and the content kit (build/dev)..."
     cmake --preset dev >/dev/null
-    cmake --build --preset dev -j "$(jobs)" --target Hm
+    cmake --build --preset dev -j "$(jobs)" --target Hm hm_testrealm_server hm_content_build
+    until_download=()
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No desktop display: the client runs and draws off screen (xvfb-run ./hm.sh run shows it on a virtual one)."
+      echo "No desktop display: the client draws off screen and ends once it has logged in and downloaded its first file (xvfb-run -a ./hm.sh run shows its window on a virtual display)."
+      until_download=(--until-download)
     fi
-    echo "Starting the client: build/dev/Game/Main/Hm $*"
-    exec build/dev/Game/Main/Hm "$@"
+    # The local realm runs beside the client and stops when the client ends.
+    exec Tools/TestRealm/Main/LocalRealm.sh build/dev build/dev/LocalRealm "${until_download[@]}" "$@"
     ;;
   test)
     install_packages

@@ -50,6 +50,8 @@ void MainFillStartBlock(MainStartBlock* block);
 
 // The game thread's copy of the start-up block (the UI start takes it).
 const MainStartBlock* MainGetStartBlock();
+// Wipes the start block's password once the login has taken it.
+void MainWipeStartPassword();
 // The start-up log queue (the UI's log view reads it).
 struct LogQueue;
 LogQueue* MainGetLogQueue();

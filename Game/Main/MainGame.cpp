@@ -79,6 +79,10 @@ const MainStartBlock* MainGetStartBlock() {
     return &s_startBlock;
 }
 
+void MainWipeStartPassword() {
+    OsWipeMemory(s_startBlock.password, sizeof(s_startBlock.password));
+}
+
 uint32_t MainIsActive() {
     return s_active;
 }

@@ -47,6 +47,7 @@ struct TestAuthServer {
     std::vector<uint8_t> profile;
     TestAuthStats stats;
     std::vector<uint8_t> capture;
+    bool captureOn = true;
     uint32_t nextSession = 0x1000;
 };
 
@@ -60,7 +61,8 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_server->mutex);
             const uint8_t* p = static_cast<const uint8_t*>(data);
-            m_server->capture.insert(m_server->capture.end(), p, p + bytes);
+            if (m_server->captureOn)
+                m_server->capture.insert(m_server->capture.end(), p, p + bytes);
         }
         IoSocketSend(m_sock, data, bytes);
     }
@@ -302,7 +304,8 @@ bool CheckConnectData(const std::vector<uint8_t>& data) {
 
 void Capture(TestAuthServer* server, const uint8_t* data, unsigned bytes) {
     std::lock_guard<std::mutex> lock(server->mutex);
-    server->capture.insert(server->capture.end(), data, data + bytes);
+    if (server->captureOn)
+        server->capture.insert(server->capture.end(), data, data + bytes);
 }
 
 int Receive(Client* client, IoSocketReceiveRecord* read) {
@@ -463,6 +466,13 @@ void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {
     std::lock_guard<std::mutex> lock(server->mutex);
     return server->stats;
+}
+
+void TestAuthServerSetCapture(TestAuthServer* server, bool on) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->captureOn = on;
+    if (!on)
+        server->capture.clear();
 }
 
 std::vector<uint8_t> TestAuthServerGetCapture(TestAuthServer* server) {

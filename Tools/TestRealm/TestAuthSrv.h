@@ -50,6 +50,8 @@ void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t e
 // The server profile (file 10) offered to clients; empty: none.
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
-// Every byte received from clients and sent to them, as on the wire.
+// Every byte received from clients and sent to them, as on the wire, while
+// the capture is on (it is unless switched off; off also forgets it).
+void TestAuthServerSetCapture(TestAuthServer* server, bool on);
 std::vector<uint8_t> TestAuthServerGetCapture(TestAuthServer* server);
 void TestAuthServerStop(TestAuthServer* server);

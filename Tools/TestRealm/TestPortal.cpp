@@ -38,6 +38,7 @@ struct TestPortal {
     std::thread thread;
     std::mutex mutex;  // guards what follows
     TestPortalMode mode = TEST_PORTAL_NORMAL;
+    bool captureOn = true;
     std::vector<uint8_t> capture;
     std::vector<std::string> requests;
     std::vector<std::string> bodies;
@@ -101,6 +102,8 @@ X509* MakeCert(EVP_PKEY* key, const char* commonName, X509* issuer, EVP_PKEY* is
 
 void Record(TestPortal* portal, const void* data, size_t bytes) {
     std::lock_guard<std::mutex> lock(portal->mutex);
+    if (!portal->captureOn)
+        return;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     portal->capture.insert(portal->capture.end(), p, p + bytes);
 }
@@ -294,8 +297,10 @@ void ServeConnection(TestPortal* portal, int fd) {
         const std::string authorization = Header(head, "Authorization");
         {
             std::lock_guard<std::mutex> lock(portal->mutex);
-            portal->requests.push_back(path + " " + authorization);
-            portal->bodies.push_back(body);
+            if (portal->captureOn) {
+                portal->requests.push_back(path + " " + authorization);
+                portal->bodies.push_back(body);
+            }
         }
         if (mode != TEST_PORTAL_CLOSE) {
             const Reply reply = Serve(portal, mode, path, authorization, body);
@@ -395,6 +400,16 @@ const std::string& TestPortalCaFile(const TestPortal* portal) {
 void TestPortalSetMode(TestPortal* portal, TestPortalMode mode) {
     std::lock_guard<std::mutex> lock(portal->mutex);
     portal->mode = mode;
+}
+
+void TestPortalSetCapture(TestPortal* portal, bool on) {
+    std::lock_guard<std::mutex> lock(portal->mutex);
+    portal->captureOn = on;
+    if (!on) {
+        portal->capture.clear();
+        portal->requests.clear();
+        portal->bodies.clear();
+    }
 }
 
 std::vector<uint8_t> TestPortalGetCapture(TestPortal* portal) {

@@ -42,6 +42,9 @@ unsigned TestPortalGetPort(const TestPortal* portal);
 // The PEM file of the portal's certificate authority.
 const std::string& TestPortalCaFile(const TestPortal* portal);
 void TestPortalSetMode(TestPortal* portal, TestPortalMode mode);
+// The capture below (bytes, paths and bodies) is kept unless switched off;
+// off also forgets what was kept.
+void TestPortalSetCapture(TestPortal* portal, bool on);
 // Every byte the portal received on its sockets, as on the wire.
 std::vector<uint8_t> TestPortalGetCapture(TestPortal* portal);
 // Request paths served, in order, and the Authorization header of each.

@@ -1,5 +1,6 @@
 // The test realm program's options, read through the shared command-line
-// parser; its numbers are taken as strings and read here as strict decimal.
+// parser; its numbers and addresses are taken as strings and read here
+// strictly.
 #include "Tools/TestRealm/TestRealmOptions.h"
 
 #include <cstdint>
@@ -10,12 +11,32 @@
 
 namespace {
 
-enum : uint32_t { OPTION_PORT = 1, OPTION_SECONDS = 2, OPTION_HELP = 3 };
+enum : uint32_t {
+    OPTION_PORT = 1,
+    OPTION_SECONDS,
+    OPTION_HELP,
+    OPTION_ACCOUNTS,
+    OPTION_LOGIN,
+    OPTION_PASSWORD_FILE,
+    OPTION_AUTH_PORT,
+    OPTION_CERTS,
+    OPTION_CONTENT,
+    OPTION_FILE_ADDR,
+    OPTION_FILE_PORT,
+};
 
 const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"port", OPTION_PORT},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"seconds", OPTION_SECONDS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"help", OPTION_HELP},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"accounts", OPTION_ACCOUNTS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"login", OPTION_LOGIN},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"passwordfile", OPTION_PASSWORD_FILE},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"authport", OPTION_AUTH_PORT},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"certs", OPTION_CERTS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"content", OPTION_CONTENT},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileaddr", OPTION_FILE_ADDR},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileport", OPTION_FILE_PORT},
 };
 
 struct ParseState {
@@ -47,6 +68,43 @@ bool ReadDecimal(const char16_t text[], unsigned limit, unsigned* value) {
     return true;
 }
 
+// "a.b.c.d" with every part 0..255 and the first 127: the realm listens on
+// loopback addresses only.
+bool ReadLoopback(const char16_t text[], uint32_t* addr) {
+    uint32_t value = 0;
+    const char16_t* c = text;
+    for (unsigned part = 0; part < 4; ++part) {
+        if (part) {
+            if (*c != u'.')
+                return false;
+            ++c;
+        }
+        unsigned number = 0;
+        unsigned digits = 0;
+        for (; *c >= u'0' && *c <= u'9' && digits < 4; ++c, ++digits)
+            number = number * 10 + unsigned(*c - u'0');
+        if (!digits || digits > 3 || number > 255)
+            return false;
+        value = (value << 8) | number;
+    }
+    if (*c || (value >> 24) != 127)
+        return false;
+    *addr = value;
+    return true;
+}
+
+std::string Shown(const char16_t text[]) {
+    char shown[64];
+    StrToUtf8(shown, text, sizeof(shown));
+    return shown;
+}
+
+std::string Utf8(const char16_t text[]) {
+    std::string out(StrLen(text) * 3 + 1, '\0');
+    out.resize(StrToUtf8(out.data(), text, unsigned(out.size())));
+    return out;
+}
+
 bool ReadNumberOption(HCmdParser parser, uint32_t id, const char name[], unsigned limit, unsigned* value,
                       ParseState* state) {
     if (!CmdIsGiven(parser, id))
@@ -54,28 +112,68 @@ bool ReadNumberOption(HCmdParser parser, uint32_t id, const char name[], unsigne
     const char16_t* text = CmdGetString(parser, id);
     if (ReadDecimal(text, limit, value))
         return true;
-    char shown[64];
-    StrToUtf8(shown, text, sizeof(shown));
     snprintf(state->reason, state->reasonChars, "-%s needs a decimal number from 0 to %u, not \"%s\"", name,
-             limit, shown);
+             limit, Shown(text).c_str());
     state->failed = true;
     return false;
+}
+
+// A path or name that must not be empty when given.
+bool ReadTextOption(HCmdParser parser, uint32_t id, const char name[], std::string* value, ParseState* state) {
+    if (!CmdIsGiven(parser, id))
+        return true;
+    const char16_t* text = CmdGetString(parser, id);
+    if (text[0]) {
+        *value = Utf8(text);
+        return true;
+    }
+    snprintf(state->reason, state->reasonChars, "-%s needs a value (write -%s=VALUE)", name, name);
+    state->failed = true;
+    return false;
+}
+
+bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state) {
+    options->help = CmdGetValue(parser, OPTION_HELP) != 0;
+    options->portGiven = CmdIsGiven(parser, OPTION_PORT);
+    if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
+        !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
+        !ReadNumberOption(parser, OPTION_AUTH_PORT, "authport", 0xFFFF, &options->authPort, state) ||
+        !ReadNumberOption(parser, OPTION_FILE_PORT, "fileport", 0xFFFF, &options->filePort, state) ||
+        !ReadTextOption(parser, OPTION_ACCOUNTS, "accounts", &options->accountsFile, state) ||
+        !ReadTextOption(parser, OPTION_LOGIN, "login", &options->login, state) ||
+        !ReadTextOption(parser, OPTION_PASSWORD_FILE, "passwordfile", &options->passwordFile, state) ||
+        !ReadTextOption(parser, OPTION_CERTS, "certs", &options->certs, state) ||
+        !ReadTextOption(parser, OPTION_CONTENT, "content", &options->content, state))
+        return false;
+    if (CmdIsGiven(parser, OPTION_FILE_ADDR) && !ReadLoopback(CmdGetString(parser, OPTION_FILE_ADDR), &options->fileAddr)) {
+        snprintf(state->reason, state->reasonChars, "-fileaddr needs a loopback address 127.x.y.z, not \"%s\"",
+                 Shown(CmdGetString(parser, OPTION_FILE_ADDR)).c_str());
+        return false;
+    }
+    if (options->login.empty() != options->passwordFile.empty()) {
+        snprintf(state->reason, state->reasonChars, "-login and -passwordfile go together");
+        return false;
+    }
+    if (options->Accounts() && options->certs.empty()) {
+        snprintf(state->reason, state->reasonChars, "the portal needs -certs=FOLDER for its certificate");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 bool TestRealmParseOptions(const char16_t text[], TestRealmOptions* options, char reason[], size_t reasonChars) {
-    *options = {TEST_REALM_DEFAULT_PORT, 0, false};
+    *options = TestRealmOptions{};
+    options->port = TEST_REALM_DEFAULT_PORT;
+    options->filePort = TEST_REALM_DEFAULT_PORT;
     reason[0] = 0;
     ParseState state = {reason, reasonChars, false};
     HCmdParser parser = CmdParserCreate(s_options, sizeof(s_options) / sizeof(s_options[0]));
     if (!CmdParse(parser, nullptr, NoteError, text, &state))
         state.failed = true;
-    if (!state.failed) {
-        options->help = CmdGetValue(parser, OPTION_HELP) != 0;
-        ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, &state) &&
-            ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, &state);
-    }
+    if (!state.failed && !ReadOptions(parser, options, &state))
+        state.failed = true;
     CmdParserClose(parser);
     if (state.failed && !reason[0])
         snprintf(reason, reasonChars, "bad command line");

@@ -1,15 +1,45 @@
-// The test realm program's command line: "-port N", "-seconds N" and
-// "-help". Numbers are plain decimal (a leading zero does not make octal);
-// an unknown option, a bad or out-of-range number or a stray word is an
-// error that the program reports with its usage line.
+// The test realm program's command line. Numbers are plain decimal (a
+// leading zero does not make octal); an unknown option, a bad or
+// out-of-range number, a bad address or a stray word is an error that the
+// program reports with its usage line. Paths are best given as "-name=path"
+// (a word that begins with "/" is read as an option).
+//
+//   -port N           the exercise-protocol server's port (default 6112)
+//   -seconds N        stop after N seconds (default: until SIGINT or SIGTERM)
+//   -accounts=FILE    the accounts file (password digests only)
+//   -login NAME       an account of its own, with...
+//   -passwordfile=F   ...the password on the first line of F
+//   -authport N       the authentication server's port (default 0: any)
+//   -certs=FOLDER     where the portal writes its authority's certificate
+//   -content=ARCHIVE  the file server serves this archive
+//   -fileaddr A.B.C.D the file server's loopback address (default 127.0.0.1)
+//   -fileport N       the file server's port (default 6112, the client port)
+//
+// With accounts (a file or a login) the realm runs its authentication server
+// and web portal, and with content its file server; the exercise server then
+// runs only when -port is given.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 struct TestRealmOptions {
-    unsigned port;     // 6112 unless given; 0 lets the system choose
-    unsigned seconds;  // 0: run until SIGINT or SIGTERM
-    bool help;
+    unsigned port = 0;      // TEST_REALM_DEFAULT_PORT unless given; 0 lets the system choose
+    bool portGiven = false;
+    unsigned seconds = 0;   // 0: run until SIGINT or SIGTERM
+    bool help = false;
+    std::string accountsFile;
+    std::string login;
+    std::string passwordFile;
+    unsigned authPort = 0;
+    std::string certs;
+    std::string content;
+    uint32_t fileAddr = 0x7F000001;  // host order
+    unsigned filePort = 0;
+
+    // The realm's login servers (authentication server and portal) run.
+    bool Accounts() const { return !accountsFile.empty() || !login.empty(); }
 };
 
 constexpr unsigned TEST_REALM_DEFAULT_PORT = 6112;

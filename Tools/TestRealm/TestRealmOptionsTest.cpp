@@ -41,6 +41,49 @@ TEST(TestRealmOptions, ReadsDecimalNumbersAndRefusesBadOptions) {
     }
 }
 
+// The realm's servers: a login needs its password file, accounts need the
+// portal's certificate folder, the file server a loopback address.
+TEST(TestRealmOptions, RealmServers) {
+    struct Case {
+        const char16_t* text;
+        bool ok;
+    };
+    const Case kCases[] = {
+        {u"-login tester -passwordfile=pw -certs=c", true},
+        {u"-accounts=a.txt -certs=c -content=C.dat -fileaddr 127.0.0.2 -fileport 0 -authport 7000", true},
+        {u"-content=C.dat", true},
+        {u"-login tester -certs=c", false},
+        {u"-passwordfile=pw -certs=c", false},
+        {u"-login tester -passwordfile=pw", false},
+        {u"-content=C.dat -fileaddr 10.0.0.2", false},
+        {u"-content=C.dat -fileaddr 127.0.0", false},
+        {u"-content=C.dat -fileaddr 127.0.0.256", false},
+        {u"-content=C.dat -fileaddr 127.0.0.1.5", false},
+        {u"-content=", false},
+        {u"-authport 70000 -accounts=a -certs=c", false},
+    };
+    for (const Case& c : kCases) {
+        TestRealmOptions options;
+        char reason[256];
+        const bool ok = TestRealmParseOptions(c.text, &options, reason, sizeof(reason));
+        EXPECT_EQ(ok, c.ok) << reason;
+        if (!ok) {
+            EXPECT_NE(reason[0], 0);
+        }
+    }
+    TestRealmOptions options;
+    char reason[256];
+    ASSERT_TRUE(TestRealmParseOptions(u"-accounts=a.txt -certs=c -content=C.dat -fileaddr 127.1.2.3", &options,
+                                      reason, sizeof(reason)));
+    EXPECT_TRUE(options.Accounts());
+    EXPECT_FALSE(options.portGiven);
+    EXPECT_EQ(options.accountsFile, "a.txt");
+    EXPECT_EQ(options.content, "C.dat");
+    EXPECT_EQ(options.fileAddr, 0x7F010203u);
+    EXPECT_EQ(options.filePort, TEST_REALM_DEFAULT_PORT);
+    EXPECT_EQ(options.authPort, 0u);
+}
+
 TEST(TestRealmOptions, Help) {
     TestRealmOptions options;
     char reason[64];

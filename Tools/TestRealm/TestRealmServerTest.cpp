@@ -230,7 +230,7 @@ TEST_F(TestRealmServerTest, ProgramServesUntilTerminated) {
     char line[256] = {};
     unsigned port = 0;
     while (fgets(line, sizeof(line), lines))
-        if (sscanf(line, "Test realm listening on 127.0.0.1:%u", &port) == 1)
+        if (sscanf(line, "exercise 127.0.0.1:%u", &port) == 1)
             break;
     ASSERT_NE(port, 0u) << line;
     {

@@ -1,35 +1,92 @@
 // The network client's place in the game start: the settings it is started
-// with come from the command line ("authsrv", "portal", "fqdn", "nofqdn").
+// with come from the command line ("authsrv", "portal", "fqdn", "nofqdn")
+// and the deployment's settings (the HTTPS portal and its authority, the
+// servers' names). The file client is attached to the archives here too,
+// as the update step does before the game starts, and the start-up login
+// runs once the network client is up.
 #include "Game/Main/Program/MainNet.h"
 
+#include <string>
+
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Str.h"
+#include "Base/Services/DnsName.h"
 #include "Game/Download/DnArchive.h"
+#include "Game/Download/Download.h"
+#include "Game/Main/Program/MainLogin.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
+#include "Net/FileCli/FcApi.h"
 
 namespace {
 
+bool s_filesAttached;
+
+void AttachFiles(bool fqdn) {
+    if (!DnArchiveIsOpen())
+        return;
+    HArchive snapshot = DnArchiveGetSnapshot();
+    FileCliAttachArchives(FileGetStore(DnArchiveGetMain()), snapshot ? FileGetStore(snapshot) : nullptr,
+                          fqdn ? uint32_t(DNS_FLAG_FQDN) : 0u);
+    DownloadEnable(true);
+    DownloadSetMode(0);
+    s_filesAttached = true;
+}
+
 bool NetInit(uint16_t clientPort) {
-    static char s_portal[PARAM_STRING_CHARS * 3];
+    static std::string s_portal;
+    static std::string s_portalCa;
+    GcDeploy deploy;
+    GcDeployRead(&deploy);
+    GcDeployApply(deploy);
+
     GcNetConfig config;
     config.port = clientPort;
     const char16_t* auth = ParamGetString(PARAM_STRING_AUTHSRV);
     config.authServer = auth[0] ? auth : nullptr;
     const char16_t* portal = ParamGetString(PARAM_STRING_PORTAL);
     if (portal[0]) {
-        StrToUtf8(s_portal, portal, sizeof(s_portal));
-        config.portalHost = s_portal;
+        char host[PARAM_STRING_CHARS * 3];
+        StrToUtf8(host, portal, sizeof(host));
+        s_portal = host;
         config.portalGate = true;
+    } else {
+        s_portal = deploy.portalHost;
+        s_portalCa = deploy.portalCaFile;
+        config.portalCaFile = s_portalCa.empty() ? nullptr : s_portalCa.c_str();
     }
+    config.portalHost = s_portal.empty() ? nullptr : s_portal.c_str();
     config.fqdn = ParamGetFlag(PARAM_FLAG_FQDN);
     config.noFqdn = ParamGetFlag(PARAM_FLAG_NOFQDN);
     config.archive = DnArchiveIsOpen() ? DnArchiveGetMain() : nullptr;
-    return GcNetInit(config);
+    if (!GcNetInit(config))
+        return false;
+    AttachFiles(config.fqdn && !config.noFqdn);
+    MainLoginStart();
+    return true;
+}
+
+void NetShutdown() {
+    MainLoginStop();
+    GcNetShutdown();
+    if (s_filesAttached) {
+        DownloadClose();
+        FileCliShutdown();
+        s_filesAttached = false;
+    }
+    GcDeployReset();
+}
+
+void NetTick(uint32_t) {
+    if (s_filesAttached)
+        MainLoginTick();
 }
 
 }  // namespace
 
 void MainInstallNetClient(MainGameHooks* hooks) {
     hooks->netInit = NetInit;
-    hooks->netShutdown = GcNetShutdown;
+    hooks->netShutdown = NetShutdown;
+    hooks->tick = NetTick;
 }

@@ -1,10 +1,11 @@
-// The test realm's program: serves the exercise protocol on 127.0.0.1 (by
-// default on port 6112, where the game's servers listen) until SIGINT or
-// SIGTERM, or for the given number of seconds. It prints the port it
-// listens on, then its log lines on stderr. A bad option ends it with a
-// usage line and exit code 2.
-//
-//   hm_testrealm_server [-port N] [-seconds N]
+// The test realm's program: runs the realm's servers on loopback addresses
+// until SIGINT or SIGTERM, or for the given number of seconds. By default it
+// serves the exercise protocol on 127.0.0.1:6112; with accounts it runs the
+// authentication server and the HTTPS web portal, with a content archive the
+// file server (see TestRealmOptions.h for the options). Once every server
+// listens it prints one "<name> <address>" line each and then "ready" on
+// standard output; its log lines go to stderr. A bad option ends it with a
+// usage line and exit code 2; a server that cannot start with exit code 1.
 #include <pthread.h>
 #include <signal.h>
 
@@ -15,26 +16,31 @@
 #include "Base/Os/Io.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/TestRealm/TestRealmHost.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
-#include "Tools/TestRealm/TestRealmServer.h"
-#include "Tools/TestRealm/TestRealmTables.h"
 
 namespace {
 
 const char s_usage[] =
-    "usage: hm_testrealm_server [-port N] [-seconds N]\n"
-    "  -port N     listen on 127.0.0.1:N (default 6112; 0 lets the system choose)\n"
-    "  -seconds N  stop after N seconds (default: run until SIGINT or SIGTERM)\n";
+    "usage: hm_testrealm_server [options]\n"
+    "  -port N            the exercise server on 127.0.0.1:N (default 6112; 0: the system chooses)\n"
+    "  -seconds N         stop after N seconds (default: run until SIGINT or SIGTERM)\n"
+    "  -accounts=FILE     accounts file (\"account <login> <digest> <alias>\", \"character <alias> <name>\")\n"
+    "  -login NAME        an account NAME with two characters, whose password is...\n"
+    "  -passwordfile=FILE ...the first line of FILE\n"
+    "  -authport N        the authentication server's port (default 0: the system chooses)\n"
+    "  -certs=FOLDER      where the portal writes its authority's certificate (portal-ca.pem)\n"
+    "  -content=ARCHIVE   serve this content archive from the file server\n"
+    "  -fileaddr A.B.C.D  the file server's loopback address (default 127.0.0.1)\n"
+    "  -fileport N        the file server's port (default 6112, the client port)\n"
+    "With accounts the authentication server and portal run, with content the file server;\n"
+    "the exercise server then runs only when -port is given.\n";
 
 void PrintLog(unsigned, const char16_t text[]) {
     char line[LOG_TEXT_CHARS * 3];
     StrToUtf8(line, text, sizeof(line));
     fprintf(stderr, "%s\n", line);
-}
-
-// The client side of the tables is registered too; nothing here receives on it.
-int IgnoreMessage(const void*, void*) {
-    return 1;
 }
 
 struct StopWait {
@@ -81,18 +87,20 @@ int main() {
     wait.seconds = options.seconds;
 
     LogAddSink(PrintLog);
-    TestRealmRegister(IgnoreMessage);
-    TestRealmServer* server = TestRealmServerStart(options.port);
-    if (!server)
+    TestRealmHost host;
+    std::string error;
+    if (!host.Start(options, CONTENT_DEPEND_FILE_ID, &error)) {
+        fprintf(stderr, "hm_testrealm_server: %s\n", error.c_str());
         return 1;
-    printf("Test realm listening on 127.0.0.1:%u\n", TestRealmServerGetPort(server));
+    }
+    printf("%sready\n", host.Describe().c_str());
     fflush(stdout);
 
     pthread_t waiter;
     pthread_create(&waiter, nullptr, WaitForStop, &wait);
     IoRun();
     pthread_join(waiter, nullptr);
-    TestRealmServerStop(server);
+    host.StopAll();
     LogWrite(LOG_DEBUG, "TestRealm: stopped");
     return 0;
 }

@@ -1,0 +1,193 @@
+// The start-up login and the first download, and the lines that say how far
+// they got.
+#include "Game/Main/Program/MainLogin.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+#include "Engine/Event/Event.h"
+#include "Game/Const/ConstText.h"
+#include "Game/Download/DnArchive.h"
+#include "Game/Download/Download.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Main/MainCli.h"
+
+namespace {
+
+enum Stage : unsigned {
+    STAGE_IDLE,
+    STAGE_LOGGING_IN,
+    STAGE_DOWNLOADING,
+    STAGE_DONE,
+};
+
+struct LoginState {
+    Stage stage = STAGE_IDLE;
+    uint32_t fileId = 0;
+    bool noServerSaid = false;
+};
+LoginState s_login;
+
+// One line on standard output and in the log.
+void Say(const char format[], ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    printf("Hm: %s\n", text);
+    fflush(stdout);
+    LogWrite(LOG_DEBUG, "%s", text);
+}
+
+std::string Utf8(const char16_t text[]) {
+    char out[256];
+    StrToUtf8(out, text, sizeof(out));
+    return out;
+}
+
+const char* LoginErrorText(uint32_t error) {
+    switch (error) {
+        case 1:
+            return "cancelled";
+        case 3:
+            return "the authentication server refused the portal's token";
+        case 26:
+            return "the authentication server's address could not be found";
+        case 58:
+            return "a server could not be reached, or the portal's certificate was refused";
+        case 242:
+            return "the portal refused the account name or password";
+        case 244:
+        case 249:
+            return "the portal account has no game account";
+        case 245:
+            return "the portal account has more than one game account";
+        case 248:
+            return "no portal is configured (the PortalHost setting or the portal option)";
+        default:
+            return "see the log";
+    }
+}
+
+// The first string file of the program's language: the first texts any
+// screen shows come from it.
+uint32_t FirstStringFile() {
+    const char16_t* const* paths = ConstTextGetFileIds(ProgramGetLanguage());
+    if (!paths || !paths[0])
+        paths = ConstTextGetFileIds(0);
+    return paths && paths[0] ? FileIdFromPath(paths[0]) : 0;
+}
+
+// The file is in the main archive once the file client stored it.
+bool Downloaded(size_t* bytes) {
+    HArchive archive = DnArchiveIsOpen() ? DnArchiveGetMain() : nullptr;
+    if (!archive || !ExeFileExists(FileGetStore(archive), s_login.fileId, 0))
+        return false;
+    std::vector<uint8_t> content;
+    if (ExeFileRead(FileGetStore(archive), s_login.fileId, 0, &content) != EXE_FILE_READ_OK)
+        return false;
+    *bytes = content.size();
+    return true;
+}
+
+void StartDownload() {
+    s_login.fileId = FirstStringFile();
+    if (!s_login.fileId || !DnArchiveIsOpen()) {
+        s_login.stage = STAGE_DONE;
+        return;
+    }
+    s_login.stage = STAGE_DOWNLOADING;
+    Say("Downloading string file %u from the file servers", s_login.fileId);
+    DownloadRequestFiles(1, &s_login.fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+}
+
+void OnLogin(const NetLoginResult& result) {
+    if (s_login.stage != STAGE_LOGGING_IN)
+        return;
+    if (result.error) {
+        s_login.stage = STAGE_DONE;
+        Say("Login failed: error %u (%s)", result.error, LoginErrorText(result.error));
+        return;
+    }
+    const uint32_t count = NetGameClientGetCharacterCount();
+    std::string names;
+    for (uint32_t i = 0; i < count; ++i) {
+        NetCharacterSummary summary;
+        if (!NetGameClientGetCharacterSummaryByIndex(i, &summary) || summary.hidden)
+            continue;
+        names += (names.empty() ? ": " : ", ") + Utf8(summary.name);
+    }
+    Say("Logged in as %s, %u character%s%s", Utf8(result.accountName).c_str(), count, count == 1 ? "" : "s",
+        names.c_str());
+    StartDownload();
+}
+
+void OnPosted(const EventInfo& info, const void* data) {
+    EventMsgHdr hdr;
+    if (info.bytes < sizeof(hdr))
+        return;
+    memcpy(&hdr, data, sizeof(hdr));
+    if (hdr.code != NET_EVENT_LOGIN || hdr.bytes < sizeof(NetLoginResult) ||
+        info.bytes < sizeof(hdr) + sizeof(NetLoginResult))
+        return;
+    NetLoginResult result;
+    memcpy(&result, static_cast<const uint8_t*>(data) + sizeof(hdr), sizeof(result));
+    OnLogin(result);
+}
+
+}  // namespace
+
+void MainLoginStart() {
+    // The start block carries the options (the e-mail falls back to the
+    // remembered one) from start-up to the game thread.
+    const MainStartBlock* block = MainGetStartBlock();
+    const char16_t* email = block->email;
+    const char16_t* password = block->password;
+    if (!password[0])
+        return;
+    if (!email[0]) {
+        Say("Not logging in: the password option needs the email option");
+        return;
+    }
+    EventAddHandler(EVENT_APP_MSG, OnPosted, 0);
+    s_login.stage = STAGE_LOGGING_IN;
+    Say("Logging in as %s", Utf8(email).c_str());
+    const char16_t* character = block->characterName;
+    NetGameClientPortalLogin(email, password, character[0] ? character : nullptr);
+    // The login keeps what it needs; the start block's copy goes now.
+    MainWipeStartPassword();
+}
+
+void MainLoginTick() {
+    DownloadPump();
+    if (s_login.stage != STAGE_DOWNLOADING)
+        return;
+    // Reading the progress runs the front end's completion callbacks.
+    uint32_t stamp, percent, kind, bytes, perSecond;
+    int32_t filesLeft;
+    DownloadGetProgress(&stamp, &percent, &kind, &bytes, &perSecond, &filesLeft);
+    if (kind == DOWNLOAD_KIND_NO_SERVER && !s_login.noServerSaid) {
+        s_login.noServerSaid = true;
+        Say("No file server can be found yet; still trying");
+    }
+    size_t fileBytes = 0;
+    if (Downloaded(&fileBytes)) {
+        s_login.stage = STAGE_DONE;
+        Say("Downloaded string file %u (%zu bytes) from the file server", s_login.fileId, fileBytes);
+    }
+}
+
+void MainLoginStop() {
+    if (s_login.stage != STAGE_IDLE)
+        EventRemoveHandler(EVENT_APP_MSG, OnPosted);
+    s_login = LoginState{};
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs the client against the local realm: makes the realm's folder (its
+# account's password, the content archive, the portal's certificate), starts
+# the realm's servers on loopback addresses, points the client at them with
+# an empty data archive so that files stream in from the realm's file server,
+# and stops the realm when the client ends.
+#
+#   LocalRealm.sh <build folder> <realm folder> [--until-download] [client arguments]
+#
+# --until-download ends the client once it has logged in and downloaded its
+# first file (or failed to), for tests and for machines without a display.
+#
+# Settings (environment):
+#   HM_REALM_LOGIN      the account's login name (default "tester")
+#   HM_REALM_PASSWORD   its password; otherwise the first line of
+#                       <realm folder>/password, made at random at set-up
+#   HM_REALM_FILE_ADDR  the file server's loopback address (default 127.0.0.2;
+#                       it listens on the client port 6112)
+#   HM_REALM_WAIT       seconds --until-download waits (default 120)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+realm=$(cd "$2" && pwd)
+shift 2
+until_download=0
+if [ "${1:-}" = "--until-download" ]; then
+  until_download=1
+  shift
+fi
+source_root=$(cd "$(dirname "$0")/../../.." && pwd)
+login=${HM_REALM_LOGIN:-tester}
+file_addr=${HM_REALM_FILE_ADDR:-127.0.0.2}
+server=$build/Tools/TestRealm/Main/hm_testrealm_server
+content_build=$build/Tools/Content/Main/hm_content_build
+client=$build/Game/Main/Hm
+
+say() { echo "LocalRealm: $*"; }
+
+umask 077
+chmod 700 "$realm"
+
+# The account's password: a setting, never built in.
+if [ -n "${HM_REALM_PASSWORD:-}" ]; then
+  printf '%s\n' "$HM_REALM_PASSWORD" >"$realm/password"
+elif [ ! -s "$realm/password" ]; then
+  head -c 18 /dev/urandom | base64 | tr -d '/+=\n' >"$realm/password"
+  echo >>"$realm/password"
+  say "made a password for the account \"$login\" in $realm/password"
+fi
+password=$(head -n 1 "$realm/password")
+case $password in
+  *'"'* | *' '*) say "the password may hold neither quotes nor blanks"; exit 2 ;;
+esac
+
+# The content archive, made from the sources when missing or older than them.
+content=$realm/Content.dat
+if [ ! -s "$content" ] || [ -n "$(find "$source_root/Content" -newer "$content" -print -quit)" ]; then
+  say "building the content archive"
+  "$content_build" --source "$source_root" "$content" >/dev/null
+fi
+
+# The realm's servers; their addresses come back on standard output.
+rm -f "$realm/realm.out"
+"$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
+  -fileaddr "$file_addr" >"$realm/realm.out" 2>"$realm/realm.log" &
+realm_pid=$!
+client_pid=
+stop() {
+  [ -n "$client_pid" ] && kill -TERM "$client_pid" 2>/dev/null && wait "$client_pid" 2>/dev/null
+  if kill -TERM "$realm_pid" 2>/dev/null; then
+    wait "$realm_pid" 2>/dev/null || true
+    say "realm stopped"
+  fi
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+tries=0
+until grep -q '^ready$' "$realm/realm.out" 2>/dev/null; do
+  tries=$((tries + 1))
+  if ! kill -0 "$realm_pid" 2>/dev/null || [ $tries -gt 300 ]; then
+    say "the realm did not start:"
+    cat "$realm/realm.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+address() { awk -v name="$1" '$1 == name { print $2 }' "$realm/realm.out"; }
+auth=$(address auth)
+portal=$(address portal)
+portal_ca=$(address portal-ca)
+file=$(address file)
+say "authentication server $auth, portal https://$portal, file server $file"
+say "account \"$login\", password in $realm/password"
+
+# The client's own settings and data: the realm's portal and its authority,
+# the file servers' names, an empty archive and the login in a response file
+# that only this user can read.
+mkdir -p "$realm/config/Hollowmere"
+cat >"$realm/config/Hollowmere/Registry.ini" <<INI
+[Software\\Ostravel\\Hollowmere]
+PortalHost=sz:$portal
+PortalCaFile=sz:$portal_ca
+DnsBase=sz:realm.test
+Hosts=sz:File1.realm.test=${file%:*}
+INI
+printf -- '-email "%s" -password "%s"\n' "$login" "$password" >"$realm/login.rsp"
+rm -rf "$realm/Documents"
+mkdir -p "$realm/Documents"
+export XDG_CONFIG_HOME="$realm/config" XDG_DOCUMENTS_DIR="$realm/Documents"
+
+say "starting the client: $client -authsrv $auth @$realm/login.rsp $*"
+if [ $until_download = 0 ]; then
+  "$client" -authsrv "$auth" "@$realm/login.rsp" "$@" &
+  client_pid=$!
+  status=0
+  wait "$client_pid" || status=$?
+  client_pid=
+  exit $status
+fi
+
+# Until the client has logged in and downloaded its first file.
+"$client" -authsrv "$auth" "@$realm/login.rsp" "$@" >"$realm/client.out" 2>"$realm/client.log" &
+client_pid=$!
+limit=$(( ${HM_REALM_WAIT:-120} * 10 ))
+tries=0
+until grep -q -e '^Hm: Downloaded' -e '^Hm: Login failed' -e '^Hm: Not logging in' "$realm/client.out"; do
+  tries=$((tries + 1))
+  if ! kill -0 "$client_pid" 2>/dev/null || [ $tries -gt $limit ]; then
+    break
+  fi
+  sleep 0.1
+done
+cat "$realm/client.out"
+status=0
+if kill -TERM "$client_pid" 2>/dev/null; then
+  wait "$client_pid" || status=$?
+else
+  wait "$client_pid" || status=$?
+  say "the client ended on its own (exit code $status):"
+  tail -n 20 "$realm/client.log" >&2
+fi
+client_pid=
+grep -q '^Hm: Downloaded' "$realm/client.out" || exit 1
+exit $status

@@ -1,0 +1,228 @@
+// The test realm program's servers: the kinds table and the host that keeps
+// what was started.
+#include "Tools/TestRealm/TestRealmHost.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/Str.h"
+#include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/TestRealm/TestFileSrv.h"
+#include "Tools/TestRealm/TestPortal.h"
+#include "Tools/TestRealm/TestRealmOptions.h"
+#include "Tools/TestRealm/TestRealmServer.h"
+#include "Tools/TestRealm/TestRealmTables.h"
+
+const char* const TEST_REALM_CHARACTERS[2] = {"Mira Ashgrove", "Tobin Reed"};
+
+namespace {
+
+constexpr size_t PASSWORD_MAX_CHARS = 100;  // what a password digest takes
+
+std::string Loopback(uint32_t addr, unsigned port) {
+    char text[32];
+    snprintf(text, sizeof(text), "%u.%u.%u.%u:%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255,
+             port);
+    return text;
+}
+
+std::u16string Wide(const std::string& text) {
+    std::u16string wide(text.size() + 1, u'\0');
+    wide.resize(StrFromUtf8(wide.data(), text.c_str(), unsigned(wide.size())));
+    return wide;
+}
+
+// The exercise protocol's client side is registered too; nothing here
+// receives on it.
+int IgnoreMessage(const void*, void*) {
+    return 1;
+}
+
+bool StartExercise(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
+    TestRealmRegister(IgnoreMessage);
+    TestRealmServer* server = TestRealmServerStart(options.port);
+    if (!server) {
+        *error = "the exercise server cannot listen on 127.0.0.1:" + std::to_string(options.port);
+        return false;
+    }
+    host->Add("exercise", Loopback(0x7F000001, TestRealmServerGetPort(server)),
+              [server] { TestRealmServerStop(server); });
+    return true;
+}
+
+bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
+    TestRealmAccounts& accounts = host->Accounts();
+    if (options.login.empty()) {
+        if (!accounts.Load(options.accountsFile)) {
+            *error = "cannot load the accounts file " + options.accountsFile;
+            return false;
+        }
+    } else {
+        // The file's accounts (if any) and the one made from the login.
+        std::string text;
+        if (!options.accountsFile.empty()) {
+            std::ifstream file(options.accountsFile);
+            if (!file) {
+                *error = "cannot read the accounts file " + options.accountsFile;
+                return false;
+            }
+            text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            if (!text.empty() && text.back() != '\n')
+                text += '\n';
+        }
+        std::string own;
+        if (!TestRealmAccountFromPasswordFile(options.login, options.passwordFile, &own, error))
+            return false;
+        text += own;
+        const bool loaded = accounts.LoadText(text);
+        OsWipeMemory(own.data(), own.size());
+        OsWipeMemory(text.data(), text.size());
+        if (!loaded) {
+            *error = "the accounts are not usable (see the log line above)";
+            return false;
+        }
+    }
+    TestAuthServer* server = TestAuthServerStart(options.authPort, &accounts);
+    if (!server) {
+        *error = "the authentication server cannot listen on 127.0.0.1:" + std::to_string(options.authPort);
+        return false;
+    }
+    // A realm that runs for hours keeps no copy of its traffic.
+    TestAuthServerSetCapture(server, false);
+    host->Add("auth", Loopback(0x7F000001, TestAuthServerGetPort(server)), [server] { TestAuthServerStop(server); });
+    return true;
+}
+
+bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
+    TestPortal* portal = TestPortalStart(&host->Accounts(), options.certs);
+    if (!portal) {
+        *error = "the portal cannot make its certificate in " + options.certs + " or listen";
+        return false;
+    }
+    TestPortalSetCapture(portal, false);
+    host->Add("portal", Loopback(0x7F000001, TestPortalGetPort(portal)), [portal] { TestPortalStop(portal); });
+    host->Add("portal-ca", TestPortalCaFile(portal));
+    return true;
+}
+
+bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
+    ExeFileArchive* archive = ExeFileArchiveOpen(Wide(options.content).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY,
+                                                 nullptr, nullptr, nullptr);
+    if (!archive) {
+        *error = "cannot open the content archive " + options.content;
+        return false;
+    }
+    auto server = std::make_shared<TestFileSrv>();
+    server->SetHelloIds(host->DependFileId(), TEST_REALM_PROGRAM_FILE_ID);
+    server->ServeArchive(archive);
+    if (!server->Start(options.fileAddr, options.filePort)) {
+        ExeFileArchiveRelease(archive);
+        *error = "the file server cannot listen on " + Loopback(options.fileAddr, options.filePort);
+        return false;
+    }
+    host->Add("file", Loopback(options.fileAddr, server->Port()), [server, archive] {
+        server->Stop();
+        ExeFileArchiveRelease(archive);
+    });
+    return true;
+}
+
+bool WantsExercise(const TestRealmOptions& o) {
+    return o.portGiven || (!o.Accounts() && o.content.empty());
+}
+bool WantsAccounts(const TestRealmOptions& o) {
+    return o.Accounts();
+}
+bool WantsFile(const TestRealmOptions& o) {
+    return !o.content.empty();
+}
+
+}  // namespace
+
+const std::vector<TestRealmServerKind>& TestRealmServerKinds() {
+    static const std::vector<TestRealmServerKind> kinds = {
+        {"auth", WantsAccounts, StartAuth},
+        {"portal", WantsAccounts, StartPortal},
+        {"file", WantsFile, StartFile},
+        {"exercise", WantsExercise, StartExercise},
+    };
+    return kinds;
+}
+
+bool TestRealmAccountFromPasswordFile(const std::string& login, const std::string& passwordFile,
+                                      std::string* accountsText, std::string* error) {
+    FILE* file = fopen(passwordFile.c_str(), "re");
+    if (!file) {
+        *error = "cannot read the password file " + passwordFile;
+        return false;
+    }
+    char line[PASSWORD_MAX_CHARS * 4 + 4] = {};
+    const bool read = fgets(line, sizeof(line), file) != nullptr;
+    fclose(file);
+    size_t length = read ? strlen(line) : 0;
+    while (length && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = 0;
+    char16_t password[PASSWORD_MAX_CHARS + 2] = {};
+    const unsigned chars = length ? StrFromUtf8(password, line, PASSWORD_MAX_CHARS + 2) : 0;
+    OsWipeMemory(line, sizeof(line));
+    bool ok = chars > 0 && chars <= PASSWORD_MAX_CHARS;
+    if (!ok) {
+        *error = "the password file " + passwordFile + " must hold a password of 1 to 100 characters on its first line";
+    } else if (login.find_first_of(" \t\r\n") != std::string::npos) {
+        *error = "the login " + login + " must be one word";
+        ok = false;
+    } else {
+        // The game alias is the login's name part.
+        std::string alias = login.substr(0, login.find('@'));
+        if (alias.empty())
+            alias = "Player";
+        *accountsText = TestRealmAccountLine(Wide(login).c_str(), password, alias.c_str());
+        for (const char* character : TEST_REALM_CHARACTERS)
+            *accountsText += "character " + alias + " " + character + "\n";
+    }
+    OsWipeMemory(password, sizeof(password));
+    return ok;
+}
+
+bool TestRealmHost::Start(const TestRealmOptions& options, uint32_t dependFileId, std::string* error) {
+    m_dependFileId = dependFileId;
+    for (const TestRealmServerKind& kind : TestRealmServerKinds()) {
+        if (!kind.wanted(options))
+            continue;
+        if (!kind.start(options, this, error)) {
+            StopAll();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TestRealmHost::Add(std::string name, std::string address, std::function<void()> stop) {
+    m_entries.push_back({std::move(name), std::move(address), std::move(stop)});
+}
+
+std::string TestRealmHost::Address(const std::string& name) const {
+    for (const Entry& e : m_entries)
+        if (e.name == name)
+            return e.address;
+    return {};
+}
+
+std::string TestRealmHost::Describe() const {
+    std::string text;
+    for (const Entry& e : m_entries)
+        text += e.name + " " + e.address + "\n";
+    return text;
+}
+
+void TestRealmHost::StopAll() {
+    while (!m_entries.empty()) {
+        Entry entry = std::move(m_entries.back());
+        m_entries.pop_back();
+        if (entry.stop)
+            entry.stop();
+    }
+}
