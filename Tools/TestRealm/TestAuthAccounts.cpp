@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Base/Crypt/Crypt.h"
+#include "Base/Crypt/CryptSha.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Net/Msg/MsgEntropy.h"
@@ -110,6 +111,24 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
                 return false;
             }
             owner->characters.push_back(wide);
+        } else if (kind == "platform") {
+            std::string alias, platformId, digest;
+            uint8_t ticketDigest[20];
+            TestRealmAccount* owner = nullptr;
+            if (words >> alias >> platformId >> digest && ParseDigest(digest, ticketDigest) &&
+                platformId.size() <= 63) {
+                for (TestRealmAccount& account : accounts)
+                    if (account.alias == Widen(alias))
+                        owner = &account;
+            }
+            if (!owner) {
+                LogWrite(LOG_ERROR,
+                         "TestRealm: accounts file line %u: expected 'platform <alias> <platform id> <ticket digest>'",
+                         number);
+                return false;
+            }
+            owner->platformId = platformId;
+            memcpy(owner->ticketDigest, ticketDigest, 20);
         } else {
             LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: unknown entry", number);
             return false;
@@ -132,6 +151,16 @@ const TestRealmAccount* TestRealmAccounts::CheckPassword(const char16_t login[],
         memset(&digest, 0, sizeof(digest));
         return match ? &account : nullptr;
     }
+    return nullptr;
+}
+
+const TestRealmAccount* TestRealmAccounts::CheckPlatform(const std::string& platformId, const std::string& ticket) {
+    uint8_t digest[20];
+    TestRealmTicketDigest(ticket, digest);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const TestRealmAccount& account : m_accounts)
+        if (!account.platformId.empty() && account.platformId == platformId)
+            return memcmp(digest, account.ticketDigest, 20) ? nullptr : &account;
     return nullptr;
 }
 
@@ -177,4 +206,24 @@ std::string TestRealmAccountLine(const char16_t login[], const char16_t password
     char loginText[256];
     StrToUtf8(loginText, login, sizeof(loginText));
     return std::string("account ") + loginText + " " + hex + " " + alias + "\n";
+}
+
+void TestRealmTicketDigest(const std::string& ticket, uint8_t digest[20]) {
+    CryptShsInfo sha;
+    CryptSha1Init(&sha);
+    CryptSha1Update(&sha, ticket.data(), uint32_t(ticket.size()));
+    CryptSha1Digest out;
+    CryptSha1Final(&sha, &out);
+    memcpy(digest, &out, 20);
+}
+
+std::string TestRealmPlatformLine(const char alias[], const char platformId[], const char ticket[]) {
+    uint8_t digest[20];
+    TestRealmTicketDigest(ticket, digest);
+    std::string hex;
+    for (uint8_t byte : digest) {
+        hex += StrHexDigit(byte >> 4);
+        hex += StrHexDigit(byte & 15);
+    }
+    return std::string("platform ") + alias + " " + platformId + " " + hex + "\n";
 }

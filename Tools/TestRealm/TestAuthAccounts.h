@@ -5,6 +5,7 @@
 //   # comment
 //   account <login name> <40 hex digits: the password digest> <game alias>
 //   character <game alias> <character name, to the end of the line>
+//   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
 //
 // The portal checks a password against the digest and hands out one-time
 // game tokens; the authentication server takes each token once.
@@ -22,6 +23,8 @@ struct TestRealmAccount {
     uint8_t userId[16] = {};       // the portal's id of the account
     uint8_t accountGuid[16] = {};  // the game account's id
     std::vector<std::u16string> characters;
+    std::string platformId;         // the store platform's account id linked to it
+    uint8_t ticketDigest[20] = {};  // SHA-1 of the ticket the platform logs in with
 };
 
 class TestRealmAccounts {
@@ -32,6 +35,8 @@ public:
 
     // Null when there is no such login or the password does not match.
     const TestRealmAccount* CheckPassword(const char16_t login[], const char16_t password[]);
+    // The account linked to the platform id, when the ticket is its ticket.
+    const TestRealmAccount* CheckPlatform(const std::string& platformId, const std::string& ticket);
     const TestRealmAccount* FindByUserId(const uint8_t userId[16]);
     // A new one-time token for the account.
     void IssueToken(const TestRealmAccount* account, uint8_t token[16]);
@@ -53,3 +58,7 @@ private:
 
 // The accounts-file line for a login and password (tools and tests).
 std::string TestRealmAccountLine(const char16_t login[], const char16_t password[], const char alias[]);
+// The accounts-file line that links a platform account id and its ticket
+// (the lowercase hexadecimal text the client sends) to a game alias.
+std::string TestRealmPlatformLine(const char alias[], const char platformId[], const char ticket[]);
+void TestRealmTicketDigest(const std::string& ticket, uint8_t digest[20]);

@@ -187,12 +187,24 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
             return {403, "<Error code=\"0x10\" server=\"3\" module=\"7\" line=\"120\"/>"};
         const std::string login = Value(body, "LoginName");
         const std::string password64 = Value(body, "Password");
-        if (Value(body, "Provider") != "Portal")
-            return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"4\"/>"};
+        const std::string provider = Value(body, "Provider");
         std::string password(Base64DecodeSize(uint32_t(password64.size())) + 1, '\0');
         const uint32_t bytes =
             Base64Decode(uint32_t(password64.size()), password64.data(), uint32_t(password.size()), password.data());
         password.resize(bytes);
+        if (provider == "Steam") {
+            // A platform login: the platform's account id and its ticket,
+            // never synchronised with the platform's profile.
+            if (body.find("<NoSync />") == std::string::npos)
+                return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"7\"/>"};
+            const TestRealmAccount* account = portal->accounts->CheckPlatform(login, password);
+            if (!account)
+                return {403, "<Error code=\"0x2A\" server=\"1\" module=\"3\" line=\"11\"/>"};
+            SetSessionAccount(portal, authorization, account);
+            return {200, "<Reply>\n\t<UserId>" + GuidText(account->userId) + "</UserId>\n</Reply>\n"};
+        }
+        if (provider != "Portal")
+            return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"4\"/>"};
         std::u16string wideLogin(login.size() + 1, u'\0'), widePassword(password.size() + 1, u'\0');
         wideLogin.resize(StrFromUtf8(wideLogin.data(), login.c_str(), unsigned(wideLogin.size())));
         widePassword.resize(StrFromUtf8(widePassword.data(), password.c_str(), unsigned(widePassword.size())));

@@ -16,6 +16,8 @@
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcDeploy.h"
+#include "Game/Net/Platform/GcPlatform.h"
+#include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Param/Param.h"
 #include "Net/FileCli/FcApi.h"
 
@@ -60,8 +62,14 @@ bool NetInit(uint16_t clientPort) {
     config.fqdn = ParamGetFlag(PARAM_FLAG_FQDN);
     config.noFqdn = ParamGetFlag(PARAM_FLAG_NOFQDN);
     config.archive = DnArchiveIsOpen() ? DnArchiveGetMain() : nullptr;
-    if (!GcNetInit(config))
+    // The store platform, when there is one, with the network client's
+    // callback; without one the game runs without platform identity.
+    int32_t platformError = 0;
+    GcPlatformInit(&platformError, GcPlatformLoginCallback, nullptr);
+    if (!GcNetInit(config)) {
+        GcPlatformShutdown();
         return false;
+    }
     AttachFiles(config.fqdn && !config.noFqdn);
     MainLoginStart();
     return true;
@@ -70,6 +78,7 @@ bool NetInit(uint16_t clientPort) {
 void NetShutdown() {
     MainLoginStop();
     GcNetShutdown();
+    GcPlatformShutdown();
     if (s_filesAttached) {
         DownloadClose();
         FileCliShutdown();

@@ -483,6 +483,29 @@ void NetGameClientPortalLogin(const char16_t accountName[], const char16_t passw
     PortalBeginLogin(accountName, password);
 }
 
+void NetGameClientProviderLogin(const char provider[], const char loginName[], const char token[], bool allowCreate,
+                                const char16_t loginNameW[]) {
+    NetGameClientCancelMask(0xDFFFFFFF);
+    GcAccount& a = s_api.account;
+    StrFromUtf8(a.provider, provider ? provider : "", 32);
+    if (loginNameW)
+        StrCopy(a.loginAccount, loginNameW, 64);
+    else
+        StrFromUtf8(a.loginAccount, loginName ? loginName : "", 64);
+    if (!s_api.portal) {
+        PostLogin(NET_ERROR_NO_PORTAL, nullptr, false);
+        return;
+    }
+    StrCopy(a.loginCharacter, a.characterName, 20);
+    a.noCharacter = false;
+    a.alias[0] = 0;
+    PortalBeginProviderLogin(provider, loginName, token, allowCreate, loginNameW);
+}
+
+void NetGameClientPost(uint32_t code, const void* data, uint32_t bytes) {
+    GcApiPost(code, data, bytes);
+}
+
 void NetGameClientPortalLoginSecondary(const char16_t code[], bool allowIp) {
     LogWrite(LOG_DEBUG, "NetGameClientPortalLoginSecondary");
     if (s_api.portal)

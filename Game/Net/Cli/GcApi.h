@@ -32,6 +32,11 @@ enum : uint32_t {
     NET_EVENT_NOTE_COUNT = 50,     // u32
     NET_EVENT_PROFILE = 51,        // none: the server profile (file 10) was updated
     NET_EVENT_PORTAL_SECOND = 205, // u32 second-step type
+    NET_EVENT_PLATFORM_LINK = 209,      // 28 bytes: u32 result, six zero u32
+    NET_EVENT_CREDENTIAL_READ = 210,    // 336 bytes: u32 result, UTF-16[64] name, UTF-16[101] password
+    NET_EVENT_CREDENTIAL_WRITE = 211,   // u32 result
+    NET_EVENT_CREDENTIAL_DELETE = 212,  // u32 result
+    NET_EVENT_PLATFORM_TICKET = 213,    // u32: 0 a ticket came, 250 none
 };
 
 // Errors of the login result that the client produces itself.
@@ -44,6 +49,11 @@ enum : uint32_t {
     NET_ERROR_TOO_MANY_ACCOUNTS = 245,
     NET_ERROR_NO_PORTAL = 248,
     NET_ERROR_NO_GAME_ACCOUNT_ERR = 249,
+    NET_ERROR_NO_TICKET = 250,          // the platform gave no ticket
+    NET_ERROR_PLATFORM_LINK = 253,
+    NET_ERROR_NO_CREDENTIAL = 254,      // no remembered login
+    NET_ERROR_CREDENTIAL_WRITE = 255,
+    NET_ERROR_CREDENTIAL_DELETE = 256,
 };
 
 #pragma pack(push, 1)
@@ -120,6 +130,14 @@ void NetGameClientCancel(uint32_t typeCode);
 void NetGameClientCancelMask(uint32_t mask);
 void NetGameClientProcess();
 bool NetGameClientIsLoggedIn();
+// The portal login with a platform's credentials (the platform login's
+// network half): the provider becomes the login's provider, the token (a
+// platform ticket) goes to the portal with "NoSync", and "NoCreate" unless
+// allowCreate. loginNameW, when given, is the login name instead of loginName.
+void NetGameClientProviderLogin(const char provider[], const char loginName[], const char token[], bool allowCreate,
+                                const char16_t loginNameW[]);
+// Posts a record to the live context as the network client's results are.
+void NetGameClientPost(uint32_t code, const void* data, uint32_t bytes);
 // The login request as the portal's token step starts it: the portal's user
 // id and the game token go to the authentication server (0x38).
 void NetGameClientTokenLogin(const uint8_t userId[16], const uint8_t token[16]);
