@@ -134,6 +134,9 @@ struct OsInputDriver {
 };
 // Installs the driver (null: none). Game thread.
 void OsInputSetDriver(const OsInputDriver* driver);
+// Installs the desktop's own driver, which also takes the game window's
+// events as the window layer pumps them.
+void OsInputInstallDesktopDriver();
 
 // Pumps the window events through the driver; true when a quit arrived.
 bool OsInputPump();

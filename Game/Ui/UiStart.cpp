@@ -1,6 +1,8 @@
 // UI start: the graphics device and the render step.
 #include "Game/Ui/UiStart.h"
 
+#include "Base/Os/OsInput.h"
+#include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Gr/GrDev.h"
@@ -20,7 +22,10 @@ void UiOnRender(const EventInfo&, const void*) {
     if (!s_device)
         return;
     GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
+    // Ending the frame pumps the window's events into the input queue (the
+    // one pump of the frame); input nobody read for two frames is dropped.
     GrDevEndFrame(s_device);
+    OsInputTrimQueue();
     if (!s_shownFirstFrame) {
         s_shownFirstFrame = true;
         LogWrite(LOG_DEBUG, "Ui: first frame shown");
@@ -48,6 +53,9 @@ bool UiStart() {
     GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, UI_DEFAULT_HEIGHT);
     GrDevSetMode(s_device, GR_MODE_WINDOWED);
     GrWindowSetCloseHandler(UiOnWindowClose);
+    // Keys, mouse, text and gamepads of the game window reach the event
+    // system's input step.
+    OsInputInstallDesktopDriver();
     EventAddHandler(EVENT_RENDER, UiOnRender, 0);
     return true;
 }
@@ -55,6 +63,9 @@ bool UiStart() {
 void UiShutdown() {
     EventRemoveHandler(EVENT_RENDER, UiOnRender);
     GrWindowSetCloseHandler(nullptr);
+    OsInputSetDriver(nullptr);
+    OsWindowSetInputHook(nullptr, nullptr);
+    OsInputClearQueue();
     if (s_device) {
         GrDevClose(s_device);
         s_device = nullptr;
