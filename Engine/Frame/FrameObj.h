@@ -147,3 +147,21 @@ void FrameTimerDestroyAll(Frame* frame);
 void FrameLayoutDestroyRules(Frame* frame);
 void FrameLayoutPlaceAll(Frame* frame, float width, float height);
 MathVec2 FrameLayoutMeasureAll(Frame* frame, float width, float height);
+
+// Drawing (FrContent.cpp, FrCache.cpp, FrCursor.cpp): the frame parts of the
+// content layers, the render cache and the cursor register themselves with
+// FrameDrawRegister before the root frame is created (FrameInit, tests).
+void FrameDrawRegister();
+// Shut-down, once no frame is left.
+void FrameDrawUnregister();
+void FrameContentRegister();
+void FrameCacheRegister();
+void FrameCursorRegister();
+// The input modules' services the drawing side calls (FrameInputHooks).
+void FrameContentSetFocus(FrameId frameId);
+void FrameContentHoverInvalidate();
+// The cursor's part of the render step and of resizes.
+void FrameCursorShow(bool show);
+void FrameCursorUpdateDevice(float elapsed);
+void FrameCursorDraw(float elapsed);
+void FrameCursorRebuild();

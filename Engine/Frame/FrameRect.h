@@ -114,9 +114,11 @@ struct FrameFontHooks {
     float (*fontScale)();
     void (*setDisplayScale)(float scale);
     float (*textStyleHeight)(uint32_t style);
+    void (*setLanguage)(uint32_t language);  // FrameSetLanguage
 };
 void FrameSetFontHooks(const FrameFontHooks* hooks);
 float FrameTextStyleGetHeight(uint32_t style);
+void FrameFontSetLanguage(uint32_t language);
 
 // Pixels ----------------------------------------------------------------------
 

@@ -1,0 +1,407 @@
+// The render cache: the draw list (visible frames by drawing depth, rebuilt
+// only when visibility or the tree changes) and the command list (viewport
+// changes, 3-D passes and batched model draws, recorded once and replayed
+// every render step until some content changes). Also the searches that walk
+// the draw list from the top down.
+#include "Engine/Frame/FrameDraw.h"
+
+#include "Engine/Frame/FrameObj.h"
+#include "Engine/Frame/FrameSys.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+enum : uint32_t {
+    OP_DRAW = 0,
+    OP_RENDER_3D = 1,
+    OP_VIEWPORT_CLIENT = 2,
+    OP_VIEWPORT_FRAME = 3,
+};
+
+struct Command {
+    uint32_t op, a, b;
+};
+
+// A frame's pass: its layers, the rect they are drawn in and the viewport
+// command that sets it.
+struct Pass {
+    uint32_t firstLayer, endLayer;
+    bool client;
+};
+constexpr Pass kPasses[] = {{0, 4, false}, {4, 9, true}, {9, 10, false}};
+
+constexpr uint32_t kMaxSlots = FRAME_CONTENT_LAYERS;
+
+struct CacheState {
+    uint32_t frameCount = 0;
+    bool drawListValid = false;
+    TArray<Frame*> drawList{256};
+    TArray<FrameId> drawIds{256};
+    TArray<Command> commands{256};
+    TArray<FrameId> frameTable{64};
+    TArray<HGrModel> models{256};
+    std::array<TArray<HGrModel>, kMaxSlots> batches;
+    TArray<FrameId> scratch{16};
+    uint32_t recordings = 0;
+};
+
+CacheState& K() {
+    static CacheState s_state;
+    return s_state;
+}
+
+uint32_t& DepthOf(Frame* frame) {
+    return *reinterpret_cast<uint32_t*>(&FramePartData(frame, FRAME_PART_CACHE));
+}
+
+bool ShownInTree(const Frame* frame) {
+    return FrameStateShownInTree(frame);
+}
+
+void Walk(Frame* frame, uint32_t depth, uint32_t* maxDepth) {
+    CacheState& k = K();
+    if (frame->state & FRAME_STATE_NOT_SHOWN)
+        return;
+    if (!(!FrameAreTransparentFramesShown() && (frame->state & FRAME_STATE_TRANSPARENT))) {
+        k.drawList.Add(frame);
+        DepthOf(frame) = depth;
+    }
+    uint32_t used = depth;
+    bool first = true;
+    int32_t previousLayer = 0;
+    for (FrameRel* rel = FrameRelQueryNode(&frame->rel, FRAME_REL_FIRST_BY_DEPTH, nullptr); rel;
+         rel = FrameRelQueryNode(&frame->rel, FRAME_REL_NEXT_BY_DEPTH, rel)) {
+        Frame* child = rel->frame;
+        if (child->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY))
+            continue;
+        const uint32_t childDepth = first || rel->layer == previousLayer ? depth + 1 : used + 1;
+        first = false;
+        previousLayer = rel->layer;
+        uint32_t childMax = childDepth;
+        Walk(child, childDepth, &childMax);
+        used = std::max(used, childMax);
+    }
+    *maxDepth = std::max(*maxDepth, used);
+}
+
+void Rebuild() {
+    CacheState& k = K();
+    k.drawList.ShrinkCount(0);
+    k.drawIds.ShrinkCount(0);
+    if (!FrameMsgLiveFrames()) {
+        k.drawListValid = true;
+        return;
+    }
+    uint32_t m = 0;
+    Walk(FrameRelRoot(), 0, &m);
+
+    // Popups in their popup order above the tree, overlays by layer above
+    // them.
+    for (int pass = 0; pass < 2; ++pass) {
+        const unsigned count = pass == 0 ? FrameGetPopups(nullptr, 0) : FrameGetOverlays(nullptr, 0);
+        k.scratch.SetCount(count);
+        if (count)
+            pass == 0 ? FrameGetPopups(k.scratch.Ptr(), count) : FrameGetOverlays(k.scratch.Ptr(), count);
+        if (pass == 1) {
+            std::stable_sort(k.scratch.begin(), k.scratch.end(), [](FrameId a, FrameId b) {
+                return int64_t(FrameGetLayer(a)) - int64_t(FrameGetLayer(b)) < 0;
+            });
+        }
+        for (FrameId id : k.scratch) {
+            Frame* frame = FrameLookup(id);
+            if (!ShownInTree(frame))
+                continue;
+            uint32_t used = m + 1;
+            Walk(frame, m + 1, &used);
+            m = std::max(m, used);
+        }
+    }
+    std::stable_sort(k.drawList.begin(), k.drawList.end(),
+                     [](Frame* a, Frame* b) { return int32_t(DepthOf(a) - DepthOf(b)) < 0; });
+    for (Frame* frame : k.drawList)
+        k.drawIds.Add(frame->id);
+    k.drawListValid = true;
+}
+
+void EnsureDrawList() {
+    if (!K().drawListValid) {
+        Rebuild();
+        FrameCacheReset();
+    }
+}
+
+// Recording ------------------------------------------------------------------------------
+
+void Append(uint32_t op, uint32_t a, uint32_t b) {
+    K().commands.Add(Command{op, a, b});
+}
+
+void FlushBatches() {
+    CacheState& k = K();
+    for (TArray<HGrModel>& slot : k.batches) {
+        if (!slot.Count())
+            continue;
+        ASSERTMSG(slot.Ptr(), "models");
+        Append(OP_DRAW, k.models.Count(), slot.Count());
+        k.models.Add(slot.Ptr(), slot.Count());
+        GrModelMarkCached(slot.Count(), slot.Ptr());
+        slot.ShrinkCount(0);
+    }
+}
+
+bool RectEquals(const MathRect& a, const MathRect& b) {
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+void Record() {
+    CacheState& k = K();
+    const MathVec2 screen = FrameGetScreenSize();
+    MathRect previousRect = {0, 0, 0, 0};
+    bool previousValid = false;
+    uint32_t previousDepth = 0;
+    ++k.recordings;
+
+    for (Frame* frame : k.drawList) {
+        const FrameId frameId = frame->id;
+        if (DepthOf(frame) != previousDepth)
+            FlushBatches();
+        previousDepth = DepthOf(frame);
+        uint32_t slot = 0;
+        bool render3dDue = frame->styles & FRAME_STYLE_MOUSE_NDC;
+        bool done = false;
+        for (uint32_t p = 0; p < 3 && !done; ++p) {
+            const Pass& pass = kPasses[p];
+            const MathRect rect = pass.client ? FrameGetClientRect(frameId) : FrameGetOuterRect(frameId);
+            const bool valid = std::max(rect.x0, 0.0f) < std::min(rect.x1, screen.x) &&
+                               std::max(rect.y0, 0.0f) < std::min(rect.y1, screen.y);
+            if (RectEquals(rect, previousRect)) {
+                if (!previousValid)
+                    continue;
+            } else {
+                // Models collected under the previous viewport are written
+                // before it changes, also when the new one is skipped.
+                FlushBatches();
+                previousRect = rect;
+                previousValid = valid;
+                if (!valid)
+                    continue;
+                k.frameTable.Add(frameId);
+                Append(pass.client ? OP_VIEWPORT_CLIENT : OP_VIEWPORT_FRAME, k.frameTable.Count() - 1, 0);
+            }
+            if (render3dDue && p == 1) {
+                k.frameTable.Add(frameId);
+                Append(OP_RENDER_3D, k.frameTable.Count() - 1, 0);
+                render3dDue = false;
+            }
+            for (uint32_t layer = pass.firstLayer; layer < pass.endLayer; ++layer) {
+                TArray<HGrModel>& batch = k.batches[slot];
+                const unsigned before = batch.Count();
+                if (!FrameContentGetLayerModels(frameId, layer, &batch)) {
+                    if (batch.Count() > before)
+                        ++slot;
+                    done = !render3dDue;
+                    break;
+                }
+                if (batch.Count() > before)
+                    ++slot;
+            }
+        }
+    }
+    FlushBatches();
+}
+
+// Replay -----------------------------------------------------------------------------------
+
+void Replay(float elapsed) {
+    CacheState& k = K();
+    HGrDevice device = FrameGetDevice();
+    const MathVec2 screen = FrameGetScreenSize();
+    float viewport[4] = {0, 0, 1, 1};
+    for (const Command& command : k.commands) {
+        switch (command.op) {
+            case OP_DRAW:
+                GrDevDrawModels(device, command.b, k.models.Ptr() + command.a, GR_DRAW_KEEP_DEPTHS);
+                break;
+            case OP_RENDER_3D: {
+                const FrameId frameId = k.frameTable[command.a];
+                ASSERTMSG(FrameIsValid(frameId), "frame");
+                if (FrameTestState(frameId, FRAME_STATE_NO_RENDER_3D))
+                    break;
+                float data[5] = {elapsed, viewport[0], viewport[1], viewport[2], viewport[3]};
+                FrameSendSys(frameId, FRAME_MSG_RENDER_3D, data, nullptr);
+                break;
+            }
+            case OP_VIEWPORT_CLIENT:
+            case OP_VIEWPORT_FRAME: {
+                const FrameId frameId = k.frameTable[command.a];
+                ASSERTMSG(FrameIsValid(frameId), "frame");
+                const bool client = command.op == OP_VIEWPORT_CLIENT;
+                const MathRect rect = client ? FrameGetClientRect(frameId) : FrameGetOuterRect(frameId);
+                const float x0 = std::max(0.0f, rect.x0 / screen.x);
+                const float y0 = std::max(0.0f, rect.y0 / screen.y);
+                const float x1 = std::min(1.0f, rect.x1 / screen.x);
+                const float y1 = std::min(1.0f, rect.y1 / screen.y);
+                if (x1 >= x0 && y0 <= y1) {
+                    viewport[0] = x0, viewport[1] = y0, viewport[2] = x1, viewport[3] = y1;
+                    GrDevSetViewport(device, {x0, y0, x1, y1});
+                } else {
+                    LogWrite(LOG_PERF,
+                             client ? "FrCache: ignored invalid client viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)"
+                                    : "FrCache: ignored invalid frame viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)",
+                             double(x0), double(y0), double(x1), double(y1));
+                }
+                break;
+            }
+            default:
+                FATAL("No valid case for switch variable 'op'");
+        }
+    }
+    GrDevSetViewport(device, {0, 0, 1, 1});
+}
+
+// Frame part hooks --------------------------------------------------------------------------
+
+void Construct(Frame* frame, Frame*) {
+    ++K().frameCount;
+    DepthOf(frame) = 0;
+    FrameCacheInvalidate();
+}
+
+void StateChanged(Frame*, uint32_t newState, uint32_t changed) {
+    if (FrameStateShownChanged(newState, changed))
+        FrameCacheInvalidate();
+}
+
+void Destruct(Frame*) {
+    CacheState& k = K();
+    FrameCacheInvalidate();
+    ASSERTMSG(k.frameCount, "s_cacheCount");
+    if (!--k.frameCount) {
+        FrameCacheReset();
+        k.drawList.Clear();
+        k.drawIds.Clear();
+    }
+}
+
+const FramePartHooks kHooks = {Construct, nullptr, StateChanged, nullptr, nullptr, Destruct};
+
+}  // namespace
+
+void FrameCacheRegister() {
+    FramePartRegister(FRAME_PART_CACHE, &kHooks);
+    g_frameCacheStaleHook = FrameCacheInvalidate;
+}
+
+void FrameCacheInvalidate() {
+    K().drawListValid = false;
+    FrameContentHoverInvalidate();
+}
+
+void FrameCacheReset() {
+    CacheState& k = K();
+    if (k.models.Count())
+        GrModelReleaseCached(k.models.Count(), k.models.Ptr());
+    k.models.ShrinkCount(0);
+    k.frameTable.ShrinkCount(0);
+    k.commands.ShrinkCount(0);
+}
+
+FrameId* FrameCacheGetDrawList(uint32_t* count) {
+    ASSERTMSG(count, "count");
+    EnsureDrawList();
+    *count = K().drawIds.Count();
+    return K().drawIds.Ptr();
+}
+
+uint32_t FrameCacheGetDepth(FrameId frameId) {
+    EnsureDrawList();
+    return DepthOf(FrameLookup(frameId));
+}
+
+void FrameCacheRender(float elapsed) {
+    CacheState& k = K();
+    if (!k.drawListValid) {
+        Rebuild();
+        FrameCacheReset();
+        Record();
+    } else if (!k.commands.Count()) {
+        Record();
+    }
+    Replay(elapsed);
+}
+
+uint32_t FrameCacheCommandCount() {
+    return K().commands.Count();
+}
+
+uint32_t FrameCacheRecordCount() {
+    return K().recordings;
+}
+
+// Searches in drawing order ------------------------------------------------------------------
+
+FrameId FrameFindAtPoint(MathVec2 screenPoint, FrameSearchFilter filter, uintptr_t param, uint32_t* hitCode) {
+    uint32_t count;
+    FrameId* list = FrameCacheGetDrawList(&count);
+    for (uint32_t i = count; i-- > 0;) {
+        const FrameId frameId = list[i];
+        if (!filter || filter(frameId, param)) {
+            const uint32_t hit = FrameHitTest(frameId, screenPoint);
+            if (hit) {
+                if (hitCode)
+                    *hitCode = hit;
+                return frameId;
+            }
+        }
+        // A hit test may change the tree; the list is read again.
+        list = FrameCacheGetDrawList(&count);
+        if (i > count || !FrameIsValid(frameId))
+            break;
+        if (FrameTestStyles(frameId, FRAME_STYLE_MODAL))
+            break;
+    }
+    if (hitCode)
+        *hitCode = 0;
+    return 0;
+}
+
+FrameId FrameFindNearest(MathVec2 screenPoint, float maxDistanceSquared, FrameSearchFilter filter,
+                         uintptr_t param, float* distanceSquared) {
+    uint32_t count;
+    FrameId* list = FrameCacheGetDrawList(&count);
+    FrameId winner = 0;
+    float best = std::numeric_limits<float>::infinity();
+    uint32_t winnerDepth = 0;
+    MathRect winnerRect = {};
+    for (uint32_t i = count; i-- > 0;) {
+        const FrameId frameId = list[i];
+        const bool modal = FrameTestStyles(frameId, FRAME_STYLE_MODAL);
+        const MathRect rect = FrameGetOuterRect(frameId);
+        const uint32_t depth = FrameCacheGetDepth(frameId);
+        const bool encloses = winner && int32_t(depth - winnerDepth) < 0 && rect.x0 <= winnerRect.x0 &&
+                              rect.y0 <= winnerRect.y0 && rect.x1 >= winnerRect.x1 && rect.y1 >= winnerRect.y1;
+        if (!encloses && (!filter || filter(frameId, param))) {
+            float d = 0;
+            if (FrameHitTestNear(frameId, screenPoint, maxDistanceSquared, &d) && d < best) {
+                best = d;
+                winner = frameId;
+                winnerDepth = depth;
+                winnerRect = rect;
+            }
+        }
+        list = FrameCacheGetDrawList(&count);
+        if (i > count || modal)
+            break;
+    }
+    if (distanceSquared)
+        *distanceSquared = winner ? best : 0;
+    return winner;
+}

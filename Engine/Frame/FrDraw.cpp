@@ -1,0 +1,114 @@
+// The drawing interface of frame procedures: quads of materials and colours,
+// and text through the fonts' text models (see FrameDraw.h).
+#include "Engine/Frame/FrameDraw.h"
+
+#include "Engine/Frame/FrameObj.h"
+
+#include "Base/Rtl/Assert.h"
+
+namespace {
+
+FrameTextHooks s_text;
+
+void AddModel(FrameId frameId, HGrModel model, uint32_t layer, HGrModel* outModel) {
+    ASSERTMSG(model, "model");
+    if (outModel) {
+        FrameContentAddModels(frameId, 1, &model, layer, false);
+        *outModel = model;
+    } else {
+        FrameContentAddModels(frameId, 1, &model, layer, true);
+    }
+}
+
+// Adds the models the list gained beyond its first `before` entries.
+void AddNewModels(FrameId frameId, TArray<HGrModel>* list, unsigned before, bool owned, uint32_t layer) {
+    if (list->Count() > before)
+        FrameContentAddModels(frameId, list->Count() - before, list->Ptr() + before, layer, owned);
+}
+
+}  // namespace
+
+void FrameDrawRegister() {
+    FrameCacheRegister();
+    FrameContentRegister();
+    FrameCursorRegister();
+}
+
+void FrameDrawUnregister() {
+    ASSERT(!FrameMsgLiveFrames());
+    FramePartRegister(FRAME_PART_CACHE, nullptr);
+    FramePartRegister(FRAME_PART_CONTENT, nullptr);
+    FramePartRegister(FRAME_PART_CURSOR, nullptr);
+    g_frameCacheStaleHook = nullptr;
+}
+
+void FrameAddMaterialModel(FrameId frameId, const MathRect& rect, uint32_t materialId, MathVec2 texPos,
+                           MathVec2 texSize, uint32_t layer, HGrModel* outModel) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(layer < FRAME_CONTENT_LAYERS, "layer < FRAME_CONTENT_LAYERS");
+    const GrQuad quad = {FrameSnapRectOutwards(rect), texPos.x, texPos.y, texPos.x + texSize.x,
+                         texPos.y + texSize.y};
+    AddModel(frameId, GrModelCreateQuads(1, &quad, materialId, 0), layer, outModel);
+}
+
+void FrameAddSolidModel(FrameId frameId, const MathRect& rect, uint32_t argb, uint32_t layer,
+                        HGrModel* outModel) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(layer < FRAME_CONTENT_LAYERS, "layer < FRAME_CONTENT_LAYERS");
+    const GrQuad quad = {FrameSnapRectOutwards(rect), 0, 0, 1, 1};
+    HGrModel model = GrModelCreateQuads(1, &quad, 0, 0);
+    GrModelSetColor(model, argb);
+    // The colour's own alpha scales with the frame's opacity.
+    const uint32_t alpha = argb >> 24;
+    AddModel(frameId, model, layer, outModel);
+    if (alpha != 255)
+        GrModelSetAlpha(model, alpha * GrModelGetAlpha(model) / 255);
+}
+
+void FrameSetTextHooks(const FrameTextHooks* hooks) {
+    s_text = hooks ? *hooks : FrameTextHooks{};
+}
+
+void FrameBuildTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                          const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    ASSERT(list);
+    if (s_text.buildModels)
+        s_text.buildModels(frameId, text, word, rect, options, layout, list);
+}
+
+void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                        const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list,
+                        uint32_t layer) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    ASSERTMSG(layer < FRAME_CONTENT_LAYERS, "layer < FRAME_CONTENT_LAYERS");
+    if (list) {
+        const unsigned before = list->Count();
+        FrameBuildTextModels(frameId, text, word, rect, options, layout, list);
+        AddNewModels(frameId, list, before, false, layer);
+        return;
+    }
+    TArray<HGrModel> local(64);
+    FrameBuildTextModels(frameId, text, word, rect, options, layout, &local);
+    AddNewModels(frameId, &local, 0, true, layer);
+}
+
+MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                          const uint32_t options[4], FrameTextLayout* layout) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    FrameTextLayout local = {};
+    FrameTextLayout* used = layout ? layout : &local;
+    used->flags |= 1;
+    used->rect = {0, 0, 0, 0};
+    TArray<HGrModel> models(64);
+    FrameBuildTextModels(frameId, text, word, rect, options, used, &models);
+    for (HGrModel model : models)
+        GrModelClose(model);
+    const MathRect& r = used->rect;
+    if (r.x0 >= r.x1 || r.y0 >= r.y1)
+        return {0, 0};
+    return {r.x1 - r.x0, r.y1 - r.y0};
+}

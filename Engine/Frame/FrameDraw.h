@@ -1,0 +1,146 @@
+// Drawing frames. What a frame shows is a set of renderer models held in its
+// content layers. A frame never draws directly: when any of its layers is
+// invalid, the render step clears those layers and sends the frame
+// FRAME_MSG_REPAINT (after FRAME_MSG_PAINT for layer 0), and the frame fills
+// them with FrameContentAddModels or the FrameAdd*Model calls. The models
+// stay until the next invalidation; the render cache draws them every render
+// step, back to front, each frame's layers within its own viewport.
+//
+// Layers 0 to 3 and 9 are placed at the frame's outer origin and drawn within
+// its outer rectangle; layers 4 to 8 are placed at the client origin and drawn
+// within the client rectangle. Layer 7 is the focus layer: its models show
+// only while the frame has keyboard focus, and then blink.
+//
+// Game thread only.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+#include "Base/Rtl/TArray.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Gr/GrModel.h"
+
+#include <cstdint>
+
+constexpr uint32_t FRAME_CONTENT_LAYERS = 10;
+constexpr uint32_t FRAME_LAYERS_OUTER = 0x20F;   // placed and drawn in the outer rect
+constexpr uint32_t FRAME_LAYERS_CLIENT = 0x1F0;  // placed and drawn in the client rect
+constexpr uint32_t FRAME_LAYER_FOCUS = 7;
+constexpr uint32_t FRAME_LAYERS_ALL = 0xFFFFFFFF;
+
+// Data of FRAME_MSG_REPAINT.
+struct FrameRepaintRec {
+    uint32_t layers;           // mask of the layers to fill
+    float width, height;       // the frame's outer size
+    float frameRect[4];        // {0, 0, width, height}
+    float clientRect[4];       // the client rect less the frame's origin
+    uint32_t ncClicked;        // the non-client element being clicked, 0 for none
+    uint32_t ncTracked;        // the non-client element being tracked, 0 for none
+};
+
+// Fade flags.
+enum : uint32_t {
+    FRAME_FADE_DESTROY = 0x1,      // destroy the frame one update after the fade ends
+    FRAME_FADE_FOCUS = 0x2,        // give it keyboard focus when the fade ends
+    FRAME_FADE_FROM_SOURCE = 0x4,  // jump to the source opacity first
+};
+
+// Invalidation elements of FrameContentInvalidate.
+enum : uint32_t {
+    FRAME_CONTENT_CLIENT_RESIZED = 0,  // all layers
+    FRAME_CONTENT_CLIENT_MOVED = 1,    // re-place the client layers
+    FRAME_CONTENT_OUTER_RESIZED = 2,   // all layers
+    FRAME_CONTENT_OUTER_MOVED = 3,     // re-place the outer layers
+    FRAME_CONTENT_LAYERS_MASK = 4,     // the layers of the mask
+};
+
+// Content layers ------------------------------------------------------------------
+
+void FrameContentInvalidate(FrameId frameId, uint32_t element, uint32_t layerMask);
+void FrameInvalidate(FrameId frameId);
+void FrameInvalidateLayers(FrameId frameId, uint32_t layerMask);
+// Adds models to a layer being repainted now, taking the handles over or
+// else keeping duplicates; count 0 is allowed.
+void FrameContentAddModels(FrameId frameId, uint32_t count, const HGrModel models[], uint32_t layer,
+                           bool takeOwnership);
+void FrameAddModels(FrameId frameId, uint32_t count, const HGrModel models[], uint32_t layer);
+// The models of a layer (no new references); false when the frame has no
+// layer that high.
+bool FrameContentGetLayerModels(FrameId frameId, uint32_t layer, TArray<HGrModel>* buffer);
+// Every render step, before drawing: repaints, delayed destruction, focus
+// blink, fades and dimming.
+void FrameContentUpdate(float elapsed);
+
+// Opacity 0..1 of the frame itself; what is drawn is the product with its
+// ancestors' up to the nearest popup or overlay. An opacity that rounds to
+// alpha 0 hides the frame and its subtree (FRAME_STATE_ZERO_OPACITY).
+void FrameSetOpacity(FrameId frameId, float opacity);
+float FrameGetOpacity(FrameId frameId);
+float FrameGetEffectiveOpacity(FrameId frameId);
+// Fades from the current opacity (or the source with FRAME_FADE_FROM_SOURCE)
+// towards the target over seconds, from the next update on.
+void FrameFadeOpacity(FrameId frameId, float source, float target, float seconds, uint32_t flags);
+bool FrameIsFading(FrameId frameId);
+
+// Render cache ------------------------------------------------------------------------
+
+// The visible frames sorted by drawing depth (back to front), rebuilt first
+// when stale; *count receives their number.
+FrameId* FrameCacheGetDrawList(uint32_t* count);
+uint32_t FrameCacheGetDepth(FrameId frameId);
+// The draw list is stale (relations, visibility or the tree changed).
+void FrameCacheInvalidate();
+// The recorded command list is stale (some content changed).
+void FrameCacheReset();
+// Draws every frame: records the command list when stale, then replays it.
+void FrameCacheRender(float elapsed);
+// The number of commands of the recorded list (0: not recorded); for tests
+// and benchmarks.
+uint32_t FrameCacheCommandCount();
+uint32_t FrameCacheRecordCount();  // recordings since start
+
+// Drawing order searches -----------------------------------------------------------
+
+// Whether a frame takes part in a search (the input modules test their mouse
+// or touch flags here); null accepts every frame.
+using FrameSearchFilter = bool (*)(FrameId frameId, uintptr_t param);
+// Walks the draw list from the top-most frame down, stopping below the first
+// modal frame (FRAME_STYLE_MODAL): the first frame the filter accepts whose
+// hit test at the point is not 0; its hit code goes to *hitCode (may be
+// null). 0 when none.
+FrameId FrameFindAtPoint(MathVec2 screenPoint, FrameSearchFilter filter, uintptr_t param, uint32_t* hitCode);
+// The accepted frame nearest to the point within sqrt(maxDistanceSquared);
+// a later frame replaces the winner only when strictly nearer, and a frame
+// drawn below the winner whose outer rect encloses the winner's is skipped.
+FrameId FrameFindNearest(MathVec2 screenPoint, float maxDistanceSquared, FrameSearchFilter filter,
+                         uintptr_t param, float* distanceSquared);
+
+// Models --------------------------------------------------------------------------------
+
+// A textured quad over the rectangle (in the layer's space, snapped outwards
+// to pixels) with texture coordinates from texPos to texPos + texSize.
+void FrameAddMaterialModel(FrameId frameId, const MathRect& rect, uint32_t materialId, MathVec2 texPos,
+                           MathVec2 texSize, uint32_t layer, HGrModel* outModel);
+// A solid quad of an ARGB colour.
+void FrameAddSolidModel(FrameId frameId, const MathRect& rect, uint32_t argb, uint32_t layer, HGrModel* outModel);
+// Text -----------------------------------------------------------------------------------
+
+// The text models of the fonts: lays out text in a frame's text style into
+// models. The fonts install it; until then text adds nothing and measures
+// {0, 0}.
+struct FrameTextLayout {
+    uint32_t flags;     // bit 0: report the rectangle used into rect
+    MathRect rect;      // the rectangle used, when asked
+};
+struct FrameTextHooks {
+    // Appends the models of the text to list; returns false when nothing
+    // could be laid out.
+    bool (*buildModels)(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                        const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
+};
+void FrameSetTextHooks(const FrameTextHooks* hooks);
+void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                        const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list, uint32_t layer);
+void FrameBuildTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                          const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
+MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                          const uint32_t options[4], FrameTextLayout* layout);
