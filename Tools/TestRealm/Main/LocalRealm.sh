@@ -5,10 +5,12 @@
 # an empty data archive so that files stream in from the realm's file server,
 # and stops the realm when the client ends.
 #
-#   LocalRealm.sh <build folder> <realm folder> [--until-download] [client arguments]
+#   LocalRealm.sh <build folder> <realm folder> [--until-download [--shot FILE]] [client arguments]
 #
 # --until-download ends the client once it has logged in and downloaded its
-# first file (or failed to), for tests and for machines without a display.
+# first file (or failed to), for tests and for machines without a display;
+# --shot then first waits for the window's first frame (the client's log on
+# standard error, HM_LOG_STDERR=1) and takes a screenshot of the display.
 #
 # Settings (environment):
 #   HM_REALM_LOGIN      the account's login name (default "tester")
@@ -23,9 +25,14 @@ mkdir -p "$2"
 realm=$(cd "$2" && pwd)
 shift 2
 until_download=0
+shot=
 if [ "${1:-}" = "--until-download" ]; then
   until_download=1
   shift
+  if [ "${1:-}" = "--shot" ]; then
+    shot=$2
+    shift 2
+  fi
 fi
 source_root=$(cd "$(dirname "$0")/../../.." && pwd)
 login=${HM_REALM_LOGIN:-tester}
@@ -131,6 +138,18 @@ until grep -q -e '^Hm: Downloaded' -e '^Hm: Login failed' -e '^Hm: Not logging i
   sleep 0.1
 done
 cat "$realm/client.out"
+if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
+  tries=0
+  until grep -q "Ui: first frame shown" "$realm/client.log"; do
+    tries=$((tries + 1))
+    if ! kill -0 "$client_pid" 2>/dev/null || [ $tries -gt 600 ]; then
+      say "the client showed no frame"
+      break
+    fi
+    sleep 0.1
+  done
+  import -window root "$shot" && say "screenshot in $shot"
+fi
 status=0
 if kill -TERM "$client_pid" 2>/dev/null; then
   wait "$client_pid" || status=$?

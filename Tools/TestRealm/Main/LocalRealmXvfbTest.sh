@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The run command under a virtual X display, as on a machine without a
+# desktop: the local realm starts, the client opens its window, logs in,
+# downloads its first file, and a screenshot of the display is taken; the
+# window shows the cleared frame, the furthest screen the client has.
+#   LocalRealmXvfbTest.sh <build folder> <screenshot.png>
+set -euo pipefail
+build=$(cd "$1" && pwd)
+shot=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -m 700 "$home/run"
+export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_DIRS="$home/none" \
+  HM_LOG_STDERR=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# (The X and Mesa libraries keep allocations until exit; leaks are checked by
+# the test without a window.)
+export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+export HM_REALM_WAIT=90
+rm -f "$shot"
+out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
+  --until-download --shot "$shot") || {
+  echo "$out"
+  echo "--- client log"; tail -n 40 "$home/realm/client.log" || true
+  exit 1
+}
+echo "$out"
+echo "$out" | grep -q '^Hm: Logged in as tester, 2 characters'
+echo "$out" | grep -q '^Hm: Downloaded string file'
+# The window is placed at the top left of the display; sample inside it.
+got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
+echo "pixel at (100, 100): $got, expected 1C2A3C"
+[ "$got" = "1C2A3C" ]

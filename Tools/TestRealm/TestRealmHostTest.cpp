@@ -1,0 +1,129 @@
+// The realm program's servers, started in this process from its options: an
+// account made from a login and a password file logs in through the portal
+// and the authentication server; a server that cannot start stops the ones
+// already started.
+#include "Tools/TestRealm/TestRealmHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Game/Net/Cli/GcNetTestUtil.h"
+#include "Tools/TestRealm/TestRealmOptions.h"
+
+namespace {
+
+TestRealmOptions Options(const char16_t text[]) {
+    TestRealmOptions options;
+    char reason[256];
+    EXPECT_TRUE(TestRealmParseOptions(text, &options, reason, sizeof(reason))) << reason;
+    return options;
+}
+
+class TestRealmHostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_temp.Made());
+        std::ofstream(m_temp.Path("pw")) << "Blue-Heron-42\n";
+        ExeFileArchive* archive =
+            ExeFileArchiveOpen(TestWide(m_temp.Path("Content.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(archive);
+        const char text[] = "content";
+        ASSERT_TRUE(ExeFileWrite(archive, 0x100100, 0, text, sizeof(text), 0));
+        ExeFileArchiveRelease(archive);
+    }
+    std::u16string Text(const std::string& options) {
+        std::string text = options;
+        for (size_t at; (at = text.find("$T")) != std::string::npos;)
+            text.replace(at, 2, m_temp.Path());
+        return TestWide(text);
+    }
+
+    TestTempFolder m_temp{"hm-realmhost"};
+};
+
+TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
+    TestRealmHost host;
+    std::string error;
+    const TestRealmOptions options =
+        Options(Text("-login tester -passwordfile=$T/pw -certs=$T -content=$T/Content.dat -fileport 0").c_str());
+    ASSERT_TRUE(host.Start(options, 0x100001, &error)) << error;
+    std::vector<std::string> names;
+    for (const TestRealmHost::Entry& e : host.Entries())
+        names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "file"}));
+    EXPECT_EQ(host.Address("portal-ca"), m_temp.Path("portal-ca.pem"));
+    EXPECT_EQ(host.Describe().find("exercise"), std::string::npos);
+
+    const std::u16string auth = TestWide(host.Address("auth"));
+    const std::string portal = host.Address("portal");
+    const std::string ca = host.Address("portal-ca");
+    ExeFileArchive* clientArchive = nullptr;
+    GcNetConfig config;
+    config.authServer = auth.c_str();
+    config.portalHost = portal.c_str();
+    config.portalCaFile = ca.c_str();
+    NetLoginResult result{};
+    ASSERT_TRUE(GcTestRun([&] {
+        ASSERT_TRUE(GcNetInit(config));
+        NetGameClientPortalLogin(u"tester", u"Blue-Heron-42", nullptr);
+    }, [&](const GcTestEvent& e) {
+        if (e.code != NET_EVENT_LOGIN)
+            return false;
+        memcpy(&result, e.data.data(), std::min(e.data.size(), sizeof(result)));
+        EXPECT_EQ(NetGameClientGetCharacterCount(), 2u);
+        NetCharacterSummary first;
+        EXPECT_TRUE(NetGameClientGetCharacterSummaryByIndex(0, &first));
+        EXPECT_EQ(std::u16string(first.name), TestWide(TEST_REALM_CHARACTERS[0]));
+        return true;
+    }));
+    (void)clientArchive;
+    EXPECT_EQ(result.error, 0u);
+    EXPECT_EQ(std::u16string(result.accountName), u"tester");
+    host.StopAll();
+    EXPECT_TRUE(host.Entries().empty());
+}
+
+// Each failure names its cause, and what had started is stopped again.
+TEST_F(TestRealmHostTest, AServerThatCannotStartStopsTheOthers) {
+    std::ofstream(m_temp.Path("empty")) << "\n";
+    struct Case {
+        const char* options;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"-login tester -passwordfile=$T/missing -certs=$T", "cannot read the password file"},
+        {"-login tester -passwordfile=$T/empty -certs=$T", "must hold a password"},
+        {"-accounts=$T/missing.txt -certs=$T", "accounts file"},
+        {"-login tester -passwordfile=$T/pw -certs=$T -content=$T/missing.dat -fileport 0", "content archive"},
+        {"-login tester -passwordfile=$T/pw -certs=$T/no/such/folder", "portal"},
+    };
+    for (const Case& c : kCases) {
+        TestRealmHost host;
+        std::string error;
+        EXPECT_FALSE(host.Start(Options(Text(c.options).c_str()), 0x100001, &error)) << c.options;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.options << ": " << error;
+        EXPECT_TRUE(host.Entries().empty()) << c.options;
+    }
+}
+
+TEST(TestRealmHost, PasswordFileMakesAnAccountWithTwoCharacters) {
+    TestTempFolder temp("hm-realmhost");
+    std::ofstream(temp.Path("pw")) << "Blue-Heron-42\r\n";
+    std::string text, error;
+    ASSERT_TRUE(TestRealmAccountFromPasswordFile("tester@example.com", temp.Path("pw"), &text, &error)) << error;
+    TestRealmAccounts accounts;
+    ASSERT_TRUE(accounts.LoadText(text));
+    const TestRealmAccount* account = accounts.CheckPassword(u"tester@example.com", u"Blue-Heron-42");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->alias, u"tester");
+    EXPECT_EQ(account->characters.size(), 2u);
+    EXPECT_EQ(accounts.CheckPassword(u"tester@example.com", u"Blue-Heron-42\r"), nullptr);
+    EXPECT_EQ(text.find("Blue-Heron"), std::string::npos);  // digests only
+    EXPECT_FALSE(TestRealmAccountFromPasswordFile("two words", temp.Path("pw"), &text, &error));
+}
+
+}  // namespace
