@@ -397,9 +397,12 @@ void FrameGamepadSetInactive() {
 }
 
 void FrameGamepadOnMouseInput() {
-    // The virtual cursor is not drawn by this client, so mouse input only
-    // takes the preference back.
+    // The mouse takes over: the gamepad is no longer preferred and its
+    // virtual pointer gives way (at once, or at the release of the last
+    // button).
     G().preferred = false;
+    if (FrameMouseIsGamepadPointer())
+        FrameMouseSetGamepadPointer(false);
 }
 
 float FrameGamepadGetPickRadius() {

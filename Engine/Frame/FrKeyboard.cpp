@@ -338,15 +338,27 @@ void FrameSetCharHook(FrameId frameId, uint32_t flags) {
     ASSERT(frameId);
     Frame* frame = FrameLookup(frameId);
     KbPart* part = PartOf(frame);
+    FrameUnregisterAnyKey(frameId);
+    KbNode* node = new KbNode{FRAME_KEY_CHAR_HOOK, flags, frame, {}, {}};
+    Kb().hooks.LinkTail(node);
+    part->registerList.LinkTail(node);
+}
+
+void FrameRegisterAnyKey(FrameId frameId, uint32_t value) {
+    FrameSetCharHook(frameId, value);
+}
+
+void FrameUnregisterAnyKey(FrameId frameId) {
+    ASSERT(frameId);
+    KbPart* part = PartIfAny(FrameLookup(frameId));
+    if (!part)
+        return;
     for (KbNode* node = part->registerList.Head(); node;) {
         KbNode* next = part->registerList.Next(node);
         if (node->key == FRAME_KEY_CHAR_HOOK)
             FreeNode(node);
         node = next;
     }
-    KbNode* node = new KbNode{FRAME_KEY_CHAR_HOOK, flags, frame, {}, {}};
-    Kb().hooks.LinkTail(node);
-    part->registerList.LinkTail(node);
 }
 
 void FrameSetKeyRemapTable(uint32_t count, const uint32_t keys[]) {

@@ -196,6 +196,16 @@ TEST_F(FrKeyboard, CharacterHookTakesCharactersFirst) {
     EXPECT_EQ(Log(), (Lines{"A:CHAR 65", "A:KEY 97", "A:KEY_UP 65"}));
 }
 
+TEST_F(FrKeyboard, AnyKeyFrameTakesEveryCharacter) {
+    FrameSetFocus(m_a);
+    FrameRegisterAnyKey(m_b, FRAME_HOTKEY_REPEAT);
+    Log();
+    Char(u'x', EVENT_CHAR_REPEAT);
+    FrameUnregisterAnyKey(m_b);
+    Char(u'y');
+    EXPECT_EQ(Log(), (Lines{"B:KEY 120"}));
+}
+
 TEST_F(FrKeyboard, InputMethodCompositionReachesTheFocus) {
     FrameSetFocus(m_a);
     Log();

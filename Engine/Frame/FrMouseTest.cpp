@@ -249,3 +249,26 @@ TEST_F(FrMouse, HoverIsReevaluatedAfterTheTreeChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t DragFrameProc(const FrameMsgHdr&, void*, void*) {
+    return 0;
+}
+
+TEST_F(FrMouse, OneDragFrameAtATime) {
+    Move(50, 50);
+    const FrameId drag = FrameDragFrameBegin(0, DragFrameProc, 0, {40, 20}, {10, 5});
+    Pass();
+    EXPECT_EQ(FrameGetChild(m_root, FRAME_CODE_DRAG), drag);
+    EXPECT_EQ(FrameGetMouseFlags(drag), 0u);
+    const MathRect r = FrameGetOuterRect(drag);
+    EXPECT_FLOAT_EQ(r.x0, 40);  // the grab offset lies under the pointer
+    EXPECT_FLOAT_EQ(r.y1, 55);
+    EXPECT_DEATH(FrameDragFrameBegin(0, DragFrameProc, 0, {40, 20}, {0, 0}), "s_dragFrame");
+    FrameDragFrameEnd();
+    EXPECT_FALSE(FrameIsValid(drag));
+    FrameDestroy(FrameDragFrameBegin(0, DragFrameProc, 0, {40, 20}, {0, 0}));
+}
+
+}  // namespace

@@ -250,6 +250,10 @@ void FrameUnregisterHotkey(FrameId frameId, uint32_t key, uint32_t flags);
 // Every hotkey and the character hook of the frame.
 void FrameUnregisterHotkeys(FrameId frameId);
 void FrameSetCharHook(FrameId frameId, uint32_t flags);
+// The frame takes every character first: its character hook with the value
+// as flags; FrameUnregisterAnyKey removes it.
+void FrameRegisterAnyKey(FrameId frameId, uint32_t value);
+void FrameUnregisterAnyKey(FrameId frameId);
 // The 117 key codes each key acts as; broadcasts FRAME_MSG_KEYMAP_CHANGED.
 void FrameSetKeyRemapTable(uint32_t count, const uint32_t keys[]);
 void FrameGetKeyRemapTable(uint32_t count, uint32_t keys[]);
