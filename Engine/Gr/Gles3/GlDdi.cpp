@@ -92,18 +92,17 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
             const auto free = DdiRead<DdiCmdFree>(record);
             if (context->egl.surface != EGL_NO_SURFACE && free.type == DDI_ID_TEXTURE)
                 IGles3::TextureFree(context, free.id);
+            if (context->egl.surface != EGL_NO_SURFACE && free.type == 4)
+                IGles3::BufferFreeGeometry(context, free.id);
             return DDI_RESULT_OK;
         }
+        case DDI_CMD_SET_LIGHT: return IGles3::DrawSetLight(context, DdiRead<DdiCmdSetLight>(record));
         case DDI_CMD_SET_PERF_HUD:
-        case DDI_CMD_PERF_GRAPH:
-        case DDI_CMD_SET_LIGHT: return DDI_RESULT_OK;
+        case DDI_CMD_PERF_GRAPH: return DDI_RESULT_OK;
         case DDI_CMD_PREPARE_SHADER: return DDI_RESULT_UNSUPPORTED;
         case DDI_CMD_DRAW_BATCH:
-            // Draw batches need the shader and geometry modules of this
-            // back-end; until they exist a batch is passed over whole.
             *step = DdiRead<DdiCmdDrawBatch>(record).total;
-            LOG_ONCE(LOG_DEBUG, "GlES DDI command not implemented: %d", int(command));
-            return DDI_RESULT_OK;
+            return IGles3::DrawBatch(context, reinterpret_cast<const DdiCmdDrawBatch*>(record));
         default: return GlNotImplemented(command);
     }
 }

@@ -128,6 +128,7 @@ bool GlCreateSurface(GlContext* context) {
     if (context->egl.surface != EGL_NO_SURFACE) {
         if (context->framebufferBound)
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BufferDestroy(context);
         TextureReleaseDeviceObjects(context);
     }
     context->framebufferBound = 0;
@@ -146,6 +147,8 @@ bool GlCreateSurface(GlContext* context) {
     // A fixed video-memory figure: GL has no portable query for it.
     for (uint32_t mode = 0; mode < 3; ++mode)
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, 0x4000000, false);
+    DrawStateReset(context);
+    ShaderResetDeviceStates(context);
     TextureRebuildLost(context);
     GlPublishMetric(context, GR_METRIC_CAPS, context->caps, false);
     return true;
@@ -222,6 +225,9 @@ int32_t GlDevDestroy(GlContext* context) {
     ASSERT(!s_updating);
     s_updating = true;
     if (context->egl.surface != EGL_NO_SURFACE) {
+        GlDrawShaderHooks().destroyAll(context);
+        BufferDestroy(context);
+        ShaderDestroyDeviceStates(context);
         TextureDestroyAll(context);
         if (context->framebuffer)
             glDeleteFramebuffers(1, &context->framebuffer);
@@ -294,8 +300,14 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
                      float(cmd.color & 0xFF) / 255.0f, float(cmd.color >> 24) / 255.0f);
         bits |= GL_COLOR_BUFFER_BIT;
     }
+    if ((cmd.flags & DDI_CLEAR_COLOR) && context->draw.state.colorWrite != 15) {
+        // A pass that wrote only alpha (or nothing) must not limit the clear.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        context->draw.state.colorWrite = 15;
+    }
     if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
         glDepthMask(GL_TRUE);
+        context->draw.state.depthWrite = 1;
         bits |= GL_DEPTH_BUFFER_BIT;
         if (!context->framebufferBound)
             context->sceneDepth = 0;
@@ -313,6 +325,7 @@ int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
         return DDI_RESULT_OK;
     if (!cmd.skipPresent)
         eglSwapBuffers(context->egl.display, context->egl.surface);
+    BufferFrameEnd(context);
     context->frame = context->frame == 0xFFFFFFFF ? 1 : context->frame + 1;
     context->textureBytesThisFrame = 0;
     // The desktop's events are taken once a frame so the window stays

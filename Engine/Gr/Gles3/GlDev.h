@@ -7,6 +7,9 @@
 #include "Engine/Gr/GrDdi.h"
 #include "Engine/Gr/GrDdiCallbacks.h"
 #include "Engine/Gr/Gles3/GlEgl.h"
+#include "Engine/Gr/Gles3/GlBuffer.h"
+#include "Engine/Gr/Gles3/GlDraw.h"
+#include "Engine/Gr/Gles3/GlState.h"
 #include "Engine/Gr/Gles3/GlTexture.h"
 
 #include <GLES3/gl3.h>
@@ -59,6 +62,9 @@ struct GlContext {
     const GrDdiCallbacks* callbacks = nullptr;
 
     GlTextureState textures;
+    GlBufferState buffers;
+    GlStateCache states;
+    GlDrawContext draw;
 };
 
 // The commands of the device; each returns the record's result.

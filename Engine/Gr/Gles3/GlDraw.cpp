@@ -1,0 +1,643 @@
+// Draw batches of the OpenGL ES device.
+#include "Engine/Gr/Gles3/GlDraw.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/Gles3/GlFvf.h"
+#include "Engine/Gr/Gles3/GlShaderGenVertex.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace IGles3 {
+namespace {
+
+constexpr uint32_t kUniformCacheSize = 256;
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Depth 0..w of the renderer's projections becomes GL's -w..w.
+const float kDepthRemap[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+
+template <class T>
+const T* At(const uint8_t* base, uint32_t offset) {
+    return reinterpret_cast<const T*>(base + offset);
+}
+
+// Sends count rows to a uniform location unless the program's cache holds them.
+void SetUniform(GlContext* context, uint32_t entry, const float* rows, uint32_t count) {
+    if (entry == GL_NO_LOCATION || !count)
+        return;
+    const uint32_t location = entry & 0xFFFF;
+    const GLuint program = GlDrawShaderHooks().currentProgram(context);
+    if (location + count <= kUniformCacheSize && program) {
+        std::vector<float>& cache = context->draw.uniformCache[program];
+        if (cache.empty())
+            cache.assign(kUniformCacheSize * 4, std::nanf(""));
+        float* cached = cache.data() + size_t(location) * 4;
+        if (memcmp(cached, rows, size_t(count) * 16) == 0)
+            return;
+        memcpy(cached, rows, size_t(count) * 16);
+    }
+    glUniform4fv(GLint(location), GLsizei(count), rows);
+}
+
+void SetConstant(GlContext* context, uint32_t id, const float* rows, uint32_t rowsAvailable) {
+    const uint32_t entry = context->draw.state.registers[id];
+    if (entry == GL_NO_LOCATION)
+        return;
+    SetUniform(context, entry, rows, std::min(entry >> 16, rowsAvailable));
+}
+
+void SetMatrix(GlContext* context, uint32_t id, const float m[16]) {
+    float t[16];
+    memcpy(t, m, sizeof t);
+    DrawMatrixTranspose(t);
+    SetConstant(context, id, t, 4);
+}
+
+void ColorToFloats(uint32_t argb, float out[4]) {
+    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = float(argb & 0xFF) / 255.0f;
+    out[3] = float(argb >> 24) / 255.0f;
+}
+
+// Builds the linked draw list: chains by vertex format within each group.
+int32_t BuildList(GlContext* context, const DdiCmdDrawBatch* batch) {
+    GlDrawContext& d = context->draw;
+    d.items.clear();
+    const auto* base = reinterpret_cast<const uint8_t*>(batch);
+    const uint32_t total = DdiRead<DdiCmdDrawBatch>(batch).total;
+    struct Chain {
+        uint32_t key = 0;
+        int32_t head = -1, tail = -1;
+    } chains[4];
+    int32_t first = -1, last = -1;
+    auto flush = [&] {
+        for (Chain& chain : chains) {
+            if (chain.head < 0)
+                continue;
+            if (last < 0)
+                first = chain.head;
+            else
+                d.items[size_t(last)].next = chain.head;
+            last = chain.tail;
+            chain = Chain{};
+        }
+    };
+    const DdiCmdSelectShader* shader = nullptr;
+    const DdiCmdSetCollage* material = nullptr;
+    uint32_t group = 0;
+    uint32_t offset = DdiRead<GrDdiCommand>(batch).bytes;
+    while (offset + 8 <= total) {
+        const auto header = DdiRead<GrDdiCommand>(base + offset);
+        if (header.bytes < 8 || offset + header.bytes > total)
+            break;
+        if (header.command == DDI_CMD_SET_SHADER) {
+            shader = At<DdiCmdSelectShader>(base, offset);
+            offset += header.bytes;
+            continue;
+        }
+        if (header.command == DDI_CMD_SET_MATERIAL) {
+            material = At<DdiCmdSetCollage>(base, offset);
+            offset += header.bytes;
+            continue;
+        }
+        if ((header.command != DDI_CMD_DRAW_DYNASET && header.command != DDI_CMD_DRAW_GEOSET) ||
+            header.bytes < sizeof(DdiCmdDraw)) {
+            LogWrite(LOG_ERROR, "draw batch: record %u of %u bytes skipped", header.command, header.bytes);
+            offset += header.bytes;
+            continue;
+        }
+        const auto* draw = At<DdiCmdDraw>(base, offset);
+        offset += header.bytes;
+        if (!shader) {
+            LogWrite(LOG_ERROR, "draw batch: draw record without a shader skipped");
+            continue;
+        }
+        const uint32_t run = DdiRead<uint32_t>(&draw->run);
+        if (run != group) {
+            flush();
+            group = run;
+        }
+        GlDrawItem item;
+        item.item = draw;
+        item.material = material;
+        item.shader = shader;
+        const DdiCmdDraw record = DdiRead<DdiCmdDraw>(draw);
+        if (header.command == DDI_CMD_DRAW_DYNASET)
+            item.prepared = BufferDynamic(context, record, &item.geometry);
+        else
+            item.prepared = BufferGeometry(context, DdiRead<uint32_t>(&shader->shaderFlags), record, &item.geometry);
+        // Vertices skinned on the processor, and dynasets the renderer
+        // filled with the model's transforms, are already in world space.
+        item.pretransformed = item.prepared && item.geometry.dynamic ? 1 : 0;
+        const uint32_t format = item.geometry.format;
+        const int32_t index = int32_t(d.items.size());
+        d.items.push_back(item);
+        Chain* chain = &chains[3];
+        for (uint32_t c = 0; c < 3; ++c)
+            if (chains[c].key == format || chains[c].key == 0) {
+                chain = &chains[c];
+                break;
+            }
+        chain->key = format;
+        if (chain->head < 0)
+            chain->head = index;
+        else
+            d.items[size_t(chain->tail)].next = index;
+        chain->tail = index;
+    }
+    flush();
+    if (last >= 0)
+        d.items[size_t(last)].next = -1;
+    return first;
+}
+
+void SelectLights(GlContext* context, const DdiCmdDraw& item) {
+    GlDrawState& s = context->draw.state;
+    s.dirCount = s.omniCount = 0;
+    for (int32_t& slot : s.dirSlots)
+        slot = -1;
+    for (int32_t& slot : s.omniSlots)
+        slot = -1;
+    memset(s.ambient, 0, sizeof s.ambient);
+    for (uint32_t bit = GL_LIGHT_SLOTS; bit-- > 0;) {
+        if (!(item.lightMask & (1u << bit)))
+            continue;
+        const GlLight& light = context->draw.lights[bit];
+        if (light.type == GR_LIGHT_DIRECTIONAL) {
+            if (s.dirCount < 8 && !(item.renderFlags & 0x1000))
+                s.dirSlots[s.dirCount++] = int32_t(bit);
+        } else if (light.type == GR_LIGHT_OMNI) {
+            if (s.omniCount < 8)
+                s.omniSlots[s.omniCount++] = int32_t(bit);
+        }
+        for (int c = 0; c < 3; ++c)
+            s.ambient[c] += light.ambient[c];
+    }
+}
+
+void SetLightConstants(GlContext* context) {
+    GlDrawState& s = context->draw.state;
+    SetConstant(context, GR_CONST_LIGHT_AMBIENT, s.ambient, 1);
+    for (uint32_t k = 0; k < s.dirCount; ++k) {
+        const GlLight& light = context->draw.lights[s.dirSlots[k]];
+        const float dir[4] = {light.position[0], light.position[1], light.position[2], 0};
+        SetConstant(context, GR_CONST_LIGHT_DIR_DIR0 + k, dir, 1);
+        SetConstant(context, GR_CONST_LIGHT_DIR_DIFFUSE0 + k, light.diffuse, 1);
+    }
+    if (!s.dirCount) {
+        const float zero[4] = {};
+        SetConstant(context, GR_CONST_LIGHT_DIR_DIR0, zero, 1);
+        SetConstant(context, GR_CONST_LIGHT_DIR_DIFFUSE0, zero, 1);
+    }
+    for (uint32_t k = 0; k < s.omniCount; ++k) {
+        const GlLight& light = context->draw.lights[s.omniSlots[k]];
+        const float pos[4] = {light.position[0], light.position[1], light.position[2],
+                              light.invFar32 != 0 ? 1.0f / light.invFar32 : 0.0f};
+        const float diffuse[4] = {light.diffuse[0], light.diffuse[1], light.diffuse[2], light.farCapped};
+        SetConstant(context, GR_CONST_LIGHT_PT_POS0 + k, pos, 1);
+        SetConstant(context, GR_CONST_LIGHT_PT_DIFFUSE0 + k, diffuse, 1);
+    }
+}
+
+void SetDepthState(GlContext* context, uint32_t shaderFlags, uint32_t passFlags, uint32_t itemFlags, uint32_t pass) {
+    GlDrawState& s = context->draw.state;
+    const bool hasDepth = !context->depthDisabled;
+    GLenum func;
+    if (!hasDepth)
+        func = GL_ALWAYS;
+    else if (pass == 0 || (passFlags & 0x10) || (itemFlags & 0x40))
+        func = GL_LEQUAL;
+    else
+        func = GL_EQUAL;
+    if (hasDepth && (itemFlags & 0x4))
+        func = GL_EQUAL;
+    bool write = hasDepth;
+    if (write) {
+        if (shaderFlags & 0x3800000)
+            write = false;
+        if ((shaderFlags & 0x4000000) && !((shaderFlags & 0x400000) && !(itemFlags & 0xE0000)))
+            write = false;
+        if ((shaderFlags & 0x100) || (passFlags & 0x40))
+            write = false;
+    }
+    const bool test = !((shaderFlags & 0x80) || (passFlags & 0x20));
+    if (func != s.depthFunc) {
+        glDepthFunc(func);
+        s.depthFunc = func;
+    }
+    if (uint8_t(write) != s.depthWrite) {
+        glDepthMask(write ? GL_TRUE : GL_FALSE);
+        s.depthWrite = uint8_t(write);
+    }
+    if (uint8_t(test) != s.depthTest) {
+        if (test)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        s.depthTest = uint8_t(test);
+    }
+    const float bias = (pass > 0 && (shaderFlags & 0x40000000)) ? -float(pass) : 0.0f;
+    if (bias != s.depthBias) {
+        if (bias == 0.0f) {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        } else {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.0f, bias);
+        }
+        s.depthBias = bias;
+    }
+    // The window's fragment depth test against the scene depth of the last
+    // off-screen target.
+    const bool sceneDepth = test && !context->framebufferBound && context->sceneDepth;
+    const float value = sceneDepth ? 1.0f : 0.0f;
+    if (value != s.sceneDepthTest) {
+        s.sceneDepthTest = value;
+        context->states.block.discardSettings[2] = value;
+        context->states.blockDirty = true;
+        ShaderUploadFragmentBlock(context);
+        glActiveTexture(GL_TEXTURE8);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth ? context->sceneDepth : 0);
+        glActiveTexture(GL_TEXTURE0 + context->textures.activeUnit);
+    }
+}
+
+void SetTransforms(GlContext* context, const GlDrawItem& item) {
+    GlDrawState& s = context->draw.state;
+    const DdiCmdDraw draw = DdiRead<DdiCmdDraw>(item.item);
+    if (draw.transformId != s.cameraId) {
+        s.cameraId = draw.transformId;
+        float view[16], projection[16], position[3] = {};
+        context->callbacks->transGetView(draw.transformId, view, projection, position);
+        s.cameraPosition[0] = position[0];
+        s.cameraPosition[1] = position[1];
+        s.cameraPosition[2] = position[2];
+        s.cameraPosition[3] = 1;
+        if (context->appliedClipPlanes == 1 && !context->clipPlanes.empty()) {
+            // The one user clip plane folded into the projection's depth row.
+            float viewProj[16], inverse[16];
+            DrawMatrixMultiply(viewProj, view, projection);
+            DrawMatrixInvert(inverse, viewProj);
+            DrawMatrixTranspose(inverse);
+            const auto& plane = context->clipPlanes[0];
+            float q[4];
+            for (int c = 0; c < 4; ++c)
+                q[c] = plane[0] * inverse[0 * 4 + c] + plane[1] * inverse[1 * 4 + c] + plane[2] * inverse[2 * 4 + c] +
+                       plane[3] * inverse[3 * 4 + c];
+            float clip[16];
+            memcpy(clip, kIdentity, sizeof clip);
+            for (int r = 0; r < 4; ++r)
+                clip[r * 4 + 2] = q[r];
+            float folded[16];
+            DrawMatrixMultiply(folded, projection, clip);
+            memcpy(projection, folded, sizeof folded);
+        }
+        DrawMatrixMultiply(s.projection, projection, kDepthRemap);
+        memcpy(s.view, view, sizeof view);
+        DrawMatrixMultiply(s.viewProj, s.view, s.projection);
+    }
+    SetMatrix(context, GR_CONST_VIEW, s.view);
+    SetMatrix(context, GR_CONST_PROJECTION, s.projection);
+    SetMatrix(context, GR_CONST_VIEW_PROJ, s.viewProj);
+    float world[16];
+    memcpy(world, kIdentity, sizeof world);
+    if (!item.pretransformed) {
+        const float (*rows)[4] = nullptr;
+        const uint32_t bones = context->callbacks->modelGetMatrixRows(draw.modelId, draw.submodel, &rows);
+        if (bones && rows) {
+            if (s.registers[GR_CONST_BONES] != GL_NO_LOCATION)
+                SetUniform(context, s.registers[GR_CONST_BONES], rows[0], std::min(3 * bones, s.registers[GR_CONST_BONES] >> 16));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    world[c * 4 + r] = rows[r][c];
+        }
+    }
+    SetConstant(context, GR_CONST_CAMERA_POSITION, s.cameraPosition, 1);
+    float worldView[16], worldViewProj[16];
+    DrawMatrixMultiply(worldView, world, s.view);
+    DrawMatrixMultiply(worldViewProj, world, s.viewProj);
+    SetMatrix(context, GR_CONST_WORLD, world);
+    SetMatrix(context, GR_CONST_WORLD_VIEW, worldView);
+    SetMatrix(context, GR_CONST_WORLD_VIEW_PROJ, worldViewProj);
+}
+
+void SetPixelConstants(GlContext* context, const DdiCmdDraw& draw) {
+    GlDrawState& s = context->draw.state;
+    const GLuint program = GlDrawShaderHooks().currentProgram(context);
+    if (!program)
+        return;
+    for (uint32_t i = 0; i < s.passInfo.pixelConstCount && i < GL_PASS_MAX_PIXEL_CONSTS; ++i) {
+        const uint32_t id = s.passInfo.pixelConsts[i][0];
+        const char* name = id < GL_BUILTIN_CONSTS ? GrConstName(id) : context->callbacks->matConstGetName(id - GL_BUILTIN_CONSTS);
+        if (!name)
+            continue;
+        const GLint location = glGetUniformLocation(program, name);
+        if (location < 0)
+            continue;
+        float value[4] = {};
+        switch (id) {
+            case GR_CONST_LIGHT_AMBIENT: memcpy(value, s.ambient, sizeof value); break;
+            case GR_CONST_LIGHT_DIR_DIFFUSE0:
+                if (s.dirCount && !(draw.renderFlags & 0x1000))
+                    memcpy(value, context->draw.lights[s.dirSlots[0]].diffuse, sizeof value);
+                break;
+            case GR_CONST_LIGHT_DIR_DIR0:
+                if (s.dirCount)
+                    memcpy(value, context->draw.lights[s.dirSlots[0]].position, 12);
+                break;
+            case GR_CONST_MODEL_COLOR: ColorToFloats(draw.color, value); break;
+            case GR_CONST_HAZE_COLOR:
+                ColorToFloats(context->fogColor | 0xFF000000, value);
+                break;
+            default:
+                if (id < GL_BUILTIN_CONSTS)
+                    continue;
+                {
+                    const uint32_t c = id - GL_BUILTIN_CONSTS;
+                    const auto* overrides = draw.table.Get<const GlMaterialConstant>();
+                    bool found = false;
+                    for (uint32_t k = 0; overrides && k < draw.tableCount; ++k)
+                        if (overrides[k].id == c) {
+                            memcpy(value, overrides[k].value, sizeof value);
+                            found = true;
+                            break;
+                        }
+                    if (!found) {
+                        const float (*constants)[4] = nullptr;
+                        const uint32_t count = context->callbacks->devGetConstants(context->id, &constants);
+                        if (c < count && constants)
+                            memcpy(value, constants[c], sizeof value);
+                    }
+                }
+        }
+        SetUniform(context, uint32_t(location) | 1u << 16, value, 1);
+    }
+}
+
+void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
+    GlDrawContext& d = context->draw;
+    GlDrawState& s = d.state;
+    const DdiCmdDraw draw = DdiRead<DdiCmdDraw>(item.item);
+    const DdiCmdSelectShader shader = DdiRead<DdiCmdSelectShader>(item.shader);
+    const uint32_t shaderFlags = shader.shaderFlags;
+    // 1. Textures of the material's layers.
+    if (shaderChanged || item.material != s.material) {
+        s.material = item.material;
+        uint32_t ids[7];
+        const uint32_t* layers = nullptr;
+        uint32_t layerCount = 0;
+        float drawValue = 0;
+        if (item.material) {
+            const DdiCmdSetCollage material = DdiRead<DdiCmdSetCollage>(item.material);
+            layerCount = context->callbacks->collageGetTextures(material.collageId, &layers);
+            drawValue = material.nearestDepth;
+        }
+        const uint32_t samplers = std::min(s.passInfo.samplerCount, SHADER_MAX_STAGES);
+        for (uint32_t stage = 0; stage < samplers; ++stage) {
+            const int32_t layer = s.passInfo.stageLayer[stage];
+            ids[stage] = layer >= 0 && uint32_t(layer) < layerCount ? layers[layer] : DDI_INVALID_ID;
+        }
+        TextureBindSamplers(context, samplers, ids, drawValue);
+        context->callbacks->perfAddCounter(7, 1);
+        if (s.pass == 0)
+            context->callbacks->perfAddCounter(6, 1);
+    }
+    // 2. Lights.
+    const bool lit = (shaderFlags & 0x80000) && !(item.geometry.format & GR_FVF_DIFFUSE);
+    if (lit) {
+        SelectLights(context, draw);
+    } else {
+        s.dirCount = s.omniCount = 0;
+    }
+    // 3. The program.
+    const auto* overrides = draw.table.Get<const GlMaterialConstant>();
+    if (!GlDrawShaderHooks().bindVertexStage(context, shader.shaderId, draw.renderFlags, s.pass, item.geometry.format,
+                                             s.dirCount, s.omniCount, overrides, overrides ? draw.tableCount : 0,
+                                             s.registers))
+        return;
+    // 4. Light constants.
+    if (lit)
+        SetLightConstants(context);
+    // 5. Colour writes.
+    const uint32_t passFlags = s.passInfo.passFlags;
+    const uint32_t colorWrite = (passFlags & 0x4) ? 0 : (passFlags & 0x8) ? 8 : 15;
+    if (colorWrite != s.colorWrite) {
+        glColorMask(colorWrite == 15, colorWrite == 15, colorWrite == 15, colorWrite != 0);
+        s.colorWrite = colorWrite;
+    }
+    // 6. Texture factor.
+    if (shaderFlags & 0x40000) {
+        if (s.textureFactor != 0) {
+            ShaderSetRenderState(context, RS_TEXTUREFACTOR, 0);
+            s.textureFactor = 0;
+        }
+    } else if ((shaderFlags & 0x20000) && draw.color != s.textureFactor) {
+        ShaderSetRenderState(context, RS_TEXTUREFACTOR, draw.color);
+        s.textureFactor = draw.color;
+    }
+    // 7. Model colour.
+    float modelColor[4];
+    ColorToFloats(draw.color, modelColor);
+    SetConstant(context, GR_CONST_MODEL_COLOR, modelColor, 1);
+    // 8. Item flags: fog on unless 0x100 (always off while haze is off).
+    const uint32_t itemFlags = draw.renderFlags | (context->hazeOn ? 0 : 0x100);
+    if (itemFlags != s.itemFlags) {
+        if ((itemFlags ^ s.itemFlags) & 0x100)
+            ShaderSetRenderState(context, RS_FOGENABLE, (itemFlags & 0x100) ? 0 : 1);
+        s.itemFlags = itemFlags;
+    }
+    // 9. Depth.
+    SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
+    // 10. Haze.
+    float haze[4];
+    ColorToFloats(context->fogColor | 0xFF000000, haze);
+    SetConstant(context, GR_CONST_HAZE_COLOR, haze, 1);
+    const float hazeParams[4] = {context->hazeStart, context->hazeEnd,
+                                 context->hazeEnd > context->hazeStart ? 1.0f / (context->hazeEnd - context->hazeStart) : 0.0f,
+                                 context->hazeOn ? 1.0f : 0.0f};
+    SetConstant(context, GR_CONST_HAZE_PARAMS, hazeParams, 1);
+    // 11. Transforms.
+    SetTransforms(context, item);
+    // 12. Pixel constants.
+    if (s.passInfo.pixelConstCount)
+        SetPixelConstants(context, draw);
+    // 13. Time within an 8-hour cycle.
+    if (s.registers[GR_CONST_TIME] != GL_NO_LOCATION) {
+        const uint64_t ticks = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count() / 100);
+        const float seconds = float(double(ticks % 288000000000ull) / 10000000.0);
+        const float time[4] = {seconds, seconds, seconds, seconds};
+        SetConstant(context, GR_CONST_TIME, time, 1);
+    }
+    // 15. Buffers, 16. the draw.
+    BufferBind(context, item.geometry);
+    if (item.geometry.index) {
+        uint32_t first, count;
+        BufferElementRange(item.geometry.index, &first, &count);
+        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(uintptr_t(first) * 2));
+    } else {
+        uint32_t first, count;
+        BufferElementRange(item.geometry.vertex, &first, &count);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
+    }
+    ++d.draws;
+}
+
+}  // namespace
+
+void DrawMatrixMultiply(float out[16], const float a[16], const float b[16]) {
+    float r[16];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            r[i * 4 + j] = a[i * 4 + 0] * b[0 * 4 + j] + a[i * 4 + 1] * b[1 * 4 + j] + a[i * 4 + 2] * b[2 * 4 + j] +
+                           a[i * 4 + 3] * b[3 * 4 + j];
+    memcpy(out, r, sizeof r);
+}
+
+void DrawMatrixTranspose(float m[16]) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            std::swap(m[i * 4 + j], m[j * 4 + i]);
+}
+
+void DrawMatrixInvert(float out[16], const float m[16]) {
+    double a[4][8];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 8; ++j)
+            a[i][j] = j < 4 ? m[i * 4 + j] : (j - 4 == i ? 1.0 : 0.0);
+    double det = 1.0;
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                pivot = r;
+        if (pivot != c) {
+            std::swap(a[pivot], a[c]);
+            det = -det;
+        }
+        det *= a[c][c];
+        if (a[c][c] == 0.0)
+            break;
+        const double inv = 1.0 / a[c][c];
+        for (int j = 0; j < 8; ++j)
+            a[c][j] *= inv;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c)
+                continue;
+            const double f = a[r][c];
+            for (int j = 0; j < 8; ++j)
+                a[r][j] -= f * a[c][j];
+        }
+    }
+    if (std::fabs(det) <= 1e-8) {
+        memset(out, 0, 16 * sizeof(float));
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out[i * 4 + j] = float(a[i][j + 4]);
+}
+
+void DrawStateReset(GlContext* context) {
+    context->draw.state = GlDrawState{};
+    context->draw.uniformCache.clear();
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+int32_t DrawSetLight(GlContext* context, const DdiCmdSetLight& record) {
+    if (record.slot >= GL_LIGHT_SLOTS) {
+        LogWrite(LOG_ERROR, "light slot %u out of range", record.slot);
+        return DDI_RESULT_OK;
+    }
+    GlLight& light = context->draw.lights[record.slot];
+    float f[12];
+    memcpy(f, record.words, sizeof f);
+    light.type = record.words[0];
+    light.diffuse[0] = f[3];
+    light.diffuse[1] = f[2];
+    light.diffuse[2] = f[1];
+    light.diffuse[3] = 0;
+    light.ambient[0] = f[6];
+    light.ambient[1] = f[5];
+    light.ambient[2] = f[4];
+    light.ambient[3] = 0;
+    light.position[0] = f[7];
+    light.position[1] = f[8];
+    light.position[2] = f[9];
+    const float far = f[11];
+    light.invFar32 = far != 0 ? 32.0f / far : 0.0f;
+    light.farCapped = std::min(far, 1e19f);
+    return DDI_RESULT_OK;
+}
+
+int32_t DrawBatch(GlContext* context, const DdiCmdDrawBatch* batch) {
+    if (context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    GlDrawContext& d = context->draw;
+    GlDrawState& s = d.state;
+    int32_t curr = BuildList(context, batch);
+    if (curr < 0)
+        return DDI_RESULT_OK;
+    context->buffers.inBatch = true;
+    bool lastPassDone = true;
+    int32_t runStart = curr;
+    uint32_t draws = d.draws;
+    for (;;) {
+        bool shaderChanged = false;
+        GlDrawItem* item = curr >= 0 ? &d.items[size_t(curr)] : nullptr;
+        s.item = item ? item->item : nullptr;
+        if (!item || item->shader != s.shader) {
+            if (lastPassDone) {
+                if (!item)
+                    break;
+                s.shader = item->shader;
+                s.pass = 0;
+                runStart = curr;
+            } else {
+                ++s.pass;
+                curr = runStart;
+                item = &d.items[size_t(curr)];
+                s.item = item->item;
+            }
+            shaderChanged = true;
+            bool isLast = true;
+            const DdiCmdSelectShader shader = DdiRead<DdiCmdSelectShader>(s.shader);
+            if (!GlDrawShaderHooks().getPass(context, shader.shaderId, s.pass, &s.passInfo, &isLast)) {
+                lastPassDone = true;
+                // Skip the rest of this shader's run.
+                const DdiCmdSelectShader* skipped = s.shader;
+                s.shader = nullptr;
+                while (curr >= 0 && d.items[size_t(curr)].shader == skipped)
+                    curr = d.items[size_t(curr)].next;
+                continue;
+            }
+            lastPassDone = isLast;
+        }
+        if (item->prepared && item->geometry.vertex && item->geometry.vertex->owner &&
+            (!item->geometry.index || item->geometry.index->owner))
+            DrawItem(context, *item, shaderChanged);
+        curr = item->next;
+    }
+    context->buffers.inBatch = false;
+    TextureUnbindAll(context);
+    s.material = nullptr;
+    s.shader = nullptr;
+    s.item = nullptr;
+    s.cameraId = 0xFFFFFFFF;
+    context->callbacks->perfAddCounter(2, d.draws - draws);
+    return DDI_RESULT_OK;
+}
+
+}  // namespace IGles3
