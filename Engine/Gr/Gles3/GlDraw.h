@@ -63,7 +63,7 @@ struct GlDrawState {
     float viewProj[16] = {};
     uint32_t pass = 0;
     const DdiCmdSelectShader* shader = nullptr;
-    GlPassInfo passInfo;
+    GlDrawPass passInfo;
     uint32_t registers[GL_BUILTIN_CONSTS] = {};
     float sceneDepthTest = 0;  // the fragment depth test value last put in the uniform block
 };

@@ -97,10 +97,10 @@ BuiltinProgram Make(uint32_t format) {
     return p;
 }
 
-bool BuiltinGetPass(GlContext*, uint32_t, uint32_t pass, GlPassInfo* info, bool* isLast) {
+bool BuiltinGetPass(GlContext*, uint32_t, uint32_t pass, GlDrawPass* info, bool* isLast) {
     if (pass != 0)
         return false;
-    *info = GlPassInfo{};
+    *info = GlDrawPass{};
     info->samplerCount = 1;
     info->stageLayer[0] = 0;
     info->texCoordCount = 1;

@@ -18,7 +18,7 @@ constexpr uint32_t GL_BUILTIN_CONSTS = 54;
 constexpr uint32_t GL_NO_LOCATION = 0xFFFFFFFF;
 
 // One pass as the draw code uses it.
-struct GlPassInfo {
+struct GlDrawPass {
     uint32_t pixelConstCount = 0;
     uint32_t pixelConsts[GL_PASS_MAX_PIXEL_CONSTS][2] = {};  // {constant number, register word}
     uint32_t samplerCount = 0;
@@ -38,7 +38,7 @@ struct GlMaterialConstant {
 struct GlShaderHooks {
     // The pass of a shader; false when the shader has none (its items are
     // skipped). *isLast says whether more passes follow.
-    bool (*getPass)(GlContext* context, uint32_t shaderId, uint32_t pass, GlPassInfo* info, bool* isLast);
+    bool (*getPass)(GlContext* context, uint32_t shaderId, uint32_t pass, GlDrawPass* info, bool* isLast);
     // Makes the pass's program current for the vertex format and light
     // counts and fills table[54] with each built-in constant's uniform
     // location (low 16 bits) and vec4 row count (high 16 bits), or

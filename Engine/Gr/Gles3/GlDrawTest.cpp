@@ -187,7 +187,7 @@ struct Recorder {
     static inline std::vector<std::string> calls;
     static inline uint32_t passes = 3;
     static inline uint32_t lastDir = 0, lastOmni = 0;
-    static bool GetPass(GlContext* context, uint32_t shaderId, uint32_t pass, GlPassInfo* info, bool* isLast) {
+    static bool GetPass(GlContext* context, uint32_t shaderId, uint32_t pass, GlDrawPass* info, bool* isLast) {
         GlDrawSetShaderHooks(nullptr);
         GlDrawShaderHooks().getPass(context, shaderId, 0, info, isLast);
         GlDrawSetShaderHooks(&kHooks);

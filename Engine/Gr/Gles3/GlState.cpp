@@ -12,34 +12,32 @@ namespace {
 
 constexpr GLenum GL_TEXTURE_MAX_ANISOTROPY = 0x84FE;
 
+constexpr uint32_t SAMP_ADDRESSW = 3;
+
 uint32_t RenderDefault(uint32_t state) {
-    switch (state) {
-        case RS_FILLMODE: return 3;
-        case RS_ALPHATESTENABLE: return 0;
-        case RS_SRCBLEND: return 2;
-        case RS_DESTBLEND: return 1;
-        case RS_CULLMODE: return 3;
-        case RS_ALPHAREF: return 0;
-        case RS_ALPHAFUNC: return 8;
-        case RS_ALPHABLENDENABLE: return 0;
-        case RS_FOGCOLOR: return 0;
-        case RS_STENCILPASS: return 1;
-        case RS_STENCILFUNC: return 8;
-        default: return NODEF;
-    }
+    return state < SHADER_RS_COUNT ? ShaderGetRenderStateDefault(state) : NODEF;
 }
 
 uint32_t SamplerDefault(uint32_t state) {
-    switch (state) {
-        case SAMP_ADDRESSU:
-        case SAMP_ADDRESSV: return 1;
-        case SAMP_MAGFILTER:
-        case SAMP_MINFILTER: return 1;
-        case SAMP_MIPFILTER: return 0;
-        case SAMP_MIPMAPLODBIAS: return 0;
-        case SAMP_MAXANISOTROPY: return 1;
-        default: return NODEF;
-    }
+    return state < SHADER_SAMPLER_STATE_COUNT ? ShaderGetSamplerStateDefault(state) : NODEF;
+}
+
+// A default the cache must put back; a state without one is a programming
+// error in the block that named it.
+uint32_t RequiredRenderDefault(uint32_t state) {
+    ASSERT(state < SHADER_RS_COUNT);
+    const uint32_t value = RenderDefault(state);
+    if (value == NODEF)
+        LogWrite(LOG_ERROR, "index %u", state);
+    ASSERT(value != NODEF);
+    return value;
+}
+
+uint32_t RequiredSamplerDefault(uint32_t state) {
+    ASSERT(state < SHADER_SAMPLER_STATE_COUNT);
+    const uint32_t value = SamplerDefault(state);
+    ASSERT(value != NODEF);
+    return value;
 }
 
 bool IsSet(const uint32_t mask[2], uint32_t state) {
@@ -209,35 +207,6 @@ void TranslateSampler(GlContext* context, uint32_t stage, uint32_t state, uint32
 
 }  // namespace
 
-uint32_t ShaderGetRenderStateDefault(uint32_t state) {
-    const uint32_t value = state < SHADER_RS_COUNT ? RenderDefault(state) : NODEF;
-    if (value == NODEF)
-        LogWrite(LOG_ERROR, "index %u", state);
-    ASSERT(value != NODEF);
-    return value;
-}
-
-uint32_t ShaderGetSamplerStateDefault(uint32_t state) {
-    const uint32_t value = state < SHADER_SAMPLER_STATE_COUNT ? SamplerDefault(state) : NODEF;
-    ASSERT(value != NODEF);
-    return value;
-}
-
-uint32_t ShaderGetStageStateDefault(uint32_t stage, uint32_t state) {
-    switch (state) {
-        case 1: return stage == 0 ? 4 : 1;
-        case 2: return 2;
-        case 3: return 1;
-        case 4: return stage == 0 ? 2 : 1;
-        case 5: return 2;
-        case 6: return 1;
-        case 7: case 8: case 9: case 10: return 0;
-        case 11: return stage;
-        case 24: return 0;
-        default: FATAL("result != NODEF"); return NODEF;
-    }
-}
-
 uint32_t ShaderGetRenderState(const GlContext* context, uint32_t state) {
     const GlStateCache& s = context->states;
     if (IsSet(s.renderSet, state) || IsSet(s.renderExternal, state))
@@ -257,7 +226,7 @@ void ShaderApplyRenderStates(GlContext* context, uint32_t count, const uint32_t 
         while (stale) {
             const uint32_t state = half * 32 + uint32_t(__builtin_ctz(stale));
             stale &= stale - 1;
-            const uint32_t value = ShaderGetRenderStateDefault(state);
+            const uint32_t value = RequiredRenderDefault(state);
             s.renderSet[half] &= ~(1u << (state & 31));
             s.render[state] = value;
             TranslateRender(context, state, value);
@@ -290,7 +259,7 @@ void ShaderApplySamplerStates(GlContext* context, uint32_t stage, uint32_t count
     while (stale) {
         const uint32_t state = uint32_t(__builtin_ctz(stale));
         stale &= stale - 1;
-        s.sampler[stage][state] = ShaderGetSamplerStateDefault(state);
+        s.sampler[stage][state] = RequiredSamplerDefault(state);
         TranslateSampler(context, stage, state, s.sampler[stage][state]);
     }
     const uint32_t* value = words + 1;
@@ -393,6 +362,18 @@ void ShaderDestroyDeviceStates(GlContext* context) {
     glDeleteSamplers(1, &s.depthSampler);
     glDeleteBuffers(1, &s.uniformBuffer);
     s = GlStateCache{};
+}
+
+void GlStateSink::ApplyRenderStates(uint32_t count, const uint32_t* words) {
+    ShaderApplyRenderStates(m_context, count, words);
+}
+
+void GlStateSink::ApplySamplerStates(uint32_t sampler, uint32_t count, const uint32_t* words) {
+    ShaderApplySamplerStates(m_context, sampler, count, words);
+}
+
+void GlStateSink::SetRenderState(uint32_t state, uint32_t value) {
+    ShaderSetRenderState(m_context, state, value);
 }
 
 }  // namespace IGles3

@@ -6,6 +6,8 @@
 // state when the device's surface is (re)made. Render thread only.
 #pragma once
 
+#include "Engine/Gr/Gles3/GlShaderStates.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -14,39 +16,8 @@ namespace IGles3 {
 
 struct GlContext;
 
-constexpr uint32_t SHADER_RS_COUNT = 64;
-constexpr uint32_t SHADER_SAMPLER_STATE_COUNT = 32;
-constexpr uint32_t SHADER_TSS_COUNT = 32;
-constexpr uint32_t NODEF = 0xFFFFFFFF;
 constexpr uint32_t GL_SAMPLER_UNITS = 8;
 constexpr uint32_t GL_DEPTH_SAMPLER_UNIT = 8;
-
-// Render-state numbers the device translates.
-enum : uint32_t {
-    RS_FILLMODE = 8,
-    RS_ALPHATESTENABLE = 15,
-    RS_SRCBLEND = 19,
-    RS_DESTBLEND = 20,
-    RS_CULLMODE = 22,
-    RS_ALPHAREF = 24,
-    RS_ALPHAFUNC = 25,
-    RS_ALPHABLENDENABLE = 27,
-    RS_FOGENABLE = 28,
-    RS_FOGCOLOR = 34,
-    RS_STENCILPASS = 55,
-    RS_STENCILFUNC = 56,
-    RS_TEXTUREFACTOR = 60,
-};
-enum : uint32_t {
-    SAMP_ADDRESSU = 1,
-    SAMP_ADDRESSV = 2,
-    SAMP_ADDRESSW = 3,
-    SAMP_MAGFILTER = 5,
-    SAMP_MINFILTER = 6,
-    SAMP_MIPFILTER = 7,
-    SAMP_MIPMAPLODBIAS = 8,
-    SAMP_MAXANISOTROPY = 10,
-};
 
 // The fragment uniform block, std140, at uniform-buffer binding 0.
 struct GlFragmentRenderState {
@@ -73,10 +44,6 @@ struct GlStateCache {
     bool made = false;
 };
 
-uint32_t ShaderGetRenderStateDefault(uint32_t state);
-uint32_t ShaderGetSamplerStateDefault(uint32_t state);
-uint32_t ShaderGetStageStateDefault(uint32_t stage, uint32_t state);
-
 void ShaderApplyRenderStates(GlContext* context, uint32_t count, const uint32_t words[]);
 void ShaderApplySamplerStates(GlContext* context, uint32_t stage, uint32_t count, const uint32_t words[]);
 void ShaderSetRenderState(GlContext* context, uint32_t state, uint32_t value);
@@ -87,5 +54,17 @@ void ShaderResetDeviceStates(GlContext* context);
 void ShaderUploadFragmentBlock(GlContext* context);
 // Deletes the sampler objects and the uniform buffer (context must be current).
 void ShaderDestroyDeviceStates(GlContext* context);
+
+// The context's cache as the shader passes reach it.
+class GlStateSink : public GlShaderStateSink {
+public:
+    explicit GlStateSink(GlContext* context) : m_context(context) {}
+    void ApplyRenderStates(uint32_t count, const uint32_t* words) override;
+    void ApplySamplerStates(uint32_t sampler, uint32_t count, const uint32_t* words) override;
+    void SetRenderState(uint32_t state, uint32_t value) override;
+
+private:
+    GlContext* m_context;
+};
 
 }  // namespace IGles3

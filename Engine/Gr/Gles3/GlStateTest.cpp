@@ -137,13 +137,7 @@ TEST_F(GlStates, SamplerBlocksCombineMinificationAndMipFilters) {
     }
 }
 
-TEST_F(GlStates, DefaultsAndTheResetState) {
-    EXPECT_EQ(ShaderGetRenderStateDefault(RS_SRCBLEND), 2u);
-    EXPECT_EQ(ShaderGetSamplerStateDefault(SAMP_ADDRESSV), 1u);
-    EXPECT_EQ(ShaderGetStageStateDefault(0, 1), 4u);
-    EXPECT_EQ(ShaderGetStageStateDefault(2, 1), 1u);
-    EXPECT_EQ(ShaderGetStageStateDefault(0, 4), 2u);
-    EXPECT_EQ(ShaderGetStageStateDefault(5, 11), 5u);
+TEST_F(GlStates, TheResetPutsEveryDefaultOnTheDevice) {
     GLint front = 0;
     glGetIntegerv(GL_FRONT_FACE, &front);
     EXPECT_EQ(front, GL_CCW);

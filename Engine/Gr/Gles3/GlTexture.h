@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/Gles3/GlShaderStates.h"
 
 #include <GLES3/gl3.h>
 
@@ -35,8 +36,6 @@ enum : uint32_t {
     DDI_TEXTURE_RENDER_TARGET = 0x10000,
     DDI_TEXTURE_TRANSFER_DEVICE = 0x20000,
 };
-
-constexpr uint32_t SHADER_MAX_STAGES = 7;
 
 // Flags of a device format.
 enum : uint32_t {
