@@ -280,6 +280,14 @@ int32_t GlDevUpdate(GlContext* context, uint32_t mask) {
         GlApplyCursor(context);
     if ((mask & 0x42080) && context->egl.surface != EGL_NO_SURFACE)
         GlApplyViewport(context);
+    if ((mask & 0x24000) && context->egl.surface != EGL_NO_SURFACE) {
+        // Shader quality or filtering changed: programs are made again.
+        GlDrawShaderHooks().destroyAll(context);
+        ShaderResetDeviceStates(context);
+        DrawStateReset(context);
+    }
+    if (mask & 0x8000)
+        TextureSetQualitySkip(context, GlMetric(context, GR_METRIC_TEXTURE_LOD, 0));
     s_updating = false;
     return DDI_RESULT_OK;
 }

@@ -445,8 +445,9 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     float modelColor[4];
     ColorToFloats(draw.color, modelColor);
     SetConstant(context, GR_CONST_MODEL_COLOR, modelColor, 1);
-    // 8. Item flags: fog on unless 0x100 (always off while haze is off).
-    const uint32_t itemFlags = draw.renderFlags | (context->hazeOn ? 0 : 0x100);
+    // 8. Item flags: fog on unless 0x100 (always off while distance haze,
+    // the device's fog, is off).
+    const uint32_t itemFlags = draw.renderFlags | (context->fogOn ? 0 : 0x100);
     if (itemFlags != s.itemFlags) {
         if ((itemFlags ^ s.itemFlags) & 0x100)
             ShaderSetRenderState(context, RS_FOGENABLE, (itemFlags & 0x100) ? 0 : 1);
@@ -454,14 +455,14 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     }
     // 9. Depth.
     SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
-    // 10. Haze.
-    float haze[4];
-    ColorToFloats(context->fogColor | 0xFF000000, haze);
-    SetConstant(context, GR_CONST_HAZE_COLOR, haze, 1);
-    const float hazeParams[4] = {context->hazeStart, context->hazeEnd,
-                                 context->hazeEnd > context->hazeStart ? 1.0f / (context->hazeEnd - context->hazeStart) : 0.0f,
-                                 context->hazeOn ? 1.0f : 0.0f};
-    SetConstant(context, GR_CONST_HAZE_PARAMS, hazeParams, 1);
+    // 10. Haze: the fog colour, height haze and distance haze (fog) constants.
+    float hazeColor[4];
+    ColorToFloats(context->fogColor | 0xFF000000, hazeColor);
+    SetConstant(context, GR_CONST_HAZE_COLOR, hazeColor, 1);
+    float height[4] = {}, distance[4] = {};
+    DrawHazeConstants(*context, height, distance);
+    SetConstant(context, GR_CONST_HAZE_HEIGHT, height, 1);
+    SetConstant(context, GR_CONST_HAZE_PARAMS, distance, 1);
     // 11. Transforms.
     SetTransforms(context, item);
     // 12. Pixel constants.
@@ -544,6 +545,29 @@ void DrawMatrixInvert(float out[16], const float m[16]) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             out[i * 4 + j] = float(a[i][j + 4]);
+}
+
+void DrawHazeConstants(const GlContext& context, float height[4], float distance[4]) {
+    // An empty range (start = end) would divide by zero: its reciprocals are 0.
+    auto reciprocal = [](float x) { return x != 0.0f ? 1.0f / x : 0.0f; };
+    if (context.hazeOn) {
+        const float range = context.hazeEnd - context.hazeStart;
+        height[0] = context.hazeStart;
+        height[1] = reciprocal(2 * range);
+        height[2] = reciprocal(range);
+        height[3] = context.hazeEnd * reciprocal(range);
+    } else {
+        height[0] = height[1] = height[2] = height[3] = 0;
+    }
+    if (context.fogOn) {
+        const float range = context.fogEnd - context.fogStart;
+        distance[0] = context.fogStart;
+        distance[1] = context.fogEnd;
+        distance[2] = reciprocal(range);
+        distance[3] = context.fogEnd * reciprocal(range);
+    } else {
+        distance[0] = distance[1] = distance[2] = distance[3] = 0;
+    }
 }
 
 void DrawStateReset(GlContext* context) {

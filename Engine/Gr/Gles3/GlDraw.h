@@ -80,6 +80,9 @@ struct GlDrawContext {
 int32_t DrawBatch(GlContext* context, const DdiCmdDrawBatch* batch);
 int32_t DrawSetLight(GlContext* context, const DdiCmdSetLight& record);
 void DrawStateReset(GlContext* context);
+// The height-haze and distance-haze (fog) constants of the device's fog and
+// haze settings; zeros for one that is off.
+void DrawHazeConstants(const GlContext& context, float height[4], float distance[4]);
 
 // Row-major 4 x 4 helpers with row vectors (p' = p x M).
 void DrawMatrixMultiply(float out[16], const float a[16], const float b[16]);

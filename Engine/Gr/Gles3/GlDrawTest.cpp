@@ -340,3 +340,29 @@ TEST(GlDrawMatrices, InvertMultiplyAndTranspose) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlDrawHaze, ConstantsFollowTheFogAndHazeSettings) {
+    IGles3::GlContext context;
+    context.fogOn = true;
+    context.fogStart = 10;
+    context.fogEnd = 20;
+    context.hazeOn = true;
+    context.hazeStart = 5;
+    context.hazeEnd = 5;  // an empty range: no division by zero
+    float height[4], distance[4];
+    IGles3::DrawHazeConstants(context, height, distance);
+    EXPECT_FLOAT_EQ(distance[0], 10);
+    EXPECT_FLOAT_EQ(distance[1], 20);
+    EXPECT_FLOAT_EQ(distance[2], 0.1f);
+    EXPECT_FLOAT_EQ(distance[3], 2);
+    EXPECT_FLOAT_EQ(height[0], 5);
+    EXPECT_FLOAT_EQ(height[1], 0);
+    EXPECT_FLOAT_EQ(height[3], 0);
+    context.fogOn = false;
+    IGles3::DrawHazeConstants(context, height, distance);
+    EXPECT_FLOAT_EQ(distance[1], 0);
+}
+
+}  // namespace

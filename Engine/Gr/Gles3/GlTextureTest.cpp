@@ -319,6 +319,13 @@ TEST_F(GlTextures, QualitySkipIsAccountedPerTexture) {
     EXPECT_EQ(a[4]->skippedLevels, 2u);  // never all of its levels
     EXPECT_EQ(a[1]->memorySize, 8u * 8 * 4 * 4 / 3);
     EXPECT_EQ(context->textures.aboveQualitySkip, 0u);
+    // The texture-quality metric reaches the device through an update.
+    GlFake().metrics[2][GR_METRIC_TEXTURE_LOD] = 1;
+    GlFake().metricSet[2] |= 1u << GR_METRIC_TEXTURE_LOD;
+    GlStream().Update(0x8000).Run(kContext);
+    EXPECT_EQ(context->textures.qualitySkip, 1u);
+    EXPECT_EQ(a[1]->skippedLevels, 1u);
+    TextureSetQualitySkip(context, 3);
     // Textures made later take the skip as they are created.
     GlFakeAddTexture(8, GR_FORMAT_A8R8G8B8, 32, 32, 6, {GR_FORMAT_A8B8G8R8}, 8);
     GlStream().Touch({8}).Run(kContext);
