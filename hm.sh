@@ -59,7 +59,7 @@ case "$cmd" in
     cmake --build --preset dev -j "$(jobs)" --target Hm hm_testrealm_server hm_content_build
     until_download=()
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "No desktop display: the client draws off screen and ends once it has logged in and downloaded its first file (xvfb-run -a ./hm.sh run shows its window on a virtual display)."
+      echo "No desktop display: the client draws off screen and ends once it has logged in and downloaded its first file (xvfb-run -a ./hm.sh run keeps it running with its window on a virtual display until Ctrl-C)."
       until_download=(--until-download)
     fi
     # The local realm runs beside the client and stops when the client ends.

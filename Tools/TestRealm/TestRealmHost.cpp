@@ -92,7 +92,11 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     }
     // A realm that runs for hours keeps no copy of its traffic.
     TestAuthServerSetCapture(server, false);
-    host->Add("auth", Loopback(0x7F000001, TestAuthServerGetPort(server)), [server] { TestAuthServerStop(server); });
+    host->auth = server;
+    host->Add("auth", Loopback(0x7F000001, TestAuthServerGetPort(server)), [host, server] {
+        host->auth = nullptr;
+        TestAuthServerStop(server);
+    });
     return true;
 }
 
@@ -103,7 +107,11 @@ bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::stri
         return false;
     }
     TestPortalSetCapture(portal, false);
-    host->Add("portal", Loopback(0x7F000001, TestPortalGetPort(portal)), [portal] { TestPortalStop(portal); });
+    host->portal = portal;
+    host->Add("portal", Loopback(0x7F000001, TestPortalGetPort(portal)), [host, portal] {
+        host->portal = nullptr;
+        TestPortalStop(portal);
+    });
     host->Add("portal-ca", TestPortalCaFile(portal));
     return true;
 }
@@ -123,7 +131,9 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         *error = "the file server cannot listen on " + Loopback(options.fileAddr, options.filePort);
         return false;
     }
-    host->Add("file", Loopback(options.fileAddr, server->Port()), [server, archive] {
+    host->file = server.get();
+    host->Add("file", Loopback(options.fileAddr, server->Port()), [host, server, archive] {
+        host->file = nullptr;
         server->Stop();
         ExeFileArchiveRelease(archive);
     });
@@ -143,6 +153,7 @@ bool WantsFile(const TestRealmOptions& o) {
 }  // namespace
 
 const std::vector<TestRealmServerKind>& TestRealmServerKinds() {
+    // In start order: a server that needs another comes after it.
     static const std::vector<TestRealmServerKind> kinds = {
         {"auth", WantsAccounts, StartAuth},
         {"portal", WantsAccounts, StartPortal},

@@ -14,6 +14,9 @@
 
 #include "Tools/TestRealm/TestAuthAccounts.h"
 
+struct TestAuthServer;
+struct TestPortal;
+class TestFileSrv;
 struct TestRealmOptions;
 
 // The program file the realm's file server offers: the client's own, so its
@@ -48,6 +51,12 @@ public:
 
     // The accounts the login servers share.
     TestRealmAccounts& Accounts() { return m_accounts; }
+    // The servers started so far, for the kinds started after them (a game
+    // server tells the authentication server where it listens); null when
+    // not running.
+    TestAuthServer* auth = nullptr;
+    TestPortal* portal = nullptr;
+    TestFileSrv* file = nullptr;
     uint32_t DependFileId() const { return m_dependFileId; }
 
 private:

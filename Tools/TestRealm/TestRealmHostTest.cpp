@@ -57,11 +57,13 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
     EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "file"}));
     EXPECT_EQ(host.Address("portal-ca"), m_temp.Path("portal-ca.pem"));
     EXPECT_EQ(host.Describe().find("exercise"), std::string::npos);
+    EXPECT_NE(host.auth, nullptr);
+    EXPECT_NE(host.portal, nullptr);
+    EXPECT_NE(host.file, nullptr);
 
     const std::u16string auth = TestWide(host.Address("auth"));
     const std::string portal = host.Address("portal");
     const std::string ca = host.Address("portal-ca");
-    ExeFileArchive* clientArchive = nullptr;
     GcNetConfig config;
     config.authServer = auth.c_str();
     config.portalHost = portal.c_str();
@@ -80,11 +82,12 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
         EXPECT_EQ(std::u16string(first.name), TestWide(TEST_REALM_CHARACTERS[0]));
         return true;
     }));
-    (void)clientArchive;
     EXPECT_EQ(result.error, 0u);
     EXPECT_EQ(std::u16string(result.accountName), u"tester");
     host.StopAll();
     EXPECT_TRUE(host.Entries().empty());
+    EXPECT_EQ(host.auth, nullptr);
+    EXPECT_EQ(host.file, nullptr);
 }
 
 // Each failure names its cause, and what had started is stopped again.
