@@ -1,0 +1,122 @@
+// Placing glyphs: the pen with letter spacing and per-quarter kerning, the
+// layout of a string that measuring and model building share, and
+// measuring.
+#include "Base/Rtl/Assert.h"
+#include "Engine/Gr/Font/FntFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+uint32_t FntPen::Place(const FntKernProfile& profile, uint32_t extra, bool flag) {
+    if (!profile.flag && !flag) {
+        pos = extra + std::max(pos, edge[0]);
+        return pos;
+    }
+    uint32_t e = 0;
+    for (uint32_t i = 0; i < FNT_QUARTERS; ++i) {
+        if (!profile.width[i])
+            continue;
+        const uint32_t c = edge[i] >= profile.inset[i] ? edge[i] - profile.inset[i] : edge[i];
+        pos = std::max(pos, c);
+        e = std::max(e, profile.inset[i] + profile.width[i]);
+    }
+    pos += extra;
+    // No quarter may start more than a third of the glyph before an edge.
+    for (uint32_t i = 0; i < FNT_QUARTERS; ++i)
+        if (edge[i] >= e / 3)
+            pos = std::max(pos, edge[i] - e / 3);
+    return pos;
+}
+
+uint32_t FntPen::Advance(const FntKernProfile& profile, uint32_t amount) {
+    pos += amount;
+    if (!profile.flag) {
+        const uint32_t right = std::max(pos + profile.width[0], edge[0] + amount);
+        for (uint32_t& e : edge)
+            e = right;
+        return right;
+    }
+    uint32_t result = pos;
+    for (uint32_t i = 0; i < FNT_QUARTERS; ++i) {
+        const uint32_t reach = profile.width[i] ? pos + profile.inset[i] + profile.width[i] : pos;
+        edge[i] = std::max(reach, edge[i] + amount);
+        result = std::max(result, edge[i]);
+    }
+    return result;
+}
+
+uint32_t FntPen::Space(uint32_t width) {
+    uint32_t r = pos;
+    for (uint32_t e : edge)
+        r = std::max(r, e);
+    pos = r + width;
+    for (uint32_t& e : edge)
+        e = r + width;
+    return r;
+}
+
+void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t flags, uint64_t limit,
+               uint32_t* chars, uint32_t* width, std::vector<FntPlaced>* placed) {
+    FntFontUpdateMetrics(font);
+    const uint32_t bold = flags & GR_TEXT_BOLD;
+    const uint32_t spacing = font->m_spacing + bold;
+    FntPen pen{};
+    bool previousProfile = true;
+    bool marked = false;
+    uint32_t counted = 0, covered = 0;
+    for (uint32_t i = 0; i < length && text[i]; ++i) {
+        const char16_t ch = text[i];
+        if ((flags & GR_TEXT_HOTKEY) && ch == u'_' && !marked) {
+            marked = true;
+            ++counted;
+            continue;
+        }
+        const bool underline = marked;
+        marked = false;
+        const uint8_t* record = nullptr;
+        const FntGlyphEntry* glyph = FntFontFindGlyph(font, ch, &record);
+        // Ranges loaded just now change the description.
+        FntFontUpdateMetrics(font);
+        uint32_t left, reach;
+        if (glyph) {
+            const FntKernProfile& profile = glyph->profile;
+            if (profile.flag && !previousProfile) {
+                left = pen.Place(profile, spacing, false);
+                reach = pen.Advance(profile, spacing);
+            } else {
+                left = pen.Place(profile, 0, previousProfile);
+                reach = pen.Advance(profile, profile.flag ? spacing : bold);
+            }
+            previousProfile = profile.flag != 0;
+        } else {
+            left = pen.Space(font->m_spaceWidth);
+            reach = left + font->m_spaceWidth;
+            previousProfile = true;
+        }
+        if (reach > limit)
+            break;
+        covered = reach;
+        ++counted;
+        if (placed)
+            placed->push_back({glyph, record, left, underline, glyph ? glyph->width : font->m_spaceWidth});
+    }
+    *chars = counted;
+    *width = covered;
+}
+
+void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float widthLimit, float height,
+                   uint32_t flags, uint32_t* chars, float* width) {
+    CGrFont* object = FntFontFrom(font);
+    ASSERT(text);
+    ASSERTMSG(height > 0, "height > 0");
+    ASSERTMSG(chars || width, "chars || width");
+    const double cell = object->m_metrics.cellHeight;
+    const double pixels = std::floor((cell * widthLimit + height / 2.0) / height);
+    const uint64_t limit = pixels >= 4294967296.0 ? 0xFFFFFFFFu : pixels <= 0.0 ? 0 : uint64_t(pixels);
+    uint32_t counted, covered;
+    FntLayout(object, text, length, flags & 0xFF, limit, &counted, &covered, nullptr);
+    if (chars)
+        *chars = counted;
+    if (width)
+        *width = cell ? float(double(covered) * height / cell) : 0.0f;
+}
