@@ -1,0 +1,94 @@
+// Frame text: the table of text styles (font style, effect flags, colour,
+// markup tag), the layout of a text into lines inside a rectangle (word
+// wrapping with the line-breaking rules of Chinese, Japanese and Korean,
+// alignment, continuation of a text flow), one renderer text model per
+// line, and decoding coded strings on behalf of frames. Game thread only.
+#pragma once
+
+#include "Base/Rtl/TArray.h"
+#include "Engine/Frame/FrameMsg.h"
+#include "Engine/Gr/Font/GrFont.h"
+#include "Engine/Text/Text.h"
+
+#include <cstdint>
+
+// {u32 cookie, const char16_t* text}: the text is valid only during the message.
+constexpr uint32_t FRAME_MSG_TEXT_DECODED = 58;
+struct FrameTextDecodedRec {
+    uint32_t cookie;
+    const char16_t* text;
+};
+
+constexpr uint32_t FRAME_TEXT_STYLE_DEFAULT = 0xFFFFFFFF;  // the frame's own text style
+
+struct FrameTextStyle {
+    uint32_t font;   // font style of FrameFontGet
+    uint32_t flags;  // renderer text flags
+    uint32_t color;  // ARGB; alpha never 0 in a registered style
+    const char16_t* tag;
+};
+
+// Layout options.
+enum : uint32_t {
+    FRAME_TEXT_CENTER = 0x1,
+    FRAME_TEXT_RIGHT = 0x2,
+    FRAME_TEXT_VCENTER = 0x4,
+    FRAME_TEXT_BOTTOM = 0x8,
+    FRAME_TEXT_SINGLE_LINE = 0x10,
+};
+
+// Layout record flags: which outputs (and the pen input) are present.
+enum : uint32_t {
+    FRAME_TEXT_PARAM_BOUNDS = 0x1,
+    FRAME_TEXT_PARAM_CHARS = 0x2,
+    FRAME_TEXT_PARAM_LINES = 0x4,
+    FRAME_TEXT_PARAM_PEN = 0x8,
+};
+
+struct FrameTextLine {
+    const char16_t* start;
+    uint32_t charsDrawn;
+    uint32_t charsConsumed;  // with the white space or line feed that ended it
+    float x0, y0, x1, y1;
+};
+
+struct FrameTextLayoutParams {
+    uint32_t flags;
+    float* bounds;                  // out: {x0, y0, x1, y1}, the union of the lines
+    uint32_t* chars;                // out: characters consumed in total
+    TArray<FrameTextLine>* lineData;  // out: one record appended per line
+    float* pen;                     // in and out: {x, y}, the continuation of a text flow
+};
+
+// Installs the frames' text part (style word, decode cancelling) and the
+// fonts' hooks; once, when the frame system starts.
+void FrameTextInstall();
+// A frame's text-style word (copied from its parent at creation).
+void FrameSetTextStyle(FrameId frameId, uint32_t style);
+uint32_t FrameGetTextStyle(FrameId frameId);
+
+void FrameTextStyleRegister(uint32_t style, uint32_t font, uint32_t flags, uint32_t color, const char16_t tag[]);
+const FrameTextStyle& FrameTextStyleGet(uint32_t style);
+// The first style whose tag equals the tag ignoring case, or -1.
+int32_t FrameTextStyleFromTag(const char16_t tag[]);
+void FrameTextStyleReset();
+
+// Only the first present of 0x01, 0x08, 0x40 and 0x10 is kept.
+uint32_t FrameTextExclusiveFlags(uint32_t flags);
+// May a line break before p (text begins at start)?
+bool FrameTextCanBreak(const char16_t* start, const char16_t* p);
+bool FrameTextIsIdeographic(char16_t c);
+
+// Lays the text out in rect {x0, y0, x1, y1} (y up). style
+// FRAME_TEXT_STYLE_DEFAULT takes frameStyle; a colour with alpha 0 takes the
+// style's. models, when given, receives one new text model per line (the
+// caller closes them). At least one of params and models must be given.
+void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length, const float rect[4],
+                     uint32_t options, uint32_t style, uint32_t textFlags, uint32_t color,
+                     FrameTextLayoutParams* params, TArray<HGrTextModel>* models);
+
+// Decodes a coded string for a frame, which receives FRAME_MSG_TEXT_DECODED
+// with the cookie; a newer request with the same cookie replaces an older.
+void FrameDecodeText(FrameId frameId, TextCodedString coded, uint32_t cookie);
+void FrameTextCancelDecodes(FrameId frameId);
+uint32_t FrameTextPendingDecodes();
