@@ -6,6 +6,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Const/ConstText.h"
 #include "Net/FileCli/FcDep.h"
+#include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -78,7 +79,8 @@ bool CollectLanguage(const std::string& sourceRoot, const ContentLanguage& lang,
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES;
+    const std::vector<ContentFontFile> fonts = ContentFontFiles();
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 1;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -96,6 +98,15 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
             return false;
         }
         if (!AddFile(files, CONTENT_TEXTURE_FIRST_ID + index, std::move(bytes), info.name, error))
+            return false;
+    }
+    if (progress)
+        progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");
+    for (const ContentFontFile& font : fonts) {
+        std::vector<uint8_t> bytes;
+        if (!ContentMakeFontRange(font, &bytes, error))
+            return false;
+        if (!AddFile(files, font.fileId, std::move(bytes), "font range file", error))
             return false;
     }
     return true;

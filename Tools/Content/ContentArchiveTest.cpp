@@ -11,6 +11,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Services/DnsName.h"
+#include "Engine/Gr/Font/FntFont.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -23,6 +24,7 @@
 #include "Net/FileCli/FcApiTestUtil.h"
 #include "Net/FileCli/FcDep.h"
 #include "Net/FileCli/FcSrvProfile.h"
+#include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 #include "Tools/TestRealm/TestFileSrv.h"
@@ -184,6 +186,29 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         }
         ImgMemFree(bits);
     }
+    // Font range files: one well-formed glyph record per character, read by
+    // the renderer's own range loader.
+    const std::vector<ContentFontFile> fonts = ContentFontFiles();
+    EXPECT_GT(fonts.size(), 100u);
+    HGrFont font = GrFontCreate(false, {16, 16});
+    for (const ContentFontFile& file : fonts) {
+        ASSERT_TRUE(seen.count(file.fileId)) << "font file " << file.fileId;
+        seen[file.fileId] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, file.fileId, 0, &bytes), EXE_FILE_READ_OK);
+        CGrFont* object = FntFontFrom(font);
+        object->m_ranges.clear();
+        GrFontAddRange(font, file.first, file.end, u"");
+        ASSERT_TRUE(FntFontLoadRangeData(object, 0, bytes.data(), bytes.size())) << "font file " << file.fileId;
+        uint32_t glyphs = 0;
+        for (const FntGlyphEntry& glyph : object->m_ranges[0].glyphs) {
+            glyphs += glyph.ch != 0;
+            EXPECT_LE(glyph.width, file.maxWidth);
+            EXPECT_LE(glyph.top + glyph.height, file.cellHeight);
+        }
+        EXPECT_EQ(glyphs, file.end - file.first) << "font file " << file.fileId;
+    }
+    GrFontClose(font);
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";
     ExeFileArchiveRelease(archive);

@@ -137,15 +137,29 @@ bool FntGlyphDecode(const uint8_t* data, size_t bytes, FntGlyphHeader* header, s
     return true;
 }
 
-uint32_t FntLevelOf(uint8_t coverage) {
-    uint32_t best = 0;
-    for (uint32_t level = 1; level < 16; ++level) {
-        const int now = coverage - kFntLevels[level];
-        const int was = coverage - kFntLevels[best];
-        if ((now < 0 ? -now : now) < (was < 0 ? -was : was))
-            best = level;
+namespace {
+
+struct LevelTable {
+    uint8_t level[256];
+    LevelTable() {
+        for (uint32_t value = 0; value < 256; ++value) {
+            uint32_t best = 0;
+            for (uint32_t l = 1; l < 16; ++l) {
+                const int now = int(value) - kFntLevels[l];
+                const int was = int(value) - kFntLevels[best];
+                if ((now < 0 ? -now : now) < (was < 0 ? -was : was))
+                    best = l;
+            }
+            level[value] = uint8_t(best);
+        }
     }
-    return best;
+};
+
+}  // namespace
+
+uint32_t FntLevelOf(uint8_t coverage) {
+    static const LevelTable s_table;
+    return s_table.level[coverage];
 }
 
 namespace {
