@@ -2,6 +2,7 @@
 // glyph records, deriving the shading and kerning profiles from them, and
 // measuring and rasterising text in them must stay inside the data whatever
 // the bytes say, and a bad file must only fail its range.
+#include "Engine/Gr/Font/FntColor.h"
 #include "Engine/Gr/Font/FntFont.h"
 
 #include <cstddef>
@@ -30,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float clip[4] = {-5, -5, 300, 30};
     HGrTextModel model = GrFontBuildModel(font, text, 63, 24, pos, clip, 0xFFFFFFFF, flags);
     GrTextModelClose(model);
+    // The device ages the colour ramps every frame; here each input is a frame.
+    FntColorAgeRamps(true);
     return 0;
 }

@@ -5,9 +5,12 @@
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Window/GrWindow.h"
+#include "Game/Ui/UiFonts.h"
 
 namespace {
 
@@ -56,6 +59,8 @@ bool UiStart() {
     // Keys, mouse, text and gamepads of the game window reach the event
     // system's input step.
     OsInputInstallDesktopDriver();
+    FrameTextInstall();
+    UiFontsRegister();
     EventAddHandler(EVENT_RENDER, UiOnRender, 0);
     return true;
 }
@@ -66,6 +71,8 @@ void UiShutdown() {
     OsInputSetDriver(nullptr);
     OsWindowSetInputHook(nullptr, nullptr);
     OsInputClearQueue();
+    FrameFontReset();
+    FrameTextStyleReset();
     if (s_device) {
         GrDevClose(s_device);
         s_device = nullptr;
