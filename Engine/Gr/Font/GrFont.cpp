@@ -17,14 +17,17 @@ namespace {
 
 constexpr uint32_t GR_PERF_FONT_SHEETS = 3;
 
-std::vector<CGrFont*> s_fonts;  // every live font
+// Held through pointers that are never freed, so that fonts and sheets
+// still alive at exit stay reachable rather than dangling from destroyed
+// statics.
+std::vector<CGrFont*>& s_fonts = *new std::vector<CGrFont*>;  // every live font
 uint32_t s_nextFontId = 1;
 uint32_t s_frameTime;
 uint32_t (*s_clock)() = TimeGetMs;
 uint32_t s_modelsThisFrame;
 
 // The sheet set, shared by every font and destroyed with the last.
-std::vector<CIGrRectangleSheet*> s_sheets;
+std::vector<CIGrRectangleSheet*>& s_sheets = *new std::vector<CIGrRectangleSheet*>;
 uint32_t s_sheetSetRefs;
 
 void FrameStep() {
