@@ -10,7 +10,12 @@ namespace {
 
 class FrameFontTest : public ::testing::Test {
 protected:
-    void SetUp() override { FrameFontReset(); }
+    void SetUp() override {
+        // One UI unit per pixel, whatever earlier tests left.
+        FrameSetFontHooks(nullptr);
+        FrameApplyScreenSize(1024, 768, 1);
+        FrameFontReset();
+    }
     void TearDown() override { FrameFontReset(); }
 
     // Built-in-font definitions (no files) of the given pixel heights, one

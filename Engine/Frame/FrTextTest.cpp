@@ -15,6 +15,9 @@ namespace {
 class FrameTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // One UI unit per pixel, whatever earlier tests left.
+        FrameSetFontHooks(nullptr);
+        FrameApplyScreenSize(1024, 768, 1);
         FrameFontReset();
         FrameTextStyleReset();
     }
