@@ -96,6 +96,16 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
 HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height, const float pos[3],
                               const float clip[4], uint32_t color, uint32_t flags);
 CGrTextModel* GrTextModelGet(HGrTextModel model);
+
+// A page's quads as rectangles: {x0, y0, x1, y1} (y up) with the sheet
+// coordinates of the (x0, y1) corner (s0, t0) and of the (x1, y0) corner
+// (s1, t1), for drawing code that keeps quads in that form. Returns the
+// page's quad count; writes at most capacity.
+struct GrTextQuad {
+    float x0, y0, x1, y1;
+    float s0, t0, s1, t1;
+};
+uint32_t GrTextModelGetQuads(const CGrTextModel* model, uint32_t page, GrTextQuad out[], uint32_t capacity);
 void GrTextModelClose(HGrTextModel model);
 
 // Frees the glyph data of ranges unused for GR_FONT_FLUSH_MS.

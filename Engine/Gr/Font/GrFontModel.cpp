@@ -191,6 +191,19 @@ CGrTextModel* GrTextModelGet(HGrTextModel model) {
     return static_cast<CGrTextModel*>(HandleLookup(HandleRecOf(model), GR_KEY_TEXT_MODEL));
 }
 
+uint32_t GrTextModelGetQuads(const CGrTextModel* model, uint32_t page, GrTextQuad out[], uint32_t capacity) {
+    if (page >= model->m_pages.Count())
+        return 0;
+    const GrTextPage& entry = model->m_pages[page];
+    const uint32_t count = entry.vertexCount / 4;
+    for (uint32_t q = 0; q < count && q < capacity; ++q) {
+        // Vertices: top left, top right, bottom left, bottom right.
+        const FntVertex* v = &model->m_vertices[entry.firstVertex + q * 4];
+        out[q] = {v[2].x, v[2].y, v[1].x, v[1].y, v[0].u, v[0].v, v[3].u, v[3].v};
+    }
+    return count;
+}
+
 void GrTextModelClose(HGrTextModel model) {
     HandleClose(HandleRecOf(model));
 }

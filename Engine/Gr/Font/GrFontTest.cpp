@@ -335,6 +335,18 @@ TEST_F(GrFontTest, ModelOfOneLineIsOneQuadOnOneSheetRectangle) {
             opaque += (pixels[y * 256 + x] >> 12) == 15;
     EXPECT_GT(opaque, 50u);
 
+    GrTextQuad quad;
+    ASSERT_EQ(GrTextModelGetQuads(model, 0, &quad, 1), 1u);
+    EXPECT_FLOAT_EQ(quad.x0, 10);
+    EXPECT_FLOAT_EQ(quad.y0, 20);
+    EXPECT_FLOAT_EQ(quad.x1, v[1].x);
+    EXPECT_FLOAT_EQ(quad.y1, 41);
+    EXPECT_FLOAT_EQ(quad.s0, v[0].u);
+    EXPECT_FLOAT_EQ(quad.t1, v[3].v);
+    EXPECT_LT(quad.s0, quad.s1);
+    EXPECT_LT(quad.t0, quad.t1);  // sheet rows run down, y runs up
+    EXPECT_EQ(GrTextModelGetQuads(model, 1, &quad, 1), 0u);
+
     GrTextModelClose(handle);
     EXPECT_EQ(sheet->FreeTexels(), sheet->RootTexels());
 }
