@@ -659,11 +659,6 @@ float FrameTextStyleGetHeight(uint32_t style) {
     return G().fonts.textStyleHeight ? G().fonts.textStyleHeight(style) : 0.0f;
 }
 
-void FrameFontSetLanguage(uint32_t language) {
-    if (G().fonts.setLanguage)
-        G().fonts.setLanguage(language);
-}
-
 void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale) {
     FrameRectGlobals& g = G();
     if (!(scale >= 1))

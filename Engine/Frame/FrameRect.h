@@ -114,11 +114,11 @@ struct FrameFontHooks {
     float (*fontScale)();
     void (*setDisplayScale)(float scale);
     float (*textStyleHeight)(uint32_t style);
-    void (*setLanguage)(uint32_t language);  // FrameSetLanguage
 };
 void FrameSetFontHooks(const FrameFontHooks* hooks);
 float FrameTextStyleGetHeight(uint32_t style);
-void FrameFontSetLanguage(uint32_t language);
+// The fonts' language (font set) setting, FrameFont.h.
+void FrameFontSetLanguage(uint32_t set);
 
 // Pixels ----------------------------------------------------------------------
 
