@@ -22,6 +22,7 @@ const FramePartHooks kHooks = {Construct, nullptr, nullptr, nullptr, nullptr, De
 void FrameTextInstall() {
     FramePartRegister(FRAME_PART_TEXT, &kHooks);
     FrameFontInstall();
+    FrameTextInstallDrawing();
 }
 
 void FrameSetTextStyle(FrameId frameId, uint32_t style) {

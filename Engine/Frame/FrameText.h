@@ -63,6 +63,15 @@ struct FrameTextLayoutParams {
 // Installs the frames' text part (style word, decode cancelling) and the
 // fonts' hooks; once, when the frame system starts.
 void FrameTextInstall();
+// Text in frame drawing (FrameAddTextModels, FrameMeasureText): the text
+// laid out in the frame's text style, each page of each line a quad model
+// drawn with the material the function gives for its font-sheet rectangle.
+// Until a function is set, text is measured but adds no models.
+using FrameTextSheetMaterialFunc = uint32_t (*)(CIGrSheetTexture* page);
+void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func);
+// Installed by FrameTextInstall.
+void FrameTextInstallDrawing();
+
 // A frame's text-style word (copied from its parent at creation).
 void FrameSetTextStyle(FrameId frameId, uint32_t style);
 uint32_t FrameGetTextStyle(FrameId frameId);

@@ -15,6 +15,8 @@ public:
     CGrModel() : CGrIdObject(DDI_ID_MODEL) { ++s_live; }
     ~CGrModel() override {
         ASSERTMSG(!m_cachedCount, "m_cachedCount == 0");
+        if (m_ownerRelease)
+            m_ownerRelease(m_owner);
         --s_live;
     }
 
@@ -28,6 +30,8 @@ public:
     MathVec3 m_offset = {0, 0, 0};
     MathVec2 m_placement = {0, 0};
     uint32_t m_cachedCount = 0;
+    void (*m_ownerRelease)(void* owner) = nullptr;
+    void* m_owner = nullptr;
 };
 
 CGrModel* Lookup(HGrModel model) {
@@ -73,6 +77,13 @@ HGrModel GrModelCreateQuads(uint32_t count, const GrQuad quads[], uint32_t mater
 void GrModelClose(HGrModel model) {
     if (model)
         HandleClose(HandleRecOf(model));
+}
+
+void GrModelSetOwner(HGrModel model, void (*release)(void* owner), void* owner) {
+    CGrModel* object = Lookup(model);
+    ASSERT(!object->m_ownerRelease);
+    object->m_ownerRelease = release;
+    object->m_owner = owner;
 }
 
 HGrModel GrModelDuplicate(HGrModel model) {

@@ -27,6 +27,9 @@ struct GrQuad {
 HGrModel GrModelCreateQuads(uint32_t count, const GrQuad quads[], uint32_t materialId, uint32_t sortGroup);
 void GrModelClose(HGrModel model);
 HGrModel GrModelDuplicate(HGrModel model);
+// Something the model's quads draw from (a text model's sheet rectangles),
+// released with the model's last reference. Set once.
+void GrModelSetOwner(HGrModel model, void (*release)(void* owner), void* owner);
 
 constexpr uint32_t GR_SORT_UI = 12;
 

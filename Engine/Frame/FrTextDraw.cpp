@@ -1,0 +1,67 @@
+// Text in frame drawing: the frames' text hook lays text out in the frame's
+// text style and turns each page of each line's text model into a quad
+// model over the page's font-sheet rectangle. The quad model keeps the text
+// model (and so its sheet rectangles) until it goes.
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/GrModel.h"
+
+#include <vector>
+
+namespace {
+
+FrameTextSheetMaterialFunc s_sheetMaterial;
+
+void ReleaseTextModel(void* owner) {
+    GrTextModelClose(static_cast<HGrTextModel>(owner));
+}
+
+bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
+                 const uint32_t options[4], struct FrameTextLayout* layout, TArray<HGrModel>* list) {
+    float bounds[4] = {};
+    uint32_t chars = 0;
+    FrameTextLayoutParams params = {FRAME_TEXT_PARAM_CHARS, nullptr, &chars, nullptr, nullptr};
+    if (layout && (layout->flags & 1)) {
+        params.flags |= FRAME_TEXT_PARAM_BOUNDS;
+        params.bounds = bounds;
+    }
+    // Without a way to draw the sheets the text is only measured.
+    TArray<HGrTextModel> models;
+    const float area[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
+    FrameTextLayout(FrameGetTextStyle(frameId), text, word, area, options[0], options[1], options[2], options[3],
+                    &params, list && s_sheetMaterial ? &models : nullptr);
+    if (params.bounds)
+        layout->rect = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    std::vector<GrTextQuad> textQuads;
+    std::vector<GrQuad> quads;
+    for (HGrTextModel handle : models) {
+        const CGrTextModel* model = GrTextModelGet(handle);
+        for (uint32_t page = 0; page < model->m_pages.Count(); ++page) {
+            textQuads.resize(GrTextModelGetQuads(model, page, nullptr, 0));
+            GrTextModelGetQuads(model, page, textQuads.data(), uint32_t(textQuads.size()));
+            if (textQuads.empty())
+                continue;
+            quads.clear();
+            for (const GrTextQuad& q : textQuads)
+                quads.push_back({{q.x0, q.y0, q.x1, q.y1}, q.s0, q.t0, q.s1, q.t1});
+            const uint32_t material = s_sheetMaterial(model->m_pages[page].texture);
+            HGrModel quadModel = GrModelCreateQuads(uint32_t(quads.size()), quads.data(), material, 0);
+            GrModelSetOwner(quadModel, ReleaseTextModel,
+                            HandleFromRec<HGrTextModel>(HandleDuplicate(HandleRecOf(handle))));
+            list->Add(quadModel);
+        }
+        GrTextModelClose(handle);
+    }
+    return chars != 0;
+}
+
+}  // namespace
+
+void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func) {
+    s_sheetMaterial = func;
+}
+
+void FrameTextInstallDrawing() {
+    static const FrameTextHooks hooks = {BuildModels};
+    FrameSetTextHooks(&hooks);
+}
