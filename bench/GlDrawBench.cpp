@@ -2,7 +2,8 @@
 // done with plain GL calls in one run:
 //  - texture upload of a DXT1 texture decoded by the image library at
 //    upload (a driver without S3TC) beside uploading the same decoded bytes
-//    with glTexSubImage2D, in decoded megabytes per second;
+//    with glTexSubImage2D, in decoded megabytes per second, with the decode
+//    alone and the compressed upload (a driver with S3TC) for reference;
 //  - a draw batch of 1,000 textured quads beside 1,000 direct draws with the
 //    same buffers, program and matrices, in quads per second.
 #include "bench/BenchRatio.h"
@@ -59,6 +60,32 @@ void BM_DeviceUploadDxt1Decoded(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
     DestroyDevice();
     GlTextureSetBlockCompressionAllowed(true);
+}
+
+// The same texture kept compressed (the driver samples S3TC).
+void BM_DeviceUploadDxt1Native(benchmark::State& state) {
+    const uint32_t side = uint32_t(state.range(0));
+    if (!CreateDevice()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    GlFakeAddTexture(1, GR_FORMAT_DXT1, side, side, 1, {GR_FORMAT_DXT1, GR_FORMAT_A8B8G8R8}, 1);
+    for (auto _ : state) {
+        GlStream().Touch({1}).Free(DDI_ID_TEXTURE, 1).Run(kContext);
+        WaitForFrame();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
+    DestroyDevice();
+}
+
+// The decoding alone: the image library's blitter from DXT1 to RGBA.
+void BM_ImgDecodeDxt1(benchmark::State& state) {
+    const uint32_t side = uint32_t(state.range(0));
+    GlFakeReset();
+    GlFakeAddTexture(1, GR_FORMAT_DXT1, side, side, 1, {GR_FORMAT_A8B8G8R8}, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GlFakeLevelRgba(1, 0).data());
+    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
 }
 
 void BM_GlUploadDecodedRgba(benchmark::State& state) {
@@ -173,6 +200,8 @@ void BM_GlDraw1000Quads(benchmark::State& state) {
 
 BENCHMARK(BM_DeviceUploadDxt1Decoded)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlUploadDecodedRgba)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImgDecodeDxt1)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceUploadDxt1Native)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceBatch1000Quads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlDraw1000Quads)->Unit(benchmark::kMillisecond);
 
@@ -184,6 +213,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("BM_DeviceUploadDxt1Decoded", "BM_GlUploadDecodedRgba", "256");
     reporter.PrintSpeedRatio("BM_DeviceUploadDxt1Decoded", "BM_GlUploadDecodedRgba", "1024");
+    reporter.PrintSpeedRatio("BM_DeviceUploadDxt1Decoded", "BM_ImgDecodeDxt1", "1024");
     reporter.PrintSpeedRatio("BM_DeviceBatch1000Quads", "BM_GlDraw1000Quads");
     benchmark::Shutdown();
     return 0;

@@ -191,9 +191,16 @@ void Upload(GlContext* context, GlTexture* texture) {
         LevelBytes(*texture, level, &w, &h, &pitch, &size);
         total += size;
     }
-    std::vector<uint8_t> scratch;
-    if (keepLevels)
-        texture->buffer.assign(total, 0);
+    std::unique_ptr<uint8_t[]> scratch;
+    if (keepLevels) {
+        texture->buffer.reset(new uint8_t[total]);
+        texture->bufferBytes = total;
+    } else {
+        uint32_t w, h, pitch;
+        size_t size;
+        LevelBytes(*texture, 0, &w, &h, &pitch, &size);
+        scratch.reset(new uint8_t[size]);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int faces = texture->type == DDI_TEXTURE_CUBE ? 6 : 1;
     for (int face = 0; face < faces; ++face) {
@@ -202,16 +209,11 @@ void Upload(GlContext* context, GlTexture* texture) {
             uint32_t w, h, pitch;
             size_t size;
             LevelBytes(*texture, level, &w, &h, &pitch, &size);
-            uint8_t* bits;
-            if (keepLevels) {
-                bits = texture->buffer.data() + offset;
-            } else {
-                scratch.assign(size, 0);
-                bits = scratch.data();
-            }
+            uint8_t* bits = keepLevels ? texture->buffer.get() + offset : scratch.get();
             offset += size;
             if (!FillLevel(context, *texture, texture->type == DDI_TEXTURE_CUBE ? face : -1, level, bits, pitch)) {
                 LogWrite(LOG_ERROR, "texture %u: level %u could not be converted", texture->textureId, level);
+                memset(bits, 0, size);
                 continue;
             }
             const GLenum target =
@@ -522,7 +524,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
     if (x0 >= x1 || y0 >= y1)
         return DDI_RESULT_OK;
     const GlFormat& format = GlTextureFormat(texture->format, state.blockCompression);
-    if (texture->buffer.empty() || (format.flags & FORMAT_COMPRESSED)) {
+    if (!texture->buffer || (format.flags & FORMAT_COMPRESSED)) {
         // No level copy to update from (a texture handed over to the device,
         // or a block format): make the device copy again from the renderer.
         TextureDestroy(context, texture);
@@ -536,7 +538,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
         uint32_t w, h;
         size_t size;
         LevelBytes(*texture, level, &w, &h, &pitches[level], &size);
-        levelBits[level] = texture->buffer.data() + offset;
+        levelBits[level] = texture->buffer.get() + offset;
         offset += size;
     }
     const uint32_t rect[4] = {x0, y0, x1, y1};

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace IGles3 {
@@ -64,7 +65,10 @@ struct GlDepthTexture {
 
 struct GlTexture {
     GLuint name = 0;               // 0 while the device has no copy
-    std::vector<uint8_t> buffer;   // every level back to back, for region updates
+    // Every level back to back, for region updates (filled by the blitter,
+    // so never zeroed first).
+    std::unique_ptr<uint8_t[]> buffer;
+    size_t bufferBytes = 0;
     float drawValue = 0;
     GlDepthTexture* depth = nullptr;
     uint32_t width = 0, height = 0;

@@ -252,9 +252,9 @@ TEST_F(GlTextures, TransferredTexturesTellTheRendererAndKeepNoCopy) {
     GlContext* context = Create();
     GlStream().Touch({6, 7}).Run(kContext);
     EXPECT_EQ(GlFake().textures[6].releases, 1u);
-    EXPECT_TRUE(context->textures.texArray[6]->buffer.empty());
+    EXPECT_FALSE(context->textures.texArray[6]->buffer);
     EXPECT_EQ(GlFake().textures[7].releases, 0u);
-    EXPECT_EQ(context->textures.texArray[7]->buffer.size(), 8u * 8 * 4);
+    EXPECT_EQ(context->textures.texArray[7]->bufferBytes, 8u * 8 * 4);
 }
 
 TEST_F(GlTextures, CubeTexturesFillEveryFace) {
@@ -270,7 +270,7 @@ TEST_F(GlTextures, CubeTexturesFillEveryFace) {
     GlTexture* texture = context->textures.texArray[5];
     ASSERT_TRUE(texture && texture->name);
     EXPECT_EQ(texture->type, DDI_TEXTURE_CUBE);
-    EXPECT_TRUE(texture->buffer.empty());
+    EXPECT_FALSE(texture->buffer);
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP, &bound);
