@@ -180,6 +180,57 @@ TEST_F(GlBuffers, GeosetsAreCachedRebuiltAfterCompactionAndFreed) {
     EXPECT_EQ(m_context->buffers.geosets[5].cachedIndex, nullptr);
 }
 
+// Depth-sorted geosets: the indices go into a one-frame allocation, far
+// triangles first, and are never cached.
+TEST_F(GlBuffers, SortedGeosetsTakeOneFrameIndices) {
+    GlFakeGeoset& g = GlFake().geosets[8];
+    g.format = GR_FVF_POSITION;
+    const float positions[6][3] = {{0, 0, 0.2f}, {1, 0, 0.2f}, {0, 1, 0.2f}, {0, 0, 0.8f}, {1, 0, 0.8f}, {0, 1, 0.8f}};
+    g.vertices.resize(sizeof positions);
+    memcpy(g.vertices.data(), positions, sizeof positions);
+    g.indices = {0, 1, 2, 3, 4, 5};
+    DdiCmdDraw draw{};
+    draw.geometryId = 8;
+    draw.renderFlags = 0x80000;
+    GlGeometryDraw out;
+    ASSERT_TRUE(BufferGeometry(m_context, 0, draw, &out));
+    ASSERT_TRUE(out.index);
+    EXPECT_TRUE(out.index->queued);
+    EXPECT_EQ(m_context->buffers.geosets[8].cachedIndex, nullptr);
+    EXPECT_EQ(m_context->buffers.geosets[8].cachedVertex, out.vertex);
+    const std::vector<uint8_t> held = Contents(out.index->owner, out.index->offset, 12);
+    std::vector<uint16_t> indices(6);
+    memcpy(indices.data(), held.data(), 12);
+    EXPECT_EQ(indices, (std::vector<uint16_t>{3, 4, 5, 0, 1, 2}));
+}
+
+// Geometry whose bone groups pass the device's limit is skinned on the
+// processor into one-frame vertices without the group element.
+TEST_F(GlBuffers, TooManyBoneGroupsSkinOnTheProcessor) {
+    GlFakeGeoset& g = GlFake().geosets[9];
+    g.format = GR_FVF_POSITION | GR_FVF_GROUP;
+    g.vertices.assign(2 * 16, 0);
+    const uint32_t group = GL_BONE_GROUP_LIMIT;
+    memcpy(&g.vertices[16 + 12], &group, 4);
+    g.indices = {0, 1, 0};
+    DdiCmdDraw draw{};
+    draw.geometryId = 9;
+    GlGeometryDraw out;
+    ASSERT_TRUE(BufferGeometry(m_context, 0, draw, &out));
+    EXPECT_EQ(out.format, uint32_t(GR_FVF_POSITION));
+    EXPECT_EQ(out.dynamic, 1u);
+    EXPECT_TRUE(out.vertex->queued);
+    EXPECT_EQ(m_context->buffers.geosets[9].cachedVertex, nullptr);
+    // One group below the limit stays on the device.
+    const uint32_t below = GL_BONE_GROUP_LIMIT - 1;
+    memcpy(&g.vertices[16 + 12], &below, 4);
+    draw.geometryId = 10;
+    GlFake().geosets[10] = g;
+    ASSERT_TRUE(BufferGeometry(m_context, 0, draw, &out));
+    EXPECT_EQ(out.format, uint32_t(GR_FVF_POSITION | GR_FVF_GROUP));
+    EXPECT_EQ(out.dynamic, 0u);
+}
+
 TEST(GlBufferRules, OutputFormats) {
     EXPECT_EQ(BufferOutputFormat(GR_FVF_POSITION | GR_FVF_DIFFUSE, 0x80000), GR_FVF_POSITION | GR_FVF_DIFFUSE);
     EXPECT_EQ(BufferOutputFormat(GR_FVF_POSITION, 0x100000), GR_FVF_POSITION | GR_FVF_NORMAL);

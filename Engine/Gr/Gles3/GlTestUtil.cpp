@@ -121,9 +121,14 @@ void CbDynasetFill(uint32_t id, uint32_t, uint32_t vertexCount, void* vertices, 
     if (indices)
         memcpy(indices, d->indices.data(), std::min<size_t>(d->indices.size(), indexCount) * 2);
 }
-void CbDepths(float* depths, const void*, uint32_t, uint32_t count, const float*) {
-    for (uint32_t i = 0; i < count; ++i)
-        depths[i] = 0;
+// Depth of a vertex: its position through the row.
+void CbDepths(float* depths, const void* vertices, uint32_t format, uint32_t count, const float* row) {
+    const uint32_t stride = FvfStride(format);
+    for (uint32_t i = 0; i < count; ++i) {
+        float p[3];
+        memcpy(p, static_cast<const uint8_t*>(vertices) + size_t(i) * stride, 12);
+        depths[i] = p[0] * row[0] + p[1] * row[1] + p[2] * row[2] + row[3];
+    }
 }
 // The fake's conversion copies the elements both formats have, in layout
 // order; elements only the destination has are zero.
