@@ -6,6 +6,8 @@
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrPerf.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureCube.h"
 
 namespace {
 
@@ -44,27 +46,6 @@ const void* NoProgram(uint32_t, uint32_t* bytes) {
 }
 bool NoBool(uint32_t) {
     return false;
-}
-void NoTextureRelease(uint32_t) {}
-bool NoTextureBlt(uint32_t, void*, uint32_t, uint32_t, uint32_t) {
-    return false;
-}
-bool NoTextureBltRect(uint32_t, void* const*, uint32_t, const uint32_t*, const uint32_t*, uint32_t) {
-    return false;
-}
-bool NoCubeBlt(uint32_t, uint32_t, void*, uint32_t, uint32_t, uint32_t) {
-    return false;
-}
-void NoTextureInfo(uint32_t, uint32_t* width, uint32_t* height, uint32_t* levels, uint32_t* flags) {
-    *width = *height = *levels = *flags = 0;
-}
-bool NoTextureFormat(uint32_t, uint32_t, uint32_t* format, uint32_t* bits) {
-    *format = 27;  // GR_FORMATS: no candidate
-    *bits = 0;
-    return false;
-}
-uint32_t NoTextureType(uint32_t) {
-    return 0;
 }
 void NoView(uint32_t, float*, float*, float*) {}
 void NoRelative(uint32_t, uint32_t, uint32_t, GrMatrix*) {}
@@ -109,14 +90,14 @@ const GrDdiCallbacks kCallbacks = {
     NoProgram,
     NoProgram,
     NoBool,
-    NoTextureRelease,
-    NoTextureBlt,
-    NoTextureBltRect,
-    NoCubeBlt,
-    NoTextureInfo,
-    NoTextureFormat,
-    NoTextureType,
-    NoBool,
+    GrTextureDdiReleaseBits,
+    GrTextureDdiBlt,
+    GrTextureDdiBltRect,
+    GrTextureDdiCubeBlt,
+    GrTextureDdiGetInfo,
+    GrTextureDdiGetFormat,
+    GrTextureDdiGetType,
+    GrTextureDdiExists,
     NoView,
     NoRelative,
     NoMatrixArray,

@@ -8,6 +8,7 @@
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevQueue.h"
 #include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Null/NullDdi.h"
 #include "Engine/Gr/Record/RecDdi.h"
 
@@ -101,10 +102,21 @@ TEST(GrDdi, CallbackTableHasNoEmptyEntry) {
     memcpy(entries, table, sizeof(entries));
     for (unsigned i = 0; i < 44; ++i)
         EXPECT_NE(entries[i], nullptr) << i;
+    // A texture's format candidates: its own, then A8R8G8B8, then none.
+    HGrTexture texture = GrTextureCreateRenderTargetFormat({8, 8}, GR_FORMAT_R5G6B5, false);
+    const uint32_t id = GrTextureGetId(texture);
     uint32_t format = 0, bits = 1;
-    EXPECT_FALSE(table->textureGetFormat(1, 0, &format, &bits));
+    EXPECT_TRUE(table->textureGetFormat(id, 0, &format, &bits));
+    EXPECT_EQ(format, uint32_t(GR_FORMAT_R5G6B5));
+    EXPECT_EQ(bits, 16u);
+    EXPECT_TRUE(table->textureGetFormat(id, 1, &format, &bits));
+    EXPECT_EQ(format, uint32_t(GR_FORMAT_A8R8G8B8));
+    EXPECT_FALSE(table->textureGetFormat(id, 2, &format, &bits));
     EXPECT_EQ(format, 27u);
     EXPECT_EQ(bits, 0u);
+    EXPECT_TRUE(table->textureExists(id));
+    GrTextureClose(texture);
+    EXPECT_FALSE(table->textureExists(id));
     EXPECT_STREQ(table->matConstGetName(5), "");
 }
 

@@ -11,6 +11,9 @@
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevPrivate.h"
 #include "Engine/Gr/GrPerf.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureCube.h"
+#include "Engine/Gr/GrTextureMod.h"
 #include "Engine/Gr/Img/ImgBlt.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 
@@ -25,7 +28,16 @@ int32_t s_chosenInterface;
 float s_frameAverage = 0.03f;
 float s_frameCarried = 0.0f;
 uint64_t (*s_clock)() = TimeGetFileTime;
-GrDevHooks s_hooks;
+// The texture steps are always there: a device without textures finds
+// their lists empty.
+GrDevHooks s_hooks = {
+    .frameSteps = {nullptr, nullptr, GrTextureBeginFrame, nullptr, GrTextureUpdate, GrTextureCubeUpdate, nullptr},
+    .flushRegions = GrTextureFlushRegions,
+    .releaseRenderList = nullptr,
+    .resetLightSlots = nullptr,
+    .lastDeviceGone = nullptr,
+    .freeColorRamps = nullptr,
+};
 
 void RunHook(void (*hook)()) {
     if (hook)
@@ -71,7 +83,7 @@ void SetRef(CGrIdObject** slot, CGrIdObject* object) {
 }
 
 CGrIdObject* LookupTexture(HGrTexture texture) {
-    return GrIdDerefHandle(HandleRecOf(texture), GR_KEY_TEXTURE, DDI_ID_TEXTURE);
+    return GrTextureLookupData(texture);
 }
 
 uint32_t IdOrInvalid(const CGrIdObject* object) {

@@ -3,6 +3,7 @@
 
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrPerf.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTypes.h"
 
 uint64_t g_grTestFileTime;
@@ -60,12 +61,12 @@ std::vector<std::vector<std::string>> GrRecordTest::TakeCalls() {
 }
 
 HGrTexture GrTestTextureCreate(uint32_t* id) {
-    CGrTestTexture* texture = new CGrTestTexture;
+    HGrTexture texture = GrTextureCreateRenderTarget({4, 4}, true);
     if (id)
-        *id = texture->m_id;
-    return HandleFromRec<HGrTexture>(HandleCreate(texture, "HGrTexture", GR_KEY_TEXTURE));
+        *id = GrTextureGetId(texture);
+    return texture;
 }
 
 void GrTestTextureClose(HGrTexture texture) {
-    HandleClose(HandleRecOf(texture));
+    GrTextureClose(texture);
 }

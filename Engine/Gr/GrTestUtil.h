@@ -33,11 +33,7 @@ protected:
 extern uint64_t g_grTestFileTime;
 extern uint32_t g_grTestMs;
 
-// An id object of type 10 standing in for a texture.
-class CGrTestTexture : public CGrIdObject {
-public:
-    CGrTestTexture() : CGrIdObject(DDI_ID_TEXTURE) {}
-};
-// A handle to a new stand-in texture (close it with GrTestTextureClose).
+// A handle to a new small render-target texture (close it with
+// GrTestTextureClose); id receives its device id.
 HGrTexture GrTestTextureCreate(uint32_t* id = nullptr);
 void GrTestTextureClose(HGrTexture texture);
