@@ -5,16 +5,13 @@
 #include "Engine/Gr/GrDevPrivate.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMatConst.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
 
 namespace {
 
-uint32_t NoCollageTextures(uint32_t, const uint32_t** textureIds) {
-    *textureIds = nullptr;
-    return 0;
-}
 uint32_t NoDynasetValue(uint32_t) {
     return 0;
 }
@@ -34,18 +31,12 @@ void NoGeosetVertices(uint32_t, uint32_t* vertexCount, const void** vertices, ui
 const void* NoModelValue(uint32_t) {
     return nullptr;
 }
-bool NoStages(uint32_t, uint32_t, uint32_t*, uint32_t (*)[9], uint32_t*, uint32_t*, bool*) {
-    return false;
-}
 const void* NoBinary(uint32_t, uint32_t, uint32_t*, uint32_t*, uint32_t*, uint32_t*, const uint32_t**) {
     return nullptr;
 }
 const void* NoProgram(uint32_t, uint32_t* bytes) {
     *bytes = 0;
     return nullptr;
-}
-bool NoBool(uint32_t) {
-    return false;
 }
 void NoView(uint32_t, float*, float*, float*) {}
 void NoRelative(uint32_t, uint32_t, uint32_t, GrMatrix*) {}
@@ -60,7 +51,7 @@ uint32_t NoMatrixRows(uint32_t, uint32_t, const float (**rows)[4]) {
 void NoMatrixList(uint32_t, uint32_t, const uint32_t*, GrMatrix*) {}
 
 const GrDdiCallbacks kCallbacks = {
-    NoCollageTextures,
+    GrMaterialDdiGetTextures,
     GrPerfWarning,
     GrDevCbGetConstants,
     GrDevCbQueryMetric,
@@ -83,13 +74,13 @@ const GrDdiCallbacks kCallbacks = {
     GrPerfAddCounter,
     GrPerfGraphDescribe,
     GrPerfGraphSetBackEndHandle,
-    NoStages,
+    GrMaterialDdiGetStages,
     GrMatConstRegister,
     GrMatConstGetName,
     NoBinary,
     NoProgram,
     NoProgram,
-    NoBool,
+    GrMaterialDdiIsBinary,
     GrTextureDdiReleaseBits,
     GrTextureDdiBlt,
     GrTextureDdiBltRect,

@@ -72,9 +72,11 @@ struct GrDdiCallbacks {
     void (*perfAddCounter)(uint32_t counter, uint32_t amount);
     void (*perfGraphDescribe)(uint32_t graphId, GrPerfGraphDesc* desc);
     void (*perfGraphSetBackEndHandle)(uint32_t graphId, uintptr_t handle);
-    // 23: the stage entries (9 words each, at most 7) of one pass of a
-    // shader within the budget in stageCounts[pass], which it replaces by the
-    // entries written; false when the shader has no such pass.
+    // 23: the stage entries (9 words each, GrStage) of one pass of a shader
+    // within the budget in stageCounts[pass], which it replaces by the
+    // entries written. When the pass does not fit the budget (or the shader
+    // has no such pass) it writes the fallback pass instead, two entries that
+    // draw the vertex colour opaque, and answers false.
     bool (*materialGetStages)(uint32_t shaderId, uint32_t pass, uint32_t stageCounts[], uint32_t entries[][9],
                               uint32_t* materialFlags, uint32_t* layerMask, bool* lastPass);
     // 24, 25: named shader constants.

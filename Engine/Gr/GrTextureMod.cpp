@@ -163,7 +163,15 @@ void ProcessBlt(CGrTexture2dData* dest, CGrTexture2dData* source, const CGrTextu
     bool newPixels = false;
     if (!dest->m_bits) {
         dest->m_bits = ImgMemAlloc(dest->m_format, dest->m_dims, dest->m_levels, nullptr);
-        if (p.x1 - p.x0 != dest->m_dims.x || p.y1 - p.y0 != dest->m_dims.y)
+        // Texels the blit will not write start as zero: anything but the
+        // whole destination from its corner, once clipped to the source.
+        const uint64_t sw =
+            source->m_levels > p.levelOffset ? ImgCalcLevelDim(source->m_dims.x, p.levelOffset) : 0;
+        const uint64_t sh =
+            source->m_levels > p.levelOffset ? ImgCalcLevelDim(source->m_dims.y, p.levelOffset) : 0;
+        const uint64_t w = std::min<uint64_t>(p.x1, sw) - std::min<uint64_t>(p.x0, sw);
+        const uint64_t h = std::min<uint64_t>(p.y1, sh) - std::min<uint64_t>(p.y0, sh);
+        if (p.dx || p.dy || w < dest->m_dims.x || h < dest->m_dims.y)
             ZeroLevels(dest);
         newPixels = true;
     }

@@ -111,7 +111,8 @@ TEST(GrTexture, CursorMustBe32By32) {
 
 TEST(GrTexture, TransferAdoptsAMatchingBlockAndCopiesAnyOther) {
     ImgLevelTable full = SolidImage({32, 32}, 6, 0xFF102030);
-    HGrTexture adopted = GrTextureCreate(full, GR_FORMAT_A8R8G8B8, {32, 32}, 6, GR_TEXTURE_TRANSFER_OWNERSHIP);
+    HGrTexture adopted =
+        GrTextureCreate(full, GR_FORMAT_A8R8G8B8, {32, 32}, 6, GR_TEXTURE_TRANSFER_OWNERSHIP);
     EXPECT_EQ(DataOf(adopted)->m_bits, full);
     EXPECT_EQ(DataOf(adopted)->m_flags & GR_TEXTURE_TRANSFER_OWNERSHIP, 0u);
 
