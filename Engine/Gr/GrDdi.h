@@ -82,15 +82,6 @@ enum : int32_t {
 // Capability bit of a software reference device; such a back-end is never chosen.
 constexpr uint32_t DDI_CAPS_REFERENCE_DEVICE = 0x80000;
 
-// Texture flags a back-end reads from textureGetInfo (the renderer's own
-// flags share the word, GrTexture.h), and the types of textureGetType.
-// DDI_TEXTURE_TRANSFER_DEVICE: once uploaded, the device copy is the only one
-// and the back-end may drop the CPU copy (textureReleaseBits).
-constexpr uint32_t DDI_TEXTURE_RENDER_TARGET = 0x10000;  // the device owns the pixels
-constexpr uint32_t DDI_TEXTURE_TRANSFER_DEVICE = 0x20000;
-constexpr uint32_t DDI_TEXTURE_2D = 0;
-constexpr uint32_t DDI_TEXTURE_CUBE = 2;
-
 // Operations of DDI_CMD_WINDOW_OP (input-method composition on the window).
 enum : uint32_t {
     DDI_WINDOW_OP_IME_OFF = 0,

@@ -18,8 +18,12 @@
 
 #include <cstdint>
 
-// Texture flags (DDI_TEXTURE_RENDER_TARGET and DDI_TEXTURE_TRANSFER_DEVICE
-// share the word, GrDdi.h). Bits not named here travel to the back-end as given.
+// Texture flags. Bits not named here travel to the back-end as given.
+// DDI_TEXTURE_RENDER_TARGET: the device owns the pixels, there is no CPU
+// copy. DDI_TEXTURE_TRANSFER_DEVICE: once uploaded, the device copy is the
+// only one and the back-end may drop the CPU copy (textureReleaseBits).
+constexpr uint32_t DDI_TEXTURE_RENDER_TARGET = 0x10000;
+constexpr uint32_t DDI_TEXTURE_TRANSFER_DEVICE = 0x20000;
 constexpr uint32_t GR_TEXTURE_TRANSFER_OWNERSHIP =
     0x1;                                             // the caller hands its pixel block over; never stored
 constexpr uint32_t GR_TEXTURE_BLIT_SOURCE = 0x2;     // may be read by blits: the CPU copy stays
@@ -32,6 +36,10 @@ constexpr uint32_t GR_TEXTURE_FORCE_MIP_LEVELS = 0x100;  // keep the caller's le
 constexpr uint32_t GR_TEXTURE_RESIDENT = 0x200;          // a hint for the back-end
 
 constexpr uint32_t GR_CURSOR_DIM = 32;
+
+// Texture kinds of GetType and the textureGetType callback.
+constexpr uint32_t DDI_TEXTURE_2D = 0;
+constexpr uint32_t DDI_TEXTURE_CUBE = 2;
 
 // The flags a new texture data keeps: ownership transfer dropped; cursors
 // and render targets get one level; one level means no level skipping;
