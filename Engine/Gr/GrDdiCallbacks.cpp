@@ -5,7 +5,9 @@
 #include "Engine/Gr/GrDevPrivate.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMatConst.h"
+#include "Engine/Gr/GrMatProgram.h"
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
@@ -29,13 +31,6 @@ void NoGeosetVertices(uint32_t, uint32_t* vertexCount, const void** vertices, ui
     *vertexFormat = 0;
 }
 const void* NoModelValue(uint32_t) {
-    return nullptr;
-}
-const void* NoBinary(uint32_t, uint32_t, uint32_t*, uint32_t*, uint32_t*, uint32_t*, const uint32_t**) {
-    return nullptr;
-}
-const void* NoProgram(uint32_t, uint32_t* bytes) {
-    *bytes = 0;
     return nullptr;
 }
 void NoView(uint32_t, float*, float*, float*) {}
@@ -77,9 +72,9 @@ const GrDdiCallbacks kCallbacks = {
     GrMaterialDdiGetStages,
     GrMatConstRegister,
     GrMatConstGetName,
-    NoBinary,
-    NoProgram,
-    NoProgram,
+    GrMaterialDdiGetBinary,
+    GrMaterialDdiGetPixelProgram,
+    GrMaterialDdiGetVertexProgram,
     GrMaterialDdiIsBinary,
     GrTextureDdiReleaseBits,
     GrTextureDdiBlt,

@@ -82,10 +82,14 @@ struct GrDdiCallbacks {
     // 24, 25: named shader constants.
     uint32_t (*matConstRegister)(const char name[], uint32_t registers);
     const char* (*matConstGetName)(uint32_t constId);
-    // 26: the platform block (tag "DX9S") of a binary shader, or null.
+    // 26: the chunk with the tag (such as "DX9S"), id and size words
+    // included, of a stored material's shader, or null; with the shader's
+    // flags, its render-target mask and its texture-transform list.
     const void* (*materialGetBinary)(uint32_t shaderId, uint32_t tag, uint32_t* bytes, uint32_t* flags,
                                      uint32_t* flipMask, uint32_t* remapCount, const uint32_t** remap);
-    // 27, 28: program data of pixel (id type 8) and vertex (id type 9) programs.
+    // 27, 28: program data of pixel (id type 8) and vertex (id type 9)
+    // programs; the names of the constants a program reads come from
+    // GrMaterialProgramGetConstants (GrMatProgram.h).
     const void* (*materialGetPixelProgram)(uint32_t programId, uint32_t* bytes);
     const void* (*materialGetVertexProgram)(uint32_t programId, uint32_t* bytes);
     // 29: whether a shader carries precompiled program data.

@@ -10,6 +10,7 @@
 #include "Engine/Gr/GrDdiCallbacks.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevPrivate.h"
+#include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
@@ -28,10 +29,11 @@ int32_t s_chosenInterface;
 float s_frameAverage = 0.03f;
 float s_frameCarried = 0.0f;
 uint64_t (*s_clock)() = TimeGetFileTime;
-// The texture steps are always there: a device without textures finds
-// their lists empty.
+// The texture and material-file steps are always there: a device without
+// textures or material files finds their lists empty.
 GrDevHooks s_hooks = {
-    .frameSteps = {nullptr, nullptr, GrTextureBeginFrame, nullptr, GrTextureUpdate, GrTextureCubeUpdate, nullptr},
+    .frameSteps = {nullptr, nullptr, GrTextureBeginFrame, GrMaterialPumpLoads, GrTextureUpdate, GrTextureCubeUpdate,
+                   nullptr},
     .flushRegions = GrTextureFlushRegions,
     .releaseRenderList = nullptr,
     .resetLightSlots = nullptr,

@@ -317,6 +317,16 @@ CGrMaterial* GrMaterialIntern(CGrCollage* collage, CGrShader* shader, uint32_t f
     return material;
 }
 
+void GrMaterialReplaceShader(CGrMaterial* material, CGrShader* shader) {
+    InternRemove(Materials(), material);
+    GrIdObjectRelease(material->m_shader);
+    material->m_shader = shader;
+    material->m_hash =
+        uint32_t(reinterpret_cast<uintptr_t>(material->m_collage) ^ reinterpret_cast<uintptr_t>(shader)) ^
+        material->m_flags;
+    Materials().emplace(material->m_hash, material);
+}
+
 CGrMaterial* GrMaterialFinish(CGrCollage* collage, CGrShader* shader, uint32_t flags, uint32_t sortOrder) {
     const bool translucent = (shader->m_flags & GR_SHADER_TRANSLUCENT) != 0;
     const uint32_t group = GrMaterialChooseSortGroup(sortOrder, flags, translucent);
@@ -431,6 +441,7 @@ HGrMaterial GrMaterialMakeHandle(CGrMaterial* material) {
 // Queries
 
 bool GrMaterialIsReadyObject(CGrMaterial* material) {
+    GrMaterialResolve(material);
     if (!material->m_valid)
         return false;
     if (!(material->m_flags & GR_MATERIAL_WAIT_FOR_TEXTURES))
@@ -455,6 +466,7 @@ bool GrMaterialIsReady(HGrMaterial material) {
 }
 
 bool GrMaterialIsValid(CGrMaterial* material) {
+    GrMaterialResolve(material);
     return material->m_valid;
 }
 
@@ -470,14 +482,17 @@ void GrMaterialGetDrawInfo(CGrMaterial* material, uint32_t* shaderId, uint32_t* 
 }
 
 uint32_t GrMaterialGetTexArrayRange(CGrMaterial* material) {
+    GrMaterialResolve(material);
     return material->m_shader->m_texArrayRange;
 }
 
 uint32_t GrMaterialGetTexTransformRange(CGrMaterial* material) {
+    GrMaterialResolve(material);
     return material->m_shader->m_texTransformRange;
 }
 
 void GrMaterialMarkTexturesUsed(CGrMaterial* material, uint32_t deviceId, uint32_t usageClass, float depth) {
+    GrMaterialResolve(material);
     CGrCollage* collage = material->m_collage;
     collage->RefreshIds();
     GrIdTouch(deviceId, uint32_t(collage->m_ids.size()), collage->m_ids.data(),

@@ -96,6 +96,12 @@ CGrMaterial* GrMaterialIntern(CGrCollage* collage, CGrShader* shader, uint32_t f
 // flags and the shader's translucency, then interns shader and material.
 CGrMaterial* GrMaterialFinish(CGrCollage* collage, CGrShader* shader, uint32_t flags, uint32_t sortOrder);
 
+// Stored materials (GrMaterialFile.cpp): checks the data against the
+// material's textures and transforms at its first query.
+void GrMaterialResolve(CGrMaterial* material);
+// Swaps the material's shader (taking over one reference of the new one).
+void GrMaterialReplaceShader(CGrMaterial* material, CGrShader* shader);
+
 CGrShader* GrShaderDeref(uint32_t shaderId);
 // The render-target mask of a list of texture objects.
 uint32_t GrMaterialRenderTargetMask(uint32_t count, CGrTexture* const textures[]);

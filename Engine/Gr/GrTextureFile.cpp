@@ -16,20 +16,9 @@ bool IsPow2(uint32_t v) {
     return v && !(v & (v - 1));
 }
 
-// A file's name as messages show it: the id of a file-id path, else the path.
-std::string ShownName(const std::u16string& name) {
-    char text[512];
-    if (const uint32_t fileId = FileIdFromPath(name.c_str())) {
-        snprintf(text, sizeof(text), "%#08x", fileId);
-        return text;
-    }
-    StrToUtf8(text, name.c_str(), sizeof(text));
-    return text;
-}
-
 // Logs the failure; the data gets the placeholder and is never reread.
 void ReportFailure(CGrTextureFile* file, const char what[]) {
-    const std::string shown = ShownName(file->m_name);
+    const std::string shown = GrFileShownName(file->m_name.c_str());
     LogWrite(LOG_ERROR, "%s '%s' %s", file->m_table->m_noun, shown.c_str(), what);
     file->m_data->m_hasContent = false;
     file->m_data->SetPlaceholder();
@@ -42,6 +31,16 @@ void CloseOpenFile(CGrTextureFile* file) {
 }
 
 }  // namespace
+
+std::string GrFileShownName(const char16_t name[]) {
+    char text[512];
+    if (const uint32_t fileId = FileIdFromPath(name)) {
+        snprintf(text, sizeof(text), "%#08x", fileId);
+        return text;
+    }
+    StrToUtf8(text, name, sizeof(text));
+    return text;
+}
 
 uint32_t GrTextureFileKey::GetHash() const {
     return StrHash(name) ^ mipKey;

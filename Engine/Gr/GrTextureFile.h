@@ -19,6 +19,10 @@
 constexpr uint32_t TEXTURE_LOAD_RETRY_FRAMES = 10;
 constexpr uint32_t TEXTURE_LOAD_BYTES_PER_FRAME = 65536;
 
+// A file's name as messages show it: "%#08x" of the id of a file-id path,
+// else the path (UTF-8). Material files use it too.
+std::string GrFileShownName(const char16_t name[]);
+
 // flags as GrTextureCreate's, without GR_TEXTURE_TRANSFER_OWNERSHIP.
 HGrTexture GrTextureCreateFromFile(const char16_t path[], uint32_t flags);
 // The per-frame loader of 2-D texture files (the first half of

@@ -11,8 +11,10 @@
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgFile.h"
+#include "Engine/Gr/Img/ImgFlip.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgJpeg.h"
+#include "Engine/Gr/Img/ImgMip.h"
 #include "Engine/Gr/Img/ImgOtex.h"
 #include "Engine/Gr/Img/ImgPal.h"
 #include "Engine/Gr/Img/ImgPcx.h"
@@ -20,6 +22,7 @@
 #include "Engine/Gr/Img/ImgScale.h"
 #include "Engine/Gr/Img/ImgTga.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -301,4 +304,62 @@ uint32_t GrImageScale(uint8_t* destBits, uint32_t* destPalette, uint32_t destFor
     MemFree(sourceCopy);
     MemFree(destCopy);
     return result;
+}
+
+uint32_t GrImageBltRect(ImgLevelTable destBits, uint32_t* destPalette, uint32_t destFormat, Coord2u destPos,
+                        Coord2u destDims, ImgLevelTable sourceBits, const uint32_t* sourcePalette,
+                        uint32_t sourceFormat, const uint32_t sourceRect[4], Coord2u sourceDims, uint32_t levels,
+                        uint32_t flags) {
+    ASSERTMSG(destPalette || !(ImgFmtClassify(destFormat) & IMG_FMT_PALETTED),
+              "destPalette || !(ImgFmtClassify(destFormat) & IMG_FMT_PALETTED)");
+    ASSERTMSG(sourcePalette || !(ImgFmtClassify(sourceFormat) & IMG_FMT_PALETTED),
+              "sourcePalette || !(ImgFmtClassify(sourceFormat) & IMG_FMT_PALETTED)");
+    const uint32_t full = std::min(ImgCalcLevelCount(destDims), ImgCalcLevelCount(sourceDims));
+    levels = levels && levels < full ? levels : full;
+    const ImgRect rect{sourceRect[0], sourceRect[1], sourceRect[2], sourceRect[3]};
+    const bool ok = ImgBlt(destBits, destPalette, destFormat, destPos, destDims, nullptr, sourceBits, sourcePalette,
+                           sourceFormat, rect, sourceDims, nullptr, levels, flags, nullptr);
+    return ok ? 1 : 0;
+}
+
+void GrImageFlip(ImgLevelTable bits, uint32_t format, Coord2u dims, uint32_t levels, uint32_t flipFlags) {
+    ASSERTMSG(format < GR_FORMATS, "format < GR_FORMATS");
+    ImgFlipImage(bits, format, dims.x, dims.y, WriteLevelCount(dims, levels), flipFlags & 1, (flipFlags >> 1) & 1);
+}
+
+void GrImageBuildMips(ImgLevelTable bits, const uint32_t* palette, uint32_t format, Coord2u dims,
+                      uint32_t levelsProvided, uint32_t levelsRequested, float sharpness) {
+    ASSERTMSG(format < GR_FORMATS, "format < GR_FORMATS");
+    ASSERTMSG(levelsProvided, "levelsProvided");
+    const uint32_t full = ImgCalcLevelCount(dims);
+    if (!levelsRequested || levelsRequested > full)
+        levelsRequested = full;
+    if (levelsProvided >= levelsRequested)
+        return;
+    ImgLevelTable work = bits;
+    if (format != GR_FORMAT_A8R8G8B8) {
+        work = ImgMemAlloc(GR_FORMAT_A8R8G8B8, dims, levelsRequested, nullptr);
+        ImgBltLevels(work, nullptr, GR_FORMAT_A8R8G8B8, nullptr, bits, palette, format, nullptr, dims,
+                     levelsProvided, 0, nullptr);
+    }
+    for (uint32_t level = levelsProvided; level < levelsRequested; ++level) {
+        ImgScaleImage(reinterpret_cast<uint32_t*>(work[level]), ImgCalcLevelDims(dims, level),
+                      reinterpret_cast<const uint32_t*>(work[level - 1]), ImgCalcLevelDims(dims, level - 1),
+                      sharpness);
+    }
+    if (work != bits) {
+        for (uint32_t level = levelsProvided; level < levelsRequested; ++level) {
+            uint8_t* const to[1] = {bits[level]};
+            const uint8_t* const from[1] = {work[level]};
+            ImgBltLevels(to, nullptr, format, nullptr, from, nullptr, GR_FORMAT_A8R8G8B8, nullptr,
+                         ImgCalcLevelDims(dims, level), 1, 0, nullptr);
+        }
+        ImgMemFree(work);
+    }
+}
+
+uint32_t GrImageExpandOtex(size_t bytes, const void* data, TArray<uint8_t>* out) {
+    if (bytes <= 3 || memcmp(data, "OTEX", 4))
+        return 0;
+    return ImgOtexExpand(data, bytes, out, nullptr);
 }

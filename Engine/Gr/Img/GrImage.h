@@ -53,6 +53,26 @@ uint32_t GrImageBlt(ImgLevelTable destBits, uint32_t* destPalette, uint32_t dest
                     const uint32_t* sourcePalette, uint32_t sourceFormat, Coord2u dims, uint32_t levels,
                     uint32_t flags);
 
+// Blits a rectangle of the source's levels to destPos of the destination
+// (positions, sizes and rectangle on the destination format's blocks, sides
+// powers of two); levels 0: the smaller of the two full chains. 0 (and a
+// log line) when the blitter refuses.
+uint32_t GrImageBltRect(ImgLevelTable destBits, uint32_t* destPalette, uint32_t destFormat, Coord2u destPos,
+                        Coord2u destDims, ImgLevelTable sourceBits, const uint32_t* sourcePalette,
+                        uint32_t sourceFormat, const uint32_t sourceRect[4], Coord2u sourceDims, uint32_t levels,
+                        uint32_t flags);
+// Mirrors levels 0 to levels - 1 (0: all) in place: bit 0 of flipFlags
+// left-right, bit 1 top-bottom.
+void GrImageFlip(ImgLevelTable bits, uint32_t format, Coord2u dims, uint32_t levels, uint32_t flipFlags);
+// Generates levels levelsProvided to levelsRequested - 1 (0: the full
+// chain) from the level above, through A8R8G8B8 for other formats; bits
+// must hold the requested levels.
+void GrImageBuildMips(ImgLevelTable bits, const uint32_t* palette, uint32_t format, Coord2u dims,
+                      uint32_t levelsProvided, uint32_t levelsRequested, float sharpness);
+// The full-chain expansion of content that begins with "OTEX"; 0 for any
+// other content.
+uint32_t GrImageExpandOtex(size_t bytes, const void* data, TArray<uint8_t>* out);
+
 // Resamples one level into another through A8R8G8B8.
 uint32_t GrImageScale(uint8_t* destBits, uint32_t* destPalette, uint32_t destFormat, Coord2u destDims,
                       const uint8_t* sourceBits, const uint32_t* sourcePalette, uint32_t sourceFormat,

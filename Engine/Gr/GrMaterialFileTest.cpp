@@ -1,0 +1,210 @@
+// Stored materials: blobs shared by content, resolution at the first query,
+// material files from the archive (missing, malformed, good), and the data
+// a back-end reads.
+#include "Engine/Gr/GrMaterialFile.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrMaterialObjects.h"
+#include "Engine/Gr/GrTextureData.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// Material data with a description ("GRMT") and, when given, a platform
+// block of that many payload bytes.
+std::vector<uint8_t> Omat(uint8_t textures, uint8_t sortIndex, uint32_t extraChunkBytes = 0) {
+    std::vector<uint8_t> d(8 + 8 + 24);
+    BytePutLe32(&d[0], OMAT_SIGNATURE);
+    BytePutLe32(&d[4], OMAT_VERSION);
+    BytePutLe32(&d[8], OMAT_CHUNK_GRMT);
+    BytePutLe32(&d[12], 24);
+    d[16] = 1, d[17] = textures, d[18] = 0, d[19] = sortIndex;
+    BytePutLe32(&d[24], 0x3);  // texture mask of usage class 0
+    if (extraChunkBytes) {
+        const size_t at = d.size();
+        d.resize(at + 8 + extraChunkBytes, 0xAB);
+        BytePutLe32(&d[at], OMAT_CHUNK_DX9S);
+        BytePutLe32(&d[at + 4], extraChunkBytes);
+    }
+    return d;
+}
+
+std::vector<std::string> Messages(LogQueue* queue) {
+    std::vector<std::string> out;
+    unsigned severity;
+    while (const char16_t* text = LogQueueGet(queue, &severity)) {
+        std::string line;
+        for (const char16_t* c = text; *c; ++c)
+            line += char(*c);
+        out.push_back(line);
+    }
+    return out;
+}
+
+class GrMaterialFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_log = LogQueueCreate(0);
+        for (int i = 0; i < 2; ++i) {
+            ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, {4, 4}, 1, nullptr);
+            m_textures.push_back(GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, {4, 4}, 1, 0));
+            ImgMemFree(bits);
+        }
+        HArchive archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE,
+                                           nullptr, nullptr, nullptr);
+        ASSERT_TRUE(archive);
+        FileSetDefaultArchive(archive);
+        HandleClose(HandleRecOf(archive));
+    }
+    void TearDown() override {
+        FileClearArchives();
+        for (HGrTexture t : m_textures)
+            GrTextureClose(t);
+        LogQueueDestroy(m_log);
+        EXPECT_EQ(GrMaterialGetCount(), 0u);
+        EXPECT_EQ(GrMaterialGetShaderCount(), 0u);
+        EXPECT_EQ(GrMaterialGetDataCount(), 0u);
+    }
+    void StoreFile(uint32_t fileId, const std::vector<uint8_t>& bytes) {
+        HFile file = FileOpenId(fileId, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(FileWrite(file, bytes.data(), uint32_t(bytes.size())));
+        HandleClose(HandleRecOf(file));
+    }
+    static std::u16string IdPath(uint32_t fileId) {
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(fileId, path);
+        return path;
+    }
+    uint32_t SortGroup(HGrMaterial material) {
+        uint32_t shaderId, shaderFlags, collageId, flags, group;
+        GrMaterialGetDrawInfo(GrMaterialLookup(material), &shaderId, &shaderFlags, &collageId, &flags,
+                              &group);
+        return group;
+    }
+
+    TestTempFolder m_folder{"hm_grmat"};
+    LogQueue* m_log = nullptr;
+    std::vector<HGrTexture> m_textures;
+};
+
+TEST_F(GrMaterialFileTest, BlobsAreSharedAndResolvedAtOnce) {
+    const std::vector<uint8_t> blob = Omat(2, 4);
+    HGrMaterial a = GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0);
+    HGrMaterial b = GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0);
+    EXPECT_EQ(GrMaterialGetDataCount(), 1u);
+    EXPECT_EQ(GrMaterialLookup(a), GrMaterialLookup(b));
+    EXPECT_TRUE(GrMaterialIsValid(GrMaterialLookup(a)));
+    EXPECT_TRUE(GrMaterialIsReady(a));
+    EXPECT_EQ(SortGroup(a), 7u);
+    EXPECT_TRUE(Messages(m_log).empty());
+    GrMaterialClose(a);
+    GrMaterialClose(b);
+}
+
+TEST_F(GrMaterialFileTest, DataThatDoesNotFitItsTexturesIsInvalid) {
+    const std::vector<uint8_t> blob = Omat(3, 4);
+    HGrMaterial material =
+        GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0);
+    EXPECT_THAT(Messages(m_log), ElementsAre("Material expected 3 textures but got 2."));
+    EXPECT_FALSE(GrMaterialIsValid(GrMaterialLookup(material)));
+    EXPECT_FALSE(GrMaterialIsReady(material));
+    EXPECT_EQ(SortGroup(material), 2u);
+    GrMaterialClose(material);
+}
+
+TEST_F(GrMaterialFileTest, MaterialFilesFromTheArchive) {
+    std::vector<uint8_t> badSignature = Omat(2, 4);
+    badSignature[0] = 'X';
+    std::vector<uint8_t> badVersion = Omat(2, 4);
+    badVersion[4] = 3;
+    struct Case {
+        std::vector<uint8_t> bytes;  // empty: no file
+        bool valid;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {Omat(2, 4), true, nullptr},
+        {badSignature, false, "Incorrect signature"},
+        {badVersion, false, "Incorrect version"},
+        {{'O', 'M'}, false, "No or insufficient data"},
+        {{}, false, nullptr},
+    };
+    uint32_t fileId = 0x3000;
+    for (const Case& c : kCases) {
+        if (!c.bytes.empty())
+            StoreFile(fileId, c.bytes);
+        HGrMaterial material =
+            GrMaterialCreateFromFile(IdPath(fileId).c_str(), 2, m_textures.data(), 0, nullptr, 0);
+        GrMaterialPumpLoads();
+        EXPECT_EQ(GrMaterialIsReady(material), c.valid) << fileId;
+        EXPECT_EQ(GrMaterialIsValid(GrMaterialLookup(material)), c.valid) << fileId;
+        if (c.message) {
+            char expected[128];
+            snprintf(expected, sizeof(expected), "Failed to load material from '%#08x': %s", fileId,
+                     c.message);
+            EXPECT_THAT(Messages(m_log), ElementsAre(expected));
+        } else {
+            EXPECT_TRUE(Messages(m_log).empty()) << fileId;
+        }
+        GrMaterialClose(material);
+        ++fileId;
+    }
+    const std::string missing = m_folder.Path("none.omat");
+    HGrMaterial material = GrMaterialCreateFromFile(TestWide(missing).c_str(), 0, nullptr, 0, nullptr, 0);
+    EXPECT_THAT(Messages(m_log), ElementsAre("Material '" + missing + "' file not found"));
+    EXPECT_FALSE(GrMaterialIsReady(material));
+    GrMaterialClose(material);
+}
+
+TEST_F(GrMaterialFileTest, BackEndReadsThePlatformBlockAndGetsTheFallbackWithoutLayers) {
+    const std::vector<uint8_t> blob = Omat(2, 4, 12);
+    const int32_t transforms[1] = {5};
+    HGrMaterial material =
+        GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 1, transforms, 0);
+    uint32_t shaderId, shaderFlags, collageId, flags, group;
+    GrMaterialGetDrawInfo(GrMaterialLookup(material), &shaderId, &shaderFlags, &collageId, &flags, &group);
+    EXPECT_TRUE(GrMaterialDdiIsBinary(shaderId));
+    uint32_t bytes = 0, outFlags = 0, mask = 7, count = 0;
+    const uint32_t* remap = nullptr;
+    const auto* chunk = static_cast<const uint8_t*>(
+        GrMaterialDdiGetBinary(shaderId, OMAT_CHUNK_DX9S, &bytes, &outFlags, &mask, &count, &remap));
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(bytes, 20u);
+    EXPECT_EQ(ByteGetLe32(chunk), OMAT_CHUNK_DX9S);
+    EXPECT_EQ(chunk[8], 0xAB);
+    EXPECT_EQ(outFlags, shaderFlags);
+    EXPECT_EQ(mask, 0u);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(remap[0], 5u);
+    EXPECT_EQ(GrMaterialDdiGetBinary(shaderId, OMAT_CHUNK_GRSN, &bytes, &outFlags, &mask, &count, &remap),
+              nullptr);
+
+    uint32_t capacity[1] = {8};
+    uint32_t entries[8][9];
+    bool last;
+    EXPECT_FALSE(GrMaterialDdiGetStages(shaderId, 0, capacity, entries, &outFlags, &mask, &last));
+    EXPECT_EQ(capacity[0], 2u);
+    GrMaterialClose(material);
+}
+
+TEST_F(GrMaterialFileTest, StoredMaterialsRefuseFlagsTheyMayNotCarry) {
+    const std::vector<uint8_t> blob = Omat(2, 4);
+    EXPECT_DEATH(GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0x8),
+                 "invalidFlags");
+}
+
+}  // namespace
