@@ -588,7 +588,7 @@ void FrameSetGamepadFocus(FrameId frameId) {
         SetFocus(frame);
 }
 
-void FrameGamepadResetForTests() {
+void FrameGamepadReset() {
     Gamepad& g = G();
     ASSERT(!g.focus && g.modalStack.empty() && !g.inputFrames.Head());
     g.~Gamepad();

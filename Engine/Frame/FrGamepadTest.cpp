@@ -218,7 +218,7 @@ TEST_F(FrGamepad, PointerSwitchWaitsForTheLastButton) {
 }
 
 TEST_F(FrGamepad, NothingWhileSupportIsOff) {
-    FrameGamepadResetForTests();
+    FrameGamepadReset();
     Button(true, kButtonQ);
     Button(false, kButtonQ);
     EXPECT_EQ(Log(), Lines{});

@@ -400,6 +400,16 @@ uint32_t FrameGetImeState() {
     return Kb().imeState;
 }
 
+uint32_t FrameKbImeState(uint32_t, uint32_t mode, uint32_t language) {
+    Keyboard& kb = Kb();
+    const uint32_t old = kb.imeState;
+    kb.imeState = language;
+    uint32_t pair[2] = {mode, language};
+    if (Frame* focus = FocusForIme())
+        FrameMsgSend(focus, FRAME_MSG_IME_STATE_WORDS, pair, nullptr);
+    return old;
+}
+
 void FrameInputOnKeyDown(uint32_t key, uint32_t repeat, uint32_t mods) {
     Keyboard& kb = Kb();
     if (key == KEY_CAPS_LOCK && !repeat)
@@ -514,22 +524,6 @@ void FrameInputOnIme(uint32_t eventId, const void* data, uint32_t bytes) {
             if (Frame* focus = FocusForIme())
                 FrameMsgSend(focus, FRAME_MSG_IME_CAND_CLOSE, nullptr, nullptr);
             return;
-        case EVENT_IME_STATE: {
-            uint32_t words[3];
-            if (!data || bytes < sizeof(words))
-                return;
-            memcpy(words, data, sizeof(words));
-            const uint32_t old = Kb().imeState;
-            Kb().imeState = words[2];
-            uint32_t pair[2] = {words[1], words[2]};
-            if (Frame* focus = FocusForIme())
-                FrameMsgSend(focus, FRAME_MSG_IME_STATE_WORDS, pair, nullptr);
-            if (old != words[2]) {
-                uint32_t change[2] = {old, words[2]};
-                FrameBroadcastSys(FRAME_MSG_IME_STATE, change, nullptr);
-            }
-            return;
-        }
         case EVENT_IME_READING: {
             FrameImeReadingRec rec{};
             if (!data || bytes < sizeof(rec.header))
@@ -563,17 +557,19 @@ void FrameInputOnIme(uint32_t eventId, const void* data, uint32_t bytes) {
             if (!data || bytes < sizeof(words))
                 return;
             memcpy(words, data, sizeof(words));
-            // Word 6 is the text's byte count and word 5 the extra data's;
-            // both must lie inside the event.
-            const uint64_t textBytes = words[6], extraBytes = words[5];
-            if (sizeof(words) + textBytes + extraBytes > bytes || (textBytes & 1))
+            // Word 5 counts the clauses, words 6 and 7 are the byte counts of
+            // the text and the clauses behind the record; both must lie
+            // inside the event.
+            const uint64_t textBytes = words[6], clauseBytes = words[7];
+            if (sizeof(words) + textBytes + clauseBytes > bytes || (textBytes & 1) ||
+                uint64_t(words[5]) * 12 > clauseBytes)
                 return;
             FrameImeCompositionRec rec{};
             memcpy(rec.words, words, sizeof(rec.words));
             rec.text = reinterpret_cast<const char16_t*>(bytesIn + sizeof(words));
             rec.textLength = words[6] / 2;
-            rec.extra = words[5] ? bytesIn + sizeof(words) + textBytes : nullptr;
-            rec.extraBytes = words[5];
+            rec.clauses = words[5] ? bytesIn + sizeof(words) + textBytes : nullptr;
+            rec.clauseCount = words[5];
             if (Frame* focus = FocusForIme())
                 FrameMsgSend(focus, FRAME_MSG_IME_COMPOSITION, &rec, nullptr);
             return;
@@ -583,7 +579,7 @@ void FrameInputOnIme(uint32_t eventId, const void* data, uint32_t bytes) {
     }
 }
 
-void FrameKbResetForTests() {
+void FrameKbReset() {
     Keyboard& kb = Kb();
     ASSERT(!kb.focus && kb.modalStack.empty());
     for (auto& [key, entry] : kb.pressed) {

@@ -1,6 +1,7 @@
 // Keyboard routing: scripted key streams over small frame trees and the
 // exact messages each frame receives.
 #include "Engine/Frame/FrameInputTestUtil.h"
+#include "Engine/Frame/FrameInputObj.h"
 
 #include "Base/Os/OsInput.h"
 #include "Engine/Event/Event.h"
@@ -209,36 +210,36 @@ TEST_F(FrKeyboard, AnyKeyFrameTakesEveryCharacter) {
 TEST_F(FrKeyboard, InputMethodCompositionReachesTheFocus) {
     FrameSetFocus(m_a);
     Log();
-    // The 36-byte record, then the text ("ni" in UTF-16), then 2 bytes of
-    // clause data.
-    uint8_t event[36 + 4 + 2] = {};
-    uint32_t words[9] = {1, 2, 3, 4, 5, 2, 4, 0, 6};
+    // The 36-byte record (one clause, 4 bytes of text, 12 of clauses), the
+    // text ("ni" in UTF-16), then the clause.
+    uint8_t event[36 + 4 + 12] = {};
+    uint32_t words[9] = {0, 2, 2, 1, 0, 1, 4, 12, 16};
     memcpy(event, words, sizeof(words));
     const char16_t text[2] = {u'n', u'i'};
     memcpy(event + 36, text, sizeof(text));
-    FrameInputOnIme(EVENT_IME_COMPOSITION, event, sizeof(event));
-    FrameInputOnIme(EVENT_IME_COMPOSITION, event, 40);  // the clause data is missing: dropped
-    const EventCharData committed = {u'n', 0, 0};
-    FrameInputOnCharPosted(&committed, sizeof(committed));
-    EXPECT_EQ(Log(), (Lines{"A:IME_COMPOSITION ni", "A:KEY 110"}));
-}
-
-TEST_F(FrKeyboard, InputMethodStateIsBroadcastWhenItChanges) {
-    FrameSetFocus(m_a);
-    FrameRegisterMsg(m_b, FRAME_MSG_IME_STATE);
-    Log();
-    uint32_t seen[2] = {};
-    On(m_b, [&](uint32_t msgId, void* data, void*) {
-        if (msgId == FRAME_MSG_IME_STATE)
-            memcpy(seen, data, sizeof(seen));
+    const uint32_t clause[3] = {0, 2, 1};
+    memcpy(event + 40, clause, sizeof(clause));
+    const void* clauses = nullptr;
+    On(m_a, [&](uint32_t msgId, void* data, void*) {
+        if (msgId == FRAME_MSG_IME_COMPOSITION)
+            clauses = static_cast<FrameImeCompositionRec*>(data)->clauses;
         return 0;
     });
-    const uint32_t state[3] = {0, 7, 0x404};
-    FrameInputOnIme(EVENT_IME_STATE, state, sizeof(state));
-    EXPECT_EQ(Log(), (Lines{"A:IME_STATE 1028"}));
-    EXPECT_EQ(seen[0], 0u);
-    EXPECT_EQ(seen[1], 0x404u);
-    EXPECT_EQ(FrameGetImeState(), 0x404u);
+    FrameInputOnIme(EVENT_IME_COMPOSITION, event, sizeof(event));
+    EXPECT_EQ(clauses, event + 40);
+    FrameInputOnIme(EVENT_IME_COMPOSITION, event, 44);  // the clause is cut off: dropped
+    const EventCharData committed = {u'n', 0, 0};
+    FrameInputOnCharPosted(&committed, sizeof(committed));
+    EXPECT_EQ(Log(), (Lines{"A:IME_COMPOSITION composing1 ni", "A:KEY 110"}));
+}
+
+TEST_F(FrKeyboard, InputMethodStateIsRecordedAndToldToTheFocus) {
+    FrameSetFocus(m_a);
+    Log();
+    EXPECT_EQ(FrameKbImeState(0, 7, 0x404), 0u);  // the value recorded before
+    EXPECT_EQ(FrameKbImeState(0, 7, 0x804), 0x404u);
+    EXPECT_EQ(Log(), (Lines{"A:IME_STATE 1028", "A:IME_STATE 2052"}));
+    EXPECT_EQ(FrameGetImeState(), 0x804u);
 }
 
 TEST_F(FrKeyboard, CapsLockToggles) {

@@ -9,6 +9,7 @@
 #include "Base/Os/OsInput.h"
 #include "Base/Rtl/Assert.h"
 #include "Engine/Event/EvtOs.h"
+#include "Engine/Frame/FrameDraw.h"
 
 #include <cmath>
 #include <cstring>
@@ -315,10 +316,6 @@ Frame* NearestEphemeralAncestor(const Frame* frame) {
     return nullptr;
 }
 
-void OnConstruct(Frame*, Frame*) {
-    FrameDrawOrderInvalidate();
-}
-
 void OnChainBuilt(Frame* frame) {
     if (!(frame->styles & FRAME_STYLE_EPHEMERAL))
         return;
@@ -332,10 +329,8 @@ void OnChainBuilt(Frame* frame) {
 }
 
 void OnStateChanged(Frame* frame, uint32_t newState, uint32_t changed) {
-    if (FrameStateShownChanged(newState, changed)) {
-        FrameDrawOrderInvalidate();
+    if (FrameStateShownChanged(newState, changed))
         M().hoverDirty = true;
-    }
     if ((changed & newState & FRAME_STATE_DISABLED) && !(newState & FRAME_STATE_DESTROYING))
         LetGo(frame);
 }
@@ -347,7 +342,7 @@ void OnRelease(Frame* frame) {
     if (m.dragFrame == frame)
         m.dragFrame = nullptr;
     LetGo(frame);
-    FrameDrawOrderInvalidate();
+    m.hoverDirty = true;
 }
 
 void OnDestruct(Frame* frame) {
@@ -360,7 +355,6 @@ void OnDestruct(Frame* frame) {
         delete part;
         FramePartData(frame, FRAME_PART_MOUSE) = nullptr;
     }
-    FrameDrawOrderInvalidate();
 }
 
 void ButtonDown(const EventMouseData& event, bool gamepad) {
@@ -537,7 +531,7 @@ void ShowCursorAgain() {
 
 }  // namespace
 
-const FramePartHooks g_frameMouseHooks = {OnConstruct, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct};
+const FramePartHooks g_frameMouseHooks = {nullptr, OnChainBuilt, OnStateChanged, nullptr, OnRelease, OnDestruct};
 
 MathVec2 FrameMouseRootPoint(float x, float y) {
     const MathVec2 screen = FrameGetScreenSize();
@@ -558,33 +552,32 @@ Frame* FrameMouseHitTest(MathVec2 p, uint32_t mask, uint32_t* element, float rad
         *element = 0;
     if (!std::isfinite(p.x) || !std::isfinite(p.y))
         return nullptr;
-    const std::vector<Frame*>* list = &FrameDrawOrderList();
-    uint64_t generation = FrameDrawOrderGeneration();
-    for (size_t i = list->size(); i-- > 0;) {
-        if (FrameDrawOrderGeneration() != generation) {
-            // A hit-test message changed the tree: go on in the new order.
-            list = &FrameDrawOrderList();
-            generation = FrameDrawOrderGeneration();
-            if (i >= list->size())
-                i = list->size();
-            continue;
-        }
-        Frame* frame = (*list)[i];
-        const bool modal = (frame->styles & FRAME_STYLE_MODAL) != 0;
-        if ((FrameMouseFlagsOf(frame) & mask) == mask) {
-            const FrameId frameId = frame->id;
-            const uint32_t hit = radiusSquared > 0 ? FrameHitTestNear(frameId, p, radiusSquared, nullptr)
-                                                   : FrameHitTest(frameId, p);
-            if (hit && FrameIsValid(frameId)) {
-                if (element)
-                    *element = hit;
-                return frame;
-            }
-        }
-        if (modal)
-            break;
+    const auto takes = [](FrameId frameId, uintptr_t wanted) {
+        return (FrameMouseFlagsOf(FrameLookup(frameId)) & uint32_t(wanted)) == uint32_t(wanted);
+    };
+    FrameId found;
+    if (radiusSquared > 0) {
+        found = FrameFindNearest(p, radiusSquared, takes, mask, nullptr);
+        if (found && element)
+            *element = FrameHitTestNear(found, p, radiusSquared, nullptr);
+    } else {
+        found = FrameFindAtPoint(p, takes, mask, element);
     }
-    return nullptr;
+    return found && FrameIsValid(found) ? FrameLookup(found) : nullptr;
+}
+
+uint32_t FrameDrawOrderOf(const Frame* frame) {
+    uint32_t count = 0;
+    const FrameId* list = FrameCacheGetDrawList(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i] == frame->id)
+            return i + 1;
+    }
+    return 0;
+}
+
+uint32_t FrameGetDrawOrder(FrameId frameId) {
+    return FrameDrawOrderOf(FrameLookup(frameId));
 }
 
 FrameId FrameHitTestMouse(MathVec2 rootPoint, uint32_t mask, uint32_t* element) {
@@ -863,7 +856,7 @@ void FrameMouseGamepadScroll(MathVec2 position, float vertical, float horizontal
     Wheel(event, true, FRAME_MOUSE_HWHEEL, FRAME_MSG_HWHEEL);
 }
 
-void FrameMouseResetForTests() {
+void FrameMouseReset() {
     Mouse& m = M();
     ASSERT(!m.hover && !m.ncFocus && !m.ephemeral && !m.dragTarget && !m.drag.source && !m.presses.Head());
     const FrameCursorHooks cursor = m.cursor;

@@ -150,7 +150,6 @@ void Activate(FrameListNode* node) {
 void (*g_frameCacheStaleHook)() = nullptr;
 
 void FrameRelMarkCacheStale() {
-    FrameDrawOrderInvalidate();
     if (g_frameCacheStaleHook)
         g_frameCacheStaleHook();
 }

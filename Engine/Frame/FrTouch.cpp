@@ -5,6 +5,7 @@
 #include "Engine/Frame/FrameInputObj.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Engine/Frame/FrameDraw.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,24 +47,18 @@ TouchPart* PartIfAny(const Frame* frame) {
 Frame* TouchHitTest(float x, float y, bool forDown) {
     if (!std::isfinite(x) || !std::isfinite(y))
         return nullptr;
-    const MathVec2 p = FrameMouseRootPoint(x, y);
-    const std::vector<Frame*> list = FrameDrawOrderList();  // a copy: hit tests send messages
-    for (size_t i = list.size(); i-- > 0;) {
-        Frame* frame = list[i];
-        const FrameId frameId = frame->id;
-        if (!FrameIsValid(frameId) || FrameLookup(frameId) != frame)
-            continue;
-        const bool modal = (frame->styles & FRAME_STYLE_MODAL) != 0;
-        const TouchPart* part = PartIfAny(frame);
-        if (part && (part->flags & FRAME_TOUCH_ENABLED) && FrameHitTest(frameId, p) && FrameIsValid(frameId)) {
-            if (forDown && part->state && !(part->flags & FRAME_TOUCH_MULTI))
-                return nullptr;
-            return frame;
-        }
-        if (modal)
-            break;
-    }
-    return nullptr;
+    const auto enabled = [](FrameId frameId, uintptr_t) {
+        const TouchPart* part = PartIfAny(FrameLookup(frameId));
+        return part && (part->flags & FRAME_TOUCH_ENABLED);
+    };
+    const FrameId found = FrameFindAtPoint(FrameMouseRootPoint(x, y), enabled, 0, nullptr);
+    if (!found || !FrameIsValid(found))
+        return nullptr;
+    Frame* frame = FrameLookup(found);
+    const TouchPart* part = PartIfAny(frame);
+    if (forDown && part->state && !(part->flags & FRAME_TOUCH_MULTI))
+        return nullptr;
+    return frame;
 }
 
 void Deliver(Frame* frame, uint32_t msgId, const EventTouchData& event, uint32_t value) {

@@ -59,7 +59,6 @@ enum FrameInputMsgId : uint32_t {
     FRAME_MSG_GAMEPAD_CURSOR_MODE = 71,   // broadcast, data is 1 or 0 as a value
     FRAME_MSG_GAMEPAD_OVERRIDES = 72,     // broadcast, data is 1 (overrides active) or 0 as a value
     FRAME_MSG_GAMEPAD_MODIFIER = 73,      // broadcast, uint32_t[2]: slot, down
-    FRAME_MSG_IME_STATE = 74,             // broadcast, uint32_t[2]: old, new input-method state
     FRAME_MSG_HOVER_CHANGED = 78,         // broadcast, FrameId[2]: new hover or 0, old hover or 0
 };
 
@@ -193,8 +192,8 @@ struct FrameImeCompositionRec {
     uint32_t words[5];
     const char16_t* text;
     uint32_t textLength;  // characters
-    const void* extra;    // null when there is none
-    uint32_t extraBytes;
+    const void* clauses;  // {start, end, attribute} records; null when there are none
+    uint32_t clauseCount;
 };
 struct FrameGamepadActionRec {
     uint32_t button;
@@ -217,13 +216,13 @@ struct FrameGamepadDirectionRec {
 
 // Start and step ----------------------------------------------------------------
 
-// Registers the routers' frame parts and event handlers in the live context
-// (the frame system's start calls it once); FrameInputStop removes them.
-void FrameInputStart();
-void FrameInputStop();
-// Registers only the frame parts (tests drive the routers directly).
-void FrameInputRegisterParts();
-// After each frame: re-evaluates a stale hover and steps the gamepad.
+// Installs the routers in the frame system: their frame parts, and the input
+// hooks through which FrameInit registers their event handlers and the
+// render step re-evaluates the hover and steps the gamepad. Called once
+// before FrameInit.
+void FrameInputInstall();
+// What the render step does for input after each frame: re-evaluates a
+// stale hover and steps the gamepad.
 void FrameInputPostTick(uint32_t elapsedMs);
 // The millisecond clock the routers use (tests install their own; null
 // restores the system clock).
@@ -235,7 +234,9 @@ void FrameInputOnChar(const void* data, uint32_t bytes);         // event 3
 void FrameInputOnCharPosted(const void* data, uint32_t bytes);   // event 19
 void FrameInputOnKeyDown(uint32_t key, uint32_t repeat, uint32_t mods);
 void FrameInputOnKeyUp(uint32_t key, uint32_t repeat, uint32_t mods);
-void FrameInputOnIme(uint32_t eventId, const void* data, uint32_t bytes);  // events 16-18, 20-24
+void FrameInputOnIme(uint32_t eventId, const void* data, uint32_t bytes);  // events 16-18, 21-24
+// Any input event by its id (what the registered handlers do).
+void FrameInputDispatch(uint32_t eventId, const void* data, uint32_t bytes);
 void FrameInputOnMouse(uint32_t eventId, const void* data, uint32_t bytes);  // events 29-34
 void FrameInputOnTouch(uint32_t eventId, const void* data, uint32_t bytes);  // events 42-45
 
@@ -262,7 +263,8 @@ bool FrameEnumOsKey(uint32_t key, uint32_t* enumIndex, uint32_t* osKey);
 bool FrameIsKeyDown(uint32_t key);
 // Only Caps Lock (key 5) has a toggle state.
 bool FrameIsKeyToggled(uint32_t key);
-// The last input-method state value (word 2 of event 20).
+// The last input-method state value (word 2 of event 20, recorded as the
+// frame system's handler of the event hands it over).
 uint32_t FrameGetImeState();
 
 // Mouse -------------------------------------------------------------------------

@@ -15,17 +15,11 @@
 // a cancel.
 constexpr uint32_t EVENT_TOUCH_LIFTED = 42;
 
-// Drawing order (FrDrawOrder.cpp): the shown frames back to front, the
-// root's tree first, then the shown popups bottom to top, then the shown
-// overlays by layer; rebuilt when stale.
-void FrameDrawOrderInvalidate();
-const std::vector<Frame*>& FrameDrawOrderList();
-// Rebuilt lists so far; a walk that sends messages compares it to see
-// whether its list changed under it.
-uint64_t FrameDrawOrderGeneration();
+// The frame's place in the render cache's draw list (greater = drawn later;
+// 0 for a frame that is not drawn).
 uint32_t FrameDrawOrderOf(const Frame* frame);
 
-// Part hooks of each router, registered by FrameInputRegisterParts.
+// Part hooks of each router, registered by FrameInputInstall.
 extern const FramePartHooks g_frameKeyboardHooks;
 extern const FramePartHooks g_frameMouseHooks;
 extern const FramePartHooks g_frameNonClientHooks;
@@ -77,9 +71,16 @@ void FrameGamepadStep(uint32_t elapsedMs);
 // Cursor hooks (FrMouse.cpp); never null (members may be).
 const FrameCursorHooks& FrameCursor();
 
-// Only for tests: forget the routers' process-wide state (keys held, the
-// remap table, drag, pointer, gamepad mappings and modes). Frames must be
-// gone already.
-void FrameKbResetForTests();
-void FrameMouseResetForTests();
-void FrameGamepadResetForTests();
+// Forget the routers' process-wide state (keys held, the remap table, drag,
+// pointer, gamepad mappings and modes): at shut-down and between tests, once
+// the frames are gone.
+void FrameKbReset();
+void FrameMouseReset();
+void FrameGamepadReset();
+
+// Takes the routers out of the frame system again (tests).
+void FrameInputUninstall();
+
+// Keyboard: the input-method state of event 20 (word 2); tells the focus and
+// returns the value recorded before.
+uint32_t FrameKbImeState(uint32_t word0, uint32_t mode, uint32_t language);

@@ -4,6 +4,7 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameInputObj.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -84,9 +85,12 @@ std::string Describe(uint32_t msgId, void* data) {
         case FRAME_MSG_IME_COMPOSITION: {
             const auto* rec = static_cast<const FrameImeCompositionRec*>(data);
             std::string text;
-            for (uint32_t i = 0; i < rec->textLength; ++i)
-                text += char(rec->text[i]);
-            return "IME_COMPOSITION " + text;
+            for (uint32_t i = 0; i < rec->textLength && rec->text[i]; ++i) {
+                char hex[8];
+                snprintf(hex, sizeof(hex), "\\u%04x", unsigned(rec->text[i]));
+                text += rec->text[i] < 0x80 ? std::string(1, char(rec->text[i])) : std::string(hex);
+            }
+            return "IME_COMPOSITION composing" + std::to_string(rec->words[3]) + " " + text;
         }
         case FRAME_MSG_IME_STATE_WORDS:
             return "IME_STATE " + std::to_string(static_cast<const uint32_t*>(data)[1]);
@@ -134,7 +138,8 @@ int32_t LogProc(const FrameMsgHdr& hdr, void* data, void* out) {
 }  // namespace
 
 void FrameInputTest::SetUp() {
-    FrameInputRegisterParts();
+    FrameInputInstall();
+    FrameCacheRegister();
     FrameTest::SetUp();
     s_test = this;
     s_now = 100000;
@@ -146,10 +151,13 @@ void FrameInputTest::TearDown() {
     m_handlers.clear();
     m_elements.clear();
     FrameTest::TearDown();
-    FrameKbResetForTests();
-    FrameMouseResetForTests();
-    FrameGamepadResetForTests();
+    FrameKbReset();
+    FrameMouseReset();
+    FrameGamepadReset();
     FrameInputSetClock(nullptr);
+    FrameInputUninstall();
+    FramePartRegister(FRAME_PART_CACHE, nullptr);
+    g_frameCacheStaleHook = nullptr;
     s_test = nullptr;
 }
 

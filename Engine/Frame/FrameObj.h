@@ -116,8 +116,6 @@ bool FrameRelIsPopupActive(const Frame* frame);
 Frame* FrameGetDragFrame();
 // The draw list of the render cache is stale (the cache installs the hook).
 void FrameRelMarkCacheStale();
-// The drawing order the input routers hit-test in is stale (FrDrawOrder.cpp).
-void FrameDrawOrderInvalidate();
 extern void (*g_frameCacheStaleHook)();
 
 // State word (FrState.cpp).
