@@ -229,10 +229,14 @@ void Press(Frame* frame, uint32_t msgId, const EventMouseData& event, uint32_t o
     MousePart* part = PartOf(frame);
     const uint32_t bit = 1u << event.button;
     if (msgId == FRAME_MSG_MOUSE_DOWN) {
-        PressNode* node = new PressNode{event.button, frame, {}, {}};
-        m.presses.LinkTail(node);
-        part->dispatchList.LinkTail(node);
-        part->buttonState |= bit;
+        // A second press of a held button (a replayed stream can hold one)
+        // keeps the one capture the frame has.
+        if (!(part->buttonState & bit)) {
+            PressNode* node = new PressNode{event.button, frame, {}, {}};
+            m.presses.LinkTail(node);
+            part->dispatchList.LinkTail(node);
+            part->buttonState |= bit;
+        }
     } else {
         ASSERTMSG(part->buttonState & bit, "m_buttonState & (1 << evt.button)");
         part->buttonState &= ~bit;
@@ -753,6 +757,14 @@ void FrameInputOnMouse(uint32_t eventId, const void* data, uint32_t bytes) {
     if (!data || bytes < sizeof(event))
         return;
     memcpy(&event, data, sizeof(event));
+    // A position that is not a number is no position; a movement that is
+    // not one is none.
+    if (eventId == EVENT_MOUSE_DELTA) {
+        if (!std::isfinite(event.x) || !std::isfinite(event.y))
+            event.x = event.y = 0;
+    } else if (!std::isfinite(event.x) || !std::isfinite(event.y)) {
+        event.x = event.y = kNoPosition;
+    }
     if (eventId == EVENT_BUTTON_DOWN || eventId == EVENT_BUTTON_UP) {
         if (event.button >= BUTTONS)
             return;

@@ -6,6 +6,8 @@
 #include "Base/Os/OsInput.h"
 #include "Engine/Event/Event.h"
 
+#include <limits>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -227,6 +229,17 @@ TEST_F(FrMouse, DestroyingTheHolderEndsItsRoles) {
     EXPECT_FALSE(FrameIsDragActive());
     EXPECT_EQ(FrameGetHoverFrame(), 0u);
     Up(BUTTON_LEFT, 50, 50, 0);
+}
+
+TEST_F(FrMouse, ReplayedStreamsCannotBreakTheCapture) {
+    Down(BUTTON_LEFT, 50, 50, 1);
+    Down(BUTTON_LEFT, 50, 50, 1);  // a second press without its release
+    Up(BUTTON_LEFT, 50, 50, 0);
+    Up(BUTTON_LEFT, 50, 50, 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Move(nan, 50);  // no position: the hover goes
+    EXPECT_EQ(Log(), (Lines{"A:MOUSE_OVER 1", "A:MOUSE_DOWN b0 over1 bs1", "A:MOUSE_DOWN b0 over1 bs1",
+                            "A:MOUSE_UP b0 over1 bs0", "A:MOUSE_OVER 0"}));
 }
 
 TEST_F(FrMouse, RelativeMotionGoesToTheHolders) {

@@ -65,8 +65,13 @@ void Deliver(Frame* frame, uint32_t msgId, const EventTouchData& event, uint32_t
     TouchPart* part = PartOf(frame);
     const uint32_t bit = 1u << event.point;
     if (msgId == FRAME_MSG_TOUCH_UP || msgId == FRAME_MSG_TOUCH_CANCEL) {
-        ASSERTMSG(part->state & bit, "m_touchState & (1 << evt.index)");
-        part->state &= ~bit;
+        // An index that went down twice on a multi-touch frame stays down
+        // until its last node ends.
+        bool another = false;
+        for (const TouchNode* node : part->dispatchList)
+            another = another || node->index == event.point;
+        if (!another)
+            part->state &= ~bit;
     } else if (msgId == FRAME_MSG_TOUCH_DOWN) {
         TouchNode* node = new TouchNode{event.point, frame, {}, {}};
         Nodes().LinkTail(node);

@@ -89,6 +89,16 @@ TEST_F(FrTouch, DownTwiceEndsTheOlderFirst) {
                             "B:TOUCH_UP i0 v0 s0"}));
 }
 
+TEST_F(FrTouch, IndexDownTwiceOnOneFrameStaysDownUntilItsLastEnd) {
+    FrameSetTouchFlags(m_a, FRAME_TOUCH_MULTI, 0);
+    Touch(EVENT_TOUCH_DOWN, 0, 50, 50);
+    Touch(EVENT_TOUCH_DOWN, 0, 60, 50);
+    Touch(kLifted, 0, 0, 0);
+    Touch(kLifted, 0, 0, 0);
+    EXPECT_EQ(Log(), (Lines{"A:TOUCH_DOWN i0 v1 s1", "A:TOUCH_DOWN i0 v1 s1", "A:TOUCH_UP i0 v0 s1",
+                            "A:TOUCH_UP i0 v0 s0"}));
+}
+
 TEST_F(FrTouch, DownNotifiesTheParent) {
     const FrameId child = Make("C", m_b, 10, 10, 20, 20);
     FrameSetTouchFlags(child, FRAME_TOUCH_ENABLED, 0);
