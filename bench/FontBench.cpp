@@ -40,7 +40,8 @@ void BM_HmMeasure(benchmark::State& state) {
             benchmark::DoNotOptimize(width);
         }
     }
-    state.counters["chars/s"] = benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["chars/s"] =
+        benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
     GrFontClose(font);
 }
 BENCHMARK(BM_HmMeasure);
@@ -72,7 +73,8 @@ void BM_FreeTypeMeasure(benchmark::State& state) {
             benchmark::DoNotOptimize(width);
         }
     }
-    state.counters["chars/s"] = benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["chars/s"] =
+        benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FreeTypeMeasure);
 
@@ -84,14 +86,15 @@ void BM_HmBuildScreen(benchmark::State& state) {
     for (auto _ : state) {
         for (unsigned i = 0; i < kLines; ++i) {
             const float pos[3] = {10, 1080 - 24.0f * float(i + 1), 0};
-            models.push_back(GrFontBuildModel(font, lines[i].c_str(), uint32_t(lines[i].size()), 21, pos, clip,
-                                              0xFFF0F0F0, 0));
+            models.push_back(GrFontBuildModel(font, lines[i].c_str(), uint32_t(lines[i].size()), 21, pos,
+                                              clip, 0xFFF0F0F0, 0));
         }
         for (HGrTextModel model : models)
             GrTextModelClose(model);
         models.clear();
     }
-    state.counters["chars/s"] = benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["chars/s"] =
+        benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
     GrFontClose(font);
 }
 BENCHMARK(BM_HmBuildScreen);
@@ -125,7 +128,8 @@ void BM_FreeTypeRenderScreen(benchmark::State& state) {
             benchmark::DoNotOptimize(image.data());
         }
     }
-    state.counters["chars/s"] = benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["chars/s"] =
+        benchmark::Counter(double(kLines * kLineChars), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FreeTypeRenderScreen);
 

@@ -81,9 +81,9 @@ float HookStyleHeight(uint32_t style) {
 
 }  // namespace
 
-void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t flags, const int32_t extents[2],
-                       uint32_t fileCount, const char16_t* const fileNames[], const FrameFontRange ranges[],
-                       int32_t yOffset) {
+void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t flags,
+                       const int32_t extents[2], uint32_t fileCount, const char16_t* const fileNames[],
+                       const FrameFontRange ranges[], int32_t yOffset) {
     State& s = S();
     ASSERTMSG(extents[1], "extents.y");
     ASSERTMSG(!fileCount || fileNames, "!fileCount || filenames");
@@ -97,13 +97,9 @@ void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t
         row.resize(style + 1, FontData{});
     FontData* data = &row[style];
     ASSERTMSG(data->fileCount == 0, "data->fileCount == 0");
-    *data = {flags,
-             extents[0],
-             extents[1],
-             fileCount,
-             uint32_t(s.fileNames.size()),
-             uint32_t(s.ranges.size()),
-             yOffset};
+    *data = {
+        flags,  extents[0], extents[1], fileCount, uint32_t(s.fileNames.size()), uint32_t(s.ranges.size()),
+        yOffset};
     for (uint32_t i = 0; i < fileCount; ++i) {
         if (fileNames[i]) {
             for (const char16_t* c = fileNames[i]; *c; ++c)

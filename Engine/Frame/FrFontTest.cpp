@@ -20,7 +20,8 @@ protected:
 
     // Built-in-font definitions (no files) of the given pixel heights, one
     // per style, for a set and step.
-    static void Register(uint32_t set, uint32_t step, std::initializer_list<int32_t> heights, uint32_t flags = 0) {
+    static void Register(uint32_t set, uint32_t step, std::initializer_list<int32_t> heights,
+                         uint32_t flags = 0) {
         uint32_t style = 0;
         for (int32_t height : heights) {
             const int32_t extents[2] = {18, height};

@@ -99,7 +99,8 @@ FittedLine FitLine(const char16_t* cursor, uint32_t remaining, float width, floa
 
 }  // namespace
 
-void FrameTextStyleRegister(uint32_t style, uint32_t font, uint32_t flags, uint32_t color, const char16_t tag[]) {
+void FrameTextStyleRegister(uint32_t style, uint32_t font, uint32_t flags, uint32_t color,
+                            const char16_t tag[]) {
     ASSERTMSG(color >> 24, "color.a != 0");
     if (s_styles.size() <= style)
         s_styles.resize(style + 1, kDefaultStyle);
@@ -161,7 +162,8 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
     if (!params)
         params = &s_none;
 
-    const FrameTextStyle& textStyle = FrameTextStyleGet(style == FRAME_TEXT_STYLE_DEFAULT ? frameStyle : style);
+    const FrameTextStyle& textStyle =
+        FrameTextStyleGet(style == FRAME_TEXT_STYLE_DEFAULT ? frameStyle : style);
     HGrFont font = nullptr;
     float h = 0, yOffset = 0;
     uint32_t fontFlags = 0;
@@ -255,8 +257,8 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
             bounds[3] = std::max(bounds[3], lineRect[3]);
         }
         if ((params->flags & FRAME_TEXT_PARAM_LINES) && params->lineData)
-            params->lineData->Add({line.start, line.drawn, line.consumed, lineRect[0], lineRect[1], lineRect[2],
-                                   lineRect[3]});
+            params->lineData->Add(
+                {line.start, line.drawn, line.consumed, lineRect[0], lineRect[1], lineRect[2], lineRect[3]});
         if (models && h != 0) {
             const float pos[3] = {x, ly, 0.0f};
             models->Add(GrFontBuildModel(font, line.start, line.drawn, h, pos, lineRect, color, flags));

@@ -28,8 +28,8 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
     // Without a way to draw the sheets the text is only measured.
     TArray<HGrTextModel> models;
     const float area[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
-    FrameTextLayout(FrameGetTextStyle(frameId), text, word, area, options[0], options[1], options[2], options[3],
-                    &params, list && s_sheetMaterial ? &models : nullptr);
+    FrameTextLayout(FrameGetTextStyle(frameId), text, word, area, options[0], options[1], options[2],
+                    options[3], &params, list && s_sheetMaterial ? &models : nullptr);
     if (params.bounds)
         layout->rect = {bounds[0], bounds[1], bounds[2], bounds[3]};
     std::vector<GrTextQuad> textQuads;

@@ -39,11 +39,13 @@ protected:
 
     // The lines of a layout as the strings they draw, and each one's consumed count.
     static std::vector<std::pair<std::u16string, uint32_t>> Lines(const std::u16string& text, float width,
-                                                                  uint32_t options = 0, float* pen = nullptr) {
+                                                                  uint32_t options = 0,
+                                                                  float* pen = nullptr) {
         TArray<FrameTextLine> lines;
         uint32_t chars = 0;
-        FrameTextLayoutParams params = {FRAME_TEXT_PARAM_LINES | FRAME_TEXT_PARAM_CHARS | (pen ? FRAME_TEXT_PARAM_PEN : 0u),
-                                        nullptr, &chars, &lines, pen};
+        FrameTextLayoutParams params = {
+            FRAME_TEXT_PARAM_LINES | FRAME_TEXT_PARAM_CHARS | (pen ? FRAME_TEXT_PARAM_PEN : 0u), nullptr,
+            &chars, &lines, pen};
         const float rect[4] = {0, 0, width, 1000};
         FrameTextLayout(0, text.c_str(), uint32_t(text.size()), rect, options, 0, 0, 0, &params, nullptr);
         std::vector<std::pair<std::u16string, uint32_t>> out;
@@ -80,9 +82,11 @@ TEST_F(FrameTextTest, IdeographsBreakAnywhereButNotBeforeClosersOrAfterOpeners) 
     EXPECT_EQ(Lines(u"\u4e00\u4e8c\u4e09\u56db\u4e94\u516d", 18),
               (L{{u"\u4e00\u4e8c\u4e09\u56db", 4}, {u"\u4e94\u516d", 2}}));
     // An ideographic full stop never begins a line: its ideograph goes with it.
-    EXPECT_EQ(Lines(u"\u4e00\u4e8c\u4e09\u56db\u3002", 18), (L{{u"\u4e00\u4e8c\u4e09", 3}, {u"\u56db\u3002", 2}}));
+    EXPECT_EQ(Lines(u"\u4e00\u4e8c\u4e09\u56db\u3002", 18),
+              (L{{u"\u4e00\u4e8c\u4e09", 3}, {u"\u56db\u3002", 2}}));
     // A prolonged sound mark either.
-    EXPECT_EQ(Lines(u"\u30ab\u30ab\u30ab\u30ab\u30fc", 18), (L{{u"\u30ab\u30ab\u30ab", 3}, {u"\u30ab\u30fc", 2}}));
+    EXPECT_EQ(Lines(u"\u30ab\u30ab\u30ab\u30ab\u30fc", 18),
+              (L{{u"\u30ab\u30ab\u30ab", 3}, {u"\u30ab\u30fc", 2}}));
     // An opening bracket never ends a line.
     EXPECT_EQ(Lines(u"\u4e00\u4e8c\u300c\u4e09\u56db\u4e94", 14),
               (L{{u"\u4e00\u4e8c", 2}, {u"\u300c\u4e09\u56db", 3}, {u"\u4e94", 1}}));
@@ -95,9 +99,12 @@ TEST_F(FrameTextTest, BreakRuleTable) {
         bool canBreak;
     };
     const Case cases[] = {
-        {u" a", 0, true},       {u"a b", 1, true},     {u"ab", 1, false},  {u"a\u4e00", 1, true},
-        {u"\u4e00a", 1, true},  {u"\u4e00,", 1, false}, {u"(\u4e00", 1, false}, {u"\u4e00\u3001", 1, false},
-        {u"a\n", 1, true},      {u"\u30ab\u30c3", 1, false}, {u"\uac00\uac01", 1, true},
+        {u" a", 0, true},           {u"a b", 1, true},
+        {u"ab", 1, false},          {u"a\u4e00", 1, true},
+        {u"\u4e00a", 1, true},      {u"\u4e00,", 1, false},
+        {u"(\u4e00", 1, false},     {u"\u4e00\u3001", 1, false},
+        {u"a\n", 1, true},          {u"\u30ab\u30c3", 1, false},
+        {u"\uac00\uac01", 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FrameTextCanBreak(c.text, c.text + c.at), c.canBreak) << int(c.text[0]) << " at " << c.at;
@@ -144,8 +151,8 @@ TEST_F(FrameTextTest, AlignmentPlacesEachLine) {
     for (const Case& c : cases) {
         TArray<FrameTextLine> lines;
         float bounds[4];
-        FrameTextLayoutParams params = {FRAME_TEXT_PARAM_LINES | FRAME_TEXT_PARAM_BOUNDS, bounds, nullptr, &lines,
-                                        nullptr};
+        FrameTextLayoutParams params = {FRAME_TEXT_PARAM_LINES | FRAME_TEXT_PARAM_BOUNDS, bounds, nullptr,
+                                        &lines, nullptr};
         FrameTextLayout(0, u"Hi", 2, rect, c.options, 0, 0, 0, &params, nullptr);
         ASSERT_EQ(lines.Count(), 1u);
         EXPECT_FLOAT_EQ(lines[0].x0, std::round(c.x0)) << c.options;

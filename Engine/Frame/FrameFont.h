@@ -19,19 +19,19 @@ struct FrameFontRange {
 
 // A font definition (28 bytes in the table, stored by value).
 struct FontData {
-    uint32_t flags;     // text-effect flags ORed into every text drawn with it
-    int32_t width;      // the renderer font's first extent (maximum glyph width)
-    int32_t height;     // its nominal height in pixels; never 0 once registered
-    uint32_t fileCount; // 0: the renderer's built-in font
-    uint32_t firstFile; // in the file-name pool
+    uint32_t flags;      // text-effect flags ORed into every text drawn with it
+    int32_t width;       // the renderer font's first extent (maximum glyph width)
+    int32_t height;      // its nominal height in pixels; never 0 once registered
+    uint32_t fileCount;  // 0: the renderer's built-in font
+    uint32_t firstFile;  // in the file-name pool
     uint32_t firstRange;
-    int32_t yOffset;    // pixels added to the first line's position
+    int32_t yOffset;  // pixels added to the first line's position
 };
 static_assert(sizeof(FontData) == 28);
 
-void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t flags, const int32_t extents[2],
-                       uint32_t fileCount, const char16_t* const fileNames[], const FrameFontRange ranges[],
-                       int32_t yOffset);
+void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t flags,
+                       const int32_t extents[2], uint32_t fileCount, const char16_t* const fileNames[],
+                       const FrameFontRange ranges[], int32_t yOffset);
 // The font of a style for the current settings, created when needed. Every
 // output is optional; the handle is a new reference the caller closes, the
 // height is in UI units.

@@ -54,10 +54,10 @@ struct FrameTextLine {
 
 struct FrameTextLayoutParams {
     uint32_t flags;
-    float* bounds;                  // out: {x0, y0, x1, y1}, the union of the lines
-    uint32_t* chars;                // out: characters consumed in total
+    float* bounds;                    // out: {x0, y0, x1, y1}, the union of the lines
+    uint32_t* chars;                  // out: characters consumed in total
     TArray<FrameTextLine>* lineData;  // out: one record appended per line
-    float* pen;                     // in and out: {x, y}, the continuation of a text flow
+    float* pen;                       // in and out: {x, y}, the continuation of a text flow
 };
 
 // Installs the frames' text part (style word, decode cancelling) and the
@@ -76,7 +76,8 @@ void FrameTextInstallDrawing();
 void FrameSetTextStyle(FrameId frameId, uint32_t style);
 uint32_t FrameGetTextStyle(FrameId frameId);
 
-void FrameTextStyleRegister(uint32_t style, uint32_t font, uint32_t flags, uint32_t color, const char16_t tag[]);
+void FrameTextStyleRegister(uint32_t style, uint32_t font, uint32_t flags, uint32_t color,
+                            const char16_t tag[]);
 const FrameTextStyle& FrameTextStyleGet(uint32_t style);
 // The first style whose tag equals the tag ignoring case, or -1.
 int32_t FrameTextStyleFromTag(const char16_t tag[]);

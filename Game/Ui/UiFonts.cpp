@@ -14,8 +14,8 @@ void UiFontsRegister() {
         if (!font || !font->size2)
             continue;
         const int32_t extents[2] = {int32_t(font->size), int32_t(font->size2)};
-        FrameFontRegister(font->fontSet, font->level, font->slot, font->flag, extents, CONST_FONT_FILES, font->fileId,
-                          ranges, font->extra);
+        FrameFontRegister(font->fontSet, font->level, font->slot, font->flag, extents, CONST_FONT_FILES,
+                          font->fileId, ranges, font->extra);
     }
     for (unsigned index = 0; index < CONST_TEXT_STYLES; ++index) {
         const ConstTextStyle* style = ConstTxtStyleGetData(index);

@@ -32,7 +32,8 @@ std::vector<ContentFontFile> ContentFontFiles() {
             if (!fileId || !seen.insert(fileId).second)
                 continue;
             // The table's last character is inclusive.
-            const uint32_t end = std::min(ranges[range].last + 1, range == 4 ? CONTENT_FONT_SYMBOLS_END : 0x10000u);
+            const uint32_t end =
+                std::min(ranges[range].last + 1, range == 4 ? CONTENT_FONT_SYMBOLS_END : 0x10000u);
             files.push_back({fileId, ranges[range].first, end, font->size, font->size2});
         }
     }

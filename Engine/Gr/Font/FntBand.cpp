@@ -27,7 +27,8 @@ uint32_t BandSide(uint32_t value) {
 
 }  // namespace
 
-void FntBandLayoutMake(float h, const float pos[3], const float clip[4], uint32_t W, uint32_t H, FntBandLayout* out) {
+void FntBandLayoutMake(float h, const float pos[3], const float clip[4], uint32_t W, uint32_t H,
+                       FntBandLayout* out) {
     *out = {};
     const double d = W && H ? double(h) * W / H : 0.0;
     out->bandWidth = out->bandHeight = 4;
@@ -115,8 +116,8 @@ void FntBandGetPageDims(const FntBandLayout& layout, uint32_t page, uint32_t* wi
     *height = last ? layout.lastPageHeight : layout.pageHeight;
 }
 
-void FntBandGetQuad(const FntBandLayout& layout, uint32_t band, float h, uint32_t H, float* x, float y, float z,
-                    FntVertex quad[4]) {
+void FntBandGetQuad(const FntBandLayout& layout, uint32_t band, float h, uint32_t H, float* x, float y,
+                    float z, FntVertex quad[4]) {
     FntBandClip clip;
     FntBandGetClip(layout, band, &clip);
     uint32_t page, row, pageWidth, pageHeight;

@@ -32,7 +32,8 @@ struct FntBandClip {
 
 // Lays out the bands of a text of height h (units) drawn at pos (x, y) and
 // clipped to clip {x0, y0, x1, y1}, measured W x H pixels.
-void FntBandLayoutMake(float h, const float pos[3], const float clip[4], uint32_t W, uint32_t H, FntBandLayout* out);
+void FntBandLayoutMake(float h, const float pos[3], const float clip[4], uint32_t W, uint32_t H,
+                       FntBandLayout* out);
 // False after the last band.
 bool FntBandGetClip(const FntBandLayout& layout, uint32_t band, FntBandClip* clip);
 void FntBandGetPlace(const FntBandLayout& layout, uint32_t band, uint32_t* page, uint32_t* row);
@@ -45,8 +46,8 @@ struct FntVertex {
 // The quad of one band: four vertices (top left, top right, bottom left,
 // bottom right) with texture coordinates in its page; *x is where the band
 // starts and moves on to where the next one starts.
-void FntBandGetQuad(const FntBandLayout& layout, uint32_t band, float h, uint32_t H, float* x, float y, float z,
-                    FntVertex quad[4]);
+void FntBandGetQuad(const FntBandLayout& layout, uint32_t band, float h, uint32_t H, float* x, float y,
+                    float z, FntVertex quad[4]);
 
 uint32_t FntPow2AtLeast(uint32_t value);
 uint32_t FntLog2(uint32_t pow2);

@@ -20,8 +20,8 @@ void ImageFormatFunc(uint32_t format, const uint32_t* argb, uint32_t* packed, ui
     uint8_t* const dest[] = {row};
     memset(row, 0, sizeof(row));
     if (bytes && bytes <= 4 && count <= 256)
-        ImgBltLevels(dest, nullptr, format, nullptr, source, nullptr, GR_FORMAT_A8R8G8B8, nullptr, {count, 1}, 1, 0,
-                     nullptr);
+        ImgBltLevels(dest, nullptr, format, nullptr, source, nullptr, GR_FORMAT_A8R8G8B8, nullptr, {count, 1},
+                     1, 0, nullptr);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t value = 0;
         memcpy(&value, row + i * bytes, bytes);
@@ -54,11 +54,13 @@ Colour ShadeColour(const Colour& c, const uint8_t t[4], uint32_t j) {
         return dark;
     if (j <= t[2]) {
         const uint32_t n = j - t[1], d = t[2] - t[1];
-        return {dark.b + (c.b - dark.b) * n / d, dark.g + (c.g - dark.g) * n / d, dark.r + (c.r - dark.r) * n / d};
+        return {dark.b + (c.b - dark.b) * n / d, dark.g + (c.g - dark.g) * n / d,
+                dark.r + (c.r - dark.r) * n / d};
     }
     if (j < t[3]) {
         const uint32_t n = j - t[2], d = t[3] - t[2];
-        return {c.b + (bright.b - c.b) * n / d, c.g + (bright.g - c.g) * n / d, c.r + (bright.r - c.r) * n / d};
+        return {c.b + (bright.b - c.b) * n / d, c.g + (bright.g - c.g) * n / d,
+                c.r + (bright.r - c.r) * n / d};
     }
     return bright;
 }

@@ -21,17 +21,20 @@ void PickPlain(const uint8_t* src, uint32_t w, uint32_t, uint32_t x, uint32_t y,
     *c = src[size_t(y) * w + x];
 }
 
-void PickBold(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickBold(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row,
+              uint32_t* c) {
     *row = 0;
     *c = std::max(At(src, w, h, int(x), int(y)), At(src, w, h, int(x) - 1, int(y)));
 }
 
-void PickInvert(const uint8_t* src, uint32_t w, uint32_t, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickInvert(const uint8_t* src, uint32_t w, uint32_t, uint32_t x, uint32_t y, uint32_t* row,
+                uint32_t* c) {
     *row = 0;
     *c = 255 - src[size_t(y) * w + x];
 }
 
-void PickOutline(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickOutline(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row,
+                 uint32_t* c) {
     uint32_t s = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
@@ -40,19 +43,22 @@ void PickOutline(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_
     *c = src[size_t(y) * w + x];
 }
 
-void PickShadow(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickShadow(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row,
+                uint32_t* c) {
     const uint32_t b = At(src, w, h, int(x) - 1, int(y) - 1);
     *row = b ? 1 + b / 16 : 0;
     *c = src[size_t(y) * w + x];
 }
 
-void PickShadowUp(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickShadowUp(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row,
+                  uint32_t* c) {
     const uint32_t b = At(src, w, h, int(x) + 1, int(y) + 1);
     *row = b ? 1 + b / 16 : 0;
     *c = src[size_t(y) * w + x];
 }
 
-void PickGlow(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row, uint32_t* c) {
+void PickGlow(const uint8_t* src, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t* row,
+              uint32_t* c) {
     uint32_t s = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
@@ -102,8 +108,8 @@ void Write(uint8_t* dest, uint32_t value) {
 }
 
 template <uint32_t BYTES>
-void ConvertLevel(const Converter& conv, uint8_t* dest, uint32_t destStride, const uint8_t* src, uint32_t w, uint32_t h,
-                  const FntRamp* ramp) {
+void ConvertLevel(const Converter& conv, uint8_t* dest, uint32_t destStride, const uint8_t* src, uint32_t w,
+                  uint32_t h, const FntRamp* ramp) {
     for (uint32_t y = 0; y < h; ++y) {
         uint8_t* out = dest + size_t(y) * destStride * BYTES;
         if (conv.pick == PickPlain) {
@@ -126,9 +132,9 @@ bool FontConvertHas(uint32_t bytesPerPixel, uint32_t effects) {
     return Find(bytesPerPixel, effects) != nullptr;
 }
 
-void FontConvert(uint8_t* const destBits[], uint32_t x, uint32_t y, uint32_t pageWidth, const uint8_t* const bandBits[],
-                 uint32_t bandWidth, uint32_t bandHeight, uint32_t levelCount, uint32_t effects, const FntRamp* ramp,
-                 uint32_t bytesPerPixel) {
+void FontConvert(uint8_t* const destBits[], uint32_t x, uint32_t y, uint32_t pageWidth,
+                 const uint8_t* const bandBits[], uint32_t bandWidth, uint32_t bandHeight,
+                 uint32_t levelCount, uint32_t effects, const FntRamp* ramp, uint32_t bytesPerPixel) {
     ASSERTMSG(pageWidth >= bandWidth, "destWidth >= bandDims.x");
     const uint32_t masked = effects & FNT_EFFECT_CONVERTER_MASK;
     const Converter* conv = Find(bytesPerPixel, masked);
@@ -142,15 +148,15 @@ void FontConvert(uint8_t* const destBits[], uint32_t x, uint32_t y, uint32_t pag
         uint8_t* dest = destBits[level] + size_t(bytesPerPixel) * ((y >> level) * stride + (x >> level));
         const uint32_t w = std::max(1u, bandWidth >> level), h = std::max(1u, bandHeight >> level);
         switch (bytesPerPixel) {
-        case 1:
-            ConvertLevel<1>(*conv, dest, stride, bandBits[level], w, h, ramp);
-            break;
-        case 2:
-            ConvertLevel<2>(*conv, dest, stride, bandBits[level], w, h, ramp);
-            break;
-        default:
-            ConvertLevel<4>(*conv, dest, stride, bandBits[level], w, h, ramp);
-            break;
+            case 1:
+                ConvertLevel<1>(*conv, dest, stride, bandBits[level], w, h, ramp);
+                break;
+            case 2:
+                ConvertLevel<2>(*conv, dest, stride, bandBits[level], w, h, ramp);
+                break;
+            default:
+                ConvertLevel<4>(*conv, dest, stride, bandBits[level], w, h, ramp);
+                break;
         }
     }
 }

@@ -34,7 +34,7 @@ struct FntGlyphEntry {
     uint32_t offset;  // of the record in the range's data
     FntKernProfile profile;
     uint32_t range;
-    uint16_t ch;  // 0: an empty slot
+    uint16_t ch;    // 0: an empty slot
     uint32_t next;  // the next entry of the chain; 0 ends it
     uint16_t top, width, height;
 };

@@ -59,7 +59,8 @@ bool CFntGlyphReader::Begin(const uint8_t* data, size_t bytes) {
     m_reader = CFntNibbleReader(data, bytes);
     m_failed = true;
     uint32_t top, w1, h1, type;
-    if (!m_reader.ReadNumber(&top) || !m_reader.ReadNumber(&w1) || !m_reader.ReadNumber(&h1) || !m_reader.Read(&type))
+    if (!m_reader.ReadNumber(&top) || !m_reader.ReadNumber(&w1) || !m_reader.ReadNumber(&h1) ||
+        !m_reader.Read(&type))
         return false;
     if (type != FNT_RLE_TWO_LEVEL && type != FNT_RLE_MULTI_LEVEL && type != FNT_RLE_TWO_LEVEL_ON)
         return false;
@@ -120,7 +121,8 @@ size_t FntGlyphMeasure(const uint8_t* data, size_t bytes, FntGlyphHeader* header
     return reader.BytesUsed();
 }
 
-bool FntGlyphDecode(const uint8_t* data, size_t bytes, FntGlyphHeader* header, std::vector<uint8_t>* coverage) {
+bool FntGlyphDecode(const uint8_t* data, size_t bytes, FntGlyphHeader* header,
+                    std::vector<uint8_t>* coverage) {
     CFntGlyphReader reader;
     if (!reader.Begin(data, bytes))
         return false;
@@ -209,7 +211,8 @@ private:
 
 }  // namespace
 
-void FntGlyphEncode(uint32_t top, uint32_t width, uint32_t height, const uint8_t* coverage, std::vector<uint8_t>* out) {
+void FntGlyphEncode(uint32_t top, uint32_t width, uint32_t height, const uint8_t* coverage,
+                    std::vector<uint8_t>* out) {
     const size_t pixels = size_t(width) * height;
     std::vector<uint8_t> levels(pixels);
     bool twoLevel = true;

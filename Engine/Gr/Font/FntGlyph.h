@@ -80,12 +80,14 @@ size_t FntGlyphMeasure(const uint8_t* data, size_t bytes, FntGlyphHeader* header
 
 // Decodes a record into width x height coverage bytes (rows from the top);
 // false when malformed.
-bool FntGlyphDecode(const uint8_t* data, size_t bytes, FntGlyphHeader* header, std::vector<uint8_t>* coverage);
+bool FntGlyphDecode(const uint8_t* data, size_t bytes, FntGlyphHeader* header,
+                    std::vector<uint8_t>* coverage);
 
 // Encodes coverage (width x height bytes, each one of kFntLevels) as a
 // record; values between the levels take the nearest level. Two-level runs
 // when every value is 0 or 255, multi-level otherwise. Appends to out.
-void FntGlyphEncode(uint32_t top, uint32_t width, uint32_t height, const uint8_t* coverage, std::vector<uint8_t>* out);
+void FntGlyphEncode(uint32_t top, uint32_t width, uint32_t height, const uint8_t* coverage,
+                    std::vector<uint8_t>* out);
 
 // The level nearest to a coverage value.
 uint32_t FntLevelOf(uint8_t coverage);

@@ -26,7 +26,8 @@ TEST(FntGlyph, NumbersReadAsEncoded) {
         std::initializer_list<uint32_t> nibbles;
         uint32_t number;
     };
-    const Case cases[] = {{{7}, 7}, {{8, 1}, 8}, {{15, 14}, 119}, {{8, 15, 15, 0}, 120}, {{15, 15, 15, 15}, 2047}};
+    const Case cases[] = {
+        {{7}, 7}, {{8, 1}, 8}, {{15, 14}, 119}, {{8, 15, 15, 0}, 120}, {{15, 15, 15, 15}, 2047}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> bytes = Nibbles(c.nibbles);
         CFntNibbleReader reader(bytes.data(), bytes.size());
@@ -137,7 +138,8 @@ TEST(FntGlyph, BuiltinFontIsOneWellFormedRecordPerCharacter) {
     size_t offset = 0;
     for (uint32_t ch = FNT_BUILTIN_FIRST; ch < FNT_BUILTIN_END; ++ch) {
         FntGlyphHeader header;
-        const size_t bytes = FntGlyphMeasure(kFntBuiltinGlyphs + offset, kFntBuiltinGlyphBytes - offset, &header);
+        const size_t bytes =
+            FntGlyphMeasure(kFntBuiltinGlyphs + offset, kFntBuiltinGlyphBytes - offset, &header);
         ASSERT_NE(bytes, 0u) << "character " << ch;
         EXPECT_LE(header.width, FNT_BUILTIN_MAX_WIDTH);
         EXPECT_LE(header.top + header.height, FNT_BUILTIN_CELL_HEIGHT);

@@ -18,7 +18,8 @@ void Sink(unsigned severity, const char16_t text[]) {
 
 }  // namespace
 
-std::vector<uint8_t> FntTestBoxRange(uint32_t first, uint32_t end, uint32_t width, uint32_t height, uint32_t top) {
+std::vector<uint8_t> FntTestBoxRange(uint32_t first, uint32_t end, uint32_t width, uint32_t height,
+                                     uint32_t top) {
     std::vector<uint8_t> records;
     const std::vector<uint8_t> box(size_t(width) * height, 255);
     for (uint32_t ch = first; ch < end; ++ch)

@@ -8,7 +8,8 @@
 
 // Records of characters first .. end - 1: each a solid box `width` wide and
 // `height` high starting `top` rows into the cell (coverage 255).
-std::vector<uint8_t> FntTestBoxRange(uint32_t first, uint32_t end, uint32_t width, uint32_t height, uint32_t top);
+std::vector<uint8_t> FntTestBoxRange(uint32_t first, uint32_t end, uint32_t width, uint32_t height,
+                                     uint32_t top);
 
 class FntTestLog {
 public:

@@ -77,7 +77,8 @@ CGrFont* NewFont(uint32_t descFlags, const GrFontMetrics& metrics) {
     return font;
 }
 
-void AddGlyph(FntRange* range, uint32_t rangeIndex, uint32_t ch, uint32_t offset, const FntGlyphHeader& header) {
+void AddGlyph(FntRange* range, uint32_t rangeIndex, uint32_t ch, uint32_t offset,
+              const FntGlyphHeader& header) {
     FntGlyphEntry entry{};
     entry.offset = offset;
     entry.range = rangeIndex;
@@ -234,7 +235,8 @@ const FntGlyphEntry* FntFontFindGlyph(CGrFont* font, uint32_t ch, const uint8_t*
     if (ch == 32)
         return nullptr;
     auto inRange = [&](int index) {
-        return index >= 0 && ch >= font->m_ranges[size_t(index)].first && ch < font->m_ranges[size_t(index)].end;
+        return index >= 0 && ch >= font->m_ranges[size_t(index)].first &&
+               ch < font->m_ranges[size_t(index)].end;
     };
     int index;
     if (inRange(font->m_rangeA)) {
@@ -290,7 +292,8 @@ void FntFontUpdateMetrics(CGrFont* font) {
             uint32_t counts[256] = {};
             FntHistogramAdd(range.bytes, range.size, counts);
             if (flags & FNT_DERIVE_T2)
-                t[2] = uint8_t(std::min<uint32_t>(t[2], FntMode(counts, FntPercentile(counts, 1, 254, 50), 254)));
+                t[2] = uint8_t(
+                    std::min<uint32_t>(t[2], FntMode(counts, FntPercentile(counts, 1, 254, 50), 254)));
             const uint32_t lo = t[2] > 1 ? t[2] - 1u : t[2];
             const uint32_t hi = t[2] < 255 ? t[2] + 1u : t[2];
             if (flags & FNT_DERIVE_T0)
@@ -309,10 +312,11 @@ void FntFontUpdateMetrics(CGrFont* font) {
             if (!glyph.ch)
                 continue;
             const uint32_t ch = glyph.ch;
-            const bool latinLetter = ch >= 65 && ch <= 383 && !(ch >= 91 && ch <= 96) && !(ch >= 123 && ch <= 191);
+            const bool latinLetter =
+                ch >= 65 && ch <= 383 && !(ch >= 91 && ch <= 96) && !(ch >= 123 && ch <= 191);
             if (latinLetter)
-                FntKernProfileCompute(range.bytes + glyph.offset, range.size - glyph.offset, font->m_metrics.cellHeight,
-                                      threshold, &glyph.profile);
+                FntKernProfileCompute(range.bytes + glyph.offset, range.size - glyph.offset,
+                                      font->m_metrics.cellHeight, threshold, &glyph.profile);
             else
                 FntKernProfilePlain(glyph.width, &glyph.profile);
         }

@@ -93,8 +93,8 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
                    uint32_t flags, uint32_t* chars, float* width);
 // A text model of the characters at pos {x, y (bottom), z}, clipped to
 // clip {x0, y0, x1, y1}, in colour (ARGB).
-HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height, const float pos[3],
-                              const float clip[4], uint32_t color, uint32_t flags);
+HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height,
+                              const float pos[3], const float clip[4], uint32_t color, uint32_t flags);
 CGrTextModel* GrTextModelGet(HGrTextModel model);
 
 // A page's quads as rectangles: {x0, y0, x1, y1} (y up) with the sheet

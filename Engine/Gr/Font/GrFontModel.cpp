@@ -17,12 +17,13 @@ void FntFontCountModel();
 
 namespace {
 
-constexpr uint32_t FONT_SHEET_FLAGS = GR_TEXTURE_NO_MIP_LEVELS;
+constexpr uint32_t FONT_SHEET_FLAGS = GrSheetFlag::NO_MIP_LEVELS;
 
 // Decodes a glyph's runs into the band buffer at (left, top) relative to
 // the buffer's column 0 and row 0, keeping the larger coverage, inside
 // columns [0, cols) and rows [0, rows).
-void DrawGlyph(const uint8_t* record, int left, int top, uint8_t* buffer, uint32_t stride, int cols, int rows) {
+void DrawGlyph(const uint8_t* record, int left, int top, uint8_t* buffer, uint32_t stride, int cols,
+               int rows) {
     CFntGlyphReader reader;
     if (!reader.Begin(record, 1u << 30))  // records were checked when their range loaded
         return;
@@ -68,8 +69,8 @@ CGrTextModel::~CGrTextModel() {
         IGrTextureSheetRelease(page.texture);
 }
 
-HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height, const float pos[3],
-                              const float clip[4], uint32_t color, uint32_t flags) {
+HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height,
+                              const float pos[3], const float clip[4], uint32_t color, uint32_t flags) {
     CGrFont* object = FntFontFrom(font);
     ASSERT(text);
     ASSERTMSG(height > 0, "height > 0");
@@ -110,9 +111,11 @@ HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t leng
             for (const FntPlaced& p : placed) {
                 const int left = int(p.left) - origin;
                 if (p.glyph && left < cols && left + int(p.glyph->width) > 0)
-                    DrawGlyph(p.record, left, int(p.glyph->top) - int(band.y0), buffer.data(), stride, cols, rows);
+                    DrawGlyph(p.record, left, int(p.glyph->top) - int(band.y0), buffer.data(), stride, cols,
+                              rows);
                 if (p.underline && !(flags & GR_TEXT_UNDERLINE))
-                    FillRow(buffer.data(), stride, d - 1 - int(band.y0), rows, left, left + int(p.underlineWidth), cols);
+                    FillRow(buffer.data(), stride, d - 1 - int(band.y0), rows, left,
+                            left + int(p.underlineWidth), cols);
             }
             if (flags & GR_TEXT_UNDERLINE)
                 FillRow(buffer.data(), stride, d - 1 - int(band.y0), rows, 0, cols, cols);
@@ -138,14 +141,14 @@ HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t leng
                 dims.y = std::max(4u, std::min(ph, 4 * (rowsUsed / 4) + 4));
             CIGrSheetTexture* texture = nullptr;
             for (CIGrRectangleSheet* sheet : sheets)
-                if ((texture = IGrTextureSheetAllocBits(sheet, dims, pages[page], GR_FORMAT_A4R4G4B4, {pw, ph}, 1,
-                                                        &rects[page])))
+                if ((texture = IGrTextureSheetAllocBits(sheet, dims, pages[page], GR_FORMAT_A4R4G4B4,
+                                                        {pw, ph}, 1, &rects[page])))
                     break;
             if (!texture) {
-                sheets.push_back(IGrTextureSheetCreate({GR_FONT_SHEET_DIM, GR_FONT_SHEET_DIM}, GR_FORMAT_A4R4G4B4,
-                                                       FONT_SHEET_FLAGS));
-                texture = IGrTextureSheetAllocBits(sheets.back(), dims, pages[page], GR_FORMAT_A4R4G4B4, {pw, ph}, 1,
-                                                   &rects[page]);
+                sheets.push_back(IGrTextureSheetCreate({GR_FONT_SHEET_DIM, GR_FONT_SHEET_DIM},
+                                                       GR_FORMAT_A4R4G4B4, FONT_SHEET_FLAGS));
+                texture = IGrTextureSheetAllocBits(sheets.back(), dims, pages[page], GR_FORMAT_A4R4G4B4,
+                                                   {pw, ph}, 1, &rects[page]);
                 ASSERT(texture);
             }
             model->m_pages.Add({texture, 0, 0, 0, 0});
@@ -172,13 +175,18 @@ HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t leng
             FntBandGetQuad(layout, i, height, H, &x, y, pos[2], quad);
             const GrSheetRect& rect = rects[page];
             for (uint32_t v = 0; v < 4; ++v) {
-                quad[v].u = (quad[v].u * float(pw) + float(rect.x0)) / float(GR_FONT_SHEET_DIM) + ((v & 1) ? -half : half);
+                quad[v].u = (quad[v].u * float(pw) + float(rect.x0)) / float(GR_FONT_SHEET_DIM) +
+                            ((v & 1) ? -half : half);
                 quad[v].v = (quad[v].v * float(ph) + float(rect.y0)) / float(GR_FONT_SHEET_DIM) + half;
                 model->m_vertices.Add(quad[v]);
             }
             const uint16_t base = uint16_t(entry.vertexCount);
-            const uint16_t indices[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                         uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+            const uint16_t indices[6] = {base,
+                                         uint16_t(base + 1),
+                                         uint16_t(base + 2),
+                                         uint16_t(base + 2),
+                                         uint16_t(base + 1),
+                                         uint16_t(base + 3)};
             model->m_indices.Add(indices, 6);
             entry.vertexCount += 4;
             entry.indexCount += 6;

@@ -307,8 +307,8 @@ TEST_F(GrFontTest, ModelOfOneLineIsOneQuadOnOneSheetRectangle) {
     const float clip[4] = {0, 0, 1000, 1000};
     const std::u16string text = u"Hello, World";
     const float width = Width(m_builtin, text);
-    HGrTextModel handle = GrFontBuildModel(m_builtin, text.c_str(), uint32_t(text.size()), 21, pos, clip,
-                                           0xFFF0F0F0, 0);
+    HGrTextModel handle =
+        GrFontBuildModel(m_builtin, text.c_str(), uint32_t(text.size()), 21, pos, clip, 0xFFF0F0F0, 0);
     CGrTextModel* model = GrTextModelGet(handle);
     ASSERT_EQ(model->m_pages.Count(), 1u);
     ASSERT_EQ(model->m_vertices.Count(), 4u);
@@ -386,7 +386,9 @@ TEST_F(GrFontTest, HotkeyUnderlinesTheMarkedLetterInTheCellsLastRow) {
     ASSERT_EQ(model->m_pages.Count(), 1u);
     const GrSheetRect rect = model->m_pages[0].texture->Rect();
     const uint16_t* pixels = reinterpret_cast<const uint16_t*>(model->m_pages[0].texture->Data()->Bits()[0]);
-    auto alpha = [&](uint32_t col, uint32_t row) { return pixels[(rect.y0 + row) * 256 + rect.x0 + col] >> 12; };
+    auto alpha = [&](uint32_t col, uint32_t row) {
+        return pixels[(rect.y0 + row) * 256 + rect.x0 + col] >> 12;
+    };
     // Row 20 is below every glyph's ink: only the underline of W (columns
     // from 1, the band's column 0 being the text's column -1) is there.
     uint32_t lit = 0, first = 0;
@@ -406,7 +408,8 @@ TEST_F(GrFontTest, SheetsAreSharedAndReusedAcrossModels) {
     std::vector<HGrTextModel> models;
     for (int i = 0; i < 20; ++i) {
         const std::u16string text = u"Label " + Wide(std::to_string(i));
-        models.push_back(GrFontBuildModel(m_builtin, text.c_str(), uint32_t(text.size()), 21, pos, clip, 0xFFFFFFFF, 0));
+        models.push_back(
+            GrFontBuildModel(m_builtin, text.c_str(), uint32_t(text.size()), 21, pos, clip, 0xFFFFFFFF, 0));
     }
     EXPECT_EQ(GrFontSheetCount(), 1u);
     EXPECT_EQ(GrFontModelsBuiltThisFrame() >= 20, true);

@@ -104,7 +104,11 @@ void CIGrSheetTexture::Release() {
 // The sheet
 
 CIGrRectangleSheet::CIGrRectangleSheet(Coord2u dims, uint32_t format, uint32_t flags)
-    : m_flags(flags), m_format(format), m_dims(dims), m_rootTexels(dims.x * dims.y), m_freeTexels(dims.x * dims.y) {
+    : m_flags(flags),
+      m_format(format),
+      m_dims(dims),
+      m_rootTexels(dims.x * dims.y),
+      m_freeTexels(dims.x * dims.y) {
     m_root = NewNode(nullptr, 0, 0, dims.x, dims.y);
 }
 
@@ -219,10 +223,10 @@ void CIGrRectangleSheet::Free(Node* node) {
 
 CGrSheetData* CIGrRectangleSheet::Data() {
     if (!m_data) {
-        const uint32_t flags = m_flags | GR_TEXTURE_ENABLE_MODIFICATION;
-        if ((flags & GR_TEXTURE_CURSOR) && (m_dims.x != 32 || m_dims.y != 32))
+        const uint32_t flags = m_flags | GrSheetFlag::ENABLE_MODIFICATION;
+        if ((flags & GrSheetFlag::CURSOR) && (m_dims.x != 32 || m_dims.y != 32))
             LogWrite(LOG_ERROR, "Cursor dimensions must be %ux%u", 32u, 32u);
-        const uint32_t levels = (flags & GR_TEXTURE_NO_MIP_LEVELS) ? 1 : ImgCalcLevelCount(m_dims);
+        const uint32_t levels = (flags & GrSheetFlag::NO_MIP_LEVELS) ? 1 : ImgCalcLevelCount(m_dims);
         m_data = new CGrSheetData(m_format, m_dims, levels, flags);
     }
     return m_data;
@@ -257,14 +261,15 @@ CIGrSheetTexture* CIGrRectangleSheet::Alloc(Coord2u dims, GrSheetRect* rect) {
     return new CIGrSheetTexture(data, record, *rect);
 }
 
-CIGrSheetTexture* CIGrRectangleSheet::AllocBits(Coord2u dims, const uint8_t* const bits[], uint32_t bitsFormat,
-                                                Coord2u bitsDims, uint32_t levels, GrSheetRect* rect) {
+CIGrSheetTexture* CIGrRectangleSheet::AllocBits(Coord2u dims, const uint8_t* const bits[],
+                                                uint32_t bitsFormat, Coord2u bitsDims, uint32_t levels,
+                                                GrSheetRect* rect) {
     ASSERTMSG(dims.x <= bitsDims.x && dims.y <= bitsDims.y, "dataDims.x <= dims.x && dataDims.y <= dims.y");
     CIGrSheetTexture* texture = Alloc(dims, rect);
     if (!texture)
         return nullptr;
     CGrSheetData* data = texture->Data();
-    ASSERTMSG(!(data->Flags() & GR_TEXTURE_NO_MIP_LEVELS) || levels == 1, "!mipLevels || levels == 1");
+    ASSERTMSG(!(data->Flags() & GrSheetFlag::NO_MIP_LEVELS) || levels == 1, "!mipLevels || levels == 1");
     if (!data->CopyIn({rect->x0, rect->y0}, dims, bits, bitsFormat, bitsDims, levels)) {
         texture->Release();
         return nullptr;
@@ -304,9 +309,9 @@ CIGrRectangleSheet* IGrTextureSheetCreate(Coord2u dims, uint32_t format, uint32_
     return new CIGrRectangleSheet(dims, format, flags);
 }
 
-CIGrSheetTexture* IGrTextureSheetAllocBits(CIGrRectangleSheet* sheet, Coord2u dims, const uint8_t* const bits[],
-                                           uint32_t bitsFormat, Coord2u bitsDims, uint32_t levels,
-                                           GrSheetRect* rect) {
+CIGrSheetTexture* IGrTextureSheetAllocBits(CIGrRectangleSheet* sheet, Coord2u dims,
+                                           const uint8_t* const bits[], uint32_t bitsFormat, Coord2u bitsDims,
+                                           uint32_t levels, GrSheetRect* rect) {
     ASSERT(sheet);
     return sheet->AllocBits(dims, bits, bitsFormat, bitsDims, levels, rect);
 }
@@ -338,8 +343,9 @@ CIGrRectangleSheet* SheetOf(HGrTextureSheet sheet) {
 
 HGrTextureSheet GrTextureSheetCreate(Coord2u dims) {
     ASSERT(PropIsInteractive());
-    CIGrRectangleSheet* sheet = IGrTextureSheetCreate(
-        dims, GR_FORMAT_A8R8G8B8, DDI_TEXTURE_RENDER_TARGET | GR_TEXTURE_FORCE_MIP_LEVELS | GR_TEXTURE_NO_LOD_SKIP);
+    const uint32_t flags =
+        GrSheetFlag::RENDER_TARGET | GrSheetFlag::FORCE_MIP_LEVELS | GrSheetFlag::NO_LOD_SKIP;
+    CIGrRectangleSheet* sheet = IGrTextureSheetCreate(dims, GR_FORMAT_A8R8G8B8, flags);
     return HandleFromRec<HGrTextureSheet>(HandleCreate(sheet, "HGrTextureSheet", GR_KEY_TEXTURE_SHEET));
 }
 

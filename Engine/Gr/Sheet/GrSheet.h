@@ -19,15 +19,17 @@
 
 #include <cstdint>
 
-// Texture flags the sheets use (the 2-D texture flag word).
-enum : uint32_t {
-    GR_TEXTURE_CURSOR = 0x4,
-    GR_TEXTURE_NO_LOD_SKIP = 0x10,
-    GR_TEXTURE_NO_MIP_LEVELS = 0x20,
-    GR_TEXTURE_ENABLE_MODIFICATION = 0x40,
-    GR_TEXTURE_FORCE_MIP_LEVELS = 0x100,
-    DDI_TEXTURE_RENDER_TARGET = 0x10000,
-};
+// The values of the 2-D texture flag word the sheets read, under names of
+// their own so that this header and the texture module's can meet in one
+// unit.
+namespace GrSheetFlag {
+constexpr uint32_t CURSOR = 0x4;
+constexpr uint32_t NO_LOD_SKIP = 0x10;
+constexpr uint32_t NO_MIP_LEVELS = 0x20;
+constexpr uint32_t ENABLE_MODIFICATION = 0x40;
+constexpr uint32_t FORCE_MIP_LEVELS = 0x100;
+constexpr uint32_t RENDER_TARGET = 0x10000;
+}  // namespace GrSheetFlag
 
 // A rectangle in texels, x1 and y1 exclusive.
 struct GrSheetRect {
@@ -121,8 +123,8 @@ public:
     CIGrSheetTexture* Alloc(Coord2u dims, GrSheetRect* rect);
     // As Alloc, then copies the top-left rectangle of the bits into it
     // (bitsDims must hold dims).
-    CIGrSheetTexture* AllocBits(Coord2u dims, const uint8_t* const bits[], uint32_t bitsFormat, Coord2u bitsDims,
-                                uint32_t levels, GrSheetRect* rect);
+    CIGrSheetTexture* AllocBits(Coord2u dims, const uint8_t* const bits[], uint32_t bitsFormat,
+                                Coord2u bitsDims, uint32_t levels, GrSheetRect* rect);
     bool CanFit(Coord2u dims);
     bool IsFull() const { return m_freeTexels == 0; }
     uint32_t FreeTexels() const { return m_freeTexels; }
@@ -155,9 +157,9 @@ private:
 
 // The renderer's calls (no handles).
 CIGrRectangleSheet* IGrTextureSheetCreate(Coord2u dims, uint32_t format, uint32_t flags);
-CIGrSheetTexture* IGrTextureSheetAllocBits(CIGrRectangleSheet* sheet, Coord2u dims, const uint8_t* const bits[],
-                                           uint32_t bitsFormat, Coord2u bitsDims, uint32_t levels,
-                                           GrSheetRect* rect);
+CIGrSheetTexture* IGrTextureSheetAllocBits(CIGrRectangleSheet* sheet, Coord2u dims,
+                                           const uint8_t* const bits[], uint32_t bitsFormat, Coord2u bitsDims,
+                                           uint32_t levels, GrSheetRect* rect);
 void IGrTextureSheetRelease(CIGrSheetTexture* texture);
 // Destroys a sheet; false for null.
 bool IGrTextureSheetDestroy(CIGrRectangleSheet* sheet);

@@ -16,7 +16,7 @@ struct SheetDeleter {
 using SheetPtr = std::unique_ptr<CIGrRectangleSheet, SheetDeleter>;
 
 SheetPtr NewSheet(uint32_t side = 256) {
-    return SheetPtr(IGrTextureSheetCreate({side, side}, GR_FORMAT_A4R4G4B4, GR_TEXTURE_NO_MIP_LEVELS));
+    return SheetPtr(IGrTextureSheetCreate({side, side}, GR_FORMAT_A4R4G4B4, GrSheetFlag::NO_MIP_LEVELS));
 }
 
 void ExpectRect(const GrSheetRect& rect, GrSheetRect expected) {
@@ -133,7 +133,8 @@ TEST(GrSheet, AllocBitsCopiesThePixelsAndTracksTheDirtyRectangle) {
     for (uint32_t i = 0; i < 64; ++i)
         reinterpret_cast<uint16_t*>(bits[0])[i] = uint16_t(0xF000 | i);
     GrSheetRect rect;
-    CIGrSheetTexture* first = IGrTextureSheetAllocBits(sheet.get(), {8, 4}, bits, GR_FORMAT_A4R4G4B4, dims, 1, &rect);
+    CIGrSheetTexture* first =
+        IGrTextureSheetAllocBits(sheet.get(), {8, 4}, bits, GR_FORMAT_A4R4G4B4, dims, 1, &rect);
     ASSERT_TRUE(first);
     CGrSheetData* data = sheet->Data();
     GrSheetRect dirty;
@@ -145,7 +146,8 @@ TEST(GrSheet, AllocBitsCopiesThePixelsAndTracksTheDirtyRectangle) {
     EXPECT_EQ(pixels[64 + 7], 0xF000 | 15);
     EXPECT_EQ(pixels[4 * 64], 0);  // below the rectangle: untouched, transparent
 
-    CIGrSheetTexture* second = IGrTextureSheetAllocBits(sheet.get(), {8, 4}, bits, GR_FORMAT_A4R4G4B4, dims, 1, &rect);
+    CIGrSheetTexture* second =
+        IGrTextureSheetAllocBits(sheet.get(), {8, 4}, bits, GR_FORMAT_A4R4G4B4, dims, 1, &rect);
     ASSERT_TRUE(second);
     ASSERT_TRUE(data->TakeChanges(&dirty, &all));
     EXPECT_FALSE(all);

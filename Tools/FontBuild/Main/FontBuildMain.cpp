@@ -17,7 +17,8 @@ namespace {
 int Usage(FILE* out, int code) {
     fprintf(out,
             "usage: hm_font_build [--font <file>] --builtin <source.cpp>\n"
-            "       hm_font_build [--font <file>] --cell <height> --width <max> --range <first> <end> <range file>\n"
+            "       hm_font_build [--font <file>] --cell <height> --width <max> --range <first> <end> <range "
+            "file>\n"
             "Renders a font (default %s) into glyph records.\n",
             FONT_BUILD_DEFAULT_FONT);
     return code;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "hm_font_build: cannot write %s\n", output.c_str());
         return 1;
     }
-    printf("hm_font_build: %s: %zu bytes, characters 0x%x to 0x%x at %u pixels\n", output.c_str(), records.size(),
-           first, end - 1, builder.PixelSize());
+    printf("hm_font_build: %s: %zu bytes, characters 0x%x to 0x%x at %u pixels\n", output.c_str(),
+           records.size(), first, end - 1, builder.PixelSize());
     return 0;
 }
