@@ -109,6 +109,11 @@ void NtSetOpHandler(uint32_t opType, NtOpHandler handler);
 void NtPortPost(NtOp* op, uint32_t bytes);
 // Runs one packet on the calling thread as a worker would.
 void NtDispatch(NtOp* op, uint32_t bytes);
+// The epoll set the workers wait on (-1 while the port is down). Sockets add
+// themselves with a nonzero key; a worker that receives the key's event calls
+// NtPollEvent with it.
+int NtPortEpoll();
+void NtPollEvent(uint64_t key, uint32_t events);
 
 // The socket part's stop: the listen thread before the workers stop, the
 // socket poller after them.

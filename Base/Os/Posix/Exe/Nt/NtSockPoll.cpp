@@ -1,8 +1,8 @@
-// The socket poller, thread "NtSockPoll": stands in for overlapped socket I/O.
-// A read, write or connect is first tried at once on the issuing thread; what
-// would block waits here for readiness (epoll, edge-triggered) and is finished
-// by this thread. Either way the result arrives as a completion packet on the
-// port, so workers see sockets exactly as they would see overlapped I/O.
+// The socket poller: stands in for overlapped socket I/O. A read, write or
+// connect is first tried at once on the issuing thread; what would block
+// waits for readiness (epoll, edge-triggered) in the port's epoll set, and the
+// worker that receives the event finishes the operation and runs its
+// completion itself, as if it had taken the completion packet from the port.
 #include "Base/Os/Posix/Exe/Nt/NtSocket.h"
 
 #include "Base/Os/Thread.h"
@@ -12,7 +12,6 @@
 
 #include <netinet/in.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,12 +21,18 @@
 
 namespace {
 
-int s_epoll = -1;
-int s_wake = -1;
-HExeThread s_thread;
-std::atomic<bool> s_running;
-std::mutex s_freeMutex;
-std::vector<IoSocket*>* s_freeList;  // freed after the poller's current batch
+// Sockets by handle for the events the workers receive: an event names a
+// handle and the serial number of its registration, so an event of a socket
+// that has since closed (or whose handle number was reused) finds nothing.
+// A worker holds a socket while it handles its event; the socket's memory
+// is freed by the last holder.
+struct PollEntry {
+    IoSocket* sock;
+    uint32_t serial;
+};
+std::mutex s_tableMutex;
+std::vector<PollEntry>* s_table;
+uint32_t s_nextSerial;
 
 void FreeNow(IoSocket* sock) {
     CritSectDelete(&sock->conn.lock);
@@ -42,11 +47,27 @@ void Post(NtOp* op, uint32_t bytes) {
 bool Register(IoSocket* sock) {
     if (sock->pollRegistered)
         return true;
+    const int epoll = NtPortEpoll();
+    const int handle = sock->conn.handle;
+    uint32_t serial;
+    {
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        if (!s_table)
+            s_table = new std::vector<PollEntry>;
+        if (size_t(handle) >= s_table->size())
+            s_table->resize(size_t(handle) + 64, PollEntry{nullptr, 0});
+        if (++s_nextSerial == 0)
+            s_nextSerial = 1;
+        serial = s_nextSerial;
+        (*s_table)[size_t(handle)] = PollEntry{sock, serial};
+    }
     epoll_event event{};
     event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
-    event.data.ptr = sock;
-    if (epoll_ctl(s_epoll, EPOLL_CTL_ADD, sock->conn.handle, &event) != 0) {
+    event.data.u64 = (uint64_t(serial) << 32) | uint32_t(handle);
+    if (epoll < 0 || epoll_ctl(epoll, EPOLL_CTL_ADD, handle, &event) != 0) {
         LogWrite(LOG_ERROR, "NtSockPoll add failed (err=%u)", unsigned(errno));
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        (*s_table)[size_t(handle)] = PollEntry{nullptr, 0};
         return false;
     }
     sock->pollRegistered = true;
@@ -137,83 +158,46 @@ void HandleEvent(IoSocket* sock, uint32_t events) {
                 FinishWrite(sock, &writeOp, &writeBytes);
         }
     }
+    // Both operations hold references of their own, so the socket outlives
+    // the first completion.
     if (readOp)
-        Post(readOp, readBytes);
+        NtDispatch(readOp, readBytes);
     if (writeOp)
-        Post(writeOp, writeBytes);
-}
-
-uint32_t PollThread(ExeThread*) {
-    epoll_event events[64];
-    std::vector<IoSocket*> freeing;
-    while (s_running.load()) {
-        int count = epoll_wait(s_epoll, events, 64, -1);
-        if (count < 0 && errno != EINTR) {
-            LogWrite(LOG_ERROR, "NtSockPoll wait failed (err=%u)", unsigned(errno));
-            break;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (!events[i].data.ptr) {
-                uint64_t value;
-                if (read(s_wake, &value, sizeof(value)) < 0) {
-                    // Nothing to drain; the counter is read again next time.
-                }
-                continue;
-            }
-            HandleEvent(static_cast<IoSocket*>(events[i].data.ptr), events[i].events);
-        }
-        // Sockets closed before this point have left the poller, so no later
-        // batch names them.
-        {
-            std::lock_guard<std::mutex> lock(s_freeMutex);
-            freeing.swap(*s_freeList);
-        }
-        for (IoSocket* sock : freeing)
-            FreeNow(sock);
-        freeing.clear();
-    }
-    return 0;
-}
-
-void Wake() {
-    uint64_t one = 1;
-    if (write(s_wake, &one, sizeof(one)) < 0) {
-        // The counter is already nonzero: the thread wakes anyway.
-    }
+        NtDispatch(writeOp, writeBytes);
 }
 
 }  // namespace
 
-void NtPollStart() {
-    if (s_running.load())
+void NtPollEvent(uint64_t key, uint32_t events) {
+    const auto handle = size_t(uint32_t(key));
+    const auto serial = uint32_t(key >> 32);
+    IoSocket* sock = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        if (s_table && handle < s_table->size() && (*s_table)[handle].serial == serial) {
+            sock = (*s_table)[handle].sock;
+            if (sock)
+                ++sock->pollHolders;
+        }
+    }
+    if (!sock)
         return;
-    s_epoll = epoll_create1(EPOLL_CLOEXEC);
-    s_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (s_epoll < 0 || s_wake < 0)
-        FATAL("NtSockPoll");
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.ptr = nullptr;
-    epoll_ctl(s_epoll, EPOLL_CTL_ADD, s_wake, &event);
-    s_freeList = new std::vector<IoSocket*>;
-    s_running.store(true);
-    s_thread = ExeThreadCreate(PollThread, 0, u"NtSockPoll");
+    HandleEvent(sock, events);
+    bool freeNow;
+    {
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        freeNow = --sock->pollHolders == 0 && sock->pollFreeLater;
+    }
+    if (freeNow)
+        FreeNow(sock);
+}
+
+void NtPollStart() {
+    // The workers wait on the port's epoll set; nothing of its own to start.
 }
 
 void NtPollStop() {
-    if (!s_running.load())
-        return;
-    s_running.store(false);
-    Wake();
-    ExeThreadJoin(s_thread);
-    s_thread = nullptr;
-    for (IoSocket* sock : *s_freeList)
-        FreeNow(sock);
-    delete s_freeList;
-    s_freeList = nullptr;
-    close(s_epoll);
-    close(s_wake);
-    s_epoll = s_wake = -1;
+    // Every worker has stopped: no event is being handled any more.
 }
 
 uint32_t NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes, bool mayAnswer) {
@@ -276,8 +260,15 @@ void NtPollConnect(IoSocket* sock, NtConnectOp* connect) {
 }
 
 void NtPollForget(IoSocket* sock) {
-    if (sock->pollRegistered && sock->conn.handle >= 0)
-        epoll_ctl(s_epoll, EPOLL_CTL_DEL, sock->conn.handle, nullptr);
+    if (sock->pollRegistered && sock->conn.handle >= 0) {
+        const int epoll = NtPortEpoll();
+        if (epoll >= 0)
+            epoll_ctl(epoll, EPOLL_CTL_DEL, sock->conn.handle, nullptr);
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        PollEntry& entry = (*s_table)[size_t(sock->conn.handle)];
+        if (entry.sock == sock)
+            entry = PollEntry{nullptr, 0};
+    }
     if (sock->pollRead) {
         Post(sock->pollRead, 0);
         sock->pollRead = nullptr;
@@ -291,11 +282,12 @@ void NtPollForget(IoSocket* sock) {
 }
 
 void NtPollFree(IoSocket* sock) {
-    if (sock->pollRegistered && s_running.load()) {
-        std::lock_guard<std::mutex> lock(s_freeMutex);
-        s_freeList->push_back(sock);
-        Wake();
-        return;
+    {
+        std::lock_guard<std::mutex> lock(s_tableMutex);
+        if (sock->pollHolders) {
+            sock->pollFreeLater = true;
+            return;
+        }
     }
     FreeNow(sock);
 }

@@ -202,6 +202,63 @@ void ConnectComplete(NtOp* op, uint32_t) {
 // through the port.
 constexpr unsigned RECEIVE_INLINE_ROUNDS = 16;
 
+// Replies to the slices of one receive leave as few segments, not one each.
+void SetSendMore(IoSocket* sock, bool more) {
+    CCritSectLock lock(&sock->conn.lock);
+    sock->sendMore = more;
+}
+
+void PushHeldSends(IoSocket* sock) {
+    CCritSectLock lock(&sock->conn.lock);
+    sock->sendMore = false;
+    if (!sock->sendHeld)
+        return;
+    sock->sendHeld = false;
+    if (sock->conn.handle < 0)
+        return;
+    int off = 0;
+    setsockopt(sock->conn.handle, IPPROTO_TCP, TCP_CORK, &off, sizeof(off));
+}
+
+// Hands the received bytes to the owner through the buffer, a slice at a
+// time; true when all were taken and the next receive should start.
+bool DeliverReceived(IoSocket* sock) {
+    while (sock->receivedBegin < sock->receivedEnd) {
+        const uint32_t take =
+            std::min(IO_SOCKET_BUFFER_BYTES - sock->bytesHeld, sock->receivedEnd - sock->receivedBegin);
+        memcpy(sock->buffer + sock->bytesHeld, sock->received + sock->receivedBegin, take);
+        sock->receivedBegin += take;
+        SetSendMore(sock, sock->receivedBegin < sock->receivedEnd);
+        const uint32_t oldHeld = sock->bytesHeld;
+        sock->bytesHeld += take;
+        sock->readRecord = IoSocketReceiveRecord{{0, 0}, sock->buffer, sock->bytesHeld, 0};
+        IoSocketNotifyFunc notifyProc = sock->notifyProc;
+        const int more = notifyProc
+                             ? notifyProc(sock, IO_SOCKET_RECEIVED, &sock->readRecord, &sock->conn.userValue)
+                             : NtSocketRouteDispatch(sock);
+        if (!more)
+            return false;
+        const uint32_t consumed = sock->readRecord.bytesConsumed;
+        const uint32_t held = sock->bytesHeld - consumed;
+        if (held == 0) {
+            sock->bytesHeld = 0;
+            continue;
+        }
+        if (held > IO_SOCKET_BUFFER_BYTES || oldHeld > IO_SOCKET_BUFFER_BYTES) {
+            LogWrite(LOG_ERROR, "SocketDispatchRead error for %p: %d %d %d\r\n",
+                     reinterpret_cast<void*>(notifyProc), int(held), int(sock->bytesHeld), int(consumed));
+            return false;
+        }
+        if (consumed)
+            memmove(sock->buffer, sock->buffer + consumed, held);
+        sock->bytesHeld = held;
+        // A full buffer that the owner took nothing from: no receive follows.
+        if (held == IO_SOCKET_BUFFER_BYTES)
+            return false;
+    }
+    return true;
+}
+
 void ReceiveComplete(NtOp* op, uint32_t bytes) {
     IoSocket* sock = SocketOf(op);
     AssertSocket(sock);
@@ -210,29 +267,10 @@ void ReceiveComplete(NtOp* op, uint32_t bytes) {
             NtConnRelease(&sock->conn);
             return;
         }
-        const uint32_t oldHeld = sock->bytesHeld;
-        sock->bytesHeld += bytes;
-        sock->readRecord = IoSocketReceiveRecord{{0, 0}, sock->buffer, sock->bytesHeld, 0};
-        IoSocketNotifyFunc notifyProc = sock->notifyProc;
-        int more = notifyProc ? notifyProc(sock, IO_SOCKET_RECEIVED, &sock->readRecord, &sock->conn.userValue)
-                              : NtSocketRouteDispatch(sock);
-        bool startNext = false;
-        if (more) {
-            const uint32_t consumed = sock->readRecord.bytesConsumed;
-            const uint32_t held = sock->bytesHeld - consumed;
-            if (held == 0) {
-                sock->bytesHeld = 0;
-                startNext = true;
-            } else if (held > IO_SOCKET_BUFFER_BYTES || oldHeld > IO_SOCKET_BUFFER_BYTES) {
-                LogWrite(LOG_ERROR, "SocketDispatchRead error for %p: %d %d %d\r\n",
-                         reinterpret_cast<void*>(notifyProc), int(held), int(sock->bytesHeld), int(consumed));
-            } else {
-                if (consumed)
-                    memmove(sock->buffer, sock->buffer + consumed, held);
-                sock->bytesHeld = held;
-                startNext = held < IO_SOCKET_BUFFER_BYTES;
-            }
-        }
+        sock->receivedBegin = 0;
+        sock->receivedEnd = bytes;
+        const bool startNext = DeliverReceived(sock);
+        PushHeldSends(sock);
         const uint32_t next = startNext ? NtSocketStartReceive(sock, round < RECEIVE_INLINE_ROUNDS) : 0;
         NtConnRelease(&sock->conn);  // the completed receive's reference
         if (!next)
@@ -324,8 +362,7 @@ uint32_t NtSocketStartReceive(IoSocket* sock, bool mayAnswer) {
     if (sock->conn.handle < 0)
         return 0;
     NtConnAddRef(&sock->conn);
-    return NtPollRead(sock, &sock->opRead, sock->buffer + sock->bytesHeld, IO_SOCKET_BUFFER_BYTES - sock->bytesHeld,
-                      mayAnswer);
+    return NtPollRead(sock, &sock->opRead, sock->received, NT_SOCKET_RECEIVE_BYTES, mayAnswer);
 }
 
 uint32_t IoSocketProtocolOf(const void* data, unsigned bytes) {
@@ -399,10 +436,12 @@ int IoSocketSend(IoSocket* sock, const void* data, unsigned bytes) {
     uint32_t left = bytes;
     const bool wasEmpty = !sock->conn.listHead;
     if (wasEmpty) {
+        const int more = sock->sendMore ? MSG_MORE : 0;
         ssize_t sent;
         do {
-            sent = send(sock->conn.handle, p, left, MSG_DONTWAIT | MSG_NOSIGNAL);
+            sent = send(sock->conn.handle, p, left, MSG_DONTWAIT | MSG_NOSIGNAL | more);
         } while (sent < 0 && errno == EINTR);
+        sock->sendHeld = more != 0;
         if (sent == ssize_t(left))
             return 1;
         if (sent > 0) {

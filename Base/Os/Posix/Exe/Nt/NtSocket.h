@@ -9,6 +9,10 @@
 
 struct NtConnectOp;
 
+// A receive takes as many bytes as are waiting, up to this many, and hands
+// them to the owner through the 1460-byte buffer a slice at a time.
+constexpr uint32_t NT_SOCKET_RECEIVE_BYTES = 16384;
+
 struct IoSocket {
     NtConn conn;  // handle, user word, list of sends, references
     TLink<IoSocket> routeLink;
@@ -21,7 +25,7 @@ struct IoSocket {
     uint32_t createTick;
 
     // Poller state, under conn.lock.
-    bool pollRegistered;  // added to the poller; the object's memory is freed by it
+    bool pollRegistered;  // added to the port's epoll set
     bool connected;       // the connect finished without error
     NtOp* pollRead;       // a read waiting for the socket to become readable
     uint8_t* pollReadDst;
@@ -32,7 +36,23 @@ struct IoSocket {
     uint32_t pollWriteDone;
     NtConnectOp* pollConnect;  // the connect in progress, when pollWrite is its operation
 
+    // Under conn.lock: sends go out with "more to come" while the owner is
+    // handed the slices of one receive, and one of them still holds bytes
+    // back; the last slice's send, or the end of the receive, pushes them.
+    bool sendMore;
+    bool sendHeld;
+
+    // Under the poller's table lock: workers handling an event of this
+    // socket, and whether the last of them frees it.
+    uint32_t pollHolders;
+    bool pollFreeLater;
+
     uint8_t buffer[IO_SOCKET_BUFFER_BYTES];
+    // Bytes received and not yet moved into buffer, used by the receive in
+    // progress only.
+    uint32_t receivedBegin;
+    uint32_t receivedEnd;
+    uint8_t received[NT_SOCKET_RECEIVE_BYTES];
 };
 
 struct NtConnectOp {
@@ -61,7 +81,7 @@ struct NtSendOp {
 
 // Makes a socket object for an OS handle (or -1) with one reference.
 IoSocket* NtSocketCreate(int handle, uint32_t protocol, IoSocketNotifyFunc notifyProc);
-// Starts the next receive behind the bytes held; under nobody's lock.
+// Starts the next receive into the received bytes; under nobody's lock.
 // With mayAnswer, bytes already waiting are returned (the receive's
 // reference held) instead of completing through the port.
 uint32_t NtSocketStartReceive(IoSocket* sock, bool mayAnswer = false);

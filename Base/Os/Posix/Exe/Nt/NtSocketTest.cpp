@@ -176,6 +176,65 @@ TEST(NtSocket, UnconsumedBytesAreOfferedAgainBeforeNewOnes) {
     ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
 }
 
+std::string Pattern(size_t bytes) {
+    std::string data(bytes, 0);
+    for (size_t i = 0; i < bytes; ++i)
+        data[i] = char('a' + (i * 7 + i / 26) % 26);
+    return data;
+}
+
+TEST(NtSocket, ALargeArrivalIsOfferedInOrderABufferAtATime) {
+    PlainListener listener;
+    Owner owner;
+    owner.consume = {1000};  // keeps 460 bytes of the first slice
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    const std::string data = Pattern(3 * NT_SOCKET_RECEIVE_BYTES + 123);
+    PlainWrite(peer, data);
+    ASSERT_TRUE(owner.WaitFor([&] { return owner.received.size() == data.size(); }, 10000));
+    {
+        std::lock_guard<std::mutex> lock(owner.mutex);
+        EXPECT_EQ(owner.received, data);
+        ASSERT_GE(owner.offered.size(), 2u);
+        EXPECT_EQ(owner.offered[0], data.substr(0, owner.offered[0].size()));
+        EXPECT_EQ(owner.offered[1].substr(0, owner.offered[0].size() - 1000),
+                  data.substr(1000, owner.offered[0].size() - 1000));
+        for (const std::string& offer : owner.offered)
+            EXPECT_LE(offer.size(), IO_SOCKET_BUFFER_BYTES);
+    }
+    close(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+}
+
+// Sends every slice it is offered straight back.
+int EchoNotify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    if (code == IO_SOCKET_RECEIVED) {
+        auto* read = static_cast<IoSocketReceiveRecord*>(record);
+        if (!IoSocketSend(sock, read->buffer, read->bytes))
+            return 0;
+        read->bytesConsumed = read->bytes;
+        return 1;
+    }
+    return OwnerNotify(sock, code, record, userWord);
+}
+
+TEST(NtSocket, RepliesToTheSlicesOfOneArrivalAllLeaveInOrder) {
+    PlainListener listener;
+    Owner owner;
+    Connect(&owner, listener.port, "\x01", 0, EchoNotify);
+    int peer = listener.Accept();
+    ASSERT_EQ(PlainRead(peer, 1), "\x01");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    for (size_t bytes : {size_t(64), size_t(IO_SOCKET_BUFFER_BYTES + 1), size_t(NT_SOCKET_RECEIVE_BYTES) * 2 + 5}) {
+        const std::string data = Pattern(bytes);
+        PlainWrite(peer, data);
+        EXPECT_TRUE(PlainRead(peer, bytes) == data) << bytes;
+    }
+    close(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+}
+
 TEST(NtSocket, ClaimingMoreThanOfferedStopsReceivingWithALogLine) {
     static std::atomic<unsigned> s_dispatchErrors;
     s_dispatchErrors = 0;

@@ -1,6 +1,9 @@
 // The completion port and the "NtWorker" threads. The port is a queue of
-// completion packets that the workers wait on; between packets idle workers
-// run the poll callbacks, at most half of them at a time.
+// completion packets plus an epoll set of sockets; idle workers wait on the
+// epoll set themselves, so a socket that becomes ready is read, its owner told
+// and its reply sent on the one thread that saw it. Posted packets wake a
+// waiting worker through an event counter in the same set. Between packets
+// idle workers run the poll callbacks, at most half of them at a time.
 #include "Base/Os/Posix/Exe/Nt/Nt.h"
 
 #include "Base/Os/Posix/Exe/ExeTick.h"
@@ -9,10 +12,11 @@
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Prop.h"
 
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -20,18 +24,22 @@ namespace {
 
 constexpr unsigned MAX_WORKERS = 32;
 constexpr unsigned MAX_POLL_CALLBACKS = 64;
+// The epoll key of the port's own event counter; socket keys are never 0.
+constexpr uint64_t PORT_KEY = 0;
 
 // The port: packets in posting order, and empty packets as a count.
 struct NtPort {
     std::mutex mutex;
-    std::condition_variable cond;
     NtOp* head = nullptr;
     NtOp* tail = nullptr;
     uint32_t emptyPackets = 0;
-    uint32_t waiters = 0;  // workers blocked in PortGet
+    uint32_t waiters = 0;  // workers in epoll_wait, under mutex
+    int epoll = -1;
+    int wake = -1;  // edge-triggered: every write wakes one waiter
 };
 
 NtPort* s_port;
+std::atomic<int> s_portEpoll{-1};
 CExeEvent* s_exitEvent;
 std::atomic<bool> s_running;
 unsigned s_workerCount;
@@ -44,24 +52,16 @@ std::atomic<unsigned> s_idleCount;  // changed under s_pollLock
 
 NtOpHandler s_handlers[NUM_OP_TYPES];
 
-// Waits for a packet up to ms; false on a time-out. A null op is an empty
-// packet.
-bool PortGet(uint32_t ms, NtOp** op, uint32_t* bytes) {
-    std::unique_lock<std::mutex> lock(s_port->mutex);
-    auto ready = [] { return s_port->head || s_port->emptyPackets; };
-    if (!ready()) {
-        if (ms == 0)
-            return false;
-        ++s_port->waiters;
-        bool got = true;
-        if (ms == EXE_WAIT_INFINITE)
-            s_port->cond.wait(lock, ready);
-        else
-            got = s_port->cond.wait_for(lock, std::chrono::milliseconds(ms), ready);
-        --s_port->waiters;
-        if (!got)
-            return false;
+void WakeOne() {
+    uint64_t one = 1;
+    if (write(s_port->wake, &one, sizeof(one)) < 0) {
+        // The counter is full, which means waiters are being woken anyway.
     }
+}
+
+// Takes the first packet, under the port's mutex. Another waiter is to be
+// woken when packets remain.
+bool TakePacket(NtOp** op, uint32_t* bytes, bool* wakeNext) {
     if (s_port->head) {
         NtOp* first = s_port->head;
         s_port->head = first->portNext;
@@ -70,12 +70,60 @@ bool PortGet(uint32_t ms, NtOp** op, uint32_t* bytes) {
         first->portNext = nullptr;
         *op = first;
         *bytes = first->portBytes;
-    } else {
+    } else if (s_port->emptyPackets) {
         --s_port->emptyPackets;
         *op = nullptr;
         *bytes = 0;
+    } else {
+        return false;
     }
+    *wakeNext = (s_port->head || s_port->emptyPackets) && s_port->waiters;
     return true;
+}
+
+enum PortResult { PORT_TIMEOUT, PORT_PACKET, PORT_SOCKET };
+
+// Waits up to ms for a packet (a null op is an empty packet) or a socket
+// event, which it handles itself.
+PortResult PortGet(uint32_t ms, NtOp** op, uint32_t* bytes) {
+    const uint32_t start = ExeTickMs();
+    std::unique_lock<std::mutex> lock(s_port->mutex);
+    for (;;) {
+        bool wakeNext = false;
+        if (TakePacket(op, bytes, &wakeNext)) {
+            lock.unlock();
+            if (wakeNext)
+                WakeOne();
+            return PORT_PACKET;
+        }
+        int timeout = -1;
+        if (ms != EXE_WAIT_INFINITE) {
+            const uint32_t waited = ExeTickMs() - start;
+            if (waited >= ms)
+                return PORT_TIMEOUT;
+            timeout = int(ms - waited);
+        }
+        ++s_port->waiters;
+        lock.unlock();
+        epoll_event event{};
+        const int count = epoll_wait(s_port->epoll, &event, 1, timeout);
+        const int error = count < 0 ? errno : 0;
+        if (count == 1 && event.data.u64 == PORT_KEY) {
+            uint64_t value;
+            if (read(s_port->wake, &value, sizeof(value)) < 0) {
+                // Another worker drained the counter; the queue says the rest.
+            }
+        }
+        lock.lock();
+        --s_port->waiters;
+        if (count < 0 && error != EINTR)
+            return PORT_TIMEOUT;  // the port is going away
+        if (count == 1 && event.data.u64 != PORT_KEY) {
+            lock.unlock();
+            NtPollEvent(event.data.u64, event.events);
+            return PORT_SOCKET;
+        }
+    }
 }
 
 void RunPostedCallback(NtOp* op, uint32_t) {
@@ -93,14 +141,17 @@ uint32_t NtWorkerProc(ExeThread* thread) {
         thread->status.store(0xFFFFFFFF);
         NtOp* op = nullptr;
         uint32_t bytes = 0;
-        bool got = PortGet(timeout, &op, &bytes);
+        const PortResult got = PortGet(timeout, &op, &bytes);
         thread->status.store(ExeTickMs());
+        if (got == PORT_SOCKET) {
+            timeout = 0;
+            continue;
+        }
         if (op) {
             NtDispatch(op, bytes);
             timeout = 0;
             continue;
         }
-        (void)got;
         if (!s_running.load())
             break;
         if (!polling) {
@@ -139,12 +190,18 @@ void NtSetOpHandler(uint32_t opType, NtOpHandler handler) {
     s_handlers[opType] = handler;
 }
 
+int NtPortEpoll() {
+    return s_portEpoll.load();
+}
+
 void NtPortPost(NtOp* op, uint32_t bytes) {
     ASSERTMSG(s_port, "NtPortPost");
     bool wake;
     {
         std::lock_guard<std::mutex> lock(s_port->mutex);
-        wake = s_port->waiters != 0;
+        // A waiter that takes a packet wakes the next one while packets
+        // remain, so only the first packet of an empty port wakes anyone.
+        wake = s_port->waiters != 0 && !s_port->head && !s_port->emptyPackets;
         if (op) {
             op->portNext = nullptr;
             op->portBytes = bytes;
@@ -158,7 +215,7 @@ void NtPortPost(NtOp* op, uint32_t bytes) {
         }
     }
     if (wake)
-        s_port->cond.notify_one();
+        WakeOne();
 }
 
 void NtDispatch(NtOp* op, uint32_t bytes) {
@@ -181,6 +238,16 @@ void NtInit() {
         return;
     s_exitEvent = new CExeEvent(true);
     s_port = new NtPort;
+    s_port->epoll = epoll_create1(EPOLL_CLOEXEC);
+    s_port->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (s_port->epoll < 0 || s_port->wake < 0)
+        FATAL("NtWorker port");
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLET;
+    event.data.u64 = PORT_KEY;
+    if (epoll_ctl(s_port->epoll, EPOLL_CTL_ADD, s_port->wake, &event) != 0)
+        FATAL("NtWorker port");
+    s_portEpoll.store(s_port->epoll);
     long processors = sysconf(_SC_NPROCESSORS_ONLN);
     s_workerCount = IoWorkerCountFor(processors > 0 ? unsigned(processors) : 1);
     s_pollers.store(-int(s_workerCount / 2));
@@ -230,6 +297,9 @@ void NtShutdown(uint32_t ms) {
         if (op->opType == OP_CALLBACK)
             MemFree(op);
     }
+    s_portEpoll.store(-1);
+    close(s_port->epoll);
+    close(s_port->wake);
     delete s_port;
     s_port = nullptr;
     delete s_exitEvent;
