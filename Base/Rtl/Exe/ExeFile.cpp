@@ -410,10 +410,32 @@ namespace {
 // Reads a stream's stored bytes, with the lock held by hold on entry and
 // exit (released during the read). Gives the stream's unique id and the
 // manager's change count at which what was read was current.
+// Where a stream's stored bytes are read to: a vector, or a buffer of its
+// own that a write can take over.
+struct StoredRoom {
+    std::vector<uint8_t>* vector = nullptr;
+    std::unique_ptr<uint8_t[]> owned;
+    uint8_t* Make(uint32_t bytes) {
+        if (vector) {
+            vector->reserve(bytes + 2);  // room for the two zero bytes readers add
+            vector->resize(bytes);
+            return vector->data();
+        }
+        owned.reset(new uint8_t[bytes ? bytes : 1]);
+        return owned.get();
+    }
+    void Clear() {
+        if (vector)
+            vector->clear();
+        owned.reset();
+    }
+};
+
 EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, uint32_t fileId, uint8_t stream,
-                        std::vector<uint8_t>* stored, uint16_t* extraBytes, uint32_t* uniqueStreamId,
+                        StoredRoom* room, uint32_t* storedBytes, uint16_t* extraBytes, uint32_t* uniqueStreamId,
                         uint64_t* changesAt) {
-    stored->clear();
+    room->Clear();
+    *storedBytes = 0;
     *extraBytes = 0;
     WaitThrottle(hold);
     uint16_t extra;
@@ -424,8 +446,8 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
             return EXE_FILE_READ_NOT_FOUND;
         ExeArchiveGetStream(m->archive, *uniqueStreamId, &offset, &bytes, &crc);
         *changesAt = m->changes;
-        stored->reserve(bytes + 2);  // room for the two zero bytes readers add
-        stored->resize(bytes);
+        uint8_t* stored = room->Make(bytes);
+        *storedBytes = bytes;
         if (!bytes)
             break;
         // The read runs without the lock. Until it is issued, a commit that
@@ -434,15 +456,15 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
         // believed only when no write, delete or link happened meanwhile.
         s_pendingIo += bytes;
         hold.unlock();
-        bool good = IoFileRead(m->file, offset, stored->data(), bytes, IO_FILE_RW_SYNC, 0) &&
-                    CrcCalc(0, stored->data(), bytes) == crc;
+        bool good = IoFileRead(m->file, offset, stored, bytes, IO_FILE_RW_SYNC, 0) &&
+                    CrcCalc(0, stored, bytes) == crc;
         hold.lock();
         s_pendingIo -= bytes;
         s_changed.notify_all();
         if (good)
             break;
         if (m->changes == *changesAt || attempt == 3) {
-            stored->clear();
+            room->Clear();
             ReportCorrupt(m, fileId, stream);
             return EXE_FILE_READ_CORRUPT;
         }
@@ -457,9 +479,35 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t strea
                                std::vector<uint8_t>* stored, uint16_t* extraBytes) {
     ASSERT(m && fileId && stored && extraBytes);
     std::unique_lock<std::mutex> hold(s_lock);
-    uint32_t uniqueStreamId;
+    uint32_t uniqueStreamId, storedBytes;
     uint64_t changesAt;
-    return ReadStored(m, hold, fileId, stream, stored, extraBytes, &uniqueStreamId, &changesAt);
+    StoredRoom room;
+    room.vector = stored;
+    return ReadStored(m, hold, fileId, stream, &room, &storedBytes, extraBytes, &uniqueStreamId, &changesAt);
+}
+
+EExeFileRead ExeFileCopyStored(ExeFileArchive* src, uint32_t srcFileId, ExeFileArchive* dst, uint32_t dstFileId,
+                               uint8_t stream, bool* written) {
+    ASSERT(src && srcFileId && dst && dstFileId && written);
+    *written = false;
+    StoredRoom room;
+    uint32_t storedBytes;
+    uint16_t extra;
+    EExeFileRead result;
+    {
+        std::unique_lock<std::mutex> hold(s_lock);
+        uint32_t uniqueStreamId;
+        uint64_t changesAt;
+        result = ReadStored(src, hold, srcFileId, stream, &room, &storedBytes, &extra, &uniqueStreamId, &changesAt);
+    }
+    if (result != EXE_FILE_READ_OK)
+        return result;
+    if (!room.owned)
+        room.Make(0);
+    // The buffer read passes to the write that stores it.
+    *written = StoreStream(dst, dstFileId, stream, room.owned.get(), storedBytes, extra, room.owned.get());
+    room.owned.release();
+    return result;
 }
 
 EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
@@ -475,7 +523,11 @@ EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t strea
     auto loaded = std::make_shared<std::vector<uint8_t>>();
     uint16_t extra;
     uint64_t changesAt;
-    EExeFileRead result = ReadStored(m, hold, fileId, stream, loaded.get(), &extra, &uniqueStreamId, &changesAt);
+    StoredRoom room;
+    room.vector = loaded.get();
+    uint32_t storedBytes;
+    EExeFileRead result =
+        ReadStored(m, hold, fileId, stream, &room, &storedBytes, &extra, &uniqueStreamId, &changesAt);
     if (result == EXE_FILE_READ_OK && extra) {
         // Expanded without the lock; stored as it is, the bytes read are the content.
         hold.unlock();

@@ -83,6 +83,12 @@ EExeFileRead ExeFileReadStored(ExeFileArchive* archive, uint32_t fileId, uint8_t
 // their end) as a stream's whole content; false as ExeFileWrite.
 bool ExeFileWriteStored(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, const void* data,
                         uint32_t bytes, uint16_t extraBytes);
+// Copies a stream's stored bytes from one archive to another under a file id
+// of the destination, the bytes read going to the write as they are, with no
+// copy between. The read's result as ExeFileReadStored; written says whether
+// the destination stored them (false as ExeFileWrite).
+EExeFileRead ExeFileCopyStored(ExeFileArchive* src, uint32_t srcFileId, ExeFileArchive* dst, uint32_t dstFileId,
+                               uint8_t stream, bool* written);
 // Expands stored bytes (payload and trailer of extraBytes): false when the
 // trailer or the payload is corrupt.
 bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes, std::vector<uint8_t>* content);

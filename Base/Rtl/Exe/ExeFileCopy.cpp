@@ -129,7 +129,6 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
     ExeFileSetThrottle(EXE_FILE_BULK_THROTTLE);
     bool good = true;
     uint64_t done = 0;
-    std::vector<uint8_t> stored;
     for (const ExeArchiveFileRecord& r : work) {
         CopyFile& file = files[r.lowestFileId];
         done += r.bytes;
@@ -142,8 +141,8 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
             ExeFileDelete(dst, tempId);
             file.started = true;
         }
-        uint16_t extra;
-        EExeFileRead read = ExeFileReadStored(src, file.highest, r.stream, &stored, &extra);
+        bool written = false;
+        EExeFileRead read = ExeFileCopyStored(src, file.highest, dst, tempId, r.stream, &written);
         if (read != EXE_FILE_READ_OK) {
             LogWrite(LOG_ERROR, "Archive copy leaves out file 0x%x: stream 0x%x %s", r.lowestFileId,
                      unsigned(r.stream), read == EXE_FILE_READ_CORRUPT ? "is corrupt" : "is gone");
@@ -153,7 +152,7 @@ bool ExeFileCopyArchive(ExeFileArchive* src, ExeFileArchive* dst,
             ExeFileDelete(dst, tempId);
             continue;
         }
-        if (!ExeFileWriteStored(dst, tempId, r.stream, stored.data(), uint32_t(stored.size()), extra)) {
+        if (!written) {
             good = false;
             break;
         }

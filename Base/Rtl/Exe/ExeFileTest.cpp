@@ -183,6 +183,39 @@ TEST_F(ExeFileTest, CorruptStreamIsReportedAndRepairedAway) {
     ExeFileArchiveRelease(archive);
 }
 
+TEST_F(ExeFileTest, CopiedStoredStreamsReadBackTheSameInTheOtherArchive) {
+    ExeFileArchive* src = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(src);
+    for (uint32_t id = 1; id <= 4; ++id) {
+        auto data = Content(id, 0);
+        ASSERT_TRUE(ExeFileWrite(src, id, 0, data.data(), uint32_t(data.size()), 0));
+    }
+    ASSERT_TRUE(ExeFileWrite(src, 5, 0, nullptr, 0, 0));
+    ASSERT_TRUE(ExeFileWaitCommitted(src));
+    ExeFileArchive* dst =
+        ExeFileArchiveOpen(TestWide(m_folder.Path("Copy.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(dst);
+    for (uint32_t id = 1; id <= 5; ++id) {
+        bool written = false;
+        EXPECT_EQ(ExeFileCopyStored(src, id, dst, id + 100, 0, &written), EXE_FILE_READ_OK) << id;
+        EXPECT_TRUE(written) << id;
+    }
+    bool written = true;
+    EXPECT_EQ(ExeFileCopyStored(src, 77, dst, 177, 0, &written), EXE_FILE_READ_NOT_FOUND);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(ExeFileExists(dst, 177, 0));
+    ASSERT_TRUE(ExeFileWaitCommitted(dst));
+    std::vector<uint8_t> content;
+    for (uint32_t id = 1; id <= 4; ++id) {
+        ASSERT_EQ(ExeFileRead(dst, id + 100, 0, &content), EXE_FILE_READ_OK);
+        EXPECT_EQ(content, Content(id, 0)) << id;
+    }
+    ASSERT_EQ(ExeFileRead(dst, 105, 0, &content), EXE_FILE_READ_OK);
+    EXPECT_TRUE(content.empty());
+    ExeFileArchiveRelease(dst);
+    ExeFileArchiveRelease(src);
+}
+
 TEST_F(ExeFileTest, DamagedArchiveMovedAsideAndOtherFilesLeftAlone) {
     // Not an archive: never touched.
     std::vector<uint8_t> text(1000, 'x');
