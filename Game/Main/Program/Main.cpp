@@ -3,6 +3,10 @@
 // game's parts that the shell starts at game start are named here, so the
 // shell itself does not depend on them.
 #include "Base/Os/OsMain.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Game/Const/ConstVisual.h"
+#include "Game/Download/DnArchive.h"
+#include "Game/Download/DnUpdate.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Param/Param.h"
@@ -20,6 +24,26 @@ void ProgramUiShutdown() {
     UiShutdown();
 }
 
+// The update step without a window: the file client is attached, the
+// program file it offers is compared with this program's own, and the
+// start-up files (manifest 0) are fetched.
+void ProgramUpdateStartHeadless(bool image) {
+    const bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN) && !ParamGetFlag(PARAM_FLAG_NOFQDN);
+    MainNetAttachFiles(fqdn);
+    DnUpdateSetup setup;
+    setup.archive = DnArchiveIsOpen() ? FileGetStore(DnArchiveGetMain()) : nullptr;
+    unsigned count = 0;
+    const uint32_t* ids = ConstManifestGet(0, &count);
+    if (ids)
+        setup.manifest.assign(ids, ids + count);
+    DnUpdateConfigure(setup);
+    DownloadStartHeadless(image, fqdn);
+}
+
+void ProgramUpdateProgress(MainUpdateProgress* progress) {
+    DnUpdateGetProgress(&progress->stamp, &progress->percent, &progress->filesLeft);
+}
+
 }  // namespace
 
 int main() {
@@ -32,5 +56,10 @@ int main() {
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
     MainSetGameHooks(hooks);
+    MainUpdateHooks update{};
+    update.startHeadless = ProgramUpdateStartHeadless;
+    update.pollHeadless = DownloadPollHeadless;
+    update.getProgress = ProgramUpdateProgress;
+    MainSetUpdateHooks(update);
     return OsMain();
 }

@@ -25,8 +25,10 @@ namespace {
 
 bool s_filesAttached;
 
+// The update step attaches first when it runs; the game start then keeps
+// that attachment.
 void AttachFiles(bool fqdn) {
-    if (!DnArchiveIsOpen())
+    if (s_filesAttached || !DnArchiveIsOpen())
         return;
     HArchive snapshot = DnArchiveGetSnapshot();
     FileCliAttachArchives(FileGetStore(DnArchiveGetMain()), snapshot ? FileGetStore(snapshot) : nullptr,
@@ -93,6 +95,14 @@ void NetTick(uint32_t) {
 }
 
 }  // namespace
+
+void MainNetAttachFiles(bool fqdn) {
+    // The file servers' names come from the deployment settings.
+    GcDeploy deploy;
+    GcDeployRead(&deploy);
+    GcDeployApply(deploy);
+    AttachFiles(fqdn);
+}
 
 void MainInstallNetClient(MainGameHooks* hooks) {
     hooks->netInit = NetInit;

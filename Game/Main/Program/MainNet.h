@@ -4,3 +4,6 @@
 #include "Game/Main/MainCli.h"
 
 void MainInstallNetClient(MainGameHooks* hooks);
+// Attaches the archives to the file client once (the update step and the
+// game start both ask).
+void MainNetAttachFiles(bool fqdn);

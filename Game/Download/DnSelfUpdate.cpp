@@ -1,0 +1,146 @@
+// The self-update: signature check, atomic replacement, start.
+#include "Game/Download/DnSelfUpdate.h"
+
+#include "Base/Rtl/Log.h"
+#include "Game/Download/DnPublisherKey.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+extern char** environ;
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t bytes) {
+    while (bytes) {
+        ssize_t n = write(fd, data, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        bytes -= size_t(n);
+    }
+    return true;
+}
+
+// The folder part of path ("." when it has none).
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash ? path.substr(0, slash) : "/";
+}
+
+// Writes content beside target and renames it over target; the new file
+// keeps target's permissions (0755 when there is no target yet).
+bool Replace(const std::string& target, const uint8_t* content, size_t bytes) {
+    mode_t mode = 0755;
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0)
+        mode = info.st_mode & 07777;
+    std::string temp = target + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, content, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return true;
+}
+
+bool IsImageOption(const std::string& arg) {
+    size_t i = 0;
+    while (i < arg.size() && (arg[i] == '-' || arg[i] == '/'))
+        ++i;
+    return i > 0 && strcasecmp(arg.c_str() + i, "image") == 0;
+}
+
+}  // namespace
+
+std::string DnSelfUpdateProgramPath() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return {};
+    return std::string(path, size_t(n));
+}
+
+std::vector<std::string> DnSelfUpdateCurrentArgs() {
+    std::vector<std::string> args;
+    FILE* file = fopen("/proc/self/cmdline", "rb");
+    if (!file)
+        return args;
+    std::string arg;
+    bool first = true;
+    for (int c; (c = fgetc(file)) != EOF;) {
+        if (c) {
+            arg.push_back(char(c));
+            continue;
+        }
+        if (!first)
+            args.push_back(arg);
+        first = false;
+        arg.clear();
+    }
+    fclose(file);
+    return args;
+}
+
+std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& current, bool image) {
+    std::vector<std::string> args;
+    for (const std::string& arg : current)
+        if (!IsImageOption(arg))
+            args.push_back(arg);
+    if (image)
+        args.push_back("-image");
+    return args;
+}
+
+DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
+                                   const std::vector<std::string>& args, pid_t* pid) {
+    size_t content = DnVerifySignedFile(target, signedData, bytes);
+    if (!content) {
+        LogWrite(LOG_ERROR, "The new program '%s' is not signed by the publisher; it was not installed", target);
+        return DN_SELF_UPDATE_BAD_SIGNATURE;
+    }
+    if (!Replace(target, static_cast<const uint8_t*>(signedData), content)) {
+        LogWrite(LOG_ERROR, "Unable to write patch file '%s': %s", target, strerror(errno));
+        return DN_SELF_UPDATE_WRITE_FAILED;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(target));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    int error = posix_spawn(&child, target, nullptr, nullptr, argv.data(), environ);
+    if (error) {
+        LogWrite(LOG_ERROR, "Unable to execute patch file '%s': %s", target, strerror(error));
+        return DN_SELF_UPDATE_START_FAILED;
+    }
+    LogWrite(LOG_DEBUG, "Started the new program '%s'", target);
+    if (pid)
+        *pid = child;
+    return DN_SELF_UPDATE_STARTED;
+}

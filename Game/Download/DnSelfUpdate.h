@@ -1,0 +1,35 @@
+// The program updating itself: a new program file that the file servers
+// offer is written over the running executable and started with this run's
+// command line, after which this run ends. Downloaded code never runs
+// unchecked: the file must carry a valid publisher signature (the signed
+// file's trailer), else nothing is written. The replacement is atomic: the
+// new program is written beside the old one, synced, given the old one's
+// permissions and renamed over it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum DnSelfUpdateResult : unsigned {
+    DN_SELF_UPDATE_STARTED = 0,
+    DN_SELF_UPDATE_BAD_SIGNATURE = 1,  // nothing was written
+    DN_SELF_UPDATE_WRITE_FAILED = 2,   // the old program is left as it was
+    DN_SELF_UPDATE_START_FAILED = 3,   // written, but the new program did not start
+};
+
+// The running program's own path; empty when it cannot be found.
+std::string DnSelfUpdateProgramPath();
+// This run's arguments after the program name.
+std::vector<std::string> DnSelfUpdateCurrentArgs();
+// The arguments the new program gets: the given ones without the image
+// option ("-image" or "/image", any case), then "-image" when image is set.
+std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& current, bool image);
+
+// Checks signedData (content, "OSIG", signature) against the publisher key,
+// replaces target with the content and starts it with args. Every failure is
+// logged with the target's name. pid (optional) gets the started program.
+DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
+                                   const std::vector<std::string>& args, pid_t* pid);

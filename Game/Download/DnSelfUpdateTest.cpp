@@ -1,0 +1,89 @@
+#include "Game/Download/DnSelfUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Os/Reg.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Tools/TestRealm/TestRealmSign.h"
+
+namespace {
+
+constexpr char kProgram[] = "#!/bin/sh\nexit 0\n";
+
+class DnSelfUpdateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.Made());
+        OsRegSetHiveFiles(TestWide(m_folder.Path("machine.ini")).c_str(),
+                          TestWide(m_folder.Path("user.ini")).c_str());
+        OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+        OsRegSetString(key, u"PublisherKey", TEST_REALM_PUBLISHER_KEY);
+        OsRegCloseKey(key);
+    }
+    void TearDown() override { OsRegSetHiveFiles(nullptr, nullptr); }
+
+    TestTempFolder m_folder{"hm-selfupdate"};
+};
+
+TEST(DnSelfUpdateArgsTest, ImageOptionIsDroppedAndAddedOnRequest) {
+    struct Case {
+        std::vector<std::string> current;
+        bool image;
+        std::vector<std::string> expected;
+    };
+    const Case kCases[] = {
+        {{}, false, {}},
+        {{}, true, {"-image"}},
+        {{"-image", "/Image", "--IMAGE", "-nosound"}, false, {"-nosound"}},
+        {{"-imagex", "image", "-nosound"}, true, {"-imagex", "image", "-nosound", "-image"}},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(DnSelfUpdateArgs(c.current, c.image), c.expected);
+}
+
+TEST(DnSelfUpdateArgsTest, OwnPathAndArgumentsAreFound) {
+    EXPECT_NE(DnSelfUpdateProgramPath().find("hm_download_tests"), std::string::npos);
+    // The test program runs with a filter or without arguments; either way
+    // the program's own name is not among them.
+    for (const std::string& arg : DnSelfUpdateCurrentArgs())
+        EXPECT_EQ(arg.find("hm_download_tests"), std::string::npos);
+}
+
+TEST_F(DnSelfUpdateTest, UnsignedProgramIsNeitherWrittenNorStarted) {
+    const std::string target = m_folder.Path("Hm");
+    pid_t pid = 0;
+    EXPECT_EQ(DnSelfUpdateRun(target.c_str(), kProgram, strlen(kProgram), {}, &pid),
+              DN_SELF_UPDATE_BAD_SIGNATURE);
+    EXPECT_EQ(pid, 0);
+    struct stat info;
+    EXPECT_NE(stat(target.c_str(), &info), 0);
+}
+
+TEST_F(DnSelfUpdateTest, NewProgramGetsExecutablePermissions) {
+    const std::string target = m_folder.Path("Hm");
+    const std::vector<uint8_t> program = TestRealmSignFile(kProgram, strlen(kProgram));
+    pid_t pid = 0;
+    ASSERT_EQ(DnSelfUpdateRun(target.c_str(), program.data(), program.size(), {}, &pid), DN_SELF_UPDATE_STARTED);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    EXPECT_EQ(TestReadFile(target), kProgram);
+}
+
+TEST_F(DnSelfUpdateTest, UnwritableFolderLeavesNothingBehind) {
+    const std::string target = m_folder.Path("missing/Hm");
+    const std::vector<uint8_t> program = TestRealmSignFile(kProgram, strlen(kProgram));
+    EXPECT_EQ(DnSelfUpdateRun(target.c_str(), program.data(), program.size(), {}, nullptr),
+              DN_SELF_UPDATE_WRITE_FAILED);
+}
+
+}  // namespace
