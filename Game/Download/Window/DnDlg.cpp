@@ -1,0 +1,240 @@
+// The toolkit's controls, focus and input rules.
+#include "Game/Download/Window/DnDlg.h"
+
+#include "Base/Rtl/Assert.h"
+
+DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault, std::u16string text) {
+    return {DN_BUTTON, (isDefault ? DN_CTL_DEFAULT : 0u) | DN_CTL_CLICKABLE | DN_CTL_TAB_STOP, id, rect, face, label,
+            DN_TEXT_CENTRE | DN_TEXT_MIDDLE, std::move(text), 0};
+}
+DnControl DnPanel(uint32_t id, DnRect rect, uint32_t colour) {
+    return {DN_PANEL, 0, id, rect, colour, 0, 0, {}, 0};
+}
+DnControl DnBorder(uint32_t id, DnRect rect, uint32_t colour) {
+    return {DN_BORDER, 0, id, rect, colour, 0, 0, {}, 0};
+}
+DnControl DnBar(uint32_t id, DnRect rect, uint32_t colour) {
+    return {DN_BAR, 0, id, rect, colour, 0, 0, {}, 0};
+}
+DnControl DnPercentBar(uint32_t id, DnRect rect, uint32_t colour, uint32_t textColour) {
+    return {DN_PERCENT_BAR, 0, id, rect, colour, textColour, DN_TEXT_CENTRE | DN_TEXT_MIDDLE | DN_TEXT_BOLD, {}, 0};
+}
+DnControl DnText(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, std::u16string text) {
+    return {DN_TEXT, 0, id, rect, colour, 0, textFlags, std::move(text), 0};
+}
+DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlight, uint32_t textFlags,
+                     bool isDefault, std::u16string text) {
+    return {DN_MENU_ITEM,
+            (isDefault ? DN_CTL_DEFAULT : 0u) | DN_CTL_CLICKABLE | DN_CTL_HOVERS | DN_CTL_TAB_STOP,
+            id,
+            rect,
+            colour,
+            highlight,
+            textFlags,
+            std::move(text),
+            0};
+}
+
+CDnDlgWindow::CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t pixelWidth, uint32_t pixelHeight)
+    : m_designWidth(designWidth ? designWidth : 1),
+      m_designHeight(designHeight ? designHeight : 1),
+      m_pixelWidth(pixelWidth),
+      m_pixelHeight(pixelHeight),
+      m_bits(size_t(pixelWidth) * pixelHeight * 3) {}
+
+void CDnDlgWindow::AddControls(std::initializer_list<DnControl> controls) {
+    m_controls.insert(m_controls.end(), controls.begin(), controls.end());
+    Focus(false, false);
+}
+
+void CDnDlgWindow::RemoveControls() {
+    m_controls.clear();
+    m_hovered = -1;
+    m_hoverTimer = false;
+    m_dirty = true;
+}
+
+DnControl* CDnDlgWindow::FindId(uint32_t id) {
+    for (DnControl& c : m_controls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+void CDnDlgWindow::SetValue(uint32_t id, uint32_t value) {
+    DnControl* c = FindId(id);
+    ASSERTMSG(c, "control");
+    if (!c)
+        return;
+    c->value = value;
+    m_dirty = true;
+}
+
+void CDnDlgWindow::SetText(uint32_t id, const std::u16string& text) {
+    DnControl* c = FindId(id);
+    ASSERTMSG(c, "control");
+    if (!c)
+        return;
+    c->text = text;
+    m_dirty = true;
+}
+
+DnControl* CDnDlgWindow::FindFlags(uint32_t bits) {
+    for (DnControl& c : m_controls)
+        if ((c.flags & bits) == bits)
+            return &c;
+    return nullptr;
+}
+
+DnControl* CDnDlgWindow::FindAt(int32_t x, int32_t y) {
+    for (size_t i = m_controls.size(); i-- > 0;) {
+        const DnRect& r = m_controls[i].rect;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            return &m_controls[i];
+    }
+    return nullptr;
+}
+
+DnRect CDnDlgWindow::Scale(const DnRect& r) const {
+    auto sx = [&](int32_t v) { return int32_t(int64_t(v) * m_pixelWidth / m_designWidth); };
+    auto sy = [&](int32_t v) { return int32_t(int64_t(v) * m_pixelHeight / m_designHeight); };
+    return {sx(r.left), sy(r.top), sx(r.right), sy(r.bottom)};
+}
+
+void CDnDlgWindow::Focus(bool move, bool backward) {
+    int32_t focused = -1, defaultButton = -1, firstStop = -1, lastStop = -1;
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        DnControl& c = m_controls[i];
+        if (c.flags & DN_CTL_FOCUSED)
+            focused = int32_t(i);
+        c.flags &= ~(DN_CTL_FOCUSED | DN_CTL_DEFAULT_FRAME);
+        if (defaultButton < 0 && (c.flags & DN_CTL_DEFAULT))
+            defaultButton = int32_t(i);
+        if (c.flags & DN_CTL_TAB_STOP) {
+            if (firstStop < 0)
+                firstStop = int32_t(i);
+            lastStop = int32_t(i);
+        }
+    }
+    int32_t next = focused;
+    if (move && focused >= 0) {
+        next = -1;
+        const int32_t step = backward ? -1 : 1;
+        for (int32_t i = focused + step; i >= 0 && i < int32_t(m_controls.size()); i += step)
+            if (m_controls[size_t(i)].flags & DN_CTL_TAB_STOP) {
+                next = i;
+                break;
+            }
+    }
+    if (next < 0)
+        next = backward ? lastStop : firstStop;
+    m_dirty = true;
+    if (next < 0) {
+        if (defaultButton >= 0)
+            m_controls[size_t(defaultButton)].flags |= DN_CTL_DEFAULT_FRAME;
+        return;
+    }
+    DnControl& f = m_controls[size_t(next)];
+    f.flags |= DN_CTL_FOCUSED;
+    if (f.flags & DN_CTL_CLICKABLE)
+        f.flags |= DN_CTL_DEFAULT_FRAME;
+    else if (defaultButton >= 0)
+        m_controls[size_t(defaultButton)].flags |= DN_CTL_DEFAULT_FRAME;
+}
+
+void CDnDlgWindow::ReleasePresses() {
+    for (DnControl& c : m_controls)
+        c.flags &= ~DN_CTL_PRESSED;
+}
+
+void CDnDlgWindow::Activate() {
+    uint32_t command = 0;
+    for (const DnControl& c : m_controls)
+        if ((c.flags & DN_CTL_PRESSED) && c.id) {
+            command = c.id;
+            break;
+        }
+    ReleasePresses();
+    if (command && onCommand)
+        onCommand(command);
+}
+
+void CDnDlgWindow::Input(const DnInput& in) {
+    const int32_t dx = int32_t(int64_t(in.x) * m_designWidth / (m_pixelWidth ? m_pixelWidth : 1));
+    const int32_t dy = int32_t(int64_t(in.y) * m_designHeight / (m_pixelHeight ? m_pixelHeight : 1));
+    m_dirty = true;
+    switch (in.type) {
+        case DN_INPUT_KEY_DOWN:
+            if (in.key == DN_KEY_ENTER) {
+                m_hoverTimer = false;
+                DnControl* c = FindFlags(DN_CTL_FOCUSED | DN_CTL_CLICKABLE);
+                if (!c)
+                    c = FindFlags(DN_CTL_DEFAULT_FRAME | DN_CTL_CLICKABLE);
+                if (c)
+                    c->flags |= DN_CTL_PRESSED;
+            } else if (in.key == DN_KEY_SPACE) {
+                if (DnControl* c = FindFlags(DN_CTL_FOCUSED | DN_CTL_CLICKABLE))
+                    c->flags |= DN_CTL_PRESSED;
+            } else if (in.key == DN_KEY_TAB || (in.key >= DN_KEY_RIGHT && in.key <= DN_KEY_UP)) {
+                m_hoverTimer = false;
+                if (!FindFlags(DN_CTL_PRESSED)) {
+                    const bool backward = in.key == DN_KEY_TAB ? in.shift : (in.key == DN_KEY_LEFT || in.key == DN_KEY_UP);
+                    Focus(true, backward);
+                }
+            }
+            break;
+        case DN_INPUT_KEY_UP:
+            if (in.key == DN_KEY_ENTER || in.key == DN_KEY_SPACE) {
+                DnControl* c = FindFlags(DN_CTL_PRESSED | DN_CTL_CLICKABLE);
+                if (c)
+                    Activate();
+            }
+            break;
+        case DN_INPUT_MOUSE_DOWN:
+            m_hoverTimer = false;
+            if (DnControl* c = FindAt(dx, dy))
+                c->flags |= DN_CTL_PRESSED;
+            break;
+        case DN_INPUT_MOUSE_UP: {
+            DnControl* c = FindAt(dx, dy);
+            if (c && (c->flags & DN_CTL_PRESSED))
+                Activate();
+            else
+                ReleasePresses();
+            break;
+        }
+        case DN_INPUT_MOUSE_MOVE: {
+            DnControl* c = FindAt(dx, dy);
+            const int32_t index = c ? int32_t(c - m_controls.data()) : -1;
+            if (index == m_hovered)
+                break;
+            if (m_hovered >= 0 && m_hovered < int32_t(m_controls.size()))
+                m_controls[size_t(m_hovered)].flags &= ~DN_CTL_HOVERED;
+            m_hovered = -1;
+            m_hoverTimer = false;
+            if (c && (c->flags & DN_CTL_HOVERS)) {
+                c->flags |= DN_CTL_HOVERED;
+                m_hovered = index;
+                m_hoverTimer = true;
+            }
+            break;
+        }
+        case DN_INPUT_TIMER:
+            m_hoverTimer = false;
+            if (m_hovered >= 0 && m_hovered < int32_t(m_controls.size())) {
+                for (DnControl& other : m_controls)
+                    other.flags &= ~DN_CTL_FOCUSED;
+                m_controls[size_t(m_hovered)].flags |= DN_CTL_FOCUSED;
+                Focus(false, false);
+            }
+            break;
+    }
+}
+
+bool CDnDlgWindow::Idle() {
+    if (!m_dirty)
+        return false;
+    Paint();
+    m_dirty = false;
+    return true;
+}

@@ -1,0 +1,156 @@
+// The download window toolkit: the small windows shown before the game's own
+// interface exists (update splash, alerts, installation choice). A window
+// owns a list of lightweight controls laid out in design coordinates, draws
+// them in software into a 24-bit picture scaled to its pixel size, and
+// handles keyboard focus, default buttons, hover and presses itself; a
+// clicked control's id is reported as a command. The native window that
+// shows the picture is a separate layer, so everything here runs without a
+// display.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct DnRect {
+    int32_t left, top, right, bottom;
+};
+
+// Control flags.
+enum : uint32_t {
+    DN_CTL_CLICKABLE = 0x1,
+    DN_CTL_DEFAULT = 0x4,
+    DN_CTL_HOVERS = 0x8,
+    DN_CTL_TAB_STOP = 0x10,
+    DN_CTL_DEFAULT_FRAME = 0x20,
+    DN_CTL_PRESSED = 0x40,
+    DN_CTL_FOCUSED = 0x80,
+    DN_CTL_HOVERED = 0x100,
+};
+
+// Text flags.
+enum : uint32_t {
+    DN_TEXT_CENTRE = 0x1,
+    DN_TEXT_RIGHT = 0x2,
+    DN_TEXT_MIDDLE = 0x4,
+    DN_TEXT_BOTTOM = 0x8,
+    DN_TEXT_WRAP = 0x10,
+    DN_TEXT_BOLD = 0x20,
+    DN_TEXT_UNDERLINE = 0x40,
+    DN_TEXT_SIZE_18 = 0x80,
+    DN_TEXT_SIZE_22 = 0x100,
+    DN_TEXT_SIZE_36 = 0x200,
+};
+
+enum DnControlKind : uint32_t {
+    DN_BUTTON,
+    DN_PANEL,
+    DN_BORDER,
+    DN_BAR,
+    DN_PERCENT_BAR,
+    DN_TEXT,
+    DN_MENU_ITEM,
+};
+
+constexpr uint32_t DN_BAR_MAX = 4096;
+
+struct DnControl {
+    DnControlKind kind;
+    uint32_t flags;
+    uint32_t id;  // the command of clickable controls, the data key of others
+    DnRect rect;
+    uint32_t colour;   // ARGB: face, fill or text colour
+    uint32_t colour2;  // ARGB: label, highlight or percent-text colour
+    uint32_t textFlags;
+    std::u16string text;
+    uint32_t value;  // bar 0..4096, percent bar 0..100
+};
+
+// Controls as the windows' layouts make them.
+DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault, std::u16string text);
+DnControl DnPanel(uint32_t id, DnRect rect, uint32_t colour);
+DnControl DnBorder(uint32_t id, DnRect rect, uint32_t colour);
+DnControl DnBar(uint32_t id, DnRect rect, uint32_t colour);
+DnControl DnPercentBar(uint32_t id, DnRect rect, uint32_t colour, uint32_t textColour);
+DnControl DnText(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, std::u16string text);
+DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlight, uint32_t textFlags,
+                     bool isDefault, std::u16string text);
+
+// Input records.
+enum DnInputType : uint32_t {
+    DN_INPUT_KEY_DOWN,
+    DN_INPUT_KEY_UP,
+    DN_INPUT_MOUSE_DOWN,
+    DN_INPUT_MOUSE_UP,
+    DN_INPUT_MOUSE_MOVE,
+    DN_INPUT_TIMER,  // the hover timer ran out
+};
+enum : uint32_t {
+    DN_KEY_TAB = 9,
+    DN_KEY_ENTER = 13,
+    DN_KEY_SPACE = 32,
+    DN_KEY_RIGHT = 28,  // 28 and 30 move forward, 29 and 31 backward
+    DN_KEY_LEFT = 29,
+    DN_KEY_DOWN = 30,
+    DN_KEY_UP = 31,
+};
+struct DnInput {
+    DnInputType type;
+    uint32_t key;  // keys
+    bool shift;
+    int32_t x, y;  // mouse, in pixels
+};
+
+constexpr uint32_t DN_HOVER_MS = 500;
+
+class CDnDlgWindow {
+public:
+    CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t pixelWidth, uint32_t pixelHeight);
+
+    void AddControls(std::initializer_list<DnControl> controls);
+    void RemoveControls();
+    // The first control with the id; a missing id is a programming error.
+    void SetValue(uint32_t id, uint32_t value);
+    void SetText(uint32_t id, const std::u16string& text);
+    DnControl* FindFlags(uint32_t bits);
+    DnControl* FindId(uint32_t id);
+    // The topmost control containing the design point (right and bottom
+    // edges excluded).
+    DnControl* FindAt(int32_t x, int32_t y);
+    const std::vector<DnControl>& Controls() const { return m_controls; }
+
+    // Moves the keyboard focus (Tab, arrows); without move it only restores
+    // the focus and default-button frames.
+    void Focus(bool move, bool backward);
+    void Input(const DnInput& input);
+    // Commands of activated controls.
+    std::function<void(uint32_t command)> onCommand;
+    // The hover timer: armed with DN_HOVER_MS after the pointer enters a
+    // control that reacts to hover; the owner feeds DN_INPUT_TIMER when it
+    // runs out.
+    bool HoverTimerArmed() const { return m_hoverTimer; }
+
+    // Redraws when dirty; true when it did.
+    bool Idle();
+    void Paint();
+    bool Dirty() const { return m_dirty; }
+    // The picture: blue, green, red bytes, rows top first, no padding.
+    const std::vector<uint8_t>& Bits() const { return m_bits; }
+    uint32_t PixelWidth() const { return m_pixelWidth; }
+    uint32_t PixelHeight() const { return m_pixelHeight; }
+    // A design rectangle in pixels.
+    DnRect Scale(const DnRect& rect) const;
+
+private:
+    void Activate();
+    void ReleasePresses();
+
+    uint32_t m_designWidth, m_designHeight, m_pixelWidth, m_pixelHeight;
+    std::vector<DnControl> m_controls;
+    std::vector<uint8_t> m_bits;
+    bool m_dirty = true;
+    bool m_hoverTimer = false;
+    int32_t m_hovered = -1;
+};

@@ -1,0 +1,117 @@
+// Drawing the controls into the window's picture.
+#include "Game/Download/Window/DnDlg.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Game/Download/Window/DnDlgText.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void Fill(const DnSurface& s, const DnRect& r, uint32_t argb) {
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            DnBlendPixel(s, x, y, argb);
+}
+
+// An outline of the given thickness inside r.
+void Outline(const DnSurface& s, const DnRect& r, uint32_t argb, int32_t thickness) {
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (x < r.left + thickness || x >= r.right - thickness || y < r.top + thickness ||
+                y >= r.bottom - thickness)
+                DnBlendPixel(s, x, y, argb);
+}
+
+uint32_t Shade(uint32_t argb, int32_t delta) {
+    uint32_t out = argb & 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int32_t c = std::clamp(int32_t((argb >> shift) & 0xFF) + delta, 0, 255);
+        out |= uint32_t(c) << shift;
+    }
+    return out;
+}
+
+void DrawButton(const DnSurface& s, const DnControl& c, DnRect r) {
+    if (r.right - r.left < 2 || r.bottom - r.top < 2)
+        return;
+    if (c.flags & DN_CTL_DEFAULT_FRAME) {
+        Outline(s, r, 0xFF000000, 1);
+        r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    }
+    const bool pressed = c.flags & DN_CTL_PRESSED;
+    Fill(s, r, c.colour);
+    const uint32_t light = pressed ? Shade(c.colour, -64) : Shade(c.colour, 64);
+    const uint32_t dark = Shade(c.colour, -64);
+    for (int32_t x = r.left; x < r.right; ++x) {
+        DnBlendPixel(s, x, r.top, light);
+        DnBlendPixel(s, x, r.bottom - 1, dark);
+    }
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        DnBlendPixel(s, r.left, y, light);
+        DnBlendPixel(s, r.right - 1, y, dark);
+    }
+    DnDrawText(s, r, c.text, c.colour2, c.textFlags, pressed ? 1 : 0);
+    if ((c.flags & DN_CTL_FOCUSED) && r.right - r.left > 8 && r.bottom - r.top > 8) {
+        const DnRect f = {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+        for (int32_t x = f.left; x < f.right; x += 2) {
+            DnBlendPixel(s, x, f.top, 0xFF000000);
+            DnBlendPixel(s, x, f.bottom - 1, 0xFF000000);
+        }
+        for (int32_t y = f.top; y < f.bottom; y += 2) {
+            DnBlendPixel(s, f.left, y, 0xFF000000);
+            DnBlendPixel(s, f.right - 1, y, 0xFF000000);
+        }
+    }
+}
+
+std::u16string PercentText(uint32_t percent) {
+    std::string narrow = std::to_string(percent) + "%";
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+}  // namespace
+
+void CDnDlgWindow::Paint() {
+    ASSERTMSG(!m_bits.empty() || !m_pixelWidth || !m_pixelHeight, "m_bits");
+    std::fill(m_bits.begin(), m_bits.end(), uint8_t(0));
+    const DnSurface s = {m_bits.data(), m_pixelWidth, m_pixelHeight,
+                         {0, 0, int32_t(m_pixelWidth), int32_t(m_pixelHeight)}};
+    for (const DnControl& c : m_controls) {
+        const DnRect r = Scale(c.rect);
+        const int32_t width = r.right - r.left;
+        switch (c.kind) {
+            case DN_BUTTON:
+                DrawButton(s, c, r);
+                break;
+            case DN_PANEL:
+                Fill(s, r, c.colour);
+                break;
+            case DN_BORDER:
+                Outline(s, r, c.colour, 2);
+                break;
+            case DN_BAR: {
+                const uint32_t value = std::min(c.value, DN_BAR_MAX);
+                Fill(s, {r.left, r.top, r.left + int32_t(int64_t(width) * value / DN_BAR_MAX), r.bottom}, c.colour);
+                break;
+            }
+            case DN_PERCENT_BAR: {
+                const uint32_t percent = std::min(c.value, 100u);
+                Outline(s, r, c.colour, 2);
+                const int32_t inner = std::max(width - 4, 0);
+                Fill(s, {r.left + 2, r.top + 2, r.left + 2 + (int32_t(percent) * inner + 50) / 100, r.bottom - 2},
+                     c.colour);
+                DnDrawText(s, r, PercentText(percent), c.colour2, c.textFlags);
+                break;
+            }
+            case DN_TEXT:
+                DnDrawText(s, r, c.text, c.colour, c.textFlags);
+                break;
+            case DN_MENU_ITEM:
+                DnDrawText(s, r, c.text, (c.flags & DN_CTL_FOCUSED) ? c.colour2 : c.colour,
+                           c.textFlags | ((c.flags & DN_CTL_HOVERED) ? DN_TEXT_UNDERLINE : 0u));
+                break;
+        }
+    }
+}

@@ -1,0 +1,124 @@
+// The software drawing compared pixel by pixel on small windows.
+#include "Game/Download/Window/DnDlg.h"
+#include "Game/Download/Window/DnDlgText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A picture as rows of characters, one per pixel, from a palette.
+std::string Picture(const CDnDlgWindow& window, const std::string& palette, const uint32_t* colours) {
+    std::string out;
+    const std::vector<uint8_t>& bits = window.Bits();
+    for (uint32_t y = 0; y < window.PixelHeight(); ++y) {
+        for (uint32_t x = 0; x < window.PixelWidth(); ++x) {
+            const uint8_t* p = &bits[(y * window.PixelWidth() + x) * 3];
+            const uint32_t rgb = uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            char c = '?';
+            for (size_t i = 0; i < palette.size(); ++i)
+                if (colours[i] == rgb)
+                    c = palette[i];
+            out += c;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+TEST(DnDlgDrawTest, BlendRoundsToNearest) {
+    EXPECT_EQ(DnBlend(255, 255, 0), 255);
+    EXPECT_EQ(DnBlend(255, 0, 17), 17);
+    EXPECT_EQ(DnBlend(200, 128, 100), 150);  // (25600 + 12700 + 128) / 255
+}
+
+TEST(DnDlgDrawTest, PanelBorderAndBarsScaleToThePixelSize) {
+    // Design 8 × 4 drawn at 16 × 8: every rectangle doubles.
+    CDnDlgWindow window(8, 4, 16, 8);
+    CDnDlgWindow* w = &window;
+    w->AddControls({DnPanel(0, {0, 0, 8, 4}, 0xFF0000FF), DnBorder(0, {0, 0, 4, 4}, 0xFFFF0000),
+                    DnBar(9, {4, 0, 8, 2}, 0xFF00FF00), DnPanel(0, {4, 2, 8, 4}, 0x80FFFFFF)});
+    w->SetValue(9, 2048);  // half
+    w->Paint();
+    const uint32_t colours[] = {0x0000FF, 0xFF0000, 0x00FF00, 0x8080FF};
+    const std::string expected =
+        "rrrrrrrrggggbbbb\n"
+        "rrrrrrrrggggbbbb\n"
+        "rrbbbbrrggggbbbb\n"
+        "rrbbbbrrggggbbbb\n"
+        "rrbbbbrrwwwwwwww\n"
+        "rrbbbbrrwwwwwwww\n"
+        "rrrrrrrrwwwwwwww\n"
+        "rrrrrrrrwwwwwwww\n";
+    EXPECT_EQ(Picture(window, "brgw", colours), expected);
+}
+
+TEST(DnDlgDrawTest, ButtonHasLightAndDarkEdgesAndTheDefaultFrame) {
+    CDnDlgWindow window(6, 5, 6, 5);
+    window.AddControls({DnButton(1, {0, 0, 6, 5}, 0xFF808080, 0xFF000000, true, u"")});
+    DnControl* button = window.FindId(1);
+    button->flags &= ~DN_CTL_TAB_STOP;  // the frame without the focus rectangle
+    window.Focus(false, false);
+    window.Paint();
+    const uint32_t colours[] = {0x000000, 0x808080, 0xC0C0C0, 0x404040};
+    // Light top and left, dark bottom and right (drawn last at the corners),
+    // inside the 1-pixel black default frame.
+    EXPECT_EQ(Picture(window, "kfLD", colours),
+              "kkkkkk\n"
+              "kLLLDk\n"
+              "kLffDk\n"
+              "kLDDDk\n"
+              "kkkkkk\n");
+    // Pressed: every edge is dark.
+    window.Input({DN_INPUT_KEY_DOWN, DN_KEY_ENTER, false, 0, 0});
+    window.Paint();
+    EXPECT_EQ(Picture(window, "kfLD", colours),
+              "kkkkkk\n"
+              "kDDDDk\n"
+              "kDffDk\n"
+              "kDDDDk\n"
+              "kkkkkk\n");
+}
+
+TEST(DnDlgDrawTest, PercentBarClampsAndFillsWithRounding) {
+    CDnDlgWindow window(14, 6, 14, 6);
+    window.AddControls({DnPercentBar(4, {0, 0, 14, 6}, 0xFFFFFFFF, 0x00000000)});  // text invisible
+    window.SetValue(4, 130);  // shown as 100
+    window.Paint();
+    const uint32_t colours[] = {0x000000, 0xFFFFFF};
+    for (char c : Picture(window, ".#", colours))
+        EXPECT_TRUE(c == '#' || c == '\n');
+    window.SetValue(4, 50);  // (50 · 10 + 50) / 100 = 5 pixels of 10
+    window.Paint();
+    EXPECT_EQ(Picture(window, ".#", colours),
+              "##############\n"
+              "##############\n"
+              "#######.....##\n"
+              "#######.....##\n"
+              "##############\n"
+              "##############\n");
+}
+
+TEST(DnDlgDrawTest, TextStaysInsideItsRectangleAndAligns) {
+    CDnDlgWindow window(60, 30, 60, 30);
+    window.AddControls({DnText(0, {10, 5, 30, 25}, 0xFFFFFFFF, DN_TEXT_RIGHT, u"HHHHHHHH")});
+    window.Paint();
+    const std::vector<uint8_t>& bits = window.Bits();
+    unsigned inside = 0;
+    for (uint32_t y = 0; y < 30; ++y)
+        for (uint32_t x = 0; x < 60; ++x) {
+            const bool lit = bits[(y * 60 + x) * 3] != 0;
+            const bool within = x >= 10 && x < 30 && y >= 5 && y < 25;
+            if (lit) {
+                EXPECT_TRUE(within) << x << "," << y;
+                inside += within;
+            }
+        }
+    EXPECT_GT(inside, 20u);
+    // Widths add up; size 36 doubles the built-in font.
+    EXPECT_EQ(DnTextWidth(u"H", 0) * 2, DnTextWidth(u"HH", 0));
+    EXPECT_EQ(DnTextWidth(u"H", DN_TEXT_SIZE_36), 2 * DnTextWidth(u"H", 0));
+}
+
+}  // namespace
