@@ -24,15 +24,16 @@ uint32_t ManifestOptions(bool image) {
     return (image ? FILECLI_REQ_ALL_FILES : 0u) | 2u;
 }
 
-uint32_t RequestManifest() {
+}  // namespace
+
+uint32_t DnUpdateRequestManifest() {
     const std::vector<uint32_t>& ids = s_headless.setup.manifest;
     static const uint32_t kNone = 0;
     return FileCliRequestFiles(ids.empty() ? &kNone : ids.data(), unsigned(ids.size()),
                                ManifestOptions(s_headless.image));
 }
 
-// The downloaded program file goes to the self-update.
-uint32_t Patch() {
+uint32_t DnUpdatePatch() {
     std::vector<uint8_t> program;
     if (!s_headless.setup.archive ||
         ExeFileRead(s_headless.setup.archive, FILECLI_BASE_ID_PROGRAM, 0, &program) != EXE_FILE_READ_OK) {
@@ -52,10 +53,16 @@ uint32_t Patch() {
     return DN_HEADLESS_PATCHED;
 }
 
-}  // namespace
-
 void DnUpdateConfigure(const DnUpdateSetup& setup) {
     s_headless.setup = setup;
+}
+
+const DnUpdateSetup& DnUpdateGetSetup() {
+    return s_headless.setup;
+}
+
+void DnUpdateSetImage(bool image) {
+    s_headless.image = image;
 }
 
 void DownloadStartHeadless(bool image, bool fqdn) {
@@ -95,7 +102,7 @@ uint32_t DownloadPollHeadless() {
             } else if (h.setup.manifest.empty() && !h.image) {
                 h.step = DN_HEADLESS_DONE;
             } else {
-                h.request = RequestManifest();
+                h.request = DnUpdateRequestManifest();
                 h.step = DN_HEADLESS_MANIFEST;
             }
             break;
@@ -107,7 +114,7 @@ uint32_t DownloadPollHeadless() {
             if (state > FILECLI_STATE_FINISHED)
                 h.step = DN_HEADLESS_FAILED;
             else if (state == FILECLI_STATE_FINISHED)
-                h.step = h.step == DN_HEADLESS_EXECUTABLE ? Patch() : uint32_t(DN_HEADLESS_DONE);
+                h.step = h.step == DN_HEADLESS_EXECUTABLE ? DnUpdatePatch() : uint32_t(DN_HEADLESS_DONE);
             break;
         }
         default:

@@ -37,6 +37,16 @@ struct DnUpdateSetup {
     bool argsGiven = false;
 };
 void DnUpdateConfigure(const DnUpdateSetup& setup);
+const DnUpdateSetup& DnUpdateGetSetup();
+// The image option of the run (set by the start operations).
+void DnUpdateSetImage(bool image);
+
+// Steps shared with the windowed update: requests manifest 0 (every file of
+// the dependency table with the image option) and answers the request; hands
+// the downloaded program file to the self-update: DN_HEADLESS_PATCHED when
+// the new program started, else DN_HEADLESS_FAILED (logged).
+uint32_t DnUpdateRequestManifest();
+uint32_t DnUpdatePatch();
 
 void DownloadStartHeadless(bool image, bool fqdn);
 uint32_t DownloadPollHeadless();

@@ -7,6 +7,8 @@
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnUpdate.h"
+#include "Game/Download/Window/DnSplash.h"
+#include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Param/Param.h"
@@ -15,6 +17,7 @@
 namespace {
 
 bool ProgramUiStart() {
+    DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
     return UiStart();
@@ -27,9 +30,7 @@ void ProgramUiShutdown() {
 // The update step without a window: the file client is attached, the
 // program file it offers is compared with this program's own, and the
 // start-up files (manifest 0) are fetched.
-void ProgramUpdateStartHeadless(bool image) {
-    const bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN) && !ParamGetFlag(PARAM_FLAG_NOFQDN);
-    MainNetAttachFiles(fqdn);
+void ProgramUpdateConfigure() {
     DnUpdateSetup setup;
     setup.archive = DnArchiveIsOpen() ? FileGetStore(DnArchiveGetMain()) : nullptr;
     unsigned count = 0;
@@ -37,7 +38,27 @@ void ProgramUpdateStartHeadless(bool image) {
     if (ids)
         setup.manifest.assign(ids, ids + count);
     DnUpdateConfigure(setup);
+}
+
+void ProgramUpdateStartHeadless(bool image) {
+    const bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN) && !ParamGetFlag(PARAM_FLAG_NOFQDN);
+    MainNetAttachFiles(fqdn);
+    ProgramUpdateConfigure();
     DownloadStartHeadless(image, fqdn);
+}
+
+// The update step in the splash window. It runs when the deployment names
+// the file servers (a base domain or a host table); without one the game
+// starts at once, as a run without any realm needs.
+bool ProgramUpdateWithSplash(bool install, bool image, bool full, bool) {
+    GcDeploy deploy;
+    GcDeployRead(&deploy);
+    if (deploy.dnsBase.empty() && deploy.hosts.empty())
+        return true;
+    const bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN) && !ParamGetFlag(PARAM_FLAG_NOFQDN);
+    MainNetAttachFiles(fqdn);
+    ProgramUpdateConfigure();
+    return DownloadStartWithSplash(install, image, full, fqdn);
 }
 
 void ProgramUpdateProgress(MainUpdateProgress* progress) {
@@ -57,6 +78,7 @@ int main() {
     hooks.uiShutdown = ProgramUiShutdown;
     MainSetGameHooks(hooks);
     MainUpdateHooks update{};
+    update.runWithSplash = ProgramUpdateWithSplash;
     update.startHeadless = ProgramUpdateStartHeadless;
     update.pollHeadless = DownloadPollHeadless;
     update.getProgress = ProgramUpdateProgress;

@@ -1,0 +1,54 @@
+// The update step in a splash window: the large splash (1280 × 800 design
+// size, or 640 × 400 on a small screen) shows the download's progress while
+// the offered program file is checked and the start-up files arrive, and a
+// failure panel with an OK button when the file servers cannot be reached or
+// the new program is refused. The window is drawn by the download window
+// toolkit and shown by a presenter; without a display the step runs with
+// the window drawn in memory only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Game/Download/Window/DnDlg.h"
+
+// Shows a toolkit window on the screen.
+struct DnPresenter {
+    // False when no window can be opened (no display).
+    bool (*open)(const char title[], uint32_t width, uint32_t height);
+    void (*show)(const std::vector<uint8_t>& bgr, uint32_t width, uint32_t height);
+    // Collects input; false once the user closed the window.
+    bool (*pump)(std::vector<DnInput>* input, uint32_t waitMs);
+    void (*close)();
+};
+// Null: the SDL2 presenter.
+void DnSplashSetPresenter(const DnPresenter* presenter);
+const DnPresenter& DnSdlPresenter();
+
+// The large splash's status and detail texts for a progress report.
+struct DnSplashTexts {
+    std::u16string status;
+    std::u16string detail;
+};
+DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond, int32_t filesLeft);
+
+// Control ids of the large splash.
+enum : uint32_t {
+    DN_SPLASH_BAR = 2,
+    DN_SPLASH_STATUS = 3,
+    DN_SPLASH_DETAIL = 4,
+    DN_SPLASH_OK = 6,
+};
+// Lays the large splash out in window (design 1280 × 800); halved: the
+// small-screen size with the smaller text.
+void DnSplashLayout(CDnDlgWindow* window, bool halved);
+void DnSplashAddFailure(CDnDlgWindow* window, bool halved, const std::u16string& text);
+
+// Runs the update step with the splash: true starts the game. The file
+// client must be configured and attached as for DownloadStartHeadless.
+bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn);
+// Closes the splash when the game starts.
+void DownloadCloseSplash();
+// The splash's picture while it is open (tests).
+const CDnDlgWindow* DnSplashWindow();

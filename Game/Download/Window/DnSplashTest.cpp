@@ -1,0 +1,186 @@
+// The splash's texts, and the update step with the splash over the real file
+// client against the test realm's file server, shown through a presenter that
+// keeps the pictures and answers the failure panel with Enter.
+#include "Game/Download/Window/DnSplash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Os/Reg.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Base/Services/DnsName.h"
+#include "Game/Download/DnUpdate.h"
+#include "Game/Download/Download.h"
+#include "Net/FileCli/FcApiTestUtil.h"
+#include "Net/FileCli/FcDep.h"
+#include "Net/FileCli/FcSrvProfile.h"
+#include "Tools/TestRealm/TestFileSrv.h"
+#include "Tools/TestRealm/TestRealmSign.h"
+
+namespace {
+
+TEST(DnSplashTextsTest, ProgressTextsByKind) {
+    struct Case {
+        uint32_t kind, bytes, perSecond;
+        int32_t filesLeft;
+        const char16_t* status;
+        const char16_t* detail;
+    };
+    const Case kCases[] = {
+        {DOWNLOAD_KIND_CONNECTING, 0, 0, -1, u"Connecting to Ostravel", u""},
+        {DOWNLOAD_KIND_DOWNLOADING, 512000, 1535, 1, u"Downloading 500KB (1KB/sec)", u"1 file remaining"},
+        {DOWNLOAD_KIND_DOWNLOADING, 1023999, 1536, 2, u"Downloading 999KB (2KB/sec)", u"2 files remaining"},
+        {DOWNLOAD_KIND_DOWNLOADING, 2560000, 0, 0, u"Downloading 2.5MB (0KB/sec)", u"0 files remaining"},
+        {DOWNLOAD_KIND_EXPANDING, 0, 0, 7, u"Decompressing", u"7 files remaining"},
+        {DOWNLOAD_KIND_DONE, 0, 0, -1, u"Loading", u""},
+        {DOWNLOAD_KIND_NO_SERVER, 0, 0, -1, u"Download failed!", u""},
+    };
+    for (const Case& c : kCases) {
+        const DnSplashTexts texts = DnSplashProgressTexts(c.kind, c.bytes, c.perSecond, c.filesLeft);
+        EXPECT_EQ(texts.status, c.status);
+        EXPECT_EQ(texts.detail, c.detail);
+    }
+}
+
+constexpr uint32_t LOOPBACK = 0x7F000006;  // host order
+constexpr uint32_t DEPEND_FILE_ID = 0x200001;
+constexpr uint32_t MANIFEST_FILE_ID = 0x200100;
+constexpr char kOldProgram[] = "#!/bin/sh\nexit 3\n";
+
+struct Shown {
+    unsigned opened = 0, shows = 0, closed = 0, enters = 0;
+    std::vector<uint8_t> last;
+    uint32_t width = 0;
+};
+Shown s_shown;
+
+const DnPresenter kFake = {
+    [](const char*, uint32_t, uint32_t) {
+        ++s_shown.opened;
+        return true;
+    },
+    [](const std::vector<uint8_t>& bgr, uint32_t width, uint32_t) {
+        ++s_shown.shows;
+        s_shown.last = bgr;
+        s_shown.width = width;
+    },
+    [](std::vector<DnInput>* input, uint32_t) {
+        // The player answers a failure panel with Enter.
+        for (const DnControl& c : DnSplashWindow()->Controls())
+            if (c.id == DN_SPLASH_OK) {
+                ++s_shown.enters;
+                input->push_back({DN_INPUT_KEY_DOWN, DN_KEY_ENTER, false, 0, 0});
+                input->push_back({DN_INPUT_KEY_UP, DN_KEY_ENTER, false, 0, 0});
+            }
+        return true;
+    },
+    [] { ++s_shown.closed; },
+};
+
+class DnSplashTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.Made());
+        s_shown = {};
+        DnSplashSetPresenter(&kFake);
+        OsRegSetHiveFiles(TestWide(m_folder.Path("machine.ini")).c_str(),
+                          TestWide(m_folder.Path("user.ini")).c_str());
+        OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+        OsRegSetString(key, u"PublisherKey", TEST_REALM_PUBLISHER_KEY);
+        OsRegCloseKey(key);
+        m_manifestFile = FcTestContent(MANIFEST_FILE_ID, 30000);
+        m_server.AddFile(MANIFEST_FILE_ID, m_manifestFile.data(), uint32_t(m_manifestFile.size()));
+        const std::vector<uint8_t> table = FcDepTableWrite({{MANIFEST_FILE_ID, MANIFEST_FILE_ID, {}}});
+        m_server.AddFile(DEPEND_FILE_ID, table.data(), uint32_t(table.size()));
+        ASSERT_TRUE(TestWriteFile(m_folder.Path("Hm"), kOldProgram));
+    }
+    void TearDown() override {
+        DownloadCloseSplash();
+        DnSplashSetPresenter(nullptr);
+        DownloadClose();
+        m_harness.Detach();
+        m_server.Stop();
+        TestFileSrvClearHosts();
+        if (m_started)
+            DnsSetBaseName(DNS_BASE_MAKER, m_oldBase.c_str());
+        m_harness.Close();
+        OsRegSetHiveFiles(nullptr, nullptr);
+        DnUpdateConfigure({});
+    }
+    void Start(uint32_t offeredProgramFileId) {
+        m_server.SetHelloIds(DEPEND_FILE_ID, offeredProgramFileId);
+        ASSERT_TRUE(m_server.Start(LOOPBACK, 0));
+        m_harness.Open(true);
+        FcApiSetTransport(nullptr);
+        m_oldBase = DnsGetBaseName(DNS_BASE_MAKER);
+        m_started = true;
+        DnsSetBaseName(DNS_BASE_MAKER, "splash.test");
+        TestFileSrvSetHost("File1.splash.test", LOOPBACK);
+        ASSERT_TRUE(FcSrvProfileSavePort(m_harness.primary, uint16_t(m_server.Port())));
+        m_harness.Attach();
+        DownloadSetFileClient(nullptr);
+        DownloadEnable(true);
+        DownloadSetMode(0);
+        DnUpdateSetup setup;
+        setup.archive = m_harness.primary;
+        setup.manifest = {MANIFEST_FILE_ID};
+        setup.programPath = m_folder.Path("Hm");
+        setup.argsGiven = true;
+        DnUpdateConfigure(setup);
+    }
+    // The picture's pixel (blue, green, red) as 0xRRGGBB.
+    static uint32_t Pixel(uint32_t x, uint32_t y) {
+        const uint8_t* p = &s_shown.last[(size_t(y) * s_shown.width + x) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+
+    TestTempFolder m_folder{"hm-splash"};
+    TestFileSrv m_server;
+    FcClientHarness m_harness;
+    FcBytes m_manifestFile;
+    std::string m_oldBase;
+    bool m_started = false;
+};
+
+TEST_F(DnSplashTest, CurrentProgramFetchesTheStartupFilesAndStartsTheGame) {
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_TRUE(ExeFileExists(m_harness.primary, MANIFEST_FILE_ID, 0));
+    EXPECT_EQ(s_shown.opened, 1u);
+    ASSERT_GT(s_shown.shows, 0u);
+    ASSERT_EQ(s_shown.width, 1280u);
+    // The bar is full and the background shows beside it.
+    EXPECT_EQ(Pixel(100, 730), 0xC09040u);
+    EXPECT_EQ(Pixel(1240, 730), 0x1F2433u);
+    EXPECT_EQ(s_shown.enters, 0u);
+    // The splash stays until the game starts.
+    EXPECT_EQ(s_shown.closed, 0u);
+    DownloadCloseSplash();
+    EXPECT_EQ(s_shown.closed, 1u);
+}
+
+TEST_F(DnSplashTest, ImageRunEndsAfterTheStartupFiles) {
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    EXPECT_FALSE(DownloadStartWithSplash(false, true, false, false));
+    EXPECT_TRUE(ExeFileExists(m_harness.primary, MANIFEST_FILE_ID, 0));
+}
+
+TEST_F(DnSplashTest, RefusedProgramShowsTheFailurePanelUntilOk) {
+    std::vector<uint8_t> program = TestRealmSignFile("#!/bin/sh\n", 10);
+    program.back() ^= 1;  // a spoiled signature
+    m_server.AddFile(DN_OWN_PROGRAM_FILE_ID + 1, program.data(), uint32_t(program.size()));
+    Start(DN_OWN_PROGRAM_FILE_ID + 1);
+    EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.enters, 1u);
+    EXPECT_EQ(TestReadFile(m_folder.Path("Hm")), kOldProgram);
+    EXPECT_EQ(s_shown.closed, 1u);
+    // The failure panel's border.
+    EXPECT_EQ(Pixel(61, 400), 0xC02040u);
+}
+
+}  // namespace
