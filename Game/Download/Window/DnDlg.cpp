@@ -35,6 +35,11 @@ DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlig
             0};
 }
 
+DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags, std::u16string text) {
+    return {DN_LINK, DN_CTL_CLICKABLE | DN_CTL_HOVERS | DN_CTL_TAB_STOP, id, rect, colour, hover,
+            textFlags | DN_TEXT_UNDERLINE, std::move(text), 0};
+}
+
 CDnDlgWindow::CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t pixelWidth, uint32_t pixelHeight)
     : m_designWidth(designWidth ? designWidth : 1),
       m_designHeight(designHeight ? designHeight : 1),

@@ -52,6 +52,7 @@ enum DnControlKind : uint32_t {
     DN_PERCENT_BAR,
     DN_TEXT,
     DN_MENU_ITEM,
+    DN_LINK,  // underlined text in colour2 while hovered, a dotted frame around it while focused
 };
 
 constexpr uint32_t DN_BAR_MAX = 4096;
@@ -77,6 +78,8 @@ DnControl DnPercentBar(uint32_t id, DnRect rect, uint32_t colour, uint32_t textC
 DnControl DnText(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, std::u16string text);
 DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlight, uint32_t textFlags,
                      bool isDefault, std::u16string text);
+
+DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags, std::u16string text);
 
 // Input records.
 enum DnInputType : uint32_t {

@@ -66,6 +66,27 @@ void DrawButton(const DnSurface& s, const DnControl& c, DnRect r) {
     }
 }
 
+void DottedFrame(const DnSurface& s, const DnRect& f) {
+    for (int32_t x = f.left; x < f.right; x += 2) {
+        DnBlendPixel(s, x, f.top, 0xFF000000);
+        DnBlendPixel(s, x, f.bottom - 1, 0xFF000000);
+    }
+    for (int32_t y = f.top; y < f.bottom; y += 2) {
+        DnBlendPixel(s, f.left, y, 0xFF000000);
+        DnBlendPixel(s, f.right - 1, y, 0xFF000000);
+    }
+}
+
+void DrawLink(const DnSurface& s, const DnControl& c, const DnRect& r) {
+    DnDrawText(s, r, c.text, (c.flags & DN_CTL_HOVERED) ? c.colour2 : c.colour, c.textFlags);
+    if (!(c.flags & DN_CTL_FOCUSED))
+        return;
+    // Around the text's measured extent (one line, left aligned).
+    const int32_t width = std::min(int32_t(DnTextWidth(c.text, c.textFlags)), r.right - r.left);
+    const int32_t height = std::min(int32_t(DnTextLineHeight(c.textFlags)), r.bottom - r.top);
+    DottedFrame(s, {r.left, r.top, r.left + width, r.top + height});
+}
+
 std::u16string PercentText(uint32_t percent) {
     std::string narrow = std::to_string(percent) + "%";
     return std::u16string(narrow.begin(), narrow.end());
@@ -107,6 +128,9 @@ void CDnDlgWindow::Paint() {
             }
             case DN_TEXT:
                 DnDrawText(s, r, c.text, c.colour, c.textFlags);
+                break;
+            case DN_LINK:
+                DrawLink(s, c, r);
                 break;
             case DN_MENU_ITEM:
                 DnDrawText(s, r, c.text, (c.flags & DN_CTL_FOCUSED) ? c.colour2 : c.colour,

@@ -137,6 +137,10 @@ bool WindowStep(unsigned requestState) {
 
 }  // namespace
 
+const DnPresenter& DnGetPresenter() {
+    return Presenter();
+}
+
 void DnSplashSetPresenter(const DnPresenter* presenter) {
     s_presenter = presenter;
 }

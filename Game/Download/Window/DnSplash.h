@@ -25,6 +25,8 @@ struct DnPresenter {
 // Null: the SDL2 presenter.
 void DnSplashSetPresenter(const DnPresenter* presenter);
 const DnPresenter& DnSdlPresenter();
+// The presenter set, else the SDL2 one (the splash and the alert use it).
+const DnPresenter& DnGetPresenter();
 
 // The large splash's status and detail texts for a progress report.
 struct DnSplashTexts {

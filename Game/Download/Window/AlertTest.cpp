@@ -1,0 +1,127 @@
+// The alert's answers to scripted input, through a presenter that replays
+// one input batch per pump and reports a closed window at the end.
+#include "Game/Download/Window/Alert.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Os/Shell.h"
+#include "Base/Services/Url.h"
+#include "Game/Download/Window/DnSplash.h"
+
+namespace {
+
+std::deque<std::vector<DnInput>> s_script;
+unsigned s_shows;
+std::vector<uint8_t> s_picture;
+
+const DnPresenter kScripted = {
+    [](const char*, uint32_t, uint32_t) { return true; },
+    [](const std::vector<uint8_t>& bgr, uint32_t, uint32_t) {
+        ++s_shows;
+        s_picture = bgr;
+    },
+    [](std::vector<DnInput>* input, uint32_t) {
+        if (s_script.empty())
+            return false;  // the player closed the window
+        *input = s_script.front();
+        s_script.pop_front();
+        return true;
+    },
+    [] {},
+};
+
+DnInput Down(uint32_t key, bool shift = false) {
+    return {DN_INPUT_KEY_DOWN, key, shift, 0, 0};
+}
+DnInput Up(uint32_t key) {
+    return {DN_INPUT_KEY_UP, key, false, 0, 0};
+}
+DnInput Click(DnInputType type, int32_t x, int32_t y) {
+    return {type, 0, false, x, y};
+}
+
+class AlertTest : public testing::Test {
+protected:
+    void SetUp() override {
+        s_script.clear();
+        s_shows = 0;
+        DnSplashSetPresenter(&kScripted);
+        UrlSetLanguage(0);
+    }
+    void TearDown() override {
+        DnSplashSetPresenter(nullptr);
+        OsShellSetOpener(nullptr);
+    }
+};
+
+TEST_F(AlertTest, AnswersToScriptedInput) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<DnInput>> script;
+        bool answer;
+    };
+    const Case kCases[] = {
+        {"Enter answers Yes", {{Down(DN_KEY_ENTER)}, {Up(DN_KEY_ENTER)}}, true},
+        {"Tab to No, Space", {{Down(DN_KEY_TAB)}, {Down(DN_KEY_SPACE), Up(DN_KEY_SPACE)}}, false},
+        {"Tab to No, Shift+Tab back to Yes",
+         {{Down(DN_KEY_TAB), Down(DN_KEY_TAB, true)}, {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}},
+         true},
+        {"Tab from Yes to No to the link and round to Yes",
+         {{Down(DN_KEY_TAB), Down(DN_KEY_TAB), Down(DN_KEY_TAB)}, {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}},
+         true},
+        {"closing the window", {{}}, false},
+        {"a click on No", {{Click(DN_INPUT_MOUSE_DOWN, 340, 180), Click(DN_INPUT_MOUSE_UP, 340, 180)}}, false},
+        {"a click on Yes", {{Click(DN_INPUT_MOUSE_DOWN, 250, 180), Click(DN_INPUT_MOUSE_UP, 250, 180)}}, true},
+        {"a press on Yes released outside, then closed",
+         {{Click(DN_INPUT_MOUSE_DOWN, 250, 180), Click(DN_INPUT_MOUSE_UP, 10, 10)}},
+         false},
+    };
+    for (const Case& c : kCases) {
+        s_script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(AlertAsk("The video card is not supported.", "Run anyway?", 1), c.answer) << c.name;
+        EXPECT_GT(s_shows, 0u);
+    }
+}
+
+TEST_F(AlertTest, LinkOpensTheAddressAndTheAlertStaysOpen) {
+    TestTempFolder folder("hm-alert");
+    ASSERT_TRUE(folder.Made());
+    const std::string opener = folder.Path("opener");
+    ASSERT_TRUE(TestWriteFile(opener, "#!/bin/sh\necho \"$1\" > \"$0.url\"\n"));
+    ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
+    OsShellSetOpener(opener.c_str());
+    // Yes -> No -> the link; Enter there opens it; then Tab back to Yes.
+    s_script = {{Down(DN_KEY_TAB), Down(DN_KEY_TAB)},
+                {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)},
+                {Down(DN_KEY_TAB), Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}};
+    EXPECT_TRUE(AlertAsk("Graphics failed.", "Try again?", 1));
+    // The opener runs on its own; its address may take a moment to appear.
+    std::string url;
+    for (int i = 0; i < 500 && url.empty(); ++i) {
+        url = TestReadFile(opener + ".url");
+        if (url.empty())
+            usleep(10000);
+    }
+    EXPECT_EQ(url.rfind("http", 0), 0u) << url;
+}
+
+TEST_F(AlertTest, MessageShowsOkAndEnterAnswersIt) {
+    s_script = {{Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}, {Down(DN_KEY_ENTER)}};
+    AlertShow("Unable to start the graphics.", 1);
+    EXPECT_EQ(s_script.size(), 1u);  // it ended at the first Enter
+    // The face colour fills the window's corner.
+    ASSERT_EQ(s_picture.size(), 600u * 200u * 3u);
+    EXPECT_EQ(s_picture[0], 0xD8);
+    EXPECT_EQ(s_picture[1], 0xE9);
+    EXPECT_EQ(s_picture[2], 0xEC);
+}
+
+}  // namespace
