@@ -3,6 +3,8 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/Img/ImgBlt.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -27,7 +29,9 @@ CGrSheetData::CGrSheetData(uint32_t format, Coord2u dims, uint32_t levels, uint3
     : m_format(format), m_dims(dims), m_levels(levels), m_flags(flags), m_ready(true) {}
 
 CGrSheetData::~CGrSheetData() {
-    if (m_bits)
+    if (m_texture)
+        GrTextureRelease(m_texture);  // the texture's data frees the pixels
+    else if (m_bits)
         ImgMemFree(m_bits);
 }
 
@@ -50,11 +54,27 @@ bool CGrSheetData::CopyIn(Coord2u pos, Coord2u size, const uint8_t* const source
             memset(m_bits[level], 0, size_t(dims.x) * dims.y * ImgFmtGetBitCount(m_format) / 8);
         }
         allocated = true;
+        if (!(m_flags & GrSheetFlag::RENDER_TARGET)) {
+            // The pixels become a texture's: copies into the sheet mark its
+            // dirty rectangle for the back-ends.
+            auto* data = new CGrTexture2dData(m_flags | GR_TEXTURE_ENABLE_MODIFICATION);
+            data->m_format = m_format;
+            data->m_dims = m_dims;
+            data->m_levels = m_levels;
+            data->m_bits = m_bits;
+            data->m_ready = true;
+            data->MarkChanged();
+            m_texture = GrTexture2dCreateObject(data);
+        }
     }
     const uint32_t levels = std::min(m_levels, sourceLevels);
     if (!ImgBlt(m_bits, nullptr, m_format, pos, m_dims, nullptr, sourceBits, nullptr, sourceFormat,
                 {0, 0, size.x, size.y}, sourceDims, nullptr, levels, 0, nullptr))
         return false;
+    if (m_texture && !allocated) {
+        const uint32_t rect[4] = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+        GrTexture2dDataOf(m_texture)->MarkDirty(rect);
+    }
     if (allocated) {
         m_changed = true;
     } else if (!m_dirty) {

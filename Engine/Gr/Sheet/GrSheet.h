@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+class CGrTexture;
+
 // The values of the 2-D texture flag word the sheets read, under names of
 // their own so that this header and the texture module's can meet in one
 // unit.
@@ -57,6 +59,10 @@ public:
     bool Ready() const { return m_ready; }
     // Level table of the pixels; null before the first copy.
     uint8_t* const* Bits() const { return m_bits; }
+    // The renderer's texture object over the pixels (a modifiable 2-D
+    // texture whose changed rectangles go to the back-ends); null before the
+    // first copy and for render-target sheets, whose pixels the device owns.
+    CGrTexture* Texture() const { return m_texture; }
 
     // Copies the top-left w x h of the source levels to pos (the levels both
     // have). Allocates the pixels on first use. False when the image library
@@ -75,7 +81,8 @@ private:
     uint32_t m_levels;
     uint32_t m_flags;
     bool m_ready;
-    uint8_t** m_bits = nullptr;
+    uint8_t** m_bits = nullptr;  // the texture's pixels when there is a texture
+    CGrTexture* m_texture = nullptr;
     bool m_changed = true;
     bool m_dirty = false;
     GrSheetRect m_dirtyRect{};

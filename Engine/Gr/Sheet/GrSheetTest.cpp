@@ -1,5 +1,7 @@
 #include "Engine/Gr/Sheet/GrSheet.h"
 
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
 
@@ -127,6 +129,7 @@ TEST(GrSheet, RandomReserveAndReleaseKeepsRectanglesApart) {
 }
 
 TEST(GrSheet, AllocBitsCopiesThePixelsAndTracksTheDirtyRectangle) {
+    const uint32_t textures = GrTextureGetDataCount();
     SheetPtr sheet = NewSheet(64);
     const Coord2u dims = {8, 8};
     uint8_t** bits = ImgMemAlloc(GR_FORMAT_A4R4G4B4, dims, 1, nullptr);
@@ -153,9 +156,19 @@ TEST(GrSheet, AllocBitsCopiesThePixelsAndTracksTheDirtyRectangle) {
     EXPECT_FALSE(all);
     ExpectRect(dirty, rect);
     EXPECT_FALSE(data->TakeChanges(&dirty, &all));
+
+    // The pixels are a modifiable texture's, whose changes reach the back-ends.
+    ASSERT_TRUE(data->Texture());
+    CGrTexture2dData* texture = GrTexture2dDataOf(data->Texture());
+    EXPECT_EQ(texture->m_bits, data->Bits());
+    EXPECT_EQ(texture->m_format, uint32_t(GR_FORMAT_A4R4G4B4));
+    EXPECT_TRUE(texture->m_flags & GR_TEXTURE_ENABLE_MODIFICATION);
+    EXPECT_NE(texture->m_id, DDI_INVALID_ID);
     first->Release();
     second->Release();
     ImgMemFree(bits);
+    sheet.reset();
+    EXPECT_EQ(GrTextureGetDataCount(), textures);
 }
 
 }  // namespace
