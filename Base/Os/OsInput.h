@@ -7,6 +7,8 @@
 // only by OsInputPushRecord, which is how tests and other sources drive it.
 #pragma once
 
+#include "Base/Rtl/Math.h"
+
 #include <cstdint>
 
 // Record kinds. Kinds 5-7 and 9-13 are input-method reports; 31-34 are touch.
@@ -131,6 +133,18 @@ struct OsInputDriver {
     bool (*isKeyDownNow)(uint32_t key);
     // Pad 0..3: false when no pad is connected there.
     bool (*readGamepad)(unsigned pad, OsGamepadState* state);
+    // Shift as of the latest input event the driver translated (not the
+    // live key: records are read after the events that made them).
+    bool (*isShiftDown)();
+    // Whether Caps Lock is toggled on.
+    bool (*isCapsLockOn)();
+    // Keeps the cursor inside the focus window and gives its client area in
+    // screen coordinates; false when no window has the focus.
+    bool (*clipCursor)(MathRectI* clientRect);
+    void (*unclipCursor)();
+    // Puts a keystroke (down, then up) of a key code into the desktop's
+    // input, where it arrives like a key the player pressed.
+    void (*sendKey)(uint32_t key);
 };
 // Installs the driver (null: none). Game thread.
 void OsInputSetDriver(const OsInputDriver* driver);
@@ -161,3 +175,17 @@ bool OsGamepadRead(unsigned pad, OsGamepadState* state);
 // Live state of Alt, Ctrl, Shift, Space or Right; other keys are a
 // programming error.
 bool OsInputIsKeyDown(uint32_t key);
+// Shift (KEY_SHIFT only) as of the latest translated input event: what a
+// reader of the records just pumped wants to know alongside them.
+bool OsInputIsShiftDown(uint32_t key);
+// Caps Lock's toggle state (KEY_CAPS_LOCK only).
+bool OsInputIsToggled(uint32_t key);
+// Keeps the cursor inside the focus window; clientRect (may be null) gets the
+// window's client area in screen coordinates. False when there is no focus
+// window (or no driver). OsInputUnclipCursor lets the cursor go again.
+bool OsInputClipCursor(MathRectI* clientRect);
+void OsInputUnclipCursor();
+// Page Down or Page Up as if the player pressed it (a whole keystroke, so
+// that no key is left held): the input method's candidate pages use them.
+void OsInputSendPageDown();
+void OsInputSendPageUp();

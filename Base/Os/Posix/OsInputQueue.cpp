@@ -122,3 +122,43 @@ bool OsGamepadRead(unsigned pad, OsGamepadState* state) {
     *state = OsGamepadState{};
     return pad < OS_GAMEPADS && driver && driver->readGamepad && driver->readGamepad(pad, state);
 }
+
+bool OsInputIsShiftDown(uint32_t key) {
+    ASSERTMSG(key == KEY_SHIFT, "key == KEY_SHIFT");
+    const OsInputDriver* driver = Queue().driver;
+    return key == KEY_SHIFT && driver && driver->isShiftDown && driver->isShiftDown();
+}
+
+bool OsInputIsToggled(uint32_t key) {
+    ASSERTMSG(key == KEY_CAPS_LOCK, "key == KEY_CAPS_LOCK");
+    const OsInputDriver* driver = Queue().driver;
+    return key == KEY_CAPS_LOCK && driver && driver->isCapsLockOn && driver->isCapsLockOn();
+}
+
+bool OsInputClipCursor(MathRectI* clientRect) {
+    const OsInputDriver* driver = Queue().driver;
+    MathRectI area{};
+    if (!driver || !driver->clipCursor || !driver->clipCursor(&area))
+        return false;
+    if (clientRect)
+        *clientRect = area;
+    return true;
+}
+
+void OsInputUnclipCursor() {
+    const OsInputDriver* driver = Queue().driver;
+    if (driver && driver->unclipCursor)
+        driver->unclipCursor();
+}
+
+void OsInputSendPageDown() {
+    const OsInputDriver* driver = Queue().driver;
+    if (driver && driver->sendKey)
+        driver->sendKey(KEY_PAGE_DOWN);
+}
+
+void OsInputSendPageUp() {
+    const OsInputDriver* driver = Queue().driver;
+    if (driver && driver->sendKey)
+        driver->sendKey(KEY_PAGE_UP);
+}

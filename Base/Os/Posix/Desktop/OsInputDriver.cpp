@@ -4,8 +4,10 @@
 #include "Base/Os/Posix/Desktop/OsGamepad.h"
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_video.h>
 
 namespace {
 
@@ -49,7 +51,54 @@ bool IsKeyDownNow(uint32_t key) {
     }
 }
 
-const OsInputDriver DESKTOP_DRIVER = {Pump, CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState};
+bool IsCapsLockOn() {
+    return (SDL_GetModState() & KMOD_CAPS) != 0;
+}
+
+// The window that clipped the cursor, so that letting it go needs no focus.
+SDL_Window* s_clipWindow = nullptr;
+
+bool ClipCursor(MathRectI* clientRect) {
+    SDL_Window* window = SDL_GetKeyboardFocus();
+    if (!window)
+        return false;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_SetWindowMouseGrab(window, SDL_TRUE);
+    s_clipWindow = window;
+    *clientRect = MathRectI{x, y, x + width, y + height};
+    return true;
+}
+
+void UnclipCursor() {
+    if (s_clipWindow)
+        SDL_SetWindowMouseGrab(s_clipWindow, SDL_FALSE);
+    s_clipWindow = nullptr;
+}
+
+// The keystroke goes through the desktop's event queue, so the pump turns it
+// into records in order with everything else.
+void SendKey(uint32_t key) {
+    const SDL_Scancode scancode = OsInputScancodeFromKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN)
+        return;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    SDL_Event event{};
+    event.key.windowID = focus ? SDL_GetWindowID(focus) : 0;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    event.key.keysym.mod = uint16_t(SDL_GetModState());
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    event.key.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+const OsInputDriver DESKTOP_DRIVER = {Pump,           CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState,
+                                      OsInputSdlIsShiftDown, IsCapsLockOn, ClipCursor, UnclipCursor, SendKey};
 
 }  // namespace
 

@@ -20,6 +20,8 @@ constexpr unsigned MAX_FINGERS = 10;
 
 struct SdlInputState {
     uint32_t buttonsHeld = 0;
+    // Shift as the latest key event reported it.
+    bool shiftDown = false;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     SDL_FingerID fingers[MAX_FINGERS] = {};
@@ -46,6 +48,7 @@ bool ButtonOf(uint8_t sdlButton, uint32_t* button) {
 void Key(const SDL_KeyboardEvent& event) {
     const uint32_t key = OsInputKeyFromScancode(event.keysym.scancode);
     const bool down = event.type == SDL_KEYDOWN;
+    State().shiftDown = (event.keysym.mod & KMOD_SHIFT) != 0;
     // Alt+F4 and Alt+Enter stay with the desktop (close, full screen).
     if (down && (event.keysym.mod & KMOD_ALT) && (key == KEY_F4 || key == KEY_ENTER))
         return;
@@ -153,6 +156,8 @@ void Window(const SDL_WindowEvent& event) {
                 state.buttonsHeld = 0;
                 Push(OS_INPUT_CAPTURE_LOST);
             }
+            // Keys released elsewhere are never reported to this window.
+            state.shiftDown = false;
             Push(OS_INPUT_ACTIVATE, 0, 0, 0);
             Push(OS_INPUT_FOCUS_LOST);
             break;
@@ -246,6 +251,10 @@ bool OsInputHandleSdlEvent(const SDL_Event& event) {
             break;
     }
     return false;
+}
+
+bool OsInputSdlIsShiftDown() {
+    return State().shiftDown;
 }
 
 void OsInputResetSdlState() {

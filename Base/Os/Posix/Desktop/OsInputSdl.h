@@ -19,6 +19,9 @@ char32_t OsInputKeyToChar(uint32_t key);
 // Translates one desktop event into queued records. Returns true when it
 // was a request to quit the program.
 bool OsInputHandleSdlEvent(const SDL_Event& event);
+// Shift as of the latest key event translated (cleared when the window loses
+// the focus).
+bool OsInputSdlIsShiftDown();
 // Forgets the buttons held, the fingers down and the tracked mouse position
 // (a new window, tests).
 void OsInputResetSdlState();

@@ -110,6 +110,21 @@ TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
     EXPECT_TRUE(Has(records, OS_INPUT_BUTTON_UP, BUTTON_LEFT));
     EXPECT_TRUE(Has(records, OS_INPUT_WHEEL, 120));
 
+    // The window has the keyboard now: clipping keeps the cursor in its client
+    // area, which it reports in screen coordinates.
+    OsInputInstallDesktopDriver();
+    ASSERT_EQ(SDL_GetKeyboardFocus(), window);
+    MathRectI area{};
+    EXPECT_TRUE(OsInputClipCursor(&area));
+    EXPECT_EQ(area.x0, x);
+    EXPECT_EQ(area.y0, y);
+    EXPECT_EQ(area.x1, x + 320);
+    EXPECT_EQ(area.y1, y + 200);
+    EXPECT_TRUE(SDL_GetWindowMouseGrab(window));
+    OsInputUnclipCursor();
+    EXPECT_FALSE(SDL_GetWindowMouseGrab(window));
+    OsInputSetDriver(nullptr);
+
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
