@@ -9,6 +9,7 @@
 
 #include "Base/Os/OsPath.h"
 #include "Base/Os/OsSysInfo.h"
+#include "Base/Os/Posix/Desktop/InInstallPlan.h"
 #include "Base/Os/QuitSignal.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Log.h"
@@ -67,6 +68,14 @@ void MainStartup() {
     MainTrace("log");
     if (ParamGetFlag(PARAM_FLAG_EXIT)) {
         MainTrace("exit option");
+        Quit();
+        return;
+    }
+    // "uninstall" removes what installing made for this user, then ends.
+    if (ParamGetFlag(PARAM_FLAG_UNINSTALL)) {
+        InInstallUninstallPlan(InInstallDefaultPlace());
+        LogWrite(LOG_DEBUG, "Uninstall Successful");
+        MainTrace("uninstalled");
         Quit();
         return;
     }
