@@ -2,25 +2,26 @@
 #include "Game/Download/Window/DnDlg.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Game/Download/Window/DnDlgPicture.h"
 
 DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault, std::u16string text) {
     return {DN_BUTTON, (isDefault ? DN_CTL_DEFAULT : 0u) | DN_CTL_CLICKABLE | DN_CTL_TAB_STOP, id, rect, face, label,
-            DN_TEXT_CENTRE | DN_TEXT_MIDDLE, std::move(text), 0};
+            DN_TEXT_CENTRE | DN_TEXT_MIDDLE, std::move(text), 0, nullptr, {}};
 }
 DnControl DnPanel(uint32_t id, DnRect rect, uint32_t colour) {
-    return {DN_PANEL, 0, id, rect, colour, 0, 0, {}, 0};
+    return {DN_PANEL, 0, id, rect, colour, 0, 0, {}, 0, nullptr, {}};
 }
 DnControl DnBorder(uint32_t id, DnRect rect, uint32_t colour) {
-    return {DN_BORDER, 0, id, rect, colour, 0, 0, {}, 0};
+    return {DN_BORDER, 0, id, rect, colour, 0, 0, {}, 0, nullptr, {}};
 }
 DnControl DnBar(uint32_t id, DnRect rect, uint32_t colour) {
-    return {DN_BAR, 0, id, rect, colour, 0, 0, {}, 0};
+    return {DN_BAR, 0, id, rect, colour, 0, 0, {}, 0, nullptr, {}};
 }
 DnControl DnPercentBar(uint32_t id, DnRect rect, uint32_t colour, uint32_t textColour) {
-    return {DN_PERCENT_BAR, 0, id, rect, colour, textColour, DN_TEXT_CENTRE | DN_TEXT_MIDDLE | DN_TEXT_BOLD, {}, 0};
+    return {DN_PERCENT_BAR, 0, id, rect, colour, textColour, DN_TEXT_CENTRE | DN_TEXT_MIDDLE | DN_TEXT_BOLD, {}, 0, nullptr, {}};
 }
 DnControl DnText(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, std::u16string text) {
-    return {DN_TEXT, 0, id, rect, colour, 0, textFlags, std::move(text), 0};
+    return {DN_TEXT, 0, id, rect, colour, 0, textFlags, std::move(text), 0, nullptr, {}};
 }
 DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlight, uint32_t textFlags,
                      bool isDefault, std::u16string text) {
@@ -32,12 +33,25 @@ DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlig
             highlight,
             textFlags,
             std::move(text),
-            0};
+            0, nullptr, {}};
 }
 
 DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags, std::u16string text) {
     return {DN_LINK, DN_CTL_CLICKABLE | DN_CTL_HOVERS | DN_CTL_TAB_STOP, id, rect, colour, hover,
-            textFlags | DN_TEXT_UNDERLINE, std::move(text), 0};
+            textFlags | DN_TEXT_UNDERLINE, std::move(text), 0, nullptr, {}};
+}
+
+DnControl DnPicture(uint32_t id, DnRect rect, const void* bytes, size_t size) {
+    return {DN_PICTURE, 0, id, rect, 0, 0, 0, {}, 0, DnPictureDecode(bytes, size), {}};
+}
+DnControl DnPictureBar(uint32_t id, DnRect rect, uint32_t colour, const void* bytes, size_t size) {
+    return {DN_PICTURE_BAR, 0, id, rect, colour, 0, 0, {}, 0, DnPictureDecode(bytes, size), {}};
+}
+DnControl DnImage(uint32_t id, DnRect rect, std::shared_ptr<const DnPixels> image) {
+    return {DN_IMAGE, 0, id, rect, 0, 0, 0, {}, 0, std::move(image), {}};
+}
+DnControl DnPattern(uint32_t id, DnRect rect, std::vector<uint32_t> colours) {
+    return {DN_PATTERN, 0, id, rect, 0, 0, 0, {}, 0, nullptr, std::move(colours)};
 }
 
 CDnDlgWindow::CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t pixelWidth, uint32_t pixelHeight)

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct DnPixels;
 
 struct DnRect {
     int32_t left, top, right, bottom;
@@ -53,6 +56,10 @@ enum DnControlKind : uint32_t {
     DN_TEXT,
     DN_MENU_ITEM,
     DN_LINK,  // underlined text in colour2 while hovered, a dotted frame around it while focused
+    DN_PICTURE,      // a PNG or JPEG picture covering the rectangle
+    DN_PICTURE_BAR,  // value: percent filled with the picture, the rest in the colour
+    DN_IMAGE,        // a built-in BC1 image at a whole scale
+    DN_PATTERN,      // columns in the colours in turn
 };
 
 constexpr uint32_t DN_BAR_MAX = 4096;
@@ -67,6 +74,8 @@ struct DnControl {
     uint32_t textFlags;
     std::u16string text;
     uint32_t value;  // bar 0..4096, percent bar 0..100
+    std::shared_ptr<const DnPixels> pixels;  // pictures and images, decoded
+    std::vector<uint32_t> colours;           // pattern
 };
 
 // Controls as the windows' layouts make them.
@@ -80,6 +89,13 @@ DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlig
                      bool isDefault, std::u16string text);
 
 DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags, std::u16string text);
+
+// Pictures are decoded when the control is made; one that cannot be
+// decoded is logged and draws nothing.
+DnControl DnPicture(uint32_t id, DnRect rect, const void* bytes, size_t size);
+DnControl DnPictureBar(uint32_t id, DnRect rect, uint32_t colour, const void* bytes, size_t size);
+DnControl DnImage(uint32_t id, DnRect rect, std::shared_ptr<const DnPixels> image);
+DnControl DnPattern(uint32_t id, DnRect rect, std::vector<uint32_t> colours);
 
 // Input records.
 enum DnInputType : uint32_t {

@@ -2,6 +2,7 @@
 #include "Game/Download/Window/DnDlg.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Game/Download/Window/DnDlgPicture.h"
 #include "Game/Download/Window/DnDlgText.h"
 
 #include <algorithm>
@@ -131,6 +132,22 @@ void CDnDlgWindow::Paint() {
                 break;
             case DN_LINK:
                 DrawLink(s, c, r);
+                break;
+            case DN_PICTURE:
+                if (c.pixels)
+                    DnDrawPicture(s, r, *c.pixels);
+                break;
+            case DN_PICTURE_BAR:
+                if (c.pixels)
+                    DnDrawPictureBar(s, r, *c.pixels, c.value, c.colour);
+                break;
+            case DN_IMAGE:
+                if (c.pixels)
+                    DnDrawImage(s, r, *c.pixels);
+                break;
+            case DN_PATTERN:
+                DnDrawPattern(s, r, c.colours,
+                              std::max(1u, std::min(m_pixelWidth / m_designWidth, m_pixelHeight / m_designHeight)));
                 break;
             case DN_MENU_ITEM:
                 DnDrawText(s, r, c.text, (c.flags & DN_CTL_FOCUSED) ? c.colour2 : c.colour,
