@@ -78,7 +78,8 @@ protected:
         LogRemoveSink(Sink);
     }
 
-    void Start(uint32_t offeredProgramFileId, bool image = false) {
+    // reachable false: no file server name resolves.
+    void Start(uint32_t offeredProgramFileId, bool image = false, bool reachable = true) {
         m_server.SetHelloIds(DEPEND_FILE_ID, offeredProgramFileId);
         ASSERT_TRUE(m_server.Start(LOOPBACK, 0));
         m_harness.Open(true);
@@ -86,7 +87,7 @@ protected:
         m_oldBase = DnsGetBaseName(DNS_BASE_MAKER);
         m_started = true;
         DnsSetBaseName(DNS_BASE_MAKER, "up.test");
-        TestFileSrvSetHost("File1.up.test", LOOPBACK);
+        TestFileSrvSetHost(reachable ? "File1.up.test" : "File13.up.test", LOOPBACK);
         ASSERT_TRUE(FcSrvProfileSavePort(m_harness.primary, uint16_t(m_server.Port())));
         m_harness.Attach();
         DownloadSetFileClient(nullptr);
@@ -174,6 +175,13 @@ TEST_F(DnUpdateNetTest, BadSignatureRefusesTheNewProgram) {
     EXPECT_EQ(TestReadFile(Target()), kOldProgram);
     EXPECT_EQ(DnUpdateStartedProgram(), 0);
     EXPECT_TRUE(Logged("is not signed by the publisher; it was not installed")) << testing::PrintToString(s_lines);
+}
+
+TEST_F(DnUpdateNetTest, NoFileServerFailsTheStep) {
+    Start(DN_OWN_PROGRAM_FILE_ID, false, false);
+    ASSERT_EQ(PollToEnd(), uint32_t(DN_HEADLESS_FAILED));
+    EXPECT_TRUE(Logged("No file server answered")) << testing::PrintToString(s_lines);
+    EXPECT_EQ(TestReadFile(Target()), kOldProgram);
 }
 
 TEST_F(DnUpdateNetTest, ImageRunPassesTheImageOptionOn) {

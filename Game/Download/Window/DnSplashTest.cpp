@@ -53,6 +53,7 @@ constexpr uint32_t MANIFEST_FILE_ID = 0x200100;
 constexpr char kOldProgram[] = "#!/bin/sh\nexit 3\n";
 
 struct Shown {
+    bool closeAtOnce = false;  // the player closes the window at its first pump
     unsigned opened = 0, shows = 0, closed = 0, enters = 0;
     std::vector<uint8_t> last;
     uint32_t width = 0;
@@ -70,6 +71,8 @@ const DnPresenter kFake = {
         s_shown.width = width;
     },
     [](std::vector<DnInput>* input, uint32_t) {
+        if (s_shown.closeAtOnce)
+            return false;
         // The player answers a failure panel with Enter.
         for (const DnControl& c : DnSplashWindow()->Controls())
             if (c.id == DN_SPLASH_OK) {
@@ -112,7 +115,8 @@ protected:
         OsRegSetHiveFiles(nullptr, nullptr);
         DnUpdateConfigure({});
     }
-    void Start(uint32_t offeredProgramFileId) {
+    // reachable false: no file server name resolves.
+    void Start(uint32_t offeredProgramFileId, bool reachable = true) {
         m_server.SetHelloIds(DEPEND_FILE_ID, offeredProgramFileId);
         ASSERT_TRUE(m_server.Start(LOOPBACK, 0));
         m_harness.Open(true);
@@ -120,7 +124,7 @@ protected:
         m_oldBase = DnsGetBaseName(DNS_BASE_MAKER);
         m_started = true;
         DnsSetBaseName(DNS_BASE_MAKER, "splash.test");
-        TestFileSrvSetHost("File1.splash.test", LOOPBACK);
+        TestFileSrvSetHost(reachable ? "File1.splash.test" : "File13.splash.test", LOOPBACK);
         ASSERT_TRUE(FcSrvProfileSavePort(m_harness.primary, uint16_t(m_server.Port())));
         m_harness.Attach();
         DownloadSetFileClient(nullptr);
@@ -168,6 +172,21 @@ TEST_F(DnSplashTest, ImageRunEndsAfterTheStartupFiles) {
     Start(DN_OWN_PROGRAM_FILE_ID);
     EXPECT_FALSE(DownloadStartWithSplash(false, true, false, false));
     EXPECT_TRUE(ExeFileExists(m_harness.primary, MANIFEST_FILE_ID, 0));
+}
+
+TEST_F(DnSplashTest, NoFileServerShowsTheConnectFailure) {
+    Start(DN_OWN_PROGRAM_FILE_ID, false);
+    EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.enters, 1u);
+    EXPECT_EQ(Pixel(61, 400), 0xC02040u);  // the failure panel's border
+}
+
+TEST_F(DnSplashTest, ClosingTheSplashEndsTheRun) {
+    s_shown.closeAtOnce = true;
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.closed, 1u);
+    EXPECT_EQ(DnSplashWindow(), nullptr);
 }
 
 TEST_F(DnSplashTest, RefusedProgramShowsTheFailurePanelUntilOk) {
