@@ -11,63 +11,19 @@
 namespace IGles3 {
 namespace {
 
-// Hands out names, remembers texts and deletions; refuses what refuse() says.
-class FakeCompiler : public GlShaderCompiler {
-public:
-    std::function<bool(uint32_t type, const std::string&)> refuse = [](uint32_t, const std::string&) {
-        return false;
-    };
-    std::vector<std::string> texts;
-    std::vector<uint32_t> deleted;
-    uint32_t compiles = 0;
-    uint32_t next = 1;
-    uint32_t CompileShaderText(uint32_t type, const std::string& text) override {
-        ++compiles;
-        texts.push_back(text);
-        if (refuse(type, text))
-            return 0;
-        return next++;
-    }
-    uint32_t LinkProgram(uint32_t, uint32_t) override { return next++; }
-    void DeleteShader(uint32_t s) override { deleted.push_back(s); }
-    void DeleteProgram(uint32_t p) override { deleted.push_back(p); }
-};
+using FakeCompiler = TestFakeCompiler;
 
 bool IsDefault(const std::string& text) {
     return text == GL_DEFAULT_VERTEX_SHADER || text == GL_DEFAULT_FRAGMENT_SHADER;
 }
 
-// A blob: header, tokens, register words, name offsets, names.
 std::vector<uint8_t> Blob(const std::vector<uint32_t>& tokens, const std::vector<std::string>& names = {},
                           const std::vector<uint32_t>& regs = {}) {
-    std::vector<uint32_t> w(7, 0);
-    size_t tokAt = 28, regAt = tokAt + tokens.size() * 4, offAt = regAt + regs.size() * 4,
-           nameAt = offAt + names.size() * 4;
-    w[2] = uint32_t(tokens.size());
-    w[3] = uint32_t(tokAt - 12);
-    w[4] = uint32_t(names.size());
-    w[5] = uint32_t(regAt - 20);
-    w[6] = uint32_t(offAt - 24);
-    w.insert(w.end(), tokens.begin(), tokens.end());
-    w.insert(w.end(), regs.begin(), regs.end());
-    size_t at = nameAt;
-    for (size_t i = 0; i < names.size(); ++i) {
-        w.push_back(uint32_t(at - (offAt + 4 * i)));
-        at += names[i].size() + 1;
-    }
-    std::vector<uint8_t> b(w.size() * 4);
-    memcpy(b.data(), w.data(), b.size());
-    for (const std::string& n : names)
-        b.insert(b.end(), n.c_str(), n.c_str() + n.size() + 1);
-    while (b.size() % 4)
-        b.push_back(0);
-    uint32_t size = uint32_t(b.size() - 8);
-    memcpy(b.data() + 4, &size, 4);
-    return b;
+    return TestShaderBlob(tokens, names, regs);
 }
 
-const std::vector<uint32_t> kVs = {0xFFFE0101, 31, 0x80000000, 0x900F0000, 20, 0xC00F0000, 0x90E40000,
-                                   0xA0E40000, 0x0000FFFF};
+const std::vector<uint32_t> kVs = {0xFFFE0101, 31,         0x80000000, 0x900F0000, 20,
+                                   0xC00F0000, 0x90E40000, 0xA0E40000, 0x0000FFFF};
 const std::vector<uint32_t> kPs = {0xFFFF0101, 66, 0xB00F0000, 1, 0x800F0000, 0xB0E40000, 0x0000FFFF};
 
 TEST(GlShaderCache, BlobsAreKeptOnceAndIdsRecycled) {
@@ -97,12 +53,9 @@ TEST(GlShaderCache, MalformedBlobsAreRefused) {
         size_t field;
         uint32_t value;
     } cases[] = {
-        {"size past the data", 4, 0x10000},
-        {"no tokens", 8, 0},
-        {"tokens past the end", 8, 1000},
-        {"token offset past the end", 12, 0x7FFFFFF0},
-        {"constant count huge", 16, 0x40000000},
-        {"registers past the end", 20, 0x1000},
+        {"size past the data", 4, 0x10000},      {"no tokens", 8, 0},
+        {"tokens past the end", 8, 1000},        {"token offset past the end", 12, 0x7FFFFFF0},
+        {"constant count huge", 16, 0x40000000}, {"registers past the end", 20, 0x1000},
         {"names past the end", 24, 0x1000},
     };
     for (const Case& c : cases) {
@@ -149,8 +102,8 @@ TEST(GlShaderCache, GeneratedKeysAndReductionOrder) {
     GlShaderCache cache(&gl);
     const uint32_t flags = 2 | 3 << 3 | VS_FLAG_DIFFUSE;  // haze mode 0
     const ConstMap* map;
-    uint32_t s = cache.GetVertexShader(SHADER_INVALID_ID, flags, GLSL_FVF_POSITION | GLSL_FVF_NORMAL, 0, nullptr, 0,
-                                       &map);
+    uint32_t s = cache.GetVertexShader(SHADER_INVALID_ID, flags, GLSL_FVF_POSITION | GLSL_FVF_NORMAL, 0,
+                                       nullptr, 0, &map);
     EXPECT_EQ(s, cache.GetDefaultVertexShader());
     // Point lights 3, 2, 1, 0, then directional 1, 0, then no haze.
     std::vector<std::string> tried;
@@ -173,10 +126,10 @@ TEST(GlShaderCache, TexGenBeyondTheCountIsNotPartOfTheKey) {
     GlShaderCache cache(&gl);
     const uint32_t a[2] = {0, 1}, b[2] = {0, 7};
     const ConstMap* map;
-    uint32_t s1 = cache.GetVertexShader(SHADER_INVALID_ID, 0x80, GLSL_FVF_POSITION | GLSL_FVF_TEXCOORD0, 1, a, 0,
-                                        &map);
-    uint32_t s2 = cache.GetVertexShader(SHADER_INVALID_ID, 0x80, GLSL_FVF_POSITION | GLSL_FVF_TEXCOORD0, 1, b, 0,
-                                        &map);
+    uint32_t s1 =
+        cache.GetVertexShader(SHADER_INVALID_ID, 0x80, GLSL_FVF_POSITION | GLSL_FVF_TEXCOORD0, 1, a, 0, &map);
+    uint32_t s2 =
+        cache.GetVertexShader(SHADER_INVALID_ID, 0x80, GLSL_FVF_POSITION | GLSL_FVF_TEXCOORD0, 1, b, 0, &map);
     EXPECT_EQ(s1, s2);
     EXPECT_EQ(cache.TranslationCount(), 1u);
 }
@@ -200,9 +153,8 @@ TEST(GlShaderCache, ReleasingAVertexShaderDropsItsInstances) {
 
 TEST(GlShaderCache, MaterialConstantsAreSortedAfterBuiltIns) {
     FakeCompiler gl;
-    GlShaderCache cache(&gl, [](const char* name, uint32_t count) {
-        return strcmp(name, "matGlow") == 0 ? 3u : 9u + count;
-    });
+    GlShaderCache cache(
+        &gl, [](const char* name, uint32_t count) { return strcmp(name, "matGlow") == 0 ? 3u : 9u + count; });
     std::vector<uint8_t> vs = Blob(kVs, {"matGlow", "grWorldViewProj"}, {0x10010, 0x40000});
     uint32_t id = cache.AddShaderData(vs.data(), vs.size());
     const ConstMap* map;

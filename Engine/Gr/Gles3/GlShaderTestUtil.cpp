@@ -167,3 +167,149 @@ bool TestVertexKeyText(const TestVertexKey& key, std::string* text, std::string*
 }
 
 }  // namespace IGles3
+
+namespace IGles3 {
+
+namespace {
+
+// A little-endian byte writer with self-relative offsets patched later.
+struct Writer {
+    std::vector<uint8_t> b;
+    size_t Word(uint32_t v) {
+        size_t at = b.size();
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+        return at;
+    }
+    void Set(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+    void Rel(size_t field, size_t target) { Set(field, uint32_t(int32_t(int64_t(target) - int64_t(field)))); }
+    size_t Text(const std::string& s) {
+        size_t at = b.size();
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+        while (b.size() % 4)
+            b.push_back(0);
+        return at;
+    }
+    size_t Bytes(const std::vector<uint8_t>& bytes) {
+        size_t at = b.size();
+        b.insert(b.end(), bytes.begin(), bytes.end());
+        while (b.size() % 4)
+            b.push_back(0);
+        return at;
+    }
+    // A table of count words, returned with its first position.
+    size_t Table(size_t count) {
+        size_t at = b.size();
+        for (size_t i = 0; i < count; ++i)
+            Word(0);
+        return at;
+    }
+};
+
+}  // namespace
+
+std::vector<uint8_t> TestShaderBlob(const std::vector<uint32_t>& tokens,
+                                    const std::vector<std::string>& names,
+                                    const std::vector<uint32_t>& regs) {
+    Writer w;
+    w.Word(0x44414853);  // "SHAD"
+    const size_t size = w.Word(0);
+    w.Word(uint32_t(tokens.size()));
+    const size_t tokensField = w.Word(0);
+    w.Word(uint32_t(names.size()));
+    const size_t regsField = w.Word(0);
+    const size_t namesField = w.Word(0);
+    w.Rel(tokensField, w.b.size());
+    for (uint32_t t : tokens)
+        w.Word(t);
+    w.Rel(regsField, w.b.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Word(i < regs.size() ? regs[i] : 0x10000);
+    const size_t nameTable = w.Table(names.size());
+    w.Rel(namesField, nameTable);
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Rel(nameTable + 4 * i, w.Text(names[i]));
+    w.Set(size, uint32_t(w.b.size() - 8));
+    return w.b;
+}
+
+std::vector<uint8_t> TestDx9sBuild(const TestDx9s& spec) {
+    Writer w;
+    w.Word(0x53395844);  // "DX9S"
+    const size_t size = w.Word(0);
+    w.Word(uint32_t(spec.samplers.size()));
+    const size_t samplerField = w.Word(0);
+    w.Word(uint32_t(spec.shaders.size()));
+    const size_t shaderField = w.Word(0);
+    w.Word(uint32_t(spec.techniques.size()));
+    const size_t techniqueField = w.Word(0);
+    const size_t samplerTable = w.Table(spec.samplers.size());
+    const size_t shaderTable = w.Table(spec.shaders.size());
+    const size_t techniqueTable = w.Table(spec.techniques.size());
+    w.Rel(samplerField, samplerTable);
+    w.Rel(shaderField, shaderTable);
+    w.Rel(techniqueField, techniqueTable);
+    for (size_t i = 0; i < spec.samplers.size(); ++i) {
+        const size_t block = w.Word(spec.samplers[i].slot);
+        w.Word(uint32_t(spec.samplers[i].record.size()));
+        const size_t recordField = w.Word(0);
+        w.Rel(recordField, w.b.size());
+        for (uint32_t v : spec.samplers[i].record)
+            w.Word(v);
+        w.Rel(samplerTable + 4 * i, block);
+    }
+    for (size_t i = 0; i < spec.shaders.size(); ++i)
+        w.Rel(shaderTable + 4 * i, w.Bytes(spec.shaders[i]));
+    for (size_t t = 0; t < spec.techniques.size(); ++t) {
+        const TestDx9sTechnique& tech = spec.techniques[t];
+        const size_t at = w.Word(0x48434554);  // "TECH"
+        const size_t techSize = w.Word(0);
+        const size_t nameField = w.Word(0);
+        w.Word(0);
+        w.Word(uint32_t(tech.passes.size()));
+        const size_t passField = w.Word(0);
+        w.Word(0);  // minimum shader versions
+        const size_t passTable = w.Table(tech.passes.size());
+        w.Rel(passField, passTable);
+        w.Rel(nameField, w.Text(tech.name));
+        for (size_t p = 0; p < tech.passes.size(); ++p) {
+            const TestDx9sPass& pass = tech.passes[p];
+            const size_t passAt = w.Word(0x53534150);  // "PASS"
+            w.Word(44);
+            w.Word(uint32_t(pass.renderStates.size()));
+            const size_t statesField = w.Word(0);
+            w.Word(uint32_t(pass.samplers.size()));
+            const size_t samplersField = w.Word(0);
+            w.Word(pass.pixelShader);
+            w.Word(pass.vertexShader);
+            w.Word(uint32_t(pass.texGen.size()));
+            const size_t texGenField = w.Word(0);
+            const size_t samplerWordsField = w.Word(0);
+            w.Word(pass.flags);
+            w.Word(pass.cullFlags);
+            w.Rel(statesField, w.b.size());
+            for (uint32_t v : pass.renderStates)
+                w.Word(v);
+            w.Rel(samplersField, w.b.size());
+            for (uint32_t v : pass.samplers)
+                w.Word(v);
+            w.Rel(texGenField, w.b.size());
+            for (uint32_t v : pass.texGen)
+                w.Word(v);
+            w.Rel(samplerWordsField, w.b.size());
+            for (size_t i = 0; i < pass.texGen.size(); ++i)
+                w.Word(i < pass.samplerWords.size() ? pass.samplerWords[i] : 0xFFFFFFFFu);
+            w.Rel(passTable + 4 * p, passAt);
+        }
+        w.Set(techSize, uint32_t(w.b.size() - at - 8));
+        w.Rel(techniqueTable + 4 * t, at);
+    }
+    w.Set(size, uint32_t(w.b.size() - 8));
+    return w.b;
+}
+
+}  // namespace IGles3

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Engine/Gr/Gles3/GlEgl.h"
+#include "Engine/Gr/Gles3/GlShaderCache.h"
 
 class GrWindow;
 
@@ -75,5 +77,59 @@ std::vector<TestVertexKey> TestVertexKeys(bool full);
 // The GLSL text of a generated key; false when the generator or the
 // translator refuses it (*error says which).
 bool TestVertexKeyText(const TestVertexKey& key, std::string* text, std::string* error);
+
+// A shader blob as material data carries it: {tag, size, tokenCount, tokens,
+// constant count, register words, name offsets} with everything inside size.
+std::vector<uint8_t> TestShaderBlob(const std::vector<uint32_t>& tokens,
+                                    const std::vector<std::string>& names = {},
+                                    const std::vector<uint32_t>& regs = {});
+
+// Hands out names, remembers texts and deletions; refuses what refuse() says.
+class TestFakeCompiler : public GlShaderCompiler {
+public:
+    std::function<bool(uint32_t type, const std::string&)> refuse = [](uint32_t, const std::string&) {
+        return false;
+    };
+    std::vector<std::string> texts;
+    std::vector<uint32_t> deleted;
+    uint32_t compiles = 0;
+    uint32_t next = 1;
+    uint32_t CompileShaderText(uint32_t type, const std::string& text) override {
+        ++compiles;
+        texts.push_back(text);
+        if (refuse(type, text))
+            return 0;
+        return next++;
+    }
+    uint32_t LinkProgram(uint32_t, uint32_t) override { return next++; }
+    void DeleteShader(uint32_t s) override { deleted.push_back(s); }
+    void DeleteProgram(uint32_t p) override { deleted.push_back(p); }
+};
+
+// A "DX9S" block of precompiled shader techniques, built from its parts.
+struct TestDx9sPass {
+    std::vector<uint32_t> renderStates = {0, 0};
+    std::vector<uint32_t> samplers;  // sampler block index per stage
+    uint32_t pixelShader = 0;
+    uint32_t vertexShader = 0xFFFFFFFFu;
+    std::vector<uint32_t> texGen;
+    std::vector<uint32_t> samplerWords;  // as many as texGen
+    uint32_t flags = 0;
+    uint32_t cullFlags = 0;
+};
+struct TestDx9sTechnique {
+    std::string name;
+    std::vector<TestDx9sPass> passes;
+};
+struct TestDx9sSampler {
+    uint32_t slot;
+    std::vector<uint32_t> record;  // {mask, values}
+};
+struct TestDx9s {
+    std::vector<TestDx9sSampler> samplers;
+    std::vector<std::vector<uint8_t>> shaders;  // TestShaderBlob
+    std::vector<TestDx9sTechnique> techniques;
+};
+std::vector<uint8_t> TestDx9sBuild(const TestDx9s& spec);
 
 }  // namespace IGles3
