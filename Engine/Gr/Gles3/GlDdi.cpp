@@ -7,6 +7,7 @@
 #include "Engine/Gr/GrDdiExec.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/Gles3/GlShaderDdi.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
             return IGles3::GlDevCreate(created, DdiRead<DdiCmdCreate>(record).adapter);
         }
         case DDI_CMD_DESTROY: {
+            IGles3::GlShaderDestroyAll(context);
             int32_t result = IGles3::GlDevDestroy(context);
             delete context;
             backEnd->ClearContext(contextId);
@@ -94,12 +96,15 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
                 IGles3::TextureFree(context, free.id);
             if (context->egl.surface != EGL_NO_SURFACE && free.type == 4)
                 IGles3::BufferFreeGeometry(context, free.id);
+            if (free.type == DDI_ID_SHADER)
+                IGles3::GlShaderFree(context, free.id);
             return DDI_RESULT_OK;
         }
         case DDI_CMD_SET_LIGHT: return IGles3::DrawSetLight(context, DdiRead<DdiCmdSetLight>(record));
         case DDI_CMD_SET_PERF_HUD:
         case DDI_CMD_PERF_GRAPH: return DDI_RESULT_OK;
-        case DDI_CMD_PREPARE_SHADER: return DDI_RESULT_UNSUPPORTED;
+        case DDI_CMD_PREPARE_SHADER:
+            return IGles3::GlShaderPrepare(context, DdiRead<DdiCmdPrepareShader>(record).shaderId);
         case DDI_CMD_DRAW_BATCH:
             *step = DdiRead<DdiCmdDrawBatch>(record).total;
             return IGles3::DrawBatch(context, reinterpret_cast<const DdiCmdDrawBatch*>(record));

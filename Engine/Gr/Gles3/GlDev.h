@@ -15,11 +15,14 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class GrWindow;
 
 namespace IGles3 {
+
+class GlShaderRegistry;
 
 struct GlContext {
     uint32_t appliedClipPlanes = 0;
@@ -65,6 +68,12 @@ struct GlContext {
     GlBufferState buffers;
     GlStateCache states;
     GlDrawContext draw;
+
+    // The shader registry (GlShaderDdi.h), made by the first shader command.
+    std::unique_ptr<GlShaderRegistry> shaders;
+
+    GlContext();
+    ~GlContext();
 };
 
 // The commands of the device; each returns the record's result.

@@ -37,6 +37,8 @@ struct GlShaderEnv {
     std::function<uint32_t(const float (**constants)[4])> getConstants;
     // The name of a material constant id.
     std::function<const char*(uint32_t constId)> matConstName;
+    // The registry id of a material constant name (made when new).
+    std::function<uint32_t(const char* name, uint32_t registers)> matConstRegister;
     // The trilinear switch of the device (metric 14 non-zero).
     bool trilinear = false;
 };
@@ -77,6 +79,9 @@ struct GlProgramRecord {
     uint32_t vertexShader = 0;
     uint32_t program = 0;
     bool isDefault = false;  // the cache's default program: not deleted here
+    // Uniform locations by constant id (built-in ids, then 54 + material
+    // constant id), looked up once: -2 not yet, -1 absent.
+    std::map<uint32_t, int32_t> locations;
     float pixelCache[256][4] = {};
     float vertexCache[256][4] = {};
 };

@@ -324,9 +324,12 @@ bool StageBuildPass(const uint32_t entries[][STAGE_WORDS], uint32_t n, uint32_t 
 
 GlShaderStage::GlShaderStage(uint32_t shaderId, const GlShaderEnv& env) : GlShaderObject(shaderId) {
     GlStageEnv stageEnv;
-    stageEnv.trilinear = env.trilinear;
-    if (env.queryMetric)
+    uint32_t trilinearMetric = 0;
+    if (env.queryMetric) {
         env.queryMetric(12, &stageEnv.filterMetric);
+        env.queryMetric(14, &trilinearMetric);
+    }
+    stageEnv.trilinear = env.trilinear || trilinearMetric != 0;
     for (uint32_t pass = 0; pass < SHADER_MAX_PASSES; ++pass) {
         if (!CompilePass(pass, env, stageEnv))
             break;

@@ -1,0 +1,30 @@
+// The shader commands of the OpenGL ES device. See GlShaderDdi.h.
+#include "Engine/Gr/Gles3/GlShaderDdi.h"
+
+namespace IGles3 {
+
+// Here, where the registry is a complete type.
+GlContext::GlContext() = default;
+GlContext::~GlContext() = default;
+
+GlShaderRegistry* GlShaderGetRegistry(GlContext* context) {
+    if (!context->shaders)
+        context->shaders =
+            std::make_unique<GlShaderRegistry>(GlShaderEnvFromCallbacks(context->callbacks, context->id));
+    return context->shaders.get();
+}
+
+int32_t GlShaderPrepare(GlContext* context, uint32_t shaderId) {
+    return GlShaderGetRegistry(context)->Prepare(shaderId);
+}
+
+void GlShaderFree(GlContext* context, uint32_t shaderId) {
+    if (context->shaders)
+        context->shaders->Free(shaderId);
+}
+
+void GlShaderDestroyAll(GlContext* context) {
+    context->shaders.reset();
+}
+
+}  // namespace IGles3
