@@ -161,7 +161,7 @@ private:
     uint32_t m_boneCount = 0;
     uint32_t m_format = 0;
     Src m_normal{R_INPUT, 2}, m_tangent{R_INPUT, 3}, m_binormal{R_INPUT, 4};
-    bool m_hasNormal = false, m_hasColor = false;
+    bool m_hasNormal = false, m_hasColor = false, m_hasTangents = false;
     uint32_t m_setCount = 0;
     struct {
         uint32_t worldPos = NONE, viewPos = NONE, viewDepth = NONE, worldNormal = NONE, viewNormal = NONE,
@@ -519,6 +519,14 @@ bool Generator::TexGen(uint32_t texGenCount, const uint32_t* texGen) {
                 zero = true;
             else
                 x = Src{R_INPUT, 7 + source};
+        } else if ((space == 1 && source >= 8 && source <= 10 && !m_hasTangents) ||
+                   (!m_hasNormal && ((source == 11 && space != 1) || ((word & 0x2000) && space >= 2)))) {
+            // Tangent space needs the format's tangent, binormal and normal,
+            // normals and reflections the normal: without them the vector is
+            // an unhandled combination, not a read of inputs the vertices do
+            // not have.
+            LogWrite(2, "Unhandled vector / space combination %u, %u.", source, space);
+            zero = true;
         } else {
             uint32_t reg = NONE;
             switch (source) {
@@ -712,6 +720,9 @@ bool Generator::Run(uint32_t flags, uint32_t format, uint32_t texGenCount, const
     m_boneCount = boneCount;
     m_skinned = (format & GLSL_FVF_POSITION) && (format & GLSL_FVF_GROUP);
     m_hasNormal = format & (GLSL_FVF_NORMAL | GLSL_FVF_TANGENT_FRAME);
+    m_hasTangents = (format & GLSL_FVF_TANGENT_FRAME) ||
+                    (format & (GLSL_FVF_NORMAL | GLSL_FVF_TANGENT | GLSL_FVF_BINORMAL)) ==
+                        (GLSL_FVF_NORMAL | GLSL_FVF_TANGENT | GLSL_FVF_BINORMAL);
     m_hasColor = format & GLSL_FVF_COLOR;
     uint32_t sets = (format >> 8) & 0xFF;
     m_setCount = sets ? 32 - __builtin_clz(sets) : 0;

@@ -124,6 +124,28 @@ TEST(GlShaderGenVertex, UnhandledCombinationWritesZero) {
     EXPECT_NE(t.text.find("v_texcoord0.xy = "), std::string::npos) << t.text;
 }
 
+TEST(GlShaderGenVertex, InputsTheFormatLacksAreNeverRead) {
+    // Sphere map of the object normal and tangent-space eye and light
+    // vectors on formats without a normal or a tangent frame: zero, not a read
+    // of an attribute the vertices do not carry.
+    struct Case {
+        uint32_t format;
+        uint32_t word;
+        const char* absent;
+    } cases[] = {{POS | COL | TEX1, 0x40B, "a_normal"},
+                 {POS | NRM | TEX1, 0x18 | 0x200, "a_tangent"},
+                 {POS | NRM | TEX1, 0x1A, "a_binormal"},
+                 {POS | TEX1, 0x2B | 0x2000, "a_normal"}};
+    for (const Case& c : cases) {
+        Generated g = Gen(NO_HAZE, c.format, {c.word});
+        ASSERT_TRUE(g.ok);
+        GlslText t;
+        ASSERT_TRUE(ToGlsl(g, c.format, &t)) << t.error;
+        EXPECT_EQ(t.text.find(c.absent), std::string::npos) << t.text;
+        EXPECT_NE(t.text.find("v_texcoord0.xy = "), std::string::npos) << t.text;
+    }
+}
+
 // A sweep over keys: every generated shader translates, and every text is
 // accepted by glslangValidator as ES 3.00 (one run of the tool for all).
 TEST(GlShaderGenVertex, KeySweepTranslatesAndValidates) {
