@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Engine/Gr/Gles3/GlDrawShader.h"
 #include "Engine/Gr/Gles3/GlShaderCompile.h"
 #include "Engine/Gr/Gles3/GlShaderObject.h"
 
@@ -18,12 +19,9 @@ struct GrDdiCallbacks;
 
 namespace IGles3 {
 
-// One material constant of a draw: its id and value. Draws hand them in
+// One material constant of a draw (GlDrawShader.h); draws hand them in
 // sorted by id.
-struct GlMaterialConst {
-    uint32_t id;
-    float value[4];
-};
+using GlMaterialConst = GlMaterialConstant;
 
 // The draw's side of binding the vertex stage.
 struct GlVertexStage {
@@ -39,7 +37,7 @@ struct GlVertexStage {
     uint32_t boneCount = 0;
 };
 
-constexpr uint32_t GL_BUILTIN_CONSTS = GR_CONST_BUILTIN_COUNT;
+static_assert(GL_BUILTIN_CONSTS == GR_CONST_BUILTIN_COUNT);
 // Shader ids are small device-object ids; one past this is refused rather
 // than growing the registry without bound.
 constexpr uint32_t GL_SHADER_ID_LIMIT = 1u << 20;

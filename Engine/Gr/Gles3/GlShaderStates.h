@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
-#include "Engine/Gr/Gles3/GlTexture.h"  // SHADER_MAX_STAGES, the samplers the context tracks
-
 namespace IGles3 {
 
 constexpr uint32_t SHADER_RS_COUNT = 64;
 constexpr uint32_t SHADER_SAMPLER_STATE_COUNT = 32;
 constexpr uint32_t SHADER_TSS_COUNT = 32;
+constexpr uint32_t SHADER_MAX_STAGES = 7;
 constexpr uint32_t SHADER_MAX_PASSES = 8;
 constexpr uint32_t NODEF = 0xFFFFFFFFu;  // a state without a default
 
