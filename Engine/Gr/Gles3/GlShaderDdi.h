@@ -17,5 +17,8 @@ int32_t GlShaderPrepare(GlContext* context, uint32_t shaderId);
 void GlShaderFree(GlContext* context, uint32_t shaderId);
 // Every shader and the cache, before the context's GL context goes.
 void GlShaderDestroyAll(GlContext* context);
+// Makes the registry the draw code's shader hooks (GlDrawShader.h) in place
+// of its built-in program.
+void GlShaderInstallDrawHooks();
 
 }  // namespace IGles3
