@@ -71,6 +71,9 @@ public:
     bool Exists(uint32_t id, uint8_t stream = 0);
     void Store(uint32_t fileId, uint32_t baseId, const FcBytes& content);
 
+    // The primary archive's file (while open).
+    const std::string& ArchivePath() const { return m_path; }
+
     ExeFileArchive* primary = nullptr;
     PropContext* prop = nullptr;
     EventContext eventContext;

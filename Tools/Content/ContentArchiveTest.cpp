@@ -9,9 +9,12 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Prop.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Services/DnsName.h"
 #include "Engine/Gr/Font/FntFont.h"
+#include "Engine/Gr/GrTextureData.h"
+#include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -65,8 +68,8 @@ protected:
         EXPECT_EQ(progress.last, progress.steps);
     }
     ExeFileArchive* OpenBuilt() {
-        return ExeFileArchiveOpen(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr,
-                                  nullptr);
+        return ExeFileArchiveOpen(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
+                                  nullptr, nullptr);
     }
 
     TestTempFolder m_folder{"hm_content"};
@@ -120,8 +123,8 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
     for (const ContentLanguage& lang : kContentLanguages) {
         ContentStringTable source;
         std::string error;
-        ASSERT_TRUE(ContentParseStringSource(TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"),
-                                             &source, &error))
+        ASSERT_TRUE(ContentParseStringSource(
+            TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"), &source, &error))
             << error;
         ASSERT_FALSE(source.empty()) << lang.code;
         const char16_t* const* ids = ConstTextGetFileIds(lang.language);
@@ -136,13 +139,15 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
             size_t at = 0;
             TArray<uint8_t> work;
             TArray<char16_t> text;
-            for (uint32_t id = index * TEXT_STRINGS_PER_FILE; id < (index + 1) * TEXT_STRINGS_PER_FILE; ++id) {
+            for (uint32_t id = index * TEXT_STRINGS_PER_FILE; id < (index + 1) * TEXT_STRINGS_PER_FILE;
+                 ++id) {
                 const unsigned length = TextRecordCheck(bytes.data() + at, bytes.size() - at);
                 ASSERT_NE(length, 0u) << lang.code << " text " << id;
                 auto found = source.find(id);
                 const uint64_t key = found == source.end() ? 0 : found->second.key;
                 const std::u16string decoded = TextRecordDecode(bytes.data() + at, key, &work, &text);
-                EXPECT_EQ(decoded, found == source.end() ? u"" : found->second.text) << lang.code << " text " << id;
+                EXPECT_EQ(decoded, found == source.end() ? u"" : found->second.text)
+                    << lang.code << " text " << id;
                 strings += found != source.end();
                 at += length;
             }
@@ -180,7 +185,8 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
             int worst = 0;
             for (size_t i = 0; i < pixels.size(); ++i)
                 for (int shift = 0; shift < 32; shift += 8)
-                    worst = std::max(worst, std::abs(int(pixels[i] >> shift & 255) - int(drawn[i] >> shift & 255)));
+                    worst = std::max(worst,
+                                     std::abs(int(pixels[i] >> shift & 255) - int(drawn[i] >> shift & 255)));
             // Block coding: endpoints in 5:6:5 bits, at most four colours a block.
             EXPECT_LE(worst, 24) << info.name << " level " << n;
         }
@@ -199,7 +205,8 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         CGrFont* object = FntFontFrom(font);
         object->m_ranges.clear();
         GrFontAddRange(font, file.first, file.end, u"");
-        ASSERT_TRUE(FntFontLoadRangeData(object, 0, bytes.data(), bytes.size())) << "font file " << file.fileId;
+        ASSERT_TRUE(FntFontLoadRangeData(object, 0, bytes.data(), bytes.size()))
+            << "font file " << file.fileId;
         uint32_t glyphs = 0;
         for (const FntGlyphEntry& glyph : object->m_ranges[0].glyphs) {
             glyphs += glyph.ch != 0;
@@ -228,8 +235,8 @@ void Collect(void* param, const char16_t* text) {
 // from the default archive.
 TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
     TextTestContext context;
-    HArchive archive =
-        FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+    HArchive archive = FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
+                                       nullptr, nullptr);
     ASSERT_TRUE(archive);
     FileSetDefaultArchive(archive);
     HandleClose(HandleRecOf(archive));  // the registry keeps it open
@@ -250,10 +257,11 @@ TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
     for (const ContentLanguage& lang : kContentLanguages) {
         ContentStringTable source;
         std::string error;
-        ASSERT_TRUE(ContentParseStringSource(TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"),
-                                             &source, &error));
+        ASSERT_TRUE(ContentParseStringSource(
+            TestReadFile(SourceRoot() + "/Content/Text/" + lang.code + ".txt"), &source, &error));
         for (uint32_t id : {1u, 2u})
-            EXPECT_EQ(decode(lang.language, TextEncodeId(id)), source[id].text) << lang.code << " text " << id;
+            EXPECT_EQ(decode(lang.language, TextEncodeId(id)), source[id].text)
+                << lang.code << " text " << id;
     }
     EXPECT_EQ(decode(TEXT_LANG_ENGLISH, TextEncode(12, {TextParam::Num(TEXT_PARAM_NUM1, 1234567)})),
               u"1,234,567 gold");
@@ -266,8 +274,8 @@ TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
     FileClearArchives();
 }
 
-constexpr uint32_t LOOPBACK = 0x7F000002;          // host order
-constexpr uint32_t PROGRAM_FILE_ID = 0x100002;     // announced only
+constexpr uint32_t LOOPBACK = 0x7F000002;       // host order
+constexpr uint32_t PROGRAM_FILE_ID = 0x100002;  // announced only
 
 uint32_t s_sequence;
 bool TaskDone() {
@@ -311,6 +319,63 @@ TEST_F(ContentArchiveTest, FileServerServesTheSetToAnEmptyClient) {
     }
     EXPECT_EQ(server.Stats().filesSent, listed.Count() + 1);
 
+    h.Detach();
+    server.Stop();
+    TestFileSrvClearHosts();
+    h.Close();
+    ExeFileArchiveRelease(content);
+}
+
+// A texture asked for by file id before its file is stored shows the
+// placeholder; once the file client has fetched the set from the file
+// server, the texture loader's next try reads the kit's texture.
+TEST_F(ContentArchiveTest, TextureArrivesThroughTheFileClient) {
+    ExeFileArchive* content = OpenBuilt();
+    ASSERT_TRUE(content);
+    TestFileSrv server;
+    server.SetHelloIds(CONTENT_DEPEND_FILE_ID, PROGRAM_FILE_ID);
+    server.ServeArchive(content);
+    ASSERT_TRUE(server.Start(LOOPBACK, 0));
+
+    FcClientHarness h;
+    h.Open(true);
+    HArchive archive =
+        FileOpenArchive(TestWide(h.ArchivePath()).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);  // the client's own archive, shared by path
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));
+
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(CONTENT_TEXTURE_FIRST_ID, path);
+    // Handles are made on the program's own (interactive) context.
+    PropContextSet(nullptr);
+    HGrTexture texture = GrTextureCreateFromFile(path, 0);
+    PropContextSet(h.prop);
+    EXPECT_FALSE(GrTextureIsReady(texture));
+
+    FcApiSetTransport(nullptr);  // the real transport
+    DnsSetBaseName(DNS_BASE_MAKER, "fc.test");
+    TestFileSrvSetHost("File1.fc.test", LOOPBACK);
+    ASSERT_TRUE(FcSrvProfileSavePort(h.primary, uint16_t(server.Port())));
+    h.Attach();
+    uint32_t none = 0;
+    s_sequence = FileCliRequestFiles(&none, 0, FILECLI_REQ_ALL_FILES);
+    for (int i = 0; i < 6000 && !TaskDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(TaskDone());
+
+    for (uint32_t run = 0; run < TEXTURE_LOAD_RETRY_FRAMES; ++run)
+        GrTextureLoadFiles();
+    EXPECT_TRUE(GrTextureIsReady(texture));
+    const CGrTextureData* data = GrTextureLookup(texture)->m_data;
+    const ContentTextureInfo& info = ContentTextureGetInfo(0);
+    EXPECT_TRUE(data->m_hasContent);
+    EXPECT_EQ(data->m_format, info.format);
+    EXPECT_EQ(data->m_dims.x, info.width);
+    EXPECT_EQ(data->m_levels, 32u - __builtin_clz(info.width));
+    GrTextureClose(texture);
+
+    FileClearArchives();
     h.Detach();
     server.Stop();
     TestFileSrvClearHosts();
