@@ -1,6 +1,7 @@
 // Content layers and the render cache on the recording back-end: what is
 // drawn, in which order and viewport, what is recorded again after a change,
 // opacity, fades, dimming, the focus layer and the searches in drawing order.
+#include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
 
@@ -57,7 +58,10 @@ protected:
     // viewport is left out.
     std::vector<std::string> Drawn() {
         std::vector<std::string> out;
+        const std::string cursor = "model=" + std::to_string(GrModelGetId(FrameCursorGetModel())) + " ";
         for (const std::string& line : TakeDrawLines()) {
+            if (line.find(cursor) != std::string::npos)
+                continue;  // the software cursor, drawn last
             unsigned color;
             if (line.rfind("SET_VIEWPORT", 0) == 0 && line.rfind("SET_VIEWPORT 0,0,1,1", 0) != 0) {
                 out.push_back("vp");

@@ -2,6 +2,7 @@
 #include "Engine/Frame/FrameSys.h"
 
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameObj.h"
 
 #include "Base/Os/OsPath.h"
@@ -68,14 +69,25 @@ float ScaleOfDpi(int32_t dpiX, int32_t dpiY) {
     return float(dpi) / 96;
 }
 
+// The window's client size: the input layer's, or, before the window has
+// reported one (the desktop layer reports sizes only when they change), the
+// device's own window size.
+void ClientSize(int32_t size[2]) {
+    EvtOsGetClientSize(size);
+    HGrDevice device = S().device;
+    if ((size[0] <= 0 || size[1] <= 0) && device) {
+        size[0] = int32_t(GrDevGetMetric(device, GR_METRIC_WIDTH));
+        size[1] = int32_t(GrDevGetMetric(device, GR_METRIC_HEIGHT));
+    }
+}
+
 // Applies the window's client size with the scale of the DPI, and says
-// whether the window has a size (both dimensions and both DPI values
-// non-zero).
+// whether the window has a size. A display that reports no DPI counts as 96.
 bool ApplyClientSize() {
     int32_t size[2], dpi[2];
-    EvtOsGetClientSize(size);
+    ClientSize(size);
     EvtOsGetScale(dpi);
-    if (size[0] > 0 && size[1] > 0 && dpi[0] > 0 && dpi[1] > 0) {
+    if (size[0] > 0 && size[1] > 0) {
         S().dpiScale = ScaleOfDpi(dpi[0], dpi[1]);
         FrameApplyScreenSize(uint32_t(size[0]), uint32_t(size[1]), S().dpiScale);
         return true;
@@ -185,6 +197,7 @@ void FrameInit(HGrDevice device) {
     s.windowHasSize = ApplyClientSize();
     GrModelInstall();
     FrameDrawRegister();
+    FrameCursorInstallHooks();
     FrameRootCreate();
     s.initialized = true;
 }
@@ -196,6 +209,7 @@ void FrameShutdown() {
     UnregisterHandlers();
     FrameRootDestroy();
     FrameDrawUnregister();
+    FrameSetCursorHooks(nullptr);
     FreeCapture();
     if (s.input.shutdown)
         s.input.shutdown();
@@ -292,7 +306,10 @@ void FrameOnPostTick(const EventInfo& info, const void* data) {
         s.input.updateHover();
     if (s.input.gamepadStep)
         s.input.gamepadStep(ms);
-    GrDevUpdate(s.device);
+    // A sub-frame already open (a clear queued before this step) sent the
+    // pending changes when it opened.
+    if (!GrDevInSubFrame(s.device))
+        GrDevUpdate(s.device);
 
     FramePrepareRec prepare = {elapsed};
     FrameBroadcastSys(FRAME_MSG_PREPARE, &prepare, nullptr);
@@ -336,7 +353,7 @@ void FrameOnDpiChange(const EventInfo& info, const void* data) {
     if (!s.windowHasSize)
         return;
     int32_t size[2];
-    EvtOsGetClientSize(size);
+    ClientSize(size);
     if (size[0] <= 0 || size[1] <= 0)
         return;
     s.dpiScale = ScaleOfDpi(dpi[0], dpi[1]);

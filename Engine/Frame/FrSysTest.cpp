@@ -3,6 +3,10 @@
 #include "Engine/Frame/FrameSysTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
 
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -183,6 +187,16 @@ TEST_F(FrameStepTest, AResizeClearsTheDepthBufferOnceAtTheNextDrawnFrame) {
     EXPECT_EQ(FrameGetScreenSize().x, 1280.0f);
 }
 
+TEST_F(FrameStepTest, ARenderStepAfterAQueuedClearDrawsInTheOpenSubFrame) {
+    // The UI clears the window before the frame system's render step.
+    GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xff102030);
+    Step(16);
+    const std::vector<std::string> lines = TakeDrawLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "CLEAR flags=3 color=0xff102030");
+    EXPECT_EQ(lines.back().rfind("END_FRAME", 0), 0u);
+}
+
 TEST_F(FrameStepTest, ApplicationMessagesAreBroadcastWithTheirPayload) {
     FrameAppEventRec seen = {};
     std::string payload;
@@ -240,6 +254,39 @@ TEST_F(FrameStepTest, InputModulesJoinTheRenderStep) {
     Step(20);
     EXPECT_THAT(m_log.lines, ElementsAre("tick", "pre-render", "layout", "hover", "gamepad 20", "prepare",
                                          "repaint", "post-render"));
+}
+
+TEST_F(FrameStepTest, CapturesWriteEveryDrawnFrameAsANumberedBitmap) {
+    TestTempFolder folder;
+    ASSERT_TRUE(folder.Made());
+    // The back buffer: 640 x 480 of one colour.
+    std::vector<uint32_t> pixels(640 * 480, 0xFF204060);
+    RecDdiSetCaptureSource(pixels.data(), GR_FORMAT_A8R8G8B8, 640, 480, 640 * 4);
+    FrameCaptureStart(TestWide(folder.Path()).c_str(), 640, 480);
+    Step(16);
+    WindowSize(0, 0);
+    Step(16);  // nothing drawn, nothing captured
+    WindowSize(640, 480);
+    Step(16);
+    EXPECT_EQ(FrameCaptureCount(), 2u);
+    for (const char* name : {"00000000.bmp", "00000001.bmp"}) {
+        const std::string bmp = TestReadFile(folder.Path(name));
+        ASSERT_GE(bmp.size(), 54u + 640 * 480 * 3) << name;
+        auto word = [&bmp](size_t at) {
+            return uint32_t(uint8_t(bmp[at])) | uint32_t(uint8_t(bmp[at + 1])) << 8 |
+                   uint32_t(uint8_t(bmp[at + 2])) << 16 | uint32_t(uint8_t(bmp[at + 3])) << 24;
+        };
+        EXPECT_EQ(bmp.substr(0, 2), "BM");
+        EXPECT_EQ(word(18), 640u);
+        EXPECT_EQ(word(22), 480u);
+        EXPECT_EQ(word(28) & 0xFFFF, 24u);
+        // Pixels as blue, green, red.
+        const size_t bits = word(10);
+        EXPECT_EQ(uint8_t(bmp[bits]), 0x60);
+        EXPECT_EQ(uint8_t(bmp[bits + 1]), 0x40);
+        EXPECT_EQ(uint8_t(bmp[bits + 2]), 0x20);
+    }
+    EXPECT_TRUE(TestReadFile(folder.Path("00000002.bmp")).empty());
 }
 
 }  // namespace

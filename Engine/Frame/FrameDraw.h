@@ -122,6 +122,71 @@ void FrameAddMaterialModel(FrameId frameId, const MathRect& rect, uint32_t mater
                            MathVec2 texSize, uint32_t layer, HGrModel* outModel);
 // A solid quad of an ARGB colour.
 void FrameAddSolidModel(FrameId frameId, const MathRect& rect, uint32_t argb, uint32_t layer, HGrModel* outModel);
+// Textures and materials -------------------------------------------------------------------
+
+// How the frame system makes the renderer's textures and materials: image
+// files loaded (art, cursor images), images made from pixels (stipple
+// patterns), blank pages of image lists, and materials of one or two texture
+// layers. The texture and material modules install them; every member may
+// be null, and then images have no texture and materials are id 0 (the
+// untextured material).
+struct FrameTextureHooks {
+    HGrTexture (*loadArt)(const char16_t file[], uint32_t flags);
+    HGrTexture (*createImage)(const uint32_t argb[], uint32_t width, uint32_t height, uint32_t flags);
+    HGrTexture (*createPage)(uint32_t format, uint32_t width, uint32_t height, uint32_t flags);
+    uint32_t (*createMaterial)(uint32_t layerCount, const HGrTexture textures[], const uint32_t texOps[],
+                               const uint32_t layerFlags[], uint32_t materialFlags0, uint32_t materialFlags1,
+                               uint32_t sortOrder);
+    void (*releaseMaterial)(uint32_t materialId);
+};
+void FrameSetTextureHooks(const FrameTextureHooks* hooks);
+const FrameTextureHooks& FrameTextureHooksGet();
+
+// Art models ---------------------------------------------------------------------------------
+
+// Art: an image file of power-of-two dimensions, width at least height,
+// loaded once into the art cache and shared by every model that names it
+// (names compared without regard to case).
+struct FrameArtDims {
+    uint32_t x, y;
+};
+constexpr uint32_t FRAME_IMAGE_LAYER_FLAGS = 0x180;  // added to art and image-list layer flags
+
+// A quad showing the source rectangle of the art, half a texel inside it.
+HGrModel FrameModelArt(const MathRect& rect, const char16_t file[], FrameArtDims dims, MathVec2 srcPos,
+                       MathVec2 srcSize, uint32_t texOp, uint32_t flags);
+// Nine quads: corners of the inset sizes {x0 side, y0 side, x1 side, y1
+// side} kept, edges and centre stretched.
+HGrModel FrameModelNineGrid(const MathRect& rect, const float insets[4], const char16_t file[], FrameArtDims dims,
+                            uint32_t texOp, uint32_t flags);
+// The outline of the rectangle patterned with a 32-bit mask: texel i of the
+// 32-texel pattern has the colour where bit i is set, repeating every 32
+// units along each edge.
+HGrModel FrameModelOutline(const MathRect& rect, uint32_t argb, uint32_t pattern);
+void FrameStippleTexels(uint32_t argb, uint32_t pattern, uint32_t texels[32 * 32]);
+void FrameArtCacheClear();
+uint32_t FrameArtCacheCount();
+
+// The same put into a layer being repainted. An empty art rectangle adds
+// nothing (and stores null in *outModel).
+void FrameAddArtModel(FrameId frameId, const MathRect& rect, const char16_t file[], FrameArtDims dims,
+                      MathVec2 srcPos, MathVec2 srcSize, uint32_t texOp, uint32_t flags, uint32_t layer,
+                      HGrModel* outModel);
+void FrameAddArtModelTiled(FrameId frameId, const MathRect& rect, const float corners[4], const char16_t file[],
+                           FrameArtDims dims, uint32_t texOp, uint32_t flags, uint32_t layer, HGrModel* outModel);
+// Corners of a third of the art each way.
+void FrameAddArtModelThirds(FrameId frameId, const MathRect& rect, const char16_t file[], FrameArtDims dims,
+                            uint32_t texOp, uint32_t flags, uint32_t layer, HGrModel* outModel);
+struct FrameStippleRec {
+    FrameId frameId;
+    MathRect rect;
+    uint32_t argb;
+    uint32_t pattern;
+    uint32_t layer;
+    HGrModel* outModel;
+};
+void FrameAddStippleModel(const FrameStippleRec& rec);
+
 // Text -----------------------------------------------------------------------------------
 
 // The text models of the fonts: lays out text in a frame's text style into

@@ -163,3 +163,5 @@ void FrameCursorShow(bool show);
 void FrameCursorUpdateDevice(float elapsed);
 void FrameCursorDraw(float elapsed);
 void FrameCursorRebuild();
+// Hands the mouse router the cursor's entry points (FrameCursorHooks).
+void FrameCursorInstallHooks();

@@ -6,6 +6,7 @@
 
 void FrameSysTest::SetUp() {
     GrRecordTest::SetUp();
+    RecDdiSetProbeCaps(m_probeCaps);
     for (unsigned slot = 0; slot < 8; ++slot)
         FrameTestHandlerOf(slot) = nullptr;
     FrameTestLog().clear();

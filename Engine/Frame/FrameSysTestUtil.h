@@ -27,6 +27,7 @@ protected:
     // bookkeeping records (performance graph, texture touches, updates).
     std::vector<std::string> TakeDrawLines();
 
+    uint32_t m_probeCaps = 0;  // the back-end's capabilities (0x40: a hardware cursor)
     FrameId m_root = 0;
     EventFrameResult m_result = {0, 0, EVENT_MAX_ELAPSED_MS};
 };

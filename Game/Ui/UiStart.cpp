@@ -6,6 +6,8 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
@@ -21,13 +23,19 @@ bool s_shownFirstFrame;
 constexpr uint32_t UI_DEFAULT_WIDTH = 1024;
 constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
 
+// Before the frame system's render step, which draws the frames and ends
+// the device frame.
 void UiOnRender(const EventInfo&, const void*) {
+    if (s_device)
+        GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
+}
+
+// After it: ending the frame pumped the window's events into the input
+// queue (the one pump of the frame); input nobody read for two frames is
+// dropped.
+void UiAfterRender(const EventInfo&, const void*) {
     if (!s_device)
         return;
-    GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
-    // Ending the frame pumps the window's events into the input queue (the
-    // one pump of the frame); input nobody read for two frames is dropped.
-    GrDevEndFrame(s_device);
     OsInputTrimQueue();
     if (!s_shownFirstFrame) {
         s_shownFirstFrame = true;
@@ -61,11 +69,16 @@ bool UiStart() {
     OsInputInstallDesktopDriver();
     FrameTextInstall();
     UiFontsRegister();
-    EventAddHandler(EVENT_RENDER, UiOnRender, 0);
+    EventAddHandler(EVENT_RENDER, UiOnRender, 1);
+    FrameInputInstall();
+    FrameInit(s_device);
+    EventAddHandler(EVENT_RENDER, UiAfterRender, 0);
     return true;
 }
 
 void UiShutdown() {
+    EventRemoveHandler(EVENT_RENDER, UiAfterRender);
+    FrameShutdown();
     EventRemoveHandler(EVENT_RENDER, UiOnRender);
     GrWindowSetCloseHandler(nullptr);
     OsInputSetDriver(nullptr);
