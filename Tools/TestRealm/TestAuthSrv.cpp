@@ -49,6 +49,7 @@ struct TestAuthServer {
     std::vector<uint8_t> capture;
     bool captureOn = true;
     uint32_t nextSession = 0x1000;
+    unsigned gamePort = 0;
 };
 
 namespace {
@@ -225,9 +226,119 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     ++server->stats.loginsOk;
 }
 
+void AnswerSelect(Client* client, const AuthCliTransName& select) {
+    TestAuthServer* server = client->server;
+    unsigned gamePort;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        ++server->stats.selects;
+        server->stats.lastSelect.assign(select.name, StrLen(select.name));
+        gamePort = server->gamePort;
+    }
+    if (!gamePort || !select.name[0]) {
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, select.trans, 5});
+        return;
+    }
+    AuthSrvAccount acct{};
+    acct.id = AUTH_SRV_ACCOUNT;
+    acct.trans = select.trans;
+    // The character's GUID: its name's first units, so a test can tell it.
+    memcpy(acct.characterGuid, select.name, 16);
+    Send(client, acct);
+    AuthSrvAddress address{AUTH_SRV_ADDRESS, select.trans, 2, {}, 0};
+    const char16_t text[] = u"127.0.0.1";
+    ExeAddrFromString(&address.addr, text, gamePort);
+    Send(client, address);
+}
+
+// The requests of the account, character, friend, travel and store
+// operations: recorded, and answered as a server that accepts them would.
+bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg) {
+    const uint32_t trans = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
+    switch (id) {
+        case AUTH_CLI_ACCOUNT_RENAME:
+        case AUTH_CLI_PASSWORD_CHANGE:
+        case AUTH_CLI_RESEND_EMAIL:
+        case AUTH_CLI_PASSWORD_RESET:
+        case AUTH_CLI_CHAR_CREATE:
+        case AUTH_CLI_CHAR_DELETE:
+        case AUTH_CLI_CHAR_RENAME:
+        case AUTH_CLI_CHAR_RENAME_PAID:
+        case AUTH_CLI_SHOP_INIT:
+        case AUTH_CLI_SHOP_END:
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        case AUTH_CLI_ACCOUNT_DATA_START:
+            return true;
+        case AUTH_CLI_ACCOUNT_DATA:
+            // The last chunk is the one shorter than 512 bytes.
+            if (ByteGetLe32(msg.data() + 8) < 512)
+                Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        case AUTH_CLI_FRIEND_NAMES:
+        case AUTH_CLI_FRIEND_OP: {
+            AuthSrvText text{AUTH_SRV_TEXT, trans, {}};
+            StrCopy(text.text, u"Renamed Friend", 2048);
+            Send(client, text);
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        }
+        case AUTH_CLI_FRIEND_UPDATE:
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        case AUTH_CLI_TRAVEL:
+        case AUTH_CLI_TRAVEL_OTHER: {
+            AuthSrvTravel travel{AUTH_SRV_TRAVEL, trans, 21, 22, {}, 23};
+            ExeAddrFromString(&travel.addr, u"127.0.0.2", 9112);
+            Send(client, travel);
+            return true;
+        }
+        case AUTH_CLI_DISTRICT_COUNTS: {
+            // Three districts, one of them beyond the eleven counted.
+            // The struct holds room for every element the row allows.
+            uint32_t reply[3 + 2 * 11] = {AUTH_SRV_DISTRICTS, trans, 3, 0, 5, 10, 7, 20, 2};
+            MsgConnSend(client->session.Conn(), sizeof(reply), reply);
+            return true;
+        }
+        case AUTH_CLI_SHOP_CATALOG: {
+            for (uint32_t item = 1; item <= 2; ++item) {
+                struct {
+                    uint32_t id, trans, item;
+                    float groups[12];
+                    char16_t text[16];
+                } msg2{AUTH_SRV_CATALOG_ITEM, trans, 100 + item, {}, {}};
+                for (unsigned k = 0; k < 12; ++k)
+                    msg2.groups[k] = float(item * 100 + k);
+                StrCopy(msg2.text, u"Item", 16);
+                MsgConnSend(client->session.Conn(), sizeof(msg2), &msg2);
+            }
+            const uint32_t head[] = {AUTH_SRV_CATALOG_HEAD, trans, 1, 4};
+            MsgConnSend(client->session.Conn(), sizeof(head), head);
+            return true;
+        }
+        case AUTH_CLI_CHECKOUT:
+            Send(client, AuthSrvTransU32{AUTH_SRV_CHECKOUT, trans, 6});
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        case AUTH_CLI_PROMOTIONS:
+            Send(client, AuthSrvTransU32{AUTH_SRV_PROMOTIONS, trans, 0x55});
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Handle(Client* client, const std::vector<uint8_t>& msg) {
     TestAuthServer* server = client->server;
     const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+    if (id != AUTH_CLI_HEARTBEAT && id != AUTH_CLI_HELLO_NAMES && id != AUTH_CLI_HELLO_MACHINE &&
+        id != AUTH_CLI_PROFILE_CRC && id != AUTH_CLI_LOGIN) {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        server->stats.requests.push_back(msg);
+    }
+    if (AnswerRequest(client, id, msg))
+        return;
     switch (id) {
         case AUTH_CLI_HEARTBEAT: {
             std::lock_guard<std::mutex> lock(server->mutex);
@@ -252,6 +363,7 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
                 std::lock_guard<std::mutex> lock(server->mutex);
                 server->stats.lastBuild = machine.build;
                 session = server->nextSession++;
+                server->stats.lastSession = session;
             }
             Send(client, AuthSrvSession{AUTH_SRV_SESSION, session, 42});
             break;
@@ -275,6 +387,25 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
             AuthCliLogin login;
             memcpy(&login, msg.data(), sizeof(login));
             AnswerLogin(client, login);
+            break;
+        }
+        case AUTH_CLI_TEXT: {
+            struct {
+                uint32_t id;
+                char16_t text[256];
+            } text;
+            memcpy(&text, msg.data(), std::min(sizeof(text), msg.size()));
+            text.text[255] = 0;
+            std::lock_guard<std::mutex> lock(server->mutex);
+            ++server->stats.texts;
+            server->stats.lastText = text.text;
+            break;
+        }
+        case AUTH_CLI_CHAR_SELECT: {
+            AuthCliTransName select;
+            memcpy(&select, msg.data(), sizeof(select));
+            select.name[19] = 0;
+            AnswerSelect(client, select);
             break;
         }
         case AUTH_CLI_LOGOUT: {
@@ -461,6 +592,11 @@ void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t e
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->profile = raw;
+}
+
+void TestAuthServerSetGameServer(TestAuthServer* server, unsigned port) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->gamePort = port;
 }
 
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {

@@ -33,10 +33,17 @@ struct TestAuthStats {
     unsigned logins = 0;      // login messages received
     unsigned loginsOk = 0;    // logins answered with the account
     unsigned logouts = 0;
+    unsigned texts = 0;       // texts (0x11) received
+    std::u16string lastText;
+    unsigned selects = 0;     // character selections received
+    std::u16string lastSelect;
+    // Every message of the requests (all but the session's own), as decoded.
+    std::vector<std::vector<uint8_t>> requests;
     uint32_t lastProfileCrc = 0;
     std::u16string lastUser;
     std::u16string lastComputer;
     uint32_t lastBuild = 0;
+    uint32_t lastSession = 0;  // the session value last started
 };
 
 struct TestAuthServer;
@@ -49,6 +56,9 @@ unsigned TestAuthServerGetPort(const TestAuthServer* server);
 void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t errorCode = 0);
 // The server profile (file 10) offered to clients; empty: none.
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
+// The game server a character selection hands the client to (127.0.0.1 and
+// that port); 0: selections are answered with error 5.
+void TestAuthServerSetGameServer(TestAuthServer* server, unsigned port);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

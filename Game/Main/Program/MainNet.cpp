@@ -15,6 +15,8 @@
 #include "Game/Download/Download.h"
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/GameProto.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Net/Platform/GcPlatform.h"
 #include "Game/Net/Platform/GcPlatformLogin.h"
@@ -68,10 +70,19 @@ bool NetInit(uint16_t clientPort) {
     // callback; without one the game runs without platform identity.
     int32_t platformError = 0;
     GcPlatformInit(&platformError, GcPlatformLoginCallback, nullptr);
+    // What the game connection reports about this machine, and the game
+    // modules whose rows make up the game server's protocol.
+    static GcUserAgent s_agent;
+    GcPlatformGetUserAgent(&s_agent);
+    config.handheld = GcPlatformIsMobile();
+    config.osLabel = s_agent.osLabel;
+    config.userAgent = s_agent.userAgent;
+    config.gameModules = GameProtoModules(&config.gameModuleCount);
     if (!GcNetInit(config)) {
         GcPlatformShutdown();
         return false;
     }
+    CharCliStart();
     AttachFiles(config.fqdn && !config.noFqdn);
     MainLoginStart();
     return true;
@@ -80,6 +91,7 @@ bool NetInit(uint16_t clientPort) {
 void NetShutdown() {
     MainLoginStop();
     GcNetShutdown();
+    CharCliStop();
     GcPlatformShutdown();
     if (s_filesAttached) {
         DownloadClose();

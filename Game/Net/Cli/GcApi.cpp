@@ -18,7 +18,10 @@
 #include "Game/Net/Cli/GcAuthCmd.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcConn.h"
+#include "Game/Net/Cli/GcGameCmd.h"
+#include "Game/Net/Cli/GcGameDefs.h"
 #include "Game/Net/Cli/GcPortal.h"
+#include "Game/Net/Cli/GcProto.h"
 #include "Game/Net/Cli/GcSrv.h"
 #include "Game/Net/Cli/GcStore.h"
 #include "Net/GameLib/AccountRights.h"
@@ -80,6 +83,9 @@ void StepRequest(GcTrans* t) {
             case GC_PROTOCOL_AUTH:
                 status = GcAuthCmdQueryServerError(&session);
                 break;
+            case GC_PROTOCOL_GAME:
+                status = GcGameCmdGetStatus();
+                break;
             default:
                 FATAL("No valid case for switch variable 'protocol'");
         }
@@ -114,10 +120,6 @@ void FinishRequest(GcTrans* t) {
     delete t;
 }
 
-void AddRequest(GcTrans* t) {
-    s_api.requests.push_back(t);
-    NetGameClientProcess();
-}
 
 // Portal notifications ----------------------------------------------------------------
 
@@ -376,6 +378,40 @@ void GcApiAddSummary(const char16_t name[], const uint8_t guid[16], uint32_t val
     memcpy(entry->summary, summary, entry->summaryBytes);
 }
 
+void GcApiAddRequest(GcTrans* t) {
+    s_api.requests.push_back(t);
+    NetGameClientProcess();
+}
+
+namespace {
+
+NetCharacterSummary* SummaryOf(const char16_t name[]) {
+    std::vector<NetCharacterSummary>& list = s_api.account.characters;
+    for (NetCharacterSummary& s : list)
+        if (!StrCmp(s.name, name))
+            return &s;
+    if (list.size() >= 256) {
+        LogWrite(LOG_ERROR, "GcApi: character list full; summary dropped");
+        return nullptr;
+    }
+    list.emplace_back();
+    list.back() = NetCharacterSummary{};
+    StrCopy(list.back().name, name, 20);
+    return &list.back();
+}
+
+}  // namespace
+
+void GcApiHideSummary(const char16_t name[], uint32_t hidden) {
+    if (NetCharacterSummary* s = SummaryOf(name))
+        s->hidden = hidden;
+}
+
+void GcApiRenameSummary(const char16_t oldName[], const char16_t newName[]) {
+    if (NetCharacterSummary* s = SummaryOf(oldName))
+        StrCopy(s->name, newName, 20);
+}
+
 void GcApiPostLoginState() {
     const uint32_t state = NetGameClientIsLoggedIn() ? 1 : 0;
     GcApiPost(NET_EVENT_LOGIN_STATE, &state, 4);
@@ -408,6 +444,17 @@ bool GcNetInit(const GcNetConfig& config) {
     GcConnSetFqdn(config.fqdn && !config.noFqdn);
     GcAuthCmdSetLanguage(config.language);
     GcAuthCmdRegister();
+    const GcProtoModule* const own[] = {GcGameControlModule(), GcGameClientInfoModule()};
+    GcProtoRegister(own, 2);
+    GcProtoRegister(config.gameModules, config.gameModuleCount);
+    GcGameFacts facts;
+    facts.handheld = config.handheld;
+    facts.gamepads = config.gamepads;
+    facts.osLabel = config.osLabel;
+    facts.userAgent = config.userAgent;
+    facts.frameTime = config.frameTime;
+    facts.pointerOverUi = config.pointerOverUi;
+    GcGameCmdInit(facts);
     GcConnInit(config.port);
     if (config.authServer)
         GcConnSetAuthServer(config.authServer);
@@ -440,6 +487,8 @@ void GcNetShutdown() {
     GcSrvDestroyAll();
     GcSrvShutdown();
     GcConnWaitIdle();
+    GcGameCmdShutdown();
+    MsgChannelUnregister(GC_PROTOCOL_GAME, nullptr);
     GcAuthCmdUnregister();
     if (s_api.portal)
         PortalShutdown();
@@ -526,7 +575,7 @@ void NetGameClientTokenLogin(const uint8_t userId[16], const uint8_t token[16]) 
     StrCopy(login->m_provider, a.provider[0] ? a.provider : u"Portal", 32);
     StrCopy(login->m_character, a.loginCharacter, 20);
     login->m_noCharacter = a.noCharacter;
-    AddRequest(login);
+    GcApiAddRequest(login);
 }
 
 void NetGameClientDisconnect() {
@@ -550,6 +599,8 @@ void NetGameClientCancelMask(uint32_t mask) {
     for (GcTrans* t : s_api.requests)
         if ((t->m_type & mask & 0xFFFF0000) || (t->m_type & 0xFFFF) == (mask & 0xFFFF))
             t->m_error = NET_ERROR_CANCELLED;
+    if (mask & GC_TRANS_FLAG_GAME_CONNECT)
+        GcGameCmdDisconnect(0);
     NetGameClientProcess();
 }
 

@@ -18,9 +18,28 @@ enum : uint32_t {
     GC_TRANS_FLAG_NOTIFY = 0x10000000,
 };
 
+// Type codes of the requests.
 enum : uint32_t {
     GC_TRANS_LOGIN = 1,
+    GC_TRANS_ACCOUNT_RENAME = 2,
+    GC_TRANS_RESEND_EMAIL = 3,
+    GC_TRANS_PASSWORD_RESET = 4,
+    GC_TRANS_PASSWORD_CHANGE = 5,
+    GC_TRANS_ACCOUNT_DATA = 7,
+    GC_TRANS_CHAR_DELETE = 12,
+    GC_TRANS_DISTRICT_COUNTS = 14,
+    GC_TRANS_TRAVEL = 15,
+    GC_TRANS_GAME_CONNECT = 16,
     GC_TRANS_CHAR_SELECT = 17,
+    GC_TRANS_CHAR_CREATE = 18,
+    GC_TRANS_CHAR_RENAME = 19,
+    GC_TRANS_FRIEND_UPDATE = 22,
+    GC_TRANS_FRIEND_BY_GUID = 24,
+    GC_TRANS_SHOP_INIT = 28,
+    GC_TRANS_SHOP_CATALOG = 29,
+    GC_TRANS_SHOP_CHECKOUT = 30,
+    GC_TRANS_SHOP_END = 33,
+    GC_TRANS_SHOP_PROMOTIONS = 34,
 };
 
 enum : uint32_t {
@@ -39,6 +58,11 @@ public:
     virtual void OnPostEvent() = 0;
     virtual void OnRecvText(const char16_t /*text*/[]) {}
     virtual void OnRecvAddress(const ExeAddr& /*address*/, uint32_t /*value*/) {}
+    // The account message (0x11) of a request other than the login.
+    virtual void OnRecvAccount(const uint8_t /*characterGuid*/[16]) {}
+    // A reply that only this request's class understands (travel, district
+    // counts, store): the decoded message struct.
+    virtual void OnRecvReply(const void* /*msg*/) {}
 
     uint32_t TypeCode() const { return m_type & 0xFFFF; }
     void Finish(int32_t error) {
@@ -120,3 +144,9 @@ void GcApiSetFeatures(const uint8_t* bytes, uint32_t count);
 void GcApiAddSummary(const char16_t name[], const uint8_t guid[16], uint32_t value, const uint8_t* summary,
                      uint32_t bytes);
 void GcApiPostLoginState();
+// Marks the summary of that name hidden (adding it when missing).
+void GcApiHideSummary(const char16_t name[], uint32_t hidden);
+// Renames the summary of the old name (adding it when missing).
+void GcApiRenameSummary(const char16_t oldName[], const char16_t newName[]);
+// Appends a request and steps the list.
+void GcApiAddRequest(GcTrans* trans);

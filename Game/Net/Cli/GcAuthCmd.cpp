@@ -350,8 +350,8 @@ int RecvAccount(const void* msg, void* param) {
         login->m_features.assign(m.featureBytes / 4 * 2, 0);
         for (size_t i = 0; i < login->m_features.size(); ++i)
             login->m_features[i] = ByteGetLe16(m.features + 2 * i);
-    } else if (t && t->TypeCode() == GC_TRANS_CHAR_SELECT) {
-        memcpy(GcAccountGet().characterGuid, m.characterGuid, 16);
+    } else if (t) {
+        t->OnRecvAccount(m.characterGuid);
     }
     SessionOf(param)->flags |= SESSION_LOGGED_IN;
     return 1;
@@ -470,6 +470,15 @@ int RecvPresence(const void* msg, void*) {
     return 1;
 }
 
+// Replies only the request's own class understands: {id, trans, ...}.
+int RecvReply(const void* msg, void*) {
+    uint32_t trans;
+    memcpy(&trans, static_cast<const uint8_t*>(msg) + 4, 4);
+    if (GcTrans* t = Sent(trans))
+        t->OnRecvReply(msg);
+    return 1;
+}
+
 MsgDispatchFunc HandlerOf(uint32_t id) {
     switch (id) {
         case AUTH_SRV_SESSION: return RecvSession;
@@ -492,6 +501,12 @@ MsgDispatchFunc HandlerOf(uint32_t id) {
         case AUTH_SRV_FINAL: return RecvFinal;
         case AUTH_SRV_PRESENCE_ON:
         case AUTH_SRV_PRESENCE_OFF: return RecvPresence;
+        case AUTH_SRV_TRAVEL:
+        case AUTH_SRV_DISTRICTS:
+        case AUTH_SRV_CHECKOUT:
+        case AUTH_SRV_CATALOG_HEAD:
+        case AUTH_SRV_CATALOG_ITEM:
+        case AUTH_SRV_PROMOTIONS: return RecvReply;
         default: return RecvIgnore;  // requests that have no waiting form here
     }
 }
@@ -618,6 +633,10 @@ void GcAuthCmdLogout() {
     MsgConnSend(s_auth.current->conn, sizeof(msg), &msg);
     MsgConnFlush(s_auth.current->conn);
     s_auth.current->flags &= ~SESSION_LOGGED_IN;
+}
+
+uint32_t GcAuthCmdGetSessionValue() {
+    return s_auth.current ? s_auth.current->sessionValue : 0;
 }
 
 bool GcAuthCmdIsLoggedIn() {

@@ -21,6 +21,8 @@ int GcAuthCmdProc(uint32_t code, IoSocket* sock, uint32_t bytes, const void* dat
 // connecting; else the connection layer's error (26 or 58).
 int32_t GcAuthCmdQueryServerError(uint32_t* sessionId);
 void GcAuthCmdLogout();
+// The current session's value (message 0x1); 0 without a session.
+uint32_t GcAuthCmdGetSessionValue();
 bool GcAuthCmdIsLoggedIn();
 // Sends one message of protocol 3 on the current session; false without one.
 bool GcAuthCmdSend(uint32_t bytes, const void* msg);

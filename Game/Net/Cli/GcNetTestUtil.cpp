@@ -13,6 +13,7 @@
 #include "Base/Rtl/Str.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtContext.h"
+#include "Game/Net/Cli/GcGameDefs.h"
 
 const char16_t kTestLogin[] = u"tester@example.com";
 const char16_t kTestPassword[] = u"Correct-Horse-17";
@@ -38,7 +39,19 @@ GcTestRealm::GcTestRealm(TestPortalCert cert) {
     }
 }
 
+bool GcTestRealm::StartGame(const GcProtoModule* const modules[], unsigned count) {
+    m_gameModules = {GcGameControlModule(), GcGameClientInfoModule()};
+    m_gameModules.insert(m_gameModules.end(), modules, modules + count);
+    m_game = TestGameServerStart(0, m_gameModules.data(), unsigned(m_gameModules.size()));
+    if (!m_game || !m_auth)
+        return false;
+    TestAuthServerSetGameServer(m_auth, TestGameServerGetPort(m_game));
+    return true;
+}
+
 GcTestRealm::~GcTestRealm() {
+    if (m_game)
+        TestGameServerStop(m_game);
     if (m_portal)
         TestPortalStop(m_portal);
     if (m_auth)
@@ -55,6 +68,13 @@ GcNetConfig GcTestRealm::Config() {
     GcNetConfig config;
     config.authServer = m_authText.c_str();
     config.archive = m_archive;
+    if (m_game) {
+        // The game connect keeps the selected address's host and takes the
+        // configured port.
+        config.port = TestGameServerGetPort(m_game);
+        config.gameModules = m_gameModules.data() + 2;
+        config.gameModuleCount = unsigned(m_gameModules.size() - 2);
+    }
     if (m_portal) {
         config.portalHost = m_portalHost.c_str();
         config.portalCaFile = TestPortalCaFile(m_portal).c_str();

@@ -15,6 +15,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/TestRealm/TestGameSrv.h"
 #include "Tools/TestRealm/TestPortal.h"
 
 extern const char16_t kTestLogin[];
@@ -33,6 +34,10 @@ public:
 
     bool Ready() const { return m_auth != nullptr && m_archive != nullptr; }
     TestAuthServer* Auth() { return m_auth; }
+    // Starts the realm's game server speaking the given rows of protocol 0
+    // (the connection's own when none are given) and hands selections to it.
+    bool StartGame(const GcProtoModule* const modules[] = nullptr, unsigned count = 0);
+    TestGameServer* Game() { return m_game; }
     TestPortal* Portal() { return m_portal; }
     TestRealmAccounts& Accounts() { return m_accounts; }
     const TestRealmAccount* Account() { return m_accounts.CheckPassword(kTestLogin, kTestPassword); }
@@ -45,6 +50,8 @@ private:
     TestTempFolder m_folder{"hm-netcli"};
     TestRealmAccounts m_accounts;
     TestAuthServer* m_auth = nullptr;
+    TestGameServer* m_game = nullptr;
+    std::vector<const GcProtoModule*> m_gameModules;
     TestPortal* m_portal = nullptr;
     std::string m_portalHost;
     HArchive m_archive = nullptr;

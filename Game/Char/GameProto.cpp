@@ -1,0 +1,14 @@
+// The list of protocol 0's modules.
+#include "Game/Char/GameProto.h"
+
+#include "Game/Char/CharProto.h"
+#include "Game/Comm/CommCli.h"
+
+const GcProtoModule* const* GameProtoModules(unsigned* count) {
+    static const GcProtoModule* const s_modules[] = {
+        CharProtoModule(),
+        CommCliModule(),
+    };
+    *count = sizeof(s_modules) / sizeof(s_modules[0]);
+    return s_modules;
+}

@@ -1,0 +1,459 @@
+// The realm's game server: one client per accepted socket, fed from the
+// socket's notifications on I/O workers under the client's own lock.
+#include "Tools/TestRealm/TestGameSrv.h"
+
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "Base/Os/Socket.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
+#include "Game/Net/Cli/GcAuthDefs.h"
+#include "Game/Net/Cli/GcGameDefs.h"
+#include "Net/Msg/MsgSocket.h"
+#include "Tools/TestRealm/TestRealm.h"
+
+namespace {
+
+struct Client;
+
+// Chat rows of the character protocol, as the server sends them.
+constexpr uint32_t CHAT_SEND = 0x64;
+constexpr uint32_t CHAT_PIECE = 0x5c;
+constexpr uint32_t CHAT_DELIVER = 0x5d;
+constexpr unsigned CHAT_PIECE_CHARS = 121;
+constexpr uint32_t PLAYER_SET = 0x58;
+constexpr uint32_t BAD_ID = 0x4e;  // no row of the client's has it
+
+}  // namespace
+
+struct TestGameServer {
+    IoListen* listen = nullptr;
+    unsigned port = 0;
+    std::mutex mutex;  // guards everything below and the clients list
+    std::condition_variable allEnded;
+    std::vector<Client*> clients;
+    TestGameMode mode = TEST_GAME_NORMAL;
+    std::vector<std::vector<uint8_t>> worldStart;
+    TestGameStats stats;
+    std::vector<bool> canSend;  // by message id: the server has a row to send it
+    char ownerKey = 0;          // its address keys the server's channel
+    char badKey = 0;            // the channel of the bad-input modes
+};
+
+namespace {
+
+struct Client {
+    Client(TestGameServer* owner, IoSocket* sock, TestGameMode m)
+        : server(owner),
+          out(sock),
+          session(&out, GC_PROTOCOL_GAME, m == TEST_GAME_BAD_ID || m == TEST_GAME_BAD_STRING ? &owner->badKey
+                                                                                              : &owner->ownerKey),
+          mode(m) {}
+
+    TestGameServer* server;
+    std::mutex mutex;
+    MsgSocketTransport out;
+    TestRealmSession session;
+    TestGameMode mode;
+    std::vector<uint8_t> connectData;
+    bool connectChecked = false;
+    bool started = false;
+    bool dropped = false;
+};
+
+std::mutex s_serversMutex;
+std::vector<TestGameServer*> s_servers;
+
+TestGameServer* ServerOfPort(unsigned port) {
+    std::lock_guard<std::mutex> lock(s_serversMutex);
+    for (TestGameServer* server : s_servers)
+        if (server->port == port)
+            return server;
+    return nullptr;
+}
+
+bool CanSend(const TestGameServer* server, uint32_t id) {
+    return id < server->canSend.size() && server->canSend[id];
+}
+
+void SendRaw(Client* client, const void* msg, unsigned bytes) {
+    MsgConnSend(client->session.Conn(), bytes, msg);
+}
+
+// Sends the line back as chat pieces of at most 121 units and one delivery
+// from player 0 on channel 0.
+void EchoChat(Client* client, const std::u16string& line) {
+    TestGameServer* server = client->server;
+    if (!CanSend(server, CHAT_PIECE) || !CanSend(server, CHAT_DELIVER))
+        return;
+    const uint32_t deliver[3] = {CHAT_DELIVER, 0, 0};
+    switch (client->mode) {
+        case TEST_GAME_CHAT_INVALID: {
+            // A value word may not follow a literal unit at the start.
+            struct {
+                uint32_t id;
+                char16_t text[CHAT_PIECE_CHARS + 1];
+            } piece{CHAT_PIECE, {u'h', u'i'}};
+            SendRaw(client, &piece, sizeof(piece));
+            SendRaw(client, deliver, sizeof(deliver));
+            break;
+        }
+        case TEST_GAME_CHAT_NO_TEXT:
+            SendRaw(client, deliver, sizeof(deliver));
+            break;
+        case TEST_GAME_BAD_PLAYER:
+            if (CanSend(server, PLAYER_SET)) {
+                for (uint32_t player : {0x30000005u, 0x7fffffffu}) {
+                    struct {
+                        uint32_t id, player, agent, data[4];
+                        char16_t name[32];
+                    } record{PLAYER_SET, player, 9, {1, 2, 3, 4}, {u'X'}};
+                    SendRaw(client, &record, sizeof(record));
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    const std::u16string coded = TestGameChatCoded(line);
+    for (size_t at = 0; at < coded.size(); at += CHAT_PIECE_CHARS) {
+        struct {
+            uint32_t id;
+            char16_t text[CHAT_PIECE_CHARS + 1];
+        } piece{CHAT_PIECE, {}};
+        const size_t n = std::min<size_t>(CHAT_PIECE_CHARS, coded.size() - at);
+        memcpy(piece.text, coded.data() + at, n * 2);
+        SendRaw(client, &piece, sizeof(piece));
+    }
+    SendRaw(client, deliver, sizeof(deliver));
+}
+
+void SendBadInput(Client* client) {
+    switch (client->mode) {
+        case TEST_GAME_BAD_ID: {
+            const uint32_t msg[2] = {BAD_ID, 1};
+            SendRaw(client, msg, sizeof(msg));
+            break;
+        }
+        case TEST_GAME_BAD_STRING: {
+            struct {
+                uint32_t id, a, b;
+                char16_t first[1024];
+                char16_t second[256];
+            } msg{GAME_SRV_NOTICE, 1, 2, {}, {}};
+            for (unsigned i = 0; i < 600; ++i)
+                msg.first[i] = u'A';
+            SendRaw(client, &msg, sizeof(msg));
+            break;
+        }
+        case TEST_GAME_REASON: {
+            const GameSrvU32 msg{GAME_SRV_DISCONNECT, 23};
+            SendRaw(client, &msg, sizeof(msg));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Handle(Client* client, const std::vector<uint8_t>& msg) {
+    TestGameServer* server = client->server;
+    const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+    std::u16string chat;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        server->stats.received.push_back(id);
+        switch (id) {
+            case GAME_CLI_LEAVE:
+                ++server->stats.leaves;
+                client->dropped = true;
+                break;
+            case GAME_CLI_PING_REPLY: {
+                GameCliPingReply reply;
+                memcpy(&reply, msg.data(), sizeof(reply));
+                ++server->stats.pingReplies;
+                server->stats.lastFrameTime = reply.frameTime;
+                break;
+            }
+            case GAME_CLI_SYSTEM_INFO:
+                ++server->stats.systemInfos;
+                break;
+            case GAME_CLI_CLIENT_INFO: {
+                GameCliClientInfo info;
+                memcpy(&info, msg.data(), sizeof(info));
+                ++server->stats.clientInfos;
+                info.userAgent[127] = 0;
+                info.osLabel[15] = 0;
+                server->stats.userAgent = info.userAgent;
+                server->stats.osLabel = info.osLabel;
+                break;
+            }
+            case CHAT_SEND: {
+                struct {
+                    uint32_t id, param;
+                    char16_t text[138];
+                } line;
+                memcpy(&line, msg.data(), std::min(sizeof(line), msg.size()));
+                line.text[137] = 0;
+                chat = line.text;
+                ++server->stats.chats;
+                server->stats.lastChat = chat;
+                server->stats.lastChatParam = line.param;
+                break;
+            }
+            default:
+                return;
+        }
+    }
+    if (id == CHAT_SEND)
+        EchoChat(client, chat);
+}
+
+bool CheckConnectData(const std::vector<uint8_t>& data) {
+    return ByteGetLe32(data.data()) == GC_GAME_CONNECT_MAGIC && ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
+           ByteGetLe32(data.data() + 8) == ProgramGetId();
+}
+
+unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
+    if (client.session.Agreed())
+        return bytes;
+    if (bytes < 2)
+        return 0;
+    return data[1] > bytes ? 0 : bytes;
+}
+
+void StartWorld(Client* client) {
+    TestGameServer* server = client->server;
+    std::vector<std::vector<uint8_t>> script;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        ++server->stats.agreed;
+        script = server->worldStart;
+    }
+    for (const std::vector<uint8_t>& msg : script)
+        SendRaw(client, msg.data(), unsigned(msg.size()));
+    SendBadInput(client);
+}
+
+int Receive(Client* client, IoSocketReceiveRecord* read) {
+    std::lock_guard<std::mutex> lock(client->mutex);
+    const uint8_t* data = read->buffer;
+    unsigned bytes = read->bytes;
+    unsigned used = 0;
+    if (!client->connectChecked) {
+        const unsigned take = std::min(GC_GAME_CONNECT_BYTES - unsigned(client->connectData.size()), bytes);
+        client->connectData.insert(client->connectData.end(), data, data + take);
+        used = take;
+        if (client->connectData.size() == GC_GAME_CONNECT_BYTES) {
+            if (!CheckConnectData(client->connectData)) {
+                LogWrite(LOG_ERROR, "TestGame: bad connect data");
+                return 0;
+            }
+            client->connectChecked = true;
+            std::lock_guard<std::mutex> serverLock(client->server->mutex);
+            client->server->stats.connectData = client->connectData;
+        }
+    }
+    const unsigned ready = client->connectChecked ? ReadyBytes(*client, data + used, bytes - used) : 0;
+    read->bytesConsumed = used + ready;
+    if (!ready)
+        return 1;
+    if (!client->session.Recv(data + used, ready))
+        return 0;
+    if (client->session.Agreed() && !client->started) {
+        client->started = true;
+        StartWorld(client);
+    }
+    std::vector<std::vector<uint8_t>> received;
+    received.swap(client->session.received);
+    for (const std::vector<uint8_t>& msg : received)
+        Handle(client, msg);
+    if (client->session.Conn())
+        MsgConnFlush(client->session.Conn());
+    return client->dropped ? 0 : 1;
+}
+
+int Notify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    switch (code) {
+        case IO_SOCKET_ACCEPTED: {
+            auto* accept = static_cast<IoSocketAcceptRecord*>(record);
+            TestGameServer* server = ServerOfPort(accept->listenPort);
+            if (!server)
+                return 0;
+            std::lock_guard<std::mutex> lock(server->mutex);
+            auto* client = new Client(server, sock, server->mode);
+            *userWord = reinterpret_cast<uintptr_t>(client);
+            server->clients.push_back(client);
+            ++server->stats.connects;
+            return 1;
+        }
+        case IO_SOCKET_RECEIVED:
+            return Receive(reinterpret_cast<Client*>(*userWord), static_cast<IoSocketReceiveRecord*>(record));
+        case IO_SOCKET_ENDED: {
+            auto* client = reinterpret_cast<Client*>(*userWord);
+            if (!client) {
+                IoSocketDelete(sock);
+                return 0;
+            }
+            TestGameServer* server = client->server;
+            std::lock_guard<std::mutex> lock(server->mutex);
+            server->clients.erase(std::find(server->clients.begin(), server->clients.end(), client));
+            delete client;
+            IoSocketDelete(sock);
+            if (server->clients.empty())
+                server->allEnded.notify_all();
+            return 0;
+        }
+        default:
+            return 1;
+    }
+}
+
+void RegisterChannels(TestGameServer* server, const GcProtoModule* const modules[], unsigned count) {
+    GcProtoRegisterServer(GC_PROTOCOL_GAME, &server->ownerKey, modules, count, TestRealmRecord);
+    // The bad channel: the same rows with a notice wider than the client's,
+    // and one id more.
+    static const uint32_t badId[] = {BAD_ID, MsgFieldCode(MSG_FIELD_INT, 0, 4)};
+    static const uint32_t wideNotice[] = {GAME_SRV_NOTICE, MsgFieldCode(MSG_FIELD_INT, 0, 4),
+                                          MsgFieldCode(MSG_FIELD_INT, 0, 4), MsgFieldCode(MSG_FIELD_STRING, 1, 1024),
+                                          MsgFieldCode(MSG_FIELD_STRING, 1, 256)};
+    std::vector<MsgSendDef> sends{{badId, 2}};
+    std::vector<MsgRecvDef> recvs;
+    for (unsigned m = 0; m < count; ++m) {
+        for (unsigned r = 0; r < modules[m]->recvCount; ++r) {
+            const MsgRecvDef& row = modules[m]->recvs[r];
+            const uint32_t id = row.def[0];
+            sends.push_back(id == GAME_SRV_NOTICE ? MsgSendDef{wideNotice, 5} : MsgSendDef{row.def, row.count});
+            if (id >= server->canSend.size())
+                server->canSend.resize(id + 1, false);
+            server->canSend[id] = true;
+        }
+        for (unsigned s = 0; s < modules[m]->sendCount; ++s)
+            recvs.push_back(MsgRecvDef{modules[m]->sends[s].def, modules[m]->sends[s].count, TestRealmRecord});
+    }
+    MsgChannelRegister(GC_PROTOCOL_GAME, &server->badKey, sends.data(), unsigned(sends.size()), recvs.data(),
+                       unsigned(recvs.size()));
+}
+
+}  // namespace
+
+std::u16string TestGameChatCoded(const std::u16string& line) {
+    std::u16string coded;
+    coded += char16_t(0x100 + 1);  // text id 1
+    coded += char16_t(0x100 + 7);  // its first literal parameter
+    for (char16_t c : line) {
+        if (c == u'[' || c == u']' || c == u'\\')
+            coded += u'\\';
+        coded += c < 10 ? u' ' : c;
+    }
+    coded += char16_t(1);  // the parameter's end
+    return coded;
+}
+
+std::vector<std::vector<uint8_t>> TestGameDefaultWorldStart(const std::u16string&) {
+    std::vector<std::vector<uint8_t>> script;
+    auto add = [&](const void* msg, size_t bytes) {
+        const uint8_t* p = static_cast<const uint8_t*>(msg);
+        script.emplace_back(p, p + bytes);
+    };
+    const uint32_t ping = GAME_SRV_PING;
+    add(&ping, 4);
+    const GameSrvU32 value{GAME_SRV_VALUE, 120};
+    add(&value, sizeof(value));
+    return script;
+}
+
+TestGameServer* TestGameServerStart(unsigned port, const GcProtoModule* const modules[], unsigned count) {
+    auto* server = new TestGameServer;
+    server->port = port;
+    RegisterChannels(server, modules, count);
+    if (port) {
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.push_back(server);
+    }
+    server->listen = IoSocketListen(port, Notify, 0, 0, INADDR_LOOPBACK);
+    if (!server->listen) {
+        LogWrite(LOG_ERROR, "TestGame: cannot listen on 127.0.0.1:%u", port);
+        {
+            std::lock_guard<std::mutex> lock(s_serversMutex);
+            s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());
+        }
+        MsgChannelUnregister(GC_PROTOCOL_GAME, &server->ownerKey);
+        MsgChannelUnregister(GC_PROTOCOL_GAME, &server->badKey);
+        delete server;
+        return nullptr;
+    }
+    if (!port) {
+        server->port = IoSocketGetListenPort(server->listen);
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.push_back(server);
+    }
+    server->worldStart = TestGameDefaultWorldStart(u"");
+    LogWrite(LOG_DEBUG, "TestGame: listening on 127.0.0.1:%u", server->port);
+    return server;
+}
+
+unsigned TestGameServerGetPort(const TestGameServer* server) {
+    return server->port;
+}
+
+void TestGameServerSetMode(TestGameServer* server, TestGameMode mode) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->mode = mode;
+}
+
+void TestGameServerSetWorldStart(TestGameServer* server, const std::vector<std::vector<uint8_t>>& messages) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->worldStart = messages;
+}
+
+unsigned TestGameServerSendAll(TestGameServer* server, const void* msg, unsigned bytes) {
+    std::vector<Client*> clients;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        clients = server->clients;
+    }
+    unsigned sent = 0;
+    for (Client* client : clients) {
+        std::lock_guard<std::mutex> lock(client->mutex);
+        if (!client->started || client->dropped || !client->session.Conn())
+            continue;
+        SendRaw(client, msg, bytes);
+        MsgConnFlush(client->session.Conn());
+        ++sent;
+    }
+    return sent;
+}
+
+TestGameStats TestGameServerGetStats(TestGameServer* server) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    return server->stats;
+}
+
+void TestGameServerStop(TestGameServer* server) {
+    IoSocketStopListening(server->listen);
+    {
+        std::lock_guard<std::mutex> lock(s_serversMutex);
+        s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());
+    }
+    std::unique_lock<std::mutex> lock(server->mutex);
+    for (Client* client : server->clients)
+        IoSocketDisconnect(client->out.Socket());
+    if (!server->allEnded.wait_for(lock, std::chrono::seconds(10), [&] { return server->clients.empty(); })) {
+        LogWrite(LOG_ERROR, "TestGame: %u clients did not end; the server is left behind",
+                 unsigned(server->clients.size()));
+        return;
+    }
+    lock.unlock();
+    MsgChannelUnregister(GC_PROTOCOL_GAME, &server->ownerKey);
+    MsgChannelUnregister(GC_PROTOCOL_GAME, &server->badKey);
+    delete server;
+}
