@@ -542,9 +542,11 @@ public:
     ShopCheckoutTrans(uint32_t count, const uint32_t items[], const uint32_t quantities[], uint32_t value,
                       uint64_t accountId)
         : ShopTrans(GC_TRANS_SHOP_CHECKOUT, "Gc::GcTransShopCheckout"), m_accountId(accountId) {
-        m_msg.count = std::min<uint32_t>(count, 128);
-        memcpy(m_msg.items, items, 4 * m_msg.count);
-        memcpy(m_msg.quantities, quantities, 4 * m_msg.count);
+        m_msg.count = items && quantities ? std::min<uint32_t>(count, 128) : 0;
+        if (m_msg.count) {
+            memcpy(m_msg.items, items, 4 * m_msg.count);
+            memcpy(m_msg.quantities, quantities, 4 * m_msg.count);
+        }
         m_msg.value = value;
     }
     void OnSendTrans() override {
