@@ -2,26 +2,31 @@
 // input is decrypted stream bytes, decoded by the client's receive rows of
 // every module (connection control, character, chat) and handed to the
 // handlers bound so far (players, chat delivery, forward requests), in two
-// pieces split where the first byte says.
+// pieces split where the first byte says. The rows are registered a second
+// time under a key of the target's own, so that each input gets a fresh
+// connection without a key exchange.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "Engine/Text/Text.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Net/Msg/MsgConn.h"
-#include "Net/Msg/MsgKey.h"
 
 namespace {
+
+const char s_key = 0;
 
 bool Setup() {
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;
     const GcProtoModule* const* list = GameProtoModules(&count);
     modules.insert(modules.end(), list, list + count);
-    GcProtoRegister(modules.data(), unsigned(modules.size()));
+    for (const GcProtoModule* m : modules)
+        MsgChannelRegister(GC_PROTOCOL_GAME | 0x80, &s_key, m->sends, m->sendCount, m->recvs, m->recvCount);
     CharCliStart();
     return true;
 }
@@ -38,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = size - 1;
     if (split > length)
         split = length;
-    unsigned paramBytes;
-    const void* params = MsgChannelGetKeyParams(&paramBytes);
-    static const uint8_t seed[20] = {1};
-    MsgConn* conn = MsgConnOpen(nullptr, GC_PROTOCOL_GAME, nullptr, paramBytes, params, sizeof(seed), seed);
+    static const uint8_t sessionKey[20] = {1};
+    // Protocol bit 7: both field limits are the client's receive limit.
+    MsgConn* conn = MsgConnOpenServer(nullptr, GC_PROTOCOL_GAME | 0x80, &s_key, sessionKey);
     if (MsgConnDispatchPlain(conn, stream, unsigned(split), nullptr))
         MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
     MsgConnClose(conn);
     CharCliReset();
+    TextRecycleBuffers();
     return 0;
 }

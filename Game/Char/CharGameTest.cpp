@@ -8,9 +8,8 @@
 
 #include <cstring>
 
-#include "Engine/Frame/FrameTestUtil.h"
 #include "Game/Char/CharCli.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Char/CharTestUtil.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcGameCmd.h"
@@ -21,75 +20,8 @@ namespace {
 
 using Words = std::u16string;
 
-struct World {
-    GcTestRealm realm;
-    std::vector<Words> heard;
-    FrameId listener = 0;
-
-    bool Start() {
-        unsigned count;
-        const GcProtoModule* const* modules = GameProtoModules(&count);
-        return realm.Ready() && realm.StartGame(modules, count);
-    }
-
-    // Runs login, selection and game connect; inGame runs once connected,
-    // then every later event goes to onEvent.
-    bool Run(const std::function<void()>& inGame, const std::function<bool(const GcTestEvent&)>& onEvent) {
-        GcGameCmdResetRunForTests();
-        GcNetConfig config = realm.Config();
-        return GcTestRun(
-            [&] {
-                FrameRootCreate();
-                listener = FrameCreate(0, 0, 1, FrameTestProc(0), 0, nullptr);
-                FrameRegisterMsg(listener, COMM_MSG_TEXT);
-                FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void*) -> int32_t {
-                    if (hdr.msgId == COMM_MSG_TEXT) {
-                        const auto* p = static_cast<const CommMsgText*>(data);
-                        heard.emplace_back(p->text, TextCodedLength(p->text));
-                        if (onHeard)
-                            onHeard();
-                    }
-                    return 0;
-                };
-                CharCliStart();
-                CommCliReset();
-                ASSERT_TRUE(GcNetInit(config));
-                GcTestTokenLogin(realm);
-            },
-            [&](const GcTestEvent& event) {
-                bool done = false;
-                if (event.code == NET_EVENT_LOGIN) {
-                    NetGameClientCharacterSelect(u"Aria Swift");
-                } else if (event.code == NET_EVENT_CHAR_SELECT && !selected) {
-                    selected = true;
-                    NetCharSelectResult r;
-                    memcpy(&r, event.data.data(), sizeof(r));
-                    NetGameClientGameConnect(0, 0, r.address, 0, 0, 0);
-                } else if (event.code == NET_EVENT_GAME_CONNECT) {
-                    uint32_t error;
-                    memcpy(&error, event.data.data(), 4);
-                    done = error != 0;
-                    if (!done)
-                        inGame();
-                } else {
-                    done = onEvent(event);
-                }
-                if (done) {
-                    CharCliStop();
-                    FrameTestHandlerOf(0) = nullptr;
-                    FrameRootDestroy();
-                    FrameReleaseDeadIds();
-                }
-                return done;
-            });
-    }
-
-    bool selected = false;
-    std::function<void()> onHeard;
-};
-
 TEST(CharGame, AChatLineGoesToTheGameServerAndComesBackAsTheChatBroadcast) {
-    World world;
+    CharTestWorld world;
     ASSERT_TRUE(world.Start());
     // Longer than the 137 characters a line may have, with characters the
     // coded form escapes.
@@ -143,7 +75,7 @@ struct BadChat {
 class CharGameBadChat : public ::testing::TestWithParam<BadChat> {};
 
 TEST_P(CharGameBadChat, IsDroppedWithALogLineAndTheConnectionStaysUsable) {
-    World world;
+    CharTestWorld world;
     ASSERT_TRUE(world.Start());
     TestGameServerSetMode(world.realm.Game(), GetParam().mode);
     GcTestLogCapture log;

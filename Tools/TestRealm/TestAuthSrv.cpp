@@ -49,6 +49,7 @@ struct TestAuthServer {
     std::vector<uint8_t> capture;
     bool captureOn = true;
     uint32_t nextSession = 0x1000;
+    uint32_t gameAddr = 0x7F000001;
     unsigned gamePort = 0;
 };
 
@@ -229,11 +230,13 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
 void AnswerSelect(Client* client, const AuthCliTransName& select) {
     TestAuthServer* server = client->server;
     unsigned gamePort;
+    uint32_t gameAddr;
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         ++server->stats.selects;
         server->stats.lastSelect.assign(select.name, StrLen(select.name));
         gamePort = server->gamePort;
+        gameAddr = server->gameAddr;
     }
     if (!gamePort || !select.name[0]) {
         Send(client, AuthSrvTransU32{AUTH_SRV_DONE, select.trans, 5});
@@ -246,7 +249,9 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
     memcpy(acct.characterGuid, select.name, 16);
     Send(client, acct);
     AuthSrvAddress address{AUTH_SRV_ADDRESS, select.trans, 2, {}, 0};
-    const char16_t text[] = u"127.0.0.1";
+    char16_t text[24];
+    StrPrintf(text, 24, u"%u.%u.%u.%u", gameAddr >> 24, (gameAddr >> 16) & 255, (gameAddr >> 8) & 255,
+              gameAddr & 255);
     ExeAddrFromString(&address.addr, text, gamePort);
     Send(client, address);
 }
@@ -594,8 +599,9 @@ void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>
     server->profile = raw;
 }
 
-void TestAuthServerSetGameServer(TestAuthServer* server, unsigned port) {
+void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned port) {
     std::lock_guard<std::mutex> lock(server->mutex);
+    server->gameAddr = addr;
     server->gamePort = port;
 }
 

@@ -56,9 +56,10 @@ unsigned TestAuthServerGetPort(const TestAuthServer* server);
 void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t errorCode = 0);
 // The server profile (file 10) offered to clients; empty: none.
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
-// The game server a character selection hands the client to (127.0.0.1 and
-// that port); 0: selections are answered with error 5.
-void TestAuthServerSetGameServer(TestAuthServer* server, unsigned port);
+// The game server a character selection hands the client to: a loopback
+// address (host order) and port; port 0: selections are answered with
+// error 5.
+void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned port);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

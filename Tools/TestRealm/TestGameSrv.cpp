@@ -171,6 +171,7 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         server->stats.received.push_back(id);
+        server->stats.messages.push_back(msg);
         switch (id) {
             case GAME_CLI_LEAVE:
                 ++server->stats.leaves;
@@ -371,7 +372,8 @@ std::vector<std::vector<uint8_t>> TestGameDefaultWorldStart(const std::u16string
     return script;
 }
 
-TestGameServer* TestGameServerStart(unsigned port, const GcProtoModule* const modules[], unsigned count) {
+TestGameServer* TestGameServerStart(uint32_t addr, unsigned port, const GcProtoModule* const modules[],
+                                    unsigned count) {
     auto* server = new TestGameServer;
     server->port = port;
     RegisterChannels(server, modules, count);
@@ -379,9 +381,10 @@ TestGameServer* TestGameServerStart(unsigned port, const GcProtoModule* const mo
         std::lock_guard<std::mutex> lock(s_serversMutex);
         s_servers.push_back(server);
     }
-    server->listen = IoSocketListen(port, Notify, 0, 0, INADDR_LOOPBACK);
+    server->listen = IoSocketListen(port, Notify, 0, 0, addr);
     if (!server->listen) {
-        LogWrite(LOG_ERROR, "TestGame: cannot listen on 127.0.0.1:%u", port);
+        LogWrite(LOG_ERROR, "TestGame: cannot listen on %u.%u.%u.%u:%u", addr >> 24, (addr >> 16) & 255,
+                 (addr >> 8) & 255, addr & 255, port);
         {
             std::lock_guard<std::mutex> lock(s_serversMutex);
             s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());

@@ -39,13 +39,16 @@ struct TestGameStats {
     std::u16string osLabel;
     std::vector<uint8_t> connectData;  // the last client's 64 bytes
     std::vector<uint32_t> received;    // every message id received, in order
+    std::vector<std::vector<uint8_t>> messages;  // and each message as decoded
 };
 
 struct TestGameServer;
 
-// Port 0: the system chooses. modules: the rows of protocol 0 the server
-// speaks (the client's list). Null when the port cannot be listened on.
-TestGameServer* TestGameServerStart(unsigned port, const GcProtoModule* const modules[], unsigned count);
+// On loopback address addr (host order, 127.x.y.z); port 0: the system
+// chooses. modules: the rows of protocol 0 the server speaks (the client's
+// list). Null when the port cannot be listened on.
+TestGameServer* TestGameServerStart(uint32_t addr, unsigned port, const GcProtoModule* const modules[],
+                                    unsigned count);
 unsigned TestGameServerGetPort(const TestGameServer* server);
 void TestGameServerSetMode(TestGameServer* server, TestGameMode mode);
 // Message structs (u32 id, then the fields as the definition gives them)

@@ -10,7 +10,10 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Str.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Game/Char/GameProto.h"
+#include "Game/Net/Cli/GcGameDefs.h"
 #include "Tools/TestRealm/TestFileSrv.h"
+#include "Tools/TestRealm/TestGameSrv.h"
 #include "Tools/TestRealm/TestPortal.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
 #include "Tools/TestRealm/TestRealmServer.h"
@@ -140,6 +143,33 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
     return true;
 }
 
+// The game server listens on the client port (the file server's) of its
+// own loopback address and speaks every module of protocol 0 the client has.
+bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
+    static std::vector<const GcProtoModule*> modules;
+    if (modules.empty()) {
+        modules = {GcGameControlModule(), GcGameClientInfoModule()};
+        unsigned count;
+        const GcProtoModule* const* list = GameProtoModules(&count);
+        modules.insert(modules.end(), list, list + count);
+    }
+    TestGameServer* server =
+        TestGameServerStart(options.gameAddr, options.filePort, modules.data(), unsigned(modules.size()));
+    if (!server) {
+        *error = "the game server cannot listen on " + Loopback(options.gameAddr, options.filePort);
+        return false;
+    }
+    // The authentication server hands selected characters to it.
+    if (host->auth)
+        TestAuthServerSetGameServer(host->auth, options.gameAddr, TestGameServerGetPort(server));
+    host->Add("game", Loopback(options.gameAddr, TestGameServerGetPort(server)), [host, server] {
+        if (host->auth)
+            TestAuthServerSetGameServer(host->auth, 0, 0);
+        TestGameServerStop(server);
+    });
+    return true;
+}
+
 bool WantsExercise(const TestRealmOptions& o) {
     return o.portGiven || (!o.Accounts() && o.content.empty());
 }
@@ -157,6 +187,7 @@ const std::vector<TestRealmServerKind>& TestRealmServerKinds() {
     static const std::vector<TestRealmServerKind> kinds = {
         {"auth", WantsAccounts, StartAuth},
         {"portal", WantsAccounts, StartPortal},
+        {"game", WantsAccounts, StartGame},
         {"file", WantsFile, StartFile},
         {"exercise", WantsExercise, StartExercise},
     };

@@ -54,7 +54,7 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
     std::vector<std::string> names;
     for (const TestRealmHost::Entry& e : host.Entries())
         names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "game", "file"}));
     EXPECT_EQ(host.Address("portal-ca"), m_temp.Path("portal-ca.pem"));
     EXPECT_EQ(host.Describe().find("exercise"), std::string::npos);
     EXPECT_NE(host.auth, nullptr);

@@ -23,6 +23,7 @@ enum : uint32_t {
     OPTION_CONTENT,
     OPTION_FILE_ADDR,
     OPTION_FILE_PORT,
+    OPTION_GAME_ADDR,
 };
 
 const CmdDef s_options[] = {
@@ -37,6 +38,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"content", OPTION_CONTENT},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileaddr", OPTION_FILE_ADDR},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileport", OPTION_FILE_PORT},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gameaddr", OPTION_GAME_ADDR},
 };
 
 struct ParseState {
@@ -148,6 +150,11 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     if (CmdIsGiven(parser, OPTION_FILE_ADDR) && !ReadLoopback(CmdGetString(parser, OPTION_FILE_ADDR), &options->fileAddr)) {
         snprintf(state->reason, state->reasonChars, "-fileaddr needs a loopback address 127.x.y.z, not \"%s\"",
                  Shown(CmdGetString(parser, OPTION_FILE_ADDR)).c_str());
+        return false;
+    }
+    if (CmdIsGiven(parser, OPTION_GAME_ADDR) && !ReadLoopback(CmdGetString(parser, OPTION_GAME_ADDR), &options->gameAddr)) {
+        snprintf(state->reason, state->reasonChars, "-gameaddr needs a loopback address 127.x.y.z, not \"%s\"",
+                 Shown(CmdGetString(parser, OPTION_GAME_ADDR)).c_str());
         return false;
     }
     if (options->login.empty() != options->passwordFile.empty()) {

@@ -14,6 +14,8 @@
 //   -content=ARCHIVE  the file server serves this archive
 //   -fileaddr A.B.C.D the file server's loopback address (default 127.0.0.1)
 //   -fileport N       the file server's port (default 6112, the client port)
+//   -gameaddr A.B.C.D the game server's loopback address (default 127.0.0.3);
+//                     it listens on the file server's port, the client port
 //
 // With accounts (a file or a login) the realm runs its authentication server
 // and web portal, and with content its file server; the exercise server then
@@ -37,6 +39,7 @@ struct TestRealmOptions {
     std::string content;
     uint32_t fileAddr = 0x7F000001;  // host order
     unsigned filePort = 0;
+    uint32_t gameAddr = 0x7F000003;  // host order
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
@@ -26,6 +27,9 @@ enum Stage : unsigned {
     STAGE_IDLE,
     STAGE_LOGGING_IN,
     STAGE_DOWNLOADING,
+    STAGE_SELECTING,
+    STAGE_CONNECTING,
+    STAGE_IN_GAME,
     STAGE_DONE,
 };
 
@@ -33,6 +37,7 @@ struct LoginState {
     Stage stage = STAGE_IDLE;
     uint32_t fileId = 0;
     bool noServerSaid = false;
+    char16_t character[20] = {};
 };
 LoginState s_login;
 
@@ -99,10 +104,68 @@ bool Downloaded(size_t* bytes) {
     return true;
 }
 
+// The login's character, else the first one the list shows.
+void SelectCharacter() {
+    char16_t name[20] = {};
+    NetGameClientGetCharacterName(name, 20);
+    NetCharacterSummary summary;
+    for (uint32_t i = 0; !name[0] && NetGameClientGetCharacterSummaryByIndex(i, &summary); ++i)
+        if (!summary.hidden)
+            StrCopy(name, summary.name, 20);
+    if (!name[0]) {
+        s_login.stage = STAGE_DONE;
+        return;
+    }
+    StrCopy(s_login.character, name, 20);
+    s_login.stage = STAGE_SELECTING;
+    Say("Selecting %s", Utf8(name).c_str());
+    NetGameClientCharacterSelect(name);
+}
+
+std::string AddressText(const uint8_t address[24]) {
+    ExeAddr addr;
+    memcpy(&addr, address, sizeof(addr));
+    char16_t text[32];
+    ExeAddrToString(&addr, text, 32, 0);
+    return Utf8(text);
+}
+
+void OnSelected(const NetCharSelectResult& result) {
+    if (s_login.stage != STAGE_SELECTING)
+        return;
+    if (result.error) {
+        s_login.stage = STAGE_DONE;
+        Say("Character selection failed: error %u", result.error);
+        return;
+    }
+    s_login.stage = STAGE_CONNECTING;
+    Say("Connecting to the game server at %s", AddressText(result.address).c_str());
+    NetGameClientGameConnect(0, 0, result.address, 0, 0, 0);
+}
+
+void OnGameConnect(const NetGameConnectResult& result) {
+    if (s_login.stage != STAGE_CONNECTING)
+        return;
+    if (result.error) {
+        s_login.stage = STAGE_DONE;
+        Say("Game server connection failed: error %u", result.error);
+        return;
+    }
+    s_login.stage = STAGE_IN_GAME;
+    Say("Entered the game server as %s", Utf8(s_login.character).c_str());
+}
+
+void OnGameClosed(uint32_t status) {
+    if (s_login.stage != STAGE_IN_GAME)
+        return;
+    s_login.stage = STAGE_DONE;
+    Say("Left the game server (status %u)", status);
+}
+
 void StartDownload() {
     s_login.fileId = FirstStringFile();
     if (!s_login.fileId || !DnArchiveIsOpen()) {
-        s_login.stage = STAGE_DONE;
+        SelectCharacter();
         return;
     }
     s_login.stage = STAGE_DOWNLOADING;
@@ -136,12 +199,26 @@ void OnPosted(const EventInfo& info, const void* data) {
     if (info.bytes < sizeof(hdr))
         return;
     memcpy(&hdr, data, sizeof(hdr));
-    if (hdr.code != NET_EVENT_LOGIN || hdr.bytes < sizeof(NetLoginResult) ||
-        info.bytes < sizeof(hdr) + sizeof(NetLoginResult))
+    const uint8_t* payload = static_cast<const uint8_t*>(data) + sizeof(hdr);
+    if (hdr.bytes > info.bytes - sizeof(hdr))
         return;
-    NetLoginResult result;
-    memcpy(&result, static_cast<const uint8_t*>(data) + sizeof(hdr), sizeof(result));
-    OnLogin(result);
+    if (hdr.code == NET_EVENT_LOGIN && hdr.bytes >= sizeof(NetLoginResult)) {
+        NetLoginResult result;
+        memcpy(&result, payload, sizeof(result));
+        OnLogin(result);
+    } else if (hdr.code == NET_EVENT_CHAR_SELECT && hdr.bytes >= sizeof(NetCharSelectResult)) {
+        NetCharSelectResult result;
+        memcpy(&result, payload, sizeof(result));
+        OnSelected(result);
+    } else if (hdr.code == NET_EVENT_GAME_CONNECT && hdr.bytes >= sizeof(NetGameConnectResult)) {
+        NetGameConnectResult result;
+        memcpy(&result, payload, sizeof(result));
+        OnGameConnect(result);
+    } else if (hdr.code == NET_EVENT_GAME_CLOSED && hdr.bytes >= 4) {
+        uint32_t status;
+        memcpy(&status, payload, 4);
+        OnGameClosed(status);
+    }
 }
 
 }  // namespace
@@ -181,8 +258,8 @@ void MainLoginTick() {
     }
     size_t fileBytes = 0;
     if (Downloaded(&fileBytes)) {
-        s_login.stage = STAGE_DONE;
         Say("Downloaded string file %u (%zu bytes) from the file server", s_login.fileId, fileBytes);
+        SelectCharacter();
     }
 }
 

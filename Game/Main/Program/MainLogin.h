@@ -2,7 +2,8 @@
 // "email" and "password" (on the command line or in a response file given
 // as "@file") the client logs in through the web portal as soon as the
 // network client runs, and then fetches the first string file of its
-// language from the file servers through the download front end. Each step
+// language from the file servers through the download front end, and then
+// selects the character and enters the game server. Each step
 // is one line on standard output ("Logged in as tester, 2 characters: ...",
 // "Downloaded string file ..."), so a player or a script sees how far the
 // client got; the same lines go to the log.

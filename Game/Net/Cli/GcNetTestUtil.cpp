@@ -1,6 +1,8 @@
 // The network client's test harness.
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
+#include <netinet/in.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,10 +44,10 @@ GcTestRealm::GcTestRealm(TestPortalCert cert) {
 bool GcTestRealm::StartGame(const GcProtoModule* const modules[], unsigned count) {
     m_gameModules = {GcGameControlModule(), GcGameClientInfoModule()};
     m_gameModules.insert(m_gameModules.end(), modules, modules + count);
-    m_game = TestGameServerStart(0, m_gameModules.data(), unsigned(m_gameModules.size()));
+    m_game = TestGameServerStart(INADDR_LOOPBACK, 0, m_gameModules.data(), unsigned(m_gameModules.size()));
     if (!m_game || !m_auth)
         return false;
-    TestAuthServerSetGameServer(m_auth, TestGameServerGetPort(m_game));
+    TestAuthServerSetGameServer(m_auth, INADDR_LOOPBACK, TestGameServerGetPort(m_game));
     return true;
 }
 

@@ -7,8 +7,9 @@
 #
 #   LocalRealm.sh <build folder> <realm folder> [--until-download [--shot FILE]] [client arguments]
 #
-# --until-download ends the client once it has logged in and downloaded its
-# first file (or failed to), for tests and for machines without a display;
+# --until-download ends the client once it has logged in, downloaded its
+# first file and entered the game server (or failed to), for tests and for
+# machines without a display;
 # --shot then first waits for the window's first frame (the client's log on
 # standard error, HM_LOG_STDERR=1) and takes a screenshot of the display.
 #
@@ -18,6 +19,8 @@
 #                       <realm folder>/password, made at random at set-up
 #   HM_REALM_FILE_ADDR  the file server's loopback address (default 127.0.0.2;
 #                       it listens on the client port 6112)
+#   HM_REALM_GAME_ADDR  the game server's loopback address (default 127.0.0.3;
+#                       it listens on the client port too)
 #   HM_REALM_WAIT       seconds --until-download waits (default 120)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -37,6 +40,7 @@ fi
 source_root=$(cd "$(dirname "$0")/../../.." && pwd)
 login=${HM_REALM_LOGIN:-tester}
 file_addr=${HM_REALM_FILE_ADDR:-127.0.0.2}
+game_addr=${HM_REALM_GAME_ADDR:-127.0.0.3}
 server=$build/Tools/TestRealm/Main/hm_testrealm_server
 content_build=$build/Tools/Content/Main/hm_content_build
 client=$build/Game/Main/Hm
@@ -69,7 +73,7 @@ fi
 # The realm's servers; their addresses come back on standard output.
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
-  -fileaddr "$file_addr" >"$realm/realm.out" 2>"$realm/realm.log" &
+  -fileaddr "$file_addr" -gameaddr "$game_addr" >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 client_pid=
 stop() {
@@ -96,7 +100,8 @@ auth=$(address auth)
 portal=$(address portal)
 portal_ca=$(address portal-ca)
 file=$(address file)
-say "authentication server $auth, portal https://$portal, file server $file"
+game=$(address game)
+say "authentication server $auth, portal https://$portal, file server $file, game server $game"
 say "account \"$login\", password in $realm/password"
 
 # The client's own settings and data: the realm's portal and its authority,
@@ -130,7 +135,8 @@ fi
 client_pid=$!
 limit=$(( ${HM_REALM_WAIT:-120} * 10 ))
 tries=0
-until grep -q -e '^Hm: Downloaded' -e '^Hm: Login failed' -e '^Hm: Not logging in' "$realm/client.out"; do
+until grep -q -e '^Hm: Entered the game server' -e '^Hm: Login failed' -e '^Hm: Not logging in' \
+  -e '^Hm: Character selection failed' -e '^Hm: Game server connection failed' "$realm/client.out"; do
   tries=$((tries + 1))
   if ! kill -0 "$client_pid" 2>/dev/null || [ $tries -gt $limit ]; then
     break

@@ -13,6 +13,7 @@ mkdir -m 700 "$home/run"
 # of its own keeps the file server's port free of other runs.
 export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_DIRS="$home/none"
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_WAIT=90
 out=$("$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" --until-download -noui) || {
   echo "$out"
@@ -23,6 +24,7 @@ out=$("$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" --until-download -n
 echo "$out"
 echo "$out" | grep -q '^Hm: Logged in as tester, 2 characters: Mira Ashgrove, Tobin Reed$'
 echo "$out" | grep -q '^Hm: Downloaded string file [0-9]* ([0-9]* bytes) from the file server$'
+echo "$out" | grep -q '^Hm: Entered the game server as Mira Ashgrove$'
 echo "$out" | grep -q '^LocalRealm: realm stopped$'
 # The password never reaches the client's output or log in the clear.
 password=$(head -n 1 "$home/realm/password")

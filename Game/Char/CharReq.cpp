@@ -1,0 +1,291 @@
+// The character requests: guards, local effects and the messages.
+#include "Game/Char/CharReq.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Str.h"
+#include "Game/Char/CharProto.h"
+
+namespace {
+
+enum Guard {
+    GUARD_NONE,
+    GUARD_GAME,
+    GUARD_OUTPOST,
+    GUARD_PRESENT,
+    GUARD_ALIVE,
+};
+
+CharReqWorld s_world;
+CharPoint s_lastSent{INFINITY, INFINITY, 0, 0};
+
+uint32_t MapKind() {
+    return s_world.mapKind ? s_world.mapKind() : MISSION_MAP_NONE;
+}
+
+// 0 when the guard lets the request out; else the request's answer.
+uint32_t Check(Guard guard) {
+    uint32_t status = 0;
+    const bool present = s_world.controlled && s_world.controlled(&status);
+    switch (guard) {
+        case GUARD_NONE:
+            return 0;
+        case GUARD_GAME:
+            return MapKind() == MISSION_MAP_GAME ? 0 : 1;
+        case GUARD_OUTPOST:
+            return MapKind() == MISSION_MAP_OUTPOST ? 0 : 1;
+        case GUARD_PRESENT:
+            return present ? 0 : 1;
+        case GUARD_ALIVE:
+            if (!present)
+                return 1;
+            return status & CHAR_STATUS_DEAD ? ~(status >> 4) : 0;
+    }
+    return 1;
+}
+
+void Stop() {
+    if (s_world.stopMovement)
+        s_world.stopMovement();
+}
+
+template <class T>
+uint32_t Request(Guard guard, bool stopFirst, const T& msg) {
+    if (uint32_t refused = Check(guard))
+        return refused;
+    if (stopFirst)
+        Stop();
+    CharProtoSend(&msg, sizeof(msg));
+    return 0;
+}
+
+#pragma pack(push, 1)
+struct M0 { uint32_t id; };
+struct M1 { uint32_t id, a; };
+struct M2 { uint32_t id, a, b; };
+struct M3 { uint32_t id, a, b, c; };
+struct MPoint { uint32_t id; float x, y; uint32_t plane; };
+struct MAgentPoint { uint32_t id, agent; float x, y; uint32_t plane; };
+struct MWalk { uint32_t id; float x, y; uint32_t plane; float dx, dy; uint32_t direction; };
+struct MList { uint32_t id, value, count, values[16]; };
+struct MBytes { uint32_t id, count; uint8_t bytes[256]; };
+struct MVote { uint32_t id; char16_t text[32]; uint32_t vote; };
+#pragma pack(pop)
+
+}  // namespace
+
+void CharReqSetWorld(const CharReqWorld& world) {
+    s_world = world;
+}
+
+void CharReqReset() {
+    s_lastSent = CharPoint{INFINITY, INFINITY, 0, 0};
+}
+
+void CharCliSetAiMode(uint32_t agent, uint32_t mode) {
+    ASSERTMSG(mode < CHAR_AI_MODES, "mode < CHAR_AI_MODES");
+    Request(GUARD_NONE, false, M2{0x15, agent, mode});
+}
+
+void CharCliSetCompanionTarget(uint32_t agent, uint32_t target) {
+    Request(GUARD_NONE, false, M2{0x16, agent, target});
+}
+
+void CharCliClearCompanionTarget(uint32_t agent) {
+    Request(GUARD_NONE, false, M1{0x17, agent});
+}
+
+void CharCliSendHotkey(uint32_t agent, uint32_t hotkey) {
+    ASSERTMSG(hotkey < CHAR_SKILL_HOTKEYS, "hotKey < CHAR_SKILL_HOTKEYS");
+    Request(GUARD_NONE, false, M2{0x19, agent, hotkey});
+}
+
+void CharCliSetCommandPoint(uint32_t agent, const CharPoint& point) {
+    Request(GUARD_GAME, false, MAgentPoint{0x1a, agent, point.x, point.y, point.plane});
+}
+
+void CharCliSetCommandPointAll(const CharPoint& point) {
+    Request(GUARD_GAME, false, MPoint{0x1b, point.x, point.y, point.plane});
+}
+
+void CharCliHeroRequestAdd(uint32_t hero) {
+    ASSERTMSG(hero < CHAR_HEROES && hero != 0, "hero < HEROES && hero != HERO_UNUSED");
+    Request(GUARD_OUTPOST, false, M1{0x1e, hero});
+}
+
+void CharCliHeroRequestRemove(uint32_t hero) {
+    ASSERTMSG(hero <= CHAR_HEROES && hero != 0, "hero <= HEROES && hero != HERO_UNUSED");
+    Request(GUARD_OUTPOST, false, M1{0x1f, hero});
+}
+
+void CharCliSend20(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x20, value & 0xFF});
+}
+
+void CharCliSend21(uint32_t agent, uint32_t value) {
+    Request(GUARD_NONE, false, M2{0x21, agent, value});
+}
+
+void CharCliSend22(uint32_t agent, uint32_t value) {
+    Request(GUARD_NONE, false, M2{0x22, agent, value});
+}
+
+void CharCliSend24(uint32_t agent, uint32_t value) {
+    Request(GUARD_NONE, false, M2{0x24, agent, value});
+}
+
+void CharCliSendAgentRequest(uint32_t kind, uint32_t agent) {
+    Request(GUARD_NONE, false, M2{0x23, kind & 0xFF, agent});
+}
+
+void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b) {
+    Request(GUARD_NONE, false, M3{0x25, agent, a, b});
+}
+
+void CharCliSend26(uint32_t agent, uint32_t value) {
+    if (Check(GUARD_GAME))
+        return;
+    Request(GUARD_PRESENT, true, M2{0x26, agent, value & 0xFF});
+}
+
+void CharCliSend29(uint32_t value) {
+    Request(GUARD_PRESENT, false, M1{0x29, value});
+}
+
+void CharCliSend2B(uint32_t value, uint32_t count, const uint32_t values[]) {
+    MList msg{0x2b, value, count < 16 ? count : 16, {}};
+    if (msg.count)
+        memcpy(msg.values, values, 4 * msg.count);
+    Request(GUARD_NONE, false, msg);
+}
+
+void CharCliSend2C(uint32_t value, uint32_t flag) {
+    Request(GUARD_GAME, false, M2{0x2c, value, flag & 0xFF});
+}
+
+void CharCliDropBundle() {
+    if (s_world.holdsBundle && s_world.holdsBundle())
+        Request(GUARD_NONE, false, M0{0x2e});
+}
+
+void CharCliSend2F(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x2f, value});
+}
+
+void CharCliSend30(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x30, value});
+}
+
+void CharCliSend31(uint32_t agent, uint32_t value) {
+    Request(GUARD_NONE, false, M2{0x31, agent, value});
+}
+
+void CharCliSend32(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x32, value & 0xFF});
+}
+
+void CharCliSend45(const uint8_t record[], unsigned bytes) {
+    MBytes msg{0x45, bytes < 256 ? bytes : 256, {}};
+    memcpy(msg.bytes, record, msg.count);
+    Request(GUARD_PRESENT, false, msg);
+}
+
+void CharCliVote(const char16_t text[], uint32_t vote) {
+    ASSERTMSG(vote < CHAR_VOTES, "vote < CHAR_VOTES");
+    MVote msg{0xc0, {}, vote};
+    StrCopy(msg.text, text, 32);
+    Request(GUARD_NONE, false, msg);
+}
+
+void CharCliSendC1(uint32_t agent, uint32_t other) {
+    Request(GUARD_NONE, false, M2{0xc1, agent, other});
+}
+
+uint32_t CharCliSend28() {
+    return Request(GUARD_ALIVE, false, M0{0x28});
+}
+
+uint32_t CharCliSend33(uint32_t agent) {
+    return Request(GUARD_ALIVE, true, M1{0x33, agent});
+}
+
+uint32_t CharCliSend39(uint32_t agent, uint32_t value) {
+    return Request(GUARD_ALIVE, true, M2{0x39, agent, value & 0xFF});
+}
+
+uint32_t CharCliSend3F(uint32_t agent, uint32_t value) {
+    return Request(GUARD_ALIVE, true, M2{0x3f, agent, value & 0xFF});
+}
+
+uint32_t CharCliSendUnlockRequest(uint32_t value) {
+    return Request(GUARD_ALIVE, false, M1{0x3b, value});
+}
+
+uint32_t CharCliSend53(uint32_t value) {
+    return Request(GUARD_ALIVE, false, M1{0x53, value});
+}
+
+uint32_t CharCliMoveToPoint(const CharPoint& point) {
+    if (!s_world.pointInMap || !s_world.pointInMap(point))
+        return 1;
+    if (uint32_t refused = Check(GUARD_ALIVE))
+        return refused;
+    if (!s_world.moveTo || !s_world.moveTo(point))
+        Stop();
+    const MPoint msg{0x3e, point.x, point.y, point.plane};
+    CharProtoSend(&msg, sizeof(msg));
+    return 0;
+}
+
+uint32_t CharCliMoveToMapPoint(const CharPoint& point) {
+    if (!s_world.pointInMap || !s_world.pointInMap(point))
+        return 1;
+    return Request(GUARD_ALIVE, false, MPoint{0x48, point.x, point.y, point.plane});
+}
+
+uint32_t CharCliMoveDirectionCode(float a, float b) {
+    static const uint32_t codes[3][3] = {
+        // b < 0, b == 0, b > 0
+        {5, 4, 6},  // a < 0
+        {7, 1, 8},  // a == 0
+        {2, 1, 3},  // a > 0
+    };
+    const int row = a < 0 ? 0 : a == 0 ? 1 : 2;
+    const int column = b < 0 ? 0 : b == 0 ? 1 : 2;
+    return codes[row][column];
+}
+
+uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, float b, bool send) {
+    if (uint32_t refused = Check(GUARD_ALIVE))
+        return refused;
+    const uint32_t direction = CharCliMoveDirectionCode(a, b);
+    const float dx = vector.x * speed, dy = vector.y * speed;
+    CharPoint start{};
+    const bool located = s_world.agentPoint && s_world.agentPoint(&start);
+    if (!located || !s_world.moveBy || !s_world.moveBy(start, dx, dy, direction))
+        Stop();
+    if (send) {
+        const MWalk msg{0x3d, start.x, start.y, start.plane, dx, dy, direction};
+        CharProtoSend(&msg, sizeof(msg));
+    }
+    return 0;
+}
+
+uint32_t CharCliSyncPosition() {
+    if (uint32_t refused = Check(GUARD_ALIVE))
+        return refused;
+    CharPoint point{};
+    if (!s_world.agentPoint || !s_world.agentPoint(&point))
+        return 1;
+    if (std::fabs(point.x - s_lastSent.x) < 1.0f && std::fabs(point.y - s_lastSent.y) < 1.0f &&
+        point.plane == s_lastSent.plane)
+        return 0;
+    s_lastSent = point;
+    if (s_world.positionSent)
+        s_world.positionSent(point);
+    const MPoint msg{0x47, point.x, point.y, point.plane};
+    CharProtoSend(&msg, sizeof(msg));
+    return 0;
+}

@@ -1,0 +1,99 @@
+// The character requests: the operations the windows, skill bars and game
+// view call instead of building character messages. Each checks that the
+// request makes sense for the player's own character (its guard), does the
+// local part of the action and sends its message at once on the game-server
+// connection. A request whose guard fails sends nothing. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// A point on the map: x, y, the plane and a spare word.
+struct CharPoint {
+    float x;
+    float y;
+    uint32_t plane;
+    uint32_t spare;
+};
+
+constexpr uint32_t CHAR_STATUS_DEAD = 0x10;
+constexpr uint32_t CHAR_AI_MODES = 3;
+constexpr uint32_t CHAR_SKILL_HOTKEYS = 8;
+constexpr uint32_t CHAR_HEROES = 38;
+constexpr uint32_t CHAR_VOTES = 6;
+constexpr uint32_t CHAR_MAX_ITEMS = 16;
+
+enum : uint32_t {
+    MISSION_MAP_OUTPOST = 0,
+    MISSION_MAP_GAME = 1,
+    MISSION_MAP_NONE = 0xFFFFFFFF,
+};
+
+// What the requests learn from the modules around them: the mission
+// client's map kind, the map's rectangle, the controlled character object
+// (walking, stopping, its point) and the controlled agent's point. Each may
+// be null until its module exists: then there is no map and no controlled
+// character, and the guards that need them fail.
+struct CharReqWorld {
+    uint32_t (*mapKind)() = nullptr;
+    bool (*pointInMap)(const CharPoint& point) = nullptr;
+    // True with its status word while a controlled character object exists.
+    bool (*controlled)(uint32_t* status) = nullptr;
+    bool (*holdsBundle)() = nullptr;
+    void (*stopMovement)() = nullptr;
+    // The character object's local part of a move; false when it refuses.
+    bool (*moveTo)(const CharPoint& point) = nullptr;
+    bool (*moveBy)(const CharPoint& start, float dx, float dy, uint32_t direction) = nullptr;
+    // The controlled agent's point; false without one.
+    bool (*agentPoint)(CharPoint* point) = nullptr;
+    // The point has been reported to the server.
+    void (*positionSent)(const CharPoint& point) = nullptr;
+};
+
+void CharReqSetWorld(const CharReqWorld& world);
+// Forgets the last sent position (a new map).
+void CharReqReset();
+
+// Requests without a result.
+void CharCliSetAiMode(uint32_t agent, uint32_t mode);
+void CharCliSetCompanionTarget(uint32_t agent, uint32_t target);
+void CharCliClearCompanionTarget(uint32_t agent);
+void CharCliSendHotkey(uint32_t agent, uint32_t hotkey);
+void CharCliSetCommandPoint(uint32_t agent, const CharPoint& point);
+void CharCliSetCommandPointAll(const CharPoint& point);
+void CharCliHeroRequestAdd(uint32_t hero);
+void CharCliHeroRequestRemove(uint32_t hero);
+void CharCliSend20(uint32_t value);
+void CharCliSend21(uint32_t agent, uint32_t value);
+void CharCliSend22(uint32_t agent, uint32_t value);
+void CharCliSend24(uint32_t agent, uint32_t value);
+void CharCliSendAgentRequest(uint32_t kind, uint32_t agent);
+void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b);
+void CharCliSend26(uint32_t agent, uint32_t value);
+void CharCliSend29(uint32_t value);
+void CharCliSend2B(uint32_t value, uint32_t count, const uint32_t values[]);
+void CharCliSend2C(uint32_t value, uint32_t flag = 1);
+void CharCliDropBundle();
+void CharCliSend2F(uint32_t value);
+void CharCliSend30(uint32_t value);
+void CharCliSend31(uint32_t agent, uint32_t value);
+void CharCliSend32(uint32_t value);
+void CharCliSend45(const uint8_t record[], unsigned bytes);
+void CharCliVote(const char16_t text[], uint32_t vote);
+void CharCliSendC1(uint32_t agent, uint32_t other);
+
+// Requests that need a living controlled character: 0 when sent, else
+// non-zero (NOT(status >> 4) for a dead one).
+uint32_t CharCliSend28();
+uint32_t CharCliSend33(uint32_t agent);
+uint32_t CharCliSend39(uint32_t agent, uint32_t value);
+uint32_t CharCliSend3F(uint32_t agent, uint32_t value);
+uint32_t CharCliSendUnlockRequest(uint32_t value);
+uint32_t CharCliSend53(uint32_t value);
+uint32_t CharCliMoveToPoint(const CharPoint& point);
+uint32_t CharCliMoveToMapPoint(const CharPoint& point);
+uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, float b, bool send);
+// Reports the controlled agent's point when it moved 1.0 or more in x or y,
+// or changed plane, since the last report.
+uint32_t CharCliSyncPosition();
+// The direction code of a move from the signs of a and b.
+uint32_t CharCliMoveDirectionCode(float a, float b);

@@ -1,0 +1,138 @@
+// The character requests against the test realm's game server: guards,
+// local effects and the exact messages that go out.
+#include "Game/Char/CharReq.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Game/Char/CharTestUtil.h"
+#include "Game/Net/Cli/GcApi.h"
+
+namespace {
+
+struct FakeWorld {
+    uint32_t mapKind = MISSION_MAP_GAME;
+    bool present = true;
+    uint32_t status = 0;
+    CharPoint point{10, 10, 0, 0};
+    unsigned stops = 0;
+    unsigned reported = 0;
+};
+FakeWorld* s_fake = nullptr;
+
+CharReqWorld Hooks() {
+    CharReqWorld w;
+    w.mapKind = [] { return s_fake->mapKind; };
+    w.pointInMap = [](const CharPoint& p) { return p.x >= 0 && p.y >= 0 && p.x < 1000 && p.y < 1000; };
+    w.controlled = [](uint32_t* status) {
+        *status = s_fake->status;
+        return s_fake->present;
+    };
+    w.holdsBundle = [] { return false; };
+    w.stopMovement = [] { ++s_fake->stops; };
+    w.moveTo = [](const CharPoint&) { return true; };
+    w.moveBy = [](const CharPoint&, float, float, uint32_t) { return false; };
+    w.agentPoint = [](CharPoint* p) {
+        *p = s_fake->point;
+        return s_fake->present;
+    };
+    w.positionSent = [](const CharPoint&) { ++s_fake->reported; };
+    return w;
+}
+
+TEST(CharReq, DirectionCodesFollowTheSignsOfTheTwoValues) {
+    struct Case {
+        float a, b;
+        uint32_t code;
+    };
+    const Case cases[] = {{1, -1, 2}, {1, 0, 1}, {1, 1, 3}, {0, -1, 7}, {0, 0, 1},
+                          {0, 1, 8},  {-1, -1, 5}, {-1, 0, 4}, {-1, 1, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CharCliMoveDirectionCode(c.a, c.b), c.code) << c.a << " " << c.b;
+}
+
+TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
+    CharTestWorld world;
+    ASSERT_TRUE(world.Start());
+    FakeWorld fake;
+    s_fake = &fake;
+    CharReqSetWorld(Hooks());
+    CharReqReset();
+    uint32_t deadAnswer = 0, deadMove = 0;
+    unsigned stopsWhileDead = 0, stopsAfter = 0;
+    world.onHeard = nullptr;
+    ASSERT_TRUE(world.Run(
+        [&] {
+            CharCliSetAiMode(5, 2);
+            CharCliSetCommandPointAll(CharPoint{1.5f, 2.5f, 3, 0});
+            CharCliHeroRequestAdd(4);  // in a game map: nothing
+            uint32_t values[20];
+            for (uint32_t i = 0; i < 20; ++i)
+                values[i] = 100 + i;
+            CharCliSend2B(7, 20, values);  // cut to 16
+            CharCliDropBundle();          // no bundle: nothing
+            fake.status = CHAR_STATUS_DEAD;
+            deadAnswer = CharCliSend28();
+            deadMove = CharCliSend33(9);
+            stopsWhileDead = fake.stops;
+            fake.status = 0;
+            CharCliSend33(9);  // stops first
+            stopsAfter = fake.stops;
+            CharCliSyncPosition();  // (10, 10, 0): first report
+            fake.point = CharPoint{10.5f, 10.9f, 0, 0};
+            CharCliSyncPosition();  // under 1.0 both ways: nothing
+            fake.point.plane = 1;
+            CharCliSyncPosition();  // another plane
+            fake.point.x = 11.6f;
+            CharCliSyncPosition();  // 1.1 in x
+            CharCliMoveDirection(CharPoint{1, 0, 0, 0}, 2.0f, 1, -1, true);
+            CharCliVote(u"yes", 3);
+            fake.mapKind = MISSION_MAP_OUTPOST;
+            CharCliHeroRequestAdd(4);
+            NetGameClientGameLeave();
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    s_fake = nullptr;
+    CharReqSetWorld(CharReqWorld{});
+
+    EXPECT_NE(deadAnswer, 0u);
+    EXPECT_NE(deadMove, 0u);
+    EXPECT_EQ(stopsWhileDead, 0u);
+    EXPECT_EQ(stopsAfter, 1u);
+    EXPECT_EQ(fake.reported, 3u);
+
+    // What the server got, in order, after the connection's own messages.
+    std::vector<std::vector<uint8_t>> got;
+    for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
+        const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+        if (id >= 0x0e && id != 0x64)
+            got.push_back(msg);
+    }
+    std::vector<uint32_t> ids;
+    for (const auto& msg : got)
+        ids.push_back(ByteGetLe32(msg.data()) & 0x7fff);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0x15, 0x1b, 0x2b, 0x33, 0x47, 0x47, 0x47, 0x3d, 0xc0, 0x1e}));
+    ASSERT_EQ(got.size(), 10u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 4), 5u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 8), 2u);
+    float f;
+    memcpy(&f, got[1].data() + 4, 4);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(ByteGetLe32(got[1].data() + 12), 3u);
+    EXPECT_EQ(ByteGetLe32(got[2].data() + 8), 16u);  // the list's count
+    EXPECT_EQ(ByteGetLe32(got[2].data() + 12 + 15 * 4), 115u);
+    memcpy(&f, got[6].data() + 4, 4);
+    EXPECT_EQ(f, 11.6f);
+    EXPECT_EQ(ByteGetLe32(got[6].data() + 12), 1u);
+    // The walk: the start point, the vector scaled by the speed, direction 2.
+    memcpy(&f, got[7].data() + 16, 4);
+    EXPECT_EQ(f, 2.0f);
+    EXPECT_EQ(ByteGetLe32(got[7].data() + 24), 2u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(got[8].data() + 4)), u"yes");
+    EXPECT_EQ(ByteGetLe32(got[8].data() + 4 + 64), 3u);
+    EXPECT_EQ(ByteGetLe32(got[9].data() + 4), 4u);
+}
+
+}  // namespace
