@@ -72,6 +72,10 @@ struct MWalk { uint32_t id; float x, y; uint32_t plane; float dx, dy; uint32_t d
 struct MList { uint32_t id, value, count, values[16]; };
 struct MBytes { uint32_t id, count; uint8_t bytes[256]; };
 struct MVote { uint32_t id; char16_t text[32]; uint32_t vote; };
+struct M4 { uint32_t id, a, b, c, d; };
+struct MFour { uint32_t id, value, flag, count, values[4]; };
+struct MNames { uint32_t id, value; char16_t name[32]; char16_t code[6]; };
+struct MKindText { uint32_t id, kind; char16_t text[122]; };
 #pragma pack(pop)
 
 }  // namespace
@@ -201,6 +205,112 @@ void CharCliVote(const char16_t text[], uint32_t vote) {
 
 void CharCliSendC1(uint32_t agent, uint32_t other) {
     Request(GUARD_NONE, false, M2{0xc1, agent, other});
+}
+
+void CharCliHeroRelease(uint32_t hero) {
+    CharCliHeroReleaseTo(hero, 0xFFFFFFFF);
+}
+
+void CharCliHeroReleaseTo(uint32_t hero, uint32_t value) {
+    if (MapKind() == MISSION_MAP_OUTPOST)
+        Request(GUARD_NONE, false, M1{0x1f, hero & 0xFFFF});
+    Request(GUARD_NONE, false, M2{0x56, hero & 0xFFFF, value + 1});
+}
+
+void CharCliSend41(uint32_t agent, uint32_t value) {
+    Request(GUARD_NONE, false, M2{0x41, agent, value & 0xFF});
+}
+
+void CharCliSend42(uint32_t agent) {
+    Request(GUARD_NONE, false, M1{0x42, agent});
+}
+
+void CharCliSend43(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x43, value & 0xFF});
+}
+
+void CharCliSend44(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x44, value});
+}
+
+void CharCliSend4F(uint32_t a, uint32_t b, uint32_t c) {
+    Request(GUARD_NONE, false, M3{0x4f, a & 0xFF, b & 0xFFFF, c & 0xFF});
+}
+
+void CharCliSend50(uint32_t agent, uint32_t a, uint32_t b, uint32_t c) {
+    Request(GUARD_NONE, false, M4{0x50, agent, a & 0xFF, b & 0xFFFF, c & 0xFF});
+}
+
+void CharCliSend55(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x55, value});
+}
+
+void CharCliSend57(uint32_t a, uint32_t b) {
+    Request(GUARD_NONE, false, M2{0x57, a, b});
+}
+
+void CharCliSend58(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x58, value});
+}
+
+void CharCliSend59() {
+    Request(GUARD_NONE, false, M0{0x59});
+}
+
+void CharCliSend5A() {
+    Request(GUARD_NONE, false, M0{0x5a});
+}
+
+void CharCliSend5B(uint32_t value) {
+    Request(GUARD_NONE, false, M1{0x5b, value});
+}
+
+void CharCliSend60(uint32_t a, uint32_t b) {
+    Request(GUARD_NONE, false, M2{0x60, a & 0xFF, b & 0xFF});
+}
+
+uint32_t CharCliSend34(uint32_t value, uint32_t flag, const uint32_t values[4], uint32_t count) {
+    MFour msg{0x34, value, flag & 0xFF, values ? (count < 4 ? count : 4) : 0, {}};
+    if (msg.count)
+        memcpy(msg.values, values, 4 * msg.count);
+    return Request(GUARD_ALIVE, false, msg);
+}
+
+uint32_t CharCliSend35(uint32_t a, uint32_t flag, uint32_t b) {
+    return Request(GUARD_ALIVE, false, M3{0x35, a, flag & 0xFF, b});
+}
+
+uint32_t CharCliSend36(uint32_t value, const char16_t name[], const char16_t code[]) {
+    MNames msg{0x36, value, {}, {}};
+    StrCopy(msg.name, name, 32);
+    StrCopy(msg.code, code, 6);
+    return Request(GUARD_ALIVE, false, msg);
+}
+
+uint32_t CharCliSend3C(uint32_t value) {
+    return Request(GUARD_ALIVE, false, M1{0x3c, value});
+}
+
+uint32_t CharCliSend4B(uint32_t value) {
+    return Request(GUARD_ALIVE, false, M1{0x4b, value & 0xFF});
+}
+
+uint32_t CharCliSend4E(uint32_t kind, const char16_t text[]) {
+    MKindText msg{0x4e, kind & 0xFF, {}};
+    StrCopy(msg.text, text, 122);
+    return Request(GUARD_ALIVE, false, msg);
+}
+
+uint32_t CharCliSend49(uint32_t agent) {
+    return Request(GUARD_ALIVE, true, M1{0x49, agent});
+}
+
+uint32_t CharCliSend51(uint32_t agent, uint32_t value) {
+    return Request(GUARD_ALIVE, true, M2{0x51, agent, value & 0xFF});
+}
+
+uint32_t CharCliSend52(uint32_t agent, uint32_t value) {
+    return Request(GUARD_ALIVE, true, M2{0x52, agent, value});
 }
 
 uint32_t CharCliSend28() {

@@ -80,6 +80,23 @@ void CharCliSend32(uint32_t value);
 void CharCliSend45(const uint8_t record[], unsigned bytes);
 void CharCliVote(const char16_t text[], uint32_t vote);
 void CharCliSendC1(uint32_t agent, uint32_t other);
+// The hero state forgets the hero first (its module); in an outpost the
+// hero leaves the party (0x1f); then 0x56 {hero, 0} or {hero, value + 1}.
+void CharCliHeroRelease(uint32_t hero);
+void CharCliHeroReleaseTo(uint32_t hero, uint32_t value);
+void CharCliSend41(uint32_t agent, uint32_t value);
+void CharCliSend42(uint32_t agent);
+void CharCliSend43(uint32_t value);
+void CharCliSend44(uint32_t value);
+void CharCliSend4F(uint32_t a, uint32_t b, uint32_t c);
+void CharCliSend50(uint32_t agent, uint32_t a, uint32_t b, uint32_t c);
+void CharCliSend55(uint32_t value);
+void CharCliSend57(uint32_t a, uint32_t b);
+void CharCliSend58(uint32_t value);
+void CharCliSend59();
+void CharCliSend5A();
+void CharCliSend5B(uint32_t value);
+void CharCliSend60(uint32_t a, uint32_t b);
 
 // Requests that need a living controlled character: 0 when sent, else
 // non-zero (NOT(status >> 4) for a dead one).
@@ -89,6 +106,15 @@ uint32_t CharCliSend39(uint32_t agent, uint32_t value);
 uint32_t CharCliSend3F(uint32_t agent, uint32_t value);
 uint32_t CharCliSendUnlockRequest(uint32_t value);
 uint32_t CharCliSend53(uint32_t value);
+uint32_t CharCliSend34(uint32_t value, uint32_t flag, const uint32_t values[4], uint32_t count);
+uint32_t CharCliSend35(uint32_t a, uint32_t flag, uint32_t b);
+uint32_t CharCliSend36(uint32_t value, const char16_t name[], const char16_t code[]);
+uint32_t CharCliSend3C(uint32_t value);
+uint32_t CharCliSend4B(uint32_t value);
+uint32_t CharCliSend4E(uint32_t kind, const char16_t text[]);
+uint32_t CharCliSend49(uint32_t agent);
+uint32_t CharCliSend51(uint32_t agent, uint32_t value);
+uint32_t CharCliSend52(uint32_t agent, uint32_t value);
 uint32_t CharCliMoveToPoint(const CharPoint& point);
 uint32_t CharCliMoveToMapPoint(const CharPoint& point);
 uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, float b, bool send);

@@ -135,4 +135,63 @@ TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
     EXPECT_EQ(ByteGetLe32(got[9].data() + 4), 4u);
 }
 
+TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
+    CharTestWorld world;
+    ASSERT_TRUE(world.Start());
+    FakeWorld fake;
+    fake.mapKind = MISSION_MAP_OUTPOST;
+    s_fake = &fake;
+    CharReqSetWorld(Hooks());
+    std::vector<uint32_t> answers;
+    ASSERT_TRUE(world.Run(
+        [&] {
+            fake.status = CHAR_STATUS_DEAD | 0x20;
+            const uint32_t four[4] = {1, 2, 3, 4};
+            answers = {CharCliSend28(),         CharCliSend33(1),        CharCliSend39(1, 2),
+                       CharCliSend3F(1, 2),     CharCliSendUnlockRequest(3), CharCliSend53(4),
+                       CharCliSend34(1, 1, four, 4), CharCliSend35(1, 1, 1), CharCliSend36(1, u"N", u"C"),
+                       CharCliSend3C(1),        CharCliSend4B(1),        CharCliSend4E(1, u"t"),
+                       CharCliSend49(1),        CharCliSend51(1, 1),     CharCliSend52(1, 1),
+                       CharCliMoveToMapPoint(CharPoint{1, 1, 0, 0}), CharCliSyncPosition()};
+            // Requests without a guard go out whatever the character's state.
+            CharCliSend41(7, 1);
+            CharCliSend42(7);
+            CharCliSend43(1);
+            CharCliSend44(9);
+            CharCliSend4F(1, 2, 3);
+            CharCliSend50(7, 1, 2, 3);
+            CharCliSend55(1);
+            CharCliSend57(1, 2);
+            CharCliSend58(1);
+            CharCliSend59();
+            CharCliSend5A();
+            CharCliSend5B(1);
+            CharCliSend60(1, 2);
+            CharCliHeroRelease(5);      // outpost: 0x1f, then 0x56 {5, 0}
+            CharCliHeroReleaseTo(6, 2);  // 0x1f, then 0x56 {6, 3}
+            NetGameClientGameLeave();
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    s_fake = nullptr;
+    CharReqSetWorld(CharReqWorld{});
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_NE(answers[i], 0u) << i;
+    EXPECT_EQ(answers[0], ~uint32_t((CHAR_STATUS_DEAD | 0x20) >> 4));
+    std::vector<uint32_t> ids;
+    std::vector<std::vector<uint8_t>> releases;
+    for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
+        const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+        if (id >= 0x0e && id != 0x64)
+            ids.push_back(id);
+        if (id == 0x56)
+            releases.push_back(msg);
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0x41, 0x42, 0x43, 0x44, 0x4f, 0x50, 0x55, 0x57, 0x58, 0x59, 0x5a, 0x5b,
+                                          0x60, 0x1f, 0x56, 0x1f, 0x56}));
+    ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(ByteGetLe32(releases[0].data() + 8), 0u);
+    EXPECT_EQ(ByteGetLe32(releases[1].data() + 4), 6u);
+    EXPECT_EQ(ByteGetLe32(releases[1].data() + 8), 3u);
+}
+
 }  // namespace
