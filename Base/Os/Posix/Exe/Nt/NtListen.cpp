@@ -136,6 +136,9 @@ unsigned AcceptAll(IoListen* listen) {
                 continue;
             break;
         }
+        // Counted before the socket can receive: its first bytes may be
+        // answered on a worker before this loop ends.
+        IoPerfAdd(IOPERF_ACCEPTS, 1);
         IoSocket* sock = NtSocketCreate(handle, 0, nullptr);
         // Only a socket that waits for its route is closed when none claims
         // it in time; a direct accept belongs to its listener at once.
@@ -171,17 +174,14 @@ uint32_t ListenThread(ExeThread*) {
     for (;;) {
         {
             CCritSectLock lock(&s_partLock);
-            unsigned accepted = 0;
             for (unsigned i = 0; i < readyCount; ++i) {
                 if (ready[i + 1].revents & POLLIN) {
                     for (IoListen* listen = s_listenList->Head(); listen; listen = s_listenList->Next(listen)) {
                         if (listen == watched[i] && !listen->stopped)
-                            accepted += AcceptAll(listen);
+                            AcceptAll(listen);
                     }
                 }
             }
-            if (accepted)
-                IoPerfAdd(IOPERF_ACCEPTS, int32_t(accepted));
 
             const uint32_t now = ExeTickMs();
             while (NtConnectOp* connect = s_connectList->Head()) {
