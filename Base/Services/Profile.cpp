@@ -2,6 +2,9 @@
 #include "Base/Services/Profile.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Str.h"
@@ -344,9 +347,42 @@ void ProfileAddText(HProfile handle, const char16_t text[], unsigned chars) {
     queued.Add(text, chars);
 }
 
+namespace {
+
+// A profile stored in the data archives under a file id.
+unsigned AddStoredFile(HProfile handle, const char16_t path[]) {
+    HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
+    if (!file)
+        return 0;
+    uint32_t bytes;
+    const char16_t* text = FileReadText(file, &bytes);
+    ProfileAddText(handle, text, bytes / sizeof(char16_t));
+    FileUnlockData(file, text);
+    HandleClose(HandleRecOf(file));
+    return 1;
+}
+
+unsigned SaveStoredFile(const char16_t path[], const ProfileText& text) {
+    HFile file = FileOpen(path, FILE_OPEN_WRITE, nullptr);
+    if (!file)
+        return 0;
+    // Stored as UTF-16 in little-endian order, as on disk.
+    TArray<uint8_t> bytes;
+    bytes.SetCount(text.chars * 2);
+    for (unsigned i = 0; i < text.chars; ++i)
+        BytePutLe16(&bytes[i * 2], uint16_t(text.text[i]));
+    const bool written = FileWrite(file, bytes.Ptr(), bytes.Count());
+    HandleClose(HandleRecOf(file));
+    return written ? 1 : 0;
+}
+
+}  // namespace
+
 unsigned ProfileAddFile(HProfile handle, const char16_t path[]) {
     ProfLookup<CProfile>(handle, "profile");
     ASSERT(path);
+    if (ExtractArchiveFileId(path, nullptr))
+        return AddStoredFile(handle, path);
     TArray<char16_t> text;
     if (!TextFileRead(path, &text))
         return 0;
@@ -399,7 +435,8 @@ ProfileText ProfileToText(HProfile handle) {
 unsigned ProfileSave(HProfile handle, const char16_t path[]) {
     ASSERT(path);
     ProfileText text = ProfileToText(handle);
-    const bool written = TextFileWrite(path, text.text, text.chars);
+    const bool written =
+        ExtractArchiveFileId(path, nullptr) ? SaveStoredFile(path, text) : TextFileWrite(path, text.text, text.chars);
     MemFree(text.text);
     return written ? 1 : 0;
 }

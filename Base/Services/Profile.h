@@ -29,8 +29,10 @@ HProfile ProfileCreate();
 void ProfileClose(HProfile profile);
 
 // Reads a file now and queues its text for parsing before the next query; a
-// file in either UTF-16 byte order or in 8-bit text (UTF-8) is accepted. 1, or
-// 0 when the file cannot be read.
+// file in either UTF-16 byte order or in 8-bit text (UTF-8) is accepted. A
+// file-id path reads the stream from the data archives (forms, word lists
+// and the message of the day live there). 1, or 0 when the file cannot be
+// read.
 unsigned ProfileAddFile(HProfile profile, const char16_t path[]);
 unsigned ProfileAddFile(HProfile profile, const char path[]);
 // Queues a text already in memory: chars UTF-16 units beginning with the
@@ -38,8 +40,8 @@ unsigned ProfileAddFile(HProfile profile, const char path[]);
 void ProfileAddText(HProfile profile, const char16_t text[], unsigned chars);
 
 // Replaces the file's content with the profile, through a temporary file in
-// the same folder so that a crash never leaves half a file. 1, or 0 when the
-// file cannot be written.
+// the same folder so that a crash never leaves half a file; a file-id path
+// stores it in the default archive. 1, or 0 when the file cannot be written.
 unsigned ProfileSave(HProfile profile, const char16_t path[]);
 unsigned ProfileSave(HProfile profile, const char path[]);
 // The text ProfileSave writes (byte-order mark first), as UTF-16 units.

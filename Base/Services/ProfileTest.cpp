@@ -2,6 +2,7 @@
 #include "Base/Services/Profile.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -264,6 +265,35 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
     }
     EXPECT_EQ(ProfileAddFile(m_profile, Path("missing").c_str()), 0u);
     EXPECT_EQ(ProfileAddFile(m_profile, m_dir.c_str()), 0u);
+}
+
+TEST_F(ProfileFileTest, ProfilesByFileIdLiveInTheDefaultArchive) {
+    HArchive archive =
+        FileOpenArchive(TestWide(Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(0x2345, path);
+    EXPECT_EQ(ProfileAddFile(m_profile, path), 0u);  // not stored yet
+
+    ProfileSetString(m_profile, u"Motd", u"Text", u"caf\u00E9");
+    ProfileSetString(m_profile, u"Motd", u"Text", u"second", 1);
+    ASSERT_EQ(ProfileSave(m_profile, path), 1u);
+    HProfile reloaded = ProfileCreate();
+    ASSERT_EQ(ProfileAddFile(reloaded, path), 1u);
+    EXPECT_EQ(Dump(reloaded), Dump(m_profile));
+    ProfileClose(reloaded);
+
+    // Stored as UTF-16LE with its byte-order mark, as a profile on disk is.
+    HFile stored = FileOpen(path, FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(stored);
+    uint32_t bytes;
+    const auto* data = static_cast<const char*>(FileLockData(stored, &bytes));
+    EXPECT_EQ(std::string(data, 4), std::string("\xFF\xFE[\0", 4));
+    FileUnlockData(stored, data);
+    HandleClose(HandleRecOf(stored));
+    FileClearArchives();
+    HandleClose(HandleRecOf(archive));
 }
 
 TEST_F(ProfileFileTest, SaveAndReloadIsByteIdentical) {
