@@ -12,6 +12,7 @@
 // spins for the last stretch, so frames are evenly spaced without keeping a
 // core busy.
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtCrash.h"
 #include "Engine/Event/EvtOs.h"
 
 #include "Base/Os/ExeTime.h"
@@ -211,7 +212,13 @@ uint32_t EventPump(uint32_t now, uint32_t worker) {
 
         global.heap.PriQRemove(context);
         CritSectLeave(&global.lock);
+        // A crash inside the live context's run reports where the game was.
+        const bool live = context->flags & EVT_CONTEXT_INTERACTIVE;
+        if (live)
+            EvtCrashSectionEnter(context);
         const bool kept = EventContextRun(context, now);
+        if (live)
+            EvtCrashSectionLeave();
         CritSectEnter(&global.lock);
         if (kept) {
             uint32_t due = context->time;
