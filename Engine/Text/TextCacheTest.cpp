@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +121,12 @@ TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
     ASSERT_TRUE(file);
     ASSERT_TRUE(FileWrite(file, bytes.data(), uint32_t(bytes.size())));
     HandleClose(HandleRecOf(file));
-    TextCachePump(Cache(), 128);
+    // The stored file loads in the background; steps of the throttle poll it.
+    for (int i = 0; i < 10000 && recorder.got.empty(); ++i) {
+        TextCachePump(Cache(), 128);
+        if (recorder.got.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(recorder.got.size(), 3u);
     // Served in the order of the file's ids.
     EXPECT_EQ(recorder.got[0], (std::pair<uint32_t, std::u16string>{5, u"five"}));

@@ -249,8 +249,12 @@ TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
         TextSetLanguage(language);
         std::vector<std::u16string> texts;
         TextDecode(coded, Collect, &texts);
-        for (int i = 0; i < 8 && texts.empty(); ++i)
+        // String files load in the background: pump until the text arrives.
+        for (int i = 0; i < 10000 && texts.empty(); ++i) {
             TextPump(16);
+            if (texts.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_EQ(texts.size(), 1u);
         return texts.empty() ? std::u16string(u"<none>") : texts[0];
     };
