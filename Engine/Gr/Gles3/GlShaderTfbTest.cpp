@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 #include <random>
-#include <regex>
+#include <sstream>
 
 #include "Engine/Gr/Gles3/GlShaderCompile.h"
 #include "Engine/Gr/Gles3/GlShaderGenVertex.h"
@@ -74,14 +74,19 @@ void CheckKey(const TestVertexKey& key, uint32_t seed, const std::vector<uint32_
     // Outputs and attributes as the text declares them.
     std::vector<std::string> varyings = {"gl_Position"};
     std::vector<Attribute> attributes;
-    const std::regex outputs("\nout vec4 (\\w+);");
-    const std::regex inputs("layout\\(location = (\\d+)\\) in vec[34] (\\w+);");
-    for (auto it = std::sregex_iterator(run.text.begin(), run.text.end(), outputs);
-         it != std::sregex_iterator(); ++it)
-        varyings.push_back((*it)[1]);
-    for (auto it = std::sregex_iterator(run.text.begin(), run.text.end(), inputs);
-         it != std::sregex_iterator(); ++it)
-        attributes.push_back({std::string((*it)[2]), GLuint(std::stoul(std::string((*it)[1])))});
+    std::istringstream lines(run.text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string output = "out vec4 ", layout = "layout(location = ";
+        if (line.compare(0, output.size(), output) == 0 && line.back() == ';') {
+            varyings.push_back(line.substr(output.size(), line.size() - output.size() - 1));
+        } else if (line.compare(0, layout.size(), layout) == 0 && line.back() == ';') {
+            const size_t close = line.find(") in vec");
+            const size_t name = line.find(' ', close + 8);
+            if (close != std::string::npos && name != std::string::npos)
+                attributes.push_back({line.substr(name + 1, line.size() - name - 2),
+                                      GLuint(std::stoul(line.substr(layout.size(), close - layout.size())))});
+        }
+    }
 
     GlShaderCompilerGles gl;
     GLuint vs = gl.CompileShaderText(GL_SHADER_TYPE_VERTEX, run.text);
