@@ -29,7 +29,8 @@ struct GpPart {
     uint32_t flags = 0;
     float bias = 0;
     std::vector<FrameGamepadOverride> overrides;
-    TLink<GpPart> link;  // in the list of frames taking raw input
+    bool cursorUser = false;  // counted among the gamepad cursor's users
+    TLink<GpPart> link;       // in the list of frames taking raw input
 };
 
 struct HeldButton {
@@ -59,6 +60,10 @@ struct Gamepad {
     bool overridesActive = false;
     std::vector<Frame*> modalStack;
     std::vector<Frame*> savedFocus;
+    // Frames that asked for the gamepad cursor, in the order they asked, and
+    // the requests to place it that have not been served yet.
+    std::vector<Frame*> cursorUsers;
+    std::vector<Frame*> focusRequests;
 };
 
 Gamepad& G() {
@@ -325,8 +330,24 @@ void OnChainBuilt(Frame* frame) {
         SetFocus(nullptr);
 }
 
+void Forget(std::vector<Frame*>* frames, Frame* frame) {
+    frames->erase(std::remove(frames->begin(), frames->end(), frame), frames->end());
+}
+
+void ReleaseCursorUse(Frame* frame) {
+    GpPart* part = PartIfAny(frame);
+    if (!part || !part->cursorUser)
+        return;
+    Gamepad& g = G();
+    part->cursorUser = false;
+    ASSERTMSG(!g.cursorUsers.empty(), "s_cursorUserCount > 0");
+    Forget(&g.cursorUsers, frame);
+    Forget(&g.focusRequests, frame);
+}
+
 void OnRelease(Frame* frame) {
     Gamepad& g = G();
+    ReleaseCursorUse(frame);
     if (frame->styles & FRAME_STYLE_MODAL) {
         ASSERTMSG(!g.modalStack.empty(), "s_modalStack.Count()");
         size_t index = g.modalStack.size();
@@ -439,8 +460,9 @@ void FrameInputOnGamepad(uint32_t eventId, const void* data, uint32_t bytes) {
             if (bytes < sizeof(pad))
                 return;
             memcpy(&pad, data, sizeof(pad));
-            Broadcast(eventId == EVENT_PAD_CONNECTED ? FRAME_MSG_GAMEPAD_CONNECTED : FRAME_MSG_GAMEPAD_DISCONNECTED,
-                      reinterpret_cast<void*>(uintptr_t(pad)));
+            Broadcast(
+                eventId == EVENT_PAD_CONNECTED ? FRAME_MSG_GAMEPAD_CONNECTED : FRAME_MSG_GAMEPAD_DISCONNECTED,
+                reinterpret_cast<void*>(uintptr_t(pad)));
             if (eventId == EVENT_PAD_DISCONNECTED && g.active && g.pad == int32_t(pad))
                 SetMode(false, -1);
             return;
@@ -486,8 +508,9 @@ bool FrameIsGamepadSupportOn() {
     return G().support;
 }
 
-void FrameSetGamepadMapping(uint32_t modifierIndex, uint32_t buttonsCount, const FrameGamepadKeyEntry buttons[],
-                            uint32_t axisCount, const uint32_t axisActions[]) {
+void FrameSetGamepadMapping(uint32_t modifierIndex, uint32_t buttonsCount,
+                            const FrameGamepadKeyEntry buttons[], uint32_t axisCount,
+                            const uint32_t axisActions[]) {
     ASSERTMSG(modifierIndex < OS_GAMEPAD_MODIFIER_COUNT,
               "modifierIndex >= 0 && modifierIndex < OS_GAMEPAD_MODIFIER_COUNT");
     ASSERTMSG(buttonsCount == GAMEPAD_BUTTON_COUNT, "buttonsCount == GAMEPAD_BUTTON_COUNT");
@@ -528,7 +551,8 @@ void FrameSetGamepadModifierLatch(bool on) {
 uint32_t FrameEnumGamepadKey(uint32_t key, FrameGamepadKeyEnum* bindingDesc) {
     ASSERTMSG(bindingDesc, "bindingDesc");
     const Gamepad& g = G();
-    uint32_t position = (bindingDesc->slot * GAMEPAD_BUTTON_COUNT + bindingDesc->button) * 3 + bindingDesc->entry;
+    uint32_t position =
+        (bindingDesc->slot * GAMEPAD_BUTTON_COUNT + bindingDesc->button) * 3 + bindingDesc->entry;
     for (; position < OS_GAMEPAD_MODIFIER_COUNT * GAMEPAD_BUTTON_COUNT * 3; ++position) {
         const uint32_t entry = position % 3, button = position / 3 % GAMEPAD_BUTTON_COUNT,
                        slot = position / 3 / GAMEPAD_BUTTON_COUNT;
@@ -588,9 +612,41 @@ void FrameSetGamepadFocus(FrameId frameId) {
         SetFocus(frame);
 }
 
+void FrameGamepadFocus(FrameId frameId) {
+    Gamepad& g = G();
+    if (!g.support)
+        return;
+    ASSERTMSG(frameId, "frameId");
+    Frame* frame = FrameLookup(frameId);
+    // Asking for the cursor says the player is on the gamepad.
+    g.preferred = true;
+    GpPart* part = PartOf(frame);
+    if (part->cursorUser)
+        return;
+    part->cursorUser = true;
+    g.cursorUsers.push_back(frame);
+    g.focusRequests.push_back(frame);
+}
+
+void FrameReleaseGamepadFocus(FrameId frameId) {
+    if (!G().support)
+        return;
+    ASSERTMSG(frameId, "frameId");
+    ReleaseCursorUse(FrameLookup(frameId));
+}
+
+uint32_t FrameGamepadCursorUserCount() {
+    return uint32_t(G().cursorUsers.size());
+}
+
+FrameId FrameGamepadPendingFocusRequest() {
+    const Gamepad& g = G();
+    return g.focusRequests.empty() ? 0 : g.focusRequests.back()->id;
+}
+
 void FrameGamepadReset() {
     Gamepad& g = G();
-    ASSERT(!g.focus && g.modalStack.empty() && !g.inputFrames.Head());
+    ASSERT(!g.focus && g.modalStack.empty() && !g.inputFrames.Head() && g.cursorUsers.empty());
     g.~Gamepad();
     new (&g) Gamepad;
 }

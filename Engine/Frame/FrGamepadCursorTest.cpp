@@ -13,12 +13,13 @@ TEST(FrGamepadCursor, DeadZoneCutsAndRescales) {
         float value, zone, expected;
     };
     const Case kCases[] = {
-        {0.05f, 0.05f, 0.0f},   {-0.05f, 0.05f, 0.0f}, {0.525f, 0.05f, 0.5f}, {-0.525f, 0.05f, -0.5f},
-        {1.0f, 0.05f, 1.0f},    {-1.0f, 0.05f, -1.0f}, {0.3f, 0.0f, 0.3f},    {1.5f, 0.05f, 1.0f},
+        {0.05f, 0.05f, 0.0f}, {-0.05f, 0.05f, 0.0f}, {0.525f, 0.05f, 0.5f}, {-0.525f, 0.05f, -0.5f},
+        {1.0f, 0.05f, 1.0f},  {-1.0f, 0.05f, -1.0f}, {0.3f, 0.0f, 0.3f},    {1.5f, 0.05f, 1.0f},
         {0.9f, 1.0f, 0.0f},  // a zone over the whole range lets nothing through
     };
     for (const Case& c : kCases)
-        EXPECT_NEAR(FrameGamepadApplyDeadZone(c.value, c.zone), c.expected, 1e-5f) << c.value << " in " << c.zone;
+        EXPECT_NEAR(FrameGamepadApplyDeadZone(c.value, c.zone), c.expected, 1e-5f)
+            << c.value << " in " << c.zone;
 }
 
 TEST(FrGamepadCursor, SpeedFollowsTheCubeAndClimbsWithAcceleration) {
@@ -39,7 +40,9 @@ TEST(FrGamepadCursor, SpeedFollowsTheCubeAndClimbsWithAcceleration) {
          1.0f,
          0.0f,
          {0, 0},
-         {{{1, 0}, 10, 1.0f, {10, 0}}, {{0.5f, 0}, 10, 0.125f, {1.25f, 0}}, {{0.6f, 0.8f}, 10, 1.0f, {6, 8}}}},
+         {{{1, 0}, 10, 1.0f, {10, 0}},
+          {{0.5f, 0}, 10, 0.125f, {1.25f, 0}},
+          {{0.6f, 0.8f}, 10, 1.0f, {6, 8}}}},
         {"accelerating",
          1.0f,
          2.0f,
@@ -47,9 +50,13 @@ TEST(FrGamepadCursor, SpeedFollowsTheCubeAndClimbsWithAcceleration) {
          {{{1, 0}, 100, 0.2f, {20, 0}},
           {{1, 0}, 100, 0.4f, {40, 0}},
           {{0, -1}, 500, 1.0f, {0, -500}},  // capped at the curve's speed
-          {{0, 0}, 100, 0.0f, {0, 0}},       // rest stops at once
+          {{0, 0}, 100, 0.0f, {0, 0}},      // rest stops at once
           {{-1, 0}, 50, 0.1f, {-5, 0}}}},
-        {"slowing is immediate", 2.0f, 1.0f, {0, 0}, {{{1, 0}, 1000, 1.0f, {1000, 0}}, {{0.5f, 0}, 10, 0.25f, {2.5f, 0}}}},
+        {"slowing is immediate",
+         2.0f,
+         1.0f,
+         {0, 0},
+         {{{1, 0}, 1000, 1.0f, {1000, 0}}, {{0.5f, 0}, 10, 0.25f, {2.5f, 0}}}},
         {"inside the dead zone", 1.0f, 0.0f, {0.05f, 0.05f}, {{{0.05f, -0.04f}, 100, 0.0f, {0, 0}}}},
     };
     for (const Case& c : kCases) {
@@ -81,24 +88,39 @@ TEST(FrGamepadCursor, FlicksAreQuickAndEndWhereTheyStarted) {
         bool clickPending;
     };
     const Case kCases[] = {
-        {"right", {{kRest, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRest, 7}}, FRAME_GAMEPAD_DIR_RIGHT, false},
+        {"right",
+         {{kRest, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRest, 7}},
+         FRAME_GAMEPAD_DIR_RIGHT,
+         false},
         {"left", {{kLeft, 7}, {kLeft, 7}, {kRest, 7}}, FRAME_GAMEPAD_DIR_LEFT, false},
         {"up", {{kUp, 0}, {kUp, 0}, {kRest, 0}}, FRAME_GAMEPAD_DIR_UP, false},
         {"from no frame onto one", {{kRight, 0}, {kRight, 7}, {kRest, 7}}, FRAME_GAMEPAD_DIR_RIGHT, true},
         {"a slow push",
-         {{kRight, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7}, {kRight, 7},
-          {kRight, 7}, {kRest, 7}},
+         {{kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRight, 7},
+          {kRest, 7}},
          FRAME_GAMEPAD_NO_FLICK,
          false},
         {"off its frame", {{kRight, 7}, {kRight, 8}, {kRest, 8}}, FRAME_GAMEPAD_NO_FLICK, true},
         {"never strong", {{kHalf, 7}, {kHalf, 7}, {kHalf, 7}, {kRest, 7}}, FRAME_GAMEPAD_NO_FLICK, false},
-        {"never strong onto another frame", {{kHalf, 7}, {kHalf, 8}, {kRest, 8}}, FRAME_GAMEPAD_NO_FLICK, true},
+        {"never strong onto another frame",
+         {{kHalf, 7}, {kHalf, 8}, {kRest, 8}},
+         FRAME_GAMEPAD_NO_FLICK,
+         true},
     };
     const FrameGamepadFlickParams params;  // 0.8 and 0.3 s
     for (const Case& c : kCases) {
         FrameGamepadFlick flick;
         for (size_t i = 0; i < c.steps.size(); ++i) {
-            const int32_t result = FrameGamepadFlickStep(&flick, params, 0.05f, c.steps[i].stick, c.steps[i].target);
+            const int32_t result =
+                FrameGamepadFlickStep(&flick, params, 0.05f, c.steps[i].stick, c.steps[i].target);
             if (i + 1 < c.steps.size())
                 EXPECT_EQ(result, FRAME_GAMEPAD_NO_FLICK) << c.name << " step " << i;
             else
@@ -115,8 +137,9 @@ TEST(FrGamepadCursor, FlickDirectionTakesTheLargerAxisTiesSideways) {
         uint32_t dir;
     };
     const Case kCases[] = {
-        {{1, 0}, FRAME_GAMEPAD_DIR_RIGHT}, {{0, 0}, FRAME_GAMEPAD_DIR_RIGHT}, {{-1, 1}, FRAME_GAMEPAD_DIR_LEFT},
-        {{0.5f, 1}, FRAME_GAMEPAD_DIR_DOWN}, {{-0.5f, -1}, FRAME_GAMEPAD_DIR_UP},
+        {{1, 0}, FRAME_GAMEPAD_DIR_RIGHT},   {{0, 0}, FRAME_GAMEPAD_DIR_RIGHT},
+        {{-1, 1}, FRAME_GAMEPAD_DIR_LEFT},   {{0.5f, 1}, FRAME_GAMEPAD_DIR_DOWN},
+        {{-0.5f, -1}, FRAME_GAMEPAD_DIR_UP},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(FrameGamepadDirOf(c.vector), c.dir) << c.vector.x << "," << c.vector.y;
@@ -136,18 +159,74 @@ TEST(FrGamepadCursor, CandidatesAreScoredAheadAndAcross) {
         float distance, overlap;
     };
     const Case kCases[] = {
-        {"right, in line", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{200, 100, 240, 120}, 0, false}, true, 60, 20},
-        {"right, half across", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{200, 110, 240, 140}, 0, false}, true, 60, 10},
-        {"right, with bias", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{200, 100, 240, 120}, 10, false}, true, 50, 20},
-        {"right, touching back", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{139, 100, 180, 120}, 0, false}, true, 0, 20},
-        {"right, too far back", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{137, 100, 180, 120}, 0, false}, false, 0, 0},
+        {"right, in line",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{200, 100, 240, 120}, 0, false},
+         true,
+         60,
+         20},
+        {"right, half across",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{200, 110, 240, 140}, 0, false},
+         true,
+         60,
+         10},
+        {"right, with bias",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{200, 100, 240, 120}, 10, false},
+         true,
+         50,
+         20},
+        {"right, touching back",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{139, 100, 180, 120}, 0, false},
+         true,
+         0,
+         20},
+        {"right, too far back",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{137, 100, 180, 120}, 0, false},
+         false,
+         0,
+         0},
         {"right, behind", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{0, 100, 40, 120}, 0, false}, false, 0, 0},
-        {"right, beside", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{200, 130, 240, 150}, 0, false}, false, 0, 0},
-        {"right, edge to edge", FRAME_GAMEPAD_DIR_RIGHT, kRef, kCursor, {{200, 120, 240, 150}, 0, false}, false, 0, 0},
+        {"right, beside",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{200, 130, 240, 150}, 0, false},
+         false,
+         0,
+         0},
+        {"right, edge to edge",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         kRef,
+         kCursor,
+         {{200, 120, 240, 150}, 0, false},
+         false,
+         0,
+         0},
         {"left", FRAME_GAMEPAD_DIR_LEFT, kRef, kCursor, {{0, 90, 40, 130}, 0, false}, true, 60, 20},
         {"up", FRAME_GAMEPAD_DIR_UP, kRef, kCursor, {{100, 0, 140, 50}, 0, false}, true, 50, 40},
         {"down", FRAME_GAMEPAD_DIR_DOWN, kRef, kCursor, {{130, 125, 200, 160}, 0, false}, true, 5, 10},
-        {"around the reference", FRAME_GAMEPAD_DIR_DOWN, kRef, kCursor, {{0, 0, 500, 500}, 0, false}, false, 0, 0},
+        {"around the reference",
+         FRAME_GAMEPAD_DIR_DOWN,
+         kRef,
+         kCursor,
+         {{0, 0, 500, 500}, 0, false},
+         false,
+         0,
+         0},
         {"inside the reference: from the cursor",
          FRAME_GAMEPAD_DIR_RIGHT,
          kBigRef,
@@ -156,12 +235,19 @@ TEST(FrGamepadCursor, CandidatesAreScoredAheadAndAcross) {
          true,
          80,
          8},
-        {"a reference without width", FRAME_GAMEPAD_DIR_RIGHT, {100, 100, 140, 100}, kCursor,
-         {{200, 100, 240, 120}, 0, false}, false, 0, 0},
+        {"a reference without width",
+         FRAME_GAMEPAD_DIR_RIGHT,
+         {100, 100, 140, 100},
+         kCursor,
+         {{200, 100, 240, 120}, 0, false},
+         false,
+         0,
+         0},
     };
     for (const Case& c : kCases) {
         FrameGamepadScore score = {-1, -1};
-        EXPECT_EQ(FrameGamepadScoreCandidate(c.dir, c.ref, c.cursor, c.candidate, &score), c.scored) << c.name;
+        EXPECT_EQ(FrameGamepadScoreCandidate(c.dir, c.ref, c.cursor, c.candidate, &score), c.scored)
+            << c.name;
         if (c.scored) {
             EXPECT_FLOAT_EQ(score.distance, c.distance) << c.name;
             EXPECT_FLOAT_EQ(score.overlap, c.overlap) << c.name;
@@ -175,11 +261,10 @@ TEST(FrGamepadCursor, NearerWinsUnlessTheOtherLinesUpMuchBetter) {
         bool beats;
     };
     const Case kCases[] = {
-        {{10, 20}, {20, 20}, true},   // nearer, same overlap
-        {{20, 20}, {20, 20}, false},  // a tie keeps the first
-        {{25, 80}, {20, 20}, true},   // 60 more overlap is worth 6 of distance
-        {{27, 80}, {20, 20}, false},
-        {{15, 0}, {20, 80}, false},  // nearer but barely lined up
+        {{10, 20}, {20, 20}, true},                               // nearer, same overlap
+        {{20, 20}, {20, 20}, false},                              // a tie keeps the first
+        {{25, 80}, {20, 20}, true},                               // 60 more overlap is worth 6 of distance
+        {{27, 80}, {20, 20}, false}, {{15, 0}, {20, 80}, false},  // nearer but barely lined up
     };
     for (const Case& c : kCases)
         EXPECT_EQ(FrameGamepadScoreBeats(c.candidate, c.best), c.beats)

@@ -1,8 +1,8 @@
 // Gamepad input for frames: button mappings to keys, tap-or-hold buttons,
 // modifiers, actions for the focus, frames taking raw input, the gamepad
 // focus and the gamepad pointer's gate against the real mouse.
-#include "Engine/Frame/FrameInputTestUtil.h"
 #include "Engine/Frame/FrameInputObj.h"
+#include "Engine/Frame/FrameInputTestUtil.h"
 
 #include "Base/Os/OsInput.h"
 #include "Engine/Event/Event.h"
@@ -136,7 +136,8 @@ TEST_F(FrGamepad, RawInputGoesToTheHighestLayerFirst) {
     Button(false, 7);
     const EventPadAxisData axis = {0, 2, 0.5f, 0};
     FrameInputOnGamepad(EVENT_PAD_AXIS, &axis, sizeof(axis));
-    EXPECT_EQ(Log(), (Lines{"B:GAMEPAD_DOWN b7", "A:GAMEPAD_DOWN b7", "B:GAMEPAD_UP b7", "B:GAMEPAD_AXIS a9"}));
+    EXPECT_EQ(Log(),
+              (Lines{"B:GAMEPAD_DOWN b7", "A:GAMEPAD_DOWN b7", "B:GAMEPAD_UP b7", "B:GAMEPAD_AXIS a9"}));
 }
 
 TEST_F(FrGamepad, FocusOverridesReplaceTheMapping) {
@@ -228,9 +229,39 @@ TEST_F(FrGamepad, NothingWhileSupportIsOff) {
 TEST_F(FrGamepad, MisuseIsFatal) {
     FrameGamepadKeyEntry entries[GAMEPAD_BUTTON_COUNT] = {};
     const uint32_t axes[GAMEPAD_AXIS_COUNT] = {};
-    EXPECT_DEATH(FrameSetGamepadMapping(3, GAMEPAD_BUTTON_COUNT, entries, GAMEPAD_AXIS_COUNT, axes), "modifierIndex");
+    EXPECT_DEATH(FrameSetGamepadMapping(3, GAMEPAD_BUTTON_COUNT, entries, GAMEPAD_AXIS_COUNT, axes),
+                 "modifierIndex");
     EXPECT_DEATH(FrameSetGamepadMapping(0, 20, entries, GAMEPAD_AXIS_COUNT, axes), "buttonsCount");
     EXPECT_DEATH(FrameGetGamepadModifierKey(0), "modifierIndex > 0");
+}
+
+TEST_F(FrGamepad, CursorUsersAreCountedOnceUntilTheyLetGoOrGo) {
+    // Each step: the call, then the users counted and the latest waiting
+    // request to place the cursor.
+    enum Call { FOCUS, RELEASE, DESTROY };
+    const FrameId c = Make("C", 0, 400, 0, 50, 50);
+    struct Step {
+        Call call;
+        FrameId frame;
+        uint32_t users;
+        FrameId pending;
+    };
+    const Step kSteps[] = {
+        {FOCUS, m_a, 1, m_a}, {FOCUS, m_a, 1, m_a}, {FOCUS, m_b, 2, m_b}, {FOCUS, c, 3, c},
+        {RELEASE, m_b, 2, c}, {RELEASE, m_b, 2, c}, {DESTROY, c, 1, m_a}, {RELEASE, m_a, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(kSteps); ++i) {
+        const Step& step = kSteps[i];
+        if (step.call == FOCUS)
+            FrameGamepadFocus(step.frame);
+        else if (step.call == RELEASE)
+            FrameReleaseGamepadFocus(step.frame);
+        else
+            FrameDestroy(step.frame);
+        EXPECT_EQ(FrameGamepadCursorUserCount(), step.users) << "step " << i;
+        EXPECT_EQ(FrameGamepadPendingFocusRequest(), step.pending) << "step " << i;
+    }
+    FrameGamepadFocus(m_b);  // destroyed by the fixture: its use goes with it
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ struct FrameGamepadFlick {
     enum State : uint32_t { IDLE, DEFLECTING, FLICKED };
     State state = IDLE;
     float smoothed = 0.0f;
-    float seconds = 0.0f;     // since the stick left rest
-    MathVec2 vector = {0, 0};  // the stick at its last strong reading
-    FrameId start = 0;         // the frame under the pointer when it left rest
+    float seconds = 0.0f;       // since the stick left rest
+    MathVec2 vector = {0, 0};   // the stick at its last strong reading
+    FrameId start = 0;          // the frame under the pointer when it left rest
     bool clickPending = false;  // it came to rest over another frame
 };
 struct FrameGamepadFlickParams {

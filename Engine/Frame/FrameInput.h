@@ -408,6 +408,11 @@ uint32_t FrameGetGamepadIdleTime();
 FrameId FrameGetGamepadFocus();
 // Sets the gamepad focus directly (the cursor's snapping does this).
 void FrameSetGamepadFocus(FrameId frameId);
+// A frame that wants the gamepad cursor while it is up (a window opened for
+// the gamepad) counts as the cursor's user until it lets go or is
+// destroyed; asking also says that the gamepad is the player's device.
+void FrameGamepadFocus(FrameId frameId);
+void FrameReleaseGamepadFocus(FrameId frameId);
 // The gamepad's event handlers (events 11 to 15).
 void FrameInputOnGamepad(uint32_t eventId, const void* data, uint32_t bytes);
 // The gamepad pointer of the mouse router: the gamepad drives a virtual

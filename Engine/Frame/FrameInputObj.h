@@ -67,6 +67,10 @@ void FrameGamepadSetInactive();
 void FrameGamepadOnMouseInput();
 float FrameGamepadGetPickRadius();
 void FrameGamepadStep(uint32_t elapsedMs);
+// The gamepad cursor's users, and the latest of their requests to place the
+// cursor that is still waiting (0: none).
+uint32_t FrameGamepadCursorUserCount();
+FrameId FrameGamepadPendingFocusRequest();
 
 // Cursor hooks (FrMouse.cpp); never null (members may be).
 const FrameCursorHooks& FrameCursor();

@@ -31,7 +31,8 @@ void SendKey(uint32_t key) {
     s_log += "send " + std::to_string(key) + ";";
 }
 
-const OsInputDriver kFullDriver = {nullptr, nullptr, nullptr, nullptr, nullptr, ShiftDown, CapsOn, Clip, Unclip, SendKey};
+const OsInputDriver kFullDriver = {nullptr,   nullptr, nullptr, nullptr, nullptr,
+                                   ShiftDown, CapsOn,  Clip,    Unclip,  SendKey};
 const OsInputDriver kEmptyDriver = {};
 
 struct Case {

@@ -97,8 +97,9 @@ void SendKey(uint32_t key) {
     SDL_PushEvent(&event);
 }
 
-const OsInputDriver DESKTOP_DRIVER = {Pump,           CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState,
-                                      OsInputSdlIsShiftDown, IsCapsLockOn, ClipCursor, UnclipCursor, SendKey};
+const OsInputDriver DESKTOP_DRIVER = {
+    Pump,         CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState, OsInputSdlIsShiftDown,
+    IsCapsLockOn, ClipCursor,   UnclipCursor, SendKey};
 
 }  // namespace
 
