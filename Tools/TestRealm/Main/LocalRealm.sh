@@ -154,7 +154,19 @@ if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
     fi
     sleep 0.1
   done
-  import -window root "$shot" && say "screenshot in $shot"
+  # On a loaded machine the window may be mapped after the frame that was
+  # logged, so the display can still be black there: take the screenshot
+  # again until the window's inside shows something (at most ten seconds).
+  tries=0
+  while import -window root "$shot"; do
+    tries=$((tries + 1))
+    pixel=$(convert "$shot" -format "%[hex:p{100,100}]" info: 2>/dev/null | cut -c1-6)
+    if [ "$pixel" != "000000" ] || [ $tries -ge 50 ]; then
+      say "screenshot in $shot"
+      break
+    fi
+    sleep 0.2
+  done
 fi
 status=0
 if kill -TERM "$client_pid" 2>/dev/null; then
