@@ -27,6 +27,10 @@ ClientProcess::ClientProcess(const std::string& program, const std::string& home
         "HM_LOG_STDERR=1",
         "PATH=/usr/bin:/bin",
     };
+    // The sanitizers' settings (leak suppressions among them) reach the client.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = getenv(name))
+            env.push_back(std::string(name) + "=" + value);
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     m_pid = fork();
     if (m_pid == 0) {

@@ -15,6 +15,7 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_C
 # (The X and Mesa libraries keep allocations until exit; leaks are checked by
 # the test without a window.)
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_WAIT=90
 rm -f "$shot"
 out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
