@@ -124,6 +124,8 @@ int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records) {
 
 void GlDdiInstall() {
     GrDdiSetEntry(DDI_INTERFACE_GLES3, GlDdiExecute);
+    // Draws bind the material shaders the registry prepared.
+    IGles3::GlShaderInstallDrawHooks();
 }
 
 void GlDdiSetHeadless(bool headless) {
