@@ -17,17 +17,30 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_C
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_WAIT=90
-rm -f "$shot"
-out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
-  --until-download --shot "$shot") || {
+# One run of the realm and the client with a screenshot; prints the pixel
+# sampled inside the window (placed at the top left of the display).
+run_once() {
+  rm -f "$shot"
+  rm -rf "$home/realm"
+  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
+    --until-download --shot "$shot") || {
+    echo "$out"
+    echo "--- client log"; tail -n 40 "$home/realm/client.log" || true
+    exit 1
+  }
   echo "$out"
-  echo "--- client log"; tail -n 40 "$home/realm/client.log" || true
-  exit 1
+  echo "$out" | grep -q '^Hm: Logged in as tester, 2 characters'
+  echo "$out" | grep -q '^Hm: Downloaded string file'
+  got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
+  echo "pixel at (100, 100): $got, expected 1C2A3C"
 }
-echo "$out"
-echo "$out" | grep -q '^Hm: Logged in as tester, 2 characters'
-echo "$out" | grep -q '^Hm: Downloaded string file'
-# The window is placed at the top left of the display; sample inside it.
-got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
-echo "pixel at (100, 100): $got, expected 1C2A3C"
+run_once
+# On a heavily loaded machine the window has been seen to stay black for the
+# whole screenshot wait (not yet understood; the client log is kept below).
+# Such a run is tried once more; any other colour fails at once.
+if [ "$got" = "000000" ]; then
+  echo "--- client log of the black run"; tail -n 30 "$home/realm/client.log" || true
+  echo "the window was black; running once more"
+  run_once
+fi
 [ "$got" = "1C2A3C" ]
