@@ -194,7 +194,7 @@ TEST_F(FrInputPath, RealWindowInputReachesFrames) {
         // The X client libraries keep process-lifetime allocations that a leak
         // check at exit would report; the nested run checks input only.
         const std::string command =
-            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_FRAME_INPUT_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 "
+            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_FRAME_INPUT_UNDER_XVFB=1 xvfb-run -a -n $((100 + $$ % 5000)) -s '-screen 0 "
             "640x480x24' '" +
             SelfPath() + "' --gtest_filter=FrInputPath.RealWindowInputReachesFrames >/dev/null 2>&1";
         EXPECT_EQ(system(command.c_str()), 0) << "the run under xvfb-run failed: " << command;

@@ -13,7 +13,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XD
 # (The X and Mesa libraries keep allocations until exit; leaks are checked by
 # the off-screen tests instead.)
 cd "$home"
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" sh -c '
   "$1" 2>client.err & pid=$!
   tries=0
   until grep -q "Ui: first frame shown" client.err; do

@@ -22,7 +22,7 @@ export HM_REALM_WAIT=90
 run_once() {
   rm -f "$shot"
   rm -rf "$home/realm"
-  out=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
+  out=$(xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash "$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" \
     --until-download --shot "$shot") || {
     echo "$out"
     echo "--- client log"; tail -n 40 "$home/realm/client.log" || true

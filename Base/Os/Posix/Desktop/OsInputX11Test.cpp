@@ -67,7 +67,7 @@ TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
             GTEST_SKIP() << "no display, xvfb-run or xdotool";
         // The X and GL client libraries keep process-lifetime allocations that
         // a leak check at exit would report; the nested run checks input only.
-        const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_INPUT_UNDER_XVFB=1 xvfb-run -a -s '-screen 0 640x480x24' '" +
+        const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_INPUT_UNDER_XVFB=1 xvfb-run -a -n $((100 + $$ % 5000)) -s '-screen 0 640x480x24' '" +
                                     SelfPath() + "' --gtest_filter=OsInputX11.* >/dev/null 2>&1";
         EXPECT_EQ(system(command.c_str()), 0) << "the run under xvfb-run failed: " << command;
         return;
