@@ -3,6 +3,8 @@
 // toolkit's input records.
 #include "Game/Download/Window/DnSplash.h"
 
+#include "Base/Os/OsWindow.h"
+
 #include <SDL.h>
 
 namespace {
@@ -12,6 +14,10 @@ SDL_Window* s_window;
 bool Open(const char title[], uint32_t width, uint32_t height) {
     if (s_window)
         return true;
+    // Without a desktop SDL is not started at all: its video drivers would
+    // load libraries of their own and keep memory until the process ends.
+    if (!OsWindowSystemAvailable())
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     s_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(width), int(height), 0);
