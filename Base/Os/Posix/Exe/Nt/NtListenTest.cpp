@@ -173,6 +173,10 @@ TEST(NtListen, SocketTimerClosesAcceptedSocketsThatNoRouteClaimed) {
     while (IoPerfGet(IOPERF_ACCEPTS) == accepted && steady_clock::now() < until)
         std::this_thread::sleep_for(milliseconds(2));
     ASSERT_EQ(IoPerfGet(IOPERF_ACCEPTS), accepted + 1);
+    // The accept is counted before the socket joins the unrouted list: wait
+    // until the timer sees it (a fresh socket is far from its deadline).
+    while (NtRouteTimerCallback(0) == EXE_TIMER_UNARMED && steady_clock::now() < until)
+        std::this_thread::sleep_for(milliseconds(2));
 
     const uint32_t closed = IoPerfGet(IOPERF_UNROUTED_CLOSES);
     g_exeTickOffset.fetch_add(9500);
