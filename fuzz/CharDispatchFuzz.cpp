@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (MsgConnDispatchPlain(conn, stream, unsigned(split), nullptr))
         MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
     MsgConnClose(conn);
-    CharCliReset();
+    CharCliContextReset();
     TextRecycleBuffers();
     return 0;
 }

@@ -1,5 +1,5 @@
-// The character client's context, its player table and the handlers of the
-// player rows.
+// The character client's start and stop, its player table and the handlers
+// of the player rows.
 #include "Game/Char/CharCli.h"
 
 #include <cstring>
@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharProto.h"
 
 namespace {
 
-CharCliContext* s_context = nullptr;
 CharCliIgnoreTest s_ignoreTest = nullptr;
 
 std::u16string CodedName(const char16_t name[]) {
@@ -31,25 +31,20 @@ std::u16string CodedName(const char16_t name[]) {
 // The record of a player number the server names; null (logged) when the
 // number is outside what the table accepts.
 CharPlayer* PlayerGrow(uint32_t player, const char* what) {
-    CharCliContext& c = CharCliCtx();
     if (player & CHAR_CLASS_BASE_MASK || player >= CHAR_PLAYERS_MAX) {
         LogWrite(LOG_ERROR, "CharCli: %s for player %u, which is outside the player table; dropped", what, player);
         return nullptr;
     }
-    if (player >= c.players.size())
-        c.players.resize(player + 1);
-    return &c.players[player];
+    return CharCliCtx().players.Grow(player, what);
 }
 
 const CharPlayer* PlayerFind(uint32_t player) {
-    const CharCliContext& c = CharCliCtx();
-    return player < c.players.size() ? &c.players[player] : nullptr;
+    return CharCliCtx().players.Find(player);
 }
 
 void SetNames(CharPlayer* p, const char16_t name[]) {
-    p->name = name;
-    p->codedName = CodedName(name);
-    p->named = true;
+    p->name.Set(name);
+    p->codedName.Set(CodedName(name));
 }
 
 template <class T>
@@ -92,12 +87,6 @@ const CharProtoBinding s_playerRows[] = {
 
 }  // namespace
 
-CharCliContext& CharCliCtx() {
-    if (!s_context)
-        s_context = new CharCliContext;
-    return *s_context;
-}
-
 bool CharCliIsIgnored(const char16_t name[]) {
     return s_ignoreTest && name && s_ignoreTest(name);
 }
@@ -111,13 +100,11 @@ void CharCliStart() {
 void CharCliStop() {
     CharCliChatBind(false);
     CharProtoUnbind(s_playerRows, sizeof(s_playerRows) / sizeof(s_playerRows[0]));
-    delete s_context;
-    s_context = nullptr;
+    if (uintptr_t context = PropGet(PROP_SLOT_CHAR)) {
+        PropSet(PROP_SLOT_CHAR, 0);
+        CharCliContextDestroy(context);
+    }
     s_ignoreTest = nullptr;
-}
-
-void CharCliReset() {
-    CharCliCtx() = CharCliContext{};
 }
 
 void CharCliSetIgnoreTest(CharCliIgnoreTest test) {
@@ -156,9 +143,8 @@ void CharCliPlayerRemove(uint32_t player) {
 
 void CharCliSetOwnName(const char16_t name[]) {
     CharCliContext& c = CharCliCtx();
-    c.ownName = name;
-    c.ownCodedName = CodedName(name);
-    c.ownNamed = true;
+    c.ownName.Set(name);
+    c.ownCodedName.Set(CodedName(name));
 }
 
 void CharCliSetOwnPlayer(uint32_t player) {
@@ -174,14 +160,14 @@ TextCodedString CharCliPlayerGetName(uint32_t player) {
     const CharPlayer* p = PlayerFind(player);
     if (!p)
         return nullptr;
-    if (player == c.ownPlayer && c.ownNamed)
-        return c.ownCodedName.c_str();
-    return p->named ? p->codedName.c_str() : nullptr;
+    if (player == c.ownPlayer && c.ownName.Has())
+        return c.ownCodedName.Get();
+    return p->codedName.Has() ? p->codedName.Get() : nullptr;
 }
 
 const char16_t* CharCliPlayerGetNameText(uint32_t player) {
     const CharPlayer* p = PlayerFind(player);
-    return p ? p->name.c_str() : nullptr;
+    return p ? p->name.Get() : nullptr;
 }
 
 uint32_t CharCliPlayerGetAgent(uint32_t player) {
@@ -195,5 +181,5 @@ uint32_t CharCliPlayerGetDataWord(uint32_t player, unsigned word) {
 }
 
 uint32_t CharCliPlayerCount() {
-    return uint32_t(CharCliCtx().players.size());
+    return CharCliCtx().players.Count();
 }

@@ -1,8 +1,7 @@
 // The character client: the client's copy of the characters in the world,
-// fed by the character protocol. This holds what the chat needs so far: the
-// player table (names and character data), the own player and name, and the
-// pending chat text; later modules add their state to the same context.
-// Game thread only.
+// fed only by the character protocol. Its state is one context per property
+// context (slot 11); the windows read it through getters whose pointers stay
+// valid until the next character message. Game thread only.
 #pragma once
 
 #include <cstdint>
@@ -53,13 +52,56 @@ struct CharMsgPlayerChat {
 // answer once it exists. Null: nobody is ignored.
 using CharCliIgnoreTest = bool (*)(const char16_t name[]);
 
-// Creates the context and binds the handlers of the rows built so far.
+// Creates the context and binds the handlers of the character rows.
 void CharCliStart();
-// Unbinds and frees the context.
+// Unbinds the handlers and frees the context of the current property context.
 void CharCliStop();
-// Empties the context as a new game connection starts.
-void CharCliReset();
 void CharCliSetIgnoreTest(CharCliIgnoreTest test);
+
+// The slot-11 lifecycle. Create and destroy run with the property context;
+// the reset runs when the client leaves a game: it empties what belongs to
+// the game and keeps what belongs to the account (completed quests, the
+// explored map, mission completion, title texts, the extra bits, the sheet
+// value of 0xec and the live character objects).
+uintptr_t CharCliContextCreate();
+void CharCliContextDestroy(uintptr_t context);
+void CharCliContextReset();
+
+// What the character client asks of the modules around it; each may be null
+// while that module does not exist, and then the answer is "none".
+struct CharCliWorld {
+    // The mission client: the kind of the current map (MISSION_MAP_*) and
+    // the i-th party of a party key (false when there is none).
+    uint32_t (*mapKind)() = nullptr;
+    bool (*findParty)(uint32_t partyKey, uint32_t i, uint32_t* party) = nullptr;
+    // The party client.
+    void (*partyAddAgent)(uint32_t party, uint32_t agent) = nullptr;
+    void (*partyRemoveAgent)(uint32_t party, uint32_t agent) = nullptr;
+    bool (*partyHasAgent)(uint32_t agent) = nullptr;
+    bool (*partyHasPlayer)(uint32_t player) = nullptr;
+    // The agent subsystem: an agent's team token.
+    uint32_t (*teamToken)(uint32_t agent) = nullptr;
+    // The agent view.
+    void (*characterRemoved)(uint32_t agent) = nullptr;
+    void (*setCharacterLook)(uint32_t agent, uint32_t word5, uint32_t word6) = nullptr;
+    // Sounds kept on the server's request.
+    void (*soundStop)(uint32_t handle, uint32_t fadeMs) = nullptr;
+};
+void CharCliSetWorld(const CharCliWorld& world);
+const CharCliWorld& CharCliGetWorld();
+
+// The agent subsystem's factory for agent definition 1 (a character): each
+// new character agent gets a character object, linked at the tail of the
+// context's object list; its status starts as the agent's vitals status when
+// a vitals message has named the agent. Null (logged) for an agent that has
+// one already. The destroy ends the object with its agent.
+struct CharObject;
+CharObject* CharCliAgentCreate(uint32_t agent, uint32_t classId);
+void CharCliAgentDestroy(uint32_t agent);
+// Called after an object is created and before it is destroyed (the
+// character object module's own state); null: none.
+using CharObjectHook = void (*)(CharObject* object);
+void CharCliSetObjectHooks(CharObjectHook created, CharObjectHook destroyed);
 
 // Players (messages 0x57, 0x58, 0x59, 0xae).
 void CharCliPlayerReset(uint32_t player, const char16_t name[]);
