@@ -4,23 +4,36 @@
 // shell itself does not depend on them.
 #include "Base/Os/OsMain.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnUpdate.h"
+#include "Game/Download/Window/Alert.h"
 #include "Game/Download/Window/DnSplash.h"
-#include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/Program/MainNet.h"
+#include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
 #include "Game/Ui/UiStart.h"
 
 namespace {
 
+// The embedded text and web page of the alert shown when the game's window
+// and graphics cannot start.
+constexpr unsigned kTextNo3dOutput = 59;
+constexpr uint32_t kUrlNo3dOutput = 1;
+
 bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
-    return UiStart();
+    if (UiStart())
+        return true;
+    // The game's own interface cannot draw: the player hears of it in the
+    // stand-alone alert window (on the log alone without a desktop).
+    const char* text = ConstTxtEmbGetText(kTextNo3dOutput);
+    AlertShow(text ? text : "Unable to initialize 3D output.", kUrlNo3dOutput);
+    return false;
 }
 
 void ProgramUiShutdown() {

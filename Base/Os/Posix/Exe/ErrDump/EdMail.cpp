@@ -56,7 +56,7 @@ size_t FindReply(const std::string& buffer, const char pattern[]) {
     return std::string::npos;
 }
 
-int Connect(const ErrMailRequest& request, uint32_t timeLimitMs) {
+int Connect(const ErrMailRequest& request, uint32_t timeLimitMs, CErrMailCancel* cancel) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -71,10 +71,17 @@ int Connect(const ErrMailRequest& request, uint32_t timeLimitMs) {
         timeval limit = {time_t(timeLimitMs / 1000), suseconds_t((timeLimitMs % 1000) * 1000)};
         setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
         setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+        if (cancel && !cancel->Attach(sock)) {
+            close(sock);
+            sock = -1;
+            break;
+        }
         sockaddr_in address = *reinterpret_cast<sockaddr_in*>(a->ai_addr);
         address.sin_port = htons(uint16_t(request.port));
         if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
             break;
+        if (cancel)
+            cancel->Detach();
         close(sock);
         sock = -1;
     }
@@ -127,17 +134,51 @@ void ErrMailFill(ErrMailRequest* r, const char caption[], const char relay[], co
     file = file ? file + 1 : path;
     const bool hasNotes = notesUtf8 && notesUtf8[0];
     char subject[512];
-    snprintf(subject, sizeof(subject), "Error:%s %s (%s:%u)%s", kind ? kind : "", caption ? caption : "", file, line,
-             hasNotes ? " (notes)" : "");
+    snprintf(subject, sizeof(subject), "Error:%s %s (%s:%u)%s", kind ? kind : "", caption ? caption : "",
+             file, line, hasNotes ? " (notes)" : "");
     r->subject = OneLine(subject);
-    r->notes = hasNotes ? std::string("User notes:\r\n") + std::string(notesUtf8).substr(0, 1536) + "\r\n" : "";
+    r->notes =
+        hasNotes ? std::string("User notes:\r\n") + std::string(notesUtf8).substr(0, 1536) + "\r\n" : "";
     r->report = report ? report : "";
 }
 
-int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings) {
-    const int sock = Connect(r, settings.timeLimitMs);
+bool CErrMailCancel::Attach(int sock) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_cancelled)
+        return false;
+    m_sock = sock;
+    return true;
+}
+
+void CErrMailCancel::Detach() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_sock = -1;
+}
+
+void CErrMailCancel::Cancel() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_cancelled = true;
+    if (m_sock >= 0)
+        shutdown(m_sock, SHUT_RDWR);
+}
+
+bool CErrMailCancel::Cancelled() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_cancelled;
+}
+
+int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings, CErrMailCancel* cancel) {
+    if (cancel && cancel->Cancelled())
+        return 1;
+    const int sock = Connect(r, settings.timeLimitMs, cancel);
     if (sock < 0)
         return 1;
+    // A cancel while the connection was being made could not shut it down.
+    if (cancel && cancel->Cancelled()) {
+        cancel->Detach();
+        close(sock);
+        return 1;
+    }
     int result = 1;
     if (r.port == 25 || SendAll(sock, std::string(1, '\x08'))) {
         std::string buffer;
@@ -193,11 +234,11 @@ int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings) {
                     state = 4;
                     break;
                 case 4:
-                    out = "From: " + OneLine(settings.nullSender) + " <" + OneLine(settings.nullSender) + ">\r\nTo: " +
-                          OneLine(list) + "\r\nSubject: " + r.subject +
-                          "\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n\r\n" + ErrMailBodyText(r.report) +
-                          "\r\n*--> Email from <--*\r\n" + r.sender + "\r\n\r\n" + ErrMailBodyText(r.notes) +
-                          "\r\n.\r\n";
+                    out = "From: " + OneLine(settings.nullSender) + " <" + OneLine(settings.nullSender) +
+                          ">\r\nTo: " + OneLine(list) + "\r\nSubject: " + r.subject +
+                          "\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n\r\n" +
+                          ErrMailBodyText(r.report) + "\r\n*--> Email from <--*\r\n" + r.sender + "\r\n\r\n" +
+                          ErrMailBodyText(r.notes) + "\r\n.\r\n";
                     state = 5;
                     break;
                 default:
@@ -209,6 +250,46 @@ int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings) {
                 result = before == 5 ? 0 : 1;  // the message went before the failure
         }
     }
+    if (cancel) {
+        cancel->Detach();
+        if (cancel->Cancelled())
+            result = 1;
+    }
     close(sock);
     return result;
+}
+
+CErrMailThread::~CErrMailThread() {
+    Cancel();
+}
+
+void CErrMailThread::Start(const ErrMailRequest& request, const ErrMailSettings& settings) {
+    if (m_state)
+        return;  // one mail per dialog
+    m_state = std::make_shared<State>();
+    // The thread keeps the state alive; it is never joined, so that a
+    // cancelled send cannot hold up the dialog.
+    std::thread([state = m_state, request, settings] {
+        const int result = ErrMailSend(request, settings, &state->cancel);
+        std::lock_guard<std::mutex> hold(state->lock);
+        state->result = result;
+        state->ended.notify_all();
+    }).detach();
+}
+
+int CErrMailThread::Result() const {
+    return m_state ? m_state->result.load() : -1;
+}
+
+int CErrMailThread::Wait() {
+    if (!m_state)
+        return -1;
+    std::unique_lock<std::mutex> hold(m_state->lock);
+    m_state->ended.wait(hold, [this] { return m_state->result.load() >= 0; });
+    return m_state->result;
+}
+
+void CErrMailThread::Cancel() {
+    if (m_state && m_state->result.load() < 0)
+        m_state->cancel.Cancel();
 }

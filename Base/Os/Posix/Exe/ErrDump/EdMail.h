@@ -8,8 +8,13 @@
 // as a command, and header fields lose any line breaks.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 struct ErrMailRequest {
     std::string host;
@@ -38,9 +43,57 @@ void ErrMailFill(ErrMailRequest* request, const char caption[], const char relay
                  const char sourcePath[], unsigned line, const char notesUtf8[], const char report[],
                  bool includeReply, const char replyAddress[], const char nullSender[]);
 
+// Lets another thread end a conversation at once: the connection is shut
+// down and the conversation fails.
+class CErrMailCancel {
+public:
+    // The conversation's socket; false when it was cancelled already.
+    bool Attach(int sock);
+    void Detach();
+    void Cancel();
+    bool Cancelled();
+
+private:
+    std::mutex m_lock;
+    int m_sock = -1;
+    bool m_cancelled = false;
+};
+
 // Runs the conversation on the calling thread: 0 when the mail was sent, 1
-// otherwise (no address, no connection, the relay closed early).
-int ErrMailSend(const ErrMailRequest& request, const ErrMailSettings& settings);
+// otherwise (no address, no connection, the relay closed early, cancelled).
+int ErrMailSend(const ErrMailRequest& request, const ErrMailSettings& settings,
+                CErrMailCancel* cancel = nullptr);
+
+// The conversation on a thread of its own, so that the error dialog can
+// count down and let the player cancel. One mail per object.
+class CErrMailThread {
+public:
+    CErrMailThread() = default;
+    CErrMailThread(const CErrMailThread&) = delete;
+    CErrMailThread& operator=(const CErrMailThread&) = delete;
+    // Cancels a conversation still running.
+    ~CErrMailThread();
+
+    void Start(const ErrMailRequest& request, const ErrMailSettings& settings);
+    bool Started() const { return m_state != nullptr; }
+    // -1 while the conversation runs (or before it started); then 0 when
+    // the mail was sent, 1 otherwise.
+    int Result() const;
+    // Waits until the conversation has ended and gives its result.
+    int Wait();
+    // Ends a running conversation, which then fails; returns at once (a
+    // connection attempt in progress ends on its own time limit).
+    void Cancel();
+
+private:
+    struct State {
+        CErrMailCancel cancel;
+        std::mutex lock;
+        std::condition_variable ended;
+        std::atomic<int> result{-1};
+    };
+    std::shared_ptr<State> m_state;
+};
 
 // The message body as sent: lines end in CR LF, a line that begins with "."
 // gets a second one.
