@@ -80,6 +80,13 @@ void MainStartup() {
         return;
     }
 
+    // "install" installs this program for the user, then ends.
+    if (ParamGetFlag(PARAM_FLAG_INSTALL)) {
+        MainTrace(MainInstInstall() ? "installed" : "install failed");
+        Quit();
+        return;
+    }
+
     if (!MainInstSetUserDataFolder()) {
         DnErrorShow(u"Unable to create the user data folder.");
         Quit();

@@ -3,10 +3,17 @@
 
 #include "Base/Os/Err.h"
 #include "Base/Os/OsPath.h"
+#include "Base/Os/Posix/Desktop/InInstallPlan.h"
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
+#include "Game/Download/DnSelfUpdate.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -32,7 +39,42 @@ bool FileBesideProgram(const char16_t ext[]) {
     return PathFileExists(path);
 }
 
+// The whole file; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string* data) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    data->clear();
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+        data->append(buffer, size_t(n));
+    close(fd);
+    return n == 0;
+}
+
 }  // namespace
+
+bool MainInstInstall() {
+    const std::string program = DnSelfUpdateProgramPath();
+    std::string image;
+    if (program.empty() || !ReadFile(program, &image) || image.empty()) {
+        LogWrite(LOG_ERROR, "Install: unable to read the program file '%s'", program.c_str());
+        return false;
+    }
+    const InInstallPlace place = InInstallDefaultPlace();
+    const std::string target = InInstallExecutablePath(place);
+    if (target == program) {
+        LogWrite(LOG_ERROR, "Install: the program already runs from its install folder");
+        return false;
+    }
+    if (!InInstallRunPlan(place, image.data(), image.size(), program)) {
+        LogWrite(LOG_ERROR, "Unable To Install: the installer could not write '%s'", target.c_str());
+        return false;
+    }
+    LogWrite(LOG_DEBUG, "Installed at '%s'", target.c_str());
+    return true;
+}
 
 const char16_t* MainInstGetUserDataFolder() {
     return s_userDataFolder;

@@ -21,6 +21,14 @@ uint32_t MainIsInstalledCopy();
 // folder.
 void MainInstGetArchiveFolder(char16_t folder[], unsigned chars);
 
+// Installs the running program for this user (the option "install"):
+// its own file goes into the install folder under the user's data folder,
+// with the registry values and the desktop entry. The program file the
+// file servers offer is built for another platform, so this program's own
+// file is what is installed. False, with nothing left behind, when a step
+// fails.
+bool MainInstInstall();
+
 // The registry's territory value (negative when absent) and its writer.
 int32_t InInstallGetTerritory();
 void InInstallSetTerritory(uint32_t territory);

@@ -69,6 +69,32 @@ TEST_F(MainTest, SecondCopyHandsOverToTheFirst) {
     EXPECT_EQ(first.Stop(), 0) << first.Log();
 }
 
+// "install" puts this program into the user's data folder with its desktop
+// entry and registry value; the installed copy's "uninstall" takes away
+// exactly that.
+TEST_F(MainTest, InstallThenUninstallLeavesNothingBehind) {
+    ClientProcess installer(HM_CLIENT_PROGRAM, m_home.Path(), {"-install"});
+    EXPECT_EQ(installer.Wait(), 0) << installer.Log();
+    EXPECT_NE(installer.Log().find("Shell: installed"), std::string::npos) << installer.Log();
+    const std::string installed = m_home.Path("data/Hollowmere/Hm");
+    struct stat info;
+    ASSERT_EQ(stat(installed.c_str(), &info), 0) << installer.Log();
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_EQ(TestReadFile(installed), TestReadFile(HM_CLIENT_PROGRAM));
+    EXPECT_TRUE(Exists(m_home.Path("data/applications/ostravel-hollowmere.desktop")));
+    std::u16string path = u"Path";
+    std::string utf16(reinterpret_cast<const char*>(path.data()), path.size() * 2);
+    EXPECT_NE(TestReadFile(m_home.Path("config/Hollowmere/Registry.ini")).find(utf16), std::string::npos);
+    // Installing touches nothing of a normal run.
+    EXPECT_FALSE(Exists(DataFolder()));
+
+    ClientProcess uninstaller(installed, m_home.Path(), {"-uninstall"});
+    EXPECT_EQ(uninstaller.Wait(), 0) << uninstaller.Log();
+    EXPECT_FALSE(Exists(m_home.Path("data/Hollowmere")));
+    EXPECT_FALSE(Exists(m_home.Path("data/applications/ostravel-hollowmere.desktop")));
+    EXPECT_EQ(TestReadFile(m_home.Path("config/Hollowmere/Registry.ini")).find(utf16), std::string::npos);
+}
+
 TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {
     ASSERT_EQ(mkdir(m_home.Path("config").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(m_home.Path("config/Hollowmere").c_str(), 0700), 0);

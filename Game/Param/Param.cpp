@@ -31,6 +31,7 @@ const ParamOption s_options[PARAM_OPTIONS] = {
     {kSwitch, u"fqdn", PARAM_FLAG_FQDN},
     {kSwitch, u"lodfull", PARAM_FLAG_LODFULL},
     {kSwitch, u"image", PARAM_FLAG_IMAGE},
+    {kSwitch, u"install", PARAM_FLAG_INSTALL},
     {kSwitch, u"log", PARAM_FLAG_LOG},
     {kString, u"map", PARAM_STRING_MAP},
     {kSwitch, u"mce", PARAM_FLAG_MCE},

@@ -48,6 +48,7 @@ enum ParamId : uint32_t {
     PARAM_FLAG_SNDASIO = 32,
     PARAM_FLAG_SNDFASTBUF = 33,
     PARAM_FLAG_SNDWINMM = 34,
+    PARAM_FLAG_INSTALL = 36,  // installs this program for the user, then ends
     PARAM_FLAG_UNINSTALL = 37,
     PARAM_FLAG_UPDATE = 38,
     PARAM_FLAG_WAIT_DEBUGGER = 39,
@@ -81,7 +82,7 @@ struct ParamOption {
     const char16_t* word;
     uint32_t id;
 };
-constexpr unsigned PARAM_OPTIONS = 40;
+constexpr unsigned PARAM_OPTIONS = 41;
 const ParamOption* ParamGetOptionTable();
 
 // Parses the process's command line once; later calls do nothing.
