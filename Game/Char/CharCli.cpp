@@ -9,8 +9,10 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
 #include "Base/Rtl/Str.h"
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharProto.h"
+#include "Game/Char/CharQuest.h"
 
 namespace {
 
@@ -95,9 +97,13 @@ void CharCliStart() {
     CharCliCtx();
     CharProtoBind(s_playerRows, sizeof(s_playerRows) / sizeof(s_playerRows[0]));
     CharCliChatBind(true);
+    CharCliAgentBind(true);
+    CharCliQuestBind(true);
 }
 
 void CharCliStop() {
+    CharCliQuestBind(false);
+    CharCliAgentBind(false);
     CharCliChatBind(false);
     CharProtoUnbind(s_playerRows, sizeof(s_playerRows) / sizeof(s_playerRows[0]));
     if (uintptr_t context = PropGet(PROP_SLOT_CHAR)) {
@@ -130,15 +136,24 @@ void CharCliPlayerSet(uint32_t player, uint32_t agent, const uint32_t data[4], c
         p->data[3 + i] = data[i];
     p->data[4] |= 8;  // a player's record
     SetNames(p, name);
+    if (agent && CharCliGetWorld().setCharacterLook)
+        CharCliGetWorld().setCharacterLook(agent, p->data[5], p->data[6]);
 }
 
 void CharCliPlayerRemove(uint32_t player) {
     CharPlayer* p = PlayerGrow(player, "player removal");
     if (!p)
         return;
-    // The record empties but keeps both names.
-    p->agent = 0;
-    memset(p->data, 0, sizeof(p->data));
+    if (p->agent)
+        CharCliAgentRemove(p->agent);
+    // The record empties but keeps both names, so chat and logs can still
+    // name the player.
+    p = CharCliCtx().players.Find(player);
+    CharText name = p->name;
+    CharText codedName = p->codedName;
+    *p = CharPlayer{};
+    p->name = name;
+    p->codedName = codedName;
 }
 
 void CharCliSetOwnName(const char16_t name[]) {
@@ -171,7 +186,7 @@ const char16_t* CharCliPlayerGetNameText(uint32_t player) {
 }
 
 uint32_t CharCliPlayerGetAgent(uint32_t player) {
-    const CharPlayer* p = PlayerFind(player);
+    const CharPlayer* p = PlayerGrow(player, "player agent");
     return p ? p->agent : 0;
 }
 

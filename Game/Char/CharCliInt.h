@@ -38,6 +38,8 @@ constexpr uint32_t CHAR_AGENT_VALUES_MAX = 0x1000;  // agent value pairs
 constexpr uint32_t CHAR_SOUNDS_MAX = 64;            // kept sounds
 constexpr uint32_t CHAR_COMPOSITES_MAX = 8;         // composite values of a class
 constexpr uint32_t CHAR_MAP_CELLS_MAX = 1u << 24;   // cells of the explored-map grid
+constexpr uint32_t CHAR_MISSION_BITS_MAX = 1024;    // map ids of the mission completion bits
+constexpr uint32_t CHAR_MAP_NONE = 877;             // no map (the mission table has 877 entries)
 constexpr uint32_t CHAR_STATS = 15;
 constexpr uint32_t CHAR_STATS_VIS = 8;
 constexpr uint32_t CHAR_POOLS = 3;
@@ -274,7 +276,7 @@ struct CharQuest {
     CharText third;
     uint32_t value = 0;
     CharPoint marker = CHAR_NO_POINT;
-    uint32_t mapId = 877;
+    uint32_t mapId = CHAR_MAP_NONE;
     CharText description;
     CharText log;
 };
@@ -322,6 +324,7 @@ struct CharMapTransfer {
     uint32_t dimX = 0;
     uint32_t dimY = 0;
     uint32_t offset = 0;
+    bool pending = false;  // announced and not yet decoded
 };
 
 struct CharCliContext {
@@ -350,11 +353,11 @@ struct CharCliContext {
     uint32_t mapDimX = 0;
     uint32_t mapDimY = 0;
     std::vector<CharAgentValue> agentValues;
-    CharBits missionNormalA{877};
-    CharBits missionNormalB{877};
-    CharBits missionHardA{877};
-    CharBits missionHardB{877};
-    CharBits missionFifth{877};
+    CharBits missionNormalA{CHAR_MISSION_BITS_MAX};
+    CharBits missionNormalB{CHAR_MISSION_BITS_MAX};
+    CharBits missionHardA{CHAR_MISSION_BITS_MAX};
+    CharBits missionHardB{CHAR_MISSION_BITS_MAX};
+    CharBits missionFifth{CHAR_MISSION_BITS_MAX};
     uint32_t pendingEffectValue = 0;
     uint32_t pendingStat = 0;
     uint32_t ownPlayer = 0;
