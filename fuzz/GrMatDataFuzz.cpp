@@ -1,8 +1,8 @@
 // Material data from the file servers and content: finding chunks, reading
-// the material description and layers, checking a stored material against
-// its textures, compiling its layers into stages, validating the shader
-// techniques and choosing one must stay inside the data whatever the bytes
-// say.
+// the material description and layers, the checks that refuse malformed
+// data, checking a stored material against its textures, compiling its
+// layers into stages, validating the shader techniques and choosing one must
+// stay inside the data whatever the bytes say.
 #include "Engine/Gr/GrMatBinary.h"
 #include "Engine/Gr/GrMatData.h"
 
@@ -14,6 +14,8 @@ constexpr uint32_t kMaxPasses = 64;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (GrMatDataCheckHeader(data, size))
         return 0;
+    // The whole check a stored material passes before it is drawn.
+    GrMatBinaryCheck(data, size);
     GrMatBinaryResolution resolution;
     GrMatBinaryResolve(data, size, nullptr, 2, 0, 1, 0x80, &resolution);
     const int32_t transforms[2] = {4, 5};

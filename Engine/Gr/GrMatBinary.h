@@ -12,6 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// Null when stored material data can be drawn as it says, else why not (the
+// header's reasons, a chunk that runs past the data, a missing or short
+// description, layer tables outside their chunk, more than
+// 32 layers, a layer naming a texture, coordinate array or transform slot
+// beyond the description's counts, inconsistent layer flags, or shader
+// techniques that fail their checks). Such data is refused whole: a
+// material made of it is invalid and drawn with the fallback pass.
+const char* GrMatBinaryCheck(const void* data, size_t bytes);
+
 struct GrMatBinaryResolution {
     bool valid;
     uint32_t sortGroup;         // 2 for an invalid material

@@ -105,4 +105,116 @@ TEST(GrMatBinaryTest, StagesFromStoredLayers) {
     EXPECT_FALSE(GrMatBinaryGetStages(none.data(), none.size(), transforms, 2, 0, again, stages, &last));
 }
 
+// Material data from chunks given as {id, payload}.
+std::vector<uint8_t> Chunks(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks) {
+    std::vector<uint8_t> d(8);
+    BytePutLe32(&d[0], OMAT_SIGNATURE);
+    BytePutLe32(&d[4], OMAT_VERSION);
+    for (const auto& [id, payload] : chunks) {
+        const size_t at = d.size();
+        d.resize(at + 8);
+        BytePutLe32(&d[at], id);
+        BytePutLe32(&d[at + 4], uint32_t(payload.size()));
+        d.insert(d.end(), payload.begin(), payload.end());
+    }
+    return d;
+}
+
+// A GRMT payload: two coordinate arrays, two textures, one transform.
+std::vector<uint8_t> Grmt(size_t bytes = 24) {
+    std::vector<uint8_t> p(bytes);
+    if (bytes >= 4)
+        p[0] = 2, p[1] = 2, p[2] = 1, p[3] = 0;
+    return p;
+}
+
+// A GRSN payload of stored layers {op, texArray, transform slot, flags, texIndex}.
+std::vector<uint8_t> Grsn(const std::vector<std::vector<uint32_t>>& layers) {
+    const uint32_t n = uint32_t(layers.size());
+    std::vector<uint8_t> p(24 + 5 * 4 * n);
+    BytePutLe32(&p[0], n);
+    for (uint32_t t = 0; t < 5; ++t) {
+        const uint32_t field = 4 + 4 * t;
+        const uint32_t table = 24 + 4 * n * t;
+        BytePutLe32(&p[field], table - field);
+        for (uint32_t i = 0; i < n; ++i)
+            BytePutLe32(&p[table + 4 * i], layers[i][t]);
+    }
+    return p;
+}
+
+// A DX9S payload with no sampler blocks and shaders, and a technique table
+// whose one entry points back at the counts when badTechnique.
+std::vector<uint8_t> Dx9s(bool badTechnique) {
+    std::vector<uint8_t> p(24 + 4);
+    if (badTechnique) {
+        BytePutLe32(&p[16], 1);
+        BytePutLe32(&p[20], 4);
+        BytePutLe32(&p[24], uint32_t(-1000));
+    }
+    return p;
+}
+
+const std::vector<uint32_t> kLoadLayer = {0, 1, 0, 0, 1};
+const std::vector<uint32_t> kBlendLayer = {6, 0, uint32_t(-1), 0, 0};
+
+std::vector<uint8_t> GoodMaterial() {
+    return Chunks({{OMAT_CHUNK_GRMT, Grmt()},
+                   {OMAT_CHUNK_GRSN, Grsn({kLoadLayer, kBlendLayer})},
+                   {OMAT_CHUNK_DX9S, Dx9s(false)}});
+}
+
 }  // namespace
+
+TEST(GrMatBinaryTest, DataThatFailsItsChecksIsRefusedWithTheReason) {
+    std::vector<uint8_t> cutChunk = GoodMaterial();
+    BytePutLe32(&cutChunk[12], 25);
+    std::vector<uint8_t> trailing = GoodMaterial();
+    trailing.resize(trailing.size() + 3);
+    std::vector<uint8_t> badSignature = GoodMaterial();
+    badSignature[1] = 'X';
+    std::vector<uint8_t> farTable = Grsn({kLoadLayer});
+    BytePutLe32(&farTable[4 + 4 * 4], 4096);
+    std::vector<std::vector<uint32_t>> many(33, kBlendLayer);
+    many[0] = kLoadLayer;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        const char* reason;  // null: drawn as it says
+    };
+    const Case cases[] = {
+        {"good", GoodMaterial(), nullptr},
+        {"only a description", Chunks({{OMAT_CHUNK_GRMT, Grmt()}}), nullptr},
+        {"no layers", Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn({})}}), nullptr},
+        {"unknown chunks are skipped", Chunks({{0x12345678, {1, 2, 3}}, {OMAT_CHUNK_GRMT, Grmt()}}), nullptr},
+        {"short header", {'O', 'M', 'A', 'T'}, "No or insufficient data"},
+        {"signature", badSignature, "Incorrect signature"},
+        {"chunk past the end", cutChunk, "Chunk runs past the end of the data"},
+        {"bytes after the last chunk", trailing, "Chunk runs past the end of the data"},
+        {"no description", Chunks({{OMAT_CHUNK_GRSN, Grsn({kLoadLayer})}}), "No material description"},
+        {"short description", Chunks({{OMAT_CHUNK_GRMT, Grmt(20)}}), "Material description too short"},
+        {"layer table outside", Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, farTable}}),
+         "Layer tables outside their chunk"},
+        {"33 layers", Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn(many)}}), "Too many layers"},
+        {"texture 2 of 2", Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn({{0, 0, 0, 0, 2}})}}),
+         "Layer texture index out of range"},
+        {"coordinate array 2 of 2",
+         Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn({{0, 2, 0, 0, 0}})}}),
+         "Layer coordinate array out of range"},
+        {"transform slot 1 of 1",
+         Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn({{0, 0, 0x101, 0, 0}})}}),
+         "Layer transform slot out of range"},
+        {"identity without an operation",
+         Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_GRSN, Grsn({{0, 0, 0, 0x100000, 0}})}}),
+         "Inconsistent layer flags"},
+        {"technique outside its chunk", Chunks({{OMAT_CHUNK_GRMT, Grmt()}, {OMAT_CHUNK_DX9S, Dx9s(true)}}),
+         "Invalid shader data"},
+    };
+    for (const Case& c : cases) {
+        const char* reason = GrMatBinaryCheck(c.data.data(), c.data.size());
+        if (c.reason)
+            EXPECT_STREQ(reason, c.reason) << c.what;
+        else
+            EXPECT_EQ(reason, nullptr) << c.what << ": " << reason;
+    }
+}

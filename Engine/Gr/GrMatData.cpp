@@ -194,6 +194,22 @@ bool GrMatDataFindChunk(const void* data, size_t bytes, uint32_t id, GrMatChunk*
     return false;
 }
 
+bool GrMatDataChunksFit(const void* data, size_t bytes) {
+    if (!data || bytes < OMAT_HEADER_BYTES)
+        return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t at = OMAT_HEADER_BYTES;
+    while (at < bytes) {
+        if (bytes - at < OMAT_CHUNK_HEADER_BYTES)
+            return false;
+        const uint32_t size = ByteGetLe32(p + at + 4);
+        if (size > bytes - at - OMAT_CHUNK_HEADER_BYTES)
+            return false;
+        at += OMAT_CHUNK_HEADER_BYTES + size_t(size);
+    }
+    return true;
+}
+
 uint32_t GrMatDataSortGroup(uint32_t sortIndex) {
     static const uint8_t s_groups[12] = {1, 2, 3, 4, 7, 5, 6, 10, 11, 15, 16, 9};
     return sortIndex < 12 ? s_groups[sortIndex] : 2;

@@ -41,6 +41,9 @@ struct GrMatChunk {
 // none, or the walk meets a chunk that runs past the data first.
 bool GrMatDataFindChunk(const void* data, size_t bytes, uint32_t id, GrMatChunk* chunk);
 
+// True when every chunk from the header on lies inside the data.
+bool GrMatDataChunksFit(const void* data, size_t bytes);
+
 struct GrMatGrmt {
     uint32_t texArrayRange;
     uint32_t textureCount;

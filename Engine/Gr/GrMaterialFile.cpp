@@ -25,6 +25,7 @@
 namespace {
 
 uint32_t s_dataCount;
+const std::vector<uint8_t> s_none;
 
 // The bytes of one material: a blob's copy, or a file's content once read.
 class CGrMatDataRecord {
@@ -32,8 +33,14 @@ public:
     CGrMatDataRecord() { ++s_dataCount; }
     ~CGrMatDataRecord();
 
+    // The bytes a material draws with: none when the data failed its checks
+    // (GrMatBinaryCheck), so its materials are invalid and every back-end
+    // draws them with the fallback pass.
+    const std::vector<uint8_t>& Usable() const { return m_refused ? s_none : m_bytes; }
+
     uint32_t m_refCount = 0;
     std::vector<uint8_t> m_bytes;
+    bool m_refused = false;
     uint32_t m_hash = 0;
     // Files: the name, the open file while reading, the pending link.
     bool m_isFile = false;
@@ -99,7 +106,7 @@ bool LoadAttempt(CGrMatDataRecord* data, bool wait) {
         return true;
     uint32_t bytes = 0;
     const void* content = FileLockData(data->m_openFile, &bytes);
-    if (const char* reason = GrMatDataCheckHeader(content, bytes))
+    if (const char* reason = GrMatBinaryCheck(content, bytes))
         LogWrite(LOG_ERROR, "Failed to load material from '%s': %s",
                  GrFileShownName(data->m_name.c_str()).c_str(), reason);
     else
@@ -124,8 +131,9 @@ public:
 
     bool GetStages(uint32_t pass, uint32_t capacity[], GrStage records[], bool* last) override {
         LoadAttempt(m_data, true);
-        return !m_data->m_bytes.empty() &&
-               GrMatBinaryGetStages(m_data->m_bytes.data(), m_data->m_bytes.size(), m_transforms.data(),
+        const std::vector<uint8_t>& bytes = m_data->Usable();
+        return !bytes.empty() &&
+               GrMatBinaryGetStages(bytes.data(), bytes.size(), m_transforms.data(),
                                     uint32_t(m_transforms.size()), pass, capacity, records, last);
     }
     uint32_t GetTextureMask(uint32_t usageClass) const override {
@@ -191,7 +199,7 @@ void GrMaterialResolve(CGrMaterial* material) {
     CGrMatDataRecord* data = shader->m_data;
     LoadAttempt(data, true);
     GrMatBinaryResolution resolution;
-    GrMatBinaryResolve(data->m_bytes.data(), data->m_bytes.size(),
+    GrMatBinaryResolve(data->Usable().data(), data->Usable().size(),
                        data->m_isFile ? data->m_name.c_str() : nullptr,
                        uint32_t(material->m_collage->m_textures.size()), material->m_collage->m_typeMask,
                        uint32_t(shader->m_transforms.size()), material->m_flags, &resolution);
@@ -233,6 +241,10 @@ HGrMaterial GrMaterialCreateFromData(size_t bytes, const void* data, uint32_t te
         record->m_bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
         record->m_hash = state.value;
         Blobs().emplace(state.value, record);
+        if (const char* reason = GrMatBinaryCheck(data, bytes)) {
+            LogWrite(LOG_ERROR, "Embedded material refused: %s", reason);
+            record->m_refused = true;
+        }
     }
     ++record->m_refCount;
     CGrMaterial* material =
@@ -291,7 +303,7 @@ const void* GrMaterialDdiGetBinary(uint32_t shaderId, uint32_t chunkId, uint32_t
     *texTransform = reinterpret_cast<const uint32_t*>(shader->m_transforms.data());
     *bytes = 0;
     GrMatChunk chunk;
-    const std::vector<uint8_t>& data = shader->m_data->m_bytes;
+    const std::vector<uint8_t>& data = shader->m_data->Usable();
     if (data.empty() || !GrMatDataFindChunk(data.data(), data.size(), chunkId, &chunk))
         return nullptr;
     *bytes = uint32_t(chunk.bytes);

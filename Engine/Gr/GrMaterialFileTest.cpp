@@ -23,8 +23,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Material data with a description ("GRMT") and, when given, a platform
-// block of that many payload bytes.
+// Material data with a description ("GRMT") and, when given, a shader
+// technique block of that many payload bytes (24: no techniques).
 std::vector<uint8_t> Omat(uint8_t textures, uint8_t sortIndex, uint32_t extraChunkBytes = 0) {
     std::vector<uint8_t> d(8 + 8 + 24);
     BytePutLe32(&d[0], OMAT_SIGNATURE);
@@ -35,10 +35,33 @@ std::vector<uint8_t> Omat(uint8_t textures, uint8_t sortIndex, uint32_t extraChu
     BytePutLe32(&d[24], 0x3);  // texture mask of usage class 0
     if (extraChunkBytes) {
         const size_t at = d.size();
-        d.resize(at + 8 + extraChunkBytes, 0xAB);
+        d.resize(at + 8 + extraChunkBytes, 0);
         BytePutLe32(&d[at], OMAT_CHUNK_DX9S);
         BytePutLe32(&d[at + 4], extraChunkBytes);
     }
+    return d;
+}
+
+// Omat(2, 4) with one fixed-function layer loading texture texIndex, and a
+// shader technique block whose one technique entry points outside it when
+// badTechniques.
+std::vector<uint8_t> OmatWithLayer(uint32_t texIndex, bool badTechniques) {
+    std::vector<uint8_t> d = Omat(2, 4, 28);
+    if (badTechniques) {
+        const size_t dx9s = 8 + 8 + 24;
+        BytePutLe32(&d[dx9s + 8 + 16], 1);
+        BytePutLe32(&d[dx9s + 8 + 20], 4);
+        BytePutLe32(&d[dx9s + 8 + 24], uint32_t(-1000));
+    }
+    std::vector<uint8_t> grsn(8 + 24 + 5 * 4, 0);
+    BytePutLe32(&grsn[0], OMAT_CHUNK_GRSN);
+    BytePutLe32(&grsn[4], 24 + 5 * 4);
+    BytePutLe32(&grsn[8], 1);
+    for (uint32_t t = 0; t < 5; ++t)
+        BytePutLe32(&grsn[12 + 4 * t], 32 + 4 * t - (12 + 4 * t));  // each table follows the fields
+    BytePutLe32(&grsn[32 + 8], uint32_t(-1));                        // no transform
+    BytePutLe32(&grsn[32 + 16], texIndex);
+    d.insert(d.end(), grsn.begin(), grsn.end());
     return d;
 }
 
@@ -171,7 +194,8 @@ TEST_F(GrMaterialFileTest, MaterialFilesFromTheArchive) {
 }
 
 TEST_F(GrMaterialFileTest, BackEndReadsThePlatformBlockAndGetsTheFallbackWithoutLayers) {
-    const std::vector<uint8_t> blob = Omat(2, 4, 12);
+    std::vector<uint8_t> blob = Omat(2, 4, 28);
+    blob.back() = 0xAB;
     const int32_t transforms[1] = {5};
     HGrMaterial material =
         GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 1, transforms, 0);
@@ -183,9 +207,9 @@ TEST_F(GrMaterialFileTest, BackEndReadsThePlatformBlockAndGetsTheFallbackWithout
     const auto* chunk = static_cast<const uint8_t*>(
         GrMaterialDdiGetBinary(shaderId, OMAT_CHUNK_DX9S, &bytes, &outFlags, &mask, &count, &remap));
     ASSERT_TRUE(chunk);
-    EXPECT_EQ(bytes, 20u);
+    EXPECT_EQ(bytes, 36u);
     EXPECT_EQ(ByteGetLe32(chunk), OMAT_CHUNK_DX9S);
-    EXPECT_EQ(chunk[8], 0xAB);
+    EXPECT_EQ(chunk[35], 0xAB);
     EXPECT_EQ(outFlags, shaderFlags);
     EXPECT_EQ(mask, 0u);
     ASSERT_EQ(count, 1u);
@@ -199,6 +223,72 @@ TEST_F(GrMaterialFileTest, BackEndReadsThePlatformBlockAndGetsTheFallbackWithout
     EXPECT_FALSE(GrMaterialDdiGetStages(shaderId, 0, capacity, entries, &outFlags, &mask, &last));
     EXPECT_EQ(capacity[0], 2u);
     GrMaterialClose(material);
+}
+
+// Data that fails its checks, from a file or embedded, makes an invalid
+// material in the placeholder sort group that back-ends draw with the
+// fallback pass: no stages of its own and no shader techniques.
+TEST_F(GrMaterialFileTest, MalformedDataIsLoggedAndDrawnWithTheFallbackPass) {
+    std::vector<uint8_t> cutChunk = Omat(2, 4, 28);
+    BytePutLe32(&cutChunk[12], 100);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;  // null: good data, drawn with its own layer and techniques
+    };
+    const Case kCases[] = {
+        {"good", OmatWithLayer(1, false), nullptr},
+        {"layer texture beyond the description's", OmatWithLayer(2, false), "Layer texture index out of range"},
+        {"technique outside its block", OmatWithLayer(0, true), "Invalid shader data"},
+        {"chunk past the end", cutChunk, "Chunk runs past the end of the data"},
+        {"no description", {'O', 'M', 'A', 'T', 4, 0, 0, 0}, "No material description"},
+    };
+    uint32_t fileId = 0x3100;
+    for (const Case& c : kCases) {
+        StoreFile(fileId, c.bytes);
+        HGrMaterial fromFile =
+            GrMaterialCreateFromFile(IdPath(fileId).c_str(), 2, m_textures.data(), 0, nullptr, 0);
+        GrMaterialPumpLoads();
+        HGrMaterial embedded =
+            GrMaterialCreateFromData(c.bytes.size(), c.bytes.data(), 2, m_textures.data(), 0, nullptr, 0);
+        for (HGrMaterial material : {fromFile, embedded}) {
+            CGrMaterial* object = GrMaterialLookup(material);
+            EXPECT_EQ(GrMaterialIsValid(object), !c.reason) << c.what;
+            EXPECT_EQ(GrMaterialIsReady(material), !c.reason) << c.what;
+            EXPECT_EQ(SortGroup(material), c.reason ? 2u : 7u) << c.what;
+            uint32_t shaderId, shaderFlags, collageId, flags, group;
+            GrMaterialGetDrawInfo(object, &shaderId, &shaderFlags, &collageId, &flags, &group);
+            uint32_t capacity[2] = {8, 8};
+            uint32_t entries[8][9];
+            uint32_t outFlags, mask, count, bytes;
+            const uint32_t* remap;
+            bool last = false;
+            EXPECT_EQ(GrMaterialDdiGetStages(shaderId, 0, capacity, entries, &outFlags, &mask, &last), !c.reason)
+                << c.what;
+            EXPECT_EQ(capacity[0], 2u) << c.what;  // one stage and its terminator, or the fallback pass
+            if (c.reason)
+                EXPECT_EQ(entries[0][0], 0x10u) << c.what;  // the vertex colour
+            else
+                EXPECT_EQ(entries[0][4], 1u) << c.what;  // texture 1
+            EXPECT_EQ(GrMaterialDdiGetBinary(shaderId, OMAT_CHUNK_DX9S, &bytes, &outFlags, &mask, &count, &remap) !=
+                          nullptr,
+                      !c.reason)
+                << c.what;
+        }
+        if (c.reason) {
+            char fromFileLine[160];
+            snprintf(fromFileLine, sizeof(fromFileLine), "Failed to load material from '%#08x': %s", fileId,
+                     c.reason);
+            EXPECT_THAT(Messages(m_log),
+                        ElementsAre(fromFileLine, std::string("Embedded material refused: ") + c.reason))
+                << c.what;
+        } else {
+            EXPECT_TRUE(Messages(m_log).empty()) << c.what;
+        }
+        GrMaterialClose(fromFile);
+        GrMaterialClose(embedded);
+        ++fileId;
+    }
 }
 
 TEST_F(GrMaterialFileTest, StoredMaterialsRefuseFlagsTheyMayNotCarry) {
