@@ -7,6 +7,7 @@
 #include "Game/Const/ConstText.h"
 #include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentFont.h"
+#include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -75,12 +76,36 @@ bool CollectLanguage(const std::string& sourceRoot, const ContentLanguage& lang,
     return true;
 }
 
+bool CollectMaterials(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    const std::string path = sourceRoot + "/" + CONTENT_MATERIAL_SOURCE;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<ContentMaterial> materials;
+    if (!ContentParseMaterialSource(source, &materials, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    for (const ContentMaterial& material : materials) {
+        std::vector<uint8_t> bytes;
+        if (!ContentMakeMaterial(material, &bytes, error)) {
+            *error = path + ": " + *error;
+            return false;
+        }
+        if (!AddFile(files, material.fileId, std::move(bytes), path + " material " + material.name, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 1;
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -100,6 +125,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         if (!AddFile(files, CONTENT_TEXTURE_FIRST_ID + index, std::move(bytes), info.name, error))
             return false;
     }
+    if (progress)
+        progress->OnStep(++step, steps, std::string("materials of ") + CONTENT_MATERIAL_SOURCE);
+    if (!CollectMaterials(sourceRoot, files, error))
+        return false;
     if (progress)
         progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");
     for (const ContentFontFile& font : fonts) {

@@ -19,6 +19,9 @@ constexpr uint32_t CONTENT_DEPEND_FILE_ID = 0x100001;
 // texture files yet; these ids belong to the kit.
 constexpr uint32_t CONTENT_TEXTURE_FIRST_ID = 0x100100;
 
+// The material source, from the checkout: the materials' file ids are its own.
+constexpr const char* CONTENT_MATERIAL_SOURCE = "Content/Materials/materials.csv";
+
 // The languages with a text source "Content/Text/<code>.txt".
 struct ContentLanguage {
     const char* code;
@@ -39,8 +42,9 @@ protected:
 };
 
 // Generates every file from the sources under sourceRoot (the checkout):
-// each language's string files under the ids of the text file table, and the
-// textures. False with a one-line reason when a source is missing or bad.
+// each language's string files under the ids of the text file table, the
+// textures, the materials that draw them and the font range files. False
+// with a one-line reason when a source is missing or bad.
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error);
 

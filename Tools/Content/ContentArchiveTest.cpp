@@ -9,10 +9,16 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Services/DnsName.h"
 #include "Engine/Gr/Font/FntFont.h"
+#include "Engine/Gr/GrMatBinary.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMaterialFile.h"
+#include "Engine/Gr/GrStageCompile.h"
+#include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/Img/ImgCalc.h"
@@ -28,6 +34,7 @@
 #include "Net/FileCli/FcDep.h"
 #include "Net/FileCli/FcSrvProfile.h"
 #include "Tools/Content/ContentFont.h"
+#include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 #include "Tools/TestRealm/TestFileSrv.h"
@@ -45,6 +52,24 @@ namespace {
 std::string SourceRoot() {
     const char* root = getenv("HM_TEST_DATA");
     return root ? root : ".";
+}
+
+std::vector<ContentMaterial> SourceMaterials() {
+    std::vector<ContentMaterial> materials;
+    std::string error;
+    EXPECT_TRUE(ContentParseMaterialSource(TestReadFile(SourceRoot() + "/" + CONTENT_MATERIAL_SOURCE), &materials,
+                                           &error))
+        << error;
+    EXPECT_FALSE(materials.empty());
+    return materials;
+}
+
+// The transforms a material's layers name: one more than the largest slot.
+uint32_t TransformCount(const ContentMaterial& material) {
+    int32_t largest = -1;
+    for (const ContentMaterialLayer& layer : material.layers)
+        largest = std::max(largest, layer.slot);
+    return uint32_t(largest + 1);
 }
 
 struct QuietProgress : ContentProgress {
@@ -192,6 +217,20 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         }
         ImgMemFree(bits);
     }
+    // Materials: each passes the client's check and resolves against the
+    // textures and transforms its source names, in the sort group it gives.
+    for (const ContentMaterial& material : SourceMaterials()) {
+        ASSERT_TRUE(seen.count(material.fileId)) << material.name;
+        seen[material.fileId] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, material.fileId, 0, &bytes), EXE_FILE_READ_OK);
+        EXPECT_EQ(GrMatBinaryCheck(bytes.data(), bytes.size()), nullptr) << material.name;
+        GrMatBinaryResolution resolution;
+        GrMatBinaryResolve(bytes.data(), bytes.size(), nullptr, uint32_t(material.textures.size()), 0,
+                           TransformCount(material), 0, &resolution);
+        EXPECT_TRUE(resolution.valid) << material.name;
+        EXPECT_EQ(resolution.sortGroup, material.sortGroup) << material.name;
+    }
     // Font range files: one well-formed glyph record per character, read by
     // the renderer's own range loader.
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
@@ -219,6 +258,108 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";
     ExeFileArchiveRelease(archive);
+}
+
+// Every material file opened by id as the renderer opens it, with the kit's
+// textures (themselves loaded from the archive by id): valid, in its sort
+// group, and drawn in the same stages as the layered material its source
+// line describes, built in code.
+TEST_F(ContentArchiveTest, MaterialsDrawLikeTheLayersTheirSourceDescribes) {
+    LogQueue* log = LogQueueCreate(0);
+    HArchive archive = FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));
+    std::vector<HGrTexture> textures;
+    for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(CONTENT_TEXTURE_FIRST_ID + index, path);
+        textures.push_back(GrTextureCreateFromFile(path, 0));
+    }
+    for (const ContentMaterial& material : SourceMaterials()) {
+        std::vector<HGrTexture> list;
+        for (unsigned texture : material.textures)
+            list.push_back(textures[texture]);
+        std::vector<int32_t> transforms;
+        for (uint32_t slot = 0; slot < TransformCount(material); ++slot)
+            transforms.push_back(int32_t(40 + slot));
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(material.fileId, path);
+        HGrMaterial stored = GrMaterialCreateFromFile(path, uint32_t(list.size()), list.data(),
+                                                      uint32_t(transforms.size()), transforms.data(), 0);
+        GrMaterialPumpLoads();
+
+        const uint32_t count = uint32_t(material.layers.size());
+        std::vector<HGrTexture> layerTextures;
+        std::vector<uint32_t> ops, flags;
+        std::vector<int32_t> arrays, layerTransforms;
+        for (const ContentMaterialLayer& layer : material.layers) {
+            layerTextures.push_back(list[layer.texIndex]);
+            ops.push_back(layer.op);
+            flags.push_back(layer.flags | (layer.slot >= 0 ? uint32_t(GR_TEXFLAG_TEXTURE_TRANSFORM) : 0u));
+            arrays.push_back(layer.texArray);
+            layerTransforms.push_back(layer.slot >= 0 ? transforms[size_t(layer.slot)] : -1);
+        }
+        HGrMaterial layered = GrMaterialCreate(count, layerTextures.data(), ops.data(), flags.data(), arrays.data(),
+                                               layerTransforms.data(), 0, material.sortGroup);
+
+        CGrMaterial* object = GrMaterialLookup(stored);
+        EXPECT_TRUE(GrMaterialIsValid(object)) << material.name;
+        EXPECT_TRUE(GrMaterialIsReady(stored)) << material.name;
+        uint32_t storedShader, storedFlags, collage, materialFlags, storedGroup;
+        GrMaterialGetDrawInfo(object, &storedShader, &storedFlags, &collage, &materialFlags, &storedGroup);
+        uint32_t layeredShader, layeredFlags, layeredGroup;
+        GrMaterialGetDrawInfo(GrMaterialLookup(layered), &layeredShader, &layeredFlags, &collage, &materialFlags,
+                              &layeredGroup);
+        EXPECT_EQ(storedGroup, material.sortGroup) << material.name;
+        EXPECT_EQ(layeredGroup, material.sortGroup) << material.name;
+        // The flags the layers add: vertex colour, constant colour,
+        // procedural, wire frame, translucency and mixed blending.
+        const uint32_t fromLayers = 0x80000 | 0x20000 | 0x100000 | 0x40000000 | 0x4000000 | 0x400000;
+        EXPECT_EQ(storedFlags & fromLayers, layeredFlags & fromLayers) << material.name;
+        EXPECT_EQ(GrMaterialGetTexArrayRange(object), GrMaterialGetTexArrayRange(GrMaterialLookup(layered)))
+            << material.name;
+
+        bool storedLast = false, layeredLast = false;
+        for (uint32_t pass = 0; !storedLast; ++pass) {
+            ASSERT_LT(pass, count) << material.name;
+            uint32_t storedCapacity[GR_STAGE_MAX_LAYERS], layeredCapacity[GR_STAGE_MAX_LAYERS];
+            std::fill(std::begin(storedCapacity), std::end(storedCapacity), 8u);
+            std::fill(std::begin(layeredCapacity), std::end(layeredCapacity), 8u);
+            uint32_t storedStages[8][9], layeredStages[8][9], shaderFlags, mask;
+            ASSERT_TRUE(GrMaterialDdiGetStages(storedShader, pass, storedCapacity, storedStages, &shaderFlags, &mask,
+                                               &storedLast))
+                << material.name;
+            ASSERT_TRUE(GrMaterialDdiGetStages(layeredShader, pass, layeredCapacity, layeredStages, &shaderFlags,
+                                               &mask, &layeredLast))
+                << material.name;
+            ASSERT_EQ(storedCapacity[pass], layeredCapacity[pass]) << material.name << " pass " << pass;
+            EXPECT_EQ(storedLast, layeredLast) << material.name;
+            for (uint32_t stage = 0; stage < storedCapacity[pass]; ++stage) {
+                for (uint32_t word = 0; word < 9; ++word) {
+                    uint32_t storedWord = storedStages[stage][word], layeredWord = layeredStages[stage][word];
+                    if (word == 4 && int32_t(storedWord) >= 0) {
+                        // Texture of the stored material's list, and of the
+                        // layered one's (a texture per layer): the same texture.
+                        storedWord = material.textures[storedWord];
+                        layeredWord = material.textures[material.layers[layeredWord].texIndex];
+                    }
+                    EXPECT_EQ(storedWord, layeredWord)
+                        << material.name << " pass " << pass << " stage " << stage << " word " << word;
+                }
+            }
+        }
+        GrMaterialClose(stored);
+        GrMaterialClose(layered);
+    }
+    for (HGrTexture texture : textures)
+        GrTextureClose(texture);
+    unsigned severity;
+    while (const char16_t* line = LogQueueGet(log, &severity))
+        ADD_FAILURE() << TestNarrow(line);
+    LogQueueDestroy(log);
+    FileClearArchives();
 }
 
 std::vector<uint32_t> s_downloads;
