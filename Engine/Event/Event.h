@@ -152,7 +152,18 @@ struct EventContext;
 
 // Contexts. The creator runs on the main thread before the game runs; the
 // start handler runs on the game thread as the first event of the context.
-EventContext* EventContextCreateLive(EventHandler startHandler, const void* startData, uint32_t startBytes);
+// A live context records every event it delivers when it is given a
+// recording file name, and writes the recording there when it ends (nothing
+// is written when the recording grew past its 5 MiB limit).
+EventContext* EventContextCreateLive(EventHandler startHandler, const void* startData, uint32_t startBytes,
+                                     const char16_t recordFile[] = nullptr);
+// A context that plays back the recording at path (a disk path or a file-id
+// path) instead of live input: its start event, ticks with their elapsed
+// times, input and messages all come from the recording, and it ends when the
+// recording is exhausted. Null, with a log line naming the file and the
+// reason, when the file cannot be played back, or when the program is
+// quitting already.
+EventContext* EventContextCreatePlayback(EventHandler startHandler, const char16_t path[]);
 EventContext* EventContextGetActive();
 bool EventContextIsPlayback();
 // Ends the calling thread's context: event 6 is delivered in its next run.
@@ -164,8 +175,16 @@ void EventContextEnd();
 constexpr uint32_t EVENT_POST_MAX_BYTES = 0xFFFF - sizeof(EventMsgHdr);
 bool EventPost(EventContext* context, uint32_t target, uint32_t code, const void* data, uint32_t bytes);
 // Queues EVENT_SYNC with the signal id, so the moment an asynchronous result
-// became ready is recorded with the other events. Any thread.
+// became ready is recorded with the other events. A playback context instead
+// notes that the signal arrived: its recording waits at each recorded
+// EVENT_SYNC until the same signal has arrived in this run. Any thread.
 void EventSyncSignal(EventContext* context, uint32_t signalId);
+
+// Feeds recorded bytes (records of a recording, without its header) to a
+// playback context's stream queue. Whole records only are taken, while the
+// queue has room; bytes: in, how many are offered, out, how many were taken.
+// True when every record was taken. The context is made due at once.
+bool EventStreamAppend(EventContext* context, const void* data, uint32_t* bytes);
 
 // The quit request: every context delivers event 6 in its next run; with no
 // context at all, IoRun is released at once.

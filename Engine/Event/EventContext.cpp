@@ -2,6 +2,7 @@
 // scheduling, posting, quitting, the handler and timer entry points, and the
 // process-wide state.
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtFile.h"
 #include "Engine/Event/EvtOs.h"
 
 #include "Base/Os/ExeTime.h"
@@ -10,6 +11,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Prop.h"
+#include "Base/Rtl/Str.h"
 #include "Base/Rtl/Time.h"
 
 #include <new>
@@ -68,6 +70,8 @@ void EventContextSlotDestroy(uintptr_t value) {
         if (context->schedule.IsLinked())
             global.heap.PriQRemove(context);
     }
+    EvtFileDestroy(context->playback);
+    context->playback = nullptr;
     context->~EventContext();
     MemFree(context);
 
@@ -84,7 +88,7 @@ const unsigned s_createSlot = PropRegisterCreate(PROP_SLOT_EVENT, EventContextSl
 const unsigned s_freeSlot = PropRegisterFree(PROP_SLOT_EVENT, EventContextSlotDestroy);
 
 EventContext* EventContextCreate(uint32_t flags, EventHandler startHandler, const void* startData,
-                                 uint32_t startBytes) {
+                                 uint32_t startBytes, EvtFile* playback, const char16_t recordFile[]) {
     PropContext* prop =
         PropContextCreate((flags & EVT_CONTEXT_INTERACTIVE) ? uint32_t(PROP_CREATE_INTERACTIVE) : 0u);
     if (!prop)
@@ -100,6 +104,14 @@ EventContext* EventContextCreate(uint32_t flags, EventHandler startHandler, cons
     context->time = context->creationTime = TimeGetRealMs();
     EvtQueueSetLive(&context->input, !(flags & EVT_CONTEXT_PLAYBACK));
     context->schedule.PriQLinkSetPriority(context->time, EvtGetGlobal().generation.fetch_add(1) + 1);
+    if (recordFile && recordFile[0]) {
+        StrCopy(context->recordFile, recordFile, 260);
+        context->recorder.limit = EVT_RECORD_LIMIT_BYTES;
+    }
+    if (playback) {
+        context->playback = playback;
+        EvtFileAttach(playback, context);
+    }
     EvtHandlerAdd(&context->handlers, EVENT_START, startHandler, 0);
     if (!(flags & EVT_CONTEXT_PLAYBACK)) {
         // The clock override is not started yet, so the real clock it is.
@@ -126,11 +138,11 @@ EvtGlobal& EvtGetGlobal() {
     return s_global;
 }
 
-EventContext* EventContextCreateLive(EventHandler startHandler, const void* startData, uint32_t startBytes) {
-    ASSERTMSG(!PropContextGet(), "!PropContextGet()");
-    ASSERTMSG(startHandler, "createHandler");
-    ASSERTMSG(!startBytes || startData, "!bytes || data");
-    EventContext* context = EventContextCreate(EVT_CONTEXT_INTERACTIVE, startHandler, startData, startBytes);
+namespace {
+
+// Puts a new context in the heap, or destroys it when the program is
+// quitting already (it would never run).
+EventContext* EventContextEnter(EventContext* context) {
     EvtGlobal& global = EvtGetGlobal();
     {
         CCritSectLock lock(&global.lock);
@@ -139,14 +151,83 @@ EventContext* EventContextCreateLive(EventHandler startHandler, const void* star
             return context;
         }
     }
-    // The program is quitting already: the context would never run.
     EventContextDestroy(context);
     return nullptr;
 }
 
+}  // namespace
+
+EventContext* EventContextCreateLive(EventHandler startHandler, const void* startData, uint32_t startBytes,
+                                     const char16_t recordFile[]) {
+    ASSERTMSG(!PropContextGet(), "!PropContextGet()");
+    ASSERTMSG(startHandler, "createHandler");
+    ASSERTMSG(!startBytes || startData, "!bytes || data");
+    return EventContextEnter(EventContextCreate(EVT_CONTEXT_INTERACTIVE, startHandler, startData, startBytes,
+                                                nullptr, recordFile));
+}
+
+EventContext* EventContextCreatePlayback(EventHandler startHandler, const char16_t path[]) {
+    ASSERTMSG(!PropContextGet(), "PropIsDefault()");
+    ASSERTMSG(startHandler, "createHandler");
+    ASSERTMSG(path, "recordFilename");
+    // The file is checked before the context exists: a context that never
+    // plays would still end the program's run when it goes.
+    EvtFile* playback = EvtFileCreate(path);
+    if (!EvtFileOpen(playback)) {
+        EvtFileDestroy(playback);
+        return nullptr;
+    }
+    return EventContextEnter(
+        EventContextCreate(EVT_CONTEXT_INTERACTIVE | EVT_CONTEXT_PLAYBACK | EVT_CONTEXT_END_WITH_RECORDING,
+                           startHandler, nullptr, 0, playback, nullptr));
+}
+
 void EventContextDestroy(EventContext* context) {
     ASSERTMSG(context, "context");
+    if ((context->flags & EVT_CONTEXT_INTERACTIVE) && context->recordFile[0]) {
+        if (!EvtRecWriteFile(&context->recorder, context->recordFile))
+            LogWrite(LOG_ERROR, u"Event: the recording '%s' could not be written", context->recordFile);
+        EvtRecClear(&context->recorder);
+        context->recordFile[0] = 0;
+    }
     PropContextDestroy(context->prop);
+}
+
+bool EventStreamAppend(EventContext* context, const void* data, uint32_t* bytes) {
+    ASSERTMSG(context, "context");
+    ASSERTMSG(data, "streamData");
+    ASSERTMSG(bytes, "streamBytes");
+    const auto* start = static_cast<const uint8_t*>(data);
+    const uint8_t* end = start + *bytes;
+    const uint8_t* cursor = start;
+    uint32_t queued = EvtQueuePendingBytes(&context->stream);
+    bool all = true;
+    while (cursor < end) {
+        if (queued >= EVT_STREAM_QUEUE_BYTES) {
+            all = false;
+            break;
+        }
+        const uint8_t* next = cursor;
+        uint32_t id, size;
+        bool source;
+        const uint8_t* payload = EvtRecReadRecord(&next, end, &id, &size, &source);
+        if (payload && (id == EVENT_QUIT || id == 25 || id == 40)) {
+            // Never replayed: a quit comes from the recording's end or from
+            // this run of the program (and would close the queue).
+            cursor = next;
+            continue;
+        }
+        if (!payload || !EvtQueuePut(&context->stream, id, size, payload, 0, nullptr,
+                                     source ? EVT_MARK_LIVE : EVT_MARK_RECORDED)) {
+            all = false;
+            break;
+        }
+        queued += (size + sizeof(QueueHdr) + 3) & ~3u;
+        cursor = next;
+    }
+    *bytes = uint32_t(cursor - start);
+    EventContextSchedule(context, TimeGetRealMs());
+    return all;
 }
 
 void EventContextSchedule(EventContext* context, uint32_t due) {
@@ -188,6 +269,17 @@ bool EventPost(EventContext* context, uint32_t target, uint32_t code, const void
 
 void EventSyncSignal(EventContext* context, uint32_t signalId) {
     ASSERTMSG(context, "context");
+    if (context->flags & EVT_CONTEXT_PLAYBACK) {
+        bool awaited;
+        {
+            CCritSectLock lock(&context->signalLock);
+            context->signals.BitArraySetBits(signalId, 1, 1);
+            awaited = context->awaiting && context->awaitedSignal == signalId;
+        }
+        if (awaited)
+            EventContextSchedule(context, TimeGetRealMs());
+        return;
+    }
     EvtQueuePut(&context->input, EVENT_SYNC, sizeof(signalId), &signalId, 0, nullptr);
 }
 

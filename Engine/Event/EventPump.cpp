@@ -13,6 +13,7 @@
 // core busy.
 #include "Engine/Event/EvtContext.h"
 #include "Engine/Event/EvtCrash.h"
+#include "Engine/Event/EvtFile.h"
 #include "Engine/Event/EvtOs.h"
 
 #include "Base/Os/ExeTime.h"
@@ -105,6 +106,13 @@ void Deliver(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes, 
     }
     if (context->sink)
         context->sink(context, id, bytes, data, mode & EVENT_MODE_LIVE);
+    if (context->recordFile[0] && !EvtRecAdd(&context->recorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
+        // Past the limit: the whole recording goes and recording stops.
+        LogWrite(LOG_ERROR, u"Event: the recording '%s' passed its size limit and was dropped",
+                 context->recordFile);
+        EvtRecClear(&context->recorder);
+        context->recordFile[0] = 0;
+    }
     if (id < EVENTS)
         Dispatch(context, mode, id, bytes, data, out);
 }
@@ -123,6 +131,72 @@ void DeliverQueued(EventContext* context) {
     EvtReaderEnd(&reader);
 }
 
+// Plays recorded records from the stream queue: up to and including one
+// recorded render step, or until a recorded synchronisation point waits
+// for its signal.
+void PlaybackFeed(EventContext* context) {
+    EvtReader reader;
+    EvtReaderAttach(&reader, &context->stream);
+    EvtRecord record;
+    while (EvtReaderNext(&reader, &record)) {
+        const uint32_t mode = EVENT_MODE_REPLAYED | (record.live ? uint32_t(EVENT_MODE_LIVE) : 0u);
+        const bool started = context->flags & EVT_CONTEXT_STARTED;
+        switch (record.id) {
+            case EVENT_TICK:
+            case EVENT_FRAME_RESULT:
+                context->flags &= ~EVT_CONTEXT_PLAYBACK_WAITING;
+                if (!started) {
+                    // Frames before the start event have no clock to run on.
+                    LOG_ONCE(LOG_ERROR, "Event: recorded event %u before the start event dropped", record.id);
+                    continue;
+                }
+                Deliver(context, mode, record.id, record.bytes, record.data);
+                continue;
+            case EVENT_RENDER:
+                if (!started) {
+                    LOG_ONCE(LOG_ERROR, "Event: recorded event %u before the start event dropped", record.id);
+                    continue;
+                }
+                DeliverQueued(context);
+                if (context->flags & EVT_CONTEXT_ENDED)
+                    EvtReaderPutBack(&reader, record);
+                else
+                    Deliver(context, mode, record.id, record.bytes, record.data);
+                break;
+            case EVENT_QUIT:
+            case 25:
+            case 40:
+                continue;
+            case EVENT_SYNC: {
+                uint32_t signal;
+                memcpy(&signal, record.data, sizeof(signal));
+                bool arrived;
+                {
+                    CCritSectLock lock(&context->signalLock);
+                    arrived = context->signals.GetBit(signal);
+                    context->awaiting = !arrived;
+                    context->awaitedSignal = signal;
+                }
+                if (!arrived) {
+                    EvtReaderPutBack(&reader, record);
+                    break;
+                }
+                Deliver(context, mode, record.id, record.bytes, record.data);
+                continue;
+            }
+            default:
+                Deliver(context, mode, record.id, record.bytes, record.data);
+                continue;
+        }
+        break;
+    }
+    EvtReaderEnd(&reader);
+    if (context->playback && !EvtFileRefill(context->playback, EvtQueuePendingBytes(&context->stream))) {
+        EvtFileDestroy(context->playback);
+        context->playback = nullptr;
+    }
+}
+
 }  // namespace
 
 bool EventContextRun(EventContext* context, uint32_t now) {
@@ -137,6 +211,11 @@ bool EventContextRun(EventContext* context, uint32_t now) {
 
     if (EvtGetGlobal().quit.load()) {
         DeliverRunEvent(context, EVENT_QUIT, 0, nullptr);
+    } else if (context->flags & EVT_CONTEXT_PLAYBACK) {
+        if (context->playback || !EvtQueueIsEmpty(&context->stream))
+            PlaybackFeed(context);
+        else
+            DeliverRunEvent(context, EVENT_QUIT, 0, nullptr);
     } else if (context->flags & EVT_CONTEXT_STARTED) {
         DeliverRunEvent(context, EVENT_TICK, sizeof(elapsed), &elapsed);
         DeliverQueued(context);

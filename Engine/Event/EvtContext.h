@@ -5,14 +5,17 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtDispatch.h"
 #include "Engine/Event/EvtQueue.h"
+#include "Engine/Event/EvtRec.h"
 
 #include "Base/Os/Lock.h"
+#include "Base/Rtl/CBitArray.h"
 #include "Base/Rtl/TPriQ.h"
 
 #include <atomic>
 #include <cstdint>
 
 struct PropContext;
+struct EvtFile;
 
 enum : uint32_t {
     EVT_CONTEXT_INTERACTIVE = 0x1,  // bound to one worker, paced, pumps OS input
@@ -48,6 +51,18 @@ struct EventContext {
     uint32_t mapId = 0;
     uint32_t boundWorker = 0;  // worker index + 1 that runs this context; 0 none
     EvtDeliverSink sink = nullptr;
+    // Playback: the source that feeds the stream queue (null once the
+    // recording is exhausted), and the signals that arrived, which recorded
+    // synchronisation points wait for.
+    EvtFile* playback = nullptr;
+    CritSect signalLock;
+    CBitArray signals;
+    uint32_t awaitedSignal = 0;
+    bool awaiting = false;
+    // Recording: the events delivered, written to the file when the context
+    // ends; an empty name records nothing.
+    EvtRec recorder;
+    char16_t recordFile[260] = {};
 };
 
 // Process-wide state. The lock guards the heap, the schedule entries, the
@@ -65,6 +80,11 @@ struct EvtGlobal {
     void (*endCallback)() = nullptr;
 };
 EvtGlobal& EvtGetGlobal();
+
+// The most a recording may hold in memory; a longer one is dropped.
+constexpr uint32_t EVT_RECORD_LIMIT_BYTES = 0x500000;
+// The stream queue takes records while it holds less than this.
+constexpr uint32_t EVT_STREAM_QUEUE_BYTES = 128 * 1024;
 
 // Runs the context once at millisecond time now; false when it ended and was
 // destroyed.
