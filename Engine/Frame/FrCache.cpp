@@ -225,9 +225,18 @@ void Replay(float elapsed) {
     HGrDevice device = FrameGetDevice();
     const MathVec2 screen = FrameGetScreenSize();
     float viewport[4] = {0, 0, 1, 1};
+    // The models are placed in screen units: each batch is drawn with the
+    // viewport's rect mapped onto clip space, set again after a frame's 3-D
+    // pass used the transform stacks.
+    MathRect viewRect = {0, 0, screen.x, screen.y};
+    bool transformDue = true;
     for (const Command& command : k.commands) {
         switch (command.op) {
             case OP_DRAW:
+                if (transformDue) {
+                    FrameUseScreenTransform(viewRect);
+                    transformDue = false;
+                }
                 GrDevDrawModels(device, command.b, k.models.Ptr() + command.a, GR_DRAW_KEEP_DEPTHS);
                 break;
             case OP_RENDER_3D: {
@@ -237,6 +246,7 @@ void Replay(float elapsed) {
                     break;
                 float data[5] = {elapsed, viewport[0], viewport[1], viewport[2], viewport[3]};
                 FrameSendSys(frameId, FRAME_MSG_RENDER_3D, data, nullptr);
+                transformDue = true;
                 break;
             }
             case OP_VIEWPORT_CLIENT:
@@ -252,10 +262,13 @@ void Replay(float elapsed) {
                 if (x1 >= x0 && y0 <= y1) {
                     viewport[0] = x0, viewport[1] = y0, viewport[2] = x1, viewport[3] = y1;
                     GrDevSetViewport(device, {x0, y0, x1, y1});
+                    viewRect = {x0 * screen.x, y0 * screen.y, x1 * screen.x, y1 * screen.y};
+                    transformDue = true;
                 } else {
                     LogWrite(LOG_PERF,
-                             client ? "FrCache: ignored invalid client viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)"
-                                    : "FrCache: ignored invalid frame viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)",
+                             client
+                                 ? "FrCache: ignored invalid client viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)"
+                                 : "FrCache: ignored invalid frame viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)",
                              double(x0), double(y0), double(x1), double(y1));
                 }
                 break;
@@ -265,6 +278,8 @@ void Replay(float elapsed) {
         }
     }
     GrDevSetViewport(device, {0, 0, 1, 1});
+    // What is drawn after the frames (the cursor) is placed on the screen.
+    FrameUseScreenTransform({0, 0, screen.x, screen.y});
 }
 
 // Frame part hooks --------------------------------------------------------------------------
@@ -387,7 +402,8 @@ FrameId FrameFindNearest(MathVec2 screenPoint, float maxDistanceSquared, FrameSe
         const MathRect rect = FrameGetOuterRect(frameId);
         const uint32_t depth = FrameCacheGetDepth(frameId);
         const bool encloses = winner && int32_t(depth - winnerDepth) < 0 && rect.x0 <= winnerRect.x0 &&
-                              rect.y0 <= winnerRect.y0 && rect.x1 >= winnerRect.x1 && rect.y1 >= winnerRect.y1;
+                              rect.y0 <= winnerRect.y0 && rect.x1 >= winnerRect.x1 &&
+                              rect.y1 >= winnerRect.y1;
         if (!encloses && (!filter || filter(frameId, param))) {
             float d = 0;
             if (FrameHitTestNear(frameId, screenPoint, maxDistanceSquared, &d) && d < best) {

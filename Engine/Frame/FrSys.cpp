@@ -209,6 +209,7 @@ void FrameShutdown() {
     UnregisterHandlers();
     FrameRootDestroy();
     FrameDrawUnregister();
+    GrModelShutdown();
     FrameSetCursorHooks(nullptr);
     FreeCapture();
     if (s.input.shutdown)

@@ -46,6 +46,7 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
                 quads.push_back({{q.x0, q.y0, q.x1, q.y1}, q.s0, q.t0, q.s1, q.t1});
             const uint32_t material = s_sheetMaterial(model->m_pages[page].texture);
             HGrModel quadModel = GrModelCreateQuads(uint32_t(quads.size()), quads.data(), material, 0);
+            GrModelMaterialRelease(material);  // the model holds the id now
             GrModelSetOwner(quadModel, ReleaseTextModel,
                             HandleFromRec<HGrTextModel>(HandleDuplicate(HandleRecOf(handle))));
             list->Add(quadModel);

@@ -209,3 +209,37 @@ void FrameBuildTextModels(FrameId frameId, const char16_t text[], uint32_t word,
                           const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
                           const uint32_t options[4], FrameTextLayout* layout);
+
+// Transforms -----------------------------------------------------------------------------
+
+// The renderer's textures, materials and font-sheet materials for the hooks
+// above (FrameTextureHooks, FrameTextSetSheetMaterialFunc): art loaded from
+// texture files, images from pixels, blank image-list pages, layered
+// materials and one material over each font-sheet page.
+void FrameInstallRendererHooks();
+
+// Drawing transforms, set on the renderer's transform stacks 0 (projection)
+// and 1 (view) before models capture them (GrTransform.h). Mapping a rect
+// onto clip space: scale (2 / width, 2 / height, 1) times the depth factor
+// (the depth of the unprojected screen origin, which puts the UI on the near
+// plane) and a translation of minus the rect's centre times that scale;
+// nothing is set for an empty rect.
+//
+// The client transform maps the frame's visible rect, snapped outwards to
+// pixels, and translates the view to the client origin snapped to the
+// nearest pixel (z = 1). The frame transform maps the parent's clip rect
+// (the screen for popups, overlays and the root) and translates the view to
+// the frame's outer origin.
+void FrameUseClientTransform(FrameId frameId);
+void FrameUseFrameTransform(FrameId frameId);
+// Maps a screen rect onto clip space with the view at the screen origin
+// (z = 1): models placed in screen units (GrModelSetPlacement) draw where
+// they are in a viewport over that rect. The render cache draws so.
+void FrameUseScreenTransform(const MathRect& rect);
+// The perspective of a frame that draws 3-D content (FRAME_MSG_RENDER_3D)
+// on stack 0: field of view in radians (> 0) along the extent of the
+// perspective type flags (GrTransform.h), far distance (> 0), the aspect of
+// the frame's visible rect. With flags not 0 the field of view is taken as
+// the diagonal one of a 4:3 view and converted to the type's extent first.
+// Nothing for an empty visible rect.
+void FrameSetProjection(FrameId frameId, float fov, float farDistance, uint32_t flags);

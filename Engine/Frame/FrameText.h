@@ -66,7 +66,9 @@ void FrameTextInstall();
 // Text in frame drawing (FrameAddTextModels, FrameMeasureText): the text
 // laid out in the frame's text style, each page of each line a quad model
 // drawn with the material the function gives for its font-sheet rectangle.
-// Until a function is set, text is measured but adds no models.
+// Until a function is set, text is measured but adds no models. The id the
+// function returns carries one reference (GrModelMaterialAdd), which the
+// text drawing lets go of once the quad model holds its own.
 using FrameTextSheetMaterialFunc = uint32_t (*)(CIGrSheetTexture* page);
 void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func);
 // Installed by FrameTextInstall.

@@ -3,14 +3,17 @@
 #include "Engine/Gr/GrDdiCallbacks.h"
 
 #include "Engine/Gr/GrDevPrivate.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrMatProgram.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrMaterialFile.h"
+#include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
+#include "Engine/Gr/GrTransform.h"
 
 namespace {
 
@@ -19,28 +22,12 @@ uint32_t NoDynasetValue(uint32_t) {
 }
 void NoDynasetFill(uint32_t, uint32_t, uint32_t, void*, uint32_t, uint32_t, uint16_t*, const void*, uint32_t) {}
 void NoDepths(float*, const void*, uint32_t, uint32_t, const float*) {}
-void NoConvert(void*, uint32_t, const void*, uint32_t, uint32_t, const GrMatrix*) {}
-void NoGeosetIndices(uint32_t, uint32_t* indexCount, const uint16_t** indices, uint32_t* vertexRange) {
-    *indexCount = 0;
-    *indices = nullptr;
-    *vertexRange = 0;
-}
-void NoGeosetVertices(uint32_t, uint32_t* vertexCount, const void** vertices, uint32_t* vertexFormat) {
-    *vertexCount = 0;
-    *vertices = nullptr;
-    *vertexFormat = 0;
-}
 const void* NoModelValue(uint32_t) {
     return nullptr;
 }
-void NoView(uint32_t, float*, float*, float*) {}
 void NoRelative(uint32_t, uint32_t, uint32_t, GrMatrix*) {}
 uint32_t NoMatrixArray(uint32_t, uint32_t, const GrMatrix** matrices) {
     *matrices = nullptr;
-    return 0;
-}
-uint32_t NoMatrixRows(uint32_t, uint32_t, const float (**rows)[4]) {
-    *rows = nullptr;
     return 0;
 }
 void NoMatrixList(uint32_t, uint32_t, const uint32_t*, GrMatrix*) {}
@@ -61,9 +48,9 @@ const GrDdiCallbacks kCallbacks = {
     NoDynasetValue,
     NoDynasetFill,
     NoDepths,
-    NoConvert,
-    NoGeosetIndices,
-    NoGeosetVertices,
+    GrFvfConvert,
+    GrModelDdiGeosetIndices,
+    GrModelDdiGeosetVertices,
     GrIdMarkPresent,
     NoModelValue,
     GrPerfAddCounter,
@@ -84,10 +71,10 @@ const GrDdiCallbacks kCallbacks = {
     GrTextureDdiGetFormat,
     GrTextureDdiGetType,
     GrTextureDdiExists,
-    NoView,
+    GrTransDdiGetCamera,
     NoRelative,
     NoMatrixArray,
-    NoMatrixRows,
+    GrModelDdiMatrixRows,
     NoMatrixList,
     NoMatrixList,
 };

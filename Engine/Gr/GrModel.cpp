@@ -4,11 +4,77 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrId.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Gr/Img/ImgMem.h"
+
+#include <vector>
 
 namespace {
 
 uint32_t s_live;
+
+constexpr uint32_t kQuadFormat = GR_VERTEX_POSITION | GR_VERTEX_TEXCOORD0;  // 257
+
+// Registered material ids start here, so that the small ids recording tests
+// use as shader names never meet them.
+constexpr uint32_t kFirstMaterialId = 0x10000;
+
+struct MaterialEntry {
+    CGrMaterial* material;
+    uint32_t refs;
+};
+
+struct MaterialTable {
+    std::vector<MaterialEntry> entries;  // by id - kFirstMaterialId
+    std::vector<uint32_t> freeIds;
+    CGrMaterial* untextured = nullptr;
+};
+
+MaterialTable& Materials() {
+    static MaterialTable* const s_table = new MaterialTable;
+    return *s_table;
+}
+
+MaterialEntry* EntryOf(uint32_t materialId) {
+    MaterialTable& t = Materials();
+    if (materialId < kFirstMaterialId || materialId - kFirstMaterialId >= t.entries.size())
+        return nullptr;
+    MaterialEntry& entry = t.entries[materialId - kFirstMaterialId];
+    return entry.material ? &entry : nullptr;
+}
+
+// The untextured material: a white texture modulated by the model's colour
+// and alpha, blended over what lies beneath.
+CGrMaterial* Untextured() {
+    MaterialTable& t = Materials();
+    if (!t.untextured) {
+        ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, {4, 4}, 1, nullptr);
+        memset(bits[0], 0xFF, 4 * 4 * 4);
+        HGrTexture white = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, {4, 4}, 1, GR_TEXTURE_NO_MIP_LEVELS);
+        ImgMemFree(bits);
+        const uint32_t op = GR_TEXOP_BLEND;
+        const uint32_t layerFlags = 0x19A;  // colour and alpha modulated by the model's colour
+        HGrMaterial material = GrMaterialCreate(1, &white, &op, &layerFlags, nullptr, nullptr, 0x20003E0, 0);
+        t.untextured = GrMaterialLookup(material);
+        GrMaterialAddRef(t.untextured);
+        GrMaterialClose(material);
+        GrTextureClose(white);
+    }
+    return t.untextured;
+}
+
+// A model's quads as a geometry set.
+class CGrQuadGeoset : public CGrIdObject {
+public:
+    CGrQuadGeoset() : CGrIdObject(DDI_ID_GEOSET) {}
+
+    std::vector<float> m_vertices;  // 5 floats a vertex: x, y, z, s, t
+    std::vector<uint16_t> m_indices;
+};
 
 class CGrModel : public CGrIdObject {
 public:
@@ -17,11 +83,17 @@ public:
         ASSERTMSG(!m_cachedCount, "m_cachedCount == 0");
         if (m_ownerRelease)
             m_ownerRelease(m_owner);
+        GrModelMaterialRelease(m_material);
+        GrTransRelease(m_snapshot);
+        delete m_geoset;
         --s_live;
     }
 
     TArray<GrQuad> m_quads{4};
-    TArray<GrRenderItem> m_items{4};
+    GrRenderItem m_item = {};
+    CGrQuadGeoset* m_geoset = nullptr;
+    CGrTransSnapshot* m_snapshot = nullptr;
+    float m_world[3][4] = {};
     uint32_t m_material = 0;
     uint32_t m_sortGroup = GR_SORT_UI;
     uint32_t m_alpha = 255;
@@ -40,26 +112,60 @@ CGrModel* Lookup(HGrModel model) {
     return static_cast<CGrModel*>(object);
 }
 
-void QueueModel(uint32_t, CGrIdObject* object, float triangleTally[9], uint32_t, uint32_t,
+// Quad i's corners (x0, y1), (x1, y1), (x1, y0), (x0, y0) with their
+// texture coordinates, two triangles each.
+void BuildGeoset(CGrModel* model) {
+    CGrQuadGeoset* geoset = new CGrQuadGeoset;
+    const uint32_t count = model->m_quads.Count();
+    geoset->m_vertices.reserve(size_t(count) * 20);
+    geoset->m_indices.reserve(size_t(count) * 6);
+    for (uint32_t i = 0; i < count; ++i) {
+        const GrQuad& q = model->m_quads[i];
+        const float corners[4][5] = {{q.rect.x0, q.rect.y1, 0, q.s0, q.t0},
+                                     {q.rect.x1, q.rect.y1, 0, q.s1, q.t0},
+                                     {q.rect.x1, q.rect.y0, 0, q.s1, q.t1},
+                                     {q.rect.x0, q.rect.y0, 0, q.s0, q.t1}};
+        for (const auto& corner : corners)
+            geoset->m_vertices.insert(geoset->m_vertices.end(), corner, corner + 5);
+        const uint16_t base = uint16_t(4 * i);
+        for (uint16_t k : {0, 1, 2, 0, 2, 3})
+            geoset->m_indices.push_back(uint16_t(base + k));
+    }
+    model->m_geoset = geoset;
+}
+
+void QueueModel(uint32_t deviceId, CGrIdObject* object, float triangleTally[9], uint32_t, uint32_t,
                 GrDrawList lists[GR_SORTS]) {
     CGrModel* model = static_cast<CGrModel*>(object);
     if (!model->m_submodelFlags)
         return;
-    model->m_items.SetCount(model->m_quads.Count());
-    for (uint32_t i = 0; i < model->m_quads.Count(); ++i) {
-        GrRenderItem& item = model->m_items[i];
-        item = {};
-        item.modelId = model->m_id;
-        item.submodel = i;
-        item.dynasetId = DDI_INVALID_ID;
-        item.geosetId = model->m_id;
-        item.sortGroup = model->m_sortGroup;
-        item.shaderId = model->m_material;
-        item.transformId = model->m_id;
-        item.color = (model->m_alpha << 24) | model->m_rgb;
-        lists[item.sortGroup].Add(&item);
-        triangleTally[0] += 2;
+    // The camera the model is drawn under: held until the next capture.
+    CGrTransSnapshot* snapshot = GrTransGetCurrent();
+    if (snapshot != model->m_snapshot) {
+        GrTransAddRef(snapshot);
+        GrTransRelease(model->m_snapshot);
+        model->m_snapshot = snapshot;
     }
+    GrRenderItem& item = model->m_item;
+    item = {};
+    item.modelId = model->m_id;
+    item.submodel = 0;
+    item.dynasetId = DDI_INVALID_ID;
+    item.geosetId = model->m_geoset->m_id;
+    item.sortGroup = model->m_sortGroup;
+    item.transformId = GrTransGetId(snapshot);
+    item.color = (model->m_alpha << 24) | model->m_rgb;
+    CGrMaterial* material = model->m_material ? GrModelMaterialGet(model->m_material) : Untextured();
+    if (material) {
+        uint32_t materialFlags, sortGroup;
+        GrMaterialGetDrawInfo(material, &item.shaderId, &item.shaderFlags, &item.collageId, &materialFlags,
+                              &sortGroup);
+        GrMaterialMarkTexturesUsed(material, deviceId, 0, 0);
+    } else {
+        item.shaderId = model->m_material;
+    }
+    lists[item.sortGroup].Add(&item);
+    triangleTally[0] += float(2 * model->m_quads.Count());
 }
 
 }  // namespace
@@ -67,10 +173,13 @@ void QueueModel(uint32_t, CGrIdObject* object, float triangleTally[9], uint32_t,
 HGrModel GrModelCreateQuads(uint32_t count, const GrQuad quads[], uint32_t materialId, uint32_t sortGroup) {
     ASSERT(count && quads);
     ASSERTMSG(sortGroup < GR_SORTS, "sortOrder < GR_SORTS");
+    ASSERTMSG(count <= 0x4000, "count <= 0x4000");  // 16-bit indices
     CGrModel* model = new CGrModel;
     model->m_quads.Add(quads, count);
     model->m_material = materialId;
+    GrModelMaterialAddRef(materialId);
     model->m_sortGroup = sortGroup ? sortGroup : GR_SORT_UI;
+    BuildGeoset(model);
     return HandleFromRec<HGrModel>(HandleCreate(model, "HGrModel", GR_KEY_MODEL));
 }
 
@@ -115,6 +224,8 @@ void GrModelSetMaterial(HGrModel model, uint32_t submodel, uint32_t materialId) 
     CGrModel* ptr = Lookup(model);
     ASSERT(submodel < ptr->m_quads.Count());
     // Every quad of a model shares its material.
+    GrModelMaterialAddRef(materialId);
+    GrModelMaterialRelease(ptr->m_material);
     ptr->m_material = materialId;
 }
 
@@ -169,6 +280,98 @@ void GrModelInstall() {
     GrDrawSetSceneHooks(&hooks);
 }
 
+void GrModelShutdown() {
+    MaterialTable& t = Materials();
+    GrMaterialRelease(t.untextured);
+    t.untextured = nullptr;
+    GrTransShutdown();
+}
+
 uint32_t GrModelLiveCount() {
     return s_live;
+}
+
+// Material ids ------------------------------------------------------------------------
+
+uint32_t GrModelMaterialAdd(CGrMaterial* material) {
+    ASSERT(material);
+    MaterialTable& t = Materials();
+    for (size_t i = 0; i < t.entries.size(); ++i) {
+        if (t.entries[i].material == material) {
+            ++t.entries[i].refs;
+            return kFirstMaterialId + uint32_t(i);
+        }
+    }
+    GrMaterialAddRef(material);
+    uint32_t index;
+    if (!t.freeIds.empty()) {
+        index = t.freeIds.back();
+        t.freeIds.pop_back();
+        t.entries[index] = {material, 1};
+    } else {
+        index = uint32_t(t.entries.size());
+        t.entries.push_back({material, 1});
+    }
+    return kFirstMaterialId + index;
+}
+
+void GrModelMaterialAddRef(uint32_t materialId) {
+    if (MaterialEntry* entry = EntryOf(materialId))
+        ++entry->refs;
+}
+
+void GrModelMaterialRelease(uint32_t materialId) {
+    MaterialEntry* entry = EntryOf(materialId);
+    if (!entry || --entry->refs)
+        return;
+    CGrMaterial* material = entry->material;
+    entry->material = nullptr;
+    Materials().freeIds.push_back(materialId - kFirstMaterialId);
+    GrMaterialRelease(material);
+}
+
+CGrMaterial* GrModelMaterialGet(uint32_t materialId) {
+    const MaterialEntry* entry = EntryOf(materialId);
+    return entry ? entry->material : nullptr;
+}
+
+uint32_t GrModelMaterialCount() {
+    return uint32_t(Materials().entries.size() - Materials().freeIds.size());
+}
+
+// Back-end callbacks ----------------------------------------------------------------------
+
+void GrModelDdiGeosetIndices(uint32_t geosetId, uint32_t* indexCount, const uint16_t** indices,
+                             uint32_t* vertexRange) {
+    const auto* geoset = static_cast<const CGrQuadGeoset*>(IdMgrFind(DDI_ID_GEOSET, geosetId));
+    *indexCount = geoset ? uint32_t(geoset->m_indices.size()) : 0;
+    *indices = geoset ? geoset->m_indices.data() : nullptr;
+    *vertexRange = geoset ? uint32_t(geoset->m_vertices.size() / 5) : 0;
+}
+
+void GrModelDdiGeosetVertices(uint32_t geosetId, uint32_t* vertexCount, const void** vertices,
+                              uint32_t* vertexFormat) {
+    const auto* geoset = static_cast<const CGrQuadGeoset*>(IdMgrFind(DDI_ID_GEOSET, geosetId));
+    *vertexCount = geoset ? uint32_t(geoset->m_vertices.size() / 5) : 0;
+    *vertices = geoset ? geoset->m_vertices.data() : nullptr;
+    *vertexFormat = geoset ? kQuadFormat : 0;
+}
+
+uint32_t GrModelDdiMatrixRows(uint32_t modelId, uint32_t, const float (**rows)[4]) {
+    auto* model = static_cast<CGrModel*>(IdMgrFind(DDI_ID_MODEL, modelId));
+    if (!model) {
+        *rows = nullptr;
+        return 0;
+    }
+    // The world transform: a translation by offset and placement.
+    float(*m)[4] = model->m_world;
+    const float t[3] = {model->m_offset.x + model->m_placement.x, model->m_offset.y + model->m_placement.y,
+                        model->m_offset.z};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = r == c ? 1.0f : 0.0f;
+        m[r][3] = t[r];
+    }
+    *rows = m;
+    return 1;
 }

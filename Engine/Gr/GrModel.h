@@ -1,11 +1,16 @@
 // Graphics models: what the renderer draws. Until the scene module with its
-// geometry sets and transforms exists, this unit holds the least the user
-// interface draws with: flat models made of textured quads in UI units, each
-// quad one submodel, with a material id, an alpha, submodel flags (0 hides a
-// submodel), a local offset, a placement (the frame's origin when its
-// transform was captured) and a count of render caches that refer to the
-// model. GrDevDrawModels queues one render item per shown quad through the
-// scene hooks GrModelInstall sets.
+// geometry sets exists, this unit holds the least the user interface draws
+// with: flat models made of textured quads in UI units with a material id,
+// an alpha, submodel flags (0 hides the model), a local offset, a placement
+// (the frame's origin when its transform was captured) and a count of
+// render caches that refer to the model.
+//
+// A model's quads are one geometry set (vertex format 257: position and one
+// texture-coordinate pair, two triangles per quad) drawn by one render item;
+// offset and placement are its world transform. GrDevDrawModels queues the
+// item through the scene hooks GrModelInstall sets, under the camera of the
+// transform stacks at that moment (GrTransform.h), and the back-ends read
+// geometry, world transform and camera back through the callback table.
 //
 // Game thread only.
 #pragma once
@@ -33,7 +38,7 @@ void GrModelSetOwner(HGrModel model, void (*release)(void* owner), void* owner);
 
 constexpr uint32_t GR_SORT_UI = 12;
 
-// Materials are named by id until the material module exists; id 0 is the
+// Materials are named by small ids (GrModelMaterialAdd); id 0 is the
 // untextured material, which shows the model's colour.
 void GrModelSetColor(HGrModel model, uint32_t rgb);  // the alpha byte is ignored
 void GrModelSetAlpha(HGrModel model, uint32_t alpha);
@@ -61,5 +66,32 @@ uint32_t GrModelGetCachedCount(HGrModel model);
 
 // Installs the scene hooks through which GrDevDrawModels draws these models.
 void GrModelInstall();
+// Releases the untextured material and the camera snapshot, once no model
+// is drawn any more (the frame system's shut-down).
+void GrModelShutdown();
+
+// Material ids --------------------------------------------------------------------
+
+class CGrMaterial;
+// The id of a material for these models, adding a reference to the id
+// (the same material gets the same id back); models hold their material's
+// id while they use it.
+uint32_t GrModelMaterialAdd(CGrMaterial* material);
+void GrModelMaterialAddRef(uint32_t materialId);
+// Drops a reference; the last lets go of the material. Ids the table does
+// not hold (0 included) are ignored.
+void GrModelMaterialRelease(uint32_t materialId);
+// The material of an id; null for 0 and for ids the table does not hold,
+// which draw as shaders named by the id (recording tests name shaders so).
+CGrMaterial* GrModelMaterialGet(uint32_t materialId);
+uint32_t GrModelMaterialCount();
+
+// Back-end callbacks (GrDdiCallbacks.h): a model's geometry set and its
+// world transform. Ids that name nothing live answer "nothing there".
+void GrModelDdiGeosetIndices(uint32_t geosetId, uint32_t* indexCount, const uint16_t** indices,
+                             uint32_t* vertexRange);
+void GrModelDdiGeosetVertices(uint32_t geosetId, uint32_t* vertexCount, const void** vertices,
+                              uint32_t* vertexFormat);
+uint32_t GrModelDdiMatrixRows(uint32_t modelId, uint32_t submodel, const float (**rows)[4]);
 // Live models, for leak checks in tests.
 uint32_t GrModelLiveCount();

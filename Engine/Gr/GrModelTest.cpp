@@ -2,9 +2,13 @@
 #include "Engine/Gr/GrModel.h"
 
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTransform.h"
 
 #include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -17,6 +21,7 @@ protected:
     }
     void TearDown() override {
         GrDrawSetSceneHooks(nullptr);
+        GrModelShutdown();
         GrRecordTest::TearDown();
         EXPECT_EQ(GrModelLiveCount(), 0u);
     }
@@ -30,6 +35,8 @@ protected:
     }
 };
 
+// A model is one draw of its geometry set under the camera of the transform
+// stacks, with its colour and alpha; hidden models are not drawn.
 TEST_F(GrModelTest, ShownQuadsAreDrawnWithTheirColourAndAlpha) {
     const GrQuad quads[2] = {{{0, 0, 10, 10}, 0, 0, 1, 1}, {{10, 0, 20, 10}, 0, 0, 1, 1}};
     HGrModel a = GrModelCreateQuads(2, quads, 0, 0);
@@ -40,14 +47,77 @@ TEST_F(GrModelTest, ShownQuadsAreDrawnWithTheirColourAndAlpha) {
     const HGrModel models[] = {a, b};
     GrDevDrawModels(m_device, 2, models, GR_DRAW_KEEP_DEPTHS);
     GrDevEndFrame(m_device);
-    const uint32_t id = GrModelGetId(a);
-    const std::string prefix = "model=" + std::to_string(id);
-    EXPECT_THAT(Draws(), ::testing::ElementsAre(prefix + " sub=0 geometry=" + std::to_string(id) + " transform=" +
-                                                    std::to_string(id) + " flags=0x0 color=0x80123456 run=1 lights=0x0 table=0",
-                                                prefix + " sub=1 geometry=" + std::to_string(id) + " transform=" +
-                                                    std::to_string(id) + " flags=0x0 color=0x80123456 run=1 lights=0x0 table=0"));
+    const uint32_t camera = GrTransGetId(GrTransGetCurrent());
+    const std::vector<std::string> draws = Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    const std::string prefix = "model=" + std::to_string(GrModelGetId(a)) + " sub=0 geometry=";
+    EXPECT_EQ(draws[0].rfind(prefix, 0), 0u) << draws[0];
+    EXPECT_NE(draws[0].find(" transform=" + std::to_string(camera) + " flags=0x0 color=0x80123456 run=1"),
+              std::string::npos)
+        << draws[0];
     GrModelClose(a);
     GrModelClose(b);
+}
+
+// What the back-ends read back: two triangles per quad in vertex format
+// 257 (position, one texture pair) with the corners' texture coordinates,
+// and the world transform of offset and placement.
+TEST_F(GrModelTest, BackEndsReadGeometryAndWorldTransform) {
+    const GrQuad quads[2] = {{{0, 0, 10, 20}, 0.25f, 0.5f, 0.75f, 1}, {{10, 0, 20, 10}, 0, 0, 1, 1}};
+    HGrModel model = GrModelCreateQuads(2, quads, 0, 0);
+    GrModelSetOffset(model, {1, 2, 3});
+    GrModelSetPlacement(model, {100, 200});
+    GrDevDrawModels(m_device, 1, &model, GR_DRAW_KEEP_DEPTHS);
+    GrDevEndFrame(m_device);
+    uint32_t geoset = 0;
+    for (const std::string& line : Draws())
+        sscanf(line.c_str() + line.find("geometry="), "geometry=%u", &geoset);
+    uint32_t count = 0, format = 0, range = 0;
+    const void* vertices = nullptr;
+    const uint16_t* indices = nullptr;
+    GrModelDdiGeosetVertices(geoset, &count, &vertices, &format);
+    ASSERT_EQ(count, 8u);
+    EXPECT_EQ(format, 257u);
+    const auto* v = static_cast<const float*>(vertices);
+    // Corner 0 is (x0, y1) with (s0, t0); corner 2 is (x1, y0) with (s1, t1).
+    EXPECT_THAT(std::vector<float>(v, v + 5), ElementsAre(0, 20, 0, 0.25f, 0.5f));
+    EXPECT_THAT(std::vector<float>(v + 10, v + 15), ElementsAre(10, 0, 0, 0.75f, 1));
+    GrModelDdiGeosetIndices(geoset, &count, &indices, &range);
+    ASSERT_EQ(count, 12u);
+    EXPECT_THAT(std::vector<uint16_t>(indices + 6, indices + 12), ElementsAre(4, 5, 6, 4, 6, 7));
+    const float(*rows)[4] = nullptr;
+    ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(model), 0, &rows), 1u);
+    EXPECT_THAT(std::vector<float>(rows[0], rows[0] + 4), ElementsAre(1, 0, 0, 101));
+    EXPECT_THAT(std::vector<float>(rows[1], rows[1] + 4), ElementsAre(0, 1, 0, 202));
+    EXPECT_THAT(std::vector<float>(rows[2], rows[2] + 4), ElementsAre(0, 0, 1, 3));
+    GrModelClose(model);
+    // Gone: the back-ends' questions find nothing.
+    GrModelDdiGeosetVertices(geoset, &count, &vertices, &format);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(vertices, nullptr);
+}
+
+// Material ids: one id per material, held by the models that use it; the
+// last reference lets the material go.
+TEST_F(GrModelTest, MaterialIdsAreSharedAndHeldByTheirModels) {
+    const uint32_t before = GrMaterialGetCount();
+    HGrTexture texture = GrTestTextureCreate();
+    const uint32_t op = GR_TEXOP_LOAD;
+    HGrMaterial handle = GrMaterialCreate(1, &texture, &op, nullptr, nullptr, nullptr, 0, 0);
+    CGrMaterial* material = GrMaterialLookup(handle);
+    const uint32_t id = GrModelMaterialAdd(material);
+    EXPECT_EQ(GrModelMaterialAdd(material), id);
+    GrMaterialClose(handle);
+    const GrQuad quad = {{0, 0, 1, 1}, 0, 0, 1, 1};
+    HGrModel model = GrModelCreateQuads(1, &quad, id, 0);
+    GrModelMaterialRelease(id);
+    GrModelMaterialRelease(id);
+    EXPECT_EQ(GrModelMaterialGet(id), material);  // the model still holds it
+    GrModelClose(model);
+    EXPECT_EQ(GrModelMaterialGet(id), nullptr);
+    EXPECT_EQ(GrMaterialGetCount(), before);
+    GrModelMaterialRelease(12345);  // not a table id: ignored
+    GrTestTextureClose(texture);
 }
 
 TEST_F(GrModelTest, QuadsMoveWithOffsetAndPlacement) {

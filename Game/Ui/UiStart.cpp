@@ -5,6 +5,7 @@
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
@@ -68,6 +69,7 @@ bool UiStart() {
     // system's input step.
     OsInputInstallDesktopDriver();
     FrameTextInstall();
+    FrameInstallRendererHooks();
     UiFontsRegister();
     EventAddHandler(EVENT_RENDER, UiOnRender, 1);
     FrameInputInstall();

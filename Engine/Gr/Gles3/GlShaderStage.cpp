@@ -356,11 +356,17 @@ bool GlShaderStage::CompilePass(uint32_t pass, const GlShaderEnv& env, const GlS
         uint32_t entries[SHADER_MAX_STAGES][STAGE_WORDS];
         uint32_t materialFlags = 0, layerMask = 0;
         bool lastPass = false;
-        if (!env.getStages(ShaderId(), pass, stageCounts, entries, &materialFlags, &layerMask, &lastPass))
-            return false;
+        const bool fits =
+            env.getStages(ShaderId(), pass, stageCounts, entries, &materialFlags, &layerMask, &lastPass);
         const uint32_t n = stageCounts[pass];
         if (n > budget)
             return false;  // the renderer wrote past what it was offered
+        // A pass the renderer cannot give within the budget comes back as
+        // "false" with its fallback written in its place (the vertex colour,
+        // opaque, as the last pass): that is drawn, rather than nothing.
+        // A "false" without a last pass written is a failure.
+        if (!fits && (!lastPass || !n))
+            return false;
         m_layerMask |= layerMask;
         if (StageBuildPass(entries, n, materialFlags, pass, stageEnv, &m_state)) {
             m_stageCount[pass] = n;

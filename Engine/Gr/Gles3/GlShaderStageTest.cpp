@@ -192,6 +192,30 @@ TEST(GlShaderStage, MaterialWithoutItsLastPassIsInvalid) {
     EXPECT_FALSE(shader.ApplyPass(0, &ctx, &info));
 }
 
+// A renderer that cannot give a pass answers false with its fallback written
+// in its place (the vertex colour, opaque, as the last pass): the back-end
+// draws that instead of nothing.
+TEST(GlShaderStage, APassTheRendererCannotGiveDrawsItsFallback) {
+    GlShaderEnv env;
+    env.getStages = [](uint32_t, uint32_t pass, uint32_t counts[], uint32_t entries[][9], uint32_t* mf,
+                       uint32_t* layerMask, bool* last) {
+        Entry vertexColour;
+        vertexColour.flags = 0x10;
+        const Entry entry[2] = {vertexColour, Final()};
+        memcpy(entries[0], &entry[0], sizeof(Entry));
+        memcpy(entries[1], &entry[1], sizeof(Entry));
+        counts[pass] = 2;
+        *mf = 0;
+        *layerMask = 0;
+        *last = true;
+        return false;
+    };
+    GlShaderStage shader(4, env);
+    EXPECT_TRUE(shader.IsValid());
+    EXPECT_EQ(shader.GetPassCount(), 1u);
+    EXPECT_EQ(shader.PassEntries(0), 2u);
+}
+
 // Records what applying a pass sends.
 struct RecordingSink : GlShaderStateSink {
     std::vector<std::vector<uint32_t>> render;

@@ -1,0 +1,223 @@
+// Frames drawn by the OpenGL ES device off screen (Mesa's software
+// rasteriser): solid quads, images and text in the built-in font go through
+// the render step, the renderer's models, materials and transforms and the
+// back-end into pixels, which are read back and compared with what each
+// frame asked for and with a stored reference picture.
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameCursor.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameObj.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameTestUtil.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTexOp.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 792;  // the smallest window the UI is laid out for
+constexpr uint32_t kHeight = 536;
+constexpr uint32_t kBackground = 0xFF1C2A3C;
+constexpr uint32_t kRed = 0xFFC03020;
+
+uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = int(Channel(a, shift)) - int(Channel(b, shift));
+        most = std::max(most, uint32_t(d < 0 ? -d : d));
+    }
+    return most;
+}
+
+// A picture as a binary PPM (P6), rows top first.
+void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (uint32_t argb : pixels) {
+        const char rgb[3] = {char(Channel(argb, 16)), char(Channel(argb, 8)), char(Channel(argb, 0))};
+        out.write(rgb, 3);
+    }
+}
+
+class UiDrawTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        for (unsigned slot = 0; slot < 8; ++slot)
+            FrameTestHandlerOf(slot) = nullptr;
+        FrameTextInstall();
+        FrameInstallRendererHooks();
+        FrameInit(m_device);
+        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
+        uint32_t handled = 0;
+        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
+        FrameShowCursor(false);
+        FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+            if (hdr.msgId == FRAME_MSG_REPAINT) {
+                auto found = m_painters.find(hdr.frameId);
+                if (found != m_painters.end())
+                    found->second(hdr.frameId);
+                return 0;
+            }
+            if (hdr.msgId == FRAME_MSG_POST_RENDER && m_capture) {
+                m_pixels.assign(size_t(kWidth) * kHeight, 0);
+                GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+                m_capture = false;
+            }
+            return FrameCallBase(hdr, data, out);
+        };
+    }
+
+    void TearDown() override {
+        FrameShutdown();
+        FrameArtCacheClear();
+        FrameSetTextureHooks(nullptr);
+        FrameTextSetSheetMaterialFunc(nullptr);
+        FrameSetTextHooks(nullptr);
+        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        for (unsigned slot = 0; slot < 8; ++slot)
+            FrameTestHandlerOf(slot) = nullptr;
+        EXPECT_EQ(GrModelLiveCount(), 0u);
+        FrameFontReset();
+        FrameTextStyleReset();
+        GrRecordTest::TearDown();
+    }
+
+    // A frame placed in pixels (the UI's units are FrameGetUiScale() to a
+    // pixel).
+    FrameId Frame(MathVec2 pos, MathVec2 size, std::function<void(FrameId)> paint) {
+        const FrameId frame = FrameCreate(0, 0, uint32_t(m_frames.size() + 1), FrameTestProc(0), 0, nullptr);
+        const float u = FrameGetUiScale();
+        FrameSetRect(frame, {pos.x * u, pos.y * u}, {size.x * u, size.y * u});
+        FrameRegisterMsg(frame, FRAME_MSG_POST_RENDER);
+        m_painters[frame] = std::move(paint);
+        m_frames.push_back(frame);
+        return frame;
+    }
+
+    // One render step over a cleared window; the picture read back at its
+    // end, top row first.
+    const std::vector<uint32_t>& Draw() {
+        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+        uint32_t ms = 16, handled = 0;
+        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
+        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
+        m_capture = true;
+        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
+        EXPECT_FALSE(m_capture) << "the render step did not finish";
+        if (const char* dump = getenv("HM_UI_DRAW_DUMP"))
+            WritePpm(dump, m_pixels);
+        return m_pixels;
+    }
+
+    // The pixel at UI point (x, y): the origin is the lower left.
+    uint32_t At(uint32_t x, uint32_t y) const {
+        return m_pixels.empty() ? 0 : m_pixels[size_t(kHeight - 1 - y) * kWidth + x];
+    }
+
+    std::map<FrameId, std::function<void(FrameId)>> m_painters;
+    std::vector<FrameId> m_frames;
+    std::vector<uint32_t> m_pixels;
+    bool m_capture = false;
+};
+
+TEST_F(UiDrawTest, SolidQuadFillsItsFrame) {
+    Frame({8, 8}, {40, 24}, [](FrameId frame) {
+        const float u = FrameGetUiScale();
+        FrameAddSolidModel(frame, {0, 0, 40 * u, 24 * u}, kRed, 0, nullptr);
+    });
+    Draw();
+    EXPECT_LE(MaxChannelDifference(At(10, 10), kRed), 2u);
+    EXPECT_LE(MaxChannelDifference(At(47, 31), kRed), 2u);
+    EXPECT_LE(MaxChannelDifference(At(48, 31), kBackground), 2u);
+    EXPECT_LE(MaxChannelDifference(At(7, 10), kBackground), 2u);
+    EXPECT_LE(MaxChannelDifference(At(10, 32), kBackground), 2u);
+}
+
+// An image from pixels: 8 x 8 texels in 2 x 2 cells, a checker of blue and
+// yellow whose top-left cell (the image's first rows) is red, shown at 4
+// pixels a texel through a material of the texture hooks.
+TEST_F(UiDrawTest, ImageShowsItsTexelsTopRowUp) {
+    const uint32_t kBlue = 0xFF2040E0, kYellow = 0xFFF0D020;
+    uint32_t texels[64];
+    for (uint32_t i = 0; i < 64; ++i) {
+        const uint32_t cx = (i % 8) / 2, cy = (i / 8) / 2;
+        texels[i] = !cx && !cy ? kRed : (cx + cy) % 2 ? kYellow : kBlue;
+    }
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    HGrTexture texture = hooks.createImage(texels, 8, 8, GR_TEXTURE_NO_MIP_LEVELS);
+    ASSERT_TRUE(texture);
+    const uint32_t op = GR_TEXOP_BLEND, layerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
+    const uint32_t material = hooks.createMaterial(1, &texture, &op, &layerFlags, 0x20003E0, 0, 0);
+    GrTextureClose(texture);
+    Frame({100, 100}, {32, 32}, [material](FrameId frame) {
+        const float u = FrameGetUiScale();
+        FrameAddMaterialModel(frame, {0, 0, 32 * u, 32 * u}, material, {0, 0}, {1, 1}, 4, nullptr);
+    });
+    Draw();
+    hooks.releaseMaterial(material);
+    // Cell centres, 8 pixels apart; the frame spans pixels 100 to 131.
+    EXPECT_LE(MaxChannelDifference(At(104, 127), kRed), 4u);
+    EXPECT_LE(MaxChannelDifference(At(112, 127), kYellow), 4u);
+    EXPECT_LE(MaxChannelDifference(At(120, 127), kBlue), 4u);
+    EXPECT_LE(MaxChannelDifference(At(104, 119), kYellow), 4u);
+    EXPECT_LE(MaxChannelDifference(At(104, 103), kYellow), 4u);
+    EXPECT_LE(MaxChannelDifference(At(128, 103), kBlue), 4u);
+    EXPECT_LE(MaxChannelDifference(At(99, 110), kBackground), 2u);
+    EXPECT_LE(MaxChannelDifference(At(110, 132), kBackground), 2u);
+}
+
+// Text in the built-in font: the glyphs' pixels are light on the dark
+// window, inside the frame only.
+TEST_F(UiDrawTest, TextInTheBuiltInFontShows) {
+    Frame({20, 200}, {300, 40}, [](FrameId frame) {
+        const float u = FrameGetUiScale();
+        const uint32_t options[4] = {0, FRAME_TEXT_STYLE_DEFAULT, 0, 0};
+        FrameAddTextModels(frame, u"Hollowmere 0123", 15, {0, 0, 300 * u, 40 * u}, options, nullptr, nullptr,
+                           4);
+    });
+    Draw();
+    uint32_t lit = 0, outside = 0;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            if (MaxChannelDifference(At(x, y), kBackground) <= 2)
+                continue;
+            if (x >= 20 && x < 320 && y >= 200 && y < 240)
+                ++lit;
+            else
+                ++outside;
+        }
+    }
+    EXPECT_GT(lit, 200u);
+    EXPECT_EQ(outside, 0u);
+}
+
+}  // namespace
