@@ -18,6 +18,8 @@
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Game/Ui/UiScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,10 @@ protected:
             }
             return FrameCallBase(hdr, data, out);
         };
+        // A frame with nothing to show reads the picture back after the
+        // frames are drawn.
+        const FrameId reader = FrameCreate(0, 0, 99, FrameTestProc(0), 0, nullptr);
+        FrameRegisterMsg(reader, FRAME_MSG_POST_RENDER);
     }
 
     void TearDown() override {
@@ -117,7 +123,6 @@ protected:
         const FrameId frame = FrameCreate(0, 0, uint32_t(m_frames.size() + 1), FrameTestProc(0), 0, nullptr);
         const float u = FrameGetUiScale();
         FrameSetRect(frame, {pos.x * u, pos.y * u}, {size.x * u, size.y * u});
-        FrameRegisterMsg(frame, FRAME_MSG_POST_RENDER);
         m_painters[frame] = std::move(paint);
         m_frames.push_back(frame);
         return frame;
@@ -218,6 +223,77 @@ TEST_F(UiDrawTest, TextInTheBuiltInFontShows) {
     }
     EXPECT_GT(lit, 200u);
     EXPECT_EQ(outside, 0u);
+}
+
+// The start screen's panel sits in the middle of the window with the game's
+// name on it.
+TEST_F(UiDrawTest, StartScreenShowsItsPanelInTheMiddle) {
+    UiScreenCreate();
+    Draw();
+    const uint32_t panel = 0xFF283C54;  // UI_SCREEN_PANEL_COLOR over the window, nearly opaque
+    EXPECT_LE(MaxChannelDifference(At(kWidth / 2 - 150, kHeight / 2), panel), 4u);
+    EXPECT_LE(MaxChannelDifference(At(kWidth / 2, kHeight / 2 + 100), kBackground), 2u);
+    uint32_t lit = 0;
+    for (uint32_t x = kWidth / 2 - 100; x < kWidth / 2 + 100; ++x)
+        for (uint32_t y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
+            lit += MaxChannelDifference(At(x, y), panel) > 64 ? 1 : 0;
+    EXPECT_GT(lit, 100u) << "no title on the panel";
+    UiScreenDestroy();
+}
+
+// The picture of a panel with two lines of text in the built-in font and an
+// image, compared with the reference picture Game/Ui/TestData/UiFrames.png
+// (the lower-left 256 x 96 pixels of the window, top row first).
+//
+// Tolerance: a pixel matches when each of its colour channels is within 16
+// of the reference's; the picture matches when at least 99.5 % of its
+// pixels match. That absorbs rounding differences between rasterisers in
+// glyph edges and filtered texels, while a glyph missing, moved by a pixel
+// or drawn in another colour fails it.
+//
+// To renew the reference after an intended change: run the test with
+// HM_UI_DRAW_DUMP=/tmp/ui.ppm, then
+// convert /tmp/ui.ppm -crop 256x96+0+440 +repage PNG24:Game/Ui/TestData/UiFrames.png
+TEST_F(UiDrawTest, FramesWithTextMatchTheReferencePicture) {
+    uint32_t texels[64];
+    for (uint32_t i = 0; i < 64; ++i)
+        texels[i] = ((i % 8) / 2 + (i / 8) / 2) % 2 ? 0xFFF0D020 : 0xFF2040E0;
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    HGrTexture texture = hooks.createImage(texels, 8, 8, GR_TEXTURE_NO_MIP_LEVELS);
+    const uint32_t op = GR_TEXOP_BLEND, layerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
+    const uint32_t material = hooks.createMaterial(1, &texture, &op, &layerFlags, 0x20003E0, 0, 0);
+    GrTextureClose(texture);
+    Frame({8, 8}, {240, 80}, [material](FrameId frame) {
+        const float u = FrameGetUiScale();
+        FrameAddSolidModel(frame, {0, 0, 240 * u, 80 * u}, 0xFF304860, 0, nullptr);
+        FrameAddSolidModel(frame, {4 * u, 4 * u, 236 * u, 6 * u}, 0xC0E0E0E0, 1, nullptr);
+        FrameAddMaterialModel(frame, {200 * u, 40 * u, 232 * u, 72 * u}, material, {0, 0}, {1, 1}, 4,
+                              nullptr);
+        const uint32_t options[4] = {0, FRAME_TEXT_STYLE_DEFAULT, 0, 0};
+        FrameAddTextModels(frame, u"Hollowmere", 10, {8 * u, 48 * u, 190 * u, 76 * u}, options, nullptr,
+                           nullptr, 4);
+        FrameAddTextModels(frame, u"Frames 0123456789", 17, {8 * u, 12 * u, 230 * u, 40 * u}, options,
+                           nullptr, nullptr, 4);
+    });
+    Draw();
+    hooks.releaseMaterial(material);
+
+    std::ifstream in(
+        std::string(getenv("HM_TEST_DATA") ? getenv("HM_TEST_DATA") : ".") + "/Game/Ui/TestData/UiFrames.png",
+        std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ImgTestImage reference;
+    ASSERT_TRUE(ImgTestStbDecode(file.data(), file.size(), &reference)) << "no reference picture";
+    ASSERT_EQ(reference.dims.x, 256u);
+    ASSERT_EQ(reference.dims.y, 96u);
+    uint32_t mismatched = 0;
+    for (uint32_t row = 0; row < 96; ++row) {
+        for (uint32_t x = 0; x < 256; ++x) {
+            if (MaxChannelDifference(At(x, 95 - row), reference.argb[size_t(row) * 256 + x]) > 16)
+                ++mismatched;
+        }
+    }
+    EXPECT_LE(mismatched, 256u * 96 / 200) << "pixels unlike the reference";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Window/GrWindow.h"
 #include "Game/Ui/UiFonts.h"
+#include "Game/Ui/UiScreen.h"
 
 namespace {
 
@@ -74,12 +75,14 @@ bool UiStart() {
     EventAddHandler(EVENT_RENDER, UiOnRender, 1);
     FrameInputInstall();
     FrameInit(s_device);
+    UiScreenCreate();
     EventAddHandler(EVENT_RENDER, UiAfterRender, 0);
     return true;
 }
 
 void UiShutdown() {
     EventRemoveHandler(EVENT_RENDER, UiAfterRender);
+    UiScreenDestroy();
     FrameShutdown();
     EventRemoveHandler(EVENT_RENDER, UiOnRender);
     GrWindowSetCloseHandler(nullptr);

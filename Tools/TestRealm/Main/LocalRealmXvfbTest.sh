@@ -2,7 +2,8 @@
 # The run command under a virtual X display, as on a machine without a
 # desktop: the local realm starts, the client opens its window, logs in,
 # downloads its first file, and a screenshot of the display is taken; the
-# window shows the cleared frame, the furthest screen the client has.
+# window shows the cleared frame with the UI's start screen, a panel in its
+# middle (the furthest screen the client has).
 #   LocalRealmXvfbTest.sh <build folder> <screenshot.png>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -33,6 +34,16 @@ run_once() {
   echo "$out" | grep -q '^Hm: Downloaded string file'
   got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
   echo "pixel at (100, 100): $got, expected 1C2A3C"
+  panel=$(convert "$shot" -format "%[hex:p{362,384}]" info: | cut -c1-6)
+  echo "pixel at (362, 384): $panel, expected about 283C54 (the start screen's panel)"
+}
+# Whether two RRGGBB colours differ by at most 8 in every channel.
+near() {
+  local i
+  for i in 0 2 4; do
+    local d=$(( 16#${1:$i:2} - 16#${2:$i:2} ))
+    [ "${d#-}" -le 8 ] || return 1
+  done
 }
 run_once
 # On a heavily loaded machine the window has been seen to stay black for the
@@ -44,3 +55,4 @@ if [ "$got" = "000000" ]; then
   run_once
 fi
 [ "$got" = "1C2A3C" ]
+near "$panel" 283C54
