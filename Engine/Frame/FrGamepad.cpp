@@ -4,7 +4,7 @@
 // presses through a per-button key mapping with up to two modifier buttons
 // and tap-or-hold buttons. Support is off until the UI turns it on; while it
 // is off, only the mapping setters and the queries do anything.
-#include "Engine/Frame/FrameInputObj.h"
+#include "Engine/Frame/FrameGamepadObj.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Engine/Event/EvtOs.h"
@@ -14,64 +14,12 @@
 #include <cstring>
 #include <new>
 
-namespace {
-
-// The action of each button: 1 confirm, 2 cancel, 3 to 6 the directions
-// left, right, down and up.
-const uint32_t ACTION_MAPPING[GAMEPAD_BUTTON_COUNT] = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                       0, 0, 6, 3, 5, 4, 0, 0, 0, 0};
-constexpr uint32_t kConsumed = 0xFFFFFFFF;
-constexpr uint32_t kTapMs = 250;
-constexpr uint32_t kMouseIdleMs = 2000;
-
-struct GpPart {
-    Frame* frame = nullptr;
-    uint32_t flags = 0;
-    float bias = 0;
-    std::vector<FrameGamepadOverride> overrides;
-    bool cursorUser = false;  // counted among the gamepad cursor's users
-    TLink<GpPart> link;       // in the list of frames taking raw input
-};
-
-struct HeldButton {
-    uint32_t button;
-    uint32_t holdKey;
-    uint32_t tapKey;
-    uint32_t heldMs;
-};
-
-struct Gamepad {
-    bool support = false;
-    bool active = false;
-    int32_t pad = -1;
-    bool preferred = false;
-    bool everInput = false;
-    uint32_t lastInputMs = 0;
-    FrameGamepadKeyEntry defaults[OS_GAMEPAD_MODIFIER_COUNT][GAMEPAD_BUTTON_COUNT] = {};
-    FrameGamepadKeyEntry mapping[OS_GAMEPAD_MODIFIER_COUNT][GAMEPAD_BUTTON_COUNT] = {};
-    uint32_t axisActions[OS_GAMEPAD_MODIFIER_COUNT][GAMEPAD_AXIS_COUNT] = {};
-    uint32_t modifierKeys[OS_GAMEPAD_MODIFIER_COUNT] = {};
-    std::vector<uint32_t> modifiers{FRAME_GAMEPAD_MODIFIER_NONE};
-    bool latch = false;
-    std::vector<HeldButton> held;
-    uint32_t buttonKeys[GAMEPAD_BUTTON_COUNT] = {};
-    TList<GpPart> inputFrames{LINK_OFFSET(GpPart, link)};
-    Frame* focus = nullptr;
-    bool overridesActive = false;
-    std::vector<Frame*> modalStack;
-    std::vector<Frame*> savedFocus;
-    // Frames that asked for the gamepad cursor, in the order they asked, and
-    // the requests to place it that have not been served yet.
-    std::vector<Frame*> cursorUsers;
-    std::vector<Frame*> focusRequests;
-};
-
-Gamepad& G() {
+Gamepad& FrameGp() {
     static Gamepad* gamepad = new Gamepad;
     return *gamepad;
 }
 
-GpPart* PartOf(Frame* frame) {
+GpPart* FrameGpPart(Frame* frame) {
     void*& slot = FramePartData(frame, FRAME_PART_GAMEPAD);
     if (!slot) {
         GpPart* part = new GpPart;
@@ -81,13 +29,40 @@ GpPart* PartOf(Frame* frame) {
     return static_cast<GpPart*>(slot);
 }
 
-GpPart* PartIfAny(const Frame* frame) {
+GpPart* FrameGpPartIfAny(const Frame* frame) {
     return static_cast<GpPart*>(FramePartData(const_cast<Frame*>(frame), FRAME_PART_GAMEPAD));
 }
 
-uint32_t FlagsOf(const Frame* frame) {
-    const GpPart* part = PartIfAny(frame);
+uint32_t FrameGpFlagsOf(const Frame* frame) {
+    const GpPart* part = FrameGpPartIfAny(frame);
     return part ? part->flags : 0;
+}
+
+namespace {
+
+// The action of each button: 1 confirm, 2 cancel, 3 to 6 the directions
+// left, right, down and up.
+const uint32_t ACTION_MAPPING[GAMEPAD_BUTTON_COUNT] = {0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                       0, 0, 6, 3, 5, 4, 0, 0, 0, 0};
+constexpr uint32_t kConsumed = 0xFFFFFFFF;
+constexpr uint32_t kConfirmButton = 1;  // clicks in cursor mode
+constexpr uint32_t kTapMs = 250;
+constexpr uint32_t kMouseIdleMs = 2000;
+
+Gamepad& G() {
+    return FrameGp();
+}
+
+GpPart* PartOf(Frame* frame) {
+    return FrameGpPart(frame);
+}
+
+GpPart* PartIfAny(const Frame* frame) {
+    return FrameGpPartIfAny(frame);
+}
+
+uint32_t FlagsOf(const Frame* frame) {
+    return FrameGpFlagsOf(frame);
 }
 
 uint32_t TopModifier() {
@@ -161,8 +136,7 @@ void ApplyFocusMapping() {
 }
 
 void SetFocus(Frame* frame) {
-    G().focus = frame;
-    ApplyFocusMapping();
+    FrameGpSetFocus(frame);
 }
 
 void SetMode(bool active, int32_t pad) {
@@ -176,7 +150,12 @@ void SetMode(bool active, int32_t pad) {
         g.active = active;
         if (active)
             FrameTipSetOwner(nullptr);
-        g.preferred = active;
+        // Becoming active makes the gamepad the player's device; becoming
+        // inactive ends that only while the cursor shows it.
+        if (active || g.cursor.mode) {
+            g.preferred = active;
+            FrameGpEvaluateCursorMode();
+        }
     }
     if (!changed && pad == g.pad)
         return;
@@ -194,6 +173,7 @@ void NoteInput(uint32_t pad) {
     if (g.lastInputMs - FrameMouseLastEventMs() > kMouseIdleMs) {
         FrameMouseHideCursorForGamepad();
         g.preferred = true;
+        FrameGpEvaluateCursorMode();
     }
 }
 
@@ -233,7 +213,7 @@ bool ActionToSubtree(Frame* frame, uint32_t button, uint32_t action) {
     if (!FrameIsValid(frameId))
         return false;
     for (Frame* child = FrameRelQuery(frame, FRAME_REL_FIRST_CHILD, nullptr); child;
-         child = FrameRelQuery(child, FRAME_REL_NEXT_CHILD, nullptr)) {
+         child = FrameRelQuery(frame, FRAME_REL_NEXT_CHILD, &child->rel)) {
         if (ActionToSubtree(child, button, action))
             return true;
         if (!FrameIsValid(frameId))
@@ -255,6 +235,9 @@ bool TakeAction(uint32_t button, uint32_t action) {
     }
     if (g.focus && ActionToSubtree(g.focus, button, action))
         return true;
+    // The directions move the cursor while a frame uses it.
+    if (action >= 3 && action <= 6 && g.cursor.mode && !g.cursorUsers.empty())
+        return FrameGpCursorMoveDir(action - 3);
     return false;
 }
 
@@ -270,6 +253,10 @@ void ButtonDown(uint32_t pad, uint32_t button) {
     Gamepad& g = G();
     if (button >= GAMEPAD_BUTTON_COUNT)
         return;  // buttons the mapping has no room for
+    if (g.cursor.mode && button == kConfirmButton) {
+        FrameGpCursorConfirm(true);
+        return;
+    }
     if (ACTION_MAPPING[button] && TopModifier() == FRAME_GAMEPAD_MODIFIER_NONE &&
         TakeAction(button, ACTION_MAPPING[button])) {
         g.buttonKeys[button] = kConsumed;
@@ -297,6 +284,8 @@ void ButtonUp(uint32_t pad, uint32_t button) {
     Gamepad& g = G();
     if (button >= GAMEPAD_BUTTON_COUNT)
         return;
+    if (button == kConfirmButton && (g.cursor.heldButtons & 1))
+        FrameGpCursorConfirm(false);
     if (g.buttonKeys[button] == kConsumed) {
         g.buttonKeys[button] = 0;
         return;
@@ -306,7 +295,7 @@ void ButtonUp(uint32_t pad, uint32_t button) {
     for (auto at = g.held.begin(); at != g.held.end(); ++at) {
         if (at->button != button)
             continue;
-        const HeldButton held = *at;
+        const GpHeldButton held = *at;
         g.held.erase(at);
         if (held.heldMs <= kTapMs && held.tapKey) {
             KeyDown(held.tapKey);
@@ -343,10 +332,12 @@ void ReleaseCursorUse(Frame* frame) {
     ASSERTMSG(!g.cursorUsers.empty(), "s_cursorUserCount > 0");
     Forget(&g.cursorUsers, frame);
     Forget(&g.focusRequests, frame);
+    FrameGpEvaluateCursorMode();
 }
 
 void OnRelease(Frame* frame) {
     Gamepad& g = G();
+    FrameGpCursorRelease(frame);
     ReleaseCursorUse(frame);
     if (frame->styles & FRAME_STYLE_MODAL) {
         ASSERTMSG(!g.modalStack.empty(), "s_modalStack.Count()");
@@ -374,7 +365,13 @@ void OnDestruct(Frame* frame) {
 
 }  // namespace
 
-const FramePartHooks g_frameGamepadHooks = {nullptr, OnChainBuilt, nullptr, nullptr, OnRelease, OnDestruct};
+void FrameGpSetFocus(Frame* frame) {
+    G().focus = frame;
+    ApplyFocusMapping();
+}
+
+const FramePartHooks g_frameGamepadHooks = {nullptr, OnChainBuilt, FrameGpCursorStateChanged,
+                                            nullptr, OnRelease,    OnDestruct};
 
 bool FrameGamepadKeyDown(uint32_t key) {
     Gamepad& g = G();
@@ -418,16 +415,18 @@ void FrameGamepadSetInactive() {
 }
 
 void FrameGamepadOnMouseInput() {
-    // The mouse takes over: the gamepad is no longer preferred and its
-    // virtual pointer gives way (at once, or at the release of the last
-    // button).
-    G().preferred = false;
-    if (FrameMouseIsGamepadPointer())
+    // The mouse takes over: the gamepad is no longer preferred, cursor mode
+    // ends and the virtual pointer gives way (at once, or at the release of
+    // the last button).
+    Gamepad& g = G();
+    g.preferred = false;
+    FrameGpEvaluateCursorMode();
+    if (!g.cursor.mode && FrameMouseIsGamepadPointer())
         FrameMouseSetGamepadPointer(false);
 }
 
 float FrameGamepadGetPickRadius() {
-    return 1.0f;  // half the cursor art's smaller side; 1 before any art
+    return G().cursor.radius;
 }
 
 void FrameGamepadStep(uint32_t elapsedMs) {
@@ -435,7 +434,7 @@ void FrameGamepadStep(uint32_t elapsedMs) {
     if (!g.support)
         return;
     for (size_t i = 0; i < g.held.size();) {
-        HeldButton& held = g.held[i];
+        GpHeldButton& held = g.held[i];
         held.heldMs += elapsedMs;
         if (held.heldMs < kTapMs) {
             ++i;
@@ -447,6 +446,7 @@ void FrameGamepadStep(uint32_t elapsedMs) {
         if (key)
             KeyDown(key);
     }
+    FrameGpCursorStep(elapsedMs);
 }
 
 void FrameInputOnGamepad(uint32_t eventId, const void* data, uint32_t bytes) {
@@ -473,6 +473,10 @@ void FrameInputOnGamepad(uint32_t eventId, const void* data, uint32_t bytes) {
                 return;
             memcpy(&axis, data, sizeof(axis));
             NoteInput(axis.pad);
+            if (g.cursor.mode && axis.axis <= 1) {
+                FrameGpCursorStick(axis.axis, {axis.x, axis.y});
+                return;
+            }
             if (axis.axis >= GAMEPAD_AXIS_COUNT)
                 return;
             const uint32_t action = g.axisActions[TopModifier()][axis.axis];
@@ -626,6 +630,10 @@ void FrameGamepadFocus(FrameId frameId) {
     part->cursorUser = true;
     g.cursorUsers.push_back(frame);
     g.focusRequests.push_back(frame);
+    const bool wasOn = g.cursor.mode;
+    FrameGpEvaluateCursorMode();  // switching on serves the request
+    if (wasOn && g.cursor.mode)
+        FrameGpServeFocusRequest();
 }
 
 void FrameReleaseGamepadFocus(FrameId frameId) {
@@ -647,6 +655,7 @@ FrameId FrameGamepadPendingFocusRequest() {
 void FrameGamepadReset() {
     Gamepad& g = G();
     ASSERT(!g.focus && g.modalStack.empty() && !g.inputFrames.Head() && g.cursorUsers.empty());
+    FrameGpCursorReset();
     g.~Gamepad();
     new (&g) Gamepad;
 }

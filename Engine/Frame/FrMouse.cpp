@@ -835,6 +835,10 @@ void FrameMouseHideCursorForGamepad() {
         m.cursor.show(false);
 }
 
+void FrameMouseShowCursorAgain() {
+    ShowCursorAgain();
+}
+
 void FrameMouseGamepadButton(bool down, uint32_t clickFlags, MathVec2 position, uint32_t buttonState) {
     if (!M().gamepadPointer)
         return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Gr/GrTypes.h"
 
 #include <cstdint>
 
@@ -22,6 +23,7 @@ enum FrameInputMsgId : uint32_t {
     FRAME_MSG_GAMEPAD_AXIS = 16,          // FrameGamepadAxisRec; out: uint32_t handled
     FRAME_MSG_GAMEPAD_BUTTON_DOWN = 17,   // FrameGamepadButtonRec; out: uint32_t handled
     FRAME_MSG_GAMEPAD_BUTTON_UP = 18,     // FrameGamepadButtonRec; out: uint32_t handled
+    FRAME_MSG_GAMEPAD_POINT = 19,         // FrameGamepadPointQuery; out: FrameGamepadPointRec
     FRAME_MSG_GAMEPAD_DIRECTION = 20,     // FrameGamepadDirectionRec; out: uint32_t handled
     FRAME_MSG_IME_CAND_CHANGE = 24,       // FrameImeBlockRec
     FRAME_MSG_IME_CAND_CLOSE = 25,
@@ -211,7 +213,21 @@ struct FrameGamepadButtonRec {
 };
 struct FrameGamepadDirectionRec {
     float x, y;    // the cursor point in the receiver's client coordinates
-    float dx, dy;  // the direction
+    float dx, dy;  // the direction, y upwards like the frames' coordinates
+};
+// Where the gamepad cursor should settle on a frame: asked with the cursor
+// point, the frame answers with a descendant to ask in turn, a point (a
+// coordinate of 100000 means none: its centre), whether to give up, and
+// flag bit 0 (an ancestor's point serves for a descendant's point outside
+// it). Points in root coordinates.
+struct FrameGamepadPointQuery {
+    float x, y;
+};
+struct FrameGamepadPointRec {
+    FrameId child;
+    float x, y;
+    uint32_t aborted;
+    uint32_t flags;
 };
 
 // Start and step ----------------------------------------------------------------
@@ -422,3 +438,29 @@ bool FrameMouseIsGamepadPointer();
 void FrameMouseGamepadButton(bool down, uint32_t clickFlags, MathVec2 position, uint32_t buttonState);
 void FrameMouseGamepadMove(MathVec2 position, uint32_t buttonState);
 void FrameMouseGamepadScroll(MathVec2 position, float vertical, float horizontal);
+
+// The gamepad cursor: a frame showing the cursor art above all others
+// (hot spot in pixels from the art's top-left corner), with the mouse
+// cursor's art (the overlay) in its top-right corner; null removes it.
+void FrameSetGamepadCursorArt(HGrTexture texture, MathVec2 artSize, MathVec2 hotSpot, float overlaySize);
+// The cursor module hands over the art of the mouse cursor it would show
+// (null: the default arrow, which the gamepad cursor does not repeat).
+void FrameSetGamepadOverlayArt(HGrTexture texture);
+HGrTexture FrameGetGamepadOverlayArt();
+// Units per millisecond at full deflection, and per millisecond per second.
+void FrameSetGamepadCursorSpeed(float speed, float acceleration);
+void FrameSetGamepadDeadZone(MathVec2 deadZone);
+// A flick: the stick past threshold and back to rest within seconds;
+// frames up to settleArea square units are settled on when the stick
+// comes to rest over them.
+void FrameSetGamepadFlickParams(float threshold, float seconds, float settleArea);
+// The cursor point in root coordinates.
+void FrameSetGamepadCursorPos(MathVec2 point);
+MathVec2 FrameGetGamepadCursorPos();
+// Cursor mode without a frame that uses the cursor (the player's toggle).
+void FrameToggleGamepadCursor();
+bool FrameIsGamepadCursorMode();
+FrameId FrameGetGamepadCursorFrame();
+// Half the smaller side of the cursor art (1 before any art): how near the
+// cursor a frame counts as under it.
+float FrameGetGamepadCursorRadius();

@@ -46,6 +46,7 @@ Frame* FrameHoverFrame();
 uint32_t FrameMouseLastEventMs();
 void FrameMousePostTick();
 void FrameMouseHideCursorForGamepad();
+void FrameMouseShowCursorAgain();
 
 // Non-client areas (FrNonClient.cpp), for the non-client focus frame.
 void FrameNcEnter(Frame* frame);
