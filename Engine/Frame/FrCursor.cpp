@@ -86,7 +86,8 @@ HGrTexture CachedTexture(const char16_t file[]) {
         if (!StrCmpI(image.name.c_str(), file))
             return image.texture;
     }
-    HGrTexture texture = FrameTextureHooksGet().loadArt ? FrameTextureHooksGet().loadArt(file, kTextureFlags) : nullptr;
+    HGrTexture texture =
+        FrameTextureHooksGet().loadArt ? FrameTextureHooksGet().loadArt(file, kTextureFlags) : nullptr;
     u.cache.Add(CachedImage{file, texture});
     return texture;
 }
@@ -131,6 +132,12 @@ void MakeActive(CursorArt* art) {
         art->dirty = true;
 }
 
+// The gamepad cursor repeats the mouse cursor's art in its corner, except
+// the default arrow (it has its own).
+void TellGamepad(const CursorArt* art) {
+    FrameSetGamepadOverlayArt(art && !art->isDefault ? art->texture : nullptr);
+}
+
 // The art changed its image or hot spot while it may be shown.
 void ArtChanged(CursorArt* art) {
     if (U().activeArt == art && U().swModel)
@@ -165,12 +172,10 @@ void Construct(Frame* frame, Frame*) {
 void Destruct(Frame* frame) {
     CursorState& u = U();
     CursorArt* art = ArtOf(frame);
-    if (art && u.activeArt == art) {
+    if ((art && u.activeArt == art) || u.activeFrame == frame->id) {
         u.activeFrame = 0;
         MakeActive(&u.sysArt[u.currentShape]);
-    } else if (u.activeFrame == frame->id) {
-        u.activeFrame = 0;
-        MakeActive(&u.sysArt[u.currentShape]);
+        TellGamepad(nullptr);
     }
     if (art) {
         ReleaseArt(art);
@@ -180,6 +185,7 @@ void Destruct(Frame* frame) {
     ASSERTMSG(u.cursorCount, "s_cursorCount");
     if (--u.cursorCount)
         return;
+    TellGamepad(nullptr);
     GrModelClose(u.swModel);
     u.swModel = nullptr;
     u.activeArt = nullptr;
@@ -230,6 +236,7 @@ void FrameSetCursor(FrameId frameId, uint32_t shape) {
             MakeActive(art);
         else
             ArtChanged(art);
+        TellGamepad(art);
     }
 }
 
@@ -247,10 +254,12 @@ void FrameSetCursorTexture(FrameId frameId, HGrTexture texture) {
     }
     CopyImage(art, texture);
     if (IsActiveFrame(frameId)) {
-        if (!hadArt)
+        if (!hadArt) {
             MakeActive(art);
-        else
+        } else {
             ArtChanged(art);
+        }
+        TellGamepad(art);
     }
 }
 
@@ -284,6 +293,8 @@ void FrameSetCursorImage(FrameId frameId, const char16_t file[], FrameCursorHotS
     art->hotY = hotSpot.y;
     art->dirty = true;
     ArtChanged(art);
+    if (U().activeArt == art)
+        TellGamepad(art);
     FrameCursorActivate(frameId);
 }
 
@@ -292,8 +303,10 @@ void FrameClearCursor(FrameId frameId) {
     CursorArt*& art = ArtOf(frameId);
     if (!art)
         return;
-    if (u.activeArt == art)
+    if (u.activeArt == art) {
         MakeActive(&u.sysArt[u.activeFrame == frameId ? 0 : u.currentShape]);
+        TellGamepad(nullptr);
+    }
     ReleaseArt(art);
     delete art;
     art = nullptr;
@@ -327,11 +340,13 @@ void FrameCursorActivate(FrameId frameId) {
     if (!frameId) {
         u.activeFrame = 0;
         MakeActive(&u.sysArt[u.currentShape]);
+        TellGamepad(nullptr);
         return;
     }
     CursorArt* art = ArtOf(frameId);
     MakeActive(art ? art : &u.sysArt[0]);
     u.activeFrame = frameId;
+    TellGamepad(art ? art : &u.sysArt[0]);
 }
 
 void FrameCursorMove(float x, float y) {

@@ -155,4 +155,35 @@ TEST_F(FrameHardwareCursorTest, TheDeviceCursorIsSetWhenItChangesAndClearedWhenH
     FrameInit(m_device);
 }
 
+TEST_F(FrameCursorTest, TheGamepadCursorRepeatsFrameCursorsButNotTheArrow) {
+    s_cursorTexture = GrTestTextureCreate();
+    FrameTextureHooks hooks = {};
+    hooks.loadArt = LoadTestTexture;
+    FrameSetTextureHooks(&hooks);
+    FrameSetSystemCursorFile(1, u"Beam.tga", {8, 0});
+    const FrameId frame = FrameCreate(0, 0, 5, nullptr, 0, nullptr);
+    struct Case {
+        uint32_t shape;
+        bool repeated;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}, Case{1, true}}) {
+        FrameSetCursor(frame, c.shape);
+        FrameCursorActivate(frame);
+        EXPECT_EQ(FrameGetGamepadOverlayArt() != nullptr, c.repeated) << c.shape;
+    }
+    FrameCursorActivate(0);  // the pointer left the frame
+    EXPECT_FALSE(FrameGetGamepadOverlayArt());
+    FrameCursorActivate(frame);
+    FrameSetCursorImage(frame, u"Hand.tga", {4, 4});
+    EXPECT_TRUE(FrameGetGamepadOverlayArt());
+    FrameClearCursor(frame);
+    EXPECT_FALSE(FrameGetGamepadOverlayArt());
+    FrameDestroy(frame);
+    FrameSetTextureHooks(nullptr);
+    FrameShutdown();
+    FrameArtCacheClear();
+    GrTestTextureClose(s_cursorTexture);
+    FrameInit(m_device);
+}
+
 }  // namespace
