@@ -31,6 +31,9 @@ enum : uint32_t {
     DN_CTL_PRESSED = 0x40,
     DN_CTL_FOCUSED = 0x80,
     DN_CTL_HOVERED = 0x100,
+    DN_CTL_DISABLED = 0x200,   // drawn greyed; takes no input, focus or presses
+    DN_CTL_HIDDEN = 0x400,     // not drawn; takes no input, focus or presses
+    DN_CTL_READ_ONLY = 0x800,  // an edit box whose text the player cannot change
 };
 
 // Text flags.
@@ -55,11 +58,13 @@ enum DnControlKind : uint32_t {
     DN_PERCENT_BAR,
     DN_TEXT,
     DN_MENU_ITEM,
-    DN_LINK,  // underlined text in colour2 while hovered, a dotted frame around it while focused
+    DN_LINK,         // underlined text in colour2 while hovered, a dotted frame around it while focused
     DN_PICTURE,      // a PNG or JPEG picture covering the rectangle
     DN_PICTURE_BAR,  // value: percent filled with the picture, the rest in the colour
     DN_IMAGE,        // a built-in BC1 image at a whole scale
     DN_PATTERN,      // columns in the colours in turn
+    DN_CHECK_BOX,    // value 0 or 1, flipped when activated (before the command)
+    DN_EDIT,         // text the player types while it has the focus; value: most characters
 };
 
 constexpr uint32_t DN_BAR_MAX = 4096;
@@ -73,13 +78,14 @@ struct DnControl {
     uint32_t colour2;  // ARGB: label, highlight or percent-text colour
     uint32_t textFlags;
     std::u16string text;
-    uint32_t value;  // bar 0..4096, percent bar 0..100
+    uint32_t value;                          // bar 0..4096, percent bar 0..100
     std::shared_ptr<const DnPixels> pixels;  // pictures and images, decoded
     std::vector<uint32_t> colours;           // pattern
 };
 
 // Controls as the windows' layouts make them.
-DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault, std::u16string text);
+DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault,
+                   std::u16string text);
 DnControl DnPanel(uint32_t id, DnRect rect, uint32_t colour);
 DnControl DnBorder(uint32_t id, DnRect rect, uint32_t colour);
 DnControl DnBar(uint32_t id, DnRect rect, uint32_t colour);
@@ -88,14 +94,25 @@ DnControl DnText(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, 
 DnControl DnMenuItem(uint32_t id, DnRect rect, uint32_t colour, uint32_t highlight, uint32_t textFlags,
                      bool isDefault, std::u16string text);
 
-DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags, std::u16string text);
+DnControl DnLink(uint32_t id, DnRect rect, uint32_t colour, uint32_t hover, uint32_t textFlags,
+                 std::u16string text);
 
 // Pictures are decoded when the control is made; one that cannot be
 // decoded is logged and draws nothing.
 DnControl DnPicture(uint32_t id, DnRect rect, const void* bytes, size_t size);
 DnControl DnPictureBar(uint32_t id, DnRect rect, uint32_t colour, const void* bytes, size_t size);
 DnControl DnImage(uint32_t id, DnRect rect, std::shared_ptr<const DnPixels> image);
+// Pictures already decoded (the program's own artwork).
+DnControl DnPictureOf(uint32_t id, DnRect rect, std::shared_ptr<const DnPixels> picture);
+DnControl DnPictureBarOf(uint32_t id, DnRect rect, uint32_t colour, std::shared_ptr<const DnPixels> picture);
 DnControl DnPattern(uint32_t id, DnRect rect, std::vector<uint32_t> colours);
+// A check box with its label to the right of the box.
+DnControl DnCheckBox(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, bool checked,
+                     std::u16string text);
+// An edit box of at most maxChars characters; with DN_TEXT_WRAP it holds
+// several lines and Enter starts a new one.
+DnControl DnEdit(uint32_t id, DnRect rect, uint32_t colour, uint32_t textFlags, uint32_t maxChars,
+                 std::u16string text = {});
 
 // Input records.
 enum DnInputType : uint32_t {
@@ -105,8 +122,10 @@ enum DnInputType : uint32_t {
     DN_INPUT_MOUSE_UP,
     DN_INPUT_MOUSE_MOVE,
     DN_INPUT_TIMER,  // the hover timer ran out
+    DN_INPUT_TEXT,   // a typed character (key: its UTF-16 unit)
 };
 enum : uint32_t {
+    DN_KEY_BACKSPACE = 8,
     DN_KEY_TAB = 9,
     DN_KEY_ENTER = 13,
     DN_KEY_SPACE = 32,
@@ -133,6 +152,9 @@ public:
     // The first control with the id; a missing id is a programming error.
     void SetValue(uint32_t id, uint32_t value);
     void SetText(uint32_t id, const std::u16string& text);
+    // Sets and clears control flags (hidden, disabled, read-only); the
+    // focus leaves a control that can no longer take it.
+    void SetFlags(uint32_t id, uint32_t set, uint32_t clear);
     DnControl* FindFlags(uint32_t bits);
     DnControl* FindId(uint32_t id);
     // The topmost control containing the design point (right and bottom

@@ -49,7 +49,7 @@ TEST_F(DnDlgTest, TabWrapsBothWaysAndArrowsMoveTheFocus) {
     };
     const Step kSteps[] = {
         {Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB), 2},       {Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB), 3},
-        {Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB), 1},       // wraps to the first
+        {Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB), 1},        // wraps to the first
         {Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB, true), 3},  // Shift+Tab from the first wraps to the last
         {Key(DN_INPUT_KEY_DOWN, DN_KEY_LEFT), 2},      {Key(DN_INPUT_KEY_DOWN, DN_KEY_UP), 1},
         {Key(DN_INPUT_KEY_DOWN, DN_KEY_RIGHT), 2},     {Key(DN_INPUT_KEY_DOWN, DN_KEY_DOWN), 3},
@@ -137,6 +137,67 @@ TEST_F(DnDlgTest, RemovingControlsEmptiesTheWindowAndMarksItDirty) {
     window.RemoveControls();
     EXPECT_TRUE(window.Controls().empty());
     EXPECT_TRUE(window.Idle());
+}
+
+}  // namespace
+
+namespace {
+
+void Type(CDnDlgWindow* window, const std::u16string& text) {
+    for (char16_t ch : text)
+        window->Input({DN_INPUT_TEXT, ch, false, 0, 0});
+}
+
+TEST_F(DnDlgTest, CheckBoxFlipsBeforeItsCommand) {
+    window.AddControls({DnCheckBox(7, {0, 0, 50, 10}, 0xFF000000, 0, true, u"box")});
+    uint32_t seen = 2;
+    window.onCommand = [&](uint32_t) { seen = window.FindId(7)->value; };
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_SPACE));
+    window.Input(Key(DN_INPUT_KEY_UP, DN_KEY_SPACE));
+    EXPECT_EQ(seen, 0u);
+    window.Input(Mouse(DN_INPUT_MOUSE_DOWN, 20, 10));
+    window.Input(Mouse(DN_INPUT_MOUSE_UP, 20, 10));
+    EXPECT_EQ(seen, 1u);
+}
+
+TEST_F(DnDlgTest, EditBoxTakesTypingWithinItsLimit) {
+    window.AddControls({DnEdit(5, {0, 0, 100, 40}, 0xFF000000, DN_TEXT_WRAP, 6),
+                        DnButton(1, {0, 50, 20, 60}, 0xFFD4D0C8, 0xFF000000, true, u"OK")});
+    EXPECT_EQ(Focused(), 5u);  // the first tab stop
+    EXPECT_EQ(Framed(), 1u);   // while the default button keeps its frame
+    Type(&window, u"ab");
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_ENTER));  // a new line, not the default button
+    window.Input(Key(DN_INPUT_KEY_UP, DN_KEY_ENTER));
+    Type(&window, u"cd\u0001ef");  // a control character is not text; "f" is beyond the limit
+    EXPECT_EQ(window.FindId(5)->text, u"ab\ncde");
+    EXPECT_TRUE(commands.empty());
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_BACKSPACE));
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_LEFT));  // no focus move from inside the text
+    EXPECT_EQ(window.FindId(5)->text, u"ab\ncd");
+    EXPECT_EQ(Focused(), 5u);
+    window.SetFlags(5, DN_CTL_READ_ONLY, 0);
+    Type(&window, u"x");
+    EXPECT_EQ(window.FindId(5)->text, u"ab\ncd");
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB));
+    EXPECT_EQ(Focused(), 1u);
+}
+
+TEST_F(DnDlgTest, HiddenAndDisabledControlsTakeNoFocusOrPresses) {
+    AddButtons();
+    window.SetFlags(1, DN_CTL_HIDDEN, 0);
+    window.SetFlags(3, DN_CTL_DISABLED, 0);
+    EXPECT_EQ(Focused(), 2u);
+    window.Input(Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB));
+    EXPECT_EQ(Focused(), 2u);  // the only usable tab stop
+    window.Input(Mouse(DN_INPUT_MOUSE_DOWN, 140, 10));
+    window.Input(Mouse(DN_INPUT_MOUSE_UP, 140, 10));
+    window.Input(Mouse(DN_INPUT_MOUSE_DOWN, 10, 10));
+    window.Input(Mouse(DN_INPUT_MOUSE_UP, 10, 10));
+    EXPECT_TRUE(commands.empty());
+    window.SetFlags(3, 0, DN_CTL_DISABLED);
+    window.Input(Mouse(DN_INPUT_MOUSE_DOWN, 140, 10));
+    window.Input(Mouse(DN_INPUT_MOUSE_UP, 140, 10));
+    EXPECT_EQ(commands, std::vector<uint32_t>{3});
 }
 
 }  // namespace
