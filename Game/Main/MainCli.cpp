@@ -9,6 +9,7 @@
 
 #include "Base/Os/OsPath.h"
 #include "Base/Os/OsSysInfo.h"
+#include "Base/Os/OsWindow.h"
 #include "Base/Os/Posix/Desktop/InInstallPlan.h"
 #include "Base/Os/QuitSignal.h"
 #include "Base/Os/Thread.h"
@@ -73,15 +74,18 @@ void MainStartup() {
     }
     // "uninstall" removes what installing made for this user, then ends.
     if (ParamGetFlag(PARAM_FLAG_UNINSTALL)) {
-        InInstallUninstallPlan(InInstallDefaultPlace());
+        InInstallPlace place = InInstallDefaultPlace();
+        InInstallRecordedPlace(&place);
+        InInstallUninstallPlan(place);
         LogWrite(LOG_DEBUG, "Uninstall Successful");
         MainTrace("uninstalled");
         Quit();
         return;
     }
 
-    // "install" installs this program for the user, then ends.
-    if (ParamGetFlag(PARAM_FLAG_INSTALL)) {
+    // "install" installs this program for the user, then ends. With a
+    // desktop the update step's window asks for the folder instead.
+    if (ParamGetFlag(PARAM_FLAG_INSTALL) && !OsWindowSystemAvailable()) {
         MainTrace(MainInstInstall() ? "installed" : "install failed");
         Quit();
         return;

@@ -9,6 +9,7 @@
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Download/DnSelfUpdate.h"
+#include "Game/Param/Param.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,26 +101,10 @@ bool MainInstSetUserDataFolder() {
 }
 
 bool MainInstCheck(const char16_t[]) {
-    // The registry's installed path; empty when there is none.
-    char16_t installed[MAX_PATH] = {};
-    if (OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ)) {
-        OsRegReadString(key, u"Path", MAX_PATH, installed);
-        OsRegCloseKey(key);
-    }
-    if (!installed[0] || !PathGetFull(installed, installed, MAX_PATH))
-        return true;
-    if (FileBesideProgram(u".snapshot")) {
-        s_installedCopy = 1;
-        return true;
-    }
-    // Programs here carry no ".exe": every copy runs where it is, and there
-    // is no installation choice to offer.
-    char16_t program[MAX_PATH];
-    PathGetProgramName(program, MAX_PATH);
-    if (StrCmpI(PathGetExtension(program), u".exe"))
-        return true;
-    if (!StrCmpI(program, installed) || FileBesideProgram(u".dat"))
-        s_installedCopy = 1;
+    // Every copy here runs where it is, so there is no installation choice
+    // to offer: only the option "install" makes this run an installation
+    // (the update step's window then asks for the folder).
+    s_installedCopy = ParamGetFlag(PARAM_FLAG_INSTALL) ? 0 : 1;
     return true;
 }
 

@@ -51,7 +51,8 @@ bool Run(const char message[], const char question[], uint32_t urlId) {
         AlertLayoutShow(&window, message, url);
     const DnPresenter& presenter = DnGetPresenter();
     if (!presenter.open("Hollowmere", 600, 200)) {
-        LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "", question ? question : "");
+        LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "",
+                 question ? question : "");
         return false;
     }
     bool done = false, answer = false;

@@ -39,7 +39,8 @@ void DnDrawPicture(const DnSurface& s, const DnRect& r, const DnPixels& p) {
             DnBlendPixel(s, x, y, Sample(p, (x + 0.5 - ox) / scale - 0.5, (y + 0.5 - oy) / scale - 0.5));
 }
 
-void DnDrawPictureBar(const DnSurface& s, const DnRect& r, const DnPixels& p, uint32_t percent, uint32_t argb) {
+void DnDrawPictureBar(const DnSurface& s, const DnRect& r, const DnPixels& p, uint32_t percent,
+                      uint32_t argb) {
     const int32_t rw = r.right - r.left, rh = r.bottom - r.top;
     if (rw <= 0 || rh <= 0 || !p.width || !p.height)
         return;
@@ -58,7 +59,8 @@ void DnDrawImage(const DnSurface& s, const DnRect& r, const DnPixels& image) {
     const int32_t rw = r.right - r.left, rh = r.bottom - r.top;
     if (rw <= 0 || rh <= 0 || !image.width || !image.height)
         return;
-    const int32_t scale = std::max<int32_t>(1, std::min(rw / int32_t(image.width), rh / int32_t(image.height)));
+    const int32_t scale =
+        std::max<int32_t>(1, std::min(rw / int32_t(image.width), rh / int32_t(image.height)));
     const int32_t align = 4 * scale;
     int32_t left = r.left + (rw - int32_t(image.width) * scale) / 2;
     int32_t top = r.top + (rh - int32_t(image.height) * scale) / 2;
@@ -71,11 +73,13 @@ void DnDrawImage(const DnSurface& s, const DnRect& r, const DnPixels& image) {
                 continue;  // transparent
             for (int32_t dy = 0; dy < scale; ++dy)
                 for (int32_t dx = 0; dx < scale; ++dx)
-                    DnBlendPixel(s, left + int32_t(x) * scale + dx, top + int32_t(y) * scale + dy, c | 0xFF000000);
+                    DnBlendPixel(s, left + int32_t(x) * scale + dx, top + int32_t(y) * scale + dy,
+                                 c | 0xFF000000);
         }
 }
 
-void DnDrawPattern(const DnSurface& s, const DnRect& r, const std::vector<uint32_t>& colours, uint32_t scale) {
+void DnDrawPattern(const DnSurface& s, const DnRect& r, const std::vector<uint32_t>& colours,
+                   uint32_t scale) {
     if (colours.empty())
         return;
     scale = std::max(scale, 1u);

@@ -84,7 +84,7 @@ TEST(DnDlgDrawTest, ButtonHasLightAndDarkEdgesAndTheDefaultFrame) {
 TEST(DnDlgDrawTest, PercentBarClampsAndFillsWithRounding) {
     CDnDlgWindow window(14, 6, 14, 6);
     window.AddControls({DnPercentBar(4, {0, 0, 14, 6}, 0xFFFFFFFF, 0x00000000)});  // text invisible
-    window.SetValue(4, 130);  // shown as 100
+    window.SetValue(4, 130);                                                       // shown as 100
     window.Paint();
     const uint32_t colours[] = {0x000000, 0xFFFFFF};
     for (char c : Picture(window, ".#", colours))

@@ -32,7 +32,8 @@ std::shared_ptr<const DnPixels> DnPictureDecode(const void* bytes, size_t size) 
         return nullptr;
     }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &width, &height, &channels, 4);
+    stbi_uc* rgba =
+        stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), int(size), &width, &height, &channels, 4);
     if (!rgba) {
         LogWrite(LOG_ERROR, "Download window: the picture cannot be decoded (%s)", stbi_failure_reason());
         return nullptr;
@@ -49,7 +50,8 @@ std::shared_ptr<const DnPixels> DnPictureDecode(const void* bytes, size_t size) 
     return pixels;
 }
 
-std::shared_ptr<const DnPixels> DnImageDecodeBc1(uint32_t width, uint32_t height, const void* blocks, size_t size) {
+std::shared_ptr<const DnPixels> DnImageDecodeBc1(uint32_t width, uint32_t height, const void* blocks,
+                                                 size_t size) {
     const size_t across = (size_t(width) + 3) / 4, down = (size_t(height) + 3) / 4;
     if (!width || !height || width > 4096 || height > 4096 || size < across * down * 8) {
         LogWrite(LOG_ERROR, "Download window: a %ux%u image needs more block data", width, height);

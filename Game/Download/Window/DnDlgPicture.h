@@ -19,7 +19,8 @@ struct DnPixels {
 std::shared_ptr<const DnPixels> DnPictureDecode(const void* bytes, size_t size);
 // Decodes width × height pixels of BC1 blocks (sides rounded up to whole
 // blocks); null when the data is too short or a side is 0.
-std::shared_ptr<const DnPixels> DnImageDecodeBc1(uint32_t width, uint32_t height, const void* blocks, size_t size);
+std::shared_ptr<const DnPixels> DnImageDecodeBc1(uint32_t width, uint32_t height, const void* blocks,
+                                                 size_t size);
 
 struct DnSurface;
 struct DnRect;
@@ -38,4 +39,5 @@ void DnDrawPictureBar(const DnSurface& surface, const DnRect& rect, const DnPixe
 void DnDrawImage(const DnSurface& surface, const DnRect& rect, const DnPixels& image);
 // columns s pixels wide in the colours in turn, every row starting with the
 // first.
-void DnDrawPattern(const DnSurface& surface, const DnRect& rect, const std::vector<uint32_t>& colours, uint32_t s);
+void DnDrawPattern(const DnSurface& surface, const DnRect& rect, const std::vector<uint32_t>& colours,
+                   uint32_t s);

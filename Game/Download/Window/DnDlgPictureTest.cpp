@@ -43,8 +43,14 @@ uint32_t Pixel(const CDnDlgWindow& w, uint32_t x, uint32_t y) {
 
 // One BC1 block: two RGB565 colours and 2-bit indices, row by row.
 std::vector<uint8_t> Block(uint16_t c0, uint16_t c1, uint32_t indices) {
-    return {uint8_t(c0), uint8_t(c0 >> 8), uint8_t(c1), uint8_t(c1 >> 8),
-            uint8_t(indices), uint8_t(indices >> 8), uint8_t(indices >> 16), uint8_t(indices >> 24)};
+    return {uint8_t(c0),
+            uint8_t(c0 >> 8),
+            uint8_t(c1),
+            uint8_t(c1 >> 8),
+            uint8_t(indices),
+            uint8_t(indices >> 8),
+            uint8_t(indices >> 16),
+            uint8_t(indices >> 24)};
 }
 
 TEST(DnDlgPictureTest, Bc1FourAndThreeColourBlocks) {

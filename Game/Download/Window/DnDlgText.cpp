@@ -60,8 +60,8 @@ void DrawGlyph(const DnSurface& surface, int32_t x, int32_t y, char16_t ch, uint
                 continue;
             for (uint32_t sy = 0; sy < s; ++sy)
                 for (uint32_t sx = 0; sx < s; ++sx)
-                    DnBlendPixel(surface, x + int32_t(col * s + sx), y + int32_t((g->header.top + row) * s + sy), argb,
-                                 coverage);
+                    DnBlendPixel(surface, x + int32_t(col * s + sx),
+                                 y + int32_t((g->header.top + row) * s + sy), argb, coverage);
         }
 }
 
@@ -104,8 +104,9 @@ std::vector<std::u16string> Lines(const std::u16string& text, uint32_t width, ui
 }  // namespace
 
 void DnBlendPixel(const DnSurface& surface, int32_t x, int32_t y, uint32_t argb, uint32_t coverage) {
-    if (x < surface.clip.left || y < surface.clip.top || x >= surface.clip.right || y >= surface.clip.bottom ||
-        x < 0 || y < 0 || uint32_t(x) >= surface.width || uint32_t(y) >= surface.height)
+    if (x < surface.clip.left || y < surface.clip.top || x >= surface.clip.right ||
+        y >= surface.clip.bottom || x < 0 || y < 0 || uint32_t(x) >= surface.width ||
+        uint32_t(y) >= surface.height)
         return;
     const uint32_t a = ((argb >> 24) * coverage + 127) / 255;
     uint8_t* p = surface.bits + (size_t(y) * surface.width + uint32_t(x)) * 3;

@@ -5,10 +5,21 @@
 #include <memory>
 #include <thread>
 
+#include "Base/Os/Posix/Desktop/InInstallPlan.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Download/DnSelfUpdate.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Download.h"
+#include "Game/Download/Window/DnFolderBrowser.h"
+#include "Game/Download/Window/DnSplashArt.h"
+#include "Game/Download/Window/DnSplashSmall.h"
 #include "Net/FileCli/FcApi.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -16,7 +27,8 @@ constexpr char16_t kConnectFailure[] =
     u"Unable To Connect\n\nThe update servers could not be reached. Please check your internet connection "
     u"and try again.";
 constexpr char16_t kPatchFailure[] =
-    u"Unable To Update\n\nThe new version of the program could not be verified or installed. Please try again "
+    u"Unable To Update\n\nThe new version of the program could not be verified or installed. Please try "
+    u"again "
     u"later.";
 
 // Update steps of the splash loop.
@@ -36,8 +48,26 @@ enum : uint32_t {
     WINDOW_FAILURE_ACKNOWLEDGED = 3,
 };
 
+// Window states of the small splash.
+enum : uint32_t {
+    SMALL_NEW = 0,
+    SMALL_CONNECTING = 1,
+    SMALL_CHOOSING = 2,
+    SMALL_CONFIRMED = 3,
+    SMALL_DOWNLOADING = 4,
+    SMALL_CONNECT_FAILURE = 5,
+    SMALL_INSTALL_FAILURE = 6,
+    SMALL_QUIT = 7,
+};
+
 struct Splash {
     std::unique_ptr<CDnDlgWindow> window;
+    bool install = false;  // the small window of an installation
+    uint32_t smallState = SMALL_NEW;
+    uint32_t waitStartMs = 0;
+    uint32_t indicatorStartMs = 0;
+    bool indicatorShown = false;
+    std::string installFolder;
     bool halved = false;
     bool shown = false;  // a presenter window is open
     uint32_t state = WINDOW_NEW;
@@ -47,6 +77,7 @@ struct Splash {
 };
 Splash s_splash;
 const DnPresenter* s_presenter;
+bool (*s_folderBrowser)(std::string* folder);
 
 const DnPresenter& Presenter() {
     return s_presenter ? *s_presenter : DnSdlPresenter();
@@ -61,29 +92,61 @@ int32_t H(int32_t v, bool halved) {
     return halved ? v / 2 : v;
 }
 
-void Open() {
-    s_splash.halved = false;
-    s_splash.shown = Presenter().open && Presenter().open("Hollowmere", 1280, 800);
-    s_splash.window = std::make_unique<CDnDlgWindow>(1280, 800, 1280, 800);
+// The large window is halved when the screen cannot hold it at the
+// display's scale.
+bool ScreenTooSmall() {
+    uint32_t width = 0, height = 0;
+    float scale = 1;
+    if (!Presenter().screen || !Presenter().screen(&width, &height, &scale))
+        return false;
+    if (!(scale >= 1))
+        scale = 1;
+    return width < uint32_t(1280 * scale) || height < uint32_t(800 * scale);
+}
+
+void Open(bool install) {
+    s_splash.install = install;
+    s_splash.halved = !install && ScreenTooSmall();
+    const uint32_t width = install ? 512 : s_splash.halved ? 640 : 1280;
+    const uint32_t height = install ? 360 : s_splash.halved ? 400 : 800;
+    s_splash.shown =
+        Presenter().open && Presenter().open(install ? "Hollowmere Sunmarch" : "Hollowmere", width, height);
+    s_splash.window = std::make_unique<CDnDlgWindow>(width, height, width, height);
     s_splash.window->onCommand = [](uint32_t command) {
-        if (command == DN_SPLASH_OK)
+        if (s_splash.install) {
+            if (command == DN_SMALL_CHANGE && s_splash.smallState == SMALL_CHOOSING) {
+                std::string folder = s_splash.installFolder;
+                if ((s_folderBrowser ? s_folderBrowser : DnBrowseFolder)(&folder))
+                    s_splash.installFolder = folder;
+                // Drawn again either way: the browser used the same window.
+                DnSmallLayoutFolder(s_splash.window.get(), s_splash.installFolder);
+            } else if (command == DN_SMALL_OK && s_splash.smallState == SMALL_CHOOSING) {
+                DnSmallLayoutConnecting(s_splash.window.get(), true);
+                s_splash.smallState = SMALL_CONFIRMED;
+            } else if (command == DN_SMALL_FAILURE_OK) {
+                s_splash.smallState = SMALL_QUIT;
+            }
+        } else if (command == DN_SPLASH_OK) {
             s_splash.state = WINDOW_FAILURE_ACKNOWLEDGED;
+        }
     };
     s_splash.state = WINDOW_NEW;
+    s_splash.smallState = SMALL_NEW;
+    s_splash.indicatorShown = false;
     s_splash.textsOnce = false;
     DownloadTrackStart(false, false);
 }
 
 // Shows a redrawn picture and passes the window's input on; false once the
 // window was closed.
-bool Pump() {
+bool Pump(uint32_t waitMs = 0) {
     CDnDlgWindow& w = *s_splash.window;
     if (w.Idle() && s_splash.shown && Presenter().show)
         Presenter().show(w.Bits(), w.PixelWidth(), w.PixelHeight());
     if (!s_splash.shown || !Presenter().pump)
         return true;
     std::vector<DnInput> input;
-    if (!Presenter().pump(&input, 0))
+    if (!Presenter().pump(&input, waitMs))
         return false;
     for (const DnInput& in : input)
         w.Input(in);
@@ -95,14 +158,15 @@ void UpdateTexts() {
     int32_t filesLeft = -1;
     DownloadGetProgress(&stamp, &percent, &kind, &bytes, &perSecond, &filesLeft);
     const uint32_t now = NowMs();
-    if (s_splash.textsOnce && percent != 100 && (now - s_splash.lastTextMs < 200 || stamp == s_splash.lastStamp))
+    if (s_splash.textsOnce && percent != 100 &&
+        (now - s_splash.lastTextMs < 200 || stamp == s_splash.lastStamp))
         return;
     s_splash.textsOnce = true;
     s_splash.lastStamp = stamp;
     s_splash.lastTextMs = now;
     const DnSplashTexts texts = DnSplashProgressTexts(kind, bytes, perSecond, filesLeft);
     CDnDlgWindow& w = *s_splash.window;
-    w.SetValue(DN_SPLASH_BAR, percent * DN_BAR_MAX / 100);
+    w.SetValue(DN_SPLASH_BAR, percent > 100 ? 100 : percent);
     w.SetText(DN_SPLASH_STATUS, texts.status);
     w.SetText(DN_SPLASH_DETAIL, texts.detail);
 }
@@ -112,8 +176,126 @@ void Fail(const char16_t text[]) {
     s_splash.state = WINDOW_FAILURE_SHOWN;
 }
 
+// The small window's step operation: false ends the update step.
+bool SmallStep(unsigned requestState) {
+    CDnDlgWindow* w = s_splash.window.get();
+    const uint32_t now = NowMs();
+    switch (s_splash.smallState) {
+        case SMALL_NEW:
+            DnSmallLayoutConnecting(w, false);
+            s_splash.smallState = SMALL_CONNECTING;
+            s_splash.waitStartMs = now;
+            [[fallthrough]];
+        case SMALL_CONNECTING: {
+            if (requestState > FILECLI_STATE_FINISHED) {
+                DnSmallLayoutFailure(w, false);
+                s_splash.smallState = SMALL_CONNECT_FAILURE;
+                break;
+            }
+            const bool connected =
+                requestState == FILECLI_STATE_CONNECTED || requestState == FILECLI_STATE_FINISHED;
+            bool done = false;
+            if (connected && now - s_splash.waitStartMs >= 750) {
+                if (!s_splash.indicatorShown) {
+                    w->AddControls({DnPictureOf(0, {415, 292, 495, 356}, DnArtEmblem())});
+                    s_splash.indicatorShown = true;
+                    s_splash.indicatorStartMs = now;
+                }
+                w->SetValue(DN_SMALL_BAR, DN_BAR_MAX);
+                done = now - s_splash.indicatorStartMs >= 500;
+            } else {
+                w->SetValue(DN_SMALL_BAR, DnSmallCreep(now - s_splash.waitStartMs));
+            }
+            if (done) {
+                InInstallPlace place = InInstallDefaultPlace();
+                if (InInstallRecordedPlace(&place)) {
+                    DnSmallLayoutConnecting(w, true);
+                    s_splash.smallState = SMALL_DOWNLOADING;
+                } else {
+                    DnSmallLayoutFolder(w, s_splash.installFolder);
+                    s_splash.smallState = SMALL_CHOOSING;
+                }
+            }
+            break;
+        }
+        case SMALL_CONFIRMED: {
+            std::string reason;
+            if (InFolderProbe(s_splash.installFolder, &reason)) {
+                DnSmallLayoutConnecting(w, true);
+                s_splash.smallState = SMALL_DOWNLOADING;
+            } else {
+                LogWrite(LOG_ERROR, "Install: the folder '%s' cannot be used: %s",
+                         s_splash.installFolder.c_str(), reason.c_str());
+                DnSmallLayoutFolder(w, s_splash.installFolder);
+                s_splash.smallState = SMALL_CHOOSING;
+            }
+            break;
+        }
+        case SMALL_DOWNLOADING:
+            if (requestState > FILECLI_STATE_FINISHED) {
+                DnSmallLayoutFailure(w, false);
+                s_splash.smallState = SMALL_CONNECT_FAILURE;
+            }
+            break;
+        case SMALL_QUIT:
+            return false;
+        default:
+            break;
+    }
+    // A failure or a choice shown without a screen has no one to answer it.
+    if (!s_splash.shown && s_splash.smallState != SMALL_CONNECTING &&
+        s_splash.smallState != SMALL_DOWNLOADING && s_splash.smallState != SMALL_CONFIRMED)
+        return false;
+    return Pump(s_splash.smallState == SMALL_CHOOSING ? 100 : 0);
+}
+
+// Installs this program into the chosen folder and starts the installed
+// copy with this run's options (less "install"); false when a step failed.
+// The program file the file servers offer is built for another platform:
+// the copy installed is this program's own file.
+bool InstallHere() {
+    const DnUpdateSetup& setup = DnUpdateGetSetup();
+    const std::string program = setup.programPath.empty() ? DnSelfUpdateProgramPath() : setup.programPath;
+    std::string image;
+    const int fd = open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+            image.append(buffer, size_t(n));
+        close(fd);
+    }
+    if (image.empty()) {
+        LogWrite(LOG_ERROR, "Install: unable to read the program file '%s'", program.c_str());
+        return false;
+    }
+    InInstallPlace place = InInstallDefaultPlace();
+    InInstallRecordedPlace(&place);
+    place.folder = s_splash.installFolder;
+    if (!InInstallRunPlan(place, image.data(), image.size(), program))
+        return false;
+    const std::string installed = InInstallExecutablePath(place);
+    LogWrite(LOG_DEBUG, "Installed at '%s'", installed.c_str());
+    std::vector<std::string> args;
+    for (const std::string& arg : setup.argsGiven ? setup.args : DnSelfUpdateCurrentArgs())
+        if (arg != "-install" && arg != "/install")
+            args.push_back(arg);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(installed.c_str()));
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int error = posix_spawn(&child, installed.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error)
+        LogWrite(LOG_ERROR, "Install: unable to start '%s': %s", installed.c_str(), strerror(error));
+    return true;
+}
+
 // The window's step operation: false ends the update step.
 bool WindowStep(unsigned requestState) {
+    if (s_splash.install)
+        return SmallStep(requestState);
     switch (s_splash.state) {
         case WINDOW_NEW:
             DnSplashLayout(s_splash.window.get(), s_splash.halved);
@@ -150,15 +332,17 @@ void DnSplashLayout(CDnDlgWindow* w, bool halved) {
     const uint32_t size = halved ? DN_TEXT_SIZE_18 : DN_TEXT_SIZE_36;
     w->RemoveControls();
     w->AddControls({
-        DnPanel(0, {0, 0, 1280, 800}, 0xFF1F2433),
-        DnText(0, {H(60, halved) + s, H(100, halved), H(1225, halved) + s, H(250, halved)}, 0xFFE0D8C0,
-               DN_TEXT_SIZE_36 | DN_TEXT_BOLD | DN_TEXT_MIDDLE, u"Hollowmere"),
+        DnPictureOf(0, {0, 0, H(1280, halved), H(800, halved)}, DnArtBackground()),
+        DnPictureOf(0, {H(0, halved) + s, H(20, halved), H(740, halved) + s, H(270, halved)}, DnArtLogo()),
+        DnText(0, {H(560, halved) + s, H(95, halved), H(1225, halved) + s, H(195, halved)}, 0xFFE8D8B0,
+               size | DN_TEXT_BOLD | DN_TEXT_MIDDLE, u"Hollowmere"),
         DnText(DN_SPLASH_STATUS, {H(60, halved) + s, H(645, halved), H(1225, halved) + s, H(715, halved)},
                0xFFFFFFFF, size | DN_TEXT_BOLD | DN_TEXT_BOTTOM, u""),
         DnText(DN_SPLASH_DETAIL, {H(60, halved) + s, H(645, halved), H(1225, halved) + s, H(715, halved)},
                0xFFFFFFFF, size | DN_TEXT_BOLD | DN_TEXT_BOTTOM | DN_TEXT_RIGHT, u""),
-        DnPanel(0, {H(60, halved) + s, H(715, halved), H(1225, halved) + s, H(740, halved)}, 0xFF3A4050),
-        DnBar(DN_SPLASH_BAR, {H(60, halved) + s, H(715, halved), H(1225, halved) + s, H(740, halved)}, 0xFFC09040),
+        DnPictureBarOf(DN_SPLASH_BAR,
+                       {H(60, halved) + s, H(715, halved), H(1225, halved) + s, H(740, halved)}, 0xFF1F2433,
+                       DnArtBarFill()),
     });
 }
 
@@ -174,15 +358,23 @@ void DnSplashAddFailure(CDnDlgWindow* w, bool halved, const std::u16string& text
     });
 }
 
+void DnSplashSetFolderBrowser(bool (*browse)(std::string* folder)) {
+    s_folderBrowser = browse;
+}
+
 bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
-    (void)install;  // installing into a new folder is not offered on this platform
-    (void)full;     // there is no installation disc to copy from
+    (void)full;  // there is no installation disc to copy from
     const DnUpdateSetup& setup = DnUpdateGetSetup();
     if (setup.attach)
         setup.attach(fqdn);
     if (!DownloadIsEnabled() || !setup.archive)
         return true;
     DnUpdateSetImage(image);
+    {
+        InInstallPlace place = InInstallDefaultPlace();
+        InInstallRecordedPlace(&place);
+        s_splash.installFolder = InInstallFolder(place);
+    }
     uint32_t step = STEP_WAIT_ID;
     uint32_t request = 0;
     bool requested = false;
@@ -196,7 +388,10 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
                 if (state > FILECLI_STATE_FINISHED) {
                     step = STEP_FAILED;
                 } else if (state == FILECLI_STATE_FINISHED) {
-                    step = offered != DN_OWN_PROGRAM_FILE_ID ? STEP_EXECUTABLE : STEP_MANIFEST;
+                    // An installation installs this program's own file.
+                    step = install                             ? STEP_EXECUTABLE_DONE
+                           : offered != DN_OWN_PROGRAM_FILE_ID ? STEP_EXECUTABLE
+                                                               : STEP_MANIFEST;
                     requested = false;
                 }
                 break;
@@ -214,15 +409,25 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
                     step = step == STEP_EXECUTABLE ? STEP_EXECUTABLE_DONE : STEP_DONE;
                 break;
             default:
+                state = FILECLI_STATE_FINISHED;
                 break;
         }
         if (!s_splash.window)
-            Open();
+            Open(install);
         if (!WindowStep(step == STEP_FAILED ? FILECLI_STATE_NO_SERVER : state)) {
             DownloadCloseSplash();
             return false;
         }
-        if (step == STEP_EXECUTABLE_DONE && s_splash.state == WINDOW_RUNNING) {
+        if (step == STEP_EXECUTABLE_DONE && install && s_splash.smallState == SMALL_DOWNLOADING) {
+            if (InstallHere()) {
+                DownloadCloseSplash();
+                return false;  // the installed copy runs now
+            }
+            DnSmallLayoutFailure(s_splash.window.get(), true);
+            s_splash.smallState = SMALL_INSTALL_FAILURE;
+            step = STEP_FAILED;
+        }
+        if (step == STEP_EXECUTABLE_DONE && !install && s_splash.state == WINDOW_RUNNING) {
             if (DnUpdatePatch() == DN_HEADLESS_PATCHED) {
                 DownloadCloseSplash();
                 return false;  // the new program runs now

@@ -21,6 +21,9 @@ struct DnPresenter {
     // Collects input; false once the user closed the window.
     bool (*pump)(std::vector<DnInput>* input, uint32_t waitMs);
     void (*close)();
+    // The primary screen's size in pixels and the display's scale (dots
+    // per inch / 96); false when not known. May be null.
+    bool (*screen)(uint32_t* width, uint32_t* height, float* scale);
 };
 // Null: the SDL2 presenter.
 void DnSplashSetPresenter(const DnPresenter* presenter);
@@ -33,7 +36,8 @@ struct DnSplashTexts {
     std::u16string status;
     std::u16string detail;
 };
-DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond, int32_t filesLeft);
+DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond,
+                                    int32_t filesLeft);
 
 // Control ids of the large splash.
 enum : uint32_t {
@@ -47,7 +51,14 @@ enum : uint32_t {
 void DnSplashLayout(CDnDlgWindow* window, bool halved);
 void DnSplashAddFailure(CDnDlgWindow* window, bool halved, const std::u16string& text);
 
-// Runs the update step with the splash: true starts the game. The file
+// The folder browser that "Change..." opens in an installation: true with
+// the chosen folder; false keeps the folder. Null: the toolkit's own.
+void DnSplashSetFolderBrowser(bool (*browse)(std::string* folder));
+
+// Runs the update step with the splash: true starts the game. With install
+// the small window asks for the install folder and installs this program
+// there, then starts the installed copy (the update step then ends with
+// false). The file
 // client must be configured and attached as for DownloadStartHeadless.
 bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn);
 // Closes the splash when the game starts.

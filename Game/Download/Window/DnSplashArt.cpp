@@ -15,7 +15,9 @@ uint32_t Argb(uint32_t a, double r, double g, double b) {
 
 uint32_t Mix(uint32_t from, uint32_t to, double t) {
     t = std::clamp(t, 0.0, 1.0);
-    auto ch = [&](int shift) { return double((from >> shift) & 0xFF) * (1 - t) + double((to >> shift) & 0xFF) * t; };
+    auto ch = [&](int shift) {
+        return double((from >> shift) & 0xFF) * (1 - t) + double((to >> shift) & 0xFF) * t;
+    };
     return Argb(uint32_t(ch(24) + 0.5), ch(16), ch(8), ch(0));
 }
 
@@ -62,7 +64,8 @@ std::shared_ptr<const DnPixels> PaintBackground() {
         const bool water = fy > lake;
         if (water)
             fy = 2 * lake - fy + 0.004 * std::sin(double(y) * 0.9);
-        const uint32_t sky = fy < 0.35 ? Mix(skyTop, skyMid, fy / 0.35) : Mix(skyMid, horizon, (fy - 0.35) / 0.3);
+        const uint32_t sky =
+            fy < 0.35 ? Mix(skyTop, skyMid, fy / 0.35) : Mix(skyMid, horizon, (fy - 0.35) / 0.3);
         const double dy = fy * H - moonY;
         const bool nearMoon = std::fabs(dy) < moonR * 4;
         for (uint32_t x = 0; x < W; ++x) {
@@ -99,7 +102,8 @@ void PaintCrest(DnPixels* p, double cx, double cy, double radius) {
                 c = 0xC0182038;
                 const double ax = std::fabs(dx) / radius, ay = dy / radius;
                 const bool tower = ax < 0.16 && ay > -0.45 && ay < 0.5;
-                const bool battlement = ay > -0.58 && ay <= -0.45 && ax < 0.22 && std::fmod(ax * 20, 2.0) < 1.2;
+                const bool battlement =
+                    ay > -0.58 && ay <= -0.45 && ax < 0.22 && std::fmod(ax * 20, 2.0) < 1.2;
                 const bool walls = ay > 0.1 && ay < 0.5 && ax < 0.52;
                 if (tower || battlement || walls)
                     c = Mix(0xFFE8C878, 0xFFB08038, (ay + 0.6) / 1.1);
@@ -113,6 +117,12 @@ void PaintCrest(DnPixels* p, double cx, double cy, double radius) {
 std::shared_ptr<const DnPixels> PaintLogo() {
     auto p = Blank(1024, 512);
     PaintCrest(p.get(), 256, 256, 200);
+    return p;
+}
+
+std::shared_ptr<const DnPixels> PaintSmallLogo() {
+    auto p = Blank(460, 136);
+    PaintCrest(p.get(), 230, 68, 62);
     return p;
 }
 
@@ -155,6 +165,10 @@ std::shared_ptr<const DnPixels> DnArtBackground() {
 }
 std::shared_ptr<const DnPixels> DnArtLogo() {
     static const std::shared_ptr<const DnPixels> s_art = PaintLogo();
+    return s_art;
+}
+std::shared_ptr<const DnPixels> DnArtSmallLogo() {
+    static const std::shared_ptr<const DnPixels> s_art = PaintSmallLogo();
     return s_art;
 }
 std::shared_ptr<const DnPixels> DnArtBarFill() {

@@ -11,6 +11,8 @@
 
 std::shared_ptr<const DnPixels> DnArtBackground();
 std::shared_ptr<const DnPixels> DnArtLogo();
+// The small window's logo (460 × 136).
+std::shared_ptr<const DnPixels> DnArtSmallLogo();
 std::shared_ptr<const DnPixels> DnArtBarFill();
 std::shared_ptr<const DnPixels> DnArtEmblem();
 std::shared_ptr<const DnPixels> DnArtFolder();

@@ -16,6 +16,8 @@
 #include "Base/Services/DnsName.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Download.h"
+#include "Game/Download/Window/DnSplashArt.h"
+#include "Game/Download/Window/DnSplashSmall.h"
 #include "Net/FileCli/FcApiTestUtil.h"
 #include "Net/FileCli/FcDep.h"
 #include "Net/FileCli/FcSrvProfile.h"
@@ -53,7 +55,9 @@ constexpr uint32_t MANIFEST_FILE_ID = 0x200100;
 constexpr char kOldProgram[] = "#!/bin/sh\nexit 3\n";
 
 struct Shown {
-    bool closeAtOnce = false;  // the player closes the window at its first pump
+    bool closeAtOnce = false;                    // the player closes the window at its first pump
+    uint32_t screenWidth = 0, screenHeight = 0;  // known when not 0
+    uint32_t openedWidth = 0;
     unsigned opened = 0, shows = 0, closed = 0, enters = 0;
     std::vector<uint8_t> last;
     uint32_t width = 0;
@@ -61,8 +65,9 @@ struct Shown {
 Shown s_shown;
 
 const DnPresenter kFake = {
-    [](const char*, uint32_t, uint32_t) {
+    [](const char*, uint32_t width, uint32_t) {
         ++s_shown.opened;
+        s_shown.openedWidth = width;
         return true;
     },
     [](const std::vector<uint8_t>& bgr, uint32_t width, uint32_t) {
@@ -83,7 +88,66 @@ const DnPresenter kFake = {
         return true;
     },
     [] { ++s_shown.closed; },
+    [](uint32_t* width, uint32_t* height, float* scale) {
+        *width = s_shown.screenWidth;
+        *height = s_shown.screenHeight;
+        *scale = 1;
+        return s_shown.screenWidth != 0;
+    },
 };
+
+// An installation's player: he presses "Change..." once (the browser
+// answers), then "OK", and answers a failure with "OK".
+struct Installer {
+    bool changed = false;
+    unsigned browsed = 0;
+    bool browserChooses = true;
+    std::string chosen;
+    unsigned failures = 0;
+};
+Installer s_installer;
+
+void Press(std::vector<DnInput>* input, const DnControl& c) {
+    const int32_t x = (c.rect.left + c.rect.right) / 2, y = (c.rect.top + c.rect.bottom) / 2;
+    input->push_back({DN_INPUT_MOUSE_DOWN, 0, false, x, y});
+    input->push_back({DN_INPUT_MOUSE_UP, 0, false, x, y});
+}
+
+const DnPresenter kInstallFake = {
+    kFake.open,
+    kFake.show,
+    [](std::vector<DnInput>* input, uint32_t) {
+        for (const DnControl& c : DnSplashWindow()->Controls()) {
+            if (c.kind != DN_BUTTON)
+                continue;
+            if (c.id == DN_SMALL_CHANGE && !s_installer.changed) {
+                s_installer.changed = true;
+                Press(input, c);
+                return true;
+            }
+            if (c.id == DN_SMALL_OK && s_installer.changed) {
+                Press(input, c);
+                return true;
+            }
+            if (c.id == DN_SMALL_FAILURE_OK) {
+                ++s_installer.failures;
+                Press(input, c);
+                return true;
+            }
+        }
+        return true;
+    },
+    kFake.close,
+    nullptr,
+};
+
+bool FakeBrowse(std::string* folder) {
+    ++s_installer.browsed;
+    if (!s_installer.browserChooses)
+        return false;
+    *folder = s_installer.chosen;
+    return true;
+}
 
 class DnSplashTest : public testing::Test {
 protected:
@@ -105,6 +169,13 @@ protected:
     void TearDown() override {
         DownloadCloseSplash();
         DnSplashSetPresenter(nullptr);
+        DnSplashSetFolderBrowser(nullptr);
+        if (m_dataHomeSet) {
+            if (m_oldDataHome.empty())
+                unsetenv("XDG_DATA_HOME");
+            else
+                setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
+        }
         DownloadClose();
         m_harness.Detach();
         m_server.Stop();
@@ -143,7 +214,26 @@ protected:
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
 
+    void RunInstall(bool browserChooses);
+    // Installs go below the test folder.
+    void UseTestDataHome() {
+        const char* old = getenv("XDG_DATA_HOME");
+        m_oldDataHome = old ? old : "";
+        m_dataHomeSet = true;
+        setenv("XDG_DATA_HOME", m_folder.Path("data").c_str(), 1);
+    }
+    static std::string RegistryPath() {
+        char16_t path[512] = {};
+        if (OsRegKey key = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ)) {
+            OsRegReadString(key, u"Path", 512, path);
+            OsRegCloseKey(key);
+        }
+        return TestNarrow(path);
+    }
+
     TestTempFolder m_folder{"hm-splash"};
+    std::string m_oldDataHome;
+    bool m_dataHomeSet = false;
     TestFileSrv m_server;
     FcClientHarness m_harness;
     FcBytes m_manifestFile;
@@ -158,9 +248,11 @@ TEST_F(DnSplashTest, CurrentProgramFetchesTheStartupFilesAndStartsTheGame) {
     EXPECT_EQ(s_shown.opened, 1u);
     ASSERT_GT(s_shown.shows, 0u);
     ASSERT_EQ(s_shown.width, 1280u);
-    // The bar is full and the background shows beside it.
-    EXPECT_EQ(Pixel(100, 730), 0xC09040u);
-    EXPECT_EQ(Pixel(1240, 730), 0x1F2433u);
+    // The bar is full of its golden fill, and the background shows beside it.
+    const uint32_t fill = DnArtBarFill()->argb[15 * 1165 + 40];
+    for (int shift = 0; shift < 24; shift += 8)
+        EXPECT_NEAR(int((Pixel(100, 730) >> shift) & 0xFF), int((fill >> shift) & 0xFF), 4) << shift;
+    EXPECT_NE(Pixel(1240, 730), Pixel(100, 730));
     EXPECT_EQ(s_shown.enters, 0u);
     // The splash stays until the game starts.
     EXPECT_EQ(s_shown.closed, 0u);
@@ -200,6 +292,58 @@ TEST_F(DnSplashTest, RefusedProgramShowsTheFailurePanelUntilOk) {
     EXPECT_EQ(s_shown.closed, 1u);
     // The failure panel's border.
     EXPECT_EQ(Pixel(61, 400), 0xC02040u);
+}
+
+// A screen smaller than the large window takes it at half the size.
+TEST_F(DnSplashTest, SmallScreenHalvesTheWindow) {
+    s_shown.screenWidth = 1024;
+    s_shown.screenHeight = 768;
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.openedWidth, 640u);
+    EXPECT_EQ(s_shown.width, 640u);
+    ASSERT_EQ(DnSplashWindow()->PixelHeight(), 400u);
+}
+
+// An installation asks for the folder (the browser may change it or keep
+// it), installs this program there and ends the run for the installed copy.
+void DnSplashTest::RunInstall(bool browserChooses) {
+    UseTestDataHome();
+    s_installer = {};
+    s_installer.browserChooses = browserChooses;
+    s_installer.chosen = m_folder.Path("Games/Hollowmere");
+    DnSplashSetPresenter(&kInstallFake);
+    DnSplashSetFolderBrowser(FakeBrowse);
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    EXPECT_FALSE(DownloadStartWithSplash(true, false, false, false));
+    EXPECT_EQ(s_shown.openedWidth, 512u);
+    EXPECT_EQ(s_installer.browsed, 1u);
+    EXPECT_EQ(s_installer.failures, 0u);
+    const std::string folder = browserChooses ? s_installer.chosen : m_folder.Path("data/Hollowmere");
+    EXPECT_EQ(TestReadFile(folder + "/Hm"), kOldProgram);
+    EXPECT_EQ(RegistryPath(), folder + "/Hm");
+    EXPECT_NE(
+        TestReadFile(m_folder.Path("data/applications/ostravel-hollowmere.desktop")).find(folder + "/Hm"),
+        std::string::npos);
+}
+
+TEST_F(DnSplashTest, InstallIntoTheFolderTheBrowserChose) {
+    RunInstall(true);
+}
+
+TEST_F(DnSplashTest, InstallKeepsTheDefaultFolderWhenTheBrowserIsCancelled) {
+    RunInstall(false);
+}
+
+// No file server: the connect failure, answered with OK, ends the run.
+TEST_F(DnSplashTest, InstallWithoutFileServerShowsTheConnectFailure) {
+    UseTestDataHome();
+    s_installer = {};
+    DnSplashSetPresenter(&kInstallFake);
+    Start(DN_OWN_PROGRAM_FILE_ID, false);
+    EXPECT_FALSE(DownloadStartWithSplash(true, false, false, false));
+    EXPECT_EQ(s_installer.failures, 1u);
+    EXPECT_EQ(TestReadFile(m_folder.Path("data/Hollowmere/Hm")), "");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ std::u16string Widen(const char text[]) {
 
 }  // namespace
 
-DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond, int32_t filesLeft) {
+DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond,
+                                    int32_t filesLeft) {
     char status[64] = {};
     switch (kind) {
         case DOWNLOAD_KIND_CONNECTING:

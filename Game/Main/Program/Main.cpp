@@ -11,6 +11,7 @@
 #include "Game/Download/Window/Alert.h"
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
+#include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
@@ -66,8 +67,15 @@ void ProgramUpdateStartHeadless(bool image) {
 bool ProgramUpdateWithSplash(bool install, bool image, bool full, bool) {
     GcDeploy deploy;
     GcDeployRead(&deploy);
-    if (deploy.dnsBase.empty() && deploy.hosts.empty())
+    if (deploy.dnsBase.empty() && deploy.hosts.empty()) {
+        // No file servers to connect to: an installation goes on without
+        // its window, into the default folder.
+        if (install) {
+            MainTrace(MainInstInstall() ? "installed" : "install failed");
+            return false;
+        }
         return true;
+    }
     const bool fqdn = ParamGetFlag(PARAM_FLAG_FQDN) && !ParamGetFlag(PARAM_FLAG_NOFQDN);
     MainNetAttachFiles(fqdn);
     ProgramUpdateConfigure();

@@ -55,7 +55,8 @@ struct FolderStep : Step {
 
 // A file written whole: beside its place, synced, then renamed over it.
 struct FileStep : Step {
-    FileStep(std::string path, std::string data, mode_t mode) : path(std::move(path)), data(std::move(data)), mode(mode) {}
+    FileStep(std::string path, std::string data, mode_t mode)
+        : path(std::move(path)), data(std::move(data)), mode(mode) {}
     bool Install() override {
         std::string temp = path + ".XXXXXX";
         const int fd = mkstemp(temp.data());
@@ -81,7 +82,8 @@ struct FileStep : Step {
 
 // A string value under the program's key in the user's hive.
 struct RegistryStep : Step {
-    RegistryStep(std::u16string name, std::u16string value) : name(std::move(name)), value(std::move(value)) {}
+    RegistryStep(std::u16string name, std::u16string value)
+        : name(std::move(name)), value(std::move(value)) {}
     bool Install() override {
         OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_ALL);
         if (!key)
@@ -122,7 +124,7 @@ std::string ExecQuoted(const std::string& path) {
 std::vector<std::unique_ptr<Step>> BuildPlan(const InInstallPlace& place, const void* image, size_t bytes,
                                              const std::string& source) {
     std::vector<std::unique_ptr<Step>> plan;
-    const std::string folder = place.dataHome + "/" + place.gameName;
+    const std::string folder = InInstallFolder(place);
     const std::string exe = InInstallExecutablePath(place);
     plan.push_back(std::make_unique<FolderStep>(folder, false));
     plan.push_back(std::make_unique<FileStep>(
@@ -131,7 +133,8 @@ std::vector<std::unique_ptr<Step>> BuildPlan(const InInstallPlace& place, const 
     plan.push_back(std::make_unique<RegistryStep>(u"Src", Wide(source)));
     plan.push_back(std::make_unique<FolderStep>(place.dataHome + "/applications", true));
     const std::string entry = "[Desktop Entry]\nType=Application\nName=" + EntryValue(place.gameName) +
-                              "\nExec=" + ExecQuoted(exe) + " %u\nTerminal=false\nCategories=Game;RolePlaying;\n" +
+                              "\nExec=" + ExecQuoted(exe) +
+                              " %u\nTerminal=false\nCategories=Game;RolePlaying;\n" +
                               "MimeType=x-scheme-handler/hollowmere;\n";
     plan.push_back(std::make_unique<FileStep>(InInstallDesktopEntryPath(place), entry, 0644));
     return plan;
@@ -149,15 +152,71 @@ InInstallPlace InInstallDefaultPlace() {
     return place;
 }
 
+std::string InInstallFolder(const InInstallPlace& place) {
+    return place.folder.empty() ? place.dataHome + "/" + place.gameName : place.folder;
+}
+
 std::string InInstallExecutablePath(const InInstallPlace& place) {
-    return place.dataHome + "/" + place.gameName + "/" + place.programName;
+    return InInstallFolder(place) + "/" + place.programName;
+}
+
+bool InInstallRecordedPlace(InInstallPlace* place) {
+    char16_t path[1024] = {};
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ);
+    if (key)
+        OsRegReadString(key, u"Path", 1024, path);
+    OsRegCloseKey(key);
+    if (!path[0])
+        return false;
+    char utf8[3072];
+    StrToUtf8(utf8, path, sizeof(utf8));
+    const std::string exe = utf8;
+    const size_t slash = exe.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == exe.size())
+        return false;
+    place->folder = exe.substr(0, slash);
+    place->programName = exe.substr(slash + 1);
+    return true;
+}
+
+bool InFolderProbe(const std::string& folder, std::string* reason) {
+    if (folder.empty() || folder[0] != '/') {
+        *reason = "not a full path";
+        return false;
+    }
+    std::vector<std::string> made;
+    bool ok = true;
+    for (size_t slash = folder.find('/', 1); ok; slash = folder.find('/', slash + 1)) {
+        const std::string level = folder.substr(0, slash);
+        if (mkdir(level.c_str(), 0755) == 0)
+            made.push_back(level);
+        else if (errno != EEXIST)
+            ok = false;
+        if (slash == std::string::npos)
+            break;
+    }
+    if (ok) {
+        std::string probe = folder + "/_temp$.XXXXXX";
+        const int fd = mkstemp(probe.data());
+        ok = fd >= 0;
+        if (ok) {
+            close(fd);
+            unlink(probe.c_str());
+        }
+    }
+    if (!ok)
+        *reason = strerror(errno);
+    for (size_t i = made.size(); i-- > 0;)
+        rmdir(made[i].c_str());
+    return ok;
 }
 
 std::string InInstallDesktopEntryPath(const InInstallPlace& place) {
     return place.dataHome + "/applications/ostravel-hollowmere.desktop";
 }
 
-bool InInstallRunPlan(const InInstallPlace& place, const void* image, size_t bytes, const std::string& source) {
+bool InInstallRunPlan(const InInstallPlace& place, const void* image, size_t bytes,
+                      const std::string& source) {
     std::vector<std::unique_ptr<Step>> plan = BuildPlan(place, image, bytes, source);
     for (size_t i = 0; i < plan.size(); ++i) {
         if (plan[i]->Install())

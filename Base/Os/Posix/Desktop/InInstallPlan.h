@@ -15,12 +15,23 @@
 #include <string>
 
 struct InInstallPlace {
-    std::string dataHome;   // $XDG_DATA_HOME (or ~/.local/share)
-    std::string gameName;   // "Hollowmere": the install sub-folder and the menu name
+    std::string dataHome;     // $XDG_DATA_HOME (or ~/.local/share)
+    std::string gameName;     // "Hollowmere": the install sub-folder and the menu name
     std::string programName;  // the executable's file name ("Hm")
+    std::string folder;       // the install folder; empty: <dataHome>/<gameName>
 };
 // The user's place: $XDG_DATA_HOME, else $HOME/.local/share.
 InInstallPlace InInstallDefaultPlace();
+
+// The install folder of a place.
+std::string InInstallFolder(const InInstallPlace& place);
+// The place the registry's "Path" records (folder and program name); false,
+// leaving place as it was, when nothing is installed.
+bool InInstallRecordedPlace(InInstallPlace* place);
+// Whether a folder can take the installation: every missing level can be
+// made and a file written in it. The folders the probe made are removed
+// again; false with the reason (errno text) when it cannot.
+bool InFolderProbe(const std::string& folder, std::string* reason);
 
 // The installed executable's path for a place.
 std::string InInstallExecutablePath(const InInstallPlace& place);
@@ -29,6 +40,7 @@ std::string InInstallDesktopEntryPath(const InInstallPlace& place);
 
 // Installs the program image (the executable's bytes) and records it; false
 // (with everything made so far removed again) when a step fails.
-bool InInstallRunPlan(const InInstallPlace& place, const void* image, size_t bytes, const std::string& source);
+bool InInstallRunPlan(const InInstallPlace& place, const void* image, size_t bytes,
+                      const std::string& source);
 // Removes what the install made; the registry values go with it.
 void InInstallUninstallPlan(const InInstallPlace& place);
