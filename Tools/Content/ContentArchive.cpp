@@ -7,6 +7,7 @@
 #include "Game/Const/ConstText.h"
 #include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentFont.h"
+#include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
@@ -100,12 +101,29 @@ bool CollectMaterials(const std::string& sourceRoot, ContentFileSet* files, std:
     return true;
 }
 
+bool CollectForms(const std::string& sourceRoot, const ContentFormFile& form, ContentFileSet* files,
+                  std::string* error) {
+    const std::string path = sourceRoot + "/" + form.source;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<ContentForm> forms;
+    std::vector<uint8_t> bytes;
+    if (!ContentMakeFormFile(source, &forms, &bytes, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, form.fileId, std::move(bytes), path, error);
+}
+
 }  // namespace
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 2;
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 2 + CONTENT_FORM_FILES;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -129,6 +147,12 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         progress->OnStep(++step, steps, std::string("materials of ") + CONTENT_MATERIAL_SOURCE);
     if (!CollectMaterials(sourceRoot, files, error))
         return false;
+    for (const ContentFormFile& form : kContentFormFiles) {
+        if (progress)
+            progress->OnStep(++step, steps, std::string("form file of ") + form.source);
+        if (!CollectForms(sourceRoot, form, files, error))
+            return false;
+    }
     if (progress)
         progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");
     for (const ContentFontFile& font : fonts) {

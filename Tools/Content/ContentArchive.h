@@ -43,8 +43,8 @@ protected:
 
 // Generates every file from the sources under sourceRoot (the checkout):
 // each language's string files under the ids of the text file table, the
-// textures, the materials that draw them and the font range files. False
-// with a one-line reason when a source is missing or bad.
+// textures, the materials that draw them, the form files and the font range
+// files. False with a one-line reason when a source is missing or bad.
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error);
 

@@ -13,6 +13,8 @@
 #include "Base/Rtl/Prop.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Services/DnsName.h"
+#include "Base/Services/Profile.h"
+#include "Engine/Frame/FrameForm.h"
 #include "Engine/Gr/Font/FntFont.h"
 #include "Engine/Gr/GrMatBinary.h"
 #include "Engine/Gr/GrMaterial.h"
@@ -34,6 +36,7 @@
 #include "Net/FileCli/FcDep.h"
 #include "Net/FileCli/FcSrvProfile.h"
 #include "Tools/Content/ContentFont.h"
+#include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
@@ -230,6 +233,53 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
                            TransformCount(material), 0, &resolution);
         EXPECT_TRUE(resolution.valid) << material.name;
         EXPECT_EQ(resolution.sortGroup, material.sortGroup) << material.name;
+    }
+    // Form files: read by the client's form loader without a complaint, and
+    // holding the forms of their source, with the controls in its order.
+    for (const ContentFormFile& file : kContentFormFiles) {
+        ASSERT_TRUE(seen.count(file.fileId)) << file.source;
+        seen[file.fileId] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, file.fileId, 0, &bytes), EXE_FILE_READ_OK);
+        ASSERT_EQ(bytes.size() % 2, 0u) << file.source;
+        std::u16string text;
+        for (size_t i = 0; i < bytes.size(); i += 2)
+            text += char16_t(bytes[i] | bytes[i + 1] << 8);
+        LogQueue* log = LogQueueCreate(0);
+        FrameFormClearAll();
+        FrameLoadFormText(text.data(), unsigned(text.size()));
+        FrameFormClearAll();
+        unsigned severity;
+        while (const char16_t* line = LogQueueGet(log, &severity))
+            ADD_FAILURE() << file.source << ": " << TestNarrow(line);
+        LogQueueDestroy(log);
+
+        std::vector<ContentForm> forms;
+        std::vector<uint8_t> again;
+        std::string error;
+        ASSERT_TRUE(ContentMakeFormFile(TestReadFile(SourceRoot() + "/" + file.source), &forms, &again, &error))
+            << error;
+        HProfile profile = ProfileCreate();
+        ProfileAddText(profile, text.data(), unsigned(text.size()));
+        HProfSectionEnum sections = ProfileEnumSections(profile);
+        size_t index = 0;
+        while (const char16_t* section = ProfileEnumNextSection(sections)) {
+            ASSERT_LT(index, forms.size()) << file.source;
+            const ContentForm& form = forms[index++];
+            EXPECT_EQ(std::u16string(section), form.name);
+            EXPECT_EQ(ProfileGetUnsigned(profile, section, u"DefSize", 0, 0), form.defWidth);
+            EXPECT_EQ(ProfileGetUnsigned(profile, section, u"DefSize", 0, 1), form.defHeight);
+            for (const ContentFormControl& control : form.controls) {
+                const char16_t* key = control.name.c_str();
+                EXPECT_EQ(ProfileGetInt(profile, section, key, 0, 0), control.x) << TestNarrow(control.name);
+                EXPECT_EQ(ProfileGetInt(profile, section, key, 0, 1), control.y) << TestNarrow(control.name);
+                EXPECT_EQ(ProfileGetUnsigned(profile, section, key, 0, 2), control.width);
+                EXPECT_EQ(ProfileGetUnsigned(profile, section, key, 0, 3), control.height);
+            }
+        }
+        EXPECT_EQ(index, forms.size()) << file.source;
+        ProfileEnumClose(sections);
+        ProfileClose(profile);
     }
     // Font range files: one well-formed glyph record per character, read by
     // the renderer's own range loader.

@@ -63,9 +63,11 @@ case $password in
   *'"'* | *' '*) say "the password may hold neither quotes nor blanks"; exit 2 ;;
 esac
 
-# The content archive, made from the sources when missing or older than them.
+# The content archive, made from the sources when missing or older than them
+# or than the kit that writes it.
 content=$realm/Content.dat
-if [ ! -s "$content" ] || [ -n "$(find "$source_root/Content" -newer "$content" -print -quit)" ]; then
+if [ ! -s "$content" ] || [ "$content_build" -nt "$content" ] ||
+  [ -n "$(find "$source_root/Content" -newer "$content" -print -quit)" ]; then
   say "building the content archive"
   "$content_build" --source "$source_root" "$content" >/dev/null
 fi
