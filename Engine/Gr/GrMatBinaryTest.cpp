@@ -100,6 +100,12 @@ TEST(GrMatBinaryTest, StagesFromStoredLayers) {
     uint32_t again[1] = {8};
     ASSERT_TRUE(GrMatBinaryGetStages(d.data(), d.size(), transforms, 1, 0, again, stages, &last));
     EXPECT_EQ(stages[0].texTransform, -1);
+    // A layer naming the largest coordinate array: its range is worked out
+    // without overflowing.
+    const std::vector<uint8_t> far = WithLayers({{0, 0x7FFFFFFF, uint32_t(-1), 0, 0}});
+    uint32_t farCounts[1] = {8};
+    EXPECT_TRUE(GrMatBinaryGetStages(far.data(), far.size(), transforms, 2, 0, farCounts, stages, &last));
+    EXPECT_EQ(stages[0].texArray, 0x7FFFFFFF);
     // No layers: the caller's fallback.
     const std::vector<uint8_t> none = WithGrmt(1, 1, 0, 1, 0, 0);
     EXPECT_FALSE(GrMatBinaryGetStages(none.data(), none.size(), transforms, 2, 0, again, stages, &last));

@@ -99,8 +99,10 @@ bool GrMaterialPrepareLayers(uint32_t layerCount, const uint32_t texOp[], uint32
     info->translucent = GrMaterialLayersTranslucent(layerCount, texOp, texFlags);
     if (info->translucent)
         flags |= GR_SHADER_TRANSLUCENT;
-    info->texArrayRange = uint32_t(maxArray + 1);
-    info->texTransformRange = uint32_t(maxTransform + 1);
+    // Stored layers may name any array or transform up to INT32_MAX: count
+    // in unsigned arithmetic (-1, none, gives 0).
+    info->texArrayRange = uint32_t(maxArray) + 1;
+    info->texTransformRange = uint32_t(maxTransform) + 1;
     info->shaderFlags = flags;
     return true;
 }
