@@ -5,6 +5,10 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/TArray.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureMod.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +17,6 @@ constexpr uint32_t kPageFlags = 112;
 
 constexpr uint32_t kMaterialFlags = 0x20003E0;
 constexpr uint32_t kMaxEmptyPage = 512;
-
 
 struct Layer {
     uint32_t format = 0;
@@ -116,8 +119,9 @@ void EnsurePage(CFrameImageList* ptr, uint32_t layerIndex, uint32_t page) {
         }
     }
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
-    layer.pages[page] =
-        hooks.createPage ? hooks.createPage(layer.format, ptr->m_pageDims.x, ptr->m_pageDims.y, kPageFlags) : nullptr;
+    layer.pages[page] = hooks.createPage
+                            ? hooks.createPage(layer.format, ptr->m_pageDims.x, ptr->m_pageDims.y, kPageFlags)
+                            : nullptr;
     layer.present[page] = 1;
     // The page's material is built again with the new texture.
     CloseMaterial(ptr, page);
@@ -147,11 +151,11 @@ uint32_t PageMaterial(CFrameImageList* ptr, uint32_t page) {
             }
         }
         const FrameTextureHooks& hooks = FrameTextureHooksGet();
-        ptr->m_materials[page] = hooks.createMaterial
-                                     ? hooks.createMaterial(count, textures, texOps, flags,
-                                                            ptr->m_materialFlags[0] | kMaterialFlags,
-                                                            ptr->m_materialFlags[1], 0)
-                                     : 0;
+        ptr->m_materials[page] =
+            hooks.createMaterial
+                ? hooks.createMaterial(count, textures, texOps, flags,
+                                       ptr->m_materialFlags[0] | kMaterialFlags, ptr->m_materialFlags[1], 0)
+                : 0;
         ptr->m_materialPresent[page] = 1;
     }
     return ptr->m_materials[page];
@@ -182,7 +186,8 @@ HFrameImageList FrameImageListCreate(uint32_t format, uint32_t texOp, uint32_t f
     return Wrap(ptr);
 }
 
-HFrameImageList FrameImageListCreateEmpty(uint32_t format, uint32_t texOp, uint32_t flags, FrameImageDims imgDims) {
+HFrameImageList FrameImageListCreateEmpty(uint32_t format, uint32_t texOp, uint32_t flags,
+                                          FrameImageDims imgDims) {
     ASSERTMSG(imgDims.x, "imgDims.x");
     ASSERTMSG(imgDims.y, "imgDims.y");
     CFrameImageList* ptr = new CFrameImageList;
@@ -243,7 +248,8 @@ uint32_t FrameImageListGetPage(HFrameImageList list, uint32_t index, FrameImageD
     return PageOf(Lookup(list), index, position);
 }
 
-uint32_t FrameImageListGetTexCoords(HFrameImageList list, uint32_t index, MathVec2* texSize, MathVec2* texPos) {
+uint32_t FrameImageListGetTexCoords(HFrameImageList list, uint32_t index, MathVec2* texSize,
+                                    MathVec2* texPos) {
     ASSERTMSG(texSize, "imgDims");
     ASSERTMSG(texPos, "imgPos");
     CFrameImageList* ptr = Lookup(list);
@@ -265,4 +271,99 @@ void FrameAddImageListModel(FrameId frameId, const MathRect& rect, HFrameImageLi
     MathVec2 size, pos;
     const uint32_t material = FrameImageListGetTexCoords(list, index, &size, &pos);
     FrameAddMaterialModel(frameId, rect, material, pos, size, layer, outModel);
+}
+
+// Run-time images -------------------------------------------------------------------------
+
+namespace {
+
+// The image's place on the page of the layer, made when missing; null when
+// the page has no texture.
+HGrTexture PlaceOf(CFrameImageList* ptr, uint32_t index, uint32_t layer, FrameImageDims* pos) {
+    ASSERTMSG(layer < ptr->m_layerCount, "layer < m_layerCount");
+    CheckIndex(ptr, index);
+    const uint32_t page = PageOf(ptr, index, pos);
+    EnsurePage(ptr, layer, page);
+    return ptr->m_layers[layer].pages[page];
+}
+
+uint32_t BlitFlags(uint32_t flags) {
+    return (flags & 1) ? GR_BLT_ALPHA_BLEND : 0;
+}
+
+}  // namespace
+
+void FrameImageListSetImage(HFrameImageList list, uint32_t index, HGrTexture source, FrameImageDims sourcePos,
+                            uint32_t levelOffset, uint32_t flags) {
+    CFrameImageList* ptr = Lookup(list);
+    FrameImageDims pos;
+    HGrTexture page = PlaceOf(ptr, index, (flags >> 1) & 1, &pos);
+    if (!page || !source)
+        return;
+    const uint32_t rect[4] = {sourcePos.x, sourcePos.y, sourcePos.x + ptr->m_imgDims.x,
+                              sourcePos.y + ptr->m_imgDims.y};
+    GrTextureBlt(page, {pos.x, pos.y}, source, rect, levelOffset, BlitFlags(flags));
+}
+
+void FrameImageListBlitImage(HFrameImageList list, uint32_t index, FrameImageDims offset, HGrTexture source,
+                             const uint32_t sourceRect[4], uint32_t levelOffset, uint32_t flags) {
+    ASSERT(sourceRect);
+    CFrameImageList* ptr = Lookup(list);
+    FrameImageDims pos;
+    HGrTexture page = PlaceOf(ptr, index, (flags >> 1) & 1, &pos);
+    if (!page || !source)
+        return;
+    GrTextureBlt(page, {pos.x + offset.x, pos.y + offset.y}, source, sourceRect, levelOffset,
+                 BlitFlags(flags));
+}
+
+void FrameImageListCopyImage(HFrameImageList dest, uint32_t destIndex, HFrameImageList source,
+                             uint32_t sourceIndex, uint32_t flags) {
+    CFrameImageList* to = Lookup(dest);
+    CFrameImageList* from = Lookup(source);
+    ASSERTMSG(to->m_imgDims.x == from->m_imgDims.x && to->m_imgDims.y == from->m_imgDims.y,
+              "m_imgDims == srcList.m_imgDims");
+    FrameImageDims fromPos, toPos;
+    HGrTexture fromPage = PlaceOf(from, sourceIndex, 0, &fromPos);
+    HGrTexture toPage = PlaceOf(to, destIndex, (flags >> 1) & 1, &toPos);
+    if (!fromPage || !toPage)
+        return;
+    const uint32_t rect[4] = {fromPos.x, fromPos.y, fromPos.x + from->m_imgDims.x,
+                              fromPos.y + from->m_imgDims.y};
+    GrTextureBlt(toPage, {toPos.x, toPos.y}, fromPage, rect, 0, BlitFlags(flags));
+}
+
+HGrTexture FrameImageListGetImage(HFrameImageList list, uint32_t index, MathVec2* texSize, MathVec2* texPos) {
+    ASSERTMSG(texSize, "imgDims");
+    ASSERTMSG(texPos, "imgPos");
+    CFrameImageList* ptr = Lookup(list);
+    CheckIndex(ptr, index);
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    const uint32_t w = RoundUpPow2(std::max(ptr->m_imgDims.x, 4u)),
+                   h = RoundUpPow2(std::max(ptr->m_imgDims.y, 4u));
+    *texSize = {float(ptr->m_imgDims.x - 1) / float(w), float(ptr->m_imgDims.y - 1) / float(h)};
+    *texPos = {0.5f / float(w), 0.5f / float(h)};
+    if (!hooks.createPage)
+        return nullptr;
+    HGrTexture image = hooks.createPage(GR_FORMAT_A8R8G8B8, w, h, kPageFlags);
+    if (!image)
+        return nullptr;
+    FrameImageDims pos;
+    const uint32_t page = PageOf(ptr, index, &pos);
+    const uint32_t rect[4] = {pos.x, pos.y, pos.x + ptr->m_imgDims.x, pos.y + ptr->m_imgDims.y};
+    for (uint32_t l = 0; l < ptr->m_layerCount; ++l) {
+        const Layer& layer = ptr->m_layers[l];
+        if (page >= layer.present.Count() || !layer.present[page] || !layer.pages[page])
+            continue;
+        // The image's rectangle of the page into a scratch texture of the
+        // page's kind, which then goes whole into the image: the first layer
+        // copied, the second blended over it.
+        HGrTexture scratch = hooks.createPage(layer.format, w, h, kPageFlags);
+        if (!scratch)
+            continue;
+        GrTextureBlt(scratch, {0, 0}, layer.pages[page], rect, 0, 0);
+        GrTextureBltFull(image, {0, 0}, scratch, l == 0 ? 0 : GR_BLT_ALPHA_BLEND);
+        GrTextureClose(scratch);
+    }
+    return image;
 }

@@ -38,7 +38,7 @@ HGrTexture CreateImage(const uint32_t argb[], uint32_t width, uint32_t height, u
 HGrTexture CreatePage(uint32_t format, uint32_t width, uint32_t height, uint32_t flags) {
     if (!GrTextureDimsValid({width, height}))
         return nullptr;
-    return GrTextureCreateBlank(format, {width, height}, 1, flags | GR_TEXTURE_ENABLE_MODIFICATION);
+    return GrTextureCreateBlank(format, {width, height}, 0, flags | GR_TEXTURE_ENABLE_MODIFICATION);
 }
 
 uint32_t CreateMaterial(uint32_t layerCount, const HGrTexture textures[], const uint32_t texOps[],

@@ -29,7 +29,8 @@ struct FrameImageDims {
 HFrameImageList FrameImageListCreate(uint32_t format, uint32_t texOp, uint32_t flags, FrameImageDims imgDims,
                                      FrameImageDims artDims, const char16_t artFile[], uint32_t imageCount);
 // An empty list whose pages hold one image each (up to 512 texels a side).
-HFrameImageList FrameImageListCreateEmpty(uint32_t format, uint32_t texOp, uint32_t flags, FrameImageDims imgDims);
+HFrameImageList FrameImageListCreateEmpty(uint32_t format, uint32_t texOp, uint32_t flags,
+                                          FrameImageDims imgDims);
 void FrameImageListClose(HFrameImageList list);
 // Adds the second layer; returns its stored flags.
 uint32_t FrameImageListAdd(HFrameImageList list, uint32_t format, uint32_t texOp, uint32_t flags);
@@ -44,8 +45,35 @@ FrameImageDims FrameImageListGetPageDims(HFrameImageList list);
 uint32_t FrameImageListGetPage(HFrameImageList list, uint32_t index, FrameImageDims* position);
 // The material of the image's page (made when missing) and the image's
 // texture rectangle, inset by half a texel on every side.
-uint32_t FrameImageListGetTexCoords(HFrameImageList list, uint32_t index, MathVec2* texSize, MathVec2* texPos);
+uint32_t FrameImageListGetTexCoords(HFrameImageList list, uint32_t index, MathVec2* texSize,
+                                    MathVec2* texPos);
 
 // A quad over the rectangle showing image index of the list.
 void FrameAddImageListModel(FrameId frameId, const MathRect& rect, HFrameImageList list, uint32_t index,
                             uint32_t layer, HGrModel* outModel);
+
+// Filling images at run time: blits of texture rectangles into an image's
+// place on its page (the page of layer flags bit 1, made when missing), with
+// flags bit 0 blending the source over the page by its alpha
+// (GR_BLT_ALPHA_BLEND) instead of copying. levelOffset picks the source's
+// mip level. The blits are the texture module's queued modifications
+// (GrTextureMod.h): they show once worked off. Sources are textures made
+// with GR_TEXTURE_BLIT_SOURCE or modifiable ones; a list whose pages have no
+// texture (no texture hooks) ignores them.
+//
+// The source rectangle {x, y} + image dims into the image.
+void FrameImageListSetImage(HFrameImageList list, uint32_t index, HGrTexture source, FrameImageDims sourcePos,
+                            uint32_t levelOffset, uint32_t flags);
+// A caller's source rectangle {x0, y0, x1, y1} at the image's position plus
+// offset (clipped by the texture module to the page).
+void FrameImageListBlitImage(HFrameImageList list, uint32_t index, FrameImageDims offset, HGrTexture source,
+                             const uint32_t sourceRect[4], uint32_t levelOffset, uint32_t flags);
+// The source list's image (its layer 0 page, made when missing) into the
+// destination image; both lists have the same image dims.
+void FrameImageListCopyImage(HFrameImageList dest, uint32_t destIndex, HFrameImageList source,
+                             uint32_t sourceIndex, uint32_t flags);
+// The image as a texture of its own: 32-bit ARGB, the image dims rounded up
+// to powers of two, the first layer copied and the second blended over it.
+// texSize and texPos receive the image's texture rectangle, half a texel
+// inside. Null without texture hooks. The caller closes it.
+HGrTexture FrameImageListGetImage(HFrameImageList list, uint32_t index, MathVec2* texSize, MathVec2* texPos);
