@@ -15,6 +15,7 @@ constexpr unsigned ID_LIMIT = 0x100;
 
 CharProtoHandler s_handlers[ID_LIMIT] = {};
 unsigned s_unbound = 0;
+CharProtoSendTap s_sendTap = nullptr;
 
 int Dispatch(const void* msg, void*) {
     uint32_t id;
@@ -88,6 +89,10 @@ bool CharProtoSend(const void* msg, unsigned bytes) {
     uint32_t id;
     memcpy(&id, msg, 4);
     ASSERTMSG(CharProtoSendRow(id), "CharProtoSendRow(id)");
+    if (s_sendTap) {
+        s_sendTap(msg, bytes);
+        return true;
+    }
     MsgConn* conn = GcGameCmdGetMsgConn();
     if (!conn) {
         LogWrite(LOG_DEBUG, "CharCli: request 0x%x without a game connection", id);
@@ -95,6 +100,10 @@ bool CharProtoSend(const void* msg, unsigned bytes) {
     }
     MsgConnSend(conn, bytes, msg);
     return true;
+}
+
+void CharProtoSetSendTap(CharProtoSendTap tap) {
+    s_sendTap = tap;
 }
 
 const MsgRecvDef* CharProtoRecvRow(uint32_t id) {

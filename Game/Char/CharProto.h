@@ -34,6 +34,10 @@ unsigned CharProtoUnboundCount();
 // Sends one message struct on the game-server connection; false (with a log
 // line) without one. The id must be a send row of the character protocol.
 bool CharProtoSend(const void* msg, unsigned bytes);
+// Tests: while a tap is set, sent messages go to it instead of the
+// connection (null ends it).
+using CharProtoSendTap = void (*)(const void* msg, unsigned bytes);
+void CharProtoSetSendTap(CharProtoSendTap tap);
 
 // The rows as word streams (GcProtoSplitStream); tests and the fuzz target.
 const uint32_t* CharProtoRecvStream(unsigned* words);
