@@ -11,6 +11,7 @@
 #include "Base/Rtl/Str.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharMod.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Char/CharQuest.h"
 
@@ -99,9 +100,11 @@ void CharCliStart() {
     CharCliChatBind(true);
     CharCliAgentBind(true);
     CharCliQuestBind(true);
+    CharModBind(true);
 }
 
 void CharCliStop() {
+    CharModBind(false);
     CharCliQuestBind(false);
     CharCliAgentBind(false);
     CharCliChatBind(false);

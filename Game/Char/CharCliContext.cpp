@@ -8,6 +8,7 @@
 #include "Base/Rtl/Prop.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharMod.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void CharCliContextReset() {
     c.classes.Clear();
     c.players.Clear();
     c.titles.Clear();
+    CharModReset(c);
     // Kept: completedQuests, mapBits and its size, the mission completion
     // bits, the title texts, the extra bits, sheet value 0xec and the
     // character objects (they end with their agents).

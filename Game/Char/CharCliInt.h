@@ -19,9 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "Game/Char/CharAttr.h"
+#include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Char/CharObject.h"
+#include "Game/Char/CharProf.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Char/CharSkillBar.h"
 #include "Game/Const/CharData.h"
 
 // Bounds of the tables a server message addresses by number.
@@ -382,6 +387,12 @@ struct CharCliContext {
     CharTable<CharTitleText> titleTexts{CHAR_TITLES_MAX, "title texts"};
     CharBits extraBits{CHAR_EXTRA_BITS_MAX};
     uint32_t valuePairFb[2] = {};
+    // The character modules' states (CharMod.h).
+    CharAttrState attrib;
+    CharProfState prof;
+    CharBuffModState buffs;
+    CharHeroState heroes;
+    CharSkillBarState skillBar;
 };
 
 // The context of the current property context (slot 11), created on first use.

@@ -5,6 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+
+#include "Game/Char/CharReq.h"
+
+constexpr unsigned CHAR_EQUIP_VISIBLE = 9;  // visible equipment slots
+constexpr unsigned CHAR_PATH_KNOTS = 8;     // knots kept after the one being walked
+constexpr uint32_t CHAR_ITEM_KIND_NONE = 46;
 
 struct CharObject {
     uint32_t agent = 0;
@@ -12,6 +19,29 @@ struct CharObject {
     uint32_t overrideClassId = 0;  // while transformed, else 0
     uint32_t status = 0;           // CHAR_STATUS_* bits
     uint32_t hiddenParts = 0;      // bit n hides composite value n & 31
+
+    // Equipment, events and walking (CharObj.h).
+    uint32_t value13 = 0;  // the value of character event 13
+    uint32_t equip[CHAR_EQUIP_VISIBLE] = {};
+    uint32_t itemKind = CHAR_ITEM_KIND_NONE;  // kind of the slot-0 item
+    float facing[2] = {};                    // the direction the player wants to face
+    float moveDir[2] = {};                   // of the current walk by direction
+    uint32_t moveMode[2] = {1, 1};
+    uint32_t m_flags = 0;  // CHAR_OBJ_FLAG_*
+    uint32_t pathSerial = 0;
+    float pathSpeed = 1.0f;
+    CharPoint m_path[CHAR_PATH_KNOTS] = {};  // knots after the one being walked
+    float walkTarget[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    uint32_t walkType = 0;
+    float walkFactor = 0;
+    CharPoint lastPoint = {};
+    uint32_t lastPointTime = 0;  // sync time, never 0 once taken
+    float turnRate = 0;
+    float lastSentAngle[2] = {};
+    uint32_t timerBits = 0;  // bit 0 turn refresh, bit 1 facing sync
+    uint32_t timerDue[2] = {};
+    uint32_t lastMoveTime = 0;
+    float eventValue = 0;
 };
 
 // The class that decides the agent's looks: the override while transformed.
