@@ -25,7 +25,9 @@
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharObject.h"
 #include "Game/Char/CharProf.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Char/CharScore.h"
 #include "Game/Char/CharSkillBar.h"
 #include "Game/Const/CharData.h"
 
@@ -393,6 +395,8 @@ struct CharCliContext {
     CharBuffModState buffs;
     CharHeroState heroes;
     CharSkillBarState skillBar;
+    CharRelayState relay;
+    CharScoreState scores;
 };
 
 // The context of the current property context (slot 11), created on first use.

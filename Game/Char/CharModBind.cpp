@@ -14,6 +14,8 @@
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharProf.h"
 #include "Game/Char/CharProto.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Char/CharScore.h"
 #include "Game/Char/CharSkillBar.h"
 
 namespace {
@@ -281,6 +283,8 @@ const CharProtoBinding s_rows[] = {
 
 void CharModBind(bool bind) {
     const unsigned count = sizeof(s_rows) / sizeof(s_rows[0]);
+    CharRelayBind(bind);
+    CharScoreBind(bind);
     if (bind) {
         CharProtoBind(s_rows, count);
         // The hooks stay set after an unbind: objects still end with their
@@ -297,6 +301,8 @@ void CharModReset(CharCliContext& c) {
     CharBuffReset(c.buffs);
     CharHeroReset(c.heroes);
     CharSkillBarReset(c.skillBar);
+    CharRelayReset(c.relay);
+    CharScoreReset(c.scores);
 }
 
 void CharModAgentDataRemove(uint32_t agent) {
@@ -306,6 +312,7 @@ void CharModAgentDataRemove(uint32_t agent) {
     CharHeroRemoveAgent(c.heroes, agent);
     CharSkillBarRemove(c.skillBar, agent);
     CharProfRemove(c.prof, agent);
+    c.scores.morale.erase(agent);
 }
 
 CharSkillEnv CharModSkillEnv() {

@@ -316,6 +316,7 @@ void CharObjNotify(CharObject* o, uint32_t code, uint32_t data) {
     switch (code) {
         case 2:
             if (data & 2) {
+                CharRelayClearJournal(c.relay);
                 ResetLastSent();
                 FrameBroadcast(CHAR_MSG_CONTROL_CHANGED, nullptr, nullptr);
             }
