@@ -192,7 +192,7 @@ TEST_F(CharAttrFixture, LostProfessionsAttributesStayWhileTheyHoldAValue) {
     EXPECT_TRUE(aListed);
     EXPECT_FALSE(bListed);
     bool removedB = false;
-    for (const CharHeard& h : Heard(CHAR_MSG_ATTRIB_REMOVED))
+    for (const CharModHeard& h : Heard(CHAR_MSG_ATTRIB_REMOVED))
         removedB |= h.words[1] == b;
     EXPECT_TRUE(removedB);
 }

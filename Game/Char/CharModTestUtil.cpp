@@ -22,7 +22,7 @@ void CharModTest::SetUp() {
     FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void*) -> int32_t {
         auto it = m_decoders.find(hdr.msgId);
         if (it != m_decoders.end())
-            heard.push_back(CharHeard{hdr.msgId, it->second(data)});
+            heard.push_back(CharModHeard{hdr.msgId, it->second(data)});
         return 0;
     };
 }
@@ -48,9 +48,9 @@ void CharModTest::Listen(uint32_t msg, std::function<std::vector<uint32_t>(const
     m_decoders[msg] = std::move(decode);
 }
 
-std::vector<CharHeard> CharModTest::Heard(uint32_t msg) const {
-    std::vector<CharHeard> out;
-    for (const CharHeard& h : heard)
+std::vector<CharModHeard> CharModTest::Heard(uint32_t msg) const {
+    std::vector<CharModHeard> out;
+    for (const CharModHeard& h : heard)
         if (!msg || h.msg == msg)
             out.push_back(h);
     return out;

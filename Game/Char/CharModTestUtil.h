@@ -11,14 +11,14 @@
 
 #include "Engine/Frame/FrameTestUtil.h"
 
-struct CharHeard {
+struct CharModHeard {
     uint32_t msg;
     std::vector<uint32_t> words;  // the payload's first words, or the data word itself
 };
 
 class CharModTest : public FrameTest {
 public:
-    std::vector<CharHeard> heard;
+    std::vector<CharModHeard> heard;
     std::vector<std::vector<uint32_t>> sent;
 
 protected:
@@ -33,7 +33,7 @@ protected:
     void Listen(uint32_t msg, std::function<std::vector<uint32_t>(const void* data)> decode);
 
     // The heard broadcasts of one id (all ids: 0), and forgetting them.
-    std::vector<CharHeard> Heard(uint32_t msg = 0) const;
+    std::vector<CharModHeard> Heard(uint32_t msg = 0) const;
     void Forget() {
         heard.clear();
         sent.clear();

@@ -228,7 +228,7 @@ TEST_F(CharSkillBarFixture, ActiveHotkeyBroadcastsTheOldOneOffAndTheNewOneOn) {
     CharSkillBarClearActive(bar, AGENT);
     CharSkillBarClearActive(bar, AGENT);
     std::vector<std::vector<uint32_t>> got;
-    for (const CharHeard& h : Heard(CHAR_MSG_SKILL_ACTIVE))
+    for (const CharModHeard& h : Heard(CHAR_MSG_SKILL_ACTIVE))
         got.push_back(h.words);
     EXPECT_EQ(got, (std::vector<std::vector<uint32_t>>{
                        {AGENT, a, 0, 1}, {AGENT, a, 0, 0}, {AGENT, b, 0, 1}, {AGENT, b, 0, 0}}));
@@ -240,7 +240,7 @@ TEST_F(CharSkillBarFixture, DisabledMaskBroadcastsEachChangedHotkey) {
     CharSkillBarSetDisabledMask(bar, AGENT, 0x04);
     CharSkillBarSetDisabled(bar, AGENT, 9, 1);  // dropped
     std::vector<std::vector<uint32_t>> got;
-    for (const CharHeard& h : Heard(CHAR_MSG_HOTKEY_DISABLED))
+    for (const CharModHeard& h : Heard(CHAR_MSG_HOTKEY_DISABLED))
         got.push_back(h.words);
     EXPECT_EQ(got, (std::vector<std::vector<uint32_t>>{{AGENT, 0, 1}, {AGENT, 2, 1}, {AGENT, 0, 0}}));
     EXPECT_TRUE(CharSkillBarIsDisabled(bar, AGENT, 2));
@@ -304,7 +304,7 @@ TEST_F(CharSkillBarFixture, InventoryCountsCopies) {
     Forget();
     CharSkillInvRemove(bar, 31);
     std::vector<uint32_t> lost;
-    for (const CharHeard& h : Heard(CHAR_MSG_SKILL_COPY_LOST))
+    for (const CharModHeard& h : Heard(CHAR_MSG_SKILL_COPY_LOST))
         lost.push_back(h.words[1]);
     EXPECT_EQ(lost, (std::vector<uint32_t>{3, 2, 1, 0}));
     EXPECT_EQ(CharSkillInvGetCopies(bar, 31), 0u);
