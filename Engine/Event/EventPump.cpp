@@ -131,6 +131,15 @@ void DeliverQueued(EventContext* context) {
     EvtReaderEnd(&reader);
 }
 
+// Frames recorded before the start event have no clock to run on; the
+// first is logged (the clock that would space repeats is not running yet).
+void DropEarlyFrame(EventContext* context, uint32_t id) {
+    if (context->droppedEarlyFrame)
+        return;
+    context->droppedEarlyFrame = true;
+    LogWrite(LOG_ERROR, "Event: recorded event %u before the start event dropped", id);
+}
+
 // Plays recorded records from the stream queue: up to and including one
 // recorded render step, or until a recorded synchronisation point waits
 // for its signal.
@@ -146,15 +155,14 @@ void PlaybackFeed(EventContext* context) {
             case EVENT_FRAME_RESULT:
                 context->flags &= ~EVT_CONTEXT_PLAYBACK_WAITING;
                 if (!started) {
-                    // Frames before the start event have no clock to run on.
-                    LOG_ONCE(LOG_ERROR, "Event: recorded event %u before the start event dropped", record.id);
+                    DropEarlyFrame(context, record.id);
                     continue;
                 }
                 Deliver(context, mode, record.id, record.bytes, record.data);
                 continue;
             case EVENT_RENDER:
                 if (!started) {
-                    LOG_ONCE(LOG_ERROR, "Event: recorded event %u before the start event dropped", record.id);
+                    DropEarlyFrame(context, record.id);
                     continue;
                 }
                 DeliverQueued(context);

@@ -59,6 +59,7 @@ struct EventContext {
     CBitArray signals;
     uint32_t awaitedSignal = 0;
     bool awaiting = false;
+    bool droppedEarlyFrame = false;
     // Recording: the events delivered, written to the file when the context
     // ends; an empty name records nothing.
     EvtRec recorder;

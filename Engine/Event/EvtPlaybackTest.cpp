@@ -270,6 +270,39 @@ TEST_F(EvtPlayback, FilesThatCannotBePlayedBackAreRefusedWithAReason) {
     }
 }
 
+TEST_F(EvtPlayback, FramesRecordedBeforeTheStartEventAreDroppedWithOneLogLine) {
+    std::string file = "rtve";
+    auto put32 = [&file](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file += char(value >> (8 * i));
+    };
+    put32(PROGRAM_BUILD);
+    for (int i = 0; i < 2; ++i) {
+        file += char(0x81);
+        put32(5);
+        file += char(0x82);
+        put32(5);
+    }
+    file += char(0x84);
+    file += char(16);
+    file += char(0);
+    put32(0);
+    put32(0x01D00000);  // the FILETIME's high word
+    put32(5000);
+    put32(0);
+    file += char(0x81);
+    put32(10);
+    const std::string path = m_folder.Path("early.rtve");
+    ASSERT_TRUE(TestWriteFile(path, file));
+
+    Fresh(true);
+    ASSERT_NE(EventContextCreatePlayback(OnStart, TestWide(path).c_str()), nullptr);
+    IoRun();
+    const std::vector<Seen> expected = {{EVENT_START, 5000, 16}, {EVENT_TICK, 5010, 10}};
+    EXPECT_EQ(s_seen, expected);
+    EXPECT_EQ(Logged(), std::vector<std::string>{"Event: recorded event 1 before the start event dropped"});
+}
+
 void BigStart(const EventInfo&, const void*) {
     // Eighty large messages pass the 5 MiB a recording may hold.
     static std::vector<uint8_t> big(EVENT_POST_MAX_BYTES);
