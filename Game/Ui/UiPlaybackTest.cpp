@@ -1,13 +1,14 @@
-// A session recorded with the client's UI running, played back twice under an
-// off-screen OpenGL ES surface with a "Capture" folder present: both
-// playbacks write the same numbered captures, frame for frame, and each
-// capture shows the recorded clock of its frame, whatever speed the playback
-// ran at.
+// A session recorded with the client's UI running (its start screen drawn by
+// the frames), played back twice under an off-screen OpenGL ES surface with a
+// "Capture" folder present: both playbacks write the same numbered captures,
+// frame for frame, and each capture shows the recorded clock and messages of
+// its frame, whatever speed the playback ran at.
 #include "Game/Ui/UiStart.h"
 
 #include "Base/Os/Io.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Rtl/Time.h"
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -127,48 +130,102 @@ protected:
         m_cwd = cwd;
         ASSERT_EQ(chdir(m_folder.Path().c_str()), 0);
         GlDdiSetHeadless(true);
+        // The UI's fonts look for their glyph files in the default archive;
+        // an empty one leaves the text out of the pictures.
+        m_archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr,
+                                    nullptr, nullptr);
+        ASSERT_TRUE(m_archive);
+        FileSetDefaultArchive(m_archive);
     }
     void TearDown() override {
         EventSetRate(0);
+        FileSetDefaultArchive(nullptr);
+        if (m_archive)
+            HandleClose(HandleRecOf(m_archive));
         ASSERT_EQ(chdir(m_cwd.c_str()), 0);
     }
     TestTempFolder m_folder{"hm-ui-playback"};
     std::string m_cwd;
+    HArchive m_archive = nullptr;
 };
 
+// What a playback saw, as the child writes it: one line per render step
+// with the clock and the colour.
+std::string SeenText() {
+    std::string text;
+    for (size_t i = 0; i < s_session.colors.size(); ++i)
+        text += std::to_string(s_session.renderClocks[i]) + " " + std::to_string(s_session.colors[i]) + "\n";
+    return text;
+}
+
+// Plays the recording back in a process of its own, as the program does:
+// this test binary again, running only the test below, with the working
+// folder that holds the "Capture" folder. False when the child failed.
+bool PlayBackInChild(const std::string& folder, const std::string& file, uint32_t rate) {
+    std::vector<std::string> vars = {"HM_UI_PLAYBACK_FILE=" + file, "HM_UI_PLAYBACK_FOLDER=" + folder,
+                                     "HM_UI_PLAYBACK_RATE=" + std::to_string(rate)};
+    std::vector<char*> envp;
+    for (char** var = environ; *var; ++var)
+        envp.push_back(*var);
+    for (std::string& var : vars)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=UiPlayback.PlaysBackTheSessionItIsGiven";
+    char* argv[] = {self, filter, nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execve(self, argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(UiPlayback, PlaysBackTheSessionItIsGiven) {
+    const char* file = getenv("HM_UI_PLAYBACK_FILE");
+    const char* folder = getenv("HM_UI_PLAYBACK_FOLDER");
+    const char* rate = getenv("HM_UI_PLAYBACK_RATE");
+    if (!file || !folder || !rate)
+        GTEST_SKIP() << "the playback of ARecordedSessionPlayedBackTwiceGivesTheSameCaptures";
+    ASSERT_EQ(chdir(folder), 0);
+    RunSession(true, uint32_t(atoi(rate)), TestWide(file));
+    EXPECT_EQ(s_session.messages, kFrames / 3);
+    ASSERT_TRUE(TestWriteFile("seen.txt", SeenText()));
+}
+
 TEST_F(UiPlayback, ARecordedSessionPlayedBackTwiceGivesTheSameCaptures) {
-    const std::u16string file = TestWide(m_folder.Path("session.rtve"));
-    RunSession(false, 60, file);
+    const std::string file = m_folder.Path("session.rtve");
+    RunSession(false, 60, TestWide(file));
     ASSERT_EQ(s_session.ticks, kFrames);
-    const std::vector<uint32_t> liveClocks = s_session.renderClocks;
     const std::vector<uint32_t> liveColors = s_session.colors;
+    ASSERT_EQ(liveColors.size(), kFrames - 1);  // the last frame ended at its tick
     // Every frame ran at its own time, so every capture is its own.
     EXPECT_EQ(std::set<uint32_t>(liveColors.begin(), liveColors.end()).size(), liveColors.size());
-    ASSERT_EQ(liveClocks.size(), kFrames - 1);         // the last frame ended at its tick
     EXPECT_FALSE(std::filesystem::exists("Capture"));  // a live run captures nothing
+    const std::string liveSeen = SeenText();
 
     // Unpaced, then paced: the speed of a playback changes nothing.
-    ASSERT_TRUE(std::filesystem::create_directory("Capture"));
-    RunSession(true, 0, file);
-    EXPECT_EQ(s_session.renderClocks, liveClocks);
-    EXPECT_EQ(s_session.messages, kFrames / 3);
-    std::filesystem::rename("Capture", "First");
-    ASSERT_TRUE(std::filesystem::create_directory("Capture"));
-    RunSession(true, 30, file);
-    EXPECT_EQ(s_session.renderClocks, liveClocks);
+    const std::string first = m_folder.Path("first"), second = m_folder.Path("second");
+    for (const std::string& folder : {first, second})
+        ASSERT_TRUE(std::filesystem::create_directories(folder + "/Capture"));
+    ASSERT_TRUE(PlayBackInChild(first, file, 0));
+    ASSERT_TRUE(PlayBackInChild(second, file, 30));
+    EXPECT_EQ(TestReadFile(first + "/seen.txt"), liveSeen);
+    EXPECT_EQ(TestReadFile(second + "/seen.txt"), liveSeen);
 
-    const std::vector<std::string> first = Captures("First");
-    ASSERT_EQ(first.size(), liveClocks.size());
-    EXPECT_EQ(Captures("Capture"), first);
+    const std::vector<std::string> captures = Captures(first + "/Capture");
+    ASSERT_EQ(captures.size(), liveColors.size());
+    EXPECT_EQ(Captures(second + "/Capture"), captures);
     char16_t name[32];
     StrPrintf(name, 32, u"%08u.bmp", 0u);
-    EXPECT_EQ(first[0], TestNarrow(name));
-    for (size_t i = 0; i < first.size(); ++i) {
-        const std::string a = TestReadFile("First/" + first[i]);
-        const std::string b = TestReadFile("Capture/" + first[i]);
-        ASSERT_GE(a.size(), 54u + 640 * 480 * 3) << first[i];
-        EXPECT_TRUE(a == b) << first[i] << " differs between the two playbacks";
-        EXPECT_EQ(CornerPixel(a), liveColors[i]) << first[i];
+    EXPECT_EQ(captures[0], TestNarrow(name));
+    for (size_t i = 0; i < captures.size(); ++i) {
+        const std::string a = TestReadFile(first + "/Capture/" + captures[i]);
+        const std::string b = TestReadFile(second + "/Capture/" + captures[i]);
+        ASSERT_GE(a.size(), 54u + 640 * 480 * 3) << captures[i];
+        EXPECT_TRUE(a == b) << captures[i] << " differs between the two playbacks";
+        EXPECT_EQ(CornerPixel(a), liveColors[i]) << captures[i];
     }
 }
 
