@@ -209,8 +209,8 @@ void DrawDirect(benchmark::State& state) {
     s_device = nullptr;
 }
 
-BENCHMARK(RenderFrames)->Name("render_1000_gl/hm")->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawDirect)->Name("render_1000_gl/direct")->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrames)->Name("render_1000_gl/hm")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawDirect)->Name("render_1000_gl/direct")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("render_1000_gl/hm", "render_1000_gl/direct");
+    reporter.PrintSpeedRatio("render_1000_gl/hm/real_time", "render_1000_gl/direct/real_time");
     benchmark::Shutdown();
     return 0;
 }

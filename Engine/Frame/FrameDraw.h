@@ -225,9 +225,11 @@ void FrameInstallRendererHooks();
 // plane) and a translation of minus the rect's centre times that scale;
 // nothing is set for an empty rect.
 //
-// The client transform maps the frame's visible rect, snapped outwards to
-// pixels, and translates the view to the client origin snapped to the
-// nearest pixel (z = 1). The frame transform maps the parent's clip rect
+// The client transform maps the frame's visible rect (the rect it may show
+// in: its parent's, or for a frame drawing 3-D content, FRAME_STYLE_MOUSE_NDC,
+// its client rect within its parent's), snapped outwards to pixels, and
+// translates the view to the client origin snapped to the nearest pixel
+// (z = 1). The frame transform maps the parent's clip rect
 // (the screen for popups, overlays and the root) and translates the view to
 // the frame's outer origin.
 void FrameUseClientTransform(FrameId frameId);
