@@ -145,9 +145,17 @@ struct OsInputDriver {
     // Puts a keystroke (down, then up) of a key code into the desktop's
     // input, where it arrives like a key the player pressed.
     void (*sendKey)(uint32_t key);
+    // The input method of the focused text entry (OsImeCommand), its text
+    // with the terminating 0 (counted), the caret rectangle in client
+    // pixels (y downwards) and the selection.
+    void (*imeCommand)(uint32_t command, uint32_t a, uint32_t b);
+    void (*setText)(const char16_t* text, uint32_t count);
+    void (*setCaretRect)(const MathRectI& rect);
+    void (*setSelection)(uint32_t cursor, uint32_t start, uint32_t end);
 };
 // Installs the driver (null: none). Game thread.
 void OsInputSetDriver(const OsInputDriver* driver);
+const OsInputDriver* OsInputGetDriver();
 // Installs the desktop's own driver, which also takes the game window's
 // events as the window layer pumps them.
 void OsInputInstallDesktopDriver();
@@ -189,3 +197,56 @@ void OsInputUnclipCursor();
 // that no key is left held): the input method's candidate pages use them.
 void OsInputSendPageDown();
 void OsInputSendPageUp();
+
+// Text entry -----------------------------------------------------------------
+
+// The input-method commands of a text entry, which the edit controls send
+// through the graphics device's window operation: typed text and
+// composition start with OS_IME_ENABLE when an entry that takes them gains
+// the focus, and stop with OS_IME_DISABLE when it loses it.
+enum OsImeCommand : uint32_t {
+    OS_IME_DISABLE = 0,
+    OS_IME_ENABLE = 1,
+    OS_IME_CLOSE_CANDIDATES = 2,     // a: list index
+    OS_IME_SELECT_CANDIDATE = 3,     // a: list index, b: candidate
+    OS_IME_SET_CANDIDATE_PAGE = 4,   // a: list index, b: candidate
+    OS_IME_CANCEL_COMPOSITION = 5,
+    OS_IME_COMPLETE_COMPOSITION = 6,
+    OS_IME_COMMANDS = 7,
+};
+// Through the driver; a command number past the table is a programming
+// error.
+void OsInputImeCommand(uint32_t command, uint32_t a, uint32_t b);
+// The focused entry's whole text with its terminating 0 (which count
+// includes), its caret rectangle (client pixels, y downwards: where the
+// input method shows its windows) and its selection.
+void OsInputSetText(const char16_t* text, uint32_t count);
+void OsInputSetCaretRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+void OsInputSetSelection(uint32_t cursor, uint32_t start, uint32_t end);
+
+// Input platforms: an outside client's overlay (a store client's big-picture
+// mode, say) that has its own text entry and on-screen keyboard and may
+// deliver input records of its own. The platforms are kept by descending
+// priority; the first active one answers the requests. The desktop has none
+// of its own: with no platform registered, a text-input request answers 0
+// and the on-screen keyboard call does nothing.
+struct OsInputTextRequest {
+    float x0, y0, x1, y1;  // the entry's rectangle in screen pixels
+};
+using OsInputPlatformSink = void (*)(void* context, const OsInputRecord& record);
+struct OsInputPlatform {
+    // Hands every record the platform has to the sink.
+    void (*poll)(OsInputPlatform* self, OsInputPlatformSink sink, void* context);
+    // Whether its overlay or text entry is up.
+    bool (*isActive)(OsInputPlatform* self);
+    // Shows its text entry over the rectangle; its answer (1: shown).
+    uint32_t (*showTextInput)(OsInputPlatform* self, const OsInputTextRequest& request);
+    void (*showKeyboard)(OsInputPlatform* self);
+};
+// Game thread. A platform is added before the first one of lower priority.
+void OsInputAddPlatform(OsInputPlatform* platform, uint32_t priority);
+void OsInputRemovePlatform(OsInputPlatform* platform);
+// Every platform in order (the event pump, on each run).
+void OsInputPollPlatforms(OsInputPlatformSink sink, void* context);
+void OsInputOskShow();
+uint32_t OsInputShowTextInput(const OsInputTextRequest& request);

@@ -414,6 +414,12 @@ void EventPumpOsMessages(EventContext* context) {
     while (OsInputGetRecord(&record))
         EvtOsConvert(&context->input, record);
     EvtOsPollGamepads(&context->input);
+    // Records of the outside input platforms go through the same conversion.
+    OsInputPollPlatforms(
+        [](void* queue, const OsInputRecord& platformRecord) {
+            EvtOsConvert(static_cast<EvtQueue*>(queue), platformRecord);
+        },
+        &context->input);
     if (quit)
         Put(&context->input, EVENT_QUIT);
 }

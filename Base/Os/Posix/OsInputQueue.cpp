@@ -36,6 +36,10 @@ void OsInputSetDriver(const OsInputDriver* driver) {
     Queue().driver = driver;
 }
 
+const OsInputDriver* OsInputGetDriver() {
+    return Queue().driver;
+}
+
 bool OsInputPump() {
     const OsInputDriver* driver = Queue().driver;
     return driver && driver->pump && driver->pump();

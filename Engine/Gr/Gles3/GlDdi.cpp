@@ -1,6 +1,7 @@
 // The OpenGL ES 3 back-end's entry and the dispatch of each record.
 #include "Engine/Gr/Gles3/GlDdi.h"
 
+#include "Base/Os/OsInput.h"
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDdiEntry.h"
@@ -10,6 +11,10 @@
 #include "Engine/Gr/Gles3/GlShaderDdi.h"
 
 namespace {
+
+static_assert(uint32_t(DDI_WINDOW_OP_IME_ON) == OS_IME_ENABLE &&
+              uint32_t(DDI_WINDOW_OP_COMPLETE_COMPOSITION) == OS_IME_COMPLETE_COMPOSITION &&
+              uint32_t(DDI_WINDOW_OPS) == OS_IME_COMMANDS);
 
 using IGles3::GlContext;
 
@@ -34,7 +39,6 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_COPY_BACKBUFFER:
         case DDI_CMD_DISABLE_CAPS:
         case DDI_CMD_GET_INFO:
-        case DDI_CMD_WINDOW_OP:
         case DDI_CMD_SELECT_SHADER: return GlNotImplemented(command);
         default: break;
     }
@@ -81,6 +85,15 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_SET_HAZE: return IGles3::GlDevSetHaze(context, DdiRead<DdiCmdSetHaze>(record));
         case DDI_CMD_SET_CURSOR: return IGles3::GlDevSetCursor(context, DdiRead<DdiCmdSetCursor>(record));
         case DDI_CMD_GET_WINDOW: return IGles3::GlDevGetWindow(context, DdiRead<DdiCmdGetWindow>(record));
+        case DDI_CMD_WINDOW_OP: {
+            // The window operations are the input method's commands; the
+            // desktop keeps one input method for the program's window.
+            const auto op = DdiRead<DdiCmdWindowOp>(record);
+            if (op.op >= DDI_WINDOW_OPS)
+                return DDI_RESULT_FAILED;
+            OsInputImeCommand(op.op, op.a, op.b);
+            return DDI_RESULT_OK;
+        }
         case DDI_CMD_RELEASE_WINDOW: return IGles3::GlDevReleaseWindow(context);
         case DDI_CMD_TOUCH_TEXTURES:
             if (context->egl.surface == EGL_NO_SURFACE)

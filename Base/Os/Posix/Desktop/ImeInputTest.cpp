@@ -179,4 +179,24 @@ TEST_F(Ime, StateAndReadingRecords) {
     EXPECT_EQ(records[3].kind, uint32_t(OS_INPUT_IME_READING_CLOSE));
 }
 
+TEST_F(Ime, TheEntryCommandsReachTheDesktopThroughTheInputLayer) {
+    const OsInputDriver* saved = OsInputGetDriver();
+    OsInputInstallDesktopDriver();
+    OsInputImeCommand(OS_IME_ENABLE, 0, 0);
+    EXPECT_TRUE(ImeIsEnabled());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    const std::u16string text = u"ab";
+    OsInputSetText(text.c_str(), uint32_t(text.size() + 1));
+    OsInputSetSelection(2, 2, 2);
+    OsInputSetCaretRect(10, 20, 12, 36);
+    Editing("c", 1);
+    EXPECT_EQ(TakeComposition().text, u"abc");
+    OsInputImeCommand(OS_IME_CANCEL_COMPOSITION, 0, 0);
+    EXPECT_EQ(TakeComposition().text, u"ab");
+    OsInputImeCommand(OS_IME_DISABLE, 0, 0);
+    EXPECT_FALSE(ImeIsEnabled());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    OsInputSetDriver(saved);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The desktop as the OS input driver.
 #include "Base/Os/OsInput.h"
 #include "Base/Os/OsWindow.h"
+#include "Base/Os/Posix/Desktop/ImeInput.h"
 #include "Base/Os/Posix/Desktop/OsGamepad.h"
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
 
@@ -97,9 +98,36 @@ void SendKey(uint32_t key) {
     SDL_PushEvent(&event);
 }
 
+// The desktop's input method knows no candidate lists of ours (the
+// candidate window is its own), so the candidate commands have nothing to
+// act on.
+void ImeCommand(uint32_t command, uint32_t, uint32_t) {
+    switch (command) {
+        case OS_IME_DISABLE:
+            ImeDisable();
+            break;
+        case OS_IME_ENABLE:
+            ImeEnable();
+            break;
+        case OS_IME_CANCEL_COMPOSITION:
+            ImeCancelComposition();
+            break;
+        case OS_IME_COMPLETE_COMPOSITION:
+            ImeCompleteComposition();
+            break;
+        default:
+            break;
+    }
+}
+
+void SetCaretRect(const MathRectI& rect) {
+    ImeSetCaretRect(rect.x0, rect.y0, rect.x1, rect.y1);
+}
+
 const OsInputDriver DESKTOP_DRIVER = {
     Pump,         CaptureMouse, ReleaseMouse, IsKeyDownNow, OsGamepadGetState, OsInputSdlIsShiftDown,
-    IsCapsLockOn, ClipCursor,   UnclipCursor, SendKey};
+    IsCapsLockOn, ClipCursor,   UnclipCursor, SendKey,      ImeCommand,        ImeSetText,
+    SetCaretRect, ImeSetSelection};
 
 }  // namespace
 
