@@ -8,6 +8,7 @@
 #include "Base/Os/Posix/Desktop/ImeInput.h"
 #include "Base/Os/Posix/Desktop/OsGamepad.h"
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtOs.h"
 #include "Engine/Event/EvtQueue.h"
@@ -172,35 +173,17 @@ TEST_F(FrInputPath, VirtualControllerButtonPressesItsKey) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool HasProgram(const char* name) {
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
-std::string SelfPath() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return {};
-    path[length] = 0;
-    return path;
-}
-
 // A real window under Xvfb: XTest input from xdotool ends as frame messages.
 TEST_F(FrInputPath, RealWindowInputReachesFrames) {
     if (!getenv("DISPLAY")) {
-        if (getenv("HM_FRAME_INPUT_UNDER_XVFB") || !HasProgram("xvfb-run") || !HasProgram("xdotool"))
+        if (getenv("HM_FRAME_INPUT_UNDER_XVFB") || !TestHasProgram("xvfb-run") || !TestHasProgram("xdotool"))
             GTEST_SKIP() << "no display, xvfb-run or xdotool";
-        // The X client libraries keep process-lifetime allocations that a leak
-        // check at exit would report; the nested run checks input only.
-        const std::string command =
-            "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_FRAME_INPUT_UNDER_XVFB=1 xvfb-run -a -n $((100 + $$ % 5000)) -s '-screen 0 "
-            "640x480x24' '" +
-            SelfPath() + "' --gtest_filter=FrInputPath.RealWindowInputReachesFrames >/dev/null 2>&1";
-        EXPECT_EQ(system(command.c_str()), 0) << "the run under xvfb-run failed: " << command;
+        EXPECT_EQ(TestRunUnderXvfb("HM_FRAME_INPUT_UNDER_XVFB", "FrInputPath.RealWindowInputReachesFrames"),
+                  0)
+            << "the run under xvfb-run failed";
         return;
     }
-    if (!HasProgram("xdotool"))
+    if (!TestHasProgram("xdotool"))
         GTEST_SKIP() << "no xdotool";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("Hollowmere frame input test", 40, 30, 320, 200, SDL_WINDOW_SHOWN);

@@ -1,7 +1,10 @@
-// The clipboard through SDL2, which speaks to the X11 or Wayland desktop. The
-// video part of SDL is started on first use when the window has not started
-// it yet; without a desktop session the clipboard simply stays empty.
+// The clipboard through SDL2, which speaks to the desktop. SDL's video part
+// is started by the window layer (on first use, when no window has started
+// it yet), so that the clipboard and the game window share one video driver;
+// without a desktop session the clipboard simply stays empty.
 #include "Base/Os/Clipboard.h"
+
+#include "Base/Os/OsWindow.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -9,42 +12,15 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-
-namespace {
-
-bool ClipboardStartVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        return true;
-    static bool s_failed = false;
-    if (s_failed)
-        return false;
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
-        s_failed = true;
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogWrite(LOG_ERROR, "Clipboard: no desktop to reach: %s", SDL_GetError());
-        s_failed = true;
-        return false;
-    }
-    // Started here, so stopped here: SDL then also releases its D-Bus
-    // connection.
-    atexit(SDL_Quit);
-    return true;
-}
-
-}  // namespace
-
 bool OsClipboardIsAvailable() {
-    return ClipboardStartVideo();
+    return OsWindowSystemAvailable();
 }
 
 const char16_t* OsClipboardGetText(unsigned maxChars, TArray<char16_t>* text) {
     ASSERT(maxChars);
     ASSERT(text);
     ASSERT(!text->Count());
-    if (ClipboardStartVideo() && SDL_HasClipboardText()) {
+    if (OsWindowSystemAvailable() && SDL_HasClipboardText()) {
         char* utf8 = SDL_GetClipboardText();
         if (utf8) {
             StrConvertEach<char16_t>(
@@ -59,7 +35,7 @@ const char16_t* OsClipboardGetText(unsigned maxChars, TArray<char16_t>* text) {
 
 void OsClipboardSetText(const char16_t text[]) {
     ASSERT(text);
-    if (!ClipboardStartVideo())
+    if (!OsWindowSystemAvailable())
         return;
     TArray<char> utf8;
     StrConvertEach<char>(text, SIZE_MAX,

@@ -4,6 +4,7 @@
 // xdotool it is skipped.
 #include "Base/Os/OsInput.h"
 #include "Base/Os/Posix/Desktop/OsInputSdl.h"
+#include "Base/Os/Posix/ProgramTestUtil.h"
 
 #include <SDL2/SDL.h>
 
@@ -17,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-bool HasProgram(const char* name) {
-    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
-std::string SelfPath() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0)
-        return {};
-    path[length] = 0;
-    return path;
-}
 
 // Pumps the window's events into records until `done` says the records seen
 // so far are enough, or a generous deadline passes (input from another
@@ -63,16 +50,13 @@ void RunCommand(const std::string& command) {
 
 TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
     if (!getenv("DISPLAY")) {
-        if (getenv("HM_INPUT_UNDER_XVFB") || !HasProgram("xvfb-run") || !HasProgram("xdotool"))
+        if (getenv("HM_INPUT_UNDER_XVFB") || !TestHasProgram("xvfb-run") || !TestHasProgram("xdotool"))
             GTEST_SKIP() << "no display, xvfb-run or xdotool";
-        // The X and GL client libraries keep process-lifetime allocations that
-        // a leak check at exit would report; the nested run checks input only.
-        const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" HM_INPUT_UNDER_XVFB=1 xvfb-run -a -n $((100 + $$ % 5000)) -s '-screen 0 640x480x24' '" +
-                                    SelfPath() + "' --gtest_filter=OsInputX11.* >/dev/null 2>&1";
-        EXPECT_EQ(system(command.c_str()), 0) << "the run under xvfb-run failed: " << command;
+        EXPECT_EQ(TestRunUnderXvfb("HM_INPUT_UNDER_XVFB", "OsInputX11.*"), 0)
+            << "the run under xvfb-run failed";
         return;
     }
-    if (!HasProgram("xdotool"))
+    if (!TestHasProgram("xdotool"))
         GTEST_SKIP() << "no xdotool";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     OsInputClearQueue();
