@@ -24,16 +24,15 @@ float DistanceSquared(MathVec2 a, MathVec2 b) {
 
 // Lets the frame refine a result at p: FRAME_MSG_HIT_TEST relative to the
 // outer rect, then, only on a plain hit, FRAME_MSG_HIT_TEST_CLIENT.
-uint32_t Refine(Frame* frame, MathVec2 p, uint32_t result) {
+uint32_t Refine(Frame* frame, MathVec2 p, const MathRect& outer, uint32_t result) {
     const FrameId frameId = frame->id;
-    const MathRect outer = FrameGetOuterRect(frameId);
     FrameHitTestRec rec = {p.x - outer.x0, p.y - outer.y0, outer.x1 - outer.x0, outer.y1 - outer.y0, &result};
     FrameMsgSend(frame, FRAME_MSG_HIT_TEST, &rec, nullptr);
     if (result != 1 || !FrameIsValid(frameId))
         return result;
     const MathRect client = FrameGetClientRect(frameId);
-    FrameHitTestRec clientRec = {p.x - client.x0, p.y - client.y0, client.x1 - client.x0, client.y1 - client.y0,
-                                 &result};
+    FrameHitTestRec clientRec = {p.x - client.x0, p.y - client.y0, client.x1 - client.x0,
+                                 client.y1 - client.y0, &result};
     FrameMsgSend(frame, FRAME_MSG_HIT_TEST_CLIENT, &clientRec, nullptr);
     return result;
 }
@@ -43,9 +42,10 @@ uint32_t Refine(Frame* frame, MathVec2 p, uint32_t result) {
 uint32_t FrameHitTest(FrameId frameId, MathVec2 p) {
     ASSERT(frameId);
     Frame* frame = FrameLookup(frameId);
-    if (!Contains(FrameGetParentClipRect(frameId), p))
+    if (!FrameRectParentClipHolds(frame, p))
         return 0;
-    return Refine(frame, p, Contains(FrameGetOuterRect(frameId), p) ? 1 : 0);
+    const MathRect outer = FrameGetOuterRect(frameId);
+    return Refine(frame, p, outer, Contains(outer, p) ? 1 : 0);
 }
 
 uint32_t FrameHitTestNear(FrameId frameId, MathVec2 p, float radiusSquared, float* distanceSquared) {
@@ -54,11 +54,12 @@ uint32_t FrameHitTestNear(FrameId frameId, MathVec2 p, float radiusSquared, floa
     const MathRect clip = FrameGetParentClipRect(frameId);
     if (DistanceSquared(p, Clamp(clip, p)) > radiusSquared)
         return 0;
-    const MathVec2 edge = Clamp(FrameGetOuterRect(frameId), p);
+    const MathRect outer = FrameGetOuterRect(frameId);
+    const MathVec2 edge = Clamp(outer, p);
     const float d2 = DistanceSquared(p, edge);
     if (distanceSquared)
         *distanceSquared = d2;
-    return Refine(frame, edge, d2 <= radiusSquared ? 1 : 0);
+    return Refine(frame, edge, outer, d2 <= radiusSquared ? 1 : 0);
 }
 
 MathVec2 FrameClientToScreen(FrameId frameId, MathVec2 point) {

@@ -627,6 +627,30 @@ MathRect FrameGetParentClipRect(FrameId frameId) {
     return ParentClip(FrameLookup(frameId));
 }
 
+bool FrameRectParentClipHolds(const Frame* frame, MathVec2 p) {
+    const Frame* parent = FrameRelParent(frame);
+    MathRect clip;
+    if (!parent || (frame->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY))) {
+        clip = Screen();
+    } else {
+        // A hit test in drawing order asks every frame, and neighbours in
+        // that order mostly share their parent's visible rect: the last
+        // snapping is kept for the next.
+        static MathRect s_visible = {}, s_snapped = {};
+        static float s_pixel = 0;
+        const MathRect visible = VisibleOf(parent);
+        const bool same = visible.x0 == s_visible.x0 && visible.y0 == s_visible.y0 && visible.x1 == s_visible.x1 &&
+                          visible.y1 == s_visible.y1 && G().pixel == s_pixel;
+        if (!same) {
+            s_visible = visible;
+            s_pixel = G().pixel;
+            s_snapped = FrameSnapRectOutwards(visible);
+        }
+        clip = s_snapped;
+    }
+    return clip.x0 <= p.x && p.x < clip.x1 && clip.y0 <= p.y && p.y < clip.y1;
+}
+
 void FrameGetMetrics(FrameId frameId, MathVec2* offset, MathVec2* size, MathVec2* parentSize, uint32_t* state) {
     Frame* frame = LookupOrRoot(frameId);
     const Frame* parent = FrameRelParent(frame);

@@ -137,6 +137,9 @@ void FrameRectQueue(Frame* frame);
 void FrameRectDesiredSizeChangeParent(Frame* frame);
 MathVec2 FrameRectMeasure(Frame* frame, MathVec2 maxSize);
 void FrameRectPlaceTopLeft(Frame* frame, float x, float yDown, float w, float h);
+// Whether the frame's parent clip rect (FrameGetParentClipRect) holds the
+// point, half-open.
+bool FrameRectParentClipHolds(const Frame* frame, MathVec2 point);
 
 // Timers (FrTimer.cpp).
 void FrameTimerDestroyAll(Frame* frame);
