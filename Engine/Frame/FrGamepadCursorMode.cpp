@@ -424,6 +424,11 @@ void FrameGpCursorConfirm(bool down) {
 
 void FrameGpCursorStick(uint32_t axis, MathVec2 value) {
     GpCursor& c = C();
+    // A replayed stream may carry anything: a stick that is not a number is
+    // at rest, and none goes past full deflection.
+    if (!std::isfinite(value.x) || !std::isfinite(value.y))
+        value = {0, 0};
+    value = {std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f)};
     (axis == 0 ? c.leftStick : c.rightStick) = value;
 }
 

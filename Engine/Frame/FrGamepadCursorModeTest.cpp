@@ -7,6 +7,8 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Gr/GrTestUtil.h"
 
+#include <cmath>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -128,9 +130,16 @@ TEST_F(FrGamepadCursorMode, TheStickMovesTheCursorOnACubicCurveWithAcceleration)
         EXPECT_NEAR(Point().x - before.x, c.dx, 0.01f) << c.x << "," << c.y;
         EXPECT_NEAR(Point().y - before.y, c.dy, 0.01f) << c.x << "," << c.y;
     }
+    FrameSetGamepadCursorSpeed(1, 0);
     Stick(0, -1, 0);
     Step(2000);
-    EXPECT_EQ(Point().x, 0);  // held at the screen's edge
+    EXPECT_EQ(Point().x, 0);         // held at the screen's edge
+    Stick(0, std::nanf(""), 1e30f);  // not a number: at rest; too far: full deflection
+    Step(10);
+    EXPECT_EQ(Point().x, 0);
+    Stick(0, 1e30f, 0);
+    Step(10);
+    EXPECT_NEAR(Point().x, 10, 0.01f);
 }
 
 TEST_F(FrGamepadCursorMode, TheCursorPointsAndClicksWithTheConfirmButton) {

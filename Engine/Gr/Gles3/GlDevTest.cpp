@@ -3,6 +3,7 @@
 // records the back-end does not implement.
 #include "Engine/Gr/Gles3/GlDdi.h"
 
+#include "Base/Os/OsInput.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -37,7 +38,7 @@ TEST_F(GlDev, ProbeAnswersTheCapabilitiesWithoutBindingAnything) {
 }
 
 TEST_F(GlDev, UnimplementedCommandsAnswerFailed) {
-    for (uint32_t command : {3u, 6u, 7u, 11u, 19u, 25u, 31u, 40u}) {
+    for (uint32_t command : {3u, 6u, 7u, 19u, 25u, 31u, 40u}) {
         GrDdiCommand record{8, command};
         EXPECT_EQ(GlDdiExecute(0, 8, &record), DDI_RESULT_FAILED) << command;
     }
@@ -77,6 +78,29 @@ TEST_F(GlDev, ClearCaptureAndFramesOffScreen) {
     }
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS), IGles3::GL_DEVICE_CAPS);
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 640u);
+}
+
+// The window operations are the input method's commands, which go to the
+// input layer.
+std::vector<uint32_t> s_imeCommands;
+
+TEST_F(GlDev, WindowOperationsReachTheInputMethod) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device);
+    m_device = device;
+    const OsInputDriver* saved = OsInputGetDriver();
+    OsInputDriver driver = {};
+    driver.imeCommand = [](uint32_t command, uint32_t a, uint32_t b) {
+        s_imeCommands.insert(s_imeCommands.end(), {command, a, b});
+    };
+    OsInputSetDriver(&driver);
+    s_imeCommands.clear();
+    EXPECT_TRUE(GrDevWindowCommand(device, DDI_WINDOW_OP_IME_ON, 0, 0));
+    EXPECT_TRUE(GrDevWindowCommand(device, DDI_WINDOW_OP_SELECT_CANDIDATE, 1, 2));
+    EXPECT_TRUE(GrDevWindowCommand(device, DDI_WINDOW_OP_IME_OFF, 0, 0));
+    OsInputSetDriver(saved);
+    EXPECT_EQ(s_imeCommands, (std::vector<uint32_t>{OS_IME_ENABLE, 0, 0, OS_IME_SELECT_CANDIDATE, 1, 2,
+                                                    OS_IME_DISABLE, 0, 0}));
 }
 
 // The viewport maps fractions of the target with the origin at the lower
