@@ -1,13 +1,14 @@
 // Input event streams into the frame routers: any sequence of input events,
 // as a replayed recording may hand them over, mixed with the frame calls
 // that change routing (focus, drags, modal and ephemeral frames, hiding,
-// disabling, destroying) over a small frame tree must neither crash nor trip
-// an assertion.
+// disabling, destroying, the gamepad cursor's users and toggle) over a small
+// frame tree must neither crash nor trip an assertion.
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
 #include "Engine/Frame/FrameObj.h"       // the render cache's draw list without a device
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Gr/GrTexture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +31,14 @@ int32_t TipProc(const FrameMsgHdr&, void*, void*) {
     return 0;
 }
 
-const uint32_t kEvents[] = {EVENT_CHAR,        EVENT_CHAR_POSTED,   EVENT_PAD_CONNECTED,   EVENT_PAD_DISCONNECTED,
-                            EVENT_PAD_AXIS,    EVENT_PAD_BUTTON_DOWN, EVENT_PAD_BUTTON_UP, EVENT_IME_CAND_CHANGE,
-                            EVENT_IME_CAND_CLOSE, EVENT_IME_CAND_OPEN, EVENT_IME_READING,  EVENT_IME_READING_CLOSE,
-                            EVENT_IME_SELECTION, EVENT_IME_COMPOSITION, EVENT_KEY_DOWN,    EVENT_KEY_UP,
-                            EVENT_MOUSE_DELTA, EVENT_BUTTON_DOWN,   EVENT_MOUSE_LEAVE,     EVENT_MOUSE_MOVE,
-                            EVENT_BUTTON_UP,   EVENT_WHEEL,         EVENT_TOUCH_LIFTED,    EVENT_TOUCH_DOWN,
-                            EVENT_TOUCH_MOVE,  EVENT_TOUCH_UP};
+const uint32_t kEvents[] = {
+    EVENT_CHAR,           EVENT_CHAR_POSTED,     EVENT_PAD_CONNECTED, EVENT_PAD_DISCONNECTED,
+    EVENT_PAD_AXIS,       EVENT_PAD_BUTTON_DOWN, EVENT_PAD_BUTTON_UP, EVENT_IME_CAND_CHANGE,
+    EVENT_IME_CAND_CLOSE, EVENT_IME_CAND_OPEN,   EVENT_IME_READING,   EVENT_IME_READING_CLOSE,
+    EVENT_IME_SELECTION,  EVENT_IME_COMPOSITION, EVENT_KEY_DOWN,      EVENT_KEY_UP,
+    EVENT_MOUSE_DELTA,    EVENT_BUTTON_DOWN,     EVENT_MOUSE_LEAVE,   EVENT_MOUSE_MOVE,
+    EVENT_BUTTON_UP,      EVENT_WHEEL,           EVENT_TOUCH_LIFTED,  EVENT_TOUCH_DOWN,
+    EVENT_TOUCH_MOVE,     EVENT_TOUCH_UP};
 
 struct Reader {
     const uint8_t* at;
@@ -59,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)installed;
+    // The gamepad cursor's art (a texture the cursor keeps a reference to).
+    static const HGrTexture art = GrTextureCreateRenderTarget({4, 4}, true);
     FrameRootCreate();
     FrameApplyScreenSize(1000, 1000, 1);
+    FrameSetGamepadCursorArt(art, {32, 32}, {0, 0}, 16);
     std::vector<FrameId> frames;
     for (unsigned i = 0; i < 6; ++i) {
         const FrameId parent = i >= 3 ? frames[i - 3] : 0;
@@ -82,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.at < in.end) {
         const uint8_t op = in.Byte();
         const FrameId frame = Pick(frames, in.Byte());
-        switch (op % 10) {
+        switch (op % 12) {
             case 0:
             case 1:
             case 2: {
@@ -102,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     FrameDragBegin(frame, in.Byte() % 3, in.Byte() & 1, 1, payload, in.Byte() % 8);
                 break;
             case 5:
-                frames.push_back(FrameCreate(frame, (in.Byte() & 1) ? FRAME_STYLE_MODAL : FRAME_STYLE_EPHEMERAL,
+                frames.push_back(FrameCreate(frame,
+                                             (in.Byte() & 1) ? FRAME_STYLE_MODAL : FRAME_STYLE_EPHEMERAL,
                                              100 + uint32_t(frames.size()), Proc, 0, nullptr));
                 FrameSetRect(frames.back(), {100, 100}, {200, 200});
                 FrameSetMouseFlags(frames.back(), 0x7F, 0);
@@ -119,6 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 8:
                 if (frame)
                     FrameEnable(frame, in.Byte() & 1);
+                break;
+            case 9:
+                if (frame)
+                    (in.Byte() & 1) ? FrameGamepadFocus(frame) : FrameReleaseGamepadFocus(frame);
+                break;
+            case 10:
+                FrameToggleGamepadCursor();
                 break;
             default:
                 FrameRectPass();
