@@ -3,6 +3,14 @@
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameText.h"
 #include "Game/Const/ConstText.h"
+#include "Game/Download/Download.h"
+
+bool UiFontsDownload(uint32_t fileId) {
+    if (!DownloadIsEnabled())
+        return false;
+    DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+    return true;
+}
 
 void UiFontsRegister() {
     const ConstFontCharRange* charRanges = ConstFontGetCharRanges();

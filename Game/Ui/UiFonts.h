@@ -4,4 +4,11 @@
 // once when the user interface starts.
 #pragma once
 
+#include <cstdint>
+
 void UiFontsRegister();
+
+// The fonts' download function: a range file that is not in the archive yet
+// is asked of the download front end at high priority, since text on
+// screen waits for it. False (asked again later) while downloads are off.
+bool UiFontsDownload(uint32_t fileId);

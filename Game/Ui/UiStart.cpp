@@ -10,6 +10,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Font/GrFont.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Window/GrWindow.h"
@@ -28,6 +29,7 @@ constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
 // Before the frame system's render step, which draws the frames and ends
 // the device frame.
 void UiOnRender(const EventInfo&, const void*) {
+    UiScreenRefreshText();
     if (s_device)
         GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
 }
@@ -72,6 +74,7 @@ bool UiStart() {
     FrameTextInstall();
     FrameInstallRendererHooks();
     UiFontsRegister();
+    GrFontSetDownloadFunc(UiFontsDownload);
     EventAddHandler(EVENT_RENDER, UiOnRender, 1);
     FrameInputInstall();
     FrameInit(s_device);
@@ -90,6 +93,7 @@ void UiShutdown() {
     OsWindowSetInputHook(nullptr, nullptr);
     OsInputClearQueue();
     FrameFontReset();
+    GrFontSetDownloadFunc(nullptr);
     FrameTextStyleReset();
     if (s_device) {
         GrDevClose(s_device);

@@ -3,6 +3,7 @@
 // and the pen that places glyphs with letter spacing and kerning.
 #pragma once
 
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Handle.h"
 #include "Engine/Gr/Font/FntGlyph.h"
 #include "Engine/Gr/Font/FntHist.h"
@@ -49,6 +50,13 @@ struct FntRange {
     size_t size = 0;
     std::vector<FntGlyphEntry> glyphs;
     uint32_t mask = 0;
+    // While the range file is being fetched or read: whether it has been
+    // asked for, the open file whose read is in flight, and the frame time
+    // of the last attempt (one attempt per frame).
+    bool requested = false;
+    bool tried = false;
+    uint32_t triedAt = 0;
+    HFile pending = nullptr;
 };
 
 class CGrFont : public CHandleObject {

@@ -25,6 +25,8 @@ uint32_t s_nextFontId = 1;
 uint32_t s_frameTime;
 uint32_t (*s_clock)() = TimeGetMs;
 uint32_t s_modelsThisFrame;
+GrFontDownloadFunc s_downloadFunc;
+uint32_t s_streamedRanges;
 
 // The sheet set, shared by every font and destroyed with the last.
 std::vector<CIGrRectangleSheet*>& s_sheets = *new std::vector<CIGrRectangleSheet*>;
@@ -100,29 +102,68 @@ void AddGlyph(FntRange* range, uint32_t rangeIndex, uint32_t ch, uint32_t offset
     range->glyphs[ch & range->mask] = entry;
 }
 
-bool ReadRangeFile(const FntRange& range, std::vector<uint8_t>* bytes) {
-    uint32_t error = 0;
-    HFile file = FileOpen(range.path.c_str(), FILE_OPEN_READ, &error);
-    if (!file)
-        return false;
+// Copies an open range file's content and closes it.
+void TakeRangeFile(HFile file, std::vector<uint8_t>* bytes) {
     uint32_t size = 0;
     const void* data = FileLockData(file, &size);
     const uint8_t* begin = static_cast<const uint8_t*>(data);
     bytes->assign(begin, begin + (data ? size : 0));
     FileUnlockData(file, data);
     HandleClose(HandleRecOf(file));
-    return true;
+}
+
+void FailRange(FntRange& range) {
+    LogWrite(LOG_ERROR, "Failed to load font range 0x%x - 0x%x", range.first, range.end);
+    range.state = FNT_RANGE_FAILED;
+}
+
+// A range file named by file id, while a download function is installed,
+// may still be on its way: missing, it is asked for once and looked for
+// again on later frames; open but still being read, it is checked again on
+// later frames. Nothing here waits.
+void BringInStreamed(CGrFont* font, uint32_t index, uint32_t fileId) {
+    FntRange& range = font->m_ranges[index];
+    if (range.tried && range.triedAt == s_frameTime)
+        return;
+    range.tried = true;
+    range.triedAt = s_frameTime;
+    if (!range.pending) {
+        uint32_t error = 0;
+        range.pending = FileOpen(range.path.c_str(), FILE_OPEN_READ, &error);
+        if (!range.pending) {
+            if (error != FILE_ERROR_NOT_FOUND)
+                FailRange(range);
+            else if (!range.requested)
+                range.requested = s_downloadFunc(fileId);
+            return;
+        }
+    }
+    if (!FileIsReady(range.pending))
+        return;
+    std::vector<uint8_t> bytes;
+    TakeRangeFile(range.pending, &bytes);
+    range.pending = nullptr;
+    range.tried = false;
+    if (FntFontLoadRangeData(font, index, bytes.data(), bytes.size()))
+        ++s_streamedRanges;
 }
 
 void BringIn(CGrFont* font, uint32_t index) {
     FntRange& range = font->m_ranges[index];
     if (range.state == FNT_RANGE_NOT_LOADED || range.state == FNT_RANGE_EVICTED) {
-        std::vector<uint8_t> bytes;
-        if (!ReadRangeFile(range, &bytes)) {
-            LogWrite(LOG_ERROR, "Failed to load font range 0x%x - 0x%x", range.first, range.end);
-            range.state = FNT_RANGE_FAILED;
+        const uint32_t fileId = FileIdFromPath(range.path.c_str());
+        if (s_downloadFunc && fileId) {
+            BringInStreamed(font, index, fileId);
         } else {
-            FntFontLoadRangeData(font, index, bytes.data(), bytes.size());
+            uint32_t error = 0;
+            HFile file = FileOpen(range.path.c_str(), FILE_OPEN_READ, &error);
+            std::vector<uint8_t> bytes;
+            if (!file) {
+                FailRange(range);
+            } else {
+                TakeRangeFile(file, &bytes);
+                FntFontLoadRangeData(font, index, bytes.data(), bytes.size());
+            }
         }
     }
     range.lastUse = s_frameTime;
@@ -174,6 +215,10 @@ bool FntFontLoadRangeData(CGrFont* font, uint32_t index, const uint8_t* data, si
 }
 
 CGrFont::~CGrFont() {
+    for (FntRange& range : m_ranges) {
+        if (range.pending)
+            HandleClose(HandleRecOf(range.pending));
+    }
     FntColorAgeRamps(true);
     SheetSetRelease();
     s_fonts.erase(std::find(s_fonts.begin(), s_fonts.end(), this));
@@ -184,6 +229,14 @@ CGrFont* FntFontFrom(HGrFont font) {
     CGrFont* object = static_cast<CGrFont*>(HandleLookup(HandleRecOf(font), GR_KEY_FONT));
     ASSERTMSG(object, "fontPtr");
     return object;
+}
+
+void GrFontSetDownloadFunc(GrFontDownloadFunc func) {
+    s_downloadFunc = func;
+}
+
+uint32_t GrFontGetStreamedRanges() {
+    return s_streamedRanges;
 }
 
 uint32_t FntFontFrameTime() {
@@ -346,6 +399,18 @@ void GrFontFrameUpdate() {
     GrPerfAdd(GR_PERF_FONT_SHEETS, uint32_t(s_sheets.size()));
     s_modelsThisFrame = 0;
     s_frameTime = s_clock();
+    // Ranges some text wanted while their files were on their way are
+    // looked for every frame, since that text is not laid out again until
+    // one of them arrives.
+    if (!s_downloadFunc)
+        return;
+    for (CGrFont* font : s_fonts) {
+        for (uint32_t index = 0; index < font->m_ranges.size(); ++index) {
+            const FntRange& range = font->m_ranges[index];
+            if (range.tried && (range.state == FNT_RANGE_NOT_LOADED || range.state == FNT_RANGE_EVICTED))
+                BringInStreamed(font, index, FileIdFromPath(range.path.c_str()));
+        }
+    }
 }
 
 void GrFontSetClock(uint32_t (*msClock)()) {

@@ -86,6 +86,17 @@ void GrFontClose(HGrFont font);
 // file-id path or a disk path) when one of them is first drawn.
 void GrFontAddRange(HGrFont font, uint32_t first, uint32_t end, const char16_t path[]);
 GrFontMetrics GrFontGetMetrics(HGrFont font);
+// Asks the download layer for a data file by id; true once it has been
+// asked. While one is installed, a range whose file-id path names a file
+// that is not in the archive yet asks for it once, and a range whose file is
+// missing or still being read stays not loaded (its characters drawn as
+// missing) and is looked for again at every frame update, instead of
+// failing for good. Null: missing files fail at once.
+using GrFontDownloadFunc = bool (*)(uint32_t fileId);
+void GrFontSetDownloadFunc(GrFontDownloadFunc func);
+// How many ranges have arrived that way so far: text laid out while one was
+// missing is laid out again when this changes.
+uint32_t GrFontGetStreamedRanges();
 // How many characters of text (up to length or a terminator) fit within
 // widthLimit at this height, and their width (either output may be null,
 // not both).

@@ -1,5 +1,8 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Str.h"
+#include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Gr/Font/FntConvert.h"
 #include "Engine/Gr/Font/FntFont.h"
 #include "Engine/Gr/Font/FntTestUtil.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -151,6 +155,68 @@ TEST_F(GrFontTest, RangeFilesLoadOnDemandAndReloadAfterAFlush) {
     EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 12.0f);
     EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_LOADED);
     GrFontClose(font);
+}
+
+std::vector<uint32_t> g_downloads;
+bool RecordDownload(uint32_t fileId) {
+    g_downloads.push_back(fileId);
+    return true;
+}
+
+TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrives) {
+    TestTempFolder folder;
+    HArchive archive =
+        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    g_downloads.clear();
+    GrFontSetDownloadFunc(RecordDownload);
+    FntTestLog log;
+
+    constexpr uint32_t kFileId = 0x2345;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kFileId, path);
+    HGrFont font = GrFontCreate(false, {8, 16});
+    GrFontAddRange(font, 'A', 'E', path);
+    CGrFont* object = FntFontFrom(font);
+    const uint32_t streamed = GrFontGetStreamedRanges();
+    // Missing: drawn as spaces, asked for once, tried again on later frames.
+    EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 8.0f);
+    ++g_clock;
+    GrFontFrameUpdate();
+    EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 8.0f);
+    EXPECT_EQ(g_downloads, std::vector<uint32_t>{kFileId});
+    EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_NOT_LOADED);
+
+    // The download layer stores the file; a later frame update reads it
+    // without any text asking again (the read may complete in the
+    // background, so frames poll it).
+    const std::vector<uint8_t> records = FntTestBoxRange('A', 'E', 5, 10, 4);
+    HFile file = FileOpenId(kFileId, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(FileWrite(file, records.data(), uint32_t(records.size())));
+    HandleClose(HandleRecOf(file));
+    for (int i = 0; i < 10000 && object->m_ranges[0].state != FNT_RANGE_LOADED; ++i) {
+        ++g_clock;
+        GrFontFrameUpdate();
+        if (object->m_ranges[0].state != FNT_RANGE_LOADED)
+            std::this_thread::yield();
+    }
+    EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_LOADED);
+    EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 12.0f);
+    EXPECT_EQ(GrFontGetStreamedRanges(), streamed + 1);
+    EXPECT_EQ(g_downloads.size(), 1u);
+    EXPECT_EQ(log.Count("Failed to load font range"), 0u);
+    // Loaded, it is no longer looked for: a flush evicts it for good.
+    g_clock += GR_FONT_FLUSH_MS + 1;
+    GrFontFrameUpdate();
+    GrFontFlushRanges();
+    GrFontFrameUpdate();
+    EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_EVICTED);
+    GrFontClose(font);
+    GrFontSetDownloadFunc(nullptr);
+    FileClearArchives();
 }
 
 TEST_F(GrFontTest, MalformedRangeFileIsRefusedWithALogLine) {

@@ -157,13 +157,16 @@ if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
     sleep 0.1
   done
   # On a loaded machine the window may be mapped after the frame that was
-  # logged, so the display can still be black there: take the screenshot
-  # again until the window's inside shows something (at most ten seconds).
+  # logged, so the display can still be black there, and the start screen's
+  # title waits for its font files from the file server: take the screenshot
+  # again until the window's inside shows something and the panel has light
+  # pixels of text (at most ten seconds).
   tries=0
   while import -window root "$shot"; do
     tries=$((tries + 1))
     pixel=$(convert "$shot" -format "%[hex:p{100,100}]" info: 2>/dev/null | cut -c1-6)
-    if [ "$pixel" != "000000" ] || [ $tries -ge 50 ]; then
+    text=$(convert "$shot" -crop 340x100+342+334 -threshold 50% -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+    if { [ "$pixel" != "000000" ] && [ "${text:-0}" -gt 0 ]; } || [ $tries -ge 50 ]; then
       say "screenshot in $shot"
       break
     fi

@@ -3,7 +3,8 @@
 # desktop: the local realm starts, the client opens its window, logs in,
 # downloads its first file, and a screenshot of the display is taken; the
 # window shows the cleared frame with the UI's start screen, a panel in its
-# middle (the furthest screen the client has).
+# middle with the game's name drawn in a font whose files the client fetched
+# from the file server (the furthest screen the client has).
 #   LocalRealmXvfbTest.sh <build folder> <screenshot.png>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -36,6 +37,9 @@ run_once() {
   echo "pixel at (100, 100): $got, expected 1C2A3C"
   panel=$(convert "$shot" -format "%[hex:p{362,384}]" info: | cut -c1-6)
   echo "pixel at (362, 384): $panel, expected about 283C54 (the start screen's panel)"
+  # The title: light pixels inside the panel, between its accent lines.
+  text=$(convert "$shot" -crop 340x100+342+334 -threshold 50% -format "%[fx:round(mean*w*h)]" info:)
+  echo "light pixels in the panel: $text, expected at least 50 (its title)"
 }
 # Whether two RRGGBB colours differ by at most 8 in every channel.
 near() {
@@ -56,3 +60,4 @@ if [ "$got" = "000000" ]; then
 fi
 [ "$got" = "1C2A3C" ]
 near "$panel" 283C54
+[ "$text" -ge 50 ]
