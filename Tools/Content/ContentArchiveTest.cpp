@@ -85,32 +85,53 @@ struct QuietProgress : ContentProgress {
     }
 };
 
+// The archive is built once for the suite: the tests only read it (the one
+// that builds again does so in its own folder).
 class ContentArchiveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_folder.Made());
-        m_path = m_folder.Path("Content.dat");
+    static void SetUpTestSuite() {
+        s_shared = new TestTempFolder("hm_content");
+        if (!s_shared->Made())
+            return;
         std::string error;
         QuietProgress progress;
-        ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_path, &progress, &error)) << error;
-        EXPECT_EQ(progress.last, progress.steps);
+        s_built = ContentBuildArchive(SourceRoot(), s_shared->Path("Content.dat"), &progress, &error);
+        s_buildError = error;
+        s_progressComplete = progress.steps && progress.last == progress.steps;
+    }
+    static void TearDownTestSuite() {
+        delete s_shared;
+        s_shared = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.Made());
+        ASSERT_TRUE(s_built) << s_buildError;
+        EXPECT_TRUE(s_progressComplete);
+        m_path = s_shared->Path("Content.dat");
     }
     ExeFileArchive* OpenBuilt() {
         return ExeFileArchiveOpen(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
                                   nullptr, nullptr);
     }
 
+    static inline TestTempFolder* s_shared = nullptr;
+    static inline bool s_built = false;
+    static inline bool s_progressComplete = false;
+    static inline std::string s_buildError;
+
     TestTempFolder m_folder{"hm_content"};
-    std::string m_path;
+    std::string m_path;  // the suite's archive
 };
 
 TEST_F(ContentArchiveTest, SameSourcesGiveTheSameBytes) {
     const std::string first = TestReadFile(m_path);
     ASSERT_FALSE(first.empty());
-    // Built again over the old archive, which is replaced, not added to.
+    // Built again over an old archive, which is replaced, not added to.
+    const std::string old = m_folder.Path("Content.dat");
+    ASSERT_TRUE(TestWriteFile(old, first));
     std::string error;
-    ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_path, nullptr, &error)) << error;
-    EXPECT_TRUE(TestReadFile(m_path) == first);
+    ASSERT_TRUE(ContentBuildArchive(SourceRoot(), old, nullptr, &error)) << error;
+    EXPECT_TRUE(TestReadFile(old) == first);
     ASSERT_TRUE(ContentBuildArchive(SourceRoot(), m_folder.Path("Again.dat"), nullptr, &error)) << error;
     EXPECT_TRUE(TestReadFile(m_folder.Path("Again.dat")) == first);
 }
