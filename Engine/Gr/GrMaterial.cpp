@@ -99,26 +99,6 @@ public:
     uint32_t Kind() const override { return SHADER_KIND_PASSES; }
 };
 
-// The passes a back-end taking up to eight records per pass would draw: a
-// translucent layered material blending its passes with anything but one
-// add or one modulate throughout needs its passes kept apart.
-bool LayersMixBlends(uint32_t count, const uint32_t ops[], const uint32_t flags[]) {
-    uint32_t blend = GR_TEXOPS;
-    bool done = false;
-    uint32_t capacity[GR_STAGE_MAX_LAYERS];
-    for (uint32_t pass = 0; pass < GR_STAGE_MAX_LAYERS && !done; ++pass) {
-        std::fill(capacity, capacity + pass + 1, 8u);
-        GrStage records[8];
-        if (!GrStageCheckLoadOp(count, ops, flags, pass, capacity, records, &done))
-            return false;
-        const uint32_t op = records[capacity[pass] - 1].colorOp;
-        if ((op != GR_TEXOP_ADD && op != GR_TEXOP_MODULATE) || (blend != GR_TEXOPS && op != blend))
-            return true;
-        blend = op;
-    }
-    return false;
-}
-
 CGrMaterial* CreateLayered(uint32_t count, CGrTexture* const textures[], const uint32_t texOp[],
                            const uint32_t texFlags[], const int32_t texArray[], const int32_t texTransform[],
                            uint32_t flags, uint32_t sortOrder) {
@@ -143,7 +123,7 @@ CGrMaterial* CreateLayered(uint32_t count, CGrTexture* const textures[], const u
                                 shader->m_texArray.data(), shader->m_texTransform.data(), &info);
     ASSERTMSG(valid, "layer flags are consistent");
     shader->m_flags = info.shaderFlags;
-    if (info.translucent && LayersMixBlends(count, shader->m_texOp.data(), shader->m_texFlags.data()))
+    if (info.translucent && GrStagePassesMixBlends(count, shader->m_texOp.data(), shader->m_texFlags.data(), nullptr))
         shader->m_flags |= GR_SHADER_MIXED_BLEND;
     shader->m_texArrayRange = info.texArrayRange;
     shader->m_texTransformRange = info.texTransformRange;

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Assert.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -359,4 +360,26 @@ void GrStagePostProcess(uint32_t recordCount, GrStage records[], const int32_t t
             r.texTransform = texTransform[r.texLayer];
         }
     }
+}
+
+bool GrStagePassesMixBlends(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[],
+                            bool* drawable) {
+    if (drawable)
+        *drawable = true;
+    uint32_t blend = GR_TEXOPS;
+    bool done = false, mixed = false;
+    uint32_t capacity[GR_STAGE_MAX_LAYERS];
+    for (uint32_t pass = 0; pass < GR_STAGE_MAX_LAYERS && !done; ++pass) {
+        std::fill(capacity, capacity + pass + 1, 8u);
+        GrStage records[8];
+        if (!GrStageCheckLoadOp(layerCount, texOp, texFlags, pass, capacity, records, &done)) {
+            if (drawable)
+                *drawable = false;
+            break;
+        }
+        const uint32_t op = records[capacity[pass] - 1].colorOp;
+        mixed |= (op != GR_TEXOP_ADD && op != GR_TEXOP_MODULATE) || (blend != GR_TEXOPS && op != blend);
+        blend = op;
+    }
+    return mixed;
 }

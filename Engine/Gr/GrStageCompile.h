@@ -32,6 +32,14 @@ GrStagePartition GrStagePartitionLayers(uint32_t layerCount, const uint32_t texO
 bool GrStageCheckLoadOp(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[], uint32_t pass,
                         uint32_t stageCount[], GrStage stages[], bool* done);
 
+// Whether the passes a back-end taking up to eight records per pass would
+// draw blend with anything but one add or one modulate throughout, which a
+// translucent layered material marks as a mixed blend. drawable (optional)
+// is cleared when a pass cannot be drawn in stages; the answer then covers
+// the passes before it.
+bool GrStagePassesMixBlends(uint32_t layerCount, const uint32_t texOp[], const uint32_t texFlags[],
+                            bool* drawable);
+
 // Fills the sources (args), coordinate arrays and transforms of a layered or
 // stored material's pass records from its per-layer tables.
 void GrStagePostProcess(uint32_t recordCount, GrStage records[], const int32_t texArray[],

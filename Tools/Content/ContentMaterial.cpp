@@ -240,22 +240,12 @@ bool ContentMakeMaterial(const ContentMaterial& material, std::vector<uint8_t>* 
         *error = material.name + ": inconsistent layer flags";
         return false;
     }
-    // Every pass must compile within a back-end's eight stage records; a
-    // translucent one whose passes do not all blend alike with add or
-    // modulate is a mixed blend.
-    bool done = false, mixed = false;
-    uint32_t blend = GR_TEXOPS;
-    uint32_t capacity[GR_STAGE_MAX_LAYERS];
-    for (uint32_t pass = 0; pass < GR_STAGE_MAX_LAYERS && !done; ++pass) {
-        std::fill(capacity, capacity + pass + 1, 8u);
-        GrStage records[8];
-        if (!GrStageCheckLoadOp(count, ops, flags, pass, capacity, records, &done)) {
-            *error = material.name + ": its layers cannot be drawn in stages";
-            return false;
-        }
-        const uint32_t op = records[capacity[pass] - 1].colorOp;
-        mixed |= (op != GR_TEXOP_ADD && op != GR_TEXOP_MODULATE) || (blend != GR_TEXOPS && op != blend);
-        blend = op;
+    // Every pass must compile within a back-end's eight stage records.
+    bool drawable = true;
+    const bool mixed = GrStagePassesMixBlends(count, ops, flags, &drawable);
+    if (!drawable) {
+        *error = material.name + ": its layers cannot be drawn in stages";
+        return false;
     }
     const bool opaqueGroup = material.sortGroup >= 1 && material.sortGroup <= 3;
     if (info.translucent == opaqueGroup) {
