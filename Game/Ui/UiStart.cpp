@@ -15,6 +15,7 @@
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Window/GrWindow.h"
 #include "Game/Ui/UiFonts.h"
+#include "Game/Ui/UiForms.h"
 #include "Game/Ui/UiScreen.h"
 
 namespace {
@@ -29,6 +30,7 @@ constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
 // Before the frame system's render step, which draws the frames and ends
 // the device frame.
 void UiOnRender(const EventInfo&, const void*) {
+    UiFormsPump();
     UiScreenRefreshText();
     if (s_device)
         GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
@@ -78,6 +80,7 @@ bool UiStart() {
     EventAddHandler(EVENT_RENDER, UiOnRender, 1);
     FrameInputInstall();
     FrameInit(s_device);
+    UiFormsStart();
     UiScreenCreate();
     EventAddHandler(EVENT_RENDER, UiAfterRender, 0);
     return true;
@@ -86,6 +89,7 @@ bool UiStart() {
 void UiShutdown() {
     EventRemoveHandler(EVENT_RENDER, UiAfterRender);
     UiScreenDestroy();
+    UiFormsStop();
     FrameShutdown();
     EventRemoveHandler(EVENT_RENDER, UiOnRender);
     GrWindowSetCloseHandler(nullptr);

@@ -1,0 +1,19 @@
+// The UI form file: the layouts of the UI's dialogs, loaded into the frame
+// system's form table once when the UI starts. A client whose archive does
+// not hold it yet asks the download front end for it and loads it at the
+// first render step that finds it present and read; nothing waits for it.
+// Game thread only.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t UI_FORM_FILE_ID = 96337;
+
+// Loads the form file when present; otherwise starts fetching it.
+void UiFormsStart();
+// Before each render step: loads the form file once it has arrived.
+void UiFormsPump();
+// Whether the form file has been loaded.
+bool UiFormsLoaded();
+// Forgets the load (shut-down; the frame system keeps its forms).
+void UiFormsStop();

@@ -1,0 +1,60 @@
+#include "Game/Ui/UiForms.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/StrTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+std::vector<std::u16string> Logged(LogQueue* log) {
+    std::vector<std::u16string> lines;
+    unsigned severity;
+    while (const char16_t* text = LogQueueGet(log, &severity))
+        lines.push_back(text);
+    return lines;
+}
+
+TEST(UiForms, FormFileMissingAtStartIsLoadedOnceItArrives) {
+    TestTempFolder folder;
+    HArchive archive =
+        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    LogQueue* log = LogQueueCreate(0);
+
+    // Not there yet: nothing is loaded and nothing is reported as failing.
+    UiFormsStart();
+    UiFormsPump();
+    EXPECT_FALSE(UiFormsLoaded());
+    for (const std::u16string& line : Logged(log))
+        EXPECT_EQ(line.find(u"Failed to load form file"), std::u16string::npos) << TestNarrow(line);
+
+    const std::u16string text = u"\uFEFF[UiTestForm]\r\nDefSize = 400, 300\r\nOk = 350, 10, 40, 20, R\r\n";
+    HFile file = FileOpenId(UI_FORM_FILE_ID, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(FileWrite(file, text.data(), uint32_t(text.size() * sizeof(char16_t))));
+    HandleClose(HandleRecOf(file));
+    // The stored file may be read in the background: render steps poll it.
+    for (int i = 0; i < 10000 && !UiFormsLoaded(); ++i) {
+        UiFormsPump();
+        if (!UiFormsLoaded())
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE(UiFormsLoaded());
+    bool failed = false;
+    for (const std::u16string& line : Logged(log))
+        failed |= line.find(u"Failed to load form file") != std::u16string::npos;
+    EXPECT_FALSE(failed);
+    UiFormsStop();
+    LogQueueDestroy(log);
+    FileClearArchives();
+}
+
+}  // namespace
