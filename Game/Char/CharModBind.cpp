@@ -325,5 +325,71 @@ CharSkillEnv CharModSkillEnv() {
         env.controlledStatus = c.playerControlledChar->status;
     }
     env.synth = (c.clientFlags & CHAR_CLIENT_FLAG_SYNTH) != 0;
+    env.stopMovement = CharObjStop;
     return env;
+}
+
+void CharModFillReqWorld(CharReqWorld* world) {
+    CharObjFillReqWorld(world);
+    world->heroDisable = [](uint32_t hero) {
+        if (CharHeroFind(C().heroes, hero))
+            HeroDisable(C().heroes, hero);
+    };
+}
+
+bool CharCliAttribRaise(uint32_t agent, uint32_t attrib) {
+    return CharAttribRaise(C().attrib, C().prof, agent, attrib);
+}
+
+bool CharCliAttribLower(uint32_t agent, uint32_t attrib) {
+    return CharAttribLower(C().attrib, C().prof, agent, attrib);
+}
+
+bool CharCliAttribRequestSet(uint32_t agent, uint32_t count, const uint32_t attribs[], const uint32_t values[]) {
+    return CharAttribRequestSet(C().attrib, agent, count, attribs, values);
+}
+
+const CharAttribEntry* CharCliAttribGetEntry(uint32_t agent, uint32_t attrib) {
+    return CharAttribGetEntry(C().attrib, agent, attrib);
+}
+
+const CharAttribEntry* CharCliAttribEnum(uint32_t agent, unsigned* cursor) {
+    return CharAttribEnum(C().attrib, agent, cursor);
+}
+
+int32_t CharCliAttribGetPointsAvail(uint32_t agent) {
+    return CharAttribGetPointsAvail(C().attrib, agent);
+}
+
+int32_t CharCliAttribGetPointTotal(uint32_t agent) {
+    return CharAttribGetPointTotal(C().attrib, agent);
+}
+
+uint32_t CharCliUseSkill(uint32_t agent, uint32_t hotkey, uint32_t a, uint32_t b) {
+    (void)agent;  // always the controlled character's bar
+    return CharSkillBarUseSkill(C().skillBar, CharModSkillEnv(), hotkey, a, b, TimeGetMs());
+}
+
+bool CharCliSkillBarSetHotkey(uint32_t agent, uint32_t hotkey, uint32_t skill, uint32_t copy) {
+    return CharSkillBarRequestSetHotkey(C().skillBar, CharModSkillEnv(), agent, hotkey, skill, copy);
+}
+
+bool CharCliSkillBarSetBar(uint32_t agent, uint32_t count, const uint32_t skills[]) {
+    return CharSkillBarRequestSetBar(C().skillBar, CharModSkillEnv(), agent, count, skills);
+}
+
+bool CharCliSkillBarSwap(uint32_t agent, uint32_t h1, uint32_t h2) {
+    return CharSkillBarRequestSwap(C().skillBar, CharModSkillEnv(), agent, h1, h2);
+}
+
+bool CharCliSkillBarRequestHotkey(uint32_t agent, uint32_t hotkey) {
+    return CharSkillBarRequestHotkey(C().skillBar, CharModSkillEnv(), agent, hotkey);
+}
+
+bool CharCliSkillBarRequestHotkeyTarget(uint32_t agent, uint32_t hotkey, uint32_t target) {
+    return CharSkillBarRequestHotkeyTarget(C().skillBar, CharModSkillEnv(), agent, hotkey, target);
+}
+
+uint32_t CharCliSkillBarGetRecharge(uint32_t agent, uint32_t hotkey) {
+    return CharSkillBarGetRecharge(C().skillBar, agent, hotkey, TimeGetMs());
 }

@@ -212,6 +212,8 @@ void CharCliHeroRelease(uint32_t hero) {
 }
 
 void CharCliHeroReleaseTo(uint32_t hero, uint32_t value) {
+    if (s_world.heroDisable)
+        s_world.heroDisable(hero & 0xFFFF);
     if (MapKind() == MISSION_MAP_OUTPOST)
         Request(GUARD_NONE, false, M1{0x1f, hero & 0xFFFF});
     Request(GUARD_NONE, false, M2{0x56, hero & 0xFFFF, value + 1});

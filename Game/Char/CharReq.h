@@ -47,6 +47,8 @@ struct CharReqWorld {
     bool (*agentPoint)(CharPoint* point) = nullptr;
     // The point has been reported to the server.
     void (*positionSent)(const CharPoint& point) = nullptr;
+    // The hero state forgets a hero the player releases.
+    void (*heroDisable)(uint32_t hero) = nullptr;
 };
 
 void CharReqSetWorld(const CharReqWorld& world);
