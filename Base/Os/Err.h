@@ -25,6 +25,16 @@ constexpr unsigned ERR_DIALOG_TEXTS = 10;
 void ErrSetDialogText(unsigned index, const char text[]);
 const char* ErrGetDialogText(unsigned index);
 
+// The error dialog runs in a program of its own, since a failed process
+// cannot safely draw windows: once an assertion or exception report is
+// written, the report is handed over in the file "CrashDialog.txt" (the
+// user's alone) beside the error log, and program is started with the
+// arguments "--error-dialog" and that file's path. Without a program (the
+// default, and wherever there is no desktop) the report goes to stderr only.
+void ErrSetDialogProgram(const char program[]);
+// The hand-off file's path.
+const char* ErrGetDialogHandoffPath();
+
 // The folder for crash dumps; set once, later calls do nothing. A relative
 // path is taken below the executable's folder.
 void ErrSetCrashFolder(const char16_t path[]);

@@ -180,6 +180,16 @@ void CDnDlgWindow::SetFlags(uint32_t id, uint32_t set, uint32_t clear) {
     Focus(false, false);
 }
 
+void CDnDlgWindow::SetFocus(uint32_t id) {
+    DnControl* c = FindId(id);
+    if (!c || !(c->flags & DN_CTL_TAB_STOP) || !Usable(*c))
+        return;
+    for (DnControl& other : m_controls)
+        other.flags &= ~DN_CTL_FOCUSED;
+    c->flags |= DN_CTL_FOCUSED;
+    Focus(false, false);
+}
+
 DnControl* CDnDlgWindow::FindFlags(uint32_t bits) {
     for (DnControl& c : m_controls)
         if ((c.flags & bits) == bits && Usable(c))

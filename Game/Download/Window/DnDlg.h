@@ -155,6 +155,8 @@ public:
     // Sets and clears control flags (hidden, disabled, read-only); the
     // focus leaves a control that can no longer take it.
     void SetFlags(uint32_t id, uint32_t set, uint32_t clear);
+    // Puts the keyboard focus on a control that can take it.
+    void SetFocus(uint32_t id);
     DnControl* FindFlags(uint32_t bits);
     DnControl* FindId(uint32_t id);
     // The topmost control containing the design point (right and bottom

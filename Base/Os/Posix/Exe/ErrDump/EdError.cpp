@@ -12,6 +12,7 @@
 #include "Base/Rtl/Str.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
@@ -60,6 +61,8 @@ CritSect s_folderLock;
 char16_t s_crashFolder[OS_MAX_PATH];
 char s_replyAddress[128];
 char s_logPath[OS_MAX_PATH * 3 + 16];
+char s_handoffPath[OS_MAX_PATH * 3 + 32];
+char s_dialogProgram[OS_MAX_PATH * 3];
 
 std::atomic<pid_t> s_reportingThread;
 thread_local void* t_altStack;
@@ -146,6 +149,57 @@ void ShowReport(const ErrReport* report, const char* kind, const char* file, int
         WriteString(STDERR_FILENO, report->text);
 }
 
+// A line number in decimal, for code that may not format.
+void LineText(char text[16], int line) {
+    char digits[16];
+    int count = 0;
+    unsigned value = line < 0 ? 0u : unsigned(line);
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (int i = 0; i < count; ++i)
+        text[i] = digits[count - 1 - i];
+    text[count] = 0;
+}
+
+// Hands the report to the error dialog's program: the hand-off file holds
+// a first line naming its form, then the kind, the source file, the line,
+// the player's reply address, each on a line, then the report. The program
+// runs on after this process ends. Only calls that are safe in a signal
+// handler.
+void StartDialog(const ErrReport* report, const ErrReport* tail, const char* kind, const char* file,
+                 int line) {
+    if (!s_dialogProgram[0] || !s_handoffPath[0])
+        return;
+    unlink(s_handoffPath);
+    const int fd = open(s_handoffPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    char lineText[16];
+    LineText(lineText, line);
+    for (const char* part : {"HmErrorDialog 1\n", kind, "\n", file, "\n", static_cast<const char*>(lineText),
+                             "\n", static_cast<const char*>(s_replyAddress), "\n"})
+        WriteString(fd, part);
+    if (report)
+        WriteString(fd, report->text);
+    if (tail)
+        WriteString(fd, tail->text);
+    close(fd);
+    const pid_t child = _Fork();
+    if (child != 0)
+        return;
+    // The dialog starts with no signal blocked and its own process group,
+    // so that what ends this program's group leaves it.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    setpgid(0, 0);
+    char* const argv[] = {s_dialogProgram, const_cast<char*>("--error-dialog"), s_handoffPath, nullptr};
+    execv(s_dialogProgram, argv);
+    _exit(127);
+}
+
 // The failing thread's own section, formatted straight into the report.
 void ReportThreadSection(ErrReport* report) {
     ErrSectionWriter writer = t_crashSectionWriter;
@@ -210,6 +264,7 @@ SignalInfo DescribeSignal(int sig, const siginfo_t* info, const ucontext_t* cont
     ReportCommonTail(tail);
     ErrReportAppendToLog(tail);
     WriteString(STDERR_FILENO, tail ? tail->text : "");
+    StartDialog(report, tail, kind, file, line);
     MemSetFailing();
     _exit(1);
 }
@@ -264,6 +319,11 @@ void SetLogPath(const char folder[]) {
     memcpy(path + length, length ? "/Ostravel.log" : "Ostravel.log",
            length ? sizeof("/Ostravel.log") : sizeof("Ostravel.log"));
     memcpy(s_logPath, path, sizeof(path));
+    char handoff[sizeof(s_handoffPath)];
+    memcpy(handoff, folder, length);
+    memcpy(handoff + length, length ? "/CrashDialog.txt" : "CrashDialog.txt",
+           length ? sizeof("/CrashDialog.txt") : sizeof("CrashDialog.txt"));
+    memcpy(s_handoffPath, handoff, sizeof(handoff));
 }
 
 // Until the program sets an error folder the log lies beside the executable.
@@ -363,6 +423,17 @@ void ErrReportExtraSections(ErrReport* report) {
 void ErrSetThreadCrashSection(const char name[], ErrSectionWriter writer) {
     t_crashSectionName = name;
     t_crashSectionWriter = writer;
+}
+
+void ErrSetDialogProgram(const char program[]) {
+    const size_t length = program ? strlen(program) : 0;
+    if (length >= sizeof(s_dialogProgram))
+        return;
+    memcpy(s_dialogProgram, program ? program : "", length + 1);
+}
+
+const char* ErrGetDialogHandoffPath() {
+    return s_handoffPath;
 }
 
 void ErrSetDialogText(unsigned index, const char text[]) {

@@ -101,6 +101,36 @@ TEST_F(ErrLogDeathTest, AssertionReportHasEverySectionInOrder) {
         ASSERT_EQ(report[at - 1], '\r') << at;
 }
 
+// The error dialog runs in a program of its own: the failed process hands
+// the report over in a file only the user can read and starts the program.
+TEST_F(ErrLogDeathTest, FailureHandsTheReportToTheDialogProgram) {
+    TestTempFolder folder("hm-errdialog");
+    const std::string got = folder.Path("got.txt");
+    const std::string script = folder.Path("dialog.sh");
+    ASSERT_TRUE(TestWriteFile(script, "#!/bin/sh\n[ \"$1\" = --error-dialog ] && cp \"$2\" \"" + got +
+                                          ".part\" && mv \"" + got + ".part\" \"" + got + "\"\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            ErrSetReplyAddress(u"me@example.test");
+            ErrSetDialogProgram(script.c_str());
+            ErrAssertFail("dialog == 1", "Dlg.cpp", 31);
+        },
+        testing::ExitedWithCode(1), "Assertion: dialog == 1");
+    // The dialog's program runs on after the failed process has ended.
+    std::string handed;
+    for (int tries = 0; tries < 3000 && handed.empty(); ++tries) {
+        handed = TestReadFile(got);
+        if (handed.empty())
+            usleep(10000);
+    }
+    EXPECT_EQ(handed.rfind("HmErrorDialog 1\nAssertion\nDlg.cpp\n31\nme@example.test\n", 0), 0u) << handed;
+    EXPECT_NE(handed.find("Assertion: dialog == 1\r\nDlg.cpp(31)"), std::string::npos) << handed;
+    struct stat info;
+    ASSERT_EQ(stat(ErrGetDialogHandoffPath(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
 TEST(ErrDeathTest, NullFileNamesTheCrashReporter) {
     EXPECT_EXIT(ErrAssertFail("x", nullptr, 5), testing::ExitedWithCode(1), "EdError.cpp\\(5\\)");
 }

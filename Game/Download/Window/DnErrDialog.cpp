@@ -1,0 +1,250 @@
+// The error dialog's window and its program.
+#include "Game/Download/Window/DnErrDialog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include "Base/Os/Err.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Game/Download/DnSelfUpdate.h"
+#include "Game/Download/Window/DnSplash.h"
+
+namespace {
+
+constexpr uint32_t kFace = 0xFFECE9D8;
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kNotesChars = 512;
+constexpr size_t kHandoffBytes = 8u << 20;
+
+enum : unsigned {
+    TEXT_CANCEL = 1,
+    TEXT_EXPLANATION = 2,
+    TEXT_ASSISTANCE = 3,
+    TEXT_NOTES = 4,
+    TEXT_INCLUDE_REPLY = 5,
+    TEXT_DETAILS = 9,
+};
+
+// A dialog text as shown: its "&" marks a shortcut letter and is not drawn
+// ("&&" stands for one "&").
+std::u16string Shown(const std::string& text) {
+    std::u16string out(text.size() + 1, u'\0');
+    StrFromUtf8(out.data(), text.c_str(), unsigned(out.size()));
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+    std::u16string plain;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == u'&' && i + 1 < out.size())
+            ++i;
+        plain.push_back(out[i]);
+    }
+    return plain;
+}
+
+std::u16string Text(unsigned index) {
+    const char* text = ErrGetDialogText(index);
+    return Shown(text ? text : "");
+}
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string Utf8(const std::u16string& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    StrToUtf8(out.data(), text.c_str(), unsigned(out.size()));
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
+}  // namespace
+
+void DnErrDialogLayout(CDnDlgWindow* w, const CErrDialog& dialog, bool details) {
+    const uint32_t height = details ? DN_ERR_DETAILS_HEIGHT : DN_ERR_HEIGHT;
+    w->RemoveControls();
+    DnControl report = DnEdit(DN_ERR_REPORT, {15, 222, 614, 426}, kBlack, DN_TEXT_WRAP,
+                              uint32_t(dialog.Report().report.size()), Shown(dialog.Report().report));
+    report.flags |= DN_CTL_READ_ONLY | (details ? 0u : DN_CTL_HIDDEN);
+    DnControl detailsButton =
+        DnButton(DN_ERR_DETAILS, {15, 96, 165, 118}, kFace, kBlack, false, Text(TEXT_DETAILS));
+    if (details)
+        detailsButton.flags |= DN_CTL_HIDDEN;
+    w->AddControls({
+        DnPanel(0, {0, 0, int32_t(DN_ERR_WIDTH), int32_t(height)}, kFace),
+        DnText(DN_ERR_EXPLANATION, {15, 5, 614, 47}, kBlack, DN_TEXT_WRAP, Text(TEXT_EXPLANATION)),
+        DnText(DN_ERR_ASSISTANCE, {15, 49, 614, 91}, kBlack, DN_TEXT_WRAP, Text(TEXT_ASSISTANCE)),
+        detailsButton,
+        DnButton(DN_ERR_SEND, {290, 96, 505, 118}, kFace, kBlack, true, Shown(dialog.SendLabel())),
+        DnButton(DN_ERR_CANCEL, {510, 96, 614, 118}, kFace, kBlack, false, Text(TEXT_CANCEL)),
+        DnCheckBox(DN_ERR_INCLUDE_REPLY, {290, 121, 614, 139}, kBlack, 0, true, Text(TEXT_INCLUDE_REPLY)),
+        DnText(DN_ERR_NOTES_LABEL, {15, 140, 614, 158}, kBlack, 0, Text(TEXT_NOTES)),
+        DnEdit(DN_ERR_NOTES, {15, 160, 614, 213}, kBlack, DN_TEXT_WRAP, kNotesChars),
+        report,
+        DnText(DN_ERR_MESSAGE, {15, 96, 505, 118}, 0xFF902020, DN_TEXT_BOLD | DN_TEXT_MIDDLE | DN_TEXT_WRAP,
+               u""),
+        DnButton(DN_ERR_MESSAGE_OK, {510, 96, 614, 118}, kFace, kBlack, false, u"OK"),
+    });
+    w->SetFlags(DN_ERR_MESSAGE, DN_CTL_HIDDEN, 0);
+    w->SetFlags(DN_ERR_MESSAGE_OK, DN_CTL_HIDDEN, 0);
+    w->SetFocus(DN_ERR_NOTES);
+    DnErrDialogUpdate(w, dialog);
+}
+
+void DnErrDialogUpdate(CDnDlgWindow* w, const CErrDialog& dialog) {
+    w->SetText(DN_ERR_SEND, Shown(dialog.SendLabel()));
+    const uint32_t hidden = DN_CTL_HIDDEN, disabled = DN_CTL_DISABLED;
+    w->SetFlags(DN_ERR_SEND, dialog.SendVisible() ? 0u : hidden, dialog.SendVisible() ? hidden : 0u);
+    w->SetFlags(DN_ERR_CANCEL, dialog.CancelVisible() ? 0u : hidden, dialog.CancelVisible() ? hidden : 0u);
+    const uint32_t inputs = dialog.InputsEnabled() ? 0u : disabled;
+    w->SetFlags(DN_ERR_INCLUDE_REPLY, inputs, DN_CTL_DISABLED);
+    w->SetFlags(DN_ERR_NOTES, inputs, DN_CTL_DISABLED);
+    // After the mail, its message stands where the buttons were; once sent,
+    // its OK closes the dialog.
+    const std::string message = dialog.EndMessage();
+    if (!message.empty()) {
+        w->SetText(DN_ERR_MESSAGE, Shown(message));
+        w->SetFlags(DN_ERR_MESSAGE, 0, DN_CTL_HIDDEN);
+        w->SetFlags(DN_ERR_DETAILS, DN_CTL_HIDDEN, 0);
+        if (dialog.State() == ERR_DIALOG_SENT) {
+            w->SetFlags(DN_ERR_MESSAGE_OK, 0, DN_CTL_HIDDEN);
+            w->SetFocus(DN_ERR_MESSAGE_OK);
+        }
+    }
+}
+
+void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settings) {
+    CErrDialog dialog(report, settings);
+    const DnPresenter& presenter = DnGetPresenter();
+    bool details = false;
+    auto window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_HEIGHT, DnScaled(DN_ERR_WIDTH),
+                                                 DnScaled(DN_ERR_HEIGHT));
+    DnErrDialogLayout(window.get(), dialog, false);
+    // Without a window there is no one to agree to the mail: nothing goes.
+    if (!presenter.open ||
+        !presenter.open(report.caption.c_str(), window->PixelWidth(), window->PixelHeight()))
+        return;
+    bool closed = false, grow = false;
+    const auto onCommand = [&](uint32_t command) {
+        switch (command) {
+            case DN_ERR_SEND: {
+                const DnControl* notes = window->FindId(DN_ERR_NOTES);
+                const DnControl* include = window->FindId(DN_ERR_INCLUDE_REPLY);
+                dialog.PressSend(notes ? Utf8(notes->text) : std::string(), include && include->value,
+                                 NowMs());
+                closed = dialog.State() == ERR_DIALOG_CLOSED;
+                break;
+            }
+            case DN_ERR_CANCEL:
+                dialog.Close();
+                closed = true;
+                break;
+            case DN_ERR_DETAILS:
+                grow = !details;
+                break;
+            case DN_ERR_MESSAGE_OK:
+                closed = true;
+                break;
+            default:
+                break;
+        }
+        if (!closed)
+            DnErrDialogUpdate(window.get(), dialog);
+    };
+    window->onCommand = onCommand;
+    while (!closed) {
+        if (grow) {
+            // The details make the window taller: the notes and the box
+            // keep what the player entered.
+            grow = false;
+            details = true;
+            const DnControl* notes = window->FindId(DN_ERR_NOTES);
+            const DnControl* include = window->FindId(DN_ERR_INCLUDE_REPLY);
+            const std::u16string text = notes ? notes->text : std::u16string();
+            const uint32_t ticked = include ? include->value : 1;
+            window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT,
+                                                    DnScaled(DN_ERR_WIDTH), DnScaled(DN_ERR_DETAILS_HEIGHT));
+            DnErrDialogLayout(window.get(), dialog, true);
+            window->SetText(DN_ERR_NOTES, text);
+            window->SetValue(DN_ERR_INCLUDE_REPLY, ticked);
+            window->onCommand = onCommand;
+            presenter.close();
+            if (!presenter.open(report.caption.c_str(), window->PixelWidth(), window->PixelHeight())) {
+                dialog.Close();
+                break;
+            }
+        }
+        if (window->Idle() && presenter.show)
+            presenter.show(window->Bits(), window->PixelWidth(), window->PixelHeight());
+        std::vector<DnInput> input;
+        const bool sending = dialog.State() == ERR_DIALOG_SENDING;
+        const bool hovering = window->HoverTimerArmed();
+        if (!presenter.pump || !presenter.pump(&input, sending ? 50 : hovering ? DN_HOVER_MS : 100)) {
+            dialog.Close();  // the window was closed: a mail still going is cancelled
+            break;
+        }
+        if (hovering && input.empty())
+            input.push_back({DN_INPUT_TIMER, 0, false, 0, 0});
+        for (const DnInput& in : input)
+            if (!closed)
+                window->Input(in);
+        if (!closed && dialog.Tick(NowMs()))
+            DnErrDialogUpdate(window.get(), dialog);
+    }
+    if (presenter.close)
+        presenter.close();
+}
+
+bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, std::string* replyAddress) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::string data;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0 && data.size() < kHandoffBytes)
+        data.append(buffer, size_t(n));
+    close(fd);
+    if (n < 0 || data.size() > kHandoffBytes)
+        return false;
+    // Five lines, then the report.
+    std::string lines[5];
+    size_t at = 0;
+    for (std::string& line : lines) {
+        const size_t end = data.find('\n', at);
+        if (end == std::string::npos || end - at > 1024)
+            return false;
+        line = data.substr(at, end - at);
+        at = end + 1;
+    }
+    if (lines[0] != "HmErrorDialog 1" || lines[1].empty() || lines[3].empty() || lines[3].size() > 10 ||
+        lines[3].find_first_not_of("0123456789") != std::string::npos || lines[4].size() > 127)
+        return false;
+    report->kind = lines[1];
+    report->source = lines[2];
+    report->line = unsigned(std::stoul(lines[3]));
+    report->report = data.substr(at);
+    const std::string program = DnSelfUpdateProgramPath();
+    report->caption = program.substr(program.rfind('/') == std::string::npos ? 0 : program.rfind('/') + 1);
+    *replyAddress = lines[4];
+    return true;
+}
+
+int DnErrDialogMain(const char handoffPath[]) {
+    ErrDialogReport report;
+    std::string reply;
+    if (!handoffPath || !DnErrDialogReadHandoff(handoffPath, &report, &reply)) {
+        LogWrite(LOG_ERROR, "Error dialog: no report to show in '%s'", handoffPath ? handoffPath : "");
+        return 1;
+    }
+    std::u16string wide(reply.size() + 1, u'\0');
+    StrFromUtf8(wide.data(), reply.c_str(), unsigned(wide.size()));
+    ErrSetReplyAddress(wide.c_str());
+    DnErrDialogRun(report, ErrMailDefaults());
+    unlink(handoffPath);
+    return 0;
+}
