@@ -44,13 +44,13 @@ void OpenLink(const std::u16string& url) {
 bool Run(const char message[], const char question[], uint32_t urlId) {
     char16_t url[260] = {};
     UrlGet(urlId, 260, url);
-    CDnDlgWindow window(600, 200, 600, 200);
+    CDnDlgWindow window(600, 200, DnScaled(600), DnScaled(200));
     if (question)
         AlertLayoutAsk(&window, message, question, url);
     else
         AlertLayoutShow(&window, message, url);
     const DnPresenter& presenter = DnGetPresenter();
-    if (!presenter.open("Hollowmere", 600, 200)) {
+    if (!presenter.open("Hollowmere", window.PixelWidth(), window.PixelHeight())) {
         LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "",
                  question ? question : "");
         return false;

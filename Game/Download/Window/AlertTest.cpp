@@ -22,8 +22,14 @@ std::deque<std::vector<DnInput>> s_script;
 unsigned s_shows;
 std::vector<uint8_t> s_picture;
 
+float s_scale = 1;  // the display's, 0 when not known
+uint32_t s_openedWidth;
+
 const DnPresenter kScripted = {
-    [](const char*, uint32_t, uint32_t) { return true; },
+    [](const char*, uint32_t width, uint32_t) {
+        s_openedWidth = width;
+        return true;
+    },
     [](const std::vector<uint8_t>& bgr, uint32_t, uint32_t) {
         ++s_shows;
         s_picture = bgr;
@@ -36,6 +42,12 @@ const DnPresenter kScripted = {
         return true;
     },
     [] {},
+    [](uint32_t* width, uint32_t* height, float* scale) {
+        *width = 1920;
+        *height = 1080;
+        *scale = s_scale;
+        return s_scale != 0;
+    },
 };
 
 DnInput Down(uint32_t key, bool shift = false) {
@@ -53,6 +65,7 @@ protected:
     void SetUp() override {
         s_script.clear();
         s_shows = 0;
+        s_scale = 0;
         DnSplashSetPresenter(&kScripted);
         UrlSetLanguage(0);
     }
@@ -126,6 +139,18 @@ TEST_F(AlertTest, MessageShowsOkAndEnterAnswersIt) {
     EXPECT_EQ(s_picture[0], 0xD8);
     EXPECT_EQ(s_picture[1], 0xE9);
     EXPECT_EQ(s_picture[2], 0xEC);
+}
+
+// At 144 dots per inch the window is half as large again, and a click
+// comes back in the window's own units.
+TEST_F(AlertTest, HighDpiScalesTheWindowAndNotTheInput) {
+    s_scale = 1.5f;
+    // "Yes" (220..296 by 167..190) is drawn at 330..444 by 250..285, "No" from 456.
+    s_script = {{Click(DN_INPUT_MOUSE_DOWN, 400, 268), Click(DN_INPUT_MOUSE_UP, 400, 268)}};
+    EXPECT_TRUE(AlertAsk("message", "question", 1));
+    s_script = {{Click(DN_INPUT_MOUSE_DOWN, 500, 268), Click(DN_INPUT_MOUSE_UP, 500, 268)}, {}};
+    EXPECT_FALSE(AlertAsk("message", "question", 1));
+    EXPECT_EQ(s_openedWidth, 900u);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ bool DnBrowseFolder(std::string* folder) {
     struct stat info;
     while (current != "/" && (stat(current.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
         current = Parent(current);
-    CDnDlgWindow window(512, 360, 512, 360);
+    CDnDlgWindow window(512, 360, DnScaled(512), DnScaled(360));
     std::vector<std::string> subFolders = DnBrowseSubFolders(current);
     DnBrowseLayout(&window, current, subFolders);
     bool done = false, chosen = false;

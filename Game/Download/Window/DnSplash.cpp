@@ -319,6 +319,18 @@ bool WindowStep(unsigned requestState) {
 
 }  // namespace
 
+float DnDisplayScale() {
+    uint32_t width = 0, height = 0;
+    float scale = 1;
+    if (!Presenter().screen || !Presenter().screen(&width, &height, &scale) || !(scale >= 1))
+        return 1;
+    return scale > 4 ? 4 : scale;
+}
+
+uint32_t DnScaled(uint32_t designSize) {
+    return uint32_t(float(designSize) * DnDisplayScale());
+}
+
 const DnPresenter& DnGetPresenter() {
     return Presenter();
 }

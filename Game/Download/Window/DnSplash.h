@@ -30,6 +30,11 @@ void DnSplashSetPresenter(const DnPresenter* presenter);
 const DnPresenter& DnSdlPresenter();
 // The presenter set, else the SDL2 one (the splash and the alert use it).
 const DnPresenter& DnGetPresenter();
+// The display's scale (dots per inch / 96; 1 when not known, at most 4):
+// every toolkit window is laid out at its design size and drawn at that
+// size times the scale, and pointer input comes back in design units.
+float DnDisplayScale();
+uint32_t DnScaled(uint32_t designSize);
 
 // The large splash's status and detail texts for a progress report.
 struct DnSplashTexts {

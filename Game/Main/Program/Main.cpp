@@ -2,20 +2,27 @@
 // workers until the program is asked to end, and client shut-down. The
 // game's parts that the shell starts at game start are named here, so the
 // shell itself does not depend on them.
+#include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
+#include "Game/Download/DnSelfUpdate.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Window/Alert.h"
+#include "Game/Download/Window/DnErrDialog.h"
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainNet.h"
+#include "Game/Main/Program/MainPref.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
 #include "Game/Ui/UiStart.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -28,8 +35,10 @@ bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
-    if (UiStart())
+    if (UiStart()) {
+        MainPrefSetUiRunning(true);
         return true;
+    }
     // The game's own interface cannot draw: the player hears of it in the
     // stand-alone alert window (on the log alone without a desktop).
     const char* text = ConstTxtEmbGetText(kTextNo3dOutput);
@@ -38,6 +47,7 @@ bool ProgramUiStart() {
 }
 
 void ProgramUiShutdown() {
+    MainPrefSetUiRunning(false);
     UiShutdown();
 }
 
@@ -86,13 +96,33 @@ void ProgramUpdateProgress(MainUpdateProgress* progress) {
     DnUpdateGetProgress(&progress->stamp, &progress->percent, &progress->filesLeft);
 }
 
+// The error dialog's texts in the player's language: embedded texts 42 to
+// 51.
+constexpr unsigned kTextErrorDialogFirst = 42;
+
+void SetErrorDialogTexts() {
+    for (unsigned i = 0; i < ERR_DIALOG_TEXTS; ++i)
+        if (const char* text = ConstTxtEmbGetText(kTextErrorDialogFirst + i))
+            ErrSetDialogText(i, text);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    SetErrorDialogTexts();
+    // A failed run starts this program again for its error dialog, with the
+    // report handed over in a file; that run is the dialog alone.
+    if (argc == 3 && !strcmp(argv[1], "--error-dialog"))
+        return DnErrDialogMain(argv[2]);
+    const std::string program = DnSelfUpdateProgramPath();
+    if (!program.empty())
+        ErrSetDialogProgram(program.c_str());
+
     // The OS layer calls back into the shell's start-up and shut-down; naming
     // them here links them in ahead of the OS layer that calls them.
     static void (*const volatile s_shell[])() = {MainStartup, MainShutdown};
     (void)s_shell;
+    MainPrefInstallHooks();
     MainGameHooks hooks{};
     MainInstallNetClient(&hooks);
     hooks.uiStart = ProgramUiStart;

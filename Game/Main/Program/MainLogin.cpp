@@ -1,6 +1,7 @@
 // The start-up login and the first download, and the lines that say how far
 // they got.
 #include "Game/Main/Program/MainLogin.h"
+#include "Game/Main/Program/MainPref.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -18,8 +19,8 @@
 #include "Game/Const/ConstText.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
-#include "Game/Net/Cli/GcApi.h"
 #include "Game/Main/MainCli.h"
+#include "Game/Net/Cli/GcApi.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ void OnLogin(const NetLoginResult& result) {
             continue;
         names += (names.empty() ? ": " : ", ") + Utf8(summary.name);
     }
+    MainPrefOnLogin();
     Say("Logged in as %s, %u character%s%s", Utf8(result.accountName).c_str(), count, count == 1 ? "" : "s",
         names.c_str());
     StartDownload();

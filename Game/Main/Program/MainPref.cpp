@@ -1,0 +1,85 @@
+// The preferences' outside connections.
+#include "Game/Main/Program/MainPref.h"
+
+#include <cstdint>
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Pref/PrData.h"
+#include "Game/Pref/Pref.h"
+
+namespace {
+
+// The most the servers keep: the account's data and the character message.
+constexpr uint32_t kAccountRecordMax = 2048;
+constexpr uint32_t kCharacterRecordMax = 256;
+
+bool s_uiRunning;
+
+void Broadcast(uint32_t msg, uint32_t pref, uintptr_t value) {
+    // Changes made before the UI exists (the loading at start-up) have no
+    // frame to reach.
+    if (!s_uiRunning)
+        return;
+    uintptr_t payload[2] = {pref, value};
+    FrameBroadcast(msg, payload, nullptr);
+}
+
+void SetKeyRemapTable(const uint32_t keys[KEYS]) {
+    if (s_uiRunning)
+        FrameSetKeyRemapTable(KEYS, keys);
+}
+
+void SendRecord(uint32_t location, uint32_t bytes, const void* data) {
+    if (location == PREF_LOCATION_ACCT) {
+        if (bytes > kAccountRecordMax) {
+            LogWrite(LOG_ERROR, "Preferences: the account record of %u bytes is larger than the account data",
+                     bytes);
+            return;
+        }
+        if (!NetGameClientSetAccountData(static_cast<const uint8_t*>(data), bytes))
+            LogWrite(LOG_DEBUG, "Preferences: the account record waits for a login");
+    } else if (location == PREF_LOCATION_CHAR) {
+        if (bytes > kCharacterRecordMax) {
+            LogWrite(LOG_ERROR, "Preferences: the character record of %u bytes does not fit its message",
+                     bytes);
+            return;
+        }
+        CharCliSend45(static_cast<const uint8_t*>(data), bytes);
+    }
+}
+
+uint32_t AccountTerritory() {
+    const int32_t territory = NetGameClientGetAccountTerritory();
+    return territory < 0 ? 0u : uint32_t(territory);
+}
+
+}  // namespace
+
+void MainPrefInstallHooks() {
+    PrefHooks hooks = {};
+    hooks.broadcast = Broadcast;
+    hooks.setKeyRemapTable = SetKeyRemapTable;
+    hooks.sendRecord = SendRecord;
+    hooks.getAccountTerritory = AccountTerritory;
+    PrefSetHooks(hooks);
+}
+
+void MainPrefSetUiRunning(bool running) {
+    s_uiRunning = running;
+    if (running && PrefIsInitialized())
+        FrameSetKeyRemapTable(KEYS, PrefGetKeys());
+}
+
+void MainPrefOnLogin() {
+    if (!PrefIsInitialized())
+        return;
+    PrefResetRemote();
+    uint8_t record[kAccountRecordMax];
+    unsigned bytes = 0;
+    if (NetGameClientGetAccountData(record, sizeof(record), &bytes) && bytes)
+        PrefReceiveAccountRecord(bytes, record);
+}
