@@ -110,8 +110,18 @@ void GlWindowPlacement(GlContext* context, uint32_t mask) {
 }
 
 void GlWindowPositionSync(GlContext* context) {
-    if (context->devMode == GR_MODE_HIDDEN)
+    if (context->devMode == GR_MODE_HIDDEN) {
+        // A hidden desktop window stays as it is. A headless window's client
+        // area sizes the off-screen surface, so it follows the device's size:
+        // a capture then reads exactly the picture the device drew.
+        const int32_t width = int32_t(GlMetric(context, GR_METRIC_WIDTH));
+        const int32_t height = int32_t(GlMetric(context, GR_METRIC_HEIGHT));
+        if (context->devWindow->IsHeadless() && width > 0 && height > 0) {
+            const MathRectI area = context->devWindow->GetClientArea();
+            context->devWindow->Move(area.x0, area.y0, width, height);
+        }
         return;
+    }
     int32_t x = int32_t(GlMetric(context, GR_METRIC_WINDOW_X));
     int32_t y = int32_t(GlMetric(context, GR_METRIC_WINDOW_Y));
     if (context->devMode == GR_MODE_FULLSCREEN)

@@ -8,6 +8,7 @@
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,42 @@ TEST_F(GlDev, CaptureRowsComeTopFirst) {
     GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
     EXPECT_EQ(pixels[0], 0xff0000ffu);             // top row: blue
     EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);       // bottom row: green
+}
+
+// Off screen in the hidden mode, the surface follows the device's size: after
+// a windowed 1024 x 768 frame and a change to a hidden 64 x 32 one, the
+// surface is 64 x 32 and a capture reads the whole picture, not a corner of
+// the old one.
+TEST_F(GlDev, HiddenModeSurfaceFollowsTheDeviceSize) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device);
+    m_device = device;
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 1024);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 768);
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xffff0000);
+    GrDevEndFrame(device);
+    GrDevSetModeMetric(device, GR_MODE_HIDDEN, GR_METRIC_WIDTH, 64);
+    GrDevSetModeMetric(device, GR_MODE_HIDDEN, GR_METRIC_HEIGHT, 32);
+    GrDevSetMode(device, GR_MODE_HIDDEN);
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xff0000ff);
+    GrDevFlush(device);
+    EGLint width = 0, height = 0;
+    eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_WIDTH, &width);
+    eglQuerySurface(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW), EGL_HEIGHT, &height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 64u);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 64, 16);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    std::vector<uint32_t> pixels(64 * 32);
+    GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
+    EXPECT_EQ(pixels[0], 0xff0000ffu);            // top left: blue
+    EXPECT_EQ(pixels[63], 0xff0000ffu);           // top right: blue
+    EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);      // bottom left: green
+    EXPECT_EQ(pixels[64 * 32 - 1], 0xff00ff00u);  // bottom right: green
 }
 
 }  // namespace
