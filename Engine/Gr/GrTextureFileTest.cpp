@@ -15,7 +15,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -102,6 +104,8 @@ protected:
         m_dataBefore = GrTextureGetDataCount();
     }
     void TearDown() override {
+        for (HFile file : m_held)
+            HandleClose(HandleRecOf(file));
         FileClearArchives();
         LogQueueDestroy(m_log);
         EXPECT_EQ(GrTextureGetDataCount(), m_dataBefore);
@@ -121,6 +125,30 @@ protected:
         for (uint32_t i = 0; i < runs; ++i)
             GrTextureLoadFiles();
     }
+    // An archive file loads in the background from its open: runs the
+    // loader, letting the read arrive between runs, until the texture has
+    // its image or its placeholder.
+    static bool LoadUntilReady(HGrTexture texture) {
+        for (int i = 0; i < 100000 && !GrTextureIsReady(texture); ++i) {
+            GrTextureLoadFiles();
+            if (!GrTextureIsReady(texture))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return GrTextureIsReady(texture);
+    }
+    // Opens each stored file and keeps its content in memory, so that the
+    // loader's own opens find it there and are ready at once.
+    void HoldContents(uint32_t firstFileId, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) {
+            HFile file = FileOpenId(firstFileId + i, FILE_OPEN_READ, nullptr);
+            ASSERT_TRUE(file);
+            uint32_t bytes = 0;
+            FileUnlockData(file, FileLockData(file, &bytes));  // waits for the read
+            m_held.push_back(file);
+        }
+    }
+
+    std::vector<HFile> m_held;
 
     TestTempFolder m_folder{"hm_grtex"};
     LogQueue* m_log = nullptr;
@@ -181,8 +209,10 @@ TEST_F(GrTextureFileTest, ArchiveFileIsRetriedEveryTenthRunUntilItArrives) {
     StoreFile(0x2100, ImageFile("tga", {32, 32}));
     RunLoader(TEXTURE_LOAD_RETRY_FRAMES - 1);
     EXPECT_FALSE(GrTextureIsReady(texture));
-    RunLoader(1);
-    EXPECT_TRUE(GrTextureIsReady(texture));
+    EXPECT_EQ(DataOf(texture)->m_file->m_openFile, nullptr);
+    RunLoader(1);  // opened on the tenth run: its read is under way or done
+    EXPECT_TRUE(GrTextureIsReady(texture) || DataOf(texture)->m_file->m_openFile);
+    EXPECT_TRUE(LoadUntilReady(texture));
     EXPECT_EQ(DataOf(texture)->m_dims.x, 32u);
     EXPECT_TRUE(Messages(m_log).empty());
     GrTextureClose(texture);
@@ -197,6 +227,7 @@ TEST_F(GrTextureFileTest, LoaderStopsAfterTheFileThatCrossesTheByteLimit) {
         textures.push_back(GrTextureCreateFromFile(IdPath(0x2200 + i).c_str(), 0));
     for (uint32_t i = 0; i < 5; ++i)
         StoreFile(0x2200 + i, bytes);
+    HoldContents(0x2200, 5);
     RunLoader(TEXTURE_LOAD_RETRY_FRAMES);
     auto readyCount = [&] {
         uint32_t n = 0;
@@ -230,6 +261,7 @@ TEST_F(GrTextureFileTest, MalformedFilesBecomeThePlaceholder) {
     for (const Case& c : kCases) {
         StoreFile(fileId, c.bytes);
         HGrTexture texture = GrTextureCreateFromFile(IdPath(fileId).c_str(), GR_TEXTURE_NO_MIP_LEVELS);
+        EXPECT_TRUE(LoadUntilReady(texture));
         char shown[16];
         snprintf(shown, sizeof(shown), "%#08x", fileId);
         EXPECT_THAT(Messages(m_log), ElementsAre("Texture '" + std::string(shown) + "' " + c.message));

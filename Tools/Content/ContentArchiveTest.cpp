@@ -580,8 +580,12 @@ TEST_F(ContentArchiveTest, TextureArrivesThroughTheFileClient) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(TaskDone());
 
-    for (uint32_t run = 0; run < TEXTURE_LOAD_RETRY_FRAMES; ++run)
+    // The stored file loads in the background: run the loader until it has arrived.
+    for (int run = 0; run < 100000 && !GrTextureIsReady(texture); ++run) {
         GrTextureLoadFiles();
+        if (!GrTextureIsReady(texture))
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     EXPECT_TRUE(GrTextureIsReady(texture));
     const CGrTextureData* data = GrTextureLookup(texture)->m_data;
     const ContentTextureInfo& info = ContentTextureGetInfo(0);

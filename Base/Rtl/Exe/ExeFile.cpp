@@ -60,8 +60,14 @@ std::map<std::u16string, ExeFileArchive*>& OpenFiles() {
 
 enum : uintptr_t { VALUE_CONTAINER = 0, VALUE_OWNED_WRITE = 1 };
 
+void LoadCompleted(ExeFileArchive* m, const IoFileRecord* record);
+
 void Notify(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user) {
     auto* m = reinterpret_cast<ExeFileArchive*>(*user);
+    if (code == NOTIFY_FILE_READ) {
+        LoadCompleted(m, record);
+        return;
+    }
     std::lock_guard<std::mutex> hold(s_lock);
     if (code == NOTIFY_FILE_WRITE) {
         delete[] static_cast<uint8_t*>(record->buffer);
@@ -73,6 +79,66 @@ void Notify(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user)
         --m->ioCount;
     }
     s_changed.notify_all();
+}
+
+}  // namespace
+
+struct ExeFileLoad {
+    ExeFileArchive* m = nullptr;
+    uint32_t fileId = 0;
+    uint8_t stream = 0;
+    uint32_t uniqueStreamId = 0;
+    uint32_t crc = 0;
+    uint16_t extra = 0;
+    uint64_t changesAt = 0;
+    bool done = false;  // under s_lock
+    bool good = false;
+    std::shared_ptr<std::vector<uint8_t>> data;
+    ExeFileSharedContent content;
+    ExeFileLoadRef inFlight;  // the read's own reference
+};
+
+namespace {
+
+// A load's read completed (on an I/O worker): check and expand it without
+// the lock, then share it with other readers unless the stream changed.
+void LoadCompleted(ExeFileArchive* m, const IoFileRecord* record) {
+    auto* load = reinterpret_cast<ExeFileLoad*>(record->value);
+    const uint32_t bytes = record->bytes;
+    std::vector<uint8_t>& data = *load->data;
+    bool good = !record->error && CrcCalc(0, data.data(), bytes) == load->crc;
+    if (good && load->extra) {
+        std::vector<uint8_t> stored;
+        stored.swap(data);
+        good = ExeFileExpand(stored.data(), uint32_t(stored.size()), load->extra, &data);
+    }
+    if (good) {
+        data.push_back(0);
+        data.push_back(0);
+    }
+    ExeFileLoadRef self;
+    {
+        std::lock_guard<std::mutex> hold(s_lock);
+        s_pendingIo -= bytes;
+        ASSERT(m->ioCount);
+        --m->ioCount;
+        if (good) {
+            ExeFileSharedContent& content = load->content;
+            auto found = m->shared.find(load->uniqueStreamId);
+            if (found != m->shared.end())
+                content = found->second.lock();
+            if (!content) {
+                content = load->data;
+                if (m->changes == load->changesAt)
+                    m->shared[load->uniqueStreamId] = content;
+            }
+        }
+        load->data.reset();
+        load->good = good;
+        load->done = true;
+        self.swap(load->inFlight);
+        s_changed.notify_all();
+    }
 }
 
 bool ReadSync(void* user, uint64_t offset, void* data, uint32_t bytes) {
@@ -508,6 +574,57 @@ EExeFileRead ExeFileCopyStored(ExeFileArchive* src, uint32_t srcFileId, ExeFileA
     *written = StoreStream(dst, dstFileId, stream, room.owned.get(), storedBytes, extra, room.owned.get());
     room.owned.release();
     return result;
+}
+
+ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* m, uint32_t fileId, uint8_t stream) {
+    ASSERT(m && fileId);
+    auto load = std::make_shared<ExeFileLoad>();
+    load->m = m;
+    load->fileId = fileId;
+    load->stream = stream;
+    std::lock_guard<std::mutex> hold(s_lock);
+    uint32_t bytes;
+    uint64_t offset;
+    load->done = true;  // unless a read is queued below; the finish reads then
+    if (!ExeArchiveFindStream(m->archive, fileId, stream, &load->uniqueStreamId, &bytes, &load->extra))
+        return load;
+    auto found = m->shared.find(load->uniqueStreamId);
+    if (found != m->shared.end() && (load->content = found->second.lock())) {
+        load->good = true;
+        return load;
+    }
+    ExeArchiveGetStream(m->archive, load->uniqueStreamId, &offset, &bytes, &load->crc);
+    if (!bytes)
+        return load;
+    load->changesAt = m->changes;
+    load->data = std::make_shared<std::vector<uint8_t>>();
+    load->data->reserve(bytes + 2);
+    load->data->resize(bytes);
+    load->done = false;
+    load->inFlight = load;
+    s_pendingIo += bytes;
+    ++m->ioCount;  // the archive stays open until the read has completed
+    IoFileRead(m->file, offset, load->data->data(), bytes, IO_FILE_RW_NOTIFY, reinterpret_cast<uintptr_t>(load.get()));
+    return load;
+}
+
+bool ExeFileLoadIsDone(const ExeFileLoadRef& load) {
+    ASSERT(load);
+    std::lock_guard<std::mutex> hold(s_lock);
+    return load->done;
+}
+
+EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent* content) {
+    ASSERT(load && content);
+    {
+        std::unique_lock<std::mutex> hold(s_lock);
+        s_changed.wait(hold, [&] { return load->done; });
+        if (load->good) {
+            *content = load->content;
+            return EXE_FILE_READ_OK;
+        }
+    }
+    return ExeFileReadShared(load->m, load->fileId, load->stream, content);
 }
 
 EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t stream,

@@ -74,6 +74,17 @@ EExeFileRead ExeFileRead(ExeFileArchive* archive, uint32_t fileId, uint8_t strea
 using ExeFileSharedContent = std::shared_ptr<const std::vector<uint8_t>>;
 EExeFileRead ExeFileReadShared(ExeFileArchive* archive, uint32_t fileId, uint8_t stream,
                                ExeFileSharedContent* content);
+// A background load of one stream's expanded content: the read is queued at
+// once and checked and expanded on an I/O worker when it completes, so that
+// whoever started it never waits for the disk unless it asks for the content.
+struct ExeFileLoad;
+using ExeFileLoadRef = std::shared_ptr<ExeFileLoad>;
+// Starts loading; a content another reader holds already is taken as it is.
+ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* archive, uint32_t fileId, uint8_t stream);
+bool ExeFileLoadIsDone(const ExeFileLoadRef& load);
+// Waits for the load and gives its content as ExeFileReadShared does; a load
+// whose read or check failed is read again here, synchronously.
+EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent* content);
 // The stored bytes of a stream as they are (payload and trailer) and the
 // trailer's length, CRC-checked but not expanded: for copying between
 // archives. A corrupt stream gives no bytes and is reported as ExeFileRead does.

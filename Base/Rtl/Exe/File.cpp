@@ -36,6 +36,7 @@ public:
     bool m_loaded = false;
     std::vector<uint8_t> m_content;                          // a disk file's content and two zero bytes
     ExeFileSharedContent m_shared;                           // a stream's, shared with its other readers
+    ExeFileLoadRef m_load;                                   // a stream's content while it loads
     std::vector<std::unique_ptr<TArray<char16_t>>> m_texts;  // FileReadText results not yet released
 };
 
@@ -73,6 +74,9 @@ HFile MakeFile(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, uint32_
     object->m_fileId = fileId;
     object->m_stream = stream;
     object->m_flags = flags;
+    // A stream opened for reading loads in the background from now on.
+    if ((flags & FILE_OPEN_READ) && !(flags & FILE_OPEN_WRITE))
+        object->m_load = ExeFileLoadStart(archive, fileId, stream);
     return HandleFromRec<HFile>(HandleCreate(object, "HFile", FILE_KEY));
 }
 
@@ -194,7 +198,11 @@ const void* FileLockData(HFile file, uint32_t* bytes) {
         object->m_content.push_back(0);
         object->m_loaded = true;
     } else if (!object->m_loaded) {
-        ExeFileReadShared(object->m_archive, object->m_fileId, object->m_stream, &object->m_shared);
+        if (object->m_load)
+            ExeFileLoadFinish(object->m_load, &object->m_shared);
+        else
+            ExeFileReadShared(object->m_archive, object->m_fileId, object->m_stream, &object->m_shared);
+        object->m_load.reset();
         object->m_loaded = true;
     }
     ++object->m_lockCount;
@@ -217,8 +225,9 @@ void FileUnlockData(HFile file, const void* data) {
 }
 
 bool FileIsReady(HFile file) {
-    ASSERT(FileOf(file)->m_flags & FILE_OPEN_READ);
-    return true;
+    CFileObject* object = FileOf(file);
+    ASSERT(object->m_flags & FILE_OPEN_READ);
+    return object->m_loaded || !object->m_load || ExeFileLoadIsDone(object->m_load);
 }
 
 const char16_t* FileReadText(HFile file, uint32_t* bytes) {
@@ -249,6 +258,7 @@ bool FileWrite(HFile file, const void* buffer, uint32_t bytes) {
     ASSERT(!object->m_lockCount);
     object->m_loaded = false;
     object->m_shared.reset();
+    object->m_load.reset();
     if (object->m_standalone) {
         ExeFileDiskWrite(object->m_standalone, buffer, bytes, object->m_flags & FILE_OPEN_RESIZE);
         return true;

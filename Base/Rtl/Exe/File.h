@@ -32,8 +32,11 @@ HFile FileOpenStream(HArchive archive, uint32_t fileId, uint8_t stream, uint32_t
 // The whole content followed by two zero bytes; a corrupt stream gives 0 bytes.
 const void* FileLockData(HFile file, uint32_t* bytes);
 void FileUnlockData(HFile file, const void* data);
-// True when FileLockData would not wait for a read in flight. Contents are
-// read when first locked, never in the background, so this is always true.
+// True when FileLockData would not wait for a read in flight. An archive
+// stream opened for reading only (not for writing) starts loading in the
+// background when it is opened; loaders on the game thread poll this and
+// lock the content once it has arrived. Locking earlier reads on request,
+// waiting for the disk.
 bool FileIsReady(HFile file);
 // The content as UTF-16 text beginning with the byte-order mark, followed by
 // a terminator: UTF-16 in either byte order as it is (big-endian swapped),

@@ -3,6 +3,8 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
+#include "Base/Os/IoFile.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,7 +12,11 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -99,6 +105,64 @@ TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {
     std::u16string tooLong = u"/" + std::u16string(300, u'x');
     EXPECT_FALSE(FileOpen(tooLong.c_str(), FILE_OPEN_READ, &error));
     EXPECT_EQ(error, FILE_ERROR_BAD_PATH);
+    HandleClose(HandleRecOf(data));
+}
+
+// Waits, polling, until the file says its content has arrived.
+bool BecomesReady(HFile file) {
+    for (int i = 0; i < 10000; ++i) {
+        if (FileIsReady(file))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::atomic<int> s_readsToFail;
+
+int FailReads(IoFile*, uint32_t opType, uint64_t, uint32_t) {
+    if (opType == OP_FILE_READ && s_readsToFail.load() > 0) {
+        s_readsToFail.fetch_sub(1);
+        return EIO;
+    }
+    return 0;
+}
+
+TEST_F(FileTest, StreamsOpenedForReadingLoadInTheBackground) {
+    HArchive data = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(data);
+    FileSetDefaultArchive(data);
+    const std::string big(300000, 'b');
+    Put(nullptr, 50, 0, big.c_str());
+    Put(nullptr, 51, 0, "small");
+    ASSERT_TRUE(ExeFileWaitCommitted(FileGetStore(data)));
+
+    struct Case {
+        uint32_t id;
+        int failedReads;  // a failed background read is read again when locked
+        const std::string* text;
+    };
+    const std::string small = "small";
+    const Case cases[] = {{50, 0, &big}, {51, 0, &small}, {50, 1, &big}};
+    for (const Case& c : cases) {
+        s_readsToFail.store(c.failedReads);
+        IoFileSetFaultHook(FailReads);
+        HFile file = FileOpenId(c.id, FILE_OPEN_READ, nullptr);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(BecomesReady(file)) << c.id;
+        uint32_t bytes;
+        auto* content = static_cast<const char*>(FileLockData(file, &bytes));
+        EXPECT_TRUE(std::string(content, bytes) == *c.text) << c.id;
+        EXPECT_EQ(content[bytes], 0);
+        EXPECT_TRUE(FileIsReady(file));
+        FileUnlockData(file, content);
+        HandleClose(HandleRecOf(file));
+        IoFileSetFaultHook(nullptr);
+    }
+
+    // Closing a handle whose content is still on its way leaves nothing behind.
+    for (int i = 0; i < 20; ++i)
+        HandleClose(HandleRecOf(FileOpenId(50, FILE_OPEN_READ, nullptr)));
     HandleClose(HandleRecOf(data));
 }
 
