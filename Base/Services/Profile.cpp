@@ -397,6 +397,30 @@ unsigned ProfileAddFile(HProfile handle, const char path[]) {
     return ProfileAddFile(handle, wide);
 }
 
+namespace {
+
+// Appends one value so that loading the text gives it back: a value holding
+// a comma, a semicolon or a line end, or blanks at either end, is put in
+// double quotes. A double quote cannot be written inside a value (the
+// parser drops every one), so it is left out rather than let an unmatched
+// one swallow the rest of the file.
+void AppendValue(TArray<char16_t>* out, const char16_t value[]) {
+    const unsigned chars = StrLen(value);
+    bool quote = chars && (ProfIsBlank(value[0]) || ProfIsBlank(value[chars - 1]));
+    for (unsigned i = 0; i < chars && !quote; ++i)
+        quote = value[i] == u',' || value[i] == u';' || value[i] == u'\r' || value[i] == u'\n';
+    if (quote)
+        out->Add(u'"');
+    for (unsigned i = 0; i < chars; ++i) {
+        if (value[i] != u'"')
+            out->Add(value[i]);
+    }
+    if (quote)
+        out->Add(u'"');
+}
+
+}  // namespace
+
 ProfileText ProfileToText(HProfile handle) {
     CProfile* profile = ProfGet(handle);
     TArray<char16_t> out;
@@ -417,7 +441,7 @@ ProfileText ProfileToText(HProfile handle) {
                 if (i)
                     out.Add(u',');
                 if (key->m_values[i])
-                    append(key->m_values[i]);
+                    AppendValue(&out, key->m_values[i]);
             }
             append(u"\r\n");
         }

@@ -217,13 +217,35 @@ TEST_F(ProfileTest, SavedTextReloadsToTheSameText) {
     ProfileClose(reloaded);
 }
 
-TEST_F(ProfileTest, SavingAValueWithACommaSplitsItOnReload) {
-    ProfileSetString(m_profile, u"S", u"k", u"a,b");
-    const std::u16string saved = SavedText(m_profile);
-    HProfile reloaded = ProfileCreate();
-    ProfileAddText(reloaded, saved.data(), unsigned(saved.size()));
-    EXPECT_EQ(Dump(reloaded), "[S]k=a|b;");
-    ProfileClose(reloaded);
+TEST_F(ProfileTest, SavedValuesReadBackAsTheyWere) {
+    struct Case {
+        std::u16string value;
+        std::u16string written;  // as it stands after "k=" in the saved text
+        std::u16string reread;   // a double quote cannot be stored in a value
+    };
+    const Case kCases[] = {
+        {u"plain words", u"plain words", u"plain words"},
+        {u"a,b", u"\"a,b\"", u"a,b"},
+        {u"x ;not a comment", u"\"x ;not a comment\"", u"x ;not a comment"},
+        {u"a;b", u"\"a;b\"", u"a;b"},
+        {u"  padded\t", u"\"  padded\t\"", u"  padded\t"},
+        {u"two\nlines", u"\"two\nlines\"", u"two\nlines"},
+        {u"say \"hi\", then", u"\"say hi, then\"", u"say hi, then"},
+        {u"odd\"quote", u"oddquote", u"oddquote"},
+    };
+    for (const Case& c : kCases) {
+        HProfile profile = ProfileCreate();
+        ProfileSetString(profile, u"S", u"k", c.value.c_str(), 0);
+        ProfileSetString(profile, u"S", u"k", u"next", 1);
+        ProfileSetString(profile, u"S", u"after", u"kept", 0);
+        const std::u16string saved = SavedText(profile);
+        EXPECT_EQ(saved, u"\uFEFF[S]\r\nk=" + c.written + u",next\r\nafter=kept\r\n\r\n") << TestNarrow(c.value);
+        HProfile reloaded = ProfileCreate();
+        ProfileAddText(reloaded, saved.data(), unsigned(saved.size()));
+        EXPECT_EQ(Dump(reloaded), "[S]k=" + TestNarrow(c.reread) + "|next;after=kept;") << TestNarrow(c.value);
+        ProfileClose(reloaded);
+        ProfileClose(profile);
+    }
 }
 
 TEST_F(ProfileTest, EnumeratorsKeepTheProfileAlive) {
