@@ -134,9 +134,31 @@ bool Expand(FcRecord* rec) {
     return true;
 }
 
+// Holds the primary archive's commits while it lives.
+class CommitHold {
+public:
+    explicit CommitHold(ExeFileArchive* archive) : m_archive(archive) { ExeFileHoldCommits(archive, true); }
+    ~CommitHold() { End(); }
+    CommitHold(const CommitHold&) = delete;
+    CommitHold& operator=(const CommitHold&) = delete;
+    void End() {
+        if (m_archive)
+            ExeFileHoldCommits(m_archive, false);
+        m_archive = nullptr;
+    }
+
+private:
+    ExeFileArchive* m_archive;
+};
+
 // Returns true when the file is stored.
 bool Finish(FcRecord* rec, bool hold, bool forced) {
     FcArchiveState& s = FcArchiveGetState();
+    // Removing the parked copy, storing the file, dropping the old version
+    // and linking the base id become durable in one commit: a crash leaves
+    // either the state before (the parked copy, or nothing: fetched again)
+    // or the stored file.
+    CommitHold commits(s.primary);
     if (!rec->incremental) {
         SetDeltaBase(rec, 0);
         rec->deltaData.clear();
@@ -183,6 +205,7 @@ bool Finish(FcRecord* rec, bool hold, bool forced) {
     }
     if (rec->baseId != rec->fileId && !ExeFileLink(s.primary, rec->baseId, rec->fileId))
         LogWrite(LOG_ERROR, "FileCli: base id %u could not be linked to file %u", rec->baseId, rec->fileId);
+    commits.End();
     if (IsDependTable(rec->baseId)) {
         unsigned result = FcApiDepTableArrived(rec->baseId, rec->data.Ptr(), rec->data.Count());
         if (result) {

@@ -166,6 +166,36 @@ TEST_F(FcArchiveTest, ParkedDownloadResumesAfterARestart) {
     EXPECT_EQ(progress.noTransferCount, 1u);
 }
 
+// Removing the parked copy (or nothing), storing the file and linking its
+// base id reach the disk in one commit.
+TEST_F(FcArchiveTest, AStoredDownloadIsCommittedOnce) {
+    LoadTable();
+    FileCliSetMode(2);
+    Request(8301, 0);  // parked: only priority 2 may run
+    h.Settle();
+    ASSERT_TRUE(h.Exists(9301, FC_PARKED_STREAM));
+    struct Case {
+        const char* name;
+        uint32_t base, file;
+    };
+    const Case kCases[] = {{"parked", 8301, 9301}, {"fresh", 8302, 9302}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ExeFileWaitCommitted(h.primary));
+        const uint32_t before = ExeFileGetGeneration(h.primary);
+        if (c.base == 8301) {
+            FileCliSetMode(0);
+        } else {
+            Request(c.base, 0);
+        }
+        h.Settle();
+        ASSERT_TRUE(ExeFileWaitCommitted(h.primary));
+        EXPECT_EQ(h.Read(c.base), h.published[c.file]);
+        EXPECT_FALSE(h.Exists(c.file, FC_PARKED_STREAM));
+        EXPECT_EQ(ExeFileGetGeneration(h.primary), before + 1);
+    }
+}
+
 TEST_F(FcArchiveTest, UnusableParkedStreamsAreDeletedAndFetchedAgain) {
     LoadTable();
     FcBytes content = h.published[9302];

@@ -262,7 +262,7 @@ static void MarkModified(ExeArchive* a) {
 }
 
 static void CommitIfDue(ExeArchive* a) {
-    if (a->autoCommit && a->dirty && a->writeState == STATE_READY && !a->failed)
+    if (a->autoCommit && !a->commitHolds && a->dirty && a->writeState == STATE_READY && !a->failed)
         ExeArchiveCommit(a);
 }
 
@@ -493,8 +493,19 @@ void ExeArchiveListFiles(ExeArchive* archive, std::vector<ExeArchiveFileRecord>*
 void ExeArchiveSetAutoCommit(ExeArchive* archive, bool on) {
     ASSERT(archive);
     archive->autoCommit = on;
-    if (archive->dirty && archive->writeState == STATE_READY && !archive->failed)
+    if (archive->dirty && !archive->commitHolds && archive->writeState == STATE_READY && !archive->failed)
         ExeArchiveCommit(archive);
+}
+
+void ExeArchiveHoldCommits(ExeArchive* archive, bool hold) {
+    ASSERT(archive);
+    if (hold) {
+        ++archive->commitHolds;
+        return;
+    }
+    ASSERT(archive->commitHolds);
+    if (!--archive->commitHolds)
+        CommitIfDue(archive);
 }
 
 void ExeArchiveMarkCorrupt(ExeArchive* archive) {

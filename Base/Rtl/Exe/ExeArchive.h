@@ -95,6 +95,10 @@ bool ExeArchiveGetIdRange(ExeArchive* archive, uint32_t fileId, uint32_t* lowest
                           uint32_t* highestFileId);
 void ExeArchiveListFiles(ExeArchive* archive, std::vector<ExeArchiveFileRecord>* records);
 void ExeArchiveSetAutoCommit(ExeArchive* archive, bool on);
+// Holds back commits while a group of changes that belong together is made
+// (holds nest); the last hold's end commits them at once when auto-commit is
+// on, so that they become durable together in one commit.
+void ExeArchiveHoldCommits(ExeArchive* archive, bool hold);
 void ExeArchiveMarkCorrupt(ExeArchive* archive);
 // A flush or marker queued by the container completed; failed is set when
 // it, or a write before it, did not reach the disk.

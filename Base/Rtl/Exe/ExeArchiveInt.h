@@ -64,6 +64,7 @@ struct ExeArchive {
 
     bool repaired = false;  // the open had to repair the file
     bool autoCommit = true;
+    uint32_t commitHolds = 0;  // while above 0, changes wait for the last hold to end
     bool dirty = false;
     bool failed = false;
     uint32_t writeState = STATE_READY;

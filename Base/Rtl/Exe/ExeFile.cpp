@@ -402,6 +402,12 @@ void ExeFileSetAutoCommit(ExeFileArchive* m, bool on) {
     ExeArchiveSetAutoCommit(m->archive, on);
 }
 
+void ExeFileHoldCommits(ExeFileArchive* m, bool hold) {
+    ASSERT(m);
+    std::lock_guard<std::mutex> lock(s_lock);
+    ExeArchiveHoldCommits(m->archive, hold);
+}
+
 void ExeFileListFiles(ExeFileArchive* m, std::vector<ExeArchiveFileRecord>* records) {
     ASSERT(m);
     std::lock_guard<std::mutex> hold(s_lock);

@@ -59,6 +59,10 @@ bool ExeFileLink(ExeFileArchive* archive, uint32_t linkFileId, uint32_t existing
 bool ExeFileGetIdRange(ExeFileArchive* archive, uint32_t fileId, uint32_t* lowestFileId,
                        uint32_t* highestFileId);
 void ExeFileSetAutoCommit(ExeFileArchive* archive, bool on);
+// Changes made between a hold and its end are committed together, in one
+// commit at the end (holds nest; ExeArchiveHoldCommits). ExeFileWaitCommitted
+// must not be called by the holder.
+void ExeFileHoldCommits(ExeFileArchive* archive, bool hold);
 void ExeFileListFiles(ExeFileArchive* archive, std::vector<ExeArchiveFileRecord>* records);
 
 // Replaces a stream's whole content; false when the archive no longer takes
