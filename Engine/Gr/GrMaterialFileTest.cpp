@@ -249,6 +249,9 @@ TEST_F(GrMaterialFileTest, MalformedDataIsLoggedAndDrawnWithTheFallbackPass) {
         HGrMaterial fromFile =
             GrMaterialCreateFromFile(IdPath(fileId).c_str(), 2, m_textures.data(), 0, nullptr, 0);
         GrMaterialPumpLoads();
+        // The file loads in the background: its first query finishes the
+        // load, so that its line comes before the embedded blob's.
+        GrMaterialIsValid(GrMaterialLookup(fromFile));
         HGrMaterial embedded =
             GrMaterialCreateFromData(c.bytes.size(), c.bytes.data(), 2, m_textures.data(), 0, nullptr, 0);
         for (HGrMaterial material : {fromFile, embedded}) {
