@@ -11,9 +11,11 @@
 #include "Base/Rtl/Str.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharEvent.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Char/CharQuest.h"
+#include "Game/Char/CharSheet.h"
 
 namespace {
 
@@ -100,11 +102,15 @@ void CharCliStart() {
     CharCliChatBind(true);
     CharCliAgentBind(true);
     CharCliQuestBind(true);
+    CharCliEventBind(true);
+    CharCliSheetBind(true);
     CharModBind(true);
 }
 
 void CharCliStop() {
     CharModBind(false);
+    CharCliSheetBind(false);
+    CharCliEventBind(false);
     CharCliQuestBind(false);
     CharCliAgentBind(false);
     CharCliChatBind(false);

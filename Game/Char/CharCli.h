@@ -84,6 +84,13 @@ struct CharCliWorld {
     // The agent view.
     void (*characterRemoved)(uint32_t agent) = nullptr;
     void (*setCharacterLook)(uint32_t agent, uint32_t word5, uint32_t word6) = nullptr;
+    // The agent view's event and status operations, and the agent clock.
+    void (*view)(const struct CharViewCall& call) = nullptr;
+    uint32_t (*syncTime)() = nullptr;
+    // The agent view's deferred call (once per frame); null: at once.
+    void (*callLater)(void (*func)()) = nullptr;
+    // The download of a data file the server asks for (flags 0x14).
+    void (*requestFile)(uint32_t fileId) = nullptr;
     // Sounds kept on the server's request.
     void (*soundStop)(uint32_t handle, uint32_t fadeMs) = nullptr;
 };

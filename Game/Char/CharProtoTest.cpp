@@ -173,6 +173,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
     const std::vector<Owner> owners = {
         {"connection control", {{0x08, 0x09}}, {{0x0a, 0x0e}}},
         {"client information", {{0x0a, 0x0b}}, {}},
+        {"account", {}, {{0x0f, 0x1d}}},
         {"character", {{0x0e, 0x2c}, {0x2e, 0x62}, {0xc0, 0xc1}}, {{0x30, 0x4d}, {0x4f, 0x53}, {0x55, 0x7d}, {0x7f, 0xfc}}},
         {"chat", {{0x64, 0x64}}, {{0x105, 0x105}}},
     };
@@ -215,7 +216,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         EXPECT_EQ(MsgChannelGetRecvDef(channel, id) != nullptr, recvOwner[id] >= 0) << std::hex << id;
     }
     EXPECT_EQ(sends, 2u + 2u + 86u + 1u);
-    EXPECT_EQ(recvs, 5u + 202u + 1u);
+    EXPECT_EQ(recvs, 5u + 15u + 202u + 1u);
     MsgChannelRelease(channel);
     MsgChannelUnregister(GC_PROTOCOL_GAME, nullptr);
 }

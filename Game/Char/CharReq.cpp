@@ -401,3 +401,79 @@ uint32_t CharCliSyncPosition() {
     CharProtoSend(&msg, sizeof(msg));
     return 0;
 }
+
+namespace {
+
+#pragma pack(push, 1)
+struct MItemList {
+    uint32_t value, count, items[CHAR_MAX_TRANSACT_ITEM_COUNT];
+};
+struct MItemQuantities {
+    uint32_t count;
+    uint8_t quantities[CHAR_MAX_TRANSACT_ITEM_COUNT];
+};
+struct MItems {
+    uint32_t id, kind;
+    MItemList first;
+    uint32_t secondValue, secondCount, secondItems[CHAR_MAX_TRANSACT_ITEM_COUNT];
+};
+struct MItemsQuantified {
+    uint32_t id, kind;
+    MItemList first;
+    MItemQuantities firstQuantities;
+    MItemList second;
+    MItemQuantities secondQuantities;
+};
+#pragma pack(pop)
+
+uint8_t Expected(const CharItemList& list, uint32_t i) {
+    return list.expected ? list.expected[i] : 1;
+}
+
+bool QuantitiesDiffer(const CharItemList& list) {
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const uint32_t have = s_world.itemQuantity ? s_world.itemQuantity(list.items[i]) : 1;
+        if (have != Expected(list, i))
+            return true;
+    }
+    return false;
+}
+
+void FillList(MItemList* out, const CharItemList& list) {
+    out->value = list.value;
+    out->count = list.count;
+    if (list.count)
+        memcpy(out->items, list.items, 4 * list.count);
+}
+
+void FillQuantities(MItemQuantities* out, const CharItemList& list) {
+    out->count = list.count;
+    for (uint32_t i = 0; i < list.count; ++i)
+        out->quantities[i] = Expected(list, i);
+}
+
+}  // namespace
+
+uint32_t CharCliSendItemRequest(uint32_t kind, const CharItemList& first, const CharItemList& second) {
+    ASSERTMSG(first.count <= CHAR_MAX_TRANSACT_ITEM_COUNT && second.count <= CHAR_MAX_TRANSACT_ITEM_COUNT,
+              "count <= CHAR_MAX_TRANSACT_ITEM_COUNT");
+    if (QuantitiesDiffer(first) || QuantitiesDiffer(second)) {
+        MItemsQuantified msg{};
+        msg.id = 0x4d;
+        msg.kind = kind & 0xff;
+        FillList(&msg.first, first);
+        FillQuantities(&msg.firstQuantities, first);
+        FillList(&msg.second, second);
+        FillQuantities(&msg.secondQuantities, second);
+        return Request(GUARD_ALIVE, false, msg);
+    }
+    MItems msg{};
+    msg.id = 0x4a;
+    msg.kind = kind & 0xff;
+    FillList(&msg.first, first);
+    msg.secondValue = second.value;
+    msg.secondCount = second.count;
+    if (second.count)
+        memcpy(msg.secondItems, second.items, 4 * second.count);
+    return Request(GUARD_ALIVE, false, msg);
+}

@@ -49,6 +49,8 @@ struct CharReqWorld {
     void (*positionSent)(const CharPoint& point) = nullptr;
     // The hero state forgets a hero the player releases.
     void (*heroDisable)(uint32_t hero) = nullptr;
+    // The item client's quantity of an item in the player's inventory.
+    uint32_t (*itemQuantity)(uint32_t item) = nullptr;
 };
 
 void CharReqSetWorld(const CharReqWorld& world);
@@ -125,3 +127,17 @@ uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, flo
 uint32_t CharCliSyncPosition();
 // The direction code of a move from the signs of a and b.
 uint32_t CharCliMoveDirectionCode(float a, float b);
+
+// An item request: two lists of at most CHAR_MAX_TRANSACT_ITEM_COUNT items,
+// each with the quantities the window expects (null: 1 each). Sent as 0x4a,
+// or as 0x4d with the expected quantities when any item's quantity in the
+// inventory differs from the expected one. Needs a living controlled
+// character; 0 when sent.
+constexpr uint32_t CHAR_MAX_TRANSACT_ITEM_COUNT = 16;
+struct CharItemList {
+    uint32_t value;
+    uint32_t count;
+    const uint32_t* items;
+    const uint8_t* expected;
+};
+uint32_t CharCliSendItemRequest(uint32_t kind, const CharItemList& first, const CharItemList& second);

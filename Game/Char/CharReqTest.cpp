@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Base/Rtl/ByteOrder.h"
+#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharTestUtil.h"
 #include "Game/Net/Cli/GcApi.h"
 
@@ -39,6 +40,7 @@ CharReqWorld Hooks() {
         return s_fake->present;
     };
     w.positionSent = [](const CharPoint&) { ++s_fake->reported; };
+    w.itemQuantity = [](uint32_t item) { return item == 7 ? 3u : 1u; };
     return w;
 }
 
@@ -192,6 +194,60 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
     EXPECT_EQ(ByteGetLe32(releases[0].data() + 8), 0u);
     EXPECT_EQ(ByteGetLe32(releases[1].data() + 4), 6u);
     EXPECT_EQ(ByteGetLe32(releases[1].data() + 8), 3u);
+}
+
+TEST(CharReq, ItemRequestsCarryTheExpectedQuantitiesOnlyWhenTheInventoryDiffersAndQuestRequestsNeedTheirQuest) {
+    CharTestWorld world;
+    ASSERT_TRUE(world.Start());
+    FakeWorld fake;
+    s_fake = &fake;
+    CharReqSetWorld(Hooks());
+    uint32_t deadAnswer = 0;
+    ASSERT_TRUE(world.Run(
+        [&] {
+            const uint32_t plain[2] = {5, 6};
+            const uint32_t counted[1] = {7};
+            const uint8_t expected[1] = {2};
+            CharCliSendItemRequest(2, CharItemList{10, 2, plain, nullptr}, CharItemList{20, 0, nullptr, nullptr});
+            CharCliSendItemRequest(3, CharItemList{11, 1, counted, expected}, CharItemList{21, 2, plain, nullptr});
+            fake.status = CHAR_STATUS_DEAD;
+            deadAnswer = CharCliSendItemRequest(2, CharItemList{10, 2, plain, nullptr}, CharItemList{});
+            CharCliQuestRequest(5);  // not in the log: nothing
+            CharCliQuestAddNoMarker(5, 0, 0, u"", u"", u"");
+            CharCliQuestRequest(5);
+            CharCliQuestRequestInfo(5);
+            CharCliQuestSetCurrent(5);
+            CharCliQuestClearCurrent();
+            NetGameClientGameLeave();
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    s_fake = nullptr;
+    CharReqSetWorld(CharReqWorld{});
+    EXPECT_NE(deadAnswer, 0u);
+    std::vector<std::vector<uint8_t>> got;
+    std::vector<uint32_t> ids;
+    for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
+        const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+        if (id >= 0x0e && id != 0x64) {
+            got.push_back(msg);
+            ids.push_back(id);
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{0x4a, 0x4d, 0x11, 0x12, 0x14, 0x13}));
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 4), 2u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 8), 10u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 12), 2u);
+    EXPECT_EQ(ByteGetLe32(got[0].data() + 20), 6u);
+    // 0x4d: kind, value, count, 16 items, quantity count, 16 quantities.
+    EXPECT_EQ(ByteGetLe32(got[1].data() + 16), 7u);
+    EXPECT_EQ(ByteGetLe32(got[1].data() + 80), 1u);
+    EXPECT_EQ(got[1][84], 2u);
+    EXPECT_EQ(ByteGetLe32(got[1].data() + 100), 21u);
+    EXPECT_EQ(ByteGetLe32(got[1].data() + 104), 2u);
+    EXPECT_EQ(got[1][108 + 64 + 4], 1u);  // a missing list is sent as quantities 1
+    EXPECT_EQ(ByteGetLe32(got[2].data() + 4), 5u);
+    EXPECT_EQ(ByteGetLe32(got[4].data() + 8), 1u);  // the quest has no marker
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The list of protocol 0's modules.
 #include "Game/Char/GameProto.h"
 
+#include "Game/Account/AcctCli.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Comm/CommCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
     static const GcProtoModule* const s_modules[] = {
+        AccountCliModule(),
         CharProtoModule(),
         CommCliModule(),
     };
