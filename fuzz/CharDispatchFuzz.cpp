@@ -1,8 +1,11 @@
 // libFuzzer target for everything the game server sends on protocol 0: the
 // input is decrypted stream bytes, decoded by the client's receive rows of
 // every module (connection control, character, chat) and handed to the
-// handlers bound so far (players, chat delivery, forward requests), in two
-// pieces split where the first byte says. The rows are registered a second
+// handlers of the character client (players, agents, quests, the explored
+// map, events and vitals, the sheet, chat, forward requests) and of the
+// account client, in two pieces split where the first byte says. After each
+// input both are reset, so the memory they keep stays within the bounds of
+// their tables. The rows are registered a second
 // time under a key of the target's own, so that each input gets a fresh
 // connection without a key exchange.
 #include <cstddef>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "Engine/Text/Text.h"
+#include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
@@ -50,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
     MsgConnClose(conn);
     CharCliContextReset();
+    AccountCliReset();
     TextRecycleBuffers();
     return 0;
 }
