@@ -6,8 +6,9 @@
 #include "Game/Net/Cli/GcGameDefs.h"
 
 TestGameMsg& TestGameMsg::U(uint32_t value) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
-    m_bytes.insert(m_bytes.end(), p, p + 4);
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 4);
+    memcpy(&m_bytes[at], &value, 4);
     return *this;
 }
 
@@ -20,8 +21,9 @@ TestGameMsg& TestGameMsg::F(float value) {
 TestGameMsg& TestGameMsg::S(const std::u16string& text, unsigned units) {
     std::u16string field = text.substr(0, units - 1);
     field.resize(units, u'\0');
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(field.data());
-    m_bytes.insert(m_bytes.end(), p, p + 2 * units);
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + 2 * units);
+    memcpy(&m_bytes[at], field.data(), 2 * units);
     return *this;
 }
 
