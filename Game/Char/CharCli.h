@@ -110,6 +110,12 @@ void CharCliAgentDestroy(uint32_t agent);
 using CharObjectHook = void (*)(CharObject* object);
 void CharCliSetObjectHooks(CharObjectHook created, CharObjectHook destroyed);
 
+// Steps the cursor through the constant skill table from the skill after it:
+// 1 at the first skill of kind 1 whose key word (bytes 8 to 11) is key and
+// whose profession, attribute and title bytes with the zero byte after them
+// read as secondKey; 0 at the end.
+uint32_t CharCliFindSkill(uint32_t key, uint32_t secondKey, uint32_t* cursor);
+
 // Players (messages 0x57, 0x58, 0x59, 0xae).
 void CharCliPlayerReset(uint32_t player, const char16_t name[]);
 void CharCliPlayerSet(uint32_t player, uint32_t agent, const uint32_t data[4], const char16_t name[]);

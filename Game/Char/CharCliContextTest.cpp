@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "Base/Rtl/Prop.h"
+#include "Game/Const/ConstSkill.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
@@ -244,6 +246,35 @@ TEST_F(CharContext, EachPropertyContextHasAContextOfItsOwn) {
     EXPECT_EQ(CharCliCtx().ownPlayer, 3u);
     // Frees the context it holds.
     PropContextDestroy(own);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharTables, FindSkillStepsToEachSkillOfKindOneWithBothKeys) {
+    // The keys of the first skill of kind 1 in the table.
+    uint32_t first = SKILLS;
+    for (uint32_t skill = 1; skill < SKILLS && first == SKILLS; ++skill)
+        if (ConstSkillGetData(skill)->kind == 1)
+            first = skill;
+    ASSERT_LT(first, SKILLS);
+    const ConstSkillData* data = ConstSkillGetData(first);
+    uint32_t second;
+    memcpy(&second, &data->profession, 4);
+    uint32_t cursor = 0;
+    ASSERT_EQ(CharCliFindSkill(data->misc8, second, &cursor), 1u);
+    EXPECT_EQ(cursor, first);
+    // Every further match also has both keys; the end answers 0.
+    unsigned found = 1;
+    while (CharCliFindSkill(data->misc8, second, &cursor)) {
+        EXPECT_EQ(ConstSkillGetData(cursor)->kind, 1u);
+        EXPECT_EQ(ConstSkillGetData(cursor)->misc8, data->misc8);
+        ++found;
+    }
+    EXPECT_GE(found, 1u);
+    cursor = 0;
+    EXPECT_EQ(CharCliFindSkill(data->misc8, second ^ 0xff000000u, &cursor), 0u);
 }
 
 }  // namespace
