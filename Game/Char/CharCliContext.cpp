@@ -96,6 +96,7 @@ void CharCliContextReset() {
     c.ownCodedName.Free();
     c.sharedPoint = CHAR_NO_POINT;
     c.lastSentPosition = CHAR_NO_POINT;
+    CharReqReset();  // the requests' own copy of the last sent position
     for (const CharSound& sound : c.sounds)
         if (s_world.soundStop)
             s_world.soundStop(sound.handle, SOUND_FADE_MS);
