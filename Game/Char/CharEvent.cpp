@@ -366,8 +366,12 @@ void CharCliVitalsSetStatus(uint32_t agent, uint32_t status, bool alt) {
         }
     }
     View(alt ? CHAR_VIEW_STATUS_ALT : CHAR_VIEW_STATUS, agent, status);
-    if (CharObject* object = CharCliObjectFind(agent))
-        object->status = status;
+    if (CharObject* object = CharCliObjectFind(agent)) {
+        if (s_hooks.objectStatus)
+            s_hooks.objectStatus(object, status);
+        else
+            object->status = status;
+    }
 }
 
 const CharVitals* CharCliVitalsGet(uint32_t agent) {

@@ -49,6 +49,9 @@ struct CharEventHooks {
     void (*objectEvent)(CharObject* object, uint32_t type, uint32_t source, uint32_t value) = nullptr;
     void (*objectValue)(CharObject* object, uint32_t type, float x) = nullptr;
     void (*heroLevel)(uint32_t agent, uint32_t level) = nullptr;
+    // A character object's new status word (the object halts or turns on
+    // it); null: the word is stored alone.
+    void (*objectStatus)(CharObject* object, uint32_t status) = nullptr;
 };
 void CharCliSetEventHooks(const CharEventHooks& hooks);
 

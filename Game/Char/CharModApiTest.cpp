@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharEvent.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Char/CharModTestUtil.h"
 #include "Game/Char/CharObj.h"
 
@@ -70,6 +72,34 @@ TEST_F(CharModApi, AReleasedHeroIsDisabledBeforeTheRequestGoesOut) {
     EXPECT_TRUE(CharHeroIsDisabled(CharCliCtx().heroes, 6));
     EXPECT_EQ(Sent(0x1f).size(), 1u);
     EXPECT_EQ(Sent(0x56).size(), 1u);
+}
+
+unsigned s_halts = 0;
+
+TEST_F(CharModApi, EventsStatusAndRemovalsOfTheCharacterClientReachTheModules) {
+    CharCliContext& c = CharCliCtx();
+    CharHeroAdd add{};
+    add.hero = 6;
+    HeroDataAdd(c.heroes, add);
+    HeroActivate(c.heroes, 6, 40, 0, 0);
+    CharCliEvent(37, 40, 0, 15);
+    EXPECT_EQ(CharHeroFind(c.heroes, 6)->level, 15u);
+    CharCliEvent(13, 41, 0, 99);  // no character object: nobody takes it
+    CharObject* object = CharCliAgentCreate(41, CHAR_CLASS_MONSTER_BASE + 1);
+    CharCliEvent(13, 41, 0, 99);
+    EXPECT_EQ(object->value13, 99u);
+    s_halts = 0;
+    CharAgentApi api;
+    api.halt = [](uint32_t) { ++s_halts; };
+    CharObjSetAgentApi(api);
+    CharCliVitalsSetStatus(41, CHAR_STATUS_DEAD, false);
+    EXPECT_EQ(object->status, CHAR_STATUS_DEAD);
+    EXPECT_EQ(s_halts, 1u);
+    CharObjSetAgentApi(CharAgentApi{});
+    BuffTargetAdd(c.buffs, 40, 0, 1, 0, 3);
+    CharCliAgentDataRemove(40);
+    EXPECT_EQ(c.buffs.states.Count(), 0u);
+    EXPECT_EQ(CharHeroFindActive(c.heroes, 40), nullptr);
 }
 
 }  // namespace

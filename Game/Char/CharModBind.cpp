@@ -10,6 +10,8 @@
 #include "Game/Char/CharAttr.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharEvent.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharObj.h"
 #include "Game/Char/CharProf.h"
@@ -19,8 +21,6 @@
 #include "Game/Char/CharSkillBar.h"
 
 namespace {
-
-constexpr uint32_t CHAR_CLIENT_FLAG_SYNTH = 2;
 
 // Word i of the decoded message (the id is word 0).
 uint32_t W(const void* msg, unsigned i) {
@@ -290,6 +290,15 @@ void CharModBind(bool bind) {
         // The hooks stay set after an unbind: objects still end with their
         // context after the rows are released.
         CharCliSetObjectHooks(CharObjCreated, CharObjDestroyed);
+        CharEventHooks hooks;
+        hooks.objectEvent = [](CharObject* object, uint32_t type, uint32_t source, uint32_t value) {
+            CharObjEvent(object, type, value, source);
+        };
+        hooks.objectValue = CharObjValueEvent;
+        hooks.heroLevel = [](uint32_t agent, uint32_t level) { HeroSetLevel(C().heroes, agent, level); };
+        hooks.objectStatus = CharObjSetStatus;
+        CharCliSetEventHooks(hooks);
+        CharCliAddAgentDataRemoveHook(CharModAgentDataRemove);
     } else {
         CharProtoUnbind(s_rows, count);
     }
