@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -41,11 +42,12 @@ TEST(UiForms, FormFileMissingAtStartIsLoadedOnceItArrives) {
     ASSERT_TRUE(file);
     ASSERT_TRUE(FileWrite(file, text.data(), uint32_t(text.size() * sizeof(char16_t))));
     HandleClose(HandleRecOf(file));
-    // The stored file may be read in the background: render steps poll it.
+    // The stored file is read in the background: render steps poll it, here
+    // a millisecond apart so that a loaded machine has ten seconds to read it.
     for (int i = 0; i < 10000 && !UiFormsLoaded(); ++i) {
         UiFormsPump();
         if (!UiFormsLoaded())
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(UiFormsLoaded());
     bool failed = false;
