@@ -20,53 +20,6 @@ constexpr size_t OMAT_SHADER_BYTES = 28;
 constexpr size_t OMAT_TECHNIQUE_BYTES = 28;
 constexpr size_t OMAT_PASS_BYTES = 52;
 
-// A chunk's bytes with checked reads. Positions are from the chunk's start.
-class OmatSpan {
-public:
-    explicit OmatSpan(const GrMatChunk& chunk) : m_data(chunk.data), m_bytes(chunk.bytes) {}
-
-    bool Fits(size_t at, size_t bytes) const { return at <= m_bytes && bytes <= m_bytes - at; }
-    uint32_t Word(size_t at) const { return ByteGetLe32(m_data + at); }
-
-    // The target of the self-relative offset at `at` (which must itself be
-    // readable), holding `bytes` bytes inside the chunk.
-    bool Rel(size_t at, size_t bytes, size_t* target) const {
-        if (!Fits(at, 4))
-            return false;
-        const int64_t t = int64_t(at) + int32_t(Word(at));
-        if (t < 0 || !Fits(size_t(t), bytes))
-            return false;
-        *target = size_t(t);
-        return true;
-    }
-
-    // Table of `count` words at the target of the offset at `at`.
-    bool Table(size_t at, uint64_t count, size_t* target) const {
-        return count <= m_bytes / 4 && Rel(at, size_t(count) * 4, target);
-    }
-
-    bool String(size_t at) const {
-        for (size_t i = at; i < m_bytes; ++i) {
-            if (!m_data[i])
-                return true;
-        }
-        return false;
-    }
-
-    bool Tag(size_t at, uint32_t tag, size_t fixedBytes) const {
-        if (!Fits(at, fixedBytes) || Word(at) != tag)
-            return false;
-        // The size word counts what follows the tag and size words.
-        return Word(at + 4) >= fixedBytes - 8 && Fits(at + 8, Word(at + 4));
-    }
-
-    const uint8_t* Ptr(size_t at) const { return m_data + at; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_bytes;
-};
-
 struct Dx9sCounts {
     uint32_t samplerBlocks;
     uint32_t shaders;
@@ -76,7 +29,7 @@ struct Dx9sCounts {
     size_t techniqueTable;
 };
 
-bool Dx9sReadCounts(const OmatSpan& span, size_t bytes, Dx9sCounts* c) {
+bool Dx9sReadCounts(const GrMatSpan& span, size_t bytes, Dx9sCounts* c) {
     if (bytes < OMAT_CHUNK_HEADER_BYTES + OMAT_DX9S_BYTES)
         return false;
     c->samplerBlocks = span.Word(8);
@@ -88,7 +41,7 @@ bool Dx9sReadCounts(const OmatSpan& span, size_t bytes, Dx9sCounts* c) {
            (!c->techniques || span.Table(28, c->techniques, &c->techniqueTable));
 }
 
-bool Dx9sValidSamplerBlock(const OmatSpan& span, size_t at) {
+bool Dx9sValidSamplerBlock(const GrMatSpan& span, size_t at) {
     size_t block, words;
     if (!span.Rel(at, OMAT_SAMPLER_BLOCK_BYTES, &block))
         return false;
@@ -98,7 +51,7 @@ bool Dx9sValidSamplerBlock(const OmatSpan& span, size_t at) {
     return count == 1 + uint32_t(std::popcount(span.Word(words)));
 }
 
-bool Dx9sValidShader(const OmatSpan& span, size_t at) {
+bool Dx9sValidShader(const GrMatSpan& span, size_t at) {
     size_t shader, tokens, descriptors, names;
     if (!span.Rel(at, OMAT_SHADER_BYTES, &shader) || !span.Tag(shader, OMAT_DATA_CHUNK_SHADER, OMAT_SHADER_BYTES))
         return false;
@@ -118,7 +71,7 @@ bool Dx9sValidShader(const OmatSpan& span, size_t at) {
     return true;
 }
 
-bool Dx9sValidPass(const OmatSpan& span, size_t at, const Dx9sCounts& c) {
+bool Dx9sValidPass(const GrMatSpan& span, size_t at, const Dx9sCounts& c) {
     size_t pass, states, samplers, coords, transforms;
     if (!span.Rel(at, OMAT_PASS_BYTES, &pass) || !span.Tag(pass, OMAT_DATA_CHUNK_PASS, OMAT_PASS_BYTES))
         return false;
@@ -143,7 +96,7 @@ bool Dx9sValidPass(const OmatSpan& span, size_t at, const Dx9sCounts& c) {
     return !coordCount || (span.Table(pass + 36, coordCount, &coords) && span.Table(pass + 40, coordCount, &transforms));
 }
 
-bool Dx9sValidTechnique(const OmatSpan& span, size_t at, const Dx9sCounts& c) {
+bool Dx9sValidTechnique(const GrMatSpan& span, size_t at, const Dx9sCounts& c) {
     size_t technique, name, passes;
     if (!span.Rel(at, OMAT_TECHNIQUE_BYTES, &technique) ||
         !span.Tag(technique, OMAT_DATA_CHUNK_TECHNIQUE, OMAT_TECHNIQUE_BYTES))
@@ -285,7 +238,7 @@ bool GrMatDataReadGrsn(const GrMatChunk& chunk, TArray<GrMatLayer>* layers) {
     layers->SetCount(0);
     if (chunk.bytes < OMAT_CHUNK_HEADER_BYTES + OMAT_GRSN_BYTES)
         return false;
-    const OmatSpan span(chunk);
+    const GrMatSpan span(chunk);
     const uint32_t count = span.Word(8);
     size_t ops, arrays, transforms, flags, indices;
     if (!count)
@@ -306,7 +259,7 @@ bool GrMatDataReadGrsn(const GrMatChunk& chunk, TArray<GrMatLayer>* layers) {
 }
 
 bool GrMatDataValidateDx9s(const GrMatChunk& chunk) {
-    const OmatSpan span(chunk);
+    const GrMatSpan span(chunk);
     Dx9sCounts c;
     if (!Dx9sReadCounts(span, chunk.bytes, &c))
         return false;
@@ -330,7 +283,7 @@ uint32_t GrMatDataTechniqueCount(const GrMatChunk& dx9s) {
 }
 
 GrMatTechnique GrMatDataGetTechnique(const GrMatChunk& dx9s, uint32_t index) {
-    const OmatSpan span(dx9s);
+    const GrMatSpan span(dx9s);
     Dx9sCounts c;
     size_t technique = 0, name = 0;
     const bool ok = Dx9sReadCounts(span, dx9s.bytes, &c) && index < c.techniques &&

@@ -8,6 +8,7 @@
 // that holds it before it is used, and a malformed chunk is refused whole.
 #pragma once
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/TArray.h"
 
 #include <cstddef>
@@ -35,6 +36,64 @@ const char* GrMatDataCheckHeader(const void* data, size_t bytes);
 struct GrMatChunk {
     const uint8_t* data;
     size_t bytes;
+};
+
+// A chunk's bytes with bounded reads: positions count from the chunk's id
+// word, and every table, record and string is reached through a
+// self-relative offset (a signed 32-bit word added to its own position)
+// that must land inside the chunk with room for what it names.
+class GrMatSpan {
+public:
+    GrMatSpan(const uint8_t* data, size_t bytes) : m_data(data), m_bytes(bytes) {}
+    explicit GrMatSpan(const GrMatChunk& chunk) : GrMatSpan(chunk.data, chunk.bytes) {}
+
+    bool Fits(size_t at, size_t bytes) const { return at <= m_bytes && bytes <= m_bytes - at; }
+    // The word at `at`; 0 for a word outside the chunk.
+    uint32_t Word(size_t at) const { return Fits(at, 4) ? ByteGetLe32(m_data + at) : 0; }
+
+    // The target of the offset stored at `at` (which must itself be
+    // readable), holding `bytes` bytes inside the chunk.
+    bool Rel(size_t at, size_t bytes, size_t* target) const {
+        if (!Fits(at, 4))
+            return false;
+        const int64_t t = int64_t(at) + int32_t(Word(at));
+        if (t < 0 || !Fits(size_t(t), bytes))
+            return false;
+        *target = size_t(t);
+        return true;
+    }
+    // A table of `count` words at the target of the offset at `at`. An
+    // empty table is not looked for: true, with the target 0.
+    bool Table(size_t at, uint64_t count, size_t* target) const {
+        if (count == 0) {
+            *target = 0;
+            return true;
+        }
+        return count <= m_bytes / 4 && Rel(at, size_t(count) * 4, target);
+    }
+    // A string at `at` whose terminator lies inside the chunk.
+    bool String(size_t at) const {
+        for (size_t i = at; i < m_bytes; ++i) {
+            if (!m_data[i])
+                return true;
+        }
+        return false;
+    }
+    // A record at `at` with the tag, its `fixedBytes` inside the chunk and
+    // its size word (counting what follows the tag and size words) covering
+    // them and lying inside the chunk too.
+    bool Tag(size_t at, uint32_t tag, size_t fixedBytes) const {
+        if (!Fits(at, fixedBytes) || Word(at) != tag)
+            return false;
+        return Word(at + 4) >= fixedBytes - 8 && Fits(at + 8, Word(at + 4));
+    }
+
+    const uint8_t* Ptr(size_t at) const { return m_data + at; }
+    size_t Bytes() const { return m_bytes; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_bytes;
 };
 
 // The first chunk with the id, walking from the header. False when there is

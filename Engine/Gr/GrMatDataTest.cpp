@@ -288,6 +288,51 @@ GrMatChunk Chunk(const std::vector<uint8_t>& bytes) {
     return {bytes.data(), bytes.size()};
 }
 
+TEST(GrMatDataTest, SpanOffsetsLandInsideTheChunk) {
+    // Words: 0 an offset to word 3, 1 a backward offset to word 0, 2 an
+    // offset before the start, 3 "ab\0\0", 4 an offset to the last byte,
+    // 5 an offset just past the end.
+    Bytes b;
+    for (int i = 0; i < 6; ++i)
+        b.Word(0);
+    b.SetRel(0, 12);
+    b.SetRel(4, 0);
+    b.SetWord(8, uint32_t(-12));
+    b.SetWord(12, 0x00006261);
+    b.SetRel(16, 23);
+    b.SetRel(20, 24);
+    const GrMatSpan span(b.Data().data(), b.Size());
+    struct Case {
+        size_t at;
+        size_t bytes;
+        bool ok;
+        size_t target;
+    };
+    const Case cases[] = {
+        {0, 4, true, 12},   {0, 12, true, 12}, {0, 13, false, 0}, {4, 24, true, 0},  {8, 1, false, 0},
+        {16, 1, true, 23},  {16, 2, false, 0}, {20, 0, true, 24}, {20, 1, false, 0}, {21, 0, false, 0},
+        {24, 0, false, 0},  {SIZE_MAX - 2, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        size_t target = 999;
+        EXPECT_EQ(span.Rel(c.at, c.bytes, &target), c.ok) << c.at << " " << c.bytes;
+        if (c.ok) {
+            EXPECT_EQ(target, c.target) << c.at;
+        }
+    }
+    size_t target = 999;
+    EXPECT_TRUE(span.Table(8, 0, &target));  // an empty table is never looked for
+    EXPECT_EQ(target, 0u);
+    EXPECT_TRUE(span.Table(0, 3, &target));
+    EXPECT_FALSE(span.Table(0, 4, &target));
+    EXPECT_FALSE(span.Table(4, (uint64_t(1) << 62) + 1, &target));  // a count whose bytes wrap
+    EXPECT_EQ(span.Word(22), 0u);                                   // a word past the end reads 0
+    EXPECT_TRUE(span.String(12));
+    EXPECT_FALSE(span.String(24));  // no terminator before the end
+    EXPECT_FALSE(span.Tag(12, 0x6262, 8));
+    EXPECT_FALSE(span.Tag(12, 0x6261, 8));  // its size word (7) runs past the end
+}
+
 TEST(GrMatDataTest, Dx9sValidation) {
     const std::vector<uint8_t> good = Dx9s({{"high", 0x0104, 0}, {"low", 0x0101, 0}});
     ASSERT_TRUE(GrMatDataValidateDx9s(Chunk(good)));

@@ -17,37 +17,6 @@ constexpr size_t kSamplerBlockBytes = 12;
 constexpr uint32_t kMaxTexGen = 7;
 constexpr uint32_t kForcedStates = 1u << SAMP_MINFILTER | 1u << SAMP_MIPFILTER | 1u << SAMP_MAXANISOTROPY;
 
-// Checked reads of the block; positions are from the block's id word.
-class Span {
-public:
-    Span(const uint8_t* data, size_t bytes) : m_data(data), m_bytes(bytes) {}
-    bool Fits(size_t at, size_t bytes) const { return at <= m_bytes && bytes <= m_bytes - at; }
-    uint32_t Word(size_t at) const { return Fits(at, 4) ? ByteGetLe32(m_data + at) : 0; }
-    // The target of the self-relative offset stored at `at`, with `bytes` bytes there.
-    bool Rel(size_t at, size_t bytes, size_t* target) const {
-        if (!Fits(at, 4))
-            return false;
-        const int64_t t = int64_t(at) + int32_t(Word(at));
-        if (t < 0 || !Fits(size_t(t), bytes))
-            return false;
-        *target = size_t(t);
-        return true;
-    }
-    bool Table(size_t at, uint32_t count, size_t* target) const {
-        if (count == 0) {
-            *target = 0;
-            return true;
-        }
-        return count <= m_bytes / 4 && Rel(at, size_t(count) * 4, target);
-    }
-    const uint8_t* Ptr(size_t at) const { return m_data + at; }
-    size_t Bytes() const { return m_bytes; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_bytes;
-};
-
 // The stage's sampler record with anisotropic filtering forced or not.
 void WriteSamplerRecord(uint32_t mask, const uint32_t* values, bool forced, uint32_t level,
                         std::vector<uint32_t>* out) {
@@ -88,7 +57,7 @@ bool KeepsFiltering(uint32_t mask, const uint32_t* values, uint32_t level) {
     return false;
 }
 
-bool LoadPass(const Span& span, size_t pass, uint32_t shaderCount, size_t shaderTable, uint32_t samplerCount,
+bool LoadPass(const GrMatSpan& span, size_t pass, uint32_t shaderCount, size_t shaderTable, uint32_t samplerCount,
               size_t samplerTable, const GlBinaryParams& params, GlShaderCache* cache, GlBinaryPass* out) {
     if (!span.Fits(pass, kPassBytes) || span.Word(pass) != OMAT_DATA_CHUNK_PASS)
         return false;
@@ -225,7 +194,7 @@ bool BinaryLoadPasses(const uint8_t* block, size_t bytes, uint32_t shaderId, con
     const int32_t technique = GrMatDataChooseTechnique(chunk, params.quality, 0xFFFF, 0xFFFF, shaderId);
     if (technique < 0)
         return false;
-    const Span span(block, chunk.bytes);
+    const GrMatSpan span(block, chunk.bytes);
     const uint32_t samplerCount = span.Word(8), shaderCount = span.Word(16), techniqueCount = span.Word(24);
     size_t samplerTable, shaderTable, techniqueTable, tech, passTable;
     if (!span.Table(12, samplerCount, &samplerTable) || !span.Table(20, shaderCount, &shaderTable) ||
