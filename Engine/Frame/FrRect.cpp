@@ -689,22 +689,23 @@ void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale
         scale = 1;
     if (g.fonts.setDisplayScale)
         g.fonts.setDisplayScale(scale);
-    float w = float(pixelWidth), h = float(pixelHeight);
+    const float w = float(pixelWidth), h = float(pixelHeight);
     float e = g.fonts.fontScale ? g.fonts.fontScale() : 1.0f;
     if (!(e > 0))
         e = 1;
+    // Pixels per unit before the font factor.
+    float k = 1;
     if (pixelWidth < 792 || pixelHeight < 536) {
         // The UI is laid out for at least 792 x 536 and shrinks on smaller
-        // displays.
-        const float k = std::min(h / 536, w / 792);
-        if (k > 0) {
-            w /= k;
-            h /= k;
-        }
+        // displays: the screen keeps that many units and each pixel covers
+        // more than one.
+        const float shrink = std::min(h / 536, w / 792);
+        if (shrink > 0)
+            k = shrink;
     } else if (double(pixelWidth) * pixelWidth + double(pixelHeight) * pixelHeight < 1638400) {
         e *= 0.9f;  // a diagonal under 1280 pixels
     }
-    g.pixel = 1 / e;
+    g.pixel = 1 / (e * k);
     g.screenWidth = w * g.pixel;
     g.screenHeight = h * g.pixel;
     if (pixelWidth != g.pixelWidth || pixelHeight != g.pixelHeight) {

@@ -137,14 +137,22 @@ TEST_F(FrameRectTest, DisplaySizeSetsUnitsAndScale) {
     const Case kCases[] = {
         {1024, 768, 1, 1024, 768},
         {1000, 700, 1 / 0.9f, 1000 / 0.9f, 700 / 0.9f},
-        {640, 480, 1, 792, 594},
         {2560, 1440, 1, 2560, 1440},
+        {792, 536, 1 / 0.9f, 880, 595.56f},  // the smallest size laid out pixel for pixel
+        // Smaller displays keep at least 792 x 536 units: each pixel covers more than one.
+        {640, 480, 792 / 640.0f, 792, 594},
+        {791, 600, 792 / 791.0f, 792, 600 * 792 / 791.0f},
+        {1024, 535, 536 / 535.0f, 1024 * 536 / 535.0f, 536},
+        {396, 268, 2, 792, 536},
+        {800, 300, 536 / 300.0f, 800 * 536 / 300.0f, 536},
     };
     for (const Case& k : kCases) {
         FrameApplyScreenSize(k.w, k.h, 1);
         EXPECT_NEAR(FrameGetUiScale(), k.pixel, 1e-4f) << k.w;
         EXPECT_NEAR(FrameGetScreenSize().x, k.screenW, 0.05f) << k.w;
         EXPECT_NEAR(FrameGetScreenSize().y, k.screenH, 0.05f) << k.w;
+        // The screen in units is always the pixel size times the units per pixel.
+        EXPECT_NEAR(FrameGetScreenSize().x, k.w * FrameGetUiScale(), 0.05f) << k.w;
     }
 }
 
