@@ -31,6 +31,18 @@ constexpr uint32_t CHAT_DELIVER = 0x5d;
 constexpr unsigned CHAT_PIECE_CHARS = 121;
 constexpr uint32_t PLAYER_SET = 0x58;
 constexpr uint32_t BAD_ID = 0x4e;  // no row of the client's has it
+// The character's preference record: the client sends it, the server keeps
+// it and hands it back when the character enters again.
+constexpr uint32_t PREF_RECORD_SEND = 0x45;
+constexpr uint32_t PREF_RECORD_RECV = 0xb4;
+constexpr uint32_t PREF_RECORD_BYTES = 256;
+
+// Both messages' decoded form: the id, the byte count and the bytes' room.
+struct PrefRecordMsg {
+    uint32_t id;
+    uint32_t count;
+    uint8_t bytes[PREF_RECORD_BYTES];
+};
 
 }  // namespace
 
@@ -197,6 +209,14 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
                 server->stats.osLabel = info.osLabel;
                 break;
             }
+            case PREF_RECORD_SEND: {
+                PrefRecordMsg record{};
+                memcpy(&record, msg.data(), std::min(sizeof(record), msg.size()));
+                const uint32_t count = std::min(record.count, PREF_RECORD_BYTES);
+                ++server->stats.characterRecords;
+                server->stats.characterRecord.assign(record.bytes, record.bytes + count);
+                break;
+            }
             case CHAT_SEND: {
                 struct {
                     uint32_t id, param;
@@ -234,13 +254,20 @@ unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
 void StartWorld(Client* client) {
     TestGameServer* server = client->server;
     std::vector<std::vector<uint8_t>> script;
+    std::vector<uint8_t> record;
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         ++server->stats.agreed;
         script = server->worldStart;
+        record = server->stats.characterRecord;
     }
     for (const std::vector<uint8_t>& msg : script)
         SendRaw(client, msg.data(), unsigned(msg.size()));
+    if (!record.empty() && CanSend(server, PREF_RECORD_RECV)) {
+        PrefRecordMsg msg{PREF_RECORD_RECV, uint32_t(record.size()), {}};
+        memcpy(msg.bytes, record.data(), record.size());
+        SendRaw(client, &msg, sizeof(msg));
+    }
     SendBadInput(client);
 }
 

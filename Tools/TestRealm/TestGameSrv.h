@@ -2,7 +2,9 @@
 // a client handed over by the realm's authentication server (the 64-byte
 // connect data, then the key exchange), sends a scripted world start, answers
 // the client-information and ping messages, echoes every chat line back as a
-// chat delivery, and closes the socket when the client leaves. Bad-input
+// chat delivery, keeps the character's preference record (0x45) and hands it
+// back (0xb4) to the next client that enters, as the real server does, and
+// closes the socket when the client leaves. Bad-input
 // modes send what a broken or hostile server would, so the client's handling
 // of each can be tested.
 #pragma once
@@ -38,6 +40,8 @@ struct TestGameStats {
     std::u16string userAgent;
     std::u16string osLabel;
     std::vector<uint8_t> connectData;  // the last client's 64 bytes
+    unsigned characterRecords = 0;           // 0x45 received
+    std::vector<uint8_t> characterRecord;    // the record kept (at most 256 bytes)
     std::vector<uint32_t> received;    // every message id received, in order
     std::vector<std::vector<uint8_t>> messages;  // and each message as decoded
 };

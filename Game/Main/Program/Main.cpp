@@ -15,6 +15,7 @@
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
+#include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Net/Cli/GcDeploy.h"
@@ -123,6 +124,7 @@ int main(int argc, char* argv[]) {
     static void (*const volatile s_shell[])() = {MainStartup, MainShutdown};
     (void)s_shell;
     MainPrefInstallHooks();
+    MainCharInstallHooks();
     MainGameHooks hooks{};
     MainInstallNetClient(&hooks);
     hooks.uiStart = ProgramUiStart;

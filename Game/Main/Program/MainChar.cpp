@@ -1,0 +1,44 @@
+#include "Game/Main/Program/MainChar.h"
+
+#include "Base/Rtl/Log.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharMod.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Download/Download.h"
+#include "Game/Pref/PrData.h"
+#include "Game/Pref/Pref.h"
+
+namespace {
+
+// A file the server names is fetched ahead of the others, with what it
+// depends on.
+void RequestFile(uint32_t fileId) {
+    DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY | DOWNLOAD_FLAG_DEPENDENCIES);
+}
+
+}  // namespace
+
+void MainCharReceivePrefRecord(const uint8_t bytes[], uint32_t count) {
+    if (!bytes || !count) {
+        LogWrite(LOG_ERROR, "Preferences: an empty character record from the game server was dropped");
+        return;
+    }
+    if (!PrefIsInitialized())
+        return;
+    PrefReceiveCharacterRecord(count, bytes);
+}
+
+void MainCharInstallHooks() {
+    CharRelayApi relay;
+    relay.prefRecord = MainCharReceivePrefRecord;
+    CharRelaySetApi(relay);
+
+    CharReqWorld requests;
+    CharModFillReqWorld(&requests);
+    CharReqSetWorld(requests);
+
+    CharCliWorld world;
+    world.requestFile = RequestFile;
+    CharCliSetWorld(world);
+}
