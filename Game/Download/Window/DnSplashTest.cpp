@@ -13,15 +13,10 @@
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/StrTestUtil.h"
-#include "Base/Services/DnsName.h"
-#include "Game/Download/DnUpdate.h"
+#include "Game/Download/DnUpdateTestUtil.h"
 #include "Game/Download/Download.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnSplashSmall.h"
-#include "Net/FileCli/FcApiTestUtil.h"
-#include "Net/FileCli/FcDep.h"
-#include "Net/FileCli/FcSrvProfile.h"
-#include "Tools/TestRealm/TestFileSrv.h"
 #include "Tools/TestRealm/TestRealmSign.h"
 
 namespace {
@@ -49,10 +44,6 @@ TEST(DnSplashTextsTest, ProgressTextsByKind) {
     }
 }
 
-constexpr uint32_t LOOPBACK = 0x7F000006;  // host order
-constexpr uint32_t DEPEND_FILE_ID = 0x200001;
-constexpr uint32_t MANIFEST_FILE_ID = 0x200100;
-constexpr char kOldProgram[] = "#!/bin/sh\nexit 3\n";
 
 struct Shown {
     bool closeAtOnce = false;                    // the player closes the window at its first pump
@@ -149,22 +140,13 @@ bool FakeBrowse(std::string* folder) {
     return true;
 }
 
-class DnSplashTest : public testing::Test {
+class DnSplashTest : public DnUpdateServerTest {
 protected:
+    DnSplashTest() : DnUpdateServerTest("hm-splash", "splash.test", 0x7F000006) {}
     void SetUp() override {
-        ASSERT_TRUE(m_folder.Made());
         s_shown = {};
         DnSplashSetPresenter(&kFake);
-        OsRegSetHiveFiles(TestWide(m_folder.Path("machine.ini")).c_str(),
-                          TestWide(m_folder.Path("user.ini")).c_str());
-        OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
-        OsRegSetString(key, u"PublisherKey", TEST_REALM_PUBLISHER_KEY);
-        OsRegCloseKey(key);
-        m_manifestFile = FcTestContent(MANIFEST_FILE_ID, 30000);
-        m_server.AddFile(MANIFEST_FILE_ID, m_manifestFile.data(), uint32_t(m_manifestFile.size()));
-        const std::vector<uint8_t> table = FcDepTableWrite({{MANIFEST_FILE_ID, MANIFEST_FILE_ID, {}}});
-        m_server.AddFile(DEPEND_FILE_ID, table.data(), uint32_t(table.size()));
-        ASSERT_TRUE(TestWriteFile(m_folder.Path("Hm"), kOldProgram));
+        DnUpdateServerTest::SetUp();
     }
     void TearDown() override {
         DownloadCloseSplash();
@@ -176,37 +158,12 @@ protected:
             else
                 setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
         }
-        DownloadClose();
-        m_harness.Detach();
-        m_server.Stop();
-        TestFileSrvClearHosts();
-        if (m_started)
-            DnsSetBaseName(DNS_BASE_MAKER, m_oldBase.c_str());
-        m_harness.Close();
-        OsRegSetHiveFiles(nullptr, nullptr);
-        DnUpdateConfigure({});
+        DnUpdateServerTest::TearDown();
     }
     // reachable false: no file server name resolves.
     void Start(uint32_t offeredProgramFileId, bool reachable = true) {
-        m_server.SetHelloIds(DEPEND_FILE_ID, offeredProgramFileId);
-        ASSERT_TRUE(m_server.Start(LOOPBACK, 0));
-        m_harness.Open(true);
-        FcApiSetTransport(nullptr);
-        m_oldBase = DnsGetBaseName(DNS_BASE_MAKER);
-        m_started = true;
-        DnsSetBaseName(DNS_BASE_MAKER, "splash.test");
-        TestFileSrvSetHost(reachable ? "File1.splash.test" : "File13.splash.test", LOOPBACK);
-        ASSERT_TRUE(FcSrvProfileSavePort(m_harness.primary, uint16_t(m_server.Port())));
-        m_harness.Attach();
-        DownloadSetFileClient(nullptr);
-        DownloadEnable(true);
-        DownloadSetMode(0);
-        DnUpdateSetup setup;
-        setup.archive = m_harness.primary;
-        setup.manifest = {MANIFEST_FILE_ID};
-        setup.programPath = m_folder.Path("Hm");
-        setup.argsGiven = true;
-        DnUpdateConfigure(setup);
+        StartServer(offeredProgramFileId, reachable);
+        DnUpdateConfigure(UpdateSetup());
     }
     // The picture's pixel (blue, green, red) as 0xRRGGBB.
     static uint32_t Pixel(uint32_t x, uint32_t y) {
@@ -231,20 +188,14 @@ protected:
         return TestNarrow(path);
     }
 
-    TestTempFolder m_folder{"hm-splash"};
     std::string m_oldDataHome;
     bool m_dataHomeSet = false;
-    TestFileSrv m_server;
-    FcClientHarness m_harness;
-    FcBytes m_manifestFile;
-    std::string m_oldBase;
-    bool m_started = false;
 };
 
 TEST_F(DnSplashTest, CurrentProgramFetchesTheStartupFilesAndStartsTheGame) {
     Start(DN_OWN_PROGRAM_FILE_ID);
     ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));
-    EXPECT_TRUE(ExeFileExists(m_harness.primary, MANIFEST_FILE_ID, 0));
+    EXPECT_TRUE(ExeFileExists(m_harness.primary, DN_TEST_MANIFEST_FILE_ID, 0));
     EXPECT_EQ(s_shown.opened, 1u);
     ASSERT_GT(s_shown.shows, 0u);
     ASSERT_EQ(s_shown.width, 1280u);
@@ -263,7 +214,7 @@ TEST_F(DnSplashTest, CurrentProgramFetchesTheStartupFilesAndStartsTheGame) {
 TEST_F(DnSplashTest, ImageRunEndsAfterTheStartupFiles) {
     Start(DN_OWN_PROGRAM_FILE_ID);
     EXPECT_FALSE(DownloadStartWithSplash(false, true, false, false));
-    EXPECT_TRUE(ExeFileExists(m_harness.primary, MANIFEST_FILE_ID, 0));
+    EXPECT_TRUE(ExeFileExists(m_harness.primary, DN_TEST_MANIFEST_FILE_ID, 0));
 }
 
 TEST_F(DnSplashTest, NoFileServerShowsTheConnectFailure) {
@@ -288,7 +239,7 @@ TEST_F(DnSplashTest, RefusedProgramShowsTheFailurePanelUntilOk) {
     Start(DN_OWN_PROGRAM_FILE_ID + 1);
     EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
     EXPECT_EQ(s_shown.enters, 1u);
-    EXPECT_EQ(TestReadFile(m_folder.Path("Hm")), kOldProgram);
+    EXPECT_EQ(TestReadFile(m_folder.Path("Hm")), DN_TEST_OLD_PROGRAM);
     EXPECT_EQ(s_shown.closed, 1u);
     // The failure panel's border.
     EXPECT_EQ(Pixel(61, 400), 0xC02040u);
@@ -320,7 +271,7 @@ void DnSplashTest::RunInstall(bool browserChooses) {
     EXPECT_EQ(s_installer.browsed, 1u);
     EXPECT_EQ(s_installer.failures, 0u);
     const std::string folder = browserChooses ? s_installer.chosen : m_folder.Path("data/Hollowmere");
-    EXPECT_EQ(TestReadFile(folder + "/Hm"), kOldProgram);
+    EXPECT_EQ(TestReadFile(folder + "/Hm"), DN_TEST_OLD_PROGRAM);
     EXPECT_EQ(RegistryPath(), folder + "/Hm");
     EXPECT_NE(
         TestReadFile(m_folder.Path("data/applications/ostravel-hollowmere.desktop")).find(folder + "/Hm"),
