@@ -252,7 +252,7 @@ void CharAttrCreate(CharAttrState& state, uint32_t agent, uint32_t points, uint3
         LogWrite(LOG_ERROR, "AttribCreate (agent %u): the agent has attributes already; dropped", agent);
         return;
     }
-    CharAttribState* s = state.states.Insert(agent, "AttribCreate");
+    CharAttribState* s = state.states.Add(agent, "AttribCreate");
     if (!s)
         return;
     s->attribPointsAvail = int32_t(points);

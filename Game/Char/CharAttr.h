@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Game/Char/CharAgentTable.h"
+#include "Game/Char/CharSorted.h"
 #include "Game/Char/CharProf.h"
 #include "Game/Const/ConstSkill.h"
 
@@ -65,7 +65,7 @@ struct CharAttribState {
 };
 
 struct CharAttrState {
-    CharAgentTable<CharAttribState> states{"attribute", 1024};
+    CharSorted<CharAttribState> states{1024, "attribute"};
 };
 
 void CharAttrReset(CharAttrState& state);

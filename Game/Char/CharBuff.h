@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Game/Char/CharAgentTable.h"
+#include "Game/Char/CharSorted.h"
 
 // Effects one agent may carry in each list.
 constexpr uint32_t CHAR_BUFFS_MAX = 256;
@@ -61,7 +61,7 @@ struct BuffState {
 };
 
 struct CharBuffModState {
-    CharAgentTable<BuffState> states{"effect"};
+    CharSorted<BuffState> states{CHAR_AGENT_STATES_MAX, "effect"};
 };
 
 void CharBuffReset(CharBuffModState& state);

@@ -121,6 +121,27 @@ TEST_F(CharContext, SortedTablesKeepKeyOrderAndRefuseDuplicates) {
     EXPECT_EQ(displays.Find(30)->partyKey, 31u);
 }
 
+TEST_F(CharContext, PerAgentTablesAddZeroFilledRecordsUpToTheirBound) {
+    struct Record {
+        uint32_t agent;
+        uint32_t value;
+    };
+    CharSorted<Record> records(2, "test records");
+    Record* first = records.Add(7, "test");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->agent, 7u);
+    EXPECT_EQ(first->value, 0u);
+    first->value = 5;
+    EXPECT_EQ(records.Add(7, "test"), nullptr);  // the agent has one already
+    EXPECT_EQ(records.Get(7, "test")->value, 5u);
+    ASSERT_NE(records.Get(3, "test"), nullptr);
+    EXPECT_EQ(records.At(0)->agent, 3u);
+    GcTestLogCapture log;
+    EXPECT_EQ(records.Get(9, "test"), nullptr);
+    EXPECT_TRUE(log.Contains(u"test records"));
+    EXPECT_EQ(records.Count(), 2u);
+}
+
 TEST_F(CharContext, PointsReadAsNoPointAfterCreationAndAfterAReset) {
     CharCliContext& c = CharCliCtx();
     ExpectNoPoint(c.sharedPoint);

@@ -28,6 +28,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharScore.h"
+#include "Game/Char/CharSorted.h"
 #include "Game/Char/CharSkillBar.h"
 #include "Game/Const/CharData.h"
 
@@ -162,63 +163,6 @@ T* CharTable<T>::Grow(uint32_t index, const char* operation) {
         m_items.resize(size_t(index) + 1);
     return &m_items[index];
 }
-
-// A table sorted by key (the first u32 of its records), searched by
-// bisection for the first record whose key is not below the searched key;
-// it holds at most its bound of records.
-template <class T>
-class CharSorted {
-public:
-    CharSorted(uint32_t max, const char* name) : m_max(max), m_name(name) {}
-    T* Find(uint32_t key) {
-        auto it = LowerBound(key);
-        return it != m_items.end() && KeyOf(*it) == key ? &*it : nullptr;
-    }
-    const T* Find(uint32_t key) const { return const_cast<CharSorted*>(this)->Find(key); }
-    // Inserts in key order; the existing record when the key is present;
-    // null (logged) when the table is full.
-    T* Insert(const T& record, bool* inserted, const char* operation) {
-        auto it = LowerBound(KeyOf(record));
-        *inserted = false;
-        if (it != m_items.end() && KeyOf(*it) == KeyOf(record))
-            return &*it;
-        if (m_items.size() >= m_max) {
-            CharCliLogBeyond(operation, m_name, uint32_t(m_items.size()), m_max);
-            return nullptr;
-        }
-        *inserted = true;
-        return &*m_items.insert(it, record);
-    }
-    bool Remove(uint32_t key) {
-        auto it = LowerBound(key);
-        if (it == m_items.end() || KeyOf(*it) != key)
-            return false;
-        m_items.erase(it);
-        return true;
-    }
-    // The first record at or after the index (enumeration by cursor).
-    const T* At(uint32_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
-    uint32_t Count() const { return uint32_t(m_items.size()); }
-    void Clear() { std::vector<T>().swap(m_items); }
-    typename std::vector<T>::const_iterator begin() const { return m_items.begin(); }
-    typename std::vector<T>::const_iterator end() const { return m_items.end(); }
-    typename std::vector<T>::iterator begin() { return m_items.begin(); }
-    typename std::vector<T>::iterator end() { return m_items.end(); }
-
-private:
-    static uint32_t KeyOf(const uint32_t& v) { return v; }
-    template <class R>
-    static uint32_t KeyOf(const R& r) {
-        return r.key;
-    }
-    typename std::vector<T>::iterator LowerBound(uint32_t key) {
-        return std::lower_bound(m_items.begin(), m_items.end(), key,
-                                [](const T& r, uint32_t k) { return KeyOf(r) < k; });
-    }
-    std::vector<T> m_items;
-    uint32_t m_max;
-    const char* m_name;
-};
 
 // The account's name record: handed out whole by the account broadcasts.
 struct CharAcctName {

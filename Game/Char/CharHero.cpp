@@ -106,7 +106,7 @@ void HeroActivate(CharHeroState& state, uint32_t hero, uint32_t agent, uint32_t 
                  int(agent));
         return;
     }
-    CharHeroActive* record = state.active.Insert(agent, "HeroActivate");
+    CharHeroActive* record = state.active.Add(agent, "HeroActivate");
     if (!record)
         return;
     *record = CharHeroActive{hero, agent, inventory, aiMode, INFINITY, INFINITY, 0, 0, 0};
@@ -202,7 +202,7 @@ void PetAdd(CharHeroState& state, uint32_t agent, uint32_t owner, const char16_t
         LogWrite(LOG_ERROR, "PetAdd (agent %d, aiMode %d): Pet already added", int(agent), int(aiMode));
         return;
     }
-    CharPet* pet = state.pets.Insert(agent, "PetAdd");
+    CharPet* pet = state.pets.Add(agent, "PetAdd");
     if (!pet)
         return;
     pet->owner = owner;

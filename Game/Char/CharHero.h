@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/Char/CharAgentTable.h"
+#include "Game/Char/CharSorted.h"
 
 constexpr uint32_t CHAR_HERO_POOL_MAX = 256;  // hero ids the pool holds at most
 constexpr unsigned CHAR_HERO_NAME_UNITS = 20;  // 19 characters and the terminator
@@ -79,8 +79,8 @@ struct CharMsgHeroPoint {
 
 struct CharHeroState {
     std::vector<CharHeroData> pool;  // sorted by hero id
-    CharAgentTable<CharHeroActive> active{"hero activation", CHAR_HERO_POOL_MAX};
-    CharAgentTable<CharPet> pets{"pet", 1024};
+    CharSorted<CharHeroActive> active{CHAR_HERO_POOL_MAX, "hero activation"};
+    CharSorted<CharPet> pets{1024, "pet"};
 };
 
 void CharHeroReset(CharHeroState& state);

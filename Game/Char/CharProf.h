@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Game/Char/CharAgentTable.h"
+#include "Game/Char/CharSorted.h"
 
 // Answer of the profession getters for an agent without record.
 constexpr uint32_t CHAR_PROFESSION_NONE = 11;
@@ -34,7 +34,7 @@ struct CharProfRecord {
 };
 
 struct CharProfState {
-    CharAgentTable<CharProfRecord> records{"profession"};
+    CharSorted<CharProfRecord> records{CHAR_AGENT_STATES_MAX, "profession"};
 };
 
 void CharProfReset(CharProfState& state);

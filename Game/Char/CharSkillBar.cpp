@@ -260,7 +260,7 @@ void CharSkillBarSetBar(CharSkillBarState& state, const CharSkillEnv& env, uint3
     if (!s) {
         if (!fresh)
             return;
-        if (!(s = state.bars.Insert(agent, "SkillBarSet")))
+        if (!(s = state.bars.Add(agent, "SkillBarSet")))
             return;
     }
     CharHotKey old[CHAR_SKILL_HOTKEYS_COUNT];

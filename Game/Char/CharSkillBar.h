@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Game/Char/CharAgentTable.h"
+#include "Game/Char/CharSorted.h"
 
 constexpr uint32_t CHAR_SKILL_HOTKEYS_COUNT = 8;
 constexpr uint32_t CHAR_HOTKEY_NONE = 8;  // activeHotKey when none is in use
@@ -93,7 +93,7 @@ struct CharSkillCount {
 };
 
 struct CharSkillBarState {
-    CharAgentTable<CharHotKeyState> bars{"skill bar"};
+    CharSorted<CharHotKeyState> bars{CHAR_AGENT_STATES_MAX, "skill bar"};
     std::vector<uint32_t> skillSet;     // bit array by skill id
     std::vector<uint32_t> ownedSkills;  // bit array by skill id
     // Owned skills with more than one copy, sorted by skill.
