@@ -6,7 +6,8 @@
 
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
-#include "Game/Char/CharMsgTestUtil.h"
+#include "Game/Char/CharModTestUtil.h"
+#include "Tools/TestRealm/TestCharMsg.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
 namespace {
@@ -44,24 +45,24 @@ protected:
 
     // A non-player class with flags in data word 4 (message 0x55).
     static void ClassSet(uint32_t index, uint32_t flags, const Words& name, uint32_t word2 = 0) {
-        CharTestMsg(0x55).U(index).U(0).U(word2).U(0).U(flags).U(0).U(0).U(7).S(name).Send();
+        TestCharMsg(0x55).U(index).U(0).U(word2).U(0).U(flags).U(0).U(0).U(7).S(name).Send();
     }
 };
 
 TEST_F(CharAgent, ThePlayerMessagesFillAndClearTheTableAndARemovedPlayerKeepsItsNames) {
-    CharTestMsg(0x58).U(4).U(40).U(0x11).U(0x22).U(0x33).U(0x44).S(u"Aria Swift").Send();
+    TestCharMsg(0x58).U(4).U(40).U(0x11).U(0x22).U(0x33).U(0x44).S(u"Aria Swift").Send();
     EXPECT_EQ(CharCliPlayerGetAgent(4), 40u);
     EXPECT_EQ(CharCliPlayerGetData(4)[4], 0x22u | 8u);
-    CharTestSend(0x70, {40});
+    TestCharSend(0x70, {40});
     EXPECT_EQ(CharCliPlayerFindByName(u"Aria Swift"), 4u);
     EXPECT_EQ(CharCliPlayerFindByName(u"aria swift"), 0u);
-    CharTestSend(0x59, {4});
+    TestCharSend(0x59, {4});
     EXPECT_EQ(CharCliPlayerGetAgent(4), 0u);
     EXPECT_EQ(Words(CharCliPlayerGetNameText(4)), u"Aria Swift");
     EXPECT_NE(CharCliPlayerGetName(4), nullptr);
     // The removal took the player's agent out of the set.
-    ASSERT_EQ(HeardOf(CHAR_MSG_AGENT_REMOVED).size(), 1u);
-    EXPECT_EQ(HeardOf(CHAR_MSG_AGENT_REMOVED)[0].words[0], 40u);
+    ASSERT_EQ(Heard(CHAR_MSG_AGENT_REMOVED).size(), 1u);
+    EXPECT_EQ(Heard(CHAR_MSG_AGENT_REMOVED)[0].words[0], 40u);
     EXPECT_EQ(s_removed, std::vector<uint32_t>{40});
 }
 
@@ -74,36 +75,36 @@ TEST_F(CharAgent, TheControlledAgentIsZeroAndGrowsNothingBeforeTheOwnPlayerIsKno
 }
 
 TEST_F(CharAgent, AnAgentEntersTheSetOnceAndLeavingClearsItsVisualRecordInAnyCase) {
-    CharTestSend(0x70, {9});
-    CharTestSend(0x70, {9});
-    CharTestSend(0x70, {3});
-    EXPECT_EQ(HeardOf(CHAR_MSG_AGENT_ADDED).size(), 2u);
+    TestCharSend(0x70, {9});
+    TestCharSend(0x70, {9});
+    TestCharSend(0x70, {3});
+    EXPECT_EQ(Heard(CHAR_MSG_AGENT_ADDED).size(), 2u);
     uint32_t cursor = 0;
     EXPECT_EQ(CharCliAgentEnum(&cursor), 3u);
     EXPECT_EQ(CharCliAgentEnum(&cursor), 9u);
     EXPECT_EQ(CharCliAgentEnum(&cursor), 0u);
 
-    CharTestMsg(0x9a).U(12).S(u"Ghost").Send();
-    CharTestSend(0x3d, {12});  // not in the set
-    EXPECT_TRUE(HeardOf(CHAR_MSG_AGENT_REMOVED).empty());
+    TestCharMsg(0x9a).U(12).S(u"Ghost").Send();
+    TestCharSend(0x3d, {12});  // not in the set
+    EXPECT_TRUE(Heard(CHAR_MSG_AGENT_REMOVED).empty());
     EXPECT_FALSE(CharCliCtx().visuals.Find(12)->name.Has());
-    CharTestSend(0x3d, {9});
-    ASSERT_EQ(HeardOf(CHAR_MSG_AGENT_REMOVED).size(), 1u);
+    TestCharSend(0x3d, {9});
+    ASSERT_EQ(Heard(CHAR_MSG_AGENT_REMOVED).size(), 1u);
 }
 
 TEST_F(CharAgent, AVisualNameBroadcastsOnlyWhenItChangesForADisplayedAgent) {
-    CharTestSend(0xa9, {6, 3, CHAR_CLASS_MONSTER_BASE | 2});
+    TestCharSend(0xa9, {6, 3, CHAR_CLASS_MONSTER_BASE | 2});
     // Added to both parties of key 3 while the map is a game.
     EXPECT_EQ(s_partyCalls, (std::vector<std::pair<uint32_t, uint32_t>>{{30, 6}, {31, 6}}));
-    CharTestMsg(0x9a).U(6).S(u"Scout").Send();
-    CharTestMsg(0x9a).U(6).S(u"Scout").Send();
-    CharTestMsg(0x9a).U(6).S(u"Scout Two").Send();
-    CharTestMsg(0x9a).U(7).S(u"Not displayed").Send();
-    EXPECT_EQ(HeardOf(CHAR_MSG_VISUAL_NAME).size(), 2u);
+    TestCharMsg(0x9a).U(6).S(u"Scout").Send();
+    TestCharMsg(0x9a).U(6).S(u"Scout").Send();
+    TestCharMsg(0x9a).U(6).S(u"Scout Two").Send();
+    TestCharMsg(0x9a).U(7).S(u"Not displayed").Send();
+    EXPECT_EQ(Heard(CHAR_MSG_VISUAL_NAME).size(), 2u);
     EXPECT_TRUE(CharCliAgentIsDisplayed(6));
     EXPECT_EQ(CharCliDisplayGetClass(6), CHAR_CLASS_MONSTER_BASE | 2);
     s_partyCalls.clear();
-    CharTestSend(0x3d, {6});
+    TestCharSend(0x3d, {6});
     EXPECT_FALSE(CharCliAgentIsDisplayed(6));
     EXPECT_EQ(s_partyCalls.size(), 2u);
 }
@@ -112,14 +113,14 @@ TEST_F(CharAgent, NamesFollowTheControlledAgentThenTheVisualRecordThenTheClass) 
     ClassSet(2, 0, u"\x101\x102");
     CharCliAgentCreate(30, CHAR_CLASS_MONSTER_BASE | 2);
     EXPECT_EQ(Words(CharCliAgentGetName(30)), u"\x101\x102");
-    CharTestMsg(0x9a).U(30).S(u"").Send();  // an empty stored name still counts
+    TestCharMsg(0x9a).U(30).S(u"").Send();  // an empty stored name still counts
     EXPECT_EQ(Words(CharCliAgentGetName(30)), u"");
-    CharTestMsg(0x58).U(1).U(31).U(0).U(0).U(0).U(0).S(u"Aria").Send();
+    TestCharMsg(0x58).U(1).U(31).U(0).U(0).U(0).U(0).S(u"Aria").Send();
     CharCliAgentCreate(31, CHAR_CLASS_PLAYER_BASE | 1);
     const TextCodedString coded = CharCliPlayerGetName(1);
     EXPECT_EQ(Words(CharCliAgentGetName(31)), Words(coded, TextCodedLength(coded)));
     CharCliSetOwnPlayer(1);
-    CharTestMsg(0xae).S(u"Aria Swift").Send();
+    TestCharMsg(0xae).S(u"Aria Swift").Send();
     EXPECT_NE(Words(CharCliAgentGetName(31)), Words(coded, TextCodedLength(coded)));
     // An agent without a character object is named by text 3.
     const TextCodedString unknown = CharCliAgentGetName(99);
@@ -129,15 +130,15 @@ TEST_F(CharAgent, NamesFollowTheControlledAgentThenTheVisualRecordThenTheClass) 
 TEST_F(CharAgent, AScaleOverrideCountsOnlyWithItsTopByte) {
     ClassSet(1, 0, u"x", 0x64000000);
     CharCliAgentCreate(20, CHAR_CLASS_MONSTER_BASE | 1);
-    CharTestSend(0x99, {20, 0x00ffffff});
+    TestCharSend(0x99, {20, 0x00ffffff});
     EXPECT_EQ(CharCliAgentGetScaleWord(20), 0x64000000u);
-    CharTestSend(0x99, {20, 0x96000000});
+    TestCharSend(0x99, {20, 0x96000000});
     EXPECT_EQ(CharCliAgentGetScaleWord(20), 0x96000000u);
 }
 
 TEST_F(CharAgent, CompositeValuesSkipHiddenPartsAndPlayersHaveNone) {
     ClassSet(3, 0, u"x");
-    CharTestMsg(0x56).U(3).N({10, 11, 12}).Send();
+    TestCharMsg(0x56).U(3).N({10, 11, 12}).Send();
     CharObject* object = CharCliAgentCreate(21, CHAR_CLASS_MONSTER_BASE | 3);
     object->hiddenParts = 2;
     uint32_t cursor = 0, value = 0;
@@ -161,9 +162,9 @@ class CharAllegiance : public CharAgent, public ::testing::WithParamInterface<Al
 
 TEST_P(CharAllegiance, FollowsTheTeamTokenAndTheClassFlags) {
     const AllegianceCase& c = GetParam();
-    CharTestSend(0xf1, {1});
+    TestCharSend(0xf1, {1});
     ClassSet(1, c.flags, u"x");
-    CharTestMsg(0x58).U(1).U(0).U(0).U(c.flags).U(0).U(0).S(u"P").Send();
+    TestCharMsg(0x58).U(1).U(0).U(0).U(c.flags).U(0).U(0).S(u"P").Send();
     CharCliAgentCreate(5, c.classId);
     s_teamOf[5] = c.token;
     EXPECT_EQ(CharCliAgentGetAllegiance(5), c.expected);
@@ -182,10 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AllegianceCase{1, CHAR_CLASS_MONSTER_BASE | 1, 0, 4}));
 
 TEST_F(CharAgent, TargetTestsAskTheControlledCharacterAndTheTargetsState) {
-    CharTestSend(0xf1, {1});
+    TestCharSend(0xf1, {1});
     s_teamOf[2] = s_teamOf[3] = 1;
     s_teamOf[4] = 2;
-    CharTestMsg(0x58).U(1).U(2).U(0).U(0).U(0).U(0).S(u"Me").Send();
+    TestCharMsg(0x58).U(1).U(2).U(0).U(0).U(0).U(0).S(u"Me").Send();
     CharCliSetOwnPlayer(1);
     CharCliAgentCreate(2, CHAR_CLASS_PLAYER_BASE | 1);
     ClassSet(1, 0x4000, u"ally");
@@ -212,10 +213,10 @@ TEST_F(CharAgent, TargetTestsAskTheControlledCharacterAndTheTargetsState) {
 TEST_F(CharAgent, NumbersBeyondTheTablesAndWrongClassKindsAreLoggedAndDropped) {
     GcTestLogCapture log;
     ClassSet(0x0FFFFFFF, 0, u"huge");
-    CharTestSend(0x99, {0xFFFFFFF0u, 1});
-    CharTestMsg(0x9a).U(0x7FFFFFFF).S(u"far").Send();
-    CharTestSend(0xa9, {8, 1, CHAR_CLASS_PLAYER_BASE | 1});
-    CharTestSend(0xf3, {0xFFFF, 5});
+    TestCharSend(0x99, {0xFFFFFFF0u, 1});
+    TestCharMsg(0x9a).U(0x7FFFFFFF).S(u"far").Send();
+    TestCharSend(0xa9, {8, 1, CHAR_CLASS_PLAYER_BASE | 1});
+    TestCharSend(0xf3, {0xFFFF, 5});
     CharCliClassSetComposite(1, 9, std::vector<uint32_t>(9).data());
     EXPECT_EQ(CharCliCtx().classes.Count(), 0u);
     EXPECT_EQ(CharCliCtx().visuals.Count(), 0u);
@@ -225,7 +226,7 @@ TEST_F(CharAgent, NumbersBeyondTheTablesAndWrongClassKindsAreLoggedAndDropped) {
     EXPECT_TRUE(log.Contains(u"not a non-player class"));
     EXPECT_TRUE(log.Contains(u"composite list of 9"));
     // A player value inside the bounds is kept and broadcast.
-    ASSERT_EQ(HeardOf(CHAR_MSG_PLAYER_VALUE).size(), 1u);
+    ASSERT_EQ(Heard(CHAR_MSG_PLAYER_VALUE).size(), 1u);
     EXPECT_EQ(CharCliPlayerGetValue(0xFFFF), 5u);
 }
 

@@ -6,7 +6,8 @@
 
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
-#include "Game/Char/CharMsgTestUtil.h"
+#include "Game/Char/CharModTestUtil.h"
+#include "Tools/TestRealm/TestCharMsg.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
 namespace {
@@ -36,14 +37,14 @@ protected:
         CharCliSetEventHooks(CharEventHooks{});
         CharClientTest::TearDown();
     }
-    static void Value(uint32_t type, uint32_t agent, float x) { CharTestMsg(0xa1).U(type).U(agent).F(x).Send(); }
+    static void Value(uint32_t type, uint32_t agent, float x) { TestCharMsg(0xa1).U(type).U(agent).F(x).Send(); }
     static CharPool& Pool(uint32_t agent, unsigned pool) { return CharCliCtx().vitals.Grow(agent, "test")->pools[pool]; }
 };
 
 TEST_F(CharEvents, PendingParametersFireOnceAndAreThenCleared) {
-    CharTestSend(0x9e, {23, 5, 77});
+    TestCharSend(0x9e, {23, 5, 77});
     EXPECT_TRUE(s_view.empty());
-    CharTestSend(0x9e, {22, 5, 9});
+    TestCharSend(0x9e, {22, 5, 9});
     ASSERT_EQ(s_view.size(), 1u);
     EXPECT_EQ(s_view[0].op, uint32_t(CHAR_VIEW_D));
     EXPECT_EQ(s_view[0].args[0], 9u);
@@ -53,36 +54,36 @@ TEST_F(CharEvents, PendingParametersFireOnceAndAreThenCleared) {
     CharCliGetPendingEffectValues(pending);
     EXPECT_EQ(pending[0], 0u);
     // p26 wins over the others; 28 marks p23.
-    CharTestSend(0x9e, {26, 5, 6});
-    CharTestSend(0x9e, {25, 5, 4});
-    CharTestSend(0x9e, {22, 5, 1});
+    TestCharSend(0x9e, {26, 5, 6});
+    TestCharSend(0x9e, {25, 5, 4});
+    TestCharSend(0x9e, {22, 5, 1});
     EXPECT_EQ(s_view.back().op, uint32_t(CHAR_VIEW_A));
     EXPECT_EQ(s_view.back().args[1], 6u);
-    CharTestSend(0x9e, {23, 5, 1});
-    CharTestSend(0x9e, {28, 5, 2});
+    TestCharSend(0x9e, {23, 5, 1});
+    TestCharSend(0x9e, {28, 5, 2});
     EXPECT_EQ(s_view.back().args[2], 0x11u);
 }
 
 TEST_F(CharEvents, APoolMaximumMovesTheValueAlongUnlessTheAgentIsDead) {
-    CharTestSend(0x9e, {41, 3, 400});
+    TestCharSend(0x9e, {41, 3, 400});
     CharPoolSetValue(&Pool(3, 0), s_now, 300);
-    CharTestSend(0x9e, {41, 3, 480});
+    TestCharSend(0x9e, {41, 3, 480});
     EXPECT_EQ(CharCliVitalsGetPool(3, 0), 380.0f);
-    CharTestSend(0x9e, {41, 4, 400});
+    TestCharSend(0x9e, {41, 4, 400});
     CharPoolSetValue(&Pool(4, 0), s_now, 300);
-    CharTestSend(0xef, {4, CHAR_STATUS_DEAD});
+    TestCharSend(0xef, {4, CHAR_STATUS_DEAD});
     CharPoolSetValue(&Pool(4, 0), s_now, 300);
-    CharTestSend(0x9e, {41, 4, 480});
+    TestCharSend(0x9e, {41, 4, 480});
     EXPECT_EQ(CharCliVitalsGetPool(4, 0), 300.0f);
 }
 
 TEST_F(CharEvents, DeathEmptiesEveryPoolAndStopsItsRegeneration) {
-    CharTestSend(0x9e, {42, 6, 100});
+    TestCharSend(0x9e, {42, 6, 100});
     Value(44, 6, 0.5f);
-    CharTestMsg(0x9c).U(6).F(0.5f).F(0.1f).Send();
+    TestCharMsg(0x9c).U(6).F(0.5f).F(0.1f).Send();
     EXPECT_GT(Pool(6, 1).regen, 0.0f);
     CharObject* object = CharCliAgentCreate(6, 0x20000001);
-    CharTestSend(0xef, {6, CHAR_STATUS_DEAD | 1});
+    TestCharSend(0xef, {6, CHAR_STATUS_DEAD | 1});
     for (unsigned i = 0; i < 3; ++i) {
         EXPECT_EQ(Pool(6, i).value, 0.0f);
         EXPECT_EQ(Pool(6, i).regen, 0.0f);
@@ -91,17 +92,17 @@ TEST_F(CharEvents, DeathEmptiesEveryPoolAndStopsItsRegeneration) {
     EXPECT_EQ(CharCliVitalsGetPool(6, 2), 0.0f);
     EXPECT_EQ(object->status, CHAR_STATUS_DEAD | 1);
     EXPECT_EQ(s_view.back().op, uint32_t(CHAR_VIEW_STATUS));
-    CharTestSend(0xf0, {6, 0});
+    TestCharSend(0xf0, {6, 0});
     EXPECT_EQ(s_view.back().op, uint32_t(CHAR_VIEW_STATUS_ALT));
     // A character object created later starts with its vitals' status.
-    CharTestSend(0xef, {7, CHAR_STATUS_DEAD});
+    TestCharSend(0xef, {7, CHAR_STATUS_DEAD});
     EXPECT_EQ(CharCliAgentCreate(7, 0x20000001)->status, CHAR_STATUS_DEAD);
 }
 
 TEST_F(CharEvents, AValueEventAddsAFractionOfTheMaximumWithinTheLimits) {
-    CharTestSend(0x9e, {42, 2, 100});
+    TestCharSend(0x9e, {42, 2, 100});
     CharPoolSetValue(&Pool(2, 2), s_now, 20);
-    CharTestSend(0x9e, {10, 2, 55});  // the pending value for the view
+    TestCharSend(0x9e, {10, 2, 55});  // the pending value for the view
     Value(16, 2, 0.5f);
     EXPECT_EQ(CharCliVitalsGetPool(2, 2), 70.0f);
     ASSERT_EQ(s_view.back().op, uint32_t(CHAR_VIEW_E));
@@ -112,7 +113,7 @@ TEST_F(CharEvents, AValueEventAddsAFractionOfTheMaximumWithinTheLimits) {
     Value(16, 2, -3.0f);
     EXPECT_EQ(CharCliVitalsGetPool(2, 2), 0.0f);
     // 52: the lesser of pools 0 and 1, plus the fraction of pool 0's maximum.
-    CharTestSend(0x9e, {41, 2, 200});
+    TestCharSend(0x9e, {41, 2, 200});
     CharPoolSetValue(&Pool(2, 0), s_now, 150);
     CharPoolSetValue(&Pool(2, 1), s_now, 50);
     Value(52, 2, 0.25f);
@@ -120,14 +121,14 @@ TEST_F(CharEvents, AValueEventAddsAFractionOfTheMaximumWithinTheLimits) {
 }
 
 TEST_F(CharEvents, SyntheticModeKeepsTheStateButShowsNothing) {
-    CharTestSend(0x5a, {CHAR_CLIENT_FLAG_SYNTH});
+    TestCharSend(0x5a, {CHAR_CLIENT_FLAG_SYNTH});
     CharCliAgentCreate(8, 0x20000001);
-    CharTestSend(0x9e, {42, 8, 50});
-    CharTestSend(0x9e, {10, 8, 4});
-    CharTestSend(0x9e, {64, 8, 0});
-    CharTestSend(0x9e, {23, 8, 4});
-    CharTestSend(0x9e, {0, 8, 99});
-    CharTestSend(0x9f, {4, 8, 9, 0});
+    TestCharSend(0x9e, {42, 8, 50});
+    TestCharSend(0x9e, {10, 8, 4});
+    TestCharSend(0x9e, {64, 8, 0});
+    TestCharSend(0x9e, {23, 8, 4});
+    TestCharSend(0x9e, {0, 8, 99});
+    TestCharSend(0x9f, {4, 8, 9, 0});
     Value(5, 8, 1.0f);
     EXPECT_TRUE(s_view.empty());
     EXPECT_EQ(Pool(8, 2).max, 50.0f);
@@ -141,35 +142,35 @@ TEST_F(CharEvents, SyntheticModeKeepsTheStateButShowsNothing) {
 }
 
 TEST_F(CharEvents, AppearanceEventsFillTheVisualRecord) {
-    CharTestSend(0x9e, {0, 9, 1234});
-    CharTestSend(0x9f, {14, 9, 4, 55});
-    CharTestSend(0x9f, {15, 9, 2, 66});
-    CharTestSend(0x9e, {36, 9, 77});
+    TestCharSend(0x9e, {0, 9, 1234});
+    TestCharSend(0x9f, {14, 9, 4, 55});
+    TestCharSend(0x9f, {15, 9, 2, 66});
+    TestCharSend(0x9e, {36, 9, 77});
     const CharVisual* v = CharCliCtx().visuals.Find(9);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->model, 1234u);
     EXPECT_EQ(v->equipModel[4], 55u);
     EXPECT_EQ(v->equipDye[2], 66u);
     EXPECT_EQ(v->word7, 77u);
-    CharTestSend(0x9e, {48, 9, 3});
-    ASSERT_EQ(HeardOf(CHAR_MSG_EVENT_48).size(), 1u);
-    EXPECT_EQ(HeardOf(CHAR_MSG_EVENT_48)[0].words, (std::vector<uint32_t>{9, 3}));
+    TestCharSend(0x9e, {48, 9, 3});
+    ASSERT_EQ(Heard(CHAR_MSG_EVENT_48).size(), 1u);
+    EXPECT_EQ(Heard(CHAR_MSG_EVENT_48)[0].words, (std::vector<uint32_t>{9, 3}));
     // 21 is 20's view with the agent as its own source.
-    CharTestSend(0x9e, {21, 9, 5});
+    TestCharSend(0x9e, {21, 9, 5});
     EXPECT_EQ(s_view.back().op, 20u);
     EXPECT_EQ(s_view.back().args[0], 9u);
 }
 
 TEST_F(CharEvents, EventsThatBreakTheirPreconditionsAreLoggedAndDropped) {
     GcTestLogCapture log;
-    CharTestSend(0x9f, {14, 9, 5, 55});
-    CharTestSend(0x9e, {41, 9, 0});
+    TestCharSend(0x9f, {14, 9, 5, 55});
+    TestCharSend(0x9e, {41, 9, 0});
     Value(33, 9, 1.5f);
     Value(16, 9, std::numeric_limits<float>::quiet_NaN());
-    CharTestMsg(0x9c).U(9).F(2.0f).F(0).Send();
-    CharTestSend(0x9e, {0, 0x7FFFFFFF, 1});
-    CharTestSend(0xef, {0xFFFFFFFF, CHAR_STATUS_DEAD});
-    CharTestSend(0x9e, {200, 9, 1});  // an unknown type only touches the vitals
+    TestCharMsg(0x9c).U(9).F(2.0f).F(0).Send();
+    TestCharSend(0x9e, {0, 0x7FFFFFFF, 1});
+    TestCharSend(0xef, {0xFFFFFFFF, CHAR_STATUS_DEAD});
+    TestCharSend(0x9e, {200, 9, 1});  // an unknown type only touches the vitals
     EXPECT_TRUE(s_view.empty());
     EXPECT_TRUE(log.Contains(u"equipment slot 5"));
     EXPECT_TRUE(log.Contains(u"pool maximum of 0"));

@@ -1,6 +1,7 @@
 // Test fixture of the character modules.
 #include "Game/Char/CharModTestUtil.h"
 
+#include "Game/Char/CharCli.h"
 #include "Game/Char/CharProto.h"
 
 namespace {
@@ -22,7 +23,7 @@ void CharModTest::SetUp() {
     FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void*) -> int32_t {
         auto it = m_decoders.find(hdr.msgId);
         if (it != m_decoders.end())
-            heard.push_back(CharModHeard{hdr.msgId, it->second(data)});
+            heard.push_back(CharModHeard{hdr.msgId, it->second(data), reinterpret_cast<uintptr_t>(data)});
         return 0;
     };
 }
@@ -62,4 +63,15 @@ std::vector<std::vector<uint32_t>> CharModTest::Sent(uint32_t id) const {
         if (!m.empty() && m[0] == id)
             out.push_back(m);
     return out;
+}
+
+void CharClientTest::SetUp() {
+    CharModTest::SetUp();
+    CharCliStart();
+}
+
+void CharClientTest::TearDown() {
+    CharCliSetWorld(CharCliWorld{});
+    CharCliStop();
+    CharModTest::TearDown();
 }

@@ -1,6 +1,7 @@
-// Test fixture of the character modules: a frame tree with a listener that
+// Test fixtures of the character modules: a frame tree with a listener that
 // records the broadcasts a test asks for, and a tap that records every
-// message the modules send instead of sending it.
+// message the modules send instead of sending it; and the same with the
+// character client started, its handlers bound to the dispatcher.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 struct CharModHeard {
     uint32_t msg;
     std::vector<uint32_t> words;  // the payload's first words, or the data word itself
+    uintptr_t value;              // the data pointer or value as broadcast
 };
 
 class CharModTest : public FrameTest {
@@ -45,6 +47,12 @@ protected:
 
 private:
     std::map<uint32_t, std::function<std::vector<uint32_t>(const void*)>> m_decoders;
+};
+
+class CharClientTest : public CharModTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 inline uint32_t CharFloatBits(float f) {

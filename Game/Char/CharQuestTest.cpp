@@ -11,7 +11,8 @@
 
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
-#include "Game/Char/CharMsgTestUtil.h"
+#include "Game/Char/CharModTestUtil.h"
+#include "Tools/TestRealm/TestCharMsg.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
         Listen(CHAR_MSG_MISSION_FIFTH, 2);
     }
     static void Add(uint32_t quest, uint32_t flags, float x = 1, float y = 2) {
-        CharTestMsg(0x48).U(quest).XY(x, y).U(3).U(40).U(flags).S(u"Name").S(u"Two").S(u"Three").U(9).Send();
+        TestCharMsg(0x48).U(quest).XY(x, y).U(3).U(40).U(flags).S(u"Name").S(u"Two").S(u"Three").U(9).Send();
     }
 };
 
@@ -47,7 +48,7 @@ float AsFloat(uint32_t w) {
 TEST_F(CharQuestLog, AddingAKnownQuestKeepsItsFlagsButBroadcastsTheMessagesFlags) {
     Add(7, 0x10);
     Add(7, 0x20);
-    const auto added = HeardOf(CHAR_MSG_QUEST_ADDED);
+    const auto added = Heard(CHAR_MSG_QUEST_ADDED);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[1].words[0], 7u);
     EXPECT_EQ(AsFloat(added[1].words[1]), 1.0f);
@@ -65,12 +66,12 @@ TEST_F(CharQuestLog, AddingAKnownQuestKeepsItsFlagsButBroadcastsTheMessagesFlags
 }
 
 TEST_F(CharQuestLog, DescriptionsAndLogTextsNeedTheQuestAndItsDescription) {
-    CharTestMsg(0x4f).U(5).U(0).S(u"N").S(u"S").S(u"T").U(2).Send();
-    CharTestMsg(0x53).U(5).S(u" more").Send();  // no description yet: nothing
-    EXPECT_TRUE(HeardOf(CHAR_MSG_QUEST_DESC).empty());
-    CharTestMsg(0x4b).U(5).S(u"Desc").S(u"Log").Send();
-    CharTestMsg(0x53).U(5).S(u" more").Send();
-    EXPECT_EQ(HeardOf(CHAR_MSG_QUEST_DESC).size(), 2u);
+    TestCharMsg(0x4f).U(5).U(0).S(u"N").S(u"S").S(u"T").U(2).Send();
+    TestCharMsg(0x53).U(5).S(u" more").Send();  // no description yet: nothing
+    EXPECT_TRUE(Heard(CHAR_MSG_QUEST_DESC).empty());
+    TestCharMsg(0x4b).U(5).S(u"Desc").S(u"Log").Send();
+    TestCharMsg(0x53).U(5).S(u" more").Send();
+    EXPECT_EQ(Heard(CHAR_MSG_QUEST_DESC).size(), 2u);
     CharQuestDescription d;
     ASSERT_EQ(CharCliQuestGetDescription(5, &d), 1u);
     EXPECT_EQ(Words(d.log), u"Log more");
@@ -84,31 +85,31 @@ TEST_F(CharQuestLog, DescriptionsAndLogTextsNeedTheQuestAndItsDescription) {
 
 TEST_F(CharQuestLog, MessagesForQuestsNotInTheLogAreLoggedAndDropped) {
     GcTestLogCapture log;
-    CharTestMsg(0x4b).U(99).S(u"D").S(u"L").Send();
-    CharTestMsg(0x4c).U(99).XY(1, 1).U(0).U(0).Send();
-    CharTestMsg(0x52).U(99).XY(1, 1).U(0).U(0).Send();
-    CharTestMsg(0x4f).U(98).U(CHAR_CHALLENGE_FLAG_DESC_FILLED).S(u"").S(u"").S(u"").U(0).Send();
+    TestCharMsg(0x4b).U(99).S(u"D").S(u"L").Send();
+    TestCharMsg(0x4c).U(99).XY(1, 1).U(0).U(0).Send();
+    TestCharMsg(0x52).U(99).XY(1, 1).U(0).U(0).Send();
+    TestCharMsg(0x4f).U(98).U(CHAR_CHALLENGE_FLAG_DESC_FILLED).S(u"").S(u"").S(u"").U(0).Send();
     CharCliQuestRequest(99);
     EXPECT_TRUE(log.Contains(u"quest 99, which is not in the log"));
     EXPECT_TRUE(log.Contains(u"claims a description"));
-    EXPECT_TRUE(HeardOf(CHAR_MSG_QUEST_CURRENT).empty());
+    EXPECT_TRUE(Heard(CHAR_MSG_QUEST_CURRENT).empty());
     EXPECT_EQ(CharCliCtx().challengeSortArray.Count(), 0u);
     // Removing one still tells the windows.
-    CharTestSend(0x51, {99});
-    ASSERT_EQ(HeardOf(CHAR_MSG_QUEST_REMOVED).size(), 1u);
-    EXPECT_EQ(HeardOf(CHAR_MSG_QUEST_REMOVED)[0].words[0], 99u);
+    TestCharSend(0x51, {99});
+    ASSERT_EQ(Heard(CHAR_MSG_QUEST_REMOVED).size(), 1u);
+    EXPECT_EQ(Heard(CHAR_MSG_QUEST_REMOVED)[0].words[0], 99u);
 }
 
 TEST_F(CharQuestLog, MarkersMoveAndTheCurrentQuestFollows) {
     Add(3, 0);
     Add(8, 0);
-    CharTestMsg(0x50).U(3).XY(5, 6).U(0).U(41).Send();  // not current: silent
-    EXPECT_TRUE(HeardOf(CHAR_MSG_QUEST_MARKER).empty());
-    CharTestMsg(0x52).U(3).XY(7, 8).U(0).U(42).Send();
-    EXPECT_EQ(HeardOf(CHAR_MSG_QUEST_CURRENT).size(), 1u);
-    CharTestMsg(0x50).U(3).XY(9, 9).U(0).U(43).Send();
-    EXPECT_EQ(HeardOf(CHAR_MSG_QUEST_MARKER).size(), 1u);
-    CharTestMsg(0x4c).U(8).XY(1, 1).U(0).U(44).Send();
+    TestCharMsg(0x50).U(3).XY(5, 6).U(0).U(41).Send();  // not current: silent
+    EXPECT_TRUE(Heard(CHAR_MSG_QUEST_MARKER).empty());
+    TestCharMsg(0x52).U(3).XY(7, 8).U(0).U(42).Send();
+    EXPECT_EQ(Heard(CHAR_MSG_QUEST_CURRENT).size(), 1u);
+    TestCharMsg(0x50).U(3).XY(9, 9).U(0).U(43).Send();
+    EXPECT_EQ(Heard(CHAR_MSG_QUEST_MARKER).size(), 1u);
+    TestCharMsg(0x4c).U(8).XY(1, 1).U(0).U(44).Send();
     CharQuestInfo info;
     CharCliQuestGetInfo(8, &info);
     EXPECT_EQ(info.flags, CHAR_CHALLENGE_FLAG_MARKER);
@@ -117,22 +118,22 @@ TEST_F(CharQuestLog, MarkersMoveAndTheCurrentQuestFollows) {
     EXPECT_EQ(CharCliQuestEnum(&cursor), 8u);
     EXPECT_EQ(CharCliQuestEnum(&cursor), CHAR_QUEST_NONE);
     // Completing the current quest sets its bit and clears the current quest.
-    CharTestSend(0x49, {3});
+    TestCharSend(0x49, {3});
     EXPECT_TRUE(CharCliQuestIsCompleted(3));
     EXPECT_EQ(CharCliQuestGetActive(nullptr, nullptr, nullptr), 0u);
-    CharTestMsg(0x4a).N({0x1, 0x80000000u}).Send();
+    TestCharMsg(0x4a).N({0x1, 0x80000000u}).Send();
     EXPECT_TRUE(CharCliQuestIsCompleted(0));
     EXPECT_TRUE(CharCliQuestIsCompleted(63));
     EXPECT_FALSE(CharCliQuestIsCompleted(3));
 }
 
 TEST_F(CharQuestLog, MarkerSlotsAreClearedInPlaceAndAnEmptySlotReadsAsNothing) {
-    CharTestMsg(0x8c).U(2).XY(3, 4).U(1).U(5).U(6).U(7).S(u"Gate").Send();
-    CharTestMsg(0x8c).U(4).XY(3, 4).U(1).U(5).U(6).U(7).S(u"Well").Send();
-    CharTestSend(0x8e, {2, 9});
-    CharTestSend(0x8f, {3, 9});  // slot 3 is empty: nothing
-    CharTestSend(0x8d, {4});
-    const auto marks = HeardOf(CHAR_MSG_MARKER);
+    TestCharMsg(0x8c).U(2).XY(3, 4).U(1).U(5).U(6).U(7).S(u"Gate").Send();
+    TestCharMsg(0x8c).U(4).XY(3, 4).U(1).U(5).U(6).U(7).S(u"Well").Send();
+    TestCharSend(0x8e, {2, 9});
+    TestCharSend(0x8f, {3, 9});  // slot 3 is empty: nothing
+    TestCharSend(0x8d, {4});
+    const auto marks = Heard(CHAR_MSG_MARKER);
     ASSERT_EQ(marks.size(), 4u);
     EXPECT_EQ(marks[2].value, 2u);
     EXPECT_EQ(marks[3].value, 4u);
@@ -148,7 +149,7 @@ TEST_F(CharQuestLog, MarkerSlotsAreClearedInPlaceAndAnEmptySlotReadsAsNothing) {
     EXPECT_EQ(info.markerId, 2u);
     EXPECT_EQ(CharCliMarkerEnum(&cursor, &info), 0u);
     GcTestLogCapture log;
-    CharTestMsg(0x8c).U(0x7FFFFFFF).XY(0, 0).U(0).U(0).U(0).U(0).S(u"").Send();
+    TestCharMsg(0x8c).U(0x7FFFFFFF).XY(0, 0).U(0).U(0).U(0).U(0).S(u"").Send();
     EXPECT_TRUE(log.Contains(u"markers"));
 }
 
@@ -185,11 +186,11 @@ std::vector<bool> ReferenceDecode(const std::vector<uint8_t>& data, uint32_t w, 
 
 // Sends a transfer in 0x89 pieces of at most 64 words.
 void SendTransfer(uint32_t w, uint32_t h, const std::vector<uint8_t>& data) {
-    CharTestSend(0x8a, {w, h, uint32_t(data.size())});
+    TestCharSend(0x8a, {w, h, uint32_t(data.size())});
     for (size_t at = 0; at < data.size(); at += 256) {
         std::vector<uint32_t> words((std::min<size_t>(256, data.size() - at) + 3) / 4);
         memcpy(words.data(), &data[at], std::min<size_t>(256, data.size() - at));
-        CharTestMsg(0x89).N(words).Send();
+        TestCharMsg(0x89).N(words).Send();
     }
 }
 
@@ -240,7 +241,7 @@ TEST_F(CharQuestLog, TheExploredMapTransferMatchesTheReferenceDecoder) {
 TEST_F(CharQuestLog, AnEmptyTransferSizesAndClearsTheGridAtOnce) {
     SendTransfer(32, 32, {2, 0, 0, 5});
     EXPECT_TRUE(CharCliCtx().mapBits.Get(0));
-    CharTestSend(0x8a, {64, 16, 0});
+    TestCharSend(0x8a, {64, 16, 0});
     uint32_t w, h;
     CharCliGetMapDims(&w, &h);
     EXPECT_EQ(w, 64u);
@@ -249,75 +250,75 @@ TEST_F(CharQuestLog, AnEmptyTransferSizesAndClearsTheGridAtOnce) {
 }
 
 TEST_F(CharQuestLog, MarkingClampsToTheGridAndRefusesPointsOutsideIt) {
-    CharTestSend(0x8b, {0, 0});  // no grid yet: nothing
-    EXPECT_TRUE(HeardOf(CHAR_MSG_MAP_MARKED).empty());
-    CharTestSend(0x8a, {32, 4, 0});
-    CharTestSend(0x8b, {0, 0});
+    TestCharSend(0x8b, {0, 0});  // no grid yet: nothing
+    EXPECT_TRUE(Heard(CHAR_MSG_MAP_MARKED).empty());
+    TestCharSend(0x8a, {32, 4, 0});
+    TestCharSend(0x8b, {0, 0});
     std::vector<bool> cells = GridCells();
     for (size_t i = 0; i < cells.size(); ++i)
         EXPECT_EQ(cells[i], i == 0 || i == 1 || i == 32 || i == 33) << i;
-    CharTestSend(0x8b, {31, 3});
+    TestCharSend(0x8b, {31, 3});
     cells = GridCells();
     EXPECT_TRUE(cells[2 * 32 + 30] && cells[3 * 32 + 31]);
-    EXPECT_EQ(HeardOf(CHAR_MSG_MAP_MARKED).size(), 2u);
+    EXPECT_EQ(Heard(CHAR_MSG_MAP_MARKED).size(), 2u);
     GcTestLogCapture log;
-    CharTestSend(0x8b, {32, 0});
-    CharTestSend(0x8b, {0xFFFFFFFF, 0xFFFFFFFF});
-    EXPECT_EQ(HeardOf(CHAR_MSG_MAP_MARKED).size(), 2u);
+    TestCharSend(0x8b, {32, 0});
+    TestCharSend(0x8b, {0xFFFFFFFF, 0xFFFFFFFF});
+    EXPECT_EQ(Heard(CHAR_MSG_MAP_MARKED).size(), 2u);
     EXPECT_TRUE(log.Contains(u"outside the 32 x 4 grid"));
 }
 
 TEST_F(CharQuestLog, BrokenTransfersAreLoggedAndDropped) {
     GcTestLogCapture log;
-    CharTestMsg(0x89).N({1, 2}).Send();  // nothing pending
-    CharTestSend(0x8a, {33, 16, 4});     // width not a multiple of 32
-    CharTestMsg(0x89).N({1}).Send();
-    CharTestSend(0x8a, {0x10000, 0x10000, 4});
-    CharTestSend(0x8a, {32, 16, 0xFFFFFFFF});
+    TestCharMsg(0x89).N({1, 2}).Send();  // nothing pending
+    TestCharSend(0x8a, {33, 16, 4});     // width not a multiple of 32
+    TestCharMsg(0x89).N({1}).Send();
+    TestCharSend(0x8a, {0x10000, 0x10000, 4});
+    TestCharSend(0x8a, {32, 16, 0xFFFFFFFF});
     EXPECT_TRUE(log.Contains(u"without a pending transfer"));
     EXPECT_TRUE(log.Contains(u"explored map of 33 x 16"));
     EXPECT_TRUE(log.Contains(u"explored map of 65536 x 65536"));
     EXPECT_TRUE(CharCliCtx().accumMap.data.empty());
     // A transfer in progress survives more bytes than it announced.
-    CharTestSend(0x8a, {32, 16, 4});
-    CharTestMsg(0x89).N({0x05000002, 0xFFFFFFFF}).Send();
+    TestCharSend(0x8a, {32, 16, 4});
+    TestCharMsg(0x89).N({0x05000002, 0xFFFFFFFF}).Send();
     EXPECT_TRUE(CharCliCtx().mapBits.Get(0));
     EXPECT_TRUE(CharCliCtx().accumMap.data.empty());
 }
 
 TEST_F(CharQuestLog, MissionCompletionBitsAnswerPerMapAndSurviveAReset) {
-    CharTestSend(0x94, {5, 1});
-    CharTestSend(0x94, {5, 4 | 2});
-    CharTestSend(0x94, {6, 3});
+    TestCharSend(0x94, {5, 1});
+    TestCharSend(0x94, {5, 4 | 2});
+    TestCharSend(0x94, {6, 3});
     EXPECT_EQ(CharCliGetMissionCompletion(5), 2u);
     EXPECT_EQ(CharCliGetMissionCompletionHard(5), 1u);
     EXPECT_EQ(CharCliGetMissionCompletion(6), 3u);
     EXPECT_EQ(CharCliGetMissionCompletion(5000), 0u);
-    CharTestSend(0x98, {7, 2});
-    ASSERT_EQ(HeardOf(CHAR_MSG_MISSION_FIFTH).size(), 1u);
-    EXPECT_EQ(HeardOf(CHAR_MSG_MISSION_FIFTH)[0].words, (std::vector<uint32_t>{7, 2}));
+    TestCharSend(0x98, {7, 2});
+    ASSERT_EQ(Heard(CHAR_MSG_MISSION_FIFTH).size(), 1u);
+    EXPECT_EQ(Heard(CHAR_MSG_MISSION_FIFTH)[0].words, (std::vector<uint32_t>{7, 2}));
     CharCliContextReset();
     EXPECT_EQ(CharCliGetMissionCompletion(6), 3u);
-    CharTestMsg(0x93).N({1}).N({2}).N({4}).N({8}).N({16}).Send();
+    TestCharMsg(0x93).N({1}).N({2}).N({4}).N({8}).N({16}).Send();
     EXPECT_EQ(CharCliGetMissionCompletion(0), 2u);
     EXPECT_EQ(CharCliGetMissionCompletion(1), 1u);
     EXPECT_EQ(CharCliGetMissionCompletionHard(2), 2u);
     EXPECT_EQ(CharCliGetMissionCompletionHard(3), 1u);
     EXPECT_EQ(CharCliGetMissionFifth(), std::vector<uint32_t>{16});
-    EXPECT_EQ(HeardOf(CHAR_MSG_MISSION).size(), 4u);
+    EXPECT_EQ(Heard(CHAR_MSG_MISSION).size(), 4u);
     GcTestLogCapture log;
-    CharTestSend(0x94, {0xFFFF, 1});
-    EXPECT_EQ(HeardOf(CHAR_MSG_MISSION).size(), 4u);
+    TestCharSend(0x94, {0xFFFF, 1});
+    EXPECT_EQ(Heard(CHAR_MSG_MISSION).size(), 4u);
 }
 
 TEST_F(CharQuestLog, TheSharedPointIsStoredWithoutItsSpareWord) {
-    CharTestMsg(0x66).XY(1.5f, -2).U(3).Send();
+    TestCharMsg(0x66).XY(1.5f, -2).U(3).Send();
     CharPoint p;
     CharCliGetSharedPoint(&p);
     EXPECT_EQ(p.x, 1.5f);
     EXPECT_EQ(p.plane, 3u);
-    ASSERT_EQ(HeardOf(CHAR_MSG_SHARED_POINT).size(), 1u);
-    EXPECT_EQ(AsFloat(HeardOf(CHAR_MSG_SHARED_POINT)[0].words[1]), -2.0f);
+    ASSERT_EQ(Heard(CHAR_MSG_SHARED_POINT).size(), 1u);
+    EXPECT_EQ(AsFloat(Heard(CHAR_MSG_SHARED_POINT)[0].words[1]), -2.0f);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharModTestUtil.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
-#include "Tools/TestRealm/TestGameCharMod.h"
+#include "Tools/TestRealm/TestCharMsg.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
         CharCliStop();
         CharModTest::TearDown();
     }
-    void Recv(const TestCharMsg& msg) { CharRelayRecv(msg.Bytes().data()); }
+    void Recv(const TestCharMsg& msg) { CharRelayRecv(msg.Data().data()); }
     CharRelayState& R() { return CharCliCtx().relay; }
 };
 
@@ -60,18 +60,18 @@ TEST_F(CharRelayFixture, DialogueListsUseAndEmptyTheGatheredValues) {
         w.insert(w.end(), p->values, p->values + p->count);
         return w;
     });
-    Recv(TestCharMsg(0x83).Arr({9, 8, 7}));
-    Recv(TestCharMsg(0xc4).U(3).Str(u"hello"));
+    Recv(TestCharMsg(0x83).N({9, 8, 7}));
+    Recv(TestCharMsg(0xc4).U(3).S(u"hello"));
     ASSERT_EQ(Heard(CHAR_MSG_DIALOGUE).size(), 1u);
     EXPECT_EQ(Heard(CHAR_MSG_DIALOGUE)[0].words, (std::vector<uint32_t>{3, 2, 9, 8, 7}));
     EXPECT_TRUE(R().accumIntList[0].empty());
     // Without values: logged and dropped.
     GcTestLogCapture log;
-    Recv(TestCharMsg(0xc4).U(3).Str(u"again"));
+    Recv(TestCharMsg(0xc4).U(3).S(u"again"));
     EXPECT_EQ(Heard(CHAR_MSG_DIALOGUE).size(), 1u);
     EXPECT_TRUE(log.Contains(u"without its values"));
     // 0xca with another kind than 10 broadcasts nothing but still empties list 0.
-    Recv(TestCharMsg(0xd6).Arr({1, 2}));
+    Recv(TestCharMsg(0xd6).N({1, 2}));
     Recv(TestCharMsg(0xca).U(9));
     EXPECT_EQ(Heard(CHAR_MSG_DIALOGUE).size(), 1u);
     EXPECT_TRUE(R().accumIntList[0].empty());
@@ -81,12 +81,12 @@ TEST_F(CharRelayFixture, TheJournalKeepsTheFirstEntryOfAKey) {
     Listen(CHAR_MSG_JOURNAL_ADD, 1);
     Listen(CHAR_MSG_JOURNAL_MARK, 1);
     Listen(CHAR_MSG_JOURNAL_TEXT, 1);
-    Recv(TestCharMsg(0xba).U(5).U(1).Str(u"five"));
-    Recv(TestCharMsg(0xba).U(2).U(1).Str(u"two"));
-    Recv(TestCharMsg(0xba).U(5).U(9).Str(u"other"));  // the key exists: nothing
+    Recv(TestCharMsg(0xba).U(5).U(1).S(u"five"));
+    Recv(TestCharMsg(0xba).U(2).U(1).S(u"two"));
+    Recv(TestCharMsg(0xba).U(5).U(9).S(u"other"));  // the key exists: nothing
     Recv(TestCharMsg(0xbb).U(5));
     Recv(TestCharMsg(0xbb).U(6));  // no such key: nothing
-    Recv(TestCharMsg(0xbc).U(2).Str(u"TWO"));
+    Recv(TestCharMsg(0xbc).U(2).S(u"TWO"));
     EXPECT_EQ(Heard(CHAR_MSG_JOURNAL_ADD).size(), 2u);
     EXPECT_EQ(Heard(CHAR_MSG_JOURNAL_MARK).size(), 1u);
     unsigned cursor = 0;
@@ -112,33 +112,33 @@ TEST_F(CharRelayFixture, MinimapCoordinatesAreSignedHalves) {
     });
     Recv(TestCharMsg(0x91).U(0xfffe0003).U(7));
     EXPECT_EQ(Heard(CHAR_MSG_MINIMAP_PING)[0].words, (std::vector<uint32_t>{3, uint32_t(-2), 7}));
-    Recv(TestCharMsg(0x90).U(1).U(2).Arr({0x00010002, 0x8000ffff}));
+    Recv(TestCharMsg(0x90).U(1).U(2).N({0x00010002, 0x8000ffff}));
     EXPECT_EQ(Heard(CHAR_MSG_MINIMAP_DRAW)[0].words,
               (std::vector<uint32_t>{2, 2, 1, uint32_t(-1), uint32_t(-32768)}));
 }
 
 TEST_F(CharRelayFixture, BrokenGatheringIsDroppedAndBounded) {
     Listen(CHAR_MSG_LISTS, 2);
-    Recv(TestCharMsg(0x83).Arr({1, 2}));
-    Recv(TestCharMsg(0xd7).Arr({1}));
+    Recv(TestCharMsg(0x83).N({1, 2}));
+    Recv(TestCharMsg(0xd7).N({1}));
     GcTestLogCapture log;
     Recv(TestCharMsg(0x85).U(0));  // lists of different length
     EXPECT_TRUE(Heard(CHAR_MSG_LISTS).empty());
     EXPECT_TRUE(R().accumIntList[0].empty() && R().accumIntList[1].empty());
     for (unsigned i = 0; i < CHAR_RELAY_LIST_MAX / 16 + 2; ++i)
-        Recv(TestCharMsg(0xf8).Arr(std::vector<uint32_t>(16, i)));
+        Recv(TestCharMsg(0xf8).N(std::vector<uint32_t>(16, i)));
     EXPECT_LE(R().accumIntList[1].size(), CHAR_RELAY_LIST_MAX);
     for (unsigned i = 0; i < CHAR_RELAY_RECORDS_MAX + 3; ++i)
         Recv(TestCharMsg(0x97).U(1).U(2).U(3).U(4));
     EXPECT_EQ(R().pendingRecords.size(), CHAR_RELAY_RECORDS_MAX);
     for (unsigned i = 0; i < CHAR_EVENT_LOG_MAX + 3; ++i)
-        Recv(TestCharMsg(0xb8).Str(u"line").U(i));
+        Recv(TestCharMsg(0xb8).S(u"line").U(i));
     EXPECT_EQ(R().eventLog.size(), CHAR_EVENT_LOG_MAX);
     EXPECT_EQ(R().eventLog.back().value, CHAR_EVENT_LOG_MAX + 2);
     // A client hint bit from the server is refused.
     Listen(CHAR_MSG_HINT, 1);
     Recv(TestCharMsg(0x79).U(0x10000005));
-    Recv(TestCharMsg(0x79).U(5).Str(u"a").Str(u"b").Str(u"c").U(2).U(6).U(7).U(8).U(9));
+    Recv(TestCharMsg(0x79).U(5).S(u"a").S(u"b").S(u"c").U(2).U(6).U(7).U(8).U(9));
     ASSERT_EQ(Heard(CHAR_MSG_HINT).size(), 1u);
     EXPECT_EQ(Heard(CHAR_MSG_HINT)[0].words[0], 5u);
 }
@@ -149,8 +149,8 @@ TEST_F(CharRelayFixture, SecondPendingTextGoesWithTheSpeechAndIsEmptied) {
         return std::vector<uint32_t>{p->one, p->agent, p->text ? 1u : 0u};
     });
     const std::u16string coded{char16_t(0x101), char16_t(0x107), u'h', u'i', char16_t(1)};
-    Recv(TestCharMsg(0x7f).Str(coded.substr(0, 2)));
-    Recv(TestCharMsg(0x7f).Str(coded.substr(2)));
+    Recv(TestCharMsg(0x7f).S(coded.substr(0, 2)));
+    Recv(TestCharMsg(0x7f).S(coded.substr(2)));
     Recv(TestCharMsg(0x80).U(9));
     Recv(TestCharMsg(0x80).U(9));  // nothing pending: null
     const auto heard = Heard(CHAR_MSG_AGENT_SPEECH);
