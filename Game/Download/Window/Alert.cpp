@@ -7,7 +7,7 @@
 #include "Base/Os/Shell.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Services/Url.h"
-#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnWindow.h"
 
 namespace {
 
@@ -44,17 +44,11 @@ void OpenLink(const std::u16string& url) {
 bool Run(const char message[], const char question[], uint32_t urlId) {
     char16_t url[260] = {};
     UrlGet(urlId, 260, url);
-    CDnDlgWindow window(600, 200, DnScaled(600), DnScaled(200));
+    CDnDlgWindow window(600, 200);
     if (question)
         AlertLayoutAsk(&window, message, question, url);
     else
         AlertLayoutShow(&window, message, url);
-    const DnPresenter& presenter = DnGetPresenter();
-    if (!presenter.open("Hollowmere", window.PixelWidth(), window.PixelHeight())) {
-        LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "",
-                 question ? question : "");
-        return false;
-    }
     bool done = false, answer = false;
     window.onCommand = [&](uint32_t command) {
         if (command == ALERT_LINK) {
@@ -66,19 +60,15 @@ bool Run(const char message[], const char question[], uint32_t urlId) {
             done = true;
         }
     };
-    while (!done) {
-        if (window.Idle())
-            presenter.show(window.Bits(), window.PixelWidth(), window.PixelHeight());
-        std::vector<DnInput> input;
-        const bool hovering = window.HoverTimerArmed();
-        if (!presenter.pump(&input, hovering ? DN_HOVER_MS : 100))
-            break;  // closed: "No"
-        if (hovering && input.empty())
-            input.push_back({DN_INPUT_TIMER, 0, false, 0, 0});
-        for (const DnInput& in : input)
-            window.Input(in);
+    window.onClose = [&] { done = true; };  // closed: "No"
+    if (!DnWindowCreate(&window, "Hollowmere", 600, 200)) {
+        LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "",
+                 question ? question : "");
+        return false;
     }
-    presenter.close();
+    while (!done && DnWindowStep(true)) {
+    }
+    DnWindowDestroy(&window);
     return answer;
 }
 

@@ -3,6 +3,11 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Game/Download/Window/DnDlgPicture.h"
+#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnWindow.h"
+
+#include <algorithm>
+#include <cstring>
 
 DnControl DnButton(uint32_t id, DnRect rect, uint32_t face, uint32_t label, bool isDefault,
                    std::u16string text) {
@@ -130,6 +135,9 @@ CDnDlgWindow::CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t
       m_pixelWidth(pixelWidth),
       m_pixelHeight(pixelHeight),
       m_bits(size_t(pixelWidth) * pixelHeight * 3) {}
+
+CDnDlgWindow::CDnDlgWindow(uint32_t designWidth, uint32_t designHeight)
+    : CDnDlgWindow(designWidth, designHeight, DnScaled(designWidth), DnScaled(designHeight)) {}
 
 void CDnDlgWindow::AddControls(std::initializer_list<DnControl> controls) {
     m_controls.insert(m_controls.end(), controls.begin(), controls.end());
@@ -275,8 +283,14 @@ void CDnDlgWindow::Activate() {
 }
 
 void CDnDlgWindow::Input(const DnInput& in) {
-    const int32_t dx = int32_t(int64_t(in.x) * m_designWidth / (m_pixelWidth ? m_pixelWidth : 1));
-    const int32_t dy = int32_t(int64_t(in.y) * m_designHeight / (m_pixelHeight ? m_pixelHeight : 1));
+    DnInput design = in;
+    design.x = int32_t(int64_t(in.x) * m_designWidth / (m_pixelWidth ? m_pixelWidth : 1));
+    design.y = int32_t(int64_t(in.y) * m_designHeight / (m_pixelHeight ? m_pixelHeight : 1));
+    InputDesign(design);
+}
+
+void CDnDlgWindow::InputDesign(const DnInput& in) {
+    const int32_t dx = in.x, dy = in.y;
     m_dirty = true;
     switch (in.type) {
         case DN_INPUT_TEXT:
@@ -372,7 +386,11 @@ void CDnDlgWindow::Input(const DnInput& in) {
             }
             break;
         }
+        case DN_INPUT_CLOSE:
+            break;
         case DN_INPUT_TIMER:
+            if (in.key != DN_TIMER_HOVER)
+                break;
             m_hoverTimer = false;
             if (m_hovered >= 0 && m_hovered < int32_t(m_controls.size())) {
                 for (DnControl& other : m_controls)
@@ -382,6 +400,42 @@ void CDnDlgWindow::Input(const DnInput& in) {
             }
             break;
     }
+}
+
+void CDnDlgWindow::OnIdle() {
+    if (onIdle)
+        onIdle();
+}
+
+void CDnDlgWindow::OnInput(const DnInput& in) {
+    if (in.type == DN_INPUT_TIMER && in.key == DN_TIMER_WINDOW) {
+        if (onTimer)
+            onTimer();
+        return;
+    }
+    if (in.type == DN_INPUT_CLOSE) {
+        if (onClose)
+            onClose();
+        return;
+    }
+    const bool hovering = m_hoverTimer;
+    InputDesign(in);
+    // The hover countdown starts when the pointer enters a control and
+    // ends with its tick or anything that disarms it.
+    if (windowSlot >= 0 && m_hoverTimer != hovering) {
+        if (m_hoverTimer)
+            DnWindowSetTimer(this, DN_HOVER_MS, DN_TIMER_HOVER);
+        else
+            DnWindowKillTimer(this, DN_TIMER_HOVER);
+    }
+}
+
+void CDnDlgWindow::OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) {
+    Paint();
+    m_dirty = false;
+    const uint32_t w = std::min(width, m_pixelWidth);
+    for (uint32_t y = 0; y < std::min(height, m_pixelHeight); ++y)
+        std::memcpy(bgr + size_t(y) * width * 3, m_bits.data() + size_t(y) * m_pixelWidth * 3, size_t(w) * 3);
 }
 
 bool CDnDlgWindow::Idle() {

@@ -123,6 +123,7 @@ enum DnInputType : uint32_t {
     DN_INPUT_MOUSE_MOVE,
     DN_INPUT_TIMER,  // the hover timer ran out
     DN_INPUT_TEXT,   // a typed character (key: its UTF-16 unit)
+    DN_INPUT_CLOSE,  // the player closed the window
 };
 enum : uint32_t {
     DN_KEY_BACKSPACE = 8,
@@ -143,9 +144,42 @@ struct DnInput {
 
 constexpr uint32_t DN_HOVER_MS = 500;
 
-class CDnDlgWindow {
+// Timer numbers: a window's own timer, and the hover timer of its controls.
+// A DN_INPUT_TIMER record carries the number as its key (0: hover).
+enum : uint32_t {
+    DN_TIMER_HOVER = 0,
+    DN_TIMER_WINDOW = 1,
+};
+
+// The owner of a window on the desktop (DnWindow.h): it is called while the
+// thread has nothing else to do, with each input record (pointer positions
+// in design units) and to paint its picture (blue, green, red bytes, rows
+// top first, no padding).
+class CDnWindowOwner {
+public:
+    CDnWindowOwner() = default;
+    CDnWindowOwner(const CDnWindowOwner&) = delete;
+    CDnWindowOwner& operator=(const CDnWindowOwner&) = delete;
+    // Frees the owner's window slot if it still holds one.
+    virtual ~CDnWindowOwner();
+
+    virtual void OnIdle() {}
+    virtual void OnInput(const DnInput& input) { (void)input; }
+    virtual void OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) {
+        (void)bgr, (void)width, (void)height;
+    }
+    // True when the picture is out of date: the window paints again.
+    virtual bool NeedsPaint() const { return false; }
+
+    // The slot of its window (DnWindow.cpp's business); -1 without one.
+    int32_t windowSlot = -1;
+};
+
+class CDnDlgWindow : public CDnWindowOwner {
 public:
     CDnDlgWindow(uint32_t designWidth, uint32_t designHeight, uint32_t pixelWidth, uint32_t pixelHeight);
+    // At the display's scale (DnScaled).
+    CDnDlgWindow(uint32_t designWidth, uint32_t designHeight);
 
     void AddControls(std::initializer_list<DnControl> controls);
     void RemoveControls();
@@ -167,9 +201,17 @@ public:
     // Moves the keyboard focus (Tab, arrows); without move it only restores
     // the focus and default-button frames.
     void Focus(bool move, bool backward);
+    // Pointer positions in pixels.
     void Input(const DnInput& input);
+    // Pointer positions in design units.
+    void InputDesign(const DnInput& input);
     // Commands of activated controls.
     std::function<void(uint32_t command)> onCommand;
+    // On the desktop (DnWindowCreate): the window's own timer
+    // (DnWindowSetTimer), idle time and the player closing the window.
+    std::function<void()> onTimer;
+    std::function<void()> onIdle;
+    std::function<void()> onClose;
     // The hover timer: armed with DN_HOVER_MS after the pointer enters a
     // control that reacts to hover; the owner feeds DN_INPUT_TIMER when it
     // runs out.
@@ -185,6 +227,16 @@ public:
     uint32_t PixelHeight() const { return m_pixelHeight; }
     // A design rectangle in pixels.
     DnRect Scale(const DnRect& rect) const;
+    uint32_t DesignWidth() const { return m_designWidth; }
+    uint32_t DesignHeight() const { return m_designHeight; }
+
+    // As the owner of a desktop window: input goes to InputDesign (and the
+    // hover timer runs on the window's timers), the picture is painted when
+    // dirty.
+    void OnIdle() override;
+    void OnInput(const DnInput& input) override;
+    void OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) override;
+    bool NeedsPaint() const override { return m_dirty; }
 
 private:
     void Activate();

@@ -12,7 +12,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Download/DnSelfUpdate.h"
-#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnWindow.h"
 
 namespace {
 
@@ -20,6 +20,8 @@ constexpr uint32_t kFace = 0xFFECE9D8;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kNotesChars = 512;
 constexpr size_t kHandoffBytes = 8u << 20;
+// How often the dialog looks at the mail going out.
+constexpr uint32_t kTickMs = 50;
 
 enum : unsigned {
     TEXT_CANCEL = 1,
@@ -119,15 +121,9 @@ void DnErrDialogUpdate(CDnDlgWindow* w, const CErrDialog& dialog) {
 
 void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settings) {
     CErrDialog dialog(report, settings);
-    const DnPresenter& presenter = DnGetPresenter();
     bool details = false;
-    auto window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_HEIGHT, DnScaled(DN_ERR_WIDTH),
-                                                 DnScaled(DN_ERR_HEIGHT));
+    auto window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_HEIGHT);
     DnErrDialogLayout(window.get(), dialog, false);
-    // Without a window there is no one to agree to the mail: nothing goes.
-    if (!presenter.open ||
-        !presenter.open(report.caption.c_str(), window->PixelWidth(), window->PixelHeight()))
-        return;
     bool closed = false, grow = false;
     const auto onCommand = [&](uint32_t command) {
         switch (command) {
@@ -155,8 +151,29 @@ void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settin
         if (!closed)
             DnErrDialogUpdate(window.get(), dialog);
     };
-    window->onCommand = onCommand;
-    while (!closed) {
+    // The window was closed: a mail still going is cancelled.
+    const auto onClose = [&] {
+        dialog.Close();
+        closed = true;
+    };
+    // While the mail goes, the send button counts down.
+    const auto onTimer = [&] {
+        if (!closed && dialog.Tick(NowMs()))
+            DnErrDialogUpdate(window.get(), dialog);
+    };
+    const auto open = [&] {
+        window->onCommand = onCommand;
+        window->onClose = onClose;
+        window->onTimer = onTimer;
+        if (!DnWindowCreate(window.get(), report.caption.c_str(), window->DesignWidth(), window->DesignHeight()))
+            return false;
+        DnWindowSetTimer(window.get(), kTickMs);
+        return true;
+    };
+    // Without a window there is no one to agree to the mail: nothing goes.
+    if (!open())
+        return;
+    while (!closed && DnWindowStep(true)) {
         if (grow) {
             // The details make the window taller: the notes and the box
             // keep what the player entered.
@@ -166,37 +183,18 @@ void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settin
             const DnControl* include = window->FindId(DN_ERR_INCLUDE_REPLY);
             const std::u16string text = notes ? notes->text : std::u16string();
             const uint32_t ticked = include ? include->value : 1;
-            window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT,
-                                                    DnScaled(DN_ERR_WIDTH), DnScaled(DN_ERR_DETAILS_HEIGHT));
+            DnWindowDestroy(window.get());
+            window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT);
             DnErrDialogLayout(window.get(), dialog, true);
             window->SetText(DN_ERR_NOTES, text);
             window->SetValue(DN_ERR_INCLUDE_REPLY, ticked);
-            window->onCommand = onCommand;
-            presenter.close();
-            if (!presenter.open(report.caption.c_str(), window->PixelWidth(), window->PixelHeight())) {
+            if (!open()) {
                 dialog.Close();
                 break;
             }
         }
-        if (window->Idle() && presenter.show)
-            presenter.show(window->Bits(), window->PixelWidth(), window->PixelHeight());
-        std::vector<DnInput> input;
-        const bool sending = dialog.State() == ERR_DIALOG_SENDING;
-        const bool hovering = window->HoverTimerArmed();
-        if (!presenter.pump || !presenter.pump(&input, sending ? 50 : hovering ? DN_HOVER_MS : 100)) {
-            dialog.Close();  // the window was closed: a mail still going is cancelled
-            break;
-        }
-        if (hovering && input.empty())
-            input.push_back({DN_INPUT_TIMER, 0, false, 0, 0});
-        for (const DnInput& in : input)
-            if (!closed)
-                window->Input(in);
-        if (!closed && dialog.Tick(NowMs()))
-            DnErrDialogUpdate(window.get(), dialog);
     }
-    if (presenter.close)
-        presenter.close();
+    DnWindowDestroy(window.get());
 }
 
 bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, std::string* replyAddress) {

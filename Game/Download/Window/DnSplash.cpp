@@ -10,6 +10,7 @@
 #include "Game/Download/DnSelfUpdate.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Download.h"
+#include "Game/Download/Window/DnDesktop.h"
 #include "Game/Download/Window/DnFolderBrowser.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnSplashSmall.h"
@@ -322,7 +323,8 @@ bool WindowStep(unsigned requestState) {
 float DnDisplayScale() {
     uint32_t width = 0, height = 0;
     float scale = 1;
-    if (!Presenter().screen || !Presenter().screen(&width, &height, &scale) || !(scale >= 1))
+    const DnDesktop& desktop = DnGetDesktop();
+    if (!desktop.screen || !desktop.screen(&width, &height, &scale) || !(scale >= 1))
         return 1;
     return scale > 4 ? 4 : scale;
 }

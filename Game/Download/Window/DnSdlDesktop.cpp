@@ -1,0 +1,267 @@
+// Toolkit windows on the screen through SDL2: each window's software
+// picture is copied to its surface; keys, clicks, typed text and pointer
+// moves become the toolkit's input records, kept per window until the
+// window's reader takes them. The single window of DnSdlPresenter is one of
+// these windows.
+#include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnSplash.h"
+
+#include "Base/Os/OsWindow.h"
+#include "Base/Rtl/Str.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::map<uint32_t, SDL_Window*> s_windows;  // by SDL window id
+std::vector<DnDesktopEvent> s_pending;      // read from SDL, not yet taken
+uint32_t s_presenterWindow;                 // DnSdlPresenter's
+
+uint32_t KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return DN_KEY_ENTER;
+        case SDLK_SPACE:
+            return DN_KEY_SPACE;
+        case SDLK_BACKSPACE:
+            return DN_KEY_BACKSPACE;
+        case SDLK_TAB:
+            return DN_KEY_TAB;
+        case SDLK_RIGHT:
+            return DN_KEY_RIGHT;
+        case SDLK_LEFT:
+            return DN_KEY_LEFT;
+        case SDLK_DOWN:
+            return DN_KEY_DOWN;
+        case SDLK_UP:
+            return DN_KEY_UP;
+        default:
+            return 0;
+    }
+}
+
+void Translate(const SDL_Event& event) {
+    auto push = [](uint32_t window, DnInput input) {
+        if (s_windows.count(window))
+            s_pending.push_back({window, input});
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            for (const auto& [id, window] : s_windows)
+                s_pending.push_back({id, {DN_INPUT_CLOSE, 0, false, 0, 0}});
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                push(event.window.windowID, {DN_INPUT_CLOSE, 0, false, 0, 0});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (uint32_t key = KeyOf(event.key.keysym.sym))
+                push(event.key.windowID, {event.type == SDL_KEYDOWN ? DN_INPUT_KEY_DOWN : DN_INPUT_KEY_UP, key,
+                                          (event.key.keysym.mod & KMOD_SHIFT) != 0, 0, 0});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                push(event.button.windowID,
+                     {event.type == SDL_MOUSEBUTTONDOWN ? DN_INPUT_MOUSE_DOWN : DN_INPUT_MOUSE_UP, 0, false,
+                      event.button.x, event.button.y});
+            break;
+        case SDL_TEXTINPUT: {
+            char16_t units[SDL_TEXTINPUTEVENT_TEXT_SIZE + 1] = {};
+            StrFromUtf8(units, event.text.text, SDL_TEXTINPUTEVENT_TEXT_SIZE + 1);
+            for (const char16_t* unit = units; *unit; ++unit)
+                push(event.text.windowID, {DN_INPUT_TEXT, *unit, false, 0, 0});
+        } break;
+        case SDL_MOUSEMOTION:
+            push(event.motion.windowID, {DN_INPUT_MOUSE_MOVE, 0, false, event.motion.x, event.motion.y});
+            break;
+        default:
+            break;
+    }
+}
+
+// Reads SDL's events into the pending list, waiting up to waitMs for the
+// first when none is pending for a window the reader wants.
+void Read(uint32_t waitMs, bool (*wanted)(uint32_t window)) {
+    auto have = [&] { return std::any_of(s_pending.begin(), s_pending.end(), [&](const DnDesktopEvent& e) {
+                          return wanted(e.window);
+                      }); };
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Translate(event);
+    if (waitMs && !have() && SDL_WaitEventTimeout(&event, int(waitMs))) {
+        Translate(event);
+        while (SDL_PollEvent(&event))
+            Translate(event);
+    }
+}
+
+// Takes the pending events of the wanted windows.
+void Take(std::vector<DnDesktopEvent>* out, bool (*wanted)(uint32_t window)) {
+    auto keep = s_pending.begin();
+    for (DnDesktopEvent& e : s_pending) {
+        if (wanted(e.window))
+            out->push_back(e);
+        else
+            *keep++ = e;
+    }
+    s_pending.erase(keep, s_pending.end());
+}
+
+bool DesktopWindow(uint32_t window) {
+    return window != s_presenterWindow;
+}
+bool PresenterWindow(uint32_t window) {
+    return window == s_presenterWindow;
+}
+
+SDL_Window* WindowOf(uint32_t handle) {
+    const auto found = s_windows.find(handle);
+    return found == s_windows.end() ? nullptr : found->second;
+}
+
+uint32_t Open(const char title[], int32_t x, int32_t y, uint32_t width, uint32_t height) {
+    // Without a desktop SDL is not started at all: its video drivers would
+    // load libraries of their own and keep memory until the process ends.
+    if (!OsWindowSystemAvailable())
+        return 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 0;
+    SDL_Window* window = SDL_CreateWindow(title, x, y, int(width), int(height), 0);
+    const uint32_t id = window ? SDL_GetWindowID(window) : 0;
+    if (!id) {
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 0;
+    }
+    s_windows[id] = window;
+    return id;
+}
+
+void Show(uint32_t handle, const uint8_t* bgr, uint32_t width, uint32_t height) {
+    SDL_Window* window = WindowOf(handle);
+    if (!window || !bgr)
+        return;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bgr), int(width), int(height),
+                                                             24, int(width * 3), SDL_PIXELFORMAT_BGR24);
+    if (target && source) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+    SDL_FreeSurface(source);
+}
+
+void Poll(std::vector<DnDesktopEvent>* events, uint32_t waitMs) {
+    if (s_windows.empty())
+        return;
+    Read(waitMs, DesktopWindow);
+    Take(events, DesktopWindow);
+}
+
+void Close(uint32_t handle) {
+    SDL_Window* window = WindowOf(handle);
+    if (!window)
+        return;
+    SDL_DestroyWindow(window);
+    s_windows.erase(handle);
+    s_pending.erase(std::remove_if(s_pending.begin(), s_pending.end(),
+                                   [&](const DnDesktopEvent& e) { return e.window == handle; }),
+                    s_pending.end());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Screen(uint32_t* width, uint32_t* height, float* scale) {
+    if (!OsWindowSystemAvailable() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_DisplayMode mode;
+    const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (known) {
+        *width = uint32_t(mode.w);
+        *height = uint32_t(mode.h);
+        float horizontal = 0, vertical = 0;
+        *scale = SDL_GetDisplayDPI(0, nullptr, &horizontal, &vertical) == 0 && horizontal > 0 && vertical > 0
+                     ? std::min(horizontal, vertical) / 96.0f
+                     : 1.0f;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known;
+}
+
+bool Move(uint32_t handle, int32_t x, int32_t y) {
+    SDL_Window* window = WindowOf(handle);
+    if (window)
+        SDL_SetWindowPosition(window, x, y);
+    return window != nullptr;
+}
+
+bool IsMinimized(uint32_t handle) {
+    SDL_Window* window = WindowOf(handle);
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);
+}
+
+bool Minimize(uint32_t handle) {
+    SDL_Window* window = WindowOf(handle);
+    if (window)
+        SDL_MinimizeWindow(window);
+    return window != nullptr;
+}
+
+bool Restore(uint32_t handle) {
+    SDL_Window* window = WindowOf(handle);
+    if (window)
+        SDL_RestoreWindow(window);
+    return window != nullptr;
+}
+
+const DnDesktop kSdl = {Open, Show, Poll, Close, Screen, Move, Minimize, IsMinimized, Restore};
+
+// The presenter's single window among the others.
+bool PresenterOpen(const char title[], uint32_t width, uint32_t height) {
+    if (s_presenterWindow)
+        return true;
+    s_presenterWindow = Open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height);
+    return s_presenterWindow != 0;
+}
+
+void PresenterShow(const std::vector<uint8_t>& bgr, uint32_t width, uint32_t height) {
+    if (bgr.size() >= size_t(width) * height * 3)
+        Show(s_presenterWindow, bgr.data(), width, height);
+}
+
+bool PresenterPump(std::vector<DnInput>* input, uint32_t waitMs) {
+    if (!s_presenterWindow)
+        return true;
+    Read(waitMs, PresenterWindow);
+    std::vector<DnDesktopEvent> events;
+    Take(&events, PresenterWindow);
+    for (const DnDesktopEvent& e : events) {
+        if (e.input.type == DN_INPUT_CLOSE)
+            return false;
+        input->push_back(e.input);
+    }
+    return true;
+}
+
+void PresenterClose() {
+    Close(s_presenterWindow);
+    s_presenterWindow = 0;
+}
+
+const DnPresenter kSdlPresenter = {PresenterOpen, PresenterShow, PresenterPump, PresenterClose, Screen};
+
+}  // namespace
+
+const DnDesktop& DnSdlDesktop() {
+    return kSdl;
+}
+
+const DnPresenter& DnSdlPresenter() {
+    return kSdlPresenter;
+}

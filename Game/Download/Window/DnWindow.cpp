@@ -1,0 +1,370 @@
+// The slot table of the toolkit's windows, their input queue and timers.
+#include "Game/Download/Window/DnWindow.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnSplash.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <vector>
+
+namespace {
+
+// The colour a window is cleared to before its owner paints (the system's
+// button face).
+constexpr uint8_t kFaceBgr[3] = {0xD8, 0xE9, 0xEC};
+// The longest a waiting step sleeps at once: a window closed meanwhile or
+// a timer set by another thread's doing is noticed within it.
+constexpr uint32_t kWaitSliceMs = 100;
+constexpr uint32_t kTimers = 2;
+
+struct Timer {
+    uint32_t periodMs = 0;  // 0: not running
+    uint64_t dueMs = 0;
+    bool queued = false;  // its tick waits in the queue
+};
+
+struct Slot {
+    CDnWindowOwner* owner = nullptr;  // null: a free slot
+    uint32_t handle = 0;              // 0 once the desktop window is closed
+    uint32_t designWidth = 0, designHeight = 0;
+    uint32_t pixelWidth = 0, pixelHeight = 0;
+    std::vector<uint8_t> bits;
+    Timer timers[kTimers];
+};
+
+struct Record {
+    uint32_t slot;
+    DnInput input;
+};
+
+std::vector<Slot> s_slots;
+std::vector<uint32_t> s_free;
+uint32_t s_live;
+uint32_t s_current;
+std::deque<Record> s_queue;
+
+uint64_t NowMs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+Slot* SlotOf(const CDnWindowOwner* owner) {
+    if (!owner || owner->windowSlot < 0 || size_t(owner->windowSlot) >= s_slots.size())
+        return nullptr;
+    Slot& slot = s_slots[size_t(owner->windowSlot)];
+    return slot.owner == owner ? &slot : nullptr;
+}
+
+Slot* SlotOfHandle(uint32_t handle, uint32_t* index = nullptr) {
+    if (!handle)
+        return nullptr;
+    for (size_t i = 0; i < s_slots.size(); ++i)
+        if (s_slots[i].owner && s_slots[i].handle == handle) {
+            if (index)
+                *index = uint32_t(i);
+            return &s_slots[i];
+        }
+    return nullptr;
+}
+
+void Forget(uint32_t slot, bool (*match)(const Record&, uint32_t), uint32_t arg) {
+    s_queue.erase(std::remove_if(s_queue.begin(), s_queue.end(),
+                                 [&](const Record& r) { return r.slot == slot && (!match || match(r, arg)); }),
+                  s_queue.end());
+}
+
+void Paint(uint32_t index) {
+    Slot& slot = s_slots[index];
+    slot.bits.resize(size_t(slot.pixelWidth) * slot.pixelHeight * 3);
+    for (size_t i = 0; i < slot.bits.size(); i += 3)
+        std::copy(kFaceBgr, kFaceBgr + 3, slot.bits.begin() + ptrdiff_t(i));
+    slot.owner->OnPaint(slot.bits.data(), slot.pixelWidth, slot.pixelHeight);
+    // The owner may have destroyed its window while painting.
+    if (index >= s_slots.size())
+        return;
+    Slot& after = s_slots[index];
+    if (after.owner && after.handle && DnGetDesktop().show)
+        DnGetDesktop().show(after.handle, after.bits.data(), after.pixelWidth, after.pixelHeight);
+}
+
+void PaintIfNeeded(uint32_t index) {
+    if (index < s_slots.size() && s_slots[index].owner && s_slots[index].owner->NeedsPaint())
+        Paint(index);
+}
+
+// Every running timer that is due and has no tick waiting queues one.
+void QueueDueTimers() {
+    const uint64_t now = NowMs();
+    for (size_t i = 0; i < s_slots.size(); ++i) {
+        if (!s_slots[i].owner)
+            continue;
+        for (uint32_t t = 0; t < kTimers; ++t) {
+            Timer& timer = s_slots[i].timers[t];
+            if (!timer.periodMs || timer.queued || now < timer.dueMs)
+                continue;
+            timer.queued = true;
+            timer.dueMs = now + timer.periodMs;
+            s_queue.push_back({uint32_t(i), {DN_INPUT_TIMER, t, false, 0, 0}});
+        }
+    }
+}
+
+// How long a waiting step may sleep before a timer falls due.
+uint32_t WaitMs() {
+    const uint64_t now = NowMs();
+    uint64_t wait = kWaitSliceMs;
+    for (const Slot& slot : s_slots)
+        if (slot.owner)
+            for (const Timer& timer : slot.timers)
+                if (timer.periodMs && !timer.queued)
+                    wait = std::min(wait, timer.dueMs > now ? timer.dueMs - now : 0);
+    return uint32_t(wait);
+}
+
+void Poll(uint32_t waitMs) {
+    const DnDesktop& desktop = DnGetDesktop();
+    if (!desktop.poll)
+        return;
+    std::vector<DnDesktopEvent> events;
+    desktop.poll(&events, waitMs);
+    for (const DnDesktopEvent& event : events) {
+        uint32_t index = 0;
+        if (SlotOfHandle(event.window, &index))
+            s_queue.push_back({index, event.input});
+    }
+}
+
+bool AnyOpen() {
+    for (const Slot& slot : s_slots)
+        if (slot.owner && slot.handle)
+            return true;
+    return false;
+}
+
+bool AnyTimer() {
+    for (const Slot& slot : s_slots)
+        if (slot.owner)
+            for (const Timer& timer : slot.timers)
+                if (timer.periodMs)
+                    return true;
+    return false;
+}
+
+void IdleAll() {
+    // By index: an idle operation may open or destroy windows.
+    for (size_t i = 0; i < s_slots.size(); ++i) {
+        if (!s_slots[i].owner)
+            continue;
+        s_slots[i].owner->OnIdle();
+        PaintIfNeeded(uint32_t(i));
+    }
+}
+
+void Deliver(const Record& record) {
+    if (record.slot >= s_slots.size() || !s_slots[record.slot].owner)
+        return;
+    Slot& slot = s_slots[record.slot];
+    DnInput input = record.input;
+    switch (input.type) {
+        case DN_INPUT_MOUSE_DOWN:
+        case DN_INPUT_MOUSE_UP:
+        case DN_INPUT_MOUSE_MOVE:
+            // Pointer positions reach the owner in design units.
+            input.x = int32_t(int64_t(input.x) * slot.designWidth / std::max(slot.pixelWidth, 1u));
+            input.y = int32_t(int64_t(input.y) * slot.designHeight / std::max(slot.pixelHeight, 1u));
+            break;
+        case DN_INPUT_TIMER:
+            if (input.key < kTimers)
+                slot.timers[input.key].queued = false;
+            break;
+        default:
+            break;
+    }
+    slot.owner->OnInput(input);
+    PaintIfNeeded(record.slot);
+}
+
+}  // namespace
+
+CDnWindowOwner::~CDnWindowOwner() {
+    if (windowSlot >= 0)
+        DnWindowDestroy(this);
+}
+
+void DnWindowCentredPosition(uint32_t screenWidth, uint32_t screenHeight, uint32_t width, uint32_t height,
+                             int32_t* x, int32_t* y) {
+    auto place = [](uint32_t screen, uint32_t size) {
+        int64_t at = (int64_t(screen) - int64_t(size)) / 2;
+        if (at + int64_t(size) > int64_t(screen))
+            at = int64_t(screen) - int64_t(size);
+        return int32_t(std::max<int64_t>(at, 0));
+    };
+    *x = place(screenWidth, width);
+    *y = place(screenHeight, height);
+}
+
+bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWidth, uint32_t designHeight) {
+    if (!owner || owner->windowSlot >= 0)
+        return false;
+    const DnDesktop& desktop = DnGetDesktop();
+    const uint32_t pixelWidth = DnScaled(designWidth), pixelHeight = DnScaled(designHeight);
+    int32_t x = 0, y = 0;
+    uint32_t screenWidth = 0, screenHeight = 0;
+    if (DnWindowGetScreenSize(&screenWidth, &screenHeight))
+        DnWindowCentredPosition(screenWidth, screenHeight, pixelWidth, pixelHeight, &x, &y);
+    const uint32_t handle = desktop.open ? desktop.open(title ? title : "", x, y, pixelWidth, pixelHeight) : 0;
+    if (!handle)
+        return false;
+    uint32_t index;
+    if (!s_free.empty()) {
+        index = s_free.back();
+        s_free.pop_back();
+    } else {
+        index = uint32_t(s_slots.size());
+        s_slots.emplace_back();
+    }
+    Slot& slot = s_slots[index];
+    slot = Slot();
+    slot.owner = owner;
+    slot.handle = handle;
+    slot.designWidth = designWidth;
+    slot.designHeight = designHeight;
+    slot.pixelWidth = pixelWidth;
+    slot.pixelHeight = pixelHeight;
+    owner->windowSlot = int32_t(index);
+    ++s_live;
+    s_current = handle;
+    Paint(index);
+    return true;
+}
+
+void DnWindowClose(CDnWindowOwner* owner) {
+    Slot* slot = SlotOf(owner);
+    if (!slot || !slot->handle)
+        return;
+    if (DnGetDesktop().close)
+        DnGetDesktop().close(slot->handle);
+    if (s_current == slot->handle)
+        s_current = 0;
+    slot->handle = 0;
+    Forget(uint32_t(owner->windowSlot), nullptr, 0);
+}
+
+void DnWindowDestroy(CDnWindowOwner* owner) {
+    Slot* slot = SlotOf(owner);
+    if (!slot)
+        return;
+    DnWindowClose(owner);
+    const uint32_t index = uint32_t(owner->windowSlot);
+    *slot = Slot();
+    owner->windowSlot = -1;
+    --s_live;
+    if (!s_live) {
+        s_slots.clear();
+        s_slots.shrink_to_fit();
+        s_free.clear();
+        s_free.shrink_to_fit();
+    } else {
+        s_free.push_back(index);
+    }
+}
+
+int DnWindowStep(bool wait) {
+    if (!s_live)
+        return 0;
+    if (s_queue.empty()) {
+        Poll(0);
+        QueueDueTimers();
+    }
+    if (s_queue.empty()) {
+        IdleAll();
+        if (!wait)
+            return 1;
+        while (s_queue.empty() && s_live && (AnyOpen() || AnyTimer())) {
+            Poll(AnyOpen() ? WaitMs() : 0);
+            QueueDueTimers();
+        }
+        if (s_queue.empty())
+            return s_live ? 1 : 0;
+    }
+    const Record record = s_queue.front();
+    s_queue.pop_front();
+    Deliver(record);
+    return 1;
+}
+
+void DnWindowRepaint(CDnWindowOwner* owner) {
+    if (SlotOf(owner))
+        Paint(uint32_t(owner->windowSlot));
+}
+
+void DnWindowSetTimer(CDnWindowOwner* owner, uint32_t periodMs, uint32_t timer) {
+    Slot* slot = SlotOf(owner);
+    ASSERTMSG(timer < kTimers, "timer number");
+    if (!slot || timer >= kTimers)
+        return;
+    slot->timers[timer].periodMs = std::max(periodMs, 1u);
+    slot->timers[timer].dueMs = NowMs() + periodMs;
+}
+
+void DnWindowKillTimer(CDnWindowOwner* owner, uint32_t timer) {
+    Slot* slot = SlotOf(owner);
+    if (!slot || timer >= kTimers)
+        return;
+    slot->timers[timer] = Timer();
+    Forget(
+        uint32_t(owner->windowSlot),
+        [](const Record& r, uint32_t number) { return r.input.type == DN_INPUT_TIMER && r.input.key == number; },
+        timer);
+}
+
+uint32_t DnWindowGetCurrent() {
+    return s_current;
+}
+
+uint32_t DnWindowHandle(const CDnWindowOwner* owner) {
+    const Slot* slot = SlotOf(owner);
+    return slot ? slot->handle : 0;
+}
+
+uint32_t DnWindowCount() {
+    return s_live;
+}
+
+bool DnWindowCenter(uint32_t handle) {
+    Slot* slot = SlotOfHandle(handle);
+    uint32_t width = 0, height = 0;
+    if (!slot || !DnWindowGetScreenSize(&width, &height) || !DnGetDesktop().move)
+        return false;
+    int32_t x = 0, y = 0;
+    DnWindowCentredPosition(width, height, slot->pixelWidth, slot->pixelHeight, &x, &y);
+    return DnGetDesktop().move(handle, x, y);
+}
+
+bool DnWindowGetScreenSize(uint32_t* width, uint32_t* height) {
+    const DnDesktop& desktop = DnGetDesktop();
+    float scale = 1;
+    return desktop.screen && desktop.screen(width, height, &scale);
+}
+
+float DnWindowGetDpiScale() {
+    return DnDisplayScale();
+}
+
+bool DnWindowMinimize(uint32_t handle) {
+    const DnDesktop& desktop = DnGetDesktop();
+    if (!SlotOfHandle(handle) || !desktop.minimize)
+        return false;
+    if (desktop.isMinimized && desktop.isMinimized(handle))
+        return true;
+    return desktop.minimize(handle);
+}
+
+bool DnWindowRestore(uint32_t handle) {
+    const DnDesktop& desktop = DnGetDesktop();
+    return SlotOfHandle(handle) && desktop.restore && desktop.restore(handle);
+}

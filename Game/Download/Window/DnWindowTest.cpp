@@ -1,0 +1,332 @@
+// Several toolkit windows at once on a desktop kept in memory: input goes to
+// the window it belongs to, each paints its own picture, idle and timers
+// run through the step, and windows are placed, minimised and restored.
+#include "Game/Download/Window/DnWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Game/Download/Window/DnDesktop.h"
+
+namespace {
+
+struct FakeWindow {
+    std::string title;
+    int32_t x = 0, y = 0;
+    uint32_t width = 0, height = 0;
+    bool minimized = false;
+    unsigned shows = 0;
+    std::vector<uint8_t> picture;
+};
+
+struct FakeDesktop {
+    std::map<uint32_t, FakeWindow> windows;
+    uint32_t next = 100;
+    std::vector<DnDesktopEvent> waiting;  // handed out at the next poll
+    unsigned polls = 0;
+    float scale = 1;
+    bool refuse = false;
+};
+FakeDesktop s_desk;
+
+const DnDesktop kFake = {
+    [](const char title[], int32_t x, int32_t y, uint32_t width, uint32_t height) -> uint32_t {
+        if (s_desk.refuse)
+            return 0;
+        FakeWindow& w = s_desk.windows[s_desk.next];
+        w.title = title;
+        w.x = x, w.y = y, w.width = width, w.height = height;
+        return s_desk.next++;
+    },
+    [](uint32_t window, const uint8_t* bgr, uint32_t width, uint32_t height) {
+        FakeWindow& w = s_desk.windows.at(window);
+        ++w.shows;
+        w.picture.assign(bgr, bgr + size_t(width) * height * 3);
+    },
+    [](std::vector<DnDesktopEvent>* events, uint32_t) {
+        ++s_desk.polls;
+        events->insert(events->end(), s_desk.waiting.begin(), s_desk.waiting.end());
+        s_desk.waiting.clear();
+    },
+    [](uint32_t window) { s_desk.windows.erase(window); },
+    [](uint32_t* width, uint32_t* height, float* scale) {
+        *width = 1920;
+        *height = 1080;
+        *scale = s_desk.scale;
+        return true;
+    },
+    [](uint32_t window, int32_t x, int32_t y) {
+        auto found = s_desk.windows.find(window);
+        if (found == s_desk.windows.end())
+            return false;
+        found->second.x = x, found->second.y = y;
+        return true;
+    },
+    [](uint32_t window) {
+        auto found = s_desk.windows.find(window);
+        if (found == s_desk.windows.end())
+            return false;
+        found->second.minimized = true;
+        return true;
+    },
+    [](uint32_t window) { return s_desk.windows.count(window) && s_desk.windows.at(window).minimized; },
+    [](uint32_t window) {
+        auto found = s_desk.windows.find(window);
+        if (found == s_desk.windows.end())
+            return false;
+        found->second.minimized = false;
+        return true;
+    },
+};
+
+// An owner that keeps what reaches it.
+class CRecorder : public CDnWindowOwner {
+public:
+    void OnIdle() override { ++idles; }
+    void OnInput(const DnInput& input) override { inputs.push_back(input); }
+    void OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) override {
+        ++paints;
+        bgr[0] = colour;
+        painted = {width, height};
+    }
+    unsigned idles = 0, paints = 0;
+    uint8_t colour = 1;
+    std::vector<DnInput> inputs;
+    std::pair<uint32_t, uint32_t> painted;
+};
+
+DnInput Key(DnInputType type, uint32_t key) {
+    return {type, key, false, 0, 0};
+}
+
+class DnWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        s_desk = {};
+        DnWindowSetDesktop(&kFake);
+    }
+    void TearDown() override {
+        EXPECT_EQ(DnWindowCount(), 0u);
+        DnWindowSetDesktop(nullptr);
+    }
+    // Steps enough to deliver everything waiting.
+    static void Drain() {
+        for (int i = 0; i < 16; ++i)
+            DnWindowStep(false);
+    }
+};
+
+TEST_F(DnWindowTest, TwoDialogsKeepTheirOwnControlsFocusAndPictures) {
+    CDnDlgWindow first(200, 100), second(300, 100);
+    std::vector<uint32_t> firstCommands, secondCommands;
+    first.onCommand = [&](uint32_t c) { firstCommands.push_back(c); };
+    second.onCommand = [&](uint32_t c) { secondCommands.push_back(c); };
+    first.AddControls({DnPanel(0, {0, 0, 200, 100}, 0xFF0000FF),
+                       DnButton(1, {10, 10, 60, 30}, 0xFFD4D0C8, 0xFF000000, true, u"A"),
+                       DnButton(2, {70, 10, 120, 30}, 0xFFD4D0C8, 0xFF000000, false, u"B")});
+    second.AddControls({DnPanel(0, {0, 0, 300, 100}, 0xFF00FF00),
+                        DnButton(7, {10, 10, 60, 30}, 0xFFD4D0C8, 0xFF000000, true, u"C"),
+                        DnButton(8, {70, 10, 120, 30}, 0xFFD4D0C8, 0xFF000000, false, u"D")});
+    ASSERT_TRUE(DnWindowCreate(&first, "first", 200, 100));
+    ASSERT_TRUE(DnWindowCreate(&second, "second", 300, 100));
+    const uint32_t a = DnWindowHandle(&first), b = DnWindowHandle(&second);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(DnWindowGetCurrent(), b);
+    // Each was painted into its own window on creation.
+    EXPECT_EQ(s_desk.windows[a].picture[0], 0xFF);  // blue
+    EXPECT_EQ(s_desk.windows[b].picture[1], 0xFF);  // green
+    EXPECT_EQ(s_desk.windows[b].picture[0], 0x00);
+
+    // Tab in the first moves its focus only; Enter in the second presses
+    // its own default button.
+    s_desk.waiting = {{a, Key(DN_INPUT_KEY_DOWN, DN_KEY_TAB)},
+                      {b, Key(DN_INPUT_KEY_DOWN, DN_KEY_ENTER)},
+                      {b, Key(DN_INPUT_KEY_UP, DN_KEY_ENTER)},
+                      {a, Key(DN_INPUT_KEY_DOWN, DN_KEY_SPACE)},
+                      {a, Key(DN_INPUT_KEY_UP, DN_KEY_SPACE)}};
+    Drain();
+    EXPECT_EQ(firstCommands, std::vector<uint32_t>{2});
+    EXPECT_EQ(secondCommands, std::vector<uint32_t>{7});
+
+    // A click lands in the window it was made in.
+    s_desk.waiting = {{b, {DN_INPUT_MOUSE_DOWN, 0, false, 80, 20}}, {b, {DN_INPUT_MOUSE_UP, 0, false, 80, 20}}};
+    Drain();
+    EXPECT_EQ(secondCommands, (std::vector<uint32_t>{7, 8}));
+    EXPECT_EQ(firstCommands, std::vector<uint32_t>{2});
+
+    // Input for a window that is gone is dropped.
+    DnWindowDestroy(&first);
+    EXPECT_EQ(DnWindowGetCurrent(), b);
+    s_desk.waiting = {{a, Key(DN_INPUT_KEY_DOWN, DN_KEY_ENTER)}, {a, Key(DN_INPUT_KEY_UP, DN_KEY_ENTER)}};
+    Drain();
+    EXPECT_EQ(firstCommands, std::vector<uint32_t>{2});
+    DnWindowDestroy(&second);
+    EXPECT_EQ(DnWindowGetCurrent(), 0u);
+    EXPECT_EQ(DnWindowStep(false), 0);
+}
+
+TEST_F(DnWindowTest, StepWithoutInputCallsEveryIdleOnceAndReturns) {
+    EXPECT_EQ(DnWindowStep(false), 0);
+    CRecorder one, two;
+    ASSERT_TRUE(DnWindowCreate(&one, "one", 10, 10));
+    ASSERT_TRUE(DnWindowCreate(&two, "two", 10, 10));
+    EXPECT_EQ(DnWindowStep(false), 1);
+    EXPECT_EQ(one.idles, 1u);
+    EXPECT_EQ(two.idles, 1u);
+    // With input waiting, one record is delivered and no idle is called.
+    s_desk.waiting = {{DnWindowHandle(&two), Key(DN_INPUT_KEY_DOWN, 5)},
+                      {DnWindowHandle(&one), Key(DN_INPUT_KEY_DOWN, 6)}};
+    EXPECT_EQ(DnWindowStep(true), 1);
+    EXPECT_EQ(two.inputs.size(), 1u);
+    EXPECT_EQ(one.inputs.size(), 0u);
+    EXPECT_EQ(DnWindowStep(true), 1);
+    ASSERT_EQ(one.inputs.size(), 1u);
+    EXPECT_EQ(one.inputs[0].key, 6u);
+    EXPECT_EQ(one.idles, 1u);
+    DnWindowDestroy(&one);
+    DnWindowDestroy(&two);
+}
+
+TEST_F(DnWindowTest, FreedSlotsAreReusedAndAnOwnerHasOneWindow) {
+    CRecorder one, two, three;
+    ASSERT_TRUE(DnWindowCreate(&one, "one", 10, 10));
+    EXPECT_FALSE(DnWindowCreate(&one, "again", 10, 10));
+    ASSERT_TRUE(DnWindowCreate(&two, "two", 10, 10));
+    EXPECT_EQ(DnWindowCount(), 2u);
+    const int32_t slot = one.windowSlot;
+    DnWindowDestroy(&one);
+    ASSERT_TRUE(DnWindowCreate(&three, "three", 10, 10));
+    EXPECT_EQ(three.windowSlot, slot);
+    DnWindowDestroy(&one);  // no slot any more: ignored
+    EXPECT_EQ(DnWindowCount(), 2u);
+    {
+        CRecorder scoped;
+        ASSERT_TRUE(DnWindowCreate(&scoped, "scoped", 10, 10));
+        EXPECT_EQ(DnWindowCount(), 3u);
+    }  // an owner that goes takes its window with it
+    EXPECT_EQ(DnWindowCount(), 2u);
+    DnWindowDestroy(&two);
+    DnWindowDestroy(&three);
+    s_desk.refuse = true;
+    EXPECT_FALSE(DnWindowCreate(&one, "no display", 10, 10));
+    EXPECT_EQ(one.windowSlot, -1);
+}
+
+// At 1.5 times the display's scale a 400 × 300 window has 600 × 450 pixels
+// and pointer input reaches the owner in 400 × 300 units.
+TEST_F(DnWindowTest, HighDpiScalesThePictureAndNotTheInput) {
+    s_desk.scale = 1.5f;
+    CRecorder owner;
+    ASSERT_TRUE(DnWindowCreate(&owner, "scaled", 400, 300));
+    const FakeWindow& w = s_desk.windows[DnWindowHandle(&owner)];
+    EXPECT_EQ(w.width, 600u);
+    EXPECT_EQ(w.height, 450u);
+    EXPECT_EQ(owner.painted, (std::pair<uint32_t, uint32_t>{600, 450}));
+    // Centred on the 1920 × 1080 screen.
+    EXPECT_EQ(w.x, 660);
+    EXPECT_EQ(w.y, 315);
+    s_desk.waiting = {{DnWindowHandle(&owner), {DN_INPUT_MOUSE_MOVE, 0, false, 599, 300}}};
+    Drain();
+    ASSERT_EQ(owner.inputs.size(), 1u);
+    EXPECT_EQ(owner.inputs[0].x, 399);
+    EXPECT_EQ(owner.inputs[0].y, 200);
+    DnWindowDestroy(&owner);
+}
+
+TEST_F(DnWindowTest, CentredPositionKeepsTheWindowOnTheScreen) {
+    struct Case {
+        uint32_t screenW, screenH, w, h;
+        int32_t x, y;
+    };
+    const Case kCases[] = {
+        {1920, 1080, 600, 200, 660, 440},
+        {800, 600, 1280, 800, 0, 0},  // larger than the screen: at its top left
+        {1921, 1081, 600, 201, 660, 440},
+        {0, 0, 10, 10, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        int32_t x = -1, y = -1;
+        DnWindowCentredPosition(c.screenW, c.screenH, c.w, c.h, &x, &y);
+        EXPECT_EQ(x, c.x) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(y, c.y) << c.screenW << "x" << c.screenH;
+    }
+}
+
+TEST_F(DnWindowTest, CentreMinimiseAndRestoreTakeOnlyToolkitWindows) {
+    CRecorder owner;
+    ASSERT_TRUE(DnWindowCreate(&owner, "placed", 600, 200));
+    const uint32_t handle = DnWindowHandle(&owner);
+    kFake.move(handle, 5, 5);
+    EXPECT_TRUE(DnWindowCenter(handle));
+    EXPECT_EQ(s_desk.windows[handle].x, 660);
+    EXPECT_EQ(s_desk.windows[handle].y, 440);
+    EXPECT_TRUE(DnWindowMinimize(handle));
+    EXPECT_TRUE(s_desk.windows[handle].minimized);
+    EXPECT_TRUE(DnWindowMinimize(handle));  // already: stays so
+    EXPECT_TRUE(DnWindowRestore(handle));
+    EXPECT_FALSE(s_desk.windows[handle].minimized);
+    EXPECT_FALSE(DnWindowMinimize(handle + 1));
+    EXPECT_FALSE(DnWindowRestore(handle + 1));
+    EXPECT_FALSE(DnWindowCenter(handle + 1));
+    EXPECT_FALSE(DnWindowMinimize(0));
+    // Closed: the slot stays, the handle is no window any more.
+    DnWindowClose(&owner);
+    EXPECT_EQ(DnWindowHandle(&owner), 0u);
+    EXPECT_FALSE(DnWindowMinimize(handle));
+    EXPECT_EQ(DnWindowCount(), 1u);
+    DnWindowDestroy(&owner);
+}
+
+TEST_F(DnWindowTest, TimerTicksArriveThroughTheInputQueue) {
+    CRecorder owner;
+    ASSERT_TRUE(DnWindowCreate(&owner, "timed", 10, 10));
+    DnWindowSetTimer(&owner, 1);
+    // A waiting step sleeps until the tick is due and delivers it as an
+    // input record.
+    while (owner.inputs.empty())
+        ASSERT_EQ(DnWindowStep(true), 1);
+    EXPECT_EQ(owner.inputs[0].type, DN_INPUT_TIMER);
+    EXPECT_EQ(owner.inputs[0].key, DN_TIMER_WINDOW);
+    // Input that came first stays first; a killed timer's waiting tick
+    // is taken back.
+    DnWindowKillTimer(&owner);
+    owner.inputs.clear();
+    s_desk.waiting = {{DnWindowHandle(&owner), Key(DN_INPUT_KEY_DOWN, 1)}};
+    DnWindowSetTimer(&owner, 1);
+    EXPECT_EQ(DnWindowStep(true), 1);
+    ASSERT_EQ(owner.inputs.size(), 1u);
+    EXPECT_EQ(owner.inputs[0].type, DN_INPUT_KEY_DOWN);
+    DnWindowKillTimer(&owner);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(DnWindowStep(false), 1);
+    EXPECT_EQ(owner.inputs.size(), 1u);
+    DnWindowDestroy(&owner);
+}
+
+TEST_F(DnWindowTest, HoverFocusesAfterItsTimerAndClosingReachesTheOwner) {
+    CDnDlgWindow window(100, 100);
+    window.AddControls({DnButton(1, {0, 0, 40, 20}, 0xFFD4D0C8, 0xFF000000, true, u"A"),
+                        DnButton(2, {50, 0, 90, 20}, 0xFFD4D0C8, 0xFF000000, false, u"B")});
+    window.FindId(2)->flags |= DN_CTL_HOVERS;
+    bool closed = false;
+    window.onClose = [&] { closed = true; };
+    ASSERT_TRUE(DnWindowCreate(&window, "hover", 100, 100));
+    const uint32_t handle = DnWindowHandle(&window);
+    s_desk.waiting = {{handle, {DN_INPUT_MOUSE_MOVE, 0, false, 60, 10}}};
+    EXPECT_EQ(DnWindowStep(true), 1);
+    EXPECT_TRUE(window.HoverTimerArmed());
+    while (window.HoverTimerArmed())
+        ASSERT_EQ(DnWindowStep(true), 1);
+    EXPECT_EQ(window.FindFlags(DN_CTL_FOCUSED)->id, 2u);
+    const unsigned shows = s_desk.windows[handle].shows;
+    EXPECT_GT(shows, 1u);  // painted again after the focus moved
+    s_desk.waiting = {{handle, {DN_INPUT_CLOSE, 0, false, 0, 0}}};
+    while (!closed)
+        ASSERT_EQ(DnWindowStep(true), 1);
+    DnWindowDestroy(&window);
+}
+
+}  // namespace
