@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <memory>
 
 #include "Base/Os/Err.h"
+#include "Base/Os/Reg.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Download/DnSelfUpdate.h"
@@ -20,6 +22,8 @@ constexpr uint32_t kFace = 0xFFECE9D8;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kNotesChars = 512;
 constexpr size_t kHandoffBytes = 8u << 20;
+// The longest relay text the mail request holds.
+constexpr size_t kRelayChars = 127;
 // How often the dialog looks at the mail going out.
 constexpr uint32_t kTickMs = 50;
 
@@ -197,17 +201,31 @@ void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settin
     DnWindowDestroy(window.get());
 }
 
-bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, std::string* replyAddress) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    std::string data;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof(buffer))) > 0 && data.size() < kHandoffBytes)
-        data.append(buffer, size_t(n));
-    close(fd);
-    if (n < 0 || data.size() > kHandoffBytes)
+ErrMailSettings DnErrMailSettings() {
+    ErrMailSettings settings = ErrMailDefaults();
+    char16_t text[kRelayChars + 2] = {};
+    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ)) {
+        OsRegReadString(reg, u"CrashMailRelay", kRelayChars + 2, text);
+        OsRegCloseKey(reg);
+    }
+    if (!text[0])
+        return settings;
+    // A host name and port: printable ASCII without blanks, short enough
+    // for the mail request.
+    std::string relay;
+    for (const char16_t* p = text; *p; ++p) {
+        if (*p <= 0x20 || *p >= 0x7F || relay.size() >= kRelayChars) {
+            LogWrite(LOG_ERROR, "CrashMailRelay: not a host name and port; setting ignored");
+            return settings;
+        }
+        relay.push_back(char(*p));
+    }
+    settings.relay = relay;
+    return settings;
+}
+
+bool DnErrDialogParseHandoff(const std::string& data, ErrDialogReport* report, std::string* replyAddress) {
+    if (data.size() > kHandoffBytes)
         return false;
     // Five lines, then the report.
     std::string lines[5];
@@ -219,16 +237,36 @@ bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, st
         line = data.substr(at, end - at);
         at = end + 1;
     }
-    if (lines[0] != "HmErrorDialog 1" || lines[1].empty() || lines[3].empty() || lines[3].size() > 10 ||
-        lines[3].find_first_not_of("0123456789") != std::string::npos || lines[4].size() > 127)
+    uint32_t line = 0;
+    const char* digits = lines[3].data();
+    const char* digitsEnd = digits + lines[3].size();
+    const std::from_chars_result number = std::from_chars(digits, digitsEnd, line);
+    if (lines[0] != "HmErrorDialog 1" || lines[1].empty() || lines[3].empty() ||
+        lines[3].find_first_not_of("0123456789") != std::string::npos || lines[4].size() > 127 ||
+        number.ec != std::errc() || number.ptr != digitsEnd)
         return false;
     report->kind = lines[1];
     report->source = lines[2];
-    report->line = unsigned(std::stoul(lines[3]));
+    report->line = line;
     report->report = data.substr(at);
+    *replyAddress = lines[4];
+    return true;
+}
+
+bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, std::string* replyAddress) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    std::string data;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof(buffer))) > 0 && data.size() <= kHandoffBytes)
+        data.append(buffer, size_t(n));
+    close(fd);
+    if (n < 0 || !DnErrDialogParseHandoff(data, report, replyAddress))
+        return false;
     const std::string program = DnSelfUpdateProgramPath();
     report->caption = program.substr(program.rfind('/') == std::string::npos ? 0 : program.rfind('/') + 1);
-    *replyAddress = lines[4];
     return true;
 }
 
@@ -242,7 +280,7 @@ int DnErrDialogMain(const char handoffPath[]) {
     std::u16string wide(reply.size() + 1, u'\0');
     StrFromUtf8(wide.data(), reply.c_str(), unsigned(wide.size()));
     ErrSetReplyAddress(wide.c_str());
-    DnErrDialogRun(report, ErrMailDefaults());
+    DnErrDialogRun(report, DnErrMailSettings());
     unlink(handoffPath);
     return 0;
 }

@@ -37,6 +37,14 @@ void DnErrDialogUpdate(CDnDlgWindow* window, const CErrDialog& dialog);
 // closes it (at once when no window can be shown: then nothing is sent).
 void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settings);
 
+// The crash-report mail settings: the maker's, with the relay ("host:port")
+// of the user's "CrashMailRelay" setting when it holds one.
+ErrMailSettings DnErrMailSettings();
+
+// The hand-off file's text: five lines (the file's mark, the kind, the
+// source file, the line number and the reply address), then the report.
+// False when it is not one; the report's caption is left alone.
+bool DnErrDialogParseHandoff(const std::string& data, ErrDialogReport* report, std::string* replyAddress);
 // Reads the crash reporter's hand-off file; false when it is not one.
 bool DnErrDialogReadHandoff(const std::string& path, ErrDialogReport* report, std::string* replyAddress);
 // The error dialog's program: reads the hand-off file, runs the dialog and

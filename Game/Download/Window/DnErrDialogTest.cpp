@@ -11,6 +11,8 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/Posix/Exe/ErrDump/EdMailTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Os/Reg.h"
+#include "Base/Rtl/StrTestUtil.h"
 #include "Game/Download/Window/DnSplash.h"
 
 namespace {
@@ -135,11 +137,48 @@ TEST(DnErrDialogHandoffTest, ReadsTheReportAndRefusesWhatIsNotOne) {
     EXPECT_EQ(report.report, "the report\n");
     EXPECT_EQ(reply, "me@example.test");
     for (const char* bad : {"", "HmErrorDialog 2\nA\nf\n1\n\nr", "HmErrorDialog 1\nA\nf\nx1\n\nr",
-                            "HmErrorDialog 1\n\nf\n1\n\nr", "HmErrorDialog 1\nA\nf\n1\n"}) {
+                            "HmErrorDialog 1\n\nf\n1\n\nr", "HmErrorDialog 1\nA\nf\n1\n",
+                            "HmErrorDialog 1\nA\nf\n4294967296\n\nr"}) {
         ASSERT_TRUE(TestWriteFile(path, bad));
         EXPECT_FALSE(DnErrDialogReadHandoff(path, &report, &reply)) << bad;
     }
     EXPECT_FALSE(DnErrDialogReadHandoff(folder.Path("missing"), &report, &reply));
+    ASSERT_TRUE(DnErrDialogParseHandoff("HmErrorDialog 1\nA\nf\n4294967295\n\n", &report, &reply));
+    EXPECT_EQ(report.line, 4294967295u);
+}
+
+// The relay comes from the user's setting when it holds a host and port,
+// else it is the maker's.
+TEST(DnErrMailSettingsTest, RelayFromTheSettingOrTheDefault) {
+    TestTempFolder folder("hm-errmail");
+    ASSERT_TRUE(folder.Made());
+    OsRegSetHiveFiles(TestWide(folder.Path("machine.ini")).c_str(), TestWide(folder.Path("user.ini")).c_str());
+    const std::string builtIn = ErrMailDefaults().relay;
+    EXPECT_EQ(DnErrMailSettings().relay, builtIn);
+    EXPECT_EQ(builtIn, "crashmail.hollowmere.net:6112");
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+    ASSERT_NE(key, nullptr);
+    struct Case {
+        std::u16string value;
+        std::string relay;
+    };
+    const Case kCases[] = {
+        {u"relay.example.test:2525", "relay.example.test:2525"},
+        {u"", builtIn},
+        {u"relay example:25", builtIn},
+        {u"relay.example.test:25\r\nrcpt", builtIn},
+        {std::u16string(127, u'a'), std::string(127, 'a')},
+        {std::u16string(128, u'a'), builtIn},
+        {u"r\u00e9lay:25", builtIn},
+    };
+    for (const Case& c : kCases) {
+        OsRegSetString(key, u"CrashMailRelay", c.value.c_str());
+        const ErrMailSettings settings = DnErrMailSettings();
+        EXPECT_EQ(settings.relay, c.relay);
+        EXPECT_EQ(settings.recipients, ErrMailDefaults().recipients);
+    }
+    OsRegCloseKey(key);
+    OsRegSetHiveFiles(nullptr, nullptr);
 }
 
 }  // namespace
