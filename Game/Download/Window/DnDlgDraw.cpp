@@ -6,6 +6,7 @@
 #include "Game/Download/Window/DnDlgText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -83,8 +84,8 @@ void DrawLink(const DnSurface& s, const DnControl& c, const DnRect& r) {
     if (!(c.flags & DN_CTL_FOCUSED))
         return;
     // Around the text's measured extent (one line, left aligned).
-    const int32_t width = std::min(int32_t(DnTextWidth(c.text, c.textFlags)), r.right - r.left);
-    const int32_t height = std::min(int32_t(DnTextLineHeight(c.textFlags)), r.bottom - r.top);
+    const int32_t width = std::min(int32_t(DnTextWidth(c.text, c.textFlags, s.textScale)), r.right - r.left);
+    const int32_t height = std::min(int32_t(DnTextLineHeight(c.textFlags, s.textScale)), r.bottom - r.top);
     DottedFrame(s, {r.left, r.top, r.left + width, r.top + height});
 }
 
@@ -99,7 +100,7 @@ uint32_t Greyed(uint32_t argb) {
 void DrawCheckBox(const DnSurface& s, const DnControl& c, const DnRect& r) {
     const bool disabled = c.flags & DN_CTL_DISABLED;
     const uint32_t colour = disabled ? Greyed(c.colour) : c.colour;
-    const int32_t side = std::min<int32_t>(13, r.bottom - r.top);
+    const int32_t side = std::min<int32_t>(int32_t(std::lround(13 * s.textScale)), r.bottom - r.top);
     const int32_t top = r.top + (r.bottom - r.top - side) / 2;
     const DnRect box = {r.left, top, r.left + side, top + side};
     Fill(s, box, disabled ? 0xFFE0E0E0 : 0xFFFFFFFF);
@@ -114,12 +115,13 @@ void DrawCheckBox(const DnSurface& s, const DnControl& c, const DnRect& r) {
             DnBlendPixel(s, x, y + 1, colour);
         }
     }
-    const DnRect label = {box.right + 4, r.top, r.right, r.bottom};
+    const DnRect label = {box.right + int32_t(std::lround(4 * s.textScale)), r.top, r.right, r.bottom};
     DnDrawText(s, label, c.text, colour, c.textFlags);
     if (c.flags & DN_CTL_FOCUSED) {
         const int32_t width =
-            std::min(int32_t(DnTextWidth(c.text, c.textFlags)) + 2, label.right - label.left);
-        const int32_t height = std::min(int32_t(DnTextLineHeight(c.textFlags)), label.bottom - label.top);
+            std::min(int32_t(DnTextWidth(c.text, c.textFlags, s.textScale)) + 2, label.right - label.left);
+        const int32_t height =
+            std::min(int32_t(DnTextLineHeight(c.textFlags, s.textScale)), label.bottom - label.top);
         const int32_t y = label.top + (label.bottom - label.top - height) / 2;
         DottedFrame(s, {label.left - 1, y, label.left - 1 + width, y + height});
     }
@@ -149,8 +151,15 @@ std::u16string PercentText(uint32_t percent) {
 void CDnDlgWindow::Paint() {
     ASSERTMSG(!m_bits.empty() || !m_pixelWidth || !m_pixelHeight, "m_bits");
     std::fill(m_bits.begin(), m_bits.end(), uint8_t(0));
-    const DnSurface s = {
-        m_bits.data(), m_pixelWidth, m_pixelHeight, {0, 0, int32_t(m_pixelWidth), int32_t(m_pixelHeight)}};
+    // Text grows with the window: its pixels per design unit (the smaller
+    // of the two axes).
+    const float textScale = std::min(float(m_pixelWidth) / float(m_designWidth),
+                                     float(m_pixelHeight) / float(m_designHeight));
+    const DnSurface s = {m_bits.data(),
+                         m_pixelWidth,
+                         m_pixelHeight,
+                         {0, 0, int32_t(m_pixelWidth), int32_t(m_pixelHeight)},
+                         textScale > 0 ? textScale : 1};
     for (const DnControl& shown : m_controls) {
         if (shown.flags & DN_CTL_HIDDEN)
             continue;

@@ -116,9 +116,10 @@ TEST(DnDlgDrawTest, TextStaysInsideItsRectangleAndAligns) {
             }
         }
     EXPECT_GT(inside, 20u);
-    // Widths add up; size 36 doubles the built-in font.
+    // Widths add up; size 36 is about twice the default.
     EXPECT_EQ(DnTextWidth(u"H", 0) * 2, DnTextWidth(u"HH", 0));
-    EXPECT_EQ(DnTextWidth(u"H", DN_TEXT_SIZE_36), 2 * DnTextWidth(u"H", 0));
+    EXPECT_NEAR(double(DnTextWidth(u"HH", DN_TEXT_SIZE_36)), 2.0 * DnTextWidth(u"HH", 0), 2.0);
+    EXPECT_EQ(DnTextLineHeight(DN_TEXT_SIZE_36), 2 * DnTextLineHeight(0));
 }
 
 }  // namespace

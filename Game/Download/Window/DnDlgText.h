@@ -1,6 +1,7 @@
-// Text of the download windows, drawn with the program's built-in font
-// (Latin-1; other characters show as "?"). Sizes above the font's own are
-// drawn at whole multiples of it.
+// Text of the download windows, drawn with fonts made per line height from
+// the program's own glyphs (DnDlgFont.h): a text flag's size is a line
+// height in design units, drawn at the surface's scale (Latin-1; other
+// characters show as "?").
 #pragma once
 
 #include <cstdint>
@@ -9,11 +10,14 @@
 
 #include "Game/Download/Window/DnDlg.h"
 
-// A 24-bit picture (blue, green, red) to draw into, clipped to clip.
+// A 24-bit picture (blue, green, red) to draw into, clipped to clip; text
+// is drawn textScale times its design size (the window's pixels per design
+// unit).
 struct DnSurface {
     uint8_t* bits;
     uint32_t width, height;
     DnRect clip;
+    float textScale = 1;
 };
 
 // Blends an ARGB colour onto one pixel by its alpha scaled by coverage.
@@ -23,10 +27,11 @@ inline uint8_t DnBlend(uint32_t c, uint32_t a, uint32_t d) {
     return uint8_t((c * a + d * (255 - a) + 128) / 255);
 }
 
-// The line height and the pixel size multiple of a text-flag size.
-uint32_t DnTextScale(uint32_t textFlags);
-uint32_t DnTextLineHeight(uint32_t textFlags);
-uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags);
+// The line height of a text-flag size in design units.
+uint32_t DnTextDesignHeight(uint32_t textFlags);
+// The line height and a line's width in pixels at the scale.
+uint32_t DnTextLineHeight(uint32_t textFlags, float scale = 1);
+uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale = 1);
 // Draws text in rect (pixels) with its alignment, wrap, bold and underline.
 void DnDrawText(const DnSurface& surface, const DnRect& rect, const std::u16string& text, uint32_t argb,
                 uint32_t textFlags, int32_t offset = 0);
