@@ -109,6 +109,18 @@ void NtSetOpHandler(uint32_t opType, NtOpHandler handler);
 void NtPortPost(NtOp* op, uint32_t bytes);
 // Runs one packet on the calling thread as a worker would.
 void NtDispatch(NtOp* op, uint32_t bytes);
+// Posts the completion of an operation that the calling thread saw finish.
+// A thread that keeps its own completions (the workers and the listen
+// thread) runs it itself, in posting order, once the handler it is running
+// has returned, so that no other thread is woken for it and no owner is
+// called back from inside its own call; other threads post it to the port.
+void NtPortPostOwn(NtOp* op, uint32_t bytes);
+// Makes the calling thread keep its own completions (or post them again);
+// returns whether it kept them before.
+bool NtKeepOwnCompletions(bool keep);
+// Runs the completions the calling thread kept, also those they add; only
+// where no handler is running.
+void NtRunOwnCompletions();
 // The epoll set the workers wait on (-1 while the port is down). Sockets add
 // themselves with a nonzero key; a worker that receives the key's event calls
 // NtPollEvent with it.

@@ -126,6 +126,14 @@ ExeAddr PeerOf(int handle) {
     return addr;
 }
 
+// Bytes that came with the connection are taken on this thread, once the
+// part's lock is released, rather than handed to a worker.
+void StartFirstReceive(IoSocket* sock) {
+    const bool kept = NtKeepOwnCompletions(true);
+    NtSocketStartReceive(sock);
+    NtKeepOwnCompletions(kept);
+}
+
 // Accepts every waiting connection of one listening socket.
 unsigned AcceptAll(IoListen* listen) {
     unsigned count = 0;
@@ -154,10 +162,10 @@ unsigned AcceptAll(IoListen* listen) {
             record.peerAddr = PeerOf(handle);
             record.listenPort = listen->port;
             if (sock->notifyProc(sock, IO_SOCKET_ACCEPTED, &record, &sock->conn.userValue))
-                NtSocketStartReceive(sock);
+                StartFirstReceive(sock);
         } else {
             sock->conn.userValue = listen->port;
-            NtSocketStartReceive(sock);
+            StartFirstReceive(sock);
         }
         NtConnRelease(&sock->conn);
         ++count;
@@ -210,6 +218,11 @@ uint32_t ListenThread(ExeThread*) {
                 }
             }
         }
+        // First receives of the accepts that found their bytes waiting, and
+        // what finishes at once within them.
+        const bool kept = NtKeepOwnCompletions(true);
+        NtRunOwnCompletions();
+        NtKeepOwnCompletions(kept);
         if (!s_listenRunning.load())
             break;
 

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -188,6 +193,116 @@ TEST(NtListen, SocketTimerClosesAcceptedSocketsThatNoRouteClaimed) {
     EXPECT_EQ(IoPerfGet(IOPERF_UNROUTED_CLOSES), closed + 1);
     EXPECT_TRUE(PlainSeesEnd(fd));
     close(fd);
+    IoSocketStopListening(listen);
+}
+
+// The threads that ran the notifications of one accepted socket.
+struct ThreadLog {
+    std::mutex mutex;
+    std::condition_variable cond;
+    IoSocket* sock = nullptr;
+    std::thread::id accepted;
+    std::thread::id received[2];
+    std::thread::id secondSendDone;
+    unsigned receives = 0;
+    unsigned sendsDone = 0;
+    bool receiveReturned = false;
+    bool secondSendDoneAfterReturn = false;
+    bool ended = false;
+    bool WaitFor(const std::function<bool()>& pred) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return cond.wait_for(lock, seconds(10), pred);
+    }
+};
+ThreadLog* s_threads;
+
+// Answers every arrival with a send whose completion it is told of.
+int ThreadNotify(IoSocket* sock, unsigned code, void* record, uintptr_t*) {
+    ThreadLog& log = *s_threads;
+    switch (code) {
+        case IO_SOCKET_ACCEPTED: {
+            // The accept waits until the client's bytes are there, so that its
+            // first receive finds them waiting.
+            pollfd ready{sock->conn.handle, POLLIN, 0};
+            poll(&ready, 1, 5000);
+            std::lock_guard<std::mutex> lock(log.mutex);
+            log.sock = sock;
+            log.accepted = std::this_thread::get_id();
+            return 1;
+        }
+        case IO_SOCKET_RECEIVED: {
+            auto* read = static_cast<IoSocketReceiveRecord*>(record);
+            read->bytesConsumed = read->bytes;
+            unsigned index;
+            {
+                std::lock_guard<std::mutex> lock(log.mutex);
+                index = log.receives++;
+                log.received[index < 2 ? index : 1] = std::this_thread::get_id();
+                log.receiveReturned = false;
+            }
+            static const char kReply[] = "r";
+            IoSocketSendNotify(sock, kReply, 1, index);
+            std::lock_guard<std::mutex> lock(log.mutex);
+            log.receiveReturned = true;
+            return 1;
+        }
+        case IO_SOCKET_SEND_DONE: {
+            std::lock_guard<std::mutex> lock(log.mutex);
+            if (static_cast<IoSocketSendRecord*>(record)->value == 1) {
+                log.secondSendDone = std::this_thread::get_id();
+                log.secondSendDoneAfterReturn = log.receiveReturned;
+            }
+            ++log.sendsDone;
+            log.cond.notify_all();
+            return 1;
+        }
+        case IO_SOCKET_ENDED: {
+            IoSocketDelete(sock);
+            std::lock_guard<std::mutex> lock(log.mutex);
+            log.ended = true;
+            log.cond.notify_all();
+            return 0;
+        }
+        default:
+            return 1;
+    }
+}
+
+// Bytes that came with the connection are received on the listen thread that
+// accepted it; a send that finishes at once completes on the worker that
+// made it, once the notification that made it has returned.
+TEST(NtListen, CompletionsRunOnTheThreadThatSawThem) {
+    ThreadLog log;
+    s_threads = &log;
+    IoListen* listen = IoSocketListen(0, ThreadNotify, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    int fd = PlainConnect(uint16_t(IoSocketGetListenPort(listen)));
+    ASSERT_GE(fd, 0);
+    PlainWrite(fd, "1");
+    EXPECT_EQ(PlainRead(fd, 1), "r");
+    ASSERT_TRUE(log.WaitFor([&] { return log.sendsDone == 1; }));
+    // The first send leaves the socket's list just after its notification,
+    // and the next receive waits for readiness once the first has ended: then
+    // the next arrival is seen by a worker, and its reply finds the list
+    // empty and goes out at once.
+    auto settling = [&] {
+        CCritSectLock lock(&log.sock->conn.lock);
+        return log.sock->conn.listHead != nullptr || log.sock->pollRead == nullptr;
+    };
+    for (auto until = steady_clock::now() + seconds(10); settling() && steady_clock::now() < until;)
+        std::this_thread::yield();
+    ASSERT_FALSE(settling());
+    PlainWrite(fd, "2");
+    EXPECT_EQ(PlainRead(fd, 1), "r");
+    ASSERT_TRUE(log.WaitFor([&] { return log.sendsDone == 2; }));
+    {
+        std::lock_guard<std::mutex> lock(log.mutex);
+        EXPECT_EQ(log.received[0], log.accepted);
+        EXPECT_EQ(log.secondSendDone, log.received[1]);
+        EXPECT_TRUE(log.secondSendDoneAfterReturn);
+    }
+    close(fd);
+    ASSERT_TRUE(log.WaitFor([&] { return log.ended; }));
     IoSocketStopListening(listen);
 }
 

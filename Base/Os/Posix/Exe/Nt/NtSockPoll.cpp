@@ -40,8 +40,10 @@ void FreeNow(IoSocket* sock) {
     MemFree(sock);
 }
 
+// An operation that finished on this thread completes on it too (the port
+// when this thread runs no completions).
 void Post(NtOp* op, uint32_t bytes) {
-    NtPortPost(op, bytes);
+    NtPortPostOwn(op, bytes);
 }
 
 bool Register(IoSocket* sock) {

@@ -52,6 +52,14 @@ std::atomic<unsigned> s_idleCount;  // changed under s_pollLock
 
 NtOpHandler s_handlers[NUM_OP_TYPES];
 
+// The completions a thread saw finish and runs itself, in posting order.
+struct OwnCompletions {
+    bool keep = false;
+    NtOp* head = nullptr;
+    NtOp* tail = nullptr;
+};
+thread_local OwnCompletions t_own;
+
 void WakeOne() {
     uint64_t one = 1;
     if (write(s_port->wake, &one, sizeof(one)) < 0) {
@@ -137,7 +145,15 @@ uint32_t NtWorkerProc(ExeThread* thread) {
     const uint32_t worker = uint32_t(thread->param);
     uint32_t timeout = EXE_WAIT_INFINITE;
     bool polling = false;
+    NtKeepOwnCompletions(true);
     while (s_running.load()) {
+        // What the last packet, socket event or poll callback saw finish
+        // runs here, before this worker waits again.
+        if (t_own.head) {
+            NtRunOwnCompletions();
+            timeout = 0;
+            continue;
+        }
         thread->status.store(0xFFFFFFFF);
         NtOp* op = nullptr;
         uint32_t bytes = 0;
@@ -169,6 +185,8 @@ uint32_t NtWorkerProc(ExeThread* thread) {
             s_pollers.fetch_sub(1);
         }
     }
+    NtRunOwnCompletions();
+    t_own.keep = false;
     if (polling)
         s_pollers.fetch_sub(1);
     return 0;
@@ -216,6 +234,37 @@ void NtPortPost(NtOp* op, uint32_t bytes) {
     }
     if (wake)
         WakeOne();
+}
+
+void NtPortPostOwn(NtOp* op, uint32_t bytes) {
+    ASSERT(op);
+    if (!t_own.keep) {
+        NtPortPost(op, bytes);
+        return;
+    }
+    op->portNext = nullptr;
+    op->portBytes = bytes;
+    if (t_own.tail)
+        t_own.tail->portNext = op;
+    else
+        t_own.head = op;
+    t_own.tail = op;
+}
+
+bool NtKeepOwnCompletions(bool keep) {
+    const bool kept = t_own.keep;
+    t_own.keep = keep;
+    return kept;
+}
+
+void NtRunOwnCompletions() {
+    while (NtOp* op = t_own.head) {
+        t_own.head = op->portNext;
+        if (!t_own.head)
+            t_own.tail = nullptr;
+        op->portNext = nullptr;
+        NtDispatch(op, op->portBytes);
+    }
 }
 
 void NtDispatch(NtOp* op, uint32_t bytes) {
