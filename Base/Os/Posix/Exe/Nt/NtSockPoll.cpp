@@ -1,8 +1,11 @@
 // The socket poller: stands in for overlapped socket I/O. A read, write or
 // connect is first tried at once on the issuing thread; what would block
-// waits for readiness (epoll, edge-triggered) in the port's epoll set, and the
-// worker that receives the event finishes the operation and runs its
-// completion itself, as if it had taken the completion packet from the port.
+// waits for readiness in the port's epoll set, and the worker that receives
+// the event finishes the operation and runs its completion itself, as if it
+// had taken the completion packet from the port. A socket is armed for one
+// event (EPOLLONESHOT) of the kinds its waiting operations need, and armed
+// again while any still waits, so that bytes a thread reads on its own and
+// room that frees up behind a finished write wake no worker.
 #include "Base/Os/Posix/Exe/Nt/NtSocket.h"
 
 #include "Base/Os/Thread.h"
@@ -46,11 +49,23 @@ void Post(NtOp* op, uint32_t bytes) {
     NtPortPostOwn(op, bytes);
 }
 
-bool Register(IoSocket* sock) {
-    if (sock->pollRegistered)
-        return true;
+// Arms the socket for one event of what its waiting operations need.
+bool Arm(IoSocket* sock) {
     const int epoll = NtPortEpoll();
     const int handle = sock->conn.handle;
+    epoll_event event{};
+    event.events = EPOLLONESHOT;
+    if (sock->pollRead)
+        event.events |= EPOLLIN | EPOLLRDHUP;
+    if (sock->pollWrite)
+        event.events |= EPOLLOUT;
+    if (sock->pollRegistered) {
+        event.data.u64 = (uint64_t(sock->pollSerial) << 32) | uint32_t(handle);
+        if (epoll >= 0 && epoll_ctl(epoll, EPOLL_CTL_MOD, handle, &event) == 0)
+            return true;
+        LogWrite(LOG_ERROR, "NtSockPoll arm failed (err=%u)", unsigned(errno));
+        return false;
+    }
     uint32_t serial;
     {
         std::lock_guard<std::mutex> lock(s_tableMutex);
@@ -63,8 +78,6 @@ bool Register(IoSocket* sock) {
         serial = s_nextSerial;
         (*s_table)[size_t(handle)] = PollEntry{sock, serial};
     }
-    epoll_event event{};
-    event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
     event.data.u64 = (uint64_t(serial) << 32) | uint32_t(handle);
     if (epoll < 0 || epoll_ctl(epoll, EPOLL_CTL_ADD, handle, &event) != 0) {
         LogWrite(LOG_ERROR, "NtSockPoll add failed (err=%u)", unsigned(errno));
@@ -73,6 +86,7 @@ bool Register(IoSocket* sock) {
         return false;
     }
     sock->pollRegistered = true;
+    sock->pollSerial = serial;
     return true;
 }
 
@@ -159,6 +173,10 @@ void HandleEvent(IoSocket* sock, uint32_t events) {
             if (finished)
                 FinishWrite(sock, &writeOp, &writeBytes);
         }
+        // Still waiting: armed again (an operation that cannot wait any
+        // more ends as the socket's handle would have ended it).
+        if ((sock->pollRead || sock->pollWrite) && !Arm(sock))
+            NtSocketHardClose(sock);
     }
     // Both operations hold references of their own, so the socket outlives
     // the first completion.
@@ -211,13 +229,13 @@ uint32_t NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes, bool
         return 0;
     }
     ASSERT(!sock->pollRead);
-    if (!Register(sock)) {
-        Post(op, 0);
-        return 0;
-    }
     sock->pollRead = op;
     sock->pollReadDst = dst;
     sock->pollReadBytes = bytes;
+    if (!Arm(sock)) {
+        sock->pollRead = nullptr;
+        Post(op, 0);
+    }
     return 0;
 }
 
@@ -234,9 +252,11 @@ bool NtPollWrite(IoSocket* sock, NtOp* op, const uint8_t* data, uint32_t bytes) 
         Post(op, bytes);
         return true;
     }
-    if (!Register(sock))
-        return false;
     sock->pollWrite = op;
+    if (!Arm(sock)) {
+        sock->pollWrite = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -249,7 +269,7 @@ void NtPollConnect(IoSocket* sock, NtConnectOp* connect) {
     do {
         result = ::connect(sock->conn.handle, reinterpret_cast<sockaddr*>(&remote), sizeof(remote));
     } while (result != 0 && errno == EINTR);
-    if ((result != 0 && errno != EINPROGRESS) || !Register(sock)) {
+    if (result != 0 && errno != EINPROGRESS) {
         Post(&connect->op, 0);
         return;
     }
@@ -258,7 +278,12 @@ void NtPollConnect(IoSocket* sock, NtConnectOp* connect) {
     sock->pollWriteData = static_cast<const uint8_t*>(connect->data);
     sock->pollWriteBytes = connect->bytes;
     sock->pollWriteDone = 0;
-    // Registration reports the socket's state: the event finishes the connect.
+    // Arming reports the socket's state: the event finishes the connect.
+    if (!Arm(sock)) {
+        sock->pollWrite = nullptr;
+        sock->pollConnect = nullptr;
+        Post(&connect->op, 0);
+    }
 }
 
 void NtPollForget(IoSocket* sock) {

@@ -26,6 +26,7 @@ struct IoSocket {
 
     // Poller state, under conn.lock.
     bool pollRegistered;  // added to the port's epoll set
+    uint32_t pollSerial;  // of that registration, in the key of its events
     bool connected;       // the connect finished without error
     NtOp* pollRead;       // a read waiting for the socket to become readable
     uint8_t* pollReadDst;
@@ -102,7 +103,10 @@ void NtSocketStartup();
 int NtSocketRouteDispatch(IoSocket* sock);
 void NtSocketLeaveRouteWait(IoSocket* sock);
 
-// The poller, all under the socket's lock.
+// The poller, all under the socket's lock. A socket is watched only while
+// an operation waits, for what that operation waits for, and one event at a
+// time: a thread that reads or writes on its own raises no event that would
+// wake a worker for nothing.
 uint32_t NtPollRead(IoSocket* sock, NtOp* op, uint8_t* dst, uint32_t bytes, bool mayAnswer);
 // False when the write could not be started (nothing is posted then).
 bool NtPollWrite(IoSocket* sock, NtOp* op, const uint8_t* data, uint32_t bytes);
