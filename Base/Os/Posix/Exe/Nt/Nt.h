@@ -111,9 +111,11 @@ void NtPortPost(NtOp* op, uint32_t bytes);
 void NtDispatch(NtOp* op, uint32_t bytes);
 // Posts the completion of an operation that the calling thread saw finish.
 // A thread that keeps its own completions (the workers and the listen
-// thread) runs it itself, in posting order, once the handler it is running
-// has returned, so that no other thread is woken for it and no owner is
-// called back from inside its own call; other threads post it to the port.
+// thread, while they run code that may not wait) runs it itself, in posting
+// order, once the handler it is running has returned, so that no other
+// thread is woken for it and no owner is called back from inside its own
+// call; other threads, and workers inside poll callbacks, which may wait,
+// post it to the port.
 void NtPortPostOwn(NtOp* op, uint32_t bytes);
 // Makes the calling thread keep its own completions (or post them again);
 // returns whether it kept them before.

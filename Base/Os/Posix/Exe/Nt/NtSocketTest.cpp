@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -400,6 +401,51 @@ TEST(NtSocket, SendNotifyReportsCompletionAndSendAfterDisconnectFails) {
     ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
     IoSocketDelete(sock);
     EXPECT_TRUE(PlainSeesEnd(peer));
+    close(peer);
+}
+
+// The socket a poll callback below works on, and what the callback saw: -1
+// before it ran, then whether each completion it waited for arrived.
+std::atomic<Owner*> s_pollOwner;
+std::atomic<int> s_pollSawSendDone{-1};
+std::atomic<int> s_pollSawEnd{-1};
+
+// Like the game's shutdown in its frame: sends, then closes, and waits for
+// each to complete before it returns.
+uint32_t SendCloseAndWait(uint32_t, uint32_t) {
+    Owner* owner = s_pollOwner.exchange(nullptr);
+    if (!owner)
+        return IO_POLL_NO_WISH;
+    static const char kData[] = "bye";
+    IoSocketSendNotify(owner->sock, kData, 3, 7);
+    s_pollSawSendDone.store(owner->WaitCode(IO_SOCKET_SEND_DONE, 1, 10000) ? 1 : 0);
+    IoSocketDisconnect(owner->sock);
+    s_pollSawEnd.store(owner->WaitCode(IO_SOCKET_ENDED, 1, 10000) ? 1 : 0);
+    return IO_POLL_NO_WISH;
+}
+
+// A poll callback may wait: the send it makes and the receive its close ends
+// complete on another worker, not after the callback that waits for them.
+TEST(NtSocket, PollCallbackThatWaitsForItsOwnSendAndCloseIsAnswered) {
+    PlainListener listener;
+    Owner owner;
+    Connect(&owner, listener.port, "\x01");
+    int peer = listener.Accept();
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    s_pollSawSendDone.store(-1);
+    s_pollSawEnd.store(-1);
+    s_pollOwner.store(&owner);
+    IoAddPollCallback(SendCloseAndWait);
+    // Empty packets send idle workers to the poll callbacks, as IoRun does.
+    for (auto until = steady_clock::now() + seconds(30);
+         s_pollSawEnd.load() < 0 && steady_clock::now() < until;) {
+        NtPortPost(nullptr, 0);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    IoRemovePollCallback(SendCloseAndWait);
+    EXPECT_EQ(s_pollSawSendDone.load(), 1);
+    EXPECT_EQ(s_pollSawEnd.load(), 1);
+    EXPECT_EQ(PlainRead(peer, 4), "\x01" "bye");
     close(peer);
 }
 

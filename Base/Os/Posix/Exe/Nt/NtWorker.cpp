@@ -392,13 +392,19 @@ uint32_t NtRunPollCallbacks(uint32_t now, uint32_t worker) {
         for (unsigned i = 0; i < count; ++i)
             procs[i] = s_idleProcs[i];
     }
+    // Poll callbacks may wait, and may run for as long as they like (the
+    // game's frames run in one): what they see finish goes to the port, for
+    // a worker kept it to run after the callback returns, and a callback
+    // waiting for it would wait for itself.
     IoSetThreadMustNotBlock(false);
+    const bool kept = NtKeepOwnCompletions(false);
     uint32_t smallest = IO_POLL_NO_WISH;
     for (unsigned i = 0; i < count; ++i) {
         uint32_t wish = procs[i](now, worker);
         if (wish < smallest)
             smallest = wish;
     }
+    NtKeepOwnCompletions(kept);
     IoSetThreadMustNotBlock(true);
     PropContextSet(nullptr);
     return smallest;
