@@ -4,10 +4,13 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnDlgFont.h"
+#include "Game/Download/Window/DnDlgText.h"
 #include "Game/Download/Window/DnSplash.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -27,8 +30,15 @@ struct Timer {
     bool queued = false;  // its tick waits in the queue
 };
 
+struct Font {
+    uint32_t height;  // design units
+    bool bold, underline;
+};
+
 struct Slot {
     CDnWindowOwner* owner = nullptr;  // null: a free slot
+    std::vector<Font> fonts;
+    bool painting = false;
     uint32_t handle = 0;              // 0 once the desktop window is closed
     uint32_t designWidth = 0, designHeight = 0;
     uint32_t pixelWidth = 0, pixelHeight = 0;
@@ -82,11 +92,13 @@ void Paint(uint32_t index) {
     slot.bits.resize(size_t(slot.pixelWidth) * slot.pixelHeight * 3);
     for (size_t i = 0; i < slot.bits.size(); i += 3)
         std::copy(kFaceBgr, kFaceBgr + 3, slot.bits.begin() + ptrdiff_t(i));
+    slot.painting = true;
     slot.owner->OnPaint(slot.bits.data(), slot.pixelWidth, slot.pixelHeight);
     // The owner may have destroyed its window while painting.
     if (index >= s_slots.size())
         return;
     Slot& after = s_slots[index];
+    after.painting = false;
     if (after.owner && after.handle && DnGetDesktop().show)
         DnGetDesktop().show(after.handle, after.bits.data(), after.pixelWidth, after.pixelHeight);
 }
@@ -367,4 +379,116 @@ bool DnWindowMinimize(uint32_t handle) {
 bool DnWindowRestore(uint32_t handle) {
     const DnDesktop& desktop = DnGetDesktop();
     return SlotOfHandle(handle) && desktop.restore && desktop.restore(handle);
+}
+
+namespace {
+
+float ScaleOf(const Slot& slot) {
+    return std::min(float(slot.pixelWidth) / float(std::max(slot.designWidth, 1u)),
+                    float(slot.pixelHeight) / float(std::max(slot.designHeight, 1u)));
+}
+
+const CDnFont* FontOf(const Slot& slot, uint32_t font) {
+    if (font >= slot.fonts.size())
+        return nullptr;
+    const uint32_t cell = uint32_t(std::lround(float(slot.fonts[font].height) * ScaleOf(slot)));
+    return &CDnFont::Get(cell, slot.fonts[font].bold);
+}
+
+uint32_t WidthOf(const CDnFont& font, std::u16string_view text) {
+    uint32_t width = 0;
+    for (char16_t ch : text)
+        width += font.Advance(ch);
+    return width;
+}
+
+}  // namespace
+
+uint32_t DnWindowAddFont(CDnWindowOwner* owner, int32_t height, bool bold, bool underline) {
+    Slot* slot = SlotOf(owner);
+    if (!slot)
+        return 0;
+    slot->fonts.push_back({uint32_t(std::abs(int64_t(height))), bold, underline});
+    return uint32_t(slot->fonts.size() - 1);
+}
+
+uint32_t DnWindowFontHeight(const CDnWindowOwner* owner, uint32_t font) {
+    const Slot* slot = SlotOf(owner);
+    return slot && font < slot->fonts.size() ? slot->fonts[font].height : 0;
+}
+
+uint32_t DnWindowTextWidth(const CDnWindowOwner* owner, uint32_t font, std::u16string_view text) {
+    const Slot* slot = SlotOf(owner);
+    const CDnFont* f = slot && slot->painting ? FontOf(*slot, font) : nullptr;
+    if (!f)
+        return 0;
+    return uint32_t(std::lround(float(WidthOf(*f, text)) / ScaleOf(*slot)));
+}
+
+size_t DnWindowDrawText(CDnWindowOwner* owner, uint32_t font, uint32_t rgb, const DnRect& rect, uint32_t flags,
+                        std::u16string_view text) {
+    Slot* slot = SlotOf(owner);
+    const CDnFont* f = slot && slot->painting ? FontOf(*slot, font) : nullptr;
+    if (!f || text.empty())
+        return 0;
+    const float scale = ScaleOf(*slot);
+    auto px = [&](int32_t v) { return int32_t(std::lround(float(v) * scale)); };
+    const DnRect r = {px(rect.left), px(rect.top), px(rect.right), px(rect.bottom)};
+    size_t end = std::min(text.find(u'\n'), text.size());
+    const uint32_t width = r.right > r.left ? uint32_t(r.right - r.left) : 0;
+    if ((flags & DN_TEXT_WRAP) && WidthOf(*f, text.substr(0, end)) > width) {
+        // After the last character that fits, but at least one.
+        size_t fits = 0;
+        uint32_t used = 0;
+        while (fits < end && used + f->Advance(text[fits]) <= width)
+            used += f->Advance(text[fits++]);
+        size_t cut = std::max<size_t>(fits, 1);
+        // Back to the last blank, but not to the first character (a word
+        // that ends where the room does keeps its place).
+        if (cut >= end || text[cut] != u' ')
+            for (size_t i = cut; i-- > 1;)
+                if (text[i] == u' ') {
+                    cut = i;
+                    break;
+                }
+        end = cut;
+    }
+    const std::u16string_view line = text.substr(0, end);
+    const int32_t lineWidth = int32_t(WidthOf(*f, line));
+    const int32_t cell = int32_t(f->CellHeight());
+    int32_t x = r.left, y = r.top;
+    if (flags & DN_TEXT_RIGHT)
+        x = r.right - lineWidth;
+    else if (flags & DN_TEXT_CENTRE)
+        x = r.left + (r.right - r.left - lineWidth) / 2;
+    if (flags & DN_TEXT_BOTTOM)
+        y = r.bottom - cell;
+    else if ((flags & DN_TEXT_MIDDLE) && cell < r.bottom - r.top)
+        y = r.top + (r.bottom - r.top - cell) / 2;
+    DnSurface surface = {slot->bits.data(),
+                         slot->pixelWidth,
+                         slot->pixelHeight,
+                         {0, 0, int32_t(slot->pixelWidth), int32_t(slot->pixelHeight)},
+                         scale};
+    if (!(flags & DN_TEXT_WRAP))
+        surface.clip = r;
+    const uint32_t argb = 0xFF000000 | (rgb & 0xFFFFFF);
+    int32_t pen = x;
+    for (char16_t ch : line) {
+        f->Draw(surface, pen, y, ch, argb);
+        pen += int32_t(f->Advance(ch));
+    }
+    if (slot->fonts[font].underline) {
+        const int32_t stroke = int32_t(f->Stroke());
+        for (int32_t ux = x; ux < pen; ++ux)
+            for (int32_t t = 0; t < stroke; ++t)
+                DnBlendPixel(surface, ux, y + cell - 2 * stroke + t, argb);
+    }
+    // The rest starts after the blanks and one line feed.
+    size_t used = end;
+    while (used < text.size() && text[used] == u' ')
+        ++used;
+    if (used < text.size() && text[used] == u'\n')
+        ++used;
+    return used;
 }

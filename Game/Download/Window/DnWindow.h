@@ -7,7 +7,9 @@
 // windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "Game/Download/Window/DnDlg.h"
 
@@ -35,6 +37,29 @@ void DnWindowRepaint(CDnWindowOwner* owner);
 // (one at a time: a tick waiting in the queue is not repeated).
 void DnWindowSetTimer(CDnWindowOwner* owner, uint32_t periodMs, uint32_t timer = DN_TIMER_WINDOW);
 void DnWindowKillTimer(CDnWindowOwner* owner, uint32_t timer = DN_TIMER_WINDOW);
+
+// Fonts of a window, for owners that paint their own text: a line height
+// in design units (a negative one counts the same), drawn at the window's
+// scale. The index of the new font; the window's fonts go with it.
+uint32_t DnWindowAddFont(CDnWindowOwner* owner, int32_t height, bool bold, bool underline);
+// The absolute line height asked for; 0 for an index out of range.
+uint32_t DnWindowFontHeight(const CDnWindowOwner* owner, uint32_t font);
+// A line's width in design units; 0 unless the window is painting, and for
+// an index out of range.
+uint32_t DnWindowTextWidth(const CDnWindowOwner* owner, uint32_t font, std::u16string_view text);
+// Draws one line of text into the picture being painted, in the colour
+// (0xRRGGBB) within the rectangle (design units), aligned by the text flags
+// DN_TEXT_CENTRE, DN_TEXT_RIGHT, DN_TEXT_MIDDLE and DN_TEXT_BOTTOM, clipped
+// to the rectangle unless DN_TEXT_WRAP is set. The line ends at a line feed
+// or the text's end; with DN_TEXT_WRAP a line too wide for the rectangle is
+// cut after the last character that fits, or at the last blank before it
+// when there is one after the first character (at least one character
+// goes). The units of text used up: the line, the blanks after it and one
+// line feed; an owner calls again with the rest to lay out a paragraph.
+// Nothing is drawn or used up unless the window is painting and the font
+// index is valid.
+size_t DnWindowDrawText(CDnWindowOwner* owner, uint32_t font, uint32_t rgb, const DnRect& rect, uint32_t flags,
+                        std::u16string_view text);
 
 // The desktop handle of the window created last (0 once it is closed);
 // other windows use it as their parent.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnDlgFont.h"
 
 namespace {
 
@@ -327,6 +328,113 @@ TEST_F(DnWindowTest, HoverFocusesAfterItsTimerAndClosingReachesTheOwner) {
     while (!closed)
         ASSERT_EQ(DnWindowStep(true), 1);
     DnWindowDestroy(&window);
+}
+
+}  // namespace
+
+namespace {
+
+// An owner that lays out paragraphs with the window's fonts as it paints.
+class CTextOwner : public CDnWindowOwner {
+public:
+    void OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) override {
+        std::fill(bgr, bgr + size_t(width) * height * 3, uint8_t(0));
+        pictureWidth = width;
+        lines.clear();
+        std::u16string_view rest = text;
+        int32_t top = 0;
+        while (!rest.empty() && lines.size() < 20) {
+            const size_t used = DnWindowDrawText(this, font, 0xFFFFFF, {0, top, lineWidth, top + 21}, flags, rest);
+            lines.emplace_back(rest.substr(0, used));
+            if (!used)
+                break;
+            rest = rest.substr(used);
+            top += 21;
+        }
+        measured = DnWindowTextWidth(this, font, u"Hollowmere");
+    }
+    std::u16string text;
+    uint32_t font = 0, flags = DN_TEXT_WRAP, pictureWidth = 0, measured = 0;
+    int32_t lineWidth = 100;
+    std::vector<std::u16string> lines;
+};
+
+TEST_F(DnWindowTest, DrawTextLaysOutParagraphsLineByLine) {
+    CTextOwner owner;
+    ASSERT_TRUE(DnWindowCreate(&owner, "text", 200, 200));
+    const uint32_t font = DnWindowAddFont(&owner, -21, false, false);
+    EXPECT_EQ(DnWindowFontHeight(&owner, font), 21u);
+    EXPECT_EQ(DnWindowFontHeight(&owner, font + 1), 0u);
+    // Not painting: nothing drawn, nothing used up, nothing measured.
+    EXPECT_EQ(DnWindowDrawText(&owner, font, 0xFFFFFF, {0, 0, 100, 21}, 0, u"text"), 0u);
+    EXPECT_EQ(DnWindowTextWidth(&owner, font, u"text"), 0u);
+
+    const CDnFont& f = CDnFont::Get(21, false);
+    auto w = [&](const char16_t* text) { return int32_t(f.Width(text)); };
+    struct Case {
+        const char16_t* text;
+        int32_t lineWidth;
+        std::vector<std::u16string> lines;
+    };
+    const Case kCases[] = {
+        // Wrapped at the last blank that fits; the blanks after a line go
+        // with it; a line feed ends a line.
+        {u"one two three four", w(u"one two th"), {u"one two ", u"three four"}},
+        {u"one two three", w(u"one two"), {u"one two ", u"three"}},
+        {u"one\ntwo", 200, {u"one\n", u"two"}},
+        // A word without a blank before the cut is cut where room ends.
+        {u"HHHHHHHHHHHH", w(u"HHHH") - 1, {u"HHH", u"HHH", u"HHH", u"HHH"}},
+        {u" HHHHHH", w(u" HHH") + 1, {u" HHH", u"HHH"}},
+        // No room at all: a character a line, never stuck.
+        {u"abc", 1, {u"a", u"b", u"c"}},
+    };
+    for (const Case& c : kCases) {
+        owner.text = c.text;
+        owner.lineWidth = c.lineWidth;
+        DnWindowRepaint(&owner);
+        EXPECT_EQ(owner.lines, c.lines) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    }
+    EXPECT_GT(owner.measured, 60u);
+    // A bad font index draws nothing and uses nothing up.
+    owner.font = 7;
+    owner.text = u"text";
+    DnWindowRepaint(&owner);
+    EXPECT_EQ(owner.lines, std::vector<std::u16string>{u""});
+    EXPECT_EQ(owner.measured, 0u);
+    DnWindowDestroy(&owner);
+}
+
+// At 1.5 times the display's scale the same text measures about the same
+// in design units and is drawn over half as many pixels again.
+TEST_F(DnWindowTest, WindowFontsFollowTheDisplaysScale) {
+    uint32_t measured[2] = {}, inked[2] = {};
+    const float scales[2] = {1.0f, 1.5f};
+    for (int i = 0; i < 2; ++i) {
+        s_desk.scale = scales[i];
+        CTextOwner owner;
+        ASSERT_TRUE(DnWindowCreate(&owner, "scaled", 200, 40));
+        owner.font = DnWindowAddFont(&owner, 21, true, true);
+        owner.flags = DN_TEXT_CENTRE | DN_TEXT_MIDDLE;
+        owner.lineWidth = 200;
+        owner.text = u"Hollowmere";
+        DnWindowRepaint(&owner);
+        measured[i] = owner.measured;
+        const FakeWindow& w = s_desk.windows[DnWindowHandle(&owner)];
+        int32_t left = 1 << 30, right = -1;
+        for (size_t p = 0; p < w.picture.size(); p += 3)
+            if (w.picture[p]) {
+                const int32_t x = int32_t((p / 3) % w.width);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        inked[i] = uint32_t(right - left + 1);
+        // Centred in the window.
+        EXPECT_NEAR(double(left + right) / 2, w.width / 2.0, 3.0);
+        DnWindowDestroy(&owner);
+    }
+    // Glyphs rounded to whole pixels measure a little differently.
+    EXPECT_NEAR(double(measured[1]), double(measured[0]), 0.1 * measured[0]);
+    EXPECT_NEAR(double(inked[1]) / inked[0], 1.5, 0.15);
 }
 
 }  // namespace
