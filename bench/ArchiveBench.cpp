@@ -213,10 +213,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("BM_ArchiveWriteCommit", "BM_RawWriteFdatasync", "real_time");
-    reporter.PrintSpeedRatio("BM_ArchiveReadById", "BM_RawPread", "real_time");
-    reporter.PrintSpeedRatio("BM_ArchiveReadByIdCold", "BM_RawPreadCold", "real_time");
-    reporter.PrintSpeedRatio("BM_FileReadByIdCold", "BM_RawPreadCold", "real_time");
+    // On a loaded machine run with --benchmark_repetitions=N and
+    // --benchmark_enable_random_interleaving=true: the medians' ratios follow.
+    for (const char* arg : {"real_time", "real_time_median"}) {
+        reporter.PrintSpeedRatio("BM_ArchiveWriteCommit", "BM_RawWriteFdatasync", arg);
+        reporter.PrintSpeedRatio("BM_ArchiveReadById", "BM_RawPread", arg);
+        reporter.PrintSpeedRatio("BM_ArchiveReadByIdCold", "BM_RawPreadCold", arg);
+        reporter.PrintSpeedRatio("BM_FileReadByIdCold", "BM_RawPreadCold", arg);
+    }
     benchmark::Shutdown();
     return 0;
 }

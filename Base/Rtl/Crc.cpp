@@ -1,6 +1,7 @@
 // CRC-32: reflected polynomial 0xEDB88320, register preset to all ones and
 // complemented at the end. Long runs use carry-less multiplication when the
-// processor has it, otherwise eight table lookups per eight bytes.
+// processor has it (on 512-bit registers, four at a time, where it can),
+// otherwise eight table lookups per eight bytes.
 #include "Base/Rtl/Crc.h"
 
 #include <array>
@@ -57,23 +58,82 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i CrcFold16(__m128i acc, _
     return _mm_xor_si128(_mm_xor_si128(hi, next), lo);
 }
 
+// Folding constants: for a distance of d bits, the low multiplier is
+// x^(d+32) and the high one x^(d-32) modulo the polynomial, bit-reflected.
+constexpr long long CRC_K512_LO = 0x0154442bd4, CRC_K512_HI = 0x01c6e41596;
+constexpr long long CRC_K2048_LO = 0x011542778a, CRC_K2048_HI = 0x01322d1430;
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i CrcFold64(__m512i acc, __m512i next, __m512i k) {
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(acc, k, 0x00), _mm512_clmulepi64_epi128(acc, k, 0x11),
+                                     next, 0x96);
+}
+
+// The wide start of CrcFold: folds 256 bytes at a time in four 512-bit
+// registers, then those into one, whose four lanes are the 64 bytes of state
+// CrcFold goes on from. bytes is a multiple of 16, >= 256.
+__attribute__((target("avx512f,vpclmulqdq"))) void CrcFoldWide(uint32_t r, const uint8_t** at, size_t* left,
+                                                                __m128i state[4]) {
+    const uint8_t* p = *at;
+    size_t bytes = *left;
+    const __m512i k2048 = _mm512_set_epi64(CRC_K2048_HI, CRC_K2048_LO, CRC_K2048_HI, CRC_K2048_LO, CRC_K2048_HI,
+                                           CRC_K2048_LO, CRC_K2048_HI, CRC_K2048_LO);
+    const __m512i k512 = _mm512_set_epi64(CRC_K512_HI, CRC_K512_LO, CRC_K512_HI, CRC_K512_LO, CRC_K512_HI,
+                                          CRC_K512_LO, CRC_K512_HI, CRC_K512_LO);
+    __m512i a0 = _mm512_loadu_si512(p + 0x00);
+    __m512i a1 = _mm512_loadu_si512(p + 0x40);
+    __m512i a2 = _mm512_loadu_si512(p + 0x80);
+    __m512i a3 = _mm512_loadu_si512(p + 0xC0);
+    a0 = _mm512_xor_si512(a0, _mm512_zextsi128_si512(_mm_cvtsi32_si128((int)r)));
+    p += 256;
+    bytes -= 256;
+    while (bytes >= 256) {
+        a0 = CrcFold64(a0, _mm512_loadu_si512(p + 0x00), k2048);
+        a1 = CrcFold64(a1, _mm512_loadu_si512(p + 0x40), k2048);
+        a2 = CrcFold64(a2, _mm512_loadu_si512(p + 0x80), k2048);
+        a3 = CrcFold64(a3, _mm512_loadu_si512(p + 0xC0), k2048);
+        p += 256;
+        bytes -= 256;
+    }
+    a1 = CrcFold64(a0, a1, k512);
+    a2 = CrcFold64(a1, a2, k512);
+    a3 = CrcFold64(a2, a3, k512);
+    _mm512_storeu_si512(state, a3);
+    *at = p;
+    *left = bytes;
+}
+
+bool CrcHaveWide() {
+    static const bool s_have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+    return s_have;
+}
+
 // Folds 64 bytes at a time with carry-less multiplication and reduces the
 // 128-bit remainder to 32 bits by Barrett reduction. The constants are powers
 // of x modulo the bit-reflected polynomial. bytes is a multiple of 16, >= 64.
 __attribute__((target("pclmul,sse4.1"))) uint32_t CrcFold(uint32_t r, const uint8_t* p, size_t bytes) {
-    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i k1k2 = _mm_set_epi64x(CRC_K512_HI, CRC_K512_LO);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i k5k0 = _mm_set_epi64x(0, 0x0163cd6124);
     const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
     const __m128i mask32 = _mm_setr_epi32(~0, 0, ~0, 0);
 
-    __m128i x1 = _mm_loadu_si128((const __m128i*)(p + 0x00));
-    __m128i x2 = _mm_loadu_si128((const __m128i*)(p + 0x10));
-    __m128i x3 = _mm_loadu_si128((const __m128i*)(p + 0x20));
-    __m128i x4 = _mm_loadu_si128((const __m128i*)(p + 0x30));
-    x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128((int)r));
-    p += 64;
-    bytes -= 64;
+    __m128i x1, x2, x3, x4;
+    if (bytes >= 512 && CrcHaveWide()) {
+        __m128i state[4];
+        CrcFoldWide(r, &p, &bytes, state);
+        x1 = state[0];
+        x2 = state[1];
+        x3 = state[2];
+        x4 = state[3];
+    } else {
+        x1 = _mm_loadu_si128((const __m128i*)(p + 0x00));
+        x2 = _mm_loadu_si128((const __m128i*)(p + 0x10));
+        x3 = _mm_loadu_si128((const __m128i*)(p + 0x20));
+        x4 = _mm_loadu_si128((const __m128i*)(p + 0x30));
+        x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128((int)r));
+        p += 64;
+        bytes -= 64;
+    }
 
     while (bytes >= 64) {
         __m128i x5 = _mm_clmulepi64_si128(x1, k1k2, 0x00);

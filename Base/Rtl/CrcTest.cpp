@@ -28,11 +28,12 @@ TEST(Crc, CheckValueAndChaining) {
     EXPECT_EQ(CrcCalc(0x12345678u, nullptr, 0), 0x12345678u);
 }
 
-// Every length and alignment up to a few folding blocks, against zlib and the
-// bit-at-a-time definition, so both the table loop and the folding path and
-// the hand-over between them are covered.
+// Every length and alignment up to a few folding blocks (of the 512-bit
+// registers too, where the processor has them), against zlib and the
+// bit-at-a-time definition, so the table loop, the folding paths and the
+// hand-overs between them are covered.
 TEST(Crc, MatchesZlibAtEveryLengthAndOffset) {
-    std::vector<uint8_t> data = TestRandomBytes(600, 1);
+    std::vector<uint8_t> data = TestRandomBytes(1100, 1);
     for (size_t offset = 0; offset < 16; ++offset) {
         for (size_t len = 0; len + offset <= data.size(); ++len) {
             const uint8_t* p = data.data() + offset;

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -352,7 +353,11 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
     if (file->running || !file->queued.empty())
         return false;
     AssertCanWait();
-    Op* op = new Op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
+    // The thread's spare record, when it has one: an inline read that
+    // completes here gives its record back instead of freeing it.
+    static thread_local std::unique_ptr<Op> t_spare;
+    Op* op = t_spare ? t_spare.release() : new Op;
+    *op = Op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
     op->state = STATE_RUNNING;
     *id = Enter(file, op);
     hold.unlock();
@@ -365,7 +370,7 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
         file->order.pop_front();
         file->completedId = op->record.ioId;
         --file->inFlight;
-        delete op;
+        t_spare.reset(op);
         file->changed.notify_all();
         if (!file->order.empty() && file->order.front()->state == STATE_DONE) {
             file->delivering = true;

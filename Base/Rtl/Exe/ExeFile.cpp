@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -50,9 +51,11 @@ namespace {
 std::mutex s_lock;
 std::condition_variable s_changed;
 // Bytes of stream reads and writes issued and not yet completed, and the
-// level at which new ones wait (0: never).
-uint64_t s_pendingIo = 0;
-uint32_t s_throttle = 0;
+// level at which new ones wait (0: never). Both change under the lock, but
+// a synchronous read that succeeded takes its bytes off without it, taking
+// the lock only to wake those the throttle holds back.
+std::atomic<uint64_t> s_pendingIo{0};
+std::atomic<uint32_t> s_throttle{0};
 std::map<std::u16string, ExeFileArchive*>& OpenFiles() {
     static auto* files = new std::map<std::u16string, ExeFileArchive*>;
     return *files;
@@ -479,11 +482,9 @@ bool ExeFileExpand(const uint8_t* stored, uint32_t bytes, uint16_t extraBytes,
 
 namespace {
 
-// Reads a stream's stored bytes, with the lock held by hold on entry and
-// exit (released during the read). Gives the stream's unique id and the
-// manager's change count at which what was read was current.
 // Where a stream's stored bytes are read to: a vector, or a buffer of its
-// own that a write can take over.
+// own that a write can take over. A vector keeps its bytes until the read
+// overwrites them, so reading into one of the right size clears nothing.
 struct StoredRoom {
     std::vector<uint8_t>* vector = nullptr;
     std::unique_ptr<uint8_t[]> owned;
@@ -503,10 +504,13 @@ struct StoredRoom {
     }
 };
 
+// Reads a stream's stored bytes, with the lock held by hold on entry
+// (released during the read). On return hold may or may not own the lock:
+// a read that succeeded does not take it again. Gives the stream's unique id
+// and the manager's change count at which what was read was current.
 EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, uint32_t fileId, uint8_t stream,
                         StoredRoom* room, uint32_t* storedBytes, uint16_t* extraBytes, uint32_t* uniqueStreamId,
                         uint64_t* changesAt) {
-    room->Clear();
     *storedBytes = 0;
     *extraBytes = 0;
     WaitThrottle(hold);
@@ -514,8 +518,10 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
     for (int attempt = 0;; ++attempt) {
         uint32_t bytes, crc;
         uint64_t offset;
-        if (!ExeArchiveFindStream(m->archive, fileId, stream, uniqueStreamId, &bytes, &extra))
+        if (!ExeArchiveFindStream(m->archive, fileId, stream, uniqueStreamId, &bytes, &extra)) {
+            room->Clear();
             return EXE_FILE_READ_NOT_FOUND;
+        }
         ExeArchiveGetStream(m->archive, *uniqueStreamId, &offset, &bytes, &crc);
         *changesAt = m->changes;
         uint8_t* stored = room->Make(bytes);
@@ -530,11 +536,16 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
         hold.unlock();
         bool good = IoFileRead(m->file, offset, stored, bytes, IO_FILE_RW_SYNC, 0) &&
                     CrcCalc(0, stored, bytes) == crc;
-        hold.lock();
         s_pendingIo -= bytes;
-        s_changed.notify_all();
-        if (good)
+        if (good) {
+            if (s_throttle) {
+                hold.lock();
+                s_changed.notify_all();
+            }
             break;
+        }
+        hold.lock();
+        s_changed.notify_all();
         if (m->changes == *changesAt || attempt == 3) {
             room->Clear();
             ReportCorrupt(m, fileId, stream);
@@ -653,7 +664,8 @@ EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t strea
         ReadStored(m, hold, fileId, stream, &room, &storedBytes, &extra, &uniqueStreamId, &changesAt);
     if (result == EXE_FILE_READ_OK && extra) {
         // Expanded without the lock; stored as it is, the bytes read are the content.
-        hold.unlock();
+        if (hold.owns_lock())
+            hold.unlock();
         std::vector<uint8_t> stored;
         stored.swap(*loaded);
         bool expanded = ExeFileExpand(stored.data(), uint32_t(stored.size()), extra, loaded.get());
@@ -664,6 +676,8 @@ EExeFileRead ExeFileReadShared(ExeFileArchive* m, uint32_t fileId, uint8_t strea
             result = EXE_FILE_READ_CORRUPT;
         }
     }
+    if (!hold.owns_lock())
+        hold.lock();
     loaded->push_back(0);
     loaded->push_back(0);
     *content = loaded;
