@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -202,22 +203,63 @@ void ConnectComplete(NtOp* op, uint32_t) {
 // through the port.
 constexpr unsigned RECEIVE_INLINE_ROUNDS = 16;
 
-// Replies to the slices of one receive leave as few segments, not one each.
+// Sends what was gathered and then data (either may be empty) in one system
+// call; what the system does not take now queues, in that order, and goes out
+// behind it. 0 when the socket failed. Under the socket's lock, with no send
+// waiting in the list.
+int SendGathered(IoSocket* sock, const uint8_t* data, uint32_t bytes) {
+    iovec parts[2];
+    int count = 0;
+    const uint32_t gathered = sock->gatheredBytes;
+    sock->gatheredBytes = 0;
+    if (gathered)
+        parts[count++] = iovec{sock->gathered, gathered};
+    if (bytes)
+        parts[count++] = iovec{const_cast<uint8_t*>(data), bytes};
+    if (!count)
+        return 1;
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = size_t(count);
+    ssize_t sent;
+    do {
+        sent = sendmsg(sock->conn.handle, &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            NtSocketHardClose(sock);
+            return 0;
+        }
+        sent = 0;
+    }
+    const auto fromGathered = uint32_t(std::min<ssize_t>(sent, gathered));
+    const auto fromData = uint32_t(sent) - fromGathered;
+    if (fromGathered == gathered && fromData == bytes)
+        return 1;
+    NtSendOp* first = nullptr;
+    if (fromGathered < gathered)
+        first = Queue(sock, sock->gathered + fromGathered, gathered - fromGathered);
+    if (fromData < bytes) {
+        NtSendOp* send = Queue(sock, data + fromData, bytes - fromData);
+        if (!first)
+            first = send;
+    }
+    if (!first)
+        return 0;  // dropped with the socket by the backlog rule
+    return IssueSend(first);
+}
+
+// Replies to the slices of one receive are gathered and leave together.
 void SetSendMore(IoSocket* sock, bool more) {
     CCritSectLock lock(&sock->conn.lock);
     sock->sendMore = more;
 }
 
-void PushHeldSends(IoSocket* sock) {
+void SendHeld(IoSocket* sock) {
     CCritSectLock lock(&sock->conn.lock);
     sock->sendMore = false;
-    if (!sock->sendHeld)
-        return;
-    sock->sendHeld = false;
-    if (sock->conn.handle < 0)
-        return;
-    int off = 0;
-    setsockopt(sock->conn.handle, IPPROTO_TCP, TCP_CORK, &off, sizeof(off));
+    if (sock->gatheredBytes && sock->conn.handle >= 0)
+        SendGathered(sock, nullptr, 0);
 }
 
 // Hands the received bytes to the owner through the buffer, a slice at a
@@ -270,7 +312,7 @@ void ReceiveComplete(NtOp* op, uint32_t bytes) {
         sock->receivedBegin = 0;
         sock->receivedEnd = bytes;
         const bool startNext = DeliverReceived(sock);
-        PushHeldSends(sock);
+        SendHeld(sock);
         const uint32_t next = startNext ? NtSocketStartReceive(sock, round < RECEIVE_INLINE_ROUNDS) : 0;
         NtConnRelease(&sock->conn);  // the completed receive's reference
         if (!next)
@@ -354,6 +396,7 @@ void NtSocketHardClose(IoSocket* sock) {
     NtPollForget(sock);
     const int handle = sock->conn.handle;
     sock->conn.handle = -1;
+    sock->gatheredBytes = 0;
     NtHardCloseHandle(handle);
 }
 
@@ -433,31 +476,16 @@ int IoSocketSend(IoSocket* sock, const void* data, unsigned bytes) {
     if (sock->conn.handle < 0)
         return 0;
     const auto* p = static_cast<const uint8_t*>(data);
-    uint32_t left = bytes;
-    const bool wasEmpty = !sock->conn.listHead;
-    if (wasEmpty) {
-        const int more = sock->sendMore ? MSG_MORE : 0;
-        ssize_t sent;
-        do {
-            sent = send(sock->conn.handle, p, left, MSG_DONTWAIT | MSG_NOSIGNAL | more);
-        } while (sent < 0 && errno == EINTR);
-        sock->sendHeld = more != 0;
-        if (sent == ssize_t(left))
-            return 1;
-        if (sent > 0) {
-            p += sent;
-            left -= uint32_t(sent);
-        } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            NtSocketHardClose(sock);
-            return 0;
-        }
-    }
-    NtSendOp* send = Queue(sock, p, left);
-    if (!send)
-        return 0;  // dropped with the socket by the backlog rule: nothing will arrive
-    if (!wasEmpty)
+    // Behind a waiting send: copied behind it.
+    if (sock->conn.listHead)
+        return Queue(sock, p, bytes) ? 1 : 0;
+    // More slices of the receive in hand: gathered while there is room.
+    if (sock->sendMore && bytes <= NT_SOCKET_GATHER_BYTES - sock->gatheredBytes) {
+        memcpy(sock->gathered + sock->gatheredBytes, p, bytes);
+        sock->gatheredBytes += bytes;
         return 1;
-    return IssueSend(send);
+    }
+    return SendGathered(sock, p, bytes);
 }
 
 int IoSocketSendNotify(IoSocket* sock, const void* data, unsigned bytes, uintptr_t value) {
@@ -467,6 +495,9 @@ int IoSocketSendNotify(IoSocket* sock, const void* data, unsigned bytes, uintptr
     AssertSocket(sock);
     CCritSectLock lock(&sock->conn.lock);
     if (sock->conn.handle < 0)
+        return 0;
+    // What was gathered before goes first.
+    if (sock->gatheredBytes && !SendGathered(sock, nullptr, 0))
         return 0;
     NtSendOp* send = NewSend(sock, bytes, false);
     send->op.notify = 1;

@@ -12,6 +12,8 @@ struct NtConnectOp;
 // A receive takes as many bytes as are waiting, up to this many, and hands
 // them to the owner through the 1460-byte buffer a slice at a time.
 constexpr uint32_t NT_SOCKET_RECEIVE_BYTES = 16384;
+// Replies to the slices of one receive gathered for one send, at most.
+constexpr uint32_t NT_SOCKET_GATHER_BYTES = 16384;
 
 struct IoSocket {
     NtConn conn;  // handle, user word, list of sends, references
@@ -37,11 +39,13 @@ struct IoSocket {
     uint32_t pollWriteDone;
     NtConnectOp* pollConnect;  // the connect in progress, when pollWrite is its operation
 
-    // Under conn.lock: sends go out with "more to come" while the owner is
-    // handed the slices of one receive, and one of them still holds bytes
-    // back; the last slice's send, or the end of the receive, pushes them.
+    // Under conn.lock: while the owner is handed the slices of one receive,
+    // sends that would go out at once are gathered here instead, and leave
+    // with the last slice's send (or at the end of the receive) in one system
+    // call. Holds nothing while a send waits in the connection's list.
     bool sendMore;
-    bool sendHeld;
+    uint32_t gatheredBytes;
+    uint8_t gathered[NT_SOCKET_GATHER_BYTES];
 
     // Under the poller's table lock: workers handling an event of this
     // socket, and whether the last of them frees it.

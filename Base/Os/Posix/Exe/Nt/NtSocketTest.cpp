@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -234,6 +235,94 @@ TEST(NtSocket, RepliesToTheSlicesOfOneArrivalAllLeaveInOrder) {
     }
     close(peer);
     ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+}
+
+// How a reply leaves, by the index of the slice it answers.
+enum ReplyKind { REPLY_SEND, REPLY_NOTIFY, REPLY_LARGE };
+struct Replies {
+    std::mutex mutex;
+    std::vector<ReplyKind> kinds;  // by slice, cycling
+    unsigned slices = 0;
+    std::deque<std::string> notified;  // bytes of notified sends, kept until done
+    std::string expected;              // everything sent, in order
+};
+Replies* s_replies;
+
+// Answers every slice it is offered, the way s_replies names.
+int MixedReplyNotify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    if (code != IO_SOCKET_RECEIVED)
+        return OwnerNotify(sock, code, record, userWord);
+    auto* read = static_cast<IoSocketReceiveRecord*>(record);
+    const std::string slice(reinterpret_cast<const char*>(read->buffer), read->bytes);
+    int sent = 0;
+    {
+        std::lock_guard<std::mutex> lock(s_replies->mutex);
+        switch (s_replies->kinds[s_replies->slices++ % s_replies->kinds.size()]) {
+            case REPLY_SEND:
+                s_replies->expected += slice;
+                sent = IoSocketSend(sock, slice.data(), unsigned(slice.size()));
+                break;
+            case REPLY_NOTIFY: {
+                const std::string& kept = s_replies->notified.emplace_back(slice);
+                s_replies->expected += kept;
+                sent = IoSocketSendNotify(sock, kept.data(), unsigned(kept.size()), s_replies->slices);
+                break;
+            }
+            case REPLY_LARGE: {
+                // More than the replies of one receive are gathered into.
+                const std::string large = slice + Pattern(NT_SOCKET_GATHER_BYTES + 100);
+                s_replies->expected += large;
+                sent = IoSocketSend(sock, large.data(), unsigned(large.size()));
+                break;
+            }
+        }
+    }
+    // Recorded as received once its reply is made.
+    return OwnerNotify(sock, code, record, userWord) && sent;
+}
+
+// Replies to the slices of one arrival are gathered and leave together; a
+// notified send, a reply larger than what is gathered, and a socket whose
+// send buffer is full take their turn in the order they were made.
+TEST(NtSocket, GatheredRepliesLeaveInTheOrderTheyWereMade) {
+    struct Case {
+        std::vector<ReplyKind> kinds;
+        unsigned sendBuffer;  // 0: the system's
+    };
+    const Case kCases[] = {
+        {{REPLY_SEND}, 0},
+        {{REPLY_SEND, REPLY_SEND, REPLY_NOTIFY}, 0},
+        {{REPLY_SEND, REPLY_LARGE, REPLY_SEND, REPLY_NOTIFY}, 0},
+        {{REPLY_LARGE, REPLY_NOTIFY, REPLY_SEND}, 4096},  // more than the buffers hold
+    };
+    for (const Case& c : kCases) {
+        Replies replies;
+        replies.kinds = c.kinds;
+        s_replies = &replies;
+        PlainListener listener;
+        Owner owner;
+        Connect(&owner, listener.port, "\x01", 0, MixedReplyNotify, c.sendBuffer);
+        int peer = listener.Accept();
+        ASSERT_EQ(PlainRead(peer, 1), "\x01");
+        ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+        const std::string data = Pattern(NT_SOCKET_RECEIVE_BYTES * 2 + 5);
+        PlainWrite(peer, data);
+        // All of it is offered before the peer reads a byte of the replies.
+        ASSERT_TRUE(owner.WaitFor([&] { return owner.received.size() == data.size(); }, 10000));
+        std::string expected;
+        size_t notifies;
+        {
+            std::lock_guard<std::mutex> lock(replies.mutex);
+            expected = replies.expected;
+            notifies = replies.notified.size();
+        }
+        EXPECT_TRUE(PlainRead(peer, expected.size(), 10000) == expected) << c.kinds.size() << " " << c.sendBuffer;
+        EXPECT_TRUE(owner.WaitCode(IO_SOCKET_SEND_DONE, unsigned(notifies)));
+        close(peer);
+        ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+        std::lock_guard<std::mutex> lock(owner.mutex);
+        EXPECT_EQ(owner.Count(IO_SOCKET_SEND_DONE), notifies);
+    }
 }
 
 TEST(NtSocket, ClaimingMoreThanOfferedStopsReceivingWithALogLine) {
