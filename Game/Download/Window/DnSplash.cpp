@@ -11,6 +11,7 @@
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Download.h"
 #include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnDiscWindow.h"
 #include "Game/Download/Window/DnFolderBrowser.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnSplashSmall.h"
@@ -377,7 +378,6 @@ void DnSplashSetFolderBrowser(bool (*browse)(std::string* folder)) {
 }
 
 bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
-    (void)full;  // there is no installation disc to copy from
     const DnUpdateSetup& setup = DnUpdateGetSetup();
     if (setup.attach)
         setup.attach(fqdn);
@@ -407,6 +407,13 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
                            : offered != DN_OWN_PROGRAM_FILE_ID ? STEP_EXECUTABLE
                                                                : STEP_MANIFEST;
                     requested = false;
+                    // A full update first copies the installation discs, if
+                    // any, without the splash.
+                    if (step == STEP_MANIFEST && full) {
+                        DownloadCloseSplash();
+                        if (!DnArchiveInstallFromDisc(setup.archive))
+                            return false;
+                    }
                 }
                 break;
             }

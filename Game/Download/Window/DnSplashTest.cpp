@@ -13,6 +13,7 @@
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/StrTestUtil.h"
+#include "Game/Download/DnDiscTestUtil.h"
 #include "Game/Download/DnUpdateTestUtil.h"
 #include "Game/Download/Download.h"
 #include "Game/Download/Window/DnSplashArt.h"
@@ -69,6 +70,8 @@ const DnPresenter kFake = {
     [](std::vector<DnInput>* input, uint32_t) {
         if (s_shown.closeAtOnce)
             return false;
+        if (!DnSplashWindow())
+            return true;  // another window (the discs' installation)
         // The player answers a failure panel with Enter.
         for (const DnControl& c : DnSplashWindow()->Controls())
             if (c.id == DN_SPLASH_OK) {
@@ -209,6 +212,27 @@ TEST_F(DnSplashTest, CurrentProgramFetchesTheStartupFilesAndStartsTheGame) {
     EXPECT_EQ(s_shown.closed, 0u);
     DownloadCloseSplash();
     EXPECT_EQ(s_shown.closed, 1u);
+}
+
+// A full update copies the installation discs into the archive before the
+// start-up files.
+TEST_F(DnSplashTest, FullUpdateCopiesTheInstallationDiscsFirst) {
+    TestDisc disc;
+    ASSERT_TRUE(disc.Made());
+    ASSERT_TRUE(disc.Describe("[CDROM]\nDisc = 1, 1\nChapter = 3\n"));
+    ASSERT_TRUE(disc.Burn(1, {{0x300001, "from the disc"}}));
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+    OsRegSetString(key, u"CD", TestWide(disc.Source()).c_str());
+    OsRegCloseKey(key);
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, true, false));
+    EXPECT_EQ(TestStoredFile(m_harness.primary, 0x300001), "from the disc");
+    EXPECT_TRUE(ExeFileExists(m_harness.primary, DN_TEST_MANIFEST_FILE_ID, 0));
+    // Without the full flag the discs are left alone.
+    DownloadCloseSplash();
+    ASSERT_TRUE(ExeFileDelete(m_harness.primary, 0x300001));
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(TestStoredFile(m_harness.primary, 0x300001), "<missing>");
 }
 
 TEST_F(DnSplashTest, ImageRunEndsAfterTheStartupFiles) {

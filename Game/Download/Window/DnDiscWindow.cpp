@@ -1,0 +1,160 @@
+// The install window of an installation from discs and its modal loops.
+#include "Game/Download/Window/DnDiscWindow.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Log.h"
+#include "Game/Download/DnArchive.h"
+#include "Game/Download/DnDisc.h"
+#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnSplashArt.h"
+
+namespace {
+
+constexpr uint32_t kLight = 0xFFE0E0E0;
+constexpr uint32_t kDark = 0xFF464646;
+constexpr uint32_t kPumpMs = 10;
+
+struct DiscWindow {
+    std::unique_ptr<CDnDlgWindow> window;
+    bool shown = false;
+    bool ok = false;
+};
+DiscWindow s_disc;
+
+void Background(CDnDlgWindow* w, const DnRect& rect) {
+    w->AddControls({DnPattern(0, rect, {0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D})});
+}
+
+// Shows a redrawn picture and passes the input on; false once the window
+// was closed.
+bool Pump(uint32_t waitMs) {
+    CDnDlgWindow& w = *s_disc.window;
+    const DnPresenter& presenter = DnGetPresenter();
+    if (w.Idle() && s_disc.shown && presenter.show)
+        presenter.show(w.Bits(), w.PixelWidth(), w.PixelHeight());
+    if (!s_disc.shown || !presenter.pump)
+        return true;
+    std::vector<DnInput> input;
+    if (!presenter.pump(&input, waitMs))
+        return false;
+    for (const DnInput& in : input)
+        w.Input(in);
+    return true;
+}
+
+// Waits for "OK" (true) or for the window to close (false), pumping every
+// 10 ms.
+bool WaitForOk() {
+    s_disc.ok = false;
+    while (!s_disc.ok) {
+        if (!Pump(kPumpMs))
+            return false;
+        if (!s_disc.ok)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
+    }
+    return true;
+}
+
+bool AskForDisc(uint32_t disc) {
+    if (!s_disc.shown) {
+        LogWrite(LOG_ERROR, "Disc install: disc %u is needed and there is no window to ask for it", disc);
+        return false;
+    }
+    DnDiscLayoutAsk(s_disc.window.get(), disc);
+    const bool answer = WaitForOk();
+    DnDiscLayoutInstall(s_disc.window.get());
+    return answer;
+}
+
+void ShowError(const std::u16string& text) {
+    DnDiscLayoutError(s_disc.window.get(), text);
+    if (s_disc.shown)
+        WaitForOk();
+}
+
+}  // namespace
+
+void DnDiscLayoutInstall(CDnDlgWindow* w) {
+    w->RemoveControls();
+    Background(w, {0, 0, 512, 360});
+    w->AddControls({
+        DnPictureOf(0, {28, 50, 488, 186}, DnArtSmallLogo()),
+        DnText(0, {28, 234, 484, 254}, kLight, DN_TEXT_BOLD, u"Installing data archive..."),
+        DnPercentBar(DN_DISC_BAR, {28, 254, 484, 278}, kDark, kLight),
+        DnText(0, {56, 310, 484, 350}, kLight, DN_TEXT_BOLD | DN_TEXT_WRAP,
+               u"Disable virus scanner if you experience installation issues."),
+    });
+}
+
+void DnDiscLayoutAsk(CDnDlgWindow* w, uint32_t disc) {
+    const std::u16string number = [disc] {
+        std::u16string digits;
+        for (const char ch : std::to_string(disc))
+            digits.push_back(char16_t(ch));
+        return digits;
+    }();
+    Background(w, {0, 230, 512, 360});
+    w->AddControls({
+        DnText(0, {28, 250, 484, 300}, kLight, DN_TEXT_SIZE_22 | DN_TEXT_WRAP,
+               u"Please insert disc " + number + u"."),
+        DnButton(DN_DISC_OK, {350, 308, 484, 332}, kDark, kLight, true, u"OK"),
+    });
+}
+
+void DnDiscLayoutError(CDnDlgWindow* w, const std::u16string& text) {
+    w->AddControls({
+        DnPanel(0, {32, 158, 480, 294}, 0xF0804040),
+        DnBorder(0, {32, 158, 480, 294}, 0xFF000000),
+        DnText(0, {36, 162, 476, 290}, 0xFFFFFFFF, DN_TEXT_BOLD | DN_TEXT_WRAP, text),
+        DnButton(DN_DISC_OK, {388, 258, 468, 282}, 0xFFD4D0C8, 0xFF000000, true, u"OK"),
+    });
+}
+
+const CDnDlgWindow* DnDiscWindow() {
+    return s_disc.window.get();
+}
+
+bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
+    const std::string source = DnDiscSourceFolder();
+    if (source.empty())
+        return true;
+    if (!target && DnArchiveIsOpen())
+        target = FileGetStore(DnArchiveGetMain());
+    if (!target) {
+        LogWrite(LOG_ERROR, "Disc install: the data archive is not open");
+        return false;
+    }
+    LogWrite(LOG_DEBUG, "Disc install: from %s", source.c_str());
+    const DnPresenter& presenter = DnGetPresenter();
+    s_disc.window = std::make_unique<CDnDlgWindow>(512, 360, DnScaled(512), DnScaled(360));
+    s_disc.window->onCommand = [](uint32_t command) {
+        if (command == DN_DISC_OK)
+            s_disc.ok = true;
+    };
+    s_disc.shown = presenter.open &&
+                   presenter.open(DN_PRODUCT_TITLE, s_disc.window->PixelWidth(), s_disc.window->PixelHeight());
+    DnDiscLayoutInstall(s_disc.window.get());
+
+    DnDiscUi ui;
+    ui.progress = [](uint32_t percent) {
+        s_disc.window->SetValue(DN_DISC_BAR, percent);
+        return Pump(0);
+    };
+    ui.askForDisc = AskForDisc;
+    ui.error = ShowError;
+    uint32_t chapter = 0;
+    const DnDiscResult result = DnDiscInstall(source, target, ui, &chapter);
+    if (result == DN_DISC_INSTALLED)
+        DnDiscStoreChapter(chapter);
+    else
+        LogWrite(LOG_ERROR, "Disc install: %s", result == DN_DISC_CANCELLED ? "cancelled" : "failed");
+    if (s_disc.shown && presenter.close)
+        presenter.close();
+    s_disc = DiscWindow{};
+    return result == DN_DISC_INSTALLED;
+}
