@@ -5,11 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <vector>
 
-#include "Base/Os/OsPath.h"
-#include "Base/Os/Reg.h"
 #include "Base/Rtl/Exe/ExeFileCopy.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Handle.h"
@@ -20,8 +17,6 @@
 
 namespace {
 
-constexpr char16_t kRegistryProgram[] = u"Ostravel\\Hollowmere";
-constexpr char16_t kRegistryKey[] = u"Software\\Ostravel\\Hollowmere";
 constexpr char16_t kSection[] = u"CDROM";
 constexpr uint32_t kProgressEveryMs = 500;
 
@@ -29,13 +24,6 @@ std::u16string Wide(const std::string& utf8) {
     std::u16string out(utf8.size() + 1, u'\0');
     StrFromUtf8(out.data(), utf8.c_str(), unsigned(out.size()));
     out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
-
-std::string Narrow(const char16_t text[]) {
-    std::string out(StrUtf8Bytes(text) + 1, '\0');
-    StrToUtf8(out.data(), text, unsigned(out.size()));
-    out.resize(strlen(out.c_str()));
     return out;
 }
 
@@ -274,16 +262,4 @@ DnDiscResult DnDiscInstall(const std::string& sourceFolder, ExeFileArchive* targ
         ui.progress(100);
     *chapter = series.chapter;
     return DN_DISC_INSTALLED;
-}
-
-std::string DnDiscSourceFolder() {
-    char16_t folder[MAX_PATH] = {};
-    OsRegReadProgramString(kRegistryProgram, u"CD", folder, MAX_PATH);
-    return Narrow(folder);
-}
-
-void DnDiscStoreChapter(uint32_t chapter) {
-    OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryKey, OS_REG_ACCESS_ALL);
-    OsRegSetDword(key, u"Chapter", chapter);
-    OsRegCloseKey(key);
 }

@@ -1,6 +1,5 @@
 // Installing the data archive from installation discs. On this platform a
-// disc is a mounted folder: the registry's "CD" value names the disc's
-// source folder, which holds the disc's archive ("Hm.dat" on disc 1,
+// disc is a mounted folder: the disc's source folder holds the disc's archive ("Hm.dat" on disc 1,
 // "Hm2.dat" on disc 2, ...), and the disc description "CDROM.ini" lies in
 // the folder above it. Every disc is copied into the main archive in turn;
 // the description says how many discs the series has and how large each
@@ -60,8 +59,3 @@ enum DnDiscResult : uint32_t {
 // chapter when installed.
 DnDiscResult DnDiscInstall(const std::string& sourceFolder, ExeFileArchive* target, const DnDiscUi& ui,
                            uint32_t* chapter);
-
-// The registry's disc source folder ("CD"); empty when there is none.
-std::string DnDiscSourceFolder();
-// Records the installed chapter in the registry ("Chapter").
-void DnDiscStoreChapter(uint32_t chapter);

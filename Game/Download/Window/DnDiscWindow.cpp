@@ -2,12 +2,16 @@
 #include "Game/Download/Window/DnDiscWindow.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "Base/Os/OsPath.h"
+#include "Base/Os/Reg.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnDisc.h"
 #include "Game/Download/Window/DnSplash.h"
@@ -18,6 +22,8 @@ namespace {
 constexpr uint32_t kLight = 0xFFE0E0E0;
 constexpr uint32_t kDark = 0xFF464646;
 constexpr uint32_t kPumpMs = 10;
+constexpr char16_t kRegistryProgram[] = u"Ostravel\\Hollowmere";
+constexpr char16_t kRegistryKey[] = u"Software\\Ostravel\\Hollowmere";
 
 struct DiscWindow {
     std::unique_ptr<CDnDlgWindow> window;
@@ -25,6 +31,23 @@ struct DiscWindow {
     bool ok = false;
 };
 DiscWindow s_disc;
+
+// The registry's disc source folder ("CD"); empty when there is none.
+std::string DiscSourceFolder() {
+    char16_t folder[MAX_PATH] = {};
+    OsRegReadProgramString(kRegistryProgram, u"CD", folder, MAX_PATH);
+    std::string out(StrUtf8Bytes(folder) + 1, '\0');
+    StrToUtf8(out.data(), folder, unsigned(out.size()));
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
+// Records the installed chapter in the registry ("Chapter").
+void StoreChapter(uint32_t chapter) {
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryKey, OS_REG_ACCESS_ALL);
+    OsRegSetDword(key, u"Chapter", chapter);
+    OsRegCloseKey(key);
+}
 
 void Background(CDnDlgWindow* w, const DnRect& rect) {
     w->AddControls({DnPattern(0, rect, {0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D})});
@@ -120,7 +143,7 @@ const CDnDlgWindow* DnDiscWindow() {
 }
 
 bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
-    const std::string source = DnDiscSourceFolder();
+    const std::string source = DiscSourceFolder();
     if (source.empty())
         return true;
     if (!target && DnArchiveIsOpen())
@@ -150,7 +173,7 @@ bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
     uint32_t chapter = 0;
     const DnDiscResult result = DnDiscInstall(source, target, ui, &chapter);
     if (result == DN_DISC_INSTALLED)
-        DnDiscStoreChapter(chapter);
+        StoreChapter(chapter);
     else
         LogWrite(LOG_ERROR, "Disc install: %s", result == DN_DISC_CANCELLED ? "cancelled" : "failed");
     if (s_disc.shown && presenter.close)
