@@ -5,6 +5,7 @@
 #include "Engine/Frame/FrameObj.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Engine/Gr/Font/GrFont.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void FrameDrawUnregister() {
     FramePartRegister(FRAME_PART_CONTENT, nullptr);
     FramePartRegister(FRAME_PART_CURSOR, nullptr);
     g_frameCacheStaleHook = nullptr;
+    FrameTextForgetWaiting();
 }
 
 void FrameAddMaterialModel(FrameId frameId, const MathRect& rect, uint32_t materialId, MathVec2 texPos,
@@ -84,15 +86,17 @@ void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, c
     ASSERTMSG(frameId, "frameId");
     ASSERTMSG(text, "text");
     ASSERTMSG(layer < FRAME_CONTENT_LAYERS, "layer < FRAME_CONTENT_LAYERS");
+    const uint32_t lookups = GrFontGetWaitingLookups();
     if (list) {
         const unsigned before = list->Count();
         FrameBuildTextModels(frameId, text, word, rect, options, layout, list);
         AddNewModels(frameId, list, before, false, layer);
-        return;
+    } else {
+        TArray<HGrModel> local(64);
+        FrameBuildTextModels(frameId, text, word, rect, options, layout, &local);
+        AddNewModels(frameId, &local, 0, true, layer);
     }
-    TArray<HGrModel> local(64);
-    FrameBuildTextModels(frameId, text, word, rect, options, layout, &local);
-    AddNewModels(frameId, &local, 0, true, layer);
+    FrameTextNoteWaiting(frameId, layer, lookups);
 }
 
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,

@@ -314,6 +314,7 @@ void FrameOnPostTick(const EventInfo& info, const void* data) {
 
     FramePrepareRec prepare = {elapsed};
     FrameBroadcastSys(FRAME_MSG_PREPARE, &prepare, nullptr);
+    FrameTextRelayWaiting();
     FrameContentUpdate(elapsed);
     FrameCursorUpdateDevice(elapsed);
     if (s.depthClearRequested) {

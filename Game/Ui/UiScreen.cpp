@@ -5,7 +5,6 @@
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
-#include "Engine/Gr/Font/GrFont.h"
 
 namespace {
 
@@ -14,7 +13,6 @@ constexpr uint32_t kTitleStyle = 7;  // "header1"
 constexpr uint32_t kTextLayer = 4;
 
 FrameId s_screen;
-uint32_t s_streamedRanges;  // the fonts' count when the text was last laid out
 
 int32_t ScreenProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_REPAINT) {
@@ -27,7 +25,6 @@ int32_t ScreenProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameAddSolidModel(hdr.frameId, {0, 0, w, line}, kAccentColor, 0, nullptr);
         }
         if (request->layers & (1u << kTextLayer)) {
-            s_streamedRanges = GrFontGetStreamedRanges();
             const uint32_t options[4] = {FRAME_TEXT_CENTER | FRAME_TEXT_VCENTER | FRAME_TEXT_SINGLE_LINE,
                                          kTitleStyle, 0, 0};
             FrameAddTextModels(hdr.frameId, u"Hollowmere", 10, {0, 0, w, h}, options, nullptr, nullptr, kTextLayer);
@@ -61,11 +58,4 @@ void UiScreenDestroy() {
 
 FrameId UiScreenGetFrame() {
     return s_screen;
-}
-
-void UiScreenRefreshText() {
-    if (s_screen && GrFontGetStreamedRanges() != s_streamedRanges) {
-        s_streamedRanges = GrFontGetStreamedRanges();
-        FrameInvalidateLayers(s_screen, 1u << kTextLayer);
-    }
 }

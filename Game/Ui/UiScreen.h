@@ -10,10 +10,6 @@
 void UiScreenCreate();
 void UiScreenDestroy();
 FrameId UiScreenGetFrame();  // 0 while there is none
-// Lays the screen's text out again when font ranges have arrived since it
-// was laid out (their characters were drawn as missing until then). Run
-// before each render step.
-void UiScreenRefreshText();
 
 // The panel's colour (ARGB) and size in UI units.
 constexpr uint32_t UI_SCREEN_PANEL_COLOR = 0xF0283C54;

@@ -31,7 +31,6 @@ constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
 // the device frame.
 void UiOnRender(const EventInfo&, const void*) {
     UiFormsPump();
-    UiScreenRefreshText();
     if (s_device)
         GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
 }

@@ -27,6 +27,7 @@ uint32_t (*s_clock)() = TimeGetMs;
 uint32_t s_modelsThisFrame;
 GrFontDownloadFunc s_downloadFunc;
 uint32_t s_streamedRanges;
+uint32_t s_waitingLookups;
 
 // The sheet set, shared by every font and destroyed with the last.
 std::vector<CIGrRectangleSheet*>& s_sheets = *new std::vector<CIGrRectangleSheet*>;
@@ -154,6 +155,8 @@ void BringIn(CGrFont* font, uint32_t index) {
         const uint32_t fileId = FileIdFromPath(range.path.c_str());
         if (s_downloadFunc && fileId) {
             BringInStreamed(font, index, fileId);
+            if (range.state == FNT_RANGE_NOT_LOADED || range.state == FNT_RANGE_EVICTED)
+                ++s_waitingLookups;
         } else {
             uint32_t error = 0;
             HFile file = FileOpen(range.path.c_str(), FILE_OPEN_READ, &error);
@@ -237,6 +240,10 @@ void GrFontSetDownloadFunc(GrFontDownloadFunc func) {
 
 uint32_t GrFontGetStreamedRanges() {
     return s_streamedRanges;
+}
+
+uint32_t GrFontGetWaitingLookups() {
+    return s_waitingLookups;
 }
 
 uint32_t FntFontFrameTime() {

@@ -97,6 +97,10 @@ void GrFontSetDownloadFunc(GrFontDownloadFunc func);
 // How many ranges have arrived that way so far: text laid out while one was
 // missing is laid out again when this changes.
 uint32_t GrFontGetStreamedRanges();
+// How many times text has asked for a range still on its way (its
+// characters drawn as missing): a caller that reads it before and after
+// laying out a text knows whether that text waits for a range.
+uint32_t GrFontGetWaitingLookups();
 // How many characters of text (up to length or a terminator) fit within
 // widthLimit at this height, and their width (either output may be null,
 // not both).

@@ -181,8 +181,14 @@ TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrive
     GrFontAddRange(font, 'A', 'E', path);
     CGrFont* object = FntFontFrom(font);
     const uint32_t streamed = GrFontGetStreamedRanges();
-    // Missing: drawn as spaces, asked for once, tried again on later frames.
+    // Missing: drawn as spaces, asked for once, tried again on later frames;
+    // text that asks for it learns that it waits.
+    uint32_t lookups = GrFontGetWaitingLookups();
     EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 8.0f);
+    EXPECT_NE(GrFontGetWaitingLookups(), lookups);
+    lookups = GrFontGetWaitingLookups();
+    Width(m_builtin, u"AB", 0, 16);
+    EXPECT_EQ(GrFontGetWaitingLookups(), lookups);  // a font without streamed ranges never waits
     ++g_clock;
     GrFontFrameUpdate();
     EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 8.0f);
@@ -204,7 +210,9 @@ TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrive
             std::this_thread::yield();
     }
     EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_LOADED);
+    lookups = GrFontGetWaitingLookups();
     EXPECT_FLOAT_EQ(Width(font, u"AB", 0, 16), 12.0f);
+    EXPECT_EQ(GrFontGetWaitingLookups(), lookups);
     EXPECT_EQ(GrFontGetStreamedRanges(), streamed + 1);
     EXPECT_EQ(g_downloads.size(), 1u);
     EXPECT_EQ(log.Count("Failed to load font range"), 0u);
