@@ -16,13 +16,10 @@ using Lines = std::vector<std::string>;
 constexpr uint32_t kModifierKey = 112;
 constexpr uint32_t kButtonQ = 3, kButtonTap = 5, kButtonModifier = 9, kButtonConfirm = 1;
 
-class FrGamepad : public FrameInputTest {
+class FrGamepad : public FrameInputPairTest {
 protected:
     void SetUp() override {
-        FrameInputTest::SetUp();
-        m_a = Make("A", 0, 0, 0, 100, 100);
-        m_b = Make("B", 0, 200, 0, 100, 100);
-        Pass();
+        FrameInputPairTest::SetUp();
         FrameEnableGamepad();
         FrameGamepadKeyEntry slot0[GAMEPAD_BUTTON_COUNT] = {};
         slot0[kButtonQ] = {KEY_Q, 0, 0};
@@ -42,7 +39,6 @@ protected:
         const uint32_t data[2] = {0, button};
         FrameInputOnGamepad(down ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP, data, sizeof(data));
     }
-    FrameId m_a = 0, m_b = 0;
 };
 
 TEST_F(FrGamepad, ButtonsPressTheirKeys) {

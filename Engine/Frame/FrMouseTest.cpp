@@ -12,16 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class FrMouse : public FrameInputTest {
-protected:
-    void SetUp() override {
-        FrameInputTest::SetUp();
-        m_a = Make("A", 0, 0, 0, 100, 100);
-        m_b = Make("B", 0, 200, 0, 100, 100);
-        Pass();
-    }
-    FrameId m_a = 0, m_b = 0;
-};
+class FrMouse : public FrameInputPairTest {};
 
 TEST_F(FrMouse, HoverEntersAndLeaves) {
     Move(50, 50);

@@ -11,17 +11,14 @@ namespace {
 using Lines = std::vector<std::string>;
 constexpr uint32_t kLifted = 42;
 
-class FrTouch : public FrameInputTest {
+class FrTouch : public FrameInputPairTest {
 protected:
     void SetUp() override {
-        FrameInputTest::SetUp();
-        m_a = Make("A", 0, 0, 0, 100, 100);
-        m_b = Make("B", 0, 200, 0, 100, 100);
+        FrameInputPairTest::SetUp();
         FrameSetTouchFlags(m_a, FRAME_TOUCH_ENABLED, 0);
         FrameSetTouchFlags(m_b, FRAME_TOUCH_ENABLED, 0);
         Pass();
     }
-    FrameId m_a = 0, m_b = 0;
 };
 
 TEST_F(FrTouch, PointStaysWithItsFrame) {

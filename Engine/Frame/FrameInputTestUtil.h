@@ -63,3 +63,16 @@ public:
     // only when asked.
     bool m_logNonClient = false;
 };
+
+// Two placed frames side by side on the root, each 100 x 100: A at (0, 0)
+// and B at (200, 0).
+class FrameInputPairTest : public FrameInputTest {
+protected:
+    void SetUp() override {
+        FrameInputTest::SetUp();
+        m_a = Make("A", 0, 0, 0, 100, 100);
+        m_b = Make("B", 0, 200, 0, 100, 100);
+        Pass();
+    }
+    FrameId m_a = 0, m_b = 0;
+};
