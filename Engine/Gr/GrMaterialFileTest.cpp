@@ -8,6 +8,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Gr/GrMatData.h"
 #include "Engine/Gr/GrMaterialObjects.h"
@@ -63,18 +64,6 @@ std::vector<uint8_t> OmatWithLayer(uint32_t texIndex, bool badTechniques) {
     BytePutLe32(&grsn[32 + 16], texIndex);
     d.insert(d.end(), grsn.begin(), grsn.end());
     return d;
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 class GrMaterialFileTest : public ::testing::Test {
@@ -133,7 +122,7 @@ TEST_F(GrMaterialFileTest, BlobsAreSharedAndResolvedAtOnce) {
     EXPECT_TRUE(GrMaterialIsValid(GrMaterialLookup(a)));
     EXPECT_TRUE(GrMaterialIsReady(a));
     EXPECT_EQ(SortGroup(a), 7u);
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     GrMaterialClose(a);
     GrMaterialClose(b);
 }
@@ -142,7 +131,7 @@ TEST_F(GrMaterialFileTest, DataThatDoesNotFitItsTexturesIsInvalid) {
     const std::vector<uint8_t> blob = Omat(3, 4);
     HGrMaterial material =
         GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0);
-    EXPECT_THAT(Messages(m_log), ElementsAre("Material expected 3 textures but got 2."));
+    EXPECT_THAT(TestLogTake(m_log), ElementsAre("Material expected 3 textures but got 2."));
     EXPECT_FALSE(GrMaterialIsValid(GrMaterialLookup(material)));
     EXPECT_FALSE(GrMaterialIsReady(material));
     EXPECT_EQ(SortGroup(material), 2u);
@@ -179,16 +168,16 @@ TEST_F(GrMaterialFileTest, MaterialFilesFromTheArchive) {
             char expected[128];
             snprintf(expected, sizeof(expected), "Failed to load material from '%#08x': %s", fileId,
                      c.message);
-            EXPECT_THAT(Messages(m_log), ElementsAre(expected));
+            EXPECT_THAT(TestLogTake(m_log), ElementsAre(expected));
         } else {
-            EXPECT_TRUE(Messages(m_log).empty()) << fileId;
+            EXPECT_TRUE(TestLogTake(m_log).empty()) << fileId;
         }
         GrMaterialClose(material);
         ++fileId;
     }
     const std::string missing = m_folder.Path("none.omat");
     HGrMaterial material = GrMaterialCreateFromFile(TestWide(missing).c_str(), 0, nullptr, 0, nullptr, 0);
-    EXPECT_THAT(Messages(m_log), ElementsAre("Material '" + missing + "' file not found"));
+    EXPECT_THAT(TestLogTake(m_log), ElementsAre("Material '" + missing + "' file not found"));
     EXPECT_FALSE(GrMaterialIsReady(material));
     GrMaterialClose(material);
 }
@@ -282,11 +271,11 @@ TEST_F(GrMaterialFileTest, MalformedDataIsLoggedAndDrawnWithTheFallbackPass) {
             char fromFileLine[160];
             snprintf(fromFileLine, sizeof(fromFileLine), "Failed to load material from '%#08x': %s", fileId,
                      c.reason);
-            EXPECT_THAT(Messages(m_log),
+            EXPECT_THAT(TestLogTake(m_log),
                         ElementsAre(fromFileLine, std::string("Embedded material refused: ") + c.reason))
                 << c.what;
         } else {
-            EXPECT_TRUE(Messages(m_log).empty()) << c.what;
+            EXPECT_TRUE(TestLogTake(m_log).empty()) << c.what;
         }
         GrMaterialClose(fromFile);
         GrMaterialClose(embedded);

@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrMaterial.h"
 
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrMaterialFlags.h"
 #include "Engine/Gr/GrMaterialObjects.h"
@@ -27,18 +28,6 @@ HGrTexture Texture(uint32_t color, uint32_t flags = 0) {
     HGrTexture texture = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, {8, 8}, 1, flags);
     ImgMemFree(bits);
     return texture;
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 struct DrawInfo {
@@ -124,9 +113,9 @@ TEST_F(GrMaterialTest, SortGroupRules) {
         HGrMaterial material = Layered(c.ops, c.flags, c.requested);
         EXPECT_EQ(InfoOf(material).sortGroup, c.group) << c.requested;
         if (c.warning)
-            EXPECT_THAT(Messages(m_log), ElementsAre(c.warning));
+            EXPECT_THAT(TestLogTake(m_log), ElementsAre(c.warning));
         else
-            EXPECT_TRUE(Messages(m_log).empty()) << c.requested;
+            EXPECT_TRUE(TestLogTake(m_log).empty()) << c.requested;
         GrMaterialClose(material);
     }
 }

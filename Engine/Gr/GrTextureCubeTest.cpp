@@ -8,6 +8,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/Img/ImgCalc.h"
@@ -47,18 +48,6 @@ std::string DdsFile(Coord2u dims, uint32_t levels, bool cube) {
     if (cube)
         BytePutLe32(reinterpret_cast<uint8_t*>(&file[112]), 0x200 | 0xFC00);
     return file;
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 uint32_t FaceTexel(HGrTexture texture, uint32_t face, uint32_t level, Coord2u dims) {
@@ -116,7 +105,7 @@ TEST_F(GrTextureCubeFile, FacesReachTheBackEndInTheFilesOrder) {
         EXPECT_EQ(FaceTexel(cube, face, 0, {8, 8}), kFaceColors[face]) << face;
         EXPECT_EQ(FaceTexel(cube, face, 3, {1, 1}), kFaceColors[face]) << face;
     }
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     GrTextureClose(cube);
     GrTextureClose(again);
 }
@@ -139,7 +128,7 @@ TEST_F(GrTextureCubeFile, FilesWithoutACubeShowThePlaceholderOnEveryFace) {
         const std::u16string path = DiskFile(name, c.bytes);
         HGrTexture cube = GrTextureCubeCreateFromFile(path.c_str(), 0);
         // (The DDS reader may say why first.)
-        EXPECT_THAT(Messages(m_log), Contains("Cube texture '" + m_folder.Path(name) + "' " + c.message));
+        EXPECT_THAT(TestLogTake(m_log), Contains("Cube texture '" + m_folder.Path(name) + "' " + c.message));
         EXPECT_FALSE(GrTextureLookup(cube)->m_data->m_hasContent);
         for (uint32_t face = 0; face < 6; ++face)
             EXPECT_EQ(FaceTexel(cube, face, 0, {4, 4}) >> 24, 0u) << face;  // transparent
@@ -147,7 +136,7 @@ TEST_F(GrTextureCubeFile, FilesWithoutACubeShowThePlaceholderOnEveryFace) {
     }
     const std::u16string missing = TestWide(m_folder.Path("none.dds"));
     HGrTexture cube = GrTextureCubeCreateFromFile(missing.c_str(), 0);
-    EXPECT_THAT(Messages(m_log),
+    EXPECT_THAT(TestLogTake(m_log),
                 ElementsAre("Cube texture '" + m_folder.Path("none.dds") + "' file not found"));
     GrTextureClose(cube);
 }

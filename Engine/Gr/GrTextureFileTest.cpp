@@ -6,6 +6,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/GrTextureMod.h"
@@ -68,18 +69,6 @@ std::string Bmp24(uint32_t width, uint32_t height) {
     file[28] = 24;
     put32(34, row * height);
     return file;
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 CGrTexture2dData* DataOf(HGrTexture texture) {
@@ -170,7 +159,7 @@ TEST_F(GrTextureFileTest, OneFileAndMipKeyShareOneDataAndObject) {
     HGrTexture open = GrTextureCreateFromFile(path.c_str(), GR_TEXTURE_ENABLE_MODIFICATION);
     EXPECT_NE(GrTextureLookup(open), GrTextureLookup(first));
     EXPECT_EQ(GrTextureLookup(open)->m_data, GrTextureLookup(first)->m_data);
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     for (HGrTexture t : {first, second, single, open})
         GrTextureClose(t);
 }
@@ -188,7 +177,7 @@ TEST_F(GrTextureFileTest, NamesInOtherLettersAreOtherEntries) {
 TEST_F(GrTextureFileTest, MissingDiskFileIsReportedOnceAndShowsThePlaceholder) {
     const std::string path = m_folder.Path("none.dds");
     HGrTexture texture = GrTextureCreateFromFile(TestWide(path).c_str(), 0);
-    EXPECT_THAT(Messages(m_log), ElementsAre("Texture '" + path + "' file not found"));
+    EXPECT_THAT(TestLogTake(m_log), ElementsAre("Texture '" + path + "' file not found"));
     CGrTexture2dData* data = DataOf(texture);
     EXPECT_FALSE(data->m_hasContent);
     EXPECT_EQ(data->m_format, uint32_t(GR_FORMAT_DXT1));
@@ -196,7 +185,7 @@ TEST_F(GrTextureFileTest, MissingDiskFileIsReportedOnceAndShowsThePlaceholder) {
     EXPECT_EQ(data->m_file, nullptr);
     EXPECT_EQ(GrTextureFileTable2d().Find(TestWide(path).c_str(), 1), nullptr);
     RunLoader(30);
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     GrTextureClose(texture);
 }
 
@@ -204,7 +193,7 @@ TEST_F(GrTextureFileTest, ArchiveFileIsRetriedEveryTenthRunUntilItArrives) {
     const std::u16string path = IdPath(0x2100);
     HGrTexture texture = GrTextureCreateFromFile(path.c_str(), 0);
     EXPECT_FALSE(GrTextureIsReady(texture));
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     RunLoader(TEXTURE_LOAD_RETRY_FRAMES);  // tried again on the tenth run
     StoreFile(0x2100, ImageFile("tga", {32, 32}));
     RunLoader(TEXTURE_LOAD_RETRY_FRAMES - 1);
@@ -214,7 +203,7 @@ TEST_F(GrTextureFileTest, ArchiveFileIsRetriedEveryTenthRunUntilItArrives) {
     EXPECT_TRUE(GrTextureIsReady(texture) || DataOf(texture)->m_file->m_openFile);
     EXPECT_TRUE(LoadUntilReady(texture));
     EXPECT_EQ(DataOf(texture)->m_dims.x, 32u);
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     GrTextureClose(texture);
 }
 
@@ -264,7 +253,7 @@ TEST_F(GrTextureFileTest, MalformedFilesBecomeThePlaceholder) {
         EXPECT_TRUE(LoadUntilReady(texture));
         char shown[16];
         snprintf(shown, sizeof(shown), "%#08x", fileId);
-        EXPECT_THAT(Messages(m_log), ElementsAre("Texture '" + std::string(shown) + "' " + c.message));
+        EXPECT_THAT(TestLogTake(m_log), ElementsAre("Texture '" + std::string(shown) + "' " + c.message));
         CGrTexture2dData* data = DataOf(texture);
         EXPECT_FALSE(data->m_hasContent);
         EXPECT_TRUE(data->m_ready);
@@ -295,11 +284,11 @@ TEST_F(GrTextureFileTest, ReleasedPixelsAreRereadAndAVanishedFileGivesThePlaceho
     Coord2u dims;
     uint32_t levels, flags;
     GrTextureGetInfo(texture, &dims, &levels, &flags);
-    EXPECT_THAT(Messages(m_log), ElementsAre("Texture '" + shown + "' file not found"));
+    EXPECT_THAT(TestLogTake(m_log), ElementsAre("Texture '" + shown + "' file not found"));
     EXPECT_FALSE(data->m_hasContent);
     EXPECT_EQ(dims.x, 4u);
     RunLoader(30);
-    EXPECT_TRUE(Messages(m_log).empty());
+    EXPECT_TRUE(TestLogTake(m_log).empty());
     GrTextureClose(texture);
 }
 

@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrTextureMod.h"
 
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 
@@ -44,18 +45,6 @@ uint32_t Texel(HGrTexture texture, uint32_t x, uint32_t y, uint32_t level = 0) {
     CGrTexture2dData* data = DataOf(texture);
     const uint32_t width = ImgCalcLevelDim(data->m_dims.x, level);
     return reinterpret_cast<const uint32_t*>(data->m_bits[level])[y * width + x];
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 class GrTextureModTest : public ::testing::Test {
@@ -201,7 +190,7 @@ TEST_F(GrTextureModTest, RemovingALevel) {
     HGrTexture small = GrTextureCreate(dxt, GR_FORMAT_DXT5, {4, 4}, 3, GR_TEXTURE_ENABLE_MODIFICATION);
     ImgMemFree(dxt);
     GrTextureRemoveLevel(small, 1);
-    EXPECT_THAT(Messages(log), ElementsAre("ProcessRemoveLevel(): Attempted to remove last level"));
+    EXPECT_THAT(TestLogTake(log), ElementsAre("ProcessRemoveLevel(): Attempted to remove last level"));
     EXPECT_EQ(DataOf(small)->m_levels, 3u);
 
     HGrTexture large = Create({256, 256}, 0xFF00FF00);
@@ -210,7 +199,7 @@ TEST_F(GrTextureModTest, RemovingALevel) {
     EXPECT_EQ(DataOf(large)->m_levels, 8u);
     EXPECT_EQ(DataOf(large)->m_dims.x, 128u);
     EXPECT_EQ(Texel(large, 127, 127), 0xFF00FF00u);
-    EXPECT_TRUE(Messages(log).empty());
+    EXPECT_TRUE(TestLogTake(log).empty());
     GrTextureClose(small);
     GrTextureClose(large);
     LogQueueDestroy(log);
@@ -223,7 +212,7 @@ TEST_F(GrTextureModTest, BadBlitsAreLoggedAndLeaveTheTexture) {
     const uint32_t rect[4] = {0, 0, 16, 16};
     GrTextureBlt(dest, {0, 0}, source, rect, 5, 0);
     GrTextureBlt(dest, {16, 0}, source, rect, 0, 0);
-    EXPECT_THAT(Messages(log), ElementsAre("ProcessBlt(): Level offset beyond available level data",
+    EXPECT_THAT(TestLogTake(log), ElementsAre("ProcessBlt(): Level offset beyond available level data",
                                            "ProcessBlt(): Rectangle entirely outside bounds"));
     EXPECT_EQ(Texel(dest, 0, 0), 0xFF000000u);
     GrTextureClose(dest);

@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrTexture.h"
 
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrDevQueue.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTextureData.h"
@@ -34,18 +35,6 @@ ImgLevelTable SolidImage(Coord2u dims, uint32_t levels, uint32_t color) {
 
 CGrTexture2dData* DataOf(HGrTexture texture) {
     return GrTexture2dDataOf(GrTextureLookup(texture));
-}
-
-std::vector<std::string> Messages(LogQueue* queue) {
-    std::vector<std::string> out;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(queue, &severity)) {
-        std::string line;
-        for (const char16_t* c = text; *c; ++c)
-            line += char(*c);
-        out.push_back(line);
-    }
-    return out;
 }
 
 TEST(GrTexture, DimensionsOfPixelTexturesArePowersOfTwoFromFour) {
@@ -96,7 +85,7 @@ TEST(GrTexture, CursorMustBe32By32) {
     ImgLevelTable bits = SolidImage({16, 16}, 1, 0xFFFFFFFF);
     HGrTexture cursor = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, {16, 16}, 1, GR_TEXTURE_CURSOR);
     ImgMemFree(bits);
-    EXPECT_THAT(Messages(log), ElementsAre("Cursor dimensions must be 32x32"));
+    EXPECT_THAT(TestLogTake(log), ElementsAre("Cursor dimensions must be 32x32"));
     EXPECT_FALSE(GrTextureIsReady(cursor));
     // The back-end sees the transparent 4 x 4 placeholder.
     Coord2u dims;

@@ -1,6 +1,7 @@
 #include "Engine/Text/TextTestUtil.h"
 
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/Prop.h"
 #include "Base/Rtl/StrTestUtil.h"
 
@@ -19,11 +20,7 @@ TextTestContext::~TextTestContext() {
 }
 
 std::vector<std::string> TextTestContext::TakeLog() {
-    std::vector<std::string> lines;
-    unsigned severity;
-    while (const char16_t* text = LogQueueGet(m_log, &severity))
-        lines.push_back(TestNarrow(text));
-    return lines;
+    return TestLogTake(m_log);
 }
 
 std::u16string TextWords(TextCodedString coded) {
