@@ -4,12 +4,13 @@
 // light selection.
 #include "Engine/Gr/Gles3/GlDraw.h"
 
-#include "Engine/Gr/GrDev.h"
-#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/Gles3/GlContextTestUtil.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Gles3/GlDev.h"
 #include "Engine/Gr/Gles3/GlFvf.h"
 #include "Engine/Gr/Gles3/GlTestUtil.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 
 #include <gtest/gtest.h>
@@ -56,27 +57,17 @@ uint32_t At(const std::vector<uint32_t>& pixels, uint32_t width, uint32_t x, uin
     return pixels[size_t(y) * width + x];
 }
 
-class GlDraws : public ::testing::Test {
+class GlDraws : public GlFakeContextTest {
 protected:
+    GlDraws() : GlFakeContextTest(kContext) {}
     void SetUp() override {
-        GlFakeReset();
-        GlDdiSetHeadless(true);
+        GlFakeContextTest::SetUp();
         GlDrawSetShaderHooks(nullptr);
-        GlFake().metrics[2][GR_METRIC_WIDTH] = 640;
-        GlFake().metrics[2][GR_METRIC_HEIGHT] = 480;
-        GlFake().metricSet[2] = 1u << GR_METRIC_WIDTH | 1u << GR_METRIC_HEIGHT;
     }
     void TearDown() override {
-        if (m_created)
-            GlStream().Destroy().Run(kContext);
+        GlFakeContextTest::TearDown();
         GlDrawSetShaderHooks(nullptr);
     }
-    GlContext* Create() {
-        EXPECT_EQ(GlStream().Create().Update(GR_PENDING_ALL).Run(kContext), DDI_RESULT_OK);
-        m_created = true;
-        return GlDdiGetContext(kContext);
-    }
-    bool m_created = false;
 };
 
 // The renderer's stream for an off-screen pass: quads textured with DXT1 and

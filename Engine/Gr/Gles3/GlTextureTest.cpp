@@ -4,6 +4,7 @@
 // captured, region updates, accounting and the rebuild after a reset.
 #include "Engine/Gr/Gles3/GlTexture.h"
 
+#include "Engine/Gr/Gles3/GlContextTestUtil.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Gles3/GlDev.h"
 #include "Engine/Gr/Gles3/GlTestUtil.h"
@@ -23,29 +24,17 @@ using namespace IGles3;
 
 constexpr uint32_t kContext = 3;
 
-class GlTextures : public ::testing::Test {
+class GlTextures : public GlFakeContextTest {
 protected:
+    GlTextures() : GlFakeContextTest(kContext) {}
     void SetUp() override {
-        GlFakeReset();
-        GlDdiSetHeadless(true);
+        GlFakeContextTest::SetUp();
         GlTextureSetBlockCompressionAllowed(true);
-        GlFake().metrics[2][GR_METRIC_WIDTH] = 640;
-        GlFake().metrics[2][GR_METRIC_HEIGHT] = 480;
-        GlFake().metricSet[2] = 1u << GR_METRIC_WIDTH | 1u << GR_METRIC_HEIGHT;
     }
     void TearDown() override {
-        if (m_created)
-            GlStream().Destroy().Run(kContext);
+        GlFakeContextTest::TearDown();
         GlTextureSetBlockCompressionAllowed(true);
     }
-    GlContext* Create() {
-        EXPECT_EQ(GlStream().Create().Update(GR_PENDING_ALL).Run(kContext), DDI_RESULT_OK);
-        m_created = true;
-        GlContext* context = GlDdiGetContext(kContext);
-        EXPECT_TRUE(context);
-        return context;
-    }
-    bool m_created = false;
 };
 
 // Expected texels of a level as the device samples it, per channel.
