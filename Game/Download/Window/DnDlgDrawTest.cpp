@@ -100,6 +100,24 @@ TEST(DnDlgDrawTest, PercentBarClampsAndFillsWithRounding) {
               "##############\n");
 }
 
+// A wrapped line that starts in its rectangle is drawn whole, descenders
+// and all; a single line is cut at the rectangle's bottom.
+TEST(DnDlgDrawTest, WrappedTextKeepsItsDescenders) {
+    for (uint32_t flags : {0u, uint32_t(DN_TEXT_WRAP)}) {
+        CDnDlgWindow window(60, 40, 60, 40);
+        window.AddControls({DnText(0, {0, 0, 60, 12}, 0xFFFFFFFF, flags, u"gyp")});
+        window.Paint();
+        unsigned below = 0;
+        for (uint32_t y = 12; y < 40; ++y)
+            for (uint32_t x = 0; x < 60; ++x)
+                below += window.Bits()[(y * 60 + x) * 3] != 0;
+        if (flags)
+            EXPECT_GT(below, 5u);
+        else
+            EXPECT_EQ(below, 0u);
+    }
+}
+
 TEST(DnDlgDrawTest, TextStaysInsideItsRectangleAndAligns) {
     CDnDlgWindow window(60, 30, 60, 30);
     window.AddControls({DnText(0, {10, 5, 30, 25}, 0xFFFFFFFF, DN_TEXT_RIGHT, u"HHHHHHHH")});
@@ -116,10 +134,15 @@ TEST(DnDlgDrawTest, TextStaysInsideItsRectangleAndAligns) {
             }
         }
     EXPECT_GT(inside, 20u);
-    // Widths add up; size 36 is about twice the default.
+    // Widths add up; the sizes are character heights 15, 18, 22 and 36,
+    // in cells a fifth taller.
     EXPECT_EQ(DnTextWidth(u"H", 0) * 2, DnTextWidth(u"HH", 0));
-    EXPECT_NEAR(double(DnTextWidth(u"HH", DN_TEXT_SIZE_36)), 2.0 * DnTextWidth(u"HH", 0), 2.0);
-    EXPECT_EQ(DnTextLineHeight(DN_TEXT_SIZE_36), 2 * DnTextLineHeight(0));
+    EXPECT_NEAR(double(DnTextWidth(u"HHHH", DN_TEXT_SIZE_36)) / DnTextWidth(u"HHHH", 0), 36.0 / 15, 0.25);
+    EXPECT_EQ(DnTextLineHeight(0), 19u);
+    EXPECT_EQ(DnTextLineHeight(DN_TEXT_SIZE_18), 22u);
+    EXPECT_EQ(DnTextLineHeight(DN_TEXT_SIZE_22), 27u);
+    EXPECT_EQ(DnTextLineHeight(DN_TEXT_SIZE_36), 44u);
+    EXPECT_EQ(DnTextLineHeight(0, 1.5f), 29u);
 }
 
 }  // namespace

@@ -98,9 +98,9 @@ std::vector<uint8_t> DnFontResample(const std::vector<uint8_t>& coverage, uint32
 
 CDnFont::CDnFont(uint32_t cellHeight, bool bold)
     : m_cell(std::clamp(cellHeight, DN_FONT_MIN_CELL, DN_FONT_MAX_CELL)), m_bold(bold) {
-    // The smallest source at least as tall, so that text shrinks rather
-    // than grows where it can.
-    const Source& source = m_cell <= DN_FONT_SMALL_CELL ? Small() : Large();
+    // The built-in glyphs at their own height; every other height from the
+    // large cell, which shrinks into smooth glyphs and grows least.
+    const Source& source = m_cell == DN_FONT_SMALL_CELL || m_cell < DN_FONT_SMALL_CELL / 2 ? Small() : Large();
     const uint32_t sc = source.cell;
     m_stroke = std::max(1u, Scaled(1, m_cell, DN_FONT_SMALL_CELL));
     m_space = std::max(1u, Scaled(5, m_cell, DN_FONT_SMALL_CELL));

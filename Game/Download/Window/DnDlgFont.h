@@ -18,6 +18,8 @@ extern const size_t kDnFontLargeGlyphBytes;
 // The cell heights of the glyph records the fonts are made from.
 constexpr uint32_t DN_FONT_SMALL_CELL = 21;
 constexpr uint32_t DN_FONT_LARGE_CELL = 42;
+// The height of the characters in the small cell.
+constexpr uint32_t DN_FONT_CHARACTER_HEIGHT = 17;
 // Heights are kept within these bounds.
 constexpr uint32_t DN_FONT_MIN_CELL = 6;
 constexpr uint32_t DN_FONT_MAX_CELL = 256;

@@ -64,11 +64,13 @@ void DnBlendPixel(const DnSurface& surface, int32_t x, int32_t y, uint32_t argb,
 }
 
 uint32_t DnTextDesignHeight(uint32_t textFlags) {
-    if (textFlags & DN_TEXT_SIZE_36)
-        return 42;
-    if (textFlags & DN_TEXT_SIZE_22)
-        return 26;
-    return DN_FONT_SMALL_CELL;
+    // Character heights 15, 18, 22 and 36; the built-in font's 21-pixel
+    // cell holds characters 17 pixels high.
+    const uint32_t character = (textFlags & DN_TEXT_SIZE_36)   ? 36
+                               : (textFlags & DN_TEXT_SIZE_22) ? 22
+                               : (textFlags & DN_TEXT_SIZE_18) ? 18
+                                                               : 15;
+    return (character * DN_FONT_SMALL_CELL + DN_FONT_CHARACTER_HEIGHT / 2) / DN_FONT_CHARACTER_HEIGHT;
 }
 
 uint32_t DnTextLineHeight(uint32_t textFlags, float scale) {
@@ -84,8 +86,11 @@ uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale
 void DnDrawText(const DnSurface& surface, const DnRect& rect, const std::u16string& text, uint32_t argb,
                 uint32_t textFlags, int32_t offset) {
     DnSurface clipped = surface;
+    // Wrapped text is not cut off at the bottom: a line that starts inside
+    // the rectangle is drawn whole (its descenders may reach below).
     clipped.clip = {std::max(surface.clip.left, rect.left), std::max(surface.clip.top, rect.top),
-                    std::min(surface.clip.right, rect.right), std::min(surface.clip.bottom, rect.bottom)};
+                    std::min(surface.clip.right, rect.right),
+                    (textFlags & DN_TEXT_WRAP) ? surface.clip.bottom : std::min(surface.clip.bottom, rect.bottom)};
     const uint32_t width = rect.right > rect.left ? uint32_t(rect.right - rect.left) : 0;
     const int32_t height = rect.bottom - rect.top;
     const CDnFont& font = FontOf(textFlags, surface.textScale);
