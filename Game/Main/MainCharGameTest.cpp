@@ -129,3 +129,31 @@ TEST_F(MainCharGame, UnreadableRecordsAreLoggedAndDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainCharGame, TheServersSealedDeckSettingsReachThePreferences) {
+    ASSERT_TRUE(m_world.Start());
+    PrefSetFlag(73, 0);
+    PrefSetValue(PREF_VALUE_SEALED_COUNT, 3);
+    uint32_t seed = 0, count = 0, flags = 0;
+    m_world.onHeard = [&] {
+        seed = PrefGetValue(PREF_VALUE_SEALED_SEED);
+        count = PrefGetValue(PREF_VALUE_SEALED_COUNT);
+        for (uint32_t flag = 73; flag <= 77; ++flag)
+            flags += PrefGetFlag(flag) ? 1 : 0;
+        NetGameClientGameLeave();
+    };
+    ASSERT_TRUE(m_world.Run(
+        [&] {
+            const uint32_t settings[3] = {0xde, kOwnAgent, 123456};
+            TestGameServerSendAll(m_world.realm.Game(), settings, sizeof(settings));
+            CommCliSendChat(u"dealt", 0);
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    EXPECT_EQ(seed, 123456u);
+    EXPECT_EQ(count, 20u);
+    EXPECT_EQ(flags, 5u);
+}
+
+}  // namespace

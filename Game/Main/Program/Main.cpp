@@ -5,6 +5,7 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
@@ -123,6 +124,9 @@ int main(int argc, char* argv[]) {
     // them here links them in ahead of the OS layer that calls them.
     static void (*const volatile s_shell[])() = {MainStartup, MainShutdown};
     (void)s_shell;
+    // The renderer's back-end answers the preferences' adapter probe from
+    // the start, before the game's window exists.
+    GlDdiInstall();
     MainPrefInstallHooks();
     MainCharInstallHooks();
     MainGameHooks hooks{};

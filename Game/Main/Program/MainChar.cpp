@@ -17,6 +17,17 @@ void RequestFile(uint32_t fileId) {
     DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY | DOWNLOAD_FLAG_DEPENDENCIES);
 }
 
+// The server's sealed-deck settings (0xde): the seed, a deck of 20 and the
+// deck flags on.
+void PrefsForAgent(uint32_t value) {
+    if (!PrefIsInitialized())
+        return;
+    PrefSetValue(PREF_VALUE_SEALED_SEED, value);
+    PrefSetValue(PREF_VALUE_SEALED_COUNT, 20);
+    for (uint32_t flag = 73; flag <= 77; ++flag)
+        PrefSetFlag(flag, 1);
+}
+
 }  // namespace
 
 void MainCharReceivePrefRecord(const uint8_t bytes[], uint32_t count) {
@@ -32,6 +43,7 @@ void MainCharReceivePrefRecord(const uint8_t bytes[], uint32_t count) {
 void MainCharInstallHooks() {
     CharRelayApi relay;
     relay.prefRecord = MainCharReceivePrefRecord;
+    relay.prefsForAgent = PrefsForAgent;
     CharRelaySetApi(relay);
 
     CharReqWorld requests;

@@ -1,6 +1,7 @@
 // The character client's connections to the modules around it that exist
 // today: the character's preference record the game server hands back
-// (0xb4) goes to the preferences, the character requests ask the character
+// (0xb4) and its sealed-deck settings (0xde) go to the preferences, the
+// character requests ask the character
 // object module whether a controlled character is present, and the data
 // files the server asks for go to the download front end. The hooks whose
 // module does not exist yet (agent view, party, mission, sound) stay null,

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Char/CharReq.h"
@@ -59,12 +61,33 @@ uint32_t AccountTerritory() {
 
 }  // namespace
 
+bool MainPrefAdapterCaps(bool fromDevice, uint32_t* caps, uint64_t* videoBytes, uint32_t* c, uint32_t* d) {
+    if (fromDevice) {
+        if (!GrDevIsCreated())
+            return false;
+        *caps = GrDevGetMetric(nullptr, GR_METRIC_CAPS);
+        *videoBytes = GrDevGetMetric(nullptr, GR_METRIC_VIDEO_MEMORY);
+        *c = GrDevGetMetric(nullptr, GR_METRIC_COMPAT_LEVEL_0);
+        *d = GrDevGetMetric(nullptr, GR_METRIC_COMPAT_LEVEL_1);
+        return true;
+    }
+    // The OpenGL ES back-end is the renderer's one back-end here; asking it
+    // directly leaves the renderer's own choice of back-end to the device.
+    uint32_t memory = 0;
+    if (!GrDevGetAdapterInfo(DDI_INTERFACE_GLES3, 0, 0, nullptr, caps, &memory))
+        return false;
+    *videoBytes = memory;
+    *c = *d = 1;
+    return true;
+}
+
 void MainPrefInstallHooks() {
     PrefHooks hooks = {};
     hooks.broadcast = Broadcast;
     hooks.setKeyRemapTable = SetKeyRemapTable;
     hooks.sendRecord = SendRecord;
     hooks.getAccountTerritory = AccountTerritory;
+    hooks.getAdapterCaps = MainPrefAdapterCaps;
     PrefSetHooks(hooks);
 }
 
