@@ -22,26 +22,8 @@ std::u16string Widen(const std::string& text) {
 }
 
 bool ParseDigest(const std::string& hex, uint8_t out[20]) {
-    if (hex.size() != 40)
-        return false;
-    for (unsigned i = 0; i < 20; ++i) {
-        unsigned value = 0;
-        for (unsigned k = 0; k < 2; ++k) {
-            const char c = hex[2 * i + k];
-            unsigned digit;
-            if (c >= '0' && c <= '9')
-                digit = unsigned(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                digit = unsigned(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                digit = unsigned(c - 'A' + 10);
-            else
-                return false;
-            value = value * 16 + digit;
-        }
-        out[i] = uint8_t(value);
-    }
-    return true;
+    const char* cursor = hex.c_str();
+    return hex.size() == 40 && StrParseHex(&cursor, 20, out, nullptr) && !*cursor;
 }
 
 // Stable ids from the alias, so a realm restarted on the same file gives the

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "Base/Rtl/Str.h"
+
 namespace {
 
 bool IsSpace(char c) {
@@ -230,27 +232,14 @@ std::string XmlEscape(std::string_view text) {
 bool XmlParseGuid(std::string_view text, uint8_t out[16]) {
     if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return false;
+    // With the dashes in place, 32 hexadecimal digits fill the rest exactly.
+    char terminated[37];
+    memcpy(terminated, text.data(), 36);
+    terminated[36] = 0;
+    const char* cursor = terminated;
     uint8_t bytes[16];
-    unsigned n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i == 8 || i == 13 || i == 18 || i == 23)
-            continue;
-        const char c = text[i];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            return false;
-        if (n % 2 == 0)
-            bytes[n / 2] = uint8_t(digit << 4);
-        else
-            bytes[n / 2] |= uint8_t(digit);
-        ++n;
-    }
+    if (!StrParseHex(&cursor, 16, bytes, "-") || *cursor)
+        return false;
     // Text order is big-endian; the first three fields are stored little-endian.
     const uint8_t order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
     for (unsigned i = 0; i < 16; ++i)

@@ -66,7 +66,8 @@ TEST(GcXml, GuidTextIsStrictAndStoredInTheStandardLayout) {
                                   0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
     EXPECT_EQ(0, memcmp(guid, expected, 16));
     for (const char* bad : {"00112233445566778899AABBCCDDEEFF", "00112233-4455-6677-8899-AABBCCDDEEF",
-                            "00112233-4455-6677-8899-AABBCCDDEEFG", "{00112233-4455-6677-8899-AABBCCDDEEFF}"})
+                            "00112233-4455-6677-8899-AABBCCDDEEFG", "{00112233-4455-6677-8899-AABBCCDDEEFF}",
+                            "0x112233-4455-6677-8899-AABBCCDDEEFF", "00112233-4455-6677-8899-AABBCCDDEE-F"})
         EXPECT_FALSE(XmlParseGuid(bad, guid)) << bad;
 }
 
