@@ -1,31 +1,8 @@
 // DDS files: the probe and reader must stay inside the data and the image
 // whatever the bytes say; an image that reads must write and probe again.
 #include "Engine/Gr/Img/ImgDds.h"
-#include "Engine/Gr/Img/ImgMem.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "fuzz/ImgFuzzRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    uint32_t format, levels;
-    Coord2u dims;
-    if (!ImgDdsProbe(data, size, &format, &dims, &levels))
-        return 0;
-    uint32_t* palette = nullptr;
-    ImgLevelTable bits = ImgMemAlloc(format, dims, levels, &palette);
-    uint32_t allocated = 0;
-    while (allocated < levels && bits[allocated])
-        ++allocated;
-    if (ImgDdsRead(data, size, format, dims, allocated, bits, nullptr)) {
-        TArray<uint8_t> out;
-        if (ImgDdsWrite(bits, palette, format, dims, allocated, &out)) {
-            uint32_t format2, levels2;
-            Coord2u dims2;
-            if (!ImgDdsProbe(out.Ptr(), out.Count(), &format2, &dims2, &levels2) || dims2.x != dims.x ||
-                dims2.y != dims.y)
-                __builtin_trap();
-        }
-    }
-    ImgMemFree(bits);
-    return 0;
+    return ImgFuzzRoundTrip(data, size, {ImgDdsProbe, ImgDdsRead, ImgDdsWrite, false});
 }
