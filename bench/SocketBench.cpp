@@ -176,8 +176,10 @@ int main(int argc, char** argv) {
     PeerPort();
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("BM_LayerEcho", "BM_EpollEcho", "64/real_time");
-    reporter.PrintSpeedRatio("BM_LayerEcho", "BM_EpollEcho", "16384/real_time");
+    // A loaded machine moves single runs a lot: with --benchmark_repetitions=N
+    // --benchmark_enable_random_interleaving=true the medians' ratios follow.
+    for (const char* arg : {"64/real_time", "16384/real_time", "64/real_time_median", "16384/real_time_median"})
+        reporter.PrintSpeedRatio("BM_LayerEcho", "BM_EpollEcho", arg);
     benchmark::Shutdown();
     return 0;
 }

@@ -219,9 +219,13 @@ uint32_t ListenThread(ExeThread*) {
             }
         }
         // First receives of the accepts that found their bytes waiting, and
-        // what finishes at once within them.
+        // what finishes at once within them. Their owners may not wait here
+        // any more than on a worker: what they wait for may be kept behind
+        // them.
         const bool kept = NtKeepOwnCompletions(true);
+        IoSetThreadMustNotBlock(true);
         NtRunOwnCompletions();
+        IoSetThreadMustNotBlock(false);
         NtKeepOwnCompletions(kept);
         if (!s_listenRunning.load())
             break;
