@@ -63,20 +63,20 @@ ReadResult ReadBounded(const std::string& path, size_t max, std::vector<uint8_t>
 
 // The text as UTF-16 beginning with its byte-order mark: UTF-16 in either
 // byte order as it is, anything else read as UTF-8.
-std::u16string ProfileTextOf(const std::vector<uint8_t>& bytes) {
+std::u16string ProfileTextOf(const uint8_t bytes[], size_t size) {
     std::u16string text;
-    const bool little = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const bool big = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    const bool little = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool big = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     if (little || big) {
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        for (size_t i = 0; i + 1 < size; i += 2)
             text.push_back(char16_t(little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1]));
         return text;
     }
     // A UTF-8 byte-order mark is left out: the text gets its own mark.
-    const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    std::u16string wide(bytes.size() + 1, u'\0');
-    StrFromUtf8Len(wide.data(), reinterpret_cast<const char*>(bytes.data()) + skip, unsigned(wide.size()),
-                   unsigned(bytes.size() - skip));
+    const size_t skip = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    std::u16string wide(size + 1, u'\0');
+    StrFromUtf8Len(wide.data(), reinterpret_cast<const char*>(bytes) + skip, unsigned(wide.size()),
+                   unsigned(size - skip));
     text.push_back(char16_t(0xFEFF));
     text += wide.c_str();
     return text;
@@ -160,7 +160,15 @@ DnDiscRead DnDiscReadDescription(const std::string& sourceFolder, DnDiscDescript
         case READ_OK:
             break;
     }
-    const std::u16string text = ProfileTextOf(bytes);
+    return DnDiscParseDescription(bytes.data(), bytes.size(), out, reason);
+}
+
+DnDiscRead DnDiscParseDescription(const uint8_t bytes[], size_t size, DnDiscDescription* out, std::string* reason) {
+    if (size > DN_DISC_DESCRIPTION_MAX_BYTES) {
+        *reason = "the description is larger than " + std::to_string(DN_DISC_DESCRIPTION_MAX_BYTES) + " bytes";
+        return DN_DISC_READ_MALFORMED;
+    }
+    const std::u16string text = ProfileTextOf(bytes, size);
     HProfile profile = ProfileCreate();
     ProfileAddText(profile, text.c_str(), unsigned(text.size()));
     uint64_t disc = 0, discs = 0, chapter = 0;

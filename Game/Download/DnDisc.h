@@ -11,6 +11,7 @@
 // file by file with their checks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,9 @@ enum DnDiscRead : uint32_t {
 };
 // Reads "CDROM.ini" from the folder above the source folder.
 DnDiscRead DnDiscReadDescription(const std::string& sourceFolder, DnDiscDescription* out, std::string* reason);
+// Reads a description's bytes (UTF-16 with its byte-order mark, or UTF-8);
+// never DN_DISC_READ_MISSING.
+DnDiscRead DnDiscParseDescription(const uint8_t bytes[], size_t size, DnDiscDescription* out, std::string* reason);
 // The path of disc i's archive in the source folder.
 std::string DnDiscArchivePath(const std::string& sourceFolder, uint32_t disc);
 

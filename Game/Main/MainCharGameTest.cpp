@@ -15,6 +15,7 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharTestUtil.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Download/Download.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -154,6 +155,50 @@ TEST_F(MainCharGame, TheServersSealedDeckSettingsReachThePreferences) {
     EXPECT_EQ(seed, 123456u);
     EXPECT_EQ(count, 20u);
     EXPECT_EQ(flags, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+struct FileRequest {
+    std::vector<uint32_t> ids;
+    uint32_t options;
+};
+std::vector<FileRequest> s_fileRequests;
+
+const DownloadFileClient kFiles = {
+    [](const uint32_t* ids, unsigned count, uint32_t options) {
+        s_fileRequests.push_back({std::vector<uint32_t>(ids, ids + count), options});
+        return uint32_t(s_fileRequests.size());
+    },
+    [](uint32_t) { return unsigned(FILECLI_STATE_LOOKUP); },
+    [](FileCliProgress*) { return unsigned(FILECLI_STATE_LOOKUP); },
+    [](uint32_t) {},
+    [](uint32_t) {},
+    [] { return 0u; },
+    [](bool) {},
+    [] { return 0u; },
+};
+
+// A data file the server asks the character client for goes to the
+// download front end at high priority, without its dependencies.
+TEST(MainCharHooks, AFileTheServerAsksForIsRequestedAtOnce) {
+    s_fileRequests.clear();
+    DownloadSetFileClient(&kFiles);
+    DownloadEnable(true);
+    DownloadSetMode(0);
+    MainCharInstallHooks();
+    ASSERT_TRUE(CharCliGetWorld().requestFile);
+    CharCliGetWorld().requestFile(0x1234);
+    DownloadClose();
+    DownloadSetFileClient(nullptr);
+    CharRelaySetApi(CharRelayApi{});
+    CharReqSetWorld(CharReqWorld{});
+    CharCliSetWorld(CharCliWorld{});
+    ASSERT_EQ(s_fileRequests.size(), 1u);
+    EXPECT_EQ(s_fileRequests[0].ids, (std::vector<uint32_t>{0x1234}));
+    EXPECT_EQ(s_fileRequests[0].options, 2u | FILECLI_REQ_NO_DEPENDS);
 }
 
 }  // namespace

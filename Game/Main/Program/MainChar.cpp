@@ -11,8 +11,8 @@
 
 namespace {
 
-// A file the server names is fetched ahead of the others, with what it
-// depends on.
+// A file the server names is fetched ahead of the others, as the
+// character client asks (flags 0x14).
 void RequestFile(uint32_t fileId) {
     DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY | DOWNLOAD_FLAG_DEPENDENCIES);
 }
