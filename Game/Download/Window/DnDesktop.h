@@ -24,7 +24,7 @@ struct DnDesktop {
     void (*show)(uint32_t window, const uint8_t* bgr, uint32_t width, uint32_t height);
     // Appends the input waiting for the desktop's windows, waiting up to
     // waitMs for some to arrive. A window the player closed reports
-    // DN_INPUT_CLOSE.
+    // DN_INPUT_CLOSE; one moved to a display of another density DN_INPUT_DPI.
     void (*poll)(std::vector<DnDesktopEvent>* events, uint32_t waitMs);
     void (*close)(uint32_t window);
     // The primary screen's size in pixels and the display's scale; false
@@ -35,6 +35,8 @@ struct DnDesktop {
     bool (*minimize)(uint32_t window);
     bool (*isMinimized)(uint32_t window);
     bool (*restore)(uint32_t window);
+    // Gives the client area a new size in pixels. May be null.
+    void (*resize)(uint32_t window, uint32_t width, uint32_t height);
 };
 
 // The SDL2 desktop (it also serves DnSdlPresenter's single window).

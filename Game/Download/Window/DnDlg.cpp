@@ -387,6 +387,7 @@ void CDnDlgWindow::InputDesign(const DnInput& in) {
             break;
         }
         case DN_INPUT_CLOSE:
+        case DN_INPUT_DPI:
             break;
         case DN_INPUT_TIMER:
             if (in.key != DN_TIMER_HOVER)
@@ -428,6 +429,13 @@ void CDnDlgWindow::OnInput(const DnInput& in) {
         else
             DnWindowKillTimer(this, DN_TIMER_HOVER);
     }
+}
+
+void CDnDlgWindow::OnPixelSize(uint32_t width, uint32_t height) {
+    m_pixelWidth = width;
+    m_pixelHeight = height;
+    m_bits.assign(size_t(width) * height * 3, 0);
+    m_dirty = true;
 }
 
 void CDnDlgWindow::OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) {

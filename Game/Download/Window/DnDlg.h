@@ -124,6 +124,7 @@ enum DnInputType : uint32_t {
     DN_INPUT_TIMER,  // the hover timer ran out
     DN_INPUT_TEXT,   // a typed character (key: its UTF-16 unit)
     DN_INPUT_CLOSE,  // the player closed the window
+    DN_INPUT_DPI,    // the window is on a display of another density (key: dots per inch)
 };
 enum : uint32_t {
     DN_KEY_BACKSPACE = 8,
@@ -170,6 +171,8 @@ public:
     }
     // True when the picture is out of date: the window paints again.
     virtual bool NeedsPaint() const { return false; }
+    // The window's picture has a new size (its display's density changed).
+    virtual void OnPixelSize(uint32_t width, uint32_t height) { (void)width, (void)height; }
 
     // The slot of its window (DnWindow.cpp's business); -1 without one.
     int32_t windowSlot = -1;
@@ -237,6 +240,7 @@ public:
     void OnInput(const DnInput& input) override;
     void OnPaint(uint8_t* bgr, uint32_t width, uint32_t height) override;
     bool NeedsPaint() const override { return m_dirty; }
+    void OnPixelSize(uint32_t width, uint32_t height) override;
 
 private:
     void Activate();

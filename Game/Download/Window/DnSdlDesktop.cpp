@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -55,8 +56,15 @@ void Translate(const SDL_Event& event) {
                 s_pending.push_back({id, {DN_INPUT_CLOSE, 0, false, 0, 0}});
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 push(event.window.windowID, {DN_INPUT_CLOSE, 0, false, 0, 0});
+            } else if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                float horizontal = 0, vertical = 0;
+                if (SDL_GetDisplayDPI(event.window.data1, nullptr, &horizontal, &vertical) == 0 &&
+                    horizontal > 0 && vertical > 0)
+                    push(event.window.windowID,
+                         {DN_INPUT_DPI, uint32_t(std::lround(std::min(horizontal, vertical))), false, 0, 0});
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -220,7 +228,12 @@ bool Restore(uint32_t handle) {
     return window != nullptr;
 }
 
-const DnDesktop kSdl = {Open, Show, Poll, Close, Screen, Move, Minimize, IsMinimized, Restore};
+void Resize(uint32_t handle, uint32_t width, uint32_t height) {
+    if (SDL_Window* window = WindowOf(handle))
+        SDL_SetWindowSize(window, int(width), int(height));
+}
+
+const DnDesktop kSdl = {Open, Show, Poll, Close, Screen, Move, Minimize, IsMinimized, Restore, Resize};
 
 // The presenter's single window among the others.
 bool PresenterOpen(const char title[], uint32_t width, uint32_t height) {
@@ -244,7 +257,8 @@ bool PresenterPump(std::vector<DnInput>* input, uint32_t waitMs) {
     for (const DnDesktopEvent& e : events) {
         if (e.input.type == DN_INPUT_CLOSE)
             return false;
-        input->push_back(e.input);
+        if (e.input.type != DN_INPUT_DPI)  // the presenter's window keeps its size
+            input->push_back(e.input);
     }
     return true;
 }

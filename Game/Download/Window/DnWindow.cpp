@@ -193,10 +193,30 @@ void Deliver(const Record& record) {
             if (input.key < kTimers)
                 slot.timers[input.key].queued = false;
             break;
+        case DN_INPUT_DPI: {
+            // Another display: the picture takes its density (within the
+            // bounds of DnDisplayScale), its fonts with it.
+            float scale = float(input.key) / 96.0f;
+            scale = scale >= 1 ? std::min(scale, 4.0f) : 1.0f;
+            const uint32_t width = uint32_t(float(slot.designWidth) * scale);
+            const uint32_t height = uint32_t(float(slot.designHeight) * scale);
+            if (width == slot.pixelWidth && height == slot.pixelHeight)
+                break;
+            slot.pixelWidth = width;
+            slot.pixelHeight = height;
+            if (DnGetDesktop().resize && slot.handle)
+                DnGetDesktop().resize(slot.handle, width, height);
+            slot.owner->OnPixelSize(width, height);
+            if (record.slot < s_slots.size() && s_slots[record.slot].owner)
+                Paint(record.slot);
+            break;
+        }
         default:
             break;
     }
-    slot.owner->OnInput(input);
+    if (record.slot >= s_slots.size() || !s_slots[record.slot].owner)
+        return;
+    s_slots[record.slot].owner->OnInput(input);
     PaintIfNeeded(record.slot);
 }
 

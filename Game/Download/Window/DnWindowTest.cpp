@@ -438,3 +438,46 @@ TEST_F(DnWindowTest, WindowFontsFollowTheDisplaysScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moved to a display of 144 dots per inch, a window grows to half as large
+// again, paints at that size and takes pointer input in design units.
+TEST_F(DnWindowTest, AnotherDisplaysDensityResizesTheWindow) {
+    static std::vector<std::pair<uint32_t, uint32_t>> s_resized;
+    s_resized.clear();
+    DnDesktop desktop = kFake;
+    desktop.resize = [](uint32_t window, uint32_t width, uint32_t height) {
+        s_resized.push_back({width, height});
+        s_desk.windows.at(window).width = width;
+        s_desk.windows.at(window).height = height;
+    };
+    DnWindowSetDesktop(&desktop);
+    CDnDlgWindow window(200, 100);
+    std::vector<uint32_t> commands;
+    window.onCommand = [&](uint32_t c) { commands.push_back(c); };
+    window.AddControls({DnPanel(0, {0, 0, 200, 100}, 0xFF0000FF),
+                        DnButton(1, {100, 50, 200, 100}, 0xFFD4D0C8, 0xFF000000, true, u"OK")});
+    ASSERT_TRUE(DnWindowCreate(&window, "dpi", 200, 100));
+    const uint32_t handle = DnWindowHandle(&window);
+    s_desk.waiting = {{handle, {DN_INPUT_DPI, 144, false, 0, 0}}};
+    Drain();
+    EXPECT_EQ(s_resized, (std::vector<std::pair<uint32_t, uint32_t>>{{300, 150}}));
+    EXPECT_EQ(window.PixelWidth(), 300u);
+    EXPECT_EQ(s_desk.windows[handle].picture.size(), 300u * 150u * 3u);
+    // The same density again changes nothing; below 96 counts as 96.
+    s_desk.waiting = {{handle, {DN_INPUT_DPI, 144, false, 0, 0}}};
+    Drain();
+    EXPECT_EQ(s_resized.size(), 1u);
+    // A click at pixel (160, 90) is design (106, 60): on the button.
+    s_desk.waiting = {{handle, {DN_INPUT_MOUSE_DOWN, 0, false, 160, 90}},
+                      {handle, {DN_INPUT_MOUSE_UP, 0, false, 160, 90}}};
+    Drain();
+    EXPECT_EQ(commands, std::vector<uint32_t>{1});
+    s_desk.waiting = {{handle, {DN_INPUT_DPI, 50, false, 0, 0}}};
+    Drain();
+    EXPECT_EQ(s_resized.back(), (std::pair<uint32_t, uint32_t>{200, 100}));
+    DnWindowDestroy(&window);
+}
+
+}  // namespace
