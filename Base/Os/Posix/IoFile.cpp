@@ -72,6 +72,7 @@ struct IoFile {
     uint32_t nextId = 0;
     uint32_t completedId = 0;  // the last id reported, in order
     uint32_t inFlight = 0;     // issued and not yet reported
+    uint32_t blockers = 0;     // writes, flushes and markers issued and not yet run
     int writeError = 0;        // a write since the last flush failed
 };
 
@@ -265,6 +266,8 @@ void RunQueue(IoFile* file) {
             return;
         }
         file->queued.pop_front();
+        if (op->type != OP_FILE_READ)
+            --file->blockers;
         Finish(file, op);
     }
     file->running = false;
@@ -331,6 +334,8 @@ uint32_t Issue(IoFile* file, Op* op) {
     std::unique_lock<std::mutex> hold(file->lock);
     uint32_t id = Enter(file, op);
     file->queued.push_back(op);
+    if (op->type != OP_FILE_READ)
+        ++file->blockers;
     if (!file->running) {
         file->running = true;
         file->refs.fetch_add(1);
@@ -345,12 +350,14 @@ uint32_t Issue(IoFile* file, Op* op) {
     return wait.error ? 0 : id;
 }
 
-// A synchronous read of a file whose queue is idle: runs on the caller's
-// thread. Reads never wait for earlier operations, but one issued behind
-// queued writes is queued too, so that it reads what they wrote.
+// A synchronous read of a file with no write, flush or marker waiting to
+// run: runs on the caller's thread, beside any reads queued or running.
+// Reads never wait for earlier reads, but one issued behind a queued write
+// is queued too, so that it reads what the write wrote (and a flush's
+// truncation cannot cut it short).
 bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uintptr_t value, uint32_t* id) {
     std::unique_lock<std::mutex> hold(file->lock);
-    if (file->running || !file->queued.empty())
+    if (file->blockers)
         return false;
     AssertCanWait();
     // The thread's spare record, when it has one: an inline read that

@@ -634,13 +634,15 @@ bool ExeFileLoadIsDone(const ExeFileLoadRef& load) {
 EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent* content) {
     ASSERT(load && content);
     {
-        std::unique_lock<std::mutex> hold(s_lock);
-        s_changed.wait(hold, [&] { return load->done; });
-        if (load->good) {
+        std::lock_guard<std::mutex> hold(s_lock);
+        if (load->done && load->good) {
             *content = load->content;
             return EXE_FILE_READ_OK;
         }
     }
+    // Still on its way: read on request now, on this thread, rather than
+    // wait for the background read's completion to be handed over through
+    // the I/O threads. The two share what they read.
     return ExeFileReadShared(load->m, load->fileId, load->stream, content);
 }
 

@@ -86,8 +86,9 @@ using ExeFileLoadRef = std::shared_ptr<ExeFileLoad>;
 // Starts loading; a content another reader holds already is taken as it is.
 ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* archive, uint32_t fileId, uint8_t stream);
 bool ExeFileLoadIsDone(const ExeFileLoadRef& load);
-// Waits for the load and gives its content as ExeFileReadShared does; a load
-// whose read or check failed is read again here, synchronously.
+// Gives the load's content as ExeFileReadShared does: a load still on its
+// way, or whose read or check failed, is read here, synchronously, on the
+// calling thread.
 EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent* content);
 // The stored bytes of a stream as they are (payload and trailer) and the
 // trailer's length, CRC-checked but not expanded: for copying between
