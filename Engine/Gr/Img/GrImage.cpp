@@ -159,16 +159,25 @@ uint32_t GrImageReadMemory(size_t bytes, const void* data, ImgLevelTable* bits, 
     return 1;
 }
 
+uint32_t GrImageReadOpenFile(HFile file, bool wait, ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
+                             Coord2u* dims, uint32_t* levels) {
+    ReadReset(bits, palette, format, dims, levels);
+    if (!wait && !FileIsReady(file))
+        return GR_IMAGE_READ_PENDING;
+    uint32_t bytes = 0;
+    const void* data = FileLockData(file, &bytes);
+    const uint32_t result = GrImageReadMemory(bytes, data, bits, palette, format, dims, levels);
+    FileUnlockData(file, data);
+    return result;
+}
+
 uint32_t GrImageReadFile(const char16_t path[], ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
                          Coord2u* dims, uint32_t* levels) {
     ReadReset(bits, palette, format, dims, levels);
     HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
     if (!file)
         return 0;
-    uint32_t bytes = 0;
-    const void* data = FileLockData(file, &bytes);
-    const uint32_t result = GrImageReadMemory(bytes, data, bits, palette, format, dims, levels);
-    FileUnlockData(file, data);
+    const uint32_t result = GrImageReadOpenFile(file, true, bits, palette, format, dims, levels);
     HandleClose(HandleRecOf(file));
     return result;
 }

@@ -5,6 +5,7 @@
 // loading, screenshots and the texture-file expansion.
 #pragma once
 
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/Img/ImgMem.h"
 #include "Engine/Gr/Img/ImgTypes.h"
@@ -23,8 +24,18 @@
 uint32_t GrImageReadMemory(size_t bytes, const void* data, ImgLevelTable* bits, uint32_t** palette,
                            uint32_t* format, Coord2u* dims, uint32_t* levels);
 // The same for a disk file or a file-id path; 0 when it cannot be opened.
+// It waits until the file's content has been read.
 uint32_t GrImageReadFile(const char16_t path[], ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
                          Coord2u* dims, uint32_t* levels);
+// The form that never waits, for loaders on the game thread: open the file
+// for reading (FileOpen or FileOpenId with FILE_OPEN_READ; a stored file's
+// content then loads in the background) and call this at each step. While
+// the content has not arrived it answers GR_IMAGE_READ_PENDING (outputs
+// reset); then it decodes as GrImageReadFile and gives its result. wait
+// makes it wait for the content instead. The caller closes the file.
+constexpr uint32_t GR_IMAGE_READ_PENDING = 2;
+uint32_t GrImageReadOpenFile(HFile file, bool wait, ImgLevelTable* bits, uint32_t** palette, uint32_t* format,
+                             Coord2u* dims, uint32_t* levels);
 // A DDS cube map: faces (may be null) gets cube memory with the full chain,
 // filled with the file's levels. 0 for anything else.
 uint32_t GrImageReadCubeMemory(size_t bytes, const void* data, ImgCubeTable* faces, uint32_t* format,

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -154,6 +156,70 @@ TEST(GrImageTest, DiskFilesRoundTrip) {
     EXPECT_FALSE(GrImageReadFile(TestWide(folder.Path("none.tga")).c_str(), &missing.bits, nullptr,
                                  &missing.format, &missing.dims, &missing.levels));
     GrImageFree(image);
+}
+
+// A loader on the game thread opens a stored image and steps until its
+// background read has arrived, never waiting on the disk.
+TEST(GrImageTest, StoredImageIsDecodedOnceItsBackgroundReadArrives) {
+    TestTempFolder folder;
+    HArchive archive =
+        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    ImgLevelTable image = GrImageAlloc(GR_FORMAT_R8G8B8, {5, 3}, 1, nullptr);
+    for (uint32_t i = 0; i < 45; ++i)
+        image[0][i] = uint8_t(i * 7);
+    TArray<uint8_t> tga;
+    ASSERT_TRUE(GrImageWriteMemory(&tga, "tga", image, nullptr, GR_FORMAT_R8G8B8, {5, 3}, 1));
+    const uint8_t junk[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    constexpr uint32_t kImageId = 0x3456, kJunkId = 0x3457;
+    for (auto [id, bytes, count] : {std::tuple{kImageId, static_cast<const uint8_t*>(tga.Ptr()), uint32_t(tga.Count())},
+                                    std::tuple{kJunkId, junk, uint32_t(sizeof(junk))}}) {
+        HFile file = FileOpenId(id, FILE_OPEN_WRITE, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(FileWrite(file, bytes, count));
+        HandleClose(HandleRecOf(file));
+    }
+    // Steps until the content is there; a step that finds it decodes it.
+    auto readStepping = [](uint32_t id, Decoded* d) {
+        HFile file = FileOpenId(id, FILE_OPEN_READ, nullptr);
+        EXPECT_TRUE(file);
+        uint32_t result = GR_IMAGE_READ_PENDING;
+        for (int step = 0; file && step < 1000000 && result == GR_IMAGE_READ_PENDING; ++step) {
+            result = GrImageReadOpenFile(file, false, &d->bits, nullptr, &d->format, &d->dims, &d->levels);
+            if (result == GR_IMAGE_READ_PENDING) {
+                EXPECT_EQ(d->bits, nullptr);
+                std::this_thread::yield();
+            }
+        }
+        if (file)
+            HandleClose(HandleRecOf(file));
+        return result;
+    };
+    Decoded d;
+    ASSERT_EQ(readStepping(kImageId, &d), 1u);
+    EXPECT_EQ(d.format, uint32_t(GR_FORMAT_R8G8B8));
+    EXPECT_EQ(d.dims.x, 5u);
+    EXPECT_EQ(0, memcmp(d.bits[0], image[0], 45));
+    Decoded bad;
+    EXPECT_EQ(readStepping(kJunkId, &bad), 0u);
+    EXPECT_EQ(bad.bits, nullptr);
+    // Asked to wait, the step decodes at once; so does the path form.
+    HFile file = FileOpenId(kImageId, FILE_OPEN_READ, nullptr);
+    ASSERT_TRUE(file);
+    Decoded waited;
+    EXPECT_EQ(GrImageReadOpenFile(file, true, &waited.bits, nullptr, &waited.format, &waited.dims, &waited.levels),
+              1u);
+    HandleClose(HandleRecOf(file));
+    EXPECT_EQ(0, memcmp(waited.bits[0], image[0], 45));
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kImageId, path);
+    Decoded byPath;
+    EXPECT_TRUE(GrImageReadFile(path, &byPath.bits, nullptr, &byPath.format, &byPath.dims, &byPath.levels));
+    EXPECT_EQ(0, memcmp(byPath.bits[0], image[0], 45));
+    GrImageFree(image);
+    FileClearArchives();
 }
 
 TEST(GrImageTest, CubeMapsFromDds) {
