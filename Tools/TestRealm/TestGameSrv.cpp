@@ -19,6 +19,7 @@
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestRealm.h"
+#include "Tools/TestRealm/TestSrvNotify.h"
 
 namespace {
 
@@ -309,40 +310,14 @@ int Receive(Client* client, IoSocketReceiveRecord* read) {
     return client->dropped ? 0 : 1;
 }
 
+Client* Accept(TestGameServer* server, IoSocket* sock, const IoSocketAcceptRecord&) {
+    ++server->stats.connects;
+    return new Client(server, sock, server->mode);
+}
+
 int Notify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
-    switch (code) {
-        case IO_SOCKET_ACCEPTED: {
-            auto* accept = static_cast<IoSocketAcceptRecord*>(record);
-            TestGameServer* server = ServerOfPort(accept->listenPort);
-            if (!server)
-                return 0;
-            std::lock_guard<std::mutex> lock(server->mutex);
-            auto* client = new Client(server, sock, server->mode);
-            *userWord = reinterpret_cast<uintptr_t>(client);
-            server->clients.push_back(client);
-            ++server->stats.connects;
-            return 1;
-        }
-        case IO_SOCKET_RECEIVED:
-            return Receive(reinterpret_cast<Client*>(*userWord), static_cast<IoSocketReceiveRecord*>(record));
-        case IO_SOCKET_ENDED: {
-            auto* client = reinterpret_cast<Client*>(*userWord);
-            if (!client) {
-                IoSocketDelete(sock);
-                return 0;
-            }
-            TestGameServer* server = client->server;
-            std::lock_guard<std::mutex> lock(server->mutex);
-            server->clients.erase(std::find(server->clients.begin(), server->clients.end(), client));
-            delete client;
-            IoSocketDelete(sock);
-            if (server->clients.empty())
-                server->allEnded.notify_all();
-            return 0;
-        }
-        default:
-            return 1;
-    }
+    static const TestSrvHooks<TestGameServer, Client> s_hooks = {ServerOfPort, Accept, Receive, nullptr};
+    return TestSrvNotify(s_hooks, sock, code, record, userWord);
 }
 
 void RegisterChannels(TestGameServer* server, const GcProtoModule* const modules[], unsigned count) {

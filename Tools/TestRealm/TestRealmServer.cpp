@@ -18,6 +18,7 @@
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestRealmTables.h"
+#include "Tools/TestRealm/TestSrvNotify.h"
 
 namespace {
 
@@ -116,43 +117,19 @@ int Receive(Client* client, IoSocketReceiveRecord* read) {
     return 1;
 }
 
+Client* Accept(TestRealmServer* server, IoSocket* sock, const IoSocketAcceptRecord& record) {
+    auto* client = new Client(server, sock, record.peerAddr);
+    LogWrite(LOG_DEBUG, u"TestRealm: %s connected", client->peerText);
+    return client;
+}
+
+void Left(Client* client) {
+    LogWrite(LOG_DEBUG, u"TestRealm: %s left", client->peerText);
+}
+
 int Notify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
-    switch (code) {
-        case IO_SOCKET_ACCEPTED: {
-            auto* accept = static_cast<IoSocketAcceptRecord*>(record);
-            TestRealmServer* server = ServerOfPort(accept->listenPort);
-            if (!server)
-                return 0;
-            auto* client = new Client(server, sock, accept->peerAddr);
-            *userWord = reinterpret_cast<uintptr_t>(client);
-            std::lock_guard<std::mutex> lock(server->mutex);
-            server->clients.push_back(client);
-            LogWrite(LOG_DEBUG, u"TestRealm: %s connected", client->peerText);
-            return 1;
-        }
-        case IO_SOCKET_RECEIVED:
-            return Receive(reinterpret_cast<Client*>(*userWord), static_cast<IoSocketReceiveRecord*>(record));
-        case IO_SOCKET_ENDED: {
-            auto* client = reinterpret_cast<Client*>(*userWord);
-            if (!client) {
-                IoSocketDelete(sock);
-                return 0;
-            }
-            // The server's lock is held to the end, so that a stopping server
-            // never disconnects a deleted socket and is freed only after this.
-            TestRealmServer* server = client->server;
-            std::lock_guard<std::mutex> lock(server->mutex);
-            server->clients.erase(std::find(server->clients.begin(), server->clients.end(), client));
-            LogWrite(LOG_DEBUG, u"TestRealm: %s left", client->peerText);
-            delete client;
-            IoSocketDelete(sock);
-            if (server->clients.empty())
-                server->allEnded.notify_all();
-            return 0;
-        }
-        default:
-            return 1;
-    }
+    static const TestSrvHooks<TestRealmServer, Client> s_hooks = {ServerOfPort, Accept, Receive, Left};
+    return TestSrvNotify(s_hooks, sock, code, record, userWord);
 }
 
 void Register(TestRealmServer* server) {
