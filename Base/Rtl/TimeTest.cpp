@@ -22,11 +22,14 @@ TEST(Time, EpochConversions) {
 TEST(Time, RealClockMatchesTheSystemCalendar) {
     time_t before = time(nullptr);
     uint64_t fileTime = ExeTimeGetFileTime();
+    uint32_t gameSeconds = TimeGetSeconds();
     time_t after = time(nullptr);
     uint64_t seconds = (fileTime - 116444736000000000ull) / 10000000u;
     EXPECT_GE(seconds, uint64_t(before));
     EXPECT_LE(seconds, uint64_t(after));
-    EXPECT_EQ(TimeGetSeconds(), uint32_t(before - 978307200));  // 978307200: 2001-01-01 in Unix time
+    // 978307200: 2001-01-01 in Unix time. A second may turn between the reads.
+    EXPECT_GE(gameSeconds, uint32_t(before - 978307200));
+    EXPECT_LE(gameSeconds, uint32_t(after - 978307200));
 }
 
 TEST(Time, SplitDuration) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -203,11 +204,13 @@ TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrive
     ASSERT_TRUE(file);
     ASSERT_TRUE(FileWrite(file, records.data(), uint32_t(records.size())));
     HandleClose(HandleRecOf(file));
+    // Polled a millisecond apart for up to ten seconds: on a loaded machine
+    // the background read can take far longer than a few thousand yields.
     for (int i = 0; i < 10000 && object->m_ranges[0].state != FNT_RANGE_LOADED; ++i) {
         ++g_clock;
         GrFontFrameUpdate();
         if (object->m_ranges[0].state != FNT_RANGE_LOADED)
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_LOADED);
     lookups = GrFontGetWaitingLookups();
