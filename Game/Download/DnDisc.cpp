@@ -31,6 +31,11 @@ std::string Folder(const std::string& folder) {
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+// The description lies in the folder above the source folder.
+std::string DescriptionPath(const std::string& sourceFolder) {
+    return Folder(sourceFolder) + "../CDROM.ini";
+}
+
 // The whole file when it is a regular file of at most max bytes. A special
 // file (a pipe, a device) is never read: opening does not wait and the
 // type is checked before the first read.
@@ -149,9 +154,16 @@ std::string DnDiscArchivePath(const std::string& sourceFolder, uint32_t disc) {
     return Folder(sourceFolder) + "Hm" + (disc > 1 ? std::to_string(disc) : std::string()) + ".dat";
 }
 
+std::string DnDiscDescriptionStamp(const std::string& sourceFolder) {
+    std::vector<uint8_t> bytes;
+    if (ReadBounded(DescriptionPath(sourceFolder), DN_DISC_DESCRIPTION_MAX_BYTES, &bytes) == READ_MISSING)
+        return std::string();
+    return "D" + std::string(bytes.begin(), bytes.end());
+}
+
 DnDiscRead DnDiscReadDescription(const std::string& sourceFolder, DnDiscDescription* out, std::string* reason) {
     std::vector<uint8_t> bytes;
-    switch (ReadBounded(Folder(sourceFolder) + "../CDROM.ini", DN_DISC_DESCRIPTION_MAX_BYTES, &bytes)) {
+    switch (ReadBounded(DescriptionPath(sourceFolder), DN_DISC_DESCRIPTION_MAX_BYTES, &bytes)) {
         case READ_MISSING:
             return DN_DISC_READ_MISSING;
         case READ_TOO_LARGE:

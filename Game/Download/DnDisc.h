@@ -40,6 +40,10 @@ DnDiscRead DnDiscReadDescription(const std::string& sourceFolder, DnDiscDescript
 // Reads a description's bytes (UTF-16 with its byte-order mark, or UTF-8);
 // never DN_DISC_READ_MISSING.
 DnDiscRead DnDiscParseDescription(const uint8_t bytes[], size_t size, DnDiscDescription* out, std::string* reason);
+// What the drive shows of the description now: its bytes behind a mark, or
+// empty when there is none to read. A change while the player is asked for
+// a disc means that a disc was inserted (or taken out).
+std::string DnDiscDescriptionStamp(const std::string& sourceFolder);
 // The path of disc i's archive in the source folder.
 std::string DnDiscArchivePath(const std::string& sourceFolder, uint32_t disc);
 

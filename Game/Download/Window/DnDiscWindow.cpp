@@ -25,8 +25,12 @@ constexpr uint32_t kPumpMs = 10;
 constexpr char16_t kRegistryProgram[] = u"Ostravel\\Hollowmere";
 constexpr char16_t kRegistryKey[] = u"Software\\Ostravel\\Hollowmere";
 
+// How often a waiting request looks at the drive for a new disc.
+constexpr uint32_t kArrivalEveryPumps = 10;
+
 struct DiscWindow {
     std::unique_ptr<CDnDlgWindow> window;
+    std::string source;
     bool shown = false;
     bool ok = false;
 };
@@ -71,12 +75,17 @@ bool Pump(uint32_t waitMs) {
 }
 
 // Waits for "OK" (true) or for the window to close (false), pumping every
-// 10 ms.
-bool WaitForOk() {
+// 10 ms. With a stamp, a change of what the drive shows answers true too:
+// a disc was inserted (the drive's folder is mounted anew).
+bool WaitForOk(const std::string* stamp = nullptr) {
     s_disc.ok = false;
-    while (!s_disc.ok) {
+    for (uint32_t pumps = 1; !s_disc.ok; ++pumps) {
         if (!Pump(kPumpMs))
             return false;
+        if (stamp && pumps % kArrivalEveryPumps == 0 && DnDiscDescriptionStamp(s_disc.source) != *stamp) {
+            LogWrite(LOG_DEBUG, "Disc install: a disc was inserted");
+            return true;
+        }
         if (!s_disc.ok)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPumpMs));
     }
@@ -88,8 +97,9 @@ bool AskForDisc(uint32_t disc) {
         LogWrite(LOG_ERROR, "Disc install: disc %u is needed and there is no window to ask for it", disc);
         return false;
     }
+    const std::string stamp = DnDiscDescriptionStamp(s_disc.source);
     DnDiscLayoutAsk(s_disc.window.get(), disc);
-    const bool answer = WaitForOk();
+    const bool answer = WaitForOk(&stamp);
     DnDiscLayoutInstall(s_disc.window.get());
     return answer;
 }
@@ -154,6 +164,7 @@ bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
     }
     LogWrite(LOG_DEBUG, "Disc install: from %s", source.c_str());
     const DnPresenter& presenter = DnGetPresenter();
+    s_disc.source = source;
     s_disc.window = std::make_unique<CDnDlgWindow>(512, 360, DnScaled(512), DnScaled(360));
     s_disc.window->onCommand = [](uint32_t command) {
         if (command == DN_DISC_OK)

@@ -1,7 +1,9 @@
 // The install window of an installation from discs (512 × 360): "Installing
 // data archive..." over its percent bar while the discs are copied into the
 // main archive, the request for the next disc with its "OK", and the error
-// panel of a disc that cannot be used. Without a display the window is
+// panel of a disc that cannot be used. A request is also answered when the
+// drive shows another description (a disc was inserted), since there is no
+// device-arrival message here. Without a display the window is
 // drawn in memory only: the copy still runs, and a disc request is answered
 // "cancel" with a log line, since nobody can be asked.
 #pragma once

@@ -20,8 +20,9 @@ namespace {
 constexpr char16_t kKey[] = u"Software\\Ostravel\\Hollowmere";
 
 struct Player {
-    unsigned opened = 0, closed = 0, oks = 0;
+    unsigned opened = 0, closed = 0, oks = 0, waits = 0;
     bool closeWindow = false;           // closes the window instead of answering
+    bool insertOnly = false;            // swaps the disc when asked and never presses its "OK"
     std::function<void()> onOk;         // runs before "OK" is pressed
     std::u16string lastText;            // the text above the "OK" last pressed
 };
@@ -42,10 +43,15 @@ const DnPresenter kPlayer = {
                 continue;
             if (s_player.closeWindow)
                 return false;
-            ++s_player.oks;
             s_player.lastText = text;
             if (s_player.onOk)
                 s_player.onOk();
+            if (s_player.insertOnly && text.find(u"Please insert") == 0) {
+                s_player.onOk = nullptr;  // inserted once
+                // A request that never notices the disc: the player gives up.
+                return ++s_player.waits < 3000;
+            }
+            ++s_player.oks;
             const int32_t x = (c.rect.left + c.rect.right) / 2, y = (c.rect.top + c.rect.bottom) / 2;
             input->push_back({DN_INPUT_MOUSE_DOWN, 0, false, x, y});
             input->push_back({DN_INPUT_MOUSE_UP, 0, false, x, y});
@@ -114,6 +120,23 @@ TEST_F(DnDiscWindowTest, TwoDiscsAreCopiedWithTheSecondAskedForInTheWindow) {
     EXPECT_EQ(s_player.opened, 1u);
     EXPECT_EQ(s_player.closed, 1u);
     EXPECT_EQ(DnDiscWindow(), nullptr);
+}
+
+// There is no device-arrival message: a new description in the drive
+// answers the request as the player's "OK" would.
+TEST_F(DnDiscWindowTest, AnInsertedDiscAnswersTheRequest) {
+    NameTheDisc();
+    ASSERT_TRUE(m_disc.Describe("[CDROM]\nBytes = 1, 2\nDisc = 1, 2\n"));
+    ASSERT_TRUE(m_disc.Burn(1, {{20, "first disc"}}));
+    s_player.insertOnly = true;
+    s_player.onOk = [this] {
+        ASSERT_TRUE(m_disc.Burn(2, {{21, "second disc"}}));
+        ASSERT_TRUE(m_disc.Describe("[CDROM]\nBytes = 1, 2\nDisc = 2, 2\n"));
+    };
+    EXPECT_TRUE(DnArchiveInstallFromDisc());
+    EXPECT_EQ(s_player.oks, 0u);
+    EXPECT_EQ(s_player.lastText, u"Please insert disc 2.");
+    EXPECT_EQ(Installed(21), "second disc");
 }
 
 TEST_F(DnDiscWindowTest, ClosingTheWindowWhileAskedCancels) {
