@@ -1,7 +1,7 @@
 // Loopback echo through the socket layer (a listening socket whose notify
 // procedure sends back what it receives, on the I/O workers) beside a minimal
 // epoll echo server on one thread. The same blocking client drives both:
-// round trips of 64 bytes, and 16 KB blocks for throughput.
+// round trips of 64 bytes, and 16 KB and 256 KB blocks for throughput.
 #include "Base/Os/Socket.h"
 
 #include "bench/BenchRatio.h"
@@ -165,8 +165,8 @@ void BM_EpollEcho(benchmark::State& state) {
     Run(state, PeerPort());
 }
 
-BENCHMARK(BM_LayerEcho)->Arg(64)->Arg(16384)->UseRealTime();
-BENCHMARK(BM_EpollEcho)->Arg(64)->Arg(16384)->UseRealTime();
+BENCHMARK(BM_LayerEcho)->Arg(64)->Arg(16384)->Arg(262144)->UseRealTime();
+BENCHMARK(BM_EpollEcho)->Arg(64)->Arg(16384)->Arg(262144)->UseRealTime();
 
 }  // namespace
 
@@ -178,8 +178,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // A loaded machine moves single runs a lot: with --benchmark_repetitions=N
     // --benchmark_enable_random_interleaving=true the medians' ratios follow.
-    for (const char* arg : {"64/real_time", "16384/real_time", "64/real_time_median", "16384/real_time_median"})
-        reporter.PrintSpeedRatio("BM_LayerEcho", "BM_EpollEcho", arg);
+    for (const char* suffix : {"real_time", "real_time_median"}) {
+        for (const char* bytes : {"64/", "16384/", "262144/"})
+            reporter.PrintSpeedRatio("BM_LayerEcho", "BM_EpollEcho", std::string(bytes) + suffix);
+    }
     benchmark::Shutdown();
     return 0;
 }

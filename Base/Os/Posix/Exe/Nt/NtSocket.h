@@ -11,9 +11,9 @@ struct NtConnectOp;
 
 // A receive takes as many bytes as are waiting, up to this many, and hands
 // them to the owner through the 1460-byte buffer a slice at a time.
-constexpr uint32_t NT_SOCKET_RECEIVE_BYTES = 16384;
+constexpr uint32_t NT_SOCKET_RECEIVE_BYTES = 65536;
 // Replies to the slices of one receive gathered for one send, at most.
-constexpr uint32_t NT_SOCKET_GATHER_BYTES = 16384;
+constexpr uint32_t NT_SOCKET_GATHER_BYTES = 65536;
 
 struct IoSocket {
     NtConn conn;  // handle, user word, list of sends, references
