@@ -20,10 +20,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -249,9 +251,82 @@ void Finish(IoFile* file, Op* op) {
 }
 
 // Runs the file's queue until it is empty or its head must wait for a retry.
+// Reads queued one after another that lie close together, in ascending
+// order, are read with one call: a burst of small reads (files opened by id
+// together) then costs one system call and one trip to the disk.
+constexpr uint32_t RUN_MAX_BYTES = 0x100000;
+constexpr uint32_t RUN_MAX_GAP = 0x4000;
+constexpr size_t RUN_MAX_OPS = 256;
+
+bool Runnable(const Op* op) {
+    return op->type == OP_FILE_READ && !op->split && !op->doneBytes && op->record.bytes;
+}
+
+// How many reads at the head of the queue form one run (under the lock).
+size_t RunLength(const IoFile* file) {
+    if (s_faultHook.load())
+        return 1;  // the hook sees every transfer as issued
+    const Op* first = file->queued.front();
+    if (!Runnable(first))
+        return 1;
+    const uint64_t start = first->record.offset;
+    uint64_t end = start + first->record.bytes, last = start;
+    size_t count = 1;
+    for (; count < file->queued.size() && count < RUN_MAX_OPS; ++count) {
+        const Op* op = file->queued[count];
+        const uint64_t at = op->record.offset, opEnd = at + op->record.bytes;
+        if (!Runnable(op) || at < last || at > end + RUN_MAX_GAP || std::max(end, opEnd) - start > RUN_MAX_BYTES)
+            break;
+        last = at;
+        end = std::max(end, opEnd);
+    }
+    return count;
+}
+
+// Reads the span of a run and hands each read its bytes; false (nothing
+// done) when the span cannot be read whole, so that each read runs alone
+// and meets its own error.
+bool RunReads(IoFile* file, Op* const* ops, size_t count) {
+    const uint64_t start = ops[0]->record.offset;
+    uint64_t end = start;
+    for (size_t i = 0; i < count; ++i)
+        end = std::max(end, ops[i]->record.offset + ops[i]->record.bytes);
+    static thread_local std::vector<uint8_t> t_span;
+    t_span.resize(size_t(end - start));
+    if (RawTransfer(file, OP_FILE_READ, t_span.data(), uint32_t(end - start), start))
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        IoFileRecord& r = ops[i]->record;
+        memcpy(r.buffer, t_span.data() + (r.offset - start), r.bytes);
+        ops[i]->doneBytes = r.bytes;
+        r.error = 0;
+    }
+    return true;
+}
+
 void RunQueue(IoFile* file) {
     std::unique_lock<std::mutex> hold(file->lock);
     while (!file->queued.empty()) {
+        const size_t run = RunLength(file);
+        if (run > 1) {
+            Op* ops[RUN_MAX_OPS];
+            for (size_t i = 0; i < run; ++i) {
+                ops[i] = file->queued[i];
+                ops[i]->state = STATE_RUNNING;
+            }
+            hold.unlock();
+            const bool done = RunReads(file, ops, run);
+            hold.lock();
+            if (done) {
+                for (size_t i = 0; i < run; ++i) {
+                    file->queued.pop_front();
+                    Finish(file, ops[i]);
+                }
+                continue;
+            }
+            for (size_t i = 1; i < run; ++i)
+                ops[i]->state = STATE_QUEUED;
+        }
         Op* op = file->queued.front();
         op->state = STATE_RUNNING;
         hold.unlock();

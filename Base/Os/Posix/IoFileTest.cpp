@@ -248,4 +248,54 @@ TEST_F(IoFileTest, SyncReadBehindQueuedWritesSeesThem) {
     IoFileClose(file, IO_FILE_DONT_TRUNCATE);
 }
 
+// Reads queued together behind a long write are read in runs; each gets
+// its own bytes, and one that runs past the end fails alone.
+TEST_F(IoFileTest, QueuedReadsEachGetTheirBytesAndTheirOwnError) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    constexpr uint32_t kBytes = 4 << 20;
+    std::vector<uint8_t> content(kBytes);
+    for (uint32_t i = 0; i < kBytes; ++i)
+        content[i] = uint8_t(i * 7 + (i >> 9));
+    IoFileWrite(file, 0, content.data(), kBytes, IO_FILE_RW_NOTIFY, 0);
+    struct Read {
+        uint64_t offset;
+        uint32_t bytes;
+        bool fails;
+    };
+    std::vector<Read> reads;
+    for (uint32_t i = 0; i < 64; ++i)  // adjacent, as streams stored one after another
+        reads.push_back({1024 + uint64_t(i) * 4096, 4096, false});
+    for (uint32_t i = 0; i < 16; ++i)  // small gaps, overlaps and a step back
+        reads.push_back({300000 + uint64_t(i) * 5000 - (i % 3) * 6000, 3000 + i * 100, false});
+    reads.push_back({2000000, 1, false});
+    reads.push_back({kBytes - 300, 200, false});
+    reads.push_back({kBytes - 100, 200, true});  // runs past the end, in a run with the one before
+    reads.push_back({kBytes - 4000000, 0x10000, false});  // far back
+    std::vector<std::vector<uint8_t>> back(reads.size());
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < reads.size(); ++i) {
+        back[i].assign(reads[i].bytes, 0xEE);
+        ids.push_back(IoFileRead(file, reads[i].offset, back[i].data(), reads[i].bytes, IO_FILE_RW_NOTIFY, 0));
+    }
+    const uint32_t last = IoFileNotifyAfter(file, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, last, UINT32_MAX));
+    std::lock_guard<std::mutex> hold(log.lock);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        auto at = std::find(log.reports.begin(), log.reports.end(), std::make_pair(NOTIFY_FILE_READ, ids[i]));
+        ASSERT_NE(at, log.reports.end()) << i;
+        const uint32_t readError = log.errors[size_t(at - log.reports.begin())];
+        if (reads[i].fails) {
+            EXPECT_NE(readError, 0u) << i;
+            continue;
+        }
+        EXPECT_EQ(readError, 0u) << i;
+        EXPECT_TRUE(std::equal(back[i].begin(), back[i].end(), content.begin() + reads[i].offset)) << i;
+    }
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
 }  // namespace
