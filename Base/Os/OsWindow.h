@@ -66,6 +66,9 @@ void OsWindowSetTitle(OsWindow* window, const char titleUtf8[]);
 void OsWindowShow(OsWindow* window, bool show);
 bool OsWindowIsVisible(OsWindow* window);
 bool OsWindowIsMinimized(OsWindow* window);
+// Minimises the window unless it is minimised already; false when there is
+// no window.
+bool OsWindowMinimize(OsWindow* window);
 void OsWindowRestore(OsWindow* window);
 void OsWindowSetStyle(OsWindow* window, unsigned style);
 // The client area in screen coordinates.

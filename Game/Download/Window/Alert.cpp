@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Base/Os/OsWindow.h"
 #include "Base/Os/Shell.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Services/Url.h"
+#include "Engine/Gr/GrDev.h"
 #include "Game/Download/Window/DnWindow.h"
 
 namespace {
@@ -28,6 +30,13 @@ DnControl Button(uint32_t id, DnRect rect, bool isDefault, const char16_t label[
     DnControl c = DnButton(id, rect, kFace, kBlack, isDefault, label);
     c.flags |= DN_CTL_HOVERS;
     return c;
+}
+
+// The page opens in the player's browser; a game window in front of it
+// (often full screen) would hide it, so the game window steps aside first.
+void MinimizeGameWindow() {
+    if (GrDevIsCreated())
+        OsWindowMinimize(static_cast<OsWindow*>(GrDevGetWindow(nullptr)));
 }
 
 void OpenLink(const std::u16string& url) {
@@ -52,6 +61,7 @@ bool Run(const char message[], const char question[], uint32_t urlId) {
     bool done = false, answer = false;
     window.onCommand = [&](uint32_t command) {
         if (command == ALERT_LINK) {
+            MinimizeGameWindow();
             OpenLink(url);
         } else if (command == ALERT_OK_YES) {
             done = true;

@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Os/OsWindow.h"
 #include "Base/Os/Shell.h"
 #include "Base/Services/Url.h"
+#include "Engine/Gr/GrTestUtil.h"
 #include "Game/Download/Window/DnSplash.h"
 
 namespace {
@@ -151,6 +154,44 @@ TEST_F(AlertTest, HighDpiScalesTheWindowAndNotTheInput) {
     s_script = {{Click(DN_INPUT_MOUSE_DOWN, 500, 268), Click(DN_INPUT_MOUSE_UP, 500, 268)}, {}};
     EXPECT_FALSE(AlertAsk("message", "question", 1));
     EXPECT_EQ(s_openedWidth, 900u);
+}
+
+// With a graphics device the link first asks it for the game window, to
+// minimise it (the recording device has none, so nothing is minimised);
+// the other answers leave the game window alone.
+class AlertWithDeviceTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        s_script.clear();
+        s_scale = 0;
+        DnSplashSetPresenter(&kScripted);
+        UrlSetLanguage(0);
+        OsShellSetOpener("/bin/true");
+        CreateDevice();
+    }
+    void TearDown() override {
+        DnSplashSetPresenter(nullptr);
+        OsShellSetOpener(nullptr);
+        GrRecordTest::TearDown();
+    }
+};
+
+TEST_F(AlertWithDeviceTest, OnlyTheLinkAsksForTheGameWindow) {
+    s_script = {{Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}};
+    EXPECT_TRUE(AlertAsk("Graphics failed.", "Try again?", 1));
+    std::vector<std::string> lines = RecDdiTakeLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GET_WINDOW"), 0);
+
+    // Yes -> No -> the link; Enter there; then the window is closed.
+    s_script = {{Down(DN_KEY_TAB), Down(DN_KEY_TAB)}, {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}};
+    EXPECT_FALSE(AlertAsk("Graphics failed.", "Try again?", 1));
+    lines = RecDdiTakeLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GET_WINDOW"), 1);
+}
+
+TEST(AlertGameWindow, MinimisingNoWindowIsRefused) {
+    EXPECT_FALSE(OsWindowMinimize(nullptr));
 }
 
 }  // namespace

@@ -181,6 +181,14 @@ bool OsWindowIsMinimized(OsWindow* window) {
     return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+bool OsWindowMinimize(OsWindow* window) {
+    if (!window)
+        return false;
+    if (!OsWindowIsMinimized(window))
+        SDL_MinimizeWindow(window->sdl);
+    return true;
+}
+
 void OsWindowRestore(OsWindow* window) {
     SDL_RestoreWindow(window->sdl);
 }
