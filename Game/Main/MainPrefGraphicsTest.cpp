@@ -35,12 +35,20 @@ TEST_F(MainPrefGraphics, WithoutADeviceTheBackEndsProbeAnswers) {
     uint64_t videoBytes = 7;
     ASSERT_TRUE(MainPrefAdapterCaps(false, &caps, &videoBytes, &c, &d));
     EXPECT_EQ(caps, IGles3::GL_DEVICE_CAPS);
-    // The back-end has no portable video-memory figure before a device.
-    EXPECT_EQ(videoBytes, 0u);
+    // The same fixed figure the device publishes once it exists.
+    EXPECT_EQ(videoBytes, IGles3::GL_VIDEO_MEMORY_BYTES);
     EXPECT_EQ(c, 1u);
     EXPECT_EQ(d, 1u);
     // There is no device to ask yet.
     EXPECT_FALSE(MainPrefAdapterCaps(true, &caps, &videoBytes, &c, &d));
+
+    // 64 MiB with levels 1 and 1: post-processing, reflections at 2 of 3,
+    // the better shadows, the best terrain and full texture detail; the
+    // fullest options wait for the device's levels or for 128 MiB.
+    uint32_t out[7];
+    PrefGetGraphicsDefaults(false, out);
+    const uint32_t expected[7] = {0, 1, 0, 2, 2, 3, 0};
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 7), std::vector<uint32_t>(expected, expected + 7));
 }
 
 TEST_F(MainPrefGraphics, TheGameDeviceGivesItsCapabilitiesAndVideoMemory) {
@@ -57,16 +65,20 @@ TEST_F(MainPrefGraphics, TheGameDeviceGivesItsCapabilitiesAndVideoMemory) {
     ASSERT_TRUE(MainPrefAdapterCaps(true, &caps, &videoBytes, &c, &d));
     EXPECT_EQ(caps, IGles3::GL_DEVICE_CAPS);
     EXPECT_EQ(videoBytes, uint64_t(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY)));
-    EXPECT_GE(videoBytes, 32u << 20);
+    EXPECT_EQ(videoBytes, IGles3::GL_VIDEO_MEMORY_BYTES);
+    // An OpenGL ES 3 context is at the full level on both.
+    EXPECT_EQ(c, 2u);
+    EXPECT_EQ(d, 2u);
     EXPECT_EQ(c, GrDevGetMetric(m_device, GR_METRIC_COMPAT_LEVEL_0));
     EXPECT_EQ(d, GrDevGetMetric(m_device, GR_METRIC_COMPAT_LEVEL_1));
 
-    // The defaults the preferences make of them: reflections (word 3) need
-    // the 0x100 capability and 32 MiB, which the device has.
+    // The defaults the preferences make of them: word 0 and the best
+    // reflections need level 2; word 2 alone still needs 128 MiB and the
+    // 0x400000 and 0x40000 capabilities.
     uint32_t out[7];
     PrefGetGraphicsDefaults(true, out);
-    EXPECT_EQ(out[3], d < 1 ? 1u : d == 1 ? 2u : 3u);
-    EXPECT_EQ(out[6], 0u);  // more than 16 MiB: the full texture detail
+    const uint32_t expected[7] = {1, 1, 0, 3, 2, 3, 0};
+    EXPECT_EQ(std::vector<uint32_t>(out, out + 7), std::vector<uint32_t>(expected, expected + 7));
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
             auto probe = DdiRead<DdiCmdProbeCaps>(record);
             if (auto* caps = probe.caps.Get<uint32_t>())
                 *caps = IGles3::GL_DEVICE_CAPS;
+            if (auto* videoMemory = probe.videoMemory.Get<uint32_t>())
+                *videoMemory = IGles3::GL_VIDEO_MEMORY_BYTES;
             backEnd->Trim();
             return DDI_RESULT_OK;
         }

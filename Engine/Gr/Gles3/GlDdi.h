@@ -11,6 +11,10 @@ namespace IGles3 {
 // metric 19 of its device.
 constexpr uint32_t GL_DEVICE_CAPS = 0x07B3C1F1;
 
+// The video memory, in bytes, the back-end answers probes with and publishes
+// as metric 25: a fixed figure, since GL has no portable query for it.
+constexpr uint32_t GL_VIDEO_MEMORY_BYTES = 64u << 20;
+
 struct GlContext;
 
 }  // namespace IGles3

@@ -132,6 +132,17 @@ void GlWindowPositionSync(GlContext* context) {
                              int32_t(GlMetric(context, GR_METRIC_HEIGHT)));
 }
 
+// The two compatibility levels the device publishes as metrics 20 and 21 (0
+// to 2; the preferences' graphics defaults read them). Every adapter is at
+// the full level 2 unless known to be weaker, and the weaker adapters are all
+// of the generations before third-model shaders; an OpenGL ES 3 context has
+// vertex and fragment shaders beyond those, so from version 3 both are 2.
+uint32_t GlCompatLevel() {
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    return major >= 3 ? 2u : 0u;
+}
+
 bool GlCreateSurface(GlContext* context) {
     // GL objects belong to the surface's lifetime in the reset contract:
     // they are let go here and made again once the new surface is current.
@@ -154,9 +165,13 @@ bool GlCreateSurface(GlContext* context) {
         if (name && strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0)
             glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &context->maxAnisotropy);
     }
-    // A fixed video-memory figure: GL has no portable query for it.
-    for (uint32_t mode = 0; mode < 3; ++mode)
-        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, 0x4000000, false);
+    const uint32_t level = GlCompatLevel();
+    for (uint32_t mode = 0; mode < GR_MODES; ++mode) {
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, GL_VIDEO_MEMORY_BYTES,
+                                             false);
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_COMPAT_LEVEL_0, level, false);
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_COMPAT_LEVEL_1, level, false);
+    }
     DrawStateReset(context);
     ShaderResetDeviceStates(context);
     TextureRebuildLost(context);

@@ -27,14 +27,16 @@ protected:
 };
 
 TEST_F(GlDev, ProbeAnswersTheCapabilitiesWithoutBindingAnything) {
-    uint32_t caps = 0;
+    uint32_t caps = 0, videoMemory = 0;
     DdiCmdProbeCaps probe{};
     probe.bytes = sizeof probe;
     probe.command = DDI_CMD_PROBE_CAPS;
     probe.adapter = 5;
     probe.caps.Set(&caps);
+    probe.videoMemory.Set(&videoMemory);
     EXPECT_EQ(GlDdiExecute(0, sizeof probe, &probe), DDI_RESULT_OK);
     EXPECT_EQ(caps, IGles3::GL_DEVICE_CAPS);
+    EXPECT_EQ(videoMemory, IGles3::GL_VIDEO_MEMORY_BYTES);
     EXPECT_EQ(GrDevChooseInterface(), DDI_INTERFACE_GLES3);
 }
 
@@ -123,8 +125,8 @@ TEST_F(GlDev, CaptureRowsComeTopFirst) {
     glDisable(GL_SCISSOR_TEST);
     std::vector<uint32_t> pixels(64 * 32);
     GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
-    EXPECT_EQ(pixels[0], 0xff0000ffu);             // top row: blue
-    EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);       // bottom row: green
+    EXPECT_EQ(pixels[0], 0xff0000ffu);        // top row: blue
+    EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);  // bottom row: green
 }
 
 // Off screen in the hidden mode, the surface follows the device's size: after
