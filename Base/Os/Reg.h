@@ -14,6 +14,11 @@
 struct OsRegKeyRec;
 using OsRegKey = OsRegKeyRec*;
 
+// The program's own key in either hive, and its name under "Software\" as
+// OsRegReadProgramString takes it: one spelling for every part of the program.
+inline constexpr char16_t OS_REG_PROGRAM_KEY[] = u"Software\\Ostravel\\Hollowmere";
+inline constexpr const char16_t* OS_REG_PROGRAM_NAME = OS_REG_PROGRAM_KEY + sizeof("Software\\") - 1;
+
 // The two hives' root keys; never closed.
 extern const OsRegKey OS_REG_MACHINE;
 extern const OsRegKey OS_REG_USER;

@@ -9,7 +9,7 @@
 void DnGetPublisherKey(uint8_t key[CRYPT_ED25519_KEY_BYTES]) {
     memcpy(key, CryptGetBuiltInPublisherKey(), CRYPT_ED25519_KEY_BYTES);
     char16_t text[80] = {};
-    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ)) {
+    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_READ)) {
         OsRegReadString(reg, u"PublisherKey", 80, text);
         OsRegCloseKey(reg);
     }

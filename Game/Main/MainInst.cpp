@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr char16_t kRegistryFolder[] = u"Software\\Ostravel\\Hollowmere";
-
 char16_t s_userDataFolder[MAX_PATH];
 uint32_t s_installedCopy;
 
@@ -123,14 +121,14 @@ void MainInstGetArchiveFolder(char16_t folder[], unsigned chars) {
 
 int32_t InInstallGetTerritory() {
     uint32_t value = 0;
-    OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ);
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_READ);
     unsigned found = key ? OsRegReadDword(key, u"Territory", &value) : 0;
     OsRegCloseKey(key);
     return found ? int32_t(value) : -1;
 }
 
 void InInstallSetTerritory(uint32_t territory) {
-    OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_ALL);
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL);
     OsRegSetDword(key, u"Territory", territory);
     OsRegCloseKey(key);
 }

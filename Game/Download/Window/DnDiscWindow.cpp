@@ -22,8 +22,6 @@ namespace {
 constexpr uint32_t kLight = 0xFFE0E0E0;
 constexpr uint32_t kDark = 0xFF464646;
 constexpr uint32_t kPumpMs = 10;
-constexpr char16_t kRegistryProgram[] = u"Ostravel\\Hollowmere";
-constexpr char16_t kRegistryKey[] = u"Software\\Ostravel\\Hollowmere";
 
 // How often a waiting request looks at the drive for a new disc.
 constexpr uint32_t kArrivalEveryPumps = 10;
@@ -39,7 +37,7 @@ DiscWindow s_disc;
 // The registry's disc source folder ("CD"); empty when there is none.
 std::string DiscSourceFolder() {
     char16_t folder[MAX_PATH] = {};
-    OsRegReadProgramString(kRegistryProgram, u"CD", folder, MAX_PATH);
+    OsRegReadProgramString(OS_REG_PROGRAM_NAME, u"CD", folder, MAX_PATH);
     std::string out(StrUtf8Bytes(folder) + 1, '\0');
     StrToUtf8(out.data(), folder, unsigned(out.size()));
     out.resize(strlen(out.c_str()));
@@ -48,7 +46,7 @@ std::string DiscSourceFolder() {
 
 // Records the installed chapter in the registry ("Chapter").
 void StoreChapter(uint32_t chapter) {
-    OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryKey, OS_REG_ACCESS_ALL);
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL);
     OsRegSetDword(key, u"Chapter", chapter);
     OsRegCloseKey(key);
 }

@@ -204,7 +204,7 @@ void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settin
 ErrMailSettings DnErrMailSettings() {
     ErrMailSettings settings = ErrMailDefaults();
     char16_t text[kRelayChars + 2] = {};
-    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ)) {
+    if (OsRegKey reg = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_READ)) {
         OsRegReadString(reg, u"CrashMailRelay", kRelayChars + 2, text);
         OsRegCloseKey(reg);
     }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr char16_t PROGRAM_KEY[] = u"Software\\Ostravel\\Hollowmere";
 constexpr unsigned VALUE_CHARS = 1024;
 constexpr size_t HOST_NAME_MAX_CHARS = 253;
 
@@ -121,7 +120,7 @@ bool GcDeployParseHosts(const std::string& text, std::vector<std::pair<std::stri
 
 bool GcDeployRead(GcDeploy* deploy) {
     *deploy = GcDeploy{};
-    OsRegKey key = OsRegOpenKey(OS_REG_USER, PROGRAM_KEY, OS_REG_ACCESS_READ);
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_READ);
     if (!key)
         return true;
     deploy->portalHost = ReadValue(key, u"PortalHost");

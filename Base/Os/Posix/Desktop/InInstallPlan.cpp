@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr char16_t kRegistryFolder[] = u"Software\\Ostravel\\Hollowmere";
-
 std::u16string Wide(const std::string& text) {
     std::vector<char16_t> out(text.size() + 1);
     StrFromUtf8(out.data(), text.c_str(), unsigned(out.size()));
@@ -85,7 +83,7 @@ struct RegistryStep : Step {
     RegistryStep(std::u16string name, std::u16string value)
         : name(std::move(name)), value(std::move(value)) {}
     bool Install() override {
-        OsRegKey key = OsRegCreateKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_ALL);
+        OsRegKey key = OsRegCreateKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL);
         if (!key)
             return false;
         OsRegSetString(key, name.c_str(), value.c_str());
@@ -93,7 +91,7 @@ struct RegistryStep : Step {
         return true;
     }
     void Uninstall() override {
-        if (OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_ALL)) {
+        if (OsRegKey key = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL)) {
             OsRegDeleteValue(key, name.c_str());
             OsRegCloseKey(key);
         }
@@ -162,7 +160,7 @@ std::string InInstallExecutablePath(const InInstallPlace& place) {
 
 bool InInstallRecordedPlace(InInstallPlace* place) {
     char16_t path[1024] = {};
-    OsRegKey key = OsRegOpenKey(OS_REG_USER, kRegistryFolder, OS_REG_ACCESS_READ);
+    OsRegKey key = OsRegOpenKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_READ);
     if (key)
         OsRegReadString(key, u"Path", 1024, path);
     OsRegCloseKey(key);
@@ -234,5 +232,5 @@ void InInstallUninstallPlan(const InInstallPlace& place) {
     // Files before the folders that hold them.
     for (size_t i = plan.size(); i-- > 0;)
         plan[i]->Uninstall();
-    OsRegDeleteKey(OS_REG_USER, kRegistryFolder);
+    OsRegDeleteKey(OS_REG_USER, OS_REG_PROGRAM_KEY);
 }

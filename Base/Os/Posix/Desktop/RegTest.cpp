@@ -246,3 +246,15 @@ TEST_F(RegTest, TextAfterANulByteSurvivesASave) {
     EXPECT_EQ(ReadString(key, u"C"), u"three");
     OsRegCloseKey(key);
 }
+
+TEST_F(RegTest, TheProgramsNameReadsItsOwnKey) {
+    EXPECT_EQ(std::u16string(OS_REG_PROGRAM_KEY), u"Software\\Ostravel\\Hollowmere");
+    EXPECT_EQ(std::u16string(OS_REG_PROGRAM_NAME), u"Ostravel\\Hollowmere");
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(key);
+    OsRegSetString(key, u"CD", u"/media/cdrom");
+    OsRegCloseKey(key);
+    char16_t dest[64];
+    OsRegReadProgramString(OS_REG_PROGRAM_NAME, u"CD", dest, 64);
+    EXPECT_EQ(std::u16string(dest), u"/media/cdrom");
+}
