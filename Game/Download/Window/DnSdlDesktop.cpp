@@ -4,6 +4,7 @@
 // window's reader takes them. The single window of DnSdlPresenter is one of
 // these windows.
 #include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnIcon.h"
 #include "Game/Download/Window/DnSplash.h"
 
 #include "Base/Os/OsWindow.h"
@@ -133,6 +134,19 @@ SDL_Window* WindowOf(uint32_t handle) {
     return found == s_windows.end() ? nullptr : found->second;
 }
 
+// Every toolkit window shows the program's emblem in its title bar and the
+// task bar (SDL keeps a copy of the picture).
+void SetIcon(SDL_Window* window) {
+    uint32_t argb[DN_ICON_SIZE * DN_ICON_SIZE];
+    DnIconPixels(argb);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb, int(DN_ICON_SIZE), int(DN_ICON_SIZE), 32,
+                                                           int(DN_ICON_SIZE * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 uint32_t Open(const char title[], int32_t x, int32_t y, uint32_t width, uint32_t height) {
     // Without a desktop SDL is not started at all: its video drivers would
     // load libraries of their own and keep memory until the process ends.
@@ -148,6 +162,7 @@ uint32_t Open(const char title[], int32_t x, int32_t y, uint32_t width, uint32_t
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 0;
     }
+    SetIcon(window);
     s_windows[id] = window;
     return id;
 }
