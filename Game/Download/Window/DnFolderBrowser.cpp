@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "Game/Download/Window/DnSplash.h"
 #include "Game/Download/Window/DnSplashArt.h"
+#include "Game/Download/Window/DnWindow.h"
 
 namespace {
 
@@ -94,13 +94,12 @@ std::string DnBrowseCommand(const std::string& folder, const std::vector<std::st
 }
 
 bool DnBrowseFolder(std::string* folder) {
-    const DnPresenter& presenter = DnGetPresenter();
     // The browser starts in the folder that holds the proposal.
     std::string current = Parent(*folder);
     struct stat info;
     while (current != "/" && (stat(current.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
         current = Parent(current);
-    CDnDlgWindow window(512, 360, DnScaled(512), DnScaled(360));
+    CDnDlgWindow window(512, 360);
     std::vector<std::string> subFolders = DnBrowseSubFolders(current);
     DnBrowseLayout(&window, current, subFolders);
     bool done = false, chosen = false;
@@ -115,20 +114,12 @@ bool DnBrowseFolder(std::string* folder) {
             DnBrowseLayout(&window, current, subFolders);
         }
     };
-    if (!presenter.pump || !presenter.show)
+    window.onClose = [&] { done = true; };  // closed: no choice
+    if (!DnWindowCreate(&window, "Select installation folder", 512, 360))
         return false;
-    while (!done) {
-        if (window.Idle())
-            presenter.show(window.Bits(), window.PixelWidth(), window.PixelHeight());
-        std::vector<DnInput> input;
-        const bool hovering = window.HoverTimerArmed();
-        if (!presenter.pump(&input, hovering ? DN_HOVER_MS : 100))
-            break;  // closed: no choice
-        if (hovering && input.empty())
-            input.push_back({DN_INPUT_TIMER, 0, false, 0, 0});
-        for (const DnInput& in : input)
-            window.Input(in);
+    while (!done && DnWindowStep(true)) {
     }
+    DnWindowDestroy(&window);
     if (chosen)
         *folder = result;
     return chosen;

@@ -1,5 +1,5 @@
-// The folder browser of an installation, drawn by the download window
-// toolkit in the window already open: the current folder, its parent and
+// The folder browser of an installation, a toolkit window of its own above
+// the installer's: the current folder, its parent and
 // its sub-folders to step into, "OK" to install there (in a sub-folder
 // named after the game) and "Cancel". Hidden folders are not listed.
 #pragma once
@@ -28,6 +28,6 @@ void DnBrowseLayout(CDnDlgWindow* window, const std::string& folder,
 // OK or Cancel was pressed.
 std::string DnBrowseCommand(const std::string& folder, const std::vector<std::string>& subFolders,
                             uint32_t command, const std::string& gameName, bool* done, bool* chosen);
-// Runs the browser modally through the splash's presenter; true with the
-// chosen install folder in *folder.
+// Runs the browser modally; true with the chosen install folder in
+// *folder. Without a display nothing is chosen.
 bool DnBrowseFolder(std::string* folder);
