@@ -120,7 +120,8 @@ void Open(bool install) {
                 std::string folder = s_splash.installFolder;
                 if ((s_folderBrowser ? s_folderBrowser : DnBrowseFolder)(&folder))
                     s_splash.installFolder = folder;
-                // Drawn again either way: the browser used the same window.
+                // Laid out again either way, so the folder line shows the choice;
+                // the browser ran in a window of its own above this one.
                 DnSmallLayoutFolder(s_splash.window.get(), s_splash.installFolder);
             } else if (command == DN_SMALL_OK && s_splash.smallState == SMALL_CHOOSING) {
                 DnSmallLayoutConnecting(s_splash.window.get(), true);
