@@ -58,20 +58,54 @@ static void FreeErase(ExeArchive* a, uint64_t offset, uint64_t size) {
     a->freeByOffset.erase(offset);
 }
 
+// A region of a page or more starts on a page boundary, so that reading it
+// whole touches no more pages than its size needs. The few blocks skipped to
+// get there stay free space, where smaller streams fill them.
+constexpr uint64_t PAGE_BYTES = 4096;
+
+static uint64_t AlignUp(uint64_t offset, uint64_t align) {
+    return (offset + align - 1) & ~(align - 1);
+}
+
+// Takes the region out of the free span at offset and returns what is left
+// on either side of it to free space.
+static uint64_t TakeFromSpan(ExeArchive* a, uint64_t offset, uint64_t spanSize, uint64_t start, uint64_t rounded) {
+    FreeErase(a, offset, spanSize);
+    if (start > offset)
+        FreeInsert(a, offset, start - offset);
+    if (offset + spanSize > start + rounded)
+        FreeInsert(a, start + rounded, offset + spanSize - (start + rounded));
+    return start;
+}
+
 static uint64_t Allocate(ExeArchive* a, uint32_t size) {
     ASSERT(size);
     uint64_t rounded = ExeArchiveRound(a, size);
-    auto it = a->freeBySize.lower_bound({rounded, 0});
-    if (it == a->freeBySize.end()) {
-        uint64_t offset = a->endOfData;
-        a->endOfData += rounded;
-        return offset;
+    uint64_t align = size >= PAGE_BYTES ? std::max<uint64_t>(PAGE_BYTES, a->blockSize) : a->blockSize;
+    // Best fit among the spans that might hold the region only when it is
+    // shifted onto its boundary (a bounded look); a span of the region plus a
+    // boundary's worth of blocks always holds it.
+    uint64_t sureFit = rounded + align - a->blockSize;
+    uint32_t looked = 0;
+    for (auto it = a->freeBySize.lower_bound({rounded, 0});
+         it != a->freeBySize.end() && it->first < sureFit && looked < 16; ++it, ++looked) {
+        auto [spanSize, offset] = *it;
+        uint64_t start = AlignUp(offset, align);
+        if (start + rounded <= offset + spanSize)
+            return TakeFromSpan(a, offset, spanSize, start, rounded);
     }
-    auto [spanSize, offset] = *it;
-    FreeErase(a, offset, spanSize);
-    if (spanSize > rounded)
-        FreeInsert(a, offset + rounded, spanSize - rounded);
-    return offset;
+    auto it = a->freeBySize.lower_bound({sureFit, 0});
+    if (it != a->freeBySize.end()) {
+        auto [spanSize, offset] = *it;
+        return TakeFromSpan(a, offset, spanSize, AlignUp(offset, align), rounded);
+    }
+    // Past the end of data no table names anything, so the skipped blocks
+    // are free at once.
+    uint64_t start = AlignUp(a->endOfData, align);
+    if (start > a->endOfData)
+        FreeInsert(a, a->endOfData, start - a->endOfData);
+    a->endOfData = start + rounded;
+    return start;
 }
 
 static void FreeRegion(ExeArchive* a, const ExeMftEntry& entry) {

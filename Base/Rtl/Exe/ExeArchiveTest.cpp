@@ -272,6 +272,47 @@ TEST(ExeArchive, FreeSpaceBestFitMergeAndEndOfData) {
     EXPECT_TRUE(a.freeBySize.empty());
 }
 
+// Streams of a page or more start on a page boundary; the blocks skipped to
+// get there are free space that smaller streams fill, and a reopen finds the
+// same layout.
+TEST(ExeArchive, PageSizedStreamsStartOnAPage) {
+    CMemDisk disk;
+    EArchiveOpenResult result;
+    ExeArchive* archive = disk.Open(true, &result);
+    ASSERT_TRUE(archive);
+    ExeArchiveSetAutoCommit(archive, false);
+    std::vector<uint8_t> page(4096, 7), more(5000, 8), small(100, 9);
+    uint32_t index;
+    ASSERT_TRUE(ExeArchiveWriteStream(archive, 1, 0, &index, small.data(), uint32_t(small.size()), 0));
+    uint64_t firstSmall = archive->entries[index].offset;
+    EXPECT_NE(firstSmall % 4096, 0u);
+    ASSERT_TRUE(ExeArchiveWriteStream(archive, 2, 0, &index, page.data(), uint32_t(page.size()), 0));
+    EXPECT_EQ(archive->entries[index].offset % 4096, 0u);
+    ASSERT_TRUE(ExeArchiveWriteStream(archive, 3, 0, &index, more.data(), uint32_t(more.size()), 0));
+    EXPECT_EQ(archive->entries[index].offset % 4096, 0u);
+    ASSERT_TRUE(ExeArchiveWriteStream(archive, 4, 0, &index, small.data(), uint32_t(small.size()), 0));
+    EXPECT_LT(archive->entries[index].offset, 4096u);  // fills the skipped blocks
+    ExeArchiveSetAutoCommit(archive, true);
+    disk.Pump();
+    ExeArchiveClose(archive, nullptr);
+
+    CMemDisk reopened(disk.Cache());
+    archive = reopened.Open(false, &result);
+    ASSERT_TRUE(archive);
+    for (uint32_t id = 1; id <= 4; ++id) {
+        uint32_t mftIndex;
+        ASSERT_TRUE(ExeArchiveFind(archive, id, 0, &mftIndex));
+        uint64_t offset;
+        uint32_t bytes, crc;
+        ExeArchiveGetStream(archive, mftIndex, &offset, &bytes, &crc);
+        EXPECT_EQ(CrcCalc(0, &reopened.Cache()[offset], bytes), crc);
+        if (bytes >= 4096) {
+            EXPECT_EQ(offset % 4096, 0u);
+        }
+    }
+    ExeArchiveClose(archive, nullptr);
+}
+
 TEST(ExeArchive, LinksDeletesAndIdRanges) {
     CMemDisk disk;
     EArchiveOpenResult result;
