@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -303,6 +307,95 @@ TEST(NtListen, CompletionsRunOnTheThreadThatSawThem) {
     }
     close(fd);
     ASSERT_TRUE(log.WaitFor([&] { return log.ended; }));
+    IoSocketStopListening(listen);
+}
+
+// Takes whatever arrives and notes which sockets it came on.
+struct Sink {
+    std::mutex mutex;
+    std::set<IoSocket*> sockets;
+    uint64_t bytes = 0;
+    std::atomic<unsigned> ended{0};
+};
+Sink* s_sink;
+
+int SinkNotify(IoSocket* sock, unsigned code, void* record, uintptr_t*) {
+    switch (code) {
+        case IO_SOCKET_RECEIVED: {
+            auto* read = static_cast<IoSocketReceiveRecord*>(record);
+            // A consumer slower than its peer, as a busy game is: bytes are
+            // always waiting when the next receive starts.
+            std::this_thread::sleep_for(microseconds(50));
+            std::lock_guard<std::mutex> lock(s_sink->mutex);
+            s_sink->sockets.insert(sock);
+            s_sink->bytes += read->bytes;
+            read->bytesConsumed = read->bytes;
+            return 1;
+        }
+        case IO_SOCKET_ENDED:
+            IoSocketDelete(sock);
+            s_sink->ended.fetch_add(1);
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+// A peer that never stops sending gets its receives handled a bounded number
+// of rounds at a time: the connection after it is still accepted and heard,
+// though the first peer's bytes were first received on the listen thread.
+TEST(NtListen, APeerThatNeverStopsSendingLeavesRoomForTheNextConnection) {
+    Sink sink;
+    s_sink = &sink;
+    IoListen* listen = IoSocketListen(0, SinkNotify, 0, 0, INADDR_LOOPBACK);
+    ASSERT_NE(listen, nullptr);
+    const uint16_t port = uint16_t(IoSocketGetListenPort(listen));
+    std::atomic<bool> stop{false};
+    std::atomic<bool> boundReached{false};
+    int flood = PlainConnect(port);
+    ASSERT_GE(flood, 0);
+    // The first burst goes at once, so that the listen thread usually finds
+    // bytes waiting when it accepts and handles the first receives itself.
+    std::vector<char> burst(64 * 1024, 'f');
+    while (send(flood, burst.data(), burst.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+    std::thread sender([&] {
+        // Bounded by bytes, not time: without the bound a stuck receiver
+        // would leave the test waiting for ever.
+        std::vector<char> block(64 * 1024, 'f');
+        uint64_t sent = 0;
+        while (!stop.load() && sent < (uint64_t(256) << 20)) {
+            ssize_t n = send(flood, block.data(), block.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) {
+                sent += uint64_t(n);
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd p{flood, POLLOUT, 0};
+                poll(&p, 1, 10);
+            } else {
+                break;
+            }
+        }
+        boundReached = !stop.load();
+    });
+    auto heard = [&](size_t sockets, uint64_t bytes) {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        return sink.sockets.size() >= sockets && sink.bytes >= bytes;
+    };
+    while (!heard(1, 1 << 20) && !boundReached.load())
+        std::this_thread::sleep_for(milliseconds(1));
+    int next = PlainConnect(port);
+    ASSERT_GE(next, 0);
+    PlainWrite(next, "n");
+    while (!heard(2, 0) && !boundReached.load())
+        std::this_thread::sleep_for(milliseconds(1));
+    stop = true;
+    sender.join();
+    EXPECT_TRUE(heard(2, 0)) << "the second connection was never heard while the first kept sending";
+    close(next);
+    close(flood);
+    for (auto until = steady_clock::now() + seconds(10); sink.ended.load() < 2 && steady_clock::now() < until;)
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_EQ(sink.ended.load(), 2u);
     IoSocketStopListening(listen);
 }
 

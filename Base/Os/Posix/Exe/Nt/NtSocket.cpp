@@ -203,6 +203,16 @@ void ConnectComplete(NtOp* op, uint32_t) {
 // through the port.
 constexpr unsigned RECEIVE_INLINE_ROUNDS = 16;
 
+// After the inline rounds the next receive goes through the port even on a
+// thread that keeps its own completions: kept, it would run on this thread
+// again at once, and a peer that never stops sending would hold the thread
+// (a worker, or the listen thread and every accept behind it) for good.
+void StartReceiveThroughPort(IoSocket* sock) {
+    const bool kept = NtKeepOwnCompletions(false);
+    NtSocketStartReceive(sock, false);
+    NtKeepOwnCompletions(kept);
+}
+
 // Sends what was gathered and then data (either may be empty) in one system
 // call; what the system does not take now queues, in that order, and goes out
 // behind it. 0 when the socket failed. Under the socket's lock, with no send
@@ -313,7 +323,11 @@ void ReceiveComplete(NtOp* op, uint32_t bytes) {
         sock->receivedEnd = bytes;
         const bool startNext = DeliverReceived(sock);
         SendHeld(sock);
-        const uint32_t next = startNext ? NtSocketStartReceive(sock, round < RECEIVE_INLINE_ROUNDS) : 0;
+        uint32_t next = 0;
+        if (startNext && round < RECEIVE_INLINE_ROUNDS)
+            next = NtSocketStartReceive(sock, true);
+        else if (startNext)
+            StartReceiveThroughPort(sock);
         NtConnRelease(&sock->conn);  // the completed receive's reference
         if (!next)
             return;
