@@ -12,6 +12,7 @@
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
+#include "Base/Rtl/TextFile.h"
 #include "Base/Rtl/Time.h"
 #include "Base/Services/Profile.h"
 
@@ -64,27 +65,6 @@ ReadResult ReadBounded(const std::string& path, size_t max, std::vector<uint8_t>
     close(fd);
     bytes->resize(have);
     return have > max ? READ_TOO_LARGE : READ_OK;
-}
-
-// The text as UTF-16 beginning with its byte-order mark: UTF-16 in either
-// byte order as it is, anything else read as UTF-8.
-std::u16string ProfileTextOf(const uint8_t bytes[], size_t size) {
-    std::u16string text;
-    const bool little = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    const bool big = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
-    if (little || big) {
-        for (size_t i = 0; i + 1 < size; i += 2)
-            text.push_back(char16_t(little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1]));
-        return text;
-    }
-    // A UTF-8 byte-order mark is left out: the text gets its own mark.
-    const size_t skip = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
-    std::u16string wide(size + 1, u'\0');
-    StrFromUtf8Len(wide.data(), reinterpret_cast<const char*>(bytes) + skip, unsigned(wide.size()),
-                   unsigned(size - skip));
-    text.push_back(char16_t(0xFEFF));
-    text += wide.c_str();
-    return text;
 }
 
 // A value of the description: its default when absent or empty, else a
@@ -180,9 +160,10 @@ DnDiscRead DnDiscParseDescription(const uint8_t bytes[], size_t size, DnDiscDesc
         *reason = "the description is larger than " + std::to_string(DN_DISC_DESCRIPTION_MAX_BYTES) + " bytes";
         return DN_DISC_READ_MALFORMED;
     }
-    const std::u16string text = ProfileTextOf(bytes, size);
+    TArray<char16_t> text;
+    TextFileDecode(bytes, size, &text);
     HProfile profile = ProfileCreate();
-    ProfileAddText(profile, text.c_str(), unsigned(text.size()));
+    ProfileAddText(profile, text.Ptr(), text.Count());
     uint64_t disc = 0, discs = 0, chapter = 0;
     DnDiscDescription d;
     const bool numbers = ReadNumber(profile, u"Bytes", 0, 1, &d.discBytes) &&
