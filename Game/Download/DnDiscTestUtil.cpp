@@ -29,6 +29,25 @@ bool TestDisc::Burn(uint32_t disc, const std::map<uint32_t, std::string>& files)
     return written;
 }
 
+bool TestDisc::Damage(uint32_t disc, uint32_t fileId) const {
+    const std::string path = DnDiscArchivePath(Source(), disc);
+    ExeFileArchive* archive =
+        ExeFileArchiveOpen(TestWide(path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+    if (!archive)
+        return false;
+    std::vector<ExeArchiveFileRecord> files;
+    ExeFileListFiles(archive, &files);
+    ExeFileArchiveRelease(archive);
+    std::string image = TestReadFile(path);
+    for (const ExeArchiveFileRecord& r : files) {
+        if (r.lowestFileId == fileId && r.stream == 0 && r.bytes && r.offset < image.size()) {
+            image[size_t(r.offset)] ^= 0x40;
+            return TestWriteFile(path, image);
+        }
+    }
+    return false;
+}
+
 std::string TestStoredFile(ExeFileArchive* archive, uint32_t fileId) {
     std::vector<uint8_t> content;
     if (ExeFileRead(archive, fileId, 0, &content) != EXE_FILE_READ_OK)

@@ -21,6 +21,9 @@ public:
     bool Describe(const std::string& text) const;
     // Writes disc i's archive with the files (file id → content).
     bool Burn(uint32_t disc, const std::map<uint32_t, std::string>& files) const;
+    // Spoils a byte of file fileId's stored data in disc i's archive, as a
+    // scratched disc would, so that the file fails its check when read.
+    bool Damage(uint32_t disc, uint32_t fileId) const;
 
 private:
     TestTempFolder m_folder{"hm-disc"};

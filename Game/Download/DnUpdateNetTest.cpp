@@ -3,7 +3,8 @@
 // offer the start-up files arrive and the step ends done; with a newer one
 // the new program is fetched, checked, written over the old one and started
 // with the run's command line; one with a bad signature is refused and the
-// old program stays.
+// old program stays. Files a disc installation left out as damaged are
+// fetched by the update step that follows.
 #include "Game/Download/DnUpdate.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,11 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/StrTestUtil.h"
+#include "Game/Download/DnDisc.h"
+#include "Game/Download/DnDiscTestUtil.h"
 #include "Game/Download/DnUpdateTestUtil.h"
 #include "Game/Download/Download.h"
+#include "Net/FileCli/FcDep.h"
 #include "Tools/TestRealm/TestRealmSign.h"
 
 namespace {
@@ -140,6 +144,42 @@ TEST_F(DnUpdateNetTest, ImageRunPassesTheImageOptionOn) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_EQ(TestReadFile(Target() + ".ran"), "-nopatchui\ntwo words\n-image\n");
+}
+
+// A damaged file on an installation disc is left out of the archive while
+// the rest of the disc is installed; the installation still succeeds,
+// because the file client fetches every requested file the archive does not
+// hold: the start-up files at once (here), any other file when the game
+// first asks for it. An intact file from the disc is not fetched again.
+TEST_F(DnUpdateNetTest, FilesADiscInstallationLeftOutAreFetchedByTheUpdateStep) {
+    constexpr uint32_t kIntact = DN_TEST_MANIFEST_FILE_ID + 1;
+    const FcBytes served = FcTestContent(kIntact, 2000);
+    m_server.AddFile(kIntact, served.data(), uint32_t(served.size()));
+    const std::vector<uint8_t> table = FcDepTableWrite(
+        {{DN_TEST_MANIFEST_FILE_ID, DN_TEST_MANIFEST_FILE_ID, {}}, {kIntact, kIntact, {}}});
+    m_server.AddFile(DN_TEST_DEPEND_FILE_ID, table.data(), uint32_t(table.size()));
+    StartServer(DN_OWN_PROGRAM_FILE_ID);
+
+    TestDisc disc;
+    ASSERT_TRUE(disc.Made());
+    ASSERT_TRUE(disc.Describe("[CDROM]\nDisc = 1, 1\n"));
+    ASSERT_TRUE(disc.Burn(1, {{DN_TEST_MANIFEST_FILE_ID, "scratched on the disc"}, {kIntact, "from the disc"}}));
+    ASSERT_TRUE(disc.Damage(1, DN_TEST_MANIFEST_FILE_ID));
+    uint32_t chapter = 0;
+    ASSERT_EQ(DnDiscInstall(disc.Source(), m_harness.primary, DnDiscUi{}, &chapter), DN_DISC_INSTALLED);
+    EXPECT_TRUE(Logged("damaged files of disc 1 were left out")) << testing::PrintToString(s_lines);
+    EXPECT_EQ(TestStoredFile(m_harness.primary, DN_TEST_MANIFEST_FILE_ID), "<missing>");
+    EXPECT_EQ(TestStoredFile(m_harness.primary, kIntact), "from the disc");
+
+    DnUpdateSetup setup = UpdateSetup();
+    setup.manifest = {DN_TEST_MANIFEST_FILE_ID, kIntact};
+    DnUpdateConfigure(setup);
+    DownloadStartHeadless(false, false);
+    ASSERT_EQ(PollToEnd(), uint32_t(DN_HEADLESS_DONE));
+    std::vector<uint8_t> stored;
+    ASSERT_EQ(ExeFileRead(m_harness.primary, DN_TEST_MANIFEST_FILE_ID, 0, &stored), EXE_FILE_READ_OK);
+    EXPECT_EQ(stored, m_manifestFile);
+    EXPECT_EQ(TestStoredFile(m_harness.primary, kIntact), "from the disc");
 }
 
 }  // namespace
