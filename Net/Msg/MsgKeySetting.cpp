@@ -7,8 +7,6 @@
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
-#include "Base/Rtl/Program.h"
-#include "Base/Rtl/Str.h"
 #include "Net/Msg/MsgConn.h"
 
 namespace {
@@ -69,9 +67,7 @@ MsgKeySetting MsgKeyParamsApplySetting(const char16_t text[]) {
 }
 
 MsgKeySetting MsgKeyParamsLoadSetting() {
-    char16_t program[64];
-    StrPrintf(program, 64, u"Ostravel\\%s", ProgramGetName());
     char16_t text[KEY_SETTING_CHARS];
-    OsRegReadProgramString(program, u"KeyParams", text, KEY_SETTING_CHARS);
+    OsRegReadProgramString(OS_REG_PROGRAM_NAME, u"KeyParams", text, KEY_SETTING_CHARS);
     return MsgKeyParamsApplySetting(text);
 }
