@@ -10,34 +10,14 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "CharBench.h"
 #include "Engine/Text/Text.h"
-#include "Game/Char/CharCli.h"
 #include "Game/Char/CharProto.h"
-#include "Game/Char/GameProto.h"
-#include "Game/Net/Cli/GcAuthDefs.h"
-#include "Game/Net/Cli/GcGameDefs.h"
 #include "Game/Net/Cli/GcProtoSample.h"
-#include "Net/Msg/MsgConn.h"
-#include "Net/Msg/MsgKey.h"
 
 namespace {
 
-struct Stream {
-    std::vector<uint8_t> bytes;
-    unsigned messages = 0;
-};
-
-void Setup() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
-    unsigned count;
-    const GcProtoModule* const* list = GameProtoModules(&count);
-    modules.insert(modules.end(), list, list + count);
-    GcProtoRegister(modules.data(), unsigned(modules.size()));
-}
+using Stream = CharBenchStream;
 
 bool IsChatOrPlayer(uint32_t id) {
     return (id >= 0x57 && id <= 0x60) || id == 0xae;
@@ -65,46 +45,22 @@ const Stream& RowStream() {
     return s;
 }
 
-void PutPiece(Stream* s, const std::u16string& text) {
-    s->bytes.push_back(0x5c);
-    s->bytes.push_back(0);
-    s->bytes.push_back(uint8_t(text.size()));
-    s->bytes.push_back(uint8_t(text.size() >> 8));
-    for (char16_t c : text) {
-        s->bytes.push_back(uint8_t(c));
-        s->bytes.push_back(uint8_t(c >> 8));
-    }
-    ++s->messages;
-}
-
 // 1000 chat lines of about 150 units from players 1..8 on channel 3.
 const Stream& ChatStream() {
     static Stream s;
     if (s.messages)
         return s;
-    std::u16string line{char16_t(0x101), char16_t(0x107)};
-    for (unsigned i = 0; i < 147; ++i)
-        line += char16_t(u'a' + i % 26);
-    line += char16_t(1);
+    const std::u16string line = CharBenchChatLine(147);
     for (unsigned k = 0; k < 1000; ++k) {
-        PutPiece(&s, line.substr(0, 100));
-        PutPiece(&s, line.substr(100));
-        const uint8_t deliver[] = {0x5d, 0, uint8_t(1 + k % 8), 0, 3};
-        s.bytes.insert(s.bytes.end(), deliver, deliver + sizeof(deliver));
-        ++s.messages;
+        CharBenchPutPiece(&s, line.substr(0, 100));
+        CharBenchPutPiece(&s, line.substr(100));
+        CharBenchPutDelivery(&s, 1 + k % 8, 3);
     }
     return s;
 }
 
-MsgConn* Open() {
-    unsigned paramBytes;
-    const void* params = MsgChannelGetKeyParams(&paramBytes);
-    static const uint8_t seed[20] = {1};
-    return MsgConnOpen(nullptr, GC_PROTOCOL_GAME, nullptr, paramBytes, params, sizeof(seed), seed);
-}
-
 void RunDispatch(benchmark::State& state, const Stream& s) {
-    MsgConn* conn = Open();
+    MsgConn* conn = CharBenchOpen();
     for (auto _ : state) {
         if (!MsgConnDispatchPlain(conn, s.bytes.data(), unsigned(s.bytes.size()), nullptr)) {
             state.SkipWithError("the stream did not decode");
@@ -130,7 +86,7 @@ void RunMemcpy(benchmark::State& state, const Stream& s) {
 }
 
 void BM_CharRowsDispatch(benchmark::State& state) {
-    Setup();
+    CharBenchRegisterModules();
     RunDispatch(state, RowStream());
 }
 
@@ -139,11 +95,8 @@ void BM_CharRowsMemcpy(benchmark::State& state) {
 }
 
 void BM_ChatDelivery(benchmark::State& state) {
-    Setup();
-    CharCliStart();
-    const uint32_t data[4] = {1, 0, 0, 0};
-    for (uint32_t player = 1; player <= 8; ++player)
-        CharCliPlayerSet(player, player, data, u"Speaker");
+    CharBenchRegisterModules();
+    CharBenchStartClient();
     RunDispatch(state, ChatStream());
     CharCliStop();
 }

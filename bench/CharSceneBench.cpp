@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "CharBench.h"
 #include "Engine/Text/Text.h"
-#include "Game/Char/CharCli.h"
 #include "Game/Char/CharProto.h"
-#include "Game/Char/GameProto.h"
-#include "Game/Net/Cli/GcAuthDefs.h"
-#include "Game/Net/Cli/GcGameDefs.h"
-#include "Net/Msg/MsgConn.h"
-#include "Net/Msg/MsgKey.h"
 
 // Every allocation of the program is counted: the client's heap and the
 // standard containers both end in malloc.
@@ -52,19 +47,11 @@ namespace {
 constexpr uint32_t AGENTS = 40;
 constexpr uint32_t FRAMES = 100;
 
-struct Stream {
-    std::vector<uint8_t> bytes;
-    unsigned messages = 0;
-};
-
-void Put16(Stream* s, uint32_t v) {
-    s->bytes.push_back(uint8_t(v));
-    s->bytes.push_back(uint8_t(v >> 8));
-}
+using Stream = CharBenchStream;
 
 void Put32(Stream* s, uint32_t v) {
-    Put16(s, v);
-    Put16(s, v >> 16);
+    CharBenchPut16(s, v);
+    CharBenchPut16(s, v >> 16);
 }
 
 void PutF(Stream* s, float f) {
@@ -74,17 +61,9 @@ void PutF(Stream* s, float f) {
 }
 
 void Msg(Stream* s, uint32_t id, std::initializer_list<uint32_t> words) {
-    Put16(s, id);
+    CharBenchPut16(s, id);
     for (uint32_t w : words)
         Put32(s, w);
-    ++s->messages;
-}
-
-void PutPiece(Stream* s, const std::u16string& text) {
-    Put16(s, 0x5c);
-    Put16(s, uint32_t(text.size()));
-    for (char16_t c : text)
-        Put16(s, c);
     ++s->messages;
 }
 
@@ -92,20 +71,17 @@ const Stream& SceneStream() {
     static Stream s;
     if (s.messages)
         return s;
-    std::u16string line{char16_t(0x101), char16_t(0x107)};
-    for (unsigned i = 0; i < 60; ++i)
-        line += char16_t(u'a' + i % 26);
-    line += char16_t(1);
+    const std::u16string line = CharBenchChatLine(60);
     for (uint32_t frame = 0; frame < FRAMES; ++frame) {
         for (uint32_t a = 1; a <= AGENTS; ++a) {
-            Msg(&s, 0x9e, {20, a, frame});                   // an event
+            Msg(&s, 0x9e, {20, a, frame});                       // an event
             Msg(&s, 0x9f, {4, a, 1 + (a + frame) % AGENTS, 0});  // one with a source
-            Put16(&s, 0xa1);                                  // a value event
+            CharBenchPut16(&s, 0xa1);                            // a value event
             Put32(&s, 16);
             Put32(&s, a);
             PutF(&s, frame & 1 ? 0.05f : -0.05f);
             ++s.messages;
-            Put16(&s, 0x9c);  // the pool
+            CharBenchPut16(&s, 0x9c);  // the pool
             Put32(&s, a);
             PutF(&s, 0.5f);
             PutF(&s, 0.01f);
@@ -115,33 +91,11 @@ const Stream& SceneStream() {
             if ((a + frame) % 8 == 0)
                 Msg(&s, 0x99, {a, 0x64000000});
         }
-        PutPiece(&s, line.substr(0, 40));
-        PutPiece(&s, line.substr(40));
-        Put16(&s, 0x5d);  // u16 player, u8 channel
-        Put16(&s, 1 + frame % 8);
-        s.bytes.push_back(3);
-        ++s.messages;
+        CharBenchPutPiece(&s, line.substr(0, 40));
+        CharBenchPutPiece(&s, line.substr(40));
+        CharBenchPutDelivery(&s, 1 + frame % 8, 3);
     }
     return s;
-}
-
-void Setup() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
-    unsigned count;
-    const GcProtoModule* const* list = GameProtoModules(&count);
-    modules.insert(modules.end(), list, list + count);
-    GcProtoRegister(modules.data(), unsigned(modules.size()));
-}
-
-MsgConn* Open() {
-    unsigned paramBytes;
-    const void* params = MsgChannelGetKeyParams(&paramBytes);
-    static const uint8_t seed[20] = {1};
-    return MsgConnOpen(nullptr, GC_PROTOCOL_GAME, nullptr, paramBytes, params, sizeof(seed), seed);
 }
 
 void Report(benchmark::State& state, const Stream& s, uint64_t allocations) {
@@ -151,13 +105,10 @@ void Report(benchmark::State& state, const Stream& s, uint64_t allocations) {
 }
 
 void BM_CharSceneDispatch(benchmark::State& state) {
-    Setup();
-    CharCliStart();
-    const uint32_t data[4] = {1, 0, 0, 0};
-    for (uint32_t player = 1; player <= 8; ++player)
-        CharCliPlayerSet(player, player, data, u"Speaker");
+    CharBenchRegisterModules();
+    CharBenchStartClient();
     const Stream& s = SceneStream();
-    MsgConn* conn = Open();
+    MsgConn* conn = CharBenchOpen();
     // One pass first: the tables reach their size.
     MsgConnDispatchPlain(conn, s.bytes.data(), unsigned(s.bytes.size()), nullptr);
     TextRecycleBuffers();
