@@ -1,6 +1,6 @@
 #include "Game/Ui/UiForms.h"
 
-#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -22,12 +22,8 @@ std::vector<std::u16string> Logged(LogQueue* log) {
 }
 
 TEST(UiForms, FormFileMissingAtStartIsLoadedOnceItArrives) {
-    TestTempFolder folder;
-    HArchive archive =
-        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
     LogQueue* log = LogQueueCreate(0);
 
     // Not there yet: nothing is loaded and nothing is reported as failing.
@@ -56,7 +52,6 @@ TEST(UiForms, FormFileMissingAtStartIsLoadedOnceItArrives) {
     EXPECT_FALSE(failed);
     UiFormsStop();
     LogQueueDestroy(log);
-    FileClearArchives();
 }
 
 }  // namespace

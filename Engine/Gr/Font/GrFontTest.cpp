@@ -1,4 +1,5 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Str.h"
@@ -165,12 +166,8 @@ bool RecordDownload(uint32_t fileId) {
 }
 
 TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrives) {
-    TestTempFolder folder;
-    HArchive archive =
-        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
     g_downloads.clear();
     GrFontSetDownloadFunc(RecordDownload);
     FntTestLog log;
@@ -227,7 +224,6 @@ TEST_F(GrFontTest, RangeFileNotYetInTheArchiveIsAskedForOnceAndDrawnWhenItArrive
     EXPECT_EQ(object->m_ranges[0].state, FNT_RANGE_EVICTED);
     GrFontClose(font);
     GrFontSetDownloadFunc(nullptr);
-    FileClearArchives();
 }
 
 TEST_F(GrFontTest, MalformedRangeFileIsRefusedWithALogLine) {

@@ -4,6 +4,7 @@
 #include "Engine/Gr/Img/GrImage.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -161,12 +162,8 @@ TEST(GrImageTest, DiskFilesRoundTrip) {
 // A loader on the game thread opens a stored image and steps until its
 // background read has arrived, never waiting on the disk.
 TEST(GrImageTest, StoredImageIsDecodedOnceItsBackgroundReadArrives) {
-    TestTempFolder folder;
-    HArchive archive =
-        FileOpenArchive(TestWide(folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
     ImgLevelTable image = GrImageAlloc(GR_FORMAT_R8G8B8, {5, 3}, 1, nullptr);
     for (uint32_t i = 0; i < 45; ++i)
         image[0][i] = uint8_t(i * 7);
@@ -219,7 +216,6 @@ TEST(GrImageTest, StoredImageIsDecodedOnceItsBackgroundReadArrives) {
     EXPECT_TRUE(GrImageReadFile(path, &byPath.bits, nullptr, &byPath.format, &byPath.dims, &byPath.levels));
     EXPECT_EQ(0, memcmp(byPath.bits[0], image[0], 45));
     GrImageFree(image);
-    FileClearArchives();
 }
 
 TEST(GrImageTest, CubeMapsFromDds) {
