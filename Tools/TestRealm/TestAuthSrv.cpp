@@ -23,6 +23,7 @@
 #include "Tools/TestRealm/TestAuthAccounts.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestSrvNotify.h"
+#include "Tools/TestRealm/TestSrvSession.h"
 
 namespace {
 
@@ -424,60 +425,23 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
     }
 }
 
-// How many of the bytes the session can take now: a key-exchange packet is
-// only handed over whole.
-unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
-    if (client.session.Agreed())
-        return bytes;
-    if (bytes < 2)
-        return 0;
-    return data[1] > bytes ? 0 : bytes;
-}
-
-bool CheckConnectData(const std::vector<uint8_t>& data) {
+bool CheckConnectData(Client* client) {
+    const std::vector<uint8_t>& data = client->connectData;
     return ByteGetLe32(data.data()) == GC_AUTH_CONNECT_MAGIC && ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
            ByteGetLe32(data.data() + 8) == ProgramGetId() && ByteGetLe32(data.data() + 12) == GC_AUTH_CONNECT_VERSION;
 }
 
-void Capture(TestAuthServer* server, const uint8_t* data, unsigned bytes) {
+void Capture(Client* client, const uint8_t* data, unsigned bytes) {
+    TestAuthServer* server = client->server;
     std::lock_guard<std::mutex> lock(server->mutex);
     if (server->captureOn)
         server->capture.insert(server->capture.end(), data, data + bytes);
 }
 
 int Receive(Client* client, IoSocketReceiveRecord* read) {
-    std::lock_guard<std::mutex> lock(client->mutex);
-    const uint8_t* data = read->buffer;
-    unsigned bytes = read->bytes;
-    unsigned used = 0;
-    // The connect data may arrive in pieces.
-    if (!client->connectChecked) {
-        const unsigned take = std::min(GC_AUTH_CONNECT_BYTES - unsigned(client->connectData.size()), bytes);
-        client->connectData.insert(client->connectData.end(), data, data + take);
-        used = take;
-        if (client->connectData.size() == GC_AUTH_CONNECT_BYTES) {
-            if (!CheckConnectData(client->connectData)) {
-                LogWrite(LOG_ERROR, "TestAuth: bad connect data");
-                return 0;
-            }
-            client->connectChecked = true;
-        }
-    }
-    const unsigned ready = client->connectChecked ? ReadyBytes(*client, data + used, bytes - used) : 0;
-    // What is not ready stays in the socket until the rest arrives.
-    Capture(client->server, data, used + ready);
-    read->bytesConsumed = used + ready;
-    if (!ready)
-        return 1;
-    if (!client->session.Recv(data + used, ready))
-        return 0;
-    std::vector<std::vector<uint8_t>> received;
-    received.swap(client->session.received);
-    for (const std::vector<uint8_t>& msg : received)
-        Handle(client, msg);
-    if (client->session.Conn())
-        MsgConnFlush(client->session.Conn());
-    return client->dropped ? 0 : 1;
+    static const TestSrvSessionHooks<Client> s_session = {"TestAuth", GC_AUTH_CONNECT_BYTES, CheckConnectData,
+                                                          Capture, nullptr, Handle};
+    return TestSrvSessionReceive(s_session, client, read);
 }
 
 Client* Accept(TestAuthServer* server, IoSocket* sock, const IoSocketAcceptRecord&) {

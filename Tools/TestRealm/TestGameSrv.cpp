@@ -20,6 +20,7 @@
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestSrvNotify.h"
+#include "Tools/TestRealm/TestSrvSession.h"
 
 namespace {
 
@@ -239,20 +240,20 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
         EchoChat(client, chat);
 }
 
-bool CheckConnectData(const std::vector<uint8_t>& data) {
-    return ByteGetLe32(data.data()) == GC_GAME_CONNECT_MAGIC && ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
-           ByteGetLe32(data.data() + 8) == ProgramGetId();
+// Checks the connect data and keeps it for the test.
+bool CheckConnectData(Client* client) {
+    const std::vector<uint8_t>& data = client->connectData;
+    if (ByteGetLe32(data.data()) != GC_GAME_CONNECT_MAGIC || ByteGetLe32(data.data() + 4) != ProgramGetBuild() ||
+        ByteGetLe32(data.data() + 8) != ProgramGetId())
+        return false;
+    std::lock_guard<std::mutex> serverLock(client->server->mutex);
+    client->server->stats.connectData = data;
+    return true;
 }
 
-unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
-    if (client.session.Agreed())
-        return bytes;
-    if (bytes < 2)
-        return 0;
-    return data[1] > bytes ? 0 : bytes;
-}
-
+// The keys are agreed: the world's opening messages go out.
 void StartWorld(Client* client) {
+    client->started = true;
     TestGameServer* server = client->server;
     std::vector<std::vector<uint8_t>> script;
     std::vector<uint8_t> record;
@@ -273,41 +274,9 @@ void StartWorld(Client* client) {
 }
 
 int Receive(Client* client, IoSocketReceiveRecord* read) {
-    std::lock_guard<std::mutex> lock(client->mutex);
-    const uint8_t* data = read->buffer;
-    unsigned bytes = read->bytes;
-    unsigned used = 0;
-    if (!client->connectChecked) {
-        const unsigned take = std::min(GC_GAME_CONNECT_BYTES - unsigned(client->connectData.size()), bytes);
-        client->connectData.insert(client->connectData.end(), data, data + take);
-        used = take;
-        if (client->connectData.size() == GC_GAME_CONNECT_BYTES) {
-            if (!CheckConnectData(client->connectData)) {
-                LogWrite(LOG_ERROR, "TestGame: bad connect data");
-                return 0;
-            }
-            client->connectChecked = true;
-            std::lock_guard<std::mutex> serverLock(client->server->mutex);
-            client->server->stats.connectData = client->connectData;
-        }
-    }
-    const unsigned ready = client->connectChecked ? ReadyBytes(*client, data + used, bytes - used) : 0;
-    read->bytesConsumed = used + ready;
-    if (!ready)
-        return 1;
-    if (!client->session.Recv(data + used, ready))
-        return 0;
-    if (client->session.Agreed() && !client->started) {
-        client->started = true;
-        StartWorld(client);
-    }
-    std::vector<std::vector<uint8_t>> received;
-    received.swap(client->session.received);
-    for (const std::vector<uint8_t>& msg : received)
-        Handle(client, msg);
-    if (client->session.Conn())
-        MsgConnFlush(client->session.Conn());
-    return client->dropped ? 0 : 1;
+    static const TestSrvSessionHooks<Client> s_session = {"TestGame", GC_GAME_CONNECT_BYTES, CheckConnectData,
+                                                          nullptr, StartWorld, Handle};
+    return TestSrvSessionReceive(s_session, client, read);
 }
 
 Client* Accept(TestGameServer* server, IoSocket* sock, const IoSocketAcceptRecord&) {

@@ -39,6 +39,14 @@ TestRealmSession::~TestRealmSession() {
     MsgConnClose(m_conn);
 }
 
+unsigned TestRealmSession::Ready(const uint8_t* data, unsigned bytes) const {
+    if (Agreed())
+        return bytes;
+    if (bytes < 2)
+        return 0;
+    return data[1] > bytes ? 0 : bytes;
+}
+
 int TestRealmSession::Recv(const void* data, unsigned bytes) {
     const uint8_t* in = static_cast<const uint8_t*>(data);
     if (!m_conn) {

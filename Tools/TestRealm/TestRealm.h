@@ -34,6 +34,11 @@ public:
     // Feeds bytes from the client: the key-exchange packet first, then
     // encrypted messages. 0 when the session must drop the client.
     int Recv(const void* data, unsigned bytes);
+    // How many of the bytes the client sent (from the first not yet fed)
+    // Recv can take now: a key-exchange packet only whole, so the socket
+    // keeps a partial one until the rest arrives (its length byte is below
+    // the socket's buffer size).
+    unsigned Ready(const uint8_t* data, unsigned bytes) const;
     // Answers the key exchange with an error packet instead of the key.
     void RefuseWith(uint32_t code) { m_refuseCode = code; }
 

@@ -63,17 +63,6 @@ TestRealmServer* ServerOfPort(unsigned port) {
     return nullptr;
 }
 
-// How many of the bytes the session can take now: a key-exchange packet is
-// only handed over whole, so the socket keeps a partial one until the rest
-// arrives (its length byte is below the socket's buffer size).
-unsigned ReadyBytes(const Client& client, const uint8_t* data, unsigned bytes) {
-    if (client.session.Agreed())
-        return bytes;
-    if (bytes < 2)
-        return 0;
-    return data[1] > bytes ? 0 : bytes;
-}
-
 // 0 to drop the client.
 int Receive(Client* client, IoSocketReceiveRecord* read) {
     std::lock_guard<std::mutex> lock(client->mutex);
@@ -92,7 +81,7 @@ int Receive(Client* client, IoSocketReceiveRecord* read) {
         read->bytesConsumed = 1;
     }
     const bool wasAgreed = client->session.Agreed();
-    const unsigned ready = ReadyBytes(*client, data, bytes);
+    const unsigned ready = client->session.Ready(data, bytes);
     if (!ready)
         return 1;
     if (!client->session.Recv(data, ready)) {
