@@ -18,6 +18,11 @@ constexpr uint32_t IO_FILE_OPEN_READONLY = 8;    // only the read-only open is t
 // Read and write flags.
 constexpr uint32_t IO_FILE_RW_NOTIFY = 1;  // report to the notify procedure when done
 constexpr uint32_t IO_FILE_RW_SYNC = 2;    // return only when done; the result is 0 on failure
+// With IO_FILE_RW_NOTIFY, for a read: the report may be made on the thread
+// that ran the read (an I/O thread, or one that ran it with
+// IoFileRunQueued) instead of on a worker, still in issue order. The notify
+// procedure must then not wait: it runs where other files' transfers wait.
+constexpr uint32_t IO_FILE_RW_NOTIFY_HERE = 4;
 
 constexpr uint64_t IO_FILE_DONT_TRUNCATE = ~uint64_t(0);
 
@@ -62,6 +67,13 @@ uint32_t IoFileWrite(IoFile* file, uint64_t offset, const void* buffer, uint32_t
 uint32_t IoFileFlush(IoFile* file, uint64_t truncateSize, bool notify, uintptr_t value);
 // A marker: completes after every earlier operation of the file.
 uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value);
+// Runs a read that is still queued, with the reads queued close after it,
+// on the calling thread instead of waiting for an I/O thread to reach it.
+// Their reports follow as usual (here, when issued with
+// IO_FILE_RW_NOTIFY_HERE and nothing earlier is unreported). False when the
+// read is not queued (running, done or unknown) or a write, flush or marker
+// of the file has not run yet. The caller must be able to wait.
+bool IoFileRunQueued(IoFile* file, uint32_t ioId);
 // True once the operation has completed and been reported; timeoutMs 0 only tests.
 bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs);
 // Waits for every operation, truncates unless IO_FILE_DONT_TRUNCATE and closes.

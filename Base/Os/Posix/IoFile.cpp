@@ -207,11 +207,27 @@ RunResult RunOp(IoFile* file, Op* op) {
     return RUN_DONE;
 }
 
-void Deliver(void* argument) {
-    IoFile* file = static_cast<IoFile*>(argument);
-    std::unique_lock<std::mutex> hold(file->lock);
+// Whether op's report may be made on the thread that ran it.
+bool ReportableHere(const Op* op) {
+    return !(op->flags & IO_FILE_RW_NOTIFY) ||
+           (op->type == OP_FILE_READ && (op->flags & IO_FILE_RW_NOTIFY_HERE));
+}
+
+void Deliver(void* argument);
+
+// Reports the done operations at the head of the file's order, in issue
+// order, with the lock held and file->delivering set by the caller, who
+// holds a reference. here: on the thread that ran them, which reports
+// those that may be reported here and leaves the rest, from the first that
+// may not, to a worker.
+void DeliverLocked(IoFile* file, std::unique_lock<std::mutex>& hold, bool here) {
     while (!file->order.empty() && file->order.front()->state == STATE_DONE) {
         Op* op = file->order.front();
+        if (here && !ReportableHere(op)) {
+            file->refs.fetch_add(1);
+            IoPostCallback(Deliver, file);  // the worker goes on delivering
+            return;
+        }
         file->order.pop_front();
         if (op->flags & IO_FILE_RW_NOTIFY) {
             uint32_t code = op->type == OP_FILE_READ    ? NOTIFY_FILE_READ
@@ -228,13 +244,20 @@ void Deliver(void* argument) {
         file->changed.notify_all();
     }
     file->delivering = false;
+}
+
+void Deliver(void* argument) {
+    IoFile* file = static_cast<IoFile*>(argument);
+    std::unique_lock<std::mutex> hold(file->lock);
+    DeliverLocked(file, hold, false);
     hold.unlock();
     Release(file);
 }
 
 // Called with the file's lock held when op has run: wakes its synchronous
-// caller and starts the delivery when the oldest operation is done.
-void Finish(IoFile* file, Op* op) {
+// caller. Unless the caller reports here (ReportHere), starts the delivery
+// on a worker when the oldest operation is done.
+void Finish(IoFile* file, Op* op, bool post = true) {
     op->state = STATE_DONE;
     CountTransfer(op, false);
     if (op->sync) {
@@ -243,11 +266,20 @@ void Finish(IoFile* file, Op* op) {
         op->sync = nullptr;
         file->changed.notify_all();
     }
-    if (!file->delivering && file->order.front()->state == STATE_DONE) {
+    if (post && !file->delivering && file->order.front()->state == STATE_DONE) {
         file->delivering = true;
         file->refs.fetch_add(1);
         IoPostCallback(Deliver, file);
     }
+}
+
+// On the thread that ran operations (Finish without posting), with the lock
+// held and a reference: reports what is due, here as far as it may be.
+void ReportHere(IoFile* file, std::unique_lock<std::mutex>& hold) {
+    if (file->delivering || file->order.empty() || file->order.front()->state != STATE_DONE)
+        return;
+    file->delivering = true;
+    DeliverLocked(file, hold, true);
 }
 
 // Runs the file's queue until it is empty or its head must wait for a retry.
@@ -262,20 +294,21 @@ bool Runnable(const Op* op) {
     return op->type == OP_FILE_READ && !op->split && !op->doneBytes && op->record.bytes;
 }
 
-// How many reads at the head of the queue form one run (under the lock).
-size_t RunLength(const IoFile* file) {
+// How many queued reads from index first on form one run (under the lock).
+size_t RunLength(const IoFile* file, size_t first = 0) {
     if (s_faultHook.load())
         return 1;  // the hook sees every transfer as issued
-    const Op* first = file->queued.front();
-    if (!Runnable(first))
+    const Op* head = file->queued[first];
+    if (!Runnable(head))
         return 1;
-    const uint64_t start = first->record.offset;
-    uint64_t end = start + first->record.bytes, last = start;
+    const uint64_t start = head->record.offset;
+    uint64_t end = start + head->record.bytes, last = start;
     size_t count = 1;
-    for (; count < file->queued.size() && count < RUN_MAX_OPS; ++count) {
-        const Op* op = file->queued[count];
+    for (; first + count < file->queued.size() && count < RUN_MAX_OPS; ++count) {
+        const Op* op = file->queued[first + count];
         const uint64_t at = op->record.offset, opEnd = at + op->record.bytes;
-        if (!Runnable(op) || at < last || at > end + RUN_MAX_GAP || std::max(end, opEnd) - start > RUN_MAX_BYTES)
+        if (!Runnable(op) || op->state != STATE_QUEUED || at < last || at > end + RUN_MAX_GAP ||
+            std::max(end, opEnd) - start > RUN_MAX_BYTES)
             break;
         last = at;
         end = std::max(end, opEnd);
@@ -320,8 +353,9 @@ void RunQueue(IoFile* file) {
             if (done) {
                 for (size_t i = 0; i < run; ++i) {
                     file->queued.pop_front();
-                    Finish(file, ops[i]);
+                    Finish(file, ops[i], false);
                 }
+                ReportHere(file, hold);
                 continue;
             }
             for (size_t i = 1; i < run; ++i)
@@ -343,7 +377,8 @@ void RunQueue(IoFile* file) {
         file->queued.pop_front();
         if (op->type != OP_FILE_READ)
             --file->blockers;
-        Finish(file, op);
+        Finish(file, op, false);
+        ReportHere(file, hold);
     }
     file->running = false;
     hold.unlock();
@@ -351,6 +386,8 @@ void RunQueue(IoFile* file) {
 }
 
 void ThreadMain() {
+    // Reports made here run notify procedures that must not wait.
+    IoSetThreadMustNotBlock(true);
     Pool& pool = GetPool();
     for (;;) {
         IoFile* file;
@@ -592,6 +629,42 @@ uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value) {
     Op* op = new Op{
         OP_FILE_MARKER, notify ? IO_FILE_RW_NOTIFY : 0u, IO_FILE_DONT_TRUNCATE, {value, 0, 0, nullptr, 0, 0}};
     return Issue(file, op);
+}
+
+bool IoFileRunQueued(IoFile* file, uint32_t ioId) {
+    ASSERT(file && ioId);
+    std::unique_lock<std::mutex> hold(file->lock);
+    // Behind a write, flush or marker a read must wait to see what they do.
+    if (file->blockers || file->fd < 0)
+        return false;
+    auto at = std::find_if(file->queued.begin(), file->queued.end(),
+                           [&](const Op* op) { return op->record.ioId == ioId; });
+    if (at == file->queued.end() || (*at)->state != STATE_QUEUED || (*at)->type != OP_FILE_READ)
+        return false;
+    AssertCanWait();
+    // The run leaves the queue, so that no I/O thread reaches it; queued
+    // operations that are not running are never the one an I/O thread
+    // holds at the head.
+    const size_t first = size_t(at - file->queued.begin());
+    const size_t run = RunLength(file, first);
+    Op* ops[RUN_MAX_OPS];
+    for (size_t i = 0; i < run; ++i) {
+        ops[i] = file->queued[first + i];
+        ops[i]->state = STATE_RUNNING;
+    }
+    file->queued.erase(at, at + ptrdiff_t(run));
+    file->refs.fetch_add(1);
+    hold.unlock();
+    if (run == 1 || !RunReads(file, ops, run))
+        for (size_t i = 0; i < run; ++i)
+            RunTransfer(file, ops[i], true);  // a shortage is waited out here
+    hold.lock();
+    for (size_t i = 0; i < run; ++i)
+        Finish(file, ops[i], false);
+    ReportHere(file, hold);
+    hold.unlock();
+    Release(file);
+    return true;
 }
 
 bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs) {

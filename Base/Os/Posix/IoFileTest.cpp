@@ -1,5 +1,6 @@
 #include "Base/Os/IoFile.h"
 
+#include "Base/Os/Posix/IoFileTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,6 +26,7 @@ struct Log {
     std::mutex lock;
     std::vector<std::pair<uint32_t, uint32_t>> reports;  // (code, id)
     std::vector<uint32_t> errors;
+    std::vector<std::thread::id> threads;
 };
 
 void Record(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user) {
@@ -31,6 +34,7 @@ void Record(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user)
     std::lock_guard<std::mutex> hold(log->lock);
     log->reports.push_back({code, record->ioId});
     log->errors.push_back(record->error);
+    log->threads.push_back(std::this_thread::get_id());
 }
 
 class IoFileTest : public ::testing::Test {
@@ -296,6 +300,124 @@ TEST_F(IoFileTest, QueuedReadsEachGetTheirBytesAndTheirOwnError) {
         EXPECT_TRUE(std::equal(back[i].begin(), back[i].end(), content.begin() + reads[i].offset)) << i;
     }
     IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+// A queued read run by a thread that wants it now takes the reads queued
+// close after it along; each gets its bytes or its own error and is
+// reported once, in issue order, after the read still running before them.
+TEST_F(IoFileTest, QueuedReadsRunByTheirCallerAreReportedOnceInOrder) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    constexpr uint32_t kBytes = 84000;  // the last read below runs past the end
+    std::vector<uint8_t> content(kBytes);
+    for (uint32_t i = 0; i < kBytes; ++i)
+        content[i] = uint8_t(i * 13 + (i >> 12));
+    ASSERT_NE(IoFileWrite(file, 0, content.data(), kBytes, IO_FILE_RW_SYNC, 0), 0u);
+    std::vector<uint8_t> first(100);
+    std::vector<std::vector<uint8_t>> back(20, std::vector<uint8_t>(4096, 0xEE));
+    std::vector<uint32_t> ids;
+    {
+        TestIoGate gate(77);
+        ids.push_back(IoFileRead(file, 77, first.data(), 100, IO_FILE_RW_NOTIFY, 0));
+        gate.WaitHeld();  // running on an I/O thread; what follows stays queued
+        for (uint32_t i = 0; i < 20; ++i) {
+            ids.push_back(IoFileRead(file, 4096 + uint64_t(i) * 4096, back[i].data(), 4096,
+                                     IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE, 0));
+        }
+        gate.Unhook();
+        EXPECT_FALSE(IoFileRunQueued(file, ids[0]));  // running
+        EXPECT_FALSE(IoFileRunQueued(file, ids.back() + 5));
+        EXPECT_TRUE(IoFileRunQueued(file, ids[3]));  // with all those after it
+        for (uint32_t i = 2; i < 19; ++i)
+            EXPECT_TRUE(std::equal(back[i].begin(), back[i].end(), content.begin() + 4096 + i * 4096)) << i;
+        EXPECT_FALSE(IoFileRunQueued(file, ids[5]));  // done
+        {
+            std::lock_guard<std::mutex> hold(log.lock);
+            EXPECT_TRUE(log.reports.empty());  // the held read comes first
+        }
+        EXPECT_TRUE(IoFileRunQueued(file, ids[1]));
+        EXPECT_TRUE(std::equal(back[0].begin(), back[0].end(), content.begin() + 4096));
+    }
+    const uint32_t last = IoFileNotifyAfter(file, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, last, UINT32_MAX));
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), content.begin() + 77));
+    std::lock_guard<std::mutex> hold(log.lock);
+    ASSERT_EQ(log.reports.size(), ids.size() + 1);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(log.reports[i], std::make_pair(NOTIFY_FILE_READ, ids[i])) << i;
+        EXPECT_EQ(log.errors[i] != 0, i == ids.size() - 1) << i;
+    }
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+// With nothing earlier unreported, reads run by their caller are reported
+// before the call returns, on the calling thread; one issued behind a write
+// that has not run is left to the I/O thread.
+TEST_F(IoFileTest, QueuedReadsRunByTheirCallerAreReportedThere) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> content(64 * 1024, 5), back(content.size());
+    ASSERT_NE(IoFileWrite(file, 0, content.data(), uint32_t(content.size()), IO_FILE_RW_SYNC, 0), 0u);
+    uint32_t behindWrite;
+    {
+        TestIoThreadsHeld held(m_dir.c_str());
+        held.Unhook();
+        std::vector<uint32_t> ids;
+        for (uint32_t i = 0; i < 16; ++i)
+            ids.push_back(IoFileRead(file, i * 4096, &back[i * 4096], 4096,
+                                     IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE, 0));
+        ASSERT_TRUE(IoFileRunQueued(file, ids[0]));
+        EXPECT_TRUE(IoFileWaitIo(file, ids.back(), 0));
+        EXPECT_EQ(back, content);
+        {
+            std::lock_guard<std::mutex> hold(log.lock);
+            ASSERT_EQ(log.reports.size(), 16u);
+            for (std::thread::id thread : log.threads)
+                EXPECT_EQ(thread, std::this_thread::get_id());
+        }
+        IoFileWrite(file, 0, content.data(), 4096, 0, 0);
+        behindWrite = IoFileRead(file, 0, back.data(), 4096, IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE, 0);
+        EXPECT_FALSE(IoFileRunQueued(file, behindWrite));
+    }
+    EXPECT_TRUE(IoFileWaitIo(file, behindWrite, UINT32_MAX));
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+// A close while a read runs on the thread that took it waits for it and
+// for its report.
+TEST_F(IoFileTest, CloseWaitsForAReadRunByItsCaller) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> content(8192, 9), a(4096), b(4096);
+    ASSERT_NE(IoFileWrite(file, 0, content.data(), 8192, IO_FILE_RW_SYNC, 0), 0u);
+    TestIoGate gate(4096);
+    const uint32_t idA = IoFileRead(file, 4096, a.data(), 4096, IO_FILE_RW_NOTIFY, 0);
+    gate.WaitHeld();
+    const uint32_t idB =
+        IoFileRead(file, 4096, b.data(), 4096, IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE, 0);
+    bool ran = false;
+    std::thread taker([&] { ran = IoFileRunQueued(file, idB); });
+    gate.WaitHeld(2);  // both held: one on the I/O thread, one on the taker
+    std::thread closer([&] { IoFileClose(file, IO_FILE_DONT_TRUNCATE); });
+    gate.Open();
+    closer.join();
+    taker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(a, std::vector<uint8_t>(content.begin() + 4096, content.end()));
+    EXPECT_EQ(b, a);
+    std::lock_guard<std::mutex> hold(log.lock);
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{NOTIFY_FILE_READ, idA},
+                                                                 {NOTIFY_FILE_READ, idB}};
+    EXPECT_EQ(log.reports, expected);
 }
 
 }  // namespace

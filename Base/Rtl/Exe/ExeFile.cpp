@@ -4,6 +4,7 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 
 #include "Base/Compress/CmpApi.h"
+#include "Base/Os/Io.h"
 #include "Base/Os/IoFile.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Crc.h"
@@ -98,14 +99,50 @@ struct ExeFileLoad {
     bool good = false;
     std::shared_ptr<std::vector<uint8_t>> data;
     ExeFileSharedContent content;
+    uint32_t ioId = 0;        // the read's, while it is in flight
+    uint32_t readBytes = 0;   // the read's, until published
     ExeFileLoadRef inFlight;  // the read's own reference
 };
 
 namespace {
 
-// A load's read completed (on an I/O worker): check and expand it without
-// the lock, then share it with other readers unless the stream changed.
-void LoadCompleted(ExeFileArchive* m, const IoFileRecord* record) {
+// Publishes a load whose read completed, under the lock: shares its content
+// with other readers unless the stream changed meanwhile.
+void LoadPublish(ExeFileLoad* load) {
+    ExeFileArchive* m = load->m;
+    s_pendingIo -= load->readBytes;
+    ASSERT(m->ioCount);
+    --m->ioCount;
+    if (load->good) {
+        ExeFileSharedContent& content = load->content;
+        auto found = m->shared.find(load->uniqueStreamId);
+        if (found != m->shared.end())
+            content = found->second.lock();
+        if (!content) {
+            content = load->data;
+            if (m->changes == load->changesAt)
+                m->shared[load->uniqueStreamId] = content;
+        }
+    }
+    load->data.reset();
+    load->done = true;
+    s_changed.notify_all();
+}
+
+void LoadPublishLater(void* argument) {
+    auto* load = static_cast<ExeFileLoad*>(argument);
+    ExeFileLoadRef self;
+    std::lock_guard<std::mutex> hold(s_lock);
+    LoadPublish(load);
+    self.swap(load->inFlight);
+}
+
+// A load's read completed, reported on the thread that ran it (an I/O
+// thread, or one that ran it queued) or on a worker: checks and expands it
+// without the lock. It may not wait for the lock here, where the I/O thread
+// that a holder of the lock may be waiting for could be the one running
+// it: when the lock is busy, a worker publishes it.
+void LoadCompleted(ExeFileArchive*, const IoFileRecord* record) {
     auto* load = reinterpret_cast<ExeFileLoad*>(record->value);
     const uint32_t bytes = record->bytes;
     std::vector<uint8_t>& data = *load->data;
@@ -119,29 +156,17 @@ void LoadCompleted(ExeFileArchive* m, const IoFileRecord* record) {
         data.push_back(0);
         data.push_back(0);
     }
-    ExeFileLoadRef self;
-    {
-        std::lock_guard<std::mutex> hold(s_lock);
-        s_pendingIo -= bytes;
-        ASSERT(m->ioCount);
-        --m->ioCount;
-        if (good) {
-            ExeFileSharedContent& content = load->content;
-            auto found = m->shared.find(load->uniqueStreamId);
-            if (found != m->shared.end())
-                content = found->second.lock();
-            if (!content) {
-                content = load->data;
-                if (m->changes == load->changesAt)
-                    m->shared[load->uniqueStreamId] = content;
-            }
-        }
-        load->data.reset();
-        load->good = good;
-        load->done = true;
-        self.swap(load->inFlight);
-        s_changed.notify_all();
+    load->good = good;
+    load->readBytes = bytes;
+    std::unique_lock<std::mutex> hold(s_lock, std::try_to_lock);
+    if (!hold.owns_lock()) {
+        IoPostCallback(LoadPublishLater, load);
+        return;
     }
+    ExeFileLoadRef self;
+    LoadPublish(load);
+    self.swap(load->inFlight);
+    hold.unlock();
 }
 
 bool ReadSync(void* user, uint64_t offset, void* data, uint32_t bytes) {
@@ -621,7 +646,9 @@ ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* m, uint32_t fileId, uint8_t stre
     load->inFlight = load;
     s_pendingIo += bytes;
     ++m->ioCount;  // the archive stays open until the read has completed
-    IoFileRead(m->file, offset, load->data->data(), bytes, IO_FILE_RW_NOTIFY, reinterpret_cast<uintptr_t>(load.get()));
+    load->ioId =
+        IoFileRead(m->file, offset, load->data->data(), bytes, IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE,
+                   reinterpret_cast<uintptr_t>(load.get()));
     return load;
 }
 
@@ -633,16 +660,26 @@ bool ExeFileLoadIsDone(const ExeFileLoadRef& load) {
 
 EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent* content) {
     ASSERT(load && content);
-    {
-        std::lock_guard<std::mutex> hold(s_lock);
-        if (load->done && load->good) {
-            *content = load->content;
-            return EXE_FILE_READ_OK;
+    uint32_t queuedId = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        {
+            std::lock_guard<std::mutex> hold(s_lock);
+            if (load->done && load->good) {
+                *content = load->content;
+                return EXE_FILE_READ_OK;
+            }
+            if (!load->done)
+                queuedId = load->ioId;
         }
+        // Not yet read: run it here, with the reads queued close after it,
+        // rather than wait for an I/O thread to reach it. Its completion is
+        // then reported here too unless earlier reads are still unreported.
+        if (!pass && !(queuedId && IoFileRunQueued(load->m->file, queuedId)))
+            break;
     }
-    // Still on its way: read on request now, on this thread, rather than
-    // wait for the background read's completion to be handed over through
-    // the I/O threads. The two share what they read.
+    // Still on its way, or failed: read on request now, on this thread,
+    // rather than wait for the background read's completion to be handed
+    // over. The two share what they read.
     return ExeFileReadShared(load->m, load->fileId, load->stream, content);
 }
 

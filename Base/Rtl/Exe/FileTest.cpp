@@ -1,5 +1,6 @@
 #include "Base/Rtl/Exe/File.h"
 
+#include "Base/Os/Posix/IoFileTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
@@ -10,13 +11,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdlib>
-#include <cstring>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -163,6 +165,52 @@ TEST_F(FileTest, StreamsOpenedForReadingLoadInTheBackground) {
     // Closing a handle whose content is still on its way leaves nothing behind.
     for (int i = 0; i < 20; ++i)
         HandleClose(HandleRecOf(FileOpenId(50, FILE_OPEN_READ, nullptr)));
+    HandleClose(HandleRecOf(data));
+}
+
+// Locking a stream whose background read is still queued reads it on the
+// locking thread, with the loads queued close after it: each gets its own
+// bytes and becomes ready without an I/O thread, and each read completes
+// once, also for the handles closed without being locked.
+TEST_F(FileTest, LockingAQueuedLoadReadsItAndTheLoadsQueuedAfterIt) {
+    HArchive data = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(data);
+    FileSetDefaultArchive(data);
+    constexpr uint32_t kFiles = 16;
+    std::vector<std::string> texts;
+    FileSetAutoCommit(data, false);  // stored one after another
+    for (uint32_t i = 0; i < kFiles; ++i) {
+        texts.push_back(std::string(5000 + i, char('a' + i)));
+        Put(nullptr, 60 + i, 0, texts.back().c_str());
+    }
+    FileSetAutoCommit(data, true);
+    ASSERT_TRUE(ExeFileWaitCommitted(FileGetStore(data)));
+    std::vector<HFile> files;
+    {
+        TestIoThreadsHeld held(m_dir.c_str());
+        held.Unhook();
+        for (uint32_t i = 0; i < kFiles; ++i) {
+            files.push_back(FileOpenId(60 + i, FILE_OPEN_READ, nullptr));
+            ASSERT_TRUE(files.back());
+            EXPECT_FALSE(FileIsReady(files.back())) << i;
+        }
+        uint32_t bytes;
+        auto* content = static_cast<const char*>(FileLockData(files[0], &bytes));
+        EXPECT_TRUE(std::string(content, bytes) == texts[0]);
+        FileUnlockData(files[0], content);
+        // Read with the first: no I/O thread is free to read them.
+        for (uint32_t i = 1; i < kFiles; ++i)
+            ASSERT_TRUE(BecomesReady(files[i])) << i;
+        for (uint32_t i = 1; i < kFiles; i += 2)
+            HandleClose(HandleRecOf(files[i]));
+    }
+    for (uint32_t i = 0; i < kFiles; i += 2) {
+        uint32_t bytes;
+        auto* content = static_cast<const char*>(FileLockData(files[i], &bytes));
+        EXPECT_TRUE(std::string(content, bytes) == texts[i]) << i;
+        FileUnlockData(files[i], content);
+        HandleClose(HandleRecOf(files[i]));
+    }
     HandleClose(HandleRecOf(data));
 }
 
