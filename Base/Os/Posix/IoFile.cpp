@@ -76,6 +76,10 @@ struct IoFile {
     uint32_t inFlight = 0;     // issued and not yet reported
     uint32_t blockers = 0;     // writes, flushes and markers issued and not yet run
     int writeError = 0;        // a write since the last flush failed
+    // Synchronous reads running outside the order (see ReadInline), and
+    // whether a close waits for them to end.
+    std::atomic<uint32_t> unorderedReads{0};
+    std::atomic<bool> closing{false};
 };
 
 namespace {
@@ -425,11 +429,16 @@ void StartPool() {
     }
 }
 
-// Gives op the next id and its place in the issue order; the lock is held.
-uint32_t Enter(IoFile* file, Op* op) {
+// The next operation id; the lock is held.
+uint32_t TakeId(IoFile* file) {
     if (++file->nextId == 0)
         file->nextId = 1;
-    op->record.ioId = file->nextId;
+    return file->nextId;
+}
+
+// Gives op the next id and its place in the issue order; the lock is held.
+uint32_t Enter(IoFile* file, Op* op) {
+    op->record.ioId = TakeId(file);
     ++file->inFlight;
     file->order.push_back(op);
     CountTransfer(op, true);
@@ -472,6 +481,28 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
     if (file->blockers)
         return false;
     AssertCanWait();
+    if (file->order.empty() && !file->delivering) {
+        // Every earlier operation has been reported and a synchronous read
+        // reports nothing: the completed sequence passes it at once, and it
+        // runs outside the order, taking the file's lock only this once.
+        // (Operations issued while it runs do not wait for it; the close
+        // does.)
+        Op op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
+        op.state = STATE_RUNNING;
+        op.record.ioId = *id = file->completedId = TakeId(file);
+        file->unorderedReads.fetch_add(1, std::memory_order_relaxed);
+        hold.unlock();
+        CountTransfer(&op, true);
+        RunTransfer(file, &op, true);
+        CountTransfer(&op, false);
+        if (file->unorderedReads.fetch_sub(1) == 1 && file->closing.load()) {
+            hold.lock();
+            file->changed.notify_all();
+        }
+        if (op.record.error)
+            *id = 0;
+        return true;
+    }
     // The thread's spare record, when it has one: an inline read that
     // completes here gives its record back instead of freeing it.
     static thread_local std::unique_ptr<Op> t_spare;
@@ -687,7 +718,8 @@ void IoFileClose(IoFile* file, uint64_t truncateSize) {
     ASSERT(file);
     {
         std::unique_lock<std::mutex> hold(file->lock);
-        file->changed.wait(hold, [&] { return file->inFlight == 0; });
+        file->closing = true;
+        file->changed.wait(hold, [&] { return file->inFlight == 0 && file->unorderedReads.load() == 0; });
     }
     if (truncateSize != IO_FILE_DONT_TRUNCATE && !file->readOnly &&
         ftruncate(file->fd, off_t(truncateSize)) != 0)

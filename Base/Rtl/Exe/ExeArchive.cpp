@@ -154,13 +154,13 @@ void ExeArchiveReleaseSpan(ExeArchive* a, const ExeSpan& span) {
 void ExeArchiveClearIndex(ExeArchive* a) {
     a->slots.clear();
     a->freeSlots.clear();
-    a->slotOfId.clear();
+    a->slotOfId.Clear();
     a->idsOfMft.clear();
 }
 
 void ExeArchiveAddId(ExeArchive* a, uint32_t fileId, uint32_t mftIndex) {
     ASSERT(fileId != FILE_ID_UNUSED);
-    ASSERT(!a->slotOfId.count(fileId));
+    ASSERT(!a->slotOfId.Contains(fileId));
     uint32_t slot;
     if (!a->freeSlots.empty()) {
         slot = a->freeSlots.back();
@@ -170,16 +170,16 @@ void ExeArchiveAddId(ExeArchive* a, uint32_t fileId, uint32_t mftIndex) {
         a->slots.push_back({});
     }
     a->slots[slot] = {fileId, mftIndex};
-    a->slotOfId[fileId] = slot;
+    a->slotOfId.Add(fileId, slot, mftIndex);
     a->idsOfMft[mftIndex].push_back(fileId);
 }
 
 // Removes the id; true when it was the last id naming its table index.
 static bool RemoveId(ExeArchive* a, uint32_t fileId, uint32_t* mftIndex) {
-    auto found = a->slotOfId.find(fileId);
-    ASSERT(found != a->slotOfId.end());
-    uint32_t slot = found->second;
-    a->slotOfId.erase(found);
+    const ExeIdTable::Entry* found = a->slotOfId.Find(fileId);
+    ASSERT(found);
+    uint32_t slot = found->slot;
+    a->slotOfId.Remove(fileId);
     *mftIndex = a->slots[slot].mftIndex;
     a->slots[slot] = {FILE_ID_UNUSED, 0};
     if (slot + 1 == a->slots.size())
@@ -236,10 +236,10 @@ void ExeArchiveDeleteChain(ExeArchive* a, uint32_t firstIndex) {
 }
 
 static uint32_t FirstIndexOf(ExeArchive* a, uint32_t fileId) {
-    auto found = a->slotOfId.find(fileId);
-    if (found == a->slotOfId.end())
+    const ExeIdTable::Entry* found = a->slotOfId.Find(fileId);
+    if (!found)
         return 0;
-    uint32_t first = a->slots[found->second].mftIndex;
+    uint32_t first = found->mftIndex;
     ASSERT(first >= INDEX_FIRST_FILE);
     ASSERT(first < a->entries.size());
     ASSERT(a->entries[first].flags & FLAG_FIRST_STREAM);
@@ -464,7 +464,7 @@ bool ExeArchiveDelete(ExeArchive* archive, uint32_t fileId) {
     ASSERT(fileId != FILE_ID_UNUSED);
     ASSERT(archive->writable);
     ExeArchive* a = archive;
-    if (a->failed || !a->slotOfId.count(fileId))
+    if (a->failed || !a->slotOfId.Contains(fileId))
         return false;
     MarkModified(a);
     uint32_t mftIndex;
@@ -486,7 +486,7 @@ bool ExeArchiveLink(ExeArchive* archive, uint32_t linkFileId, uint32_t existingF
         return true;
     MarkModified(a);
     uint32_t oldIndex;
-    if (a->slotOfId.count(linkFileId) && RemoveId(a, linkFileId, &oldIndex) && oldIndex != first)
+    if (a->slotOfId.Contains(linkFileId) && RemoveId(a, linkFileId, &oldIndex) && oldIndex != first)
         ExeArchiveDeleteChain(a, oldIndex);
     ExeArchiveAddId(a, linkFileId, first);
     CommitIfDue(a);

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/ExeArchive.h"
+#include "Base/Rtl/Exe/ExeIdTable.h"
 
 #include <cstring>
 #include <map>
@@ -54,7 +55,7 @@ struct ExeArchive {
 
     std::vector<ExeDirSlot> slots;
     std::vector<uint32_t> freeSlots;
-    std::unordered_map<uint32_t, uint32_t> slotOfId;
+    ExeIdTable slotOfId;  // file id -> its slot in slots and its first stream
     std::unordered_map<uint32_t, std::vector<uint32_t>> idsOfMft;  // first-stream index -> ids naming it
 
     std::set<std::pair<uint64_t, uint64_t>> freeBySize;  // (size, offset)

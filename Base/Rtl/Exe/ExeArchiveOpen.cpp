@@ -198,10 +198,10 @@ bool LoadDirectory(OpenContext* c) {
         uint32_t mftIndex = ByteGetLe32(&bytes[i * 8 + 4]);
         if (fileId == FILE_ID_UNUSED || !mftIndex)
             continue;
-        if (a->slotOfId.count(fileId))
+        if (a->slotOfId.Contains(fileId))
             return false;
         a->slots[i] = {fileId, mftIndex};
-        a->slotOfId[fileId] = i;
+        a->slotOfId.Add(fileId, i, mftIndex);
         a->idsOfMft[mftIndex].push_back(fileId);
     }
     while (!a->slots.empty() && a->slots.back().fileId == FILE_ID_UNUSED)
