@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     report.caption = "Hm";
     CErrDialog dialog(report, ErrMailDefaults());
-    CDnDlgWindow window(DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT, DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT);
+    CDnDlgWindow window(DN_ERR_WIDTH, DnErrDialogHeight(true), DN_ERR_WIDTH, DnErrDialogHeight(true));
     DnErrDialogLayout(&window, dialog, true);
     window.Paint();
     return 0;

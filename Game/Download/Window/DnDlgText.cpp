@@ -83,6 +83,10 @@ uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale
     return FontOf(textFlags, scale).Width(text);
 }
 
+uint32_t DnTextLineCount(const std::u16string& text, uint32_t width, uint32_t textFlags, float scale) {
+    return uint32_t(Lines(text, width, FontOf(textFlags, scale), textFlags).size());
+}
+
 void DnDrawText(const DnSurface& surface, const DnRect& rect, const std::u16string& text, uint32_t argb,
                 uint32_t textFlags, int32_t offset) {
     DnSurface clipped = surface;

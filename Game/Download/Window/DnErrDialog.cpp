@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Game/Download/DnSelfUpdate.h"
+#include "Game/Download/Window/DnDlgText.h"
 #include "Game/Download/Window/DnWindow.h"
 
 namespace {
@@ -70,30 +72,80 @@ std::string Utf8(const std::u16string& text) {
 
 }  // namespace
 
+namespace {
+
+// The dialog's rows from the top, each as tall as its texts need at the
+// dialog's width (the texts are the player's language's and their lengths
+// differ): the explanations, the buttons, the reply-address box, the notes'
+// label, the notes, and with the details the report.
+struct Rows {
+    DnRect explanation, assistance, buttons, reply, notesLabel, notes, report;
+    int32_t height, detailsHeight;
+};
+
+Rows RowsOf() {
+    constexpr int32_t kLeft = 15, kRight = 614, kButtonHeight = 22, kNotesHeight = 53, kReportHeight = 204;
+    const uint32_t width = uint32_t(kRight - kLeft);
+    const int32_t line = int32_t(DnTextDesignHeight(0));
+    const auto textHeight = [&](unsigned index) {
+        return line * int32_t(std::max(1u, DnTextLineCount(Text(index), width, DN_TEXT_WRAP)));
+    };
+    Rows r;
+    int32_t y = 5;
+    const auto row = [&](int32_t height, int32_t gapAfter) {
+        const DnRect rect = {kLeft, y, kRight, y + height};
+        y += height + gapAfter;
+        return rect;
+    };
+    r.explanation = row(textHeight(TEXT_EXPLANATION), 2);
+    r.assistance = row(textHeight(TEXT_ASSISTANCE), 5);
+    r.buttons = row(kButtonHeight, 3);
+    r.reply = row(std::max(line, 13), 1);
+    r.notesLabel = row(textHeight(TEXT_NOTES), 2);
+    r.notes = row(kNotesHeight, 9);
+    r.height = y;
+    r.report = row(kReportHeight, 10);
+    r.detailsHeight = y;
+    return r;
+}
+
+// The part of a row from left to right.
+DnRect Cell(const DnRect& row, int32_t left, int32_t right) {
+    return {left, row.top, right, row.bottom};
+}
+
+}  // namespace
+
+uint32_t DnErrDialogHeight(bool details) {
+    const Rows rows = RowsOf();
+    return uint32_t(details ? rows.detailsHeight : rows.height);
+}
+
 void DnErrDialogLayout(CDnDlgWindow* w, const CErrDialog& dialog, bool details) {
-    const uint32_t height = details ? DN_ERR_DETAILS_HEIGHT : DN_ERR_HEIGHT;
+    const Rows rows = RowsOf();
+    const int32_t height = details ? rows.detailsHeight : rows.height;
     w->RemoveControls();
-    DnControl report = DnEdit(DN_ERR_REPORT, {15, 222, 614, 426}, kBlack, DN_TEXT_WRAP,
+    DnControl report = DnEdit(DN_ERR_REPORT, rows.report, kBlack, DN_TEXT_WRAP,
                               uint32_t(dialog.Report().report.size()), Shown(dialog.Report().report));
     report.flags |= DN_CTL_READ_ONLY | (details ? 0u : DN_CTL_HIDDEN);
     DnControl detailsButton =
-        DnButton(DN_ERR_DETAILS, {15, 96, 165, 118}, kFace, kBlack, false, Text(TEXT_DETAILS));
+        DnButton(DN_ERR_DETAILS, Cell(rows.buttons, 15, 165), kFace, kBlack, false, Text(TEXT_DETAILS));
     if (details)
         detailsButton.flags |= DN_CTL_HIDDEN;
     w->AddControls({
-        DnPanel(0, {0, 0, int32_t(DN_ERR_WIDTH), int32_t(height)}, kFace),
-        DnText(DN_ERR_EXPLANATION, {15, 5, 614, 47}, kBlack, DN_TEXT_WRAP, Text(TEXT_EXPLANATION)),
-        DnText(DN_ERR_ASSISTANCE, {15, 49, 614, 91}, kBlack, DN_TEXT_WRAP, Text(TEXT_ASSISTANCE)),
+        DnPanel(0, {0, 0, int32_t(DN_ERR_WIDTH), height}, kFace),
+        DnText(DN_ERR_EXPLANATION, rows.explanation, kBlack, DN_TEXT_WRAP, Text(TEXT_EXPLANATION)),
+        DnText(DN_ERR_ASSISTANCE, rows.assistance, kBlack, DN_TEXT_WRAP, Text(TEXT_ASSISTANCE)),
         detailsButton,
-        DnButton(DN_ERR_SEND, {290, 96, 505, 118}, kFace, kBlack, true, Shown(dialog.SendLabel())),
-        DnButton(DN_ERR_CANCEL, {510, 96, 614, 118}, kFace, kBlack, false, Text(TEXT_CANCEL)),
-        DnCheckBox(DN_ERR_INCLUDE_REPLY, {290, 121, 614, 139}, kBlack, 0, true, Text(TEXT_INCLUDE_REPLY)),
-        DnText(DN_ERR_NOTES_LABEL, {15, 140, 614, 158}, kBlack, 0, Text(TEXT_NOTES)),
-        DnEdit(DN_ERR_NOTES, {15, 160, 614, 213}, kBlack, DN_TEXT_WRAP, kNotesChars),
+        DnButton(DN_ERR_SEND, Cell(rows.buttons, 290, 505), kFace, kBlack, true, Shown(dialog.SendLabel())),
+        DnButton(DN_ERR_CANCEL, Cell(rows.buttons, 510, 614), kFace, kBlack, false, Text(TEXT_CANCEL)),
+        DnCheckBox(DN_ERR_INCLUDE_REPLY, Cell(rows.reply, 290, 614), kBlack, 0, true, Text(TEXT_INCLUDE_REPLY)),
+        DnText(DN_ERR_NOTES_LABEL, rows.notesLabel, kBlack, DN_TEXT_WRAP, Text(TEXT_NOTES)),
+        DnEdit(DN_ERR_NOTES, rows.notes, kBlack, DN_TEXT_WRAP, kNotesChars),
         report,
-        DnText(DN_ERR_MESSAGE, {15, 96, 505, 118}, 0xFF902020, DN_TEXT_BOLD | DN_TEXT_MIDDLE | DN_TEXT_WRAP,
-               u""),
-        DnButton(DN_ERR_MESSAGE_OK, {510, 96, 614, 118}, kFace, kBlack, false, u"OK"),
+        DnText(DN_ERR_MESSAGE, Cell(rows.buttons, 15, 505), 0xFF902020,
+               DN_TEXT_BOLD | DN_TEXT_MIDDLE | DN_TEXT_WRAP, u""),
+        DnButton(DN_ERR_MESSAGE_OK, Cell(rows.buttons, 510, 614), kFace, kBlack, false, u"OK"),
     });
     w->SetFlags(DN_ERR_MESSAGE, DN_CTL_HIDDEN, 0);
     w->SetFlags(DN_ERR_MESSAGE_OK, DN_CTL_HIDDEN, 0);
@@ -126,7 +178,7 @@ void DnErrDialogUpdate(CDnDlgWindow* w, const CErrDialog& dialog) {
 void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settings) {
     CErrDialog dialog(report, settings);
     bool details = false;
-    auto window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_HEIGHT);
+    auto window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DnErrDialogHeight(false));
     DnErrDialogLayout(window.get(), dialog, false);
     bool closed = false, grow = false;
     const auto onCommand = [&](uint32_t command) {
@@ -188,7 +240,7 @@ void DnErrDialogRun(const ErrDialogReport& report, const ErrMailSettings& settin
             const std::u16string text = notes ? notes->text : std::u16string();
             const uint32_t ticked = include ? include->value : 1;
             DnWindowDestroy(window.get());
-            window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DN_ERR_DETAILS_HEIGHT);
+            window = std::make_unique<CDnDlgWindow>(DN_ERR_WIDTH, DnErrDialogHeight(true));
             DnErrDialogLayout(window.get(), dialog, true);
             window->SetText(DN_ERR_NOTES, text);
             window->SetValue(DN_ERR_INCLUDE_REPLY, ticked);

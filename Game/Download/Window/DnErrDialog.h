@@ -25,8 +25,10 @@ enum : uint32_t {
     DN_ERR_MESSAGE_OK = 1007,
     DN_ERR_MESSAGE = 1008,  // how the mail went
 };
-// The dialog's size without and with the details.
-constexpr uint32_t DN_ERR_WIDTH = 630, DN_ERR_HEIGHT = 222, DN_ERR_DETAILS_HEIGHT = 436;
+// The dialog's width, and its height without and with the details: its
+// rows are as tall as the dialog texts (ErrSetDialogText) need.
+constexpr uint32_t DN_ERR_WIDTH = 630;
+uint32_t DnErrDialogHeight(bool details);
 
 // The dialog's controls for the report, with or without the details.
 void DnErrDialogLayout(CDnDlgWindow* window, const CErrDialog& dialog, bool details);

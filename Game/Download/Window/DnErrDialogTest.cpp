@@ -13,6 +13,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/StrTestUtil.h"
+#include "Game/Download/Window/DnDlgText.h"
 #include "Game/Download/Window/DnSplash.h"
 
 namespace {
@@ -25,7 +26,15 @@ struct Player {
 };
 Player s_player;
 
-void Click(std::vector<DnInput>* input, int32_t x, int32_t y) {
+// Clicks the middle of a control where the dialog lays it out (its rows
+// follow the dialog texts).
+void Click(std::vector<DnInput>* input, uint32_t id) {
+    CErrDialog dialog({}, ErrMailDefaults());
+    const uint32_t height = DnErrDialogHeight(false);
+    CDnDlgWindow window(DN_ERR_WIDTH, height, DN_ERR_WIDTH, height);
+    DnErrDialogLayout(&window, dialog, false);
+    const DnRect r = window.FindId(id)->rect;
+    const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     input->push_back({DN_INPUT_MOUSE_DOWN, 0, false, x, y});
     input->push_back({DN_INPUT_MOUSE_UP, 0, false, x, y});
 }
@@ -44,16 +53,16 @@ const DnPresenter kPlayer = {
             for (char16_t ch : std::u16string(u"it froze"))
                 input->push_back({DN_INPUT_TEXT, ch, false, 0, 0});
             if (s_player.showDetails) {
-                Click(input, 60, 107);
+                Click(input, DN_ERR_DETAILS);
                 return true;
             }
-            Click(input, 300, 130);  // the address box: unticked
-            Click(input, 400, 107);  // send
+            Click(input, DN_ERR_INCLUDE_REPLY);  // the address box: unticked
+            Click(input, DN_ERR_SEND);
         } else if (s_player.showDetails) {
             return false;  // seen the details, closes the window
         } else {
             // Once sent, the message's OK closes the dialog.
-            Click(input, 560, 107);
+            Click(input, DN_ERR_MESSAGE_OK);
         }
         return true;
     },
@@ -103,14 +112,14 @@ TEST_F(DnErrDialogTest, DetailsGrowTheWindowAndKeepTheNotes) {
     TestRelay relay(TestRelay::SILENT_AFTER_GREETING);
     DnErrDialogRun(Report(), Settings(relay));
     relay.Join();
-    EXPECT_EQ(s_player.heights, (std::vector<uint32_t>{DN_ERR_HEIGHT, DN_ERR_DETAILS_HEIGHT}));
+    EXPECT_EQ(s_player.heights, (std::vector<uint32_t>{DnErrDialogHeight(false), DnErrDialogHeight(true)}));
     EXPECT_EQ(relay.Received(), "");
 }
 
 TEST_F(DnErrDialogTest, LayoutFocusesTheNotesAndFollowsTheSend) {
     TestRelay relay(TestRelay::SILENT_AFTER_GREETING);
     CErrDialog dialog(Report(), Settings(relay));
-    CDnDlgWindow window(DN_ERR_WIDTH, DN_ERR_HEIGHT, DN_ERR_WIDTH, DN_ERR_HEIGHT);
+    CDnDlgWindow window(DN_ERR_WIDTH, DnErrDialogHeight(false), DN_ERR_WIDTH, DnErrDialogHeight(false));
     DnErrDialogLayout(&window, dialog, false);
     EXPECT_TRUE(window.FindId(DN_ERR_NOTES)->flags & DN_CTL_FOCUSED);
     EXPECT_TRUE(window.FindId(DN_ERR_REPORT)->flags & DN_CTL_HIDDEN);
@@ -121,6 +130,82 @@ TEST_F(DnErrDialogTest, LayoutFocusesTheNotesAndFollowsTheSend) {
     EXPECT_TRUE(window.FindId(DN_ERR_CANCEL)->flags & DN_CTL_HIDDEN);
     EXPECT_TRUE(window.FindId(DN_ERR_NOTES)->flags & DN_CTL_DISABLED);
     dialog.Close();
+}
+
+// Where a control's text goes short of its rectangle: too wide on one line,
+// too many wrapped lines, or a line taller than the rectangle. Empty when
+// it fits.
+std::string Overflow(const DnControl& c) {
+    const int32_t width = c.rect.right - c.rect.left, height = c.rect.bottom - c.rect.top;
+    const int32_t line = int32_t(DnTextDesignHeight(c.textFlags));
+    int32_t room = width;
+    switch (c.kind) {
+        case DN_BUTTON:
+            room = width - 8;  // the frame and a little air
+            break;
+        case DN_CHECK_BOX:
+            room = width - 13 - 4;  // the box and the gap after it
+            break;
+        case DN_TEXT:
+            break;
+        default:
+            return "";
+    }
+    if (c.text.empty())
+        return "";
+    if (c.textFlags & DN_TEXT_WRAP) {
+        const int32_t lines = int32_t(DnTextLineCount(c.text, uint32_t(width), c.textFlags));
+        return lines * line <= height ? "" : std::to_string(lines) + " lines of " + std::to_string(line);
+    }
+    const int32_t textWidth = int32_t(DnTextWidth(c.text, c.textFlags));
+    if (textWidth > room)
+        return "text " + std::to_string(textWidth) + " wide in " + std::to_string(room);
+    return line <= height ? "" : "line " + std::to_string(line) + " high in " + std::to_string(height);
+}
+
+bool Overlap(const DnRect& a, const DnRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Every shown control lies inside the window, beside the others (only the
+// background panel lies under them) and holds its text, with the dialog's
+// own texts and with longer ones, as another language's may be.
+TEST(DnErrDialogLayoutTest, EveryControlLiesInsideItsRowAndTheWindow) {
+    const std::string longer(
+        "&Please enter here any notes you think might be helpful to us in solving this problem, such as what "
+        "you were doing when it happened and whether it happened before.");
+    for (bool longTexts : {false, true}) {
+        const char* notesLabel = ErrGetDialogText(4);  // kept by pointer
+        if (longTexts)
+            ErrSetDialogText(4, longer.c_str());
+        for (bool details : {false, true}) {
+            TestRelay relay(TestRelay::SILENT_AFTER_GREETING);
+            CErrDialog dialog({"Hm", "Assertion", "Str.cpp", 9, "report line\n"},
+                              {relay.RelayText(), "bugs@example.test", "noreply@example.test", "example.test",
+                               10000});
+            const uint32_t height = DnErrDialogHeight(details);
+            CDnDlgWindow window(DN_ERR_WIDTH, height, DN_ERR_WIDTH, height);
+            DnErrDialogLayout(&window, dialog, details);
+            std::vector<const DnControl*> shown;
+            for (const DnControl& c : window.Controls())
+                if (!(c.flags & DN_CTL_HIDDEN) && c.kind != DN_PANEL)
+                    shown.push_back(&c);
+            ASSERT_GE(shown.size(), 8u);
+            for (const DnControl* c : shown) {
+                const std::string name = "control " + std::to_string(c->id) + (details ? " with" : " without") +
+                                         " details" + (longTexts ? ", long texts" : "");
+                EXPECT_TRUE(c->rect.left >= 0 && c->rect.top >= 0 && c->rect.right <= int32_t(DN_ERR_WIDTH) &&
+                            c->rect.bottom <= int32_t(height))
+                    << name;
+                EXPECT_EQ(Overflow(*c), "") << name;
+                for (const DnControl* other : shown)
+                    EXPECT_TRUE(other == c || !Overlap(c->rect, other->rect)) << name << " and " << other->id;
+            }
+            dialog.Close();
+        }
+        ErrSetDialogText(4, notesLabel);
+    }
+    EXPECT_GT(DnErrDialogHeight(true), DnErrDialogHeight(false));
 }
 
 TEST(DnErrDialogHandoffTest, ReadsTheReportAndRefusesWhatIsNotOne) {
