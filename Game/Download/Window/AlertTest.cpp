@@ -17,7 +17,7 @@
 #include "Base/Os/Shell.h"
 #include "Base/Services/Url.h"
 #include "Engine/Gr/GrTestUtil.h"
-#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnPresenterTestUtil.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ protected:
         s_script.clear();
         s_shows = 0;
         s_scale = 0;
-        DnSplashSetPresenter(&kScripted);
+        DnSetTestPresenter(&kScripted);
         UrlSetLanguage(0);
     }
     void TearDown() override {
-        DnSplashSetPresenter(nullptr);
+        DnSetTestPresenter(nullptr);
         OsShellSetOpener(nullptr);
     }
 };
@@ -165,13 +165,13 @@ protected:
         GrRecordTest::SetUp();
         s_script.clear();
         s_scale = 0;
-        DnSplashSetPresenter(&kScripted);
+        DnSetTestPresenter(&kScripted);
         UrlSetLanguage(0);
         OsShellSetOpener("/bin/true");
         CreateDevice();
     }
     void TearDown() override {
-        DnSplashSetPresenter(nullptr);
+        DnSetTestPresenter(nullptr);
         OsShellSetOpener(nullptr);
         GrRecordTest::TearDown();
     }

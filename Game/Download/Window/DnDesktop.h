@@ -1,16 +1,13 @@
 // The desktop under the toolkit's windows: opens several top-level windows
 // at once, shows a 24-bit picture in each and hands back their input tagged
 // with the window it belongs to. The SDL2 desktop is the program's; a test
-// sets one of its own, and a single-window presenter (DnPresenter) can stand
-// in for a desktop of one window.
+// sets one of its own.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "Game/Download/Window/DnDlg.h"
-
-struct DnPresenter;
 
 struct DnDesktopEvent {
     uint32_t window;  // the desktop's handle
@@ -39,10 +36,8 @@ struct DnDesktop {
     void (*resize)(uint32_t window, uint32_t width, uint32_t height);
 };
 
-// The SDL2 desktop (it also serves DnSdlPresenter's single window).
+// The SDL2 desktop.
 const DnDesktop& DnSdlDesktop();
-// Sets the desktop of the toolkit's windows; null: the one that goes with
-// the presenter (the SDL2 desktop, or a desktop of one window over a
-// presenter a test set).
+// Sets the desktop of the toolkit's windows; null: the SDL2 desktop.
 void DnWindowSetDesktop(const DnDesktop* desktop);
 const DnDesktop& DnGetDesktop();

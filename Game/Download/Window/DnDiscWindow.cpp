@@ -16,6 +16,7 @@
 #include "Game/Download/DnDisc.h"
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Download/Window/DnSplashArt.h"
+#include "Game/Download/Window/DnWindow.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr uint32_t kArrivalEveryPumps = 10;
 struct DiscWindow {
     std::unique_ptr<CDnDlgWindow> window;
     std::string source;
-    bool shown = false;
+    bool shown = false;   // a window is open on the desktop
+    bool closed = false;  // the player closed it
     bool ok = false;
 };
 DiscWindow s_disc;
@@ -55,21 +57,15 @@ void Background(CDnDlgWindow* w, const DnRect& rect) {
     w->AddControls({DnPattern(0, rect, {0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D})});
 }
 
-// Shows a redrawn picture and passes the input on; false once the window
-// was closed.
+// Passes the input on and shows a redrawn picture (without a display the
+// picture is drawn in memory); false once the window was closed.
 bool Pump(uint32_t waitMs) {
-    CDnDlgWindow& w = *s_disc.window;
-    const DnPresenter& presenter = DnGetPresenter();
-    if (w.Idle() && s_disc.shown && presenter.show)
-        presenter.show(w.Bits(), w.PixelWidth(), w.PixelHeight());
-    if (!s_disc.shown || !presenter.pump)
+    if (!s_disc.shown) {
+        s_disc.window->Idle();
         return true;
-    std::vector<DnInput> input;
-    if (!presenter.pump(&input, waitMs))
-        return false;
-    for (const DnInput& in : input)
-        w.Input(in);
-    return true;
+    }
+    DnWindowPump(waitMs);
+    return !s_disc.closed;
 }
 
 // Waits for "OK" (true) or for the window to close (false), pumping every
@@ -161,16 +157,15 @@ bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
         return false;
     }
     LogWrite(LOG_DEBUG, "Disc install: from %s", source.c_str());
-    const DnPresenter& presenter = DnGetPresenter();
     s_disc.source = source;
-    s_disc.window = std::make_unique<CDnDlgWindow>(512, 360, DnScaled(512), DnScaled(360));
+    s_disc.window = std::make_unique<CDnDlgWindow>(512, 360);
     s_disc.window->onCommand = [](uint32_t command) {
         if (command == DN_DISC_OK)
             s_disc.ok = true;
     };
-    s_disc.shown = presenter.open &&
-                   presenter.open(DN_PRODUCT_TITLE, s_disc.window->PixelWidth(), s_disc.window->PixelHeight());
+    s_disc.window->onClose = [] { s_disc.closed = true; };
     DnDiscLayoutInstall(s_disc.window.get());
+    s_disc.shown = DnWindowCreate(s_disc.window.get(), DN_PRODUCT_TITLE, 512, 360);
 
     DnDiscUi ui;
     ui.progress = [](uint32_t percent) {
@@ -185,8 +180,7 @@ bool DnArchiveInstallFromDisc(ExeFileArchive* target) {
         StoreChapter(chapter);
     else
         LogWrite(LOG_ERROR, "Disc install: %s", result == DN_DISC_CANCELLED ? "cancelled" : "failed");
-    if (s_disc.shown && presenter.close)
-        presenter.close();
+    DnWindowDestroy(s_disc.window.get());
     s_disc = DiscWindow{};
     return result == DN_DISC_INSTALLED;
 }

@@ -13,7 +13,7 @@
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnDiscTestUtil.h"
-#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnPresenterTestUtil.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(m_home.Made());
         ASSERT_TRUE(m_disc.Made());
         s_player = {};
-        DnSplashSetPresenter(&kPlayer);
+        DnSetTestPresenter(&kPlayer);
         OsRegSetHiveFiles(TestWide(m_home.Path("machine.ini")).c_str(), TestWide(m_home.Path("user.ini")).c_str());
         DnArchiveSetFolder(TestWide(m_home.Path() + "/").c_str());
         ASSERT_TRUE(DnArchiveOpenAll(true));
@@ -76,7 +76,7 @@ protected:
     void TearDown() override {
         while (DnArchiveGetRefCount())
             DnArchiveRelease();
-        DnSplashSetPresenter(nullptr);
+        DnSetTestPresenter(nullptr);
         OsRegSetHiveFiles(nullptr, nullptr);
     }
     void NameTheDisc() {

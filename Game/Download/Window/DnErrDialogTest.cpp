@@ -14,7 +14,7 @@
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Download/Window/DnDlgText.h"
-#include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnPresenterTestUtil.h"
 
 namespace {
 
@@ -74,11 +74,11 @@ class DnErrDialogTest : public testing::Test {
 protected:
     void SetUp() override {
         s_player = {};
-        DnSplashSetPresenter(&kPlayer);
+        DnSetTestPresenter(&kPlayer);
         ErrSetReplyAddress(u"player@example.test");
     }
     void TearDown() override {
-        DnSplashSetPresenter(nullptr);
+        DnSetTestPresenter(nullptr);
         ErrSetReplyAddress(u"");
     }
     static ErrMailSettings Settings(const TestRelay& relay) {

@@ -11,6 +11,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Game/Download/Window/DnSplash.h"
+#include "Game/Download/Window/DnPresenterTestUtil.h"
 #include "Game/Download/Window/DnWindow.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST(DnFolderBrowserTest, WindowAnswersScriptedInput) {
         {"Cancel", base.Path("Hollowmere"), {click(450, 106)}, false, base.Path("Hollowmere")},
         {"closing the window", base.Path("Hollowmere"), {}, false, base.Path("Hollowmere")},
     };
-    DnSplashSetPresenter(&kScripted);
+    DnSetTestPresenter(&kScripted);
     for (const Case& c : kCases) {
         s_script.assign(c.script.begin(), c.script.end());
         std::string folder = c.proposal;
@@ -118,7 +119,7 @@ TEST(DnFolderBrowserTest, WindowAnswersScriptedInput) {
         EXPECT_EQ(folder, c.folder) << c.name;
         EXPECT_EQ(DnWindowCount(), 0u) << c.name;
     }
-    DnSplashSetPresenter(nullptr);
+    DnSetTestPresenter(nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // Toolkit windows on the screen through SDL2: each window's software
 // picture is copied to its surface; keys, clicks, typed text and pointer
 // moves become the toolkit's input records, kept per window until the
-// window's reader takes them. The single window of DnSdlPresenter is one of
-// these windows.
+// window's reader takes them.
 #include "Game/Download/Window/DnDesktop.h"
 #include "Game/Download/Window/DnIcon.h"
-#include "Game/Download/Window/DnSplash.h"
 
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Str.h"
@@ -20,7 +18,6 @@ namespace {
 
 std::map<uint32_t, SDL_Window*> s_windows;  // by SDL window id
 std::vector<DnDesktopEvent> s_pending;      // read from SDL, not yet taken
-uint32_t s_presenterWindow;                 // DnSdlPresenter's
 
 uint32_t KeyOf(SDL_Keycode key) {
     switch (key) {
@@ -95,38 +92,16 @@ void Translate(const SDL_Event& event) {
 }
 
 // Reads SDL's events into the pending list, waiting up to waitMs for the
-// first when none is pending for a window the reader wants.
-void Read(uint32_t waitMs, bool (*wanted)(uint32_t window)) {
-    auto have = [&] { return std::any_of(s_pending.begin(), s_pending.end(), [&](const DnDesktopEvent& e) {
-                          return wanted(e.window);
-                      }); };
+// first when none is pending.
+void Read(uint32_t waitMs) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Translate(event);
-    if (waitMs && !have() && SDL_WaitEventTimeout(&event, int(waitMs))) {
+    if (waitMs && s_pending.empty() && SDL_WaitEventTimeout(&event, int(waitMs))) {
         Translate(event);
         while (SDL_PollEvent(&event))
             Translate(event);
     }
-}
-
-// Takes the pending events of the wanted windows.
-void Take(std::vector<DnDesktopEvent>* out, bool (*wanted)(uint32_t window)) {
-    auto keep = s_pending.begin();
-    for (DnDesktopEvent& e : s_pending) {
-        if (wanted(e.window))
-            out->push_back(e);
-        else
-            *keep++ = e;
-    }
-    s_pending.erase(keep, s_pending.end());
-}
-
-bool DesktopWindow(uint32_t window) {
-    return window != s_presenterWindow;
-}
-bool PresenterWindow(uint32_t window) {
-    return window == s_presenterWindow;
 }
 
 SDL_Window* WindowOf(uint32_t handle) {
@@ -184,8 +159,9 @@ void Show(uint32_t handle, const uint8_t* bgr, uint32_t width, uint32_t height) 
 void Poll(std::vector<DnDesktopEvent>* events, uint32_t waitMs) {
     if (s_windows.empty())
         return;
-    Read(waitMs, DesktopWindow);
-    Take(events, DesktopWindow);
+    Read(waitMs);
+    events->insert(events->end(), s_pending.begin(), s_pending.end());
+    s_pending.clear();
 }
 
 void Close(uint32_t handle) {
@@ -250,47 +226,8 @@ void Resize(uint32_t handle, uint32_t width, uint32_t height) {
 
 const DnDesktop kSdl = {Open, Show, Poll, Close, Screen, Move, Minimize, IsMinimized, Restore, Resize};
 
-// The presenter's single window among the others.
-bool PresenterOpen(const char title[], uint32_t width, uint32_t height) {
-    if (s_presenterWindow)
-        return true;
-    s_presenterWindow = Open(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height);
-    return s_presenterWindow != 0;
-}
-
-void PresenterShow(const std::vector<uint8_t>& bgr, uint32_t width, uint32_t height) {
-    if (bgr.size() >= size_t(width) * height * 3)
-        Show(s_presenterWindow, bgr.data(), width, height);
-}
-
-bool PresenterPump(std::vector<DnInput>* input, uint32_t waitMs) {
-    if (!s_presenterWindow)
-        return true;
-    Read(waitMs, PresenterWindow);
-    std::vector<DnDesktopEvent> events;
-    Take(&events, PresenterWindow);
-    for (const DnDesktopEvent& e : events) {
-        if (e.input.type == DN_INPUT_CLOSE)
-            return false;
-        if (e.input.type != DN_INPUT_DPI)  // the presenter's window keeps its size
-            input->push_back(e.input);
-    }
-    return true;
-}
-
-void PresenterClose() {
-    Close(s_presenterWindow);
-    s_presenterWindow = 0;
-}
-
-const DnPresenter kSdlPresenter = {PresenterOpen, PresenterShow, PresenterPump, PresenterClose, Screen};
-
 }  // namespace
 
 const DnDesktop& DnSdlDesktop() {
     return kSdl;
-}
-
-const DnPresenter& DnSdlPresenter() {
-    return kSdlPresenter;
 }

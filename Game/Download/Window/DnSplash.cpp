@@ -15,6 +15,7 @@
 #include "Game/Download/Window/DnFolderBrowser.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnSplashSmall.h"
+#include "Game/Download/Window/DnWindow.h"
 #include "Net/FileCli/FcApi.h"
 
 #include <fcntl.h>
@@ -71,19 +72,15 @@ struct Splash {
     bool indicatorShown = false;
     std::string installFolder;
     bool halved = false;
-    bool shown = false;  // a presenter window is open
+    bool shown = false;   // a window is open on the desktop
+    bool closed = false;  // the player closed it
     uint32_t state = WINDOW_NEW;
     uint32_t lastStamp = 0;
     uint32_t lastTextMs = 0;
     bool textsOnce = false;
 };
 Splash s_splash;
-const DnPresenter* s_presenter;
 bool (*s_folderBrowser)(std::string* folder);
-
-const DnPresenter& Presenter() {
-    return s_presenter ? *s_presenter : DnSdlPresenter();
-}
 
 uint32_t NowMs() {
     using namespace std::chrono;
@@ -98,11 +95,9 @@ int32_t H(int32_t v, bool halved) {
 // display's scale.
 bool ScreenTooSmall() {
     uint32_t width = 0, height = 0;
-    float scale = 1;
-    if (!Presenter().screen || !Presenter().screen(&width, &height, &scale))
+    if (!DnWindowGetScreenSize(&width, &height))
         return false;
-    if (!(scale >= 1))
-        scale = 1;
+    const float scale = DnDisplayScale();
     return width < uint32_t(1280 * scale) || height < uint32_t(800 * scale);
 }
 
@@ -111,9 +106,9 @@ void Open(bool install) {
     s_splash.halved = !install && ScreenTooSmall();
     const uint32_t width = install ? 512 : s_splash.halved ? 640 : 1280;
     const uint32_t height = install ? 360 : s_splash.halved ? 400 : 800;
-    s_splash.shown =
-        Presenter().open && Presenter().open(install ? "Hollowmere Sunmarch" : "Hollowmere", width, height);
-    s_splash.window = std::make_unique<CDnDlgWindow>(width, height, width, height);
+    s_splash.window = std::make_unique<CDnDlgWindow>(width, height);
+    s_splash.closed = false;
+    s_splash.window->onClose = [] { s_splash.closed = true; };
     s_splash.window->onCommand = [](uint32_t command) {
         if (s_splash.install) {
             if (command == DN_SMALL_CHANGE && s_splash.smallState == SMALL_CHOOSING) {
@@ -137,23 +132,20 @@ void Open(bool install) {
     s_splash.smallState = SMALL_NEW;
     s_splash.indicatorShown = false;
     s_splash.textsOnce = false;
+    s_splash.shown = DnWindowCreate(s_splash.window.get(), install ? "Hollowmere Sunmarch" : "Hollowmere", width,
+                                    height);
     DownloadTrackStart(false, false);
 }
 
-// Shows a redrawn picture and passes the window's input on; false once the
-// window was closed.
+// Passes the window's input on and shows a redrawn picture (without a
+// display the picture is drawn in memory); false once the window was closed.
 bool Pump(uint32_t waitMs = 0) {
-    CDnDlgWindow& w = *s_splash.window;
-    if (w.Idle() && s_splash.shown && Presenter().show)
-        Presenter().show(w.Bits(), w.PixelWidth(), w.PixelHeight());
-    if (!s_splash.shown || !Presenter().pump)
+    if (!s_splash.shown) {
+        s_splash.window->Idle();
         return true;
-    std::vector<DnInput> input;
-    if (!Presenter().pump(&input, waitMs))
-        return false;
-    for (const DnInput& in : input)
-        w.Input(in);
-    return true;
+    }
+    DnWindowPump(waitMs);
+    return !s_splash.closed;
 }
 
 void UpdateTexts() {
@@ -335,14 +327,6 @@ uint32_t DnScaled(uint32_t designSize) {
     return uint32_t(float(designSize) * DnDisplayScale());
 }
 
-const DnPresenter& DnGetPresenter() {
-    return Presenter();
-}
-
-void DnSplashSetPresenter(const DnPresenter* presenter) {
-    s_presenter = presenter;
-}
-
 void DnSplashLayout(CDnDlgWindow* w, bool halved) {
     const int32_t s = halved ? 1 : 0;
     const uint32_t size = halved ? DN_TEXT_SIZE_18 : DN_TEXT_SIZE_36;
@@ -470,8 +454,7 @@ void DownloadCloseSplash() {
     if (!s_splash.window)
         return;
     DownloadTrackStop();
-    if (s_splash.shown && Presenter().close)
-        Presenter().close();
+    DnWindowDestroy(s_splash.window.get());
     s_splash.window.reset();
     s_splash.shown = false;
 }

@@ -2,9 +2,9 @@
 // size, or 640 × 400 on a small screen) shows the download's progress while
 // the offered program file is checked and the start-up files arrive, and a
 // failure panel with an OK button when the file servers cannot be reached or
-// the new program is refused. The window is drawn by the download window
-// toolkit and shown by a presenter; without a display the step runs with
-// the window drawn in memory only.
+// the new program is refused. The window is one of the download window
+// toolkit's; without a display the step runs with the window drawn in
+// memory only.
 #pragma once
 
 #include <cstdint>
@@ -13,23 +13,6 @@
 
 #include "Game/Download/Window/DnDlg.h"
 
-// Shows a toolkit window on the screen.
-struct DnPresenter {
-    // False when no window can be opened (no display).
-    bool (*open)(const char title[], uint32_t width, uint32_t height);
-    void (*show)(const std::vector<uint8_t>& bgr, uint32_t width, uint32_t height);
-    // Collects input; false once the user closed the window.
-    bool (*pump)(std::vector<DnInput>* input, uint32_t waitMs);
-    void (*close)();
-    // The primary screen's size in pixels and the display's scale (dots
-    // per inch / 96); false when not known. May be null.
-    bool (*screen)(uint32_t* width, uint32_t* height, float* scale);
-};
-// Null: the SDL2 presenter.
-void DnSplashSetPresenter(const DnPresenter* presenter);
-const DnPresenter& DnSdlPresenter();
-// The presenter set, else the SDL2 one (the splash and the alert use it).
-const DnPresenter& DnGetPresenter();
 // The display's scale (dots per inch / 96; 1 when not known, at most 4):
 // every toolkit window is laid out at its design size and drawn at that
 // size times the scale, and pointer input comes back in design units.

@@ -16,6 +16,7 @@
 #include "Game/Download/DnDiscTestUtil.h"
 #include "Game/Download/DnUpdateTestUtil.h"
 #include "Game/Download/Download.h"
+#include "Game/Download/Window/DnPresenterTestUtil.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnSplashSmall.h"
 #include "Tools/TestRealm/TestRealmSign.h"
@@ -148,12 +149,12 @@ protected:
     DnSplashTest() : DnUpdateServerTest("hm-splash", "splash.test", 0x7F000006) {}
     void SetUp() override {
         s_shown = {};
-        DnSplashSetPresenter(&kFake);
+        DnSetTestPresenter(&kFake);
         DnUpdateServerTest::SetUp();
     }
     void TearDown() override {
         DownloadCloseSplash();
-        DnSplashSetPresenter(nullptr);
+        DnSetTestPresenter(nullptr);
         DnSplashSetFolderBrowser(nullptr);
         if (m_dataHomeSet) {
             if (m_oldDataHome.empty())
@@ -287,7 +288,7 @@ void DnSplashTest::RunInstall(bool browserChooses) {
     s_installer = {};
     s_installer.browserChooses = browserChooses;
     s_installer.chosen = m_folder.Path("Games/Hollowmere");
-    DnSplashSetPresenter(&kInstallFake);
+    DnSetTestPresenter(&kInstallFake);
     DnSplashSetFolderBrowser(FakeBrowse);
     Start(DN_OWN_PROGRAM_FILE_ID);
     EXPECT_FALSE(DownloadStartWithSplash(true, false, false, false));
@@ -314,7 +315,7 @@ TEST_F(DnSplashTest, InstallKeepsTheDefaultFolderWhenTheBrowserIsCancelled) {
 TEST_F(DnSplashTest, InstallWithoutFileServerShowsTheConnectFailure) {
     UseTestDataHome();
     s_installer = {};
-    DnSplashSetPresenter(&kInstallFake);
+    DnSetTestPresenter(&kInstallFake);
     Start(DN_OWN_PROGRAM_FILE_ID, false);
     EXPECT_FALSE(DownloadStartWithSplash(true, false, false, false));
     EXPECT_EQ(s_installer.failures, 1u);

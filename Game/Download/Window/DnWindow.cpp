@@ -329,6 +329,20 @@ int DnWindowStep(bool wait) {
     return 1;
 }
 
+void DnWindowPump(uint32_t waitMs) {
+    if (!s_live)
+        return;
+    Poll(s_queue.empty() && AnyOpen() ? waitMs : 0);
+    QueueDueTimers();
+    // What is queued now; a record a delivery queues waits for the next pass.
+    for (size_t records = s_queue.size(); records && s_live && !s_queue.empty(); --records) {
+        const Record record = s_queue.front();
+        s_queue.pop_front();
+        Deliver(record);
+    }
+    IdleAll();
+}
+
 void DnWindowRepaint(CDnWindowOwner* owner) {
     if (SlotOf(owner))
         Paint(uint32_t(owner->windowSlot));

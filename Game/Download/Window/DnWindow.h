@@ -29,6 +29,11 @@ void DnWindowClose(CDnWindowOwner* owner);
 // Otherwise one input record is taken (waiting for one with wait),
 // delivered to its window's owner, and 1 is returned.
 int DnWindowStep(bool wait);
+// One pass for a loop with work of its own between passes (the update
+// step's windows): every input record waiting is delivered, waiting up to
+// waitMs for the desktop's input when none is; then every live window's
+// idle operation is called and out-of-date pictures painted.
+void DnWindowPump(uint32_t waitMs);
 
 // Paints the window now.
 void DnWindowRepaint(CDnWindowOwner* owner);
