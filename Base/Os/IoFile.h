@@ -74,6 +74,19 @@ uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value);
 // read is not queued (running, done or unknown) or a write, flush or marker
 // of the file has not run yet. The caller must be able to wait.
 bool IoFileRunQueued(IoFile* file, uint32_t ioId);
+// While a read runs on another thread, runs the reads queued first after
+// it (with those close after them) on the calling thread, when they lie
+// after it within 1 MiB: reads issued together, as files opened together,
+// then go on beside it rather than after it. False when there are none, as
+// for IoFileRunQueued.
+bool IoFileRunQueuedAfter(IoFile* file, uint32_t ioId);
+// Waits until a read that is running has been reported, when its report
+// and those of every earlier operation of the file are made where they run
+// (IO_FILE_RW_NOTIFY_HERE or no notification), so that no worker is waited
+// for. True once it has been reported (also when it had been already);
+// false, at once, when the read is still queued or a report before it
+// waits for a worker. The caller must be able to wait.
+bool IoFileWaitRunning(IoFile* file, uint32_t ioId);
 // True once the operation has completed and been reported; timeoutMs 0 only tests.
 bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs);
 // Waits for every operation, truncates unless IO_FILE_DONT_TRUNCATE and closes.

@@ -223,13 +223,18 @@ void Deliver(void* argument);
 // order, with the lock held and file->delivering set by the caller, who
 // holds a reference. here: on the thread that ran them, which reports
 // those that may be reported here and leaves the rest, from the first that
-// may not, to a worker.
+// may not, to a worker. Reports made here wake the file's waiters once, at
+// the end: a thread that waits for one read of a run then wakes once for
+// the whole run instead of keeping step with its reports.
 void DeliverLocked(IoFile* file, std::unique_lock<std::mutex>& hold, bool here) {
+    bool reported = false;
     while (!file->order.empty() && file->order.front()->state == STATE_DONE) {
         Op* op = file->order.front();
         if (here && !ReportableHere(op)) {
             file->refs.fetch_add(1);
             IoPostCallback(Deliver, file);  // the worker goes on delivering
+            if (reported)
+                file->changed.notify_all();
             return;
         }
         file->order.pop_front();
@@ -245,9 +250,14 @@ void DeliverLocked(IoFile* file, std::unique_lock<std::mutex>& hold, bool here) 
         file->completedId = op->record.ioId;
         --file->inFlight;
         delete op;
-        file->changed.notify_all();
+        if (here)
+            reported = true;
+        else
+            file->changed.notify_all();
     }
     file->delivering = false;
+    if (reported)
+        file->changed.notify_all();
 }
 
 void Deliver(void* argument) {
@@ -662,28 +672,22 @@ uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value) {
     return Issue(file, op);
 }
 
-bool IoFileRunQueued(IoFile* file, uint32_t ioId) {
-    ASSERT(file && ioId);
-    std::unique_lock<std::mutex> hold(file->lock);
-    // Behind a write, flush or marker a read must wait to see what they do.
-    if (file->blockers || file->fd < 0)
-        return false;
-    auto at = std::find_if(file->queued.begin(), file->queued.end(),
-                           [&](const Op* op) { return op->record.ioId == ioId; });
-    if (at == file->queued.end() || (*at)->state != STATE_QUEUED || (*at)->type != OP_FILE_READ)
-        return false;
+namespace {
+
+// Takes the run of queued reads from index first off the queue and runs it
+// on the calling thread; the lock is held by hold on entry and on return.
+// Queued operations that are not running are never the one an I/O thread
+// holds at the head, and once off the queue no I/O thread reaches them.
+void RunTaken(IoFile* file, std::unique_lock<std::mutex>& hold, size_t first) {
     AssertCanWait();
-    // The run leaves the queue, so that no I/O thread reaches it; queued
-    // operations that are not running are never the one an I/O thread
-    // holds at the head.
-    const size_t first = size_t(at - file->queued.begin());
     const size_t run = RunLength(file, first);
     Op* ops[RUN_MAX_OPS];
     for (size_t i = 0; i < run; ++i) {
         ops[i] = file->queued[first + i];
         ops[i]->state = STATE_RUNNING;
     }
-    file->queued.erase(at, at + ptrdiff_t(run));
+    file->queued.erase(file->queued.begin() + ptrdiff_t(first),
+                       file->queued.begin() + ptrdiff_t(first + run));
     file->refs.fetch_add(1);
     hold.unlock();
     if (run == 1 || !RunReads(file, ops, run))
@@ -693,9 +697,59 @@ bool IoFileRunQueued(IoFile* file, uint32_t ioId) {
     for (size_t i = 0; i < run; ++i)
         Finish(file, ops[i], false);
     ReportHere(file, hold);
-    hold.unlock();
-    Release(file);
+    file->refs.fetch_sub(1);  // the caller holds the file open
+}
+
+}  // namespace
+
+bool IoFileRunQueued(IoFile* file, uint32_t ioId) {
+    ASSERT(file && ioId);
+    std::unique_lock<std::mutex> hold(file->lock);
+    // Behind a write, flush or marker a read must wait to see what they do.
+    if (file->blockers)
+        return false;
+    auto at = std::find_if(file->queued.begin(), file->queued.end(),
+                           [&](const Op* op) { return op->record.ioId == ioId; });
+    if (at == file->queued.end() || (*at)->state != STATE_QUEUED || (*at)->type != OP_FILE_READ)
+        return false;
+    RunTaken(file, hold, size_t(at - file->queued.begin()));
     return true;
+}
+
+bool IoFileRunQueuedAfter(IoFile* file, uint32_t ioId) {
+    ASSERT(file && ioId);
+    std::unique_lock<std::mutex> hold(file->lock);
+    if (file->blockers)
+        return false;
+    auto running = std::find_if(file->order.begin(), file->order.end(),
+                                [&](const Op* op) { return op->record.ioId == ioId; });
+    if (running == file->order.end() || (*running)->state != STATE_RUNNING)
+        return false;
+    const uint64_t start = (*running)->record.offset;
+    auto at = std::find_if(file->queued.begin(), file->queued.end(),
+                           [](const Op* op) { return op->state == STATE_QUEUED; });
+    if (at == file->queued.end() || (*at)->type != OP_FILE_READ || int32_t((*at)->record.ioId - ioId) <= 0 ||
+        (*at)->record.offset < start || (*at)->record.offset - start > RUN_MAX_BYTES)
+        return false;
+    RunTaken(file, hold, size_t(at - file->queued.begin()));
+    return true;
+}
+
+bool IoFileWaitRunning(IoFile* file, uint32_t ioId) {
+    ASSERT(file && ioId);
+    std::unique_lock<std::mutex> hold(file->lock);
+    for (const Op* op : file->order) {
+        if (op->record.ioId == ioId) {
+            if (op->state == STATE_QUEUED || !ReportableHere(op))
+                return false;
+            AssertCanWait();
+            file->changed.wait(hold, [&] { return int32_t(file->completedId - ioId) >= 0; });
+            return true;
+        }
+        if (!ReportableHere(op))
+            return false;
+    }
+    return int32_t(file->completedId - ioId) >= 0;
 }
 
 bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs) {

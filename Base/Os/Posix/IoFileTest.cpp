@@ -420,4 +420,58 @@ TEST_F(IoFileTest, CloseWaitsForAReadRunByItsCaller) {
     EXPECT_EQ(log.reports, expected);
 }
 
+// While a read runs, the reads queued close after it can run beside it on
+// another thread; a thread that waits for the running read wakes once it
+// and what was read beside it have been reported.
+TEST_F(IoFileTest, ReadsQueuedAfterARunningOneRunBesideItAndItsWaiterWakesForAll) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> content(64 * 1024);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = uint8_t(i * 31 + (i >> 10));
+    ASSERT_NE(IoFileWrite(file, 0, content.data(), uint32_t(content.size()), IO_FILE_RW_SYNC, 0), 0u);
+    constexpr uint32_t kHere = IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE;
+    std::vector<uint8_t> first(100), back(8 * 4096);
+    std::vector<uint32_t> ids;
+    bool waited = false;
+    std::vector<std::pair<uint32_t, uint32_t>> seenByWaiter;
+    {
+        TestIoGate gate(100);
+        ids.push_back(IoFileRead(file, 100, first.data(), 100, kHere, 0));
+        gate.WaitHeld();
+        for (uint32_t i = 0; i < 8; ++i)
+            ids.push_back(IoFileRead(file, 4096 + i * 4096, &back[i * 4096], 4096, kHere, 0));
+        gate.Unhook();
+        EXPECT_FALSE(IoFileWaitRunning(file, ids[1]));  // queued
+        EXPECT_FALSE(IoFileRunQueuedAfter(file, ids[1]));
+        EXPECT_TRUE(IoFileRunQueuedAfter(file, ids[0]));
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), content.begin() + 4096));
+        EXPECT_FALSE(IoFileRunQueuedAfter(file, ids[0]));  // none left
+        std::thread waiter([&] {
+            waited = IoFileWaitRunning(file, ids[0]);
+            std::lock_guard<std::mutex> hold(log.lock);
+            seenByWaiter = log.reports;
+        });
+        gate.Open();
+        waiter.join();
+    }
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(seenByWaiter.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(seenByWaiter[i], std::make_pair(NOTIFY_FILE_READ, ids[i])) << i;
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), content.begin() + 100));
+    EXPECT_TRUE(IoFileWaitRunning(file, ids[0]));  // reported already
+    // A read whose report is left to a worker is not waited for here.
+    {
+        TestIoGate gate(200);
+        const uint32_t id = IoFileRead(file, 200, first.data(), 100, IO_FILE_RW_NOTIFY, 0);
+        gate.WaitHeld();
+        EXPECT_FALSE(IoFileWaitRunning(file, id));
+    }
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
 }  // namespace

@@ -624,7 +624,7 @@ ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* m, uint32_t fileId, uint8_t stre
     load->m = m;
     load->fileId = fileId;
     load->stream = stream;
-    std::lock_guard<std::mutex> hold(s_lock);
+    std::unique_lock<std::mutex> hold(s_lock);
     uint32_t bytes;
     uint64_t offset;
     load->done = true;  // unless a read is queued below; the finish reads then
@@ -646,6 +646,10 @@ ExeFileLoadRef ExeFileLoadStart(ExeFileArchive* m, uint32_t fileId, uint8_t stre
     load->inFlight = load;
     s_pendingIo += bytes;
     ++m->ioCount;  // the archive stays open until the read has completed
+    // Issued without the lock, which its completion may want at once. A
+    // commit meanwhile may give the region to other data: the check then
+    // fails and the finish reads again.
+    hold.unlock();
     load->ioId =
         IoFileRead(m->file, offset, load->data->data(), bytes, IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE,
                    reinterpret_cast<uintptr_t>(load.get()));
@@ -672,14 +676,23 @@ EExeFileRead ExeFileLoadFinish(const ExeFileLoadRef& load, ExeFileSharedContent*
                 queuedId = load->ioId;
         }
         // Not yet read: run it here, with the reads queued close after it,
-        // rather than wait for an I/O thread to reach it. Its completion is
+        // rather than wait for an I/O thread to reach it; its completion is
         // then reported here too unless earlier reads are still unreported.
-        if (!pass && !(queuedId && IoFileRunQueued(load->m->file, queuedId)))
+        // Being read: run the reads queued close after it meanwhile, then
+        // wait for it to be reported by the thread that reads it, unless
+        // that report waits for a worker.
+        if (pass || !queuedId)
             break;
+        IoFile* file = load->m->file;
+        if (!IoFileRunQueued(file, queuedId)) {
+            IoFileRunQueuedAfter(file, queuedId);
+            if (!IoFileWaitRunning(file, queuedId))
+                break;
+        }
     }
-    // Still on its way, or failed: read on request now, on this thread,
-    // rather than wait for the background read's completion to be handed
-    // over. The two share what they read.
+    // Failed, or its report is left to a worker: read on request now, on
+    // this thread, rather than wait for the background read's completion to
+    // be handed over. The two share what they read.
     return ExeFileReadShared(load->m, load->fileId, load->stream, content);
 }
 
