@@ -51,10 +51,10 @@ namespace {
 // The file layer's lock: it guards every archive manager and container.
 std::mutex s_lock;
 std::condition_variable s_changed;
-// Bytes of stream reads and writes issued and not yet completed, and the
-// level at which new ones wait (0: never). Both change under the lock, but
-// a synchronous read that succeeded takes its bytes off without it, taking
-// the lock only to wake those the throttle holds back.
+// Bytes of stream reads and writes issued and not yet completed (those of a
+// synchronous read only while a throttle is set), and the level at which
+// new ones wait (0: never). Both change under the lock, but a synchronous
+// read takes its bytes off without it.
 std::atomic<uint64_t> s_pendingIo{0};
 std::atomic<uint32_t> s_throttle{0};
 std::map<std::u16string, ExeFileArchive*>& OpenFiles() {
@@ -557,20 +557,23 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
         // completes meanwhile may free the region of a stream changed since
         // it was found here and give it to other data; so a failed check is
         // believed only when no write, delete or link happened meanwhile.
-        s_pendingIo += bytes;
+        // Its bytes count as pending only while a throttle is set: nothing
+        // else waits on the count, and its caller waits for it anyway.
+        const bool counted = s_throttle != 0;
+        if (counted)
+            s_pendingIo += bytes;
         hold.unlock();
         bool good = IoFileRead(m->file, offset, stored, bytes, IO_FILE_RW_SYNC, 0) &&
                     CrcCalc(0, stored, bytes) == crc;
-        s_pendingIo -= bytes;
-        if (good) {
-            if (s_throttle) {
-                hold.lock();
-                s_changed.notify_all();
-            }
-            break;
+        if (counted) {
+            s_pendingIo -= bytes;
+            hold.lock();
+            s_changed.notify_all();
         }
-        hold.lock();
-        s_changed.notify_all();
+        if (good)
+            break;
+        if (!hold.owns_lock())
+            hold.lock();
         if (m->changes == *changesAt || attempt == 3) {
             room->Clear();
             ReportCorrupt(m, fileId, stream);

@@ -119,5 +119,6 @@ void ExeFileSetThrottle(uint32_t bytes);
 // Waits while the throttle holds new I/O back (stand-alone disk files call
 // it before opening and writing).
 void ExeFileWaitThrottle();
-// Bytes of stream reads and writes issued and not yet completed.
+// Bytes of stream reads and writes issued and not yet completed (a
+// synchronous stream read counts only while a throttle is set).
 uint64_t ExeFileGetPendingIo();
