@@ -237,6 +237,130 @@ TEST(NtSocket, RepliesToTheSlicesOfOneArrivalAllLeaveInOrder) {
     ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
 }
 
+// Many quick round trips: each request is sent as soon as the reply to the
+// last one arrives, often before the receive that answered it has started
+// waiting again.
+TEST(NtSocket, QuickRoundTripsAllArrive) {
+    PlainListener listener;
+    Owner owner;
+    Connect(&owner, listener.port, "\x01", 0, EchoNotify);
+    int peer = listener.Accept();
+    ASSERT_EQ(PlainRead(peer, 1), "\x01");
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+    for (int round = 0; round < 1000; ++round) {
+        const std::string request = "r" + std::to_string(round);
+        PlainWrite(peer, request);
+        ASSERT_EQ(PlainRead(peer, request.size()), request) << round;
+    }
+    close(peer);
+    ASSERT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+}
+
+// Holds the notify procedure at its first receive until the test lets it go,
+// so that what the peer sends meanwhile arrives after that receive's read and
+// before the next receive starts.
+struct ReceiveGate {
+    std::atomic<unsigned> entered{0};
+    std::mutex hold;
+};
+ReceiveGate* s_gate;
+
+int GatedNotify(IoSocket* sock, unsigned code, void* record, uintptr_t* userWord) {
+    if (code == IO_SOCKET_RECEIVED) {
+        s_gate->entered.fetch_add(1);
+        std::lock_guard<std::mutex> wait(s_gate->hold);
+    }
+    return OwnerNotify(sock, code, record, userWord);
+}
+
+// A connected socket whose first receive (of "a") is held in its notify
+// procedure.
+struct HeldReceive {
+    PlainListener listener;
+    Owner owner;
+    ReceiveGate gate;
+    std::unique_lock<std::mutex> held{gate.hold};
+    int peer = -1;
+    HeldReceive() {
+        s_gate = &gate;
+        Connect(&owner, listener.port, "\x01", 0, GatedNotify);
+        peer = listener.Accept();
+        EXPECT_EQ(PlainRead(peer, 1), "\x01");
+        EXPECT_TRUE(owner.WaitCode(IO_SOCKET_CONNECTED));
+        PlainWrite(peer, "a");
+        EXPECT_TRUE(WaitUntil([this] { return gate.entered.load() == 1; }));
+    }
+    ~HeldReceive() {
+        if (held.owns_lock())
+            held.unlock();
+        EXPECT_TRUE(owner.WaitCode(IO_SOCKET_ENDED));
+        if (peer >= 0)
+            close(peer);
+    }
+};
+
+// Bytes that arrive after a receive has read all there was, while its owner
+// is still being told, are read by the next receive; arrivals that keep
+// coming while nobody reads do not stop the socket from receiving later.
+TEST(NtSocket, BytesThatArriveWhileAReceiveIsHandledAreReadNext) {
+    for (int arrivals : {1, 5}) {
+        HeldReceive socket;
+        std::string expected = "a";
+        for (int i = 0; i < arrivals; ++i) {
+            const std::string more = "b" + std::to_string(i);
+            PlainWrite(socket.peer, more);
+            ASSERT_TRUE(PlainWaitTakenIn(socket.peer));
+            expected += more;
+        }
+        socket.held.unlock();
+        ASSERT_TRUE(socket.owner.WaitFor([&] { return socket.owner.received == expected; })) << arrivals;
+        PlainWrite(socket.peer, "later");
+        expected += "later";
+        ASSERT_TRUE(socket.owner.WaitFor([&] { return socket.owner.received == expected; })) << arrivals;
+        close(socket.peer);
+        socket.peer = -1;
+    }
+}
+
+// The peer's end or reset that comes right behind the last bytes, before the
+// next receive starts or while it waits, ends the socket once.
+TEST(NtSocket, AnEndRightBehindTheLastBytesEndsTheSocket) {
+    struct Case {
+        bool whileHeld;  // the bytes and the end arrive while "a" is handled
+        bool reset;
+    };
+    const Case kCases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const Case& c : kCases) {
+        HeldReceive socket;
+        if (c.whileHeld) {
+            PlainWrite(socket.peer, "b");
+            ASSERT_TRUE(PlainWaitTakenIn(socket.peer));
+        } else {
+            socket.held.unlock();
+            ASSERT_TRUE(socket.owner.WaitFor([&] { return socket.owner.received == "a"; }));
+        }
+        if (c.reset) {
+            PlainReset(socket.peer);
+            socket.peer = -1;
+        } else {
+            shutdown(socket.peer, SHUT_WR);
+            // Held, the end waits in the socket behind "b"; otherwise the
+            // socket may end (and reset the peer) at once.
+            if (c.whileHeld) {
+                ASSERT_TRUE(PlainWaitEndTakenIn(socket.peer));
+            }
+        }
+        if (socket.held.owns_lock())
+            socket.held.unlock();
+        ASSERT_TRUE(socket.owner.WaitCode(IO_SOCKET_ENDED)) << c.whileHeld << c.reset;
+        std::lock_guard<std::mutex> lock(socket.owner.mutex);
+        EXPECT_EQ(socket.owner.Count(IO_SOCKET_ENDED), 1u);
+        if (!c.reset) {
+            EXPECT_EQ(socket.owner.received, c.whileHeld ? "ab" : "a");
+        }
+    }
+}
+
 // How a reply leaves, by the index of the slice it answers.
 enum ReplyKind { REPLY_SEND, REPLY_NOTIFY, REPLY_LARGE };
 struct Replies {

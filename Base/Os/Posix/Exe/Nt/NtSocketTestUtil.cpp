@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/sockios.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
+#include <thread>
 
 PlainListener::PlainListener(int backlog) {
     fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -81,6 +86,35 @@ void PlainWrite(int fd, const std::string& data) {
         ASSERT_GT(n, 0);
         done += size_t(n);
     }
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+bool PlainWaitTakenIn(int fd, int ms) {
+    return WaitUntil(
+        [fd] {
+            int unacknowledged = -1;
+            return ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
+        },
+        ms);
+}
+
+bool PlainWaitEndTakenIn(int fd, int ms) {
+    return WaitUntil(
+        [fd] {
+            tcp_info info{};
+            socklen_t length = sizeof(info);
+            return getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 && info.tcpi_state == TCP_FIN_WAIT2;
+        },
+        ms);
 }
 
 void PlainReset(int fd) {

@@ -41,6 +41,14 @@ std::string PlainRead(int fd, size_t bytes, int ms = 5000);
 // True when the peer closed or reset the connection within ms.
 bool PlainSeesEnd(int fd, int ms = 5000);
 void PlainWrite(int fd, const std::string& data);
+// True once the other side's system has taken in every byte written to fd
+// (it acknowledged them), within ms.
+bool PlainWaitTakenIn(int fd, int ms = 5000);
+// True once the other side's system has taken in the end that a shutdown of
+// fd's writing sent, within ms.
+bool PlainWaitEndTakenIn(int fd, int ms = 5000);
+// Polls pred every millisecond until it holds or ms pass.
+bool WaitUntil(const std::function<bool()>& pred, int ms = 5000);
 void PlainReset(int fd);  // closes with a reset
 
 // A socket owner that records its notifications.
