@@ -273,14 +273,22 @@ void SendHeld(IoSocket* sock) {
 }
 
 // Hands the received bytes to the owner through the buffer, a slice at a
-// time; true when all were taken and the next receive should start.
-bool DeliverReceived(IoSocket* sock) {
+// time; true when all were taken and the next receive should start. Notes in
+// gathered whether replies were gathered for a while (the socket's lock is
+// taken only when that changes, not for every slice).
+bool DeliverReceived(IoSocket* sock, bool* gathered) {
+    bool gathering = false;
     while (sock->receivedBegin < sock->receivedEnd) {
         const uint32_t take =
             std::min(IO_SOCKET_BUFFER_BYTES - sock->bytesHeld, sock->receivedEnd - sock->receivedBegin);
         memcpy(sock->buffer + sock->bytesHeld, sock->received + sock->receivedBegin, take);
         sock->receivedBegin += take;
-        SetSendMore(sock, sock->receivedBegin < sock->receivedEnd);
+        const bool slicesFollow = sock->receivedBegin < sock->receivedEnd;
+        if (slicesFollow != gathering) {
+            SetSendMore(sock, slicesFollow);
+            gathering = slicesFollow;
+            *gathered = *gathered || slicesFollow;
+        }
         const uint32_t oldHeld = sock->bytesHeld;
         sock->bytesHeld += take;
         sock->readRecord = IoSocketReceiveRecord{{0, 0}, sock->buffer, sock->bytesHeld, 0};
@@ -321,8 +329,10 @@ void ReceiveComplete(NtOp* op, uint32_t bytes) {
         }
         sock->receivedBegin = 0;
         sock->receivedEnd = bytes;
-        const bool startNext = DeliverReceived(sock);
-        SendHeld(sock);
+        bool gathered = false;
+        const bool startNext = DeliverReceived(sock, &gathered);
+        if (gathered)
+            SendHeld(sock);
         uint32_t next = 0;
         if (startNext && round < RECEIVE_INLINE_ROUNDS)
             next = NtSocketStartReceive(sock, true);
