@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -330,23 +331,58 @@ size_t RunLength(const IoFile* file, size_t first = 0) {
     return count;
 }
 
+// Reads a run whose reads do not overlap straight into their buffers, with
+// one vectored call; the gaps between them go to a scratch buffer. False
+// when the span cannot be read whole.
+bool RunReadsVectored(IoFile* file, Op* const* ops, size_t count) {
+    static thread_local uint8_t t_gap[RUN_MAX_GAP];
+    iovec vec[2 * RUN_MAX_OPS];
+    size_t parts = 0;
+    const uint64_t start = ops[0]->record.offset;
+    uint64_t at = start;
+    for (size_t i = 0; i < count; ++i) {
+        IoFileRecord& r = ops[i]->record;
+        if (r.offset > at)
+            vec[parts++] = {t_gap, size_t(r.offset - at)};
+        vec[parts++] = {r.buffer, r.bytes};
+        at = r.offset + r.bytes;
+    }
+    const size_t total = size_t(at - start);
+    for (;;) {
+        const ssize_t n = preadv(file->fd, vec, int(parts), off_t(start));
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n >= 0 && size_t(n) == total;  // a short read: the reads run alone
+    }
+}
+
 // Reads the span of a run and hands each read its bytes; false (nothing
 // done) when the span cannot be read whole, so that each read runs alone
 // and meets its own error.
 bool RunReads(IoFile* file, Op* const* ops, size_t count) {
     const uint64_t start = ops[0]->record.offset;
     uint64_t end = start;
-    for (size_t i = 0; i < count; ++i)
-        end = std::max(end, ops[i]->record.offset + ops[i]->record.bytes);
-    static thread_local std::vector<uint8_t> t_span;
-    t_span.resize(size_t(end - start));
-    if (RawTransfer(file, OP_FILE_READ, t_span.data(), uint32_t(end - start), start))
-        return false;
+    bool overlap = false;
     for (size_t i = 0; i < count; ++i) {
-        IoFileRecord& r = ops[i]->record;
-        memcpy(r.buffer, t_span.data() + (r.offset - start), r.bytes);
-        ops[i]->doneBytes = r.bytes;
-        r.error = 0;
+        overlap = overlap || ops[i]->record.offset < end;
+        end = std::max(end, ops[i]->record.offset + ops[i]->record.bytes);
+    }
+    if (!overlap) {
+        if (!RunReadsVectored(file, ops, count))
+            return false;
+    } else {
+        static thread_local std::vector<uint8_t> t_span;
+        t_span.resize(size_t(end - start));
+        if (RawTransfer(file, OP_FILE_READ, t_span.data(), uint32_t(end - start), start))
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            IoFileRecord& r = ops[i]->record;
+            memcpy(r.buffer, t_span.data() + (r.offset - start), r.bytes);
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ops[i]->doneBytes = ops[i]->record.bytes;
+        ops[i]->record.error = 0;
     }
     return true;
 }
