@@ -115,7 +115,9 @@ bool DnBrowseFolder(std::string* folder) {
         }
     };
     window.onClose = [&] { done = true; };  // closed: no choice
-    if (!DnWindowCreate(&window, "Select installation folder", 512, 360))
+    // Modal to the window it was opened from (the installer's), which takes
+    // no input until the browser closes.
+    if (!DnWindowCreate(&window, "Select installation folder", 512, 360, DnWindowGetCurrent()))
         return false;
     while (!done && DnWindowStep(true)) {
     }

@@ -28,6 +28,7 @@ void DnBrowseLayout(CDnDlgWindow* window, const std::string& folder,
 // OK or Cancel was pressed.
 std::string DnBrowseCommand(const std::string& folder, const std::vector<std::string>& subFolders,
                             uint32_t command, const std::string& gameName, bool* done, bool* chosen);
-// Runs the browser modally; true with the chosen install folder in
+// Runs the browser modally, above the current toolkit window (which takes
+// no input meanwhile); true with the chosen install folder in
 // *folder. Without a display nothing is chosen.
 bool DnBrowseFolder(std::string* folder);

@@ -40,6 +40,7 @@ struct Slot {
     std::vector<Font> fonts;
     bool painting = false;
     uint32_t handle = 0;              // 0 once the desktop window is closed
+    uint32_t parent = 0;              // the desktop handle of the window it is modal to
     uint32_t designWidth = 0, designHeight = 0;
     uint32_t pixelWidth = 0, pixelHeight = 0;
     std::vector<uint8_t> bits;
@@ -176,11 +177,29 @@ void IdleAll() {
     }
 }
 
+// A window with an open modal child (one created with it as parent) takes
+// none of the player's input until the child closes, as a disabled window
+// would not: no keys, pointer, text, nor closing it from under the child.
+bool IsPlayerInput(DnInputType type) {
+    return type != DN_INPUT_TIMER && type != DN_INPUT_DPI;
+}
+
+bool HasOpenChild(const Slot& slot) {
+    if (!slot.handle)
+        return false;
+    for (const Slot& other : s_slots)
+        if (other.owner && other.handle && other.parent == slot.handle)
+            return true;
+    return false;
+}
+
 void Deliver(const Record& record) {
     if (record.slot >= s_slots.size() || !s_slots[record.slot].owner)
         return;
     Slot& slot = s_slots[record.slot];
     DnInput input = record.input;
+    if (IsPlayerInput(input.type) && HasOpenChild(slot))
+        return;
     switch (input.type) {
         case DN_INPUT_MOUSE_DOWN:
         case DN_INPUT_MOUSE_UP:
@@ -239,7 +258,8 @@ void DnWindowCentredPosition(uint32_t screenWidth, uint32_t screenHeight, uint32
     *y = place(screenHeight, height);
 }
 
-bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWidth, uint32_t designHeight) {
+bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWidth, uint32_t designHeight,
+                    uint32_t parent) {
     if (!owner || owner->windowSlot >= 0)
         return false;
     const DnDesktop& desktop = DnGetDesktop();
@@ -263,6 +283,7 @@ bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWi
     slot = Slot();
     slot.owner = owner;
     slot.handle = handle;
+    slot.parent = SlotOfHandle(parent) ? parent : 0;
     slot.designWidth = designWidth;
     slot.designHeight = designHeight;
     slot.pixelWidth = pixelWidth;
@@ -280,8 +301,9 @@ void DnWindowClose(CDnWindowOwner* owner) {
         return;
     if (DnGetDesktop().close)
         DnGetDesktop().close(slot->handle);
+    // A modal window hands the current place back to its parent.
     if (s_current == slot->handle)
-        s_current = 0;
+        s_current = SlotOfHandle(slot->parent) ? slot->parent : 0;
     slot->handle = 0;
     Forget(uint32_t(owner->windowSlot), nullptr, 0);
 }

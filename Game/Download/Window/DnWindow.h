@@ -16,7 +16,11 @@
 // Opens a window of the design size (at the display's scale in pixels),
 // centred on the primary screen, and paints it. False, with no slot taken,
 // when the desktop cannot open one (no display) or the owner has one.
-bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWidth, uint32_t designHeight);
+// With a parent (the desktop handle of a toolkit window) the window is modal
+// to it: while this one is open the parent takes none of the player's input
+// (keys, pointer, text, closing); timers and display changes still reach it.
+bool DnWindowCreate(CDnWindowOwner* owner, const char title[], uint32_t designWidth, uint32_t designHeight,
+                    uint32_t parent = 0);
 // Closes the window if it is still open and frees the slot (the slot table
 // itself once every slot is free). An owner without a slot is ignored.
 void DnWindowDestroy(CDnWindowOwner* owner);
@@ -66,8 +70,9 @@ uint32_t DnWindowTextWidth(const CDnWindowOwner* owner, uint32_t font, std::u16s
 size_t DnWindowDrawText(CDnWindowOwner* owner, uint32_t font, uint32_t rgb, const DnRect& rect, uint32_t flags,
                         std::u16string_view text);
 
-// The desktop handle of the window created last (0 once it is closed);
-// other windows use it as their parent.
+// The desktop handle of the window created last (once it is closed, its
+// parent's when that is still open, else 0); other windows use it as their
+// parent.
 uint32_t DnWindowGetCurrent();
 // The owner's desktop handle; 0 without an open window.
 uint32_t DnWindowHandle(const CDnWindowOwner* owner);

@@ -216,6 +216,78 @@ TEST_F(DnWindowTest, FreedSlotsAreReusedAndAnOwnerHasOneWindow) {
     EXPECT_EQ(one.windowSlot, -1);
 }
 
+TEST_F(DnWindowTest, AModalWindowBlocksPlayerInputToItsParentUntilItCloses) {
+    CRecorder parent, child, other;
+    ASSERT_TRUE(DnWindowCreate(&parent, "parent", 10, 10));
+    ASSERT_TRUE(DnWindowCreate(&other, "other", 10, 10));
+    const uint32_t p = DnWindowHandle(&parent);
+    ASSERT_TRUE(DnWindowCreate(&child, "child", 10, 10, p));
+    const uint32_t c = DnWindowHandle(&child), o = DnWindowHandle(&other);
+    DnWindowSetTimer(&parent, 1);
+    const std::vector<DnInput> player = {Key(DN_INPUT_KEY_DOWN, DN_KEY_ENTER),
+                                         Key(DN_INPUT_KEY_UP, DN_KEY_ENTER),
+                                         {DN_INPUT_MOUSE_DOWN, 0, false, 5, 5},
+                                         {DN_INPUT_MOUSE_UP, 0, false, 5, 5},
+                                         {DN_INPUT_MOUSE_MOVE, 0, false, 6, 6},
+                                         Key(DN_INPUT_TEXT, u'x'),
+                                         Key(DN_INPUT_CLOSE, 0)};
+    for (const DnInput& in : player) {
+        s_desk.waiting.push_back({p, in});
+        s_desk.waiting.push_back({c, in});
+        s_desk.waiting.push_back({o, in});
+    }
+    for (size_t i = 0; i < 4 * player.size(); ++i)
+        DnWindowStep(false);
+    // The child and the unrelated window take everything; the parent only
+    // its timer.
+    EXPECT_EQ(child.inputs.size(), player.size());
+    EXPECT_EQ(other.inputs.size(), player.size());
+    for (const DnInput& in : parent.inputs)
+        EXPECT_EQ(in.type, DN_INPUT_TIMER);
+    DnWindowKillTimer(&parent);
+    parent.inputs.clear();
+
+    // Once the child closes, the parent is current again and takes input.
+    DnWindowDestroy(&child);
+    EXPECT_EQ(DnWindowGetCurrent(), p);
+    s_desk.waiting = {{p, Key(DN_INPUT_KEY_DOWN, 5)}};
+    Drain();
+    ASSERT_EQ(parent.inputs.size(), 1u);
+    EXPECT_EQ(parent.inputs[0].key, 5u);
+    DnWindowDestroy(&other);
+    DnWindowDestroy(&parent);
+}
+
+// A dialog whose button opens a modal window from its command (as the
+// installer's "Change..." opens the folder browser): a second click on the
+// button while that window is open neither opens a second one nor is kept
+// for later.
+TEST_F(DnWindowTest, AButtonThatOpensAModalWindowCannotOpenItTwice) {
+    CDnDlgWindow dialog(200, 100);
+    dialog.AddControls({DnButton(1, {10, 10, 60, 30}, 0xFFD4D0C8, 0xFF000000, false, u"Change...")});
+    unsigned opens = 0;
+    dialog.onCommand = [&](uint32_t) {
+        ++opens;
+        CRecorder browser;
+        ASSERT_TRUE(DnWindowCreate(&browser, "browser", 50, 50, DnWindowGetCurrent()));
+        const uint32_t d = DnWindowHandle(&dialog), b = DnWindowHandle(&browser);
+        if (opens == 1)
+            s_desk.waiting = {{d, {DN_INPUT_MOUSE_DOWN, 0, false, 20, 20}},
+                              {d, {DN_INPUT_MOUSE_UP, 0, false, 20, 20}},
+                              {b, Key(DN_INPUT_CLOSE, 0)}};
+        for (int i = 0; i < 16 && (browser.inputs.empty() || browser.inputs.back().type != DN_INPUT_CLOSE); ++i)
+            DnWindowStep(false);
+        DnWindowDestroy(&browser);
+    };
+    ASSERT_TRUE(DnWindowCreate(&dialog, "dialog", 200, 100));
+    s_desk.waiting = {{DnWindowHandle(&dialog), {DN_INPUT_MOUSE_DOWN, 0, false, 20, 20}},
+                      {DnWindowHandle(&dialog), {DN_INPUT_MOUSE_UP, 0, false, 20, 20}}};
+    Drain();
+    EXPECT_EQ(opens, 1u);
+    EXPECT_EQ(DnWindowGetCurrent(), DnWindowHandle(&dialog));
+    DnWindowDestroy(&dialog);
+}
+
 // At 1.5 times the display's scale a 400 × 300 window has 600 × 450 pixels
 // and pointer input reaches the owner in 400 × 300 units.
 TEST_F(DnWindowTest, HighDpiScalesThePictureAndNotTheInput) {
