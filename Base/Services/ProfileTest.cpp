@@ -3,6 +3,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -290,10 +291,8 @@ TEST_F(ProfileFileTest, ReadsBothByteOrdersAndEightBitText) {
 }
 
 TEST_F(ProfileFileTest, ProfilesByFileIdLiveInTheDefaultArchive) {
-    HArchive archive =
-        FileOpenArchive(TestWide(Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(0x2345, path);
     EXPECT_EQ(ProfileAddFile(m_profile, path), 0u);  // not stored yet
@@ -314,8 +313,6 @@ TEST_F(ProfileFileTest, ProfilesByFileIdLiveInTheDefaultArchive) {
     EXPECT_EQ(std::string(data, 4), std::string("\xFF\xFE[\0", 4));
     FileUnlockData(stored, data);
     HandleClose(HandleRecOf(stored));
-    FileClearArchives();
-    HandleClose(HandleRecOf(archive));
 }
 
 TEST_F(ProfileFileTest, SaveAndReloadIsByteIdentical) {

@@ -3,6 +3,7 @@
 // once the range has arrived, at the next render step.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Frame/FrameFont.h"
@@ -33,12 +34,7 @@ class FrameTextWaitTest : public FrameSysTest {
 protected:
     void SetUp() override {
         FrameSysTest::SetUp();
-        ASSERT_TRUE(m_folder.Made());
-        HArchive archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr,
-                                           nullptr, nullptr);
-        ASSERT_TRUE(archive);
-        FileSetDefaultArchive(archive);
-        HandleClose(HandleRecOf(archive));  // the registry keeps it open
+        ASSERT_TRUE(m_archive.Made());
         GrFontSetDownloadFunc(AcceptDownload);
         FrameFontReset();
         FrameTextInstall();
@@ -71,7 +67,6 @@ protected:
         FrameSetFontHooks(nullptr);
         FrameFontReset();
         GrFontSetDownloadFunc(nullptr);
-        FileClearArchives();
     }
 
     FrameId TextFrame(const char16_t* text, float y) {
@@ -89,7 +84,7 @@ protected:
         HandleClose(HandleRecOf(file));
     }
 
-    TestTempFolder m_folder{"hm-text-wait"};
+    TestDefaultArchive m_archive{"hm-text-wait"};
     uint32_t m_code = 0;
     std::vector<std::pair<FrameId, uint32_t>> m_repaints;
 };

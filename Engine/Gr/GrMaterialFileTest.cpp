@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrMaterialFile.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
@@ -75,14 +76,9 @@ protected:
             m_textures.push_back(GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, {4, 4}, 1, 0));
             ImgMemFree(bits);
         }
-        HArchive archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE,
-                                           nullptr, nullptr, nullptr);
-        ASSERT_TRUE(archive);
-        FileSetDefaultArchive(archive);
-        HandleClose(HandleRecOf(archive));
+        ASSERT_TRUE(m_archive.Made());
     }
     void TearDown() override {
-        FileClearArchives();
         for (HGrTexture t : m_textures)
             GrTextureClose(t);
         LogQueueDestroy(m_log);
@@ -109,6 +105,7 @@ protected:
     }
 
     TestTempFolder m_folder{"hm_grmat"};
+    TestDefaultArchive m_archive{"hm_grmat-archive"};
     LogQueue* m_log = nullptr;
     std::vector<HGrTexture> m_textures;
 };

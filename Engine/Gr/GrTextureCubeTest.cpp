@@ -4,6 +4,7 @@
 #include "Engine/Gr/GrTextureCube.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
@@ -76,14 +77,9 @@ class GrTextureCubeFile : public ::testing::Test {
 protected:
     void SetUp() override {
         m_log = LogQueueCreate(0);
-        HArchive archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE,
-                                           nullptr, nullptr, nullptr);
-        ASSERT_TRUE(archive);
-        FileSetDefaultArchive(archive);
-        HandleClose(HandleRecOf(archive));
+        ASSERT_TRUE(m_archive.Made());
     }
     void TearDown() override {
-        FileClearArchives();
         LogQueueDestroy(m_log);
         EXPECT_EQ(GrTextureCubeGetDataCount(), 0u);
     }
@@ -92,6 +88,7 @@ protected:
         return TestWide(m_folder.Path(name));
     }
     TestTempFolder m_folder{"hm_grcube"};
+    TestDefaultArchive m_archive{"hm_grcube-archive"};
     LogQueue* m_log = nullptr;
 };
 

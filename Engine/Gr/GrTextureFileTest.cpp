@@ -5,6 +5,7 @@
 #include "Engine/Gr/GrTextureFile.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -85,17 +86,12 @@ class GrTextureFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_log = LogQueueCreate(0);
-        HArchive archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE,
-                                           nullptr, nullptr, nullptr);
-        ASSERT_TRUE(archive);
-        FileSetDefaultArchive(archive);
-        HandleClose(HandleRecOf(archive));
+        ASSERT_TRUE(m_archive.Made());
         m_dataBefore = GrTextureGetDataCount();
     }
     void TearDown() override {
         for (HFile file : m_held)
             HandleClose(HandleRecOf(file));
-        FileClearArchives();
         LogQueueDestroy(m_log);
         EXPECT_EQ(GrTextureGetDataCount(), m_dataBefore);
     }
@@ -140,6 +136,7 @@ protected:
     std::vector<HFile> m_held;
 
     TestTempFolder m_folder{"hm_grtex"};
+    TestDefaultArchive m_archive{"hm_grtex-archive"};
     LogQueue* m_log = nullptr;
     uint32_t m_dataBefore = 0;
 };

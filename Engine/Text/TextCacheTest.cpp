@@ -1,5 +1,6 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Text/TextContext.h"
@@ -93,11 +94,8 @@ TEST_F(TextCacheTest, LoadsAFileOnceAndServesFromTheCache) {
 }
 
 TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
-    HArchive archive =
-        FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
 
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(0x1234, path);
@@ -132,7 +130,6 @@ TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
     EXPECT_EQ(recorder.got[0], (std::pair<uint32_t, std::u16string>{5, u"five"}));
     EXPECT_EQ(recorder.got[2], (std::pair<uint32_t, std::u16string>{7, u""}));
     EXPECT_EQ(s_downloads.size(), 1u);
-    FileClearArchives();
 }
 
 TEST_F(TextCacheTest, RetriesOnTheThrottle) {

@@ -9,6 +9,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Rtl/Time.h"
@@ -132,21 +133,15 @@ protected:
         GlDdiSetHeadless(true);
         // The UI's fonts look for their glyph files in the default archive;
         // an empty one leaves the text out of the pictures.
-        m_archive = FileOpenArchive(TestWide(m_folder.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr,
-                                    nullptr, nullptr);
-        ASSERT_TRUE(m_archive);
-        FileSetDefaultArchive(m_archive);
+        ASSERT_TRUE(m_archive.Made());
     }
     void TearDown() override {
         EventSetRate(0);
-        FileSetDefaultArchive(nullptr);
-        if (m_archive)
-            HandleClose(HandleRecOf(m_archive));
         ASSERT_EQ(chdir(m_cwd.c_str()), 0);
     }
     TestTempFolder m_folder{"hm-ui-playback"};
     std::string m_cwd;
-    HArchive m_archive = nullptr;
+    TestDefaultArchive m_archive{"hm-ui-playback-archive"};
 };
 
 // What a playback saw, as the child writes it: one line per render step
