@@ -1,6 +1,8 @@
 // Ed25519 signature checks through OpenSSL.
 #include "Base/Crypt/CryptSign.h"
 
+#include "Base/Rtl/Str.h"
+
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -15,16 +17,6 @@ const uint8_t kPublisherKey[CRYPT_ED25519_KEY_BYTES] = {
 };
 
 constexpr char kTrailerMagic[4] = {'O', 'S', 'I', 'G'};
-
-int HexDigit(char16_t ch) {
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -64,12 +56,16 @@ const uint8_t* CryptGetBuiltInPublisherKey() {
 }
 
 bool CryptParsePublisherKey(const char16_t text[], uint8_t key[CRYPT_ED25519_KEY_BYTES]) {
-    for (unsigned i = 0; i < CRYPT_ED25519_KEY_BYTES; ++i) {
-        int high = HexDigit(text[2 * i]);
-        int low = high < 0 ? -1 : HexDigit(text[2 * i + 1]);
-        if (low < 0)
+    // The digits and the unit after them, narrowed and terminated: a unit
+    // outside ASCII is refused first, so that none can narrow into a digit.
+    char digits[2 * CRYPT_ED25519_KEY_BYTES + 2] = {};
+    for (unsigned i = 0; i + 1 < sizeof(digits) && text[i]; ++i) {
+        if (text[i] > 0x7F)
             return false;
-        key[i] = uint8_t(high << 4 | low);
+        digits[i] = char(text[i]);
     }
-    return text[2 * CRYPT_ED25519_KEY_BYTES] == 0;
+    // Exactly the digits: a "0x" before them leaves too few, and anything
+    // after them is not the end of the text.
+    const char* cursor = digits;
+    return StrParseHex(&cursor, CRYPT_ED25519_KEY_BYTES, key, nullptr) && !*cursor;
 }

@@ -87,11 +87,30 @@ TEST(CryptSignTest, PublisherKeyText) {
         CryptParsePublisherKey(u"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511A", key));
     EXPECT_EQ(key[0], 0xd7);
     EXPECT_EQ(key[31], 0x1a);
-    EXPECT_FALSE(CryptParsePublisherKey(u"d75a98", key));
-    EXPECT_FALSE(
-        CryptParsePublisherKey(u"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a00", key));
-    EXPECT_FALSE(
-        CryptParsePublisherKey(u"g75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", key));
+
+    // Anything but exactly 64 hexadecimal digits is refused.
+    const std::u16string digits = u"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a";
+    struct Case {
+        const char* name;
+        std::u16string text;
+    };
+    const Case refused[] = {
+        {"empty", u""},
+        {"short", u"d75a98"},
+        {"one digit short", digits.substr(1)},
+        {"two more digits", digits + u"00"},
+        {"one more digit", digits + u"0"},
+        {"a trailing blank", digits + u" "},
+        {"a leading blank", u" " + digits.substr(1)},
+        {"not a digit", u"g" + digits.substr(1)},
+        {"0x before 62 digits", u"0x" + digits.substr(2)},
+        {"0x before 64 digits", u"0x" + digits},
+        {"a separator", digits.substr(0, 32) + u"-" + digits.substr(33)},
+        {"a unit that narrows to a digit", u"\u0130" + digits.substr(1)},
+        {"a full-width digit", u"\uFF10" + digits.substr(1)},
+    };
+    for (const Case& c : refused)
+        EXPECT_FALSE(CryptParsePublisherKey(c.text.c_str(), key)) << c.name;
 }
 
 }  // namespace
