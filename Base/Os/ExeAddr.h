@@ -54,3 +54,6 @@ void ExeAddrLookupStop(uint32_t ms);
 constexpr unsigned EXE_LOOKUP_MAX_ADDRS = 32;
 using ExeAddrResolverFunc = unsigned (*)(const char host[], uint32_t addrs[], unsigned max);
 void ExeAddrSetResolver(ExeAddrResolverFunc resolver);
+// The system's resolver (getaddrinfo, IPv4 only) in that form, for a
+// resolver of its own to fall back on.
+unsigned ExeAddrResolveSystem(const char host[], uint32_t addrs[], unsigned max);

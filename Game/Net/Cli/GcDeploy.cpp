@@ -2,7 +2,6 @@
 #include "Game/Net/Cli/GcDeploy.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 
 #include <cctype>
 #include <mutex>
@@ -45,21 +44,6 @@ bool UnderBase(const std::string& name, const std::string& base) {
            name[name.size() - base.size() - 1] == '.';
 }
 
-unsigned ResolveSystem(const char host[], uint32_t addrs[], unsigned max) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &result) != 0)
-        return 0;
-    unsigned count = 0;
-    for (addrinfo* entry = result; entry && count < max; entry = entry->ai_next)
-        if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in))
-            addrs[count++] = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-    freeaddrinfo(result);
-    return count;
-}
-
 // On the lookup thread.
 unsigned ResolveDeployed(const char host[], uint32_t addrs[], unsigned max) {
     const std::string name = Canonical(host);
@@ -72,7 +56,7 @@ unsigned ResolveDeployed(const char host[], uint32_t addrs[], unsigned max) {
         if (count || UnderBase(name, s_table.base))
             return count;
     }
-    return ResolveSystem(host, addrs, max);
+    return ExeAddrResolveSystem(host, addrs, max);
 }
 
 bool ValidName(const std::string& name) {

@@ -54,22 +54,6 @@ bool s_stopMessage;
 HExeThread s_lookupThread;
 std::atomic<ExeAddrResolverFunc> s_resolver;
 
-unsigned ResolveSystem(const char host[], uint32_t addrs[], unsigned max) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* result = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &result) != 0)
-        return 0;
-    unsigned count = 0;
-    for (addrinfo* entry = result; entry && count < max; entry = entry->ai_next) {
-        if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in))
-            addrs[count++] = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
-    }
-    freeaddrinfo(result);
-    return count;
-}
-
 // Calls the callback and frees the request; on the lookup thread, unlocked.
 void Complete(LookupRequest* request, unsigned count, const uint32_t addrs[]) {
     ExeAddr records[EXE_LOOKUP_MAX_ADDRS];
@@ -128,7 +112,7 @@ uint32_t LookupThread(ExeThread* thread) {
         lock.unlock();
         uint32_t addrs[EXE_LOOKUP_MAX_ADDRS];
         ExeAddrResolverFunc resolver = s_resolver.load();
-        unsigned count = (resolver ? resolver : ResolveSystem)(host, addrs, EXE_LOOKUP_MAX_ADDRS);
+        unsigned count = (resolver ? resolver : ExeAddrResolveSystem)(host, addrs, EXE_LOOKUP_MAX_ADDRS);
         if (count > EXE_LOOKUP_MAX_ADDRS)
             count = EXE_LOOKUP_MAX_ADDRS;
         lock.lock();
@@ -166,6 +150,22 @@ void StartThread() {
 
 void ExeAddrSetResolver(ExeAddrResolverFunc resolver) {
     s_resolver.store(resolver);
+}
+
+unsigned ExeAddrResolveSystem(const char host[], uint32_t addrs[], unsigned max) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* result = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &result) != 0)
+        return 0;
+    unsigned count = 0;
+    for (addrinfo* entry = result; entry && count < max; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in))
+            addrs[count++] = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr;
+    }
+    freeaddrinfo(result);
+    return count;
 }
 
 void ExeAddrLookup(uint32_t* cancelId, ExeAddrLookupFunc lookupProc, const char16_t name[],

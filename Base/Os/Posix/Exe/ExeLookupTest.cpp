@@ -134,6 +134,21 @@ TEST_F(ExeLookup, RecordsCarryThePortOfTheNameOrTheDefault) {
     }
 }
 
+// The system's resolver, which the lookup thread asks without a resolver of
+// the tests' and which other resolvers fall back on: a numeric name needs no
+// name service, and only as many addresses as there is room for are written.
+TEST(ExeAddrResolveSystem, NumericNamesResolveToThemselvesWithinTheRoom) {
+    uint32_t addrs[2] = {0, 0};
+    ASSERT_EQ(ExeAddrResolveSystem("127.0.0.2", addrs, 2), 1u);
+    EXPECT_EQ(ntohl(addrs[0]), 0x7F000002u);
+    EXPECT_EQ(addrs[1], 0u);
+    addrs[0] = 0;
+    EXPECT_EQ(ExeAddrResolveSystem("127.0.0.3", addrs, 0), 0u);
+    EXPECT_EQ(addrs[0], 0u);
+    // An IPv6 address has no IPv4 form.
+    EXPECT_EQ(ExeAddrResolveSystem("::1", addrs, 2), 0u);
+}
+
 TEST_F(ExeLookup, UnknownNameReportsNoAddress) {
     uint32_t cancelId;
     ExeAddrLookup(&cancelId, Record, u"nowhere.test", 6112, 7);
