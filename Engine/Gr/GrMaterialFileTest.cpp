@@ -282,6 +282,9 @@ TEST_F(GrMaterialFileTest, MalformedDataIsLoggedAndDrawnWithTheFallbackPass) {
 
 TEST_F(GrMaterialFileTest, StoredMaterialsRefuseFlagsTheyMayNotCarry) {
     const std::vector<uint8_t> blob = Omat(2, 4);
+    // The archive's threads run: the dying child starts afresh rather than
+    // from a fork that may hold one of their locks.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(GrMaterialCreateFromData(blob.size(), blob.data(), 2, m_textures.data(), 0, nullptr, 0x8),
                  "invalidFlags");
 }
