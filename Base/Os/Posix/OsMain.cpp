@@ -48,14 +48,7 @@ void SetFolderLocked(const char16_t path[]) {
 
 void SetFolderToExecutableLocked() {
     char exe[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length <= 0) {
-        exe[0] = '.';
-        length = 1;
-    }
-    exe[length] = 0;
-    if (char* slash = strrchr(exe, '/'))
-        slash[slash == exe ? 1 : 0] = 0;
+    ErrProgramFolder(exe, sizeof(exe));
     char16_t folder[OS_MAX_PATH];
     StrFromUtf8(folder, exe, OS_MAX_PATH);
     SetFolderLocked(folder);

@@ -331,14 +331,7 @@ void SetDefaultLogPath() {
     if (s_logPath[0])
         return;
     char exe[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length <= 0) {
-        exe[0] = '.';
-        length = 1;
-    }
-    exe[length] = 0;
-    if (char* slash = strrchr(exe, '/'))
-        slash[slash == exe ? 1 : 0] = 0;
+    ErrProgramFolder(exe, sizeof(exe));
     SetLogPath(exe);
 }
 
@@ -456,10 +449,7 @@ void ErrSetCrashFolder(const char16_t path[]) {
         StrCopy(folder, given, sizeof(folder));
     } else {
         char exe[PATH_MAX];
-        ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-        exe[length > 0 ? length : 0] = 0;
-        if (char* slash = strrchr(exe, '/'))
-            *slash = 0;
+        ErrProgramFolder(exe, sizeof(exe));
         std::string joined = std::string(exe) + "/" + given;
         StrCopy(folder, joined.c_str(), sizeof(folder));
     }

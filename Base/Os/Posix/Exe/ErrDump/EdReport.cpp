@@ -408,3 +408,20 @@ void ErrReportInitStatics() {
     if (localtime_r(&now, &local))
         s.utcOffset = local.tm_gmtoff;
 }
+
+void ErrProgramFolder(char folder[], size_t bytes) {
+    if (bytes < 2) {
+        if (bytes)
+            folder[0] = 0;
+        return;
+    }
+    // A link that fills the buffer may have been cut.
+    ssize_t length = readlink("/proc/self/exe", folder, bytes - 1);
+    if (length <= 0 || size_t(length) >= bytes - 1) {
+        folder[0] = '.';
+        length = 1;
+    }
+    folder[length] = 0;
+    if (char* slash = strrchr(folder, '/'))
+        slash[slash == folder ? 1 : 0] = 0;
+}

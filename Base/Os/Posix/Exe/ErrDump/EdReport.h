@@ -54,6 +54,11 @@ bool ErrReadMemory(void* into, uintptr_t address, size_t bytes);
 // The same, with the ranges marked secret read as zeros.
 bool ErrReadMemoryMasked(void* into, uintptr_t address, size_t bytes);
 
+// The folder of the running program's file, native, without its last slash
+// ("/" for a program at the root); "." when the link cannot be read whole.
+// Allocates nothing.
+void ErrProgramFolder(char folder[], size_t bytes);
+
 // Sets the error log's path from the error folder (UTF-8) as soon as the
 // folder is known, so that a report never computes it.
 void ErrNoteErrorFolder(const char folder[]);
