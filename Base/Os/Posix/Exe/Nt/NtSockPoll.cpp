@@ -6,6 +6,14 @@
 // event (EPOLLONESHOT) of the kinds its waiting operations need, and armed
 // again while any still waits, so that bytes a thread reads on its own and
 // room that frees up behind a finished write wake no worker.
+//
+// A read that has to wait costs a read that finds nothing and a re-arm. Both
+// were tried away (a read that took fewer bytes than asked for trusted to
+// have emptied the socket; sockets watched by edges for good, so nothing is
+// re-armed) and round trips got slower, most of all on a busy machine: the
+// read before waiting often finds the peer's next bytes and spares the
+// worker a sleep and a wake-up, and a socket watched by edges wakes other
+// workers for arrivals that nobody waits for yet.
 #include "Base/Os/Posix/Exe/Nt/NtSocket.h"
 
 #include "Base/Os/Thread.h"
