@@ -309,6 +309,23 @@ bool MatchesFilter(const std::u16string& text, const char16_t filter[]) {
     return at && !StrChr(at + StrLen(filter), u'\\');
 }
 
+// The record of a template of the type, read from its file when not read
+// yet, into data (zeros unless it is read).
+template <typename Data>
+bool GetTyped(AcctCliTemplateStore* store, uint32_t templateId, unsigned type, Data* data, unsigned* error) {
+    static_assert(sizeof(Data) <= sizeof(TemplateRecord::data));
+    memset(data, 0, sizeof(*data));
+    TemplateRecord* record = TypedRecord(store, templateId, type);
+    if (!record) {
+        *error = ACCOUNT_TEMPLATE_ERROR_INVALID_CODE;
+        return false;
+    }
+    if (!LoadData(record, error))
+        return false;
+    memcpy(data, record->data, sizeof(*data));
+    return true;
+}
+
 }  // namespace
 
 void AcctCliTemplateStoreDelete::operator()(AcctCliTemplateStore* store) const {
@@ -475,30 +492,12 @@ bool AccountCliTemplateIsValid(const AcctCliTemplateStore* store, uint32_t templ
 
 bool AccountCliTemplateGetSkill(AcctCliTemplateStore* store, uint32_t templateId, AcctTemplateSkill* data,
                                 unsigned* error) {
-    memset(data, 0, sizeof(*data));
-    TemplateRecord* record = TypedRecord(store, templateId, ACCOUNT_TEMPLATE_TYPE_SKILL);
-    if (!record) {
-        *error = ACCOUNT_TEMPLATE_ERROR_INVALID_CODE;
-        return false;
-    }
-    if (!LoadData(record, error))
-        return false;
-    memcpy(data, record->data, sizeof(*data));
-    return true;
+    return GetTyped(store, templateId, ACCOUNT_TEMPLATE_TYPE_SKILL, data, error);
 }
 
 bool AccountCliTemplateGetEquip(AcctCliTemplateStore* store, uint32_t templateId, AcctTemplateEquip* data,
                                 unsigned* error) {
-    memset(data, 0, sizeof(*data));
-    TemplateRecord* record = TypedRecord(store, templateId, ACCOUNT_TEMPLATE_TYPE_EQUIP);
-    if (!record) {
-        *error = ACCOUNT_TEMPLATE_ERROR_INVALID_CODE;
-        return false;
-    }
-    if (!LoadData(record, error))
-        return false;
-    memcpy(data, record->data, sizeof(*data));
-    return true;
+    return GetTyped(store, templateId, ACCOUNT_TEMPLATE_TYPE_EQUIP, data, error);
 }
 
 bool AccountCliTemplateSaveSkill(AcctCliTemplateStore* store, unsigned storeId, const char16_t name[],

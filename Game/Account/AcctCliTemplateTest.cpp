@@ -128,8 +128,22 @@ TEST_F(TemplateStoreTest, SaveCleansNameAndUpdatesOneRecord) {
     AcctTemplateEquip equip = {};
     ASSERT_TRUE(AccountCliTemplateSaveEquip(m_store.get(), 0, u"Gear", equip, &error));
     EXPECT_EQ(TestReadFile(m_folder.Path("Templates/Equipment/Gear.txt")).substr(0, 1), "P");
-    // A wrong type is refused, not read.
+    // A wrong type is refused, not read, and leaves zeros.
+    equip.itemCount = 5;
     EXPECT_FALSE(AccountCliTemplateGetEquip(m_store.get(), id, &equip, &error));
+    EXPECT_EQ(error, unsigned(ACCOUNT_TEMPLATE_ERROR_INVALID_CODE));
+    EXPECT_EQ(equip.itemCount, 0u);
+    // Equipment reads back from its file.
+    AccountCliTemplateUnload(m_store.get(), 0);
+    AccountCliTemplateLoad(m_store.get(), 0);
+    const uint32_t gear = FindByName(ACCOUNT_TEMPLATE_TYPE_EQUIP, u"", u"Gear");
+    ASSERT_NE(gear, 0u);
+    equip.itemCount = 5;
+    ASSERT_TRUE(AccountCliTemplateGetEquip(m_store.get(), gear, &equip, &error));
+    EXPECT_EQ(error, unsigned(ACCOUNT_TEMPLATE_ERROR_NONE));
+    EXPECT_EQ(equip.itemCount, 0u);
+    AcctTemplateSkill skill;
+    EXPECT_FALSE(AccountCliTemplateGetSkill(m_store.get(), gear, &skill, &error));
 }
 
 TEST_F(TemplateStoreTest, BadFilesReadAsInvalid) {
