@@ -8,6 +8,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
@@ -337,11 +338,8 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
 // line describes, built in code.
 TEST_F(ContentArchiveTest, MaterialsDrawLikeTheLayersTheirSourceDescribes) {
     LogQueue* log = LogQueueCreate(0);
-    HArchive archive = FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
-                                       nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));
+    TestDefaultArchiveFile archive(m_path, FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(archive.Made());
     std::vector<HGrTexture> textures;
     for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
         char16_t path[FILE_ID_MAX_PATH];
@@ -430,7 +428,6 @@ TEST_F(ContentArchiveTest, MaterialsDrawLikeTheLayersTheirSourceDescribes) {
     while (const char16_t* line = LogQueueGet(log, &severity))
         ADD_FAILURE() << TestNarrow(line);
     LogQueueDestroy(log);
-    FileClearArchives();
 }
 
 std::vector<uint32_t> s_downloads;
@@ -447,11 +444,8 @@ void Collect(void* param, const char16_t* text) {
 // from the default archive.
 TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
     TextTestContext context;
-    HArchive archive = FileOpenArchive(TestWide(m_path).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr,
-                                       nullptr, nullptr);
-    ASSERT_TRUE(archive);
-    FileSetDefaultArchive(archive);
-    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    TestDefaultArchiveFile archive(m_path, FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE(archive.Made());
     s_downloads.clear();
     TextSetDownloadFunc(RecordDownload, TEXT_STRINGS_PER_FILE);
     for (const ContentLanguage& lang : kContentLanguages)
@@ -487,7 +481,6 @@ TEST_F(ContentArchiveTest, TextSystemShowsTheArchivesTexts) {
     for (const ContentLanguage& lang : kContentLanguages)
         firstFiles.push_back(FileIdFromPath(ConstTextGetFileIds(lang.language)[0]));
     EXPECT_EQ(s_downloads, firstFiles);
-    FileClearArchives();
 }
 
 constexpr uint32_t LOOPBACK = 0x7F000002;       // host order

@@ -4,6 +4,9 @@
 // so that no later test reads from a removed folder.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 
 class TestDefaultArchive {
@@ -18,5 +21,21 @@ public:
 
 private:
     TestTempFolder m_folder;
+    bool m_made = false;
+};
+
+// An archive file that exists (a built content archive, say), opened with the
+// flags (FILE_OPEN_*) and set as the default archive until the object goes.
+class TestDefaultArchiveFile {
+public:
+    TestDefaultArchiveFile(const std::string& path, uint32_t flags);
+    ~TestDefaultArchiveFile();
+    TestDefaultArchiveFile(const TestDefaultArchiveFile&) = delete;
+    TestDefaultArchiveFile& operator=(const TestDefaultArchiveFile&) = delete;
+
+    // Whether the archive was opened and set as the default.
+    bool Made() const { return m_made; }
+
+private:
     bool m_made = false;
 };
