@@ -221,6 +221,23 @@ void HandleSessionReply(Exchange* exchange, const PortalError& error, std::strin
     SendLogin(record);
 }
 
+// A reply that names the user completes the login: the user's id is kept for
+// the attempt (unless another began meanwhile) and the login reported. False
+// when the reply names no user.
+bool CompleteLogin(const Exchange* exchange, std::string_view body, const PortalResult& result) {
+    std::string_view value;
+    uint8_t userId[16];
+    if (!XmlReplyValue(body, "UserId", &value) || !XmlParseGuid(value, userId))
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(s_portal.lock);
+        if (exchange->attempt == s_portal.attempt)
+            memcpy(s_portal.userId, userId, 16);
+    }
+    Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+    return true;
+}
+
 void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_view body) {
     PortalResult result{};
     if (error.code) {
@@ -241,16 +258,8 @@ void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_
         NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
         return;
     }
-    uint8_t userId[16];
-    if (XmlReplyValue(body, "UserId", &value) && XmlParseGuid(value, userId)) {
-        {
-            std::lock_guard<std::mutex> lock(s_portal.lock);
-            if (exchange->attempt == s_portal.attempt)
-                memcpy(s_portal.userId, userId, 16);
-        }
-        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+    if (CompleteLogin(exchange, body, result))
         return;
-    }
     NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
 }
 
@@ -276,17 +285,8 @@ void HandleOtpReply(Exchange* exchange, const PortalError& error, std::string_vi
         Notify(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, result);
         return;
     }
-    std::string_view value;
-    uint8_t userId[16];
-    if (XmlReplyValue(body, "UserId", &value) && XmlParseGuid(value, userId)) {
-        {
-            std::lock_guard<std::mutex> lock(s_portal.lock);
-            if (exchange->attempt == s_portal.attempt)
-                memcpy(s_portal.userId, userId, 16);
-        }
-        Notify(PORTAL_NOTIFY_LOGIN, exchange->attempt, result);
+    if (CompleteLogin(exchange, body, result))
         return;
-    }
     NotifyError(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
 }
 
