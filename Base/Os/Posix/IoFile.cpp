@@ -74,6 +74,7 @@ struct IoFile {
     bool delivering = false;  // a worker delivers reports
     uint32_t nextId = 0;
     uint32_t completedId = 0;  // the last id reported, in order
+    uint32_t reportingId = 0;  // the operation whose report is being made, or 0
     uint32_t inFlight = 0;     // issued and not yet reported
     uint32_t blockers = 0;     // writes, flushes and markers issued and not yet run
     int writeError = 0;        // a write since the last flush failed
@@ -244,9 +245,11 @@ void DeliverLocked(IoFile* file, std::unique_lock<std::mutex>& hold, bool here) 
                             : op->type == OP_FILE_WRITE ? NOTIFY_FILE_WRITE
                             : op->type == OP_FILE_FLUSH ? NOTIFY_FILE_FLUSH
                                                         : NOTIFY_FILE_MARKER;
+            file->reportingId = op->record.ioId;
             hold.unlock();
             file->notify(file, code, &op->record, &file->user);
             hold.lock();
+            file->reportingId = 0;
         }
         file->completedId = op->record.ioId;
         --file->inFlight;
@@ -532,11 +535,13 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
         // reports nothing: the completed sequence passes it at once, and it
         // runs outside the order, taking the file's lock only this once.
         // (Operations issued while it runs do not wait for it; the close
-        // does.)
+        // does.) The read keeps a reference: a close that finds it ended
+        // may free the file while it still wakes the closer.
         Op op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {value, 0, offset, buffer, bytes, 0}};
         op.state = STATE_RUNNING;
         op.record.ioId = *id = file->completedId = TakeId(file);
         file->unorderedReads.fetch_add(1, std::memory_order_relaxed);
+        file->refs.fetch_add(1, std::memory_order_relaxed);
         hold.unlock();
         CountTransfer(&op, true);
         RunTransfer(file, &op, true);
@@ -544,7 +549,9 @@ bool ReadInline(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uin
         if (file->unorderedReads.fetch_sub(1) == 1 && file->closing.load()) {
             hold.lock();
             file->changed.notify_all();
+            hold.unlock();
         }
+        Release(file);
         if (op.record.error)
             *id = 0;
         return true;
@@ -774,18 +781,27 @@ bool IoFileRunQueuedAfter(IoFile* file, uint32_t ioId) {
 bool IoFileWaitRunning(IoFile* file, uint32_t ioId) {
     ASSERT(file && ioId);
     std::unique_lock<std::mutex> hold(file->lock);
+    auto reported = [&] { return int32_t(file->completedId - ioId) >= 0; };
+    if (reported())
+        return true;
+    if (file->reportingId == ioId) {
+        // Its report is being made (it has left the order): it ends soon.
+        AssertCanWait();
+        file->changed.wait(hold, reported);
+        return true;
+    }
     for (const Op* op : file->order) {
         if (op->record.ioId == ioId) {
             if (op->state == STATE_QUEUED || !ReportableHere(op))
                 return false;
             AssertCanWait();
-            file->changed.wait(hold, [&] { return int32_t(file->completedId - ioId) >= 0; });
+            file->changed.wait(hold, reported);
             return true;
         }
         if (!ReportableHere(op))
             return false;
     }
-    return int32_t(file->completedId - ioId) >= 0;
+    return reported();
 }
 
 bool IoFileWaitIo(IoFile* file, uint32_t ioId, uint32_t timeoutMs) {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -472,6 +473,86 @@ TEST_F(IoFileTest, ReadsQueuedAfterARunningOneRunBesideItAndItsWaiterWakesForAll
         EXPECT_FALSE(IoFileWaitRunning(file, id));
     }
     IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+// A report procedure that holds its report until the test lets it go.
+struct HeldReport {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool inReport = false, release = false;
+};
+
+void HoldReport(IoFile*, uint32_t, const IoFileRecord*, uintptr_t* user) {
+    auto* held = reinterpret_cast<HeldReport*>(*user);
+    std::unique_lock<std::mutex> hold(held->lock);
+    held->inReport = true;
+    held->changed.notify_all();
+    held->changed.wait(hold, [&] { return held->release; });
+}
+
+TEST_F(IoFileTest, WaitingForAReadWhoseReportIsBeingMadeWaitsForItsEnd) {
+    HeldReport held;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, HoldReport, &error, uintptr_t(&held), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> block(4096, 7), back(4096);
+    ASSERT_NE(IoFileWrite(file, 0, block.data(), 4096, IO_FILE_RW_SYNC, 0), 0u);
+    const uint32_t id = IoFileRead(file, 0, back.data(), 4096, IO_FILE_RW_NOTIFY | IO_FILE_RW_NOTIFY_HERE, 0);
+    ASSERT_NE(id, 0u);
+    {
+        std::unique_lock<std::mutex> hold(held.lock);
+        held.changed.wait(hold, [&] { return held.inReport; });
+    }
+    // The read has run and its report is being made on the I/O thread; let
+    // the report go only once the waiter is (or is about to be) waiting.
+    std::thread releaser([&] {
+        std::lock_guard<std::mutex> hold(held.lock);
+        held.release = true;
+        held.changed.notify_all();
+    });
+    EXPECT_TRUE(IoFileWaitRunning(file, id));
+    releaser.join();
+    EXPECT_EQ(back, block);
+    EXPECT_TRUE(IoFileWaitRunning(file, id));  // and once it has been reported
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+std::atomic<bool> s_readStarted{false};
+int MarkReadStarted(IoFile*, uint32_t, uint64_t, uint32_t) {
+    s_readStarted = true;
+    return 0;
+}
+void NoReport(IoFile*, uint32_t, const IoFileRecord*, uintptr_t*) {}
+
+// A close that comes while a synchronous read of an idle file runs (outside
+// the issue order) waits for it, and the read's end never touches a file
+// the close has freed (ASan and TSan see it when it does).
+TEST_F(IoFileTest, CloseDuringAReadOfAnIdleFileWaitsForIt) {
+    {
+        uint32_t error;
+        IoFile* file = IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, NoReport, &error, 0, nullptr, nullptr);
+        ASSERT_TRUE(file);
+        uint8_t bytes[64] = {1, 2, 3};
+        ASSERT_NE(IoFileWrite(file, 0, bytes, 64, IO_FILE_RW_SYNC, 0), 0u);
+        IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+    }
+    IoFileSetFaultHook(MarkReadStarted);
+    for (int i = 0; i < 500; ++i) {
+        uint32_t error;
+        IoFile* file = IoFileOpen(Path().c_str(), IO_FILE_OPEN_READONLY, NoReport, &error, 0, nullptr, nullptr);
+        ASSERT_TRUE(file);
+        s_readStarted = false;
+        uint8_t bytes[64] = {};
+        uint32_t id = 0;
+        std::thread reader([&] { id = IoFileRead(file, 0, bytes, 64, IO_FILE_RW_SYNC, 0); });
+        while (!s_readStarted)
+            std::this_thread::yield();
+        IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+        reader.join();
+        ASSERT_NE(id, 0u);
+        ASSERT_EQ(bytes[2], 3);
+    }
 }
 
 }  // namespace

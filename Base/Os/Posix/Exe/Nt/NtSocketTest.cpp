@@ -502,13 +502,22 @@ struct Stalled {
         }
         EXPECT_FALSE(Waiting().empty());
     }
-    // Sends that wait behind the running write.
-    std::vector<NtSendOp*> Waiting() {
+    // Sends that wait behind the running write, copied under the socket's
+    // lock: once it is released a send may leave and its record be freed.
+    struct WaitingSend {
+        uint32_t capacity;
+        uint32_t bytes;
+        std::string data;
+    };
+    std::vector<WaitingSend> Waiting() {
         CCritSectLock lock(&owner.sock->conn.lock);
-        std::vector<NtSendOp*> waiting;
+        std::vector<WaitingSend> waiting;
         for (NtOp* op = owner.sock->conn.listHead; op; op = op->listNext) {
-            if (op->opType == OP_QUEUED_SOCKET_WRITE)
-                waiting.push_back(reinterpret_cast<NtSendOp*>(op));
+            if (op->opType != OP_QUEUED_SOCKET_WRITE)
+                continue;
+            const NtSendOp* send = reinterpret_cast<const NtSendOp*>(op);
+            waiting.push_back({send->capacity, send->record.bytes,
+                               std::string(reinterpret_cast<const char*>(send->record.data), send->record.bytes)});
         }
         return waiting;
     }
@@ -525,19 +534,20 @@ struct Stalled {
 
 TEST(NtSocket, SmallSendsBehindARunningWriteLeaveTogetherInOrder) {
     Stalled stalled("\x01");
-    std::vector<NtSendOp*> before = stalled.Waiting();
+    std::vector<Stalled::WaitingSend> before = stalled.Waiting();
     std::string small;
     for (int i = 0; i < 3; ++i) {
         std::string part(100, char('0' + i));
         EXPECT_EQ(IoSocketSend(stalled.owner.sock, part.data(), 100), 1);
         small += part;
     }
-    std::vector<NtSendOp*> after = stalled.Waiting();
+    std::vector<Stalled::WaitingSend> after = stalled.Waiting();
     ASSERT_FALSE(after.empty());
     EXPECT_LE(after.size(), before.size() + 1);  // at most one new buffer for all three
-    const NtSendOp* last = after.back();
-    EXPECT_GE(last->capacity, IO_SOCKET_MIN_SEND_BUFFER);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->record.data) + last->record.bytes - 300, 300), small);
+    const Stalled::WaitingSend& last = after.back();
+    EXPECT_GE(last.capacity, IO_SOCKET_MIN_SEND_BUFFER);
+    ASSERT_GE(last.bytes, 300u);
+    EXPECT_EQ(last.data.substr(last.bytes - 300), small);
 
     std::string expected = stalled.sent + small;
     EXPECT_EQ(PlainRead(stalled.peer, expected.size(), 10000), expected);
@@ -552,16 +562,16 @@ TEST(NtSocket, MinimumSendCapacitySizesNewBuffers) {
         // Let the waiting sends drain into the running one: only a new
         // buffer is made from here on.
         IoSocketSetMinSendCapacity(stalled.owner.sock, c.minimum);
-        std::vector<NtSendOp*> before = stalled.Waiting();
+        std::vector<Stalled::WaitingSend> before = stalled.Waiting();
         std::string big(5000, 'z');
         // Fill the newest buffer so the next bytes need a new one.
-        unsigned room = before.empty() ? 0 : before.back()->capacity - before.back()->record.bytes;
+        unsigned room = before.empty() ? 0 : before.back().capacity - before.back().bytes;
         std::string filler(room ? room : 1, 'f');
         EXPECT_EQ(IoSocketSend(stalled.owner.sock, filler.data(), unsigned(filler.size())), 1);
         EXPECT_EQ(IoSocketSend(stalled.owner.sock, "x", 1), 1);
-        std::vector<NtSendOp*> after = stalled.Waiting();
+        std::vector<Stalled::WaitingSend> after = stalled.Waiting();
         ASSERT_FALSE(after.empty());
-        EXPECT_EQ(after.back()->capacity, c.capacity) << c.minimum;
+        EXPECT_EQ(after.back().capacity, c.capacity) << c.minimum;
     }
 }
 
