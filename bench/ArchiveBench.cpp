@@ -161,20 +161,27 @@ void ReadByHandle(benchmark::State& state) {
     HandleClose(HandleRecOf(archive));
 }
 
+// The archive's streams lie one after another from its second page on (its
+// header takes the first). The plain file keeps the same bytes at the same
+// offsets: the kernel reads ahead from a cold file's first read only when
+// that read is at the file's start, so a file read from offset 0 would get
+// a readahead that no read of the archive's streams can get.
+constexpr off_t RAW_FIRST = 4096;
+
 void Pread(benchmark::State& state, bool cold) {
     Folder folder;
     const std::string path = folder.dir + "/raw.bin";
     int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
     const auto& payloads = Payloads();
     for (uint32_t i = 0; i < STREAMS; ++i)
-        if (pwrite(fd, payloads[i].data(), STREAM_BYTES, off_t(i) * STREAM_BYTES) != STREAM_BYTES)
+        if (pwrite(fd, payloads[i].data(), STREAM_BYTES, RAW_FIRST + off_t(i) * STREAM_BYTES) != STREAM_BYTES)
             state.SkipWithError("write failed");
     std::vector<uint8_t> content(STREAM_BYTES);
     for (auto _ : state) {
         if (cold)
             DropFromCache(state, path);
         for (uint32_t i = 0; i < STREAMS; ++i)
-            if (pread(fd, content.data(), STREAM_BYTES, off_t(i) * STREAM_BYTES) != STREAM_BYTES)
+            if (pread(fd, content.data(), STREAM_BYTES, RAW_FIRST + off_t(i) * STREAM_BYTES) != STREAM_BYTES)
                 state.SkipWithError("read failed");
         benchmark::DoNotOptimize(content.data());
     }
