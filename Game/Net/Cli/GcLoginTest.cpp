@@ -269,35 +269,41 @@ TEST(GcLogin, ATokenThatWasNotIssuedIsRefused) {
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 3u);
 }
 
+// The server's session start comes before the login is sent, so the login
+// waits once the stalling server has counted it. That is checked every
+// frame, since no event need follow the login's arrival.
+TestAuthServer* s_stallingServer;
+bool s_cancelled;
+void CancelOnceTheLoginWaits(const EventInfo&, const void*) {
+    if (!s_cancelled && TestAuthServerGetStats(s_stallingServer).logins == 1) {
+        s_cancelled = true;
+        NetGameClientCancel(1);
+    }
+}
+
 TEST(GcLogin, CancelWhileTheServerStallsEndsTheLoginWithCancelled) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());
     TestAuthServerSetMode(realm.Auth(), TEST_AUTH_STALL);
     std::vector<GcTestEvent> events;
-    bool cancelled = false;
+    s_stallingServer = realm.Auth();
+    s_cancelled = false;
     ASSERT_TRUE(GcTestRun(
         [&] {
             GcNetConfig config = realm.Config();
             ASSERT_TRUE(GcNetInit(config));
+            EventAddHandler(EVENT_TICK, CancelOnceTheLoginWaits, 0);
             GcTestTokenLogin(realm);
         },
         [&](const GcTestEvent& event) {
-            // The server's session start comes before the login is sent; a
-            // cancel once the name kind would have come is too early to know,
-            // so cancel when the server has counted the login.
-            if (!cancelled && TestAuthServerGetStats(realm.Auth()).logins == 1) {
-                cancelled = true;
-                NetGameClientCancel(1);
-            }
             return event.code == NET_EVENT_LOGIN_STATE && Find(events, NET_EVENT_LOGIN);
         },
         &events));
+    EXPECT_TRUE(s_cancelled);
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 1u);
 }
 
-// Disconnects on the first frame after the stalling server has the login:
-// checked every frame, since no event need follow the login's arrival.
-TestAuthServer* s_stallingServer;
+// Disconnects on the first frame after the stalling server has the login.
 bool s_disconnected;
 void DisconnectOnceTheLoginWaits(const EventInfo&, const void*) {
     if (!s_disconnected && TestAuthServerGetStats(s_stallingServer).logins == 1) {
