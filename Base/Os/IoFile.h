@@ -67,6 +67,12 @@ uint32_t IoFileWrite(IoFile* file, uint64_t offset, const void* buffer, uint32_t
 uint32_t IoFileFlush(IoFile* file, uint64_t truncateSize, bool notify, uintptr_t value);
 // A marker: completes after every earlier operation of the file.
 uint32_t IoFileNotifyAfter(IoFile* file, bool notify, uintptr_t value);
+// A synchronous read that takes no place in the file's issue order: it runs
+// at once on the calling thread, beside anything queued or running, is not
+// counted as issued, and reports nothing. For a caller that knows that no
+// write, flush or marker it depends on is in flight. The caller keeps the
+// file open until it returns. False when the read failed.
+bool IoFileReadUnordered(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes);
 // Runs a read that is still queued, with the reads queued close after it,
 // on the calling thread instead of waiting for an I/O thread to reach it.
 // Their reports follow as usual (here, when issued with

@@ -146,6 +146,10 @@ void CountTransfer(const Op* op, bool issued) {
               int32_t(issued ? bytes : 0u - bytes));  // the counters wrap as unsigned values
 }
 
+void LogTransferFailure(uint32_t type, int error) {
+    LogWrite(LOG_ERROR, "Disk %s failed %u", type == OP_FILE_READ ? "read" : "write", unsigned(error));
+}
+
 enum RunResult { RUN_DONE, RUN_RETRY };
 
 // Runs a transfer on from where it stands. An asynchronous one that meets a
@@ -187,7 +191,7 @@ RunResult RunTransfer(IoFile* file, Op* op, bool sync) {
     if (error) {
         if (op->type == OP_FILE_WRITE)
             file->writeError = error;
-        LogWrite(LOG_ERROR, "Disk %s failed %u", op->type == OP_FILE_READ ? "read" : "write", unsigned(error));
+        LogTransferFailure(op->type, error);
     }
     return RUN_DONE;
 }
@@ -695,6 +699,26 @@ IoFile* IoFileOpen(const char16_t path[], uint32_t flags, IoFileNotifyProc notif
 uint32_t IoFileRead(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes, uint32_t flags,
                     uintptr_t value) {
     return Transfer(file, OP_FILE_READ, offset, buffer, bytes, flags, value);
+}
+
+bool IoFileReadUnordered(IoFile* file, uint64_t offset, void* buffer, uint32_t bytes) {
+    ASSERT(file && file->fd >= 0);
+    AssertCanWait();
+    // Without a fault hook the read is one plain system call; only a
+    // resource shortage needs the split and retry of a full transfer.
+    if (!s_faultHook.load(std::memory_order_relaxed)) {
+        int error = RawTransfer(file, OP_FILE_READ, static_cast<uint8_t*>(buffer), bytes, offset);
+        if (!error)
+            return true;
+        if (!IsShortage(error)) {
+            LogTransferFailure(OP_FILE_READ, error);
+            return false;
+        }
+    }
+    Op op{OP_FILE_READ, 0, IO_FILE_DONT_TRUNCATE, {0, 0, offset, buffer, bytes, 0}};
+    op.state = STATE_RUNNING;
+    RunTransfer(file, &op, true);
+    return op.record.error == 0;
 }
 
 uint32_t IoFileWrite(IoFile* file, uint64_t offset, const void* buffer, uint32_t bytes, uint32_t flags,

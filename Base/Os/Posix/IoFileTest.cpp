@@ -221,6 +221,52 @@ TEST_F(IoFileTest, ShortageSplitsTransfersIntoPiecesAndReportsOnce) {
     }
 }
 
+// An unordered read runs at once, beside a write that runs and one queued
+// behind it, so it sees neither; it fails alone past the end, and meets a
+// shortage by reading in pieces like any transfer.
+TEST_F(IoFileTest, AnUnorderedReadRunsBesideWhatIsQueuedAndFailsAlone) {
+    Log log;
+    uint32_t error;
+    IoFile* file =
+        IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> before(8192, 0xA1), after(8192, 0xB2), back(4096);
+    ASSERT_NE(IoFileWrite(file, 0, before.data(), 8192, IO_FILE_RW_SYNC, 0), 0u);
+    {
+        TestIoGate gate(4096);
+        IoFileWrite(file, 4096, after.data(), 4096, IO_FILE_RW_NOTIFY, 0);
+        gate.WaitHeld();
+        IoFileWrite(file, 0, after.data(), 4096, IO_FILE_RW_NOTIFY, 0);  // queued behind the held one
+        EXPECT_TRUE(IoFileReadUnordered(file, 0, back.data(), 4096));
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), before.begin()));
+        EXPECT_FALSE(IoFileReadUnordered(file, 1u << 20, back.data(), 4096));
+    }
+    uint32_t marker = IoFileNotifyAfter(file, true, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, marker, UINT32_MAX));
+    EXPECT_EQ(log.reports.size(), 3u);  // the two writes and the marker: the reads report nothing
+    EXPECT_EQ(std::count(log.errors.begin(), log.errors.end(), 0u), 3);
+    ASSERT_TRUE(IoFileReadUnordered(file, 4096, back.data(), 4096));
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), after.begin()));
+
+    constexpr uint32_t MIB = 1u << 20;
+    std::vector<uint8_t> big(10 * MIB), bigBack(10 * MIB);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 13 + i / 4091);
+    ASSERT_NE(IoFileWrite(file, 0, big.data(), 10 * MIB, IO_FILE_RW_SYNC, 0), 0u);
+    Pieces pieces;
+    s_pieces = &pieces;
+    IoFileSetFaultHook(ShortOfResources);
+    EXPECT_TRUE(IoFileReadUnordered(file, 0, bigBack.data(), 10 * MIB));
+    IoFileSetFaultHook(nullptr);
+    std::vector<std::tuple<uint32_t, uint64_t, uint32_t>> expected = {{OP_FILE_READ, 0, 10 * MIB},
+                                                                      {OP_FILE_READ, 0, 4 * MIB},
+                                                                      {OP_FILE_READ, 4 * MIB, 4 * MIB},
+                                                                      {OP_FILE_READ, 8 * MIB, 2 * MIB}};
+    EXPECT_EQ(pieces.calls, expected);
+    EXPECT_TRUE(bigBack == big);
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
 TEST_F(IoFileTest, SyncReadBehindQueuedWritesSeesThem) {
     Log log;
     uint32_t error;

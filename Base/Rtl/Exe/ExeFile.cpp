@@ -34,6 +34,7 @@ struct ExeFileArchive {
     uint32_t flags = 0;
     bool modified = false;
     uint32_t ioCount = 0;  // flushes and markers in flight
+    uint32_t writesInFlight = 0;  // asynchronous writes issued and not yet reported
     uint64_t time = 0;     // the disk file's last-write time at open
     uint64_t changes = 0;  // writes, deletes and links so far
     // The stored bytes ExeFileWrite hands the container: written from as
@@ -76,6 +77,8 @@ void Notify(IoFile*, uint32_t code, const IoFileRecord* record, uintptr_t* user)
     if (code == NOTIFY_FILE_WRITE) {
         delete[] static_cast<uint8_t*>(record->buffer);
         s_pendingIo -= record->bytes;
+        ASSERT(m->writesInFlight);
+        --m->writesInFlight;
     } else {
         ASSERT(m->ioCount);
         if (m->archive)
@@ -190,6 +193,7 @@ void WriteAsync(void* user, uint64_t offset, const void* data, uint32_t bytes) {
         memcpy(copy, data, bytes);
     }
     s_pendingIo += bytes;
+    ++m->writesInFlight;
     IoFileWrite(m->file, offset, copy, bytes, IO_FILE_RW_NOTIFY, VALUE_OWNED_WRITE);
 }
 
@@ -559,11 +563,18 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
         // believed only when no write, delete or link happened meanwhile.
         // Its bytes count as pending only while a throttle is set: nothing
         // else waits on the count, and its caller waits for it anyway.
+        //
+        // While a write of this archive is in flight (it may be the one that
+        // wrote these very bytes), the read queues behind it. Otherwise it
+        // runs at once, outside the file's order: a write issued after the
+        // lookup cannot hold bytes it needs.
         const bool counted = s_throttle != 0;
         if (counted)
             s_pendingIo += bytes;
+        const bool ordered = m->writesInFlight != 0;
         hold.unlock();
-        bool good = IoFileRead(m->file, offset, stored, bytes, IO_FILE_RW_SYNC, 0) &&
+        bool good = (ordered ? IoFileRead(m->file, offset, stored, bytes, IO_FILE_RW_SYNC, 0) != 0
+                             : IoFileReadUnordered(m->file, offset, stored, bytes)) &&
                     CrcCalc(0, stored, bytes) == crc;
         if (counted) {
             s_pendingIo -= bytes;

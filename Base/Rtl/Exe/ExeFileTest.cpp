@@ -1,9 +1,11 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 
+#include "Base/Os/Posix/IoFileTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
 #include "Base/Compress/CmpApi.h"
+#include "Base/Os/Io.h"
 #include "Base/Os/IoFile.h"
 #include "Base/Rtl/Exe/ExeArchiveInt.h"
 #include "Base/Rtl/Exe/ExeFileDisk.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,6 +97,33 @@ TEST_F(ExeFileTest, ThousandsOfStreamsReadBackById) {
         }
         EXPECT_EQ(ExeFileRead(archive, id, 200, &content), EXE_FILE_READ_NOT_FOUND);
     }
+    ExeFileArchiveRelease(archive);
+}
+
+// A stream read while the write that stores it is still queued waits for
+// that write instead of reading its region first (and finding it corrupt).
+TEST_F(ExeFileTest, AStreamReadWhileItsWriteIsQueuedGetsTheWrittenBytes) {
+    ExeFileArchive* archive = Open(FILE_OPEN_WRITE);
+    ASSERT_TRUE(archive);
+    auto first = Content(1, 0), second = Content(2, 0);
+    ASSERT_TRUE(ExeFileWrite(archive, 1, 0, first.data(), uint32_t(first.size()), EXE_FILE_WRITE_STORED));
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
+    std::vector<uint8_t> content;
+    std::future<EExeFileRead> read;
+    {
+        TestIoThreadsHeld held(m_dir.c_str());
+        held.Unhook();
+        ASSERT_TRUE(ExeFileWrite(archive, 1, 0, second.data(), uint32_t(second.size()), EXE_FILE_WRITE_STORED));
+        const uint32_t queuedReads = IoPerfGet(IOPERF_FILE_READ_BYTES);
+        read = std::async(std::launch::async, [&] { return ExeFileRead(archive, 1, 0, &content); });
+        // Until the read has queued behind the write (or, wrongly, ended).
+        while (IoPerfGet(IOPERF_FILE_READ_BYTES) == queuedReads &&
+               read.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        }
+    }
+    EXPECT_EQ(read.get(), EXE_FILE_READ_OK);
+    EXPECT_EQ(content, second);
+    ASSERT_TRUE(ExeFileWaitCommitted(archive));
     ExeFileArchiveRelease(archive);
 }
 
