@@ -71,7 +71,9 @@ bool Run(const char message[], const char question[], uint32_t urlId) {
         }
     };
     window.onClose = [&] { done = true; };  // closed: "No"
-    if (!DnWindowCreate(&window, "Hollowmere", 600, 200)) {
+    // Raised from a window of ours, the alert is modal to it: that window
+    // takes no input until the player has answered.
+    if (!DnWindowCreate(&window, "Hollowmere", 600, 200, DnWindowGetCurrent())) {
         LogWrite(LOG_ERROR, "Alert: %s%s%s", message ? message : "", question ? " " : "",
                  question ? question : "");
         return false;

@@ -2,8 +2,9 @@
 // player about a failure the game's own interface cannot show (graphics
 // that will not start, an unsupported video card), with a link to a web
 // page that explains it and "OK", or a question answered "Yes" or "No".
-// Modal: the caller waits until the player answers. Without a display the
-// message is logged and the answer is "No".
+// Modal: the caller waits until the player answers, and a toolkit window
+// open when it is raised (the current one) takes none of the player's input
+// meanwhile. Without a display the message is logged and the answer is "No".
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "Base/Os/Shell.h"
 #include "Base/Services/Url.h"
 #include "Engine/Gr/GrTestUtil.h"
+#include "Game/Download/Window/DnDesktopTestUtil.h"
 #include "Game/Download/Window/DnPresenterTestUtil.h"
+#include "Game/Download/Window/DnWindow.h"
 
 namespace {
 
@@ -154,6 +157,95 @@ TEST_F(AlertTest, HighDpiScalesTheWindowAndNotTheInput) {
     s_script = {{Click(DN_INPUT_MOUSE_DOWN, 500, 268), Click(DN_INPUT_MOUSE_UP, 500, 268)}, {}};
     EXPECT_FALSE(AlertAsk("message", "question", 1));
     EXPECT_EQ(s_openedWidth, 900u);
+}
+
+// An alert raised by a window of ours (from its button) is modal to it:
+// while the alert is open, the player's clicks, keys, text and closing at
+// that window are dropped, so its button cannot raise a second alert; once
+// the alert is answered the window is current again and takes input.
+TEST(AlertOverAWindow, BlocksPlayerInputToTheWindowBehindUntilAnswered) {
+    struct Case {
+        const char* name;
+        bool ask;
+        std::vector<DnInput> answer;  // at the alert
+        bool yes;
+    };
+    const Case kCases[] = {
+        {"a message, OK by Enter", false, {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}, false},
+        {"a question, Yes by Enter", true, {Down(DN_KEY_ENTER), Up(DN_KEY_ENTER)}, true},
+        {"a question, No by a click",
+         true,
+         {Click(DN_INPUT_MOUSE_DOWN, 340, 180), Click(DN_INPUT_MOUSE_UP, 340, 180)},
+         false},
+        {"a question, closed", true, {{DN_INPUT_CLOSE, 0, false, 0, 0}}, false},
+    };
+    // What the player does at the window behind while the alert is open:
+    // clicks its button, presses Enter (its default button), types, closes.
+    const std::vector<DnInput> atBehind = {
+        Click(DN_INPUT_MOUSE_DOWN, 20, 20),
+        Click(DN_INPUT_MOUSE_UP, 20, 20),
+        Down(DN_KEY_ENTER),
+        Up(DN_KEY_ENTER),
+        {DN_INPUT_TEXT, u'x', false, 0, 0},
+        {DN_INPUT_CLOSE, 0, false, 0, 0},
+    };
+    UrlSetLanguage(0);
+    for (const Case& c : kCases) {
+        g_dnTestDesktop = {};
+        DnWindowSetDesktop(&kDnTestDesktop);
+        CDnDlgWindow behind(512, 360);
+        behind.AddControls({DnButton(1, {10, 10, 110, 40}, 0xFFD4D0C8, 0xFF000000, true, u"Check")});
+        unsigned alerts = 0;
+        bool yes = false, closed = false;
+        uint32_t currentAfter = 0;
+        behind.onCommand = [&](uint32_t) {
+            ++alerts;
+            if (c.ask) {
+                yes = AlertAsk("The video card is not supported.", "Run anyway?", 1);
+            } else {
+                AlertShow("Unable to start the graphics.", 1);
+            }
+            currentAfter = DnWindowGetCurrent();
+        };
+        behind.onClose = [&] { closed = true; };
+        ASSERT_TRUE(DnWindowCreate(&behind, "behind", 512, 360)) << c.name;
+        const uint32_t b = DnWindowHandle(&behind);
+        // The first alert gets the input above at the window behind, then
+        // its answer; a second one (only if the window behind let a click
+        // through) just its answer.
+        std::set<uint32_t> played;
+        g_dnTestDesktop.onPoll = [&] {
+            for (const auto& [alert, window] : g_dnTestDesktop.windows) {
+                if (alert == b || !played.insert(alert).second)
+                    continue;
+                if (played.size() == 1)
+                    for (const DnInput& in : atBehind)
+                        g_dnTestDesktop.waiting.push_back({b, in});
+                for (const DnInput& in : c.answer)
+                    g_dnTestDesktop.waiting.push_back({alert, in});
+            }
+        };
+        g_dnTestDesktop.waiting = {{b, Click(DN_INPUT_MOUSE_DOWN, 20, 20)},
+                                   {b, Click(DN_INPUT_MOUSE_UP, 20, 20)}};
+        for (int i = 0; i < 16 && !alerts; ++i)
+            DnWindowStep(false);
+
+        EXPECT_EQ(alerts, 1u) << c.name;
+        EXPECT_EQ(played.size(), 1u) << c.name;
+        EXPECT_FALSE(closed) << c.name;
+        EXPECT_EQ(yes, c.yes) << c.name;
+        EXPECT_EQ(currentAfter, b) << c.name;
+        EXPECT_EQ(g_dnTestDesktop.windows.size(), 1u) << c.name;  // the alert's window is gone
+
+        // The window behind takes the player's input again.
+        g_dnTestDesktop.waiting = {{b, {DN_INPUT_CLOSE, 0, false, 0, 0}}};
+        for (int i = 0; i < 4 && !closed; ++i)
+            DnWindowStep(false);
+        EXPECT_TRUE(closed) << c.name;
+        DnWindowDestroy(&behind);
+        EXPECT_EQ(DnWindowCount(), 0u) << c.name;
+        DnWindowSetDesktop(nullptr);
+    }
 }
 
 // With a graphics device the link first asks it for the game window, to

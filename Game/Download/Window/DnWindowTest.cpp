@@ -5,83 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "Game/Download/Window/DnDesktop.h"
+#include "Game/Download/Window/DnDesktopTestUtil.h"
 #include "Game/Download/Window/DnDlgFont.h"
 
 namespace {
 
-struct FakeWindow {
-    std::string title;
-    int32_t x = 0, y = 0;
-    uint32_t width = 0, height = 0;
-    bool minimized = false;
-    unsigned shows = 0;
-    std::vector<uint8_t> picture;
-};
-
-struct FakeDesktop {
-    std::map<uint32_t, FakeWindow> windows;
-    uint32_t next = 100;
-    std::vector<DnDesktopEvent> waiting;  // handed out at the next poll
-    unsigned polls = 0;
-    float scale = 1;
-    bool refuse = false;
-};
-FakeDesktop s_desk;
-
-const DnDesktop kFake = {
-    [](const char title[], int32_t x, int32_t y, uint32_t width, uint32_t height) -> uint32_t {
-        if (s_desk.refuse)
-            return 0;
-        FakeWindow& w = s_desk.windows[s_desk.next];
-        w.title = title;
-        w.x = x, w.y = y, w.width = width, w.height = height;
-        return s_desk.next++;
-    },
-    [](uint32_t window, const uint8_t* bgr, uint32_t width, uint32_t height) {
-        FakeWindow& w = s_desk.windows.at(window);
-        ++w.shows;
-        w.picture.assign(bgr, bgr + size_t(width) * height * 3);
-    },
-    [](std::vector<DnDesktopEvent>* events, uint32_t) {
-        ++s_desk.polls;
-        events->insert(events->end(), s_desk.waiting.begin(), s_desk.waiting.end());
-        s_desk.waiting.clear();
-    },
-    [](uint32_t window) { s_desk.windows.erase(window); },
-    [](uint32_t* width, uint32_t* height, float* scale) {
-        *width = 1920;
-        *height = 1080;
-        *scale = s_desk.scale;
-        return true;
-    },
-    [](uint32_t window, int32_t x, int32_t y) {
-        auto found = s_desk.windows.find(window);
-        if (found == s_desk.windows.end())
-            return false;
-        found->second.x = x, found->second.y = y;
-        return true;
-    },
-    [](uint32_t window) {
-        auto found = s_desk.windows.find(window);
-        if (found == s_desk.windows.end())
-            return false;
-        found->second.minimized = true;
-        return true;
-    },
-    [](uint32_t window) { return s_desk.windows.count(window) && s_desk.windows.at(window).minimized; },
-    [](uint32_t window) {
-        auto found = s_desk.windows.find(window);
-        if (found == s_desk.windows.end())
-            return false;
-        found->second.minimized = false;
-        return true;
-    },
-};
+DnTestDesktop& s_desk = g_dnTestDesktop;
+const DnDesktop& kFake = kDnTestDesktop;
 
 // An owner that keeps what reaches it.
 class CRecorder : public CDnWindowOwner {
@@ -294,7 +227,7 @@ TEST_F(DnWindowTest, HighDpiScalesThePictureAndNotTheInput) {
     s_desk.scale = 1.5f;
     CRecorder owner;
     ASSERT_TRUE(DnWindowCreate(&owner, "scaled", 400, 300));
-    const FakeWindow& w = s_desk.windows[DnWindowHandle(&owner)];
+    const DnTestWindow& w = s_desk.windows[DnWindowHandle(&owner)];
     EXPECT_EQ(w.width, 600u);
     EXPECT_EQ(w.height, 450u);
     EXPECT_EQ(owner.painted, (std::pair<uint32_t, uint32_t>{600, 450}));
@@ -491,7 +424,7 @@ TEST_F(DnWindowTest, WindowFontsFollowTheDisplaysScale) {
         owner.text = u"Hollowmere";
         DnWindowRepaint(&owner);
         measured[i] = owner.measured;
-        const FakeWindow& w = s_desk.windows[DnWindowHandle(&owner)];
+        const DnTestWindow& w = s_desk.windows[DnWindowHandle(&owner)];
         int32_t left = 1 << 30, right = -1;
         for (size_t p = 0; p < w.picture.size(); p += 3)
             if (w.picture[p]) {
