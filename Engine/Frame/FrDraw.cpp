@@ -107,10 +107,12 @@ MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word,
     FrameTextLayout* used = layout ? layout : &local;
     used->flags |= 1;
     used->rect = {0, 0, 0, 0};
+    const uint32_t lookups = GrFontGetWaitingLookups();
     TArray<HGrModel> models(64);
     FrameBuildTextModels(frameId, text, word, rect, options, used, &models);
     for (HGrModel model : models)
         GrModelClose(model);
+    FrameTextNoteMeasureWaiting(frameId, lookups);
     const MathRect& r = used->rect;
     if (r.x0 >= r.x1 || r.y0 >= r.y1)
         return {0, 0};

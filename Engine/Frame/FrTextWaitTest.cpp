@@ -11,6 +11,7 @@
 #include "Engine/Frame/FrameTestUtil.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Font/FntTestUtil.h"
+#include "Engine/Gr/Font/GrFont.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,52 @@ TEST_F(FrameTextWaitTest, OnlyTextThatWaitedIsLaidOutAgainWhenItsRangeArrives) {
     EXPECT_TRUE(m_repaints.empty());
     FrameDestroy(other);
     FrameDestroy(waiting);
+}
+
+// A frame sized to its text (its width measured) whose characters come from
+// the range: measured while the range is on its way they take the width of
+// missing characters; once it has arrived the frame is measured again and
+// takes the width of the glyphs.
+TEST_F(FrameTextWaitTest, AFrameSizedToItsTextIsMeasuredAgainWhenItsRangeArrives) {
+    static const char16_t kText[] = u"ABBA";
+    const uint32_t options[4] = {FRAME_TEXT_SINGLE_LINE, FRAME_TEXT_STYLE_DEFAULT, 0, 0};
+    const auto measure = [&](FrameId frame) {
+        return FrameMeasureText(frame, kText, 4, {0, 0, 1000, 40}, options, nullptr);
+    };
+    unsigned measures = 0;
+    FrameTestHandlerOf(1) = [&](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.msgId != FRAME_MSG_MEASURE)
+            return FrameCallBase(hdr, data, out);
+        ++measures;
+        const MathVec2 size = measure(hdr.frameId);
+        static_cast<FrameMeasureRec*>(data)->desired[0] = size.x;
+        static_cast<FrameMeasureRec*>(data)->desired[1] = 40;
+        return 0;
+    };
+    const FrameId frame = FrameCreate(0, 0, ++m_code, FrameTestProc(1), 0, nullptr);
+    FrameSetRect(frame, {10, 10}, {0, 40});
+    Step();
+    ASSERT_GT(measures, 0u);
+    const float waitingWidth = FrameGetOuterRect(frame).x1 - FrameGetOuterRect(frame).x0;
+    EXPECT_EQ(FrameTextWaitingCount(), 1u);
+
+    const uint32_t arrived = GrFontGetStreamedRanges();
+    StoreRange();
+    for (int i = 0; i < 10000 && GrFontGetStreamedRanges() == arrived; ++i) {
+        Step();
+        if (GrFontGetStreamedRanges() == arrived)
+            std::this_thread::yield();
+    }
+    ASSERT_NE(GrFontGetStreamedRanges(), arrived);
+    const float glyphWidth = measure(frame).x;
+    ASSERT_NE(glyphWidth, waitingWidth);  // the glyphs are not as wide as missing characters
+    // The step after the arrival notes the frame's size as out of date, the
+    // next lays it out again.
+    Step();
+    Step();
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(frame).x1 - FrameGetOuterRect(frame).x0, glyphWidth);
+    EXPECT_EQ(FrameTextWaitingCount(), 0u);
+    FrameDestroy(frame);
 }
 
 TEST_F(FrameTextWaitTest, ADestroyedFrameIsForgotten) {

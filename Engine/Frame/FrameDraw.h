@@ -211,11 +211,14 @@ MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word,
                           const uint32_t options[4], FrameTextLayout* layout);
 
 // Text waiting for font ranges: characters of a range still on its way are
-// drawn as missing. FrameAddTextModels notes the frame's layer when its text
-// asked for such a range (lookupsBefore: GrFontGetWaitingLookups before the
-// layout), and the render step, once a range has arrived since, invalidates
-// the noted layers so their text is laid out again with the glyphs.
+// drawn and measured as missing. FrameAddTextModels notes the frame's layer
+// when its text asked for such a range (lookupsBefore: GrFontGetWaitingLookups
+// before the layout), FrameMeasureText the frame itself; the render step,
+// once a range has arrived since, invalidates the noted layers so their text
+// is laid out again with the glyphs, and the layout of a frame that measured
+// such text, so that a size taken from it is measured again.
 void FrameTextNoteWaiting(FrameId frameId, uint32_t layer, uint32_t lookupsBefore);
+void FrameTextNoteMeasureWaiting(FrameId frameId, uint32_t lookupsBefore);
 void FrameTextRelayWaiting();
 // Forgets every noted layer (frame system shut-down).
 void FrameTextForgetWaiting();
