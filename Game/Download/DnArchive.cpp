@@ -21,6 +21,7 @@ HArchive s_snapshot;
 uint32_t s_refCount;
 uint32_t s_retryDelayMs = 500;
 uint32_t s_lastRepairPercent = 101;
+DnErrorWindowFunc s_errorWindow;
 
 void ArchivePath(char16_t path[], const char16_t ext[]) {
     PathMake(path, MAX_PATH, nullptr, s_folder, ProgramGetShortName(), ext);
@@ -93,6 +94,12 @@ void DnErrorShow(const char16_t text[]) {
     char line[1024];
     StrToUtf8(line, text, sizeof(line));
     fprintf(stderr, "%s\n", line);
+    if (s_errorWindow && !s_errorWindow(text))
+        LogWrite(LOG_DEBUG, "No window to show the error in");
+}
+
+void DnErrorSetWindow(DnErrorWindowFunc show) {
+    s_errorWindow = show;
 }
 
 bool DownloadStartupChecks() {

@@ -33,9 +33,16 @@ void DnArchiveSetAutoCommit(bool on);
 HArchive DnArchiveGetMain();
 HArchive DnArchiveGetSnapshot();  // null without a snapshot
 
-// Shows an error of the start-up checks. Without a window toolkit it is a
-// log line at severity 2 and one line on stderr.
+// Shows an error of the start-up checks: a log line at severity 2 and one
+// line on stderr, so that a run without a display still says why it
+// stopped; then, when the program has named an error window, the window
+// with the text until the player answers it.
 void DnErrorShow(const char16_t text[]);
+// The error window (the download windows' DnErrorWindowShow, which this
+// library cannot name itself): shows the text and returns once the player
+// has answered; false when no window could be opened. Null: none.
+using DnErrorWindowFunc = bool (*)(const char16_t text[]);
+void DnErrorSetWindow(DnErrorWindowFunc show);
 
 // Tries and spacing of the main archive's open, and the folder check after
 // the first failure. Tests shorten the spacing.

@@ -7,6 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class DnArchiveTest : public testing::Test {
@@ -45,14 +48,35 @@ TEST_F(DnArchiveTest, ReferenceWithoutOpeningOpensNothing) {
     EXPECT_DEATH(DnArchiveRelease(), "s_archiveRefCount");
 }
 
+// The texts given to the error window, one that opens and one that cannot.
+std::vector<std::u16string> s_shown;
+bool ShownInWindow(const char16_t text[]) {
+    s_shown.push_back(text);
+    return true;
+}
+bool NoWindow(const char16_t text[]) {
+    s_shown.push_back(text);
+    return false;
+}
+
 TEST_F(DnArchiveTest, ArchiveThatNeverOpensIsReported) {
     // A directory where the archive should be: every try fails.
     ASSERT_EQ(mkdir(m_folder.Path("Hm.dat").c_str(), 0700), 0);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(DnArchiveOpenAll(true));
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Unable To Open Archive File"), std::string::npos) << said;
-    EXPECT_FALSE(DnArchiveIsOpen());
+    // The error goes to stderr (and the log), and to the window the program
+    // names, whether or not that one can open.
+    for (const DnErrorWindowFunc window : {NoWindow, ShownInWindow}) {
+        s_shown.clear();
+        DnErrorSetWindow(window);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DnArchiveOpenAll(true));
+        std::string said = testing::internal::GetCapturedStderr();
+        DnErrorSetWindow(nullptr);
+        const std::u16string expected = u"Unable To Open Archive File: " + TestWide(m_folder.Path("Hm.dat"));
+        EXPECT_NE(said.find(TestNarrow(expected)), std::string::npos) << said;
+        EXPECT_EQ(s_shown, std::vector<std::u16string>{expected});
+        EXPECT_FALSE(DnArchiveIsOpen());
+        DnArchiveRelease();
+    }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "Base/Rtl/Str.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnDisc.h"
+#include "Game/Download/Window/DnArchiveLayout.h"
 #include "Game/Download/Window/DnSplash.h"
-#include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnWindow.h"
 
 namespace {
@@ -51,10 +51,6 @@ void StoreChapter(uint32_t chapter) {
     OsRegKey key = OsRegCreateKey(OS_REG_USER, OS_REG_PROGRAM_KEY, OS_REG_ACCESS_ALL);
     OsRegSetDword(key, u"Chapter", chapter);
     OsRegCloseKey(key);
-}
-
-void Background(CDnDlgWindow* w, const DnRect& rect) {
-    w->AddControls({DnPattern(0, rect, {0xFF737373, 0xFF737373, 0xFF7D7D7D, 0xFF7D7D7D})});
 }
 
 // Passes the input on and shows a redrawn picture (without a display the
@@ -108,9 +104,8 @@ void ShowError(const std::u16string& text) {
 
 void DnDiscLayoutInstall(CDnDlgWindow* w) {
     w->RemoveControls();
-    Background(w, {0, 0, 512, 360});
+    DnArchiveLayoutBackground(w);
     w->AddControls({
-        DnPictureOf(0, {28, 50, 488, 186}, DnArtSmallLogo()),
         DnText(0, {28, 234, 484, 254}, kLight, DN_TEXT_BOLD, u"Installing data archive..."),
         DnPercentBar(DN_DISC_BAR, {28, 254, 484, 278}, kDark, kLight),
         DnText(0, {56, 310, 484, 350}, kLight, DN_TEXT_BOLD | DN_TEXT_WRAP,
@@ -125,7 +120,7 @@ void DnDiscLayoutAsk(CDnDlgWindow* w, uint32_t disc) {
             digits.push_back(char16_t(ch));
         return digits;
     }();
-    Background(w, {0, 230, 512, 360});
+    DnArchiveLayoutPattern(w, {0, 230, 512, 360});
     w->AddControls({
         DnText(0, {28, 250, 484, 300}, kLight, DN_TEXT_SIZE_22 | DN_TEXT_WRAP,
                u"Please insert disc " + number + u"."),
@@ -133,13 +128,11 @@ void DnDiscLayoutAsk(CDnDlgWindow* w, uint32_t disc) {
     });
 }
 
+// A request and the error panel are both answered with "OK".
+static_assert(DN_ERROR_OK == DN_DISC_OK);
+
 void DnDiscLayoutError(CDnDlgWindow* w, const std::u16string& text) {
-    w->AddControls({
-        DnPanel(0, {32, 158, 480, 294}, 0xF0804040),
-        DnBorder(0, {32, 158, 480, 294}, 0xFF000000),
-        DnText(0, {36, 162, 476, 290}, 0xFFFFFFFF, DN_TEXT_BOLD | DN_TEXT_WRAP, text),
-        DnButton(DN_DISC_OK, {388, 258, 468, 282}, 0xFFD4D0C8, 0xFF000000, true, u"OK"),
-    });
+    DnArchiveLayoutError(w, text);
 }
 
 const CDnDlgWindow* DnDiscWindow() {

@@ -130,6 +130,7 @@ enum : uint32_t {
     DN_KEY_BACKSPACE = 8,
     DN_KEY_TAB = 9,
     DN_KEY_ENTER = 13,
+    DN_KEY_ESCAPE = 27,  // the controls ignore it; a window may take it as "close"
     DN_KEY_SPACE = 32,
     DN_KEY_RIGHT = 28,  // 28 and 30 move forward, 29 and 31 backward
     DN_KEY_LEFT = 29,

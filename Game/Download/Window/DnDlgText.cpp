@@ -12,8 +12,9 @@ const CDnFont& FontOf(uint32_t textFlags, float scale) {
     return CDnFont::Get(DnTextLineHeight(textFlags, scale), (textFlags & DN_TEXT_BOLD) != 0);
 }
 
-// The text split into lines that fit width (breaking at the last blank that
-// fits; a word longer than the width stands alone).
+// The text split into lines that fit width: a line breaks at the last blank
+// that fits; a word wider than the whole width (a long path) breaks after
+// its last character that fits, at least one character to a line.
 std::vector<std::u16string> Lines(const std::u16string& text, uint32_t width, const CDnFont& font,
                                   uint32_t textFlags) {
     std::vector<std::u16string> lines;
@@ -39,6 +40,11 @@ std::vector<std::u16string> Lines(const std::u16string& text, uint32_t width, co
             line = rest;
             lineWidth = font.Width(line);
             lastBlank = std::u16string::npos;
+        }
+        if (lineWidth + advance > width && !line.empty() && ch != u' ') {
+            lines.push_back(line);
+            line.clear();
+            lineWidth = 0;
         }
         if (ch == u' ')
             lastBlank = line.size();

@@ -33,7 +33,8 @@ uint32_t DnTextDesignHeight(uint32_t textFlags);
 uint32_t DnTextLineHeight(uint32_t textFlags, float scale = 1);
 uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale = 1);
 // The lines DnDrawText makes of text in a rectangle width wide (1 without
-// DN_TEXT_WRAP).
+// DN_TEXT_WRAP): wrapped text breaks at the last blank that fits, and a word
+// wider than the rectangle after its last character that fits.
 uint32_t DnTextLineCount(const std::u16string& text, uint32_t width, uint32_t textFlags, float scale = 1);
 // Draws text in rect (pixels) with its alignment, wrap, bold and underline,
 // clipped to rect; wrapped lines that start inside it are drawn whole.

@@ -24,6 +24,8 @@ uint32_t KeyOf(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return DN_KEY_ENTER;
+        case SDLK_ESCAPE:
+            return DN_KEY_ESCAPE;
         case SDLK_SPACE:
             return DN_KEY_SPACE;
         case SDLK_BACKSPACE:

@@ -13,6 +13,7 @@
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Window/Alert.h"
 #include "Game/Download/Window/DnErrDialog.h"
+#include "Game/Download/Window/DnErrorWindow.h"
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
@@ -140,5 +141,8 @@ int main(int argc, char* argv[]) {
     update.pollHeadless = DownloadPollHeadless;
     update.getProgress = ProgramUpdateProgress;
     MainSetUpdateHooks(update);
+    // The start-up checks' errors show in a window (on stderr and in the
+    // log alone without a desktop).
+    DnErrorSetWindow(DnErrorWindowShow);
     return OsMain();
 }
