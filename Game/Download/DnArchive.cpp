@@ -12,6 +12,7 @@
 #include "Base/Rtl/Str.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,44 @@ uint32_t s_refCount;
 uint32_t s_retryDelayMs = 500;
 uint32_t s_lastRepairPercent = 101;
 DnErrorWindowFunc s_errorWindow;
+DnErrorTextFunc s_errorTexts;
+
+// The embedded texts of the errors.
+constexpr unsigned kTextArchive = 10;
+constexpr unsigned kTextAlreadyRunning = 11;
+
+// An error's embedded text, or the fallback when the program named no text
+// table or the table lacks it, with "%S" replaced by arg. The table's
+// texts are 8-bit in the program's code page (Latin-1 here).
+std::u16string ErrorText(unsigned id, const char16_t fallback[], const char16_t arg[] = u"") {
+    std::u16string text;
+    if (const char* embedded = s_errorTexts ? s_errorTexts(id) : nullptr)
+        for (const char* p = embedded; *p; ++p)
+            text.push_back(char16_t(uint8_t(*p)));
+    else
+        text = fallback;
+    const size_t at = text.find(u"%S");
+    if (at != std::u16string::npos)
+        text.replace(at, 2, arg);
+    return text;
+}
+
+// The text on one line, for the log and stderr: a run of line feeds (after
+// a heading) becomes ": ".
+std::u16string OneLine(const char16_t text[]) {
+    std::u16string line;
+    for (const char16_t* p = text; *p; ++p) {
+        if (*p != u'\n') {
+            line.push_back(*p);
+            continue;
+        }
+        while (p[1] == u'\n')
+            ++p;
+        if (!line.empty() && p[1])
+            line += u": ";
+    }
+    return line;
+}
 
 void ArchivePath(char16_t path[], const char16_t ext[]) {
     PathMake(path, MAX_PATH, nullptr, s_folder, ProgramGetShortName(), ext);
@@ -62,11 +101,8 @@ bool OpenArchives() {
             IoSleep(s_retryDelayMs);
     }
     if (!s_main) {
-        if (InInstallRequireAdmin(s_folder)) {
-            char16_t text[MAX_PATH + 64];
-            StrPrintf(text, sizeof(text) / sizeof(text[0]), u"Unable To Open Archive File: %s", path);
-            DnErrorShow(text);
-        }
+        if (InInstallRequireAdmin(s_folder))
+            DnErrorShow(ErrorText(kTextArchive, u"Unable To Open Archive File: %S", path).c_str());
         if (s_snapshot) {
             HandleClose(HandleRecOf(s_snapshot));
             s_snapshot = nullptr;
@@ -90,10 +126,11 @@ const char16_t* DnArchiveGetFolder() {
 }
 
 void DnErrorShow(const char16_t text[]) {
-    LogWrite(LOG_ERROR, u"%s", text);
-    char line[1024];
-    StrToUtf8(line, text, sizeof(line));
-    fprintf(stderr, "%s\n", line);
+    const std::u16string line = OneLine(text);
+    LogWrite(LOG_ERROR, u"%s", line.c_str());
+    std::string utf8(StrUtf8Bytes(line.c_str()) + 1, '\0');
+    StrToUtf8(utf8.data(), line.c_str(), unsigned(utf8.size()));
+    fprintf(stderr, "%s\n", utf8.c_str());
     if (s_errorWindow && !s_errorWindow(text))
         LogWrite(LOG_DEBUG, "No window to show the error in");
 }
@@ -102,11 +139,17 @@ void DnErrorSetWindow(DnErrorWindowFunc show) {
     s_errorWindow = show;
 }
 
+void DnErrorSetTexts(DnErrorTextFunc texts) {
+    s_errorTexts = texts;
+}
+
 bool DownloadStartupChecks() {
     unsigned failed = 0;
     if (OsSingleInstanceCheck(DN_PRODUCT_TITLE, &failed)) {
         if (failed)
-            DnErrorShow(u"Already Running: another copy of the game is running and did not answer.");
+            DnErrorShow(ErrorText(kTextAlreadyRunning,
+                                  u"Already Running: another copy of the game is running and did not answer.")
+                            .c_str());
         else
             LogWrite(LOG_DEBUG, "Another copy is running; it was asked to come to the front");
         DnArchiveOpenAll(false);

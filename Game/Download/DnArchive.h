@@ -34,15 +34,24 @@ HArchive DnArchiveGetMain();
 HArchive DnArchiveGetSnapshot();  // null without a snapshot
 
 // Shows an error of the start-up checks: a log line at severity 2 and one
-// line on stderr, so that a run without a display still says why it
-// stopped; then, when the program has named an error window, the window
-// with the text until the player answers it.
+// line on stderr (the line feeds after a heading joined as ": "), so that a
+// run without a display still says why it stopped; then, when the program
+// has named an error window, the window with the text until the player
+// answers it.
 void DnErrorShow(const char16_t text[]);
 // The error window (the download windows' DnErrorWindowShow, which this
 // library cannot name itself): shows the text and returns once the player
 // has answered; false when no window could be opened. Null: none.
 using DnErrorWindowFunc = bool (*)(const char16_t text[]);
 void DnErrorSetWindow(DnErrorWindowFunc show);
+// The embedded texts in the player's language (the game's text table, which
+// this library cannot name either): the text of an id, 8-bit in the
+// program's code page, or null. The archive that will not open shows text
+// 10 (its "%S" is the archive's path), the single-instance check that
+// cannot decide text 11. Without a table, or for a text it lacks, the
+// errors are in English. Null: none.
+using DnErrorTextFunc = const char* (*)(unsigned textEmb);
+void DnErrorSetTexts(DnErrorTextFunc texts);
 
 // Tries and spacing of the main archive's open, and the folder check after
 // the first failure. Tests shorten the spacing.

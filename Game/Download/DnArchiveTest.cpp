@@ -79,4 +79,28 @@ TEST_F(DnArchiveTest, ArchiveThatNeverOpensIsReported) {
     }
 }
 
+// With the program's text table the archive's error is its embedded text
+// 10 (8-bit Latin-1) with the path in it; the log and stderr get it on one
+// line.
+TEST_F(DnArchiveTest, ArchiveErrorIsTheEmbeddedText) {
+    ASSERT_EQ(mkdir(m_folder.Path("Hm.dat").c_str(), 0700), 0);
+    s_shown.clear();
+    DnErrorSetWindow(ShownInWindow);
+    DnErrorSetTexts([](unsigned id) -> const char* {
+        return id == 10 ? "Unable To Open Archive File\n\nThe file %S is in use (caf\xE9)." : nullptr;
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DnArchiveOpenAll(true));
+    const std::string said = testing::internal::GetCapturedStderr();
+    DnErrorSetWindow(nullptr);
+    DnErrorSetTexts(nullptr);
+    const std::u16string path = TestWide(m_folder.Path("Hm.dat"));
+    EXPECT_EQ(s_shown, std::vector<std::u16string>{u"Unable To Open Archive File\n\nThe file " + path +
+                                                   u" is in use (caf\u00E9)."});
+    EXPECT_NE(said.find("Unable To Open Archive File: The file " + m_folder.Path("Hm.dat") +
+                        " is in use (caf\xC3\xA9).\n"),
+              std::string::npos)
+        << said;
+}
+
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "Base/Rtl/StrTestUtil.h"
 
 namespace {
 
@@ -116,6 +119,37 @@ TEST(DnDlgDrawTest, WrappedTextKeepsItsDescenders) {
         else
             EXPECT_EQ(below, 0u);
     }
+}
+
+// Wrapped lines break at blanks; a word wider than the line (a path) at
+// its last separator, else after the last character that fits.
+TEST(DnDlgDrawTest, WrappedTextBreaksLongWords) {
+    const uint32_t flags = DN_TEXT_WRAP | DN_TEXT_BOLD;
+    const auto width = [flags](const char16_t text[]) { return DnTextWidth(text, flags); };
+    struct Case {
+        std::u16string text;
+        uint32_t width;
+        std::vector<std::u16string> lines;
+    };
+    const Case kCases[] = {
+        {u"one two three", width(u"one two"), {u"one two", u"three"}},
+        {u"/home/player/Hm.dat", width(u"/home/player/Hm"), {u"/home/player/", u"Hm.dat"}},
+        {u"file C:\\Games\\Hm.dat", width(u"C:\\Games\\H"), {u"file", u"C:\\Games\\", u"Hm.dat"}},
+        {u"ABCDEFGHIJ", width(u"ABCD"), {u"ABCD", u"EFGH", u"IJ"}},
+        {u"/AAAAAAAA", width(u"AAAA"), {u"/AAA", u"AAAA", u"A"}},
+        {u"W", 1, {u"W"}},
+        {u"a\n\nb", 100, {u"a", u"", u"b"}},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(DnTextLines(c.text, c.width, flags), c.lines) << TestNarrow(c.text);
+        for (const std::u16string& line : DnTextLines(c.text, c.width, flags)) {
+            // A single character stands on its line even when wider.
+            if (line.size() > 1) {
+                EXPECT_LE(DnTextWidth(line, flags), c.width) << TestNarrow(line);
+            }
+        }
+    }
+    EXPECT_EQ(DnTextLines(u"one two", 1, DN_TEXT_BOLD), std::vector<std::u16string>{u"one two"});
 }
 
 TEST(DnDlgDrawTest, TextStaysInsideItsRectangleAndAligns) {

@@ -14,7 +14,8 @@ const CDnFont& FontOf(uint32_t textFlags, float scale) {
 
 // The text split into lines that fit width: a line breaks at the last blank
 // that fits; a word wider than the whole width (a long path) breaks after
-// its last character that fits, at least one character to a line.
+// its last path separator ("/" or "\\", not a leading one), else after its
+// last character that fits, at least one character to a line.
 std::vector<std::u16string> Lines(const std::u16string& text, uint32_t width, const CDnFont& font,
                                   uint32_t textFlags) {
     std::vector<std::u16string> lines;
@@ -40,6 +41,16 @@ std::vector<std::u16string> Lines(const std::u16string& text, uint32_t width, co
             line = rest;
             lineWidth = font.Width(line);
             lastBlank = std::u16string::npos;
+        }
+        if (lineWidth + advance > width && !line.empty() && ch != u' ') {
+            // No blank in the line: it is all one word.
+            const size_t separator = line.find_last_of(u"/\\");
+            if (separator != std::u16string::npos && separator > 0 && separator + 1 < line.size()) {
+                std::u16string rest = line.substr(separator + 1);
+                lines.push_back(line.substr(0, separator + 1));
+                line = rest;
+                lineWidth = font.Width(line);
+            }
         }
         if (lineWidth + advance > width && !line.empty() && ch != u' ') {
             lines.push_back(line);
@@ -89,8 +100,13 @@ uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale
     return FontOf(textFlags, scale).Width(text);
 }
 
+std::vector<std::u16string> DnTextLines(const std::u16string& text, uint32_t width, uint32_t textFlags,
+                                        float scale) {
+    return Lines(text, width, FontOf(textFlags, scale), textFlags);
+}
+
 uint32_t DnTextLineCount(const std::u16string& text, uint32_t width, uint32_t textFlags, float scale) {
-    return uint32_t(Lines(text, width, FontOf(textFlags, scale), textFlags).size());
+    return uint32_t(DnTextLines(text, width, textFlags, scale).size());
 }
 
 void DnDrawText(const DnSurface& surface, const DnRect& rect, const std::u16string& text, uint32_t argb,

@@ -32,9 +32,13 @@ uint32_t DnTextDesignHeight(uint32_t textFlags);
 // The line height and a line's width in pixels at the scale.
 uint32_t DnTextLineHeight(uint32_t textFlags, float scale = 1);
 uint32_t DnTextWidth(const std::u16string& text, uint32_t textFlags, float scale = 1);
-// The lines DnDrawText makes of text in a rectangle width wide (1 without
-// DN_TEXT_WRAP): wrapped text breaks at the last blank that fits, and a word
-// wider than the rectangle after its last character that fits.
+// The lines DnDrawText makes of text in a rectangle width wide (the text
+// itself without DN_TEXT_WRAP): wrapped text breaks at line feeds and at
+// the last blank that fits; a word wider than the rectangle (a long path)
+// breaks after its last path separator, else after its last character
+// that fits.
+std::vector<std::u16string> DnTextLines(const std::u16string& text, uint32_t width, uint32_t textFlags,
+                                        float scale = 1);
 uint32_t DnTextLineCount(const std::u16string& text, uint32_t width, uint32_t textFlags, float scale = 1);
 // Draws text in rect (pixels) with its alignment, wrap, bold and underline,
 // clipped to rect; wrapped lines that start inside it are drawn whole.

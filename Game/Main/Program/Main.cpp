@@ -144,5 +144,6 @@ int main(int argc, char* argv[]) {
     // The start-up checks' errors show in a window (on stderr and in the
     // log alone without a desktop).
     DnErrorSetWindow(DnErrorWindowShow);
+    DnErrorSetTexts(ConstTxtEmbGetText);
     return OsMain();
 }
