@@ -606,7 +606,10 @@ uint32_t Transfer(IoFile* file, uint32_t type, uint64_t offset, void* buffer, ui
 
 // Only regular files are opened: a FIFO or a device would block or never
 // end. The open was non-blocking so that a FIFO cannot stall it; regular
-// file I/O blocks again from here on.
+// file I/O blocks again from here on. Reads leave the access time alone
+// where the file's owner may ask it: nothing here uses it, and keeping it
+// costs every read a clock reading and a check in the kernel. A file of
+// another owner keeps it.
 bool IoFileCheckRegular(int fd, const char native[]) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -614,7 +617,10 @@ bool IoFileCheckRegular(int fd, const char native[]) {
         return false;
     }
     const int status = fcntl(fd, F_GETFL);
-    return status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    if (status < 0)
+        return false;
+    const int blocking = status & ~O_NONBLOCK;
+    return fcntl(fd, F_SETFL, blocking | O_NOATIME) == 0 || fcntl(fd, F_SETFL, blocking) == 0;
 }
 
 }  // namespace

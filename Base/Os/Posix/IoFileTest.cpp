@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -265,6 +267,29 @@ TEST_F(IoFileTest, AnUnorderedReadRunsBesideWhatIsQueuedAndFailsAlone) {
     EXPECT_EQ(pieces.calls, expected);
     EXPECT_TRUE(bigBack == big);
     IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
+// Reads leave a file's access time as it was, also one old enough that the
+// kernel would otherwise bring it up to date on the next read.
+TEST_F(IoFileTest, ReadsLeaveTheAccessTimeAlone) {
+    uint32_t error;
+    IoFile* file = IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, 0, nullptr, nullptr);
+    ASSERT_TRUE(file);
+    uint8_t bytes[512] = {7};
+    ASSERT_NE(IoFileWrite(file, 0, bytes, sizeof(bytes), IO_FILE_RW_SYNC, 0), 0u);
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+    const struct timespec old[2] = {{time(nullptr) - 3 * 86400, 0}, {0, UTIME_OMIT}};
+    ASSERT_EQ(utimensat(AT_FDCWD, m_path.c_str(), old, 0), 0);
+    for (uint32_t flags : {uint32_t(IO_FILE_OPEN_WRITE), uint32_t(IO_FILE_OPEN_READONLY)}) {
+        file = IoFileOpen(Path().c_str(), flags, Record, &error, 0, nullptr, nullptr);
+        ASSERT_TRUE(file);
+        ASSERT_NE(IoFileRead(file, 0, bytes, sizeof(bytes), IO_FILE_RW_SYNC, 0), 0u);
+        ASSERT_TRUE(IoFileReadUnordered(file, 0, bytes, sizeof(bytes)));
+        IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+        struct stat info;
+        ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_atim.tv_sec, old[0].tv_sec) << flags;
+    }
 }
 
 TEST_F(IoFileTest, SyncReadBehindQueuedWritesSeesThem) {
