@@ -11,10 +11,14 @@
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
+
+// The repair window's bar when full.
+constexpr uint32_t kRepairBarMax = 4096;
 
 char16_t s_folder[MAX_PATH];
 HArchive s_main;
@@ -24,15 +28,19 @@ uint32_t s_retryDelayMs = 500;
 uint32_t s_lastRepairPercent = 101;
 DnErrorWindowFunc s_errorWindow;
 DnErrorTextFunc s_errorTexts;
+DnRepairWindowHooks s_repairWindow;
+bool s_repairShown;     // the repair window is open
+bool s_repairNoWindow;  // it could not be opened: this repair only logs
 
-// The embedded texts of the errors.
+// The embedded texts of the errors and of the repair window.
 constexpr unsigned kTextArchive = 10;
 constexpr unsigned kTextAlreadyRunning = 11;
+constexpr unsigned kTextRepairing = 7;
 
-// An error's embedded text, or the fallback when the program named no text
+// An embedded text, or the fallback when the program named no text
 // table or the table lacks it, with "%S" replaced by arg. The table's
 // texts are 8-bit in the program's code page (Latin-1 here).
-std::u16string ErrorText(unsigned id, const char16_t fallback[], const char16_t arg[] = u"") {
+std::u16string EmbeddedText(unsigned id, const char16_t fallback[], const char16_t arg[] = u"") {
     std::u16string text;
     if (const char* embedded = s_errorTexts ? s_errorTexts(id) : nullptr)
         for (const char* p = embedded; *p; ++p)
@@ -66,14 +74,19 @@ void ArchivePath(char16_t path[], const char16_t ext[]) {
     PathMake(path, MAX_PATH, nullptr, s_folder, ProgramGetShortName(), ext);
 }
 
-// The archive's repair progress. There is no repair window here: progress
-// goes to the log in whole percents.
-void RepairProgress(void*, uint32_t done, uint32_t total) {
-    uint32_t percent = total ? uint32_t(uint64_t(done) * 100 / total) : 100;
-    if (percent == s_lastRepairPercent)
-        return;
-    s_lastRepairPercent = percent;
-    LogWrite(LOG_DEBUG, "Repairing data archive... %u%%", percent);
+// The repair window's text: embedded text 7.
+std::u16string RepairText() {
+    return EmbeddedText(kTextRepairing, u"Repairing data archive...");
+}
+
+// Closes the repair window if one is open (the repair ended, or the open
+// failed part-way), and readies the progress for the next repair.
+void EndRepair() {
+    if (s_repairShown && s_repairWindow.close)
+        s_repairWindow.close();
+    s_repairShown = false;
+    s_repairNoWindow = false;
+    s_lastRepairPercent = 101;
 }
 
 bool OpenArchives() {
@@ -85,7 +98,9 @@ bool OpenArchives() {
 
     ArchivePath(path, u".dat");
     for (unsigned attempt = 0; attempt < DN_ARCHIVE_OPEN_TRIES; ++attempt) {
-        s_main = FileOpenArchive(path, FILE_OPEN_READ | FILE_OPEN_WRITE, &error, RepairProgress, nullptr);
+        s_main =
+            FileOpenArchive(path, FILE_OPEN_READ | FILE_OPEN_WRITE, &error, DnArchiveRepairProgress, nullptr);
+        EndRepair();
         if (s_main)
             break;
         LogWrite(LOG_ERROR, "Unable to open archive %S (error %u, try %u)", path, error, attempt + 1);
@@ -102,7 +117,7 @@ bool OpenArchives() {
     }
     if (!s_main) {
         if (InInstallRequireAdmin(s_folder))
-            DnErrorShow(ErrorText(kTextArchive, u"Unable To Open Archive File: %S", path).c_str());
+            DnErrorShow(EmbeddedText(kTextArchive, u"Unable To Open Archive File: %S", path).c_str());
         if (s_snapshot) {
             HandleClose(HandleRecOf(s_snapshot));
             s_snapshot = nullptr;
@@ -143,13 +158,42 @@ void DnErrorSetTexts(DnErrorTextFunc texts) {
     s_errorTexts = texts;
 }
 
+void DnRepairSetWindow(DnRepairWindowHooks hooks) {
+    s_repairWindow = hooks;
+}
+
+void DnArchiveRepairProgress(void*, uint32_t done, uint32_t total) {
+    const uint32_t percent = total ? uint32_t(uint64_t(done) * 100 / total) : 100;
+    if (percent != s_lastRepairPercent) {
+        s_lastRepairPercent = percent;
+        LogWrite(LOG_DEBUG, "Repairing data archive... %u%%", percent);
+    }
+    if (done == total) {
+        // The repair is over: the full bar once more, then the window goes.
+        if (s_repairShown)
+            s_repairWindow.progress(RepairText().c_str(), kRepairBarMax);
+        EndRepair();
+        return;
+    }
+    if (s_repairNoWindow || !s_repairWindow.progress)
+        return;
+    // In 64 bits: done * 4096 overflows 32 once total passes 2^20.
+    const uint32_t bar = uint32_t(std::min<uint64_t>(uint64_t(done) * kRepairBarMax / total, kRepairBarMax));
+    s_repairShown = s_repairWindow.progress(RepairText().c_str(), bar);
+    if (!s_repairShown) {
+        s_repairNoWindow = true;
+        LogWrite(LOG_DEBUG, "No window to show the archive repair in");
+    }
+}
+
 bool DownloadStartupChecks() {
     unsigned failed = 0;
     if (OsSingleInstanceCheck(DN_PRODUCT_TITLE, &failed)) {
         if (failed)
-            DnErrorShow(ErrorText(kTextAlreadyRunning,
-                                  u"Already Running: another copy of the game is running and did not answer.")
-                            .c_str());
+            DnErrorShow(
+                EmbeddedText(kTextAlreadyRunning,
+                             u"Already Running: another copy of the game is running and did not answer.")
+                    .c_str());
         else
             LogWrite(LOG_DEBUG, "Another copy is running; it was asked to come to the front");
         DnArchiveOpenAll(false);

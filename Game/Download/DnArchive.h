@@ -53,6 +53,23 @@ void DnErrorSetWindow(DnErrorWindowFunc show);
 using DnErrorTextFunc = const char* (*)(unsigned textEmb);
 void DnErrorSetTexts(DnErrorTextFunc texts);
 
+// The repair window (the download windows' own, which this library cannot
+// name either). progress opens the window on its first call, sets its bar
+// (0..4096) under the text, redraws it and pumps the windows once without
+// waiting; false when no window can be opened (no display). close destroys
+// the window. Null functions: none, and a repair only goes to the log.
+struct DnRepairWindowHooks {
+    bool (*progress)(const char16_t text[], uint32_t bar);
+    void (*close)();
+};
+void DnRepairSetWindow(DnRepairWindowHooks hooks);
+// The progress callback of the main archive's open, called while the open
+// repairs a damaged archive: the log gets whole percents; while done is
+// short of total the repair window shows done * 4096 / total (the embedded
+// text 7 above the bar); done = total shows the full bar and closes the
+// window. An open that fails part-way closes the window too.
+void DnArchiveRepairProgress(void* user, uint32_t done, uint32_t total);
+
 // Tries and spacing of the main archive's open, and the folder check after
 // the first failure. Tests shorten the spacing.
 constexpr unsigned DN_ARCHIVE_OPEN_TRIES = 10;

@@ -14,6 +14,7 @@
 #include "Game/Download/Window/Alert.h"
 #include "Game/Download/Window/DnErrDialog.h"
 #include "Game/Download/Window/DnErrorWindow.h"
+#include "Game/Download/Window/DnRepairWindow.h"
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
@@ -145,5 +146,7 @@ int main(int argc, char* argv[]) {
     // log alone without a desktop).
     DnErrorSetWindow(DnErrorWindowShow);
     DnErrorSetTexts(ConstTxtEmbGetText);
+    // So does the repair of a damaged archive (only in the log without one).
+    DnRepairSetWindow({DnRepairWindowProgress, DnRepairWindowClose});
     return OsMain();
 }
