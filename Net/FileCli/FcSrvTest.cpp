@@ -251,14 +251,31 @@ protected:
     }
     // After a drop: moves the clock past the retry time until a server is
     // current again. The close of the dropped connection restarts the
-    // server's retry time when it arrives, which may be after a skip.
+    // server's retry time when it arrives, which may be after a skip, so the
+    // clock moves again while no server is current; never once one is, as
+    // skips then bring the busy time-out of the new server nearer.
     bool Reconnect() {
-        for (int i = 0; i < 5; ++i) {
-            Skip(FC_SRV_RETRY_MS + 1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (FcSrvGetState() != FC_SRV_CONNECTED)
+                Skip(FC_SRV_RETRY_MS + 1);
             if (m_stub.WaitFor([&] { return m_stub.haveServer; }, 1000))
                 return true;
         }
         return false;
+    }
+    // Whether the client holds the header of fileId and none of its data:
+    // the files before it are stored and a file is in transfer.
+    bool HasHeaderOnly(uint32_t fileId) {
+        {
+            std::lock_guard<std::mutex> lock(m_stub.mutex);
+            for (uint32_t id = FIRST_FILE_ID; id < fileId; ++id)
+                if (!m_stub.stored.count(id))
+                    return false;
+        }
+        FcSrvProgress progress;
+        FcSrvGetProgress(&progress);
+        return progress.fileBytes != 0 && progress.fileReceived == 0;
     }
 
     std::string m_dir;
@@ -416,12 +433,13 @@ TEST_F(FcSrvTest, EachBadInputIsRejectedAndRecoveredFrom) {
         }
         m_fast.SetFault(c.fault, FIRST_FILE_ID + 3, 1);
         m_stub.Request(AllFiles());
-        // The time-out counts from the last receive, which may come after a
-        // skip when the machine is slow: skip again until the server is left.
-        for (int i = 0; c.skipMs && i < 20; ++i) {
+        // The time-out counts from the last receive: the clock moves only
+        // once the server has gone silent after the faulty file's header, so
+        // that no receive can follow the skip and none of the files before
+        // it is cut off by a time-out that the fault did not cause.
+        if (c.skipMs) {
+            ASSERT_TRUE(StubClient::Poll([&] { return HasHeaderOnly(FIRST_FILE_ID + 3); }));
             Skip(c.skipMs);
-            if (m_stub.WaitFor([&] { return !m_stub.haveServer; }, 1000))
-                break;
         }
         if (c.drops) {
             ASSERT_TRUE(WaitForNoServer());
