@@ -33,14 +33,6 @@ void WaitFor(size_t count) {
     }
 }
 
-std::atomic<bool> s_gateOpen;
-
-uint32_t HoldUntilOpen(uintptr_t) {
-    while (!s_gateOpen.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return EXE_TIMER_UNARMED;
-}
-
 // Due times straddle the tick's wrap past 0 when the offset puts "now" just
 // below 2^32, so ordering must go by signed difference.
 class ExeTimerOrder : public testing::TestWithParam<uint32_t> {};
@@ -53,29 +45,21 @@ TEST_P(ExeTimerOrder, FireInDueOrderWithTheirOwnPropertyContext) {
     }
     for (PropContext*& context : s_contexts)
         context = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
-    // Every timer is created at the same tick, and the first due one holds
-    // the timer thread until all exist: a slow creation on a loaded machine
-    // can then neither shift a due time nor let a later timer run early.
-    auto holdTheClock = [this] { g_exeTickOffset.store(GetParam() - ExeTimeGetMs()); };
-    s_gateOpen.store(false);
-    holdTheClock();
-    ExeTimer* gate;
-    ExeTimerCreate(&gate, HoldUntilOpen, 0, 0, nullptr);
+    // The tick stands still until every timer exists: however slowly a
+    // loaded machine creates them, each is due exactly its delay after the
+    // same tick, and none is due before the last one is armed.
+    ExeTickHold(GetParam());
     const uint32_t delays[5] = {240, 60, 180, 120, 300};
     ExeTimer* timers[5];
-    for (uintptr_t i = 0; i < 5; ++i) {
-        holdTheClock();
+    for (uintptr_t i = 0; i < 5; ++i)
         ExeTimerCreate(&timers[i], RecordOnce, delays[i], i, s_contexts[i]);
-    }
-    holdTheClock();
-    s_gateOpen.store(true);
+    ExeTickRelease();
     WaitFor(5);
-    ExeTimerDelete(gate, true);
     for (ExeTimer* timer : timers)
         ExeTimerDelete(timer, true);
     for (PropContext* context : s_contexts)
         PropContextDestroy(context);
-    g_exeTickOffset.store(0);
+    g_exeTickOffset.store(0);  // as it was before the hold
 
     std::lock_guard<std::mutex> lock(s_mutex);
     EXPECT_EQ(s_order, (std::vector<uintptr_t>{1, 3, 2, 0, 4}));
