@@ -212,7 +212,7 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
         if (!account)
             return {403, "<Error code=\"0x2A\" server=\"1\" module=\"3\" line=\"9\"/>"};
         SetSessionAccount(portal, authorization, account);
-        if (mode == TEST_PORTAL_OTP)
+        if (mode == TEST_PORTAL_OTP || mode == TEST_PORTAL_OTP_NO_USER || mode == TEST_PORTAL_OTP_BAD_USER)
             return {200, "<Reply>\n\t<AuthType>totp</AuthType>\n</Reply>\n"};
         return {200, "<Reply>\n\t<UserId>" + GuidText(account->userId) + "</UserId>\n</Reply>\n"};
     }
@@ -222,6 +222,10 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
     if (path == "/my_account/upgrade_login.xml") {
         if (Value(body, "Otp") != kOtpCode)
             return {403, "<Error code=\"0x2B\" server=\"1\" module=\"3\" line=\"10\"/>"};
+        if (mode == TEST_PORTAL_OTP_NO_USER)
+            return {200, "<Reply></Reply>"};
+        if (mode == TEST_PORTAL_OTP_BAD_USER)
+            return {200, "<Reply><UserId>not-a-guid</UserId></Reply>"};
         return {200, "<Reply><UserId>" + GuidText(account->userId) + "</UserId></Reply>"};
     }
     if (path == "/my_account/game_accounts.xml") {

@@ -17,6 +17,8 @@ class TestRealmAccounts;
 enum TestPortalMode : unsigned {
     TEST_PORTAL_NORMAL,
     TEST_PORTAL_OTP,            // the login asks for a second step (Totp); the code is "246810"
+    TEST_PORTAL_OTP_NO_USER,    // as TEST_PORTAL_OTP, but the code's reply names no user
+    TEST_PORTAL_OTP_BAD_USER,   // as TEST_PORTAL_OTP, but the code's reply names a user id that is no GUID
     TEST_PORTAL_NOT_FOUND,      // every request: 404 with an error element
     TEST_PORTAL_SERVER_ERROR,   // every request: 500
     TEST_PORTAL_ERROR_ELEMENT,  // the login: 403 with <Error code="0x10" server="3" module="7" line="120"/>

@@ -119,6 +119,32 @@ TEST(GcPortal, ASecondStepWithAOneTimeCodeCompletesTheLogin) {
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 0u);
 }
 
+// A reply to the one-time code that names no user (or no user id that can
+// be read) is no login: it fails as an unexpected reply, and nothing goes on
+// to the game accounts, the token or the authentication server.
+TEST(GcPortal, AOneTimeCodeReplyWithoutAUserIdFailsTheLogin) {
+    for (TestPortalMode mode : {TEST_PORTAL_OTP_NO_USER, TEST_PORTAL_OTP_BAD_USER}) {
+        SCOPED_TRACE(mode);
+        GcTestRealm realm;
+        ASSERT_TRUE(realm.Ready() && realm.Portal());
+        TestPortalSetMode(realm.Portal(), mode);
+        std::vector<GcTestEvent> events;
+        ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events, nullptr, u"246810"));
+        ASSERT_NE(Find(events, NET_EVENT_PORTAL_SECOND), nullptr);
+        const GcTestEvent* login = Find(events, NET_EVENT_LOGIN);
+        ASSERT_NE(login, nullptr);
+        const NetLoginResult r = LoginOf(*login);
+        EXPECT_EQ(r.error, 243u);
+        const uint16_t details[4] = {243, 0, 0, 0};
+        EXPECT_EQ(0, memcmp(r.details, details, sizeof(details)));
+        EXPECT_EQ(Find(events, NET_EVENT_LOGIN_STATE), nullptr);
+        const std::vector<std::string> requests = TestPortalGetRequests(realm.Portal());
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[2], "/my_account/upgrade_login.xml Ostra S1");
+        EXPECT_EQ(TestAuthServerGetStats(realm.Auth()).logins, 0u);
+    }
+}
+
 TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
     struct Case {
         TestPortalMode mode;
