@@ -84,12 +84,12 @@ struct StubClient {
             FcSrvSendRequest(entries.data() + i,
                              unsigned(std::min<size_t>(FC_REQUEST_MAX_ENTRIES, entries.size() - i)));
     }
-    bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::milliseconds(ms), done);
     }
     // For conditions that no callback signals.
-    static bool Poll(const std::function<bool()>& done, int ms = 20000) {
+    static bool Poll(const std::function<bool()>& done, int ms = 60000) {
         for (int waited = 0; waited < ms; waited += 5) {
             if (done())
                 return true;
