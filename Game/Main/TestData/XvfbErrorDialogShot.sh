@@ -14,17 +14,24 @@ printf 'HmErrorDialog 1\nAssertion\nStr.cpp\n12\n\n*--> Crash <--*\r\nAssertion:
 cd "$home"
 xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" sh -c '
   "$1" --error-dialog "$3" 2>dialog.err & pid=$!
-  if ! timeout 120 xdotool search --sync --onlyvisible --name "^Hm" >/dev/null; then
-    echo "no dialog window:"; cat dialog.err; kill $pid 2>/dev/null; exit 1
-  fi
+  # Each wait has a deadline in seconds and ends early when the dialog has
+  # ended. xdotool stops at the first X error, which a window going away
+  # while its search walks the tree gives (the program makes and drops a
+  # window while it starts): the search is made again until the dialog shows.
+  deadline=$(($(date +%s) + 120))
+  until xdotool search --onlyvisible --name "^Hm" >/dev/null 2>&1; do
+    if [ "$(date +%s)" -ge $deadline ] || ! kill -0 $pid 2>/dev/null; then
+      echo "no dialog window:"; cat dialog.err; kill $pid 2>/dev/null; exit 1
+    fi
+    sleep 0.2
+  done
   # The first picture goes up right after the window is mapped.
-  tries=0
+  deadline=$(($(date +%s) + 120))
   while :; do
     import -window root "$2"
     got=$(convert "$2" -format "%[hex:p{640,512}]" info: | cut -c1-6)
     [ "$got" = ECE9D8 ] && break
-    tries=$((tries + 1))
-    if [ $tries -gt 100 ] || ! kill -0 $pid 2>/dev/null; then
+    if [ "$(date +%s)" -ge $deadline ] || ! kill -0 $pid 2>/dev/null; then
       echo "the dialog was not drawn: pixel $got"; kill $pid 2>/dev/null; exit 1
     fi
     sleep 0.2
