@@ -87,10 +87,11 @@ stop() {
 }
 trap stop EXIT
 trap 'exit 130' INT TERM
-tries=0
+# Each wait below has a deadline in seconds (a loaded machine runs its loop
+# slowly) and ends early when the process it waits for has ended.
+deadline=$((SECONDS + 120))
 until grep -q '^ready$' "$realm/realm.out" 2>/dev/null; do
-  tries=$((tries + 1))
-  if ! kill -0 "$realm_pid" 2>/dev/null || [ $tries -gt 300 ]; then
+  if ! kill -0 "$realm_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
     say "the realm did not start:"
     cat "$realm/realm.log" >&2
     exit 1
@@ -135,38 +136,35 @@ fi
 # Until the client has logged in and downloaded its first file.
 "$client" -authsrv "$auth" "@$realm/login.rsp" "$@" >"$realm/client.out" 2>"$realm/client.log" &
 client_pid=$!
-limit=$(( ${HM_REALM_WAIT:-120} * 10 ))
-tries=0
+deadline=$((SECONDS + ${HM_REALM_WAIT:-120}))
 until grep -q -e '^Hm: Entered the game server' -e '^Hm: Login failed' -e '^Hm: Not logging in' \
   -e '^Hm: Character selection failed' -e '^Hm: Game server connection failed' "$realm/client.out"; do
-  tries=$((tries + 1))
-  if ! kill -0 "$client_pid" 2>/dev/null || [ $tries -gt $limit ]; then
+  if ! kill -0 "$client_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
     break
   fi
   sleep 0.1
 done
 cat "$realm/client.out"
 if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
-  tries=0
+  deadline=$((SECONDS + 120))
   until grep -q "Ui: first frame shown" "$realm/client.log"; do
-    tries=$((tries + 1))
-    if ! kill -0 "$client_pid" 2>/dev/null || [ $tries -gt 600 ]; then
+    if ! kill -0 "$client_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
       say "the client showed no frame"
       break
     fi
     sleep 0.1
   done
-  # On a loaded machine the window may be mapped after the frame that was
-  # logged, so the display can still be black there, and the start screen's
-  # title waits for its font files from the file server: take the screenshot
-  # again until the window's inside shows something and the panel has light
-  # pixels of text (at most ten seconds).
-  tries=0
+  # The window may be mapped after the frame that was logged, so the display
+  # can still be black there, and the start screen's title waits for its
+  # font files from the file server: the screenshot is taken again until the
+  # window's inside shows something and the panel holds the light pixels of
+  # the title (at least 50), or the client has ended (at most 90 seconds).
+  deadline=$((SECONDS + 90))
   while import -window root "$shot"; do
-    tries=$((tries + 1))
     pixel=$(convert "$shot" -format "%[hex:p{100,100}]" info: 2>/dev/null | cut -c1-6)
     text=$(convert "$shot" -crop 340x100+342+334 -threshold 50% -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
-    if { [ "$pixel" != "000000" ] && [ "${text:-0}" -gt 0 ]; } || [ $tries -ge 50 ]; then
+    if { [ "$pixel" != "000000" ] && [ "${text:-0}" -ge 50 ]; } || ! kill -0 "$client_pid" 2>/dev/null ||
+      [ $SECONDS -ge $deadline ]; then
       say "screenshot in $shot"
       break
     fi

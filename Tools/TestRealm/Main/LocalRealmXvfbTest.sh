@@ -50,13 +50,11 @@ near() {
   done
 }
 run_once
-# On a heavily loaded machine the window has been seen to stay black for the
-# whole screenshot wait (not yet understood; the client log is kept below).
-# Such a run is tried once more; any other colour fails at once.
+# The run command takes its screenshot once the window's inside is drawn
+# with the title, waiting as long as a loaded machine needs: a window that
+# is still black then is a fault, shown with the client's log.
 if [ "$got" = "000000" ]; then
   echo "--- client log of the black run"; tail -n 30 "$home/realm/client.log" || true
-  echo "the window was black; running once more"
-  run_once
 fi
 [ "$got" = "1C2A3C" ]
 near "$panel" 283C54
