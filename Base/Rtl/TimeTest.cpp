@@ -19,11 +19,20 @@ TEST(Time, EpochConversions) {
         EXPECT_EQ(TimeFileTimeToSeconds(TimeSecondsToFileTime(seconds)), seconds);
 }
 
+// The calendar's seconds from the clock the program reads. Not time(): it
+// reads a coarser copy of that clock, which may still show the previous
+// second a few milliseconds after the program's clock has turned.
+static time_t RealtimeSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(Time, RealClockMatchesTheSystemCalendar) {
-    time_t before = time(nullptr);
+    time_t before = RealtimeSeconds();
     uint64_t fileTime = ExeTimeGetFileTime();
     uint32_t gameSeconds = TimeGetSeconds();
-    time_t after = time(nullptr);
+    time_t after = RealtimeSeconds();
     uint64_t seconds = (fileTime - 116444736000000000ull) / 10000000u;
     EXPECT_GE(seconds, uint64_t(before));
     EXPECT_LE(seconds, uint64_t(after));
