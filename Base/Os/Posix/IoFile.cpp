@@ -120,8 +120,11 @@ bool IsShortage(int error) {
     return error == ENOMEM || error == ENOBUFS || error == EAGAIN;
 }
 
-// One piece of a transfer; 0 or an errno.
-int RawTransfer(IoFile* file, uint32_t type, uint8_t* buffer, uint32_t bytes, uint64_t offset) {
+// One piece of a transfer; 0 or an errno. Inlined, as the archive's stream
+// reads are: each frame that a short read from the page cache returns
+// through after its system call costs it tens of nanoseconds.
+[[gnu::always_inline]] inline int RawTransfer(IoFile* file, uint32_t type, uint8_t* buffer, uint32_t bytes,
+                                              uint64_t offset) {
     uint32_t done = 0;
     while (done < bytes) {
         ssize_t n = type == OP_FILE_READ ? pread(file->fd, buffer + done, bytes - done, off_t(offset + done))

@@ -537,9 +537,12 @@ struct StoredRoom {
 // (released during the read). On return hold may or may not own the lock:
 // a read that succeeded does not take it again. Gives the stream's unique id
 // and the manager's change count at which what was read was current.
-EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, uint32_t fileId, uint8_t stream,
-                        StoredRoom* room, uint32_t* storedBytes, uint16_t* extraBytes, uint32_t* uniqueStreamId,
-                        uint64_t* changesAt) {
+// Inlined into its callers: each frame that a read from the page cache
+// returns through after its system call costs it tens of nanoseconds.
+[[gnu::always_inline]] inline EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold,
+                                                      uint32_t fileId, uint8_t stream, StoredRoom* room,
+                                                      uint32_t* storedBytes, uint16_t* extraBytes,
+                                                      uint32_t* uniqueStreamId, uint64_t* changesAt) {
     *storedBytes = 0;
     *extraBytes = 0;
     WaitThrottle(hold);
@@ -595,17 +598,22 @@ EExeFileRead ReadStored(ExeFileArchive* m, std::unique_lock<std::mutex>& hold, u
     return EXE_FILE_READ_OK;
 }
 
-}  // namespace
-
-EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
-                               std::vector<uint8_t>* stored, uint16_t* extraBytes) {
-    ASSERT(m && fileId && stored && extraBytes);
+[[gnu::always_inline]] inline EExeFileRead ReadStoredInto(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
+                                                          std::vector<uint8_t>* stored, uint16_t* extraBytes) {
     std::unique_lock<std::mutex> hold(s_lock);
     uint32_t uniqueStreamId, storedBytes;
     uint64_t changesAt;
     StoredRoom room;
     room.vector = stored;
     return ReadStored(m, hold, fileId, stream, &room, &storedBytes, extraBytes, &uniqueStreamId, &changesAt);
+}
+
+}  // namespace
+
+EExeFileRead ExeFileReadStored(ExeFileArchive* m, uint32_t fileId, uint8_t stream,
+                               std::vector<uint8_t>* stored, uint16_t* extraBytes) {
+    ASSERT(m && fileId && stored && extraBytes);
+    return ReadStoredInto(m, fileId, stream, stored, extraBytes);
 }
 
 EExeFileRead ExeFileCopyStored(ExeFileArchive* src, uint32_t srcFileId, ExeFileArchive* dst, uint32_t dstFileId,
@@ -761,7 +769,7 @@ EExeFileRead ExeFileRead(ExeFileArchive* m, uint32_t fileId, uint8_t stream, std
     ASSERT(m && fileId && content);
     // A stream stored as it is is read straight into the caller's buffer.
     uint16_t extra;
-    EExeFileRead result = ExeFileReadStored(m, fileId, stream, content, &extra);
+    EExeFileRead result = ReadStoredInto(m, fileId, stream, content, &extra);
     if (result != EXE_FILE_READ_OK || !extra)
         return result;
     std::vector<uint8_t> stored;
