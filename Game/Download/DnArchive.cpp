@@ -10,6 +10,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
+#include "Game/Download/DnText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,12 +42,8 @@ constexpr unsigned kTextRepairing = 7;
 // table or the table lacks it, with "%S" replaced by arg. The table's
 // texts are 8-bit in the program's code page (Latin-1 here).
 std::u16string EmbeddedText(unsigned id, const char16_t fallback[], const char16_t arg[] = u"") {
-    std::u16string text;
-    if (const char* embedded = s_errorTexts ? s_errorTexts(id) : nullptr)
-        for (const char* p = embedded; *p; ++p)
-            text.push_back(char16_t(uint8_t(*p)));
-    else
-        text = fallback;
+    const char* embedded = s_errorTexts ? s_errorTexts(id) : nullptr;
+    std::u16string text = embedded ? DnWiden(embedded) : std::u16string(fallback);
     const size_t at = text.find(u"%S");
     if (at != std::u16string::npos)
         text.replace(at, 2, arg);

@@ -9,6 +9,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Services/Url.h"
 #include "Engine/Gr/GrDev.h"
+#include "Game/Download/DnText.h"
 #include "Game/Download/Window/DnWindow.h"
 
 namespace {
@@ -17,14 +18,6 @@ constexpr uint32_t kFace = 0xFFECE9D8;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kLink = 0xFF003399;
 constexpr uint32_t kLinkHover = 0xFFFF3300;
-
-// Texts are 8-bit in the program's code page (Latin-1 here).
-std::u16string Widen(const char text[]) {
-    std::u16string out;
-    for (const char* p = text ? text : ""; *p; ++p)
-        out.push_back(char16_t(uint8_t(*p)));
-    return out;
-}
 
 DnControl Button(uint32_t id, DnRect rect, bool isDefault, const char16_t label[]) {
     DnControl c = DnButton(id, rect, kFace, kBlack, isDefault, label);
@@ -90,7 +83,7 @@ void AlertLayoutShow(CDnDlgWindow* w, const char message[], const char16_t url[]
     w->RemoveControls();
     w->AddControls({
         DnPanel(0, {0, 0, 600, 200}, kFace),
-        DnText(0, {16, 16, 584, 128}, kBlack, DN_TEXT_WRAP, Widen(message)),
+        DnText(0, {16, 16, 584, 128}, kBlack, DN_TEXT_WRAP, DnWiden(message)),
         Button(ALERT_OK_YES, {262, 167, 338, 190}, true, u"OK"),
         DnLink(ALERT_LINK, {16, 128, 584, 144}, kLink, kLinkHover, 0, url),
     });
@@ -100,8 +93,8 @@ void AlertLayoutAsk(CDnDlgWindow* w, const char message[], const char question[]
     w->RemoveControls();
     w->AddControls({
         DnPanel(0, {0, 0, 600, 200}, kFace),
-        DnText(0, {16, 16, 584, 96}, kBlack, DN_TEXT_WRAP, Widen(message)),
-        DnText(0, {16, 128, 584, 144}, kBlack, DN_TEXT_WRAP, Widen(question)),
+        DnText(0, {16, 16, 584, 96}, kBlack, DN_TEXT_WRAP, DnWiden(message)),
+        DnText(0, {16, 128, 584, 144}, kBlack, DN_TEXT_WRAP, DnWiden(question)),
         Button(ALERT_OK_YES, {220, 167, 296, 190}, true, u"Yes"),
         Button(ALERT_NO, {304, 167, 380, 190}, false, u"No"),
         DnLink(ALERT_LINK, {16, 96, 584, 128}, kLink, kLinkHover, 0, url),

@@ -1,20 +1,10 @@
 // The large splash's progress texts.
 #include "Game/Download/Window/DnSplash.h"
 
+#include "Game/Download/DnText.h"
 #include "Game/Download/Download.h"
 
 #include <cstdio>
-
-namespace {
-
-std::u16string Widen(const char text[]) {
-    std::u16string out;
-    for (const char* p = text; *p; ++p)
-        out.push_back(char16_t(uint8_t(*p)));
-    return out;
-}
-
-}  // namespace
 
 DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t bytesPerSecond,
                                     int32_t filesLeft) {
@@ -49,5 +39,5 @@ DnSplashTexts DnSplashProgressTexts(uint32_t kind, uint32_t bytes, uint32_t byte
         snprintf(detail, sizeof(detail), "%u file remaining", 1u);
     else if (filesLeft >= 0)
         snprintf(detail, sizeof(detail), "%u files remaining", uint32_t(filesLeft));
-    return {Widen(status), Widen(detail)};
+    return {DnWiden(status), DnWiden(detail)};
 }
