@@ -20,7 +20,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
   xauth xdotool imagemagick glslang-tools
-  libfreetype-dev fonts-dejavu-core)
+  libfreetype-dev fonts-dejavu-core libopenal-dev)
 
 install_packages() {
   local missing=()
