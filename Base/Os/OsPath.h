@@ -136,7 +136,7 @@ unsigned PathFindFiles(TArray<PathFoundFile>* results, const char16_t pattern[],
 uint64_t OsGetDiskFreeSpace(const char16_t path[]);
 
 // The process's command line as one UTF-16 string, arguments separated by
-// blanks and quoted where they hold blanks or quotes.
+// blanks and quoted as OsJoinArguments does.
 const char16_t* OsGetCommandLine();
 
 // The system's text for an error code, line breaks turned into blanks.

@@ -154,6 +154,54 @@ uint32_t CmdMatch(const CCmdParser& parser, const char16_t part[], unsigned part
 
 bool CmdParseText(CmdContext& ctx, const char16_t text[]);
 
+bool CmdIsWordSeparator(char16_t ch) {
+    return ch && StrChr(CMD_WORD_SEPARATORS, ch) != nullptr;
+}
+
+// The next word of a command line into out (room for the whole text), the
+// inverse of OsJoinArguments. A word is a run of characters up to a
+// separator, or a quoted run: inside quotes, backslashes followed by a quote
+// stand for half as many backslashes, and an odd one out makes that quote a
+// character of the word instead of its end; other backslashes are plain.
+// Returns false when no word is left.
+bool CmdNextWord(const char16_t** cursor, char16_t out[]) {
+    const char16_t* p = *cursor;
+    while (CmdIsWordSeparator(*p) && *p != u'"')
+        ++p;
+    if (!*p) {
+        *cursor = p;
+        return false;
+    }
+    unsigned length = 0;
+    if (*p != u'"') {
+        while (*p && !CmdIsWordSeparator(*p))
+            out[length++] = *p++;
+    } else {
+        ++p;
+        while (*p) {
+            unsigned backslashes = 0;
+            while (p[backslashes] == u'\\')
+                ++backslashes;
+            if (p[backslashes] != u'"') {
+                for (; backslashes; --backslashes)
+                    out[length++] = *p++;
+                if (*p)
+                    out[length++] = *p++;
+                continue;
+            }
+            for (unsigned i = 0; i < backslashes / 2; ++i)
+                out[length++] = u'\\';
+            p += backslashes + 1;
+            if (!(backslashes & 1))
+                break;
+            out[length++] = u'"';
+        }
+    }
+    out[length] = 0;
+    *cursor = p;
+    return true;
+}
+
 // A word that is neither a pending value nor an option.
 bool CmdPositional(CmdContext& ctx, const char16_t word[]) {
     CCmdParser& parser = *ctx.parser;
@@ -245,7 +293,7 @@ bool CmdParseText(CmdContext& ctx, const char16_t text[]) {
     TArray<char16_t> part;
     part.SetCount(capacity);
     const char16_t* cursor = text;
-    while (StrTokenize(&cursor, word.Ptr(), capacity, CMD_WORD_SEPARATORS)) {
+    while (CmdNextWord(&cursor, word.Ptr())) {
         if (ctx.pending != CMD_NO_ENTRY) {
             CmdEntry& entry = ctx.parser->m_entries[ctx.pending];
             ctx.pending = CMD_NO_ENTRY;
@@ -341,9 +389,7 @@ unsigned CmdParse(HCmdParser handle, CmdExtraArgFunc extraArg, CmdErrorFunc erro
         text = OsGetCommandLine();
         TArray<char16_t> program;
         program.SetCount(StrLen(text) + 1);
-        StrTokenize(&text, program.Ptr(), program.Count(), CMD_WORD_SEPARATORS);
-        while (*text == u' ')
-            ++text;
+        CmdNextWord(&text, program.Ptr());
     }
     if (!CmdParseText(ctx, text))
         return 0;

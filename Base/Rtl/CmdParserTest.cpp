@@ -1,5 +1,6 @@
 #include "Base/Rtl/CmdParser.h"
 
+#include "Base/Os/OsCommandLine.h"
 #include "Base/Os/OsPath.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -290,6 +291,82 @@ TEST_F(CmdParserTest, TheProcessCommandLineSkipsTheProgramName) {
     for (const std::string& word : recorder.extra)
         EXPECT_EQ(word.find(base), std::string::npos) << word;
     CmdParserClose(parser);
+}
+
+// Whatever the arguments hold, joining them into the process's command line
+// and splitting that again gives each back unchanged: an argument can never
+// turn into options, however its quotes and backslashes fall.
+TEST_F(CmdParserTest, JoinedArgumentsSplitBackUnchanged) {
+    const std::vector<std::string> kArgs = {
+        "plain",
+        "",
+        "two words",
+        "\"",
+        "\"\"",
+        "a\"b",
+        "a\\\"b",
+        "a\\\\\"b",
+        "\\",
+        "\\\\",
+        "ends\\",
+        "ends with blank\\",
+        "C:\\dir\\file",
+        "\\\\server\\share\\",
+        "tab\there",
+        "line\nbreak",
+        "cr\rlf",
+        "eof\x1Amark",
+        "hollowmere:x\" -uninstall \"y",
+        "hollowmere:x\\\" -uninstall \\\"y",
+        "hollowmere:x\\\\\" -uninstall \\\\\"y",
+        "hollowmere:\"\" -uninstall",
+        "hollowmere:x\n-uninstall",
+        "hollowmere:-password=x",
+    };
+    // Each argument alone, then all of them in one line.
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& arg : kArgs)
+        lines.push_back({"program", arg});
+    lines.push_back({"program"});
+    lines.back().insert(lines.back().end(), kArgs.begin(), kArgs.end());
+    for (const std::vector<std::string>& args : lines) {
+        const std::string line = OsJoinArguments(args);
+        const std::u16string text = TestWide(line);
+        HCmdParser parser = CmdParserCreate(kOptions, std::size(kOptions));
+        Recorder recorder;
+        recorder.acceptExtra = true;
+        EXPECT_EQ(CmdParse(parser, RecordExtra, RecordError, text.c_str(), &recorder), 1u) << line;
+        EXPECT_EQ(recorder.extra, args) << line;
+        EXPECT_EQ(recorder.errors, "") << line;
+        CmdParserClose(parser);
+    }
+}
+
+// Inside quotes a backslash is plain unless a run of them ends at a quote;
+// outside quotes backslashes are always plain.
+TEST_F(CmdParserTest, QuotedWordsUndoTheirEscapes) {
+    struct Case {
+        const char16_t* text;
+        std::vector<std::string> words;
+    };
+    const Case kCases[] = {
+        {u"\"a b\" c", {"a b", "c"}},
+        {u"\"a\\\"b\"", {"a\"b"}},
+        {u"\"a\\\\\" b", {"a\\", "b"}},
+        {u"\"a\\\\\\\"b\"", {"a\\\"b"}},
+        {u"\"a\\b\"", {"a\\b"}},
+        {u"a\\\"b", {"a\\", "b"}},
+        {u"\"\" x", {"", "x"}},
+        {u"\"unterminated \\\"", {"unterminated \""}},
+    };
+    for (const Case& c : kCases) {
+        HCmdParser parser = CmdParserCreate(nullptr, 0);
+        Recorder recorder;
+        recorder.acceptExtra = true;
+        EXPECT_EQ(CmdParse(parser, RecordExtra, RecordError, c.text, &recorder), 1u) << TestNarrow(c.text);
+        EXPECT_EQ(recorder.extra, c.words) << TestNarrow(c.text);
+        CmdParserClose(parser);
+    }
 }
 
 TEST_F(CmdParserTest, MisuseIsAProgrammingError) {

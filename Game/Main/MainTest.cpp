@@ -95,6 +95,22 @@ TEST_F(MainTest, InstallThenUninstallLeavesNothingBehind) {
     EXPECT_EQ(TestReadFile(m_home.Path("config/Hollowmere/Registry.ini")).find(utf16), std::string::npos);
 }
 
+// The desktop hands a link over as one argument; whatever quotes it holds,
+// its text never becomes options of the run.
+TEST_F(MainTest, ALinkArgumentIsOnlyALink) {
+    ClientProcess installer(HM_CLIENT_PROGRAM, m_home.Path(), {"-install"});
+    ASSERT_EQ(installer.Wait(), 0) << installer.Log();
+    const std::string installed = m_home.Path("data/Hollowmere/Hm");
+    ASSERT_TRUE(Exists(installed)) << installer.Log();
+
+    ClientProcess client(installed, m_home.Path(), {kAuthServer, "hollowmere:x\" -uninstall \"y"});
+    ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
+    EXPECT_EQ(client.Stop(), 0) << client.Log();
+    EXPECT_EQ(client.Log().find("Shell: uninstalled"), std::string::npos) << client.Log();
+    EXPECT_TRUE(Exists(installed));
+    EXPECT_TRUE(Exists(m_home.Path("data/applications/ostravel-hollowmere.desktop")));
+}
+
 TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {
     ASSERT_EQ(mkdir(m_home.Path("config").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(m_home.Path("config/Hollowmere").c_str(), 0700), 0);

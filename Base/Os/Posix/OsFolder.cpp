@@ -3,6 +3,8 @@
 // space and the command line.
 #include "Base/Os/OsPath.h"
 
+#include "Base/Os/OsCommandLine.h"
+
 #include "Base/Os/OsStr.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -498,11 +500,10 @@ uint64_t OsGetDiskFreeSpace(const char16_t path[]) {
 
 namespace {
 
-// The command line in the usual quoting: arguments separated by blanks; an
-// argument that is empty or holds blanks or quotes is quoted, with its
-// quotes (and the backslashes before them) escaped.
+// The process's arguments joined into one line the command-line parser
+// splits back into the same words.
 char16_t* OsBuildCommandLine() {
-    std::string line;
+    std::vector<std::string> args;
     if (FILE* file = fopen("/proc/self/cmdline", "rbe")) {
         std::string raw;
         char buffer[4096];
@@ -515,30 +516,11 @@ char16_t* OsBuildCommandLine() {
             size_t end = raw.find('\0', start);
             if (end == std::string::npos)
                 end = raw.size();
-            std::string arg = raw.substr(start, end - start);
-            if (!line.empty())
-                line += ' ';
-            if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) {
-                line += arg;
-            } else {
-                line += '"';
-                size_t backslashes = 0;
-                for (char ch : arg) {
-                    if (ch == '\\') {
-                        ++backslashes;
-                    } else {
-                        if (ch == '"')
-                            line.append(backslashes + 1, '\\');
-                        backslashes = 0;
-                    }
-                    line += ch;
-                }
-                line.append(backslashes, '\\');
-                line += '"';
-            }
+            args.push_back(raw.substr(start, end - start));
             start = end + 1;
         }
     }
+    const std::string line = OsJoinArguments(args);
     size_t chars = StrConvertMeasure<char16_t>(line.c_str(), SIZE_MAX) + 1;
     auto* wide = static_cast<char16_t*>(MEM_ALLOC(chars * sizeof(char16_t), 0));
     StrAnsiToWide(wide, line.c_str(), unsigned(chars));
