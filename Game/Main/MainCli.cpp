@@ -56,11 +56,6 @@ void MainStartup() {
     PathSetProgramDirCurrent();
     ProgramSetLanguage(OsGetDefaultLanguage());
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
-    if (ParamIsHelpRequested(nullptr)) {
-        ParamPrintUsage();
-        Quit();
-        return;
-    }
     ParamParse();
 
     s_logQueue = LogQueueCreate(LOG_QUEUE_HEAD);

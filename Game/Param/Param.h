@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 enum : uint32_t {
     PARAM_FLAG_FIRST = 0,
@@ -81,6 +82,7 @@ struct ParamOption {
     uint32_t flags;  // the parser's kind: switch, string or unsigned number
     const char16_t* word;
     uint32_t id;
+    const char* help;  // one line for the usage text
 };
 constexpr unsigned PARAM_OPTIONS = 41;
 const ParamOption* ParamGetOptionTable();
@@ -101,10 +103,21 @@ bool ParamSetString(uint32_t id, const char16_t text[]);
 // handed to the login, so it does not stay in memory for the run.
 void ParamWipeString(uint32_t id);
 
-// True when the command line (null: the process's) holds the word "--help"
-// or "-?"; the usage text lists every option.
+// Where a problem with the command line is told, one line each ("Hm:
+// unknown option -bogus"). The run goes on without the option. Null puts
+// the lines back on standard error.
+using ParamReportFunc = void (*)(const char line[]);
+void ParamSetReportFunc(ParamReportFunc report);
+
+// True when the command line (null: the process's) holds one of the words
+// "--help", "-help", "-h", "-?" or "/?"; the usage text lists every option
+// with a line on what it does.
 bool ParamIsHelpRequested(const char16_t text[]);
-void ParamPrintUsage();
+void ParamPrintUsage(FILE* out);
+// True when the command line holds "--version" or "-version"; the version
+// line names the program and its build number.
+bool ParamIsVersionRequested(const char16_t text[]);
+void ParamPrintVersion(FILE* out);
 
 // For tests: forgets everything parsed, so another text can be parsed.
 void ParamResetForTest();

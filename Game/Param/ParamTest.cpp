@@ -1,17 +1,45 @@
 #include "Game/Param/Param.h"
 
+#include "Base/Rtl/Program.h"
 #include "Base/Rtl/StrTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
+std::vector<std::string> s_reported;
+
+void CatchReport(const char line[]) {
+    s_reported.push_back(line);
+}
+
+std::string Printed(void (*print)(FILE*)) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    print(out);
+    fclose(out);
+    std::string result(text, size);
+    free(text);
+    return result;
+}
+
 class ParamTest : public testing::Test {
 protected:
-    void SetUp() override { ParamResetForTest(); }
-    void TearDown() override { ParamResetForTest(); }
+    void SetUp() override {
+        ParamResetForTest();
+        s_reported.clear();
+        ParamSetReportFunc(CatchReport);
+    }
+    void TearDown() override {
+        ParamResetForTest();
+        ParamSetReportFunc(nullptr);
+    }
     void Parse(const std::string& text) { ParamParseText(TestWide(text).c_str()); }
     std::string String(uint32_t id) { return TestNarrow(ParamGetString(id)); }
 };
@@ -99,8 +127,61 @@ TEST_F(ParamTest, WipedPasswordIsGone) {
     EXPECT_EQ(String(PARAM_STRING_EMAIL), "e");
 }
 
+// A mistake on the command line is told on one line naming the word; the
+// rest of the line still counts.
+TEST_F(ParamTest, MistakesAreToldOnOneLineEach) {
+    struct Case {
+        const char* text;
+        const char* line;  // empty: nothing is told
+    };
+    const Case kCases[] = {
+        {"-bogus -exit", "Hm: unknown option -bogus (Hm --help lists the options)"},
+        {"-port x -exit", "Hm: option -port needs a number, not \"x\"; it is left out"},
+        {"-fps=12ab -exit", "Hm: option -fps needs a number, not \"12ab\"; it is left out"},
+        {"-log=yes -exit", "Hm: option -log takes no value but + or -, not \"yes\"; it is left out"},
+        {"stray -exit", "Hm: ignoring \"stray\": options begin with - (Hm --help lists them)"},
+        {"-exit @/nonexistent/options.rsp", "Hm: cannot read the response file /nonexistent/options.rsp"},
+        {"-port=6112 -log+ -email=a -exit", ""},
+    };
+    for (const Case& c : kCases) {
+        ParamResetForTest();
+        s_reported.clear();
+        Parse(c.text);
+        if (c.line[0]) {
+            ASSERT_EQ(s_reported.size(), 1u) << c.text;
+            EXPECT_EQ(s_reported[0], c.line);
+        } else {
+            EXPECT_TRUE(s_reported.empty()) << c.text << ": " << s_reported[0];
+        }
+        EXPECT_EQ(ParamGetFlag(PARAM_FLAG_EXIT), 1u) << c.text;
+    }
+}
+
+// The usage text names every option with a line on what it does.
+TEST_F(ParamTest, UsageDescribesEveryOption) {
+    const std::string usage = Printed(ParamPrintUsage);
+    EXPECT_EQ(usage.rfind("Usage: Hm ", 0), 0u) << usage;
+    const ParamOption* table = ParamGetOptionTable();
+    for (unsigned row = 0; row < PARAM_OPTIONS; ++row) {
+        ASSERT_TRUE(table[row].help && table[row].help[0]) << row;
+        const std::string word = "  -" + TestNarrow(table[row].word);
+        const size_t at = usage.find(word);
+        ASSERT_NE(at, std::string::npos) << word;
+        const std::string line = usage.substr(at, usage.find('\n', at) - at);
+        EXPECT_NE(line.find(table[row].help), std::string::npos) << line;
+    }
+    EXPECT_NE(usage.find("--version"), std::string::npos);
+}
+
+TEST_F(ParamTest, VersionNamesTheBuild) {
+    EXPECT_TRUE(ParamIsVersionRequested(u"Hm --version"));
+    EXPECT_FALSE(ParamIsVersionRequested(u"Hm -email=--version"));
+    EXPECT_EQ(Printed(ParamPrintVersion), "Hollowmere client, build " + std::to_string(ProgramGetBuild()) + "\n");
+}
+
 TEST_F(ParamTest, HelpWords) {
     EXPECT_TRUE(ParamIsHelpRequested(u"--help"));
+    EXPECT_TRUE(ParamIsHelpRequested(u"Hm -h"));
     EXPECT_TRUE(ParamIsHelpRequested(u"-log -?"));
     EXPECT_FALSE(ParamIsHelpRequested(u"-email=a--help"));
     EXPECT_FALSE(ParamIsHelpRequested(u"--helpme"));

@@ -41,6 +41,24 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gameaddr", OPTION_GAME_ADDR},
 };
 
+const char s_usage[] =
+    "usage: hm_testrealm_server [options]\n"
+    "  -port N            the exercise server on 127.0.0.1:N (default 6112; 0: the system chooses)\n"
+    "  -seconds N         stop after N seconds (default: run until SIGINT or SIGTERM)\n"
+    "  -accounts=FILE     accounts file (\"account <login> <digest> <alias>\", \"character <alias> <name>\")\n"
+    "  -login NAME        an account NAME with two characters, whose password is...\n"
+    "  -passwordfile=FILE ...the first line of FILE\n"
+    "  -authport N        the authentication server's port (default 0: the system chooses)\n"
+    "  -certs=FOLDER      where the portal writes its authority's certificate (portal-ca.pem)\n"
+    "  -content=ARCHIVE   serve this content archive from the file server\n"
+    "  -fileaddr A.B.C.D  the file server's loopback address (default 127.0.0.1)\n"
+    "  -fileport N        the file server's port (default 6112, the client port)\n"
+    "  -gameaddr A.B.C.D  the game server's loopback address (default 127.0.0.3); it listens on\n"
+    "                     the file server's port, the client port\n"
+    "  -help              show this text and quit (also --help)\n"
+    "With accounts the authentication server and portal run, with content the file server;\n"
+    "the exercise server then runs only when -port is given.\n";
+
 struct ParseState {
     char* reason;
     size_t reasonChars;
@@ -185,4 +203,19 @@ bool TestRealmParseOptions(const char16_t text[], TestRealmOptions* options, cha
     if (state.failed && !reason[0])
         snprintf(reason, reasonChars, "bad command line");
     return !state.failed;
+}
+
+const char* TestRealmUsage() {
+    return s_usage;
+}
+
+std::vector<std::string> TestRealmOptionWords() {
+    std::vector<std::string> words;
+    for (const CmdDef& def : s_options) {
+        std::string word;
+        for (const char16_t* c = def.name; *c; ++c)
+            word += char(*c);
+        words.push_back(word);
+    }
+    return words;
 }

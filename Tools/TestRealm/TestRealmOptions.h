@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TestRealmOptions {
     unsigned port = 0;      // TEST_REALM_DEFAULT_PORT unless given; 0 lets the system choose
@@ -46,6 +47,11 @@ struct TestRealmOptions {
 };
 
 constexpr unsigned TEST_REALM_DEFAULT_PORT = 6112;
+
+// The program's usage text: a line per option.
+const char* TestRealmUsage();
+// The option words the parser knows (tests check the usage text names each).
+std::vector<std::string> TestRealmOptionWords();
 
 // Parses text, or the process's command line when text is null. False, with
 // a one-line reason, when an option is bad.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(TestRealmOptions, ReadsDecimalNumbersAndRefusesBadOptions) {
@@ -89,6 +91,15 @@ TEST(TestRealmOptions, Help) {
     char reason[64];
     ASSERT_TRUE(TestRealmParseOptions(u"--help", &options, reason, sizeof(reason)));
     EXPECT_TRUE(options.help);
+}
+
+TEST(TestRealmOptions, UsageNamesEveryOption) {
+    const std::string usage = TestRealmUsage();
+    for (const std::string& word : TestRealmOptionWords()) {
+        const bool named = usage.find("  -" + word + " ") != std::string::npos ||
+                           usage.find("  -" + word + "=") != std::string::npos;
+        EXPECT_TRUE(named) << word;
+    }
 }
 
 }  // namespace

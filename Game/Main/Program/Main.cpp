@@ -25,6 +25,7 @@
 #include "Game/Param/Param.h"
 #include "Game/Ui/UiStart.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -113,6 +114,16 @@ void SetErrorDialogTexts() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Asked what it is or how to call it, the program answers and ends
+    // before anything starts.
+    if (ParamIsHelpRequested(nullptr)) {
+        ParamPrintUsage(stdout);
+        return 0;
+    }
+    if (ParamIsVersionRequested(nullptr)) {
+        ParamPrintVersion(stdout);
+        return 0;
+    }
     SetErrorDialogTexts();
     // A failed run starts this program again for its error dialog, with the
     // report handed over in a file; that run is the dialog alone.

@@ -22,21 +22,6 @@
 
 namespace {
 
-const char s_usage[] =
-    "usage: hm_testrealm_server [options]\n"
-    "  -port N            the exercise server on 127.0.0.1:N (default 6112; 0: the system chooses)\n"
-    "  -seconds N         stop after N seconds (default: run until SIGINT or SIGTERM)\n"
-    "  -accounts=FILE     accounts file (\"account <login> <digest> <alias>\", \"character <alias> <name>\")\n"
-    "  -login NAME        an account NAME with two characters, whose password is...\n"
-    "  -passwordfile=FILE ...the first line of FILE\n"
-    "  -authport N        the authentication server's port (default 0: the system chooses)\n"
-    "  -certs=FOLDER      where the portal writes its authority's certificate (portal-ca.pem)\n"
-    "  -content=ARCHIVE   serve this content archive from the file server\n"
-    "  -fileaddr A.B.C.D  the file server's loopback address (default 127.0.0.1)\n"
-    "  -fileport N        the file server's port (default 6112, the client port)\n"
-    "With accounts the authentication server and portal run, with content the file server;\n"
-    "the exercise server then runs only when -port is given.\n";
-
 void PrintLog(unsigned, const char16_t text[]) {
     char line[LOG_TEXT_CHARS * 3];
     StrToUtf8(line, text, sizeof(line));
@@ -77,11 +62,11 @@ int main() {
     TestRealmOptions options;
     char reason[256];
     if (!TestRealmParseOptions(nullptr, &options, reason, sizeof(reason))) {
-        fprintf(stderr, "hm_testrealm_server: %s\n%s", reason, s_usage);
+        fprintf(stderr, "hm_testrealm_server: %s\n%s", reason, TestRealmUsage());
         return 2;
     }
     if (options.help) {
-        fputs(s_usage, stdout);
+        fputs(TestRealmUsage(), stdout);
         return 0;
     }
     wait.seconds = options.seconds;
