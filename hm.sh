@@ -22,23 +22,47 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   xauth xdotool imagemagick glslang-tools
   libfreetype-dev fonts-dejavu-core libopenal-dev)
 
-install_packages() {
-  local missing=()
+# The packages of PACKAGES that are not installed, one a line. One query
+# for all of them: a second run should not wait on the package manager.
+missing_packages() {
+  local -A installed=()
+  local name status
+  while read -r name status; do
+    [ "$status" = ii ] && installed[$name]=1
+  done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true)
+  local p
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [ -n "${installed[$p]:-}" ] || echo "$p"
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages)
+  [ -z "$missing" ] && return 0
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  echo "Installing: ${missing[*]}"
+  echo "Installing:" $missing
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-build() {
+# Configures a preset's build folder unless it already is: once configured,
+# the build itself re-runs CMake when a CMakeLists.txt changes, so a second
+# run goes straight to the build.
+configure() {
+  local dir=build/$1
+  if [ -f "$dir/build.ninja" ] && [ -f "$dir/CMakeCache.txt" ] && [ ! CMakePresets.json -nt "$dir/CMakeCache.txt" ]; then
+    return 0
+  fi
   cmake --preset "$1" >/dev/null
+}
+
+build() {
+  configure "$1"
   cmake --build --preset "$1" -j "$(jobs)"
 }
 
@@ -47,16 +71,34 @@ run_tests() {
   ctest --preset "$1" -j "$(jobs)"
 }
 
+usage() {
+  cat <<'USAGE'
+usage: ./hm.sh run [client options] | test | bench [filter] | help
+  run     install what is missing, build the client, start the local realm and the client
+          logged in to it (./hm.sh run --help: the client's own options)
+  test    install what is missing, build, run every test (also under ASan/UBSan)
+  bench   build the optimised benchmarks and run those whose name holds filter
+USAGE
+}
+
 cmd=${1:-}
 shift || true
 case "$cmd" in
   run)
     install_packages
     # Only the client and what it runs are built here; the tests are built by
-    # "test". The first build takes a few minutes.
-    echo "Building the client, the local realm and the content kit (build/dev)..."
-    cmake --preset dev >/dev/null
+    # "test".
+    if [ ! -x build/dev/Game/Main/Hm ]; then
+      echo "Building the client, the local realm and the content kit (build/dev) for the first time:"
+      echo "about 900 steps, some minutes on 4 cores (much less when the compiler cache holds them);"
+      echo "the [done/total] count shows what is left. Later runs rebuild only what changed."
+    fi
+    configure dev
     cmake --build --preset dev -j "$(jobs)" --target Hm hm_testrealm_server hm_content_build
+    # Asked for its options or its build, the client answers without a realm.
+    for a in "$@"; do
+      case $a in --help | -help | -h | '-?' | --version | -version) exec build/dev/Game/Main/Hm "$a" ;; esac
+    done
     until_download=()
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No desktop display: the client draws off screen and ends once it has logged in and downloaded its first file (xvfb-run -a ./hm.sh run keeps it running with its window on a virtual display until Ctrl-C)."
@@ -78,8 +120,12 @@ case "$cmd" in
       "$b" --benchmark_min_time=0.2
     done
     ;;
+  help | -h | --help)
+    usage
+    ;;
   *)
-    echo "usage: $0 run [args] | test | bench [filter]" >&2
+    [ -n "$cmd" ] && echo "hm.sh: unknown command \"$cmd\"" >&2
+    usage >&2
     exit 2
     ;;
 esac
