@@ -1,0 +1,3 @@
+#include "Engine/Sound/OpenAL/OpenALDev.h"
+#include "Engine/Sound/MuteDev.h"
+SndDevice* SndOpenALDevice() { return SndNullDevice(); }
