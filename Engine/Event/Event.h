@@ -189,6 +189,9 @@ bool EventStreamAppend(EventContext* context, const void* data, uint32_t* bytes)
 // The quit request: every context delivers event 6 in its next run; with no
 // context at all, IoRun is released at once.
 void EventQuit();
+// True once the quit was requested: loops that run outside the contexts
+// (the update step's window) end on it.
+bool EventQuitRequested();
 
 // Enters relative mouse mode while the button is held: the cursor hides and
 // motion arrives as EVENT_MOUSE_DELTA until every button that asked for the

@@ -299,6 +299,10 @@ void EventQuit() {
         IoSignalExit();
 }
 
+bool EventQuitRequested() {
+    return EvtGetGlobal().quit.load();
+}
+
 void EventSetRate(uint32_t framesPerSecond) {
     EvtGlobal& global = EvtGetGlobal();
     CCritSectLock lock(&global.lock);

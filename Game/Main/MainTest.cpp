@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -109,6 +113,34 @@ TEST_F(MainTest, ALinkArgumentIsOnlyALink) {
     EXPECT_EQ(client.Log().find("Shell: uninstalled"), std::string::npos) << client.Log();
     EXPECT_TRUE(Exists(installed));
     EXPECT_TRUE(Exists(m_home.Path("data/applications/ostravel-hollowmere.desktop")));
+}
+
+// A file server that takes the connection and never answers holds the
+// update step; a quit signal still ends the run at once, in order.
+TEST_F(MainTest, QuitSignalEndsTheUpdateStepWithoutAnAnswer) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(6112);  // the file servers' port
+    addr.sin_addr.s_addr = htonl(0x7F004201);
+    const int one = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    // The kernel completes the connections; nobody ever reads or writes.
+    ASSERT_EQ(listen(listener, 16), 0);
+    ASSERT_EQ(mkdir(m_home.Path("config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(m_home.Path("config/Hollowmere").c_str(), 0700), 0);
+    ASSERT_TRUE(TestWriteFile(m_home.Path("config/Hollowmere/Registry.ini"),
+                              "[Software\\Ostravel\\Hollowmere]\nDnsBase = sz:silent.test\n"
+                              "Hosts = sz:File1.silent.test=127.0.66.1\n"));
+
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer});
+    ASSERT_TRUE(client.WaitFor("Deployment: file1.silent.test is 127.0.66.1")) << client.Log();
+    EXPECT_EQ(client.StopWithin(5), 0) << client.Log();
+    EXPECT_NE(client.Log().find("Shell: log closed"), std::string::npos) << client.Log();
+    EXPECT_NE(client.Log().find("Update step: quit requested"), std::string::npos) << client.Log();
+    close(listener);
 }
 
 TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -105,6 +106,26 @@ int ClientProcess::Stop() {
     if (m_pid > 0)
         kill(m_pid, SIGTERM);
     return Wait();
+}
+
+int ClientProcess::StopWithin(unsigned seconds) {
+    if (m_pid <= 0)
+        return -1;
+    kill(m_pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return -2;
+        // The log ends when the program does.
+        if (!ReadSome(int(left.count())) && m_fd < 0)
+            break;
+    }
+    int status = 0;
+    waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::string> ClientProcess::Steps() const {

@@ -26,6 +26,9 @@ public:
     int Stop();
     // Waits for it to end by itself.
     int Wait();
+    // Asks it to quit (SIGTERM) and waits at most seconds for it to end:
+    // its exit status, or -2 when it is still running then.
+    int StopWithin(unsigned seconds);
     const std::string& Log() const { return m_log; }
     // The "Shell: ..." steps in the order they were logged.
     std::vector<std::string> Steps() const;

@@ -7,6 +7,7 @@
 
 #include "Base/Os/Posix/Desktop/InInstallPlan.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Event/Event.h"
 #include "Game/Download/DnSelfUpdate.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Download.h"
@@ -81,6 +82,37 @@ struct Splash {
 };
 Splash s_splash;
 bool (*s_folderBrowser)(std::string* folder);
+bool (*s_quitCheck)();
+uint32_t s_noAnswerLimitMs;
+
+bool QuitRequested() {
+    return s_quitCheck ? s_quitCheck() : EventQuitRequested();
+}
+
+// Notices whether the update step still moves: a new step, request state or
+// progress stamp counts as an answer from the file servers.
+struct AnswerWatch {
+    uint32_t step = ~0u;
+    unsigned state = ~0u;
+    uint32_t stamp = 0;
+    uint32_t lastMoveMs = 0;
+
+    // True when nothing moved for longer than the limit.
+    bool Stalled(uint32_t nowStep, unsigned nowState, uint32_t nowMs) {
+        uint32_t nowStamp = 0, percent = 0, kind = 0, bytes = 0, perSecond = 0;
+        int32_t filesLeft = -1;
+        DownloadGetProgress(&nowStamp, &percent, &kind, &bytes, &perSecond, &filesLeft);
+        if (nowStep != step || nowState != state || nowStamp != stamp) {
+            step = nowStep;
+            state = nowState;
+            stamp = nowStamp;
+            lastMoveMs = nowMs;
+            return false;
+        }
+        const uint32_t limit = s_noAnswerLimitMs ? s_noAnswerLimitMs : DN_SPLASH_NO_ANSWER_MS;
+        return nowMs - lastMoveMs >= limit;
+    }
+};
 
 uint32_t NowMs() {
     using namespace std::chrono;
@@ -377,7 +409,13 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
     uint32_t step = STEP_WAIT_ID;
     uint32_t request = 0;
     bool requested = false;
+    AnswerWatch watch;
     for (;;) {
+        if (QuitRequested()) {
+            LogWrite(LOG_DEBUG, "Update step: quit requested");
+            DownloadCloseSplash();
+            return false;
+        }
         unsigned state = FILECLI_STATE_LOOKUP;
         FileCliPump();
         switch (step) {
@@ -418,6 +456,12 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
                 state = FILECLI_STATE_FINISHED;
                 break;
         }
+        const bool waiting = step == STEP_WAIT_ID || step == STEP_EXECUTABLE || step == STEP_MANIFEST;
+        if (waiting && watch.Stalled(step, state, NowMs())) {
+            LogWrite(LOG_ERROR, "Update step: no answer from the file servers for %u s",
+                     (NowMs() - watch.lastMoveMs) / 1000);
+            step = STEP_FAILED;
+        }
         if (!s_splash.window)
             Open(install);
         if (!WindowStep(step == STEP_FAILED ? FILECLI_STATE_NO_SERVER : state)) {
@@ -448,6 +492,14 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+void DnSplashSetQuitCheckForTest(bool (*quitRequested)()) {
+    s_quitCheck = quitRequested;
+}
+
+void DnSplashSetNoAnswerLimitForTest(uint32_t ms) {
+    s_noAnswerLimitMs = ms;
 }
 
 void DownloadCloseSplash() {

@@ -49,6 +49,14 @@ void DnSplashSetFolderBrowser(bool (*browse)(std::string* folder));
 // false). The file
 // client must be configured and attached as for DownloadStartHeadless.
 bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn);
+// The update step ends (with false) on a quit request, and shows the
+// connect failure when the file servers leave it waiting this long with
+// nothing moving: no change of step, request state or progress.
+constexpr uint32_t DN_SPLASH_NO_ANSWER_MS = 60000;
+// Tests: the quit check (null: the event layer's quit request) and the
+// no-answer limit (0: DN_SPLASH_NO_ANSWER_MS).
+void DnSplashSetQuitCheckForTest(bool (*quitRequested)());
+void DnSplashSetNoAnswerLimitForTest(uint32_t ms);
 // Closes the splash when the game starts.
 void DownloadCloseSplash();
 // The splash's picture while it is open (tests).

@@ -156,6 +156,8 @@ protected:
         DownloadCloseSplash();
         DnSetTestPresenter(nullptr);
         DnSplashSetFolderBrowser(nullptr);
+        DnSplashSetQuitCheckForTest(nullptr);
+        DnSplashSetNoAnswerLimitForTest(0);
         if (m_dataHomeSet) {
             if (m_oldDataHome.empty())
                 unsetenv("XDG_DATA_HOME");
@@ -247,6 +249,31 @@ TEST_F(DnSplashTest, NoFileServerShowsTheConnectFailure) {
     EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
     EXPECT_EQ(s_shown.enters, 1u);
     EXPECT_EQ(Pixel(61, 400), 0xC02040u);  // the failure panel's border
+}
+
+// A file server that takes the connection and never says a word: the wait
+// ends in the connect failure instead of going on for ever.
+TEST_F(DnSplashTest, SilentFileServerShowsTheConnectFailure) {
+    m_server.SetDelays(3600 * 1000, 0);
+    DnSplashSetNoAnswerLimitForTest(300);
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.enters, 1u);
+    EXPECT_EQ(Pixel(61, 400), 0xC02040u);  // the failure panel's border
+}
+
+// A quit request (a signal, the session ending) ends every wait of the step.
+TEST_F(DnSplashTest, QuitRequestEndsTheWait) {
+    m_server.SetDelays(3600 * 1000, 0);
+    static unsigned s_checks;
+    s_checks = 0;
+    DnSplashSetQuitCheckForTest([] { return ++s_checks > 20; });
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    EXPECT_FALSE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_checks, 21u);
+    EXPECT_EQ(s_shown.enters, 0u);
+    EXPECT_EQ(DnSplashWindow(), nullptr);
+    EXPECT_EQ(s_shown.closed, 1u);
 }
 
 TEST_F(DnSplashTest, ClosingTheSplashEndsTheRun) {
