@@ -379,10 +379,6 @@ bool StartSessionOperation(uint32_t code, uint32_t* attempt) {
     return false;
 }
 
-bool IsLoopbackHost(const std::string& host) {
-    return host.rfind("127.", 0) == 0 || host == "localhost" || host == "[::1]";
-}
-
 }  // namespace
 
 bool PortalInit(const PortalConfig& config) {
@@ -402,7 +398,7 @@ bool PortalInit(const PortalConfig& config) {
         }
     }
     // The gate speaks plain HTTP: it is used only on this machine.
-    if (config.gate && !IsLoopbackHost(host)) {
+    if (config.gate && !WebIsLoopbackHost(host.c_str())) {
         LogWrite(LOG_ERROR, "Portal: the plain gate is refused for %s (loopback only)", host.c_str());
         return false;
     }

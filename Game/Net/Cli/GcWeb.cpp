@@ -1,7 +1,10 @@
 // The HTTPS layer over libcurl's multi interface on the "Web" thread.
 #include "Game/Net/Cli/GcWeb.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <strings.h>
 
 #include <atomic>
 #include <cstring>
@@ -50,10 +53,6 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     }
     request->response.insert(request->response.end(), data, data + bytes);
     return bytes;
-}
-
-bool IsLoopback(const char host[]) {
-    return !strncmp(host, "127.", 4) || !strcmp(host, "localhost") || !strcmp(host, "[::1]");
 }
 
 bool IsCertificateError(CURLcode code) {
@@ -192,7 +191,7 @@ void WebSendRequest(const char host[], bool secure, unsigned method, unsigned po
         Complete(request, WEB_KIND_FAILED, 0);
         return;
     }
-    if (!secure && !IsLoopback(host)) {
+    if (!secure && !WebIsLoopbackHost(host)) {
         LogWrite(LOG_ERROR, "Web request error: plain HTTP to %s refused", host);
         Complete(request, WEB_KIND_FAILED, 0);
         return;
@@ -252,6 +251,23 @@ void WebSendRequest(const char host[], bool secure, unsigned method, unsigned po
         LogWrite(LOG_ERROR, "Web request error: the HTTP client is not running");
         Complete(request, WEB_KIND_FAILED, 0);
     }
+}
+
+bool WebIsLoopbackHost(const char host[]) {
+    if (!host)
+        return false;
+    if (!strcasecmp(host, "localhost"))
+        return true;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host, &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    const size_t length = strlen(host);
+    if (length > 2 && host[0] == '[' && host[length - 1] == ']') {
+        const std::string inner(host + 1, length - 2);
+        in6_addr v6{};
+        return inet_pton(AF_INET6, inner.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    }
+    return false;
 }
 
 unsigned WebPending() {

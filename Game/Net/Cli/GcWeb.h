@@ -61,6 +61,10 @@ void WebShutdown();
 void WebSendRequest(const char host[], bool secure, unsigned method, unsigned port, const char path[],
                     unsigned headerCount, const WebHeader headers[], std::vector<uint8_t> body,
                     WebCompletion completion, void* user);
+// True for the hosts plain HTTP may go to: a numeric IPv4 address in
+// 127.0.0.0/8, the IPv6 loopback in brackets, or "localhost". A name that
+// only begins like a loopback address ("127.x.example") is not one.
+bool WebIsLoopbackHost(const char host[]);
 // Exchanges started and not yet completed.
 unsigned WebPending();
 // The user agent every request carries.
