@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -122,6 +123,14 @@ std::string GuidText(const uint8_t g[16]) {
     return text;
 }
 
+// A strict portal takes only the Base64 alphabet and its padding.
+bool IsBase64Text(const std::string& text) {
+    for (char c : text)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
+            return false;
+    return text.size() % 4 == 0;
+}
+
 std::string Value(const std::string& body, const char* name) {
     XmlElement request;
     if (!XmlFirstElement(body, &request))
@@ -188,6 +197,8 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
         const std::string login = Value(body, "LoginName");
         const std::string password64 = Value(body, "Password");
         const std::string provider = Value(body, "Provider");
+        if (!IsBase64Text(password64))
+            return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"5\"/>"};
         std::string password(Base64DecodeSize(uint32_t(password64.size())) + 1, '\0');
         const uint32_t bytes =
             Base64Decode(uint32_t(password64.size()), password64.data(), uint32_t(password.size()), password.data());

@@ -84,7 +84,8 @@ std::string Utf8(const char16_t text[], unsigned maxBytes) {
 std::string Base64Of(const std::string& bytes) {
     std::string out(Base64EncodeSize(uint32_t(bytes.size())), '\0');
     const uint32_t chars = Base64Encode(uint32_t(bytes.size()), bytes.data(), uint32_t(out.size()), out.data());
-    out.resize(chars);
+    // The count includes the terminator, which is no part of the text sent.
+    out.resize(chars - 1);
     return out;
 }
 

@@ -88,7 +88,9 @@ TEST(GcPortal, PasswordLoginGoesThroughThePortalToTheCharacterList) {
     const std::u16string password = kTestPassword;
     std::string narrow(password.begin(), password.end());
     std::string base64(Base64EncodeSize(uint32_t(narrow.size())), '\0');
-    base64.resize(Base64Encode(uint32_t(narrow.size()), narrow.data(), uint32_t(base64.size()), base64.data()));
+    // The count includes the terminator.
+    base64.resize(Base64Encode(uint32_t(narrow.size()), narrow.data(), uint32_t(base64.size()), base64.data()) -
+                  1);
     const std::u16string base64Wide(base64.begin(), base64.end());
     EXPECT_NE(bodies[1].find("<Password>" + base64 + "</Password>"), std::string::npos);
     for (const std::u16string& line : log.Lines()) {
