@@ -55,7 +55,9 @@ TEST(ImgMem, PalettedLayout) {
         EXPECT_EQ(block[i], nullptr);
     EXPECT_GE(MemSize(block), 12 * kPtr + 1024 + 16);
     EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {4, 4}, 1, true), 1u);
-    EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {8, 4}, 1, true), 0u);
+    // The allocator may hand out up to a few dozen bytes more than asked, so the wrong size checked is
+    // one whose data could not fit in any such rounding.
+    EXPECT_EQ(ImgMemValidate(block, GR_FORMAT_P8, {16, 16}, 1, true), 0u);
     ImgMemFree(block);
 }
 
