@@ -17,10 +17,19 @@ namespace {
 constexpr float kUnlimited = 100000.0f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// Game thread only, like the frames the layouts place.
+// Game thread only, like the frames the layouts place. The free nodes go
+// with the process.
+struct NodePool {
+    std::vector<CLayout::SizeNode*> free;
+    ~NodePool() {
+        for (CLayout::SizeNode* node : free)
+            delete node;
+    }
+};
+
 std::vector<CLayout::SizeNode*>& Pool() {
-    static std::vector<CLayout::SizeNode*> s_pool;
-    return s_pool;
+    static NodePool s_pool;
+    return s_pool.free;
 }
 
 CLayout::SizeNode* PoolTake() {
