@@ -9,8 +9,15 @@
 void MainStartup();
 void MainShutdown();
 
-// Client start-up, IoRun until IoSignalExit, client shut-down. Returns 0.
+// Client start-up, IoRun until IoSignalExit, client shut-down. Returns the
+// exit code set during the run, 0 when none was set.
 int OsMain();
+
+// The process's exit code once OsMain returns: a start-up that ends the
+// program for a failure sets a non-zero code, so callers of the program
+// (scripts, the desktop) see that it did not run.
+void OsSetExitCode(int code);
+int OsGetExitCode();
 
 constexpr unsigned OS_MAX_PATH = 260;
 

@@ -16,6 +16,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
+#include "Base/Services/Url.h"
 #include "Engine/Event/Event.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnBloat.h"
@@ -55,6 +56,9 @@ void MainStartup() {
     MainTrace("program folder");
     PathSetProgramDirCurrent();
     ProgramSetLanguage(OsGetDefaultLanguage());
+    // Web links (an alert's page, the account pages) carry the language of
+    // the program's texts; every alert may need one from here on.
+    UrlSetLanguage(static_cast<int>(ProgramGetLanguage()));
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
     ParamParse();
 

@@ -9,6 +9,7 @@
 
 #include "Base/Os/ExeTime.h"
 #include "Base/Os/Instance.h"
+#include "Base/Os/OsMain.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Hash.h"
 #include "Base/Rtl/Log.h"
@@ -168,13 +169,16 @@ void MainStartGame() {
     MsgKeyParamsLoadSetting();
     if (s_hooks.netInit && !s_hooks.netInit(FileCliGetPort())) {
         MainTrace("network client failed");
+        OsSetExitCode(1);
         EventQuit();
         return;
     }
     MainTrace("network client");
     if (s_hooks.uiStart && !s_hooks.uiStart()) {
-        // The reason is on the log already; without a window there is no game.
+        // The reason is on the log and on stderr already; without a window
+        // there is no game, and the program ends as a failed run.
         MainTrace("ui failed");
+        OsSetExitCode(1);
         EventQuit();
         return;
     }

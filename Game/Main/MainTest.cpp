@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ TEST_F(MainTest, QuitSignalEndsTheUpdateStepWithoutAnAnswer) {
     EXPECT_NE(client.Log().find("Shell: log closed"), std::string::npos) << client.Log();
     EXPECT_NE(client.Log().find("Update step: quit requested"), std::string::npos) << client.Log();
     close(listener);
+}
+
+// Without a desktop and with an EGL that cannot load its vendor library,
+// no graphics device can be made: the program ends as a failed run with one
+// line on stderr that names the reason, and no crash report (the alert's
+// link needs the language set at start-up).
+TEST_F(MainTest, NoGraphicsDeviceEndsWithOneLineAndFailure) {
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer},
+                         {"HM_LOG_STDERR", "__EGL_VENDOR_LIBRARY_FILENAMES=" + m_home.Path("none/egl.json")});
+    EXPECT_EQ(client.Wait(), 1) << client.Log();
+    const std::string& err = client.Log();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("Fatal: Ui: no graphics device (OpenGL ES 3 over EGL): EGL: ", 0), 0u) << err;
+    EXPECT_EQ(err.find("Assertion"), std::string::npos) << err;
+    EXPECT_EQ(err.find("report"), std::string::npos) << err;
 }
 
 TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {

@@ -32,7 +32,15 @@ ClientProcess::ClientProcess(const std::string& program, const std::string& home
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = getenv(name))
             env.push_back(std::string(name) + "=" + value);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // An extra setting replaces a default of the same name; a bare name
+    // removes it.
+    for (const std::string& extra : extraEnv) {
+        const size_t equals = extra.find('=');
+        const std::string name = extra.substr(0, equals) + "=";
+        std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });
+        if (equals != std::string::npos)
+            env.push_back(extra);
+    }
     m_pid = fork();
     if (m_pid == 0) {
         dup2(pipes[1], 2);

@@ -13,7 +13,9 @@
 class ClientProcess {
 public:
     // Starts the program with the arguments; home is the test folder that
-    // stands for the user's home.
+    // stands for the user's home. An extra environment setting replaces the
+    // default of the same name, and a bare name removes it ("HM_LOG_STDERR"
+    // leaves stderr to the lines the program prints without it).
     ClientProcess(const std::string& program, const std::string& home, const std::vector<std::string>& args,
                   const std::vector<std::string>& extraEnv = {});
     ~ClientProcess();

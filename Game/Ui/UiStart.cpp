@@ -61,7 +61,11 @@ bool UiStart() {
         LogWrite(LOG_ERROR, "Ui: no desktop display; drawing off screen");
     s_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
     if (!s_device) {
-        LogWrite(LOG_FATAL, "Ui: no graphics device could be created (OpenGL ES 3 over EGL); the client cannot go on");
+        // One line on stderr that says why; the alert that follows is the
+        // player's view of it.
+        const char* reason = GlDdiGetFailure();
+        LogWrite(LOG_FATAL, "Ui: no graphics device (OpenGL ES 3 over EGL): %s; the client cannot go on",
+                 reason[0] ? reason : "the back-end refused it");
         return false;
     }
     GrDevSetTitle(s_device, u"Hollowmere");

@@ -10,5 +10,5 @@ int OsMain() {
     MainStartup();
     IoRun();
     MainShutdown();
-    return 0;
+    return OsGetExitCode();
 }

@@ -3,9 +3,11 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
 
 #include <EGL/eglext.h>
 
+#include <cstdarg>
 #include <cstdlib>
 
 namespace {
@@ -17,20 +19,35 @@ struct GlDisplayBinding {
 };
 
 GlDisplayBinding s_binding[GL_DISPLAY_KINDS];
+char s_failure[256];
 
 EGLDisplay GlOpenDisplay(GlDisplayKind kind) {
     if (kind == GL_DISPLAY_HEADLESS) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) {
-            LogWrite(LOG_ERROR, "EGL: no platform displays (eglGetPlatformDisplayEXT missing)");
+            GlBindNoteFailure("EGL: no platform displays (eglGetPlatformDisplayEXT missing)");
             return EGL_NO_DISPLAY;
         }
-        return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY) {
+            EGLint error = eglGetError();
+            GlBindNoteFailure("EGL: no off-screen (surfaceless) display, error 0x%x (%s)", unsigned(error),
+                              GlEglErrorName(error));
+        }
+        return display;
     }
-    if (!getenv("DISPLAY"))
+    if (!getenv("DISPLAY")) {
+        GlBindNoteFailure("EGL: no desktop display (DISPLAY is not set)");
         return EGL_NO_DISPLAY;
-    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    }
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY) {
+        EGLint error = eglGetError();
+        GlBindNoteFailure("EGL: no display for the desktop, error 0x%x (%s)", unsigned(error),
+                          GlEglErrorName(error));
+    }
+    return display;
 }
 
 void GlBindInit(GlDisplayKind kind) {
@@ -38,20 +55,38 @@ void GlBindInit(GlDisplayKind kind) {
     if (binding.tried)
         return;
     binding.tried = true;
-    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        // Without any vendor library (a missing or broken EGL installation)
+        // even the API cannot be chosen.
+        EGLint error = eglGetError();
+        GlBindNoteFailure("EGL: OpenGL ES is not available, error 0x%x (%s)", unsigned(error),
+                          GlEglErrorName(error));
         return;
+    }
     EGLDisplay display = GlOpenDisplay(kind);
     if (display == EGL_NO_DISPLAY)
         return;
     if (!eglInitialize(display, nullptr, nullptr)) {
         EGLint error = eglGetError();
-        LogWrite(LOG_ERROR, "EGL: eglInitialize failed, error 0x%x (%s)", unsigned(error), GlEglErrorName(error));
+        GlBindNoteFailure("EGL: eglInitialize failed, error 0x%x (%s)", unsigned(error), GlEglErrorName(error));
         return;
     }
     binding.display = display;
 }
 
 }  // namespace
+
+void GlBindNoteFailure(const char format[], ...) {
+    va_list args;
+    va_start(args, format);
+    StrPrintfV(s_failure, sizeof(s_failure), format, args);
+    va_end(args);
+    LogWrite(LOG_ERROR, "%s", s_failure);
+}
+
+const char* GlBindGetFailure() {
+    return s_failure;
+}
 
 bool GlBindAcquire(GlDisplayKind kind) {
     ASSERT(kind < GL_DISPLAY_KINDS);

@@ -21,5 +21,12 @@ void GlBindRelease(GlDisplayKind kind);
 // The display, initialised on demand without a reference; EGL_NO_DISPLAY
 // when there is none.
 EGLDisplay GlBindGetDisplay(GlDisplayKind kind);
+// Logs why the back-end could not make a display, context or surface (error
+// severity) and keeps the line as the latest failure, so that the program can
+// name the reason when it gives up on graphics.
+void GlBindNoteFailure(const char format[], ...);
+// The latest failure noted, "" when none.
+const char* GlBindGetFailure();
+
 // A short name of an EGL error code, for log lines.
 const char* GlEglErrorName(EGLint error);

@@ -7,6 +7,7 @@
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDdiExec.h"
 #include "Engine/Gr/GrId.h"
+#include "Engine/Gr/Gles3/GlBind.h"
 #include "Engine/Gr/Gles3/GlDev.h"
 #include "Engine/Gr/Gles3/GlShaderDdi.h"
 
@@ -146,6 +147,10 @@ void GlDdiInstall() {
 void GlDdiSetHeadless(bool headless) {
     s_headlessChosen = true;
     s_headless = headless;
+}
+
+const char* GlDdiGetFailure() {
+    return GlBindGetFailure();
 }
 
 bool GlDdiIsHeadless() {

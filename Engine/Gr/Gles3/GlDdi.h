@@ -34,3 +34,7 @@ void GlDdiInstall();
 // headless.
 void GlDdiSetHeadless(bool headless);
 bool GlDdiIsHeadless();
+
+// Why the latest device could not be made (no EGL display, no OpenGL ES 3
+// context or surface), "" when nothing failed.
+const char* GlDdiGetFailure();

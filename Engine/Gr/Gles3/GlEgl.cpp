@@ -30,16 +30,16 @@ bool GlEglCreateContext(GlEglTarget* target) {
     EGLint count = 0;
     if (!eglChooseConfig(target->display, attribs, &target->config, 1, &count) || count < 1) {
         EGLint error = eglGetError();
-        LogWrite(LOG_ERROR, "EGL: no RGB888 D24S8 configuration for OpenGL ES 3 (0x%x, %s)", unsigned(error),
-                 GlEglErrorName(error));
+        GlBindNoteFailure("EGL: no RGB888 D24S8 configuration for OpenGL ES 3 (0x%x, %s)", unsigned(error),
+                          GlEglErrorName(error));
         return false;
     }
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
     target->context = eglCreateContext(target->display, target->config, EGL_NO_CONTEXT, contextAttribs);
     if (target->context == EGL_NO_CONTEXT) {
         EGLint error = eglGetError();
-        LogWrite(LOG_ERROR, "EGL: cannot create an OpenGL ES 3 context (0x%x, %s)", unsigned(error),
-                 GlEglErrorName(error));
+        GlBindNoteFailure("EGL: cannot create an OpenGL ES 3 context (0x%x, %s)", unsigned(error),
+                          GlEglErrorName(error));
         return false;
     }
     return true;
@@ -62,13 +62,14 @@ bool GlEglCreateSurface(GlEglTarget* target, GrWindow* window) {
     }
     if (target->surface == EGL_NO_SURFACE) {
         EGLint error = eglGetError();
-        LogWrite(LOG_ERROR, "EGL: cannot create the %s surface (0x%x, %s)",
-                 window->IsHeadless() ? "off-screen" : "window", unsigned(error), GlEglErrorName(error));
+        GlBindNoteFailure("EGL: cannot create the %s surface (0x%x, %s)", window->IsHeadless() ? "off-screen" : "window",
+                          unsigned(error), GlEglErrorName(error));
         return false;
     }
     if (!eglMakeCurrent(target->display, target->surface, target->surface, target->context)) {
         EGLint error = eglGetError();
-        LogWrite(LOG_ERROR, "EGL: cannot make the context current (0x%x, %s)", unsigned(error), GlEglErrorName(error));
+        GlBindNoteFailure("EGL: cannot make the context current (0x%x, %s)", unsigned(error),
+                          GlEglErrorName(error));
         return false;
     }
     eglQuerySurface(target->display, target->surface, EGL_WIDTH, &target->width);
