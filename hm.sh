@@ -19,7 +19,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libsquish-dev libstb-dev libjpeg-dev libsdl2-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
-  xauth xdotool imagemagick glslang-tools
+  xauth xdotool imagemagick glslang-tools python3-pil
   libfreetype-dev fonts-dejavu-core libopenal-dev)
 
 # The packages of PACKAGES that are not installed, one a line. One query
@@ -68,7 +68,8 @@ build() {
 
 run_tests() {
   build "$1"
-  ctest --preset "$1" -j "$(jobs)"
+  # A failing test's own output says what failed (a missing tool among others).
+  ctest --preset "$1" -j "$(jobs)" --output-on-failure
 }
 
 usage() {

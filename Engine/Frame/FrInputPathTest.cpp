@@ -138,8 +138,8 @@ TEST_F(FrInputPath, CompositionIsCommittedIntoTheFocus) {
 }
 
 TEST_F(FrInputPath, VirtualControllerButtonPressesItsKey) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        GTEST_SKIP() << "no game-controller service: " << SDL_GetError();
+    TEST_NEED(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0,
+              std::string("SDL's game-controller service (") + SDL_GetError() + ")");
     FrameEnableGamepad();
     FrameGamepadKeyEntry keys[GAMEPAD_BUTTON_COUNT] = {};
     keys[1] = {KEY_Q, 0, 0};  // the A button (bit 1)
@@ -176,15 +176,15 @@ TEST_F(FrInputPath, VirtualControllerButtonPressesItsKey) {
 // A real window under Xvfb: XTest input from xdotool ends as frame messages.
 TEST_F(FrInputPath, RealWindowInputReachesFrames) {
     if (!getenv("DISPLAY")) {
-        if (getenv("HM_FRAME_INPUT_UNDER_XVFB") || !TestHasProgram("xvfb-run") || !TestHasProgram("xdotool"))
-            GTEST_SKIP() << "no display, xvfb-run or xdotool";
+        ASSERT_FALSE(getenv("HM_FRAME_INPUT_UNDER_XVFB")) << "xvfb-run set no display";
+        TEST_NEED(TestHasProgram("xvfb-run"), "xvfb-run (package xvfb)");
+        TEST_NEED(TestHasProgram("xdotool"), "xdotool");
         EXPECT_EQ(TestRunUnderXvfb("HM_FRAME_INPUT_UNDER_XVFB", "FrInputPath.RealWindowInputReachesFrames"),
                   0)
             << "the run under xvfb-run failed";
         return;
     }
-    if (!TestHasProgram("xdotool"))
-        GTEST_SKIP() << "no xdotool";
+    TEST_NEED(TestHasProgram("xdotool"), "xdotool");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("Hollowmere frame input test", 40, 30, 320, 200, SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();

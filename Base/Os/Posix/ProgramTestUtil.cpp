@@ -2,13 +2,20 @@
 // ProgramTestUtil.h).
 #include "Base/Os/Posix/ProgramTestUtil.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 bool TestHasProgram(const char name[]) {
     const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
     return system(command.c_str()) == 0;
+}
+
+bool TestInCi() {
+    const char* ci = getenv("CI");
+    return ci && ci[0] && strcmp(ci, "0") != 0 && strcasecmp(ci, "false") != 0;
 }
 
 std::string TestSelfPath() {

@@ -1,6 +1,7 @@
 #include "Engine/Gr/Gles3/GlEgl.h"
 
 #include "Base/Os/OsWindow.h"
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Engine/Gr/Window/GrWindow.h"
 
 #include <GLES3/gl3.h>
@@ -54,9 +55,16 @@ TEST(GlEgl, HeadlessSurfaceClearsToTheColour) {
     window->Destroy();
 }
 
+// Without a display the test runs again under a virtual X server of its own.
 TEST(GlEgl, DesktopWindowSurfaceUnderADisplay) {
-    if (!getenv("DISPLAY") || !OsWindowSystemAvailable())
-        GTEST_SKIP() << "no desktop display (run under xvfb-run)";
+    if (!getenv("DISPLAY")) {
+        ASSERT_FALSE(getenv("HM_EGL_UNDER_XVFB")) << "xvfb-run set no display";
+        TEST_NEED(TestHasProgram("xvfb-run"), "xvfb-run (package xvfb)");
+        EXPECT_EQ(TestRunUnderXvfb("HM_EGL_UNDER_XVFB", "GlEgl.DesktopWindowSurfaceUnderADisplay"), 0)
+            << "the run under xvfb-run failed";
+        return;
+    }
+    ASSERT_TRUE(OsWindowSystemAvailable()) << "a display is set but the window system cannot reach it";
     GrWindow* window = GrWindowCreate("Hollowmere test", 0, nullptr, nullptr);
     ASSERT_TRUE(window);
     window->SetMode(GR_MODE_WINDOWED, GR_FRAME_NORMAL, nullptr);

@@ -12,9 +12,7 @@
 namespace IGles3 {
 namespace {
 
-#define REQUIRE_GL(ctx) \
-    if (!(ctx).Ok())    \
-    GTEST_SKIP() << "no OpenGL ES 3 context on Mesa's surfaceless display"
+#define REQUIRE_GL(ctx) TEST_NEED((ctx).Ok(), "an OpenGL ES 3 context on Mesa's surfaceless display")
 
 TEST(GlShaderCompile, DefaultProgramLinksAndBindsItsNames) {
     TestGlContext ctx;

@@ -37,8 +37,7 @@ bool OnePassStages(uint32_t shaderId, uint32_t pass, uint32_t counts[], uint32_t
 // built-in table filled; the hooks forget every program on request.
 TEST(GlShaderDrawHooks, DrawCodeReachesTheRegistry) {
     IGles3::TestGlContext gl;
-    if (!gl.Ok())
-        GTEST_SKIP() << "no OpenGL ES 3 context on Mesa's surfaceless display";
+    TEST_NEED(gl.Ok(), "an OpenGL ES 3 context on Mesa's surfaceless display");
     // The renderer's table with its material and device entries answering
     // for shader 3 alone.
     GrDdiCallbacks callbacks = *GrDdiGetCallbacks();

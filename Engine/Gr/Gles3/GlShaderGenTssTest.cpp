@@ -75,8 +75,7 @@ TEST(GlShaderGenTss, SweepAndDefaultsValidate) {
         }
     std::string log;
     int rc = TestGlslangValidateAll(texts, stages, &log);
-    if (rc < 0)
-        GTEST_SKIP() << "glslangValidator is not installed";
+    TEST_NEED(rc >= 0, "glslangValidator (package glslang-tools)");
     EXPECT_EQ(rc, 1) << log.substr(0, 4000);
     // No stage at all names no existing stage and must not compile.
     std::string none = Gen({});

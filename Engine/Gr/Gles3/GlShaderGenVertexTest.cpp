@@ -166,8 +166,7 @@ TEST(GlShaderGenVertex, KeySweepTranslatesAndValidates) {
     EXPECT_GT(generated, keys.size() * 3 / 4);
     std::string log;
     int rc = TestGlslangValidateAll(texts, stages, &log);
-    if (rc < 0)
-        GTEST_SKIP() << "glslangValidator is not installed";
+    TEST_NEED(rc >= 0, "glslangValidator (package glslang-tools)");
     EXPECT_EQ(rc, 1) << log.substr(0, 4000);
 }
 

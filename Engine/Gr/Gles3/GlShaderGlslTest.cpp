@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Engine/Gr/Gles3/GlShaderTestUtil.h"
 
@@ -40,8 +42,7 @@ bool Translate(const Program& p, GlslText* out) {
 void ExpectValid(const GlslText& t) {
     std::string log;
     int rc = TestGlslangValidate(t.text, t.isPixelShader ? "frag" : "vert", &log);
-    if (rc < 0)
-        GTEST_SKIP() << "glslangValidator is not installed";
+    TEST_NEED(rc >= 0, "glslangValidator (package glslang-tools)");
     EXPECT_EQ(rc, 1) << log << "\n" << t.text;
 }
 
@@ -73,6 +74,28 @@ TEST(GlShaderGlsl, PositionOnlyVertexShader) {
     const std::string tail = "    v_fog = vec4(0.0);\n}\n";
     EXPECT_EQ(t.text.substr(t.text.size() - tail.size()), tail);
     ExpectValid(t);
+}
+
+// Under CI a validator missing from the PATH fails the test and names it
+// instead of skipping: this test program runs the test above again so.
+TEST(GlShaderGlsl, UnderCiAMissingValidatorFailsAndIsNamed) {
+    const std::string self = TestSelfPath();
+    ASSERT_FALSE(self.empty());
+    const std::string command = "CI=true PATH=/nonexistent '" + self +
+                                "' --gtest_filter=GlShaderGlsl.PositionOnlyVertexShader 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[512];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_NE(status, 0) << out;
+    EXPECT_NE(out.find("glslangValidator (package glslang-tools) is missing; CI needs it installed"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[  FAILED  ] GlShaderGlsl.PositionOnlyVertexShader"), std::string::npos) << out;
 }
 
 TEST(GlShaderGlsl, Ps11TexThenMov) {

@@ -138,8 +138,7 @@ TEST(GlShaderRegistry, PrecompiledDataWinsAndMalformedDataFallsBackToStages) {
 
 TEST(GlShaderRegistry, DrawBindingLinksPerShaderPairAndSendsOnlyChanges) {
     TestGlContext context;
-    if (!context.Ok())
-        GTEST_SKIP() << "no OpenGL ES 3 context on Mesa's surfaceless display";
+    TEST_NEED(context.Ok(), "an OpenGL ES 3 context on Mesa's surfaceless display");
     FakeRenderer r;
     r.stages[2] = {OneStage(0), OneStage(3, 14)};  // two passes with different stage shaders
     TestDx9s d;

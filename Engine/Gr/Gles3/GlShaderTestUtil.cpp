@@ -33,12 +33,12 @@ int TestGlslangValidate(const std::string& text, const char* stage, std::string*
 
 int TestGlslangValidateAll(const std::vector<std::string>& texts, const std::vector<const char*>& stages,
                            std::string* log) {
-    static const bool present = access("/usr/bin/glslangValidator", X_OK) == 0;
-    if (!present)
+    // The validator on the PATH, as a developer or CI installs it.
+    if (!TestHasProgram("glslangValidator"))
         return -1;
     static unsigned counter;
     std::vector<std::string> paths;
-    std::string cmd = "/usr/bin/glslangValidator";
+    std::string cmd = "glslangValidator";
     for (size_t i = 0; i < texts.size(); ++i) {
         std::string path =
             "/tmp/hm-glsl-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "." + stages[i];

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Engine/Gr/Gles3/GlEgl.h"
 #include "Engine/Gr/Gles3/GlShaderCache.h"
 

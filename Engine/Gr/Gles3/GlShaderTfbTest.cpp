@@ -223,9 +223,7 @@ void CheckKey(const TestVertexKey& key, uint32_t seed, const std::vector<uint32_
     gl.DeleteShader(fs);
 }
 
-#define REQUIRE_GL(ctx) \
-    if (!(ctx).Ok())    \
-    GTEST_SKIP() << "no OpenGL ES 3 context on Mesa's surfaceless display"
+#define REQUIRE_GL(ctx) TEST_NEED((ctx).Ok(), "an OpenGL ES 3 context on Mesa's surfaceless display")
 
 // A sample of the key sweep (every fifth key: each format, lighting and
 // haze still appear), generated vertex shaders against the interpreter.

@@ -6,6 +6,7 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
 
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -173,8 +174,7 @@ bool WriteWithOurs(const WriteCase& c, const ImgTestImage& source, const std::st
 }
 
 void CheckPeerReadsOurs(ImgTestPeer peer, const char* peerName) {
-    if (!ImgTestPeerAvailable(peer))
-        GTEST_SKIP() << peerName << " is not installed";
+    TEST_NEED(ImgTestPeerAvailable(peer), peerName);
     TestTempFolder folder;
     const ImgTestImage source = MakeSource({29, 17});
     std::vector<const WriteCase*> cases;
@@ -213,7 +213,7 @@ TEST(ImgFileInteropTest, FilesWeWriteReadInImageMagick) {
 }
 
 TEST(ImgFileInteropTest, FilesWeWriteReadInPillow) {
-    CheckPeerReadsOurs(ImgTestPeer::PILLOW, "Pillow");
+    CheckPeerReadsOurs(ImgTestPeer::PILLOW, "Pillow (package python3-pil)");
 }
 
 }  // namespace

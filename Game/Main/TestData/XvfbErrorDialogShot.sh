@@ -5,6 +5,8 @@
 # centred dialog stands. Used by the client's tests.
 #   XvfbErrorDialogShot.sh <client program> <screenshot.png>
 set -eu
+. "$(dirname "$0")/../../../Tools/TestNeed.sh"
+test_need xvfb-run xdotool import convert
 program=$1 shot=$2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

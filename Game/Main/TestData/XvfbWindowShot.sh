@@ -4,6 +4,8 @@
 # window shows the cleared frame's colour. Used by the client's tests.
 #   XvfbWindowShot.sh <client program> <expected colour as RRGGBB> <screenshot.png>
 set -eu
+. "$(dirname "$0")/../../../Tools/TestNeed.sh"
+test_need xvfb-run import convert
 program=$1 want=$2 shot=$3
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

@@ -7,6 +7,8 @@
 # from the file server (the furthest screen the client has).
 #   LocalRealmXvfbTest.sh <build folder> <screenshot.png>
 set -euo pipefail
+. "$(dirname "$0")/../../TestNeed.sh"
+test_need xvfb-run import convert
 build=$(cd "$1" && pwd)
 shot=$2
 home=$(mktemp -d)

@@ -1,7 +1,9 @@
 #include "Base/Os/Clipboard.h"
+#include "Base/Os/Posix/ProgramTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,9 +19,17 @@ std::u16string Get(unsigned maxChars) {
 
 }  // namespace
 
+// Without a display the test runs again under a virtual X server of its own.
 TEST(Clipboard, TextRoundTripsAndIsCutToWholeCharacters) {
-    if (!OsClipboardIsAvailable())
-        GTEST_SKIP() << "no desktop session";
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
+        ASSERT_FALSE(getenv("HM_CLIPBOARD_UNDER_XVFB")) << "xvfb-run set no display";
+        TEST_NEED(TestHasProgram("xvfb-run"), "xvfb-run (package xvfb)");
+        EXPECT_EQ(TestRunUnderXvfb("HM_CLIPBOARD_UNDER_XVFB", "Clipboard.TextRoundTripsAndIsCutToWholeCharacters"),
+                  0)
+            << "the run under xvfb-run failed";
+        return;
+    }
+    ASSERT_TRUE(OsClipboardIsAvailable()) << "a display is set but the clipboard cannot reach it";
     const std::u16string text = u"caf\u00E9 \U0001F600!";
     OsClipboardSetText(text.c_str());
     EXPECT_EQ(Get(64), text);

@@ -1,6 +1,7 @@
 // Gamepads: the stick dead zone, and a virtual game controller plugged in,
 // read and unplugged through the game-controller service.
 #include "Base/Os/Posix/Desktop/OsGamepad.h"
+#include "Base/Os/Posix/ProgramTestUtil.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,8 +26,8 @@ TEST(OsGamepad, StickDeadZoneIsRadialAndRescaled) {
 }
 
 TEST(OsGamepad, VirtualControllerIsPluggedReadAndUnplugged) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        GTEST_SKIP() << "no game-controller service: " << SDL_GetError();
+    TEST_NEED(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0,
+              std::string("SDL's game-controller service (") + SDL_GetError() + ")");
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;

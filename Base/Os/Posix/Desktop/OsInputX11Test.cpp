@@ -50,14 +50,14 @@ void RunCommand(const std::string& command) {
 
 TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
     if (!getenv("DISPLAY")) {
-        if (getenv("HM_INPUT_UNDER_XVFB") || !TestHasProgram("xvfb-run") || !TestHasProgram("xdotool"))
-            GTEST_SKIP() << "no display, xvfb-run or xdotool";
+        ASSERT_FALSE(getenv("HM_INPUT_UNDER_XVFB")) << "xvfb-run set no display";
+        TEST_NEED(TestHasProgram("xvfb-run"), "xvfb-run (package xvfb)");
+        TEST_NEED(TestHasProgram("xdotool"), "xdotool");
         EXPECT_EQ(TestRunUnderXvfb("HM_INPUT_UNDER_XVFB", "OsInputX11.*"), 0)
             << "the run under xvfb-run failed";
         return;
     }
-    if (!TestHasProgram("xdotool"))
-        GTEST_SKIP() << "no xdotool";
+    TEST_NEED(TestHasProgram("xdotool"), "xdotool");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     OsInputClearQueue();
     OsInputResetSdlState();
