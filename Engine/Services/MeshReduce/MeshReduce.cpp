@@ -1,0 +1,488 @@
+// Mesh reduction by half-edge collapse (see MeshReduce.h). Costs are the
+// quadric error of the plane set around both ends (with border and seam
+// constraint planes) plus a texture-coordinate term; vertices that share a
+// position move together so that the surface does not tear.
+#include "Engine/Services/MeshReduce/MeshReduce.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Engine/Gr/GrFvf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+
+namespace {
+
+constexpr float kInfinite = std::numeric_limits<float>::infinity();
+constexpr uint32_t kNone = UINT32_MAX;
+
+struct Quadric {
+    double c[10] = {};  // aa ab ac ad bb bc bd cc cd dd
+    double weight = 0;
+
+    void AddPlane(double a, double b, double cc, double d, double w) {
+        const double p[4] = {a, b, cc, d};
+        int k = 0;
+        for (int i = 0; i < 4; ++i)
+            for (int j = i; j < 4; ++j)
+                c[k++] += w * p[i] * p[j];
+        weight += w;
+    }
+    void Add(const Quadric& q) {
+        for (int i = 0; i < 10; ++i)
+            c[i] += q.c[i];
+        weight += q.weight;
+    }
+    // p^T Q p with p = (x, y, z, 1).
+    double Eval(const float* p) const {
+        const double x = p[0], y = p[1], z = p[2];
+        return c[0] * x * x + 2 * c[1] * x * y + 2 * c[2] * x * z + 2 * c[3] * x + c[4] * y * y + 2 * c[5] * y * z +
+               2 * c[6] * y + c[7] * z * z + 2 * c[8] * z + c[9];
+    }
+};
+
+struct TexRecord {
+    double w = 0, wu = 0, wv = 0, wuv2 = 0;
+    void Add(const TexRecord& t) {
+        w += t.w;
+        wu += t.wu;
+        wv += t.wv;
+        wuv2 += t.wuv2;
+    }
+};
+
+struct Vertex {
+    float pos[3];
+    float uv[2] = {0, 0};
+    Quadric q;
+    TexRecord tex;
+    bool locked = false;
+    uint32_t group = kNone;
+    std::vector<uint32_t> faces;  // may hold faces that no longer use it
+};
+
+struct Face {
+    uint32_t v[3];
+    bool alive = true;
+};
+
+struct Edge {
+    uint32_t p, r;  // p: start of the edge's first use
+    uint32_t collapse = kNone;
+    float cost = 0;
+    uint32_t version = 0;
+};
+
+struct QueueItem {
+    float cost;
+    uint32_t key;
+    uint32_t version;
+    bool operator>(const QueueItem& o) const { return cost != o.cost ? cost > o.cost : key > o.key; }
+};
+
+void Cross(const float* a, const float* b, const float* c, double n[3]) {
+    const double e1[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
+    const double e2[3] = {double(c[0]) - a[0], double(c[1]) - a[1], double(c[2]) - a[2]};
+    n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+    n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+    n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+}
+
+double Length(const double n[3]) {
+    return std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+}
+
+uint32_t EdgeKey(uint32_t a, uint32_t b) {
+    return a < b ? (a << 16) | b : (b << 16) | a;
+}
+
+class Reducer {
+public:
+    explicit Reducer(const MeshReduceInput& in) : m_in(in) {
+        const uint32_t stride = GrFvfStride(in.vertexFormat);
+        ASSERT(stride >= 12 && in.indexCount % 3 == 0);
+        const bool hasTex = (in.vertexFormat & GR_VERTEX_TEXCOORD0) != 0;
+        const uint32_t texOffset = GrFvfStride(in.vertexFormat & 0xFF);
+        m_hasTex = hasTex;
+        const uint8_t* base = static_cast<const uint8_t*>(in.vertices);
+        m_v.resize(in.vertexCount);
+        for (uint32_t i = 0; i < in.vertexCount; ++i) {
+            memcpy(m_v[i].pos, base + size_t(i) * stride, 12);
+            if (hasTex)
+                memcpy(m_v[i].uv, base + size_t(i) * stride + texOffset, 8);
+        }
+        const std::vector<uint16_t>& groups = in.adjacency->sharedGroups;
+        for (size_t at = 0; at < groups.size();) {
+            const uint32_t n = groups[at++];
+            std::vector<uint32_t> members;
+            for (uint32_t k = 0; k < n && at < groups.size(); ++k, ++at)
+                if (groups[at] < in.vertexCount && m_v[groups[at]].group == kNone) {
+                    m_v[groups[at]].group = uint32_t(m_groups.size());
+                    members.push_back(groups[at]);
+                }
+            m_groups.push_back(std::move(members));
+        }
+        const uint32_t triCount = in.indexCount / 3;
+        m_f.resize(triCount);
+        std::vector<uint32_t> flagged;
+        std::unordered_map<uint32_t, uint8_t> flags;
+        for (uint32_t t = 0; t < triCount; ++t) {
+            Face& f = m_f[t];
+            for (int k = 0; k < 3; ++k) {
+                f.v[k] = in.indices[3 * t + k];
+                m_v[f.v[k]].faces.push_back(t);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t a = f.v[k], b = f.v[(k + 1) % 3];
+                const uint32_t key = EdgeKey(a, b);
+                if (!m_edges.count(key))
+                    m_edges.emplace(key, Edge{a, b});
+                const int32_t welded = in.adjacency->weldedNeighbours[3 * t + k];
+                const int32_t exact = in.adjacency->exactNeighbours[3 * t + k];
+                uint8_t flag = 0;
+                if (welded < 0)
+                    flag |= 0x2;
+                if (exact != welded)
+                    flag |= 0x4;
+                if (flag) {
+                    auto [it, added] = flags.emplace(key, flag);
+                    if (added)
+                        flagged.push_back(key);
+                    else
+                        it->second |= flag;
+                }
+            }
+            double n[3];
+            Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, n);
+            const double len = Length(n);
+            if (len > 0) {
+                const double a = n[0] / len, b = n[1] / len, c = n[2] / len;
+                const float* p0 = m_v[f.v[0]].pos;
+                const double d = -(a * p0[0] + b * p0[1] + c * p0[2]);
+                for (int k = 0; k < 3; ++k)
+                    m_v[f.v[k]].q.AddPlane(a, b, c, d, len * 0.5);
+            }
+        }
+        if (hasTex)
+            for (Vertex& v : m_v) {
+                const double w = v.q.weight, u = v.uv[0], vv = v.uv[1];
+                v.tex = {w, w * u, w * vv, w * (u * u + vv * vv)};
+            }
+        // Planes through border and seam edges, perpendicular to the faces
+        // on them, keep those edges where they are.
+        std::sort(flagged.begin(), flagged.end());
+        for (uint32_t key : flagged) {
+            const Edge& e = m_edges[key];
+            const uint8_t flag = flags[key];
+            const double scale = ((flag & 0x2) ? in.borderWeight : 0.0) + ((flag & 0x4) ? in.seamWeight : 0.0);
+            const float* s = m_v[e.p].pos;
+            const float* en = m_v[e.r].pos;
+            const double t[3] = {double(en[0]) - s[0], double(en[1]) - s[1], double(en[2]) - s[2]};
+            for (uint32_t fi : m_v[e.p].faces) {
+                const Face& f = m_f[fi];
+                if (f.v[0] != e.r && f.v[1] != e.r && f.v[2] != e.r)
+                    continue;
+                double n[3];
+                Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, n);
+                const double area = Length(n);
+                if (!(area > 0))
+                    continue;
+                const double nn[3] = {n[0] / area, n[1] / area, n[2] / area};
+                double m[3] = {nn[1] * t[2] - nn[2] * t[1], nn[2] * t[0] - nn[0] * t[2], nn[0] * t[1] - nn[1] * t[0]};
+                const double ml = Length(m);
+                if (ml > 0)
+                    for (double& c : m)
+                        c /= ml;
+                const double d = -(m[0] * s[0] + m[1] * s[1] + m[2] * s[2]);
+                Quadric plane;
+                plane.AddPlane(m[0], m[1], m[2], d, area * 0.5);
+                for (double& c : plane.c)
+                    c *= scale;
+                m_v[e.p].q.Add(plane);
+                m_v[e.r].q.Add(plane);
+            }
+        }
+        // A shared position acts as one vertex.
+        for (const std::vector<uint32_t>& members : m_groups) {
+            Quadric q;
+            TexRecord tex;
+            for (uint32_t m : members) {
+                q.Add(m_v[m].q);
+                tex.Add(m_v[m].tex);
+            }
+            for (uint32_t m : members) {
+                m_v[m].q = q;
+                m_v[m].tex = tex;
+            }
+        }
+        for (uint32_t i = 0; i < in.lockCount; ++i)
+            if (in.locks[i] < in.vertexCount)
+                m_v[in.locks[i]].locked = true;
+    }
+
+    void Run(float maxCost, uint64_t steps) {
+        std::vector<uint32_t> keys;
+        keys.reserve(m_edges.size());
+        for (const auto& [key, edge] : m_edges)
+            keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        for (uint32_t key : keys)
+            Requeue(key);
+        uint64_t done = 0;
+        while (!m_queue.empty()) {
+            const QueueItem item = m_queue.top();
+            auto it = m_edges.find(item.key);
+            if (it == m_edges.end() || it->second.version != item.version) {
+                m_queue.pop();
+                continue;
+            }
+            Edge& e = it->second;
+            if (!EdgeAlive(e.p, e.r)) {
+                m_queue.pop();
+                m_edges.erase(it);
+                continue;
+            }
+            if (!(e.cost < kInfinite) || done >= steps || !(e.cost < maxCost))
+                break;
+            m_queue.pop();
+            // The edges joining the two positions (several where vertices
+            // share a position) collapse together at the highest of their costs.
+            const uint32_t keep = e.collapse == e.p ? e.r : e.p;
+            const uint32_t gone = e.collapse;
+            std::vector<std::pair<uint32_t, uint32_t>> twins;  // {vanishing, kept}
+            float worst = e.cost;
+            for (uint32_t a : Members(gone))
+                for (uint32_t b : Members(keep)) {
+                    if (!EdgeAlive(a, b))
+                        continue;
+                    twins.push_back({a, b});
+                    auto t = m_edges.find(EdgeKey(a, b));
+                    if (t != m_edges.end())
+                        worst = std::max(worst, DirectedCost(a, b));
+                }
+            if (worst > e.cost) {
+                e.cost = worst;
+                ++e.version;
+                m_queue.push({e.cost, item.key, e.version});
+                continue;
+            }
+            bool lockedTwin = false;
+            for (const auto& twin : twins)
+                lockedTwin |= m_v[twin.first].locked;
+            if (lockedTwin || m_v[gone].locked) {
+                ++e.version;  // never collapsible in this direction; the other is already costed
+                continue;
+            }
+            std::vector<uint32_t> touched;
+            std::vector<uint32_t> moved;
+            for (const auto& twin : twins) {
+                Move(twin.first, twin.second, &touched);
+                moved.push_back(twin.first);
+            }
+            // The other copies of the vanishing position follow onto the copy
+            // of the kept position with the nearest texture coordinates.
+            for (uint32_t b : Members(gone)) {
+                if (std::find(moved.begin(), moved.end(), b) != moved.end())
+                    continue;
+                uint32_t target = keep;
+                double best = kInfinite;
+                for (uint32_t c : Members(keep)) {
+                    const double du = double(m_v[b].uv[0]) - m_v[c].uv[0], dv = double(m_v[b].uv[1]) - m_v[c].uv[1];
+                    if (du * du + dv * dv < best) {
+                        best = du * du + dv * dv;
+                        target = c;
+                    }
+                }
+                if (!m_v[b].locked)
+                    Move(b, target, &touched);
+            }
+            ++done;
+            std::sort(touched.begin(), touched.end());
+            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+            for (uint32_t key : touched)
+                Requeue(key);
+        }
+    }
+
+    void Output(std::vector<uint16_t>* out) const {
+        out->clear();
+        for (const Face& f : m_f)
+            if (f.alive)
+                for (uint32_t v : f.v)
+                    out->push_back(uint16_t(v));
+    }
+
+private:
+    std::vector<uint32_t> Members(uint32_t v) const {
+        if (m_v[v].group == kNone)
+            return {v};
+        return m_groups[m_v[v].group];
+    }
+
+    bool EdgeAlive(uint32_t a, uint32_t b) const {
+        if (a == b)
+            return false;
+        for (uint32_t fi : m_v[a].faces) {
+            const Face& f = m_f[fi];
+            if (!f.alive)
+                continue;
+            const bool hasA = f.v[0] == a || f.v[1] == a || f.v[2] == a;
+            const bool hasB = f.v[0] == b || f.v[1] == b || f.v[2] == b;
+            if (hasA && hasB)
+                return true;
+        }
+        return false;
+    }
+
+    static double FastSqrt(double x) { return std::sqrt(std::fabs(x)); }
+
+    // Cost of moving v onto k, before the validity penalty.
+    double RawCost(uint32_t v, uint32_t k) const {
+        if (m_v[v].locked)
+            return kInfinite;
+        Quadric q = m_v[v].q;
+        q.Add(m_v[k].q);
+        TexRecord t = m_v[v].tex;
+        t.Add(m_v[k].tex);
+        double cost = q.weight > 0 ? FastSqrt(q.Eval(m_v[k].pos) / q.weight) * q.weight : 0.0;
+        if (m_hasTex && t.w > 0) {
+            const double u = m_v[k].uv[0], vv = m_v[k].uv[1];
+            const double inner = (t.w * (u * u + vv * vv) - 2 * (u * t.wu + vv * t.wv) + t.wuv2) / t.w;
+            cost += FastSqrt(t.w * FastSqrt(inner) * 1.4142135 / 6.2831855) * t.w;
+        }
+        const double div = t.w + q.weight;
+        return div > 0 ? cost / div : cost;
+    }
+
+    double TexArea(const uint32_t v[3], uint32_t from, uint32_t to) const {
+        if (!m_hasTex)
+            return 0;
+        const float* uv[3];
+        for (int i = 0; i < 3; ++i)
+            uv[i] = m_v[v[i] == from ? to : v[i]].uv;
+        const double ax = double(uv[1][0]) - uv[0][0], ay = double(uv[1][1]) - uv[0][1];
+        const double bx = double(uv[2][0]) - uv[0][0], by = double(uv[2][1]) - uv[0][1];
+        return 0.5 * std::fabs(ax * by - ay * bx);
+    }
+
+    // Whether moving v onto k keeps every face around v the same way up and
+    // not degenerate, and keeps most of their texture area.
+    bool Valid(uint32_t v, uint32_t k) const {
+        double s = 0, u0 = 0, u1 = 0;
+        for (uint32_t fi : m_v[v].faces) {
+            const Face& f = m_f[fi];
+            if (!f.alive || (f.v[0] != v && f.v[1] != v && f.v[2] != v))
+                continue;
+            double before[3], after[3];
+            Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, before);
+            s += Length(before);
+            u0 += TexArea(f.v, v, v);
+            uint32_t moved[3];
+            for (int i = 0; i < 3; ++i)
+                moved[i] = f.v[i] == v ? k : f.v[i];
+            if (moved[0] == moved[1] || moved[1] == moved[2] || moved[0] == moved[2])
+                continue;
+            Cross(m_v[moved[0]].pos, m_v[moved[1]].pos, m_v[moved[2]].pos, after);
+            if ((Length(after) < 0.001 && s >= 0.001) ||
+                before[0] * after[0] + before[1] * after[1] + before[2] * after[2] < 0.001)
+                return false;
+            u1 += TexArea(f.v, v, k);
+        }
+        return !(u0 * 0.6 > u1);
+    }
+
+    float DirectedCost(uint32_t v, uint32_t k) const {
+        double cost = RawCost(v, k);
+        if (!(cost < kInfinite))
+            return kInfinite;
+        bool valid = Valid(v, k);
+        for (uint32_t b : Members(v))
+            if (valid && b != v)
+                valid = Valid(b, k);
+        return float(valid ? cost : 4 * cost);
+    }
+
+    void Requeue(uint32_t key) {
+        auto it = m_edges.find(key);
+        if (it == m_edges.end())
+            return;
+        Edge& e = it->second;
+        if (!EdgeAlive(e.p, e.r)) {
+            m_edges.erase(it);
+            return;
+        }
+        const double pr = RawCost(e.p, e.r), rp = RawCost(e.r, e.p);
+        uint32_t collapse, kept;
+        if (rp > pr) {
+            collapse = e.p;
+            kept = e.r;
+        } else {
+            collapse = e.r;
+            kept = e.p;
+        }
+        e.collapse = collapse;
+        e.cost = DirectedCost(collapse, kept);
+        ++e.version;
+        m_queue.push({e.cost, key, e.version});
+    }
+
+    // Moves every face of v onto k; faces that collapse go.
+    void Move(uint32_t v, uint32_t k, std::vector<uint32_t>* touched) {
+        for (uint32_t fi : m_v[v].faces) {
+            Face& f = m_f[fi];
+            if (!f.alive || (f.v[0] != v && f.v[1] != v && f.v[2] != v))
+                continue;
+            for (uint32_t& c : f.v)
+                if (c == v)
+                    c = k;
+            if (f.v[0] == f.v[1] || f.v[1] == f.v[2] || f.v[0] == f.v[2]) {
+                f.alive = false;
+                continue;
+            }
+            m_v[k].faces.push_back(fi);
+            for (int i = 0; i < 3; ++i) {
+                const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
+                const uint32_t key = EdgeKey(a, b);
+                if (!m_edges.count(key))
+                    m_edges.emplace(key, Edge{a, b});
+            }
+        }
+        m_v[v].faces.clear();
+        m_v[k].q.Add(m_v[v].q);
+        m_v[k].tex.Add(m_v[v].tex);
+        for (uint32_t fi : m_v[k].faces) {
+            const Face& f = m_f[fi];
+            if (!f.alive)
+                continue;
+            for (int i = 0; i < 3; ++i)
+                touched->push_back(EdgeKey(f.v[i], f.v[(i + 1) % 3]));
+        }
+    }
+
+    const MeshReduceInput& m_in;
+    bool m_hasTex = false;
+    std::vector<Vertex> m_v;
+    std::vector<Face> m_f;
+    std::vector<std::vector<uint32_t>> m_groups;
+    std::unordered_map<uint32_t, Edge> m_edges;
+    std::priority_queue<QueueItem, std::vector<QueueItem>, std::greater<QueueItem>> m_queue;
+};
+
+}  // namespace
+
+void MeshReduceToError(const MeshReduceInput& input, float maxCost, std::vector<uint16_t>* out) {
+    Reducer reducer(input);
+    reducer.Run(maxCost, UINT64_MAX);
+    reducer.Output(out);
+}
+
+void MeshReduceToCount(const MeshReduceInput& input, uint32_t targetTriangles, std::vector<uint16_t>* out) {
+    const uint32_t triangles = input.indexCount / 3;
+    ASSERT(targetTriangles <= triangles);
+    Reducer reducer(input);
+    reducer.Run(kInfinite, (triangles - targetTriangles) >> 1);
+    reducer.Output(out);
+}
