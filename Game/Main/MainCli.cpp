@@ -30,6 +30,7 @@
 namespace {
 
 LogQueue* s_logQueue;
+MainDiagRunner s_diagRunner;
 unsigned s_logFile;
 uint32_t s_downloadsEnabled;
 
@@ -97,8 +98,11 @@ void MainStartup() {
     }
     MainTrace("user data folder");
     if (ParamGetFlag(PARAM_FLAG_DIAG)) {
-        // The network diagnostic is not part of this program.
-        LogWrite(LOG_ERROR, "Network diagnostic is not available");
+        MainTrace("network diagnostic");
+        if (s_diagRunner)
+            s_diagRunner(MainInstGetUserDataFolder());
+        else
+            LogWrite(LOG_ERROR, "Network diagnostic is not available");
         Quit();
         return;
     }
@@ -155,6 +159,10 @@ void MainShutdown() {
         LogFileClose(s_logFile);
         s_logFile = 0;
     }
+}
+
+void MainSetDiagRunner(MainDiagRunner run) {
+    s_diagRunner = run;
 }
 
 LogQueue* MainGetLogQueue() {

@@ -58,6 +58,12 @@ LogQueue* MainGetLogQueue();
 uint32_t MainIsActive();
 void MainSetActive(uint32_t active);
 
+// The network diagnostic that the option "diag" runs instead of the game,
+// given the user data folder (its log goes there); the program names it.
+// Without one the option only logs that the diagnostic is missing.
+using MainDiagRunner = void (*)(const char16_t userDataFolder[]);
+void MainSetDiagRunner(MainDiagRunner run);
+
 // The parts of the game that start after the shell and stop before it. Each
 // is optional: a program that lacks one (or a test) leaves it null. start
 // returns false to end the run; the network client is given the file

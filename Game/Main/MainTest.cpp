@@ -173,4 +173,29 @@ TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {
     EXPECT_EQ(client.Stop(), 0);
 }
 
+// "diag" runs the network diagnostic instead of the game: without a
+// display its progress goes to standard output, and its log, private to the
+// player, lands in the user data folder with the deployment's servers in it.
+TEST_F(MainTest, DiagOptionWritesTheDiagnosticLog) {
+    ASSERT_EQ(mkdir(m_home.Path("config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(m_home.Path("config/Hollowmere").c_str(), 0700), 0);
+    ASSERT_TRUE(TestWriteFile(m_home.Path("config/Hollowmere/Registry.ini"),
+                              "[Software\\Ostravel\\Hollowmere]\nDnsBase=sz:realm.test\n"
+                              "Hosts=sz:File1.realm.test=127.0.0.2\n"));
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {"-diag", kAuthServer});
+    EXPECT_EQ(client.Wait(), 0) << client.Log();
+    const std::vector<std::string> expected = {"program folder",     "log",            "user data folder",
+                                               "network diagnostic", "main shut-down", "log closed"};
+    EXPECT_EQ(client.Steps(), expected) << client.Log();
+    const std::string path = DataFolder() + "/NetworkDiag.log";
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0) << client.Log();
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string log = TestReadFile(path);
+    EXPECT_NE(log.find("127.0.0.2\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("127.0.0.1\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Test complete\r\n<EOF>\r\n"), std::string::npos) << log;
+    EXPECT_FALSE(Exists(DataFolder() + "/Hm.dat"));
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,21 @@ TEST(DiagRun, ACancelledRunSaysSo) {
     const std::string path = folder.Path("NetworkDiag.log");
     EXPECT_FALSE(DiagRun(path.c_str(), config, &state));
     EXPECT_NE(ReadAll(path).find("Test canceled\r\n<EOF>\r\n"), std::string::npos);
+}
+
+// The log is the player's alone, also over an earlier file open to others.
+TEST(DiagRun, TheLogIsPrivate) {
+    TestTempFolder folder("hm-diag");
+    const std::string path = folder.Path("NetworkDiag.log");
+    ASSERT_EQ(close(open(path.c_str(), O_WRONLY | O_CREAT, 0644)), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    DiagRunState state;
+    state.cancel = true;
+    DiagRun(path.c_str(), DiagConfig{}, &state);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(ReadAll(path).find("<EOF>"), std::string::npos);
 }
 
 }  // namespace

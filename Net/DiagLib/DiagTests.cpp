@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -258,8 +259,12 @@ bool DiagRun(const char logPath[], const DiagConfig& config, DiagRunState* state
             text += '\r';
         text += c;
     }
-    const int fd = open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    // The log names the player's addresses: only the player may read it,
+    // also when an earlier run's file was made with wider rights.
+    const int fd = open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && fchmod(fd, 0600) != 0) {
+        close(fd);
+    } else if (fd >= 0) {
         size_t written = 0;
         while (written < text.size()) {
             const ssize_t n = write(fd, text.data() + written, text.size() - written);

@@ -19,6 +19,7 @@
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainChar.h"
+#include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Net/Cli/GcDeploy.h"
@@ -147,6 +148,7 @@ int main(int argc, char* argv[]) {
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
     MainSetGameHooks(hooks);
+    MainSetDiagRunner(MainDiagRun);
     MainUpdateHooks update{};
     update.runWithSplash = ProgramUpdateWithSplash;
     update.startHeadless = ProgramUpdateStartHeadless;
