@@ -3,6 +3,7 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Controls/CtlTextBtn.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/TextTestUtil.h"
@@ -121,6 +122,9 @@ TEST_F(CtlTextTest, LanguageSwitchWithDecodesPendingShowsOnlyTheNewestText) {
     const FrameId button = Make(m_parent, CtlBtnProc, 0, m_nextCode++, {0, 50}, {80, 20}, uintptr_t(one.c_str()));
     const FrameId buttonPlain = Make(m_parent, CtlBtnProc, 0, m_nextCode++, {100, 50}, {80, 20}, uintptr_t(one.c_str()));
     CtlBtnSetText(buttonPlain, u"Go");
+    const FrameId link = Make(m_parent, CtlTextBtnProc, 0, m_nextCode++, {0, 80}, {80, 20}, uintptr_t(one.c_str()));
+    const FrameId linkPlain = Make(m_parent, CtlTextBtnProc, 0, m_nextCode++, {100, 80}, {80, 20}, uintptr_t(one.c_str()));
+    CtlTextBtnSetText(linkPlain, u"Link and more", 4);
 
     SwitchLanguage(7);
     CtlTextSetCodedText(replaced, two.c_str());
@@ -130,6 +134,11 @@ TEST_F(CtlTextTest, LanguageSwitchWithDecodesPendingShowsOnlyTheNewestText) {
     EXPECT_EQ(CtlTextGetText(reloaded), u"One-B");
     EXPECT_EQ(CtlTextGetText(plainAfter), u"Plain");
     EXPECT_EQ(CtlTextGetText(replaced), u"Two-B");
+    char16_t linkText[16];
+    CtlTextBtnGetText(link, linkText, 16);
+    EXPECT_EQ(std::u16string(linkText), u"One-B");
+    CtlTextBtnGetText(linkPlain, linkText, 16);
+    EXPECT_EQ(std::u16string(linkText), u"Link");
     FrameSubclass(button, LabelSkinProc, 0);
     FrameSubclass(buttonPlain, LabelSkinProc, 0);
     s_labels.clear();

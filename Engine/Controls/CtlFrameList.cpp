@@ -1,0 +1,545 @@
+// The frame list keeps no array of its own: its items are its children in
+// child order, and sorting moves them there.
+#include "Engine/Controls/CtlFrameList.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Engine/Controls/Ctl.h"
+#include "Engine/Controls/CtlInstance.h"
+
+#include <algorithm>
+
+namespace {
+
+FrameId First(FrameId list) {
+    return CtlGetRelative(list, FRAME_REL_FIRST_CHILD);
+}
+FrameId Last(FrameId list) {
+    return CtlGetRelative(list, FRAME_REL_LAST_CHILD);
+}
+FrameId Next(FrameId item) {
+    return CtlGetRelative(item, FRAME_REL_NEXT_CHILD);
+}
+FrameId Prev(FrameId item) {
+    return CtlGetRelative(item, FRAME_REL_PREV_CHILD);
+}
+
+FrameId ItemOf(FrameId list, uint32_t code) {
+    return FrameGetChild(list, code);
+}
+
+class CtlFrameListObj : public CtlInstance {
+public:
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const std::vector<FrameId> items = Items(hdr);
+        if (m_layoutFunc)
+            return m_layoutFunc(items, *rec);
+        float y = rec->clientHeight;
+        for (FrameId item : items) {
+            const float h = FrameMeasure(item, {rec->clientWidth, 0}).y;
+            y -= h;
+            FrameSetRect(item, {0, y}, {rec->clientWidth, h});
+        }
+        return 0;
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        const std::vector<FrameId> items = Items(hdr);
+        if (m_measure)
+            return m_measure(items, rec);
+        float width = 0, height = 0;
+        for (FrameId item : items) {
+            const MathVec2 size = FrameMeasure(item, {rec->availableWidth, 0});
+            width = std::max(width, size.x);
+            height += size.y;
+        }
+        if (!(hdr.styles & CTL_FRAMELIST_STYLE_FIT_WIDTH))
+            width = rec->availableWidth;
+        rec->desired[0] = width;
+        rec->desired[1] = height;
+        return 0;
+    }
+
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void*) {
+        if (rec->notifyId < FRAME_NOTIFY_EX)
+            return 0;
+        FrameNotifyRec copy = *rec;
+        return FrameNotify(hdr.frameId, CTL_FRAMELIST_NOTIFY_ITEM, reinterpret_cast<uintptr_t>(&copy), rec->out);
+    }
+
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        const FrameId list = hdr.frameId;
+        const uint32_t code = uint32_t(uintptr_t(data));
+        switch (hdr.msgId) {
+        case FRAME_MSG_GAMEPAD_POINT:
+            if (out)
+                static_cast<FrameGamepadPointRec*>(out)->child = First(list);
+            return 0;
+        case CTL_FRAMELIST_MSG_CLEAR:
+            FrameDestroyChildren(list);
+            return 1;
+        case CTL_FRAMELIST_MSG_ADD_ITEM: {
+            const CtlFrameListAddRec* rec = static_cast<const CtlFrameListAddRec*>(data);
+            const FrameId item = FrameCreate(list, rec->styles | 0x300, rec->childCode, rec->proc, rec->createParam, nullptr);
+            if (m_sort) {
+                ASSERTMSG(item, "itemFrameId");
+                const FrameId first = First(list);
+                if (first != item && !m_sort(item, first)) {
+                    FrameSetSibling(item, FRAME_SIBLING_BEFORE, first);
+                    FrameQueueLayout(list);
+                } else {
+                    Resort(list, item);
+                }
+            }
+            if (out)
+                *static_cast<FrameId*>(out) = item;
+            return int32_t(item);
+        }
+        case CTL_FRAMELIST_MSG_DESTROY_ITEM: {
+            const FrameId item = ItemOf(list, code);
+            ASSERTMSG(item, "itemFrameId");
+            FrameDestroy(item);
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_GET_RELATIVE:
+        case CTL_FRAMELIST_MSG_FIND_SHOWN:
+            return int32_t(Relative(list, *static_cast<const CtlFrameListRelRec*>(data),
+                                    hdr.msgId == CTL_FRAMELIST_MSG_FIND_SHOWN));
+        case CTL_FRAMELIST_MSG_GET_ITEM:
+            ASSERTMSG(out, "itemFrameId");
+            *static_cast<FrameId*>(out) = ItemOf(list, code);
+            return 1;
+        case CTL_FRAMELIST_MSG_GET_ITEM_RECT: {
+            const FrameId item = ItemOf(list, code);
+            ASSERTMSG(item, "itemFrameId");
+            MathVec2 offset = {}, size = {};
+            FrameGetMetrics(item, &offset, &size, nullptr, nullptr);
+            const MathVec2 root = FrameMapPoint(list, offset, 0);
+            *static_cast<MathRect*>(out) = {root.x, root.y, root.x + size.x, root.y + size.y};
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_IS_EMPTY:
+            ASSERTMSG(out, "isEmpty");
+            *static_cast<uint32_t*>(out) = First(list) ? 0 : 1;
+            return 1;
+        case CTL_FRAMELIST_MSG_IS_ITEM_SHOWN: {
+            ASSERTMSG(out, "isShown");
+            const FrameId item = ItemOf(list, code);
+            ASSERTMSG(item, "itemFrameId");
+            *static_cast<uint32_t*>(out) = FrameIsShown(item) ? 1 : 0;
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_MOVE_ITEM: {
+            const CtlFrameListMoveRec* rec = static_cast<const CtlFrameListMoveRec*>(data);
+            const FrameId item = ItemOf(list, rec->childCode);
+            ASSERTMSG(item, "itemFrameId");
+            Move(list, item, rec->relation, rec->siblingCode);
+            FrameQueueLayout(list);
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_SORT:
+            if (m_sort)
+                SortAll(list);
+            return 1;
+        case CTL_FRAMELIST_MSG_RESORT_ITEM:
+            if (m_sort) {
+                const FrameId item = ItemOf(list, code);
+                ASSERTMSG(item, "itemFrameId");
+                Resort(list, item);
+            }
+            return 1;
+        case CTL_FRAMELIST_MSG_SET_LAYOUT_FUNC: {
+            const auto func = reinterpret_cast<CtlFrameListLayoutFunc>(data);
+            if (func != m_layoutFunc) {
+                m_layoutFunc = func;
+                FrameQueueLayout(list);
+            }
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_SET_MEASURE_FUNC: {
+            const auto func = reinterpret_cast<CtlFrameListMeasureFunc>(data);
+            if (func != m_measure) {
+                m_measure = func;
+                FrameInvalidateLayout(list);
+            }
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_SET_SORT_FUNC: {
+            const auto func = reinterpret_cast<CtlFrameListSortFunc>(data);
+            if (func != m_sort) {
+                m_sort = func;
+                if (func)
+                    SortAll(list);
+            }
+            return 1;
+        }
+        case CTL_FRAMELIST_MSG_SHOW_ITEM: {
+            const CtlFrameListShowRec* rec = static_cast<const CtlFrameListShowRec*>(data);
+            const FrameId item = ItemOf(list, rec->childCode);
+            ASSERTMSG(item, "itemFrameId");
+            const bool changed = FrameIsShown(item) != (rec->shown != 0);
+            FrameShow(item, rec->shown != 0);
+            if (changed && FrameIsValid(list) && !(hdr.styles & CTL_FRAMELIST_STYLE_KEEP_HIDDEN)) {
+                FrameInvalidateLayout(list);
+                FrameQueueLayout(list);
+            }
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+private:
+    std::vector<FrameId> Items(const FrameMsgHdr& hdr) const {
+        std::vector<FrameId> items;
+        items.reserve(64);
+        const bool all = hdr.styles & CTL_FRAMELIST_STYLE_KEEP_HIDDEN;
+        for (FrameId item = First(hdr.frameId); item; item = Next(item)) {
+            if (all || FrameIsShown(item))
+                items.push_back(item);
+        }
+        return items;
+    }
+
+    static FrameId Relative(FrameId list, const CtlFrameListRelRec& rec, bool shownOnly) {
+        FrameId found = 0;
+        bool forward = true;
+        switch (rec.relation) {
+        case CTL_FRAMELIST_AFTER:
+        case CTL_FRAMELIST_BEFORE: {
+            const FrameId sibling = ItemOf(list, rec.siblingCode);
+            ASSERTMSG(sibling, "siblingFrameId");
+            forward = rec.relation == CTL_FRAMELIST_AFTER;
+            found = forward ? Next(sibling) : Prev(sibling);
+            break;
+        }
+        case CTL_FRAMELIST_FIRST:
+            found = First(list);
+            break;
+        case CTL_FRAMELIST_LAST:
+            found = Last(list);
+            forward = false;
+            break;
+        default:
+            FATAL("No valid case for switch variable 'msg.relation'");
+        }
+        while (shownOnly && found && !FrameIsShown(found))
+            found = forward ? Next(found) : Prev(found);
+        if (rec.item)
+            *rec.item = found;
+        if (rec.itemCode)
+            *rec.itemCode = found ? FrameGetChildCode(found) : 0;
+        return found;
+    }
+
+    static void Move(FrameId list, FrameId item, uint32_t relation, uint32_t siblingCode) {
+        switch (relation) {
+        case CTL_FRAMELIST_AFTER:
+        case CTL_FRAMELIST_BEFORE: {
+            const FrameId sibling = ItemOf(list, siblingCode);
+            ASSERTMSG(sibling, "siblingFrameId");
+            FrameSetSibling(item, relation == CTL_FRAMELIST_AFTER ? FRAME_SIBLING_AFTER : FRAME_SIBLING_BEFORE,
+                            sibling);
+            break;
+        }
+        case CTL_FRAMELIST_FIRST:
+            FrameSetSibling(item, FRAME_SIBLING_AFTER, 0);
+            break;
+        case CTL_FRAMELIST_LAST:
+            FrameSetSibling(item, FRAME_SIBLING_BEFORE, 0);
+            break;
+        default:
+            FATAL("No valid case for switch variable 'msg.relation'");
+        }
+    }
+
+    void Resort(FrameId list, FrameId item) {
+        ASSERTMSG(m_sort, "m_sortHandler");
+        FrameId next = Next(item);
+        if (next && m_sort(item, next)) {
+            FrameId last = next;
+            for (FrameId at = Next(next); at && m_sort(item, at); at = Next(at))
+                last = at;
+            FrameSetSibling(item, FRAME_SIBLING_AFTER, last);
+            FrameQueueLayout(list);
+            return;
+        }
+        FrameId prev = Prev(item);
+        if (prev && m_sort(prev, item)) {
+            FrameId last = prev;
+            for (FrameId at = Prev(prev); at && m_sort(at, item); at = Prev(at))
+                last = at;
+            FrameSetSibling(item, FRAME_SIBLING_BEFORE, last);
+            FrameQueueLayout(list);
+        }
+    }
+
+    // Bottom-up merge of runs of width 1, 2, 4, ... in child order; equal
+    // items keep their order.
+    void SortAll(FrameId list) {
+        ASSERTMSG(m_sort, "m_sortHandler");
+        bool moved = false;
+        for (unsigned width = 1;; width *= 2) {
+            unsigned pairs = 0;
+            FrameId p = First(list);
+            while (p) {
+                FrameId q = p;
+                for (unsigned i = 0; i < width && q; ++i)
+                    q = Next(q);
+                FrameId r = q;
+                for (unsigned i = 0; i < width && r; ++i)
+                    r = Next(r);
+                ++pairs;  // a lone run at the end counts, so it is merged in a later pass
+                while (p != q && q && q != r) {
+                    if (m_sort(p, q)) {
+                        const FrameId after = Next(q);
+                        FrameSetSibling(q, FRAME_SIBLING_BEFORE, p);
+                        moved = true;
+                        q = after;
+                    } else {
+                        p = Next(p);
+                    }
+                }
+                p = r;
+            }
+            if (pairs <= 1)
+                break;
+        }
+        if (moved)
+            FrameQueueLayout(list);
+    }
+
+    CtlFrameListLayoutFunc m_layoutFunc = nullptr;
+    CtlFrameListMeasureFunc m_measure = nullptr;
+    CtlFrameListSortFunc m_sort = nullptr;
+};
+
+// The selectable list ----------------------------------------------------------------
+
+class CtlFrameListSelObj : public CtlInstance {
+public:
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        const FrameId list = hdr.frameId;
+        if (rec->notifyId == CTL_FRAMELIST_ITEM_NOTIFY_UNSELECTABLE) {
+            if (m_has && m_code == rec->childCode)
+                SelectionGoes(list, hdr.styles);
+            return 1;
+        }
+        if (rec->notifyId == CTL_FRAMELIST_ITEM_NOTIFY_WANT_SELECT) {
+            Select(list, rec->childCode);
+            return 1;
+        }
+        return FrameCallBase(hdr, rec, out);
+    }
+
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        const FrameId list = hdr.frameId;
+        const uint32_t code = uint32_t(uintptr_t(data));
+        switch (hdr.msgId) {
+        case CTL_FRAMELIST_MSG_CLEAR:
+            Clear(list);
+            break;
+        case CTL_FRAMELIST_MSG_ADD_ITEM: {
+            const int32_t result = FrameCallBase(hdr, data, out);
+            if ((hdr.styles & CTL_FRAMELIST_STYLE_SELECT_FIRST) && First(list) && First(list) == Last(list))
+                Select(list, FrameGetChildCode(First(list)));
+            return result;
+        }
+        case CTL_FRAMELIST_MSG_DESTROY_ITEM:
+            if (m_has && m_code == code)
+                SelectionGoes(list, hdr.styles);
+            break;
+        case CTL_FRAMELIST_MSG_SHOW_ITEM: {
+            const CtlFrameListShowRec* rec = static_cast<const CtlFrameListShowRec*>(data);
+            if (!rec->shown && m_has && m_code == rec->childCode)
+                SelectionGoes(list, hdr.styles);
+            break;
+        }
+        case CTL_FRAMELIST_MSG_CLEAR_SELECTION:
+            Clear(list);
+            return 1;
+        case CTL_FRAMELIST_MSG_GET_SELECTION:
+            ASSERTMSG(out, "selection");
+            *static_cast<CtlFrameListSelection*>(out) = {m_has ? 1u : 0u, m_code};
+            return 1;
+        case CTL_FRAMELIST_MSG_SELECT_ITEM:
+            Select(list, code);
+            return 1;
+        default:
+            break;
+        }
+        return FrameCallBase(hdr, data, out);
+    }
+
+private:
+    void Select(FrameId list, uint32_t code) {
+        if (m_has && m_code == code)
+            return;
+        Clear(list);
+        const FrameId item = ItemOf(list, code);
+        ASSERTMSG(item, "itemFrameId");
+        ASSERTMSG(FrameIsShown(item), "FrameIsShown(itemFrameId)");
+        m_has = true;
+        m_code = code;
+        FrameSend(item, CTL_FRAMELIST_ITEM_MSG_SELECT, nullptr, nullptr);
+        if (FrameIsValid(list))
+            FrameNotify(list, CTL_FRAMELIST_NOTIFY_SELECTED, code, nullptr);
+    }
+
+    void Clear(FrameId list) {
+        if (!m_has)
+            return;
+        m_has = false;
+        const FrameId item = ItemOf(list, m_code);
+        ASSERTMSG(item, "itemFrameId");
+        FrameSend(item, CTL_FRAMELIST_ITEM_MSG_DESELECT, nullptr, nullptr);
+        if (FrameIsValid(list))
+            FrameNotify(list, CTL_FRAMELIST_NOTIFY_DESELECTED, m_code, nullptr);
+    }
+
+    // The selected item is going away (destroyed, hidden or unselectable).
+    void SelectionGoes(FrameId list, uint32_t styles) {
+        const FrameId item = ItemOf(list, m_code);
+        FrameId other = 0;
+        if (item && (styles & CTL_FRAMELIST_STYLE_KEEP_SELECTION)) {
+            for (other = Next(item); other && !FrameIsShown(other);)
+                other = Next(other);
+            if (!other) {
+                for (other = Prev(item); other && !FrameIsShown(other);)
+                    other = Prev(other);
+            }
+        }
+        if (other)
+            Select(list, FrameGetChildCode(other));
+        else
+            Clear(list);
+    }
+
+    bool m_has = false;
+    uint32_t m_code = 0;
+};
+
+template <class T>
+T SendOut(FrameId frameId, uint32_t msgId, void* data) {
+    ASSERTMSG(frameId, "frameId");
+    T out = {};
+    FrameSend(frameId, msgId, data, &out);
+    return out;
+}
+
+void* Value(uint32_t value) {
+    return reinterpret_cast<void*>(uintptr_t(value));
+}
+
+}  // namespace
+
+int32_t CtlFrameListProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<CtlFrameListObj>(hdr, data, out);
+}
+
+int32_t CtlFrameListSelProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlClassProc<CtlFrameListSelObj, CtlFrameListProc>(hdr, data, out);
+}
+
+void CtlFrameListClear(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_CLEAR, nullptr, nullptr);
+}
+
+FrameId CtlFrameListAddItem(FrameId frameId, uint32_t styles, uint32_t childCode, FrameProc proc,
+                            uintptr_t createParam) {
+    CtlFrameListAddRec rec = {styles, childCode, proc, createParam};
+    return SendOut<FrameId>(frameId, CTL_FRAMELIST_MSG_ADD_ITEM, &rec);
+}
+
+void CtlFrameListDestroyItem(FrameId frameId, uint32_t childCode) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_DESTROY_ITEM, Value(childCode), nullptr);
+}
+
+FrameId CtlFrameListGetRelativeItem(FrameId frameId, uint32_t relation, uint32_t siblingCode, FrameId* item,
+                                    uint32_t* itemCode) {
+    ASSERTMSG(frameId, "frameId");
+    CtlFrameListRelRec rec = {relation, siblingCode, item, itemCode};
+    return FrameId(FrameSend(frameId, CTL_FRAMELIST_MSG_GET_RELATIVE, &rec, nullptr));
+}
+
+FrameId CtlFrameListFindShownItem(FrameId frameId, uint32_t relation, uint32_t siblingCode, FrameId* item,
+                                  uint32_t* itemCode) {
+    ASSERTMSG(frameId, "frameId");
+    CtlFrameListRelRec rec = {relation, siblingCode, item, itemCode};
+    return FrameId(FrameSend(frameId, CTL_FRAMELIST_MSG_FIND_SHOWN, &rec, nullptr));
+}
+
+FrameId CtlFrameListGetItemFrameId(FrameId frameId, uint32_t childCode) {
+    return SendOut<FrameId>(frameId, CTL_FRAMELIST_MSG_GET_ITEM, Value(childCode));
+}
+
+void CtlFrameListGetItemRect(FrameId frameId, uint32_t childCode, MathRect* rect) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(rect, "itemRect");
+    *rect = {0, 0, 0, 0};
+    FrameSend(frameId, CTL_FRAMELIST_MSG_GET_ITEM_RECT, Value(childCode), rect);
+}
+
+bool CtlFrameListIsEmpty(FrameId frameId) {
+    return SendOut<uint32_t>(frameId, CTL_FRAMELIST_MSG_IS_EMPTY, nullptr) != 0;
+}
+
+bool CtlFrameListIsItemShown(FrameId frameId, uint32_t childCode) {
+    return SendOut<uint32_t>(frameId, CTL_FRAMELIST_MSG_IS_ITEM_SHOWN, Value(childCode)) != 0;
+}
+
+void CtlFrameListMoveItem(FrameId frameId, uint32_t childCode, uint32_t relation, uint32_t siblingCode) {
+    ASSERTMSG(frameId, "frameId");
+    CtlFrameListMoveRec rec = {childCode, relation, siblingCode};
+    FrameSend(frameId, CTL_FRAMELIST_MSG_MOVE_ITEM, &rec, nullptr);
+}
+
+void CtlFrameListSort(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SORT, nullptr, nullptr);
+}
+
+void CtlFrameListResortItem(FrameId frameId, uint32_t childCode) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_RESORT_ITEM, Value(childCode), nullptr);
+}
+
+void CtlFrameListSetLayoutFunc(FrameId frameId, CtlFrameListLayoutFunc func) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SET_LAYOUT_FUNC, reinterpret_cast<void*>(func), nullptr);
+}
+
+void CtlFrameListSetMeasureFunc(FrameId frameId, CtlFrameListMeasureFunc func) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SET_MEASURE_FUNC, reinterpret_cast<void*>(func), nullptr);
+}
+
+void CtlFrameListSetSortFunc(FrameId frameId, CtlFrameListSortFunc func) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SET_SORT_FUNC, reinterpret_cast<void*>(func), nullptr);
+}
+
+void CtlFrameListShowItem(FrameId frameId, uint32_t childCode, bool shown) {
+    ASSERTMSG(frameId, "frameId");
+    CtlFrameListShowRec rec = {childCode, shown ? 1u : 0u};
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SHOW_ITEM, &rec, nullptr);
+}
+
+void CtlFrameListClearSelection(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_CLEAR_SELECTION, nullptr, nullptr);
+}
+
+bool CtlFrameListGetSelection(FrameId frameId, uint32_t* selectedCode) {
+    ASSERTMSG(selectedCode, "selectedCode");
+    const CtlFrameListSelection selection = SendOut<CtlFrameListSelection>(frameId, CTL_FRAMELIST_MSG_GET_SELECTION, nullptr);
+    *selectedCode = selection.childCode;
+    return selection.hasSelection != 0;
+}
+
+void CtlFrameListSelectItem(FrameId frameId, uint32_t childCode) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_FRAMELIST_MSG_SELECT_ITEM, Value(childCode), nullptr);
+}

@@ -1,0 +1,212 @@
+#include "Engine/Controls/Ctl.h"
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextSelectable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Items measure 50 wide and as high as their user data's high half; they
+// sort by the low half of their user data.
+int32_t ItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_MEASURE) {
+        static_cast<FrameMeasureRec*>(data)->desired[0] = 50;
+        static_cast<FrameMeasureRec*>(data)->desired[1] = float(FrameGetUserData(hdr.frameId) >> 16);
+        return 0;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+uint32_t ByKey(FrameId a, FrameId b) {
+    return (FrameGetUserData(a) & 0xFFFF) > (FrameGetUserData(b) & 0xFFFF) ? 1 : 0;
+}
+
+class CtlFrameListTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        m_parent = MakeParent({0, 0}, {600, 400});
+    }
+    FrameId List(uint32_t styles = 0, FrameProc proc = CtlFrameListProc) {
+        return Make(m_parent, proc, styles, m_nextCode++, {0, 0}, {100, 200});
+    }
+    // The user data is set before the list sorts, through the create
+    // parameter's procedure below.
+    FrameId Add(FrameId list, uint32_t code, uint32_t key, uint32_t height = 10) {
+        s_nextData = key | (height << 16);
+        return CtlFrameListAddItem(list, 0, code, KeyedItemProc, 0);
+    }
+    static int32_t KeyedItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == FRAME_MSG_CREATE)
+            FrameSetUserData(hdr.frameId, s_nextData);
+        return ItemProc(hdr, data, out);
+    }
+    std::vector<uint32_t> Order(FrameId list) {
+        std::vector<uint32_t> codes;
+        uint32_t code = 0;
+        FrameId item = CtlFrameListGetRelativeItem(list, CTL_FRAMELIST_FIRST, 0, nullptr, &code);
+        while (item) {
+            codes.push_back(code);
+            item = CtlFrameListGetRelativeItem(list, CTL_FRAMELIST_AFTER, code, nullptr, &code);
+        }
+        return codes;
+    }
+    static inline uint32_t s_nextData = 0;
+    FrameId m_parent = 0;
+};
+
+TEST_F(CtlFrameListTest, SortedAddsKeepEqualItemsInOrderButAheadOfAnEqualFirst) {
+    const FrameId list = List();
+    CtlFrameListSetSortFunc(list, ByKey);
+    const uint32_t keys[] = {5, 3, 9, 5, 1, 9, 1};
+    for (uint32_t i = 0; i < 7; ++i)
+        Add(list, 10 + i, keys[i]);
+    // 1s: 14 then 16, except that 16, equal to the first, went in front.
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{16, 14, 11, 10, 13, 12, 15}));
+}
+
+TEST_F(CtlFrameListTest, SortAllIsAStableMerge) {
+    const FrameId list = List();
+    const uint32_t keys[] = {4, 2, 4, 1, 3, 2, 0, 4, 1};
+    for (uint32_t i = 0; i < 9; ++i)
+        Add(list, 20 + i, keys[i]);
+    CtlFrameListSetSortFunc(list, ByKey);
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{26, 23, 28, 21, 25, 24, 20, 22, 27}));
+    FrameSetUserData(CtlFrameListGetItemFrameId(list, 26), 9 | (10 << 16));
+    CtlFrameListResortItem(list, 26);
+    EXPECT_EQ(Order(list).back(), 26u);
+}
+
+TEST_F(CtlFrameListTest, DefaultStackingLeavesGapsOnlyForKeptHiddenItems) {
+    for (uint32_t styles : {0u, uint32_t(CTL_FRAMELIST_STYLE_KEEP_HIDDEN)}) {
+        const FrameId list = List(styles);
+        Add(list, 1, 0, 10);
+        Add(list, 2, 0, 20);
+        const FrameId third = Add(list, 3, 0, 30);
+        CtlFrameListShowItem(list, 2, false);
+        Pass();
+        const MathRect r = FrameGetOuterRect(third), l = FrameGetClientRect(list);
+        EXPECT_FLOAT_EQ(l.y1 - r.y1, styles ? 30.0f : 10.0f) << styles;
+        const MathVec2 size = FrameMeasure(list, {100, 0});
+        EXPECT_FLOAT_EQ(size.y, styles ? 60.0f : 40.0f);
+        FrameDestroy(list);
+    }
+}
+
+TEST_F(CtlFrameListTest, EmptyListsAndHiddenItems) {
+    const FrameId list = List(), fit = List(CTL_FRAMELIST_STYLE_FIT_WIDTH);
+    EXPECT_TRUE(CtlFrameListIsEmpty(list));
+    EXPECT_FLOAT_EQ(FrameMeasure(list, {100, 0}).x, 100);
+    EXPECT_FLOAT_EQ(FrameMeasure(fit, {100, 0}).x, 0);
+    Add(list, 1, 0);
+    CtlFrameListShowItem(list, 1, false);
+    FrameId item = 99;
+    uint32_t code = 99;
+    EXPECT_EQ(CtlFrameListFindShownItem(list, CTL_FRAMELIST_FIRST, 0, &item, &code), 0u);
+    EXPECT_EQ(item, 0u);
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(CtlFrameListIsItemShown(list, 1));
+}
+
+TEST_F(CtlFrameListTest, ItemNotificationsReachTheParent) {
+    const FrameId list = List();
+    const FrameId item = Add(list, 7, 0);
+    FrameNotify(item, 12, 34, nullptr);
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_EQ(m_notices[0].notifyId, uint32_t(CTL_FRAMELIST_NOTIFY_ITEM));
+}
+
+class CtlSelectListTest : public CtlFrameListTest {
+protected:
+    FrameId AddText(FrameId list, uint32_t code, const char16_t* text) {
+        const FrameId item = CtlFrameListAddItem(list, 0, code, CtlTextSelectableProc, 0);
+        CtlTextSelectableSetText(item, text);
+        return item;
+    }
+};
+
+TEST_F(CtlSelectListTest, SelectFirstPicksTheFirstItemOnly) {
+    const FrameId list = List(CTL_FRAMELIST_STYLE_SELECT_FIRST, CtlFrameListSelProc);
+    const FrameId first = AddText(list, 1, u"one");
+    AddText(list, 2, u"two");
+    uint32_t code = 0;
+    EXPECT_TRUE(CtlFrameListGetSelection(list, &code));
+    EXPECT_EQ(code, 1u);
+    EXPECT_TRUE(CtlTextSelectableIsSelected(first));
+    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"9:1"}));
+}
+
+TEST_F(CtlSelectListTest, HidingTheSelectionClearsOrMovesIt) {
+    for (uint32_t styles : {0u, uint32_t(CTL_FRAMELIST_STYLE_KEEP_SELECTION)}) {
+        const FrameId list = List(styles, CtlFrameListSelProc);
+        for (uint32_t code = 1; code <= 3; ++code)
+            AddText(list, code, u"x");
+        CtlFrameListSelectItem(list, 2);
+        TakeNotices();
+        CtlFrameListShowItem(list, 2, false);
+        uint32_t code = 0;
+        const bool has = CtlFrameListGetSelection(list, &code);
+        if (styles) {
+            EXPECT_TRUE(has);
+            EXPECT_EQ(code, 3u);
+            EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"8:2", "9:3"}));
+        } else {
+            EXPECT_FALSE(has);
+            EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"8:2"}));
+        }
+        EXPECT_DEATH(CtlFrameListSelectItem(list, 2), "FrameIsShown");
+        FrameDestroy(list);
+    }
+}
+
+TEST_F(CtlSelectListTest, ClickSelectsAndDisablingTheSelectionGivesItUp) {
+    const FrameId list = List(CTL_FRAMELIST_STYLE_KEEP_SELECTION, CtlFrameListSelProc);
+    const FrameId a = AddText(list, 1, u"a");
+    const FrameId b = AddText(list, 2, u"b");
+    MouseDown(b, 2, 2);
+    uint32_t code = 0;
+    EXPECT_TRUE(CtlFrameListGetSelection(list, &code));
+    EXPECT_EQ(code, 2u);
+    FrameEnable(b, false);
+    EXPECT_TRUE(CtlFrameListGetSelection(list, &code));
+    EXPECT_EQ(code, 1u) << "moved to the neighbour before it";
+    EXPECT_TRUE(CtlTextSelectableIsSelected(a));
+    EXPECT_FALSE(CtlTextSelectableIsSelected(b));
+}
+
+TEST(CtlNaturalOrder, NumbersCompareByValueWhereTheRestIsEqual) {
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        int32_t expected;
+    };
+    const Case kCases[] = {
+        {u"item 2", u"item 10", -1},
+        {u"item 10", u"item 9", 1},
+        {u"a10b", u"a9c", -1},   // b before c decides
+        {u"x010", u"x8", 0},     // octal 010 is 8
+        {u"x0x1F", u"x31", 0},   // hexadecimal
+        {u"abc", u"abd", -1},
+        {u"same", u"same", 0},
+        {u"v99999999999999999999999", u"v1", 1},  // saturates, never wraps
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(CtlTextSelectableCompareText(c.a, c.b), c.expected) << std::string(c.a, c.a + 3);
+        EXPECT_EQ(CtlTextSelectableCompareText(c.b, c.a), -c.expected);
+    }
+}
+
+TEST_F(CtlSelectListTest, SelectableTextsSortNaturally) {
+    const FrameId list = List(0, CtlFrameListSelProc);
+    CtlFrameListSetSortFunc(list, CtlTextSelectableSortFunc);
+    const char16_t* texts[] = {u"Slot 10", u"Slot 2", u"Slot 1", u"Bag"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        // Texts arrive after the add, so each item is resorted once it has one.
+        AddText(list, 40 + i, texts[i]);
+        CtlFrameListResortItem(list, 40 + i);
+    }
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{43, 42, 41, 40}));
+}
+
+}  // namespace
