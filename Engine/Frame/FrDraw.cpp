@@ -7,6 +7,8 @@
 #include "Base/Rtl/Assert.h"
 #include "Engine/Gr/Font/GrFont.h"
 
+#include <iterator>
+
 namespace {
 
 FrameTextHooks s_text;
@@ -67,6 +69,34 @@ void FrameAddSolidModel(FrameId frameId, const MathRect& rect, uint32_t argb, ui
         GrModelSetAlpha(model, alpha * GrModelGetAlpha(model) / 255);
 }
 
+namespace {
+
+// Black for the background, greys and white for borders and faces, and a
+// faint shade for the two top layers.
+constexpr uint32_t s_layerColor[] = {0xff000000, 0xff202020, 0xff808080, 0xffffffff, 0xff808080,
+                                     0xff808080, 0xffffffff, 0xffffffff, 0x20000000, 0x20000000};
+static_assert(std::size(s_layerColor) == FRAME_CONTENT_LAYERS);
+
+}  // namespace
+
+uint32_t FrameFillGetLayerColor(uint32_t layer) {
+    ASSERTMSG(layer < std::size(s_layerColor), "add.layer < arrsize(s_layerColor)");
+    return s_layerColor[layer];
+}
+
+int32_t FrameFillProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId != FRAME_MSG_PAINT)
+        return FrameCallBase(hdr, data, out);
+    const FramePaintRec& paint = *static_cast<const FramePaintRec*>(data);
+    const MathRect rect = {paint.rect[0], paint.rect[1], paint.rect[2], paint.rect[3]};
+    HGrModel model = nullptr;
+    FrameAddSolidModel(hdr.frameId, rect, FrameFillGetLayerColor(paint.layer), paint.layer,
+                       paint.extra ? &model : nullptr);
+    if (paint.extra)
+        *static_cast<HGrModel*>(paint.extra) = model;
+    return 0;
+}
+
 void FrameSetTextHooks(const FrameTextHooks* hooks) {
     s_text = hooks ? *hooks : FrameTextHooks{};
 }
@@ -97,6 +127,20 @@ void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, c
         AddNewModels(frameId, &local, 0, true, layer);
     }
     FrameTextNoteWaiting(frameId, layer, lookups);
+}
+
+void FrameAddTextModelsEx(FrameId frameId, const FrameTextModelsRec& rec) {
+    const uint32_t options[4] = {rec.optionA, rec.optionB, 0xFFFFFFFF, 0};
+    FrameAddTextModels(frameId, rec.text, rec.word, rec.rect, options, rec.layout, rec.list,
+                       FRAME_TEXT_MODELS_EX_LAYER);
+}
+
+int32_t FrameSendTextMsg(FrameId frameId, uint32_t msgId, const char16_t text[], uint32_t length,
+                         const float rect[4], uint32_t style, uint32_t flags, uint32_t color, uintptr_t extra,
+                         TArray<HGrModel>* models) {
+    ASSERTMSG(text, "text");
+    FrameTextMsgRec rec = {text, length, {rect[0], rect[1], rect[2], rect[3]}, style, flags, color, extra, models};
+    return FrameSend(frameId, msgId, &rec, nullptr);
 }
 
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,

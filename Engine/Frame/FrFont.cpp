@@ -2,6 +2,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
 
 #include <cmath>
 #include <string>
@@ -73,9 +74,11 @@ void HookDisplayScale(float scale) {
     FrameFontSetDpiScale(scale);
 }
 
+// The line height of a text style: that of its font style.
 float HookStyleHeight(uint32_t style) {
+    ASSERTMSG(style != FRAME_TEXT_STYLE_DEFAULT, "style != FRAME_TEXT_STYLE_DEFAULT");
     float height = 0;
-    FrameFontGet(style, nullptr, &height, nullptr, nullptr);
+    FrameFontGet(FrameTextStyleGet(style).font, nullptr, &height, nullptr, nullptr);
     return height;
 }
 
@@ -227,6 +230,15 @@ void FrameFontSetDpiScale(float scale) {
     }
 }
 
+float FrameGetFontHeight(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    return FrameTextStyleGetHeight(FrameGetTextStyle(frameId));
+}
+
+float FrameGetFontScale() {
+    return FrameFontGetScale();
+}
+
 int32_t FrameFontGetScaleBias() {
     return S().scaleBias;
 }
@@ -239,6 +251,10 @@ void FrameFontSetLanguage(uint32_t set) {
 void FrameFontSetUiSize(int32_t step) {
     S().uiSize = step;
     FrameFontFlush();
+}
+
+int32_t FrameFontGetUiSize() {
+    return S().uiSize;
 }
 
 void FrameFontSetTextSize(int32_t step) {

@@ -210,7 +210,7 @@ uint32_t FrameImageListAdd(HFrameImageList list, uint32_t format, uint32_t texOp
     return AddLayer(Lookup(list), format, texOp, flags);
 }
 
-void FrameImageListSetMaterialFlags(HFrameImageList list, uint32_t flags0, uint32_t flags1) {
+void FrameImageListSetValues(HFrameImageList list, uint32_t flags0, uint32_t flags1) {
     CFrameImageList* ptr = Lookup(list);
     ptr->m_materialFlags[0] = flags0;
     ptr->m_materialFlags[1] = flags1;

@@ -13,9 +13,11 @@ namespace {
 // count of each is kept.
 std::vector<uint32_t> s_materialLayers;
 std::vector<uint32_t> s_released;
+std::vector<std::pair<uint32_t, uint32_t>> s_materialFlags;
 uint32_t CreateMaterial(uint32_t layerCount, const HGrTexture[], const uint32_t[], const uint32_t flags[],
-                        uint32_t materialFlags0, uint32_t, uint32_t) {
+                        uint32_t materialFlags0, uint32_t materialFlags1, uint32_t) {
     EXPECT_EQ(materialFlags0 & 0x20003E0u, 0x20003E0u);
+    s_materialFlags.push_back({materialFlags0, materialFlags1});
     for (uint32_t i = 0; i < layerCount; ++i)
         EXPECT_EQ(flags[i] & 0x180u, 0x180u);
     s_materialLayers.push_back(layerCount);
@@ -31,6 +33,7 @@ protected:
         FrameSysTest::SetUp();
         s_materialLayers.clear();
         s_released.clear();
+        s_materialFlags.clear();
         FrameTextureHooks hooks = {};
         hooks.createMaterial = CreateMaterial;
         hooks.releaseMaterial = ReleaseMaterial;
@@ -106,6 +109,21 @@ TEST_F(FrameImageListTest, ASecondLayerRebuildsPageMaterialsWithBothLayers) {
     EXPECT_EQ(FrameImageListGetTexCoords(list, index, &size, &at), 100u);  // kept
     EXPECT_EQ(FrameImageListAdd(list, 0, 3, 0x1), 0x181u);
     EXPECT_THAT(s_materialLayers, ::testing::ElementsAre(1u));
+    FrameImageListClose(list);
+}
+
+// The list's two values are the flags of the page materials made after them.
+TEST_F(FrameImageListTest, ItsValuesAreThePageMaterialsFlags) {
+    HFrameImageList list = FrameImageListCreateEmpty(0, 7, 0, {16, 16});
+    const uint32_t first = FrameImageListAllocIndex(list);
+    const uint32_t second = FrameImageListAllocIndex(list);
+    MathVec2 size, at;
+    FrameImageListGetTexCoords(list, first, &size, &at);
+    FrameImageListSetValues(list, 0x4, 0x9);
+    FrameImageListGetTexCoords(list, second, &size, &at);
+    ASSERT_EQ(s_materialFlags.size(), 2u);
+    EXPECT_EQ(s_materialFlags[0], std::make_pair(0x20003E0u, 0u));
+    EXPECT_EQ(s_materialFlags[1], std::make_pair(0x20003E4u, 0x9u));
     FrameImageListClose(list);
 }
 

@@ -197,6 +197,10 @@ void FrameArtCacheClear() {
     ArtCache().Clear();
 }
 
+void FrameReleaseModels() {
+    FrameArtCacheClear();
+}
+
 uint32_t FrameArtCacheCount() {
     return ArtCache().Count();
 }

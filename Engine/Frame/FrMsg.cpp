@@ -179,7 +179,7 @@ void FrameMsgBuildChain(Frame* frame, FrameProc proc, uintptr_t createParam, Fra
         const uint32_t flagsBefore = c.flags;
         c.flags |= CLASS_FLAG_DISPATCHABLE;
         uintptr_t cell = params[i];
-        const FrameMsgHdr hdr = {frame->id, FRAME_MSG_CREATE, &c.param, frame->styles, flagsBefore, 0};
+        const FrameMsgHdr hdr = {frame->id, FRAME_MSG_CREATE, &c.param, frame->styles, flagsBefore, i};
         c.proc(hdr, &cell, nullptr);
     }
 }
@@ -191,7 +191,7 @@ void FrameMsgTeardown(Frame* frame) {
         FrameClass& c = frame->classes[i];
         if (!c.proc)
             continue;
-        const FrameMsgHdr hdr = {frame->id, FRAME_MSG_DESTROY, &c.param, frame->styles, c.flags, 0};
+        const FrameMsgHdr hdr = {frame->id, FRAME_MSG_DESTROY, &c.param, frame->styles, c.flags, i};
         c.proc(hdr, nullptr, nullptr);
         frame->classes[i].flags &= ~CLASS_FLAG_DISPATCHABLE;
     }

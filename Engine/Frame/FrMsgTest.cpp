@@ -221,6 +221,24 @@ TEST_F(FrameTest, ClassesAreUndispatchableDuringTheirDestroy) {
     EXPECT_EQ(during, (Log{"p0:85@2"}));  // the newer class is already gone
 }
 
+// A class learns its own index in the chain from its create and destroy
+// messages as from every other one.
+TEST_F(FrameTest, CreateAndDestroyCarryEachClassIndex) {
+    FrameTestHandlerOf(1) = [](const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == FRAME_MSG_CLASS_CREATE)
+            *static_cast<FrameClassCreateRec*>(data)->baseProc = FrameTestProc(0);
+        return FrameCallBase(hdr, data, out);
+    };
+    const FrameId frame = FrameCreate(0, 0, 1, FrameTestProc(1), 0, nullptr);
+    FrameSubclass(frame, FrameTestProc(2), 0);
+    FrameDestroy(frame);
+    std::vector<std::string> seen;
+    for (const FrameLogEntry& e : FrameTestLog())
+        if (e.msgId == FRAME_MSG_CREATE || e.msgId == FRAME_MSG_DESTROY)
+            seen.push_back(e.tag + ":" + std::to_string(e.msgId) + "#" + std::to_string(e.index));
+    EXPECT_EQ(seen, (Log{"p0:9#0", "p1:9#1", "p2:9#2", "p2:11#2", "p1:11#1", "p0:11#0"}));
+}
+
 using FrameMsgDeathTest = FrameTest;
 
 TEST_F(FrameMsgDeathTest, ClassMisuseAsserts) {

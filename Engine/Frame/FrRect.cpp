@@ -721,6 +721,11 @@ float FrameGetUiScale() {
     return G().pixel;
 }
 
+void FrameGetPixelSize(uint32_t size[2]) {
+    size[0] = G().pixelWidth;
+    size[1] = G().pixelHeight;
+}
+
 // Pixels ----------------------------------------------------------------------
 
 MathVec2 FrameRoundToPixels(MathVec2 point) {

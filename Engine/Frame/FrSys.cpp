@@ -2,6 +2,7 @@
 #include "Engine/Frame/FrameSys.h"
 
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameObj.h"
 
@@ -208,6 +209,10 @@ void FrameShutdown() {
         return;
     UnregisterHandlers();
     FrameRootDestroy();
+    // The art textures and materials the tree's models used, and the fonts,
+    // go with the tree; a later start makes them again.
+    FrameReleaseModels();
+    FrameFontFlush();
     FrameDrawUnregister();
     GrModelShutdown();
     FrameSetCursorHooks(nullptr);
@@ -423,11 +428,56 @@ void FrameShowCursor(bool show) {
     FrameCursorShow(show);
 }
 
+namespace {
+
+// Every size change works the scale out again from the display's DPI,
+// applies the screen size again and lays every frame out again, so the
+// whole interface shows the new size at the next drawn frame: resetting the
+// geometry resizes every frame, which repaints all its content with the
+// fonts of the new size.
+void Relayout() {
+    FrameSysState& s = S();
+    if (!s.initialized)
+        return;
+    if (!s.windowHasSize) {
+        s.windowHasSize = ApplyClientSize();
+        FrameRectPass();
+        return;
+    }
+    // The size the window reported last stands; only the scale is new.
+    int32_t dpi[2];
+    EvtOsGetScale(dpi);
+    s.dpiScale = ScaleOfDpi(dpi[0], dpi[1]);
+    uint32_t pixels[2];
+    FrameGetPixelSize(pixels);
+    FrameApplyScreenSize(pixels[0], pixels[1], s.dpiScale);
+    AfterResize();
+}
+
+}  // namespace
+
+void FrameSetUiSize(int32_t step) {
+    FrameFontSetUiSize(step);
+    Relayout();
+}
+
+int32_t FrameRefreshUiSize() {
+    return FrameFontGetUiSize();
+}
+
+bool FrameIsUiSizeAuto() {
+    return false;
+}
+
+void FrameSetTextSize(int32_t step) {
+    FrameFontSetTextSize(step);
+    Relayout();
+}
+
 void FrameSetLanguage(uint32_t language, uint32_t flags) {
     if (!(flags & 1)) {
         FrameFontSetLanguage(language);
-        S().windowHasSize = ApplyClientSize();
-        FrameRectPass();
+        Relayout();
     }
     FrameTextReloadRec rec = {language, (flags >> 1) & 1};
     FrameBroadcastSys(FRAME_MSG_TEXT_RELOAD, &rec, nullptr);

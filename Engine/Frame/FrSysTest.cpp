@@ -1,7 +1,9 @@
 // The frame system's tick and render step: time smoothing, message order,
 // id release, the minimised window and the device calls of a drawn frame.
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
+#include "Engine/Frame/FrameText.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
@@ -287,6 +289,71 @@ TEST_F(FrameStepTest, CapturesWriteEveryDrawnFrameAsANumberedBitmap) {
         EXPECT_EQ(uint8_t(bmp[bits + 2]), 0x20);
     }
     EXPECT_TRUE(TestReadFile(folder.Path("00000002.bmp")).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Size steps at run time: the fonts have a 14-pixel step 0 and an 18-pixel
+// step 1. A frame that counts its repaints shows whether the change reached
+// it at once.
+class FrameSizeTest : public FrameSysTest {
+protected:
+    void SetUp() override {
+        FrameSysTest::SetUp();
+        FrameFontInstall();
+        for (uint32_t step = 0; step < 2; ++step) {
+            const int32_t extents[2] = {18, step ? 18 : 14};
+            FrameFontRegister(0, step, 0, 0, extents, 0, nullptr, nullptr, 0);
+        }
+        FrameTestHandlerOf(0) = [this](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+            if (hdr.msgId == FRAME_MSG_REPAINT)
+                ++m_repaints;
+            return FrameCallBase(hdr, data, out);
+        };
+        m_frame = FrameCreate(0, 0, 1, FrameTestProc(0), 0, nullptr);
+        FrameSetRect(m_frame, {10, 10}, {100, 40});
+        Step();
+        m_repaints = 0;
+    }
+    void TearDown() override {
+        FrameSysTest::TearDown();
+        FrameSetFontHooks(nullptr);
+        FrameFontReset();
+    }
+    FrameId m_frame = 0;
+    int m_repaints = 0;
+};
+
+TEST_F(FrameSizeTest, TheUiSizeScalesTheScreenAndRepaintsEveryFrameAtOnce) {
+    EXPECT_EQ(FrameRefreshUiSize(), 0);
+    EXPECT_FALSE(FrameIsUiSizeAuto());
+    const float before = FrameGetUiScale();
+    FrameSetUiSize(1);
+    EXPECT_EQ(FrameRefreshUiSize(), 1);
+    EXPECT_FLOAT_EQ(FrameGetFontScale(), 18.0f / 14);
+    EXPECT_FLOAT_EQ(FrameGetUiScale(), before * 14 / 18);
+    Step();
+    EXPECT_EQ(m_repaints, 1);
+    // The frame keeps its size in UI units, so it covers more pixels.
+    EXPECT_FLOAT_EQ(FrameGetOuterRect(m_frame).x1 - FrameGetOuterRect(m_frame).x0, 100);
+    FrameSetUiSize(-1);
+    EXPECT_FLOAT_EQ(FrameGetFontScale(), 0.9f);
+    Step();
+    EXPECT_EQ(m_repaints, 2);
+}
+
+TEST_F(FrameSizeTest, TheTextSizeChangesTheFontsHeightsAndRepaintsEveryFrameAtOnce) {
+    FrameTextStyleRegister(0, 0, 0, 0xFF000000, u"body");
+    const float pixel = FrameGetUiScale();
+    EXPECT_FLOAT_EQ(FrameGetFontHeight(m_frame), 14 * pixel);
+    FrameSetTextSize(1);
+    EXPECT_FLOAT_EQ(FrameGetFontHeight(m_frame), 18 * pixel);
+    EXPECT_FLOAT_EQ(FrameGetUiScale(), pixel);  // the screen's scale stays
+    Step();
+    EXPECT_EQ(m_repaints, 1);
+    FrameTextStyleReset();
 }
 
 }  // namespace

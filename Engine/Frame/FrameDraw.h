@@ -122,6 +122,15 @@ void FrameAddMaterialModel(FrameId frameId, const MathRect& rect, uint32_t mater
                            MathVec2 texSize, uint32_t layer, HGrModel* outModel);
 // A solid quad of an ARGB colour.
 void FrameAddSolidModel(FrameId frameId, const MathRect& rect, uint32_t argb, uint32_t layer, HGrModel* outModel);
+
+// A ready-made procedure that answers FRAME_MSG_PAINT by filling the paint
+// rectangle with the solid colour of its content layer
+// (FrameFillGetLayerColor), storing the model where the record's extra word
+// points when it is not null; every other message goes to the base class.
+// The default control procedure draws with it.
+int32_t FrameFillProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The fill colour (ARGB) of a content layer below FRAME_CONTENT_LAYERS.
+uint32_t FrameFillGetLayerColor(uint32_t layer);
 // Textures and materials -------------------------------------------------------------------
 
 // How the frame system makes the renderer's textures and materials: image
@@ -165,6 +174,10 @@ HGrModel FrameModelNineGrid(const MathRect& rect, const float insets[4], const c
 HGrModel FrameModelOutline(const MathRect& rect, uint32_t argb, uint32_t pattern);
 void FrameStippleTexels(uint32_t argb, uint32_t pattern, uint32_t texels[32 * 32]);
 void FrameArtCacheClear();
+// Releases everything the frame models still hold (the art cache's
+// textures and materials); the frame system's shut-down calls it, and the
+// UI may when it lets go of its screens.
+void FrameReleaseModels();
 uint32_t FrameArtCacheCount();
 
 // The same put into a layer being repainted. An empty art rectangle adds
@@ -209,6 +222,37 @@ void FrameBuildTextModels(FrameId frameId, const char16_t text[], uint32_t word,
                           const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
                           const uint32_t options[4], FrameTextLayout* layout);
+
+// FrameAddTextModels with its arguments in one record: the options are
+// {optionA, optionB, -1, 0} and the models go to layer 6.
+struct FrameTextModelsRec {
+    const char16_t* text;
+    uint32_t word;
+    MathRect rect;
+    uint32_t optionA;
+    uint32_t optionB;
+    uint32_t unused;  // not read
+    FrameTextLayout* layout;
+    TArray<HGrModel>* list;  // null: the layer owns the models
+};
+constexpr uint32_t FRAME_TEXT_MODELS_EX_LAYER = 6;
+void FrameAddTextModelsEx(FrameId frameId, const FrameTextModelsRec& rec);
+
+// Data of the controls' text-drawing messages (ids from FRAME_MSG_EX), which
+// FrameSendTextMsg packs and sends like FrameSend.
+struct FrameTextMsgRec {
+    const char16_t* text;
+    uint32_t length;
+    float rect[4];  // x0, y0, x1, y1
+    uint32_t style;
+    uint32_t flags;
+    uint32_t color;
+    uintptr_t extra;
+    TArray<HGrModel>* models;
+};
+int32_t FrameSendTextMsg(FrameId frameId, uint32_t msgId, const char16_t text[], uint32_t length,
+                         const float rect[4], uint32_t style, uint32_t flags, uint32_t color, uintptr_t extra,
+                         TArray<HGrModel>* models);
 
 // Text waiting for font ranges: characters of a range still on its way are
 // drawn and measured as missing. FrameAddTextModels notes the frame's layer

@@ -5,6 +5,7 @@
 // UI's text is enlarged. Game thread only.
 #pragma once
 
+#include "Engine/Frame/FrameMsg.h"
 #include "Engine/Gr/Font/GrFont.h"
 
 #include <cstdint>
@@ -40,7 +41,13 @@ float FrameFontGetScale();
 void FrameFontSetDpiScale(float scale);
 void FrameFontSetLanguage(uint32_t set);
 void FrameFontSetUiSize(int32_t step);
+int32_t FrameFontGetUiSize();
 void FrameFontSetTextSize(int32_t step);
+// The line height, in UI units, of the frame's text style.
+float FrameGetFontHeight(FrameId frameId);
+// The fonts' current scale factor (FrameFontGetScale).
+float FrameGetFontScale();
+
 // Closes every cached font.
 void FrameFontFlush();
 // Forgets every definition and setting (tests and shut-down).

@@ -34,7 +34,9 @@ HFrameImageList FrameImageListCreateEmpty(uint32_t format, uint32_t texOp, uint3
 void FrameImageListClose(HFrameImageList list);
 // Adds the second layer; returns its stored flags.
 uint32_t FrameImageListAdd(HFrameImageList list, uint32_t format, uint32_t texOp, uint32_t flags);
-void FrameImageListSetMaterialFlags(HFrameImageList list, uint32_t flags0, uint32_t flags1);
+// The list's two values: the material flags words of the materials made for
+// its pages from now on.
+void FrameImageListSetValues(HFrameImageList list, uint32_t flags0, uint32_t flags1);
 
 uint32_t FrameImageListAllocIndex(HFrameImageList list);
 void FrameImageListFreeIndex(HFrameImageList list, uint32_t index);

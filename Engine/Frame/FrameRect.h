@@ -101,6 +101,8 @@ MathVec2 FrameGetScreenSize();
 // size changed.
 void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale);
 float FrameGetUiScale();  // UI units per pixel
+// The pixel size last applied (0 x 0 before the first).
+void FrameGetPixelSize(uint32_t size[2]);
 // Clears every frame's placed state and rectangles and queues them all.
 void FrameResetGeometry();
 // Works off the rect queue: outer, client and visible rects, the frames'

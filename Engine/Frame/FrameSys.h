@@ -79,6 +79,17 @@ bool FrameGetDpiScaling();
 void FrameShowCursor(bool show);
 bool FrameIsCursorShown();
 
+// The UI size step (may be negative) and the text size step: each hands the
+// step to the fonts, works the scale out again from the display's DPI,
+// applies the screen size again and lays every frame out again, so the
+// change shows at the next drawn frame. The text size flushes the fonts only
+// when it changed. FrameRefreshUiSize gives the UI size step set last;
+// there is no automatic size step (FrameIsUiSizeAuto is false).
+void FrameSetUiSize(int32_t step);
+int32_t FrameRefreshUiSize();
+bool FrameIsUiSizeAuto();
+void FrameSetTextSize(int32_t step);
+
 // Hands a language to the fonts (unless flags bit 0), lays out again and
 // broadcasts FRAME_MSG_TEXT_RELOAD.
 void FrameSetLanguage(uint32_t language, uint32_t flags);
