@@ -37,6 +37,11 @@ enum : uint32_t {
 };
 
 struct ModelDataRecord {
+    ModelDataRecord() = default;
+    ModelDataRecord(const ModelDataRecord&) = default;
+    ModelDataRecord& operator=(const ModelDataRecord&) = default;
+    virtual ~ModelDataRecord() = default;
+
     uint32_t m_kind = 0;
     std::u16string m_name;
     uint32_t m_instanceCount = 0;
