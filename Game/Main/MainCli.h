@@ -74,6 +74,13 @@ struct MainGameHooks {
     bool (*uiStart)();
     void (*uiShutdown)();
     void (*tick)(uint32_t elapsedMs);
+    // Sound starts after the UI (a run goes on without sound when it
+    // cannot), steps once per tick after the other parts, follows the
+    // window's focus and stops after the network client.
+    void (*soundStart)();
+    void (*soundTick)();
+    void (*soundSetActive)(bool active);
+    void (*soundShutdown)();
 };
 void MainSetGameHooks(const MainGameHooks& hooks);
 

@@ -44,18 +44,6 @@ uint32_t HashU32(uint32_t value) {
     return hash.value;
 }
 
-// The sound device the options ask for; the first match wins.
-const char* SoundDeviceChoice() {
-    if (ParamGetFlag(PARAM_FLAG_NOSOUND))
-        return "none";
-    if (ParamGetFlag(PARAM_FLAG_MUTE))
-        return "silent";
-    if (ParamGetFlag(PARAM_FLAG_DSOUND) || ParamGetFlag(PARAM_FLAG_SNDASIO) ||
-        ParamGetFlag(PARAM_FLAG_SNDWINMM) || ParamGetFlag(PARAM_FLAG_FMOD))
-        return "OpenAL (the requested output is not available here)";
-    return "default";
-}
-
 void PollDownloadTimer(const EventInfo&, const EventTimerData&) {
     switch (MainPollDownloadOnce()) {
         case MAIN_POLL_START_GAME:
@@ -183,7 +171,10 @@ void MainStartGame() {
         return;
     }
     MainTrace("ui");
-    LogWrite(LOG_DEBUG, "Sound device: %s", SoundDeviceChoice());
+    if (s_hooks.soundStart) {
+        s_hooks.soundStart();
+        MainTrace("sound");
+    }
     MainTrace("game started");
 }
 
@@ -197,6 +188,8 @@ void MainOnTick(const EventInfo&, const void* data) {
         LogWrite(LOG_DEBUG, "Another copy was started; this one comes to the front");
     if (s_hooks.tick)
         s_hooks.tick(elapsed);
+    if (s_hooks.soundTick)
+        s_hooks.soundTick();
 }
 
 void MainSetActive(uint32_t active) {
@@ -204,6 +197,8 @@ void MainSetActive(uint32_t active) {
         return;
     s_active = active;
     SetFrameRate(active ? 0 : 60);
+    if (s_hooks.soundSetActive)
+        s_hooks.soundSetActive(active != 0);
 }
 
 void MainOnFocusLost(const EventInfo&, const void*) {
@@ -211,6 +206,8 @@ void MainOnFocusLost(const EventInfo&, const void*) {
         s_active = 0;
         SetFrameRate(60);
     }
+    if (s_hooks.soundSetActive)
+        s_hooks.soundSetActive(false);
 }
 
 void MainOnFocusGained(const EventInfo&, const void*) {
@@ -218,6 +215,8 @@ void MainOnFocusGained(const EventInfo&, const void*) {
         s_active = 1;
         SetFrameRate(0);
     }
+    if (s_hooks.soundSetActive)
+        s_hooks.soundSetActive(true);
 }
 
 void MainOnActivateApp(const EventInfo&, const void*) {
@@ -234,5 +233,9 @@ void MainOnShutdown(const EventInfo&, const void*) {
     if (s_hooks.netShutdown)
         s_hooks.netShutdown();
     MainTrace("network client stopped");
+    if (s_hooks.soundShutdown) {
+        s_hooks.soundShutdown();
+        MainTrace("sound stopped");
+    }
     OsWipeMemory(s_startBlock.password, sizeof(s_startBlock.password));
 }

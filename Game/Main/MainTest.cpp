@@ -39,8 +39,9 @@ TEST_F(MainTest, StartsAndStopsInOrder) {
         "archives",          "preferences",
         "live context",      "game start",
         "network client",    "ui",
-        "game started",      "game shut-down",
-        "preferences saved", "network client stopped",
+        "sound",             "game started",
+        "game shut-down",    "preferences saved",
+        "network client stopped", "sound stopped",
         "main shut-down",    "archives closed",
         "log closed",
     };

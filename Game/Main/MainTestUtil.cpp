@@ -27,6 +27,8 @@ ClientProcess::ClientProcess(const std::string& program, const std::string& home
         "XDG_DOCUMENTS_DIR=" + home + "/Documents",
         "HM_LOG_STDERR=1",
         "PATH=/usr/bin:/bin",
+        // OpenAL-soft's silent output: tests hear nothing and need no sound server.
+        "ALSOFT_DRIVERS=null",
     };
     // The sanitizers' settings (leak suppressions among them) reach the client.
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})

@@ -8,6 +8,7 @@
 #include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentForm.h"
+#include "Tools/Content/ContentSound.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
@@ -118,12 +119,28 @@ bool CollectForms(const std::string& sourceRoot, const ContentFormFile& form, Co
     return AddFile(files, form.fileId, std::move(bytes), path, error);
 }
 
+bool CollectSoundCategories(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    const std::string path = sourceRoot + "/" + CONTENT_SOUND_CATEGORY_SOURCE;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    unsigned categories = 0;
+    if (!ContentMakeSoundCategories(source, &bytes, &categories, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, CONTENT_SOUND_CATEGORY_FILE_ID, std::move(bytes), path, error);
+}
+
 }  // namespace
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 2 + CONTENT_FORM_FILES;
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 3 + CONTENT_FORM_FILES;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -153,6 +170,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         if (!CollectForms(sourceRoot, form, files, error))
             return false;
     }
+    if (progress)
+        progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
+    if (!CollectSoundCategories(sourceRoot, files, error))
+        return false;
     if (progress)
         progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");
     for (const ContentFontFile& font : fonts) {

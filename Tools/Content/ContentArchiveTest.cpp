@@ -29,6 +29,7 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
 #include "Engine/Gr/Img/ImgOtex.h"
+#include "Engine/Sound/SndCategory.h"
 #include "Engine/Text/Text.h"
 #include "Engine/Text/TextRecord.h"
 #include "Engine/Text/TextTestUtil.h"
@@ -38,6 +39,7 @@
 #include "Net/FileCli/FcSrvProfile.h"
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentForm.h"
+#include "Tools/Content/ContentSound.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
@@ -327,6 +329,32 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         EXPECT_EQ(glyphs, file.end - file.first) << "font file " << file.fileId;
     }
     GrFontClose(font);
+    // The sound category file: read by the sound system's loader, by id as
+    // the client reads it, with the categories of its source.
+    {
+        ASSERT_TRUE(seen.count(CONTENT_SOUND_CATEGORY_FILE_ID));
+        seen[CONTENT_SOUND_CATEGORY_FILE_ID] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, CONTENT_SOUND_CATEGORY_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
+        std::vector<uint8_t> expected;
+        unsigned categories = 0;
+        std::string error;
+        ASSERT_TRUE(ContentMakeSoundCategories(TestReadFile(SourceRoot() + "/" + CONTENT_SOUND_CATEGORY_SOURCE),
+                                               &expected, &categories, &error))
+            << error;
+        EXPECT_EQ(bytes, expected);
+        std::u16string text(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        HProfile profile = ProfileCreate();
+        ProfileAddText(profile, text.data(), unsigned(text.size()));
+        SndFreeCategories();
+        SndLoadCategoriesFromProfile(profile);
+        ProfileClose(profile);
+        EXPECT_EQ(SndCategoryCount(), categories);
+        EXPECT_STREQ(SndGetCategory(SND_CATEGORY_DEFAULT_KEY)->GetName(), "default");
+        SndFreeCategories();
+    }
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";
     ExeFileArchiveRelease(archive);

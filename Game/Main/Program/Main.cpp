@@ -22,6 +22,7 @@
 #include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPref.h"
+#include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
 #include "Game/Ui/UiStart.h"
@@ -145,6 +146,7 @@ int main(int argc, char* argv[]) {
     MainCharInstallHooks();
     MainGameHooks hooks{};
     MainInstallNetClient(&hooks);
+    MainSoundInstall(&hooks);
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
     MainSetGameHooks(hooks);

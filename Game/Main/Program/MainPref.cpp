@@ -1,5 +1,6 @@
 // The preferences' outside connections.
 #include "Game/Main/Program/MainPref.h"
+#include "Game/Main/Program/MainSound.h"
 
 #include <cstdint>
 
@@ -22,6 +23,8 @@ constexpr uint32_t kCharacterRecordMax = 256;
 bool s_uiRunning;
 
 void Broadcast(uint32_t msg, uint32_t pref, uintptr_t value) {
+    // The sound system applies its settings at once, with or without a UI.
+    MainSoundOnPrefChanged(msg, pref, value);
     // Changes made before the UI exists (the loading at start-up) have no
     // frame to reach.
     if (!s_uiRunning)

@@ -15,7 +15,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -m 700 "$home/run"
 export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_DIRS="$home/none" \
-  HM_LOG_STDERR=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+  HM_LOG_STDERR=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ALSOFT_DRIVERS=null
 # (The X and Mesa libraries keep allocations until exit; leaks are checked by
 # the test without a window.)
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
@@ -35,6 +35,8 @@ run_once() {
   echo "$out"
   echo "$out" | grep -q '^Hm: Logged in as tester, 2 characters'
   echo "$out" | grep -q '^Hm: Downloaded string file'
+  grep -q 'Sound: device "' "$home/realm/client.log"
+  grep -q 'Sound: category file 175192 loaded' "$home/realm/client.log"
   got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
   echo "pixel at (100, 100): $got, expected 1C2A3C"
   panel=$(convert "$shot" -format "%[hex:p{362,384}]" info: | cut -c1-6)

@@ -1,0 +1,196 @@
+// The program's sound (see MainSound.h).
+#include "Game/Main/Program/MainSound.h"
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Sound/Snd.h"
+#include "Engine/Sound/SndCategory.h"
+#include "Game/Download/Download.h"
+#include "Game/Main/MainCli.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/Pref.h"
+
+#include <algorithm>
+
+namespace {
+
+enum class CategoryState { STOPPED, WAITING, LOADED };
+
+bool s_started;
+CategoryState s_categories = CategoryState::STOPPED;
+bool s_requested;
+HFile s_pending;  // the category file while its read is in flight
+
+float PercentVolume(uintptr_t percent) {
+    return float(std::min<uintptr_t>(percent, 100)) / 100.0f;
+}
+
+void ClosePending() {
+    if (s_pending)
+        HandleClose(HandleRecOf(s_pending));
+    s_pending = nullptr;
+}
+
+// Reads the category file once the archive has it; asks the file servers
+// for it when it is missing.
+void PumpCategories() {
+    if (s_categories != CategoryState::WAITING)
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(MAIN_SOUND_CATEGORY_FILE_ID, path);
+    if (!s_pending) {
+        uint32_t error = 0;
+        s_pending = FileOpen(path, FILE_OPEN_READ, &error);
+        if (!s_pending) {
+            if (error == FILE_ERROR_NOT_FOUND && !s_requested && DownloadIsEnabled()) {
+                const uint32_t fileId = MAIN_SOUND_CATEGORY_FILE_ID;
+                DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+                s_requested = true;
+                LogWrite(LOG_DEBUG, "Sound: requesting the category file %u", MAIN_SOUND_CATEGORY_FILE_ID);
+            } else if (error != FILE_ERROR_NOT_FOUND || !s_requested) {
+                // The loader says why in its own line; the defaults stay.
+                SndLoadCategories(path);
+                s_categories = CategoryState::LOADED;
+            }
+            return;
+        }
+    }
+    if (!FileIsReady(s_pending))
+        return;
+    SndLoadCategories(path);
+    ClosePending();
+    s_categories = CategoryState::LOADED;
+    LogWrite(LOG_DEBUG, "Sound: category file %u loaded", MAIN_SOUND_CATEGORY_FILE_ID);
+}
+
+void SoundStart() {
+    // The settings first, in the order the sound system expects them, then
+    // the device the command line asks for, then the categories.
+    const MainStartBlock* block = MainGetStartBlock();
+    SndSetMasterVolume(PercentVolume(block->volMaster));
+    SndSetTypeVolume(SND_TYPE_MUSIC, PercentVolume(block->volMusic));
+    SndSetTypeVolume(SND_TYPE_BACKGROUND, PercentVolume(block->volBackground));
+    SndSetTypeVolume(SND_TYPE_EFFECTS, PercentVolume(block->volEffect));
+    SndSetTypeVolume(SND_TYPE_DIALOGUE, PercentVolume(block->volDialog));
+    SndSetTypeVolume(SND_TYPE_INTERFACE, PercentVolume(block->volUi));
+    SndSetQuality(int32_t(std::min<uint32_t>(block->soundQuality, 4)));
+    SndSetForceStereo(block->soundOptimizeStereo != 0);
+    SndSetHardware3d(block->soundHardware3d != 0);
+    SndSetEax(block->soundEax != 0);
+    SndSetSoftware3d(block->soundSoftware3d != 0);
+    SndSetPlayWhileInactive(block->soundGlobalFocus != 0);
+    SndSetDeviceKind(MainSoundDeviceKind(SndGetDeviceKind()));
+    if (ParamGetFlag(PARAM_FLAG_SNDASIO))
+        SndSetValue(SND_KEY_ASIO, 1);
+    if (ParamGetFlag(PARAM_FLAG_SNDWINMM))
+        SndSetValue(SND_KEY_WINMM, 1);
+    if (ParamGetFlag(PARAM_FLAG_SNDFASTBUF))
+        SndSetValue(SND_KEY_FASTBUF, 1);
+    s_categories = SndGetDeviceKind() == SND_DEVICE_NONE ? CategoryState::STOPPED : CategoryState::WAITING;
+    s_requested = false;
+    PumpCategories();
+    SndInit(0);
+    SndSetActive(MainIsActive() != 0);
+    s_started = true;
+}
+
+void SoundTick() {
+    if (!s_started)
+        return;
+    PumpCategories();
+    SndUpdate();
+}
+
+void SoundSetActive(bool active) {
+    if (s_started)
+        SndSetActive(active);
+}
+
+void SoundShutdown() {
+    if (!s_started)
+        return;
+    s_started = false;
+    ClosePending();
+    s_categories = CategoryState::STOPPED;
+    SndShutdown();
+}
+
+}  // namespace
+
+uint32_t MainSoundDeviceKind(uint32_t current) {
+    if (ParamGetFlag(PARAM_FLAG_NOSOUND))
+        return SND_DEVICE_NONE;
+    if (ParamGetFlag(PARAM_FLAG_MUTE))
+        return SND_DEVICE_MUTE;
+    if (ParamGetFlag(PARAM_FLAG_DSOUND))
+        return SND_DEVICE_DSOUND;
+    if (ParamGetFlag(PARAM_FLAG_FMOD) || ParamGetFlag(PARAM_FLAG_SNDASIO) || ParamGetFlag(PARAM_FLAG_SNDWINMM))
+        return SND_DEVICE_FMOD;
+    return current;
+}
+
+void MainSoundInstall(MainGameHooks* hooks) {
+    hooks->soundStart = SoundStart;
+    hooks->soundTick = SoundTick;
+    hooks->soundSetActive = SoundSetActive;
+    hooks->soundShutdown = SoundShutdown;
+}
+
+void MainSoundOnPrefChanged(uint32_t msg, uint32_t pref, uintptr_t value) {
+    if (!s_started)
+        return;
+    if (msg == UI_MSG_PREF_VALUE_CHANGED) {
+        switch (pref) {
+            case PREF_VALUE_VOL_MASTER:
+                SndSetMasterVolume(PercentVolume(value));
+                break;
+            case PREF_VALUE_VOL_MUSIC:
+                SndSetTypeVolume(SND_TYPE_MUSIC, PercentVolume(value));
+                break;
+            case PREF_VALUE_VOL_BACKGROUND:
+                SndSetTypeVolume(SND_TYPE_BACKGROUND, PercentVolume(value));
+                break;
+            case PREF_VALUE_VOL_EFFECT:
+                SndSetTypeVolume(SND_TYPE_EFFECTS, PercentVolume(value));
+                break;
+            case PREF_VALUE_VOL_DIALOG:
+                SndSetTypeVolume(SND_TYPE_DIALOGUE, PercentVolume(value));
+                break;
+            case PREF_VALUE_VOL_UI:
+                SndSetTypeVolume(SND_TYPE_INTERFACE, PercentVolume(value));
+                break;
+            case PREF_VALUE_SOUND_QUALITY:
+                SndSetQuality(int32_t(std::min<uintptr_t>(value, 4)));
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    if (msg != UI_MSG_PREF_FLAG_CHANGED)
+        return;
+    // The device the command line chose stays: a setting that re-initialises
+    // would otherwise replace "mute" or "nosound".
+    const bool optionDevice = SndGetDeviceKind() == SND_DEVICE_MUTE || SndGetDeviceKind() == SND_DEVICE_NONE;
+    switch (pref) {
+        case PREF_FLAG_SOUND_EAX:
+            SndSetEax(value != 0);
+            break;
+        case PREF_FLAG_SOUND_GLOBAL_FOCUS:
+            SndSetPlayWhileInactive(value != 0);
+            break;
+        case PREF_FLAG_SOUND_HARDWARE_3D:
+            SndSetHardware3d(value != 0);
+            break;
+        case PREF_FLAG_SOUND_SOFTWARE_3D:
+            if (!optionDevice && !ParamGetFlag(PARAM_FLAG_FMOD))
+                SndSetSoftware3d(value != 0);
+            break;
+        case PREF_FLAG_SOUND_OPTIMIZE_STEREO:
+            SndSetForceStereo(value != 0);
+            break;
+        default:
+            break;
+    }
+}
