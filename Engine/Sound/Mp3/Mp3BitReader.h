@@ -1,0 +1,37 @@
+// A big-endian bit reader over a byte buffer that is followed by at least 8
+// zero bytes. Reads at or past the limit give zero bits, so a granule whose
+// declared length runs past the data held never reads outside the buffer.
+#pragma once
+
+#include <cstdint>
+
+struct Mp3BitReader {
+    const uint8_t* buf;
+    int32_t pos;  // in bits
+    int32_t limit;  // in bits; buf holds limit / 8 bytes plus the zero padding
+
+    // The next 32 bits, zeros past the limit.
+    uint32_t Peek32() const {
+        if (pos < 0 || pos >= limit)
+            return 0;
+        const uint8_t* p = buf + (pos >> 3);
+        const uint64_t word = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
+                              (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24);
+        uint32_t bits = uint32_t((word << (pos & 7)) >> 32);
+        // Bits at or past the limit read as zero even where the buffer holds more.
+        const int32_t valid = limit - pos;
+        if (valid < 32)
+            bits &= ~(0xFFFFFFFFu >> valid);
+        return bits;
+    }
+
+    uint32_t Read(uint32_t count) {
+        if (!count)
+            return 0;
+        const uint32_t value = Peek32() >> (32 - count);
+        pos += int32_t(count);
+        return value;
+    }
+
+    void Skip(uint32_t count) { pos += int32_t(count); }
+};
