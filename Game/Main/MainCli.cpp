@@ -11,6 +11,7 @@
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Os/OsWindow.h"
 #include "Base/Os/Posix/Desktop/InInstallPlan.h"
+#include "Base/Os/Posix/Desktop/InInstallTexts.h"
 #include "Base/Os/QuitSignal.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Log.h"
@@ -31,6 +32,10 @@ namespace {
 
 LogQueue* s_logQueue;
 MainDiagRunner s_diagRunner;
+MainTextSource s_textSource;
+
+// The installer's texts are embedded texts 27 to 41, in order.
+constexpr unsigned kTextInstallFirst = 27;
 unsigned s_logFile;
 uint32_t s_downloadsEnabled;
 
@@ -72,12 +77,13 @@ void MainStartup() {
         Quit();
         return;
     }
+    MainSetInstallTexts();
     // "uninstall" removes what installing made for this user, then ends.
     if (ParamGetFlag(PARAM_FLAG_UNINSTALL)) {
         InInstallPlace place = InInstallDefaultPlace();
         InInstallRecordedPlace(&place);
         InInstallUninstallPlan(place);
-        LogWrite(LOG_DEBUG, "Uninstall Successful");
+        LogWrite(LOG_DEBUG, "%s", InStrGet(IN_STR_UNINSTALLED));
         MainTrace("uninstalled");
         Quit();
         return;
@@ -161,6 +167,19 @@ void MainShutdown() {
     }
 }
 
+const char MAIN_GAME_GUID[] = "{3B8E51C4-7A2D-4F96-B0E3-5C1A9D2E6F47}";
+
+void MainSetTextSource(MainTextSource source) {
+    s_textSource = source;
+}
+
+void MainSetInstallTexts() {
+    const char* texts[IN_INSTALL_STRINGS] = {};
+    for (unsigned i = 0; i < IN_INSTALL_STRINGS; ++i)
+        texts[i] = s_textSource ? s_textSource(kTextInstallFirst + i) : nullptr;
+    InInstallInit(texts, MAIN_GAME_GUID);
+}
+
 void MainSetDiagRunner(MainDiagRunner run) {
     s_diagRunner = run;
 }
@@ -177,8 +196,10 @@ void MainFillStartBlock(MainStartBlock* block) {
     block->soundOptimizeStereo = PrefGetFlag(PREF_FLAG_SOUND_OPTIMIZE_STEREO);
     const char16_t* email = ParamGetString(PARAM_STRING_EMAIL);
     StrCopy(block->email, email[0] ? email : PrefGetString(PREF_STRING_EMAIL), 256);
-    // The keyboard's state is not known before the window exists.
-    block->altCtrlShiftDown = 0;
+    // Alt, Ctrl and Shift held together at start-up ask for safe graphics
+    // settings. The desktop can tell only once its input layer is up; before
+    // that no key counts as held.
+    block->altCtrlShiftDown = MainSafeModeKeysDown();
     block->postProcess = PrefGetFlag(PREF_FLAG_POST_PROCESS);
     block->soundGlobalFocus = PrefGetFlag(PREF_FLAG_SOUND_GLOBAL_FOCUS);
     block->soundHardware3d = PrefGetFlag(PREF_FLAG_SOUND_HARDWARE_3D);

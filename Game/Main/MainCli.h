@@ -47,6 +47,8 @@ void MainStartup();
 void MainShutdown();
 
 void MainFillStartBlock(MainStartBlock* block);
+// 1 when Alt, Ctrl and Shift are all held down now (a start in safe mode).
+uint32_t MainSafeModeKeysDown();
 
 // The game thread's copy of the start-up block (the UI start takes it).
 const MainStartBlock* MainGetStartBlock();
@@ -57,6 +59,17 @@ struct LogQueue;
 LogQueue* MainGetLogQueue();
 uint32_t MainIsActive();
 void MainSetActive(uint32_t active);
+
+// The program's embedded texts in the player's language, by number; the
+// installer's texts are taken from them at start-up. Without a source the
+// installer keeps its English texts.
+using MainTextSource = const char* (*)(unsigned textEmb);
+void MainSetTextSource(MainTextSource source);
+// Hands the installer its fifteen texts (embedded texts 27 to 41) and the
+// product's identifier; once per run, at start-up.
+void MainSetInstallTexts();
+// The product's identifier on the desktop.
+extern const char MAIN_GAME_GUID[];
 
 // The network diagnostic that the option "diag" runs instead of the game,
 // given the user data folder (its log goes there); the program names it.
@@ -81,6 +94,9 @@ struct MainGameHooks {
     void (*soundTick)();
     void (*soundSetActive)(bool active);
     void (*soundShutdown)();
+    // True while the game's graphics device shows full screen: only then
+    // does the program's activation move its active state.
+    bool (*isFullScreen)();
 };
 void MainSetGameHooks(const MainGameHooks& hooks);
 

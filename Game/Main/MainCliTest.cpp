@@ -1,5 +1,9 @@
 #include "Game/Main/MainCli.h"
 
+#include "Base/Os/Posix/Desktop/InInstallTexts.h"
+#include "Engine/Event/Event.h"
+#include "Game/Main/MainGame.h"
+
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/PrInt.h"
@@ -66,6 +70,77 @@ TEST_F(MainStartBlockTest, SoundAndGraphicsPreferences) {
     SetUp();
     block = Fill("-fmod");
     EXPECT_EQ(block.soundSoftware3d, 0u);
+}
+
+// Activation moves the active state only in full screen; focus always does.
+bool s_fullScreen;
+bool IsFullScreen() {
+    return s_fullScreen;
+}
+
+void Activate(uint32_t flag) {
+    uint32_t handled = 0;
+    const EventInfo info{0, EVENT_ACTIVATE, sizeof(flag), &handled, nullptr};
+    MainOnActivateApp(info, &flag);
+}
+
+TEST(MainActive, ActivationCountsOnlyInFullScreen) {
+    MainGameHooks hooks{};
+    hooks.isFullScreen = IsFullScreen;
+    MainSetGameHooks(hooks);
+    const EventInfo focus{0, 0, 0, nullptr, nullptr};
+
+    MainSetActive(0);
+    s_fullScreen = false;
+    Activate(1);
+    EXPECT_EQ(MainIsActive(), 0u);
+    MainOnFocusGained(focus, nullptr);
+    EXPECT_EQ(MainIsActive(), 1u);
+    Activate(0);
+    EXPECT_EQ(MainIsActive(), 1u);
+    MainOnFocusLost(focus, nullptr);
+    EXPECT_EQ(MainIsActive(), 0u);
+
+    s_fullScreen = true;
+    Activate(7);
+    EXPECT_EQ(MainIsActive(), 7u);
+    // The same truth value again changes nothing, whatever the number.
+    Activate(1);
+    EXPECT_EQ(MainIsActive(), 7u);
+    Activate(0);
+    EXPECT_EQ(MainIsActive(), 0u);
+
+    // A program without the graphics hook treats activation as windowed.
+    MainSetGameHooks(MainGameHooks{});
+    Activate(1);
+    EXPECT_EQ(MainIsActive(), 0u);
+}
+
+const char* TestEmbeddedText(unsigned textEmb) {
+    static std::string texts[100];
+    if (textEmb == 33)
+        return nullptr;  // keeps the English "OK"
+    texts[textEmb] = "text " + std::to_string(textEmb) + " \xE9";
+    return texts[textEmb].c_str();
+}
+
+// The installer's fifteen texts are the embedded texts 27 to 41, handed
+// over with the product's identifier; a second hand-over is a programming
+// error.
+TEST(MainInstallTexts, AreEmbeddedTexts27To41) {
+    InInstallResetTextsForTest();
+    EXPECT_STREQ(InStrGet(IN_STR_UNINSTALLED), "Uninstall Successful");
+    MainSetTextSource(TestEmbeddedText);
+    MainSetInstallTexts();
+    EXPECT_STREQ(InStrGet(IN_STR_GAME_NAME), "text 27 \xE9");
+    EXPECT_STREQ(InStrGet(IN_STR_UNINSTALLED), "text 41 \xE9");
+    EXPECT_STREQ(InStrGet(IN_STR_OK), "OK");
+    EXPECT_EQ(std::u16string(IInStrGetLocalizedGameName()), u"text 27 \u00e9");
+    EXPECT_STREQ(InInstallGetGameGuid(), MAIN_GAME_GUID);
+    EXPECT_EQ(std::u16string(InInstallGetRegistryFolder()), u"Software\\Ostravel\\Hollowmere");
+    EXPECT_DEATH(MainSetInstallTexts(), "!s_registryFolder\\[0\\]");
+    MainSetTextSource(nullptr);
+    InInstallResetTextsForTest();
 }
 
 }  // namespace

@@ -219,9 +219,15 @@ void MainOnFocusGained(const EventInfo&, const void*) {
         s_hooks.soundSetActive(true);
 }
 
-void MainOnActivateApp(const EventInfo&, const void*) {
-    // Activation counts only in full screen; there is no full-screen device
-    // yet, so focus events alone move the active state.
+void MainOnActivateApp(const EventInfo& info, const void* data) {
+    // In a window the focus events alone move the active state; in full
+    // screen the program's activation does too.
+    if (!s_hooks.isFullScreen || !s_hooks.isFullScreen())
+        return;
+    uint32_t activated = 0;
+    if (info.bytes >= sizeof(activated))
+        memcpy(&activated, data, sizeof(activated));
+    MainSetActive(activated);
 }
 
 void MainOnShutdown(const EventInfo&, const void*) {

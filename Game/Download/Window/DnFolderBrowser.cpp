@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Base/Os/Posix/Desktop/InInstallTexts.h"
 #include "Game/Download/Window/DnSplashArt.h"
 #include "Game/Download/Window/DnWindow.h"
 
@@ -31,6 +32,33 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// An installer text as a window shows it: Latin-1 widened, the "&" that
+// marks a shortcut letter left out.
+std::u16string InstallText(unsigned index) {
+    std::u16string shown;
+    for (const char* p = InStrGet(index); *p; ++p) {
+        if (*p == '&' && p[1])
+            ++p;
+        shown.push_back(char16_t(static_cast<unsigned char>(*p)));
+    }
+    return shown;
+}
+
+// An installer text (Latin-1) as UTF-8, for a folder name or a caption.
+std::string Utf8Of(const char text[]) {
+    std::string name;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            name += char(c);
+        } else {
+            name += char(0xC0 | (c >> 6));
+            name += char(0x80 | (c & 0x3F));
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 std::vector<std::string> DnBrowseSubFolders(const std::string& folder) {
@@ -54,14 +82,14 @@ void DnBrowseLayout(CDnDlgWindow* w, const std::string& folder, const std::vecto
     w->RemoveControls();
     w->AddControls({
         DnPanel(0, {0, 0, 512, 360}, 0xFFECE9D8),
-        DnText(0, {12, 8, 500, 30}, kText, DN_TEXT_BOLD | DN_TEXT_MIDDLE, u"Select installation folder"),
+        DnText(0, {12, 8, 500, 30}, kText, DN_TEXT_BOLD | DN_TEXT_MIDDLE, InstallText(IN_STR_SELECT_FOLDER)),
         DnPanel(0, {12, 34, 500, 58}, 0xFFFFFFFF),
         DnBorder(0, {12, 34, 500, 58}, 0xFF404040),
         DnPictureOf(0, {18, 38, 34, 54}, DnArtFolder()),
         DnText(0, {38, 38, 498, 56}, kBlack, DN_TEXT_MIDDLE, Widen(folder)),
         // The buttons come first in the tab order, so Enter chooses at once.
-        DnButton(DN_BROWSE_OK, {412, 64, 500, 88}, kFace, kBlack, true, u"OK"),
-        DnButton(DN_BROWSE_CANCEL, {412, 94, 500, 118}, kFace, kBlack, false, u"Cancel"),
+        DnButton(DN_BROWSE_OK, {412, 64, 500, 88}, kFace, kBlack, true, InstallText(IN_STR_OK)),
+        DnButton(DN_BROWSE_CANCEL, {412, 94, 500, 118}, kFace, kBlack, false, InstallText(IN_STR_CANCEL)),
         DnMenuItem(DN_BROWSE_PARENT, {12, 64, 400, 88}, kText, 0xFF3060C0, DN_TEXT_MIDDLE, false, u"[..]"),
     });
     const size_t shown = std::min<size_t>(subFolders.size(), DN_BROWSE_FOLDERS);
@@ -105,7 +133,8 @@ bool DnBrowseFolder(std::string* folder) {
     bool done = false, chosen = false;
     std::string result;
     window.onCommand = [&](uint32_t command) {
-        const std::string next = DnBrowseCommand(current, subFolders, command, "Hollowmere", &done, &chosen);
+        const std::string next =
+            DnBrowseCommand(current, subFolders, command, Utf8Of(InStrGet(IN_STR_GAME_NAME)), &done, &chosen);
         if (done) {
             result = next;
         } else if (next != current) {
@@ -117,7 +146,7 @@ bool DnBrowseFolder(std::string* folder) {
     window.onClose = [&] { done = true; };  // closed: no choice
     // Modal to the window it was opened from (the installer's), which takes
     // no input until the browser closes.
-    if (!DnWindowCreate(&window, "Select installation folder", 512, 360, DnWindowGetCurrent()))
+    if (!DnWindowCreate(&window, Utf8Of(InStrGet(IN_STR_SELECT_FOLDER)).c_str(), 512, 360, DnWindowGetCurrent()))
         return false;
     while (!done && DnWindowStep(true)) {
     }

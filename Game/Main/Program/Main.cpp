@@ -5,6 +5,8 @@
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
@@ -51,6 +53,11 @@ bool ProgramUiStart() {
     const char* text = ConstTxtEmbGetText(kTextNo3dOutput);
     AlertShow(text ? text : "Unable to initialize 3D output.", kUrlNo3dOutput);
     return false;
+}
+
+bool ProgramIsFullScreen() {
+    const HGrDevice device = FrameGetDevice();
+    return device && GrDevGetMode(device) == GR_MODE_FULLSCREEN;
 }
 
 void ProgramUiShutdown() {
@@ -149,8 +156,10 @@ int main(int argc, char* argv[]) {
     MainSoundInstall(&hooks);
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
+    hooks.isFullScreen = ProgramIsFullScreen;
     MainSetGameHooks(hooks);
     MainSetDiagRunner(MainDiagRun);
+    MainSetTextSource(ConstTxtEmbGetText);
     MainUpdateHooks update{};
     update.runWithSplash = ProgramUpdateWithSplash;
     update.startHeadless = ProgramUpdateStartHeadless;
