@@ -1,0 +1,170 @@
+// The chat's word lists: the player's file, looked at no more than once a
+// second, and the server's, read once per run.
+#include "Game/Chat/ChatFilterLists.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Os/OsPath.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Rtl/Time.h"
+#include "Base/Services/Profile.h"
+#include "Game/Main/MainInst.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Net/GameLib/ChatFilter.h"
+
+namespace {
+
+constexpr char16_t kUserFile[] = u"ChatFilter.ini";
+constexpr char16_t kSection[] = u"ChatFilter";
+
+bool ServerProfilePresent() {
+    return NetGameClientGetProfileState() == 0;
+}
+
+void ServerProfilePath(char16_t out[]) {
+    FileIdToPath(FILE_ID_MOTD, out);
+}
+
+const ChatFilterSources kProgramSources = {MainInstGetUserDataFolder, ServerProfilePresent, ServerProfilePath,
+                                           TimeGetMs};
+
+struct FilterState {
+    const ChatFilterSources* sources = &kProgramSources;
+    ChatFilterList userCensor, userSuppress, serverCensor, serverSuppress;
+    bool userRead = false;
+    uint32_t userLookMs = 0;
+    uint64_t userStamp = 0;
+    bool serverRead = false;
+};
+
+FilterState& State() {
+    static FilterState state;
+    return state;
+}
+
+// The unit before or after a whole word.
+bool IsWordEdge(char16_t ch) {
+    switch (ch) {
+        case u' ': case u'"': case u',': case u'-': case u'.': case u':': case u';': case u'<': case u'>':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void AppendEntry(ChatFilterList* list, char16_t mode, const char16_t word[]) {
+    std::vector<char16_t>& units = list->units;
+    units.pop_back();  // the end unit
+    units.push_back(mode);
+    for (const char16_t* p = word; *p; ++p)
+        units.push_back(*p);
+    units.push_back(0);
+    units.push_back(0);
+}
+
+void LookAtUserFile(FilterState& s) {
+    s.userLookMs = s.sources->nowMs();
+    const char16_t* folder = s.sources->userFolder();
+    if (!folder || !folder[0])
+        return;
+    char16_t path[MAX_PATH];
+    StrPrintf(path, MAX_PATH, u"%s%s", folder, kUserFile);
+    HFile file = FileOpen(path, FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr);
+    if (!file)
+        return;
+    const uint64_t stamp = FileGetTime(file);
+    HandleClose(HandleRecOf(file));
+    if (s.userRead && stamp <= s.userStamp)
+        return;
+    s.userStamp = stamp;
+    s.userCensor = ChatFilterList{};
+    s.userSuppress = ChatFilterList{};
+    ChatFilterLoad(path, &s.userCensor, &s.userSuppress, false);
+    s.userRead = true;
+}
+
+}  // namespace
+
+bool ChatFilterApply(char16_t text[], const ChatFilterList& list, bool censor) {
+    const std::vector<char16_t>& units = list.units;
+    ASSERT(!units.empty() && units.back() == 0);
+    size_t at = 0;
+    while (units[at]) {
+        const char16_t mode = units[at];
+        const char16_t* word = &units[at + 1];
+        const unsigned length = StrLen(word);
+        at += 2 + length;
+        char16_t* found = StrStrI(text, word);
+        if (!found || !length)
+            continue;
+        if (mode == u'w') {
+            const bool startOk = found == text || IsWordEdge(found[-1]);
+            const bool endOk = !found[length] || IsWordEdge(found[length]);
+            if (!startOk || !endOk)
+                continue;
+        }
+        if (!censor) {
+            text[0] = 0;
+            return true;
+        }
+        for (unsigned i = 0; i < length; ++i)
+            found[i] = u'-';
+    }
+    return false;
+}
+
+void ChatFilterLoad(const char16_t path[], ChatFilterList* censor, ChatFilterList* suppress, bool report) {
+    HProfile profile = ProfileCreate();
+    if (!ProfileAddFile(profile, path)) {
+        if (report)
+            LogWrite(LOG_PERF, "%s", "Failed to load message of the day file.");
+        ProfileClose(profile);
+        return;
+    }
+    HProfKeyEnum keys = ProfileEnumKeys(profile, kSection);
+    while (const char16_t* key = ProfileEnumNextKey(keys)) {
+        if (!key[0])
+            continue;
+        const char16_t* kind = ProfileGetString(profile, kSection, key, u"Censor", 0);
+        const char16_t* match = ProfileGetString(profile, kSection, key, u"", 1);
+        ChatFilterList* list = nullptr;
+        if (StrCmpI(kind, u"Censor") == 0)
+            list = censor;
+        else if (StrCmpI(kind, u"Suppress") == 0)
+            list = suppress;
+        if (list)
+            AppendEntry(list, StrCmpI(match, u"Word") == 0 ? u'w' : u'a', key);
+    }
+    ProfileEnumClose(keys);
+    ProfileClose(profile);
+}
+
+void ChatFilterText(char16_t text[], uint32_t level) {
+    ASSERT(text);
+    FilterState& s = State();
+    ChatFilterBuiltIn(text, level);
+    if (!s.userRead || s.sources->nowMs() - s.userLookMs >= CHAT_FILTER_RECHECK_MS)
+        LookAtUserFile(s);
+    if (s.userRead && !ChatFilterApply(text, s.userSuppress, false))
+        ChatFilterApply(text, s.userCensor, true);
+    if (level == 0)
+        return;
+    if (!s.serverRead) {
+        if (!s.sources->serverProfilePresent())
+            return;
+        char16_t path[MAX_PATH] = {};
+        s.sources->serverProfilePath(path);
+        ChatFilterLoad(path, &s.serverCensor, &s.serverSuppress, true);
+        s.serverRead = true;
+    }
+    if (!ChatFilterApply(text, s.serverSuppress, false))
+        ChatFilterApply(text, s.serverCensor, true);
+}
+
+void ChatFilterSetSources(const ChatFilterSources* sources) {
+    FilterState& s = State();
+    s = FilterState{};
+    s.sources = sources ? sources : &kProgramSources;
+}
