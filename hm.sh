@@ -22,7 +22,8 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   xauth xdotool imagemagick glslang-tools python3-pil
   libfreetype-dev fonts-dejavu-core libopenal-dev
   libeigen3-dev libopenmesh-dev libmeshoptimizer-dev
-  libmpg123-dev lame sox)
+  libmpg123-dev lame sox
+  libglm-dev libembree-dev)
 
 # The packages of PACKAGES that are not installed, one a line. One query
 # for all of them: a second run should not wait on the package manager.

@@ -21,7 +21,6 @@ uint32_t NoDynasetValue(uint32_t) {
     return 0;
 }
 void NoDynasetFill(uint32_t, uint32_t, uint32_t, void*, uint32_t, uint32_t, uint16_t*, const void*, uint32_t) {}
-void NoDepths(float*, const void*, uint32_t, uint32_t, const float*) {}
 const void* NoModelValue(uint32_t) {
     return nullptr;
 }
@@ -47,7 +46,7 @@ const GrDdiCallbacks kCallbacks = {
     NoDynasetValue,
     NoDynasetValue,
     NoDynasetFill,
-    NoDepths,
+    GrFvfDdiComputeDepths,
     GrFvfConvert,
     GrModelDdiGeosetIndices,
     GrModelDdiGeosetVertices,

@@ -57,8 +57,9 @@ struct GrDdiCallbacks {
     void (*fvfComputeDepths)(float* depths, const void* vertices, uint32_t vertexFormat, uint32_t count,
                              const float row[4]);
     // 15: converts vertices, skinning grouped ones with the transforms.
-    void (*fvfConvert)(void* dest, uint32_t destFormat, const void* source, uint32_t sourceFormat,
-                       uint32_t count, const GrMatrix* transforms);
+    // A vertex group at or past transformCount is an error (answered false).
+    bool (*fvfConvert)(void* dest, uint32_t destFormat, const void* source, uint32_t sourceFormat,
+                       uint32_t count, const GrMatrix* transforms, uint32_t transformCount);
     // 16, 17: geosets.
     void (*geosetGetIndexData)(uint32_t geosetId, uint32_t* indexCount, const uint16_t** indices,
                                uint32_t* vertexRange);

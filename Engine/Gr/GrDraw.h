@@ -8,6 +8,7 @@
 // they exist; tests install fakes.
 #pragma once
 
+#include "Engine/Gr/GrFvf.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrTypes.h"
@@ -34,7 +35,6 @@ enum : uint32_t {
     GR_DRAW_SKIP_GROUPS_1_3 = 0x8,
 };
 
-constexpr uint32_t GR_FVF_NORMAL = 0x4;
 constexpr uint32_t GR_SHADER_LIT = 0x80000;
 constexpr uint32_t GR_RENDER_HALF_COLOR = 0x2000;
 

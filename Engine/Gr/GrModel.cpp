@@ -5,6 +5,7 @@
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrTexture.h"
@@ -17,7 +18,7 @@ namespace {
 
 uint32_t s_live;
 
-constexpr uint32_t kQuadFormat = GR_VERTEX_POSITION | GR_VERTEX_TEXCOORD0;  // 257
+constexpr uint32_t kQuadFormat = GR_FVF_POSITION | GR_FVF_TEXCOORD0;  // 257
 
 // Registered material ids start here, so that the small ids recording tests
 // use as shader names never meet them.
@@ -67,15 +68,6 @@ CGrMaterial* Untextured() {
     return t.untextured;
 }
 
-// A model's quads as a geometry set.
-class CGrQuadGeoset : public CGrIdObject {
-public:
-    CGrQuadGeoset() : CGrIdObject(DDI_ID_GEOSET) {}
-
-    std::vector<float> m_vertices;  // 5 floats a vertex: x, y, z, s, t
-    std::vector<uint16_t> m_indices;
-};
-
 class CGrModel : public CGrIdObject {
 public:
     CGrModel() : CGrIdObject(DDI_ID_MODEL) { ++s_live; }
@@ -85,13 +77,13 @@ public:
             m_ownerRelease(m_owner);
         GrModelMaterialRelease(m_material);
         GrTransRelease(m_snapshot);
-        delete m_geoset;
+        GrIdObjectRelease(m_geoset);
         --s_live;
     }
 
     TArray<GrQuad> m_quads{4};
     GrRenderItem m_item = {};
-    CGrQuadGeoset* m_geoset = nullptr;
+    IGrGeoset* m_geoset = nullptr;
     CGrTransSnapshot* m_snapshot = nullptr;
     float m_world[3][4] = {};
     uint32_t m_material = 0;
@@ -115,10 +107,11 @@ CGrModel* Lookup(HGrModel model) {
 // Quad i's corners (x0, y1), (x1, y1), (x1, y0), (x0, y0) with their
 // texture coordinates, two triangles each.
 void BuildGeoset(CGrModel* model) {
-    CGrQuadGeoset* geoset = new CGrQuadGeoset;
     const uint32_t count = model->m_quads.Count();
-    geoset->m_vertices.reserve(size_t(count) * 20);
-    geoset->m_indices.reserve(size_t(count) * 6);
+    std::vector<float> vertices;  // 5 floats a vertex: x, y, z, s, t
+    std::vector<uint16_t> indices;
+    vertices.reserve(size_t(count) * 20);
+    indices.reserve(size_t(count) * 6);
     for (uint32_t i = 0; i < count; ++i) {
         const GrQuad& q = model->m_quads[i];
         const float corners[4][5] = {{q.rect.x0, q.rect.y1, 0, q.s0, q.t0},
@@ -126,18 +119,19 @@ void BuildGeoset(CGrModel* model) {
                                      {q.rect.x1, q.rect.y0, 0, q.s1, q.t1},
                                      {q.rect.x0, q.rect.y0, 0, q.s0, q.t1}};
         for (const auto& corner : corners)
-            geoset->m_vertices.insert(geoset->m_vertices.end(), corner, corner + 5);
+            vertices.insert(vertices.end(), corner, corner + 5);
         const uint16_t base = uint16_t(4 * i);
         for (uint16_t k : {0, 1, 2, 0, 2, 3})
-            geoset->m_indices.push_back(uint16_t(base + k));
+            indices.push_back(uint16_t(base + k));
     }
-    model->m_geoset = geoset;
+    // Corners the caller gave as NaN or infinite leave the model without geometry.
+    model->m_geoset = IGrGeosetCreate(4 * count, kQuadFormat, vertices.data(), 6 * count, indices.data(), 0);
 }
 
 void QueueModel(uint32_t deviceId, CGrIdObject* object, float triangleTally[9], uint32_t, uint32_t,
                 GrDrawList lists[GR_SORTS]) {
     CGrModel* model = static_cast<CGrModel*>(object);
-    if (!model->m_submodelFlags)
+    if (!model->m_submodelFlags || !model->m_geoset)
         return;
     // The camera the model is drawn under: held until the next capture.
     CGrTransSnapshot* snapshot = GrTransGetCurrent();
@@ -343,18 +337,12 @@ uint32_t GrModelMaterialCount() {
 
 void GrModelDdiGeosetIndices(uint32_t geosetId, uint32_t* indexCount, const uint16_t** indices,
                              uint32_t* vertexRange) {
-    const auto* geoset = static_cast<const CGrQuadGeoset*>(IdMgrFind(DDI_ID_GEOSET, geosetId));
-    *indexCount = geoset ? uint32_t(geoset->m_indices.size()) : 0;
-    *indices = geoset ? geoset->m_indices.data() : nullptr;
-    *vertexRange = geoset ? uint32_t(geoset->m_vertices.size() / 5) : 0;
+    GrGeosetGetIndexData(geosetId, indexCount, indices, vertexRange);
 }
 
 void GrModelDdiGeosetVertices(uint32_t geosetId, uint32_t* vertexCount, const void** vertices,
                               uint32_t* vertexFormat) {
-    const auto* geoset = static_cast<const CGrQuadGeoset*>(IdMgrFind(DDI_ID_GEOSET, geosetId));
-    *vertexCount = geoset ? uint32_t(geoset->m_vertices.size() / 5) : 0;
-    *vertices = geoset ? geoset->m_vertices.data() : nullptr;
-    *vertexFormat = geoset ? kQuadFormat : 0;
+    GrGeosetGetVertexData(geosetId, vertexCount, vertices, vertexFormat);
 }
 
 uint32_t GrModelDdiMatrixRows(uint32_t modelId, uint32_t, const float (**rows)[4]) {

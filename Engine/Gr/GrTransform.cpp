@@ -2,11 +2,13 @@
 #include "Engine/Gr/GrTransform.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrId.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -145,7 +147,54 @@ public:
 
     GrMatrix m_view;
     GrMatrix m_projection;
+    float m_depthRange = 0;
+    GrPlane m_planes[5] = {};
+    MathVec3 m_corners[5] = {};
+    std::vector<GrPlane> m_occluders;
 };
+
+namespace {
+
+MathVec3 ToWorld(const GrMatrix& hidden, const GrMatrix& view, MathVec3 p) {
+    const MathVec3 q = Apply(hidden, p);
+    float out[3];
+    GrMatrixInverseTransformPoint(view, out, q.x, q.y, q.z);
+    return {out[0], out[1], out[2]};
+}
+
+// The frustum of the view and projection tops in world space.
+void BuildFrustum(CGrTransSnapshot* s) {
+    const GrMatrix& hidden = Top(Stacks()[kHidden]);
+    const GrMatrix& view = s->m_view;
+    const MathVec3 points[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+    for (int i = 0; i < 5; ++i)
+        s->m_corners[i] = ToWorld(hidden, view, points[i]);
+    const MathVec3* c = s->m_corners;
+    if (s->m_projection.flags & GR_MATRIX_ORTHOGRAPHIC) {
+        MathVec3 n[4];
+        const MathVec3 near[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        for (int i = 0; i < 4; ++i)
+            n[i] = ToWorld(hidden, view, near[i]);
+        GrPlaneFromPoints(&s->m_planes[0], c[1], c[4], n[3]);
+        GrPlaneFromPoints(&s->m_planes[1], c[2], c[1], n[0]);
+        GrPlaneFromPoints(&s->m_planes[2], c[3], c[2], n[1]);
+        GrPlaneFromPoints(&s->m_planes[3], c[4], c[3], n[2]);
+        GrPlaneFromPoints(&s->m_planes[4], c[3], c[4], c[1]);
+    } else {
+        GrPlaneFromPoints(&s->m_planes[0], c[1], c[4], c[0]);
+        GrPlaneFromPoints(&s->m_planes[1], c[2], c[1], c[0]);
+        GrPlaneFromPoints(&s->m_planes[2], c[3], c[2], c[0]);
+        GrPlaneFromPoints(&s->m_planes[3], c[4], c[3], c[0]);
+        GrPlaneFromPoints(&s->m_planes[4], c[1], c[2], c[3]);
+    }
+    const MathVec3 nearCentre = ToWorld(hidden, view, {0, 0, 1.0f / 1024});
+    const MathVec3 farCentre = {(c[1].x + c[2].x + c[3].x + c[4].x) / 4, (c[1].y + c[2].y + c[3].y + c[4].y) / 4,
+                                (c[1].z + c[2].z + c[3].z + c[4].z) / 4};
+    const float dx = farCentre.x - nearCentre.x, dy = farCentre.y - nearCentre.y, dz = farCentre.z - nearCentre.z;
+    s->m_depthRange = std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
 
 // Stack operations -------------------------------------------------------------------
 
@@ -298,8 +347,7 @@ float GrPerspectiveConvertFov(float fov, float aspect, uint32_t fromType, uint32
 
 MathVec3 GrTransformUnproject(float x, float y, bool farPlane) {
     const float u = farPlane ? 1.0f : 1.0f / 1024;
-    const MathVec3 q = Apply(Top(Stacks()[kHidden]), {x * u, y * u, u});
-    return Apply(Invert(Top(Stacks()[GR_TRANSFORM_VIEW])), q);
+    return ToWorld(Top(Stacks()[kHidden]), Top(Stacks()[GR_TRANSFORM_VIEW]), {x * u, y * u, u});
 }
 
 void GrMatrixToDevice(const GrMatrix& m, float out[16]) {
@@ -342,6 +390,7 @@ CGrTransSnapshot* GrTransGetCurrent() {
         GrIdObjectAddRef(current);
         current->m_view = Top(Stacks()[GR_TRANSFORM_VIEW]);
         current->m_projection = Top(Stacks()[GR_TRANSFORM_PROJECTION]);
+        BuildFrustum(current);
     }
     return current;
 }
@@ -379,6 +428,328 @@ void GrTransDdiGetCamera(uint32_t snapshotId, float view[16], float projection[1
         GrMatrixToDevice(snapshot->m_projection, projection);
     else
         GrMatrixProjectionToDevice(snapshot->m_projection, projection);
-    const MathVec3 e = Apply(Invert(snapshot->m_view), {0, 0, 0});
-    eye[0] = e.x, eye[1] = e.y, eye[2] = e.z;
+    GrMatrixInverseTransformPoint(snapshot->m_view, eye, 0, 0, 0);
+}
+
+// Further stack operations -----------------------------------------------------------
+
+namespace {
+
+// The shared matrix of the level is never written: it is copied up first.
+GrMatrix& PrivateTop(Stack& s) {
+    if (TopIsShared(s)) {
+        const GrMatrix top = Top(s);
+        *NextSlot(s) = top;
+    }
+    return Top(s);
+}
+
+void Transform(const GrMatrix& m, bool translate, uint32_t count, MathVec3 v[]) {
+    for (uint32_t i = 0; i < count; ++i) {
+        float in[3] = {v[i].x, v[i].y, v[i].z}, out[3];
+        if (translate)
+            GrMatrixTransformPoint(m, out, in);
+        else
+            GrMatrixTransformVector(m, out, in);
+        v[i] = {out[0], out[1], out[2]};
+    }
+}
+
+void InverseTransform(uint32_t stack, bool translate, uint32_t count, MathVec3 v[]) {
+    if (stack == GR_TRANSFORM_PROJECTION) {
+        Transform(Top(Stacks()[kHidden]), translate, count, v);
+        return;
+    }
+    const GrMatrix& m = Top(Stacks()[stack]);
+    for (uint32_t i = 0; i < count; ++i) {
+        float out[3];
+        if (translate)
+            GrMatrixInverseTransformPoint(m, out, v[i].x, v[i].y, v[i].z);
+        else
+            GrMatrixInverseTransformVector(m, out, v[i].x, v[i].y, v[i].z);
+        v[i] = {out[0], out[1], out[2]};
+    }
+}
+
+float LengthExact(MathVec3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+MathVec3 NormaliseExact(MathVec3 v) {
+    const float l = LengthExact(v);
+    return {v.x / l, v.y / l, v.z / l};
+}
+
+MathVec3 Cross(MathVec3 a, MathVec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+float Dot(MathVec3 a, MathVec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+}  // namespace
+
+void GrTransformRestore(uint32_t stack, uint32_t count) {
+    Check(stack);
+    auto restore = [count](Stack& s) {
+        ASSERTMSG(s.pushIndex + 1 != int32_t(GR_TRANSFORM_PUSH_LEVELS), "m_pushIndex != PUSH_COUNT");
+        s.pushStack[++s.pushIndex] = s.matrixIndex;
+        ASSERTMSG(s.pushIndex >= int32_t(count), "m_pushIndex >= popCount");
+        s.pushIndex -= int32_t(count);
+        s.matrixIndex = s.pushStack[s.pushIndex];
+    };
+    restore(Stacks()[stack]);
+    if (stack == GR_TRANSFORM_PROJECTION)
+        restore(Stacks()[kHidden]);
+    CameraChanged(stack);
+}
+
+void GrTransformMultiplyBasis(uint32_t stack, const GrMatrixRow row0, const GrMatrixRow row1,
+                              const GrMatrixRow row2) {
+    Check(stack);
+    const float rows[3][4] = {{row0[0], row0[1], row0[2], row0[3]},
+                              {row1[0], row1[1], row1[2], row1[3]},
+                              {row2[0], row2[1], row2[2], row2[3]}};
+    float inverse[3][4] = {};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            inverse[r][c] = rows[c][r];
+        inverse[r][3] = -(rows[0][r] * rows[0][3] + rows[1][r] * rows[1][3] + rows[2][r] * rows[2][3]);
+    }
+    Multiply(stack, rows, GR_MATRIX_ROTATION, inverse, GR_MATRIX_ROTATION);
+}
+
+void GrTransformScaleUniform(uint32_t stack, float scale) {
+    Check(stack);
+    if (stack != GR_TRANSFORM_TEXTURE) {
+        ASSERTMSG(scale > 0, "scale > 0");
+        ASSERTMSG(scale < 10000.0f, "scale < 10000.0f");
+        ASSERTMSG(stack != GR_TRANSFORM_VIEW, "transform != GR_TRANSFORM_VIEW");
+    }
+    const float rows[3][4] = {{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, scale, 0}};
+    float inverse[3][4] = {};
+    if (stack == GR_TRANSFORM_PROJECTION) {
+        ASSERTMSG(scale != 0, "scale");
+        inverse[0][0] = inverse[1][1] = inverse[2][2] = 1 / scale;
+    }
+    Multiply(stack, rows, GR_MATRIX_SCALE, inverse, GR_MATRIX_SCALE);
+}
+
+void GrTransformRotate(uint32_t stack, float angle, MathVec3 axis) {
+    Check(stack);
+    const float magSq = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
+    ASSERTMSG(std::fabs(magSq - 1.0f) < 0.02f, "fabs(magSq - 1.0f) < 0.02f");
+    const float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    const float x = axis.x, y = axis.y, z = axis.z;
+    const float rows[3][4] = {{c + t * x * x, t * x * y + s * z, t * x * z - s * y, 0},
+                              {t * x * y - s * z, c + t * y * y, t * y * z + s * x, 0},
+                              {t * x * z + s * y, t * y * z - s * x, c + t * z * z, 0}};
+    float inverse[3][4] = {};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k)
+            inverse[r][k] = rows[k][r];
+    Multiply(stack, rows, GR_MATRIX_ROTATION, inverse, GR_MATRIX_ROTATION);
+}
+
+void GrTransformStrip(uint32_t stack, uint32_t parts) {
+    Check(stack);
+    GrMatrixStrip(&PrivateTop(Stacks()[stack]), parts);
+    if (stack == GR_TRANSFORM_PROJECTION)
+        GrMatrixStrip(&PrivateTop(Stacks()[kHidden]), parts);
+    CameraChanged(stack);
+}
+
+void GrTransformMultiplyViewInverse(uint32_t stack) {
+    Check(stack);
+    const GrMatrix view = Top(Stacks()[GR_TRANSFORM_VIEW]);
+    GrMatrix inverse = view;
+    GrMatrixInvertFast(&inverse);
+    Multiply(stack, inverse.m, inverse.flags, view.m, view.flags);
+}
+
+void GrTransformPopInverse(uint32_t stack) {
+    Check(stack);
+    Stack& s = Stacks()[stack];
+    GrMatrix inverse;
+    if (stack == GR_TRANSFORM_PROJECTION) {
+        inverse = Top(Stacks()[kHidden]);
+    } else {
+        inverse = Top(s);
+        if (inverse.flags & (GR_MATRIX_NON_UNIFORM_SCALE | GR_MATRIX_SHEAR))
+            GrMatrixInvert(&inverse);
+        else
+            GrMatrixInvertFast(&inverse);
+    }
+    const GrMatrix oldTop = Top(s);
+    auto pop = [](Stack& st, const GrMatrix& left) {
+        ASSERTMSG(st.pushIndex >= 1, "m_pushIndex >= popCount");
+        const int32_t k = st.pushStack[st.pushIndex];
+        --st.pushIndex;
+        ASSERTMSG(k + 1 != int32_t(GR_TRANSFORM_SLOTS), "m_matrixIndex != MATRIX_COUNT");
+        const GrMatrix saved = st.matrices[k];
+        GrMatrixMultiply(&st.matrices[k + 1], left, saved);
+        st.matrixIndex = k + 1;
+    };
+    pop(s, inverse);
+    if (stack == GR_TRANSFORM_PROJECTION)
+        pop(Stacks()[kHidden], oldTop);
+    CameraChanged(stack);
+}
+
+void GrTransformPoints(uint32_t stack, bool inverse, uint32_t count, MathVec3 points[]) {
+    Check(stack);
+    if (inverse)
+        InverseTransform(stack, true, count, points);
+    else
+        Transform(Top(Stacks()[stack]), true, count, points);
+}
+
+void GrTransformVectors(uint32_t stack, bool inverse, uint32_t count, MathVec3 vectors[]) {
+    Check(stack);
+    if (inverse)
+        InverseTransform(stack, false, count, vectors);
+    else
+        Transform(Top(Stacks()[stack]), false, count, vectors);
+}
+
+void GrTransformLookAt(uint32_t stack, MathVec3 eye, MathVec3 target, MathVec3 up) {
+    Check(stack);
+    const float upMag = LengthExact(up);
+    ASSERTMSG(std::fabs(upMag - 1.0f) < 0.01f, "fabs(upMag - 1.0f) < 0.01f");
+    const MathVec3 forward = NormaliseExact({target.x - eye.x, target.y - eye.y, target.z - eye.z});
+    const MathVec3 right = NormaliseExact(Cross(up, forward));
+    const MathVec3 up2 = NormaliseExact(Cross(forward, right));
+    const float rows[3][4] = {{right.x, right.y, right.z, -Dot(right, eye)},
+                              {up2.x, up2.y, up2.z, -Dot(up2, eye)},
+                              {forward.x, forward.y, forward.z, -Dot(forward, eye)}};
+    const float inverse[3][4] = {{right.x, up2.x, forward.x, eye.x},
+                                 {right.y, up2.y, forward.y, eye.y},
+                                 {right.z, up2.z, forward.z, eye.z}};
+    Multiply(stack, rows, GR_MATRIX_ROTATION, inverse, GR_MATRIX_ROTATION);
+}
+
+void GrTransformOrtho(uint32_t stack, const MathRect& rect, float depth) {
+    Check(stack);
+    const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    const float rows[3][4] = {{2 / w, 0, 0, -(rect.x1 + rect.x0) / w},
+                              {0, 2 / h, 0, -(rect.y1 + rect.y0) / h},
+                              {0, 0, 1 / depth, 0}};
+    const float inverse[3][4] = {{w / 2, 0, 0, (rect.x1 + rect.x0) / 2},
+                                 {0, h / 2, 0, (rect.y1 + rect.y0) / 2},
+                                 {0, 0, depth, 0}};
+    const uint32_t flags = GR_MATRIX_SCALE | GR_MATRIX_NON_UNIFORM_SCALE | GR_MATRIX_ORTHOGRAPHIC;
+    Multiply(stack, rows, flags, inverse, flags);
+}
+
+void GrTransformMapRect(uint32_t stack, const MathRect& a, const MathRect& b, MathVec2 offset, MathVec2 scale,
+                        bool perspective) {
+    Check(stack);
+    ASSERTMSG(stack != GR_TRANSFORM_VIEW, "transform != GR_TRANSFORM_VIEW");
+    const float sx = (b.x1 - b.x0) / (a.x1 - a.x0) * scale.x, sy = (b.y1 - b.y0) / (a.y1 - a.y0) * scale.y;
+    const float tx = ((b.x0 + b.x1) - (a.x0 + a.x1)) * 0.5f + offset.x;
+    const float ty = ((b.y0 + b.y1) - (a.y0 + a.y1)) * 0.5f + offset.y;
+    uint32_t flags = 0;
+    if (sx != 1 || sy != 1)
+        flags = sx == sy ? GR_MATRIX_SCALE : GR_MATRIX_SCALE | GR_MATRIX_NON_UNIFORM_SCALE;
+    const int at = perspective ? 2 : 3;
+    if (perspective && (tx != 0 || ty != 0))
+        flags |= GR_MATRIX_SHEAR;
+    float rows[3][4] = {{sx, 0, 0, 0}, {0, sy, 0, 0}, {0, 0, 1, 0}};
+    rows[0][at] = tx, rows[1][at] = ty;
+    float inverse[3][4] = {{1 / sx, 0, 0, 0}, {0, 1 / sy, 0, 0}, {0, 0, 1, 0}};
+    inverse[0][at] = -tx / sx, inverse[1][at] = -ty / sy;
+    Multiply(stack, rows, flags, inverse, flags);
+}
+
+void GrTransformPerspectiveDevice(uint32_t stack, float fov, float farDistance, uint32_t type) {
+    const uint32_t width = GrDevGetMetric(HGrDevice{}, 10), height = GrDevGetMetric(HGrDevice{}, 11);
+    const float aspect = width && height ? float(width) / float(height) : 1.0f;
+    GrTransformPerspective(stack, fov, farDistance, aspect, type);
+}
+
+MathVec2 GrTransGetFovTangents() {
+    const GrMatrix& p = Top(Stacks()[GR_TRANSFORM_PROJECTION]);
+    return {p.m[2][2] / p.m[0][0], p.m[2][2] / p.m[1][1]};
+}
+
+MathVec2 GrTransformProjectPoint(MathVec3 point) {
+    const MathVec3 v = Apply(Top(Stacks()[GR_TRANSFORM_VIEW]), point);
+    const MathVec3 q = Apply(Top(Stacks()[GR_TRANSFORM_PROJECTION]), v);
+    return {q.x / q.z, q.y / q.z};
+}
+
+void GrTransformProjectPoints4(uint32_t count, float (*points)[4]) {
+    float d[16];
+    GrMatrixProjectionToDevice(Top(Stacks()[GR_TRANSFORM_PROJECTION]), d);
+    for (uint32_t i = 0; i < count; ++i) {
+        const float p[4] = {points[i][0], points[i][1], points[i][2], points[i][3]};
+        for (int c = 0; c < 4; ++c)
+            points[i][c] = p[0] * d[c] + p[1] * d[4 + c] + p[2] * d[8 + c] + p[3] * d[12 + c];
+    }
+}
+
+MathVec3 GrTransformScreenDirection(float x, float y) {
+    const GrMatrix& h = Top(Stacks()[kHidden]);
+    float d[3] = {h.m[0][0] * x + h.m[0][1] * y + h.m[0][2], h.m[1][0] * x + h.m[1][1] * y + h.m[1][2],
+                  h.m[2][0] * x + h.m[2][1] * y + h.m[2][2]};
+    GrMatrixInverseTransformVector(Top(Stacks()[GR_TRANSFORM_VIEW]), d, d[0], d[1], d[2]);
+    float k = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    MathFastRsqrt(&k);
+    return {d[0] * k, d[1] * k, d[2] * k};
+}
+
+void GrTransGetDeviceMatrices(float view[16], float projection[16]) {
+    GrMatrixToDevice(Top(Stacks()[GR_TRANSFORM_VIEW]), view);
+    const GrMatrix& p = Top(Stacks()[GR_TRANSFORM_PROJECTION]);
+    if (p.flags & GR_MATRIX_ORTHOGRAPHIC)
+        GrMatrixToDevice(p, projection);
+    else
+        GrMatrixProjectionToDevice(p, projection);
+}
+
+// Snapshot queries --------------------------------------------------------------------
+
+void GrTransGetFrustum(const CGrTransSnapshot* snapshot, const GrPlane** planes, const MathVec3** corners) {
+    *planes = snapshot->m_planes;
+    *corners = snapshot->m_corners;
+}
+
+void GrTransGetCullInfo(const CGrTransSnapshot* snapshot, uint32_t* id, const GrPlane** planes,
+                        float* depthRange, uint32_t* occluderPlaneCount, const GrPlane** occluderPlanes) {
+    *id = snapshot->m_id;
+    *planes = snapshot->m_planes;
+    *depthRange = snapshot->m_depthRange;
+    *occluderPlaneCount = uint32_t(snapshot->m_occluders.size());
+    *occluderPlanes = snapshot->m_occluders.data();
+}
+
+const GrMatrix* GrTransGetView(const CGrTransSnapshot* snapshot) {
+    return &snapshot->m_view;
+}
+
+void GrTransAddOccluders(uint32_t count, const MathVec3 quads[]) {
+    CGrTransSnapshot* s = GrTransGetCurrent();
+    float e[3];
+    GrMatrixInverseTransformPoint(s->m_view, e, 0, 0, 0);
+    const MathVec3 eye = {e[0], e[1], e[2]};
+    s->m_occluders.assign(size_t(count) * 5, GrPlane{});
+    for (uint32_t i = 0; i < count; ++i) {
+        const MathVec3* q = &quads[size_t(i) * 4];
+        GrPlane* out = &s->m_occluders[size_t(i) * 5];
+        GrPlaneFromPoints(&out[0], q[0], q[1], q[2]);
+        const bool flip = Dot(out[0].normal, eye) + out[0].d < 0;
+        for (int k = 0; k < 4; ++k) {
+            const MathVec3& a = q[k];
+            const MathVec3& b = q[(k + 1) % 4];
+            MathVec3 n = Cross({b.x - a.x, b.y - a.y, b.z - a.z}, {eye.x - a.x, eye.y - a.y, eye.z - a.z});
+            float len = Dot(n, n);
+            MathFastRsqrt(&len);
+            n = {n.x * len, n.y * len, n.z * len};
+            out[k + 1] = {n, -Dot(n, eye)};
+        }
+        if (flip)
+            for (int k = 0; k < 5; ++k)
+                out[k] = {{-out[k].normal.x, -out[k].normal.y, -out[k].normal.z}, -out[k].d};
+    }
 }

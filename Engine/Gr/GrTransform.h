@@ -19,6 +19,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrBound.h"
 #include "Engine/Gr/GrMatrix.h"
 
 #include <cstdint>
@@ -69,6 +70,52 @@ float GrPerspectiveConvertFov(float fov, float aspect, uint32_t fromType, uint32
 // plane (farPlane false) or the far plane.
 MathVec3 GrTransformUnproject(float x, float y, bool farPlane);
 
+// Reverts count levels: with 1 the current level returns to the matrix it
+// started from and stays current; with 2 it also leaves the level.
+void GrTransformRestore(uint32_t stack, uint32_t count);
+// top = top x rows (a rotation basis with translation; rigid on stack 0).
+void GrTransformMultiplyBasis(uint32_t stack, const GrMatrixRow row0, const GrMatrixRow row1,
+                              const GrMatrixRow row2);
+void GrTransformScaleUniform(uint32_t stack, float scale);
+// Rotation by angle (radians) about a unit axis.
+void GrTransformRotate(uint32_t stack, float angle, MathVec3 axis);
+// Removes translation (1), rotation (2) and/or scale (4) from the top.
+void GrTransformStrip(uint32_t stack, uint32_t parts);
+// top = top x inverse(view top); the view may not be non-uniformly scaled.
+void GrTransformMultiplyViewInverse(uint32_t stack);
+// Pops one level; the new top is inverse(old top) x the matrix saved when
+// the popped level was entered: the lower level's top relative to the local
+// matrix the popped level held.
+void GrTransformPopInverse(uint32_t stack);
+// Transforms points or directions in place by the top or by its inverse
+// (the inverse of a rotation with uniform scale; on stack 0 the hidden
+// inverse).
+void GrTransformPoints(uint32_t stack, bool inverse, uint32_t count, MathVec3 points[]);
+void GrTransformVectors(uint32_t stack, bool inverse, uint32_t count, MathVec3 vectors[]);
+
+// Cameras and projections ------------------------------------------------------------
+
+// top = top x the view from eye towards target with the unit up vector.
+void GrTransformLookAt(uint32_t stack, MathVec3 eye, MathVec3 target, MathVec3 up);
+// top = top x the orthographic projection of the rect with the depth.
+void GrTransformOrtho(uint32_t stack, const MathRect& rect, float depth);
+// top = top x the 2-D mapping of the source rect onto the target rect; with
+// perspective the offset scales with depth. Not on the view stack.
+void GrTransformMapRect(uint32_t stack, const MathRect& source, const MathRect& target, MathVec2 offset,
+                        MathVec2 scale, bool perspective);
+// As GrTransformPerspective with the current device's aspect.
+void GrTransformPerspectiveDevice(uint32_t stack, float fov, float farDistance, uint32_t type);
+// The tangents of the projection's half angles (x, y).
+MathVec2 GrTransGetFovTangents();
+// The projection point (x/w, y/w) of a world point.
+MathVec2 GrTransformProjectPoint(MathVec3 point);
+// Each (x, y, z, w) row vector becomes itself x the device projection.
+void GrTransformProjectPoints4(uint32_t count, float (*points)[4]);
+// The unit world direction through projection point (x, y).
+MathVec3 GrTransformScreenDirection(float x, float y);
+// Device forms of the view and projection tops.
+void GrTransGetDeviceMatrices(float view[16], float projection[16]);
+
 // Device forms: 4 x 4 row-vector matrices (p' = p x D). A perspective
 // projection's depth runs from 0 on the near plane to just below 1 on the
 // far plane.
@@ -85,6 +132,18 @@ uint32_t GrTransGetId(const CGrTransSnapshot* snapshot);
 void GrTransAddRef(CGrTransSnapshot* snapshot);
 // The last reference frees the snapshot's id on every device.
 void GrTransRelease(CGrTransSnapshot* snapshot);  // null is ignored
+// The snapshot's world-space frustum: planes 0 left, 1 bottom, 2 right,
+// 3 top, 4 far (normals outward) and corners (0 the eye, or the centre of the
+// near rectangle of an orthographic projection; 1-4 the far corners).
+void GrTransGetFrustum(const CGrTransSnapshot* snapshot, const GrPlane** planes, const MathVec3** corners);
+// What GrBoundTestFrustum needs.
+void GrTransGetCullInfo(const CGrTransSnapshot* snapshot, uint32_t* id, const GrPlane** planes,
+                        float* depthRange, uint32_t* occluderPlaneCount, const GrPlane** occluderPlanes);
+const GrMatrix* GrTransGetView(const CGrTransSnapshot* snapshot);
+// Replaces the current snapshot's occluders by five planes per quad (four
+// consecutive points each): the quad's plane facing the eye and its four
+// sides through the eye.
+void GrTransAddOccluders(uint32_t count, const MathVec3 quads[]);
 // Lets go of the current snapshot.
 void GrTransShutdown();
 uint32_t GrTransLiveCount();

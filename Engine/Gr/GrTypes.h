@@ -13,3 +13,7 @@ constexpr uint32_t GR_KEY_DEVICE = HandleKey("grdv");
 constexpr uint32_t GR_KEY_TEXTURE = HandleKey("grtx");
 constexpr uint32_t GR_KEY_MODEL = HandleKey("grmd");
 constexpr uint32_t GR_KEY_PERF_GRAPH = HandleKey("grpg");
+
+HANDLE_DECLARE(HGrGeoset);   // 'grgm', id type 4
+HANDLE_DECLARE(HGrDynaset);  // 'grgm', id type 2 (all dynamic geometry shares the key)
+constexpr uint32_t GR_KEY_GEOMETRY = HandleKey("grgm");

@@ -333,7 +333,7 @@ bool BufferGeometry(GlContext* context, uint32_t shaderInputFlags, const DdiCmdD
             }
         }
         context->callbacks->fvfConvert(BufferLock(context, vertex), format, vertices, sourceFormat, vertexCount,
-                                       transforms.empty() ? nullptr : transforms.data());
+                                       transforms.empty() ? nullptr : transforms.data(), uint32_t(transforms.size()));
         BufferUnlock(context, vertex);
         if (!cpuSkinned) {
             g.cachedVertex = vertex;
