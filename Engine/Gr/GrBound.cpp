@@ -84,8 +84,11 @@ void GrBoundFromSpheres(GrBound* bound, uint32_t count, const GrSphere spheres[]
     ASSERTMSG(count, "count");
     const float inf = std::numeric_limits<float>::infinity();
     MathVec3 lo = {inf, inf, inf}, hi = {-inf, -inf, -inf};
+    bool finite = true;
     for (uint32_t i = 0; i < count; ++i) {
         const GrSphere& s = spheres[i];
+        finite = finite && std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+                 std::isfinite(s.radius);
         lo = {std::min(lo.x, s.center.x - s.radius), std::min(lo.y, s.center.y - s.radius),
               std::min(lo.z, s.center.z - s.radius)};
         hi = {std::max(hi.x, s.center.x + s.radius), std::max(hi.y, s.center.y + s.radius),
@@ -93,8 +96,7 @@ void GrBoundFromSpheres(GrBound* bound, uint32_t count, const GrSphere spheres[]
     }
     SetBox(bound, lo, hi);
     bound->m_sphereRadius = FastSqrt(LengthSq(bound->m_boxExtent));
-    const bool finite = std::isfinite(bound->m_center.x) && std::isfinite(bound->m_center.y) &&
-                        std::isfinite(bound->m_center.z) && std::isfinite(bound->m_sphereRadius);
+    // Non-finite input (a NaN is lost by min and max) gives an empty bound.
     if (!finite || !InvariantHolds(*bound))
         GrBoundClear(bound);
 }
