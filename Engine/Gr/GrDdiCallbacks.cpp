@@ -4,6 +4,7 @@
 
 #include "Engine/Gr/GrDevPrivate.h"
 #include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeometry.h"
 #include "Engine/Gr/GrId.h"
 #include "Engine/Gr/GrMatConst.h"
 #include "Engine/Gr/GrMatProgram.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-uint32_t NoDynasetValue(uint32_t) {
-    return 0;
-}
-void NoDynasetFill(uint32_t, uint32_t, uint32_t, void*, uint32_t, uint32_t, uint16_t*, const void*, uint32_t) {}
 const void* NoModelValue(uint32_t) {
     return nullptr;
 }
@@ -42,10 +39,10 @@ const GrDdiCallbacks kCallbacks = {
     GrDevCbSetModeMetric,
     GrDevCbSetMode,
     GrDevCbNoteReset,
-    NoDynasetValue,
-    NoDynasetValue,
-    NoDynasetValue,
-    NoDynasetFill,
+    GrGeometryDdiGetVertexFvf,
+    GrGeometryDdiGetIndexCount,
+    GrGeometryDdiGetVertexCount,
+    GrGeometryDdiFill,
     GrFvfDdiComputeDepths,
     GrFvfConvert,
     GrModelDdiGeosetIndices,

@@ -399,6 +399,11 @@ uint32_t GrTransGetId(const CGrTransSnapshot* snapshot) {
     return snapshot->m_id;
 }
 
+CGrTransSnapshot* GrTransFind(uint32_t snapshotId) {
+    CGrIdObject* object = IdMgrFind(DDI_ID_TRANSFORM, snapshotId);
+    return object && object->m_type == DDI_ID_TRANSFORM ? static_cast<CGrTransSnapshot*>(object) : nullptr;
+}
+
 void GrTransAddRef(CGrTransSnapshot* snapshot) {
     GrIdObjectAddRef(snapshot);
 }

@@ -129,6 +129,8 @@ class CGrTransSnapshot;
 // is none; no reference is added for the caller.
 CGrTransSnapshot* GrTransGetCurrent();
 uint32_t GrTransGetId(const CGrTransSnapshot* snapshot);
+// The live snapshot of an id, or null.
+CGrTransSnapshot* GrTransFind(uint32_t snapshotId);
 void GrTransAddRef(CGrTransSnapshot* snapshot);
 // The last reference frees the snapshot's id on every device.
 void GrTransRelease(CGrTransSnapshot* snapshot);  // null is ignored
