@@ -19,17 +19,15 @@
 
 #include <cstdint>
 
-enum : uint32_t {
-    GR_FVF_POSITION = 0x1,
-    GR_FVF_GROUP = 0x2,
-    GR_FVF_NORMAL = 0x4,
-    GR_FVF_DIFFUSE = 0x8,
-    GR_FVF_TANGENT = 0x10,
-    GR_FVF_BITANGENT = 0x20,
-    GR_FVF_TANGENT_FRAME = 0x40,
-    GR_FVF_TEXCOORD0 = 0x100,  // set n is bit 8 + n
-    GR_FVF_TEXCOORD_MASK = 0xFF00,
-};
+constexpr uint32_t GR_FVF_POSITION = 0x1;
+constexpr uint32_t GR_FVF_GROUP = 0x2;
+constexpr uint32_t GR_FVF_NORMAL = 0x4;
+constexpr uint32_t GR_FVF_DIFFUSE = 0x8;
+constexpr uint32_t GR_FVF_TANGENT = 0x10;
+constexpr uint32_t GR_FVF_BITANGENT = 0x20;
+constexpr uint32_t GR_FVF_TANGENT_FRAME = 0x40;
+constexpr uint32_t GR_FVF_TEXCOORD0 = 0x100;  // set n is bit 8 + n
+constexpr uint32_t GR_FVF_TEXCOORD_MASK = 0xFF00;
 
 // The bits of texture-coordinate sets 0 .. count - 1.
 constexpr uint32_t GR_FVF_TEXCOORDS(uint32_t count) {

@@ -35,7 +35,7 @@ uint32_t FvfStride(uint32_t fvf) {
     for (const Element& e : kElements)
         if (fvf & e.bit)
             stride += e.bytes;
-    return stride + 8 * uint32_t(__builtin_popcount(fvf & GR_FVF_TEXCOORDS));
+    return stride + 8 * uint32_t(__builtin_popcount(fvf & GR_FVF_TEXCOORD_MASK));
 }
 
 uint32_t FvfOffset(uint32_t fvf, uint32_t bit) {
@@ -46,7 +46,7 @@ uint32_t FvfOffset(uint32_t fvf, uint32_t bit) {
         if (fvf & e.bit)
             offset += e.bytes;
     }
-    return offset + 8 * uint32_t(__builtin_popcount(fvf & GR_FVF_TEXCOORDS & (bit - 1)));
+    return offset + 8 * uint32_t(__builtin_popcount(fvf & GR_FVF_TEXCOORD_MASK & (bit - 1)));
 }
 
 uint32_t FvfGetAttribute(uint32_t fvf, uint32_t bit) {

@@ -5,22 +5,12 @@
 // what the shader translator declares; byte offsets follow the layout.
 #pragma once
 
+#include "Engine/Gr/GrFvf.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace IGles3 {
-
-enum : uint32_t {
-    GR_FVF_POSITION = 0x1,
-    GR_FVF_GROUP = 0x2,
-    GR_FVF_DIFFUSE = 0x8,
-    GR_FVF_TANGENT = 0x10,
-    GR_FVF_BITANGENT = 0x20,
-    GR_FVF_TANGENT_FRAME = 0x40,
-    GR_FVF_TEXCOORD0 = 0x100,  // set i is bit 8 + i
-    GR_FVF_TEXCOORDS = 0xFF00,
-};
-// GR_FVF_NORMAL (0x4) is the renderer's own constant.
 
 // Bytes of one vertex.
 uint32_t FvfStride(uint32_t fvf);

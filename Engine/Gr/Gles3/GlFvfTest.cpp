@@ -31,10 +31,11 @@ TEST(GlFvf, StridesOffsetsAndAttributeNumbers) {
     EXPECT_EQ(FvfGetAttribute(framed, GR_FVF_TEXCOORD0), 5u);
     EXPECT_EQ(FvfGetAttribute(framed, GR_FVF_TEXCOORD0 << 1), 6u);
 
-    // Diffuse sits after the tangents in memory but before them in bit order.
+    // Components lie in bit order: the colour before the tangents, as the
+    // renderer's vertex converter writes them.
     const uint32_t lit = GR_FVF_POSITION | GR_FVF_NORMAL | GR_FVF_DIFFUSE | GR_FVF_TANGENT;
-    EXPECT_EQ(FvfOffset(lit, GR_FVF_DIFFUSE), 36u);
-    EXPECT_EQ(FvfOffset(lit, GR_FVF_TANGENT), 24u);
+    EXPECT_EQ(FvfOffset(lit, GR_FVF_DIFFUSE), 24u);
+    EXPECT_EQ(FvfOffset(lit, GR_FVF_TANGENT), 28u);
     EXPECT_EQ(FvfGetAttribute(lit, GR_FVF_DIFFUSE), 2u);
     EXPECT_EQ(FvfGetAttribute(lit, GR_FVF_TANGENT), 3u);
 }

@@ -132,11 +132,10 @@ void CbDepths(float* depths, const void* vertices, uint32_t format, uint32_t cou
 }
 // The fake's conversion copies the elements both formats have, in layout
 // order; elements only the destination has are zero.
-void CbConvert(void* dest, uint32_t destFormat, const void* source, uint32_t sourceFormat, uint32_t count,
-               const GrMatrix*) {
-    static const uint32_t kSizes[7] = {12, 4, 12, 4, 12, 12, 12};
-    // The layout order: position, group, normal, tangent, bitangent, diffuse, frame.
-    static const uint32_t kOrder[7] = {0x1, 0x2, 0x4, 0x10, 0x20, 0x8, 0x40};
+bool CbConvert(void* dest, uint32_t destFormat, const void* source, uint32_t sourceFormat, uint32_t count,
+               const GrMatrix*, uint32_t) {
+    // The layout order: position, group, normal, diffuse, tangent, bitangent, frame.
+    static const uint32_t kOrder[7] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40};
     const uint32_t destStride = FvfStride(destFormat), sourceStride = FvfStride(sourceFormat);
     for (uint32_t v = 0; v < count; ++v) {
         auto* d = static_cast<uint8_t*>(dest) + size_t(v) * destStride;
@@ -145,7 +144,7 @@ void CbConvert(void* dest, uint32_t destFormat, const void* source, uint32_t sou
         uint32_t doff = 0, soff = 0;
         for (uint32_t i = 0; i < 7; ++i) {
             const uint32_t bit = kOrder[i];
-            const uint32_t size = bit == 0x2 ? 4 : bit == 0x8 ? 4 : kSizes[0];
+            const uint32_t size = bit == 0x2 ? 4 : bit == 0x8 ? 4 : 12;
             if ((destFormat & bit) && (sourceFormat & bit))
                 memcpy(d + doff, s + soff, size);
             if (destFormat & bit)
@@ -163,6 +162,7 @@ void CbConvert(void* dest, uint32_t destFormat, const void* source, uint32_t sou
                 soff += 8;
         }
     }
+    return true;
 }
 void CbGeosetIndices(uint32_t id, uint32_t* indexCount, const uint16_t** indices, uint32_t* vertexRange) {
     auto found = Fake().geosets.find(id);
