@@ -102,3 +102,16 @@ bool GrFvfComputeDepths(float* out, const void* vertices, uint32_t fvf, uint32_t
                         uint32_t planeCount);
 // Back-end form: one plane for every vertex.
 void GrFvfDdiComputeDepths(float* out, const void* vertices, uint32_t fvf, uint32_t count, const float plane[4]);
+
+// Earlier names of the same sizes and bits, kept while callers move over.
+inline uint32_t GrFvfStride(uint32_t fvf) {
+    return GrFvfSize(fvf);
+}
+constexpr uint32_t GR_VERTEX_POSITION = GR_FVF_POSITION;
+constexpr uint32_t GR_VERTEX_GROUP = GR_FVF_GROUP;
+constexpr uint32_t GR_VERTEX_NORMAL = GR_FVF_NORMAL;
+constexpr uint32_t GR_VERTEX_DIFFUSE = GR_FVF_DIFFUSE;
+constexpr uint32_t GR_VERTEX_TANGENT = GR_FVF_TANGENT;
+constexpr uint32_t GR_VERTEX_BITANGENT = GR_FVF_BITANGENT;
+constexpr uint32_t GR_VERTEX_TANGENT_FRAME = GR_FVF_TANGENT_FRAME;
+constexpr uint32_t GR_VERTEX_TEXCOORD0 = GR_FVF_TEXCOORD0;
