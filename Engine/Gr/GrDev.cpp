@@ -10,6 +10,7 @@
 #include "Engine/Gr/GrDdiCallbacks.h"
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDevPrivate.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
@@ -483,9 +484,17 @@ void GrDevPreloadTextures(HGrDevice device, uint32_t count, const HGrTexture tex
     GrDevSubmit(ptr);
 }
 
-bool GrDevPrepareShader(HGrDevice device, uint32_t shaderId) {
+bool GrDevPrepareMaterial(HGrDevice device, HGrMaterial material) {
     CGrDevice* ptr = GrDevLookup(device);
+    ASSERTMSG(ptr, "devicePtr");
+    CGrMaterial* object = GrMaterialLookup(material);
+    ASSERTMSG(object, "materialPtr");
     ASSERTMSG(!ptr->InSubFrame(), "!devicePtr->InSubFrame()");
+    // A material whose data does not resolve has no shader to prepare.
+    if (!GrMaterialIsValid(object))
+        return false;
+    uint32_t shaderId, shaderFlags, collageId, materialFlags, sortGroup;
+    GrMaterialGetDrawInfo(object, &shaderId, &shaderFlags, &collageId, &materialFlags, &sortGroup);
     GrDevRecord<DdiCmdPrepareShader>(ptr, GR_QUEUE_FRAME, DDI_CMD_PREPARE_SHADER)->shaderId = shaderId;
     return GrDevSubmit(ptr);
 }

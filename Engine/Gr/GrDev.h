@@ -12,6 +12,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrTypes.h"
 
 #include <cstdint>
@@ -112,8 +113,12 @@ bool GrDevInSubFrame(HGrDevice device);
 // modules that draw (models, text).
 void GrDevOpenSubFrame(HGrDevice device);
 void GrDevPreloadTextures(HGrDevice device, uint32_t count, const HGrTexture textures[]);
-// Prepares a material's shader now; false when the back-end refused.
-bool GrDevPrepareShader(HGrDevice device, uint32_t shaderId);
+// Has the back-end prepare the material's shader (programs compiled and
+// linked) now, outside a sub-frame: true when it can draw the material;
+// false for a material whose data does not resolve or when the back-end
+// refused. Code that builds a material variant keeps it only when this
+// succeeds.
+bool GrDevPrepareMaterial(HGrDevice device, HGrMaterial material);
 void GrDevReset(HGrDevice device);
 uint32_t GrDevGetResetCount(HGrDevice device);
 

@@ -313,9 +313,8 @@ TEST_F(GrDev, ImmediateAnswers) {
     EXPECT_TRUE(GrDevWindowCommand(device, DDI_WINDOW_OP_IME_ON, 0, 0));
     RecDdiSetResult(DDI_CMD_WINDOW_OP, DDI_RESULT_FAILED);
     EXPECT_FALSE(GrDevWindowCommand(device, DDI_WINDOW_OP_SELECT_CANDIDATE, 1, 2));
-    EXPECT_TRUE(GrDevPrepareShader(device, 5));
     EXPECT_THAT(RecDdiTakeLines(), ElementsAre("UPDATE mask=0xfff7ffff", "GET_WINDOW", "WINDOW_OP op=1 a=0 b=0",
-                                               "WINDOW_OP op=3 a=1 b=2", "PREPARE_SHADER shader=5"));
+                                               "WINDOW_OP op=3 a=1 b=2"));
     GrDevClear(device, 0, 0);
     EXPECT_DEATH(GrDevGetWindow(device), "!ptr->InSubFrame\\(\\)");
 }

@@ -261,7 +261,7 @@ void GrImageFree(ImgLevelTable bits) {
     ImgMemFree(bits);
 }
 
-uint32_t GrImageCalcLevelCount(Coord2u dims) {
+uint32_t GrImageCalcLevels(Coord2u dims) {
     return ImgCalcLevelCount(dims);
 }
 

@@ -56,7 +56,7 @@ uint32_t GrImageWriteFile(const char16_t path[], ImgLevelTable bits, const uint3
 // Level count 0 means the full chain.
 ImgLevelTable GrImageAlloc(uint32_t format, Coord2u dims, uint32_t levels, uint32_t** palette);
 void GrImageFree(ImgLevelTable bits);
-uint32_t GrImageCalcLevelCount(Coord2u dims);
+uint32_t GrImageCalcLevels(Coord2u dims);
 
 // Converts levels 0 to levels - 1 from one format to another through the
 // blitter. Returns 0 (and logs) when the blitter refuses the arguments.

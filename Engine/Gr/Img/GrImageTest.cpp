@@ -241,3 +241,17 @@ TEST(GrImageTest, CubeMapsFromDds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GrImageLevels, TheFullChainEndsAtOneByOne) {
+    struct Case {
+        Coord2u dims;
+        uint32_t levels;
+    };
+    const Case kCases[] = {{{1, 1}, 1}, {{2, 1}, 2}, {{256, 256}, 9}, {{64, 32}, 7}, {{5, 3}, 3}, {{1, 1024}, 11}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(GrImageCalcLevels(c.dims), c.levels) << c.dims.x << " x " << c.dims.y;
+}
+
+}  // namespace

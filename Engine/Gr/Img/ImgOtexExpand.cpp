@@ -42,7 +42,7 @@ bool ExpandDecode(OtexExpandRec* rec, const void* data, size_t bytes) {
     uint32_t levels;
     if (!GrImageReadMemory(bytes, data, &decoded, nullptr, &rec->format, &rec->dims, &levels))
         return false;
-    rec->levelCount = GrImageCalcLevelCount(rec->dims);
+    rec->levelCount = GrImageCalcLevels(rec->dims);
     rec->levelsProvided = levels < rec->levelCount ? levels : rec->levelCount;
     rec->image = GrImageAlloc(rec->format, rec->dims, rec->levelCount, nullptr);
     for (uint32_t level = 0; level < rec->levelsProvided; ++level)

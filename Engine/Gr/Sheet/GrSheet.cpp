@@ -41,31 +41,47 @@ void CGrSheetData::Release() {
         delete this;
 }
 
+void CGrSheetData::AllocatePixels() {
+    m_bits = ImgMemAlloc(m_format, m_dims, m_levels, nullptr);
+    // Zeroed, so that the texels between rectangles are transparent and an
+    // upload is the same on every run.
+    for (uint32_t level = 0; level < m_levels; ++level) {
+        const Coord2u dims = {ImgCalcLevelDim(m_dims.x, level), ImgCalcLevelDim(m_dims.y, level)};
+        memset(m_bits[level], 0, size_t(dims.x) * dims.y * ImgFmtGetBitCount(m_format) / 8);
+    }
+}
+
+void CGrSheetData::CreateTexture() {
+    // The pixels become a texture's: copies into the sheet mark its dirty
+    // rectangle for the back-ends.
+    auto* data = new CGrTexture2dData(m_flags | GR_TEXTURE_ENABLE_MODIFICATION);
+    data->m_format = m_format;
+    data->m_dims = m_dims;
+    data->m_levels = m_levels;
+    data->m_bits = m_bits;
+    data->m_ready = true;
+    data->MarkChanged();
+    m_texture = GrTexture2dCreateObject(data);
+}
+
+CGrTexture* CGrSheetData::MakeTexture() {
+    ASSERT(m_ready);
+    if (!m_bits)
+        AllocatePixels();
+    if (!m_texture)
+        CreateTexture();
+    return m_texture;
+}
+
 bool CGrSheetData::CopyIn(Coord2u pos, Coord2u size, const uint8_t* const sourceBits[], uint32_t sourceFormat,
                           Coord2u sourceDims, uint32_t sourceLevels) {
     ASSERT(m_ready);
     bool allocated = false;
     if (!m_bits) {
-        m_bits = ImgMemAlloc(m_format, m_dims, m_levels, nullptr);
-        // Zeroed, so that the texels between rectangles are transparent and
-        // an upload is the same on every run.
-        for (uint32_t level = 0; level < m_levels; ++level) {
-            const Coord2u dims = {ImgCalcLevelDim(m_dims.x, level), ImgCalcLevelDim(m_dims.y, level)};
-            memset(m_bits[level], 0, size_t(dims.x) * dims.y * ImgFmtGetBitCount(m_format) / 8);
-        }
+        AllocatePixels();
         allocated = true;
-        if (!(m_flags & GrSheetFlag::RENDER_TARGET)) {
-            // The pixels become a texture's: copies into the sheet mark its
-            // dirty rectangle for the back-ends.
-            auto* data = new CGrTexture2dData(m_flags | GR_TEXTURE_ENABLE_MODIFICATION);
-            data->m_format = m_format;
-            data->m_dims = m_dims;
-            data->m_levels = m_levels;
-            data->m_bits = m_bits;
-            data->m_ready = true;
-            data->MarkChanged();
-            m_texture = GrTexture2dCreateObject(data);
-        }
+        if (!(m_flags & GrSheetFlag::RENDER_TARGET))
+            CreateTexture();
     }
     const uint32_t levels = std::min(m_levels, sourceLevels);
     if (!ImgBlt(m_bits, nullptr, m_format, pos, m_dims, nullptr, sourceBits, nullptr, sourceFormat,
@@ -383,6 +399,10 @@ bool GrTextureSheetIsFull(HGrTextureSheet sheet) {
 
 CGrSheetData* GrTextureSheetGetData(HGrTextureSheet sheet) {
     return SheetOf(sheet)->Data();
+}
+
+HGrTexture GrTextureSheetGetTexture(HGrTextureSheet sheet) {
+    return GrTextureMakeHandle(SheetOf(sheet)->Data()->MakeTexture());
 }
 
 void GrTextureSheetClose(HGrTextureSheet sheet) {

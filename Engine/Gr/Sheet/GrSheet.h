@@ -15,6 +15,7 @@
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/TArray.h"
 #include "Base/Rtl/TPool.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Gr/Img/ImgTypes.h"
 
 #include <cstdint>
@@ -61,8 +62,12 @@ public:
     uint8_t* const* Bits() const { return m_bits; }
     // The renderer's texture object over the pixels (a modifiable 2-D
     // texture whose changed rectangles go to the back-ends); null before the
-    // first copy and for render-target sheets, whose pixels the device owns.
+    // first copy and for render-target sheets, whose pixels the device owns,
+    // until someone asks for the whole sheet as a texture (MakeTexture).
     CGrTexture* Texture() const { return m_texture; }
+    // The texture of the whole sheet, made now (with zeroed pixels) when
+    // there is none yet.
+    CGrTexture* MakeTexture();
 
     // Copies the top-left w x h of the source levels to pos (the levels both
     // have). Allocates the pixels on first use. False when the image library
@@ -75,6 +80,9 @@ public:
     bool TakeChanges(GrSheetRect* dirty, bool* all);
 
 private:
+    void AllocatePixels();
+    void CreateTexture();
+
     uint32_t m_refCount = 1;
     uint32_t m_format;
     Coord2u m_dims;
@@ -178,4 +186,7 @@ CIGrSheetTexture* GrTextureSheetAlloc(HGrTextureSheet sheet, Coord2u dims, GrShe
 bool GrTextureSheetCanFit(HGrTextureSheet sheet, Coord2u dims);
 bool GrTextureSheetIsFull(HGrTextureSheet sheet);
 CGrSheetData* GrTextureSheetGetData(HGrTextureSheet sheet);
+// A new handle ("HGrTexture", 'grtx') on the texture of the whole sheet,
+// made on first need; the caller closes it.
+HGrTexture GrTextureSheetGetTexture(HGrTextureSheet sheet);
 void GrTextureSheetClose(HGrTextureSheet sheet);

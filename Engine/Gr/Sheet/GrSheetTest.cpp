@@ -172,3 +172,35 @@ TEST(GrSheet, AllocBitsCopiesThePixelsAndTracksTheDirtyRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole sheet as one texture: made on first need, the same object on
+// every call, and gone with the last handle once the sheet is closed.
+TEST(GrSheet, TheWholeSheetIsOneTextureThroughItsHandle) {
+    const uint32_t dataBefore = GrTextureGetDataCount();
+    HGrTextureSheet sheet = GrTextureSheetCreate({64, 32});
+    HGrTexture whole = GrTextureSheetGetTexture(sheet);
+    ASSERT_TRUE(whole);
+    Coord2u dims;
+    uint32_t levels, flags;
+    GrTextureGetInfo(whole, &dims, &levels, &flags);
+    EXPECT_EQ(dims.x, 64u);
+    EXPECT_EQ(dims.y, 32u);
+    EXPECT_EQ(levels, 7u);  // the full chain: 64 x 32 down to 1 x 1
+    EXPECT_TRUE(flags & GR_TEXTURE_ENABLE_MODIFICATION);
+    HGrTexture again = GrTextureSheetGetTexture(sheet);
+    EXPECT_EQ(GrTextureLookup(again), GrTextureLookup(whole));
+    // A rectangle reserved later lies on the same texture data.
+    GrSheetRect rect;
+    CIGrSheetTexture* part = GrTextureSheetAlloc(sheet, {16, 16}, &rect);
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->Data()->Texture(), GrTextureLookup(whole));
+    part->Release();
+    GrTextureSheetClose(sheet);
+    GrTextureClose(again);
+    GrTextureClose(whole);
+    EXPECT_EQ(GrTextureGetDataCount(), dataBefore);
+}
+
+}  // namespace
