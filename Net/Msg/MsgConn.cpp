@@ -63,7 +63,10 @@ struct MsgConn {
 
     unsigned sendBytes = 0;
     uint8_t sendBuffer[MSGCONN_SEND_BUFFER_BYTES];
-    TArray<uint8_t> cipherBuffer;
+    TArray<uint8_t> cipherBuffer;  // what ConnWriteOut sends
+    // Received bytes once decrypted. A handler may send and flush while they
+    // are still being decoded, so they never share the send side's buffer.
+    TArray<uint8_t> recvPlain;
 
     unsigned msgBytes = 0;
     uint8_t* msg = nullptr;
@@ -515,8 +518,8 @@ int MsgConnRecv(MsgConn* conn, const void* data, unsigned bytes, void* param) {
         if (!bytes)
             return 1;
     }
-    CryptKeyProcess(conn->recvCipher, &conn->cipherBuffer, bytes, in);
-    return RunPlain(conn, conn->cipherBuffer.Ptr(), bytes, param) ? 1 : 0;
+    CryptKeyProcess(conn->recvCipher, &conn->recvPlain, bytes, in);
+    return RunPlain(conn, conn->recvPlain.Ptr(), bytes, param) ? 1 : 0;
 }
 
 bool MsgConnDispatchPlain(MsgConn* conn, const void* data, unsigned bytes, void* param) {

@@ -20,11 +20,23 @@ namespace {
 std::vector<std::vector<uint8_t>> s_clientGot;
 bool s_clientFails = false;
 
+// When set, the first message received makes the handler answer at once:
+// it sends and flushes on this connection while the rest is still decoded.
+MsgConn* s_answerOn = nullptr;
+
 int ClientRecord(const void* msg, void* /*param*/) {
     if (s_clientFails)
         return 0;
     const uint8_t* p = static_cast<const uint8_t*>(msg);
     s_clientGot.emplace_back(p, p + sizeof(TestAllMsg));
+    if (MsgConn* conn = s_answerOn) {
+        s_answerOn = nullptr;
+        TestAllMsg answer;
+        TestAllFill(&answer, 99, TEST_MSG_ALL);
+        for (unsigned i = 0; i < 40; ++i)
+            MsgConnSend(conn, sizeof(answer), &answer);
+        MsgConnFlush(conn);
+    }
     return 1;
 }
 
@@ -101,6 +113,30 @@ TEST_F(MsgConnTest, KeyExchangeAndEveryFieldTypeBothWays) {
     std::vector<uint8_t> up = clientOut.Take(), down = realmOut.Take();
     EXPECT_EQ(realm.Recv(up.data(), (unsigned)up.size()), 1);
     EXPECT_EQ(MsgConnRecv(conn, down.data(), (unsigned)down.size(), nullptr), 1);
+    MsgConnClose(conn);
+}
+
+// A handler that sends and flushes while more messages of the same read wait
+// to be decoded: every one of them still arrives, in order, and so does the
+// answer.
+TEST_F(MsgConnTest, AHandlerThatFlushesLeavesTheRestOfTheReadIntact) {
+    MsgConn* conn = Connect();
+    std::vector<TestAllMsg> sent(101);
+    for (unsigned k = 0; k < sent.size(); ++k) {
+        TestAllFill(&sent[k], k, TEST_MSG_ALL);
+        MsgConnSend(realm.Conn(), sizeof(sent[k]), &sent[k]);
+    }
+    MsgConnFlush(realm.Conn());
+    std::vector<uint8_t> wire = realmOut.Take();
+    s_answerOn = conn;
+    EXPECT_EQ(MsgConnRecv(conn, wire.data(), (unsigned)wire.size(), nullptr), 1);
+    s_answerOn = nullptr;
+    ASSERT_EQ(s_clientGot.size(), sent.size());
+    for (unsigned k = 0; k < sent.size(); ++k)
+        EXPECT_STREQ(TestAllCompare(sent[k], s_clientGot[k].data()), "") << k;
+    std::vector<uint8_t> up = clientOut.Take();
+    EXPECT_EQ(realm.Recv(up.data(), (unsigned)up.size()), 1);
+    EXPECT_EQ(realm.received.size(), 40u);
     MsgConnClose(conn);
 }
 
