@@ -36,6 +36,9 @@ struct Tag {
     size_t end = 0;
 };
 
+// A tag never holds '<' (nor does a name run past XML_MAX_NAME), so reading
+// one never looks beyond the next '<': a scan over every '<' of a body stays
+// linear in its length.
 bool ReadTag(std::string_view text, size_t at, Tag* tag) {
     size_t i = at + 1;
     if (i < text.size() && text[i] == '/') {
@@ -43,13 +46,14 @@ bool ReadTag(std::string_view text, size_t at, Tag* tag) {
         ++i;
     }
     const size_t nameStart = i;
-    while (i < text.size() && !IsSpace(text[i]) && text[i] != '>' && text[i] != '/')
+    while (i < text.size() && i - nameStart <= XML_MAX_NAME && !IsSpace(text[i]) && text[i] != '>' &&
+           text[i] != '/' && text[i] != '<')
         ++i;
     if (i == nameStart || i - nameStart > XML_MAX_NAME)
         return false;
     tag->name = text.substr(nameStart, i - nameStart);
-    const size_t close = text.find('>', i);
-    if (close == std::string_view::npos)
+    const size_t close = text.find_first_of("<>", i);
+    if (close == std::string_view::npos || text[close] != '>')
         return false;
     tag->selfClosing = close > i && text[close - 1] == '/';
     tag->rest = text.substr(i, close - i - (tag->selfClosing ? 1 : 0));
@@ -95,11 +99,10 @@ bool XmlNextElement(std::string_view text, size_t* pos, XmlElement* out) {
         const size_t lt = text.find('<', scan);
         if (lt == std::string_view::npos)
             return false;
+        // Text holds no bare '<': one that begins no tag spoils the element.
         Tag tag;
-        if (!ReadTag(text, lt, &tag)) {
-            scan = lt + 1;
-            continue;
-        }
+        if (!ReadTag(text, lt, &tag))
+            return false;
         scan = tag.end;
         if (tag.name != open.name || tag.selfClosing)
             continue;

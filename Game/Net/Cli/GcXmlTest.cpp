@@ -87,6 +87,35 @@ TEST(GcXml, HostileBodiesAreRefusedWithoutCrashing) {
     EXPECT_FALSE(XmlFirstElement("</Reply>", &element));
 }
 
+// Bodies of the largest size built to make a reader look at the whole rest
+// of the text for every '<': each is answered (refused) after one pass. A
+// quadratic reader takes tens of seconds over these.
+TEST(GcXml, HostileBodiesOfTheLargestSizeAreReadInOnePass) {
+    const size_t n = XML_MAX_BYTES - 64;
+    std::string repeated;
+    for (size_t i = 0; i + 2 <= n; i += 2)
+        repeated += "<a";
+    const std::string bodies[] = {
+        std::string(XML_MAX_BYTES, '<'),
+        "<Reply>" + std::string(n, '<') + "</Reply>",
+        "<Reply>" + std::string(n, '<'),
+        "<Reply>" + repeated + ">",
+        "<Reply>" + repeated,
+        "<Reply><A " + std::string(n, 'x'),
+        "<Reply><A>" + std::string(n / 4, '<') + std::string(n / 2, 'y'),
+    };
+    for (const std::string& body : bodies) {
+        std::string_view value;
+        EXPECT_FALSE(XmlReplyValue(body, "Session", &value)) << body.substr(0, 16);
+    }
+    // A bare '<' anywhere in the reply spoils it, as in any XML.
+    std::string_view value;
+    EXPECT_FALSE(XmlReplyValue("<Reply><A>x<y</A><Session>S</Session></Reply>", "Session", &value));
+    EXPECT_FALSE(XmlReplyValue("<Reply><Session>S</Session>< </Reply>", "Session", &value));
+    EXPECT_TRUE(XmlReplyValue("<Reply><A>x&lt;y</A><!-- note --><Session>S</Session></Reply>", "Session", &value));
+    EXPECT_EQ(value, "S");
+}
+
 TEST(GcXml, EscapedValuesCannotChangeTheRequest) {
     EXPECT_EQ(XmlEscape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
     EXPECT_EQ(XmlEscape("plain"), "plain");
