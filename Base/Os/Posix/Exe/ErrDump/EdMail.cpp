@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr size_t REPLY_BUFFER = 1460;
+// A relay that keeps talking gets no more than this before the conversation
+// is given up: every reply of a mail fits many times over.
+constexpr size_t MAX_REPLY_BYTES = 64 * 1024;
 
 // Header fields come from the program and the player: no line breaks.
 std::string OneLine(const std::string& text) {
@@ -180,6 +184,11 @@ int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings, CErrMa
         return 1;
     }
     int result = 1;
+    // The whole conversation, not each read, is bounded by the time limit,
+    // so a relay that trickles bytes or keeps answering cannot hold it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(settings.timeLimitMs);
+    size_t replyBytes = 0;
     if (r.port == 25 || SendAll(sock, std::string(1, '\x08'))) {
         std::string buffer;
         unsigned state = 0;
@@ -194,12 +203,21 @@ int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings, CErrMa
                     buffer.erase(0, feed + 1);
                 if (buffer.size() >= REPLY_BUFFER)
                     buffer.clear();
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0 || replyBytes >= MAX_REPLY_BYTES) {
+                    result = state == 5 ? 0 : 1;
+                    break;
+                }
+                timeval limit = {time_t(left / 1000), suseconds_t((left % 1000) * 1000)};
+                setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
                 char bytes[REPLY_BUFFER];
                 const ssize_t n = recv(sock, bytes, REPLY_BUFFER - buffer.size(), 0);
                 if (n <= 0) {
                     result = state == 5 ? 0 : 1;
                     break;
                 }
+                replyBytes += size_t(n);
                 buffer.append(bytes, size_t(n));
                 continue;
             }
@@ -237,13 +255,18 @@ int ErrMailSend(const ErrMailRequest& r, const ErrMailSettings& settings, CErrMa
                     out = "From: " + OneLine(settings.nullSender) + " <" + OneLine(settings.nullSender) +
                           ">\r\nTo: " + OneLine(list) + "\r\nSubject: " + r.subject +
                           "\r\nContent-Type: text/plain; charset=\"utf-8\"\r\n\r\n" +
-                          ErrMailBodyText(r.report) + "\r\n*--> Email from <--*\r\n" + r.sender + "\r\n\r\n" +
+                          ErrMailBodyText(r.report) + "\r\n*--> Email from <--*\r\n" +
+                          ErrMailBodyText(r.sender) + "\r\n\r\n" +
                           ErrMailBodyText(r.notes) + "\r\n.\r\n";
                     state = 5;
                     break;
                 default:
-                    out = "quit\r\n";
-                    break;
+                    // The message was taken: say goodbye once and end, whatever
+                    // the relay answers.
+                    SendAll(sock, "quit\r\n");
+                    result = 0;
+                    going = false;
+                    continue;
             }
             going = SendAll(sock, out);
             if (!going)

@@ -51,6 +51,7 @@ TEST(EdMailTest, ConversationSendsTheReportToEveryRecipient) {
     ErrMailFill(&r, "Hm", relayText.c_str(), "Assertion", "Str.cpp", 7, "notes", "line one\n.\nrset\n", true,
                 "me@player.test", "noreply@example.test");
     EXPECT_EQ(ErrMailSend(r, Settings()), 0);
+    relay.Join();  // the client does not wait for the answer to its goodbye
     const std::string& got = relay.Received();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0], '\x08');  // the selector byte on a port other than 25
@@ -83,6 +84,45 @@ TEST(EdMailTest, RelayClosingBeforeTheMessageFails) {
     const std::string relayText = "127.0.0.1:" + std::to_string(relay.Port());
     ErrMailFill(&r, "Hm", relayText.c_str(), "Assertion", "Str.cpp", 7, "", "report", false, "", "null@x");
     EXPECT_EQ(ErrMailSend(r, Settings()), 1);
+}
+
+// The reply address is the player's text in the message: a lone "." there
+// cannot end the message and turn his notes into commands.
+TEST(EdMailTest, AReplyAddressOfADotCannotEndTheMessage) {
+    TestRelay relay(TestRelay::ENDLESS_ANSWERS);
+    ErrMailRequest r;
+    ErrMailFill(&r, "Hm", relay.RelayText().c_str(), "Assertion", "Str.cpp", 7, "rset\r\nquit", "report", true,
+                ".", "null@x");
+    EXPECT_EQ(ErrMailSend(r, Settings()), 0);
+    relay.Join();
+    const std::string& got = relay.Received();
+    EXPECT_NE(got.find("\r\n*--> Email from <--*\r\n..\r\n"), std::string::npos) << got;
+    // One end of the message, after the notes.
+    EXPECT_EQ(got.find("\r\n.\r\n"), got.find("quit\r\n\r\n.\r\n") + 6) << got;
+}
+
+// A relay that answers everything, or that never finishes a reply, cannot
+// keep the mail going: it ends after one goodbye, or at the time limit.
+TEST(EdMailTest, EndlessRelaysEndWithinTheLimit) {
+    {
+        TestRelay relay(TestRelay::ENDLESS_ANSWERS);
+        ErrMailRequest r;
+        ErrMailFill(&r, "Hm", relay.RelayText().c_str(), "Assertion", "Str.cpp", 7, "", "report", false, "",
+                    "null@x");
+        EXPECT_EQ(ErrMailSend(r, Settings()), 0);
+        relay.Join();
+        const std::string& got = relay.Received();
+        EXPECT_EQ(got.find("quit\r\n"), got.size() - 6) << got;
+    }
+    {
+        TestRelay relay(TestRelay::CHATTER);
+        ErrMailRequest r;
+        ErrMailFill(&r, "Hm", relay.RelayText().c_str(), "Assertion", "Str.cpp", 7, "", "report", false, "",
+                    "null@x");
+        ErrMailSettings settings = Settings();
+        settings.timeLimitMs = 300;
+        EXPECT_EQ(ErrMailSend(r, settings), 1);
+    }
 }
 
 TEST(EdMailTest, NoRelayFails) {

@@ -86,6 +86,37 @@ void TestRelay::Serve() {
         Reply(sock, "250 queued\r\n");
         ok = ok && ReadUntil(sock, "quit\r\n");
         Reply(sock, "221 bye\r\n");
+    } else if (m_mode == ENDLESS_ANSWERS) {
+        // Every line is accepted, the message's end with a "250" too, and
+        // so is anything after it, quit included, until the client goes.
+        for (;;) {
+            const size_t start = m_received.size();
+            char c;
+            if (recv(sock, &c, 1, 0) != 1)
+                break;
+            m_received.push_back(c);
+            if (!ReadUntil(sock, "\r\n"))
+                break;
+            if (m_received.compare(start, std::string::npos, "data\r\n") == 0) {
+                Reply(sock, "354 go ahead\r\n");
+                if (!ReadUntil(sock, "\r\n.\r\n"))
+                    break;
+            }
+            Reply(sock, "250 ok\r\n");
+        }
+    } else if (m_mode == CHATTER) {
+        // Continuation lines without end; the client's going ends it.
+        while (!m_stop) {
+            if (send(sock, "250-more\r\n", 10, MSG_NOSIGNAL) != 10)
+                break;
+            pollfd closed = {sock, POLLIN, 0};
+            if (poll(&closed, 1, 1) > 0) {
+                char c;
+                if (recv(sock, &c, 1, MSG_DONTWAIT) <= 0)
+                    break;
+                m_received.push_back(c);
+            }
+        }
     } else if (m_mode == SILENT_AFTER_GREETING) {
         char c;
         while (recv(sock, &c, 1, 0) == 1)

@@ -1,7 +1,8 @@
 // A crash-report relay on loopback for tests: it takes one connection and
 // answers as a mail server does (multi-line replies, two recipients), or
 // hangs up after its greeting, or greets and then says nothing until the
-// client goes.
+// client goes, or answers every line it gets for as long as the client
+// stays, or talks on and on without ever finishing a reply.
 #pragma once
 
 #include <atomic>
@@ -11,7 +12,7 @@
 
 class TestRelay {
 public:
-    enum Mode { COMPLETE, CLOSE_AFTER_GREETING, SILENT_AFTER_GREETING };
+    enum Mode { COMPLETE, CLOSE_AFTER_GREETING, SILENT_AFTER_GREETING, ENDLESS_ANSWERS, CHATTER };
     explicit TestRelay(Mode mode = COMPLETE);
     // Waits for the conversation to end.
     ~TestRelay();
