@@ -229,8 +229,8 @@ bool InInstallRunPlan(const InInstallPlace& place, const void* image, size_t byt
 
 void InInstallUninstallPlan(const InInstallPlace& place) {
     std::vector<std::unique_ptr<Step>> plan = BuildPlan(place, nullptr, 0, {});
-    // Files before the folders that hold them.
+    // Files before the folders that hold them. Only the registry values
+    // installing wrote go: the key also holds the game's own settings.
     for (size_t i = plan.size(); i-- > 0;)
         plan[i]->Uninstall();
-    OsRegDeleteKey(OS_REG_USER, OS_REG_PROGRAM_KEY);
 }

@@ -81,6 +81,30 @@ TEST_F(InInstallPlanTest, InstallThenUninstallLeavesNothingBehind) {
     EXPECT_EQ(ReadPath(), "");
 }
 
+// The program's key holds settings that installing never wrote (the
+// deployment's, the game's own): uninstalling takes away its own values only.
+TEST_F(InInstallPlanTest, UninstallKeepsSettingsItDidNotWrite) {
+    OsRegKey key = OsRegCreateKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_ALL);
+    ASSERT_TRUE(key);
+    OsRegSetString(key, u"DnsBase", u"realm.example");
+    OsRegSetDword(key, u"Territory", 3);
+    OsRegCloseKey(key);
+    ASSERT_TRUE(InInstallRunPlan(m_place, "x", 1, "/src/Hm"));
+    InInstallUninstallPlan(m_place);
+    EXPECT_EQ(ReadPath(), "");
+    key = OsRegOpenKey(OS_REG_USER, u"Software\\Ostravel\\Hollowmere", OS_REG_ACCESS_READ);
+    ASSERT_TRUE(key);
+    char16_t text[64] = {};
+    OsRegReadString(key, u"DnsBase", 64, text);
+    EXPECT_EQ(TestNarrow(text), "realm.example");
+    OsRegReadString(key, u"Src", 64, text);
+    EXPECT_EQ(TestNarrow(text), "");
+    uint32_t territory = 0;
+    EXPECT_EQ(OsRegReadDword(key, u"Territory", &territory), 1u);
+    EXPECT_EQ(territory, 3u);
+    OsRegCloseKey(key);
+}
+
 TEST_F(InInstallPlanTest, UninstallKeepsWhatThePlayerPutInTheFolder) {
     ASSERT_TRUE(InInstallRunPlan(m_place, "x", 1, "/src/Hm"));
     const std::string own = m_place.dataHome + "/Hollowmere/screenshot.png";
