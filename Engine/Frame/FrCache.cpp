@@ -157,6 +157,17 @@ void FlushBatches() {
     }
 }
 
+// The rect a pass draws in: the client rect within the frame's visible
+// rect, or the outer rect within the rect that clips the frame, so that a
+// frame scrolled past its parent's edge (the content of a scroll view) is
+// cut there.
+MathRect PassRect(FrameId frameId, bool client) {
+    const MathRect rect = client ? FrameGetClientRect(frameId) : FrameGetOuterRect(frameId);
+    const MathRect clip = client ? FrameSnapRectOutwards(FrameGetVisibleRect(frameId)) : FrameGetParentClipRect(frameId);
+    return {std::max(rect.x0, clip.x0), std::max(rect.y0, clip.y0), std::min(rect.x1, clip.x1),
+            std::min(rect.y1, clip.y1)};
+}
+
 bool RectEquals(const MathRect& a, const MathRect& b) {
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
@@ -179,7 +190,7 @@ void Record() {
         bool done = false;
         for (uint32_t p = 0; p < 3 && !done; ++p) {
             const Pass& pass = kPasses[p];
-            const MathRect rect = pass.client ? FrameGetClientRect(frameId) : FrameGetOuterRect(frameId);
+            const MathRect rect = PassRect(frameId, pass.client);
             const bool valid = std::max(rect.x0, 0.0f) < std::min(rect.x1, screen.x) &&
                                std::max(rect.y0, 0.0f) < std::min(rect.y1, screen.y);
             if (RectEquals(rect, previousRect)) {
@@ -254,7 +265,7 @@ void Replay(float elapsed) {
                 const FrameId frameId = k.frameTable[command.a];
                 ASSERTMSG(FrameIsValid(frameId), "frame");
                 const bool client = command.op == OP_VIEWPORT_CLIENT;
-                const MathRect rect = client ? FrameGetClientRect(frameId) : FrameGetOuterRect(frameId);
+                const MathRect rect = PassRect(frameId, client);
                 const float x0 = std::max(0.0f, rect.x0 / screen.x);
                 const float y0 = std::max(0.0f, rect.y0 / screen.y);
                 const float x1 = std::min(1.0f, rect.x1 / screen.x);

@@ -96,6 +96,25 @@ TEST_F(FrameDrawTest, FramesDrawTheirLayersBackToFrontInTheirOwnViewports) {
                                                  std::pair{b, FRAME_LAYERS_ALL}));
 }
 
+// A child scrolled partly out of its parent (the content of a scroll view)
+// draws only where the parent shows: its viewport is cut at the parent's
+// visible rect.
+TEST_F(FrameDrawTest, ChildScrolledPastItsParentIsCutAtTheParentsEdge) {
+    const FrameId page = Painter(0, {0, 64}, {256, 128}, 0);
+    FrameSetScrollOffset(page, {0, 0});
+    Painter(page, {0, -64}, {256, 256}, 0x10);  // sticks out 64 below and 64 above
+    Step();
+    std::vector<std::string> viewports;
+    for (const std::string& line : TakeDrawLines())
+        if (line.rfind("SET_VIEWPORT", 0) == 0)
+            viewports.push_back(line);
+    const MathVec2 screen = FrameGetScreenSize();
+    char whole[96];
+    snprintf(whole, sizeof(whole), "SET_VIEWPORT 0,0,%g,%g", 256 / screen.x, 256 / screen.y);
+    EXPECT_THAT(viewports, Not(Contains(testing::StartsWith(whole))));
+    EXPECT_GE(viewports.size(), 2u);
+}
+
 TEST_F(FrameDrawTest, ASteadyTreeReplaysItsRecordingAndAChangeRecordsAgain) {
     const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x11);
     const FrameId b = Painter(0, {200, 10}, {100, 50}, 0x1);
