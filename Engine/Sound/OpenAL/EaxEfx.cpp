@@ -3,6 +3,8 @@
 // map onto a low-pass direct filter and a low-pass send filter.
 #include "Engine/Sound/OpenAL/EaxEfx.h"
 
+#include "Base/Rtl/Log.h"
+
 #include <AL/alext.h>
 #include <AL/efx.h>
 
@@ -46,6 +48,8 @@ bool SameGuid(const EaxGuid* a, const EaxGuid& b) {
 template <class F>
 bool Bind(F* fn, const char name[]) {
     *fn = reinterpret_cast<F>(alGetProcAddress(name));
+    if (!*fn)
+        LogWrite(LOG_ERROR, "OpenAL: failed to bind EFX function %s", name);
     return *fn != nullptr;
 }
 
