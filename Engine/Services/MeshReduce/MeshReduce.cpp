@@ -101,7 +101,7 @@ uint32_t EdgeKey(uint32_t a, uint32_t b) {
 
 class Reducer {
 public:
-    explicit Reducer(const MeshReduceInput& in) : m_in(in) {
+    explicit Reducer(const MeshReduceInput& in) {
         const uint32_t stride = GrFvfStride(in.vertexFormat);
         ASSERT(stride >= 12 && in.indexCount % 3 == 0);
         const bool hasTex = (in.vertexFormat & GR_VERTEX_TEXCOORD0) != 0;
@@ -462,7 +462,6 @@ private:
         }
     }
 
-    const MeshReduceInput& m_in;
     bool m_hasTex = false;
     std::vector<Vertex> m_v;
     std::vector<Face> m_f;
