@@ -178,7 +178,10 @@ void OnNotice(const uint8_t* p) {
     if (code == 118 || code == 2)
         ChatEditAddRecentName(name.c_str());
     if (code == 123) {
-        NetGameClientPortalLogin(nullptr, nullptr, nullptr);
+        if (s_sources.platformLogin)
+            s_sources.platformLogin();
+        else
+            NetGameClientPortalLogin(nullptr, nullptr, nullptr);
         return;
     }
     if (code == 231) {

@@ -70,5 +70,6 @@ struct ChatLogSources {
     std::function<bool(const char16_t* name)> isTradePartner;
     std::function<void(const char16_t* fileIdPath, uint32_t flags)> playSound;
     std::function<uint32_t()> nowMs;
+    std::function<void()> platformLogin;  // notice 123; empty: the network client's
 };
 void ChatLogSetSources(ChatLogSources sources);
