@@ -519,6 +519,27 @@ void ContentModelAddGrid(ContentModelGeoset* g, uint32_t nx, uint32_t ny, float 
         }
 }
 
+ContentModelCloth ContentModelSheet(uint32_t nx, uint32_t ny, float size) {
+    ContentModelCloth c;
+    c.groupTransforms = {1};
+    c.transforms = {0};
+    c.lockCount = uint16_t(nx + 1);
+    for (uint32_t y = 0; y <= ny; ++y)
+        for (uint32_t x = 0; x <= nx; ++x) {
+            const float fx = float(x) / float(nx), fy = float(y) / float(ny);
+            c.vertices.insert(c.vertices.end(), {fx * size, 0.0f, -fy * size, fx, fy});
+        }
+    for (uint32_t v = 0; v < c.lockCount; ++v)
+        c.vertexGroups.push_back(0);
+    for (uint32_t y = 0; y < ny; ++y)
+        for (uint32_t x = 0; x < nx; ++x) {
+            const uint16_t a = uint16_t(y * (nx + 1) + x), b = uint16_t(a + 1);
+            const uint16_t d = uint16_t(a + nx + 1), e = uint16_t(d + 1);
+            c.indices.insert(c.indices.end(), {a, d, b, b, d, e});
+        }
+    return c;
+}
+
 std::vector<uint8_t> ContentModelTestImage(uint32_t width, uint32_t height) {
     std::vector<uint8_t> tga(18, 0);
     tga[2] = 2;  // uncompressed true colour

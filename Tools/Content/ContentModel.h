@@ -164,5 +164,8 @@ bool ContentModelCollect(const std::string& folder, std::vector<ContentModel>* m
 // Shape helpers shared by the text form and tests.
 void ContentModelAddBox(ContentModelGeoset* geoset, float sx, float sy, float sz);
 void ContentModelAddGrid(ContentModelGeoset* geoset, uint32_t nx, uint32_t ny, float size, float bump);
+// A cloth sheet of nx x ny cells in the x-z plane hanging from its top row,
+// which is locked; one texture set.
+ContentModelCloth ContentModelSheet(uint32_t nx, uint32_t ny, float size);
 // A tiny uncompressed 24-bit TGA image.
 std::vector<uint8_t> ContentModelTestImage(uint32_t width, uint32_t height);

@@ -19,6 +19,7 @@
 //   sound T SEQUENCE OCCURRENCE PATH VOLUME
 //   vistrack GROUP T...
 //   picture W H | pathpoint FLAGS X Y Z
+//   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
 #include "Tools/Content/ContentModel.h"
 
 #include "Base/Rtl/FileId.h"
@@ -288,6 +289,20 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             for (size_t i = 1; i < n.size(); ++i)
                 times.push_back(uint32_t(n[i]));
             model->skeleton.visTracks.push_back({uint32_t(n[0]), times});
+        } else if (cmd == "cloth") {
+            if (!need(3) || n[0] < 1 || n[1] < 1 || (n[0] + 1) * (n[1] + 1) > 65535)
+                return fail("cloth needs two cell counts and a size");
+            model->geometry.present = true;
+            model->geometry.cloths.push_back(ContentModelSheet(uint32_t(n[0]), uint32_t(n[1]), float(n[2])));
+            ContentModelCloth& c = model->geometry.cloths.back();
+            c.material = uint32_t(opt("material", 0));
+            c.bend = uint8_t(opt("bend", 0));
+            c.flags = uint8_t(opt("flags", 0));
+            if (c.flags & 0x40)  // soft lock: a vertex group for every vertex
+                c.vertexGroups.assign(c.vertices.size() / 5, 0);
+            if (opt("soft", 0) != 0)
+                for (uint16_t v = c.lockCount; v < c.vertices.size() / 5; v += 3)
+                    c.softLocks.push_back({v, uint8_t(v * 7)});
         } else if (cmd == "picture") {
             if (!need(2) || n[0] < 1 || n[1] < 1 || n[0] > 256 || n[1] > 256)
                 return fail("picture needs a width and a height of 1 to 256");
