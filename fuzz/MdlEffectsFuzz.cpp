@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!OmetValidate(copy.data(), uint32_t(copy.size())))
         return 0;
     OmetConvertEffects(copy.data());
+    // As the loader does: a file whose conversion changed its own references
+    // is refused.
+    if (!OmetValidate(copy.data(), uint32_t(copy.size())))
+        return 0;
     uint32_t sum = 0;
     for (uint32_t e = 0; e < OmetGetEffectCount(copy.data()); ++e) {
         const OmetEffectView view = OmetGetEffect(copy.data(), e);

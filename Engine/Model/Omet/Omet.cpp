@@ -8,11 +8,13 @@
 #include "Engine/Model/MdlMaterial.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kMagic = 0x54454D4F;  // "OMET"
 constexpr uint32_t kEffectHeaderBytes = 28;
+constexpr uint32_t kHeaderBytes = 68;
 
 // The target of the self-relative offset at 'at', or false when it leaves
 // the file or a block of 'need' bytes there would.
@@ -48,9 +50,11 @@ bool OmetValidate(const uint8_t* data, uint32_t bytes) {
         *v = ByteGetLe32(data + at);
         return true;
     };
-    uint32_t effects = 0, textures = 0, colours = 0, table, target;
-    if (!word(16, &effects) || !word(52, &textures) || !word(60, &colours))
-        return effects == 0 && textures == 0 && colours == 0 && bytes < 64;
+    // Readers take the counts and references of the whole 68-byte header, so
+    // a file too short to hold it is refused.
+    uint32_t effects = 0, textures = 0, colours = 0, table = 0, target;
+    if (bytes < kHeaderBytes || !word(16, &effects) || !word(52, &textures) || !word(60, &colours))
+        return false;
     if (effects && !Follow(data, bytes, 28, uint64_t(effects) * 4, &table))
         return false;
     for (uint32_t e = 0; e < effects; ++e) {
@@ -122,9 +126,13 @@ OmetEffectView OmetGetEffect(const uint8_t* data, uint32_t index) {
 }
 
 void OmetConvertEffects(uint8_t* data) {
+    // Every array is found before any is changed: a file whose arrays lie
+    // over its own offsets must not steer the conversion somewhere else.
+    std::vector<OmetEffectView> views;
     const uint32_t effects = OmetGetEffectCount(data);
-    for (uint32_t e = 0; e < effects; ++e) {
-        const OmetEffectView view = OmetGetEffect(data, e);
+    for (uint32_t e = 0; e < effects; ++e)
+        views.push_back(OmetGetEffect(data, e));
+    for (const OmetEffectView& view : views)
         for (uint32_t l = 0; l < view.layerCount; ++l) {
             uint8_t* op = const_cast<uint8_t*>(view.ops) + 4 * l;
             uint8_t* flags = const_cast<uint8_t*>(view.texFlags) + 4 * l;
@@ -132,7 +140,6 @@ void OmetConvertEffects(uint8_t* data) {
             BytePutLe32(flags, MdlConvertTexFlags(ByteGetLe32(flags)));
             // Sources -1 to -3 convert to themselves; below -3 was refused.
         }
-    }
 }
 
 bool ModelEffectsLoad(const char16_t path[], TArray<uint8_t>* buffer, const uint8_t** data) {
@@ -145,5 +152,14 @@ bool ModelEffectsLoad(const char16_t path[], TArray<uint8_t>* buffer, const uint
         return false;
     }
     OmetConvertEffects(buffer->Ptr());
+    // Converted arrays that overlap the file's own references may have
+    // changed them: such a file is refused.
+    if (!OmetValidate(buffer->Ptr(), buffer->Count())) {
+        const std::u16string printable = MdlPrintableName(path);
+        LogWrite(LOG_ERROR, u"ModelEffectsInitialize() failed on file '%s'", printable.c_str());
+        buffer->Clear();
+        *data = nullptr;
+        return false;
+    }
     return true;
 }

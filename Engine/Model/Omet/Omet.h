@@ -13,13 +13,14 @@ constexpr uint32_t MODEL_EFFECTS_FILE_ID = 206255;
 constexpr uint32_t OMET_VERSION = 1;
 
 // Reads the whole file into dataBuffer (which the caller passes empty) and
-// accepts it when it has more than 12 bytes, the magic, version 1, a byte
+// accepts it when it holds the 68-byte header, the magic, version 1, a byte
 // count below its size, and references that all stay inside it; *data then
 // points at the buffer. 1 on success, 0 on failure (nothing logged here).
 int OmetLoad(const char16_t filename[], TArray<uint8_t>* dataBuffer, const uint8_t** data);
 // The same checks on bytes already in memory.
 bool OmetValidate(const uint8_t* data, uint32_t bytes);
-// Converts every effect's layer codes in place, once, after OmetLoad.
+// Converts every effect's layer codes in place, once, after OmetLoad. A
+// file whose layer arrays overlap its references fails OmetValidate after.
 void OmetConvertEffects(uint8_t* data);
 
 struct OmetEffectView {
