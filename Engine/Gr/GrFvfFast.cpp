@@ -12,35 +12,55 @@
 
 namespace {
 
-template <bool Translate>
-inline void Transform3(uint8_t* out, const GrMatrix& m, const uint8_t* in) {
-    float v[3], o[3];
-    memcpy(v, in, 12);
-    for (int r = 0; r < 3; ++r)
-        o[r] = m.m[r][0] * v[0] + m.m[r][1] * v[1] + m.m[r][2] * v[2] + (Translate ? m.m[r][3] : 0.0f);
-    memcpy(out, o, 12);
+// A matrix held in locals, so that stores of the vertex through byte
+// pointers (which may alias anything) do not make it be read again. The
+// arithmetic is written out per component: small arrays would go through
+// the stack, and a wide load of narrow stores stalls the store buffer.
+struct Rows {
+    float a0, a1, a2, a3, b0, b1, b2, b3, c0, c1, c2, c3;
+};
+
+inline Rows LoadRows(const GrMatrix& m) {
+    return {m.m[0][0], m.m[0][1], m.m[0][2], m.m[0][3], m.m[1][0], m.m[1][1],
+            m.m[1][2], m.m[1][3], m.m[2][0], m.m[2][1], m.m[2][2], m.m[2][3]};
 }
 
-inline uint32_t Pack(const GrMatrix* m, const uint8_t* in) {
-    float v[3];
-    memcpy(v, in, 12);
-    if (m) {
-        float o[3];
-        for (int r = 0; r < 3; ++r)
-            o[r] = m->m[r][0] * v[0] + m->m[r][1] * v[1] + m->m[r][2] * v[2];
-        return GrFvfPackUnitVector(o[0], o[1], o[2]);
-    }
-    return GrFvfPackUnitVector(v[0], v[1], v[2]);
+inline float Load(const uint8_t* p) {
+    float f;
+    memcpy(&f, p, 4);
+    return f;
+}
+
+inline void Store(uint8_t* p, float f) {
+    memcpy(p, &f, 4);
+}
+
+template <bool Translate>
+inline void Transform3(uint8_t* out, const Rows& m, const uint8_t* in) {
+    const float x = Load(in), y = Load(in + 4), z = Load(in + 8);
+    Store(out, m.a0 * x + m.a1 * y + m.a2 * z + (Translate ? m.a3 : 0.0f));
+    Store(out + 4, m.b0 * x + m.b1 * y + m.b2 * z + (Translate ? m.b3 : 0.0f));
+    Store(out + 8, m.c0 * x + m.c1 * y + m.c2 * z + (Translate ? m.c3 : 0.0f));
+}
+
+inline uint32_t Pack(const Rows* m, const uint8_t* in) {
+    const float x = Load(in), y = Load(in + 4), z = Load(in + 8);
+    if (m)
+        return GrFvfPackUnitVector(m->a0 * x + m->a1 * y + m->a2 * z, m->b0 * x + m->b1 * y + m->b2 * z,
+                                   m->c0 * x + m->c1 * y + m->c2 * z);
+    return GrFvfPackUnitVector(x, y, z);
 }
 
 template <uint32_t D, uint32_t S, bool T>
-bool FastConvert(uint8_t* dest, uint8_t* destEnd, const uint8_t* source, uint32_t count, const GrMatrix* matrices,
-                 uint32_t matrixCount) {
+bool FastConvert(uint8_t* destCursor, uint8_t* destEnd, const uint8_t* source, uint32_t count,
+                 const GrMatrix* matrices, uint32_t matrixCount) {
     constexpr uint32_t kDestSize = GrFvfSize(D), kSourceSize = GrFvfSize(S);
     constexpr uint32_t kThree = GR_FVF_NORMAL | GR_FVF_TANGENT | GR_FVF_BITANGENT;
     bool ok = true;
-    for (uint32_t v = 0; v < count; ++v, dest += kDestSize, source += kSourceSize) {
-        const GrMatrix* m = nullptr;
+    for (uint32_t v = 0; v < count; ++v, destCursor += kDestSize, source += kSourceSize) {
+        uint8_t* const dest = destCursor;
+        Rows local = {};
+        const Rows* m = nullptr;
         if constexpr (T) {
             uint32_t group = 0;
             if constexpr ((S & GR_FVF_GROUP) != 0)
@@ -49,11 +69,12 @@ bool FastConvert(uint8_t* dest, uint8_t* destEnd, const uint8_t* source, uint32_
                 LOG_ONCE(LOG_ERROR,
                          "ConvertFvf: vertex group %u is past the %u matrices given; the vertex is left zero",
                          group, matrixCount);
-                memset(dest, 0, kDestSize);
+                memset(destCursor, 0, kDestSize);
                 ok = false;
                 continue;
             }
-            m = &matrices[group];
+            local = LoadRows(matrices[group]);
+            m = &local;
         }
         // Vectors: position with translation, the others by the 3 x 3 part.
         auto vector = [&]<uint32_t Bit>() {
@@ -101,16 +122,15 @@ bool FastConvert(uint8_t* dest, uint8_t* destEnd, const uint8_t* source, uint32_
         // paths, so shared sets are one copy and the rest are zeroed.
         constexpr uint32_t kShared = D & S & GR_FVF_TEXCOORD_MASK;
         constexpr uint32_t kDestOnly = D & ~S & GR_FVF_TEXCOORD_MASK;
-        if constexpr (kShared != 0) {
-            static_assert((kShared & (kShared + (kShared & -kShared))) == 0, "shared sets must be one run");
+        static_assert((kShared & (kShared + (kShared & -kShared))) == 0, "shared sets must be one run");
+        static_assert((kDestOnly & (kDestOnly + (kDestOnly & -kDestOnly))) == 0, "new sets must be one run");
+        if constexpr (kShared != 0)
             memcpy(dest + GrFvfOffset(D, kShared & -kShared), source + GrFvfOffset(S, kShared & -kShared),
                    8 * __builtin_popcount(kShared));
-        }
-        static_assert((kDestOnly & (kDestOnly + (kDestOnly & -kDestOnly))) == 0, "new sets must be one run");
         if constexpr (kDestOnly != 0)
             memset(dest + GrFvfOffset(D, kDestOnly & -kDestOnly), 0, 8 * __builtin_popcount(kDestOnly));
     }
-    ASSERTMSG(dest == destEnd, "dest == destTerm");
+    ASSERTMSG(destCursor == destEnd, "dest == destTerm");
     return ok;
 }
 
