@@ -3,6 +3,7 @@
 // every argument back exactly as it was passed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,3 +12,21 @@
 // quote inside escaped with a backslash and the backslashes before a quote
 // (or before the closing quote) doubled.
 std::string OsJoinArguments(const std::vector<std::string>& args);
+
+// Where the named option's values lie in the arguments: the index of the
+// argument and the offset of the value in it. An option word begins with
+// "-" or "/" and then the name in any case; its value follows "=" or ":",
+// or the name directly, or, when the word ends with the name, it is the
+// whole next argument. The first argument (the program) is never one.
+struct OsArgValue {
+    size_t index;
+    size_t offset;
+};
+std::vector<OsArgValue> OsFindOptionValues(const std::vector<std::string>& args, const char name[]);
+// The arguments less the named option's words and values.
+std::vector<std::string> OsDropOption(const std::vector<std::string>& args, const char name[]);
+// Overwrites the named option's values with '*' where the system shows the
+// process's arguments (ps, /proc/<pid>/cmdline) and in the captured command
+// line, so that a secret given there leaves no readable copy once it was
+// read. The earlier captured line's memory is wiped before it is freed.
+void OsWipeOptionValue(const char name[]);

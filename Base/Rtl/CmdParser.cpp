@@ -3,6 +3,7 @@
 #include "Base/Rtl/CmdParser.h"
 
 #include "Base/Os/OsPath.h"
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
@@ -231,6 +232,7 @@ bool CmdResponseFile(CmdContext& ctx, const char16_t path[]) {
     ++ctx.depth;
     const bool result = CmdParseText(ctx, text.Ptr() + 1);
     --ctx.depth;
+    OsWipeMemory(text.Ptr(), text.Count() * sizeof(char16_t));
     return result;
 }
 
@@ -293,6 +295,7 @@ bool CmdParseText(CmdContext& ctx, const char16_t text[]) {
     TArray<char16_t> part;
     part.SetCount(capacity);
     const char16_t* cursor = text;
+    bool result = true;
     while (CmdNextWord(&cursor, word.Ptr())) {
         if (ctx.pending != CMD_NO_ENTRY) {
             CmdEntry& entry = ctx.parser->m_entries[ctx.pending];
@@ -307,10 +310,15 @@ bool CmdParseText(CmdContext& ctx, const char16_t text[]) {
             ok = CmdResponseFile(ctx, word.Ptr() + 1);
         else
             ok = CmdPositional(ctx, word.Ptr());
-        if (!ok)
-            return false;
+        if (!ok) {
+            result = false;
+            break;
+        }
     }
-    return true;
+    // A word may have been a password: no copy stays in freed memory.
+    OsWipeMemory(word.Ptr(), word.Count() * sizeof(char16_t));
+    OsWipeMemory(part.Ptr(), part.Count() * sizeof(char16_t));
+    return result;
 }
 
 uint32_t CmdFindEntry(const CCmdParser& parser, uint32_t id) {

@@ -1,6 +1,7 @@
 // The self-update: signature check, atomic replacement, start.
 #include "Game/Download/DnSelfUpdate.h"
 
+#include "Base/Os/OsCommandLine.h"
 #include "Base/Rtl/Log.h"
 #include "Game/Download/DnPublisherKey.h"
 
@@ -88,22 +89,24 @@ std::string DnSelfUpdateProgramPath() {
 
 std::vector<std::string> DnSelfUpdateCurrentArgs() {
     std::vector<std::string> args;
-    FILE* file = fopen("/proc/self/cmdline", "rb");
+    FILE* file = fopen("/proc/self/cmdline", "rbe");
     if (!file)
         return args;
     std::string arg;
-    bool first = true;
     for (int c; (c = fgetc(file)) != EOF;) {
         if (c) {
             arg.push_back(char(c));
             continue;
         }
-        if (!first)
-            args.push_back(arg);
-        first = false;
+        args.push_back(arg);
         arg.clear();
     }
     fclose(file);
+    // The password is never handed on: the new run asks for it, or reads
+    // the remembered login, like any other start.
+    args = OsDropOption(args, "password");
+    if (!args.empty())
+        args.erase(args.begin());
     return args;
 }
 

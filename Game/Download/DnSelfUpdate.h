@@ -22,7 +22,7 @@ enum DnSelfUpdateResult : unsigned {
 
 // The running program's own path; empty when it cannot be found.
 std::string DnSelfUpdateProgramPath();
-// This run's arguments after the program name.
+// This run's arguments after the program name, less any password option.
 std::vector<std::string> DnSelfUpdateCurrentArgs();
 // The arguments the new program gets: the given ones without the image
 // option ("-image" or "/image", any case), then "-image" when image is set.

@@ -78,9 +78,15 @@ uint32_t MainIsActive() {
 
 void MainOnStart(const EventInfo& info, const void* data) {
     MainTrace("game start");
-    if (info.bytes >= sizeof(EventStartHdr) + sizeof(MainStartBlock))
+    if (info.bytes >= sizeof(EventStartHdr) + sizeof(MainStartBlock)) {
         memcpy(&s_startBlock, static_cast<const uint8_t*>(data) + sizeof(EventStartHdr),
                sizeof(s_startBlock));
+        // The event's own copy of the password goes at once: its record
+        // is freed later without being cleared.
+        auto* record = const_cast<MainStartBlock*>(reinterpret_cast<const MainStartBlock*>(
+            static_cast<const uint8_t*>(data) + sizeof(EventStartHdr)));
+        OsWipeMemory(record->password, sizeof(record->password));
+    }
 
     EventAddHandler(EVENT_QUIT, MainOnShutdown, 0);
     EventAddHandler(EVENT_ACTIVATE, MainOnActivateApp, 0);

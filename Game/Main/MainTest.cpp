@@ -5,10 +5,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,47 @@ TEST_F(MainTest, NoGraphicsDeviceEndsWithOneLineAndFailure) {
     EXPECT_EQ(err.rfind("Fatal: Ui: no graphics device (OpenGL ES 3 over EGL): EGL: ", 0), 0u) << err;
     EXPECT_EQ(err.find("Assertion"), std::string::npos) << err;
     EXPECT_EQ(err.find("report"), std::string::npos) << err;
+}
+
+// Every readable byte of the process's memory.
+std::string ReadProcessMemory(pid_t pid) {
+    std::string all;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    if (mem < 0)
+        return all;
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long long from = 0, to = 0;
+        char perms[5] = {};
+        if (sscanf(line.c_str(), "%llx-%llx %4s", &from, &to, perms) != 3 || perms[0] != 'r')
+            continue;
+        std::string region(size_t(to - from), '\0');
+        const ssize_t got = pread(mem, region.data(), region.size(), off_t(from));
+        if (got > 0)
+            all.append(region.data(), size_t(got));
+    }
+    close(mem);
+    return all;
+}
+
+// A password given on the command line is read once: then neither ps nor
+// /proc/<pid>/cmdline show it, and no copy is left in the process's memory.
+TEST_F(MainTest, ThePasswordLeavesNoCopyOnceRead) {
+    const std::string password = "Qz7-unlikely-Pw";
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer, "-password", password, "-windowed"});
+    ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
+    const std::string cmdline = TestReadFile("/proc/" + std::to_string(client.Pid()) + "/cmdline");
+    EXPECT_EQ(cmdline.find(password), std::string::npos);
+    EXPECT_NE(cmdline.find("-windowed"), std::string::npos);  // the rest stays as it was
+    const std::string memory = ReadProcessMemory(client.Pid());
+    ASSERT_GT(memory.size(), 1000000u);
+    std::string utf16;
+    for (char c : password)
+        utf16 += std::string{c, '\0'};
+    EXPECT_EQ(memory.find(password), std::string::npos);
+    EXPECT_EQ(memory.find(utf16), std::string::npos);
+    EXPECT_EQ(client.Stop(), 0) << client.Log();
 }
 
 TEST_F(MainTest, BadKeyParamsSettingIsLoggedAndIgnored) {

@@ -32,6 +32,7 @@ public:
     // its exit status, or -2 when it is still running then.
     int StopWithin(unsigned seconds);
     const std::string& Log() const { return m_log; }
+    pid_t Pid() const { return m_pid; }
     // The "Shell: ..." steps in the order they were logged.
     std::vector<std::string> Steps() const;
 

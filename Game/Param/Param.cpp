@@ -2,6 +2,7 @@
 // the reading; this unit gives it the table once and copies the results.
 #include "Game/Param/Param.h"
 
+#include "Base/Os/OsCommandLine.h"
 #include "Base/Os/OsPath.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
@@ -208,6 +209,10 @@ void ParseOnce(const char16_t text[]) {
         }
     }
     CmdParserClose(parser);
+    // A password given on the process's command line leaves no readable
+    // copy there (ps, /proc) once it was read.
+    if (!text && ParamGetString(PARAM_STRING_PASSWORD)[0])
+        OsWipeOptionValue("password");
 }
 
 }  // namespace

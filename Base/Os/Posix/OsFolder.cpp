@@ -6,6 +6,7 @@
 #include "Base/Os/OsCommandLine.h"
 
 #include "Base/Os/OsStr.h"
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
@@ -16,6 +17,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -500,42 +502,161 @@ uint64_t OsGetDiskFreeSpace(const char16_t path[]) {
 
 namespace {
 
-// The process's arguments joined into one line the command-line parser
-// splits back into the same words.
-char16_t* OsBuildCommandLine() {
+// The captured command line; replaced once a secret in it was wiped.
+char16_t* s_capturedLine;
+
+// The process's arguments as the system shows them; raw gets the bytes.
+// Read without stdio, whose buffer would keep a copy, and built in place:
+// a short argument held in a temporary string would stay on the stack.
+std::vector<std::string> OsReadProcessArgs(std::string* raw) {
     std::vector<std::string> args;
-    if (FILE* file = fopen("/proc/self/cmdline", "rbe")) {
-        std::string raw;
+    const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
         char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-            raw.append(buffer, n);
-        fclose(file);
-        size_t start = 0;
-        while (start < raw.size()) {
-            size_t end = raw.find('\0', start);
-            if (end == std::string::npos)
-                end = raw.size();
-            args.push_back(raw.substr(start, end - start));
-            start = end + 1;
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof(buffer))) > 0) {
+            if (raw->size() + size_t(n) > raw->capacity()) {
+                // Growing would free the old block with its copy.
+                std::string bigger;
+                bigger.reserve(2 * (raw->size() + size_t(n)));
+                bigger.append(*raw);
+                OsWipeMemory(raw->data(), raw->size());
+                raw->swap(bigger);
+            }
+            raw->append(buffer, size_t(n));
         }
+        OsWipeMemory(buffer, sizeof(buffer));
+        close(fd);
     }
-    const std::string line = OsJoinArguments(args);
+    size_t count = 0;
+    for (char c : *raw)
+        count += c == 0;
+    args.reserve(count + 1);
+    size_t start = 0;
+    while (start < raw->size()) {
+        size_t end = raw->find('\0', start);
+        if (end == std::string::npos)
+            end = raw->size();
+        args.emplace_back(*raw, start, end - start);
+        start = end + 1;
+    }
+    return args;
+}
+
+// Arguments may hold secrets: their copies are wiped before they are freed.
+void OsWipeArgs(std::vector<std::string>* args, std::string* raw) {
+    for (std::string& arg : *args)
+        OsWipeMemory(arg.data(), arg.size());
+    OsWipeMemory(raw->data(), raw->size());
+}
+
+// The arguments joined into one line the command-line parser splits back
+// into the same words, in UTF-16.
+char16_t* OsWideCommandLine(const std::vector<std::string>& args) {
+    std::string line = OsJoinArguments(args);
     size_t chars = StrConvertMeasure<char16_t>(line.c_str(), SIZE_MAX) + 1;
     auto* wide = static_cast<char16_t*>(MEM_ALLOC(chars * sizeof(char16_t), 0));
     StrAnsiToWide(wide, line.c_str(), unsigned(chars));
+    OsWipeMemory(line.data(), line.size());
+    return wide;
+}
+
+char16_t* OsBuildCommandLine() {
+    std::string raw;
+    std::vector<std::string> args = OsReadProcessArgs(&raw);
+    char16_t* wide = OsWideCommandLine(args);
+    OsWipeArgs(&args, &raw);
     return wide;
 }
 
 // Captured before the program's main runs.
 const char16_t* const s_commandLine = OsGetCommandLine();
 
+// Where the kernel keeps the argument strings it shows: the start and end
+// addresses are fields 48 and 49 of /proc/self/stat. False when unknown.
+bool OsArgumentArea(char** start, char** end) {
+    FILE* file = fopen("/proc/self/stat", "rbe");
+    if (!file)
+        return false;
+    char stat[4096];
+    const size_t n = fread(stat, 1, sizeof(stat) - 1, file);
+    fclose(file);
+    stat[n] = 0;
+    // The program's name (field 2) may hold blanks and parentheses: fields
+    // count on from after its last closing parenthesis.
+    const char* at = strrchr(stat, ')');
+    if (!at)
+        return false;
+    unsigned long long values[2] = {};
+    unsigned field = 2;
+    for (const char* p = at + 1; *p && field < 49;) {
+        while (*p == ' ')
+            ++p;
+        if (!*p)
+            break;
+        ++field;
+        char* next = nullptr;
+        const unsigned long long value = strtoull(p, &next, 10);
+        if (field == 48 || field == 49)
+            values[field - 48] = value;
+        while (*next && *next != ' ')
+            ++next;
+        p = next;
+    }
+    if (field < 49 || !values[0] || values[1] <= values[0])
+        return false;
+    *start = reinterpret_cast<char*>(uintptr_t(values[0]));
+    *end = reinterpret_cast<char*>(uintptr_t(values[1]));
+    return true;
+}
+
 }  // namespace
 
 const char16_t* OsGetCommandLine() {
-    static const char16_t* const s_line = OsBuildCommandLine();
+    static const bool s_built = (s_capturedLine = OsBuildCommandLine(), true);
+    (void)s_built;
     (void)s_commandLine;
-    return s_line;
+    return s_capturedLine;
+}
+
+void OsWipeOptionValue(const char name[]) {
+    OsGetCommandLine();
+    std::string raw;
+    std::vector<std::string> args = OsReadProcessArgs(&raw);
+    const std::vector<OsArgValue> values = OsFindOptionValues(args, name);
+    if (values.empty()) {
+        OsWipeArgs(&args, &raw);
+        return;
+    }
+    // The system's own copy is written only where it holds exactly what the
+    // system showed, so nothing else of the process is ever touched.
+    char* start = nullptr;
+    char* end = nullptr;
+    const bool area = OsArgumentArea(&start, &end) && size_t(end - start) >= raw.size() &&
+                      !memcmp(start, raw.data(), raw.size());
+    if (!area)
+        LogWrite(LOG_ERROR, "Command line: the argument memory was not found; the %s value stays readable there",
+                 name);
+    std::vector<size_t> offsets;  // of each argument in raw
+    for (size_t at = 0, i = 0; i < args.size(); ++i) {
+        offsets.push_back(at);
+        at += args[i].size() + 1;
+    }
+    for (const OsArgValue& value : values) {
+        std::string& arg = args[value.index];
+        for (size_t i = value.offset; i < arg.size(); ++i) {
+            arg[i] = '*';
+            if (area)
+                start[offsets[value.index] + i] = '*';
+        }
+    }
+    // The captured line again from the wiped arguments; the old one leaves
+    // memory before it is freed.
+    char16_t* old = s_capturedLine;
+    s_capturedLine = OsWideCommandLine(args);
+    OsWipeMemory(old, StrLen(old) * sizeof(char16_t));
+    MemFree(old);
+    OsWipeArgs(&args, &raw);
 }
 
 void OsFormatError(int code, unsigned chars, char16_t dest[]) {

@@ -235,6 +235,7 @@ void MainLoginStart() {
         return;
     if (!email[0]) {
         Say("Not logging in: the password option needs the email option");
+        MainWipeStartPassword();
         return;
     }
     EventAddHandler(EVENT_APP_MSG, OnPosted, 0);
