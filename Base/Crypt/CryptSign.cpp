@@ -1,6 +1,8 @@
 // Ed25519 signature checks through OpenSSL.
 #include "Base/Crypt/CryptSign.h"
 
+#include "Base/Crypt/CryptSha.h"
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Str.h"
 
 #include <openssl/evp.h>
@@ -17,6 +19,20 @@ const uint8_t kPublisherKey[CRYPT_ED25519_KEY_BYTES] = {
 };
 
 constexpr char kTrailerMagic[4] = {'O', 'S', 'I', 'G'};
+
+// SHA-256 over any length, fed in pieces the digest's counter takes.
+void CryptSignDigest(const void* data, size_t bytes, uint8_t digest[CRYPT_SHA256_BYTES]) {
+    CryptSha256Info info;
+    CryptSha256Init(&info);
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (bytes) {
+        const uint32_t piece = bytes > 0x40000000 ? 0x40000000u : uint32_t(bytes);
+        CryptSha256Update(&info, p, piece);
+        p += piece;
+        bytes -= piece;
+    }
+    CryptSha256Final(&info, digest);
+}
 
 }  // namespace
 
@@ -38,16 +54,47 @@ bool CryptVerifySignature(const uint8_t publicKey[CRYPT_ED25519_KEY_BYTES], cons
     return valid;
 }
 
-size_t CryptVerifySignedFile(const uint8_t publicKey[CRYPT_ED25519_KEY_BYTES], const void* data,
-                             size_t bytes) {
-    if (bytes < CRYPT_SIGNED_TRAILER_BYTES)
+std::vector<uint8_t> CryptSignedRecord(const CryptSignedIdentity& identity, const void* content, size_t bytes) {
+    std::vector<uint8_t> record(4 + 8 + CRYPT_SHA256_BYTES + 1);
+    BytePutLe32(record.data(), identity.version);
+    BytePutLe64(record.data() + 4, uint64_t(bytes));
+    CryptSignDigest(content, bytes, record.data() + 12);
+    const size_t nameBytes = identity.name.size() < CRYPT_SIGNED_NAME_MAX ? identity.name.size() : CRYPT_SIGNED_NAME_MAX;
+    record[12 + CRYPT_SHA256_BYTES] = uint8_t(nameBytes);
+    record.insert(record.end(), identity.name.begin(), identity.name.begin() + ptrdiff_t(nameBytes));
+    return record;
+}
+
+size_t CryptVerifySignedFile(const uint8_t publicKey[CRYPT_ED25519_KEY_BYTES], const void* data, size_t bytes,
+                             CryptSignedIdentity* identity) {
+    constexpr size_t kFixedRecord = 4 + 8 + CRYPT_SHA256_BYTES + 1;
+    if (bytes < CRYPT_SIGNED_TRAILER_BYTES + kFixedRecord)
         return 0;
     const auto* p = static_cast<const uint8_t*>(data);
-    size_t content = bytes - CRYPT_SIGNED_TRAILER_BYTES;
-    if (memcmp(p + content, kTrailerMagic, sizeof(kTrailerMagic)))
+    const size_t magicAt = bytes - CRYPT_ED25519_SIGNATURE_BYTES - sizeof(kTrailerMagic);
+    if (memcmp(p + magicAt, kTrailerMagic, sizeof(kTrailerMagic)))
         return 0;
-    if (!CryptVerifySignature(publicKey, p, content, p + content + sizeof(kTrailerMagic)))
+    const size_t recordBytes = ByteGetLe32(p + magicAt - 4);
+    if (recordBytes < kFixedRecord || recordBytes > kFixedRecord + CRYPT_SIGNED_NAME_MAX ||
+        recordBytes > magicAt - 4)
         return 0;
+    const uint8_t* record = p + magicAt - 4 - recordBytes;
+    if (!CryptVerifySignature(publicKey, record, recordBytes, p + magicAt + sizeof(kTrailerMagic)))
+        return 0;
+    // Signed, so the record is the publisher's: it must describe this content.
+    const size_t content = size_t(record - p);
+    const uint64_t statedBytes = ByteGetLe64(record + 4);
+    const size_t nameBytes = record[12 + CRYPT_SHA256_BYTES];
+    if (statedBytes != content || kFixedRecord + nameBytes != recordBytes)
+        return 0;
+    uint8_t digest[CRYPT_SHA256_BYTES];
+    CryptSignDigest(p, content, digest);
+    if (memcmp(digest, record + 12, sizeof(digest)))
+        return 0;
+    if (identity) {
+        identity->version = ByteGetLe32(record);
+        identity->name.assign(reinterpret_cast<const char*>(record + kFixedRecord), nameBytes);
+    }
     return content;
 }
 

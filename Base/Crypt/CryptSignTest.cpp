@@ -60,25 +60,76 @@ std::vector<uint8_t> SignWithOpenSsl(const std::vector<uint8_t>& message, std::v
     return publicKey;
 }
 
-TEST(CryptSignTest, SignedFileTrailer) {
+// The content, its record, the record's length, "OSIG" and the signature.
+std::vector<uint8_t> Assemble(const std::vector<uint8_t>& content, const std::vector<uint8_t>& record,
+                              const std::vector<uint8_t>& signature) {
+    std::vector<uint8_t> file = content;
+    file.insert(file.end(), record.begin(), record.end());
+    for (unsigned i = 0; i < 4; ++i)
+        file.push_back(uint8_t(record.size() >> (8 * i)));
+    file.insert(file.end(), {'O', 'S', 'I', 'G'});
+    file.insert(file.end(), signature.begin(), signature.end());
+    return file;
+}
+
+TEST(CryptSignTest, SignedFilesSayWhatTheyAre) {
     std::vector<uint8_t> content(1000);
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = uint8_t(i * 7);
+    CryptSignedIdentity identity;
+    identity.name = "Hm";
+    identity.version = 30500;
+    const std::vector<uint8_t> record = CryptSignedRecord(identity, content.data(), content.size());
     std::vector<uint8_t> signature;
-    std::vector<uint8_t> key = SignWithOpenSsl(content, &signature);
-    std::vector<uint8_t> file = content;
-    file.insert(file.end(), {'O', 'S', 'I', 'G'});
-    file.insert(file.end(), signature.begin(), signature.end());
-    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), file.size()), content.size());
+    const std::vector<uint8_t> key = SignWithOpenSsl(record, &signature);
+    const std::vector<uint8_t> file = Assemble(content, record, signature);
 
-    std::vector<uint8_t> tampered = file;
-    tampered[3] ^= 0x80;
-    EXPECT_EQ(CryptVerifySignedFile(key.data(), tampered.data(), tampered.size()), 0u);
-    std::vector<uint8_t> noMagic = file;
-    noMagic[content.size()] = 'X';
-    EXPECT_EQ(CryptVerifySignedFile(key.data(), noMagic.data(), noMagic.size()), 0u);
-    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), 67), 0u);
-    EXPECT_EQ(CryptVerifySignedFile(CryptGetBuiltInPublisherKey(), file.data(), file.size()), 0u);
+    CryptSignedIdentity got;
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), file.size(), &got), content.size());
+    EXPECT_EQ(got.name, "Hm");
+    EXPECT_EQ(got.version, 30500u);
+
+    struct Case {
+        const char* what;
+        size_t at;  // the byte changed
+    };
+    const Case kCases[] = {
+        {"content", 3},
+        {"version", content.size()},
+        {"length", content.size() + 5},
+        {"digest", content.size() + 20},
+        {"name", content.size() + record.size() - 1},
+        {"record length", content.size() + record.size()},
+        {"magic", content.size() + record.size() + 4},
+        {"signature", file.size() - 1},
+    };
+    for (const Case& c : kCases) {
+        std::vector<uint8_t> bad = file;
+        bad[c.at] ^= 0x40;
+        EXPECT_EQ(CryptVerifySignedFile(key.data(), bad.data(), bad.size(), nullptr), 0u) << c.what;
+    }
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data(), file.size() - 1, nullptr), 0u);
+    EXPECT_EQ(CryptVerifySignedFile(key.data(), file.data() + 1, file.size() - 1, nullptr), 0u);
+    EXPECT_EQ(CryptVerifySignedFile(CryptGetBuiltInPublisherKey(), file.data(), file.size(), nullptr), 0u);
+
+    // A record signed for other content (a stated length or digest that do
+    // not match) is refused although its signature holds.
+    std::vector<uint8_t> other = content;
+    other.pop_back();
+    const std::vector<uint8_t> otherRecord = CryptSignedRecord(identity, other.data(), other.size());
+    std::vector<uint8_t> otherSignature;
+    const std::vector<uint8_t> otherKey = SignWithOpenSsl(otherRecord, &otherSignature);
+    const std::vector<uint8_t> swapped = Assemble(content, otherRecord, otherSignature);
+    EXPECT_EQ(CryptVerifySignedFile(otherKey.data(), swapped.data(), swapped.size(), nullptr), 0u);
+
+    // A signature over the content alone, with no record, says nothing of
+    // what the file is.
+    std::vector<uint8_t> bareSignature;
+    const std::vector<uint8_t> bareKey = SignWithOpenSsl(content, &bareSignature);
+    std::vector<uint8_t> bare = content;
+    bare.insert(bare.end(), {'O', 'S', 'I', 'G'});
+    bare.insert(bare.end(), bareSignature.begin(), bareSignature.end());
+    EXPECT_EQ(CryptVerifySignedFile(bareKey.data(), bare.data(), bare.size(), nullptr), 0u);
 }
 
 TEST(CryptSignTest, PublisherKeyText) {

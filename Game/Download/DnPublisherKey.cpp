@@ -22,11 +22,22 @@ void DnGetPublisherKey(uint8_t key[CRYPT_ED25519_KEY_BYTES]) {
         LogWrite(LOG_ERROR, "PublisherKey: not 64 hexadecimal digits; setting ignored");
 }
 
-size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes) {
+size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes, uint32_t minVersion) {
     uint8_t key[CRYPT_ED25519_KEY_BYTES];
     DnGetPublisherKey(key);
-    size_t content = CryptVerifySignedFile(key, data, bytes);
-    if (!content)
+    CryptSignedIdentity identity;
+    const size_t content = CryptVerifySignedFile(key, data, bytes, &identity);
+    if (!content) {
         LogWrite(LOG_ERROR, "%s: missing or bad signature; not used", name);
+        return 0;
+    }
+    if (identity.name != name) {
+        LogWrite(LOG_ERROR, "%s: signed as another file (%s); not used", name, identity.name.c_str());
+        return 0;
+    }
+    if (identity.version < minVersion) {
+        LogWrite(LOG_ERROR, "%s: version %u is older than %u; not used", name, identity.version, minVersion);
+        return 0;
+    }
     return content;
 }

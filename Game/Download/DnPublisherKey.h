@@ -7,6 +7,7 @@
 #include "Base/Crypt/CryptSign.h"
 
 void DnGetPublisherKey(uint8_t key[CRYPT_ED25519_KEY_BYTES]);
-// Checks a signed file (content, "OSIG", signature) against that key: the
+// Checks a signed file against that key and that it is what the caller
+// expects: signed as name, at a version of at least minVersion. The
 // content's length, or 0 with a log line naming the file.
-size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes);
+size_t DnVerifySignedFile(const char name[], const void* data, size_t bytes, uint32_t minVersion = 0);

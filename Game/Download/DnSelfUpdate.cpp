@@ -3,6 +3,8 @@
 
 #include "Base/Os/OsCommandLine.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Program.h"
+#include "Base/Rtl/Str.h"
 #include "Game/Download/DnPublisherKey.h"
 
 #include <fcntl.h>
@@ -122,13 +124,24 @@ std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& curren
 
 DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
                                    const std::vector<std::string>& args, pid_t* pid) {
-    size_t content = DnVerifySignedFile(target, signedData, bytes);
+    // Only this program, signed as such, and no older build than this one.
+    char name[64];
+    StrToUtf8(name, ProgramGetShortName(), sizeof(name));
+    size_t content = DnVerifySignedFile(name, signedData, bytes, ProgramGetBuild());
     if (!content) {
         LogWrite(LOG_ERROR, "The new program '%s' is not signed by the publisher; it was not installed", target);
         return DN_SELF_UPDATE_BAD_SIGNATURE;
     }
+    // The old program stays beside the new one until the new one started.
+    const std::string previous = std::string(target) + ".previous";
+    unlink(previous.c_str());
+    const bool kept = link(target, previous.c_str()) == 0;
+    if (!kept && errno != ENOENT)
+        LogWrite(LOG_ERROR, "Unable to keep the old program '%s': %s", target, strerror(errno));
     if (!Replace(target, static_cast<const uint8_t*>(signedData), content)) {
         LogWrite(LOG_ERROR, "Unable to write patch file '%s': %s", target, strerror(errno));
+        if (kept)
+            unlink(previous.c_str());
         return DN_SELF_UPDATE_WRITE_FAILED;
     }
     std::vector<char*> argv;
@@ -140,8 +153,12 @@ DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, 
     int error = posix_spawn(&child, target, nullptr, nullptr, argv.data(), environ);
     if (error) {
         LogWrite(LOG_ERROR, "Unable to execute patch file '%s': %s", target, strerror(error));
+        if (kept && rename(previous.c_str(), target) == 0)
+            LogWrite(LOG_ERROR, "The old program '%s' was put back", target);
         return DN_SELF_UPDATE_START_FAILED;
     }
+    if (kept)
+        unlink(previous.c_str());
     LogWrite(LOG_DEBUG, "Started the new program '%s'", target);
     if (pid)
         *pid = child;

@@ -15,9 +15,9 @@
 
 enum DnSelfUpdateResult : unsigned {
     DN_SELF_UPDATE_STARTED = 0,
-    DN_SELF_UPDATE_BAD_SIGNATURE = 1,  // nothing was written
+    DN_SELF_UPDATE_BAD_SIGNATURE = 1,  // nothing was written: unsigned, another file or an older build
     DN_SELF_UPDATE_WRITE_FAILED = 2,   // the old program is left as it was
-    DN_SELF_UPDATE_START_FAILED = 3,   // written, but the new program did not start
+    DN_SELF_UPDATE_START_FAILED = 3,   // the new program did not start; the old one is back
 };
 
 // The running program's own path; empty when it cannot be found.
@@ -28,8 +28,10 @@ std::vector<std::string> DnSelfUpdateCurrentArgs();
 // option ("-image" or "/image", any case), then "-image" when image is set.
 std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& current, bool image);
 
-// Checks signedData (content, "OSIG", signature) against the publisher key,
-// replaces target with the content and starts it with args. Every failure is
-// logged with the target's name. pid (optional) gets the started program.
+// Checks signedData against the publisher key (it must be signed as this
+// program, at this build or a later one), replaces target with the content
+// and starts it with args. The old program is kept beside it until the new
+// one started, and put back when it cannot start. Every failure is logged
+// with the target's name. pid (optional) gets the started program.
 DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
                                    const std::vector<std::string>& args, pid_t* pid);

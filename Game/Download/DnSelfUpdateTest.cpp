@@ -9,6 +9,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Os/Reg.h"
+#include "Base/Rtl/Program.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Tools/TestRealm/TestRealmSign.h"
 
@@ -77,6 +78,58 @@ TEST_F(DnSelfUpdateTest, NewProgramGetsExecutablePermissions) {
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     EXPECT_EQ(TestReadFile(target), kProgram);
+}
+
+// Signed files that are not a newer build of this program: nothing is
+// written and the installed program stays as it was.
+TEST_F(DnSelfUpdateTest, OlderOrOtherSignedFilesAreRefused) {
+    const std::string target = m_folder.Path("Hm");
+    ASSERT_TRUE(TestWriteFile(target, "installed"));
+    ASSERT_EQ(chmod(target.c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+    };
+    const Case kCases[] = {
+        {"older build", TestRealmSignFile(kProgram, strlen(kProgram), "Hm", PROGRAM_BUILD - 1)},
+        {"a library", TestRealmSignFile(kProgram, strlen(kProgram), "libhmtest.so", PROGRAM_BUILD + 1)},
+        {"no name", TestRealmSignFile(kProgram, strlen(kProgram), "", PROGRAM_BUILD + 1)},
+    };
+    for (const Case& c : kCases) {
+        pid_t pid = 0;
+        EXPECT_EQ(DnSelfUpdateRun(target.c_str(), c.file.data(), c.file.size(), {}, &pid),
+                  DN_SELF_UPDATE_BAD_SIGNATURE)
+            << c.what;
+        EXPECT_EQ(pid, 0) << c.what;
+        EXPECT_EQ(TestReadFile(target), "installed") << c.what;
+    }
+    // A later build is taken.
+    const std::vector<uint8_t> later = TestRealmSignFile(kProgram, strlen(kProgram), "Hm", PROGRAM_BUILD + 1);
+    pid_t pid = 0;
+    ASSERT_EQ(DnSelfUpdateRun(target.c_str(), later.data(), later.size(), {}, &pid), DN_SELF_UPDATE_STARTED);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(TestReadFile(target), kProgram);
+    struct stat info;
+    EXPECT_NE(stat((target + ".previous").c_str(), &info), 0);
+}
+
+// A signed new program that cannot start: the old one is put back, whole
+// and runnable.
+TEST_F(DnSelfUpdateTest, ANewProgramThatCannotStartPutsTheOldOneBack) {
+    const std::string target = m_folder.Path("Hm");
+    ASSERT_TRUE(TestWriteFile(target, kProgram));
+    ASSERT_EQ(chmod(target.c_str(), 0750), 0);
+    const char kBroken[] = "not a program of any kind\n";
+    const std::vector<uint8_t> program = TestRealmSignFile(kBroken, strlen(kBroken));
+    pid_t pid = 0;
+    EXPECT_EQ(DnSelfUpdateRun(target.c_str(), program.data(), program.size(), {}, &pid),
+              DN_SELF_UPDATE_START_FAILED);
+    EXPECT_EQ(TestReadFile(target), kProgram);
+    struct stat info;
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    EXPECT_NE(stat((target + ".previous").c_str(), &info), 0);
 }
 
 TEST_F(DnSelfUpdateTest, UnwritableFolderLeavesNothingBehind) {

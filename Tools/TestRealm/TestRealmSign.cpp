@@ -3,6 +3,8 @@
 
 #include <openssl/evp.h>
 
+#include "Base/Crypt/CryptSign.h"
+
 #include <cstdlib>
 
 namespace {
@@ -17,19 +19,27 @@ const uint8_t kPrivateSeed[32] = {
 const char16_t TEST_REALM_PUBLISHER_KEY[] =
     u"e5234c0dafab515b2974617b80951539383c460355484e326d79001066c36c64";
 
-std::vector<uint8_t> TestRealmSignFile(const void* data, size_t bytes) {
+std::vector<uint8_t> TestRealmSignFile(const void* data, size_t bytes, const char name[], uint32_t version) {
     const auto* p = static_cast<const uint8_t*>(data);
     std::vector<uint8_t> file(p, p + bytes);
+    CryptSignedIdentity identity;
+    identity.name = name;
+    identity.version = version;
+    const std::vector<uint8_t> record = CryptSignedRecord(identity, data, bytes);
     EVP_PKEY* key =
         EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, kPrivateSeed, sizeof(kPrivateSeed));
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     uint8_t signature[64];
     size_t signatureBytes = sizeof(signature);
     if (!key || !context || EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key) != 1 ||
-        EVP_DigestSign(context, signature, &signatureBytes, p, bytes) != 1)
+        EVP_DigestSign(context, signature, &signatureBytes, record.data(), record.size()) != 1)
         abort();
     EVP_MD_CTX_free(context);
     EVP_PKEY_free(key);
+    file.insert(file.end(), record.begin(), record.end());
+    const uint32_t recordBytes = uint32_t(record.size());
+    for (unsigned i = 0; i < 4; ++i)
+        file.push_back(uint8_t(recordBytes >> (8 * i)));
     file.insert(file.end(), {'O', 'S', 'I', 'G'});
     file.insert(file.end(), signature, signature + sizeof(signature));
     return file;

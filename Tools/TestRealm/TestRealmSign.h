@@ -8,8 +8,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "Base/Rtl/Program.h"
+
 // The realm's public key as the "PublisherKey" setting writes it.
 extern const char16_t TEST_REALM_PUBLISHER_KEY[];
 
-// The content followed by "OSIG" and its Ed25519 signature.
-std::vector<uint8_t> TestRealmSignFile(const void* data, size_t bytes);
+// The content signed as name at version: the identity record, its length,
+// "OSIG" and the record's Ed25519 signature follow it. By default the file
+// is this program at this build.
+std::vector<uint8_t> TestRealmSignFile(const void* data, size_t bytes, const char name[] = "Hm",
+                                       uint32_t version = PROGRAM_BUILD);

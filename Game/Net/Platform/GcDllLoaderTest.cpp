@@ -23,8 +23,8 @@ constexpr uint32_t kLibraryId = 381477;
 class TestSigner {
 public:
     std::u16string PublicHex() const { return TEST_REALM_PUBLISHER_KEY; }
-    std::vector<uint8_t> Sign(const std::vector<uint8_t>& content) const {
-        return TestRealmSignFile(content.data(), content.size());
+    std::vector<uint8_t> Sign(const std::vector<uint8_t>& content, const char name[] = "libhmtest.so") const {
+        return TestRealmSignFile(content.data(), content.size(), name);
     }
 };
 
@@ -108,7 +108,10 @@ TEST_F(GcDllLoaderTest, UnsignedOrBadlySignedLibrariesAreAbsent) {
     tampered[100] ^= 1;
     std::vector<uint8_t> badSignature = signedFile;
     badSignature.back() ^= 1;
-    for (const std::vector<uint8_t>* file : {&m_plugin, &tampered, &badSignature}) {
+    // Signed, but as another file: the program, or another library.
+    std::vector<uint8_t> asProgram = m_signer.Sign(m_plugin, "Hm");
+    std::vector<uint8_t> asOther = m_signer.Sign(m_plugin, "libother.so");
+    for (const std::vector<uint8_t>* file : {&m_plugin, &tampered, &badSignature, &asProgram, &asOther}) {
         Store(kLibraryId, *file);
         int32_t error = -1;
         EXPECT_EQ(GcLoadArchiveLibrary(kLibraryId, u"libhmtest.so", &error), nullptr);
