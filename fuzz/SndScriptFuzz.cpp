@@ -1,0 +1,59 @@
+// libFuzzer target for sound scripts: the bytes are a script container; it is
+// compiled and run up to 100 times on the mute device, the fake clock moving
+// by each run's delay, with the sound system's frame step between runs.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "Base/Services/Riff.h"
+#include "Engine/Sound/SndClock.h"
+#include "Engine/Sound/SndPcm.h"
+#include "Engine/Sound/SndScript.h"
+
+namespace {
+
+uint32_t s_now = 1000;
+uint32_t FakeClock() {
+    return s_now;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = [] {
+        SndClockSet(FakeClock);
+        SndSetDeviceKind(SND_DEVICE_MUTE);
+        static int16_t pcm[2205] = {};
+        for (int i = 0; i < 2205; ++i)
+            pcm[i] = int16_t((i * 37) % 2000 - 1000);
+        SndPcmRegister(u"a", SndMakePcmFormat(1, 22050, 16), pcm, sizeof(pcm));
+        SndPcmRegister(u"b", SndMakePcmFormat(1, 22050, 16), pcm, 200);
+        return true;
+    }();
+    (void)started;
+    HRiff riff = RiffOpen(0, uint32_t(size), size ? data : reinterpret_cast<const uint8_t*>(""));
+    if (!riff)
+        return 0;
+    SndInit(1);
+    HSndScriptCode code = SndCompileScript(u"", riff);
+    RiffClose(riff);
+    HSndScriptContext ctx = SndCreateScriptContext(code, {1, 2, 3}, 480.0f, 0);
+    for (int run = 0; run < 100 && ctx; ++run) {
+        const uint32_t delay = SndRunScript(ctx);
+        if (SndScriptTakeSignal(ctx))
+            (void)SndScriptSignalValue(ctx);
+        if (!delay)
+            break;
+        if (delay > 300000)
+            abort();
+        s_now += delay;
+        SndSetListener({0, 0, 0}, {0, 1, 0});
+        SndUpdate();
+    }
+    SndCloseScriptContext(ctx);
+    SndCloseScript(code);
+    SndShutdown();
+    if (SndScriptContextCount())
+        abort();
+    return 0;
+}
