@@ -22,6 +22,11 @@ FrameId Next(FrameId item) {
 FrameId Prev(FrameId item) {
     return CtlGetRelative(item, FRAME_REL_PREV_CHILD);
 }
+// The same when the list is known: the walks of sorting step through
+// thousands of items.
+FrameId Next(FrameId list, FrameId item) {
+    return FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item);
+}
 
 FrameId ItemOf(FrameId list, uint32_t code) {
     return FrameGetChild(list, code);
@@ -60,8 +65,12 @@ public:
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void*) {
-        if (rec->notifyId < FRAME_NOTIFY_EX)
+        if (rec->notifyId < FRAME_NOTIFY_EX) {
+            // An item made or destroyed by anyone but the list's own add.
+            if (!m_adding && (rec->notifyId == FRAME_NOTIFY_CREATE || rec->notifyId == FRAME_NOTIFY_DESTROY))
+                ForgetOrder();
             return 0;
+        }
         FrameNotifyRec copy = *rec;
         return FrameNotify(hdr.frameId, CTL_FRAMELIST_NOTIFY_ITEM, reinterpret_cast<uintptr_t>(&copy), rec->out);
     }
@@ -79,12 +88,22 @@ public:
             return 1;
         case CTL_FRAMELIST_MSG_ADD_ITEM: {
             const CtlFrameListAddRec* rec = static_cast<const CtlFrameListAddRec*>(data);
+            m_adding = true;
             const FrameId item = FrameCreate(list, rec->styles | 0x300, rec->childCode, rec->proc, rec->createParam, nullptr);
+            m_adding = false;
+            if (!FrameIsValid(list))
+                return 0;
+            if (m_orderKnown && item)
+                m_order.push_back(item);  // a new item is the last child
             if (m_sort) {
                 ASSERTMSG(item, "itemFrameId");
                 const FrameId first = First(list);
                 if (first != item && !m_sort(item, first)) {
                     FrameSetSibling(item, FRAME_SIBLING_BEFORE, first);
+                    if (m_orderKnown) {
+                        m_order.pop_back();
+                        m_order.insert(m_order.begin(), item);
+                    }
                     FrameQueueLayout(list);
                 } else {
                     Resort(list, item);
@@ -133,6 +152,7 @@ public:
             const FrameId item = ItemOf(list, rec->childCode);
             ASSERTMSG(item, "itemFrameId");
             Move(list, item, rec->relation, rec->siblingCode);
+            ForgetOrder();
             FrameQueueLayout(list);
             return 1;
         }
@@ -253,23 +273,68 @@ private:
         }
     }
 
+    // The items in child order, kept while the list makes every change of
+    // it itself; any other creation, destruction or move makes it be read
+    // again. Sorted adds then search it instead of walking the frames.
+    const std::vector<FrameId>& Order(FrameId list) {
+        if (m_orderKnown && !m_order.empty() &&
+            (First(list) != m_order.front() || Last(list) != m_order.back()))
+            m_orderKnown = false;
+        if (!m_orderKnown) {
+            m_order.clear();
+            for (FrameId at = First(list); at; at = Next(list, at))
+                m_order.push_back(at);
+            m_orderKnown = true;
+        }
+        return m_order;
+    }
+    void ForgetOrder() {
+        m_orderKnown = false;
+        m_order.clear();
+    }
+
+    // Moves the item to its place among the others, which are in sorted
+    // order: after every item it belongs after, and before every item that
+    // belongs after it, equal items keeping their order. The same place as
+    // a walk from the item's neighbours outwards, found by halving.
     void Resort(FrameId list, FrameId item) {
         ASSERTMSG(m_sort, "m_sortHandler");
-        FrameId next = Next(item);
-        if (next && m_sort(item, next)) {
-            FrameId last = next;
-            for (FrameId at = Next(next); at && m_sort(item, at); at = Next(at))
-                last = at;
+        const std::vector<FrameId>& order = Order(list);
+        // A new item is the last: look from the end.
+        const auto found = std::find(order.rbegin(), order.rend(), item);
+        const size_t k = found == order.rend() ? order.size() : size_t(order.rend() - found) - 1;
+        ASSERTMSG(k < order.size(), "itemFrameId");
+        if (k + 1 < order.size() && m_sort(item, order[k + 1])) {
+            // Forwards: the last index j > k whose item it belongs after.
+            size_t lo = k + 1, hi = order.size() - 1;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo + 1) / 2;
+                if (m_sort(item, order[mid]))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            const FrameId last = order[lo];
             FrameSetSibling(item, FRAME_SIBLING_AFTER, last);
+            m_order.erase(m_order.begin() + ptrdiff_t(k));
+            m_order.insert(m_order.begin() + ptrdiff_t(lo), item);
             FrameQueueLayout(list);
             return;
         }
-        FrameId prev = Prev(item);
-        if (prev && m_sort(prev, item)) {
-            FrameId last = prev;
-            for (FrameId at = Prev(prev); at && m_sort(at, item); at = Prev(at))
-                last = at;
-            FrameSetSibling(item, FRAME_SIBLING_BEFORE, last);
+        if (k > 0 && m_sort(order[k - 1], item)) {
+            // Backwards: the first index i < k whose item belongs after it.
+            size_t lo = 0, hi = k - 1;
+            while (lo < hi) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (m_sort(order[mid], item))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            const FrameId first = order[lo];
+            FrameSetSibling(item, FRAME_SIBLING_BEFORE, first);
+            m_order.erase(m_order.begin() + ptrdiff_t(k));
+            m_order.insert(m_order.begin() + ptrdiff_t(lo), item);
             FrameQueueLayout(list);
         }
     }
@@ -285,19 +350,19 @@ private:
             while (p) {
                 FrameId q = p;
                 for (unsigned i = 0; i < width && q; ++i)
-                    q = Next(q);
+                    q = Next(list, q);
                 FrameId r = q;
                 for (unsigned i = 0; i < width && r; ++i)
-                    r = Next(r);
+                    r = Next(list, r);
                 ++pairs;  // a lone run at the end counts, so it is merged in a later pass
                 while (p != q && q && q != r) {
                     if (m_sort(p, q)) {
-                        const FrameId after = Next(q);
+                        const FrameId after = Next(list, q);
                         FrameSetSibling(q, FRAME_SIBLING_BEFORE, p);
                         moved = true;
                         q = after;
                     } else {
-                        p = Next(p);
+                        p = Next(list, p);
                     }
                 }
                 p = r;
@@ -305,10 +370,15 @@ private:
             if (pairs <= 1)
                 break;
         }
-        if (moved)
+        if (moved) {
+            ForgetOrder();
             FrameQueueLayout(list);
+        }
     }
 
+    std::vector<FrameId> m_order;
+    bool m_orderKnown = false;
+    bool m_adding = false;
     CtlFrameListLayoutFunc m_layoutFunc = nullptr;
     CtlFrameListMeasureFunc m_measure = nullptr;
     CtlFrameListSortFunc m_sort = nullptr;

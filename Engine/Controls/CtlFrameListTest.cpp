@@ -66,6 +66,32 @@ TEST_F(CtlFrameListTest, SortedAddsKeepEqualItemsInOrderButAheadOfAnEqualFirst) 
     EXPECT_EQ(Order(list), (std::vector<uint32_t>{16, 14, 11, 10, 13, 12, 15}));
 }
 
+// Many sorted adds between removals, outside creations and moves stay in
+// key order, equal keys in the order they came.
+TEST_F(CtlFrameListTest, SortedAddsStaySortedAcrossOtherChanges) {
+    const FrameId list = List();
+    CtlFrameListSetSortFunc(list, ByKey);
+    uint32_t code = 100, seed = 7;
+    auto key = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16 & 15; };
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 25; ++i)
+            Add(list, code++, key());
+        CtlFrameListDestroyItem(list, code - 3);
+        s_nextData = key();
+        FrameCreate(list, 0, code++, KeyedItemProc, 0, nullptr);  // made behind the list's back, then placed
+        CtlFrameListResortItem(list, code - 1);
+        CtlFrameListMoveItem(list, code - 5, CTL_FRAMELIST_FIRST, 0);
+        CtlFrameListResortItem(list, code - 5);
+    }
+    const std::vector<uint32_t> order = Order(list);
+    ASSERT_EQ(order.size(), 4u * 25);
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t a = FrameGetUserData(CtlFrameListGetItemFrameId(list, order[i - 1])) & 0xFFFF;
+        const uint32_t b = FrameGetUserData(CtlFrameListGetItemFrameId(list, order[i])) & 0xFFFF;
+        EXPECT_LE(a, b) << i;
+    }
+}
+
 TEST_F(CtlFrameListTest, SortAllIsAStableMerge) {
     const FrameId list = List();
     const uint32_t keys[] = {4, 2, 4, 1, 3, 2, 0, 4, 1};
