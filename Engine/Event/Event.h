@@ -149,6 +149,7 @@ struct EventTimerData {
 using EventTimerHandler = void (*)(const EventInfo& info, const EventTimerData& data);
 
 struct EventContext;
+class IEvtRecStream;
 
 // Contexts. The creator runs on the main thread before the game runs; the
 // start handler runs on the game thread as the first event of the context.
@@ -164,6 +165,16 @@ EventContext* EventContextCreateLive(EventHandler startHandler, const void* star
 // reason, when the file cannot be played back, or when the program is
 // quitting already.
 EventContext* EventContextCreatePlayback(EventHandler startHandler, const char16_t path[]);
+// Paced playback: each recorded frame is played once its recorded elapsed
+// time has passed in real time since the previous one, so the playback runs
+// at the speed of the recording (a playback that falls behind by more than a
+// quarter of a second catches up at once). Unpaced, the default, plays every
+// frame as soon as it can. What the handlers see is the same either way.
+void EventContextSetPlaybackPaced(EventContext* context, bool paced);
+// A second recording of the context's events, written to the stream after
+// every run of the context (the header on the first write only), until the
+// context ends or a record would pass the recording limit. Null stops it.
+void EventContextSetRecordStream(EventContext* context, IEvtRecStream* stream);
 EventContext* EventContextGetActive();
 bool EventContextIsPlayback();
 // Ends the calling thread's context: event 6 is delivered in its next run.

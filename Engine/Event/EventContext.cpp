@@ -182,8 +182,32 @@ EventContext* EventContextCreatePlayback(EventHandler startHandler, const char16
                            startHandler, nullptr, 0, playback, nullptr));
 }
 
+void EventContextSetPlaybackPaced(EventContext* context, bool paced) {
+    ASSERTMSG(context, "context");
+    if (paced)
+        context->flags &= ~EVT_CONTEXT_FAST_PLAYBACK;
+    else
+        context->flags |= EVT_CONTEXT_FAST_PLAYBACK;
+    context->playbackClockSet = false;
+}
+
+void EventContextSetRecordStream(EventContext* context, IEvtRecStream* stream) {
+    ASSERTMSG(context, "context");
+    if (!stream)
+        EvtRecClear(&context->streamRecorder);
+    context->streamRecorder.limit = EVT_RECORD_LIMIT_BYTES;
+    context->recordStream = stream;
+}
+
+void EventContextFlushRecordStream(EventContext* context) {
+    if (context->recordStream)
+        EvtRecFlush(&context->streamRecorder, context->recordStream);
+}
+
 void EventContextDestroy(EventContext* context) {
     ASSERTMSG(context, "context");
+    EventContextFlushRecordStream(context);
+    context->recordStream = nullptr;
     if ((context->flags & EVT_CONTEXT_INTERACTIVE) && context->recordFile[0]) {
         if (!EvtRecWriteFile(&context->recorder, context->recordFile))
             LogWrite(LOG_ERROR, u"Event: the recording '%s' could not be written", context->recordFile);

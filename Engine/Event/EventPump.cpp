@@ -113,6 +113,13 @@ void Deliver(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes, 
         EvtRecClear(&context->recorder);
         context->recordFile[0] = 0;
     }
+    if (context->recordStream && !EvtRecAdd(&context->streamRecorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
+        // One run past the limit: what the run recorded goes and the stream
+        // gets nothing more.
+        LogWrite(LOG_ERROR, "Event: a run's events passed the recording limit; the stream recording stops");
+        EvtRecClear(&context->streamRecorder);
+        context->recordStream = nullptr;
+    }
     if (id < EVENTS)
         Dispatch(context, mode, id, bytes, data, out);
 }
@@ -140,6 +147,33 @@ void DropEarlyFrame(EventContext* context, uint32_t id) {
     LogWrite(LOG_ERROR, "Event: recorded event %u before the start event dropped", id);
 }
 
+// Paced playback: whether the recorded tick must wait until its recorded
+// elapsed time has passed in real time since the previous tick was played.
+// A playback more than a quarter of a second behind starts counting afresh
+// rather than rushing frames to catch up.
+bool HoldForRecordedTime(EventContext* context, const EvtRecord& record) {
+    context->playbackHeld = false;
+    if (context->flags & EVT_CONTEXT_FAST_PLAYBACK)
+        return false;
+    uint32_t elapsed = 0;
+    memcpy(&elapsed, record.data, record.bytes < sizeof(elapsed) ? record.bytes : sizeof(elapsed));
+    const uint32_t now = context->time;
+    if (context->playbackClockSet) {
+        const uint32_t due = context->playbackClock + elapsed;
+        const int32_t early = int32_t(due - now);
+        if (early > 0) {
+            context->playbackHeld = true;
+            context->playbackWake = due;
+            return true;
+        }
+        context->playbackClock = -early > 250 ? now : due;
+    } else {
+        context->playbackClock = now;
+        context->playbackClockSet = true;
+    }
+    return false;
+}
+
 // Plays recorded records from the stream queue: up to and including one
 // recorded render step, or until a recorded synchronisation point waits
 // for its signal.
@@ -150,6 +184,10 @@ void PlaybackFeed(EventContext* context) {
     while (EvtReaderNext(&reader, &record)) {
         const uint32_t mode = EVENT_MODE_REPLAYED | (record.live ? uint32_t(EVENT_MODE_LIVE) : 0u);
         const bool started = context->flags & EVT_CONTEXT_STARTED;
+        if (record.id == EVENT_TICK && started && HoldForRecordedTime(context, record)) {
+            EvtReaderPutBack(&reader, record);
+            break;
+        }
         switch (record.id) {
             case EVENT_TICK:
             case EVENT_FRAME_RESULT:
@@ -240,6 +278,7 @@ bool EventContextRun(EventContext* context, uint32_t now) {
         EventContextDestroy(context);
         return false;
     }
+    EventContextFlushRecordStream(context);
     return true;
 }
 
@@ -280,7 +319,10 @@ uint32_t EventPump(uint32_t now, uint32_t worker) {
         const bool fresh = int32_t(generation - context->schedule.GetPriority2()) > 0;
         const int32_t untilDue = int32_t(context->schedule.GetPriority() - now);
         if (!fresh || (untilDue > 0 && !paced)) {
-            result = untilDue <= 0 ? 0 : global.rate ? uint32_t(untilDue) : 0;
+            // A paced playback waiting for a recorded time is due then, with
+            // or without a frame rate.
+            const bool timed = global.rate || context->playbackHeld;
+            result = untilDue <= 0 ? 0 : timed ? uint32_t(untilDue) : 0;
             if (paced && result)
                 wakeAt = context->lastFrameStart + UsToTicks(global.periodUs - spinUs);
             break;
@@ -308,7 +350,7 @@ uint32_t EventPump(uint32_t now, uint32_t worker) {
             EvtCrashSectionLeave();
         CritSectEnter(&global.lock);
         if (kept) {
-            uint32_t due = context->time;
+            uint32_t due = context->playbackHeld ? context->playbackWake : context->time;
             if (global.rate) {
                 const int64_t remainingUs =
                     int64_t(global.periodUs) - int64_t(UsSince(context->lastFrameStart));

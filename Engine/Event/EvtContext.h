@@ -64,7 +64,23 @@ struct EventContext {
     // ends; an empty name records nothing.
     EvtRec recorder;
     char16_t recordFile[260] = {};
+    // The second recording: the same events, flushed to the stream after
+    // every run (null: none), so the stream grows run by run under one
+    // header.
+    EvtRec streamRecorder;
+    IEvtRecStream* recordStream = nullptr;
+    // Paced playback (without EVT_CONTEXT_FAST_PLAYBACK): the real time at
+    // which the last recorded tick was played, and, while a tick waits for
+    // its recorded time, the real time it is due.
+    uint32_t playbackClock = 0;
+    bool playbackClockSet = false;
+    bool playbackHeld = false;
+    uint32_t playbackWake = 0;
 };
+
+// Writes what the second recording holds to its stream (after every run and
+// when the context ends).
+void EventContextFlushRecordStream(EventContext* context);
 
 // Process-wide state. The lock guards the heap, the schedule entries, the
 // context count, the rate and the end callback; the quit flag is written

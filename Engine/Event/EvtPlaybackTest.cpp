@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -341,6 +342,59 @@ TEST_F(EvtPlayback, TheStreamTakesWholeRecordsOnly) {
     IoRun();
     EXPECT_FALSE(s_appendAll);
     EXPECT_EQ(s_appendTaken, 15u);
+}
+
+// Paced, a playback takes at least the recorded time between its ticks,
+// and its handlers see exactly what the unpaced one sees.
+TEST_F(EvtPlayback, APacedPlaybackWaitsForTheRecordedTimes) {
+    const std::u16string path = Record();
+    const std::vector<Seen> live = s_seen;
+    uint32_t recorded = 0;
+    bool first = true;
+    for (const Seen& seen : live) {
+        if (seen.id != EVENT_TICK)
+            continue;
+        // The first tick starts the playback's own clock.
+        if (!first)
+            recorded += seen.value;
+        first = false;
+    }
+
+    Fresh(true);
+    EventContext* context = EventContextCreatePlayback(OnStart, path.c_str());
+    ASSERT_NE(context, nullptr);
+    EventContextSetPlaybackPaced(context, true);
+    const auto start = std::chrono::steady_clock::now();
+    IoRun();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(s_seen, live);
+    EXPECT_TRUE(s_diverged.empty());
+    // The context's clock counts whole milliseconds: the first tick may come
+    // up to one before the next whole one.
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count() + 1, int64_t(recorded));
+}
+
+// The second recording: flushed to its stream after every run, one header,
+// and in the end the same bytes as the file the context writes.
+TEST_F(EvtPlayback, TheStreamRecordingGrowsRunByRunIntoTheFilesBytes) {
+    struct Stream : IEvtRecStream {
+        void Write(uint32_t bytes, const void* data) override {
+            text.append(static_cast<const char*>(data), bytes);
+            ++writes;
+        }
+        std::string text;
+        unsigned writes = 0;
+    } stream;
+    Fresh(false);
+    const std::u16string path = TestWide(m_folder.Path("both.rtve"));
+    const char start[] = "start data";
+    EventContext* context = EventContextCreateLive(OnStart, start, sizeof(start), path.c_str());
+    ASSERT_NE(context, nullptr);
+    EventContextSetRecordStream(context, &stream);
+    IoRun();
+    EXPECT_GT(stream.writes, kFrames);  // the header, then every run's records
+    EXPECT_EQ(stream.text, TestReadFile(TestNarrow(path)));
+    EXPECT_EQ(stream.text.find("rtve", 4), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A session recorded with the client's UI running (its start screen drawn by
-// the frames), played back twice under an off-screen OpenGL ES surface with a
-// "Capture" folder present: both playbacks write the same numbered captures,
-// frame for frame, and each capture shows the recorded clock and messages of
-// its frame, whatever speed the playback ran at.
+// the frames), played back twice in one process under an off-screen OpenGL
+// ES surface with a "Capture" folder present: both playbacks write the same
+// numbered captures, frame for frame, and each capture shows the recorded
+// clock and messages of its frame, whatever speed the playback ran at.
 #include "Game/Ui/UiStart.h"
 
 #include "Base/Os/Io.h"
@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,16 +89,21 @@ void OnStart(const EventInfo&, const void*) {
     EventSetRate(s_session.rate);
 }
 
-void RunSession(bool playback, uint32_t rate, const std::u16string& file) {
+// A live session at a frame rate, or a playback of one, paced by the
+// recorded times or as fast as it goes.
+void RunSession(bool playback, uint32_t rate, const std::u16string& file, bool paced = false) {
     EvtResetQuitForTests();
     s_session = {};
     s_session.playback = playback;
     s_session.rate = rate;
     EventSetRate(0);
-    if (playback)
-        ASSERT_NE(EventContextCreatePlayback(OnStart, file.c_str()), nullptr);
-    else
+    if (playback) {
+        EventContext* context = EventContextCreatePlayback(OnStart, file.c_str());
+        ASSERT_NE(context, nullptr);
+        EventContextSetPlaybackPaced(context, paced);
+    } else {
         ASSERT_NE(EventContextCreateLive(OnStart, nullptr, 0, file.c_str()), nullptr);
+    }
     IoRun();
 }
 
@@ -144,8 +148,7 @@ protected:
     TestDefaultArchive m_archive{"hm-ui-playback-archive"};
 };
 
-// What a playback saw, as the child writes it: one line per render step
-// with the clock and the colour.
+// What a run saw: one line per render step with the clock and the colour.
 std::string SeenText() {
     std::string text;
     for (size_t i = 0; i < s_session.colors.size(); ++i)
@@ -153,40 +156,16 @@ std::string SeenText() {
     return text;
 }
 
-// Plays the recording back in a process of its own, as the program does:
-// this test binary again, running only the test below, with the working
-// folder that holds the "Capture" folder. False when the child failed.
-bool PlayBackInChild(const std::string& folder, const std::string& file, uint32_t rate) {
-    std::vector<std::string> vars = {"HM_UI_PLAYBACK_FILE=" + file, "HM_UI_PLAYBACK_FOLDER=" + folder,
-                                     "HM_UI_PLAYBACK_RATE=" + std::to_string(rate)};
-    std::vector<char*> envp;
-    for (char** var = environ; *var; ++var)
-        envp.push_back(*var);
-    for (std::string& var : vars)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=UiPlayback.PlaysBackTheSessionItIsGiven";
-    char* argv[] = {self, filter, nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execve(self, argv, envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-TEST_F(UiPlayback, PlaysBackTheSessionItIsGiven) {
-    const char* file = getenv("HM_UI_PLAYBACK_FILE");
-    const char* folder = getenv("HM_UI_PLAYBACK_FOLDER");
-    const char* rate = getenv("HM_UI_PLAYBACK_RATE");
-    if (!file || !folder || !rate)
-        GTEST_SKIP() << "the playback of ARecordedSessionPlayedBackTwiceGivesTheSameCaptures";
-    ASSERT_EQ(chdir(folder), 0);
-    RunSession(true, uint32_t(atoi(rate)), TestWide(file));
+// Plays the recording back in this process with the working folder that
+// holds the "Capture" folder; what it saw.
+std::string PlayBack(const std::string& folder, const std::u16string& file, bool paced) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof(cwd)) || chdir(folder.c_str()) != 0)
+        return "no folder";
+    RunSession(true, 0, file, paced);
     EXPECT_EQ(s_session.messages, kFrames / 3);
-    ASSERT_TRUE(TestWriteFile("seen.txt", SeenText()));
+    EXPECT_EQ(chdir(cwd), 0);
+    return SeenText();
 }
 
 TEST_F(UiPlayback, ARecordedSessionPlayedBackTwiceGivesTheSameCaptures) {
@@ -200,14 +179,13 @@ TEST_F(UiPlayback, ARecordedSessionPlayedBackTwiceGivesTheSameCaptures) {
     EXPECT_FALSE(std::filesystem::exists("Capture"));  // a live run captures nothing
     const std::string liveSeen = SeenText();
 
-    // Unpaced, then paced: the speed of a playback changes nothing.
+    // Two playbacks in this process, unpaced, then paced by the recorded
+    // times: the speed of a playback changes nothing.
     const std::string first = m_folder.Path("first"), second = m_folder.Path("second");
     for (const std::string& folder : {first, second})
         ASSERT_TRUE(std::filesystem::create_directories(folder + "/Capture"));
-    ASSERT_TRUE(PlayBackInChild(first, file, 0));
-    ASSERT_TRUE(PlayBackInChild(second, file, 30));
-    EXPECT_EQ(TestReadFile(first + "/seen.txt"), liveSeen);
-    EXPECT_EQ(TestReadFile(second + "/seen.txt"), liveSeen);
+    EXPECT_EQ(PlayBack(first, TestWide(file), false), liveSeen);
+    EXPECT_EQ(PlayBack(second, TestWide(file), true), liveSeen);
 
     const std::vector<std::string> captures = Captures(first + "/Capture");
     ASSERT_EQ(captures.size(), liveColors.size());
