@@ -613,6 +613,7 @@ void CharObjFillReqWorld(CharReqWorld* world) {
         return o && o->itemKind == CHAR_ITEM_KIND_BUNDLE;
     };
     world->stopMovement = CharObjStop;
+    world->turn = CharObjTurn;
     world->moveTo = CharObjWalkToPoint;
     world->moveBy = CharObjWalkDirection;
     world->agentPoint = [](CharPoint* point) {

@@ -76,6 +76,8 @@ struct M4 { uint32_t id, a, b, c, d; };
 struct MFour { uint32_t id, value, flag, count, values[4]; };
 struct MNames { uint32_t id, value; char16_t name[32]; char16_t code[6]; };
 struct MKindText { uint32_t id, kind; char16_t text[122]; };
+struct M8 { uint32_t id, a, b, c, d, e, f, g, h; };
+struct MTwoLists { uint32_t id, a, b, c, firstCount, first[16], d, secondCount, second[16]; };
 #pragma pack(pop)
 
 }  // namespace
@@ -301,6 +303,32 @@ uint32_t CharCliSend4E(uint32_t kind, const char16_t text[]) {
     MKindText msg{0x4e, kind & 0xFF, {}};
     StrCopy(msg.text, text, 122);
     return Request(GUARD_ALIVE, false, msg);
+}
+
+uint32_t CharCliSend38(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g,
+                       uint32_t h) {
+    return Request(GUARD_ALIVE, false,
+                   M8{0x38, a, b & 0xFF, c & 0xFF, d & 0xFF, e & 0xFF, f & 0xFF, g & 0xFFFF, h & 0xFF});
+}
+
+uint32_t CharCliSend4C(uint32_t a, uint32_t b, uint32_t c, uint32_t firstCount, const uint32_t first[],
+                       uint32_t d, uint32_t secondCount, const uint32_t second[]) {
+    MTwoLists msg{0x4c, a & 0xFF, b & 0xFF, c, first ? (firstCount < 16 ? firstCount : 16) : 0, {}, d,
+                  second ? (secondCount < 16 ? secondCount : 16) : 0, {}};
+    if (msg.firstCount)
+        memcpy(msg.first, first, 4 * msg.firstCount);
+    if (msg.secondCount)
+        memcpy(msg.second, second, 4 * msg.secondCount);
+    return Request(GUARD_ALIVE, false, msg);
+}
+
+uint32_t CharCliSetRotation(float rotation) {
+    ASSERTMSG(rotation >= -1.0f && rotation <= 1.0f, "(rotation >= -1.0f) && (rotation <= 1.0f)");
+    if (uint32_t refused = Check(GUARD_ALIVE))
+        return refused;
+    if (s_world.turn)
+        s_world.turn(rotation);
+    return 0;
 }
 
 uint32_t CharCliSend49(uint32_t agent) {

@@ -51,6 +51,8 @@ struct CharReqWorld {
     void (*heroDisable)(uint32_t hero) = nullptr;
     // The item client's quantity of an item in the player's inventory.
     uint32_t (*itemQuantity)(uint32_t item) = nullptr;
+    // The controlled character turns by the keyboard's turn value.
+    void (*turn)(float value) = nullptr;
 };
 
 void CharReqSetWorld(const CharReqWorld& world);
@@ -116,6 +118,17 @@ uint32_t CharCliSend36(uint32_t value, const char16_t name[], const char16_t cod
 uint32_t CharCliSend3C(uint32_t value);
 uint32_t CharCliSend4B(uint32_t value);
 uint32_t CharCliSend4E(uint32_t kind, const char16_t text[]);
+// 0x38 {u32, u8, u8, u8, u8, u8, u16, u8}: each value cut to its field.
+uint32_t CharCliSend38(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g,
+                       uint32_t h);
+// 0x4c {u8, u8, u32, u32[16], u32, u32[16]}: a list holds at most 16 values,
+// the rest are left out.
+uint32_t CharCliSend4C(uint32_t a, uint32_t b, uint32_t c, uint32_t firstCount, const uint32_t first[],
+                       uint32_t d, uint32_t secondCount, const uint32_t second[]);
+// Turns the living controlled character by a turn value of -1.0 to 1.0
+// (outside it is a programming error); nothing is sent, the character
+// object turns and tells the server itself.
+uint32_t CharCliSetRotation(float rotation);
 uint32_t CharCliSend49(uint32_t agent);
 uint32_t CharCliSend51(uint32_t agent, uint32_t value);
 uint32_t CharCliSend52(uint32_t agent, uint32_t value);

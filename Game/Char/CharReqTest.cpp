@@ -250,4 +250,74 @@ TEST(CharReq, ItemRequestsCarryTheExpectedQuantitiesOnlyWhenTheInventoryDiffersA
     EXPECT_EQ(ByteGetLe32(got[4].data() + 8), 1u);  // the quest has no marker
 }
 
+// 0x38 and 0x4c reach the server with every value cut to its field's width
+// and each list to sixteen values; a dead character sends neither. The
+// turn request sends nothing and turns the character object.
+TEST(CharReq, Requests38And4CCarryTheirFieldsAndRotationTurnsLocally) {
+    CharTestWorld world;
+    ASSERT_TRUE(world.Start());
+    FakeWorld fake;
+    s_fake = &fake;
+    CharReqWorld hooks = Hooks();
+    static std::vector<float> turns;
+    turns.clear();
+    hooks.turn = [](float value) { turns.push_back(value); };
+    CharReqSetWorld(hooks);
+    uint32_t dead38 = 0, dead4C = 0, deadTurn = 0, sent = 1;
+    ASSERT_TRUE(world.Run(
+        [&] {
+            sent = CharCliSend38(0x12345678, 0x101, 2, 3, 4, 0x1FF, 0x12345, 0x80);
+            uint32_t many[20];
+            for (uint32_t i = 0; i < 20; ++i)
+                many[i] = 1000 + i;
+            const uint32_t two[2] = {7, 8};
+            sent |= CharCliSend4C(0x1AB, 9, 0xCAFEBABE, 20, many, 77, 2, two);
+            sent |= CharCliSetRotation(-0.5f);
+            fake.status = CHAR_STATUS_DEAD;
+            dead38 = CharCliSend38(1, 1, 1, 1, 1, 1, 1, 1);
+            dead4C = CharCliSend4C(1, 1, 1, 0, nullptr, 1, 0, nullptr);
+            deadTurn = CharCliSetRotation(1.0f);
+            NetGameClientGameLeave();
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    s_fake = nullptr;
+    CharReqSetWorld(CharReqWorld{});
+    EXPECT_EQ(sent, 0u);
+    EXPECT_NE(dead38, 0u);
+    EXPECT_NE(dead4C, 0u);
+    EXPECT_NE(deadTurn, 0u);
+    EXPECT_EQ(turns, std::vector<float>{-0.5f});
+
+    std::vector<std::vector<uint8_t>> got;
+    for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
+        const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+        if (id == 0x38 || id == 0x4c)
+            got.push_back(msg);
+    }
+    ASSERT_EQ(got.size(), 2u);
+    auto words = [](const std::vector<uint8_t>& msg) {
+        std::vector<uint32_t> out;
+        for (size_t at = 4; at + 4 <= msg.size(); at += 4)
+            out.push_back(ByteGetLe32(msg.data() + at));
+        return out;
+    };
+    EXPECT_EQ(words(got[0]), (std::vector<uint32_t>{0x12345678, 0x01, 2, 3, 4, 0xFF, 0x2345, 0x80}));
+    const std::vector<uint32_t> list = words(got[1]);
+    ASSERT_EQ(list.size(), 3u + 17u + 1u + 17u);
+    EXPECT_EQ(list[0], 0xABu);
+    EXPECT_EQ(list[1], 9u);
+    EXPECT_EQ(list[2], 0xCAFEBABEu);
+    EXPECT_EQ(list[3], 16u);
+    EXPECT_EQ(list[4], 1000u);
+    EXPECT_EQ(list[19], 1015u);
+    EXPECT_EQ(list[20], 77u);
+    EXPECT_EQ(list[21], 2u);
+    EXPECT_EQ(list[22], 7u);
+    EXPECT_EQ(list[23], 8u);
+}
+
+TEST(CharReq, RotationOutsideItsRangeIsAProgrammingError) {
+    EXPECT_DEATH(CharCliSetRotation(1.5f), "rotation >= -1.0f");
+}
+
 }  // namespace
