@@ -308,8 +308,8 @@ uint32_t ConstTournamentGetTextId(unsigned index) {
 
 void ConstTournamentFormatRecord(const ConstTournamentRecord& record, ConstCodedText* out) {
     ConstCodedInit(out, record.kind < 5 ? s_tournamentRecord[record.kind] : TOURNAMENT_RECORD_OTHER);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, record.number1);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER2, record.number2);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, record.number1);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER2, record.number2);
 }
 
 uint32_t ConstTournamentGetTicketTextId(unsigned ticketType) {

@@ -22,14 +22,14 @@ constexpr unsigned GROUP_KEYS = 8;
 void AddKeyParams(unsigned key, ConstCodedText* out) {
     for (const KeyFamily& f : s_families) {
         if (key >= f.first && key <= f.last) {
-            ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, key - f.base);
+            ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, key - f.base);
             return;
         }
     }
     for (unsigned g = 0; g < 7; ++g) {
         if (key >= s_groupFirst[g] && key < s_groupFirst[g] + GROUP_KEYS) {
-            ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, key - s_groupFirst[g] + 1);
-            ConstCodedAddNumber(out, TEXT_PARAM_NUMBER2, g + 1);
+            ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, key - s_groupFirst[g] + 1);
+            ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER2, g + 1);
             return;
         }
     }
@@ -70,16 +70,16 @@ bool ConstKeyGetText(unsigned key, ConstCodedText* out) {
     if ((key < 91 || key > 106) && ch > 32 && ch != 127) {
         const char16_t literal[2] = {ch, 0};
         ConstCodedInit(out, CONST_KEY_TEXT_CHAR);
-        ConstCodedAddLiteral(out, TEXT_PARAM_LITERAL1, literal);
+        ConstCodedAddLiteral(out, CONST_TEXT_PARAM_LITERAL1, literal);
         return true;
     }
     ConstCodedInit(out, s_keyText[key]);
     if (key >= 32 && key <= 43)
-        ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, key - 31);
+        ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, key - 31);
     else if (key >= 95 && key <= 104)
-        ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, key - 95);
+        ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, key - 95);
     else if (key >= 107 && key <= 111)
-        ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, key - 106);
+        ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, key - 106);
     return true;
 }
 

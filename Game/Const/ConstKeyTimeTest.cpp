@@ -25,20 +25,20 @@ TEST(ConstKey, KeyboardTexts) {
     EXPECT_EQ(text.paramCount, 0u);
     ASSERT_TRUE(ConstKeyGetText(33, &text));
     EXPECT_EQ(text.textId, 1553u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), 2u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), 2u);
     ASSERT_TRUE(ConstKeyGetText(65, &text));  // A
     EXPECT_EQ(text.textId, CONST_KEY_TEXT_CHAR);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"A");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"A");
     ASSERT_TRUE(ConstKeyGetText(3, &text));
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"'");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"'");
     ASSERT_TRUE(ConstKeyGetText(21, &text));  // space is not printable here
     EXPECT_EQ(text.textId, 1542u);
     ASSERT_TRUE(ConstKeyGetText(97, &text));
     EXPECT_EQ(text.textId, 1584u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), 2u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), 2u);
     ASSERT_TRUE(ConstKeyGetText(111, &text));
     EXPECT_EQ(text.textId, 1587u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), 5u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), 5u);
     ASSERT_TRUE(ConstKeyGetText(93, &text));  // numeric pad: never by character
     EXPECT_NE(text.textId, CONST_KEY_TEXT_CHAR);
 }
@@ -59,8 +59,8 @@ TEST(ConstKey, FurtherKeys) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(ConstKeyGetText(c.key, &text)) << c.key;
-        EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), c.number1) << c.key;
-        EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER2), c.number2) << c.key;
+        EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), c.number1) << c.key;
+        EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER2), c.number2) << c.key;
     }
     EXPECT_FALSE(ConstKeyGetName(116, &text));
     const uint32_t* bindings = ConstKeyGetDefaultBindings();
@@ -73,31 +73,31 @@ TEST(ConstTime, Hms) {
     ConstCodedText text;
     ConstTimeFormatHms(3725, &text);
     EXPECT_EQ(text.textId, 31895u);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"01");
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL2), u"02");
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL3), u"05");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"01");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL2), u"02");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL3), u"05");
     ConstTimeFormatHms(59, &text);
     EXPECT_EQ(text.textId, 31896u);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL2), u"00");
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL3), u"59");
-    EXPECT_EQ(ConstCodedFind(text, TEXT_PARAM_LITERAL1), nullptr);
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL2), u"00");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL3), u"59");
+    EXPECT_EQ(ConstCodedFind(text, CONST_TEXT_PARAM_LITERAL1), nullptr);
     ConstTimeFormatHms(100 * 3600, &text);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"100");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"100");
 }
 
 TEST(ConstTime, DurationsAndMonths) {
     ConstCodedText text;
     ConstTimeFormatElapsed(7200, &text);
     EXPECT_EQ(text.textId, 1635u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), 2u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED1), 1638u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), 2u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED1), 1638u);
     ConstTimeFormatElapsed(30, &text);
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED1), 1636u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED1), 1636u);
     ConstTimeFormatHoursMinutes(3 * 3600 + 25 * 60 + 9, &text);
     EXPECT_EQ(text.textId, 59835u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER1), 3u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER2), 25u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED2), 1637u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER1), 3u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER2), 25u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED2), 1637u);
     EXPECT_EQ(ConstTimeGetMonthText(1, false), 1606u);
     EXPECT_EQ(ConstTimeGetMonthText(12, true), 1629u);
     EXPECT_EQ(ConstTimeGetMonthText(0, true), 100298u);
@@ -108,22 +108,22 @@ TEST(ConstTime, Clock) {
     OsDate date = {2024, 3, 5, 2, 0, 5, 0};
     ASSERT_TRUE(ConstTimeFormatClockDate(date, 0, &text));
     EXPECT_EQ(text.textId, 100275u);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"12");
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL2), u"05");
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED3), 1632u);
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"12");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL2), u"05");
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED3), 1632u);
     date.hour = 13, date.minute = 7;
     ASSERT_TRUE(ConstTimeFormatClockDate(date, CONST_CLOCK_24H, &text));
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"13");
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED3), 1633u);
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"13");
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED3), 1633u);
     ASSERT_TRUE(ConstTimeFormatClockDate(date, CONST_CLOCK_AM_PM | CONST_CLOCK_PAD_HOUR, &text));
     EXPECT_EQ(text.textId, 1634u);
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"01");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"01");
     EXPECT_FALSE(ConstTimeFormatClockDate(date, CONST_CLOCK_24H | CONST_CLOCK_AM_PM, &text));
     // 2001-06-04 15:00 UTC in FILETIME, through the UTC flag.
     uint64_t fileTime = OsDateToFileTime({2001, 6, 4, 1, 15, 0, 0});
     ASSERT_TRUE(ConstTimeFormatClock(fileTime, CONST_CLOCK_UTC | CONST_CLOCK_24H, &text));
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL1), u"15");
-    EXPECT_EQ(Literal(text, TEXT_PARAM_LITERAL2), u"00");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL1), u"15");
+    EXPECT_EQ(Literal(text, CONST_TEXT_PARAM_LITERAL2), u"00");
 }
 
 TEST(ConstTime, Dates) {
@@ -131,12 +131,12 @@ TEST(ConstTime, Dates) {
     uint64_t noonUtc = OsDateToFileTime({2023, 7, 14, 5, 12, 0, 0});
     ConstTimeFormatDate(noonUtc, true, &text);
     EXPECT_EQ(text.textId, 1630u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER4), 2023u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_NUMBER3), 7u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER4), 2023u);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_NUMBER3), 7u);
     ConstTimeFormatDateLong(noonUtc, &text);
     EXPECT_EQ(text.textId, 1631u);
-    EXPECT_EQ(Number(text, TEXT_PARAM_CODED3), 1612u);  // July in the first table
-    uint32_t day = Number(text, TEXT_PARAM_CODED1);
+    EXPECT_EQ(Number(text, CONST_TEXT_PARAM_CODED3), 1612u);  // July in the first table
+    uint32_t day = Number(text, CONST_TEXT_PARAM_CODED1);
     EXPECT_GE(day, 1592u);
     EXPECT_LE(day, 1598u);
 }

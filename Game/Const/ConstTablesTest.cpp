@@ -330,7 +330,7 @@ TEST(ConstAccount, Tables) {
     ConstCodedText text;
     ConstTournamentFormatRecord({3, 4, 9}, &text);
     EXPECT_EQ(text.textId, 73496u);
-    EXPECT_EQ(ConstCodedFind(text, TEXT_PARAM_NUMBER2)->number, 4u);
+    EXPECT_EQ(ConstCodedFind(text, CONST_TEXT_PARAM_NUMBER2)->number, 4u);
 }
 
 TEST(ConstAccount, GuildAndTeamColours) {

@@ -39,28 +39,28 @@ void ConstTimeFormatDateLong(uint64_t fileTime, ConstCodedText* out) {
     OsDate date;
     OsFileTimeToLocalDate(fileTime, &date);
     ConstCodedInit(out, TEXT_DATE_LONG);
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED1, s_dayStr[unsigned(date.dayOfWeek) % 7]);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER2, uint32_t(date.day));
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED3, ConstTimeGetMonthText(unsigned(date.month), false));
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER4, uint32_t(date.year));
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED1, s_dayStr[unsigned(date.dayOfWeek) % 7]);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER2, uint32_t(date.day));
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED3, ConstTimeGetMonthText(unsigned(date.month), false));
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER4, uint32_t(date.year));
 }
 
 void ConstTimeFormatDate(uint64_t fileTime, bool flag, ConstCodedText* out) {
     OsDate date;
     OsFileTimeToLocalDate(fileTime, &date);
     ConstCodedInit(out, flag ? TEXT_DATE_FLAGGED : TEXT_DATE);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER2, uint32_t(date.day));
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER3, uint32_t(date.month));
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER4, uint32_t(date.year));
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER2, uint32_t(date.day));
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER3, uint32_t(date.month));
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER4, uint32_t(date.year));
 }
 
 void ConstTimeFormatHms(uint32_t seconds, ConstCodedText* out) {
     uint32_t hours = seconds / 3600, minutes = seconds / 60 % 60;
     ConstCodedInit(out, hours ? TEXT_HMS : TEXT_MS);
     if (hours)
-        AddTwoDigits(out, TEXT_PARAM_LITERAL1, hours);
-    AddTwoDigits(out, TEXT_PARAM_LITERAL2, minutes);
-    AddTwoDigits(out, TEXT_PARAM_LITERAL3, seconds % 60);
+        AddTwoDigits(out, CONST_TEXT_PARAM_LITERAL1, hours);
+    AddTwoDigits(out, CONST_TEXT_PARAM_LITERAL2, minutes);
+    AddTwoDigits(out, CONST_TEXT_PARAM_LITERAL3, seconds % 60);
 }
 
 bool ConstTimeFormatUnit(ConstTimeUnitCount desc, ConstCodedText* out) {
@@ -69,8 +69,8 @@ bool ConstTimeFormatUnit(ConstTimeUnitCount desc, ConstCodedText* out) {
         return false;
     }
     ConstCodedInit(out, TEXT_UNIT_COUNT);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, desc.count);
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED1, s_unitStrs[desc.timeUnit]);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, desc.count);
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED1, s_unitStrs[desc.timeUnit]);
     return true;
 }
 
@@ -82,10 +82,10 @@ void ConstTimeFormatElapsed(uint32_t seconds, ConstCodedText* out) {
 
 void ConstTimeFormatHoursMinutes(uint32_t seconds, ConstCodedText* out) {
     ConstCodedInit(out, TEXT_HOURS_MINUTES);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER1, seconds / 3600);
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED1, s_unitStrs[TIME_UNIT_HOUR]);
-    ConstCodedAddNumber(out, TEXT_PARAM_NUMBER2, seconds / 60 % 60);
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED2, s_unitStrs[TIME_UNIT_MINUTE]);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER1, seconds / 3600);
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED1, s_unitStrs[TIME_UNIT_HOUR]);
+    ConstCodedAddNumber(out, CONST_TEXT_PARAM_NUMBER2, seconds / 60 % 60);
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED2, s_unitStrs[TIME_UNIT_MINUTE]);
 }
 
 uint32_t ConstTimeGetMonthText(unsigned month, bool second) {
@@ -107,9 +107,9 @@ bool ConstTimeFormatClockDate(const OsDate& date, unsigned flags, ConstCodedText
     char16_t hourText[CONST_CODED_LITERAL_CHARS];
     StrPrintf(hourText, CONST_CODED_LITERAL_CHARS, (flags & CONST_CLOCK_PAD_HOUR) ? u"%02u" : u"%u", shown);
     ConstCodedInit(out, showAmPm ? TEXT_CLOCK_AM_PM : TEXT_CLOCK);
-    ConstCodedAddLiteral(out, TEXT_PARAM_LITERAL1, hourText);
-    AddTwoDigits(out, TEXT_PARAM_LITERAL2, uint32_t(date.minute));
-    ConstCodedAddCoded(out, TEXT_PARAM_CODED3, hour < 12 ? TEXT_BEFORE_NOON : TEXT_AFTER_NOON);
+    ConstCodedAddLiteral(out, CONST_TEXT_PARAM_LITERAL1, hourText);
+    AddTwoDigits(out, CONST_TEXT_PARAM_LITERAL2, uint32_t(date.minute));
+    ConstCodedAddCoded(out, CONST_TEXT_PARAM_CODED3, hour < 12 ? TEXT_BEFORE_NOON : TEXT_AFTER_NOON);
     return true;
 }
 

@@ -19,7 +19,11 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Game/Const/ConstKey.h"
+#include "Game/Const/ConstTime.h"
+#include "Game/Ui/UiConstText.h"
 #include "Game/Ui/UiScreen.h"
+#include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,54 @@ TEST_F(UiDrawTest, TextInTheBuiltInFontShows) {
         }
     }
     EXPECT_GT(lit, 200u);
+    EXPECT_EQ(outside, 0u);
+}
+
+// A key name and a date from the constant tables go through the text
+// system (encoded, decoded from the English string files) and are drawn:
+// each lights pixels in its own frame and nowhere else.
+TEST_F(UiDrawTest, KeyNameAndDateReachTheScreenThroughTheTextSystem) {
+    std::u16string key, date;
+    {
+        UiTestTexts texts;
+        ASSERT_TRUE(texts.Ready());
+        ConstCodedText coded;
+        ASSERT_TRUE(ConstKeyGetText(33, &coded));
+        key = texts.Decode(UiConstTextEncode(coded));
+        // 2026-12-14 12:00 UTC.
+        ConstTimeFormatDateLong((uint64_t(1797249600) + 11644473600ull) * 10000000ull, &coded);
+        date = texts.Decode(UiConstTextEncode(coded));
+    }
+    ASSERT_EQ(key, u"F2");
+    ASSERT_EQ(date, u"Monday, December 14, 2026");
+    const uint32_t options[4] = {0, FRAME_TEXT_STYLE_DEFAULT, 0, 0};
+    Frame({20, 300}, {120, 40}, [&](FrameId frame) {
+        const float u = FrameGetUiScale();
+        FrameAddTextModels(frame, key.c_str(), unsigned(key.size()), {0, 0, 120 * u, 40 * u}, options, nullptr,
+                           nullptr, 4);
+    });
+    Frame({20, 200}, {400, 40}, [&](FrameId frame) {
+        const float u = FrameGetUiScale();
+        FrameAddTextModels(frame, date.c_str(), unsigned(date.size()), {0, 0, 400 * u, 40 * u}, options,
+                           nullptr, nullptr, 4);
+    });
+    Draw();
+    uint32_t inKey = 0, inDate = 0, outside = 0;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            if (MaxChannelDifference(At(x, y), kBackground) <= 2)
+                continue;
+            if (x >= 20 && x < 140 && y >= 300 && y < 340)
+                ++inKey;
+            else if (x >= 20 && x < 420 && y >= 200 && y < 240)
+                ++inDate;
+            else
+                ++outside;
+        }
+    }
+    EXPECT_GT(inKey, 20u);
+    // The date is many glyphs long: far more lit pixels than the key's two.
+    EXPECT_GT(inDate, 4 * inKey);
     EXPECT_EQ(outside, 0u);
 }
 
