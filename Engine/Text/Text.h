@@ -80,6 +80,10 @@ struct TextBuffer {
 
 TextCodedString TextEncodeId(uint32_t textId);
 TextCodedString TextEncode(uint32_t textId, TextParams params);
+// Makes outside text (a name or line a server sent) fit for a literal
+// parameter: units below STRING_CHAR_FIRST, which would end the literal,
+// become U+FFFD.
+void TextCleanLiteral(char16_t text[]);
 TextCodedString TextEncodeIdTo(TextBuffer* buffer, uint32_t textId);
 TextCodedString TextEncodeTo(TextBuffer* buffer, uint32_t textId, TextParams params);
 TextCodedString TextAppendIdTo(TextBuffer* buffer, uint32_t textId);

@@ -25,9 +25,7 @@ std::u16string CodedName(const char16_t name[]) {
     // Units below the first character would end the literal: a server's
     // name cannot break the coded text.
     std::u16string literal(name);
-    for (char16_t& c : literal)
-        if (c < STRING_CHAR_FIRST)
-            c = u'\uFFFD';
+    TextCleanLiteral(literal.data());
     TextCodedString coded =
         TextEncode(CHAR_TEXT_PLAYER_NAME, {TextParam::Str(TEXT_PARAM_LITERAL1, literal.c_str())});
     return std::u16string(coded, TextCodedLength(coded));

@@ -50,7 +50,9 @@ void PlacePosition(EditState& s) {
 }
 
 void AppendName(ChatNameSet* set, const char16_t name[]) {
-    TextCodedString coded = TextEncode(CHAT_TEXT_NAME, {TextParam::Str(TEXT_PARAM_LITERAL1, name)});
+    std::u16string literal(name);
+    TextCleanLiteral(literal.data());
+    TextCodedString coded = TextEncode(CHAT_TEXT_NAME, {TextParam::Str(TEXT_PARAM_LITERAL1, literal.c_str())});
     set->words.insert(set->words.end(), coded, coded + TextCodedLength(coded) + 1);
 }
 

@@ -87,6 +87,8 @@ std::u16string ReadField(const uint8_t* p, unsigned maxChars) {
             break;
         out.push_back(ch);
     }
+    // Every field ends up in a coded line as a literal.
+    TextCleanLiteral(out.data());
     return out;
 }
 

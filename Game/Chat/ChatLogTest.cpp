@@ -126,6 +126,11 @@ TEST_F(ChatLogTest, RelayedChatWaitsWhileHeldAndComesInArrivalOrder) {
     memcpy(&empty[4], u"Cy", 4);
     EXPECT_TRUE(ChatLogOnPosted(NET_EVENT_CHAT, empty.data(), 46));
     EXPECT_EQ(Shown(), 2u);
+    ChatLogRelease();
+    // Units that would end a literal early arrive as replacement characters.
+    Relay(u"E\x01ve", u"bell\x07 and \x01 end");
+    EXPECT_EQ(Shown(), 3u);
+    EXPECT_EQ(std::u16string(ChatEditGetLastWhisperName()), u"E\uFFFDve");
     // A record too short for its header is dropped.
     EXPECT_TRUE(ChatLogOnPosted(NET_EVENT_CHAT, empty.data(), 40));
     EXPECT_FALSE(ChatLogOnPosted(NET_EVENT_FRIEND, empty.data(), 46));

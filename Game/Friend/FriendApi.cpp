@@ -58,6 +58,7 @@ void BroadcastChanged(const FriendEntry* entry, uint32_t previousCategory, uint3
 void ReadName(const uint8_t* field, char16_t out[FRIEND_NAME_CHARS]) {
     memcpy(out, field, FRIEND_NAME_CHARS * sizeof(char16_t));
     out[FRIEND_NAME_CHARS - 1] = 0;
+    TextCleanLiteral(out);  // names are shown as literals of coded lines
 }
 
 uint32_t ReadU32(const uint8_t* p) {
