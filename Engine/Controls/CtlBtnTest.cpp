@@ -129,14 +129,36 @@ TEST_F(CtlBtnTest, EmptyImageIsNotPlaced) {
     }
 }
 
-TEST_F(CtlBtnTest, FlashingEndsWithTheLabelShown) {
+// A skin over a button that notes whether the label it is asked to draw is
+// hidden (the flash phase).
+int s_labelHidden = -1;
+int32_t LabelPhaseProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == CTL_BTN_MSG_DRAW_LABEL)
+        s_labelHidden = int(static_cast<const CtlBtnLabelRec*>(data)->color & 1);
+    return FrameCallBase(hdr, data, out);
+}
+
+TEST_F(CtlBtnTest, FlashingAlternatesTheLabelAndEndsWithItShown) {
     const FrameId button = Button(0);
     CtlBtnSetText(button, u"Go");
+    FrameSubclass(button, LabelPhaseProc, 0);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 0);
     CtlBtnFlash(button, 0.5f);
-    Advance(0.6f);
-    Advance(0.6f);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 1) << "flashing starts hidden";
+    Advance(0.5f);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 0);
+    Advance(0.5f);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 1);
     CtlBtnFlash(button, 0);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 0) << "stopping shows the label";
     Advance(1.0f);
+    Pass();
+    EXPECT_EQ(s_labelHidden, 0);
     EXPECT_EQ(FrameKillTimer(button, 0), 0u) << "no timer left";
 }
 

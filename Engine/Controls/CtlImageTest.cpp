@@ -1,5 +1,6 @@
 #include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST_F(CtlImgTest, PointsMapBetweenTextureAndClient) {
     EXPECT_FLOAT_EQ(client.y, 75);
     MouseDown(img, 5, 5);
     EXPECT_EQ(m_notices.size(), 1u);
+}
+
+TEST_F(CtlImgTest, ImageListControlKeepsItsOwnHandle) {
+    const FrameId parent = MakeParent({0, 0}, {300, 300});
+    const FrameId empty = Make(parent, CtlImageListProc, 0, 1, {0, 0}, {40, 40});
+    EXPECT_EQ(FrameMeasure(empty, {0, 0}).x, 0);
+    EXPECT_DEATH(CtlImageListSetIndex(empty, 2), "m_imageList");
+    HFrameImageList list = FrameImageListCreateEmpty(GR_FORMAT_A8R8G8B8, 7, 0, {16, 8});
+    const uint32_t index = FrameImageListAllocIndex(list);
+    CtlImageListSetImage(empty, list, int32_t(index));
+    FrameImageListClose(list);  // the control holds its own handle
+    const MathVec2 size = FrameMeasure(empty, {0, 0});
+    EXPECT_FLOAT_EQ(size.x, 16);
+    EXPECT_FLOAT_EQ(size.y, 8);
+    Pass();
+    HFrameImageList copy = nullptr;
+    int32_t copyIndex = -1;
+    CtlImageListGetImage(empty, &copy, &copyIndex);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copyIndex, int32_t(index));
+    FrameImageListClose(copy);
 }
 
 }  // namespace
