@@ -33,7 +33,8 @@ void UpdateLimit(SndCategory* category) {
         return;
     }
     const float band = float(category->m_maxSounds - category->m_minSounds);
-    const int32_t target = int32_t(MathRound(float(category->m_minSounds) + band * state.freeVoiceFraction));
+    const float fraction = std::clamp(state.freeVoiceFraction, 0.0f, 1.0f);
+    const int32_t target = int32_t(MathRound(float(category->m_minSounds) + band * fraction));
     // A small wobble of the fraction does not move a band by one voice.
     const int64_t difference = int64_t(target) - category->m_limit;
     if (difference > 1 || difference < -1)
@@ -88,9 +89,12 @@ static void SndLoadCategorySection(HProfile profile, const char16_t section[]) {
     SndCategory* category = SndGetOrCreateCategory(SndPackName(name));
     category->m_volume = SndClampMb(ProfileGetInt(profile, section, u"Volume", 0));
     category->m_effects = SndClampMb(ProfileGetInt(profile, section, u"Effects", -10000));
-    // Bands are voice counts: negative ones mean none.
-    category->m_minSounds = std::max<int32_t>(0, ProfileGetInt(profile, section, u"MinSounds", 4));
-    category->m_maxSounds = std::max<int32_t>(0, ProfileGetInt(profile, section, u"MaxSounds", 8));
+    // Bands are voice counts: negative ones mean none, and no band needs
+    // more voices than the sound heap holds sounds.
+    const int32_t minSounds = ProfileGetInt(profile, section, u"MinSounds", 4);
+    const int32_t maxSounds = ProfileGetInt(profile, section, u"MaxSounds", 8);
+    category->m_minSounds = std::clamp<int32_t>(minSounds, 0, SND_CATEGORY_MAX_VOICES);
+    category->m_maxSounds = std::clamp<int32_t>(maxSounds, 0, SND_CATEGORY_MAX_VOICES);
     category->m_limit = category->m_maxSounds;
     const int32_t type = ProfileGetInt(profile, section, u"SoundType", 0);
     category->m_soundType = type >= 0 && type < 5 ? type : 0;

@@ -12,6 +12,7 @@
 constexpr uint32_t SND_CATEGORY_DEFAULT_KEY = 0xd2fa8d3f;
 constexpr uint32_t SND_CATEGORY_MUSIC_KEY = 0x300a2b5b;
 constexpr unsigned SND_CATEGORY_NAME_CHARS = 8;  // seven and a terminator
+constexpr int32_t SND_CATEGORY_MAX_VOICES = 256;  // the widest voice band a file may give
 
 class SndCategory {
 public:

@@ -53,13 +53,20 @@ TEST_F(SndCategoryTest, SectionsBecomeCategoriesByPackedName) {
 }
 
 TEST_F(SndCategoryTest, OutsideValuesAreClamped) {
-    Load(u"[bad]\r\nVolume=5000\r\nEffects=-99999\r\nMinSounds=-3\r\nMaxSounds=-1\r\nSoundType=9\r\n3DMode=-1\r\n");
+    Load(u"[bad]\r\nVolume=5000\r\nEffects=-99999\r\nMinSounds=-3\r\nMaxSounds=-1\r\nSoundType=9\r\n3DMode=-1\r\n"
+         u"[huge]\r\nMinSounds=2147483647\r\nMaxSounds=2147483647\r\n");
     SndCategory* bad = SndGetCategory(SndPackName("bad"));
     EXPECT_EQ(bad->GetVolume(), 0);
     EXPECT_EQ(bad->GetEffects(), -10000);
     EXPECT_EQ(bad->GetMaxSounds(), 0);
     EXPECT_EQ(bad->GetSoundType(), 0);
     EXPECT_EQ(bad->Get3dMode(), 0);
+    // A band wider than the sound heap is cut to it, and stays one as the
+    // free voices change.
+    SndCategory* huge = SndGetCategory(SndPackName("huge"));
+    EXPECT_EQ(huge->GetMaxSounds(), SND_CATEGORY_MAX_VOICES);
+    SndUpdateCategoryLimits(0.3f);
+    EXPECT_EQ(huge->GetMaxSounds(), SND_CATEGORY_MAX_VOICES);
 }
 
 TEST_F(SndCategoryTest, LongNamesAreSkippedWithAWarning) {

@@ -18,7 +18,8 @@ struct KeyRange {
     long lo, hi;
 };
 const KeyRange kKeys[] = {
-    {u"Volume", -10000, 0},  {u"Effects", -10000, 0}, {u"MinSounds", 0, 256}, {u"MaxSounds", 0, 256},
+    {u"Volume", -10000, 0},  {u"Effects", -10000, 0}, {u"MinSounds", 0, SND_CATEGORY_MAX_VOICES},
+    {u"MaxSounds", 0, SND_CATEGORY_MAX_VOICES},
     {u"SoundType", 0, 4},    {u"3DMode", 0, 2},       {u"Solo", 0, 1},        {u"Mute", 0, 1},
 };
 
