@@ -152,6 +152,37 @@ protected:
         return m_pixels.empty() ? 0 : m_pixels[size_t(kHeight - 1 - y) * kWidth + x];
     }
 
+    // How many pixels of the window's area {left, top, width, height} (top
+    // row first, as pictures are stored) differ from the reference picture
+    // Game/Ui/TestData/<name> by more than 16 in a colour channel; the whole
+    // area when the picture is missing or of another size.
+    //
+    // To renew a reference after an intended change: run the test with
+    // HM_UI_DRAW_DUMP=/tmp/ui.ppm (the last picture drawn), then
+    // convert /tmp/ui.ppm -crop <width>x<height>+<left>+<top> +repage PNG24:Game/Ui/TestData/<name>
+    uint32_t MismatchedPixels(const std::string& name, uint32_t left, uint32_t top, uint32_t width,
+                              uint32_t height) const {
+        std::ifstream in(std::string(getenv("HM_TEST_DATA") ? getenv("HM_TEST_DATA") : ".") +
+                             "/Game/Ui/TestData/" + name,
+                         std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ImgTestImage reference;
+        if (!ImgTestStbDecode(file.data(), file.size(), &reference) || reference.dims.x != width ||
+            reference.dims.y != height) {
+            ADD_FAILURE() << "no reference picture " << name << " of " << width << " x " << height;
+            return width * height;
+        }
+        uint32_t mismatched = 0;
+        for (uint32_t row = 0; row < height; ++row) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t got = m_pixels[size_t(top + row) * kWidth + left + x];
+                if (MaxChannelDifference(got, reference.argb[size_t(row) * width + x]) > 16)
+                    ++mismatched;
+            }
+        }
+        return mismatched;
+    }
+
     std::map<FrameId, std::function<void(FrameId)>> m_painters;
     std::vector<FrameId> m_frames;
     std::vector<uint32_t> m_pixels;
@@ -303,9 +334,7 @@ TEST_F(UiDrawTest, StartScreenShowsItsPanelInTheMiddle) {
 // glyph edges and filtered texels, while a glyph missing, moved by a pixel
 // or drawn in another colour fails it.
 //
-// To renew the reference after an intended change: run the test with
-// HM_UI_DRAW_DUMP=/tmp/ui.ppm, then
-// convert /tmp/ui.ppm -crop 256x96+0+440 +repage PNG24:Game/Ui/TestData/UiFrames.png
+// To renew the reference: see MismatchedPixels, with the area 256x96+0+440.
 TEST_F(UiDrawTest, FramesWithTextMatchTheReferencePicture) {
     uint32_t texels[64];
     for (uint32_t i = 0; i < 64; ++i)
@@ -329,23 +358,41 @@ TEST_F(UiDrawTest, FramesWithTextMatchTheReferencePicture) {
     });
     Draw();
     hooks.releaseMaterial(material);
+    EXPECT_LE(MismatchedPixels("UiFrames.png", 0, kHeight - 96, 256, 96), 256u * 96 / 200)
+        << "pixels unlike the reference";
+}
 
-    std::ifstream in(
-        std::string(getenv("HM_TEST_DATA") ? getenv("HM_TEST_DATA") : ".") + "/Game/Ui/TestData/UiFrames.png",
-        std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ImgTestImage reference;
-    ASSERT_TRUE(ImgTestStbDecode(file.data(), file.size(), &reference)) << "no reference picture";
-    ASSERT_EQ(reference.dims.x, 256u);
-    ASSERT_EQ(reference.dims.y, 96u);
-    uint32_t mismatched = 0;
-    for (uint32_t row = 0; row < 96; ++row) {
-        for (uint32_t x = 0; x < 256; ++x) {
-            if (MaxChannelDifference(At(x, 95 - row), reference.argb[size_t(row) * 256 + x]) > 16)
-                ++mismatched;
-        }
+// The start screen at run time: changing the UI size, then the text size,
+// lays the screen out again at once, so the next drawn frame shows the
+// panel at the new scale and the title in the font of the new size. Each
+// picture (the middle 400 x 200 pixels of the window) is compared with its
+// reference with the tolerance above. The fonts are the built-in one at 14
+// pixels for text size 0 and 20 for text size 1.
+TEST_F(UiDrawTest, SizeChangesRelayTheStartScreenAtOnce) {
+    for (uint32_t step = 0; step < 2; ++step) {
+        const int32_t extents[2] = {8, step ? 20 : 14};
+        for (uint32_t style = 0; style < 8; ++style)
+            FrameFontRegister(0, step, style, 0, extents, 0, nullptr, nullptr, 0);
     }
-    EXPECT_LE(mismatched, 256u * 96 / 200) << "pixels unlike the reference";
+    FrameSetUiSize(0);
+    UiScreenCreate();
+    struct Step {
+        int32_t uiSize;
+        int32_t textSize;
+        const char* reference;
+    };
+    const Step kSteps[] = {{0, 0, "UiStartSize.png"}, {-2, 0, "UiStartUiSmaller.png"}, {0, 1, "UiStartTextLarger.png"}};
+    constexpr uint32_t kLeft = (kWidth - 400) / 2, kTop = (kHeight - 200) / 2;
+    for (const Step& step : kSteps) {
+        FrameSetUiSize(step.uiSize);
+        FrameSetTextSize(step.textSize);
+        Draw();
+        EXPECT_LE(MismatchedPixels(step.reference, kLeft, kTop, 400, 200), 400u * 200 / 200)
+            << step.reference << ": pixels unlike the reference";
+    }
+    UiScreenDestroy();
+    FrameSetUiSize(0);
+    FrameSetTextSize(0);
 }
 
 }  // namespace
