@@ -114,7 +114,7 @@ void RenderDirect(benchmark::State& state) {
         items[i].models[0] = GrModelCreateQuads(1, &quads[0], 0, 0);
         items[i].models[1] = GrModelCreateQuads(1, &quads[1], 0, 0);
     }
-    for (auto _ : state) {
+    const auto frame = [&] {
         GrDevUpdate(device);
         for (const Item& item : items) {
             GrDevSetViewport(device, item.viewport);
@@ -123,7 +123,12 @@ void RenderDirect(benchmark::State& state) {
         }
         GrDevSetViewport(device, {0, 0, 1, 1});
         GrDevEndFrame(device);
-    }
+    };
+    // Warmed up as ours is: the first frames make the device's objects.
+    frame();
+    frame();
+    for (auto _ : state)
+        frame();
     for (Item& item : items) {
         GrModelClose(item.models[0]);
         GrModelClose(item.models[1]);

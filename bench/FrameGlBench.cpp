@@ -176,7 +176,7 @@ void DrawDirect(benchmark::State& state) {
     IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(s_device));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (auto _ : state) {
+    const auto frame = [&] {
         glViewport(0, 0, GLsizei(kContextWidth), GLsizei(kContextHeight));
         glClearColor(0.1f, 0.16f, 0.24f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -193,7 +193,14 @@ void DrawDirect(benchmark::State& state) {
         if (context)
             eglSwapBuffers(context->egl.display, context->egl.surface);
         WaitForFrame();
-    }
+    };
+    // Warmed up as ours is (two frames before timing): the driver compiles
+    // the program and sets its state up on first use, which a short run
+    // would otherwise time in its one iteration.
+    frame();
+    frame();
+    for (auto _ : state)
+        frame();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     if (context)

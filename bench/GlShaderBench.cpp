@@ -121,6 +121,16 @@ void BM_FirstUseThroughCache(benchmark::State& state) {
     }
     const std::vector<uint32_t> keys = BenchKeyFlags();
     GlShaderCompilerGles gl;
+    // The driver's compiler starts on its first use: one key of another
+    // cache, untimed, as the raw side compiles one first.
+    {
+        GlShaderCache warm(&gl);
+        const ConstMap* map;
+        const uint32_t vs = warm.GetVertexShader(SHADER_INVALID_ID, keys.back(), kKeyFormat, 2, kKeyTexGen, 20, &map);
+        const uint32_t fs = warm.GetTssFragmentShader(0, 0, 1, 0, 6, kStageWords);
+        gl.DeleteProgram(gl.LinkProgram(vs, fs));
+        glFinish();
+    }
     auto cache = std::make_unique<GlShaderCache>(&gl);
     size_t next = 0;
     for (auto _ : state) {
@@ -183,6 +193,18 @@ void BM_FirstUseRawCompileAndLink(benchmark::State& state) {
     };
     // The texture-stage shader is made once, as the cache keeps it.
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    // The driver's compiler starts on its first use: one vertex shader,
+    // untimed, as the cache side warms up with one key.
+    {
+        GLuint vs = compile(GL_VERTEX_SHADER, texts.back());
+        GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glFinish();
+        glDeleteProgram(program);
+        glDeleteShader(vs);
+    }
     size_t next = 0;
     for (auto _ : state) {
         GLuint vs = compile(GL_VERTEX_SHADER, texts[next++ % texts.size()]);
