@@ -22,7 +22,9 @@ void MapRect(const MathRect& rect, MathVec2 origin) {
         return;
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
     GrTransformIdentity(GR_TRANSFORM_VIEW);
-    const float depth = GrTransformUnproject(0, 0, false).z;
+    // The screen origin unprojected through identity stacks: the same depth
+    // every time, worked out once (the render step maps a rect per viewport).
+    static const float depth = GrTransformUnproject(0, 0, false).z;
     const float sx = 2 / (rect.x1 - rect.x0) * depth;
     const float sy = 2 / (rect.y1 - rect.y0) * depth;
     const float cx = (rect.x0 + rect.x1) / 2, cy = (rect.y0 + rect.y1) / 2;
