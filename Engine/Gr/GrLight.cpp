@@ -507,7 +507,7 @@ void GrLightForgetSlots() {
 
 void GrLightEndFrame() {
     Slots& s = State();
-    GrPerfAddCounter(GR_COUNTER_LIGHTS, s.frameMax);
+    GrPerfAdd(GR_COUNTER_LIGHTS, s.frameMax);
     s.frameMax = 0;
 }
 

@@ -7,7 +7,12 @@
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrId.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrGeometry.h"
+#include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModelObject.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgMem.h"
@@ -68,9 +73,9 @@ CGrMaterial* Untextured() {
     return t.untextured;
 }
 
-class CGrModel : public CGrIdObject {
+class CGrModel : public IGrModelObject {
 public:
-    CGrModel() : CGrIdObject(DDI_ID_MODEL) { ++s_live; }
+    CGrModel() { ++s_live; }
     ~CGrModel() override {
         ASSERTMSG(!m_cachedCount, "m_cachedCount == 0");
         if (m_ownerRelease)
@@ -93,14 +98,17 @@ public:
     uint32_t m_submodelFlags = 1;
     MathVec3 m_offset = {0, 0, 0};
     MathVec2 m_placement = {0, 0};
-    uint32_t m_cachedCount = 0;
     void (*m_ownerRelease)(void* owner) = nullptr;
     void* m_owner = nullptr;
+
+    void QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_t layerMask, uint32_t flags,
+                        GrDrawList lists[GR_SORTS]) override;
+    uint32_t GetMatrixRows(uint32_t submodel, const float (**rows)[4]) override;
 };
 
 CGrModel* Lookup(HGrModel model) {
-    CGrIdObject* object = GrIdDerefHandle(HandleRecOf(model), GR_KEY_MODEL, DDI_ID_MODEL);
-    ASSERTMSG(object, "ptr");
+    IGrModelObject* object = GrModelLookupObject(model);
+    ASSERTMSG(!object->IsGraphicsModel(), "ptr->m_type == type");
     return static_cast<CGrModel*>(object);
 }
 
@@ -128,9 +136,29 @@ void BuildGeoset(CGrModel* model) {
     model->m_geoset = IGrGeosetCreate(4 * count, kQuadFormat, vertices.data(), 6 * count, indices.data(), 0);
 }
 
-void QueueModel(uint32_t deviceId, CGrIdObject* object, float triangleTally[9], uint32_t, uint32_t,
+void QueueModel(uint32_t deviceId, CGrIdObject* object, float triangleTally[9], uint32_t layerMask, uint32_t flags,
                 GrDrawList lists[GR_SORTS]) {
-    CGrModel* model = static_cast<CGrModel*>(object);
+    static_cast<IGrModelObject*>(object)->QueueForRender(deviceId, triangleTally, layerMask, flags, lists);
+}
+
+// A lit item takes the lights of its model's zone (and of the selected and
+// default zones) that reach its bound.
+bool PlaceItem(uint32_t deviceId, GrRenderItem* item, uint32_t* slotMask) {
+    if (!item->bounds) {
+        item->lightMask = 0;
+        return true;
+    }
+    HGrLightZone zone = HandleFromRec<HGrLightZone>(const_cast<HandleRec*>(
+        static_cast<const HandleRec*>(item->lightZones[0])));
+    return GrLightSelectForDraw(deviceId, zone, nullptr, *static_cast<const GrBound*>(item->bounds), true,
+                                &item->lightMask, slotMask);
+}
+
+}  // namespace
+
+void CGrModel::QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_t, uint32_t,
+                              GrDrawList lists[GR_SORTS]) {
+    CGrModel* model = this;
     if (!model->m_submodelFlags || !model->m_geoset)
         return;
     // The camera the model is drawn under: held until the next capture.
@@ -162,7 +190,24 @@ void QueueModel(uint32_t deviceId, CGrIdObject* object, float triangleTally[9], 
     triangleTally[0] += float(2 * model->m_quads.Count());
 }
 
-}  // namespace
+uint32_t CGrModel::GetMatrixRows(uint32_t, const float (**rows)[4]) {
+    // The world transform: a translation by offset and placement.
+    float(*m)[4] = m_world;
+    const float t[3] = {m_offset.x + m_placement.x, m_offset.y + m_placement.y, m_offset.z};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            m[r][c] = r == c ? 1.0f : 0.0f;
+        m[r][3] = t[r];
+    }
+    *rows = m;
+    return 1;
+}
+
+IGrModelObject* GrModelLookupObject(HGrModel model) {
+    CGrIdObject* object = GrIdDerefHandle(HandleRecOf(model), GR_KEY_MODEL, DDI_ID_MODEL);
+    ASSERTMSG(object, "ptr");
+    return static_cast<IGrModelObject*>(object);
+}
 
 HGrModel GrModelCreateQuads(uint32_t count, const GrQuad quads[], uint32_t materialId, uint32_t sortGroup) {
     ASSERT(count && quads);
@@ -190,15 +235,19 @@ void GrModelSetOwner(HGrModel model, void (*release)(void* owner), void* owner) 
 }
 
 HGrModel GrModelDuplicate(HGrModel model) {
-    Lookup(model);
+    GrModelLookupObject(model);
     return HandleFromRec<HGrModel>(HandleDuplicate(HandleRecOf(model)));
 }
 
 void GrModelSetColor(HGrModel model, uint32_t rgb) {
+    if (GrModelLookupObject(model)->IsGraphicsModel())
+        return GrGraphicsModelSetColor(model, rgb);
     Lookup(model)->m_rgb = rgb & 0xFFFFFF;
 }
 
 void GrModelSetAlpha(HGrModel model, uint32_t alpha) {
+    if (GrModelLookupObject(model)->IsGraphicsModel())
+        return GrGraphicsModelSetAlpha(model, alpha);
     Lookup(model)->m_alpha = alpha & 0xFF;
 }
 
@@ -207,6 +256,8 @@ uint32_t GrModelGetAlpha(HGrModel model) {
 }
 
 void GrModelSetSubmodelFlags(HGrModel model, uint32_t value) {
+    if (GrModelLookupObject(model)->IsGraphicsModel())
+        return GrGraphicsModelSetVisible(model, value);
     Lookup(model)->m_submodelFlags = value;
 }
 
@@ -249,29 +300,33 @@ uint32_t GrModelGetQuadCount(HGrModel model) {
 }
 
 uint32_t GrModelGetId(HGrModel model) {
-    return Lookup(model)->m_id;
+    return GrModelLookupObject(model)->m_id;
 }
 
 void GrModelMarkCached(uint32_t count, const HGrModel models[]) {
     for (uint32_t i = 0; i < count; ++i)
-        ++Lookup(models[i])->m_cachedCount;
+        ++GrModelLookupObject(models[i])->m_cachedCount;
 }
 
 void GrModelReleaseCached(uint32_t count, const HGrModel models[]) {
     for (uint32_t i = 0; i < count; ++i) {
-        CGrModel* ptr = Lookup(models[i]);
+        IGrModelObject* ptr = GrModelLookupObject(models[i]);
         ASSERTMSG(ptr->m_cachedCount, "m_cachedCount");
         --ptr->m_cachedCount;
     }
 }
 
 uint32_t GrModelGetCachedCount(HGrModel model) {
-    return Lookup(model)->m_cachedCount;
+    return GrModelLookupObject(model)->m_cachedCount;
 }
 
 void GrModelInstall() {
-    static const GrDrawSceneHooks hooks = {QueueModel, nullptr, nullptr, nullptr};
+    static const GrDrawSceneHooks hooks = {QueueModel, nullptr, PlaceItem, GrGeometryDdiGetVertexFvf};
     GrDrawSetSceneHooks(&hooks);
+    GrDevHooks* dev = GrDevGetHooks();
+    dev->releaseRenderList = GrModelReleaseRenderRefs;
+    dev->resetLightSlots = GrLightForgetSlots;
+    dev->frameSteps[GR_FRAME_STEP_LIGHTS] = GrLightEndFrame;
 }
 
 void GrModelShutdown() {
@@ -345,21 +400,11 @@ void GrModelDdiGeosetVertices(uint32_t geosetId, uint32_t* vertexCount, const vo
     GrGeosetGetVertexData(geosetId, vertexCount, vertices, vertexFormat);
 }
 
-uint32_t GrModelDdiMatrixRows(uint32_t modelId, uint32_t, const float (**rows)[4]) {
-    auto* model = static_cast<CGrModel*>(IdMgrFind(DDI_ID_MODEL, modelId));
-    if (!model) {
+uint32_t GrModelDdiMatrixRows(uint32_t modelId, uint32_t submodel, const float (**rows)[4]) {
+    CGrIdObject* object = IdMgrFind(DDI_ID_MODEL, modelId);
+    if (!object || object->m_type != DDI_ID_MODEL) {
         *rows = nullptr;
         return 0;
     }
-    // The world transform: a translation by offset and placement.
-    float(*m)[4] = model->m_world;
-    const float t[3] = {model->m_offset.x + model->m_placement.x, model->m_offset.y + model->m_placement.y,
-                        model->m_offset.z};
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c)
-            m[r][c] = r == c ? 1.0f : 0.0f;
-        m[r][3] = t[r];
-    }
-    *rows = m;
-    return 1;
+    return static_cast<IGrModelObject*>(object)->GetMatrixRows(submodel, rows);
 }

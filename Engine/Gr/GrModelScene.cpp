@@ -1,0 +1,436 @@
+// Graphics models (see GrModelScene.h).
+#include "Engine/Gr/GrModelScene.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
+#include "Engine/Gr/GrCombiner.h"
+#include "Engine/Gr/GrGeometry.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrModelObject.h"
+#include "Engine/Gr/GrPerf.h"
+#include "Engine/Gr/GrTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSortOverlay = 16;
+constexpr uint32_t kShaderPerturb = 0x4000;
+constexpr uint32_t kShaderNoPick = 0x4000000;
+
+struct Submodel {
+    IGrGeoset* geoset = nullptr;
+    IGrGeometry* dynaset = nullptr;
+    CGrMaterial* material = nullptr;
+    uint32_t shaderId = 0, shaderFlags = 0, collageId = 0, materialFlags = 0, sortOrder = 0;
+    uint32_t color = 0xFFFFFFFF;
+    uint32_t visible = 1;
+    float depth = 0;
+    GrBound bound = {};
+    GrRenderItem item = {};
+};
+
+class CGrGraphicsModel;
+
+// The models queued on each device since its last release.
+std::vector<std::vector<CGrGraphicsModel*>>& Queued() {
+    static auto* const s_queued = new std::vector<std::vector<CGrGraphicsModel*>>;
+    return *s_queued;
+}
+
+class CGrGraphicsModel : public IGrModelObject {
+public:
+    ~CGrGraphicsModel() override {
+        // The back-ends find nothing behind a freed id, so a model closed
+        // before its queue was submitted draws nothing rather than failing.
+        if (m_renderRefCount) {
+            LogWrite(LOG_ERROR, "Model 0x%x closed while queued for render.\n", m_debugId);
+            for (auto& list : Queued())
+                list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        }
+        for (Submodel& s : m_submodels) {
+            GrMaterialRelease(s.material);
+            GrIdObjectRelease(s.geoset);
+            GrIdObjectRelease(s.dynaset);
+        }
+        GrTransRelease(m_frustum);
+        if (m_lightZone)
+            HandleClose(HandleRecOf(m_lightZone));
+    }
+
+    bool IsGraphicsModel() const override { return true; }
+    void QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_t layerMask, uint32_t flags,
+                        GrDrawList lists[GR_SORTS]) override;
+    uint32_t GetMatrixRows(uint32_t submodel, const float (**rows)[4]) override;
+
+    std::vector<GrCombinerInput> Inputs() const {
+        std::vector<GrCombinerInput> in;
+        for (const Submodel& s : m_submodels)
+            in.push_back({s.geoset, s.dynaset});
+        return in;
+    }
+    void Update() {
+        if (!m_combiner.combinedDirty && m_combiner.dynasetToBound.empty())
+            return;
+        const std::vector<GrCombinerInput> in = Inputs();
+        std::vector<GrBound> bounds(m_submodels.size());
+        GrCombinerUpdate(&m_combiner, uint32_t(in.size()), in.data(), bounds.data(), m_debugId);
+        for (size_t i = 0; i < bounds.size(); ++i)
+            m_submodels[i].bound = bounds[i];
+    }
+    void Rebuild() {
+        const std::vector<GrCombinerInput> in = Inputs();
+        GrCombinerBuild(&m_combiner, uint32_t(in.size()), in.data());
+    }
+
+    std::vector<Submodel> m_submodels;
+    GrCombiner m_combiner;
+    uint32_t m_debugId = 0;
+    CGrTransSnapshot* m_frustum = nullptr;
+    HGrLightZone m_lightZone = nullptr;
+    uint32_t m_layer = 0;
+    std::vector<GrMatrix> m_perturbMatrix;
+    std::vector<GrMatrix> m_textureMatrix;
+    uint32_t m_renderRefCount = 0;
+    std::vector<float> m_rows;  // the device rows of the last GetMatrixRows
+};
+
+CGrGraphicsModel* Lookup(HGrModel model) {
+    IGrModelObject* object = GrModelLookupObject(model);
+    ASSERTMSG(object->IsGraphicsModel(), "ptr->m_type == type");
+    return static_cast<CGrGraphicsModel*>(object);
+}
+
+void AssertNotQueued(const CGrGraphicsModel* m) {
+    ASSERTMSG(m->m_renderRefCount == 0, "m_renderRefCount == 0");
+}
+
+CGrIdObject* LookupGeometry(const HandleRec* rec) {
+    CHandleObject* object = HandleLookup(rec, GR_KEY_GEOMETRY);
+    ASSERTMSG(object, "result");
+    return static_cast<CGrIdObject*>(object);
+}
+
+void SetGeometry(Submodel* s, CGrIdObject* geometry) {
+    GrIdObjectRelease(s->geoset);
+    GrIdObjectRelease(s->dynaset);
+    s->geoset = nullptr;
+    s->dynaset = nullptr;
+    GrIdObjectAddRef(geometry);
+    if (geometry->m_type == DDI_ID_GEOSET)
+        s->geoset = static_cast<IGrGeoset*>(geometry);
+    else
+        s->dynaset = static_cast<IGrGeometry*>(geometry);
+}
+
+void SetMaterial(CGrGraphicsModel* m, Submodel* s, CGrMaterial* material) {
+    GrMaterialAddRef(material);
+    GrMaterialRelease(s->material);
+    s->material = material;
+    GrMaterialGetDrawInfo(material, &s->shaderId, &s->shaderFlags, &s->collageId, &s->materialFlags,
+                          &s->sortOrder);
+    const uint32_t matrices = GrMaterialGetTexTransformRange(material);
+    if (m->m_textureMatrix.size() < matrices)
+        m->m_textureMatrix.resize(matrices, GrMatrix{});
+    if ((s->shaderFlags & kShaderPerturb) && m->m_perturbMatrix.size() < matrices)
+        m->m_perturbMatrix.resize(matrices, GrMatrix{});
+}
+
+void CGrGraphicsModel::QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_t layerMask,
+                                      uint32_t flags, GrDrawList lists[GR_SORTS]) {
+    ++m_renderRefCount;
+    std::vector<std::vector<CGrGraphicsModel*>>& queued = Queued();
+    if (queued.size() <= deviceId)
+        queued.resize(deviceId + 1);
+    queued[deviceId].push_back(this);
+    if (!(layerMask & (1u << (m_layer % 32))))
+        return;
+    Update();
+    // A model never captured is drawn under the current camera.
+    if (!m_frustum) {
+        m_frustum = GrTransGetCurrent();
+        GrTransAddRef(m_frustum);
+    }
+    uint32_t snapshotId, occluderCount;
+    const GrPlane *planes, *occluders;
+    float depthRange;
+    GrTransGetCullInfo(m_frustum, &snapshotId, &planes, &depthRange, &occluderCount, &occluders);
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_submodels.size(); ++i) {
+        Submodel& s = m_submodels[i];
+        if (!s.visible || !GrMaterialIsReadyObject(s.material))
+            continue;
+        float depth;
+        if (!GrBoundTestFrustum(s.bound, planes, depthRange, occluderCount, occluders, &depth))
+            continue;
+        s.depth = depth >= 0 ? depth : 0;  // NaN and negative depths draw as 0
+        if (((flags & 0x2) != 0) != (s.sortOrder == kSortOverlay))
+            continue;
+        const bool opaqueGroup = s.sortOrder >= 1 && s.sortOrder <= 3;
+        if (((flags & 0x8) && opaqueGroup) || ((flags & 0x4) && !opaqueGroup))
+            continue;
+        uint32_t triangles, vertices;
+        if (s.geoset) {
+            triangles = IGrGeosetGetIndexCount(s.geoset) / 3;
+            vertices = IGrGeosetGetVertexCount(s.geoset);
+        } else {
+            const uint32_t indices = s.dynaset->GetIndexCount();
+            vertices = s.dynaset->GetVertexCount();
+            triangles = (indices ? indices : vertices) / 3;
+        }
+        if (!triangles)
+            continue;
+        ASSERTMSG(vertices, "vertexCount");
+        ASSERTMSG(s.sortOrder < GR_SORTS, "submodel->sortOrder < GR_SORTS");
+        GrRenderItem& item = s.item;
+        item = {};
+        item.modelId = m_id;
+        item.submodel = i;
+        item.dynasetId = s.dynaset ? s.dynaset->m_id : DDI_INVALID_ID;
+        item.geosetId = s.geoset ? s.geoset->m_id : DDI_INVALID_ID;
+        item.sortGroup = s.sortOrder;
+        item.depth = s.depth;
+        item.shaderId = s.shaderId;
+        item.shaderFlags = s.shaderFlags;
+        item.collageId = s.collageId;
+        item.renderFlags = s.materialFlags;
+        item.transformId = snapshotId;
+        item.color = s.color;
+        item.lightZones[0] = m_lightZone ? HandleRecOf(m_lightZone) : nullptr;
+        item.bounds = &s.bound;
+        lists[s.sortOrder].Add(&item);
+        GrMaterialMarkTexturesUsed(s.material, deviceId, 0, s.depth);
+        triangleTally[std::min(m_layer, 8u)] += float(triangles);
+        GrPerfAdd(GR_COUNTER_TRIANGLES, triangles);
+        GrPerfAdd(GR_COUNTER_VERTICES, vertices);
+        ++kept;
+    }
+    GrPerfAdd(GR_COUNTER_SUBMODELS, uint32_t(m_submodels.size()));
+    GrPerfAdd(GR_COUNTER_SUBMODELS_DRAWN, kept);
+}
+
+uint32_t CGrGraphicsModel::GetMatrixRows(uint32_t submodel, const float (**rows)[4]) {
+    if (submodel >= m_submodels.size()) {
+        *rows = nullptr;
+        return 0;
+    }
+    Update();
+    uint32_t count;
+    const GrMatrix* m = GrCombinerGetSubmodelTransforms(&m_combiner, submodel, &count);
+    m_rows.resize(size_t(count) * 12);
+    for (uint32_t i = 0; i < count; ++i)
+        memcpy(&m_rows[size_t(i) * 12], m[i].m, 48);
+    *rows = reinterpret_cast<const float (*)[4]>(m_rows.data());
+    return count;
+}
+
+}  // namespace
+
+HGrModel GrModelCreate(uint32_t count, const HandleRec* const geometry[], const HGrMaterial materials[],
+                       const uint32_t visible[], const uint32_t colors[]) {
+    ASSERTMSG(PropIsInteractive(), "PropIsInteractive()");
+    ASSERTMSG(geometry, "geoset");
+    ASSERTMSG(materials, "material");
+    ASSERT(count);
+    auto* m = new CGrGraphicsModel;
+    m->m_submodels.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Submodel& s = m->m_submodels[i];
+        SetGeometry(&s, LookupGeometry(geometry[i]));
+        CGrMaterial* material = GrMaterialLookup(materials[i]);
+        ASSERTMSG(material, "result");
+        SetMaterial(m, &s, material);
+        s.visible = visible ? visible[i] : 1;
+        s.color = colors ? colors[i] : 0xFFFFFFFF;
+    }
+    m->Rebuild();
+    return HandleFromRec<HGrModel>(HandleCreate(m, "HGrModel", GR_KEY_MODEL));
+}
+
+void GrModelSetSubmodelColor(HGrModel model, uint32_t index, uint32_t argb) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    m->m_submodels[index].color = argb;
+}
+
+void GrModelSetSubmodelFlagsAt(HGrModel model, uint32_t index, uint32_t value) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    m->m_submodels[index].visible = value;
+}
+
+void GrModelSetDebugId(HGrModel model, uint32_t id) {
+    Lookup(model)->m_debugId = id;
+}
+
+void GrModelSetLayer(HGrModel model, uint32_t layer) {
+    ASSERT(layer <= 8);
+    Lookup(model)->m_layer = layer;
+}
+
+void GrModelSetMaterial(HGrModel model, uint32_t index, HGrMaterial material) {
+    CGrGraphicsModel* m = Lookup(model);
+    AssertNotQueued(m);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    CGrMaterial* object = GrMaterialLookup(material);
+    ASSERTMSG(object, "materialPtr");
+    SetMaterial(m, &m->m_submodels[index], object);
+    GrIdFree(DDI_ID_MODEL, m->m_id);
+}
+
+void GrModelSetGeometry(HGrModel model, uint32_t index, const HandleRec* geometry) {
+    CGrGraphicsModel* m = Lookup(model);
+    AssertNotQueued(m);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    ASSERTMSG(geometry, "geometryPtr");
+    SetGeometry(&m->m_submodels[index], LookupGeometry(geometry));
+    std::vector<GrMatrix> saved;
+    GrCombinerSavePartTransforms(&m->m_combiner, &saved);
+    m->Rebuild();
+    GrCombinerRestorePartTransforms(&m->m_combiner, saved);
+    GrIdFree(DDI_ID_MODEL, m->m_id);
+}
+
+void GrModelCaptureTransform(HGrModel model) {
+    CGrGraphicsModel* m = Lookup(model);
+    AssertNotQueued(m);
+    CGrTransSnapshot* current = GrTransGetCurrent();
+    GrTransAddRef(current);
+    GrTransRelease(m->m_frustum);
+    m->m_frustum = current;
+}
+
+void GrModelSetLightZone(uint32_t count, const HGrModel models[], HGrLightZone zone) {
+    for (uint32_t i = 0; i < count; ++i) {
+        CGrGraphicsModel* m = Lookup(models[i]);
+        AssertNotQueued(m);
+        HGrLightZone kept =
+            zone ? HandleFromRec<HGrLightZone>(HandleDuplicate(HandleRecOf(zone))) : HGrLightZone{};
+        if (m->m_lightZone)
+            HandleClose(HandleRecOf(m->m_lightZone));
+        m->m_lightZone = kept;
+    }
+}
+
+void GrModelSetTransform(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    GrCombinerSetPartTransform(&m->m_combiner, index, m->m_debugId);
+}
+
+void GrModelLoadPartTransform(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    const GrMatrix part = GrCombinerGetPartTransform(&m->m_combiner, index);
+    GrTransformSetMatrix(GR_TRANSFORM_WORLD, part);
+}
+
+void GrModelStoreMatrix(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    if (m->m_textureMatrix.size() <= index)
+        m->m_textureMatrix.resize(index + 1, GrMatrix{});
+    m->m_textureMatrix[index] = *GrTransformGetMatrix(GR_TRANSFORM_TEXTURE);
+}
+
+void GrModelStorePerturbMatrix(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    if (m->m_perturbMatrix.size() <= index)
+        m->m_perturbMatrix.resize(index + 1, GrMatrix{});
+    m->m_perturbMatrix[index] = *GrTransformGetMatrix(GR_TRANSFORM_PERTURB);
+}
+
+bool GrModelIntersectRay(HGrModel model, MathVec3 origin, MathVec3 direction, float tangent, float* dist,
+                         uint32_t flags) {
+    CGrGraphicsModel* m = Lookup(model);
+    const float magSq = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
+    if (std::fabs(magSq - 1) > 0.02f) {
+        LogWrite(LOG_ERROR, "(%g, %g, %g) magnitude %g", double(direction.x), double(direction.y),
+                 double(direction.z), double(std::sqrt(magSq)));
+        FATAL("Invalid unit vector");
+    }
+    if (m->m_combiner.combinedDirty)
+        m->Update();
+    bool hit = false;
+    for (uint32_t i = uint32_t(m->m_submodels.size()); i-- > 0;) {
+        const Submodel& s = m->m_submodels[i];
+        if (!s.visible || !s.geoset || ((flags & 1) && (s.shaderFlags & kShaderNoPick)))
+            continue;
+        const GrSphere sphere = {s.bound.m_center, s.bound.m_sphereRadius};
+        if (tangent == 0 ? GrSphereRayEntry(sphere, origin, direction) >= *dist
+                         : !GrSphereTestCone(sphere, origin, direction, tangent))
+            continue;
+        uint32_t count;
+        const GrMatrix* matrices = GrCombinerGetSubmodelTransforms(&m->m_combiner, i, &count);
+        hit = IGrGeosetIntersect(s.geoset, matrices, origin, direction, tangent, dist) || hit;
+    }
+    return hit;
+}
+
+uint32_t GrModelGetSubmodelCount(HGrModel model) {
+    return uint32_t(Lookup(model)->m_submodels.size());
+}
+
+GrBound GrModelGetSubmodelBound(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    m->Update();
+    return m->m_submodels[index].bound;
+}
+
+const GrMatrix* GrModelGetSubmodelTransforms(HGrModel model, uint32_t index, uint32_t* count) {
+    CGrGraphicsModel* m = Lookup(model);
+    m->Update();
+    return GrCombinerGetSubmodelTransforms(&m->m_combiner, index, count);
+}
+
+void GrModelsBoundCylinder(uint32_t count, const HGrModel models[], MathVec2 point, float* radius, float zRange[2]) {
+    *radius = 0;
+    zRange[0] = std::numeric_limits<float>::infinity();
+    zRange[1] = -std::numeric_limits<float>::infinity();
+    for (uint32_t i = 0; i < count; ++i) {
+        CGrGraphicsModel* m = Lookup(models[i]);
+        m->Update();
+        for (const GrSphere& s : m->m_combiner.transformedBound) {
+            if (s.radius == 0)
+                continue;
+            float d = (s.center.x - point.x) * (s.center.x - point.x) + (s.center.y - point.y) * (s.center.y - point.y);
+            MathFastSqrt(&d);
+            *radius = std::max(*radius, d + s.radius);
+            zRange[0] = std::min(zRange[0], s.center.z - s.radius);
+            zRange[1] = std::max(zRange[1], s.center.z + s.radius);
+        }
+    }
+}
+
+void GrModelReleaseRenderRefs(uint32_t deviceId) {
+    std::vector<std::vector<CGrGraphicsModel*>>& queued = Queued();
+    if (deviceId >= queued.size())
+        return;
+    for (CGrGraphicsModel* m : queued[deviceId]) {
+        ASSERTMSG(m->m_renderRefCount, "m_renderRefCount");
+        --m->m_renderRefCount;
+    }
+    queued[deviceId].clear();
+}
+
+uint32_t GrModelGetRenderRefCount(HGrModel model) {
+    return Lookup(model)->m_renderRefCount;
+}
+
+void GrGraphicsModelSetColor(HGrModel model, uint32_t argb) {
+    for (Submodel& s : Lookup(model)->m_submodels)
+        s.color = argb;
+}
+
+void GrGraphicsModelSetAlpha(HGrModel model, uint32_t alpha) {
+    for (Submodel& s : Lookup(model)->m_submodels)
+        s.color = (s.color & 0xFFFFFF) | (alpha & 0xFF) << 24;
+}
+
+void GrGraphicsModelSetVisible(HGrModel model, uint32_t value) {
+    for (Submodel& s : Lookup(model)->m_submodels)
+        s.visible = value;
+}
