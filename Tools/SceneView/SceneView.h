@@ -1,0 +1,24 @@
+// A small scene drawn through the whole renderer: builder shapes (a box, a
+// disc, a cylinder and a quad) as graphics models with a lit material, under
+// one directional and two omni lights, seen by a perspective camera. The
+// scene program writes the picture to a file; its test compares it with a
+// stored reference picture.
+#pragma once
+
+#include "Engine/Gr/GrTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr uint32_t SCENE_VIEW_WIDTH = 160;
+constexpr uint32_t SCENE_VIEW_HEIGHT = 120;
+
+// Draws the scene on the device at width x height and reads it back as
+// A8R8G8B8 pixels, top row first.
+void SceneViewRender(HGrDevice device, uint32_t width, uint32_t height, std::vector<uint32_t>* pixels);
+
+// A picture as a binary PPM (P6), and back; false on a file that is not one
+// of width x height.
+bool SceneViewWritePpm(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels);
+bool SceneViewReadPpm(const std::string& path, uint32_t width, uint32_t height, std::vector<uint32_t>* pixels);
