@@ -5,6 +5,7 @@
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrModel.h"
@@ -92,6 +93,75 @@ void SceneViewRender(HGrDevice device, uint32_t width, uint32_t height, std::vec
     for (HGrLight light : {sun, left, right})
         GrLightClose(light);
     GrLightZoneClose(zone);
+    for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
+        GrTransformIdentity(stack);
+}
+
+void SceneViewRenderSkinned(HGrDevice device, uint32_t width, uint32_t height, bool cpuSkinned,
+                            std::vector<uint32_t>* pixels) {
+    GrModelInstall();
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, width);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, height);
+    for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
+        GrTransformIdentity(stack);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 100, float(width) / float(height),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -10, 0}, {0, 0, 0}, {0, 0, -1});
+
+    struct Vertex {
+        float p[3];
+        uint32_t group;
+        float uv[2];
+    };
+    // Facing the camera (-y), one triangle left in group 0, one right in group 1.
+    const Vertex vertices[6] = {{{-3, 0, 1}, 0, {0, 0}}, {{-1, 0, 1}, 0, {1, 0}}, {{-2, 0, -1}, 0, {0, 1}},
+                                {{1, 0, 1}, 1, {0, 0}},  {{3, 0, 1}, 1, {1, 0}},  {{2, 0, -1}, 1, {0, 1}}};
+    const uint16_t indices[6] = {0, 2, 1, 3, 5, 4};
+    const uint32_t counts[2] = {1, 1}, parts[2] = {0, 1};
+    // Part 0 turns the left triangle about y and lifts it; part 1 shrinks
+    // the right one and moves it down.
+    GrMatrix placements[2];
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {0.5f, 0, -1});
+    GrTransformRotate(GR_TRANSFORM_WORLD, 0.5f, {0, 1, 0});
+    placements[0] = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {-0.5f, 0, 1.5f});
+    GrTransformScaleUniform(GR_TRANSFORM_WORLD, 0.6f);
+    placements[1] = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+
+    HGrGeoset geoset;
+    if (cpuSkinned) {
+        float plain[6][5];
+        ConvertFvf(plain, 0, GR_FVF_POSITION | GR_FVF_TEXCOORD0, vertices,
+                   GR_FVF_POSITION | GR_FVF_GROUP | GR_FVF_TEXCOORD0, 6, placements, 2, true);
+        geoset = GrGeosetCreate(6, GR_FVF_POSITION | GR_FVF_TEXCOORD0, plain, 6, indices, 0);
+    } else {
+        geoset = GrGeosetCreateEx(6, GR_FVF_POSITION | GR_FVF_GROUP | GR_FVF_TEXCOORD0, vertices, 6, indices, 2,
+                                  counts, 2, parts, 0);
+    }
+    const uint32_t white = 0xFFFFFFFF;
+    HGrMaterial material = GrBuildSolidColorMaterialSimple(&white);
+    const HandleRec* geometry[1] = {HandleRecOf(geoset)};
+    HGrModel model = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+    GrGeosetClose(geoset);
+    for (uint32_t part = 0; part < (cpuSkinned ? 1u : 2u); ++part) {
+        GrTransformSetMatrix(GR_TRANSFORM_WORLD, placements[part]);
+        if (cpuSkinned)
+            GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, part);
+    }
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrModelCaptureTransform(model);
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+    GrDevDrawModels(device, 1, &model, 0);
+    GrDevFlush(device);
+    pixels->assign(size_t(width) * height, 0);
+    GrDevCapture(device, GR_FORMAT_A8R8G8B8, width, height, pixels->data());
+    GrDevEndFrame(device);
+    GrModelClose(model);
+    GrMaterialClose(material);
     for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
         GrTransformIdentity(stack);
 }

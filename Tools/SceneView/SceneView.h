@@ -18,6 +18,13 @@ constexpr uint32_t SCENE_VIEW_HEIGHT = 120;
 // A8R8G8B8 pixels, top row first.
 void SceneViewRender(HGrDevice device, uint32_t width, uint32_t height, std::vector<uint32_t>* pixels);
 
+// Two triangles of one geoset in two vertex groups, each placed by its own
+// part transform, drawn with the device's skinning (cpuSkinned false) or
+// skinned beforehand by the renderer's vertex converter and drawn as plain
+// vertices (cpuSkinned true); both pictures should match.
+void SceneViewRenderSkinned(HGrDevice device, uint32_t width, uint32_t height, bool cpuSkinned,
+                            std::vector<uint32_t>* pixels);
+
 // A picture as a binary PPM (P6), and back; false on a file that is not one
 // of width x height.
 bool SceneViewWritePpm(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels);

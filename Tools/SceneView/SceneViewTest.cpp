@@ -56,4 +56,21 @@ TEST_F(SceneViewTest, ShapesUnderLightsMatchTheReference) {
     EXPECT_LE(off, pixels.size() / 100) << off << " pixels differ";
 }
 
+// The device skins a geoset by the model's combined transforms exactly as
+// the vertex converter does on the CPU: the same pixels are covered, up to
+// an edge pixel here and there from the other order of arithmetic.
+TEST_F(SceneViewTest, DeviceSkinningMatchesTheCpuConverter) {
+    std::vector<uint32_t> device, cpu;
+    SceneViewRenderSkinned(m_device, SCENE_VIEW_WIDTH, SCENE_VIEW_HEIGHT, false, &device);
+    SceneViewRenderSkinned(m_device, SCENE_VIEW_WIDTH, SCENE_VIEW_HEIGHT, true, &cpu);
+    uint32_t lit = 0, differ = 0;
+    for (size_t i = 0; i < cpu.size(); ++i) {
+        const bool a = (device[i] & 0xFFFFFF) != 0, b = (cpu[i] & 0xFFFFFF) != 0;
+        lit += b;
+        differ += a != b;
+    }
+    EXPECT_GT(lit, 200u);
+    EXPECT_LE(differ, lit / 50) << differ << " of " << lit << " covered pixels differ";
+}
+
 }  // namespace
