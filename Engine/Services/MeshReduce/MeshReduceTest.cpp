@@ -5,6 +5,10 @@
 
 #include "Engine/Gr/GrFvf.h"
 
+// OpenMesh's property containers trip GCC's maybe-uninitialized analysis when
+// built with the sanitizers; the warning is about the library's templates,
+// which are instantiated at the end of this file, so it is off for the file.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModQuadricT.hh>
