@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 template <class T>
 class TArray;
@@ -138,6 +139,11 @@ uint64_t OsGetDiskFreeSpace(const char16_t path[]);
 // The process's command line as one UTF-16 string, arguments separated by
 // blanks and quoted as OsJoinArguments does.
 const char16_t* OsGetCommandLine();
+
+// Opens a file for writing from its start that only this user may read:
+// created 0600 (an existing one made so), never through a symbolic link,
+// and refused unless it is a regular file of this user. Null on failure.
+FILE* OsFileOpenPrivate(const char path[]);
 
 // The system's text for an error code, line breaks turned into blanks.
 void OsFormatError(int code, unsigned chars, char16_t dest[]);

@@ -11,6 +11,7 @@
 #include "Base/Rtl/Log.h"
 
 #include "Base/Os/Lock.h"
+#include "Base/Os/OsPath.h"
 #include "Base/Os/OsStr.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Mem.h"
@@ -318,12 +319,9 @@ void LogQueueDestroy(LogQueue* queue) {
     MemFree(queue);
 }
 
-unsigned LogFileOpen(const char16_t path[]) {
-    char narrow[4096];
-    // A path that does not convert whole would name another file.
-    if (StrWideToAnsi(narrow, path, sizeof(narrow)) + 1 >= sizeof(narrow))
-        return 0;
-    FILE* file = fopen(narrow, "we");  // close-on-exec: never inherited by programs we start
+namespace {
+
+unsigned LogFileAdd(FILE* file) {
     if (!file)
         return 0;
     CCritSectLock lock(&s_lock);
@@ -332,6 +330,27 @@ unsigned LogFileOpen(const char16_t path[]) {
     if (s_files.Count() == 1)
         LogAddSink(LogFileSink);
     return s_files.Count();
+}
+
+// A path that does not convert whole would name another file.
+bool LogFileNarrow(const char16_t path[], char narrow[], size_t bytes) {
+    return StrWideToAnsi(narrow, path, unsigned(bytes)) + 1 < bytes;
+}
+
+}  // namespace
+
+unsigned LogFileOpen(const char16_t path[]) {
+    char narrow[4096];
+    if (!LogFileNarrow(path, narrow, sizeof(narrow)))
+        return 0;
+    return LogFileAdd(fopen(narrow, "we"));  // close-on-exec: never inherited by programs we start
+}
+
+unsigned LogFileOpenPrivate(const char16_t path[]) {
+    char narrow[4096];
+    if (!LogFileNarrow(path, narrow, sizeof(narrow)))
+        return 0;
+    return LogFileAdd(OsFileOpenPrivate(narrow));
 }
 
 void LogFileClose(unsigned number) {

@@ -52,6 +52,10 @@ void LogQueueDestroy(LogQueue* queue);
 // Creates or truncates a log file; 0 when it cannot be opened, else its
 // 1-based number. Closing a file moves the last open file into its number.
 unsigned LogFileOpen(const char16_t path[]);
+// The same for a log that may hold what only the player should read (the
+// program's own log): created 0600 (an existing one made so), never through
+// a symbolic link, and refused unless it is a regular file.
+unsigned LogFileOpenPrivate(const char16_t path[]);
 void LogFileClose(unsigned number);
 
 // A sink is called with the log lock not held; it takes whatever lock it

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -166,6 +167,35 @@ TEST(Log, FilesGetFlushedLinesAndRenumberOnClose) {
     unlink(path2.c_str());
 
     EXPECT_EQ(LogFileOpen(u"/nonexistent-folder/x.log"), 0u);
+}
+
+// The log is the player's own: 0600 however it was before, and a link or a
+// FIFO planted at its path is refused rather than followed or waited on.
+TEST(Log, FilesArePrivateAndFollowNoLink) {
+    TestTempFolder folder("hm-logfile");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.Path("Hm.log");
+    ASSERT_TRUE(TestWriteFile(path, "old lines\n"));
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    unsigned number = LogFileOpenPrivate(TestWide(path).c_str());
+    ASSERT_NE(number, 0u);
+    LogWrite(LOG_ERROR, "new");
+    LogFileClose(number);
+    EXPECT_EQ(TestReadFile(path), "Error: new\n");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const std::string victim = folder.Path("victim");
+    ASSERT_TRUE(TestWriteFile(victim, "keep"));
+    const std::string link = folder.Path("link.log");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    EXPECT_EQ(LogFileOpenPrivate(TestWide(link).c_str()), 0u);
+    EXPECT_EQ(TestReadFile(victim), "keep");
+
+    const std::string fifo = folder.Path("fifo.log");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(LogFileOpenPrivate(TestWide(fifo).c_str()), 0u);
 }
 
 namespace {

@@ -51,7 +51,7 @@ void OpenLogFile() {
     PathSplit(program, drive, dir, nullptr, nullptr, MAX_PATH);
     char16_t path[MAX_PATH];
     PathMake(path, MAX_PATH, drive, dir, ProgramGetShortName(), u".log");
-    s_logFile = LogFileOpen(path);
+    s_logFile = LogFileOpenPrivate(path);
 }
 
 }  // namespace
