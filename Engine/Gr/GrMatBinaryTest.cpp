@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -70,12 +71,14 @@ std::vector<uint8_t> WithLayers(const std::vector<std::vector<uint32_t>>& layers
         for (uint32_t i = 0; i < n; ++i)
             BytePutLe32(&grsn[table + 4 * i], layers[i][t]);
     }
-    std::vector<uint8_t> d(16);
+    // Sized once and filled: GCC 12 at -O2 warns falsely (-Warray-bounds)
+    // on inserting the chunk after a 16-byte vector.
+    std::vector<uint8_t> d(16 + grsn.size());
     BytePutLe32(&d[0], OMAT_SIGNATURE);
     BytePutLe32(&d[4], OMAT_VERSION);
     BytePutLe32(&d[8], OMAT_CHUNK_GRSN);
     BytePutLe32(&d[12], uint32_t(grsn.size()));
-    d.insert(d.end(), grsn.begin(), grsn.end());
+    std::copy(grsn.begin(), grsn.end(), d.begin() + 16);
     return d;
 }
 
