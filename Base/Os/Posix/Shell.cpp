@@ -39,44 +39,40 @@ bool ShellIsPlain(unsigned char ch) {
     return ShellIsAlnum(ch) || (ch && strchr("-._~!$&'()*+,;=", ch));
 }
 
-// The server part: [user@]host[:port], host a name, IPv4 address or
-// bracketed IPv6 literal, every character one an address may hold there.
+// The server part: host[:port], host a name, IPv4 address or bracketed
+// IPv6 literal, every character one an address may hold there. No user
+// part: a "user:password@" before the host only serves to disguise it. A
+// name begins with a letter or digit (one that begins with "-" reads as an
+// option to a program), and a port is a number from 1 to 65535.
 bool ShellIsAuthority(const char* begin, const char* end) {
-    const char* host = begin;
-    for (const char* p = begin; p < end; ++p)
-        if (*p == '@')
-            host = p + 1;
-    for (const char* p = begin; p < host - (host > begin ? 1 : 0); ++p) {
-        const unsigned char ch = static_cast<unsigned char>(*p);
-        if (ch == '%' && p + 2 < end && ShellIsHex(p[1]) && ShellIsHex(p[2]))
-            p += 2;
-        else if (!ShellIsPlain(ch) && ch != ':')
-            return false;
-    }
-    const char* port = nullptr;
-    const char* p = host;
+    const char* p = begin;
     if (p < end && *p == '[') {
         for (++p; p < end && *p != ']'; ++p)
             if (!ShellIsHex(static_cast<unsigned char>(*p)) && *p != ':' && *p != '.')
                 return false;
-        if (p == end || p == host + 1)
+        if (p == end || p == begin + 1)
             return false;
         ++p;
     } else {
+        if (p == end || !ShellIsAlnum(static_cast<unsigned char>(*p)))
+            return false;
         for (; p < end && *p != ':'; ++p) {
             const unsigned char ch = static_cast<unsigned char>(*p);
             if (!ShellIsAlnum(ch) && ch != '-' && ch != '.' && ch != '_' && ch != '~')
                 return false;
         }
-        if (p == host)
-            return false;
     }
     if (p < end) {
-        if (*p != ':')
+        if (*p != ':' || end - p < 2 || end - p > 6)
             return false;
-        for (port = p + 1; port < end; ++port)
-            if (*port < '0' || *port > '9')
+        unsigned port = 0;
+        for (const char* digit = p + 1; digit < end; ++digit) {
+            if (*digit < '0' || *digit > '9')
                 return false;
+            port = port * 10 + unsigned(*digit - '0');
+        }
+        if (port < 1 || port > 65535)
+            return false;
     }
     return true;
 }

@@ -69,6 +69,10 @@ TEST_F(ShellOpenerTest, RefusesEverythingButWebAddresses) {
         "https://",           "https://example.org/a b", "https://example.org/\n", "HTTPX://example.org",
         "/usr/bin/xterm",     "https:///path",           "https://ex`ample.org/",  "https://a.org:80x/",
         "https://[::1/",      "https://a@b@c.org/",      "https://exa\xE2\x80\xAEmple.org/",
+        // A host that reads as an option, ports out of range, a user part.
+        "https://-o/",        "https://-x.example.org/", "https://.example.org/",  "https://example.org:99999/",
+        "https://example.org:0/", "https://example.org:/", "https://example.org:0000080/",
+        "https://user:pw@example.org/", "https://example.org@evil.example/",
     };
     for (const char* url : kRefused)
         EXPECT_FALSE(OsShellOpenUrl(url)) << url;
@@ -94,7 +98,8 @@ TEST_F(ShellOpenerTest, EncodesWhatAnAddressMayNotHoldRaw) {
         {"https://example.org/a\"b<c>d\\e^f{g}", "https://example.org/a%22b%3Cc%3Ed%5Ce%5Ef%7Bg%7D"},
         {"https://example.org/%zz%4a", "https://example.org/%25zz%4a"},
         {"https://example.org/p#frag#more[1]", "https://example.org/p#frag%23more%5B1%5D"},
-        {"http://user:pw@[::1]:8080/x?q=1&r=2", "http://user:pw@[::1]:8080/x?q=1&r=2"},
+        {"http://[::1]:8080/x?q=1&r=2", "http://[::1]:8080/x?q=1&r=2"},
+        {"https://example.org:65535/a@b", "https://example.org:65535/a@b"},
         {"https://example.org", "https://example.org"},
     };
     for (const Case& c : kCases) {
