@@ -17,6 +17,7 @@
 #include "Engine/Sound/Mp3/Mp3Api.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Sound/SndClock.h"
+#include "Engine/Sound/SndFilter.h"
 #include "Engine/Sound/SndFile.h"
 #include "Engine/Sound/SndUtility.h"
 
@@ -51,6 +52,7 @@ public:
     uintptr_t callbackArg = 0;
     uint32_t resultBytes = 0;
     WAVEFORMATEX format{};
+    SndFilter* filter = nullptr;
 };
 
 struct ThreadState {
@@ -89,6 +91,8 @@ void AddTask(SndTask* task) {
 
 void DeleteTask(SndTask* task) {
     ThreadState& t = T();
+    if (task->filter)
+        task->filter->Release();
     if (task->voice)
         t.device->ReleaseSound(task->voice);
     if (CDecodeTaskOwner* owner = task->owner.load(std::memory_order_acquire))
@@ -155,7 +159,7 @@ private:
 
 class FullDecodeTask final : public SndTask {
 public:
-    FullDecodeTask(const void* data, uint32_t bytes) : m_trims(SndReadTrims(data, bytes)) {}
+    FullDecodeTask(const void* data, uint32_t bytes) : m_trims(SndReadTrims(data, bytes)), m_bytes(bytes) {}
 
     bool Step() override {
         ThreadState& t = T();
@@ -176,6 +180,10 @@ public:
                 const uint32_t offset = SndApplyTrims(&kept, m_trims.start, m_trims.end, format.wBitsPerSample);
                 if (kept && !OwnerGone())
                     voice = t.device->CreateSound(flags, format, kept, m_pcm.data() + offset);
+                if (voice && filter) {
+                    filter->SetFormat(format, m_bytes);
+                    filter->Analyse(kept, reinterpret_cast<const int16_t*>(m_pcm.data() + offset));
+                }
                 resultBytes = voice ? kept : 0;
                 return Finish();
             }
@@ -193,6 +201,7 @@ private:
     }
 
     SndTrims m_trims;
+    uint32_t m_bytes;
     std::unique_ptr<Mp3Stream> m_stream = std::make_unique<Mp3Stream>();
     std::vector<uint8_t> m_pcm;
     bool m_opened = false;
@@ -229,6 +238,10 @@ private:
                     more = m_source.Read(static_cast<uint8_t*>(part2), length2);
                 else if (part2 && length2)
                     memset(part2, 0, length2);
+                if (filter) {
+                    filter->SetFormat(format, m_bufferBytes);
+                    Analyse(part1, length1, part2, length2);
+                }
                 t.device->Unlock(voice, part1, length1, part2, length2, length1 + length2);
                 m_write = 0;
                 resultBytes = m_bufferBytes;
@@ -268,6 +281,7 @@ private:
                 memset(part2, 0, length2);
         }
         const uint32_t written = length1 + (part2 ? length2 : 0);
+        Analyse(part1, length1, part2, length2);
         t.device->Unlock(voice, part1, length1, part2, length2, written);
         if (more) {
             m_write = (m_write + written) % m_bufferBytes;
@@ -275,6 +289,14 @@ private:
         }
         t.device->EndLoop(voice);
         return false;
+    }
+
+    void Analyse(const void* part1, uint32_t length1, const void* part2, uint32_t length2) {
+        if (!filter)
+            return;
+        filter->Analyse(length1, static_cast<const int16_t*>(part1));
+        if (part2 && length2)
+            filter->Analyse(length2, static_cast<const int16_t*>(part2));
     }
 
     MpegSource m_source;
@@ -408,7 +430,7 @@ bool SndDecodeThreadRunning() {
     return T().thread != nullptr && T().running.load();
 }
 
-HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags) {
+HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags, SndFilter* filter) {
     ASSERTMSG(data, "fileDataPtr");
     SndTask* task;
     if (flags & SND_FLAG_STREAMING)
@@ -416,6 +438,10 @@ HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags) {
     else
         task = new FullDecodeTask(data, bytes);
     task->flags = flags;
+    if (filter) {
+        filter->AddRef();
+        task->filter = filter;
+    }
     HDecodeTask handle = Own(task);
     AddTask(task);
     return handle;

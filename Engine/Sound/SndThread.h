@@ -8,6 +8,7 @@
 
 #include "Base/Rtl/Handle.h"
 #include "Engine/Sound/SndDevice.h"
+#include "Engine/Sound/SndFilter.h"
 #include "Engine/Sound/SndFormat.h"
 
 HANDLE_DECLARE(HDecodeTask);
@@ -28,8 +29,9 @@ void SndDecodeThreadStop();
 bool SndDecodeThreadRunning();
 
 // A task over sound file data (which must stay valid until the task is
-// deleted): with SND_FLAG_STREAMING a stream, otherwise a whole decode.
-HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags);
+// deleted): with SND_FLAG_STREAMING a stream, otherwise a whole decode. A
+// level filter (optional; the task takes a reference) sees the PCM made.
+HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags, SndFilter* filter = nullptr);
 // False while the task works. Then true: *sound is a new reference to its
 // device sound (null when it has none) and the handle is closed and nulled,
 // unless it streams into a device sound (the stream must stay owned).

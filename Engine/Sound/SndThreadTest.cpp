@@ -197,12 +197,16 @@ TEST_F(SndThreadTest, WholeDecodeDropsTheTrims) {
     const std::vector<uint8_t> mp3 = Mp3WriteTestStream({.frames = 20, .seed = 11});
     std::vector<uint8_t> file = {'A', 'M', 'P', 0xE8, 0x03, 0, 0, 0xF4, 0x01, 0, 0};  // 1000 and 500
     file.insert(file.end(), mp3.begin(), mp3.end());
-    HDecodeTask task = SndDecodeStart(file.data(), uint32_t(file.size()), SND_TYPE_EFFECTS);
+    SndFilter* filter = SndCreateFilter(0);
+    HDecodeTask task = SndDecodeStart(file.data(), uint32_t(file.size()), SND_TYPE_EFFECTS, filter);
     uint32_t bytes = 0;
     WAVEFORMATEX format{};
     SndDevSound* sound = TakeResult(&task, &bytes, &format);
     ASSERT_TRUE(sound);
     EXPECT_EQ(task, nullptr);
+    filter->SetReadStep(1);
+    EXPECT_GT(filter->GetLevel(), 0.0f);  // the filter saw the decoded PCM
+    filter->Release();
     EXPECT_EQ(format.nChannels, 2);
     EXPECT_EQ(format.nSamplesPerSec, 48000u);
     const std::vector<uint8_t> full = Decoded(mp3);
