@@ -14,6 +14,7 @@
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Sound/Artistry/Artistry.h"
 #include "Engine/Sound/Mp3/Mp3Api.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Sound/SndClock.h"
@@ -103,15 +104,33 @@ void DeleteTask(SndTask* task) {
     delete task;
 }
 
+// Where a stream's PCM comes from.
+class StreamSource {
+public:
+    virtual ~StreamSource() = default;
+    // Sets the format, the ring buffer's size and the chunk written at once.
+    virtual bool Open(WAVEFORMATEX* format, uint32_t* bufferBytes, uint32_t* chunkBytes) = 0;
+    // Fills the part; false when the data has ended (the rest is zeroed).
+    virtual bool Read(uint8_t* dst, uint32_t bytes) = 0;
+};
+
 // Decodes MPEG data frame by frame into the parts it is asked to fill,
 // starting over at the end of looping or timed data. A pass that yields no
 // samples at all ends the data even when it loops, so that undecodable data
 // cannot keep the thread busy.
-class MpegSource {
+class MpegSource final : public StreamSource {
 public:
     MpegSource(const uint8_t* data, uint32_t bytes, bool loops) : m_data(data), m_bytes(bytes), m_loops(loops) {}
 
-    bool Open(WAVEFORMATEX* format) {
+    bool Open(WAVEFORMATEX* format, uint32_t* bufferBytes, uint32_t* chunkBytes) override {
+        if (!Restart(format))
+            return false;
+        *chunkBytes = Mp3GetFrameBytes(format->nSamplesPerSec, format->nChannels, 2);
+        *bufferBytes = SND_STREAM_BUFFER_FRAMES * *chunkBytes;
+        return true;
+    }
+
+    bool Restart(WAVEFORMATEX* format) {
         m_pending = m_used = 0;
         m_samplesThisPass = false;
         return Mp3Open(m_stream.get(), m_data, m_bytes, format) == 1;
@@ -119,7 +138,7 @@ public:
 
     // Fills `bytes` at `dst`; false when the data has ended (the rest of the
     // part is then zeroed).
-    bool Read(uint8_t* dst, uint32_t bytes) {
+    bool Read(uint8_t* dst, uint32_t bytes) override {
         while (bytes) {
             if (m_used < m_pending) {
                 const uint32_t n = std::min(bytes, m_pending - m_used);
@@ -138,7 +157,7 @@ public:
                 m_samplesThisPass = m_samplesThisPass || m_pending;
                 continue;
             }
-            if (result == 0 && m_loops && m_samplesThisPass && Open(nullptr))
+            if (result == 0 && m_loops && m_samplesThisPass && Restart(nullptr))
                 continue;
             memset(dst, 0, bytes);
             return false;
@@ -155,6 +174,33 @@ private:
     uint32_t m_pending = 0;
     uint32_t m_used = 0;
     bool m_samplesThisPass = false;
+};
+
+// The music plug-in's stream: four seconds of its format in the ring, a
+// hundredth of that written at once.
+class PluginSource final : public StreamSource {
+public:
+    explicit PluginSource(uint32_t streamId) : m_id(streamId) {}
+    ~PluginSource() override { SndPluginStop(m_id); }
+
+    bool Open(WAVEFORMATEX* format, uint32_t* bufferBytes, uint32_t* chunkBytes) override {
+        if (!SndPluginGetFormat(m_id, format) || !format->nBlockAlign || format->wBitsPerSample != 16 ||
+            format->nChannels < 1 || format->nChannels > 2 || format->nAvgBytesPerSec > 8 * 192000)
+            return false;
+        const uint32_t block = format->nBlockAlign;
+        *bufferBytes = format->nAvgBytesPerSec * 4 / block * block;
+        *chunkBytes = std::max<uint32_t>(*bufferBytes / 100, block);
+        return *bufferBytes != 0;
+    }
+    bool Read(uint8_t* dst, uint32_t bytes) override {
+        const uint32_t got = SndPluginGetData(m_id, dst, bytes);
+        if (got < bytes)
+            memset(dst + got, 0, bytes - got);
+        return got != 0;
+    }
+
+private:
+    uint32_t m_id;
 };
 
 class FullDecodeTask final : public SndTask {
@@ -209,9 +255,7 @@ private:
 
 class StreamTask final : public SndTask {
 public:
-    StreamTask(const void* data, uint32_t bytes, uint32_t playFlags)
-        : m_source(SndReadTrims(data, bytes).audio, SndReadTrims(data, bytes).audioBytes,
-                   (playFlags & (SND_FLAG_LOOPING | SND_FLAG_TIMED)) != 0) {}
+    explicit StreamTask(std::unique_ptr<StreamSource> source) : m_source(std::move(source)) {}
 
     bool Step() override {
         const bool more = voice ? Fill() : Open();
@@ -223,9 +267,7 @@ private:
     bool Open() {
         ThreadState& t = T();
         bool more = false;
-        if (m_source.Open(&format)) {
-            m_chunk = Mp3GetFrameBytes(format.nSamplesPerSec, format.nChannels, 2);
-            m_bufferBytes = SND_STREAM_BUFFER_FRAMES * m_chunk;
+        if (m_source->Open(&format, &m_bufferBytes, &m_chunk)) {
             flags |= SND_FLAG_STREAMING;
             voice = t.device->CreateSound(flags, format, m_bufferBytes, nullptr);
         }
@@ -233,9 +275,9 @@ private:
             void *part1, *part2;
             uint32_t length1, length2;
             if (t.device->Lock(voice, 0, m_bufferBytes, &part1, &length1, &part2, &length2)) {
-                more = m_source.Read(static_cast<uint8_t*>(part1), length1);
+                more = m_source->Read(static_cast<uint8_t*>(part1), length1);
                 if (more && part2 && length2)
-                    more = m_source.Read(static_cast<uint8_t*>(part2), length2);
+                    more = m_source->Read(static_cast<uint8_t*>(part2), length2);
                 else if (part2 && length2)
                     memset(part2, 0, length2);
                 if (filter) {
@@ -273,10 +315,10 @@ private:
         uint32_t length1, length2;
         if (!t.device->Lock(voice, m_write, write, &part1, &length1, &part2, &length2))
             return false;
-        bool more = m_source.Read(static_cast<uint8_t*>(part1), length1);
+        bool more = m_source->Read(static_cast<uint8_t*>(part1), length1);
         if (part2 && length2) {
             if (more)
-                more = m_source.Read(static_cast<uint8_t*>(part2), length2);
+                more = m_source->Read(static_cast<uint8_t*>(part2), length2);
             else
                 memset(part2, 0, length2);
         }
@@ -299,7 +341,7 @@ private:
             filter->Analyse(length2, static_cast<const int16_t*>(part2));
     }
 
-    MpegSource m_source;
+    std::unique_ptr<StreamSource> m_source;
     uint32_t m_chunk = 0;
     uint32_t m_bufferBytes = 0;
     uint32_t m_write = 0;
@@ -390,6 +432,7 @@ bool SndDecodeThreadStart(SndDevice* device, uint32_t framesPerStep) {
     ASSERTMSG(!t.thread, "!s_decodeThread");
     ASSERT(device);
     Mp3Startup();
+    SndPluginLoad();
     t.device = device;
     t.framesPerStep = framesPerStep ? framesPerStep : 1;
     t.reaped = false;
@@ -424,6 +467,7 @@ void SndDecodeThreadStop() {
     }
     for (SndTask* task : all)
         DeleteTask(task);
+    SndPluginUnload();
 }
 
 bool SndDecodeThreadRunning() {
@@ -433,15 +477,26 @@ bool SndDecodeThreadRunning() {
 HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags, SndFilter* filter) {
     ASSERTMSG(data, "fileDataPtr");
     SndTask* task;
-    if (flags & SND_FLAG_STREAMING)
-        task = new StreamTask(data, bytes, flags);
-    else
+    if (flags & SND_FLAG_STREAMING) {
+        const SndTrims trims = SndReadTrims(data, bytes);
+        task = new StreamTask(std::make_unique<MpegSource>(trims.audio, trims.audioBytes,
+                                                           (flags & (SND_FLAG_LOOPING | SND_FLAG_TIMED)) != 0));
+    } else
         task = new FullDecodeTask(data, bytes);
     task->flags = flags;
     if (filter) {
         filter->AddRef();
         task->filter = filter;
     }
+    HDecodeTask handle = Own(task);
+    AddTask(task);
+    return handle;
+}
+
+HDecodeTask SndDecodeStartPlugin(uint32_t streamId) {
+    ASSERTMSG(streamId, "m_context");
+    SndTask* task = new StreamTask(std::make_unique<PluginSource>(streamId));
+    task->flags = SND_FLAG_STREAMING;
     HDecodeTask handle = Own(task);
     AddTask(task);
     return handle;

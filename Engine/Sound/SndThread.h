@@ -21,10 +21,11 @@ constexpr uint32_t SND_REAP_INTERVAL_MS = 166;
 // A stream buffer holds this many frames of PCM.
 constexpr uint32_t SND_STREAM_BUFFER_FRAMES = 152;
 
-// Starts the MPEG decoder and the thread over `device`; decodes take up to
+// Starts the MPEG decoder, loads the music plug-in and starts the thread over
+// `device`; decodes take up to
 // `framesPerStep` frames a step. A second start is a programming error.
 bool SndDecodeThreadStart(SndDevice* device, uint32_t framesPerStep);
-// Stops the thread and deletes every task, run or not.
+// Stops the thread, deletes every task, run or not, and unloads the plug-in.
 void SndDecodeThreadStop();
 bool SndDecodeThreadRunning();
 
@@ -32,6 +33,8 @@ bool SndDecodeThreadRunning();
 // deleted): with SND_FLAG_STREAMING a stream, otherwise a whole decode. A
 // level filter (optional; the task takes a reference) sees the PCM made.
 HDecodeTask SndDecodeStart(const void* data, uint32_t bytes, uint32_t flags, SndFilter* filter = nullptr);
+// A stream of the music plug-in's stream `streamId` (non-zero).
+HDecodeTask SndDecodeStartPlugin(uint32_t streamId);
 // False while the task works. Then true: *sound is a new reference to its
 // device sound (null when it has none) and the handle is closed and nulled,
 // unless it streams into a device sound (the stream must stay owned).
