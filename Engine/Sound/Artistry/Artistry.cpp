@@ -71,13 +71,16 @@ void SndPluginLoad() {
         Forget();
         return;
     }
-    const bool resolved = Resolve(&s_bridge.initialize, "ArtistryInitialize") &
-                          Resolve(&s_bridge.destroy, "ArtistryDestroy") &
-                          Resolve(&s_bridge.setLogging, "ArtistrySetLogging") &
-                          Resolve(&s_bridge.start, "ArtistryStart") & Resolve(&s_bridge.stop, "ArtistryStop") &
-                          Resolve(&s_bridge.getFormat, "ArtistryGetFormat") &
-                          Resolve(&s_bridge.getData, "ArtistryGetData") &
-                          Resolve(&s_bridge.getVolume, "ArtistryGetVolume");
+    unsigned missing = 0;
+    missing += !Resolve(&s_bridge.initialize, "ArtistryInitialize");
+    missing += !Resolve(&s_bridge.destroy, "ArtistryDestroy");
+    missing += !Resolve(&s_bridge.setLogging, "ArtistrySetLogging");
+    missing += !Resolve(&s_bridge.start, "ArtistryStart");
+    missing += !Resolve(&s_bridge.stop, "ArtistryStop");
+    missing += !Resolve(&s_bridge.getFormat, "ArtistryGetFormat");
+    missing += !Resolve(&s_bridge.getData, "ArtistryGetData");
+    missing += !Resolve(&s_bridge.getVolume, "ArtistryGetVolume");
+    const bool resolved = missing == 0;
     if (!resolved || !s_bridge.initialize()) {
         LogWrite(LOG_ERROR, u"Music plug-in '%s' %s", path, resolved ? u"refused to start" : u"lacks an entry point");
         Forget();
