@@ -534,6 +534,11 @@ void SndDecodeClose(HDecodeTask task) {
 
 void SndDecodeSetEndCallback(HDecodeTask task, SndDecodeEndCallback callback, uintptr_t arg) {
     CDecodeTaskOwner* owner = OwnerObject(task);
+    if (!callback) {  // clears it
+        if (owner && owner->task)
+            owner->task->callback.store(nullptr, std::memory_order_release);
+        return;
+    }
     if (!owner || !owner->task) {
         callback(arg);
         return;

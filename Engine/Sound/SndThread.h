@@ -44,7 +44,8 @@ bool SndDecodeTakeResult(HDecodeTask* task, SndDevSound** sound, uint32_t* bytes
 void SndDecodeClose(HDecodeTask task);
 
 using SndDecodeEndCallback = void (*)(uintptr_t arg);
-// Called when the task is deleted; at once when it is already gone.
+// Called when the task is deleted; at once when it is already gone. A null
+// callback clears the one set.
 void SndDecodeSetEndCallback(HDecodeTask task, SndDecodeEndCallback callback, uintptr_t arg);
 
 // Fades a voice out over ms from baseVolume (millibels) and releases it; the
