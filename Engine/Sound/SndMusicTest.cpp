@@ -11,7 +11,10 @@
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Sound/Mp3/Mp3WriterTestUtil.h"
 #include "Engine/Sound/SndClock.h"
+#include "Base/Services/Riff.h"
 #include "Engine/Sound/SndMusic.h"
+#include "Engine/Sound/SndScript.h"
+#include "Engine/Sound/SndScriptAsm.h"
 #include "Engine/Sound/SndThread.h"
 
 namespace {
@@ -125,6 +128,22 @@ TEST_F(SndMusicTest, MissingFileEndsItsTrackAndFadeStopsThePlayingOne) {
     EXPECT_FALSE(SndMusicIsPlaying(b));
     SndStopMusic();  // nothing plays: nothing happens
     EXPECT_EQ(SndMusicTrackCount(), 0u);
+}
+
+TEST_F(SndMusicTest, ScriptStartsMusicAndItsEndStopsIt) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(SndScriptAssemble("string \"b.mp3\"\npush 0\npush 0\npush 0\npush 0\nplaymusic\n", &bytes, &error));
+    HRiff riff = RiffOpen(0, uint32_t(bytes.size()), bytes.data());
+    HSndScriptCode code = SndCompileScript(TestWide(m_temp.Path("music.scr")).c_str(), riff);
+    RiffClose(riff);
+    HSndScriptContext ctx = SndCreateScriptContext(code, {}, 0, 0);
+    EXPECT_EQ(SndRunScript(ctx), 100u);  // the music remains
+    ASSERT_TRUE(RunUntil([] { return SndMusicCurrentState() == SND_MUSIC_PLAYING; }));
+    EXPECT_EQ(Current(), TestWide(m_temp.Path("b.mp3")));
+    SndCloseScriptContext(ctx);  // closing the script closes its music, which fades out
+    ASSERT_TRUE(RunUntil([] { return SndMusicTrackCount() == 0; }));
+    SndCloseScript(code);
 }
 
 }  // namespace

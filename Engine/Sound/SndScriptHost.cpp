@@ -1,12 +1,13 @@
-// The script host over the sound system's front door. Children start through
-// SndPlay and SndPlayAt; the play details that those calls take no argument
-// for (pan, pitch, envelopes, duration, category) do not reach the child yet.
-// There is no music player yet: music requests start nothing.
+// The script host over the sound system's front door and the music player.
+// Children start through SndPlay and SndPlayAt; the play details that those
+// calls take no argument for (pan, pitch, envelopes, duration, category) do
+// not reach the child yet.
 #include "Engine/Sound/SndScript.h"
 
 #include <algorithm>
 
 #include "Engine/Sound/SndCategory.h"
+#include "Engine/Sound/SndMusic.h"
 #include "Engine/Sound/SndUtility.h"
 
 namespace {
@@ -28,15 +29,17 @@ HSound Play(const char16_t name[], const SndPlayInfo& info) {
     return sound;
 }
 
-HMusic PlayMusic(const char16_t*, uint32_t, int32_t, int32_t, int32_t) {
-    return nullptr;
+HMusic PlayMusic(const char16_t name[], uint32_t flags, int32_t, int32_t, int32_t) {
+    SndPlayInfo info;
+    info.flags = flags & ~SND_FLAG_NO_HANDLE;
+    return SndPlayMusic(name, info);
 }
-bool MusicPlaying(HMusic) {
-    return false;
+void StopAllMusic(uint32_t fadeMs) {
+    if (fadeMs)
+        SndFadeMusic(fadeMs);
+    else
+        SndStopMusic();
 }
-void CloseMusic(HMusic) {}
-void StopAllMusic(uint32_t) {}
-void SetMusicVolume(HMusic, float) {}
 void SetValue(uint32_t key, int32_t value) {
     SndSetValue(key, value);
 }
@@ -58,7 +61,7 @@ int32_t Category3dMode(uint32_t key) {
 
 const SndScriptHost kSystemHost = {
     Play,           SndIsPlaying,   SndClose,       SndStop,       SndSetPosition, SndSetVolume,
-    SndGetLevel,    PlayMusic,      MusicPlaying,   CloseMusic,    StopAllMusic,   SetMusicVolume,
+    SndGetLevel,    PlayMusic,      SndMusicIsPlaying, SndMusicClose, StopAllMusic, SndMusicSetVolume,
     SndGetValue,    SetValue,       SndGetMusicState, SetMusicState, SndInvokeCallback, SndFadeType,
     FadeOcclusion,  CategoryType,   Category3dMode,
 };
