@@ -3,6 +3,7 @@
 // end their track, and stopping with nothing playing does nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -19,7 +20,8 @@
 
 namespace {
 
-uint32_t g_clock = 10000;
+// The decode thread reads the clock too.
+std::atomic<uint32_t> g_clock{10000};
 uint32_t Clock() {
     return g_clock;
 }

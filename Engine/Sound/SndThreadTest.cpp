@@ -4,6 +4,7 @@
 // buffer in memory and plays a stream only as far as the test moves it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -135,7 +136,8 @@ public:
     void SetSoundEnvironment(SndDevSound*, const SndSoundEnvironment&) override {}
 };
 
-uint32_t g_now = 1000;
+// The decode thread reads the clock too.
+std::atomic<uint32_t> g_now{1000};
 uint32_t FakeClock() {
     return g_now;
 }
