@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "Base/Os/OsSysInfo.h"
@@ -737,4 +738,41 @@ bool NetGameClientGetNote(const uint8_t guid[16], NetNote* out) {
 
 int32_t NetGameClientAuthCheck() {
     return GcAuthCmdQueryServerError(nullptr);
+}
+
+void NetGameClientGetValueHistory(uint32_t* current, uint32_t* average) {
+    GcGameCmdGetValue(current, average);
+}
+
+namespace {
+// A pair another module stores here and the UI root reads back; it is not
+// sent anywhere.
+float s_pairValue;
+uint32_t s_pairWord;
+}  // namespace
+
+void NetGameClientSetValuePair(float value, uint32_t word) {
+    s_pairValue = value;
+    s_pairWord = word;
+}
+
+void NetGameClientGetValuePair(float* value, uint32_t* word) {
+    if (value)
+        *value = s_pairValue;
+    if (word)
+        *word = s_pairWord;
+}
+
+void NetGameClientGetPortalValues(uint32_t* hasList, uint32_t* count) {
+    std::vector<std::u16string> aliases;
+    const bool kept = PortalGetAccounts(nullptr, &aliases);
+    if (hasList)
+        *hasList = kept ? 1 : 0;
+    if (count)
+        *count = uint32_t(aliases.size());
+}
+
+void NetGameClientReportProgress(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+    // Progress of the update step and of map loading is not reported to
+    // any server.
 }

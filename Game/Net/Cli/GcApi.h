@@ -292,3 +292,16 @@ void NetGameClientGetCharacterName(char16_t buffer[], unsigned chars);
 bool NetGameClientGetAccountData(uint8_t* buffer, unsigned max, unsigned* bytes);
 bool NetGameClientGetNote(const uint8_t guid[16], NetNote* out);
 int32_t NetGameClientAuthCheck();
+// The game server's last reported value and the average of the reported
+// values up to the first zero (at most ten; 0 when the last is 0).
+void NetGameClientGetValueHistory(uint32_t* current, uint32_t* average);
+// A number and a word that one module stores for another (the UI root
+// reads them back); they go nowhere else. Null outputs are skipped.
+void NetGameClientSetValuePair(float value, uint32_t word);
+void NetGameClientGetValuePair(float* value, uint32_t* word);
+// Of the portal's last game-accounts record: 1 when one is kept (with its
+// list of aliases), and the number of aliases.
+void NetGameClientGetPortalValues(uint32_t* hasList, uint32_t* count);
+// Stage, percent and three counts of the update step or a map load; kept
+// for the callers' sake, nothing is reported.
+void NetGameClientReportProgress(uint32_t stage, uint32_t percent, uint32_t a, uint32_t b, uint32_t c);

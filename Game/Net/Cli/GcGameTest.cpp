@@ -172,7 +172,7 @@ TEST(GcGame, ServerNoticeAndValuesReachTheUi) {
             TestGameServerSendAll(realm.Game(), &n, sizeof(n));
         }
         if (event.code == NET_EVENT_GAME_VALUE && values == 3)
-            GcGameCmdGetValue(&current, &average);
+            NetGameClientGetValueHistory(&current, &average);
         if (event.code == NET_EVENT_NOTICE) {
             notice = event.data;
             return true;
@@ -187,6 +187,22 @@ TEST(GcGame, ServerNoticeAndValuesReachTheUi) {
     EXPECT_EQ(ByteGetLe32(notice.data() + 4), 8u);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(notice.data() + 8)), u"Server restarts soon");
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(notice.data() + 8 + 1024)), u"in ten minutes");
+}
+
+// The pair one module leaves for another comes back as it was stored.
+TEST(GcApi, ValuePairComesBackAsStored) {
+    NetGameClientSetValuePair(2.5f, 0xDEADBEEF);
+    float value = 0;
+    uint32_t word = 0;
+    NetGameClientGetValuePair(&value, &word);
+    EXPECT_EQ(value, 2.5f);
+    EXPECT_EQ(word, 0xDEADBEEFu);
+    NetGameClientGetValuePair(nullptr, nullptr);
+    NetGameClientSetValuePair(0, 0);
+    NetGameClientReportProgress(1, 50, 2, 3, 4);  // reports nothing, changes nothing
+    NetGameClientGetValuePair(&value, &word);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(word, 0u);
 }
 
 struct BadCase {

@@ -44,6 +44,10 @@ struct PortalState {
     PortalNotifyFunc notify = nullptr;
     void* notifyUser = nullptr;
     uint8_t userId[16] = {};
+    // The last game-accounts record, kept for PortalGetAccounts.
+    bool haveAccounts = false;
+    PortalError accountsError{};
+    std::vector<std::u16string> accounts;
 };
 PortalState s_portal;
 
@@ -100,6 +104,14 @@ void Notify(uint32_t code, uint32_t attempt, const PortalResult& result) {
         s_portal.active = PORTAL_NOTIFIES;
         func = s_portal.notify;
         user = s_portal.notifyUser;
+        if (code == PORTAL_NOTIFY_GAME_ACCOUNTS) {
+            s_portal.haveAccounts = true;
+            s_portal.accountsError = result.error;
+            s_portal.accounts.clear();
+            for (unsigned i = 0; i < result.aliasCount && result.aliases; ++i)
+                s_portal.accounts.emplace_back(result.aliases[i],
+                                               std::char_traits<char16_t>::length(result.aliases[i]));
+        }
     }
     if (func)
         func(code, result, user);
@@ -425,6 +437,22 @@ void PortalShutdown() {
     s_portal.ready = false;
     s_portal.notify = nullptr;
     memset(s_portal.userId, 0, 16);
+}
+
+bool PortalGetAccounts(PortalError* error, std::vector<std::u16string>* aliases) {
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    if (error)
+        *error = s_portal.haveAccounts ? s_portal.accountsError : PortalError{};
+    if (aliases)
+        *aliases = s_portal.accounts;
+    return s_portal.haveAccounts;
+}
+
+void PortalClearAccounts() {
+    std::lock_guard<std::mutex> lock(s_portal.lock);
+    s_portal.haveAccounts = false;
+    s_portal.accountsError = PortalError{};
+    s_portal.accounts.clear();
 }
 
 bool PortalIsReady() {

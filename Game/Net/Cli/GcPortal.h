@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum : uint32_t {
     PORTAL_NOTIFY_LOGIN = 0,
@@ -72,5 +74,10 @@ void PortalRequestGameAccounts(const char16_t gameCode[]);
 void PortalRequestToken(const char16_t gameCode[], const char16_t alias[]);
 void PortalCancel();
 void PortalGetUserId(uint8_t out[16]);
+// The last game-accounts record the portal answered: its error record and a
+// copy of its aliases. False (error cleared, no aliases) when none is kept:
+// none arrived yet, or PortalClearAccounts forgot it.
+bool PortalGetAccounts(PortalError* error, std::vector<std::u16string>* aliases);
+void PortalClearAccounts();
 // Waits until no exchange is in flight (shut-down and tests).
 void PortalWaitIdle();

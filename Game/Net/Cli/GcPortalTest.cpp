@@ -12,6 +12,7 @@
 #include "Engine/Event/Event.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
+#include "Game/Net/Cli/GcPortal.h"
 #include "Tools/TestRealm/TestPortal.h"
 
 namespace {
@@ -83,6 +84,23 @@ TEST(GcPortal, PasswordLoginGoesThroughThePortalToTheCharacterList) {
     EXPECT_EQ(bodies[2], "<Request>\n\t<GameCode>hm1</GameCode>\n</Request>\n");
     EXPECT_EQ(bodies[3], "<Request>\n\t<GameCode>hm1</GameCode>\n\t<AccountAlias>Tester</AccountAlias>\n</Request>\n");
 
+    // The game accounts stay with the portal until they are cleared.
+    PortalError accountsError{1, 1, 1, 1};
+    std::vector<std::u16string> aliases;
+    EXPECT_TRUE(PortalGetAccounts(&accountsError, &aliases));
+    EXPECT_EQ(accountsError.code, 0);
+    EXPECT_EQ(aliases, std::vector<std::u16string>{u"Tester"});
+    uint32_t hasList = 0, count = 0;
+    NetGameClientGetPortalValues(&hasList, &count);
+    EXPECT_EQ(hasList, 1u);
+    EXPECT_EQ(count, 1u);
+    PortalClearAccounts();
+    EXPECT_FALSE(PortalGetAccounts(&accountsError, &aliases));
+    EXPECT_TRUE(aliases.empty());
+    NetGameClientGetPortalValues(&hasList, &count);
+    EXPECT_EQ(hasList, 0u);
+    EXPECT_EQ(count, 0u);
+
     // The password is in no log line and in neither server's traffic, in
     // clear text or in its Base64 form.
     const std::u16string password = kTestPassword;
@@ -152,18 +170,20 @@ TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
         TestPortalMode mode;
         uint32_t error;
         uint16_t details[4];
+        int accounts;  // the aliases the portal keeps; -1: no accounts record
     };
     const Case cases[] = {
-        {TEST_PORTAL_NOT_FOUND, 52, {52, 0, 0, 0}},          // 404 even with an error element
-        {TEST_PORTAL_SERVER_ERROR, 48, {48, 0, 0, 0}},
-        {TEST_PORTAL_ERROR_ELEMENT, 16, {16, 3, 7, 120}},    // the portal's own error and details
-        {TEST_PORTAL_NO_ACCOUNTS, 244, {0, 0, 0, 0}},
-        {TEST_PORTAL_TWO_ACCOUNTS, 245, {0, 0, 0, 0}},
-        {TEST_PORTAL_BAD_REPLY, 243, {243, 0, 0, 0}},
-        {TEST_PORTAL_CLOSE, 58, {58, 0, 0, 0}},
+        {TEST_PORTAL_NOT_FOUND, 52, {52, 0, 0, 0}, -1},          // 404 even with an error element
+        {TEST_PORTAL_SERVER_ERROR, 48, {48, 0, 0, 0}, -1},
+        {TEST_PORTAL_ERROR_ELEMENT, 16, {16, 3, 7, 120}, -1},    // the portal's own error and details
+        {TEST_PORTAL_NO_ACCOUNTS, 244, {0, 0, 0, 0}, 0},
+        {TEST_PORTAL_TWO_ACCOUNTS, 245, {0, 0, 0, 0}, 2},
+        {TEST_PORTAL_BAD_REPLY, 243, {243, 0, 0, 0}, -1},
+        {TEST_PORTAL_CLOSE, 58, {58, 0, 0, 0}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        PortalClearAccounts();
         GcTestRealm realm;
         ASSERT_TRUE(realm.Ready() && realm.Portal());
         TestPortalSetMode(realm.Portal(), c.mode);
@@ -173,6 +193,9 @@ TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(0, memcmp(r.details, c.details, sizeof(c.details)));
         EXPECT_EQ(TestAuthServerGetStats(realm.Auth()).logins, 0u);
+        std::vector<std::u16string> aliases;
+        EXPECT_EQ(PortalGetAccounts(nullptr, &aliases), c.accounts >= 0);
+        EXPECT_EQ(int(aliases.size()), c.accounts < 0 ? 0 : c.accounts);
     }
 }
 

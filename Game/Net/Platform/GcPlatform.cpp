@@ -202,3 +202,12 @@ void GcPlatformGetUserAgent(GcUserAgent* out) {
     StrCopy(out->osLabel, GcPlatformIsMobile() ? u"Steam Deck" : u"Windows", 16);
     StrPrintf(out->userAgent, 128, u"%s/%u.0 (Win32)", ProgramGetShortName(), ProgramGetBuild());
 }
+
+TextCodedString GcPlatformGetText(uint32_t kind) {
+    // The messages' text ids, kinds 1 to 9 in order.
+    static const uint32_t kTextIds[9] = {79626, 79624, 79627, 79628, 79629, 79630, 79631, 79632, 79625};
+    if (kind == 0)
+        return u"";
+    ASSERTMSG(kind <= 9, "No valid case for switch variable 'string'");
+    return TextEncodeId(kTextIds[kind - 1]);
+}

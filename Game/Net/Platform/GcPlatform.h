@@ -6,6 +6,8 @@
 // port (or a test) installs.
 #pragma once
 
+#include "Engine/Text/Text.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +52,10 @@ const char* GcPlatformGetTicket();  // lowercase hexadecimal, or null
 const char* GcPlatformGetProviderName();
 const char* GcPlatformGetAccountId();  // decimal; empty without a platform
 bool GcPlatformIsMobile();
+// The platform's texts of the login screens as coded texts: kind 0 is the
+// empty text, kinds 1 to 9 the platform's messages. Another kind is a
+// programming error. Pooled, as every encoded text.
+TextCodedString GcPlatformGetText(uint32_t kind);
 inline uint32_t GcPlatformQueryA() {
     return 0;
 }

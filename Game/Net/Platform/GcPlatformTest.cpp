@@ -1,6 +1,7 @@
 #include "Game/Net/Platform/GcPlatform.h"
 
 #include "Base/Rtl/StrTestUtil.h"
+#include "Engine/Text/TextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,18 @@ TEST_F(GcPlatformTest, KeyboardShownTwiceAsksThePlatformOnce) {
     GcUserAgent agent;
     GcPlatformGetUserAgent(&agent);
     EXPECT_EQ(TestNarrow(agent.osLabel), "Steam Deck");
+}
+
+// Kind 0 is the empty text; 1 to 9 name their texts in the platform's
+// order; another kind is a programming error.
+TEST(GcPlatformText, KindsNameTheirTexts) {
+    TextTestContext context;
+    EXPECT_EQ(TextWords(GcPlatformGetText(0)), std::u16string(1, u'\0'));
+    const uint32_t kIds[9] = {79626, 79624, 79627, 79628, 79629, 79630, 79631, 79632, 79625};
+    for (uint32_t kind = 1; kind <= 9; ++kind)
+        EXPECT_EQ(TextWords(GcPlatformGetText(kind)), TextWords(TextEncodeId(kIds[kind - 1]))) << kind;
+    EXPECT_NE(TextWords(GcPlatformGetText(1)), TextWords(GcPlatformGetText(9)));
+    EXPECT_DEATH(GcPlatformGetText(10), "No valid case for switch variable 'string'");
 }
 
 }  // namespace
