@@ -376,22 +376,27 @@ uint32_t FrameCacheRecordCount() {
 
 FrameId FrameFindAtPoint(MathVec2 screenPoint, FrameSearchFilter filter, uintptr_t param, uint32_t* hitCode) {
     uint32_t count;
-    FrameId* list = FrameCacheGetDrawList(&count);
+    FrameCacheGetDrawList(&count);
     for (uint32_t i = count; i-- > 0;) {
-        const FrameId frameId = list[i];
-        if (!filter || filter(frameId, param)) {
+        Frame* frame = K().drawList[i];
+        const FrameId frameId = frame->id;
+        // Outside its parent's clip a frame cannot be hit (the hit test's
+        // first check), so neither the filter nor the frame is asked: most
+        // frames of a large tree are passed over here.
+        if (FrameRectParentClipHolds(frame, screenPoint) && (!filter || filter(frameId, param))) {
             const uint32_t hit = FrameHitTest(frameId, screenPoint);
             if (hit) {
                 if (hitCode)
                     *hitCode = hit;
                 return frameId;
             }
+            // The frame's hit test may change the tree; the list is read
+            // again.
+            FrameCacheGetDrawList(&count);
+            if (i > count || !FrameIsValid(frameId))
+                break;
         }
-        // A hit test may change the tree; the list is read again.
-        list = FrameCacheGetDrawList(&count);
-        if (i > count || !FrameIsValid(frameId))
-            break;
-        if (FrameTestStyles(frameId, FRAME_STYLE_MODAL))
+        if (frame->styles & FRAME_STYLE_MODAL)
             break;
     }
     if (hitCode)
