@@ -191,15 +191,21 @@ void Post(const char path[], const std::string& body, Exchange* exchange, bool a
 void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_view body);
 
 void SendLogin(LoginRecord* record) {
-    std::string body = "<Request>\n\t<GameCode>";
+    // Built in one block, piece by piece: a temporary string or a grown
+    // buffer would leave a copy of the secret in freed memory.
+    const std::string login = XmlEscape(record->login);
+    const std::string provider = XmlEscape(record->provider.empty() ? "Portal" : record->provider);
+    std::string body;
+    body.reserve(256 + login.size() + provider.size() + record->secret.size());
+    body += "<Request>\n\t<GameCode>";
     body += ProgramGetGameCode();
-    body += "</GameCode>\n\t<LoginName>" + XmlEscape(record->login) + "</LoginName>\n";
-    if (!record->provider.empty()) {
-        body += "\t<Provider>" + XmlEscape(record->provider) + "</Provider>\n\t<Password>" + record->secret +
-                "</Password>\n";
-    } else {
-        body += "\t<Provider>Portal</Provider>\n\t<Password>" + record->secret + "</Password>\n";
-    }
+    body += "</GameCode>\n\t<LoginName>";
+    body += login;
+    body += "</LoginName>\n\t<Provider>";
+    body += provider;
+    body += "</Provider>\n\t<Password>";
+    body += record->secret;
+    body += "</Password>\n";
     if (record->flags & 1)
         body += "\t<NoCreate />\n";
     if (record->flags & 2)

@@ -6,12 +6,16 @@
 #include <netinet/in.h>
 #include <strings.h>
 
+#include <malloc.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 
@@ -44,6 +48,36 @@ WebState s_web;
 std::once_flag s_curlOnce;
 char s_userAgent[64];
 
+// libcurl's own memory is cleared when freed: its request buffer holds the
+// headers and body it sent (the portal login's password among them), and
+// nothing of that may outlive the exchange in freed memory.
+void WebFree(void* block) {
+    if (!block)
+        return;
+    OsWipeMemory(block, malloc_usable_size(block));
+    free(block);
+}
+
+void* WebRealloc(void* block, size_t bytes) {
+    if (!block)
+        return malloc(bytes);
+    if (!bytes) {
+        WebFree(block);
+        return nullptr;
+    }
+    void* moved = malloc(bytes);
+    if (!moved)
+        return nullptr;
+    const size_t old = malloc_usable_size(block);
+    memcpy(moved, block, old < bytes ? old : bytes);
+    WebFree(block);
+    return moved;
+}
+
+void WebCurlInit() {
+    curl_global_init_mem(CURL_GLOBAL_DEFAULT, malloc, WebFree, WebRealloc, strdup, calloc);
+}
+
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<Request*>(user);
     const size_t bytes = size * count;
@@ -73,6 +107,8 @@ void Complete(Request* request, unsigned kind, uint32_t status) {
     if (request->easy)
         curl_easy_cleanup(request->easy);
     curl_slist_free_all(request->headers);
+    // A request body may carry a secret (the portal login's password).
+    OsWipeMemory(request->body.data(), request->body.size());
     delete request;
     --s_web.pending;
 }
@@ -140,7 +176,7 @@ bool WebInit(const WebConfig& config) {
     // On a thread of its own that ends at once, so the TLS library's state
     // for the initialising thread is freed with it rather than left on a
     // pool thread.
-    std::call_once(s_curlOnce, [] { std::thread([] { curl_global_init(CURL_GLOBAL_DEFAULT); }).join(); });
+    std::call_once(s_curlOnce, [] { std::thread(WebCurlInit).join(); });
     std::lock_guard<std::mutex> lock(s_web.mutex);
     if (s_web.running)
         return true;

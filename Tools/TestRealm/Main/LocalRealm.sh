@@ -22,6 +22,8 @@
 #   HM_REALM_GAME_ADDR  the game server's loopback address (default 127.0.0.3;
 #                       it listens on the client port too)
 #   HM_REALM_WAIT       seconds --until-download waits (default 120)
+#   HM_REALM_INSPECT    with --until-download, a command run with the client's
+#                       process id once it is in the game, before it is stopped
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -58,6 +60,9 @@ elif [ ! -s "$realm/password" ]; then
   echo >>"$realm/password"
   say "made a password for the account \"$login\" in $realm/password"
 fi
+# The file holds it from here on; the programs started below do not get it
+# in their environment, where any process of the user could read it.
+unset HM_REALM_PASSWORD
 password=$(head -n 1 "$realm/password")
 case $password in
   *'"'* | *' '*) say "the password may hold neither quotes nor blanks"; exit 2 ;;
@@ -182,6 +187,12 @@ if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
     sleep 0.2
   done
 fi
+# A test may look into the running client before it is stopped: the
+# command, given the client's process id, fails the run when it fails.
+inspected=0
+if [ -n "${HM_REALM_INSPECT:-}" ] && kill -0 "$client_pid" 2>/dev/null; then
+  $HM_REALM_INSPECT "$client_pid" || inspected=1
+fi
 status=0
 if kill -TERM "$client_pid" 2>/dev/null; then
   wait "$client_pid" || status=$?
@@ -192,4 +203,5 @@ else
 fi
 client_pid=
 grep -q '^Hm: Downloaded' "$realm/client.out" || exit 1
+[ $inspected = 0 ] || exit 1
 exit $status

@@ -18,6 +18,9 @@ export HM_LOG_STDERR=1 ALSOFT_DRIVERS=null
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_WAIT=90
+# Once the client is in the game, no copy of the password is left in its
+# memory: neither the login's nor the response file's.
+export HM_REALM_INSPECT="python3 $(dirname "$0")/ClientMemoryScan.py $home/realm/password"
 out=$("$(dirname "$0")/LocalRealm.sh" "$build" "$home/realm" --until-download -noui) || {
   echo "$out"
   echo "--- client log"; tail -n 40 "$home/realm/client.log" || true
