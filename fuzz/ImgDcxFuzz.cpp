@@ -3,6 +3,15 @@
 #include "Engine/Gr/Img/ImgPcx.h"
 #include "fuzz/ImgFuzzRoundTrip.h"
 
+namespace {
+const ImgFuzzCodec kCodec = {ImgDcxProbe, ImgDcxRead, ImgDcxWrite, true};
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    ImgFuzzSeed(*argc, *argv, kCodec);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return ImgFuzzRoundTrip(data, size, {ImgDcxProbe, ImgDcxRead, ImgDcxWrite, true});
+    return ImgFuzzRoundTrip(data, size, kCodec);
 }
