@@ -13,6 +13,8 @@
 #include "Engine/Gr/GrTransform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -33,6 +35,7 @@ struct Submodel {
     float depth = 0;
     GrBound bound = {};
     GrRenderItem item = {};
+    std::vector<std::pair<uint32_t, std::array<float, 4>>> constants;  // sorted by key
 };
 
 class CGrGraphicsModel;
@@ -433,4 +436,194 @@ void GrGraphicsModelSetAlpha(HGrModel model, uint32_t alpha) {
 void GrGraphicsModelSetVisible(HGrModel model, uint32_t value) {
     for (Submodel& s : Lookup(model)->m_submodels)
         s.visible = value;
+}
+
+HGrModel GrModelClone(HGrModel model) {
+    ASSERTMSG(PropIsInteractive(), "PropIsInteractive()");
+    const CGrGraphicsModel* src = Lookup(model);
+    auto* m = new CGrGraphicsModel;
+    m->m_submodels = src->m_submodels;
+    for (Submodel& s : m->m_submodels) {
+        if (s.geoset)
+            GrIdObjectAddRef(s.geoset);
+        if (s.dynaset)
+            GrIdObjectAddRef(s.dynaset);
+        GrMaterialAddRef(s.material);
+        s.item = {};
+    }
+    m->m_combiner = src->m_combiner;
+    m->m_perturbMatrix = src->m_perturbMatrix;
+    m->m_textureMatrix = src->m_textureMatrix;
+    m->m_frustum = src->m_frustum;
+    if (m->m_frustum)
+        GrTransAddRef(m->m_frustum);
+    if (src->m_lightZone)
+        m->m_lightZone = HandleFromRec<HGrLightZone>(HandleDuplicate(HandleRecOf(src->m_lightZone)));
+    return HandleFromRec<HGrModel>(HandleCreate(m, "HGrModel", GR_KEY_MODEL));
+}
+
+void GrModelSetGeometries(HGrModel model, uint32_t count, const HandleRec* const geometry[]) {
+    CGrGraphicsModel* m = Lookup(model);
+    AssertNotQueued(m);
+    ASSERTMSG(count, "count");
+    ASSERTMSG(count <= m->m_submodels.size(), "count <= m_submodel.Count()");
+    for (uint32_t i = 0; i < count; ++i) {
+        ASSERTMSG(geometry[i], "geoset");
+        SetGeometry(&m->m_submodels[i], LookupGeometry(geometry[i]));
+    }
+    std::vector<GrMatrix> saved;
+    GrCombinerSavePartTransforms(&m->m_combiner, &saved);
+    m->Rebuild();
+    GrCombinerRestorePartTransforms(&m->m_combiner, saved);
+    GrIdFree(DDI_ID_MODEL, m->m_id);
+}
+
+void GrModelSetMaterialAll(HGrModel model, HGrMaterial material) {
+    CGrGraphicsModel* m = Lookup(model);
+    for (uint32_t i = uint32_t(m->m_submodels.size()); i-- > 0;)
+        GrModelSetMaterial(model, i, material);
+}
+
+void GrModelSetSubmodelConstant(HGrModel model, uint32_t index, uint32_t key, const float value[4]) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    auto& constants = m->m_submodels[index].constants;
+    auto at = std::lower_bound(constants.begin(), constants.end(), key,
+                               [](const auto& entry, uint32_t k) { return entry.first < k; });
+    std::array<float, 4> v;
+    memcpy(v.data(), value, 16);
+    if (at != constants.end() && at->first == key)
+        at->second = v;
+    else
+        constants.insert(at, {key, v});
+}
+
+bool GrModelGetSubmodelConstant(HGrModel model, uint32_t index, uint32_t key, float value[4]) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    for (const auto& [k, v] : m->m_submodels[index].constants) {
+        if (k == key) {
+            memcpy(value, v.data(), 16);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+CGrGraphicsModel* FindModel(uint32_t modelId) {
+    CGrIdObject* object = IdMgrFind(DDI_ID_MODEL, modelId);
+    if (!object || object->m_type != DDI_ID_MODEL || !static_cast<IGrModelObject*>(object)->IsGraphicsModel())
+        return nullptr;
+    return static_cast<CGrGraphicsModel*>(object);
+}
+
+const GrMatrix* SubmodelTransforms(uint32_t modelId, uint32_t submodel, uint32_t* count) {
+    CGrGraphicsModel* m = FindModel(modelId);
+    *count = 0;
+    if (!m || submodel >= m->m_submodels.size())
+        return nullptr;
+    m->Update();
+    return GrCombinerGetSubmodelTransforms(&m->m_combiner, submodel, count);
+}
+
+}  // namespace
+
+uint32_t GrTransDdiGetDepthPlanes(uint32_t snapshotId, uint32_t modelId, uint32_t submodel,
+                                  const float (**planes)[4]) {
+    static std::vector<std::array<float, 4>>* const s_out = new std::vector<std::array<float, 4>>;
+    *planes = nullptr;
+    CGrTransSnapshot* snapshot = GrTransFind(snapshotId);
+    uint32_t count;
+    const GrMatrix* matrices = SubmodelTransforms(modelId, submodel, &count);
+    if (!snapshot || !matrices)
+        return 0;
+    // The projection's depth row carried back through the view.
+    const GrMatrix& v = *GrTransGetView(snapshot);
+    const GrMatrix& p = *GrTransGetProjection(snapshot);
+    float d[4];
+    for (int c = 0; c < 4; ++c)
+        d[c] = p.m[2][0] * v.m[0][c] + p.m[2][1] * v.m[1][c] + p.m[2][2] * v.m[2][c];
+    d[3] += p.m[2][3];
+    s_out->resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const GrMatrix& m = matrices[i];
+        std::array<float, 4>& out = (*s_out)[i];
+        for (int c = 0; c < 4; ++c)
+            out[c] = d[0] * m.m[0][c] + d[1] * m.m[1][c] + d[2] * m.m[2][c];
+        out[3] += d[3];
+    }
+    *planes = reinterpret_cast<const float (*)[4]>(s_out->data());
+    return count;
+}
+
+uint32_t GrTransDdiGetMatrices4x4(uint32_t modelId, uint32_t submodel, const float (**out)[16]) {
+    static std::vector<std::array<float, 16>>* const s_out = new std::vector<std::array<float, 16>>;
+    uint32_t count;
+    const GrMatrix* matrices = SubmodelTransforms(modelId, submodel, &count);
+    s_out->resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        GrMatrixToDevice(matrices[i], (*s_out)[i].data());
+    *out = count ? reinterpret_cast<const float (*)[16]>(s_out->data()) : nullptr;
+    return count;
+}
+
+uint32_t GrTransDdiGetMatrices3x4(uint32_t modelId, uint32_t submodel, const float (**out)[12]) {
+    static std::vector<std::array<float, 12>>* const s_out = new std::vector<std::array<float, 12>>;
+    uint32_t count;
+    const GrMatrix* matrices = SubmodelTransforms(modelId, submodel, &count);
+    s_out->resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        memcpy((*s_out)[i].data(), matrices[i].m, 48);
+    *out = count ? reinterpret_cast<const float (*)[12]>(s_out->data()) : nullptr;
+    return count;
+}
+
+bool GrTransDdiGetPerturbMatrices(uint32_t modelId, uint32_t count, const int32_t values[], float (*out)[4]) {
+    CGrGraphicsModel* m = FindModel(modelId);
+    if (!m)
+        return false;
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (values[i] == -1)
+            continue;
+        const uint32_t j = uint32_t(values[i]) & 0xFF;
+        if (j >= m->m_perturbMatrix.size()) {
+            ok = false;  // a stage naming a matrix the model lacks keeps its values
+            continue;
+        }
+        const GrMatrix& p = m->m_perturbMatrix[j];
+        out[i][0] = p.m[0][0], out[i][1] = p.m[1][0], out[i][2] = p.m[0][1], out[i][3] = p.m[1][1];
+    }
+    return ok;
+}
+
+bool GrTransDdiGetTexTransforms(uint32_t modelId, uint32_t count, const int32_t values[], const int32_t flags[],
+                                float (*out)[16]) {
+    CGrGraphicsModel* m = FindModel(modelId);
+    if (!m)
+        return false;
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (values[i] == -1)
+            continue;
+        const uint32_t j = uint32_t(values[i]) & 0xFF;
+        if (j >= m->m_textureMatrix.size()) {
+            ok = false;
+            continue;
+        }
+        const GrMatrix& t = m->m_textureMatrix[j];
+        if (flags[i]) {
+            GrMatrixToDevice(t, out[i]);
+            continue;
+        }
+        // The 2-D form for coordinates (u, v, 1): the translation in row 2.
+        float* o = out[i];
+        memset(o, 0, 64);
+        o[0] = t.m[0][0], o[4] = t.m[0][1], o[8] = t.m[0][3];
+        o[1] = t.m[1][0], o[5] = t.m[1][1], o[9] = t.m[1][3];
+        o[10] = 1, o[15] = 1;
+    }
+    return ok;
 }

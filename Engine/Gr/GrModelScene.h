@@ -26,12 +26,23 @@
 // colours may be null (1 and 0xffffffff).
 HGrModel GrModelCreate(uint32_t count, const HandleRec* const geometry[], const HGrMaterial materials[],
                        const uint32_t visible[], const uint32_t colors[]);
+// A new model sharing geometry, materials, snapshot and light zone by
+// reference and copying everything else (part transforms included).
+HGrModel GrModelClone(HGrModel model);
 void GrModelSetSubmodelColor(HGrModel model, uint32_t index, uint32_t argb);
 void GrModelSetSubmodelFlagsAt(HGrModel model, uint32_t index, uint32_t value);
 void GrModelSetDebugId(HGrModel model, uint32_t id);
 void GrModelSetLayer(HGrModel model, uint32_t layer);  // 0 .. 8
 void GrModelSetMaterial(HGrModel model, uint32_t index, HGrMaterial material);
 void GrModelSetGeometry(HGrModel model, uint32_t index, const HandleRec* geometry);
+// The geometry of the first count submodels, keeping the part transforms.
+void GrModelSetGeometries(HGrModel model, uint32_t count, const HandleRec* const geometry[]);
+void GrModelSetMaterialAll(HGrModel model, HGrMaterial material);
+// Inserts or replaces the constant with that key among the submodel's
+// constants, which stay sorted by key.
+void GrModelSetSubmodelConstant(HGrModel model, uint32_t index, uint32_t key, const float value[4]);
+// The value of a constant of a submodel; false when it has none of the key.
+bool GrModelGetSubmodelConstant(HGrModel model, uint32_t index, uint32_t key, float value[4]);
 // The model is drawn under the current camera snapshot.
 void GrModelCaptureTransform(HGrModel model);
 void GrModelSetLightZone(uint32_t count, const HGrModel models[], HGrLightZone zone);
@@ -53,6 +64,25 @@ GrBound GrModelGetSubmodelBound(HGrModel model, uint32_t index);
 const GrMatrix* GrModelGetSubmodelTransforms(HGrModel model, uint32_t index, uint32_t* count);
 // The enclosing vertical cylinder about (x, y) of the models' world spheres.
 void GrModelsBoundCylinder(uint32_t count, const HGrModel models[], MathVec2 point, float* radius, float zRange[2]);
+// Back-end transform queries by model id (type 5); ids naming nothing live
+// answer nothing (count 0). The returned arrays stay valid until the next
+// call of the same query.
+//   one depth plane per combined transform of the submodel under the
+//   snapshot's camera: plane . (vertex, 1) is the vertex's projection depth;
+uint32_t GrTransDdiGetDepthPlanes(uint32_t snapshotId, uint32_t modelId, uint32_t submodel,
+                                  const float (**planes)[4]);
+//   the submodel's combined transforms as device matrices (16 floats) or
+//   as their three rows (12 floats);
+uint32_t GrTransDdiGetMatrices4x4(uint32_t modelId, uint32_t submodel, const float (**matrices)[16]);
+uint32_t GrTransDdiGetMatrices3x4(uint32_t modelId, uint32_t submodel, const float (**matrices)[12]);
+//   4 floats a stage from the stored perturbation matrices and 16 floats a
+//   stage from the stored texture matrices (flags[i] 0: the 2-D texture
+//   form), for stages whose value is not -1 (its low byte the matrix);
+//   false when a stage names a matrix the model does not have.
+bool GrTransDdiGetPerturbMatrices(uint32_t modelId, uint32_t count, const int32_t values[], float (*out)[4]);
+bool GrTransDdiGetTexTransforms(uint32_t modelId, uint32_t count, const int32_t values[], const int32_t flags[],
+                                float (*out)[16]);
+
 // Called when a device's queued work is submitted or dropped.
 void GrModelReleaseRenderRefs(uint32_t deviceId);
 uint32_t GrModelGetRenderRefCount(HGrModel model);

@@ -5,6 +5,8 @@
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrCombiner.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrDynaset.h"
+#include "Engine/Gr/GrGeometry.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrModel.h"
@@ -179,6 +181,95 @@ TEST_F(GrModelSceneTest, QueuedModelsAreDrawnAndReleasedAtTheFlush) {
     EXPECT_FALSE(drawn);
     GrModelClose(model);
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+}
+
+TEST_F(GrModelSceneTest, ClonesShareGeometryAndCopyTheRest) {
+    HGrDynaset dynaset = GrDynasetCreate(GR_FVF_POSITION, 0);
+    GrDynasetLockVertices(dynaset, 3);
+    GrDynasetUnlockVertices(dynaset, {0, 0, 0}, {2, 2, 2});
+    const HandleRec* geometry[1] = {HandleRecOf(dynaset)};
+    HGrModel model = GrModelCreate(1, geometry, &m_material, nullptr, nullptr);
+    GrDynasetClose(dynaset);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {10, 0, 0});
+    GrModelSetTransform(model, 0);
+    const float value[4] = {1, 2, 3, 4};
+    GrModelSetSubmodelConstant(model, 0, 7, value);
+    HGrModel clone = GrModelClone(model);
+    GrModelClose(model);
+    // The clone keeps its bounds, part transforms and constants.
+    EXPECT_EQ(GrModelGetSubmodelBound(clone, 0).m_center.x, 11.0f);
+    float got[4];
+    ASSERT_TRUE(GrModelGetSubmodelConstant(clone, 0, 7, got));
+    EXPECT_EQ(got[3], 4.0f);
+    GrModelClose(clone);
+    EXPECT_EQ(GrGeometryLiveCount(), 0u);
+}
+
+TEST_F(GrModelSceneTest, SubmodelConstantsStaySortedAndAreReplaced) {
+    HGrGeoset box = GrBuildBoxGeoset({-1, -1, -1}, {1, 1, 1});
+    HGrModel model = Create(box);
+    GrGeosetClose(box);
+    const float a[4] = {1, 0, 0, 0}, b[4] = {2, 0, 0, 0}, c[4] = {3, 0, 0, 0};
+    GrModelSetSubmodelConstant(model, 0, 30, a);
+    GrModelSetSubmodelConstant(model, 0, 10, b);
+    GrModelSetSubmodelConstant(model, 0, 30, c);
+    float got[4];
+    ASSERT_TRUE(GrModelGetSubmodelConstant(model, 0, 30, got));
+    EXPECT_EQ(got[0], 3.0f);
+    ASSERT_TRUE(GrModelGetSubmodelConstant(model, 0, 10, got));
+    EXPECT_EQ(got[0], 2.0f);
+    EXPECT_FALSE(GrModelGetSubmodelConstant(model, 0, 20, got));
+    GrModelClose(model);
+}
+
+TEST_F(GrModelSceneTest, BackEndTransformQueries) {
+    CreateDevice();
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 1000, 1, GR_PERSPECTIVE_VERTICAL);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -5, 0}, {0, 0, 0}, {0, 0, 1});
+    HGrGeoset box = GrBuildBoxGeoset({-1, -1, -1}, {1, 1, 1});
+    HGrModel model = Create(box);
+    GrGeosetClose(box);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {1, 2, 3});
+    GrModelSetTransform(model, 0);
+    GrModelCaptureTransform(model);
+    const uint32_t id = GrModelGetId(model);
+    const uint32_t snapshot = GrTransGetId(GrTransGetCurrent());
+    // A depth plane gives the projection depth w of a vertex of the model.
+    const float (*planes)[4];
+    ASSERT_EQ(GrTransDdiGetDepthPlanes(snapshot, id, 0, &planes), 1u);
+    const float vertex[3] = {0.5f, -0.25f, 1};
+    float world[3], view[3];
+    GrMatrixTransformPoint(*GrTransformGetMatrix(GR_TRANSFORM_WORLD), world, vertex);
+    GrMatrixTransformPoint(*GrTransformGetMatrix(GR_TRANSFORM_VIEW), view, world);
+    const GrMatrix& p = *GrTransformGetMatrix(GR_TRANSFORM_PROJECTION);
+    const float w = p.m[2][0] * view[0] + p.m[2][1] * view[1] + p.m[2][2] * view[2] + p.m[2][3];
+    EXPECT_NEAR(planes[0][0] * vertex[0] + planes[0][1] * vertex[1] + planes[0][2] * vertex[2] + planes[0][3], w,
+                1e-6f);
+    const float (*rows)[12];
+    ASSERT_EQ(GrTransDdiGetMatrices3x4(id, 0, &rows), 1u);
+    EXPECT_EQ(rows[0][3], 1.0f);
+    EXPECT_EQ(rows[0][7], 2.0f);
+    const float (*device)[16];
+    ASSERT_EQ(GrTransDdiGetMatrices4x4(id, 0, &device), 1u);
+    EXPECT_EQ(device[0][12], 1.0f);
+    EXPECT_EQ(device[0][15], 1.0f);
+    // Texture transforms: the 2-D form puts the translation in row 2.
+    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {0.25f, 0.5f, 0});
+    GrModelStoreMatrix(model, 1);
+    const int32_t values[2] = {-1, 1}, flags[2] = {0, 0};
+    float out[2][16];
+    out[0][0] = 42;
+    EXPECT_TRUE(GrTransDdiGetTexTransforms(id, 2, values, flags, out));
+    EXPECT_EQ(out[0][0], 42.0f);  // a stage of -1 is left as it was
+    EXPECT_EQ(out[1][8], 0.25f);
+    EXPECT_EQ(out[1][9], 0.5f);
+    EXPECT_EQ(out[1][12], 0.0f);
+    EXPECT_EQ(out[1][10], 1.0f);
+    const int32_t missing[1] = {5};
+    EXPECT_FALSE(GrTransDdiGetTexTransforms(id, 1, missing, flags, out));
+    GrModelClose(model);
+    for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
+        GrTransformIdentity(stack);
 }
 
 }  // namespace

@@ -733,6 +733,10 @@ const GrMatrix* GrTransGetView(const CGrTransSnapshot* snapshot) {
     return &snapshot->m_view;
 }
 
+const GrMatrix* GrTransGetProjection(const CGrTransSnapshot* snapshot) {
+    return &snapshot->m_projection;
+}
+
 void GrTransAddOccluders(uint32_t count, const MathVec3 quads[]) {
     CGrTransSnapshot* s = GrTransGetCurrent();
     float e[3];

@@ -142,6 +142,7 @@ void GrTransGetFrustum(const CGrTransSnapshot* snapshot, const GrPlane** planes,
 void GrTransGetCullInfo(const CGrTransSnapshot* snapshot, uint32_t* id, const GrPlane** planes,
                         float* depthRange, uint32_t* occluderPlaneCount, const GrPlane** occluderPlanes);
 const GrMatrix* GrTransGetView(const CGrTransSnapshot* snapshot);
+const GrMatrix* GrTransGetProjection(const CGrTransSnapshot* snapshot);
 // Replaces the current snapshot's occluders by five planes per quad (four
 // consecutive points each): the quad's plane facing the eye and its four
 // sides through the eye.
