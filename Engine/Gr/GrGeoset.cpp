@@ -311,3 +311,41 @@ void GrGeosetGetVertexData(uint32_t geosetId, uint32_t* vertexCount, const void*
 uint32_t GrGeosetLiveCount() {
     return s_live;
 }
+
+void IGrGeosetAppendTo(const IGrGeoset* geoset, uint8_t* destVertices, uint32_t destFvf, uint16_t* destIndices,
+                       uint32_t* vertexBase, uint32_t* indexOffset, const GrMatrix& world, const GrMatrix& texture) {
+    const GrGeosetData& d = *geoset->m_data;
+    ConvertFvf(destVertices, *vertexBase, destFvf, d.vertices.data(), d.vertexFvf, d.vertexCount, &world, 1, true);
+    if (GR_FVF_TEXCOORD_COUNT(destFvf))
+        GrFvfTransformTexCoords(destVertices, *vertexBase, destFvf, 0, d.vertexCount, texture);
+    for (size_t i = 0; i < d.indices.size(); ++i)
+        destIndices[*indexOffset + i] = uint16_t(d.indices[i] + *vertexBase);
+    *vertexBase += d.vertexCount;
+    *indexOffset += uint32_t(d.indices.size());
+}
+
+namespace {
+
+void SetTexCoords(const IGrGeoset* geoset, uint8_t* vertices, uint32_t destFvf, uint32_t stride, const float uv[2],
+                  uint32_t set) {
+    const GrGeosetData& d = *geoset->m_data;
+    if (d.vertexFvf & (GR_FVF_TEXCOORD0 << set))
+        return;
+    ASSERTMSG(set < GR_FVF_TEXCOORD_COUNT(destFvf), "texCoord < texCount");
+    const uint32_t at = GrFvfOffset(destFvf, GR_FVF_TEXCOORD0 << set);
+    for (uint32_t v = 0; v < d.vertexCount; ++v)
+        memcpy(vertices + size_t(v) * stride + at, uv, 8);
+}
+
+}  // namespace
+
+void IGrGeosetFillTexCoords(const IGrGeoset* geoset, uint8_t* vertices, uint32_t destFvf, uint32_t stride,
+                            const float uv[2], uint32_t set) {
+    SetTexCoords(geoset, vertices, destFvf, stride, uv, set);
+}
+
+void IGrGeosetZeroTexCoords(const IGrGeoset* geoset, uint8_t* vertices, uint32_t destFvf, uint32_t stride,
+                            uint32_t set) {
+    const float zero[2] = {0, 0};
+    SetTexCoords(geoset, vertices, destFvf, stride, zero, set);
+}

@@ -88,6 +88,20 @@ void IGrGeosetGetGroupBounds(const IGrGeoset* geoset, GrBound bounds[]);
 
 void MathCrossProduct(float out[3], const float a[3], const float b[3]);
 
+// Merging geosets into one (the merged models of the map's static props):
+// converts the geoset's vertices into destFvf at *vertexBase placed by the
+// world matrix, transforms their texture set 0 by the texture matrix, appends
+// its indices moved by the vertex base, and advances both offsets.
+void IGrGeosetAppendTo(const IGrGeoset* geoset, uint8_t* destVertices, uint32_t destFvf, uint16_t* destIndices,
+                       uint32_t* vertexBase, uint32_t* indexOffset, const GrMatrix& world, const GrMatrix& texture);
+// Overwrite texture set `set` of the geoset's converted vertices (from
+// vertices, stride bytes apart) with a constant, or with zero; nothing when
+// the geoset's own format has that set.
+void IGrGeosetFillTexCoords(const IGrGeoset* geoset, uint8_t* vertices, uint32_t destFvf, uint32_t stride,
+                            const float uv[2], uint32_t set);
+void IGrGeosetZeroTexCoords(const IGrGeoset* geoset, uint8_t* vertices, uint32_t destFvf, uint32_t stride,
+                            uint32_t set);
+
 // Picks, with the geoset placed by the world stack's top. direction is a
 // unit vector; *dist is lowered to a nearer hit (true) or left (false).
 // tangent 0 is a ray, else the cone whose radius grows by tangent per unit.

@@ -150,11 +150,11 @@ void GrMatrixFromRows(GrMatrix* m, const GrMatrixRow row0, const GrMatrixRow row
     m->flags = Classify(m->m);
 }
 
-void GrMatrixFrom2dRows(GrMatrix* m, const float a[3], const float b[3], const float t[3]) {
-    *m = {{{a[0], b[0], 0, t[0]}, {a[1], b[1], 0, t[1]}, {0, 0, 1, 0}}, 0};
-    if (b[0] != 0 || a[1] != 0)
+void GrMatrixFrom2dRows(GrMatrix* m, const float row0[3], const float row1[3]) {
+    *m = {{{row0[0], row0[1], 0, row0[2]}, {row1[0], row1[1], 0, row1[2]}, {0, 0, 1, 0}}, 0};
+    if (row0[1] != 0 || row1[0] != 0)
         m->flags |= GR_MATRIX_ROTATION;
-    const float l0 = a[0] * a[0] + b[0] * b[0], l1 = a[1] * a[1] + b[1] * b[1];
+    const float l0 = row0[0] * row0[0] + row0[1] * row0[1], l1 = row1[0] * row1[0] + row1[1] * row1[1];
     if (std::fabs(l0 - 1) > 0.01f || std::fabs(l1 - 1) > 0.01f) {
         m->flags |= GR_MATRIX_SCALE;
         if (std::fabs(l0 - l1) > 0.01f)

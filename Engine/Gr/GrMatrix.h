@@ -51,8 +51,8 @@ void GrMatrixStrip(GrMatrix* m, uint32_t mode);
 // detected.
 void GrMatrixIdentity(GrMatrix* m);
 void GrMatrixFromRows(GrMatrix* m, const GrMatrixRow row0, const GrMatrixRow row1, const GrMatrixRow row2);
-// Rows (a0, b0, 0, t0), (a1, b1, 0, t1), (0, 0, 1, 0).
-void GrMatrixFrom2dRows(GrMatrix* m, const float a[3], const float b[3], const float t[3]);
+// From two 2-D rows (a, b, t): rows (a0, b0, 0, t0), (a1, b1, 0, t1), (0, 0, 1, 0).
+void GrMatrixFrom2dRows(GrMatrix* m, const float row0[3], const float row1[3]);
 // A view matrix looking from eye along forward (not normalised) with the up
 // vector: rows (right, -eye.right), (up', -eye.up'), (forward, -eye.forward).
 void GrMatrixLookAlong(GrMatrix* m, const float eye[3], const float forward[3], const float up[3]);

@@ -138,11 +138,15 @@ TEST(GrMatrixEigen, ClassificationOfRows) {
         EXPECT_EQ(m.flags, k.flags);
     }
     GrMatrix m;
-    const float a[3] = {c, s, 0}, b[3] = {-s, c, 0}, t[3] = {1, 2, 0};
-    GrMatrixFrom2dRows(&m, a, b, t);
+    const float row0[3] = {c, -s, 1}, row1[3] = {s, c, 2};
+    GrMatrixFrom2dRows(&m, row0, row1);
     EXPECT_EQ(m.flags, GR_MATRIX_ROTATION);
     EXPECT_EQ(m.m[1][0], s);
     EXPECT_EQ(m.m[0][1], -s);
+    EXPECT_EQ(m.m[1][3], 2.0f);
+    const float scaled0[3] = {2, 0, 0}, scaled1[3] = {0, 3, 0};
+    GrMatrixFrom2dRows(&m, scaled0, scaled1);
+    EXPECT_EQ(m.flags, GR_MATRIX_SCALE | GR_MATRIX_NON_UNIFORM_SCALE);
 }
 
 TEST(GrMatrixEigen, MaxScale) {

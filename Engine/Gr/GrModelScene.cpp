@@ -6,6 +6,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
 #include "Engine/Gr/GrCombiner.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeometry.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrModelObject.h"
@@ -626,4 +627,65 @@ bool GrTransDdiGetTexTransforms(uint32_t modelId, uint32_t count, const int32_t 
         o[10] = 1, o[15] = 1;
     }
     return ok;
+}
+
+HGrModel GrModelCreateMerged(uint32_t count, const HGrGeoset geosets[], HGrMaterial material,
+                             const float xRows[][4], const float yRows[][4], const float zRows[][4],
+                             const float texXRows[][3], const float texYRows[][3], uint32_t texGen) {
+    ASSERTMSG(PropIsInteractive(), "PropIsInteractive()");
+    ASSERTMSG(geosets, "geoset");
+    ASSERTMSG(xRows, "xWorldTransform");
+    ASSERTMSG(yRows, "yWorldTransform");
+    ASSERTMSG(zRows, "zWorldTransform");
+    ASSERTMSG(texXRows, "xTextureTransform");
+    ASSERTMSG(texYRows, "yTextureTransform");
+    CGrMaterial* mat = GrMaterialLookup(material);
+    ASSERTMSG(mat, "result");
+    std::vector<const IGrGeoset*> parts(count);
+    uint32_t vertexCount = 0, indexCount = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        parts[i] = GrGeosetLookup(geosets[i]);
+        ASSERTMSG(parts[i], "result");
+        ASSERTMSG(IGrGeosetGetGroupCount(parts[i]) <= 1, "IGrGeosetGetGroupCount(**geosetCurr) <= 1");
+        vertexCount += parts[i]->m_data->vertexCount;
+        indexCount += IGrGeosetGetIndexCount(parts[i]);
+    }
+    const uint32_t generated = texGen ? (31 - uint32_t(__builtin_clz(texGen))) / 4 + 1 : 0;
+    uint32_t fvf, size;
+    GrFvfBuild(true, std::max(GrMaterialGetTexArrayRange(mat), generated), 1, &fvf, &size);
+    std::vector<uint8_t> vertices(size_t(vertexCount) * size);
+    std::vector<uint16_t> indices(indexCount);
+    uint32_t vertexBase = 0, indexOffset = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        GrMatrix world, texture;
+        GrMatrixFromRows(&world, xRows[i], yRows[i], zRows[i]);
+        GrMatrixFrom2dRows(&texture, texXRows[i], texYRows[i]);
+        const uint32_t first = vertexBase;
+        IGrGeosetAppendTo(parts[i], vertices.data(), fvf, indices.data(), &vertexBase, &indexOffset, world, texture);
+        for (uint32_t set = 0; set < 8; ++set) {
+            const uint32_t mode = texGen >> (4 * set) & 0xF;
+            uint8_t* at = vertices.data() + size_t(first) * size;
+            if (mode == 1) {
+                const float uv[2] = {world.m[0][3], world.m[1][3]};
+                IGrGeosetFillTexCoords(parts[i], at, fvf, size, uv, set);
+            } else if (mode == 2) {
+                IGrGeosetZeroTexCoords(parts[i], at, fvf, size, set);
+            }
+        }
+    }
+    ASSERTMSG(vertexBase == vertexCount, "vertexOffset == vertexCount");
+    ASSERTMSG(indexOffset == indexCount, "indexOffset == indexCount");
+    HGrGeoset merged = GrGeosetCreate(vertexCount, fvf, vertices.data(), indexCount, indices.data(), 0);
+    if (!merged)
+        return HGrModel{};
+    const HandleRec* geometry[1] = {HandleRecOf(merged)};
+    HGrModel model = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+    GrGeosetClose(merged);
+    return model;
+}
+
+const IGrGeoset* GrModelGetSubmodelGeoset(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    ASSERTMSG(index < m->m_submodels.size(), "index < m_submodel.Count()");
+    return m->m_submodels[index].geoset;
 }

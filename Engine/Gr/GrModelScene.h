@@ -26,6 +26,14 @@
 // colours may be null (1 and 0xffffffff).
 HGrModel GrModelCreate(uint32_t count, const HandleRec* const geometry[], const HGrMaterial materials[],
                        const uint32_t visible[], const uint32_t colors[]);
+// One model of one submodel whose geoset merges the geosets (each of one
+// group and fully used), each placed by its world rows and with its texture
+// set 0 moved by its texture rows (two rows of 3). The texture generation
+// word holds 4 bits a set: 1 fills the set with the geoset's x and y
+// translation, 2 with zero. Null when the merged geoset is refused.
+HGrModel GrModelCreateMerged(uint32_t count, const HGrGeoset geosets[], HGrMaterial material,
+                             const float xRows[][4], const float yRows[][4], const float zRows[][4],
+                             const float texXRows[][3], const float texYRows[][3], uint32_t texGen);
 // A new model sharing geometry, materials, snapshot and light zone by
 // reference and copying everything else (part transforms included).
 HGrModel GrModelClone(HGrModel model);
@@ -57,6 +65,9 @@ void GrModelStorePerturbMatrix(HGrModel model, uint32_t index);
 // visible submodels; flag 0x1 skips submodels excluded from picking.
 bool GrModelIntersectRay(HGrModel model, MathVec3 origin, MathVec3 direction, float tangent, float* dist,
                          uint32_t flags);
+// The geoset a submodel draws (null for a dynaset).
+class IGrGeoset;
+const IGrGeoset* GrModelGetSubmodelGeoset(HGrModel model, uint32_t index);
 // The world bounds of the submodels (after the combiner's update).
 uint32_t GrModelGetSubmodelCount(HGrModel model);
 GrBound GrModelGetSubmodelBound(HGrModel model, uint32_t index);

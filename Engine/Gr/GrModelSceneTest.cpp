@@ -272,4 +272,35 @@ TEST_F(GrModelSceneTest, BackEndTransformQueries) {
         GrTransformIdentity(stack);
 }
 
+TEST_F(GrModelSceneTest, MergedModelsPlaceEachGeoset) {
+    HGrGeoset quads[2] = {GrBuildQuadGeoset({0, 0, 1, 1}, 0, 1), GrBuildQuadGeoset({0, 0, 1, 1}, 0, 1)};
+    const float x[2][4] = {{1, 0, 0, 10}, {1, 0, 0, 20}}, y[2][4] = {{0, 1, 0, 0}, {0, 1, 0, 5}},
+                z[2][4] = {{0, 0, 1, 0}, {0, 0, 1, 0}};
+    const float tx[2][3] = {{1, 0, 0.5f}, {1, 0, 0}}, ty[2][3] = {{0, 1, 0}, {0, 1, 0}};
+    // Set 1 of every vertex is filled with its geoset's x and y translation.
+    HGrModel model = GrModelCreateMerged(2, quads, m_material, x, y, z, tx, ty, 0x10);
+    for (HGrGeoset q : quads)
+        GrGeosetClose(q);
+    ASSERT_TRUE(model);
+    const IGrGeoset* merged = GrModelGetSubmodelGeoset(model, 0);
+    ASSERT_TRUE(merged);
+    const GrGeosetData& d = *merged->m_data;
+    EXPECT_EQ(d.vertexCount, 8u);
+    EXPECT_EQ(d.indices.size(), 12u);
+    EXPECT_EQ(d.vertexFvf, 0x305u);  // normal and two texture sets
+    auto vertex = [&](uint32_t v) {
+        const float* f = reinterpret_cast<const float*>(d.vertices.data() + size_t(v) * d.vertexSize);
+        return std::vector<float>(f, f + 10);
+    };
+    EXPECT_EQ(vertex(0)[0], 10.0f);      // placed by the first rows
+    EXPECT_EQ(vertex(6)[0], 21.0f);      // the second quad's x1 corner moved by 20
+    EXPECT_EQ(vertex(4)[1], 5.0f);
+    EXPECT_EQ(vertex(0)[6], 0.5f);       // texture set 0 moved by the texture rows
+    EXPECT_EQ(vertex(5)[8], 20.0f);      // set 1: the translation
+    EXPECT_EQ(vertex(5)[9], 5.0f);
+    EXPECT_EQ(d.indices[6], 4u);         // the second quad's indices follow its vertices
+    GrModelClose(model);
+    EXPECT_EQ(GrGeosetLiveCount(), 0u);
+}
+
 }  // namespace
