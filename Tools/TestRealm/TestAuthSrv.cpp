@@ -209,9 +209,10 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     acct.lastValue = 1;
     Send(client, acct);
     Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, 1});
-    AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 3, {}};
+    // The account's stored preference record: version 8 and no sections
+    // yet, as the server holds it for an account that never saved any.
+    AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 2, {}};
     data.data[0] = 8;
-    data.data[2] = 'f';
     Send(client, data);
     for (size_t i = 0; i < account->characters.size(); ++i) {
         AuthSrvCharacter character{};

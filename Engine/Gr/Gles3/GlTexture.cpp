@@ -163,8 +163,9 @@ void ChooseFormat(GlContext* context, GlTexture* texture) {
     }
     if (texture->format == GR_FORMATS) {
         // No candidate the device samples: the renderer's blitter converts
-        // any stored format, so take plain RGBA instead of failing.
-        LogWrite(LOG_ERROR, "texture %u: no device format among its candidates, converting to RGBA",
+        // any stored format, so take plain RGBA instead of failing. A
+        // normal path on devices without block compression, not an error.
+        LogWrite(LOG_DEBUG, "texture %u: no device format among its candidates, converting to RGBA",
                  texture->textureId);
         texture->format = GR_FORMAT_A8B8G8R8;
     }

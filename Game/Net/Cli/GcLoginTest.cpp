@@ -155,7 +155,7 @@ TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     EXPECT_EQ(seen.accountType, 3u);
     EXPECT_EQ(seen.loginKind, 1u);
     EXPECT_EQ(seen.territory, 2);
-    EXPECT_EQ(seen.accountDataBytes, 3u);
+    EXPECT_EQ(seen.accountDataBytes, 2u);
 
     // The server saw the hello with this build and a heartbeat at session start.
     const TestAuthStats stats = TestAuthServerGetStats(realm.Auth());
