@@ -1,0 +1,912 @@
+// The edit box control (see CtlEdit.h).
+#include "Engine/Controls/CtlEdit.h"
+
+#include "Base/Os/Clipboard.h"
+#include "Base/Os/OsInput.h"
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Assert.h"
+#include "Engine/Controls/Ctl.h"
+#include "Engine/Controls/CtlCodedText.h"
+#include "Engine/Controls/CtlDef.h"
+#include "Engine/Controls/CtlInstance.h"
+#include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrDev.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The text scrolls sideways in steps of this many units.
+constexpr float kScrollStep = 80;
+constexpr float kCapsWarningFade = 0.15f;
+constexpr float kCapsWarningMaxWidth = 200;
+constexpr float kCapsWarningGap = 16;
+// One line, centred vertically.
+constexpr uint32_t kLineLayout = FRAME_TEXT_SINGLE_LINE | FRAME_TEXT_VCENTER;
+
+FrameId s_focusEdit = 0;
+
+void DesktopClipboardGet(uint32_t maxChars, TArray<char16_t>* text) {
+    OsClipboardGetText(maxChars, text);
+}
+
+const CtlEditClipboard kDesktopClipboard = {DesktopClipboardGet, OsClipboardSetText};
+const CtlEditClipboard* s_clipboard = &kDesktopClipboard;
+
+struct Clause {
+    uint32_t start;
+    uint32_t end;
+    uint32_t attribute;
+};
+
+void WindowCommand(uint32_t command) {
+    if (HGrDevice device = FrameGetDevice())
+        GrDevWindowCommand(device, command, 0, 0);
+}
+
+class CtlEditObj : public CtlInstance {
+public:
+    // The text is wiped by CtlEditText when the object goes.
+    void OnDestroy(const FrameMsgHdr& hdr) {
+        EndIme(false);
+        if (s_focusEdit == hdr.frameId)
+            s_focusEdit = 0;
+    }
+
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t createParam) {
+        (void)createParam;
+        m_text.SetStyles(hdr.styles);
+        FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_LEFT, 0);
+        FrameSetGamepadFlags(hdr.frameId, 0x39, 0);
+    }
+
+    int32_t OnPaint(const FrameMsgHdr& hdr, FramePaintRec* rec) {
+        uint32_t color = 0;
+        MathRect rect = {rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3]};
+        switch (rec->kind) {
+        case CTL_EDIT_PAINT_BACKGROUND:
+            rect = {rect.x0 + 1, rect.y0 + 1, rect.x1 - 1, rect.y1 - 1};
+            color = FrameIsFocused(hdr.frameId) && !m_readOnly ? 0xFF555555 : 0xFF464646;
+            break;
+        case CTL_EDIT_PAINT_CARET:
+            color = 0xFFF0F0F0;
+            break;
+        case CTL_EDIT_PAINT_CHAR_STYLE:
+            ASSERTMSG(false, "");
+            break;
+        case CTL_EDIT_PAINT_CHAR_STYLE + 1:
+            color = 0x80FA3232;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 0:
+            color = 0x80C8C832;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 1:
+            color = 0xFF64C864;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 2:
+            color = 0x8064C864;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 3:
+            color = 0xFF32C8C8;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 4:
+            color = 0x80FA3232;
+            break;
+        case CTL_EDIT_PAINT_CLAUSE + 5:
+            color = 0x4032C8C8;
+            break;
+        case 11:
+            color = 0x40C8C832;
+            break;
+        case CTL_EDIT_PAINT_SELECTION:
+            color = 0x60A096DC;
+            break;
+        default:
+            break;
+        }
+        if (color && rect.x1 > rect.x0 && rect.y1 > rect.y0)
+            CtlAddSolid(hdr.frameId, rect, color, rec->layer, static_cast<HGrModel*>(rec->extra));
+        return 1;  // every paint request is answered here, never passed on
+    }
+
+    int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
+        const FrameId frameId = hdr.frameId;
+        const float width = rec->clientRect[2] - rec->clientRect[0];
+        const float height = rec->clientRect[3] - rec->clientRect[1];
+        const std::u16string display = DisplayText();
+        CtlEditVisualState vs = VisualState();
+        const float indicator = m_imeOpen ? CtlFontHeight(frameId) * 1.2f : 0;
+        const float textWidth = Measure(display, uint32_t(display.size()));
+        auto x = [&](uint32_t index) { return Measure(display, std::min<uint32_t>(index, uint32_t(display.size()))); };
+        const float xPrimary = x(vs.primary), xSecondary = x(vs.secondary);
+        const float xCursor = x(vs.cursor), xSelection = x(vs.selection);
+        float& s = m_scroll;
+        if (textWidth < width - indicator) {
+            s = indicator;
+        } else {
+            // Bring the secondary index into view, then the primary one, which
+            // wins; the text moves in steps of kScrollStep.
+            float d = s + xSecondary - width;
+            if (d > 0)
+                s -= std::ceil(d / kScrollStep) * kScrollStep;
+            else if ((d = indicator - (s + xSecondary)) > 0)
+                s += std::floor(d / kScrollStep) * kScrollStep;
+            d = s + xPrimary - width;
+            if (d > 0)
+                s -= std::ceil(d / kScrollStep) * kScrollStep;
+            else if ((d = indicator - (s + xPrimary)) > 0)
+                s += std::ceil(d / kScrollStep) * kScrollStep;
+            s = std::max(s, width - textWidth);
+            if (s > indicator)
+                s = indicator;
+        }
+        if (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_TEXT)) {
+            const float rect[4] = {s, 0, width, height};
+            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str(), uint32_t(display.size()), rect,
+                             kLineLayout, 0, 0, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+        }
+        if (vs.cursor != vs.selection) {
+            const uint32_t layer = vs.blinkSelection ? CTL_EDIT_LAYER_FOCUS : CTL_EDIT_LAYER_SELECTION;
+            if (rec->layers & CtlLayerBit(layer)) {
+                const float rect[4] = {std::max(0.0f, s + std::min(xCursor, xSelection)), 0,
+                                       std::min(width, s + std::max(xCursor, xSelection)), height};
+                FramePaint(frameId, CTL_EDIT_PAINT_SELECTION, 0, rect, layer, nullptr);
+            }
+        }
+        if (vs.showCaret && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_FOCUS))) {
+            const float u = FrameGetUiScale();
+            float rect[4] = {s + xCursor - u, 0, s + xCursor + u, height};
+            if (rect[0] < 0) {
+                rect[0] += u;
+                rect[2] += u;
+            } else if (rect[2] > width) {
+                rect[0] -= u;
+                rect[2] -= u;
+            }
+            FramePaint(frameId, CTL_EDIT_PAINT_CARET, 0, rect, CTL_EDIT_LAYER_FOCUS, nullptr);
+        }
+        if (indicator && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_INDICATOR))) {
+            const float m = std::max(CtlFontHeight(frameId), 16 * FrameGetUiScale());
+            const float x0 = rec->frameRect[0] - rec->clientRect[0];
+            const float rect[4] = {x0 + 1, height / 2 - m / 2, x0 + 1 + m, height / 2 + m / 2};
+            FramePaint(frameId, CTL_EDIT_PAINT_IME_INDICATOR, 0, rect, CTL_EDIT_LAYER_INDICATOR, nullptr);
+        }
+        m_caretX = s + xCursor;
+        if (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_MARKS))
+            PaintMarks(frameId, display, s, height);
+        if (IsImeFocus())
+            TellImeCaret(frameId, height);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    int32_t OnFocus(const FrameMsgHdr& hdr, uintptr_t focused) {
+        const FrameId frameId = hdr.frameId;
+        if (focused) {
+            s_focusEdit = frameId;
+            ShowCapsWarning(frameId, FrameIsKeyToggled(KEY_CAPS_LOCK));
+            if (!m_readOnly && !(hdr.styles & CTL_EDIT_STYLE_KEEP_SELECTION))
+                m_text.SetSelection(m_text.Length(), 0);
+            Repaint(frameId);
+            FrameNotify(frameId, CTL_EDIT_NOTIFY_FOCUS_GAINED, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+            if (hdr.styles & CTL_EDIT_STYLE_ENABLE_IME) {
+                if (!m_imeOn) {
+                    m_imeOn = true;
+                    WindowCommand(OS_IME_ENABLE);
+                }
+                TellImeText();
+            }
+        } else {
+            if (s_focusEdit == frameId)
+                s_focusEdit = 0;
+            ShowCapsWarning(frameId, false);
+            if (!EndIme(true) || !FrameIsValid(frameId))
+                return 0;
+            if (!(hdr.styles & CTL_EDIT_STYLE_KEEP_SELECTION))
+                m_text.SetSelection(m_text.Cursor(), m_text.Cursor());
+            Repaint(frameId);
+            FrameNotify(frameId, CTL_EDIT_NOTIFY_FOCUS_LOST, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+        }
+        return FrameCallBase(hdr, reinterpret_cast<void*>(focused), nullptr);
+    }
+
+    int32_t OnKeyDown(const FrameMsgHdr& hdr, FrameKeyCodeRec* rec, void* out) {
+        if (rec->mods & FRAME_MOD_ALT)
+            return FrameCallBase(hdr, rec, out);
+        const FrameId frameId = hdr.frameId;
+        const bool shift = rec->mods & FRAME_MOD_SHIFT;
+        const bool ctrl = rec->mods & FRAME_MOD_CTRL;
+        bool changed = false, repaint = true, caretMoved = false;
+        uint32_t notify = 0;
+        const uint32_t cursor = m_text.Cursor(), anchor = m_text.Anchor();
+        auto moveTo = [&](uint32_t to) {
+            m_text.SetSelection(to, shift ? anchor : to);
+            caretMoved = true;
+        };
+        switch (rec->key) {
+        case KEY_CAPS_LOCK:
+            ShowCapsWarning(frameId, FrameIsKeyToggled(KEY_CAPS_LOCK));
+            break;
+        case KEY_ESCAPE:
+            notify = CTL_EDIT_NOTIFY_ESCAPE;
+            repaint = false;
+            break;
+        case KEY_BACKSPACE:
+        case KEY_DELETE:
+            if (m_readOnly) {
+                repaint = false;
+            } else {
+                if (rec->key == KEY_BACKSPACE)
+                    m_text.Backspace();
+                else
+                    m_text.DeleteForward();
+                changed = true;  // Backspace at the start still reports a change
+            }
+            break;
+        case KEY_ENTER:
+        case KEY_PAD_ENTER:
+            notify = CTL_EDIT_NOTIFY_ENTER;
+            repaint = false;
+            break;
+        case KEY_TAB:
+            notify = CTL_EDIT_NOTIFY_TAB;
+            repaint = false;
+            break;
+        case KEY_END:
+            moveTo(m_text.Length());
+            break;
+        case KEY_HOME:
+            moveTo(0);
+            break;
+        case KEY_LEFT:
+            if (ctrl)
+                moveTo(m_text.PrevWord(cursor));
+            else if (cursor != anchor && !shift)
+                moveTo(m_text.SelectionMin());
+            else
+                moveTo(cursor ? cursor - 1 : 0);
+            break;
+        case KEY_RIGHT:
+            if (ctrl)
+                moveTo(m_text.NextWord(cursor));
+            else if (cursor != anchor && !shift)
+                moveTo(m_text.SelectionMax());
+            else
+                moveTo(std::min(cursor + 1, m_text.Length()));
+            break;
+        case KEY_A:
+            if (!ctrl)
+                return FrameCallBase(hdr, rec, out);
+            m_text.SetSelection(m_text.Length(), 0);
+            caretMoved = true;
+            break;
+        case KEY_A + 2:  // C
+            if (!ctrl)
+                return FrameCallBase(hdr, rec, out);
+            Copy();
+            repaint = false;
+            break;
+        case KEY_A + 21:  // V
+            if (!ctrl)
+                return FrameCallBase(hdr, rec, out);
+            changed = Paste(frameId);
+            repaint = changed;
+            break;
+        case KEY_A + 23:  // X
+            if (!ctrl)
+                return FrameCallBase(hdr, rec, out);
+            changed = Cut();
+            repaint = changed;
+            break;
+        default:
+            return FrameCallBase(hdr, rec, out);
+        }
+        if (notify) {
+            FrameNotify(frameId, notify, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+        }
+        if (changed) {
+            TellImeText();
+            FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+        }
+        if (repaint)
+            Repaint(frameId);
+        if (caretMoved)
+            TellImeSelection();
+        return FrameCallBase(hdr, rec, out);
+    }
+
+    int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
+        if (m_text.Composing()) {
+            WindowCommand(OS_IME_COMPLETE_COMPOSITION);
+            return FrameCallBase(hdr, rec, out);
+        }
+        if (rec->button != BUTTON_LEFT)
+            return FrameCallBase(hdr, rec, out);
+        m_mouseDown = {rec->x, rec->y};
+        if (rec->clickFlags & FRAME_CLICK_DOUBLE) {
+            const uint32_t at = m_text.Cursor();
+            const bool wordStart = at == 0 || CtlEditIsWhite(m_text.At(at - 1));
+            const uint32_t start = wordStart ? at : m_text.PrevWord(at);
+            m_text.SetSelection(m_text.NextWord(start), start);
+        } else {
+            const uint32_t at = HitTest(hdr.frameId, rec->x);
+            m_text.SetSelection(at, (rec->mods & FRAME_MOD_SHIFT) ? m_text.Anchor() : at);
+        }
+        Repaint(hdr.frameId);
+        TellImeSelection();
+        return FrameCallBase(hdr, rec, out);
+    }
+
+    int32_t OnMouseMove(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
+        if ((rec->buttonState & (1u << BUTTON_LEFT)) && !m_text.Composing() &&
+            (rec->x != m_mouseDown.x || rec->y != m_mouseDown.y)) {
+            m_text.SetSelection(HitTest(hdr.frameId, rec->x), m_text.Anchor());
+            Repaint(hdr.frameId);
+            TellImeSelection();
+        }
+        return FrameCallBase(hdr, rec, out);
+    }
+
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const FrameId warning = FrameGetChild(hdr.frameId, CTL_EDIT_CHILD_CAPS_WARNING);
+        if (warning) {
+            const MathVec2 size = FrameMeasure(warning, {kCapsWarningMaxWidth, 10000});
+            FrameSetRect(warning, {rec->x0 - size.x - kCapsWarningGap, rec->y0 - size.y}, size);
+        }
+        return CtlInstance::OnLayout(hdr, rec);
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        const std::u16string display = DisplayText();
+        if (display.empty()) {
+            rec->desired[0] = rec->desired[1] = CtlFontHeight(hdr.frameId);
+        } else {
+            const MathRect rect = {0, 0, rec->availableWidth, rec->availableHeight};
+            const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
+            const MathVec2 size =
+                FrameMeasureText(hdr.frameId, display.c_str(), uint32_t(display.size()), rect, opts.words, nullptr);
+            rec->desired[0] = size.x;
+            rec->desired[1] = size.y;
+        }
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    int32_t OnTextDecoded(const FrameMsgHdr& hdr, FrameTextDecodedRec* rec) {
+        // Only the placeholder is decoded here, with cookie 0.
+        if (rec->cookie == 0 && m_placeholder.OnDecoded(0, rec->text) && m_text.Length() == 0)
+            Repaint(hdr.frameId);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    int32_t OnTextReload(const FrameMsgHdr& hdr, FrameTextReloadRec* rec) {
+        if (m_placeholder.Reload(hdr.frameId, 0) && m_text.Length() == 0)
+            Repaint(hdr.frameId);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        const FrameId frameId = hdr.frameId;
+        switch (hdr.msgId) {
+        case FRAME_MSG_KEY:
+            InsertChar(frameId, static_cast<const FrameKeyRec*>(data)->character);
+            if (!FrameIsValid(frameId))
+                return 0;
+            break;
+        case FRAME_MSG_GET_INSETS: {
+            ASSERTMSG(out, "param");
+            float* insets = static_cast<float*>(out);
+            insets[0] = insets[1] = insets[2] = insets[3] = 4;
+            break;
+        }
+        case FRAME_MSG_TEXT_STYLE:
+            Repaint(frameId);
+            break;
+        case FRAME_MSG_IME_STATE_WORDS: {
+            const uint32_t* words = static_cast<const uint32_t*>(data);
+            if (words[0] != m_imeConversion || words[1] != m_imeOpen) {
+                m_imeConversion = words[0];
+                m_imeOpen = words[1];
+                Repaint(frameId);
+            }
+            break;
+        }
+        case FRAME_MSG_IME_SELECTION: {
+            const uint32_t* words = static_cast<const uint32_t*>(data);
+            m_text.SetSelection(words[0], words[2] == words[0] ? words[1] : words[2]);
+            Repaint(frameId);
+            break;
+        }
+        case FRAME_MSG_IME_COMPOSITION:
+            SetComposition(frameId, *static_cast<const FrameImeCompositionRec*>(data));
+            if (!FrameIsValid(frameId))
+                return 0;
+            break;
+        case CTL_EDIT_MSG_IS_READ_ONLY:
+            ASSERTMSG(out, "readOnly");
+            *static_cast<uint32_t*>(out) = m_readOnly;
+            return 1;
+        case CTL_EDIT_MSG_GET_TEXT: {
+            const uint32_t capacity = uint32_t(reinterpret_cast<uintptr_t>(data));
+            ASSERTMSG(out, "text");
+            if (!capacity)
+                return 1;
+            char16_t* text = static_cast<char16_t*>(out);
+            const uint32_t count = std::min(capacity - 1, m_text.VisibleLength());
+            std::copy(m_text.Data(), m_text.Data() + count, text);
+            text[count] = 0;
+            return 1;
+        }
+        case CTL_EDIT_MSG_GET_TEXT_LENGTH:
+            ASSERTMSG(out, "textLen");
+            *static_cast<uint32_t*>(out) = m_text.VisibleLength();
+            return 1;
+        case CTL_EDIT_MSG_SET_CHAR_STYLES: {
+            const CtlEditCharStylesRec* rec = static_cast<const CtlEditCharStylesRec*>(data);
+            std::vector<uint32_t> styles(rec->styles, rec->styles + rec->count);
+            if (styles != m_charStyles) {
+                m_charStyles.swap(styles);
+                Repaint(frameId);
+            }
+            return 1;
+        }
+        case CTL_EDIT_MSG_SET_MAX_CHARS: {
+            const uint32_t count = uint32_t(reinterpret_cast<uintptr_t>(data));
+            ASSERTMSG(count >= 1, "charCount >= 1");
+            if (m_text.SetMaxChars(count)) {
+                TellImeText();
+                Repaint(frameId);
+            }
+            return 1;
+        }
+        case CTL_EDIT_MSG_SET_READ_ONLY:
+            m_readOnly = reinterpret_cast<uintptr_t>(data) != 0;
+            if (m_text.Composing())
+                WindowCommand(OS_IME_COMPLETE_COMPOSITION);
+            Repaint(frameId);
+            return 1;
+        case CTL_EDIT_MSG_SET_PLACEHOLDER: {
+            const char16_t* coded = static_cast<const char16_t*>(data);
+            if (coded && coded[0]) {
+                m_placeholder.SetCoded(frameId, coded, 0);
+                FrameRegisterMsg(frameId, FRAME_MSG_TEXT_RELOAD);
+            } else {
+                m_placeholder.Clear();
+            }
+            Repaint(frameId);
+            return 1;
+        }
+        case CTL_EDIT_MSG_SET_SELECTION: {
+            const CtlEditSelection* sel = static_cast<const CtlEditSelection*>(data);
+            ASSERTMSG(sel->cursor <= m_text.Length(), "selection.cursorIndex < m_text.Count()");
+            ASSERTMSG(sel->anchor <= m_text.Length(), "selection.selectionTermIndex < m_text.Count()");
+            m_text.SetSelection(sel->cursor, sel->anchor);
+            Repaint(frameId);
+            TellImeSelection();
+            return 1;
+        }
+        case CTL_EDIT_MSG_SET_TEXT: {
+            const char16_t* text = static_cast<const char16_t*>(data);
+            if (IsImeFocus() && m_text.Composing())
+                WindowCommand(OS_IME_COMPLETE_COMPOSITION);
+            m_text.SetText(text, 0xFFFFFFFF);
+            TellImeText();
+            Repaint(frameId);
+            return 1;
+        }
+        case CTL_EDIT_MSG_DRAW_TEXT: {
+            const FrameTextMsgRec* rec = static_cast<const FrameTextMsgRec*>(data);
+            const MathRect rect = {rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3]};
+            const CtlTextOptions opts = CtlTextOpts(rec->style, rec->flags, rec->color);
+            FrameAddTextModels(frameId, rec->text, rec->length, rect, opts.words, nullptr, rec->models,
+                               CTL_EDIT_LAYER_TEXT);
+            return 1;
+        }
+        case CTL_EDIT_MSG_GET_VISUAL_STATE:
+            ASSERTMSG(out, "state");
+            *static_cast<CtlEditVisualState*>(out) = VisualState();
+            return 1;
+        default:
+            break;
+        }
+        return FrameCallBase(hdr, data, out);
+    }
+
+private:
+    // The text shown: the placeholder while the edit is empty, one star per
+    // unit of a password, else the text itself.
+    std::u16string DisplayText() const {
+        if (PlaceholderShown())
+            return std::u16string(m_placeholder.Shown(), m_placeholder.ShownLength());
+        if (m_text.Styles() & CTL_EDIT_STYLE_PASSWORD)
+            return std::u16string(m_text.Length(), u'*');
+        return std::u16string(m_text.Data(), m_text.Length());
+    }
+
+    bool PlaceholderShown() const {
+        return m_text.Length() == 0 && !m_text.Composing() && m_placeholder.ShownLength() > 0;
+    }
+
+    CtlEditVisualState VisualState() const {
+        CtlEditVisualState vs = {};
+        vs.primary = vs.secondary = vs.cursor = m_text.Cursor();
+        vs.selection = m_text.Anchor();
+        vs.showCaret = !m_readOnly && !m_text.HasSelection();
+        vs.scrollOffset = m_scroll;
+        if (PlaceholderShown()) {
+            vs.placeholderShown = true;
+            if (FrameIsFocused(m_frameId)) {
+                // The placeholder is drawn as selected.
+                vs.primary = vs.secondary = 0;
+                vs.cursor = m_placeholder.ShownLength();
+                vs.selection = 0;
+                vs.showCaret = false;
+            }
+        } else if (m_text.Composing()) {
+            if (m_wholeSelected) {
+                vs.blinkSelection = true;
+                vs.showCaret = false;
+            } else {
+                bool found = false;
+                for (const Clause& c : m_clauses) {
+                    if (c.attribute != 1 && c.attribute != 3)
+                        continue;
+                    if (!found)
+                        vs.selection = c.start;
+                    vs.cursor = c.end;
+                    found = true;
+                }
+            }
+        }
+        return vs;
+    }
+
+    float Measure(const std::u16string& text, uint32_t count) const {
+        if (!count)
+            return 0;
+        const MathRect rect = {0, 0, 1e6f, 1e6f};
+        const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
+        return FrameMeasureText(m_frameId, text.c_str(), count, rect, opts.words, nullptr).x;
+    }
+
+    // The caret index nearest to x in client units.
+    uint32_t HitTest(FrameId frameId, float x) const {
+        if (PlaceholderShown())
+            return 0;
+        const float local = x - m_scroll;
+        if (local <= 0)
+            return 0;
+        const MathRect client = FrameGetClientRect(frameId);
+        if (x > client.x1 - client.x0)
+            return m_text.Length();
+        const std::u16string display = DisplayText();
+        // The last boundary at or left of the point, then the nearer of it
+        // and the next one.
+        uint32_t low = 0, high = uint32_t(display.size());
+        while (low < high) {
+            const uint32_t mid = (low + high + 1) / 2;
+            if (Measure(display, mid) <= local)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        if (low < display.size()) {
+            const float left = Measure(display, low), right = Measure(display, low + 1);
+            if (right - local < local - left)
+                ++low;
+        }
+        return low;
+    }
+
+    void PaintMarks(FrameId frameId, const std::u16string& display, float s, float height) {
+        const uint32_t length = uint32_t(std::min(display.size(), m_charStyles.size()));
+        for (uint32_t i = 0; i < length;) {
+            const uint32_t style = m_charStyles[i];
+            uint32_t end = i + 1;
+            while (end < length && m_charStyles[end] == style)
+                ++end;
+            if (style) {
+                const float rect[4] = {s + Measure(display, i), -1, s + Measure(display, end), height + 1};
+                FramePaint(frameId, CTL_EDIT_PAINT_CHAR_STYLE + style, 0, rect, CTL_EDIT_LAYER_MARKS, nullptr);
+            }
+            i = end;
+        }
+        if (!m_text.Composing())
+            return;
+        for (const Clause& c : m_clauses) {
+            const uint32_t start = std::min<uint32_t>(c.start, uint32_t(display.size()));
+            const uint32_t end = std::min<uint32_t>(c.end, uint32_t(display.size()));
+            const float rect[4] = {s + Measure(display, start) + 1, -1, s + Measure(display, end) - 1, height + 1};
+            FramePaint(frameId, CTL_EDIT_PAINT_CLAUSE + c.attribute, 0, rect, CTL_EDIT_LAYER_MARKS, nullptr);
+        }
+    }
+
+    static void Repaint(FrameId frameId) {
+        FrameInvalidate(frameId);
+        FrameInvalidateLayout(frameId);
+    }
+
+    void InsertChar(FrameId frameId, char16_t ch) {
+        if (m_readOnly)
+            return;
+        if (m_text.Styles() & CTL_EDIT_STYLE_PASSWORD)
+            ShowCapsWarning(frameId, false);
+        if (m_text.RoomLeft() == 0)
+            return;
+        if (IsImeFocus() && m_imeOn && m_text.Composing())
+            WindowCommand(OS_IME_COMPLETE_COMPOSITION);
+        if (!m_text.InsertChar(ch))
+            return;
+        TellImeText();
+        Repaint(frameId);
+        FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+    }
+
+    void Copy() {
+        if (m_text.Styles() & CTL_EDIT_STYLE_PASSWORD)
+            return;
+        if (PlaceholderShown()) {
+            s_clipboard->set(m_placeholder.Shown());
+            return;
+        }
+        if (!m_text.HasSelection())
+            return;
+        const std::u16string selected(m_text.Data() + m_text.SelectionMin(),
+                                      m_text.SelectionMax() - m_text.SelectionMin());
+        s_clipboard->set(selected.c_str());
+    }
+
+    // True when the text changed (or a placeholder was copied).
+    bool Cut() {
+        if (m_readOnly || (m_text.Styles() & CTL_EDIT_STYLE_PASSWORD))
+            return false;
+        if (PlaceholderShown()) {
+            Copy();
+            return true;
+        }
+        if (!m_text.HasSelection())
+            return false;
+        Copy();
+        m_text.DeleteSelection();
+        m_text.Normalize(true, true);
+        return true;
+    }
+
+    bool Paste(FrameId frameId) {
+        (void)frameId;
+        if (m_readOnly || (m_text.Styles() & CTL_EDIT_STYLE_NO_PASTE))
+            return false;
+        if (m_text.Composing())
+            WindowCommand(OS_IME_COMPLETE_COMPOSITION);
+        const uint32_t room = m_text.RoomLeft();
+        if (!room)
+            return false;
+        TArray<char16_t> clip{128};
+        s_clipboard->get(room + 1, &clip);
+        const uint32_t count = clip.Count();
+        const bool pasted = count && m_text.Paste(clip.Ptr(), count) != 0;
+        if (count)
+            OsWipeMemory(clip.Ptr(), count * sizeof(char16_t));
+        return pasted;
+    }
+
+    // Password edits only: a static text beside the edit, faded in and out.
+    void ShowCapsWarning(FrameId frameId, bool show) {
+        if (!(m_text.Styles() & CTL_EDIT_STYLE_PASSWORD))
+            return;
+        FrameId warning = FrameGetChild(frameId, CTL_EDIT_CHILD_CAPS_WARNING);
+        if (!show) {
+            if (warning && FrameGetOpacity(warning) > 0)
+                FrameFadeOpacity(warning, 1, 0, kCapsWarningFade, 0);
+            return;
+        }
+        if (!warning) {
+            CtlEditCapsWarning query = {nullptr, nullptr};
+            FrameSend(frameId, CTL_EDIT_MSG_GET_CAPS_WARNING, nullptr, &query);
+            if (!query.codedText)
+                return;
+            warning = FrameCreate(frameId, 0x120, CTL_EDIT_CHILD_CAPS_WARNING, CtlTextProc,
+                                  reinterpret_cast<uintptr_t>(query.codedText), nullptr);
+            if (query.proc)
+                FrameSubclass(warning, query.proc, 0);
+            FrameSetOpacity(warning, 0);
+            FrameInvalidateLayout(frameId);
+        }
+        FrameFadeOpacity(warning, 0, 1, kCapsWarningFade, 0);
+    }
+
+    bool IsImeFocus() const {
+        return s_focusEdit == m_frameId && (m_text.Styles() & CTL_EDIT_STYLE_ENABLE_IME);
+    }
+
+    void TellImeText() const {
+        if (!IsImeFocus())
+            return;
+        std::u16string text(m_text.Data(), m_text.Length());
+        OsInputSetText(text.c_str(), uint32_t(text.size() + 1));
+        TellImeSelection();
+    }
+
+    void TellImeSelection() const {
+        if (IsImeFocus())
+            OsInputSetSelection(m_text.Cursor(), m_text.SelectionMin(), m_text.SelectionMax());
+    }
+
+    // The caret's rectangle in window pixels, y downwards, so the desktop's
+    // input method opens its windows at the caret.
+    void TellImeCaret(FrameId frameId, float height) const {
+        const MathVec2 top = FrameClientToScreen(frameId, {m_caretX, height});
+        const MathVec2 bottom = FrameClientToScreen(frameId, {m_caretX, 0});
+        const float scale = FrameGetUiScale();
+        uint32_t pixels[2] = {0, 0};
+        FrameGetPixelSize(pixels);
+        if (scale <= 0)
+            return;
+        const auto flip = [&](float y) { return int32_t(float(pixels[1]) - y / scale); };
+        OsInputSetCaretRect(int32_t(top.x / scale), flip(top.y), int32_t(top.x / scale) + 1, flip(bottom.y));
+    }
+
+    // Composition records of the input method: the composed units replace
+    // the whole text while the composition lasts.
+    void SetComposition(FrameId frameId, const FrameImeCompositionRec& rec) {
+        if (m_readOnly || !m_imeOpen)
+            return;
+        m_text.SetComposing(rec.words[3] != 0);
+        m_wholeSelected = rec.words[4] != 0;
+        m_text.Clear();
+        if (rec.text && rec.textLength) {
+            m_text.SetSelection(0, 0);
+            m_text.Paste(rec.text, rec.textLength);  // filtered unless composing
+        }
+        m_text.SetSelection(rec.words[0], rec.words[1]);
+        m_clauses.clear();
+        const Clause* clauses = static_cast<const Clause*>(rec.clauses);
+        for (uint32_t i = 0; clauses && i < rec.clauseCount; ++i) {
+            Clause c = clauses[i];
+            if (c.attribute > 5 || c.start > c.end || c.end > m_text.Length())
+                continue;  // outside input: a clause that does not fit is dropped
+            m_clauses.push_back(c);
+        }
+        m_text.Normalize(true, false);
+        Repaint(frameId);
+        FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+    }
+
+    // Ends the use of the input method; false when a notification destroyed
+    // the frame.
+    bool EndIme(bool notify) {
+        if (!m_imeOn)
+            return true;
+        if (m_text.Composing()) {
+            m_text.SetComposing(false);
+            m_clauses.clear();
+            WindowCommand(OS_IME_CANCEL_COMPOSITION);
+        }
+        const FrameId frameId = m_frameId;
+        FrameDestroy(FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES));
+        WindowCommand(OS_IME_CLOSE_CANDIDATES);
+        FrameDestroy(FrameGetChild(frameId, CTL_EDIT_CHILD_READING));
+        m_imeOn = false;
+        WindowCommand(OS_IME_DISABLE);
+        m_imeOpen = 0;
+        Repaint(frameId);
+        if (notify) {
+            FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+            return FrameIsValid(frameId);
+        }
+        return true;
+    }
+
+    CtlEditText m_text;
+    CtlCodedText m_placeholder;
+    std::vector<uint32_t> m_charStyles;
+    std::vector<Clause> m_clauses;
+    bool m_readOnly = false;
+    bool m_imeOn = false;
+    bool m_wholeSelected = false;
+    uint32_t m_imeConversion = 0;
+    uint32_t m_imeOpen = 0;
+    float m_scroll = 0;
+    float m_caretX = 0;
+    MathVec2 m_mouseDown = {0, 0};
+};
+
+}  // namespace
+
+int32_t CtlEditProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CLASS_CREATE) {
+        FrameClassCreateRec* rec = static_cast<FrameClassCreateRec*>(data);
+        const uint32_t styles = *rec->styles;
+        ASSERTMSG(!((styles & CTL_EDIT_STYLE_ENABLE_IME) && (styles & CTL_EDIT_STYLE_PASSWORD)),
+                  "!( (*msg.styles & CTL_EDIT_STYLE_ENABLE_IME) && (*msg.styles & CTL_EDIT_STYLE_PASSWORD) )");
+        ASSERTMSG(!((styles & CTL_EDIT_STYLE_MULTIWORD) &&
+                    !(styles & (CTL_EDIT_STYLE_ALPHA | CTL_EDIT_STYLE_NUMERIC))),
+                  "!( (*msg.styles & CTL_EDIT_STYLE_MULTIWORD) && !(*msg.styles & (CTL_EDIT_STYLE_ALPHA | "
+                  "CTL_EDIT_STYLE_NUMERIC)) )");
+        ASSERTMSG(!((styles & CTL_EDIT_STYLE_MULTIWORD) && (styles & CTL_EDIT_STYLE_NO_WHITESPACE)),
+                  "!( (*msg.styles & CTL_EDIT_STYLE_MULTIWORD) && (*msg.styles & CTL_EDIT_STYLE_NO_WHITESPACE) )");
+        *rec->styles |= CTL_STYLE_TAB_STOP;
+    }
+    return CtlClassProc<CtlEditObj, CtlDefProc>(hdr, data, out);
+}
+
+bool CtlEditIsReadOnly(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    uint32_t readOnly = 0;
+    FrameSend(frameId, CTL_EDIT_MSG_IS_READ_ONLY, nullptr, &readOnly);
+    return readOnly != 0;
+}
+
+void CtlEditGetText(FrameId frameId, char16_t* text, uint32_t capacity) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    FrameSend(frameId, CTL_EDIT_MSG_GET_TEXT, reinterpret_cast<void*>(uintptr_t(capacity)), text);
+}
+
+uint32_t CtlEditGetTextLength(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    uint32_t length = 0;
+    FrameSend(frameId, CTL_EDIT_MSG_GET_TEXT_LENGTH, nullptr, &length);
+    return length;
+}
+
+void CtlEditSetCharStyles(FrameId frameId, uint32_t count, const uint32_t* styles) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(styles || !count, "styles");
+    CtlEditCharStylesRec rec = {count, styles};
+    FrameSend(frameId, CTL_EDIT_MSG_SET_CHAR_STYLES, &rec, nullptr);
+}
+
+void CtlEditSetMaxChars(FrameId frameId, uint32_t maxChars) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_EDIT_MSG_SET_MAX_CHARS, reinterpret_cast<void*>(uintptr_t(maxChars)), nullptr);
+}
+
+void CtlEditSetReadOnly(FrameId frameId, bool readOnly) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_EDIT_MSG_SET_READ_ONLY, reinterpret_cast<void*>(uintptr_t(readOnly)), nullptr);
+}
+
+void CtlEditSetPlaceholder(FrameId frameId, const char16_t* codedText) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_EDIT_MSG_SET_PLACEHOLDER, const_cast<char16_t*>(codedText ? codedText : u""), nullptr);
+}
+
+void CtlEditSetSelection(FrameId frameId, uint32_t cursor, uint32_t anchor) {
+    ASSERTMSG(frameId, "frameId");
+    CtlEditSelection sel = {cursor, anchor};
+    FrameSend(frameId, CTL_EDIT_MSG_SET_SELECTION, &sel, nullptr);
+}
+
+void CtlEditSetText(FrameId frameId, const char16_t* text) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    FrameSend(frameId, CTL_EDIT_MSG_SET_TEXT, const_cast<char16_t*>(text), nullptr);
+}
+
+CtlEditVisualState CtlEditGetVisualState(FrameId frameId) {
+    ASSERTMSG(frameId, "frameId");
+    CtlEditVisualState vs = {};
+    FrameSend(frameId, CTL_EDIT_MSG_GET_VISUAL_STATE, nullptr, &vs);
+    return vs;
+}
+
+void CtlEditSetClipboard(const CtlEditClipboard* clipboard) {
+    s_clipboard = clipboard ? clipboard : &kDesktopClipboard;
+}
+
+FrameId CtlEditGetFocusEdit() {
+    return s_focusEdit;
+}
