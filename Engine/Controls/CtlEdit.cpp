@@ -545,6 +545,7 @@ private:
         vs.selection = m_text.Anchor();
         vs.showCaret = !m_readOnly && !m_text.HasSelection();
         vs.scrollOffset = m_scroll;
+        vs.composing = m_text.Composing();
         if (PlaceholderShown()) {
             vs.placeholderShown = true;
             if (FrameIsFocused(m_frameId)) {
@@ -761,7 +762,8 @@ private:
     // Composition records of the input method: the composed units replace
     // the whole text while the composition lasts.
     void SetComposition(FrameId frameId, const FrameImeCompositionRec& rec) {
-        if (m_readOnly || !m_imeOpen)
+        // Only edits that take the input method compose (never a password).
+        if (m_readOnly || !m_imeOpen || !(m_text.Styles() & CTL_EDIT_STYLE_ENABLE_IME))
             return;
         m_text.SetComposing(rec.words[3] != 0);
         m_wholeSelected = rec.words[4] != 0;
@@ -795,9 +797,11 @@ private:
             WindowCommand(OS_IME_CANCEL_COMPOSITION);
         }
         const FrameId frameId = m_frameId;
-        FrameDestroy(FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES));
+        if (const FrameId candidates = FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES))
+            FrameDestroy(candidates);
         WindowCommand(OS_IME_CLOSE_CANDIDATES);
-        FrameDestroy(FrameGetChild(frameId, CTL_EDIT_CHILD_READING));
+        if (const FrameId reading = FrameGetChild(frameId, CTL_EDIT_CHILD_READING))
+            FrameDestroy(reading);
         m_imeOn = false;
         WindowCommand(OS_IME_DISABLE);
         m_imeOpen = 0;

@@ -99,6 +99,7 @@ struct CtlEditVisualState {
     bool blinkSelection;
     bool showCaret;
     bool placeholderShown;
+    bool composing;      // an input-method composition is in progress
     float scrollOffset;  // the x at which the text starts
 };
 

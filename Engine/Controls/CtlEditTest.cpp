@@ -347,6 +347,49 @@ TEST_F(CtlEditTest, LongTextScrollsInStepsOfEightyAndKeepsTheCaretInView) {
     EXPECT_LE(s + full, width + 1);
 }
 
+// A composition record as the input method's reader hands it over.
+void Compose(FrameId edit, const std::u16string& text, bool composing, uint32_t cursor, uint32_t anchor,
+             const std::vector<uint32_t>& clauses) {
+    FrameImeCompositionRec rec = {};
+    rec.words[0] = cursor;
+    rec.words[1] = anchor;
+    rec.words[3] = composing;
+    rec.text = text.c_str();
+    rec.textLength = uint32_t(text.size());
+    rec.clauses = clauses.empty() ? nullptr : clauses.data();
+    rec.clauseCount = uint32_t(clauses.size() / 3);
+    FrameSendSys(edit, FRAME_MSG_IME_COMPOSITION, &rec, nullptr);
+}
+
+TEST_F(CtlEditTest, CompositionWithClausesIsCommittedIntoTheFocusedEdit) {
+    const FrameId edit = Edit(CTL_EDIT_STYLE_ENABLE_IME);
+    const FrameId plain = Edit();
+    FrameSetFocus(edit);
+    uint32_t open[2] = {0, 1};
+    FrameSendSys(edit, FRAME_MSG_IME_STATE_WORDS, open, nullptr);
+    TakeNotices();
+    // Two clauses, the second the target being converted; a third that does
+    // not fit the text is dropped.
+    Compose(edit, u"\u304B\u306A\u304B", true, 3, 3, {0, 2, 2, 2, 3, 1, 1, 9, 1});
+    CtlEditVisualState vs = CtlEditGetVisualState(edit);
+    EXPECT_TRUE(vs.composing);
+    EXPECT_EQ(vs.selection, 2u);  // the target clause is shown selected
+    EXPECT_EQ(vs.cursor, 3u);
+    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"7:0"}));
+    Pass();
+    EXPECT_EQ(LayerModels(edit, CTL_EDIT_LAYER_MARKS), 2u);
+    Compose(edit, u"\u4EEE\u540D", false, 2, 2, {});
+    vs = CtlEditGetVisualState(edit);
+    EXPECT_FALSE(vs.composing);
+    EXPECT_EQ(Text(edit), u"\u4EEE\u540D");
+    EXPECT_EQ(vs.cursor, 2u);
+
+    // An edit that does not take the input method ignores compositions.
+    FrameSendSys(plain, FRAME_MSG_IME_STATE_WORDS, open, nullptr);
+    Compose(plain, u"x", false, 1, 1, {});
+    EXPECT_EQ(Text(plain), u"");
+}
+
 TEST_F(CtlEditTest, ForbiddenStyleCombinationsAreProgrammingErrors) {
     EXPECT_DEATH(Edit(CTL_EDIT_STYLE_PASSWORD | CTL_EDIT_STYLE_ENABLE_IME), "CTL_EDIT_STYLE_PASSWORD");
     EXPECT_DEATH(Edit(CTL_EDIT_STYLE_MULTIWORD), "CTL_EDIT_STYLE_MULTIWORD");
