@@ -279,7 +279,9 @@ bool MdlExpandSkeleton(const uint8_t* data, uint32_t bytes, const uint8_t* animL
     }
     if (flags & MODEL_SKEL_TRANSFORM_ANIMS) {
         uint32_t depth;
-        if (!in.U32(&n) || !in.U32(&depth) || depth > 255)
+        // Each transform takes at least its header: a count beyond the bytes
+        // left is refused before anything is sized by it.
+        if (!in.U32(&n) || !in.U32(&depth) || depth > 255 || n > in.Left() / MODEL_TRANSFORM_COMPACT_HEADER_BYTES)
             return Fail("transform animations");
         std::vector<const uint8_t*> headers(n);
         MdlOut blocks;
@@ -303,8 +305,6 @@ bool MdlExpandSkeleton(const uint8_t* data, uint32_t bytes, const uint8_t* animL
             if (!Copy(&in, &blocks, s, 12))
                 return Fail("scale keys");
         }
-        if (n > UINT32_MAX / 16)
-            return Fail("transform count");
         for (const uint8_t* th : headers)
             transforms.Put(th, MODEL_TRANSFORM_INDEX_BYTES);
         transforms.Put(blocks.Bytes().data(), blocks.Size());

@@ -127,6 +127,7 @@ public:
         }
         const uint32_t triCount = in.indexCount / 3;
         m_f.resize(triCount);
+        m_edges.reserve(size_t(triCount) * 2);
         std::vector<uint32_t> flagged;
         std::unordered_map<uint32_t, uint8_t> flags;
         for (uint32_t t = 0; t < triCount; ++t) {
@@ -316,10 +317,18 @@ public:
     }
 
 private:
-    std::vector<uint32_t> Members(uint32_t v) const {
+    // The vertices sharing v's position (v alone when none do).
+    struct Span {
+        const uint32_t* first;
+        const uint32_t* last;
+        const uint32_t* begin() const { return first; }
+        const uint32_t* end() const { return last; }
+    };
+    Span Members(const uint32_t& v) const {
         if (m_v[v].group == kNone)
-            return {v};
-        return m_groups[m_v[v].group];
+            return {&v, &v + 1};
+        const std::vector<uint32_t>& g = m_groups[m_v[v].group];
+        return {g.data(), g.data() + g.size()};
     }
 
     bool EdgeAlive(uint32_t a, uint32_t b) const {
@@ -451,14 +460,25 @@ private:
             }
         }
         m_v[v].faces.clear();
+        // Keep k's list to the faces that still use it, each once, so that
+        // walks around a vertex that has taken many collapses stay short.
+        std::vector<uint32_t>& faces = m_v[k].faces;
+        faces.erase(std::remove_if(faces.begin(), faces.end(),
+                                   [&](uint32_t fi) {
+                                       const Face& f = m_f[fi];
+                                       return !f.alive || (f.v[0] != k && f.v[1] != k && f.v[2] != k);
+                                   }),
+                    faces.end());
+        std::sort(faces.begin(), faces.end());
+        faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
         m_v[k].q.Add(m_v[v].q);
         m_v[k].tex.Add(m_v[v].tex);
+        // The edges around k: its quadric changed, so their costs did.
         for (uint32_t fi : m_v[k].faces) {
             const Face& f = m_f[fi];
-            if (!f.alive)
-                continue;
             for (int i = 0; i < 3; ++i)
-                touched->push_back(EdgeKey(f.v[i], f.v[(i + 1) % 3]));
+                if (f.v[i] != k)
+                    touched->push_back(EdgeKey(k, f.v[i]));
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include "Base/Rtl/Assert.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -75,30 +77,38 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
         indexMap[v] = found;
     }
 
+    // Directed edges by (start, end), welded and exact, sorted so that the
+    // first triangle of each edge is found by binary search.
     const uint32_t triCount = indexCount / 3;
-    std::unordered_map<uint64_t, int32_t> welded, exact;
-    welded.reserve(indexCount);
-    exact.reserve(indexCount);
-    bool doubled = false;
+    struct Directed {
+        uint64_t key;
+        int32_t tri;
+        bool operator<(const Directed& o) const { return key != o.key ? key < o.key : tri < o.tri; }
+    };
+    std::vector<Directed> welded(indexCount), exact(indexCount);
     for (uint32_t t = 0; t < triCount; ++t)
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
             ASSERT(a < vertexCount && b < vertexCount);
-            if (!welded.emplace(PairKey(indexMap[a], indexMap[b]), int32_t(t)).second)
-                doubled = true;
-            exact.emplace(PairKey(a, b), int32_t(t));
+            welded[3 * t + k] = {PairKey(indexMap[a], indexMap[b]), int32_t(t)};
+            exact[3 * t + k] = {PairKey(a, b), int32_t(t)};
         }
+    std::sort(welded.begin(), welded.end());
+    std::sort(exact.begin(), exact.end());
+    bool doubled = false;
+    for (size_t i = 1; i < welded.size(); ++i)
+        doubled |= welded[i].key == welded[i - 1].key;
+    auto first = [](const std::vector<Directed>& list, uint64_t key) {
+        auto it = std::lower_bound(list.begin(), list.end(), Directed{key, INT32_MIN});
+        return it != list.end() && it->key == key ? it->tri : -1;
+    };
     result->exactNeighbours.assign(indexCount, -1);
     result->weldedNeighbours.assign(indexCount, -1);
     for (uint32_t t = 0; t < triCount; ++t)
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
-            auto w = welded.find(PairKey(indexMap[b], indexMap[a]));
-            if (w != welded.end())
-                result->weldedNeighbours[3 * t + k] = w->second;
-            auto e = exact.find(PairKey(b, a));
-            if (e != exact.end())
-                result->exactNeighbours[3 * t + k] = e->second;
+            result->weldedNeighbours[3 * t + k] = first(welded, PairKey(indexMap[b], indexMap[a]));
+            result->exactNeighbours[3 * t + k] = first(exact, PairKey(b, a));
         }
     result->sharedGroups.clear();
     for (const Shared& s : shared) {
