@@ -2,6 +2,7 @@
 // levels, animation files merged (or refused), failures reported.
 #include "Engine/Model/MdlExpand.h"
 
+#include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Model/MdlBytes.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -247,6 +249,37 @@ TEST_F(MdlExpandTest, ExpansionsOfOneIdOnTwoThreadsGiveTheSameStreams) {
     other.join();
     EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
     TakeLog();
+}
+
+}  // namespace
+
+namespace {
+
+// The expanded bytes of every fixture are recorded here: expansion must give
+// them on every build (optimised or not, with or without sanitizers), since
+// downloads expanded on one machine and rebloats on another must agree.
+class MdlExpandDigestTest : public MdlExpandTest {};
+
+TEST_F(MdlExpandDigestTest, FixturesExpandToTheirRecordedBytes) {
+    struct Case {
+        const char* name;
+        uint32_t expanded, side;
+    };
+    const Case kCases[] = {
+        {"arm_wave", 0xe63b29b3, 0xad1b8c91}, {"arm_other", 0x412a0d6a, 0xad1b8c91},
+        {"arm_self", 0xd0aef5d2, 0xad1b8c91}, {"arm", 0x7bf7268a, 0xac906cfb},
+        {"box", 0x448ae5d1, 0x476099e0},      {"picture", 0xed25893d, 0xad1b8c91},
+        {"collision", 0xdaaad278, 0x81b04876}, {"cloth", 0x45b99316, 0xad1b8c91},
+    };
+    for (const Case& c : kCases) {
+        const uint32_t id = StoreAndExpand(c.name);
+        const std::vector<uint8_t> expanded = TestModelStream(id, MODEL_STREAM_EXPANDED);
+        const std::vector<uint8_t> side = TestModelStream(id, MODEL_STREAM_SIDE);
+        const uint32_t e = CrcCalc(0, expanded.data(), uint32_t(expanded.size()));
+        const uint32_t s = CrcCalc(0, side.data(), uint32_t(side.size()));
+        EXPECT_EQ(e, c.expanded) << c.name;
+        EXPECT_EQ(s, c.side) << c.name;
+    }
 }
 
 }  // namespace
