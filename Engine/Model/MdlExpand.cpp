@@ -348,3 +348,14 @@ int IMdlDecompUnpackUiImpostor(uint32_t fileId) {
     RiffClose(riff);
     return found ? 1 : 0;
 }
+
+bool ModelDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded,
+                         void** state) {
+    expanded->SetCount(0);
+    if (!state)
+        return ModelFileExpand(fileId, bytes, data, nullptr) != 0;
+    MdlExpandState* job = static_cast<MdlExpandState*>(*state);
+    const int ok = ModelFileExpand(fileId, bytes, data, &job);
+    *state = job;
+    return ok != 0;
+}

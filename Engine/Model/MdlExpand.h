@@ -10,6 +10,8 @@
 // (MdlExpandIdGuard), so a stream is never read while it is written.
 #pragma once
 
+#include "Base/Rtl/TArray.h"
+
 #include <cstdint>
 
 struct MdlExpandState;
@@ -42,3 +44,11 @@ private:
 
 // Counts the expansions that ran the chunk expansion (tests).
 uint32_t MdlExpandGetRunCount();
+
+// The download code's expansion of a finished model download (container
+// types 2 and 5), run on the file client's background queue: streams 2, 11
+// (and 1, 12) are written beside the compact file, which is stored as it
+// came (expanded stays empty). state carries a type-5 job between its two
+// calls. False when a chunk failed.
+bool ModelDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded,
+                         void** state);

@@ -138,5 +138,8 @@ constexpr uint32_t MODEL_PATH_POINT_BYTES = 16;
 constexpr uint32_t MODEL_PLANE_BYTES = 16;
 constexpr uint32_t MODEL_PICTURE_HEADER_BYTES = 16;
 
+// The model effects file, which the client loads by this id at start-up.
+constexpr uint32_t MODEL_EFFECTS_FILE_ID = 206255;
+
 // The printable form of a model's file id, and the cap on stored names.
 constexpr unsigned MODEL_NAME_CHARS = 260;

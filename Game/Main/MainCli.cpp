@@ -19,6 +19,7 @@
 #include "Base/Rtl/Str.h"
 #include "Base/Services/Url.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Model/MdlExpand.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnBloat.h"
 #include "Game/Main/MainGame.h"
@@ -130,6 +131,9 @@ void MainStartup() {
     }
     MainTrace("archives");
     DnBloatInstall();
+    // Finished model downloads are expanded on the file client's queue.
+    DnBloatSetExpansion(DN_BLOAT_MODEL, ModelDownloadExpand);
+    DnBloatSetExpansion(DN_BLOAT_MODEL2, ModelDownloadExpand);
 
     PrefLoad();
     MainTrace("preferences");

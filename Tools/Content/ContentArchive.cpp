@@ -9,7 +9,10 @@
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
+#include "Engine/Model/MdlFormat.h"
+#include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
+#include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -135,12 +138,31 @@ bool CollectSoundCategories(const std::string& sourceRoot, ContentFileSet* files
     return AddFile(files, CONTENT_SOUND_CATEGORY_FILE_ID, std::move(bytes), path, error);
 }
 
+// Every model description as its compact model file, and the model effects
+// file the client loads at start-up.
+bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    std::vector<ContentModel> models;
+    if (!ContentModelCollect(sourceRoot + "/" + CONTENT_MODEL_SOURCE, &models, error))
+        return false;
+    for (const ContentModel& model : models) {
+        std::vector<uint8_t> bytes;
+        const std::string what = std::string(CONTENT_MODEL_SOURCE) + "/" + model.name + ".model";
+        if (!ContentModelWrite(model, &bytes, error)) {
+            *error = what + ": " + *error;
+            return false;
+        }
+        if (!AddFile(files, model.fileId, std::move(bytes), what, error))
+            return false;
+    }
+    return AddFile(files, MODEL_EFFECTS_FILE_ID, ContentEffectsDefault(), "model effects file", error);
+}
+
 }  // namespace
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 3 + CONTENT_FORM_FILES;
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 4 + CONTENT_FORM_FILES;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -173,6 +195,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
     if (!CollectSoundCategories(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("models of ") + CONTENT_MODEL_SOURCE + " and the model effects file");
+    if (!CollectModels(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");

@@ -22,6 +22,9 @@ constexpr uint32_t CONTENT_TEXTURE_FIRST_ID = 0x100100;
 // The material source, from the checkout: the materials' file ids are its own.
 constexpr const char* CONTENT_MATERIAL_SOURCE = "Content/Materials/materials.csv";
 
+// The model descriptions, from the checkout: each model's file id is its own.
+constexpr const char* CONTENT_MODEL_SOURCE = "Content/Models";
+
 // The languages with a text source "Content/Text/<code>.txt".
 struct ContentLanguage {
     const char* code;

@@ -4,6 +4,9 @@
 // table); and the whole set fetched by a file client with an empty archive
 // from the test realm's file server serving the archive.
 #include "Tools/Content/ContentArchive.h"
+#include "Engine/Model/MdlFormat.h"
+#include "Tools/Content/ContentEffects.h"
+#include "Tools/Content/ContentModel.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
@@ -354,6 +357,27 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         EXPECT_EQ(SndCategoryCount(), categories);
         EXPECT_STREQ(SndGetCategory(SND_CATEGORY_DEFAULT_KEY)->GetName(), "default");
         SndFreeCategories();
+    }
+    // Models: each description's compact file under its own id, and the
+    // model effects file.
+    {
+        std::vector<ContentModel> models;
+        std::string error;
+        ASSERT_TRUE(ContentModelCollect(SourceRoot() + "/" + CONTENT_MODEL_SOURCE, &models, &error)) << error;
+        EXPECT_GE(models.size(), 8u);
+        for (const ContentModel& model : models) {
+            ASSERT_TRUE(seen.count(model.fileId)) << model.name;
+            seen[model.fileId] = true;
+            std::vector<uint8_t> bytes, expected;
+            ASSERT_EQ(ExeFileRead(archive, model.fileId, 0, &bytes), EXE_FILE_READ_OK);
+            ASSERT_TRUE(ContentModelWrite(model, &expected, &error)) << error;
+            EXPECT_EQ(bytes, expected) << model.name;
+        }
+        ASSERT_TRUE(seen.count(MODEL_EFFECTS_FILE_ID));
+        seen[MODEL_EFFECTS_FILE_ID] = true;
+        std::vector<uint8_t> bytes;
+        ASSERT_EQ(ExeFileRead(archive, MODEL_EFFECTS_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
+        EXPECT_EQ(bytes, ContentEffectsDefault());
     }
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "Base/Rtl/TArray.h"
+#include "Engine/Model/MdlFormat.h"
 
 #include <cstdint>
 
-constexpr uint32_t MODEL_EFFECTS_FILE_ID = 206255;
 constexpr uint32_t OMET_VERSION = 1;
 
 // Reads the whole file into dataBuffer (which the caller passes empty) and
