@@ -440,6 +440,9 @@ private:
 
     // Moves every face of v onto k; faces that collapse go.
     void Move(uint32_t v, uint32_t k, std::vector<uint32_t>* touched) {
+        // Copies of one position that weld onto each other stay where they are.
+        if (v == k)
+            return;
         for (uint32_t fi : m_v[v].faces) {
             Face& f = m_f[fi];
             if (!f.alive || (f.v[0] != v && f.v[1] != v && f.v[2] != v))
