@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <cstdio>
 #include <thread>
 
@@ -279,6 +282,23 @@ TEST_F(MdlExpandDigestTest, FixturesExpandToTheirRecordedBytes) {
         const uint32_t s = CrcCalc(0, side.data(), uint32_t(side.size()));
         EXPECT_EQ(e, c.expanded) << c.name;
         EXPECT_EQ(s, c.side) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged files the fuzz targets found, kept as they were found: each must
+// expand (or fail) without harm.
+TEST_F(MdlExpandTest, FilesFoundByFuzzingExpandWithoutHarm) {
+    const char* root = getenv("HM_TEST_DATA");
+    for (const char* name : {"weld-onto-itself.mdl"}) {
+        std::ifstream file(std::string(root ? root : ".") + "/Tools/TestData/Models/" + name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        ModelFileExpand(0x100777, uint32_t(bytes.size()), bytes.data(), nullptr);
+        TakeLog();
     }
 }
 
