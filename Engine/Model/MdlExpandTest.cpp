@@ -5,7 +5,9 @@
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/LogTestUtil.h"
+#include "Base/Rtl/FileId.h"
 #include "Engine/Model/MdlBytes.h"
+#include "Engine/Model/MdlData.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlSkeleton.h"
 #include "Engine/Model/MdlTestUtil.h"
@@ -245,9 +247,18 @@ TEST_F(MdlExpandTest, ExpansionsOfOneIdOnTwoThreadsGiveTheSameStreams) {
             ModelFileExpand(model.fileId, uint32_t(compact.size()), compact.data(), nullptr);
     });
     for (int i = 0; i < 3; ++i) {
-        MdlExpandIdGuard guard(model.fileId);
-        // While the guard is held no expansion writes the stream.
-        EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
+        {
+            MdlExpandIdGuard guard(model.fileId);
+            // While the guard is held no expansion writes the stream.
+            EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
+        }
+        // A load on this thread (the game thread's rebloat path) meanwhile.
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(model.fileId, path);
+        ModelGeometry* geometry = nullptr;
+        ModelDataLoad(path, &geometry, nullptr, nullptr);
+        EXPECT_EQ(geometry->m_error, 0u);
+        ModelDataShutdown();
     }
     other.join();
     EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
