@@ -1,12 +1,14 @@
 // libFuzzer target for sound scripts: the bytes are a script container; it is
 // compiled and run up to 100 times on the mute device, the fake clock moving
-// by each run's delay, with the sound system's frame step between runs.
+// by each run's delay, with the sound system's and the music's frame steps
+// between runs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "Base/Services/Riff.h"
 #include "Engine/Sound/SndClock.h"
+#include "Engine/Sound/SndMusic.h"
 #include "Engine/Sound/SndPcm.h"
 #include "Engine/Sound/SndScript.h"
 
@@ -49,9 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s_now += delay;
         SndSetListener({0, 0, 0}, {0, 1, 0});
         SndUpdate();
+        SndMusicUpdate();
     }
     SndCloseScriptContext(ctx);
     SndCloseScript(code);
+    // The music a script started goes with the sound system.
+    SndFreeMusic();
     SndShutdown();
     if (SndScriptContextCount())
         abort();
