@@ -93,13 +93,22 @@ void RayTriangle(const Vec& p0, const Vec& p1, const Vec& p2, float* dist) {
     *dist = std::min(*dist, z);
 }
 
+// Inside the volume; a cone is only its forward half (z > 0).
 bool Inside(const Query& q, const Vec& p) {
     const float rr = p.x * p.x + p.y * p.y;
     if (q.volume == Volume::CONE)
-        return rr <= (q.size * p.z) * (q.size * p.z);
+        return p.z > 0 && rr <= (q.size * p.z) * (q.size * p.z);
     return rr <= q.size * q.size;
 }
 
+// The least axial distance of the part of the edge inside the volume. The
+// inside part of a segment is bounded by the segment's ends and the roots of
+// the volume's quadratic along it, and z is linear along the segment, so the
+// least z is that of one of those bounds: every root in the segment (on the
+// surface; for a cone only on its forward half) and every end that lies
+// inside. Ordering the roots instead does not work for a cone whose quadratic
+// opens downwards (an edge steeper than the cone), where the inside part lies
+// outside the roots.
 void EdgeTest(const Query& q, const Vec& s, const Vec& end, float* dist) {
     const Vec e = {end.x - s.x, end.y - s.y, end.z - s.z};
     float a, b, c;
@@ -113,40 +122,29 @@ void EdgeTest(const Query& q, const Vec& s, const Vec& end, float* dist) {
         b = 2 * (e.x * s.x + e.y * s.y);
         c = s.x * s.x + s.y * s.y - q.size * q.size;
     }
+    auto take = [&](float u) {
+        const float z = s.z + e.z * u;
+        if (std::isnan(z) || (q.volume == Volume::CONE && z <= 0))
+            return;
+        *dist = std::min(*dist, z);
+    };
+    if (Inside(q, s))
+        take(0);
+    if (Inside(q, end))
+        take(1);
     const float disc = b * b - 4 * a * c;
     if (disc < 0)
         return;
-    float u1, u2;
+    const float root = std::sqrt(disc);
     if (a != 0) {
-        const float root = std::sqrt(disc);
-        u1 = (-b - root) / (2 * a);
-        u2 = (-b + root) / (2 * a);
-        if (u1 > u2)
-            std::swap(u1, u2);
-    } else if (q.volume == Volume::CONE) {
-        const float root = std::sqrt(disc);
-        u1 = u2 = 2 * c / ((b > 0 ? -root : root) - b);
-    } else {
-        // An edge parallel to the axis: inside the cylinder only when its
-        // distance from the axis is within the radius.
-        if (c > 0)
-            return;
-        *dist = std::min(*dist, e.z > 0 ? s.z : s.z + e.z);
-        return;
+        for (float u : {(-b - root) / (2 * a), (-b + root) / (2 * a)})
+            if (u >= 0 && u <= 1)
+                take(u);
+    } else if (b != 0) {
+        const float u = -c / b;
+        if (u >= 0 && u <= 1)
+            take(u);
     }
-    const bool in1 = u1 >= 0 && u1 <= 1, in2 = u2 >= 0 && u2 <= 1;
-    float z;
-    if (!in1 && !in2)
-        return;
-    if (in1 && in2)
-        z = e.z > 0 ? s.z + e.z * u1 : s.z + e.z * u2;
-    else if (e.z < 0)
-        z = in1 ? s.z + e.z : s.z + e.z * u2;
-    else
-        z = in1 ? s.z + e.z * u1 : s.z;
-    if (std::isnan(z))
-        return;
-    *dist = std::min(*dist, z);
 }
 
 void VolumeTriangle(const Query& q, const Vec& p0, const Vec& p1, const Vec& p2, float* dist) {
