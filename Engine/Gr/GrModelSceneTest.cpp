@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -301,6 +302,29 @@ TEST_F(GrModelSceneTest, MergedModelsPlaceEachGeoset) {
     EXPECT_EQ(d.indices[6], 4u);         // the second quad's indices follow its vertices
     GrModelClose(model);
     EXPECT_EQ(GrGeosetLiveCount(), 0u);
+}
+
+TEST_F(GrModelSceneTest, BoundCylinderEnclosesTheModels) {
+    float radius, z[2];
+    GrModelsBoundCylinder(0, nullptr, {0, 0}, &radius, z);
+    EXPECT_EQ(radius, 0.0f);
+    EXPECT_EQ(z[0], kInf);
+    EXPECT_EQ(z[1], -kInf);
+    HGrGeoset box = GrBuildBoxGeoset({-1, -1, -1}, {1, 1, 1});
+    HGrModel models[2] = {Create(box), Create(box)};
+    GrGeosetClose(box);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {3, 4, 10});
+    GrModelSetTransform(models[0], 0);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {0, 0, -5});
+    GrModelSetTransform(models[1], 0);
+    GrModelsBoundCylinder(2, models, {0, 0}, &radius, z);
+    // The first box's sphere (radius about sqrt 3) 5 units from the axis.
+    EXPECT_NEAR(radius, 5 + std::sqrt(3.0f), 0.05f);
+    EXPECT_NEAR(z[0], -5 - std::sqrt(3.0f), 0.05f);
+    EXPECT_NEAR(z[1], 10 + std::sqrt(3.0f), 0.05f);
+    for (HGrModel m : models)
+        GrModelClose(m);
 }
 
 }  // namespace
