@@ -8,21 +8,23 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrFvf.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// A matrix held in locals, so that stores of the vertex through byte
-// pointers (which may alias anything) do not make it be read again. The
-// arithmetic is written out per component: small arrays would go through
-// the stack, and a wide load of narrow stores stalls the store buffer.
+// A matrix as four columns of a 4-float vector (the last lane unused), so a
+// transform is three multiplies and three adds on whole vectors. The
+// columns of every matrix of a call are made once, before the vertices.
+using Vec4 = float __attribute__((vector_size(16)));
+
 struct Rows {
-    float a0, a1, a2, a3, b0, b1, b2, b3, c0, c1, c2, c3;
+    Vec4 c0, c1, c2, c3;
 };
 
 inline Rows LoadRows(const GrMatrix& m) {
-    return {m.m[0][0], m.m[0][1], m.m[0][2], m.m[0][3], m.m[1][0], m.m[1][1],
-            m.m[1][2], m.m[1][3], m.m[2][0], m.m[2][1], m.m[2][2], m.m[2][3]};
+    return {Vec4{m.m[0][0], m.m[1][0], m.m[2][0], 0}, Vec4{m.m[0][1], m.m[1][1], m.m[2][1], 0},
+            Vec4{m.m[0][2], m.m[1][2], m.m[2][2], 0}, Vec4{m.m[0][3], m.m[1][3], m.m[2][3], 0}};
 }
 
 inline float Load(const uint8_t* p) {
@@ -31,23 +33,21 @@ inline float Load(const uint8_t* p) {
     return f;
 }
 
-inline void Store(uint8_t* p, float f) {
-    memcpy(p, &f, 4);
-}
-
 template <bool Translate>
 inline void Transform3(uint8_t* out, const Rows& m, const uint8_t* in) {
     const float x = Load(in), y = Load(in + 4), z = Load(in + 8);
-    Store(out, m.a0 * x + m.a1 * y + m.a2 * z + (Translate ? m.a3 : 0.0f));
-    Store(out + 4, m.b0 * x + m.b1 * y + m.b2 * z + (Translate ? m.b3 : 0.0f));
-    Store(out + 8, m.c0 * x + m.c1 * y + m.c2 * z + (Translate ? m.c3 : 0.0f));
+    Vec4 r = m.c0 * x + m.c1 * y + m.c2 * z;
+    if constexpr (Translate)
+        r += m.c3;
+    memcpy(out, &r, 12);
 }
 
 inline uint32_t Pack(const Rows* m, const uint8_t* in) {
     const float x = Load(in), y = Load(in + 4), z = Load(in + 8);
-    if (m)
-        return GrFvfPackUnitVector(m->a0 * x + m->a1 * y + m->a2 * z, m->b0 * x + m->b1 * y + m->b2 * z,
-                                   m->c0 * x + m->c1 * y + m->c2 * z);
+    if (m) {
+        const Vec4 r = m->c0 * x + m->c1 * y + m->c2 * z;
+        return GrFvfPackUnitVector(r[0], r[1], r[2]);
+    }
     return GrFvfPackUnitVector(x, y, z);
 }
 
@@ -57,9 +57,13 @@ bool FastConvert(uint8_t* destCursor, uint8_t* destEnd, const uint8_t* source, u
     constexpr uint32_t kDestSize = GrFvfSize(D), kSourceSize = GrFvfSize(S);
     constexpr uint32_t kThree = GR_FVF_NORMAL | GR_FVF_TANGENT | GR_FVF_BITANGENT;
     bool ok = true;
+    // Group numbers are one byte: at most 256 matrices are ever read.
+    Rows columns[T ? 256 : 1];
+    const uint32_t usable = T ? std::min(matrixCount, 256u) : 0;
+    for (uint32_t i = 0; i < usable; ++i)
+        columns[i] = LoadRows(matrices[i]);
     for (uint32_t v = 0; v < count; ++v, destCursor += kDestSize, source += kSourceSize) {
         uint8_t* const dest = destCursor;
-        Rows local = {};
         const Rows* m = nullptr;
         if constexpr (T) {
             uint32_t group = 0;
@@ -73,8 +77,7 @@ bool FastConvert(uint8_t* destCursor, uint8_t* destEnd, const uint8_t* source, u
                 ok = false;
                 continue;
             }
-            local = LoadRows(matrices[group]);
-            m = &local;
+            m = &columns[group];
         }
         // Vectors: position with translation, the others by the 3 x 3 part.
         auto vector = [&]<uint32_t Bit>() {
