@@ -99,7 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProfileAddText(profile, text.Ptr(), text.Count());
     SndFreeCategories();
     SndLoadCategoriesFromProfile(profile);
-    const unsigned loaded = SndCategoryCount();
     HProfSectionEnum sections = ProfileEnumSections(profile);
     while (const char16_t* section = ProfileEnumNextSection(sections)) {
         char name[8] = {};
@@ -134,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(SndGetCategory(SND_CATEGORY_DEFAULT_KEY)->GetKey() == SND_CATEGORY_DEFAULT_KEY);
         SndFreeCategories();
     }
-    (void)loaded;
 
     char name[8] = {};
     std::memcpy(name, data, std::min<size_t>(size, 7));

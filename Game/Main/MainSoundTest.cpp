@@ -4,6 +4,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Sound/SndCategory.h"
+#include "Engine/Sound/SndInt.h"
 #include "Engine/Sound/SndUtility.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainTestUtil.h"
@@ -99,6 +100,11 @@ TEST_F(MainSoundPrefs, OptionsApplyAtOnce) {
     PrefSetFlag(PREF_FLAG_SOUND_SOFTWARE_3D, 1);
     EXPECT_EQ(SndGetDeviceKind(), uint32_t(SND_DEVICE_MUTE));
     EXPECT_EQ(PrefGetValue(PREF_VALUE_VOL_MUSIC), 50u);
+    // The window's focus reaches the sound system.
+    m_hooks.soundSetActive(false);
+    EXPECT_FALSE(SndGetState().active);
+    m_hooks.soundSetActive(true);
+    EXPECT_TRUE(SndGetState().active);
 }
 
 // The category file comes from the archive; the sound system reads it once
