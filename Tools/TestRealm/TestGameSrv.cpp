@@ -68,7 +68,8 @@ struct Client {
     Client(TestGameServer* owner, IoSocket* sock, TestGameMode m)
         : server(owner),
           out(sock),
-          session(&out, GC_PROTOCOL_GAME, m == TEST_GAME_BAD_ID || m == TEST_GAME_BAD_STRING ? &owner->badKey
+          session(&out, GC_PROTOCOL_GAME, m == TEST_GAME_BAD_ID || m == TEST_GAME_BAD_STRING || m == TEST_GAME_BAD_FLOOD
+                                                         ? &owner->badKey
                                                                                               : &owner->ownerKey),
           mode(m) {}
 
@@ -155,6 +156,15 @@ void SendBadInput(Client* client) {
         case TEST_GAME_BAD_ID: {
             const uint32_t msg[2] = {BAD_ID, 1};
             SendRaw(client, msg, sizeof(msg));
+            break;
+        }
+        case TEST_GAME_BAD_FLOOD: {
+            // Written one by one, so the client reads on after the first.
+            const uint32_t msg[2] = {BAD_ID, 1};
+            for (unsigned i = 0; i < 300; ++i) {
+                SendRaw(client, msg, sizeof(msg));
+                MsgConnFlush(client->session.Conn());
+            }
             break;
         }
         case TEST_GAME_BAD_STRING: {

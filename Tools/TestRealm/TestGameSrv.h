@@ -19,6 +19,7 @@ enum TestGameMode : unsigned {
     TEST_GAME_NORMAL,
     TEST_GAME_BAD_ID,          // after the world start: a message id the protocol does not have
     TEST_GAME_BAD_STRING,      // after the world start: a notice whose text is longer than its field
+    TEST_GAME_BAD_FLOOD,       // after the world start: a bad message id, then hundreds more, each sent alone
     TEST_GAME_REASON,          // after the world start: 0xb with reason 23 (the server ends the connection)
     TEST_GAME_CHAT_INVALID,    // each echo is preceded by a line whose coded text is invalid
     TEST_GAME_CHAT_NO_TEXT,    // each echo is preceded by a delivery without its text

@@ -231,12 +231,17 @@ TEST_P(GcGameBadServer, EndsTheConnectionWithTheRightStatus) {
     }));
     EXPECT_EQ(scenario.connect.error, 0u);
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(log.Contains(u"bad data from the game server"), c.logsBadData);
+    // Said once: what the server sends after it is no longer read.
+    unsigned badData = 0;
+    for (const std::u16string& line : log.Lines())
+        badData += line.find(u"bad data from the game server") != std::u16string::npos;
+    EXPECT_EQ(badData, c.logsBadData ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GcGameBadServer,
                          ::testing::Values(BadCase{TEST_GAME_BAD_ID, GC_GAME_STATUS_CLOSED, true},
                                            BadCase{TEST_GAME_BAD_STRING, GC_GAME_STATUS_CLOSED, true},
+                                           BadCase{TEST_GAME_BAD_FLOOD, GC_GAME_STATUS_CLOSED, true},
                                            BadCase{TEST_GAME_REASON, 23, false}));
 
 TEST(GcGame, SelectionWithoutAGameServerFails) {

@@ -19,6 +19,9 @@ struct GcSrvEntry {
     GcConn* conn = nullptr;
     uintptr_t userWord = 0;
     GcProtocolProc proc = nullptr;
+    // Its procedure refused the data: the connection is being closed, and
+    // what was read before that happened is dropped unread.
+    bool refused = false;
 };
 
 std::unordered_map<uint32_t, GcSrvEntry*> s_entries;
@@ -112,10 +115,12 @@ void OnPosted(const EventInfo& info, const void* data) {
                 Destroy(entry);
             break;
         case GC_EVENT_DATA:
-            if (GcSrvEntry* entry = Find(hdr.target)) {
-                if (entry->proc && !entry->proc(GC_PROC_DATA, entry->sock, hdr.bytes, payload, &entry->userWord) &&
-                    entry->sock)
-                    IoSocketDisconnect(entry->sock);
+            if (GcSrvEntry* entry = Find(hdr.target); entry && !entry->refused) {
+                if (entry->proc && !entry->proc(GC_PROC_DATA, entry->sock, hdr.bytes, payload, &entry->userWord)) {
+                    entry->refused = true;
+                    if (entry->sock)
+                        IoSocketDisconnect(entry->sock);
+                }
             }
             break;
         case GC_EVENT_LOOKUP_DONE:
