@@ -401,6 +401,12 @@ unsigned CmdParse(HCmdParser handle, CmdExtraArgFunc extraArg, CmdErrorFunc erro
     }
     if (!CmdParseText(ctx, text))
         return 0;
+    // An option still waiting for its value keeps its default; the caller
+    // hears of it, as of any other value it could not use.
+    if (ctx.pending != CMD_NO_ENTRY) {
+        const CmdEntry& entry = ctx.parser->m_entries[ctx.pending];
+        CmdReport(ctx, CMD_ERROR_INVALID_VALUE, entry.name, u"");
+    }
     if (ctx.positionalCount < ctx.parser->m_requiredCount) {
         CmdReport(ctx, CMD_ERROR_TOO_FEW, u"", u"");
         return 0;

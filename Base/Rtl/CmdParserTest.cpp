@@ -161,7 +161,7 @@ TEST_F(CmdParserTest, NamedOptionsByTheirRules) {
          "0(bogus,)Invalid argument: bogus;4(-bogus,)Too many arguments: -bogus;"},
         {u"-windowedbogus", 0, "windowed=1 ",
          "0(bogus,)Invalid argument: bogus;4(-windowedbogus,)Too many arguments: -windowedbogus;"},
-        {u"-windowed -email", 1, "windowed=1 ", ""},
+        {u"-windowed -email", 1, "windowed=1 ", "2(email,)Argument email invalid value: ;"},
         {u"- -- /", 1, "", ""},
         {u"", 1, "", ""},
     };

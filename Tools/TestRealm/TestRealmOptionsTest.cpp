@@ -27,6 +27,9 @@ TEST(TestRealmOptions, ReadsDecimalNumbersAndRefusesBadOptions) {
         {u"-seconds 1.5", false, 0, 0},
         {u"-bogus", false, 0, 0},
         {u"stray", false, 0, 0},
+        // A number option with no value after it is refused, not ignored.
+        {u"-port", false, 0, 0},
+        {u"-port 7 -seconds", false, 0, 0},
     };
     for (const Case& c : kCases) {
         TestRealmOptions options;
