@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,9 @@ struct TestPortal {
     unsigned nextSession = 1;
     // Sessions and the account each logged in.
     std::vector<std::pair<std::string, const TestRealmAccount*>> sessions;
+    // Connections being served, each on a thread of its own.
+    unsigned serving = 0;
+    std::condition_variable served;
 };
 
 namespace {
@@ -342,6 +346,8 @@ void ServeConnection(TestPortal* portal, int fd) {
     close(fd);
 }
 
+constexpr unsigned kMaxServing = 64;
+
 void ThreadMain(TestPortal* portal) {
     for (;;) {
         pollfd fds[2] = {{portal->listenFd, POLLIN, 0}, {portal->stopPipe[0], POLLIN, 0}};
@@ -351,8 +357,24 @@ void ThreadMain(TestPortal* portal) {
             return;
         if (fds[0].revents & POLLIN) {
             const int fd = accept4(portal->listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
+            if (fd < 0)
+                continue;
+            // One slow or silent client must not hold up the others: each
+            // connection is served on its own thread, up to a bound.
+            {
+                std::lock_guard<std::mutex> lock(portal->mutex);
+                if (portal->serving >= kMaxServing) {
+                    close(fd);
+                    continue;
+                }
+                ++portal->serving;
+            }
+            std::thread([portal, fd] {
                 ServeConnection(portal, fd);
+                std::lock_guard<std::mutex> lock(portal->mutex);
+                --portal->serving;
+                portal->served.notify_all();
+            }).detach();
         }
     }
 }
@@ -459,6 +481,11 @@ void TestPortalStop(TestPortal* portal) {
     if (write(portal->stopPipe[1], &byte, 1) != 1)
         LogWrite(LOG_ERROR, "TestPortal: cannot signal the stop");
     portal->thread.join();
+    {
+        // Each connection ends within its socket time limits.
+        std::unique_lock<std::mutex> lock(portal->mutex);
+        portal->served.wait(lock, [portal] { return portal->serving == 0; });
+    }
     close(portal->stopPipe[0]);
     close(portal->stopPipe[1]);
     close(portal->listenFd);

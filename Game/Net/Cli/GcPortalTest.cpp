@@ -5,6 +5,11 @@
 // password shows in no log line and no captured traffic.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "Base/Rtl/ByteOrder.h"
@@ -125,6 +130,30 @@ TEST(GcPortal, PasswordLoginGoesThroughThePortalToTheCharacterList) {
     EXPECT_FALSE(GcTestBytesHold(authTraffic, base64Wide));
     // The capture does see what travels in the clear: the connect data.
     EXPECT_EQ(ByteGetLe32(authTraffic.data()), 0x000C0400u);
+}
+
+// Clients that connect to the portal and say nothing hold only their own
+// connections: a login at the same time goes through (were they served one
+// after another, their time limits would add up past the login's).
+TEST(GcPortal, SilentClientsDoNotHoldUpTheLogin) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    std::vector<int> silent;
+    for (unsigned i = 0; i < 8; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(uint16_t(TestPortalGetPort(realm.Portal())));
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        silent.push_back(fd);
+    }
+    std::vector<GcTestEvent> events;
+    ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events));
+    EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 0u);
+    for (int fd : silent)
+        close(fd);
 }
 
 TEST(GcPortal, ASecondStepWithAOneTimeCodeCompletesTheLogin) {
