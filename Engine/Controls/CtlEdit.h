@@ -30,9 +30,11 @@ enum : uint32_t {
     CTL_EDIT_MSG_DRAW_TEXT = 93,         // data: FrameTextMsgRec
     CTL_EDIT_MSG_GET_CAPS_WARNING = 94,  // out: CtlEditCapsWarning, asked of itself
     CTL_EDIT_MSG_GET_CHILD_PROCS = 95,   // out: CtlEditChildProcs, asked of itself
-    CTL_EDIT_MSG_GET_VISUAL_STATE = 96,  // out: CtlEditVisualState
-    CTL_EDIT_MSG_EX = 97,                // first id free for classes over the edit box
+    CTL_EDIT_MSG_EX = 96,                // first id free for classes over the edit box
 };
+// Asked of the edit for what it draws (tests, skins); numbered far above the
+// ids of the classes over the edit box so it never meets one of theirs.
+constexpr uint32_t CTL_EDIT_MSG_GET_VISUAL_STATE = 0x7EDD0000;  // out: CtlEditVisualState
 
 enum : uint32_t {
     CTL_EDIT_NOTIFY_CHANGED = 7,
