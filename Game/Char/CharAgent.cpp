@@ -8,6 +8,8 @@
 #include "Base/Rtl/Str.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharObject.h"
+#include "Game/Const/ConstAccount.h"
 #include "Game/Char/CharMsg.h"
 #include "Game/Char/CharProto.h"
 
@@ -256,6 +258,13 @@ TextCodedString CharCliAgentGetName(uint32_t agent) {
         return c.ownCodedName.Get();
     if (const CharVisual* visual = VisualOf(agent); visual && visual->name.Has())
         return visual->name.Get();
+    if (const CharHeroActive* hero = CharHeroFindActive(c.heroes, agent)) {
+        // The hero id came from the server: one outside the table names
+        // nothing and the agent is named as any other.
+        if (hero->hero && hero->hero < CONST_HEROES)
+            return TextEncodeId(ConstHeroGetClientData(hero->hero)->textId[0]);
+        LogWrite(LOG_ERROR, "CharCliAgentGetName: agent %u is hero %u, which has no name", agent, hero->hero);
+    }
     const CharObject* object = CharCliObjectFind(agent);
     if (!object)
         return TextEncodeId(CHAR_TEXT_NO_AGENT);
@@ -385,6 +394,26 @@ uint32_t CharCliDisplayGetClass(uint32_t agent) {
     return display ? display->classId : 0;
 }
 
+uint32_t CharCliAgentGetEquipItem(uint32_t agent, uint32_t slot) {
+    // The visible slots in the order the windows ask for them, as places in
+    // the character object's equipment.
+    static const uint8_t kObjectSlot[CHAR_EQUIP_VISIBLE] = {0, 1, 2, 4, 6, 3, 5, 7, 8};
+    const CharObject* object = CharCliObjectFind(agent);
+    if (!object || slot >= CHAR_EQUIP_VISIBLE)
+        return 0;
+    return object->equip[kObjectSlot[slot]];
+}
+
+uint32_t CharCliAgentGetBundle(uint32_t agent) {
+    const CharObject* object = CharCliObjectFind(agent);
+    return object && object->itemKind == CHAR_ITEM_KIND_BUNDLE ? object->equip[0] : 0;
+}
+
+uint32_t CharCliGetControlledBundle() {
+    const uint32_t controlled = CharCliAgentGetControlled();
+    return controlled ? CharCliAgentGetBundle(controlled) : 0;
+}
+
 bool CharCliTestTarget(uint32_t targetType, uint32_t agent) {
     const CharObject* target = CharCliObjectFind(agent);
     const CharObject* self = CharCliObjectFind(CharCliAgentGetControlled());
@@ -412,7 +441,13 @@ bool CharCliTestTarget(uint32_t targetType, uint32_t agent) {
                 return w.partyHasPlayer && w.partyHasPlayer(target->classId & CHAR_CLASS_INDEX_MASK);
             return w.partyHasAgent && w.partyHasAgent(agent);
         }
-        case 7: return false;  // the score module's entries answer this once it exists
+        case 7: {
+            // The score state names, for the target, the agent it counts
+            // for; the target counts when that is the controlled agent.
+            const auto& morale = CharCliCtx().scores.morale;
+            const auto entry = morale.find(agent);
+            return dead && entry != morale.end() && uint32_t(entry->second) == self->agent;
+        }
         case 8:
         case 10: return false;
         case 9: return !dead && !(flags & 0x200);

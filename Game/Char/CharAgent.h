@@ -56,6 +56,13 @@ uint32_t CharCliAgentGetScaleWord(uint32_t agent);
 uint32_t CharCliAgentGetDataWord7(uint32_t agent);
 uint32_t CharCliAgentGetComposite(uint32_t agent);
 uint32_t CharCliAgentGetEquipModel(uint32_t agent, uint32_t slot);
+// The item in visible equipment slot 0 to 8 of a character; 0 for an empty
+// slot, another slot or an agent without a character.
+uint32_t CharCliAgentGetEquipItem(uint32_t agent, uint32_t slot);
+// The bundle a character carries (its first item when that is a bundle),
+// else 0; the same for the controlled character.
+uint32_t CharCliAgentGetBundle(uint32_t agent);
+uint32_t CharCliGetControlledBundle();
 uint32_t CharCliAgentGetEquipDye(uint32_t agent, uint32_t slot);
 uint32_t CharCliCharacterEnumCompositeData(uint32_t agent, uint32_t* cursor, uint32_t* out);
 uint32_t CharCliAgentEnum(uint32_t* cursor);

@@ -7,6 +7,8 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharModTestUtil.h"
+#include "Game/Char/CharObject.h"
+#include "Game/Const/ConstAccount.h"
 #include "Tools/TestRealm/TestCharMsg.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
@@ -127,6 +129,48 @@ TEST_F(CharAgent, NamesFollowTheControlledAgentThenTheVisualRecordThenTheClass) 
     EXPECT_EQ(Words(unknown, TextCodedLength(unknown)), Words(TextEncodeId(CHAR_TEXT_NO_AGENT)));
 }
 
+// An active hero is named by its hero's name text; a hero id the table
+// lacks names nothing and the agent is named as any other.
+TEST_F(CharAgent, AnActiveHeroIsNamedByItsHerosText) {
+    ClassSet(2, 0, u"\x101\x102");
+    CharCliAgentCreate(40, CHAR_CLASS_MONSTER_BASE | 2);
+    CharCliAgentCreate(41, CHAR_CLASS_MONSTER_BASE | 2);
+    CharHeroState& heroes = CharCliCtx().heroes;
+    for (uint32_t hero : {5u, 200u}) {
+        CharHeroAdd add{};
+        add.hero = hero;
+        add.name = u"";
+        HeroDataAdd(heroes, add);
+    }
+    HeroActivate(heroes, 5, 40, 0, 0);
+    HeroActivate(heroes, 200, 41, 0, 0);
+    const TextCodedString name = CharCliAgentGetName(40);
+    EXPECT_EQ(Words(name, TextCodedLength(name)),
+              Words(TextEncodeId(ConstHeroGetClientData(5)->textId[0])));
+    GcTestLogCapture log;
+    EXPECT_EQ(Words(CharCliAgentGetName(41)), u"\x101\x102");
+    EXPECT_TRUE(log.Contains(u"hero 200, which has no name"));
+}
+
+// The visible slots map onto the object's equipment in the windows' order;
+// a bundle is the first item when it is one.
+TEST_F(CharAgent, EquipmentSlotsAndTheCarriedBundle) {
+    ClassSet(2, 0, u"x");
+    CharObject* object = CharCliAgentCreate(50, CHAR_CLASS_MONSTER_BASE | 2);
+    for (uint32_t i = 0; i < CHAR_EQUIP_VISIBLE; ++i)
+        object->equip[i] = 100 + i;
+    const uint32_t kExpected[CHAR_EQUIP_VISIBLE] = {100, 101, 102, 104, 106, 103, 105, 107, 108};
+    for (uint32_t slot = 0; slot < CHAR_EQUIP_VISIBLE; ++slot)
+        EXPECT_EQ(CharCliAgentGetEquipItem(50, slot), kExpected[slot]) << slot;
+    EXPECT_EQ(CharCliAgentGetEquipItem(50, CHAR_EQUIP_VISIBLE), 0u);
+    EXPECT_EQ(CharCliAgentGetEquipItem(51, 0), 0u);
+    EXPECT_EQ(CharCliAgentGetBundle(50), 0u);
+    object->itemKind = CHAR_ITEM_KIND_BUNDLE;
+    EXPECT_EQ(CharCliAgentGetBundle(50), 100u);
+    EXPECT_EQ(CharCliAgentGetBundle(51), 0u);  // not a character
+    EXPECT_EQ(CharCliGetControlledBundle(), 0u);  // no controlled character yet
+}
+
 TEST_F(CharAgent, AScaleOverrideCountsOnlyWithItsTopByte) {
     ClassSet(1, 0, u"x", 0x64000000);
     CharCliAgentCreate(20, CHAR_CLASS_MONSTER_BASE | 1);
@@ -205,6 +249,14 @@ TEST_F(CharAgent, TargetTestsAskTheControlledCharacterAndTheTargetsState) {
     EXPECT_TRUE(CharCliTestTarget(11, 4));
     EXPECT_FALSE(CharCliTestTarget(8, 4));
     EXPECT_FALSE(CharCliTestTarget(3, 99));  // not a character
+    // Type 7: a dead target the score state counts for the controlled agent.
+    EXPECT_FALSE(CharCliTestTarget(7, 4));
+    CharCliCtx().scores.morale[4] = 3;
+    EXPECT_FALSE(CharCliTestTarget(7, 4));
+    CharCliCtx().scores.morale[4] = 2;
+    EXPECT_TRUE(CharCliTestTarget(7, 4));
+    foe->status = 0;
+    EXPECT_FALSE(CharCliTestTarget(7, 4));
     GcTestLogCapture log;
     EXPECT_FALSE(CharCliTestTarget(17, 4));
     EXPECT_TRUE(log.Contains(u"unknown type 17"));

@@ -31,7 +31,6 @@ enum : uint32_t {
 constexpr uint32_t CHAR_CLASS_MONSTER_BASE = 0x20000000;
 constexpr uint32_t CHAR_CLASS_PLAYER_BASE = 0x30000000;
 constexpr uint32_t CHAR_STATUS_HELD = 0x100;
-constexpr uint32_t CHAR_ITEM_KIND_BUNDLE = 6;
 constexpr float CHAR_TURN_RATE = 2.0943952f;  // radians per second (2π/3)
 constexpr uint32_t CHAR_TURN_REFRESH_MS = 250;
 constexpr uint32_t CHAR_FACING_SYNC_MS = 100;

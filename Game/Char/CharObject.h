@@ -12,6 +12,7 @@
 constexpr unsigned CHAR_EQUIP_VISIBLE = 9;  // visible equipment slots
 constexpr unsigned CHAR_PATH_KNOTS = 8;     // knots kept after the one being walked
 constexpr uint32_t CHAR_ITEM_KIND_NONE = 46;
+constexpr uint32_t CHAR_ITEM_KIND_BUNDLE = 6;  // the slot-0 item is a carried bundle
 
 struct CharObject {
     uint32_t agent = 0;
