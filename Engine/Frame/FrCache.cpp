@@ -48,7 +48,13 @@ struct CacheState {
     TArray<Command> commands{256};
     TArray<FrameId> frameTable{64};
     TArray<HGrModel> models{256};
+    TArray<FrameId> modelOwners{256};  // the frame whose layer gave each model
     std::array<TArray<HGrModel>, kMaxSlots> batches;
+    std::array<TArray<FrameId>, kMaxSlots> batchOwners;
+    // Frames whose content changed since the recording: their models were
+    // taken out of it (null entries) and are put back before the replay.
+    TArray<FrameId> changed{16};
+    uint32_t patches = 0;
     TArray<FrameId> scratch{16};
     uint32_t recordings = 0;
 };
@@ -144,17 +150,74 @@ void Append(uint32_t op, uint32_t a, uint32_t b) {
     K().commands.Add(Command{op, a, b});
 }
 
+MathRect PassRect(FrameId frameId, bool client);
+
 void FlushBatches() {
     CacheState& k = K();
     for (TArray<HGrModel>& slot : k.batches) {
         if (!slot.Count())
             continue;
         ASSERTMSG(slot.Ptr(), "models");
+        TArray<FrameId>& owners = k.batchOwners[size_t(&slot - k.batches.data())];
         Append(OP_DRAW, k.models.Count(), slot.Count());
         k.models.Add(slot.Ptr(), slot.Count());
+        k.modelOwners.Add(owners.Ptr(), owners.Count());
         GrModelMarkCached(slot.Count(), slot.Ptr());
         slot.ShrinkCount(0);
+        owners.ShrinkCount(0);
     }
+}
+
+// The models of a frame's layers in the order the recording takes them:
+// pass by pass (passes drawn nowhere on the screen left out), layer by
+// layer, up to the frame's last layer.
+void CollectFrameModels(FrameId frameId, const MathVec2& screen, TArray<HGrModel>* out) {
+    bool render3dDue = FrameTestStyles(frameId, FRAME_STYLE_MOUSE_NDC);
+    bool done = false;
+    for (uint32_t p = 0; p < 3 && !done; ++p) {
+        const Pass& pass = kPasses[p];
+        const MathRect rect = PassRect(frameId, pass.client);
+        if (!(std::max(rect.x0, 0.0f) < std::min(rect.x1, screen.x) &&
+              std::max(rect.y0, 0.0f) < std::min(rect.y1, screen.y)))
+            continue;
+        if (render3dDue && p == 1)
+            render3dDue = false;
+        for (uint32_t layer = pass.firstLayer; layer < pass.endLayer; ++layer) {
+            if (!FrameContentGetLayerModels(frameId, layer, out)) {
+                done = !render3dDue;
+                break;
+            }
+        }
+    }
+}
+
+// Puts the new models of every changed frame into the places its old ones
+// had in the recording; false when a frame's models no longer fit those
+// places (another count), and the whole list must be recorded again.
+bool PatchChanged() {
+    CacheState& k = K();
+    const MathVec2 screen = FrameGetScreenSize();
+    TArray<HGrModel> fresh(16);
+    for (FrameId frameId : k.changed) {
+        if (!FrameIsValid(frameId))
+            return false;
+        fresh.ShrinkCount(0);
+        CollectFrameModels(frameId, screen, &fresh);
+        uint32_t next = 0;
+        for (uint32_t i = 0; i < k.models.Count(); ++i) {
+            if (k.modelOwners[i] != frameId)
+                continue;
+            if (next == fresh.Count())
+                return false;
+            k.models[i] = fresh[next++];
+            GrModelMarkCached(1, &k.models[i]);
+        }
+        if (next != fresh.Count())
+            return false;
+    }
+    k.changed.ShrinkCount(0);
+    ++k.patches;
+    return true;
 }
 
 // The rect a pass draws in: the client rect within the frame's visible
@@ -215,14 +278,15 @@ void Record() {
             for (uint32_t layer = pass.firstLayer; layer < pass.endLayer; ++layer) {
                 TArray<HGrModel>& batch = k.batches[slot];
                 const unsigned before = batch.Count();
-                if (!FrameContentGetLayerModels(frameId, layer, &batch)) {
-                    if (batch.Count() > before)
-                        ++slot;
+                const bool more = FrameContentGetLayerModels(frameId, layer, &batch);
+                for (unsigned i = before; i < batch.Count(); ++i)
+                    k.batchOwners[slot].Add(frameId);
+                if (batch.Count() > before)
+                    ++slot;
+                if (!more) {
                     done = !render3dDue;
                     break;
                 }
-                if (batch.Count() > before)
-                    ++slot;
             }
         }
     }
@@ -333,11 +397,35 @@ void FrameCacheInvalidate() {
 
 void FrameCacheReset() {
     CacheState& k = K();
-    if (k.models.Count())
-        GrModelReleaseCached(k.models.Count(), k.models.Ptr());
+    for (HGrModel& model : k.models)
+        if (model)
+            GrModelReleaseCached(1, &model);
     k.models.ShrinkCount(0);
+    k.modelOwners.ShrinkCount(0);
+    k.changed.ShrinkCount(0);
     k.frameTable.ShrinkCount(0);
     k.commands.ShrinkCount(0);
+}
+
+void FrameCacheFrameChanged(FrameId frameId) {
+    CacheState& k = K();
+    if (!k.commands.Count())
+        return;  // recorded afresh anyway
+    // Its models leave the recording now, before the layers let go of them.
+    for (uint32_t i = 0; i < k.models.Count(); ++i) {
+        if (k.modelOwners[i] == frameId && k.models[i]) {
+            GrModelReleaseCached(1, &k.models[i]);
+            k.models[i] = nullptr;
+        }
+    }
+    for (FrameId id : k.changed)
+        if (id == frameId)
+            return;
+    k.changed.Add(frameId);
+}
+
+uint32_t FrameCachePatchCount() {
+    return K().patches;
 }
 
 FrameId* FrameCacheGetDrawList(uint32_t* count) {
@@ -359,6 +447,9 @@ void FrameCacheRender(float elapsed) {
         FrameCacheReset();
         Record();
     } else if (!k.commands.Count()) {
+        Record();
+    } else if (k.changed.Count() && !PatchChanged()) {
+        FrameCacheReset();
         Record();
     }
     Replay(elapsed);

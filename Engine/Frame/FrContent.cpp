@@ -81,7 +81,7 @@ void ReleaseLayers(ContentRec* rec, uint32_t mask) {
         any = any || ((mask >> i) & 1 && rec->layers[i].Count());
     if (!any)
         return;
-    FrameCacheReset();
+    FrameCacheFrameChanged(rec->frame->id);
     for (uint32_t i = 0; i < rec->layerCount; ++i) {
         if ((mask >> i) & 1)
             ReleaseLayer(&rec->layers[i]);
@@ -379,7 +379,7 @@ void FrameContentAddModels(FrameId frameId, uint32_t count, const HGrModel model
         if (!custom && alpha != 255)
             GrModelSetAlpha(model, alpha);
     }
-    FrameCacheReset();
+    FrameCacheFrameChanged(rec->frame->id);
     if (layer == FRAME_LAYER_FOCUS)
         SetLayerVisible(rec, layer, c.blinkOwner == rec && c.blinkOn);
 }

@@ -128,15 +128,61 @@ TEST_F(FrameDrawTest, ASteadyTreeReplaysItsRecordingAndAChangeRecordsAgain) {
     EXPECT_EQ(FrameCacheRecordCount(), recordings);
     EXPECT_EQ(m_repaints.size(), 2u);
 
-    // One layer of one frame changes: only it is repainted, and the stream
-    // is recorded once more with the same shape.
+    // One layer of one frame changes: only it is repainted, and only its
+    // part of the recording is made again (its new models in the places of
+    // the old), giving the same stream.
     m_repaints.clear();
+    const uint32_t patches = FrameCachePatchCount();
     FrameInvalidateLayers(a, 1u << 4);
     Step();
     EXPECT_THAT(m_repaints, ElementsAre(std::pair{a, 0x10u}));
-    EXPECT_EQ(FrameCacheRecordCount(), recordings + 1);
+    EXPECT_EQ(FrameCacheRecordCount(), recordings);
+    EXPECT_EQ(FrameCachePatchCount(), patches + 1);
     EXPECT_EQ(Drawn(), steady);
-    (void)b;
+
+    // A frame that now shows another number of models is recorded with all
+    // the others again.
+    FrameSetUserData(b, 0x11);
+    FrameInvalidate(b);
+    Step();
+    EXPECT_EQ(FrameCacheRecordCount(), recordings + 1);
+    EXPECT_THAT(Drawn(), ElementsAre("vp", F(a, 0), F(a, 4), "vp", F(b, 0), F(b, 4)));
+}
+
+// A tree of 1,000 frames (20 windows of 49 children each) on the recording
+// back-end: one viewport and one model per frame, in drawing order, and a
+// change of one frame's content re-records only that frame's part.
+TEST_F(FrameDrawTest, AThousandFramesRecordOnceAndAChangeRecordsOnlyItsFrame) {
+    std::vector<FrameId> windows, children;
+    for (unsigned w = 0; w < 20; ++w) {
+        const FrameId window = Painter(0, {float(w % 5) * 200, float(w / 5) * 180}, {190, 170}, 0x1);
+        windows.push_back(window);
+        for (unsigned c = 0; c < 49; ++c)
+            children.push_back(Painter(window, {float(c % 7) * 27, float(c / 7) * 24}, {25, 22}, 0x10));
+    }
+    Step();
+    const std::vector<std::string> first = Drawn();
+    // Each frame in drawing order: its viewport, then its one model (layer 0
+    // of a window, layer 4 of a child).
+    uint32_t count;
+    const FrameId* order = FrameCacheGetDrawList(&count);
+    ASSERT_EQ(count, 1001u);  // with the root, which draws nothing
+    std::vector<std::string> expected;
+    for (uint32_t i = 1; i < count; ++i) {
+        expected.push_back("vp");
+        expected.push_back(F(order[i], FrameGetParent(order[i]) == m_root ? 0 : 4));
+    }
+    EXPECT_EQ(first, expected);
+
+    const uint32_t recordings = FrameCacheRecordCount();
+    const uint32_t patches = FrameCachePatchCount();
+    m_repaints.clear();
+    FrameInvalidate(children[500]);
+    Step();
+    EXPECT_THAT(m_repaints, ElementsAre(std::pair{children[500], FRAME_LAYERS_ALL}));
+    EXPECT_EQ(FrameCacheRecordCount(), recordings);
+    EXPECT_EQ(FrameCachePatchCount(), patches + 1);
+    EXPECT_EQ(Drawn(), first);
 }
 
 TEST_F(FrameDrawTest, HiddenFramesAndTheirSubtreesLeaveTheDrawList) {

@@ -91,6 +91,11 @@ uint32_t FrameCacheGetDepth(FrameId frameId);
 void FrameCacheInvalidate();
 // The recorded command list is stale (some content changed).
 void FrameCacheReset();
+// One frame's layers change: its models leave the recorded list at once,
+// and the next render puts the frame's new models in their places when they
+// are as many, instead of recording the whole list again.
+void FrameCacheFrameChanged(FrameId frameId);
+uint32_t FrameCachePatchCount();  // partial re-recordings since start
 // Draws every frame: records the command list when stale, then replays it.
 void FrameCacheRender(float elapsed);
 // The number of commands of the recorded list (0: not recorded); for tests
