@@ -6,6 +6,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Path.h"
 #include "Base/Services/Riff.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlExpand.h"
 #include "Engine/Model/MdlExpandInt.h"
@@ -133,6 +134,24 @@ uint32_t LoadGeometry(ModelGeometry* g, HRiff riff, const std::u16string& name) 
     if (const uint8_t* data = RiffLockChunk(riff, MODEL_CHUNK_GEOMETRY, &bytes)) {
         error = ModelGeometryParse(g, data, bytes);
         RiffUnlockChunk(riff, MODEL_CHUNK_GEOMETRY);
+    }
+    // Collision queries pick against renderer geosets of the collision data.
+    if (!error && g->m_collisionCount)
+        g->m_collisionGeosets = std::make_shared<ModelGeosetList>();
+    for (uint32_t c = 0; !error && c < g->m_collisionCount; ++c) {
+        const ModelCollisionGeoset& raw = g->m_collisions[c];
+        std::vector<uint16_t> indices(raw.indexCount);
+        for (uint32_t i = 0; i < raw.indexCount; ++i)
+            indices[i] = ByteGetLe16(raw.indices + 2 * i);
+        std::vector<float> positions(size_t(raw.vertexCount) * 3);
+        for (size_t i = 0; i < positions.size(); ++i)
+            positions[i] = MdlF32(raw.positions + 4 * i);
+        HGrGeoset geoset = raw.indexCount ? GrGeosetCreate(raw.vertexCount, GR_VERTEX_POSITION, positions.data(),
+                                                           raw.indexCount, indices.data(), 0)
+                                          : nullptr;
+        if (!geoset && raw.indexCount)
+            error = MDL_ERR_GEOSETS;
+        g->m_collisionGeosets->handles.push_back(geoset);
     }
     if (error) {
         LogLoadFailed(name, error);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Base/Rtl/Exe/File.h"
+#include "Engine/Gr/GrGeoset.h"
 
 enum : uint32_t {
     MODEL_DATA_SKELETON = 0,
@@ -95,6 +96,15 @@ struct ModelTransformSlot {
     uint32_t value1, value2;
 };
 
+// Renderer geosets owned together.
+struct ModelGeosetList {
+    std::vector<HGrGeoset> handles;
+    ModelGeosetList() = default;
+    ModelGeosetList(const ModelGeosetList&) = delete;
+    ModelGeosetList& operator=(const ModelGeosetList&) = delete;
+    ~ModelGeosetList();
+};
+
 struct ModelLightAnim {
     uint32_t lightId;
     uint32_t word1;
@@ -126,6 +136,9 @@ struct ModelGeometry : ModelDataRecord {
     std::vector<ModelGeoset> m_geoHdrs;
     uint32_t m_collisionCount = 0;
     std::vector<ModelCollisionGeoset> m_collisions;
+    // One renderer geoset per collision geoset (made by the loader), for the
+    // collision queries of instances; closed with the last copy of the list.
+    std::shared_ptr<ModelGeosetList> m_collisionGeosets;
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> m_visGroups;
     std::vector<std::u16string> m_baseTexNames;
     std::vector<std::u16string> m_materialFiles;

@@ -85,6 +85,9 @@ TEST_F(MdlDataTest, BoxLoadsOnceWithItsCountsExpandingOnDemand) {
     EXPECT_EQ(g->m_geoHdrs[0].indexCount, 36u);
     EXPECT_EQ(g->m_geoHdrs[0].vertexFormat, 0x105u);
     EXPECT_EQ(g->m_collisionCount, 1u);
+    ASSERT_TRUE(g->m_collisionGeosets);
+    ASSERT_EQ(g->m_collisionGeosets->handles.size(), 1u);
+    EXPECT_EQ(IGrGeosetGetIndexCount(GrGeosetLookup(g->m_collisionGeosets->handles[0])), 36u);
     EXPECT_EQ(g->m_layeredMtls.size(), 1u);
     EXPECT_EQ(g->m_baseTexNames.size(), 1u);
     EXPECT_EQ(g->m_geometryFlags, 0u);
@@ -183,6 +186,22 @@ TEST_F(MdlDataTest, DamagedGeometryGivesItsErrorAndAnEmptyRecord) {
     EXPECT_EQ(g->m_geoCount, 0u);
     EXPECT_TRUE(g->m_layeredMtls.empty());
     EXPECT_TRUE(Logged("Model: load failed on '0x100480' (11)"));
+}
+
+TEST_F(MdlDataTest, CollisionGeosetTheRendererRefusesFailsTheGeometry) {
+    std::vector<uint8_t> bad = BoxGeometry();
+    // The box's last section is its collision box: its last coordinate.
+    const uint32_t nan = 0x7FC00000;
+    BytePutLe32(&bad[bad.size() - 4], nan);
+    const uint32_t id = 0x100490;
+    const std::vector<uint8_t> oneTexture = {1, 0, 0, 0, 'a', 0, 0, 0};
+    TestModelWriteStream(id, MODEL_STREAM_EXPANDED,
+                         Container(2, {{MODEL_CHUNK_TEXTURE_NAMES, oneTexture}, {MODEL_CHUNK_GEOMETRY, bad}}));
+    ModelGeometry* g = nullptr;
+    ModelDataLoad(IdPath(id).c_str(), &g, nullptr, nullptr);
+    EXPECT_EQ(g->m_error, 14u);
+    EXPECT_EQ(g->m_collisionCount, 0u);
+    EXPECT_FALSE(g->m_collisionGeosets);
 }
 
 TEST_F(MdlDataTest, SkeletonWithoutSequencesFailsAndIsRebloatedOnce) {

@@ -381,6 +381,12 @@ struct Parser {
 
 }  // namespace
 
+ModelGeosetList::~ModelGeosetList() {
+    for (HGrGeoset geoset : handles)
+        if (geoset)
+            GrGeosetClose(geoset);
+}
+
 void ModelGeometry::Reset() {
     const uint32_t kind = m_kind, count = m_instanceCount, expiry = m_expiry;
     const bool idle = m_idle;
