@@ -11,11 +11,13 @@
 
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharTestUtil.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Download/Download.h"
+#include "Game/Friend/Friend.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -199,6 +201,29 @@ TEST(MainCharHooks, AFileTheServerAsksForIsRequestedAtOnce) {
     ASSERT_EQ(s_fileRequests.size(), 1u);
     EXPECT_EQ(s_fileRequests[0].ids, (std::vector<uint32_t>{0x1234}));
     EXPECT_EQ(s_fileRequests[0].options, 2u | FILECLI_REQ_NO_DEPENDS);
+}
+
+// The friends list's ignore list is the one chat asks.
+TEST(MainCharHooks, ChatAsksTheFriendsListWhomToIgnore) {
+    FriendReset();
+    MainCharInstallHooks();
+    // Record 38: a friend update {result, kind, user id, character, name}.
+    std::vector<uint8_t> record(104, 0);
+    const uint32_t ignored = FRIEND_CATEGORY_IGNORED;
+    memcpy(&record[4], &ignored, 4);
+    record[8] = 9;
+    const std::u16string name = u"Grumble";
+    memcpy(&record[24], name.data(), name.size() * 2);
+    memcpy(&record[64], name.data(), name.size() * 2);
+    EXPECT_FALSE(CharCliIsIgnored(u"Grumble"));
+    ASSERT_TRUE(FriendOnPosted(NET_EVENT_FRIEND, record.data(), uint32_t(record.size())));
+    EXPECT_TRUE(CharCliIsIgnored(u"Grumble"));
+    EXPECT_FALSE(CharCliIsIgnored(u"Someone"));
+    FriendReset();
+    CharCliSetIgnoreTest(nullptr);
+    CharRelaySetApi(CharRelayApi{});
+    CharReqSetWorld(CharReqWorld{});
+    CharCliSetWorld(CharCliWorld{});
 }
 
 }  // namespace

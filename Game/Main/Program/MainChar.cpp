@@ -6,6 +6,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Download/Download.h"
+#include "Game/Friend/Friend.h"
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/Pref.h"
 
@@ -53,4 +54,8 @@ void MainCharInstallHooks() {
     CharCliWorld world;
     world.requestFile = RequestFile;
     CharCliSetWorld(world);
+
+    // Chat lines from the characters on the friends list's ignore list are
+    // dropped.
+    CharCliSetIgnoreTest(FriendIsIgnored);
 }
