@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Str.h"
 #include "Base/Services/Riff.h"
 #include "Engine/Sound/SndClock.h"
 #include "Engine/Sound/SndMusic.h"
@@ -23,6 +26,14 @@ uint32_t FakeClock() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = [] {
+        // Music a script names by file id is looked up in an empty archive,
+        // as the client always has one.
+        char dir[] = "/tmp/hm-scriptfuzz-XXXXXX";
+        if (mkdtemp(dir)) {
+            char16_t path[256];
+            StrFromUtf8(path, (std::string(dir) + "/Hm.dat").c_str(), 256);
+            FileSetDefaultArchive(FileOpenArchive(path, FILE_OPEN_WRITE, nullptr, nullptr, nullptr));
+        }
         SndClockSet(FakeClock);
         SndSetDeviceKind(SND_DEVICE_MUTE);
         static int16_t pcm[2205] = {};
