@@ -1,0 +1,39 @@
+// The effects' 15-bit generator and ranges (see GrRand.h).
+#include "Engine/Gr/Effect/GrRand.h"
+
+#include "Base/Rtl/Log.h"
+
+namespace {
+
+// A linear congruential generator whose high bits give 15-bit values.
+uint32_t s_grRandState = GR_RAND_DEFAULT_SEED;
+
+}  // namespace
+
+void GrRandSeed(uint32_t seed) {
+    s_grRandState = seed;
+}
+
+uint32_t GrRand() {
+    s_grRandState = s_grRandState * 214013u + 2531011u;
+    return (s_grRandState >> 16) & GR_RAND_MAX;
+}
+
+GrStoredRange GrRangeStore(const GrRange& range) {
+    if (!(range.min <= range.max)) {
+        LOG_ONCE(2, "Effect range %g..%g is inverted; using %g.\n", double(range.min), double(range.max),
+                 double(range.min));
+        return {range.min == range.min ? range.min : 0.0f, 0.0f};
+    }
+    return {range.min, range.max - range.min};
+}
+
+bool GrRangeIsZero(const GrStoredRange& range) {
+    return range.min == 0.0f && range.span == 0.0f;
+}
+
+float GrRangeDraw(const GrStoredRange& range) {
+    if (range.span == 0.0f)
+        return range.min;
+    return range.min + float(GrRand()) * range.span / float(GR_RAND_MAX);
+}
