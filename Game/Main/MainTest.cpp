@@ -164,25 +164,43 @@ TEST_F(MainTest, NoGraphicsDeviceEndsWithOneLineAndFailure) {
 }
 
 // Every readable byte of the process's memory.
-std::string ReadProcessMemory(pid_t pid) {
-    std::string all;
+// Scans the readable memory of a process for any of the needles, a chunk at
+// a time (the chunks overlap by the longest needle). Mappings larger than
+// 1 GiB are left out: they are the sanitizers' shadow and reserve, terabytes
+// of untouched pages that no allocation of the program lies in, and reading
+// them would take hours. Returns the bytes scanned.
+uint64_t ScanProcessMemory(pid_t pid, const std::vector<std::string>& needles, bool* found) {
+    constexpr uint64_t kLargest = uint64_t(1) << 30;
+    constexpr size_t kChunk = size_t(1) << 22;
+    size_t overlap = 0;
+    for (const std::string& needle : needles)
+        overlap = std::max(overlap, needle.size());
+    *found = false;
+    uint64_t scanned = 0;
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
     const int mem = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
     if (mem < 0)
-        return all;
-    std::string line;
+        return 0;
+    std::string line, chunk;
     while (std::getline(maps, line)) {
         unsigned long long from = 0, to = 0;
         char perms[5] = {};
-        if (sscanf(line.c_str(), "%llx-%llx %4s", &from, &to, perms) != 3 || perms[0] != 'r')
+        if (sscanf(line.c_str(), "%llx-%llx %4s", &from, &to, perms) != 3 || perms[0] != 'r' || to - from > kLargest)
             continue;
-        std::string region(size_t(to - from), '\0');
-        const ssize_t got = pread(mem, region.data(), region.size(), off_t(from));
-        if (got > 0)
-            all.append(region.data(), size_t(got));
+        for (unsigned long long at = from; at < to; at += kChunk) {
+            const size_t want = size_t(std::min<unsigned long long>(kChunk + overlap, to - at));
+            chunk.resize(want);
+            const ssize_t got = pread(mem, chunk.data(), want, off_t(at));
+            if (got <= 0)
+                break;
+            chunk.resize(size_t(got));
+            scanned += uint64_t(std::min<size_t>(size_t(got), kChunk));
+            for (const std::string& needle : needles)
+                *found = *found || chunk.find(needle) != std::string::npos;
+        }
     }
     close(mem);
-    return all;
+    return scanned;
 }
 
 // A password given on the command line is read once: then neither ps nor
@@ -194,13 +212,12 @@ TEST_F(MainTest, ThePasswordLeavesNoCopyOnceRead) {
     const std::string cmdline = TestReadFile("/proc/" + std::to_string(client.Pid()) + "/cmdline");
     EXPECT_EQ(cmdline.find(password), std::string::npos);
     EXPECT_NE(cmdline.find("-windowed"), std::string::npos);  // the rest stays as it was
-    const std::string memory = ReadProcessMemory(client.Pid());
-    ASSERT_GT(memory.size(), 1000000u);
     std::string utf16;
     for (char c : password)
         utf16 += std::string{c, '\0'};
-    EXPECT_EQ(memory.find(password), std::string::npos);
-    EXPECT_EQ(memory.find(utf16), std::string::npos);
+    bool found = true;
+    EXPECT_GT(ScanProcessMemory(client.Pid(), {password, utf16}, &found), 1000000u);
+    EXPECT_FALSE(found);
     EXPECT_EQ(client.Stop(), 0) << client.Log();
 }
 
