@@ -18,18 +18,28 @@ struct Shared {
     std::vector<uint16_t> uses;  // vertex numbers, most recently welded last
 };
 
-int64_t BucketKey(const float* p, float width) {
-    const double key = std::trunc((double(p[0]) + double(p[1]) + double(p[2])) / double(width));
-    // Positions far out or not numbers share the outermost buckets; the
+// The cell of a position in a grid of the weld distance: positions within
+// the distance of each other lie in the same or neighbouring cells.
+struct Cell {
+    int64_t x, y, z;
+    bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct CellHash {
+    size_t operator()(const Cell& c) const {
+        return size_t(uint64_t(c.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full ^
+                      uint64_t(c.z) * 0x165667B19E3779F9ull);
+    }
+};
+
+int64_t CellOf(float v, float size) {
+    const double c = std::floor(double(v) / double(size));
+    // Positions far out or not numbers share the outermost cells; the
     // distance test still keeps them apart.
-    if (!(key > -1e15 && key < 1e15))
+    if (!(c > -1e15 && c < 1e15))
         return 0;
-    return int64_t(key);
+    return int64_t(c);
 }
 
-uint64_t PairKey(uint32_t a, uint32_t b) {
-    return (uint64_t(a) << 32) | b;
-}
 
 }  // namespace
 
@@ -42,73 +52,101 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
     ASSERT(result);
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     const float weldSq = weldDistance * weldDistance;
-    const float width = weldDistance > 0.0f ? 10.0f * weldDistance : 1.0f;
+    const float size = weldDistance > 0.0f ? weldDistance : 1.0f;
 
     std::vector<Shared> shared;
-    std::unordered_map<int64_t, std::vector<uint32_t>> buckets;
+    std::unordered_map<Cell, std::vector<uint32_t>, CellHash> cells;
+    cells.reserve(vertexCount);
     std::vector<uint32_t> indexMap(vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
         float p[3];
         memcpy(p, base + size_t(v) * vertexSize, 12);
-        const int64_t key = BucketKey(p, width);
+        const Cell cell{CellOf(p[0], size), CellOf(p[1], size), CellOf(p[2], size)};
+        // The earliest shared position within the weld distance takes the
+        // vertex, whichever neighbouring cell it lies in.
         uint32_t found = UINT32_MAX;
-        // The bucket of the vertex and its two neighbours: a position within
-        // the weld distance has a coordinate sum at most 3 distances away.
-        for (const int64_t k : {key, key - 1, key + 1}) {
-            auto it = buckets.find(k);
-            if (it == buckets.end())
-                continue;
-            for (uint32_t s : it->second) {
-                const float dx = shared[s].pos[0] - p[0], dy = shared[s].pos[1] - p[1], dz = shared[s].pos[2] - p[2];
-                if (dx * dx + dy * dy + dz * dz <= weldSq) {
-                    found = s;
-                    break;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    auto it = cells.find(Cell{cell.x + dx, cell.y + dy, cell.z + dz});
+                    if (it == cells.end())
+                        continue;
+                    for (uint32_t s : it->second) {
+                        if (s >= found)
+                            break;
+                        const float ex = shared[s].pos[0] - p[0], ey = shared[s].pos[1] - p[1],
+                                    ez = shared[s].pos[2] - p[2];
+                        if (ex * ex + ey * ey + ez * ez <= weldSq)
+                            found = s;
+                    }
                 }
-            }
-            if (found != UINT32_MAX)
-                break;
-        }
         if (found == UINT32_MAX) {
             found = uint32_t(shared.size());
             shared.push_back(Shared{{p[0], p[1], p[2]}, {}});
-            buckets[key].push_back(found);
+            cells[cell].push_back(found);
         }
         shared[found].uses.push_back(uint16_t(v));
         indexMap[v] = found;
     }
 
-    // Directed edges by (start, end), welded and exact, sorted so that the
-    // first triangle of each edge is found by binary search.
+    // Directed edges grouped by their start (welded: by shared position), in
+    // triangle order within a start, so that the first triangle of an edge
+    // is the first entry with its end.
     const uint32_t triCount = indexCount / 3;
-    struct Directed {
-        uint64_t key;
-        int32_t tri;
-        bool operator<(const Directed& o) const { return key != o.key ? key < o.key : tri < o.tri; }
-    };
-    std::vector<Directed> welded(indexCount), exact(indexCount);
-    for (uint32_t t = 0; t < triCount; ++t)
-        for (uint32_t k = 0; k < 3; ++k) {
-            const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
-            ASSERT(a < vertexCount && b < vertexCount);
-            welded[3 * t + k] = {PairKey(indexMap[a], indexMap[b]), int32_t(t)};
-            exact[3 * t + k] = {PairKey(a, b), int32_t(t)};
+    struct Outgoing {
+        std::vector<uint32_t> first;  // per start: index of its first entry, then the total
+        std::vector<uint32_t> end;
+        std::vector<int32_t> tri;
+        void Build(uint32_t starts, uint32_t triCount, const uint16_t* indices, const uint32_t* map) {
+            first.assign(size_t(starts) + 1, 0);
+            const uint32_t n = triCount * 3;
+            for (uint32_t i = 0; i < n; ++i)
+                ++first[(map ? map[indices[i]] : indices[i]) + 1];
+            for (uint32_t s = 0; s < starts; ++s)
+                first[s + 1] += first[s];
+            std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+            end.resize(n);
+            tri.resize(n);
+            for (uint32_t t = 0; t < triCount; ++t)
+                for (uint32_t k = 0; k < 3; ++k) {
+                    uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
+                    if (map) {
+                        a = map[a];
+                        b = map[b];
+                    }
+                    const uint32_t at = fill[a]++;
+                    end[at] = b;
+                    tri[at] = int32_t(t);
+                }
         }
-    std::sort(welded.begin(), welded.end());
-    std::sort(exact.begin(), exact.end());
-    bool doubled = false;
-    for (size_t i = 1; i < welded.size(); ++i)
-        doubled |= welded[i].key == welded[i - 1].key;
-    auto first = [](const std::vector<Directed>& list, uint64_t key) {
-        auto it = std::lower_bound(list.begin(), list.end(), Directed{key, INT32_MIN});
-        return it != list.end() && it->key == key ? it->tri : -1;
+        int32_t Find(uint32_t a, uint32_t b) const {
+            for (uint32_t i = first[a]; i < first[a + 1]; ++i)
+                if (end[i] == b)
+                    return tri[i];
+            return -1;
+        }
+        bool HasTwice() const {
+            for (size_t s = 0; s + 1 < first.size(); ++s)
+                for (uint32_t i = first[s]; i < first[s + 1]; ++i)
+                    for (uint32_t j = i + 1; j < first[s + 1]; ++j)
+                        if (end[i] == end[j])
+                            return true;
+            return false;
+        }
     };
+    for (uint32_t i = 0; i < indexCount; ++i)
+        ASSERT(indices[i] < vertexCount);
+    Outgoing welded, exact;
+    welded.Build(uint32_t(shared.size()), triCount, indices, indexMap.data());
+    exact.Build(vertexCount, triCount, indices, nullptr);
+    const bool doubled = welded.HasTwice();
     result->exactNeighbours.assign(indexCount, -1);
     result->weldedNeighbours.assign(indexCount, -1);
     for (uint32_t t = 0; t < triCount; ++t)
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
-            result->weldedNeighbours[3 * t + k] = first(welded, PairKey(indexMap[b], indexMap[a]));
-            result->exactNeighbours[3 * t + k] = first(exact, PairKey(b, a));
+            result->weldedNeighbours[3 * t + k] = welded.Find(indexMap[b], indexMap[a]);
+            result->exactNeighbours[3 * t + k] = exact.Find(b, a);
         }
     result->sharedGroups.clear();
     for (const Shared& s : shared) {
