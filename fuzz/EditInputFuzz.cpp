@@ -7,13 +7,14 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
-#include "Engine/Frame/FrameObj.h"       // the render cache without a device
+#include "Engine/Frame/FrameObj.h"       // the drawing parts without a device
 #include "Engine/Frame/FrameRect.h"
 #include "Base/Os/OsInput.h"
 #include "Base/Services/CharClass.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,10 +93,22 @@ struct EditRec {
     uint32_t maxChars;
 };
 
-void Check(bool ok) {
-    if (!ok)
-        abort();
+// The input being run, saved when a check fails (the process's own crash
+// handler takes the abort before the fuzzer could save it).
+const uint8_t* s_input = nullptr;
+size_t s_inputSize = 0;
+
+void CheckAt(bool ok, int line) {
+    if (ok)
+        return;
+    fprintf(stderr, "EditInputFuzz: check at line %d failed\n", line);
+    if (FILE* file = fopen("edit-input-failure.bin", "wb")) {
+        fwrite(s_input, 1, s_inputSize, file);
+        fclose(file);
+    }
+    abort();
 }
+#define Check(ok) CheckAt((ok), __LINE__)
 
 void CheckEdit(const EditRec& edit) {
     static std::vector<char16_t> buffer(0x10000);
@@ -144,13 +157,15 @@ void CheckEdit(const EditRec& edit) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         FrameInputInstall();
-        FrameCacheRegister();
+        FrameDrawRegister();  // content layers: the edits invalidate them
         CtlEditSetClipboard(&kClipboard);
         return true;
     }();
     (void)installed;
     FrameRootCreate();
     FrameApplyScreenSize(1000, 1000, 1);
+    s_input = data;
+    s_inputSize = size;
     Reader in = {data, data + size};
 
     std::vector<EditRec> edits;

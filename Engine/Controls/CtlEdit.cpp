@@ -795,6 +795,9 @@ private:
             m_text.SetComposing(false);
             m_clauses.clear();
             WindowCommand(OS_IME_CANCEL_COMPOSITION);
+            // What was composed went in unfiltered; it stays, so it is
+            // filtered now like a paste.
+            m_text.Normalize(false, true);
         }
         const FrameId frameId = m_frameId;
         if (const FrameId candidates = FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES))

@@ -390,6 +390,18 @@ TEST_F(CtlEditTest, CompositionWithClausesIsCommittedIntoTheFocusedEdit) {
     EXPECT_EQ(Text(plain), u"");
 }
 
+TEST_F(CtlEditTest, ACompositionLeftOpenIsFilteredWhenTheFocusGoes) {
+    const FrameId digits = Edit(CTL_EDIT_STYLE_ENABLE_IME | CTL_EDIT_STYLE_NUMERIC);
+    FrameSetFocus(digits);
+    uint32_t open[2] = {0, 1};
+    FrameSendSys(digits, FRAME_MSG_IME_STATE_WORDS, open, nullptr);
+    Compose(digits, u"1\u304B2", true, 3, 3, {});
+    EXPECT_TRUE(CtlEditGetVisualState(digits).composing);
+    FrameSetFocus(0);
+    EXPECT_FALSE(CtlEditGetVisualState(digits).composing);
+    EXPECT_EQ(Text(digits), u"12");
+}
+
 TEST_F(CtlEditTest, ForbiddenStyleCombinationsAreProgrammingErrors) {
     EXPECT_DEATH(Edit(CTL_EDIT_STYLE_PASSWORD | CTL_EDIT_STYLE_ENABLE_IME), "CTL_EDIT_STYLE_PASSWORD");
     EXPECT_DEATH(Edit(CTL_EDIT_STYLE_MULTIWORD), "CTL_EDIT_STYLE_MULTIWORD");
