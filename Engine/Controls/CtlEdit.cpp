@@ -564,9 +564,11 @@ private:
                 for (const Clause& c : m_clauses) {
                     if (c.attribute != 1 && c.attribute != 3)
                         continue;
+                    // Clauses are those of the last record; the text may
+                    // have shrunk since.
                     if (!found)
-                        vs.selection = c.start;
-                    vs.cursor = c.end;
+                        vs.selection = std::min(c.start, m_text.Length());
+                    vs.cursor = std::min(c.end, m_text.Length());
                     found = true;
                 }
             }
