@@ -352,6 +352,8 @@ private:
         if (!m_args.imageFunc || !bullet.material)
             return;
         const MathVec2 b = ClampToControl(params.Has(TAG_PARAM_SIZE) ? params.size : bullet.size);
+        if (!(b.x > 0 && b.y > 0))
+            return;  // an empty bullet shows nothing
         const float h0 = m_args.baseHeight;
         const MathVec2 pos = {m_r.x0 + 3 * h0 - 0.5f * h0 - b.x + bullet.offset.x, m_r.y1 - b.y + bullet.offset.y};
         m_args.imageFunc(m_current, bullet.material, pos, b, bullet.artSize, bullet.viewPos, bullet.size,

@@ -419,6 +419,9 @@ TEST_F(CtlTextMlTest, ListItemsShowTheBulletAndIndent) {
     EXPECT_EQ(rec.runs[1].rect.x0, 30);
     EXPECT_EQ(rec.runs[1].state.indentLevel, 1u);
     EXPECT_EQ(rec.runs[2].rect.x0, 0);
+    // An empty bullet size shows nothing.
+    rec = Walk(u"<li size=(0,5)>b", true);
+    EXPECT_TRUE(rec.pics.empty());
     // Without a picture function no bullet is shown.
     rec = Walk(u"<li>b");
     EXPECT_TRUE(rec.pics.empty());

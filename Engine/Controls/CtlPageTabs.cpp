@@ -1,0 +1,30 @@
+#include "Engine/Controls/CtlPageTabs.h"
+
+#include <algorithm>
+
+float CtlPageFindTabCap(const float widths[], uint32_t count, float spacing, float room) {
+    room = std::max(0.0f, room);
+    float cap = CTL_PAGE_TAB_NO_CAP;
+    if (count == 0)
+        return cap;
+    const float share = room / float(count);
+    for (;;) {
+        float sum = 0;
+        float widestBelow = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const float capped = std::min(widths[i], cap);
+            sum += spacing + capped;
+            if (capped < cap)
+                widestBelow = std::max(widestBelow, capped);
+        }
+        if (sum <= room)
+            return cap;
+        if (widestBelow < share)
+            return share;
+        // Every tab is already down to nothing (a strip with no room and a
+        // positive spacing): no narrower cap can help.
+        if (widestBelow <= 0)
+            return 0;
+        cap = widestBelow;
+    }
+}
