@@ -1,6 +1,8 @@
 // The effects' 15-bit generator and ranges (see GrRand.h).
 #include "Engine/Gr/Effect/GrRand.h"
 
+#include <cmath>
+
 #include "Base/Rtl/Log.h"
 
 namespace {
@@ -20,10 +22,16 @@ uint32_t GrRand() {
 }
 
 GrStoredRange GrRangeStore(const GrRange& range) {
+    // Infinities and NaN from model data would make every draw, and the
+    // rejection loops built on draws, meaningless.
+    if (!std::isfinite(range.min) || !std::isfinite(range.max)) {
+        LOG_ONCE(2, "Effect range %g..%g is not finite; using 0.\n", double(range.min), double(range.max));
+        return {std::isfinite(range.min) ? range.min : 0.0f, 0.0f};
+    }
     if (!(range.min <= range.max)) {
         LOG_ONCE(2, "Effect range %g..%g is inverted; using %g.\n", double(range.min), double(range.max),
                  double(range.min));
-        return {range.min == range.min ? range.min : 0.0f, 0.0f};
+        return {range.min, 0.0f};
     }
     return {range.min, range.max - range.min};
 }
