@@ -131,8 +131,11 @@ void UpdateBound(GrClothSim* sim, const GrClothPoints& level) {
             hi[i] = std::max(hi[i], p[i]);
         }
     }
-    GrMatrixInverseTransformPoint(sim->rootCur, sim->boundMin, lo[0], lo[1], lo[2]);
-    GrMatrixInverseTransformPoint(sim->rootCur, sim->boundMax, hi[0], hi[1], hi[2]);
+    // A general inverse: bone transforms from model data may scale unevenly.
+    GrMatrix inverse = sim->rootCur;
+    GrMatrixInvert(&inverse);
+    GrMatrixTransformPoint(inverse, sim->boundMin, lo);
+    GrMatrixTransformPoint(inverse, sim->boundMax, hi);
     sim->boundValid = level.count > 0;
     for (int i = 0; i < 3; ++i)
         if (!(sim->boundMin[i] >= -GR_CLOTH_BOUND_LIMIT) || !(sim->boundMax[i] <= GR_CLOTH_BOUND_LIMIT))

@@ -295,8 +295,9 @@ TEST(GrCloudCore, HostileNumbersNeitherHangNorCrash) {
     for (uint32_t shape = 0; shape < 6; ++shape)
         GrCloudCoreAddEmitter(&cloud, shape, nan, {inf, nan}, v, {-inf, inf}, {nan, 0}, {0, inf}, {nan, nan});
     GrCloudCoreSetFlipbook(&cloud, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, nan);
+    const uint32_t all[6] = {1, 1, 1, 1, 1, 1};
     for (int f = 0; f < 20; ++f)
-        GrCloudCoreUpdate(&cloud, 0.5f, 6, kOn);
+        GrCloudCoreUpdate(&cloud, 0.5f, 6, all);
     EXPECT_LE(cloud.particles.size(), GR_CLOUD_MAX_PARTICLES);
     Output(&cloud, 0xe2000);
     EXPECT_GE(GrCloudCoreStopEmitters(&cloud), 0.0f);
