@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/Effect/GrEffectLog.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ uint32_t GrClothSimAddEdges(GrClothSim* sim, uint32_t level, uint32_t count, con
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t a = pairs[2 * i], b = pairs[2 * i + 1];
         if (a >= cps.count || b >= cps.count) {
-            LOG_ONCE(2, "Cloth edge %u-%u names a point past %u; dropped.\n", a, b, cps.count);
+            GR_EFFECT_LOG_ONCE("Cloth edge %u-%u names a point past %u; dropped.\n", a, b, cps.count);
             continue;
         }
         cps.edges.push_back({{a, b}, restLengths[i]});
@@ -205,13 +206,13 @@ bool GrClothSimStep(GrClothSim* sim, const GrClothStepInput& in) {
     const uint32_t n = level.count;
     const uint32_t locked = std::min(sim->numLocked, n);
     if (in.vertGroupCount < std::max(locked, 1u) || in.groupCount == 0) {
-        LOG_ONCE(2, "Cloth has %u vertex groups for %u locked points; not simulated.\n", in.vertGroupCount,
+        GR_EFFECT_LOG_ONCE("Cloth has %u vertex groups for %u locked points; not simulated.\n", in.vertGroupCount,
                  locked);
         return false;
     }
     for (uint32_t j = 0; j < std::max(locked, 1u); ++j) {
         if (in.vertGroups[j] >= in.groupCount) {
-            LOG_ONCE(2, "Cloth vertex group %u is past the model's %u groups; not simulated.\n",
+            GR_EFFECT_LOG_ONCE("Cloth vertex group %u is past the model's %u groups; not simulated.\n",
                      in.vertGroups[j], in.groupCount);
             return false;
         }

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/Effect/GrEffectLog.h"
+
+unsigned g_grEffectLogGeneration = 0;
 
 namespace {
 
@@ -25,11 +28,11 @@ GrStoredRange GrRangeStore(const GrRange& range) {
     // Infinities and NaN from model data would make every draw, and the
     // rejection loops built on draws, meaningless.
     if (!std::isfinite(range.min) || !std::isfinite(range.max)) {
-        LOG_ONCE(2, "Effect range %g..%g is not finite; using 0.\n", double(range.min), double(range.max));
+        GR_EFFECT_LOG_ONCE("Effect range %g..%g is not finite; using 0.\n", double(range.min), double(range.max));
         return {std::isfinite(range.min) ? range.min : 0.0f, 0.0f};
     }
     if (!(range.min <= range.max)) {
-        LOG_ONCE(2, "Effect range %g..%g is inverted; using %g.\n", double(range.min), double(range.max),
+        GR_EFFECT_LOG_ONCE("Effect range %g..%g is inverted; using %g.\n", double(range.min), double(range.max),
                  double(range.min));
         return {range.min, 0.0f};
     }

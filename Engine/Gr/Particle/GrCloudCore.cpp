@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/Effect/GrEffectLog.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ GrStoredRange StoreWithFloor(const GrRange& range, float floor, float ceiling, c
     GrStoredRange r = GrRangeStore(range);
     float lo = r.min, hi = r.min + r.span;
     if (!(lo >= floor) || !(hi <= ceiling)) {
-        LOG_ONCE(2, "Cloud %s %g..%g is out of range; clamped to %g..%g.\n", what, double(lo), double(hi),
+        GR_EFFECT_LOG_ONCE("Cloud %s %g..%g is out of range; clamped to %g..%g.\n", what, double(lo), double(hi),
                  double(floor), double(ceiling));
         lo = Clamped(lo, floor, ceiling);
         hi = Clamped(hi, lo, ceiling);
@@ -316,7 +317,7 @@ void Simulator::Emit(CloudEmitter* e, float dt) {
         // However the numbers fall, one emission makes a bounded number of
         // particles, and a full cloud drops the rest of its backlog.
         if (births >= GR_CLOUD_MAX_PARTICLES || particles.size() >= GR_CLOUD_MAX_PARTICLES) {
-            LOG_ONCE(2, "Cloud is full at %u particles; emission dropped.\n", unsigned(particles.size()));
+            GR_EFFECT_LOG_ONCE("Cloud is full at %u particles; emission dropped.\n", unsigned(particles.size()));
             e->accumulator = std::fmod(e->accumulator, e->period);
             break;
         }
@@ -415,12 +416,12 @@ uint32_t GrCloudCoreAddEmitter(GrCloudCore* cloud, uint32_t shape, float period,
                                const GrRange& randomSpeed, const GrRange& mass) {
     CloudEmitter e = {};
     if (shape > GR_CLOUD_SHAPE_SPHERE) {
-        LOG_ONCE(2, "Cloud emitter shape %u is unknown; a sphere is used.\n", shape);
+        GR_EFFECT_LOG_ONCE("Cloud emitter shape %u is unknown; a sphere is used.\n", shape);
         shape = GR_CLOUD_SHAPE_SPHERE;
     }
     e.shape = shape;
     if (!(period >= GR_CLOUD_MIN_PERIOD) || !(period <= GR_CLOUD_MAX_LIFETIME)) {
-        LOG_ONCE(2, "Cloud emitter period %g is out of range; clamped.\n", double(period));
+        GR_EFFECT_LOG_ONCE("Cloud emitter period %g is out of range; clamped.\n", double(period));
         period = Clamped(period, GR_CLOUD_MIN_PERIOD, GR_CLOUD_MAX_LIFETIME);
     }
     e.period = period;
@@ -465,7 +466,7 @@ void GrCloudCoreSetObstacles(GrCloudCore* cloud, uint32_t count, const float* pl
         bool finite = std::isfinite(plane[0]) && std::isfinite(plane[1]) && std::isfinite(plane[2]) &&
                       std::isfinite(plane[3]) && std::isfinite(dampings[i]);
         if (types[i] > GR_CLOUD_OBSTACLE_KILL || !finite) {
-            LOG_ONCE(2, "Cloud obstacle of type %u is not usable; dropped.\n", types[i]);
+            GR_EFFECT_LOG_ONCE("Cloud obstacle of type %u is not usable; dropped.\n", types[i]);
             continue;
         }
         cloud->obstacles.push_back({{plane[0], plane[1], plane[2]}, plane[3], types[i], dampings[i]});
@@ -479,7 +480,7 @@ void GrCloudCoreSetFlipbook(GrCloudCore* cloud, uint32_t columns, uint32_t rows,
     CloudFlipbook& fb = cloud->flipbook;
     if (cellCount > GR_CLOUD_MAX_FLIPBOOK_CELLS || columns > GR_CLOUD_MAX_FLIPBOOK_CELLS ||
         rows > GR_CLOUD_MAX_FLIPBOOK_CELLS || startCell > GR_CLOUD_MAX_FLIPBOOK_CELLS * GR_CLOUD_MAX_FLIPBOOK_CELLS) {
-        LOG_ONCE(2, "Cloud flip-book %ux%u from %u, %u cells is too large; clamped.\n", columns, rows, startCell,
+        GR_EFFECT_LOG_ONCE("Cloud flip-book %ux%u from %u, %u cells is too large; clamped.\n", columns, rows, startCell,
                  cellCount);
     }
     fb.columns = std::clamp(columns, 1u, GR_CLOUD_MAX_FLIPBOOK_CELLS);
@@ -499,7 +500,7 @@ void GrCloudCoreSetFlipbook(GrCloudCore* cloud, uint32_t columns, uint32_t rows,
 
 void GrCloudCoreSetColorRamp(GrCloudCore* cloud, uint32_t count, const float* times, const uint32_t* colors) {
     if (!count) {
-        LOG_ONCE(2, "Cloud colour ramp without keys; ignored.\n");
+        GR_EFFECT_LOG_ONCE("Cloud colour ramp without keys; ignored.\n");
         return;
     }
     if (count == 1 && cloud->scaleRamp.empty()) {
@@ -514,7 +515,7 @@ void GrCloudCoreSetColorRamp(GrCloudCore* cloud, uint32_t count, const float* ti
 
 void GrCloudCoreSetScaleRamp(GrCloudCore* cloud, uint32_t count, const float* times, const float* scales) {
     if (!count) {
-        LOG_ONCE(2, "Cloud scale ramp without keys; ignored.\n");
+        GR_EFFECT_LOG_ONCE("Cloud scale ramp without keys; ignored.\n");
         return;
     }
     if (count == 1) {

@@ -8,6 +8,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/LogTestUtil.h"
+#include "Engine/Gr/Effect/GrEffectLog.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST(GrCloudCore, TriangleCloudTurnsIntoQuadsWithAFlipbook) {
 }
 
 TEST(GrCloudCore, BadPeriodAndMassAreClampedAndLoggedOnce) {
+    GrEffectLogRearm();
     LogQueue* log = LogQueueCreate(0);
     GrCloudCore cloud = MakeCloud();
     for (int i = 0; i < 2; ++i)
