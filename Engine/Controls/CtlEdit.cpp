@@ -8,6 +8,7 @@
 #include "Engine/Controls/Ctl.h"
 #include "Engine/Controls/CtlCodedText.h"
 #include "Engine/Controls/CtlDef.h"
+#include "Engine/Controls/CtlIme.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/FrameSys.h"
@@ -366,6 +367,7 @@ public:
             const MathVec2 size = FrameMeasure(warning, {kCapsWarningMaxWidth, 10000});
             FrameSetRect(warning, {rec->x0 - size.x - kCapsWarningGap, rec->y0 - size.y}, size);
         }
+        PlaceImeWindows(hdr.frameId);
         return CtlInstance::OnLayout(hdr, rec);
     }
 
@@ -413,6 +415,34 @@ public:
         }
         case FRAME_MSG_TEXT_STYLE:
             Repaint(frameId);
+            break;
+        case FRAME_MSG_IME_CAND_CHANGE:
+            if (const FrameId cand = FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES))
+                FrameSend(cand, CTL_IME_MSG_UPDATE, data, nullptr);
+            PlaceImeWindows(frameId);
+            break;
+        case FRAME_MSG_IME_CAND_CLOSE:
+            if (const FrameId cand = FrameGetChild(frameId, CTL_EDIT_CHILD_CANDIDATES))
+                FrameDestroy(cand);
+            break;
+        case FRAME_MSG_IME_CAND_OPEN:
+        case FRAME_MSG_IME_READING: {
+            const bool reading = hdr.msgId == FRAME_MSG_IME_READING;
+            const uint32_t code = reading ? CTL_EDIT_CHILD_READING : CTL_EDIT_CHILD_CANDIDATES;
+            FrameId window = FrameGetChild(frameId, code);
+            if (!window) {
+                CtlEditChildProcs procs = {CtlImeCandProc, CtlImeReadingProc, nullptr};
+                FrameSend(frameId, CTL_EDIT_MSG_GET_CHILD_PROCS, nullptr, &procs);
+                window = FrameCreate(frameId, 0x120, code, reading ? procs.reading : procs.candidates, 0, nullptr);
+            }
+            if (window)
+                FrameSend(window, CTL_IME_MSG_UPDATE, data, nullptr);
+            PlaceImeWindows(frameId);
+            break;
+        }
+        case FRAME_MSG_IME_READING_CLOSE:
+            if (const FrameId reading = FrameGetChild(frameId, CTL_EDIT_CHILD_READING))
+                FrameDestroy(reading);
             break;
         case FRAME_MSG_IME_STATE_WORDS: {
             const uint32_t* words = static_cast<const uint32_t*>(data);
@@ -730,6 +760,23 @@ private:
         FrameFadeOpacity(warning, 0, 1, kCapsWarningFade, 0);
     }
 
+    // The reading window and then the candidate window side by side from
+    // the caret's x, each hanging below the caret line.
+    void PlaceImeWindows(FrameId frameId) const {
+        const MathRect client = FrameGetClientRect(frameId);
+        const float width = client.x1 - client.x0;
+        float x = m_caretX;
+        for (uint32_t code : {CTL_EDIT_CHILD_READING, CTL_EDIT_CHILD_CANDIDATES}) {
+            const FrameId window = FrameGetChild(frameId, code);
+            if (!window)
+                continue;
+            const MathVec2 size = FrameMeasure(window, {0, 0});
+            const float left = std::max(0.0f, std::min(x, width - size.x));
+            FrameSetRect(window, {left, m_caretY - size.y}, size);
+            x = left + size.x;
+        }
+    }
+
     bool IsImeFocus() const {
         return s_focusEdit == m_frameId && (m_text.Styles() & CTL_EDIT_STYLE_ENABLE_IME);
     }
@@ -829,6 +876,7 @@ private:
     uint32_t m_imeOpen = 0;
     float m_scroll = 0;
     float m_caretX = 0;
+    float m_caretY = 0;  // the caret line's lower edge: the edit's for one line
     MathVec2 m_mouseDown = {0, 0};
 };
 
