@@ -1,7 +1,8 @@
 // Typing, keys, pastes and input-method records into edit boxes of every
-// style combination: whatever arrives (clipboard text and composition
-// records of any length and any code units, lone surrogates, line feeds,
-// clauses that do not fit), no assertion fires, the text stays below its
+// style combination: whatever arrives (clipboard text, composition,
+// candidate and reading records of any length and any code units, lone
+// surrogates, line feeds, clauses that do not fit, pages over ten
+// candidates, more than twenty reading strings), no assertion fires, the text stays below its
 // maximum, the caret and the anchor stay inside the text and, outside a
 // composition, every unit obeys the edit's filter.
 #include "Engine/Controls/CtlEdit.h"
@@ -242,7 +243,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FrameSetFocus(in.Byte() & 1 ? frame : 0);
             break;
         case 12:
-            CtlEditSetReadOnly(frame, in.Byte() & 1);
+            if (in.Byte() & 1) {
+                CtlEditSetReadOnly(frame, in.Byte() & 1);
+                break;
+            }
+            // Candidate and reading records with counts of any size; the
+            // strings' byte count is the record's own, as the reader makes it.
+            {
+                const std::u16string strings = in.Units(in.Byte() % 64);
+                const uint8_t kind = in.Byte() % 6;
+                if (kind < 2) {
+                    FrameImeBlockRec rec = {{uint32_t(in.Byte() & 1), in.Byte(), in.Byte(),
+                                             in.Byte() == 0xFF ? 0xFFFFFFFFu : in.Byte(), in.Byte(),
+                                             uint32_t(in.Byte() % 16), uint32_t(in.Byte() % 16),
+                                             uint32_t(strings.size() * 2)},
+                                            strings.data()};
+                    FrameSendSys(frame, kind ? FRAME_MSG_IME_CAND_OPEN : FRAME_MSG_IME_CAND_CHANGE, &rec, nullptr);
+                } else if (kind < 4) {
+                    FrameImeReadingRec rec = {{uint32_t(in.Byte() & 1), in.Byte(), in.Byte(),
+                                               uint32_t(strings.size() * 2)},
+                                              strings.data()};
+                    FrameSendSys(frame, FRAME_MSG_IME_READING, &rec, nullptr);
+                } else {
+                    FrameSendSys(frame, kind == 4 ? FRAME_MSG_IME_CAND_CLOSE : FRAME_MSG_IME_READING_CLOSE, nullptr,
+                                 nullptr);
+                }
+                FrameRectPass();
+            }
             break;
         default: {
             FrameMouseRec rec = {uint32_t(in.Byte() % 3), uint32_t(in.Byte() & 1), float(in.Byte()) - 20, 10, 1, 1,
