@@ -4,6 +4,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlTextMlLinks.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrBuild.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +433,28 @@ TEST_F(CtlTextMlTest, TextThatDoesNotFitStopsThePass) {
     // Nothing consumed: the rest is neither laid out nor measured.
     const Recorder rec = Walk(u"ab<b>cd", false, {}, 0);
     EXPECT_EQ(rec.runs.size(), 1u);
+}
+
+TEST_F(CtlTextMlTest, TextBelowTheRectIsNotLaidOut) {
+    // One row of room: what the snippet leaves over ends the pass.
+    Recorder rec = Walk(u"abcdef<b>gh", false, {}, 2, {0, 0, 400, 12});
+    EXPECT_EQ(Texts(rec), std::vector<std::u16string>{u"ab"});
+    // The snippet is offered every row down to the rect's bottom, so a
+    // snippet that stops short has run out of room however tall the rect.
+    rec = Walk(u"abcdef", false, {}, 2, {0, 0, 400, 100});
+    ASSERT_EQ(Texts(rec), std::vector<std::u16string>{u"ab"});
+    EXPECT_EQ(rec.runs[0].rect.y0, 100 - 9 * 12);
+}
+
+TEST_F(CtlTextMlTest, FontNamesAreLookedUpAmongTheTextStyles) {
+    FrameTextStyleRegister(1, 0, 0, 0xffffffff, u"Title");
+    const Recorder rec = Walk(u"<font=$TITLE>a</font><font=$nothing>b");
+    FrameTextStyleReset();
+    ASSERT_EQ(rec.runs.size(), 2u);
+    EXPECT_EQ(rec.runs[0].state.textStyle, 1);
+    EXPECT_EQ(rec.runs[1].state.textStyle, -1);
+    EXPECT_EQ(Logs(), std::vector<std::string>{"CtlTextMl::ConvertParamSeries() ERROR: Invalid unsigned integer "
+                                               "detected. Context: \"=$nothing>"});
 }
 
 TEST_F(CtlTextMlTest, DeepNestingIsBoundedAndKeepsTheStyle) {
