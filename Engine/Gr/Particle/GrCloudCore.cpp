@@ -36,6 +36,13 @@ float Dot(const float* a, const float* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// The object transform applied to a particle position, inline: it runs for
+// every particle of every draw.
+inline void TransformPoint(const GrMatrix& m, float out[3], const float p[3]) {
+    for (int r = 0; r < 3; ++r)
+        out[r] = m.m[r][0] * p[0] + m.m[r][1] * p[1] + m.m[r][2] * p[2] + m.m[r][3];
+}
+
 float Rand01() {
     return float(GrRand()) / float(GR_RAND_MAX);
 }
@@ -377,6 +384,8 @@ uint32_t LerpColor(uint32_t a, uint32_t b, float f) {
 }
 
 uint32_t RampIndex(const GrCloudCore& cloud, size_t length, float age) {
+    if (cloud.rampRate == 0.0f || length == 1)
+        return 0;
     float x = std::round(age * cloud.rampRate);
     if (!(x > 0.0f))
         return 0;
@@ -603,7 +612,11 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
         float q[3];
         for (int i = 0; i < 3; ++i)
             q[i] = t.m[0][i] * camera.m[2][0] + t.m[1][i] * camera.m[2][1] + t.m[2][i] * camera.m[2][2];
-        std::vector<std::pair<float, uint32_t>> keys(particles.size());
+        // Scratch kept between calls (game thread only), so steady drawing
+        // does not allocate.
+        static std::vector<std::pair<float, uint32_t>> keys;
+        static std::vector<CloudParticle> sorted;
+        keys.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i) {
             float key = Dot(q, particles[i].position);
             keys[i] = {key == key ? key : -std::numeric_limits<float>::infinity(), uint32_t(i)};
@@ -611,7 +624,7 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
         std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         });
-        std::vector<CloudParticle> sorted(particles.size());
+        sorted.resize(particles.size());
         for (size_t i = 0; i < keys.size(); ++i)
             sorted[i] = particles[keys[i].second];
         particles.swap(sorted);
@@ -631,7 +644,7 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
         for (size_t i = 0; i < particles.size(); ++i) {
             const CloudParticle& p = particles[i];
             float centre[3];
-            GrMatrixTransformPoint(t, centre, p.position);
+            TransformPoint(t, centre, p.position);
             float s = ParticleScale(*cloud, p);
             uint32_t color = colorOf(p);
             const float* uv = kUv;
@@ -670,7 +683,7 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
     for (size_t i = 0; i < particles.size(); ++i) {
         const CloudParticle& p = particles[i];
         float centre[3];
-        GrMatrixTransformPoint(t, centre, p.position);
+        TransformPoint(t, centre, p.position);
         float s = ParticleScale(*cloud, p);
         uint32_t color = colorOf(p);
         for (int j = 0; j < 3; ++j) {
