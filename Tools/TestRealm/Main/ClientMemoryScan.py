@@ -27,7 +27,9 @@ def main():
         for line in maps:
             fields = line.split()
             start, end = (int(x, 16) for x in fields[0].split('-'))
-            if fields[1][0] != 'r':
+            # Regions of 1 GiB or more are only reserved (the address
+            # sanitizer's shadow and heap reserve terabytes): not read.
+            if fields[1][0] != 'r' or end - start >= 1 << 30:
                 continue
             try:
                 mem.seek(start)
