@@ -255,6 +255,11 @@ void ChatLogAddLine(TextCodedString coded, uint32_t channel) {
     ASSERT(coded);
     if (!s_log || !ChatIsChannelValid(channel))
         return;
+    // The log's readers look each line's channel up among the channels.
+    if (channel >= COMM_TYPES) {
+        LogWrite(LOG_ERROR, "Chat line on channel %u, past the last; not stored", channel);
+        return;
+    }
     auto line = std::make_unique<LogLine>();
     line->channel = channel;
     line->time = TimeGetFileTime();

@@ -27,7 +27,8 @@ void ChatLogInit();
 void ChatLogShutdown();
 bool ChatLogExists();
 
-// Stores a line (channel 7 is never stored); the oldest of 512 goes.
+// Stores a line (channel 7, and channels from COMM_TYPES on, are never
+// stored); the oldest of 512 goes.
 void ChatLogAddLine(TextCodedString coded, uint32_t channel);
 // From the oldest: start with index 0; each call moves past the line it
 // returns. At the end: null, channel COMM_TYPES and time 0.

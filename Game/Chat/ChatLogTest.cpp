@@ -250,4 +250,21 @@ TEST_F(ChatDumpTest, LinesOnHiddenChannelsAreLeftOut) {
     EXPECT_GT(dump.words.Count(), 0u);
 }
 
+// A line on a channel past the last one is not stored: the log and the dump
+// hand out only channels they can look up.
+TEST_F(ChatDumpTest, LinesOnChannelsPastTheLastAreNotStored) {
+    ChatLogAddLine(TextEncodeId(502), COMM_TYPES);
+    ChatLogAddLine(TextEncodeId(503), 0xFFFFFFFF);
+    uint32_t index = 0, channel = 0;
+    EXPECT_EQ(ChatLogGetLine(&index, &channel, nullptr), nullptr);
+    ChatLogAddLine(TextEncodeId(504), COMM_TYPES - 1);
+    TextBuffer dump;
+    ChatLogBuildDump(&dump);
+    EXPECT_GT(dump.words.Count(), 0u);
+    index = 0;
+    EXPECT_NE(ChatLogGetLine(&index, &channel, nullptr), nullptr);
+    EXPECT_EQ(channel, COMM_TYPES - 1);
+    EXPECT_EQ(ChatLogGetLine(&index, &channel, nullptr), nullptr);
+}
+
 }  // namespace
