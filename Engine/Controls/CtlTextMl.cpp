@@ -485,7 +485,7 @@ private:
     MathVec2 m_pen = {0, 0};
     MathRect m_step = {0, 0, 0, 0};
     MarkupState m_current;
-    TagParams m_params;
+    TagParams m_params = {};
     std::vector<FloatRegion> m_floats;
     uint32_t m_quote = 0;
     bool m_stackChanged = false;

@@ -112,11 +112,13 @@ int HexDigit(char16_t c) {
 
 constexpr uint32_t NAME_CHARS = 80;  // a named colour or text style, terminator included
 
-// The name of the "@" and "$" forms: leading spaces and ">" skipped, then up
-// to the next space, ">" or terminator. Returns the position after the name;
-// a longer name than fits gives an empty one, which matches nothing.
+// The name of the "@" and "$" forms: leading spaces skipped, then up to the
+// next space, ">" or terminator. Returns the position after the name; a
+// longer name than fits gives an empty one, which matches nothing. A ">"
+// before the name ends the tag as everywhere else, so that an empty name
+// cannot take the text after the tag for a name.
 const char16_t* ReadName(const char16_t* p, char16_t name[NAME_CHARS]) {
-    while (*p == u' ' || *p == u'>')
+    while (*p == u' ')
         ++p;
     uint32_t n = 0;
     bool tooLong = false;

@@ -252,6 +252,10 @@ TEST_F(CtlTextMlTest, MalformedTagsLogTheirExactLineAndTheWalkGoesOn) {
           "was not found after 2 dimensions were parsed out. Context: \"(3,4>",
           "CtlTextMl::ConvertParamSeries() ERROR: Invalid coordinate format detected. Context: \"size=(3,4>"}},
         {u"<a text=", {}, {"CtlTextMl::ConvertParamSeries() ERROR: Invalid text param. Context: \"text=\"."}},
+        // An empty colour name does not take the text after the tag.
+        {u"<c=@>abc def",
+         {u"abc def"},
+         {"CtlTextMl::ConvertParamSeries() ERROR: Invalid unsigned integer detected. Context: \"=@>"}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
@@ -482,6 +486,21 @@ TEST_F(CtlTextMlTest, ClosingAnInnerTagReappliesTheOnesAboveIt) {
     EXPECT_EQ(rec.runs[1].state.inAnchor, 0u);
     EXPECT_EQ(rec.runs[1].state.textColor, 0xff040506u);
     EXPECT_EQ(rec.runs[2].state.textColor, 0xff010203u);
+}
+
+void GreedySnippet(const MarkupState&, const MathRect&, MathVec2*, MathRect*, uint32_t* count, const char16_t*,
+                   void*) {
+    ++*count;
+}
+
+TEST_F(CtlTextMlTest, ASnippetThatTakesMoreThanOfferedIsAProgrammingError) {
+    MarkupArgs args = {};
+    args.baseState = &m_base;
+    args.baseHeight = 10;
+    args.rect = {0, 0, 100, 100};
+    args.text = u"abc";
+    args.snippetFunc = GreedySnippet;
+    EXPECT_DEATH(Markup(args), "outputSnippetCharCount <= idealSnippetCharCount");
 }
 
 TEST_F(CtlTextMlTest, NullTextDoesNothing) {
