@@ -121,8 +121,27 @@ public:
         const std::u16string display = DisplayText();
         CtlEditVisualState vs = VisualState();
         const float indicator = m_imeOpen ? CtlFontHeight(frameId) * 1.2f : 0;
-        const float textWidth = Measure(display, uint32_t(display.size()));
-        auto x = [&](uint32_t index) { return Measure(display, std::min<uint32_t>(index, uint32_t(display.size()))); };
+        const uint32_t length = uint32_t(display.size());
+        const float textWidth = Measure(display, length);
+        // The four indices are mostly one or two places (the caret, often at
+        // the end): each is measured once.
+        uint32_t measured[4];
+        float widths[4];
+        uint32_t known = 0;
+        auto x = [&](uint32_t index) {
+            index = std::min(index, length);
+            if (index == length)
+                return textWidth;
+            for (uint32_t i = 0; i < known; ++i)
+                if (measured[i] == index)
+                    return widths[i];
+            const float w = Measure(display, index);
+            if (known < 4) {
+                measured[known] = index;
+                widths[known++] = w;
+            }
+            return w;
+        };
         const float xPrimary = x(vs.primary), xSecondary = x(vs.secondary);
         const float xCursor = x(vs.cursor), xSelection = x(vs.selection);
         float& s = m_scroll;
