@@ -1,5 +1,5 @@
-// Effect parameters come from model files: builds a cloth and a particle
-// cloud from the input, then runs 100 updates and draws each one, checking
+// Effect parameters come from model files: builds a cloth, a particle cloud
+// and lightning from the input, then runs 100 updates and draws each one, checking
 // that nothing crashes, hangs or grows past its limits.
 #include <cmath>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "Engine/Gr/Cloth/GrClothSim.h"
 #include "Engine/Gr/Effect/GrRand.h"
+#include "Engine/Gr/Lightning/GrLightningCore.h"
 #include "Engine/Gr/Particle/GrCloudCore.h"
 
 namespace {
@@ -171,6 +172,53 @@ void FuzzCloud(Input& in) {
     GrCloudCoreStopEmitters(&cloud);
 }
 
+void FuzzLightning(Input& in) {
+    GrLightningCore l;
+    GrLightningCoreInit(&l, in.Range(), in.Number(), in.Below(300), in.Number(), in.Number(), in.Number(), in.Number(),
+                        in.U32());
+    for (uint32_t i = in.Below(34); i-- > 0;) {
+        float p[3];
+        in.Vec(p);
+        GrLightningCoreAddSource(&l, in.Below(5), in.Number(), in.Range(), p, in.U32());
+    }
+    for (uint32_t i = in.Below(34); i-- > 0;) {
+        float p[3];
+        in.Vec(p);
+        GrLightningCoreAddTarget(&l, in.Below(5), in.Range(), p);
+    }
+    uint32_t keys = in.Below(5);
+    std::vector<float> times(keys);
+    std::vector<uint32_t> colors(keys);
+    for (uint32_t k = 0; k < keys; ++k) {
+        times[k] = in.Number();
+        colors[k] = in.U32();
+    }
+    GrLightningCoreSetColorRamp(&l, keys, times.data(), colors.data());
+    GrMatrix object, camera;
+    in.Matrix(&object);
+    in.Matrix(&camera);
+    std::vector<CloudVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int f = 0; f < 100; ++f) {
+        if (f % 10 == 0) {
+            float p[3];
+            in.Vec(p);
+            GrLightningCoreSetSource(&l, in.Below(34), in.Below(5), in.Number(), in.Range(), p, in.U32());
+            in.Vec(p);
+            GrLightningCoreSetTarget(&l, in.Below(34), in.Below(5), in.Range(), p);
+        }
+        GrLightningCoreUpdate(&l, in.Number() * 0.01f, in.U32() | 1, in.U32() | 1);
+        vertices.resize(GrLightningCoreVertexCount(l));
+        indices.resize(GrLightningCoreIndexCount(l));
+        if (vertices.size() > 65535)
+            abort();
+        GrLightningCoreOutput(l, vertices.data(), indices.data(), object, camera, in.U32());
+        for (uint16_t i : indices)
+            if (i >= vertices.size())
+                abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -178,5 +226,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GrRandSeed(in.U32());
     FuzzCloth(in);
     FuzzCloud(in);
+    FuzzLightning(in);
     return 0;
 }

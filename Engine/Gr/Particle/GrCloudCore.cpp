@@ -8,6 +8,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/Effect/GrEffectLog.h"
+#include "Engine/Gr/Effect/GrEffectRamp.h"
 
 namespace {
 
@@ -341,46 +342,10 @@ void Simulator::Emit(CloudEmitter* e, float dt) {
     }
 }
 
-// Samples keys at a fixed rate of particle age: n samples over the longest
-// lifetime, each interpolated between the keys around its age.
-template <class T, class Lerp>
-std::vector<T> SampleKeys(uint32_t count, const float* times, const T* values, uint32_t n, float rate, Lerp lerp) {
-    std::vector<T> out(n);
-    uint32_t key = 0;
-    float prevTime = 0.0f;
-    for (uint32_t k = 0; k < n; ++k) {
-        float tau = rate > 0.0f ? float(k) / rate : 0.0f;
-        while (key < count && times[key] < tau) {
-            prevTime = times[key];
-            ++key;
-        }
-        if (key == 0)
-            out[k] = values[0];
-        else if (key >= count)
-            out[k] = values[count - 1];
-        else {
-            float t0 = prevTime, t1 = times[key];
-            float f = t1 > t0 ? (tau - t0) / (t1 - t0) : 0.0f;
-            out[k] = lerp(values[key - 1], values[key], f);
-        }
-    }
-    return out;
-}
-
 void RampSize(const GrCloudCore& cloud, uint32_t* n, float* rate) {
     float largest = LargestLifetime(cloud);
     *n = uint32_t(std::min(256.0f, std::floor(largest * 60.0f) + 1.0f));
     *rate = float(*n - 1) / largest;
-}
-
-uint32_t LerpColor(uint32_t a, uint32_t b, float f) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        float ca = float((a >> shift) & 0xFF), cb = float((b >> shift) & 0xFF);
-        float c = Clamped((1.0f - f) * ca + f * cb, 0.0f, 255.0f);
-        out |= uint32_t(c) << shift;
-    }
-    return out;
 }
 
 uint32_t RampIndex(const GrCloudCore& cloud, size_t length, float age) {
@@ -519,7 +484,7 @@ void GrCloudCoreSetColorRamp(GrCloudCore* cloud, uint32_t count, const float* ti
     }
     uint32_t n;
     RampSize(*cloud, &n, &cloud->rampRate);
-    cloud->colorRamp = SampleKeys<uint32_t>(count, times, colors, n, cloud->rampRate, LerpColor);
+    cloud->colorRamp = GrEffectSampleKeys<uint32_t>(count, times, colors, n, cloud->rampRate, GrEffectLerpColor);
 }
 
 void GrCloudCoreSetScaleRamp(GrCloudCore* cloud, uint32_t count, const float* times, const float* scales) {
@@ -534,7 +499,7 @@ void GrCloudCoreSetScaleRamp(GrCloudCore* cloud, uint32_t count, const float* ti
     }
     uint32_t n;
     RampSize(*cloud, &n, &cloud->rampRate);
-    cloud->scaleRamp = SampleKeys<float>(count, times, scales, n, cloud->rampRate,
+    cloud->scaleRamp = GrEffectSampleKeys<float>(count, times, scales, n, cloud->rampRate,
                                          [](float a, float b, float f) { return (1.0f - f) * a + f * b; });
     for (float& s : cloud->scaleRamp)
         s = Clamped(s, -kMaxMagnitude, kMaxMagnitude);
