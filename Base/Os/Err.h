@@ -13,6 +13,14 @@ struct ExeThread;
 // for the crash-reporting source file itself.
 [[noreturn]] void ErrAssertFail(const char expression[], const char file[], int line);
 
+// Functions told of a failure before its report is written (the data
+// archive's file layer marks that nothing more is to be stored). They run
+// inside a signal handler: they may only set flags. At most
+// ERR_FATAL_NOTIFIES; a null function, a repeat or a full list is ignored.
+constexpr unsigned ERR_FATAL_NOTIFIES = 4;
+void ErrAddFatalNotify(void (*notify)());
+bool ErrHasFatalNotify(void (*notify)());
+
 // Adds a named section of text to every later report.
 void ErrLogSection(const char name[], const char text[]);
 

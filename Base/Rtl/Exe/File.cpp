@@ -1,6 +1,7 @@
 // Handles to archive streams and archives, and the archive search order.
 #include "Base/Rtl/Exe/File.h"
 
+#include "Base/Os/Err.h"
 #include "Base/Os/OsPath.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/ExeFileDisk.h"
@@ -340,3 +341,8 @@ bool FileDeletePath(const char16_t path[], uint32_t* error) {
 void FileNotifyFatalError() {
     MemSetFailing();
 }
+
+namespace {
+// Every crash report tells the file layer first.
+[[maybe_unused]] const bool s_fatalNotifyAdded = (ErrAddFatalNotify(FileNotifyFatalError), true);
+}  // namespace

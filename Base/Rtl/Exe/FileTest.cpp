@@ -4,6 +4,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
+#include "Base/Os/Err.h"
 #include "Base/Os/IoFile.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,11 @@ void Put(HArchive archive, uint32_t id, uint8_t stream, const char* text) {
     ASSERT_TRUE(file);
     ASSERT_TRUE(FileWrite(file, text, uint32_t(strlen(text))));
     HandleClose(HandleRecOf(file));
+}
+
+// A crash report tells the file layer first, so that nothing more is stored.
+TEST(FileFatal, TheFileLayerHearsOfEveryFailure) {
+    EXPECT_TRUE(ErrHasFatalNotify(FileNotifyFatalError));
 }
 
 TEST_F(FileTest, DefaultArchiveThenSnapshotsByIdAndPath) {

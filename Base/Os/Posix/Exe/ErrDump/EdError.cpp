@@ -100,11 +100,20 @@ void ArmWatchdog() {
 // Only one thread reports; a second failure waits for the process to end,
 // and a failure inside the report ends it at once. The watchdog runs from
 // the start, so that the report ends whatever other threads hold.
+std::atomic<void (*)()> s_fatalNotifies[ERR_FATAL_NOTIFIES];
+
+void RunFatalNotifies() {
+    for (auto& slot : s_fatalNotifies)
+        if (void (*notify)() = slot.load())
+            notify();
+}
+
 void EnterReporting() {
     pid_t self = gettid();
     pid_t none = 0;
     if (s_reportingThread.compare_exchange_strong(none, self)) {
         ArmWatchdog();
+        RunFatalNotifies();
         return;
     }
     if (none == self)
@@ -354,6 +363,23 @@ struct ErrStart {
 } s_errStart;
 
 }  // namespace
+
+void ErrAddFatalNotify(void (*notify)()) {
+    if (!notify || ErrHasFatalNotify(notify))
+        return;
+    for (auto& slot : s_fatalNotifies) {
+        void (*empty)() = nullptr;
+        if (slot.compare_exchange_strong(empty, notify))
+            return;
+    }
+}
+
+bool ErrHasFatalNotify(void (*notify)()) {
+    for (const auto& slot : s_fatalNotifies)
+        if (notify && slot.load() == notify)
+            return true;
+    return false;
+}
 
 void ErrAssertFail(const char expression[], const char file[], int line) {
     const char* const source = file ? file : __FILE__;

@@ -135,6 +135,22 @@ TEST(ErrDeathTest, NullFileNamesTheCrashReporter) {
     EXPECT_EXIT(ErrAssertFail("x", nullptr, 5), testing::ExitedWithCode(1), "EdError.cpp\\(5\\)");
 }
 
+// The modules told of a failure hear of it before the report is written.
+void SayNotified() {
+    const char text[] = "notified first\n";
+    (void)!write(2, text, sizeof(text) - 1);
+}
+
+TEST(ErrDeathTest, FatalNotifiesRunBeforeTheReport) {
+    ErrAddFatalNotify(SayNotified);
+    ErrAddFatalNotify(SayNotified);  // a repeat is not added again
+    ErrAddFatalNotify(nullptr);
+    EXPECT_TRUE(ErrHasFatalNotify(SayNotified));
+    EXPECT_FALSE(ErrHasFatalNotify(nullptr));
+    EXPECT_EXIT(ErrAssertFail("told", "Told.cpp", 9), testing::ExitedWithCode(1),
+                "notified first\n.*Assertion: told");
+}
+
 TEST(ErrDeathTest, AssertMacroPassesItsExpressionText) {
     int value = 3;
     EXPECT_EXIT(ASSERT(value == 4), testing::ExitedWithCode(1), "Assertion: value == 4");
