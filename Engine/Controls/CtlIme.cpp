@@ -244,6 +244,7 @@ private:
             pageSize = std::min(pageSize, CTL_IME_PAGE_MAX);
             onPage = std::min(onPage, CTL_IME_PAGE_MAX);
         }
+        onPage = std::min(onPage, pageSize);  // a page never holds more than its size
         const bool hasSelection = selected != 0xFFFFFFFF;
         const CtlImeCandParts parts = Parts(frameId);
         const float numberWidth = vertical ? parts.numberWidthVertical : parts.numberWidthHorizontal;
@@ -294,12 +295,13 @@ private:
                                  ? int32_t(selected - pageStart)
                                  : -1;
         if (slot != m_selectedSlot) {
-            if (m_selectedSlot >= 0)
-                FrameSend(FrameGetChild(frameId, CTL_IME_CHILD_CANDIDATE_FIRST + uint32_t(m_selectedSlot)),
-                          CTL_TEXTSEL_MSG_DESELECT, nullptr, nullptr);
-            if (slot >= 0)
-                FrameSend(FrameGetChild(frameId, CTL_IME_CHILD_CANDIDATE_FIRST + uint32_t(slot)),
-                          CTL_TEXTSEL_MSG_SELECT, nullptr, nullptr);
+            const FrameId old =
+                m_selectedSlot >= 0 ? FrameGetChild(frameId, CTL_IME_CHILD_CANDIDATE_FIRST + uint32_t(m_selectedSlot)) : 0;
+            if (old && CtlTextSelectableIsSelected(old))
+                FrameSend(old, CTL_TEXTSEL_MSG_DESELECT, nullptr, nullptr);
+            const FrameId now = slot >= 0 ? FrameGetChild(frameId, CTL_IME_CHILD_CANDIDATE_FIRST + uint32_t(slot)) : 0;
+            if (now && CtlTextSelectableIsSelectable(now) && !CtlTextSelectableIsSelected(now))
+                FrameSend(now, CTL_TEXTSEL_MSG_SELECT, nullptr, nullptr);
             m_selectedSlot = slot;
         }
         if (vertical != m_vertical)

@@ -88,6 +88,11 @@ TEST_F(CtlImeTest, AnOversizedPageIsCutToTen) {
     Candidates(FRAME_MSG_IME_CAND_OPEN, true, 40, 0, 0, 15, 15);
     EXPECT_TRUE(FrameIsShown(Item(9)));
     EXPECT_EQ(CtlTextSelectableGetText(Item(9)), ::Candidates(10)[9]);
+    // More items than the page holds, the selection among the extra ones:
+    // only the page shows and nothing is highlighted.
+    Candidates(FRAME_MSG_IME_CAND_CHANGE, false, 20, 5, 0, 3, 8);
+    EXPECT_FALSE(FrameIsShown(Item(5)));
+    EXPECT_FALSE(CtlTextSelectableIsSelected(Item(0)));
 }
 
 TEST_F(CtlImeTest, ReadingWindowKeepsTwentyStringsAndIsFourLinesHighAtLeast) {
