@@ -28,3 +28,21 @@ float CtlPageFindTabCap(const float widths[], uint32_t count, float spacing, flo
         cap = widestBelow;
     }
 }
+
+float CtlPagePlaceTabs(const float widths[], uint32_t count, const CtlPageTabMetrics& metrics, float width,
+                       float height, bool wrap, CtlPageTabPlace places[]) {
+    const float cap =
+        wrap ? CTL_PAGE_TAB_NO_CAP : CtlPageFindTabCap(widths, count, metrics.spacing, width - metrics.left);
+    float x = metrics.left;
+    float y = height - metrics.tabHeight;
+    for (uint32_t i = 0; i < count; ++i) {
+        const float w = std::max(metrics.minWidth, std::min(widths[i], cap));
+        if (wrap && metrics.spacing + x + w > width && x > metrics.left) {
+            x = metrics.left;
+            y -= metrics.tabHeight;
+        }
+        places[i] = {x, y, w, metrics.tabHeight};
+        x += w + metrics.spacing;
+    }
+    return std::max(0.0f, y - metrics.gap);
+}
