@@ -150,6 +150,16 @@ void DeliverRelayed(ChatLogState& log, const HeldLine& line) {
                                                               TextParam::Str(TEXT_PARAM_LITERAL1 + 1, line.text.c_str())}));
 }
 
+// A server that keeps relaying while delivery is off cannot grow the held
+// lines without end: the oldest goes, as it would from the log's ring.
+void HoldRelayed(ChatLogState& log, HeldLine line) {
+    if (log.held.size() >= CHAT_HELD_LINES) {
+        LOG_ONCE(LOG_ERROR, "Chat: more than %u relayed lines held; the oldest are dropped", CHAT_HELD_LINES);
+        log.held.erase(log.held.begin());
+    }
+    log.held.push_back(std::move(line));
+}
+
 void OnRelayed(ChatLogState& log, const uint8_t* p, uint32_t bytes) {
     HeldLine line;
     line.value = ReadU32(p);
@@ -167,7 +177,7 @@ void OnRelayed(ChatLogState& log, const uint8_t* p, uint32_t bytes) {
     if (log.delivering)
         DeliverRelayed(log, line);
     else
-        log.held.push_back(std::move(line));
+        HoldRelayed(log, std::move(line));
 }
 
 void OnNotice(const uint8_t* p) {

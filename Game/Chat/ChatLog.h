@@ -14,6 +14,8 @@
 #include "Engine/Text/Text.h"
 
 constexpr unsigned CHAT_LOG_LINES = 512;
+// Relayed lines held while delivery is off; past it the oldest held line goes.
+constexpr unsigned CHAT_HELD_LINES = 512;
 constexpr uint32_t COMM_TYPES = 15;
 constexpr uint32_t CHAT_CHANNEL_NONE = 7;
 constexpr uint32_t CHAT_CHANNEL_NOTICE = 10;

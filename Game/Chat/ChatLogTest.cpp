@@ -136,6 +136,14 @@ TEST_F(ChatLogTest, RelayedChatWaitsWhileHeldAndComesInArrivalOrder) {
     EXPECT_FALSE(ChatLogOnPosted(NET_EVENT_FRIEND, empty.data(), 46));
 }
 
+TEST_F(ChatLogTest, HeldRelayedLinesAreBoundedOldestDroppedFirst) {
+    ChatLogHold();
+    for (unsigned i = 0; i < CHAT_HELD_LINES + 10; ++i)
+        Relay(u"Flood", i < 10 ? u"old" : u"new");
+    ChatLogRelease();
+    EXPECT_EQ(Shown(), size_t(CHAT_HELD_LINES));
+}
+
 TEST_F(ChatLogTest, ASendersSoundPlaysOnceUntilThreeMinutesOfSilence) {
     ChatLogRelease();
     Relay(u"Dee", u"one");
