@@ -1,5 +1,5 @@
-// Effect parameters come from model files: builds a cloth, a particle cloud
-// and lightning from the input, then runs 100 updates and draws each one, checking
+// Effect parameters come from model files: builds a cloth, a particle cloud,
+// lightning and streaks from the input, then runs 100 updates and draws each one, checking
 // that nothing crashes, hangs or grows past its limits.
 #include <cmath>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "Engine/Gr/Effect/GrRand.h"
 #include "Engine/Gr/Lightning/GrLightningCore.h"
 #include "Engine/Gr/Particle/GrCloudCore.h"
+#include "Engine/Gr/Streak/GrStreakCore.h"
 
 namespace {
 
@@ -219,6 +220,32 @@ void FuzzLightning(Input& in) {
     }
 }
 
+void FuzzStreak(Input& in) {
+    GrStreakCore s;
+    for (uint32_t i = in.Below(34); i-- > 0;) {
+        GrStreakCoreAddEmitter(&s, in.Number(), in.Number(), in.Number(), in.U32());
+        GrStreakCoreSetEmitterColor(&s, in.Below(34), in.U32());
+    }
+    std::vector<CloudVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int f = 0; f < 100; ++f) {
+        float a[3], va[3], b[3], vb[3];
+        in.Vec(a);
+        in.Vec(va);
+        in.Vec(b);
+        in.Vec(vb);
+        GrStreakCoreUpdateEmitter(&s, in.Below(34), in.Number(), a, va, b, vb);
+        vertices.resize(GrStreakCoreVertexCount(s));
+        indices.resize(GrStreakCoreIndexCount(s));
+        if (vertices.size() > 65535)
+            abort();
+        GrStreakCoreOutput(s, vertices.data(), indices.data(), in.U32());
+        for (uint16_t i : indices)
+            if (i >= vertices.size())
+                abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -227,5 +254,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCloth(in);
     FuzzCloud(in);
     FuzzLightning(in);
+    FuzzStreak(in);
     return 0;
 }
