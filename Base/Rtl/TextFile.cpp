@@ -1,6 +1,7 @@
 // Reading and writing text files on disk.
 #include "Base/Rtl/TextFile.h"
 
+#include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/StrConvert.h"
@@ -42,6 +43,7 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
     if (count >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         const bool bigEndian = bytes[0] == 0xFE;
         const size_t units = count / 2;
+        text->Reserve(unsigned(units) + 1);  // room for a caller's terminator without a second block
         text->SetCount(unsigned(units));
         for (size_t i = 0; i < units; ++i) {
             const uint8_t lo = bytes[2 * i + (bigEndian ? 1 : 0)];
@@ -58,9 +60,14 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
         bytes += 3;
         count -= 3;
     }
+    // Response files and profiles may hold a password: every buffer the text
+    // passes through is made once, at its full size, and wiped before it is
+    // freed, so no copy is left behind in freed memory.
     TArray<char> copy;
-    copy.Add(reinterpret_cast<const char*>(bytes), unsigned(count));
-    copy.Add(0);
+    copy.SetCount(unsigned(count) + 1);
+    memcpy(copy.Ptr(), bytes, count);
+    copy[unsigned(count)] = 0;
+    text->Reserve(unsigned(count) + 2);
     text->Add(UNICODE_BOM);
     // Converted run by run between stray NUL bytes, each of which becomes a
     // stand-in, so that nothing after one is lost.
@@ -77,6 +84,7 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
         if (cursor >= end)
             break;
     }
+    OsWipeMemory(copy.Ptr(), copy.Count());
 }
 
 bool TextFileRead(const char16_t path[], TArray<char16_t>* text) {
@@ -109,9 +117,11 @@ bool TextFileRead(const char16_t path[], TArray<char16_t>* text) {
     close(fd);
     if (got != bytes.Count()) {
         LogWrite(LOG_ERROR, "TextFile: cannot read %s", name.m_text);
+        OsWipeMemory(bytes.Ptr(), bytes.Count());
         return false;
     }
     TextFileDecode(bytes.Ptr(), bytes.Count(), text);
+    OsWipeMemory(bytes.Ptr(), bytes.Count());
     return true;
 }
 
