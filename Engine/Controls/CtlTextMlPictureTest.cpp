@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +83,13 @@ TEST_F(CtlTextMlPictureTest, ArchiveFilesThatAreNoPictureAreLoggedNotFatal) {
     g_pictures = 0;
     CtlTextMl::Markup(args);
     EXPECT_EQ(g_pictures, 1u);
-    EXPECT_EQ(TestLogTake(m_log),
+    // Only the walk's own lines: the texture layer may log about the picture
+    // it loads, at a time that depends on its loading thread.
+    std::vector<std::string> lines = TestLogTake(m_log);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("CtlTextMl::", 0) != 0; }),
+                lines.end());
+    EXPECT_EQ(lines,
               (std::vector<std::string>{
                   "CtlTextMl::MarkupTagImage() ERROR: The file specified using file ID 70002 is not a picture. "
                   "Context: \"<img fileId=70002 size=(8,8)>",
