@@ -65,7 +65,8 @@ void TextFileDecode(const uint8_t bytes[], size_t count, TArray<char16_t>* text)
     // freed, so no copy is left behind in freed memory.
     TArray<char> copy;
     copy.SetCount(unsigned(count) + 1);
-    memcpy(copy.Ptr(), bytes, count);
+    if (count)
+        memcpy(copy.Ptr(), bytes, count);
     copy[unsigned(count)] = 0;
     text->Reserve(unsigned(count) + 2);
     text->Add(UNICODE_BOM);
