@@ -48,3 +48,48 @@ float GrRangeDraw(const GrStoredRange& range) {
         return range.min;
     return range.min + float(GrRand()) * range.span / float(GR_RAND_MAX);
 }
+
+namespace {
+
+// Rejection sampling gives up after this many draws, so a generator stuck on
+// one value cannot hang an update.
+constexpr unsigned kMaxVectorTries = 64;
+
+float VectorDot(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+}  // namespace
+
+void GrRangeDrawVector(const GrStoredRange& range, float out[3]) {
+    out[0] = out[1] = out[2] = 0.0f;
+    if (GrRangeIsZero(range))
+        return;
+    if (range.min == 0.0f) {
+        float span = range.span;
+        for (unsigned tries = 0; tries < kMaxVectorTries; ++tries) {
+            for (int i = 0; i < 3; ++i)
+                out[i] = span * (2.0f * float(GrRand()) / float(GR_RAND_MAX)) - span;
+            if (VectorDot(out, out) <= span * span)
+                return;
+        }
+        out[0] = out[1] = out[2] = 0.0f;
+        return;
+    }
+    float dir[3] = {1.0f, 0.0f, 0.0f};
+    for (unsigned tries = 0; tries < kMaxVectorTries; ++tries) {
+        float d[3];
+        for (int i = 0; i < 3; ++i)
+            d[i] = float(GrRand()) * 2.0f / float(GR_RAND_MAX) - 1.0f;
+        float lenSq = VectorDot(d, d);
+        if (lenSq > 0.0f && lenSq <= 1.0f) {
+            float inv = 1.0f / std::sqrt(lenSq);
+            for (int i = 0; i < 3; ++i)
+                dir[i] = d[i] * inv;
+            break;
+        }
+    }
+    float length = GrRangeDraw(range);
+    for (int i = 0; i < 3; ++i)
+        out[i] = dir[i] * length;
+}

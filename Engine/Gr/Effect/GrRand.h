@@ -29,3 +29,7 @@ GrStoredRange GrRangeStore(const GrRange& range);
 bool GrRangeIsZero(const GrStoredRange& range);
 // min when the span is 0, else min + r * span / 32767 with a fresh r.
 float GrRangeDraw(const GrStoredRange& range);
+// A random vector of a range: with min 0, uniform inside the ball of radius
+// span; otherwise a random direction of length GrRangeDraw. Zero for a zero
+// range, or when rejection sampling finds nothing in 64 draws.
+void GrRangeDrawVector(const GrStoredRange& range, float out[3]);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kMaxMagnitude = 1e6f;
-constexpr unsigned kMaxRandomTries = 64;
 
 float Clamped(float v, float lo, float hi) {
     if (!(v == v))
@@ -70,38 +69,6 @@ float CheckedPeriod(float period) {
     return std::min(period, 1e6f);
 }
 
-void RandomVector(const GrStoredRange& range, float out[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    if (GrRangeIsZero(range))
-        return;
-    if (range.min == 0.0f) {
-        float span = range.span;
-        for (unsigned tries = 0; tries < kMaxRandomTries; ++tries) {
-            for (int i = 0; i < 3; ++i)
-                out[i] = span * (2.0f * float(GrRand()) / float(GR_RAND_MAX)) - span;
-            if (Dot(out, out) <= span * span)
-                return;
-        }
-        out[0] = out[1] = out[2] = 0.0f;
-        return;
-    }
-    float dir[3] = {1.0f, 0.0f, 0.0f};
-    for (unsigned tries = 0; tries < kMaxRandomTries; ++tries) {
-        float d[3];
-        for (int i = 0; i < 3; ++i)
-            d[i] = float(GrRand()) * 2.0f / float(GR_RAND_MAX) - 1.0f;
-        float lenSq = Dot(d, d);
-        if (lenSq > 0.0f && lenSq <= 1.0f) {
-            float inv = 1.0f / std::sqrt(lenSq);
-            for (int i = 0; i < 3; ++i)
-                dir[i] = d[i] * inv;
-            break;
-        }
-    }
-    float length = GrRangeDraw(range);
-    for (int i = 0; i < 3; ++i)
-        out[i] = dir[i] * length;
-}
 
 void ShapePoint(uint32_t shape, const float* centre, const float* axis, const GrStoredRange& size, float out[3]) {
     float d[3] = {0.0f, 0.0f, 0.0f};
@@ -111,7 +78,7 @@ void ShapePoint(uint32_t shape, const float* centre, const float* axis, const Gr
         d[0] = r * std::cos(theta);
         d[1] = r * std::sin(theta);
     } else {
-        RandomVector(size, d);
+        GrRangeDrawVector(size, d);
         if (shape == GR_LIGHTNING_SHAPE_HEMISPHERE && Dot(d, axis) < 0.0f)
             for (float& c : d)
                 c = -c;

@@ -16,9 +16,6 @@ constexpr float kPi = 3.14159265358979f;
 // Values from model data beyond this are clamped: they only make
 // infinities, and the bound gives up at 1000000 anyway.
 constexpr float kMaxMagnitude = 1e6f;
-// Rejection loops for random vectors give up after this many tries; with a
-// working generator more than a handful are never needed.
-constexpr unsigned kMaxRandomTries = 64;
 
 float Clamped(float v, float lo, float hi) {
     if (!(v == v))
@@ -52,38 +49,6 @@ float LargestLifetime(const GrCloudCore& cloud) {
     return cloud.lifetime.min + cloud.lifetime.span;
 }
 
-void RandomVector(const GrStoredRange& range, float out[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    if (GrRangeIsZero(range))
-        return;
-    if (range.min == 0.0f) {
-        float span = range.span;
-        for (unsigned tries = 0; tries < kMaxRandomTries; ++tries) {
-            for (int i = 0; i < 3; ++i)
-                out[i] = span * (2.0f * float(GrRand()) / float(GR_RAND_MAX)) - span;
-            if (Dot(out, out) <= span * span)
-                return;
-        }
-        out[0] = out[1] = out[2] = 0.0f;
-        return;
-    }
-    float dir[3] = {1.0f, 0.0f, 0.0f};
-    for (unsigned tries = 0; tries < kMaxRandomTries; ++tries) {
-        float d[3];
-        for (int i = 0; i < 3; ++i)
-            d[i] = float(GrRand()) * 2.0f / float(GR_RAND_MAX) - 1.0f;
-        float lenSq = Dot(d, d);
-        if (lenSq > 0.0f && lenSq <= 1.0f) {
-            float inv = 1.0f / std::sqrt(lenSq);
-            for (int i = 0; i < 3; ++i)
-                dir[i] = d[i] * inv;
-            break;
-        }
-    }
-    float length = GrRangeDraw(range);
-    for (int i = 0; i < 3; ++i)
-        out[i] = dir[i] * length;
-}
 
 // A range from model data with its minimum raised to a floor.
 GrStoredRange StoreWithFloor(const GrRange& range, float floor, float ceiling, const char* what) {
@@ -244,7 +209,7 @@ void Birth(GrCloudCore* cloud, const CloudEmitter& e, const Path& path, float s,
             for (int a = 0; a < 3; ++a)
                 start[a] = v[a];
             if (sized) {
-                RandomVector(e.size, d);
+                GrRangeDrawVector(e.size, d);
                 if (Dot(d, v + 3) < 0.0f)
                     for (float& c : d)
                         c = -c;
@@ -261,7 +226,7 @@ void Birth(GrCloudCore* cloud, const CloudEmitter& e, const Path& path, float s,
         }
         break;
     default:
-        RandomVector(e.size, d);
+        GrRangeDrawVector(e.size, d);
         break;
     }
     for (int a = 0; a < 3; ++a) {
@@ -282,7 +247,7 @@ void Birth(GrCloudCore* cloud, const CloudEmitter& e, const Path& path, float s,
     }
     if (!GrRangeIsZero(e.randomSpeed)) {
         float r[3];
-        RandomVector(e.randomSpeed, r);
+        GrRangeDrawVector(e.randomSpeed, r);
         for (int a = 0; a < 3; ++a)
             p->velocity[a] += r[a];
     }
