@@ -10,6 +10,7 @@
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlExpand.h"
 #include "Engine/Model/MdlExpandInt.h"
+#include "Engine/Model/MdlFileRead.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlSkeleton.h"
 
@@ -162,16 +163,6 @@ uint32_t LoadGeometry(ModelGeometry* g, HRiff riff, const std::u16string& name) 
     return error;
 }
 
-bool ReadAll(HFile file, std::vector<uint8_t>* bytes) {
-    uint32_t size = 0;
-    const void* data = FileLockData(file, &size);
-    if (!data)
-        return false;
-    bytes->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    FileUnlockData(file, data);
-    return size != 0;
-}
-
 }  // namespace
 
 bool ModelReadNameList(const uint8_t* data, uint32_t bytes, std::vector<std::u16string>* names) {
@@ -209,7 +200,7 @@ HFile ModelFileOpenExpanded(const char16_t name[], uint32_t flags) {
         if (!compact)
             return nullptr;
         std::vector<uint8_t> bytes;
-        const bool read = ReadAll(compact, &bytes);
+        const bool read = MdlReadFile(compact, &bytes);
         HandleClose(HandleRecOf(compact));
         if (!read)
             return nullptr;
@@ -255,7 +246,7 @@ void ModelDataLoad(const char16_t name[], ModelGeometry** geometryOut, ModelSkel
     if (!file)
         return;
     std::vector<uint8_t> bytes;
-    ReadAll(file, &bytes);
+    MdlReadFile(file, &bytes);
     const uint32_t type = RiffGetType(bytes.data(), uint32_t(bytes.size()));
     HRiff riff = (type == RIFF_TYPE_MODEL || type == RIFF_TYPE_MODEL2)
                      ? RiffOpen(0, uint32_t(bytes.size()), bytes.data())
@@ -280,7 +271,7 @@ void ModelDataLoad(const char16_t name[], ModelGeometry** geometryOut, ModelSkel
                 file = nullptr;
                 std::vector<uint8_t> compact;
                 if (HFile c = FileOpenStream(nullptr, fileId, MODEL_STREAM_COMPACT, FILE_OPEN_READ, nullptr)) {
-                    ReadAll(c, &compact);
+                    MdlReadFile(c, &compact);
                     HandleClose(HandleRecOf(c));
                 }
                 if (!compact.empty())
@@ -288,7 +279,7 @@ void ModelDataLoad(const char16_t name[], ModelGeometry** geometryOut, ModelSkel
                 file = ModelFileOpenExpanded(name, MODEL_OPEN_NO_EXPAND);
                 bytes.clear();
                 if (file)
-                    ReadAll(file, &bytes);
+                    MdlReadFile(file, &bytes);
                 riff = RiffOpen(0, uint32_t(bytes.size()), bytes.data());
             }
             if (riff)

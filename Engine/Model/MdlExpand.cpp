@@ -7,6 +7,7 @@
 #include "Base/Services/Riff.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlExpandInt.h"
+#include "Engine/Model/MdlFileRead.h"
 #include "Engine/Model/MdlFormat.h"
 
 #include <atomic>
@@ -52,20 +53,6 @@ void PutChunk(HRiff riff, uint32_t id, const void* data, size_t bytes) {
     RiffUnlockChunkWrite(riff, id);
 }
 
-bool ReadStream(uint32_t fileId, uint8_t stream, std::vector<uint8_t>* bytes) {
-    HFile file = FileOpenStream(nullptr, fileId, stream, FILE_OPEN_READ, nullptr);
-    if (!file)
-        return false;
-    uint32_t size = 0;
-    const void* data = FileLockData(file, &size);
-    if (data && size)
-        bytes->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    if (data)
-        FileUnlockData(file, data);
-    HandleClose(HandleRecOf(file));
-    return size != 0;
-}
-
 bool WriteStream(uint32_t fileId, uint8_t stream, const void* data, size_t bytes) {
     HFile file = FileOpenStream(nullptr, fileId, stream, FILE_OPEN_WRITE, nullptr);
     if (!file)
@@ -79,22 +66,17 @@ bool WriteStream(uint32_t fileId, uint8_t stream, const void* data, size_t bytes
 struct ArchiveAnimSource final : MdlAnimSource {
     bool ReadExpanded(const std::u16string& path, std::vector<uint8_t>* bytes) override {
         if (const uint32_t id = FileIdFromPath(path.c_str()))
-            return ReadStream(id, MODEL_STREAM_EXPANDED, bytes);
+            return MdlReadStream(id, MODEL_STREAM_EXPANDED, bytes);
         HFile file = FileOpen(path.c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr);
         if (!file)
             return false;
-        uint32_t size = 0;
-        const void* data = FileLockData(file, &size);
-        if (data && size)
-            bytes->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-        if (data)
-            FileUnlockData(file, data);
+        const bool read = MdlReadFile(file, bytes);
         HandleClose(HandleRecOf(file));
-        return size != 0;
+        return read;
     }
     bool ReadCompact(const std::u16string& path, std::vector<uint8_t>* bytes) override {
         const uint32_t id = FileIdFromPath(path.c_str());
-        return id && ReadStream(id, MODEL_STREAM_COMPACT, bytes);
+        return id && MdlReadStream(id, MODEL_STREAM_COMPACT, bytes);
     }
 };
 
@@ -336,7 +318,7 @@ int ModelFileExpand(uint32_t fileId, uint32_t bytes, const void* data, MdlExpand
 int IMdlDecompUnpackUiImpostor(uint32_t fileId) {
     MdlExpandIdGuard idGuard(fileId);
     std::vector<uint8_t> bytes;
-    if (!ReadStream(fileId, MODEL_STREAM_COMPACT, &bytes)) {
+    if (!MdlReadStream(fileId, MODEL_STREAM_COMPACT, &bytes)) {
         LogWrite(LOG_ERROR, "IMdlDecompUnpackUiImpostor: unable to lock file %x", fileId);
         return 0;
     }

@@ -8,6 +8,7 @@
 #include "Engine/Gr/Img/GrImage.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Model/MdlExpand.h"
+#include "Engine/Model/MdlFileRead.h"
 #include "Engine/Model/MdlFormat.h"
 
 #include <cstring>
@@ -23,25 +24,6 @@ HGrTexture Placeholder() {
     memcpy(bits[0], block, sizeof block);
     return GrTextureCreate(bits, GR_FORMAT_DXT1, {4, 4}, 1, GR_TEXTURE_ENABLE_MODIFICATION |
                                                              GR_TEXTURE_TRANSFER_OWNERSHIP);
-}
-
-bool ReadAll(HFile file, std::vector<uint8_t>* bytes) {
-    uint32_t size = 0;
-    const void* data = FileLockData(file, &size);
-    if (!data)
-        return false;
-    bytes->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-    FileUnlockData(file, data);
-    return size != 0;
-}
-
-bool ReadStream(uint32_t fileId, uint8_t stream, std::vector<uint8_t>* bytes) {
-    HFile file = FileOpenStream(nullptr, fileId, stream, FILE_OPEN_READ, nullptr);
-    if (!file)
-        return false;
-    const bool ok = ReadAll(file, bytes);
-    HandleClose(HandleRecOf(file));
-    return ok;
 }
 
 }  // namespace
@@ -75,7 +57,7 @@ void ModelLoadPictureTextures(const char16_t path[], HGrTexture* picture, uint32
         if (!FileExistsId(nullptr, fileId, MODEL_STREAM_UI_IMPOSTOR) && !IMdlDecompUnpackUiImpostor(fileId))
             return;
         std::vector<uint8_t> bytes;
-        if (picture && ReadStream(fileId, MODEL_STREAM_UI_IMPOSTOR, &bytes))
+        if (picture && MdlReadStream(fileId, MODEL_STREAM_UI_IMPOSTOR, &bytes))
             *picture = MdlPictureFromChunk(bytes.data(), uint32_t(bytes.size()), pictureFlags);
         if (second && FileExistsId(nullptr, fileId, MODEL_STREAM_UI_IMPOSTOR_EXTRA)) {
             char16_t streamPath[FILE_ID_MAX_PATH];
@@ -90,7 +72,7 @@ void ModelLoadPictureTextures(const char16_t path[], HGrTexture* picture, uint32
     if (!file)
         return;
     std::vector<uint8_t> bytes;
-    ReadAll(file, &bytes);
+    MdlReadFile(file, &bytes);
     HandleClose(HandleRecOf(file));
     const uint32_t type = RiffGetType(bytes.data(), uint32_t(bytes.size()));
     if (type != RIFF_TYPE_MODEL && type != RIFF_TYPE_MODEL2)
