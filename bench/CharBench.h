@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Game/Char/CharCli.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Net/Msg/MsgConn.h"

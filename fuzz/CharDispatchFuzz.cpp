@@ -15,7 +15,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCli.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Net/Msg/MsgConn.h"

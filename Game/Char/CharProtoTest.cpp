@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"

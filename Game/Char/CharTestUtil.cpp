@@ -8,7 +8,7 @@
 #include "Engine/Frame/FrameTestUtil.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharCli.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcGameCmd.h"

@@ -10,7 +10,7 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Str.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Tools/TestRealm/TestFileSrv.h"
 #include "Tools/TestRealm/TestGameSrv.h"

@@ -12,7 +12,7 @@
 #include "Base/Rtl/Str.h"
 #include "Base/Services/DnsName.h"
 #include "Game/Char/CharCli.h"
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/Program/MainLogin.h"

@@ -1,5 +1,5 @@
 // The list of protocol 0's modules.
-#include "Game/Char/GameProto.h"
+#include "Game/Proto/GameProto.h"
 
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharProto.h"
