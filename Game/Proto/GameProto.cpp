@@ -3,6 +3,7 @@
 
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharProto.h"
+#include "Game/Cinematic/CiCli.h"
 #include "Game/Comm/CommCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
@@ -10,6 +11,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         AccountCliModule(),
         CharProtoModule(),
         CommCliModule(),
+        CinematicCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;
