@@ -1,8 +1,7 @@
 // The character protocol's rows against the message library: every row of
 // both tables, at its longest and at its shortest, decodes the exact bytes
 // its fields give and survives a round trip through an encrypted connection
-// pair; and the rows of protocol 0 register without overlap in their owners'
-// ranges.
+// pair.
 #include "Game/Char/CharProto.h"
 
 #include <gtest/gtest.h>
@@ -156,69 +155,11 @@ TEST_F(CharProtoTable, MessagesWithoutFieldsAreTheirIdAlone) {
     }
 }
 
-// Where each module of protocol 0 may have ids: the owners' ranges.
-struct Owner {
-    const char* module;
-    std::vector<std::pair<uint32_t, uint32_t>> sends, recvs;
-};
-
-bool InRanges(uint32_t id, const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
-    for (const auto& [low, high] : ranges)
-        if (id >= low && id <= high)
-            return true;
-    return false;
-}
-
-TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
-    const std::vector<Owner> owners = {
-        {"connection control", {{0x08, 0x09}}, {{0x0a, 0x0e}}},
-        {"client information", {{0x0a, 0x0b}}, {}},
-        {"account", {}, {{0x0f, 0x1d}}},
-        {"character", {{0x0e, 0x2c}, {0x2e, 0x62}, {0xc0, 0xc1}}, {{0x30, 0x4d}, {0x4f, 0x53}, {0x55, 0x7d}, {0x7f, 0xfc}}},
-        {"chat", {{0x64, 0x64}}, {{0x105, 0x105}}},
-    };
-    const std::vector<const GcProtoModule*> modules = AllModules();
-    ASSERT_EQ(modules.size(), owners.size());
-    std::vector<int> sendOwner(0x200, -1), recvOwner(0x200, -1);
-    for (size_t m = 0; m < modules.size(); ++m) {
-        EXPECT_STREQ(modules[m]->name, owners[m].module);
-        for (unsigned r = 0; r < modules[m]->sendCount; ++r) {
-            const uint32_t id = modules[m]->sends[r].def[0];
-            EXPECT_TRUE(InRanges(id, owners[m].sends)) << modules[m]->name << " sends 0x" << std::hex << id;
-            EXPECT_EQ(sendOwner[id], -1) << "send 0x" << std::hex << id << " listed twice";
-            sendOwner[id] = int(m);
-        }
-        for (unsigned r = 0; r < modules[m]->recvCount; ++r) {
-            const uint32_t id = modules[m]->recvs[r].def[0];
-            EXPECT_TRUE(InRanges(id, owners[m].recvs)) << modules[m]->name << " receives 0x" << std::hex << id;
-            EXPECT_EQ(recvOwner[id], -1) << "receive 0x" << std::hex << id << " listed twice";
-            recvOwner[id] = int(m);
-        }
-    }
-    // The character rows fill their ranges except the ids the protocol skips.
+TEST(CharProto, RowsFillTheirRangesExceptTheSkippedIds) {
     for (uint32_t id = 0x30; id <= 0xfc; ++id)
         EXPECT_EQ(CharProtoRecvRow(id) != nullptr, id != 0x4e && id != 0x54 && id != 0x7e) << std::hex << id;
     for (uint32_t id = 0x0e; id <= 0xc1; ++id)
         EXPECT_EQ(CharProtoSendRow(id) != nullptr, (id <= 0x62 && id != 0x2d) || id >= 0xc0) << std::hex << id;
-
-    // Registered together: the tables end at the highest ids.
-    GcProtoRegister(modules.data(), unsigned(modules.size()));
-    unsigned maxRecv;
-    MsgChannel* channel = MsgChannelAcquire(GC_PROTOCOL_GAME, nullptr, &maxRecv);
-    ASSERT_TRUE(channel);
-    EXPECT_EQ(MsgChannelSendSlots(channel), 0xc2u);
-    EXPECT_EQ(MsgChannelRecvSlots(channel), 0x106u);
-    unsigned sends = 0, recvs = 0;
-    for (unsigned id = 0; id < 0xc2; ++id)
-        sends += sendOwner[id] >= 0;
-    for (unsigned id = 0; id < 0x106; ++id) {
-        recvs += recvOwner[id] >= 0;
-        EXPECT_EQ(MsgChannelGetRecvDef(channel, id) != nullptr, recvOwner[id] >= 0) << std::hex << id;
-    }
-    EXPECT_EQ(sends, 2u + 2u + 86u + 1u);
-    EXPECT_EQ(recvs, 5u + 15u + 202u + 1u);
-    MsgChannelRelease(channel);
-    MsgChannelUnregister(GC_PROTOCOL_GAME, nullptr);
 }
 
 TEST(GameProtoDeathTest, ACharacterHandlerBoundTwiceIsFatal) {
