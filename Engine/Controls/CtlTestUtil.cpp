@@ -7,6 +7,11 @@
 #include "Engine/Frame/FrameParts.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Frame/FrameTestUtil.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Tools/Content/ContentStringFile.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -103,4 +108,34 @@ std::vector<std::string> CtlTest::TakeNotices() {
         text.push_back(std::to_string(n.notifyId) + ":" + std::to_string(n.param));
     m_notices.clear();
     return text;
+}
+
+struct CtlTestTexts::Impl {
+    TextTestContext context;
+    TestTempFolder folder{"hm_ctltexts"};
+    std::u16string path;
+    const char16_t* pathPtr = nullptr;
+};
+
+CtlTestTexts::CtlTestTexts() : m_impl(std::make_unique<Impl>()) {
+    ContentStringTable table;
+    table[1] = {u"%str1%", 0};
+    const std::vector<uint8_t> bytes = ContentWriteStringFile(table, 0, TEXT_STRINGS_PER_FILE);
+    EXPECT_TRUE(TestWriteFile(m_impl->folder.Path("texts"), std::string(bytes.begin(), bytes.end())));
+    m_impl->path = TestWide(m_impl->folder.Path("texts"));
+    m_impl->pathPtr = m_impl->path.c_str();
+    TextSetDownloadFunc([](uint32_t) {}, TEXT_STRINGS_PER_FILE);
+    TextSetLanguageFiles(6, 1, &m_impl->pathPtr);
+    TextSetLanguage(6);
+}
+
+CtlTestTexts::~CtlTestTexts() = default;
+
+std::u16string CtlTestTexts::Coded(const std::u16string& literal) {
+    return TextWords(TextEncode(1, {TextParam::Str(TEXT_PARAM_LITERAL1, literal.c_str())}));
+}
+
+void CtlTestTexts::Pump() {
+    for (int i = 0; i < 64 && FrameTextPendingDecodes(); ++i)
+        TextPump(16);
 }

@@ -8,6 +8,9 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
+#include "Engine/Text/TextTestUtil.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -52,4 +55,20 @@ public:
 
 protected:
     uint32_t m_nextCode = 1;
+};
+
+// Texts for controls that take coded texts: a text language of the test's
+// own whose string 1 is its first literal parameter, so Coded("Apple")
+// decodes to "Apple". Decodes arrive during Pump (or at once).
+class CtlTestTexts {
+public:
+    CtlTestTexts();
+    ~CtlTestTexts();
+    std::u16string Coded(const std::u16string& literal);
+    // Runs the text system until no frame awaits a decode.
+    void Pump();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };

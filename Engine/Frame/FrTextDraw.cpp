@@ -21,9 +21,17 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
     float bounds[4] = {};
     uint32_t chars = 0;
     FrameTextLayoutParams params = {FRAME_TEXT_PARAM_CHARS, nullptr, &chars, nullptr, nullptr};
-    if (layout && (layout->flags & 1)) {
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_RECT)) {
         params.flags |= FRAME_TEXT_PARAM_BOUNDS;
         params.bounds = bounds;
+    }
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_PEN)) {
+        params.flags |= FRAME_TEXT_PARAM_PEN;
+        params.pen = layout->pen;
+    }
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_LINES) && layout->lines) {
+        params.flags |= FRAME_TEXT_PARAM_LINES;
+        params.lineData = layout->lines;
     }
     // Without a way to draw the sheets the text is only measured.
     TArray<HGrTextModel> models;
@@ -32,6 +40,8 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
                     options[3], &params, list && s_sheetMaterial ? &models : nullptr);
     if (params.bounds)
         layout->rect = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_CHARS))
+        layout->chars = chars;
     std::vector<GrTextQuad> textQuads;
     std::vector<GrQuad> quads;
     for (HGrTextModel handle : models) {

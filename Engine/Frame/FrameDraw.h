@@ -210,9 +210,22 @@ void FrameAddStippleModel(const FrameStippleRec& rec);
 // The text models of the fonts: lays out text in a frame's text style into
 // models. The fonts install it; until then text adds nothing and measures
 // {0, 0}.
+struct FrameTextLine;
+enum : uint32_t {
+    FRAME_TEXT_LAYOUT_RECT = 0x1,   // report the rectangle used into rect
+    FRAME_TEXT_LAYOUT_PEN = 0x2,    // start the first line at pen and leave pen where text goes on
+    FRAME_TEXT_LAYOUT_CHARS = 0x4,  // report the characters consumed into chars
+    FRAME_TEXT_LAYOUT_LINES = 0x8,  // append one record per laid-out line to lines
+};
 struct FrameTextLayout {
-    uint32_t flags;     // bit 0: report the rectangle used into rect
+    uint32_t flags;     // FRAME_TEXT_LAYOUT_*
     MathRect rect;      // the rectangle used, when asked
+    // The pen of a text flow, as an offset from the rectangle's top left
+    // corner ({x >= 0, y <= 0}): where the first line starts, and on return
+    // where following text continues.
+    float pen[2];
+    uint32_t chars;
+    TArray<FrameTextLine>* lines;
 };
 struct FrameTextHooks {
     // Appends the models of the text to list; returns false when nothing
