@@ -94,7 +94,10 @@ struct ModelConst {
 };
 struct ModelTransformSlot {
     uint32_t value1, value2;
+    uint32_t transform = 0;  // the texture transform handed to the renderer (set when instances build)
 };
+
+struct ModelGeometryMtls;  // MdlMaterialSet.h
 
 // Renderer geosets owned together.
 struct ModelGeosetList {
@@ -149,6 +152,13 @@ struct ModelGeometry : ModelDataRecord {
     std::vector<ModelTexSlot> m_texSlots;
     std::vector<ModelConst> m_consts;
     std::vector<ModelTransformSlot> m_transformSlots;
+    // Material sets and textures of this geometry (MdlMaterialSet.h), made
+    // on first use and freed with the record.
+    std::shared_ptr<ModelGeometryMtls> m_mtls;
+    // Renderer geosets, three per geoset: every level-0 geoset, then every
+    // level-1, then every level-2 (combining makes them; instances make
+    // them for loaded files).
+    std::shared_ptr<ModelGeosetList> m_geosets;
 
     void Reset();
 };

@@ -1,9 +1,12 @@
 // The model effects file writer (see ContentEffects.h).
 #include "Tools/Content/ContentEffects.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
+
+constexpr uint32_t kHeaderBytes = 76;
 
 void Put32(std::vector<uint8_t>* b, uint32_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -18,63 +21,168 @@ uint32_t Grow(std::vector<uint8_t>* b, size_t bytes) {
     b->resize(b->size() + bytes, 0);
     return at;
 }
+uint32_t Wide(std::vector<uint8_t>* b, const std::u16string& s) {
+    const uint32_t at = Grow(b, 2 * (s.size() + 1));
+    for (size_t i = 0; i < s.size(); ++i) {
+        (*b)[at + 2 * i] = uint8_t(s[i]);
+        (*b)[at + 2 * i + 1] = uint8_t(s[i] >> 8);
+    }
+    return at;
+}
+// An array of words, its offset stored at 'field' (nothing for none).
+void Words(std::vector<uint8_t>* b, uint32_t field, const std::vector<uint32_t>& words) {
+    if (words.empty())
+        return;
+    const uint32_t at = Grow(b, 4 * words.size());
+    PutOffset(b, field, at);
+    for (size_t i = 0; i < words.size(); ++i)
+        Put32(b, at + uint32_t(4 * i), words[i]);
+}
 
 }  // namespace
 
-std::vector<uint8_t> ContentEffectsWrite(const std::vector<ContentEffect>& effects,
-                                         const std::vector<uint32_t>& textureFileIds,
-                                         const std::vector<uint32_t>& colours) {
-    std::vector<uint8_t> b(68, 0);
+std::vector<uint8_t> ContentEffectsWriteTable(const ContentEffectsTable& table) {
+    std::vector<ContentEffect> effects = table.effects;
+    std::stable_sort(effects.begin(), effects.end(),
+                     [](const ContentEffect& a, const ContentEffect& b) { return a.key < b.key; });
+    std::vector<uint8_t> b(kHeaderBytes, 0);
     memcpy(b.data(), "OMET", 4);
     Put32(&b, 4, 1);
-    b[12] = 1;  // texture entries are file ids
-    Put32(&b, 16, uint32_t(effects.size()));
-    const uint32_t table = Grow(&b, effects.size() * 4);
-    if (!effects.empty())
-        PutOffset(&b, 28, table);
-    for (size_t e = 0; e < effects.size(); ++e) {
+    b[12] = table.fileIds ? 1 : 0;
+    const uint32_t k = uint32_t(effects.size());
+    Put32(&b, 16, k);
+    std::vector<uint32_t> keys;
+    for (const ContentEffect& e : effects)
+        keys.push_back(e.key);
+    Words(&b, 20, keys);
+    const uint32_t effectTable = Grow(&b, 4 * size_t(k));
+    if (k)
+        PutOffset(&b, 28, effectTable);
+    for (uint32_t e = 0; e < k; ++e) {
         const ContentEffect& effect = effects[e];
         const uint32_t record = Grow(&b, 28);
-        PutOffset(&b, table + uint32_t(4 * e), record);
+        PutOffset(&b, effectTable + 4 * e, record);
         Put32(&b, record, effect.type);
-        const uint32_t n = uint32_t(effect.layers.size());
-        Put32(&b, record + 4, n);
-        if (!n)
-            continue;
-        const uint32_t ops = Grow(&b, 4 * n), textures = Grow(&b, 4 * n);
-        const uint32_t flags = Grow(&b, 4 * n), arrays = Grow(&b, 4 * n);
-        PutOffset(&b, record + 8, ops);
-        PutOffset(&b, record + 12, textures);
-        PutOffset(&b, record + 20, flags);
-        PutOffset(&b, record + 24, arrays);
-        for (uint32_t l = 0; l < n; ++l) {
-            Put32(&b, ops + 4 * l, effect.layers[l].op);
-            Put32(&b, textures + 4 * l, effect.layers[l].texture);
-            Put32(&b, flags + 4 * l, effect.layers[l].texFlags);
-            Put32(&b, arrays + 4 * l, uint32_t(effect.layers[l].texArray));
+        Put32(&b, record + 4, uint32_t(effect.layers.size()));
+        std::vector<uint32_t> arrays[5];
+        for (const ContentEffectLayer& l : effect.layers) {
+            arrays[0].push_back(l.op);
+            arrays[1].push_back(l.texType);
+            arrays[2].push_back(l.texture);
+            arrays[3].push_back(l.texFlags);
+            arrays[4].push_back(uint32_t(l.texArray));
+        }
+        for (uint32_t f = 0; f < 5; ++f)
+            Words(&b, record + 8 + 4 * f, arrays[f]);
+    }
+    const uint32_t m = uint32_t(table.fileIds ? table.materialFileIds.size() : table.materialPaths.size());
+    Put32(&b, 32, m);
+    if (m) {
+        const uint32_t mkeys = Grow(&b, 4 * size_t(m));
+        PutOffset(&b, 36, mkeys);
+        for (uint32_t i = 0; i < m; ++i) {
+            if (table.fileIds)
+                Put32(&b, mkeys + 4 * i, table.materialFileIds[i]);
+            else
+                PutOffset(&b, mkeys + 4 * i, Wide(&b, table.materialPaths[i]));
+        }
+        const uint32_t rows = Grow(&b, 4 * size_t(k));
+        if (k)
+            PutOffset(&b, 40, rows);
+        for (uint32_t e = 0; e < k; ++e) {
+            const uint32_t row = Grow(&b, 32 * size_t(m));
+            PutOffset(&b, rows + 4 * e, row);
+            for (uint32_t i = 0; i < m && i < effects[e].binary.size(); ++i) {
+                const ContentEffectBinary& entry = effects[e].binary[i];
+                const uint32_t at = row + 32 * i;
+                if (table.fileIds)
+                    Put32(&b, at, entry.replacementFileId);
+                else if (!entry.replacementPath.empty())
+                    PutOffset(&b, at, Wide(&b, entry.replacementPath));
+                Put32(&b, at + 4, uint32_t(entry.textures.size()));
+                std::vector<uint32_t> types, indices, names, ptypes, values;
+                for (const auto& t : entry.textures) {
+                    types.push_back(t.first);
+                    indices.push_back(t.second);
+                }
+                for (const ContentEffectParam& p : entry.params) {
+                    names.push_back(p.name);
+                    ptypes.push_back(p.type);
+                    values.push_back(p.value);
+                }
+                Words(&b, at + 8, types);
+                Words(&b, at + 12, indices);
+                Put32(&b, at + 16, uint32_t(entry.params.size()));
+                Words(&b, at + 20, names);
+                Words(&b, at + 24, ptypes);
+                Words(&b, at + 28, values);
+            }
         }
     }
-    Put32(&b, 52, uint32_t(textureFileIds.size()));
-    const uint32_t texTable = Grow(&b, textureFileIds.size() * 4);
-    if (!textureFileIds.empty())
+    if (!table.constantNames.empty()) {
+        const uint32_t names = Grow(&b, 4 * table.constantNames.size());
+        PutOffset(&b, 48, names);
+        for (size_t i = 0; i < table.constantNames.size(); ++i) {
+            const std::string& n = table.constantNames[i];
+            const uint32_t at = Grow(&b, n.size() + 1);
+            memcpy(&b[at], n.c_str(), n.size() + 1);
+            PutOffset(&b, names + uint32_t(4 * i), at);
+        }
+    }
+    const uint32_t t = uint32_t(table.fileIds ? table.textureFileIds.size() : table.texturePaths.size());
+    Put32(&b, 52, t);
+    if (t) {
+        const uint32_t texTable = Grow(&b, 4 * size_t(t));
         PutOffset(&b, 56, texTable);
-    for (size_t t = 0; t < textureFileIds.size(); ++t)
-        Put32(&b, texTable + uint32_t(4 * t), textureFileIds[t]);
-    Put32(&b, 60, uint32_t(colours.size()));
-    const uint32_t colourTable = Grow(&b, colours.size() * 4);
-    if (!colours.empty())
-        PutOffset(&b, 64, colourTable);
-    for (size_t c = 0; c < colours.size(); ++c)
-        Put32(&b, colourTable + uint32_t(4 * c), colours[c]);
+        for (uint32_t i = 0; i < t; ++i) {
+            if (table.fileIds)
+                Put32(&b, texTable + 4 * i, table.textureFileIds[i]);
+            else
+                PutOffset(&b, texTable + 4 * i, Wide(&b, table.texturePaths[i]));
+        }
+    }
+    Put32(&b, 60, uint32_t(table.colours.size()));
+    std::vector<uint32_t> colours = table.colours;
+    Words(&b, 64, colours);
+    if (!table.vectors.empty()) {
+        const uint32_t at = Grow(&b, 16 * table.vectors.size());
+        PutOffset(&b, 72, at);
+        for (size_t v = 0; v < table.vectors.size(); ++v)
+            for (size_t i = 0; i < 4 && i < table.vectors[v].size(); ++i) {
+                uint32_t bits;
+                memcpy(&bits, &table.vectors[v][i], 4);
+                Put32(&b, at + uint32_t(16 * v + 4 * i), bits);
+            }
+    }
     Put32(&b, 8, uint32_t(b.size() - 68));
     return b;
 }
 
+std::vector<uint8_t> ContentEffectsWrite(const std::vector<ContentEffect>& effects,
+                                         const std::vector<uint32_t>& textureFileIds,
+                                         const std::vector<uint32_t>& colours) {
+    ContentEffectsTable table;
+    table.effects = effects;
+    table.textureFileIds = textureFileIds;
+    table.colours = colours;
+    return ContentEffectsWriteTable(table);
+}
+
 std::vector<uint8_t> ContentEffectsDefault() {
+    // Key 3: a glow added over the material; key 4: a plain effect that
+    // tints. Variant ids 1 and 2 are taken by the translucent and overlay
+    // sets, so the kit's keys start at 3.
+    ContentEffectsTable table;
     ContentEffect glow;
+    glow.key = 3;
     glow.type = 1;
-    glow.layers.push_back({1, 0x0005, 0, 0});
-    glow.layers.push_back({8, 0x0001, -1, 1});
+    glow.layers.push_back({1, 0x0005, 0, 0, 1});
+    glow.layers.push_back({8, 0x0001, -1, 1, 1});
     ContentEffect plain;
-    return ContentEffectsWrite({glow, plain}, {0x100100, 0x100101}, {0xFFFFFFFF, 0xFF8040C0});
+    plain.key = 4;
+    plain.type = 1;
+    table.effects = {glow, plain};
+    table.textureFileIds = {0x100100, 0x100101};
+    table.colours = {0xFFFFFFFF, 0xFF8040C0};
+    return ContentEffectsWriteTable(table);
 }
