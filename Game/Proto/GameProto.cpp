@@ -5,6 +5,7 @@
 #include "Game/Char/CharProto.h"
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Party/PartyCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
     static const GcProtoModule* const s_modules[] = {
@@ -12,6 +13,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         CharProtoModule(),
         CommCliModule(),
         CinematicCliModule(),
+        PartyCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

@@ -8,13 +8,15 @@
 #include "Game/Char/CharProto.h"
 #include "Net/Msg/MsgDef.h"
 
-TestCharMsg::TestCharMsg(uint32_t id) {
-    const MsgRecvDef* row = CharProtoRecvRow(id);
-    ASSERTMSG(row, "a character message with a receive row");
+TestCharMsg::TestCharMsg(uint32_t id) : TestCharMsg(CharProtoRecvRow(id)) {}
+
+TestCharMsg::TestCharMsg(const MsgRecvDef* row) {
+    ASSERTMSG(row, "a message with a receive row");
     m_def = row->def;
     m_count = row->count;
+    m_dispatch = row->dispatch;
     m_bytes.assign(MsgDefGetBytes(m_def, m_count, MSG_LARGE_FIELD_BYTES), 0);
-    memcpy(m_bytes.data(), &id, 4);
+    memcpy(m_bytes.data(), &m_def[0], 4);
 }
 
 uint8_t* TestCharMsg::Take() {
@@ -63,14 +65,25 @@ TestCharMsg& TestCharMsg::S(const std::u16string& text) {
     return *this;
 }
 
+TestCharMsg& TestCharMsg::B(const void* bytes, unsigned count) {
+    uint8_t* at;
+    const unsigned size = MSG_FIELD_COUNT_GET(Next(MSG_FIELD_BLOB, &at));
+    ASSERTMSG(count == size, "a blob of the row's size");
+    memcpy(at, bytes, count);
+    return *this;
+}
+
 TestCharMsg& TestCharMsg::N(const std::vector<uint32_t>& values) {
     uint8_t* countAt;
     const uint32_t code = Next(MSG_FIELD_COUNT, &countAt);
-    ASSERTMSG(MSG_FIELD_INDEX_GET(code) == 2, "a count of u32 values");
+    const unsigned shift = MSG_FIELD_INDEX_GET(code);
+    ASSERTMSG(shift == 2 || shift == 1, "a count of u32 or u16 values");
     const uint32_t count = uint32_t(values.size());
     ASSERTMSG(count <= MSG_FIELD_COUNT_GET(code), "values within the row's room");
     memcpy(countAt, &count, 4);
-    memcpy(Take(), values.data(), 4 * size_t(count));
+    uint8_t* at = Take();
+    for (uint32_t i = 0; i < count; ++i)
+        memcpy(at + (size_t(i) << shift), &values[i], size_t(1) << shift);
     return *this;
 }
 
@@ -87,9 +100,7 @@ TestCharMsg& TestCharMsg::Bytes(const std::vector<uint8_t>& bytes) {
 
 void TestCharMsg::Send() const {
     ASSERTMSG(m_field == m_count, "every field of the row given");
-    uint32_t id;
-    memcpy(&id, m_bytes.data(), 4);
-    CharProtoRecvRow(id)->dispatch(m_bytes.data(), nullptr);
+    m_dispatch(m_bytes.data(), nullptr);
 }
 
 void TestCharSend(uint32_t id, std::initializer_list<uint32_t> values) {
@@ -97,4 +108,30 @@ void TestCharSend(uint32_t id, std::initializer_list<uint32_t> values) {
     for (uint32_t v : values)
         msg.U(v);
     msg.Send();
+}
+
+TestCharMsg& TestCharMsg::List(const std::vector<std::vector<uint32_t>>& elements) {
+    uint8_t* countAt;
+    const uint32_t code = Next(MSG_FIELD_STRUCT_ARRAY, &countAt);
+    const uint32_t count = uint32_t(elements.size());
+    ASSERTMSG(count <= MSG_FIELD_COUNT_GET(code), "elements within the row's room");
+    memcpy(countAt, &count, 4);
+    const unsigned first = m_field;
+    // The struct a sender hands over holds room for exactly the list's
+    // maximum (a receive buffer keeps one element more).
+    unsigned elementBytes = 0;
+    for (unsigned f = first; f < m_count; ++f)
+        elementBytes += MsgFieldMemBytes(m_def, f);
+    m_bytes.resize(m_offset + size_t(elementBytes) * MSG_FIELD_COUNT_GET(code));
+    for (const std::vector<uint32_t>& element : elements) {
+        ASSERTMSG(element.size() == m_count - first, "every field of the element given");
+        for (unsigned f = first; f < m_count; ++f) {
+            const unsigned t = MSG_FIELD_TYPE_GET(m_def[f]);
+            ASSERTMSG(t == MSG_FIELD_INT || t == MSG_FIELD_DWORD || t == MSG_FIELD_INT_ALT, "integer fields");
+            memcpy(m_bytes.data() + m_offset, &element[f - first], 4);
+            m_offset += MsgFieldMemBytes(m_def, f);
+        }
+    }
+    m_field = m_count;
+    return *this;
 }

@@ -7,6 +7,7 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Download/Download.h"
 #include "Game/Friend/Friend.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/Pref.h"
 
@@ -45,6 +46,8 @@ void MainCharInstallHooks() {
     CharRelayApi relay;
     relay.prefRecord = MainCharReceivePrefRecord;
     relay.prefsForAgent = PrefsForAgent;
+    // A party member's agent (0x34) goes to the party client.
+    relay.partySetMemberAgent = PartyCliSetPlayerAgent;
     CharRelaySetApi(relay);
 
     CharReqWorld requests;
@@ -53,6 +56,12 @@ void MainCharInstallHooks() {
 
     CharCliWorld world;
     world.requestFile = RequestFile;
+    // Agents that fight with a party, and the "in my party" tests of skill
+    // targets, are the party client's.
+    world.partyAddAgent = PartyCliAddMinion;
+    world.partyRemoveAgent = PartyCliRemoveMinion;
+    world.partyHasAgent = PartyCliOwnPartyHasAgent;
+    world.partyHasPlayer = PartyCliOwnPartyHasPlayer;
     CharCliSetWorld(world);
 
     // Chat lines from the characters on the friends list's ignore list are

@@ -1,0 +1,462 @@
+// The party client context in property slot 19: its life and reset, party
+// lookup, the derived member list, the membership lock, the getters and the
+// character client's entry points.
+#include <algorithm>
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Const/ConstMission.h"
+#include "Game/Party/PartyCliInt.h"
+
+using PartyClient::Party;
+
+namespace {
+
+PartyCliWorld s_world;
+
+const unsigned s_createSlot = PropRegisterCreate(PROP_SLOT_PARTY, PartyCliContextCreate);
+const unsigned s_freeSlot = PropRegisterFree(PROP_SLOT_PARTY, PartyCliContextDestroy);
+
+// The party for a getter: null when unknown. Getters read the own party
+// through id 0 like everyone else.
+const Party* Get(uint32_t party) {
+    return PartyCliResolve(party);
+}
+
+// The member list is rebuilt before a getter reads it.
+const Party* GetBuilt(uint32_t party) {
+    Party* p = PartyCliResolve(party);
+    if (p && p->dirty)
+        PartyCliRebuild(p);
+    return p;
+}
+
+const PartyMemberEntry* FindByKey(const Party* p, const std::vector<PartyIndexEntry>& index, uint32_t key) {
+    auto it = std::lower_bound(index.begin(), index.end(), key,
+                               [](const PartyIndexEntry& e, uint32_t k) { return e.key < k; });
+    if (it == index.end() || it->key != key)
+        return nullptr;
+    return &p->members[it->position];
+}
+
+}  // namespace
+
+void PartyCliSetWorld(const PartyCliWorld& world) {
+    s_world = world;
+}
+
+const PartyCliWorld& PartyCliGetWorld() {
+    return s_world;
+}
+
+uint32_t PartyCliWorldPlayerId() {
+    return s_world.playerId ? s_world.playerId() : CharCliGetOwnPlayer();
+}
+
+uint32_t PartyCliWorldMapId() {
+    return s_world.mapId ? s_world.mapId() : MAP_ID_NONE;
+}
+
+uintptr_t PartyCliContextCreate() {
+    return reinterpret_cast<uintptr_t>(new PartyCliContext);
+}
+
+void PartyCliContextDestroy(uintptr_t context) {
+    delete reinterpret_cast<PartyCliContext*>(context);
+}
+
+PartyCliContext& PartyCliCtx() {
+    auto* c = reinterpret_cast<PartyCliContext*>(PropGet(PROP_SLOT_PARTY));
+    if (!c) {
+        // Threads on the default property context (and tests) get theirs on
+        // first use; it is freed with that property context.
+        ASSERTMSG(PropContextGet() != PROP_CONTEXT_NONE, "context");
+        c = new PartyCliContext;
+        PropSet(PROP_SLOT_PARTY, reinterpret_cast<uintptr_t>(c));
+    }
+    return *c;
+}
+
+void PartyCliReset() {
+    PartyCliContext& c = PartyCliCtx();
+    c.partyBuilding.reset();
+    c.invitesIn.clear();
+    c.invitesOut.clear();
+    c.partyClient = nullptr;
+    c.parties.clear();
+    PartyCliFreeBattles();
+    c.agentOrder.clear();
+    c.flags = 0;
+    c.membershipLockRefCount = 0;
+    c.entryState = 0;
+    PartyCliFreeSearchEntries();
+    c.formation = PartyFormation{};
+    c.contextFlags = 0;
+}
+
+Party* PartyCliResolve(uint32_t party) {
+    PartyCliContext& c = PartyCliCtx();
+    if (!party)
+        return c.partyClient;
+    return party < c.parties.size() ? c.parties[party].get() : nullptr;
+}
+
+Party* PartyCliResolveForAdd(uint32_t party, bool* building) {
+    PartyCliContext& c = PartyCliCtx();
+    *building = c.partyBuilding && c.partyBuilding->partyId == party;
+    return *building ? c.partyBuilding.get() : PartyCliResolve(party);
+}
+
+uint32_t PartyCliPayloadId(const Party* party) {
+    return party == PartyCliCtx().partyClient ? 0 : party->partyId;
+}
+
+void PartyCliGrowParties(uint32_t id) {
+    PartyCliContext& c = PartyCliCtx();
+    if (c.parties.size() <= id)
+        c.parties.resize(size_t(id) + 1);
+}
+
+void PartyCliRebuild(Party* p) {
+    p->members.clear();
+    p->agentIndex.clear();
+    p->playerIndex.clear();
+    p->members.reserve(p->players.size() + p->heroes.size() + p->henchmen.size() + p->minions.size());
+    p->agentIndex.reserve(p->heroes.size() + p->henchmen.size() + p->minions.size());
+    p->playerIndex.reserve(p->players.size());
+    auto addAgent = [p](uint32_t agent) {
+        const uint32_t position = uint32_t(p->members.size());
+        p->members.push_back(PartyMemberEntry{position, PARTY_MEMBER_AGENT, agent});
+        p->agentIndex.push_back(PartyIndexEntry{agent, position});
+    };
+    for (const PartyPlayerEntry& player : p->players) {
+        const uint32_t position = uint32_t(p->members.size());
+        p->members.push_back(PartyMemberEntry{position, PARTY_MEMBER_PLAYER, player.playerId});
+        p->playerIndex.push_back(PartyIndexEntry{player.playerId, position});
+        // A player's heroes follow the player; a hero whose owner is not a
+        // player of the party has no member entry.
+        for (const PartyHeroEntry& hero : p->heroes)
+            if (hero.ownerPlayerId == player.playerId)
+                addAgent(hero.agentId);
+    }
+    for (const PartyHenchmanEntry& henchman : p->henchmen)
+        addAgent(henchman.agentId);
+    for (uint32_t minion : p->minions)
+        addAgent(minion);
+    auto byKey = [](const PartyIndexEntry& a, const PartyIndexEntry& b) { return a.key < b.key; };
+    std::sort(p->agentIndex.begin(), p->agentIndex.end(), byKey);
+    std::sort(p->playerIndex.begin(), p->playerIndex.end(), byKey);
+    p->dirty = false;
+}
+
+void PartyCliBroadcast(uint32_t msgId, const void* data) {
+    FrameBroadcast(msgId, const_cast<void*>(data), nullptr);
+}
+
+void PartyCliRefreshAgent(uint32_t agent) {
+    if (s_world.agentRefresh)
+        s_world.agentRefresh(agent);
+}
+
+void PartyCliRefreshAll() {
+    if (s_world.agentRefreshAll)
+        s_world.agentRefreshAll();
+}
+
+void PartyCliLockMembership() {
+    PartyCliContext& c = PartyCliCtx();
+    if (c.membershipLockRefCount++ == 0) {
+        const PartyMsgOn on{1};
+        PartyCliBroadcast(PARTY_MSG_MEMBERSHIP_LOCK, &on);
+    }
+}
+
+void PartyCliUnlockMembership() {
+    PartyCliContext& c = PartyCliCtx();
+    if (!c.membershipLockRefCount) {
+        // The server closed a battle list or ended an entry state that never
+        // took the lock.
+        LogWrite(LOG_ERROR, "PartyCli: the membership lock is released more often than it was taken; ignored");
+        return;
+    }
+    if (--c.membershipLockRefCount == 0) {
+        const PartyMsgOn off{0};
+        PartyCliBroadcast(PARTY_MSG_MEMBERSHIP_LOCK, &off);
+    }
+}
+
+void PartyCliCopyText(char16_t dst[], unsigned dstUnits, const char16_t src[]) {
+    unsigned i = 0;
+    for (; src && i + 1 < dstUnits && src[i]; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+}
+
+// Getters -----------------------------------------------------------------------
+
+uint32_t PartyCliGetPartyId() {
+    const Party* own = PartyCliCtx().partyClient;
+    return own ? own->partyId : 0;
+}
+
+uint32_t PartyCliGetPlayerCount(uint32_t party) {
+    const Party* p = Get(party);
+    return p ? uint32_t(p->players.size()) : 0;
+}
+
+const PartyPlayerEntry* PartyCliGetPlayer(uint32_t party, uint32_t position) {
+    const Party* p = Get(party);
+    return p && position < p->players.size() ? &p->players[position] : nullptr;
+}
+
+bool PartyCliFindPlayer(uint32_t party, uint32_t playerId, uint32_t* position) {
+    if (position)
+        *position = 0;
+    const Party* p = Get(party);
+    if (!p)
+        return false;
+    for (size_t i = 0; i < p->players.size(); ++i)
+        if (p->players[i].playerId == playerId) {
+            if (position)
+                *position = uint32_t(i);
+            return true;
+        }
+    return false;
+}
+
+uint32_t PartyCliGetPlayerFlag1(uint32_t party, uint32_t playerId) {
+    const Party* p = Get(party);
+    if (!p)
+        return 1;
+    uint32_t position;
+    if (!PartyCliFindPlayer(party, playerId, &position)) {
+        LogWrite(LOG_ERROR, "PartyCli: flag asked of player %u, who is not in party %u", playerId, party);
+        return 0;
+    }
+    return (p->players[position].flags & PARTY_PLAYER_FLAG_1) ? 1 : 0;
+}
+
+uint32_t PartyCliGetHeroCount(uint32_t party) {
+    const Party* p = Get(party);
+    return p ? uint32_t(p->heroes.size()) : 0;
+}
+
+const PartyHeroEntry* PartyCliGetHero(uint32_t party, uint32_t position) {
+    const Party* p = Get(party);
+    return p && position < p->heroes.size() ? &p->heroes[position] : nullptr;
+}
+
+bool PartyCliFindHero(uint32_t party, uint32_t agentId, uint32_t* ownerPlayerId) {
+    if (ownerPlayerId)
+        *ownerPlayerId = 0;
+    const Party* p = Get(party);
+    if (!p)
+        return false;
+    for (const PartyHeroEntry& hero : p->heroes)
+        if (hero.agentId == agentId) {
+            if (ownerPlayerId)
+                *ownerPlayerId = hero.ownerPlayerId;
+            return true;
+        }
+    return false;
+}
+
+uint32_t PartyCliGetHenchmanCount(uint32_t party) {
+    const Party* p = Get(party);
+    return p ? uint32_t(p->henchmen.size()) : 0;
+}
+
+const PartyHenchmanEntry* PartyCliGetHenchman(uint32_t party, uint32_t position) {
+    const Party* p = Get(party);
+    return p && position < p->henchmen.size() ? &p->henchmen[position] : nullptr;
+}
+
+bool PartyCliFindHenchman(uint32_t party, uint32_t agentId, uint32_t* position) {
+    if (position)
+        *position = 0;
+    const Party* p = Get(party);
+    if (!p)
+        return false;
+    for (size_t i = 0; i < p->henchmen.size(); ++i)
+        if (p->henchmen[i].agentId == agentId) {
+            if (position)
+                *position = uint32_t(i);
+            return true;
+        }
+    return false;
+}
+
+uint32_t PartyCliGetMinionCount(uint32_t party) {
+    const Party* p = Get(party);
+    return p ? uint32_t(p->minions.size()) : 0;
+}
+
+const uint32_t* PartyCliGetMinion(uint32_t party, uint32_t position) {
+    const Party* p = Get(party);
+    return p && position < p->minions.size() ? &p->minions[position] : nullptr;
+}
+
+uint32_t PartyCliGetPartyValue(uint32_t party) {
+    const Party* p = Get(party);
+    return p ? p->value : 0;
+}
+
+const PartyMemberEntry* PartyCliGetMember(uint32_t party, uint32_t position) {
+    const Party* p = GetBuilt(party);
+    return p && position < p->members.size() ? &p->members[position] : nullptr;
+}
+
+uint32_t PartyCliGetMemberCount(uint32_t party) {
+    const Party* p = GetBuilt(party);
+    return p ? uint32_t(p->members.size()) : 0;
+}
+
+const PartyMemberEntry* PartyCliFindMemberByAgent(uint32_t party, uint32_t agentId) {
+    const Party* p = GetBuilt(party);
+    return p ? FindByKey(p, p->agentIndex, agentId) : nullptr;
+}
+
+const PartyMemberEntry* PartyCliFindMemberByPlayer(uint32_t party, uint32_t playerId) {
+    const Party* p = GetBuilt(party);
+    return p ? FindByKey(p, p->playerIndex, playerId) : nullptr;
+}
+
+const PartyPlayerEntry* PartyCliGetRecentPlayer(uint32_t n) {
+    const PartyCliContext& c = PartyCliCtx();
+    if (n >= c.agentOrder.size() || !c.partyClient)
+        return nullptr;
+    const uint32_t position = c.agentOrder[c.agentOrder.size() - 1 - n];
+    return position < c.partyClient->players.size() ? &c.partyClient->players[position] : nullptr;
+}
+
+void PartyCliGetInvitesIn(std::vector<uint32_t>* out) {
+    for (const Party* p : PartyCliCtx().invitesIn)
+        out->push_back(p->partyId);
+}
+
+void PartyCliGetInvitesOut(std::vector<uint32_t>* out) {
+    for (const Party* p : PartyCliCtx().invitesOut)
+        out->push_back(p->partyId);
+}
+
+bool PartyCliIsInvitedPlayer(uint32_t playerId) {
+    for (const Party* p : PartyCliCtx().invitesOut)
+        for (const PartyPlayerEntry& player : p->players)
+            if (player.playerId == playerId)
+                return true;
+    return false;
+}
+
+bool PartyCliIsLeader() {
+    return PartyCliCtx().flags & PARTY_FLAG_LEADER;
+}
+
+bool PartyCliGetModeFlag() {
+    return PartyCliCtx().flags & PARTY_FLAG_MODE;
+}
+
+bool PartyCliIsBattleListOpen() {
+    return PartyCliCtx().flags & PARTY_FLAG_BATTLE_OPEN;
+}
+
+bool PartyCliTestFlag8() {
+    return PartyCliCtx().flags & PARTY_FLAG_8;
+}
+
+bool PartyCliIsMembershipLocked() {
+    return PartyCliCtx().membershipLockRefCount != 0;
+}
+
+bool PartyCliHasEntryState() {
+    return PartyCliCtx().entryState != 0;
+}
+
+bool PartyCliIsEntryReady() {
+    const PartyCliContext& c = PartyCliCtx();
+    return c.entryState == 3 || (c.serverStatus & 1);
+}
+
+uint32_t PartyCliGetFlags() {
+    return PartyCliCtx().flags;
+}
+
+// The character client's entry points ------------------------------------------
+
+void PartyCliSetPlayerAgent(uint32_t playerId, uint32_t agentId) {
+    PartyCliContext& c = PartyCliCtx();
+    Party* own = c.partyClient;
+    uint32_t position;
+    if (!own || !PartyCliFindPlayer(0, playerId, &position))
+        return;
+    PartyPlayerEntry& player = own->players[position];
+    const uint32_t old = player.agentId;
+    player.agentId = agentId;
+    bool removedNewest = false;
+    if (old) {
+        auto it = std::find(c.agentOrder.begin(), c.agentOrder.end(), position);
+        if (it != c.agentOrder.end()) {
+            removedNewest = it + 1 == c.agentOrder.end();
+            c.agentOrder.erase(it);
+        }
+    }
+    PartyMsgPlayerAgent payload{};
+    if (agentId) {
+        c.agentOrder.push_back(position);
+        payload = PartyMsgPlayerAgent{playerId, agentId, 0};
+    } else {
+        payload = PartyMsgPlayerAgent{0, 0, playerId};
+        if (removedNewest && !c.agentOrder.empty()) {
+            const PartyPlayerEntry& newest = own->players[c.agentOrder.back()];
+            payload.playerId = newest.playerId;
+            payload.agentId = newest.agentId;
+        }
+    }
+    PartyCliBroadcast(PARTY_MSG_PLAYER_AGENT, &payload);
+}
+
+void PartyCliAddMinion(uint32_t party, uint32_t agentId) {
+    Party* p = PartyCliResolve(party);
+    if (!p) {
+        if (!party) {
+            LogWrite(LOG_ERROR, "PartyCli: minion %u for the own party, which does not exist; dropped", agentId);
+            return;
+        }
+        PartyCliGrowParties(party);
+        auto record = std::make_unique<Party>();
+        record->partyId = party;
+        p = record.get();
+        PartyCliCtx().parties[party] = std::move(record);
+    }
+    if (std::find(p->minions.begin(), p->minions.end(), agentId) != p->minions.end())
+        return;
+    p->minions.push_back(agentId);
+    p->dirty = true;
+    const PartyMsgMinion payload{PartyCliPayloadId(p), &p->minions.back()};
+    PartyCliBroadcast(PARTY_MSG_MINION_ADDED, &payload);
+    PartyCliRefreshAgent(agentId);
+}
+
+void PartyCliRemoveMinion(uint32_t party, uint32_t agentId) {
+    Party* p = PartyCliResolve(party);
+    if (!p)
+        return;
+    auto it = std::find(p->minions.begin(), p->minions.end(), agentId);
+    if (it != p->minions.end()) {
+        p->minions.erase(it);
+        p->dirty = true;
+        const PartyMsgAgent payload{PartyCliPayloadId(p), agentId};
+        PartyCliBroadcast(PARTY_MSG_MINION_REMOVED, &payload);
+    }
+    PartyCliRefreshAgent(agentId);
+}
+
+bool PartyCliOwnPartyHasAgent(uint32_t agentId) {
+    return PartyCliFindMemberByAgent(0, agentId) != nullptr;
+}
+
+bool PartyCliOwnPartyHasPlayer(uint32_t playerId) {
+    return PartyCliFindPlayer(0, playerId, nullptr);
+}

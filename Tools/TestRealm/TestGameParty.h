@@ -1,0 +1,35 @@
+// Party and guild messages of the test realm's game server: a scripted
+// session that describes the player's party (players, a hero, a henchman),
+// the invitations both ways, a join and a leave, the battle list, the
+// formation data and party-search listings; and bad-input modes that add
+// what a broken or hostile server would send, each of which the client must
+// drop with a log line while the rest of the session goes on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+enum TestPartyBad : unsigned {
+    TEST_PARTY_GOOD,
+    TEST_PARTY_BAD_OWN_PARTY,      // the own party named by an id nobody described
+    TEST_PARTY_BAD_UNKNOWN_PARTY,  // a player and an invitation for an unknown party
+    TEST_PARTY_BAD_NESTED,         // a description started inside another
+    TEST_PARTY_BAD_LISTING,        // listing changes beyond the listings
+    TEST_PARTY_BAD_BATTLE,         // a battle removed beyond the table
+    TEST_PARTY_BAD_MODES,
+};
+
+struct TestPartyScene {
+    uint32_t party = 12;
+    uint32_t ownPlayer = 1;
+    uint32_t otherPlayer = 2;   // leaves during the session
+    uint32_t joiner = 7;        // joins during the session
+    uint32_t heroAgent = 500;
+    uint32_t henchmanAgent = 600;
+    uint32_t invitingParty = 13;  // invites the player's party
+    uint32_t invitedParty = 14;   // invited by it
+    uint32_t battle = 3;
+    uint32_t listing = 4;         // the party's own listing
+    uint32_t otherListing = 5;    // asks to join it
+};
+std::vector<std::vector<uint8_t>> TestGamePartyScript(const TestPartyScene& scene, TestPartyBad bad);
