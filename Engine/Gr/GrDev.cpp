@@ -20,6 +20,7 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -130,6 +131,14 @@ void CaptureConvert(void* destBits, uint32_t destFormat, const uint32_t destSize
     const Coord2u dims = {std::min(destSize[0], sourceSize[0]), std::min(destSize[1], sourceSize[1])};
     if (!dims.x || !dims.y)
         return;
+    if (destFormat == sourceFormat) {
+        // The back-end's own order asked for: rows copied as they are.
+        const size_t rowBytes = size_t(dims.x) * ImgFmtGetBitCount(destFormat) / 8;
+        for (uint32_t row = 0; row < dims.y; ++row)
+            memcpy(static_cast<uint8_t*>(destBits) + size_t(row) * destPitch,
+                   static_cast<const uint8_t*>(sourceBits) + size_t(row) * sourcePitch, rowBytes);
+        return;
+    }
     uint8_t* const dest[1] = {static_cast<uint8_t*>(destBits)};
     const uint8_t* const source[1] = {static_cast<const uint8_t*>(sourceBits)};
     if (!ImgBltLevels(dest, nullptr, destFormat, &destPitch, source, nullptr, sourceFormat, &sourcePitch, dims, 1, 0,

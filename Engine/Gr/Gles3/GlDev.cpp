@@ -7,12 +7,13 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
-#include "Engine/Gr/Img/ImgFlip.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Window/GrWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace IGles3 {
@@ -376,19 +377,32 @@ int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
         return DDI_RESULT_UNSUPPORTED;
     const uint32_t width = uint32_t(targetWidth), height = uint32_t(targetHeight);
     const size_t pitch = size_t(width) * 4;
-    std::vector<uint8_t> pixels(pitch * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL reads bottom row first; the callback gets the top row first.
-    uint8_t* const levels[1] = {pixels.data()};
-    ImgFlipImage(levels, GR_FORMAT_A8B8G8R8, width, height, 1, 0, 1);
-    auto callback = cmd.callback.Get<void>();
-    if (callback) {
-        const uint32_t destSize[2] = {cmd.width, cmd.height};
-        const uint32_t sourceSize[2] = {width, height};
-        reinterpret_cast<GrCaptureCallback>(callback)(cmd.bits.Get<void>(), cmd.format, destSize, pixels.data(),
-                                                      GR_FORMAT_A8B8G8R8, sourceSize, uint32_t(pitch));
+    // One read-back buffer per thread, kept for the next capture: a
+    // screenshot or a recorded run's captures then neither clear nor fault
+    // in a fresh picture's worth of pages each time.
+    static thread_local std::unique_ptr<uint8_t[]> s_pixels;
+    static thread_local size_t s_pixelBytes;
+    if (s_pixelBytes < pitch * height) {
+        s_pixels.reset(new uint8_t[pitch * height]);
+        s_pixelBytes = pitch * height;
     }
+    uint8_t* const pixels = s_pixels.get();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    auto callback = reinterpret_cast<GrCaptureCallback>(cmd.callback.Get<void>());
+    if (!callback)
+        return DDI_RESULT_OK;
+    // GL reads bottom row first; the callback gets the top row first. Each
+    // row goes over on its own, read from the bottom up, so the picture is
+    // turned over while it is converted instead of in a pass of its own.
+    const uint32_t destPitch = cmd.width * ImgFmtGetBitCount(cmd.format) / 8;
+    const uint32_t rows = std::min(cmd.height, height);
+    auto* dest = static_cast<uint8_t*>(cmd.bits.Get<void>());
+    const uint32_t destRow[2] = {cmd.width, 1};
+    const uint32_t sourceRow[2] = {width, 1};
+    for (uint32_t row = 0; row < rows; ++row)
+        callback(dest + size_t(row) * destPitch, cmd.format, destRow, pixels + size_t(height - 1 - row) * pitch,
+                 GR_FORMAT_A8B8G8R8, sourceRow, uint32_t(pitch));
     return DDI_RESULT_OK;
 }
 

@@ -1,6 +1,7 @@
 // JPEG writer over libjpeg-turbo, which takes the X8R8G8B8 level's bytes
-// (blue, green, red, unused) directly and writes through a destination of
-// our own that appends to the output array.
+// (blue, green, red, unused) or the A8B8G8R8 level's (red, green, blue,
+// alpha unused) directly and writes through a destination of our own that
+// appends to the output array.
 #include "Engine/Gr/Img/ImgJpeg.h"
 
 #include "Base/Rtl/Log.h"
@@ -63,7 +64,7 @@ void JpegTermDestination(j_compress_ptr cinfo) {
 }
 
 // Kept apart from anything with a destructor: longjmp leaves it.
-uint32_t JpegEncode(const uint8_t* pixels, Coord2u dims, TArray<uint8_t>* out) {
+uint32_t JpegEncode(const uint8_t* pixels, J_COLOR_SPACE space, Coord2u dims, TArray<uint8_t>* out) {
     jpeg_compress_struct cinfo;
     JpegError error;
     JpegDest dest;
@@ -84,7 +85,7 @@ uint32_t JpegEncode(const uint8_t* pixels, Coord2u dims, TArray<uint8_t>* out) {
     cinfo.image_width = dims.x;
     cinfo.image_height = dims.y;
     cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_BGRX;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, IMG_JPEG_QUALITY, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -103,7 +104,7 @@ uint32_t JpegEncode(const uint8_t* pixels, Coord2u dims, TArray<uint8_t>* out) {
 uint32_t ImgJpegSave(ImgLevelTable bits, const uint32_t* palette, uint32_t format, Coord2u dims, uint32_t levels,
                      TArray<uint8_t>* out) {
     (void)palette;
-    if (format != GR_FORMAT_X8R8G8B8 || levels != 1 || (!dims.x && !dims.y))
+    if ((format != GR_FORMAT_X8R8G8B8 && format != GR_FORMAT_A8B8G8R8) || levels != 1 || (!dims.x && !dims.y))
         return 0;
-    return JpegEncode(bits[0], dims, out);
+    return JpegEncode(bits[0], format == GR_FORMAT_X8R8G8B8 ? JCS_EXT_BGRX : JCS_EXT_RGBX, dims, out);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -54,6 +55,17 @@ TEST(ImgJpegTest, PhotoLikeImagesDecodeClose) {
         ASSERT_EQ(decoded.dims.y, source.dims.y);
         const double psnr = ImgTestPsnr(decoded.argb, source.argb, false);
         EXPECT_GT(psnr, source.name.find(".png") != std::string::npos ? 30.0 : 38.0) << source.name;
+
+        // The same colours in the device's read-back order (red first, any
+        // alpha) give the same file.
+        std::vector<uint32_t> swapped = source.argb;
+        for (uint32_t& p : swapped)
+            p = (p & 0xFF00FF00) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+        uint8_t* swappedBits[1] = {reinterpret_cast<uint8_t*>(swapped.data())};
+        TArray<uint8_t> same;
+        ASSERT_TRUE(ImgJpegSave(swappedBits, nullptr, GR_FORMAT_A8B8G8R8, source.dims, 1, &same)) << source.name;
+        ASSERT_EQ(same.Count(), out.Count()) << source.name;
+        EXPECT_EQ(memcmp(same.Ptr(), out.Ptr(), out.Count()), 0) << source.name;
     }
 }
 
