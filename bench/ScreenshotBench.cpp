@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("Hm", "Peer");
+    reporter.PrintSpeedRatio("Hm/min_time:2.000/manual_time", "Peer/min_time:2.000/manual_time");
     if (s_device) {
         UiScreenSetUserDataFolder(nullptr);
         FrameShutdown();

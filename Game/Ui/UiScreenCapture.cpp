@@ -19,11 +19,16 @@
 
 namespace {
 
+// The OpenGL ES device reads pixels back in this order, so the capture is
+// a plain copy.
+constexpr uint32_t kCaptureFormat = GR_FORMAT_A8B8G8R8;
+
 UiScreenHooks s_hooks;
 const char16_t* s_userDataFolder;  // null: the shell's
 bool s_waitComplete;
 bool s_uiHidden;
 uint32_t s_savedTextureDetail;
+TArray<uint8_t> s_pixels;
 
 const char16_t* UserDataFolder() {
     return s_userDataFolder ? s_userDataFolder : MainInstGetUserDataFolder();
@@ -44,14 +49,15 @@ void ShowInChat(uint32_t textId, const char16_t path[]) {
     CommCliShowMessage(UI_SCREEN_CHAT_CHANNEL, TextEncode(textId, {TextParam::Str(TEXT_PARAM_LITERAL1, literal)}));
 }
 
-// Writes the A8R8G8B8 picture: as JPEG unless the option "bmp" is given,
-// else (or when the JPEG write fails) as a 24-bit BMP beside it. The path
-// it was written under, or false.
+// Writes the picture, read back in the device's own byte order (A8B8G8R8,
+// which the JPEG writer takes as it is): as JPEG unless the option "bmp" is
+// given, else (or when the JPEG write fails) as a 24-bit BMP beside it. The
+// path it was written under, or false.
 bool WritePicture(char16_t path[], unsigned chars, ImgLevelTable bits, Coord2u dims) {
     if (!ParamGetFlag(PARAM_FLAG_BMP)) {
         // The alpha of a read-back picture means nothing; the JPEG writer
-        // takes the same bytes as X8R8G8B8.
-        if (GrImageWriteFile(path, bits, nullptr, GR_FORMAT_X8R8G8B8, dims, 1))
+        // leaves it out.
+        if (GrImageWriteFile(path, bits, nullptr, kCaptureFormat, dims, 1))
             return true;
         LogWrite(LOG_ERROR, u"Screenshot: cannot write %s as JPEG; trying BMP", path);
     }
@@ -59,7 +65,7 @@ bool WritePicture(char16_t path[], unsigned chars, ImgLevelTable bits, Coord2u d
         return false;
     ImgLevelTable rgb = GrImageAlloc(GR_FORMAT_R8G8B8, dims, 1, nullptr);
     ASSERTMSG(rgb && rgb[0], "dstBits && dstBits[0]");
-    bool written = GrImageBlt(rgb, nullptr, GR_FORMAT_R8G8B8, bits, nullptr, GR_FORMAT_A8R8G8B8, dims, 1, 0) &&
+    bool written = GrImageBlt(rgb, nullptr, GR_FORMAT_R8G8B8, bits, nullptr, kCaptureFormat, dims, 1, 0) &&
                    GrImageWriteFile(path, rgb, nullptr, GR_FORMAT_R8G8B8, dims, 1);
     GrImageFree(rgb);
     if (!written)
@@ -76,14 +82,18 @@ void SaveToFile() {
     if (!HaveDevice())
         return;
     const Coord2u dims = {GrDevGetMetric(nullptr, GR_METRIC_WIDTH), GrDevGetMetric(nullptr, GR_METRIC_HEIGHT)};
-    if (!dims.x || !dims.y)
+    // The device's back buffer; its sides are far below this.
+    if (!dims.x || !dims.y || dims.x > 16384 || dims.y > 16384)
         return;
-    ImgLevelTable bits = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
-    ASSERTMSG(bits && bits[0], "srcBits && srcBits[0]");
-    GrDevCapture(nullptr, GR_FORMAT_A8R8G8B8, dims.x, dims.y, bits[0]);
+    // The picture's memory is kept for the next capture: pictures come in
+    // runs, and a fresh block would have its pages faulted in each time.
+    s_pixels.SetCount(dims.x * dims.y * 4);
+    uint8_t* level = s_pixels.Ptr();
+    ImgLevelTable bits = &level;
+    ASSERTMSG(bits[0], "srcBits[0]");
+    GrDevCapture(nullptr, kCaptureFormat, dims.x, dims.y, bits[0]);
     if (WritePicture(path, MAX_PATH, bits, dims))
         ShowInChat(UI_SCREEN_TEXT_SAVED, path);
-    GrImageFree(bits);
 }
 
 bool IsDigit(char16_t c) {
