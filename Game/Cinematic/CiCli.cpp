@@ -47,10 +47,10 @@ struct MsgActor {
     uint32_t agentId;
     char16_t name[CINE_ACTOR_NAME_UNITS];
 };
-struct MsgScript {
+// Message 0x103: {u32 id, u32 count, then count bytes (at most a chunk)}.
+struct MsgScriptHead {
     uint32_t id;
     uint32_t count;
-    uint8_t bytes[CINE_SCRIPT_CHUNK];
 };
 #pragma pack(pop)
 
@@ -110,7 +110,7 @@ bool NeedsScript(uint32_t id) {
     return false;
 }
 
-void ReceiveScript(const MsgScript& m) {
+void ReceiveScript(const MsgScriptHead& m, const uint8_t* bytes) {
     StopRunning();
     const uint32_t count = m.count < CINE_SCRIPT_CHUNK ? m.count : CINE_SCRIPT_CHUNK;
     if (count) {
@@ -123,7 +123,7 @@ void ReceiveScript(const MsgScript& m) {
             s_cine.overflowed = true;
             return;
         }
-        s_cine.received.insert(s_cine.received.end(), m.bytes, m.bytes + count);
+        s_cine.received.insert(s_cine.received.end(), bytes, bytes + count);
         return;
     }
     CreateRun(s_cine.received.data(), s_cine.received.size());
@@ -210,9 +210,9 @@ int CinematicCliRecv(const void* msg, void*) {
                 StartRun(1);
             break;
         case CINE_MSG_SCRIPT: {
-            MsgScript m;
+            MsgScriptHead m;
             memcpy(&m, msg, sizeof(m));
-            ReceiveScript(m);
+            ReceiveScript(m, static_cast<const uint8_t*>(msg) + sizeof(m));
             break;
         }
         case CINE_MSG_REQUEST_END:

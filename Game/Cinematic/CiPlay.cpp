@@ -1,6 +1,7 @@
 // Cinematic playback: keys, timed events and the camera.
 #include "Game/Cinematic/CiPlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -496,7 +497,7 @@ void CinePlayback::RunTimed(const CineTimedEvent& e) {
         }
         case 13:
             if (a < CINE_SOUND_CATEGORIES) {
-                SndFadeType(CATEGORY_TYPES[a], float(b) / 100.0f, c);
+                SndFadeType(CATEGORY_TYPES[a], std::min(float(b) / 100.0f, 1.0f), c);  // a percent above 100 is full
                 m_flags |= CINE_FLAG_VOLUMES_CHANGED;
             }
             break;
@@ -625,6 +626,10 @@ void CinePlayback::RunSound(const CineTimedEvent& e) {
     const uint32_t volume = placed ? e.slots[2] : e.slots[1];
     if (!fileId)
         return;
+    if (fileId > FILE_ID_MAX) {
+        LogWrite(LOG_ERROR, "Cinematic: sound file id %u out of range", fileId);
+        return;
+    }
     uint32_t flags = 0;
     switch (e.statement) {
         case 14: case 15: case 17: flags = 1; break;

@@ -5,6 +5,7 @@
 #include "Game/Char/CharProto.h"
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Gadget/GdCli.h"
 #include "Game/Party/PartyCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
@@ -14,6 +15,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         CommCliModule(),
         CinematicCliModule(),
         PartyCliModule(),
+        GadgetCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

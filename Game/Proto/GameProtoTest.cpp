@@ -37,6 +37,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         {"chat", {{0x64, 0x64}}, {{0x105, 0x105}}},
         {"cinematic", {{0x63, 0x63}}, {{0xfd, 0x104}}},
         {"party", {{0x98, 0xb2}}, {{0x1b1, 0x1e4}}},
+        {"gadget", {}, {{0x106, 0x114}}},
     };
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;
