@@ -200,6 +200,9 @@ struct ModelSkeleton : ModelDataRecord {
     std::vector<const uint8_t*> m_keyBlocks;
     std::vector<const uint8_t*> m_visTracks;
     uint32_t m_texAnimCount = 0;
+    const uint8_t* m_texAnimIndex = nullptr;  // 20 bytes each, the animation's id at 16
+    std::vector<const uint8_t*> m_texAnimBlocks;
+    std::vector<const uint8_t*> m_transformSets;  // 16-byte header (count at 12), then the values
     std::vector<const uint8_t*> m_tracks[5];
     uint32_t m_actionPointCount = 0;
     const uint8_t* m_actionPoints = nullptr;
@@ -208,6 +211,9 @@ struct ModelSkeleton : ModelDataRecord {
     float m_impostorDistance = 0;
     std::vector<std::u16string> m_animFiles;
     std::vector<ModelSkeleton*> m_lineage;
+    // Arrays that part combining rewrote; the pointers above may point into
+    // them instead of m_data.
+    std::vector<std::shared_ptr<std::vector<uint8_t>>> m_rewritten;
 
     bool IsValid() const { return !m_sequences.empty(); }
     void Reset();

@@ -76,6 +76,9 @@ uint32_t ModelSkeletonParse(ModelSkeleton* s, const uint8_t* data, uint32_t byte
     }
     s->m_soundExtraCount = w.soundExtraCount;
     s->m_texAnimCount = w.texAnimCount;
+    s->m_texAnimIndex = w.texAnimIndex;
+    s->m_texAnimBlocks = w.texAnimBlocks;
+    s->m_transformSets = w.transformSets;
     for (int t = 0; t < 5; ++t)
         s->m_tracks[t] = w.tracks[t];
     s->m_spawnCount = w.spawnCount;

@@ -1,0 +1,458 @@
+// Part combining, the geometry side: skinning groups, vertex runs and seam
+// welding, the combined vertex and index buffers, geosets, clouds with
+// their emitters, and cloths (see MdlCombineInt.h).
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Model/MdlCloth.h"
+#include "Engine/Model/MdlCombineInt.h"
+#include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlFvf.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace MdlCombine {
+
+GroupData* GroupContainer::FindOrAdd(uint32_t count, const uint32_t transforms[]) {
+    uint32_t sorted[MAX_TRANSFORM_IDS] = {};
+    count = std::min(count, MAX_TRANSFORM_IDS);
+    std::copy(transforms, transforms + count, sorted);
+    std::sort(sorted, sorted + count);
+    uint32_t h = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        h = Fold(h, sorted[i]);
+    auto range = hash.equal_range(h);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->transformCount == count && std::equal(sorted, sorted + count, it->second->transforms))
+            return it->second;
+    auto group = std::make_unique<GroupData>();
+    group->transformCount = count;
+    std::copy(sorted, sorted + count, group->transforms);
+    GroupData* added = group.get();
+    list.push_back(std::move(group));
+    hash.emplace(h, added);
+    transformTotal += count;
+    return added;
+}
+
+namespace {
+
+void Mark(CombineTable* t, uint32_t transform) {
+    if (transform < t->remap.size())
+        t->remap[transform].boneFlags = BONE_SKINNED;
+}
+
+void MarkGroup(CombineTable* t, const GroupData* g) {
+    for (uint32_t i = 0; i < g->transformCount; ++i)
+        Mark(t, g->transforms[i]);
+}
+
+uint32_t GroupOf(const PartGeoset& geo, uint32_t v) {
+    return ByteGetLe32(geo.hdr->vertices + size_t(v) * geo.hdr->stride + 12);
+}
+
+float F32(const uint8_t* p) {
+    float f;
+    memcpy(&f, p, 4);
+    return f;
+}
+
+}  // namespace
+
+void MarkTransformsAndGroups(CombineTable* t) {
+    for (auto& combo : t->combos) {
+        for (PartCloth& cloth : combo->cloths) {
+            const uint8_t* counts = cloth.record + MODEL_CLOTH_HEADER_BYTES;
+            const uint8_t* numbers = counts + 4 * size_t(ClothGroupCount(cloth.record));
+            uint32_t at = 0;
+            for (uint32_t g = 0; g < ClothGroupCount(cloth.record); ++g) {
+                const uint32_t count = ByteGetLe32(counts + 4 * g);
+                uint32_t transforms[MAX_TRANSFORM_IDS];
+                for (uint32_t k = 0; k < count; ++k) {
+                    transforms[k] = ByteGetLe32(numbers + 4 * (at + k));
+                    Mark(t, transforms[k]);
+                }
+                at += count;
+                GroupData* group = combo->groups.FindOrAdd(count, transforms);
+                group->flags |= 0x2;
+                cloth.groupRemap.push_back(group);
+            }
+            const uint8_t* colliders = cloth.record + ClothColliderOffset(cloth.record);
+            for (uint32_t c = 0; c < ClothColliderCount(cloth.record); ++c) {
+                const uint32_t transform = ByteGetLe32(colliders + MODEL_CLOTH_COLLIDER_BYTES * c);
+                Mark(t, transform);
+                combo->groups.FindOrAdd(1, &transform)->flags |= 0x2;
+            }
+        }
+        for (PartGeoset& geo : combo->geosets) {
+            uint32_t at = 0;
+            for (uint32_t g = 0; g < geo.hdr->groupCount; ++g) {
+                const uint32_t count = ByteGetLe32(geo.hdr->groupTransforms + 4 * g);
+                uint32_t transforms[MAX_TRANSFORM_IDS];
+                for (uint32_t k = 0; k < count; ++k)
+                    transforms[k] = ByteGetLe32(geo.hdr->transformIndices + 4 * (at + k));
+                at += count;
+                geo.groupRemap.push_back(combo->groups.FindOrAdd(count, transforms));
+            }
+        }
+        for (const auto& cloud : combo->clouds) {
+            const int32_t transform = int32_t(ByteGetLe32(cloud.data() + 4));
+            if (transform > 0)
+                Mark(t, uint32_t(transform));
+        }
+    }
+}
+
+void CopyVerticesAndFindSeams(CombineTable* t) {
+    for (auto& comboPtr : t->combos) {
+        ComboSet* combo = comboPtr.get();
+        for (uint32_t gi = 0; gi < combo->geosets.size(); ++gi) {
+            PartGeoset& geo = combo->geosets[gi];
+            const ModelGeoset& hdr = *geo.hdr;
+            geo.vertexMap.assign(hdr.vertexCount, 0);
+            uint32_t seam = 0;
+            auto seamVertex = [&](uint32_t s) { return ByteGetLe32(hdr.seams + MODEL_SEAM_BYTES * s); };
+            for (uint32_t v = 0; v < hdr.vertexCount;) {
+                GroupData* group = geo.groupRemap[GroupOf(geo, v)];
+                auto copy = std::make_unique<CopyVertex>();
+                CopyVertex* c = copy.get();
+                t->copies.push_back(std::move(copy));
+                c->firstVertex = v;
+                c->geoset = gi;
+                c->source = hdr.vertices + size_t(v) * hdr.stride;
+                if (seam >= hdr.seamCount || seamVertex(seam) != v) {
+                    MarkGroup(t, group);
+                    const uint32_t k = GroupOf(geo, v);
+                    uint32_t end = v + 1;
+                    const uint32_t stop = seam < hdr.seamCount ? seamVertex(seam) : hdr.vertexCount;
+                    while (end < stop && GroupOf(geo, end) == k)
+                        ++end;
+                    c->vertexCount = end - v;
+                    group->copies.push_back(c);
+                    group->flags |= 0x1;
+                    v = end;
+                    continue;
+                }
+                const uint8_t* record = hdr.seams + MODEL_SEAM_BYTES * seam;
+                const uint32_t key1 = ByteGetLe32(record + 4), key2 = ByteGetLe32(record + 8);
+                const uint64_t key = uint64_t(key1) << 32 | key2;
+                SeamVertex*& sv = t->seamHash[key];
+                if (!sv) {
+                    auto made = std::make_unique<SeamVertex>();
+                    made->key1 = key1;
+                    made->key2 = key2;
+                    for (int i = 0; i < 3; ++i) {
+                        made->position[i] = F32(c->source + 4 * i);
+                        made->normal[i] = F32(c->source + 16 + 4 * i);
+                    }
+                    sv = made.get();
+                    t->seams.push_back(std::move(made));
+                }
+                sv->groups.push_back(group);
+                SeamCopyCmd* match = nullptr;
+                for (auto& cmd : sv->commands)
+                    if (cmd->combo == combo &&
+                        MdlFvfTexCoordsMatch(combo->fvf, combo->vertexSize, cmd->master->source, c->source)) {
+                        match = cmd.get();
+                        break;
+                    }
+                c->vertexCount = 1;
+                if (match) {
+                    match->verts.push_back(c);
+                } else {
+                    auto cmd = std::make_unique<SeamCopyCmd>();
+                    cmd->master = c;
+                    cmd->group = group;
+                    cmd->combo = combo;
+                    sv->commands.push_back(std::move(cmd));
+                    c->seamVert = sv;
+                    group->copies.push_back(c);
+                    group->flags |= 0x1;
+                }
+                ++seam;
+                ++v;
+            }
+        }
+    }
+}
+
+void BindSeams(CombineTable* t) {
+    for (auto& sv : t->seams) {
+        uint32_t collected[MAX_TRANSFORM_IDS];
+        uint32_t count = 0;
+        for (const GroupData* g : sv->groups)
+            for (uint32_t i = 0; i < g->transformCount; ++i) {
+                const uint32_t tr = g->transforms[i];
+                if (tr >= t->remap.size() || !t->remap[tr].boneFlags ||
+                    std::find(collected, collected + count, tr) != collected + count)
+                    continue;
+                if (count == MAX_TRANSFORM_IDS) {
+                    LogWrite(LOG_ERROR, u"too many seam groups for combine");
+                    continue;
+                }
+                collected[count++] = tr;
+            }
+        if (!count) {
+            for (const GroupData* g : sv->groups)
+                MarkGroup(t, g);
+            continue;
+        }
+        for (auto& cmd : sv->commands) {
+            GroupData* bound = cmd->combo->groups.FindOrAdd(count, collected);
+            if (bound == cmd->group)
+                continue;
+            cmd->group->copies.remove(cmd->master);
+            if (cmd->group->copies.empty())
+                cmd->group->flags &= ~0x1u;
+            bound->copies.push_back(cmd->master);
+            bound->flags |= 0x1;
+            cmd->group = bound;
+        }
+    }
+}
+
+bool NumberGroups(CombineTable* t) {
+    bool ok = true;
+    for (auto& combo : t->combos) {
+        int32_t next = 0;
+        for (auto& g : combo->groups.list)
+            if (g->flags)
+                g->index = next++;
+        // Group numbers are bytes and indices 16-bit: a set past either
+        // draws nothing rather than the wrong vertices.
+        if (uint32_t(next) > MAX_GROUPS) {
+            combo->refused = true;
+            ok = false;
+        }
+        if (combo->vertexCount > MAX_VERTICES)
+            combo->refused = true;
+    }
+    return ok;
+}
+
+namespace {
+
+// Appends bytes 4-aligned; returns their offset.
+size_t Append(std::vector<uint8_t>* data, const void* bytes, size_t count) {
+    const size_t at = (data->size() + 3) & ~size_t(3);
+    data->resize(at + count);
+    if (count)
+        memcpy(data->data() + at, bytes, count);
+    return at;
+}
+
+void WriteVertices(CombineTable* t, ComboSet* combo) {
+    combo->verts.assign(size_t(combo->vertexCount) * combo->vertexSize, 0);
+    uint32_t dst = 0;
+    const uint32_t stride = combo->vertexSize;
+    for (auto& g : combo->groups.list) {
+        for (CopyVertex* cv : g->copies) {
+            for (uint32_t k = 0; k < cv->vertexCount; ++k) {
+                uint8_t* out = combo->verts.data() + size_t(dst + k) * stride;
+                memcpy(out, cv->source + size_t(k) * stride, stride);
+                BytePutLe32(out + 12, uint32_t(g->index));
+                combo->geosets[cv->geoset].vertexMap[cv->firstVertex + k] = dst + k;
+            }
+            if (SeamVertex* sv = cv->seamVert) {
+                uint8_t* out = combo->verts.data() + size_t(dst) * stride;
+                memcpy(out, sv->position, 12);
+                memcpy(out + 16, sv->normal, 12);
+                for (auto& cmd : sv->commands)
+                    if (cmd->master == cv)
+                        for (CopyVertex* merged : cmd->verts)
+                            combo->geosets[merged->geoset].vertexMap[merged->firstVertex] = dst;
+            }
+            dst += cv->vertexCount;
+        }
+    }
+    combo->verts.resize(size_t(dst) * stride);
+    (void)t;
+}
+
+void WriteIndices(ComboSet* combo) {
+    for (uint32_t level = 0; level < 3; ++level) {
+        if (!combo->indexCounts[level])
+            continue;
+        combo->tris[level].reserve(combo->indexCounts[level]);
+        for (const PartGeoset& geo : combo->geosets) {
+            const uint32_t count = level == 0 ? geo.hdr->indexCount : geo.hdr->lodIndexCount[level - 1];
+            const uint8_t* list = reinterpret_cast<const uint8_t*>(geo.hdr->indices[level]);
+            for (uint32_t i = 0; i < count; ++i)
+                combo->tris[level].push_back(uint16_t(geo.vertexMap[ByteGetLe16(list + 2 * i)]));
+        }
+    }
+}
+
+}  // namespace
+
+void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
+    std::vector<uint8_t>& data = dest->m_data;
+    data.clear();
+    struct GeoOut {
+        ComboSet* combo;
+        size_t verts, tris[3], counts, transforms;
+        std::vector<uint32_t> groupCounts, groupTransforms;
+    };
+    std::vector<GeoOut> outs;
+    for (auto& comboPtr : t->combos) {
+        ComboSet* combo = comboPtr.get();
+        if (!combo->HasGeoset())
+            continue;
+        WriteVertices(t, combo);
+        WriteIndices(combo);
+        GeoOut o{combo, 0, {}, 0, 0, {}, {}};
+        for (auto& g : combo->groups.list) {
+            if (!g->flags)
+                continue;
+            o.groupCounts.push_back(g->transformCount);
+            for (uint32_t i = 0; i < g->transformCount; ++i)
+                o.groupTransforms.push_back(uint32_t(t->remap[g->transforms[i]].transform));
+        }
+        outs.push_back(std::move(o));
+    }
+    // Clouds, emitters and obstacles in combo order; at most 255 clouds (an
+    // emitter names its cloud in a byte).
+    std::vector<uint8_t> clouds, emitters, planes;
+    std::vector<uint32_t> drags, types, emitterCloud;
+    uint32_t cloudCount = 0, emitterNumber = 0;
+    for (auto& combo : t->combos) {
+        const uint32_t firstCloud = cloudCount;
+        size_t e = 0;
+        for (size_t c = 0; c < combo->clouds.size(); ++c) {
+            const bool kept = cloudCount < 255;
+            std::vector<uint8_t> cloud = combo->clouds[c];
+            const int32_t transform = int32_t(ByteGetLe32(cloud.data() + 4));
+            if (transform > 0)
+                BytePutLe32(cloud.data() + 4, uint32_t(t->remap[uint32_t(transform)].transform));
+            BytePutLe32(cloud.data() + 8, uint32_t(combo->finalIndex));
+            uint32_t own = 0;
+            for (; e < combo->emitters.size() && combo->emitterCloud[e] == c; ++e, ++emitterNumber) {
+                if (!kept)
+                    continue;
+                std::vector<uint8_t> emitter = combo->emitters[e];
+                const uint32_t point = emitterNumber < t->emitterActPtMap.size() ? t->emitterActPtMap[emitterNumber] : 0;
+                BytePutLe32(emitter.data() + 16, point);
+                emitters.insert(emitters.end(), emitter.begin(), emitter.end());
+                emitterCloud.push_back(cloudCount);
+                ++own;
+            }
+            if (!kept)
+                continue;
+            BytePutLe32(cloud.data() + 80, own);
+            clouds.insert(clouds.end(), cloud.begin(), cloud.end());
+            ++cloudCount;
+        }
+        // Obstacles stay with the clouds of their set: counts per cloud come
+        // from the clouds' own records.
+        if (cloudCount > firstCloud)
+            for (size_t o = 0; o < combo->obPlanes.size(); ++o) {
+                planes.insert(planes.end(), combo->obPlanes[o].begin(), combo->obPlanes[o].end());
+                drags.push_back(combo->obDrags[o]);
+                types.push_back(combo->obTypes[o]);
+            }
+    }
+    // Cloths, their transforms as skinning matrix numbers.
+    std::vector<std::vector<uint8_t>> cloths;
+    for (auto& combo : t->combos)
+        for (const PartCloth& cloth : combo->cloths) {
+            std::vector<uint8_t> copy(cloth.record, cloth.record + cloth.bytes);
+            uint8_t* numbers = copy.data() + MODEL_CLOTH_HEADER_BYTES + 4 * size_t(ClothGroupCount(cloth.record));
+            for (uint32_t k = 0; k < ClothTransformCount(cloth.record); ++k)
+                BytePutLe32(numbers + 4 * k, uint32_t(t->remap[ByteGetLe32(numbers + 4 * k)].transform));
+            uint8_t* colliders = copy.data() + ClothColliderOffset(cloth.record);
+            for (uint32_t c = 0; c < ClothColliderCount(cloth.record); ++c) {
+                uint8_t* at = colliders + MODEL_CLOTH_COLLIDER_BYTES * c;
+                BytePutLe32(at, uint32_t(t->remap[ByteGetLe32(at)].transform));
+            }
+            BytePutLe32(copy.data() + 8, uint32_t(combo->finalIndex));
+            cloths.push_back(std::move(copy));
+        }
+
+    // Everything the records point at lives in the destination's data.
+    for (GeoOut& o : outs) {
+        o.verts = Append(&data, o.combo->verts.data(), o.combo->verts.size());
+        for (int l = 0; l < 3; ++l)
+            o.tris[l] = Append(&data, o.combo->tris[l].data(), o.combo->tris[l].size() * 2);
+        o.counts = Append(&data, o.groupCounts.data(), o.groupCounts.size() * 4);
+        o.transforms = Append(&data, o.groupTransforms.data(), o.groupTransforms.size() * 4);
+    }
+    const size_t cloudAt = Append(&data, clouds.data(), clouds.size());
+    const size_t emitterAt = Append(&data, emitters.data(), emitters.size());
+    Append(&data, planes.data(), planes.size());
+    Append(&data, drags.data(), drags.size() * 4);
+    Append(&data, types.data(), types.size() * 4);
+    std::vector<size_t> clothAt;
+    for (const auto& cloth : cloths)
+        clothAt.push_back(Append(&data, cloth.data(), cloth.size()));
+
+    const uint8_t* base = data.data();
+    dest->m_geoCount = uint32_t(outs.size());
+    dest->m_geosets = std::make_shared<ModelGeosetList>();
+    std::vector<HGrGeoset> levels[3];
+    for (GeoOut& o : outs) {
+        ComboSet* combo = o.combo;
+        ModelGeoset geo{};
+        geo.material = int16_t(combo->finalIndex);
+        geo.indexCount = uint32_t(combo->tris[0].size());
+        geo.lodIndexCount[0] = uint32_t(combo->tris[1].size());
+        geo.lodIndexCount[1] = uint32_t(combo->tris[2].size());
+        geo.vertexCount = uint32_t(combo->verts.size() / combo->vertexSize);
+        geo.vertexFormat = combo->fvf;
+        geo.stride = combo->vertexSize;
+        geo.groupCount = uint32_t(o.groupCounts.size());
+        geo.transformIndexCount = uint32_t(o.groupTransforms.size());
+        for (int l = 0; l < 3; ++l)
+            geo.indices[l] = reinterpret_cast<const uint16_t*>(base + o.tris[l]);
+        geo.vertices = base + o.verts;
+        geo.groupTransforms = base + o.counts;
+        geo.transformIndices = base + o.transforms;
+        geo.seams = nullptr;
+        dest->m_geoHdrs.push_back(geo);
+        HGrGeoset level0 = GrGeosetCreateEx(geo.vertexCount, geo.vertexFormat, combo->verts.data(), geo.indexCount,
+                                            combo->tris[0].data(), geo.groupCount, o.groupCounts.data(),
+                                            geo.transformIndexCount, o.groupTransforms.data(), 0);
+        HGrGeoset level1 = nullptr, level2 = nullptr;
+        if (level0) {
+            level1 = geo.lodIndexCount[0] == geo.indexCount || !geo.lodIndexCount[0]
+                         ? nullptr
+                         : GrGeosetCreateWithIndices(level0, geo.lodIndexCount[0], combo->tris[1].data(), 0);
+            if (!level1)
+                level1 = GrGeosetDuplicate(level0);
+            level2 = geo.lodIndexCount[1] == geo.lodIndexCount[0] || !geo.lodIndexCount[1]
+                         ? nullptr
+                         : GrGeosetCreateWithIndices(level0, geo.lodIndexCount[1], combo->tris[2].data(), 0);
+            if (!level2)
+                level2 = GrGeosetDuplicate(level1);
+        }
+        levels[0].push_back(level0);
+        levels[1].push_back(level1);
+        levels[2].push_back(level2);
+    }
+    for (const auto& level : levels)
+        dest->m_geosets->handles.insert(dest->m_geosets->handles.end(), level.begin(), level.end());
+
+    dest->m_cloudCount = cloudCount;
+    dest->m_emitterCount = uint32_t(emitters.size() / MODEL_EMITTER_BYTES);
+    dest->m_obstacleCount = uint32_t(drags.size());
+    dest->m_clouds = cloudCount ? base + cloudAt : nullptr;
+    dest->m_emitters = cloudCount ? base + emitterAt : nullptr;
+    dest->m_obstacleTypes = types;
+    dest->m_sortedEmitters.resize(dest->m_emitterCount);
+    for (uint32_t e = 0; e < dest->m_emitterCount; ++e)
+        dest->m_sortedEmitters[e] = e;
+    std::stable_sort(dest->m_sortedEmitters.begin(), dest->m_sortedEmitters.end(), [&](uint32_t a, uint32_t b) {
+        return dest->m_emitters[MODEL_EMITTER_BYTES * a + 16] < dest->m_emitters[MODEL_EMITTER_BYTES * b + 16];
+    });
+    std::vector<uint32_t> rank(cloudCount, 0);
+    for (uint32_t e : dest->m_sortedEmitters) {
+        dest->m_emitterCloud.push_back(uint8_t(emitterCloud[e]));
+        dest->m_emitterRank.push_back(uint8_t(rank[emitterCloud[e]]++));
+    }
+    dest->m_clothCount = uint32_t(cloths.size());
+    for (size_t at : clothAt)
+        dest->m_clothHdrs.push_back(base + at);
+}
+
+}  // namespace MdlCombine
