@@ -6,6 +6,7 @@
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Gadget/GdCli.h"
+#include "Game/Mission/MissionProto.h"
 #include "Game/Party/PartyCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
@@ -16,6 +17,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         CinematicCliModule(),
         PartyCliModule(),
         GadgetCliModule(),
+        MissionCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

@@ -706,6 +706,11 @@ void NetGameClientGetMachineId(uint8_t out[16]) {
     GcAuthCmdGetMachineId(out);
 }
 
+void NetGameClientGetLoginGuid(uint8_t out[16]) {
+    ASSERTMSG(out, "guid");
+    memcpy(out, s_api.account.accountGuid, 16);
+}
+
 void NetGameClientGetAccountName(char16_t buffer[], unsigned chars) {
     ASSERTMSG(buffer, "buffer");
     StrCopy(buffer, s_api.account.accountName, chars);

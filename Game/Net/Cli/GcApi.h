@@ -287,6 +287,8 @@ void NetGameClientIncrementCounter();
 int32_t NetGameClientGetServerValue(int32_t* value);
 int32_t NetGameClientGetProfileState();
 void NetGameClientGetMachineId(uint8_t out[16]);
+// The 16-byte identifier of the login (the account's, from the login result).
+void NetGameClientGetLoginGuid(uint8_t out[16]);
 void NetGameClientGetAccountName(char16_t buffer[], unsigned chars);
 void NetGameClientGetCharacterName(char16_t buffer[], unsigned chars);
 bool NetGameClientGetAccountData(uint8_t* buffer, unsigned max, unsigned* bytes);
