@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "Base/Rtl/Assert.h"
-#include "Base/Rtl/Log.h"
-#include "Game/Net/Cli/GcGameCmd.h"
-#include "Net/Msg/MsgConn.h"
+#include "Game/Net/Cli/GcGameSend.h"
 
 namespace {
 
@@ -124,8 +122,6 @@ constexpr unsigned SEND_ROWS = 15;
 constexpr uint32_t SEND_FIRST = 0x88;
 constexpr uint32_t RECV_SPAN = MISSION_SRV_LAST - MISSION_SRV_FIRST + 1;
 
-MissionSendTap s_sendTap = nullptr;
-
 struct Tables {
     MsgRecvDef recvs[RECV_ROWS];
     MsgSendDef sends[SEND_ROWS];
@@ -168,21 +164,7 @@ bool MissionSend(const void* msg, unsigned bytes) {
     uint32_t id;
     memcpy(&id, msg, 4);
     ASSERTMSG(MissionProtoSendRow(id), "MissionProtoSendRow(id)");
-    if (s_sendTap) {
-        s_sendTap(msg, bytes);
-        return true;
-    }
-    MsgConn* conn = GcGameCmdGetMsgConn();
-    if (!conn) {
-        LogWrite(LOG_DEBUG, "MissionCli: request 0x%x without a game connection", id);
-        return false;
-    }
-    MsgConnSend(conn, bytes, msg);
-    return true;
-}
-
-void MissionProtoSetSendTap(MissionSendTap tap) {
-    s_sendTap = tap;
+    return GcGameSend("MissionCli", msg, bytes);
 }
 
 const MsgRecvDef* MissionProtoRecvRow(uint32_t id) {

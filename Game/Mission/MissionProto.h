@@ -65,12 +65,9 @@ struct MissionCliMsgMask {
 
 const GcProtoModule* MissionCliModule();
 
-// Sends a request struct on the game-server connection; false (logged)
-// without one.
+// Sends a request struct through the game modules' one door (GcGameSend);
+// false (logged) without a game connection.
 bool MissionSend(const void* msg, unsigned bytes);
-// Tests: while a tap is set, requests go to it instead (null ends it).
-using MissionSendTap = void (*)(const void* msg, unsigned bytes);
-void MissionProtoSetSendTap(MissionSendTap tap);
 
 // The receive rows' dispatcher: any decoded mission message.
 int MissionProtoDispatch(const void* msg, void* param);

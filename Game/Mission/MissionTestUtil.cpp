@@ -8,6 +8,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Mission/MissionProto.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Net/Cli/GcGameSend.h"
 
 MissionTestRecord* g_missionRecord = nullptr;
 
@@ -186,7 +187,7 @@ void MissionTest::SetUp() {
     MissionCliSetSystem(RecordingSystem());
     MissionCliSetResets(RecordingResets());
     MissionCliSetWorld(MissionCliWorld{});
-    MissionProtoSetSendTap(Tap);
+    GcGameSetSendTap(Tap);
     if (uintptr_t old = PropGet(PROP_SLOT_MISSION)) {
         PropSet(PROP_SLOT_MISSION, 0);
         MissionCliContextDestroy(old);
@@ -199,7 +200,7 @@ void MissionTest::TearDown() {
         PropSet(PROP_SLOT_MISSION, 0);
         MissionCliContextDestroy(old);
     }
-    MissionProtoSetSendTap(nullptr);
+    GcGameSetSendTap(nullptr);
     MissionCliSetSystem(MissionCliRealSystem());
     MissionCliSetResets(MissionCliDefaultResets());
     MissionCliSetWorld(MissionCliWorld{});

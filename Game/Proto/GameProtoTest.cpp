@@ -38,6 +38,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         {"cinematic", {{0x63, 0x63}}, {{0xfd, 0x104}}},
         {"party", {{0x98, 0xb2}}, {{0x1b1, 0x1e4}}},
         {"gadget", {}, {{0x106, 0x114}}},
+        {"mission", {{0x88, 0x96}}, {{0x16d, 0x17a}, {0x17c, 0x1b0}}},
     };
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;
