@@ -8,6 +8,8 @@
 #include "Game/Gadget/GdCli.h"
 #include "Game/Mission/MissionProto.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Trade/TradeCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
     static const GcProtoModule* const s_modules[] = {
@@ -18,6 +20,8 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         PartyCliModule(),
         GadgetCliModule(),
         MissionCliModule(),
+        ItemCliModule(),
+        TradeCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

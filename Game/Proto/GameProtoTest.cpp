@@ -39,6 +39,8 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         {"party", {{0x98, 0xb2}}, {{0x1b1, 0x1e4}}},
         {"gadget", {}, {{0x106, 0x114}}},
         {"mission", {{0x88, 0x96}}, {{0x16d, 0x17a}, {0x17c, 0x1b0}}},
+        {"item", {{0x65, 0x75}, {0x77, 0x87}}, {{0x134, 0x148}, {0x14a, 0x16c}}},
+        {"trade", {{0x00, 0x07}}, {{0x00, 0x09}}},
     };
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;

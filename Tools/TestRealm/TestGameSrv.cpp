@@ -18,6 +18,7 @@
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Net/Msg/MsgSocket.h"
+#include "Tools/TestRealm/TestGameItem.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestSrvNotify.h"
 #include "Tools/TestRealm/TestSrvSession.h"
@@ -55,6 +56,7 @@ struct TestGameServer {
     std::condition_variable allEnded;
     std::vector<Client*> clients;
     TestGameMode mode = TEST_GAME_NORMAL;
+    TestTradeMode tradeMode = TEST_TRADE_COMPLETE;
     std::vector<std::vector<uint8_t>> worldStart;
     TestGameStats stats;
     std::vector<bool> canSend;  // by message id: the server has a row to send it
@@ -192,10 +194,12 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
     TestGameServer* server = client->server;
     const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
     std::u16string chat;
+    TestTradeMode tradeMode;
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         server->stats.received.push_back(id);
         server->stats.messages.push_back(msg);
+        tradeMode = server->tradeMode;
         switch (id) {
             case GAME_CLI_LEAVE:
                 ++server->stats.leaves;
@@ -243,11 +247,14 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
                 break;
             }
             default:
-                return;
+                break;
         }
     }
     if (id == CHAT_SEND)
         EchoChat(client, chat);
+    // The trade partner answers the client's trade requests.
+    for (const std::vector<uint8_t>& reply : TestGameTradeAnswer(tradeMode, msg))
+        SendRaw(client, reply.data(), unsigned(reply.size()));
 }
 
 // Checks the connect data and keeps it for the test.
@@ -392,6 +399,11 @@ unsigned TestGameServerGetPort(const TestGameServer* server) {
 void TestGameServerSetMode(TestGameServer* server, TestGameMode mode) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->mode = mode;
+}
+
+void TestGameServerSetTradeMode(TestGameServer* server, TestTradeMode mode) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->tradeMode = mode;
 }
 
 void TestGameServerSetWorldStart(TestGameServer* server, const std::vector<std::vector<uint8_t>>& messages) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Game/Net/Cli/GcProto.h"
+#include "Tools/TestRealm/TestGameItem.h"
 
 enum TestGameMode : unsigned {
     TEST_GAME_NORMAL,
@@ -56,6 +57,8 @@ TestGameServer* TestGameServerStart(uint32_t addr, unsigned port, const GcProtoM
                                     unsigned count);
 unsigned TestGameServerGetPort(const TestGameServer* server);
 void TestGameServerSetMode(TestGameServer* server, TestGameMode mode);
+// How the scripted trade partner answers the client's trade requests.
+void TestGameServerSetTradeMode(TestGameServer* server, TestTradeMode mode);
 // Message structs (u32 id, then the fields as the definition gives them)
 // sent to each client once its key exchange is done.
 void TestGameServerSetWorldStart(TestGameServer* server, const std::vector<std::vector<uint8_t>>& messages);
