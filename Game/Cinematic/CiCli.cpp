@@ -106,7 +106,7 @@ void StartRun(uint32_t startWord) {
 bool NeedsScript(uint32_t id) {
     if (s_cine.run)
         return true;
-    LogWrite(LOG_DEBUG, "Cinematic: message 0x%x without a script ignored", id);
+    LogWrite(LOG_ERROR, "Cinematic: message 0x%x without a script ignored", id);
     return false;
 }
 

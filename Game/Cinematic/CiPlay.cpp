@@ -184,8 +184,10 @@ void CinePlayback::ReadCamera() {
 }
 
 void CinePlayback::PlayTrack(uint32_t track) {
-    if (track >= m_script->tracks.size())
+    if (track >= m_script->tracks.size()) {
+        LogWrite(LOG_ERROR, "Cinematic: track %u beyond the script's %zu ignored", track, m_script->tracks.size());
         return;
+    }
     if (track == 1) {
         m_time = 0.0f;
         ReadCamera();
