@@ -86,6 +86,10 @@ struct MainGameHooks {
     void (*netShutdown)();
     bool (*uiStart)();
     void (*uiShutdown)();
+    // After sound: the UI's root frame. The frame rate the shell asks for
+    // (0 while the program is active, 60 while it is not).
+    void (*uiCreateRoot)();
+    void (*setFrameRate)(uint32_t framesPerSecond);
     void (*tick)(uint32_t elapsedMs);
     // Sound starts after the UI (a run goes on without sound when it
     // cannot), steps once per tick after the other parts, follows the

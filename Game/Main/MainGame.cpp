@@ -31,10 +31,11 @@ MainUpdateHooks s_update;
 uint32_t s_lastStamp;
 uint32_t s_active;
 
+// The UI owns the frame-rate rule; without a UI the context keeps the pace
+// the game start set.
 void SetFrameRate(uint32_t rate) {
-    // The UI core owns the frame-rate rule; until it exists the context
-    // keeps the pace the game start set.
-    (void)rate;
+    if (s_hooks.setFrameRate)
+        s_hooks.setFrameRate(rate);
 }
 
 uint32_t HashU32(uint32_t value) {
@@ -180,6 +181,10 @@ void MainStartGame() {
     if (s_hooks.soundStart) {
         s_hooks.soundStart();
         MainTrace("sound");
+    }
+    if (s_hooks.uiCreateRoot) {
+        s_hooks.uiCreateRoot();
+        MainTrace("ui root");
     }
     MainTrace("game started");
 }

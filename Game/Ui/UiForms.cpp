@@ -14,6 +14,7 @@ enum class FormState { STOPPED, WAITING, LOADED };
 FormState s_state = FormState::STOPPED;
 bool s_requested;
 HFile s_pending;  // the open file while its read is in flight
+void (*s_loaded)();
 
 void ClosePending() {
     if (s_pending)
@@ -55,10 +56,16 @@ void UiFormsPump() {
     ClosePending();
     s_state = FormState::LOADED;
     LogWrite(LOG_DEBUG, "Ui: form file %u loaded", UI_FORM_FILE_ID);
+    if (s_loaded)
+        s_loaded();
 }
 
 bool UiFormsLoaded() {
     return s_state == FormState::LOADED;
+}
+
+void UiFormsSetLoadedHandler(void (*handler)()) {
+    s_loaded = handler;
 }
 
 void UiFormsStop() {

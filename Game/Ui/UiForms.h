@@ -15,5 +15,7 @@ void UiFormsStart();
 void UiFormsPump();
 // Whether the form file has been loaded.
 bool UiFormsLoaded();
+// Called once the form file was loaded (null: nothing).
+void UiFormsSetLoadedHandler(void (*handler)());
 // Forgets the load (shut-down; the frame system keeps its forms).
 void UiFormsStop();

@@ -12,7 +12,8 @@
 #include "Game/Main/MainInst.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
-#include "Game/Ui/UiApiStandIn.h"
+#include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiMsg.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ bool UiLanguageIsAllowed(uint32_t language, uint32_t use, uint32_t* reason) {
         return false;
     }
     const uint32_t state = UiState();
-    if (state == UI_STATE_LOGIN || state == UI_STATE_NONE) {
+    if (state == UI_STATE_PREGAME_LOGIN || state == UI_STATE_NONE) {
         // Before login only the installation's territory is known.
         if (!IsLimitedTerritory(InstallTerritory()))
             return true;

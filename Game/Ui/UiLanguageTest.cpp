@@ -8,7 +8,8 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
 #include "Game/Pref/PrefTestUtil.h"
-#include "Game/Ui/UiApiStandIn.h"
+#include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F(UiLanguageTest, ApplyingTellsEveryoneOnce) {
 }
 
 TEST_F(UiLanguageTest, LimitedInstallationGetsTheSystemLanguageAfterLogin) {
-    s_world.state = UI_STATE_LOGIN;
+    s_world.state = UI_STATE_PREGAME_LOGIN;
     s_world.installTerritory = 5;
     s_world.system = 1;
     uint32_t reason = 99;

@@ -38,14 +38,14 @@ int32_t ScreenProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 }  // namespace
 
-void UiScreenCreate() {
+void UiScreenCreate(FrameId parent) {
     if (s_screen)
         return;
-    s_screen = FrameCreate(0, 0, 1, ScreenProc, 0, nullptr);
+    s_screen = FrameCreate(parent, 0, 1, ScreenProc, 0, nullptr);
     // Centred: on an axis anchored on neither side the placement keeps the
     // distances from the parent's centre, here half the panel's size.
-    const MathRect parent = FrameGetClientRect(FrameGetRoot());
-    const float cx = (parent.x1 - parent.x0) / 2, cy = (parent.y1 - parent.y0) / 2;
+    const MathRect area = FrameGetClientRect(parent ? parent : FrameGetRoot());
+    const float cx = (area.x1 - area.x0) / 2, cy = (area.y1 - area.y0) / 2;
     FrameSetRectAnchored(s_screen, {cx - UI_SCREEN_PANEL_WIDTH / 2, cy - UI_SCREEN_PANEL_HEIGHT / 2},
                          {UI_SCREEN_PANEL_WIDTH, UI_SCREEN_PANEL_HEIGHT}, 0);
 }

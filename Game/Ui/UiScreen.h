@@ -6,8 +6,9 @@
 
 #include "Engine/Frame/Frame.h"
 
-// Creates the screen under the root frame (once the frame system runs).
-void UiScreenCreate();
+// Creates the screen under the parent (0: the top frame) once the frame
+// system runs.
+void UiScreenCreate(FrameId parent = 0);
 void UiScreenDestroy();
 FrameId UiScreenGetFrame();  // 0 while there is none
 

@@ -1,4 +1,4 @@
-// UI start: the graphics device and the render step.
+// The shared pieces of the UI's start (see UiStart.h).
 #include "Game/Ui/UiStart.h"
 
 #include "Base/Os/OsInput.h"
@@ -8,6 +8,7 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameObj.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Font/GrFont.h"
@@ -16,23 +17,23 @@
 #include "Engine/Gr/Window/GrWindow.h"
 #include "Game/Ui/UiFonts.h"
 #include "Game/Ui/UiForms.h"
-#include "Game/Ui/UiScreen.h"
 
 namespace {
 
 HGrDevice s_device;
+bool s_framesStarted;
 bool s_shownFirstFrame;
-
-// The window's size when the preferences name none.
-constexpr uint32_t UI_DEFAULT_WIDTH = 1024;
-constexpr uint32_t UI_DEFAULT_HEIGHT = 768;
 
 // Before the frame system's render step, which draws the frames and ends
 // the device frame.
 void UiOnRender(const EventInfo&, const void*) {
     UiFormsPump();
-    if (s_device)
-        GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
+    if (!s_device)
+        return;
+    // A changed cursor image goes to the device before the clear opens the
+    // frame: the device takes a new cursor only between frames.
+    FrameCursorUpdateDevice(0);
+    GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
 }
 
 // After it: ending the frame pumped the window's events into the input
@@ -55,46 +56,48 @@ void UiOnWindowClose() {
 
 }  // namespace
 
-bool UiStart() {
+HGrDevice UiGetDevice() {
+    return s_device;
+}
+
+bool UiStartDevice(const UiDeviceSettings& settings, bool safeMode) {
     GlDdiInstall();
     if (GlDdiIsHeadless())
         LogWrite(LOG_ERROR, "Ui: no desktop display; drawing off screen");
-    s_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-    if (!s_device) {
+    if (!UiCreateDevice(&s_device, settings, safeMode)) {
         // One line on stderr that says why; the alert that follows is the
         // player's view of it.
         const char* reason = GlDdiGetFailure();
         LogWrite(LOG_FATAL, "Ui: no graphics device (OpenGL ES 3 over EGL): %s; the client cannot go on",
-                 reason[0] ? reason : "the back-end refused it");
+                 reason[0] ? reason : "the back-end refused every display mode");
         return false;
     }
-    GrDevSetTitle(s_device, u"Hollowmere");
-    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, UI_DEFAULT_WIDTH);
-    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, UI_DEFAULT_HEIGHT);
-    GrDevSetMode(s_device, GR_MODE_WINDOWED);
     GrWindowSetCloseHandler(UiOnWindowClose);
+    return true;
+}
+
+void UiStartFrames() {
     // Keys, mouse, text and gamepads of the game window reach the event
     // system's input step.
     OsInputInstallDesktopDriver();
     FrameTextInstall();
     FrameInstallRendererHooks();
-    UiFontsRegister();
     GrFontSetDownloadFunc(UiFontsDownload);
     EventAddHandler(EVENT_RENDER, UiOnRender, 1);
     FrameInputInstall();
     FrameInit(s_device);
-    UiFormsStart();
-    UiScreenCreate();
     EventAddHandler(EVENT_RENDER, UiAfterRender, 0);
-    return true;
+    s_framesStarted = true;
 }
 
-void UiShutdown() {
-    EventRemoveHandler(EVENT_RENDER, UiAfterRender);
-    UiScreenDestroy();
-    UiFormsStop();
-    FrameShutdown();
-    EventRemoveHandler(EVENT_RENDER, UiOnRender);
+void UiStopFrames() {
+    if (s_framesStarted) {
+        EventRemoveHandler(EVENT_RENDER, UiAfterRender);
+        UiFormsStop();
+        FrameShutdown();
+        EventRemoveHandler(EVENT_RENDER, UiOnRender);
+        s_framesStarted = false;
+    }
     GrWindowSetCloseHandler(nullptr);
     OsInputSetDriver(nullptr);
     OsWindowSetInputHook(nullptr, nullptr);
@@ -106,4 +109,14 @@ void UiShutdown() {
         GrDevClose(s_device);
         s_device = nullptr;
     }
+    s_shownFirstFrame = false;
+}
+
+bool UiStart() {
+    if (!UiStartDevice(UiDeviceSettings{}, false))
+        return false;
+    UiStartFrames();
+    UiFontsRegister();
+    UiFormsStart();
+    return true;
 }

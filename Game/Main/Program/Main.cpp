@@ -11,6 +11,7 @@
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
+#include "Game/Download/Download.h"
 #include "Game/Download/DnSelfUpdate.h"
 #include "Game/Download/DnUpdate.h"
 #include "Game/Download/Window/Alert.h"
@@ -27,7 +28,10 @@
 #include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
-#include "Game/Ui/UiStart.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiGame.h"
+#include "Game/Ui/UiRoot.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,11 +44,48 @@ namespace {
 constexpr unsigned kTextNo3dOutput = 59;
 constexpr uint32_t kUrlNo3dOutput = 1;
 
+// The adapter warning and the driver failure in the stand-alone alert
+// window: embedded texts 57 and 56 (the question), 58, with their pages.
+bool ProgramAskAdapter() {
+    const char* text = ConstTxtEmbGetText(57);
+    const char* question = ConstTxtEmbGetText(56);
+    return AlertAsk(text ? text : "", question ? question : "Do you want to continue?", 2);
+}
+
+void ProgramDriverFailed() {
+    const char* text = ConstTxtEmbGetText(58);
+    AlertShow(text ? text : "The graphics driver failed.", 6);
+}
+
+void ProgramDownloadSetMode(uint32_t mode) {
+    if (DownloadIsEnabled())
+        DownloadSetMode(mode);
+}
+
+void ProgramDownloadRequestManifests() {
+    if (DownloadIsEnabled())
+        DownloadRequestManifests();
+}
+
+void ProgramDownloadCancelAll() {
+    if (DownloadIsEnabled())
+        DownloadCancelAll();
+}
+
 bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
-    if (UiStart()) {
+    UiSetAdapterQuestion({ProgramAskAdapter, ProgramDriverFailed});
+    UiGameHooks game{};
+    game.downloadSetMode = ProgramDownloadSetMode;
+    game.downloadRequestManifests = ProgramDownloadRequestManifests;
+    game.downloadCancelAll = ProgramDownloadCancelAll;
+    UiGameSetHooks(game);
+    UiRootServices services{};
+    services.netFlush = GcNetFlush;
+    UiRootSetServices(services);
+    if (UiStartup(*MainGetStartBlock())) {
         MainPrefSetUiRunning(true);
         return true;
     }
@@ -58,6 +99,16 @@ bool ProgramUiStart() {
 bool ProgramIsFullScreen() {
     const HGrDevice device = FrameGetDevice();
     return device && GrDevGetMode(device) == GR_MODE_FULLSCREEN;
+}
+
+void ProgramUiCreateRoot() {
+    if (!ParamGetFlag(PARAM_FLAG_NOUI))
+        UiCreateRoot();
+}
+
+void ProgramSetFrameRate(uint32_t rate) {
+    if (!ParamGetFlag(PARAM_FLAG_NOUI))
+        UiSetFrameRate(rate);
 }
 
 void ProgramUiShutdown() {
@@ -156,6 +207,8 @@ int main(int argc, char* argv[]) {
     MainSoundInstall(&hooks);
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
+    hooks.uiCreateRoot = ProgramUiCreateRoot;
+    hooks.setFrameRate = ProgramSetFrameRate;
     hooks.isFullScreen = ProgramIsFullScreen;
     MainSetGameHooks(hooks);
     MainSetDiagRunner(MainDiagRun);

@@ -178,7 +178,10 @@ if [ -n "$shot" ] && grep -q '^Hm: Downloaded' "$realm/client.out"; then
   deadline=$((SECONDS + 90))
   while import -window root "$shot"; do
     pixel=$(convert "$shot" -format "%[hex:p{100,100}]" info: 2>/dev/null | cut -c1-6)
-    text=$(convert "$shot" -crop 340x100+342+334 -threshold 50% -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
+    # The window covers the display (borderless by default); the panel
+    # sits in its middle.
+    crop=$(convert "$shot" -format "340x100+%[fx:round(w/2-170)]+%[fx:round(h/2-50)]" info: 2>/dev/null)
+    text=$(convert "$shot" -crop "${crop:-340x100+342+334}" -threshold 50% -format "%[fx:round(mean*w*h)]" info: 2>/dev/null)
     if { [ "$pixel" != "000000" ] && [ "${text:-0}" -ge 50 ]; } || ! kill -0 "$client_pid" 2>/dev/null ||
       [ $SECONDS -ge $deadline ]; then
       say "screenshot in $shot"

@@ -2,7 +2,8 @@
 # The run command under a virtual X display, as on a machine without a
 # desktop: the local realm starts, the client opens its window, logs in,
 # downloads its first file, and a screenshot of the display is taken; the
-# window shows the cleared frame with the UI's start screen, a panel in its
+# window shows the cleared frame with the UI's root and its game frame in
+# the login state (the pre-game scene stands in as the start screen), a panel in its
 # middle with the game's name drawn in a font whose files the client fetched
 # from the file server (the furthest screen the client has).
 #   LocalRealmXvfbTest.sh <build folder> <screenshot.png>
@@ -39,11 +40,17 @@ run_once() {
   grep -q 'Sound: category file 175192 loaded' "$home/realm/client.log"
   got=$(convert "$shot" -format "%[hex:p{100,100}]" info: | cut -c1-6)
   echo "pixel at (100, 100): $got, expected 1C2A3C"
-  panel=$(convert "$shot" -format "%[hex:p{362,384}]" info: | cut -c1-6)
-  echo "pixel at (362, 384): $panel, expected about 283C54 (the start screen's panel)"
+  # The window covers the display (borderless by default) and the panel
+  # sits in its middle.
+  width=$(identify -format "%w" "$shot")
+  height=$(identify -format "%h" "$shot")
+  panel=$(convert "$shot" -format "%[hex:p{$((width / 2 - 150)),$((height / 2))}]" info: | cut -c1-6)
+  echo "pixel 150 left of the middle: $panel, expected about 283C54 (the start screen's panel)"
   # The title: light pixels inside the panel, between its accent lines.
-  text=$(convert "$shot" -crop 340x100+342+334 -threshold 50% -format "%[fx:round(mean*w*h)]" info:)
+  text=$(convert "$shot" -crop "340x100+$((width / 2 - 170))+$((height / 2 - 50))" -threshold 50% -format "%[fx:round(mean*w*h)]" info:)
   echo "light pixels in the panel: $text, expected at least 50 (its title)"
+  # The root frame's game frame is in the login state.
+  grep -q "Ui: game frame in state 1" "$home/realm/client.log"
 }
 # Whether two RRGGBB colours differ by at most 8 in every channel.
 near() {

@@ -1,0 +1,89 @@
+// The game frame "Game": the UI state machine. The root frame creates it as
+// its child 2 for the whole run; its children are the top-level screens,
+// one phase at a time, and which of them exist is the UI state (UiMsg.h).
+// It follows the broadcasts of the client modules and the notifications
+// of its screens, drives travel, the entry into the world and the way back
+// to login or character selection, and the download priority of each
+// phase. Game thread only.
+//
+// The screens are built by later units: each registers its frame procedure
+// for its child code; a screen without one is a small stand-in frame, so
+// the state machine runs before every screen exists.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+
+#include <cstdint>
+
+int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// Child codes of the game frame.
+enum UiGameChild : uint32_t {
+    UI_GAME_CHILD_LOADING = 0,
+    UI_GAME_CHILD_ACCOUNT_CREATE = 1,
+    UI_GAME_CHILD_ACCOUNT = 2,
+    UI_GAME_CHILD_CHAR_CREATE = 3,
+    UI_GAME_CHILD_STORE = 4,
+    UI_GAME_CHILD_PREGAME = 5,
+    UI_GAME_CHILD_GAME_VIEW = 6,
+    UI_GAME_CHILD_SKILL_OFFER = 7,
+    UI_GAME_CHILD_NET_CANCEL_CREATE = 8,
+    UI_GAME_CHILD_RECONNECT = 9,
+    UI_GAME_CHILD_RECONNECT_LOGIN = 10,
+    UI_GAME_CHILD_SERVER_TEXT = 11,
+    UI_GAME_CHILD_PARTY_QUESTION = 12,
+    UI_GAME_CHILD_NET_CANCEL = 13,
+    UI_GAME_CHILD_MESSAGE_BOX = 14,
+    UI_GAME_CHILD_ERROR_BOX = 16,
+    UI_GAME_CHILD_LEFT_BOX = 17,
+    UI_GAME_CHILDREN = 18,
+};
+
+// The procedure of a screen (null: the stand-in).
+void UiGameSetScreenProc(uint32_t childCode, FrameProc proc);
+
+// A travel target: a district key, or a mission with territory, district
+// and language, or the mission client's own choice.
+struct UiTravelTarget {
+    uint32_t key[4];   // all 0: none
+    uint32_t district; // 0: any
+    int32_t language;  // -1: any
+    uint32_t mission;  // 877: none
+    int32_t territory; // -3: any
+    uint32_t kind;     // UI_TRAVEL_*
+};
+static_assert(sizeof(UiTravelTarget) == 36);
+enum : uint32_t {
+    UI_TRAVEL_BY_KEY = 0,
+    UI_TRAVEL_BY_MISSION = 1,
+    UI_TRAVEL_ANY = 2,
+    UI_TRAVEL_NONE = 3,
+};
+constexpr uint32_t UI_MISSION_NONE = 877;
+UiTravelTarget UiTravelByKey(const uint32_t key[4]);
+UiTravelTarget UiTravelByMission(uint32_t mission);
+UiTravelTarget UiTravelByDistrict(uint32_t mission, int32_t territory, int32_t language, uint32_t district);
+UiTravelTarget UiTravelNone();
+
+// What the state machine asks of the mission client and the download front
+// end. Every member may be null (the request is then only logged).
+struct UiGameHooks {
+    bool (*inGame)();                                       // a game-server connection exists
+    void (*connect)(const UiTravelTarget& target);          // from the pre-game screens
+    void (*travel)(const UiTravelTarget& target, uint32_t flag);  // inside a game
+    void (*cancelConnect)();
+    void (*leaveGame)();
+    void (*logout)();
+    void (*downloadSetMode)(uint32_t mode);
+    void (*downloadRequestManifests)();
+    void (*downloadCancelAll)();
+};
+void UiGameSetHooks(const UiGameHooks& hooks);
+
+// Requests travel to the target (flag: ask the server to move the party).
+void UiGameTravel(uint32_t gameFrame, const UiTravelTarget& target, uint32_t flag);
+// The last target asked for (the none target at start).
+UiTravelTarget UiGameGetLastTravel();
+
+// The flags of the state machine, for tests and diagnostics.
+uint32_t UiGameGetFlags();

@@ -1,0 +1,204 @@
+// The game frame's state machine on a frame tree without a device: the
+// states its children give, the login prefill and the wiping of the UI's
+// password, the download phase, and the broadcasts a server drives.
+#include "Game/Ui/UiGame.h"
+
+#include "Base/Rtl/LogTestUtil.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameSysTestUtil.h"
+#include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiMsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> s_modes;
+std::vector<UiTravelTarget> s_connects;
+std::u16string s_prefillPassword;
+
+void RecordMode(uint32_t mode) {
+    s_modes.push_back(mode);
+}
+
+void RecordConnect(const UiTravelTarget& target) {
+    s_connects.push_back(target);
+}
+
+// A pre-game scene that keeps what the prefill gave it and answers a state.
+uint32_t s_sceneState = UI_STATE_PREGAME_LOGIN;
+int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_PREGAME_MSG_LOGIN_PREFILL) {
+        s_prefillPassword = static_cast<const UiLoginPrefill*>(data)->password;
+        return 1;
+    }
+    if (hdr.msgId == UI_PREGAME_MSG_GET_STATE) {
+        *static_cast<uint32_t*>(out) = s_sceneState;
+        return 1;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+int32_t EmptyProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return FrameCallBase(hdr, data, out);
+}
+
+class UiGameTest : public FrameSysTest {
+protected:
+    void SetUp() override {
+        FrameSysTest::SetUp();
+        s_modes.clear();
+        s_connects.clear();
+        s_prefillPassword.clear();
+        s_sceneState = UI_STATE_PREGAME_LOGIN;
+        UiGameHooks hooks{};
+        hooks.downloadSetMode = RecordMode;
+        hooks.connect = RecordConnect;
+        UiGameSetHooks(hooks);
+        MainStartBlock block{};
+        UiSetStartupBlock(block);
+        m_log = LogQueueCreate(0);
+    }
+    void TearDown() override {
+        if (m_game && FrameIsValid(m_game))
+            FrameDestroy(m_game);
+        for (uint32_t code = 0; code < UI_GAME_CHILDREN; ++code)
+            UiGameSetScreenProc(code, nullptr);
+        UiGameSetHooks({});
+        LogQueueDestroy(m_log);
+        FrameSysTest::TearDown();
+    }
+    void Create() { m_game = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 2, UiGameProc, 0, u"Game"); }
+    void Tick() {
+        FrameTickRec rec = {0.016f, 0.016f};
+        FrameBroadcastSys(FRAME_MSG_TICK, &rec, nullptr);
+    }
+    std::vector<std::string> Errors() {
+        std::vector<std::string> lines = TestLogTake(m_log);
+        return lines;
+    }
+    FrameId m_game = 0;
+    LogQueue* m_log = nullptr;
+};
+
+TEST_F(UiGameTest, StartsInTheLoginStateAndIsNoneWithoutAGameFrame) {
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_NONE));
+    Create();
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_PREGAME_LOGIN));
+    FrameDestroy(m_game);
+    m_game = 0;
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_NONE));
+}
+
+TEST_F(UiGameTest, TheChildrenGiveTheState) {
+    UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+    Create();
+    struct Case {
+        std::vector<uint32_t> children;
+        uint32_t sceneState;
+        uint32_t expected;
+    };
+    const Case kCases[] = {
+        {{}, UI_STATE_PREGAME_CHAR_SELECT, UI_STATE_PREGAME_CHAR_SELECT},
+        {{3}, UI_STATE_PREGAME_LOGIN, UI_STATE_CHAR_CREATE},  // creation wins over the scene
+        {{4}, UI_STATE_PREGAME_LOGIN, UI_STATE_STORE},
+        {{0}, UI_STATE_PREGAME_LOGIN, UI_STATE_LOADING},
+        {{0, 6}, UI_STATE_PREGAME_LOGIN, UI_STATE_GAME},
+        {{2}, UI_STATE_PREGAME_LOGIN, UI_STATE_ACCOUNT},
+        {{}, 42, UI_STATE_PREGAME_NONE},  // a scene answering nonsense
+    };
+    for (const Case& c : kCases) {
+        s_sceneState = c.sceneState;
+        std::vector<FrameId> made;
+        for (uint32_t code : c.children)
+            made.push_back(FrameCreate(m_game, 0, code, EmptyProc, 0, nullptr));
+        EXPECT_EQ(UiGetState(), c.expected) << c.children.size();
+        for (FrameId frame : made)
+            FrameDestroy(frame);
+    }
+}
+
+TEST_F(UiGameTest, ThePrefillGetsThePasswordAndTheUiKeepsNone) {
+    MainStartBlock block{};
+    const std::u16string email = u"player@example.test", password = u"s3cret-Pass", name = u"Mira Ashgrove";
+    memcpy(block.email, email.c_str(), email.size() * 2);
+    memcpy(block.password, password.c_str(), password.size() * 2);
+    memcpy(block.characterName, name.c_str(), name.size() * 2);
+    UiSetStartupBlock(block);
+    UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+    Create();
+    EXPECT_EQ(s_prefillPassword, password);
+    const MainStartBlock* kept = UiGetStartupBlock();
+    for (char16_t unit : kept->password)
+        ASSERT_EQ(unit, 0);
+    for (const std::string& line : Errors())
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+TEST_F(UiGameTest, ADownloadModeTakesEffectOnTheSecondTick) {
+    Create();
+    EXPECT_TRUE(s_modes.empty());
+    Tick();
+    EXPECT_TRUE(s_modes.empty());
+    Tick();
+    ASSERT_EQ(s_modes.size(), 1u);
+    EXPECT_EQ(s_modes[0], 1u);
+    Tick();
+    EXPECT_EQ(s_modes.size(), 1u);
+}
+
+TEST_F(UiGameTest, ServerDrivenSurprisesAreLoggedAndTheStateStays) {
+    Create();
+    // The character set up without a loading screen: logged, the world shows.
+    FrameBroadcast(UI_MSG_AGENT_INIT_REPORTING, nullptr, nullptr);
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_GAME));
+    bool logged = false;
+    for (const std::string& line : Errors())
+        logged |= line.find("while there was no load screen") != std::string::npos;
+    EXPECT_TRUE(logged);
+    // A second set-up with the game view present changes nothing.
+    FrameBroadcast(UI_MSG_AGENT_INIT_REPORTING, nullptr, nullptr);
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_GAME));
+    // Character creation "may start" when none was asked for: nothing.
+    FrameBroadcast(UI_MSG_CHAR_CREATE_READY, nullptr, nullptr);
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_GAME));
+}
+
+TEST_F(UiGameTest, TravelFromThePregameConnectsAndOutOfRangeMissionsAreRefused) {
+    Create();
+    int32_t district[4] = {12, 2, 3, 1};
+    FrameBroadcast(UI_MSG_DISTRICT_TRAVEL, district, nullptr);
+    ASSERT_EQ(s_connects.size(), 1u);
+    EXPECT_EQ(s_connects[0].mission, 12u);
+    EXPECT_EQ(s_connects[0].territory, 2);
+    EXPECT_NE(FrameGetChild(m_game, UI_GAME_CHILD_NET_CANCEL), 0u);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(m_game, UI_GAME_CHILD_PREGAME)));
+
+    int32_t bad[4] = {900, 2, 3, 1};
+    FrameBroadcast(UI_MSG_DISTRICT_TRAVEL, bad, nullptr);
+    EXPECT_EQ(s_connects.size(), 1u);
+}
+
+TEST_F(UiGameTest, ConnectionResultsOpenTheirBoxes) {
+    Create();
+    struct Case {
+        uint32_t code;
+        uint32_t child;
+    };
+    const Case kCases[] = {{106, UI_GAME_CHILD_MESSAGE_BOX}, {5, UI_GAME_CHILD_ERROR_BOX}, {33, UI_GAME_CHILD_ERROR_BOX}};
+    for (const Case& c : kCases) {
+        UiConnectionResult result{};
+        result.code = c.code;
+        FrameBroadcast(UI_MSG_CONNECTION_RESULT, &result, nullptr);
+        EXPECT_NE(FrameGetChild(m_game, c.child), 0u) << c.code;
+        FrameDestroy(FrameGetChild(m_game, c.child));
+    }
+    // Refused accounts also show the account frame.
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_ACCOUNT));
+}
+
+}  // namespace
