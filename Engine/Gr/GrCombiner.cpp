@@ -127,7 +127,11 @@ void GrCombinerBuild(GrCombiner* c, uint32_t count, const GrCombinerInput inputs
 }
 
 void GrCombinerSetPartTransform(GrCombiner* c, uint32_t index, uint32_t debugId) {
-    GrMatrix m = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    GrCombinerSetPartMatrix(c, index, *GrTransformGetMatrix(GR_TRANSFORM_WORLD), debugId);
+}
+
+void GrCombinerSetPartMatrix(GrCombiner* c, uint32_t index, const GrMatrix& matrix, uint32_t debugId) {
+    GrMatrix m = matrix;
     ASSERTMSG(!(m.flags & GR_MATRIX_SHEAR), "!(m.flags & GR_MATRIX_SHEAR)");
     float lengths[3];
     bool bad = false;

@@ -41,6 +41,8 @@ void GrCombinerBuild(GrCombiner* c, uint32_t count, const GrCombinerInput inputs
 // infinite row or a translation of 1e6 or more is replaced by the identity
 // (the first eight of a run are logged).
 void GrCombinerSetPartTransform(GrCombiner* c, uint32_t index, uint32_t debugId);
+// The same from a given matrix.
+void GrCombinerSetPartMatrix(GrCombiner* c, uint32_t index, const GrMatrix& matrix, uint32_t debugId);
 // Recomputes what is stale and writes each submodel's world bound.
 void GrCombinerUpdate(GrCombiner* c, uint32_t count, const GrCombinerInput inputs[], GrBound bounds[],
                       uint32_t debugId);

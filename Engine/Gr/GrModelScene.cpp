@@ -326,6 +326,21 @@ void GrModelSetTransform(HGrModel model, uint32_t index) {
     GrCombinerSetPartTransform(&m->m_combiner, index, m->m_debugId);
 }
 
+void GrModelSetPartTransforms(HGrModel model, uint32_t first, uint32_t count, const GrMatrix matrices[]) {
+    CGrGraphicsModel* m = Lookup(model);
+    for (uint32_t i = 0; i < count; ++i)
+        GrCombinerSetPartMatrix(&m->m_combiner, first + i, matrices[i], m->m_debugId);
+}
+
+CGrMaterial* GrModelGetSubmodelMaterial(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    return index < m->m_submodels.size() ? m->m_submodels[index].material : nullptr;
+}
+
+uint32_t GrModelGetPartTransformCount(HGrModel model) {
+    return uint32_t(Lookup(model)->m_combiner.worldToCombined.size());
+}
+
 void GrModelLoadPartTransform(HGrModel model, uint32_t index) {
     CGrGraphicsModel* m = Lookup(model);
     const GrMatrix part = GrCombinerGetPartTransform(&m->m_combiner, index);

@@ -58,6 +58,13 @@ void GrModelSetLightZone(uint32_t count, const HGrModel models[], HGrLightZone z
 // part transform `index`.
 void GrModelSetTransform(HGrModel model, uint32_t index);
 void GrModelLoadPartTransform(HGrModel model, uint32_t index);
+// Part transforms first .. first + count - 1 from the matrices (each as
+// GrModelSetTransform would take it from the world stack), and the number of
+// part transforms the model's geometry uses.
+void GrModelSetPartTransforms(HGrModel model, uint32_t first, uint32_t count, const GrMatrix matrices[]);
+uint32_t GrModelGetPartTransformCount(HGrModel model);
+// The material a submodel draws with (null past the count).
+CGrMaterial* GrModelGetSubmodelMaterial(HGrModel model, uint32_t index);
 // The texture and perturbation stacks' tops into entry `index`.
 void GrModelStoreMatrix(HGrModel model, uint32_t index);
 void GrModelStorePerturbMatrix(HGrModel model, uint32_t index);

@@ -214,6 +214,9 @@ struct ModelSkeleton : ModelDataRecord {
     // Arrays that part combining rewrote; the pointers above may point into
     // them instead of m_data.
     std::vector<std::shared_ptr<std::vector<uint8_t>>> m_rewritten;
+    // The bone, texture and value tracks decoded and checked at load, which
+    // posing evaluates (MdlAnimData.h).
+    std::shared_ptr<const struct MdlAnimData> m_anim;
 
     bool IsValid() const { return !m_sequences.empty(); }
     void Reset();

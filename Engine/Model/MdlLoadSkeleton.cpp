@@ -3,6 +3,7 @@
 // sequences, sequences and sound paths of sound events, spawn files).
 #include "Engine/Model/MdlData.h"
 
+#include "Engine/Model/MdlAnimData.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlSkeleton.h"
@@ -111,5 +112,7 @@ uint32_t ModelSkeletonParse(ModelSkeleton* s, const uint8_t* data, uint32_t byte
             size = 0;
         s->m_impostorDistance = std::clamp(size * 5.2083335f / 0.767327f, 3000.0f, 16000.0f);
     }
-    return 0;
+    // Tracks that posing could not evaluate (one key, times going back) are
+    // a load error here rather than a surprise at the first frame.
+    return MdlAnimDecode(s);
 }

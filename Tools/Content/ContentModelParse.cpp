@@ -11,7 +11,8 @@
 //   box SX SY SZ | grid NX NY SIZE BUMP | vertex X Y Z NX NY NZ U V | tri A B C
 //   group VERTICES TRANSFORMS | transform INDEX | seam VERTEX KEY1 KEY2
 //   collision box SX SY SZ | collision2 box SX SY SZ
-//   skeleton sig=N vis=N class=N flags=N impostor=F depth=N
+//   light CODE R G B INTENSITY START END X Y Z
+//   skeleton sig=N vis=N class=N flags=N impostor=F depth=N value=N scale=F
 //   cylinder AXIS RADIUS TOP BOTTOM | point KEY X Y Z TRANSFORM VIS
 //   bone PX PY PZ FLAGS
 //   pos T X Y Z | rot T AX AY AZ (degrees) | scale T X Y Z
@@ -22,12 +23,14 @@
 //   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
 #include "Tools/Content/ContentModel.h"
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/FileId.h"
 #include "Tools/Content/ContentModelCodec.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <map>
@@ -221,6 +224,22 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             s.flags = uint32_t(opt("flags", 0));
             s.impostorDistance = float(opt("impostor", 0));
             s.depth = uint32_t(opt("depth", 1));
+            s.value36 = uint32_t(opt("value", 0));
+            s.value40 = float(opt("scale", 0));
+        } else if (cmd == "light") {
+            if (!need(10) || n[0] < 0 || n[0] > 255)
+                return fail("light needs a type code, a colour, an intensity, a range and a vector");
+            std::array<uint8_t, 28> light{};
+            light[0] = uint8_t(n[0]);
+            for (int i = 0; i < 3; ++i)
+                light[1 + i] = uint8_t(std::clamp(n[1 + i], 0.0, 255.0));
+            for (int i = 0; i < 6; ++i) {
+                const float f = float(n[4 + i]);
+                uint32_t bits;
+                memcpy(&bits, &f, 4);
+                BytePutLe32(&light[4 + 4 * i], bits);
+            }
+            model->geometry.lights.push_back(light);
         } else if (cmd == "cylinder") {
             if (!need(4))
                 return fail("cylinder needs axis, radius, top and bottom");

@@ -1,0 +1,146 @@
+// Model instances: creation, destruction, handles and the shared model data
+// they hold (see MdlInst.h).
+#include "Engine/Model/MdlInstInt.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Model/MdlBytes.h"
+#include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlPreload.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t s_instanceCount = 0;
+bool s_keepUnused = false;
+
+// Every record on the idle list has expired by then.
+void DeleteUnused() {
+    ModelDataSweep(MdlNowMs() + 1001);
+}
+
+}  // namespace
+
+ModelInstance* MdlLookup(HModel model, const char* what) {
+    auto* m = static_cast<ModelInstance*>(HandleLookup(HandleRecOf(model), MODEL_KEY));
+    ASSERTMSG(m, what);
+    return m;
+}
+
+const ModelSkeleton* MdlPlaybackSkeleton(const ModelInstance* m, const MdlPlayback& play) {
+    const ModelSequence* seq = MdlPlaybackSequence(m, play);
+    if (!seq)
+        return nullptr;
+    if (!seq->skeleton)
+        return m->m_skel;
+    return seq->skeleton <= m->m_skel->m_lineage.size() ? m->m_skel->m_lineage[seq->skeleton - 1] : nullptr;
+}
+
+const ModelSequence* MdlPlaybackSequence(const ModelInstance* m, const MdlPlayback& play) {
+    if (play.seq < 0 || size_t(play.seq) >= m->m_skel->m_sequences.size())
+        return nullptr;
+    return &m->m_skel->m_sequences[size_t(play.seq)];
+}
+
+HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t flags, const HGrTexture blits[]) {
+    ASSERTMSG(fileName, "fileName");
+    ModelGeometry* geom = nullptr;
+    ModelSkeleton* skel = nullptr;
+    ModelDataLoad(fileName, &geom, &skel, nullptr);
+    auto* m = new ModelInstance;
+    m->position = position;
+    m->flags = (flags & 0xff) | MODEL_FLAG_DIRTY | MODEL_FLAG_ORIENTED;
+    ++s_instanceCount;
+    m->m_geom = geom;
+    m->m_skel = skel;
+    ModelDataAddRef(geom);
+    ModelDataAddRef(skel);
+    const float inf = std::numeric_limits<float>::infinity();
+    m->m_actionPoints.resize(skel->m_actionPointCount);
+    for (uint32_t a = 0; a < skel->m_actionPointCount; ++a) {
+        MdlActionPoint& point = m->m_actionPoints[a];
+        point.position = {inf, inf, inf};
+        point.direction = {0, 1, 0};
+        point.key = ByteGetLe32(skel->m_actionPoints + MODEL_ACTION_POINT_BYTES * a);
+    }
+    if (!skel->m_sequences.empty()) {
+        m->primary.seq = 0;
+        m->primary.time = skel->m_sequences[0].start;
+    }
+    if (blits)
+        for (uint32_t i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i)
+            if (blits[i])
+                m->blits[i] = GrTextureClone(blits[i]);
+    MdlBuildParts(m);
+    return HandleFromRec<HModel>(HandleCreate(m, "HModel", MODEL_KEY));
+}
+
+HModel ModelCreateSimple(const char16_t fileName[], const MathVec3& position) {
+    return ModelCreate(fileName, position, 0, nullptr);
+}
+
+ModelInstance::~ModelInstance() {
+    MdlReleaseParts(this);
+    for (HGrTexture& blit : blits)
+        if (blit) {
+            GrTextureClose(blit);
+            blit = nullptr;
+        }
+    MdlCloseSounds(this);
+    MdlReleaseChildren(this);
+    const uint32_t now = MdlNowMs();
+    ModelDataRelease(m_geom, now);
+    ModelDataRelease(m_skel, now);
+    if (!--s_instanceCount && !s_keepUnused) {
+        DeleteUnused();
+        ModelMtlsFreeUnused();
+    }
+}
+
+void ModelClose(HModel model) {
+    MdlLookup(model);
+    HandleClose(HandleRecOf(model));
+}
+
+HModel ModelDuplicate(HModel model) {
+    MdlLookup(model);
+    return HandleFromRec<HModel>(HandleDuplicate(HandleRecOf(model)));
+}
+
+int ModelIsReady(HModel model) {
+    return (MdlLookup(model)->flags & MODEL_FLAG_READY) ? 1 : 0;
+}
+
+int ModelHasPose(HModel model) {
+    return (MdlLookup(model)->flags & MODEL_FLAG_POSED) ? 1 : 0;
+}
+
+uint32_t ModelGetFlags(HModel model) {
+    return MdlLookup(model)->flags;
+}
+
+uint32_t ModelGetRenderState(HModel model) {
+    return MdlLookup(model)->renderState;
+}
+
+HGrModel ModelGetGrModel(HModel model) {
+    return MdlLookup(model)->m_grModel;
+}
+
+void ModelSetKeepUnused(bool keep) {
+    s_keepUnused = keep;
+}
+
+void ModelShutdown() {
+    ModelPreloadShutdown();
+    DeleteUnused();
+    ModelMtlsFreeUnused();
+}
+
+uint32_t ModelGetInstanceCount() {
+    return s_instanceCount;
+}

@@ -1,0 +1,189 @@
+// Model instances: fixtures that give ready instances and broken ones the
+// placeholder, shared data kept after its last user, level of detail, alpha
+// and its material swaps, the clock and the view.
+#include "Engine/Model/MdlInstInt.h"
+
+#include "Base/Rtl/Time.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST_F(MdlInstTest, FixturesAreReadyAndBrokenFilesGiveThePlaceholder) {
+    struct Case {
+        const char* fixture;  // null: a file id with nothing stored
+        bool ready;
+        uint32_t submodels;
+    };
+    const Case kCases[] = {
+        {"inst_arm", true, 1},      {"inst_sword", true, 1}, {"box", true, 1},
+        {"inst_onekey", false, 1},  // a bone track of one key
+        {"collision", false, 1},    // no skeleton
+        {nullptr, false, 1},
+    };
+    for (const Case& c : kCases) {
+        const std::u16string path = c.fixture ? Store(c.fixture) : MdlTestIdPath(0x1004ff);
+        HModel model = ModelCreate(path.c_str(), {1, 2, 3}, 0, nullptr);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(ModelIsReady(model), c.ready ? 1 : 0) << (c.fixture ? c.fixture : "missing");
+        EXPECT_EQ(GrModelGetSubmodelCount(ModelGetGrModel(model)), c.submodels);
+        // A placeholder draws too: its cylinder, placed at the instance.
+        const std::vector<HGrModel> list = Update(model, 0.01f);
+        EXPECT_EQ(list.size(), 1u);
+        EXPECT_EQ(ModelHasPose(model), c.ready ? 1 : 0);
+        ModelClose(model);
+    }
+    EXPECT_TRUE(Logged("a track of one key"));
+}
+
+TEST_F(MdlInstTest, InstancesShareTheirFileAndItOutlivesThemForASecond) {
+    ModelSetKeepUnused(true);
+    const std::u16string path = Store("inst_arm");
+    HModel a = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    HModel b = ModelCreateSimple(path.c_str(), {5, 0, 0});
+    EXPECT_EQ(MdlLookup(a)->m_geom, MdlLookup(b)->m_geom);
+    EXPECT_EQ(MdlLookup(a)->m_skel, MdlLookup(b)->m_skel);
+    EXPECT_EQ(MdlLookup(a)->m_geom->m_instanceCount, 2u);
+    ModelClose(a);
+    ModelClose(b);
+    EXPECT_EQ(ModelGetInstanceCount(), 0u);
+    EXPECT_TRUE(ModelDataIsLoaded(MODEL_DATA_GEOMETRY, path.c_str()));
+    const uint32_t now = TimeGetMs();
+    ModelDataSweep(now - 1);  // not expired yet
+    EXPECT_TRUE(ModelDataIsLoaded(MODEL_DATA_GEOMETRY, path.c_str()));
+    ModelDataSweep(now + 1001);
+    EXPECT_FALSE(ModelDataIsLoaded(MODEL_DATA_GEOMETRY, path.c_str()));
+    ModelSetKeepUnused(false);
+}
+
+TEST_F(MdlInstTest, WithoutKeepUnusedTheLastInstanceTakesTheDataAlong) {
+    const std::u16string path = Store("inst_sword");
+    HModel a = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelClose(a);
+    EXPECT_FALSE(ModelDataIsLoaded(MODEL_DATA_GEOMETRY, path.c_str()));
+}
+
+TEST_F(MdlInstTest, BlitTexturesAreTheInstancesOwnAndNullEntriesStayEmpty) {
+    const std::u16string path = Store("inst_sword");
+    const HGrTexture none[MODEL_NUM_TEX_BLITIDS] = {};
+    HModel model = ModelCreate(path.c_str(), {0, 0, 0}, 0, none);
+    for (uint32_t slot = 0; slot < MODEL_NUM_TEX_BLITIDS; ++slot) {
+        HGrTexture mine = reinterpret_cast<HGrTexture>(1), source = reinterpret_cast<HGrTexture>(1);
+        ModelGetBlitTexture(model, slot, &mine, &source);
+        EXPECT_EQ(mine, nullptr);
+        EXPECT_EQ(source, nullptr);
+    }
+    EXPECT_DEATH(ModelGetBlitTexture(model, 6, nullptr, nullptr), "blitTexId < MODEL_NUM_TEX_BLITIDS");
+    ModelClose(model);
+}
+
+TEST_F(MdlInstTest, LevelOfDetailSwitchesAtItsThresholds) {
+    // The sword's cylinder: radius 1, top 6, bottom 0, so its size is 6 and
+    // the metric d2 x 72 / 6 = 12 d2: 250000 at d2 = 20833.3, 1562500 at
+    // 130208.3.
+    const std::u16string path = Store("inst_sword");
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelInstance* m = MdlLookup(model);
+    struct Case {
+        float d2;
+        uint32_t level;
+    };
+    const Case kCases[] = {{0, 1}, {20833, 1}, {20834, 2}, {130208, 2}, {130209, 4}, {20000, 1}};
+    for (const Case& c : kCases) {
+        ModelSetPositionOnly(model, {std::sqrt(c.d2), 0, 0});
+        Update(model, 0.01f);
+        EXPECT_EQ(m->renderState & MODEL_RENDER_LOD_MASK, c.level) << c.d2;
+    }
+    // The boundaries themselves, on a model of the default size 72 (metric =
+    // d2): exactly 250000 is level 2, exactly 1562500 level 4.
+    m->m_skel->m_cylinders[0][0] = 36;
+    m->m_skel->m_cylinders[0][1] = 72;
+    m->m_skel->m_cylinders[0][2] = 0;
+    ModelSetPositionOnly(model, {500, 0, 0});
+    EXPECT_EQ(MdlLodLevel(m), 2u);
+    ModelSetPositionOnly(model, {499.99f, 0, 0});
+    EXPECT_EQ(MdlLodLevel(m), 1u);
+    ModelSetPositionOnly(model, {1250, 0, 0});
+    EXPECT_EQ(MdlLodLevel(m), 4u);
+    // Twice as tall: level 1 reaches about 707 units.
+    m->m_skel->m_cylinders[0][1] = 144;
+    ModelSetPositionOnly(model, {706, 0, 0});
+    EXPECT_EQ(MdlLodLevel(m), 1u);
+    ModelSetPositionOnly(model, {708, 0, 0});
+    EXPECT_EQ(MdlLodLevel(m), 2u);
+    ModelAddFullLodRef(1);
+    EXPECT_EQ(MdlLodLevel(m), 1u);
+    ModelAddFullLodRef(0);
+    ModelClose(model);
+}
+
+TEST_F(MdlInstTest, CurrentAlphaSwapsMaterialsOnlyAcrossOpaque) {
+    const std::u16string path = Store("inst_sword");
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelInstance* m = MdlLookup(model);
+    HGrMaterial opaque = MdlSetMaterial(m->m_iOpaqueMtls, 0), translucent = MdlSetMaterial(m->translucentMtls, 0);
+    ASSERT_NE(opaque, translucent);
+    auto materialOf = [&] { return GrModelGetSubmodelMaterial(m->m_grModel, 0); };
+    const CGrMaterial* opaqueId = materialOf();
+    EXPECT_EQ(opaqueId, GrMaterialLookup(opaque));
+    MdlApplyAlpha(m, 200, MDL_ALPHA_CURRENT);
+    const CGrMaterial* translucentId = materialOf();
+    EXPECT_EQ(translucentId, GrMaterialLookup(translucent));
+    MdlApplyAlpha(m, 100, MDL_ALPHA_CURRENT);
+    EXPECT_EQ(materialOf(), translucentId);
+    MdlApplyAlpha(m, 255, MDL_ALPHA_CURRENT);
+    EXPECT_EQ(materialOf(), opaqueId);
+    // An instance at alpha 0 animates but is not drawn.
+    ModelSetAlpha(model, 0);
+    EXPECT_TRUE(Update(model, 0.01f).empty());
+    EXPECT_EQ(ModelGetAlpha(model, true), 0u);
+    ModelClose(model);
+}
+
+TEST_F(MdlInstTest, ClockTruncatesAndTheViewIgnoresAVerticalDirection) {
+    ModelSetClock(-5);
+    ModelTick(0.000004f);
+    EXPECT_EQ(ModelGetClock(), -5);
+    ModelSetClock(INT32_MAX);
+    ModelTick(0.5f);
+    EXPECT_EQ(ModelGetClock(), INT32_MIN + 49999);  // wraps like a tick count
+    ModelSetView(0, 0, 0, 1, 0, 0);
+    const MdlView before = MdlCurrentView();
+    ModelSetView(7, 8, 9, 0, 0, -1);
+    const MdlView& after = MdlCurrentView();
+    EXPECT_EQ(after.position.x, 7.0f);
+    EXPECT_EQ(memcmp(before.full, after.full, sizeof before.full), 0);
+    EXPECT_EQ(memcmp(before.upright, after.upright, sizeof before.upright), 0);
+    ModelPushView();
+    ModelSetView(1, 1, 1, 0, 1, 0);
+    ModelPopView();
+    EXPECT_EQ(MdlCurrentView().position.x, 7.0f);
+    EXPECT_DEATH(ModelPopView(), "s_modelView.Count");
+}
+
+TEST_F(MdlInstTest, PlacementRejectsNonUnitVectorsUnlessForwardOnly) {
+    const std::u16string path = Store("inst_sword");
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelInstance* m = MdlLookup(model);
+    ModelSetPosition(model, {1, 2, 3}, {0, 2, 0}, {0, 0, -1});
+    EXPECT_TRUE(Logged("ModelSetPosition: Invalid forward"));
+    EXPECT_EQ(m->forward.y, 1.0f);
+    ModelSetPositionForward(model, {1, 2, 3}, {0, 2, 0});
+    EXPECT_TRUE(Logged("ModelSetPosition: Invalid forward"));
+    EXPECT_EQ(m->forward.y, 2.0f);
+    // The placement rows of a turned, scaled model.
+    float rows[3][4];
+    ModelPlacementRows({1, 2, 3}, {1, 0, 0}, {0, 0, -1}, 2, rows);
+    const float expect[3][4] = {{0, 2, 0, 1}, {-2, 0, 0, 2}, {0, 0, 2, 3}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(rows[r][c] + 0.0f, expect[r][c]) << r << c;
+    ModelClose(model);
+}
+
+}  // namespace
