@@ -10,6 +10,7 @@
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlPreload.h"
+#include "Engine/Model/MdlTexture.h"
 
 #include <cstring>
 
@@ -98,6 +99,7 @@ ModelInstance::~ModelInstance() {
     if (!--s_instanceCount && !s_keepUnused) {
         DeleteUnused();
         ModelMtlsFreeUnused();
+        ModelTexShutdown();
     }
 }
 
@@ -139,6 +141,7 @@ void ModelShutdown() {
     ModelPreloadShutdown();
     DeleteUnused();
     ModelMtlsFreeUnused();
+    ModelTexShutdown();
 }
 
 uint32_t ModelGetInstanceCount() {

@@ -47,6 +47,7 @@ std::u16string MdlTestIdPath(uint32_t id) {
 void MdlInstTest::SetUp() {
     GrRecordTest::SetUp();
     ASSERT_TRUE(m_archive.Made());
+    CreateDevice();  // materials are prepared on the default device
     m_log = LogQueueCreate(0);
     m_oldSounds = MdlSoundSetOps(nullptr);
     MdlTestInstallSounds();
