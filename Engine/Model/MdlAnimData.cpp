@@ -62,11 +62,13 @@ struct Decoder {
 uint32_t MdlAnimDecode(ModelSkeleton* s) {
     auto anim = std::make_shared<MdlAnimData>();
     Decoder d{anim.get()};
+    // The sections as the record holds them (part combining may have
+    // rewritten some); the walk only for the spawn events.
     MdlSkelSections w;
     bool ok = MdlSkeletonWalk(s->m_data.data(), uint32_t(s->m_data.size()), false, &w) == 0;
     uint32_t depth = 0;
-    for (uint32_t b = 0; ok && b < w.transformCount; ++b) {
-        const uint8_t* r = w.transformIndex + MODEL_TRANSFORM_INDEX_BYTES * b;
+    for (uint32_t b = 0; ok && b < s->m_geoAnimCount && b < s->m_keyBlocks.size(); ++b) {
+        const uint8_t* r = s->m_transformIndex + MODEL_TRANSFORM_INDEX_BYTES * b;
         MdlAnimBone bone{};
         for (int k = 0; k < 3; ++k)
             bone.rest[k] = MdlF32(r + 4 * k);
@@ -77,7 +79,11 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
         }
         // The walk keeps one matrix per open bone: a bone goes back its pop
         // count of them to its parent, and may not go past the first.
-        const uint32_t pops = bone.flags & MDL_BONE_POP_MASK;
+        // A composited skeleton names parents instead until combining
+        // encodes its pop counts; it poses only after that.
+        const bool composited = s->m_skeletonFlags & MODEL_SKELETON_FLAG_COMPOSITED;
+        const uint32_t pops = composited ? std::min(bone.flags & MDL_BONE_POP_MASK, depth)
+                                         : bone.flags & MDL_BONE_POP_MASK;
         if (pops > depth) {
             ok = d.Fail("a bone whose parent lies outside the skeleton");
             break;
@@ -85,30 +91,30 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
         depth = depth - pops + 1;
         anim->stackNeed = std::max(anim->stackNeed, depth);
         anim->actionPointsOnBones += MdlBoneActionPoints(bone.flags);
-        const uint8_t* p = w.keyBlocks[b];
+        const uint8_t* p = s->m_keyBlocks[b];
         const uint16_t tc = ByteGetLe16(p), rc = ByteGetLe16(p + 2), sc = ByteGetLe16(p + 4);
         p += 6;
         ok = (p = d.Keys(p, tc, 3, &bone.pos)) && (p = d.Keys(p, rc, 4, &bone.rot)) &&
              (p = d.Keys(p, sc, 3, &bone.scale));
         anim->bones.push_back(bone);
     }
-    if (ok && anim->actionPointsOnBones > w.actionPointCount)
+    if (ok && anim->actionPointsOnBones > s->m_actionPointCount)
         ok = d.Fail("more action points on bones than the skeleton has");
-    for (uint32_t t = 0; ok && t < w.texAnimCount; ++t) {
-        const uint8_t* r = w.texAnimIndex + MODEL_TEXANIM_INDEX_BYTES * t;
+    for (uint32_t t = 0; ok && t < s->m_texAnimCount && t < s->m_texAnimBlocks.size(); ++t) {
+        const uint8_t* r = s->m_texAnimIndex + MODEL_TEXANIM_INDEX_BYTES * t;
         MdlAnimTexAnim tex{};
         for (int k = 0; k < 3; ++k)
             tex.base[k] = MdlF32(r + 4 * k);
         tex.flags = ByteGetLe32(r + 12);
         tex.id = ByteGetLe32(r + 16);
-        const uint8_t* p = w.texAnimBlocks[t];
+        const uint8_t* p = s->m_texAnimBlocks[t];
         const uint16_t pc = ByteGetLe16(p), sc = ByteGetLe16(p + 2);
         p += 4;
         ok = (p = d.Keys(p, pc, 3, &tex.pos)) && (p = d.Keys(p, sc, 3, &tex.scale));
         anim->texAnims.push_back(tex);
     }
     for (int set = 0; ok && set < 5; ++set)
-        for (const uint8_t* track : w.tracks[set]) {
+        for (const uint8_t* track : s->m_tracks[set]) {
             MdlAnimValueTrack v{ByteGetLe32(track), {}};
             const uint32_t n = ByteGetLe32(track + 4);
             const uint8_t* values = track + 8 + 4 * size_t(n);
@@ -123,8 +129,8 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
             }
             anim->tracks[set].push_back(v);
         }
-    for (size_t v = 0; ok && v < w.visTracks.size(); ++v) {
-        const uint8_t* r = w.visTracks[v];
+    for (size_t v = 0; ok && v < s->m_visTracks.size(); ++v) {
+        const uint8_t* r = s->m_visTracks[v];
         MdlAnimVisTrack vis{ByteGetLe32(r) & 0x1f, ByteGetLe32(r + 8), {}};
         if (vis.initial > 1) {
             ok = d.Fail("a visibility track whose initial state is not 0 or 1");

@@ -229,7 +229,7 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
     const uint32_t boneCount = uint32_t(own->bones.size());
     m->boneStack.resize(size_t(own->stackNeed) + 1);
     m->parts.resize(boneCount);
-    GrMatrix* stack = m->boneStack.data();
+    GrMatrix* stack = m->boneStack.data();  // grows only for a composited skeleton
     stack[0] = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
     uint32_t depth = 0;
     size_t overlay = 0;
@@ -237,7 +237,13 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
     const MdlView& view = MdlCurrentView();
     for (uint32_t b = 0; b < boneCount; ++b) {
         const MdlAnimBone& bone = own->bones[b];
-        depth = depth - (bone.flags & MDL_BONE_POP_MASK) + 1;  // checked at load
+        // Checked at load; a composited skeleton's parent numbers are held
+        // to the walk.
+        depth = depth - std::min(bone.flags & MDL_BONE_POP_MASK, depth) + 1;
+        if (depth >= m->boneStack.size()) {
+            m->boneStack.resize(size_t(depth) + 1);
+            stack = m->boneStack.data();
+        }
         const GrMatrix& parent = stack[depth - 1];
         GrMatrix& top = stack[depth];
         const Source primary = SourceOf(skel1, b, m->primary.time);

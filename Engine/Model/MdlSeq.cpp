@@ -279,23 +279,20 @@ void ModelPlayOverlay(HModel model, uint32_t id, float weight, uint32_t flags) {
         return;
     }
     const ModelSkeleton* from = MdlPlaybackSkeleton(m, {flags, q.start, seq});
-    MdlSkelSections w;
-    if (from && MdlSkeletonWalk(from->m_data.data(), uint32_t(from->m_data.size()), false, &w) == 0) {
-        for (const uint8_t* set : w.transformSets) {
-            if (ByteGetLe32(set + 4) != id || ByteGetLe32(set + 8) != 0)
-                continue;
-            const uint32_t n = ByteGetLe32(set + 12);
-            const size_t bones = s->m_anim ? s->m_anim->bones.size() : 0;
-            for (uint32_t k = 0; k < n; ++k) {
-                const uint32_t bone = ByteGetLe32(set + MODEL_TRANSFORM_SET_HEADER_BYTES + 4 * k);
-                if (bone >= 1 && bone <= bones)
-                    m->overlays.push_back({{flags, q.start, seq}, bone - 1, weight});
-            }
-            std::stable_sort(m->overlays.begin(), m->overlays.end(),
-                             [](const MdlOverlay& a, const MdlOverlay& b) { return a.bone < b.bone; });
-            m->flags |= MODEL_FLAG_DIRTY;
-            return;
+    for (const uint8_t* set : from ? from->m_transformSets : std::vector<const uint8_t*>()) {
+        if (ByteGetLe32(set + 4) != id || ByteGetLe32(set + 8) != 0)
+            continue;
+        const uint32_t n = ByteGetLe32(set + 12);
+        const size_t bones = s->m_anim ? s->m_anim->bones.size() : 0;
+        for (uint32_t k = 0; k < n; ++k) {
+            const uint32_t bone = ByteGetLe32(set + MODEL_TRANSFORM_SET_HEADER_BYTES + 4 * k);
+            if (bone >= 1 && bone <= bones)
+                m->overlays.push_back({{flags, q.start, seq}, bone - 1, weight});
         }
+        std::stable_sort(m->overlays.begin(), m->overlays.end(),
+                         [](const MdlOverlay& a, const MdlOverlay& b) { return a.bone < b.bone; });
+        m->flags |= MODEL_FLAG_DIRTY;
+        return;
     }
     LogWrite(LOG_DEBUG, u"model %s has no deformers for sequence 0x%x:%d", name.c_str(), id, 0);
 }
