@@ -303,8 +303,18 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         }
         case AUTH_CLI_DISTRICT_COUNTS: {
             // Three districts, one of them beyond the eleven counted.
-            // The struct holds room for every element the row allows.
+            // The struct holds room for every element the row allows. The
+            // busy mission names its French districts several times, so
+            // their sum passes what a count holds, as a hostile server might.
             uint32_t reply[3 + 2 * 11] = {AUTH_SRV_DISTRICTS, trans, 3, 0, 5, 10, 7, 20, 2};
+            const uint32_t mission = msg.size() >= 20 ? ByteGetLe32(msg.data() + 16) : 0;
+            if (mission == TEST_REALM_BUSY_MISSION) {
+                for (uint32_t pair = 0; pair < TEST_REALM_BUSY_PAIRS; ++pair) {
+                    reply[3 + 2 * reply[2]] = 2;
+                    reply[4 + 2 * reply[2]] = TEST_REALM_BUSY_PAIR_COUNT;
+                    ++reply[2];
+                }
+            }
             MsgConnSend(client->session.Conn(), sizeof(reply), reply);
             return true;
         }

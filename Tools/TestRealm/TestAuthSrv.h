@@ -13,6 +13,13 @@
 
 class TestRealmAccounts;
 
+// District counts: every mission has 5 English and 7 Russian districts; the
+// busy mission's answer also names its French districts four times over,
+// 250 each, 1000 in all: more than a count's byte holds (a hostile answer).
+constexpr uint32_t TEST_REALM_BUSY_MISSION = 12;
+constexpr uint32_t TEST_REALM_BUSY_PAIRS = 4;
+constexpr uint32_t TEST_REALM_BUSY_PAIR_COUNT = 250;
+
 enum TestAuthMode : unsigned {
     TEST_AUTH_NORMAL,
     TEST_AUTH_ERROR_REPLY,  // the login is answered with 0x3 {trans, error code}
