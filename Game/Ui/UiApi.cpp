@@ -23,7 +23,8 @@
 #include "Game/Ui/UiLanguage.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiRoot.h"
-#include "Game/Ui/UiStandIn.h"
+#include "Game/Ui/UiContext.h"
+#include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiStart.h"
 
 #include <algorithm>

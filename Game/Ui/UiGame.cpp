@@ -11,7 +11,7 @@
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreen.h"
-#include "Game/Ui/UiStandIn.h"
+#include "Game/Ui/UiDistrictCounts.h"
 
 #include <cstring>
 

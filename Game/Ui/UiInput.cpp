@@ -4,7 +4,7 @@
 #include "Base/Os/OsInput.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/FileId.h"
-#include "Game/Ui/UiApiStandIn.h"
+#include "Game/Ui/UiApi.h"
 
 namespace {
 

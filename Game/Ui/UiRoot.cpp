@@ -25,7 +25,6 @@
 #include "Game/Ui/UiMessageDialog.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreenCapture.h"
-#include "Game/Ui/UiStandIn.h"
 
 #include <cstring>
 #include <string>
