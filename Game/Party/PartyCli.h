@@ -257,3 +257,9 @@ bool PartyCliSetPlayerFlag1(bool on);
 bool PartyCliTravelByKey(const uint8_t key[16], uint32_t option);
 bool PartyCliTravelToMap(uint32_t mapId, uint32_t territory, uint32_t district, uint32_t language, uint32_t option);
 bool PartyCliTravelSimple(uint32_t option);
+
+// What the chat reads of the own party: whether a player of it goes by the
+// name (the character client's name), and the names of its other players
+// whose flag 0 is set (the name completion offers them).
+bool PartyCliOwnPartyHasName(const char16_t name[]);
+void PartyCliForEachChatName(void (*add)(const char16_t* name, void* param), void* param);

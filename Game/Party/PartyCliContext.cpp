@@ -6,6 +6,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Base/Rtl/Str.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Const/ConstMission.h"
@@ -459,4 +460,27 @@ bool PartyCliOwnPartyHasAgent(uint32_t agentId) {
 
 bool PartyCliOwnPartyHasPlayer(uint32_t playerId) {
     return PartyCliFindPlayer(0, playerId, nullptr);
+}
+
+bool PartyCliOwnPartyHasName(const char16_t name[]) {
+    const Party* own = PartyCliCtx().partyClient;
+    if (!own || !name)
+        return false;
+    for (const PartyPlayerEntry& player : own->players) {
+        const char16_t* playerName = CharCliPlayerGetNameText(player.playerId);
+        if (playerName && !StrCmp(playerName, name))
+            return true;
+    }
+    return false;
+}
+
+void PartyCliForEachChatName(void (*add)(const char16_t* name, void* param), void* param) {
+    const Party* own = PartyCliCtx().partyClient;
+    if (!own)
+        return;
+    const uint32_t self = PartyCliWorldPlayerId();
+    for (const PartyPlayerEntry& player : own->players)
+        if ((player.flags & PARTY_PLAYER_FLAG_0) && player.playerId != self)
+            if (const char16_t* name = CharCliPlayerGetNameText(player.playerId))
+                add(name, param);
 }

@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include "Game/Char/CharCli.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Party/PartyProto.h"
@@ -221,6 +223,39 @@ TEST_F(PartyState, TheMemberListEqualsABruteForceRebuildAfterEveryMessage) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartyState, TheChatReadsTheOwnPartysNamesAndTheRosters) {
+    CharCliPlayerReset(1, u"Aria Swift");
+    CharCliPlayerReset(2, u"Bo Lind");
+    CharCliPlayerReset(3, u"Cy Moor");
+    CharCliSetOwnPlayer(1);
+    PartyTestSend(0x1d1, {5});
+    for (uint32_t p : {1u, 2u, 3u})
+        PartyTestSend(0x1ca, {5, p, p == 3 ? 0u : 1u});
+    PartyTestSend(0x1d2, {5});
+    EXPECT_FALSE(PartyCliOwnPartyHasName(u"Bo Lind"));  // no own party yet
+    PartyTestSend(0x1b1, {5, 0});
+    EXPECT_TRUE(PartyCliOwnPartyHasName(u"Bo Lind"));
+    EXPECT_TRUE(PartyCliOwnPartyHasName(u"Cy Moor"));
+    EXPECT_FALSE(PartyCliOwnPartyHasName(u"Bo"));
+    std::vector<std::u16string> names;
+    auto collect = [](const char16_t* name, void* param) {
+        static_cast<std::vector<std::u16string>*>(param)->emplace_back(name);
+    };
+    // The player's own name and players without flag 0 are not offered.
+    PartyCliForEachChatName(collect, &names);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"Bo Lind"});
+    names.clear();
+    PartyTestMsg(0x126).S(u"Ann").S(u"Annie").S(u"").S(u"").U(0).U(0).U(0).U(1).U(3).Send();
+    PartyTestMsg(0x126).S(u"Dee").S(u"").S(u"").S(u"").U(0).U(0).U(0).U(0).U(3).Send();
+    GuildCliForEachChatName(collect, &names);
+    EXPECT_EQ(names, std::vector<std::u16string>{u"Annie"});
+    CharCliContextReset();
 }
 
 }  // namespace

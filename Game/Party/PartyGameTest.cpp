@@ -1,7 +1,8 @@
-// A party session through the test realm: the game server describes the
-// player's party, invitations both ways, a join and a leave, the battle
-// list, the formation data and party-search listings, and the client's
-// state follows; each bad-input mode adds what a broken server would send,
+// A party and guild session through the test realm: the game server
+// describes the player's party, invitations both ways, a join and a leave,
+// the battle list, the formation data and party-search listings, then the
+// player's guild with its roster in stages, an invitation, history, an
+// alliance and the message of the day, and the client's state follows; each bad-input mode adds what a broken server would send,
 // which is dropped with a log line while the session goes on.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "Game/Char/CharTestUtil.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Party/PartyTestUtil.h"
@@ -25,6 +27,11 @@ struct PartySeen {
     bool battleOpen = false, locked = false, battle = false, formation = false;
     uint32_t searchId = 0;
     bool requestedBy = false;
+    // The guild.
+    uint32_t guild = 0, rank = 0, guildMembers = 0, rosterSize = 0, cySlot = 0, allianceLeader = 0, events = 0,
+             invitations = 0;
+    std::u16string annDisplay, motd;
+    bool pending = true;
 };
 
 PartySeen Look(const TestPartyScene& s) {
@@ -46,12 +53,25 @@ PartySeen Look(const TestPartyScene& s) {
     seen.formation = PartyCliGetFormation() != nullptr;
     seen.searchId = PartySearchGetOwnId();
     seen.requestedBy = PartySearchIsRequestedBy(s.otherListing);
+    seen.guild = GuildCliGetPlayerGuild();
+    seen.rank = GuildCliGetRank();
+    seen.guildMembers = GuildCliGetMemberCount();
+    seen.rosterSize = GuildCliGetRosterSize();
+    if (const GuildMember* cy = GuildCliFindMember(u"Cy"))
+        seen.cySlot = cy->slot;
+    if (const GuildMember* ann = GuildCliFindMember(u"Ann"))
+        seen.annDisplay = ann->displayName;
+    seen.pending = GuildCliHasPendingUpdate();
+    seen.allianceLeader = GuildCliGetAllianceLeader();
+    seen.events = GuildCliGetEventCount();
+    seen.invitations = GuildCliGetInvitationCount(1);
+    seen.motd = GuildCliGetMotd();
     return seen;
 }
 
-class PartyGame : public ::testing::TestWithParam<TestPartyBad> {};
+class PartyGuildGame : public ::testing::TestWithParam<TestPartyBad> {};
 
-TEST_P(PartyGame, AScriptedSessionLeavesTheExpectedPartyState) {
+TEST_P(PartyGuildGame, AScriptedSessionLeavesTheExpectedPartyAndGuildState) {
     PartyTestFreeContexts();
     CharTestWorld world;
     ASSERT_TRUE(world.Start());
@@ -71,7 +91,8 @@ TEST_P(PartyGame, AScriptedSessionLeavesTheExpectedPartyState) {
     unsigned partyErrors = 0;
     unsigned severity;
     while (const char16_t* text = LogQueueGet(log, &severity))
-        if (severity == LOG_ERROR && std::u16string(text).find(u"PartyCli:") != std::u16string::npos)
+        if (severity == LOG_ERROR && (std::u16string(text).find(u"PartyCli:") != std::u16string::npos ||
+                                      std::u16string(text).find(u"GuildCli:") != std::u16string::npos))
             ++partyErrors;
     LogQueueDestroy(log);
     // The chat line came back after every party message: the connection
@@ -91,6 +112,17 @@ TEST_P(PartyGame, AScriptedSessionLeavesTheExpectedPartyState) {
     EXPECT_TRUE(seen.formation);
     EXPECT_EQ(seen.searchId, scene.listing);
     EXPECT_TRUE(seen.requestedBy);
+    EXPECT_EQ(seen.guild, scene.guild);
+    EXPECT_EQ(seen.rank, 5u);
+    EXPECT_EQ(seen.rosterSize, 2u);
+    EXPECT_EQ(seen.guildMembers, 2u);  // Ann now of rank 5, Cy of rank 4
+    EXPECT_EQ(seen.cySlot, 2u);
+    EXPECT_EQ(seen.annDisplay, u"Annie");
+    EXPECT_FALSE(seen.pending);
+    EXPECT_EQ(seen.allianceLeader, scene.allyGuild);
+    EXPECT_EQ(seen.events, 1u);
+    EXPECT_EQ(seen.invitations, 1u);
+    EXPECT_EQ(seen.motd, u"Welcome");
     if (GetParam() == TEST_PARTY_GOOD)
         EXPECT_EQ(partyErrors, 0u);
     else
@@ -98,8 +130,9 @@ TEST_P(PartyGame, AScriptedSessionLeavesTheExpectedPartyState) {
     PartyTestFreeContexts();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PartyGame,
+INSTANTIATE_TEST_SUITE_P(Modes, PartyGuildGame,
                          ::testing::Values(TEST_PARTY_GOOD, TEST_PARTY_BAD_OWN_PARTY, TEST_PARTY_BAD_UNKNOWN_PARTY,
-                                           TEST_PARTY_BAD_NESTED, TEST_PARTY_BAD_LISTING, TEST_PARTY_BAD_BATTLE));
+                                           TEST_PARTY_BAD_NESTED, TEST_PARTY_BAD_LISTING, TEST_PARTY_BAD_BATTLE,
+                                           TEST_PARTY_BAD_GUILD, TEST_PARTY_BAD_COMMIT));
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Guild/GuildProto.h"
 #include "Game/Net/Cli/GcGameSend.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Party/PartyProto.h"
@@ -29,6 +31,8 @@ void Tap(const void* msg, unsigned bytes) {
 void PartyTestFreeContexts() {
     PartyCliContextDestroy(PropGet(PROP_SLOT_PARTY));
     PropSet(PROP_SLOT_PARTY, 0);
+    GuildCliContextDestroy(PropGet(PROP_SLOT_GUILD));
+    PropSet(PROP_SLOT_GUILD, 0);
 }
 
 void PartyGuildTest::SetUp() {
@@ -38,12 +42,14 @@ void PartyGuildTest::SetUp() {
     GcGameSetSendTap(Tap);
     m_log = LogQueueCreate(0);
     PartyCliSetWorld(PartyCliWorld{});
+    GuildCliSetWorld(GuildCliWorld{});
     PartyTestFreeContexts();
 }
 
 void PartyGuildTest::TearDown() {
     PartyTestFreeContexts();
     PartyCliSetWorld(PartyCliWorld{});
+    GuildCliSetWorld(GuildCliWorld{});
     GcGameSetSendTap(nullptr);
     LogQueueDestroy(m_log);
     s_out = nullptr;
@@ -62,6 +68,8 @@ std::vector<std::u16string> PartyGuildTest::Errors() {
 
 TestCharMsg PartyTestMsg(uint32_t id) {
     const MsgRecvDef* row = PartyProtoRecvRow(id);
+    if (!row)
+        row = GuildProtoRecvRow(id);
     ASSERTMSG(row, "a party or guild receive row");
     return TestCharMsg(row);
 }

@@ -6,9 +6,10 @@
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Gadget/GdCli.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Item/ItemCli.h"
 #include "Game/Mission/MissionProto.h"
 #include "Game/Party/PartyCli.h"
-#include "Game/Item/ItemCli.h"
 #include "Game/Trade/TradeCli.h"
 
 const GcProtoModule* const* GameProtoModules(unsigned* count) {
@@ -22,6 +23,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         MissionCliModule(),
         ItemCliModule(),
         TradeCliModule(),
+        GuildCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

@@ -41,6 +41,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         {"mission", {{0x88, 0x96}}, {{0x16d, 0x17a}, {0x17c, 0x1b0}}},
         {"item", {{0x65, 0x75}, {0x77, 0x87}}, {{0x134, 0x148}, {0x14a, 0x16c}}},
         {"trade", {{0x00, 0x07}}, {{0x00, 0x09}}},
+        {"guild", {{0xb3, 0xbf}}, {{0x115, 0x133}}},
     };
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;

@@ -1,13 +1,28 @@
 // Party and guild messages of the test realm's game server.
 #include "Tools/TestRealm/TestGameParty.h"
 
+#include "Game/Guild/GuildProto.h"
 #include "Game/Party/PartyProto.h"
 #include "Tools/TestRealm/TestCharMsg.h"
 
 namespace {
 
 TestCharMsg M(uint32_t id) {
-    return TestCharMsg(PartyProtoRecvRow(id));
+    const MsgRecvDef* row = PartyProtoRecvRow(id);
+    return TestCharMsg(row ? row : GuildProtoRecvRow(id));
+}
+
+std::vector<uint8_t> Record(uint32_t id, uint8_t key, const char16_t* name, uint32_t progress) {
+    const std::vector<uint8_t> k(16, key);
+    TestCharMsg m = M(0x120);
+    m.U(id).B(k.data(), 16).S(name).S(u"TAG").U(progress).U(1);
+    for (uint32_t v = 1; v <= 7; ++v)
+        m.U(v);
+    return m.U(1).U(100).U(2).U(3).U(4).U(0).Data();
+}
+
+std::vector<uint8_t> Member(const char16_t* name, uint32_t rank) {
+    return M(0x126).S(name).S(u"").S(u"").S(u"").U(0).U(1).U(2).U(1).U(rank).Data();
 }
 
 std::vector<uint8_t> Ints(uint32_t id, std::initializer_list<uint32_t> values) {
@@ -72,6 +87,31 @@ std::vector<std::vector<uint8_t>> TestGamePartyScript(const TestPartyScene& s, T
         out.push_back(Ints(0x1df, {4000, 1, 2}));
         out.push_back(Ints(0x1e0, {4001, 1, 2}));
         out.push_back(Ints(0x1de, {65535}));
+    }
+    // The guild: its record and an ally's, the join, a roster in stages.
+    const std::vector<uint8_t> guildKey(16, 3), allyKey(16, 4);
+    out.push_back(Record(s.guild, 3, u"Lanterns", 45));
+    out.push_back(Record(s.allyGuild, 4, u"Allies", 10));
+    out.push_back(M(0x117).U(s.guild).B(guildKey.data(), 16).U(5).Data());
+    out.push_back(Ints(0x11b, {}));
+    out.push_back(Member(u"Ann", 3));
+    out.push_back(Member(u"Bo", 4));
+    out.push_back(M(0x127).S(u"Bo").Data());
+    out.push_back(Member(u"Cy", 4));  // takes Bo's slot
+    out.push_back(Ints(0x12c, {5}));
+    out.push_back(M(0x128).S(u"Annie").Data());
+    out.push_back(M(0x129).S(u"Nobody").Data());  // not a member: the update stays staged
+    out.push_back(M(0x129).S(u"Ann").Data());
+    if (bad == TEST_PARTY_BAD_COMMIT)
+        out.push_back(M(0x129).S(u"Cy").Data());
+    out.push_back(M(0x122).B(allyKey.data(), 16).S(u"Other").S(u"OTH").S(u"Inviter").U(1).U(2).U(1).Data());
+    out.push_back(M(0x11e).U(1).S(u"Founded").Data());
+    out.push_back(M(0x115).U(s.allyGuild).B(allyKey.data(), 16).U(3).U(0).Data());
+    out.push_back(M(0x12e).S(u"Welcome").S(u"Ann").Data());
+    if (bad == TEST_PARTY_BAD_GUILD) {
+        out.push_back(Ints(0x11d, {77, 1}));
+        out.push_back(Ints(0x125, {78, 50}));
+        out.push_back(M(0x117).U(79).B(allyKey.data(), 16).U(1).Data());
     }
     return out;
 }

@@ -1,7 +1,9 @@
 // Party and guild messages of the test realm's game server: a scripted
 // session that describes the player's party (players, a hero, a henchman),
 // the invitations both ways, a join and a leave, the battle list, the
-// formation data and party-search listings; and bad-input modes that add
+// formation data and party-search listings, and the player's guild with its
+// roster updated in stages, an invitation, history events and an alliance;
+// and bad-input modes that add
 // what a broken or hostile server would send, each of which the client must
 // drop with a log line while the rest of the session goes on.
 #pragma once
@@ -16,6 +18,8 @@ enum TestPartyBad : unsigned {
     TEST_PARTY_BAD_NESTED,         // a description started inside another
     TEST_PARTY_BAD_LISTING,        // listing changes beyond the listings
     TEST_PARTY_BAD_BATTLE,         // a battle removed beyond the table
+    TEST_PARTY_BAD_GUILD,          // values and a join of guilds nobody described
+    TEST_PARTY_BAD_COMMIT,         // a roster update committed with nothing staged
     TEST_PARTY_BAD_MODES,
 };
 
@@ -31,5 +35,7 @@ struct TestPartyScene {
     uint32_t battle = 3;
     uint32_t listing = 4;         // the party's own listing
     uint32_t otherListing = 5;    // asks to join it
+    uint32_t guild = 3;
+    uint32_t allyGuild = 4;       // leads the guild's alliance
 };
 std::vector<std::vector<uint8_t>> TestGamePartyScript(const TestPartyScene& scene, TestPartyBad bad);
