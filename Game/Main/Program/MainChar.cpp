@@ -6,10 +6,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Download/Download.h"
-#include "Game/Chat/ChatEdit.h"
-#include "Game/Chat/ChatLog.h"
 #include "Game/Friend/Friend.h"
-#include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/Pref.h"
@@ -71,31 +68,5 @@ void MainCharInstallHooks() {
     // dropped.
     CharCliSetIgnoreTest(FriendIsIgnored);
 
-    // The chat's friends-only filter lets the own party's players through,
-    // and its name completion offers party players and guild members.
-    ChatLogSources log;
-    log.inOwnParty = [](const char16_t* name) { return PartyCliOwnPartyHasName(name); };
-    ChatLogSetSources(std::move(log));
-    ChatNameSources names;
-    names.ownName = [] {
-        const char16_t* own = GuildCliGetCharacterName();
-        return std::u16string(own ? own : u"");
-    };
-    names.partyNames = [](const std::function<void(const char16_t*)>& add) {
-        PartyCliForEachChatName(
-            [](const char16_t* name, void* param) {
-                char16_t shown[CHAT_NAME_CHARS];
-                ChatCopyName(shown, name, CHAT_NAME_CHARS);
-                (*static_cast<const std::function<void(const char16_t*)>*>(param))(shown);
-            },
-            const_cast<std::function<void(const char16_t*)>*>(&add));
-    };
-    names.guildNames = [](const std::function<void(const char16_t*)>& add) {
-        GuildCliForEachChatName(
-            [](const char16_t* name, void* param) {
-                (*static_cast<const std::function<void(const char16_t*)>*>(param))(name);
-            },
-            const_cast<std::function<void(const char16_t*)>*>(&add));
-    };
-    ChatEditSetNameSources(std::move(names));
+    MainSocialInstallHooks();
 }

@@ -3,15 +3,19 @@
 // (0xb4) and its sealed-deck settings (0xde) go to the preferences, the
 // character requests ask the character
 // object module whether a controlled character is present, and the data
-// files the server asks for go to the download front end. The hooks whose
-// module does not exist yet (agent view, party, mission, sound) stay null,
-// so the character client answers "none" for them.
+// files the server asks for go to the download front end, and the party's
+// agents and member agents go to the party client. The hooks whose module
+// is not connected yet (agent view, mission, sound) stay null, so the
+// character client answers "none" for them.
 #pragma once
 
 #include <cstdint>
 
 // Installs the hooks; once, before the network client starts.
 void MainCharInstallHooks();
+// The party and guild clients' connections to the mission client and the
+// chat (MainCharInstallHooks calls it).
+void MainSocialInstallHooks();
 
 // The record as the character client hands it over: an empty or null one
 // is logged and dropped; any other goes to the preferences, which log and
