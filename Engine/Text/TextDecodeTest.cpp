@@ -166,9 +166,9 @@ TEST_F(TextDecodeTest, KeyedRecordsUseTheKeyInTheCodedString) {
 TEST_F(TextDecodeTest, CachedStringsCallBackBeforeDecodeReturns) {
     Decode(0, TextEncodeId(1));  // loads the file
     Results results;
-    TextDecode(TextEncodeId(2), Collect, &results);
+    TextDecode(TextEncodeId(13), Collect, &results);
     ASSERT_EQ(results.texts.size(), 1u);
-    EXPECT_EQ(results.texts[0], u"Cancel");
+    EXPECT_EQ(results.texts[0], u"orange");
 }
 
 TEST_F(TextDecodeTest, CancelledRequestsNeverCallBack) {

@@ -242,3 +242,32 @@ std::vector<std::vector<uint8_t>> TestGameTradeAnswer(TestTradeMode mode, const 
         default: return {};
     }
 }
+
+std::vector<std::vector<uint8_t>> TestGameItemBadInput(uint32_t endValue) {
+    std::vector<std::vector<uint8_t>> s;
+    auto add = [&](const TestGameMsg& m) { s.push_back(m.Bytes()); };
+    const uint32_t good = TEST_ITEM_BAD_INPUT_GOOD;
+    add(TestItemMsgInventory(3, 0));
+    add(TestItemMsgBag(3, 1, 0, 60, 2, 0));
+    add(TestItemMsgFull({.item = good, .type = 9, .nameText = 13}));
+    add(TestItemMsgFull({.item = good + 1, .type = 9, .nameText = 14}));
+    add(TestItemMsgPut(3, good + 1, 60, 0));
+    // A model file id of 0, ids at the top of the u32 range, a code list cut
+    // by its terminator, a name that is no coded string.
+    add(TestItemMsgSummary(good + 2, 0, 9, 0, 0));
+    add(TestItemMsgSummary(0xFFFFFFFF, 500, 9, 0, 0));
+    add(TestItemMsgFull({.item = 0xFFFFFFFE, .type = 9}));
+    add(TestItemMsgFull({.item = good + 3, .type = 9, .codes = {ItemCodeMake(528, 1, 1), ITEM_CODE_TERMINATOR}}));
+    add(std::move(TestGameMsg(0x15f).U(good).U(0).U(1).S(u"plain", 64).Words({}, 64)));
+    // An occupied slot, an unknown item, a book index beyond the books.
+    add(TestItemMsgPut(3, good, 60, 0));
+    add(TestGameMsg(0x154).U(0x7FFFFFFF).U(5));
+    add(std::move(TestGameMsg(0x137).U(0xFFFFFFFF).U(255).S(u"a", 8).S(u"b", 8).S(u"c", 8).S(u"d", 8)));
+    // A partner's offer that never ends.
+    for (uint32_t i = 0; i < 80; ++i)
+        add(TestGameMsg(0x4).U(7000 + i).U(1));
+    // Still usable: the good item goes into the free slot.
+    add(TestItemMsgPut(3, good, 60, 1));
+    add(TestGameMsg(GAME_SRV_VALUE).U(endValue));
+    return s;
+}

@@ -65,6 +65,14 @@ struct TestItemSceneFacts {
 };
 std::vector<std::vector<uint8_t>> TestGameItemScene(TestItemSceneFacts* facts);
 
+// Broken item messages (model file id 0, ids at the top of the u32 range, a
+// code list cut by its terminator, a name that is no coded string, an
+// occupied slot, an unknown item, a book beyond the books, a partner's offer
+// that never ends) between good ones, ended by a reported value. The good
+// item ends in slot 1 of carried bag 0 of inventory 3.
+constexpr uint32_t TEST_ITEM_BAD_INPUT_GOOD = 300;
+std::vector<std::vector<uint8_t>> TestGameItemBadInput(uint32_t endValue);
+
 // The code lists that together cover every modifier row of the evaluator.
 std::vector<std::vector<uint32_t>> TestItemCoverageCodes();
 

@@ -1,0 +1,249 @@
+// Item names and descriptions: the coded words of names for counts, name
+// parts and colour wrapping, the gold texts; and for hand-built code lists
+// covering each modifier row of the evaluator, the description as English
+// text through the repository's texts.
+#include "Game/Item/ItemName.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Game/Item/ItemCli.h"
+#include "Game/Ui/UiTextTestUtil.h"
+
+namespace {
+
+using namespace ItemClient;
+
+constexpr uint32_t END = ITEM_CODE_GROUP_END;
+
+uint32_t M(uint32_t mod, uint32_t a1, uint32_t a2, uint32_t bits = END) {
+    return ItemCodeMake(mod, a1, a2, bits);
+}
+uint32_t V(uint32_t mod, uint32_t value, uint32_t bits = END) {
+    return ItemCodeMakeValue(mod, value, bits);
+}
+// Name-part markers over item attribute 3 ("Sundering") and 4 ("Vampiric").
+uint32_t Prefix() {
+    return V(7, 3 << 1, 0);
+}
+uint32_t Suffix() {
+    return V(7, 4 << 1 | 1, 0);
+}
+
+std::u16string Words(TextCodedString coded) {
+    return coded ? std::u16string(coded, TextCodedLength(coded)) : u"<null>";
+}
+
+class ItemNameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_texts = new UiTestTexts; }
+    static void TearDownTestSuite() {
+        delete s_texts;
+        s_texts = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(s_texts->Ready()); }
+
+    struct Built {
+        std::u16string name, single, description;
+    };
+    Built Build(uint32_t type, std::vector<uint32_t> codes, uint32_t quantity = 1, uint32_t buildFlags = 0,
+                uint32_t itemFlags = 0, uint32_t value = 0, uint32_t price = 0, uint32_t level = 0) {
+        codes.push_back(ITEM_CODE_TERMINATOR);
+        TextBuffer base;
+        ItemNameInput in;
+        in.baseName = TextEncodeIdTo(&base, 34036);  // "Sword"
+        in.quantity = quantity;
+        in.type = type;
+        in.level = level;
+        in.buildFlags = buildFlags;
+        in.itemFlags = itemFlags;
+        in.itemValue = value;
+        in.price = price;
+        in.codeCount = unsigned(codes.size());
+        in.codes = codes.data();
+        TextCodedString name, single, description;
+        m_builder.Build(in, &name, &single, &description);
+        m_name = Words(name);
+        return Built{Words(name), Words(single), Words(description)};
+    }
+    std::u16string English(const std::u16string& words) {
+        if (words == u"<null>")
+            return words;
+        return s_texts->Decode(words.c_str());
+    }
+
+    CItemName m_builder;
+    std::u16string m_name;
+    static UiTestTexts* s_texts;
+};
+
+UiTestTexts* ItemNameTest::s_texts = nullptr;
+
+// Word forms: a text id or number below 0x7F00 is one word 0x100 + value; a
+// coded parameter is its marker (0x100 + kind), the words, then 1.
+constexpr char16_t W(uint32_t value) {
+    return char16_t(0x100 + value);
+}
+constexpr char16_t NUM1 = 0x101, NUM2 = 0x102, STR1 = 0x10A, STR2 = 0x10B, STR3 = 0x10C, END_PARAM = 1;
+
+TEST_F(ItemNameTest, NamesForACountWithNameParts) {
+    // 34036 needs two words: digits of 0x7F00 with the high bit on the first.
+    const std::u16string base = Words(TextEncodeId(34036));
+    const std::u16string sundering = {W(5003)};
+    const std::u16string vampiric = {W(5004)};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> codes;
+        uint32_t quantity;
+        std::u16string words;
+    };
+    const Case cases[] = {
+        {"plain single", {}, 1, base},
+        {"plain count", {}, 3, std::u16string{W(2357), NUM1, W(3), STR1} + base + END_PARAM},
+        {"prefix single", {Prefix(), M(528, 0, 1)}, 1,
+         std::u16string{W(2352), STR1} + base + std::u16string{END_PARAM, STR2} + sundering + END_PARAM},
+        {"prefix count", {Prefix(), M(528, 0, 1)}, 3,
+         std::u16string{W(2358), NUM1, W(3), STR1} + base + std::u16string{END_PARAM, STR2} + sundering +
+             END_PARAM},
+        {"suffix single", {Suffix(), M(528, 0, 1)}, 1,
+         std::u16string{W(2355), STR1} + base + std::u16string{END_PARAM, STR2} + vampiric + END_PARAM},
+        {"prefix and suffix", {Prefix(), M(528, 0, 1), Suffix(), M(528, 0, 1)}, 1,
+         std::u16string{W(2353), STR1} + base + std::u16string{END_PARAM, STR2} + sundering +
+             std::u16string{END_PARAM, STR3} + vampiric + END_PARAM},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Build(2, c.codes, c.quantity).name, c.words) << c.name;
+}
+
+TEST_F(ItemNameTest, TypeTwentyCountsItsValueAndTheSingleNameIsForOne) {
+    const Built b = Build(20, {}, 1, 0, 0, 75);
+    EXPECT_EQ(English(b.name), u"75 Sword");
+    EXPECT_EQ(English(b.single), u"Sword");
+}
+
+TEST_F(ItemNameTest, AnItemWithFlag0x10HasNoNamePartsButItsColour) {
+    const Built b = Build(2, {Prefix(), M(528, 0, 4)}, 1, ITEM_NAME_COLOR, 0x10);
+    // Wrapped in text 2371, with the line in colour 6 (text 2371 too).
+    EXPECT_EQ(b.name.substr(0, 2), (std::u16string{W(2371), STR1}));
+    EXPECT_EQ(English(b.name), u"Sword");
+    EXPECT_EQ(b.description.substr(0, 2), (std::u16string{W(2371), STR1}));
+}
+
+TEST_F(ItemNameTest, GoldTexts) {
+    struct Case {
+        uint32_t amount;
+        bool longForm;
+        std::u16string words;
+        std::u16string english;
+    };
+    const Case cases[] = {
+        {999, true, {W(2498), NUM1, W(999)}, u"999 Gold"},
+        {2000, true, {W(2499), NUM1, W(2)}, u"2 Platinum"},
+        {2500, true, {W(2500), NUM1, W(2), NUM2, W(500)}, u"2 Platinum, 500 Gold"},
+        {1234, true, {W(2500), NUM1, W(1), NUM2, W(234)}, u"1 Platinum, 234 Gold"},
+        {1234, false, {W(2501), NUM1, W(1), NUM2, W(234)}, u"1 Plat 234 Gold"},
+        {0, true, {W(2498), NUM1, W(0)}, u"0 Gold"},
+    };
+    for (const Case& c : cases) {
+        const TextCodedString gold = ItemCliFormatGold(c.amount, c.longForm);
+        EXPECT_EQ(Words(gold), c.words) << c.amount;
+        EXPECT_EQ(English(Words(gold)), c.english) << c.amount;
+    }
+}
+
+// One row of the evaluator: the codes (after a requirement of 9 Strength
+// where a row needs one) and the English description they give.
+struct RowCase {
+    const char* rows;
+    uint32_t type;
+    std::vector<uint32_t> codes;
+    const char16_t* english;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.rows;
+}
+
+class ItemEvalRows : public ItemNameTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(ItemEvalRows, DescribeInEnglish) {
+    const RowCase& c = GetParam();
+    const Built b = Build(c.type, c.codes, 1, ITEM_NAME_TYPE_LINE);
+    EXPECT_EQ(English(b.description), c.english) << c.rows;
+}
+
+const uint32_t REQ = M(633, 0, 9, 0);  // requires 9 Strength
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ItemEvalRows,
+    ::testing::Values(
+        RowCase{"1", 2, {M(1, 2, 7, 0), M(528, 0, 5)}, u"+5 damage (requires 7 Hammer Mastery)"},
+        RowCase{"2", 2, {M(2, 0, 0, 0), M(528, 0, 5)}, u"+5 damage"},
+        RowCase{"3", 2, {M(3, 0, 0, 0), M(528, 0, 5)}, u"+5 damage (while health is above 50%)"},
+        RowCase{"4", 2, {M(4, 0, 0, 0), M(528, 0, 5)}, u"+5 damage (while health is below 50%)"},
+        RowCase{"5", 2, {M(5, 3, 0, 0), M(528, 0, 5)}, u"+5 damage (vs. cold damage)"},
+        RowCase{"6 kind 2", 2, {M(6, 5, 0, 0x80000000u), M(528, 0, 5)}, u"+5 damage (requires 5 Level)"},
+        RowCase{"6", 2, {M(6, 5, 0)}, u"level 5"},
+        RowCase{"8", 2, {M(8, 2, 0, 0), M(528, 0, 5)}, u"+5 damage (vs. Centaurs)"},
+        RowCase{"9 10 12 13", 2, {M(9, 0, 0, 0), M(10, 0, 0, 0), M(12, 0, 0, 0), M(13, 0, 0, 0), M(528, 0, 5)},
+                u"+5 damage (while in a stance, while wielded, at night, in towns)"},
+        RowCase{"11 20", 2, {M(11, 2, 0, 0), M(20, 2, 0, 0), M(528, 0, 5)},
+                u"+5 damage (while wielding a Axe, while not wielding a Axe)"},
+        RowCase{"14", 2, {M(14, 3, 7, 0), M(528, 0, 5)}, u"+5 damage (while Swordsmanship is 7 or more)"},
+        RowCase{"15 16", 2, {M(15, 4, 0, 0), M(16, 3, 0, 0), M(528, 0, 5)},
+                u"+5 damage (at attribute level 4, with 3 or more allies near)"},
+        RowCase{"17 18 19", 2, {M(17, 0, 0, 0), M(18, 0, 0, 0), M(19, 0, 0, 0), M(528, 0, 5)},
+                u"+5 damage (in combat between players, in the underworld, in elite areas)"},
+        RowCase{"513", 2, {M(513, 0, 5)}, u"-5 damage (while in a stance)"},
+        RowCase{"514", 2, {M(514, 0, 5)}, u"-5 damage (while moving)"},
+        RowCase{"515 516", 2, {M(515, 20, 0), M(516, 30, 0)}, u"-80% armor penetration\n-70% energy cost"},
+        RowCase{"527 negative", 2, {M(527, 0x3FD, 0)}, u"-3 damage"},
+        RowCase{"529", 2, {M(529, 4, 6)}, u"+6 damage (vs. fire damage)"},
+        RowCase{"538 539", 2, {M(538, 20, 6), M(539, 10, 6)},
+                u"+6 damage (20% of the time against armor)\n+6 damage (10% chance against armor)"},
+        RowCase{"541 547", 2, {M(541, 15, 0), M(547, 0, 20)}, u"+15% armor penetration\n+20% condition duration"},
+        RowCase{"545", 2, {M(545, 10, 3)}, u"Halves energy cost of Swordsmanship skills (chance: 10%)"},
+        RowCase{"555 580", 2, {M(555, 0, 3), M(580, 40, 0)}, u"Armor: 40\nHealth regeneration +3"},
+        RowCase{"556 once per group", 2, {M(556, 5, 0, 0), M(556, 7, 0)}, u"+7 Armor"},
+        RowCase{"572 573 level 0", 2, {M(573, 30, 10)}, u"damage: 10-30 (scales with level)"},
+        RowCase{"581", 2, {V(581, 1200)}, u"range: 1,200"},
+        RowCase{"582 583", 2, {V(582, 0), V(583, 1)},
+                u"Grants Swift Strike (while enchanted)\nReduces Power Shot duration (while enchanted)"},
+        RowCase{"584 with a damage type prefix", 2, {Prefix(), M(587, 4, 0, 0), M(584, 30, 12)},
+                u"fire damage: 12-30"},
+        RowCase{"585", 2, {M(585, 120, 0)}, u"+20% condition duration"},
+        RowCase{"589", 2, {M(589, 1, 0)}, u"Color: Black"},
+        RowCase{"603 type text", 8, {M(603, 2, 0)}, u"Applies to Axe\nUpgrade"},
+        RowCase{"606 type line", 2, {M(606, 2, 0)}, u"Exotic"},
+        RowCase{"609 bow", 5, {M(609, 2, 0)}, u"Rarity: Rare"},
+        RowCase{"610 611 615", 2, {M(610, 0, 0), M(611, 1, 0), M(615, 3, 0)},
+                u"Improved sale value\nUnique\nStacks up to 3"},
+        RowCase{"620 three lines", 2, {M(620, 0, 4)},
+                u"+12 Health (vs. small foes)\n+8 Health (vs. medium foes)\n+4 Health (vs. large foes)"},
+        RowCase{"620 chest armour", 4, {M(620, 0, 4)}, u"+4 Health"},
+        RowCase{"622 list", 2, {M(622, 2, 0)},
+                u"+2 damage (at attribute level 1)\n+2 damage (at attribute level 3)\n+2 damage (at attribute level 5)"},
+        RowCase{"631", 2, {M(631, 1, 2)},
+                u"Reduces Blindness duration (while hexed)\nReduces Bleeding duration (while hexed)"},
+        RowCase{"632", 2, {V(632, 5)}, u"A keepsake of the old wars."},
+        RowCase{"635 requirement", 2, {REQ, M(635, 4, 0)}, u"damage: 4 (requires 9 Strength)"},
+        RowCase{"637 requirement", 2, {REQ, M(637, 3, 0)}, u"+3 Health (requires 9 Strength)"},
+        RowCase{"637 without a requirement", 2, {M(637, 3, 0)}, u"+3 Health"},
+        RowCase{"638 skill rank 2", 2, {V(638, 0 | 1 << 16)}, u"Strikes for 51 damage."},
+        RowCase{"650 listed suffix", 2, {Suffix(), M(650, 6, 4)}, u"Beast Mastery: 4 (while the bonus applies)"},
+        RowCase{"650 unlisted suffix", 2, {Suffix(), M(650, 7, 4)}, u"<null>"},
+        RowCase{"hidden and ignored codes", 2, {M(528, 0, 5, END | ITEM_CODE_HIDDEN), M(590, 1, 1), M(700, 1, 1)},
+                u"<null>"}));
+
+TEST_F(ItemNameTest, ColourWrappingAndTheClosingLines) {
+    // Value line, price line and type line with colour wrapping; a bonus
+    // line makes the name's wrapper text 2367.
+    const Built b = Build(0, {M(528, 0, 5)}, 2, ITEM_NAME_ALL, 0x1, 30, 1500);
+    EXPECT_EQ(b.name.substr(0, 2), (std::u16string{W(2367), STR1}));
+    EXPECT_EQ(English(b.name), u"2 Sword (for sale)");
+    EXPECT_EQ(English(b.description),
+              u"Usable item\n+5 damage\nValue: 60 Gold\nPrice: 1 Platinum, 500 Gold\nConsumable");
+}
+
+}  // namespace
