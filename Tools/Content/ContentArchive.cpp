@@ -9,6 +9,7 @@
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
+#include "Tools/Content/ContentUiArt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
@@ -162,7 +163,7 @@ bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::st
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 4 + CONTENT_FORM_FILES;
+    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + CONTENT_FORM_FILES;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -180,6 +181,18 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
             return false;
         }
         if (!AddFile(files, CONTENT_TEXTURE_FIRST_ID + index, std::move(bytes), info.name, error))
+            return false;
+    }
+    if (progress)
+        progress->OnStep(++step, steps, "the list bullet and the message dialog icons");
+    for (unsigned index = 0; index < CONTENT_UI_ARTS; ++index) {
+        const ContentUiArt& art = ContentUiArtGetInfo(index);
+        std::vector<uint8_t> bytes = ContentMakeUiArt(index);
+        if (bytes.empty()) {
+            *error = std::string(art.name) + " could not be written";
+            return false;
+        }
+        if (!AddFile(files, art.fileId, std::move(bytes), art.name, error))
             return false;
     }
     if (progress)

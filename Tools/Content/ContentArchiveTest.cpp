@@ -46,6 +46,7 @@
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
+#include "Tools/Content/ContentUiArt.h"
 #include "Tools/TestRealm/TestFileSrv.h"
 
 #include <gtest/gtest.h>
@@ -213,39 +214,52 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
     }
     EXPECT_GT(strings, 50u);
 
-    // Textures: probed, read and decoded as the renderer's loader does.
-    for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
-        const ContentTextureInfo& info = ContentTextureGetInfo(index);
-        const uint32_t fileId = CONTENT_TEXTURE_FIRST_ID + index;
-        ASSERT_TRUE(seen.count(fileId)) << info.name;
+    // Textures and the UI art: probed, read and decoded as the renderer's
+    // loader does.
+    const auto checkTexture = [&](uint32_t fileId, const char* name, uint32_t expectedFormat, uint32_t width,
+                                  uint32_t height, uint32_t comparedLevels, const ContentPixelFunc& drawnPixels) {
+        ASSERT_TRUE(seen.count(fileId)) << name;
         seen[fileId] = true;
         std::vector<uint8_t> bytes;
         ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
         uint32_t format = 0, levels = 0;
         Coord2u dims{};
-        ASSERT_EQ(ImgOtexProbe(bytes.data(), bytes.size(), &format, &dims, &levels), 1u) << info.name;
-        EXPECT_EQ(format, info.format);
-        EXPECT_EQ(dims.x, info.width);
-        EXPECT_EQ(dims.y, info.height);
-        EXPECT_EQ(levels, 32u - __builtin_clz(std::max(info.width, info.height))) << "the whole mip chain";
+        ASSERT_EQ(ImgOtexProbe(bytes.data(), bytes.size(), &format, &dims, &levels), 1u) << name;
+        EXPECT_EQ(format, expectedFormat);
+        EXPECT_EQ(dims.x, width);
+        EXPECT_EQ(dims.y, height);
+        EXPECT_EQ(levels, 32u - __builtin_clz(std::max(width, height))) << "the whole mip chain";
         ImgLevelTable bits = ImgMemAlloc(format, dims, levels, nullptr);
         ASSERT_TRUE(bits);
         ASSERT_EQ(ImgOtexRead(bytes.data(), bytes.size(), format, dims, levels, bits, nullptr), 1u);
-        for (uint32_t n = 0; n < levels; ++n) {
+        for (uint32_t n = 0; n < levels && n < comparedLevels; ++n) {
             const Coord2u level = ImgCalcLevelDims(dims, n);
             std::vector<uint32_t> pixels(size_t(level.x) * level.y);
             const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(format);
             ImgDxtDecodeLevel(pixels.data(), size_t(level.x) * 4, bits[n], pitch, format, level);
-            const std::vector<uint32_t> drawn = ContentTexturePixels(index, level.x, level.y);
+            const std::vector<uint32_t> drawn = drawnPixels(level.x, level.y);
             int worst = 0;
             for (size_t i = 0; i < pixels.size(); ++i)
                 for (int shift = 0; shift < 32; shift += 8)
                     worst = std::max(worst,
                                      std::abs(int(pixels[i] >> shift & 255) - int(drawn[i] >> shift & 255)));
             // Block coding: endpoints in 5:6:5 bits, at most four colours a block.
-            EXPECT_LE(worst, 24) << info.name << " level " << n;
+            EXPECT_LE(worst, 24) << name << " level " << n;
         }
         ImgMemFree(bits);
+    };
+    for (unsigned index = 0; index < CONTENT_TEXTURES; ++index) {
+        const ContentTextureInfo& info = ContentTextureGetInfo(index);
+        checkTexture(CONTENT_TEXTURE_FIRST_ID + index, info.name, info.format, info.width, info.height, 32,
+                     [index](uint32_t w, uint32_t h) { return ContentTexturePixels(index, w, h); });
+    }
+    for (unsigned index = 0; index < CONTENT_UI_ARTS; ++index) {
+        const ContentUiArt& art = ContentUiArtGetInfo(index);
+        // Hard-edged shapes of three colours: the sizes the UI draws (the
+        // first two levels) keep them; smaller levels, where one block holds
+        // all three, are only read.
+        checkTexture(art.fileId, art.name, GR_FORMAT_DXT5, art.width, art.height, 2,
+                     [index](uint32_t w, uint32_t h) { return ContentUiArtPixels(index, w, h); });
     }
     // Materials: each passes the client's check and resolves against the
     // textures and transforms its source names, in the sort group it gives.

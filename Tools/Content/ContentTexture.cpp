@@ -58,19 +58,25 @@ std::vector<uint8_t> ContentMakeTexture(unsigned index) {
     if (index >= CONTENT_TEXTURES)
         return {};
     const ContentTextureInfo& info = s_textures[index];
-    const Coord2u dims = {info.width, info.height};
-    ImgLevelTable bits = ImgMemAlloc(info.format, dims, 0, nullptr);
+    return ContentEncodeTexture(info.format, info.width, info.height,
+                                [index](uint32_t w, uint32_t h) { return ContentTexturePixels(index, w, h); });
+}
+
+std::vector<uint8_t> ContentEncodeTexture(uint32_t format, uint32_t width, uint32_t height,
+                                          const ContentPixelFunc& pixelFunc) {
+    const Coord2u dims = {width, height};
+    ImgLevelTable bits = ImgMemAlloc(format, dims, 0, nullptr);
     if (!bits)
         return {};
     uint32_t levels = 0;
     for (; bits[levels]; ++levels) {
         const Coord2u level = ImgCalcLevelDims(dims, levels);
-        const std::vector<uint32_t> pixels = ContentTexturePixels(index, level.x, level.y);
-        const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(info.format);
-        ImgDxtEncodeLevel(bits[levels], pitch, pixels.data(), size_t(level.x) * 4, info.format, level);
+        const std::vector<uint32_t> pixels = pixelFunc(level.x, level.y);
+        const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(format);
+        ImgDxtEncodeLevel(bits[levels], pitch, pixels.data(), size_t(level.x) * 4, format, level);
     }
     TArray<uint8_t> out;
-    const uint32_t written = ImgOtexWrite(bits, info.format, dims, levels, OTEX_SIGNATURE, &out);
+    const uint32_t written = ImgOtexWrite(bits, format, dims, levels, OTEX_SIGNATURE, &out);
     ImgMemFree(bits);
     if (!written)
         return {};

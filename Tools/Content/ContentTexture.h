@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct ContentTextureInfo {
@@ -22,3 +23,10 @@ const ContentTextureInfo& ContentTextureGetInfo(unsigned index);
 std::vector<uint8_t> ContentMakeTexture(unsigned index);
 // The A8R8G8B8 pixels of a texture's level, rows from the top.
 std::vector<uint32_t> ContentTexturePixels(unsigned index, uint32_t width, uint32_t height);
+
+// The OTEX file of a picture drawn by a function (A8R8G8B8 pixels of a
+// level of width x height, rows from the top) at every mip level, in a
+// block-compressed format; empty when it cannot be written.
+using ContentPixelFunc = std::function<std::vector<uint32_t>(uint32_t width, uint32_t height)>;
+std::vector<uint8_t> ContentEncodeTexture(uint32_t format, uint32_t width, uint32_t height,
+                                          const ContentPixelFunc& pixels);
