@@ -16,6 +16,7 @@
 #include "Engine/Model/MdlAnimKeys.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlImpostor.h"
 
 #include <cstring>
 
@@ -187,6 +188,7 @@ struct Walk {
                     child->forward = Vector(top, kForward);
                     child->up = Vector(top, kUp);
                     child->flags |= MODEL_FLAG_DIRTY | MODEL_FLAG_ORIENTED;
+                    ImpostorMove(child->impostor, child->position, child->forward, child->up);
                 } else {
                     GrMatrix world = top;
                     world.m[0][3] = ap.position.x;

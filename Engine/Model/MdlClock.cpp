@@ -7,6 +7,7 @@
 #include "Base/Rtl/Time.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTransform.h"
+#include "Engine/Model/MdlImpostor.h"
 #include "Engine/Model/MdlPreload.h"
 
 #include <cmath>
@@ -61,6 +62,7 @@ const MdlView& MdlCurrentView() {
 }
 
 void ModelTick(float seconds) {
+    ImpostorTick(s_clock);
     const int32_t dt = SecondsToTicks(seconds);
     s_clock = int32_t(uint32_t(s_clock) + uint32_t(dt));
     ModelPreloadTick();
@@ -148,6 +150,7 @@ namespace {
 
 void Move(ModelInstance* m) {
     m->flags |= MODEL_FLAG_DIRTY;
+    ImpostorMove(m->impostor, m->position, m->forward, m->up);
 }
 
 bool Unit(const MathVec3& v, float* mag) {

@@ -9,6 +9,7 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlImpostor.h"
 #include "Engine/Model/MdlPreload.h"
 #include "Engine/Model/MdlTexture.h"
 
@@ -47,11 +48,10 @@ const ModelSequence* MdlPlaybackSequence(const ModelInstance* m, const MdlPlayba
     return &m->m_skel->m_sequences[size_t(play.seq)];
 }
 
-HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t flags, const HGrTexture blits[]) {
-    ASSERTMSG(fileName, "fileName");
-    ModelGeometry* geom = nullptr;
-    ModelSkeleton* skel = nullptr;
-    ModelDataLoad(fileName, &geom, &skel, nullptr);
+namespace {
+
+ModelInstance* Construct(ModelGeometry* geom, ModelSkeleton* skel, const MathVec3& position, uint32_t flags,
+                         const HGrTexture blits[]) {
     auto* m = new ModelInstance;
     m->position = position;
     m->flags = (flags & 0xff) | MODEL_FLAG_DIRTY | MODEL_FLAG_ORIENTED;
@@ -72,12 +72,34 @@ HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t
         m->primary.seq = 0;
         m->primary.time = skel->m_sequences[0].start;
     }
+    if (!(flags & MODEL_CREATE_NO_IMPOSTOR) && (skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR)) {
+        m->impostor = ImpostorCreate(geom, skel, position, m->forward, m->up, MODEL_IMPOSTOR_ANGLES,
+                                     flags & MODEL_CREATE_IMPOSTOR_FLAG);
+        m->flags |= MODEL_FLAG_IMPOSTOR;
+        m->impostorDistanceSq = skel->m_impostorDistance * skel->m_impostorDistance;
+    }
     if (blits)
         for (uint32_t i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i)
             if (blits[i])
                 m->blits[i] = GrTextureClone(blits[i]);
     MdlBuildParts(m);
-    return HandleFromRec<HModel>(HandleCreate(m, "HModel", MODEL_KEY));
+    return m;
+}
+
+}  // namespace
+
+HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t flags, const HGrTexture blits[]) {
+    ASSERTMSG(fileName, "fileName");
+    ModelGeometry* geom = nullptr;
+    ModelSkeleton* skel = nullptr;
+    ModelDataLoad(fileName, &geom, &skel, nullptr);
+    return HandleFromRec<HModel>(HandleCreate(Construct(geom, skel, position, flags, blits), "HModel", MODEL_KEY));
+}
+
+HModel MdlCreateFromRecords(ModelGeometry* geometry, ModelSkeleton* skeleton, const MathVec3& position,
+                            uint32_t flags) {
+    return HandleFromRec<HModel>(
+        HandleCreate(Construct(geometry, skeleton, position, flags, nullptr), "HModel", MODEL_KEY));
 }
 
 HModel ModelCreateSimple(const char16_t fileName[], const MathVec3& position) {
@@ -93,6 +115,7 @@ ModelInstance::~ModelInstance() {
         }
     MdlCloseSounds(this);
     MdlReleaseChildren(this);
+    ImpostorDestroy(impostor);
     const uint32_t now = MdlNowMs();
     ModelDataRelease(m_geom, now);
     ModelDataRelease(m_skel, now);

@@ -178,6 +178,8 @@ void ModelGetActionPointKeys(HModel model, std::vector<uint32_t>* keys);
 int ModelGetSpecialPoint(HModel model, uint32_t kind, MathVec3* position, float* radius);
 void ModelGetBlitTexture(HModel model, uint32_t slot, HGrTexture* instanceTexture, HGrTexture* sourceTexture);
 void ModelSetLayer(HModel model, uint32_t layer);
+// 0: the skeleton's own distance; infinity: the impostor is not used.
+void ModelSetImpostorDistance(HModel model, float distance);
 void ModelSetColorParam(HModel model, uint32_t index, const float value[4]);
 void ModelGetBoundsAxis(HModel model, uint32_t axis, float* radius, float* top, float* bottom);
 void ModelGetFileName(HModel model, uint32_t capacity, char16_t* filename);

@@ -66,6 +66,7 @@ public:
     float scale = 1.0f;
     HGrModel m_grModel = nullptr;
     HGrModel m_grEffectModel = nullptr;
+    uint32_t impostor = 0;  // its id, 0 none
     float impostorDistanceSq = std::numeric_limits<float>::infinity();
     int32_t blendElapsed = 0;
     float blendRatio = 0;
@@ -105,6 +106,9 @@ public:
 };
 
 ModelInstance* MdlLookup(HModel model, const char* what = "iModel");
+// An instance of loaded records (the impostor pictures' temporary models).
+HModel MdlCreateFromRecords(ModelGeometry* geometry, ModelSkeleton* skeleton, const MathVec3& position,
+                            uint32_t flags);
 
 // The skeleton a playback's sequence takes its tracks from (0 = own, n =
 // lineage n - 1), or null.

@@ -21,7 +21,7 @@ TEST_F(MdlInstTest, FixturesAreReadyAndBrokenFilesGiveThePlaceholder) {
         uint32_t submodels;
     };
     const Case kCases[] = {
-        {"inst_arm", true, 1},      {"inst_sword", true, 1}, {"box", true, 1},
+        {"inst_arm", true, 2},      {"inst_sword", true, 1}, {"box", true, 1},
         {"inst_onekey", false, 1},  // a bone track of one key
         {"collision", false, 1},    // no skeleton
         {nullptr, false, 1},

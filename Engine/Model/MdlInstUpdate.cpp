@@ -5,6 +5,7 @@
 #include "Engine/Model/MdlInstInt.h"
 
 #include "Base/Os/OsPath.h"
+#include "Base/Rtl/Assert.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Path.h"
@@ -15,6 +16,7 @@
 #include "Engine/Model/MdlAnimKeys.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlImpostor.h"
 #include "Engine/Model/MdlInstSound.h"
 
 #include <algorithm>
@@ -225,6 +227,50 @@ uint32_t AnimateChildren(ModelInstance* m, int32_t dt, std::vector<HGrModel>* li
     return results;
 }
 
+// Whether the impostor is drawn instead of the model (1), or the model is
+// updated as usual (0), with its alpha handed over while they cross-fade.
+uint32_t ImpostorChoice(ModelInstance* m, std::vector<HGrModel>* list, uint32_t flags) {
+    const MdlView& view = MdlCurrentView();
+    float dir[2] = {m->position.x - view.position.x, m->position.y - view.position.y};
+    const float l2 = dir[0] * dir[0] + dir[1] * dir[1];
+    if (l2 > 0) {
+        const float inv = 1 / std::sqrt(l2);
+        dir[0] *= inv;
+        dir[1] *= inv;
+    }
+    uint32_t requested = 0;
+    const int drawable = ImpostorUpdate(m->impostor, view.position, m->impostorDistanceSq, MdlClock(), flags,
+                                        &requested);
+    if (requested && ImpostorGetFade(m->impostor) == 0) {
+        if (m->targetAlpha != m->currentAlpha)
+            MdlApplyAlpha(m, m->targetAlpha, MDL_ALPHA_CURRENT);
+        return 0;
+    }
+    if (!drawable)
+        return 0;
+    if (!(m->renderState & MODEL_RENDER_SHOWN)) {
+        std::vector<uint32_t> indexes;
+        for (uint32_t i = 0; i < m->geosetCount && i < m->m_geom->m_geoCount; ++i)
+            indexes.push_back(MdlSubmodelMaterial(m, i));
+        if (m->m_iOpaqueMtls && !ModelMtlsAreReady(m->m_iOpaqueMtls, uint32_t(indexes.size()), indexes.data()))
+            return 0;
+    }
+    if (!list)
+        return 1;
+    HGrModel quad = ImpostorGetModel(m->impostor);
+    ASSERTMSG(quad, "impostor");
+    list->push_back(quad);
+    ImpostorSetTransform(m->impostor, view.full, dir, m->scale);
+    if (flags & MODEL_UPDATE_NO_IMPOSTOR_NEAR)
+        return 1;
+    uint32_t modelAlpha = 0;
+    if (!ImpostorSplitAlpha(m->impostor, float(m->targetAlpha), &modelAlpha)) {
+        MdlApplyAlpha(m, modelAlpha, MDL_ALPHA_CURRENT);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
 std::u16string MdlResolvePath(const ModelInstance* m, const std::u16string& name) {
@@ -353,6 +399,14 @@ uint32_t MdlAnimate(ModelInstance* m, int32_t dt, std::vector<HGrModel>* list, u
 uint32_t ModelUpdateRender(HModel model, float seconds, std::vector<HGrModel>* list, uint32_t flags) {
     ModelInstance* m = MdlLookup(model);
     const int32_t dt = SecondsToTicks(seconds);
+    if ((m->flags & MODEL_FLAG_IMPOSTOR) && ImpostorsEnabled()) {
+        if (MdlHighDetail()) {
+            if (m->targetAlpha != m->currentAlpha)
+                MdlApplyAlpha(m, m->targetAlpha, MDL_ALPHA_CURRENT);
+        } else if (const uint32_t drawn = ImpostorChoice(m, list, flags)) {
+            return drawn;
+        }
+    }
     if (m->flags & MODEL_FLAG_READY)
         MdlLevelOfDetail(m, flags);
     if (!(m->flags & 0xfc000000u)) {

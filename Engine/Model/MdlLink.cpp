@@ -17,6 +17,7 @@
 #include "Engine/Model/MdlSkeleton.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -256,6 +257,21 @@ void ModelGetBlitTexture(HModel model, uint32_t slot, HGrTexture* instanceTextur
         *instanceTexture = m->blits[slot] ? GrTextureClone(m->blits[slot]) : nullptr;
     if (sourceTexture)
         *sourceTexture = nullptr;  // the geometry's blit sources come with its model textures
+}
+
+void ModelSetImpostorDistance(HModel model, float distance) {
+    ModelInstance* m = MdlLookup(model);
+    if (!(m->flags & MODEL_FLAG_READY) || !(m->m_skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR))
+        return;
+    if (distance == 0)
+        distance = m->m_skel->m_impostorDistance;
+    m->impostorDistanceSq = distance * std::fabs(distance);
+    if (std::isinf(distance)) {
+        m->flags &= ~MODEL_FLAG_IMPOSTOR;
+        m->flags |= MODEL_FLAG_DIRTY;
+    } else if (m->impostor) {
+        m->flags |= MODEL_FLAG_IMPOSTOR;
+    }
 }
 
 void ModelSetLayer(HModel model, uint32_t layer) {
