@@ -34,6 +34,7 @@ struct FilterState {
     const ChatFilterSources* sources = &kProgramSources;
     ChatFilterList userCensor, userSuppress, serverCensor, serverSuppress;
     bool userRead = false;
+    bool userLooked = false;  // the folder was looked at (file or not) at userLookMs
     uint32_t userLookMs = 0;
     uint64_t userStamp = 0;
     bool serverRead = false;
@@ -65,6 +66,7 @@ void AppendEntry(ChatFilterList* list, char16_t mode, const char16_t word[]) {
 }
 
 void LookAtUserFile(FilterState& s) {
+    s.userLooked = true;
     s.userLookMs = s.sources->nowMs();
     const char16_t* folder = s.sources->userFolder();
     if (!folder || !folder[0])
@@ -145,7 +147,9 @@ void ChatFilterText(char16_t text[], uint32_t level) {
     ASSERT(text);
     FilterState& s = State();
     ChatFilterBuiltIn(text, level);
-    if (!s.userRead || s.sources->nowMs() - s.userLookMs >= CHAT_FILTER_RECHECK_MS)
+    // At most one look a second, whether or not the file exists: most players
+    // have none, and every chat line would otherwise try to open it.
+    if (!s.userLooked || s.sources->nowMs() - s.userLookMs >= CHAT_FILTER_RECHECK_MS)
         LookAtUserFile(s);
     if (s.userRead && !ChatFilterApply(text, s.userSuppress, false))
         ChatFilterApply(text, s.userCensor, true);

@@ -65,7 +65,9 @@ std::u16string s_folderPath;
 bool s_serverPresent;
 uint32_t s_now;
 
+unsigned s_looks;  // times the filter looked for the player's file
 const char16_t* Folder() {
+    ++s_looks;
     return s_folderPath.c_str();
 }
 bool ServerPresent() {
@@ -113,7 +115,9 @@ TEST_F(ChatFilterTextTest, ThePlayersFileIsReadAgainOnlyAfterASecondAndOnlyWhenN
     ASSERT_TRUE(m_folder.Made());
     EXPECT_EQ(Filter(u"plain words", 0), u"plain words");  // no file yet
     Write("ChatFilter.ini", "[ChatFilter]\nplain=\nnasty=Suppress,Word\nodd=Other\n", 1000);
-    // While the file has never been read every call looks.
+    // Without a file the folder is looked at once a second too.
+    EXPECT_EQ(Filter(u"plain words", 0), u"plain words");
+    s_now += CHAT_FILTER_RECHECK_MS;
     EXPECT_EQ(Filter(u"plain words", 0), u"----- words");
     EXPECT_EQ(Filter(u"so nasty!", 0), u"so nasty!");  // "!" ends no whole word
     EXPECT_EQ(Filter(u"so nasty.", 0), u"");
@@ -131,6 +135,18 @@ TEST_F(ChatFilterTextTest, ThePlayersFileIsReadAgainOnlyAfterASecondAndOnlyWhenN
     ASSERT_EQ(remove(m_folder.Path("ChatFilter.ini").c_str()), 0);
     s_now += CHAT_FILTER_RECHECK_MS;
     EXPECT_EQ(Filter(u"plain words", 0), u"plain -----");
+}
+
+TEST_F(ChatFilterTextTest, AMissingFileIsLookedForOnceASecond) {
+    s_looks = 0;
+    for (int i = 0; i < 100; ++i) {
+        Filter(u"a line", 0);
+        s_now += 9;  // 100 lines in 0.9 s
+    }
+    EXPECT_EQ(s_looks, 1u);
+    s_now += 100;
+    Filter(u"a line", 0);
+    EXPECT_EQ(s_looks, 2u);
 }
 
 TEST_F(ChatFilterTextTest, TheServersListsWaitForItsProfileAndAreReadOnce) {

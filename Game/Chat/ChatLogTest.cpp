@@ -245,6 +245,15 @@ TEST_F(ChatDumpTest, ADumpIsUtf16WithCrLfAndItsTerminator) {
     EXPECT_EQ(path, Folder() + u"hm001.txt");
     const std::string bytes = TestReadFile(m_folder.Path("hm001.txt"));
     EXPECT_EQ(bytes, std::string("a\0\r\0\n\0b\0\0\0", 10));
+    // The C library's converter reads it back as the same text.
+    const std::string command = "iconv -f UTF-16LE -t UTF-8 '" + m_folder.Path("hm001.txt") + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string text;
+    for (int c; (c = fgetc(pipe)) != EOF;)
+        text.push_back(char(c));
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(text, std::string("a\r\nb\0", 5));
 }
 
 TEST_F(ChatDumpTest, LinesOnHiddenChannelsAreLeftOut) {
