@@ -89,18 +89,72 @@ void LookAtUserFile(FilterState& s) {
 
 }  // namespace
 
+namespace {
+
+// Letters fold as StrStrI folds them: A to Z only.
+inline char16_t Fold(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+constexpr unsigned PAIR_BITS = 4096;
+
+inline unsigned PairHash(char16_t a, char16_t b) {
+    return (unsigned(a) * 31u + unsigned(b)) % PAIR_BITS;
+}
+
+// The first place where the word stands in the folded line; -1 when it
+// does not.
+ptrdiff_t FindFolded(const char16_t* folded, size_t length, const char16_t* word, size_t wordLength) {
+    const char16_t first = Fold(word[0]);
+    for (size_t i = 0; i + wordLength <= length; ++i) {
+        if (folded[i] != first)
+            continue;
+        size_t k = 1;
+        while (k < wordLength && folded[i + k] == Fold(word[k]))
+            ++k;
+        if (k == wordLength)
+            return ptrdiff_t(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool ChatFilterApply(char16_t text[], const ChatFilterList& list, bool censor) {
     const std::vector<char16_t>& units = list.units;
     ASSERT(!units.empty() && units.back() == 0);
+    // The line folded once for all the list's words; the buffer stays with
+    // the thread, so filtering allocates nothing once it has grown.
+    thread_local std::vector<char16_t> folded;
+    const size_t textLength = StrLen(text);
+    if (folded.size() < textLength)
+        folded.resize(textLength);
+    for (size_t i = 0; i < textLength; ++i)
+        folded[i] = Fold(text[i]);
+    // Which pairs of letters the line holds (hashed): most listed words share
+    // no first pair with a line and are passed over without a scan.
+    uint64_t pairs[PAIR_BITS / 64] = {};
+    for (size_t i = 0; i + 1 < textLength; ++i) {
+        const unsigned h = PairHash(folded[i], folded[i + 1]);
+        pairs[h / 64] |= uint64_t(1) << (h % 64);
+    }
     size_t at = 0;
     while (units[at]) {
         const char16_t mode = units[at];
         const char16_t* word = &units[at + 1];
         const unsigned length = StrLen(word);
         at += 2 + length;
-        char16_t* found = StrStrI(text, word);
-        if (!found || !length)
+        if (!length)
             continue;
+        if (length >= 2) {
+            const unsigned h = PairHash(Fold(word[0]), Fold(word[1]));
+            if (!(pairs[h / 64] & (uint64_t(1) << (h % 64))))
+                continue;
+        }
+        const ptrdiff_t pos = FindFolded(folded.data(), textLength, word, length);
+        if (pos < 0)
+            continue;
+        char16_t* found = text + pos;
         if (mode == u'w') {
             const bool startOk = found == text || IsWordEdge(found[-1]);
             const bool endOk = !found[length] || IsWordEdge(found[length]);
@@ -111,8 +165,10 @@ bool ChatFilterApply(char16_t text[], const ChatFilterList& list, bool censor) {
             text[0] = 0;
             return true;
         }
-        for (unsigned i = 0; i < length; ++i)
+        for (unsigned i = 0; i < length; ++i) {
             found[i] = u'-';
+            folded[size_t(pos) + i] = u'-';
+        }
     }
     return false;
 }
