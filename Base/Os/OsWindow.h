@@ -82,6 +82,12 @@ MathRectI OsWindowGetFrameInsets(OsWindow* window);
 // The display the window is on (nearest), and a display's full and work areas.
 int OsWindowGetDisplay(OsWindow* window);
 bool OsDisplayGetBounds(int display, MathRectI* full, MathRectI* work);
+// The display modes a display offers, by index from 0: false past the last
+// one, or when there is no desktop.
+struct OsDisplayMode {
+    unsigned width, height, colorBits, refreshRate;
+};
+bool OsDisplayGetMode(int display, unsigned index, OsDisplayMode* mode);
 // Effective dots per inch of the window's display: the smaller of the two
 // axes, 96 when the desktop does not say.
 unsigned OsWindowGetDpi(OsWindow* window);

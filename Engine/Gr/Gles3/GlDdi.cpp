@@ -73,7 +73,22 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
             backEnd->Trim();
             return DDI_RESULT_OK;
         }
-        case DDI_CMD_ENUM_MODES: return DDI_RESULT_NO_MORE;
+        case DDI_CMD_ENUM_MODES: {
+            // The desktop's display modes; off screen there are none.
+            const auto enumModes = DdiRead<DdiCmdEnumModes>(record);
+            OsDisplayMode mode;
+            if (GlDdiIsHeadless() || !OsDisplayGetMode(int(enumModes.adapter), enumModes.mode, &mode))
+                return DDI_RESULT_NO_MORE;
+            if (auto* out = enumModes.width.Get<uint32_t>())
+                *out = mode.width;
+            if (auto* out = enumModes.height.Get<uint32_t>())
+                *out = mode.height;
+            if (auto* out = enumModes.colorBits.Get<uint32_t>())
+                *out = mode.colorBits;
+            if (auto* out = enumModes.refreshRate.Get<uint32_t>())
+                *out = mode.refreshRate;
+            return DDI_RESULT_OK;
+        }
         case DDI_CMD_UPDATE: return IGles3::GlDevUpdate(context, DdiRead<DdiCmdUpdate>(record).mask);
         case DDI_CMD_RESET: return IGles3::GlDevReset(context);
         case DDI_CMD_CLEAR: return IGles3::GlDevClear(context, DdiRead<DdiCmdClear>(record));

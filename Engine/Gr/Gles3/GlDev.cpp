@@ -12,12 +12,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace IGles3 {
 namespace {
+
+// The adapter's PCI vendor and device ids from the kernel's DRM devices;
+// a software renderer has none (both 0).
+uint32_t ReadHexFile(const char path[]) {
+    FILE* file = fopen(path, "re");
+    if (!file)
+        return 0;
+    unsigned value = 0;
+    if (fscanf(file, "%x", &value) != 1)
+        value = 0;
+    fclose(file);
+    return value;
+}
+
+void GlAdapterIds(uint32_t* vendorId, uint32_t* deviceId) {
+    *vendorId = *deviceId = 0;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") || strstr(renderer, "swrast"))
+        return;
+    *vendorId = ReadHexFile("/sys/class/drm/card0/device/vendor");
+    *deviceId = ReadHexFile("/sys/class/drm/card0/device/device");
+}
+
 
 bool s_updating;
 
@@ -167,7 +191,11 @@ bool GlCreateSurface(GlContext* context) {
             glGetFloatv(0x84FF /* GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT */, &context->maxAnisotropy);
     }
     const uint32_t level = GlCompatLevel();
+    uint32_t vendorId = 0, deviceId = 0;
+    GlAdapterIds(&vendorId, &deviceId);
     for (uint32_t mode = 0; mode < GR_MODES; ++mode) {
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VENDOR_ID, vendorId, false);
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_DEVICE_ID, deviceId, false);
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, GL_VIDEO_MEMORY_BYTES,
                                              false);
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_COMPAT_LEVEL_0, level, false);

@@ -242,6 +242,19 @@ bool OsDisplayGetBounds(int display, MathRectI* full, MathRectI* work) {
     return true;
 }
 
+bool OsDisplayGetMode(int display, unsigned index, OsDisplayMode* mode) {
+    if (!OsWindowStartVideo())
+        return false;
+    const int count = SDL_GetNumDisplayModes(display);
+    SDL_DisplayMode sdl;
+    if (count <= 0 || index >= unsigned(count) || SDL_GetDisplayMode(display, int(index), &sdl) != 0)
+        return false;
+    // The desktop's 32-bit formats carry 24 bits of colour.
+    const unsigned bits = SDL_BITSPERPIXEL(sdl.format);
+    *mode = {unsigned(sdl.w), unsigned(sdl.h), bits >= 24 ? 24u : bits, unsigned(std::max(sdl.refresh_rate, 0))};
+    return true;
+}
+
 unsigned OsWindowGetDpi(OsWindow* window) {
     float ddpi = 0, hdpi = 0, vdpi = 0;
     if (SDL_GetDisplayDPI(OsWindowGetDisplay(window), &ddpi, &hdpi, &vdpi) != 0)
