@@ -4,7 +4,8 @@
 #include "Game/Ui/UiError.h"
 
 #include "Engine/Dialog/DlgMsg.h"
-#include "Engine/Frame/FrameSysTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +126,12 @@ bool FakeRelaunch() {
     return false;
 }
 
-class UiErrorBoxTest : public FrameSysTest {
+class UiErrorBoxTest : public CtlTest {
 protected:
+    // Art is opened by file id from the default archive (empty here).
+    TestDefaultArchive m_archive;
     void SetUp() override {
-        FrameSysTest::SetUp();
+        CtlTest::SetUp();
         m_parent = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, [](const FrameMsgHdr& hdr, void* data, void* out) {
             if (hdr.msgId == FRAME_MSG_NOTIFY)
                 s_notified.push_back(static_cast<const FrameNotifyRec*>(data)->notifyId);
@@ -141,7 +144,7 @@ protected:
     void TearDown() override {
         UiErrorSetRelaunch(nullptr);
         FrameDestroy(m_parent);
-        FrameSysTest::TearDown();
+        CtlTest::TearDown();
     }
     // The dialog inside the box reports a choice.
     void Choose(FrameId box, uint32_t notifyId) {
@@ -183,6 +186,7 @@ TEST_F(UiErrorBoxTest, EachCodeOpensItsBoxAndTellsItsParent) {
                 told.push_back(id);
         EXPECT_EQ(told, c.told ? std::vector<uint32_t>{c.told} : std::vector<uint32_t>{}) << c.code;
         EXPECT_EQ(s_relaunches, c.relaunches);
+        Step();  // the tick releases the destroyed frames
     }
 }
 

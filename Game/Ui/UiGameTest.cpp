@@ -5,7 +5,8 @@
 
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Frame/FrameSysTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlTestUtil.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiMsg.h"
 
@@ -47,10 +48,12 @@ int32_t EmptyProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
-class UiGameTest : public FrameSysTest {
+class UiGameTest : public CtlTest {
 protected:
+    // Art is opened by file id from the default archive (empty here).
+    TestDefaultArchive m_archive;
     void SetUp() override {
-        FrameSysTest::SetUp();
+        CtlTest::SetUp();
         s_modes.clear();
         s_connects.clear();
         s_prefillPassword.clear();
@@ -70,7 +73,7 @@ protected:
             UiGameSetScreenProc(code, nullptr);
         UiGameSetHooks({});
         LogQueueDestroy(m_log);
-        FrameSysTest::TearDown();
+        CtlTest::TearDown();
     }
     void Create() { m_game = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 2, UiGameProc, 0, u"Game"); }
     void Tick() {
@@ -196,6 +199,7 @@ TEST_F(UiGameTest, ConnectionResultsOpenTheirBoxes) {
         FrameBroadcast(UI_MSG_CONNECTION_RESULT, &result, nullptr);
         EXPECT_NE(FrameGetChild(m_game, c.child), 0u) << c.code;
         FrameDestroy(FrameGetChild(m_game, c.child));
+        Step();  // the tick releases the destroyed frames
     }
     // Refused accounts also show the account frame.
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_ACCOUNT));

@@ -4,7 +4,8 @@
 #include "Game/Ui/Controls/UiCtlDlg.h"
 
 #include "Engine/Frame/FrameInput.h"
-#include "Engine/Frame/FrameSysTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,10 @@ TEST(UiCtlDlg, BodyArtFollowsSizeFlagsAndTint) {
     EXPECT_EQ(UiCtlDlgBodyArt(UI_CTL_DLG_SIZE_Y, 0xBE102030), 158484u);
 }
 
-class UiCtlDlgFrameTest : public FrameSysTest {
+class UiCtlDlgFrameTest : public CtlTest {
 protected:
+    // Art is opened by file id from the default archive (empty here).
+    TestDefaultArchive m_archive;
     FrameId Make(uint32_t flags) {
         const FrameId frame = FrameCreate(0, 0, ++m_code, FrameTestProc(0), 0, nullptr);
         FrameSubclass(frame, UiCtlDlgProc, flags);
