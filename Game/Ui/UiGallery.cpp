@@ -23,34 +23,14 @@
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrModel.h"
+#include "Game/Ui/UiGalleryBuilder.h"
 #include "Game/Ui/UiScreen.h"
 #include "Game/Ui/UiStart.h"
 
 namespace {
 
-constexpr uint32_t kPanelColor = 0xFF283C54;
-constexpr uint32_t kTitleBarColor = 0xFF3C5A78;
-constexpr float kPanelWidth = 320, kPanelHeight = 360;
-constexpr float kTitleHeight = 24;
-
 FrameId s_gallery;
 uint32_t s_checkerMaterial;
-
-// A dialog of the gallery: a panel with a title bar.
-class GalleryDialog : public CtlInstance {
-public:
-    int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
-        if (rec->layers & 1) {
-            const float w = rec->width, h = rec->height;
-            CtlAddSolid(hdr.frameId, {0, 0, w, h}, kPanelColor, 0);
-            CtlAddSolid(hdr.frameId, {0, h - kTitleHeight * FrameGetUiScale(), w, h}, kTitleBarColor, 0);
-        }
-        return FrameCallBase(hdr, rec, nullptr);
-    }
-};
-int32_t GalleryDialogProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return CtlClassProc<GalleryDialog, CtlDefDlgProc>(hdr, data, out);
-}
 
 // The gallery's root: a frame over the whole window.
 int32_t GalleryProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -59,51 +39,7 @@ int32_t GalleryProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
-class Builder {
-public:
-    explicit Builder(FrameId parent) : m_parent(parent), m_u(FrameGetUiScale()) {}
-
-    // A dialog with its top-left corner at (x, y) pixels from the window's
-    // top-left corner, and its title.
-    FrameId Dialog(float x, float y, const char16_t* title) {
-        m_dialog = FrameCreate(m_parent, 0, ++m_code, GalleryDialogProc, 0, nullptr);
-        Place(m_dialog, m_parent, x, y, kPanelWidth, kPanelHeight, UI_GALLERY_HEIGHT);
-        m_next = 1;
-        const FrameId text = Control(CtlTextProc, CTLTEXT_STYLE_VCENTER | CTLTEXT_STYLE_SINGLE_LINE, 8, 0,
-                                     kPanelWidth - 16, kTitleHeight);
-        CtlTextSetText(text, title);
-        return m_dialog;
-    }
-    // A control of the current dialog at (x, y) pixels from the dialog's
-    // top-left corner.
-    FrameId Control(FrameProc proc, uint32_t styles, float x, float y, float w, float h, uintptr_t param = 0) {
-        const FrameId frame = FrameCreate(m_dialog, styles, m_next++, proc, param, nullptr);
-        Place(frame, m_dialog, x, y, w, h, kPanelHeight);
-        return frame;
-    }
-    FrameId Label(const char16_t* text, float x, float y, float w = 280) {
-        const FrameId frame = Control(CtlTextProc, CTLTEXT_STYLE_SINGLE_LINE, x, y, w, 18);
-        CtlTextSetText(frame, text);
-        return frame;
-    }
-    FrameId Button(const char16_t* text, uint32_t styles, float x, float y, float w = 120) {
-        const FrameId frame = Control(CtlBtnProc, styles, x, y, w, 24);
-        CtlBtnSetText(frame, text);
-        return frame;
-    }
-    float Units(float pixels) const { return pixels * m_u; }
-
-private:
-    void Place(FrameId frame, FrameId parent, float x, float y, float w, float h, float parentHeight) {
-        (void)parent;
-        FrameSetRect(frame, {x * m_u, (parentHeight - y - h) * m_u}, {w * m_u, h * m_u});
-    }
-
-    FrameId m_parent;
-    FrameId m_dialog = 0;
-    uint32_t m_code = 0, m_next = 1;
-    float m_u;
-};
+using Builder = UiGalleryBuilder;
 
 // The check box and radio boxes of the plain look measure 12 x 12.
 int32_t BoxMetricsProc(const FrameMsgHdr& hdr, void* data, void* out) {

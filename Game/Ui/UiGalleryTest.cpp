@@ -10,6 +10,10 @@
 // To renew the reference after an intended change of the plain look: run
 // the off-screen test with HM_UI_GALLERY_DUMP=/tmp/gallery.ppm, then
 // convert /tmp/gallery.ppm PNG24:Game/Ui/TestData/UiGallery.png
+//
+// The second page (rich text, list, drop list, tabs) is compared off
+// screen with Game/Ui/TestData/UiGalleryRich.png in the same way
+// (HM_UI_GALLERY_RICH_DUMP).
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -23,7 +27,10 @@
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Text/TextTestUtil.h"
 #include "Game/Ui/UiGallery.h"
+#include "Game/Ui/UiGalleryRich.h"
+#include "Game/Ui/UiTextTestUtil.h"
 #include "Game/Ui/UiStart.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +64,9 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool LoadReference(ImgTestImage* image) {
+bool LoadReference(ImgTestImage* image, const char* name = "UiGallery.png") {
     const char* data = getenv("HM_TEST_DATA");
-    const std::vector<uint8_t> file = ReadBytes(std::string(data ? data : ".") + "/Game/Ui/TestData/UiGallery.png");
+    const std::vector<uint8_t> file = ReadBytes(std::string(data ? data : ".") + "/Game/Ui/TestData/" + name);
     return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
 }
 
@@ -107,6 +114,7 @@ protected:
 
     void TearDown() override {
         UiGalleryDestroy();
+        UiGalleryRichDestroy();
         FrameShutdown();
         FrameArtCacheClear();
         FrameSetTextureHooks(nullptr);
@@ -142,6 +150,30 @@ TEST_F(UiGalleryTest, PlainLookMatchesTheReferencePicture) {
         WritePpm(dump, m_pixels);
     ImgTestImage reference;
     ASSERT_TRUE(LoadReference(&reference)) << "no reference picture";
+    ASSERT_EQ(reference.dims.x, kWidth);
+    ASSERT_EQ(reference.dims.y, kHeight);
+    EXPECT_LE(Mismatches(reference, m_pixels.data(), kWidth), kAllowedMismatches) << "pixels unlike the reference";
+}
+
+std::u16string LiteralText(const char16_t* text) {
+    // Text 8 of the repository's English texts is its first literal parameter.
+    return TextWords(TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, text)}));
+}
+
+TEST_F(UiGalleryTest, RichPageMatchesItsReferencePicture) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    UiGalleryRichCreate(LiteralText);
+    for (int i = 0; i < 64 && FrameTextPendingDecodes(); ++i)
+        TextPump(16);
+    ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    Draw();
+    Draw();
+    Draw();  // the open list is placed once the drop list is
+    if (const char* dump = getenv("HM_UI_GALLERY_RICH_DUMP"))
+        WritePpm(dump, m_pixels);
+    ImgTestImage reference;
+    ASSERT_TRUE(LoadReference(&reference, "UiGalleryRich.png")) << "no reference picture";
     ASSERT_EQ(reference.dims.x, kWidth);
     ASSERT_EQ(reference.dims.y, kHeight);
     EXPECT_LE(Mismatches(reference, m_pixels.data(), kWidth), kAllowedMismatches) << "pixels unlike the reference";
