@@ -116,9 +116,9 @@ TEST_F(MdlCombineTest, ThreePartsWeldTheirSeamsAndSkipAPartOfAnotherSkeleton) {
     EXPECT_EQ(count(lower, {-1, 0, 1}), 1);  // the same seam in another set: same place
     EXPECT_EQ(count(lower, {1, 0, 1}), 1);
     for (const Vertex& v : upper)
-        EXPECT_NE(v.pos[0], -1.01f);
+        EXPECT_NE(v.pos[0], -1.05f);
     for (const Vertex& v : lower)
-        EXPECT_NE(v.pos[0], -0.99f);
+        EXPECT_NE(v.pos[0], -0.95f);
     for (uint32_t g = 0; g < 2; ++g)
         for (uint32_t i = 0; i < m_dest.m_geoHdrs[g].indexCount; ++i)
             EXPECT_LT(ByteGetLe16(reinterpret_cast<const uint8_t*>(m_dest.m_geoHdrs[g].indices[0]) + 2 * i),

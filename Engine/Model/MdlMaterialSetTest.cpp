@@ -9,11 +9,15 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Model/MdlEffects.h"
+#include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlMaterial.h"
 #include "Engine/Model/MdlMtlTestUtil.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Engine/Model/MdlTexture.h"
 #include "Tools/Content/ContentEffects.h"
+#include "Tools/Content/ContentModel.h"
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,7 @@ protected:
         ModelTexShutdown();
         ModelSetTexturePref(0);
         m_geometries.clear();
+        ModelDataShutdown();
         EXPECT_EQ(ModelMtlsLiveCount(), 0u);
         LogQueueDestroy(m_log);
     }
@@ -76,6 +81,19 @@ protected:
         return set;
     }
     HGrTexture Base(ModelGeometry* g, uint32_t i) { return ModelGeometryGetMtls(g)->baseTexs[i]; }
+    // Releases every set this test holds of a cached geometry (which the
+    // cache, not the test, owns) and frees them.
+    void ModelMtlsFreeUnusedAfterRelease(ModelGeometry* g) {
+        for (ModelMtls* set : std::vector<ModelMtls*>(g->m_mtls->sets.begin(), g->m_mtls->sets.end()))
+            while (set->refCount)
+                ModelMtlsRelease(g, set);
+        ModelMtlsFreeUnused();
+        for (HGrTexture& t : m_blit)
+            if (t) {
+                GrTextureClose(t);
+                t = nullptr;
+            }
+    }
     void LoadEffects(const ContentEffectsTable& table) {
         TestModelWriteStream(kEffectsFileId, 0, ContentEffectsWriteTable(table));
         ModelEffectsLoad(kEffectsFileId, nullptr);
@@ -382,6 +400,125 @@ TEST_F(MdlMaterialSetTest, CreationFlagsFollowInstanceFlagsAndReadyReferences) {
     ModelAddMtlReadyRef(true);
     EXPECT_EQ(ModelMtlsCreateFlags(0), 0u);
     ModelAddMtlReadyRef(false);
+}
+
+}  // namespace
+
+namespace {
+
+// Every model fixture of the content kit, for every key of a set: one
+// material per geometry material, each made the way its key asks.
+TEST_F(MdlMaterialSetTest, EveryFixtureBuildsEveryKey) {
+    std::vector<ContentModel> models;
+    std::string error;
+    const char* data = getenv("HM_TEST_DATA");
+    ASSERT_TRUE(ContentModelCollect(std::string(data ? data : ".") + "/Content/Models", &models, &error)) << error;
+    TestModelWriteStream(MODEL_EFFECTS_FILE_ID, 0, ContentEffectsDefault());
+    ModelEffectsLoad(MODEL_EFFECTS_FILE_ID, nullptr);
+    uint32_t withMaterials = 0;
+    for (const ContentModel& model : models) {
+        if (model.type != 2 || !model.geometry.present || model.skeleton.sequences.size() > 1)
+            continue;
+        TestModelStore(model);
+        ModelGeometry* g = nullptr;
+        ModelDataLoad(IdPath(model.fileId).c_str(), &g, nullptr, nullptr);
+        if (!g || (g->m_layeredMtls.empty() && g->m_binaryMtls.empty()))
+            continue;
+        ++withMaterials;
+        const uint32_t count = uint32_t(g->m_layeredMtls.size() + g->m_binaryMtls.size());
+        for (const uint32_t key : {0u, 1u, 2u, uint32_t(MODEL_KEY_MIP), uint32_t(MODEL_KEY_COMPLEXITY)}) {
+            uint32_t flags = 0;
+            ModelMtls* set = Acquire(g, key, &flags);
+            const auto calls = m_recorder.Take();
+            ASSERT_EQ(set->mtlCount, count) << model.name;
+            for (HGrMaterial m : set->mtls)
+                EXPECT_NE(m, nullptr) << model.name << " key " << key;
+            if (key == MODEL_KEY_COMPLEXITY) {
+                EXPECT_TRUE(calls.empty()) << model.name;
+                continue;
+            }
+            std::vector<const MdlMtlCall*> files;
+            for (const MdlMtlCall& c : calls)
+                if (c.kind == "file")
+                    files.push_back(&c);
+            ASSERT_EQ(files.size(), g->m_binaryMtls.size()) << model.name << " key " << key;
+            // Its own material file, or the fading form the effects file
+            // names for the translucent and overlay sets.
+            for (size_t j = 0; j < files.size(); ++j)
+                EXPECT_EQ(files[j]->path, key == 1 || key == 2 ? IdPath(0x100205)
+                                                               : g->m_materialFiles[g->m_binaryMtls[j].materialFile])
+                    << model.name;
+            for (const MdlMtlCall& c : calls) {
+                if (c.kind != "layers")
+                    continue;
+                if (key == MODEL_KEY_MIP) {
+                    for (uint32_t f : c.texFlags)
+                        EXPECT_NE(f & 0x10000u, 0u) << model.name;
+                }
+                if (key == MODEL_KEY_OVERLAY) {
+                    EXPECT_NE(c.flags & 0x10u, 0u) << model.name;
+                }
+            }
+            if (key == 0) {
+                // The plain layers are the material's own shaders; a material
+                // the renderer would refuse (no shaders) is the fallback.
+                size_t next = 0;
+                for (uint32_t m = 0; m < g->m_layeredMtls.size(); ++m) {
+                    const ModelLayeredMtl& mtl = g->m_layeredMtls[m];
+                    if (!mtl.shaderCount) {
+                        EXPECT_EQ(GrMaterialLookup(set->mtls[m]),
+                                  GrMaterialLookup(ModelMtlGetBuiltin(MODEL_MTL_FALLBACK)));
+                        continue;
+                    }
+                    while (next < calls.size() && calls[next].kind != "layers")
+                        ++next;
+                    ASSERT_LT(next, calls.size()) << model.name;
+                    const MdlMtlCall& c = calls[next++];
+                    ASSERT_EQ(c.ops.size(), mtl.shaderCount) << model.name;
+                    for (uint32_t s = 0; s < mtl.shaderCount; ++s)
+                        EXPECT_EQ(c.ops[s], g->m_shaders[mtl.firstShader + s].texOp) << model.name;
+                    EXPECT_EQ(c.flags, 2u | mtl.renderFlags) << model.name;
+                }
+            }
+            if (key == MODEL_KEY_TRANSLUCENT) {
+                EXPECT_EQ(flags & MODEL_MTLS_FLAG_TRANSLUCENT, MODEL_MTLS_FLAG_TRANSLUCENT);
+            }
+        }
+        m_held[g].clear();
+        ModelMtlsFreeUnusedAfterRelease(g);
+    }
+    EXPECT_GE(withMaterials, 5u);
+}
+
+// The kit's stored-material fixture under the effects file's glow key: its
+// checker material becomes the checker glow, with its own first texture
+// and the table's glow texture.
+TEST_F(MdlMaterialSetTest, TheKitsGlowKeyReplacesTheStoredMaterial) {
+    TestModelWriteStream(MODEL_EFFECTS_FILE_ID, 0, ContentEffectsDefault());
+    ModelEffectsLoad(MODEL_EFFECTS_FILE_ID, nullptr);
+    const ContentModel model = TestModelFixture("shiny");
+    TestModelStore(model);
+    ModelGeometry* g = nullptr;
+    ModelDataLoad(IdPath(model.fileId).c_str(), &g, nullptr, nullptr);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->m_binaryMtls.size(), 1u);
+    ModelMtls* set = Acquire(g, 3);
+    const auto calls = m_recorder.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].path, IdPath(0x100203));
+    ASSERT_EQ(calls[0].textures.size(), 2u);
+    EXPECT_EQ(calls[0].textures[0], Base(g, 0));
+    EXPECT_EQ(calls[0].textures[1], ModelEffectsGetTable(MODEL_EFFECTS_TABLE_FILE)->textures[1]);
+    EXPECT_NE(set->effects[0], nullptr);
+    // The blit slot of the instance got a clone of the file's texture.
+    EXPECT_NE(m_blit[1], nullptr);
+    // Key 4 has no entry for it: the plain key-4 set keeps its own file,
+    // falling back with a line.
+    ModelMtls* plain = Acquire(g, 4);
+    EXPECT_EQ(GrMaterialLookup(plain->mtls[0]), GrMaterialLookup(ModelMtlGetBuiltin(MODEL_MTL_FALLBACK)));
+    m_recorder.Take();
+    m_held[g].clear();
+    ModelMtlsFreeUnusedAfterRelease(g);
 }
 
 }  // namespace

@@ -178,10 +178,27 @@ std::vector<uint8_t> ContentEffectsDefault() {
     glow.type = 1;
     glow.layers.push_back({1, 0x0005, 0, 0, 1});
     glow.layers.push_back({8, 0x0001, -1, 1, 1});
+    // The glow replaces the kit's checker material by its glowing form: the
+    // material's own first texture, then the glow texture of the table.
+    ContentEffectBinary checkerGlow;
+    checkerGlow.replacementFileId = 0x100203;
+    checkerGlow.textures = {{2, 0}, {1, 1}};
+    glow.binary = {checkerGlow};
     ContentEffect plain;
     plain.key = 4;
     plain.type = 1;
-    table.effects = {glow, plain};
+    plain.binary = {ContentEffectBinary{}};  // no entry: the material stays
+    // The translucent (1) and impostor-overlay (2) sets of a model draw its
+    // stored materials in their fading form.
+    ContentEffect fade, overlay;
+    fade.key = 1;
+    overlay.key = 2;
+    ContentEffectBinary checkerFade;
+    checkerFade.replacementFileId = 0x100205;
+    checkerFade.textures = {{2, 0}};
+    fade.binary = overlay.binary = {checkerFade};
+    table.effects = {fade, overlay, glow, plain};
+    table.materialFileIds = {0x100200};
     table.textureFileIds = {0x100100, 0x100101};
     table.colours = {0xFFFFFFFF, 0xFF8040C0};
     return ContentEffectsWriteTable(table);

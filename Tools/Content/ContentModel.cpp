@@ -161,6 +161,20 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
         shaderCount += uint32_t(l.shaders.size());
     // Counts past the format's limits are written as they are (the malformed
     // fixtures need them) as long as their fields hold them.
+    uint32_t slotCount = 0, constCount = 0, transformCount = 0;
+    for (const ContentModelBinary& b : g.binary) {
+        slotCount += uint32_t(b.slots.size());
+        constCount += uint32_t(b.consts.size());
+        transformCount += uint32_t(b.transforms.size());
+        if (b.slots.size() > 255 || b.consts.size() > 255 || b.transforms.size() > 255) {
+            *error = "a binary material with too many slots or constants";
+            return false;
+        }
+    }
+    if (g.binary.size() > 255 || slotCount > 255 || constCount > 0xFFFF || transformCount > 0xFFFF) {
+        *error = "too many binary materials, slots or constants";
+        return false;
+    }
     if (g.layered.size() > 255 || shaderCount > 255 || g.geosets.size() > 255) {
         *error = "too many materials, shaders, lights or geosets";
         return false;
@@ -173,11 +187,11 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
     o.U32(g.visSignature);
     o.U32(0);
     o.U8(uint8_t(g.layered.size()));
-    o.U8(0);   // binary materials
-    o.U16(0);  // binary constants
+    o.U8(uint8_t(g.binary.size()));
+    o.U16(uint16_t(constCount));
     o.U8(uint8_t(shaderCount));
-    o.U8(0);   // binary texture slots
-    o.U16(0);  // binary transform slots
+    o.U8(uint8_t(slotCount));
+    o.U16(uint16_t(transformCount));
     o.U32(g.blit);
     o.U32(g.classFlags);
     o.F32(g.cost1);
@@ -211,6 +225,44 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
     if (g.blit)
         for (auto* s : shaders)
             o.U8(s->blit);
+    // Binary materials: the records, then one array per slot field, the
+    // constants' two values and names, the transform slots' two values.
+    for (const ContentModelBinary& b : g.binary) {
+        o.U8(b.blend);
+        o.U8(b.materialFile);
+        o.U32(b.value);
+        o.U8(uint8_t(b.slots.size()));
+        o.U8(uint8_t(b.consts.size()));
+        o.U8(uint8_t(b.transforms.size()));
+    }
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& slot : b.slots)
+            o.U16(slot.texFlags);
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& slot : b.slots)
+            o.U8(slot.texIndex);
+    if (g.blit)
+        for (const ContentModelBinary& b : g.binary)
+            for (const auto& slot : b.slots)
+                o.U8(slot.blit);
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& c : b.consts)
+            o.U32(c.value1);
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& c : b.consts)
+            o.U32(c.value2);
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& c : b.consts) {
+            for (char ch : c.name)
+                o.U8(uint8_t(ch));
+            o.U8(0);
+        }
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& t : b.transforms)
+            o.U32(t.first);
+    for (const ContentModelBinary& b : g.binary)
+        for (const auto& t : b.transforms)
+            o.U32(t.second);
     if (sections & MODEL_SECTION_CLOTH) {
         Out cloth;
         for (const ContentModelCloth& c : g.cloths)

@@ -53,6 +53,26 @@ struct ContentModelLayered {
     std::vector<ContentModelShader> shaders;
 };
 
+// A binary material: a material file of the model's list with its texture
+// slots, constants and texture-transform (UV animation) slots.
+struct ContentModelBinarySlot {
+    uint16_t texFlags = 0;
+    uint8_t texIndex = 0;
+    uint8_t blit = 0;
+};
+struct ContentModelBinaryConst {
+    uint32_t value1 = 0, value2 = 0;
+    std::string name;
+};
+struct ContentModelBinary {
+    uint8_t blend = 0;
+    uint8_t materialFile = 0;  // index into the model's material files
+    uint32_t value = 0;
+    std::vector<ContentModelBinarySlot> slots;
+    std::vector<ContentModelBinaryConst> consts;
+    std::vector<std::pair<uint32_t, uint32_t>> transforms;
+};
+
 // A cloth record in its compact form, given as its fields.
 struct ContentModelCloth {
     std::vector<uint32_t> groupTransforms;  // transform count per group
@@ -79,6 +99,7 @@ struct ContentModelGeometry {
     uint32_t blit = 0;
     std::vector<std::array<uint8_t, 28>> lights;
     std::vector<ContentModelLayered> layered;
+    std::vector<ContentModelBinary> binary;
     std::vector<ContentModelGeoset> geosets;
     std::vector<ContentModelCollision> collisions;
     std::vector<ContentModelCollision> collisions2;

@@ -4,9 +4,11 @@
 //
 //   model <name> <file id> [type=5]
 //   textures|sounds|materials|spawns|anims <name>...   (0x... names a file id)
-//   geometry sig=N vis=N class=N lod1=F lod2=F group=0|1
+//   geometry sig=N vis=N class=N lod1=F lod2=F group=0|1 blit=N
 //   layered blend=N shading=N value=N ps=N
 //   shader flags=N set=N hash=N op=N tex=N blit=N
+//   binary blend=N material=N value=N
+//   slot flags=N tex=N blit=N | const V1 V2 NAME | uvanim V1 V2   (of the last binary material)
 //   geoset material=N sets=N flags=N
 //   box SX SY SZ | grid NX NY SIZE BUMP | vertex X Y Z NX NY NZ U V | tri A B C
 //   group VERTICES TRANSFORMS | transform INDEX | seam VERTEX KEY1 KEY2
@@ -139,6 +141,7 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             g.cost1 = float(opt("lod1", 0));
             g.cost2 = float(opt("lod2", 0));
             g.sectionFlags = opt("group", 0) != 0 ? 1 : 0;
+            g.blit = uint32_t(opt("blit", 0));
         } else if (cmd == "layered") {
             model->geometry.layered.push_back(ContentModelLayered{uint8_t(opt("blend", 0)), uint8_t(opt("shading", 0)),
                                                                   uint32_t(opt("value", 0)), uint8_t(opt("ps", 0)),
@@ -155,6 +158,27 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             s.texIndex = uint8_t(opt("tex", 0));
             s.blit = uint8_t(opt("blit", 0));
             layered->shaders.push_back(s);
+        } else if (cmd == "binary") {
+            ContentModelBinary b;
+            b.blend = uint8_t(opt("blend", 0));
+            b.materialFile = uint8_t(opt("material", 0));
+            b.value = uint32_t(opt("value", 0));
+            model->geometry.binary.push_back(b);
+        } else if (cmd == "slot" || cmd == "const" || cmd == "uvanim") {
+            if (model->geometry.binary.empty())
+                return fail(cmd + " outside a binary material");
+            ContentModelBinary& b = model->geometry.binary.back();
+            if (cmd == "slot") {
+                b.slots.push_back({uint16_t(opt("flags", 0)), uint8_t(opt("tex", 0)), uint8_t(opt("blit", 0))});
+            } else if (cmd == "const") {
+                if (!need(2) || line.words.size() < 4)
+                    return fail("const needs two values and a name");
+                b.consts.push_back({uint32_t(n[0]), uint32_t(n[1]), line.words[3]});
+            } else {
+                if (!need(2))
+                    return fail("uvanim needs two values");
+                b.transforms.push_back({uint32_t(n[0]), uint32_t(n[1])});
+            }
         } else if (cmd == "geoset") {
             model->geometry.geosets.emplace_back();
             geoset = &model->geometry.geosets.back();

@@ -33,14 +33,16 @@ TEST_F(OmetTest, TheKitsEffectsFileLoadsAndConverts) {
     TArray<uint8_t> buffer;
     const uint8_t* data = nullptr;
     ASSERT_TRUE(ModelEffectsLoad(path, &buffer, &data));
-    ASSERT_EQ(OmetGetEffectCount(data), 2u);
-    const OmetEffectView glow = OmetGetEffect(data, 0);
+    // Keys 1 and 2 (the translucent and overlay sets) come first, then the
+    // glow (3) and a plain effect (4).
+    ASSERT_EQ(OmetGetEffectCount(data), 4u);
+    const OmetEffectView glow = OmetGetEffect(data, 2);
     ASSERT_EQ(glow.layerCount, 2u);
     EXPECT_EQ(ByteGetLe32(glow.ops), 3u);         // operation 1
     EXPECT_EQ(ByteGetLe32(glow.ops + 4), 1u);     // operation 8
     EXPECT_EQ(ByteGetLe32(glow.texFlags), 0x9u);  // flags 0x5
     EXPECT_EQ(int32_t(ByteGetLe32(glow.texArrays + 4)), -1);
-    EXPECT_EQ(OmetGetEffect(data, 1).layerCount, 0u);
+    EXPECT_EQ(OmetGetEffect(data, 3).layerCount, 0u);
 }
 
 TEST_F(OmetTest, BadFilesAreRefused) {
