@@ -116,9 +116,7 @@ void CopyVerticesAndFindSeams(CombineTable* t) {
             auto seamVertex = [&](uint32_t s) { return ByteGetLe32(hdr.seams + MODEL_SEAM_BYTES * s); };
             for (uint32_t v = 0; v < hdr.vertexCount;) {
                 GroupData* group = geo.groupRemap[GroupOf(geo, v)];
-                auto copy = std::make_unique<CopyVertex>();
-                CopyVertex* c = copy.get();
-                t->copies.push_back(std::move(copy));
+                CopyVertex* c = &t->copies.emplace_back();
                 c->firstVertex = v;
                 c->geoset = gi;
                 c->source = hdr.vertices + size_t(v) * hdr.stride;
@@ -130,7 +128,7 @@ void CopyVerticesAndFindSeams(CombineTable* t) {
                     while (end < stop && GroupOf(geo, end) == k)
                         ++end;
                     c->vertexCount = end - v;
-                    group->copies.push_back(c);
+                    c->inGroup = group->copies.insert(group->copies.end(), c);
                     group->flags |= 0x1;
                     v = end;
                     continue;
@@ -168,7 +166,7 @@ void CopyVerticesAndFindSeams(CombineTable* t) {
                     cmd->combo = combo;
                     sv->commands.push_back(std::move(cmd));
                     c->seamVert = sv;
-                    group->copies.push_back(c);
+                    c->inGroup = group->copies.insert(group->copies.end(), c);
                     group->flags |= 0x1;
                 }
                 ++seam;
@@ -203,10 +201,10 @@ void BindSeams(CombineTable* t) {
             GroupData* bound = cmd->combo->groups.FindOrAdd(count, collected);
             if (bound == cmd->group)
                 continue;
-            cmd->group->copies.remove(cmd->master);
+            cmd->group->copies.erase(cmd->master->inGroup);
             if (cmd->group->copies.empty())
                 cmd->group->flags &= ~0x1u;
-            bound->copies.push_back(cmd->master);
+            cmd->master->inGroup = bound->copies.insert(bound->copies.end(), cmd->master);
             bound->flags |= 0x1;
             cmd->group = bound;
         }
@@ -234,29 +232,33 @@ bool NumberGroups(CombineTable* t) {
 
 namespace {
 
-// Appends bytes 4-aligned; returns their offset.
+// Appends bytes 4-aligned; returns their offset. The caller reserves the
+// room first, so earlier pieces do not move.
 size_t Append(std::vector<uint8_t>* data, const void* bytes, size_t count) {
     const size_t at = (data->size() + 3) & ~size_t(3);
-    data->resize(at + count);
+    data->resize(at);
     if (count)
-        memcpy(data->data() + at, bytes, count);
+        data->insert(data->end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + count);
     return at;
 }
 
-void WriteVertices(CombineTable* t, ComboSet* combo) {
-    combo->verts.assign(size_t(combo->vertexCount) * combo->vertexSize, 0);
+// The combo set's vertices appended to data, group by group and run by run,
+// each with its group's number; the part vertex maps filled. Returns the
+// offset; count receives the vertices written.
+size_t WriteVertices(ComboSet* combo, std::vector<uint8_t>* data, uint32_t* count) {
+    const size_t at = Append(data, nullptr, 0);
     uint32_t dst = 0;
     const uint32_t stride = combo->vertexSize;
     for (auto& g : combo->groups.list) {
         for (CopyVertex* cv : g->copies) {
+            data->insert(data->end(), cv->source, cv->source + size_t(cv->vertexCount) * stride);
+            uint8_t* out = data->data() + at + size_t(dst) * stride;
+            uint32_t* map = combo->geosets[cv->geoset].vertexMap.data() + cv->firstVertex;
             for (uint32_t k = 0; k < cv->vertexCount; ++k) {
-                uint8_t* out = combo->verts.data() + size_t(dst + k) * stride;
-                memcpy(out, cv->source + size_t(k) * stride, stride);
-                BytePutLe32(out + 12, uint32_t(g->index));
-                combo->geosets[cv->geoset].vertexMap[cv->firstVertex + k] = dst + k;
+                BytePutLe32(out + size_t(k) * stride + 12, uint32_t(g->index));
+                map[k] = dst + k;
             }
             if (SeamVertex* sv = cv->seamVert) {
-                uint8_t* out = combo->verts.data() + size_t(dst) * stride;
                 memcpy(out, sv->position, 12);
                 memcpy(out + 16, sv->normal, 12);
                 for (auto& cmd : sv->commands)
@@ -267,22 +269,32 @@ void WriteVertices(CombineTable* t, ComboSet* combo) {
             dst += cv->vertexCount;
         }
     }
-    combo->verts.resize(size_t(dst) * stride);
-    (void)t;
+    *count = dst;
+    return at;
 }
 
-void WriteIndices(ComboSet* combo) {
-    for (uint32_t level = 0; level < 3; ++level) {
-        if (!combo->indexCounts[level])
-            continue;
-        combo->tris[level].reserve(combo->indexCounts[level]);
-        for (const PartGeoset& geo : combo->geosets) {
-            const uint32_t count = level == 0 ? geo.hdr->indexCount : geo.hdr->lodIndexCount[level - 1];
-            const uint8_t* list = reinterpret_cast<const uint8_t*>(geo.hdr->indices[level]);
-            for (uint32_t i = 0; i < count; ++i)
-                combo->tris[level].push_back(uint16_t(geo.vertexMap[ByteGetLe16(list + 2 * i)]));
-        }
+// One detail level's indices appended to data, mapped to the combined
+// vertices; a level whose every geoset reuses the level above's list is
+// that list (same offset). counts: the geoset's list sizes per level.
+size_t WriteIndices(ComboSet* combo, uint32_t level, const size_t previous[], std::vector<uint8_t>* data) {
+    if (level > 0) {
+        bool same = combo->indexCounts[level] == combo->indexCounts[level - 1];
+        for (const PartGeoset& geo : combo->geosets)
+            same = same && geo.hdr->indices[level] == geo.hdr->indices[level - 1];
+        if (same)
+            return previous[level - 1];
     }
+    const size_t at = Append(data, nullptr, 0);
+    data->resize(at + 2 * size_t(combo->indexCounts[level]));
+    uint16_t* out = reinterpret_cast<uint16_t*>(data->data() + at);
+    for (const PartGeoset& geo : combo->geosets) {
+        const uint32_t count = level == 0 ? geo.hdr->indexCount : geo.hdr->lodIndexCount[level - 1];
+        const uint8_t* list = reinterpret_cast<const uint8_t*>(geo.hdr->indices[level]);
+        const uint32_t* map = geo.vertexMap.data();
+        for (uint32_t i = 0; i < count; ++i)
+            *out++ = uint16_t(map[ByteGetLe16(list + 2 * i)]);
+    }
+    return at;
 }
 
 }  // namespace
@@ -290,31 +302,85 @@ void WriteIndices(ComboSet* combo) {
 void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
     std::vector<uint8_t>& data = dest->m_data;
     data.clear();
-    struct GeoOut {
-        ComboSet* combo;
-        size_t verts, tris[3], counts, transforms;
-        std::vector<uint32_t> groupCounts, groupTransforms;
-    };
-    std::vector<GeoOut> outs;
+    // Room for everything the records will point at, so nothing moves.
+    size_t total = 64;
+    for (auto& combo : t->combos) {
+        if (combo->HasGeoset())
+            total += size_t(combo->vertexCount) * combo->vertexSize +
+                     2 * (size_t(combo->indexCounts[0]) + combo->indexCounts[1] + combo->indexCounts[2]) +
+                     8 * (combo->groups.list.size() + combo->groups.transformTotal) + 32;
+        total += combo->clouds.size() * (MODEL_CLOUD_BYTES + 4) + combo->emitters.size() * MODEL_EMITTER_BYTES +
+                 combo->obPlanes.size() * MODEL_OBSTACLE_BYTES + 32;
+        for (const PartCloth& cloth : combo->cloths)
+            total += cloth.bytes + 4;
+    }
+    data.reserve(total);
+
+    const size_t geoStart = dest->m_geoHdrs.size();
+    dest->m_geosets = std::make_shared<ModelGeosetList>();
+    std::vector<HGrGeoset> levels[3];
     for (auto& comboPtr : t->combos) {
         ComboSet* combo = comboPtr.get();
         if (!combo->HasGeoset())
             continue;
-        WriteVertices(t, combo);
-        WriteIndices(combo);
-        GeoOut o{combo, 0, {}, 0, 0, {}, {}};
+        std::vector<uint32_t> groupCounts, groupTransforms;
         for (auto& g : combo->groups.list) {
             if (!g->flags)
                 continue;
-            o.groupCounts.push_back(g->transformCount);
+            groupCounts.push_back(g->transformCount);
             for (uint32_t i = 0; i < g->transformCount; ++i)
-                o.groupTransforms.push_back(uint32_t(t->remap[g->transforms[i]].transform));
+                groupTransforms.push_back(uint32_t(t->remap[g->transforms[i]].transform));
         }
-        outs.push_back(std::move(o));
+        uint32_t vertexCount = 0;
+        const size_t verts = WriteVertices(combo, &data, &vertexCount);
+        size_t tris[3] = {};
+        for (uint32_t l = 0; l < 3; ++l)
+            tris[l] = WriteIndices(combo, l, tris, &data);
+        const size_t counts = Append(&data, groupCounts.data(), groupCounts.size() * 4);
+        const size_t transforms = Append(&data, groupTransforms.data(), groupTransforms.size() * 4);
+        const uint8_t* base = data.data();
+        ModelGeoset geo{};
+        geo.material = int16_t(combo->finalIndex);
+        geo.indexCount = combo->indexCounts[0];
+        geo.lodIndexCount[0] = combo->indexCounts[1];
+        geo.lodIndexCount[1] = combo->indexCounts[2];
+        geo.vertexCount = vertexCount;
+        geo.vertexFormat = combo->fvf;
+        geo.stride = combo->vertexSize;
+        geo.groupCount = uint32_t(groupCounts.size());
+        geo.transformIndexCount = uint32_t(groupTransforms.size());
+        for (int l = 0; l < 3; ++l)
+            geo.indices[l] = reinterpret_cast<const uint16_t*>(base + tris[l]);
+        geo.vertices = base + verts;
+        geo.groupTransforms = base + counts;
+        geo.transformIndices = base + transforms;
+        dest->m_geoHdrs.push_back(geo);
+        HGrGeoset level0 = GrGeosetCreateEx(geo.vertexCount, geo.vertexFormat, geo.vertices, geo.indexCount,
+                                            geo.indices[0], geo.groupCount, groupCounts.data(),
+                                            geo.transformIndexCount, groupTransforms.data(), 0);
+        HGrGeoset level1 = nullptr, level2 = nullptr;
+        if (level0) {
+            if (geo.lodIndexCount[0] != geo.indexCount && geo.lodIndexCount[0])
+                level1 = GrGeosetCreateWithIndices(level0, geo.lodIndexCount[0], geo.indices[1], 0);
+            if (!level1)
+                level1 = GrGeosetDuplicate(level0);
+            if (geo.lodIndexCount[1] != geo.lodIndexCount[0] && geo.lodIndexCount[1])
+                level2 = GrGeosetCreateWithIndices(level0, geo.lodIndexCount[1], geo.indices[2], 0);
+            if (!level2)
+                level2 = GrGeosetDuplicate(level1);
+        }
+        levels[0].push_back(level0);
+        levels[1].push_back(level1);
+        levels[2].push_back(level2);
     }
+    dest->m_geoCount = uint32_t(dest->m_geoHdrs.size() - geoStart);
+    for (const auto& level : levels)
+        dest->m_geosets->handles.insert(dest->m_geosets->handles.end(), level.begin(), level.end());
+
     // Clouds, emitters and obstacles in combo order; at most 255 clouds (an
     // emitter names its cloud in a byte).
-    std::vector<uint8_t> clouds, emitters, planes;
+    const size_t cloudAt = Append(&data, nullptr, 0);
+    std::vector<uint8_t> emitters, planes;
     std::vector<uint32_t> drags, types, emitterCloud;
     uint32_t cloudCount = 0, emitterNumber = 0;
     for (auto& combo : t->combos) {
@@ -341,7 +407,7 @@ void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
             if (!kept)
                 continue;
             BytePutLe32(cloud.data() + 80, own);
-            clouds.insert(clouds.end(), cloud.begin(), cloud.end());
+            data.insert(data.end(), cloud.begin(), cloud.end());
             ++cloudCount;
         }
         // Obstacles stay with the clouds of their set: counts per cloud come
@@ -353,86 +419,29 @@ void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
                 types.push_back(combo->obTypes[o]);
             }
     }
-    // Cloths, their transforms as skinning matrix numbers.
-    std::vector<std::vector<uint8_t>> cloths;
-    for (auto& combo : t->combos)
-        for (const PartCloth& cloth : combo->cloths) {
-            std::vector<uint8_t> copy(cloth.record, cloth.record + cloth.bytes);
-            uint8_t* numbers = copy.data() + MODEL_CLOTH_HEADER_BYTES + 4 * size_t(ClothGroupCount(cloth.record));
-            for (uint32_t k = 0; k < ClothTransformCount(cloth.record); ++k)
-                BytePutLe32(numbers + 4 * k, uint32_t(t->remap[ByteGetLe32(numbers + 4 * k)].transform));
-            uint8_t* colliders = copy.data() + ClothColliderOffset(cloth.record);
-            for (uint32_t c = 0; c < ClothColliderCount(cloth.record); ++c) {
-                uint8_t* at = colliders + MODEL_CLOTH_COLLIDER_BYTES * c;
-                BytePutLe32(at, uint32_t(t->remap[ByteGetLe32(at)].transform));
-            }
-            BytePutLe32(copy.data() + 8, uint32_t(combo->finalIndex));
-            cloths.push_back(std::move(copy));
-        }
-
-    // Everything the records point at lives in the destination's data.
-    for (GeoOut& o : outs) {
-        o.verts = Append(&data, o.combo->verts.data(), o.combo->verts.size());
-        for (int l = 0; l < 3; ++l)
-            o.tris[l] = Append(&data, o.combo->tris[l].data(), o.combo->tris[l].size() * 2);
-        o.counts = Append(&data, o.groupCounts.data(), o.groupCounts.size() * 4);
-        o.transforms = Append(&data, o.groupTransforms.data(), o.groupTransforms.size() * 4);
-    }
-    const size_t cloudAt = Append(&data, clouds.data(), clouds.size());
     const size_t emitterAt = Append(&data, emitters.data(), emitters.size());
     Append(&data, planes.data(), planes.size());
     Append(&data, drags.data(), drags.size() * 4);
     Append(&data, types.data(), types.size() * 4);
+    // Cloths, their transforms as skinning matrix numbers.
     std::vector<size_t> clothAt;
-    for (const auto& cloth : cloths)
-        clothAt.push_back(Append(&data, cloth.data(), cloth.size()));
+    for (auto& combo : t->combos)
+        for (const PartCloth& cloth : combo->cloths) {
+            const size_t at = Append(&data, cloth.record, cloth.bytes);
+            uint8_t* copy = data.data() + at;
+            uint8_t* numbers = copy + MODEL_CLOTH_HEADER_BYTES + 4 * size_t(ClothGroupCount(cloth.record));
+            for (uint32_t k = 0; k < ClothTransformCount(cloth.record); ++k)
+                BytePutLe32(numbers + 4 * k, uint32_t(t->remap[ByteGetLe32(numbers + 4 * k)].transform));
+            uint8_t* colliders = copy + ClothColliderOffset(cloth.record);
+            for (uint32_t c = 0; c < ClothColliderCount(cloth.record); ++c) {
+                uint8_t* at2 = colliders + MODEL_CLOTH_COLLIDER_BYTES * c;
+                BytePutLe32(at2, uint32_t(t->remap[ByteGetLe32(at2)].transform));
+            }
+            BytePutLe32(copy + 8, uint32_t(combo->finalIndex));
+            clothAt.push_back(at);
+        }
 
     const uint8_t* base = data.data();
-    dest->m_geoCount = uint32_t(outs.size());
-    dest->m_geosets = std::make_shared<ModelGeosetList>();
-    std::vector<HGrGeoset> levels[3];
-    for (GeoOut& o : outs) {
-        ComboSet* combo = o.combo;
-        ModelGeoset geo{};
-        geo.material = int16_t(combo->finalIndex);
-        geo.indexCount = uint32_t(combo->tris[0].size());
-        geo.lodIndexCount[0] = uint32_t(combo->tris[1].size());
-        geo.lodIndexCount[1] = uint32_t(combo->tris[2].size());
-        geo.vertexCount = uint32_t(combo->verts.size() / combo->vertexSize);
-        geo.vertexFormat = combo->fvf;
-        geo.stride = combo->vertexSize;
-        geo.groupCount = uint32_t(o.groupCounts.size());
-        geo.transformIndexCount = uint32_t(o.groupTransforms.size());
-        for (int l = 0; l < 3; ++l)
-            geo.indices[l] = reinterpret_cast<const uint16_t*>(base + o.tris[l]);
-        geo.vertices = base + o.verts;
-        geo.groupTransforms = base + o.counts;
-        geo.transformIndices = base + o.transforms;
-        geo.seams = nullptr;
-        dest->m_geoHdrs.push_back(geo);
-        HGrGeoset level0 = GrGeosetCreateEx(geo.vertexCount, geo.vertexFormat, combo->verts.data(), geo.indexCount,
-                                            combo->tris[0].data(), geo.groupCount, o.groupCounts.data(),
-                                            geo.transformIndexCount, o.groupTransforms.data(), 0);
-        HGrGeoset level1 = nullptr, level2 = nullptr;
-        if (level0) {
-            level1 = geo.lodIndexCount[0] == geo.indexCount || !geo.lodIndexCount[0]
-                         ? nullptr
-                         : GrGeosetCreateWithIndices(level0, geo.lodIndexCount[0], combo->tris[1].data(), 0);
-            if (!level1)
-                level1 = GrGeosetDuplicate(level0);
-            level2 = geo.lodIndexCount[1] == geo.lodIndexCount[0] || !geo.lodIndexCount[1]
-                         ? nullptr
-                         : GrGeosetCreateWithIndices(level0, geo.lodIndexCount[1], combo->tris[2].data(), 0);
-            if (!level2)
-                level2 = GrGeosetDuplicate(level1);
-        }
-        levels[0].push_back(level0);
-        levels[1].push_back(level1);
-        levels[2].push_back(level2);
-    }
-    for (const auto& level : levels)
-        dest->m_geosets->handles.insert(dest->m_geosets->handles.end(), level.begin(), level.end());
-
     dest->m_cloudCount = cloudCount;
     dest->m_emitterCount = uint32_t(emitters.size() / MODEL_EMITTER_BYTES);
     dest->m_obstacleCount = uint32_t(drags.size());
@@ -450,7 +459,7 @@ void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
         dest->m_emitterCloud.push_back(uint8_t(emitterCloud[e]));
         dest->m_emitterRank.push_back(uint8_t(rank[emitterCloud[e]]++));
     }
-    dest->m_clothCount = uint32_t(cloths.size());
+    dest->m_clothCount = uint32_t(clothAt.size());
     for (size_t at : clothAt)
         dest->m_clothHdrs.push_back(base + at);
 }

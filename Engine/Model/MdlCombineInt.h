@@ -8,6 +8,7 @@
 #include "Engine/Model/MdlCombine.h"
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ struct GroupContainer {
 
 // A run of part vertices that share one group.
 struct CopyVertex {
+    std::list<CopyVertex*>::iterator inGroup;  // its place in its group's copies
     uint32_t vertexCount = 0;
     const uint8_t* source = nullptr;
     uint32_t firstVertex = 0;
@@ -104,8 +106,6 @@ struct ComboSet {
     std::vector<std::vector<uint8_t>> obPlanes;  // 16 bytes each
     std::vector<uint32_t> obDrags, obTypes;
     GroupContainer groups;
-    std::vector<uint8_t> verts;
-    std::vector<uint16_t> tris[3];
     bool refused = false;  // too many groups or vertices: no geoset
 
     bool HasGeoset() const { return !geosets.empty() && !refused; }
@@ -139,7 +139,7 @@ struct CombineTable {
     uint32_t binaryMtlCount = 0, binaryTextureCount = 0, binaryMtlConstCount = 0, binaryMtlUVAnimCount = 0;
     std::vector<std::unique_ptr<SeamVertex>> seams;  // creation order
     std::unordered_map<uint64_t, SeamVertex*> seamHash;
-    std::vector<std::unique_ptr<CopyVertex>> copies;
+    std::deque<CopyVertex> copies;  // stable addresses
     std::vector<TransformRemap> remap;
     std::vector<uint32_t> emitterActPtMap;
     uint32_t keptTransforms = 0, skinMatrices = 0;

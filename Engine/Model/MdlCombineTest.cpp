@@ -262,4 +262,142 @@ TEST_F(MdlCombineTest, AComboSetOfMoreThan255SkinningGroupsIsRefused) {
     }
 }
 
+// A part of one geoset (three vertices in one group on one transform) in
+// one layered material of one shader, built by hand.
+struct HandPart {
+    ModelGeometry part;
+    std::vector<uint8_t> bytes;
+
+    HandPart(const std::u16string& name, const std::u16string& texture, uint32_t blitId, uint32_t transform,
+             float x = 0) {
+        const uint32_t fvf = GR_FVF_POSITION | GR_FVF_GROUP | GR_FVF_NORMAL | GR_FVF_TEXCOORD0;
+        const uint32_t stride = GrFvfStride(fvf);
+        bytes.assign(3 * size_t(stride) + 8 + 8, 0);
+        uint8_t* v = bytes.data();
+        for (uint32_t i = 0; i < 3; ++i) {
+            const float pos[3] = {x + float(i), float(i % 2), 0};
+            memcpy(v + i * stride, pos, 12);
+        }
+        uint8_t* idx = v + 3 * size_t(stride);
+        BytePutLe16(idx + 2, 1);
+        BytePutLe16(idx + 4, 2);
+        uint8_t* counts = idx + 8;
+        BytePutLe32(counts, 1);
+        BytePutLe32(counts + 4, transform);
+        ModelGeoset geo{};
+        geo.indexCount = geo.lodIndexCount[0] = geo.lodIndexCount[1] = 3;
+        for (auto& list : geo.indices)
+            list = reinterpret_cast<const uint16_t*>(idx);
+        geo.vertexCount = 3;
+        geo.vertexFormat = fvf;
+        geo.stride = stride;
+        geo.groupCount = geo.transformIndexCount = 1;
+        geo.vertices = v;
+        geo.groupTransforms = counts;
+        geo.transformIndices = counts + 4;
+        part.m_name = name;
+        part.m_geoHdrs = {geo};
+        part.m_geoCount = 1;
+        part.m_baseTexNames = {texture};
+        part.m_layeredMtls = {{0, 0, 1, 0, 0, 0, 0}};
+        part.m_shaders = {ModelShader{blitId, 0, 0, 0, 0, 0, 0}};
+        part.m_classFlags = 0x4;
+    }
+};
+
+// A flat composited skeleton (every transform a child of the root) with
+// two visibility tracks and two action points: one shown by track 1 on
+// transform 2, one always there on transform 0.
+struct HandSkeleton {
+    ModelSkeleton skeleton;
+    std::vector<uint8_t> points;
+    uint8_t track[12] = {};
+
+    HandSkeleton() {
+        skeleton.m_name = u"/parts/skeleton.mdl";
+        skeleton.m_skeletonFlags = MODEL_SKELETON_FLAG_COMPOSITED;
+        skeleton.m_data.assign(4 * 16, 0);
+        for (uint32_t t = 1; t < 4; ++t)
+            BytePutLe32(&skeleton.m_data[16 * t + 12], 1);
+        skeleton.m_geoAnimCount = 4;
+        skeleton.m_transformIndex = skeleton.m_data.data();
+        skeleton.m_keyBlocks.assign(4, nullptr);
+        skeleton.m_visTracks = {track, track};
+        points.assign(2 * MODEL_ACTION_POINT_BYTES, 0);
+        const uint32_t words[2][6] = {{1, 0, 0, 0, 2, 1}, {0, 0, 0, 0, 0, 0}};
+        for (int p = 0; p < 2; ++p)
+            for (int w = 0; w < 6; ++w)
+                BytePutLe32(&points[MODEL_ACTION_POINT_BYTES * p + 4 * w], words[p][w]);
+        skeleton.m_actionPoints = points.data();
+        skeleton.m_actionPointCount = 2;
+    }
+};
+
+TEST_F(MdlCombineTest, TheBlitFilterDropsObjectsWhoseBlitTextureIsAbsent) {
+    HGrTexture picture = reinterpret_cast<HGrTexture>(1);  // only compared with null
+    struct Case {
+        bool filter;
+        bool slotFilled;
+        uint32_t geosets;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{true, true, 2}, Case{false, false, 2}}) {
+        HandPart dyed(u"/parts/a/dyed.mdl", u"dye.dds", 2, 1), plain(u"/parts/a/plain.mdl", u"plain.dds", 6, 2, 5);
+        HandSkeleton hs;
+        ModelGeometry* parts[2] = {&dyed.part, &plain.part};
+        ModelGeometry dest;
+        dest.m_geometryFlags = c.filter ? MODEL_GEOMETRY_FLAG_BLIT_FILTER : 0;
+        HGrTexture blit[6] = {};
+        blit[2] = c.slotFilled ? picture : nullptr;
+        uint32_t results[2];
+        ModelCombineGeometry(&dest, 2, parts, &hs.skeleton, blit, results);
+        EXPECT_EQ(results[0], 0x4u);
+        EXPECT_EQ(dest.m_geoCount, c.geosets) << c.filter << c.slotFilled;
+        // The filter also drops the skeleton's own action points.
+        EXPECT_EQ(hs.skeleton.m_actionPointCount, c.filter ? 0u : 2u);
+    }
+}
+
+TEST_F(MdlCombineTest, TexturePathsResolvePerPartAndBlitSlotsTakeTheFirstPath) {
+    HandPart first(u"/parts/a/first.mdl", u"skin.dds", 1, 1), second(u"/parts/b/second.mdl", u"other.dds", 1, 2, 5),
+        byId(IdPath(0x100499), u"skin.dds", 6, 3, 10);
+    HandSkeleton hs;
+    ModelGeometry* parts[3] = {&first.part, &second.part, &byId.part};
+    uint32_t results[3];
+    ModelCombineGeometry(&m_dest, 3, parts, &hs.skeleton, m_blit, results);
+    // Both blit-slot-1 materials take the first part's path (one material);
+    // the file-id part's relative name stands as it is.
+    EXPECT_EQ(m_dest.m_baseTexNames, (std::vector<std::u16string>{u"/parts/a/skin.dds", u"skin.dds"}));
+    ASSERT_EQ(m_dest.m_layeredMtls.size(), 2u);
+    EXPECT_EQ(m_dest.m_shaders[0].texIndex, 0u);
+    EXPECT_EQ(m_dest.m_shaders[1].texIndex, 1u);
+    EXPECT_EQ(m_dest.m_blitByteFlag, 1u);  // one blit slot in use
+    EXPECT_EQ(m_dest.m_geoCount, 2u);
+    EXPECT_EQ(m_dest.m_geoHdrs[0].vertexCount, 6u);
+}
+
+TEST_F(MdlCombineTest, VisibilityListsAndActionPointsFollowTheSkeletonTracks) {
+    HandPart shown(u"/parts/a/shown.mdl", u"skin.dds", 6, 3);
+    shown.part.m_visGroups = {{{0, 0}}};  // its geoset in group 1
+    HandPart always(u"/parts/a/always.mdl", u"cape.dds", 6, 3, 5);
+    HandSkeleton hs;
+    ModelGeometry* parts[2] = {&shown.part, &always.part};
+    uint32_t results[2];
+    ModelCombineGeometry(&m_dest, 2, parts, &hs.skeleton, m_blit, results);
+    ASSERT_EQ(m_dest.m_visGroups.size(), 2u);
+    using Entries = std::vector<std::pair<uint32_t, uint32_t>>;
+    EXPECT_EQ(m_dest.m_visGroups[0], (Entries{{3, 0}, {0, 0}}));  // the action point, then the geoset
+    EXPECT_TRUE(m_dest.m_visGroups[1].empty());
+    // Action points sorted by transform; transforms 0 and 2 are kept for
+    // them (no skinning matrix), 3 skins; the action point counts sit in
+    // bits 8-12 of the kept transforms.
+    ASSERT_EQ(hs.skeleton.m_actionPointCount, 2u);
+    EXPECT_EQ(ByteGetLe32(hs.skeleton.m_actionPoints + 16), 0u);
+    EXPECT_EQ(ByteGetLe32(hs.skeleton.m_actionPoints + MODEL_ACTION_POINT_BYTES + 16), 2u);
+    ASSERT_EQ(hs.skeleton.m_geoAnimCount, 3u);  // transform 1 is dropped
+    const uint32_t expected[3] = {0x10000100, 0x10000100, 0x1};  // pop counts 0, 0, 1
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(ByteGetLe32(hs.skeleton.m_transformIndex + 16 * i + 12), expected[i]) << i;
+    EXPECT_EQ(hs.skeleton.m_stackDepth & 0xffu, 2u);
+}
+
 }  // namespace

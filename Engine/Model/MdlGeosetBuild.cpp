@@ -26,9 +26,13 @@ std::vector<uint32_t> Words(const uint8_t* p, uint32_t count) {
 
 }  // namespace
 
-void ModelGeometryBuildGeosets(ModelGeometry* g) {
-    if (g->m_geosets)
-        return;
+bool ModelGeometryBuildGeosets(ModelGeometry* g) {
+    if (g->m_geosets) {
+        for (HGrGeoset h : g->m_geosets->handles)
+            if (!h)
+                return false;
+        return g->m_geosets->handles.size() == size_t(g->m_geoCount) * 3;
+    }
     auto list = std::make_shared<ModelGeosetList>();
     std::vector<HGrGeoset> levels[3];
     for (const ModelGeoset& geo : g->m_geoHdrs) {
@@ -62,9 +66,14 @@ void ModelGeometryBuildGeosets(ModelGeometry* g) {
         levels[1].push_back(level1);
         levels[2].push_back(level2);
     }
-    for (const auto& level : levels)
+    bool ok = true;
+    for (const auto& level : levels) {
         list->handles.insert(list->handles.end(), level.begin(), level.end());
+        for (HGrGeoset h : level)
+            ok = ok && h;
+    }
     g->m_geosets = list;
+    return ok && list->handles.size() == size_t(g->m_geoCount) * 3;
 }
 
 HGrGeoset ModelGeometryGetGeoset(const ModelGeometry* g, uint32_t geoset, uint32_t level) {

@@ -27,6 +27,7 @@
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlExpandInt.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlInstSound.h"
 
 #include <cmath>
@@ -86,50 +87,7 @@ void BuildPlaceholder(ModelInstance* m) {
 // The level-of-detail geosets, made once per geometry; false when the
 // renderer refuses one.
 bool BuildGeosets(ModelGeometry* g) {
-    if (g->m_geosets)
-        return g->m_geosets->handles.size() == size_t(g->m_geoCount) * 3;
-    auto list = std::make_shared<ModelGeosetList>();
-    std::vector<HGrGeoset> levels[3];
-    bool ok = true;
-    for (const ModelGeoset& geo : g->m_geoHdrs) {
-        std::vector<uint32_t> groupTransforms(geo.groupCount), transforms(geo.transformIndexCount);
-        for (uint32_t k = 0; k < geo.groupCount; ++k)
-            groupTransforms[k] = ByteGetLe32(geo.groupTransforms + 4 * k);
-        for (uint32_t k = 0; k < geo.transformIndexCount; ++k) {
-            const uint32_t t = ByteGetLe32(geo.transformIndices + 4 * k);
-            transforms[k] = t == 0xffffffffu ? MDL_ROOT_TRANSFORM : t;
-        }
-        const uint32_t counts[3] = {geo.indexCount, geo.lodIndexCount[0], geo.lodIndexCount[1]};
-        HGrGeoset made[3] = {};
-        for (int l = 0; l < 3 && ok; ++l) {
-            std::vector<uint16_t> indices(counts[l]);
-            const uint8_t* raw = reinterpret_cast<const uint8_t*>(geo.indices[l]);
-            for (uint32_t k = 0; k < counts[l]; ++k)
-                indices[k] = ByteGetLe16(raw + 2 * k);
-            if (l == 0)
-                made[0] = GrGeosetCreateEx(geo.vertexCount, geo.vertexFormat, geo.vertices, geo.indexCount,
-                                           indices.data(), geo.groupCount, geo.groupCount ? groupTransforms.data()
-                                                                                          : nullptr,
-                                           geo.transformIndexCount,
-                                           geo.transformIndexCount ? transforms.data() : nullptr, 0);
-            else if (counts[l] == counts[l - 1])
-                made[l] = GrGeosetDuplicate(made[l - 1]);
-            else if (counts[l])
-                made[l] = GrGeosetCreateWithIndices(made[l - 1], counts[l], indices.data(), 0);
-            else
-                made[l] = GrGeosetDuplicate(made[l - 1]);  // a level reduced to nothing keeps the one above
-            ok = made[l] != nullptr;
-        }
-        for (int l = 0; l < 3; ++l)
-            levels[l].push_back(made[l]);
-        if (!ok)
-            break;
-    }
-    for (int l = 0; l < 3; ++l)
-        for (HGrGeoset h : levels[l])
-            list->handles.push_back(h);
-    g->m_geosets = list;
-    return ok && list->handles.size() == size_t(g->m_geoCount) * 3;
+    return ModelGeometryBuildGeosets(g);
 }
 
 void BuildClouds(ModelInstance* m) {
