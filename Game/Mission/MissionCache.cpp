@@ -94,7 +94,7 @@ void SetLanguage(uint32_t msgId, uint32_t language) {
 }  // namespace
 
 bool MissionCacheParse(const uint8_t* data, uint32_t bytes, MissionCache* cache) {
-    if (RiffGetType(data, bytes) != RIFF_TYPE_MISSION_CACHE)
+    if (!data || bytes < RIFF_HEADER_BYTES || RiffGetType(data, bytes) != RIFF_TYPE_MISSION_CACHE)
         return false;
     HRiff riff = RiffOpen(0, bytes, data);
     if (!riff)
@@ -160,7 +160,7 @@ void MissionReconnectWrite(const MissionReconnectRecord& r, uint8_t out[MISSION_
 }
 
 bool MissionReconnectRead(const uint8_t* data, uint32_t bytes, MissionReconnectRecord* r) {
-    if (bytes != MISSION_RECONNECT_BYTES || data[0] != MISSION_RECONNECT_FORMAT ||
+    if (!data || bytes != MISSION_RECONNECT_BYTES || data[0] != MISSION_RECONNECT_FORMAT ||
         ByteGetLe32(data + 69) != CrcCalc(0, data, 69))
         return false;
     r->build = ByteGetLe32(data + 1);

@@ -83,10 +83,12 @@ TEST_F(MissionCacheFile, ARejectedFileIsReplacedByAnEmptyCache) {
     ASSERT_TRUE(MissionCacheParse(good.data(), uint32_t(good.size()), &back));
     EXPECT_EQ(back.mask[0], 1);
     // A mask chunk one byte short, and bytes that are no container.
-    std::vector<uint8_t> shortMask = good;
     const std::vector<std::vector<uint8_t>> bad = {{1, 2, 3, 4, 5, 6, 7}, std::vector<uint8_t>(good.begin(), good.begin() + 30)};
     for (const auto& bytes : bad)
         EXPECT_FALSE(MissionCacheParse(bytes.data(), uint32_t(bytes.size()), &back));
+    EXPECT_FALSE(MissionCacheParse(nullptr, 0, &back));
+    MissionReconnectRecord record;
+    EXPECT_FALSE(MissionReconnectRead(nullptr, 0, &record));
     Write(MISSION_CACHE_FILE_ID, bad[0]);
     MissionCliSyncCache();
     EXPECT_EQ(MissionCliGetCache().mask[0], 0);

@@ -80,6 +80,13 @@ void MissionOnMapLoad(uint32_t mapFileId, float x, float y, uint32_t facing, uin
                       bool greeting) {
     MissionCliContext& c = MissionCtx();
     c.serverTimeOffset = int64_t(serverTime - MissionSys().fileTime());
+    if (!mapFileId || mapFileId > FILE_ID_MAX) {
+        // No file a path can name: the server hears that the map was not loaded.
+        LogWrite(LOG_ERROR, "MissionCli: map load without a map file; answered as not loaded");
+        const uint32_t msgId = MISSION_CLI_MAP_NOT_LOADED;
+        MissionSend(&msgId, 4);
+        return;
+    }
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(mapFileId, path);
     uint32_t loaded = 0;
@@ -91,7 +98,7 @@ void MissionOnMapLoad(uint32_t mapFileId, float x, float y, uint32_t facing, uin
         // The stored copies are dropped so the next attempt fetches them
         // again; only ids of this map file's own range are touched.
         uint32_t lowest = 0, highest = 0;
-        if (mapFileId && FileGetIdRange(nullptr, mapFileId, &lowest, &highest)) {
+        if (FileGetIdRange(nullptr, mapFileId, &lowest, &highest)) {
             if (lowest)
                 FileDelete(nullptr, lowest);
             if (highest && highest != lowest)

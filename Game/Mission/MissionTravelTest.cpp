@@ -290,6 +290,12 @@ TEST_F(MissionTravel, MapLoad) {
     rec.sent.clear();
     Recv(MissionMsg(0x194).U(0x12345).F(1).F(2).U(0).U(0).U(0).Blob(&serverTime, 8).Bytes());
     EXPECT_EQ(SentIds(), std::vector<uint32_t>{MISSION_CLI_MAP_LOADED});
+    // A load without a map file is answered as not loaded.
+    rec.sent.clear();
+    Recv(MissionMsg(0x194).U(0).F(1).F(2).U(0).U(0).U(0).Blob(&serverTime, 8).Bytes());
+    Recv(MissionMsg(0x194).U(0xFFFFFFFF).F(1).F(2).U(0).U(0).U(0).Blob(&serverTime, 8).Bytes());
+    EXPECT_EQ(SentIds(), (std::vector<uint32_t>{MISSION_CLI_MAP_NOT_LOADED, MISSION_CLI_MAP_NOT_LOADED}));
+    EXPECT_EQ(LogLines().back(), "MissionCli: map load without a map file; answered as not loaded");
     // The entry message loads without a greeting and sets the name.
     rec.sent.clear();
     Recv(MissionMsg(0x1a3).U(3).U(6).U(0).U(2).U(0).U(0).U(0x12345).F(0).F(0).U(0).U(0).U(0).S(u"Aria", 20).Bytes());

@@ -53,6 +53,9 @@ struct TestAuthServer {
     uint32_t nextSession = 0x1000;
     uint32_t gameAddr = 0x7F000001;
     unsigned gamePort = 0;
+    uint32_t travelAddr = 0;
+    unsigned travelPort = 0;
+    uint32_t travelKey = 0;
 };
 
 namespace {
@@ -296,8 +299,25 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             return true;
         case AUTH_CLI_TRAVEL:
         case AUTH_CLI_TRAVEL_OTHER: {
+            uint32_t addr, port, key;
+            {
+                std::lock_guard<std::mutex> lock(client->server->mutex);
+                addr = client->server->travelAddr;
+                port = client->server->travelPort;
+                key = client->server->travelKey;
+            }
             AuthSrvTravel travel{AUTH_SRV_TRAVEL, trans, 21, 22, {}, 23};
-            ExeAddrFromString(&travel.addr, u"127.0.0.2", 9112);
+            if (!port) {
+                ExeAddrFromString(&travel.addr, u"127.0.0.2", 9112);
+            } else {
+                // The instance's key and the map the request named (its
+                // fourth word, in both request forms).
+                travel.a = key;
+                travel.b = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
+                char16_t text[24];
+                StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255);
+                ExeAddrFromString(&travel.addr, text, port);
+            }
             Send(client, travel);
             return true;
         }
@@ -553,6 +573,13 @@ void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned
     std::lock_guard<std::mutex> lock(server->mutex);
     server->gameAddr = addr;
     server->gamePort = port;
+}
+
+void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->travelAddr = addr;
+    server->travelPort = port;
+    server->travelKey = serverKey;
 }
 
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {

@@ -67,6 +67,11 @@ void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>
 // address (host order) and port; port 0: selections are answered with
 // error 5.
 void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned port);
+// Where travel requests go: a game-server instance's loopback address
+// (host order) and port, and the server key the answer carries; the answer
+// names the map the request asked for. Port 0: the fixed answer of a server
+// that knows no instances.
+void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

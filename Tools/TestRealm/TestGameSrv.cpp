@@ -62,6 +62,8 @@ struct TestGameServer {
     std::vector<bool> canSend;  // by message id: the server has a row to send it
     char ownerKey = 0;          // its address keys the server's channel
     char badKey = 0;            // the channel of the bad-input modes
+    std::vector<IoListen*> alsoListens;  // further instances on the same port
+    TestGameResponder responder;
 };
 
 namespace {
@@ -190,6 +192,19 @@ void SendBadInput(Client* client) {
     }
 }
 
+// The scene's answers to the client, if the server has a scene.
+void Respond(Client* client, uint32_t id, const std::vector<uint8_t>& msg) {
+    TestGameResponder responder;
+    {
+        std::lock_guard<std::mutex> lock(client->server->mutex);
+        responder = client->server->responder;
+    }
+    if (!responder)
+        return;
+    for (const std::vector<uint8_t>& reply : responder(id, msg, client->connectData))
+        SendRaw(client, reply.data(), unsigned(reply.size()));
+}
+
 void Handle(Client* client, const std::vector<uint8_t>& msg) {
     TestGameServer* server = client->server;
     const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
@@ -255,6 +270,7 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
     // The trade partner answers the client's trade requests.
     for (const std::vector<uint8_t>& reply : TestGameTradeAnswer(tradeMode, msg))
         SendRaw(client, reply.data(), unsigned(reply.size()));
+    Respond(client, id, msg);
 }
 
 // Checks the connect data and keeps it for the test.
@@ -279,6 +295,10 @@ void StartWorld(Client* client) {
         ++server->stats.agreed;
         script = server->worldStart;
         record = server->stats.characterRecord;
+        if (client->connectData.size() >= 20) {
+            server->stats.connectKeys.push_back(ByteGetLe32(client->connectData.data() + 12));
+            server->stats.connectMaps.push_back(ByteGetLe32(client->connectData.data() + 16));
+        }
     }
     for (const std::vector<uint8_t>& msg : script)
         SendRaw(client, msg.data(), unsigned(msg.size()));
@@ -288,6 +308,7 @@ void StartWorld(Client* client) {
         SendRaw(client, &msg, sizeof(msg));
     }
     SendBadInput(client);
+    Respond(client, 0, {});
 }
 
 int Receive(Client* client, IoSocketReceiveRecord* read) {
@@ -434,8 +455,33 @@ TestGameStats TestGameServerGetStats(TestGameServer* server) {
     return server->stats;
 }
 
+bool TestGameServerListenAlso(TestGameServer* server, uint32_t addr) {
+    IoListen* listen = IoSocketListen(server->port, Notify, 0, 0, addr);
+    if (!listen) {
+        LogWrite(LOG_ERROR, "TestGame: cannot listen on %u.%u.%u.%u:%u", addr >> 24, (addr >> 16) & 255,
+                 (addr >> 8) & 255, addr & 255, server->port);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->alsoListens.push_back(listen);
+    return true;
+}
+
+void TestGameServerSetResponder(TestGameServer* server, TestGameResponder responder) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->responder = std::move(responder);
+}
+
+void TestGameServerDropAll(TestGameServer* server) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    for (Client* client : server->clients)
+        IoSocketDisconnect(client->out.Socket());
+}
+
 void TestGameServerStop(TestGameServer* server) {
     IoSocketStopListening(server->listen);
+    for (IoListen* listen : server->alsoListens)
+        IoSocketStopListening(listen);
     {
         std::lock_guard<std::mutex> lock(s_serversMutex);
         s_servers.erase(std::remove(s_servers.begin(), s_servers.end(), server), s_servers.end());

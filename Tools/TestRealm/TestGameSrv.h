@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,17 @@ struct TestGameStats {
     std::vector<uint8_t> characterRecord;    // the record kept (at most 256 bytes)
     std::vector<uint32_t> received;    // every message id received, in order
     std::vector<std::vector<uint8_t>> messages;  // and each message as decoded
+    // Of every client whose key exchange was done: its connect data's server
+    // key and map id (the words after the program id), in order.
+    std::vector<uint32_t> connectKeys;
+    std::vector<uint32_t> connectMaps;
 };
+
+// A scene's answers to a client: called with id 0 once the client's world
+// start went out, and with each message the client sends; the messages
+// returned go to that client. connectData: the client's 64 connect bytes.
+using TestGameResponder = std::function<std::vector<std::vector<uint8_t>>(
+    uint32_t id, const std::vector<uint8_t>& msg, const std::vector<uint8_t>& connectData)>;
 
 struct TestGameServer;
 
@@ -66,6 +77,14 @@ void TestGameServerSetWorldStart(TestGameServer* server, const std::vector<std::
 // number of clients it went to.
 unsigned TestGameServerSendAll(TestGameServer* server, const void* msg, unsigned bytes);
 TestGameStats TestGameServerGetStats(TestGameServer* server);
+// Another instance of the same server: it listens on the same port of a
+// further loopback address (the client keeps its configured port and takes
+// the host from the server bytes it is given). False when it cannot listen.
+bool TestGameServerListenAlso(TestGameServer* server, uint32_t addr);
+// Set before clients connect; null: none.
+void TestGameServerSetResponder(TestGameServer* server, TestGameResponder responder);
+// Closes every client's socket, as a lost connection would.
+void TestGameServerDropAll(TestGameServer* server);
 void TestGameServerStop(TestGameServer* server);
 
 // The coded text the server delivers for a chat line: text id 1 with the

@@ -2,6 +2,7 @@
 // what was started.
 #include "Tools/TestRealm/TestRealmHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,10 +10,12 @@
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Str.h"
+#include "Net/FileCli/FcDep.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
 #include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Tools/TestRealm/TestFileSrv.h"
+#include "Tools/TestRealm/TestGameMission.h"
 #include "Tools/TestRealm/TestGameSrv.h"
 #include "Tools/TestRealm/TestPortal.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
@@ -119,6 +122,20 @@ bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::stri
     return true;
 }
 
+// The file ids the content archive's dependency table lists.
+std::vector<uint32_t> ContentFileIds(ExeFileArchive* archive, uint32_t dependFileId) {
+    std::vector<uint32_t> ids;
+    std::vector<uint8_t> table;
+    if (!dependFileId || ExeFileRead(archive, dependFileId, 0, &table) != EXE_FILE_READ_OK)
+        return ids;
+    TArray<FcDepElement> list;
+    FcDepParseToList(table.data(), uint32_t(table.size()), &list);
+    for (unsigned i = 0; i < list.Count(); ++i)
+        ids.push_back(list[i].fileId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string* error) {
     ExeFileArchive* archive = ExeFileArchiveOpen(Wide(options.content).c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY,
                                                  nullptr, nullptr, nullptr);
@@ -135,6 +152,11 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         return false;
     }
     host->file = server.get();
+    if (host->game) {
+        TestMissionScene scene;
+        scene.files = ContentFileIds(archive, host->DependFileId());
+        TestGameServerSetResponder(host->game, TestMissionResponder(scene));
+    }
     host->Add("file", Loopback(options.fileAddr, server->Port()), [host, server, archive] {
         host->file = nullptr;
         server->Stop();
@@ -159,16 +181,35 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
         *error = "the game server cannot listen on " + Loopback(options.gameAddr, options.filePort);
         return false;
     }
-    // The authentication server hands selected characters to it.
-    if (host->auth)
-        TestAuthServerSetGameServer(host->auth, options.gameAddr, TestGameServerGetPort(server));
-    host->Add("game", Loopback(options.gameAddr, TestGameServerGetPort(server)), [host, server] {
-        if (host->auth)
+    // The authentication server hands selected characters to it, and sends
+    // travel to its second instance on the next loopback address, so a map
+    // change reconnects. Each entered map is described with the mission
+    // scene; its manifest names the content archive's files once the file
+    // server is up.
+    const unsigned port = TestGameServerGetPort(server);
+    const uint32_t second = options.gameAddr + 1;
+    const bool twice = TestGameServerListenAlso(server, second);
+    if (host->auth) {
+        TestAuthServerSetGameServer(host->auth, options.gameAddr, port);
+        if (twice)
+            TestAuthServerSetTravel(host->auth, second, port, TEST_REALM_SECOND_INSTANCE_KEY);
+    }
+    TestGameServerSetResponder(server, TestMissionResponder(TestMissionScene{}));
+    host->game = server;
+    host->Add("game", Loopback(options.gameAddr, port), [host, server] {
+        if (host->auth) {
             TestAuthServerSetGameServer(host->auth, 0, 0);
+            TestAuthServerSetTravel(host->auth, 0, 0, 0);
+        }
+        host->game = nullptr;
         TestGameServerStop(server);
     });
+    if (twice)
+        host->Add("game2", Loopback(second, port));
     return true;
 }
+
+
 
 bool WantsExercise(const TestRealmOptions& o) {
     return o.portGiven || (!o.Accounts() && o.content.empty());

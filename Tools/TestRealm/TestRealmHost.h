@@ -17,11 +17,14 @@
 struct TestAuthServer;
 struct TestPortal;
 class TestFileSrv;
+struct TestGameServer;
 struct TestRealmOptions;
 
 // The program file the realm's file server offers: the client's own, so its
 // update step has nothing to replace.
 constexpr uint32_t TEST_REALM_PROGRAM_FILE_ID = 386655;
+// The server key of travel answers: the game server's second instance.
+constexpr uint32_t TEST_REALM_SECOND_INSTANCE_KEY = 0x2002;
 
 class TestRealmHost {
 public:
@@ -57,6 +60,7 @@ public:
     TestAuthServer* auth = nullptr;
     TestPortal* portal = nullptr;
     TestFileSrv* file = nullptr;
+    TestGameServer* game = nullptr;
     uint32_t DependFileId() const { return m_dependFileId; }
 
 private:

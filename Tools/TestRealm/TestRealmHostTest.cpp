@@ -54,7 +54,11 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
     std::vector<std::string> names;
     for (const TestRealmHost::Entry& e : host.Entries())
         names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "game", "file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"auth", "portal", "portal-ca", "game", "game2", "file"}));
+    // The second game-server instance: the next loopback address, the same port.
+    const std::string game = host.Address("game"), game2 = host.Address("game2");
+    EXPECT_EQ(game2.substr(game2.find(':')), game.substr(game.find(':')));
+    EXPECT_EQ(game2.substr(0, game2.find(':')), "127.0.0.4");
     EXPECT_EQ(host.Address("portal-ca"), m_temp.Path("portal-ca.pem"));
     EXPECT_EQ(host.Describe().find("exercise"), std::string::npos);
     EXPECT_NE(host.auth, nullptr);

@@ -1,0 +1,129 @@
+// The mission scene of the test realm's game server.
+#include "Tools/TestRealm/TestGameMission.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "Base/Os/ExeAddr.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Rtl/Time.h"
+#include "Game/Mission/MissionManifest.h"
+#include "Tools/TestRealm/TestGameScene.h"
+
+namespace {
+
+constexpr unsigned DATA_PIECE = 1024;  // bytes of one manifest data message
+
+struct SceneState {
+    TestMissionScene scene;
+    std::mutex mutex;
+    bool versionsSent = false;
+};
+
+std::vector<uint8_t> Counted(uint32_t id, const uint8_t* data, unsigned bytes, unsigned room) {
+    TestGameMsg m(id);
+    m.U(bytes);
+    std::vector<uint8_t> out = m.Bytes();
+    out.insert(out.end(), data, data + bytes);
+    out.resize(out.size() + (room - bytes), 0);
+    return out;
+}
+
+void AddPhase(std::vector<std::vector<uint8_t>>* out, uint32_t phase, const std::vector<uint32_t>& ids) {
+    out->push_back(TestGameMsg(0x197).U(phase).Bytes());
+    const std::vector<uint8_t> data = ManifestEncode(ids);
+    for (size_t at = 0; at < data.size(); at += DATA_PIECE) {
+        const unsigned n = unsigned(std::min<size_t>(DATA_PIECE, data.size() - at));
+        out->push_back(Counted(0x195, data.data() + at, n, DATA_PIECE));
+    }
+}
+
+std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
+    const TestMissionScene& scene = s.scene;
+    std::vector<std::vector<uint8_t>> out;
+    out.push_back(TestGameMsg(0x16d).U(0).Bytes());
+    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(1).U(0).U(0).Bytes());
+    const uint64_t now = TimeGetFileTime();
+    TestGameMsg load(0x194);
+    load.U(scene.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
+    out.push_back(load.Bytes());
+    const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
+    out.insert(out.end(), manifest.begin(), manifest.end());
+    out.push_back(TestGameMsg(0x18d).Bytes());
+    if (scene.redirectMap < 877) {
+        ExeAddr address{};
+        char16_t text[24];
+        StrPrintf(text, 24, u"%u.%u.%u.%u", scene.redirectAddr >> 24, (scene.redirectAddr >> 16) & 255,
+                  (scene.redirectAddr >> 8) & 255, scene.redirectAddr & 255);
+        ExeAddrFromString(&address, text, 0);
+        uint8_t server[24] = {};
+        static_assert(sizeof(ExeAddr) <= sizeof(server));
+        memcpy(server, &address, sizeof(address));
+        TestGameMsg redirect(0x1a4);
+        std::vector<uint8_t> bytes = redirect.Bytes();
+        bytes.insert(bytes.end(), server, server + 24);
+        const uint32_t rest[5] = {scene.redirectKey, 0xfd, scene.redirectMap, 1, 23};
+        for (uint32_t word : rest) {
+            uint8_t b[4];
+            memcpy(b, &word, 4);
+            bytes.insert(bytes.end(), b, b + 4);
+        }
+        out.push_back(bytes);
+    }
+    if (scene.errorRedirectMap < 877)
+        out.push_back(TestGameMsg(0x190).U(scene.errorRedirectMap).Bytes());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mission, uint32_t version,
+                                                      const std::vector<uint32_t>& files,
+                                                      const std::vector<uint32_t>& composites) {
+    std::vector<std::vector<uint8_t>> out;
+    AddPhase(&out, 1, files);
+    AddPhase(&out, 0, composites);
+    out.push_back(TestGameMsg(0x196).U(type).U(mission).U(version).Bytes());
+    return out;
+}
+
+TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
+    auto state = std::make_shared<SceneState>();
+    state->scene = scene;
+    return [state](uint32_t id, const std::vector<uint8_t>& msg,
+                   const std::vector<uint8_t>& connectData) -> std::vector<std::vector<uint8_t>> {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        switch (id) {
+            case 0: {
+                // The map the client connected for: the connect data's fifth word.
+                const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
+                return Enter(*state, mission < 877 ? mission : 0);
+            }
+            case 0x92: {
+                if (state->versionsSent || state->scene.versions.empty())
+                    return {};
+                state->versionsSent = true;
+                TestGameMsg list(0x19e);
+                list.U(uint32_t(std::min<size_t>(16, state->scene.versions.size())));
+                // Every element's room goes out, used or not.
+                for (size_t i = 0; i < 16; ++i) {
+                    const bool used = i < state->scene.versions.size();
+                    list.U(used ? state->scene.versions[i].first : 0).U(used ? state->scene.versions[i].second : 0);
+                }
+                return {list.Bytes()};
+            }
+            case 0x93: {
+                const uint32_t mission = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
+                uint32_t version = state->scene.version;
+                for (const auto& pair : state->scene.versions)
+                    if (pair.first == mission)
+                        version = pair.second;
+                return TestMissionManifest(3, mission, version, state->scene.files, {});
+            }
+            default:
+                return {};
+        }
+    };
+}

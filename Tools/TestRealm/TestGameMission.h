@@ -1,0 +1,43 @@
+// Mission messages of the test realm's game server: when a client enters, the
+// map it connected for is described (player flags, map information, map load
+// with the server's time), its manifest follows in two phases, and the map is
+// declared ready; the first map mask the client sends is answered with a
+// version list, and each manifest request with a background manifest. Modes
+// add a redirect to another map instance and an error redirect. Messages are
+// structs in their decoded form (u32 id, then every field as the row gives
+// it).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tools/TestRealm/TestGameSrv.h"
+
+struct TestMissionScene {
+    uint32_t playerId = 3;
+    uint32_t mapKind = 0;         // the kind every map is entered as
+    uint32_t mapFileId = 0x2000;  // the map file the load names
+    // The manifest of each entered map: the files to download (phase 1) and
+    // the composite files (phase 0), and its version.
+    std::vector<uint32_t> files;
+    std::vector<uint32_t> composites;
+    uint32_t version = 1;
+    // Sent once, after the first map mask: {map id, version} pairs.
+    std::vector<std::pair<uint32_t, uint32_t>> versions;
+    // After the map is ready: a redirect to this map at the instance with
+    // this address (host order) and server key, and an error redirect to
+    // this map; 877: none.
+    uint32_t redirectMap = 877;
+    uint32_t redirectAddr = 0;
+    uint32_t redirectKey = 0;
+    uint32_t errorRedirectMap = 877;
+};
+
+// The scene's answers, for TestGameServerSetResponder.
+TestGameResponder TestMissionResponder(const TestMissionScene& scene);
+// The manifest of a map in the scene's form: phase, data, begin.
+std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mission, uint32_t version,
+                                                      const std::vector<uint32_t>& files,
+                                                      const std::vector<uint32_t>& composites);
