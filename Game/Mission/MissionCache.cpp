@@ -319,6 +319,19 @@ bool MissionReconnectLoad(MissionReconnectRecord* record) {
     return true;
 }
 
+uint32_t MissionCliIsReconnectCacheFor(const uint8_t characterGuid[16]) {
+    MissionReconnectRecord record;
+    return MissionReconnectLoad(&record) && !memcmp(record.characterGuid, characterGuid, 16) ? 1 : 0;
+}
+
+uint32_t MissionCliGetReconnectServer(uint8_t out[MISSION_SERVER_BYTES]) {
+    MissionReconnectRecord record;
+    if (!MissionReconnectLoad(&record))
+        return 0;
+    memcpy(out, record.server, MISSION_SERVER_BYTES);
+    return 1;
+}
+
 void MissionCliSetLanguage(uint32_t language) {
     SetLanguage(MISSION_CLI_LANGUAGE, language);
 }

@@ -152,6 +152,12 @@ TEST_F(MissionReconnect, TheRecordIsWrittenWithAZlibCrcAndReadBack) {
     EXPECT_TRUE(Called("removeTimer"));
     rec.calls.clear();
     rec.minutes += 10;
+    const uint8_t mine[16] = {0xc0, 0xc1}, other[16] = {0xc0};
+    EXPECT_EQ(MissionCliIsReconnectCacheFor(mine), 1u);
+    EXPECT_EQ(MissionCliIsReconnectCacheFor(other), 0u);
+    uint8_t server[24] = {};
+    EXPECT_EQ(MissionCliGetReconnectServer(server), 1u);
+    EXPECT_EQ(server[0], 0x5a);
     EXPECT_EQ(MissionCliReconnect(), 1u);
     EXPECT_EQ(LastCall("connect")->words, (std::vector<uint32_t>{0x77, ResumableMap(), 0x5a, 0x17, 0x99, 0, 0}));
     EXPECT_EQ(LastPayload(MISSION_MSG_CONNECTING)[2], 0u);
@@ -184,6 +190,8 @@ TEST_F(MissionReconnect, InvalidRecordsAreIgnored) {
         rec.minutes = minutes + c.minutesLater;
         rec.build = c.build;
         rec.calls.clear();
+        const uint8_t mine[16] = {0xc0, 0xc1};
+        EXPECT_EQ(MissionCliIsReconnectCacheFor(mine), 0u);
         EXPECT_EQ(MissionCliReconnect(), 0u);
         EXPECT_FALSE(Called("connect"));
     }

@@ -132,6 +132,11 @@ bool MissionCliRequestTravel(uint32_t gameTypeWord, uint32_t mission, int32_t te
                              int32_t language);
 void MissionCliRetryRequest();
 uint32_t MissionCliReconnect();
+// Whether the reconnect cache holds a valid record (this build, at most ten
+// minutes old) of the character with this GUID; and the server bytes of a
+// valid record (0 without one).
+uint32_t MissionCliIsReconnectCacheFor(const uint8_t characterGuid[16]);
+uint32_t MissionCliGetReconnectServer(uint8_t out[MISSION_SERVER_BYTES]);
 void MissionCliCancel();
 uint32_t MissionCliDisconnect();
 

@@ -69,4 +69,5 @@ void MainCharInstallHooks() {
     CharCliSetIgnoreTest(FriendIsIgnored);
 
     MainSocialInstallHooks();
+    MainMissionInstallHooks();
 }

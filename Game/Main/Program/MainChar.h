@@ -16,6 +16,9 @@ void MainCharInstallHooks();
 // The party and guild clients' connections to the mission client and the
 // chat (MainCharInstallHooks calls it).
 void MainSocialInstallHooks();
+// The mission client's reset sequence and what it reads of the guild, party
+// and item clients (MainCharInstallHooks calls it).
+void MainMissionInstallHooks();
 
 // The record as the character client hands it over: an empty or null one
 // is logged and dropped; any other goes to the preferences, which log and

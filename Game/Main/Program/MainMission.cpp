@@ -1,0 +1,32 @@
+// The program's connections of the mission client: the game modules its
+// reset sequence runs when a game-server connection ends, and what it reads
+// of the guild, party and item clients.
+#include "Game/Main/Program/MainChar.h"
+
+#include "Game/Cinematic/CiCli.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Mission/MissionWorld.h"
+#include "Game/Party/PartyCli.h"
+#include "Game/Trade/TradeCli.h"
+
+void MainMissionInstallHooks() {
+    MissionCliResets resets = MissionCliDefaultResets();
+    resets.cinematicStop = CinematicCliStop;
+    resets.partyReset = PartyCliReset;
+    resets.itemReset = ItemCliReset;
+    resets.guildClearGuilds = GuildCliClearGuilds;
+    resets.tradeReset = TradeCliReset;
+    MissionCliSetResets(resets);
+
+    MissionCliWorld world;
+    world.guildClearMembership = GuildCliClearMembership;
+    world.guildReset = GuildCliReset;
+    world.guildMaxValue = GuildCliGetMaxValue;
+    world.itemEnableFileRequests = ItemCliEnableFileRequests;
+    world.partyId = PartyCliGetPartyId;
+    world.partyIsEntryReady = PartyCliIsEntryReady;
+    world.partyHasEntryState = PartyCliHasEntryState;
+    world.partyIsLeader = PartyCliIsLeader;
+    MissionCliSetWorld(world);
+}
