@@ -16,15 +16,15 @@
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/UiContext.h"
 #include "Game/Ui/UiDevice.h"
 #include "Game/Ui/UiFonts.h"
 #include "Game/Ui/UiForms.h"
 #include "Game/Ui/UiGamepad.h"
+#include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiLanguage.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiRoot.h"
-#include "Game/Ui/UiContext.h"
-#include "Game/Ui/UiInput.h"
 #include "Game/Ui/UiStart.h"
 
 #include <algorithm>
