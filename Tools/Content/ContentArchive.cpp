@@ -7,6 +7,7 @@
 #include "Game/Const/ConstText.h"
 #include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentFont.h"
+#include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
 #include "Tools/Content/ContentUiArt.h"
@@ -14,6 +15,7 @@
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentModel.h"
+#include "Tools/Content/ContentProfile.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -123,6 +125,47 @@ bool CollectForms(const std::string& sourceRoot, const ContentFormFile& form, Co
     return AddFile(files, form.fileId, std::move(bytes), path, error);
 }
 
+bool CollectProfile(const std::string& sourceRoot, const ContentProfileFile& file, ContentFileSet* files,
+                    std::string* error) {
+    const std::string path = sourceRoot + "/" + file.source;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ContentMakeProfileFile(file, source, &bytes, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, file.fileId, std::move(bytes), path, error);
+}
+
+bool CollectArt(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    const std::string path = sourceRoot + "/" + CONTENT_ART_SOURCE;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<ContentArt> arts;
+    if (!ContentParseArtSource(source, &arts, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    for (const ContentArt& art : arts) {
+        std::vector<uint8_t> bytes = ContentWriteArt(art);
+        const std::string what = path + " picture " + std::to_string(art.fileId);
+        if (bytes.empty()) {
+            *error = what + " could not be written";
+            return false;
+        }
+        if (!AddFile(files, art.fileId, std::move(bytes), what, error))
+            return false;
+    }
+    return true;
+}
+
 bool CollectSoundCategories(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
     const std::string path = sourceRoot + "/" + CONTENT_SOUND_CATEGORY_SOURCE;
     std::string source;
@@ -163,7 +206,8 @@ bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::st
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
-    const unsigned steps = CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + CONTENT_FORM_FILES;
+    const unsigned steps =
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 1;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -205,6 +249,16 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         if (!CollectForms(sourceRoot, form, files, error))
             return false;
     }
+    for (const ContentProfileFile& file : kContentProfileFiles) {
+        if (progress)
+            progress->OnStep(++step, steps, std::string("settings file of ") + file.source);
+        if (!CollectProfile(sourceRoot, file, files, error))
+            return false;
+    }
+    if (progress)
+        progress->OnStep(++step, steps, std::string("UI art of ") + CONTENT_ART_SOURCE);
+    if (!CollectArt(sourceRoot, files, error))
+        return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
     if (!CollectSoundCategories(sourceRoot, files, error))

@@ -4,6 +4,8 @@
 // table); and the whole set fetched by a file client with an empty archive
 // from the test realm's file server serving the archive.
 #include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentProfile.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentModel.h"
@@ -27,6 +29,7 @@
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTextureData.h"
 #include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/Img/GrImage.h"
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -392,6 +395,40 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(ExeFileRead(archive, MODEL_EFFECTS_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
         EXPECT_EQ(bytes, ContentEffectsDefault());
+    }
+    // Settings files: the profile reader's text of their sources.
+    for (const ContentProfileFile& file : kContentProfileFiles) {
+        ASSERT_TRUE(seen.count(file.fileId)) << file.source;
+        seen[file.fileId] = true;
+        std::vector<uint8_t> bytes, expected;
+        std::string error;
+        ASSERT_EQ(ExeFileRead(archive, file.fileId, 0, &bytes), EXE_FILE_READ_OK);
+        ASSERT_TRUE(ContentMakeProfileFile(file, TestReadFile(SourceRoot() + "/" + file.source), &expected, &error))
+            << error;
+        EXPECT_EQ(bytes, expected) << file.source;
+    }
+    // UI art: each picture by id, read by the image reader at its size.
+    {
+        std::vector<ContentArt> arts;
+        std::string error;
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE), &arts, &error))
+            << error;
+        for (const ContentArt& art : arts) {
+            ASSERT_TRUE(seen.count(art.fileId)) << art.fileId;
+            seen[art.fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, art.fileId, 0, &bytes), EXE_FILE_READ_OK);
+            EXPECT_EQ(bytes, ContentWriteArt(art)) << art.fileId;
+            ImgLevelTable bits = nullptr;
+            uint32_t* palette = nullptr;
+            uint32_t format = 0, levels = 0;
+            Coord2u dims = {};
+            ASSERT_TRUE(GrImageReadMemory(bytes.size(), bytes.data(), &bits, &palette, &format, &dims, &levels))
+                << art.fileId;
+            EXPECT_EQ(dims.x, art.width);
+            EXPECT_EQ(dims.y, art.height);
+            GrImageFree(bits);
+        }
     }
     for (const auto& [fileId, checked] : seen)
         EXPECT_TRUE(checked) << "file " << fileId << " is listed but not generated";

@@ -1,0 +1,26 @@
+// Generated UI art: the pictures the UI loads by file id (highlight rims,
+// window frame and banner, bullet, key caps, gamepad buttons, the loading
+// strip), drawn in code from a readable source ("Content/Art/ui.art", one
+// picture per line: file id, size, kind and colours) and written as OTEX
+// files (DXT5 with the whole mip chain) through the client's own codec.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr const char* CONTENT_ART_SOURCE = "Content/Art/ui.art";
+
+struct ContentArt {
+    uint32_t fileId;
+    uint32_t width, height;
+    std::vector<uint32_t> pixels;  // ARGB, rows from the top
+};
+
+// Reads the source and draws every picture. False with a reason naming the
+// line for a bad size (not a power of two of at least 4, or taller than
+// wide), an unknown kind, a colour that is not 8 hex digits, or cells that
+// do not fit.
+bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error);
+// The OTEX file of a picture; empty when it cannot be written.
+std::vector<uint8_t> ContentWriteArt(const ContentArt& art);

@@ -1,0 +1,156 @@
+// UI art and settings files from their sources: what a source may not say,
+// pictures that decode back (through the client's image reader) to their
+// drawing, and the gamepad settings form as the profile reader sees it.
+#include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentProfile.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Services/Profile.h"
+#include "Engine/Gr/Img/GrImage.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string SourceRoot() {
+    const char* root = getenv("HM_TEST_DATA");
+    return root ? root : ".";
+}
+
+TEST(ContentArt, SourceMistakesStopTheBuild) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"1 24x24 dot FFFFFFFF", "powers of two"},
+        {"1 2x2 dot FFFFFFFF", "powers of two"},
+        {"1 16x16 sparkle FFFFFFFF", "unknown kind"},
+        {"1 16x16 dot FFFFFFF", "needs a colour"},
+        {"x 16x16 dot FFFFFFFF", "not a file id"},
+        {"1 16x16 frame 8 FFFFFFFF FF000000", "does not fit"},
+        {"1 16x16 gradient FFFFFFFF", "two colours"},
+        {"1 16x16 dot FFFFFFFF FF000000", "after the picture"},
+        {"1 16x16 cells 8x8 FF000000 FF000000:1 FF000000:2 FF000000:3 FF000000:4 FF000000:5", "more cells"},
+        {"1 16x16 cells 8x8 FF000000 FF000000:A", "no glyph"},
+        {"1 16x16 cells 8x8 FF000000 FF000000", "<face>:<label>"},
+        {"1 16x16 cells 32x8 FF000000 FF000000:1", "do not fit"},
+        {"1 16x16 dot FFFFFFFF\n1 16x16 dot FF000000", "twice"},
+    };
+    for (const Case& c : kCases) {
+        std::vector<ContentArt> arts;
+        std::string error;
+        EXPECT_FALSE(ContentParseArtSource(c.line, &arts, &error)) << c.line;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    }
+}
+
+// A picture written and read back through the client's image reader: its
+// size, its mip chain, and colours close to the drawing (DXT5 moves them a
+// little).
+TEST(ContentArt, PicturesDecodeBackToTheirDrawing) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("# a comment\n\n7 64x32 cells 32x16 FF101010 FF4080C0:3 FFC08040:\r\n"
+                                      "8 32x32 frame 4 FFFF0000 FF0000FF\n",
+                                      &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 2u);
+    for (const ContentArt& art : arts) {
+        const std::vector<uint8_t> file = ContentWriteArt(art);
+        ASSERT_FALSE(file.empty());
+        ImgLevelTable bits = nullptr;
+        uint32_t* palette = nullptr;
+        uint32_t format = 0, levels = 0;
+        Coord2u dims = {};
+        ASSERT_TRUE(GrImageReadMemory(file.size(), file.data(), &bits, &palette, &format, &dims, &levels));
+        EXPECT_EQ(format, uint32_t(GR_FORMAT_DXT5));
+        EXPECT_EQ(dims.x, art.width);
+        EXPECT_EQ(dims.y, art.height);
+        EXPECT_EQ(levels, GrImageCalcLevels(dims));
+        ImgLevelTable argb = GrImageAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
+        ASSERT_TRUE(GrImageBlt(argb, nullptr, GR_FORMAT_A8R8G8B8, bits, nullptr, format, dims, 1, 0));
+        const auto* pixels = reinterpret_cast<const uint32_t*>(argb[0]);
+        unsigned far = 0;
+        for (size_t i = 0; i < art.pixels.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((art.pixels[i] >> shift) & 0xFF)) > 24)
+                    ++far;
+        EXPECT_LE(far, art.pixels.size() / 50) << art.fileId;
+        GrImageFree(argb);
+        GrImageFree(bits);
+    }
+    // The cells: the first face with its label's ink in the middle column,
+    // the second face without a label.
+    const ContentArt& cells = arts[0];
+    EXPECT_EQ(cells.pixels[size_t(8) * 64 + 4], 0xFF4080C0u);
+    EXPECT_EQ(cells.pixels[size_t(8) * 64 + 40], 0xFFC08040u);
+    bool inked = false;
+    for (uint32_t x = 8; x < 24; ++x)
+        inked = inked || cells.pixels[size_t(8) * 64 + x] == 0xFF101010u;
+    EXPECT_TRUE(inked);
+    // The frame: edge outside, fill inside.
+    EXPECT_EQ(arts[1].pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(arts[1].pixels[size_t(16) * 32 + 16], 0xFF0000FFu);
+}
+
+TEST(ContentArt, CheckoutSourceDrawsEveryPicture) {
+    const std::string source = TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE);
+    ASSERT_FALSE(source.empty());
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource(source, &arts, &error)) << error;
+    EXPECT_GE(arts.size(), 10u);
+    for (const ContentArt& art : arts)
+        EXPECT_FALSE(ContentWriteArt(art).empty()) << art.fileId;
+}
+
+TEST(ContentProfile, GamepadFormReadsAsTheClientReadsIt) {
+    const ContentProfileFile& form = kContentProfileFiles[0];
+    ASSERT_EQ(form.fileId, CONTENT_GAMEPAD_FORM_FILE_ID);
+    const std::string source = TestReadFile(SourceRoot() + "/" + form.source);
+    ASSERT_FALSE(source.empty());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ContentMakeProfileFile(form, source, &bytes, &error)) << error;
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    HProfile profile = ProfileCreate();
+    ProfileAddText(profile, text.data(), unsigned(text.size()));
+    EXPECT_EQ(ProfileGetUnsigned(profile, u"", u"GamepadCursorDiameter", 0), 40u);
+    EXPECT_EQ(ProfileGetUnsigned(profile, u"", u"GamepadCursorOverlaySize", 0), 14u);
+    EXPECT_FLOAT_EQ(ProfileGetFloat(profile, u"", u"GamepadCursorSpeeds", 0, 2), 1.6f);
+    EXPECT_FLOAT_EQ(ProfileGetFloat(profile, u"", u"GamepadFlickTimeout", 0), 0.3f);
+    EXPECT_FLOAT_EQ(ProfileGetFloat(profile, u"", u"GamepadAutorunCancelAngle", 0), 45.0f);
+    ProfileClose(profile);
+}
+
+TEST(ContentProfile, UnknownKeysSectionsAndWordsStopTheBuild) {
+    struct Case {
+        const char* source;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"GamepadCursorDiameterr = 40\n", "not one the client reads"},
+        {"[Gamepad]\nGamepadCursorDiameter = 40\n", "only the unnamed section"},
+        {"GamepadCursorDiameter = big\n", "not a number"},
+        {"GamepadCursorSpeeds = 1, 2, fast\n", "not a number"},
+    };
+    for (const Case& c : kCases) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_FALSE(ContentMakeProfileFile(kContentProfileFiles[0], c.source, &bytes, &error)) << c.source;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.source << ": " << error;
+        EXPECT_TRUE(bytes.empty());
+    }
+}
+
+}  // namespace
