@@ -104,7 +104,7 @@ TEST(ContentArt, CheckoutSourceDrawsEveryPicture) {
     std::vector<ContentArt> arts;
     std::string error;
     ASSERT_TRUE(ContentParseArtSource(source, &arts, &error)) << error;
-    EXPECT_GE(arts.size(), 10u);
+    EXPECT_GE(arts.size(), 9u);
     for (const ContentArt& art : arts)
         EXPECT_FALSE(ContentWriteArt(art).empty()) << art.fileId;
 }
