@@ -198,7 +198,7 @@ namespace {
 
 // The open side file as a container of type 2, or null.
 HRiff OpenSide(HFile file, std::vector<uint8_t>* bytes) {
-    if (!file || !MdlReadFile(file, bytes) ||
+    if (!file || !MdlReadFile(file, bytes) || bytes->empty() ||
         RiffGetType(bytes->data(), uint32_t(bytes->size())) != RIFF_TYPE_MODEL)
         return nullptr;
     return RiffOpen(0, uint32_t(bytes->size()), bytes->data());

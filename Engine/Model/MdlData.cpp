@@ -247,7 +247,9 @@ void ModelDataLoad(const char16_t name[], ModelGeometry** geometryOut, ModelSkel
         return;
     std::vector<uint8_t> bytes;
     MdlReadFile(file, &bytes);
-    const uint32_t type = RiffGetType(bytes.data(), uint32_t(bytes.size()));
+    // An empty stream has no bytes to look at (and no buffer).
+    const uint32_t type =
+        bytes.empty() ? uint32_t(RIFF_TYPE_INVALID) : RiffGetType(bytes.data(), uint32_t(bytes.size()));
     HRiff riff = (type == RIFF_TYPE_MODEL || type == RIFF_TYPE_MODEL2)
                      ? RiffOpen(0, uint32_t(bytes.size()), bytes.data())
                      : nullptr;
@@ -280,7 +282,7 @@ void ModelDataLoad(const char16_t name[], ModelGeometry** geometryOut, ModelSkel
                 bytes.clear();
                 if (file)
                     MdlReadFile(file, &bytes);
-                riff = RiffOpen(0, uint32_t(bytes.size()), bytes.data());
+                riff = bytes.empty() ? nullptr : RiffOpen(0, uint32_t(bytes.size()), bytes.data());
             }
             if (riff)
                 skeleton->m_error = LoadSkeleton(skeleton, riff, path);

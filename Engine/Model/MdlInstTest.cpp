@@ -6,6 +6,7 @@
 #include "Base/Rtl/Time.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,14 @@ TEST_F(MdlInstTest, FixturesAreReadyAndBrokenFilesGiveThePlaceholder) {
         ModelClose(model);
     }
     EXPECT_TRUE(Logged("a track of one key"));
+}
+
+TEST_F(MdlInstTest, AnEmptyExpandedStreamGivesThePlaceholder) {
+    TestModelWriteStream(0x1004f0, MODEL_STREAM_EXPANDED, {});
+    HModel model = ModelCreateSimple(MdlTestIdPath(0x1004f0).c_str(), {0, 0, 0});
+    EXPECT_EQ(ModelIsReady(model), 0);
+    EXPECT_EQ(Update(model, 0.01f).size(), 1u);
+    ModelClose(model);
 }
 
 TEST_F(MdlInstTest, InstancesShareTheirFileAndItOutlivesThemForASecond) {
