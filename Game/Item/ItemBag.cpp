@@ -187,7 +187,6 @@ void Put(CInventory* inv, CItem* item, CBag* bag, uint32_t slot) {
     } else {
         ItemBroadcast(ITEM_MSG_ITEM_PUT, {InvId(inv), item->id, bag->number, slot});
     }
-    ItemPrefetchComposite(item);
 }
 
 // Operation 9; the item lies where it says.
@@ -441,6 +440,8 @@ bool BagPutItem(uint32_t invId, uint32_t itemId, uint32_t bagId, uint32_t slot) 
     if (slot >= bag->slots.size() || bag->slots[slot])
         return Refuse("put into a slot that is not free", bagId, slot);
     Put(inv, item, bag, slot);
+    // A composite's component files are fetched as it enters the bag.
+    ItemPrefetchComposite(item);
     return true;
 }
 

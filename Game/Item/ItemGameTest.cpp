@@ -82,6 +82,7 @@ TEST(ItemGame, TheWorldStartLeavesTheExpectedInventoryAndATradeCompletes) {
     TradeScript trade;
     bool read = false;
     uint32_t partnerGold = 0, partnerItems = 0, flagsAtEnd = 99;
+    bool potionAssignedAtEnd = true;
     unsigned successes = 0;
     trade.step = [&](uint32_t msg) {
         trade.heard.push_back(msg);
@@ -119,12 +120,17 @@ TEST(ItemGame, TheWorldStartLeavesTheExpectedInventoryAndATradeCompletes) {
             if (event.code == NET_EVENT_GAME_VALUE && current == facts.endValue && !read) {
                 read = true;
                 state = ReadInventory(facts);
+                // The potion's reservation, renewed for a millisecond, ends
+                // on the event system's timer while the trade goes on.
+                const TestGameMsg renew = std::move(TestGameMsg(0x134).U(facts.potion).U(77).F(0.001f));
+                TestGameServerSendAll(world.realm.Game(), renew.Bytes().data(), unsigned(renew.Bytes().size()));
                 for (const std::vector<uint8_t>& msg : TestGameTradeOpen(555, 9000, 2, 50))
                     TestGameServerSendAll(world.realm.Game(), msg.data(), unsigned(msg.size()));
             }
             if (event.code == NET_EVENT_GAME_CLOSED) {
                 // The completion broadcast comes before the trade closes.
                 flagsAtEnd = TradeCliGetFlags();
+                potionAssignedAtEnd = ItemCliIsAssigned(facts.potion);
                 FrameTestHandlerOf(6) = nullptr;
                 return true;
             }
@@ -156,6 +162,7 @@ TEST(ItemGame, TheWorldStartLeavesTheExpectedInventoryAndATradeCompletes) {
     EXPECT_EQ(partnerItems, 1u);
     EXPECT_EQ(successes, 3u);
     EXPECT_EQ(flagsAtEnd, 0u);
+    EXPECT_FALSE(potionAssignedAtEnd);
     const TestGameStats stats = TestGameServerGetStats(world.realm.Game());
     std::vector<uint32_t> tradeSends;
     for (uint32_t id : stats.received)

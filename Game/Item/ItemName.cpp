@@ -50,10 +50,16 @@ TextCodedString CItemName::Id(unsigned i, uint32_t textId) {
 }
 
 void CItemName::Append(uint32_t textId, TextParams params) {
-    TextAppendTo(&line, textId, params);
+    m_lineHas = true;
+    if (!m_linesOff)
+        TextAppendTo(&line, textId, params);
 }
 
 void CItemName::AppendLine(uint32_t textId, uint32_t labelId, uint32_t value) {
+    if (m_linesOff) {
+        m_lineHas = true;
+        return;
+    }
     Append(textId, {TextParam::Coded(TEXT_PARAM_CODED1, Id(5, labelId)), TextParam::Num(TEXT_PARAM_NUM1, value)});
 }
 
@@ -65,6 +71,8 @@ void CItemName::AppendSigned(uint32_t labelId, int32_t value) {
 }
 
 void CItemName::Condition(uint32_t textId, TextParams params) {
+    if (m_linesOff)
+        return;
     if (Has(condition))
         TextAppendIdTo(&condition, 2475);
     TextAppendTo(&condition, textId, params);
@@ -86,11 +94,9 @@ bool CItemName::NamePartsAllowed() const {
 }
 
 void CItemName::Emit() {
-    if (!Has(line))
+    if (!m_lineHas)
         return;
-    TextBuffer& target = sections[section];
-    if (Has(target))
-        TextAppendIdTo(&target, ITEM_TEXT_LINE_BREAK);
+    m_lineHas = false;
     uint32_t color = colorCurr;
     if (color == 2) {
         internal |= NAME_BONUS_EMITTED;
@@ -107,6 +113,14 @@ void CItemName::Emit() {
     }
     ASSERTMSG(color < COLORS, "m_colorCurr < arrsize(s_colorText)");
     ASSERTMSG(s_colorText[color] != TEXTSTRS, "s_colorText[m_colorCurr] != TEXTSTRS");
+    if (m_linesOff) {
+        // Only the name is wanted: the line's colour counts, its text not.
+        internal &= ~NAME_CONDITION;
+        return;
+    }
+    TextBuffer& target = sections[section];
+    if (Has(target))
+        TextAppendIdTo(&target, ITEM_TEXT_LINE_BREAK);
     if (internal & NAME_WRAP)
         TextAppendTo(&target, s_colorText[color], {TextParam::Coded(TEXT_PARAM_CODED1, Str(line))});
     else
@@ -147,6 +161,7 @@ void CItemName::Reset(const ItemNameInput& in) {
     for (TextBuffer* b : {&condition, &prefix, &line, &suffix, &sections[0], &sections[1], &sections[2]})
         Empty(b);
     internal = 0;
+    m_lineHas = false;
     if (in.buildFlags & 0x1)
         internal |= NAME_WRAP;
     if (in.buildFlags & 0x200)
@@ -289,6 +304,9 @@ TextCodedString CItemName::Compose(TextBuffer* out, uint32_t count) {
 void CItemName::Build(const ItemNameInput& in, TextCodedString* name, TextCodedString* single,
                       TextCodedString* description) {
     ASSERTMSG(in.baseName && in.baseName[0], "m_baseName");
+    // Without a description wanted, lines are only counted for the name's
+    // colour, not written.
+    m_linesOff = description == nullptr;
     Reset(in);
     Prepare(in);
     if (!(internal & NAME_NO_CODES)) {

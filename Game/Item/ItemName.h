@@ -98,6 +98,8 @@ private:
     void Gold(TextBuffer* out, uint32_t amount);
 
     TextCodedString m_baseName = nullptr;
+    bool m_linesOff = false;  // only the names are wanted
+    bool m_lineHas = false;   // the line being built has a piece
     TextBuffer m_name, m_single, m_description, m_gold, m_wrap;
 };
 

@@ -10,6 +10,7 @@
 
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/UiTextTestUtil.h"
+#include "Tools/TestRealm/TestGameItem.h"
 
 namespace {
 
@@ -235,6 +236,33 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"650 unlisted suffix", 2, {Suffix(), M(650, 7, 4)}, u"<null>"},
         RowCase{"hidden and ignored codes", 2, {M(528, 0, 5, END | ITEM_CODE_HIDDEN), M(590, 1, 1), M(700, 1, 1)},
                 u"<null>"}));
+
+TEST_F(ItemNameTest, ANameBuiltAloneEqualsTheNameBuiltWithTheDescription) {
+    // Without a description the lines are not written, but their colours
+    // still choose the name's wrapper.
+    for (std::vector<uint32_t> codes : TestItemCoverageCodes()) {
+        codes.push_back(ITEM_CODE_TERMINATOR);
+        for (uint32_t flags : {0x0u, 0xFFu, 0x5FFu}) {
+            for (uint32_t itemFlags : {0x0u, 0x10u, 0x400000u}) {
+                TextBuffer base;
+                ItemNameInput in;
+                in.baseName = TextEncodeIdTo(&base, 34036);
+                in.quantity = 2;
+                in.type = 2;
+                in.buildFlags = flags;
+                in.itemFlags = itemFlags;
+                in.codeCount = unsigned(codes.size());
+                in.codes = codes.data();
+                TextCodedString name, single, description;
+                m_builder.Build(in, &name, &single, &description);
+                const std::u16string full = Words(name), fullSingle = Words(single);
+                m_builder.Build(in, &name, &single, nullptr);
+                EXPECT_EQ(Words(name), full) << flags << " " << itemFlags;
+                EXPECT_EQ(Words(single), fullSingle) << flags << " " << itemFlags;
+            }
+        }
+    }
+}
 
 TEST_F(ItemNameTest, ColourWrappingAndTheClosingLines) {
     // Value line, price line and type line with colour wrapping; a bonus

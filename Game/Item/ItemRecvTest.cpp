@@ -117,6 +117,25 @@ TEST_F(ItemRecvTest, ABookAsksForItsFilesUnlessItNamesNoBook) {
     EXPECT_TRUE(world.files.empty());
 }
 
+TEST_F(ItemRecvTest, ACompositePutIntoABagAsksForItsComponentFiles) {
+    ItemCliWorld hooks = ItemCliGetWorld();
+    hooks.compositeFiles = [](uint32_t model, uint32_t files[], unsigned) {
+        files[0] = model + 1;
+        files[1] = model + 2;
+        return 2u;
+    };
+    ItemCliSetWorld(hooks);
+    MakeInventory();
+    // The top bit of the model word does not ask for a composite's model.
+    Recv(TestItemMsgSummary(5, 0x80000000 | 700, 7, ITEM_FLAG_COMPOSITE, 0));
+    EXPECT_TRUE(world.files.empty());
+    Recv(TestItemMsgPut(1, 5, 10, 0));
+    EXPECT_EQ(world.files, (std::vector<Words>{{701, 702, 0x10}}));
+    // A move is no entry into a bag from outside: nothing more is asked.
+    Recv(TestItemMsgMove(1, 5, 11, 0));
+    EXPECT_EQ(world.files.size(), 1u);
+}
+
 TEST_F(ItemRecvTest, BookPagesAreStoredByBookAndPage) {
     MakeItem(11, ITEM_TYPE_BOOK, {ItemCodeMakeValue(647, 2)});
     Recv(TestGameMsg(0x137).U(2).U(5).S(u"one", 8).S(u"two", 8).S(u"three", 8).S(u"four", 8));
