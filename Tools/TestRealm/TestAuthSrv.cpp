@@ -131,6 +131,22 @@ void SendProfile(Client* client, const std::vector<uint8_t>& raw, bool corrupt) 
     Send(client, end);
 }
 
+// The realm's own test commands in a text the client passes on: "relay:"
+// comes back as chat relayed from "Echo", "notice:" as a server notice.
+void RelayText(Client* client, const char16_t* text) {
+    const std::u16string line(text);
+    if (line.rfind(u"relay:", 0) == 0) {
+        AuthSrvChat chat{AUTH_SRV_CHAT, 0, {}, {}};
+        StrCopy(chat.name, u"Echo", 20);
+        StrCopy(chat.text, line.c_str() + 6, 256);
+        Send(client, chat);
+    } else if (line.rfind(u"notice:", 0) == 0) {
+        AuthSrvNotice notice{AUTH_SRV_NOTICE, 1, 0, {}, {}};
+        StrCopy(notice.first, line.c_str() + 7, 256);
+        Send(client, notice);
+    }
+}
+
 void AnswerLogin(Client* client, const AuthCliLogin& login) {
     TestAuthServer* server = client->server;
     TestAuthMode mode;
@@ -434,9 +450,12 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
             } text;
             memcpy(&text, msg.data(), std::min(sizeof(text), msg.size()));
             text.text[255] = 0;
-            std::lock_guard<std::mutex> lock(server->mutex);
-            ++server->stats.texts;
-            server->stats.lastText = text.text;
+            {
+                std::lock_guard<std::mutex> lock(server->mutex);
+                ++server->stats.texts;
+                server->stats.lastText = text.text;
+            }
+            RelayText(client, text.text);
             break;
         }
         case AUTH_CLI_CHAR_SELECT: {

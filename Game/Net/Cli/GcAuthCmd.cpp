@@ -256,14 +256,17 @@ int RecvChat(const void* msg, void*) {
     return 1;
 }
 
+// Record 46 as the chat log reads it, whichever server sent the notice:
+// both texts in fields of 512 units.
 #pragma pack(push, 1)
 struct NoticeRecord {
     uint32_t a;
     uint32_t b;
-    char16_t first[256];
-    char16_t second[256];
+    char16_t first[512];
+    char16_t second[512];
 };
 #pragma pack(pop)
+static_assert(sizeof(NoticeRecord) == 2056);
 
 int RecvNotice(const void* msg, void*) {
     const auto& m = As<AuthSrvNotice>(msg);
