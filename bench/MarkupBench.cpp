@@ -2,12 +2,17 @@
 // densities, beside Pango's markup parser on the same text written in
 // Pango's markup, and beside laying out the same text with its tags removed
 // (one snippet call over the plain text with the same per-character work).
+// The same two again with the frame system's own text layout (the
+// renderer's built-in font, line breaking, pen continuation) as the
+// snippet: what the markup-text control pays beside what plain text would.
 // A last pair shows that deep nesting costs time linear in its length.
 #include "BenchRatio.h"
 #include "Engine/Controls/CtlTextMl.h"
+#include "Engine/Frame/FrameText.h"
 
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -76,6 +81,22 @@ void MeasureSnippet(const CtlTextMl::MarkupState&, const MathRect& rect, MathVec
     *bounds = {rect.x0, rect.y1 + y - 10, rect.x1, rect.y1};
 }
 
+// The frame system's text layout measuring the run from the pen on.
+void TextLayoutSnippet(const CtlTextMl::MarkupState& state, const MathRect& rect, MathVec2* pen, MathRect* bounds,
+                       uint32_t* count, const char16_t* text, void*) {
+    float area[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
+    float box[4] = {};
+    float at[2] = {pen->x, pen->y};
+    uint32_t chars = 0;
+    FrameTextLayoutParams params = {FRAME_TEXT_PARAM_BOUNDS | FRAME_TEXT_PARAM_CHARS | FRAME_TEXT_PARAM_PEN, box,
+                                    &chars, nullptr, at};
+    FrameTextLayout(0, text, *count, area, 0, uint32_t(state.textStyle), state.textFlags, 0xFFFFFFFF, &params,
+                    nullptr);
+    *pen = {at[0], at[1]};
+    *bounds = {box[0], box[1], box[2], box[3]};
+    *count = std::min(*count, chars);
+}
+
 CtlTextMl::MarkupArgs Args(const CtlTextMl::MarkupState& base, const std::u16string& text) {
     CtlTextMl::MarkupArgs args = {};
     args.baseState = &base;
@@ -128,6 +149,27 @@ void BM_PlainLayout(benchmark::State& state) {
     }
 }
 
+void BM_MarkupTextLayout(benchmark::State& state) {
+    const Texts t = MakeTexts(size_t(state.range(0)) * 1024, Density(state.range(1)));
+    const CtlTextMl::MarkupState base = Base();
+    CtlTextMl::MarkupArgs args = Args(base, t.ours);
+    args.snippetFunc = TextLayoutSnippet;
+    for (auto _ : state)
+        CtlTextMl::Markup(args);
+}
+
+void BM_PlainTextLayout(benchmark::State& state) {
+    const Texts t = MakeTexts(size_t(state.range(0)) * 1024, Density(state.range(1)));
+    const CtlTextMl::MarkupState base = Base();
+    for (auto _ : state) {
+        MathVec2 pen = {0, 0};
+        MathRect bounds;
+        uint32_t count = uint32_t(t.plain.size());
+        TextLayoutSnippet(base, {0, -1e9f, 400, 0}, &pen, &bounds, &count, t.plain.c_str(), nullptr);
+        benchmark::DoNotOptimize(pen);
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int kb : {1, 16, 64})
         for (int density : {SPARSE, MEDIUM, DENSE})
@@ -155,6 +197,8 @@ void BM_MarkupNested(benchmark::State& state) {
 BENCHMARK(BM_MarkupWalk)->Apply(Sizes);
 BENCHMARK(BM_PangoParseMarkup)->Apply(Sizes);
 BENCHMARK(BM_PlainLayout)->Apply(Sizes);
+BENCHMARK(BM_MarkupTextLayout)->Apply(Sizes);
+BENCHMARK(BM_PlainTextLayout)->Apply(Sizes);
 BENCHMARK(BM_MarkupNested)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {
@@ -166,6 +210,7 @@ int main(int argc, char** argv) {
             const std::string arg = std::string(kb) + "/" + density;
             reporter.PrintSpeedRatio("BM_MarkupWalk", "BM_PangoParseMarkup", arg);
             reporter.PrintSpeedRatio("BM_MarkupWalk", "BM_PlainLayout", arg);
+            reporter.PrintSpeedRatio("BM_MarkupTextLayout", "BM_PlainTextLayout", arg);
         }
     }
     benchmark::Shutdown();

@@ -157,6 +157,28 @@ TEST_F(CtlDropListTest, AClickOpensAndAReleaseOverARowChooses) {
     EXPECT_EQ(Notices(), (std::vector<std::string>{"7:2", "8:0"}));
 }
 
+TEST_F(CtlDropListTest, AClickInsideTheOpenListChoosesAndClosesIt) {
+    const FrameId drop = Drop({u"One", u"Two", u"Three"});
+    CtlDropListOpen(drop);
+    Pass();
+    Pass();
+    const FrameId list = FrameGetChild(drop, CTL_LIST);
+    const MathRect rows = FrameGetOuterRect(list);
+    // A point inside the second row.
+    float y = rows.y1 - rows.y0 - 1;
+    while (y > 0 && CtlListHitTestPoint(list, {5, y}).row != 1)
+        y -= 1;
+    ASSERT_GT(y, 0);
+    MouseMove(list, 5, y, false);  // the row under the pointer is marked
+    EXPECT_EQ(CtlListGetSelection(list), 1u);
+    EXPECT_EQ(CtlDropListGetSelection(drop), 0u) << "not chosen yet";
+    MouseDown(list, 5, y);
+    MouseUp(list, 5, y);
+    EXPECT_FALSE(CtlDropListIsOpen(drop));
+    EXPECT_EQ(CtlDropListGetSelection(drop), 1u);
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"7:1", "8:0"}));
+}
+
 TEST_F(CtlDropListTest, ClearEmptiesAndLosingTheFocusCloses) {
     const FrameId drop = Drop({u"One", u"Two"});
     CtlDropListOpen(drop);
