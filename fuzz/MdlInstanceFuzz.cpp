@@ -95,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ModelClose(model);
     ModelShutdown();
     ModelDataShutdown();
+    RecDdiReset();  // the recorder keeps every call until then
     return 0;
 }

@@ -28,8 +28,10 @@
 #include "Engine/Model/MdlExpandInt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlGeosetBuild.h"
+#include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlInstSound.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,8 +48,16 @@ uint32_t MaterialCount(const ModelGeometry* g) {
 }
 
 // Why the geometry cannot be built, or null.
-const char* CheckParts(const ModelGeometry* g) {
+const char* CheckParts(const ModelGeometry* g, const ModelSkeleton* s) {
     const uint32_t mtls = MaterialCount(g);
+    // Geosets and clouds are placed by the bones' part transforms; one the
+    // skeleton does not pose would also make the renderer keep a part
+    // transform for every number up to it.
+    uint32_t parts = 0;
+    for (const MdlAnimBone& bone : s->m_anim->bones)
+        parts += !(bone.flags & MDL_BONE_NO_PART);
+    if (g->m_transformCount > std::max(parts, 1u))
+        return "a part transform its skeleton does not pose";
     for (const ModelGeoset& geo : g->m_geoHdrs)
         if (geo.material < 0 || uint32_t(geo.material) >= mtls)
             return "a geoset material out of range";
@@ -82,12 +92,6 @@ void BuildPlaceholder(ModelInstance* m) {
     m->geosetCount = 1;
     m->partCount = GrModelGetPartTransformCount(m->m_grModel);
     m->renderState = (m->renderState & ~MODEL_RENDER_LOD_MASK) | 1;
-}
-
-// The level-of-detail geosets, made once per geometry; false when the
-// renderer refuses one.
-bool BuildGeosets(ModelGeometry* g) {
-    return ModelGeometryBuildGeosets(g);
 }
 
 void BuildClouds(ModelInstance* m) {
@@ -246,7 +250,7 @@ void MdlBuildParts(ModelInstance* m) {
         BuildPlaceholder(m);
         return;
     }
-    if (const char* problem = CheckParts(g)) {
+    if (const char* problem = CheckParts(g, s)) {
         LogWrite(LOG_ERROR, u"Model %s: %S", name.c_str(), problem);
         BuildPlaceholder(m);
         return;
@@ -256,7 +260,7 @@ void MdlBuildParts(ModelInstance* m) {
         BuildPlaceholder(m);
         return;
     }
-    if (!BuildGeosets(g)) {
+    if (!ModelGeometryBuildGeosets(g)) {
         LogWrite(LOG_ERROR, u"Model %s: a geoset was refused", name.c_str());
         BuildPlaceholder(m);
         return;

@@ -42,6 +42,20 @@ TEST_F(MdlInstTest, FixturesAreReadyAndBrokenFilesGiveThePlaceholder) {
     EXPECT_TRUE(Logged("a track of one key"));
 }
 
+TEST_F(MdlInstTest, AGeosetOnABoneTheSkeletonLacksGivesThePlaceholder) {
+    ContentModel model = TestModelFixture("inst_sword");
+    model.fileId = 0x1004f1;
+    model.geometry.sectionFlags = 1;  // group numbers in every vertex
+    ContentModelGeoset& geoset = model.geometry.geosets[0];
+    geoset.groupVertices = {uint16_t(geoset.vertices.size())};
+    geoset.groupTransforms = {1};
+    geoset.transformIndices = {200};  // the sword has one bone
+    HModel instance = ModelCreateSimple(StoreModel(model).c_str(), {0, 0, 0});
+    EXPECT_EQ(ModelIsReady(instance), 0);
+    EXPECT_TRUE(Logged("a part transform its skeleton does not pose"));
+    ModelClose(instance);
+}
+
 TEST_F(MdlInstTest, AnEmptyExpandedStreamGivesThePlaceholder) {
     TestModelWriteStream(0x1004f0, MODEL_STREAM_EXPANDED, {});
     HModel model = ModelCreateSimple(MdlTestIdPath(0x1004f0).c_str(), {0, 0, 0});
