@@ -51,23 +51,21 @@ const ModelSequence* MdlPlaybackSequence(const ModelInstance* m, const MdlPlayba
 namespace {
 
 ModelInstance* Construct(ModelGeometry* geom, ModelSkeleton* skel, const MathVec3& position, uint32_t flags,
-                         const HGrTexture blits[]) {
+                         const HGrTexture blits[], std::unique_ptr<MdlComposite> composite = nullptr,
+                         void (*prepare)(ModelInstance*) = nullptr) {
     auto* m = new ModelInstance;
     m->position = position;
     m->flags = (flags & 0xff) | MODEL_FLAG_DIRTY | MODEL_FLAG_ORIENTED;
     ++s_instanceCount;
     m->m_geom = geom;
     m->m_skel = skel;
-    ModelDataAddRef(geom);
-    ModelDataAddRef(skel);
-    const float inf = std::numeric_limits<float>::infinity();
-    m->m_actionPoints.resize(skel->m_actionPointCount);
-    for (uint32_t a = 0; a < skel->m_actionPointCount; ++a) {
-        MdlActionPoint& point = m->m_actionPoints[a];
-        point.position = {inf, inf, inf};
-        point.direction = {0, 1, 0};
-        point.key = ByteGetLe32(skel->m_actionPoints + MODEL_ACTION_POINT_BYTES * a);
+    // A composite's records are its own, outside the shared cache.
+    m->composite = std::move(composite);
+    if (!m->composite) {
+        ModelDataAddRef(geom);
+        ModelDataAddRef(skel);
     }
+    MdlResetActionPoints(m);
     if (!skel->m_sequences.empty()) {
         m->primary.seq = 0;
         m->primary.time = skel->m_sequences[0].start;
@@ -82,11 +80,34 @@ ModelInstance* Construct(ModelGeometry* geom, ModelSkeleton* skel, const MathVec
         for (uint32_t i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i)
             if (blits[i])
                 m->blits[i] = GrTextureClone(blits[i]);
+    if (prepare)
+        prepare(m);
     MdlBuildParts(m);
     return m;
 }
 
 }  // namespace
+
+void MdlResetActionPoints(ModelInstance* m) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const ModelSkeleton* skel = m->m_skel;
+    m->m_actionPoints.clear();
+    m->m_actionPoints.resize(skel->m_actionPointCount);
+    for (uint32_t a = 0; a < skel->m_actionPointCount; ++a) {
+        MdlActionPoint& point = m->m_actionPoints[a];
+        point.position = {inf, inf, inf};
+        point.direction = {0, 1, 0};
+        point.key = ByteGetLe32(skel->m_actionPoints + MODEL_ACTION_POINT_BYTES * a);
+    }
+}
+
+HModel MdlCreateComposite(std::unique_ptr<MdlComposite> composite, const MathVec3& position, uint32_t flags,
+                          const HGrTexture blits[], void (*prepare)(ModelInstance* m)) {
+    ModelGeometry* geom = composite->geometry.get();
+    ModelSkeleton* skel = composite->skeleton.get();
+    return HandleFromRec<HModel>(HandleCreate(Construct(geom, skel, position, flags, blits, std::move(composite), prepare),
+                                              "HModel", MODEL_KEY));
+}
 
 HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t flags, const HGrTexture blits[]) {
     ASSERTMSG(fileName, "fileName");
@@ -117,8 +138,11 @@ ModelInstance::~ModelInstance() {
     MdlReleaseChildren(this);
     ImpostorDestroy(impostor);
     const uint32_t now = MdlNowMs();
-    ModelDataRelease(m_geom, now);
-    ModelDataRelease(m_skel, now);
+    if (!composite) {
+        ModelDataRelease(m_geom, now);
+        ModelDataRelease(m_skel, now);
+    }
+    composite.reset();
     if (!--s_instanceCount && !s_keepUnused) {
         DeleteUnused();
         ModelMtlsFreeUnused();

@@ -89,6 +89,13 @@ enum : uint32_t {
 // entries allowed), each duplicated into the instance. Never null.
 HModel ModelCreate(const char16_t fileName[], const MathVec3& position, uint32_t flags, const HGrTexture blits[]);
 HModel ModelCreateSimple(const char16_t fileName[], const MathVec3& position);
+// A composite: the skeleton file's skeleton, and the placeholder until
+// ModelCombineFiles gives it the combined geometry of its part files.
+HModel ModelCreateComposite(const char16_t skelFileName[], const MathVec3& position, uint32_t flags,
+                            const HGrTexture blits[]);
+// results: null, or one word per file (the part's class flags, 0 skipped).
+void ModelCombineFiles(HModel model, uint32_t count, const char16_t* const geomFileNames[], uint32_t results[]);
+void ModelCombineFileIds(HModel model, uint32_t count, const uint32_t fileIds[], uint32_t results[]);
 void ModelClose(HModel model);
 HModel ModelDuplicate(HModel model);
 int ModelIsReady(HModel model);

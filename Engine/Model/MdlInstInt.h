@@ -53,6 +53,18 @@ struct MdlSoundEmitter {
     MathVec3 position;  // model space
 };
 
+// The private records of a composite instance.
+struct MdlComposite {
+    ModelSkeleton* source = nullptr;  // the loaded skeleton, one reference
+    std::unique_ptr<ModelSkeleton> skeleton;
+    std::unique_ptr<ModelGeometry> geometry;
+    std::vector<std::unique_ptr<ModelSkeleton>> lineage;
+    MdlComposite() = default;
+    MdlComposite(const MdlComposite&) = delete;
+    MdlComposite& operator=(const MdlComposite&) = delete;
+    ~MdlComposite();
+};
+
 class ModelInstance : public CHandleObject {
 public:
     ModelInstance() = default;
@@ -97,6 +109,7 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> soundValues;  // sorted by id
     float colorParams[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0.4f, 0.4f, 0.5f, 1.0f}};
 
+    std::unique_ptr<MdlComposite> composite;  // null unless composite
     // Submodel counts of m_grModel, in submodel order: geosets, clouds.
     uint32_t geosetCount = 0;
     uint32_t partCount = 0;  // part transforms the graphics model keeps
@@ -106,6 +119,12 @@ public:
 };
 
 ModelInstance* MdlLookup(HModel model, const char* what = "iModel");
+// A composite instance over its private records; prepare runs before the
+// parts are built.
+HModel MdlCreateComposite(std::unique_ptr<MdlComposite> composite, const MathVec3& position, uint32_t flags,
+                          const HGrTexture blits[], void (*prepare)(ModelInstance* m));
+// The action point records from the skeleton (unposed, no children).
+void MdlResetActionPoints(ModelInstance* m);
 // An instance of loaded records (the impostor pictures' temporary models).
 HModel MdlCreateFromRecords(ModelGeometry* geometry, ModelSkeleton* skeleton, const MathVec3& position,
                             uint32_t flags);
