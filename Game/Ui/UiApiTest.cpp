@@ -5,6 +5,9 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Base/Services/Profile.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrTestUtil.h"
 #include "Game/Ui/UiDevice.h"
 #include "Game/Ui/UiGamepad.h"
 
@@ -97,6 +100,46 @@ TEST(UiDevice, AdaptersOfTheFirstListWarnAlwaysOfTheSecondOnce) {
     EXPECT_FALSE(UiAdapterWarns(0x8086, 0x7125, &last));  // the same adapter again
     EXPECT_FALSE(UiAdapterWarns(0x8086, 0x712B, &last));  // past the range
     EXPECT_FALSE(UiAdapterWarns(0, 0, &last));             // a software renderer
+}
+
+// The device made off screen by Mesa's OpenGL ES: a start with Alt, Ctrl
+// and Shift held comes up at 800 x 600 whatever the preferences say.
+class UiDeviceGlTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+    }
+    void TearDown() override {
+        GlDdiSetHeadless(false);
+        GrDevForgetInterfaceChoice();
+        GrRecordTest::TearDown();
+    }
+};
+
+TEST_F(UiDeviceGlTest, SafeModeGivesEightHundredBySixHundred) {
+    UiDeviceSettings settings;
+    settings.windowWidth = 1280;
+    settings.windowHeight = 1024;
+    settings.screenWidth = 1920;
+    settings.screenHeight = 1080;
+    struct Case {
+        bool safe;
+        uint32_t width, height;
+    };
+    for (const Case& c : {Case{false, 1280, 1024}, Case{true, 800, 600}}) {
+        HGrDevice device = nullptr;
+        ASSERT_TRUE(UiCreateDevice(&device, settings, c.safe)) << "no OpenGL ES 3 device on the surfaceless display";
+        EXPECT_EQ(GrDevGetMode(device), uint32_t(GR_MODE_WINDOWED));
+        EXPECT_EQ(GrDevGetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH), c.width) << c.safe;
+        EXPECT_EQ(GrDevGetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT), c.height) << c.safe;
+        if (c.safe) {
+            EXPECT_EQ(GrDevGetModeMetric(device, GR_MODE_FULLSCREEN, GR_METRIC_WIDTH), 800u);
+            EXPECT_EQ(GrDevGetModeMetric(device, GR_MODE_FULLSCREEN, GR_METRIC_HEIGHT), 600u);
+        }
+        GrDevClose(device);
+    }
 }
 
 std::string WriteForm(const char* name, const std::u16string& text) {

@@ -46,6 +46,7 @@ constexpr uint32_t UI_ERROR_BOX_WIDE = 0x2000;
 struct UiErrorText {
     std::u16string coded;
     uint32_t shownCode;
+    std::string location;  // the login's location words as shown, or empty
 };
 
 // The text of a code alone.

@@ -169,6 +169,8 @@ FrameId UiErrorBoxCreate(FrameId parent, uint32_t childCode, const char16_t code
 
 FrameId UiErrorShow(FrameId parent, uint32_t childCode, uint32_t context, const void* record, size_t bytes) {
     const UiErrorText text = UiErrorGetText(context, record, bytes);
+    LogWrite(LOG_DEBUG, "Ui: error box for code %03u (context %u)%s%s", text.shownCode, context,
+             text.location.empty() ? "" : ", location ", text.location.c_str());
     return UiErrorBoxCreate(parent, childCode, text.coded.c_str(), text.shownCode);
 }
 

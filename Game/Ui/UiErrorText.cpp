@@ -273,7 +273,7 @@ std::u16string UiErrorAddCodeSuffix(const std::u16string& coded, uint32_t code) 
 UiErrorText UiErrorGetText(uint32_t context, const void* data, size_t bytes) {
     const Record record = {static_cast<const uint8_t*>(data), data ? bytes : 0};
     const uint32_t code = record.U32(0);
-    UiErrorText result = {{}, code};
+    UiErrorText result = {{}, code, {}};
     uint8_t addressBytes[kAddressBytes];
     const uint8_t* address = nullptr;
     auto addressAt = [&](size_t offset) { address = record.Address(offset, addressBytes) ? addressBytes : nullptr; };
@@ -290,6 +290,7 @@ UiErrorText UiErrorGetText(uint32_t context, const void* data, size_t bytes) {
                 char line[64];
                 snprintf(line, sizeof(line), "\n\n[%d:%u:%u:%d]", location, unsigned(record.U16(266)),
                          unsigned(record.U16(268)), int(int16_t(record.U16(270))));
+                result.location = line + 2;
                 std::u16string wide;
                 for (const char* c = line; *c; ++c)
                     wide.push_back(char16_t(*c));

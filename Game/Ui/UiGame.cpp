@@ -50,6 +50,7 @@ uint32_t s_downloadModeFrameCount;
 uint32_t s_downloadMode;
 UiTravelTarget s_lastTravel = UiTravelNone();
 char16_t s_accountName[kAccountNameChars];
+FrameId s_game;
 
 const uint32_t kBroadcasts[] = {
     UI_MSG_AGENT_INIT_REPORTING, UI_MSG_CONTROLLED_AGENT_SET, UI_MSG_CINEMATIC_DONE, UI_MSG_CHAR_CREATE_READY,
@@ -440,6 +441,12 @@ UiTravelTarget UiGameGetLastTravel() {
     return s_lastTravel;
 }
 
+FrameId UiGameShowError(uint32_t context, const void* record, size_t bytes) {
+    if (!s_game || !FrameIsValid(s_game))
+        return 0;
+    return UiErrorShow(s_game, UI_GAME_CHILD_ERROR_BOX, context, record, bytes);
+}
+
 uint32_t UiGameGetFlags() {
     return s_flags;
 }
@@ -468,6 +475,7 @@ int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
         case FRAME_MSG_CREATE: {
             ASSERTMSG(!s_instance++, "!s_instance++");
+            s_game = game;
             for (uint32_t msg : kBroadcasts)
                 FrameRegisterMsg(game, msg);
             const MainStartBlock* block = UiGetStartupBlock();
@@ -480,6 +488,7 @@ int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         }
         case FRAME_MSG_DESTROY:
             ASSERTMSG(!--s_instance, "!--s_instance");
+            s_game = 0;
             s_flags = 0;
             s_missionConnectFlags = 0;
             break;

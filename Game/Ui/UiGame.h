@@ -13,6 +13,7 @@
 
 #include "Engine/Frame/FrameMsg.h"
 
+#include <cstddef>
 #include <cstdint>
 
 int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out);
@@ -84,6 +85,10 @@ void UiGameSetHooks(const UiGameHooks& hooks);
 void UiGameTravel(uint32_t gameFrame, const UiTravelTarget& target, uint32_t flag);
 // The last target asked for (the none target at start).
 UiTravelTarget UiGameGetLastTravel();
+
+// Shows the error box of a failed operation over the game frame's screens
+// (nothing, and 0, while there is no game frame).
+FrameId UiGameShowError(uint32_t context, const void* record, size_t bytes);
 
 // The flags of the state machine, for tests and diagnostics.
 uint32_t UiGameGetFlags();

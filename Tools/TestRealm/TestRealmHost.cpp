@@ -113,6 +113,8 @@ bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::stri
         return false;
     }
     TestPortalSetCapture(portal, false);
+    if (options.portalError)
+        TestPortalSetMode(portal, TEST_PORTAL_ERROR_ELEMENT);
     host->portal = portal;
     host->Add("portal", Loopback(0x7F000001, TestPortalGetPort(portal)), [host, portal] {
         host->portal = nullptr;

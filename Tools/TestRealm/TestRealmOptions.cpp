@@ -24,6 +24,7 @@ enum : uint32_t {
     OPTION_FILE_ADDR,
     OPTION_FILE_PORT,
     OPTION_GAME_ADDR,
+    OPTION_PORTAL_ERROR,
 };
 
 const CmdDef s_options[] = {
@@ -39,6 +40,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileaddr", OPTION_FILE_ADDR},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileport", OPTION_FILE_PORT},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gameaddr", OPTION_GAME_ADDR},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalerror", OPTION_PORTAL_ERROR},
 };
 
 const char s_usage[] =
@@ -55,6 +57,8 @@ const char s_usage[] =
     "  -fileport N        the file server's port (default 6112, the client port)\n"
     "  -gameaddr A.B.C.D  the game server's loopback address (default 127.0.0.3); it listens on\n"
     "                     the file server's port, the client port\n"
+    "  -portalerror       the portal refuses every login with an error element (code 16 at\n"
+    "                     server 3, module 7, line 120), for the client's error box\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -154,6 +158,7 @@ bool ReadTextOption(HCmdParser parser, uint32_t id, const char name[], std::stri
 
 bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state) {
     options->help = CmdGetValue(parser, OPTION_HELP) != 0;
+    options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||

@@ -16,6 +16,7 @@
 //   -fileport N       the file server's port (default 6112, the client port)
 //   -gameaddr A.B.C.D the game server's loopback address (default 127.0.0.3);
 //                     it listens on the file server's port, the client port
+//   -portalerror      the portal refuses every login with an error element
 //
 // With accounts (a file or a login) the realm runs its authentication server
 // and web portal, and with content its file server; the exercise server then
@@ -41,6 +42,7 @@ struct TestRealmOptions {
     uint32_t fileAddr = 0x7F000001;  // host order
     unsigned filePort = 0;
     uint32_t gameAddr = 0x7F000003;  // host order
+    bool portalError = false;
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

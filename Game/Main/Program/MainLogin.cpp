@@ -21,6 +21,8 @@
 #include "Game/Download/Download.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/UiError.h"
+#include "Game/Ui/UiGame.h"
 
 namespace {
 
@@ -179,6 +181,8 @@ void OnLogin(const NetLoginResult& result) {
         return;
     if (result.error) {
         s_login.stage = STAGE_DONE;
+        // The player sees the refusal in the UI's error box.
+        UiGameShowError(UI_ERROR_CONTEXT_LOGIN, &result, sizeof(result));
         Say("Login failed: error %u (%s)", result.error, LoginErrorText(result.error));
         return;
     }

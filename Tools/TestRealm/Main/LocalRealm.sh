@@ -24,6 +24,8 @@
 #   HM_REALM_WAIT       seconds --until-download waits (default 120)
 #   HM_REALM_INSPECT    with --until-download, a command run with the client's
 #                       process id once it is in the game, before it is stopped
+#   HM_REALM_OPTIONS    further options of the realm's program (words), such as
+#                       -portalerror
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -80,7 +82,7 @@ fi
 # The realm's servers; their addresses come back on standard output.
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
-  -fileaddr "$file_addr" -gameaddr "$game_addr" >"$realm/realm.out" 2>"$realm/realm.log" &
+  -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 client_pid=
 stop() {
