@@ -173,6 +173,36 @@ TEST_F(CtlTextMlCtlTest, MarkupErrorsAreLoggedOncePerTextSet) {
     EXPECT_EQ(MarkupLogs().size(), 1u);
 }
 
+TEST_F(CtlTextMlCtlTest, PicturesByIndexLastUntilTheNextText) {
+    const FrameId text = Make(m_parent, CtlTextMlProc, 0, m_nextCode++, {0, 0}, {400, 200});
+    const char16_t* names[] = {u"Gallery/Ring.tga"};
+    const std::u16string coded = m_texts.Coded(u"<img=0 size=(16,16)>picture");
+    CtlTextMlSetCodedTextImages(text, coded.c_str(), 1, names);
+    m_texts.Pump();
+    Pass();
+    EXPECT_EQ(Children(text, CTL_TEXTML_CODE_PICTURE).size(), 1u);
+    EXPECT_TRUE(MarkupLogs().empty());
+    // A text set on its own drops the pictures: the index no longer names one.
+    CtlTextMlSetCodedText(text, coded.c_str());
+    m_texts.Pump();
+    Pass();
+    EXPECT_TRUE(Children(text, CTL_TEXTML_CODE_PICTURE).empty());
+    const std::vector<std::string> logs = MarkupLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("image index of an image tag is 0, but only 0 image filenames"), std::string::npos);
+    EXPECT_DEATH(CtlTextMlSetCodedTextImages(text, coded.c_str(), 1, nullptr), "imageFilenames");
+}
+
+TEST_F(CtlTextMlCtlTest, ALanguageChangeDecodesTheTextAgain) {
+    const FrameId text = Text(u"Again");
+    m_texts.Pump();
+    m_notices.clear();
+    FrameSetLanguage(6, 1 | 2);
+    m_texts.Pump();
+    EXPECT_EQ(CtlTextMlGetText(text), u"Again");
+    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"10:1"})) << "the reload's cookie";
+}
+
 TEST_F(CtlTextMlCtlTest, ColoursAndOptionsChangeOnlyWhenDifferent) {
     const FrameId text = Text(u"<a=1>link</a>");
     m_texts.Pump();
