@@ -9,6 +9,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
 #include "Engine/Frame/FrameObj.h"       // the drawing parts without a device
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Base/Os/OsInput.h"
 #include "Base/Services/CharClass.h"
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,12 +69,14 @@ const uint32_t kStyleBits[] = {
     CTL_EDIT_STYLE_ALPHA,        CTL_EDIT_STYLE_LOWERCASE,     CTL_EDIT_STYLE_UPPERCASE,
     CTL_EDIT_STYLE_NO_PASTE,     CTL_EDIT_STYLE_ENABLE_IME,    CTL_EDIT_STYLE_MULTIWORD,
     CTL_EDIT_STYLE_NO_WHITESPACE, CTL_EDIT_STYLE_NUMERIC,      CTL_EDIT_STYLE_PASSWORD,
-    CTL_EDIT_STYLE_KEEP_SELECTION, CTL_EDIT_STYLE_NO_NEWLINE,
+    CTL_EDIT_STYLE_KEEP_SELECTION, CTL_EDIT_STYLE_NO_NEWLINE,    CTL_EDIT_STYLE_MULTILINE,
+    CTL_EDIT_STYLE_NO_SCROLLBAR,
 };
 
 const uint32_t kKeys[] = {KEY_CAPS_LOCK, KEY_ESCAPE, KEY_BACKSPACE, KEY_DELETE, KEY_ENTER, KEY_PAD_ENTER,
                           KEY_TAB,       KEY_END,    KEY_HOME,      KEY_LEFT,   KEY_RIGHT, KEY_A,
-                          KEY_A + 2,     KEY_A + 21, KEY_A + 23,    KEY_UP,     KEY_DOWN};
+                          KEY_A + 2,     KEY_A + 21, KEY_A + 23,    KEY_UP,     KEY_DOWN,  KEY_PAGE_DOWN,
+                          KEY_PAGE_UP};
 
 uint32_t StylesFrom(uint16_t bits) {
     uint32_t styles = 0;
@@ -272,12 +276,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         default: {
-            FrameMouseRec rec = {uint32_t(in.Byte() % 3), uint32_t(in.Byte() & 1), float(in.Byte()) - 20, 10, 1, 1,
-                                 uint32_t(in.Byte() % 8)};
-            FrameSendSys(frame, (op & 0x80) ? FRAME_MSG_MOUSE_MOVE : FRAME_MSG_MOUSE_DOWN, &rec, nullptr);
+            FrameMouseRec rec = {uint32_t(in.Byte() % 3), uint32_t(in.Byte() & 1), float(in.Byte()) - 20,
+                                 float(in.Byte() % 40), 1, 1, uint32_t(in.Byte() % 8)};
+            if (op & 0x40) {
+                // A wheel message: the delta's float in the button word.
+                const float delta = float(int8_t(in.Byte())) * 15;
+                std::memcpy(&rec.button, &delta, sizeof(delta));
+                FrameSendSys(frame, FRAME_MSG_WHEEL, &rec, nullptr);
+            } else {
+                FrameSendSys(frame, (op & 0x80) ? FRAME_MSG_MOUSE_MOVE : FRAME_MSG_MOUSE_DOWN, &rec, nullptr);
+            }
             break;
         }
         }
+        // The edits rebuild what they show (a multi-line edit its view).
+        FrameContentUpdate(0);
         for (const EditRec& e : edits)
             CheckEdit(e);
     }

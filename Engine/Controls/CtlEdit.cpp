@@ -8,14 +8,19 @@
 #include "Engine/Controls/Ctl.h"
 #include "Engine/Controls/CtlCodedText.h"
 #include "Engine/Controls/CtlDef.h"
+#include "Engine/Controls/CtlEditLines.h"
+#include "Engine/Controls/CtlEditMulti.h"
 #include "Engine/Controls/CtlIme.h"
 #include "Engine/Controls/CtlInstance.h"
+#include "Engine/Controls/CtlScroll.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,10 @@ public:
         m_text.SetStyles(hdr.styles);
         FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_LEFT, 0);
         FrameSetGamepadFlags(hdr.frameId, 0x39, 0);
+        if (hdr.styles & CTL_EDIT_STYLE_MULTILINE) {
+            m_lines = std::make_unique<CtlEditLines>();
+            FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_WHEEL, 0);
+        }
     }
 
     int32_t OnPaint(const FrameMsgHdr& hdr, FramePaintRec* rec) {
@@ -115,6 +124,8 @@ public:
     }
 
     int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
+        if (m_lines)
+            return OnRepaintLines(hdr, rec);
         const FrameId frameId = hdr.frameId;
         const float width = rec->clientRect[2] - rec->clientRect[0];
         const float height = rec->clientRect[3] - rec->clientRect[1];
@@ -242,6 +253,8 @@ public:
     int32_t OnKeyDown(const FrameMsgHdr& hdr, FrameKeyCodeRec* rec, void* out) {
         if (rec->mods & FRAME_MOD_ALT)
             return FrameCallBase(hdr, rec, out);
+        if (m_lines && LinesKey(rec->key))
+            return OnKeyDownLines(hdr, rec, out);
         const FrameId frameId = hdr.frameId;
         const bool shift = rec->mods & FRAME_MOD_SHIFT;
         const bool ctrl = rec->mods & FRAME_MOD_CTRL;
@@ -330,6 +343,8 @@ public:
         default:
             return FrameCallBase(hdr, rec, out);
         }
+        if (m_lines)
+            FollowCursor();
         if (notify) {
             FrameNotify(frameId, notify, 0, nullptr);
             if (!FrameIsValid(frameId))
@@ -362,7 +377,7 @@ public:
             const uint32_t start = wordStart ? at : m_text.PrevWord(at);
             m_text.SetSelection(m_text.NextWord(start), start);
         } else {
-            const uint32_t at = HitTest(hdr.frameId, rec->x);
+            const uint32_t at = m_lines ? HitTestLines(rec->x, rec->y) : HitTest(hdr.frameId, rec->x);
             m_text.SetSelection(at, (rec->mods & FRAME_MOD_SHIFT) ? m_text.Anchor() : at);
         }
         Repaint(hdr.frameId);
@@ -373,7 +388,8 @@ public:
     int32_t OnMouseMove(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
         if ((rec->buttonState & (1u << BUTTON_LEFT)) && !m_text.Composing() &&
             (rec->x != m_mouseDown.x || rec->y != m_mouseDown.y)) {
-            m_text.SetSelection(HitTest(hdr.frameId, rec->x), m_text.Anchor());
+            m_text.SetSelection(m_lines ? HitTestLines(rec->x, rec->y) : HitTest(hdr.frameId, rec->x),
+                                m_text.Anchor());
             Repaint(hdr.frameId);
             TellImeSelection();
         }
@@ -387,7 +403,45 @@ public:
             FrameSetRect(warning, {rec->x0 - size.x - kCapsWarningGap, rec->y0 - size.y}, size);
         }
         PlaceImeWindows(hdr.frameId);
+        if (m_lines) {
+            // The scroll bar along the right edge of the client area.
+            if (const FrameId bar = FrameGetChild(hdr.frameId, CTL_EDIT_CHILD_SCROLL_BAR)) {
+                const MathRect client = FrameGetClientRect(hdr.frameId);
+                const float width = FrameMeasure(bar, {0, 0}).x;
+                FrameSetRect(bar, {client.x1 - client.x0 - width, 0}, {width, client.y1 - client.y0});
+            }
+        }
         return CtlInstance::OnLayout(hdr, rec);
+    }
+
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (m_lines && rec->childCode == CTL_EDIT_CHILD_SCROLL_BAR) {
+            bool moved = false;
+            switch (rec->notifyId) {
+            case CTL_SCROLL_NOTIFY_STEP_FORWARD:
+                moved = m_lines->MoveView(CtlEditLines::LINE_FORWARD);
+                break;
+            case CTL_SCROLL_NOTIFY_STEP_BACK:
+                moved = m_lines->MoveView(CtlEditLines::LINE_BACK);
+                break;
+            case CTL_SCROLL_NOTIFY_PAGE_FORWARD:
+                moved = m_lines->MoveView(CtlEditLines::PAGE_FORWARD);
+                break;
+            case CTL_SCROLL_NOTIFY_PAGE_BACK:
+                moved = m_lines->MoveView(CtlEditLines::PAGE_BACK);
+                break;
+            case CTL_SCROLL_NOTIFY_POSITION:
+                ASSERTMSG(int32_t(rec->param) >= 0, "0<=(int)msg.notifyData");
+                m_lines->RequestFirstLine(int32_t(rec->param));
+                moved = true;
+                break;
+            default:
+                break;
+            }
+            if (moved)
+                Repaint(hdr.frameId);
+        }
+        return FrameCallBase(hdr, rec, out);
     }
 
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
@@ -421,6 +475,21 @@ public:
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         const FrameId frameId = hdr.frameId;
         switch (hdr.msgId) {
+        case FRAME_MSG_POST_CREATE:
+            if (m_lines)
+                CreateScrollBar(frameId, hdr.styles);
+            break;
+        case FRAME_MSG_WHEEL:
+            if (m_lines) {
+                const FrameMouseRec* rec = static_cast<const FrameMouseRec*>(data);
+                float delta = 0;
+                static_assert(sizeof(delta) == sizeof(rec->button));
+                std::memcpy(&delta, &rec->button, sizeof(delta));
+                if (m_lines->Wheel(delta))
+                    Repaint(frameId);
+                return 1;
+            }
+            break;
         case FRAME_MSG_KEY:
             InsertChar(frameId, static_cast<const FrameKeyRec*>(data)->character);
             if (!FrameIsValid(frameId))
@@ -551,6 +620,11 @@ public:
             if (IsImeFocus() && m_text.Composing())
                 WindowCommand(OS_IME_COMPLETE_COMPOSITION);
             m_text.SetText(text, 0xFFFFFFFF);
+            if (m_lines) {
+                // A multi-line edit starts a new text at its beginning.
+                m_text.SetSelection(0, 0);
+                m_lines->Reset();
+            }
             TellImeText();
             Repaint(frameId);
             return 1;
@@ -683,6 +757,229 @@ private:
             const float rect[4] = {s + Measure(display, start) + 1, -1, s + Measure(display, end) - 1, height + 1};
             FramePaint(frameId, CTL_EDIT_PAINT_CLAUSE + c.attribute, 0, rect, CTL_EDIT_LAYER_MARKS, nullptr);
         }
+    }
+
+    // Multi-line edits ---------------------------------------------------------
+
+    static bool LinesKey(uint32_t key) {
+        switch (key) {
+        case KEY_ENTER:
+        case KEY_PAD_ENTER:
+        case KEY_END:
+        case KEY_HOME:
+        case KEY_PAGE_DOWN:
+        case KEY_PAGE_UP:
+        case KEY_DOWN:
+        case KEY_UP:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void CreateScrollBar(FrameId frameId, uint32_t styles) {
+        CtlEditChildProcs procs = {CtlImeCandProc, CtlImeReadingProc, CtlScrollProc};
+        FrameSend(frameId, CTL_EDIT_MSG_GET_CHILD_PROCS, nullptr, &procs);
+        const FrameId bar = FrameCreate(frameId, 0, CTL_EDIT_CHILD_SCROLL_BAR, procs.scrollBar, 0, nullptr);
+        if (bar && (styles & CTL_EDIT_STYLE_NO_SCROLLBAR))
+            FrameShow(bar, false);
+        FrameInvalidateLayout(frameId);
+    }
+
+    // After a key of the single-line edit: a cursor that left the view
+    // brings its lines into view; one that stayed in it sets the x that Up
+    // and Down keep to at the next paint.
+    void FollowCursor() {
+        const uint32_t cursor = m_text.Cursor();
+        const CtlEditRange shown = m_lines->Displayed();
+        if (cursor < shown.min || cursor > shown.max)
+            m_lines->Follow(cursor);
+        else
+            m_keepCursor = true;
+    }
+
+    // The line below is a whole laid-out line; the line above comes
+    // without the character that ended it.
+    CtlEditLines::FitFunc LineFit(const std::u16string& display, bool wholeLine) const {
+        return [this, &display, wholeLine](uint32_t start, uint32_t count, float x) {
+            return CtlEditFitChars(m_frameId, display, start, count, x, false, wholeLine);
+        };
+    }
+
+    int32_t OnKeyDownLines(const FrameMsgHdr& hdr, FrameKeyCodeRec* rec, void* out) {
+        const FrameId frameId = hdr.frameId;
+        const bool shift = rec->mods & FRAME_MOD_SHIFT;
+        const bool ctrl = rec->mods & FRAME_MOD_CTRL;
+        const uint32_t cursor = m_text.Cursor(), length = m_text.Length();
+        const std::u16string display = DisplayText();
+        uint32_t to = cursor;
+        switch (rec->key) {
+        case KEY_ENTER:
+        case KEY_PAD_ENTER:
+            InsertChar(frameId, u'\n');
+            if (!FrameIsValid(frameId))
+                return 0;
+            FrameNotify(frameId, CTL_EDIT_NOTIFY_ENTER, 0, nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+            FollowCursor();
+            Repaint(frameId);
+            return FrameCallBase(hdr, rec, out);
+        case KEY_END: {
+            m_lines->SetRememberedX(m_textRect.x1 - m_textRect.x0);
+            // The line's end, before the line feed or the blank it ends with
+            // (past that the caret would stand on the next line).
+            const CtlEditRange line = m_lines->CurrentLine();
+            const bool last = m_lines->NextLine() == line;
+            to = ctrl ? length : std::min(length, last || line.max == line.min ? line.max : line.max - 1);
+            break;
+        }
+        case KEY_HOME:
+            m_lines->SetRememberedX(0);
+            to = ctrl ? 0 : std::min(length, m_lines->CurrentLine().min);
+            break;
+        case KEY_PAGE_DOWN:
+            if (cursor < length && m_lines->MoveView(CtlEditLines::PAGE_FORWARD))
+                to = std::min(length, m_lines->Displayed().min);
+            else if (cursor < length)
+                to = std::min(length, m_lines->Range(CtlEditLines::PAGE_FORWARD).min);
+            break;
+        case KEY_PAGE_UP:
+            if (cursor > 0 && m_lines->MoveView(CtlEditLines::PAGE_BACK))
+                to = std::min(length, m_lines->Displayed().min);
+            else if (cursor > 0)
+                to = std::min(length, m_lines->Range(CtlEditLines::PAGE_BACK).min);
+            break;
+        case KEY_DOWN:
+            to = std::min(length, m_lines->LineDown(cursor, LineFit(display, true)));
+            break;
+        case KEY_UP:
+            to = std::min(length, m_lines->LineUp(cursor, LineFit(display, false)));
+            break;
+        default:
+            break;
+        }
+        m_text.SetSelection(to, shift ? m_text.Anchor() : to);
+        Repaint(frameId);
+        TellImeSelection();
+        return FrameCallBase(hdr, rec, out);
+    }
+
+    // The caret index at a point of the client area: the first displayed
+    // line, from the top, whose bottom lies below the point, and the
+    // nearest character boundary on it; a point below every displayed line
+    // leaves the cursor where it is.
+    uint32_t HitTestLines(float x, float y) {
+        if (PlaceholderShown())
+            return 0;
+        const std::u16string display = DisplayText();
+        const CtlEditRange shown = m_lines->Displayed();
+        if (shown.min >= display.size())
+            return m_text.Cursor();
+        const std::u16string part = display.substr(shown.min, shown.max - shown.min);
+        const std::vector<CtlEditLine> lines =
+            CtlEditLayoutLines(m_frameId, part, m_textRect.x0, m_textRect.x1);
+        for (const CtlEditLine& line : lines) {
+            if (m_textRect.y1 + line.bottom >= y)
+                continue;
+            m_keepCursor = true;
+            return shown.min + line.start +
+                   CtlEditFitChars(m_frameId, part, line.start, line.count, x - m_textRect.x0, true, true);
+        }
+        return m_text.Cursor();
+    }
+
+    int32_t OnRepaintLines(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
+        const FrameId frameId = hdr.frameId;
+        const std::u16string display = DisplayText();
+        const CtlEditVisualState vs = VisualState();
+        const float fh = CtlFontHeight(frameId);
+        const float indicator = m_imeOpen ? fh * 1.2f : 0;
+        const FrameId bar = FrameGetChild(frameId, CTL_EDIT_CHILD_SCROLL_BAR);
+        ASSERTMSG(bar, "scrollFrameId");
+
+        // The text rectangle: the client area less the indicator on the
+        // left and the scroll bar (with a quarter line's gap) on the right.
+        const float width = rec->clientRect[2] - rec->clientRect[0];
+        const float height = rec->clientRect[3] - rec->clientRect[1];
+        MathRect& r = m_textRect;
+        r = {std::min(indicator, width), 0, width, height};
+        if (FrameIsShown(bar))
+            r.x1 = std::max(r.x0, std::max(r.x0, r.x1 - FrameMeasure(bar, {0, 0}).x) - fh * 0.25f);
+
+        const std::vector<CtlEditLine> lines = CtlEditLayoutLines(frameId, display, r.x0, r.x1);
+        const uint32_t n = uint32_t(display.size()) + 1;
+        m_lines->Update(lines, n, height, vs.cursor);
+        CtlScrollSetPage(bar, m_lines->ScrollPage());
+        CtlScrollSetRange(bar, 0, int32_t(m_lines->ScrollRangeMax()));
+        CtlScrollSetPos(bar, int32_t(m_lines->ScrollPos()));
+
+        const CtlEditRange shown = m_lines->Displayed();
+        ASSERTMSG(shown.min <= n, "m_displayedChars.min <= displayText.Count()");
+        ASSERTMSG(shown.max <= n, "m_displayedChars.max <= displayText.Count()");
+        const uint32_t first = m_lines->FirstLine(), end = m_lines->EndLine();
+        // A line's edges in client coordinates: the first displayed line's
+        // top at the text rectangle's top.
+        const float top0 = first < lines.size() ? lines[first].top : 0;
+        auto lineTop = [&](uint32_t k) { return r.y1 - (top0 - lines[k].top); };
+        auto lineBottom = [&](uint32_t k) { return r.y1 - (top0 - lines[k].bottom); };
+
+        // The caret on the current line.
+        float offset = 0, caretTop = r.y1, caretBottom = r.y1 - fh;
+        if (!lines.empty() && end > first) {
+            const uint32_t k = m_lines->CurrentLineIndex();
+            const CtlEditRange line = m_lines->CurrentLine();
+            if (vs.cursor > line.min)
+                offset = CtlEditMeasure(frameId, display, line.min, std::min(vs.cursor, line.max) - line.min);
+            caretTop = lineTop(k);
+            caretBottom = lineBottom(k);
+        }
+        const bool caretInView = shown.min <= vs.cursor && vs.cursor <= shown.max;
+
+        const uint32_t m = std::min<uint32_t>(shown.min, uint32_t(display.size()));
+        const uint32_t bigM = std::min<uint32_t>(shown.max, uint32_t(display.size()));
+        if (m < bigM && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_TEXT))) {
+            const float rect[4] = {r.x0, r.y0, r.x1, r.y1};
+            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + m, bigM - m, rect, 0, 0, 0, 0,
+                             nullptr);
+            if (!FrameIsValid(frameId))
+                return 0;
+        }
+        if (vs.cursor != vs.selection) {
+            const uint32_t layer = vs.blinkSelection ? CTL_EDIT_LAYER_FOCUS : CTL_EDIT_LAYER_SELECTION;
+            const uint32_t a = std::min(vs.cursor, vs.selection), b = std::max(vs.cursor, vs.selection);
+            for (uint32_t k = first; k < end && (rec->layers & CtlLayerBit(layer)); ++k) {
+                const uint32_t from = std::max(a, lines[k].start), to = std::min(b, lines[k].start + lines[k].count);
+                if (from >= to)
+                    continue;
+                const float rect[4] = {r.x0 + CtlEditMeasure(frameId, display, lines[k].start, from - lines[k].start),
+                                       lineBottom(k),
+                                       r.x0 + CtlEditMeasure(frameId, display, lines[k].start, to - lines[k].start),
+                                       lineTop(k)};
+                FramePaint(frameId, CTL_EDIT_PAINT_SELECTION, 0, rect, layer, nullptr);
+            }
+        }
+        if (vs.showCaret && caretInView && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_FOCUS))) {
+            const float u = FrameGetUiScale();
+            const float rect[4] = {r.x0 + offset - u, caretBottom, r.x0 + offset + u, caretTop};
+            FramePaint(frameId, CTL_EDIT_PAINT_CARET, 0, rect, CTL_EDIT_LAYER_FOCUS, nullptr);
+        }
+        m_caretX = r.x0 + offset;
+        m_caretY = caretInView ? caretTop - fh : 0;
+        if (indicator && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_INDICATOR))) {
+            const float side = std::max(fh, 16 * FrameGetUiScale());
+            const float x0 = rec->frameRect[0] - rec->clientRect[0];
+            const float rect[4] = {x0, r.y1 - side, x0 + side, r.y1};
+            FramePaint(frameId, CTL_EDIT_PAINT_IME_INDICATOR, 0, rect, CTL_EDIT_LAYER_INDICATOR, nullptr);
+        }
+        PlaceImeWindows(frameId);
+        if (IsImeFocus())
+            TellImeCaret(frameId, caretTop);
+        if (m_keepCursor) {
+            m_lines->SetRememberedX(offset);
+            m_keepCursor = false;
+        }
+        return FrameCallBase(hdr, rec, nullptr);
     }
 
     static void Repaint(FrameId frameId) {
@@ -897,6 +1194,12 @@ private:
     float m_caretX = 0;
     float m_caretY = 0;  // the caret line's lower edge: the edit's for one line
     MathVec2 m_mouseDown = {0, 0};
+    // Multi-line edits only (CtlEditLines.h): the view, the rectangle the
+    // lines are laid out in, and whether the next paint takes the caret's x
+    // as the x that Up and Down keep to.
+    std::unique_ptr<CtlEditLines> m_lines;
+    MathRect m_textRect = {0, 0, 0, 0};
+    bool m_keepCursor = false;
 };
 
 }  // namespace

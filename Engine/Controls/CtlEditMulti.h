@@ -1,0 +1,26 @@
+// What a multi-line edit box measures of its text: the lines its display
+// text wraps into within the text rectangle's width (the first line's top
+// at 0, later lines below it), and how many characters of a line fit left
+// of a point. The edit box's view (CtlEditLines) works on these lines.
+// Game thread only.
+#pragma once
+
+#include "Engine/Controls/CtlEditLines.h"
+#include "Engine/Frame/Frame.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The lines of the text laid out in {x0, -infinity, x1, 0} in the frame's
+// text style.
+std::vector<CtlEditLine> CtlEditLayoutLines(FrameId frameId, const std::u16string& text, float x0, float x1);
+// The width of count characters of the text from start, on one line.
+float CtlEditMeasure(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count);
+// How many of the count characters from start fit within x (round: the
+// nearer character boundary instead of the last one left of x). With
+// wholeLine, the count is a whole laid-out line's and the character that
+// ended it (a line feed, or the blank a wrap broke at) never counts, so a
+// caret placed by it stays on the line.
+uint32_t CtlEditFitChars(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count, float x,
+                         bool round, bool wholeLine);
