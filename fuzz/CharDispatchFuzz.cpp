@@ -15,6 +15,8 @@
 #include "Engine/Text/Text.h"
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
@@ -55,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MsgConnClose(conn);
     CharCliContextReset();
     AccountCliReset();
+    PartyCliReset();
+    GuildCliReset();
     TextRecycleBuffers();
     return 0;
 }

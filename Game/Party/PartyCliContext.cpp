@@ -21,26 +21,103 @@ PartyCliWorld s_world;
 const unsigned s_createSlot = PropRegisterCreate(PROP_SLOT_PARTY, PartyCliContextCreate);
 const unsigned s_freeSlot = PropRegisterFree(PROP_SLOT_PARTY, PartyCliContextDestroy);
 
+PartyCliContext* CreateContext() {
+    // Threads on the default property context (and tests) get theirs on
+    // first use; it is freed with that property context.
+    ASSERTMSG(PropContextGet() != PROP_CONTEXT_NONE, "context");
+    auto* c = new PartyCliContext;
+    PropSet(PROP_SLOT_PARTY, reinterpret_cast<uintptr_t>(c));
+    return c;
+}
+
+// The getters' lookups are kept inline: a window asks for a party's members
+// one at a time.
+[[gnu::always_inline]] inline PartyCliContext& Ctx() {
+    auto* c = reinterpret_cast<PartyCliContext*>(PropGet(PROP_SLOT_PARTY));
+    return c ? *c : *CreateContext();
+}
+
+[[gnu::always_inline]] inline Party* Resolve(uint32_t party) {
+    PartyCliContext& c = Ctx();
+    if (!party)
+        return c.partyClient;
+    return party < c.parties.size() ? c.parties[party].get() : nullptr;
+}
+
 // The party for a getter: null when unknown. Getters read the own party
 // through id 0 like everyone else.
-const Party* Get(uint32_t party) {
-    return PartyCliResolve(party);
+[[gnu::always_inline]] inline const Party* Get(uint32_t party) {
+    return Resolve(party);
 }
 
 // The member list is rebuilt before a getter reads it.
-const Party* GetBuilt(uint32_t party) {
-    Party* p = PartyCliResolve(party);
+[[gnu::always_inline]] inline const Party* GetBuilt(uint32_t party) {
+    Party* p = Resolve(party);
     if (p && p->dirty)
         PartyCliRebuild(p);
     return p;
 }
 
-const PartyMemberEntry* FindByKey(const Party* p, const std::vector<PartyIndexEntry>& index, uint32_t key) {
-    auto it = std::lower_bound(index.begin(), index.end(), key,
+// By key, keeping the order of equal keys.
+void SortIndexStable(std::vector<PartyIndexEntry>* index) {
+    auto byKey = [](const PartyIndexEntry& a, const PartyIndexEntry& b) { return a.key < b.key; };
+    if (index->size() > 24) {
+        std::stable_sort(index->begin(), index->end(), byKey);
+        return;
+    }
+    PartyIndexEntry* e = index->data();
+    for (size_t i = 1; i < index->size(); ++i) {
+        const PartyIndexEntry item = e[i];
+        size_t j = i;
+        for (; j > 0 && e[j - 1].key > item.key; --j)
+            e[j] = e[j - 1];
+        e[j] = item;
+    }
+}
+
+// The first entry whose key is not below the key (branch-free), or the end.
+[[gnu::always_inline]] inline const PartyIndexEntry* LowerBound(const std::vector<PartyIndexEntry>& index,
+                                                                 uint32_t key) {
+    size_t len = index.size();
+    if (!len)
+        return index.data();
+    const PartyIndexEntry* base = index.data();
+    while (len > 1) {
+        const size_t half = len / 2;
+        base = base[half - 1].key < key ? base + half : base;
+        len -= half;
+    }
+    return base + (base->key < key);
+}
+
+// By key, as unsigned numbers. Parties are small: most indexes are sorted
+// by insertion, which beats a general sort at these sizes.
+void SortIndex(std::vector<PartyIndexEntry>* index) {
+    constexpr size_t SMALL = 24;
+    PartyIndexEntry* e = index->data();
+    const size_t n = index->size();
+    if (n > SMALL) {
+        std::sort(e, e + n, [](const PartyIndexEntry& a, const PartyIndexEntry& b) { return a.key < b.key; });
+        return;
+    }
+    for (size_t i = 1; i < n; ++i) {
+        const PartyIndexEntry item = e[i];
+        size_t j = i;
+        for (; j > 0 && e[j - 1].key > item.key; --j)
+            e[j] = e[j - 1];
+        e[j] = item;
+    }
+}
+
+// The member with the key, accepted only when equal.
+[[gnu::always_inline]] inline const PartyMemberEntry* FindByKey(const Party* p,
+                                                                const std::vector<PartyIndexEntry>& index,
+                                                                uint32_t key) {
+    auto at = std::lower_bound(index.begin(), index.end(), key,
                                [](const PartyIndexEntry& e, uint32_t k) { return e.key < k; });
-    if (it == index.end() || it->key != key)
+    if (at == index.end() || at->key != key)
         return nullptr;
-    return &p->members[it->position];
+    return &p->members[at->position];
 }
 
 }  // namespace
@@ -70,15 +147,7 @@ void PartyCliContextDestroy(uintptr_t context) {
 }
 
 PartyCliContext& PartyCliCtx() {
-    auto* c = reinterpret_cast<PartyCliContext*>(PropGet(PROP_SLOT_PARTY));
-    if (!c) {
-        // Threads on the default property context (and tests) get theirs on
-        // first use; it is freed with that property context.
-        ASSERTMSG(PropContextGet() != PROP_CONTEXT_NONE, "context");
-        c = new PartyCliContext;
-        PropSet(PROP_SLOT_PARTY, reinterpret_cast<uintptr_t>(c));
-    }
-    return *c;
+    return Ctx();
 }
 
 void PartyCliReset() {
@@ -99,10 +168,7 @@ void PartyCliReset() {
 }
 
 Party* PartyCliResolve(uint32_t party) {
-    PartyCliContext& c = PartyCliCtx();
-    if (!party)
-        return c.partyClient;
-    return party < c.parties.size() ? c.parties[party].get() : nullptr;
+    return Resolve(party);
 }
 
 Party* PartyCliResolveForAdd(uint32_t party, bool* building) {
@@ -122,34 +188,56 @@ void PartyCliGrowParties(uint32_t id) {
 }
 
 void PartyCliRebuild(Party* p) {
-    p->members.clear();
-    p->agentIndex.clear();
-    p->playerIndex.clear();
-    p->members.reserve(p->players.size() + p->heroes.size() + p->henchmen.size() + p->minions.size());
-    p->agentIndex.reserve(p->heroes.size() + p->henchmen.size() + p->minions.size());
-    p->playerIndex.reserve(p->players.size());
-    auto addAgent = [p](uint32_t agent) {
-        const uint32_t position = uint32_t(p->members.size());
-        p->members.push_back(PartyMemberEntry{position, PARTY_MEMBER_AGENT, agent});
-        p->agentIndex.push_back(PartyIndexEntry{agent, position});
+    // Sized for every entry, written in place, then cut to what was written
+    // (a hero whose owner is not a player of the party has no member entry;
+    // player ids are unique in a party, so no hero is written twice).
+    const size_t agents = p->heroes.size() + p->henchmen.size() + p->minions.size();
+    p->members.resize(p->players.size() + agents);
+    p->agentIndex.resize(agents);
+    p->playerIndex.resize(p->players.size());
+    PartyMemberEntry* member = p->members.data();
+    PartyIndexEntry* agentKey = p->agentIndex.data();
+    PartyIndexEntry* const agentEnd = agentKey + agents;
+    PartyIndexEntry* playerKey = p->playerIndex.data();
+    uint32_t position = 0;
+    auto addAgent = [&](uint32_t agent) {
+        ASSERT(agentKey < agentEnd);
+        *member++ = PartyMemberEntry{position, PARTY_MEMBER_AGENT, agent};
+        *agentKey++ = PartyIndexEntry{agent, position++};
     };
+    // A player's heroes follow the player, in hero order. With more than a
+    // few heroes they are looked up in a copy sorted by owner (a stable
+    // sort keeps the hero order within an owner).
+    constexpr size_t FEW_HEROES = 4;
+    const bool grouped = p->heroes.size() > FEW_HEROES;
+    if (grouped) {
+        p->heroOwners.resize(p->heroes.size());
+        for (size_t i = 0; i < p->heroes.size(); ++i)
+            p->heroOwners[i] = PartyIndexEntry{p->heroes[i].ownerPlayerId, uint32_t(i)};
+        SortIndexStable(&p->heroOwners);
+    }
     for (const PartyPlayerEntry& player : p->players) {
-        const uint32_t position = uint32_t(p->members.size());
-        p->members.push_back(PartyMemberEntry{position, PARTY_MEMBER_PLAYER, player.playerId});
-        p->playerIndex.push_back(PartyIndexEntry{player.playerId, position});
-        // A player's heroes follow the player; a hero whose owner is not a
-        // player of the party has no member entry.
-        for (const PartyHeroEntry& hero : p->heroes)
-            if (hero.ownerPlayerId == player.playerId)
-                addAgent(hero.agentId);
+        *member++ = PartyMemberEntry{position, PARTY_MEMBER_PLAYER, player.playerId};
+        *playerKey++ = PartyIndexEntry{player.playerId, position++};
+        if (!grouped) {
+            for (const PartyHeroEntry& hero : p->heroes)
+                if (hero.ownerPlayerId == player.playerId)
+                    addAgent(hero.agentId);
+            continue;
+        }
+        const PartyIndexEntry* owner = LowerBound(p->heroOwners, player.playerId);
+        const PartyIndexEntry* end = p->heroOwners.data() + p->heroOwners.size();
+        for (; owner != end && owner->key == player.playerId; ++owner)
+            addAgent(p->heroes[owner->position].agentId);
     }
     for (const PartyHenchmanEntry& henchman : p->henchmen)
         addAgent(henchman.agentId);
     for (uint32_t minion : p->minions)
         addAgent(minion);
-    auto byKey = [](const PartyIndexEntry& a, const PartyIndexEntry& b) { return a.key < b.key; };
-    std::sort(p->agentIndex.begin(), p->agentIndex.end(), byKey);
-    std::sort(p->playerIndex.begin(), p->playerIndex.end(), byKey);
+    p->members.resize(position);
+    p->agentIndex.resize(size_t(agentKey - p->agentIndex.data()));
+    SortIndex(&p->agentIndex);
+    SortIndex(&p->playerIndex);
     p->dirty = false;
 }
 

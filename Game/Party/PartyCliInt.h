@@ -26,6 +26,7 @@ struct Party {
     std::vector<PartyMemberEntry> members;
     std::vector<PartyIndexEntry> agentIndex;
     std::vector<PartyIndexEntry> playerIndex;
+    std::vector<PartyIndexEntry> heroOwners;  // rebuild scratch: {owner, hero position} by owner
     uint32_t value = 0;
     bool dirty = false;
     uint32_t link = LINK_NONE;

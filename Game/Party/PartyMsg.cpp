@@ -243,6 +243,12 @@ void RecvPlayerAdd(const void* msg) {
     Party* p = ForAdd(W(msg, 1), "player", true, &building);
     if (!p)
         return;
+    if (FindPlayer(p, W(msg, 2))) {
+        // A player listed twice would list each of its heroes twice: repeats
+        // would grow the member list by the product of the two.
+        LogWrite(LOG_ERROR, "PartyCli: player %u is added to party %u a second time; dropped", W(msg, 2), W(msg, 1));
+        return;
+    }
     const uint32_t flags = W(msg, 3) & (PARTY_PLAYER_FLAG_0 | PARTY_PLAYER_FLAG_1);
     p->dirty = true;
     p->players.push_back(PartyPlayerEntry{W(msg, 2), 0, flags});

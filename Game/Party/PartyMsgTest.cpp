@@ -4,9 +4,12 @@
 // on).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Game/Char/CharCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Party/PartyProto.h"
 #include "Game/Party/PartyTestUtil.h"
 
 namespace {
@@ -82,6 +85,19 @@ TEST_F(PartyMsg, HenchmenAreStoredOnceAndAbsentHeroesChangeNothingVisible) {
     EXPECT_EQ(PartyCliFindMemberByAgent(0, 300), nullptr);
 }
 
+TEST_F(PartyMsg, ANameWithoutItsTerminatorIsCutAtItsField) {
+    std::vector<uint8_t> msg = PartyTestMsg(0x1be).U(0).U(402).S(u"").U(0).U(0).Data();
+    // The name field (20 units at word 3) filled to its end, no terminator.
+    for (unsigned i = 0; i < PARTY_HENCHMAN_NAME_CHARS; ++i) {
+        const char16_t unit = u'x';
+        memcpy(msg.data() + 12 + 2 * i, &unit, 2);
+    }
+    PartyProtoDispatch(msg.data());
+    uint32_t position;
+    ASSERT_TRUE(PartyCliFindHenchman(0, 402, &position));
+    EXPECT_EQ(std::u16string(PartyCliGetHenchman(0, position)->name), std::u16string(19, u'x'));
+}
+
 TEST_F(PartyMsg, PlayerFlagsAndAdditions) {
     Listen(PARTY_MSG_PLAYER_ADDED, 1);
     Listen(PARTY_MSG_PLAYER_FLAG1, 1);
@@ -141,6 +157,7 @@ TEST_F(PartyMsg, BadServerInputIsLoggedAndDropped) {
         {"change of an unknown listing", {0x1df, 40, 1, 2}},
         {"removal of an unknown listing", {0x1de, 40000}},
         {"a lock released that was never taken", {0x1b9}},
+        {"a player added twice", {0x1ca, 6, 3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
