@@ -68,3 +68,28 @@ TEST_F(FrameTextDrawTest, MeasuringReportsTheLinesRectangleWithoutModels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text flow: the first line starts at the pen, the pen ends where the
+// following text goes on, and the lines and the consumed count come back.
+TEST_F(FrameTextDrawTest, APenContinuesAFlowAndTheLinesComeBack) {
+    const uint32_t options[4] = {0, FRAME_TEXT_STYLE_DEFAULT, 0, 0};
+    const MathVec2 word = FrameMeasureText(m_frame, u"abc", 3, {0, 0, 500, 100}, options, nullptr);
+    ASSERT_GT(word.x, 0);
+    TArray<FrameTextLine> lines(4);
+    struct FrameTextLayout layout = {};
+    layout.flags = FRAME_TEXT_LAYOUT_RECT | FRAME_TEXT_LAYOUT_PEN | FRAME_TEXT_LAYOUT_CHARS | FRAME_TEXT_LAYOUT_LINES;
+    layout.lines = &lines;
+    layout.pen[0] = 40;
+    FrameMeasureText(m_frame, u"abc\nabc", 7, {0, 0, 500, 100}, options, &layout);
+    EXPECT_EQ(layout.chars, 7u);
+    ASSERT_EQ(lines.Count(), 2u);
+    EXPECT_NEAR(lines[0].x0, 40, 1) << "the first line starts at the pen";
+    EXPECT_NEAR(lines[1].x0, 0, 1) << "the next at the left edge";
+    EXPECT_LT(lines[1].y1, lines[0].y1);
+    EXPECT_NEAR(layout.pen[0], word.x, 1) << "the pen ends after the second line";
+    EXPECT_LT(layout.pen[1], 0) << "one line down";
+}
+
+}  // namespace
