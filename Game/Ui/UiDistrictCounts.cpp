@@ -8,6 +8,7 @@
 #include "Base/Rtl/Time.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 
 #include <cstring>
@@ -130,7 +131,7 @@ void UiDistrictCountsRequest(uint32_t mission, uint32_t territory) {
         else
             NetGameClientPortalLogin(nullptr, nullptr, nullptr);
     }
-    const uint32_t gameType = s_hooks.gameTypeOf ? s_hooks.gameTypeOf(mission) : 0;
+    const uint32_t gameType = s_hooks.gameTypeOf ? s_hooks.gameTypeOf(mission) : MissionCliGetMapGameType(mission, 0);
     if (s_hooks.sendRequest)
         s_hooks.sendRequest(gameType, mission, territory);
     else

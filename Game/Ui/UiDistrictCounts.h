@@ -30,8 +30,8 @@ enum : uint32_t {
 
 // How a request goes out and what time it is. Each member may be null: then
 // the network client's login state, its platform login and its district
-// request are used, the game type is 0 until the mission client says
-// otherwise, and the clock is TimeGetMs.
+// request are used, the game type is the mission client's for the map, and
+// the clock is TimeGetMs.
 struct UiDistrictCountsHooks {
     bool (*isLoggedIn)();
     void (*startLogin)();

@@ -10,6 +10,7 @@
 #include "Game/Const/ConstText.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/MainInst.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
@@ -46,7 +47,7 @@ uint32_t SystemLanguage() {
     return s_hooks.getSystemLanguage ? s_hooks.getSystemLanguage() : OsGetDefaultLanguage();
 }
 bool IsGameMaster() {
-    return s_hooks.isGameMaster && s_hooks.isGameMaster();
+    return s_hooks.isGameMaster ? s_hooks.isGameMaster() : MissionCliIsGameMaster() != 0;
 }
 bool IsLimitedTerritory(int32_t territory) {
     return territory == 5 || territory == 6;

@@ -31,9 +31,9 @@ enum : uint32_t {
 
 // What the rules read and whom a change is told, besides the preferences,
 // the text system, the network client, the web links and the frames'
-// texts. Every member may be null: then the UI state, the territories and
-// the system language come from their modules, nobody is a game master and
-// the mission client is not told.
+// texts. Every member may be null: then the UI state, the territories, the
+// system language and the game-master flag come from their modules, and the
+// mission client is not told (it takes the languages from the login).
 struct UiLanguageHooks {
     uint32_t (*getUiState)();
     int32_t (*getInstallTerritory)();  // negative when none is set
