@@ -1,5 +1,9 @@
 #include "Engine/Dialog/DlgMsg.h"
 
+#include "Base/Os/Io.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Event/EvtContext.h"
+
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
@@ -193,6 +197,24 @@ TEST_F(DlgMsgTest, TheImageListIsKeptUntilReleased) {
     FrameDestroy(dialog);
     DlgMsgReleaseImageList();
     EXPECT_EQ(DlgMsgGetImageList(), nullptr);
+}
+
+// The game's shut-down (event 6) releases the icons' image list.
+HFrameImageList s_iconList;
+void EndSoon(const EventInfo&, const void*) {
+    DlgMsgSetImageList(s_iconList);
+    DlgMsgSetImageList(s_iconList);  // a second call replaces the first and its handler
+    EventContextEnd();
+}
+
+TEST(DlgMsgShutdown, TheImageListGoesWithTheGame) {
+    s_iconList = FrameImageListCreateEmpty(0, 7, 0, {64, 64});
+    EvtResetQuitForTests();
+    EventSetRate(0);
+    ASSERT_NE(EventContextCreateLive(EndSoon, nullptr, 0), nullptr);
+    IoRun();
+    EXPECT_EQ(DlgMsgGetImageList(), nullptr);
+    FrameImageListClose(s_iconList);
 }
 
 }  // namespace
