@@ -497,7 +497,7 @@ void PartyCliSetPlayerAgent(uint32_t playerId, uint32_t agentId) {
         payload = PartyMsgPlayerAgent{playerId, agentId, 0};
     } else {
         payload = PartyMsgPlayerAgent{0, 0, playerId};
-        if (removedNewest && !c.agentOrder.empty()) {
+        if (removedNewest && !c.agentOrder.empty() && c.agentOrder.back() < own->players.size()) {
             const PartyPlayerEntry& newest = own->players[c.agentOrder.back()];
             payload.playerId = newest.playerId;
             payload.agentId = newest.agentId;

@@ -153,6 +153,15 @@ TEST_F(PartyState, TheRecentPlayerFollowsTheAgentOrderAcrossClearsAndDepartures)
     // Players outside the own party are not followed.
     PartyCliSetPlayerAgent(99, 5);
     EXPECT_EQ(PartyCliGetRecentPlayer(1), nullptr);
+    // Another own party starts the order again from its players with agents;
+    // clearing an agent there never reads the old party's positions.
+    PartyTestDescribe(3, {21});
+    PartyTestSend(0x1b1, {3, 0});
+    EXPECT_EQ(PartyCliGetRecentPlayer(0), nullptr);
+    PartyCliSetPlayerAgent(21, 201);
+    PartyCliSetPlayerAgent(21, 0);
+    EXPECT_EQ(PartyCliGetRecentPlayer(0), nullptr);
+    EXPECT_EQ(Heard(PARTY_MSG_PLAYER_AGENT).back().words, (std::vector<uint32_t>{0, 0, 21}));
 }
 
 TEST_F(PartyState, MinionsMakeUnknownPartiesAndAreStoredOnce) {

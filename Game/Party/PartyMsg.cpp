@@ -57,6 +57,14 @@ void RecvOwnParty(const void* msg) {
     }
     PartyCliContext& c = PartyCliCtx();
     c.flags &= ~PARTY_FLAGS_PENDING;
+    if (p != c.partyClient) {
+        // The agent order names positions in the own party's players: for
+        // another party it starts again from the players that have agents.
+        c.agentOrder.clear();
+        for (uint32_t i = 0; i < p->players.size(); ++i)
+            if (p->players[i].agentId)
+                c.agentOrder.push_back(i);
+    }
     c.partyClient = p;
     const PartyMsgParty payload{party};
     if (W(msg, 2)) {
