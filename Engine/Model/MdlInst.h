@@ -188,6 +188,15 @@ void ModelSetLayer(HModel model, uint32_t layer);
 // 0: the skeleton's own distance; infinity: the impostor is not used.
 void ModelSetImpostorDistance(HModel model, float distance);
 void ModelSetColorParam(HModel model, uint32_t index, const float value[4]);
+// Material variants (ids 0 to 255), the display mode (0 normal, 1 mip
+// levels, 2 complexity; 0 for any other) and blit textures; each changes the
+// instance's material set.
+void ModelAddVariantId(HModel model, uint32_t id);
+void ModelRemoveVariantId(HModel model, uint32_t id);
+int ModelSetDisplayMode(HModel model, uint32_t mode);
+void ModelSetBlitTexture(HModel model, uint32_t slot, HGrTexture texture);
+// Whether the materials of the instance's geosets can draw now.
+int ModelMtlsAreReady(HModel model);
 void ModelGetBoundsAxis(HModel model, uint32_t axis, float* radius, float* top, float* bottom);
 void ModelGetFileName(HModel model, uint32_t capacity, char16_t* filename);
 uint32_t ModelGetFileFlags(HModel model);

@@ -218,3 +218,7 @@ void MdlUnlinkAt(ModelInstance* parent, MdlActionPoint* point, size_t index);
 void MdlReleaseChildren(ModelInstance* m);
 // Gives the child's surface emitters the parent's geosets (null parent: none).
 void MdlSetSurfaceEmitters(ModelInstance* child, ModelInstance* parent);
+
+// Materials (MdlInstMaterial.cpp).
+void ModelApplyColorTint(ModelInstance* m);
+void ModelBindMtlConstants(ModelInstance* m, const ModelMtls* set);

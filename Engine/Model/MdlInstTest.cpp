@@ -209,4 +209,31 @@ TEST_F(MdlInstTest, PlacementRejectsNonUnitVectorsUnlessForwardOnly) {
     ModelClose(model);
 }
 
+TEST_F(MdlInstTest, VariantIdsAndTheDisplayModeChangeTheSet) {
+    const std::u16string path = Store("inst_sword");
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelInstance* m = MdlLookup(model);
+    ModelMtls* plain = m->m_iOpaqueMtls;
+    ASSERT_TRUE(plain);
+    ModelAddVariantId(model, 7);
+    EXPECT_EQ(m->variantIds[0], 7);
+    EXPECT_EQ(m->m_iOpaqueMtls->variantKey, ModelVariantKey(m->variantIds));
+    ModelAddVariantId(model, 7);  // already there: nothing
+    ModelRemoveVariantId(model, 7);
+    EXPECT_EQ(m->m_iOpaqueMtls, plain);  // the released set is found again
+    // Complexity: one geoset colours it (204, 255, 204).
+    EXPECT_EQ(ModelSetDisplayMode(model, 3), 0);
+    EXPECT_EQ(ModelSetDisplayMode(model, 2), 1);
+    EXPECT_TRUE(ModelGetFlags(model) & MODEL_FLAG_OPAQUE_ONLY);
+    EXPECT_EQ(ModelComplexityColor(m->m_geom), 0xffccffccu);
+    EXPECT_EQ(ModelSetDisplayMode(model, 0), 1);
+    EXPECT_EQ(m->m_iOpaqueMtls, plain);
+    ModelClose(model);
+    // Not ready: variant ids are ignored.
+    HModel broken = ModelCreateSimple(Store("inst_onekey").c_str(), {0, 0, 0});
+    ModelAddVariantId(broken, 3);
+    EXPECT_EQ(MdlLookup(broken)->variantIds[0], 0);
+    ModelClose(broken);
+}
+
 }  // namespace

@@ -282,13 +282,6 @@ void ModelSetLayer(HModel model, uint32_t layer) {
         GrModelSetLayer(m->m_grEffectModel, layer);
 }
 
-void ModelSetColorParam(HModel model, uint32_t index, const float value[4]) {
-    ModelInstance* m = MdlLookup(model);
-    ASSERT(index < 4);
-    memcpy(m->colorParams[index], value, sizeof m->colorParams[index]);
-    m->flags |= MODEL_FLAG_DIRTY | MODEL_FLAG_COLORS_DIRTY;
-}
-
 // Getters ----------------------------------------------------------------------------
 
 void ModelGetBoundsAxis(HModel model, uint32_t axis, float* radius, float* top, float* bottom) {
