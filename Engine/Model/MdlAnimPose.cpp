@@ -142,8 +142,15 @@ struct Walk {
     // read part transform 0 back).
     void Flush() {
         const uint32_t n = std::min(part, m->partCount);
-        if (n > flushed)
+        if (n > flushed) {
             GrModelSetPartTransforms(m->m_grModel, flushed, n - flushed, &m->parts[flushed]);
+            // The normals and bone-count overlays are skinned like the model.
+            if ((m->flags & MODEL_FLAG_OVERLAY_BONES) && m->m_grEffectModel) {
+                const uint32_t own = std::min(n, GrModelGetPartTransformCount(m->m_grEffectModel));
+                if (own > flushed)
+                    GrModelSetPartTransforms(m->m_grEffectModel, flushed, own - flushed, &m->parts[flushed]);
+            }
+        }
         flushed = std::max(flushed, n);
     }
 

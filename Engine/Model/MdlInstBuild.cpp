@@ -28,6 +28,7 @@
 #include "Engine/Model/MdlExpandInt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlGeosetBuild.h"
+#include "Engine/Model/MdlTexture.h"
 #include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlInstSound.h"
 
@@ -277,6 +278,7 @@ void MdlBuildParts(ModelInstance* m) {
     if (g->m_clothCount || g->m_lightningSystemCount || g->m_streakSystemCount)
         LOG_ONCE(LOG_ERROR, u"Model %s: cloth, lightning and streaks are not drawn", name.c_str());
 
+    ModelLoadMtlTextures(g, m->flags & MODEL_CREATE_MODIFIABLE_TEXTURES, m->blits, m->flags);
     const uint32_t texAnims = uint32_t(s->m_anim->texAnims.size());
     ModelMtlsAcquire(g, 0, m->blits, texAnims, &m->m_iOpaqueMtls, &m->flags);
     uint32_t translucentFlags = m->flags;
@@ -322,6 +324,7 @@ void MdlBuildParts(ModelInstance* m) {
     }
     BuildLights(m);
     StartAmbientSounds(m);
+    MdlRebuildOverlay(m);
     for (MdlActionPoint& point : m->m_actionPoints)
         for (HModel child : point.children)
             MdlSetSurfaceEmitters(MdlLookup(child), m);

@@ -219,6 +219,11 @@ void MdlReleaseChildren(ModelInstance* m);
 // Gives the child's surface emitters the parent's geosets (null parent: none).
 void MdlSetSurfaceEmitters(ModelInstance* child, ModelInstance* parent);
 
+// Overlay models (MdlOverlay.cpp): a kind's model built anew; the current
+// kind's again after a build.
+void MdlApplyOverlayKind(ModelInstance* m, uint32_t kind);
+void MdlRebuildOverlay(ModelInstance* m);
+
 // Materials (MdlInstMaterial.cpp).
 void ModelApplyColorTint(ModelInstance* m);
 void ModelBindMtlConstants(ModelInstance* m, const ModelMtls* set);

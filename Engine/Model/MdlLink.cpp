@@ -255,8 +255,10 @@ void ModelGetBlitTexture(HModel model, uint32_t slot, HGrTexture* instanceTextur
     ASSERTMSG(slot < MODEL_NUM_TEX_BLITIDS, "blitTexId < MODEL_NUM_TEX_BLITIDS");
     if (instanceTexture)
         *instanceTexture = m->blits[slot] ? GrTextureClone(m->blits[slot]) : nullptr;
-    if (sourceTexture)
-        *sourceTexture = nullptr;  // the geometry's blit sources come with its model textures
+    if (sourceTexture) {
+        HGrTexture source = m->m_geom->m_mtls ? m->m_geom->m_mtls->blitTexs[slot] : nullptr;
+        *sourceTexture = source ? GrTextureClone(source) : nullptr;
+    }
 }
 
 void ModelSetImpostorDistance(HModel model, float distance) {
