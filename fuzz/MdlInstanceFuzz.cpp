@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mdlfuzz::WriteStream(kFuzzId, MODEL_STREAM_EXPANDED, std::vector<uint8_t>(data, data + size));
+    ModelSetClock(0);  // each input replays alike
     const uint8_t pick = size ? data[size / 2] : 0;
     const std::u16string path = IdPath(kFuzzId), sword = IdPath(kSwordId);
     HModel model = ModelCreate(path.c_str(), {0, 0, 0}, pick & 0x38, nullptr);

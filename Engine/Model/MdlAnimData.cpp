@@ -13,6 +13,10 @@
 
 namespace {
 
+// Bone and texture placements (positions, scales) stay within this; the
+// renderer refuses part transforms reaching 1e6 anyway. Quaternions are unit.
+constexpr float kPlaceLimit = 1.0e6f;
+
 struct Decoder {
     MdlAnimData* a;
     const char* problem = nullptr;
@@ -38,20 +42,24 @@ struct Decoder {
         }
         return true;
     }
-    bool Floats(const uint8_t* p, uint32_t count, MdlTrack* track) {
+    // limit: the largest magnitude a value may have (placements past it
+    // would overflow the bounds and products computed from them).
+    bool Floats(const uint8_t* p, uint32_t count, MdlTrack* track, float limit = 3.0e38f) {
         track->valueAt = uint32_t(a->values.size());
         for (uint32_t k = 0; k < count; ++k) {
             const float f = MdlF32(p + 4 * k);
             if (!std::isfinite(f))
                 return Fail("a key value that is not finite");
+            if (std::fabs(f) > limit)
+                return Fail("a key value out of range");
             a->values.push_back(f);
         }
         return true;
     }
     // A block part {count times, count values of width floats}; returns the
     // end of its values.
-    const uint8_t* Keys(const uint8_t* p, uint32_t count, uint32_t width, MdlTrack* track) {
-        if (!Times(p, count, track) || !Floats(p + 4 * count, count * width, track))
+    const uint8_t* Keys(const uint8_t* p, uint32_t count, uint32_t width, MdlTrack* track, float limit) {
+        if (!Times(p, count, track) || !Floats(p + 4 * count, count * width, track, limit))
             return nullptr;
         return p + 4 * count + 4 * width * count;
     }
@@ -73,8 +81,9 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
         for (int k = 0; k < 3; ++k)
             bone.rest[k] = MdlF32(r + 4 * k);
         bone.flags = ByteGetLe32(r + 12);
-        if (!std::isfinite(bone.rest[0]) || !std::isfinite(bone.rest[1]) || !std::isfinite(bone.rest[2])) {
-            ok = d.Fail("a bone position that is not finite");
+        if (!(std::fabs(bone.rest[0]) <= kPlaceLimit) || !(std::fabs(bone.rest[1]) <= kPlaceLimit) ||
+            !(std::fabs(bone.rest[2]) <= kPlaceLimit)) {
+            ok = d.Fail("a bone position out of range");
             break;
         }
         // The walk keeps one matrix per open bone: a bone goes back its pop
@@ -94,8 +103,8 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
         const uint8_t* p = s->m_keyBlocks[b];
         const uint16_t tc = ByteGetLe16(p), rc = ByteGetLe16(p + 2), sc = ByteGetLe16(p + 4);
         p += 6;
-        ok = (p = d.Keys(p, tc, 3, &bone.pos)) && (p = d.Keys(p, rc, 4, &bone.rot)) &&
-             (p = d.Keys(p, sc, 3, &bone.scale));
+        ok = (p = d.Keys(p, tc, 3, &bone.pos, kPlaceLimit)) && (p = d.Keys(p, rc, 4, &bone.rot, 2.0f)) &&
+             (p = d.Keys(p, sc, 3, &bone.scale, kPlaceLimit));
         anim->bones.push_back(bone);
     }
     if (ok && anim->actionPointsOnBones > s->m_actionPointCount)
@@ -110,7 +119,7 @@ uint32_t MdlAnimDecode(ModelSkeleton* s) {
         const uint8_t* p = s->m_texAnimBlocks[t];
         const uint16_t pc = ByteGetLe16(p), sc = ByteGetLe16(p + 2);
         p += 4;
-        ok = (p = d.Keys(p, pc, 3, &tex.pos)) && (p = d.Keys(p, sc, 3, &tex.scale));
+        ok = (p = d.Keys(p, pc, 3, &tex.pos, kPlaceLimit)) && (p = d.Keys(p, sc, 3, &tex.scale, kPlaceLimit));
         anim->texAnims.push_back(tex);
     }
     for (int set = 0; ok && set < 5; ++set)
