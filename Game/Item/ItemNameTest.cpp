@@ -31,6 +31,9 @@ uint32_t Prefix() {
 uint32_t Suffix() {
     return V(7, 4 << 1 | 1, 0);
 }
+uint32_t Inscription() {
+    return V(595, 4 << 1 | 0x20000, 0);
+}
 
 std::u16string Words(TextCodedString coded) {
     return coded ? std::u16string(coded, TextCodedLength(coded)) : u"<null>";
@@ -237,6 +240,67 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"hidden and ignored codes", 2, {M(528, 0, 5, END | ITEM_CODE_HIDDEN), M(590, 1, 1), M(700, 1, 1)},
                 u"<null>"}));
 
+INSTANTIATE_TEST_SUITE_P(
+    MoreModifiers, ItemEvalRows,
+    ::testing::Values(
+        RowCase{"517", 2, {M(517, 0, 12)}, u"-12% hex duration"},
+        RowCase{"518", 2, {M(518, 0, 12)}, u"-12% condition duration"},
+        RowCase{"519", 2, {M(519, 20, 12)}, u"-12 Energy (chance: 20%)"},
+        RowCase{"520 521 522", 2, {M(520, 0, 12), M(521, 0, 12), M(522, 0, 12)}, u"-12 Energy (while using skills)\n-12 Energy (while casting)\n-12 Energy (in combat between players)"},
+        RowCase{"523 524 525 526", 2, {M(523, 0, 1), M(524, 0, 2), M(525, 0, 3), M(526, 0, 4)}, u"-1 Health\n-2 Energy\n-3 armor\n-4 Health regeneration"},
+        RowCase{"528", 2, {M(528, 0, 12)}, u"+12 damage"},
+        RowCase{"530 531", 2, {M(530, 0, 12), M(531, 0, 13)}, u"+12 damage (while health is above 50%)\n+13 damage (while health is above 50%)"},
+        RowCase{"532", 2, {M(532, 2, 12)}, u"+12 damage (vs. Centaurs)"},
+        RowCase{"533 534", 2, {M(533, 0, 12), M(534, 0, 13)}, u"+12 damage (while health is below 50%)\n+13 damage (while health is below 50%)"},
+        RowCase{"535 536 537 540", 2, {M(535, 0, 1), M(536, 0, 2), M(537, 0, 3), M(540, 0, 4)}, u"+1 damage (while in a stance)\n+2 damage (while moving)\n+3 damage (while using skills)\n+4 damage (while casting)"},
+        RowCase{"542 with a suffix mark", 2, {Suffix(), M(542, 3, 2)}, u"+2 Swordsmanship (while hexed)"},
+        RowCase{"543", 2, {M(543, 1, 0)}, u"+0 Axe Mastery (while enchanted)"},
+        RowCase{"544", 2, {M(544, 25, 0)}, u"Halves energy cost (chance: 25%)"},
+        RowCase{"546 slaying suffix", 2, {M(8, 2, 0, 0), Suffix(), M(546, 5, 0)}, u"+5 damage (vs. Centaurs)"},
+        RowCase{"548", 2, {M(548, 0x3FB, 0)}, u"-5% damage"},
+        RowCase{"549 550 553 554", 2, {M(549, 0, 1), M(550, 0, 2), M(553, 0, 3), M(554, 0, 4)}, u"+1% condition duration (while attacking)\n+2% condition duration (while using skills)\n+3% condition duration (while casting)\n+4% condition duration (in combat between players)"},
+        RowCase{"551 552", 2, {M(551, 30, 5), M(552, 40, 6)}, u"+5% condition duration (30% of the time against armor)\n+6% condition duration (40% chance against armor)"},
+        RowCase{"557", 2, {M(557, 0, 12)}, u"+12 Health"},
+        RowCase{"558 563 565", 2, {M(558, 2, 0), M(563, 0x3FE, 0), M(565, 4, 0)}, u"+2 Energy regeneration\n-2 Health\n+4 Energy"},
+        RowCase{"559 562", 2, {M(559, 0, 1), M(562, 0, 2)}, u"+1 Health (while using skills)\n+2 Health (while casting)"},
+        RowCase{"560 561", 2, {M(560, 30, 1), M(561, 40, 2)}, u"+1 Health (30% of the time against armor)\n+2 Health (40% chance against armor)"},
+        RowCase{"564", 2, {M(564, 15, 0)}, u"+15 armor"},
+        RowCase{"566 567 568", 2, {M(566, 1, 0), M(567, 2, 0), M(568, 3, 0)}, u"+1 armor (while using skills)\n+2 armor (while casting)\n+3 armor (in combat between players)"},
+        RowCase{"569", 2, {M(569, 10, 3)}, u"Halves recharge time of Swordsmanship skills (chance: 10%)"},
+        RowCase{"570", 2, {M(570, 20, 1)}, u"Halves recharge time (chance: 20%)"},
+        RowCase{"571", 2, {M(571, 0, 20)}, u"Halves casting time (chance: 20%)"},
+        RowCase{"572", 2, {M(572, 9, 0)}, u"damage: 9"},
+        RowCase{"574 575", 2, {M(574, 0, 5), M(575, 10, 6)}, u"+5% attack speed\n+6% attack speed (chance: 10%)"},
+        RowCase{"577 with a suffix mark", 2, {Suffix(), M(577, 4, 3)}, u"+1 Tactics (3 charges)"},
+        RowCase{"578 579", 2, {M(579, 5, 6, 0), V(578, 1)}, u"+6 Marksmanship (while using Power Shot)"},
+        RowCase{"593 594 596", 2, {M(593, 0, 7), M(594, 8, 0), M(596, 0, 9)}, u"recharge: 7\ncasting time: 8\nenergy gain: 9%"},
+        RowCase{"600 601", 2, {V(600, 1, 0), V(601, 2)}, u"Shoots for 38 damage."},
+        RowCase{"600 alone", 2, {V(600, 0)}, u"Strikes for 5 damage."},
+        RowCase{"602", 2, {M(602, 0, 30)}, u"Halves skill recharge (chance: 30%)"},
+        RowCase{"607 608", 2, {M(607, 0, 0), M(608, 0, 0)}, u"Cannot be sold\nCannot be salvaged"},
+        RowCase{"613 619", 2, {M(613, 3, 0), M(619, 0x3FC, 0)}, u"+3 Armor\n-4 Energy"},
+        RowCase{"621", 4, {M(621, 6, 0)}, u"+6 armor"},
+        RowCase{"623 626", 2, {M(623, 2, 0), M(626, 3, 0)}, u"+2 damage (with 1 or more allies near)\n+2 damage (with 2 or more allies near)\n+2 damage (with 3 or more allies near)\n+3 damage (for 1 seconds)\n+3 damage (for 3 seconds)\n+3 damage (for 5 seconds)"},
+        RowCase{"624", 2, {M(624, 3, 5)}, u"+3 damage (requires 5 Wilderness)\n+3 damage (requires 5 Fire Magic)\n+3 damage (requires 5 Earth Magic)\n+3 damage (requires 5 Water Magic)"},
+        RowCase{"625", 2, {M(625, 2, 7)}, u"+2 damage (vs. Helm at level 1)\n+2 damage (vs. Helm at level 2)\n+2 damage (vs. Helm at level 3)\n+2 damage (vs. Helm at level 4)"},
+        RowCase{"627", 2, {M(627, 4, 0)}, u"+4 damage (80% chance against armor)\n+4 damage (60% chance against armor)\n+4 damage (40% chance against armor)\n+4 damage (20% chance against armor)"},
+        RowCase{"628", 2, {M(628, 6, 0)}, u"+6 damage (while below 25% health)"},
+        RowCase{"629 646", 16, {M(629, 3, 4), M(646, 2, 6)}, u"+3 fire damage\n+2 chaos damage"},
+        RowCase{"634 by attribute 45", 2, {M(633, 45, 9, 0), M(634, 30, 12)}, u"damage: 12-30 (requires 9 Energy Storage)\ndamage: 12-30 (requires 9 Strength)\ndamage: 12-30 (requires 9 Expertise)\ndamage: 12-30 (requires 9 Air Magic)\ndamage: 12-30 (requires 9 Channeling Magic)"},
+        RowCase{"634 by another attribute", 2, {M(633, 2, 9, 0), M(634, 30, 12)}, u"damage: 12-30 (requires 9 Hammer Mastery)"},
+        RowCase{"636 by attribute 45", 2, {M(633, 45, 9, 0), M(636, 2, 0)}, u"+2 Armor (requires 9 Energy Storage)\n+2 Armor (requires 9 Strength)\n+2 Armor (requires 9 Expertise)\n+2 Armor (requires 9 Air Magic)\n+2 Armor (requires 9 Channeling Magic)"},
+        RowCase{"636", 2, {REQ, M(636, 2, 0)}, u"+2 Armor (requires 9 Strength)"},
+        RowCase{"639", 2, {M(639, 7, 0)}, u"-7 Energy"},
+        RowCase{"640 642 without a requirement", 2, {M(640, 10, 0), M(642, 20, 0)}, u"Halves energy cost (chance: 10%)\nHalves recharge time (chance: 20%)"},
+        RowCase{"640 with a requirement", 2, {REQ, M(640, 10, 0)}, u"Halves energy cost of Strength skills (chance: 10%)"},
+        RowCase{"641", 2, {REQ, M(641, 0x3FF, 0)}, u"-1 damage (requires 9 Strength)"},
+        RowCase{"643", 2, {REQ, M(643, 15, 0)}, u"+1 Strength (chance: 15%)"},
+        RowCase{"644", 2, {M(644, 0, 4, 0), M(542, 6, 5)}, u"+4 Beast Mastery+5 Beast Mastery (while enchanted, while hexed)"},
+        RowCase{"645", 2, {M(645, 3, 0)}, u"Reduces Burning duration (while enchanted)"},
+        RowCase{"649", 2, {V(649, 0x3FFF0)}, u"-16 Health"},
+        RowCase{"inscription", 2, {Inscription(), M(528, 0, 1)}, u"Inscription: Vampiric\n+1 damage"},
+        RowCase{"inscription on an upgrade", 8, {Inscription(), M(528, 0, 1)}, u"+1 damage\nUpgrade"}));
+
 TEST_F(ItemNameTest, ANameBuiltAloneEqualsTheNameBuiltWithTheDescription) {
     // Without a description the lines are not written, but their colours
     // still choose the name's wrapper.
@@ -262,6 +326,14 @@ TEST_F(ItemNameTest, ANameBuiltAloneEqualsTheNameBuiltWithTheDescription) {
             }
         }
     }
+}
+
+TEST_F(ItemNameTest, ALevelScalesModifier573AndMarkersCanBeIgnored) {
+    EXPECT_EQ(English(Build(2, {M(573, 30, 10)}, 1, 0, 0, 0, 0, 10).description), u"damage: 20 (scales with level)");
+    // Build flag 0x100: the marker and the code after it give nothing.
+    const Built b = Build(2, {Prefix(), M(528, 0, 1), M(528, 0, 2)}, 1, ITEM_NAME_NO_MARKERS);
+    EXPECT_EQ(English(b.description), u"+2 damage");
+    EXPECT_EQ(English(b.name), u"Sword");
 }
 
 TEST_F(ItemNameTest, ColourWrappingAndTheClosingLines) {
