@@ -1,10 +1,11 @@
-// A scripted session against the test realm: the client logs in, enters the
+// Scripted sessions against the test realm: the client logs in, enters the
 // world (travel result, game-server connection, map information, map load,
 // greeting), fetches its map's manifest files from the realm's file server
 // through the download front end and tells the server with 0x88, travels to
 // a map on the game server's second instance (another loopback address, the
 // same port), and after that connection is lost reconnects from the
-// reconnect cache.
+// reconnect cache; a redirect and an error redirect from the first map's
+// server lead to the second map as well.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +43,15 @@ constexpr uint32_t FIRST_FILE_ID = 0x210100;
 constexpr unsigned FILES = 4;
 constexpr uint32_t DONE_CODE = 0x4d53;  // a record of the test's own: the scenario is over
 
+// What the session does after entering the first map.
+enum Plan {
+    PLAN_TRAVEL_AND_RECONNECT,  // travel to the second instance, lose it, reconnect
+    PLAN_FOLLOW_REDIRECT,       // the first map's server redirects to the second instance
+    PLAN_FOLLOW_ERROR_REDIRECT, // the first map's server names the second map instead
+};
+
 struct Session {
+    Plan plan = PLAN_TRAVEL_AND_RECONNECT;
     TestGameServer* game = nullptr;
     TestAuthServer* auth = nullptr;
     unsigned port = 0;
@@ -77,6 +86,15 @@ void Tick(const EventInfo&, const EventTimerData&) {
         return;
     EventAddTimer(0.02f, Tick, 0);
     const TestGameStats stats = TestGameServerGetStats(s.game);
+    if (s.plan != PLAN_TRAVEL_AND_RECONNECT) {
+        // Done once connected on the second map with its greeting sent.
+        if (s.stage == 1 && MissionCliIsConnected() && MissionCliGetMission() == s.secondMap &&
+            Count(stats.received, MISSION_CLI_READY) >= 2) {
+            s.stage = 99;
+            NetGameClientPost(DONE_CODE, nullptr, 0);
+        }
+        return;
+    }
     switch (s.stage) {
         case 1:
             // In the first map, its manifest's files fetched and announced.
@@ -163,6 +181,9 @@ protected:
         m_harness.Close();
     }
 
+    bool Run(Plan plan, uint32_t firstTravelAddr, uint32_t firstTravelKey, const TestMissionScene& scene,
+             TestGameStats* stats);
+
     TestFileSrv m_server;
     FcClientHarness m_harness;
     std::vector<uint32_t> m_ids;
@@ -170,28 +191,33 @@ protected:
     std::string m_oldBase;
 };
 
-TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
-    uint32_t secondMap = MISSIONS;
-    for (uint32_t m = 1; m < MISSIONS && secondMap == MISSIONS; ++m)
+uint32_t ResumableMap() {
+    for (uint32_t m = 1; m < MISSIONS; ++m)
         if (ConstMissionGetClientData(m)->type == 2)
-            secondMap = m;
-    ASSERT_LT(secondMap, MISSIONS);
+            return m;
+    return MISSIONS;
+}
 
+// Runs a session against a realm whose game server has two instances;
+// false when it did not reach its end.
+bool MissionGame::Run(Plan plan, uint32_t firstTravelAddr, uint32_t firstTravelKey,
+                      const TestMissionScene& scene, TestGameStats* stats) {
     GcTestRealm realm;
-    ASSERT_TRUE(realm.Ready());
+    if (!realm.Ready())
+        return false;
     unsigned count;
     const GcProtoModule* const* modules = GameProtoModules(&count);
-    ASSERT_TRUE(realm.StartGame(modules, count));
+    if (!realm.StartGame(modules, count))
+        return false;
     Session session;
+    session.plan = plan;
     session.game = realm.Game();
     session.auth = realm.Auth();
     session.port = TestGameServerGetPort(session.game);
-    session.secondMap = secondMap;
-    ASSERT_TRUE(TestGameServerListenAlso(session.game, SECOND_LOOPBACK));
-    TestAuthServerSetTravel(session.auth, 0x7F000001, session.port, FIRST_KEY);
-    TestMissionScene scene;
-    scene.files = m_ids;
-    scene.versions = {{7, 2}};
+    session.secondMap = ResumableMap();
+    if (!TestGameServerListenAlso(session.game, SECOND_LOOPBACK))
+        return false;
+    TestAuthServerSetTravel(session.auth, firstTravelAddr, session.port, firstTravelKey);
     TestGameServerSetResponder(session.game, TestMissionResponder(scene));
     s_session = &session;
 
@@ -235,9 +261,20 @@ TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
         });
     s_session = nullptr;
     PropContextSet(m_harness.prop);
-    EXPECT_TRUE(ended) << "the session stopped at stage " << session.stage;
     EXPECT_EQ(session.failure, "");
-    EXPECT_EQ(session.stage, 99);
+    EXPECT_EQ(session.stage, 99) << "the session stopped at stage " << session.stage;
+    *stats = TestGameServerGetStats(session.game);
+    return ended && session.stage == 99;
+}
+
+TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
+    const uint32_t secondMap = ResumableMap();
+    ASSERT_LT(secondMap, MISSIONS);
+    TestMissionScene scene;
+    scene.files = m_ids;
+    scene.versions = {{7, 2}};
+    TestGameStats stats;
+    ASSERT_TRUE(Run(PLAN_TRAVEL_AND_RECONNECT, 0x7F000001, FIRST_KEY, scene, &stats));
 
     // The manifest's files arrived whole from the realm's file server.
     for (unsigned i = 0; i < FILES; ++i) {
@@ -247,7 +284,6 @@ TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
     }
     // Three connections: the first map on the first instance, the second map
     // on the second instance, and the reconnect to it.
-    const TestGameStats stats = TestGameServerGetStats(session.game);
     ASSERT_GE(stats.connectKeys.size(), 3u);
     EXPECT_EQ(stats.connectKeys[0], FIRST_KEY);
     EXPECT_EQ(stats.connectMaps[0], 0u);
@@ -260,6 +296,32 @@ TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
     EXPECT_GE(Count(stats.received, MISSION_CLI_MAP_NOT_LOADED), 1u);
     EXPECT_GE(Count(stats.received, MISSION_CLI_MASK), 1u);
     EXPECT_GE(Count(stats.received, MISSION_CLI_MANIFEST_REQUEST), 1u);
+}
+
+TEST_F(MissionGame, ARedirectLeadsToTheOtherInstance) {
+    TestMissionScene scene;
+    scene.files = m_ids;
+    scene.redirectMap = ResumableMap();
+    scene.redirectAddr = SECOND_LOOPBACK;
+    scene.redirectKey = SECOND_KEY;
+    TestGameStats stats;
+    ASSERT_TRUE(Run(PLAN_FOLLOW_REDIRECT, 0x7F000001, FIRST_KEY, scene, &stats));
+    ASSERT_EQ(stats.connectKeys.size(), 2u);
+    EXPECT_EQ(stats.connectKeys[0], FIRST_KEY);
+    EXPECT_EQ(stats.connectKeys[1], SECOND_KEY);
+    EXPECT_EQ(stats.connectMaps[1], scene.redirectMap);
+}
+
+TEST_F(MissionGame, AnErrorRedirectTravelsToTheNamedMap) {
+    TestMissionScene scene;
+    scene.files = m_ids;
+    scene.errorRedirectMap = ResumableMap();
+    TestGameStats stats;
+    // Every travel leads to the second instance here.
+    ASSERT_TRUE(Run(PLAN_FOLLOW_ERROR_REDIRECT, SECOND_LOOPBACK, SECOND_KEY, scene, &stats));
+    ASSERT_EQ(stats.connectMaps.size(), 2u);
+    EXPECT_EQ(stats.connectMaps[0], 0u);
+    EXPECT_EQ(stats.connectMaps[1], scene.errorRedirectMap);
 }
 
 }  // namespace

@@ -40,19 +40,10 @@ void AddPhase(std::vector<std::vector<uint8_t>>* out, uint32_t phase, const std:
     }
 }
 
-std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
-    const TestMissionScene& scene = s.scene;
+// A redirect to the scene's instance, for clients of other instances.
+std::vector<std::vector<uint8_t>> Redirect(const TestMissionScene& scene, uint32_t serverKey) {
     std::vector<std::vector<uint8_t>> out;
-    out.push_back(TestGameMsg(0x16d).U(0).Bytes());
-    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(1).U(0).U(0).Bytes());
-    const uint64_t now = TimeGetFileTime();
-    TestGameMsg load(0x194);
-    load.U(scene.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
-    out.push_back(load.Bytes());
-    const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
-    out.insert(out.end(), manifest.begin(), manifest.end());
-    out.push_back(TestGameMsg(0x18d).Bytes());
-    if (scene.redirectMap < 877) {
+    if (scene.redirectMap < 877 && serverKey != scene.redirectKey) {
         ExeAddr address{};
         char16_t text[24];
         StrPrintf(text, 24, u"%u.%u.%u.%u", scene.redirectAddr >> 24, (scene.redirectAddr >> 16) & 255,
@@ -72,7 +63,22 @@ std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
         }
         out.push_back(bytes);
     }
-    if (scene.errorRedirectMap < 877)
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
+    const TestMissionScene& scene = s.scene;
+    std::vector<std::vector<uint8_t>> out;
+    out.push_back(TestGameMsg(0x16d).U(0).Bytes());
+    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(1).U(0).U(0).Bytes());
+    const uint64_t now = TimeGetFileTime();
+    TestGameMsg load(0x194);
+    load.U(scene.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
+    out.push_back(load.Bytes());
+    const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
+    out.insert(out.end(), manifest.begin(), manifest.end());
+    out.push_back(TestGameMsg(0x18d).Bytes());
+    if (scene.errorRedirectMap < 877 && mission != scene.errorRedirectMap)
         out.push_back(TestGameMsg(0x190).U(scene.errorRedirectMap).Bytes());
     return out;
 }
@@ -100,6 +106,11 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 // The map the client connected for: the connect data's fifth word.
                 const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
                 return Enter(*state, mission < 877 ? mission : 0);
+            }
+            case 0x91: {
+                // Once the client is in the map, it is sent on elsewhere.
+                const uint32_t key = connectData.size() >= 16 ? ByteGetLe32(connectData.data() + 12) : 0;
+                return Redirect(state->scene, key);
             }
             case 0x92: {
                 if (state->versionsSent || state->scene.versions.empty())

@@ -27,8 +27,9 @@ struct TestMissionScene {
     // Sent once, after the first map mask: {map id, version} pairs.
     std::vector<std::pair<uint32_t, uint32_t>> versions;
     // After the map is ready: a redirect to this map at the instance with
-    // this address (host order) and server key, and an error redirect to
-    // this map; 877: none.
+    // this address (host order) and server key (sent to clients of other
+    // instances), and an error redirect to this map (sent on other maps);
+    // 877: none.
     uint32_t redirectMap = 877;
     uint32_t redirectAddr = 0;
     uint32_t redirectKey = 0;
