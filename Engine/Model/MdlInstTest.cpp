@@ -22,7 +22,7 @@ TEST_F(MdlInstTest, FixturesAreReadyAndBrokenFilesGiveThePlaceholder) {
         uint32_t submodels;
     };
     const Case kCases[] = {
-        {"inst_arm", true, 2},      {"inst_sword", true, 1}, {"box", true, 1},
+        {"inst_arm", true, 3},      {"inst_sword", true, 1}, {"box", true, 1},
         {"inst_onekey", false, 1},  // a bone track of one key
         {"collision", false, 1},    // no skeleton
         {nullptr, false, 1},
@@ -234,6 +234,26 @@ TEST_F(MdlInstTest, VariantIdsAndTheDisplayModeChangeTheSet) {
     ModelAddVariantId(broken, 3);
     EXPECT_EQ(MdlLookup(broken)->variantIds[0], 0);
     ModelClose(broken);
+}
+
+TEST_F(MdlInstTest, CloudsStepWithTheGatheredTimeAndEmitFromTheHand) {
+    const std::u16string path = Store("inst_arm");
+    HModel model = ModelCreate(path.c_str(), {0, 0, 0}, MODEL_CREATE_NO_SOUNDS, nullptr);
+    ModelInstance* m = MdlLookup(model);
+    ASSERT_EQ(m->clouds.size(), 1u);
+    EXPECT_EQ(GrModelGetSubmodelCount(m->m_grModel), 3u);  // two geosets and the cloud
+    Update(model, 0.003f);  // 300 ticks: gathered
+    EXPECT_EQ(m->cloudTime, 300);
+    Update(model, 0.003f);  // 600: stepped once
+    EXPECT_EQ(m->cloudTime, 0);
+    for (int frame = 0; frame < 30; ++frame)
+        Update(model, 1.0f / 30);
+    EXPECT_TRUE(ModelGetFlags(model) & MODEL_FLAG_CLOUDS_ACTIVE);
+    // Stopping the emitters: the particles live on at most their lifetime.
+    const float left = ModelGetEmitterLifetime(model, true);
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LE(left, 1.0f);
+    ModelClose(model);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MdlOverlayTest, KindsTheInstanceShows) {
     // Normals follow the bones; the overlay is drawn with the model.
     ModelSetOverlayKind(a, MODEL_OVERLAY_NORMALS);
     EXPECT_TRUE(ModelGetFlags(a) & MODEL_FLAG_OVERLAY_BONES);
-    EXPECT_EQ(GrModelGetSubmodelCount(ModelGetOverlayModel(a)), 2u);
+    EXPECT_EQ(GrModelGetSubmodelCount(ModelGetOverlayModel(a)), 3u);  // two geosets, the cloud
     const std::vector<HGrModel> list = Update(a, 0.02f);
     EXPECT_EQ(list.size(), 2u);
     ModelSetOverlayKind(a, MODEL_OVERLAY_NONE);

@@ -14,6 +14,8 @@
 //   group VERTICES TRANSFORMS | transform INDEX | seam VERTEX KEY1 KEY2
 //   collision box SX SY SZ | collision2 box SX SY SZ
 //   light CODE R G B INTENSITY START END X Y Z
+//   cloud MATERIAL SCALE LIFEMIN LIFEMAX  (a particle cloud on the model root, falling slowly)
+//   emitter POINT SHAPE PERIOD SIZE SPEED  (of the last cloud, on an action point, emitting along -z)
 //   skeleton sig=N vis=N class=N flags=N impostor=F depth=N value=N scale=F
 //   cylinder AXIS RADIUS TOP BOTTOM | point KEY X Y Z TRANSFORM VIS
 //   bone PX PY PZ FLAGS
@@ -88,6 +90,9 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
     ContentModelGeoset* geoset = nullptr;
     ContentModelTransform* bone = nullptr;
     ContentModelLayered* layered = nullptr;
+    // Clouds and their emitters, laid out as the emitter block at the end.
+    std::vector<std::vector<uint8_t>> clouds;
+    std::vector<std::vector<std::vector<uint8_t>>> emitters;
     auto fail = [&](const std::string& why) {
         *error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
@@ -250,6 +255,42 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             s.depth = uint32_t(opt("depth", 1));
             s.value36 = uint32_t(opt("value", 0));
             s.value40 = float(opt("scale", 0));
+        } else if (cmd == "cloud" || cmd == "emitter") {
+            auto put = [](std::vector<uint8_t>* r, size_t at, float f) {
+                uint32_t bits;
+                memcpy(&bits, &f, 4);
+                BytePutLe32(&(*r)[at], bits);
+            };
+            if (cmd == "cloud") {
+                if (!need(4))
+                    return fail("cloud needs a material, a scale and a lifetime range");
+                std::vector<uint8_t> r(88, 0);
+                BytePutLe32(&r[4], 0xFFFFFFFFu);  // the model root
+                BytePutLe32(&r[8], uint32_t(n[0]));
+                put(&r, 16, float(n[1]));
+                put(&r, 40, -20.0f);  // acceleration z: drifting up (-z)
+                put(&r, 48, float(n[2]));
+                put(&r, 52, float(n[3]));
+                clouds.push_back(r);
+                emitters.emplace_back();
+            } else {
+                if (clouds.empty())
+                    return fail("emitter outside a cloud");
+                if (!need(5))
+                    return fail("emitter needs a point, a shape, a period, a size and a speed");
+                std::vector<uint8_t> r(80, 0);
+                BytePutLe32(&r[0], 0xFFFFFFFFu);
+                r[16] = uint8_t(n[0]);
+                BytePutLe32(&r[20], uint32_t(n[1]));
+                put(&r, 24, float(n[2]));
+                put(&r, 28, float(n[3]));
+                put(&r, 32, float(n[3]));
+                put(&r, 44, -float(n[4]));
+                put(&r, 72, 1.0f);
+                put(&r, 76, 1.0f);
+                emitters.back().push_back(r);
+                BytePutLe32(&clouds.back()[80], uint32_t(emitters.back().size()));
+            }
         } else if (cmd == "light") {
             if (!need(10) || n[0] < 0 || n[0] > 255)
                 return fail("light needs a type code, a colour, an intensity, a range and a vector");
@@ -360,6 +401,18 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
     }
     if (!model->fileId)
         return fail("no model statement");
+    if (!clouds.empty()) {
+        ContentModelGeometry& g = model->geometry;
+        g.clouds = uint32_t(clouds.size());
+        g.emitters = 0;
+        for (const auto& c : clouds)
+            g.emitterBlock.insert(g.emitterBlock.end(), c.begin(), c.end());
+        for (const auto& list : emitters)
+            for (const auto& e : list) {
+                g.emitterBlock.insert(g.emitterBlock.end(), e.begin(), e.end());
+                ++g.emitters;
+            }
+    }
     return true;
 }
 
