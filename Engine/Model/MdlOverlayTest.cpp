@@ -63,9 +63,9 @@ TEST_F(MdlOverlayTest, KindsTheInstanceShows) {
     ASSERT_TRUE(ModelGetOverlayModel(s));
     const GrBound b = GrModelGetSubmodelBound(ModelGetOverlayModel(s), 0);
     EXPECT_NEAR(b.m_center.z, -3.0f, 1e-3f);
-    // Two sound events: a box and a ring each.
+    // Three sound events: a box and a ring each.
     ModelSetOverlayKind(a, MODEL_OVERLAY_SOUNDS);
-    EXPECT_EQ(GrModelGetSubmodelCount(ModelGetOverlayModel(a)), 4u);
+    EXPECT_EQ(GrModelGetSubmodelCount(ModelGetOverlayModel(a)), 6u);
     // Normals follow the bones; the overlay is drawn with the model.
     ModelSetOverlayKind(a, MODEL_OVERLAY_NORMALS);
     EXPECT_TRUE(ModelGetFlags(a) & MODEL_FLAG_OVERLAY_BONES);

@@ -137,9 +137,12 @@ TEST_F(MdlSeqTest, SoundEventsFireOncePerLoop) {
     ModelPlaySequence(m_model, 0, MDL_PLAY_NO_FADE);
     for (int frame = 0; frame < 180; ++frame)  // 3 s at 60 frames a second
         Update(m_model, 1.0f / 60);
-    const MdlSoundFake& sounds = MdlTestSounds();
-    ASSERT_EQ(sounds.played.size(), 3u);
-    for (const MdlSoundRecord& r : sounds.played) {
+    std::vector<MdlSoundRecord> events;
+    for (const MdlSoundRecord& r : MdlTestSounds().played)
+        if (r.flags != MDL_SOUND_AMBIENT)
+            events.push_back(r);
+    ASSERT_EQ(events.size(), 3u);
+    for (const MdlSoundRecord& r : events) {
         EXPECT_EQ(r.path, MdlTestIdPath(0x100520));
         EXPECT_EQ(r.flags, MDL_SOUND_EVENT);
     }
@@ -156,11 +159,31 @@ TEST_F(MdlSeqTest, AHeldSequenceFiresItsLastEventsOnce) {
     m->primary.time = 10000;
     Update(m_model, 2.0f);
     Update(m_model, 2.0f);
-    EXPECT_EQ(MdlTestSounds().played.size(), 1u);
+    EXPECT_EQ(MdlTestSounds().played.size(), 2u);  // the ambient sound and the event
     EXPECT_EQ(ModelGetPrimaryTime(m_model), 100000);
 }
 
+TEST_F(MdlSeqTest, AmbientSoundsPlayForTheInstancesLifeAndFollowIt) {
+    // The fixture's instance started its ambient sound when it was built.
+    ASSERT_EQ(MdlTestSounds().played.size(), 1u);
+    const MdlSoundRecord ambient = MdlTestSounds().played[0];
+    EXPECT_EQ(ambient.flags, MDL_SOUND_AMBIENT);
+    EXPECT_EQ(ambient.path, MdlTestIdPath(0x100521));
+    EXPECT_FLOAT_EQ(ambient.volume, 0.8f);
+    ModelSetSoundValue(m_model, 5, 9);
+    EXPECT_EQ(MdlTestSounds().values.back(), (std::pair<uint32_t, uint32_t>(5, 9)));
+    ModelSetPositionOnly(m_model, {100, 0, 0});
+    Update(m_model, 0.01f);
+    EXPECT_GE(MdlTestSounds().moved, 1u);
+    // A sound that stopped playing is let go.
+    MdlTestSounds().playing = false;
+    Update(m_model, 0.01f);
+    EXPECT_TRUE(m->ambientSounds.empty());
+    EXPECT_GE(MdlTestSounds().closed, 1u);
+}
+
 TEST_F(MdlSeqTest, NoSoundsFlagSilencesTheInstance) {
+    MdlTestSounds().played.clear();  // the fixture's own ambient sound
     HModel quiet = ModelCreate(m_path.c_str(), {0, 0, 0}, MODEL_CREATE_NO_SOUNDS, nullptr);
     for (int frame = 0; frame < 90; ++frame)
         Update(quiet, 1.0f / 30);
