@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 CtlTest* s_test;
@@ -136,6 +139,11 @@ std::u16string CtlTestTexts::Coded(const std::u16string& literal) {
 }
 
 void CtlTestTexts::Pump() {
-    for (int i = 0; i < 64 && FrameTextPendingDecodes(); ++i)
+    // The string file may be read on another thread: a deadline, not a count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
         TextPump(16);
+        if (FrameTextPendingDecodes())
+            std::this_thread::yield();
+    }
 }

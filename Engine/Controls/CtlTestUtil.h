@@ -65,7 +65,8 @@ public:
     CtlTestTexts();
     ~CtlTestTexts();
     std::u16string Coded(const std::u16string& literal);
-    // Runs the text system until no frame awaits a decode.
+    // Runs the text system until no frame awaits a decode (at most ten
+    // seconds).
     void Pump();
 
 private:

@@ -39,6 +39,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -164,8 +166,11 @@ TEST_F(UiGalleryTest, RichPageMatchesItsReferencePicture) {
     UiTestTexts texts;
     ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
     UiGalleryRichCreate(LiteralText);
-    for (int i = 0; i < 64 && FrameTextPendingDecodes(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
         TextPump(16);
+        std::this_thread::yield();
+    }
     ASSERT_EQ(FrameTextPendingDecodes(), 0u);
     Draw();
     Draw();
