@@ -1,8 +1,10 @@
-// Rebuilding a single-line edit box's text content (its redraw after a
-// change: the text laid out and drawn, the caret's and the view's places
-// measured) at 100, 10,000 and 65,535 characters, beside one measure of
-// the same text with FrameMeasureText. The redraw runs in a UI frame
-// (tick and render on a back-end that accepts everything).
+// Rebuilding an edit box's text content (its redraw after a change: the
+// text laid out and drawn, the caret's and the view's places measured) at
+// 100, 10,000 and 65,535 characters, beside one measure of the same text
+// with FrameMeasureText: a single-line edit beside a one-line measure, and
+// a multi-line edit (words and line feeds, wrapped to its width) beside a
+// wrapped measure in the same width. The redraw runs in a UI frame (tick
+// and render on a back-end that accepts everything).
 #include "BenchRatio.h"
 
 #include "Engine/Controls/Ctl.h"
@@ -97,8 +99,49 @@ void Measure(benchmark::State& state) {
     FrameShutdown();
 }
 
+// Words of five letters, a line feed after every twelfth.
+std::u16string Lines(int64_t count) {
+    std::u16string text;
+    for (int64_t i = 0; i < count; ++i)
+        text.push_back(i % 6 != 5 ? char16_t(u'a' + i % 26) : (i % 72 == 71 ? u'\n' : u' '));
+    return text;
+}
+
+void RedrawLines(benchmark::State& state) {
+    Start();
+    const FrameId edit = FrameCreate(0, CTL_EDIT_STYLE_MULTILINE, 1, CtlEditProc, 0, nullptr);
+    FrameSetRect(edit, {100, 100}, {400, 300});
+    const std::u16string text = Lines(state.range(0));
+    CtlEditSetMaxChars(edit, uint32_t(text.size() + 1));
+    CtlEditSetText(edit, text.c_str());
+    CtlEditSetSelection(edit, uint32_t(text.size() / 2), uint32_t(text.size() / 2));
+    Step();
+    for (auto _ : state) {
+        FrameInvalidateLayers(edit, CtlLayerBit(CTL_LAYER_TEXT) | CtlLayerBit(CTL_LAYER_CARET));
+        Step();
+    }
+    FrameShutdown();
+}
+
+void MeasureLines(benchmark::State& state) {
+    Start();
+    const FrameId frame = FrameCreate(0, 0, 1, nullptr, 0, nullptr);
+    FrameSetRect(frame, {100, 100}, {400, 300});
+    const std::u16string text = Lines(state.range(0));
+    const CtlTextOptions opts = CtlTextOpts(0);
+    Step();
+    for (auto _ : state) {
+        const MathVec2 size =
+            FrameMeasureText(frame, text.c_str(), uint32_t(text.size()), {0, -1e9f, 380, 0}, opts.words, nullptr);
+        benchmark::DoNotOptimize(size);
+    }
+    FrameShutdown();
+}
+
 BENCHMARK(Redraw)->Name("edit_text/redraw")->Arg(100)->Arg(10000)->Arg(65535);
 BENCHMARK(Measure)->Name("edit_text/measure")->Arg(100)->Arg(10000)->Arg(65535);
+BENCHMARK(RedrawLines)->Name("edit_lines/redraw")->Arg(100)->Arg(10000)->Arg(65535);
+BENCHMARK(MeasureLines)->Name("edit_lines/measure")->Arg(100)->Arg(10000)->Arg(65535);
 
 }  // namespace
 
@@ -108,5 +151,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"100", "10000", "65535"})
         reporter.PrintSpeedRatio("edit_text/redraw", "edit_text/measure", arg);
+    for (const char* arg : {"100", "10000", "65535"})
+        reporter.PrintSpeedRatio("edit_lines/redraw", "edit_lines/measure", arg);
     return 0;
 }

@@ -910,9 +910,15 @@ private:
         const std::vector<CtlEditLine> lines = CtlEditLayoutLines(frameId, display, r.x0, r.x1);
         const uint32_t n = uint32_t(display.size()) + 1;
         m_lines->Update(lines, n, height, vs.cursor);
-        CtlScrollSetPage(bar, m_lines->ScrollPage());
-        CtlScrollSetRange(bar, 0, int32_t(m_lines->ScrollRangeMax()));
-        CtlScrollSetPos(bar, int32_t(m_lines->ScrollPos()));
+        // The bar is told only what changed: each change repaints it.
+        const uint32_t bar3[3] = {m_lines->ScrollPage(), m_lines->ScrollRangeMax(), m_lines->ScrollPos()};
+        if (bar3[0] != m_barSent[0])
+            CtlScrollSetPage(bar, bar3[0]);
+        if (bar3[1] != m_barSent[1])
+            CtlScrollSetRange(bar, 0, int32_t(bar3[1]));
+        if (bar3[2] != m_barSent[2] || bar3[1] != m_barSent[1])
+            CtlScrollSetPos(bar, int32_t(bar3[2]));
+        std::copy(bar3, bar3 + 3, m_barSent);
 
         const CtlEditRange shown = m_lines->Displayed();
         ASSERTMSG(shown.min <= n, "m_displayedChars.min <= displayText.Count()");
@@ -1200,6 +1206,7 @@ private:
     std::unique_ptr<CtlEditLines> m_lines;
     MathRect m_textRect = {0, 0, 0, 0};
     bool m_keepCursor = false;
+    uint32_t m_barSent[3] = {~0u, ~0u, ~0u};  // page, range max and position last given the scroll bar
 };
 
 }  // namespace
