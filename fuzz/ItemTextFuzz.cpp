@@ -2,11 +2,13 @@
 // the input's first bytes choose the item type, build flags, item flags,
 // quantity, level, value and price; the rest is a code list of any words
 // (terminators mid-list, unlisted attributes, indexes beyond every constant
-// table). Every name and description built must be a valid coded string.
+// table). Every name and description built must be a valid coded string,
+// and the name built alone must equal the name built with the description.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Base/Rtl/Prop.h"
@@ -53,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(name);
     Check(single);
     Check(description);
+    // Built alone, the name must be the same.
+    const std::u16string full(name, TextCodedLength(name));
+    builder.Build(in, &name, nullptr, nullptr);
+    if (full != std::u16string(name, TextCodedLength(name)))
+        abort();
     TextRecycleBuffers();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/UiTextTestUtil.h"
@@ -300,6 +301,23 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"649", 2, {V(649, 0x3FFF0)}, u"-16 Health"},
         RowCase{"inscription", 2, {Inscription(), M(528, 0, 1)}, u"Inscription: Vampiric\n+1 damage"},
         RowCase{"inscription on an upgrade", 8, {Inscription(), M(528, 0, 1)}, u"+1 damage\nUpgrade"}));
+
+TEST(ItemCoverage, TheRealmsCodeListsCoverEveryModifierRow) {
+    std::set<uint32_t> seen;
+    for (const std::vector<uint32_t>& codes : TestItemCoverageCodes())
+        for (uint32_t code : codes)
+            seen.insert(ItemCodeMod(code));
+    // Rows that only getters read describe nothing and need no item.
+    const std::set<uint32_t> silent = {2,   576, 586, 588, 590, 591, 592, 597, 598, 599,
+                                       604, 605, 612, 614, 616, 617, 618, 630, 633, 647, 648};
+    std::vector<uint32_t> missing;
+    for (uint32_t id = 1; id <= 650; ++id) {
+        const bool row = id <= 20 || id >= 513;
+        if (row && !silent.count(id) && !seen.count(id))
+            missing.push_back(id);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " rows missing, the first " << missing[0];
+}
 
 TEST_F(ItemNameTest, ANameBuiltAloneEqualsTheNameBuiltWithTheDescription) {
     // Without a description the lines are not written, but their colours

@@ -158,6 +158,8 @@ std::vector<std::vector<uint32_t>> TestItemCoverageCodes() {
         Suffix(), M(650, 6, 4),
         Inscription(), M(528, 0, 1),
     });
+    // The last list is a bow's: modifier 609 describes bows only.
+    lists.push_back({M(609, 2, 0), M(620, 0, 3)});
     return lists;
 }
 
@@ -199,9 +201,11 @@ std::vector<std::vector<uint8_t>> TestGameItemScene(TestItemSceneFacts* facts) {
     // Items whose code lists cover every row of the description evaluator.
     f.codeItems.clear();
     uint32_t id = 200;
-    for (const std::vector<uint32_t>& codes : TestItemCoverageCodes()) {
+    const std::vector<std::vector<uint32_t>> lists = TestItemCoverageCodes();
+    for (size_t i = 0; i < lists.size(); ++i) {
         f.codeItems.push_back(id);
-        add(TestItemMsgFull({.item = id, .type = 2, .flags = 0x1, .value = 7, .nameText = 16, .codes = codes}));
+        const uint32_t type = i + 1 == lists.size() ? 5 : 2;
+        add(TestItemMsgFull({.item = id, .type = type, .flags = 0x1, .value = 7, .nameText = 16, .codes = lists[i]}));
         ++id;
     }
     // Market entries committed to a list, and a reservation of the potion.

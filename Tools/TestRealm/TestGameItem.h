@@ -73,7 +73,8 @@ std::vector<std::vector<uint8_t>> TestGameItemScene(TestItemSceneFacts* facts);
 constexpr uint32_t TEST_ITEM_BAD_INPUT_GOOD = 300;
 std::vector<std::vector<uint8_t>> TestGameItemBadInput(uint32_t endValue);
 
-// The code lists that together cover every modifier row of the evaluator.
+// The code lists that together cover every modifier row of the evaluator;
+// the last is meant for a bow (type 5), the others for an axe (type 2).
 std::vector<std::vector<uint32_t>> TestItemCoverageCodes();
 
 // The scripted trade partner: the client's trade message (decoded) and the
