@@ -29,7 +29,6 @@
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlTexture.h"
-#include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlInstSound.h"
 
 #include <algorithm>

@@ -265,3 +265,26 @@ TEST(MdlGlowTest, BuiltInGlowMaterialsAreDataTheRendererAccepts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MdlTextureTest, ChangingTheTexturePreferenceFreesUnusedSets) {
+    ModelGeometry g;
+    g.m_name = u"/models/hero.mdl";
+    g.m_baseTexNames = {u"skin.dds"};
+    MdlTestAddLayered(&g, 0, 0, 0, {MdlTestShader(0, 0, 0)});
+    HGrTexture blit[MODEL_NUM_TEX_BLITIDS] = {};
+    ModelMtls* set = nullptr;
+    uint32_t flags = 0;
+    ModelMtlsAcquire(&g, 0, blit, 0, &set, &flags);
+    ModelMtlsRelease(&g, set);
+    ASSERT_EQ(ModelMtlsUnreferencedCount(), 1u);
+    ModelSetTexturePref(0);  // the value it has: nothing is freed
+    EXPECT_EQ(ModelMtlsUnreferencedCount(), 1u);
+    ModelSetTexturePref(1);
+    EXPECT_EQ(ModelMtlsUnreferencedCount(), 0u);
+    EXPECT_EQ(ModelGetTexturePref(), 1);
+    ModelSetTexturePref(0);
+}
+
+}  // namespace
