@@ -16,8 +16,10 @@
 #include "Engine/Model/MdlAnimKeys.h"
 #include "Engine/Model/MdlBytes.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlSkeleton.h"
 #include "Engine/Model/MdlImpostor.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -410,6 +412,57 @@ void MdlAnimateColors(ModelInstance* m) {
             GrModelSetSubmodelColor(m->m_grModel, i, color);
         } else if (dirty) {
             GrModelSetSubmodelColor(m->m_grModel, i, defaultColor);
+        }
+    }
+}
+
+void MdlAnimateConstants(ModelInstance* m) {
+    const ModelGeometry* g = m->m_geom;
+    const MdlAnimData* anim = m->m_skel->m_anim.get();
+    if (!(m->flags & MODEL_FLAG_CONSTANT_ANIMS) || g->m_consts.empty() || !anim)
+        return;
+    // Each constant of the binary materials: its track (by id in the set
+    // its flags name) at the primary time (flag 0x1) or on the model clock.
+    std::vector<std::array<float, 4>> values(g->m_consts.size(), std::array<float, 4>{0, 0, 0, 0});
+    for (size_t k = 0; k < g->m_consts.size(); ++k) {
+        const ModelConst& c = g->m_consts[k];
+        const uint32_t trackId = c.value1, flags = c.value2;
+        const uint32_t set = (flags & 0x6) == 0x6 ? MDL_TRACKS_D
+                             : (flags & 0x2)      ? MDL_TRACKS_C
+                             : (flags & 0x4)      ? MDL_TRACKS_A
+                                                  : MDL_TRACKS_E;
+        const MdlAnimValueTrack* track = trackId ? MdlAnimFindTrack(*anim, set, trackId) : nullptr;
+        if (!track)
+            continue;
+        const int32_t t = (flags & 0x1) ? m->primary.time : MdlTimeMod(MdlClock(), MdlTrackLength(*anim, track->keys));
+        std::array<float, 4>& v = values[k];
+        if (set == MDL_TRACKS_D) {
+            v.fill(float(MdlTrackByte(*anim, track->keys, t)) / 255.0f);
+        } else if (set == MDL_TRACKS_C) {
+            float s;
+            MdlTrackVec(*anim, track->keys, 1, t, &s);
+            v.fill(s);
+        } else if (set == MDL_TRACKS_A) {
+            const uint32_t argb = MdlTrackColor(*anim, track->keys, t, 1.0f);
+            v = {float(argb >> 16 & 0xff) / 255.0f, float(argb >> 8 & 0xff) / 255.0f, float(argb & 0xff) / 255.0f,
+                 float(argb >> 24) / 255.0f};
+        } else {
+            MdlTrackVec(*anim, track->keys, 4, t, v.data());
+        }
+    }
+    const ModelMtls* set = (!(m->flags & MODEL_FLAG_OPAQUE_ONLY) && m->currentAlpha < 255) ? m->translucentMtls
+                                                                                            : m->m_iOpaqueMtls;
+    if (!set)
+        return;
+    const uint32_t submodels = m->geosetCount + uint32_t(m->clouds.size());
+    for (uint32_t i = 0; i < submodels; ++i) {
+        const uint32_t mtl = MdlSubmodelMaterial(m, i);
+        if (mtl >= set->animFirst.size() || mtl >= set->animEnd.size())
+            continue;
+        for (uint32_t j = set->animFirst[mtl]; j < set->animEnd[mtl] && j < set->animIndices.size(); ++j) {
+            const uint32_t k = set->animIndices[j];
+            if (k < values.size())
+                GrModelSetSubmodelConstant(m->m_grModel, i, g->m_consts[k].id, values[k].data());
         }
     }
 }

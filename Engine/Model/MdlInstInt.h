@@ -179,6 +179,7 @@ std::u16string MdlResolvePath(const ModelInstance* m, const std::u16string& name
 // part transforms from the placement on the world stack's top.
 void MdlPoseSkeleton(ModelInstance* m, float blendWeight);
 void MdlAnimateColors(ModelInstance* m);
+void MdlAnimateConstants(ModelInstance* m);
 void MdlAnimateVisibility(ModelInstance* m);
 void MdlAnimateTextures(ModelInstance* m, float blendWeight);
 

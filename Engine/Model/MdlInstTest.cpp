@@ -6,7 +6,9 @@
 #include "Base/Rtl/Time.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Model/MdlAnimData.h"
 #include "Engine/Model/MdlFormat.h"
+#include "Engine/Model/MdlSkeleton.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +255,34 @@ TEST_F(MdlInstTest, CloudsStepWithTheGatheredTimeAndEmitFromTheHand) {
     const float left = ModelGetEmitterLifetime(model, true);
     EXPECT_GT(left, 0.0f);
     EXPECT_LE(left, 1.0f);
+    ModelClose(model);
+}
+
+TEST_F(MdlInstTest, MaterialConstantsFollowTheirTracks) {
+    const std::u16string path = Store("inst_sword");
+    HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ModelInstance* m = MdlLookup(model);
+    // A scalar track (set C) of id 77 from 0 to 1 over a second, and a
+    // constant of the sword's material that follows it on the model clock.
+    auto anim = std::make_shared<MdlAnimData>(*m->m_skel->m_anim);
+    MdlAnimValueTrack track{77, {2, uint32_t(anim->times.size()), uint32_t(anim->values.size())}};
+    anim->times.insert(anim->times.end(), {0, 100000});
+    anim->values.insert(anim->values.end(), {0.0f, 1.0f});
+    anim->tracks[MDL_TRACKS_C].push_back(track);
+    m->m_skel->m_anim = anim;
+    m->m_geom->m_consts.push_back({77, 0x2, 123, "glow"});
+    ModelMtls* set = m->m_iOpaqueMtls;
+    set->animFirst[0] = uint32_t(set->animIndices.size());
+    set->animIndices.push_back(uint32_t(m->m_geom->m_consts.size() - 1));
+    set->animEnd[0] = uint32_t(set->animIndices.size());
+    m->flags |= MODEL_FLAG_CONSTANT_ANIMS | MODEL_FLAG_ANIMATED;
+    ModelSetClock(125000);  // a quarter into the second loop
+    std::vector<HGrModel> list;
+    ModelUpdateRender(model, 0, &list, 0);
+    float value[4] = {};
+    ASSERT_TRUE(GrModelGetSubmodelConstant(m->m_grModel, 0, 123, value));
+    for (float v : value)
+        EXPECT_FLOAT_EQ(v, 0.25f);
     ModelClose(model);
 }
 

@@ -383,6 +383,7 @@ uint32_t MdlAnimate(ModelInstance* m, int32_t dt, std::vector<HGrModel>* list, u
     MdlPoseSkeleton(m, x);
     m->flags |= MODEL_FLAG_POSED;
     MdlAnimateColors(m);
+    MdlAnimateConstants(m);
     MdlAnimateVisibility(m);
     if (!m->clouds.empty()) {
         if (UpdateClouds(m, dt))
