@@ -105,3 +105,10 @@ bool IoFileIsReadOnly(const IoFile* file);
 // transfer is split into pieces of at most 4 MiB and retried.
 using IoFileFaultHook = int (*)(IoFile* file, uint32_t opType, uint64_t offset, uint32_t bytes);
 void IoFileSetFaultHook(IoFileFaultHook hook);
+
+// Stops the I/O threads once each has finished the file it is serving, so
+// that nothing reports through the I/O port after it is gone (the program's
+// exit runs it first). Files still waiting stay queued; the next operation
+// starts the threads again. False when a thread is still busy after the
+// timeout (a read that blocks), and then the threads are left running.
+bool IoFileStopPool(uint32_t timeoutMs);

@@ -80,6 +80,14 @@ T Read(const void* msg) {
     return m;
 }
 
+// A message of integer fields only: the id and its first `fields` words;
+// the rest of the record stays zero (the decoded message is no longer).
+MsgWords ReadWords(const void* msg, unsigned fields) {
+    MsgWords m{};
+    memcpy(&m, msg, 4 * (1 + fields));
+    return m;
+}
+
 GadgetType* TypeFor(uint32_t typeId) {
     if (typeId >= GD_MAX_TYPES) {
         LogWrite(LOG_ERROR, "Gadget: type id %u beyond the table's %u entries dropped", typeId, GD_MAX_TYPES);
@@ -217,7 +225,7 @@ int GadgetCliRecv(const void* msg, void*) {
             break;
         }
         case GD_MSG_TYPE_NO_VIEW: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 1);
             if (GadgetType* type = TypeFor(m.a))
                 type->flags = GD_TYPE_NO_VIEW;
             break;
@@ -249,7 +257,7 @@ int GadgetCliRecv(const void* msg, void*) {
             break;
         }
         case GD_MSG_LONG_TEXT_END: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 1);
             GadgetText payload{0, m.a, s_gd.longTextPending ? s_gd.longText.c_str() : nullptr};
             FrameBroadcast(UI_MSG_GADGET_LONG_TEXT, &payload, nullptr);
             s_gd.longText.clear();
@@ -258,7 +266,7 @@ int GadgetCliRecv(const void* msg, void*) {
             break;
         }
         case GD_MSG_LAUNCH: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 1);
             if (GadgetRecord* r = Viewed(m.a)) {
                 if (w.viewLaunch)
                     w.viewLaunch(m.a);
@@ -270,10 +278,10 @@ int GadgetCliRecv(const void* msg, void*) {
         case GD_MSG_PROP_COLOR:
         case GD_MSG_PROP_TEAM_TEXTURE:
         case GD_MSG_PROP_GATES:
-            RecvProp(id, Read<MsgWords>(msg));
+            RecvProp(id, ReadWords(msg, id == GD_MSG_PROP_COLOR || id == GD_MSG_PROP_TEAM_TEXTURE ? 2 : 3));
             break;
         case GD_MSG_COLOR: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 2);
             if (!Viewed(m.a))
                 break;
             if (const float* adjust = ConstColorGetTeamColorAdjust(m.b)) {
@@ -293,7 +301,7 @@ int GadgetCliRecv(const void* msg, void*) {
             break;
         }
         case GD_MSG_TEAM: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 2);
             if (!Viewed(m.a))
                 break;
             if (!w.teamValid || !w.teamValid(m.b)) {
@@ -305,7 +313,7 @@ int GadgetCliRecv(const void* msg, void*) {
             break;
         }
         case GD_MSG_STATE: {
-            const auto m = Read<MsgWords>(msg);
+            const auto m = ReadWords(msg, 2);
             RecvState(m.a, m.b);
             break;
         }

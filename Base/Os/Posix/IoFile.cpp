@@ -97,9 +97,12 @@ std::atomic<IoFileFaultHook> s_faultHook{nullptr};
 struct Pool {
     std::mutex lock;
     std::condition_variable wake;
+    std::condition_variable stopped;  // a thread left on a stop request
     std::deque<IoFile*> ready;
     std::deque<std::pair<Clock::time_point, IoFile*>> retry;  // due in this order
     bool started = false;
+    bool stopping = false;
+    unsigned threads = 0;  // threads running ThreadMain
 };
 Pool& GetPool() {
     static Pool* pool = new Pool;  // lives for the process: threads may outlast static destructors
@@ -454,6 +457,11 @@ void ThreadMain() {
         {
             std::unique_lock<std::mutex> hold(pool.lock);
             for (;;) {
+                if (pool.stopping) {
+                    --pool.threads;
+                    pool.stopped.notify_all();
+                    return;
+                }
                 while (!pool.retry.empty() && pool.retry.front().first <= Clock::now()) {
                     pool.ready.push_back(pool.retry.front().second);
                     pool.retry.pop_front();
@@ -478,12 +486,35 @@ void StartPool() {
     if (pool.started)
         return;
     pool.started = true;
+    pool.threads = 2;
     for (int i = 0; i < 2; ++i) {
         std::thread thread(ThreadMain);
         pthread_setname_np(thread.native_handle(), "IoFile");
         thread.detach();
     }
 }
+
+}  // namespace
+
+bool IoFileStopPool(uint32_t timeoutMs) {
+    Pool& pool = GetPool();
+    std::unique_lock<std::mutex> hold(pool.lock);
+    if (!pool.started)
+        return true;
+    pool.stopping = true;
+    pool.wake.notify_all();
+    const bool done =
+        pool.stopped.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return pool.threads == 0; });
+    if (done) {
+        // Work queued meanwhile waits for the next operation to start the
+        // threads again.
+        pool.stopping = false;
+        pool.started = false;
+    }
+    return done;
+}
+
+namespace {
 
 // The next operation id; the lock is held.
 uint32_t TakeId(IoFile* file) {
@@ -516,11 +547,14 @@ uint32_t Issue(IoFile* file, Op* op) {
     if (!file->running) {
         file->running = true;
         file->refs.fetch_add(1);
-        Pool& pool = GetPool();
-        std::lock_guard<std::mutex> poolHold(pool.lock);
-        pool.ready.push_back(file);
-        pool.wake.notify_one();
+        {
+            Pool& pool = GetPool();
+            std::lock_guard<std::mutex> poolHold(pool.lock);
+            pool.ready.push_back(file);
+            pool.wake.notify_one();
+        }
     }
+    StartPool();  // again after a stop, for this file or one left waiting in the queue
     if (!(op->flags & IO_FILE_RW_SYNC))
         return id;
     file->changed.wait(hold, [&] { return wait.done; });

@@ -91,6 +91,25 @@ TEST_F(IoFileTest, ReportsArriveInIssueOrder) {
     IoFileClose(again, IO_FILE_DONT_TRUNCATE);
 }
 
+TEST_F(IoFileTest, StoppingThePoolWaitsForItsThreadsAndTheNextOperationStartsThemAgain) {
+    Log log;
+    uint32_t error;
+    IoFile* file = IoFileOpen(Path().c_str(), IO_FILE_OPEN_WRITE, Record, &error, uintptr_t(&log), nullptr, nullptr);
+    ASSERT_TRUE(file);
+    std::vector<uint8_t> block(1 << 16, 3), back(1 << 16);
+    ASSERT_NE(IoFileWrite(file, 0, block.data(), uint32_t(block.size()), IO_FILE_RW_SYNC, 0), 0u);
+    for (int i = 0; i < 20; ++i)
+        IoFileRead(file, 0, back.data(), uint32_t(back.size()), IO_FILE_RW_NOTIFY, 0);
+    EXPECT_TRUE(IoFileStopPool(10000));
+    EXPECT_TRUE(IoFileStopPool(10000));  // stopped already: nothing to wait for
+    // What was queued, and what comes now, still runs.
+    back.assign(back.size(), 0);
+    const uint32_t last = IoFileRead(file, 0, back.data(), uint32_t(back.size()), IO_FILE_RW_NOTIFY, 0);
+    ASSERT_TRUE(IoFileWaitIo(file, last, UINT32_MAX));
+    EXPECT_EQ(back[100], 3);
+    IoFileClose(file, IO_FILE_DONT_TRUNCATE);
+}
+
 std::atomic<int> s_calls{0};
 int FailSecondWrite(IoFile*, uint32_t type, uint64_t, uint32_t) {
     return type == OP_FILE_WRITE && ++s_calls == 2 ? ENOSPC : 0;

@@ -64,7 +64,12 @@ constinit IoApi s_api = {
     NtSignalExit, NtRun, NtInit, NtShutdown, NtSleep, NtPostCallback, NtPageAlloc, NtPageFree,
 };
 
+// The file layer's (its header's operation names clash with the port's).
+bool IoFileStopPool(uint32_t timeoutMs);
+
 void ExeIoShutdown() {
+    // The file threads report through the port: they stop first.
+    IoFileStopPool(2000);
     s_api.shutdown(EXE_WAIT_INFINITE);
     ExeTimerStop(EXE_WAIT_INFINITE);
     ExeAddrLookupStop(EXE_WAIT_INFINITE);
