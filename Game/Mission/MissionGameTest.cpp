@@ -87,9 +87,10 @@ void Tick(const EventInfo&, const EventTimerData&) {
     EventAddTimer(0.02f, Tick, 0);
     const TestGameStats stats = TestGameServerGetStats(s.game);
     if (s.plan != PLAN_TRAVEL_AND_RECONNECT) {
-        // Done once connected on the second map with its greeting sent.
+        // Done once connected a second time, on the second map, with the
+        // greeting sent there.
         if (s.stage == 1 && MissionCliIsConnected() && MissionCliGetMission() == s.secondMap &&
-            Count(stats.received, MISSION_CLI_READY) >= 2) {
+            stats.connectKeys.size() >= 2 && Count(stats.received, MISSION_CLI_READY) >= 1) {
             s.stage = 99;
             NetGameClientPost(DONE_CODE, nullptr, 0);
         }
@@ -298,7 +299,11 @@ TEST_F(MissionGame, EnterFetchTheManifestTravelToAnotherInstanceAndReconnect) {
     EXPECT_GE(Count(stats.received, MISSION_CLI_MANIFEST_REQUEST), 1u);
 }
 
-TEST_F(MissionGame, ARedirectLeadsToTheOtherInstance) {
+// The redirect goes out with the first map's world start, so it mostly
+// arrives while the connection's result is still awaited and is held until
+// then (MissionTravel tests that path step by step); either way the client
+// ends on the second instance.
+TEST_F(MissionGame, ARedirectFromTheFirstMapLeadsToTheOtherInstance) {
     TestMissionScene scene;
     scene.files = m_ids;
     scene.redirectMap = ResumableMap();

@@ -103,14 +103,16 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
         std::lock_guard<std::mutex> lock(state->mutex);
         switch (id) {
             case 0: {
-                // The map the client connected for: the connect data's fifth word.
-                const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
-                return Enter(*state, mission < 877 ? mission : 0);
-            }
-            case 0x91: {
-                // Once the client is in the map, it is sent on elsewhere.
+                // The instance's key and the map the client connected for:
+                // the connect data's fourth and fifth words. A redirect goes
+                // out with the world start, while the client still waits for
+                // its connection's result.
                 const uint32_t key = connectData.size() >= 16 ? ByteGetLe32(connectData.data() + 12) : 0;
-                return Redirect(state->scene, key);
+                const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
+                std::vector<std::vector<uint8_t>> out = Redirect(state->scene, key);
+                const auto enter = Enter(*state, mission < 877 ? mission : 0);
+                out.insert(out.end(), enter.begin(), enter.end());
+                return out;
             }
             case 0x92: {
                 if (state->versionsSent || state->scene.versions.empty())

@@ -26,9 +26,10 @@ struct TestMissionScene {
     uint32_t version = 1;
     // Sent once, after the first map mask: {map id, version} pairs.
     std::vector<std::pair<uint32_t, uint32_t>> versions;
-    // After the map is ready: a redirect to this map at the instance with
-    // this address (host order) and server key (sent to clients of other
-    // instances), and an error redirect to this map (sent on other maps);
+    // A redirect to this map at the instance with this address (host order)
+    // and server key, sent to clients of other instances before anything
+    // else, so it arrives while they wait for their connection's result;
+    // and an error redirect to this map, sent once another map is ready.
     // 877: none.
     uint32_t redirectMap = 877;
     uint32_t redirectAddr = 0;
