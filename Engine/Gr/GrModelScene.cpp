@@ -332,6 +332,11 @@ void GrModelSetPartTransforms(HGrModel model, uint32_t first, uint32_t count, co
         GrCombinerSetPartMatrix(&m->m_combiner, first + i, matrices[i], m->m_debugId);
 }
 
+uint32_t GrModelGetSubmodelFlagsAt(HGrModel model, uint32_t index) {
+    CGrGraphicsModel* m = Lookup(model);
+    return index < m->m_submodels.size() ? m->m_submodels[index].visible : 0;
+}
+
 CGrMaterial* GrModelGetSubmodelMaterial(HGrModel model, uint32_t index) {
     CGrGraphicsModel* m = Lookup(model);
     return index < m->m_submodels.size() ? m->m_submodels[index].material : nullptr;

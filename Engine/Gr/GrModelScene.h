@@ -63,6 +63,8 @@ void GrModelLoadPartTransform(HGrModel model, uint32_t index);
 // part transforms the model's geometry uses.
 void GrModelSetPartTransforms(HGrModel model, uint32_t first, uint32_t count, const GrMatrix matrices[]);
 uint32_t GrModelGetPartTransformCount(HGrModel model);
+// Whether a submodel is shown (0 past the count).
+uint32_t GrModelGetSubmodelFlagsAt(HGrModel model, uint32_t index);
 // The material a submodel draws with (null past the count).
 CGrMaterial* GrModelGetSubmodelMaterial(HGrModel model, uint32_t index);
 // The texture and perturbation stacks' tops into entry `index`.

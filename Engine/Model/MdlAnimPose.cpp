@@ -478,10 +478,10 @@ void MdlAnimateVisibility(ModelInstance* m) {
         const bool on = (m->visMask >> track.group & 1) && track.keys.count &&
                         (MdlKeyIndex(&anim->times[track.keys.timeAt], track.keys.count, m->primary.time) & 1) !=
                             track.initial;
-        const bool was = m->visMask >> i & 1;
+        const bool was = m->visOn >> i & 1;
         if (on == was)
             continue;
-        m->visMask = on ? m->visMask | (1u << i) : m->visMask & ~(1u << i);
+        m->visOn = on ? m->visOn | (1u << i) : m->visOn & ~(1u << i);
         if (i >= g->m_visGroups.size())
             continue;
         for (const auto& target : g->m_visGroups[i]) {

@@ -101,7 +101,12 @@ public:
     uint8_t variantIds[4] = {};
     uint32_t displayMode = 0;
     uint32_t overlayKind = 0;
+    // Bit g enables visibility group g; visOn bit i records that track i
+    // has its targets switched on. (In one word, a track switched off would
+    // disable its own group when its number equals its group's and could
+    // never come on again.)
     uint32_t visMask = 0xffffffffu;
+    uint32_t visOn = 0xffffffffu;
     uint32_t targetAlpha = 255, currentAlpha = 255;
     uint32_t flags = 0;
     uint32_t renderState = 0;

@@ -286,4 +286,24 @@ TEST_F(MdlInstTest, MaterialConstantsFollowTheirTracks) {
     ModelClose(model);
 }
 
+TEST_F(MdlInstTest, AVisibilityTrackSwitchesItsGeosetWithTheSequence) {
+    // The arm's box (geoset 1) is shown while the key index of its track is
+    // odd: from 1 s to 1.5 s of the time line (sequence 300 runs 1.5 to 2 s,
+    // sequence 200 1 to 1.5 s).
+    const std::u16string path = Store("inst_arm");
+    HModel model = ModelCreate(path.c_str(), {0, 0, 0}, MODEL_CREATE_NO_SOUNDS, nullptr);
+    const HGrModel gr = ModelGetGrModel(model);
+    struct Case {
+        uint32_t seq;
+        uint32_t shown;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 0}, Case{1, 1}}) {
+        ModelPlaySequence(model, c.seq, MDL_PLAY_NO_FADE | MDL_PLAY_FROZEN);
+        Update(model, 0.01f);
+        EXPECT_EQ(GrModelGetSubmodelFlagsAt(gr, 1), c.shown) << c.seq;
+        EXPECT_EQ(GrModelGetSubmodelFlagsAt(gr, 0), 1u);
+    }
+    ModelClose(model);
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 //   mark T VALUE | sequence ID START END FIRST END LOOP VALUE
 //   sound T SEQUENCE OCCURRENCE PATH VOLUME
 //   vistrack GROUP T...
+//   visgroup TYPE INDEX [TYPE INDEX]...  (what the next visibility group shows: 0 geoset, 2 cloud, 4 cloth)
 //   picture W H | pathpoint FLAGS X Y Z
 //   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
 #include "Tools/Content/ContentModel.h"
@@ -366,6 +367,13 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             e.path = uint8_t(n[3]);
             e.volume = float(n[4]);
             model->skeleton.sounds.push_back(e);
+        } else if (cmd == "visgroup") {
+            if (n.empty() || n.size() % 2 || !need(n.size()))
+                return fail("visgroup needs pairs of an object type and an index");
+            std::vector<std::array<uint32_t, 2>> group;
+            for (size_t i = 0; i + 1 < n.size(); i += 2)
+                group.push_back({uint32_t(n[i]), uint32_t(n[i + 1])});
+            model->geometry.visGroups.push_back(group);
         } else if (cmd == "vistrack") {
             if (!need(1))
                 return fail("vistrack needs a group");
