@@ -180,7 +180,8 @@ TEST_F(CineCliTest, WhatAHostileServerSendsIsDropped) {
               CINE_ACTOR_NAME_UNITS - 1);
     // A track beyond the script, a chunk count beyond its field.
     Send({CINE_MSG_PLAY_TRACK, 200});
-    Chunk(b.b.data(), 60000);
+    const std::vector<uint8_t> full(CINE_SCRIPT_CHUNK, 1);
+    Chunk(full.data(), 60000);  // read as a full chunk
     EXPECT_FALSE(CinematicCliIsRunning());  // the chunk stopped it
 }
 
