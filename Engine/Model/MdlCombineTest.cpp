@@ -400,4 +400,59 @@ TEST_F(MdlCombineTest, VisibilityListsAndActionPointsFollowTheSkeletonTracks) {
     EXPECT_EQ(hs.skeleton.m_stackDepth & 0xffu, 2u);
 }
 
+TEST_F(MdlCombineTest, CloudsKeepTheirOwnEmittersInOrdinalOrder) {
+    // Two clouds on transforms 1 and 2; their emitters stored by action
+    // point, the clouds' interleaved: e0 (cloud 0, point 5), e1 (cloud 0,
+    // point 2), e2 (cloud 1, point 3).
+    HandPart part(u"/parts/a/smoke.mdl", u"smoke.dds", 6, 3);
+    std::vector<uint8_t> block(2 * MODEL_CLOUD_BYTES + 3 * MODEL_EMITTER_BYTES, 0);
+    const uint32_t clouds[2][3] = {{1, 0, 2}, {2, 0, 1}};  // transform, material, emitters
+    for (int c = 0; c < 2; ++c) {
+        BytePutLe32(&block[MODEL_CLOUD_BYTES * c + 4], clouds[c][0]);
+        BytePutLe32(&block[MODEL_CLOUD_BYTES * c + 8], clouds[c][1]);
+        BytePutLe32(&block[MODEL_CLOUD_BYTES * c + 80], clouds[c][2]);
+    }
+    uint8_t* emitters = &block[2 * MODEL_CLOUD_BYTES];
+    const uint32_t emitterWords[3][2] = {{1, 5}, {1, 2}, {2, 3}};  // transform, action point
+    for (int e = 0; e < 3; ++e) {
+        BytePutLe32(emitters + MODEL_EMITTER_BYTES * e, emitterWords[e][0]);
+        BytePutLe32(emitters + MODEL_EMITTER_BYTES * e + 4, uint32_t(10 * e));  // position x, to tell them apart
+        BytePutLe32(emitters + MODEL_EMITTER_BYTES * e + 16, emitterWords[e][1]);
+    }
+    part.part.m_cloudCount = 2;
+    part.part.m_emitterCount = 3;
+    part.part.m_clouds = block.data();
+    part.part.m_emitters = emitters;
+    part.part.m_sortedEmitters = {1, 2, 0};
+    part.part.m_emitterCloud = {0, 1, 0};
+    part.part.m_emitterRank = {0, 0, 1};
+    HandSkeleton hs;
+    ModelGeometry* parts[1] = {&part.part};
+    uint32_t results[1];
+    ModelCombineGeometry(&m_dest, 1, parts, &hs.skeleton, m_blit, results);
+    ASSERT_EQ(m_dest.m_cloudCount, 2u);
+    ASSERT_EQ(m_dest.m_emitterCount, 3u);
+    // Each cloud keeps its own emitters, in ordinal order: cloud 0 e1 then
+    // e0, cloud 1 e2.
+    EXPECT_EQ(ByteGetLe32(m_dest.m_clouds + 80), 2u);
+    EXPECT_EQ(ByteGetLe32(m_dest.m_clouds + MODEL_CLOUD_BYTES + 80), 1u);
+    const uint32_t xs[3] = {10, 0, 20};
+    for (uint32_t e = 0; e < 3; ++e)
+        EXPECT_EQ(ByteGetLe32(m_dest.m_emitters + MODEL_EMITTER_BYTES * e + 4), xs[e]) << e;
+    // Clouds are placed by skinning matrices (transforms 1, 2, 3 skin: 0, 1, 2).
+    EXPECT_EQ(ByteGetLe32(m_dest.m_clouds + 4), 0u);
+    EXPECT_EQ(ByteGetLe32(m_dest.m_clouds + MODEL_CLOUD_BYTES + 4), 1u);
+    // The merged action points, by transform: the skeleton's on 0, e1 and
+    // e0 on 1, the skeleton's and e2 on 2; each emitter names its own.
+    ASSERT_EQ(hs.skeleton.m_actionPointCount, 5u);
+    const uint32_t points[3] = {1, 2, 4};
+    for (uint32_t e = 0; e < 3; ++e) {
+        const uint32_t point = ByteGetLe32(m_dest.m_emitters + MODEL_EMITTER_BYTES * e + 16);
+        EXPECT_EQ(point, points[e]) << e;
+        EXPECT_EQ(ByteGetLe32(hs.skeleton.m_actionPoints + MODEL_ACTION_POINT_BYTES * point + 4), xs[e]) << e;
+    }
+    EXPECT_EQ(m_dest.m_emitterCloud, (std::vector<uint8_t>{0, 0, 1}));
+    EXPECT_EQ(m_dest.m_emitterRank, (std::vector<uint8_t>{0, 1, 0}));
+}
+
 }  // namespace
