@@ -1,6 +1,7 @@
 // libFuzzer target for everything the game server sends on protocol 0: the
 // input is decrypted stream bytes, decoded by the client's receive rows of
-// every module (connection control, character, chat) and handed to the
+// the modules it covers (connection control, account, character, chat,
+// party and guild) and handed to the
 // handlers of the character client (players, agents, quests, the explored
 // map, events and vitals, the sheet, chat, forward requests) and of the
 // account client, in two pieces split where the first byte says. After each
@@ -10,6 +11,7 @@
 // connection without a key exchange.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/Text/Text.h"
@@ -30,7 +32,14 @@ bool Setup() {
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;
     const GcProtoModule* const* list = GameProtoModules(&count);
-    modules.insert(modules.end(), list, list + count);
+    // The mission, item, trade, cinematic and gadget rows have targets of
+    // their own with the services they need (an archive, a sound device);
+    // here their ids are simply not rows.
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string name = list[i]->name;
+        if (name != "mission" && name != "item" && name != "trade" && name != "cinematic" && name != "gadget")
+            modules.push_back(list[i]);
+    }
     for (const GcProtoModule* m : modules)
         MsgChannelRegister(GC_PROTOCOL_GAME | 0x80, &s_key, m->sends, m->sendCount, m->recvs, m->recvCount);
     CharCliStart();
