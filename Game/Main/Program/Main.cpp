@@ -23,12 +23,15 @@
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainDiag.h"
+#include "Game/Main/Program/MainLogin.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Account/ActPregame.h"
+#include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiRoot.h"
@@ -82,6 +85,11 @@ bool ProgramUiStart() {
     game.downloadRequestManifests = ProgramDownloadRequestManifests;
     game.downloadCancelAll = ProgramDownloadCancelAll;
     UiGameSetHooks(game);
+    // The login screen is the front door unless the options logged in.
+    if (!MainLoginIsAutomatic()) {
+        ActShellSetLoginDone(MainLoginContinue);
+        UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, ActPregameProc);
+    }
     UiRootServices services{};
     services.netFlush = GcNetFlush;
     UiRootSetServices(services);

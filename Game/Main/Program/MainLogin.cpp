@@ -251,6 +251,20 @@ void MainLoginStart() {
     MainWipeStartPassword();
 }
 
+bool MainLoginIsAutomatic() {
+    return s_login.stage != STAGE_IDLE;
+}
+
+void MainLoginContinue(const uint8_t record[NET_LOGIN_RESULT_BYTES]) {
+    if (s_login.stage != STAGE_IDLE)
+        return;
+    EventAddHandler(EVENT_APP_MSG, OnPosted, 0);
+    s_login.stage = STAGE_LOGGING_IN;
+    NetLoginResult result;
+    memcpy(&result, record, sizeof(result));
+    OnLogin(result);
+}
+
 void MainLoginTick() {
     DownloadPump();
     if (s_login.stage != STAGE_DOWNLOADING)

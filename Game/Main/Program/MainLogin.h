@@ -13,6 +13,12 @@
 
 // After the network client started, on the game thread.
 void MainLoginStart();
+// Whether the options started a login at start-up (the login screen then
+// stays out of the way).
+bool MainLoginIsAutomatic();
+// The login screen accepted a login (the 352-byte login result): the same
+// road as the start-up login goes on from it.
+void MainLoginContinue(const uint8_t record[352]);
 // Every tick: follows the download.
 void MainLoginTick();
 // Before the network client stops.

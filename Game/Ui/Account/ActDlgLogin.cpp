@@ -1,0 +1,272 @@
+// The login dialog: the login control, the login button, the territory
+// choice and the links; it checks the account name, starts the login, waits
+// for its result and turns it into the next step.
+#include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActShell.h"
+
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlDef.h"
+#include "Engine/Controls/CtlTextBtn.h"
+#include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Text/Text.h"
+#include "Game/Ui/UiError.h"
+#include "Game/Ui/UiMessageDialog.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum : uint32_t {
+    CHILD_LOGIN = 1,
+    CHILD_BTN_LOGIN = 2,
+    CHILD_BTN_CREATE = 3,
+    CHILD_BTN_FORGOT = 6,
+    CHILD_URL_SUPPORT = 8,
+    CHILD_ERROR_RETRY_NOW = 10,
+    CHILD_WAIT = 11,
+    CHILD_ERROR = 12,
+};
+
+constexpr uint32_t kTextLogin = 173;
+constexpr uint32_t kTextCreate = 174;
+constexpr uint32_t kTextForgot = 177;
+constexpr uint32_t kTextBadName = 1276;
+constexpr uint32_t kUrlForgot = 11;
+constexpr uint32_t kUrlSupport = 13;
+constexpr uint32_t kErrorCancelled = 1;
+constexpr uint32_t kErrorLoggedOut = 8;
+constexpr uint32_t kErrorShownAs247 = 3039;
+constexpr uint32_t kLoginMethodPassword = 1;
+
+struct Dlg {
+    uint32_t mailStatus;
+};
+
+Dlg* Rec(const FrameMsgHdr& hdr) {
+    return reinterpret_cast<Dlg*>(*hdr.param);
+}
+
+FrameId Control(FrameId dlg) {
+    return FrameGetChild(dlg, CHILD_LOGIN);
+}
+
+bool Pending(FrameId dlg) {
+    const FrameId wait = FrameGetChild(dlg, CHILD_WAIT);
+    return wait && !FrameIsDestroying(wait);
+}
+
+uint32_t ControlComplete(FrameId dlg) {
+    uint32_t complete = 0;
+    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_IS_COMPLETE, nullptr, &complete);
+    return complete;
+}
+
+void MakeReady(FrameId dlg) {
+    FrameEnable(dlg, true);
+    FrameEnable(Control(dlg), true);
+    FrameEnable(FrameGetChild(dlg, CHILD_BTN_LOGIN), ControlComplete(dlg) != 0);
+    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_CLEAR_PASSWORD, nullptr, nullptr);
+    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_FOCUS, nullptr, nullptr);
+}
+
+void Login(FrameId dlg) {
+    ActCredentials credentials;
+    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+    FrameEnable(dlg, false);
+    FrameEnable(Control(dlg), false);
+    char16_t account[ACT_ACCOUNT_CHARS + 1];
+    ActReadField(account, credentials.units, ACT_ACCOUNT_CHARS);
+    if (!ActAccountNameIsValid(account)) {
+        const std::u16string text = TextEncode(kTextBadName, {TextParam::Str(TEXT_PARAM_LITERAL1, account)});
+        UiMessageBoxCreate(dlg, CHILD_ERROR, text.c_str(), false, true);
+        OsWipeMemory(&credentials, sizeof(credentials));
+        return;
+    }
+    char16_t password[ACT_PASSWORD_CHARS + 1];
+    ActReadField(password, credentials.units + ACT_ACCOUNT_CHARS, ACT_PASSWORD_CHARS);
+    OsWipeMemory(&credentials, sizeof(credentials));
+    const std::u16string wait = TextEncodeId(kTextLogin);
+    UiMessageDialogCreate(dlg, CHILD_WAIT, DLG_MSG_STYLE_BTN_CANCEL | DLG_MSG_STYLE_KEEP_OPEN, wait.c_str(), 0, 0);
+    FrameRegisterMsg(dlg, FRAME_MSG_APP_EVENT);
+    ActShellGet().portalLogin(account, password, nullptr);
+    OsWipeMemory(password, sizeof(password));
+}
+
+void OnLoginResult(FrameId dlg, const Dlg* rec, const FrameAppEventRec& event) {
+    if (const FrameId wait = FrameGetChild(dlg, CHILD_WAIT))
+        FrameDestroy(wait);
+    FrameUnregisterMsg(dlg, FRAME_MSG_APP_EVENT);
+    // A short record reads as zeros past its end.
+    uint8_t record[ACT_LOGIN_RECORD_BYTES] = {};
+    if (event.data)
+        memcpy(record, event.data, event.bytes < sizeof(record) ? event.bytes : sizeof(record));
+    uint32_t error;
+    memcpy(&error, record, 4);
+    if (error)
+        LogWrite(LOG_DEBUG, "OnAccountLogin err=%u", error);
+    const ActShell& shell = ActShellGet();
+    if (!error) {
+        char16_t account[ACT_ACCOUNT_CHARS + 1];
+        ActReadField(account, record + ACT_LOGIN_RECORD_ACCOUNT, ACT_ACCOUNT_CHARS);
+        shell.setString(ACT_PREF_STRING_EMAIL, shell.getFlag(ACT_PREF_FLAG_EMAIL_ADDRESS) ? account : u"");
+        shell.setString(ACT_PREF_STRING_SECURITY_CHARACTER_NAME, u"");
+        shell.setValue(ACT_PREF_VALUE_LAST_LOGIN_METHOD, kLoginMethodPassword);
+        ActLoginAccepted accepted = {record, rec->mailStatus, 0};
+        FrameNotify(dlg, 7, reinterpret_cast<uintptr_t>(&accepted), nullptr);
+        return;
+    }
+    if (error == kErrorCancelled) {
+        MakeReady(dlg);
+        return;
+    }
+    if (error == kErrorShownAs247) {
+        // Shown as the plainer error 247; the player may try again at once.
+        const uint32_t shown = 247;
+        memcpy(record, &shown, 4);
+        UiErrorShow(dlg, CHILD_ERROR_RETRY_NOW, ACT_RESULT_LOGIN, record, sizeof(record));
+        MakeReady(dlg);
+        return;
+    }
+    if (error == kErrorLoggedOut)
+        shell.disconnect();
+    UiErrorShow(dlg, CHILD_ERROR, ACT_RESULT_LOGIN, record, sizeof(record));
+}
+
+FrameId MakeLink(FrameId dlg, uint32_t code, uint32_t textId, const char16_t name[]) {
+    const FrameId link = FrameCreate(dlg, 0, code, CtlTextBtnProc, 0, name);
+    CtlTextBtnSetCodedText(link, TextEncodeId(textId));
+    return link;
+}
+
+void OnCreate(const FrameMsgHdr& hdr) {
+    ASSERTMSG(!*hdr.param, "!*hdr.param");
+    const FrameId dlg = hdr.frameId;
+    *hdr.param = reinterpret_cast<uintptr_t>(new Dlg{});
+    const ActShell& shell = ActShellGet();
+    const bool remember = shell.getFlag(ACT_PREF_FLAG_EMAIL_ADDRESS) != 0;
+    const std::u16string account = remember ? shell.getString(ACT_PREF_STRING_EMAIL) : u"";
+    const std::u16string character = remember ? shell.getString(ACT_PREF_STRING_SECURITY_CHARACTER_NAME) : u"";
+    ActCtlLoginParam param = {account.c_str(), character.c_str()};
+    const FrameId control =
+        FrameCreate(dlg, 0, CHILD_LOGIN, ActCtlLoginProc, reinterpret_cast<uintptr_t>(&param), u"Login");
+    FrameSetLayer(control, -1);
+    const FrameId button = FrameCreate(dlg, CTL_BTN_STYLE_DEFAULT, CHILD_BTN_LOGIN, CtlBtnProc, 0, u"BtnLogin");
+    CtlBtnSetCodedText(button, TextEncodeId(kTextLogin));
+    MakeLink(dlg, CHILD_BTN_CREATE, kTextCreate, u"BtnCreate");
+    MakeLink(dlg, CHILD_BTN_FORGOT, kTextForgot, u"BtnForgot");
+    FrameApplyForm(dlg, u"ActDlgLogin");
+}
+
+void OnDestroy(const FrameMsgHdr& hdr) {
+    delete Rec(hdr);
+    *hdr.param = 0;
+}
+
+void OnNotify(FrameId dlg, const FrameNotifyRec& n) {
+    switch (n.childCode) {
+        case CHILD_LOGIN:
+            if (n.notifyId == ACT_CTL_LOGIN_NOTIFY_COMPLETE)
+                FrameEnable(FrameGetChild(dlg, CHILD_BTN_LOGIN), n.param != 0);
+            else if (n.notifyId == ACT_CTL_LOGIN_NOTIFY_SUBMIT && !Pending(dlg) && FrameIsEnabled(dlg))
+                Login(dlg);
+            break;
+        case CHILD_BTN_LOGIN:
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK && !Pending(dlg))
+                Login(dlg);
+            break;
+        case CHILD_BTN_CREATE:
+            if (n.notifyId == 7)
+                FrameNotify(dlg, 8, 0, nullptr);
+            break;
+        case CHILD_BTN_FORGOT:
+            if (n.notifyId == 7)
+                ActShellGet().openUrl(kUrlForgot);
+            break;
+        case CHILD_URL_SUPPORT:
+            if (n.notifyId == 7)
+                ActShellGet().openUrl(kUrlSupport);
+            break;
+        case CHILD_WAIT:
+            if (n.notifyId == DLG_MSG_NOTIFY_CANCEL) {
+                ActShellGet().cancel(1);
+                FrameEnable(n.childFrameId, false);
+            }
+            break;
+        case CHILD_ERROR:
+            if (n.notifyId == 7) {
+                if (FrameIsValid(n.childFrameId) && !FrameIsDestroying(n.childFrameId))
+                    FrameDestroy(n.childFrameId);
+                MakeReady(dlg);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int32_t ActDlgLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    const FrameId dlg = hdr.frameId;
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_CREATE:
+            *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlDefDlgProc;
+            return 1;
+        case FRAME_MSG_CREATE:
+            OnCreate(hdr);
+            break;
+        case FRAME_MSG_DESTROY:
+            OnDestroy(hdr);
+            break;
+        case FRAME_MSG_NOTIFY: {
+            const auto& n = *static_cast<const FrameNotifyRec*>(data);
+            if (n.childFrameId != dlg && FrameGetParent(n.childFrameId) == dlg) {
+                OnNotify(dlg, n);
+                return 1;
+            }
+            break;
+        }
+        case FRAME_MSG_SHOW:
+            if (!data && !Pending(dlg))
+                FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_CLEAR_PASSWORD, nullptr, nullptr);
+            break;
+        case FRAME_MSG_APP_EVENT:
+            if (Dlg* rec = Rec(hdr)) {
+                const auto& event = *static_cast<const FrameAppEventRec*>(data);
+                if (event.code == ACT_RESULT_LOGIN && Pending(dlg))
+                    OnLoginResult(dlg, rec, event);
+                else if (event.code == ACT_RESULT_MAIL_STATUS && event.data && event.bytes >= 4)
+                    memcpy(&rec->mailStatus, event.data, 4);
+            }
+            break;
+        case ACT_DLG_LOGIN_MSG_LOGIN:
+            if (!Pending(dlg))
+                Login(dlg);
+            return 1;
+        case ACT_DLG_LOGIN_MSG_CLEAR:
+            FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_CLEAR, nullptr, nullptr);
+            return 1;
+        case ACT_DLG_LOGIN_MSG_CLEAR_PASSWORD:
+            FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_CLEAR_PASSWORD, nullptr, nullptr);
+            return 1;
+        case ACT_DLG_LOGIN_MSG_GET_CREDENTIALS:
+            FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, data, nullptr);
+            return 1;
+        case ACT_DLG_LOGIN_MSG_RESET:
+            if (!Pending(dlg)) {
+                FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_FOCUS, nullptr, nullptr);
+                FrameEnable(FrameGetChild(dlg, CHILD_BTN_LOGIN), ControlComplete(dlg) != 0);
+            }
+            return 1;
+        default:
+            break;
+    }
+    return FrameCallBase(hdr, data, out);
+}

@@ -1,0 +1,314 @@
+// The login frame: the screen before a player is logged in. It holds the
+// login dialog and the dialogs of the road after it, the bar at the bottom,
+// and the steps after an accepted login: the e-mail notice, the remembered
+// password, the licence agreement; then it hands the login record up.
+#include "Game/Ui/Account/ActEula.h"
+#include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActShell.h"
+
+#include "Base/Os/OsSysInfo.h"
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlDef.h"
+#include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Text/Text.h"
+#include "Game/Ui/UiMessageDialog.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kTextOptions = 1345;
+constexpr uint32_t kTextHideUi = 20;  // the check box shows no text of its own yet
+constexpr uint32_t kTextValidation = 333;
+constexpr uint32_t kTextEula = 292;
+constexpr uint32_t kUiMsgShowOptions = 0x10000170;
+constexpr uint32_t kMailRejected = 2;
+constexpr uint32_t kMailReturned = 3;
+
+struct Fr {
+    int32_t territory;
+    int32_t ratingRegion;
+    uint8_t record[ACT_LOGIN_RECORD_BYTES];
+    uint32_t mailStatus;
+    uint32_t platformLinked;
+    uint32_t eulaVersion;  // the version the open licence dialog asks for
+    uint32_t credentialPending;  // the result kind of a running store or delete, 0: none
+};
+
+Fr* Rec(const FrameMsgHdr& hdr) {
+    return reinterpret_cast<Fr*>(*hdr.param);
+}
+
+FrameId Live(FrameId frame, uint32_t code) {
+    const FrameId child = FrameGetChild(frame, code);
+    return child && !FrameIsDestroying(child) ? child : 0;
+}
+
+void DestroyChild(FrameId frame, uint32_t code) {
+    if (const FrameId child = Live(frame, code))
+        FrameDestroy(child);
+}
+
+FrameId LoginDialog(FrameId frame) {
+    return Live(frame, ACT_FR_LOGIN_CHILD_LOGIN);
+}
+
+void ShowLoginDialog(FrameId frame) {
+    const FrameId dlg = LoginDialog(frame);
+    ASSERTMSG(dlg, "GetDialog(frame, DLG_LOGIN)");
+    FrameShow(dlg, true);
+    FrameEnable(dlg, true);
+    FrameSend(dlg, ACT_DLG_LOGIN_MSG_RESET, nullptr, nullptr);
+    if (const FrameId motd = Live(frame, ACT_FR_LOGIN_CHILD_MOTD))
+        FrameShow(motd, true);
+}
+
+void HideLoginDialog(FrameId frame, bool alsoMotd) {
+    const FrameId dlg = LoginDialog(frame);
+    ASSERTMSG(dlg, "GetDialog(frame, DLG_LOGIN)");
+    FrameShow(dlg, false);
+    if (alsoMotd)
+        if (const FrameId motd = Live(frame, ACT_FR_LOGIN_CHILD_MOTD))
+            FrameShow(motd, false);
+}
+
+void Logout(FrameId frame) {
+    ActShellGet().disconnect();
+    ShowLoginDialog(frame);
+}
+
+// A dialog of the road that is not built as its own screen yet: a message
+// with OK and Cancel whose choices the frame reads (DlgMsg notifications).
+FrameId OpenMessage(FrameId frame, uint32_t code, uint32_t textId) {
+    ASSERTMSG(!FrameGetChild(frame, code), "!FrameGetChild(frame, code)");
+    const std::u16string text = TextEncodeId(textId);
+    return UiMessageDialogCreate(frame, code, DLG_MSG_STYLE_BTN_OK | DLG_MSG_STYLE_BTN_CANCEL, text.c_str(), 0, 0);
+}
+
+void Done(FrameId frame, Fr* rec) {
+    FrameEnable(frame, false);
+    FrameNotify(frame, 7, reinterpret_cast<uintptr_t>(rec->record), nullptr);
+    ActShellGet().loginDone(rec->record);
+}
+
+// Step 4 on: the licence agreement, then done.
+void CheckEula(FrameId frame, Fr* rec) {
+    const int32_t territory = ActShellGet().accountTerritory();
+    if (territory != -1) {
+        const ActEulaRow* row = ActEulaGet(territory);
+        const uint32_t accepted = rec->record[ACT_LOGIN_RECORD_EULA_VERSION];
+        if (row && row->version && row->version != accepted) {
+            HideLoginDialog(frame, true);
+            rec->eulaVersion = row->version;
+            ActFrLoginOpenEula(frame, row->territory);
+            return;
+        }
+    }
+    // No platform account link applies on this platform.
+    Done(frame, rec);
+}
+
+// Step 3 on: the remembered password, then the licence.
+void CredentialStep(FrameId frame, Fr* rec) {
+    const ActShell& shell = ActShellGet();
+    if (!shell.canStoreCredentials()) {
+        CheckEula(frame, rec);
+        return;
+    }
+    if (!shell.getFlag(ACT_PREF_FLAG_SAVE_PASSWORD)) {
+        // Forgotten even when none is stored; the result (212) goes on.
+        rec->credentialPending = ACT_RESULT_CREDENTIAL_DELETE;
+        shell.deleteCredentials();
+        return;
+    }
+    ActCredentials credentials{};
+    FrameSend(LoginDialog(frame), ACT_DLG_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+    const bool store = credentials.units[ACT_ACCOUNT_CHARS] != 0;
+    if (store) {
+        char16_t account[ACT_ACCOUNT_CHARS + 1];
+        char16_t password[ACT_PASSWORD_CHARS + 1];
+        ActReadField(account, credentials.units, ACT_ACCOUNT_CHARS);
+        ActReadField(password, credentials.units + ACT_ACCOUNT_CHARS, ACT_PASSWORD_CHARS);
+        HideLoginDialog(frame, false);
+        rec->credentialPending = ACT_RESULT_CREDENTIAL_STORE;
+        shell.storeCredentials(account, password);
+        OsWipeMemory(password, sizeof(password));
+    }
+    OsWipeMemory(&credentials, sizeof(credentials));
+    if (!store)
+        CheckEula(frame, rec);
+}
+
+void OnLoginAccepted(FrameId frame, Fr* rec, const ActLoginAccepted& accepted) {
+    memcpy(rec->record, accepted.record, ACT_LOGIN_RECORD_BYTES);
+    rec->mailStatus = accepted.mailStatus;
+    rec->platformLinked = accepted.platformLinked;
+    DestroyChild(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD);
+    if (rec->mailStatus == kMailRejected || rec->mailStatus == kMailReturned) {
+        HideLoginDialog(frame, false);
+        OpenMessage(frame, ACT_FR_LOGIN_CHILD_VALIDATION, kTextValidation);
+        return;
+    }
+    CredentialStep(frame, rec);
+}
+
+void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
+    const ActShell& shell = ActShellGet();
+    switch (n.childCode) {
+        case ACT_FR_LOGIN_CHILD_HIDE_UI:
+            if (n.notifyId == CTL_BTN_NOTIFY_CHECKED || n.notifyId == CTL_BTN_NOTIFY_UNCHECKED)
+                shell.setFlag(ACT_PREF_FLAG_AUTO_HIDE_UI, n.notifyId == CTL_BTN_NOTIFY_CHECKED);
+            break;
+        case ACT_FR_LOGIN_CHILD_OPTIONS:
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
+                FrameBroadcast(kUiMsgShowOptions, nullptr, nullptr);
+            break;
+        case ACT_FR_LOGIN_CHILD_EULA:
+            if (n.notifyId == 7 || n.notifyId == DLG_MSG_NOTIFY_OK) {
+                const uint32_t version = n.notifyId == 7 ? uint32_t(n.param & 0xFF) : rec->eulaVersion;
+                shell.acceptEula(version);
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_EULA);
+                Done(frame, rec);
+            } else if (n.notifyId == 8) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_EULA);
+                Logout(frame);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_LOGIN:
+            if (n.notifyId == 7 && n.param) {
+                OnLoginAccepted(frame, rec, *reinterpret_cast<const ActLoginAccepted*>(n.param));
+            } else if (n.notifyId == 8) {
+                uint32_t territory = uint32_t(rec->territory != -1 ? rec->territory : rec->ratingRegion);
+                FrameNotify(frame, 8, reinterpret_cast<uintptr_t>(&territory), nullptr);
+            } else if (n.notifyId == 9) {
+                FrameNotify(frame, 9, 0, nullptr);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_VALIDATION:
+            // "Go on" (OK) resumes with the remembered password; cancel logs
+            // out.
+            if (n.notifyId == 9 || n.notifyId == DLG_MSG_NOTIFY_OK) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+                CredentialStep(frame, rec);
+            } else if (n.notifyId == 8) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+                Logout(frame);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void OnPosted(FrameId frame, Fr* rec, const FrameAppEventRec& event) {
+    uint32_t value = 0;
+    if (event.data && event.bytes >= 4)
+        memcpy(&value, event.data, 4);
+    switch (event.code) {
+        case ACT_RESULT_SERVER_TERRITORY:
+            if (event.bytes >= 4)
+                rec->territory = int32_t(value);
+            break;
+        case ACT_RESULT_CREDENTIAL_STORE:
+        case ACT_RESULT_CREDENTIAL_DELETE:
+            if (rec->credentialPending != event.code)
+                break;
+            rec->credentialPending = 0;
+            if (event.code == ACT_RESULT_CREDENTIAL_STORE && value) {
+                LogWrite(LOG_ERROR, "Failed to store credentials, resetting save password flag");
+                ActShellGet().setFlag(ACT_PREF_FLAG_SAVE_PASSWORD, 0);
+            }
+            CheckEula(frame, rec);
+            break;
+        default:
+            break;
+    }
+}
+
+void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
+    ASSERTMSG(!*hdr.param, "!*hdr.param");
+    const FrameId frame = hdr.frameId;
+    auto* rec = new Fr{};
+    *hdr.param = reinterpret_cast<uintptr_t>(rec);
+    const ActShell& shell = ActShellGet();
+
+    const FrameId hideUi = FrameCreate(frame, CTL_BTN_STYLE_CHECK, ACT_FR_LOGIN_CHILD_HIDE_UI, CtlBtnProc, 0, u"HideUi");
+    FrameSetLayer(hideUi, 1);
+    CtlBtnSetChecked(hideUi, shell.getFlag(ACT_PREF_FLAG_AUTO_HIDE_UI) != 0);
+    ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_LOGIN, param);
+    const FrameId options = FrameCreate(frame, CTL_BTN_STYLE_NO_BOX, ACT_FR_LOGIN_CHILD_OPTIONS, CtlBtnProc, 0,
+                                        u"OptionsBtn");
+    FrameSetLayer(options, 1);
+    CtlBtnSetCodedText(options, TextEncodeId(kTextOptions));
+    const FrameId bar = FrameCreate(frame, 0, ACT_FR_LOGIN_CHILD_BOTTOM_BAR, nullptr, 0, u"BottomBar");
+    FrameSetLayer(bar, -1);
+
+    rec->territory = -1;
+    rec->ratingRegion = 0;
+    FrameRegisterMsg(frame, FRAME_MSG_APP_EVENT);
+    const int32_t server = shell.serverTerritory();
+    if (server != -1)
+        rec->territory = server;
+    ShowLoginDialog(frame);
+    FrameApplyForm(frame, u"ActFrLogin");
+    (void)kTextHideUi;
+}
+
+}  // namespace
+
+FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
+    ASSERTMSG(code >= ACT_FR_LOGIN_CHILD_EULA && code < ACT_FR_LOGIN_CHILD_EULA + 8, "dialog < DIALOGS");
+    ASSERTMSG(!FrameGetChild(frame, code), "!FrameGetChild(frame, code)");
+    FrameId dlg = 0;
+    if (code == ACT_FR_LOGIN_CHILD_LOGIN)
+        dlg = FrameCreate(frame, 0, code, ActDlgLoginProc, param, u"Login");
+    FrameApplyForm(frame, u"ActFrLogin");
+    return dlg;
+}
+
+FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory) {
+    (void)territory;
+    return OpenMessage(frame, ACT_FR_LOGIN_CHILD_EULA, kTextEula);
+}
+
+int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_CREATE:
+            *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlDefDlgProc;
+            return 1;
+        case FRAME_MSG_CREATE:
+            OnCreate(hdr, data ? *static_cast<uintptr_t*>(data) : 0);
+            break;
+        case FRAME_MSG_DESTROY:
+            delete Rec(hdr);
+            *hdr.param = 0;
+            break;
+        case FRAME_MSG_NOTIFY:
+            if (Fr* rec = Rec(hdr)) {
+                const auto& n = *static_cast<const FrameNotifyRec*>(data);
+                if (n.childFrameId != hdr.frameId && FrameGetParent(n.childFrameId) == hdr.frameId) {
+                    OnNotify(hdr.frameId, rec, n);
+                    return 1;
+                }
+            }
+            break;
+        case FRAME_MSG_SHOW:
+            if (data && LoginDialog(hdr.frameId))
+                ShowLoginDialog(hdr.frameId);
+            break;
+        case FRAME_MSG_APP_EVENT:
+            if (Fr* rec = Rec(hdr))
+                OnPosted(hdr.frameId, rec, *static_cast<const FrameAppEventRec*>(data));
+            break;
+        default:
+            break;
+    }
+    return FrameCallBase(hdr, data, out);
+}

@@ -1,0 +1,444 @@
+// The login screens against a fake shell: typing with Tab and Enter, the
+// login results, the steps after an accepted login, and the remembered
+// password.
+#include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActLoginTestUtil.h"
+
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlEdit.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Frame/FrameInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ActLoginTest : public CtlTest {
+protected:
+    TestDefaultArchive m_archive;
+    ActFakeShell m_shell;
+    FrameId m_parent = 0;
+    FrameId m_frame = 0;
+
+    void SetUp() override {
+        CtlTest::SetUp();
+        m_parent = MakeParent({0, 0}, {1280, 720});
+    }
+    void TearDown() override {
+        FrameDestroy(m_parent);
+        CtlTest::TearDown();
+    }
+    // Opens the login frame; a read of the remembered password is answered
+    // with "none stored" unless the test answers it itself.
+    void Open(bool answerRead = true) {
+        m_frame = FrameCreate(m_parent, FRAME_STYLE_FILL_PARENT, 0, ActFrLoginProc, 0, u"ActFrLogin");
+        TakeNotices();
+        if (answerRead && m_shell.requests == Lines{"read"}) {
+            m_shell.Take();
+            uint8_t none[4 + 2 * (ACT_ACCOUNT_CHARS + ACT_PASSWORD_CHARS)] = {254};
+            ActPost(ACT_RESULT_CREDENTIAL_READ, none, sizeof(none));
+        }
+    }
+    FrameId Dialog() const { return FrameGetChild(m_frame, ACT_FR_LOGIN_CHILD_LOGIN); }
+    FrameId Control() const { return FrameGetChild(Dialog(), 1); }
+    FrameId Field(uint32_t code) const { return FrameGetChild(Control(), code); }
+    FrameId Live(FrameId parent, uint32_t code) const {
+        const FrameId child = FrameGetChild(parent, code);
+        return child && !FrameIsDestroying(child) ? child : 0;
+    }
+    // Keys go to whatever holds the focus, as the player's keyboard does.
+    void Type(const std::u16string& chars) {
+        for (char16_t ch : chars) {
+            ASSERT_NE(FrameGetFocus(), 0u);
+            FrameKeyRec rec = {ch, 0, 0};
+            FrameSendSys(FrameGetFocus(), FRAME_MSG_KEY, &rec, nullptr);
+        }
+    }
+    void Press(uint32_t key) {
+        ASSERT_NE(FrameGetFocus(), 0u);
+        Key(FrameGetFocus(), key);
+    }
+    static std::u16string Text(FrameId edit) {
+        char16_t buffer[256];
+        CtlEditGetText(edit, buffer, 256);
+        return buffer;
+    }
+    // The login frame's notifications to its parent, ids only.
+    std::vector<uint32_t> FrameNotices() {
+        std::vector<uint32_t> ids;
+        for (const CtlNotice& n : m_notices)
+            if (n.child == m_frame && n.notifyId >= FRAME_NOTIFY_EX)
+                ids.push_back(n.notifyId);
+        m_notices.clear();
+        return ids;
+    }
+    void LogIn(const std::u16string& account, const std::u16string& password) {
+        Type(account);
+        Press(KEY_TAB);
+        Type(password);
+        Press(KEY_ENTER);
+    }
+    void Accept(uint32_t mailStatus, uint8_t eulaVersion = 0) {
+        if (mailStatus)
+            ActPostWord(ACT_RESULT_MAIL_STATUS, mailStatus);
+        const std::vector<uint8_t> record = ActLoginRecord(0, u"tester@hm.test", eulaVersion);
+        ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+    }
+};
+
+TEST_F(ActLoginTest, TypingTabAndEnterLogsInAndHandsTheRecordUp) {
+    m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS] = 1;
+    Open();
+    EXPECT_EQ(FrameGetFocus(), Field(1));
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(Dialog(), 2)));  // nothing typed: no login button
+    LogIn(u"tester@hm.test", u"s3cret");
+    EXPECT_EQ(Text(Field(1)), u"tester@hm.test");
+    EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test s3cret"}));
+    EXPECT_FALSE(FrameIsEnabled(Dialog()));
+    EXPECT_NE(Live(Dialog(), 11), 0u);  // the wait dialog
+    // A second Enter while the login is pending sends nothing.
+    Key(Field(4), KEY_ENTER);
+    EXPECT_TRUE(m_shell.Take().empty());
+
+    m_shell.canStore = false;
+    Accept(0);
+    EXPECT_EQ(Live(Dialog(), 11), 0u);
+    EXPECT_EQ(m_shell.Take(), (Lines{"done"}));
+    EXPECT_EQ(FrameNotices(), (std::vector<uint32_t>{7}));
+    EXPECT_FALSE(FrameIsEnabled(m_frame));
+    EXPECT_EQ(m_shell.strings[ACT_PREF_STRING_EMAIL], u"tester@hm.test");
+    EXPECT_EQ(m_shell.values[ACT_PREF_VALUE_LAST_LOGIN_METHOD], 1u);
+}
+
+TEST_F(ActLoginTest, TheRememberedAccountFillsTheFieldAndTheFocusStartsAtThePassword) {
+    m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS] = 1;
+    m_shell.strings[ACT_PREF_STRING_EMAIL] = u"kept@hm.test";
+    Open();
+    EXPECT_EQ(Text(Field(1)), u"kept@hm.test");
+    EXPECT_EQ(FrameGetFocus(), Field(4));
+    Type(u"pw");
+    Press(KEY_TAB);
+    EXPECT_EQ(FrameGetFocus(), Field(1));
+    // Clicking the button runs the same login as Enter.
+    CtlBtnClick(FrameGetChild(Dialog(), 2));
+    EXPECT_EQ(m_shell.Take(), (Lines{"login kept@hm.test pw"}));
+}
+
+TEST_F(ActLoginTest, ABadAccountNameSendsNothingAndItsBoxMakesTheDialogReady) {
+    Open();
+    for (const std::u16string& name : {std::u16string(u"no-at-sign"), std::u16string(u"sp ace@hm.test")}) {
+        CtlEditSetText(Field(1), name.c_str());
+        CtlEditSetText(Field(4), u"pw");
+        FrameSend(Dialog(), ACT_DLG_LOGIN_MSG_LOGIN, nullptr, nullptr);
+        EXPECT_TRUE(m_shell.Take().empty()) << ActUtf8(name);
+        const FrameId box = Live(Dialog(), 12);
+        ASSERT_NE(box, 0u);
+        EXPECT_FALSE(FrameIsEnabled(Dialog()));
+        FrameNotify(box, 7, 0, nullptr);
+        EXPECT_TRUE(FrameIsEnabled(Dialog()));
+        EXPECT_EQ(Text(Field(4)), u"");  // the password is typed again
+        Step();
+    }
+    // A backslash stands for the at sign.
+    CtlEditSetText(Field(1), u"domain\\user");
+    FrameSend(Dialog(), ACT_DLG_LOGIN_MSG_LOGIN, nullptr, nullptr);
+    EXPECT_EQ(m_shell.Take(), (Lines{"login domain\\user "}));
+}
+
+TEST_F(ActLoginTest, LoginErrorsShowTheirBoxAndReEnableWhenTheyShould) {
+    struct Case {
+        uint32_t error;
+        uint32_t boxCode;        // 0: no box
+        bool enabledAtOnce;
+        Lines requests;
+    };
+    const Case kCases[] = {
+        {1, 0, true, {}},
+        {3039, 10, true, {}},  // shown as 247; the player may try again at once
+        {8, 12, false, {"disconnect"}},
+        {32, 12, false, {}},
+    };
+    Open();
+    for (const Case& c : kCases) {
+        CtlEditSetText(Field(1), u"tester@hm.test");
+        CtlEditSetText(Field(4), u"pw");
+        FrameSend(Dialog(), ACT_DLG_LOGIN_MSG_LOGIN, nullptr, nullptr);
+        m_shell.Take();
+        const std::vector<uint8_t> record = ActLoginRecord(c.error, u"tester@hm.test");
+        ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+        EXPECT_EQ(m_shell.Take(), c.requests) << c.error;
+        EXPECT_EQ(FrameIsEnabled(Dialog()), c.enabledAtOnce) << c.error;
+        EXPECT_EQ(Live(Dialog(), 11), 0u) << c.error;
+        for (uint32_t code : {10u, 12u})
+            EXPECT_EQ(Live(Dialog(), code) != 0, code == c.boxCode) << c.error << " box " << code;
+        if (c.boxCode) {
+            FrameNotify(Live(Dialog(), c.boxCode), 7, 0, nullptr);
+            EXPECT_TRUE(FrameIsEnabled(Dialog())) << c.error;
+            if (FrameId box = Live(Dialog(), c.boxCode))
+                FrameDestroy(box);
+        }
+        EXPECT_TRUE(FrameNotices().empty()) << c.error;
+        Step();
+    }
+}
+
+TEST_F(ActLoginTest, CancellingTheWaitCancelsTheLoginAndItsResultReEnables) {
+    Open();
+    LogIn(u"tester@hm.test", u"pw");
+    m_shell.Take();
+    FrameNotify(Live(Dialog(), 11), DLG_MSG_NOTIFY_CANCEL, 0, nullptr);
+    EXPECT_EQ(m_shell.Take(), (Lines{"cancel 1"}));
+    const std::vector<uint8_t> record = ActLoginRecord(1, u"");
+    ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+    EXPECT_TRUE(FrameIsEnabled(Dialog()));
+    EXPECT_EQ(Live(Dialog(), 11), 0u);
+}
+
+// The steps after an accepted login: which requests go out, what opens, and
+// when the frame hands the record up.
+TEST_F(ActLoginTest, AfterLoginSteps) {
+    struct Case {
+        const char* name;
+        uint32_t mailStatus;
+        bool canStore;
+        uint32_t savePassword;
+        int32_t territory;
+        uint8_t accepted;
+        Lines requests;      // after the login request
+        uint32_t opened;     // child of the frame left open, 0: none
+        bool done;
+    };
+    const Case kCases[] = {
+        {"no store", 0, false, 1, -1, 0, {"done"}, 0, true},
+        {"forget", 0, true, 0, -1, 0, {"delete"}, 0, false},
+        {"remember", 0, true, 1, -1, 0, {"store tester@hm.test pw"}, 0, false},
+        {"mail rejected", 2, true, 0, -1, 0, {}, ACT_FR_LOGIN_CHILD_VALIDATION, false},
+        {"mail returned", 3, false, 0, -1, 0, {}, ACT_FR_LOGIN_CHILD_VALIDATION, false},
+        {"newer licence", 0, false, 0, 0, 0, {}, ACT_FR_LOGIN_CHILD_EULA, false},
+        {"older licence", 0, false, 0, 3, 24, {}, ACT_FR_LOGIN_CHILD_EULA, false},
+        {"same licence", 0, false, 0, 0, 25, {"done"}, 0, true},
+        {"unknown territory", 0, false, 0, 9, 0, {"done"}, 0, true},
+    };
+    for (const Case& c : kCases) {
+        m_shell.canStore = c.canStore;
+        m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = c.savePassword;
+        m_shell.accountTerritory = c.territory;
+        Open();
+        LogIn(u"tester@hm.test", u"pw");
+        EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test pw"})) << c.name;
+        Accept(c.mailStatus, c.accepted);
+        EXPECT_EQ(m_shell.Take(), c.requests) << c.name;
+        for (uint32_t code : {ACT_FR_LOGIN_CHILD_EULA, ACT_FR_LOGIN_CHILD_VALIDATION})
+            EXPECT_EQ(Live(m_frame, code) != 0, code == c.opened) << c.name << " child " << code;
+        EXPECT_EQ(FrameNotices(), c.done ? std::vector<uint32_t>{7} : std::vector<uint32_t>{}) << c.name;
+        EXPECT_EQ(FrameIsShown(Dialog()), c.done || c.requests.empty() ? c.done : c.requests[0] != "store tester@hm.test pw")
+            << c.name;
+        FrameDestroy(m_frame);
+        Step();
+    }
+}
+
+TEST_F(ActLoginTest, TheCredentialResultGoesOnAndAFailedStoreClearsTheFlag) {
+    struct Case {
+        uint32_t savePassword;
+        uint32_t result;
+        uint32_t kind;
+        uint32_t flagAfter;
+    };
+    const Case kCases[] = {
+        {1, 0, ACT_RESULT_CREDENTIAL_STORE, 1},
+        {1, 255, ACT_RESULT_CREDENTIAL_STORE, 0},
+        {0, 0, ACT_RESULT_CREDENTIAL_DELETE, 0},
+        {0, 256, ACT_RESULT_CREDENTIAL_DELETE, 0},  // nothing was stored: the login goes on
+    };
+    for (const Case& c : kCases) {
+        m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = c.savePassword;
+        Open();
+        LogIn(u"tester@hm.test", u"pw");
+        Accept(0);
+        m_shell.Take();
+        // A result of another kind, or a second one, changes nothing.
+        ActPostWord(c.kind == ACT_RESULT_CREDENTIAL_STORE ? ACT_RESULT_CREDENTIAL_DELETE : ACT_RESULT_CREDENTIAL_STORE,
+                    0);
+        EXPECT_TRUE(FrameNotices().empty());
+        ActPostWord(c.kind, c.result);
+        EXPECT_EQ(m_shell.Take(), (Lines{"done"})) << c.kind << " " << c.result;
+        EXPECT_EQ(FrameNotices(), (std::vector<uint32_t>{7}));
+        EXPECT_EQ(m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD], c.flagAfter);
+        ActPostWord(c.kind, c.result);
+        EXPECT_TRUE(m_shell.Take().empty());
+        FrameDestroy(m_frame);
+        Step();
+    }
+}
+
+TEST_F(ActLoginTest, GoingOnFromTheMailNoticeStillForgetsTheStoredPassword) {
+    m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = 0;
+    Open();
+    LogIn(u"tester@hm.test", u"pw");
+    Accept(2);
+    m_shell.Take();
+    FrameNotify(Live(m_frame, ACT_FR_LOGIN_CHILD_VALIDATION), DLG_MSG_NOTIFY_OK, 0, nullptr);
+    EXPECT_EQ(m_shell.Take(), (Lines{"delete"}));
+    ActPostWord(ACT_RESULT_CREDENTIAL_DELETE, 0);
+    EXPECT_EQ(m_shell.Take(), (Lines{"done"}));
+}
+
+TEST_F(ActLoginTest, DecliningTheLicenceOrTheMailNoticeLogsOut) {
+    for (uint32_t mail : {0u, 3u}) {
+        m_shell.canStore = false;
+        m_shell.accountTerritory = 0;
+        Open();
+        LogIn(u"tester@hm.test", u"pw");
+        Accept(mail);
+        m_shell.Take();
+        const uint32_t code = mail ? ACT_FR_LOGIN_CHILD_VALIDATION : ACT_FR_LOGIN_CHILD_EULA;
+        EXPECT_FALSE(FrameIsShown(Dialog()));
+        FrameNotify(Live(m_frame, code), DLG_MSG_NOTIFY_CANCEL, 0, nullptr);
+        EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));
+        EXPECT_EQ(Live(m_frame, code), 0u);
+        EXPECT_TRUE(FrameIsShown(Dialog()));
+        EXPECT_TRUE(FrameNotices().empty());
+        FrameDestroy(m_frame);
+        Step();
+    }
+    // Accepting sends the version and finishes.
+    m_shell.accountTerritory = 0;
+    Open();
+    LogIn(u"tester@hm.test", u"pw");
+    Accept(0, 7);
+    m_shell.Take();
+    FrameNotify(Live(m_frame, ACT_FR_LOGIN_CHILD_EULA), DLG_MSG_NOTIFY_OK, 0, nullptr);
+    EXPECT_EQ(m_shell.Take(), (Lines{"eula 25", "done"}));
+}
+
+// The remembered password: read at creation, used only for its own account,
+// dropped at the first edit.
+class ActCtlLoginTest : public ActLoginTest {
+protected:
+    void PostCredential(uint32_t error, const std::u16string& account, const std::u16string& password) {
+        uint8_t record[4 + 2 * (ACT_ACCOUNT_CHARS + ACT_PASSWORD_CHARS)] = {};
+        memcpy(record, &error, 4);
+        memcpy(record + 4, account.data(), account.size() * 2);
+        memcpy(record + 4 + 2 * ACT_ACCOUNT_CHARS, password.data(), password.size() * 2);
+        ActPost(ACT_RESULT_CREDENTIAL_READ, record, sizeof(record));
+    }
+    ActCredentials Credentials() {
+        ActCredentials credentials;
+        memset(&credentials, 0x55, sizeof(credentials));
+        FrameSend(Control(), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+        return credentials;
+    }
+    // Types a character into the field and takes it back, as a player's
+    // edit that leaves the text as it was.
+    void Touch(FrameId field) {
+        FrameSetFocus(field);
+        Type(u"x");
+        Press(KEY_BACKSPACE);
+    }
+    uint32_t Complete() {
+        uint32_t complete = 9;
+        FrameSend(Control(), ACT_CTL_LOGIN_MSG_IS_COMPLETE, nullptr, &complete);
+        return complete;
+    }
+};
+
+TEST_F(ActCtlLoginTest, AStoredPasswordOfTheSameAccountIsUsedUntilAnEdit) {
+    struct Case {
+        uint32_t error;
+        std::u16string account;
+        std::u16string password;
+        bool taken;
+    };
+    const std::u16string full64(ACT_ACCOUNT_CHARS, u'a');
+    const std::u16string full101(ACT_PASSWORD_CHARS, u'p');
+    const Case kCases[] = {
+        {0, u"kept@hm.test", u"stored", true},
+        {0, u"Kept@hm.test", u"stored", false},  // another account (case counts)
+        {254, u"kept@hm.test", u"stored", false},
+        {0, u"kept@hm.test", u"", false},
+        {0, u"", u"stored", false},
+    };
+    m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS] = 1;
+    m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = 1;
+    for (const Case& c : kCases) {
+        m_shell.strings[ACT_PREF_STRING_EMAIL] = u"kept@hm.test";
+        Open(false);
+        EXPECT_EQ(m_shell.Take(), (Lines{"read"}));
+        EXPECT_FALSE(FrameIsEnabled(Field(4)));
+        PostCredential(c.error, c.account, c.password);
+        EXPECT_TRUE(FrameIsEnabled(Field(4)));
+        EXPECT_EQ(Complete(), c.taken ? 1u : 0u) << ActUtf8(c.account);
+        const ActCredentials got = Credentials();
+        EXPECT_EQ(std::u16string(got.units + ACT_ACCOUNT_CHARS), c.taken ? u"stored" : u"");
+        EXPECT_EQ(got.units[ACT_CREDENTIAL_BYTES / 2 - 1], 0);  // zero-filled past the fields
+        if (c.taken) {
+            // One typed character drops the stored password at once.
+            FrameSetFocus(Field(4));
+            Type(u"x");
+            EXPECT_EQ(std::u16string(Credentials().units + ACT_ACCOUNT_CHARS), u"x");
+            Press(KEY_BACKSPACE);
+            EXPECT_EQ(Complete(), 0u);
+        }
+        FrameDestroy(m_frame);
+        Step();
+    }
+    // Fields that fill their whole size carry no terminator.
+    m_shell.strings[ACT_PREF_STRING_EMAIL] = full64;
+    Open(false);
+    m_shell.Take();
+    PostCredential(0, full64, full101);
+    EXPECT_EQ(Complete(), 1u);
+    const ActCredentials got = Credentials();
+    EXPECT_EQ(std::u16string(got.units, ACT_ACCOUNT_CHARS), full64);
+    EXPECT_EQ(std::u16string(got.units + ACT_ACCOUNT_CHARS), full101);
+}
+
+TEST_F(ActCtlLoginTest, TheRememberBoxesFollowEachOtherAndTheStore) {
+    m_shell.canStore = false;
+    Open();
+    EXPECT_NE(Field(2), 0u);
+    EXPECT_EQ(Field(5), 0u);  // no secret store: no "remember password"
+    EXPECT_TRUE(m_shell.Take().empty());
+    FrameDestroy(m_frame);
+    Step();
+
+    m_shell.canStore = true;
+    Open();
+    CtlBtnClick(Field(5));
+    EXPECT_EQ(m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD], 1u);
+    EXPECT_EQ(m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS], 1u);
+    EXPECT_TRUE(CtlBtnIsChecked(Field(2)));
+    CtlBtnClick(Field(2));
+    EXPECT_EQ(m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS], 0u);
+    EXPECT_EQ(m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD], 0u);
+    EXPECT_FALSE(CtlBtnIsChecked(Field(5)));
+}
+
+TEST_F(ActCtlLoginTest, CompletenessNeedsAnAccountAndAPasswordOrABackslash) {
+    struct Case {
+        const char16_t* account;
+        const char16_t* password;
+        uint32_t complete;
+    };
+    const Case kCases[] = {
+        {u"", u"", 0}, {u"", u"pw", 0}, {u"a@b", u"", 0}, {u"a@b", u"pw", 1}, {u"dom\\user", u"", 1},
+    };
+    Open();
+    for (const Case& c : kCases) {
+        CtlEditSetText(Field(1), c.account);
+        CtlEditSetText(Field(4), c.password);
+        Touch(Field(4));
+        EXPECT_EQ(Complete(), c.complete) << ActUtf8(c.account) << "/" << ActUtf8(c.password);
+        EXPECT_EQ(FrameIsEnabled(FrameGetChild(Dialog(), 2)), c.complete != 0);
+    }
+}
+
+}  // namespace

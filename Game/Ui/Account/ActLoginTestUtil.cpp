@@ -1,0 +1,83 @@
+// The fake shell of the login screens' tests.
+#include "Game/Ui/Account/ActLoginTestUtil.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Account/ActLogin.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+ActFakeShell* s_fake;
+
+std::string U8(const char16_t* text) {
+    return text ? ActUtf8(text) : std::string("-");
+}
+
+const ActShell kFake = {
+    [](const char16_t a[], const char16_t p[], const char16_t*) {
+        s_fake->requests.push_back("login " + U8(a) + " " + U8(p));
+    },
+    [](uint32_t kind) { s_fake->requests.push_back("cancel " + std::to_string(kind)); },
+    [] { s_fake->requests.push_back("disconnect"); },
+    [] { return s_fake->canStore; },
+    [] { s_fake->requests.push_back("read"); },
+    [](const char16_t a[], const char16_t p[]) { s_fake->requests.push_back("store " + U8(a) + " " + U8(p)); },
+    [] { s_fake->requests.push_back("delete"); },
+    [] { return s_fake->accountTerritory; },
+    [] { return s_fake->serverTerritory; },
+    [](uint32_t version) { s_fake->requests.push_back("eula " + std::to_string(version)); },
+    [] { return s_fake->autoLogin; },
+    [](uint32_t id) { s_fake->requests.push_back("url " + std::to_string(id)); },
+    [](const uint8_t[352]) { s_fake->requests.push_back("done"); },
+    [](uint32_t flag) { return s_fake->flags[flag]; },
+    [](uint32_t flag, uint32_t value) { s_fake->flags[flag] = value; },
+    [](uint32_t pref) { return s_fake->strings[pref].c_str(); },
+    [](uint32_t pref, const char16_t text[]) { s_fake->strings[pref] = text; },
+    [](uint32_t pref, uint32_t value) { s_fake->values[pref] = value; },
+};
+
+}  // namespace
+
+ActFakeShell::ActFakeShell() {
+    s_fake = this;
+    ActShellSet(&kFake);
+}
+
+ActFakeShell::~ActFakeShell() {
+    ActShellSet(nullptr);
+    s_fake = nullptr;
+}
+
+std::vector<std::string> ActFakeShell::Take() {
+    std::vector<std::string> out;
+    out.swap(requests);
+    return out;
+}
+
+void ActPost(uint32_t code, const void* data, uint32_t bytes) {
+    FrameAppEventRec rec = {code, 0, bytes, data};
+    FrameBroadcastSys(FRAME_MSG_APP_EVENT, &rec, nullptr);
+}
+
+void ActPostWord(uint32_t code, uint32_t value) {
+    ActPost(code, &value, 4);
+}
+
+std::vector<uint8_t> ActLoginRecord(uint32_t error, const std::u16string& account, uint8_t eulaVersion) {
+    std::vector<uint8_t> record(ACT_LOGIN_RECORD_BYTES, 0);
+    memcpy(record.data(), &error, 4);
+    memcpy(record.data() + ACT_LOGIN_RECORD_ACCOUNT, account.data(),
+           std::min<size_t>(account.size(), ACT_ACCOUNT_CHARS) * 2);
+    record[ACT_LOGIN_RECORD_EULA_VERSION] = eulaVersion;
+    return record;
+}
+
+std::string ActUtf8(const std::u16string& text) {
+    std::string out;
+    for (char16_t unit : text)
+        out += unit < 0x80 ? char(unit) : '?';
+    return out;
+}

@@ -1,0 +1,35 @@
+// A fake shell for the login screens' tests: it records every request as a
+// line ("login tester@x.net secret", "store ...", "delete", "cancel 1",
+// "disconnect", "eula 25", "done"), keeps the preferences in memory, and the
+// test posts the results the real shell would.
+#pragma once
+
+#include "Game/Ui/Account/ActShell.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ActFakeShell {
+    std::vector<std::string> requests;
+    std::map<uint32_t, uint32_t> flags;
+    std::map<uint32_t, std::u16string> strings;
+    std::map<uint32_t, uint32_t> values;
+    bool canStore = true;
+    bool autoLogin = false;
+    int32_t accountTerritory = -1;
+    int32_t serverTerritory = -1;
+
+    ActFakeShell();   // installs itself
+    ~ActFakeShell();  // restores the game's shell
+    std::vector<std::string> Take();
+};
+
+// Posts a result record to every frame that listens (frame message 79).
+void ActPost(uint32_t code, const void* data, uint32_t bytes);
+void ActPostWord(uint32_t code, uint32_t value);
+// A login record with the error, the account name and the accepted licence
+// version.
+std::vector<uint8_t> ActLoginRecord(uint32_t error, const std::u16string& account, uint8_t eulaVersion = 0);
+std::string ActUtf8(const std::u16string& text);

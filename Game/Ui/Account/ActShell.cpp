@@ -1,0 +1,109 @@
+// The login screens' shell: the game's binding to the network client, the
+// remembered login and the preferences.
+#include "Game/Ui/Account/ActShell.h"
+
+#include "Base/Rtl/Log.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Net/Platform/GcPlatformLogin.h"
+#include "Game/Pref/Pref.h"
+
+#include <cstdlib>
+
+namespace {
+
+const ActShell* s_shell;
+void (*s_loginDone)(const uint8_t record[352]);
+bool s_autoLogin;
+
+bool CanStore() {
+    // The Secret Service lives on the session bus: without one nothing can
+    // be remembered.
+    const char* bus = getenv("DBUS_SESSION_BUS_ADDRESS");
+    return bus && bus[0];
+}
+
+int32_t ServerTerritory() {
+    // The authentication server's territory is reported by posted result
+    // 10; until it is, none is known.
+    return -1;
+}
+
+void AcceptEula(uint32_t version) {
+    LogWrite(LOG_DEBUG, "Login: licence version %u accepted", version);
+}
+
+bool AutoLogin() {
+    return s_autoLogin;
+}
+
+void OpenUrl(uint32_t urlId) {
+    LogWrite(LOG_DEBUG, "Login: web page %u asked for", urlId);
+}
+
+void LoginDone(const uint8_t record[352]) {
+    if (s_loginDone)
+        s_loginDone(record);
+}
+
+uint32_t GetFlag(uint32_t flag) {
+    return PrefIsInitialized() ? PrefGetFlag(flag) : 0;
+}
+void SetFlag(uint32_t flag, uint32_t value) {
+    if (PrefIsInitialized())
+        PrefSetFlag(flag, value);
+}
+const char16_t* GetString(uint32_t pref) {
+    const char16_t* text = PrefIsInitialized() ? PrefGetString(pref) : nullptr;
+    return text ? text : u"";
+}
+void SetString(uint32_t pref, const char16_t text[]) {
+    if (PrefIsInitialized())
+        PrefSetString(pref, text);
+}
+void SetValue(uint32_t pref, uint32_t value) {
+    if (PrefIsInitialized())
+        PrefSetValue(pref, value);
+}
+
+const ActShell kGame = {
+    NetGameClientPortalLogin,
+    NetGameClientCancel,
+    NetGameClientDisconnect,
+    CanStore,
+    NetGameClientCredentialRead,
+    NetGameClientCredentialWrite,
+    NetGameClientCredentialDelete,
+    NetGameClientGetAccountTerritory,
+    ServerTerritory,
+    AcceptEula,
+    AutoLogin,
+    OpenUrl,
+    LoginDone,
+    GetFlag,
+    SetFlag,
+    GetString,
+    SetString,
+    SetValue,
+};
+
+}  // namespace
+
+void ActShellSet(const ActShell* shell) {
+    s_shell = shell;
+}
+
+const ActShell& ActShellGet() {
+    return s_shell ? *s_shell : kGame;
+}
+
+const ActShell& ActShellGame() {
+    return kGame;
+}
+
+void ActShellSetLoginDone(void (*loginDone)(const uint8_t record[352])) {
+    s_loginDone = loginDone;
+}
+
+void ActShellSetAutoLogin(bool autoLogin) {
+    s_autoLogin = autoLogin;
+}

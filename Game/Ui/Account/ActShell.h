@@ -1,0 +1,68 @@
+// What the login screens ask of the client shell and the preferences: the
+// login, its cancel and logout, the remembered login, the territories and
+// the licence accept. The game's own binding calls the network client and
+// the preferences; tests install a fake that records the requests and posts
+// the results itself. Results always come back as posted records (frame
+// message 79). Game thread only.
+#pragma once
+
+#include <cstdint>
+
+// Posted result kinds the login screens listen to.
+enum : uint32_t {
+    ACT_RESULT_SERVER_TERRITORY = 10,  // u32 territory
+    ACT_RESULT_LOGIN = 14,             // the 352-byte login record
+    ACT_RESULT_MAIL_STATUS = 15,       // u32 e-mail validation status
+    ACT_RESULT_SECOND_STEP = 205,      // u32 one-time-password kind
+    ACT_RESULT_CREDENTIAL_READ = 210,  // u32 error, UTF-16[64] account, UTF-16[101] password
+    ACT_RESULT_CREDENTIAL_STORE = 211, // u32 error
+    ACT_RESULT_CREDENTIAL_DELETE = 212,
+};
+
+// Preferences the login screens read and write.
+enum : uint32_t {
+    ACT_PREF_FLAG_AUTO_HIDE_UI = 20,
+    ACT_PREF_FLAG_EMAIL_ADDRESS = 45,
+    ACT_PREF_FLAG_SAVE_PASSWORD = 95,
+    ACT_PREF_FLAG_HIDE_ACCOUNT_NAME = 107,
+    ACT_PREF_STRING_EMAIL = 0,
+    ACT_PREF_STRING_SECURITY_CHARACTER_NAME = 2,
+    ACT_PREF_VALUE_LAST_LOGIN_METHOD = 43,
+};
+
+struct ActShell {
+    void (*portalLogin)(const char16_t account[], const char16_t password[], const char16_t character[]);
+    void (*cancel)(uint32_t kind);
+    void (*disconnect)();
+    // Whether a secret store can keep the password.
+    bool (*canStoreCredentials)();
+    void (*readCredentials)();
+    void (*storeCredentials)(const char16_t account[], const char16_t password[]);
+    void (*deleteCredentials)();
+    int32_t (*accountTerritory)();  // -1: unknown
+    int32_t (*serverTerritory)();   // -1: unknown
+    void (*acceptEula)(uint32_t version);
+    // The "autologin" option: a remembered password logs in at once.
+    bool (*autoLogin)();
+    // Opens a web page of the UI by its URL id (11 forgotten password, 13
+    // support).
+    void (*openUrl)(uint32_t urlId);
+    // The accepted login leaves the login screens (the character screens,
+    // or the start-up road while they do not exist).
+    void (*loginDone)(const uint8_t record[352]);
+    uint32_t (*getFlag)(uint32_t flag);
+    void (*setFlag)(uint32_t flag, uint32_t value);
+    const char16_t* (*getString)(uint32_t pref);  // never null
+    void (*setString)(uint32_t pref, const char16_t text[]);
+    void (*setValue)(uint32_t pref, uint32_t value);
+};
+
+// The shell the screens use; null restores the game's own.
+void ActShellSet(const ActShell* shell);
+const ActShell& ActShellGet();
+// The game's own binding.
+const ActShell& ActShellGame();
+// Tells the game's binding where an accepted login goes (null: nowhere).
+void ActShellSetLoginDone(void (*loginDone)(const uint8_t record[352]));
+// The "autologin" option of the game's binding.
+void ActShellSetAutoLogin(bool autoLogin);
