@@ -5,6 +5,9 @@
 // without bound; the instance and its data go away at the end.
 #include "MdlFuzzSeeds.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/Gr/GrDdiEntry.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -62,6 +65,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The program's assertion handler ends the process without the fuzzer
+    // saving the input: with HM_FUZZ_LAST_INPUT set, each input is written
+    // there first.
+    if (const char* last = getenv("HM_FUZZ_LAST_INPUT"))
+        if (FILE* f = fopen(last, "wb")) {
+            fwrite(data, 1, size, f);
+            fclose(f);
+        }
     mdlfuzz::WriteStream(kFuzzId, MODEL_STREAM_EXPANDED, std::vector<uint8_t>(data, data + size));
     ModelSetClock(0);  // each input replays alike
     const uint8_t pick = size ? data[size / 2] : 0;

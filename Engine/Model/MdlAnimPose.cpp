@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr float kMaxPartScale = 1.0e4f;
+
 // dest = a x [l | t] (a acts last).
 inline void Mul(GrMatrix* dest, const GrMatrix& a, const float l[3][4]) {
     for (int r = 0; r < 3; ++r) {
@@ -313,8 +315,16 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
         // top x translate(-rest)
         for (int r = 0; r < 3; ++r)
             top.m[r][3] -= top.m[r][0] * bone.rest[0] + top.m[r][1] * bone.rest[1] + top.m[r][2] * bone.rest[2];
-        if (!(bone.flags & MDL_BONE_NO_PART))
-            m->parts[walk.part++] = top;
+        if (!(bone.flags & MDL_BONE_NO_PART)) {
+            // Scales compounded down a long chain can grow past anything the
+            // renderer's bounds survive: such a part stays at the placement.
+            GrMatrix& part = m->parts[walk.part++];
+            part = top;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    if (!(std::fabs(part.m[r][c]) <= kMaxPartScale))
+                        part = stack[0];
+        }
     }
     walk.Flush();
     MdlAnimateTextures(m, x);

@@ -43,6 +43,8 @@ float CloudFloat(const ModelGeometry* g, uint32_t cloud, uint32_t offset) {
     return MdlF32(g->m_clouds + size_t(cloud) * MODEL_CLOUD_BYTES + offset);
 }
 
+constexpr float kMaxCoordinate = 1.0e7f;
+
 uint32_t MaterialCount(const ModelGeometry* g) {
     return uint32_t(g->m_layeredMtls.size() + g->m_binaryMtls.size());
 }
@@ -58,6 +60,13 @@ const char* CheckParts(const ModelGeometry* g, const ModelSkeleton* s) {
         parts += !(bone.flags & MDL_BONE_NO_PART);
     if (g->m_transformCount > std::max(parts, 1u))
         return "a part transform its skeleton does not pose";
+    // Positions far past any map would overflow the bounds the renderer
+    // derives from them once placed.
+    for (const ModelGeoset& geo : g->m_geoHdrs)
+        for (uint32_t v = 0; v < geo.vertexCount; ++v)
+            for (int k = 0; k < 3; ++k)
+                if (!(std::fabs(MdlF32(geo.vertices + size_t(v) * geo.stride + 4 * k)) <= kMaxCoordinate))
+                    return "a vertex position out of range";
     for (const ModelGeoset& geo : g->m_geoHdrs)
         if (geo.material < 0 || uint32_t(geo.material) >= mtls)
             return "a geoset material out of range";
