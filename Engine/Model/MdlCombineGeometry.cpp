@@ -106,6 +106,11 @@ void MarkTransformsAndGroups(CombineTable* t) {
 }
 
 void CopyVerticesAndFindSeams(CombineTable* t) {
+    size_t seamRecords = 0;
+    for (auto& combo : t->combos)
+        for (const PartGeoset& geo : combo->geosets)
+            seamRecords += geo.hdr->seamCount;
+    t->seamHash.reserve(seamRecords);
     for (auto& comboPtr : t->combos) {
         ComboSet* combo = comboPtr.get();
         for (uint32_t gi = 0; gi < combo->geosets.size(); ++gi) {
@@ -138,33 +143,34 @@ void CopyVerticesAndFindSeams(CombineTable* t) {
                 const uint64_t key = uint64_t(key1) << 32 | key2;
                 SeamVertex*& sv = t->seamHash[key];
                 if (!sv) {
-                    auto made = std::make_unique<SeamVertex>();
-                    made->key1 = key1;
-                    made->key2 = key2;
+                    sv = &t->seams.emplace_back();
+                    sv->key1 = key1;
+                    sv->key2 = key2;
                     for (int i = 0; i < 3; ++i) {
-                        made->position[i] = F32(c->source + 4 * i);
-                        made->normal[i] = F32(c->source + 16 + 4 * i);
+                        sv->position[i] = F32(c->source + 4 * i);
+                        sv->normal[i] = F32(c->source + 16 + 4 * i);
                     }
-                    sv = made.get();
-                    t->seams.push_back(std::move(made));
                 }
-                sv->groups.push_back(group);
+                SeamGroup* sg = &t->seamGroups.emplace_back();
+                sg->group = group;
+                (sv->lastGroup ? sv->lastGroup->next : sv->firstGroup) = sg;
+                sv->lastGroup = sg;
                 SeamCopyCmd* match = nullptr;
-                for (auto& cmd : sv->commands)
+                for (SeamCopyCmd* cmd = sv->firstCmd; cmd && !match; cmd = cmd->next)
                     if (cmd->combo == combo &&
-                        MdlFvfTexCoordsMatch(combo->fvf, combo->vertexSize, cmd->master->source, c->source)) {
-                        match = cmd.get();
-                        break;
-                    }
+                        MdlFvfTexCoordsMatch(combo->fvf, combo->vertexSize, cmd->master->source, c->source))
+                        match = cmd;
                 c->vertexCount = 1;
                 if (match) {
-                    match->verts.push_back(c);
+                    (match->lastMerged ? match->lastMerged->nextMerged : match->firstMerged) = c;
+                    match->lastMerged = c;
                 } else {
-                    auto cmd = std::make_unique<SeamCopyCmd>();
+                    SeamCopyCmd* cmd = &t->seamCmds.emplace_back();
                     cmd->master = c;
                     cmd->group = group;
                     cmd->combo = combo;
-                    sv->commands.push_back(std::move(cmd));
+                    (sv->lastCmd ? sv->lastCmd->next : sv->firstCmd) = cmd;
+                    sv->lastCmd = cmd;
                     c->seamVert = sv;
                     c->inGroup = group->copies.insert(group->copies.end(), c);
                     group->flags |= 0x1;
@@ -177,12 +183,12 @@ void CopyVerticesAndFindSeams(CombineTable* t) {
 }
 
 void BindSeams(CombineTable* t) {
-    for (auto& sv : t->seams) {
+    for (SeamVertex& sv : t->seams) {
         uint32_t collected[MAX_TRANSFORM_IDS];
         uint32_t count = 0;
-        for (const GroupData* g : sv->groups)
-            for (uint32_t i = 0; i < g->transformCount; ++i) {
-                const uint32_t tr = g->transforms[i];
+        for (const SeamGroup* sg = sv.firstGroup; sg; sg = sg->next)
+            for (uint32_t i = 0; i < sg->group->transformCount; ++i) {
+                const uint32_t tr = sg->group->transforms[i];
                 if (tr >= t->remap.size() || !t->remap[tr].boneFlags ||
                     std::find(collected, collected + count, tr) != collected + count)
                     continue;
@@ -193,11 +199,11 @@ void BindSeams(CombineTable* t) {
                 collected[count++] = tr;
             }
         if (!count) {
-            for (const GroupData* g : sv->groups)
-                MarkGroup(t, g);
+            for (const SeamGroup* sg = sv.firstGroup; sg; sg = sg->next)
+                MarkGroup(t, sg->group);
             continue;
         }
-        for (auto& cmd : sv->commands) {
+        for (SeamCopyCmd* cmd = sv.firstCmd; cmd; cmd = cmd->next) {
             GroupData* bound = cmd->combo->groups.FindOrAdd(count, collected);
             if (bound == cmd->group)
                 continue;
@@ -261,9 +267,9 @@ size_t WriteVertices(ComboSet* combo, std::vector<uint8_t>* data, uint32_t* coun
             if (SeamVertex* sv = cv->seamVert) {
                 memcpy(out, sv->position, 12);
                 memcpy(out + 16, sv->normal, 12);
-                for (auto& cmd : sv->commands)
+                for (const SeamCopyCmd* cmd = sv->firstCmd; cmd; cmd = cmd->next)
                     if (cmd->master == cv)
-                        for (CopyVertex* merged : cmd->verts)
+                        for (const CopyVertex* merged = cmd->firstMerged; merged; merged = merged->nextMerged)
                             combo->geosets[merged->geoset].vertexMap[merged->firstVertex] = dst;
             }
             dst += cv->vertexCount;

@@ -54,21 +54,29 @@ struct CopyVertex {
     uint32_t firstVertex = 0;
     uint32_t geoset = 0;  // within the combo set
     SeamVertex* seamVert = nullptr;
+    CopyVertex* nextMerged = nullptr;  // the next seam copy merged into the same master
 };
 
+// The seam records live in pools of the combine table and are chained:
+// each list keeps the order in which its items were added.
 struct SeamCopyCmd {
     CopyVertex* master = nullptr;
-    std::vector<CopyVertex*> verts;  // merged into the master
+    CopyVertex *firstMerged = nullptr, *lastMerged = nullptr;  // copies merged into the master
     GroupData* group = nullptr;
     ComboSet* combo = nullptr;
+    SeamCopyCmd* next = nullptr;
+};
+struct SeamGroup {
+    GroupData* group = nullptr;
+    SeamGroup* next = nullptr;
 };
 
 // One seam key over all parts: the first part vertex's position and normal.
 struct SeamVertex {
     uint32_t key1 = 0, key2 = 0;
     float position[3] = {}, normal[3] = {};
-    std::vector<std::unique_ptr<SeamCopyCmd>> commands;
-    std::vector<GroupData*> groups;
+    SeamCopyCmd *firstCmd = nullptr, *lastCmd = nullptr;
+    SeamGroup *firstGroup = nullptr, *lastGroup = nullptr;
 };
 
 // A part geoset as combining reads it.
@@ -137,7 +145,9 @@ struct CombineTable {
     uint32_t blitUseCount = 0;
     uint32_t layeredMtlCount = 0, shaderCount = 0;
     uint32_t binaryMtlCount = 0, binaryTextureCount = 0, binaryMtlConstCount = 0, binaryMtlUVAnimCount = 0;
-    std::vector<std::unique_ptr<SeamVertex>> seams;  // creation order
+    std::deque<SeamVertex> seams;  // creation order
+    std::deque<SeamCopyCmd> seamCmds;
+    std::deque<SeamGroup> seamGroups;
     std::unordered_map<uint64_t, SeamVertex*> seamHash;
     std::deque<CopyVertex> copies;  // stable addresses
     std::vector<TransformRemap> remap;
