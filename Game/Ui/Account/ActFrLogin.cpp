@@ -5,6 +5,7 @@
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActShell.h"
 
 #include "Base/Os/OsSysInfo.h"
@@ -90,6 +91,17 @@ FrameId OpenMessage(FrameId frame, uint32_t code, uint32_t textId) {
     ASSERTMSG(!FrameGetChild(frame, code), "!FrameGetChild(frame, code)");
     const std::u16string text = TextEncodeId(textId);
     return UiMessageDialogCreate(frame, code, DLG_MSG_STYLE_BTN_OK | DLG_MSG_STYLE_BTN_CANCEL, text.c_str(), 0, 0);
+}
+
+// The message of the day, made once; hidden while the one-time password
+// dialog is open.
+void MakeMotd(FrameId frame) {
+    if (FrameGetChild(frame, ACT_FR_LOGIN_CHILD_MOTD))
+        return;
+    const FrameId motd = FrameCreate(frame, 0, ACT_FR_LOGIN_CHILD_MOTD, ActMotdProc, 0, u"Motd");
+    FrameApplyForm(frame, u"ActFrLogin");
+    if (Live(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD))
+        FrameShow(motd, false);
 }
 
 void Done(FrameId frame, Fr* rec) {
@@ -216,6 +228,9 @@ void OnPosted(FrameId frame, Fr* rec, const FrameAppEventRec& event) {
             if (event.bytes >= 4)
                 rec->territory = int32_t(value);
             break;
+        case ACT_RESULT_MOTD_FILE:
+            MakeMotd(frame);
+            break;
         case ACT_RESULT_CREDENTIAL_STORE:
         case ACT_RESULT_CREDENTIAL_DELETE:
             if (rec->credentialPending != event.code)
@@ -257,6 +272,7 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
     if (server != -1)
         rec->territory = server;
     ShowLoginDialog(frame);
+    MakeMotd(frame);
     FrameApplyForm(frame, u"ActFrLogin");
     (void)kTextHideUi;
 }

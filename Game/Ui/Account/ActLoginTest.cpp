@@ -1,7 +1,9 @@
 // The login screens against a fake shell: typing with Tab and Enter, the
 // login results, the steps after an accepted login, and the remembered
 // password.
+#include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 
@@ -439,6 +441,120 @@ TEST_F(ActCtlLoginTest, CompletenessNeedsAnAccountAndAPasswordOrABackslash) {
         EXPECT_EQ(Complete(), c.complete) << ActUtf8(c.account) << "/" << ActUtf8(c.password);
         EXPECT_EQ(FrameIsEnabled(FrameGetChild(Dialog(), 2)), c.complete != 0);
     }
+}
+
+// The message of the day under the login frame: the file's sections for
+// the player, then the weekly rotations; the first item starts expanded.
+TEST_F(ActLoginTest, TheMessageOfTheDayListsTheFilesSectionsThenTheRotations) {
+    m_shell.motd = u"[A]\r\nexact = LocEurope\r\nheader = europe\r\ntext = for Europe\r\n"
+                   u"[B]\r\nheader = all\r\ntext = for all\r\n";
+    m_shell.serverTerritory = 2;
+    Open();
+    const FrameId motd = FrameGetChild(m_frame, ACT_FR_LOGIN_CHILD_MOTD);
+    ASSERT_NE(motd, 0u);
+    EXPECT_TRUE(FrameIsShown(motd));
+    const FrameId list = FrameGetChild(motd, ACT_MOTD_CHILD_LIST);
+    auto expanded = [&] {
+        std::vector<bool> out;
+        for (uint32_t code = 0; FrameGetChild(list, code); ++code)
+            out.push_back(ActMotdItemIsExpanded(FrameGetChild(list, code)));
+        return out;
+    };
+    EXPECT_EQ(expanded(), (std::vector<bool>{true, false, false, false}));
+    // The expand button flips an item.
+    CtlBtnClick(FrameGetChild(FrameGetChild(list, 2), ACT_MOTD_ITEM_BUTTON));
+    EXPECT_EQ(expanded(), (std::vector<bool>{true, false, true, false}));
+    CtlBtnClick(FrameGetChild(FrameGetChild(list, 0), ACT_MOTD_ITEM_BUTTON));
+    EXPECT_EQ(expanded(), (std::vector<bool>{false, false, true, false}));
+    // The territory arrives: the list is built again for it.
+    m_shell.serverTerritory = 0;
+    ActPostWord(ACT_RESULT_SERVER_TERRITORY, 0);
+    Step();
+    EXPECT_EQ(expanded(), (std::vector<bool>{true, false, false}));
+    // Without a file only the rotations are left.
+    m_shell.motd.clear();
+    ActPostWord(ACT_RESULT_MOTD_FILE, 0);
+    Step();
+    EXPECT_EQ(expanded(), (std::vector<bool>{true, false}));
+}
+
+// The re-login dialog: the account is fixed, only the password is asked.
+class ActDlgAuthTest : public ActLoginTest {
+protected:
+    FrameId m_wrapper = 0;
+    FrameId Auth() const { return FrameGetChild(m_wrapper, 0); }
+    FrameId AuthField(uint32_t code) const { return FrameGetChild(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_LOGIN), code); }
+    void OpenAuth() {
+        m_wrapper = FrameCreate(m_parent, 0, 77, ActAuthWrapperProc, 0, nullptr);
+        TakeNotices();
+    }
+    std::vector<uint32_t> WrapperNotices() {
+        std::vector<uint32_t> ids;
+        for (const CtlNotice& n : m_notices)
+            if (n.code == 77 && n.notifyId >= FRAME_NOTIFY_EX)
+                ids.push_back(n.notifyId);
+        m_notices.clear();
+        return ids;
+    }
+};
+
+TEST_F(ActDlgAuthTest, TheAccountIsFixedAndNoStoredPasswordIsRead) {
+    m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = 1;
+    OpenAuth();
+    EXPECT_TRUE(m_shell.Take().empty());
+    EXPECT_EQ(Text(AuthField(1)), u"tester@hm.test");
+    EXPECT_FALSE(FrameIsEnabled(AuthField(1)));
+    EXPECT_EQ(AuthField(2), 0u);
+    EXPECT_EQ(AuthField(5), 0u);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_BTN_LOGIN)));
+    FrameSetFocus(AuthField(4));
+    Type(u"pw");
+    EXPECT_TRUE(FrameIsEnabled(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_BTN_LOGIN)));
+    Press(KEY_ENTER);
+    EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test pw"}));
+    EXPECT_FALSE(FrameIsEnabled(Auth()));
+    const std::vector<uint8_t> record = ActLoginRecord(0, u"tester@hm.test");
+    ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+    EXPECT_EQ(WrapperNotices(), (std::vector<uint32_t>{8}));  // logged in again
+    EXPECT_TRUE(!FrameIsValid(m_wrapper) || FrameIsDestroying(m_wrapper));
+}
+
+TEST_F(ActDlgAuthTest, EachErrorShowsItsBoxAndTheDialogComesBack) {
+    struct Case {
+        uint32_t error;
+        uint32_t boxCode;  // 0: none
+        Lines requests;
+    };
+    const Case kCases[] = {
+        {1, 0, {}},
+        {8, ACT_DLG_AUTH_CHILD_ERROR, {"disconnect"}},
+        {11, ACT_DLG_AUTH_CHILD_ERROR_FOCUS, {}},
+        {3039, ACT_DLG_AUTH_CHILD_ERROR_247, {}},
+        {32, ACT_DLG_AUTH_CHILD_ERROR, {}},
+    };
+    OpenAuth();
+    for (const Case& c : kCases) {
+        FrameSetFocus(AuthField(4));
+        Type(u"pw");
+        CtlBtnClick(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_BTN_LOGIN));
+        EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test pw"})) << c.error;
+        const std::vector<uint8_t> record = ActLoginRecord(c.error, u"tester@hm.test");
+        ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+        EXPECT_EQ(m_shell.Take(), c.requests) << c.error;
+        EXPECT_EQ(Live(Auth(), ACT_DLG_AUTH_CHILD_WAIT), 0u);
+        for (uint32_t code : {5u, 6u, 7u})
+            EXPECT_EQ(Live(Auth(), code) != 0, code == c.boxCode) << c.error << " box " << code;
+        if (c.boxCode) {
+            EXPECT_FALSE(FrameIsEnabled(Auth())) << c.error;
+            FrameNotify(Live(Auth(), c.boxCode), 7, 0, nullptr);
+        }
+        EXPECT_TRUE(FrameIsEnabled(Auth())) << c.error;
+        EXPECT_TRUE(WrapperNotices().empty()) << c.error;
+        FrameSetFocus(AuthField(4));
+        CtlEditSetText(AuthField(4), u"");
+    }
+    CtlBtnClick(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_BTN_CANCEL));
+    EXPECT_EQ(WrapperNotices(), (std::vector<uint32_t>{7}));  // cancelled
 }
 
 }  // namespace

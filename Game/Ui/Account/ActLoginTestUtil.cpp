@@ -31,6 +31,20 @@ const ActShell kFake = {
     [](uint32_t version) { s_fake->requests.push_back("eula " + std::to_string(version)); },
     [] { return s_fake->autoLogin; },
     [](uint32_t id) { s_fake->requests.push_back("url " + std::to_string(id)); },
+    [](const char address[]) { s_fake->requests.push_back(std::string("open ") + address); },
+    [] { return s_fake->now; },
+    [](HProfile profile) {
+        if (s_fake->motd.empty())
+            return false;
+        const std::u16string text = u"\xFEFF" + s_fake->motd;
+        ProfileAddText(profile, text.c_str(), unsigned(text.size()));
+        return true;
+    },
+    [](char16_t out[], unsigned chars) {
+        const size_t n = std::min<size_t>(s_fake->accountName.size(), chars - 1);
+        s_fake->accountName.copy(out, n);
+        out[n] = 0;
+    },
     [](const uint8_t[352]) { s_fake->requests.push_back("done"); },
     [](uint32_t flag) { return s_fake->flags[flag]; },
     [](uint32_t flag, uint32_t value) { s_fake->flags[flag] = value; },

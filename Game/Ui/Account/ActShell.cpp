@@ -7,7 +7,11 @@
 #include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Pref/Pref.h"
 
+#include "Base/Rtl/FileId.h"
+#include "Game/Ui/UiApi.h"
+
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -38,6 +42,20 @@ bool AutoLogin() {
 
 void OpenUrl(uint32_t urlId) {
     LogWrite(LOG_DEBUG, "Login: web page %u asked for", urlId);
+}
+
+void OpenUrlText(const char address[]) {
+    UiOpenUrlText(address);
+}
+
+int64_t Now() {
+    return int64_t(time(nullptr));
+}
+
+bool ReadMotd(HProfile profile) {
+    char16_t path[64];
+    FileIdToPath(10, path);
+    return ProfileAddFile(profile, path) != 0;
 }
 
 void LoginDone(const uint8_t record[352]) {
@@ -78,6 +96,10 @@ const ActShell kGame = {
     AcceptEula,
     AutoLogin,
     OpenUrl,
+    OpenUrlText,
+    Now,
+    ReadMotd,
+    NetGameClientGetAccountName,
     LoginDone,
     GetFlag,
     SetFlag,

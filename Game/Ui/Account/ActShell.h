@@ -6,6 +6,8 @@
 // message 79). Game thread only.
 #pragma once
 
+#include "Base/Services/Profile.h"
+
 #include <cstdint>
 
 // Posted result kinds the login screens listen to.
@@ -47,6 +49,15 @@ struct ActShell {
     // Opens a web page of the UI by its URL id (11 forgotten password, 13
     // support).
     void (*openUrl)(uint32_t urlId);
+    // Opens a checked web address (ActUrlCheck).
+    void (*openUrlText)(const char address[]);
+    // Seconds since 1970, UTC.
+    int64_t (*now)();
+    // Adds the message of the day's file (file id 10) to the profile; false
+    // when there is none.
+    bool (*readMotd)(HProfile profile);
+    // The logged-in account's name, cut to chars - 1 units and terminated.
+    void (*accountName)(char16_t out[], unsigned chars);
     // The accepted login leaves the login screens (the character screens,
     // or the start-up road while they do not exist).
     void (*loginDone)(const uint8_t record[352]);
