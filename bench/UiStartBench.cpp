@@ -41,8 +41,9 @@ Child Start(const char* program, const std::vector<std::string>& args) {
                                     "XDG_CONFIG_DIRS=" + s_home + "/none", "XDG_CACHE_HOME=" + s_home + "/cache",
                                     "XDG_RUNTIME_DIR=" + s_home, "XDG_DOCUMENTS_DIR=" + s_home + "/Documents",
                                     "HM_LOG_STDERR=1", "ALSOFT_DRIVERS=null"};
-    if (const char* display = getenv("DISPLAY"))
-        env.push_back(std::string("DISPLAY=") + display);
+    for (const char* name : {"DISPLAY", "XAUTHORITY"})
+        if (const char* value = getenv(name))
+            env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());

@@ -4,6 +4,7 @@
 // without a display), one cleared frame is presented, and the program says
 // so on stderr and waits to be ended, as the client does.
 #include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -28,7 +29,13 @@ int main() {
         native = EGLNativeWindowType(info.info.x11.window);
         egl = eglGetDisplay(EGLNativeDisplayType(info.info.x11.display));
     } else {
-        egl = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        // Off screen, as the client draws without a display: Mesa's
+        // surfaceless platform.
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay)
+            return 1;
+        egl = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
     if (egl == EGL_NO_DISPLAY || !eglInitialize(egl, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API))
         return 1;
