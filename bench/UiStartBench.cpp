@@ -79,6 +79,8 @@ bool WaitForLine(Child& child, const std::string& text) {
 }
 
 void Stop(Child& child) {
+    if (child.pid <= 0)
+        return;
     kill(child.pid, SIGTERM);
     char buffer[4096];
     while (read(child.fd, buffer, sizeof(buffer)) > 0) {

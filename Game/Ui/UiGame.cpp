@@ -7,6 +7,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
@@ -34,6 +35,15 @@ enum : uint32_t {
 
 constexpr uint32_t kMissions = 877;
 constexpr uint32_t kAccountNameChars = 64;
+constexpr uint32_t kLanguages = 18;
+constexpr int32_t kTerritories = 7;
+constexpr int32_t kInternational = -2;
+// The last district entered, and the last one outside the international
+// district (value preferences).
+constexpr uint32_t kPrefDistrictLanguage = 3;
+constexpr uint32_t kPrefDistrictTerritory = 4;
+constexpr uint32_t kPrefDistrictLanguageNational = 5;
+constexpr uint32_t kPrefDistrictTerritoryNational = 6;
 
 // Text ids of the boxes the state machine opens.
 constexpr uint32_t kTextAccountRefused = 1260;
@@ -185,6 +195,32 @@ void BroadcastLeaveRequest() {
     FrameBroadcast(UI_MSG_GAME_LEAVE_REQUEST, nullptr, nullptr);
 }
 
+// The district the player entered becomes the preferred one of the next
+// travel. The server names it: a language or territory out of range is
+// logged and not kept.
+void StoreDistrict() {
+    if (!s_hooks.getDistrict || !PrefIsInitialized() || (s_hooks.isObserving && s_hooks.isObserving()))
+        return;
+    const uint32_t kind = s_hooks.getMapKind ? s_hooks.getMapKind() : 0;
+    if (kind == 4 || kind == 19)
+        return;
+    int32_t territory = 0;
+    uint32_t language = 0;
+    if (!s_hooks.getDistrict(&territory, &language))
+        return;
+    if (language >= kLanguages || !((territory >= 0 && territory < kTerritories) || territory == kInternational)) {
+        LogWrite(LOG_ERROR, "Ui: the district entered (territory %d, language %u) is out of range; not kept",
+                 territory, language);
+        return;
+    }
+    PrefSetValue(kPrefDistrictLanguage, language);
+    PrefSetValue(kPrefDistrictTerritory, uint32_t(territory));
+    if (territory != kInternational) {
+        PrefSetValue(kPrefDistrictLanguageNational, language);
+        PrefSetValue(kPrefDistrictTerritoryNational, uint32_t(territory));
+    }
+}
+
 void OnAgentInit(FrameId game) {
     if (Child(game, UI_GAME_CHILD_GAME_VIEW)) {
         LogWrite(LOG_ERROR, "Ui: the player's character was set up again while the game view exists");
@@ -204,6 +240,7 @@ void OnAgentInit(FrameId game) {
     CreateChild(game, UI_GAME_CHILD_GAME_VIEW, kStyleFill, -1, s_missionConnectFlags);
     if (const FrameId stillLoading = Child(game, UI_GAME_CHILD_LOADING))
         FrameSend(stillLoading, LD_FRAME_MSG_FINISH, nullptr, nullptr);
+    StoreDistrict();
     LogWrite(LOG_DEBUG, "Ui: entered the world");
 }
 

@@ -78,6 +78,12 @@ struct UiGameHooks {
     void (*downloadSetMode)(uint32_t mode);
     void (*downloadRequestManifests)();
     void (*downloadCancelAll)();
+    // The district entered (territory -2: the international one) and
+    // whether it is kept for the next travel: not while observing or in
+    // map kinds 4 and 19.
+    bool (*getDistrict)(int32_t* territory, uint32_t* language);
+    bool (*isObserving)();
+    uint32_t (*getMapKind)();
 };
 void UiGameSetHooks(const UiGameHooks& hooks);
 
