@@ -6,6 +6,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Sound/SndCategory.h"
+#include "Engine/Sound/SndDecodeHooks.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Param/Param.h"
@@ -90,6 +91,8 @@ void SoundStart() {
     s_categories = SndGetDeviceKind() == SND_DEVICE_NONE ? CategoryState::STOPPED : CategoryState::WAITING;
     s_requested = false;
     PumpCategories();
+    // The decode thread, music and voice fades start and stop with the device.
+    SndInstallDecodeHooks();
     SndInit(0);
     SndSetActive(MainIsActive() != 0);
     s_started = true;
