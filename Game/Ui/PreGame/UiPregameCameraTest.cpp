@@ -1,0 +1,196 @@
+#include "Game/Ui/PreGame/UiPregameCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+UiPregameCamera Camera(uint32_t mode) {
+    UiPregameCamera c;
+    UiPregameCameraInit(&c);
+    UiPregameCameraSetMode(&c, mode);
+    return c;
+}
+
+}  // namespace
+
+// Worked steps of the smoothing the camera's channels use: from 0 towards 1
+// with smooth time 1, half a second gives e = 1 / (1 + 1 + 0.5 + 1/6) = 0.375.
+TEST(UiPregameCamera, SmoothingStepsMatchWorkedNumbers) {
+    struct Case {
+        SmoothDamp start;
+        float dt;
+        float value, velocity;
+    };
+    const Case kCases[] = {
+        {{1.0f, 0.0f, 1.0f, 0.0f}, 0.5f, 0.25f, 0.75f},
+        {{1.0f, 0.0f, 1.0f, 0.0f}, 0.0f, 0.0f, 0.0f},
+        // x = 2: e = 1 / (1 + 2 + 2 + 4/3) = 3/19; change -1, temp -2.
+        {{1.0f, 0.0f, 1.0f, 0.0f}, 1.0f, 1.0f - 3.0f * 3.0f / 19.0f, 4.0f * 3.0f / 19.0f},
+        // Moving already: change 0, temp = 2 * 0.5 = 1 -> value 1.375, velocity (2 - 2) * e = 0.
+        {{1.0f, 1.0f, 1.0f, 2.0f}, 0.5f, 1.375f, 0.0f},
+    };
+    for (const Case& c : kCases) {
+        SmoothDamp s = c.start;
+        SmoothDampStep(&s, c.dt);
+        EXPECT_NEAR(s.value, c.value, 1e-6f) << c.dt;
+        EXPECT_NEAR(s.velocity, c.velocity, 1e-6f) << c.dt;
+        SmoothDamp2 two = {c.start.smoothTime, {c.start.value, 5.0f}, {c.start.target, 5.0f}, {c.start.velocity, 0}};
+        SmoothDamp2Step(&two, c.dt);
+        EXPECT_EQ(two.value[0], s.value);
+        EXPECT_EQ(two.velocity[0], s.velocity);
+        EXPECT_EQ(two.value[1], 5.0f);
+    }
+}
+
+TEST(UiPregameCamera, ModesSetTargetsAndControls) {
+    struct Case {
+        uint32_t mode;
+        float pitch, distance, fov;
+        unsigned controls;
+    };
+    const Case kCases[] = {
+        {UI_PREGAME_CAMERA_LOGIN, 0.0f, 100.0f, 1.308997f, 0},
+        {UI_PREGAME_CAMERA_WIDE, 0.0190058f, 120.00001f, 1.308997f, UI_PREGAME_CONTROL_YAW},
+        {UI_PREGAME_CAMERA_CLOSE, 0.0190058f, 85.0f, 0.8726647f, 7},
+        {UI_PREGAME_CAMERA_SELECT, 0.0190058f, 100.0f, 1.308997f, 7},
+        {7, 0.0f, 100.0f, 1.308997f, 0},
+    };
+    for (const Case& c : kCases) {
+        UiPregameCamera cam = Camera(c.mode);
+        EXPECT_EQ(cam.mode, c.mode);
+        EXPECT_FLOAT_EQ(cam.pitch.target, c.pitch) << c.mode;
+        EXPECT_FLOAT_EQ(cam.distance.target, c.distance) << c.mode;
+        EXPECT_FLOAT_EQ(cam.fov.target, c.fov) << c.mode;
+        EXPECT_EQ(UiPregameCameraControls(c.mode), c.controls);
+    }
+    // Selection keeps the angles unless it follows the login mode.
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_CLOSE);
+    cam.pitch.target = 0.5f;
+    cam.yaw.target = 1.0f;
+    cam.distance.target = 200.0f;
+    UiPregameCameraSetMode(&cam, UI_PREGAME_CAMERA_SELECT);
+    EXPECT_EQ(cam.pitch.target, 0.5f);
+    EXPECT_EQ(cam.yaw.target, 1.0f);
+    EXPECT_EQ(cam.distance.target, 200.0f);
+}
+
+TEST(UiPregameCamera, DragAndZoomStopAtTheirLimits) {
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_CLOSE);
+    UiPregameCameraDrag(&cam, 0.0f, -10000.0f, UI_PREGAME_BUTTON2_HELD);
+    EXPECT_FLOAT_EQ(cam.pitch.value, 0.9424779f);
+    EXPECT_FLOAT_EQ(cam.pitch.target, 0.9424779f);
+    UiPregameCameraDrag(&cam, 0.0f, 10000.0f, UI_PREGAME_BUTTON2_HELD);
+    EXPECT_FLOAT_EQ(cam.pitch.value, -0.24504423f);
+    // Yaw past pi comes back at -pi.
+    cam.yaw.value = 3.1f;
+    UiPregameCameraDrag(&cam, 100.0f, 0.0f, UI_PREGAME_BUTTON2_HELD);
+    EXPECT_NEAR(cam.yaw.value, 3.1f + 0.13962634f - 6.2831853f, 1e-5f);
+    EXPECT_EQ(cam.yaw.target, cam.yaw.value);
+    // Distance: by drag with button 1 and by wheel, both ways.
+    UiPregameCameraDrag(&cam, 0.0f, -1.0f, UI_PREGAME_BUTTON1_HELD);
+    EXPECT_EQ(cam.distance.value, 250.0f);
+    for (int i = 0; i < 40; ++i)
+        UiPregameCameraWheel(&cam, 120.0f);
+    EXPECT_EQ(cam.distance.value, 85.0f);
+    EXPECT_EQ(cam.distance.target, 85.0f);
+    UiPregameCameraWheel(&cam, -120.0f);
+    EXPECT_FLOAT_EQ(cam.distance.value, 98.75f);
+}
+
+TEST(UiPregameCamera, ModesWithoutControlsIgnoreTheMouse) {
+    UiPregameCamera login = Camera(UI_PREGAME_CAMERA_LOGIN);
+    UiPregameCamera before = login;
+    UiPregameCameraDrag(&login, 50.0f, 50.0f, UI_PREGAME_BUTTON2_HELD);
+    UiPregameCameraDrag(&login, 0.0f, 50.0f, UI_PREGAME_BUTTON1_HELD);
+    UiPregameCameraWheel(&login, 120.0f);
+    EXPECT_EQ(login.yaw.value, before.yaw.value);
+    EXPECT_EQ(login.pitch.value, before.pitch.value);
+    EXPECT_EQ(login.distance.value, before.distance.value);
+    // The wide mode turns but neither tilts nor zooms.
+    UiPregameCamera wide = Camera(UI_PREGAME_CAMERA_WIDE);
+    UiPregameCameraDrag(&wide, 10.0f, 10.0f, UI_PREGAME_BUTTON2_HELD);
+    UiPregameCameraWheel(&wide, 120.0f);
+    EXPECT_NE(wide.yaw.value, 0.0f);
+    EXPECT_EQ(wide.pitch.value, 0.0f);
+    EXPECT_EQ(wide.distance.value, 100.0f);
+}
+
+TEST(UiPregameCamera, LoginModeTurnsSlowly) {
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_LOGIN);
+    UiPregameCameraStep(&cam, 2.0f);
+    EXPECT_FLOAT_EQ(cam.yaw.value, 0.02f);
+    EXPECT_EQ(cam.yaw.target, cam.yaw.value);
+    cam.yaw.value = 3.14f;
+    UiPregameCameraStep(&cam, 1.0f);
+    EXPECT_NEAR(cam.yaw.value, 3.15f - 6.2831853f, 1e-5f);
+}
+
+TEST(UiPregameCamera, FramingKeepsTheCharacterOnScreen) {
+    struct Case {
+        uint32_t mode;
+        float height, ref1, ref2, visible, y;
+    };
+    const Case kCases[] = {
+        {UI_PREGAME_CAMERA_SELECT, 40, 30, 35, 100, 20},
+        {UI_PREGAME_CAMERA_SELECT, 180, 150, 170, 100, 130},
+        {UI_PREGAME_CAMERA_CLOSE, 0, 0, 0, 100, 35},  // not loaded: 70 units
+        {UI_PREGAME_CAMERA_WIDE, 180, 150, 170, 100, 130},  // 0.8 S = 80 < 170
+        {UI_PREGAME_CAMERA_WIDE, 60, 50, 55, 100, 27.5f},
+    };
+    for (const Case& c : kCases) {
+        UiPregameCamera cam = Camera(c.mode);
+        ASSERT_TRUE(UiPregameCameraBeginFraming(&cam));
+        EXPECT_EQ(cam.offset.target[1], 35.0f);
+        UiPregameCameraSetHeights(&cam, c.height, c.ref1, c.ref2);
+        UiPregameCameraFrame(&cam, c.visible);
+        EXPECT_EQ(cam.offset.target[0], 0.0f);
+        EXPECT_FLOAT_EQ(cam.offset.target[1], c.y) << c.mode << " " << c.height;
+    }
+    UiPregameCamera login = Camera(UI_PREGAME_CAMERA_LOGIN);
+    login.offset.target[0] = 3.0f;
+    EXPECT_FALSE(UiPregameCameraBeginFraming(&login));
+    EXPECT_EQ(login.offset.target[0], -50.0f);
+    EXPECT_EQ(login.offset.target[1], 75.0f);
+}
+
+TEST(UiPregameCamera, EyeOrbitsTheLookAtPoint) {
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_CLOSE);
+    cam.pivot = {10.0f, 20.0f, 30.0f};
+    cam.offset.value[0] = 0.0f;
+    cam.offset.value[1] = 35.0f;
+    cam.yaw.value = 0.0f;
+    cam.pitch.value = 0.0f;
+    cam.distance.value = 100.0f;
+    MathVec3 eye, look;
+    UiPregameCameraGetEye(&cam, false, &eye, &look);
+    EXPECT_FLOAT_EQ(look.x, 10.0f);
+    EXPECT_FLOAT_EQ(look.y, 20.0f);
+    EXPECT_FLOAT_EQ(look.z, -5.0f);  // up is -z
+    EXPECT_FLOAT_EQ(eye.y, 120.0f);
+    EXPECT_FLOAT_EQ(eye.z, -5.0f);
+    // Targets: a quarter turn puts the eye along +x; positive pitch raises it.
+    cam.yaw.target = 1.5707964f;
+    cam.pitch.target = 0.5f;
+    cam.distance.target = 85.0f;
+    UiPregameCameraGetEye(&cam, true, &eye, &look);
+    EXPECT_NEAR(eye.x - look.x, 85.0f * std::cos(0.5f), 1e-3f);
+    EXPECT_NEAR(eye.y - look.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(eye.z - look.z, -85.0f * std::sin(0.5f), 1e-3f);
+}
+
+TEST(UiPregameCamera, NormaliseAndWind) {
+    MathVec3 v = {3.0f, 0.0f, 4.0f}, out;
+    EXPECT_EQ(Vec3Normalize(&out, &v), &out);
+    EXPECT_NEAR(out.x, 0.6f, 2e-3f);
+    EXPECT_NEAR(out.z, 0.8f, 2e-3f);
+    MathVec3 zero = {0, 0, 0};
+    Vec3Normalize(&out, &zero);
+    EXPECT_EQ(out.x, 0.0f);
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_LOGIN);
+    MathVec3 wind = UiPregameCameraWind(&cam, 0.25f);
+    EXPECT_EQ(cam.windTime, 0.25f);
+    EXPECT_NEAR(std::sqrt(wind.x * wind.x + wind.y * wind.y), 5.6f, 0.02f);
+    EXPECT_EQ(wind.z, 0.0f);
+}
