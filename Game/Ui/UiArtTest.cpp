@@ -5,6 +5,8 @@
 
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameInputObj.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
@@ -64,7 +66,19 @@ protected:
 };
 
 // Drawn by the frame system's render step on the recording back-end.
-class UiArtDrawTest : public FrameSysTest {};
+// The buttons' gamepad state lives in an input part: input is installed as
+// in the game, so frames give it back when they go.
+class UiArtDrawTest : public FrameSysTest {
+protected:
+    void SetUp() override {
+        FrameInputInstall();
+        FrameSysTest::SetUp();
+    }
+    void TearDown() override {
+        FrameSysTest::TearDown();
+        FrameInputUninstall();
+    }
+};
 
 struct HighlightCase {
     bool pressed, highlighted, drawn;
