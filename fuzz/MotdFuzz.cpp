@@ -1,6 +1,8 @@
-// The message of the day's reader on hostile files: the profile text with
-// its sections and flag tokens, and the link check on each section's texts.
+// The message of the day's reader and the licence loader on hostile files:
+// the profile text with its sections and flag tokens, the link check on each
+// section's texts, and the licence text's decoding and lines.
 #include "Base/Rtl/Log.h"
+#include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActMotdRead.h"
 #include "Game/Ui/Account/ActUrl.h"
 
@@ -33,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (address.size() > 256)
             __builtin_trap();
     }
+    // The same bytes as a licence file: no line keeps a line break.
+    for (const std::u16string& line : ActEulaLines(ActEulaDecode(data, size)))
+        for (char16_t c : line)
+            if (c == u'\r' || c == u'\n' || c == 0)
+                __builtin_trap();
     // The text as one address.
     text.push_back(0);
     (void)ActUrlCheck(text.c_str() + 1);

@@ -39,7 +39,6 @@ struct Fr {
     uint8_t record[ACT_LOGIN_RECORD_BYTES];
     uint32_t mailStatus;
     uint32_t platformLinked;
-    uint32_t eulaVersion;  // the version the open licence dialog asks for
     uint32_t credentialPending;  // the result kind of a running store or delete, 0: none
 };
 
@@ -118,7 +117,6 @@ void CheckEula(FrameId frame, Fr* rec) {
         const uint32_t accepted = rec->record[ACT_LOGIN_RECORD_EULA_VERSION];
         if (row && row->version && row->version != accepted) {
             HideLoginDialog(frame, true);
-            rec->eulaVersion = row->version;
             ActFrLoginOpenEula(frame, row->territory);
             return;
         }
@@ -183,9 +181,8 @@ void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
                 FrameBroadcast(kUiMsgShowOptions, nullptr, nullptr);
             break;
         case ACT_FR_LOGIN_CHILD_EULA:
-            if (n.notifyId == 7 || n.notifyId == DLG_MSG_NOTIFY_OK) {
-                const uint32_t version = n.notifyId == 7 ? uint32_t(n.param & 0xFF) : rec->eulaVersion;
-                shell.acceptEula(version);
+            if (n.notifyId == 7) {
+                shell.acceptEula(uint32_t(n.param & 0xFF));
                 DestroyChild(frame, ACT_FR_LOGIN_CHILD_EULA);
                 Done(frame, rec);
             } else if (n.notifyId == 8) {
@@ -285,13 +282,17 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
     FrameId dlg = 0;
     if (code == ACT_FR_LOGIN_CHILD_LOGIN)
         dlg = FrameCreate(frame, 0, code, ActDlgLoginProc, param, u"Login");
+    else if (code == ACT_FR_LOGIN_CHILD_EULA)
+        dlg = FrameCreate(frame, 0, code, ActDlgEulaProc, param, u"Eula");
     FrameApplyForm(frame, u"ActFrLogin");
     return dlg;
 }
 
 FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory) {
-    (void)territory;
-    return OpenMessage(frame, ACT_FR_LOGIN_CHILD_EULA, kTextEula);
+    const FrameId dlg = ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_EULA, territory);
+    FrameSetLayer(dlg, 1);
+    (void)kTextEula;
+    return dlg;
 }
 
 int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {

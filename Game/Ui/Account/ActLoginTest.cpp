@@ -2,6 +2,7 @@
 // login results, the steps after an accepted login, and the remembered
 // password.
 #include "Game/Ui/Account/ActDlgAuth.h"
+#include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActLogin.h"
@@ -303,7 +304,10 @@ TEST_F(ActLoginTest, DecliningTheLicenceOrTheMailNoticeLogsOut) {
         m_shell.Take();
         const uint32_t code = mail ? ACT_FR_LOGIN_CHILD_VALIDATION : ACT_FR_LOGIN_CHILD_EULA;
         EXPECT_FALSE(FrameIsShown(Dialog()));
-        FrameNotify(Live(m_frame, code), DLG_MSG_NOTIFY_CANCEL, 0, nullptr);
+        if (mail)
+            FrameNotify(Live(m_frame, code), DLG_MSG_NOTIFY_CANCEL, 0, nullptr);
+        else
+            CtlBtnClick(FrameGetChild(Live(m_frame, code), ACT_DLG_EULA_CHILD_DECLINE));
         EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));
         EXPECT_EQ(Live(m_frame, code), 0u);
         EXPECT_TRUE(FrameIsShown(Dialog()));
@@ -311,14 +315,80 @@ TEST_F(ActLoginTest, DecliningTheLicenceOrTheMailNoticeLogsOut) {
         FrameDestroy(m_frame);
         Step();
     }
-    // Accepting sends the version and finishes.
-    m_shell.accountTerritory = 0;
+    // Accepting records the version with the server and finishes.
+    m_shell.files[ActEulaGet(0)->fileIds[0]] = {'t'};
     Open();
     LogIn(u"tester@hm.test", u"pw");
     Accept(0, 7);
     m_shell.Take();
-    FrameNotify(Live(m_frame, ACT_FR_LOGIN_CHILD_EULA), DLG_MSG_NOTIFY_OK, 0, nullptr);
+    CtlBtnClick(FrameGetChild(Live(m_frame, ACT_FR_LOGIN_CHILD_EULA), ACT_DLG_EULA_CHILD_ACCEPT));
     EXPECT_EQ(m_shell.Take(), (Lines{"eula 25", "done"}));
+    EXPECT_EQ(Live(m_frame, ACT_FR_LOGIN_CHILD_EULA), 0u);
+    EXPECT_EQ(FrameNotices(), (std::vector<uint32_t>{7}));
+}
+
+// The licence: its lines in the player's language, Accept only over a
+// text, one choice only.
+TEST_F(ActLoginTest, TheLicenceShowsItsLinesAndAcceptSendsItsVersion) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;  // empty: none
+        size_t lines;
+        bool acceptEnabled;
+    };
+    auto utf16 = [](bool little, const std::u16string& text) {
+        std::vector<uint8_t> bytes = little ? std::vector<uint8_t>{0xFF, 0xFE} : std::vector<uint8_t>{0xFE, 0xFF};
+        for (char16_t c : text) {
+            bytes.push_back(uint8_t(little ? c : c >> 8));
+            bytes.push_back(uint8_t(little ? c >> 8 : c));
+        }
+        return bytes;
+    };
+    const Case kCases[] = {
+        {"little-endian", utf16(true, u"Terms\r\n\r\nMore terms\r\n"), 3, true},
+        {"big-endian", utf16(false, u"Terms\nMore"), 2, true},
+        {"8-bit", {'a', '\r', 'b'}, 2, true},
+        {"missing", {}, 0, false},
+        {"only a mark", {0xFF, 0xFE}, 0, false},
+    };
+    for (const Case& c : kCases) {
+        m_shell.files.clear();
+        if (!c.file.empty())
+            m_shell.files[ActEulaGet(2)->fileIds[0]] = c.file;
+        const FrameId eula = FrameCreate(m_parent, 0, 40, ActDlgEulaProc, 2, u"Eula");
+        const FrameId list = FrameGetChild(eula, ACT_DLG_EULA_CHILD_TEXT);
+        size_t lines = 0;
+        while (FrameGetChild(list, uint32_t(lines)))
+            ++lines;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        const FrameId accept = FrameGetChild(eula, ACT_DLG_EULA_CHILD_ACCEPT);
+        const FrameId decline = FrameGetChild(eula, ACT_DLG_EULA_CHILD_DECLINE);
+        EXPECT_EQ(FrameIsEnabled(accept), c.acceptEnabled) << c.name;
+        EXPECT_TRUE(FrameIsEnabled(decline));
+        TakeNotices();
+        CtlBtnClick(c.acceptEnabled ? accept : decline);
+        EXPECT_FALSE(FrameIsEnabled(accept));
+        EXPECT_FALSE(FrameIsEnabled(decline));
+        ASSERT_EQ(m_notices.size(), 1u) << c.name;
+        EXPECT_EQ(m_notices[0].notifyId, c.acceptEnabled ? 7u : 8u);
+        EXPECT_EQ(m_notices[0].param, c.acceptEnabled ? 25u : 0u);
+        TakeNotices();
+        FrameDestroy(eula);
+        Step();
+    }
+}
+
+TEST(ActEulaText, DecodingAndLines) {
+    const uint8_t little[] = {0xFF, 0xFE, 'A', 0, 0x3A, 0x04, 'B'};  // odd last byte dropped
+    EXPECT_EQ(ActEulaDecode(little, sizeof(little)), u"A\x043A");
+    const uint8_t big[] = {0xFE, 0xFF, 0x04, 0x3A};
+    EXPECT_EQ(ActEulaDecode(big, sizeof(big)), u"\x043A");
+    const uint8_t plain[] = {'h', 0xE9};
+    EXPECT_EQ(ActEulaDecode(plain, sizeof(plain)), u"h\x00E9");
+    EXPECT_EQ(ActEulaDecode(nullptr, 4), u"");
+    EXPECT_EQ(ActEulaLines(u"a\r\nb\rc\n\nd"), (std::vector<std::u16string>{u"a", u"b", u"c", u"", u"d"}));
+    EXPECT_EQ(ActEulaLines(u"a\n"), (std::vector<std::u16string>{u"a"}));
+    EXPECT_TRUE(ActEulaLines(u"").empty());
 }
 
 // The remembered password: read at creation, used only for its own account,

@@ -40,6 +40,13 @@ const ActShell kFake = {
         ProfileAddText(profile, text.c_str(), unsigned(text.size()));
         return true;
     },
+    [](uint32_t fileId, std::vector<uint8_t>* content) {
+        const auto it = s_fake->files.find(fileId);
+        if (it == s_fake->files.end())
+            return false;
+        *content = it->second;
+        return true;
+    },
     [](char16_t out[], unsigned chars) {
         const size_t n = std::min<size_t>(s_fake->accountName.size(), chars - 1);
         s_fake->accountName.copy(out, n);

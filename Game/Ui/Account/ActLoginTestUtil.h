@@ -23,6 +23,7 @@ struct ActFakeShell {
     int64_t now = 1683720000;      // 2023-05-10 12:00 UTC: no yearly window open
     std::u16string motd;           // the file's text after its mark; empty: no file
     std::u16string accountName = u"tester@hm.test";
+    std::map<uint32_t, std::vector<uint8_t>> files;  // by file id
 
     ActFakeShell();   // installs itself
     ~ActFakeShell();  // restores the game's shell

@@ -7,7 +7,9 @@
 #include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Pref/Pref.h"
 
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Handle.h"
 #include "Game/Ui/UiApi.h"
 
 #include <cstdlib>
@@ -58,6 +60,21 @@ bool ReadMotd(HProfile profile) {
     return ProfileAddFile(profile, path) != 0;
 }
 
+bool ReadFile(uint32_t fileId, std::vector<uint8_t>* content) {
+    uint32_t error = 0;
+    HFile file = FileOpenId(fileId, FILE_OPEN_READ, &error);
+    if (!file)
+        return false;
+    uint32_t bytes = 0;
+    const void* data = FileLockData(file, &bytes);
+    if (data) {
+        content->assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+        FileUnlockData(file, data);
+    }
+    HandleClose(HandleRecOf(file));
+    return data && bytes;
+}
+
 void LoginDone(const uint8_t record[352]) {
     if (s_loginDone)
         s_loginDone(record);
@@ -99,6 +116,7 @@ const ActShell kGame = {
     OpenUrlText,
     Now,
     ReadMotd,
+    ReadFile,
     NetGameClientGetAccountName,
     LoginDone,
     GetFlag,

@@ -9,6 +9,7 @@
 #include "Base/Services/Profile.h"
 
 #include <cstdint>
+#include <vector>
 
 // Posted result kinds the login screens listen to.
 enum : uint32_t {
@@ -56,6 +57,9 @@ struct ActShell {
     // Adds the message of the day's file (file id 10) to the profile; false
     // when there is none.
     bool (*readMotd)(HProfile profile);
+    // A data file's whole content by file id; false when it is missing or
+    // cannot be read.
+    bool (*readFile)(uint32_t fileId, std::vector<uint8_t>* content);
     // The logged-in account's name, cut to chars - 1 units and terminated.
     void (*accountName)(char16_t out[], unsigned chars);
     // The accepted login leaves the login screens (the character screens,
