@@ -7,6 +7,7 @@
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Model/MdlCloth.h"
 #include "Engine/Model/MdlCombineInt.h"
+#include "Engine/Model/MdlExpandInt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlFvf.h"
 
@@ -230,8 +231,12 @@ bool NumberGroups(CombineTable* t) {
             combo->refused = true;
             ok = false;
         }
-        if (combo->vertexCount > MAX_VERTICES)
+        if (combo->vertexCount > MAX_VERTICES && !combo->refused) {
             combo->refused = true;
+            const std::u16string name = MdlPrintableName(t->skeleton->m_name);
+            LogWrite(LOG_ERROR, u"Model: combine leaves out a geoset of %u vertices for '%s'", combo->vertexCount,
+                     name.c_str());
+        }
     }
     return ok;
 }
@@ -388,12 +393,16 @@ void WriteGeometry(CombineTable* t, ModelGeometry* dest) {
     const size_t cloudAt = Append(&data, nullptr, 0);
     std::vector<uint8_t> emitters, planes;
     std::vector<uint32_t> drags, types, emitterCloud;
-    uint32_t cloudCount = 0, emitterNumber = 0;
+    uint32_t cloudCount = 0, emitterNumber = 0, droppedClouds = 0;
     for (auto& combo : t->combos) {
         const uint32_t firstCloud = cloudCount;
         size_t e = 0;
         for (size_t c = 0; c < combo->clouds.size(); ++c) {
             const bool kept = cloudCount < 255;
+            if (!kept && !droppedClouds++) {
+                const std::u16string name = MdlPrintableName(t->skeleton->m_name);
+                LogWrite(LOG_ERROR, u"Model: combine leaves out the clouds past 255 for '%s'", name.c_str());
+            }
             std::vector<uint8_t> cloud = combo->clouds[c];
             const int32_t transform = int32_t(ByteGetLe32(cloud.data() + 4));
             if (transform > 0)

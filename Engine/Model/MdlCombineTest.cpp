@@ -455,4 +455,27 @@ TEST_F(MdlCombineTest, CloudsKeepTheirOwnEmittersInOrdinalOrder) {
     EXPECT_EQ(m_dest.m_emitterRank, (std::vector<uint8_t>{0, 1, 0}));
 }
 
+TEST_F(MdlCombineTest, AComboSetPastSixteenBitIndicesHasNoGeoset) {
+    // Two parts of 40,000 vertices in one material: more than 16-bit
+    // indices reach, so the set is left out with a line; a third part in
+    // another material is still combined.
+    HandPart big1(u"/parts/a/big1.mdl", u"skin.dds", 6, 1), big2(u"/parts/a/big2.mdl", u"skin.dds", 6, 2),
+        small(u"/parts/a/small.mdl", u"cape.dds", 6, 3, 5);
+    const uint32_t stride = big1.part.m_geoHdrs[0].stride;
+    std::vector<uint8_t> vertices(40000 * size_t(stride), 0);
+    for (HandPart* p : {&big1, &big2}) {
+        p->part.m_geoHdrs[0].vertexCount = 40000;
+        p->part.m_geoHdrs[0].vertices = vertices.data();
+    }
+    HandSkeleton hs;
+    ModelGeometry* parts[3] = {&big1.part, &big2.part, &small.part};
+    uint32_t results[3];
+    ModelCombineGeometry(&m_dest, 3, parts, &hs.skeleton, m_blit, results);
+    EXPECT_EQ(m_dest.m_geoCount, 1u);
+    EXPECT_EQ(m_dest.m_geoHdrs[0].vertexCount, 3u);
+    const auto lines = TestLogTake(m_log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Model: combine leaves out a geoset of 80000 vertices for '/parts/skeleton.mdl'");
+}
+
 }  // namespace
