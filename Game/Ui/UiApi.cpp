@@ -9,10 +9,12 @@
 #include "Engine/Controls/CtlTextMl.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/Pref.h"
@@ -169,7 +171,25 @@ void ApplyRootForms() {
         FrameApplyForm(s_root, u"UiRoot");
 }
 
+// The gamepad cursor's art: d x d pixels with its hot spot in the middle,
+// d from the settings form (cut to a few hundred pixels when read).
+void SetGamepadCursorArt() {
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (!FrameIsGamepadSupportOn() || !hooks.loadArt)
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(UI_GAMEPAD_CURSOR_FILE_ID, path);
+    const HGrTexture art = hooks.loadArt(path, 0);
+    if (!art)
+        return;
+    const UiGamepadSettings& pad = UiGetGamepadSettings();
+    const float d = float(pad.cursorDiameter), hot = float(pad.cursorDiameter / 2);
+    FrameSetGamepadCursorArt(art, {d, d}, {hot, hot}, float(pad.cursorOverlaySize));
+    GrTextureClose(art);
+}
+
 void UiCreateRoot() {
+    SetGamepadCursorArt();
     s_root = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 0, UiRootProc, 0, u"Root");
     FrameApplyForm(0, u"SCREEN");
     UiFormsSetLoadedHandler(ApplyRootForms);

@@ -170,6 +170,13 @@ TEST(UiGamepad, TheFormIsReadAndAHugeCursorIsCut) {
     EXPECT_NE(lines.back().find("cut to 256"), std::string::npos);
     std::remove(path.c_str());
 
+    const std::string zeros = WriteForm("UiGamepadZero.ini", u"GamepadCursorDiameter=0\r\nGamepadCursorOverlaySize=0\r\n");
+    const std::u16string zeroPath(zeros.begin(), zeros.end());
+    ASSERT_TRUE(UiGamepadReadSettings(zeroPath.c_str(), &settings));
+    EXPECT_EQ(settings.cursorDiameter, 1u);
+    EXPECT_EQ(settings.cursorOverlaySize, 1u);
+    std::remove(zeros.c_str());
+
     UiGamepadSettings untouched;
     untouched.cursorDiameter = 7;
     EXPECT_FALSE(UiGamepadReadSettings(u"/nonexistent/form.ini", &untouched));

@@ -92,9 +92,10 @@ bool UiGamepadReadSettings(const char16_t path[], UiGamepadSettings* settings) {
     const uint32_t diameter = ProfileGetUnsigned(profile, s, u"GamepadCursorDiameter", 40);
     if (diameter > UI_GAMEPAD_CURSOR_MAX_DIAMETER)
         LogWrite(LOG_ERROR, "Ui: gamepad cursor diameter %u cut to %u", diameter, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
-    read.cursorDiameter = std::min(diameter, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
+    // Both sizes at least a pixel: the cursor's frame needs an overlay.
+    read.cursorDiameter = std::clamp(diameter, 1u, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
     read.cursorOverlaySize =
-        std::min(ProfileGetUnsigned(profile, s, u"GamepadCursorOverlaySize", 14), UI_GAMEPAD_CURSOR_MAX_DIAMETER);
+        std::clamp(ProfileGetUnsigned(profile, s, u"GamepadCursorOverlaySize", 14), 1u, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
     for (unsigned i = 0; i < 3; ++i)
         read.cursorSpeeds[i] = ProfileGetFloat(profile, s, u"GamepadCursorSpeeds", 1, i);
     read.deadZoneX = ProfileGetFloat(profile, s, u"GamepadCursorXDeadzone", 0.05f);
