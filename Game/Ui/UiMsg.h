@@ -30,6 +30,7 @@ enum UiBroadcast : uint32_t {
     UI_MSG_LEAVE_HANDLED = 0x1000016B,       // query: someone else handles the leave
     UI_MSG_GET_UI_STATE = 0x10000173,        // out: u32 state
     UI_MSG_GAME_LEAVE_REQUEST = 0x10000174,
+    UI_MSG_ITEM_ICON_CHANGED = 0x10000175,    // {u32 item id}
     UI_MSG_TRAVEL_WORLD_MAP = 0x10000179,
     UI_MSG_TRAVEL_DISTRICT_KEY = 0x1000017A,  // {u32 key[4]}
     UI_MSG_TRAVEL_LAST_MISSION = 0x1000017B,
