@@ -6,6 +6,7 @@
 
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
@@ -273,6 +274,7 @@ void OnChildNotify(FrameId page, Page* rec, const FrameNotifyRec& n) {
                 if (FrameIsEnabled(to))
                     FrameSetFocus(to);
             } else if (n.notifyId == CTL_EDIT_NOTIFY_ENTER) {
+                LogWrite(LOG_DEBUG, "Login: Enter in the %s field", n.childCode == CHILD_EDIT_ACCOUNT ? "account" : "password");
                 FrameNotify(page, ACT_CTL_LOGIN_NOTIFY_SUBMIT, 0, nullptr);
             }
             break;

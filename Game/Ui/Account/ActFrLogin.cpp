@@ -288,6 +288,25 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
     return dlg;
 }
 
+void ActFrLoginApplyForms(FrameId frame) {
+    FrameApplyForm(frame, u"ActFrLogin");
+    if (const FrameId dlg = LoginDialog(frame)) {
+        FrameApplyForm(dlg, u"ActDlgLogin");
+        if (const FrameId control = FrameGetChild(dlg, 1))
+            FrameApplyForm(control, u"ActCtlLogin");
+    }
+    if (const FrameId motd = Live(frame, ACT_FR_LOGIN_CHILD_MOTD))
+        FrameApplyForm(motd, u"Motd");
+    if (const FrameId eula = Live(frame, ACT_FR_LOGIN_CHILD_EULA))
+        FrameApplyForm(eula, u"ActDlgEula");
+}
+
+void ActFrLoginFocus(FrameId frame) {
+    const FrameId dlg = LoginDialog(frame);
+    if (dlg && FrameIsShown(dlg) && FrameIsEnabled(dlg))
+        FrameSend(dlg, ACT_DLG_LOGIN_MSG_RESET, nullptr, nullptr);
+}
+
 FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory) {
     const FrameId dlg = ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_EULA, territory);
     FrameSetLayer(dlg, 1);

@@ -31,3 +31,8 @@ int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param);
 // Opens the licence agreement of the territory.
 FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory);
+// Applies the forms of the frame and of its dialogs again (once the form
+// file arrived after they were made).
+void ActFrLoginApplyForms(FrameId frame);
+// Gives the keyboard to the login dialog's fields when it is shown.
+void ActFrLoginFocus(FrameId frame);

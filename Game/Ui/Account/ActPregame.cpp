@@ -3,6 +3,7 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/UiForms.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreen.h"
 
@@ -23,6 +24,24 @@ int32_t ActPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_CREATE:
             FrameCreate(scene, FRAME_STYLE_FILL_PARENT, kChildLogin, ActFrLoginProc,
                         data ? *static_cast<uintptr_t*>(data) : 0, u"ActFrLogin");
+            // A fresh archive gets the UI's forms after the screen exists:
+            // they are applied once they are loaded.
+            if (!UiFormsLoaded())
+                FrameRegisterMsg(scene, FRAME_MSG_TICK);
+            break;
+        case FRAME_MSG_TICK:
+            // The tick after the forms are applied the fields have their
+            // places and can take the keyboard.
+            if (*hdr.param) {
+                *hdr.param = 0;
+                FrameUnregisterMsg(scene, FRAME_MSG_TICK);
+                if (const FrameId login = LoginFrame(scene))
+                    ActFrLoginFocus(login);
+            } else if (UiFormsLoaded()) {
+                *hdr.param = 1;
+                if (const FrameId login = LoginFrame(scene))
+                    ActFrLoginApplyForms(login);
+            }
             break;
         case FRAME_MSG_NOTIFY: {
             const auto& n = *static_cast<const FrameNotifyRec*>(data);

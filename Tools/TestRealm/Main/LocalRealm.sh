@@ -22,6 +22,8 @@
 #   HM_REALM_GAME_ADDR  the game server's loopback address (default 127.0.0.3;
 #                       it listens on the client port too)
 #   HM_REALM_WAIT       seconds --until-download waits (default 120)
+#   HM_REALM_LOGIN_SCREEN  1: the client shows its login screen instead of
+#                       logging in from the response file
 #   HM_REALM_INSPECT    with --until-download, a command run with the client's
 #                       process id once it is in the game, before it is stopped
 #   HM_REALM_OPTIONS    further options of the realm's program (words), such as
@@ -125,7 +127,13 @@ PortalCaFile=sz:$portal_ca
 DnsBase=sz:realm.test
 Hosts=sz:File1.realm.test=${file%:*}
 INI
-printf -- '-email "%s" -password "%s"\n' "$login" "$password" >"$realm/login.rsp"
+if [ "${HM_REALM_LOGIN_SCREEN:-0}" = 1 ]; then
+  # The player logs in at the login screen: the response file names the
+  # account only.
+  printf -- '-email "%s"\n' "$login" >"$realm/login.rsp"
+else
+  printf -- '-email "%s" -password "%s"\n' "$login" "$password" >"$realm/login.rsp"
+fi
 rm -rf "$realm/Documents"
 mkdir -p "$realm/Documents"
 export XDG_CONFIG_HOME="$realm/config" XDG_DOCUMENTS_DIR="$realm/Documents"
