@@ -706,6 +706,12 @@ void CinePlayback::OnSoundCallback(uintptr_t self) {
 void CinePlayback::RunLoop(const CineTimedEvent& loop) {
     if (loop.slots[0] == 0)
         return;
+    if (m_loopRounds >= CINE_MAX_LOOP_ROUNDS) {
+        LogWrite(LOG_ERROR, "Cinematic: more than %u loop rounds; loop group %u stops", CINE_MAX_LOOP_ROUNDS,
+                 loop.loopGroup);
+        return;
+    }
+    ++m_loopRounds;
     for (const CineEvent& e : m_script->events) {
         if (e.loopGroup != loop.loopGroup)
             continue;

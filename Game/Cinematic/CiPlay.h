@@ -87,6 +87,9 @@ constexpr uint32_t CINE_SOUND_CATEGORIES = 4;
 // A script may not schedule more timed events than this at once (a loop of
 // loops could otherwise fill memory).
 constexpr size_t CINE_MAX_TIMED_EVENTS = 65536;
+// A script may not run more loop rounds than this: two loops of one group
+// repeat each other, so their rounds would otherwise double each time.
+constexpr uint32_t CINE_MAX_LOOP_ROUNDS = 4096;
 // The sound system value that says a cinematic script exists, and the
 // callback key on which a kept second spoken line is shown.
 constexpr uint32_t CINE_SOUND_VALUE_KEY = 0x302FD00D;
@@ -190,6 +193,7 @@ private:
     std::deque<CineFovKey> m_fovs;
     std::deque<CineLookAtKey> m_lookAts;
     std::deque<CineTimedEvent> m_timed;  // in playing order
+    uint32_t m_loopRounds = 0;           // loop rounds run so far
     std::vector<HSound> m_sounds;
     std::vector<uint32_t> m_lipSyncAgents;
     std::vector<TextWord> m_secondLine;  // statement 41's kept line, empty when none

@@ -316,4 +316,17 @@ TEST_F(CinePlayTest, ALoopOfLoopsStaysBounded) {
     EXPECT_LE(playback->TimedEvents(), CINE_MAX_TIMED_EVENTS);
 }
 
+TEST_F(CinePlayTest, TwoLoopsOfOneGroupAtTheSameTimeStayBounded) {
+    // Each round of either loop repeats both loops: without a bound on the
+    // rounds run in one update, 255 rounds would double up without end.
+    CineBytes b;
+    b.u8(1);
+    b.head(1, 1, 0, true, 1).u32(0);
+    b.head(90, 1, 0, true, 1).u8(255);
+    b.head(90, 1, 0, true, 1).u8(255);
+    Play(b);
+    Step(0.1f);
+    EXPECT_LE(playback->TimedEvents(), CINE_MAX_TIMED_EVENTS);
+}
+
 }  // namespace
