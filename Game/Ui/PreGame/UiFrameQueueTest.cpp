@@ -1,6 +1,8 @@
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameInputObj.h"
 #include "Engine/Frame/FrameTestUtil.h"
 #include "Game/Ui/PreGame/UiFrameQueueGroup.h"
 
@@ -15,6 +17,7 @@ class UiFrameQueueTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
+        FrameInputInstall();  // queues and containers take no mouse input
         // A listener that records the shown / hidden broadcasts.
         FrameTestHandlerOf(1) = [this](const FrameMsgHdr& hdr, void* data, void*) -> int32_t {
             if (hdr.msgId == UI_MSG_QUEUED_FRAME_SHOWN)
@@ -34,6 +37,11 @@ protected:
             }
             return 0;
         };
+    }
+
+    void TearDown() override {
+        FrameTest::TearDown();
+        FrameInputUninstall();
     }
 
     FrameId Queue(uint32_t code, uint32_t priority, uint32_t styles = 0, uint32_t ownGroup = 0) {
