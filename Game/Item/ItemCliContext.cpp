@@ -52,6 +52,7 @@ void ClearStrings(CItem* item) {
     item->hasCustomText = false;
     for (TextBuffer* b : {&item->description, &item->baseName, &item->name, &item->singleName})
         b->words.ShrinkCount(0);
+    item->namesStale = ITEM_NAMES_FRESH;
 }
 
 void CopyCoded(TextBuffer* to, TextCodedString from) {
@@ -158,7 +159,7 @@ void ItemDetail(CItem* item, uint32_t definition, uint32_t quantity, const char1
     item->codes.Add(codes, count);
     item->codes.Add(ITEM_CODE_TERMINATOR);
     CopyCoded(&item->baseName, baseName);
-    ItemRebuildNames(item);
+    ItemMarkNames(item);
     item->internalFlags |= ITEM_FLAG_INTERNAL_DETAIL;
     if (item->data.type == ITEM_TYPE_BOOK) {
         const uint32_t book = ItemCodeFindValue(codes, count, 647, ITEM_BOOKS);
@@ -224,10 +225,23 @@ void ItemRebuildNames(CItem* item, bool keepSingle) {
     CopyCoded(&item->description, description);
 }
 
+void ItemMarkNames(CItem* item, bool keepSingle) {
+    if (item->namesStale != ITEM_NAMES_STALE)
+        item->namesStale = keepSingle ? ITEM_NAMES_STALE_KEEP_SINGLE : ITEM_NAMES_STALE;
+}
+
+void ItemEnsureNames(CItem* item) {
+    if (item->namesStale == ITEM_NAMES_FRESH)
+        return;
+    const bool keepSingle = item->namesStale == ITEM_NAMES_STALE_KEEP_SINGLE;
+    item->namesStale = ITEM_NAMES_FRESH;
+    ItemRebuildNames(item, keepSingle);
+}
+
 void ItemSetPrice(CItem* item, uint32_t price) {
     item->price = price;
     if (item->IsDetailHigh())
-        ItemRebuildNames(item);
+        ItemMarkNames(item);
 }
 
 void ItemRefreshViews(CItem* item) {

@@ -288,7 +288,8 @@ const uint32_t* ItemCliGetCodes(uint32_t item, unsigned* count) {
 
 void ItemCliBuildName(uint32_t itemId, uint32_t flags, uint32_t quantity, uint32_t level, TextCodedString* name,
                       TextCodedString* description) {
-    const CItem* item = Detailed(itemId);
+    CItem* item = Detailed(itemId);
+    ItemEnsureNames(item);
     TextCodedString n, d;
     if ((flags & 0xFD) == 0xFD && !quantity) {
         n = Pooled(Str((flags & ITEM_NAME_QUANTITY) ? item->name : item->singleName));
@@ -311,7 +312,8 @@ void ItemCliGetName(uint32_t item, uint32_t flags, uint32_t quantity, TextCodedS
 }
 
 TextCodedString ItemCliBuildShortName(uint32_t itemId, uint32_t flags, uint32_t quantity) {
-    const CItem* item = Detailed(itemId);
+    CItem* item = Detailed(itemId);
+    ItemEnsureNames(item);
     if ((flags & 3) == 3 && !quantity)
         return Pooled(Str(item->name));
     TextCodedString full, single;
@@ -320,7 +322,8 @@ TextCodedString ItemCliBuildShortName(uint32_t itemId, uint32_t flags, uint32_t 
 }
 
 TextCodedString ItemCliGetDescription(uint32_t itemId, uint32_t flags, uint32_t level) {
-    const CItem* item = Detailed(itemId);
+    CItem* item = Detailed(itemId);
+    ItemEnsureNames(item);
     TextCodedString d;
     if ((flags & 0xE5) == 0xE5 && !level) {
         d = Pooled(Str(item->description));

@@ -26,6 +26,13 @@ enum : uint8_t {
     ITEM_FLAG_INTERNAL_INVENTORY = 0x4,
 };
 
+// Whether an item's name, single name and description wait to be built.
+enum : uint8_t {
+    ITEM_NAMES_FRESH = 0,
+    ITEM_NAMES_STALE = 1,
+    ITEM_NAMES_STALE_KEEP_SINGLE = 2,  // the single name stays as it was built
+};
+
 struct CItem {
     uint32_t id = 0;
     uint32_t agent = 0;
@@ -39,6 +46,7 @@ struct CItem {
     TextBuffer baseName;
     TextBuffer name;
     TextBuffer singleName;
+    uint8_t namesStale = 0;  // ITEM_NAMES_*: the three texts are built when first read
     uint8_t internalFlags = 0;
     uint32_t price = 0;
     uint16_t formula = 0;
@@ -156,6 +164,10 @@ void ItemDetail(CItem* item, uint32_t definition, uint32_t quantity, const char1
                 const uint32_t codes[], unsigned count);
 void ItemDelete(CItem* item);
 void ItemRebuildNames(CItem* item, bool keepSingle = false);
+// Item messages change what the names say far more often than anyone reads
+// them: a change only marks them, and the getters build them on first need.
+void ItemMarkNames(CItem* item, bool keepSingle = false);
+void ItemEnsureNames(CItem* item);
 void ItemSetPrice(CItem* item, uint32_t price);
 void ItemRefreshViews(CItem* item);
 void ItemAddFiles(uint32_t item, unsigned count, const uint32_t files[]);

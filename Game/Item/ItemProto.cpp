@@ -191,7 +191,7 @@ void Quantity(const void* m) {
         return;
     item->quantity = uint16_t(W(m, 2));
     // The single name stays; the name and description follow the quantity.
-    ItemRebuildNames(item, true);
+    ItemMarkNames(item, true);
     ItemRefreshViews(item);
 }
 void CustomText(const void* m) {

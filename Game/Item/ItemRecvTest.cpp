@@ -391,10 +391,11 @@ TEST_F(ItemRecvTest, AnUnlistedSuffixAttributeSkipsThatModifierOnly) {
     GcTestLogCapture log;
     MakeItem(5, 2, {ItemCodeMakeValue(7, 3 << 1 | 1), ItemCodeMake(650, 7, 4, ITEM_CODE_GROUP_END),
                     ItemCodeMake(528, 0, 3, ITEM_CODE_GROUP_END)});
-    EXPECT_TRUE(log.Contains(u"modifier 650 names attribute 7, which has no suffix"));
     ASSERT_TRUE(ItemCliIsDetailHigh(5));
+    // The texts are built when first read, and the modifier skipped then.
     TextCodedString description = ItemCliGetDescription(5, ITEM_NAME_ALL, 0);
     EXPECT_NE(description, nullptr);
+    EXPECT_TRUE(log.Contains(u"modifier 650 names attribute 7, which has no suffix"));
 }
 
 TEST_F(ItemRecvTest, TheResetEmptiesEverything) {
