@@ -559,10 +559,10 @@ int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameUnregisterMsg(game, FRAME_MSG_TICK);
             if (s_hooks.downloadSetMode)
                 s_hooks.downloadSetMode(DOWNLOAD_MODE_GAME);
-            uint32_t words[7] = {};
-            if (data)
-                memcpy(words, data, sizeof(words));
-            s_missionConnectFlags = words[6];
+            // The record is the mission client's map-load record; the map
+            // and the scene that load it are not built yet, so the entry
+            // always comes through the loading screen.
+            s_missionConnectFlags = 0;
             break;
         }
         case UI_MSG_GAME_LEAVE: {

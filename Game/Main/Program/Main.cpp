@@ -4,6 +4,7 @@
 // shell itself does not depend on them.
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
@@ -29,6 +30,7 @@
 #include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -75,6 +77,32 @@ void ProgramDownloadCancelAll() {
         DownloadCancelAll();
 }
 
+// The state machine's connections through the mission client: a mission
+// with the game type of its map, or the client's own choice (game type 1,
+// mission 0, any territory, district and language).
+bool ProgramInGame() {
+    return MissionCliIsConnected() != 0;
+}
+
+bool ProgramIsObserving() {
+    return MissionCliIsObserver() != 0;
+}
+
+void ProgramConnect(const UiTravelTarget& target) {
+    switch (target.kind) {
+        case UI_TRAVEL_BY_MISSION:
+            MissionCliRequestTravel(MissionCliGetMapGameType(target.mission, MissionCliIsResumableMap(target.mission)),
+                                    target.mission, target.territory, target.district, target.language);
+            break;
+        case UI_TRAVEL_ANY:
+            MissionCliRequestTravel(1, 0, -3, 0, -1);
+            break;
+        default:
+            LogWrite(LOG_ERROR, "Ui: travel by district key is not offered yet");
+            break;
+    }
+}
+
 bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
@@ -84,6 +112,10 @@ bool ProgramUiStart() {
     game.downloadSetMode = ProgramDownloadSetMode;
     game.downloadRequestManifests = ProgramDownloadRequestManifests;
     game.downloadCancelAll = ProgramDownloadCancelAll;
+    game.inGame = ProgramInGame;
+    game.isObserving = ProgramIsObserving;
+    game.connect = ProgramConnect;
+    game.cancelConnect = MissionCliCancel;
     UiGameSetHooks(game);
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
