@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NetCharacterSummary gone = summaries[0];
         gone.name[UI_CH_NAME_CHARS - 1] = 0;
         UiChListRemoveCharacter(gone.name, summaries, totalSlots, store);
+        UiChListRenameCharacter(gone.name, u"Zz", summaries, totalSlots, store);
     }
     return 0;
 }

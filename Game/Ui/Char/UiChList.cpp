@@ -168,3 +168,31 @@ void UiChListRemoveCharacter(const char16_t name[], const std::vector<NetCharact
     }
     store.Save(UiChSlotOrderWrite(list));
 }
+
+void UiChListRenameCharacter(const char16_t oldName[], const char16_t newName[],
+                             const std::vector<NetCharacterSummary>& summaries, uint32_t totalSlots,
+                             UiChSlotStore& store) {
+    std::u16string saved = store.Load();
+    if (UiChSlotOrderRead(saved).empty()) return;
+    // The slots as they were saved, under the old name (the shell may
+    // already list the new one).
+    std::vector<NetCharacterSummary> before = summaries;
+    for (NetCharacterSummary& s : before)
+        if (StrCmp(s.name, newName, UI_CH_NAME_CHARS) == 0) StrCopy(s.name, oldName, UI_CH_NAME_CHARS);
+    std::vector<UiChListEntry> list;
+    uint32_t count = 0;
+    UiChListBuild(&list, before, totalSlots, &count);
+    UiChListApplySavedOrder(&list, saved);
+    for (UiChListEntry& e : list)
+        if (StrCmp(e.summary.name, oldName, UI_CH_NAME_CHARS) == 0) {
+            StrCopy(e.summary.name, newName, UI_CH_NAME_CHARS);
+            break;
+        }
+    // Back into name order with the empty entries last; each keeps its slot.
+    std::stable_sort(list.begin(), list.end(), [](const UiChListEntry& a, const UiChListEntry& b) {
+        bool an = UiChListEntryHasName(a), bn = UiChListEntryHasName(b);
+        if (an != bn) return an;
+        return an && CompareNames(a, b) < 0;
+    });
+    store.Save(UiChSlotOrderWrite(list));
+}

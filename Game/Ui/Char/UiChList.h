@@ -66,5 +66,11 @@ bool UiChListApplySavedOrder(std::vector<UiChListEntry>* list, const std::u16str
 void UiChListOrder(std::vector<UiChListEntry>* list, uint32_t mode, UiChSlotStore& store);
 // After a delete: frees the deleted character's slot in the saved order
 // while the others keep theirs.
+// After a rename: the saved order is by name, so the renamed character's
+// byte moves to its new place in name order and every character keeps its
+// slot. Nothing is saved while no order is saved.
+void UiChListRenameCharacter(const char16_t oldName[], const char16_t newName[],
+                             const std::vector<NetCharacterSummary>& summaries, uint32_t totalSlots,
+                             UiChSlotStore& store);
 void UiChListRemoveCharacter(const char16_t name[], const std::vector<NetCharacterSummary>& summaries,
                              uint32_t totalSlots, UiChSlotStore& store);

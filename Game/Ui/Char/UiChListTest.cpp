@@ -227,4 +227,22 @@ TEST(UiChList, RemovingACharacterFreesItsSlotAndKeepsTheOthers) {
     EXPECT_EQ(Names(list), u"-,C,A,");
 }
 
+TEST(UiChList, RenamingACharacterKeepsEverySlot) {
+    // Ann 2, Bo 0, Cid 1; Ann becomes Zoe, last in name order.
+    for (bool shellRenamedFirst : {false, true}) {
+        FakeStore store({0x0103, 0x0002});
+        std::vector<NetCharacterSummary> now = {Character(shellRenamedFirst ? u"Zoe" : u"Ann"), Character(u"Bo"),
+                                                Character(u"Cid")};
+        UiChListRenameCharacter(u"Ann", u"Zoe", now, 3, store);
+        EXPECT_EQ(store.saves, 1u);
+        auto list = Built({Character(u"Zoe"), Character(u"Bo"), Character(u"Cid")}, 3);
+        UiChListOrder(&list, UI_CH_SORT_CUSTOM, store);
+        EXPECT_EQ(Names(list), u"Bo,Cid,Zoe,") << shellRenamedFirst;
+    }
+    // Without a saved order nothing is written.
+    FakeStore none;
+    UiChListRenameCharacter(u"Ann", u"Zoe", {Character(u"Zoe")}, 2, none);
+    EXPECT_EQ(none.saves, 0u);
+}
+
 }  // namespace

@@ -202,6 +202,7 @@ void UiChSelectLogic::Renamed(const UiChRenameRecord& names) {
     UiChRenameRecord r = names;
     r.oldName[UI_CH_NAME_CHARS - 1] = 0;
     r.newName[UI_CH_NAME_CHARS - 1] = 0;
+    UiChListRenameCharacter(r.oldName, r.newName, m_host.ReadSummaries(), m_totalSlots, m_host.SlotStore());
     m_host.ShowInfo(nullptr);
     m_host.ShowInfo(r.newName);
     StrCopy(m_selectedChar, r.newName, 64);
