@@ -29,6 +29,13 @@ constexpr uint32_t GUILD_NO_MAP = 877;
 constexpr uint32_t GUILD_PROGRESS_CAPE = 20;
 constexpr uint32_t GUILD_PROGRESS_HALL = 40;
 constexpr uint32_t GUILD_ALLIANCE_LEADING_RANK = 3;
+// What the client keeps of each server list at the most; a message beyond
+// is logged and dropped, so a server cannot make the lists grow without end.
+constexpr uint32_t GUILD_ROSTER_MAX = 2048;
+constexpr uint32_t GUILD_INVITATIONS_MAX = 256;
+constexpr uint32_t GUILD_HISTORY_MAX = 1024;
+constexpr uint32_t GUILD_MAP_HOLDERS_MAX = 4096;
+constexpr uint32_t GUILD_ALLIANCE_MAX = 64;
 
 // Reasons of GUILD_MSG_REQUEST_FAILED that the client gives itself.
 enum : uint32_t {

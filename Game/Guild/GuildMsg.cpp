@@ -153,6 +153,10 @@ void RecvMapHolder(const void* msg) {
         c.holderCount[0] = c.holderCount[1] = 0;
         c.holdersComplete = false;
     }
+    if (c.holders.size() >= GUILD_MAP_HOLDERS_MAX) {
+        LogWrite(LOG_ERROR, "GuildCli: more than %u map holders; map %u is dropped", GUILD_MAP_HOLDERS_MAX, W(msg, 1));
+        return;
+    }
     GuildMapHolder h{};
     h.mapId = W(msg, 1);
     h.holderValue1 = W(msg, 2);

@@ -74,6 +74,10 @@ void RecvMemberAdd(const void* msg) {
     GuildMsgReadText(msg, 1, CHAR_UNITS, m->memberName, GUILD_MEMBER_NAME_CHARS);
     if (GuildMember* old = FindMember(m->memberName))
         RemoveMember(old);
+    if (c.memberCount >= GUILD_ROSTER_MAX) {
+        LogWrite(LOG_ERROR, "GuildCli: the roster passes %u members; the new member is dropped", GUILD_ROSTER_MAX);
+        return;
+    }
     GuildMsgReadText(msg, 11, CHAR_UNITS, m->displayName, GUILD_MEMBER_NAME_CHARS);
     if (!m->displayName[0])
         memcpy(m->displayName, m->memberName, sizeof(m->displayName));
@@ -186,6 +190,10 @@ void RemoveInvitation(uint32_t slot, bool broadcast) {
 // 0x122 {key, guild name, tag, inviter, value1, value2, kind}
 void RecvInvitationAdd(const void* msg) {
     GuildCliContext& c = C();
+    if (c.invitations.size() - 1 - c.freeInvitationSlots.size() >= GUILD_INVITATIONS_MAX) {
+        LogWrite(LOG_ERROR, "GuildCli: more than %u invitations; the new one is dropped", GUILD_INVITATIONS_MAX);
+        return;
+    }
     auto inv = std::make_unique<GuildInvitation>();
     memcpy(inv->guildKey, GuildMsgKey(msg, 1), GUILD_KEY_BYTES);
     GuildMsgReadText(msg, 5, NAME_UNITS, inv->guildName, GUILD_NAME_CHARS);
@@ -223,6 +231,10 @@ void RecvInvitationRemove(const void* msg) {
 // 0x11e {value, text}
 void RecvEvent(const void* msg) {
     GuildCliContext& c = C();
+    if (c.history.size() >= GUILD_HISTORY_MAX) {
+        LogWrite(LOG_ERROR, "GuildCli: the history passes %u events; the new one is dropped", GUILD_HISTORY_MAX);
+        return;
+    }
     auto e = std::make_unique<GuildEvent>();
     e->eventValue = W(msg, 1);
     GuildMsgReadText(msg, 2, GUILD_EVENT_CHARS, e->eventText, GUILD_EVENT_CHARS);
@@ -275,6 +287,10 @@ void RecvAllianceAdd(const void* msg) {
             RemoveAllianceEntry(i);
             break;
         }
+    if (c.alliance.size() >= GUILD_ALLIANCE_MAX) {
+        LogWrite(LOG_ERROR, "GuildCli: the alliance passes %u guilds; guild %u is dropped", GUILD_ALLIANCE_MAX, id);
+        return;
+    }
     auto entry = std::make_unique<GuildAllianceEntry>();
     entry->guildId = id;
     entry->allianceValue = W(msg, 7);

@@ -187,4 +187,44 @@ TEST_F(GuildRoster, AllianceFactionWithoutEntries) {
     EXPECT_EQ(GuildCliNextAllianceEntry(nullptr)->guildId, 0u);
 }
 
+// Each list the server fills stops at its bound: one more entry is dropped.
+TEST_F(GuildRoster, ServerListsStopAtTheirBound) {
+    GuildTestRecordSend({.id = 5, .key = 5});
+    auto allianceCount = [] {
+        uint32_t n = 0;
+        for (const GuildAllianceEntry* e = GuildCliNextAllianceEntry(nullptr); e; e = GuildCliNextAllianceEntry(e))
+            ++n;
+        return n;
+    };
+    struct Case {
+        const char* list;
+        uint32_t max;
+        void (*add)(uint32_t i);
+        uint32_t (*count)();
+    };
+    const Case cases[] = {
+        {"roster", GUILD_ROSTER_MAX,
+         [](uint32_t i) { GuildTestMember(u"M" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                              std::u16string(1, char16_t(u'A' + i / 26 % 26)) +
+                                              std::u16string(1, char16_t(u'A' + i / 676)), 1); },
+         [] { return GuildCliGetRosterSize(); }},
+        {"invitations", GUILD_INVITATIONS_MAX, [](uint32_t) { GuildTestInvitation(1, 1); },
+         [] { return GuildCliGetInvitationCount(1); }},
+        {"history", GUILD_HISTORY_MAX, [](uint32_t i) { PartyTestMsg(0x11e).U(i).S(u"event").Send(); },
+         [] { return GuildCliGetEventCount(); }},
+        {"map holders", GUILD_MAP_HOLDERS_MAX,
+         [](uint32_t i) {
+             PartyTestMsg(0x119).U(i).U(1).U(0).U(3).S(u"H").S(u"H").U(1).U(2).U(3).U(4).U(5).U(6).U(7).Send();
+         },
+         [] { return GuildCliGetMapHolderCount(0); }},
+        {"alliance", GUILD_ALLIANCE_MAX, [](uint32_t i) { GuildTestAlliance(5, uint8_t(i + 1), 1); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        for (uint32_t i = 0; i <= c.max; ++i)
+            c.add(i);
+        EXPECT_EQ(c.count ? c.count() : allianceCount(), c.max);
+    }
+}
+
 }  // namespace
