@@ -56,6 +56,7 @@ struct TestAuthServer {
     uint32_t travelAddr = 0;
     unsigned travelPort = 0;
     uint32_t travelKey = 0;
+    uint8_t eulaVersion = 5;
 };
 
 namespace {
@@ -224,7 +225,10 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     acct.featureBytes = sizeof(features);
     for (unsigned i = 0; i < 4; ++i)
         BytePutLe16(acct.features + 2 * i, features[i]);
-    acct.byteValue = 5;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        acct.byteValue = server->eulaVersion;
+    }
     acct.lastValue = 1;
     Send(client, acct);
     Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, 1});
@@ -581,6 +585,11 @@ void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t e
     std::lock_guard<std::mutex> lock(server->mutex);
     server->mode = mode;
     server->errorCode = errorCode;
+}
+
+void TestAuthServerSetEulaVersion(TestAuthServer* server, uint8_t version) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->eulaVersion = version;
 }
 
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw) {

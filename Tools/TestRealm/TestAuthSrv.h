@@ -62,6 +62,8 @@ TestAuthServer* TestAuthServerStart(unsigned port, TestRealmAccounts* accounts);
 unsigned TestAuthServerGetPort(const TestAuthServer* server);
 void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t errorCode = 0);
 // The server profile (file 10) offered to clients; empty: none.
+// The licence version every login reports as accepted (5 at start).
+void TestAuthServerSetEulaVersion(TestAuthServer* server, uint8_t version);
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
 // The game server a character selection hands the client to: a loopback
 // address (host order) and port; port 0: selections are answered with

@@ -98,6 +98,7 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     }
     // A realm that runs for hours keeps no copy of its traffic.
     TestAuthServerSetCapture(server, false);
+    TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
     host->auth = server;
     host->Add("auth", Loopback(0x7F000001, TestAuthServerGetPort(server)), [host, server] {
         host->auth = nullptr;

@@ -25,6 +25,7 @@ enum : uint32_t {
     OPTION_FILE_PORT,
     OPTION_GAME_ADDR,
     OPTION_PORTAL_ERROR,
+    OPTION_EULA_VERSION,
 };
 
 const CmdDef s_options[] = {
@@ -41,6 +42,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"fileport", OPTION_FILE_PORT},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gameaddr", OPTION_GAME_ADDR},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalerror", OPTION_PORTAL_ERROR},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"eulaversion", OPTION_EULA_VERSION},
 };
 
 const char s_usage[] =
@@ -59,6 +61,7 @@ const char s_usage[] =
     "                     the file server's port, the client port\n"
     "  -portalerror       the portal refuses every login with an error element (code 16 at\n"
     "                     server 3, module 7, line 120), for the client's error box\n"
+    "  -eulaversion N     the licence version every account has accepted (default 5)\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -164,6 +167,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
         !ReadNumberOption(parser, OPTION_AUTH_PORT, "authport", 0xFFFF, &options->authPort, state) ||
         !ReadNumberOption(parser, OPTION_FILE_PORT, "fileport", 0xFFFF, &options->filePort, state) ||
+        !ReadNumberOption(parser, OPTION_EULA_VERSION, "eulaversion", 0xFF, &options->eulaVersion, state) ||
         !ReadTextOption(parser, OPTION_ACCOUNTS, "accounts", &options->accountsFile, state) ||
         !ReadTextOption(parser, OPTION_LOGIN, "login", &options->login, state) ||
         !ReadTextOption(parser, OPTION_PASSWORD_FILE, "passwordfile", &options->passwordFile, state) ||

@@ -43,6 +43,7 @@ struct TestRealmOptions {
     unsigned filePort = 0;
     uint32_t gameAddr = 0x7F000003;  // host order
     bool portalError = false;
+    unsigned eulaVersion = 5;  // the licence version the accounts have accepted
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

@@ -104,9 +104,12 @@ void MakeMotd(FrameId frame) {
 }
 
 void Done(FrameId frame, Fr* rec) {
+    // The parent may destroy this frame (and its record) when told.
+    uint8_t record[ACT_LOGIN_RECORD_BYTES];
+    memcpy(record, rec->record, sizeof(record));
     FrameEnable(frame, false);
-    FrameNotify(frame, 7, reinterpret_cast<uintptr_t>(rec->record), nullptr);
-    ActShellGet().loginDone(rec->record);
+    FrameNotify(frame, 7, reinterpret_cast<uintptr_t>(record), nullptr);
+    ActShellGet().loginDone(record);
 }
 
 // Step 4 on: the licence agreement, then done.

@@ -5,6 +5,9 @@
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
+#include "Game/Ui/Account/ActPregame.h"
+#include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiScreen.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 
@@ -625,6 +628,27 @@ TEST_F(ActDlgAuthTest, EachErrorShowsItsBoxAndTheDialogComesBack) {
     }
     CtlBtnClick(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_BTN_CANCEL));
     EXPECT_EQ(WrapperNotices(), (std::vector<uint32_t>{7}));  // cancelled
+}
+
+// The pre-game scene shows the login frame, and the start panel once the
+// login is accepted (the frame is gone by then).
+TEST_F(ActLoginTest, ThePregameSceneTradesTheLoginScreenForTheStartPanel) {
+    m_shell.canStore = false;
+    const FrameId scene = FrameCreate(m_parent, FRAME_STYLE_FILL_PARENT, 5, ActPregameProc, 0, nullptr);
+    m_frame = FrameGetChild(scene, 0);
+    ASSERT_NE(m_frame, 0u);
+    uint32_t state = 0;
+    FrameSend(scene, UI_PREGAME_MSG_GET_STATE, nullptr, &state);
+    EXPECT_EQ(state, UI_STATE_PREGAME_LOGIN);
+    LogIn(u"tester@hm.test", u"pw");
+    Accept(0);
+    EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test pw", "done"}));
+    EXPECT_TRUE(!FrameIsValid(m_frame) || FrameIsDestroying(m_frame));
+    EXPECT_NE(UiScreenGetFrame(), 0u);
+    FrameSend(scene, UI_PREGAME_MSG_GET_STATE, nullptr, &state);
+    EXPECT_EQ(state, UI_STATE_PREGAME_NONE);
+    FrameDestroy(scene);
+    UiScreenDestroy();
 }
 
 }  // namespace

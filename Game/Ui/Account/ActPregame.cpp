@@ -1,6 +1,7 @@
 // The pre-game scene of the login screens (see ActPregame.h).
 #include "Game/Ui/Account/ActPregame.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/UiForms.h"
@@ -25,9 +26,8 @@ int32_t ActPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameCreate(scene, FRAME_STYLE_FILL_PARENT, kChildLogin, ActFrLoginProc,
                         data ? *static_cast<uintptr_t*>(data) : 0, u"ActFrLogin");
             // A fresh archive gets the UI's forms after the screen exists:
-            // they are applied once they are loaded.
-            if (!UiFormsLoaded())
-                FrameRegisterMsg(scene, FRAME_MSG_TICK);
+            // they are applied (again) once they are loaded.
+            FrameRegisterMsg(scene, FRAME_MSG_TICK);
             break;
         case FRAME_MSG_TICK:
             // The tick after the forms are applied the fields have their
@@ -35,8 +35,10 @@ int32_t ActPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             if (*hdr.param) {
                 *hdr.param = 0;
                 FrameUnregisterMsg(scene, FRAME_MSG_TICK);
-                if (const FrameId login = LoginFrame(scene))
+                if (const FrameId login = LoginFrame(scene)) {
                     ActFrLoginFocus(login);
+                    LogWrite(LOG_DEBUG, "Login: the login screen is placed and takes the keyboard");
+                }
             } else if (UiFormsLoaded()) {
                 *hdr.param = 1;
                 if (const FrameId login = LoginFrame(scene))

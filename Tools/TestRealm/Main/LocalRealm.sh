@@ -56,6 +56,11 @@ say() { echo "LocalRealm: $*"; }
 umask 077
 chmod 700 "$realm"
 
+# At the login screen the account has accepted the current licence, so the
+# road goes on to the game.
+if [ "${HM_REALM_LOGIN_SCREEN:-0}" = 1 ]; then
+  eula_option=-eulaversion=25
+fi
 # The account's password: a setting, never built in.
 if [ -n "${HM_REALM_PASSWORD:-}" ]; then
   printf '%s\n' "$HM_REALM_PASSWORD" >"$realm/password"
@@ -83,7 +88,7 @@ fi
 
 # The realm's servers; their addresses come back on standard output.
 rm -f "$realm/realm.out"
-"$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
+"$server" ${eula_option:-} -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 client_pid=

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The login screen under a virtual X display: the local realm starts without
+# the response file's password, the client shows its login screen, and the
+# account and password are typed with Tab and Enter only; the client then
+# logs in and goes on to the game server. Screenshots of the empty and the
+# filled screen are kept beside the test for a look.
+#   LocalRealmLoginScreenTest.sh <build folder> <screenshot folder>
+set -euo pipefail
+. "$(dirname "$0")/../../TestNeed.sh"
+test_need xvfb-run import xdotool
+build=$(cd "$1" && pwd)
+shots=$2
+mkdir -p "$shots"
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -m 700 "$home/run"
+export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_CONFIG_DIRS="$home/none" \
+  HM_LOG_STDERR=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" ALSOFT_DRIVERS=null
+export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
+script=$(dirname "$0")/LocalRealm.sh
+xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
+  set -u
+  build=$1 realm=$2 shots=$3 script=$4
+  bash "$script" "$build" "$realm" >"$realm.out" 2>"$realm.err" &
+  pid=$!
+  # Waits until the file holds the text: at most the seconds given.
+  wait_for() {
+    local tries=0
+    until grep -q "$2" "$1" 2>/dev/null; do
+      tries=$((tries + 1))
+      if [ $tries -gt $(($3 * 10)) ] || ! kill -0 $pid 2>/dev/null; then return 1; fi
+      sleep 0.1
+    done
+  }
+  ok=0
+  if wait_for "$realm.err" "Login: the login screen is placed" 240; then
+    # The pointer in the window gives it the keyboard on a bare server.
+    xdotool mousemove 640 600
+    import -window root "$shots/LoginEmpty.png"
+    xdotool type --delay 20 "tester@realm.test"
+    xdotool key Tab
+    xdotool type --delay 20 "$(head -n 1 "$realm/password")"
+    import -window root "$shots/LoginFilled.png"
+    xdotool key Return
+    wait_for "$realm.out" "^Hm: Entered the game server" 120 && ok=1
+  fi
+  kill -TERM $pid 2>/dev/null
+  wait $pid
+  [ $ok = 1 ]
+' sh "$build" "$home/realm" "$shots" "$script" || {
+  cat "$home/realm.out"
+  echo "--- client log"; grep -E "Login:|Error" "$home/realm.err" | tail -n 30 || true
+  exit 1
+}
+cat "$home/realm.out"
+grep -q '^Hm: Logged in as tester@realm.test, 2 characters' "$home/realm.out"
+grep -q 'Login: logging in as tester@realm.test' "$home/realm.err"
+# The password is in no log line.
+if grep -qF "$(head -n 1 "$home/realm/password")" "$home/realm.err" "$home/realm.out"; then
+  echo "the password appears in the client's output"
+  exit 1
+fi
