@@ -1,0 +1,137 @@
+#include "Game/Ui/PreGame/LdFrame.h"
+
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlImage.h"
+#include "Engine/Controls/CtlProgress.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Text/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The world as the loading screen sees it: a server address that becomes
+// known, a download tracker and a clock, all set by the test.
+struct FakeWorld {
+    ExeAddr server = {};
+    LdProgressReport report = {};
+    uint32_t now = 5000;
+};
+FakeWorld* s_world;
+
+const LdFrameSources kFakeSources = {
+    [](ExeAddr* out) { *out = s_world->server; },
+    [](LdProgressReport* out) { *out = s_world->report; },
+    [] { return false; },
+    [] { return s_world->now; },
+};
+
+std::u16string Coded(uint32_t textId, std::initializer_list<uint32_t> numbers) {
+    std::vector<TextParam> params;
+    uint32_t kind = TEXT_PARAM_NUM1;
+    for (uint32_t n : numbers)
+        params.push_back(TextParam::Num(kind++, n));
+    switch (params.size()) {
+    case 0: return std::u16string(TextEncode(textId, {}));
+    case 1: return std::u16string(TextEncode(textId, {params[0]}));
+    case 2: return std::u16string(TextEncode(textId, {params[0], params[1]}));
+    default: return std::u16string(TextEncode(textId, {params[0], params[1], params[2]}));
+    }
+}
+
+class LdFrameTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        s_world = &m_world;
+        LdFrameSetSources(&kFakeSources);
+    }
+    void TearDown() override {
+        if (m_frame && FrameIsValid(m_frame))
+            FrameDestroy(m_frame);
+        LdFrameSetSources(nullptr);
+        s_world = nullptr;
+        CtlTest::TearDown();
+    }
+
+    // The loading frame with the children the loading content would add.
+    void Open(LdCreateParams params) {
+        m_params = params;
+        m_frame = FrameCreate(0, 0x80, 0, LdFrameProc, reinterpret_cast<uintptr_t>(&m_params), nullptr);
+        m_bar = FrameCreate(m_frame, 0, LD_FRAME_CODE_PROGRESS, CtlProgressProc, 0, nullptr);
+        m_status = FrameCreate(m_frame, 0, LD_FRAME_CODE_STATUS, CtlTextProc, 0, nullptr);
+        m_files = FrameCreate(m_frame, 0, LD_FRAME_CODE_FILE_COUNT, CtlTextProc, 0, nullptr);
+    }
+    // One frame tick of ms milliseconds, with the screen's clock moved on alike.
+    void Run(uint32_t ms) {
+        m_world.now += ms;
+        Tick(ms);
+    }
+
+    TestDefaultArchive m_archive;
+    FakeWorld m_world;
+    LdCreateParams m_params = {};
+    FrameId m_frame = 0, m_bar = 0, m_status = 0, m_files = 0;
+};
+
+}  // namespace
+
+TEST_F(LdFrameTest, ASnapshotWithNoMapAndAnUnknownMapShowTheRegionPicture) {
+    Open({900, 1, 1});
+    EXPECT_EQ(LdFrameGet(), m_frame);
+    EXPECT_EQ(LdFrameGetBackground(), LdBackground::Region);
+    EXPECT_EQ(LdFrameGetBackgroundFile(), 134761u);
+    EXPECT_NE(FrameGetChild(m_frame, LD_FRAME_CODE_BACKGROUND), 0u);
+    FrameDestroy(m_frame);
+    EXPECT_EQ(LdFrameGet(), 0u);
+    // A known map shows its own region's picture.
+    MapId map = 0;
+    while (map < MISSIONS && ConstMissionGetClientData(map)->region != 8)
+        ++map;
+    ASSERT_LT(map, MISSIONS);
+    Open({map, 1, 0});
+    EXPECT_EQ(LdFrameGetBackgroundFile(), 164522u);
+}
+
+TEST_F(LdFrameTest, ProgressTextsFollowTheTrackerUntilTheFinish) {
+    Open({1, 0, 1});
+    m_world.report = {1, 40, LD_STATE_RECEIVING, 1023999, 512, -1};
+    Run(16);
+    EXPECT_EQ(CtlTextGetCodedText(m_status), Coded(LD_TEXT_RECEIVED_KB, {999, 1}));
+    EXPECT_EQ(CtlTextGetCodedText(m_files), Coded(LD_TEXT_NONE, {}));
+    EXPECT_EQ(CtlProgressGetPos(m_bar) * 100 / CtlProgressGetMax(m_bar), 40u);
+    // A change within 100 ms waits for a later tick.
+    m_world.report = {2, 50, LD_STATE_RECEIVING, 1024000, 0, 7};
+    Run(50);
+    EXPECT_EQ(CtlTextGetCodedText(m_status), Coded(LD_TEXT_RECEIVED_KB, {999, 1}));
+    Run(50);
+    EXPECT_EQ(CtlTextGetCodedText(m_status), Coded(LD_TEXT_RECEIVED_MB, {1, 0, 0}));
+    EXPECT_EQ(CtlTextGetCodedText(m_files), Coded(LD_TEXT_FILES_LEFT, {7}));
+    // After the finish nothing changes any more.
+    FrameSend(m_frame, LD_FRAME_MSG_FINISH, nullptr, nullptr);
+    m_world.report = {3, 100, LD_STATE_DONE, 0, 0, 0};
+    Run(1000);
+    EXPECT_EQ(CtlTextGetCodedText(m_status), Coded(LD_TEXT_RECEIVED_MB, {1, 0, 0}));
+}
+
+TEST_F(LdFrameTest, TheServerLineAppearsOnceTheAddressIsKnown) {
+    Open({1, 0, 0});
+    FrameId line = FrameGetChild(m_frame, LD_FRAME_CODE_SERVER_IP);
+    ASSERT_NE(line, 0u);
+    Run(16);
+    EXPECT_FALSE(FrameIsShown(line));
+    m_world.server.family = 2;
+    m_world.server.port = 0x1234;
+    const uint8_t ip[4] = {10, 1, 2, 3};
+    std::memcpy(&m_world.server.addr, ip, 4);
+    Run(16);
+    EXPECT_TRUE(FrameIsShown(line));
+    EXPECT_EQ(CtlTextGetCodedText(line),
+              std::u16string(TextEncode(LD_TEXT_SERVER_ADDRESS, {TextParam::Str(TEXT_PARAM_LITERAL1, u"10.1.2.3")})));
+    EXPECT_EQ(CtlTextGetColor(line), 0xFF7F7F7Fu);
+}
