@@ -1,0 +1,58 @@
+#include "Game/Ui/Game/CharCreate/CrHostLive.h"
+
+#include "Base/Rtl/Rand.h"
+#include "Base/Rtl/Time.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Item/ItemBag.h"
+#include "Game/Item/ItemReq.h"
+#include "Game/Const/ConstItem.h"
+#include "Base/Rtl/Log.h"
+#include "Game/Pref/Pref.h"
+
+uint32_t CrHostLive::NowMs() {
+    return TimeGetMs();
+}
+
+uint32_t CrHostLive::Random() {
+    return RandGetU32();
+}
+
+void CrHostLive::Broadcast(uint32_t msg, uint32_t param) {
+    FrameBroadcast(msg, &param, nullptr);
+}
+
+void CrHostLive::SetPrefFlag(uint32_t pref, uint32_t value) {
+    PrefSetFlag(pref, value);
+}
+
+// The text system has no grammatical gender to set yet; the creation texts
+// read the same for both.
+void CrHostLive::SetGender(uint32_t) {}
+
+// Music states come with the sound system's music player; until then the
+// profession's theme is not played.
+void CrHostLive::SetMusicKey(uint32_t) {}
+
+void CrHostLive::SendProfession(uint32_t chapter, uint32_t profession) {
+    CharCliSend60(chapter, profession);
+}
+
+void CrHostLive::SendDye(uint32_t equipSlot, uint32_t dye) {
+    if (equipSlot >= ITEM_EQUIP_SLOTS || dye >= ITEM_COLORS) {
+        LogWrite(LOG_ERROR, "CharCreate: dye %u for equipment slot %u is out of range; not sent", dye, equipSlot);
+        return;
+    }
+    ItemCliDyeSlot(equipSlot, dye);
+}
+
+uint32_t CrHostLive::ItemEquipSlot(uint32_t item) {
+    return ItemCliGetEquipSlot(item);
+}
+
+// Item icons are not cached by the UI yet, so there is nothing to release.
+void CrHostLive::ReleaseItemIcon(uint32_t) {}
+
+unsigned CrHostLive::CompositeChoiceCount(unsigned kind, unsigned campaign, unsigned profession) {
+    return CrCompositeCountFromLimits(kind, campaign, profession);
+}
