@@ -14,7 +14,6 @@ constexpr uint32_t kMusicKey[10] = {0xbd8403a2, 0xbfc032e8, 0x84342cb6, 0x4362d1
 constexpr uint32_t kAllSlots = (1u << EQUIPMENT_SLOTS) - 1;
 // Slots that name an equipment slot, and so can have a dye request sent.
 constexpr uint32_t kSendableSlots = 0x7f;
-constexpr uint32_t CR_MUSIC_STATE_PROFESSION = 4;
 constexpr uint32_t CR_FLAG_SHOW_HEAD = 1;
 constexpr uint32_t CR_FLAG_PVP = 2;
 

@@ -46,6 +46,7 @@ public:
     virtual void Broadcast(uint32_t msg, uint32_t param) = 0;
     virtual void SetPrefFlag(uint32_t pref, uint32_t value) = 0;
     virtual void SetGender(uint32_t sex) = 0;
+    // Music state 4 (the creation theme) set to a profession's key.
     virtual void SetMusicKey(uint32_t key) = 0;
     // Game-server 0x60 {chapter, profession}.
     virtual void SendProfession(uint32_t chapter, uint32_t profession) = 0;
