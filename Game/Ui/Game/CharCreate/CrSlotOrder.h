@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@ std::vector<uint8_t> CrSlotOrderInsert(const std::vector<std::u16string>& existi
                                        const std::vector<uint8_t>& oldOrder, const std::u16string& newName,
                                        uint32_t slotIndex);
 
-// Writes a slot order to the account preference. The character-select
-// screen owns the preference's packed form; the screen passes its writer.
-using CrSlotOrderWriter = std::function<void(const std::vector<uint8_t>& order)>;
+// The preference's packed form: two bytes to a UTF-16 unit, low byte first,
+// ended by a zero unit; a reader takes the bytes up to the first zero byte.
+std::vector<uint8_t> CrSlotOrderUnpack(const char16_t* value);
+std::u16string CrSlotOrderPack(const std::vector<uint8_t>& order);

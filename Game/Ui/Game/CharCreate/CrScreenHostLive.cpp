@@ -1,0 +1,93 @@
+#include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/UiError.h"
+
+namespace {
+
+// The pre-game scene's answer to "which slot for the new character".
+constexpr uint32_t CR_PREGAME_MSG_NEW_SLOT = 91;
+
+}  // namespace
+
+// The creation screen's button sound comes with the UI sound set; silent
+// until then.
+void CrScreenHostLive::PlayButtonSound() {}
+
+void CrScreenHostLive::NotifyOwner(uint32_t code, const CrCreationRecord* record) {
+    FrameNotify(m_screen, code, reinterpret_cast<uintptr_t>(record), nullptr);
+}
+
+std::vector<std::u16string> CrScreenHostLive::CharacterNames() {
+    std::vector<std::u16string> names;
+    NetCharacterSummary summary;
+    for (uint32_t i = 0; NetGameClientGetCharacterSummaryByIndex(i, &summary); ++i) {
+        if (summary.hidden != 0)
+            continue;
+        size_t length = 0;
+        while (length < sizeof(summary.name) / sizeof(summary.name[0]) && summary.name[length])
+            ++length;
+        names.emplace_back(summary.name, length);
+    }
+    return names;
+}
+
+std::vector<uint8_t> CrScreenHostLive::ReadSlotOrder() {
+    return CrSlotOrderUnpack(PrefGetString(PREF_STRING_SLOT_ORDER));
+}
+
+void CrScreenHostLive::WriteSlotOrder(const std::vector<uint8_t>& order) {
+    PrefSetString(PREF_STRING_SLOT_ORDER, CrSlotOrderPack(order).c_str());
+}
+
+uint32_t CrScreenHostLive::NewCharacterSlot() {
+    uint32_t slot = 0;
+    if (FrameSend(m_pregame, CR_PREGAME_MSG_NEW_SLOT, nullptr, &slot) != 0)
+        return slot;
+    // Without a scene to ask, the new character takes the slot after the
+    // existing ones.
+    return static_cast<uint32_t>(CharacterNames().size());
+}
+
+bool CrScreenHostLive::SendCreate(const std::u16string& name, const uint8_t data[8]) {
+    return MissionCliCreateCharacter(name.c_str(), data);
+}
+
+void CrScreenHostLive::SetSecurityCharacterName(const std::u16string& name) {
+    PrefSetString(PREF_STRING_SECURITY_CHARACTER_NAME, name.c_str());
+}
+
+uint32_t CrScreenHostLive::PlayerAgent() {
+    return CharCliPlayerGetAgent(CharCliGetOwnPlayer());
+}
+
+void CrScreenHostLive::StartPlay(const std::u16string& name) {
+    NetGameClientCharacterSelect(name.c_str());
+}
+
+// The server's refusal shown by its code; the texts that name the refused
+// name come with the server error texts of the UI core.
+void CrScreenHostLive::ShowCreateError(uint32_t code, const std::u16string&) {
+    UiErrorShowCode(m_screen, CR_CHILD_CREATE_ERROR, code);
+}
+
+void CrScreenHostLive::ShowPlayError(uint32_t code) {
+    UiErrorShowCode(m_screen, CR_CHILD_PLAY_ERROR, code);
+}
+
+// The network wait dialog belongs to the screen frame.
+void CrScreenHostLive::ShowWait(bool) {}
+
+void CrScreenHostLive::EnablePanels(bool enabled) {
+    for (uint32_t child = 0; child < CR_PANELS; ++child) {
+        const FrameId panel = FrameGetChild(m_screen, child);
+        if (!panel)
+            continue;
+        const bool on = enabled && (child != CR_PANEL_STATE_CREATE || canCreate);
+        FrameEnable(panel, on);
+    }
+}
