@@ -333,11 +333,11 @@ void CrContextTick(CrContext* ctx) {
         return;
     CanCreateWatch watch(ctx);
     const uint32_t now = ctx->host->NowMs();
-    if (ctx->pendingProfession != CR_PROFESSION_NONE) {
-        if (Elapsed(now, ctx->lastProfessionSend, CR_PROFESSION_THROTTLE_MS))
-            SendProfession(ctx, ctx->pendingProfession);
+    if (ctx->pendingProfession != CR_PROFESSION_NONE && Elapsed(now, ctx->lastProfessionSend, CR_PROFESSION_THROTTLE_MS)) {
+        SendProfession(ctx, ctx->pendingProfession);
         return;
     }
+    // A profession still within its 50 ms lets a due dye go first.
     if (ctx->deferredMask != 0 && Elapsed(now, ctx->lastSlotSend, CR_DYE_THROTTLE_MS)) {
         unsigned s = 0;
         while (!(ctx->deferredMask >> s & 1))

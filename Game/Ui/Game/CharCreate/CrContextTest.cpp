@@ -123,6 +123,35 @@ TEST_F(CrContextTest, ProfessionDuringOutstandingDyeWaitsForTheAnswerAndFiftyMs)
     EXPECT_EQ(host.now - deferredAt, CR_PROFESSION_THROTTLE_MS);
 }
 
+TEST_F(CrContextTest, OneRequestPerTickAndADueDyeGoesBeforeAProfessionStillWaiting) {
+    ctx.equippedItem[1] = 501;
+    ctx.equippedItem[2] = 502;
+    host.itemSlots[501] = 2;
+    host.itemSlots[502] = 3;
+    CrContextSetSlotDye(&ctx, 1, 5);  // sent
+    CrContextSetSlotDye(&ctx, 2, 5);  // deferred behind it
+    host.now += 600;
+    AnswerDye(501);
+    host.ClearRecords();
+    CrContextRequestProfession(&ctx, 3);  // nothing outstanding: sent at once
+    ASSERT_EQ(host.professionsSent.size(), 1u);
+    CrContextOnProfession(&ctx, 3);
+    host.ClearRecords();
+    host.now += 10;
+    CrContextRequestProfession(&ctx, 4);  // throttled: waits 50 ms
+    CrContextTick(&ctx);
+    ASSERT_EQ(host.dyesSent.size(), 1u) << "the due dye went while the profession waited";
+    EXPECT_EQ(host.dyesSent[0], (std::pair<uint32_t, uint32_t>{3, 5}));
+    EXPECT_TRUE(host.professionsSent.empty());
+    host.now += 100;
+    CrContextTick(&ctx);
+    EXPECT_TRUE(host.professionsSent.empty()) << "one request at a time";
+    AnswerDye(502);
+    CrContextTick(&ctx);
+    ASSERT_EQ(host.professionsSent.size(), 1u);
+    EXPECT_EQ(host.professionsSent[0].second, 4u);
+}
+
 TEST_F(CrContextTest, ProfessionRequestResendsEveryDyeOfAnEquipmentSlot) {
     CrContextSetChapter(&ctx, 1);
     ASSERT_EQ(host.professionsSent.size(), 1u);
