@@ -14,6 +14,7 @@ class CrFakeScreenHost : public CrScreenHost {
 public:
     std::vector<std::u16string> names;
     std::vector<uint8_t> slotOrder;
+    std::vector<std::u16string> slotOrderNames;
     uint32_t newSlot = 0;
     uint32_t playerAgent = 42;
     std::vector<std::pair<uint32_t, CrCreationRecord>> notified;
@@ -32,7 +33,10 @@ public:
     }
     std::vector<std::u16string> CharacterNames() override { return names; }
     std::vector<uint8_t> ReadSlotOrder() override { return slotOrder; }
-    void WriteSlotOrder(const std::vector<uint8_t>& order) override { slotOrder = order; }
+    void WriteSlotOrder(const std::vector<std::u16string>& orderNames, const std::vector<uint8_t>& order) override {
+        slotOrderNames = orderNames;
+        slotOrder = order;
+    }
     uint32_t NewCharacterSlot() override { return newSlot; }
     bool SendCreate(const std::u16string& name, const uint8_t data[8]) override {
         uint32_t appearance = 0;

@@ -181,10 +181,10 @@ bool CrScreenSendCreate(CrScreen* screen) {
     const uint32_t appearance = CrContextGetAppearanceWord(*ctx);
     screen->host->EnablePanels(false);
 
-    const std::vector<uint8_t> order = CrSlotOrderInsert(screen->host->CharacterNames(),
-                                                         screen->host->ReadSlotOrder(), screen->typedName,
+    const std::vector<std::u16string> names = screen->host->CharacterNames();
+    const std::vector<uint8_t> order = CrSlotOrderInsert(names, screen->host->ReadSlotOrder(), screen->typedName,
                                                          screen->host->NewCharacterSlot());
-    screen->host->WriteSlotOrder(order);
+    screen->host->WriteSlotOrder(CrSlotOrderNames(names, screen->typedName), order);
 
     uint8_t data[8] = {};
     for (unsigned i = 0; i < 4; ++i)

@@ -98,7 +98,8 @@ public:
     // SlotOrder bytes up to the first zero byte.
     virtual std::vector<std::u16string> CharacterNames() = 0;
     virtual std::vector<uint8_t> ReadSlotOrder() = 0;
-    virtual void WriteSlotOrder(const std::vector<uint8_t>& order) = 0;
+    // The new order, one byte per name (names in the same order).
+    virtual void WriteSlotOrder(const std::vector<std::u16string>& names, const std::vector<uint8_t>& order) = 0;
     // The slot the pre-game scene picks for the new character.
     virtual uint32_t NewCharacterSlot() = 0;
     // Game-server 0x8b: the name and 8 bytes (appearance word, 0).

@@ -1,10 +1,13 @@
 #include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
 
+#include <algorithm>
+
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/Char/UiChList.h"
 #include "Game/Ui/UiError.h"
 
 namespace {
@@ -37,11 +40,21 @@ std::vector<std::u16string> CrScreenHostLive::CharacterNames() {
 }
 
 std::vector<uint8_t> CrScreenHostLive::ReadSlotOrder() {
-    return CrSlotOrderUnpack(PrefGetString(PREF_STRING_SLOT_ORDER));
+    return UiChSlotOrderRead(UiChSlotStorePref().Load());
 }
 
-void CrScreenHostLive::WriteSlotOrder(const std::vector<uint8_t>& order) {
-    PrefSetString(PREF_STRING_SLOT_ORDER, CrSlotOrderPack(order).c_str());
+// The select screen's writer stores the list: each entry named, its slot the
+// byte - 1 (an unplaced byte stays one the reader refuses and repairs).
+void CrScreenHostLive::WriteSlotOrder(const std::vector<std::u16string>& names, const std::vector<uint8_t>& order) {
+    std::vector<UiChListEntry> list(order.size());
+    for (size_t i = 0; i < order.size() && i < names.size(); ++i) {
+        UiChListEntry& entry = list[i];
+        entry.slot = static_cast<int32_t>(order[i]) - 1;
+        entry.summary = NetCharacterSummary{};
+        const size_t units = std::min<size_t>(names[i].size(), UI_CH_NAME_CHARS - 1);
+        std::copy_n(names[i].begin(), units, entry.summary.name);
+    }
+    UiChSlotStorePref().Save(UiChSlotOrderWrite(list));
 }
 
 uint32_t CrScreenHostLive::NewCharacterSlot() {

@@ -15,7 +15,7 @@ public:
     void NotifyOwner(uint32_t code, const CrCreationRecord* record) override;
     std::vector<std::u16string> CharacterNames() override;
     std::vector<uint8_t> ReadSlotOrder() override;
-    void WriteSlotOrder(const std::vector<uint8_t>& order) override;
+    void WriteSlotOrder(const std::vector<std::u16string>& names, const std::vector<uint8_t>& order) override;
     uint32_t NewCharacterSlot() override;
     bool SendCreate(const std::u16string& name, const uint8_t data[8]) override;
     void SetSecurityCharacterName(const std::u16string& name) override;

@@ -140,6 +140,7 @@ TEST_F(CrScreenTest, CreateIsRefusedUntilTheNameIsValidAndNothingIsPending) {
     EXPECT_EQ(host.creates[0].first, u"Cara");
     EXPECT_EQ(host.creates[0].second, CrContextGetAppearanceWord(screen.context));
     EXPECT_EQ(host.slotOrder, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(host.slotOrderNames, (std::vector<std::u16string>{u"Bob", u"Cara"}));
     EXPECT_FALSE(host.panelsEnabled);
 }
 
@@ -226,19 +227,9 @@ TEST_F(CrScreenTest, ProfessionUpdatesOfOtherAgentsAreIgnored) {
 
 namespace {
 
-TEST(CrSlotOrder, PackedFormRoundTrips) {
-    const std::vector<uint8_t> order = {3, 1, 2};
-    const std::u16string packed = CrSlotOrderPack(order);
-    ASSERT_EQ(packed.size(), 2u);
-    EXPECT_EQ(packed[0], 0x0103);
-    EXPECT_EQ(packed[1], 0x0002);
-    EXPECT_EQ(CrSlotOrderUnpack(packed.c_str()), order);
-    const std::vector<uint8_t> even = {5, 6, 7, 8};
-    EXPECT_EQ(CrSlotOrderUnpack(CrSlotOrderPack(even).c_str()), even);
-    // A reader stops at the first zero byte.
-    const char16_t stopped[] = {0x0004, 0x0102, 0};
-    EXPECT_EQ(CrSlotOrderUnpack(stopped), std::vector<uint8_t>{4});
-    EXPECT_TRUE(CrSlotOrderUnpack(nullptr).empty());
+TEST(CrSlotOrder, NamesFollowTheBytesOrder) {
+    EXPECT_EQ(CrSlotOrderNames({u"Cid", u"Bob"}, u"Bz"), (std::vector<std::u16string>{u"Bob", u"Bz", u"Cid"}));
+    EXPECT_EQ(CrSlotOrderNames({}, u"Ann"), (std::vector<std::u16string>{u"Ann"}));
 }
 
 }  // namespace

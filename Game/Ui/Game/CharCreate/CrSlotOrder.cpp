@@ -20,26 +20,10 @@ std::vector<uint8_t> CrSlotOrderInsert(const std::vector<std::u16string>& existi
     return order;
 }
 
-std::vector<uint8_t> CrSlotOrderUnpack(const char16_t* value) {
-    std::vector<uint8_t> order;
-    for (; value && *value; ++value) {
-        const uint8_t low = static_cast<uint8_t>(*value & 0xff);
-        const uint8_t high = static_cast<uint8_t>(*value >> 8);
-        if (low == 0)
-            break;
-        order.push_back(low);
-        if (high == 0)
-            break;
-        order.push_back(high);
-    }
-    return order;
-}
-
-std::u16string CrSlotOrderPack(const std::vector<uint8_t>& order) {
-    std::u16string value;
-    for (size_t i = 0; i < order.size(); i += 2) {
-        const uint16_t high = i + 1 < order.size() ? order[i + 1] : 0;
-        value.push_back(static_cast<char16_t>(order[i] | high << 8));
-    }
-    return value;  // the terminating zero unit is the string's own
+std::vector<std::u16string> CrSlotOrderNames(const std::vector<std::u16string>& existingNames,
+                                             const std::u16string& newName) {
+    std::vector<std::u16string> sorted = existingNames;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.insert(std::upper_bound(sorted.begin(), sorted.end(), newName), newName);
+    return sorted;
 }

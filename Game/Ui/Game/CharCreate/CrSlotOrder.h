@@ -23,7 +23,7 @@ std::vector<uint8_t> CrSlotOrderInsert(const std::vector<std::u16string>& existi
                                        const std::vector<uint8_t>& oldOrder, const std::u16string& newName,
                                        uint32_t slotIndex);
 
-// The preference's packed form: two bytes to a UTF-16 unit, low byte first,
-// ended by a zero unit; a reader takes the bytes up to the first zero byte.
-std::vector<uint8_t> CrSlotOrderUnpack(const char16_t* value);
-std::u16string CrSlotOrderPack(const std::vector<uint8_t>& order);
+// The characters' names in the order of those bytes: the existing names
+// sorted, the new name at its place.
+std::vector<std::u16string> CrSlotOrderNames(const std::vector<std::u16string>& existingNames,
+                                             const std::u16string& newName);
