@@ -176,6 +176,57 @@ const TestRealmAccount* TestRealmAccounts::TakeToken(const uint8_t userId[16], c
     return nullptr;
 }
 
+namespace {
+
+// The account's index, or the account count for a pointer that is not one.
+size_t AccountIndex(const std::vector<TestRealmAccount>& accounts, const TestRealmAccount* account) {
+    for (size_t i = 0; i < accounts.size(); ++i)
+        if (&accounts[i] == account)
+            return i;
+    return accounts.size();
+}
+
+long FindCharacter(const TestRealmAccount& account, const char16_t name[]) {
+    for (size_t i = 0; i < account.characters.size(); ++i)
+        if (!StrCmpI(account.characters[i].c_str(), name, 20))
+            return long(i);
+    return -1;
+}
+
+}  // namespace
+
+std::vector<std::u16string> TestRealmAccounts::Characters(const TestRealmAccount* account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t i = AccountIndex(m_accounts, account);
+    return i < m_accounts.size() ? m_accounts[i].characters : std::vector<std::u16string>{};
+}
+
+bool TestRealmAccounts::DeleteCharacter(const TestRealmAccount* account, const char16_t name[]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t i = AccountIndex(m_accounts, account);
+    if (i == m_accounts.size())
+        return false;
+    long at = FindCharacter(m_accounts[i], name);
+    if (at < 0)
+        return false;
+    m_accounts[i].characters.erase(m_accounts[i].characters.begin() + at);
+    return true;
+}
+
+bool TestRealmAccounts::RenameCharacter(const TestRealmAccount* account, const char16_t oldName[],
+                                        const char16_t newName[]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t i = AccountIndex(m_accounts, account);
+    if (i == m_accounts.size() || !newName[0] || StrLen(newName) > 19)
+        return false;
+    long at = FindCharacter(m_accounts[i], oldName);
+    long taken = FindCharacter(m_accounts[i], newName);
+    if (at < 0 || (taken >= 0 && taken != at))
+        return false;
+    m_accounts[i].characters[size_t(at)] = newName;
+    return true;
+}
+
 std::string TestRealmAccountLine(const char16_t login[], const char16_t password[], const char alias[]) {
     CryptSha1Digest digest;
     PasswordDigest(login, password, &digest);

@@ -44,6 +44,14 @@ public:
     // taken; the token is spent either way.
     const TestRealmAccount* TakeToken(const uint8_t userId[16], const uint8_t token[16]);
 
+    // The account's characters as they are now (deletes and renames made).
+    std::vector<std::u16string> Characters(const TestRealmAccount* account);
+    // A delete or rename the server accepted; it lasts while the realm runs.
+    // Names are found in any letter case. False when the account holds no
+    // such character, or another character already bears the new name.
+    bool DeleteCharacter(const TestRealmAccount* account, const char16_t name[]);
+    bool RenameCharacter(const TestRealmAccount* account, const char16_t oldName[], const char16_t newName[]);
+
     size_t Count() const { return m_accounts.size(); }
 
 private:

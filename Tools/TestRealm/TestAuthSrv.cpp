@@ -96,6 +96,7 @@ struct Client {
     std::vector<uint8_t> connectData;
     bool connectChecked = false;
     bool dropped = false;
+    const TestRealmAccount* account = nullptr;  // the account logged in, for deletes and renames
 };
 
 std::mutex s_serversMutex;
@@ -210,6 +211,8 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
         Send(client, AuthSrvTransU32{AUTH_SRV_DONE, login.trans, 3});
         return;
     }
+    client->account = account;
+    const std::vector<std::u16string> characters = server->accounts->Characters(account);
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
     acct.trans = login.trans;
@@ -218,7 +221,7 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     BytePutLe64(acct.rights1, 0x0000000100000002ull);
     BytePutLe64(acct.rights2, 0x4ull);
     memcpy(acct.accountGuid, account->accountGuid, 16);
-    if (!account->characters.empty())
+    if (!characters.empty())
         acct.characterGuid[0] = 1;
     acct.accountType = 3;
     const uint16_t features[] = {9, 2, 4, 1};  // {id, count}: unsorted on purpose
@@ -237,13 +240,13 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 2, {}};
     data.data[0] = 8;
     Send(client, data);
-    for (size_t i = 0; i < account->characters.size(); ++i) {
+    for (size_t i = 0; i < characters.size(); ++i) {
         AuthSrvCharacter character{};
         character.id = AUTH_SRV_CHARACTER;
         character.trans = login.trans;
         character.guid[0] = uint8_t(i + 1);
         character.value = uint32_t(100 + i);
-        StrCopy(character.name, account->characters[i].c_str(), 20);
+        StrCopy(character.name, characters[i].c_str(), 20);
         character.summaryBytes = 4;
         memcpy(character.summary, "SUMM", 4);
         Send(client, character);
@@ -292,13 +295,30 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         case AUTH_CLI_RESEND_EMAIL:
         case AUTH_CLI_PASSWORD_RESET:
         case AUTH_CLI_CHAR_CREATE:
-        case AUTH_CLI_CHAR_DELETE:
-        case AUTH_CLI_CHAR_RENAME:
-        case AUTH_CLI_CHAR_RENAME_PAID:
         case AUTH_CLI_SHOP_INIT:
         case AUTH_CLI_SHOP_END:
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;
+        case AUTH_CLI_CHAR_DELETE:
+        case AUTH_CLI_CHAR_RENAME:
+        case AUTH_CLI_CHAR_RENAME_PAID: {
+            // The account keeps the change for the next login; a name the
+            // account does not hold is still answered as done, as before.
+            TestRealmAccounts* accounts = client->server->accounts;
+            char16_t first[20] = {}, second[20] = {};
+            for (unsigned i = 0; i < 19 && msg.size() >= 8 + 2 * (i + 1); ++i)
+                first[i] = char16_t(ByteGetLe16(msg.data() + 8 + 2 * i));
+            for (unsigned i = 0; i < 19 && msg.size() >= 48 + 2 * (i + 1); ++i)
+                second[i] = char16_t(ByteGetLe16(msg.data() + 48 + 2 * i));
+            if (accounts && client->account) {
+                if (id == AUTH_CLI_CHAR_DELETE)
+                    accounts->DeleteCharacter(client->account, first);
+                else
+                    accounts->RenameCharacter(client->account, first, second);
+            }
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            return true;
+        }
         case AUTH_CLI_ACCOUNT_DATA_START:
             return true;
         case AUTH_CLI_ACCOUNT_DATA:

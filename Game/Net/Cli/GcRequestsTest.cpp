@@ -178,6 +178,8 @@ TEST(GcRequests, CharacterOperationsChangeTheList) {
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(renames[0].data() + 8)), u"Borin Oak");
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(renames[0].data() + 48)), u"Borin Elm");
+    // The realm's account keeps the delete and the rename for the next login.
+    EXPECT_EQ(realm.Accounts().Characters(realm.Account()), std::vector<std::u16string>{u"Borin Elm"});
 }
 
 TEST(GcRequests, FriendsTravelDistrictsAndTheStore) {

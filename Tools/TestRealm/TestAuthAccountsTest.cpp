@@ -1,0 +1,30 @@
+#include "Tools/TestRealm/TestAuthAccounts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Names = std::vector<std::u16string>;
+
+TEST(TestAuthAccounts, DeletesAndRenamesLastForTheNextLogin) {
+    TestRealmAccounts accounts;
+    std::string text = TestRealmAccountLine(u"a@example.com", u"pw", "alpha") + "\n" +
+                       TestRealmAccountLine(u"b@example.com", u"pw", "beta") + "\n" +
+                       "character alpha Aria Swift\ncharacter alpha Borin Oak\ncharacter beta Cara New\n";
+    ASSERT_TRUE(accounts.LoadText(text));
+    const TestRealmAccount* alpha = accounts.CheckPassword(u"a@example.com", u"pw");
+    const TestRealmAccount* beta = accounts.CheckPassword(u"b@example.com", u"pw");
+    ASSERT_TRUE(alpha && beta);
+
+    EXPECT_TRUE(accounts.RenameCharacter(alpha, u"borin oak", u"Borin Elm"));  // found in any case
+    EXPECT_FALSE(accounts.RenameCharacter(alpha, u"Aria Swift", u"BORIN ELM"));  // the name is taken
+    EXPECT_FALSE(accounts.RenameCharacter(alpha, u"Nobody", u"Someone"));
+    EXPECT_FALSE(accounts.RenameCharacter(alpha, u"Aria Swift", u""));
+    EXPECT_FALSE(accounts.DeleteCharacter(alpha, u"Cara New"));  // another account's character
+    EXPECT_TRUE(accounts.DeleteCharacter(alpha, u"ARIA SWIFT"));
+    EXPECT_EQ(accounts.Characters(alpha), (Names{u"Borin Elm"}));
+    EXPECT_EQ(accounts.Characters(beta), (Names{u"Cara New"}));
+    EXPECT_EQ(accounts.Characters(nullptr), Names{});
+}
+
+}  // namespace
