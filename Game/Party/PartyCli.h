@@ -17,6 +17,9 @@
 #include "Game/Net/Cli/GcProto.h"
 
 constexpr unsigned PARTY_HENCHMAN_NAME_CHARS = 20;
+// A party keeps at most this many heroes; one more from the server is logged
+// and dropped, so the list cannot grow without end.
+constexpr uint32_t PARTY_HEROES_MAX = 256;
 
 struct PartyPlayerEntry {
     uint32_t playerId;

@@ -166,6 +166,11 @@ void RecvHeroAdd(const void* msg) {
     if (!p)
         return;
     const uint32_t agent = W(msg, 3);
+    if (p->heroes.size() >= PARTY_HEROES_MAX) {
+        LogWrite(LOG_ERROR, "PartyCli: party %u passes %u heroes; hero agent %u dropped", W(msg, 1), PARTY_HEROES_MAX,
+                 agent);
+        return;
+    }
     p->heroes.push_back(PartyHeroEntry{agent, W(msg, 2), W(msg, 4), 0, 0, W(msg, 5)});
     p->dirty = true;
     if (building)

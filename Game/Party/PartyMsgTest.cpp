@@ -85,6 +85,14 @@ TEST_F(PartyMsg, HenchmenAreStoredOnceAndAbsentHeroesChangeNothingVisible) {
     EXPECT_EQ(PartyCliFindMemberByAgent(0, 300), nullptr);
 }
 
+TEST_F(PartyMsg, HeroesStopAtTheirBound) {
+    for (uint32_t agent = 1000; PartyCliGetHeroCount(0) < PARTY_HEROES_MAX; ++agent)
+        PartyTestSend(0x1c1, {0, 1, agent, 1, 0});
+    PartyTestSend(0x1c1, {0, 1, 60000, 1, 0});
+    EXPECT_EQ(PartyCliGetHeroCount(0), PARTY_HEROES_MAX);
+    EXPECT_EQ(PartyCliFindMemberByAgent(0, 60000), nullptr);
+}
+
 TEST_F(PartyMsg, ANameWithoutItsTerminatorIsCutAtItsField) {
     std::vector<uint8_t> msg = PartyTestMsg(0x1be).U(0).U(402).S(u"").U(0).U(0).Data();
     // The name field (20 units at word 3) filled to its end, no terminator.
