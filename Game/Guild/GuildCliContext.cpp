@@ -94,25 +94,6 @@ void GuildCliBroadcast(uint32_t msgId, const void* data) {
     FrameBroadcast(msgId, const_cast<void*>(data), nullptr);
 }
 
-uint32_t GuildMsgWord(const void* msg, unsigned i) {
-    uint32_t word;
-    memcpy(&word, static_cast<const uint8_t*>(msg) + 4 * size_t(i), 4);
-    return word;
-}
-
-void GuildMsgReadText(const void* msg, unsigned word, unsigned units, char16_t dst[], unsigned dstUnits) {
-    const auto* at = static_cast<const uint8_t*>(msg) + 4 * size_t(word);
-    unsigned n = 0;
-    for (; n < units && n + 1 < dstUnits; ++n) {
-        char16_t unit;
-        memcpy(&unit, at + 2 * size_t(n), 2);
-        if (!unit)
-            break;
-        dst[n] = unit;
-    }
-    dst[n] = 0;
-}
-
 const uint8_t* GuildMsgKey(const void* msg, unsigned word) {
     return static_cast<const uint8_t*>(msg) + 4 * size_t(word);
 }

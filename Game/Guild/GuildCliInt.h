@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Game/Guild/GuildCli.h"
+#include "Game/Party/PartyCliInt.h"  // the decoded-message readers, shared with the party client
 
 struct GuildMemberUpdate {
     enum : uint32_t {
@@ -70,8 +71,6 @@ GuildCliContext& GuildCliCtx();
 GuildClient::Guild* GuildCliResolve(uint32_t guildId);
 void GuildCliBroadcast(uint32_t msgId, const void* data);
 bool GuildCliSend(const void* msg, unsigned bytes);
-uint32_t GuildMsgWord(const void* msg, unsigned i);
-void GuildMsgReadText(const void* msg, unsigned word, unsigned units, char16_t dst[], unsigned dstUnits);
 const uint8_t* GuildMsgKey(const void* msg, unsigned word);
 void GuildCliCopyCharacterName();
 void GuildCliEmptyGuilds();

@@ -24,7 +24,7 @@ constexpr unsigned TAG_UNITS = 6;
 constexpr unsigned CHAR_UNITS = 20;
 
 uint32_t W(const void* msg, unsigned i) {
-    return GuildMsgWord(msg, i);
+    return PartyMsgWord(msg, i);
 }
 
 GuildCliContext& C() {
@@ -73,8 +73,8 @@ Guild* StoreRecord(const void* msg, bool complete) {
         c.keyIndex.Remove(g);
     memcpy(g->guildKey, key, GUILD_KEY_BYTES);
     g->guildId = id;
-    GuildMsgReadText(msg, 6, NAME_UNITS, g->name, GUILD_NAME_CHARS);
-    GuildMsgReadText(msg, 6 + NAME_UNITS / 2, TAG_UNITS, g->tag, GUILD_TAG_CHARS);
+    PartyMsgReadText(msg, 6, NAME_UNITS, g->name, GUILD_NAME_CHARS);
+    PartyMsgReadText(msg, 6 + NAME_UNITS / 2, TAG_UNITS, g->tag, GUILD_TAG_CHARS);
     g->progress = W(msg, 25);
     c.keyIndex.Add(g);
     return g;
@@ -162,8 +162,8 @@ void RecvMapHolder(const void* msg) {
     h.holderValue1 = W(msg, 2);
     h.side = W(msg, 3);
     h.holderValue3 = W(msg, 4);
-    GuildMsgReadText(msg, 5, NAME_UNITS, h.name, GUILD_NAME_CHARS);
-    GuildMsgReadText(msg, 5 + NAME_UNITS / 2, TAG_UNITS, h.tag, GUILD_TAG_CHARS);
+    PartyMsgReadText(msg, 5, NAME_UNITS, h.name, GUILD_NAME_CHARS);
+    PartyMsgReadText(msg, 5 + NAME_UNITS / 2, TAG_UNITS, h.tag, GUILD_TAG_CHARS);
     h.cape = ReadCape(msg, 5 + NAME_UNITS / 2 + TAG_UNITS / 2);
     c.holders.push_back(h);
     // A side other than 0 and 1 is kept but counted on neither side.
@@ -242,8 +242,8 @@ void RecvHall(const void* msg) {
 // 0x12e {message, author}
 void RecvMotd(const void* msg) {
     GuildCliContext& c = C();
-    GuildMsgReadText(msg, 1, GUILD_MOTD_CHARS, c.motd, GUILD_MOTD_CHARS);
-    GuildMsgReadText(msg, 1 + GUILD_MOTD_CHARS / 2, CHAR_UNITS, c.motdAuthor, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 1, GUILD_MOTD_CHARS, c.motd, GUILD_MOTD_CHARS);
+    PartyMsgReadText(msg, 1 + GUILD_MOTD_CHARS / 2, CHAR_UNITS, c.motdAuthor, GUILD_MEMBER_NAME_CHARS);
     if (c.motd[0]) {
         // Literal parameters end at units below the first character.
         char16_t author[GUILD_MEMBER_NAME_CHARS];

@@ -17,7 +17,7 @@ constexpr unsigned TAG_UNITS = 6;
 constexpr unsigned CHAR_UNITS = 20;
 
 uint32_t W(const void* msg, unsigned i) {
-    return GuildMsgWord(msg, i);
+    return PartyMsgWord(msg, i);
 }
 
 GuildCliContext& C() {
@@ -71,18 +71,18 @@ void RemoveMember(GuildMember* m) {
 void RecvMemberAdd(const void* msg) {
     GuildCliContext& c = C();
     auto m = std::make_unique<GuildMember>();
-    GuildMsgReadText(msg, 1, CHAR_UNITS, m->memberName, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 1, CHAR_UNITS, m->memberName, GUILD_MEMBER_NAME_CHARS);
     if (GuildMember* old = FindMember(m->memberName))
         RemoveMember(old);
     if (c.memberCount >= GUILD_ROSTER_MAX) {
         LogWrite(LOG_ERROR, "GuildCli: the roster passes %u members; the new member is dropped", GUILD_ROSTER_MAX);
         return;
     }
-    GuildMsgReadText(msg, 11, CHAR_UNITS, m->displayName, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 11, CHAR_UNITS, m->displayName, GUILD_MEMBER_NAME_CHARS);
     if (!m->displayName[0])
         memcpy(m->displayName, m->memberName, sizeof(m->displayName));
-    GuildMsgReadText(msg, 21, CHAR_UNITS, m->memberText, GUILD_MEMBER_NAME_CHARS);
-    GuildMsgReadText(msg, 31, GUILD_NOTE_CHARS, m->memberNote, GUILD_NOTE_CHARS);
+    PartyMsgReadText(msg, 21, CHAR_UNITS, m->memberText, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 31, GUILD_NOTE_CHARS, m->memberNote, GUILD_NOTE_CHARS);
     m->memberValue1 = W(msg, 64);
     m->memberValue2 = W(msg, 65);
     m->memberStatus = W(msg, 66);
@@ -101,7 +101,7 @@ void RecvMemberAdd(const void* msg) {
 // 0x127 {name}
 void RecvMemberRemove(const void* msg) {
     char16_t name[GUILD_MEMBER_NAME_CHARS];
-    GuildMsgReadText(msg, 1, CHAR_UNITS, name, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 1, CHAR_UNITS, name, GUILD_MEMBER_NAME_CHARS);
     if (GuildMember* m = FindMember(name))
         RemoveMember(m);
 }
@@ -115,13 +115,13 @@ GuildMemberUpdate& Update() {
 
 void RecvUpdateDisplayName(const void* msg) {
     GuildMemberUpdate& u = Update();
-    GuildMsgReadText(msg, 1, CHAR_UNITS, u.displayName, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 1, CHAR_UNITS, u.displayName, GUILD_MEMBER_NAME_CHARS);
     u.flags |= GuildMemberUpdate::DISPLAY_NAME;
 }
 
 void RecvUpdateNote(const void* msg) {
     GuildMemberUpdate& u = Update();
-    GuildMsgReadText(msg, 2, GUILD_NOTE_CHARS, u.note, GUILD_NOTE_CHARS);
+    PartyMsgReadText(msg, 2, GUILD_NOTE_CHARS, u.note, GUILD_NOTE_CHARS);
     u.flags |= GuildMemberUpdate::NOTE;
 }
 
@@ -142,7 +142,7 @@ void RecvUpdateRank(const void* msg) {
 void RecvUpdateCommit(const void* msg) {
     GuildCliContext& c = C();
     char16_t name[GUILD_MEMBER_NAME_CHARS];
-    GuildMsgReadText(msg, 1, CHAR_UNITS, name, GUILD_MEMBER_NAME_CHARS);
+    PartyMsgReadText(msg, 1, CHAR_UNITS, name, GUILD_MEMBER_NAME_CHARS);
     GuildMember* m = FindMember(name);
     if (!m)
         return;  // the staged changes wait for the next commit
@@ -196,10 +196,10 @@ void RecvInvitationAdd(const void* msg) {
     }
     auto inv = std::make_unique<GuildInvitation>();
     memcpy(inv->guildKey, GuildMsgKey(msg, 1), GUILD_KEY_BYTES);
-    GuildMsgReadText(msg, 5, NAME_UNITS, inv->guildName, GUILD_NAME_CHARS);
-    GuildMsgReadText(msg, 5 + NAME_UNITS / 2, TAG_UNITS, inv->guildTag, GUILD_TAG_CHARS);
+    PartyMsgReadText(msg, 5, NAME_UNITS, inv->guildName, GUILD_NAME_CHARS);
+    PartyMsgReadText(msg, 5 + NAME_UNITS / 2, TAG_UNITS, inv->guildTag, GUILD_TAG_CHARS);
     constexpr unsigned INVITER_AT = 5 + NAME_UNITS / 2 + TAG_UNITS / 2;
-    GuildMsgReadText(msg, INVITER_AT, CHAR_UNITS, inv->inviterName, GUILD_NAME_CHARS);
+    PartyMsgReadText(msg, INVITER_AT, CHAR_UNITS, inv->inviterName, GUILD_NAME_CHARS);
     inv->inviteValue1 = W(msg, INVITER_AT + CHAR_UNITS / 2);
     inv->inviteValue2 = W(msg, INVITER_AT + CHAR_UNITS / 2 + 1);
     inv->kind = W(msg, INVITER_AT + CHAR_UNITS / 2 + 2);
@@ -237,7 +237,7 @@ void RecvEvent(const void* msg) {
     }
     auto e = std::make_unique<GuildEvent>();
     e->eventValue = W(msg, 1);
-    GuildMsgReadText(msg, 2, GUILD_EVENT_CHARS, e->eventText, GUILD_EVENT_CHARS);
+    PartyMsgReadText(msg, 2, GUILD_EVENT_CHARS, e->eventText, GUILD_EVENT_CHARS);
     e->index = uint32_t(c.history.size());
     c.history.push_back(std::move(e));
     const GuildMsgEvent payload{c.history.back().get()};
