@@ -10,6 +10,8 @@
 #include "Base/Rtl/Str.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDef.h"
+#include "Engine/Controls/CtlDropList.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTextBtn.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/Frame.h"
@@ -28,6 +30,8 @@ enum : uint32_t {
     CHILD_LOGIN = 1,
     CHILD_BTN_LOGIN = 2,
     CHILD_BTN_CREATE = 3,
+    CHILD_DRP_TERRITORY = 4,
+    CHILD_TXT_TERRITORY = 5,
     CHILD_BTN_FORGOT = 6,
     CHILD_URL_SUPPORT = 8,
     CHILD_ERROR_RETRY_NOW = 10,
@@ -39,6 +43,8 @@ constexpr uint32_t kTextLogin = 173;
 constexpr uint32_t kTextCreate = 174;
 constexpr uint32_t kTextForgot = 177;
 constexpr uint32_t kTextBadName = 1276;
+constexpr uint32_t kTextTerritory = 47364;
+constexpr uint32_t kLanguageForcingTerritory = 7;
 constexpr uint32_t kUrlForgot = 11;
 constexpr uint32_t kUrlSupport = 13;
 constexpr uint32_t kErrorCancelled = 1;
@@ -143,6 +149,27 @@ void OnLoginResult(FrameId dlg, const Dlg* rec, const FrameAppEventRec& event) {
     UiErrorShow(dlg, CHILD_ERROR, ACT_RESULT_LOGIN, record, sizeof(record));
 }
 
+// The login territory of the account suffix: language 7 forces territory
+// 5; otherwise the server's, where it is 5 or 6. The choice shows where the
+// install or the language needs one.
+void SetUpTerritory(FrameId dlg, uint32_t language) {
+    const ActShell& shell = ActShellGet();
+    int32_t territory = 5;
+    if (language != kLanguageForcingTerritory) {
+        territory = shell.serverTerritory();
+        if (territory != 5 && territory != 6)
+            territory = 7;
+    }
+    const uint32_t item = territory == 5 ? 1 : territory == 6 ? 2 : 0;
+    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_SET_TERRITORY, reinterpret_cast<void*>(uintptr_t(item)), nullptr);
+    const FrameId list = FrameGetChild(dlg, CHILD_DRP_TERRITORY);
+    CtlDropListSelect(list, item);
+    const int32_t install = shell.installTerritory();
+    const bool show = install == 5 || install == 6 || language == kLanguageForcingTerritory;
+    FrameShow(list, show);
+    FrameShow(FrameGetChild(dlg, CHILD_TXT_TERRITORY), show);
+}
+
 FrameId MakeLink(FrameId dlg, uint32_t code, uint32_t textId, const char16_t name[]) {
     const FrameId link = FrameCreate(dlg, 0, code, CtlTextBtnProc, 0, name);
     CtlTextBtnSetCodedText(link, TextEncodeId(textId));
@@ -163,9 +190,20 @@ void OnCreate(const FrameMsgHdr& hdr) {
     FrameSetLayer(control, -1);
     const FrameId button = FrameCreate(dlg, CTL_BTN_STYLE_DEFAULT, CHILD_BTN_LOGIN, CtlBtnProc, 0, u"BtnLogin");
     CtlBtnSetCodedText(button, TextEncodeId(kTextLogin));
+    const FrameId label = FrameCreate(dlg, 0, CHILD_TXT_TERRITORY, CtlTextProc, 0, u"TxtTerritory");
+    CtlTextSetCodedText(label, TextEncodeId(kTextTerritory));
+    FrameSetLayer(label, 1);
+    const FrameId territories = FrameCreate(dlg, 0, CHILD_DRP_TERRITORY, CtlDropListProc, 0, u"DrpTerritory");
+    FrameSetLayer(territories, 1);
+    const uint32_t kItems[][2] = {{47369, 0}, {47368, 1}, {47759, 2}};
+    for (const auto& item : kItems)
+        CtlDropListAddItem(territories, TextEncodeId(item[0]), item[1]);
+    CtlDropListSetListHeight(territories, 100);
     MakeLink(dlg, CHILD_BTN_CREATE, kTextCreate, u"BtnCreate");
     MakeLink(dlg, CHILD_BTN_FORGOT, kTextForgot, u"BtnForgot");
+    SetUpTerritory(dlg, TextGetLanguage());
     FrameApplyForm(dlg, u"ActDlgLogin");
+    FrameRegisterMsg(dlg, FRAME_MSG_TEXT_RELOAD);
 }
 
 void OnDestroy(const FrameMsgHdr& hdr) {
@@ -188,6 +226,14 @@ void OnNotify(FrameId dlg, const FrameNotifyRec& n) {
         case CHILD_BTN_CREATE:
             if (n.notifyId == 7)
                 FrameNotify(dlg, 8, 0, nullptr);
+            break;
+        case CHILD_DRP_TERRITORY:
+            if (n.notifyId == CTL_DROPLIST_NOTIFY_SELECT) {
+                const uint32_t item = CtlDropListGetItemData(n.childFrameId, uint32_t(n.param));
+                if (item < ACT_LOGIN_TERRITORIES)
+                    FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_SET_TERRITORY, reinterpret_cast<void*>(uintptr_t(item)),
+                              nullptr);
+            }
             break;
         case CHILD_BTN_FORGOT:
             if (n.notifyId == 7)
@@ -240,6 +286,10 @@ int32_t ActDlgLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_SHOW:
             if (!data && !Pending(dlg))
                 FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_CLEAR_PASSWORD, nullptr, nullptr);
+            break;
+        case FRAME_MSG_TEXT_RELOAD:
+            if (Rec(hdr) && data)
+                SetUpTerritory(dlg, static_cast<const FrameTextReloadRec*>(data)->language);
             break;
         case FRAME_MSG_APP_EVENT:
             if (Dlg* rec = Rec(hdr)) {

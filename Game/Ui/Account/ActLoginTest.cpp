@@ -13,10 +13,12 @@
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameSys.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,13 @@ protected:
     void Press(uint32_t key) {
         ASSERT_NE(FrameGetFocus(), 0u);
         Key(FrameGetFocus(), key);
+    }
+    // Types a character into the field and takes it back, as a player's
+    // edit that leaves the text as it was.
+    void Touch(FrameId field) {
+        FrameSetFocus(field);
+        Type(u"x");
+        Press(KEY_BACKSPACE);
     }
     static std::u16string Text(FrameId edit) {
         char16_t buffer[256];
@@ -411,13 +420,6 @@ protected:
         FrameSend(Control(), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
         return credentials;
     }
-    // Types a character into the field and takes it back, as a player's
-    // edit that leaves the text as it was.
-    void Touch(FrameId field) {
-        FrameSetFocus(field);
-        Type(u"x");
-        Press(KEY_BACKSPACE);
-    }
     uint32_t Complete() {
         uint32_t complete = 9;
         FrameSend(Control(), ACT_CTL_LOGIN_MSG_IS_COMPLETE, nullptr, &complete);
@@ -649,6 +651,61 @@ TEST_F(ActLoginTest, ThePregameSceneTradesTheLoginScreenForTheStartPanel) {
     EXPECT_EQ(state, UI_STATE_PREGAME_NONE);
     FrameDestroy(scene);
     UiScreenDestroy();
+}
+
+// The territory choice: shown where the install or the language needs it,
+// and the account name gains the chosen territory's domain.
+TEST_F(ActLoginTest, TheTerritoryChoiceSetsTheAccountsDomain) {
+    struct Case {
+        int32_t install;
+        int32_t server;
+        uint32_t language;  // 0: as created; 7 by a language change
+        bool shown;
+        uint32_t selected;
+        std::u16string account;
+    };
+    const Case kCases[] = {
+        {-1, -1, 0, false, 0, u"abc"},
+        {5, 6, 0, true, 2, u"abc@t6.hollowmere"},
+        {6, 5, 0, true, 1, u"abc@t5.hollowmere"},
+        {-1, 3, 0, false, 0, u"abc@t3.hollowmere"},  // the server's own domain
+        {-1, 6, 7, true, 1, u"abc@t5.hollowmere"},   // language 7 forces territory 5
+    };
+    for (const Case& c : kCases) {
+        m_shell.installTerritory = c.install;
+        m_shell.serverTerritory = c.server;
+        Open();
+        if (c.language) {
+            FrameTextReloadRec reload = {c.language, 0};
+            FrameSendSys(Dialog(), FRAME_MSG_TEXT_RELOAD, &reload, nullptr);
+        }
+        const FrameId list = FrameGetChild(Dialog(), 4);
+        EXPECT_EQ(FrameIsShown(list), c.shown) << c.install << " " << c.server;
+        EXPECT_EQ(FrameIsShown(FrameGetChild(Dialog(), 5)), c.shown);
+        EXPECT_EQ(CtlDropListGetSelection(list), c.selected);
+        CtlEditSetText(Field(1), u"abc");
+        Touch(Field(1));
+        ActCredentials credentials;
+        FrameSend(Control(), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+        EXPECT_EQ(std::u16string(credentials.units), c.account) << c.install << " " << c.server;
+        // An at sign of the player's own takes the domain away.
+        CtlEditSetText(Field(1), u"abc@x");
+        Touch(Field(1));
+        FrameSend(Control(), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+        EXPECT_EQ(std::u16string(credentials.units), u"abc@x");
+        FrameDestroy(m_frame);
+        Step();
+    }
+    // Choosing a territory in the list changes the domain at once.
+    m_shell.installTerritory = 5;
+    m_shell.serverTerritory = -1;
+    Open();
+    CtlEditSetText(Field(1), u"abc");
+    Touch(Field(1));
+    FrameNotify(FrameGetChild(Dialog(), 4), CTL_DROPLIST_NOTIFY_SELECT, 2, nullptr);
+    ActCredentials credentials;
+    FrameSend(Control(), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, &credentials, nullptr);
+    EXPECT_EQ(std::u16string(credentials.units), u"abc@t6.hollowmere");
 }
 
 }  // namespace

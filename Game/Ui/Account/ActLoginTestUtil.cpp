@@ -28,6 +28,7 @@ const ActShell kFake = {
     [] { s_fake->requests.push_back("delete"); },
     [] { return s_fake->accountTerritory; },
     [] { return s_fake->serverTerritory; },
+    [] { return s_fake->installTerritory; },
     [](uint32_t version) { s_fake->requests.push_back("eula " + std::to_string(version)); },
     [] { return s_fake->autoLogin; },
     [](uint32_t id) { s_fake->requests.push_back("url " + std::to_string(id)); },

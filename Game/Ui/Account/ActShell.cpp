@@ -3,6 +3,7 @@
 #include "Game/Ui/Account/ActShell.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/Main/MainInst.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Pref/Pref.h"
@@ -110,6 +111,7 @@ const ActShell kGame = {
     NetGameClientCredentialDelete,
     NetGameClientGetAccountTerritory,
     ServerTerritory,
+    InInstallGetTerritory,
     AcceptEula,
     AutoLogin,
     OpenUrl,

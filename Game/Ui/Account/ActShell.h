@@ -44,6 +44,7 @@ struct ActShell {
     void (*deleteCredentials)();
     int32_t (*accountTerritory)();  // -1: unknown
     int32_t (*serverTerritory)();   // -1: unknown
+    int32_t (*installTerritory)();  // the registry's territory, negative when none
     void (*acceptEula)(uint32_t version);
     // The "autologin" option: a remembered password logs in at once.
     bool (*autoLogin)();
