@@ -14,6 +14,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Controls/UiCtlAutoComplete.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Controls/UiCtlTip.h"
 
@@ -128,6 +129,8 @@ int32_t UiCtlEditBoxProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case CTL_EDIT_MSG_GET_CHILD_PROCS: {
         auto* rec = static_cast<CtlEditChildProcs*>(out);
         ASSERTMSG(rec, "param");
+        rec->candidates = UiCtlImeCandProc;
+        rec->reading = UiCtlImeReadingProc;
         rec->scrollBar = UiCtlScrollBarProc;
         break;
     }

@@ -1,7 +1,7 @@
 // The game edit box: the game's art, caret, selection colour and text
 // colours over the control library's edit box, the Caps Lock warning in a
-// tooltip frame, the game's IME windows and scroll bar, and the input-mode
-// indicator. UiCtlEditBoxProc is pushed on an edit box (FrameSubclass);
+// tooltip frame, the game's IME windows (UiCtlAutoComplete.h) and scroll
+// bar, and the input-mode indicator. UiCtlEditBoxProc is pushed on an edit box (FrameSubclass);
 // windows create game edit boxes with UiCtlEditProc (base CtlEditProc),
 // which pushes it. Game thread only.
 #pragma once

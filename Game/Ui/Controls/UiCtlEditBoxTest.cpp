@@ -8,6 +8,7 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Controls/UiCtlAutoComplete.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ TEST_F(UiCtlEditBoxFrameTest, TheGameEditBoxPushesItsSkin) {
     CtlEditChildProcs procs = {nullptr, nullptr, nullptr};
     FrameSend(edit, CTL_EDIT_MSG_GET_CHILD_PROCS, nullptr, &procs);
     EXPECT_EQ(procs.scrollBar, UiCtlScrollBarProc);
+    EXPECT_EQ(procs.candidates, UiCtlImeCandProc);
+    EXPECT_EQ(procs.reading, UiCtlImeReadingProc);
     CtlEditCapsWarning caps = {nullptr, nullptr};
     FrameSend(edit, CTL_EDIT_MSG_GET_CAPS_WARNING, nullptr, &caps);
     EXPECT_NE(caps.codedText, nullptr);
