@@ -35,8 +35,11 @@ int32_t ServerTerritory() {
     return -1;
 }
 
+// The accepted licence version goes to the authentication server as its
+// one-byte message (0x26).
 void AcceptEula(uint32_t version) {
     LogWrite(LOG_DEBUG, "Login: licence version %u accepted", version);
+    NetGameClientAuthSetByte(version);
 }
 
 bool AutoLogin() {
