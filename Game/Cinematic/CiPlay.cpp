@@ -183,6 +183,19 @@ void CinePlayback::ReadCamera() {
     m_startAngle.mode = 0;
 }
 
+// Adds a camera key unless its list is full; false when it was dropped.
+namespace {
+
+template <class Keys, class Key>
+bool PushKey(Keys* keys, const Key& key) {
+    if (keys->size() >= CINE_MAX_TIMED_EVENTS)
+        return false;
+    keys->push_back(key);
+    return true;
+}
+
+}  // namespace
+
 void CinePlayback::PlayTrack(uint32_t track) {
     if (track >= m_script->tracks.size()) {
         LogWrite(LOG_ERROR, "Cinematic: track %u beyond the script's %zu ignored", track, m_script->tracks.size());
@@ -197,10 +210,11 @@ void CinePlayback::PlayTrack(uint32_t track) {
         m_fov = CINE_DEFAULT_FOV;
         m_flags |= CINE_FLAG_CAMERA_TAKEN;
     }
+    size_t dropped = 0;
     if (track != 0) {
-        m_angles.push_back(CineAngleKey{m_time, 23, 0, m_angle});
-        m_fovs.push_back(CineFovKey{m_time, 25, 0, m_fov, 0});
-        m_lookAts.push_back(CineLookAtKey{m_time, 30, CINE_KEY_RESOLVED, 0, 0, 0, m_lookAt});
+        dropped += !PushKey(&m_angles, CineAngleKey{m_time, 23, 0, m_angle});
+        dropped += !PushKey(&m_fovs, CineFovKey{m_time, 25, 0, m_fov, 0});
+        dropped += !PushKey(&m_lookAts, CineLookAtKey{m_time, 30, CINE_KEY_RESOLVED, 0, 0, 0, m_lookAt});
     }
     const CineTrack& range = m_script->tracks[track];
     for (uint32_t i = 0; i < range.eventCount; ++i) {
@@ -210,12 +224,12 @@ void CinePlayback::PlayTrack(uint32_t track) {
         switch (e.statement) {
             case 23:
             case 24:
-                m_angles.push_back(CineAngleKey{time, e.statement, CineKeyFlags(s[3], true),
-                                                CineAngle{F(s[0]), F(s[1]), F(s[2]), s[3]}});
+                dropped += !PushKey(&m_angles, CineAngleKey{time, e.statement, CineKeyFlags(s[3], true),
+                                                            CineAngle{F(s[0]), F(s[1]), F(s[2]), s[3]}});
                 break;
             case 25:
             case 26:
-                m_fovs.push_back(CineFovKey{time, e.statement, CineKeyFlags(s[1], false), F(s[0]), s[1]});
+                dropped += !PushKey(&m_fovs, CineFovKey{time, e.statement, CineKeyFlags(s[1], false), F(s[0]), s[1]});
                 break;
             case 29:
             case 30:
@@ -227,7 +241,7 @@ void CinePlayback::PlayTrack(uint32_t track) {
                     flags |= CINE_KEY_RERESOLVE;
                 else if (e.statement == 33)
                     flags = CINE_KEY_HOLD | CINE_KEY_RERESOLVE;
-                m_lookAts.push_back(CineLookAtKey{time, e.statement, flags, s[0], s[1], s[2], {}});
+                dropped += !PushKey(&m_lookAts, CineLookAtKey{time, e.statement, flags, s[0], s[1], s[2], {}});
                 break;
             }
             case 1: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
@@ -240,6 +254,9 @@ void CinePlayback::PlayTrack(uint32_t track) {
                 break;
         }
     }
+    if (dropped)
+        LogWrite(LOG_ERROR, "Cinematic: track %u passes %zu camera keys of a kind; %zu keys dropped", track,
+                 CINE_MAX_TIMED_EVENTS, dropped);
 }
 
 void CinePlayback::SkipToEnd() {

@@ -84,8 +84,9 @@ enum : uint32_t {
 
 constexpr float CINE_DEFAULT_FOV = 1.308997f;   // 75 degrees
 constexpr uint32_t CINE_SOUND_CATEGORIES = 4;
-// A script may not schedule more timed events than this at once (a loop of
-// loops could otherwise fill memory).
+// A script may not schedule more timed events, nor more camera keys of one
+// kind, than this at once (a loop of loops, or a track played again and
+// again, could otherwise fill memory).
 constexpr size_t CINE_MAX_TIMED_EVENTS = 65536;
 // A script may not run more loop rounds than this: two loops of one group
 // repeat each other, so their rounds would otherwise double each time.
@@ -164,6 +165,7 @@ public:
     const MathVec3& LookAt() const { return m_lookAt; }
     size_t TimedEvents() const { return m_timed.size(); }
     size_t Sounds() const { return m_sounds.size(); }
+    size_t CameraKeys() const { return m_angles.size() + m_fovs.size() + m_lookAts.size(); }
 
 private:
     void ReadCamera();

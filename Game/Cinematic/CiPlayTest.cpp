@@ -329,4 +329,15 @@ TEST_F(CinePlayTest, TwoLoopsOfOneGroupAtTheSameTimeStayBounded) {
     EXPECT_LE(playback->TimedEvents(), CINE_MAX_TIMED_EVENTS);
 }
 
+TEST_F(CinePlayTest, ATrackPlayedAgainAndAgainKeepsItsCameraKeysBounded) {
+    // Each play adds the track's keys once more; the lists stop at their bound.
+    CineBytes b;
+    b.u8(0);
+    AngleKey(b, 5000, 100, 90, 10, 0);
+    Play(b);
+    for (size_t i = 0; i < CINE_MAX_TIMED_EVENTS + 10; ++i)
+        playback->PlayTrack(1);
+    EXPECT_LE(playback->CameraKeys(), 3 * CINE_MAX_TIMED_EVENTS);
+}
+
 }  // namespace
