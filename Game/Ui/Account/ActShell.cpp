@@ -29,10 +29,12 @@ bool CanStore() {
     return bus && bus[0];
 }
 
+// The authentication server's territory: the value it reports once a
+// session is up (posted result 10 tells when); -1 before that or after an
+// error.
 int32_t ServerTerritory() {
-    // The authentication server's territory is reported by posted result
-    // 10; until it is, none is known.
-    return -1;
+    int32_t territory = -1;
+    return NetGameClientGetServerValue(&territory) == 0 ? territory : -1;
 }
 
 // The accepted licence version goes to the authentication server as its
