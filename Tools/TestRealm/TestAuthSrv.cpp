@@ -18,6 +18,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
+#include "Game/Char/CharAppearance.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
@@ -57,6 +58,7 @@ struct TestAuthServer {
     unsigned travelPort = 0;
     uint32_t travelKey = 0;
     uint8_t eulaVersion = 5;
+    std::vector<std::u16string> renameRequired;
 };
 
 namespace {
@@ -245,10 +247,24 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
         character.id = AUTH_SRV_CHARACTER;
         character.trans = login.trans;
         character.guid[0] = uint8_t(i + 1);
-        character.value = uint32_t(100 + i);
         StrCopy(character.name, characters[i].c_str(), 20);
-        character.summaryBytes = 4;
-        memcpy(character.summary, "SUMM", 4);
+        // Play status 0 (may play) unless a rename is required.
+        {
+            std::lock_guard<std::mutex> lock(server->mutex);
+            for (const std::u16string& name : server->renameRequired)
+                if (!StrCmpI(name.c_str(), character.name, 20))
+                    character.value = 107;
+        }
+        // The character's look: a version-6 record of the first campaign at
+        // a level that differs per character.
+        SummaryAppearance look{};
+        look.kind = 1;
+        look.valueF = uint32_t(10 + i) & 31;
+        look.valueH = 0x6E657762;
+        std::vector<uint8_t> record;
+        MissionCliWriteAppearance(look, &record);
+        character.summaryBytes = uint32_t(record.size());
+        memcpy(character.summary, record.data(), record.size());
         Send(client, character);
     }
     Send(client, AuthSrvFinal{AUTH_SRV_FINAL, login.trans, 11, 12, 0});
@@ -313,8 +329,15 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             if (accounts && client->account) {
                 if (id == AUTH_CLI_CHAR_DELETE)
                     accounts->DeleteCharacter(client->account, first);
-                else
-                    accounts->RenameCharacter(client->account, first, second);
+                else if (accounts->RenameCharacter(client->account, first, second)) {
+                    std::lock_guard<std::mutex> lock(client->server->mutex);
+                    auto& required = client->server->renameRequired;
+                    required.erase(std::remove_if(required.begin(), required.end(),
+                                                  [&](const std::u16string& name) {
+                                                      return !StrCmpI(name.c_str(), first, 20);
+                                                  }),
+                                   required.end());
+                }
             }
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;
@@ -628,6 +651,11 @@ void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned por
     server->travelAddr = addr;
     server->travelPort = port;
     server->travelKey = serverKey;
+}
+
+void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->renameRequired.push_back(name);
 }
 
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {

@@ -74,6 +74,9 @@ void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned
 // names the map the request asked for. Port 0: the fixed answer of a server
 // that knows no instances.
 void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey);
+// A character of that name (any letter case) is listed with play status 107,
+// must be renamed before it may play, until a rename of it is accepted.
+void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

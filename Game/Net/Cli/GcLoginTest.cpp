@@ -108,6 +108,7 @@ const GcTestEvent* Find(const std::vector<GcTestEvent>& events, uint32_t code) {
 TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());
+    TestAuthServerSetRenameRequired(realm.Auth(), u"borin oak");
     std::vector<GcTestEvent> events;
     AccountSeen seen;
     ASSERT_TRUE(RunLogin(realm, &events, &seen));
@@ -141,9 +142,11 @@ TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     ASSERT_EQ(seen.characters.size(), 2u);
     EXPECT_EQ(Text(seen.characters[0].name), u"Aria Swift");
     EXPECT_EQ(Text(seen.characters[1].name), u"Borin Oak");
-    EXPECT_EQ(seen.characters[1].value, 101u);
-    EXPECT_EQ(seen.characters[0].summaryBytes, 4u);
-    EXPECT_EQ(0, memcmp(seen.characters[0].summary, "SUMM", 4));
+    EXPECT_EQ(seen.characters[0].value, 0u);
+    EXPECT_EQ(seen.characters[1].value, 107u);  // the realm was told it must be renamed
+    // Version-6 appearance records without entries.
+    EXPECT_EQ(seen.characters[0].summaryBytes, 37u);
+    EXPECT_EQ(ByteGetLe16(seen.characters[0].summary), 6u);
     // No character named: the first of the list becomes the current one.
     EXPECT_EQ(Text(seen.characterName), u"Aria Swift");
     EXPECT_TRUE(seen.loggedIn);
