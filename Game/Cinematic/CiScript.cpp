@@ -159,6 +159,14 @@ void CineScriptParse(const uint8_t* bytes, size_t size, const CineGroundHeight& 
 }
 
 void CineScriptAddActor(CineScript* script, uint32_t token, uint32_t agentId, const char16_t name[]) {
+    size_t units = 0;
+    while (name[units])
+        ++units;
+    if (script->strings.size() + units + 1 > CINE_MAX_STRING_UNITS) {
+        LogWrite(LOG_ERROR, "Cinematic: the string pool passes %zu units; actor %u dropped", CINE_MAX_STRING_UNITS,
+                 token);
+        return;
+    }
     const uint32_t offset = uint32_t(script->strings.size());
     for (const char16_t* p = name; *p; ++p)
         script->strings.push_back(*p);

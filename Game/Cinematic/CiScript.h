@@ -43,6 +43,10 @@ struct CineScript {
     bool valid = false;                    // false: the bytes ended inside a statement (or were empty)
 };
 
+// The string pool's bound: actors the server adds again and again append
+// their names each time, so the pool would otherwise grow without end.
+constexpr size_t CINE_MAX_STRING_UNITS = 1024 * 1024;
+
 float CineSlotFloat(uint32_t slot);
 
 // The ground height at a point, for points that follow the ground; null: 0.
@@ -51,5 +55,6 @@ using CineGroundHeight = std::function<float(float x, float y)>;
 // Parses the bytes into a script; logs "Invalid cinematic script received"
 // once when they end inside a statement or name no known statement.
 void CineScriptParse(const uint8_t* bytes, size_t size, const CineGroundHeight& ground, CineScript* script);
-// Adds (or replaces) an actor with its coded name.
+// Adds (or replaces) an actor with its coded name; logged and dropped when
+// the name would pass the string pool's bound.
 void CineScriptAddActor(CineScript* script, uint32_t token, uint32_t agentId, const char16_t name[]);

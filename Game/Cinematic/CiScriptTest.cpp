@@ -116,6 +116,16 @@ TEST(CineScript, CameraKeysConvertDistancesAndDegrees) {
     EXPECT_EQ(std::u16string(&script.strings[script.actors[7].nameOffset]), u"Again");
 }
 
+TEST(CineScript, ActorsAddedAgainAndAgainKeepTheStringPoolBounded) {
+    CineScript script;
+    const char16_t name[] = u"An actor with a long enough name";
+    for (size_t i = 0; i < CINE_MAX_STRING_UNITS / 16; ++i)
+        CineScriptAddActor(&script, 7, uint32_t(i), name);
+    EXPECT_LE(script.strings.size(), CINE_MAX_STRING_UNITS);
+    // The last name that fitted stays readable.
+    EXPECT_EQ(std::u16string(&script.strings[script.actors[7].nameOffset]), name);
+}
+
 TEST(CineDegrees, AreBroughtIntoMinusPiToPi) {
     const float pi = 3.14159265358979f;
     struct Case {
