@@ -173,8 +173,11 @@ void FrameMsgBuildChain(Frame* frame, FrameProc proc, uintptr_t createParam, Fra
 
     // Oldest first, so each class is created after its bases; a message sent
     // while a class handles its create reaches at most the classes created so
-    // far.
-    for (unsigned i = 0; i < frame->classes.Count(); ++i) {
+    // far. A class that subclasses the frame from its create has created the
+    // new class already (FrameSetClass sends its create): the loop covers the
+    // classes the frame was made with and no more.
+    const unsigned made = frame->classes.Count();
+    for (unsigned i = 0; i < made && i < frame->classes.Count(); ++i) {
         FrameClass& c = frame->classes[i];
         const uint32_t flagsBefore = c.flags;
         c.flags |= CLASS_FLAG_DISPATCHABLE;

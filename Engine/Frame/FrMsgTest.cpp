@@ -27,6 +27,23 @@ TEST_F(FrameTest, CallBaseWalksOlderClassesAndEndsWithZero) {
     EXPECT_EQ(FrameTestLog()[2].index, 0u);
 }
 
+TEST_F(FrameTest, AClassSubclassingFromItsCreateMakesTheNewClassOnce) {
+    FrameTestHandlerOf(0) = [](const FrameMsgHdr& hdr, void*, void*) {
+        if (hdr.msgId == FRAME_MSG_CREATE)
+            FrameSubclass(hdr.frameId, FrameTestProc(1), 0);
+        return 0;
+    };
+    FrameTestLog().clear();
+    const FrameId frame = FrameCreate(0, 0, 1, FrameTestProc(0), 0, nullptr);
+    unsigned creates = 0;
+    for (const FrameLogEntry& e : FrameTestLog())
+        creates += e.tag == "p1" && e.msgId == FRAME_MSG_CREATE;
+    EXPECT_EQ(creates, 1u);
+    FrameTestLog().clear();
+    EXPECT_EQ(FrameSend(frame, kMsg, nullptr, nullptr), 0);
+    EXPECT_EQ(FrameTestLogText(), (Log{"p1:85@2", "p0:85@2"}));  // the newest class hears first
+}
+
 TEST_F(FrameTest, CallBaseAfterTheFrameDiedCallsNothing) {
     const FrameId frame = FrameCreate(0, 0, 1, FrameTestProc(0), 0, nullptr);
     FrameSubclass(frame, FrameTestProc(1), 0);
