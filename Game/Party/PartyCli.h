@@ -17,9 +17,11 @@
 #include "Game/Net/Cli/GcProto.h"
 
 constexpr unsigned PARTY_HENCHMAN_NAME_CHARS = 20;
-// A party keeps at most this many heroes; one more from the server is logged
-// and dropped, so the list cannot grow without end.
+// A party keeps at most this many players, heroes and henchmen; one more
+// from the server is logged and dropped, so the lists cannot grow without end.
+constexpr uint32_t PARTY_PLAYERS_MAX = 256;
 constexpr uint32_t PARTY_HEROES_MAX = 256;
+constexpr uint32_t PARTY_HENCHMEN_MAX = 256;
 
 struct PartyPlayerEntry {
     uint32_t playerId;

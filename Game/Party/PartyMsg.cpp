@@ -40,6 +40,14 @@ Party* Known(uint32_t party, const char* what) {
     return p;
 }
 
+// Whether a party's list is at its bound (logged, with what is dropped).
+bool Full(size_t size, uint32_t max, const char* what, uint32_t party, uint32_t id) {
+    if (size < max)
+        return false;
+    LogWrite(LOG_ERROR, "PartyCli: party %u passes %u %s; %u dropped", party, max, what, id);
+    return true;
+}
+
 PartyPlayerEntry* FindPlayer(Party* p, uint32_t playerId) {
     for (PartyPlayerEntry& player : p->players)
         if (player.playerId == playerId)
@@ -116,6 +124,8 @@ void RecvHenchmanAdd(const void* msg) {
     for (const PartyHenchmanEntry& h : p->henchmen)
         if (h.agentId == agent)
             return;
+    if (Full(p->henchmen.size(), PARTY_HENCHMEN_MAX, "henchmen", W(msg, 1), agent))
+        return;
     PartyHenchmanEntry entry{};
     entry.agentId = agent;
     PartyMsgReadText(msg, 3, PARTY_HENCHMAN_NAME_CHARS, entry.name, PARTY_HENCHMAN_NAME_CHARS);
@@ -166,11 +176,8 @@ void RecvHeroAdd(const void* msg) {
     if (!p)
         return;
     const uint32_t agent = W(msg, 3);
-    if (p->heroes.size() >= PARTY_HEROES_MAX) {
-        LogWrite(LOG_ERROR, "PartyCli: party %u passes %u heroes; hero agent %u dropped", W(msg, 1), PARTY_HEROES_MAX,
-                 agent);
+    if (Full(p->heroes.size(), PARTY_HEROES_MAX, "heroes", W(msg, 1), agent))
         return;
-    }
     p->heroes.push_back(PartyHeroEntry{agent, W(msg, 2), W(msg, 4), 0, 0, W(msg, 5)});
     p->dirty = true;
     if (building)
@@ -262,6 +269,8 @@ void RecvPlayerAdd(const void* msg) {
         LogWrite(LOG_ERROR, "PartyCli: player %u is added to party %u a second time; dropped", W(msg, 2), W(msg, 1));
         return;
     }
+    if (Full(p->players.size(), PARTY_PLAYERS_MAX, "players", W(msg, 1), W(msg, 2)))
+        return;
     const uint32_t flags = W(msg, 3) & (PARTY_PLAYER_FLAG_0 | PARTY_PLAYER_FLAG_1);
     p->dirty = true;
     p->players.push_back(PartyPlayerEntry{W(msg, 2), 0, flags});

@@ -85,11 +85,29 @@ TEST_F(PartyMsg, HenchmenAreStoredOnceAndAbsentHeroesChangeNothingVisible) {
     EXPECT_EQ(PartyCliFindMemberByAgent(0, 300), nullptr);
 }
 
-TEST_F(PartyMsg, HeroesStopAtTheirBound) {
-    for (uint32_t agent = 1000; PartyCliGetHeroCount(0) < PARTY_HEROES_MAX; ++agent)
-        PartyTestSend(0x1c1, {0, 1, agent, 1, 0});
-    PartyTestSend(0x1c1, {0, 1, 60000, 1, 0});
-    EXPECT_EQ(PartyCliGetHeroCount(0), PARTY_HEROES_MAX);
+TEST_F(PartyMsg, PlayersHeroesAndHenchmenStopAtTheirBounds) {
+    struct Case {
+        const char* list;
+        uint32_t max;
+        void (*add)(uint32_t id);
+        uint32_t (*count)();
+    };
+    const Case cases[] = {
+        {"heroes", PARTY_HEROES_MAX, [](uint32_t id) { PartyTestSend(0x1c1, {0, 1, id, 1, 0}); },
+         [] { return PartyCliGetHeroCount(0); }},
+        {"henchmen", PARTY_HENCHMEN_MAX,
+         [](uint32_t id) { PartyTestMsg(0x1be).U(0).U(id).S(u"Henchman").U(1).U(2).Send(); },
+         [] { return PartyCliGetHenchmanCount(0); }},
+        {"players", PARTY_PLAYERS_MAX, [](uint32_t id) { PartyTestSend(0x1ca, {0, id, 0}); },
+         [] { return PartyCliGetPlayerCount(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        for (uint32_t id = 1000; c.count() < c.max && id < 1000 + 2 * c.max; ++id)
+            c.add(id);
+        c.add(60000);
+        EXPECT_EQ(c.count(), c.max);
+    }
     EXPECT_EQ(PartyCliFindMemberByAgent(0, 60000), nullptr);
 }
 
