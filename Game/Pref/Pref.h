@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "Base/Os/OsInput.h"  // KEYS: the key table's size
+
 enum PrefLocation : uint32_t {
     PREF_LOCATION_ACCT = 0,
     PREF_LOCATION_CHAR = 1,
@@ -25,7 +27,6 @@ constexpr uint32_t PREF_ENUMS = 8;
 constexpr uint32_t PREF_VALUES = 44;
 constexpr uint32_t PREF_STRINGS = 3;
 constexpr uint32_t PREF_WINDOWS = 105;
-constexpr uint32_t KEYS = 117;
 constexpr unsigned PREF_STRING_CHARS = 256;
 
 // The UI messages of changes: {u32 pref, u32 value} (a pointer to the stored
