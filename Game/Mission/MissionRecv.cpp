@@ -7,6 +7,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Mission/MissionCliInt.h"
+#include "Game/Mission/MissionCreateMsg.h"
 #include "Game/Mission/MissionProto.h"
 
 namespace {
@@ -196,21 +197,14 @@ void OnPartyEventNumber(Reader& r) {
     MissionCtx().partyEventNumber = r.U();
 }
 
-struct CharacterCreated {
-    uint32_t id[4];
-    const char16_t* name;
-    uint32_t value;
-    uint32_t bytes;
-    const uint8_t* data;
-};
 void OnCharacterCreated(Reader& r) {
-    CharacterCreated msg;
+    MissionCharacterCreated msg;
     memcpy(msg.id, r.Bytes(16), 16);
     const std::u16string name = r.S(20);
     msg.name = name.c_str();
     msg.value = r.U();
     msg.data = r.UpTo(1024, &msg.bytes);
-    MissionBroadcast(0x10000094, &msg);
+    MissionBroadcast(MISSION_MSG_CHARACTER_CREATED, &msg);
 }
 void OnAltReady(Reader&) {
     MissionOnAltReady();
@@ -222,7 +216,7 @@ void OnCreatePrompt(Reader&) {
 }
 void OnCreateFailed(Reader& r) {
     MissionMsgCode msg{r.U()};
-    MissionBroadcast(0x10000095, &msg);
+    MissionBroadcast(MISSION_MSG_CHARACTER_CREATE_FAILED, &msg);
 }
 void OnValue(Reader& r) {
     MissionMsgCode msg{r.U()};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/Mission/MissionCreateMsg.h"
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 #include "Game/Ui/Game/CharCreate/CrSlotOrder.h"
 
@@ -63,19 +64,13 @@ constexpr uint32_t CR_UI_MSG_PROFESSIONS = 0x1000004e;     // {agent, primary, s
 constexpr uint32_t CR_UI_MSG_ITEM_CHANGED = 0x100000f5;    // {item}
 constexpr uint32_t CR_UI_MSG_ITEM_ADDED = 0x100000f6;      // {item}
 constexpr uint32_t CR_UI_MSG_ITEM_REMOVED = 0x100000f7;    // {item}
-constexpr uint32_t CR_UI_MSG_CREATED = 0x10000094;         // CrCreatedMsg
-constexpr uint32_t CR_UI_MSG_CREATE_FAILED = 0x10000095;   // {error code}
+constexpr uint32_t CR_UI_MSG_CREATED = MISSION_MSG_CHARACTER_CREATED;             // CrCreatedMsg
+constexpr uint32_t CR_UI_MSG_CREATE_FAILED = MISSION_MSG_CHARACTER_CREATE_FAILED;  // {error code}
 constexpr uint32_t CR_RESULT_PLAY = 35;
 
 // The mission client's broadcast of a created character (server message
-// 0x187); the summary may carry up to 1024 bytes on the wire.
-struct CrCreatedMsg {
-    uint32_t id[4];
-    const char16_t* name;
-    uint32_t value;
-    uint32_t bytes;
-    const uint8_t* data;
-};
+// 0x187), in the mission client's own layout.
+using CrCreatedMsg = MissionCharacterCreated;
 
 // What the screen keeps of the server's reply and hands its owner.
 struct CrCreationRecord {
