@@ -2,6 +2,7 @@
 // rectangle, client-following and painting helpers.
 #include "Game/Ui/Controls/UiCtlPlaceHandle.h"
 
+#include "Base/Os/OsInput.h"
 #include "Base/Rtl/Assert.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -14,10 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// The arrow keys' codes (the input layer's key table; its header and the
-// preferences' cannot share a unit).
-enum : uint32_t { kKeyDown = 28, kKeyLeft = 29, kKeyRight = 30, kKeyUp = 31 };
 
 struct PlaceHandle {
     UiCtlPlaceRecord place;  // waiting flag, target child code, pressed element, frame
@@ -66,10 +63,10 @@ bool Nudge(PlaceHandle* handle, uint32_t key) {
     MathVec2 step = {0, 0};
     const float s = FrameGetUiScale();
     switch (key) {
-    case kKeyDown: step.y = -s; break;
-    case kKeyLeft: step.x = -s; break;
-    case kKeyRight: step.x = s; break;
-    case kKeyUp: step.y = s; break;
+    case KEY_DOWN: step.y = -s; break;
+    case KEY_LEFT: step.x = -s; break;
+    case KEY_RIGHT: step.x = s; break;
+    case KEY_UP: step.y = s; break;
     default: return false;
     }
     const FrameId target = TargetOf(*handle);
