@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Game/Char/CharMapKind.h"
+
 // A point on the map: x, y, the plane and a spare word.
 struct CharPoint {
     float x;
@@ -22,11 +24,6 @@ constexpr uint32_t CHAR_HEROES = 38;
 constexpr uint32_t CHAR_VOTES = 6;
 constexpr uint32_t CHAR_MAX_ITEMS = 16;
 
-enum : uint32_t {
-    MISSION_MAP_OUTPOST = 0,
-    MISSION_MAP_GAME = 1,
-    MISSION_MAP_NONE = 0xFFFFFFFF,
-};
 
 // What the requests learn from the modules around them: the mission
 // client's map kind, the map's rectangle, the controlled character object

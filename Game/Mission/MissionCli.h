@@ -11,8 +11,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t MISSION_MAP_OUTPOST = 0;
-constexpr uint32_t MISSION_MAP_GAME = 1;
+#include "Game/Char/CharMapKind.h"
+
 constexpr uint32_t MISSION_MAPS = 2;  // as a value: no map
 constexpr uint32_t GAME_TYPES = 17;   // as a value: no game type
 constexpr uint32_t MISSION_LANGUAGE_NONE = 18;
