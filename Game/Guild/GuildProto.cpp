@@ -8,6 +8,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Game/Guild/GuildCliInt.h"
 #include "Game/Net/Cli/GcGameSend.h"
+#include "Game/Net/Cli/GcProtoTable.h"
 
 namespace {
 
@@ -72,61 +73,31 @@ const uint32_t s_recvStream[] = {
     ROW(0x133),
 };
 
-using Handler = void (*)(const void* msg);
-
 int Dispatch(const void* msg, void*);
 
-struct Tables {
-    MsgSendDef sends[GUILD_PROTO_SEND_ROWS];
-    MsgRecvDef recvs[GUILD_PROTO_RECV_ROWS];
-    const MsgSendDef* sendById[GUILD_PROTO_SEND_ROWS] = {};
-    const MsgRecvDef* recvById[GUILD_PROTO_RECV_ROWS] = {};
-    Handler handlers[GUILD_PROTO_RECV_ROWS] = {};
-    GcProtoModule module;
+using Tables = GcProtoTable<GUILD_PROTO_SEND_FIRST, GUILD_PROTO_SEND_ROWS, GUILD_PROTO_RECV_FIRST, GUILD_PROTO_RECV_ROWS>;
 
-    Tables() {
-        GcProtoStreamRow rows[GUILD_PROTO_RECV_ROWS];
-        ASSERT(GcProtoSplitStream(s_sendStream, sizeof(s_sendStream) / 4, rows, GUILD_PROTO_RECV_ROWS) ==
-               GUILD_PROTO_SEND_ROWS);
-        for (unsigned i = 0; i < GUILD_PROTO_SEND_ROWS; ++i) {
-            sends[i] = MsgSendDef{rows[i].def, rows[i].count};
-            const uint32_t id = rows[i].def[0];
-            ASSERT(id >= GUILD_PROTO_SEND_FIRST && id - GUILD_PROTO_SEND_FIRST < GUILD_PROTO_SEND_ROWS);
-            sendById[id - GUILD_PROTO_SEND_FIRST] = &sends[i];
-        }
-        ASSERT(GcProtoSplitStream(s_recvStream, sizeof(s_recvStream) / 4, rows, GUILD_PROTO_RECV_ROWS) ==
-               GUILD_PROTO_RECV_ROWS);
-        for (unsigned i = 0; i < GUILD_PROTO_RECV_ROWS; ++i) {
-            recvs[i] = MsgRecvDef{rows[i].def, rows[i].count, Dispatch};
-            const uint32_t id = rows[i].def[0];
-            ASSERT(id >= GUILD_PROTO_RECV_FIRST && id - GUILD_PROTO_RECV_FIRST < GUILD_PROTO_RECV_ROWS);
-            recvById[id - GUILD_PROTO_RECV_FIRST] = &recvs[i];
-        }
+// Built in place: the module and the id lookups point into the table.
+const Tables& TablesGet() {
+    static Tables s_tables("guild", s_sendStream, sizeof(s_sendStream) / 4, s_recvStream, sizeof(s_recvStream) / 4,
+                           Dispatch);
+    static const bool s_bound = [] {
+        Tables& t = s_tables;
         for (auto* list : {GuildMsgHandlers, GuildRosterHandlers}) {
             unsigned count;
             const GuildRecvBinding* b = list(&count);
-            for (unsigned i = 0; i < count; ++i) {
-                ASSERT(b[i].id >= GUILD_PROTO_RECV_FIRST && b[i].id - GUILD_PROTO_RECV_FIRST < GUILD_PROTO_RECV_ROWS);
-                ASSERT(!handlers[b[i].id - GUILD_PROTO_RECV_FIRST]);
-                handlers[b[i].id - GUILD_PROTO_RECV_FIRST] = b[i].handler;
-            }
+            for (unsigned i = 0; i < count; ++i)
+                t.Bind(b[i].id, b[i].handler);
         }
-        for (Handler h : handlers)
-            ASSERT(h);
-        module = GcProtoModule{"guild", sends, GUILD_PROTO_SEND_ROWS, recvs, GUILD_PROTO_RECV_ROWS};
-    }
-};
-
-const Tables& TablesGet() {
-    static const Tables s_tables;
+        t.CheckBound();
+        return true;
+    }();
+    (void)s_bound;
     return s_tables;
 }
 
 int Dispatch(const void* msg, void*) {
-    uint32_t id;
-    memcpy(&id, msg, 4);
-    if (id >= GUILD_PROTO_RECV_FIRST && id - GUILD_PROTO_RECV_FIRST < GUILD_PROTO_RECV_ROWS)
-        TablesGet().handlers[id - GUILD_PROTO_RECV_FIRST](msg);
+    TablesGet().Dispatch(msg);
     return 1;
 }
 
@@ -137,15 +108,11 @@ const GcProtoModule* GuildCliModule() {
 }
 
 const MsgRecvDef* GuildProtoRecvRow(uint32_t id) {
-    return id >= GUILD_PROTO_RECV_FIRST && id - GUILD_PROTO_RECV_FIRST < GUILD_PROTO_RECV_ROWS
-               ? TablesGet().recvById[id - GUILD_PROTO_RECV_FIRST]
-               : nullptr;
+    return TablesGet().RecvRow(id);
 }
 
 const MsgSendDef* GuildProtoSendRow(uint32_t id) {
-    return id >= GUILD_PROTO_SEND_FIRST && id - GUILD_PROTO_SEND_FIRST < GUILD_PROTO_SEND_ROWS
-               ? TablesGet().sendById[id - GUILD_PROTO_SEND_FIRST]
-               : nullptr;
+    return TablesGet().SendRow(id);
 }
 
 void GuildProtoDispatch(const void* msg) {

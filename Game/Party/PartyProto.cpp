@@ -7,6 +7,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Game/Net/Cli/GcGameSend.h"
+#include "Game/Net/Cli/GcProtoTable.h"
 #include "Game/Party/PartyCliInt.h"
 
 namespace {
@@ -110,63 +111,31 @@ const uint32_t s_recvStream[] = {
     ROW(0x1e4), U8,
 };
 
-using Handler = void (*)(const void* msg);
-
-struct Tables {
-    MsgSendDef sends[PARTY_PROTO_SEND_ROWS];
-    MsgRecvDef recvs[PARTY_PROTO_RECV_ROWS];
-    const MsgSendDef* sendById[PARTY_PROTO_SEND_ROWS] = {};
-    const MsgRecvDef* recvById[PARTY_PROTO_RECV_ROWS] = {};
-    Handler handlers[PARTY_PROTO_RECV_ROWS] = {};
-    GcProtoModule module;
-
-    Tables();
-};
-
 int Dispatch(const void* msg, void*);
 
-Tables::Tables() {
-    GcProtoStreamRow rows[PARTY_PROTO_RECV_ROWS];
-    ASSERT(GcProtoSplitStream(s_sendStream, sizeof(s_sendStream) / 4, rows, PARTY_PROTO_RECV_ROWS) ==
-           PARTY_PROTO_SEND_ROWS);
-    for (unsigned i = 0; i < PARTY_PROTO_SEND_ROWS; ++i) {
-        sends[i] = MsgSendDef{rows[i].def, rows[i].count};
-        const uint32_t id = rows[i].def[0];
-        ASSERT(id >= PARTY_PROTO_SEND_FIRST && id - PARTY_PROTO_SEND_FIRST < PARTY_PROTO_SEND_ROWS);
-        sendById[id - PARTY_PROTO_SEND_FIRST] = &sends[i];
-    }
-    ASSERT(GcProtoSplitStream(s_recvStream, sizeof(s_recvStream) / 4, rows, PARTY_PROTO_RECV_ROWS) ==
-           PARTY_PROTO_RECV_ROWS);
-    for (unsigned i = 0; i < PARTY_PROTO_RECV_ROWS; ++i) {
-        recvs[i] = MsgRecvDef{rows[i].def, rows[i].count, Dispatch};
-        const uint32_t id = rows[i].def[0];
-        ASSERT(id >= PARTY_PROTO_RECV_FIRST && id - PARTY_PROTO_RECV_FIRST < PARTY_PROTO_RECV_ROWS);
-        recvById[id - PARTY_PROTO_RECV_FIRST] = &recvs[i];
-    }
-    for (auto* list : {PartyMsgHandlers, PartyBattleHandlers}) {
-        unsigned count;
-        const PartyRecvBinding* b = list(&count);
-        for (unsigned i = 0; i < count; ++i) {
-            ASSERT(b[i].id >= PARTY_PROTO_RECV_FIRST && b[i].id - PARTY_PROTO_RECV_FIRST < PARTY_PROTO_RECV_ROWS);
-            ASSERT(!handlers[b[i].id - PARTY_PROTO_RECV_FIRST]);
-            handlers[b[i].id - PARTY_PROTO_RECV_FIRST] = b[i].handler;
-        }
-    }
-    for (Handler h : handlers)
-        ASSERT(h);
-    module = GcProtoModule{"party", sends, PARTY_PROTO_SEND_ROWS, recvs, PARTY_PROTO_RECV_ROWS};
-}
+using Tables = GcProtoTable<PARTY_PROTO_SEND_FIRST, PARTY_PROTO_SEND_ROWS, PARTY_PROTO_RECV_FIRST, PARTY_PROTO_RECV_ROWS>;
 
+// Built in place: the module and the id lookups point into the table.
 const Tables& TablesGet() {
-    static const Tables s_tables;
+    static Tables s_tables("party", s_sendStream, sizeof(s_sendStream) / 4, s_recvStream, sizeof(s_recvStream) / 4,
+                           Dispatch);
+    static const bool s_bound = [] {
+        Tables& t = s_tables;
+        for (auto* list : {PartyMsgHandlers, PartyBattleHandlers}) {
+            unsigned count;
+            const PartyRecvBinding* b = list(&count);
+            for (unsigned i = 0; i < count; ++i)
+                t.Bind(b[i].id, b[i].handler);
+        }
+        t.CheckBound();
+        return true;
+    }();
+    (void)s_bound;
     return s_tables;
 }
 
 int Dispatch(const void* msg, void*) {
-    uint32_t id;
-    memcpy(&id, msg, 4);
-    if (id >= PARTY_PROTO_RECV_FIRST && id - PARTY_PROTO_RECV_FIRST < PARTY_PROTO_RECV_ROWS)
-        TablesGet().handlers[id - PARTY_PROTO_RECV_FIRST](msg);
+    TablesGet().Dispatch(msg);
     return 1;
 }
 
@@ -177,15 +146,11 @@ const GcProtoModule* PartyCliModule() {
 }
 
 const MsgRecvDef* PartyProtoRecvRow(uint32_t id) {
-    return id >= PARTY_PROTO_RECV_FIRST && id - PARTY_PROTO_RECV_FIRST < PARTY_PROTO_RECV_ROWS
-               ? TablesGet().recvById[id - PARTY_PROTO_RECV_FIRST]
-               : nullptr;
+    return TablesGet().RecvRow(id);
 }
 
 const MsgSendDef* PartyProtoSendRow(uint32_t id) {
-    return id >= PARTY_PROTO_SEND_FIRST && id - PARTY_PROTO_SEND_FIRST < PARTY_PROTO_SEND_ROWS
-               ? TablesGet().sendById[id - PARTY_PROTO_SEND_FIRST]
-               : nullptr;
+    return TablesGet().SendRow(id);
 }
 
 void PartyProtoDispatch(const void* msg) {
