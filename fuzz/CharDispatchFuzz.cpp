@@ -22,7 +22,7 @@
 #include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
-#include "Net/Msg/MsgConn.h"
+#include "fuzz/GameStreamFuzz.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ bool Setup() {
         if (name != "mission" && name != "item" && name != "trade" && name != "cinematic" && name != "gadget")
             modules.push_back(list[i]);
     }
-    for (const GcProtoModule* m : modules)
-        MsgChannelRegister(GC_PROTOCOL_GAME | 0x80, &s_key, m->sends, m->sendCount, m->recvs, m->recvCount);
+    FuzzRegisterGameRows(&s_key, modules.data(), modules.size());
     CharCliStart();
     return true;
 }
@@ -51,19 +50,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = Setup();
     (void)ready;
-    if (!size)
-        return 0;
-    size_t split = data[0] % size;
-    const uint8_t* stream = data + 1;
-    const size_t length = size - 1;
-    if (split > length)
-        split = length;
-    static const uint8_t sessionKey[20] = {1};
-    // Protocol bit 7: both field limits are the client's receive limit.
-    MsgConn* conn = MsgConnOpenServer(nullptr, GC_PROTOCOL_GAME | 0x80, &s_key, sessionKey);
-    if (MsgConnDispatchPlain(conn, stream, unsigned(split), nullptr))
-        MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
-    MsgConnClose(conn);
+    FuzzDispatchGameStream(&s_key, data, size);
     CharCliContextReset();
     AccountCliReset();
     PartyCliReset();

@@ -15,15 +15,15 @@
 #include "Game/Item/ItemProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Trade/TradeCli.h"
-#include "Net/Msg/MsgConn.h"
+#include "fuzz/GameStreamFuzz.h"
 
 namespace {
 
 const char s_key = 0;
 
 bool Setup() {
-    for (const GcProtoModule* m : {ItemCliModule(), TradeCliModule()})
-        MsgChannelRegister(GC_PROTOCOL_GAME | 0x80, &s_key, m->sends, m->sendCount, m->recvs, m->recvCount);
+    const GcProtoModule* const modules[] = {ItemCliModule(), TradeCliModule()};
+    FuzzRegisterGameRows(&s_key, modules, 2);
     ItemCliWorld world;
     world.syncTime = [] { return 1000u; };
     world.timerSchedule = [](uint32_t, uint32_t) {};
@@ -42,18 +42,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = Setup();
     (void)ready;
-    if (!size)
-        return 0;
-    size_t split = data[0] % size;
-    const uint8_t* stream = data + 1;
-    const size_t length = size - 1;
-    if (split > length)
-        split = length;
-    static const uint8_t sessionKey[20] = {1};
-    MsgConn* conn = MsgConnOpenServer(nullptr, GC_PROTOCOL_GAME | 0x80, &s_key, sessionKey);
-    if (MsgConnDispatchPlain(conn, stream, unsigned(split), nullptr))
-        MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
-    MsgConnClose(conn);
+    FuzzDispatchGameStream(&s_key, data, size);
     ItemCliReset();
     ItemCliEnableFileRequests();
     TradeCliReset();

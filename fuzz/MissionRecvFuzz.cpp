@@ -21,7 +21,7 @@
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Game/Net/Cli/GcGameSend.h"
 #include "Game/Proto/GameProto.h"
-#include "Net/Msg/MsgConn.h"
+#include "fuzz/GameStreamFuzz.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ bool Setup() {
     unsigned count;
     const GcProtoModule* const* list = GameProtoModules(&count);
     modules.insert(modules.end(), list, list + count);
-    for (const GcProtoModule* m : modules)
-        MsgChannelRegister(GC_PROTOCOL_GAME | 0x80, &s_key, m->sends, m->sendCount, m->recvs, m->recvCount);
+    FuzzRegisterGameRows(&s_key, modules.data(), modules.size());
     // The caches' archive, in a folder of the target's own.
     char folder[] = "/tmp/hm-missionfuzz-XXXXXX";
     if (!mkdtemp(folder))
@@ -92,18 +91,7 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = Setup();
     (void)ready;
-    if (!size)
-        return 0;
-    size_t split = data[0] % size;
-    const uint8_t* stream = data + 1;
-    const size_t length = size - 1;
-    if (split > length)
-        split = length;
-    static const uint8_t sessionKey[20] = {1};
-    MsgConn* conn = MsgConnOpenServer(nullptr, GC_PROTOCOL_GAME | 0x80, &s_key, sessionKey);
-    if (MsgConnDispatchPlain(conn, stream, unsigned(split), nullptr))
-        MsgConnDispatchPlain(conn, stream + split, unsigned(length - split), nullptr);
-    MsgConnClose(conn);
+    FuzzDispatchGameStream(&s_key, data, size);
     // A manifest's completion, as the download front end would call it.
     if (s_done) {
         void (*done)() = s_done;
