@@ -100,7 +100,7 @@ struct Pool {
     std::condition_variable stopped;  // a thread left on a stop request
     std::deque<IoFile*> ready;
     std::deque<std::pair<Clock::time_point, IoFile*>> retry;  // due in this order
-    bool started = false;
+    std::atomic<bool> started{false};  // read without the lock on every operation
     bool stopping = false;
     unsigned threads = 0;  // threads running ThreadMain
 };
@@ -482,8 +482,10 @@ void ThreadMain() {
 
 void StartPool() {
     Pool& pool = GetPool();
+    if (pool.started.load())
+        return;
     std::lock_guard<std::mutex> hold(pool.lock);
-    if (pool.started)
+    if (pool.started.load())
         return;
     pool.started = true;
     pool.threads = 2;
