@@ -29,7 +29,10 @@ struct Context {
     std::vector<uint8_t> received;
     bool overflowed = false;  // the script being received grew too large and was dropped
 };
-Context s_cine;
+// The context lives for the process: a cinematic still running when the
+// program ends must not be torn down by a static destructor after the sound
+// system's own state is gone.
+Context& s_cine = *new Context;
 
 #pragma pack(push, 1)
 struct MsgWord {

@@ -185,6 +185,17 @@ TEST_F(CineCliTest, WhatAHostileServerSendsIsDropped) {
     EXPECT_FALSE(CinematicCliIsRunning());  // the chunk stopped it
 }
 
+TEST_F(CineCliTest, ACinematicRunningWhenTheProgramEndsIsLeftAlone) {
+    // The sound system's state goes with the static destructors; the
+    // cinematic's must not reach it then (the sanitizers see it if it does).
+    EXPECT_EXIT(
+        {
+            Send({CINE_MSG_START_EMPTY, 0});
+            exit(CinematicCliIsRunning() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(CineCliTest, AnOversizedScriptIsDropped) {
     std::vector<uint8_t> junk(CINE_SCRIPT_CHUNK, 1);
     for (size_t sent = 0; sent <= CINE_MAX_SCRIPT_BYTES; sent += CINE_SCRIPT_CHUNK)
