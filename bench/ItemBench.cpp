@@ -25,7 +25,7 @@ namespace {
 
 std::atomic<uint64_t> s_allocations{0};
 
-constexpr uint32_t ITEMS = 256;
+constexpr uint32_t ITEMS = 254;  // a bag holds at most 255 slots (a byte), one spare
 constexpr uint32_t INVENTORY = 1, BAG_A = 10, BAG_B = 11;
 
 struct Writer {
