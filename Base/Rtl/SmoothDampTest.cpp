@@ -36,6 +36,23 @@ TEST(SmoothDamp, SmallStepsFollowTheClosedForm) {
     }
 }
 
+// The springs of the UI (colour swatches, the doll's camera) step once a
+// frame: at 60 Hz the value stays within 1 % of the start distance of the
+// exact motion for a whole second.
+TEST(SmoothDamp, FrameStepsAt60HzStayWithinOnePercentForOneSecond) {
+    const float kSmoothTimes[] = {0.075f, 0.25f, 0.5f};
+    for (float smoothTime : kSmoothTimes) {
+        SmoothDamp s = {smoothTime, 0.85f, 1.0f, 0.0f};
+        const double start = 0.85 - 1.0;
+        for (int i = 1; i <= 60; ++i) {
+            SmoothDampStep(&s, 1.0f / 60.0f);
+            double x, v;
+            Exact(start, 0, 2.0 / smoothTime, i / 60.0, &x, &v);
+            EXPECT_NEAR(s.value - 1.0, x, 0.01 * std::fabs(start)) << "smooth time " << smoothTime << " step " << i;
+        }
+    }
+}
+
 TEST(SmoothDamp, LongStepNeitherOvershootsNorExplodes) {
     SmoothDamp s = {0.1f, 10.0f, 0.0f, 0.0f};
     SmoothDampStep(&s, 5.0f);
