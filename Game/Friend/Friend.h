@@ -27,6 +27,7 @@ enum : uint32_t {
 
 enum : uint32_t {
     FRIEND_STATUS_OFFLINE = 0,
+    FRIEND_STATUS_ONLINE = 1,
     FRIEND_STATUS_UNKNOWN = 4,  // not known yet
 };
 

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtQueue.h"
@@ -266,7 +267,9 @@ void FriendReset() {
 }
 
 void FriendStartGame() {
-    if (!s_handlerRegistered) {
+    // Posted records reach the list through the game thread's live context;
+    // a list started outside one (tests) is fed directly.
+    if (!s_handlerRegistered && PropContextGet() && EventContextGetActive()) {
         EventAddHandler(EVENT_APP_MSG, OnPostedEvent, 0);
         s_handlerRegistered = true;
     }

@@ -7,10 +7,16 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Const/ConstMission.h"
+#include "Game/Friend/Friend.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Param/Param.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiDistrictPref.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiRootChat.h"
 #include "Game/Ui/UiScreen.h"
 #include "Game/Ui/UiDistrictCounts.h"
 
@@ -38,6 +44,8 @@ constexpr uint32_t kAccountNameChars = 64;
 constexpr uint32_t kLanguages = 18;
 constexpr int32_t kTerritories = 7;
 constexpr int32_t kInternational = -2;
+// Maps of this kind are never a character's entry point.
+constexpr uint32_t kMapKindNoEntry = 21;
 // The last district entered, and the last one outside the international
 // district (value preferences).
 constexpr uint32_t kPrefDistrictLanguage = 3;
@@ -177,6 +185,7 @@ void BroadcastPlaying(uint32_t playing) {
 }
 
 void ReturnToPregame(FrameId game) {
+    FriendSetStatus(FRIEND_STATUS_OFFLINE);
     BroadcastPlaying(0);
     s_flags = 0;
     SetDownloadMode(game, DOWNLOAD_MODE_PREGAME);
@@ -185,6 +194,8 @@ void ReturnToPregame(FrameId game) {
 }
 
 void ReturnToLogin(FrameId game) {
+    UiRootChatShutdown();
+    FriendSetStatus(FRIEND_STATUS_OFFLINE);
     if (s_hooks.logout)
         s_hooks.logout();
     BroadcastPlaying(0);
@@ -507,6 +518,48 @@ void UiGameTravel(uint32_t game, const UiTravelTarget& target, uint32_t flag) {
         s_hooks.travel(target, flag);
 }
 
+bool UiGameGetCurrentDistrict(int32_t* territory, uint32_t* language) {
+    return s_hooks.getDistrict && s_hooks.getDistrict(territory, language);
+}
+
+UiTravelTarget UiGameEnterTarget(uint32_t mission, const uint32_t key[4], const UiEnterCharacter* character) {
+    const auto nonZero = [](const uint32_t words[4]) { return words && (words[0] | words[1] | words[2] | words[3]); };
+    UiTravelTarget target = UiTravelByMission(0);
+    if (mission != UI_MISSION_NONE) {
+        target = UiTravelByMission(mission);
+    } else if (nonZero(key)) {
+        return UiTravelByKey(key);
+    } else if (ParamGetFlag(PARAM_FLAG_RESETMAP)) {
+        target = UiTravelByMission(0);
+    } else if (const uint32_t option = ParamGetValue(PARAM_VALUE_PREGAME_STATE); option && option != UI_MISSION_NONE) {
+        target = UiTravelByMission(option);
+    } else if (character && nonZero(character->locationKey)) {
+        return UiTravelByKey(character->locationKey);
+    } else if (character && character->mapId < MISSIONS) {
+        const UiDistrictChoice district = UiGetPreferredDistrict(character->mapId);
+        target = UiDistrictSuitsAccount(district.territory, NetGameClientGetAccountTerritory())
+                     ? UiTravelByDistrict(character->mapId, district.territory, int32_t(district.language), 0)
+                     : UiTravelByMission(character->mapId);
+    } else if (character) {
+        target = UiTravelByMission(character->mapId);
+    }
+    // A map outside the tables, or one the player cannot enter from here,
+    // sends the character to the start.
+    const ConstMissionData* data = target.mission < MISSIONS ? ConstMissionGetClientData(target.mission) : nullptr;
+    if (!data || data->type == kMapKindNoEntry)
+        target.mission = 0;
+    return target;
+}
+
+void UiGameEnterWorld(uint32_t game, uint32_t mission, const uint32_t key[4], uint32_t friendStatus,
+                      const UiEnterCharacter* character) {
+    BroadcastPlaying(1);
+    if (friendStatus > UI_FRIEND_STATUS_DEFAULT)
+        LogWrite(LOG_ERROR, "Ui: friend status %u is not one; online is used", friendStatus);
+    FriendSetStatus(friendStatus >= UI_FRIEND_STATUS_DEFAULT ? FRIEND_STATUS_ONLINE : friendStatus);
+    UiGameTravel(game, UiGameEnterTarget(mission, key, character), 0);
+}
+
 int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const FrameId game = hdr.frameId;
     switch (hdr.msgId) {
@@ -519,12 +572,16 @@ int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             s_accountName[0] = 0;
             if (block)
                 StrCopy(s_accountName, block->email, kAccountNameChars);
+            // The friends list hears its posted records while the game
+            // frame lives.
+            FriendStartGame();
             StartPregame(game);
             LogWrite(LOG_DEBUG, "Ui: game frame in state %u", StateOf(game));
             break;
         }
         case FRAME_MSG_DESTROY:
             ASSERTMSG(!--s_instance, "!--s_instance");
+            FriendEndGame();
             s_game = 0;
             s_flags = 0;
             s_missionConnectFlags = 0;

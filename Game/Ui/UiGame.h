@@ -89,6 +89,31 @@ void UiGameSetHooks(const UiGameHooks& hooks);
 
 // Requests travel to the target (flag: ask the server to move the party).
 void UiGameTravel(uint32_t gameFrame, const UiTravelTarget& target, uint32_t flag);
+
+// The character the player enters the world with, as the select screen read
+// it from its summary: the map it stands on and the district it was in.
+struct UiEnterCharacter {
+    uint32_t mapId;
+    uint32_t locationKey[4];  // all 0: none
+};
+// The friend status that means "online" when the select screen has no
+// choice of its own.
+constexpr uint32_t UI_FRIEND_STATUS_DEFAULT = 4;
+// Enters the world from the pre-game screens: the playing state goes out,
+// the own friend status becomes friendStatus (4: online), and the game
+// travels to the target UiGameEnterTarget chooses (flag 0).
+void UiGameEnterWorld(uint32_t gameFrame, uint32_t mission, const uint32_t key[4], uint32_t friendStatus,
+                      const UiEnterCharacter* character);
+// The target of an entry: the mission when given (not UI_MISSION_NONE);
+// else a non-zero district key; the "resetmap" option (mission 0); the
+// pre-game map option when set; the character's map, in the district it
+// was in or else the preferred district when that suits the account, else
+// by mission alone; with no character mission 0. A mission outside the
+// tables or of map kind 21 becomes mission 0.
+UiTravelTarget UiGameEnterTarget(uint32_t mission, const uint32_t key[4], const UiEnterCharacter* character);
+// The district the player is in, from the mission client's hook; false
+// when there is none.
+bool UiGameGetCurrentDistrict(int32_t* territory, uint32_t* language);
 // The last target asked for (the none target at start).
 UiTravelTarget UiGameGetLastTravel();
 

@@ -7,6 +7,8 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Game/Const/ConstMission.h"
+#include "Game/Friend/Friend.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiMsg.h"
 
@@ -203,6 +205,74 @@ TEST_F(UiGameTest, ConnectionResultsOpenTheirBoxes) {
     }
     // Refused accounts also show the account frame.
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_ACCOUNT));
+}
+
+
+// The first mission of a type, or MISSIONS when the tables hold none.
+uint32_t MissionOfType(uint32_t type) {
+    for (uint32_t mission = 1; mission < MISSIONS; ++mission)
+        if (ConstMissionGetClientData(mission)->type == type)
+            return mission;
+    return MISSIONS;
+}
+
+TEST(UiGameEnterTest, TheTargetFollowsWhatTheSelectScreenGave) {
+    const uint32_t key[4] = {1, 2, 3, 4};
+    const uint32_t noKey[4] = {};
+    UiEnterCharacter inDistrict{12, {5, 6, 7, 8}};
+    UiEnterCharacter onMap{12, {}};
+    UiEnterCharacter outside{900, {}};
+    struct Case {
+        const char* what;
+        uint32_t mission;
+        const uint32_t* key;
+        const UiEnterCharacter* character;
+        uint32_t kind, targetMission, firstKeyWord;
+    };
+    const Case kCases[] = {
+        {"a given mission", 12, key, &inDistrict, UI_TRAVEL_BY_MISSION, 12, 0},
+        {"a district key", UI_MISSION_NONE, key, &inDistrict, UI_TRAVEL_BY_KEY, UI_MISSION_NONE, 1},
+        {"the character's district", UI_MISSION_NONE, noKey, &inDistrict, UI_TRAVEL_BY_KEY, UI_MISSION_NONE, 5},
+        {"the character's map", UI_MISSION_NONE, nullptr, &onMap, UI_TRAVEL_BY_MISSION, 12, 0},
+        {"a map outside the tables", UI_MISSION_NONE, nullptr, &outside, UI_TRAVEL_BY_MISSION, 0, 0},
+        {"no character", UI_MISSION_NONE, nullptr, nullptr, UI_TRAVEL_BY_MISSION, 0, 0},
+        {"a mission outside the tables", 877, nullptr, nullptr, UI_TRAVEL_BY_MISSION, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        const UiTravelTarget target = UiGameEnterTarget(c.mission, c.key, c.character);
+        EXPECT_EQ(target.kind, c.kind) << c.what;
+        EXPECT_EQ(target.mission, c.targetMission) << c.what;
+        EXPECT_EQ(target.key[0], c.firstKeyWord) << c.what;
+    }
+    // A map the player cannot enter from here sends the character to the start.
+    const uint32_t noEntry = MissionOfType(21);
+    ASSERT_LT(noEntry, MISSIONS) << "the tables hold no map of kind 21";
+    EXPECT_EQ(UiGameEnterTarget(noEntry, nullptr, nullptr).mission, 0u);
+}
+
+std::vector<uint32_t> s_statuses;
+void RecordStatus(uint32_t status) {
+    s_statuses.push_back(status);
+}
+
+TEST_F(UiGameTest, EnteringTheWorldSetsTheFriendStatusAndConnects) {
+    const FriendSender sender = {nullptr, nullptr, nullptr, RecordStatus};
+    FriendSetSender(&sender);
+    s_statuses.clear();
+    Create();
+    UiEnterCharacter character{12, {5, 6, 7, 8}};
+    UiGameEnterWorld(m_game, UI_MISSION_NONE, nullptr, UI_FRIEND_STATUS_DEFAULT, &character);
+    ASSERT_EQ(s_connects.size(), 1u);
+    EXPECT_EQ(s_connects[0].kind, UI_TRAVEL_BY_KEY);
+    EXPECT_EQ(s_connects[0].key[3], 8u);
+    UiGameEnterWorld(m_game, 12, nullptr, 2, &character);
+    UiGameEnterWorld(m_game, 12, nullptr, 9, &character);  // not a status: online, logged
+    EXPECT_EQ(s_statuses, (std::vector<uint32_t>{FRIEND_STATUS_ONLINE, 2, FRIEND_STATUS_ONLINE}));
+    FrameDestroy(m_game);
+    m_game = 0;
+    // The game frame's end takes the player offline.
+    EXPECT_EQ(s_statuses.back(), FRIEND_STATUS_OFFLINE);
+    FriendSetSender(nullptr);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Text/Text.h"
+#include "Game/Char/CharCli.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiLanguage.h"
 #include "Game/Ui/UiMessageDialog.h"
 #include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiRootChat.h"
 #include "Game/Ui/UiScreenCapture.h"
 
 #include <cstring>
@@ -222,12 +224,25 @@ void OnBroadcast(FrameId root, uint32_t msgId, void* data, void* out) {
         case UI_MSG_CONTROLLED_AGENT_SET:
             // In the world the game view runs the per-frame services.
             SubscribeWorldEntry(root, false);
+            UiRootChatRelease();
             break;
         case UI_MSG_GAME_LEAVE:
+            UiRootChatHold();
             if (s_services.leaveGame)
                 s_services.leaveGame();
             SubscribeWorldEntry(root, true);
             break;
+        case UI_MSG_PLAYING_STATE: {
+            uint32_t words[2] = {};
+            if (data)
+                memcpy(words, data, sizeof(words));
+            UiRootChatOnPlayingState(words);
+            if (words[0] || words[1])
+                for (uint32_t msg : {uint32_t(COMM_MSG_TEXT), uint32_t(CHAR_MSG_AGENT_CHAT),
+                                     uint32_t(CHAR_MSG_NAMED_CHAT), uint32_t(CHAR_MSG_PLAYER_CHAT)})
+                    FrameRegisterMsg(root, msg);
+            break;
+        }
         case UI_MSG_OPEN_URL: {
             const char* address = nullptr;
             if (data)
@@ -253,6 +268,7 @@ void OnBroadcast(FrameId root, uint32_t msgId, void* data, void* out) {
                 *static_cast<uint32_t*>(out) = s_leaveQuestion;
             break;
         default:
+            UiRootChatOnBroadcast(msgId, data);
             break;
     }
 }
@@ -309,6 +325,7 @@ int32_t UiRootProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_DESTROY:
             ASSERTMSG(!--s_count, "!--s_count");
             EventRemoveHandler(EVENT_WINDOW_MOVE, OnWindowMoved);
+            UiRootChatShutdown();
             s_servicesActive = false;
             break;
         case FRAME_MSG_CHAR:
