@@ -6,6 +6,8 @@
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Services/Url.h"
 #include "Engine/Controls/CtlTextMl.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -318,4 +321,12 @@ bool UiUrlIsWiki(const char address[]) {
 void UiOpenUrlText(const char address[]) {
     const char* text = address;
     FrameBroadcast(UI_MSG_OPEN_URL, &text, nullptr);
+}
+
+void UiOpenUrl(unsigned urlId) {
+    char16_t wide[256];
+    UrlGet(urlId, std::size(wide), wide);
+    char address[256 * 3];
+    StrToUtf8(address, wide, sizeof(address));
+    UiOpenUrlText(address);
 }

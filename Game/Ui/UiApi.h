@@ -66,3 +66,5 @@ uint32_t UiGamepadCursorSpeedToPref(float factor);
 // launches).
 bool UiUrlIsWiki(const char address[]);
 void UiOpenUrlText(const char address[]);
+// The address of a URL id (1 to 51) of the URL table, as UiOpenUrlText.
+void UiOpenUrl(unsigned urlId);

@@ -2,8 +2,11 @@
 #include "Game/Ui/Controls/UiCtlStat.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Controls/Ctl.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
@@ -165,6 +168,45 @@ int32_t UiCtlPlusBtnProc(const FrameMsgHdr& hdr, void* data, void* out) {
             rec->desired[0] += 16;
         return result;
     }
+    default:
+        break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+MathRect UiCtlHeaderStripArtRect(const float rect[4]) {
+    return {rect[0] + 5, rect[3] - 20, rect[2] - 5, rect[3] + 12};
+}
+
+MathRect UiCtlHeaderStripTitleRect(const float rect[4]) {
+    return {rect[0] + 32, rect[3] - 20, rect[2] - 32, rect[3]};
+}
+
+int32_t UiCtlHeaderStripProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    const FrameId frameId = hdr.frameId;
+    switch (hdr.msgId) {
+    case FRAME_MSG_REPAINT: {
+        const auto* rec = static_cast<const FrameRepaintRec*>(data);
+        if (!rec)
+            break;
+        if (rec->layers & 0x1) {
+            char16_t path[FILE_ID_MAX_PATH];
+            FileIdToPath(UI_CTL_HEADER_STRIP_ART, path);
+            FrameAddArtModelThirds(frameId, UiCtlHeaderStripArtRect(rec->frameRect), path, {128, 32}, 7, 0, 0,
+                                   nullptr);
+        }
+        if (rec->layers & 0x8) {
+            const char16_t* title = FrameGetTitle(frameId);
+            const CtlTextOptions opts = CtlTextOpts(0x14, 0x40, UI_CTL_HEADER_STRIP_TITLE_COLOR, 1);
+            FrameAddTextModels(frameId, title ? title : u"", 0xFFFFFFFF, UiCtlHeaderStripTitleRect(rec->frameRect),
+                               opts.words, nullptr, nullptr, 3);
+        }
+        break;
+    }
+    case FRAME_MSG_GET_INSETS:
+        if (float* insets = static_cast<float*>(out))
+            insets[0] = 0, insets[1] = 0, insets[2] = 0, insets[3] = 20;
+        return 1;
     default:
         break;
     }

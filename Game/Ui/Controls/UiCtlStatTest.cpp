@@ -29,6 +29,19 @@ TEST(UiCtlStat, ValueTextBySign) {
     }
 }
 
+TEST(UiCtlStat, HeaderStripRisesAboveTheTopEdgeAndTitleSitsInsideIt) {
+    const float rect[4] = {0, 0, 300, 200};
+    const MathRect art = UiCtlHeaderStripArtRect(rect), title = UiCtlHeaderStripTitleRect(rect);
+    EXPECT_FLOAT_EQ(art.x0, 5);
+    EXPECT_FLOAT_EQ(art.y0, 180);
+    EXPECT_FLOAT_EQ(art.x1, 295);
+    EXPECT_FLOAT_EQ(art.y1, 212);
+    EXPECT_FLOAT_EQ(title.x0, 32);
+    EXPECT_FLOAT_EQ(title.y0, 180);
+    EXPECT_FLOAT_EQ(title.x1, 268);
+    EXPECT_FLOAT_EQ(title.y1, 200);
+}
+
 class UiCtlStatFrameTest : public CtlTest {
 protected:
     float Width(FrameId frame) {
@@ -62,6 +75,19 @@ TEST_F(UiCtlStatFrameTest, TheValueBoxIsNeverNarrowerThan23AndThePlusButtonIs16W
     m_texts.Pump();
     EXPECT_TRUE(FrameTestStyles(plus, 0x40000));
     EXPECT_FLOAT_EQ(Width(plus), Width(small) + 16);
+}
+
+TEST_F(UiCtlStatFrameTest, TheHeaderStripTakesTwentyAtTheTopOfTheFrameItIsPushedOn) {
+    const FrameId parent = MakeParent({0, 0}, {400, 300});
+    const FrameId bag = Make(parent, nullptr, 0, 1, {10, 10}, {200, 120});
+    FrameSubclass(bag, UiCtlHeaderStripProc, 0);
+    FrameQueueLayout(bag);
+    Pass();  // draws the strip and the (empty) title without trouble
+    const MathRect outer = FrameGetOuterRect(bag), client = FrameGetClientRect(bag);
+    EXPECT_FLOAT_EQ(outer.y1 - client.y1, 20);
+    EXPECT_FLOAT_EQ(client.y0, outer.y0);
+    EXPECT_FLOAT_EQ(client.x0, outer.x0);
+    EXPECT_FLOAT_EQ(client.x1, outer.x1);
 }
 
 }  // namespace
