@@ -32,12 +32,12 @@ void SetInsets(void* out, float l, float b, float r, float t) {
         insets[0] = l, insets[1] = b, insets[2] = r, insets[3] = t;
 }
 
-// Pushes a class once every class of the frame is created.
-int32_t PushAfterCreate(const FrameMsgHdr& hdr, void* data, void* out, FrameProc proc, uint32_t flags) {
-    const int32_t result = FrameCallBase(hdr, data, out);
-    if (FrameIsValid(hdr.frameId))
-        FrameSubclass(hdr.frameId, proc, flags);
-    return result;
+// Pushes a game class on the frame while it is being created: it goes on
+// top of the classes the frame was made with.
+int32_t PushOnCreate(const FrameMsgHdr& hdr, void* data, void* out, FrameProc proc, uint32_t flags) {
+    (void)data, (void)out;
+    FrameSubclass(hdr.frameId, proc, flags);
+    return 0;
 }
 
 // The text-selectable skin of the suggestions and the IME candidates.
@@ -106,8 +106,8 @@ int32_t UiCtlAutoCompleteProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_CLASS_CREATE:
         *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlEditAutoCompleteProc;
         return 0;
-    case FRAME_MSG_POST_CREATE:
-        return PushAfterCreate(hdr, data, out, UiCtlEditBoxProc, 0);
+    case FRAME_MSG_CREATE:
+        return PushOnCreate(hdr, data, out, UiCtlEditBoxProc, 0);
     case CTL_EDIT_AC_MSG_GET_LIST_METRICS:
         if (out)
             *static_cast<CtlEditAutoCompleteMetrics*>(out) = {UiCtlAutoCompleteItemProc, UiCtlAutoCompleteListProc,
@@ -159,8 +159,8 @@ int32_t UiCtlImeCandProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_CLASS_CREATE:
         *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlImeCandProc;
         return 0;
-    case FRAME_MSG_POST_CREATE:
-        return PushAfterCreate(hdr, data, out, UiCtlBorderProc, UI_CTL_BORDER_ART_4);
+    case FRAME_MSG_CREATE:
+        return PushOnCreate(hdr, data, out, UiCtlBorderProc, UI_CTL_BORDER_ART_4);
     case CTL_IME_MSG_GET_PARTS:
         ASSERTMSG(out, "param");
         *static_cast<CtlImeCandParts*>(out) = {UiCtlImeNextPageProc, UiCtlImePrevPageProc, UiCtlImeCandItemProc,
@@ -179,8 +179,8 @@ int32_t UiCtlImeReadingProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_CLASS_CREATE:
         *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlImeReadingProc;
         return 0;
-    case FRAME_MSG_POST_CREATE:
-        return PushAfterCreate(hdr, data, out, UiCtlBorderProc, UI_CTL_BORDER_ART_4);
+    case FRAME_MSG_CREATE:
+        return PushOnCreate(hdr, data, out, UiCtlBorderProc, UI_CTL_BORDER_ART_4);
     case FRAME_MSG_PAINT:
         if (data && static_cast<const FramePaintRec*>(data)->kind == 0)
             return 1;  // no plain background

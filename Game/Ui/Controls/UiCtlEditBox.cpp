@@ -145,13 +145,9 @@ int32_t UiCtlEditProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_CLASS_CREATE:
         *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlEditProc;
         return 0;
-    case FRAME_MSG_POST_CREATE: {
-        // Pushed once every class is created (see the dialogs' note).
-        const int32_t result = FrameCallBase(hdr, data, out);
-        if (FrameIsValid(hdr.frameId))
-            FrameSubclass(hdr.frameId, UiCtlEditBoxProc, 0);
-        return result;
-    }
+    case FRAME_MSG_CREATE:
+        FrameSubclass(hdr.frameId, UiCtlEditBoxProc, 0);
+        return 0;
     default:
         break;
     }

@@ -112,15 +112,11 @@ int32_t UiCtlStatValueProc(const FrameMsgHdr& hdr, void* data, void* out) {
         *rec->baseProc = CtlTextProc;
         return 0;
     }
-    case FRAME_MSG_POST_CREATE: {
-        const int32_t result = FrameCallBase(hdr, data, out);
-        if (!FrameIsValid(frameId))
-            return result;
+    case FRAME_MSG_CREATE:
         CtlTextSetColor(frameId, kValueColor);
         FrameSend(frameId, CTLTEXT_MSG_SET_TEXT_FLAGS, reinterpret_cast<void*>(uintptr_t(0x40)), nullptr);
         FrameSubclass(frameId, StatBorderProc, 0);
-        return result;
-    }
+        return 0;
     case FRAME_MSG_MEASURE: {
         const int32_t result = FrameCallBase(hdr, data, out);
         auto* rec = static_cast<FrameMeasureRec*>(data);

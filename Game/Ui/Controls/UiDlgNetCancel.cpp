@@ -28,16 +28,8 @@ int32_t DlgNetCancelProc(const FrameMsgHdr& hdr, void* data, void* out) {
         DlgMsgSetCaption(frameId, DLG_MSG_MSG_SET_CANCEL_TEXT, TextEncodeId(DLG_NET_CANCEL_TEXT_BUTTON));
         DlgMsgSetCodedText(frameId, TextEncodeId(DLG_NET_CANCEL_TEXT_MESSAGE));
         FrameSetTimer(frameId, kShowTimer, DLG_NET_CANCEL_SHOW_DELAY);
+        FrameSubclass(frameId, UiCtlDlgProc, 0);  // the game dialog's look on top
         return 0;
-    case FRAME_MSG_POST_CREATE: {
-        // The game dialog class goes on top once every class is created (a
-        // class added while the frame's classes are being created would
-        // miss its place in that pass).
-        const int32_t result = FrameCallBase(hdr, data, out);
-        if (FrameIsValid(frameId))
-            FrameSubclass(frameId, UiCtlDlgProc, 0);
-        return result;
-    }
     case FRAME_MSG_TIMER: {
         const FrameTimerRec* rec = static_cast<const FrameTimerRec*>(data);
         if (rec->id != kShowTimer)

@@ -65,14 +65,8 @@ int32_t DlgTimeoutProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const uintptr_t param = data ? *static_cast<uintptr_t*>(data) : 0;
         if (param)
             record->message = reinterpret_cast<const char16_t*>(param);
+        FrameSubclass(frameId, UiCtlDlgProc, 0);  // the game dialog's look on top
         return 0;
-    }
-    case FRAME_MSG_POST_CREATE: {
-        // The game dialog class goes on top once every class is created.
-        const int32_t result = FrameCallBase(hdr, data, out);
-        if (FrameIsValid(frameId))
-            FrameSubclass(frameId, UiCtlDlgProc, 0);
-        return result;
     }
     case FRAME_MSG_TIMER:
         OnTimer(frameId, *record, *static_cast<const FrameTimerRec*>(data));
