@@ -34,6 +34,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
+#include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiRoot.h"
@@ -142,8 +143,10 @@ bool ProgramIsFullScreen() {
 }
 
 void ProgramUiCreateRoot() {
-    if (!ParamGetFlag(PARAM_FLAG_NOUI))
+    if (!ParamGetFlag(PARAM_FLAG_NOUI)) {
         UiCreateRoot();
+        UiOptionsInstall();
+    }
 }
 
 void ProgramSetFrameRate(uint32_t rate) {
