@@ -13,6 +13,7 @@
 #include <limits>
 #include <queue>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -67,6 +68,7 @@ struct Vertex {
 struct Face {
     uint32_t v[3];
     bool alive = true;
+    double normal[3];  // the cross product of its edges, kept while its corners stay
 };
 
 struct Edge {
@@ -74,6 +76,81 @@ struct Edge {
     uint32_t collapse = kNone;
     float cost = 0;
     uint32_t version = 0;
+};
+
+// The edges by key in one open-addressing table: the reducer looks an edge
+// up for every cost it computes, far more often than it adds one. A removed
+// edge stays in its slot, marked gone, and counts as absent; adding it again
+// starts it afresh.
+class EdgeTable {
+public:
+    void Reserve(size_t edges) {
+        size_t capacity = 16;
+        while (capacity < edges * 2)
+            capacity <<= 1;
+        if (capacity > m_slots.size())
+            Rehash(capacity);
+    }
+    Edge* Find(uint32_t key) {
+        Slot& slot = m_slots[Probe(key)];
+        return slot.key == key && slot.present ? &slot.edge : nullptr;
+    }
+    // Adds the edge unless one with the key is present.
+    void Add(uint32_t key, const Edge& edge) {
+        size_t at = Probe(key);
+        if (m_slots[at].key == key) {
+            if (!m_slots[at].present) {
+                m_slots[at].edge = edge;
+                m_slots[at].present = true;
+            }
+            return;
+        }
+        if ((m_used + 1) * 2 > m_slots.size()) {
+            Rehash(m_slots.size() * 2);
+            at = Probe(key);
+        }
+        m_slots[at] = {key, true, edge};
+        ++m_used;
+    }
+    void Remove(uint32_t key) {
+        Slot& slot = m_slots[Probe(key)];
+        if (slot.key == key)
+            slot.present = false;
+    }
+    template <typename F>
+    void ForEachKey(F&& f) const {
+        for (const Slot& slot : m_slots)
+            if (slot.key != kEmpty && slot.present)
+                f(slot.key);
+    }
+
+private:
+    // No edge has this key: the two vertex numbers of an edge differ.
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        uint32_t key = kEmpty;
+        bool present = false;
+        Edge edge{0, 0};
+    };
+    size_t Probe(uint32_t key) const {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = (key * 0x9E3779B1u) & mask;
+        while (m_slots[at].key != kEmpty && m_slots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+    void Rehash(size_t capacity) {
+        std::vector<Slot> old(capacity);
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old)
+            if (slot.key != kEmpty && slot.present) {
+                m_slots[Probe(slot.key)] = slot;
+                ++m_used;
+            }
+    }
+    std::vector<Slot> m_slots = std::vector<Slot>(16);
+    size_t m_used = 0;
 };
 
 struct QueueItem {
@@ -127,7 +204,7 @@ public:
         }
         const uint32_t triCount = in.indexCount / 3;
         m_f.resize(triCount);
-        m_edges.reserve(size_t(triCount) * 2);
+        m_edges.Reserve(size_t(triCount) * 2);
         std::vector<uint32_t> flagged;
         std::unordered_map<uint32_t, uint8_t> flags;
         for (uint32_t t = 0; t < triCount; ++t) {
@@ -139,8 +216,7 @@ public:
             for (int k = 0; k < 3; ++k) {
                 const uint32_t a = f.v[k], b = f.v[(k + 1) % 3];
                 const uint32_t key = EdgeKey(a, b);
-                if (!m_edges.count(key))
-                    m_edges.emplace(key, Edge{a, b});
+                m_edges.Add(key, Edge{a, b});
                 const int32_t welded = in.adjacency->weldedNeighbours[3 * t + k];
                 const int32_t exact = in.adjacency->exactNeighbours[3 * t + k];
                 uint8_t flag = 0;
@@ -156,7 +232,7 @@ public:
                         it->second |= flag;
                 }
             }
-            double n[3];
+            double* n = f.normal;
             Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, n);
             const double len = Length(n);
             if (len > 0) {
@@ -176,7 +252,7 @@ public:
         // on them, keep those edges where they are.
         std::sort(flagged.begin(), flagged.end());
         for (uint32_t key : flagged) {
-            const Edge& e = m_edges[key];
+            const Edge& e = *m_edges.Find(key);
             const uint8_t flag = flags[key];
             const double scale = ((flag & 0x2) ? in.borderWeight : 0.0) + ((flag & 0x4) ? in.seamWeight : 0.0);
             const float* s = m_v[e.p].pos;
@@ -186,8 +262,7 @@ public:
                 const Face& f = m_f[fi];
                 if (f.v[0] != e.r && f.v[1] != e.r && f.v[2] != e.r)
                     continue;
-                double n[3];
-                Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, n);
+                const double* n = f.normal;
                 const double area = Length(n);
                 if (!(area > 0))
                     continue;
@@ -226,24 +301,22 @@ public:
 
     void Run(float maxCost, uint64_t steps) {
         std::vector<uint32_t> keys;
-        keys.reserve(m_edges.size());
-        for (const auto& [key, edge] : m_edges)
-            keys.push_back(key);
+        m_edges.ForEachKey([&](uint32_t key) { keys.push_back(key); });
         std::sort(keys.begin(), keys.end());
         for (uint32_t key : keys)
             Requeue(key);
         uint64_t done = 0;
         while (!m_queue.empty()) {
             const QueueItem item = m_queue.top();
-            auto it = m_edges.find(item.key);
-            if (it == m_edges.end() || it->second.version != item.version) {
+            Edge* found = m_edges.Find(item.key);
+            if (!found || found->version != item.version) {
                 m_queue.pop();
                 continue;
             }
-            Edge& e = it->second;
+            Edge& e = *found;
             if (!EdgeAlive(e.p, e.r)) {
                 m_queue.pop();
-                m_edges.erase(it);
+                m_edges.Remove(item.key);
                 continue;
             }
             if (!(e.cost < kInfinite) || done >= steps || !(e.cost < maxCost))
@@ -260,8 +333,7 @@ public:
                     if (!EdgeAlive(a, b))
                         continue;
                     twins.push_back({a, b});
-                    auto t = m_edges.find(EdgeKey(a, b));
-                    if (t != m_edges.end())
+                    if (m_edges.Find(EdgeKey(a, b)))
                         worst = std::max(worst, DirectedCost(a, b));
                 }
             if (worst > e.cost) {
@@ -385,8 +457,8 @@ private:
             const Face& f = m_f[fi];
             if (!f.alive || (f.v[0] != v && f.v[1] != v && f.v[2] != v))
                 continue;
-            double before[3], after[3];
-            Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, before);
+            const double* before = f.normal;
+            double after[3];
             s += Length(before);
             u0 += TexArea(f.v, v, v);
             uint32_t moved[3];
@@ -403,8 +475,9 @@ private:
         return !(u0 * 0.6 > u1);
     }
 
-    float DirectedCost(uint32_t v, uint32_t k) const {
-        double cost = RawCost(v, k);
+    float DirectedCost(uint32_t v, uint32_t k) const { return DirectedCost(v, k, RawCost(v, k)); }
+    // The same when the raw cost is known already.
+    float DirectedCost(uint32_t v, uint32_t k, double cost) const {
         if (!(cost < kInfinite))
             return kInfinite;
         bool valid = Valid(v, k);
@@ -415,12 +488,12 @@ private:
     }
 
     void Requeue(uint32_t key) {
-        auto it = m_edges.find(key);
-        if (it == m_edges.end())
+        Edge* found = m_edges.Find(key);
+        if (!found)
             return;
-        Edge& e = it->second;
+        Edge& e = *found;
         if (!EdgeAlive(e.p, e.r)) {
-            m_edges.erase(it);
+            m_edges.Remove(key);
             return;
         }
         const double pr = RawCost(e.p, e.r), rp = RawCost(e.r, e.p);
@@ -433,7 +506,7 @@ private:
             kept = e.p;
         }
         e.collapse = collapse;
-        e.cost = DirectedCost(collapse, kept);
+        e.cost = DirectedCost(collapse, kept, collapse == e.p ? pr : rp);
         ++e.version;
         m_queue.push({e.cost, key, e.version});
     }
@@ -454,12 +527,11 @@ private:
                 f.alive = false;
                 continue;
             }
+            Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, f.normal);
             m_v[k].faces.push_back(fi);
             for (int i = 0; i < 3; ++i) {
                 const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
-                const uint32_t key = EdgeKey(a, b);
-                if (!m_edges.count(key))
-                    m_edges.emplace(key, Edge{a, b});
+                m_edges.Add(EdgeKey(a, b), Edge{a, b});
             }
         }
         m_v[v].faces.clear();
@@ -489,7 +561,7 @@ private:
     std::vector<Vertex> m_v;
     std::vector<Face> m_f;
     std::vector<std::vector<uint32_t>> m_groups;
-    std::unordered_map<uint32_t, Edge> m_edges;
+    EdgeTable m_edges;
     std::priority_queue<QueueItem, std::vector<QueueItem>, std::greater<QueueItem>> m_queue;
 };
 

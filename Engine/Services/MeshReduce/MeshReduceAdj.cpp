@@ -9,7 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -24,11 +24,56 @@ struct Cell {
     int64_t x, y, z;
     bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
 };
-struct CellHash {
-    size_t operator()(const Cell& c) const {
-        return size_t(uint64_t(c.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full ^
-                      uint64_t(c.z) * 0x165667B19E3779F9ull);
+uint64_t CellHash(const Cell& c) {
+    return uint64_t(c.x) * 0x9E3779B97F4A7C15ull ^ uint64_t(c.y) * 0xC2B2AE3D27D4EB4Full ^
+           uint64_t(c.z) * 0x165667B19E3779F9ull;
+}
+
+// The shared positions of each cell, in one open-addressing table of cells
+// (never more than the vertices) whose lists are chained through `next`
+// in the order the positions were made.
+class CellTable {
+public:
+    explicit CellTable(uint32_t positions) {
+        size_t capacity = 16;
+        while (capacity < size_t(positions) * 2)
+            capacity <<= 1;
+        m_slots.resize(capacity);
+        m_next.reserve(positions);
     }
+    // The first shared position of the cell, or UINT32_MAX.
+    uint32_t First(const Cell& cell) const {
+        const Slot& slot = m_slots[Probe(cell)];
+        return slot.used ? slot.head : UINT32_MAX;
+    }
+    uint32_t Next(uint32_t position) const { return m_next[position]; }
+    // Appends a new shared position (numbered in order) to its cell.
+    void Append(const Cell& cell, uint32_t position) {
+        Slot& slot = m_slots[Probe(cell)];
+        m_next.push_back(UINT32_MAX);
+        if (!slot.used) {
+            slot = {cell, position, position, true};
+            return;
+        }
+        m_next[slot.tail] = position;
+        slot.tail = position;
+    }
+
+private:
+    struct Slot {
+        Cell cell{0, 0, 0};
+        uint32_t head = UINT32_MAX, tail = UINT32_MAX;
+        bool used = false;
+    };
+    size_t Probe(const Cell& cell) const {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = size_t(CellHash(cell) >> 17) & mask;
+        while (m_slots[at].used && !(m_slots[at].cell == cell))
+            at = (at + 1) & mask;
+        return at;
+    }
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_next;
 };
 
 int64_t CellOf(float v, float size) {
@@ -55,8 +100,7 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
     const float size = weldDistance > 0.0f ? weldDistance : 1.0f;
 
     std::vector<Shared> shared;
-    std::unordered_map<Cell, std::vector<uint32_t>, CellHash> cells;
-    cells.reserve(vertexCount);
+    CellTable cells(vertexCount);
     std::vector<uint32_t> indexMap(vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
         float p[3];
@@ -67,23 +111,18 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
         uint32_t found = UINT32_MAX;
         for (int64_t dx = -1; dx <= 1; ++dx)
             for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    auto it = cells.find(Cell{cell.x + dx, cell.y + dy, cell.z + dz});
-                    if (it == cells.end())
-                        continue;
-                    for (uint32_t s : it->second) {
-                        if (s >= found)
-                            break;
+                for (int64_t dz = -1; dz <= 1; ++dz)
+                    for (uint32_t s = cells.First(Cell{cell.x + dx, cell.y + dy, cell.z + dz}); s < found;
+                         s = cells.Next(s)) {
                         const float ex = shared[s].pos[0] - p[0], ey = shared[s].pos[1] - p[1],
                                     ez = shared[s].pos[2] - p[2];
                         if (ex * ex + ey * ey + ez * ez <= weldSq)
                             found = s;
                     }
-                }
         if (found == UINT32_MAX) {
             found = uint32_t(shared.size());
             shared.push_back(Shared{{p[0], p[1], p[2]}, {}});
-            cells[cell].push_back(found);
+            cells.Append(cell, found);
         }
         shared[found].uses.push_back(uint16_t(v));
         indexMap[v] = found;
