@@ -91,6 +91,24 @@ void UiCardSelectState::Step(int direction) {
         Select(next, false);
 }
 
+void UiCardSelectState::EdgeScroll(float pointerX, float seconds) {
+    if (UiCardSelectScrollAtRest(m_scroll))
+        UiCardSelectEdgeScroll(&m_scroll, pointerX, m_visible, seconds);
+}
+
+void UiCardSelectState::Wheel(float amount) {
+    if (UiCardSelectScrollAtRest(m_scroll))
+        UiCardSelectWheelScroll(&m_scroll, amount, m_visible);
+}
+
+void UiCardSelectState::SetVertical(unsigned index, bool vertical) {
+    ASSERT(index < Count());
+    if (vertical)
+        m_cards[index].flags |= UI_CARD_VERTICAL_TEXT;
+    else
+        m_cards[index].flags &= ~uint32_t(UI_CARD_VERTICAL_TEXT);
+}
+
 void UiCardSelectState::Click(int hitIndex, bool activated) {
     if (hitIndex < 0 || unsigned(hitIndex) >= Count() || !UiCardSelectIsOnPath(PathPos(unsigned(hitIndex))))
         return;

@@ -60,6 +60,12 @@ public:
     void SetSelected(int index);
     void Select(int index, bool activated);
     void Step(int direction);
+    // Scrolling by the pointer resting near an edge (x in -1..1) and by the
+    // horizontal wheel, both only while the scroll is at rest.
+    void EdgeScroll(float pointerX, float seconds);
+    void Wheel(float amount);
+    // A caption written downwards along the card.
+    void SetVertical(unsigned index, bool vertical);
     void Click(int hitIndex, bool activated);
 
     // One prepare pass: intro, fade-ins, scroll limits, sizes and hover.

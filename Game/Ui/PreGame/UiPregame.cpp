@@ -427,6 +427,11 @@ void UiPregameSetServices(const UiPregameServices* services) {
     s_services = services ? *services : kDefaultServices;
 }
 
+void UiPregamePlaySound(uint32_t fileId, uint32_t flags) {
+    if (s_services.playSound)
+        s_services.playSound(fileId, flags);
+}
+
 void UiPregameSetScreenProc(uint32_t childCode, FrameProc proc, const char16_t* name) {
     ASSERT(childCode < UI_PREGAME_CHILDREN);
     s_screens[childCode] = {proc, name ? name : (childCode == UI_PREGAME_CHILD_DOWNLOAD ? u"DnStat" : nullptr)};

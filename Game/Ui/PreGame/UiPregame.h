@@ -187,6 +187,8 @@ struct UiPregameServices {
     void (*setListener)(const MathVec3& position, const MathVec3& facing);
 };
 void UiPregameSetServices(const UiPregameServices* services);  // null: defaults
+// A UI sound through the services' player (nothing without one).
+void UiPregamePlaySound(uint32_t fileId, uint32_t flags);
 
 // The procedure of a screen (null: an empty frame) and the name its forms
 // know it by (null: none; the download status frame is "DnStat").

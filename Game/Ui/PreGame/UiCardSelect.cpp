@@ -1,0 +1,433 @@
+// The card carousel control (see UiCardSelect.h).
+#include "Game/Ui/PreGame/UiCardSelect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexOp.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Game/Ui/Controls/UiCtlInstance.h"
+#include "Game/Ui/PreGame/UiCardSelectModels.h"
+#include "Game/Ui/PreGame/UiPregame.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+constexpr float kPickTangent = 0.01f;
+constexpr float kBorderSpeed = 0.5f;
+constexpr float kProjectDepth = 100.0f;
+// Keys that step the choice: left/up go back, right/down go on.
+constexpr uint32_t kKeys[] = {28, 29, 30, 31};
+constexpr uint32_t kGamepadFlags = 184;
+constexpr uint32_t kMouseFlags = FRAME_MOUSE_HWHEEL;
+constexpr uint32_t kHotkeyAnyModifiers = 4;
+constexpr uint32_t kFaceLayerFlags = 0x12;
+constexpr uint32_t kFaceMaterialFlags = 0x20003E0;
+
+struct Card {
+    UiCardModels models;
+    float phase = 0.0f;
+    std::u16string coded;
+    std::u16string decoded;
+};
+
+MathVec3 Cross(const MathVec3& a, const MathVec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+MathVec3 Normalised(const MathVec3& v, const MathVec3& fallback) {
+    const float len2 = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (len2 < 1e-8f)
+        return fallback;
+    const float r = 1.0f / std::sqrt(len2);
+    return {v.x * r, v.y * r, v.z * r};
+}
+
+class CardSelect;
+// The live carousels by frame, for the test helpers.
+std::map<FrameId, CardSelect*> s_live;
+
+class CardSelect : public UiCtlInstance {
+public:
+    ~CardSelect() override {
+        Clear();
+        s_live.erase(m_frameId);
+    }
+
+    void OnCreate(void* data) override {
+        const auto* param = static_cast<const uintptr_t*>(data);
+        ASSERTMSG(param && *param, "msg.createParam");
+        m_params = *reinterpret_cast<const UiCardSelectParams*>(*param);
+        ASSERTMSG(m_params.visibleCards >= 2, "m_params.visibleCards >= 2");
+        m_state = std::make_unique<UiCardSelectState>(m_params.visibleCards);
+        const float w = m_params.cardWidth / 2.0f, h = m_params.cardHeight / 2.0f;
+        m_card = {-w, -h, w, h};
+        UiCardSelectSetPath(m_params, 1.0f, &m_path, &m_fov, &m_visibleWidth);
+        FrameRegisterMsg(m_frameId, FRAME_MSG_TEXT_RELOAD);
+        FrameRegisterMsg(m_frameId, FRAME_MSG_PREPARE);
+        for (uint32_t key : kKeys)
+            FrameRegisterHotkey(m_frameId, key, kHotkeyAnyModifiers);
+        FrameSetGamepadFlags(m_frameId, kGamepadFlags, 0);
+        FrameSetMouseFlags(m_frameId, kMouseFlags, 0);
+        FrameEnableRender3D(m_frameId, true);
+        s_live[m_frameId] = this;
+    }
+
+    void OnDestroy() override {
+        Clear();
+        s_live.erase(m_frameId);
+    }
+
+    bool HandleMessage(const FrameMsgHdr&, void* data, void* out, int32_t* result) override;
+
+    void OnLayout(void* data) override {
+        const auto* rec = static_cast<const FrameLayoutRec*>(data);
+        m_width = rec->clientWidth;
+        m_height = rec->clientHeight;
+        if (m_width > 0.0f && m_height > 0.0f)
+            UiCardSelectSetPath(m_params, m_width / m_height, &m_path, &m_fov, &m_visibleWidth);
+    }
+
+    void OnMouseMove(void* data) override {
+        const auto* rec = static_cast<const FrameMouseRec*>(data);
+        m_pointer = {rec->x, rec->y};
+        m_held = (rec->buttonState & 1) != 0;
+        m_over = rec->over != 0;
+    }
+
+    void OnMouseOver(void* data) override { m_over = reinterpret_cast<uintptr_t>(data) != 0; }
+
+    void OnMouseDown(void* data) override {
+        const auto* rec = static_cast<const FrameMouseRec*>(data);
+        m_pointer = {rec->x, rec->y};
+        const int hit = HitCard(m_pointer);
+        if (hit >= 0)
+            m_state->Click(hit, (rec->clickFlags & 3) != 0);
+        Deliver();
+    }
+
+    void OnKeyDown(void* data) override {
+        const uint32_t key = static_cast<const FrameKeyCodeRec*>(data)->key;
+        if (key == 28 || key == 29)
+            m_state->Step(-1);
+        else if (key == 30 || key == 31)
+            m_state->Step(1);
+        Deliver();
+    }
+
+    void OnWheelHorizontal(void* data) override {
+        const auto* rec = static_cast<const FrameMouseRec*>(data);
+        float amount;
+        std::memcpy(&amount, &rec->button, sizeof(amount));
+        if (PointerOver())
+            m_state->Wheel(amount);
+    }
+
+    void OnPrepare(void* data) override {
+        const float dt = data ? static_cast<const FramePrepareRec*>(data)->elapsed : 0.0f;
+        const bool over = PointerOver();
+        const int hit = over ? HitCard(m_pointer) : -1;
+        if (over)
+            m_state->EdgeScroll(m_pointer.x, dt);
+        m_state->Prepare(dt, hit, over, m_held);
+        PlaceCards(dt);
+        Deliver();
+    }
+
+    void OnRender3d(void*) override {
+        const HGrDevice device = FrameGetDevice();
+        m_list.clear();
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            if (!(m_state->Card(i).flags & UI_CARD_IN_VIEW))
+                continue;
+            const UiCardModels& m = m_cards[i].models;
+            for (HGrModel model : {m.glow, m.face})
+                if (model)
+                    m_list.push_back(model);
+            if (int(i) == m_state->Selected() && m.border)
+                m_list.push_back(m.border);
+        }
+        SetCamera();
+        for (HGrModel model : m_list)
+            GrModelCaptureTransform(model);
+        if (!device)
+            return;
+        GrDevClear(device, DDI_CLEAR_DEPTH, 0);
+        if (!m_list.empty())
+            GrDevDrawModels(device, uint32_t(m_list.size()), m_list.data(), 0);
+        m_list.clear();
+    }
+
+    void OnTextDecoded(void* data) override {
+        const auto* rec = static_cast<const FrameTextDecodedRec*>(data);
+        if (rec->cookie >= m_cards.size())
+            return;
+        m_cards[rec->cookie].decoded = rec->text ? rec->text : u"";
+    }
+
+    void OnTextReload(void*) override {
+        for (uint32_t i = 0; i < m_cards.size(); ++i)
+            Decode(i);
+    }
+
+    const UiCardSelectState* State() const { return m_state.get(); }
+
+    // The index of the first in-view card whose face the normalised point
+    // is over, or -1.
+    int HitCard(MathVec2 point) {
+        if (m_cards.empty() || m_width <= 0.0f || m_height <= 0.0f)
+            return -1;
+        SetCamera();
+        const MathVec3 origin = GrTransformUnproject(point.x, point.y, false);
+        const MathVec3 direction = GrTransformScreenDirection(point.x, point.y);
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            if (!UiCardSelectIsOnPath(m_state->PathPos(i)) || !m_cards[i].models.face)
+                continue;
+            float dist = 1e30f;
+            if (GrModelIntersectRay(m_cards[i].models.face, origin, direction, kPickTangent, &dist, 0))
+                return int(i);
+        }
+        return -1;
+    }
+
+private:
+    // The pointer is over the frame: as the routers track it, or as the last
+    // pointer record said.
+    bool PointerOver() const { return m_over || FrameIsMouseOver(m_frameId); }
+
+    void Clear() {
+        for (Card& card : m_cards)
+            UiCardModelsDestroy(&card.models);
+        m_cards.clear();
+        if (m_state)
+            m_state->Clear();
+    }
+
+    // The carousel's own camera: from in front of the path looking along +z.
+    void SetCamera() {
+        const float r = m_width > 0.0f && m_height > 0.0f ? m_width / m_height : 1.0f;
+        const float a = kProjectDepth * std::tan(m_fov / 2.0f);
+        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+        GrTransformProjectRect(GR_TRANSFORM_PROJECTION, {-a, -a / r, a, a / r}, kProjectDepth);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, {0.0f, 0.0f, UI_CARD_SELECT_CAMERA_Z}, {0.0f, 0.0f, 0.0f},
+                          {0.0f, 1.0f, 0.0f});
+    }
+
+    void PlaceCards(float dt) {
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            const float t = m_state->PathPos(i);
+            if (!UiCardSelectIsOnPath(t))
+                continue;
+            Card& card = m_cards[i];
+            const UiCardSelectCardState& state = m_state->Card(i);
+            card.phase = std::fmod(card.phase + kBorderSpeed * dt, 1.0f);
+            MathVec3 position, tangent;
+            UiCardSelectSplineEval(uint32_t(m_path.size()), m_path.data(), t, &position, &tangent);
+            const MathVec3 x = Normalised(tangent, {1.0f, 0.0f, 0.0f});
+            // The world up made orthogonal to the path's direction.
+            const float d = x.y;
+            const MathVec3 y = Normalised({-d * x.x, 1.0f - d * x.y, -d * x.z}, {0.0f, 1.0f, 0.0f});
+            const MathVec3 z = Cross(x, y);
+            const GrMatrixRow row0 = {x.x, y.x, z.x, position.x};
+            const GrMatrixRow row1 = {x.y, y.y, z.y, position.y};
+            const GrMatrixRow row2 = {x.z, y.z, z.z, position.z};
+            GrTransformIdentity(GR_TRANSFORM_WORLD);
+            GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, row0, row1, row2);
+            // Lying flat before it fades in, upright once it has.
+            GrTransformRotate(GR_TRANSFORM_WORLD, (state.fade.value - 1.0f) * PI / 2.0f, {1.0f, 0.0f, 0.0f});
+            GrTransformScaleUniform(GR_TRANSFORM_WORLD, state.scale.value);
+            for (HGrModel model : {card.models.face, card.models.border, card.models.glow})
+                if (model)
+                    GrModelSetTransform(model, 0);
+            const uint32_t alpha = uint32_t(std::lround(std::clamp(state.fade.value, 0.0f, 1.0f) * 255.0f));
+            for (HGrModel model : {card.models.face, card.models.glow})
+                if (model)
+                    GrModelSetAlpha(model, alpha);
+        }
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+    }
+
+    // The notifications and sounds of what the state did.
+    void Deliver() {
+        for (const UiCardSelectEvent& e : m_state->TakeEvents()) {
+            if (!FrameIsValid(m_frameId))
+                return;
+            if (e.kind == UiCardSelectEvent::Sound) {
+                UiPregamePlaySound(e.id, 0);
+                continue;
+            }
+            if (e.id == UI_CARD_SELECT_NOTIFY_CLICK_DISABLED) {
+                FrameNotify(m_frameId, e.id, uintptr_t(e.index), nullptr);
+            } else {
+                UiCardSelectNotifyRec rec = {e.value, uint32_t(e.index)};
+                FrameNotify(m_frameId, e.id, reinterpret_cast<uintptr_t>(&rec), nullptr);
+            }
+        }
+    }
+
+    void Decode(uint32_t index) {
+        Card& card = m_cards[index];
+        card.decoded.clear();
+        if (!card.coded.empty())
+            FrameDecodeText(m_frameId, reinterpret_cast<TextCodedString>(card.coded.c_str()), index);
+    }
+
+    UiCardSelectParams m_params = {};
+    std::unique_ptr<UiCardSelectState> m_state;
+    MathRect m_card = {};
+    std::vector<Card> m_cards;
+    std::vector<MathVec3> m_path;
+    std::vector<HGrModel> m_list;
+    float m_fov = 0.0f, m_visibleWidth = 0.0f;
+    float m_width = 0.0f, m_height = 0.0f;
+    MathVec2 m_pointer = {0.0f, 0.0f};
+    bool m_held = false;
+    bool m_over = false;
+
+};
+
+bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, int32_t* result) {
+    *result = 1;
+    switch (hdr.msgId) {
+        case UI_CARD_SELECT_MSG_ADD: {
+            const auto* rec = static_cast<const UiCardSelectAddRec*>(data);
+            Card card;
+            card.models = UiCardModelsCreate(m_card, rec->material, rec->texRect);
+            m_cards.push_back(std::move(card));
+            m_state->Add(rec->selectable != 0);
+            return true;
+        }
+        case UI_CARD_SELECT_MSG_CLEAR:
+            Clear();
+            return true;
+        case UI_CARD_SELECT_MSG_DISABLE:
+            m_state->Disable(*static_cast<const uint32_t*>(data));
+            Deliver();
+            return true;
+        case UI_CARD_SELECT_MSG_ENABLE:
+            m_state->Enable(*static_cast<const uint32_t*>(data));
+            return true;
+        case UI_CARD_SELECT_MSG_GET_SELECTED:
+            if (out)
+                *static_cast<int32_t*>(out) = m_state->Selected();
+            return true;
+        case UI_CARD_SELECT_MSG_IS_IN_VIEW: {
+            const uint32_t index = *static_cast<const uint32_t*>(data);
+            ASSERTMSG(index < m_state->Count(), "index < m_count");
+            if (out)
+                *static_cast<uint32_t*>(out) = UiCardSelectIsOnPath(m_state->PathPos(index)) ? 1 : 0;
+            return true;
+        }
+        case UI_CARD_SELECT_MSG_RESTART_FADE:
+            m_state->RestartFade();
+            return true;
+        case UI_CARD_SELECT_MSG_SET_SELECTED:
+            m_state->SetSelected(*static_cast<const int32_t*>(data));
+            return true;
+        case UI_CARD_SELECT_MSG_SET_MATERIAL: {
+            const auto* rec = static_cast<const UiCardSelectMaterialRec*>(data);
+            ASSERTMSG(rec->index < m_cards.size(), "msg.index < m_cards.Count()");
+            if (m_cards[rec->index].models.face && rec->material)
+                GrModelSetMaterial(m_cards[rec->index].models.face, 0, rec->material);
+            return true;
+        }
+        case UI_CARD_SELECT_MSG_SET_TEXT: {
+            const auto* rec = static_cast<const UiCardSelectTextRec*>(data);
+            ASSERTMSG(rec->index < m_cards.size(), "msg.index < m_cards.Count()");
+            m_state->SetVertical(rec->index, (rec->flags & 1) != 0);
+            m_cards[rec->index].coded.clear();
+            if (rec->coded)
+                for (const TextWord* w = rec->coded; *w; ++w)
+                    m_cards[rec->index].coded.push_back(char16_t(*w));
+            Decode(rec->index);
+            return true;
+        }
+        default:
+            *result = 0;
+            return false;
+    }
+}
+
+CardSelect* CardOf(FrameId frame) {
+    const auto found = s_live.find(frame);
+    return found == s_live.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+int32_t UiCardSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CLASS_CREATE) {
+        *static_cast<FrameClassCreateRec*>(data)->styles |= FRAME_STYLE_MOUSE_NDC;
+        return FrameCallBase(hdr, data, out);
+    }
+    return UiCtlInstanceProc<CardSelect>(hdr, data, out);
+}
+
+void UiCardSelectAdd(FrameId frame, bool selectable, HGrMaterial material, const float texRect[4]) {
+    UiCardSelectAddRec rec = {selectable ? 1u : 0u, material, {texRect[0], texRect[1], texRect[2], texRect[3]}};
+    FrameSend(frame, UI_CARD_SELECT_MSG_ADD, &rec, nullptr);
+}
+
+void UiCardSelectSetText(FrameId frame, uint32_t index, TextCodedString coded, bool vertical) {
+    UiCardSelectTextRec rec = {index, vertical ? 1u : 0u, 0, coded};
+    FrameSend(frame, UI_CARD_SELECT_MSG_SET_TEXT, &rec, nullptr);
+}
+
+int32_t UiCardSelectGetSelected(FrameId frame) {
+    int32_t selected = UI_CARD_SELECT_NONE;
+    FrameSend(frame, UI_CARD_SELECT_MSG_GET_SELECTED, nullptr, &selected);
+    return selected;
+}
+
+void UiCardSelectSetSelected(FrameId frame, int32_t index) {
+    FrameSend(frame, UI_CARD_SELECT_MSG_SET_SELECTED, &index, nullptr);
+}
+
+HGrMaterial UiCardSelectMakeMaterialFromTexture(HGrTexture texture) {
+    if (!texture)
+        return nullptr;
+    const uint32_t op = GR_TEXOP_BLEND, layerFlags = kFaceLayerFlags;
+    return GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr, kFaceMaterialFlags, 0);
+}
+
+HGrMaterial UiCardSelectMakeMaterial(const char16_t texturePath[], uint32_t textureFlags) {
+    HGrTexture texture = GrTextureCreateFromFile(texturePath, textureFlags);
+    HGrMaterial material = UiCardSelectMakeMaterialFromTexture(texture);
+    if (texture)
+        GrTextureClose(texture);
+    return material;
+}
+
+uint32_t UiCardSelectLiveCards() {
+    return UiCardModelsLive();
+}
+
+const UiCardSelectState* UiCardSelectGetState(FrameId frame) {
+    CardSelect* self = CardOf(frame);
+    return self ? self->State() : nullptr;
+}
+
+bool UiCardSelectHitTest(FrameId frame, uint32_t index, float x, float y) {
+    CardSelect* self = CardOf(frame);
+    return self && self->HitCard({x, y}) == int(index);
+}

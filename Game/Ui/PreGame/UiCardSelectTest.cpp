@@ -1,0 +1,129 @@
+#include "Game/Ui/PreGame/UiCardSelect.h"
+
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kWhole[4] = {0, 0, 1, 1};
+
+class UiCardSelectTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        m_parent = MakeParent({0, 0}, {800, 600});
+        const uint32_t white = 0xFFFFFFFF;
+        m_material = GrBuildSolidColorMaterialSimple(&white);
+    }
+    void TearDown() override {
+        if (m_carousel && FrameIsValid(m_carousel))
+            FrameDestroy(m_carousel);
+        if (m_material)
+            GrMaterialClose(m_material);
+        EXPECT_EQ(UiCardSelectLiveCards(), 0u);
+        CtlTest::TearDown();
+    }
+    // A carousel of the play-mode choice's shape over the whole parent.
+    void Open(std::vector<bool> selectable, UiCardSelectParams params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4}) {
+        m_params = params;
+        m_carousel = Make(m_parent, UiCardSelectProc, 0, 2, {0, 0}, {800, 600}, reinterpret_cast<uintptr_t>(&m_params));
+        for (bool s : selectable)
+            UiCardSelectAdd(m_carousel, s, m_material, kWhole);
+        for (int i = 0; i < 120; ++i)  // two seconds: every card has faded in
+            Pass(16);
+        TakeNotices();
+    }
+    const UiCardSelectState& State() { return *UiCardSelectGetState(m_carousel); }
+
+    TestDefaultArchive m_archive;
+    UiCardSelectParams m_params = {};
+    HGrMaterial m_material = nullptr;
+    FrameId m_parent = 0, m_carousel = 0;
+};
+
+TEST_F(UiCardSelectTest, CardsFadeInAndStandOnThePath) {
+    Open({true, true, true});
+    ASSERT_EQ(State().Count(), 3u);
+    EXPECT_EQ(UiCardSelectLiveCards(), 3u);
+    for (unsigned i = 0; i < 3; ++i) {
+        EXPECT_TRUE(State().Card(i).flags & UI_CARD_IN_VIEW) << i;
+        EXPECT_NEAR(State().Card(i).fade.value, 1.0f, 0.01f) << i;
+        uint32_t inView = 0, index = i;
+        FrameSend(m_carousel, UI_CARD_SELECT_MSG_IS_IN_VIEW, &index, &inView);
+        EXPECT_EQ(inView, 1u);
+    }
+    // The middle card stands in the middle of the view, its neighbours to
+    // either side.
+    EXPECT_TRUE(UiCardSelectHitTest(m_carousel, 1, 0.0f, 0.0f));
+    EXPECT_TRUE(UiCardSelectHitTest(m_carousel, 0, -0.8f, 0.0f));
+    EXPECT_TRUE(UiCardSelectHitTest(m_carousel, 2, 0.8f, 0.0f));
+    EXPECT_FALSE(UiCardSelectHitTest(m_carousel, 1, 0.0f, 0.95f));
+    FrameSend(m_carousel, UI_CARD_SELECT_MSG_CLEAR, nullptr, nullptr);
+    EXPECT_EQ(UiCardSelectLiveCards(), 0u);
+}
+
+TEST_F(UiCardSelectTest, TheSelectedCardIsDrawnWithItsBorder) {
+    Open({true, true, true});
+    TakeDrawLines();
+    Pass();
+    auto draws = [&] {
+        unsigned n = 0;
+        for (const std::string& line : TakeDrawLines())
+            n += line.find("DRAW_INDEXED") != std::string::npos;
+        return n;
+    };
+    const unsigned plain = draws();
+    EXPECT_GE(plain, 6u) << "a face and a glow for each card";
+    UiCardSelectSetSelected(m_carousel, 1);
+    MouseDown(m_carousel, 0.0f, 0.0f);
+    Pass();
+    EXPECT_GT(draws(), plain);
+}
+
+TEST_F(UiCardSelectTest, AClickChoosesACardAndADisabledOneIsReported) {
+    Open({true, false, true});
+    MouseDown(m_carousel, -0.8f, 0.0f);
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 0);
+    EXPECT_THAT(TakeNotices(), ::testing::Contains(::testing::StartsWith("8:")));
+    MouseDown(m_carousel, 0.0f, 0.0f);
+    EXPECT_THAT(TakeNotices(), ::testing::ElementsAre("9:1"));
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 0);
+}
+
+TEST_F(UiCardSelectTest, KeysStepToTheNextSelectableCardWithWrapAround) {
+    Open({false, true, false, true});
+    Key(m_carousel, 30);
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 1);
+    Key(m_carousel, 30);
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 3);
+    Key(m_carousel, 31);
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 1) << "wraps past the end";
+    Key(m_carousel, 28);
+    EXPECT_EQ(UiCardSelectGetSelected(m_carousel), 3) << "wraps past the start";
+}
+
+TEST_F(UiCardSelectTest, FiveCardsOnFourPlacesScrollNoFurtherThanTwoThirds) {
+    Open({true, true, true, true, true});
+    for (int i = 0; i < 300; ++i) {
+        MouseMove(m_carousel, -0.99f, 0.0f, false);
+        Pass(16);
+    }
+    EXPECT_NEAR(State().Scroll().value, 2.0f / 3.0f, 1e-4f);
+    for (int i = 0; i < 300; ++i) {
+        MouseMove(m_carousel, 0.99f, 0.0f, false);
+        Pass(16);
+    }
+    EXPECT_NEAR(State().Scroll().value, -2.0f / 3.0f, 1e-4f);
+}
+
+}  // namespace
