@@ -35,6 +35,7 @@
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
+#include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiRoot.h"
@@ -118,6 +119,7 @@ bool ProgramUiStart() {
     game.connect = ProgramConnect;
     game.cancelConnect = MissionCliCancel;
     UiGameSetHooks(game);
+    CrScreenFrameInstall();
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);

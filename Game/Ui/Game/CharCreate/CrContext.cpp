@@ -220,8 +220,10 @@ void CrContextSetChapter(CrContext* ctx, uint32_t chapter) {
         ctx->campaign = chapter - 1;
         uint32_t& word = CurrentWord(ctx);
         word = CrAppearanceWith(word, CHAR_APPEARANCE_RACE, ctx->campaign);
-        const uint32_t professionChapter = ConstCharGetProfessionChapter(ctx->profession);
-        const uint32_t profession = professionChapter == 1 || professionChapter == chapter ? ctx->profession : 1;
+        // The chosen profession stays when the new chapter offers it (the
+        // core professions, of chapter 0, are offered in every chapter);
+        // otherwise the first profession takes its place.
+        const uint32_t profession = CrContextIsProfessionAllowed(*ctx, ctx->profession) ? ctx->profession : 1;
         if (ctx->created || ctx->m_netRequestPending) {
             ctx->pendingProfession = profession;
             ctx->lastProfessionSend = ctx->host->NowMs();

@@ -225,6 +225,24 @@ TEST_F(CrContextTest, ChapterKeepsAProfessionOfThatChapterOnly) {
     EXPECT_TRUE(CrContextIsProfessionAllowed(ctx, 2));
 }
 
+TEST_F(CrContextTest, ChapterChangeKeepsACoreProfession) {
+    CrContextSetChapter(&ctx, 3);
+    CrContextOnProfession(&ctx, 1);
+    host.now += 100;
+    CrContextRequestProfession(&ctx, 4);
+    CrContextOnProfession(&ctx, 4);
+    host.now += 100;
+    host.ClearRecords();
+    CrContextSetChapter(&ctx, 1);
+    ASSERT_EQ(host.professionsSent.size(), 1u);
+    EXPECT_EQ(host.professionsSent[0], (std::pair<uint32_t, uint32_t>{1, 4}));
+    CrContextOnProfession(&ctx, 4);
+    host.now += 100;
+    CrContextSetChapter(&ctx, 2);
+    ASSERT_EQ(host.professionsSent.size(), 2u);
+    EXPECT_EQ(host.professionsSent[1], (std::pair<uint32_t, uint32_t>{2, 4}));
+}
+
 TEST_F(CrContextTest, ItemUpdatesFillTheirCreationSlotAndIgnoreUnknownItems) {
     host.itemSlots[11] = 3;  // legs -> creation slot 2
     host.itemSlots[12] = 9;  // no equipment slot

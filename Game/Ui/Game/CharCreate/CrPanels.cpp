@@ -6,6 +6,8 @@ namespace {
 
 constexpr uint32_t kMarkerText[CREATE_STATES] = {348, 349, 351, 346, 347, 350};
 constexpr uint32_t kDescriptionText[10] = {425, 428, 429, 430, 431, 432, 426, 427, 31546, 31547};
+constexpr uint32_t kChapterCardText[3] = {41845, 41846, 41847};
+constexpr uint32_t kProfessionCardText[10] = {2059, 2060, 2061, 2062, 2063, 2064, 2065, 2066, 31556, 34524};
 
 bool HeadTakesNoDye(uint32_t profession) {
     return profession == 6 || profession == 9;
@@ -44,6 +46,14 @@ std::vector<uint32_t> CrProfessionCards(const CrContext& ctx) {
 
 uint32_t CrProfessionDescriptionTextId(uint32_t profession) {
     return profession >= 1 && profession <= 10 ? kDescriptionText[profession - 1] : 0;
+}
+
+uint32_t CrChapterCardTextId(uint32_t chapter) {
+    return chapter >= 1 && chapter <= 3 ? kChapterCardText[chapter - 1] : 0;
+}
+
+uint32_t CrProfessionCardTextId(uint32_t profession) {
+    return profession >= 1 && profession <= 10 ? kProfessionCardText[profession - 1] : 0;
 }
 
 uint32_t CrSexCardTextId(uint32_t sex) {

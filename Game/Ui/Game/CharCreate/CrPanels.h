@@ -22,6 +22,10 @@ uint32_t CrStepBarCamera(unsigned step, bool* reached);
 // allows), and its description text id (0 outside 1..10).
 std::vector<uint32_t> CrProfessionCards(const CrContext& ctx);
 uint32_t CrProfessionDescriptionTextId(uint32_t profession);
+// The card labels of the chapters (1..3, else 0) and the professions
+// (1..10, else 0).
+uint32_t CrChapterCardTextId(uint32_t chapter);
+uint32_t CrProfessionCardTextId(uint32_t profession);
 // Label of the sex cards: sex 0 -> 421, sex 1 -> 420.
 uint32_t CrSexCardTextId(uint32_t sex);
 // The chapter the chapter panel starts with.

@@ -5,11 +5,17 @@
 #include <memory>
 #include <string>
 
+#include "Engine/Controls/CtlDef.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Controls/UiCtlInstance.h"
+#include "Engine/Text/Text.h"
 #include "Game/Ui/Game/CharCreate/CrHostLive.h"
+#include "Game/Ui/Game/CharCreate/CrName.h"
+#include "Game/Ui/Game/CharCreate/CrRows.h"
 #include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
+#include "Game/Ui/UiGame.h"
 
 namespace {
 
@@ -18,14 +24,6 @@ bool s_mobile = false;
 CrHost* s_testContextHost = nullptr;
 CrScreenHost* s_testScreenHost = nullptr;
 std::map<FrameId, CrScreen*> s_screens;
-
-// Message to the name panel: copy the typed name {count of units, buffer}.
-constexpr uint32_t CR_NAME_MSG_READ = 84;
-constexpr uint32_t CR_NAME_MSG_RELEASE_FOCUS = 85;
-struct CrNameRead {
-    uint32_t units;
-    char16_t* buffer;
-};
 
 const uint32_t kSubscriptions[] = {
     CR_MSG_STATE,       CR_MSG_CAN_CREATE,      FRAME_MSG_PRE_RENDER,   70,
@@ -44,12 +42,10 @@ std::u16string Utf16(const char* text) {
 class CrScreenFrame : public UiCtlInstance {
 public:
     void OnCreate(void* data) override {
-        CrScreenCreateParam param{};
-        if (data) {
-            const uintptr_t address = *static_cast<uintptr_t*>(data);
-            if (address)
-                param = *reinterpret_cast<const CrScreenCreateParam*>(address);
-        }
+        // The game frame gives the PvP flag; the pre-game scene is its
+        // child beside this screen.
+        const uint32_t pvp = data && *static_cast<uintptr_t*>(data) ? 1 : 0;
+        const FrameId pregame = FrameGetChild(FrameGetParent(m_frameId), UI_GAME_CHILD_PREGAME);
         if (s_testContextHost) {
             m_contextHost = s_testContextHost;
         } else {
@@ -59,10 +55,10 @@ public:
         if (s_testScreenHost) {
             m_host = s_testScreenHost;
         } else {
-            m_liveHost = std::make_unique<CrScreenHostLive>(m_frameId, param.pregameFrame);
+            m_liveHost = std::make_unique<CrScreenHostLive>(m_frameId, pregame);
             m_host = m_liveHost.get();
         }
-        CrScreenCreate(&m_screen, m_contextHost, m_host, param.pregameFrame, param.pvp != 0);
+        CrScreenCreate(&m_screen, m_contextHost, m_host, pregame, pvp != 0);
         MakePanel(CR_PANEL_DOLL);
         UpdatePanels();
         for (uint32_t msg : kSubscriptions)
@@ -147,8 +143,13 @@ private:
         if (panel)
             return panel;
         const CrPanelRow& row = CrPanelGetRow(child);
-        panel = FrameCreate(m_frameId, 0, child, s_panelProc[child], reinterpret_cast<uintptr_t>(&m_screen.context),
-                            Utf16(row.name).c_str());
+        const FrameProc proc = s_panelProc[child] ? s_panelProc[child] : CrRowDefaultProc(child);
+        panel = FrameCreate(m_frameId, CrRowButtonStyles(child), child, proc,
+                            reinterpret_cast<uintptr_t>(&m_screen.context), Utf16(row.name).c_str());
+        if (row.dialog)
+            FrameSubclass(panel, CtlDefDlgProc, 0);
+        if (row.layer)
+            FrameSetLayer(panel, static_cast<int32_t>(row.layer));
         return panel;
     }
 
@@ -163,6 +164,11 @@ private:
                 FrameShow(panel, true);
                 if (child == CR_PANEL_STATE_CREATE)
                     FrameEnable(panel, CrContextCanCreate(m_screen.context) && !m_screen.context.created);
+                if (CrPanelGetRow(child).dialog)
+                    FrameSetFocus(panel);
+                if (child == CR_PANEL_STATE_TITLE)
+                    FrameSend(panel, CR_TITLE_MSG_SET_TEXT,
+                              const_cast<char16_t*>(TextEncodeId(CrStepGetRow(step).titleTextId)), nullptr);
             } else if (const FrameId panel = FrameGetChild(m_frameId, child)) {
                 FrameShow(panel, false);
             }
@@ -210,4 +216,8 @@ void CrScreenFrameSetHosts(CrHost* contextHost, CrScreenHost* screenHost) {
 CrScreen* CrScreenFrameGetScreen(FrameId frame) {
     const auto it = s_screens.find(frame);
     return it == s_screens.end() ? nullptr : it->second;
+}
+
+void CrScreenFrameInstall() {
+    UiGameSetScreenProc(UI_GAME_CHILD_CHAR_CREATE, CrScreenFrameProc);
 }

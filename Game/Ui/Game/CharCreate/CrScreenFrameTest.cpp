@@ -3,48 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Frame/FrameTestUtil.h"
-#include "Game/Ui/Game/CharCreate/CrFakeHostTestUtil.h"
-#include "Game/Ui/Game/CharCreate/CrFakeScreenHostTestUtil.h"
+#include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
 
 namespace {
-
-// Hands the context's messages to the frames, as the live host does.
-class CrForwardingHost : public CrFakeHost {
-public:
-    void Broadcast(uint32_t msg, uint32_t param) override {
-        CrFakeHost::Broadcast(msg, param);
-        FrameBroadcast(msg, &param, nullptr);
-    }
-};
-
-class CrScreenFrameTest : public FrameTest {
-protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        CrScreenFrameSetHosts(&contextHost, &host);
-        CrScreenFrameSetMobile(false);
-        param = {0, 0};
-        frame = FrameCreate(m_root, 0, 3, CrScreenFrameProc, reinterpret_cast<uintptr_t>(&param), u"CharCreate");
-        screen = CrScreenFrameGetScreen(frame);
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        CrScreenFrameSetHosts(nullptr, nullptr);
-        FrameTest::TearDown();
-    }
-    bool Shown(uint32_t child) {
-        const FrameId panel = FrameGetChild(frame, child);
-        return panel && FrameIsShown(panel);
-    }
-    void Click(uint32_t child) { FrameNotify(FrameGetChild(frame, child), 7, 0, nullptr); }
-
-    CrForwardingHost contextHost;
-    CrFakeScreenHost host;
-    CrScreenCreateParam param{};
-    FrameId frame = 0;
-    CrScreen* screen = nullptr;
-};
 
 TEST_F(CrScreenFrameTest, StepsShowTheirPanelsAndKeepTheOthersHidden) {
     EXPECT_EQ(screen->context.state, 0u);
@@ -83,6 +44,9 @@ TEST_F(CrScreenFrameTest, BroadcastsReachTheContextAndTheQueriesAnswer) {
 }
 
 TEST_F(CrScreenFrameTest, CreateButtonFollowsCanCreateAndThePlayResultEndsTheFlow) {
+    // The chapter panel's first profession request is answered.
+    uint32_t own[3] = {host.playerAgent, 1, 0};
+    FrameBroadcast(CR_UI_MSG_PROFESSIONS, own, nullptr);
     for (int i = 0; i < 5; ++i)
         Click(CR_PANEL_STATE_NEXT);
     const FrameId create = FrameGetChild(frame, CR_PANEL_STATE_CREATE);

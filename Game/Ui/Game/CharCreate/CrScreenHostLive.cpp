@@ -8,14 +8,8 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Char/UiChList.h"
+#include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
 #include "Game/Ui/UiError.h"
-
-namespace {
-
-// The pre-game scene's answer to "which slot for the new character".
-constexpr uint32_t CR_PREGAME_MSG_NEW_SLOT = 91;
-
-}  // namespace
 
 // The creation screen's button sound comes with the UI sound set; silent
 // until then.
@@ -59,7 +53,7 @@ void CrScreenHostLive::WriteSlotOrder(const std::vector<std::u16string>& names, 
 
 uint32_t CrScreenHostLive::NewCharacterSlot() {
     uint32_t slot = 0;
-    if (FrameSend(m_pregame, CR_PREGAME_MSG_NEW_SLOT, nullptr, &slot) != 0)
+    if (CrPregameSend(m_pregame, CR_PREGAME_MSG_NEW_SLOT, nullptr, &slot) != 0)
         return slot;
     // Without a scene to ask, the new character takes the slot after the
     // existing ones.
