@@ -33,6 +33,11 @@ uint32_t& CurrentWord(CrContext* ctx) {
     return ctx->appearance[ctx->campaign][ctx->sex][ctx->profession];
 }
 
+// The campaign the current word belongs to.
+unsigned CurrentCampaign(const CrContext& ctx) {
+    return CrAppearanceGet(ctx.appearance[ctx.campaign][ctx.sex][ctx.profession], CHAR_APPEARANCE_RACE);
+}
+
 bool Elapsed(uint32_t now, uint32_t since, uint32_t ms) {
     return now - since >= ms;
 }
@@ -161,6 +166,23 @@ bool CrContextCanCreate(const CrContext& ctx) {
 bool CrContextIsProfessionAllowed(const CrContext& ctx, uint32_t profession) {
     const uint32_t chapter = ConstCharGetProfessionChapter(profession);
     return chapter == 0 || chapter == ctx.chapter;
+}
+
+unsigned CrContextGetChoiceCount(const CrContext& ctx, unsigned property) {
+    t_countHost = ctx.host;
+    const unsigned count = CrAppearanceGetChoiceCount(CompositeCount, CurrentCampaign(ctx), ctx.sex,
+                                                      ctx.profession, property);
+    t_countHost = nullptr;
+    return count;
+}
+
+uint32_t CrContextGetChoiceValue(const CrContext& ctx, unsigned property, unsigned index) {
+    return CrAppearanceIndexToValue(property, index, CurrentCampaign(ctx), ctx.sex, ctx.profession);
+}
+
+uint32_t CrContextGetChoiceIndex(const CrContext& ctx, unsigned property) {
+    return CrAppearanceValueToIndex(property, CrContextGetAppearance(ctx, property), CurrentCampaign(ctx), ctx.sex,
+                                    ctx.profession);
 }
 
 void CrContextSetAppearance(CrContext* ctx, unsigned property, unsigned index) {

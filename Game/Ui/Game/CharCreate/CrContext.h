@@ -101,6 +101,13 @@ bool CrContextIsSlotBusy(const CrContext& ctx, unsigned slot);
 bool CrContextCanCreate(const CrContext& ctx);
 bool CrContextIsProfessionAllowed(const CrContext& ctx, uint32_t profession);
 
+// The choices a grid offers for a property in the current word's campaign,
+// sex and profession (at most 16), the value choice `index` stores, and the
+// choice showing the property's current value.
+unsigned CrContextGetChoiceCount(const CrContext& ctx, unsigned property);
+uint32_t CrContextGetChoiceValue(const CrContext& ctx, unsigned property, unsigned index);
+uint32_t CrContextGetChoiceIndex(const CrContext& ctx, unsigned property);
+
 // The item equipment slot of a creation slot (CR_EQUIP_SLOT_NONE for none).
 uint32_t CrSlotGetEquipSlot(unsigned slot);
 // The dye value of creation colour index 0..7; 0 (none) beyond.

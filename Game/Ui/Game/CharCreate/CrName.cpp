@@ -135,7 +135,8 @@ int32_t CrNameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_CLASS_CREATE) {
         // The name entry sits on the game's framed panel.
         *static_cast<FrameClassCreateRec*>(data)->baseProc = UiArtFrameProc;
-        return 1;
+        *static_cast<FrameClassCreateRec*>(data)->baseParam = 0;
+        return 0;
     }
     return UiCtlInstanceProc<CrNamePanel>(hdr, data, out);
 }

@@ -7,6 +7,8 @@
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Game/Ui/Game/CharCreate/CrAppearancePanels.h"
+#include "Game/Ui/Game/CharCreate/CrDoll.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
 #include "Game/Ui/Game/CharCreate/CrScreen.h"
 #include "Game/Ui/Game/CharCreate/CrStepPanels.h"
@@ -43,8 +45,10 @@ ButtonRow ButtonOf(unsigned child) {
 int32_t CrStepButtonProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
     case FRAME_MSG_CLASS_CREATE: {
+        // The row's parameter is the context, not a label for the button.
         auto* rec = static_cast<FrameClassCreateRec*>(data);
         *rec->baseProc = UiCtlBtnProc;
+        *rec->baseParam = 0;
         return 0;
     }
     case FRAME_MSG_POST_CREATE: {
@@ -67,6 +71,7 @@ int32_t CrTitleProc(const FrameMsgHdr& hdr, void* data, void* out) {
         auto* rec = static_cast<FrameClassCreateRec*>(data);
         *rec->styles |= CTLTEXT_STYLE_HCENTER | CTLTEXT_STYLE_SINGLE_LINE | CTLTEXT_STYLE_VCENTER;
         *rec->baseProc = CtlTextProc;
+        *rec->baseParam = 0;
         return 0;
     }
     case FRAME_MSG_POST_CREATE: {
@@ -87,6 +92,7 @@ int32_t CrCameraHelpProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
     case FRAME_MSG_CLASS_CREATE:
         *static_cast<FrameClassCreateRec*>(data)->baseProc = UiArtFrameProc;
+        *static_cast<FrameClassCreateRec*>(data)->baseParam = 0;
         return 0;
     case FRAME_MSG_CREATE: {
         const FrameId text = FrameCreate(hdr.frameId, 256, 0, CtlTextProc, 0, u"TxtHelp");
@@ -104,15 +110,15 @@ int32_t CrCameraHelpProc(const FrameMsgHdr& hdr, void* data, void* out) {
 FrameProc CrRowDefaultProc(unsigned child) {
     switch (child) {
     case CR_PANEL_APPEARANCE:
-        return nullptr;
+        return CrAppearanceGroupProc;
     case CR_PANEL_BODY_SCALE:
-        return nullptr;
+        return CrBodyScaleProc;
     case CR_PANEL_CAMERA_HELP:
         return CrCameraHelpProc;
     case CR_PANEL_CHAPTER:
         return CrChapterProc;
     case CR_PANEL_DOLL:
-        return nullptr;
+        return CrDollProc;
     case CR_PANEL_ITEM_COLOR:
         return nullptr;
     case CR_PANEL_NAME:

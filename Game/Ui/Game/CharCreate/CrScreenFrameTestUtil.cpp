@@ -15,10 +15,10 @@ int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
         uint32_t word = 0;
         if (hdr.msgId == CR_PREGAME_MSG_CAMERA || hdr.msgId == CR_PREGAME_MSG_SHOW)
             word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
-        else if (data && hdr.msgId != CR_PREGAME_MSG_PIECE)
-            memcpy(&word, data, sizeof(word));
+        else if (data && hdr.msgId == CR_PREGAME_MSG_PIECE)
+            word = static_cast<const uint32_t*>(data)[0] * 16 + static_cast<const uint32_t*>(data)[1];
         else if (data)
-            memcpy(&word, static_cast<const uint32_t*>(data), sizeof(word));
+            memcpy(&word, data, sizeof(word));
         CrSceneLog().emplace_back(hdr.msgId, word);
         if (hdr.msgId == CR_PREGAME_MSG_EXTENT && out)
             memcpy(out, s_extent, sizeof(s_extent));
@@ -49,6 +49,7 @@ void CrScreenFrameTest::SetUp() {
     CrSceneLog().clear();
     CrSceneSetExtent(0, 0);
     CrScreenFrameSetHosts(&contextHost, &host);
+    CrDollSetHost(&dollHost);
     CrScreenFrameSetMobile(false);
     game = MakeParent({0, 0}, {1024, 768});
     scene = FrameCreate(game, 0, UI_GAME_CHILD_PREGAME, SceneProc, 0, nullptr);
@@ -62,6 +63,7 @@ void CrScreenFrameTest::TearDown() {
     if (FrameIsValid(frame))
         FrameDestroy(frame);
     CrScreenFrameSetHosts(nullptr, nullptr);
+    CrDollSetHost(nullptr);
     CtlTest::TearDown();
 }
 

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Game/Ui/Game/CharCreate/CrDoll.h"
 #include "Game/Ui/Game/CharCreate/CrFakeHostTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrFakeScreenHostTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
@@ -19,7 +22,27 @@ public:
     void Broadcast(uint32_t msg, uint32_t param) override;
 };
 
-// What the pre-game scene was sent: {message, first data word}.
+// The preview driver's item client and archive: items by equipment slot,
+// the items whose files are not in yet, the items the client knows.
+class CrFakeDollHost : public CrDollHost {
+public:
+    std::map<uint32_t, uint32_t> equipped;  // equipment slot -> item
+    std::set<uint32_t> missing;
+    std::set<uint32_t> unknown;
+    uint32_t budget = 60;
+    unsigned ticks = 0;
+    uint32_t EquippedItem(uint32_t e) override {
+        const auto it = equipped.find(e);
+        return it == equipped.end() ? 0 : it->second;
+    }
+    bool ItemKnown(uint32_t item) override { return !unknown.count(item); }
+    bool ItemFilesReady(uint32_t item) override { return !missing.count(item); }
+    void Tick(float) override { ++ticks; }
+    void SetTextureBudget(uint32_t perFrame) override { budget = perFrame; }
+};
+
+// What the pre-game scene was sent: {message, first data word} (pieces:
+// {item, equipment slot} as item * 16 + slot).
 std::vector<std::pair<uint32_t, uint32_t>>& CrSceneLog();
 // The scene's answer to the preview's extent query.
 void CrSceneSetExtent(float lower, float upper);
@@ -37,6 +60,7 @@ protected:
     int32_t LastCamera();
 
     TestDefaultArchive archive{"hm-charcreate"};
+    CrFakeDollHost dollHost;
     CrForwardingHost contextHost;
     CrFakeScreenHost host;
     FrameId game = 0;

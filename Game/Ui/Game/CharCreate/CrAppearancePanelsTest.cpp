@@ -1,0 +1,165 @@
+#include "Game/Ui/Game/CharCreate/CrAppearancePanels.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Engine/Controls/CtlSlider.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Game/CharCreate/CrGrid.h"
+#include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
+#include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
+
+namespace {
+
+// The doll under the cells: the words each cell was told to show, in order.
+std::vector<std::pair<FrameId, uint32_t>>& DollLog() {
+    static std::vector<std::pair<FrameId, uint32_t>> log;
+    return log;
+}
+int32_t RecordingDoll(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == CR_DOLL_MSG_SET_APPEARANCE) {
+        DollLog().emplace_back(hdr.frameId, *static_cast<const uint32_t*>(data));
+        return 1;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+class CrAppearancePanelsTest : public CrScreenFrameTest {
+protected:
+    void SetUp() override {
+        CrAppearanceSetDollProc(RecordingDoll);
+        DollLog().clear();
+        CrScreenFrameTest::SetUp();
+        uint32_t own[3] = {host.playerAgent, 1, 0};
+        FrameBroadcast(CR_UI_MSG_PROFESSIONS, own, nullptr);
+        GoTo(3);
+        Pass();
+    }
+    void TearDown() override {
+        CrScreenFrameTest::TearDown();
+        CrAppearanceSetDollProc(nullptr);
+    }
+    FrameId Grid(uint32_t i) { return FrameGetChild(Panel(CR_PANEL_APPEARANCE), i); }
+    FrameId Cell(uint32_t grid, unsigned i) { return FrameGetChild(Grid(grid), CR_GRID_CHILD_FIRST_CELL + i); }
+    uint32_t Choice(unsigned property) { return CrContextGetChoiceIndex(screen->context, property); }
+    unsigned Count(unsigned property) { return CrContextGetChoiceCount(screen->context, property); }
+    // Appearance words shown since the log was cleared, per cell.
+    size_t Shown() { return DollLog().size(); }
+};
+
+TEST_F(CrAppearancePanelsTest, OpenGridMovesByArrowKeysAndAClosedOneIgnoresThem) {
+    ASSERT_TRUE(CrGridIsOpen(Grid(CR_GRID_HAIR_STYLE)));
+    EXPECT_FALSE(CrGridIsOpen(Grid(CR_GRID_FACE)));
+    const unsigned n = Count(CHAR_APPEARANCE_HAIR_STYLE);
+    ASSERT_GE(n, 2u);
+    CrContextSetAppearance(&screen->context, CHAR_APPEARANCE_HAIR_STYLE, 0);
+    Key(Grid(CR_GRID_HAIR_STYLE), CR_KEY_RIGHT);
+    EXPECT_EQ(Choice(CHAR_APPEARANCE_HAIR_STYLE), 1u);
+    Key(Grid(CR_GRID_HAIR_STYLE), CR_KEY_LEFT);
+    Key(Grid(CR_GRID_HAIR_STYLE), CR_KEY_LEFT);
+    EXPECT_EQ(Choice(CHAR_APPEARANCE_HAIR_STYLE), n - 1) << "left from the first choice wraps to the last";
+    const uint32_t face = Choice(CHAR_APPEARANCE_FACE);
+    Key(Grid(CR_GRID_FACE), CR_KEY_RIGHT);
+    EXPECT_EQ(Choice(CHAR_APPEARANCE_FACE), face);
+}
+
+TEST_F(CrAppearancePanelsTest, PointerOpensTheGridUnderItAndClosesTheOthers) {
+    FrameId frames[2] = {Cell(CR_GRID_FACE, 0), 0};
+    FrameBroadcastSys(FRAME_MSG_HOVER_CHANGED, frames, nullptr);
+    EXPECT_TRUE(CrGridIsOpen(Grid(CR_GRID_FACE)));
+    for (uint32_t g : {CR_GRID_HAIR_STYLE, CR_GRID_HAIR_COLOR, CR_GRID_SKIN_COLOR})
+        EXPECT_FALSE(CrGridIsOpen(Grid(g))) << g;
+    // A frame outside the grids changes nothing.
+    frames[0] = Panel(CR_PANEL_STATE_NEXT);
+    FrameBroadcastSys(FRAME_MSG_HOVER_CHANGED, frames, nullptr);
+    EXPECT_TRUE(CrGridIsOpen(Grid(CR_GRID_FACE)));
+}
+
+TEST_F(CrAppearancePanelsTest, FaceChangeRefreshesAnOpenGridOneCellPerTickButHeightDoesNot) {
+    const unsigned n = Count(CHAR_APPEARANCE_HAIR_STYLE);
+    Advance(1.0f);  // any refresh under way ends
+    DollLog().clear();
+    CrContextSetAppearance(&screen->context, CHAR_APPEARANCE_HEIGHT, 3);
+    Advance(1.0f);
+    EXPECT_EQ(Shown(), 0u) << "the height does not change a cell";
+
+    CrContextSetAppearance(&screen->context, CHAR_APPEARANCE_FACE, Choice(CHAR_APPEARANCE_FACE) == 0 ? 1 : 0);
+    EXPECT_EQ(Shown(), 0u);
+    for (unsigned i = 0; i < n; ++i) {
+        Advance(1.0f / 32);
+        ASSERT_EQ(Shown(), i + 1u) << i;
+        EXPECT_EQ(DollLog()[i].first, Cell(CR_GRID_HAIR_STYLE, i));
+        const uint32_t word = DollLog()[i].second;
+        EXPECT_EQ(CrAppearanceGet(word, CHAR_APPEARANCE_FACE), CrContextGetAppearance(screen->context, CHAR_APPEARANCE_FACE));
+        EXPECT_EQ(CrAppearanceGet(word, CHAR_APPEARANCE_HAIR_STYLE),
+                  CrContextGetChoiceValue(screen->context, CHAR_APPEARANCE_HAIR_STYLE, i));
+        EXPECT_EQ(CrAppearanceGet(word, CHAR_APPEARANCE_HEIGHT), 0xfu);
+    }
+    Advance(1.0f);
+    EXPECT_EQ(Shown(), n);
+}
+
+TEST_F(CrAppearancePanelsTest, ClickingACellChoosesItAndCellsPastTheChoicesStayHidden) {
+    const unsigned n = Count(CHAR_APPEARANCE_HAIR_STYLE);
+    MouseDown(Cell(CR_GRID_HAIR_STYLE, n - 1), 2, 2);
+    EXPECT_EQ(Choice(CHAR_APPEARANCE_HAIR_STYLE), n - 1);
+    for (unsigned i = 0; i < CR_GRID_CELLS; ++i)
+        EXPECT_EQ(FrameIsShown(Cell(CR_GRID_HAIR_STYLE, i)), i < n) << i;
+}
+
+TEST_F(CrAppearancePanelsTest, HeightSliderStoresItsValueAndSpansThePreview) {
+    GoTo(4);
+    const FrameId body = Panel(CR_PANEL_BODY_SCALE);
+    const FrameId slider = FrameGetChild(body, CR_BODY_CHILD_SLIDER);
+    ASSERT_NE(slider, 0u);
+    FrameNotify(slider, CTL_SLIDER_NOTIFY_CHANGED, static_cast<uintptr_t>(static_cast<intptr_t>(-8)), nullptr);
+    EXPECT_EQ(CrHeightFromWord(CrContextGetAppearanceWord(screen->context)), -8);
+    FrameNotify(slider, CTL_SLIDER_NOTIFY_ENDED, 7, nullptr);
+    EXPECT_EQ(CrHeightFromWord(CrContextGetAppearanceWord(screen->context)), 7);
+
+    CrSceneSetExtent(-0.5f, 0.5f);
+    Pass();
+    Pass();  // placed during the first frame, laid out in the second
+    const MathRect rect = FrameGetOuterRect(slider);
+    const MathVec2 p = FrameNormToClient(FrameGetParent(body), {0, -0.5f});
+    const MathVec2 q = FrameNormToClient(FrameGetParent(body), {0, 0.5f});
+    EXPECT_NEAR(rect.y1 - rect.y0, q.y - p.y + 32, 0.5f);
+    EXPECT_NEAR(rect.y0, p.y - 48, 0.5f);
+
+    // An extent the scene cannot give fades the slider out.
+    CrSceneSetExtent(0, 0);
+    Pass();
+    EXPECT_TRUE(FrameIsFading(slider));
+}
+
+TEST_F(CrAppearancePanelsTest, PreviewHoldsAPieceUntilItsFilesArriveAndShowsTheHeadOnlyInTheBodyStep) {
+    // Equipment slot 2 torso (creation slot 1), 4 head (creation slot 0).
+    dollHost.equipped = {{2, 100}, {4, 200}};
+    dollHost.missing = {100};
+    CrSceneLog().clear();
+    FrameBroadcast(CR_MSG_STATE, &screen->context.state, nullptr);
+    const FrameId download = FrameGetChild(Panel(CR_PANEL_DOLL), CR_DOLL_CHILD_DOWNLOAD);
+    EXPECT_NE(FrameGetChild(download, 3), 0u) << "the torso's icon";
+    auto sent = [](uint32_t item, uint32_t e) {
+        for (const auto& m : CrSceneLog())
+            if (m.first == CR_PREGAME_MSG_PIECE && m.second == item * 16 + e)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(sent(100, 2));
+    EXPECT_TRUE(sent(0, 4)) << "no head outside the body step";
+    dollHost.missing.clear();
+    Pass();
+    EXPECT_TRUE(sent(100, 2));
+
+    CrSceneLog().clear();
+    GoTo(4);
+    EXPECT_FALSE(sent(200, 4));
+    CrContextSetShowHead(&screen->context, true);
+    EXPECT_TRUE(sent(200, 4));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The preview driver "Doll" keeps the 3-D character of the pre-game scene in
+// step with the creation context: its appearance word and the equipment
+// pieces the server put on the creation character, each held back (and
+// listed by the download wait "Download", its child 0) until the piece's
+// model files are in the data archive. It lifts the renderer's texture
+// update budget while it lives, so dyes and looks show without a frame's
+// delay.
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Frame/FrameMsg.h"
+
+// Messages to the download wait: an equipment slot whose piece waits, and
+// one whose piece arrived.
+constexpr uint32_t CR_DOWNLOAD_MSG_WAIT = 84;
+constexpr uint32_t CR_DOWNLOAD_MSG_DONE = 85;
+constexpr uint32_t CR_DOLL_CHILD_DOWNLOAD = 0;
+// The download wait's text, and the first of its icons (child e + 1 for
+// equipment slot e).
+constexpr uint32_t CR_DOWNLOAD_CHILD_TEXT = 0;
+
+// What the driver needs of the item client and the data archive; the
+// running program's is CrDollHostLive, tests give their own.
+class CrDollHost {
+public:
+    virtual ~CrDollHost() = default;
+    // The item the item client sees in an equipment slot of the player's
+    // inventory; 0 for none or before the inventory exists.
+    virtual uint32_t EquippedItem(uint32_t equipSlot) = 0;
+    virtual bool ItemKnown(uint32_t item) = 0;
+    // Whether every model file of the item is in the archive; asks for the
+    // missing ones.
+    virtual bool ItemFilesReady(uint32_t item) = 0;
+    // The per-frame upkeep of the model system (pending composites, model
+    // clock).
+    virtual void Tick(float seconds) = 0;
+    virtual void SetTextureBudget(uint32_t updatesPerFrame) = 0;
+};
+class CrDollHostLive : public CrDollHost {
+public:
+    uint32_t EquippedItem(uint32_t equipSlot) override;
+    bool ItemKnown(uint32_t item) override;
+    bool ItemFilesReady(uint32_t item) override;
+    void Tick(float seconds) override;
+    void SetTextureBudget(uint32_t updatesPerFrame) override;
+};
+// Tests give the drivers created next their own host (null: the live one).
+void CrDollSetHost(CrDollHost* host);
+
+// Whether a file of the archive is ready: the first ask for a file id
+// requests its download; a file once ready stays ready.
+bool CrDollFileIsReady(uint32_t fileId);
+// Forgets the files asked about (at the driver's class unregistration).
+void CrDollFileCacheClear();
+
+int32_t CrDollProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t CrDownloadProc(const FrameMsgHdr& hdr, void* data, void* out);
