@@ -45,3 +45,32 @@ extern const DlgOptGeneralCheck kDlgOptGeneralChecks[24];
 
 // The audio list's item that makes the audio follow the text language.
 constexpr uint32_t DLG_OPT_AUDIO_MATCH_TEXT = 0xFFFF;
+
+// The key-binding page: pick an action, see its keys, capture a key in the
+// small field and assign it (a key bound to another action moves), remove
+// a key, restore the defaults or undo every change since the page opened.
+// Every change is stored at once. At most one page exists.
+int32_t DlgKeyProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The capture field: swallows characters, captures the key pressed and
+// tells its parent DLG_KEY_NOTIFY_CAPTURED with the key (0xFFFFFFFF when
+// Backspace cleared a shown key).
+int32_t DlgKeyCaptureProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+enum : uint32_t {
+    DLG_KEY_CODE_HEADER = 0,
+    DLG_KEY_CODE_ACTION_LABEL = 1,
+    DLG_KEY_CODE_ACTIONS = 2,
+    DLG_KEY_CODE_DESCRIPTION = 3,
+    DLG_KEY_CODE_KEYS_LABEL = 4,
+    DLG_KEY_CODE_KEYS = 5,
+    DLG_KEY_CODE_CAPTURE_LABEL = 6,
+    DLG_KEY_CODE_CAPTURE_TEXT = 7,
+    DLG_KEY_CODE_CAPTURE = 8,
+    DLG_KEY_CODE_ASSIGN = 9,
+    DLG_KEY_CODE_REMOVE = 10,
+    DLG_KEY_CODE_DEFAULTS = 11,
+    DLG_KEY_CODE_UNDO = 12,
+    DLG_KEY_NOTIFY_CAPTURED = 13,
+};
+// The key that can never be bound (the frame system's unknown key).
+constexpr uint32_t DLG_KEY_UNBINDABLE = 116;

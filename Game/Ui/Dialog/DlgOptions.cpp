@@ -46,7 +46,7 @@ const PageInfo kPages[DLG_OPTIONS_PAGES] = {
     {DlgOptGeneralProc, 38697, true, false},
     {nullptr, 38700, true, false},
     {nullptr, 38701, true, false},
-    {nullptr, 38699, false, true},
+    {DlgKeyProc, 38699, false, true},
     {DlgCustomizeProc, 38698, false, true},
     {nullptr, 79605, true, false},
 };
