@@ -74,3 +74,30 @@ enum : uint32_t {
 };
 // The key that can never be bound (the frame system's unknown key).
 constexpr uint32_t DLG_KEY_UNBINDABLE = 116;
+
+// The sound page: master and channel volumes, muting in the background,
+// quality, software 3-D sound, stereo optimisation, the device in use, a
+// button that restores the sound defaults and the music plug-in's state.
+// Every change goes to the sound system and the preferences at once.
+int32_t DlgOptSoundProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Sets every control from the sound system's current values.
+void DlgOptSoundRefresh(FrameId page);
+
+enum : uint32_t {
+    DLG_OPT_SOUND_HEADER = 0,
+    DLG_OPT_SOUND_MASTER = 2,
+    DLG_OPT_SOUND_MUSIC = 4,
+    DLG_OPT_SOUND_BACKGROUND = 6,
+    DLG_OPT_SOUND_EFFECTS = 8,
+    DLG_OPT_SOUND_DIALOG = 10,
+    DLG_OPT_SOUND_INTERFACE = 12,
+    DLG_OPT_SOUND_MUTE_INACTIVE = 13,
+    DLG_OPT_SOUND_QUALITY = 17,
+    DLG_OPT_SOUND_STEREO = 18,
+    DLG_OPT_SOUND_DEVICE = 19,
+    DLG_OPT_SOUND_SOFTWARE_3D = 20,
+    DLG_OPT_SOUND_DEFAULTS = 21,
+    DLG_OPT_SOUND_PLUGIN_STATUS = 22,
+};
+// The device line's text for a sound device kind.
+uint32_t DlgOptSoundDeviceTextId(uint32_t kind);

@@ -45,7 +45,7 @@ struct PageInfo {
 const PageInfo kPages[DLG_OPTIONS_PAGES] = {
     {DlgOptGeneralProc, 38697, true, false},
     {nullptr, 38700, true, false},
-    {nullptr, 38701, true, false},
+    {DlgOptSoundProc, 38701, true, false},
     {DlgKeyProc, 38699, false, true},
     {DlgCustomizeProc, 38698, false, true},
     {nullptr, 79605, true, false},
