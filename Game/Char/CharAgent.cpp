@@ -471,3 +471,11 @@ uint32_t CharCliAppearanceGet(uint32_t slot, uint32_t word) {
 uint32_t CharCliAppearanceSet(uint32_t slot, uint32_t value) {
     return CharDataAppearanceSet(slot, value);
 }
+
+const CharHeroActive* CharCliHeroEnumActive(unsigned* cursor) {
+    return CharHeroEnumActive(CharCliCtx().heroes, cursor);
+}
+
+const CharHeroActive* CharCliHeroFindByAgent(uint32_t agent) {
+    return CharHeroFindActive(CharCliCtx().heroes, agent);
+}

@@ -133,3 +133,8 @@ const CharHeroData* CharHeroFind(const CharHeroState& state, uint32_t hero);
 bool CharHeroIsDisabled(const CharHeroState& state, uint32_t hero);
 const CharHeroActive* CharHeroFindActive(const CharHeroState& state, uint32_t agent);
 const CharPet* CharPetFind(const CharHeroState& state, uint32_t agent);
+// The character client's own hero records: its active heroes in turn
+// (cursor from 0, null at the end) and the active hero of an agent (null
+// for none). Null without a character client.
+const CharHeroActive* CharCliHeroEnumActive(unsigned* cursor);
+const CharHeroActive* CharCliHeroFindByAgent(uint32_t agent);

@@ -245,6 +245,22 @@ void CharCliSend50(uint32_t agent, uint32_t a, uint32_t b, uint32_t c) {
     Request(GUARD_NONE, false, M4{0x50, agent, a & 0xFF, b & 0xFFFF, c & 0xFF});
 }
 
+void CharCliSendEquipItem(uint32_t item) {
+    CharCliSend30(item);
+}
+
+void CharCliSendHeroEquipItem(uint32_t heroAgent, uint32_t item) {
+    CharCliSend31(heroAgent, item);
+}
+
+void CharCliSendUnequipItem(uint32_t equipSlot, uint32_t bagId, uint32_t slot) {
+    CharCliSend4F(equipSlot, bagId, slot);
+}
+
+void CharCliSendHeroUnequipItem(uint32_t heroAgent, uint32_t equipSlot, uint32_t bagId, uint32_t slot) {
+    CharCliSend50(heroAgent, equipSlot, bagId, slot);
+}
+
 void CharCliSend55(uint32_t value) {
     Request(GUARD_NONE, false, M1{0x55, value});
 }

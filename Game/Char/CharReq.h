@@ -100,6 +100,13 @@ void CharCliSend59();
 void CharCliSend5A();
 void CharCliSend5B(uint32_t value);
 void CharCliSend60(uint32_t a, uint32_t b);
+// Equipping and unequipping: the controlled character equips an item
+// (0x30) or a hero does (0x31); an equipment slot goes into a bag's slot
+// (bag id, slot) of the controlled character (0x4f) or of a hero (0x50).
+void CharCliSendEquipItem(uint32_t item);
+void CharCliSendHeroEquipItem(uint32_t heroAgent, uint32_t item);
+void CharCliSendUnequipItem(uint32_t equipSlot, uint32_t bagId, uint32_t slot);
+void CharCliSendHeroUnequipItem(uint32_t heroAgent, uint32_t equipSlot, uint32_t bagId, uint32_t slot);
 
 // Requests that need a living controlled character: 0 when sent, else
 // non-zero (NOT(status >> 4) for a dead one).

@@ -196,6 +196,33 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
     EXPECT_EQ(ByteGetLe32(releases[1].data() + 8), 3u);
 }
 
+TEST(CharReq, EquipAndUnequipRequestsCarryItemHeroBagAndSlot) {
+    CharTestWorld world;
+    ASSERT_TRUE(world.Start());
+    ASSERT_TRUE(world.Run(
+        [&] {
+            CharCliSendEquipItem(0x1234);
+            CharCliSendHeroEquipItem(7, 0x55);
+            CharCliSendUnequipItem(3, 0x102, 5);
+            CharCliSendHeroUnequipItem(7, 2, 0x203, 9);
+            NetGameClientGameLeave();
+        },
+        [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
+    std::vector<std::vector<uint32_t>> got;
+    for (const auto& msg : TestGameServerGetStats(world.realm.Game()).messages) {
+        const uint32_t id = ByteGetLe32(msg.data()) & 0x7fff;
+        if (id != 0x30 && id != 0x31 && id != 0x4f && id != 0x50)
+            continue;
+        std::vector<uint32_t> words = {id};
+        for (size_t at = 4; at + 4 <= msg.size(); at += 4)
+            words.push_back(ByteGetLe32(msg.data() + at));
+        got.push_back(words);
+    }
+    const std::vector<std::vector<uint32_t>> expected = {
+        {0x30, 0x1234}, {0x31, 7, 0x55}, {0x4f, 3, 0x102, 5}, {0x50, 7, 2, 0x203, 9}};
+    EXPECT_EQ(got, expected);
+}
+
 TEST(CharReq, ItemRequestsCarryTheExpectedQuantitiesOnlyWhenTheInventoryDiffersAndQuestRequestsNeedTheirQuest) {
     CharTestWorld world;
     ASSERT_TRUE(world.Start());
