@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 const ContentLanguage kContentLanguages[CONTENT_LANGUAGES] = {
@@ -141,8 +142,8 @@ bool CollectProfile(const std::string& sourceRoot, const ContentProfileFile& fil
     return AddFile(files, file.fileId, std::move(bytes), path, error);
 }
 
-bool CollectArt(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
-    const std::string path = sourceRoot + "/" + CONTENT_ART_SOURCE;
+bool CollectArt(const std::string& sourceRoot, const char* artSource, ContentFileSet* files, std::string* error) {
+    const std::string path = sourceRoot + "/" + artSource;
     std::string source;
     if (!ReadSource(path, &source)) {
         *error = "cannot read " + path;
@@ -207,7 +208,8 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 1;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 4 + unsigned(std::size(CONTENT_ART_SOURCES)) + CONTENT_FORM_FILES +
+        CONTENT_PROFILE_FILES + 1;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -255,10 +257,12 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         if (!CollectProfile(sourceRoot, file, files, error))
             return false;
     }
-    if (progress)
-        progress->OnStep(++step, steps, std::string("UI art of ") + CONTENT_ART_SOURCE);
-    if (!CollectArt(sourceRoot, files, error))
-        return false;
+    for (const char* artSource : CONTENT_ART_SOURCES) {
+        if (progress)
+            progress->OnStep(++step, steps, std::string("UI art of ") + artSource);
+        if (!CollectArt(sourceRoot, artSource, files, error))
+            return false;
+    }
     if (progress)
         progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
     if (!CollectSoundCategories(sourceRoot, files, error))

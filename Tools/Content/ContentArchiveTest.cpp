@@ -408,10 +408,10 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         EXPECT_EQ(bytes, expected) << file.source;
     }
     // UI art: each picture by id, read by the image reader at its size.
-    {
+    for (const char* artSource : CONTENT_ART_SOURCES) {
         std::vector<ContentArt> arts;
         std::string error;
-        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE), &arts, &error))
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + artSource), &arts, &error))
             << error;
         for (const ContentArt& art : arts) {
             ASSERT_TRUE(seen.count(art.fileId)) << art.fileId;

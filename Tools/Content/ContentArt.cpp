@@ -20,6 +20,13 @@ constexpr Glyph kGlyphs[] = {
     {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
     {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
     {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'F', {7, 4, 6, 4, 4}}, {'-', {0, 0, 7, 0, 0}},
+    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
+    {'E', {7, 4, 6, 4, 7}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}},
+    {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
+    {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
+    {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
+    {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}},
+    {'Z', {7, 1, 2, 4, 7}}, {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'+', {0, 2, 7, 2, 0}},
 };
 
 const Glyph* GlyphOf(char c) {
@@ -92,15 +99,12 @@ void DrawDot(Canvas& c, uint32_t argb) {
         }
 }
 
-// One cell: its face with a darker one-pixel edge, the label centred.
-void DrawCell(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t face, uint32_t ink,
-              const std::string& label) {
-    c.Fill(x0, y0, x0 + w, y0 + h, Lerp(face, 0xFF000000 | (face & 0xFF000000), 0.4f));
-    c.Fill(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, face);
+// A label centred in a box, in the 3 x 5 font scaled as large as fits.
+void DrawLabel(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t ink, const std::string& label) {
     if (label.empty())
         return;
     const uint32_t n = uint32_t(label.size());
-    // Glyphs 3 wide with a gap of 1, all within the cell with a margin.
+    // Glyphs 3 wide with a gap of 1, all within the box with a margin.
     const uint32_t scale = std::max(1u, std::min((w - 2) / (4 * n), (h - 2) / 7));
     const uint32_t textW = (4 * n - 1) * scale, textH = 5 * scale;
     const uint32_t left = x0 + (w - std::min(w, textW)) / 2, top = y0 + (h - std::min(h, textH)) / 2;
@@ -113,6 +117,30 @@ void DrawCell(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint3
                     c.Fill(px, py, px + scale, py + scale, ink);
                 }
     }
+}
+
+bool LabelDrawable(const std::string& label, std::string* error) {
+    for (char ch : label)
+        if (!GlyphOf(ch)) {
+            *error = "label \"" + label + "\": no glyph for '" + std::string(1, ch) + "'";
+            return false;
+        }
+    return true;
+}
+
+// One cell: its face with a darker one-pixel edge, the label centred.
+void DrawCell(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t face, uint32_t ink,
+              const std::string& label) {
+    c.Fill(x0, y0, x0 + w, y0 + h, Lerp(face, 0xFF000000 | (face & 0xFF000000), 0.4f));
+    c.Fill(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, face);
+    DrawLabel(c, x0, y0, w, h, ink, label);
+}
+
+// A bar's fill: the body colour with the head's columns (either order) in
+// the head colour.
+void DrawFill(Canvas& c, uint32_t body, uint32_t head, uint32_t from, uint32_t to) {
+    c.Fill(0, 0, c.width, c.height, body);
+    c.Fill(std::min(from, to), 0, std::max(from, to) + 1, c.height, head);
 }
 
 bool DrawCells(Canvas& c, std::istringstream& in, std::string* error) {
@@ -137,11 +165,10 @@ bool DrawCells(Canvas& c, std::istringstream& in, std::string* error) {
             return false;
         }
         const std::string label = cell.substr(colon + 1);
-        for (char ch : label)
-            if (!GlyphOf(ch)) {
-                *error = "cell \"" + cell + "\": no glyph for '" + std::string(1, ch) + "'";
-                return false;
-            }
+        if (!LabelDrawable(label, error)) {
+            *error = "cell \"" + cell + "\": " + *error;
+            return false;
+        }
         if (index >= columns * rows) {
             *error = "more cells than " + std::to_string(columns * rows) + " fit";
             return false;
@@ -190,6 +217,27 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawFrame(canvas, border, cb, cc);
+        std::string label;
+        if (in >> label) {
+            if (!LabelDrawable(label, error))
+                return false;
+            DrawLabel(canvas, border, border, art->width - 2 * border, art->height - 2 * border, cb, label);
+        }
+    } else if (kind == "fill") {
+        std::string from, to;
+        char* fromEnd = nullptr;
+        char* toEnd = nullptr;
+        if (!(in >> a >> b >> from >> to) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
+            *error = "fill needs two colours and the head's first and last column";
+            return false;
+        }
+        const uint32_t head0 = uint32_t(strtoul(from.c_str(), &fromEnd, 10));
+        const uint32_t head1 = uint32_t(strtoul(to.c_str(), &toEnd, 10));
+        if (*fromEnd || *toEnd || from.empty() || to.empty() || head0 >= art->width || head1 >= art->width) {
+            *error = "fill head columns \"" + from + " " + to + "\" are not within the picture";
+            return false;
+        }
+        DrawFill(canvas, ca, cb, head0, head1);
     } else if (kind == "gradient") {
         if (!(in >> a >> b) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
             *error = "gradient needs two colours";

@@ -10,6 +10,9 @@
 #include <vector>
 
 constexpr const char* CONTENT_ART_SOURCE = "Content/Art/ui.art";
+// The game controls' skins, fills and small pictures, in the same syntax.
+constexpr const char* CONTENT_CONTROLS_ART_SOURCE = "Content/Art/controls.art";
+constexpr const char* CONTENT_ART_SOURCES[] = {CONTENT_ART_SOURCE, CONTENT_CONTROLS_ART_SOURCE};
 
 struct ContentArt {
     uint32_t fileId;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -35,7 +36,10 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 gradient FFFFFFFF", "two colours"},
         {"1 16x16 dot FFFFFFFF FF000000", "after the picture"},
         {"1 16x16 cells 8x8 FF000000 FF000000:1 FF000000:2 FF000000:3 FF000000:4 FF000000:5", "more cells"},
-        {"1 16x16 cells 8x8 FF000000 FF000000:A", "no glyph"},
+        {"1 16x16 cells 8x8 FF000000 FF000000:?", "no glyph"},
+        {"1 16x16 frame 2 FFFFFFFF FF000000 a", "no glyph"},
+        {"1 16x16 fill FFFFFFFF FF000000 3", "head's first and last"},
+        {"1 16x16 fill FFFFFFFF FF000000 3 16", "not within"},
         {"1 16x16 cells 8x8 FF000000 FF000000", "<face>:<label>"},
         {"1 16x16 cells 32x8 FF000000 FF000000:1", "do not fit"},
         {"1 16x16 dot FFFFFFFF\n1 16x16 dot FF000000", "twice"},
@@ -98,15 +102,40 @@ TEST(ContentArt, PicturesDecodeBackToTheirDrawing) {
     EXPECT_EQ(arts[1].pixels[size_t(16) * 32 + 16], 0xFF0000FFu);
 }
 
-TEST(ContentArt, CheckoutSourceDrawsEveryPicture) {
-    const std::string source = TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE);
-    ASSERT_FALSE(source.empty());
+TEST(ContentArt, CheckoutSourcesDrawEveryPictureOnce) {
+    std::map<uint32_t, const char*> seen;
+    for (const char* path : CONTENT_ART_SOURCES) {
+        const std::string source = TestReadFile(SourceRoot() + "/" + path);
+        ASSERT_FALSE(source.empty()) << path;
+        std::vector<ContentArt> arts;
+        std::string error;
+        ASSERT_TRUE(ContentParseArtSource(source, &arts, &error)) << path << ": " << error;
+        EXPECT_GE(arts.size(), 9u) << path;
+        for (const ContentArt& art : arts) {
+            EXPECT_FALSE(ContentWriteArt(art).empty()) << art.fileId;
+            EXPECT_TRUE(seen.emplace(art.fileId, path).second) << art.fileId << " in two sources";
+        }
+    }
+}
+
+TEST(ContentArt, FillHeadsAndFrameLabels) {
     std::vector<ContentArt> arts;
     std::string error;
-    ASSERT_TRUE(ContentParseArtSource(source, &arts, &error)) << error;
-    EXPECT_GE(arts.size(), 9u);
-    for (const ContentArt& art : arts)
-        EXPECT_FALSE(ContentWriteArt(art).empty()) << art.fileId;
+    ASSERT_TRUE(ContentParseArtSource("1 16x16 fill FF102030 FFFFFFFF 6 5\n"
+                                      "2 32x32 frame 4 FFFF0000 FF0000FF AB\n",
+                                      &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 2u);
+    // The head covers columns 5 and 6 whichever way round they are given.
+    for (uint32_t x = 0; x < 16; ++x)
+        EXPECT_EQ(arts[0].pixels[size_t(7) * 16 + x], x == 5 || x == 6 ? 0xFFFFFFFFu : 0xFF102030u) << x;
+    // The label is inked in the edge colour within the frame's middle.
+    uint32_t inked = 0;
+    for (uint32_t y = 4; y < 28; ++y)
+        for (uint32_t x = 4; x < 28; ++x)
+            inked += arts[1].pixels[size_t(y) * 32 + x] == 0xFFFF0000u;
+    EXPECT_GT(inked, 10u);
+    EXPECT_EQ(arts[1].pixels[size_t(5) * 32 + 5], 0xFF0000FFu);
 }
 
 TEST(ContentProfile, GamepadFormReadsAsTheClientReadsIt) {
