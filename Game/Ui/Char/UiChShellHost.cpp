@@ -52,3 +52,30 @@ void UiChShellHost::SetSortMode(uint32_t mode) {
 UiChSlotStore& UiChShellHost::SlotStore() {
     return UiChSlotStorePref();
 }
+
+namespace {
+
+UiChSelectHost* s_shell;
+
+// The shell half alone: the frames carry out the other half themselves.
+class LiveShell : public UiChShellHost {
+public:
+    bool Notify(uint32_t, const void*) override { return true; }
+    void ShowInfo(const char16_t*) override {}
+    void OpenChild(uint32_t, const char16_t[]) override {}
+    void CloseChild(uint32_t) override {}
+    void ShowError(uint32_t, uint32_t) override {}
+    void SetEnabled(bool) override {}
+    void ShowSlotCount(uint32_t, uint32_t) override {}
+};
+
+}  // namespace
+
+UiChSelectHost& UiChShellGet() {
+    static LiveShell s_live;
+    return s_shell ? *s_shell : s_live;
+}
+
+void UiChShellSet(UiChSelectHost* shell) {
+    s_shell = shell;
+}

@@ -20,3 +20,8 @@ public:
     void SetSortMode(uint32_t mode) override;
     UiChSlotStore& SlotStore() override;
 };
+
+// The shell half the character screens' frames use: the live one, or a
+// test's (null restores the live one).
+UiChSelectHost& UiChShellGet();
+void UiChShellSet(UiChSelectHost* shell);

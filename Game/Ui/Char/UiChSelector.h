@@ -1,0 +1,41 @@
+// The character selector "Selector" of the select screen: one card per
+// list entry in a card strip (its child 0), each showing the picture of the
+// region where the character last stood; empty slots show the bare card.
+// The screen adds, clears, selects, removes and renames cards; the player's
+// choice goes to the screen as notification 8 with UiChSelectorChoice.
+// Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+#include "Game/Net/Cli/GcApi.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    CHSELECTOR_MSG_ADD = 84,  // data: UiChSelectorAdd
+    CHSELECTOR_MSG_CLEAR = 85,
+    CHSELECTOR_MSG_SELECT = 86,         // data: name or null
+    CHSELECTOR_MSG_GET_SELECTION = 87,  // out: i32, -1 none
+    CHSELECTOR_MSG_REMOVE = 88,         // data: name
+    CHSELECTOR_MSG_RENAME = 89,         // data: UiChRenameRecord
+};
+constexpr uint32_t CHSELECTOR_NOTIFY_CHOICE = 8;  // param: const UiChSelectorChoice*
+constexpr uint32_t CHSELECTOR_CHILD_STRIP = 0;
+constexpr uint32_t CHSELECTOR_CARD_ART = 164398;
+constexpr uint32_t CHSELECTOR_BAND_ART = 200570;
+
+struct UiChSelectorAdd {
+    const NetCharacterSummary* summary;  // null: an empty slot
+    void* model;                         // the character's figure; null while figures are not built
+};
+struct UiChSelectorChoice {
+    const char16_t* name;  // null for an empty slot
+    uint32_t activated;
+    int32_t index;
+};
+
+int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The card strip's class (null: the select screen's own strip). The
+// carousel of the pre-game scene speaks the same messages.
+void UiChSelectorSetStripProc(FrameProc proc);
