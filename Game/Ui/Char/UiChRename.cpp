@@ -133,8 +133,26 @@ struct Dlg {
     FrameHost host;
     UiChRenameLogic logic;
     bool paid;
+    unsigned busy = 0;
+    bool destroyed = false;
     Dlg(FrameId frame, bool paidRename, const char16_t oldName[])
         : host(frame), logic(host, paidRename, oldName), paid(paidRename) {}
+};
+
+// The parent may destroy the dialog while the logic tells it of a rename:
+// the logic lives until its call returns.
+class Busy {
+public:
+    explicit Busy(Dlg* d) : m_d(d) { ++m_d->busy; }
+    ~Busy() {
+        if (--m_d->busy == 0 && m_d->destroyed)
+            delete m_d;
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    Dlg* m_d;
 };
 
 Dlg* Rec(const FrameMsgHdr& hdr) {
@@ -370,7 +388,11 @@ int32_t Proc(const FrameMsgHdr& hdr, void* data, void* out, bool paid) {
             Create(hdr, data, paid);
             return 1;
         case FRAME_MSG_DESTROY:
-            delete Rec(hdr);
+            if (Dlg* d = Rec(hdr)) {
+                d->destroyed = true;
+                if (!d->busy)
+                    delete d;
+            }
             *hdr.param = 0;
             break;
         case FRAME_MSG_ENABLE:
@@ -388,6 +410,7 @@ int32_t Proc(const FrameMsgHdr& hdr, void* data, void* out, bool paid) {
             const auto& n = *static_cast<const FrameNotifyRec*>(data);
             if (!d || FrameGetParent(n.childFrameId) != dialog)
                 break;
+            Busy busy(d);
             switch (n.childCode) {
                 case UI_CH_RENAME_CANCEL:
                     if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
@@ -419,6 +442,7 @@ int32_t Proc(const FrameMsgHdr& hdr, void* data, void* out, bool paid) {
         }
         case FRAME_MSG_APP_EVENT:
             if (Dlg* d = Rec(hdr)) {
+                Busy busy(d);
                 const auto& event = *static_cast<const FrameAppEventRec*>(data);
                 d->logic.OnResult(event.code, static_cast<const uint8_t*>(event.data), event.bytes);
             }

@@ -4,6 +4,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlDef.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Dialog/DlgMsg.h"
@@ -65,6 +66,29 @@ struct Screen {
     UiChSelectLogic* logic;
     bool infoShown = false;
     bool destroyed = false;
+    unsigned busy = 0;  // calls into the logic under way
+};
+
+void Free(Screen* screen) {
+    delete screen->logic;
+    delete reinterpret_cast<UiChSelectHost*>(screen->host);
+    delete screen;
+}
+
+// The parent may destroy the screen while the logic tells it something: the
+// logic and its host then live until the outermost call returns.
+class Busy {
+public:
+    explicit Busy(Screen* screen) : m_screen(screen) { ++m_screen->busy; }
+    ~Busy() {
+        if (--m_screen->busy == 0 && m_screen->destroyed)
+            Free(m_screen);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    Screen* m_screen;
 };
 
 FrameId Live(FrameId frame, uint32_t code) {
@@ -112,7 +136,7 @@ public:
         UiChSelectModel model = {static_cast<const NetCharacterSummary*>(payload), nullptr};
         const void* sent = code == CHSELECT_NOTIFY_MODEL ? &model : payload;
         FrameNotify(m_frame, code, reinterpret_cast<uintptr_t>(sent), nullptr);
-        if (!Alive(m_frame))
+        if (!Alive(m_frame) || (m_screen && m_screen->destroyed))
             return false;
         // The selector follows what the parent was told.
         const FrameId selector = Live(m_frame, CHSELECT_CHILD_SELECTOR);
@@ -143,7 +167,7 @@ public:
             default:
                 break;
         }
-        return Alive(m_frame);
+        return Alive(m_frame) && !(m_screen && m_screen->destroyed);
     }
 
     void ShowInfo(const char16_t* name) override {
@@ -308,10 +332,10 @@ void Create(const FrameMsgHdr& hdr) {
     FrameFadeOpacity(frame, 0, 1, kFadeSeconds, 0);
     // With no character the logic goes to creation at once (the parent may
     // destroy the screen then).
+    Busy busy(screen);
     screen->logic->Create();
-    if (!Alive(frame))
-        return;
-    UpdateButtons(frame, *screen->logic);
+    if (!screen->destroyed)
+        UpdateButtons(frame, *screen->logic);
 }
 
 void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
@@ -353,7 +377,7 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
                 logic.SetEnabled(!Live(frame, CHSELECT_CHILD_WAIT_DELETE) &&
                                  !Live(frame, CHSELECT_CHILD_WAIT_PLAY));
                 // A paid rename is counted once its dialog is done with it.
-                if (Alive(frame))
+                if (!screen->destroyed)
                     ShowRenameButton(frame, logic);
             } else if (n.notifyId == 7 && n.param) {
                 if (n.childCode == CHSELECT_CHILD_DELETE) {
@@ -364,7 +388,7 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
                     UiChRenameRecord names;
                     memcpy(&names, reinterpret_cast<const void*>(n.param), sizeof(names));
                     logic.Renamed(names);
-                    if (Alive(frame))
+                    if (!screen->destroyed)
                         ShowRenameButton(frame, logic);
                 }
             }
@@ -391,7 +415,7 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
         default:
             return;
     }
-    if (Alive(frame))
+    if (!screen->destroyed)
         UpdateButtons(frame, logic);
 }
 
@@ -409,14 +433,18 @@ int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const FrameId frame = hdr.frameId;
     Screen* screen = Rec(hdr);
     switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_CREATE:
+            // Enter plays (or creates) and Escape logs out, as dialogs do.
+            *static_cast<FrameClassCreateRec*>(data)->baseProc = CtlDefDlgProc;
+            return 0;
         case FRAME_MSG_CREATE:
             Create(hdr);
             return 1;
         case FRAME_MSG_DESTROY:
             if (screen) {
-                delete screen->logic;
-                delete screen->host;
-                delete screen;
+                screen->destroyed = true;
+                if (!screen->busy)
+                    Free(screen);
             }
             *hdr.param = 0;
             break;
@@ -441,6 +469,7 @@ int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_NOTIFY: {
             const auto& n = *static_cast<const FrameNotifyRec*>(data);
             if (screen && n.childFrameId != frame && FrameGetParent(n.childFrameId) == frame) {
+                Busy busy(screen);
                 OnNotify(frame, screen, n);
                 return 1;
             }
@@ -448,17 +477,19 @@ int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
         }
         case FRAME_MSG_APP_EVENT:
             if (screen) {
+                Busy busy(screen);
                 const auto& event = *static_cast<const FrameAppEventRec*>(data);
                 screen->logic->OnResult(event.code, static_cast<const uint8_t*>(event.data), event.bytes);
-                if (Alive(frame))
+                if (!screen->destroyed)
                     UpdateButtons(frame, *screen->logic);
             }
             break;
         case CHSELECT_UI_MSG_ACCOUNT_CHANGED:
             if (screen) {
+                Busy busy(screen);
                 FrameApplyForm(frame, kForm);
                 screen->logic->RefreshAccount();
-                if (Alive(frame))
+                if (!screen->destroyed)
                     ShowRenameButton(frame, *screen->logic);
             }
             break;
@@ -479,10 +510,11 @@ int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case CHSELECT_MSG_SELECT:
         case CHSELECT_MSG_SELECT_2:
             if (screen) {
+                Busy busy(screen);
                 screen->logic->Select(static_cast<const char16_t*>(data), false);
                 if (const FrameId selector = Live(frame, CHSELECT_CHILD_SELECTOR))
                     FrameSend(selector, CHSELECTOR_MSG_SELECT, data, nullptr);
-                if (Alive(frame))
+                if (!screen->destroyed)
                     UpdateButtons(frame, *screen->logic);
             }
             return 1;
