@@ -368,6 +368,12 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
                 addr = client->server->travelAddr;
                 port = client->server->travelPort;
                 key = client->server->travelKey;
+                // Without a second instance the realm's one game server
+                // takes every travel, as it takes the characters' play.
+                if (!port) {
+                    addr = client->server->gameAddr;
+                    port = client->server->gamePort;
+                }
             }
             AuthSrvTravel travel{AUTH_SRV_TRAVEL, trans, 21, 22, {}, 23};
             if (!port) {

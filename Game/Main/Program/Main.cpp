@@ -32,10 +32,12 @@
 #include "Game/Param/Param.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
+#include "Game/Ui/Char/UiChPregame.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiRoot.h"
@@ -105,6 +107,17 @@ void ProgramConnect(const UiTravelTarget& target) {
     }
 }
 
+void ProgramPlay(const UiChPlayRecord& record) {
+    MainLoginPlay(reinterpret_cast<const uint8_t*>(&record));
+}
+
+// Logging out of the select screen: the session ends and the login frame
+// shows again.
+void ProgramLogout(FrameId scene) {
+    MainLoginLogout();
+    FrameCreate(scene, FRAME_STYLE_FILL_PARENT, UI_CH_PREGAME_CHILD_LOGIN, ActFrLoginProc, 0, u"ActFrLogin");
+}
+
 bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
@@ -123,7 +136,12 @@ bool ProgramUiStart() {
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);
-        UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, ActPregameProc);
+        // After the login the character select screen shows; its Play
+        // enters through the mission client.
+        MainLoginSetScreenChooses(true);
+        UiChPregameSetLoginProc(ActPregameProc);
+        UiChPregameSetHooks({ProgramPlay, ProgramLogout});
+        UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, UiChPregameProc);
     }
     UiRootServices services{};
     services.netFlush = GcNetFlush;

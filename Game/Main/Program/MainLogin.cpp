@@ -20,6 +20,7 @@
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/MainCli.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiGame.h"
@@ -30,6 +31,7 @@ enum Stage : unsigned {
     STAGE_IDLE,
     STAGE_LOGGING_IN,
     STAGE_DOWNLOADING,
+    STAGE_CHOOSING,  // the select screen shows the characters
     STAGE_SELECTING,
     STAGE_CONNECTING,
     STAGE_IN_GAME,
@@ -43,6 +45,7 @@ struct LoginState {
     char16_t character[20] = {};
 };
 LoginState s_login;
+bool s_screenChooses;
 
 // One line on standard output and in the log.
 void Say(const char format[], ...) {
@@ -107,8 +110,24 @@ bool Downloaded(size_t* bytes) {
     return true;
 }
 
-// The login's character, else the first one the list shows.
+// The mission client takes the character to the game server it is sent
+// to.
+void Enter(const char16_t name[20], const uint8_t guid[16]) {
+    StrCopy(s_login.character, name, 20);
+    s_login.stage = STAGE_CONNECTING;
+    MissionCliSetCharacterName(s_login.character);
+    MissionCliSetCharacterGuid(guid);
+    MissionCliRequestPlay(nullptr);
+}
+
+// The login's character, else the first one the list shows; with the select
+// screen, the player's choice.
 void SelectCharacter() {
+    if (s_screenChooses) {
+        s_login.stage = STAGE_CHOOSING;
+        Say("Choose a character on the select screen");
+        return;
+    }
     char16_t name[20] = {};
     NetGameClientGetCharacterName(name, 20);
     NetCharacterSummary summary;
@@ -141,9 +160,15 @@ void OnSelected(const NetCharSelectResult& result) {
         Say("Character selection failed: error %u", result.error);
         return;
     }
-    s_login.stage = STAGE_CONNECTING;
-    Say("Connecting to the game server at %s", AddressText(result.address).c_str());
-    NetGameClientGameConnect(0, 0, result.address, 0, 0, 0);
+    Say("Entering through the mission client (character server %s)", AddressText(result.address).c_str());
+    Enter(result.name, result.characterGuid);
+}
+
+void OnTravel(const NetTravelResult& result) {
+    if (s_login.stage != STAGE_CONNECTING || !result.error)
+        return;
+    s_login.stage = s_screenChooses ? STAGE_CHOOSING : STAGE_DONE;
+    Say("Travel to the game server failed: error %u", result.error);
 }
 
 void OnGameConnect(const NetGameConnectResult& result) {
@@ -216,6 +241,10 @@ void OnPosted(const EventInfo& info, const void* data) {
         NetCharSelectResult result;
         memcpy(&result, payload, sizeof(result));
         OnSelected(result);
+    } else if (hdr.code == NET_EVENT_TRAVEL && hdr.bytes >= sizeof(NetTravelResult)) {
+        NetTravelResult result;
+        memcpy(&result, payload, sizeof(result));
+        OnTravel(result);
     } else if (hdr.code == NET_EVENT_GAME_CONNECT && hdr.bytes >= sizeof(NetGameConnectResult)) {
         NetGameConnectResult result;
         memcpy(&result, payload, sizeof(result));
@@ -263,6 +292,33 @@ void MainLoginContinue(const uint8_t record[NET_LOGIN_RESULT_BYTES]) {
     NetLoginResult result;
     memcpy(&result, record, sizeof(result));
     OnLogin(result);
+}
+
+void MainLoginSetScreenChooses(bool chooses) {
+    s_screenChooses = chooses;
+}
+
+void MainLoginPlay(const uint8_t record[128]) {
+    // The play record: the character's 16-byte key, then its name.
+    uint8_t guid[16];
+    char16_t name[20];
+    memcpy(guid, record, sizeof(guid));
+    memcpy(name, record + 16, sizeof(name));
+    name[19] = 0;
+    if (s_login.stage != STAGE_CHOOSING) {
+        LogWrite(LOG_ERROR, "Play while the login is at stage %u; ignored", unsigned(s_login.stage));
+        return;
+    }
+    Say("Playing %s", Utf8(name).c_str());
+    Enter(name, guid);
+}
+
+void MainLoginLogout() {
+    if (s_login.stage != STAGE_IDLE)
+        EventRemoveHandler(EVENT_APP_MSG, OnPosted);
+    s_login = LoginState{};
+    NetGameClientDisconnect();
+    Say("Logged out");
 }
 
 void MainLoginTick() {

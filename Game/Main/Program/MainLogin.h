@@ -19,6 +19,15 @@ bool MainLoginIsAutomatic();
 // The login screen accepted a login (the 352-byte login result): the same
 // road as the start-up login goes on from it.
 void MainLoginContinue(const uint8_t record[352]);
+// With the character select screen, a login waits for the player's choice
+// after the download instead of entering with the login's character.
+void MainLoginSetScreenChooses(bool chooses);
+// The select screen's Play (the 128-byte play record): the mission client
+// takes the character into the game ("Entered the game server as ...").
+void MainLoginPlay(const uint8_t record[128]);
+// The select screen's Logout: the session with the authentication server
+// ends; a later login starts again from the login screen.
+void MainLoginLogout();
 // Every tick: follows the download.
 void MainLoginTick();
 // Before the network client stops.

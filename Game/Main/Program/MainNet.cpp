@@ -16,6 +16,7 @@
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/Program/MainLogin.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Net/Platform/GcPlatform.h"
@@ -83,6 +84,9 @@ bool NetInit(uint16_t clientPort) {
         return false;
     }
     CharCliStart();
+    // The mission client follows the travel and game connection results
+    // that take a character into the game.
+    MissionCliInit();
     AttachFiles(config.fqdn && !config.noFqdn);
     MainLoginStart();
     return true;
@@ -90,6 +94,7 @@ bool NetInit(uint16_t clientPort) {
 
 void NetShutdown() {
     MainLoginStop();
+    MissionCliShutdown();
     GcNetShutdown();
     CharCliStop();
     GcPlatformShutdown();

@@ -2,7 +2,8 @@
 # The login screen under a virtual X display: the local realm starts without
 # the response file's password, the client shows its login screen, and the
 # account and password are typed with Tab and Enter only; the client then
-# logs in and goes on to the game server. Screenshots of the empty and the
+# logs in, shows the character select screen, and Enter there plays the
+# chosen character into the game server. Screenshots of the empty and the
 # filled screen are kept beside the test for a look.
 #   LocalRealmLoginScreenTest.sh <build folder> <screenshot folder>
 set -euo pipefail
@@ -44,7 +45,15 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
     xdotool type --delay 20 "$(head -n 1 "$realm/password")"
     import -window root "$shots/LoginFilled.png"
     xdotool key Return
-    wait_for "$realm.out" "^Hm: Entered the game server" 120 && ok=1
+    # The character select screen follows with the login'"'"'s character
+    # chosen: Enter plays it.
+    if wait_for "$realm.err" "Character select: the select screen shows" 120 &&
+      wait_for "$realm.out" "^Hm: Choose a character" 120; then
+      sleep 1
+      import -window root "$shots/CharSelect.png"
+      xdotool key Return
+      wait_for "$realm.out" "^Hm: Entered the game server" 120 && ok=1
+    fi
   fi
   kill -TERM $pid 2>/dev/null
   wait $pid
