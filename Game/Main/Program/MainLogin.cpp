@@ -160,8 +160,11 @@ void OnSelected(const NetCharSelectResult& result) {
         Say("Character selection failed: error %u", result.error);
         return;
     }
-    Say("Entering through the mission client (character server %s)", AddressText(result.address).c_str());
-    Enter(result.name, result.characterGuid);
+    // The start-up login goes to the game server it was given; the select
+    // screen's Play goes through the mission client (MainLoginPlay).
+    s_login.stage = STAGE_CONNECTING;
+    Say("Connecting to the game server at %s", AddressText(result.address).c_str());
+    NetGameClientGameConnect(0, 0, result.address, 0, 0, 0);
 }
 
 void OnTravel(const NetTravelResult& result) {
