@@ -56,6 +56,22 @@ uint32_t CrProfessionCardTextId(uint32_t profession) {
     return profession >= 1 && profession <= 10 ? kProfessionCardText[profession - 1] : 0;
 }
 
+// The kit's creation card pictures: chapters, then professions, then the
+// two sexes, one file each from this id on.
+constexpr uint32_t kPictureFirst = 420100;
+
+uint32_t CrChapterPictureFile(uint32_t chapter) {
+    return chapter >= 1 && chapter <= 3 ? kPictureFirst + chapter - 1 : 0;
+}
+
+uint32_t CrProfessionPictureFile(uint32_t profession) {
+    return profession >= 1 && profession <= 10 ? kPictureFirst + 3 + profession - 1 : 0;
+}
+
+uint32_t CrSexPictureFile(uint32_t sex) {
+    return sex <= 1 ? kPictureFirst + 13 + sex : 0;
+}
+
 uint32_t CrSexCardTextId(uint32_t sex) {
     return sex == 1 ? 420 : 421;
 }

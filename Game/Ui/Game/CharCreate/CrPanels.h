@@ -26,6 +26,11 @@ uint32_t CrProfessionDescriptionTextId(uint32_t profession);
 // (1..10, else 0).
 uint32_t CrChapterCardTextId(uint32_t chapter);
 uint32_t CrProfessionCardTextId(uint32_t profession);
+// The card pictures (texture files of the content kit): chapters 1..3,
+// professions 1..10, sexes 0 and 1; 0 outside.
+uint32_t CrChapterPictureFile(uint32_t chapter);
+uint32_t CrProfessionPictureFile(uint32_t profession);
+uint32_t CrSexPictureFile(uint32_t sex);
 // Label of the sex cards: sex 0 -> 421, sex 1 -> 420.
 uint32_t CrSexCardTextId(uint32_t sex);
 // The chapter the chapter panel starts with.

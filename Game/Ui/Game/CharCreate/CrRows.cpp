@@ -9,6 +9,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Game/CharCreate/CrAppearancePanels.h"
 #include "Game/Ui/Game/CharCreate/CrDoll.h"
+#include "Game/Ui/Game/CharCreate/CrItemColor.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
 #include "Game/Ui/Game/CharCreate/CrScreen.h"
 #include "Game/Ui/Game/CharCreate/CrStepPanels.h"
@@ -120,7 +121,7 @@ FrameProc CrRowDefaultProc(unsigned child) {
     case CR_PANEL_DOLL:
         return CrDollProc;
     case CR_PANEL_ITEM_COLOR:
-        return nullptr;
+        return CrItemColorProc;
     case CR_PANEL_NAME:
         return CrNameProc;
     case CR_PANEL_PROFESSION:

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -13,10 +15,10 @@
 #include "Game/Const/ConstChar.h"
 #include "Game/Ui/Controls/UiCtlInstance.h"
 #include "Game/Ui/Controls/UiCtlTip.h"
-#include "Game/Ui/Game/CharCreate/CrCards.h"
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 #include "Game/Ui/Game/CharCreate/CrPanels.h"
 #include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
 
 namespace {
 
@@ -184,49 +186,53 @@ public:
 class CrCardPanel : public UiCtlInstance {
 public:
     struct Card {
-        uint32_t material;
+        uint32_t pictureFile;  // 0: none
         float texRect[4];
         uint32_t labelTextId;
     };
 
     void OnShow(void* data) override {
         if (data && FrameGetChild(m_frameId, CR_CARD_PANEL_ROW))
-            FrameSend(FrameGetChild(m_frameId, CR_CARD_PANEL_ROW), CR_CARDS_MSG_SHOWN, nullptr, nullptr);
+            FrameSend(FrameGetChild(m_frameId, CR_CARD_PANEL_ROW), UI_CARD_SELECT_MSG_RESTART_FADE, nullptr, nullptr);
     }
 
     void OnNotify(void* data) override {
         const auto& n = *static_cast<const FrameNotifyRec*>(data);
         if (n.childCode != CR_CARD_PANEL_ROW || FrameGetParent(n.childFrameId) != m_frameId)
             return;
-        if (n.notifyId != CR_CARDS_NOTIFY_PICKED || !n.param)
+        if (n.notifyId != UI_CARD_SELECT_NOTIFY_SELECT || !n.param)
             return;
-        const auto pick = *reinterpret_cast<const CrCardPick*>(n.param);
-        ASSERTMSG(pick.card >= 0, "chapter");
-        if (pick.card < 0 || static_cast<size_t>(pick.card) >= m_cardCount)
+        const auto pick = *reinterpret_cast<const UiCardSelectNotifyRec*>(n.param);
+        if (pick.index >= m_cardCount)
             return;
-        OnPicked(static_cast<unsigned>(pick.card));
-        if (pick.flag && FrameIsValid(m_frameId))
+        OnPicked(pick.index);
+        // A double click on a card also ends the step.
+        if (pick.value && FrameIsValid(m_frameId))
             FrameNotify(m_frameId, NOTIFY_ADVANCE, 0, nullptr);
     }
 
     virtual void OnPicked(unsigned card) = 0;
 
-    void BuildRow(const CrCardsParam& param, const std::vector<Card>& cards, unsigned selected) {
+    void BuildRow(const UiCardSelectParams& param, const std::vector<Card>& cards, unsigned selected) {
         if (const FrameId old = FrameGetChild(m_frameId, CR_CARD_PANEL_ROW))
             FrameDestroy(old);
-        const FrameId row = FrameCreate(m_frameId, FRAME_STYLE_FILL_PARENT, CR_CARD_PANEL_ROW, CrCardsGetProc(),
+        const FrameId row = FrameCreate(m_frameId, FRAME_STYLE_FILL_PARENT, CR_CARD_PANEL_ROW, UiCardSelectProc,
                                         reinterpret_cast<uintptr_t>(&param), u"Cards");
         FrameSetTextStyle(row, kCardTextStyle);
         m_cardCount = cards.size();
         for (uint32_t i = 0; i < cards.size(); ++i) {
-            CrCardAdd add{1, cards[i].material, {}};
-            for (int k = 0; k < 4; ++k)
-                add.texRect[k] = cards[i].texRect[k];
-            FrameSend(row, CR_CARDS_MSG_ADD, &add, nullptr);
-            CrCardLabel label{i, 0, 0, TextEncodeId(cards[i].labelTextId)};
-            FrameSend(row, CR_CARDS_MSG_SET_LABEL, &label, nullptr);
+            HGrMaterial material = nullptr;
+            if (cards[i].pictureFile) {
+                char16_t path[32];
+                FileIdToPath(cards[i].pictureFile, path);
+                material = UiCardSelectMakeMaterial(path, 0);
+            }
+            UiCardSelectAdd(row, true, material, cards[i].texRect);
+            if (material)
+                GrMaterialClose(material);
+            UiCardSelectSetText(row, i, TextEncodeId(cards[i].labelTextId), false);
         }
-        FrameSend(row, CR_CARDS_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(selected)), nullptr);
+        UiCardSelectSetSelected(row, static_cast<int32_t>(selected));
     }
 
     CrContext* m_ctx = nullptr;
@@ -237,10 +243,10 @@ class CrChapterPanel : public CrCardPanel {
 public:
     void OnCreate(void* data) override {
         m_ctx = ContextOf(data);
-        const CrCardsParam param{{0.5f, 0.5f, 0.0f, 0.5f}, 1.0f, 5};
+        const UiCardSelectParams param{0.5f, 0.5f, 0.0f, 0.5f, 1.0f, 5};
         std::vector<Card> cards;
         for (uint32_t chapter = 1; chapter <= 3; ++chapter)
-            cards.push_back({0, {0, 0, 1, 1}, CrChapterCardTextId(chapter)});
+            cards.push_back({CrChapterPictureFile(chapter), {0, 0, 1, 1}, CrChapterCardTextId(chapter)});
         BuildRow(param, cards, CR_FIRST_CHAPTER_SHOWN - 1);
         CrContextSetChapter(m_ctx, CR_FIRST_CHAPTER_SHOWN);
     }
@@ -287,7 +293,7 @@ public:
 
     void BuildCards() {
         m_professions = CrProfessionCards(*m_ctx);
-        const CrCardsParam param{{0.333f, 1.3f, 0.0f, 0.989f}, 1.0f, m_ctx->chapter == 1 ? 8u : 10u};
+        const UiCardSelectParams param{0.333f, 1.3f, 0.0f, 0.989f, 1.0f, m_ctx->chapter == 1 ? 8u : 10u};
         std::vector<Card> cards;
         unsigned selected = 0;
         // The card of the profession the character has (or is about to
@@ -295,7 +301,8 @@ public:
         const uint32_t shown =
             m_ctx->pendingProfession != CR_PROFESSION_NONE ? m_ctx->pendingProfession : m_ctx->profession;
         for (size_t i = 0; i < m_professions.size(); ++i) {
-            cards.push_back({0, {0, 0, 0.898f, 0.877f}, CrProfessionCardTextId(m_professions[i])});
+            cards.push_back({CrProfessionPictureFile(m_professions[i]), {0, 0, 0.898f, 0.877f},
+                             CrProfessionCardTextId(m_professions[i])});
             if (m_professions[i] == shown)
                 selected = static_cast<unsigned>(i);
         }
@@ -324,15 +331,15 @@ public:
     std::vector<uint32_t> m_professions;
 };
 
-// The sex panel: two cards, one a sex. Its live previews come with the
-// render targets of the pre-game scene; until then the cards show their
-// labels.
+// The sex panel: two cards, one a sex, each with its still picture (the
+// live previews drawn into render targets are not built yet).
 class CrSexPanel : public CrCardPanel {
 public:
     void OnCreate(void* data) override {
         m_ctx = ContextOf(data);
-        const CrCardsParam param{{0.4f, 0.8f, -0.2f, 0.0f}, 1.0f, 4};
-        const std::vector<Card> cards = {{0, {0, 0, 1, 1}, CrSexCardTextId(0)}, {0, {0, 0, 1, 1}, CrSexCardTextId(1)}};
+        const UiCardSelectParams param{0.4f, 0.8f, -0.2f, 0.0f, 1.0f, 4};
+        const std::vector<Card> cards = {{CrSexPictureFile(0), {0, 0, 1, 1}, CrSexCardTextId(0)},
+                                         {CrSexPictureFile(1), {0, 0, 1, 1}, CrSexCardTextId(1)}};
         BuildRow(param, cards, m_ctx->sex);
     }
 

@@ -1,9 +1,9 @@
 // The creation panels that choose the step, the chapter, the profession and
 // the sex: the step bar "State" with one marker a step, and the three card
-// panels "Chapter", "Profession" and "Sex" over the card row of CrCards.h.
+// panels "Chapter", "Profession" and "Sex" over the card carousel.
 // Each takes the creation context as its create parameter, writes the
 // player's choice into it and notifies the screen with 7 when the player
-// picks a card twice (the screen then moves one step on).
+// double-clicks a card (the screen then moves one step on).
 #pragma once
 
 #include <cstdint>

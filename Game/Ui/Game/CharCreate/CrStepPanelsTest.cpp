@@ -5,22 +5,24 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Game/Ui/Game/CharCreate/CrCards.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
+#include "Game/Ui/UiNameCreator.h"
 
 namespace {
 
 class CrStepPanelsTest : public CrScreenFrameTest {
 protected:
     FrameId Cards(uint32_t panel) { return FrameGetChild(Panel(panel), CR_CARD_PANEL_ROW); }
-    unsigned CardCount(uint32_t panel) {
-        unsigned n = 0;
-        while (FrameGetChild(Cards(panel), n))
-            ++n;
-        return n;
+    unsigned CardCount(uint32_t panel) { return UiCardSelectGetState(Cards(panel))->Count(); }
+    int32_t Selected(uint32_t panel) { return UiCardSelectGetSelected(Cards(panel)); }
+    // What the carousel tells its panel when a card is picked (twice: the
+    // double click).
+    void ClickCard(uint32_t panel, uint32_t card, bool twice = false) {
+        UiCardSelectNotifyRec rec = {twice ? 1u : 0u, card};
+        FrameNotify(Cards(panel), UI_CARD_SELECT_NOTIFY_SELECT, reinterpret_cast<uintptr_t>(&rec), nullptr);
     }
-    void ClickCard(uint32_t panel, uint32_t card) { CtlBtnClick(FrameGetChild(Cards(panel), card)); }
     // The server's answer to the outstanding profession request.
     void AnswerProfession() {
         uint32_t own[3] = {host.playerAgent, contextHost.professionsSent.back().second, 0};
@@ -32,7 +34,7 @@ protected:
 TEST_F(CrStepPanelsTest, ChapterStartsAtThreeAndAPickedCardTwiceMovesOn) {
     ASSERT_TRUE(Shown(CR_PANEL_CHAPTER));
     EXPECT_EQ(screen->context.chapter, 3u);
-    EXPECT_EQ(CrCardRowGetSelection(Cards(CR_PANEL_CHAPTER)), 2);
+    EXPECT_EQ(Selected(CR_PANEL_CHAPTER), 2);
     ASSERT_EQ(contextHost.professionsSent.size(), 1u);
     EXPECT_EQ(contextHost.professionsSent[0], (std::pair<uint32_t, uint32_t>{3, 1}));
     AnswerProfession();
@@ -40,7 +42,7 @@ TEST_F(CrStepPanelsTest, ChapterStartsAtThreeAndAPickedCardTwiceMovesOn) {
     ClickCard(CR_PANEL_CHAPTER, 0);
     EXPECT_EQ(screen->context.chapter, 1u);
     EXPECT_EQ(screen->context.state, 0u);
-    ClickCard(CR_PANEL_CHAPTER, 0);  // the picked card again: the step ends
+    ClickCard(CR_PANEL_CHAPTER, 0, true);  // a double click ends the step
     EXPECT_EQ(screen->context.state, 1u);
     ASSERT_TRUE(Shown(CR_PANEL_PROFESSION));
     EXPECT_EQ(CardCount(CR_PANEL_PROFESSION), 6u) << "chapter 1 offers the core professions";
@@ -64,14 +66,14 @@ TEST_F(CrStepPanelsTest, ProfessionCardsFollowTheChapterAndKeepTheChosenProfessi
     EXPECT_EQ(screen->context.profession, 4u);
     GoTo(1);
     EXPECT_EQ(CardCount(CR_PANEL_PROFESSION), 8u);  // the core six, 7 and 8
-    EXPECT_EQ(CrCardRowGetSelection(Cards(CR_PANEL_PROFESSION)), 3);
+    EXPECT_EQ(Selected(CR_PANEL_PROFESSION), 3);
 }
 
 TEST_F(CrStepPanelsTest, SexCardsSetTheSex) {
     AnswerProfession();
     GoTo(2);
     ASSERT_EQ(CardCount(CR_PANEL_SEX), 2u);
-    EXPECT_EQ(CrCardRowGetSelection(Cards(CR_PANEL_SEX)), static_cast<int32_t>(screen->context.sex));
+    EXPECT_EQ(Selected(CR_PANEL_SEX), static_cast<int32_t>(screen->context.sex));
     const uint32_t other = 1 - screen->context.sex;
     ClickCard(CR_PANEL_SEX, other);
     EXPECT_EQ(screen->context.sex, other);
@@ -101,7 +103,9 @@ TEST_F(CrStepPanelsTest, TypedNameDecidesCreateAndIsSent) {
     GoTo(5);
     const FrameId name = Panel(CR_PANEL_NAME);
     ASSERT_NE(name, 0u);
-    const FrameId edit = FrameGetChild(name, CR_NAME_CHILD_EDIT);
+    const FrameId creator = FrameGetChild(name, CR_NAME_CHILD_EDIT);
+    const FrameId edit = FrameGetChild(creator, UI_NAME_CREATOR_CODE_EDIT);
+    ASSERT_NE(edit, 0u);
     const FrameId create = Panel(CR_PANEL_STATE_CREATE);
     EXPECT_TRUE(FrameIsFocused(edit));
     struct Case {
@@ -112,7 +116,7 @@ TEST_F(CrStepPanelsTest, TypedNameDecidesCreateAndIsSent) {
                            {u"Mira Thorn", true}};
     for (const Case& c : kCases) {
         CtlEditSetText(edit, c.typed);
-        FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+        FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);  // as typing does
         EXPECT_EQ(screen->context.nameValid != 0, c.valid) << std::string(c.typed, c.typed + 0);
         EXPECT_EQ(FrameIsEnabled(create), c.valid);
     }
