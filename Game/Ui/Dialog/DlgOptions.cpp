@@ -22,6 +22,7 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Controls/UiDlgCustomize.h"
 #include "Game/Ui/Dialog/DlgGameMenu.h"
+#include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptPages.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiConstText.h"
@@ -44,7 +45,7 @@ struct PageInfo {
 };
 const PageInfo kPages[DLG_OPTIONS_PAGES] = {
     {DlgOptGeneralProc, 38697, true, false},
-    {nullptr, 38700, true, false},
+    {DlgOptGrProc, 38700, true, false},
     {DlgOptSoundProc, 38701, true, false},
     {DlgKeyProc, 38699, false, true},
     {DlgCustomizeProc, 38698, false, true},

@@ -23,6 +23,7 @@
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Dialog/DlgGameMenu.h"
+#include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptPages.h"
 #include "Game/Ui/UiMsg.h"
 
@@ -306,6 +307,23 @@ TEST_F(DlgOptionsTest, EveryOptionAndThePlaceComeBackAfterARestart) {
     for (const DlgOptGeneralCheck& c : kDlgOptGeneralChecks)
         if (const FrameId check = FrameGetChild(page, c.childCode))
             checked.push_back(CtlBtnIsChecked(check));
+    // One setting of each other page: a sound volume, a graphics detail and
+    // a key binding.
+    const FrameId sound = DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_SOUND);
+    FrameNotify(FrameGetChild(sound, DLG_OPT_SOUND_MUSIC), CTL_SLIDER_NOTIFY_CHANGED, 37, nullptr);
+    const FrameId advanced =
+        FrameGetChild(DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_GRAPHICS), DLG_OPT_GR_ADVANCED);
+    const FrameId fps = FrameGetChild(advanced, DLG_OPT_GR_ADV_FPS_LIMIT);
+    CtlDropListSelect(fps, 2);
+    FrameNotify(fps, CTL_DROPLIST_NOTIFY_SELECT, 2, nullptr);
+    const FrameId keys = DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_KEYS);
+    const uint32_t boundBefore = PrefGetKeys()[40];
+    FrameNotify(FrameGetChild(keys, DLG_KEY_CODE_CAPTURE), DLG_KEY_NOTIFY_CAPTURED, 40, nullptr);
+    const bool assignable = FrameIsEnabled(FrameGetChild(keys, DLG_KEY_CODE_ASSIGN));
+    if (assignable)
+        CtlBtnClick(FrameGetChild(keys, DLG_KEY_CODE_ASSIGN));
+    const uint32_t boundAfter = PrefGetKeys()[40];
+    EXPECT_TRUE(!assignable || boundAfter != boundBefore);
     FrameSetRect(window, {77, 33}, {520, 480});
     Pass();
     FrameSendSys(window, FRAME_MSG_SIZE_END, nullptr, nullptr);
@@ -326,6 +344,12 @@ TEST_F(DlgOptionsTest, EveryOptionAndThePlaceComeBackAfterARestart) {
     EXPECT_EQ(CtlSliderGetValue(FrameGetChild(page, DLG_OPT_GENERAL_FLOATER_SLIDER)), 33);
     EXPECT_EQ(CtlSliderGetValue(FrameGetChild(page, DLG_OPT_GENERAL_FOV_SLIDER)), 91);
     EXPECT_EQ(CtlSliderGetValue(FrameGetChild(page, DLG_OPT_GENERAL_ROTATE_SLIDER)), 44);
+    EXPECT_EQ(PrefGetValue(PREF_VALUE_VOL_MUSIC), 37u);
+    EXPECT_EQ(PrefGetKeys()[40], boundAfter);
+    const FrameId fpsAgain = FrameGetChild(
+        FrameGetChild(DlgOptionsGetPage(window, DLG_OPTIONS_PAGE_GRAPHICS), DLG_OPT_GR_ADVANCED),
+        DLG_OPT_GR_ADV_FPS_LIMIT);
+    EXPECT_EQ(CtlDropListGetItemData(fpsAgain, CtlDropListGetSelection(fpsAgain)), 2u);
     MathVec2 offset = {}, size = {};
     FrameGetMetrics(window, &offset, &size, nullptr, nullptr);
     EXPECT_FLOAT_EQ(offset.x, 77);
