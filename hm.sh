@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for building, testing and running the client on Debian 12.
 #   ./hm.sh run [client arguments]   install what is missing, build, start the local realm and
-#                                    the client logged in to it
+#                                    the client at its login screen
 #   ./hm.sh test                     install what is missing, build, run every test (also under ASan/UBSan)
 #   ./hm.sh bench [filter]           build the optimised benchmarks and run them
 set -euo pipefail
@@ -79,7 +79,7 @@ usage() {
   cat <<'USAGE'
 usage: ./hm.sh run [client options] | test | bench [filter] | help
   run     install what is missing, build the client, start the local realm and the client
-          logged in to it (./hm.sh run --help: the client's own options)
+          at its login screen (./hm.sh run --help: the client's own options)
   test    install what is missing, build, run every test (also under ASan/UBSan)
   bench   build the optimised benchmarks and run those whose name holds filter
 USAGE

@@ -16,6 +16,7 @@
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentProfile.h"
+#include "Tools/Content/ContentServerText.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
 
@@ -142,6 +143,22 @@ bool CollectProfile(const std::string& sourceRoot, const ContentProfileFile& fil
     return AddFile(files, file.fileId, std::move(bytes), path, error);
 }
 
+bool CollectServerText(const std::string& sourceRoot, const ContentServerText& file, ContentFileSet* files,
+                       std::string* error) {
+    const std::string path = sourceRoot + "/" + file.source;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ContentMakeServerText(source, &bytes, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, file.fileId, std::move(bytes), path, error);
+}
+
 bool CollectArt(const std::string& sourceRoot, const char* artSource, ContentFileSet* files, std::string* error) {
     const std::string path = sourceRoot + "/" + artSource;
     std::string source;
@@ -208,7 +225,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 4 + unsigned(std::size(CONTENT_ART_SOURCES)) + CONTENT_FORM_FILES +
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + unsigned(std::size(CONTENT_ART_SOURCES)) + CONTENT_FORM_FILES +
         CONTENT_PROFILE_FILES + 1;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
@@ -257,6 +274,11 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
         if (!CollectProfile(sourceRoot, file, files, error))
             return false;
     }
+    if (progress)
+        progress->OnStep(++step, steps, "the licence texts and the server profile");
+    for (const ContentServerText& file : kContentServerTexts)
+        if (!CollectServerText(sourceRoot, file, files, error))
+            return false;
     for (const char* artSource : CONTENT_ART_SOURCES) {
         if (progress)
             progress->OnStep(++step, steps, std::string("UI art of ") + artSource);

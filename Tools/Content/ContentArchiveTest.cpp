@@ -6,6 +6,7 @@
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentProfile.h"
+#include "Tools/Content/ContentServerText.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentModel.h"
@@ -404,6 +405,17 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         std::string error;
         ASSERT_EQ(ExeFileRead(archive, file.fileId, 0, &bytes), EXE_FILE_READ_OK);
         ASSERT_TRUE(ContentMakeProfileFile(file, TestReadFile(SourceRoot() + "/" + file.source), &expected, &error))
+            << error;
+        EXPECT_EQ(bytes, expected) << file.source;
+    }
+    // Licence texts and the server profile: UTF-16 with the byte-order mark.
+    for (const ContentServerText& file : kContentServerTexts) {
+        ASSERT_TRUE(seen.count(file.fileId)) << file.source;
+        seen[file.fileId] = true;
+        std::vector<uint8_t> bytes, expected;
+        std::string error;
+        ASSERT_EQ(ExeFileRead(archive, file.fileId, 0, &bytes), EXE_FILE_READ_OK);
+        ASSERT_TRUE(ContentMakeServerText(TestReadFile(SourceRoot() + "/" + file.source), &expected, &error))
             << error;
         EXPECT_EQ(bytes, expected) << file.source;
     }

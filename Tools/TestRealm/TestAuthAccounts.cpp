@@ -111,6 +111,19 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
             }
             owner->platformId = platformId;
             memcpy(owner->ticketDigest, ticketDigest, 20);
+        } else if (kind == "mail") {
+            std::string alias, rest;
+            unsigned status = 0;
+            TestRealmAccount* owner = nullptr;
+            if (words >> alias >> status && status <= 3 && !(words >> rest))
+                for (TestRealmAccount& account : accounts)
+                    if (account.alias == Widen(alias))
+                        owner = &account;
+            if (!owner) {
+                LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: expected 'mail <alias> <status 0 to 3>'", number);
+                return false;
+            }
+            owner->mailStatus = status;
         } else {
             LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: unknown entry", number);
             return false;
@@ -119,6 +132,7 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_accounts = std::move(accounts);
     m_tokens.clear();
+    m_eula.assign(m_accounts.size(), -1);
     return true;
 }
 
@@ -199,6 +213,19 @@ std::vector<std::u16string> TestRealmAccounts::Characters(const TestRealmAccount
     std::lock_guard<std::mutex> lock(m_mutex);
     size_t i = AccountIndex(m_accounts, account);
     return i < m_accounts.size() ? m_accounts[i].characters : std::vector<std::u16string>{};
+}
+
+int32_t TestRealmAccounts::AcceptedEula(const TestRealmAccount* account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t i = AccountIndex(m_accounts, account);
+    return i < m_eula.size() ? m_eula[i] : -1;
+}
+
+void TestRealmAccounts::AcceptEula(const TestRealmAccount* account, uint8_t version) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t i = AccountIndex(m_accounts, account);
+    if (i < m_eula.size())
+        m_eula[i] = version;
 }
 
 bool TestRealmAccounts::DeleteCharacter(const TestRealmAccount* account, const char16_t name[]) {

@@ -6,6 +6,7 @@
 //   account <login name> <40 hex digits: the password digest> <game alias>
 //   character <game alias> <character name, to the end of the line>
 //   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
+//   mail <game alias> <e-mail status: 0 to 3; 2 rejected and 3 returned ask the player to check it>
 //
 // The portal checks a password against the digest and hands out one-time
 // game tokens; the authentication server takes each token once.
@@ -25,6 +26,7 @@ struct TestRealmAccount {
     std::vector<std::u16string> characters;
     std::string platformId;         // the store platform's account id linked to it
     uint8_t ticketDigest[20] = {};  // SHA-1 of the ticket the platform logs in with
+    uint32_t mailStatus = 1;        // what the login reports of the account's e-mail address
 };
 
 class TestRealmAccounts {
@@ -52,6 +54,11 @@ public:
     bool DeleteCharacter(const TestRealmAccount* account, const char16_t name[]);
     bool RenameCharacter(const TestRealmAccount* account, const char16_t oldName[], const char16_t newName[]);
 
+    // The licence version the account accepted while the realm runs; -1
+    // while it accepted none here (the server's default then applies).
+    int32_t AcceptedEula(const TestRealmAccount* account);
+    void AcceptEula(const TestRealmAccount* account, uint8_t version);
+
     size_t Count() const { return m_accounts.size(); }
 
 private:
@@ -62,6 +69,7 @@ private:
     std::mutex m_mutex;
     std::vector<TestRealmAccount> m_accounts;
     std::vector<Token> m_tokens;
+    std::vector<int32_t> m_eula;  // by account index
 };
 
 // The accounts-file line for a login and password (tools and tests).

@@ -28,3 +28,35 @@ TEST(TestAuthAccounts, DeletesAndRenamesLastForTheNextLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The e-mail status line: a known account and a status of 0 to 3, else the
+// whole file is refused.
+TEST(TestAuthAccounts, MailStatusLines) {
+    const std::string account = TestRealmAccountLine(u"a@realm.test", u"pw", "a");
+    struct Case {
+        const char* line;
+        bool loads;
+        uint32_t status;
+    };
+    const Case kCases[] = {
+        {"", true, 1},  // the status of an account without a line
+        {"mail a 0\n", true, 0},
+        {"mail a 2\n", true, 2},
+        {"mail a 3\n", true, 3},
+        {"mail a 4\n", false, 0},
+        {"mail b 2\n", false, 0},
+        {"mail a\n", false, 0},
+        {"mail a 2 more\n", false, 0},
+    };
+    for (const Case& c : kCases) {
+        TestRealmAccounts accounts;
+        ASSERT_EQ(accounts.LoadText(account + c.line), c.loads) << c.line;
+        if (c.loads) {
+            EXPECT_EQ(accounts.CheckPassword(u"a@realm.test", u"pw")->mailStatus, c.status) << c.line;
+        }
+    }
+}
+
+}  // namespace

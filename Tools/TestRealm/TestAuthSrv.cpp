@@ -230,13 +230,15 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     acct.featureBytes = sizeof(features);
     for (unsigned i = 0; i < 4; ++i)
         BytePutLe16(acct.features + 2 * i, features[i]);
+    // The licence version the account accepted here, else the realm's.
+    const int32_t accepted = server->accounts->AcceptedEula(account);
     {
         std::lock_guard<std::mutex> lock(server->mutex);
-        acct.byteValue = server->eulaVersion;
+        acct.byteValue = accepted >= 0 ? uint8_t(accepted) : server->eulaVersion;
     }
     acct.lastValue = 1;
     Send(client, acct);
-    Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, 1});
+    Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, account->mailStatus});
     // The account's stored preference record: version 8 and no sections
     // yet, as the server holds it for an account that never saved any.
     AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 2, {}};
@@ -518,6 +520,15 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
             AnswerSelect(client, select);
             break;
         }
+        case AUTH_CLI_SET_BYTE:
+            // The licence the player accepted: later logins report it.
+            if (msg.size() >= 8 && client->account && server->accounts) {
+                const uint8_t version = uint8_t(ByteGetLe32(msg.data() + 4));
+                server->accounts->AcceptEula(client->account, version);
+                std::lock_guard<std::mutex> lock(server->mutex);
+                server->stats.lastEulaAccepted = version;
+            }
+            break;
         case AUTH_CLI_LOGOUT: {
             std::lock_guard<std::mutex> lock(server->mutex);
             ++server->stats.logouts;

@@ -51,6 +51,7 @@ struct TestAuthStats {
     std::u16string lastComputer;
     uint32_t lastBuild = 0;
     uint32_t lastSession = 0;  // the session value last started
+    int32_t lastEulaAccepted = -1;  // the licence version last accepted (message 38)
 };
 
 struct TestAuthServer;

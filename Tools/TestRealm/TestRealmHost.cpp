@@ -9,10 +9,13 @@
 
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Net/FileCli/FcDep.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/Content/ContentServerText.h"
 #include "Game/Proto/GameProto.h"
+#include "Game/Net/Cli/GcAuthCmd.h"
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Tools/TestRealm/TestFileSrv.h"
 #include "Tools/TestRealm/TestGameMission.h"
@@ -99,6 +102,24 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     // A realm that runs for hours keeps no copy of its traffic.
     TestAuthServerSetCapture(server, false);
     TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
+    // The server profile (the message of the day) the content kit wrote
+    // into the archive, sent to every client whose copy differs.
+    if (!options.content.empty()) {
+        std::vector<uint8_t> profile;
+        if (ExeFileArchive* archive = ExeFileArchiveOpen(Wide(options.content).c_str(),
+                                                         FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr,
+                                                         nullptr)) {
+            if (ExeFileRead(archive, CONTENT_SERVER_PROFILE_FILE_ID, 0, &profile) != EXE_FILE_READ_OK)
+                profile.clear();
+            ExeFileArchiveRelease(archive);
+        }
+        if (profile.size() > GC_PROFILE_RAW_MAX) {
+            LogWrite(LOG_ERROR, "TestRealm: the server profile (%zu bytes) is larger than a client takes",
+                     profile.size());
+            profile.clear();
+        }
+        TestAuthServerSetProfile(server, profile);
+    }
     host->auth = server;
     host->Add("auth", Loopback(0x7F000001, TestAuthServerGetPort(server)), [host, server] {
         host->auth = nullptr;

@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
+#include "Tools/Content/ContentServerText.h"
+#include "Tools/TestRealm/TestAuthSrv.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
 
 namespace {
@@ -92,6 +97,71 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
     EXPECT_TRUE(host.Entries().empty());
     EXPECT_EQ(host.auth, nullptr);
     EXPECT_EQ(host.file, nullptr);
+}
+
+// The realm's accounts as a player meets them: the server profile the kit
+// wrote into the content archive comes with the session, the e-mail status
+// is the account's own, and a licence accepted once is reported by the
+// next login while the realm runs.
+TEST_F(TestRealmHostTest, ProfileFromTheArchiveMailStatusAndAcceptedLicence) {
+    const std::string profile = "\xFF\xFE[A]\r\nheader = hi\r\n";
+    ExeFileArchive* archive = ExeFileArchiveOpen(TestWide(m_temp.Path("Content.dat")).c_str(), FILE_OPEN_WRITE,
+                                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(ExeFileWrite(archive, CONTENT_SERVER_PROFILE_FILE_ID, 0, profile.data(), uint32_t(profile.size()), 0));
+    ExeFileArchiveRelease(archive);
+    std::ofstream(m_temp.Path("accounts")) << TestRealmAccountLine(u"tester", u"Blue-Heron-42", "tester")
+                                           << "character tester Mira Ashgrove\nmail tester 3\n";
+    TestRealmHost host;
+    std::string error;
+    ASSERT_TRUE(host.Start(Options(Text("-accounts=$T/accounts -certs=$T -content=$T/Content.dat -fileport 0").c_str()),
+                           0x100001, &error))
+        << error;
+    const std::u16string auth = TestWide(host.Address("auth"));
+    const std::string portal = host.Address("portal");
+    const std::string ca = host.Address("portal-ca");
+    GcNetConfig config;
+    config.authServer = auth.c_str();
+    config.portalHost = portal.c_str();
+    config.portalCaFile = ca.c_str();
+    // Logs in; with accept, accepts licence 25 after the login and waits
+    // until the realm has it.
+    auto login = [&](bool accept, NetLoginResult* result, uint32_t* mailStatus, bool* profileSent) {
+        return GcTestRun([&] {
+            ASSERT_TRUE(GcNetInit(config));
+            NetGameClientPortalLogin(u"tester", u"Blue-Heron-42", nullptr);
+        }, [&](const GcTestEvent& e) {
+            if (e.code == NET_EVENT_PROFILE)
+                *profileSent = true;
+            if (e.code == NET_EVENT_NAME_KIND && e.data.size() >= 4)
+                memcpy(mailStatus, e.data.data(), 4);
+            if (e.code != NET_EVENT_LOGIN)
+                return false;
+            memcpy(result, e.data.data(), std::min(e.data.size(), sizeof(*result)));
+            if (accept) {
+                NetGameClientAuthSetByte(25);
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (TestAuthServerGetStats(host.auth).lastEulaAccepted != 25 &&
+                       std::chrono::steady_clock::now() < deadline) {
+                    GcNetFlush(0);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            return true;
+        });
+    };
+    NetLoginResult first{}, second{};
+    uint32_t mail = 0;
+    bool profileSent = false;
+    ASSERT_TRUE(login(true, &first, &mail, &profileSent));
+    EXPECT_EQ(first.error, 0u);
+    EXPECT_EQ(mail, 3u);
+    EXPECT_TRUE(profileSent);
+    EXPECT_EQ(TestAuthServerGetStats(host.auth).lastEulaAccepted, 25);
+    EXPECT_EQ(first.byteValue, 5u);  // the realm's default licence version
+    ASSERT_TRUE(login(false, &second, &mail, &profileSent));
+    EXPECT_EQ(second.error, 0u);
+    EXPECT_EQ(second.byteValue, 25u);
 }
 
 // Each failure names its cause, and what had started is stopped again.

@@ -22,10 +22,16 @@ constexpr uint32_t kTextAccept = 83;
 constexpr uint32_t kTextDecline = 84;
 constexpr uint32_t kTextLiteral = 8;  // shows its literal as it is
 
+// While the agreement's file is on its way from the file server, the
+// dialog looks for it this often.
+constexpr uint32_t kTimerFile = 1;
+constexpr float kFileRetrySeconds = 0.25f;
+
 struct Eula {
     uint32_t territory;
     uint32_t version;
     std::u16string text;
+    uint32_t waitingFor;  // the file id asked for, 0: none
 };
 
 Eula* Rec(const FrameMsgHdr& hdr) {
@@ -41,8 +47,24 @@ void Load(FrameId dlg, Eula* rec) {
     if (language >= ACT_EULA_LANGUAGES)
         language = 0;
     std::vector<uint8_t> bytes;
-    if (row && ActShellGet().readFile(row->fileIds[language], &bytes))
-        rec->text = ActEulaDecode(bytes.data(), bytes.size());
+    const ActShell& shell = ActShellGet();
+    bool read = false;
+    if (row) {
+        const uint32_t fileId = row->fileIds[language];
+        read = shell.readFile(fileId, &bytes);
+        if (read) {
+            rec->text = ActEulaDecode(bytes.data(), bytes.size());
+            rec->waitingFor = 0;
+        } else if (rec->waitingFor == fileId || shell.requestFile(fileId)) {
+            // Not in the archive yet: asked for once, looked for until it
+            // arrives (Accept stays disabled meanwhile).
+            if (rec->waitingFor != fileId)
+                LogWrite(LOG_DEBUG, "Login: waiting for licence file %u", fileId);
+            rec->waitingFor = fileId;
+            FrameKillTimer(dlg, kTimerFile);
+            FrameSetTimer(dlg, kTimerFile, kFileRetrySeconds);
+        }
+    }
     if (row)
         rec->version = row->version;
     const FrameId list = FrameGetChild(dlg, ACT_DLG_EULA_CHILD_TEXT);
@@ -57,7 +79,7 @@ void Load(FrameId dlg, Eula* rec) {
     }
     // Nothing to agree to without a text: only Decline is left.
     const bool any = !ActEulaLines(rec->text).empty();
-    if (!any)
+    if (!any && !rec->waitingFor)
         LogWrite(LOG_ERROR, "Login: no licence text for territory %u", rec->territory);
     FrameEnable(FrameGetChild(dlg, ACT_DLG_EULA_CHILD_ACCEPT), any);
 }
@@ -100,6 +122,15 @@ int32_t ActDlgEulaProc(const FrameMsgHdr& hdr, void* data, void* out) {
             if (Eula* rec = Rec(hdr))
                 Load(dlg, rec);
             break;
+        case FRAME_MSG_TIMER:
+            if (Eula* rec = Rec(hdr); rec && rec->waitingFor && data &&
+                                      static_cast<const FrameTimerRec*>(data)->id == kTimerFile) {
+                // Both buttons are disabled once the player chose.
+                if (FrameIsEnabled(FrameGetChild(dlg, ACT_DLG_EULA_CHILD_DECLINE)))
+                    Load(dlg, rec);
+                return 1;
+            }
+            break;
         case FRAME_MSG_NOTIFY:
             if (Eula* rec = Rec(hdr)) {
                 const auto& n = *static_cast<const FrameNotifyRec*>(data);
@@ -108,6 +139,8 @@ int32_t ActDlgEulaProc(const FrameMsgHdr& hdr, void* data, void* out) {
                     break;
                 FrameEnable(FrameGetChild(dlg, ACT_DLG_EULA_CHILD_ACCEPT), false);
                 FrameEnable(FrameGetChild(dlg, ACT_DLG_EULA_CHILD_DECLINE), false);
+                rec->waitingFor = 0;
+                FrameKillTimer(dlg, kTimerFile);
                 if (n.childCode == ACT_DLG_EULA_CHILD_ACCEPT)
                     FrameNotify(dlg, 7, rec->version, nullptr);
                 else

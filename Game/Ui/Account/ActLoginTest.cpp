@@ -241,6 +241,8 @@ TEST_F(ActLoginTest, AfterLoginSteps) {
         {"same licence", 0, false, 0, 0, 25, {"done"}, 0, true},
         {"unknown territory", 0, false, 0, 9, 0, {"done"}, 0, true},
     };
+    // Every territory's licence text is in the archive.
+    m_shell.files[ActEulaGet(0)->fileIds[0]] = {'t'};
     for (const Case& c : kCases) {
         m_shell.canStore = c.canStore;
         m_shell.flags[ACT_PREF_FLAG_SAVE_PASSWORD] = c.savePassword;
@@ -388,6 +390,32 @@ TEST_F(ActLoginTest, TheLicenceShowsItsLinesAndAcceptSendsItsVersion) {
         FrameDestroy(eula);
         Step();
     }
+}
+
+// A licence file not yet in the archive is asked for once and shown when
+// it arrives; until then only Decline is offered.
+TEST_F(ActLoginTest, ALicenceFileOnItsWayIsShownWhenItArrives) {
+    m_shell.canDownload = true;
+    const uint32_t fileId = ActEulaGet(2)->fileIds[0];
+    const FrameId eula = FrameCreate(m_parent, 0, 40, ActDlgEulaProc, 2, u"Eula");
+    const FrameId accept = FrameGetChild(eula, ACT_DLG_EULA_CHILD_ACCEPT);
+    const FrameId list = FrameGetChild(eula, ACT_DLG_EULA_CHILD_TEXT);
+    EXPECT_EQ(m_shell.Take(), (Lines{"file " + std::to_string(fileId)}));
+    EXPECT_FALSE(FrameIsEnabled(accept));
+    FrameTimerTick(1.0f);
+    EXPECT_FALSE(FrameIsEnabled(accept));
+    EXPECT_TRUE(m_shell.Take().empty());  // asked for once only
+    m_shell.files[fileId] = {'T', 'e', 'r', 'm', 's', '\n', 'M', 'o', 'r', 'e'};
+    FrameTimerTick(0.3f);
+    EXPECT_TRUE(FrameIsEnabled(accept));
+    EXPECT_NE(FrameGetChild(list, 1), 0u);
+    EXPECT_EQ(FrameGetChild(list, 2), 0u);
+    TakeNotices();
+    CtlBtnClick(accept);
+    ASSERT_EQ(m_notices.size(), 1u);
+    EXPECT_EQ(m_notices[0].param, 25u);
+    FrameDestroy(eula);
+    Step();
 }
 
 TEST(ActEulaText, DecodingAndLines) {

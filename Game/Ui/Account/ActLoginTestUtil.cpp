@@ -48,6 +48,10 @@ const ActShell kFake = {
         *content = it->second;
         return true;
     },
+    [](uint32_t fileId) {
+        s_fake->requests.push_back("file " + std::to_string(fileId));
+        return s_fake->canDownload;
+    },
     [](char16_t out[], unsigned chars) {
         const size_t n = std::min<size_t>(s_fake->accountName.size(), chars - 1);
         s_fake->accountName.copy(out, n);

@@ -1,6 +1,6 @@
 // A fake shell for the login screens' tests: it records every request as a
 // line ("login tester@x.net secret", "store ...", "delete", "cancel 1",
-// "disconnect", "eula 25", "done"), keeps the preferences in memory, and the
+// "disconnect", "eula 25", "done", "file 381417"), keeps the preferences in memory, and the
 // test posts the results the real shell would.
 #pragma once
 
@@ -25,6 +25,7 @@ struct ActFakeShell {
     std::u16string motd;           // the file's text after its mark; empty: no file
     std::u16string accountName = u"tester@hm.test";
     std::map<uint32_t, std::vector<uint8_t>> files;  // by file id
+    bool canDownload = false;  // requests for missing files ("file N") are answered with this
 
     ActFakeShell();   // installs itself
     ~ActFakeShell();  // restores the game's shell

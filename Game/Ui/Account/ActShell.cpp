@@ -12,6 +12,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiFonts.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -56,8 +57,28 @@ void OpenUrlText(const char address[]) {
     UiOpenUrlText(address);
 }
 
+// HM_UI_CALENDAR_SECONDS (seconds since 1970, UTC, decimal digits only)
+// fixes the date the message of the day's calendar reads, so that pictures
+// of the screen taken by tests do not change with the week; -1 when unset
+// or not such a number.
+int64_t FixedCalendar() {
+    const char* text = getenv("HM_UI_CALENDAR_SECONDS");
+    if (!text || !*text)
+        return -1;
+    int64_t seconds = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9' || p - text >= 12) {
+            LogWrite(LOG_ERROR, "Login: HM_UI_CALENDAR_SECONDS is not a number of seconds; the clock is used");
+            return -1;
+        }
+        seconds = seconds * 10 + (*p - '0');
+    }
+    return seconds;
+}
+
 int64_t Now() {
-    return int64_t(time(nullptr));
+    static const int64_t s_fixed = FixedCalendar();
+    return s_fixed >= 0 ? s_fixed : int64_t(time(nullptr));
 }
 
 bool ReadMotd(HProfile profile) {
@@ -124,6 +145,7 @@ const ActShell kGame = {
     Now,
     ReadMotd,
     ReadFile,
+    UiFontsDownload,
     NetGameClientGetAccountName,
     LoginDone,
     GetFlag,

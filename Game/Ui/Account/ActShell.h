@@ -61,6 +61,10 @@ struct ActShell {
     // A data file's whole content by file id; false when it is missing or
     // cannot be read.
     bool (*readFile)(uint32_t fileId, std::vector<uint8_t>* content);
+    // Asks the file server for a data file the archive does not hold yet;
+    // false when nothing can be downloaded. readFile finds it once it has
+    // arrived.
+    bool (*requestFile)(uint32_t fileId);
     // The logged-in account's name, cut to chars - 1 units and terminated.
     void (*accountName)(char16_t out[], unsigned chars);
     // The accepted login leaves the login screens (the character screens,

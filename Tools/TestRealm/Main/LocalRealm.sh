@@ -3,7 +3,9 @@
 # account's password, the content archive, the portal's certificate), starts
 # the realm's servers on loopback addresses, points the client at them with
 # an empty data archive so that files stream in from the realm's file server,
-# and stops the realm when the client ends.
+# and stops the realm when the client ends. The client stops at its login
+# screen, where the player types the account and password, unless it is run
+# --until-download, which logs in from a response file.
 #
 #   LocalRealm.sh <build folder> <realm folder> [--until-download [--shot FILE]] [client arguments]
 #
@@ -14,7 +16,8 @@
 # standard error, HM_LOG_STDERR=1) and takes a screenshot of the display.
 #
 # Settings (environment):
-#   HM_REALM_LOGIN      the account's login name (default "tester")
+#   HM_REALM_LOGIN      the account's login name (default "tester@realm.test" at
+#                       the login screen, "tester" for the automatic login)
 #   HM_REALM_PASSWORD   its password; otherwise the first line of
 #                       <realm folder>/password, made at random at set-up
 #   HM_REALM_FILE_ADDR  the file server's loopback address (default 127.0.0.2;
@@ -22,8 +25,9 @@
 #   HM_REALM_GAME_ADDR  the game server's loopback address (default 127.0.0.3;
 #                       it listens on the client port too)
 #   HM_REALM_WAIT       seconds --until-download waits (default 120)
-#   HM_REALM_LOGIN_SCREEN  1: the client shows its login screen instead of
-#                       logging in from the response file
+#   HM_REALM_LOGIN_SCREEN  1: the client shows its login screen (the default
+#                       without --until-download); 0: it logs in from the
+#                       response file (the default with --until-download)
 #   HM_REALM_INSPECT    with --until-download, a command run with the client's
 #                       process id once it is in the game, before it is stopped
 #   HM_REALM_OPTIONS    further options of the realm's program (words), such as
@@ -44,7 +48,13 @@ if [ "${1:-}" = "--until-download" ]; then
   fi
 fi
 source_root=$(cd "$(dirname "$0")/../../.." && pwd)
-login=${HM_REALM_LOGIN:-tester}
+login_screen=${HM_REALM_LOGIN_SCREEN:-$((1 - until_download))}
+# The login screen takes account names in e-mail form only.
+if [ "$login_screen" = 1 ]; then
+  login=${HM_REALM_LOGIN:-tester@realm.test}
+else
+  login=${HM_REALM_LOGIN:-tester}
+fi
 file_addr=${HM_REALM_FILE_ADDR:-127.0.0.2}
 game_addr=${HM_REALM_GAME_ADDR:-127.0.0.3}
 server=$build/Tools/TestRealm/Main/hm_testrealm_server
@@ -56,11 +66,6 @@ say() { echo "LocalRealm: $*"; }
 umask 077
 chmod 700 "$realm"
 
-# At the login screen the account has accepted the current licence, so the
-# road goes on to the game.
-if [ "${HM_REALM_LOGIN_SCREEN:-0}" = 1 ]; then
-  eula_option=-eulaversion=25
-fi
 # The account's password: a setting, never built in.
 if [ -n "${HM_REALM_PASSWORD:-}" ]; then
   printf '%s\n' "$HM_REALM_PASSWORD" >"$realm/password"
@@ -88,7 +93,7 @@ fi
 
 # The realm's servers; their addresses come back on standard output.
 rm -f "$realm/realm.out"
-"$server" ${eula_option:-} -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
+"$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 client_pid=
@@ -132,7 +137,7 @@ PortalCaFile=sz:$portal_ca
 DnsBase=sz:realm.test
 Hosts=sz:File1.realm.test=${file%:*}
 INI
-if [ "${HM_REALM_LOGIN_SCREEN:-0}" = 1 ]; then
+if [ "$login_screen" = 1 ]; then
   # The player logs in at the login screen: the response file names the
   # account only.
   printf -- '-email "%s"\n' "$login" >"$realm/login.rsp"

@@ -20,6 +20,9 @@ export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_DATA_HOME="$home/data" XDG_C
 export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
 export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
+# The account has accepted the current licence, so the road goes on to the
+# game server.
+export HM_REALM_OPTIONS=-eulaversion=25
 script=$(dirname "$0")/LocalRealm.sh
 xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
   set -u
