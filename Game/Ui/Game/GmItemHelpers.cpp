@@ -24,6 +24,14 @@ uint32_t ControlledAgent() {
 void PlaySound(const char16_t file[]) {
     SndPlay(file, SND_FLAG_NO_HANDLE);
 }
+void BuildUnlockText(uint32_t unlock, uint32_t flags, TextCodedString* name, TextCodedString* description) {
+    ItemCliGetPvpUnlockName(unlock, flags, 0, nullptr, name, description);
+}
+// Agents and their character values come with the agent views; until then
+// no agent has one.
+uint32_t NoCharValue(uint32_t) {
+    return 0;
+}
 
 const GmItemWorld kDefault = {
     ItemCliValidate,          Quantity,
@@ -36,6 +44,9 @@ const GmItemWorld kDefault = {
     CharCliSendEquipItem,     CharCliSendHeroEquipItem,
     CharCliSendUnequipItem,   CharCliSendHeroUnequipItem,
     PlaySound,
+    ItemCliBuildName,         ItemCliBuildShortName,
+    ItemCliGetPvpItemName,    BuildUnlockText,
+    NoCharValue,
 };
 const GmItemWorld* s_world = &kDefault;
 

@@ -41,6 +41,17 @@ struct GmItemWorld {
     void (*sendUnequip)(uint32_t equipSlot, uint32_t bagId, uint32_t slot);
     void (*sendHeroUnequip)(uint32_t heroAgent, uint32_t equipSlot, uint32_t bagId, uint32_t slot);
     void (*playSound)(const char16_t file[]);
+    // Texts: an item's name and description for a count and a character
+    // value (0: none), its short name, and the texts of a competitive item
+    // and of a competitive unlock (null description: none).
+    void (*buildName)(uint32_t item, uint32_t flags, uint32_t count, uint32_t charValue, TextCodedString* name,
+                      TextCodedString* description);
+    TextCodedString (*buildShortName)(uint32_t item, uint32_t flags, uint32_t count);
+    void (*buildPvpText)(uint32_t pvpItem, uint32_t flags, TextCodedString* name, TextCodedString* description);
+    void (*buildUnlockText)(uint32_t unlock, uint32_t flags, TextCodedString* name, TextCodedString* description);
+    // The character value of a character agent (its level), 0 when the agent
+    // is no character or unknown.
+    uint32_t (*charValue)(uint32_t agent);
 };
 // The table in use; null restores the item and character clients.
 const GmItemWorld& GmItemWorldGet();

@@ -65,6 +65,30 @@ GmItemWorld MakeWorld() {
         s_fake->log.push_back(Line("hero unequip %u %u %u %u", agent, slot, bag, target));
     };
     w.playSound = [](const char16_t file[]) { s_fake->log.push_back(Line("sound %x", uint32_t(file[0]))); };
+    w.buildName = [](uint32_t item, uint32_t flags, uint32_t count, uint32_t value, TextCodedString* name,
+                     TextCodedString* body) {
+        s_fake->lastBuild = {item, flags, count, value};
+        const GmFakeItem* it = Find(item);
+        *name = it ? it->name.c_str() : nullptr;
+        *body = it && !it->body.empty() ? it->body.c_str() : nullptr;
+    };
+    w.buildShortName = [](uint32_t item, uint32_t, uint32_t) -> TextCodedString {
+        return Find(item) ? Find(item)->shortName.c_str() : u"";
+    };
+    w.buildPvpText = [](uint32_t index, uint32_t, TextCodedString* name, TextCodedString* body) {
+        const GmFakeItem* it = Find(0x40000000 | index);
+        *name = it ? it->name.c_str() : nullptr;
+        *body = it && !it->body.empty() ? it->body.c_str() : nullptr;
+    };
+    w.buildUnlockText = [](uint32_t index, uint32_t, TextCodedString* name, TextCodedString* body) {
+        const GmFakeItem* it = Find(0x80000000 | index);
+        *name = it ? it->name.c_str() : nullptr;
+        *body = it && !it->body.empty() ? it->body.c_str() : nullptr;
+    };
+    w.charValue = [](uint32_t agent) {
+        auto it = s_fake->charValues.find(agent);
+        return it == s_fake->charValues.end() ? 0u : it->second;
+    };
     return w;
 }
 

@@ -18,6 +18,8 @@ struct GmFakeItem {
     uint32_t occupied = 0;
     uint32_t inventory = 1;
     ItemData data = {};
+    std::u16string name, body;  // coded; an empty body builds none
+    std::u16string shortName;   // coded
 };
 
 class GmFakeItemWorld {
@@ -29,6 +31,9 @@ public:
     uint32_t ownInventory = 1;
     uint32_t controlled = 100;
     std::vector<CharHeroActive> heroes;
+    std::map<uint32_t, uint32_t> charValues;  // agent -> value
+    // The last name build: {item, flags, count, character value}.
+    std::vector<uint32_t> lastBuild;
     // "equip item", "hero equip agent item", "unequip slot bag slot",
     // "hero unequip agent slot bag slot", "move item bag slot",
     // "move quantity item quantity bag slot", "move bag item bag slot",
