@@ -22,6 +22,7 @@
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 #include "Game/Ui/Game/CharCreate/CrGrid.h"
 #include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
+#include "Game/Ui/Game/GmDoll.h"
 #include "Game/Ui/UiArt.h"
 
 namespace {
@@ -93,11 +94,11 @@ public:
         FrameRegisterMsg(m_frameId, FRAME_MSG_TICK);
         FrameSetMouseFlags(m_frameId, FRAME_MOUSE_LEFT | FRAME_MOUSE_HOVER, 0);
         const uint32_t focus[2] = {m_param.focus, 1};
-        FrameSend(m_frameId, CR_DOLL_MSG_SET_FOCUS, const_cast<uint32_t*>(focus), nullptr);
+        FrameSend(m_frameId, DOLL_MSG_SET_FOCUS, const_cast<uint32_t*>(focus), nullptr);
         int32_t mask = -16;
-        FrameSend(m_frameId, CR_DOLL_MSG_SET_PART_MASK, &mask, nullptr);
+        FrameSend(m_frameId, DOLL_MSG_SET_PART_MASK, &mask, nullptr);
         const uint32_t input[3] = {0, 0, m_param.focus};
-        FrameSend(m_frameId, CR_DOLL_MSG_SET_INPUT, const_cast<uint32_t*>(input), nullptr);
+        FrameSend(m_frameId, DOLL_MSG_SET_INPUT, const_cast<uint32_t*>(input), nullptr);
         ShowPreview();
     }
 
@@ -150,7 +151,7 @@ public:
     void ShowPreview() {
         const uint32_t word = CrGridPreviewWord(CrContextGetAppearanceWord(*m_param.ctx), m_param.property,
                                                 CrContextGetChoiceValue(*m_param.ctx, m_param.property, m_param.index));
-        FrameSend(m_frameId, CR_DOLL_MSG_SET_APPEARANCE, const_cast<uint32_t*>(&word), nullptr);
+        FrameSend(m_frameId, DOLL_MSG_SET_APPEARANCE, const_cast<uint32_t*>(&word), nullptr);
     }
 
     void Retarget() {
@@ -181,7 +182,7 @@ public:
     }
 
     void SetOpacity(float opacity) {
-        FrameSend(m_frameId, CR_DOLL_MSG_SET_OPACITY, &opacity, nullptr);
+        FrameSend(m_frameId, DOLL_MSG_SET_OPACITY, &opacity, nullptr);
         FrameSetOpacity(m_frameId, opacity);
     }
 
@@ -195,10 +196,8 @@ public:
 
 int32_t CrCellProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_CLASS_CREATE) {
-        if (s_dollProc) {
-            *static_cast<FrameClassCreateRec*>(data)->baseProc = s_dollProc;
-            *static_cast<FrameClassCreateRec*>(data)->baseParam = 0;
-        }
+        *static_cast<FrameClassCreateRec*>(data)->baseProc = s_dollProc ? s_dollProc : GmDollProc;
+        *static_cast<FrameClassCreateRec*>(data)->baseParam = 0;
         return 0;
     }
     return UiCtlInstanceProc<CrCell>(hdr, data, out);
@@ -350,7 +349,7 @@ public:
             if (open) {
                 FrameShow(cell, true);
                 float pause = RandGetFloatRange(0.0f, 2.0f);
-                FrameSend(cell, CR_DOLL_MSG_SET_PAUSE, &pause, nullptr);
+                FrameSend(cell, DOLL_MSG_SET_PAUSE, &pause, nullptr);
             }
             FrameSend(cell, CR_CELL_MSG_FADE, fade, nullptr);
         }
@@ -407,7 +406,7 @@ public:
     void ShowPreview(unsigned index) {
         const uint32_t word = CrGridPreviewWord(CrContextGetAppearanceWord(*m_ctx), m_property,
                                                 CrContextGetChoiceValue(*m_ctx, m_property, index));
-        FrameSend(Cell(index), CR_DOLL_MSG_SET_APPEARANCE, const_cast<uint32_t*>(&word), nullptr);
+        FrameSend(Cell(index), DOLL_MSG_SET_APPEARANCE, const_cast<uint32_t*>(&word), nullptr);
     }
 
     unsigned Count() const { return CrContextGetChoiceCount(*m_ctx, m_property); }

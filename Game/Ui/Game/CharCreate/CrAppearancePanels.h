@@ -3,9 +3,7 @@
 // skin colour), each cell of which previews the character with that choice,
 // and the height slider "BodyScale" beside the preview character.
 //
-// A cell is a character doll with the cell's behaviour on top; the doll
-// class is given with CrAppearanceSetDollProc (until then a cell is a plain
-// frame that still takes clicks and shows its selection).
+// A cell is a character doll (GmDoll.h) with the cell's behaviour on top.
 #pragma once
 
 #include <cstdint>
@@ -37,23 +35,15 @@ enum : uint32_t {
 // Messages.
 constexpr uint32_t CR_GRID_MSG_OPEN = 84;       // data: 1 open, 0 close, as a value
 constexpr uint32_t CR_GRID_MSG_IS_OPEN = 85;    // out: u32
-constexpr uint32_t CR_CELL_MSG_SELECTED = 98;   // data: 1 or 0 as a value
-constexpr uint32_t CR_CELL_MSG_FADE = 99;       // data: const float[3] {from, to, seconds}
-
-// The doll messages a cell sends its doll class.
-enum : uint32_t {
-    CR_DOLL_MSG_SET_PAUSE = 84,       // data: const float* seconds
-    CR_DOLL_MSG_SET_APPEARANCE = 85,  // data: const uint32_t* word
-    CR_DOLL_MSG_SET_PART_MASK = 87,   // data: const int32_t* mask
-    CR_DOLL_MSG_SET_INPUT = 91,       // data: const uint32_t[3] {rotate, custom cursor, focus}
-    CR_DOLL_MSG_SET_OPACITY = 92,     // data: const float*
-    CR_DOLL_MSG_SET_FOCUS = 96,       // data: const uint32_t[2] {focus preset, snap}
-};
+// A cell's own messages sit above the doll's.
+constexpr uint32_t CR_CELL_MSG_SELECTED = 120;  // data: 1 or 0 as a value
+constexpr uint32_t CR_CELL_MSG_FADE = 121;      // data: const float[3] {from, to, seconds}
 
 int32_t CrAppearanceGroupProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t CrBodyScaleProc(const FrameMsgHdr& hdr, void* data, void* out);
 
-// The character doll under every cell (null: none).
+// The class under every cell (null: the character doll); tests record
+// what the cells ask of their doll.
 void CrAppearanceSetDollProc(FrameProc proc);
 
 // Whether a grid is open.

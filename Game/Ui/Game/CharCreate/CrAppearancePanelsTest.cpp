@@ -11,6 +11,7 @@
 #include "Game/Ui/Game/CharCreate/CrGrid.h"
 #include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
+#include "Game/Ui/Game/GmDoll.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::vector<std::pair<FrameId, uint32_t>>& DollLog() {
     return log;
 }
 int32_t RecordingDoll(const FrameMsgHdr& hdr, void* data, void* out) {
-    if (hdr.msgId == CR_DOLL_MSG_SET_APPEARANCE) {
+    if (hdr.msgId == DOLL_MSG_SET_APPEARANCE) {
         DollLog().emplace_back(hdr.frameId, *static_cast<const uint32_t*>(data));
         return 1;
     }
@@ -160,6 +161,25 @@ TEST_F(CrAppearancePanelsTest, PreviewHoldsAPieceUntilItsFilesArriveAndShowsTheH
     EXPECT_FALSE(sent(200, 4));
     CrContextSetShowHead(&screen->context, true);
     EXPECT_TRUE(sent(200, 4));
+}
+
+// The cells over the real character doll.
+class CrAppearanceDollTest : public CrScreenFrameTest {};
+
+TEST_F(CrAppearanceDollTest, EveryCellsDollShowsItsChoice) {
+    uint32_t own[3] = {host.playerAgent, 1, 0};
+    FrameBroadcast(CR_UI_MSG_PROFESSIONS, own, nullptr);
+    GoTo(3);
+    Advance(1.0f);
+    const FrameId grid = FrameGetChild(Panel(CR_PANEL_APPEARANCE), CR_GRID_FACE);
+    const unsigned n = CrContextGetChoiceCount(screen->context, CHAR_APPEARANCE_FACE);
+    ASSERT_GT(n, 0u);
+    for (unsigned i = 0; i < n; ++i) {
+        const GmDollState state = GmDollGetState(FrameGetChild(grid, CR_GRID_CHILD_FIRST_CELL + i));
+        EXPECT_EQ(CrAppearanceGet(state.appearance, CHAR_APPEARANCE_FACE),
+                  CrContextGetChoiceValue(screen->context, CHAR_APPEARANCE_FACE, i)) << i;
+        EXPECT_EQ(state.camera.inputFocus, 4u) << "the face grid frames the face";
+    }
 }
 
 }  // namespace
