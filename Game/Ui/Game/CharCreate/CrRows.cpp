@@ -1,8 +1,10 @@
 #include "Game/Ui/Game/CharCreate/CrRows.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/Text.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr uint32_t kHelpTextId = 438;
 constexpr uint32_t kTitleStyle = 7;
+constexpr uint32_t kHelpPictureFile = 420115;
+constexpr uint32_t kArtTexOp = 7;
 
 struct ButtonRow {
     uint32_t textId;
@@ -38,6 +42,21 @@ ButtonRow ButtonOf(unsigned child) {
     default:
         return {0, 0};
     }
+}
+
+// The camera help's 64 x 128 picture, stretched over the frame.
+int32_t CrHelpPictureProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_REPAINT) {
+        const auto* rec = static_cast<const FrameRepaintRec*>(data);
+        if (rec->layers & 1) {
+            char16_t path[32];
+            FileIdToPath(kHelpPictureFile, path);
+            FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, {64, 128}, {0, 0}, {64, 128},
+                             kArtTexOp, 0, 0, nullptr);
+        }
+        return 0;
+    }
+    return FrameCallBase(hdr, data, out);
 }
 
 }  // namespace
@@ -99,7 +118,7 @@ int32_t CrCameraHelpProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const FrameId text = FrameCreate(hdr.frameId, 256, 0, CtlTextProc, 0, u"TxtHelp");
         CtlTextSetColor(text, 0xFFFFFFFF);
         CtlTextSetCodedText(text, TextEncodeId(kHelpTextId));
-        FrameCreate(hdr.frameId, 0, 1, nullptr, 0, u"ImgHelp");
+        FrameCreate(hdr.frameId, 0, 1, CrHelpPictureProc, 0, u"ImgHelp");
         FrameApplyForm(hdr.frameId, u"CharCreate-CameraHelp");
         return FrameCallBase(hdr, data, out);
     }
