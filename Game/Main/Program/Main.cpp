@@ -4,6 +4,7 @@
 // shell itself does not depend on them.
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Engine/Frame/FrameSys.h"
@@ -38,6 +39,8 @@
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
 #include "Game/Ui/Char/UiChPregame.h"
+#include "Game/Ui/Char/UiChSelector.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiRoot.h"
@@ -107,6 +110,18 @@ void ProgramConnect(const UiTravelTarget& target) {
     }
 }
 
+// The select screen's cards stand in the pre-game scene's card carousel,
+// each face a material of its region's picture.
+uintptr_t ProgramCardMaterial(uint32_t fileId) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    return reinterpret_cast<uintptr_t>(UiCardSelectMakeMaterial(path, 0));
+}
+
+void ProgramCardMaterialRelease(uintptr_t material) {
+    GrMaterialClose(reinterpret_cast<HGrMaterial>(material));
+}
+
 void ProgramPlay(const UiChPlayRecord& record) {
     MainLoginPlay(reinterpret_cast<const uint8_t*>(&record));
 }
@@ -141,6 +156,10 @@ bool ProgramUiStart() {
         MainLoginSetScreenChooses(true);
         UiChPregameSetLoginProc(ActPregameProc);
         UiChPregameSetHooks({ProgramPlay, ProgramLogout});
+        static const UiCardSelectParams s_cards = {0.4f, 0.4f, 0.0f, 1.0f, 1.0f, 8};
+        const UiChSelectorStrip strip = {UiCardSelectProc, reinterpret_cast<uintptr_t>(&s_cards),
+                                         ProgramCardMaterial, ProgramCardMaterialRelease};
+        UiChSelectorSetStrip(&strip);
         UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, UiChPregameProc);
     }
     UiRootServices services{};

@@ -52,8 +52,10 @@ TEST(UiChCards, RegionPictureFallsBackForUnknownPlaces) {
     uint32_t region0 = MISSIONS, farRegion = MISSIONS;
     for (uint32_t id = 0; id < MISSIONS; ++id) {
         uint32_t region = ConstMissionGetClientData(id)->region;
-        if (region == 0 && region0 == MISSIONS) region0 = id;
-        if (region >= 26 && farRegion == MISSIONS) farRegion = id;
+        if (region == 0 && region0 == MISSIONS)
+            region0 = id;
+        if (region >= 26 && farRegion == MISSIONS)
+            farRegion = id;
     }
     ASSERT_LT(region0, MISSIONS);
     EXPECT_EQ(UiChCardRegionPicture(At(u"A", region0)), 164400u);

@@ -52,13 +52,15 @@ bool UiChRenameLogic::AcceptEnabled() const {
     if (!m_enabled || m_pending || !m_nameAcceptable || !m_newName[0] ||
         StrCmp(m_newName, m_oldCharacterName, UI_CH_NAME_CHARS) == 0)
         return false;
-    if (!m_paid) return true;
+    if (!m_paid)
+        return true;
     // More used than bought (a count the server lowered) leaves none.
     return m_typedMatches && RenamesLeft() > 0;
 }
 
 void UiChRenameLogic::Accept() {
-    if (!AcceptEnabled()) return;
+    if (!AcceptEnabled())
+        return;
     if (m_paid)
         m_host.OpenConfirm();
     else
@@ -66,7 +68,8 @@ void UiChRenameLogic::Accept() {
 }
 
 void UiChRenameLogic::Confirm() {
-    if (m_paid && AcceptEnabled()) Send();
+    if (m_paid && AcceptEnabled())
+        Send();
 }
 
 void UiChRenameLogic::Send() {
@@ -78,11 +81,13 @@ void UiChRenameLogic::Send() {
 }
 
 void UiChRenameLogic::Cancel() {
-    if (m_host.Notify(CHRENAME_NOTIFY_CANCEL, nullptr)) m_host.Close();
+    if (m_host.Notify(CHRENAME_NOTIFY_CANCEL, nullptr))
+        m_host.Close();
 }
 
 void UiChRenameLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t bytes) {
-    if (kind != (m_paid ? CHRENAME_RESULT_PAID : CHRENAME_RESULT_FORCED) || !m_pending) return;
+    if (kind != (m_paid ? CHRENAME_RESULT_PAID : CHRENAME_RESULT_FORCED) || !m_pending)
+        return;
     m_pending = false;
     m_host.CloseWait();
     m_enabled = true;
@@ -92,7 +97,8 @@ void UiChRenameLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t byt
         return;
     }
     uint32_t code = ByteGetLe32(payload);
-    if (code == 1) return;
+    if (code == 1)
+        return;
     if (code != 0) {
         m_host.ShowError(kind, code);
         return;
@@ -115,6 +121,8 @@ void UiChRenameLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t byt
     }
     bool alive = m_host.Notify(CHRENAME_NOTIFY_DONE, &names);
     // The rename is spent whether or not the parent kept the dialog.
-    if (m_paid) m_host.AddRenameUsed();
-    if (alive) m_host.Close();
+    if (m_paid)
+        m_host.AddRenameUsed();
+    if (alive)
+        m_host.Close();
 }

@@ -18,11 +18,12 @@ TEST(UiChDelete, TypedNameMatchesAsNamesAreStored) {
         bool match;
     };
     const Case kCases[] = {
-        {u"Ann Lee", true},       {u"ann lee", true},  {u"ANN LEE", true},   {u"  ann    lee ", true},
-        {u"ann\tlee", true},      {u"Ann", false},     {u"Ann Le", false},   {u"", false},
-        {u"Ann Lee x", false},    {u"AnnLee", false},
+        {u"Ann Lee", true},    {u"ann lee", true}, {u"ANN LEE", true}, {u"  ann    lee ", true},
+        {u"ann\tlee", true},   {u"Ann", false},    {u"Ann Le", false}, {u"", false},
+        {u"Ann Lee x", false}, {u"AnnLee", false},
     };
-    for (const Case& c : kCases) EXPECT_EQ(UiChDeleteNameMatches(c.typed, u"Ann Lee"), c.match) << UiChNarrow(c.typed);
+    for (const Case& c : kCases)
+        EXPECT_EQ(UiChDeleteNameMatches(c.typed, u"Ann Lee"), c.match) << UiChNarrow(c.typed);
     EXPECT_FALSE(UiChDeleteNameMatches(u"", u""));
     std::u16string longText(5000, u'a');
     EXPECT_FALSE(UiChDeleteNameMatches(longText.c_str(), u"Ann Lee"));
@@ -31,7 +32,8 @@ TEST(UiChDelete, TypedNameMatchesAsNamesAreStored) {
 class FakeRenameHost : public UiChRenameHost {
 public:
     void RequestRename(const char16_t oldName[], const char16_t newName[], bool paid) override {
-        log.push_back(std::string(paid ? "paid " : "rename ") + UiChNarrow(oldName) + ">" + UiChNarrow(newName));
+        log.push_back(std::string(paid ? "paid " : "rename ") + UiChNarrow(oldName) + ">" +
+                      UiChNarrow(newName));
     }
     bool Notify(uint32_t code, const void* payload) override {
         std::string line = "notify " + std::to_string(code);
@@ -65,8 +67,10 @@ public:
 std::vector<uint8_t> Result(uint32_t code, const std::u16string& newName, const std::u16string& oldName) {
     std::vector<uint8_t> p(4 + 80, 0);
     BytePutLe32(p.data(), code);
-    for (size_t i = 0; i < newName.size() && i < 20; ++i) BytePutLe16(p.data() + 4 + 2 * i, newName[i]);
-    for (size_t i = 0; i < oldName.size() && i < 20; ++i) BytePutLe16(p.data() + 44 + 2 * i, oldName[i]);
+    for (size_t i = 0; i < newName.size() && i < 20; ++i)
+        BytePutLe16(p.data() + 4 + 2 * i, newName[i]);
+    for (size_t i = 0; i < oldName.size() && i < 20; ++i)
+        BytePutLe16(p.data() + 44 + 2 * i, oldName[i]);
     return p;
 }
 

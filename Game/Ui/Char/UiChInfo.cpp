@@ -66,16 +66,18 @@ void UiChInfoShow(UiChInfo* info, const char16_t name[], const NetCharacterSumma
     info->chapter = static_cast<int32_t>(s.chapter);
     info->profPrimary = UiChSummaryGetPrimaryProfession(s);
     info->profSecondary = s.secondaryProfession;
-    info->flags = UI_CH_INFO_FLAG_VALID | (s.pvp ? UI_CH_INFO_FLAG_PVP : 0) | (s.flag14 ? UI_CH_INFO_FLAG_14 : 0);
+    info->flags =
+        UI_CH_INFO_FLAG_VALID | (s.pvp ? UI_CH_INFO_FLAG_PVP : 0) | (s.flag14 ? UI_CH_INFO_FLAG_14 : 0);
 
     if (UiChSummaryHasLocationKey(s)) {
         info->lines[UI_CH_INFO_LOCATION] =
             TextEncode(kTextLocation, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(kTextGuildHall))});
     } else if (s.mapId != 0) {
-        const ConstMissionData* map = s.mapId < UI_CH_SUMMARY_TABLE_MAPS ? ConstMissionGetClientData(s.mapId) : nullptr;
+        const ConstMissionData* map =
+            s.mapId < UI_CH_SUMMARY_TABLE_MAPS ? ConstMissionGetClientData(s.mapId) : nullptr;
         if (map)
-            info->lines[UI_CH_INFO_LOCATION] =
-                TextEncode(kTextLocation, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(map->nameTextId))});
+            info->lines[UI_CH_INFO_LOCATION] = TextEncode(
+                kTextLocation, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(map->nameTextId))});
         else
             LogWrite(LOG_ERROR, "Info panel: map %u is not in the tables", s.mapId);
     }
@@ -86,7 +88,8 @@ void UiChInfoShow(UiChInfo* info, const char16_t name[], const NetCharacterSumma
     } else {
         info->lines[UI_CH_INFO_ROLE] = WithSuffix(TextEncodeId(kTextRole), suffix);
         if (s.chapter >= 1 && s.chapter <= 5)
-            info->lines[UI_CH_INFO_CAMPAIGN] = WithSuffix(TextEncodeId(ConstChapterGetTextId(s.chapter)), suffix);
+            info->lines[UI_CH_INFO_CAMPAIGN] =
+                WithSuffix(TextEncodeId(ConstChapterGetTextId(s.chapter)), suffix);
     }
     info->lines[UI_CH_INFO_LEVEL] =
         WithSuffix(TextEncode(kTextLevel, {TextParam::Num(TEXT_PARAM_NUM1, s.level)}), suffix);
@@ -96,10 +99,10 @@ void UiChInfoShow(UiChInfo* info, const char16_t name[], const NetCharacterSumma
     if (s.secondaryProfession >= 1 && s.secondaryProfession <= 10) {
         // Both names are pooled until the encoding below copies them.
         std::u16string first = TextEncodeId(ProfessionText(primary));
-        professions = TextEncode(kTextTwoProfessions,
-                                 {TextParam::Coded(TEXT_PARAM_CODED1, first.c_str()),
-                                  TextParam::Coded(TEXT_PARAM_CODED1 + 1,
-                                                   TextEncodeId(ProfessionText(s.secondaryProfession)))});
+        professions = TextEncode(
+            kTextTwoProfessions,
+            {TextParam::Coded(TEXT_PARAM_CODED1, first.c_str()),
+             TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(ProfessionText(s.secondaryProfession)))});
     } else {
         professions = TextEncodeId(primary == 0 || primary >= kProfessions ? kTextNoProfession
                                                                            : ProfessionText(primary));

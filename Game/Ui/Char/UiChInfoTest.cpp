@@ -91,9 +91,9 @@ TEST_F(UiChInfoTest, CampaignLocationAndProfessions) {
     EXPECT_EQ(info.lines[UI_CH_INFO_LOCATION],
               std::u16string(TextEncode(455, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(511))})));
     std::u16string first = TextEncodeId(ConstCharGetProfessionTextId(4));
-    std::u16string both = TextEncode(767, {TextParam::Coded(TEXT_PARAM_CODED1, first.c_str()),
-                                           TextParam::Coded(TEXT_PARAM_CODED1 + 1,
-                                                            TextEncodeId(ConstCharGetProfessionTextId(7)))});
+    std::u16string both = TextEncode(
+        767, {TextParam::Coded(TEXT_PARAM_CODED1, first.c_str()),
+              TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(ConstCharGetProfessionTextId(7)))});
     EXPECT_EQ(info.lines[UI_CH_INFO_PROFESSIONS], std::u16string(TextConcatId(both.c_str(), 11)));
 
     std::memset(s.locationKey, 0, sizeof(s.locationKey));

@@ -27,9 +27,11 @@ int CompareNames(const UiChListEntry& a, const UiChListEntry& b) {
 // Rank in the PvP order: PvP characters, other characters, characters whose
 // summary does not decode, empty slots.
 unsigned PvpRank(const UiChListEntry& e) {
-    if (!UiChListEntryHasName(e)) return 3;
+    if (!UiChListEntryHasName(e))
+        return 3;
     UiChSummary s;
-    if (!UiChSummaryDecodeRecord(&s, e.summary)) return 2;
+    if (!UiChSummaryDecodeRecord(&s, e.summary))
+        return 2;
     return s.pvp ? 0 : 1;
 }
 
@@ -48,9 +50,11 @@ std::vector<uint8_t> UiChSlotOrderRead(const std::u16string& value) {
     std::vector<uint8_t> bytes;
     for (char16_t unit : value) {
         uint8_t lo = static_cast<uint8_t>(unit & 0xFF), hi = static_cast<uint8_t>(unit >> 8);
-        if (!lo) break;
+        if (!lo)
+            break;
         bytes.push_back(lo);
-        if (!hi) break;
+        if (!hi)
+            break;
         bytes.push_back(hi);
     }
     return bytes;
@@ -79,7 +83,8 @@ uint32_t UiChListTotalSlots(uint32_t extraSlots) {
 void UiChListBuild(std::vector<UiChListEntry>* list, const std::vector<NetCharacterSummary>& summaries,
                    uint32_t totalSlots, uint32_t* charCount) {
     for (const NetCharacterSummary& s : summaries) {
-        if (s.hidden != 0) continue;
+        if (s.hidden != 0)
+            continue;
         UiChListEntry e{-1, s};
         // A name without its terminator is cut at the last unit.
         e.summary.name[UI_CH_NAME_CHARS - 1] = 0;
@@ -98,7 +103,8 @@ void UiChListBuild(std::vector<UiChListEntry>* list, const std::vector<NetCharac
 std::vector<NetCharacterSummary> UiChListReadShell() {
     std::vector<NetCharacterSummary> out;
     NetCharacterSummary s;
-    for (uint32_t i = 0; NetGameClientGetCharacterSummaryByIndex(i, &s); ++i) out.push_back(s);
+    for (uint32_t i = 0; NetGameClientGetCharacterSummaryByIndex(i, &s); ++i)
+        out.push_back(s);
     return out;
 }
 
@@ -119,36 +125,43 @@ bool UiChListApplySavedOrder(std::vector<UiChListEntry>* list, const std::u16str
     }
     size_t next = 0;
     for (UiChListEntry& e : *list) {
-        if (e.slot != -1) continue;
-        while (next < size && used[next]) ++next;
+        if (e.slot != -1)
+            continue;
+        while (next < size && used[next])
+            ++next;
         // As many slots are free as entries are waiting for one.
         e.slot = static_cast<int32_t>(next);
         ++next;
     }
-    if (!valid) LogWrite(LOG_DEBUG, "Saved character slot order repaired");
+    if (!valid)
+        LogWrite(LOG_DEBUG, "Saved character slot order repaired");
     return valid;
 }
 
 void UiChListOrder(std::vector<UiChListEntry>* list, uint32_t mode, UiChSlotStore& store) {
     switch (mode) {
-    case UI_CH_SORT_CUSTOM:
-        if (!UiChListApplySavedOrder(list, store.Load())) store.Save(UiChSlotOrderWrite(*list));
-        std::stable_sort(list->begin(), list->end(),
-                         [](const UiChListEntry& a, const UiChListEntry& b) { return a.slot < b.slot; });
-        break;
-    case UI_CH_SORT_PVP: {
-        std::vector<std::pair<unsigned, UiChListEntry>> ranked;
-        ranked.reserve(list->size());
-        for (const UiChListEntry& e : *list) ranked.emplace_back(PvpRank(e), e);
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return CompareNames(a.second, b.second) < 0;
-        });
-        for (size_t i = 0; i < ranked.size(); ++i) (*list)[i] = ranked[i].second;
-        break;
-    }
-    default:
-        break;  // by name: as built
+        case UI_CH_SORT_CUSTOM:
+            if (!UiChListApplySavedOrder(list, store.Load()))
+                store.Save(UiChSlotOrderWrite(*list));
+            std::stable_sort(list->begin(), list->end(),
+                             [](const UiChListEntry& a, const UiChListEntry& b) { return a.slot < b.slot; });
+            break;
+        case UI_CH_SORT_PVP: {
+            std::vector<std::pair<unsigned, UiChListEntry>> ranked;
+            ranked.reserve(list->size());
+            for (const UiChListEntry& e : *list)
+                ranked.emplace_back(PvpRank(e), e);
+            std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+                if (a.first != b.first)
+                    return a.first < b.first;
+                return CompareNames(a.second, b.second) < 0;
+            });
+            for (size_t i = 0; i < ranked.size(); ++i)
+                (*list)[i] = ranked[i].second;
+            break;
+        }
+        default:
+            break;  // by name: as built
     }
 }
 
@@ -173,12 +186,14 @@ void UiChListRenameCharacter(const char16_t oldName[], const char16_t newName[],
                              const std::vector<NetCharacterSummary>& summaries, uint32_t totalSlots,
                              UiChSlotStore& store) {
     std::u16string saved = store.Load();
-    if (UiChSlotOrderRead(saved).empty()) return;
+    if (UiChSlotOrderRead(saved).empty())
+        return;
     // The slots as they were saved, under the old name (the shell may
     // already list the new one).
     std::vector<NetCharacterSummary> before = summaries;
     for (NetCharacterSummary& s : before)
-        if (StrCmp(s.name, newName, UI_CH_NAME_CHARS) == 0) StrCopy(s.name, oldName, UI_CH_NAME_CHARS);
+        if (StrCmp(s.name, newName, UI_CH_NAME_CHARS) == 0)
+            StrCopy(s.name, oldName, UI_CH_NAME_CHARS);
     std::vector<UiChListEntry> list;
     uint32_t count = 0;
     UiChListBuild(&list, before, totalSlots, &count);
@@ -191,7 +206,8 @@ void UiChListRenameCharacter(const char16_t oldName[], const char16_t newName[],
     // Back into name order with the empty entries last; each keeps its slot.
     std::stable_sort(list.begin(), list.end(), [](const UiChListEntry& a, const UiChListEntry& b) {
         bool an = UiChListEntryHasName(a), bn = UiChListEntryHasName(b);
-        if (an != bn) return an;
+        if (an != bn)
+            return an;
         return an && CompareNames(a, b) < 0;
     });
     store.Save(UiChSlotOrderWrite(list));

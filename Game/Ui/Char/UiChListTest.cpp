@@ -35,7 +35,8 @@ NetCharacterSummary Character(const char16_t* name, Kind kind = PLAIN, uint32_t 
     decoded.pvp = kind == PVP;
     std::vector<uint8_t> data;
     UiChSummaryEncode(decoded, &data);
-    if (kind == BROKEN) data[0] = 9;
+    if (kind == BROKEN)
+        data[0] = 9;
     std::memcpy(s.summary, data.data(), data.size());
     s.summaryBytes = static_cast<uint32_t>(data.size());
     return s;
@@ -55,24 +56,27 @@ std::vector<UiChListEntry> Built(const std::vector<NetCharacterSummary>& summari
     std::vector<UiChListEntry> list;
     uint32_t n = 0;
     UiChListBuild(&list, summaries, total, &n);
-    if (count) *count = n;
+    if (count)
+        *count = n;
     return list;
 }
 
 TEST(UiChList, BuildSortsListedCharactersByNameAndPadsWithEmptySlots) {
     uint32_t count = 0;
-    auto list = Built({Character(u"Zed"), Character(u"Gone", PLAIN, 3600), Character(u"Ann"), Character(u"Bo")}, 5,
-                      &count);
+    auto list = Built(
+        {Character(u"Zed"), Character(u"Gone", PLAIN, 3600), Character(u"Ann"), Character(u"Bo")}, 5, &count);
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(Names(list), u"Ann,Bo,Zed,-,-,");
-    for (const UiChListEntry& e : list) EXPECT_EQ(e.slot, -1);
+    for (const UiChListEntry& e : list)
+        EXPECT_EQ(e.slot, -1);
     // More characters than slots: nothing is added and nothing dropped.
     EXPECT_EQ(Names(Built({Character(u"B"), Character(u"A"), Character(u"C")}, 2)), u"A,B,C,");
 }
 
 TEST(UiChList, BuildCutsANameWithoutTerminator) {
     NetCharacterSummary s = Character(u"");
-    for (char16_t& c : s.name) c = u'x';
+    for (char16_t& c : s.name)
+        c = u'x';
     auto list = Built({s}, 2);
     EXPECT_EQ(std::u16string(list[0].summary.name), std::u16string(UI_CH_NAME_CHARS - 1, u'x'));
 }
@@ -124,7 +128,8 @@ TEST(UiChList, SavedOrderIsAppliedOrRepaired) {
         auto list = Built({Character(u"A"), Character(u"B"), Character(u"C")}, 5);
         EXPECT_EQ(UiChListApplySavedOrder(&list, c.saved), c.valid) << c.name;
         std::vector<int32_t> slots;
-        for (const UiChListEntry& e : list) slots.push_back(e.slot);
+        for (const UiChListEntry& e : list)
+            slots.push_back(e.slot);
         EXPECT_EQ(slots, c.slots) << c.name;
     }
 }
@@ -158,19 +163,24 @@ TEST(UiChList, PvpOrderPutsPvpCharactersFirst) {
 // Every order checked against the order a brute-force search finds: among
 // all permutations of six entries, the one in which no pair is out of order.
 TEST(UiChList, EachModeMatchesTheBruteForceOrderOfSixEntries) {
-    const std::vector<NetCharacterSummary> six = {Character(u"Eve", PVP), Character(u"Dan"), Character(u"Cat", BROKEN),
-                                                  Character(u"Bob", PVP), Character(u"Al")};
+    const std::vector<NetCharacterSummary> six = {Character(u"Eve", PVP), Character(u"Dan"),
+                                                  Character(u"Cat", BROKEN), Character(u"Bob", PVP),
+                                                  Character(u"Al")};
     // Reference ranks written out by hand: PvP, plain, undecodable, empty.
     auto rank = [](const UiChListEntry& e) {
         std::u16string n = e.summary.name;
-        if (n.empty()) return 3;
-        if (n == u"Eve" || n == u"Bob") return 0;
+        if (n.empty())
+            return 3;
+        if (n == u"Eve" || n == u"Bob")
+            return 0;
         return n == u"Cat" ? 2 : 1;
     };
     auto before = [&](const UiChListEntry& a, const UiChListEntry& b, uint32_t mode) {
-        if (mode == UI_CH_SORT_PVP && rank(a) != rank(b)) return rank(a) < rank(b);
+        if (mode == UI_CH_SORT_PVP && rank(a) != rank(b))
+            return rank(a) < rank(b);
         std::u16string na = a.summary.name, nb = b.summary.name;
-        if (na.empty() != nb.empty()) return nb.empty();
+        if (na.empty() != nb.empty())
+            return nb.empty();
         return na < nb;
     };
     auto base = Built(six, 6);
@@ -180,10 +190,12 @@ TEST(UiChList, EachModeMatchesTheBruteForceOrderOfSixEntries) {
         do {
             bool ok = true;
             for (int i = 0; i < 6 && ok; ++i)
-                for (int j = i + 1; j < 6 && ok; ++j) ok = !before(base[p[j]], base[p[i]], mode);
+                for (int j = i + 1; j < 6 && ok; ++j)
+                    ok = !before(base[p[j]], base[p[i]], mode);
             if (ok) {
                 std::vector<UiChListEntry> l;
-                for (int i : p) l.push_back(base[i]);
+                for (int i : p)
+                    l.push_back(base[i]);
                 sorted.push_back(Names(l));
             }
         } while (std::next_permutation(p.begin(), p.end()));
@@ -194,7 +206,8 @@ TEST(UiChList, EachModeMatchesTheBruteForceOrderOfSixEntries) {
         std::array<int, 5> q = {0, 1, 2, 3, 4};
         do {
             std::vector<NetCharacterSummary> in;
-            for (int i : q) in.push_back(six[i]);
+            for (int i : q)
+                in.push_back(six[i]);
             auto list = Built(in, 6);
             FakeStore store;
             UiChListOrder(&list, mode, store);
@@ -207,12 +220,14 @@ TEST(UiChList, EachModeMatchesTheBruteForceOrderOfSixEntries) {
                                                     Character(u"D"), Character(u"E"), Character(u"F")};
     do {
         std::u16string saved;
-        for (int i = 0; i < 6; i += 2) saved += static_cast<char16_t>((p[i] + 1) | (p[i + 1] + 1) << 8);
+        for (int i = 0; i < 6; i += 2)
+            saved += static_cast<char16_t>((p[i] + 1) | (p[i + 1] + 1) << 8);
         FakeStore store(saved);
         auto list = Built(named, 6);
         UiChListOrder(&list, UI_CH_SORT_CUSTOM, store);
         ASSERT_EQ(store.saves, 0u);
-        for (int i = 0; i < 6; ++i) ASSERT_EQ(list[p[i]].summary.name[0], u'A' + i);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_EQ(list[p[i]].summary.name[0], u'A' + i);
     } while (std::next_permutation(p.begin(), p.end()));
 }
 
@@ -231,8 +246,8 @@ TEST(UiChList, RenamingACharacterKeepsEverySlot) {
     // Ann 2, Bo 0, Cid 1; Ann becomes Zoe, last in name order.
     for (bool shellRenamedFirst : {false, true}) {
         FakeStore store({0x0103, 0x0002});
-        std::vector<NetCharacterSummary> now = {Character(shellRenamedFirst ? u"Zoe" : u"Ann"), Character(u"Bo"),
-                                                Character(u"Cid")};
+        std::vector<NetCharacterSummary> now = {Character(shellRenamedFirst ? u"Zoe" : u"Ann"),
+                                                Character(u"Bo"), Character(u"Cid")};
         UiChListRenameCharacter(u"Ann", u"Zoe", now, 3, store);
         EXPECT_EQ(store.saves, 1u);
         auto list = Built({Character(u"Zoe"), Character(u"Bo"), Character(u"Cid")}, 3);

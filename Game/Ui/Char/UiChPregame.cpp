@@ -18,7 +18,8 @@ FrameId Live(FrameId frame, uint32_t code) {
 
 void ShowSelect(FrameId scene, FrameId login) {
     FrameDestroy(login);
-    FrameCreate(scene, FRAME_STYLE_FILL_PARENT, UI_CH_PREGAME_CHILD_SELECT, UiChSelectProc, 0, u"UiCharSelect");
+    FrameCreate(scene, FRAME_STYLE_FILL_PARENT, UI_CH_PREGAME_CHILD_SELECT, UiChSelectProc, 0,
+                u"UiCharSelect");
     LogWrite(LOG_DEBUG, "Character select: the select screen shows");
 }
 

@@ -17,7 +17,8 @@ constexpr uint32_t kCancelChoose = 17;
 // A name from a payload: at most 20 units, cut at the last when the sender
 // left out the terminator.
 void CopyName(char16_t dst[UI_CH_NAME_CHARS], const uint8_t* src) {
-    for (unsigned i = 0; i < UI_CH_NAME_CHARS; ++i) dst[i] = static_cast<char16_t>(ByteGetLe16(src + 2 * i));
+    for (unsigned i = 0; i < UI_CH_NAME_CHARS; ++i)
+        dst[i] = static_cast<char16_t>(ByteGetLe16(src + 2 * i));
     dst[UI_CH_NAME_CHARS - 1] = 0;
 }
 
@@ -26,7 +27,8 @@ void CopyName(char16_t dst[UI_CH_NAME_CHARS], const uint8_t* src) {
 bool UiChSelectLogic::Create() {
     m_selectedChar[0] = 0;
     Rebuild(m_host.GetSortMode());
-    if (m_destroyed) return false;
+    if (m_destroyed)
+        return false;
     if (m_charCount == 0) {
         ClickCreate();
         return true;
@@ -68,7 +70,8 @@ void UiChSelectLogic::Rebuild(uint32_t mode) {
         else
             Select(nullptr, true);
     }
-    if (m_destroyed) return;
+    if (m_destroyed)
+        return;
     m_selectedSlot = std::max<int32_t>(m_cards.GetSelection(), 0);
 }
 
@@ -102,7 +105,8 @@ void UiChSelectLogic::SetEnabled(bool enabled) {
 void UiChSelectLogic::ChooseFromSelector(int32_t index, bool activate) {
     const char16_t* name = m_cards.NameAt(index);
     Select(name, true);
-    if (m_destroyed) return;
+    if (m_destroyed)
+        return;
     m_selectedSlot = std::max<int32_t>(index, 0);
     if (activate) {
         if (name)
@@ -132,12 +136,14 @@ void UiChSelectLogic::ClickCreate() {
 }
 
 void UiChSelectLogic::ClickDelete() {
-    if (!m_selectedChar[0]) return;
+    if (!m_selectedChar[0])
+        return;
     m_host.OpenChild(CHSELECT_CHILD_DELETE, m_selectedChar);
 }
 
 void UiChSelectLogic::ClickRename() {
-    if (!m_selectedChar[0]) return;
+    if (!m_selectedChar[0])
+        return;
     m_host.OpenChild(CHSELECT_CHILD_PAID_RENAME, m_selectedChar);
 }
 
@@ -189,7 +195,8 @@ void UiChSelectLogic::Enter() {
     record.dataBytes = std::min<uint32_t>(summary.summaryBytes, NET_CHARACTER_SUMMARY_MAX);
     std::memcpy(record.data, summary.summary, record.dataBytes);
     record.friendStatus = m_friendStatus;
-    if (!m_host.Notify(CHSELECT_NOTIFY_PLAY, &record)) m_destroyed = true;
+    if (!m_host.Notify(CHSELECT_NOTIFY_PLAY, &record))
+        m_destroyed = true;
 }
 
 void UiChSelectLogic::DeleteConfirmed(const char16_t name[]) {
@@ -214,8 +221,10 @@ void UiChSelectLogic::Renamed(const UiChRenameRecord& names) {
 }
 
 void UiChSelectLogic::WaitCancelled(uint32_t child) {
-    if (child == CHSELECT_CHILD_WAIT_DELETE) m_host.RequestCancel(kCancelDelete);
-    if (child == CHSELECT_CHILD_WAIT_PLAY) m_host.RequestCancel(kCancelChoose);
+    if (child == CHSELECT_CHILD_WAIT_DELETE)
+        m_host.RequestCancel(kCancelDelete);
+    if (child == CHSELECT_CHILD_WAIT_PLAY)
+        m_host.RequestCancel(kCancelChoose);
 }
 
 void UiChSelectLogic::RefreshAccount() {
@@ -227,22 +236,24 @@ void UiChSelectLogic::RefreshAccount() {
         }
         m_cards.Add(nullptr);
     }
-    if (total > m_totalSlots) m_totalSlots = total;
+    if (total > m_totalSlots)
+        m_totalSlots = total;
     m_host.ShowSlotCount(m_totalSlots, m_charCount);
 }
 
 void UiChSelectLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t bytes) {
-    if (m_destroyed) return;
+    if (m_destroyed)
+        return;
     switch (kind) {
-    case CHSELECT_RESULT_SLOTS_BOUGHT:
-    case CHSELECT_RESULT_ACCOUNT_CHANGED:
-        RefreshAccount();
-        return;
-    case CHSELECT_RESULT_CREATED:
-        Rebuild(m_sortMode);
-        return;
-    default:
-        break;
+        case CHSELECT_RESULT_SLOTS_BOUGHT:
+        case CHSELECT_RESULT_ACCOUNT_CHANGED:
+            RefreshAccount();
+            return;
+        case CHSELECT_RESULT_CREATED:
+            Rebuild(m_sortMode);
+            return;
+        default:
+            break;
     }
     if (kind != CHSELECT_RESULT_DELETE && kind != CHSELECT_RESULT_CHOOSE && kind != CHSELECT_RESULT_PROMOTION)
         return;
@@ -278,7 +289,8 @@ void UiChSelectLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t byt
     m_host.CloseChild(CHSELECT_CHILD_WAIT_PLAY);
     SetEnabled(true);
     if (code == 0) {
-        if (m_selectedChar[0]) Enter();
+        if (m_selectedChar[0])
+            Enter();
     } else if (code != 1) {
         m_host.ShowError(kind, code);
     }
@@ -293,7 +305,8 @@ void UiChSelectLogic::RemoveDeleted(const char16_t name[]) {
     m_selectedChar[0] = 0;
     m_host.ShowInfo(nullptr);
     UiChListRemoveCharacter(name, m_host.ReadSummaries(), m_totalSlots, m_host.SlotStore());
-    if (m_charCount > 0) --m_charCount;
+    if (m_charCount > 0)
+        --m_charCount;
     if (m_charCount == 0) {
         m_cards.Select(nullptr);
         uint32_t slot = 0;

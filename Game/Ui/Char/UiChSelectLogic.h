@@ -67,12 +67,12 @@ static_assert(sizeof(UiChRenameRecord) == 80);
 #pragma pack(pop)
 
 struct UiChButtons {
-    bool playShown;          // "Play" and "CharCreate"; else the NoChar pair
+    bool playShown;  // "Play" and "CharCreate"; else the NoChar pair
     bool createEnabled;
-    bool deleteEnabled;      // "CharDelete" and "CharRename"
-    bool accountEnabled;     // "EditAcct" and "Logout"
-    bool playEnabled;        // "Play", "PlayNoChar" and "StatusOverride"
-    bool renameVisible;      // paid renames are left
+    bool deleteEnabled;   // "CharDelete" and "CharRename"
+    bool accountEnabled;  // "EditAcct" and "Logout"
+    bool playEnabled;     // "Play", "PlayNoChar" and "StatusOverride"
+    bool renameVisible;   // paid renames are left
 };
 
 class UiChSelectHost {

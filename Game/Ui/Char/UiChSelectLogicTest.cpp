@@ -14,7 +14,8 @@ using Lines = std::vector<std::string>;
 std::vector<uint8_t> DeletePayload(uint32_t code, const std::u16string& name) {
     std::vector<uint8_t> p(4 + 40, 0);
     BytePutLe32(p.data(), code);
-    for (size_t i = 0; i < name.size() && i < 20; ++i) BytePutLe16(p.data() + 4 + 2 * i, name[i]);
+    for (size_t i = 0; i < name.size() && i < 20; ++i)
+        BytePutLe16(p.data() + 4 + 2 * i, name[i]);
     return p;
 }
 

@@ -6,9 +6,11 @@
 #include <cstring>
 
 std::string UiChNarrow(const char16_t* text) {
-    if (!text) return "(none)";
+    if (!text)
+        return "(none)";
     std::string out;
-    for (; *text; ++text) out += *text < 0x80 ? static_cast<char>(*text) : '?';
+    for (; *text; ++text)
+        out += *text < 0x80 ? static_cast<char>(*text) : '?';
     return out;
 }
 
@@ -44,7 +46,7 @@ void UiChFakeHost::GetCurrentCharacter(char16_t name[UI_CH_NAME_CHARS]) {
 }
 
 uint32_t UiChFakeHost::GetFeatureCount(uint32_t feature) {
-    return feature == CHSELECT_ACCOUNT_FEATURE_SLOTS ? extraSlots
+    return feature == CHSELECT_ACCOUNT_FEATURE_SLOTS     ? extraSlots
            : feature == CHSELECT_ACCOUNT_FEATURE_RENAMES ? renamesBought
                                                          : 0;
 }
@@ -69,30 +71,31 @@ void UiChFakeHost::Save(const std::u16string& value) {
 bool UiChFakeHost::Notify(uint32_t code, const void* payload) {
     std::string line = "notify " + std::to_string(code);
     switch (code) {
-    case CHSELECT_NOTIFY_MODEL:
-        line += " " + (payload ? UiChNarrow(static_cast<const NetCharacterSummary*>(payload)->name) : "-");
-        break;
-    case CHSELECT_NOTIFY_CREATE:
-        line += " " + std::to_string(*static_cast<const uint32_t*>(payload));
-        break;
-    case CHSELECT_NOTIFY_DELETED:
-    case CHSELECT_NOTIFY_SELECTED:
-        line += " " + UiChNarrow(static_cast<const char16_t*>(payload));
-        break;
-    case CHSELECT_NOTIFY_RENAMED: {
-        auto r = static_cast<const UiChRenameRecord*>(payload);
-        line += " " + UiChNarrow(r->oldName) + ">" + UiChNarrow(r->newName);
-        break;
-    }
-    case CHSELECT_NOTIFY_PLAY: {
-        auto r = static_cast<const UiChPlayRecord*>(payload);
-        line += " " + UiChNarrow(r->name);
-        auto bytes = static_cast<const uint8_t*>(payload);
-        lastPlay.assign(bytes, bytes + sizeof(UiChPlayRecord));
-        break;
-    }
-    default:
-        break;
+        case CHSELECT_NOTIFY_MODEL:
+            line +=
+                " " + (payload ? UiChNarrow(static_cast<const NetCharacterSummary*>(payload)->name) : "-");
+            break;
+        case CHSELECT_NOTIFY_CREATE:
+            line += " " + std::to_string(*static_cast<const uint32_t*>(payload));
+            break;
+        case CHSELECT_NOTIFY_DELETED:
+        case CHSELECT_NOTIFY_SELECTED:
+            line += " " + UiChNarrow(static_cast<const char16_t*>(payload));
+            break;
+        case CHSELECT_NOTIFY_RENAMED: {
+            auto r = static_cast<const UiChRenameRecord*>(payload);
+            line += " " + UiChNarrow(r->oldName) + ">" + UiChNarrow(r->newName);
+            break;
+        }
+        case CHSELECT_NOTIFY_PLAY: {
+            auto r = static_cast<const UiChPlayRecord*>(payload);
+            line += " " + UiChNarrow(r->name);
+            auto bytes = static_cast<const uint8_t*>(payload);
+            lastPlay.assign(bytes, bytes + sizeof(UiChPlayRecord));
+            break;
+        }
+        default:
+            break;
     }
     log.push_back(line);
     return !(destroyOn && code == destroyCode);

@@ -46,7 +46,7 @@ public:
     uint32_t sortMode = 0;
     std::u16string slotOrder;
     bool enabled = true;
-    bool destroyOn = false;        // the parent destroys the screen on this notification
+    bool destroyOn = false;  // the parent destroys the screen on this notification
     uint32_t destroyCode = 0;
     std::vector<uint8_t> lastPlay;  // the last play record
     std::vector<std::string> log;

@@ -27,11 +27,11 @@ constexpr uint32_t kLayerFlags = 9;
 constexpr uint32_t kPictureFlags = 0x20003E0;
 constexpr uint32_t kTextureFlags = 0x10;
 
-FrameProc s_stripProc;
+UiChSelectorStrip s_strip;
 
 struct Card {
     NetCharacterSummary summary;
-    uint32_t picture;  // the region picture's material, 0 without one
+    uintptr_t picture;  // the region picture's material, 0 without one
 };
 
 struct Selector {
@@ -46,7 +46,9 @@ FrameId Strip(FrameId frame) {
     return FrameGetChild(frame, CHSELECTOR_CHILD_STRIP);
 }
 
-uint32_t Material(uint32_t fileId) {
+uintptr_t Material(uint32_t fileId) {
+    if (s_strip.proc)
+        return s_strip.makeMaterial ? s_strip.makeMaterial(fileId) : 0;
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
     if (!hooks.loadArt || !hooks.createMaterial)
         return 0;
@@ -60,10 +62,17 @@ uint32_t Material(uint32_t fileId) {
     return material;
 }
 
-void Release(uint32_t material) {
+void Release(uintptr_t material) {
+    if (!material)
+        return;
+    if (s_strip.proc) {
+        if (s_strip.releaseMaterial)
+            s_strip.releaseMaterial(material);
+        return;
+    }
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
-    if (material && hooks.releaseMaterial)
-        hooks.releaseMaterial(material);
+    if (hooks.releaseMaterial)
+        hooks.releaseMaterial(uint32_t(material));
 }
 
 void ReleaseCards(Selector* s) {
@@ -90,7 +99,7 @@ void SetCaption(FrameId frame, uint32_t index, const char16_t* name) {
 
 void Add(FrameId frame, Selector* s, const UiChSelectorAdd& add) {
     std::unique_ptr<Card> card;
-    uint32_t picture = 0;
+    uintptr_t picture = 0;
     if (add.summary) {
         card = std::make_unique<Card>();
         card->summary = *add.summary;
@@ -146,8 +155,8 @@ void OnStripChoice(FrameId frame, Selector* s, const UiChStripChoice& choice) {
 
 }  // namespace
 
-void UiChSelectorSetStripProc(FrameProc proc) {
-    s_stripProc = proc;
+void UiChSelectorSetStrip(const UiChSelectorStrip* strip) {
+    s_strip = strip ? *strip : UiChSelectorStrip{};
 }
 
 int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -157,7 +166,8 @@ int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_CREATE:
             *hdr.param = reinterpret_cast<uintptr_t>(new Selector{});
             FrameCreate(frame, 0x80 | FRAME_STYLE_FILL_PARENT, CHSELECTOR_CHILD_STRIP,
-                        s_stripProc ? s_stripProc : UiChStripProc, 0, u"Cards");
+                        s_strip.proc ? s_strip.proc : UiChStripProc, s_strip.proc ? s_strip.createParam : 0,
+                        u"Cards");
             return 1;
         case FRAME_MSG_DESTROY:
             if (s)
@@ -192,9 +202,10 @@ int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 const auto* name = static_cast<const char16_t*>(data);
                 const int32_t index = name ? Find(s, name) : -1;
                 // A name no card bears changes nothing.
-                if (!name || index >= 0)
-                    FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_SELECTED,
-                              reinterpret_cast<void*>(intptr_t(index)), nullptr);
+                if (!name || index >= 0) {
+                    int32_t chosen = index;
+                    FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_SELECTED, &chosen, nullptr);
+                }
             }
             return 1;
         case CHSELECTOR_MSG_GET_SELECTION:

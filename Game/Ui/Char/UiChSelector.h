@@ -36,6 +36,15 @@ struct UiChSelectorChoice {
 
 int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out);
 
-// The card strip's class (null: the select screen's own strip). The
-// carousel of the pre-game scene speaks the same messages.
-void UiChSelectorSetStripProc(FrameProc proc);
+// The card strip the selector fills: its class and create parameter, and
+// how a card's picture material is made from a texture file (0 for none)
+// and let go of once the strip took its own reference. The pre-game
+// scene's carousel speaks the strip's messages; null (or a null proc): the
+// select screen's own strip over frame materials.
+struct UiChSelectorStrip {
+    FrameProc proc;
+    uintptr_t createParam;
+    uintptr_t (*makeMaterial)(uint32_t fileId);
+    void (*releaseMaterial)(uintptr_t material);
+};
+void UiChSelectorSetStrip(const UiChSelectorStrip* strip);

@@ -70,7 +70,7 @@ void Add(FrameId frame, Strip* s, const UiChStripAdd& add) {
     const uint32_t index = uint32_t(s->cards.size());
     const FrameId card = FrameCreate(frame, 0, index, CardProc, 0, nullptr);
     const FrameId picture = FrameCreate(card, 0, kPicture, CtlImgProc, 0, nullptr);
-    CtlImgSetImage(picture, add.material, {UI_CH_STRIP_CARD_WIDTH, UI_CH_STRIP_PICTURE_HEIGHT},
+    CtlImgSetImage(picture, uint32_t(add.material), {UI_CH_STRIP_CARD_WIDTH, UI_CH_STRIP_PICTURE_HEIGHT},
                    {add.texRect[2] - add.texRect[0], add.texRect[3] - add.texRect[1]},
                    {add.texRect[0], add.texRect[1]});
     const FrameId caption = FrameCreate(card, CTL_BTN_STYLE_NO_BOX, kCaption, UiCtlBtnProc, 0, nullptr);
@@ -139,14 +139,14 @@ int32_t UiChStripProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 *static_cast<int32_t*>(out) = s->selected;
             return 1;
         case UI_CH_STRIP_MSG_IS_IN_VIEW:
-            if (s && out)
-                *static_cast<uint32_t*>(out) = uintptr_t(data) < s->cards.size() ? 1 : 0;
+            if (s && out && data)
+                *static_cast<uint32_t*>(out) = *static_cast<const uint32_t*>(data) < s->cards.size() ? 1 : 0;
             return 1;
         case UI_CH_STRIP_MSG_RESTART_FADE:
             return 1;
         case UI_CH_STRIP_MSG_SET_SELECTED:
-            if (s) {
-                const auto index = int32_t(intptr_t(data));
+            if (s && data) {
+                const int32_t index = *static_cast<const int32_t*>(data);
                 s->selected = index >= 0 && size_t(index) < s->cards.size() ? index : -1;
                 MarkSelected(s);
             }
@@ -159,7 +159,7 @@ int32_t UiChStripProc(const FrameMsgHdr& hdr, void* data, void* out) {
                              s->cards.size());
                     return 1;
                 }
-                CtlImgSetImage(FrameGetChild(s->cards[m.index], kPicture), m.material,
+                CtlImgSetImage(FrameGetChild(s->cards[m.index], kPicture), uint32_t(m.material),
                                {UI_CH_STRIP_CARD_WIDTH, UI_CH_STRIP_PICTURE_HEIGHT}, {1, 1}, {0, 0});
             }
             return 1;

@@ -15,22 +15,24 @@ enum : uint32_t {
     UI_CH_STRIP_MSG_ADD = 84,  // data: UiChStripAdd
     UI_CH_STRIP_MSG_CLEAR = 85,
     UI_CH_STRIP_MSG_GET_SELECTED = 88,  // out: i32, -1 none
-    UI_CH_STRIP_MSG_IS_IN_VIEW = 89,    // data: index as a value; out: u32
+    UI_CH_STRIP_MSG_IS_IN_VIEW = 89,    // data: const u32* index; out: u32
     UI_CH_STRIP_MSG_RESTART_FADE = 90,
-    UI_CH_STRIP_MSG_SET_SELECTED = 91,  // data: index as a value (-1 none); no notification
+    UI_CH_STRIP_MSG_SET_SELECTED = 91,  // data: const i32* index (-1 none); no notification
     UI_CH_STRIP_MSG_SET_MATERIAL = 92,  // data: UiChStripMaterial
     UI_CH_STRIP_MSG_SET_TEXT = 93,      // data: UiChStripText
 };
 constexpr uint32_t UI_CH_STRIP_NOTIFY_SELECT = 8;  // param: const UiChStripChoice*
 
+// Materials are the strip's own kind (this strip's: frame material ids; the
+// carousel's: renderer materials), carried in a pointer-sized word.
 struct UiChStripAdd {
     uint32_t selectable;
-    uint32_t material;
+    uintptr_t material;
     float texRect[4];
 };
 struct UiChStripMaterial {
     uint32_t index;
-    uint32_t material;
+    uintptr_t material;
 };
 struct UiChStripText {
     uint32_t index;

@@ -23,7 +23,8 @@ void ResetLocation(UiChSummary* s) {
 }
 
 bool StoresLocation(uint32_t mapId) {
-    if (mapId >= UI_CH_SUMMARY_TABLE_MAPS) return true;
+    if (mapId >= UI_CH_SUMMARY_TABLE_MAPS)
+        return true;
     const ConstMissionData* map = ConstMissionGetClientData(mapId);
     return !map || !(map->flags & kMapKeepsLocation);
 }
@@ -31,7 +32,8 @@ bool StoresLocation(uint32_t mapId) {
 }  // namespace
 
 bool UiChSummaryDecode(UiChSummary* s, uint32_t bytes, const uint8_t* data, bool* error) {
-    if (error) *error = false;
+    if (error)
+        *error = false;
     if (bytes == 8) {
         s->appearance = ByteGetLe32(data);
         ResetLocation(s);
@@ -69,7 +71,8 @@ bool UiChSummaryDecode(UiChSummary* s, uint32_t bytes, const uint8_t* data, bool
     s->secondaryProfession = a.valueJ;
     s->flag14 = a.flagK;
     s->items.clear();
-    for (unsigned i = 0; i < a.count; ++i) s->items.push_back({a.compositeIds[i], a.colors[i], a.bytes[i]});
+    for (unsigned i = 0; i < a.count; ++i)
+        s->items.push_back({a.compositeIds[i], a.colors[i], a.bytes[i]});
     return true;
 }
 
@@ -87,7 +90,8 @@ bool UiChSummaryIsValid(const NetCharacterSummary& record) {
     return UiChSummaryDecodeRecord(&s, record);
 }
 
-bool UiChSummaryGetItem(const UiChSummary& s, unsigned index, uint32_t* itemId, uint32_t* color, uint32_t* extra) {
+bool UiChSummaryGetItem(const UiChSummary& s, unsigned index, uint32_t* itemId, uint32_t* color,
+                        uint32_t* extra) {
     if (index >= s.items.size()) {
         *itemId = *color = *extra = 0;
         return false;
@@ -109,14 +113,17 @@ bool UiChSummaryHasLocationKey(const UiChSummary& s) {
 bool UiChSummarySet(UiChSummary* s, const UiChSummaryLive& live) {
     uint32_t chapter = live.pvp && live.chapter == 1 ? 0 : live.chapter;
     size_t count = std::min<size_t>(live.items.size(), UI_CH_SUMMARY_ITEMS_MAX);
-    std::vector<UiChSummaryItem> items(live.items.begin(), live.items.begin() + static_cast<ptrdiff_t>(count));
+    std::vector<UiChSummaryItem> items(live.items.begin(),
+                                       live.items.begin() + static_cast<ptrdiff_t>(count));
     bool storeLocation = live.updateLocation && StoresLocation(live.mapId);
     bool same = s->pvp == live.pvp && s->appearance == live.appearance && s->level == live.level &&
-                s->chapter == chapter && s->secondaryProfession == live.secondaryProfession && s->items == items;
+                s->chapter == chapter && s->secondaryProfession == live.secondaryProfession &&
+                s->items == items;
     if (storeLocation)
         same = same && s->mapId == live.mapId && s->locationCode == live.locationCode &&
                std::memcmp(s->locationKey, live.locationKey, sizeof(s->locationKey)) == 0;
-    if (same) return false;
+    if (same)
+        return false;
     s->pvp = live.pvp;
     s->appearance = live.appearance;
     s->level = live.level;

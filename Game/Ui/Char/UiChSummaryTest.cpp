@@ -14,7 +14,8 @@ UiChSummary Sample() {
     UiChSummary s;
     s.appearance = CharDataAppearanceSet(3, 6) | CharDataAppearanceSet(1, 2);
     s.chapter = 4;
-    for (unsigned i = 0; i < 16; ++i) s.locationKey[i] = static_cast<uint8_t>(i + 1);
+    for (unsigned i = 0; i < 16; ++i)
+        s.locationKey[i] = static_cast<uint8_t>(i + 1);
     s.items = {{101, 7, 1}, {202, 8, 0}, {303, 9, 255}};
     s.level = 20;
     s.mapId = 248;
@@ -43,9 +44,9 @@ TEST(UiChSummary, EncodesTheDataBlockAndDecodesItBack) {
     UiChSummaryEncode(Sample(), &data);
     ASSERT_EQ(data.size(), 37u + 3 * 5);
     EXPECT_EQ(ByteGetLe16(data.data()), 6);
-    EXPECT_EQ(ByteGetLe16(data.data() + 2), 248);                            // map id
-    EXPECT_EQ(ByteGetLe32(data.data() + 4), 0x12345678u);                    // location code
-    EXPECT_EQ(data[12], 1);                                                  // location key
+    EXPECT_EQ(ByteGetLe16(data.data() + 2), 248);          // map id
+    EXPECT_EQ(ByteGetLe32(data.data() + 4), 0x12345678u);  // location code
+    EXPECT_EQ(data[12], 1);                                // location key
     EXPECT_EQ(ByteGetLe32(data.data() + 28), 4u | 20u << 4 | 1u << 9 | 5u << 10 | 1u << 14);
     UiChSummary back;
     bool error = true;
@@ -97,7 +98,8 @@ TEST(UiChSummary, BadBlocksAreNotDecodedAndReturnToDefaults) {
     for (const Case& c : kCases) {
         UiChSummary s = Sample();
         bool error = !c.error;
-        EXPECT_FALSE(UiChSummaryDecode(&s, static_cast<uint32_t>(c.data.size()), c.data.data(), &error)) << c.name;
+        EXPECT_FALSE(UiChSummaryDecode(&s, static_cast<uint32_t>(c.data.size()), c.data.data(), &error))
+            << c.name;
         EXPECT_EQ(error, c.error) << c.name;
         EXPECT_EQ(s.appearance, 0u) << c.name;
         EXPECT_EQ(s.chapter, 1u) << c.name;
@@ -171,7 +173,8 @@ TEST(UiChSummary, MapsThatKeepTheLocationAreNotStored) {
     for (uint32_t id = 0; id < MISSIONS; ++id) {
         const ConstMissionData* map = ConstMissionGetClientData(id);
         if (map->flags & 0x400) {
-            if (keeping == MISSIONS) keeping = id;
+            if (keeping == MISSIONS)
+                keeping = id;
         } else if (storing == MISSIONS) {
             storing = id;
         }
