@@ -15,134 +15,44 @@
 // screen with Game/Ui/TestData/UiGalleryRich.png in the same way
 // (HM_UI_GALLERY_RICH_DUMP).
 #include "Base/Os/Posix/TempFolderTestUtil.h"
-#include "Engine/Event/Event.h"
-#include "Engine/Frame/FrameDraw.h"
-#include "Engine/Frame/FrameFont.h"
-#include "Engine/Frame/FrameInput.h"
-#include "Engine/Frame/FrameParts.h"
-#include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
-#include "Engine/Gr/Gles3/GlDdi.h"
-#include "Engine/Gr/GrModel.h"
-#include "Engine/Gr/GrTestUtil.h"
-#include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
 #include "Engine/Text/TextTestUtil.h"
 #include "Game/Ui/UiGallery.h"
 #include "Game/Ui/UiGalleryRich.h"
+#include "Game/Ui/UiGalleryTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
-#include "Game/Ui/UiStart.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kWidth = UI_GALLERY_WIDTH;
 constexpr uint32_t kHeight = UI_GALLERY_HEIGHT;
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+constexpr uint32_t kAllowedMismatches = UI_GALLERY_ALLOWED_MISMATCHES;
 
 bool LoadReference(ImgTestImage* image, const char* name = "UiGallery.png") {
-    const char* data = getenv("HM_TEST_DATA");
-    const std::vector<uint8_t> file = ReadBytes(std::string(data ? data : ".") + "/Game/Ui/TestData/" + name);
-    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
+    return UiGalleryLoadReference(image, name);
 }
-
-// Pixels of the top-left kWidth x kHeight of a picture (rows top first,
-// stride in pixels) unlike the reference.
 uint32_t Mismatches(const ImgTestImage& reference, const uint32_t* pixels, uint32_t stride) {
-    uint32_t mismatched = 0;
-    for (uint32_t row = 0; row < kHeight; ++row)
-        for (uint32_t x = 0; x < kWidth; ++x)
-            if (MaxChannelDifference(pixels[size_t(row) * stride + x], reference.argb[size_t(row) * kWidth + x]) > 16)
-                ++mismatched;
-    return mismatched;
+    return UiGalleryMismatches(reference, pixels, stride);
 }
-
-constexpr uint32_t kAllowedMismatches = kWidth * kHeight / 200;
-
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    return UiGalleryReadBytes(path);
+}
 void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t argb : pixels) {
-        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-        out.write(rgb, 3);
-    }
+    UiGalleryWritePpm(path, pixels);
 }
 
-class UiGalleryTest : public GrRecordTest {
-protected:
-    void SetUp() override {
-        GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        FrameTextInstall();
-        FrameInstallRendererHooks();
-        FrameInputInstall();
-        FrameInit(m_device);
-        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-        uint32_t handled = 0;
-        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
-        FrameShowCursor(false);
-    }
-
-    void TearDown() override {
-        UiGalleryDestroy();
-        UiGalleryRichDestroy();
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
-        GrRecordTest::TearDown();
-    }
-
-    // One render step over a cleared window; the picture read back at its
-    // end, top row first.
-    void Draw() {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
-        uint32_t ms = 16, handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-    }
-
-    std::vector<uint32_t> m_pixels;
-};
+class UiGalleryTest : public UiGalleryDrawTest {};
 
 TEST_F(UiGalleryTest, PlainLookMatchesTheReferencePicture) {
     UiGalleryCreate();

@@ -132,7 +132,7 @@ int32_t UiCtlAutoCompleteListProc(const FrameMsgHdr& hdr, void* data, void* out)
         const auto* rec = static_cast<const FramePaintRec*>(data);
         if (!rec || rec->kind != 0)
             break;
-        MathRect r = RectOf(rec->rect);
+        MathRect r = UiCtlBodyRect(hdr.frameId);
         if (UiCtlAutoCompleteListIsAbove(hdr.frameId))
             std::swap(r.y0, r.y1);  // the art upside down
         char16_t path[FILE_ID_MAX_PATH];
@@ -205,7 +205,7 @@ int32_t ImeButton(const FrameMsgHdr& hdr, void* data, void* out, float inset) {
             if (art) {
                 char16_t path[FILE_ID_MAX_PATH];
                 FileIdToPath(art, path);
-                FrameAddArtModelThirds(frameId, RectOf(rec->rect), path, {32, 32}, 7, 0, 0, nullptr);
+                FrameAddArtModelThirds(frameId, UiCtlBodyRect(frameId), path, {32, 32}, 7, 0, 0, nullptr);
             }
             return 1;
         }

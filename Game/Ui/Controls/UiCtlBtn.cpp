@@ -8,6 +8,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameImageList.h"
+#include "Game/Ui/Controls/UiCtlSkins.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ bool IsDown(FrameId frameId) {
 
 void PaintBody(const FrameMsgHdr& hdr, const FramePaintRec& rec, uint32_t flags) {
     const FrameId frameId = hdr.frameId;
-    const MathRect rect = {rec.rect[0], rec.rect[1], rec.rect[2], rec.rect[3]};
+    const MathRect rect = UiCtlBodyRect(frameId);
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(UiCtlBtnBodyArt(flags, hdr.styles, FrameIsEnabled(frameId), IsDown(frameId)), path);
     FrameAddArtModelThirds(frameId, rect, path, {32, 32}, 7, 0, rec.layer, static_cast<HGrModel*>(rec.extra));

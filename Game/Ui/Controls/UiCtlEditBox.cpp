@@ -35,7 +35,7 @@ int32_t OnPaint(const FrameMsgHdr& hdr, const FramePaintRec& rec, void* data, vo
         const bool lit = FrameIsFocused(frameId) && !CtlEditIsReadOnly(frameId);
         char16_t path[FILE_ID_MAX_PATH];
         FileIdToPath(lit ? UI_CTL_EDIT_ART_FOCUS : UI_CTL_EDIT_ART, path);
-        FrameAddArtModelThirds(frameId, RectOf(rec.rect), path, {32, 16}, 7, 0, rec.layer, model);
+        FrameAddArtModelThirds(frameId, UiCtlBodyRect(frameId), path, {32, 16}, 7, 0, rec.layer, model);
         return 1;
     }
     case CTL_EDIT_PAINT_CARET:

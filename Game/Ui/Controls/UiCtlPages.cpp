@@ -19,8 +19,9 @@ void BodyArt(FrameId frameId, const FrameRepaintRec& rec, uint32_t fileId) {
         return;
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(fileId, path);
-    FrameAddArtModelThirds(frameId, {rec.clientRect[0], rec.clientRect[1], rec.clientRect[2], rec.clientRect[3]},
-                           path, {32, 32}, 7, 0, 0, nullptr);
+    // Over the whole frame, insets included.
+    FrameAddArtModelThirds(frameId, {rec.frameRect[0], rec.frameRect[1], rec.frameRect[2], rec.frameRect[3]}, path,
+                           {32, 32}, 7, 0, 0, nullptr);
 }
 
 void SetInsets(void* out, float l, float b, float r, float t) {

@@ -15,6 +15,7 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrModel.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
@@ -83,6 +84,11 @@ int32_t UiCtlTitleProc(const FrameMsgHdr& hdr, void* data, void* out) {
 }
 
 // Border ---------------------------------------------------------------------
+
+MathRect UiCtlBodyRect(FrameId frameId) {
+    const MathRect outer = FrameGetOuterRect(frameId);
+    return {0, 0, outer.x1 - outer.x0, outer.y1 - outer.y0};
+}
 
 uint32_t UiCtlBorderArt(uint32_t flags) {
     if (flags & UI_CTL_BORDER_TOP_LAYER)
@@ -279,7 +285,7 @@ int32_t UiCtlDropListProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const auto* rec = static_cast<const FramePaintRec*>(data);
         if (!rec || rec->kind != 0)
             break;
-        const MathRect rect = RectOf(rec->rect);
+        const MathRect rect = UiCtlBodyRect(frameId);
         Thirds(frameId, rect, UiCtlDropListArt(FrameIsEnabled(frameId), FrameGetChild(frameId, CTL_LIST) != 0),
                {128, 32}, 7, 0, static_cast<HGrModel*>(rec->extra));
         if (FrameIsMouseOver(frameId)) {
@@ -327,7 +333,7 @@ int32_t UiCtlDropListPopupProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const auto* rec = static_cast<const FramePaintRec*>(data);
         if (!rec || rec->kind != 0)
             break;
-        Thirds(hdr.frameId, RectOf(rec->rect), 134714, {32, 32}, 7, rec->layer, static_cast<HGrModel*>(rec->extra));
+        Thirds(hdr.frameId, UiCtlBodyRect(hdr.frameId), 134714, {32, 32}, 7, rec->layer, static_cast<HGrModel*>(rec->extra));
         return 0;
     }
     case FRAME_MSG_GET_INSETS:

@@ -6,6 +6,7 @@
 // to the control. Game thread only.
 #pragma once
 
+#include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
 
 #include <cstdint>
@@ -26,6 +27,12 @@ enum : uint32_t {
 int32_t UiCtlBorderProc(const FrameMsgHdr& hdr, void* data, void* out);
 // The art of the border's flags, and its insets (false: the base's).
 uint32_t UiCtlBorderArt(uint32_t flags);
+
+// The rectangle a skin covers with a control's body art in answer to the
+// frame's own layer-0 paint (mode 0): the whole frame, insets included, in
+// the drawing space of its content layers (origin at the frame's corner).
+// The paint request itself carries only the client part.
+MathRect UiCtlBodyRect(FrameId frameId);
 bool UiCtlBorderInsets(uint32_t flags, float insets[4]);
 
 // The scroll view that gives its bars the game's scroll bar. Base CtlViewProc.
