@@ -22,6 +22,7 @@
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Net/Msg/MsgSocket.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
+#include "Tools/TestRealm/TestGameCreate.h"
 #include "Tools/TestRealm/TestRealm.h"
 #include "Tools/TestRealm/TestSrvNotify.h"
 #include "Tools/TestRealm/TestSrvSession.h"
@@ -98,6 +99,7 @@ struct Client {
     std::vector<uint8_t> connectData;
     bool connectChecked = false;
     bool dropped = false;
+    bool selected = false;  // a character was chosen to play
     const TestRealmAccount* account = nullptr;  // the account logged in, for deletes and renames
 };
 
@@ -289,6 +291,7 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
         Send(client, AuthSrvTransU32{AUTH_SRV_DONE, select.trans, 5});
         return;
     }
+    client->selected = true;
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
     acct.trans = select.trans;
@@ -383,7 +386,10 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             } else {
                 // The instance's key and the map the request named (its
                 // fourth word, in both request forms).
-                travel.a = key;
+                // A travel before any character was chosen to play is the
+                // select screen's "Create": the game server makes that
+                // connection its creation map.
+                travel.a = client->selected ? key : TEST_REALM_CREATION_KEY;
                 travel.b = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
                 char16_t text[24];
                 StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255);

@@ -10,6 +10,7 @@
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/Time.h"
 #include "Game/Mission/MissionManifest.h"
+#include "Tools/TestRealm/TestGameCreate.h"
 #include "Tools/TestRealm/TestGameScene.h"
 
 namespace {
@@ -20,6 +21,9 @@ struct SceneState {
     TestMissionScene scene;
     std::mutex mutex;
     bool versionsSent = false;
+    // The creation map, while a client handed over for creation is in it.
+    bool creating = false;
+    TestCreateState create;
 };
 
 std::vector<uint8_t> Counted(uint32_t id, const uint8_t* data, unsigned bytes, unsigned room) {
@@ -112,6 +116,11 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 std::vector<std::vector<uint8_t>> out = Redirect(state->scene, key);
                 const auto enter = Enter(*state, mission < 877 ? mission : 0);
                 out.insert(out.end(), enter.begin(), enter.end());
+                state->creating = key == TEST_REALM_CREATION_KEY;
+                if (state->creating) {
+                    const auto create = TestCreateEnter(&state->create);
+                    out.insert(out.end(), create.begin(), create.end());
+                }
                 return out;
             }
             case 0x92: {
@@ -136,7 +145,8 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 return TestMissionManifest(3, mission, version, state->scene.files, {});
             }
             default:
-                return {};
+                return state->creating ? TestCreateAnswer(&state->create, id, msg)
+                                       : std::vector<std::vector<uint8_t>>{};
         }
     };
 }

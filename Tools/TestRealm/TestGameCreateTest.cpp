@@ -1,0 +1,119 @@
+// The realm's creation map as the client meets it: entered through the
+// creation key, then the answers to profession, dye and create requests.
+#include "Tools/TestRealm/TestGameCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Game/Char/CharAppearance.h"
+#include "Tools/TestRealm/TestGameMission.h"
+
+namespace {
+
+uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
+    return msg.size() >= 4 * (index + 1) ? ByteGetLe32(msg.data() + 4 * index) : 0xffffffffu;
+}
+
+std::vector<uint8_t> Msg(std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> out(words.size() * 4);
+    size_t at = 0;
+    for (uint32_t w : words) {
+        BytePutLe32(out.data() + at, w);
+        at += 4;
+    }
+    return out;
+}
+
+// {0x8b, name (20 units), appearance word, 0}.
+std::vector<uint8_t> CreateMsg(const std::u16string& name, uint32_t appearance) {
+    std::vector<uint8_t> out(4 + 40 + 8, 0);
+    BytePutLe32(out.data(), 0x8b);
+    for (size_t i = 0; i < name.size() && i < 19; ++i)
+        BytePutLe16(out.data() + 4 + 2 * i, name[i]);
+    BytePutLe32(out.data() + 44, appearance);
+    return out;
+}
+
+std::vector<uint8_t> ConnectData(uint32_t key, uint32_t mission) {
+    std::vector<uint8_t> data(64, 0);
+    BytePutLe32(data.data() + 12, key);
+    BytePutLe32(data.data() + 16, mission);
+    return data;
+}
+
+TEST(TestGameCreate, OnlyACreationHandoverEntersTheCreationMap) {
+    const TestGameResponder responder = TestMissionResponder(TestMissionScene{});
+    const auto normal = responder(0, {}, ConnectData(7, 0));
+    ASSERT_FALSE(normal.empty());
+    for (const auto& m : normal)
+        EXPECT_NE(Word(m, 0), 0x189u);
+    EXPECT_TRUE(responder(0x60, Msg({0x60, 3, 2}), {}).empty()) << "outside the creation map nothing answers";
+
+    const auto creation = responder(0, {}, ConnectData(TEST_REALM_CREATION_KEY, 0));
+    ASSERT_FALSE(creation.empty());
+    EXPECT_EQ(Word(creation.back(), 0), 0x189u) << "the prompt to create comes once everything else is there";
+    bool ready = false, professionSet = false;
+    for (const auto& m : creation) {
+        ready = ready || Word(m, 0) == 0x18d;
+        professionSet = professionSet || (Word(m, 0) == 0xb6 && Word(m, 2) == 1);
+    }
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(professionSet);
+    const auto answer = responder(0x60, Msg({0x60, 3, 9}), {});
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(Word(answer[0], 0), 0xb6u);
+    EXPECT_EQ(Word(answer[0], 2), 9u);
+}
+
+TEST(TestGameCreate, RequestsAreAnsweredAsTheServerDoes) {
+    TestCreateState state;
+    const auto enter = TestCreateEnter(&state);
+    ASSERT_FALSE(enter.empty());
+
+    struct Case {
+        uint32_t chapter, profession, answered;
+    };
+    for (const Case& c : {Case{3, 10, 10}, Case{1, 0, 10}, Case{2, 11, 10}, Case{1, 4, 4}}) {
+        const auto a = TestCreateAnswer(&state, 0x60, Msg({0x60, c.chapter, c.profession}));
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_EQ(Word(a[0], 1), state.scene.agent);
+        EXPECT_EQ(Word(a[0], 2), c.answered) << c.profession;
+    }
+
+    // A dye comes back as the piece in its slot, replaced with the dye.
+    const auto dyed = TestCreateAnswer(&state, 0x84, Msg({0x84, 3, 5}));
+    ASSERT_EQ(dyed.size(), 1u);
+    EXPECT_EQ(Word(dyed[0], 0), 0x161u);
+    EXPECT_EQ(Word(dyed[0], 1), state.scene.firstItem + 3);
+    EXPECT_EQ(state.dyes[3], 5u);
+    // A slot without a piece, or none at all, still ends the request.
+    EXPECT_EQ(TestCreateAnswer(&state, 0x84, Msg({0x84, 8, 5})).size(), 1u);
+    EXPECT_EQ(TestCreateAnswer(&state, 0x84, Msg({0x84})).size(), 1u);
+
+    const auto taken = TestCreateAnswer(&state, 0x8b, CreateMsg(state.scene.takenName, 0x1234));
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(Word(taken[0], 0), 0x18au);
+    EXPECT_EQ(Word(taken[0], 1), TEST_CREATE_NAME_TAKEN);
+
+    const auto created = TestCreateAnswer(&state, 0x8b, CreateMsg(u"Mira Thorn", 0x1234));
+    ASSERT_EQ(created.size(), 1u);
+    const std::vector<uint8_t>& m = created[0];
+    ASSERT_EQ(m.size(), 4u + 16 + 40 + 4 + 4 + 1024);
+    EXPECT_EQ(Word(m, 0), 0x187u);
+    std::u16string name;
+    for (size_t i = 0; i < 20 && ByteGetLe16(m.data() + 20 + 2 * i); ++i)
+        name.push_back(char16_t(ByteGetLe16(m.data() + 20 + 2 * i)));
+    EXPECT_EQ(name, u"Mira Thorn");
+    const uint32_t bytes = ByteGetLe32(m.data() + 64);
+    ASSERT_GT(bytes, 0u);
+    ASSERT_LE(bytes, 64u) << "the creation screen keeps at most 64 summary bytes";
+    SummaryAppearance look{};
+    EXPECT_EQ(MissionCliReadAppearance(m.data() + 68, bytes, &look, nullptr), 1);
+    // The same name again is taken now.
+    EXPECT_EQ(Word(TestCreateAnswer(&state, 0x8b, CreateMsg(u"Mira Thorn", 1))[0], 0), 0x18au);
+    EXPECT_EQ(state.created.size(), 1u);
+}
+
+}  // namespace
