@@ -40,6 +40,10 @@ uint32_t DefaultAppearance() {
     return CharCliAppearanceSet(kSlotProfession, 1);
 }
 
+bool Finite(const MathVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 uint32_t ByteOf(uint32_t argb, int i) {
     return (argb >> (8 * i)) & 0xFF;
 }
@@ -283,7 +287,9 @@ public:
         FrameSetProjection(m_frameId, m_camera.fov.value, kFar, 0);
         m_drawList.clear();
         if (m_partMask != 0xFFFFFFFF)
-            ModelUpdateRender(m_model, animate, &m_drawList, 0);
+            UpdateRender(animate, 0);
+        ++m_renders;
+        m_drawnModels = uint32_t(m_drawList.size());
         for (HGrModel m : m_drawList)
             GrModelCaptureTransform(m);
         if (!m_drawList.empty())
@@ -335,6 +341,8 @@ public:
         s.hasModel = m_model != nullptr;
         s.modelReady = m_modelReady;
         s.pendingFocus = m_pendingFocus;
+        s.renders = m_renders;
+        s.drawnModels = m_drawnModels;
         s.figure = m_figure;
         return s;
     }
@@ -416,9 +424,17 @@ private:
             Ops().clearTeamColor(m_figure);
     }
 
+    // The figure stands at the origin of a world of its own.
+    void UpdateRender(float seconds, uint32_t flags) {
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        ModelUpdateRender(m_model, seconds, &m_drawList, flags);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
+
     void AnimateToStart() {
         m_drawList.clear();
-        ModelUpdateRender(m_model, 0, &m_drawList, 4);
+        UpdateRender(0, 4);
         m_drawList.clear();
     }
 
@@ -433,6 +449,8 @@ private:
         MathVec3 point;
         float size = 0;
         info.hasOwnPoint = ModelGetSpecialPoint(m_model, kFocusKind, &point, &size) != 0;
+        if (info.hasOwnPoint && !(Finite(point) && std::isfinite(size)))
+            info.hasOwnPoint = false;
         if (info.hasOwnPoint) {
             info.ownPoint = point;
             info.ownSize = size;
@@ -441,9 +459,11 @@ private:
         if (!info.hasOwnPoint || r.yawFromAttachment) {
             std::vector<MathVec3> positions, directions;
             ModelFindAttachments(m_model, r.key, &positions, &directions);
-            if (!positions.empty())
+            // Points come from the model's data: one that is not a number
+            // counts as missing.
+            if (!positions.empty() && Finite(positions[0]))
                 info.attachmentPosition = positions[0];
-            if (!directions.empty())
+            if (!directions.empty() && Finite(directions[0]))
                 info.attachmentDirection = directions[0];
         }
         float radius = 0, bottom = 0;
@@ -491,6 +511,8 @@ private:
     HGrLightZone m_zone = nullptr;
     HGrLight m_lights[2] = {};
     std::vector<HGrModel> m_drawList;
+    uint32_t m_renders = 0;
+    uint32_t m_drawnModels = 0;
 };
 
 CDoll* DollOf(const FrameMsgHdr& hdr) {

@@ -71,6 +71,8 @@ struct GmDollState {
     bool hasModel;
     bool modelReady;
     uint32_t pendingFocus;
+    uint32_t renders;      // 3-D passes drawn
+    uint32_t drawnModels;  // renderer models of the last one
     GmDollFigure* figure;  // no new reference
 };
 

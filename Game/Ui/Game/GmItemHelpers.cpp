@@ -24,6 +24,22 @@ uint32_t ControlledAgent() {
 void PlaySound(const char16_t file[]) {
     SndPlay(file, SND_FLAG_NO_HANDLE);
 }
+// The item client builds texts only for items it has the details of; an
+// item the server has named without them describes as nothing yet.
+void BuildName(uint32_t item, uint32_t flags, uint32_t count, uint32_t charValue, TextCodedString* name,
+               TextCodedString* description) {
+    *name = *description = nullptr;
+    if (!ItemCliValidate(item) || !ItemCliIsDetailHigh(item)) {
+        LOG_ONCE(2, "Items: no details of an item to describe");
+        return;
+    }
+    ItemCliBuildName(item, flags, count, charValue, name, description);
+}
+TextCodedString BuildShortName(uint32_t item, uint32_t flags, uint32_t count) {
+    if (!ItemCliValidate(item) || !ItemCliIsDetailHigh(item))
+        return nullptr;
+    return ItemCliBuildShortName(item, flags, count);
+}
 void BuildUnlockText(uint32_t unlock, uint32_t flags, TextCodedString* name, TextCodedString* description) {
     ItemCliGetPvpUnlockName(unlock, flags, 0, nullptr, name, description);
 }
@@ -44,7 +60,7 @@ const GmItemWorld kDefault = {
     CharCliSendEquipItem,     CharCliSendHeroEquipItem,
     CharCliSendUnequipItem,   CharCliSendHeroUnequipItem,
     PlaySound,
-    ItemCliBuildName,         ItemCliBuildShortName,
+    BuildName,                BuildShortName,
     ItemCliGetPvpItemName,    BuildUnlockText,
     NoCharValue,
 };

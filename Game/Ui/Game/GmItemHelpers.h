@@ -43,7 +43,8 @@ struct GmItemWorld {
     void (*playSound)(const char16_t file[]);
     // Texts: an item's name and description for a count and a character
     // value (0: none), its short name, and the texts of a competitive item
-    // and of a competitive unlock (null description: none).
+    // and of a competitive unlock (null: none; an item known without its
+    // details has none yet).
     void (*buildName)(uint32_t item, uint32_t flags, uint32_t count, uint32_t charValue, TextCodedString* name,
                       TextCodedString* description);
     TextCodedString (*buildShortName)(uint32_t item, uint32_t flags, uint32_t count);

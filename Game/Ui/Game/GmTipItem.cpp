@@ -120,9 +120,10 @@ void Build(const FrameMsgHdr& hdr, Tip* tip) {
         if (Known(tip->item)) {
             SetTexts(frameId, tip->item, kTitleA, kBodyA, 0, tip->nameFlags, owner, MODE_ITEM);
             const GmItemWorld& w = GmItemWorldGet();
+            const TextCodedString shortName = w.buildShortName(tip->item, tip->nameFlags, 0);
             SetText(frameId, kStackLine,
-                    GmTipItemStackLine(w.buildShortName(tip->item, tip->nameFlags, 0), w.quantity(tip->item),
-                                       tip->count));
+                    shortName && *shortName ? GmTipItemStackLine(shortName, w.quantity(tip->item), tip->count)
+                                            : nullptr);
         }
         break;
     case KIND_PAIR:

@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kScale = 1.1111112f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kTintAlpha = 0x70000000;
 constexpr uint32_t kPrefShowRarity = 88;
 constexpr uint32_t kTipStyles = 4096;
 constexpr uint32_t kTexOp = 7;
@@ -94,6 +95,7 @@ bool DefaultReady(uint32_t itemId, uint32_t kind, uint32_t iconParam) {
 }
 
 const GmCtlItemImageIcons kDefaultIcons = {DefaultTexture, DefaultReady};
+int32_t s_showRarity = -1;
 const GmCtlItemImageIcons* s_icons = &kDefaultIcons;
 
 void ArtPath(uint32_t file, char16_t path[FILE_ID_MAX_PATH]) {
@@ -229,7 +231,8 @@ public:
         if (m_itemId && m_kind == GM_CTL_ITEM_CLIENT && GmItemWorldGet().validate(m_itemId))
             if (const ItemData* data = GmItemWorldGet().data(m_itemId))
                 s.itemFlags = data->flags;
-        s.showRarity = PrefIsInitialized() && PrefGetFlag(kPrefShowRarity) != 0;
+        s.showRarity = s_showRarity >= 0 ? s_showRarity != 0
+                                         : PrefIsInitialized() && PrefGetFlag(kPrefShowRarity) != 0;
         EnsureIcon();
         s.iconAvailable = m_iconMaterial != 0 || (m_icon != nullptr);
         return s;
@@ -254,11 +257,13 @@ public:
             }
             if (!model)
                 continue;
-            if ((m.argb & 0xFFFFFF) != 0xFFFFFF)
-                GrModelSetColor(model, m.argb);
             if ((m.argb >> 24) != 0xFF)
                 GrModelSetAlpha(model, (m.argb >> 24) * GrModelGetAlpha(model) / 255);
             GrModelClose(model);  // the layer keeps its own reference
+            // The art's material does not take a model colour: the rarity
+            // tint is a wash of its colour over the slot.
+            if (i == M_BACKGROUND && (m.argb & 0xFFFFFF) != 0xFFFFFF)
+                FrameAddSolidModel(m_frameId, m.rect, (m.argb & 0xFFFFFF) | kTintAlpha, m.layer, nullptr);
         }
         // The icon's file is still on its way: the placeholder waits for it.
         if (m_itemId && !(m_styles & GM_CTL_ITEM_IMAGE_UNKNOWN) && !FrameGetChild(m_frameId, 0) &&
@@ -412,6 +417,10 @@ GmCtlItemImageDraw GmCtlItemImageBuildDraw(const GmCtlItemImageState& st, float 
             set(M_DIGIT + i, 6, digits[i]);
     }
     return draw;
+}
+
+void GmCtlItemImageShowRarity(int32_t shown) {
+    s_showRarity = shown;
 }
 
 void GmCtlItemImageSetIcons(const GmCtlItemImageIcons* icons) {

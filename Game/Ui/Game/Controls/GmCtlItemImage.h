@@ -117,6 +117,10 @@ struct GmCtlItemImageIcons {
 };
 void GmCtlItemImageSetIcons(const GmCtlItemImageIcons* icons);
 
+// Whether backgrounds show the rarity tint: 1 or 0 whatever the player's
+// preference, -1 (the default) as the preference says.
+void GmCtlItemImageShowRarity(int32_t shown);
+
 int32_t GmCtlItemImageProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 void GmCtlItemImageSetItem(FrameId frame, uint32_t iconParam, uint32_t itemId, uint32_t kind);

@@ -1,0 +1,270 @@
+// The item presentation drawn by the OpenGL ES device off screen (Mesa's
+// software rasteriser) from the kit's art: a sheet of item images
+// (quantities 1, 12, 250 and 9999, key labels, the three rarity tints,
+// overlays), a picker of 16 dyes on 4 lines, and the doll at whole body and
+// at a focus after a drag of 500 units, compared with the stored reference
+// Game/Ui/Game/TestData/GmItemPictures.png.
+//
+// Tolerance: a pixel matches when each of its colour channels is within 16
+// of the reference's; the picture matches when at least 99.5 % of its
+// pixels match, as for the other UI pictures.
+//
+// To renew the reference after an intended change of the look: run the test
+// with HM_ITEM_PICTURES_DUMP=/tmp/items.ppm, then
+// convert /tmp/items.ppm PNG24:Game/Ui/Game/TestData/GmItemPictures.png
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Engine/Model/MdlMaterialSet.h"
+#include "Engine/Model/MdlTestUtil.h"
+#include "Game/Ui/Game/Controls/GmCtlColorPick.h"
+#include "Game/Ui/Game/Controls/GmCtlItemImage.h"
+#include "Game/Ui/Game/GmDoll.h"
+#include "Game/Ui/Game/GmItemTestUtil.h"
+#include "Tools/Content/ContentArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 512;
+constexpr uint32_t kHeight = 320;
+
+uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        most = std::max(most, uint32_t(d < 0 ? -d : d));
+    }
+    return most;
+}
+
+std::string SourceRoot() {
+    const char* root = getenv("HM_TEST_DATA");
+    return root ? root : ".";
+}
+
+bool LoadReference(ImgTestImage* image) {
+    const std::string path = SourceRoot() + "/Game/Ui/Game/TestData/GmItemPictures.png";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
+}
+
+void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (uint32_t argb : pixels) {
+        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
+        out.write(rgb, 3);
+    }
+}
+
+// Icons: a gem drawn in code, one texture for every item.
+HGrTexture s_gem = nullptr;
+HGrTexture GemTexture(uint32_t, uint32_t, uint32_t) {
+    if (!s_gem)
+        return nullptr;
+    return HandleFromRec<HGrTexture>(HandleDuplicate(HandleRecOf(s_gem)));
+}
+bool GemReady(uint32_t, uint32_t, uint32_t) {
+    return true;
+}
+const GmCtlItemImageIcons kGemIcons = {GemTexture, GemReady};
+
+void MakeGem() {
+    std::vector<uint32_t> pixels(64 * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 52; ++x) {
+            const int d = std::abs(x - 26) + std::abs(y - 32);
+            if (d < 20)
+                pixels[size_t(y) * 64 + x] = d < 6 ? 0xFFE0F0FF : (x < 26 ? 0xFF3070D0 : 0xFF2050A0);
+        }
+    s_gem = FrameTextureHooksGet().createImage(pixels.data(), 64, 64, 48);
+}
+
+// Sixteen dyes: the first eight single dyes, then mixes of two.
+const uint32_t kDyes[16] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0x23, 0x45, 0x67, 0x89};
+
+class GmItemPicturesTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        ASSERT_TRUE(m_archive.Made());
+        std::vector<ContentArt> arts;
+        std::string error;
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE), &arts, &error))
+            << error;
+        for (const ContentArt& art : arts)
+            TestModelWriteStream(art.fileId, 0, ContentWriteArt(art));
+        const ContentModel figure = TestModelFixture("doll_figure");
+        TestModelStore(figure);
+        m_figurePath = MdlTestIdPath(figure.fileId);
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        FrameTextInstall();
+        FrameInstallRendererHooks();
+        FrameInputInstall();
+        FrameInit(m_device);
+        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
+        uint32_t handled = 0;
+        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
+        FrameShowCursor(false);
+        ModelAddMtlReadyRef(true);
+        GmCtlItemImageShowRarity(1);
+        MakeGem();
+        GmCtlItemImageSetIcons(&kGemIcons);
+        GmDollStandInSetModelFile(m_figurePath.c_str());
+    }
+
+    void TearDown() override {
+        GmDollStandInSetModelFile(nullptr);
+        GmCtlItemImageShowRarity(-1);
+        GmCtlItemImageSetIcons(nullptr);
+        if (s_gem)
+            GrTextureClose(s_gem);
+        s_gem = nullptr;
+        ModelAddMtlReadyRef(false);
+        FrameShutdown();
+        FrameArtCacheClear();
+        FrameSetTextureHooks(nullptr);
+        FrameTextSetSheetMaterialFunc(nullptr);
+        FrameSetTextHooks(nullptr);
+        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        EXPECT_EQ(GrModelLiveCount(), 0u);
+        FrameFontReset();
+        FrameTextStyleReset();
+        GrRecordTest::TearDown();
+    }
+
+    void Draw() {
+        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF202830);
+        uint32_t ms = 16, handled = 0;
+        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
+        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
+        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
+        m_pixels.assign(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+    }
+
+    // Places in pixels of the picture (the UI keeps at least 792 x 536 units).
+    void Place(FrameId frame, float x, float y, float w, float h) {
+        const float f = FrameGetScreenSize().x / float(kWidth);
+        FrameSetRect(frame, {x * f, y * f}, {w * f, h * f});
+    }
+
+    FrameId Image(uint32_t item, float x, float y, uint32_t styles, uint32_t key = 0) {
+        const FrameId frame = FrameCreate(0, 0, ++m_code, GmCtlItemImageProc, 0, nullptr);
+        Place(frame, x, y, 52, 64);
+        GmCtlItemImageSetStyle(frame, styles);
+        GmCtlItemImageSetItem(frame, 0, item, GM_CTL_ITEM_CLIENT);
+        if (key)
+            GmCtlItemImageSetKey(frame, key);
+        return frame;
+    }
+
+    void BuildScene() {
+        const uint32_t q = GM_CTL_ITEM_IMAGE_QUANTITY;
+        const uint32_t quantities[4] = {1, 12, 250, 9999};
+        for (uint32_t i = 0; i < 4; ++i) {
+            GmFakeItem item;
+            item.quantity = quantities[i];
+            m_fake.items[10 + i] = item;
+            Image(10 + i, 8 + 56.0f * i, 248, q);
+        }
+        const uint32_t keys[4] = {49, 53, 48, 32};
+        for (uint32_t i = 0; i < 4; ++i) {
+            m_fake.items[20 + i] = {};
+            Image(20 + i, 8 + 56.0f * i, 176, GM_CTL_ITEM_IMAGE_BADGE, keys[i]);
+        }
+        const uint32_t rarities[3] = {0x10, 0x400000, 0x20000};
+        for (uint32_t i = 0; i < 3; ++i) {
+            GmFakeItem item;
+            item.data.flags = rarities[i];
+            m_fake.items[30 + i] = item;
+            Image(30 + i, 8 + 56.0f * i, 104, 0);
+        }
+        Image(0, 176, 104, 0);  // an empty slot
+        const uint32_t overlays[4] = {GM_CTL_ITEM_IMAGE_OVERLAY_1, GM_CTL_ITEM_IMAGE_FADED, GM_CTL_ITEM_IMAGE_STYLE_4,
+                                      GM_CTL_ITEM_IMAGE_BACKGROUND_2 | GM_CTL_ITEM_IMAGE_MARKER};
+        for (uint32_t i = 0; i < 4; ++i) {
+            m_fake.items[40 + i] = {};
+            Image(40 + i, 8 + 56.0f * i, 32, overlays[i]);
+        }
+        m_picker = {kDyes, 0, 0, 16, 4, 5};
+        const FrameId picker =
+            FrameCreate(0, 0, ++m_code, GmCtlColorPickProc, reinterpret_cast<uintptr_t>(&m_picker), nullptr);
+        Place(picker, 240, 176, 128, 128);
+        const FrameId whole = FrameCreate(0, DOLL_STYLE_BACKGROUND, ++m_code, GmDollProc, 0, nullptr);
+        Place(whole, 240, 16, 120, 150);
+        GmDollSetBackgroundColor(whole, 0xFF304060, true);
+        GmDollSetEquipment(whole, 0, 0, 0);
+        m_close = FrameCreate(0, 0, ++m_code, GmDollProc, 0, nullptr);
+        Place(m_close, 380, 16, 120, 150);
+        GmDollSetInput(m_close, true, false, 11);
+        GmDollSetEquipment(m_close, 0, 0, 0);
+    }
+
+    TestDefaultArchive m_archive{"hm-item-pictures"};
+    GmFakeItemWorld m_fake;
+    GmCtlColorPickCreateParam m_picker = {};
+    std::u16string m_figurePath;
+    std::vector<uint32_t> m_pixels;
+    uint32_t m_code = 100;
+    FrameId m_close = 0;
+};
+
+TEST_F(GmItemPicturesTest, ItemsPickerAndDollMatchTheReferencePicture) {
+    BuildScene();
+    Draw();
+    // The close-up: the focus, then a drag of 500 units, springs settled.
+    GmDollSetFocus(m_close, 11, true);
+    FrameMouseRec drag = {0, 0, 500, 0, 1, 1, 0};
+    FrameSendSys(m_close, FRAME_MSG_MOUSE_DELTA, &drag, nullptr);
+    for (int i = 0; i < 3; ++i)
+        Draw();
+    const GmDollState close = GmDollGetState(m_close);
+    EXPECT_TRUE(close.modelReady);
+    EXPECT_GT(close.renders, 0u);
+    EXPECT_GT(close.drawnModels, 0u);
+    EXPECT_FLOAT_EQ(close.camera.zoom.value, 1.0f);
+    EXPECT_NEAR(close.camera.lookAt.value[2], -66.0f, 0.01f) << "framing the head";
+    if (const char* dump = getenv("HM_ITEM_PICTURES_DUMP"))
+        WritePpm(dump, m_pixels);
+    ImgTestImage reference;
+    ASSERT_TRUE(LoadReference(&reference)) << "no reference picture";
+    ASSERT_EQ(reference.dims.x, kWidth);
+    ASSERT_EQ(reference.dims.y, kHeight);
+    uint32_t mismatched = 0;
+    for (size_t i = 0; i < m_pixels.size(); ++i)
+        mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
+    EXPECT_LE(mismatched, kWidth * kHeight / 200) << "pixels unlike the reference";
+}
+
+}  // namespace
