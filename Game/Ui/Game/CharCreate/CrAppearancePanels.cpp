@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Base/Rtl/Assert.h"
-#include "Base/Rtl/Rand.h"
 #include "Base/Rtl/SmoothDamp.h"
 #include "Engine/Controls/CtlSlider.h"
 #include "Engine/Controls/CtlText.h"
@@ -348,7 +347,8 @@ public:
             float fade[3] = {open ? 0.0f : 1.0f, open ? 1.0f : 0.0f, kFadeSeconds};
             if (open) {
                 FrameShow(cell, true);
-                float pause = RandGetFloatRange(0.0f, 2.0f);
+                // A pause in [0, 2) s, so the cells do not move in step.
+                float pause = static_cast<float>(m_ctx->host->Random() % 2000) / 1000.0f;
                 FrameSend(cell, DOLL_MSG_SET_PAUSE, &pause, nullptr);
             }
             FrameSend(cell, CR_CELL_MSG_FADE, fade, nullptr);

@@ -44,14 +44,15 @@ ButtonRow ButtonOf(unsigned child) {
     }
 }
 
-// The camera help's 64 x 128 picture, stretched over the frame.
+// The camera help's picture (the left half of a 128 x 128 art file),
+// stretched over the frame.
 int32_t CrHelpPictureProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_REPAINT) {
         const auto* rec = static_cast<const FrameRepaintRec*>(data);
         if (rec->layers & 1) {
             char16_t path[32];
             FileIdToPath(kHelpPictureFile, path);
-            FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, {64, 128}, {0, 0}, {64, 128},
+            FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, {128, 128}, {0, 0}, {64, 128},
                              kArtTexOp, 0, 0, nullptr);
         }
         return 0;
