@@ -53,6 +53,8 @@ int32_t UiCtlImageFitProc(const FrameMsgHdr& hdr, void* data, void* out) {
                     UiCtlImageFitRect(mode, FrameImageListGetImageDims(list), {rec->width, rec->height});
                 FrameAddImageListModel(hdr.frameId, rect, list, uint32_t(index), kLayer, nullptr);
             }
+            if (list)
+                FrameImageListClose(list);  // the handle the control gave us
         }
         return 0;
     }
