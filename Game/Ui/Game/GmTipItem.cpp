@@ -244,7 +244,7 @@ void Create(const FrameMsgHdr& hdr, void* data, Kind kind) {
         MakeText(hdr.frameId, kStackLine);
     }
     if (kind != KIND_ELEMENT)
-        FrameRegisterMsg(hdr.frameId, UI_MSG_ITEM_CHANGED);
+        FrameRegisterMsg(hdr.frameId, ITEM_MSG_CHANGED);
     Build(hdr, tip);
 }
 
@@ -271,7 +271,7 @@ int32_t TipProc(const FrameMsgHdr& hdr, void* data, void* out, Kind kind) {
         if (Tip* tip = Object(hdr); tip && data)
             Layout(*tip, *static_cast<const FrameLayoutRec*>(data));
         break;
-    case UI_MSG_ITEM_CHANGED:
+    case ITEM_MSG_CHANGED:
         if (Tip* tip = Object(hdr); tip && data) {
             const uint32_t item = *static_cast<const uint32_t*>(data);
             if (item && (item == tip->item || item == tip->itemB) && tip->kind != KIND_PVP &&

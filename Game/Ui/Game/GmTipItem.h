@@ -4,7 +4,8 @@
 // with both hands filled) and an item element. Controls attach them with
 // FrameSetTooltip and a copy of the create record. The texts come from the
 // item client's builders (through GmItemWorld); a tip rebuilds them when
-// the item-changed broadcast names one of its items.
+// the item client's item-changed broadcast (ITEM_MSG_CHANGED) names one of
+// its items.
 //
 // Children: markup texts, 1 the title (text style 7) and 0 the body; the
 // pair tip adds 3 and 2 for its second item, the stack tip 2 for its stack
@@ -13,6 +14,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Item/ItemCli.h"
 
 #include <cstdint>
 
@@ -21,7 +23,6 @@ constexpr uint32_t GM_TIP_ITEM_WIDTH_MAX = 400;
 constexpr float GM_TIP_ITEM_GAP = 5;
 constexpr uint32_t GM_TIP_ITEM_TITLE_STYLE = 7;
 constexpr uint32_t GM_TIP_ITEM_NAME_ALL = 255;  // the name flags the item image passes
-constexpr uint32_t UI_MSG_ITEM_CHANGED = 0x10000104;
 
 // Create records (32-bit words).
 struct GmTipItemRecord {

@@ -138,10 +138,10 @@ TEST_F(GmTipItemTest, ItsItemChangingRewritesTheTipAndOtherItemsLeaveIt) {
     const std::u16string before = CtlTextMlGetCodedText(FrameGetChild(tip, 0)).c_str();
     m_fake.items[7].body = m_texts.Coded(u"Sharper.");
     uint32_t other = 8;
-    FrameBroadcast(UI_MSG_ITEM_CHANGED, &other, nullptr);
+    FrameBroadcast(ITEM_MSG_CHANGED, &other, nullptr);
     EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(tip, 0)).c_str()), before);
     uint32_t own = 7;
-    FrameBroadcast(UI_MSG_ITEM_CHANGED, &own, nullptr);
+    FrameBroadcast(ITEM_MSG_CHANGED, &own, nullptr);
     EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(tip, 0)).c_str()), std::u16string(m_fake.items[7].body.c_str()));
     FrameDestroy(tip);
 }
