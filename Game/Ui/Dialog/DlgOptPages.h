@@ -101,3 +101,15 @@ enum : uint32_t {
 };
 // The device line's text for a sound device kind.
 uint32_t DlgOptSoundDeviceTextId(uint32_t kind);
+
+// The gamepad page (with the gamepad feature): the gamepad switch, cursor
+// speed presets with a custom slider, and the advanced targeting mode.
+int32_t DlgOptGamepadProc(const FrameMsgHdr& hdr, void* data, void* out);
+enum : uint32_t {
+    DLG_OPT_GAMEPAD_HEADER = 0,
+    DLG_OPT_GAMEPAD_ENABLE = 2,
+    DLG_OPT_GAMEPAD_PRESET = 4,
+    DLG_OPT_GAMEPAD_SPEED = 5,
+    DLG_OPT_GAMEPAD_SPEED_TEXT = 6,
+    DLG_OPT_GAMEPAD_TARGETING = 7,
+};

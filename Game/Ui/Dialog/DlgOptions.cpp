@@ -49,7 +49,7 @@ const PageInfo kPages[DLG_OPTIONS_PAGES] = {
     {DlgOptSoundProc, 38701, true, false},
     {DlgKeyProc, 38699, false, true},
     {DlgCustomizeProc, 38698, false, true},
-    {nullptr, 79605, true, false},
+    {DlgOptGamepadProc, 79605, true, false},
 };
 
 uint32_t s_lastPage = 0;
