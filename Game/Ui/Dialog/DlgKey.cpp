@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 static_assert(KEYS == CONST_KEY_BINDINGS, "one key table");
 
@@ -51,6 +53,20 @@ constexpr float kMinColumnWidth = 162;
 constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
 uint32_t s_instance = 0;
+// The names of the open page's action items, for its sort order.
+const std::unordered_map<FrameId, std::u16string>* s_names = nullptr;
+
+// The action list's order: by name as the selectable texts compare them.
+uint32_t ByName(FrameId a, FrameId b) {
+    static const std::u16string s_none;
+    auto name = [](FrameId item) -> const std::u16string& {
+        if (!s_names)
+            return s_none;
+        const auto found = s_names->find(item);
+        return found == s_names->end() ? s_none : found->second;
+    };
+    return CtlTextSelectableCompareText(name(a).c_str(), name(b).c_str()) > 0 ? 1 : 0;
+}
 
 std::u16string KeyName(uint32_t key) {
     ConstCodedText text;
@@ -95,14 +111,17 @@ public:
         const FrameId view = FrameCreate(f, 0, DLG_KEY_CODE_ACTIONS, UiCtlViewProc, 0, nullptr);
         FrameSubclass(view, UiCtlBorderProc, 0);
         const FrameId actions = CtlViewCreateContent(view, 0, CtlFrameListSelProc, 0);
-        CtlFrameListSetSortFunc(actions, CtlTextSelectableSortFunc);
         for (uint32_t action = CONST_KEY_FIRST; action < CONST_KEY_TERM; ++action) {
             const FrameId item = CtlFrameListAddItem(actions, 0x4000, action, UiCtlAutoCompleteItemProc, 0);
             ConstCodedText name;
             if (item && ConstKeyGetText(action, &name))
                 CtlTextSelectableSetCodedText(item, UiConstTextEncode(name));
         }
-        CtlFrameListSort(actions);
+        // Sorted once now (setting the order sorts), and each item again
+        // when its name arrives. The order compares the names the page
+        // keeps, read once when each arrives.
+        s_names = &m_names;
+        CtlFrameListSetSortFunc(actions, ByName);
 
         const FrameId keys = FrameCreate(f, 0, DLG_KEY_CODE_KEYS, UiCtlListProc, 0, nullptr);
         FrameSubclass(keys, UiCtlBorderProc, 0);
@@ -131,7 +150,10 @@ public:
         FrameEnable(Child(DLG_KEY_CODE_DEFAULTS), DiffersFrom(ConstKeyGetDefaultBindings()));
     }
 
-    void OnDestroy(const FrameMsgHdr&) { ASSERTMSG(!--s_instance, "!--s_instance"); }
+    void OnDestroy(const FrameMsgHdr&) {
+        ASSERTMSG(!--s_instance, "!--s_instance");
+        s_names = nullptr;
+    }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (!rec)
@@ -145,8 +167,10 @@ public:
             if (rec->notifyId == CTL_FRAMELIST_NOTIFY_ITEM && rec->param) {
                 // An item's text arrived: it moves to its sorted place.
                 const auto* item = reinterpret_cast<const FrameNotifyRec*>(rec->param);
-                if (item->notifyId == CTL_TEXTSEL_NOTIFY_TEXT_READY && item->param == 0)
+                if (item->notifyId == CTL_TEXTSEL_NOTIFY_TEXT_READY && item->param == 0) {
+                    m_names[item->childFrameId] = CtlTextSelectableGetText(item->childFrameId);
                     CtlFrameListResortItem(ActionList(), item->childCode);
+                }
                 return 1;
             }
             break;
@@ -345,6 +369,7 @@ private:
     uint32_t m_opening[KEYS] = {};
     uint32_t m_currKey = kNoKey;
     uint32_t m_selected = 0;
+    std::unordered_map<FrameId, std::u16string> m_names;  // the action items' names that arrived
 };
 
 // The capture field keeps the key it shows as user data (key + 1; 0 none).

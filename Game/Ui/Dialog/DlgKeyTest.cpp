@@ -12,6 +12,8 @@
 #include "Engine/Controls/CtlList.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Controls/CtlTextSelectable.h"
+#include "Engine/Frame/FrameText.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Const/ConstKey.h"
@@ -19,11 +21,13 @@
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiConstText.h"
+#include "Game/Ui/UiTextTestUtil.h"
 #include "Engine/Text/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -205,6 +209,54 @@ TEST_F(DlgKeyTest, UndoGoesBackToTheTableOfTheOpening) {
     CtlBtnClick(Child(DLG_KEY_CODE_UNDO));
     EXPECT_EQ(PrefGetKeys()[40], 40u);
     EXPECT_FALSE(FrameIsEnabled(Child(DLG_KEY_CODE_UNDO)));
+}
+
+}  // namespace
+
+namespace {
+
+// With the English texts the action list ends up in the order of the
+// actions' names, whichever order their names arrive in.
+class DlgKeyNamesTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        PrefResetForTest();
+        ParamResetForTest();
+        ParamParseText(u"");
+        PrefLoad();
+    }
+    void TearDown() override {
+        PrefResetForTest();
+        ParamResetForTest();
+        CtlTest::TearDown();
+    }
+    TestDefaultArchive m_archive;
+};
+
+TEST_F(DlgKeyNamesTest, ActionsAreSortedByName) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const FrameId parent = MakeParent({0, 0}, {800, 600});
+    for (int open = 0; open < 2; ++open) {  // names decoded later, then at hand at once
+        const FrameId page = FrameCreate(parent, 0, 3, DlgKeyProc, 0, nullptr);
+        FrameSetRect(page, {0, 0}, {760, 560});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline)
+            TextPump(16);
+        Pass();
+        const FrameId list = CtlViewGetContentFrame(FrameGetChild(page, DLG_KEY_CODE_ACTIONS));
+        std::vector<std::u16string> names;
+        for (FrameId item = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); item;
+             item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
+            names.push_back(CtlTextSelectableGetText(item));
+        ASSERT_EQ(names.size(), size_t(CONST_KEY_TERM - CONST_KEY_FIRST));
+        EXPECT_FALSE(names.front().empty());
+        for (size_t i = 1; i < names.size(); ++i)
+            EXPECT_LE(CtlTextSelectableCompareText(names[i - 1].c_str(), names[i].c_str()), 0) << open << " " << i;
+        FrameDestroy(page);
+    }
+    FrameDestroy(parent);
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ public:
         FrameRegisterMsg(f, FRAME_MSG_TEXT_RELOAD);
         FrameRegisterMsg(f, FRAME_MSG_SCREEN_CHANGED);
         CtlBtnSetChecked(dpi, PrefGetFlag(kPrefFlagDpiScaling) != 0);
-        FillMultisample();
         FillScale();
         std::vector<DlgOptGrDisplayMode> enumerated;
         DlgOptGrDisplayMode mode;
@@ -139,7 +138,7 @@ public:
                                TextEncode(kTextFullScreen, {TextParam::Str(TEXT_PARAM_LITERAL1, literal.c_str())}),
                                uint32_t(&m - m_list.modes.data()));
         }
-        SelectCurrentMode();
+        SelectCurrentMode();  // fills the refresh and multisample lists too
         Remember();
     }
 
