@@ -32,6 +32,8 @@ struct PartySeen {
              invitations = 0;
     std::u16string annDisplay, motd;
     bool pending = true;
+    GuildCape cape = {};  // the player's guild's
+    bool allyCape = true;
 };
 
 PartySeen Look(const TestPartyScene& s) {
@@ -66,6 +68,9 @@ PartySeen Look(const TestPartyScene& s) {
     seen.events = GuildCliGetEventCount();
     seen.invitations = GuildCliGetInvitationCount(1);
     seen.motd = GuildCliGetMotd();
+    if (const GuildCape* cape = GuildCliGetCape(s.guild))
+        seen.cape = *cape;
+    seen.allyCape = GuildCliGetCape(s.allyGuild) != nullptr;
     return seen;
 }
 
@@ -123,6 +128,11 @@ TEST_P(PartyGuildGame, AScriptedSessionLeavesTheExpectedPartyAndGuildState) {
     EXPECT_EQ(seen.events, 1u);
     EXPECT_EQ(seen.invitations, 1u);
     EXPECT_EQ(seen.motd, u"Welcome");
+    const GuildCape& c = seen.cape;
+    EXPECT_EQ((std::vector<uint32_t>{c.backgroundColor, c.trimColor, c.emblemColor, c.backgroundStyle, c.trimStyle,
+                                     c.emblem, c.pattern}),
+              std::vector<uint32_t>(kTestRealmCapeLanterns, kTestRealmCapeLanterns + 7));
+    EXPECT_FALSE(seen.allyCape) << "the ally's progress shows no cape yet";
     if (GetParam() == TEST_PARTY_GOOD)
         EXPECT_EQ(partyErrors, 0u);
     else

@@ -229,4 +229,50 @@ TEST(UiDistrictCountsRealm, ImpossibleCountFromTheServerIsCut) {
     EXPECT_EQ(counts[10], 7u);
 }
 
+// The realm's districts differ by mission and territory: mission 10 has
+// four languages' districts in territory 2 and two English ones elsewhere,
+// mission 55 none at all.
+TEST(UiDistrictCountsRealm, CountsByMissionTerritoryAndLanguage) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    GcNetConfig config = realm.Config();
+    struct Ask {
+        uint32_t mission, territory;
+    };
+    const Ask kAsks[] = {{TEST_REALM_DISTRICT_MISSION, 2}, {TEST_REALM_DISTRICT_MISSION, 0},
+                         {TEST_REALM_EMPTY_MISSION, 2}};
+    std::vector<std::vector<uint32_t>> counts(3);
+    unsigned answers = 0;
+    static const UiDistrictCountsHooks hooks = {[] { return true; }, nullptr, nullptr, nullptr, nullptr};
+    UiDistrictCountsSetHooks(&hooks);
+    EXPECT_TRUE(GcTestRun(
+        [&] {
+            FrameRootCreate();
+            ASSERT_TRUE(GcNetInit(config));
+            UiDistrictCountsCreate();
+            GcTestTokenLogin(realm);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_LOGIN) {
+                for (const Ask& ask : kAsks)
+                    UiDistrictCountsRequest(ask.mission, ask.territory);
+                return false;
+            }
+            if (event.code != NET_EVENT_DISTRICTS || ++answers < 3)
+                return false;
+            for (size_t i = 0; i < 3; ++i)
+                for (uint32_t language = 0; language < UI_DISTRICT_LANGUAGES; ++language)
+                    counts[i].push_back(UiDistrictCountsGet(kAsks[i].mission, kAsks[i].territory, language));
+            UiDistrictCountsDestroy();
+            FrameRootDestroy();
+            FrameReleaseDeadIds();
+            return true;
+        }));
+    UiDistrictCountsSetHooks(nullptr);
+    ASSERT_EQ(counts[0].size(), UI_DISTRICT_LANGUAGES);
+    EXPECT_EQ(counts[0], (std::vector<uint32_t>{3, 0, 2, 1, 0, 0, 0, 0, 0, 4, 0}));
+    EXPECT_EQ(counts[1], (std::vector<uint32_t>{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(counts[2], std::vector<uint32_t>(UI_DISTRICT_LANGUAGES, 0));
+}
+
 }  // namespace

@@ -187,10 +187,11 @@ private:
     uint32_t m_tabardId = 0;
 };
 
-// The colour of a cape word, opaque.
-uint32_t Opaque(uint32_t argb) {
-    return argb | 0xFF000000u;
-}
+// The cape record names its colours by index into the guild colour table.
+constexpr uint32_t kCapeColors[16] = {
+    0xFFF0F0F0, 0xFF202020, 0xFF1C2A5A, 0xFF2E6FB8, 0xFF8C1C1C, 0xFFD04020, 0xFF1E5A2A, 0xFF58A040,
+    0xFF5A2A78, 0xFF9A60C0, 0xFF6A4A2A, 0xFFD4AF37, 0xFF808080, 0xFFC0C0C0, 0xFF20707A, 0xFFE0A0B0,
+};
 
 }  // namespace
 
@@ -319,8 +320,8 @@ void UiTabardDrawCape(const UiTabardKey& key, uint32_t width, uint32_t height, u
         return;
     }
     const GuildCape& cape = key.cape;
-    const uint32_t background = Opaque(cape.backgroundColor), trim = Opaque(cape.trimColor);
-    const uint32_t emblem = Opaque(cape.emblemColor);
+    const uint32_t background = UiTabardCapeColor(cape.backgroundColor), trim = UiTabardCapeColor(cape.trimColor);
+    const uint32_t emblem = UiTabardCapeColor(cape.emblemColor);
     // The trim style sets the border's thickness, the background style
     // splits the body into halves of two shades, the emblem sits in the
     // middle as a diamond whose size follows the emblem's number.
@@ -339,4 +340,8 @@ void UiTabardDrawCape(const UiTabardKey& key, uint32_t width, uint32_t height, u
             texels[y * width + x] = c;
         }
     }
+}
+
+uint32_t UiTabardCapeColor(uint32_t index) {
+    return kCapeColors[index % 16];
 }

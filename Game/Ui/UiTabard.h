@@ -64,5 +64,7 @@ uint32_t UiTabardGetId(FrameId frameId);
 // asks for within w x h.
 MathRect UiTabardQuadRect(float w, float h);
 MathVec2 UiTabardMeasure(float w, float h);
-// The cape picture's texels (width x height ARGB, top row first).
+// The cape picture's texels (width x height ARGB, top row first), and the
+// colour of a cape record's colour index.
 void UiTabardDrawCape(const UiTabardKey& key, uint32_t width, uint32_t height, uint32_t texels[]);
+uint32_t UiTabardCapeColor(uint32_t index);

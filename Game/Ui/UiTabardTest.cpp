@@ -14,7 +14,7 @@
 
 namespace {
 
-const GuildCape kCape = {0xFF203040, 0xFFC0A000, 0xFFFFFFFF, 1, 2, 7, 0};
+const GuildCape kCape = {2, 11, 0, 1, 2, 7, 0};
 
 UiTabardKey Key(uint32_t firstWord, const GuildCape* cape, uint32_t styles = 0) {
     return UiTabardMakeKey({firstWord, cape}, styles);
@@ -109,9 +109,11 @@ TEST(UiTabardShape, TheQuadIsHalfAsWideAsItIsHighAndCentred) {
 TEST(UiTabardShape, TheCapePictureShowsTheRecordsColours) {
     std::vector<uint32_t> texels(16 * 32);
     UiTabardDrawCape(Key(0, &kCape), 16, 32, texels.data());
-    EXPECT_EQ(texels[0], 0xFFC0A000u) << "trim";
-    EXPECT_EQ(texels[16 * 16 + 8], 0xFFFFFFFFu) << "emblem in the middle";
-    EXPECT_EQ(texels[16 * 4 + 4], 0xFF203040u) << "background";
+    EXPECT_EQ(texels[0], UiTabardCapeColor(11)) << "trim";
+    EXPECT_EQ(texels[16 * 16 + 8], UiTabardCapeColor(0)) << "emblem in the middle";
+    EXPECT_EQ(texels[16 * 4 + 4], UiTabardCapeColor(2)) << "background";
+    EXPECT_NE(UiTabardCapeColor(2), UiTabardCapeColor(11));
+    EXPECT_EQ(UiTabardCapeColor(18), UiTabardCapeColor(2)) << "an index past the table wraps";
     UiTabardDrawCape(Key(0, nullptr), 16, 32, texels.data());
     EXPECT_EQ(texels[16 * 16 + 8], texels[0]) << "no record: one plain colour";
 }

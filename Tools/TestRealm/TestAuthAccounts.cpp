@@ -124,6 +124,20 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
                 return false;
             }
             owner->mailStatus = status;
+        } else if (kind == "territory") {
+            std::string alias, rest;
+            unsigned territory = 0;
+            TestRealmAccount* owner = nullptr;
+            if (words >> alias >> territory && territory <= 6 && !(words >> rest))
+                for (TestRealmAccount& account : accounts)
+                    if (account.alias == Widen(alias))
+                        owner = &account;
+            if (!owner) {
+                LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: expected 'territory <alias> <territory 0 to 6>'",
+                         number);
+                return false;
+            }
+            owner->territory = territory;
         } else {
             LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: unknown entry", number);
             return false;

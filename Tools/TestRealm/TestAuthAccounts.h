@@ -7,6 +7,11 @@
 //   character <game alias> <character name, to the end of the line>
 //   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
 //   mail <game alias> <e-mail status: 0 to 3; 2 rejected and 3 returned ask the player to check it>
+//   territory <game alias> <the account's territory, 0 to 6; 2 when there is no line>
+//
+// Territories 0 to 4 form one group whose accounts may switch between its
+// districts and the international ones; an account of territory 5 or 6
+// keeps to its own.
 //
 // The portal checks a password against the digest and hands out one-time
 // game tokens; the authentication server takes each token once.
@@ -27,6 +32,7 @@ struct TestRealmAccount {
     std::string platformId;         // the store platform's account id linked to it
     uint8_t ticketDigest[20] = {};  // SHA-1 of the ticket the platform logs in with
     uint32_t mailStatus = 1;        // what the login reports of the account's e-mail address
+    uint32_t territory = 2;         // what the login reports as the account's territory
 };
 
 class TestRealmAccounts {

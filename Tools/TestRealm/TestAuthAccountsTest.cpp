@@ -60,3 +60,34 @@ TEST(TestAuthAccounts, MailStatusLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The territory line: a known account and a territory of 0 to 6, else the
+// whole file is refused; 2 without a line.
+TEST(TestAuthAccounts, TerritoryLines) {
+    const std::string account = TestRealmAccountLine(u"a@realm.test", u"pw", "a");
+    struct Case {
+        const char* line;
+        bool loads;
+        uint32_t territory;
+    };
+    const Case kCases[] = {
+        {"", true, 2},
+        {"territory a 0\n", true, 0},
+        {"territory a 5\n", true, 5},
+        {"territory a 7\n", false, 0},
+        {"territory b 1\n", false, 0},
+        {"territory a\n", false, 0},
+        {"territory a 1 2\n", false, 0},
+    };
+    for (const Case& c : kCases) {
+        TestRealmAccounts accounts;
+        ASSERT_EQ(accounts.LoadText(account + c.line), c.loads) << c.line;
+        if (c.loads) {
+            EXPECT_EQ(accounts.CheckPassword(u"a@realm.test", u"pw")->territory, c.territory) << c.line;
+        }
+    }
+}
+
+}  // namespace

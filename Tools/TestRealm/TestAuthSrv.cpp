@@ -39,6 +39,23 @@ struct Client;
 
 }  // namespace
 
+const std::vector<TestRealmDistrict>* TestRealmDistrictsOf(uint32_t mission, uint32_t territory) {
+    static const std::vector<TestRealmDistrict> kTerritory2 = {{0, 3}, {2, 2}, {3, 1}, {9, 4}};
+    static const std::vector<TestRealmDistrict> kElsewhere = {{0, 2}};
+    static const std::vector<TestRealmDistrict> kSmall = {{0, 1}};
+    static const std::vector<TestRealmDistrict> kEmpty = {};
+    switch (mission) {
+    case TEST_REALM_DISTRICT_MISSION:
+        return territory == 2 ? &kTerritory2 : &kElsewhere;
+    case TEST_REALM_SMALL_MISSION:
+        return &kSmall;
+    case TEST_REALM_EMPTY_MISSION:
+        return &kEmpty;
+    default:
+        return nullptr;
+    }
+}
+
 struct TestAuthServer {
     IoListen* listen = nullptr;
     unsigned port = 0;
@@ -220,7 +237,7 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
     acct.trans = login.trans;
-    acct.territory = 2;
+    acct.territory = account->territory;
     acct.loginValue = 77;
     BytePutLe64(acct.rights1, 0x0000000100000002ull);
     BytePutLe64(acct.rights2, 0x4ull);
@@ -404,7 +421,17 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             // busy mission names its French districts several times, so
             // their sum passes what a count holds, as a hostile server might.
             uint32_t reply[3 + 2 * 11] = {AUTH_SRV_DISTRICTS, trans, 3, 0, 5, 10, 7, 20, 2};
+            const uint32_t territory = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
             const uint32_t mission = msg.size() >= 20 ? ByteGetLe32(msg.data() + 16) : 0;
+            // A few missions have districts of their own, by language.
+            if (const std::vector<TestRealmDistrict>* own = TestRealmDistrictsOf(mission, territory)) {
+                reply[2] = 0;
+                for (const TestRealmDistrict& d : *own) {
+                    reply[3 + 2 * reply[2]] = d.language;
+                    reply[4 + 2 * reply[2]] = d.count;
+                    ++reply[2];
+                }
+            }
             if (mission == TEST_REALM_BUSY_MISSION) {
                 for (uint32_t pair = 0; pair < TEST_REALM_BUSY_PAIRS; ++pair) {
                     reply[3 + 2 * reply[2]] = 2;

@@ -19,6 +19,19 @@ class TestRealmAccounts;
 constexpr uint32_t TEST_REALM_BUSY_MISSION = 12;
 constexpr uint32_t TEST_REALM_BUSY_PAIRS = 4;
 constexpr uint32_t TEST_REALM_BUSY_PAIR_COUNT = 250;
+// Missions with districts of their own: mission 10 has English, German,
+// French and Polish districts in territory 2 and two English ones
+// elsewhere; mission 33 has one English district in every territory;
+// mission 55 none at all.
+struct TestRealmDistrict {
+    uint32_t language;
+    uint32_t count;
+};
+constexpr uint32_t TEST_REALM_DISTRICT_MISSION = 10;
+constexpr uint32_t TEST_REALM_SMALL_MISSION = 33;
+constexpr uint32_t TEST_REALM_EMPTY_MISSION = 55;
+// The mission's districts in a territory, or null for the usual ones.
+const std::vector<TestRealmDistrict>* TestRealmDistrictsOf(uint32_t mission, uint32_t territory);
 
 enum TestAuthMode : unsigned {
     TEST_AUTH_NORMAL,

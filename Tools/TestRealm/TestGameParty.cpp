@@ -12,12 +12,15 @@ TestCharMsg M(uint32_t id) {
     return TestCharMsg(row ? row : GuildProtoRecvRow(id));
 }
 
-std::vector<uint8_t> Record(uint32_t id, uint8_t key, const char16_t* name, uint32_t progress) {
+// A guild record with its cape: background, trim and emblem colours,
+// background and trim styles, emblem and pattern.
+std::vector<uint8_t> Record(uint32_t id, uint8_t key, const char16_t* name, uint32_t progress,
+                            const uint32_t cape[7]) {
     const std::vector<uint8_t> k(16, key);
     TestCharMsg m = M(0x120);
     m.U(id).B(k.data(), 16).S(name).S(u"TAG").U(progress).U(1);
-    for (uint32_t v = 1; v <= 7; ++v)
-        m.U(v);
+    for (uint32_t v = 0; v < 7; ++v)
+        m.U(cape[v]);
     return m.U(1).U(100).U(2).U(3).U(4).U(0).Data();
 }
 
@@ -90,8 +93,8 @@ std::vector<std::vector<uint8_t>> TestGamePartyScript(const TestPartyScene& s, T
     }
     // The guild: its record and an ally's, the join, a roster in stages.
     const std::vector<uint8_t> guildKey(16, 3), allyKey(16, 4);
-    out.push_back(Record(s.guild, 3, u"Lanterns", 45));
-    out.push_back(Record(s.allyGuild, 4, u"Allies", 10));
+    out.push_back(Record(s.guild, 3, u"Lanterns", 45, kTestRealmCapeLanterns));
+    out.push_back(Record(s.allyGuild, 4, u"Allies", 10, kTestRealmCapeAllies));
     out.push_back(M(0x117).U(s.guild).B(guildKey.data(), 16).U(5).Data());
     out.push_back(Ints(0x11b, {}));
     out.push_back(Member(u"Ann", 3));

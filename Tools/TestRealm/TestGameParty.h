@@ -23,6 +23,12 @@ enum TestPartyBad : unsigned {
     TEST_PARTY_BAD_MODES,
 };
 
+// The guilds' capes: {background colour, trim colour, emblem colour,
+// background style, trim style, emblem, pattern}. The player's guild has
+// reached the progress that shows its cape; the ally has not.
+constexpr uint32_t kTestRealmCapeLanterns[7] = {2, 11, 0, 1, 2, 37, 3};
+constexpr uint32_t kTestRealmCapeAllies[7] = {4, 1, 0, 0, 1, 120, 0};
+
 struct TestPartyScene {
     uint32_t party = 12;
     uint32_t ownPlayer = 1;

@@ -181,6 +181,19 @@ TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     GcStoreAttach(nullptr);
 }
 
+// An account of territory 5 keeps to its own districts; the realm names
+// each account's territory by its accounts-file line.
+TEST(GcLogin, TheAccountsTerritoryComesFromTheRealm) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    ASSERT_TRUE(realm.Accounts().LoadText(TestRealmAccountLine(kTestLogin, kTestPassword, "Tester") +
+                                          "territory Tester 5\n"));
+    std::vector<GcTestEvent> events;
+    AccountSeen seen;
+    ASSERT_TRUE(RunLogin(realm, &events, &seen));
+    EXPECT_EQ(seen.territory, 5);
+}
+
 TEST(GcLogin, ServerProfileIsStoredAsFile10AndNotSentAgainWhenCurrent) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());
