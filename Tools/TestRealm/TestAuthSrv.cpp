@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "Base/Compress/CmpApi.h"
@@ -77,6 +78,11 @@ struct TestAuthServer {
     uint32_t travelKey = 0;
     uint8_t eulaVersion = 5;
     std::vector<std::u16string> renameRequired;
+    uint32_t extraSlots = 0;
+    uint32_t paidRenames = 0;
+    // Each account's preference record as its client last stored it, by
+    // game alias (the record carries the character slot order).
+    std::map<std::u16string, std::vector<uint8_t>> accountData;
 };
 
 namespace {
@@ -105,7 +111,8 @@ struct Client {
     Client(TestAuthServer* owner, IoSocket* sock, TestAuthMode mode)
         : server(owner),
           out(sock, owner),
-          session(&out, GC_PROTOCOL_AUTH, mode >= TEST_AUTH_BAD_COUNT && mode <= TEST_AUTH_BAD_ID ? &s_badOwner : &g_testRealmOwner),
+          session(&out, GC_PROTOCOL_AUTH,
+                  mode >= TEST_AUTH_BAD_COUNT && mode <= TEST_AUTH_BAD_ID ? &s_badOwner : &g_testRealmOwner),
           mode(mode) {}
 
     TestAuthServer* server;
@@ -118,6 +125,10 @@ struct Client {
     bool dropped = false;
     bool selected = false;  // a character was chosen to play
     const TestRealmAccount* account = nullptr;  // the account logged in, for deletes and renames
+    std::u16string alias;                       // its game alias
+    uint32_t slotsTold = 0;                     // the extra slots the client was told of
+    std::vector<uint8_t> upload;                // an account record being stored
+    uint32_t uploadBytes = 0;                   // the size the upload announced
 };
 
 std::mutex s_serversMutex;
@@ -167,6 +178,79 @@ void RelayText(Client* client, const char16_t* text) {
         AuthSrvNotice notice{AUTH_SRV_NOTICE, 1, 0, {}, {}};
         StrCopy(notice.first, line.c_str() + 7, 256);
         Send(client, notice);
+    }
+}
+
+// The account's features as {id, count} words: two the client ignores,
+// then the extra character slots and the bought renames when there are any.
+// Called under the server's lock.
+uint32_t WriteFeaturesLocked(const TestAuthServer* server, uint8_t out[GC_FEATURE_BYTES_MAX]) {
+    std::vector<uint16_t> features = {9, 2, 4, 1};  // unsorted on purpose
+    if (server->extraSlots)
+        features.insert(features.end(), {1, uint16_t(std::min<uint32_t>(server->extraSlots, 0xFFFF))});
+    if (server->paidRenames)
+        features.insert(features.end(), {89, uint16_t(std::min<uint32_t>(server->paidRenames, 0xFFFF))});
+    for (size_t i = 0; i < features.size(); ++i)
+        BytePutLe16(out + 2 * i, features[i]);
+    return uint32_t(2 * features.size());
+}
+
+uint32_t WriteFeatures(TestAuthServer* server, uint8_t out[GC_FEATURE_BYTES_MAX]) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    return WriteFeaturesLocked(server, out);
+}
+
+AuthSrvRights RightsLocked(const TestAuthServer* server) {
+    AuthSrvRights rights{};
+    rights.id = AUTH_SRV_RIGHTS;
+    BytePutLe64(rights.rights1, 0x0000000100000002ull);
+    BytePutLe64(rights.rights2, 0x4ull);
+    rights.featureBytes = WriteFeaturesLocked(server, rights.features);
+    return rights;
+}
+
+// Slots added while the client is logged in reach it as a rights update
+// before the answer to its next message.
+void TellNewSlots(Client* client) {
+    TestAuthServer* server = client->server;
+    AuthSrvRights rights;
+    uint32_t slots;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        slots = server->extraSlots;
+        rights = RightsLocked(server);
+    }
+    if (!client->account || slots == client->slotsTold)
+        return;
+    client->slotsTold = slots;
+    Send(client, rights);
+}
+
+// The account record's upload: a start with the size, then chunks of at most
+// 512 bytes; the last is shorter than 512 or completes the size.
+void StoreAccountData(Client* client, uint32_t id, const std::vector<uint8_t>& msg) {
+    const uint32_t trans = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
+    if (id == AUTH_CLI_ACCOUNT_DATA_START) {
+        client->upload.clear();
+        client->uploadBytes =
+            msg.size() >= 12 ? std::min<uint32_t>(ByteGetLe32(msg.data() + 8), GC_ACCOUNT_DATA_MAX) : 0;
+        return;
+    }
+    const uint32_t bytes = msg.size() >= 12 ? ByteGetLe32(msg.data() + 8) : 0;
+    if (bytes > 512 || msg.size() < 12 + size_t(bytes) ||
+        client->upload.size() + bytes > GC_ACCOUNT_DATA_MAX) {
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 1});
+        client->upload.clear();
+        return;
+    }
+    client->upload.insert(client->upload.end(), msg.data() + 12, msg.data() + 12 + bytes);
+    if (bytes < 512 || client->upload.size() >= client->uploadBytes) {
+        if (client->account) {
+            std::lock_guard<std::mutex> lock(client->server->mutex);
+            client->server->accountData[client->alias] = client->upload;
+        }
+        client->upload.clear();
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
     }
 }
 
@@ -225,14 +309,15 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
         default:
             break;
     }
-    const TestRealmAccount* account = server->accounts ? server->accounts->TakeToken(login.userId, login.token)
-                                                       : nullptr;
+    const TestRealmAccount* account =
+        server->accounts ? server->accounts->TakeToken(login.userId, login.token) : nullptr;
     if (!account) {
         // Error 3: the token is not valid for that user.
         Send(client, AuthSrvTransU32{AUTH_SRV_DONE, login.trans, 3});
         return;
     }
     client->account = account;
+    client->alias = account->alias;
     const std::vector<std::u16string> characters = server->accounts->Characters(account);
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
@@ -245,15 +330,13 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     if (!characters.empty())
         acct.characterGuid[0] = 1;
     acct.accountType = 3;
-    const uint16_t features[] = {9, 2, 4, 1};  // {id, count}: unsorted on purpose
-    acct.featureBytes = sizeof(features);
-    for (unsigned i = 0; i < 4; ++i)
-        BytePutLe16(acct.features + 2 * i, features[i]);
+    acct.featureBytes = WriteFeatures(server, acct.features);
     // The licence version the account accepted here, else the realm's.
     const int32_t accepted = server->accounts->AcceptedEula(account);
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         acct.byteValue = accepted >= 0 ? uint8_t(accepted) : server->eulaVersion;
+        client->slotsTold = server->extraSlots;
     }
     acct.lastValue = 1;
     Send(client, acct);
@@ -262,6 +345,15 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     // yet, as the server holds it for an account that never saved any.
     AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 2, {}};
     data.data[0] = 8;
+    {
+        // Or the record the account's client stored last.
+        std::lock_guard<std::mutex> lock(server->mutex);
+        const auto stored = server->accountData.find(client->alias);
+        if (stored != server->accountData.end() && !stored->second.empty()) {
+            data.bytes = uint32_t(stored->second.size());
+            memcpy(data.data, stored->second.data(), stored->second.size());
+        }
+    }
     Send(client, data);
     for (size_t i = 0; i < characters.size(); ++i) {
         AuthSrvCharacter character{};
@@ -365,11 +457,8 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             return true;
         }
         case AUTH_CLI_ACCOUNT_DATA_START:
-            return true;
         case AUTH_CLI_ACCOUNT_DATA:
-            // The last chunk is the one shorter than 512 bytes.
-            if (ByteGetLe32(msg.data() + 8) < 512)
-                Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            StoreAccountData(client, id, msg);
             return true;
         case AUTH_CLI_FRIEND_NAMES:
         case AUTH_CLI_FRIEND_OP: {
@@ -409,7 +498,8 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
                 travel.a = client->selected ? key : TEST_REALM_CREATION_KEY;
                 travel.b = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
                 char16_t text[24];
-                StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255);
+                StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255,
+                          addr & 255);
                 ExeAddrFromString(&travel.addr, text, port);
             }
             Send(client, travel);
@@ -479,6 +569,7 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
         std::lock_guard<std::mutex> lock(server->mutex);
         server->stats.requests.push_back(msg);
     }
+    TellNewSlots(client);
     if (AnswerRequest(client, id, msg))
         return;
     switch (id) {
@@ -574,8 +665,10 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
 
 bool CheckConnectData(Client* client) {
     const std::vector<uint8_t>& data = client->connectData;
-    return ByteGetLe32(data.data()) == GC_AUTH_CONNECT_MAGIC && ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
-           ByteGetLe32(data.data() + 8) == ProgramGetId() && ByteGetLe32(data.data() + 12) == GC_AUTH_CONNECT_VERSION;
+    return ByteGetLe32(data.data()) == GC_AUTH_CONNECT_MAGIC &&
+           ByteGetLe32(data.data() + 4) == ProgramGetBuild() &&
+           ByteGetLe32(data.data() + 8) == ProgramGetId() &&
+           ByteGetLe32(data.data() + 12) == GC_AUTH_CONNECT_VERSION;
 }
 
 void Capture(Client* client, const uint8_t* data, unsigned bytes) {
@@ -586,8 +679,8 @@ void Capture(Client* client, const uint8_t* data, unsigned bytes) {
 }
 
 int Receive(Client* client, IoSocketReceiveRecord* read) {
-    static const TestSrvSessionHooks<Client> s_session = {"TestAuth", GC_AUTH_CONNECT_BYTES, CheckConnectData,
-                                                          Capture, nullptr, Handle};
+    static const TestSrvSessionHooks<Client> s_session = {
+        "TestAuth", GC_AUTH_CONNECT_BYTES, CheckConnectData, Capture, nullptr, Handle};
     return TestSrvSessionReceive(s_session, client, read);
 }
 
@@ -622,16 +715,16 @@ void TestAuthRegister() {
                        unsigned(recv.size()));
 
     // The bad channel: wider fields than the client accepts, and one id more.
-    static const uint32_t wideCharacter[] = {
-        AUTH_SRV_CHARACTER,
-        MsgFieldCode(MSG_FIELD_INT, 0, 4),
-        MsgFieldCode(MSG_FIELD_BLOB, 0, 16),
-        MsgFieldCode(MSG_FIELD_INT, 0, 4),
-        MsgFieldCode(MSG_FIELD_STRING, 1, 20),
-        MsgFieldCode(MSG_FIELD_COUNT, 0, 200),
-        MsgFieldCode(MSG_FIELD_ARRAY, 0, 0)};
+    static const uint32_t wideCharacter[] = {AUTH_SRV_CHARACTER,
+                                             MsgFieldCode(MSG_FIELD_INT, 0, 4),
+                                             MsgFieldCode(MSG_FIELD_BLOB, 0, 16),
+                                             MsgFieldCode(MSG_FIELD_INT, 0, 4),
+                                             MsgFieldCode(MSG_FIELD_STRING, 1, 20),
+                                             MsgFieldCode(MSG_FIELD_COUNT, 0, 200),
+                                             MsgFieldCode(MSG_FIELD_ARRAY, 0, 0)};
     static const uint32_t wideChat[] = {AUTH_SRV_CHAT, MsgFieldCode(MSG_FIELD_INT, 0, 4),
-                                        MsgFieldCode(MSG_FIELD_STRING, 1, 20), MsgFieldCode(MSG_FIELD_STRING, 1, 2048)};
+                                        MsgFieldCode(MSG_FIELD_STRING, 1, 20),
+                                        MsgFieldCode(MSG_FIELD_STRING, 1, 2048)};
     static const uint32_t extra[] = {BAD_ID, MsgFieldCode(MSG_FIELD_INT, 0, 4)};
     for (MsgSendDef& def : send) {
         if (def.def[0] == AUTH_SRV_CHARACTER)
@@ -706,6 +799,23 @@ void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned por
 void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->renameRequired.push_back(name);
+}
+
+void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->extraSlots = count;
+}
+
+void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->paidRenames = count;
+}
+
+void TestAuthServerAddSlot(TestAuthServer* server) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    // Each client hears of it with the answer to its next message: only the
+    // thread that handles a client's messages writes to it.
+    ++server->extraSlots;
 }
 
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server) {

@@ -91,6 +91,14 @@ void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned por
 // A character of that name (any letter case) is listed with play status 107,
 // must be renamed before it may play, until a rename of it is accepted.
 void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name);
+// The account feature counts of extra character slots (feature 1) and of
+// bought renames (feature 89) every login reports (0 at start: none).
+void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count);
+void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count);
+// One more character slot for every account, mid-session too: each logged
+// in client hears of its new features before the answer to its next
+// message to the server (its heartbeat, every two minutes, at the latest).
+void TestAuthServerAddSlot(TestAuthServer* server);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

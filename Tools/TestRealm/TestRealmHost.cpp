@@ -102,6 +102,15 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     // A realm that runs for hours keeps no copy of its traffic.
     TestAuthServerSetCapture(server, false);
     TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
+    TestAuthServerSetExtraSlots(server, options.extraSlots);
+    TestAuthServerSetPaidRenames(server, options.paidRenames);
+    if (!options.renameRequired.empty()) {
+        std::string name = options.renameRequired;
+        std::replace(name.begin(), name.end(), '_', ' ');
+        char16_t wide[64];
+        StrFromUtf8(wide, name.c_str(), 64);
+        TestAuthServerSetRenameRequired(server, wide);
+    }
     // The server profile (the message of the day) the content kit wrote
     // into the archive, sent to every client whose copy differs.
     if (!options.content.empty()) {

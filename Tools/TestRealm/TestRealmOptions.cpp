@@ -26,6 +26,9 @@ enum : uint32_t {
     OPTION_GAME_ADDR,
     OPTION_PORTAL_ERROR,
     OPTION_EULA_VERSION,
+    OPTION_EXTRA_SLOTS,
+    OPTION_PAID_RENAMES,
+    OPTION_RENAME_REQUIRED,
 };
 
 const CmdDef s_options[] = {
@@ -43,6 +46,9 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gameaddr", OPTION_GAME_ADDR},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalerror", OPTION_PORTAL_ERROR},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"eulaversion", OPTION_EULA_VERSION},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"extraslots", OPTION_EXTRA_SLOTS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"paidrenames", OPTION_PAID_RENAMES},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"renamerequired", OPTION_RENAME_REQUIRED},
 };
 
 const char s_usage[] =
@@ -62,6 +68,12 @@ const char s_usage[] =
     "  -portalerror       the portal refuses every login with an error element (code 16 at\n"
     "                     server 3, module 7, line 120), for the client's error box\n"
     "  -eulaversion N     the licence version every account has accepted (default 5)\n"
+    "  -extraslots N      extra character slots of every account (default 0); SIGUSR1 adds one\n"
+    "                     while the realm runs\n"
+    "  -paidrenames N     renames every account has bought (default 0; every login reports one\n"
+    "                     used)\n"
+    "  -renamerequired=NAME  the character NAME (\"_\" for a blank) must be renamed before it\n"
+    "                     plays\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -168,6 +180,9 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_AUTH_PORT, "authport", 0xFFFF, &options->authPort, state) ||
         !ReadNumberOption(parser, OPTION_FILE_PORT, "fileport", 0xFFFF, &options->filePort, state) ||
         !ReadNumberOption(parser, OPTION_EULA_VERSION, "eulaversion", 0xFF, &options->eulaVersion, state) ||
+        !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
+        !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
+        !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||
         !ReadTextOption(parser, OPTION_ACCOUNTS, "accounts", &options->accountsFile, state) ||
         !ReadTextOption(parser, OPTION_LOGIN, "login", &options->login, state) ||
         !ReadTextOption(parser, OPTION_PASSWORD_FILE, "passwordfile", &options->passwordFile, state) ||

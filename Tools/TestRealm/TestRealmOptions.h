@@ -44,6 +44,9 @@ struct TestRealmOptions {
     uint32_t gameAddr = 0x7F000003;  // host order
     bool portalError = false;
     unsigned eulaVersion = 5;  // the licence version the accounts have accepted
+    unsigned extraSlots = 0;   // extra character slots of every account
+    unsigned paidRenames = 0;  // renames every account has bought
+    std::string renameRequired;  // a character that must be renamed before it plays
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

@@ -251,3 +251,51 @@ TEST(GcRequests, FriendsTravelDistrictsAndTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The realm keeps an account's preference record for its next login, reports
+// extra slots and bought renames as account features, and tells a logged-in
+// client of a slot added meanwhile with its next message.
+TEST(GcRequests, TheRealmKeepsTheAccountRecordAndTellsOfNewSlots) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    TestAuthServerSetExtraSlots(realm.Auth(), 1);
+    TestAuthServerSetPaidRenames(realm.Auth(), 2);
+    std::vector<uint8_t> record(600);
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = uint8_t(i * 5 + 1);
+    uint32_t slots = 0, renames = 0;
+    auto results = RunRequests(
+        realm,
+        [&] {
+            slots = NetGameClientGetAccountFeatureCount(1);
+            renames = NetGameClientGetAccountFeatureCount(89);
+            NetGameClientSetAccountData(record.data(), unsigned(record.size()));
+        },
+        {NET_EVENT_ACCOUNT_DATA});
+    EXPECT_EQ(slots, 1u);
+    EXPECT_EQ(renames, 2u);
+    ASSERT_EQ(results[NET_EVENT_ACCOUNT_DATA].size(), 4u);
+    EXPECT_EQ(ByteGetLe32(results[NET_EVENT_ACCOUNT_DATA].data()), 0u);
+
+    // The next login gets the record back; a slot added meanwhile arrives
+    // with the answer to the next request.
+    std::vector<uint8_t> received(2048);
+    unsigned receivedBytes = 0;
+    bool got = false;
+    results = RunRequests(
+        realm,
+        [&] {
+            got = NetGameClientGetAccountData(received.data(), unsigned(received.size()), &receivedBytes);
+            TestAuthServerAddSlot(realm.Auth());
+            NetGameClientCharacterRename(u"Nobody Here", u"Nobody Else");
+        },
+        {NET_EVENT_RIGHTS, NET_EVENT_CHAR_RENAME});
+    ASSERT_TRUE(got);
+    received.resize(receivedBytes);
+    EXPECT_EQ(received, record);
+    EXPECT_TRUE(results.count(NET_EVENT_RIGHTS));
+}
+
+}  // namespace

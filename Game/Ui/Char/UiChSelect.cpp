@@ -1,6 +1,7 @@
 // The character select screen's frame (see UiChSelect.h).
 #include "Game/Ui/Char/UiChSelect.h"
 
+#include "Base/Os/OsInput.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Controls/CtlBtn.h"
@@ -19,6 +20,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Char/UiChDelete.h"
 #include "Game/Ui/Char/UiChInfoFrame.h"
+#include "Game/Ui/Char/UiChPlaces.h"
 #include "Game/Ui/Char/UiChRename.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChShellHost.h"
@@ -30,6 +32,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,11 @@ constexpr float kFadeSeconds = 0.25f;
 constexpr uint32_t kTextSlotCount = 41843;
 constexpr uint32_t kTextSortLabel = 36213;
 constexpr uint32_t kSortTexts[UI_CH_SORTS] = {33901, 33903, 34767};
+// Keys of the buttons beside Enter (play) and Escape (log out): Delete
+// deletes, F2 renames, Insert creates, F3 steps the sort order.
+constexpr uint32_t kKeyF2 = KEY_F1 + 1;
+constexpr uint32_t kKeyF3 = KEY_F1 + 2;
+constexpr uint32_t kHotkeys[] = {KEY_DELETE, kKeyF2, KEY_INSERT, kKeyF3};
 
 struct ButtonRow {
     uint32_t code;
@@ -66,7 +74,8 @@ struct Screen {
     UiChSelectLogic* logic;
     bool infoShown = false;
     bool destroyed = false;
-    unsigned busy = 0;  // calls into the logic under way
+    unsigned busy = 0;                // calls into the logic under way
+    std::vector<std::string> places;  // as last logged
 };
 
 void Free(Screen* screen) {
@@ -133,6 +142,7 @@ public:
     UiChSlotStore& SlotStore() override { return UiChShellGet().SlotStore(); }
 
     bool Notify(uint32_t code, const void* payload) override {
+        LogEvent(code, payload);
         UiChSelectModel model = {static_cast<const NetCharacterSummary*>(payload), nullptr};
         const void* sent = code == CHSELECT_NOTIFY_MODEL ? &model : payload;
         FrameNotify(m_frame, code, reinterpret_cast<uintptr_t>(sent), nullptr);
@@ -234,11 +244,40 @@ public:
     }
 
     void ShowSlotCount(uint32_t totalSlots, uint32_t charCount) override {
+        LogWrite(LOG_DEBUG, "Character select: %u of %u slots used", charCount, totalSlots);
         if (const FrameId text = Live(m_frame, CHSELECT_CHILD_SLOT_COUNT)) {
             const std::u16string coded =
                 TextEncode(kTextSlotCount, {TextParam::Num(TEXT_PARAM_NUM1, totalSlots),
                                             TextParam::Num(TEXT_PARAM_NUM1 + 1, charCount)});
             CtlTextSetCodedText(text, coded.c_str());
+        }
+    }
+
+    // What the player did, for the log and the scripts that drive the screen.
+    static void LogEvent(uint32_t code, const void* payload) {
+        char first[64] = "", second[64] = "";
+        switch (code) {
+            case CHSELECT_NOTIFY_SELECTED:
+                if (payload)
+                    StrToUtf8(first, static_cast<const char16_t*>(payload), sizeof(first));
+                LogWrite(LOG_DEBUG, "Character select: chose %s", payload ? first : "none");
+                break;
+            case CHSELECT_NOTIFY_DELETED:
+                StrToUtf8(first, static_cast<const char16_t*>(payload), sizeof(first));
+                LogWrite(LOG_DEBUG, "Character select: deleted %s", first);
+                break;
+            case CHSELECT_NOTIFY_RENAMED: {
+                const auto* names = static_cast<const UiChRenameRecord*>(payload);
+                StrToUtf8(first, names->oldName, sizeof(first));
+                StrToUtf8(second, names->newName, sizeof(second));
+                LogWrite(LOG_DEBUG, "Character select: renamed %s to %s", first, second);
+                break;
+            }
+            case CHSELECT_NOTIFY_LIST:
+                LogWrite(LOG_DEBUG, "Character select: the cards are laid out afresh");
+                break;
+            default:
+                break;
         }
     }
 
@@ -327,6 +366,9 @@ void Create(const FrameMsgHdr& hdr) {
 
     FrameApplyForm(frame, kForm);
     FrameRegisterMsg(frame, FRAME_MSG_APP_EVENT);
+    FrameRegisterMsg(frame, FRAME_MSG_TICK);
+    for (uint32_t key : kHotkeys)
+        FrameRegisterHotkey(frame, key, 0);
     FrameRegisterMsg(frame, CHSELECT_UI_MSG_ACCOUNT_CHANGED);
     FrameRegisterMsg(frame, CHSELECT_UI_MSG_PROMOTION);
     FrameFadeOpacity(frame, 0, 1, kFadeSeconds, 0);
@@ -400,8 +442,10 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
             }
             break;
         case CHSELECT_CHILD_SORT:
-            if (n.notifyId == CTL_DROPLIST_NOTIFY_SELECT)
+            if (n.notifyId == CTL_DROPLIST_NOTIFY_SELECT) {
+                LogWrite(LOG_DEBUG, "Character select: order %u", uint32_t(n.param));
                 logic.ChangeSort(uint32_t(n.param));
+            }
             break;
         case CHSELECT_CHILD_STATUS:
             if (n.notifyId == CTL_DROPLIST_NOTIFY_SELECT && n.param < 4)
@@ -414,6 +458,28 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
             break;
         default:
             return;
+    }
+    if (!screen->destroyed)
+        UpdateButtons(frame, logic);
+}
+
+// A key of the buttons: the button's action when the button could be
+// clicked now.
+void OnKey(FrameId frame, Screen* screen, uint32_t key) {
+    UiChSelectLogic& logic = *screen->logic;
+    const UiChButtons b = logic.Buttons();
+    if (key == KEY_DELETE && b.deleteEnabled) {
+        logic.ClickDelete();
+    } else if (key == kKeyF2 && b.deleteEnabled && b.renameVisible) {
+        logic.ClickRename();
+    } else if (key == KEY_INSERT && b.createEnabled) {
+        logic.ClickCreate();
+    } else if (key == kKeyF3 && b.accountEnabled) {
+        const uint32_t mode = (logic.SortMode() + 1) % UI_CH_SORTS;
+        if (const FrameId list = FrameGetChild(FrameGetChild(frame, CHSELECT_CHILD_SORT), 0))
+            CtlDropListSelect(list, mode);
+        LogWrite(LOG_DEBUG, "Character select: order %u", mode);
+        logic.ChangeSort(mode);
     }
     if (!screen->destroyed)
         UpdateButtons(frame, logic);
@@ -493,6 +559,23 @@ int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
                     ShowRenameButton(frame, *screen->logic);
             }
             break;
+        case FRAME_MSG_CHAR:
+            if (screen && data) {
+                Busy busy(screen);
+                OnKey(frame, screen, static_cast<const FrameKeyCodeRec*>(data)->key);
+                return 1;
+            }
+            break;
+        case FRAME_MSG_TICK:
+            // The scripts that drive the screen read where its controls are.
+            if (screen) {
+                std::vector<std::string> places = UiChPlaces(frame);
+                if (places != screen->places) {
+                    screen->places = std::move(places);
+                    UiChLogPlaces(frame);
+                }
+            }
+            break;
         case CHSELECT_UI_MSG_PROMOTION:
             if (screen && out) {
                 uint32_t words[3] = {0, screen->logic->PromotionBits(), 0};
@@ -553,7 +636,9 @@ int32_t UiChSortProc(const FrameMsgHdr& hdr, void* data, void* out) {
             MathRect margins = {0, 0, rec->clientWidth, rec->clientHeight};
             FramePlaceInMargins(FrameGetChild(frame, 1), 0x86, &margins, nullptr);
             FrameMarginsInset(FrameGetFontHeight(frame) / 2, FRAME_MARGIN_EDGE_X0, &margins);
-            FramePlaceInMargins(FrameGetChild(frame, 0), 0x94, &margins, nullptr);
+            // The list takes the rest of the width: it measures no wider than
+            // its arrow until its texts are decoded.
+            FramePlaceInMargins(FrameGetChild(frame, 0), 0x94 | FRAME_MARGIN_FILL_WIDTH, &margins, nullptr);
             return 1;
         }
         case FRAME_MSG_MEASURE: {

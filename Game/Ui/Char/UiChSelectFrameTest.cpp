@@ -4,6 +4,7 @@
 // its confirmation, and Play through the character choice.
 #include "Game/Ui/Char/UiChSelect.h"
 
+#include "Base/Os/OsInput.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Str.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -326,6 +328,33 @@ TEST_F(UiChSelectFrameTest, PaidRenameAsksTheOldNameAndConfirms) {
     Click(Child(CHSELECT_CHILD_PLAY));
     EXPECT_EQ(Parent(), (Lines{"notify 15 Bo Ray status 1"}));
     EXPECT_TRUE(m_host.Take().empty());
+}
+
+TEST_F(UiChSelectFrameTest, KeysWorkTheButtonsOnlyWhileTheyCouldBeClicked) {
+    m_host.AddCharacter(u"Ann Lee");
+    m_host.AddCharacter(u"Bea");
+    m_host.extraSlots = 1;
+    Open();
+    // Nothing chosen: Delete and F2 do nothing; F3 steps the order once.
+    Key(m_screen, KEY_DELETE);
+    Key(m_screen, KEY_F1 + 1);
+    EXPECT_EQ(Child(CHSELECT_CHILD_DELETE), 0u);
+    EXPECT_EQ(Child(CHSELECT_CHILD_PAID_RENAME), 0u);
+    Parent();
+    Key(m_screen, KEY_F1 + 2);
+    const Lines parent = Parent();
+    EXPECT_EQ(std::count(parent.begin(), parent.end(), "notify 10"), 1);
+    EXPECT_EQ(m_host.sortMode, UI_CH_SORT_NAME);
+    ClickCard(1);
+    Key(m_screen, KEY_DELETE);
+    ASSERT_NE(Child(CHSELECT_CHILD_DELETE), 0u);
+    // The dialog holds the screen: Insert creates nothing meanwhile.
+    Parent();
+    Key(m_screen, KEY_INSERT);
+    EXPECT_TRUE(Parent().empty());
+    Click(FrameGetChild(Child(CHSELECT_CHILD_DELETE), UI_CH_DELETE_CANCEL));
+    Key(m_screen, KEY_INSERT);
+    EXPECT_EQ(Parent(), (Lines{"notify 9 1"}));
 }
 
 TEST_F(UiChSelectFrameTest, AnEmptyAccountGoesToCreationAndBoughtSlotsAppend) {

@@ -194,6 +194,11 @@ int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case CHSELECTOR_MSG_CLEAR:
             if (s) {
                 FrameSend(Strip(frame), UI_CH_STRIP_MSG_CLEAR, nullptr, nullptr);
+                {
+                    // A strip may keep its selected index over a clear.
+                    int32_t none = -1;
+                    FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_SELECTED, &none, nullptr);
+                }
                 ReleaseCards(s);
             }
             return 1;

@@ -96,6 +96,8 @@ rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
+# A script may signal the realm (SIGUSR1: one more character slot).
+echo "$realm_pid" >"$realm/realm.pid"
 client_pid=
 stop() {
   [ -n "$client_pid" ] && kill -TERM "$client_pid" 2>/dev/null && wait "$client_pid" 2>/dev/null

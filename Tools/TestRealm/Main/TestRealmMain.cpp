@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -17,6 +18,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Tools/Content/ContentArchive.h"
+#include "Tools/TestRealm/TestAuthSrv.h"
 #include "Tools/TestRealm/TestRealmHost.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
 
@@ -31,18 +33,37 @@ void PrintLog(unsigned, const char16_t text[]) {
 struct StopWait {
     sigset_t signals;
     unsigned seconds;
+    TestRealmHost* host;
 };
 
-// Waits for a stop signal or the time limit, then releases IoRun.
+// Waits for a stop signal or the time limit, then releases IoRun. SIGUSR1
+// gives every account one more character slot meanwhile.
 void* WaitForStop(void* argument) {
     const StopWait* wait = static_cast<const StopWait*>(argument);
-    int received;
-    if (wait->seconds) {
-        const timespec limit = {time_t(wait->seconds), 0};
-        while ((received = sigtimedwait(&wait->signals, nullptr, &limit)) < 0 && errno == EINTR) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(wait->seconds);
+    for (;;) {
+        int received = -1;
+        if (wait->seconds) {
+            const auto left = end - std::chrono::steady_clock::now();
+            if (left <= std::chrono::seconds(0))
+                break;
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+            const timespec limit = {time_t(ns / 1000000000), long(ns % 1000000000)};
+            received = sigtimedwait(&wait->signals, nullptr, &limit);
+            if (received < 0 && errno == EINTR)
+                continue;
+            if (received < 0)
+                break;
+        } else if (sigwait(&wait->signals, &received) != 0) {
+            continue;
         }
-    } else {
-        sigwait(&wait->signals, &received);
+        if (received != SIGUSR1)
+            break;
+        if (wait->host->auth) {
+            TestAuthServerAddSlot(wait->host->auth);
+            printf("TestRealm: one more character slot for every account\n");
+            fflush(stdout);
+        }
     }
     IoSignalExit();
     return nullptr;
@@ -57,6 +78,7 @@ int main() {
     sigemptyset(&wait.signals);
     sigaddset(&wait.signals, SIGINT);
     sigaddset(&wait.signals, SIGTERM);
+    sigaddset(&wait.signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &wait.signals, nullptr);
 
     TestRealmOptions options;
@@ -81,6 +103,7 @@ int main() {
     printf("%sready\n", host.Describe().c_str());
     fflush(stdout);
 
+    wait.host = &host;
     pthread_t waiter;
     pthread_create(&waiter, nullptr, WaitForStop, &wait);
     IoRun();
