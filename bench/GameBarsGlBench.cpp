@@ -34,8 +34,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,16 +100,12 @@ public:
         m_folder = folder;
         m_path = m_folder + "/Art.dat";
         ContentFileSet files;
-        for (const char* source : CONTENT_ART_SOURCES) {
-            std::ifstream in(std::string(HM_SOURCE_DIR) + "/" + source, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            std::vector<ContentArt> arts;
-            if (!ContentParseArtSource(text.str(), &arts, error))
-                return false;
-            for (const ContentArt& art : arts)
+        std::vector<ContentArt> arts;
+        if (!ContentReadArtSources(HM_SOURCE_DIR, &arts, error))
+            return false;
+        for (const ContentArt& art : arts)
+            if (!art.icon)  // no icons are drawn
                 files[art.fileId] = ContentWriteArt(art);
-        }
         if (!ContentWriteArchive(files, m_path, error))
             return false;
         const std::u16string wide(m_path.begin(), m_path.end());

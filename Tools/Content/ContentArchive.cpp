@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 const ContentLanguage kContentLanguages[CONTENT_LANGUAGES] = {
@@ -159,21 +158,14 @@ bool CollectServerText(const std::string& sourceRoot, const ContentServerText& f
     return AddFile(files, file.fileId, std::move(bytes), path, error);
 }
 
-bool CollectArt(const std::string& sourceRoot, const char* artSource, ContentFileSet* files, std::string* error) {
-    const std::string path = sourceRoot + "/" + artSource;
-    std::string source;
-    if (!ReadSource(path, &source)) {
-        *error = "cannot read " + path;
-        return false;
-    }
+bool CollectArt(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
     std::vector<ContentArt> arts;
-    if (!ContentParseArtSource(source, &arts, error)) {
-        *error = path + ": " + *error;
+    if (!ContentReadArtSources(sourceRoot, &arts, error))
         return false;
-    }
+    ContentBlockCache cache;
     for (const ContentArt& art : arts) {
-        std::vector<uint8_t> bytes = ContentWriteArt(art);
-        const std::string what = path + " picture " + std::to_string(art.fileId);
+        std::vector<uint8_t> bytes = ContentWriteArt(art, &cache);
+        const std::string what = "picture " + std::to_string(art.fileId);
         if (bytes.empty()) {
             *error = what + " could not be written";
             return false;
@@ -225,8 +217,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 5 + unsigned(std::size(CONTENT_ART_SOURCES)) + CONTENT_FORM_FILES +
-        CONTENT_PROFILE_FILES + 1;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 6 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 1;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -279,12 +270,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     for (const ContentServerText& file : kContentServerTexts)
         if (!CollectServerText(sourceRoot, file, files, error))
             return false;
-    for (const char* artSource : CONTENT_ART_SOURCES) {
-        if (progress)
-            progress->OnStep(++step, steps, std::string("UI art of ") + artSource);
-        if (!CollectArt(sourceRoot, artSource, files, error))
-            return false;
-    }
+    if (progress)
+        progress->OnStep(++step, steps, "UI art, skins and icons of Content/Art");
+    if (!CollectArt(sourceRoot, files, error))
+        return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
     if (!CollectSoundCategories(sourceRoot, files, error))

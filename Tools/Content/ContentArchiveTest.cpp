@@ -420,17 +420,17 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         EXPECT_EQ(bytes, expected) << file.source;
     }
     // UI art: each picture by id, read by the image reader at its size.
-    for (const char* artSource : CONTENT_ART_SOURCES) {
+    {
         std::vector<ContentArt> arts;
         std::string error;
-        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + artSource), &arts, &error))
-            << error;
+        ASSERT_TRUE(ContentReadArtSources(SourceRoot(), &arts, &error)) << error;
+        ContentBlockCache cache;
         for (const ContentArt& art : arts) {
             ASSERT_TRUE(seen.count(art.fileId)) << art.fileId;
             seen[art.fileId] = true;
             std::vector<uint8_t> bytes;
             ASSERT_EQ(ExeFileRead(archive, art.fileId, 0, &bytes), EXE_FILE_READ_OK);
-            EXPECT_EQ(bytes, ContentWriteArt(art)) << art.fileId;
+            EXPECT_EQ(bytes, ContentWriteArt(art, &cache)) << art.fileId;
             ImgLevelTable bits = nullptr;
             uint32_t* palette = nullptr;
             uint32_t format = 0, levels = 0;

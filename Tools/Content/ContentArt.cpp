@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -264,10 +267,122 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
     return true;
 }
 
+// The file ids of one column of a game table (comment lines start with
+// '#', the first other line names the columns; a column of several values
+// gives its first). Rows holding 0 name no file.
+bool TableFileIds(const std::string& table, const std::string& column, std::vector<uint32_t>* ids,
+                  std::string* error) {
+    std::istringstream lines(table);
+    std::string line;
+    int index = -1;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ',');)
+            fields.push_back(field);
+        if (index < 0) {
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (fields[i].substr(0, fields[i].find(':')) == column)
+                    index = int(i);
+            if (index < 0) {
+                *error = "no column \"" + column + "\"";
+                return false;
+            }
+            continue;
+        }
+        if (size_t(index) >= fields.size()) {
+            *error = "a row without column \"" + column + "\"";
+            return false;
+        }
+        char* end = nullptr;
+        const unsigned long id = strtoul(fields[size_t(index)].c_str(), &end, 0);
+        if (end == fields[size_t(index)].c_str() || id > 0xFFFFFFFFul) {
+            *error = "\"" + fields[size_t(index)] + "\" is not a file id";
+            return false;
+        }
+        if (id)
+            ids->push_back(uint32_t(id));
+    }
+    return true;
+}
+
+// One icon: a face of its own colour, a darker rim around the 56 x 56 image
+// the UI cuts from the top left, and the id's last four digits inside the
+// 48 x 48 part that skill icons show.
+ContentArt DrawIcon(uint32_t fileId, uint32_t width, uint32_t height, uint32_t ink) {
+    ContentArt art{fileId, width, height, std::vector<uint32_t>(size_t(width) * height), true};
+    Canvas c{width, height, art.pixels};
+    // One of sixteen faces, picked by a hash of the id: neighbours differ,
+    // and icons of a face share most of their blocks when encoded.
+    static constexpr uint32_t kFaces[16] = {0xFF8C3A3A, 0xFF3A8C3A, 0xFF3A3A8C, 0xFF8C8C3A, 0xFF8C3A8C, 0xFF3A8C8C,
+                                            0xFFA0602C, 0xFF2C60A0, 0xFF60A02C, 0xFF602CA0, 0xFFA02C60, 0xFF2CA060,
+                                            0xFF707070, 0xFF90704C, 0xFF4C7090, 0xFF704C90};
+    const uint32_t face = kFaces[(fileId * 2654435761u) >> 28];
+    const uint32_t side = std::min(56u, std::min(width, height)), shown = std::min(48u, side);
+    c.Fill(0, 0, width, height, face);
+    c.Fill(0, 0, side, side, Lerp(face, 0xFF000000, 0.5f));
+    c.Fill(1, 1, side - 1, side - 1, face);
+    DrawLabel(c, 0, 0, shown, shown, ink, std::to_string(fileId % 10000));
+    return art;
+}
+
+// "icons <width>x<height> <table> <column> <ink> [<rows>]": one icon per
+// file id of the table's column, of the first rows that name one when a
+// count is given.
+bool ParseIcons(const std::string& line, const ContentArtTableFunc& readTable, std::vector<ContentArt>* arts,
+                std::string* error) {
+    std::istringstream in(line);
+    std::string keyword, sizeText, table, column, inkText, rowsText, extra;
+    uint32_t width = 0, height = 0, ink = 0;
+    if (!(in >> keyword >> sizeText >> table >> column >> inkText) || !ParseSize(sizeText, &width, &height) ||
+        !ParseColor(inkText, &ink)) {
+        *error = "icons need a size, a table, a column and an ink colour";
+        return false;
+    }
+    size_t rows = SIZE_MAX;
+    if (in >> rowsText) {
+        char* end = nullptr;
+        rows = strtoul(rowsText.c_str(), &end, 10);
+        if (*end || !rows) {
+            *error = "\"" + rowsText + "\" is not a count of rows";
+            return false;
+        }
+    }
+    if (in >> extra) {
+        *error = "\"" + extra + "\" after the icons' values";
+        return false;
+    }
+    if (!IsPow2(width) || !IsPow2(height) || width < 16 || height < 16 || width > 256 || height > 256) {
+        *error = "icon size \"" + sizeText + "\": sides are powers of two from 16 to 256";
+        return false;
+    }
+    std::string text;
+    if (!readTable || !readTable(table, &text)) {
+        *error = "cannot read the table " + table;
+        return false;
+    }
+    std::vector<uint32_t> ids;
+    if (!TableFileIds(text, column, &ids, error)) {
+        *error = table + ": " + *error;
+        return false;
+    }
+    if (ids.size() > rows)
+        ids.resize(rows);
+    for (uint32_t id : ids)
+        arts->push_back(DrawIcon(id, width, height, ink));
+    return true;
+}
+
 }  // namespace
 
-bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error) {
+bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error,
+                           const ContentArtTableFunc& readTable) {
     arts->clear();
+    std::set<uint32_t> seen;
     std::istringstream lines(source);
     std::string line;
     unsigned number = 0;
@@ -278,22 +393,59 @@ bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* a
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
             continue;
-        ContentArt art;
-        if (!ParseLine(line, &art, error)) {
+        std::vector<ContentArt> drawn(1);
+        const bool ok = line.compare(first, 6, "icons ") == 0 ? (drawn.clear(), ParseIcons(line, readTable, &drawn, error))
+                                                             : ParseLine(line, &drawn[0], error);
+        if (!ok) {
             *error = "line " + std::to_string(number) + ": " + *error;
             return false;
         }
-        for (const ContentArt& other : *arts)
-            if (other.fileId == art.fileId) {
+        for (ContentArt& art : drawn) {
+            if (!seen.insert(art.fileId).second) {
                 *error = "line " + std::to_string(number) + ": file id " + std::to_string(art.fileId) + " twice";
                 return false;
             }
-        arts->push_back(std::move(art));
+            arts->push_back(std::move(art));
+        }
     }
     return true;
 }
 
-std::vector<uint8_t> ContentWriteArt(const ContentArt& art) {
+bool ContentReadArtSources(const std::string& sourceRoot, std::vector<ContentArt>* arts, std::string* error) {
+    const auto read = [&sourceRoot](const std::string& path, std::string* text) {
+        std::ifstream in(sourceRoot + "/" + path, std::ios::binary);
+        if (!in)
+            return false;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        *text = bytes.str();
+        return true;
+    };
+    arts->clear();
+    std::set<uint32_t> seen;
+    for (const char* path : CONTENT_ART_SOURCES) {
+        std::string source;
+        if (!read(path, &source)) {
+            *error = "cannot read " + sourceRoot + "/" + path;
+            return false;
+        }
+        std::vector<ContentArt> drawn;
+        if (!ContentParseArtSource(source, &drawn, error, read)) {
+            *error = std::string(path) + ": " + *error;
+            return false;
+        }
+        for (ContentArt& art : drawn) {
+            if (!seen.insert(art.fileId).second) {
+                *error = std::string(path) + ": file id " + std::to_string(art.fileId) + " is drawn by another source";
+                return false;
+            }
+            arts->push_back(std::move(art));
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> ContentWriteArt(const ContentArt& art, ContentBlockCache* cache) {
     // Each smaller level averages the picture's pixels it covers.
     return ContentEncodeTexture(GR_FORMAT_DXT5, art.width, art.height, [&art](uint32_t width, uint32_t height) {
         if (width == art.width && height == art.height)
@@ -318,5 +470,5 @@ std::vector<uint8_t> ContentWriteArt(const ContentArt& art) {
                 level[size_t(y) * width + x] = out;
             }
         return level;
-    });
+    }, cache);
 }

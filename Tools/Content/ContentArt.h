@@ -5,7 +5,10 @@
 // files (DXT5 with the whole mip chain) through the client's own codec.
 #pragma once
 
+#include "Tools/Content/ContentTexture.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,25 @@ struct ContentArt {
     uint32_t fileId;
     uint32_t width, height;
     std::vector<uint32_t> pixels;  // ARGB, rows from the top
+    bool icon = false;             // drawn by an "icons" line
 };
 
 // Reads the source and draws every picture. False with a reason naming the
 // line for a bad size (not a power of two of at least 4, or taller than
 // wide), an unknown kind, a colour that is not 8 hex digits, or cells that
 // do not fit.
-bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error);
+// A line "icons <width>x<height> <table> <column> <ink> [<rows>]" draws one
+// icon per file id in that column of a game table (read through readTable,
+// by its path in the checkout), or of its first rows, each in one of
+// sixteen colours with its id's last four digits; without readTable such a
+// line is refused.
+using ContentArtTableFunc = std::function<bool(const std::string& path, std::string* text)>;
+bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error,
+                           const ContentArtTableFunc& readTable = nullptr);
+// Every source of CONTENT_ART_SOURCES under the checkout's root, each file id
+// drawn once over all of them.
+bool ContentReadArtSources(const std::string& sourceRoot, std::vector<ContentArt>* arts, std::string* error);
 // The OTEX file of a picture; empty when it cannot be written.
-std::vector<uint8_t> ContentWriteArt(const ContentArt& art);
+// A cache (ContentTexture.h) shared over the pictures of a build spares
+// encoding the blocks they repeat.
+std::vector<uint8_t> ContentWriteArt(const ContentArt& art, ContentBlockCache* cache = nullptr);

@@ -103,19 +103,76 @@ TEST(ContentArt, PicturesDecodeBackToTheirDrawing) {
 }
 
 TEST(ContentArt, CheckoutSourcesDrawEveryPictureOnce) {
-    std::map<uint32_t, const char*> seen;
-    for (const char* path : CONTENT_ART_SOURCES) {
-        const std::string source = TestReadFile(SourceRoot() + "/" + path);
-        ASSERT_FALSE(source.empty()) << path;
-        std::vector<ContentArt> arts;
-        std::string error;
-        ASSERT_TRUE(ContentParseArtSource(source, &arts, &error)) << path << ": " << error;
-        EXPECT_GE(arts.size(), 9u) << path;
-        for (const ContentArt& art : arts) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentReadArtSources(SourceRoot(), &arts, &error)) << error;
+    EXPECT_GE(arts.size(), 100u);
+    for (const ContentArt& art : arts) {
+        if (!art.icon || art.fileId % 97 == 0) {  // the icons are alike; a sample of them
             EXPECT_FALSE(ContentWriteArt(art).empty()) << art.fileId;
-            EXPECT_TRUE(seen.emplace(art.fileId, path).second) << art.fileId << " in two sources";
         }
     }
+}
+
+TEST(ContentArt, ASharedBlockCacheGivesTheSameBytes) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentReadArtSources(SourceRoot(), &arts, &error)) << error;
+    ContentBlockCache cache;
+    unsigned icons = 0, others = 0;
+    for (const ContentArt& art : arts) {
+        // Every picture that is not an icon, and a run of icons that share blocks.
+        if (art.icon && ++icons > 40)
+            continue;
+        others += !art.icon;
+        EXPECT_EQ(ContentWriteArt(art, &cache), ContentWriteArt(art)) << art.fileId;
+    }
+    EXPECT_GT(others, 50u);
+    EXPECT_GT(icons, 40u);
+}
+
+TEST(ContentArt, IconsOnePerFileIdOfATableColumn) {
+    const auto tables = [](const std::string& path, std::string* text) {
+        if (path != "T.csv")
+            return false;
+        *text = "# a comment\nid,fileId:u32[2],name\n0,800012 900012,7\n1,0 0,8\n2,0x10,9\n";
+        return true;
+    };
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n", &arts, &error, tables)) << error;
+    ASSERT_EQ(arts.size(), 2u);  // a file id of 0 names no icon
+    EXPECT_EQ(arts[0].fileId, 800012u);
+    EXPECT_EQ(arts[1].fileId, 16u);
+    EXPECT_EQ(arts[0].width, 64u);
+    EXPECT_NE(arts[0].pixels[size_t(60) * 64 + 60], arts[1].pixels[size_t(60) * 64 + 60]);  // each its own colour
+    uint32_t inked = 0;  // the label in the 48 x 48 part a skill icon shows
+    for (uint32_t y = 0; y < 48; ++y)
+        for (uint32_t x = 0; x < 48; ++x)
+            inked += arts[0].pixels[size_t(y) * 64 + x] == 0xFFFFFFFFu;
+    EXPECT_GT(inked, 20u);
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"icons 64x64 T.csv title FFFFFFFF", "no column"},
+        {"icons 64x64 U.csv fileId FFFFFFFF", "cannot read"},
+        {"icons 60x64 T.csv fileId FFFFFFFF", "powers of two"},
+        {"icons 64x64 T.csv fileId", "ink colour"},
+        {"icons 64x64 T.csv fileId FFFFFFFF more", "count of rows"},
+        {"icons 64x64 T.csv fileId FFFFFFFF 1 more", "after the icons"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_FALSE(ContentParseArtSource(c.line, &arts, &error, tables)) << c.line;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
+    }
+    ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF 1", &arts, &error, tables)) << error;
+    EXPECT_EQ(arts.size(), 1u);
+    EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF", &arts, &error));  // no reader
+    EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n16 16x16 dot FFFFFFFF", &arts, &error,
+                                       tables));
+    EXPECT_NE(error.find("twice"), std::string::npos) << error;
 }
 
 TEST(ContentArt, FillHeadsAndFrameLabels) {

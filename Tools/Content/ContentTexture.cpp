@@ -1,12 +1,14 @@
 #include "Tools/Content/ContentTexture.h"
 
 #include "Engine/Gr/Img/ImgCalc.h"
+#include "Engine/Gr/Img/ImgDxt.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
 #include "Engine/Gr/Img/ImgOtex.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -62,8 +64,45 @@ std::vector<uint8_t> ContentMakeTexture(unsigned index) {
                                 [index](uint32_t w, uint32_t h) { return ContentTexturePixels(index, w, h); });
 }
 
+namespace {
+
+// As ImgDxtEncodeLevel, each block looked up in the cache first.
+void EncodeLevelCached(void* blocks, size_t destPitch, const std::vector<uint32_t>& src, uint32_t format,
+                       Coord2u dims, ContentBlockCache* cache) {
+    uint32_t alphaEnc, colorMode;
+    ImgDxtGetCodecParams(format, &alphaEnc, &colorMode);
+    const uint32_t blockBytes = ImgFmtGetBlockBytes(format);
+    auto* destRow = static_cast<uint8_t*>(blocks);
+    for (uint32_t y0 = 0; y0 < dims.y; y0 += 4, destRow += destPitch) {
+        uint8_t* block = destRow;
+        for (uint32_t x0 = 0; x0 < dims.x; x0 += 4, block += blockBytes) {
+            std::array<uint32_t, 17> key;
+            key[16] = format;
+            uint32_t last = 0;
+            for (uint32_t j = 0; j < 4; ++j)
+                for (uint32_t i = 0; i < 4; ++i) {
+                    if (y0 + j < dims.y && x0 + i < dims.x)
+                        last = src[size_t(y0 + j) * dims.x + x0 + i];
+                    key[4 * j + i] = last;
+                }
+            auto found = cache->blocks.find(key);
+            if (found == cache->blocks.end()) {
+                uint32_t pixels[16];
+                std::copy(key.begin(), key.begin() + 16, pixels);
+                std::array<uint32_t, 4> words = {};
+                uint32_t count = 0;
+                ImgDxtEncodeBlock(words.data(), &count, pixels, alphaEnc, colorMode);
+                found = cache->blocks.emplace(key, words).first;
+            }
+            memcpy(block, found->second.data(), blockBytes);
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<uint8_t> ContentEncodeTexture(uint32_t format, uint32_t width, uint32_t height,
-                                          const ContentPixelFunc& pixelFunc) {
+                                          const ContentPixelFunc& pixelFunc, ContentBlockCache* cache) {
     const Coord2u dims = {width, height};
     ImgLevelTable bits = ImgMemAlloc(format, dims, 0, nullptr);
     if (!bits)
@@ -73,7 +112,10 @@ std::vector<uint8_t> ContentEncodeTexture(uint32_t format, uint32_t width, uint3
         const Coord2u level = ImgCalcLevelDims(dims, levels);
         const std::vector<uint32_t> pixels = pixelFunc(level.x, level.y);
         const size_t pitch = size_t((level.x + 3) / 4) * ImgFmtGetBlockBytes(format);
-        ImgDxtEncodeLevel(bits[levels], pitch, pixels.data(), size_t(level.x) * 4, format, level);
+        if (cache && format != GR_FORMAT_DXTN)
+            EncodeLevelCached(bits[levels], pitch, pixels, format, level, cache);
+        else
+            ImgDxtEncodeLevel(bits[levels], pitch, pixels.data(), size_t(level.x) * 4, format, level);
     }
     TArray<uint8_t> out;
     const uint32_t written = ImgOtexWrite(bits, format, dims, levels, OTEX_SIGNATURE, &out);

@@ -4,8 +4,10 @@
 // written with its own OTEX writer; the same call gives the same bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 struct ContentTextureInfo {
@@ -28,5 +30,13 @@ std::vector<uint32_t> ContentTexturePixels(unsigned index, uint32_t width, uint3
 // level of width x height, rows from the top) at every mip level, in a
 // block-compressed format; empty when it cannot be written.
 using ContentPixelFunc = std::function<std::vector<uint32_t>(uint32_t width, uint32_t height)>;
+// Encoded blocks by their pixels, shared by the pictures of one build: many
+// small pictures drawn alike (the icons) repeat their blocks, and a block
+// encodes to the same bytes wherever it stands.
+struct ContentBlockCache {
+    std::map<std::array<uint32_t, 17>, std::array<uint32_t, 4>> blocks;  // format and pixels -> words
+};
+// With a cache, blocks seen before are not encoded again (the bytes are the
+// same as without one).
 std::vector<uint8_t> ContentEncodeTexture(uint32_t format, uint32_t width, uint32_t height,
-                                          const ContentPixelFunc& pixels);
+                                          const ContentPixelFunc& pixels, ContentBlockCache* cache = nullptr);

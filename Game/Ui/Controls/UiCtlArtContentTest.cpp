@@ -1,6 +1,7 @@
 // The content kit carries every picture the game controls load by file id,
 // at the size the controls cut it by.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlTip.h"
 #include "Game/Ui/Controls/UiIcon.h"
@@ -16,14 +17,11 @@ namespace {
 TEST(UiCtlArtContent, EveryControlPictureAtItsSize) {
     const char* root = getenv("HM_TEST_DATA");
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> sizes;
-    for (const char* path : CONTENT_ART_SOURCES) {
-        std::vector<ContentArt> arts;
-        std::string error;
-        ASSERT_TRUE(ContentParseArtSource(TestReadFile(std::string(root ? root : ".") + "/" + path), &arts, &error))
-            << path << ": " << error;
-        for (const ContentArt& art : arts)
-            sizes[art.fileId] = {art.width, art.height};
-    }
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentReadArtSources(root ? root : ".", &arts, &error)) << error;
+    for (const ContentArt& art : arts)
+        sizes[art.fileId] = {art.width, art.height};
     struct Expected {
         uint32_t fileId, width, height;
     };
@@ -51,6 +49,14 @@ TEST(UiCtlArtContent, EveryControlPictureAtItsSize) {
         {205429, 16, 16}, {205430, 16, 16}, {205431, 16, 16}, {205432, 16, 16}, {205433, 16, 16},
         {205434, 16, 16}, {205435, 16, 16}, {205436, 16, 16}, {31522, 32, 16}, {UI_ICON_OVERLAY_ART, 256, 128},
     };
+    // The icons of the first skills, PvP items and PvP unlocks.
+    for (uint32_t skill : {0u, 1u, 50u})
+        if (const ConstSkillData* data = ConstSkillGetData(skill)) {
+            ASSERT_TRUE(sizes.count(data->fileId[0])) << "skill " << skill;
+            EXPECT_EQ(sizes[data->fileId[0]].first, 64u);
+        }
+    for (uint32_t fileId : {310000u, 310020u, 320000u})
+        EXPECT_TRUE(sizes.count(fileId)) << fileId;
     for (const Expected& e : kExpected) {
         ASSERT_TRUE(sizes.count(e.fileId)) << e.fileId;
         EXPECT_EQ(sizes[e.fileId].first, e.width) << e.fileId;

@@ -47,14 +47,11 @@ protected:
         ContentFileSet files;
         std::string error;
         const char* root = getenv("HM_TEST_DATA");
-        for (const char* path : CONTENT_ART_SOURCES) {
-            std::vector<ContentArt> arts;
-            ASSERT_TRUE(ContentParseArtSource(TestReadFile(std::string(root ? root : ".") + "/" + path), &arts,
-                                              &error))
-                << error;
-            for (const ContentArt& art : arts)
+        std::vector<ContentArt> arts;
+        ASSERT_TRUE(ContentReadArtSources(root ? root : ".", &arts, &error)) << error;
+        for (const ContentArt& art : arts)
+            if (!art.icon)  // the page shows no icons
                 files[art.fileId] = ContentWriteArt(art);
-        }
         ASSERT_TRUE(m_folder.Made());
         const std::string archive = m_folder.Path("Art.dat");
         ASSERT_TRUE(ContentWriteArchive(files, archive, &error)) << error;
