@@ -393,9 +393,12 @@ bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* a
         const size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
             continue;
+        const bool icons = line.compare(first, 6, "icons ") == 0;
+        if (icons && !readTable)
+            continue;  // a reader of the pictures alone
         std::vector<ContentArt> drawn(1);
-        const bool ok = line.compare(first, 6, "icons ") == 0 ? (drawn.clear(), ParseIcons(line, readTable, &drawn, error))
-                                                             : ParseLine(line, &drawn[0], error);
+        const bool ok = icons ? (drawn.clear(), ParseIcons(line, readTable, &drawn, error))
+                              : ParseLine(line, &drawn[0], error);
         if (!ok) {
             *error = "line " + std::to_string(number) + ": " + *error;
             return false;

@@ -31,8 +31,8 @@ struct ContentArt {
 // A line "icons <width>x<height> <table> <column> <ink> [<rows>]" draws one
 // icon per file id in that column of a game table (read through readTable,
 // by its path in the checkout), or of its first rows, each in one of
-// sixteen colours with its id's last four digits; without readTable such a
-// line is refused.
+// sixteen colours with its id's last four digits; without readTable such
+// lines are passed over (the other pictures are read all the same).
 using ContentArtTableFunc = std::function<bool(const std::string& path, std::string* text)>;
 bool ContentParseArtSource(const std::string& source, std::vector<ContentArt>* arts, std::string* error,
                            const ContentArtTableFunc& readTable = nullptr);

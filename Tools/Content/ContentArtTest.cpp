@@ -169,7 +169,8 @@ TEST(ContentArt, IconsOnePerFileIdOfATableColumn) {
     }
     ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF 1", &arts, &error, tables)) << error;
     EXPECT_EQ(arts.size(), 1u);
-    EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF", &arts, &error));  // no reader
+    ASSERT_TRUE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n1 16x16 dot FFFFFFFF", &arts, &error));
+    EXPECT_EQ(arts.size(), 1u);  // without a reader only the pictures
     EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n16 16x16 dot FFFFFFFF", &arts, &error,
                                        tables));
     EXPECT_NE(error.find("twice"), std::string::npos) << error;
