@@ -234,13 +234,14 @@ bool CbBltRect(uint32_t id, void* const dest[], uint32_t format, const uint32_t 
         const uint32_t x0 = std::min(rect[0] >> level, dims.x - 1), y0 = std::min(rect[1] >> level, dims.y - 1);
         const uint32_t x1 = std::max(std::min(rect[2] >> level, dims.x), x0 + 1);
         const uint32_t y1 = std::max(std::min(rect[3] >> level, dims.y), y0 + 1);
-        // Convert the whole level, then copy the rectangle's rows.
+        // Convert the whole level, then copy the rectangle's rows to where
+        // dest points: the rectangle's first texel, as the renderer does.
         const uint32_t bpp = ImgFmtGetBitCount(format) / 8;
         std::vector<uint8_t> whole(size_t(dims.x) * dims.y * bpp);
         if (!BltLevel(*t, 0, level, whole.data(), format, dims.x * bpp))
             return false;
         for (uint32_t y = y0; y < y1; ++y)
-            memcpy(static_cast<uint8_t*>(dest[level]) + size_t(y) * pitch[level] + size_t(x0) * bpp,
+            memcpy(static_cast<uint8_t*>(dest[level]) + size_t(y - y0) * pitch[level],
                    whole.data() + (size_t(y) * dims.x + x0) * bpp, size_t(x1 - x0) * bpp);
     }
     return true;

@@ -532,24 +532,30 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
         TextureCreate(context, cmd.textureId);
         return DDI_RESULT_OK;
     }
-    std::vector<void*> levelBits(texture->levels);
+    // The renderer writes each level's part of the rectangle where the
+    // pointer it is given points: the rectangle's first texel in the kept
+    // level copy, rows a level's pitch apart.
+    const uint32_t bytesPerPixel = texture->bitsPerPixel / 8;
+    std::vector<void*> rectBits(texture->levels);
     std::vector<uint32_t> pitches(texture->levels);
+    std::vector<uint8_t*> levelBits(texture->levels);
     size_t offset = 0;
     for (uint32_t level = 0; level < texture->levels; ++level) {
         uint32_t w, h;
         size_t size;
         LevelBytes(*texture, level, &w, &h, &pitches[level], &size);
         levelBits[level] = texture->buffer.get() + offset;
+        rectBits[level] = levelBits[level] + size_t(std::min(y0 >> level, h - 1)) * pitches[level] +
+                          size_t(std::min(x0 >> level, w - 1)) * bytesPerPixel;
         offset += size;
     }
     const uint32_t rect[4] = {x0, y0, x1, y1};
-    if (!context->callbacks->textureBltRect(texture->textureId, levelBits.data(), texture->format, pitches.data(),
+    if (!context->callbacks->textureBltRect(texture->textureId, rectBits.data(), texture->format, pitches.data(),
                                             rect, texture->levels))
         return DDI_RESULT_OK;
     UploadUnitBegin();
     glBindTexture(GL_TEXTURE_2D, texture->name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint32_t bytesPerPixel = texture->bitsPerPixel / 8;
     for (uint32_t level = 0; level < texture->levels; ++level) {
         const uint32_t levelWidth = std::max(texture->width >> level, 1u);
         const uint32_t levelHeight = std::max(texture->height >> level, 1u);
@@ -557,8 +563,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
         const uint32_t w = std::min(std::max((x1 - x0) >> level, 1u), levelWidth - lx);
         const uint32_t h = std::min(std::max((y1 - y0) >> level, 1u), levelHeight - ly);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(levelWidth));
-        const auto* bits = static_cast<const uint8_t*>(levelBits[level]) + size_t(ly) * pitches[level] +
-                           size_t(lx) * bytesPerPixel;
+        const uint8_t* bits = levelBits[level] + size_t(ly) * pitches[level] + size_t(lx) * bytesPerPixel;
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), GLint(lx), GLint(ly), GLsizei(w), GLsizei(h), format.format,
                         format.type, bits);
     }
