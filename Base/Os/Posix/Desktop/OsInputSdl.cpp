@@ -26,6 +26,9 @@ struct SdlInputState {
     int32_t mouseY = 0;
     SDL_FingerID fingers[MAX_FINGERS] = {};
     bool fingerDown[MAX_FINGERS] = {};
+    // The window's client size has been reported (pointer positions are
+    // read against it).
+    bool sizeKnown = false;
 };
 
 SdlInputState& State() {
@@ -93,7 +96,25 @@ void Text(const SDL_TextInputEvent& event) {
     }
 }
 
+// Reports the client size of the event's window unless it has been: a
+// window made at its final size (borderless over the display) may never see
+// a size change, and the pointer's positions are read against this size.
+void KnowSize(uint32_t windowId) {
+    SdlInputState& state = State();
+    if (state.sizeKnown)
+        return;
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    int width = 0, height = 0;
+    if (window)
+        SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0)
+        return;
+    state.sizeKnown = true;
+    Push(OS_INPUT_SIZE, width, height);
+}
+
 void MouseMotion(const SDL_MouseMotionEvent& event) {
+    KnowSize(event.windowID);
     SdlInputState& state = State();
     if (OsInputIsMouseCaptured()) {
         if (event.xrel || event.yrel)
@@ -106,6 +127,7 @@ void MouseMotion(const SDL_MouseMotionEvent& event) {
 }
 
 void MouseButton(const SDL_MouseButtonEvent& event) {
+    KnowSize(event.windowID);
     uint32_t button;
     if (!ButtonOf(event.button, &button))
         return;
@@ -124,6 +146,7 @@ void MouseButton(const SDL_MouseButtonEvent& event) {
 }
 
 void Wheel(const SDL_MouseWheelEvent& event) {
+    KnowSize(event.windowID);
     int32_t delta = event.y * WHEEL_NOTCH;
     if (event.direction == SDL_MOUSEWHEEL_FLIPPED)
         delta = -delta;
@@ -141,7 +164,11 @@ void Window(const SDL_WindowEvent& event) {
             Push(OS_INPUT_MOVE, event.data1, event.data2);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            state.sizeKnown = true;
             Push(OS_INPUT_SIZE, event.data1, event.data2);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            KnowSize(event.windowID);
             break;
         case SDL_WINDOWEVENT_LEAVE:
             Push(OS_INPUT_MOUSE_LEAVE);

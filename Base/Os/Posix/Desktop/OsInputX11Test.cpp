@@ -76,11 +76,18 @@ TEST(OsInputX11, SyntheticKeysAndMouseReachTheWindowAsRecords) {
                 return true;
         return false;
     });
-    bool moved = false;
-    for (const OsInputRecord& record : records)
+    bool moved = false, sized = false;
+    for (const OsInputRecord& record : records) {
         if (record.kind == OS_INPUT_MOUSE_MOVE && record.x == 60 && record.y == 70)
             moved = true;
+        // The window was made at its size and never resized: its size is
+        // reported before the pointer's first position, which is read
+        // against it.
+        if (record.kind == OS_INPUT_SIZE && !moved)
+            sized = record.x == 320 && record.y == 200;
+    }
     EXPECT_TRUE(moved);
+    EXPECT_TRUE(sized) << "no client size before the first pointer position";
 
     RunCommand("xdotool key q click 1 click 4");
     records = PumpUntil([](const std::vector<OsInputRecord>& seen) {
