@@ -48,14 +48,18 @@ float ItemHeight(FrameId item) {
     return kHeaderHeight + 20 + (expanded ? kBodyHeight + 10 : 0);
 }
 
-// Items stack from the top of the list down.
+// Items stack from the top of the list down, inside it (frames are placed
+// by their lower-left corner, so each is placed by its distance from the
+// list's top edge); an item below the list's bottom would show but take no
+// clicks.
 void LayOutList(FrameId list) {
     float top = 0;
     for (FrameId item = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); item;
          item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item)) {
         const float height = ItemHeight(item);
+        FrameSetSize(item, {kItemWidth, height});
+        FrameMoveToFromTop(item, 0, top);
         top += height;
-        FrameSetRect(item, {0, -top}, {kItemWidth, height});
     }
 }
 
