@@ -559,6 +559,9 @@ void FrameSetGamepadCursorArt(HGrTexture texture, MathVec2 artSize, MathVec2 hot
     c.frame = FrameCreate(0, FRAME_STYLE_OVERLAY | FRAME_STYLE_HIDDEN, 0, CursorProc, 0, nullptr);
     FrameSetLayer(c.frame, INT32_MAX);
     c.overlay = FrameCreate(c.frame, 0, 0, OverlayProc, 0, nullptr);
+    // The cursor's art lies under its own point: it never takes the pointer.
+    FrameSetMouseFlags(c.frame, 0, ~0u);
+    FrameSetMouseFlags(c.overlay, 0, ~0u);
     FrameSetRect(c.overlay, {artSize.x - overlaySize, artSize.y - overlaySize}, {overlaySize, overlaySize});
     ShowOverlay();
     PlaceCursorFrame();

@@ -26,7 +26,7 @@ struct PressNode {
 };
 
 struct MousePart {
-    uint32_t flags = 0;
+    uint32_t flags = FRAME_MOUSE_DEFAULT;
     uint32_t buttonState = 0;
     TList<PressNode> dispatchList{LINK_OFFSET(PressNode, frameLink)};
 };
@@ -71,8 +71,11 @@ Mouse& M() {
 
 MousePart* PartOf(Frame* frame) {
     void*& slot = FramePartData(frame, FRAME_PART_MOUSE);
-    if (!slot)
-        slot = new MousePart;
+    if (!slot) {
+        auto* part = new MousePart;
+        part->flags = frame == FrameRelRoot() ? 0u : uint32_t(FRAME_MOUSE_DEFAULT);
+        slot = part;
+    }
     return static_cast<MousePart*>(slot);
 }
 
@@ -590,8 +593,10 @@ FrameId FrameHitTestMouse(MathVec2 rootPoint, uint32_t mask, uint32_t* element) 
 }
 
 uint32_t FrameMouseFlagsOf(const Frame* frame) {
-    const MousePart* part = PartIfAny(frame);
-    return part ? part->flags : 0;
+    if (const MousePart* part = PartIfAny(frame))
+        return part->flags;
+    // The root lies under everything and takes nothing itself.
+    return frame == FrameRelRoot() ? 0u : uint32_t(FRAME_MOUSE_DEFAULT);
 }
 
 Frame* FrameHoverFrame() {

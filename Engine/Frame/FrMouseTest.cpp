@@ -28,6 +28,27 @@ TEST_F(FrMouse, HoverEntersAndLeaves) {
     EXPECT_EQ(FrameGetHoverFrame(), 0u);
 }
 
+// A frame takes left clicks and the pointer's moves from its creation, so a
+// control that never asks (a button, a dialog) is clicked; the root under
+// everything takes nothing, and a frame that clears its flags lets the
+// pointer through to the one beneath.
+TEST_F(FrMouse, NewFramesTakeLeftClicksAndHoverTheRootNothing) {
+    const FrameId plain = FrameCreate(0, 0, 90, nullptr, 0, nullptr);
+    FrameSetRect(plain, {600, 600}, {100, 100});
+    const FrameId through = FrameCreate(plain, 0, 91, nullptr, 0, nullptr);
+    FrameSetRect(through, {0, 0}, {50, 50});
+    Pass();
+    EXPECT_EQ(FrameGetMouseFlags(plain), uint32_t(FRAME_MOUSE_LEFT | FRAME_MOUSE_HOVER));
+    EXPECT_EQ(FrameHitTestMouse({680, 680}, FRAME_MOUSE_LEFT, nullptr), plain);
+    EXPECT_EQ(FrameHitTestMouse({680, 680}, FRAME_MOUSE_HOVER, nullptr), plain);
+    EXPECT_EQ(FrameHitTestMouse({680, 680}, FRAME_MOUSE_RIGHT, nullptr), 0u);
+    EXPECT_EQ(FrameHitTestMouse({610, 610}, FRAME_MOUSE_LEFT, nullptr), through);
+    FrameSetMouseFlags(through, 0, ~0u);
+    EXPECT_EQ(FrameHitTestMouse({610, 610}, FRAME_MOUSE_LEFT, nullptr), plain);
+    EXPECT_EQ(FrameHitTestMouse({900, 900}, FRAME_MOUSE_LEFT, nullptr), 0u);  // only the root lies there
+    FrameDestroy(plain);
+}
+
 TEST_F(FrMouse, HoverChangeIsBroadcast) {
     FrameRegisterMsg(m_b, FRAME_MSG_HOVER_CHANGED);
     FrameId seen[2] = {};

@@ -100,6 +100,11 @@ enum FrameMouseFlag : uint32_t {
     FRAME_MOUSE_HOVER = 0x10,
     FRAME_MOUSE_WHEEL = 0x20,
     FRAME_MOUSE_HWHEEL = 0x40,
+    // What a new frame takes: clicks of the left button and the pointer's
+    // moves. Frames that must let the pointer through (texts, pictures,
+    // tips) clear them; the other buttons, the wheel and drops are asked
+    // for by the frames that use them.
+    FRAME_MOUSE_DEFAULT = FRAME_MOUSE_LEFT | FRAME_MOUSE_HOVER,
 };
 
 // Touch flags.

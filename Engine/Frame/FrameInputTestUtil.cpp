@@ -166,7 +166,7 @@ FrameId FrameInputTest::Make(const char* name, FrameId parent, float x, float y,
     const FrameId frame = FrameCreate(parent, styles, uint32_t(m_names.size() + 1), LogProc, 0, nullptr);
     m_names[frame] = name;
     FrameSetRect(frame, {x, y}, {w, h});
-    FrameSetMouseFlags(frame, mouseFlags, 0);
+    FrameSetMouseFlags(frame, mouseFlags, ~0u);
     return frame;
 }
 

@@ -564,6 +564,21 @@ TEST_F(ActLoginTest, TheMessageOfTheDayListsTheFilesSectionsThenTheRotations) {
         return out;
     };
     EXPECT_EQ(expanded(), (std::vector<bool>{true, false, false, false}));
+    // Every item lies inside the list, the first at its top, and its
+    // expand button takes the pointer (the list has the size its form
+    // gives it).
+    FrameSetRect(motd, {16, 300}, {360, 300});
+    FrameSetRect(list, {16, 8}, {328, 260});
+    Pass();
+    const MathRect area = FrameGetOuterRect(list);
+    for (uint32_t code = 0; FrameGetChild(list, code); ++code) {
+        const FrameId button = FrameGetChild(FrameGetChild(list, code), ACT_MOTD_ITEM_BUTTON);
+        const MathRect r = FrameGetOuterRect(button);
+        EXPECT_TRUE(r.x0 >= area.x0 && r.x1 <= area.x1 && r.y0 >= area.y0 && r.y1 <= area.y1) << code;
+        EXPECT_EQ(FrameHitTestMouse({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, FRAME_MOUSE_LEFT, nullptr), button)
+            << code;
+    }
+    EXPECT_GE(FrameGetOuterRect(FrameGetChild(list, 0)).y1, area.y1 - 1);
     // The expand button flips an item.
     CtlBtnClick(FrameGetChild(FrameGetChild(list, 2), ACT_MOTD_ITEM_BUTTON));
     EXPECT_EQ(expanded(), (std::vector<bool>{true, false, true, false}));
