@@ -139,11 +139,15 @@ void DrawCell(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint3
     DrawLabel(c, x0, y0, w, h, ink, label);
 }
 
-// A bar's fill: the body colour with the head's columns (either order) in
-// the head colour.
-void DrawFill(Canvas& c, uint32_t body, uint32_t head, uint32_t from, uint32_t to) {
-    c.Fill(0, 0, c.width, c.height, body);
-    c.Fill(std::min(from, to), 0, std::max(from, to) + 1, c.height, head);
+// A bar's fill: the body colour left of the head, the head's columns
+// (given in either order) in the head colour, the empty colour right of it.
+// The bar stretches the first column over its filled part and the last over
+// the rest.
+void DrawFill(Canvas& c, uint32_t body, uint32_t head, uint32_t from, uint32_t to, uint32_t empty) {
+    const uint32_t first = std::min(from, to), last = std::max(from, to);
+    c.Fill(0, 0, first, c.height, body);
+    c.Fill(first, 0, last + 1, c.height, head);
+    c.Fill(last + 1, 0, c.width, c.height, empty);
 }
 
 bool DrawCells(Canvas& c, std::istringstream& in, std::string* error) {
@@ -240,7 +244,12 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             *error = "fill head columns \"" + from + " " + to + "\" are not within the picture";
             return false;
         }
-        DrawFill(canvas, ca, cb, head0, head1);
+        uint32_t empty = 0;
+        if (in >> c && !ParseColor(c, &empty)) {
+            *error = "fill's empty colour \"" + c + "\" is not 8 hex digits";
+            return false;
+        }
+        DrawFill(canvas, ca, cb, head0, head1, empty);
     } else if (kind == "gradient") {
         if (!(in >> a >> b) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
             *error = "gradient needs two colours";

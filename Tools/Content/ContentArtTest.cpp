@@ -40,6 +40,7 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 frame 2 FFFFFFFF FF000000 a", "no glyph"},
         {"1 16x16 fill FFFFFFFF FF000000 3", "head's first and last"},
         {"1 16x16 fill FFFFFFFF FF000000 3 16", "not within"},
+        {"1 16x16 fill FFFFFFFF FF000000 3 4 FFF", "empty colour"},
         {"1 16x16 cells 8x8 FF000000 FF000000", "<face>:<label>"},
         {"1 16x16 cells 32x8 FF000000 FF000000:1", "do not fit"},
         {"1 16x16 dot FFFFFFFF\n1 16x16 dot FF000000", "twice"},
@@ -180,13 +181,16 @@ TEST(ContentArt, FillHeadsAndFrameLabels) {
     std::vector<ContentArt> arts;
     std::string error;
     ASSERT_TRUE(ContentParseArtSource("1 16x16 fill FF102030 FFFFFFFF 6 5\n"
-                                      "2 32x32 frame 4 FFFF0000 FF0000FF AB\n",
+                                      "2 32x32 frame 4 FFFF0000 FF0000FF AB\n"
+                                      "3 16x16 fill FF102030 FFFFFFFF 1 2 80203040\n",
                                       &arts, &error))
         << error;
-    ASSERT_EQ(arts.size(), 2u);
-    // The head covers columns 5 and 6 whichever way round they are given.
+    ASSERT_EQ(arts.size(), 3u);
+    EXPECT_EQ(arts[2].pixels[15], 0x80203040u);
+    // The head covers columns 5 and 6 whichever way round they are given;
+    // right of it the empty colour (transparent unless given).
     for (uint32_t x = 0; x < 16; ++x)
-        EXPECT_EQ(arts[0].pixels[size_t(7) * 16 + x], x == 5 || x == 6 ? 0xFFFFFFFFu : 0xFF102030u) << x;
+        EXPECT_EQ(arts[0].pixels[size_t(7) * 16 + x], x < 5 ? 0xFF102030u : x < 7 ? 0xFFFFFFFFu : 0u) << x;
     // The label is inked in the edge colour within the frame's middle.
     uint32_t inked = 0;
     for (uint32_t y = 4; y < 28; ++y)
