@@ -52,8 +52,10 @@ void OpenList(FrameId frameId, DropMenu* menu, bool gamepad) {
     FrameSubclass(list, UiCtlTipProc, 0);
     FrameSetRectAnchored(list, {0, 0}, {0, 0}, kListAnchors);
     FrameNotify(frameId, UI_CTL_DROP_MENU_NOTIFY_FILL, 0, nullptr);
-    if (gamepad && FrameIsValid(list))
+    if (gamepad && FrameIsValid(list)) {
         FrameSetGamepadFlags(list, kListGamepadFlags, 0);
+        FrameSetGamepadFocus(list);
+    }
 }
 
 void AddItem(FrameId frameId, DropMenu* menu, uint32_t styles, FrameProc proc, uintptr_t createParam,
@@ -72,8 +74,13 @@ void AddItem(FrameId frameId, DropMenu* menu, uint32_t styles, FrameProc proc, u
 
 void OnNotify(FrameId frameId, DropMenu* menu, const FrameNotifyRec& rec) {
     if (rec.childCode == UI_CTL_DROP_MENU_CODE_BUTTON) {
-        if (rec.notifyId == UI_CTL_TOGGLE_SLOT_NOTIFY_ON)
-            OpenList(frameId, menu, false);
+        if (rec.notifyId == UI_CTL_TOGGLE_SLOT_NOTIFY_ON) {
+            // Opened with the gamepad's button: the list takes the gamepad.
+            const auto* click = FrameHasClass(rec.childFrameId, UiCtlToggleSlotProc)
+                                    ? reinterpret_cast<const FrameMouseRec*>(rec.param)
+                                    : nullptr;
+            OpenList(frameId, menu, click && (click->clickFlags & FRAME_CLICK_GAMEPAD));
+        }
         else if (rec.notifyId == UI_CTL_TOGGLE_SLOT_NOTIFY_OFF)
             CloseList(frameId);
         return;

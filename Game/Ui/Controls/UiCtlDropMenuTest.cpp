@@ -121,6 +121,13 @@ TEST_F(UiCtlDropMenuTest, AClickWhileOpenClosesWithoutReopening) {
     EXPECT_TRUE(UiCtlDropMenuIsOpen(m_menu));
 }
 
+TEST_F(UiCtlDropMenuTest, AGamepadClickGivesTheListTheGamepad) {
+    FrameMouseRec click = {0, FRAME_CLICK_GAMEPAD, 12, 12, 1, 1, 0};
+    FrameSendSys(m_button, FRAME_MSG_MOUSE_DOWN, &click, nullptr);
+    ASSERT_TRUE(UiCtlDropMenuIsOpen(m_menu));
+    EXPECT_EQ(FrameGetGamepadFocus(), ListFrame());
+}
+
 TEST_F(UiCtlDropMenuTest, DisablingClosesTheListAndRefillAsksAgain) {
     ClickButton();
     ASSERT_TRUE(UiCtlDropMenuIsOpen(m_menu));
