@@ -2,11 +2,14 @@
 #include "Game/Ui/PreGame/UiReconnect.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
@@ -25,6 +28,9 @@ void SetTimerText(FrameId timer, const UiReconnectCountdown& countdown) {
                                                                     TextParam::Str(TEXT_PARAM_LITERAL1 + 1, seconds)}));
 }
 
+// The dialog's icons, shared by every reconnect dialog while one exists.
+HFrameImageList s_icons;
+
 UiReconnectCountdown* CountdownOf(const FrameMsgHdr& hdr) {
     return reinterpret_cast<UiReconnectCountdown*>(*hdr.param);
 }
@@ -33,6 +39,18 @@ UiReconnectCountdown* CountdownOf(const FrameMsgHdr& hdr) {
 
 int32_t UiReconnectProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
+    case FRAME_MSG_CLASS_REGISTER: {
+        ASSERTMSG(!s_icons, "!s_imageList");
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(UI_RECONNECT_ICON_ART, path);
+        s_icons = FrameImageListCreate(0, 7, 26, {64, 64}, {256, 64}, path, UI_RECONNECT_ICONS);
+        return 0;
+    }
+    case FRAME_MSG_CLASS_UNREGISTER:
+        ASSERTMSG(s_icons, "s_imageList");
+        FrameImageListClose(s_icons);
+        s_icons = nullptr;
+        return 0;
     case FRAME_MSG_CREATE: {
         const auto* params = reinterpret_cast<const UiReconnectParams*>(*static_cast<uintptr_t*>(data));
         ASSERT(params);  // msg.createParam
@@ -43,6 +61,8 @@ int32_t UiReconnectProc(const FrameMsgHdr& hdr, void* data, void* out) {
         FrameId message = FrameCreate(hdr.frameId, 0x20000, UI_RECONNECT_CODE_MESSAGE, CtlTextMlProc, 0, u"TxtMessage");
         if (params->codedMessage)
             CtlTextMlSetCodedText(message, params->codedMessage);
+        const FrameId icon = FrameCreate(hdr.frameId, 0, UI_RECONNECT_CODE_ICON, CtlImageListProc, 0, u"ImgIcon");
+        CtlImageListSetImage(icon, s_icons, UI_RECONNECT_ICON_IMAGE);
         if (params->withTimer) {
             auto* countdown = new UiReconnectCountdown;
             UiReconnectCountdownStart(countdown);

@@ -15,6 +15,10 @@ enum : uint32_t {
     UI_RECONNECT_CODE_YES = 3,
     UI_RECONNECT_CODE_NO = 4,
 };
+// The icon: image 1 of three 64 x 64 images in a 256 x 64 art.
+constexpr uint32_t UI_RECONNECT_ICON_ART = 144535;
+constexpr uint32_t UI_RECONNECT_ICONS = 3;
+constexpr uint32_t UI_RECONNECT_ICON_IMAGE = 1;
 constexpr uint32_t UI_RECONNECT_NOTIFY_YES = 7;
 constexpr uint32_t UI_RECONNECT_NOTIFY_NO = 8;
 

@@ -2,7 +2,9 @@
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/PreGame/UiReconnectCountdown.h"
@@ -65,4 +67,28 @@ TEST_F(UiReconnectTest, WithoutTheTimerBothButtonsWorkAtOnce) {
     for (const CtlNotice& n : m_notices)
         ids.push_back(n.notifyId);
     EXPECT_EQ(ids, (std::vector<uint32_t>{UI_RECONNECT_NOTIFY_NO, UI_RECONNECT_NOTIFY_YES}));
+}
+
+TEST_F(UiReconnectTest, EveryDialogShowsTheSecondIconOfTheIconList) {
+    const FrameId first = Open(false);
+    UiReconnectParams params = {0, nullptr};
+    const FrameId second = FrameCreate(m_parent, 0, 6, UiReconnectProc, reinterpret_cast<uintptr_t>(&params), nullptr);
+    HFrameImageList lists[2] = {};
+    int32_t images[2] = {-1, -1};
+    CtlImageListGetImage(FrameGetChild(first, UI_RECONNECT_CODE_ICON), &lists[0], &images[0]);
+    CtlImageListGetImage(FrameGetChild(second, UI_RECONNECT_CODE_ICON), &lists[1], &images[1]);
+    ASSERT_TRUE(lists[0]);
+    ASSERT_TRUE(lists[1]);
+    EXPECT_EQ(images[0], int32_t(UI_RECONNECT_ICON_IMAGE));
+    EXPECT_EQ(images[1], int32_t(UI_RECONNECT_ICON_IMAGE));
+    EXPECT_EQ(FrameImageListGetImageDims(lists[0]).x, 64.0f);
+    FrameDestroy(first);
+    FrameDestroy(second);
+    Pass();
+    // A dialog made after the last one went gets a list of its own again.
+    const FrameId third = Open(false);
+    HFrameImageList list = nullptr;
+    int32_t image = -1;
+    CtlImageListGetImage(FrameGetChild(third, UI_RECONNECT_CODE_ICON), &list, &image);
+    EXPECT_TRUE(list);
 }
