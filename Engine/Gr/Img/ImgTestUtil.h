@@ -47,3 +47,9 @@ bool ImgTestDecodeArgb(const std::vector<uint8_t>& file, ImgTestImage* image);
 enum class ImgTestPeer { IMAGEMAGICK, PILLOW };
 bool ImgTestPeerAvailable(ImgTestPeer peer);
 bool ImgTestPeerDecode(ImgTestPeer peer, const std::vector<std::string>& paths, std::vector<ImgTestImage>* images);
+
+// Pixels of a picture of the reference's size (rows top first, stride in
+// pixels) with a colour channel more than tolerance away from the
+// reference's; alpha is not compared.
+uint32_t ImgTestCountMismatches(const ImgTestImage& reference, const uint32_t* pixels, uint32_t stride,
+                                uint32_t tolerance);

@@ -25,7 +25,9 @@ namespace {
 
 constexpr uint32_t SERVER_IP_COLOR = 0xFF7F7F7F;
 constexpr uint32_t ART_TEX_OP = 7;
-constexpr uint32_t PICTURE_LAYER_FLAGS = 9;
+// The picture is drawn like the UI's other images: texture colour and alpha
+// as they are (layer flags 9 gave a white rectangle on this renderer).
+constexpr uint32_t PICTURE_LAYER_FLAGS = FRAME_IMAGE_LAYER_FLAGS | 0x12;
 constexpr uint32_t PICTURE_MATERIAL_FLAGS = 0x20003E0;
 constexpr uint32_t REGION_TEXTURE_FLAGS = 0x10;
 

@@ -12,8 +12,8 @@
 #include "Base/Os/ExeAddr.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Game/Ui/PreGame/LdProgress.h"
+#include "Game/Ui/UiMsg.h"  // LD_FRAME_MSG_FINISH
 
-constexpr uint32_t LD_FRAME_MSG_FINISH = 84;
 constexpr float LD_FRAME_FADE_SECONDS = 1.5f;
 
 enum : uint32_t {

@@ -11,7 +11,9 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Controls/Ctl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
@@ -48,7 +50,24 @@ struct Card {
     float phase = 0.0f;
     std::u16string coded;
     std::u16string decoded;
+    // Where the caption is drawn in the frame's client space (empty: not
+    // shown).
+    MathRect caption = {0, 0, 0, 0};
 };
+
+// Captions show once a card stands almost upright.
+constexpr float kCaptionFade = 0.9f;
+// The caption's foot sits this share of the face's height above its bottom
+// edge, and the caption may take the lower half of the face.
+constexpr float kCaptionFoot = 0.03125f;
+constexpr float kCaptionHeight = 0.5f;
+constexpr uint32_t kCaptionColor = 0xFFFFFFFF;
+constexpr uint32_t kCaptionColorGrey = 0xFFA0A0A0;
+
+bool SameRect(const MathRect& a, const MathRect& b) {
+    return std::fabs(a.x0 - b.x0) < 0.25f && std::fabs(a.y0 - b.y0) < 0.25f && std::fabs(a.x1 - b.x1) < 0.25f &&
+           std::fabs(a.y1 - b.y1) < 0.25f;
+}
 
 MathVec3 Cross(const MathVec3& a, const MathVec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -182,6 +201,7 @@ public:
         if (rec->cookie >= m_cards.size())
             return;
         m_cards[rec->cookie].decoded = rec->text ? rec->text : u"";
+        m_cards[rec->cookie].caption = {0, 0, 0, 0};
     }
 
     void OnTextReload(void*) override {
@@ -234,10 +254,14 @@ private:
     }
 
     void PlaceCards(float dt) {
+        SetCamera();
+        bool captionsMoved = false;
         for (unsigned i = 0; i < m_cards.size(); ++i) {
             const float t = m_state->PathPos(i);
-            if (!UiCardSelectIsOnPath(t))
+            if (!UiCardSelectIsOnPath(t)) {
+                captionsMoved |= SetCaption(m_cards[i], {0, 0, 0, 0});
                 continue;
+            }
             Card& card = m_cards[i];
             const UiCardSelectCardState& state = m_state->Card(i);
             card.phase = std::fmod(card.phase + kBorderSpeed * dt, 1.0f);
@@ -263,8 +287,53 @@ private:
             for (HGrModel model : {card.models.face, card.models.glow})
                 if (model)
                     GrModelSetAlpha(model, alpha);
+            captionsMoved |= SetCaption(card, state.fade.value > kCaptionFade && !card.decoded.empty()
+                                                  ? CaptionRect()
+                                                  : MathRect{0, 0, 0, 0});
         }
         GrTransformIdentity(GR_TRANSFORM_WORLD);
+        if (captionsMoved)
+            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
+    }
+
+    // The caption's place for the card on the world stack: across the
+    // face's lower half, in client units.
+    MathRect CaptionRect() const {
+        const MathRect face = UiCardFaceRect(m_card);
+        MathVec3 corners[2] = {{face.x0, face.y0, 0.0f}, {face.x1, face.y1, 0.0f}};
+        GrTransformPoints(GR_TRANSFORM_WORLD, false, 2, corners);
+        const MathVec2 a = GrTransformProjectPoint(corners[0]);
+        const MathVec2 b = GrTransformProjectPoint(corners[1]);
+        auto client = [&](MathVec2 p) { return MathVec2{(p.x + 1.0f) / 2.0f * m_width, (p.y + 1.0f) / 2.0f * m_height}; };
+        const MathVec2 low = client(a), high = client(b);
+        const float height = high.y - low.y;
+        if (!(height > 0.0f) || !(high.x > low.x))
+            return {0, 0, 0, 0};
+        return {low.x, low.y + kCaptionFoot * height, high.x, low.y + kCaptionHeight * height};
+    }
+
+    // True when the caption's place changed enough to draw it again.
+    static bool SetCaption(Card& card, const MathRect& rect) {
+        if (SameRect(card.caption, rect))
+            return false;
+        card.caption = rect;
+        return true;
+    }
+
+    void OnPaintNonclient(void* data) override {
+        const auto* rec = static_cast<const FrameRepaintRec*>(data);
+        if (!rec || !(rec->layers & (1u << CTL_LAYER_TEXT)))
+            return;
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            const Card& card = m_cards[i];
+            if (card.decoded.empty() || !(card.caption.x1 > card.caption.x0))
+                continue;
+            const bool selectable = m_state->Card(i).flags & UI_CARD_SELECTABLE;
+            const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_CENTER | FRAME_TEXT_BOTTOM, 0,
+                                                    selectable ? kCaptionColor : kCaptionColorGrey);
+            FrameAddTextModels(m_frameId, card.decoded.c_str(), uint32_t(card.decoded.size()), card.caption,
+                               opts.words, nullptr, nullptr, CTL_LAYER_TEXT);
+        }
     }
 
     // The notifications and sounds of what the state did.
@@ -319,13 +388,16 @@ bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, in
         }
         case UI_CARD_SELECT_MSG_CLEAR:
             Clear();
+            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
             return true;
         case UI_CARD_SELECT_MSG_DISABLE:
             m_state->Disable(*static_cast<const uint32_t*>(data));
+            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
             Deliver();
             return true;
         case UI_CARD_SELECT_MSG_ENABLE:
             m_state->Enable(*static_cast<const uint32_t*>(data));
+            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
             return true;
         case UI_CARD_SELECT_MSG_GET_SELECTED:
             if (out)

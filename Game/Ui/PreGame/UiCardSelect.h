@@ -5,7 +5,9 @@
 // with the arrow keys. The path, scrolling and card states are those of
 // UiCardSelectPath and UiCardSelectState; this control builds the cards'
 // models, places them every prepare pass, tests the pointer against them and
-// draws them in its 3-D pass under a camera of its own.
+// draws them in its 3-D pass under a camera of its own. Captions are drawn
+// as the frame's text over the lower half of each upright card (across the
+// card also when a caption asks to be written downwards).
 //
 // Use: FrameCreate (parent, styles, code, UiCardSelectProc, pointer to
 // UiCardSelectParams, name), then add cards with UiCardSelectAdd (or message

@@ -127,6 +127,32 @@ HGrGeoset StripGeoset(const MathRect& r, float vOuter, float vInner) {
     return GrGeosetCreate(10, kFvf, vertices, 24, indices, 0);
 }
 
+// The glow: a ring of eight quads round the face, the spot's bright middle
+// along the face's edge and its dark rim at the ring's outer edge (beyond
+// the card), so the light fades outwards and stretches with the card.
+HGrGeoset GlowGeoset(const MathRect& r, float grow, float depth) {
+    const MathRect in = UiCardFaceRect(r);
+    const float xs[4] = {r.x0 - grow, in.x0, in.x1, r.x1 + grow};
+    const float ys[4] = {r.y0 - grow, in.y0, in.y1, r.y1 + grow};
+    const float us[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    Vertex vertices[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            vertices[j * 4 + i] = {xs[i], ys[j], depth, us[i], 1.0f - us[j]};
+    uint16_t indices[48];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1)
+                continue;  // the card itself
+            const uint16_t a = uint16_t(j * 4 + i), b = uint16_t(a + 1), c = uint16_t(a + 4), d = uint16_t(a + 5);
+            const uint16_t quad[6] = {a, c, b, b, c, d};
+            for (uint16_t q : quad)
+                indices[n++] = q;
+        }
+    return GrGeosetCreate(16, kFvf, vertices, uint32_t(n), indices, 0);
+}
+
 void CloseGeosets(std::initializer_list<HGrGeoset> geosets) {
     for (HGrGeoset g : geosets)
         if (g)
@@ -158,8 +184,7 @@ UiCardModels UiCardModelsCreate(const MathRect& card, HGrMaterial material, cons
     models.face = ModelOf(1, &face, &material);
     HGrGeoset strips[2] = {StripGeoset(card, 0.5f, 1.0f), StripGeoset(card, 0.0f, 0.5f)};
     models.border = ModelOf(2, strips, s_shared.borderMaterials);
-    const float g = kGlowGrow;
-    HGrGeoset glow = QuadGeoset({card.x0 - g, card.y0 - g, card.x1 + g, card.y1 + g}, kGlowDepth, 0, 0, 1, 1);
+    HGrGeoset glow = GlowGeoset(card, kGlowGrow, kGlowDepth);
     models.glow = ModelOf(1, &glow, &s_shared.glowMaterial);
     CloseGeosets({face, strips[0], strips[1], glow});
     return models;

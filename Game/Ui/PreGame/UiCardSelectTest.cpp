@@ -3,6 +3,8 @@
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Text/Text.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
@@ -124,6 +126,26 @@ TEST_F(UiCardSelectTest, FiveCardsOnFourPlacesScrollNoFurtherThanTwoThirds) {
         Pass(16);
     }
     EXPECT_NEAR(State().Scroll().value, -2.0f / 3.0f, 1e-4f);
+}
+
+TEST_F(UiCardSelectTest, CaptionsAreDrawnOverTheLowerHalfOfTheirCards) {
+    CtlTestTexts texts;
+    Open({true, false});
+    const std::u16string first = texts.Coded(u"Tyrian"), second = texts.Coded(u"Arena");
+    UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(first.c_str()), false);
+    UiCardSelectSetText(m_carousel, 1, reinterpret_cast<TextCodedString>(second.c_str()), false);
+    texts.Pump();
+    Pass();
+    Pass();
+    TArray<HGrModel> models;
+    ASSERT_TRUE(FrameContentGetLayerModels(m_carousel, 6, &models));
+    EXPECT_GE(models.Count(), 2u) << "one line of text on each card";
+    // Cleared captions leave nothing behind.
+    FrameSend(m_carousel, UI_CARD_SELECT_MSG_CLEAR, nullptr, nullptr);
+    Pass();
+    models.Clear();
+    FrameContentGetLayerModels(m_carousel, 6, &models);
+    EXPECT_EQ(models.Count(), 0u);
 }
 
 }  // namespace

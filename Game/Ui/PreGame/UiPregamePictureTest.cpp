@@ -1,0 +1,234 @@
+// The pre-game scene with a card carousel over it, and the loading screen
+// with its region picture and progress bar, drawn by the OpenGL ES device
+// off screen (Mesa's software rasteriser) and compared with the stored
+// references Game/Ui/PreGame/TestData/UiPregameCards.png and
+// Game/Ui/PreGame/TestData/LdFrame.png. The pictures come from the content
+// kit's UI art, written into an archive of the test's own.
+//
+// Tolerance: a pixel matches when each of its colour channels is within 16
+// of the reference's; the picture matches when at least 99.5 % of its
+// pixels match, as for the other UI pictures.
+//
+// To renew a reference after an intended change: run the test with
+// HM_PREGAME_PICTURE_DUMP=/tmp/pregame (writes /tmp/pregame-<name>.ppm),
+// then convert /tmp/pregame-<name>.ppm PNG24:Game/Ui/PreGame/TestData/<name>.png
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Controls/CtlProgress.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Game/Ui/PreGame/LdFrame.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
+#include "Game/Ui/PreGame/UiPlayMode.h"
+#include "Game/Ui/PreGame/UiPregame.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 360;
+constexpr uint32_t kAllowedMismatches = kWidth * kHeight / 200;
+constexpr uint32_t kTolerance = 16;
+
+std::string SourceRoot() {
+    const char* root = getenv("HM_TEST_DATA");
+    return root ? root : ".";
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool LoadReference(const char* name, ImgTestImage* image) {
+    const char* data = getenv("HM_TEST_DATA");
+    const std::vector<uint8_t> file =
+        ReadBytes(std::string(data ? data : ".") + "/Game/Ui/PreGame/TestData/" + name + ".png");
+    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
+}
+
+void Dump(const char* name, const std::vector<uint32_t>& pixels) {
+    const char* prefix = getenv("HM_PREGAME_PICTURE_DUMP");
+    if (!prefix)
+        return;
+    std::ofstream out(std::string(prefix) + "-" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (uint32_t argb : pixels) {
+        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
+        out.write(rgb, 3);
+    }
+}
+
+// The kit's UI art in an archive of its own, set as the default archive.
+class KitArtArchive {
+public:
+    KitArtArchive() {
+        std::string error;
+        ContentFileSet files;
+        for (const char* source : CONTENT_ART_SOURCES) {
+            std::vector<ContentArt> arts;
+            if (!ContentParseArtSource(TestReadFile(SourceRoot() + "/" + source), &arts, &error))
+                return;
+            for (const ContentArt& art : arts)
+                files[art.fileId] = ContentWriteArt(art);
+        }
+        const std::string path = m_folder.Path() + "/art.dat";
+        if (!ContentWriteArchive(files, path, &error))
+            return;
+        m_archive = std::make_unique<TestDefaultArchiveFile>(path, 0);
+    }
+    bool Made() const { return m_archive && m_archive->Made(); }
+
+private:
+    TestTempFolder m_folder;
+    std::unique_ptr<TestDefaultArchiveFile> m_archive;
+};
+
+class UiPregamePictureTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        FrameTextInstall();
+        FrameInstallRendererHooks();
+        FrameInputInstall();
+        FrameInit(m_device);
+        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
+        uint32_t handled = 0;
+        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
+        FrameShowCursor(false);
+        const UiPregameServices services = {[] {}, [](uint32_t) { return false; }, nullptr, nullptr};
+        UiPregameSetServices(&services);
+    }
+
+    void TearDown() override {
+        FrameShutdown();
+        FrameArtCacheClear();
+        FrameSetTextureHooks(nullptr);
+        FrameTextSetSheetMaterialFunc(nullptr);
+        FrameSetTextHooks(nullptr);
+        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        UiPregameSetServices(nullptr);
+        EXPECT_EQ(GrModelLiveCount(), 0u);
+        FrameFontReset();
+        FrameTextStyleReset();
+        GrRecordTest::TearDown();
+    }
+
+    // Render steps of ms each; the picture of the last, top row first.
+    void Draw(unsigned steps, uint32_t ms) {
+        for (unsigned i = 0; i < steps; ++i) {
+            GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+            uint32_t handled = 0;
+            EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
+            FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
+            FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
+        }
+        m_pixels.assign(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+    }
+
+    // At least steps render steps, then more until two pictures in a row
+    // are the same (the pictures load from the archive over several steps),
+    // for at most ten seconds.
+    void DrawUntilSteady(unsigned steps, uint32_t ms) {
+        Draw(steps, ms);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<uint32_t> previous;
+        while (previous != m_pixels && std::chrono::steady_clock::now() < deadline) {
+            previous = m_pixels;
+            Draw(1, ms);
+        }
+    }
+
+    void ExpectLikeReference(const char* name) {
+        Dump(name, m_pixels);
+        ImgTestImage reference;
+        ASSERT_TRUE(LoadReference(name, &reference)) << "no reference picture " << name;
+        ASSERT_EQ(reference.dims.x, kWidth);
+        ASSERT_EQ(reference.dims.y, kHeight);
+        EXPECT_LE(ImgTestCountMismatches(reference, m_pixels.data(), kWidth, kTolerance), kAllowedMismatches)
+            << "pixels unlike the reference " << name;
+    }
+
+    std::vector<uint32_t> m_pixels;
+};
+
+TEST_F(UiPregamePictureTest, SceneWithTheCarouselMatchesItsReferencePicture) {
+    KitArtArchive archive;
+    ASSERT_TRUE(archive.Made());
+    const FrameId scene = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 5, UiPregameProc, 0, nullptr);
+    const UiCardSelectParams params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
+    const FrameId cards =
+        FrameCreate(scene, FRAME_STYLE_FILL_PARENT, 10, UiCardSelectProc, reinterpret_cast<uintptr_t>(&params), nullptr);
+    const float whole[4] = {0, 0, 1, 1};
+    for (uint32_t file : {UI_PLAY_MODE_CARD_PVE_FILE, UI_PLAY_MODE_CARD_PVP_FILE, UI_PLAY_MODE_CARD_PVE_FILE}) {
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdStreamToPath(file, 0, path);
+        HGrMaterial material = UiCardSelectMakeMaterial(path, 64);
+        UiCardSelectAdd(cards, true, material, whole);
+        GrMaterialClose(material);
+    }
+    UiCardSelectSetSelected(cards, 1);
+    DrawUntilSteady(40, 100);  // four seconds: every card stands
+    ExpectLikeReference("UiPregameCards");
+    FrameDestroy(scene);
+}
+
+TEST_F(UiPregamePictureTest, LoadingScreenMatchesItsReferencePicture) {
+    KitArtArchive archive;
+    ASSERT_TRUE(archive.Made());
+    // Half the files are here; the server is not known yet.
+    static const LdFrameSources sources = {
+        [](ExeAddr* out) { *out = {}; },
+        [](LdProgressReport* out) { *out = {7, 50, 2, 512000, 64000, 12}; },
+        [] { return false; },
+        [] { return uint32_t(1000000); },
+    };
+    LdFrameSetSources(&sources);
+    // Map 900 is past the mission table: the picture of region 0, also when
+    // a snapshot is asked for with no map loaded.
+    LdCreateParams params = {900, 1, 0};
+    const FrameId loading = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 0, LdFrameProc, reinterpret_cast<uintptr_t>(&params), nullptr);
+    ASSERT_EQ(LdFrameGetBackgroundFile(), 134761u);
+    FrameCreate(loading, 0x2100, LD_FRAME_CODE_PROGRESS, CtlProgressProc, 0, nullptr);
+    DrawUntilSteady(10, 100);
+    ExpectLikeReference("LdFrame");
+    FrameDestroy(loading);
+    LdFrameSetSources(nullptr);
+}
+
+}  // namespace
