@@ -15,6 +15,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrDdi.h"
@@ -211,6 +212,62 @@ public:
 
     const UiCardSelectState* State() const { return m_state.get(); }
 
+    // The gamepad cursor settles on the card whose place on the path is
+    // nearest across to the cursor.
+    void OnGamepadCursor(void* data, void* out) override {
+        const auto* query = static_cast<const FrameGamepadPointQuery*>(data);
+        auto* rec = static_cast<FrameGamepadPointRec*>(out);
+        if (!query || !rec)
+            return;
+        const MathVec2 at = FrameMapPoint(FrameGetRoot(), {query->x, query->y}, m_frameId);
+        float best = 0.0f;
+        bool found = false;
+        MathVec2 point;
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            MathVec2 p;
+            if (!CardPoint(i, &p))
+                continue;
+            const float d = std::fabs(p.x - at.x);
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                point = p;
+            }
+        }
+        if (!found)
+            return;
+        const MathVec2 root = FrameMapPoint(m_frameId, point, FrameGetRoot());
+        rec->x = root.x;
+        rec->y = root.y;
+    }
+
+    // A push of the stick across: the cursor goes to the nearest card that
+    // way which is not already under it. Answers whether it was handled.
+    uint32_t GamepadDirection(const FrameGamepadDirectionRec& rec) {
+        const float direction = rec.dx > 0.0f ? 1.0f : rec.dx < 0.0f ? -1.0f : 0.0f;
+        if (direction == 0.0f)
+            return 0;
+        const MathVec2 norm = FrameClientToNorm(m_frameId, {rec.x, rec.y});
+        const int under = HitCard(norm);
+        float best = 0.0f;
+        bool found = false;
+        MathVec2 point;
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            MathVec2 p;
+            if (int(i) == under || !CardPoint(i, &p) || (p.x - rec.x) * direction <= 0.0f)
+                continue;
+            const float d = std::fabs(p.x - rec.x);
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                point = p;
+            }
+        }
+        if (found)
+            FrameSetGamepadCursorPos(FrameMapPoint(m_frameId, point, FrameGetRoot()));
+        return 1;
+    }
+
     // The index of the first in-view card whose face the normalised point
     // is over, or -1.
     int HitCard(MathVec2 point) {
@@ -240,6 +297,20 @@ private:
         m_cards.clear();
         if (m_state)
             m_state->Clear();
+    }
+
+    // Where card i's place on the path shows, in client units; false unless
+    // the card stands well inside the view (0.1 to 0.9 along the path).
+    bool CardPoint(unsigned i, MathVec2* client) {
+        const float t = m_state->PathPos(i);
+        if (t < 0.1f || t > 0.9f || m_path.empty() || m_width <= 0.0f || m_height <= 0.0f)
+            return false;
+        MathVec3 position, tangent;
+        UiCardSelectSplineEval(uint32_t(m_path.size()), m_path.data(), t, &position, &tangent);
+        SetCamera();
+        const MathVec2 p = GrTransformProjectPoint(position);
+        *client = {(p.x + 1.0f) / 2.0f * m_width, (p.y + 1.0f) / 2.0f * m_height};
+        return true;
     }
 
     // The carousel's own camera: from in front of the path looking along +z.
@@ -451,6 +522,13 @@ int32_t UiCardSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_CLASS_CREATE) {
         *static_cast<FrameClassCreateRec*>(data)->styles |= FRAME_STYLE_MOUSE_NDC;
         return FrameCallBase(hdr, data, out);
+    }
+    if (hdr.msgId == FRAME_MSG_GAMEPAD_DIRECTION && data) {
+        CardSelect* self = CardOf(hdr.frameId);
+        const uint32_t handled = self ? self->GamepadDirection(*static_cast<const FrameGamepadDirectionRec*>(data)) : 0;
+        if (out)
+            *static_cast<uint32_t*>(out) = handled;
+        return 1;
     }
     return UiCtlInstanceProc<CardSelect>(hdr, data, out);
 }

@@ -148,4 +148,28 @@ TEST_F(UiCardSelectTest, CaptionsAreDrawnOverTheLowerHalfOfTheirCards) {
     EXPECT_EQ(models.Count(), 0u);
 }
 
+TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {
+    FrameEnableGamepad();
+    Open({true, true, true});
+    // From the middle card, a push to the right: the right-hand card's place.
+    FrameGamepadDirectionRec right = {400.0f, 300.0f, 1.0f, 0.0f};
+    uint32_t handled = 0;
+    FrameSendSys(m_carousel, FRAME_MSG_GAMEPAD_DIRECTION, &right, &handled);
+    EXPECT_EQ(handled, 1u);
+    const MathVec2 at = FrameGetGamepadCursorPos();
+    EXPECT_GT(at.x, 600.0f);
+    EXPECT_NEAR(at.y, 300.0f, 30.0f);
+    // No push across: nothing happens.
+    FrameGamepadDirectionRec up = {400.0f, 300.0f, 0.0f, 1.0f};
+    handled = 7;
+    FrameSendSys(m_carousel, FRAME_MSG_GAMEPAD_DIRECTION, &up, &handled);
+    EXPECT_EQ(handled, 0u);
+    // The cursor settles on the card nearest across.
+    FrameGamepadPointQuery query = {390.0f, 100.0f};
+    FrameGamepadPointRec rec = {0, 100000.0f, 100000.0f, 0, 0};
+    FrameSendSys(m_carousel, FRAME_MSG_GAMEPAD_POINT, &query, &rec);
+    EXPECT_NEAR(rec.x, 400.0f, 5.0f);
+    EXPECT_NEAR(rec.y, 300.0f, 30.0f);
+}
+
 }  // namespace
