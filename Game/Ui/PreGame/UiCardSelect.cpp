@@ -11,7 +11,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
-#include "Engine/Controls/Ctl.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
@@ -50,9 +50,8 @@ struct Card {
     UiCardModels models;
     float phase = 0.0f;
     std::u16string coded;
-    std::u16string decoded;
-    // Where the caption is drawn in the frame's client space (empty: not
-    // shown).
+    // Where the caption's text frame stands in the carousel's client space
+    // (empty: hidden).
     MathRect caption = {0, 0, 0, 0};
 };
 
@@ -62,8 +61,13 @@ constexpr float kCaptionFade = 0.9f;
 // edge, and the caption may take the lower half of the face.
 constexpr float kCaptionFoot = 0.03125f;
 constexpr float kCaptionHeight = 0.5f;
+constexpr float kCaptionWidth = 2.0f;  // shares of the face's width
 constexpr uint32_t kCaptionColor = 0xFFFFFFFF;
 constexpr uint32_t kCaptionColorGrey = 0xFFA0A0A0;
+// The captions' text frames: child codes from here, by card.
+constexpr uint32_t kCaptionCodeFirst = 0x100;
+constexpr uint32_t kCaptionStyles =
+    uint32_t(FRAME_STYLE_HIDDEN) | CTLTEXT_STYLE_HCENTER | CTLTEXT_STYLE_BOTTOM | CTLTEXT_STYLE_SINGLE_LINE;
 
 bool SameRect(const MathRect& a, const MathRect& b) {
     return std::fabs(a.x0 - b.x0) < 0.25f && std::fabs(a.y0 - b.y0) < 0.25f && std::fabs(a.x1 - b.x1) < 0.25f &&
@@ -102,7 +106,6 @@ public:
         const float w = m_params.cardWidth / 2.0f, h = m_params.cardHeight / 2.0f;
         m_card = {-w, -h, w, h};
         UiCardSelectSetPath(m_params, 1.0f, &m_path, &m_fov, &m_visibleWidth);
-        FrameRegisterMsg(m_frameId, FRAME_MSG_TEXT_RELOAD);
         FrameRegisterMsg(m_frameId, FRAME_MSG_PREPARE);
         for (uint32_t key : kKeys)
             FrameRegisterHotkey(m_frameId, key, kHotkeyAnyModifiers);
@@ -194,20 +197,9 @@ public:
         GrDevClear(device, DDI_CLEAR_DEPTH, 0);
         if (!m_list.empty())
             GrDevDrawModels(device, uint32_t(m_list.size()), m_list.data(), 0);
+        // The frame's own layers (the captions) draw over the cards.
+        GrDevClear(device, DDI_CLEAR_DEPTH, 0);
         m_list.clear();
-    }
-
-    void OnTextDecoded(void* data) override {
-        const auto* rec = static_cast<const FrameTextDecodedRec*>(data);
-        if (rec->cookie >= m_cards.size())
-            return;
-        m_cards[rec->cookie].decoded = rec->text ? rec->text : u"";
-        m_cards[rec->cookie].caption = {0, 0, 0, 0};
-    }
-
-    void OnTextReload(void*) override {
-        for (uint32_t i = 0; i < m_cards.size(); ++i)
-            Decode(i);
     }
 
     const UiCardSelectState* State() const { return m_state.get(); }
@@ -326,11 +318,10 @@ private:
 
     void PlaceCards(float dt) {
         SetCamera();
-        bool captionsMoved = false;
         for (unsigned i = 0; i < m_cards.size(); ++i) {
             const float t = m_state->PathPos(i);
             if (!UiCardSelectIsOnPath(t)) {
-                captionsMoved |= SetCaption(m_cards[i], {0, 0, 0, 0});
+                PlaceCaption(i, {0, 0, 0, 0});
                 continue;
             }
             Card& card = m_cards[i];
@@ -358,13 +349,9 @@ private:
             for (HGrModel model : {card.models.face, card.models.glow})
                 if (model)
                     GrModelSetAlpha(model, alpha);
-            captionsMoved |= SetCaption(card, state.fade.value > kCaptionFade && !card.decoded.empty()
-                                                  ? CaptionRect()
-                                                  : MathRect{0, 0, 0, 0});
+            PlaceCaption(i, state.fade.value > kCaptionFade ? CaptionRect() : MathRect{0, 0, 0, 0});
         }
         GrTransformIdentity(GR_TRANSFORM_WORLD);
-        if (captionsMoved)
-            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
     }
 
     // The caption's place for the card on the world stack: across the
@@ -377,34 +364,45 @@ private:
         const MathVec2 b = GrTransformProjectPoint(corners[1]);
         auto client = [&](MathVec2 p) { return MathVec2{(p.x + 1.0f) / 2.0f * m_width, (p.y + 1.0f) / 2.0f * m_height}; };
         const MathVec2 low = client(a), high = client(b);
-        const float height = high.y - low.y;
-        if (!(height > 0.0f) || !(high.x > low.x))
+        const float height = high.y - low.y, width = high.x - low.x;
+        if (!(height > 0.0f) || !(width > 0.0f))
             return {0, 0, 0, 0};
-        return {low.x, low.y + kCaptionFoot * height, high.x, low.y + kCaptionHeight * height};
+        // A word wider than a narrow card still shows whole, centred on it.
+        const float middle = (low.x + high.x) / 2.0f;
+        return {middle - width * kCaptionWidth / 2.0f, low.y + kCaptionFoot * height,
+                middle + width * kCaptionWidth / 2.0f, low.y + kCaptionHeight * height};
     }
 
-    // True when the caption's place changed enough to draw it again.
-    static bool SetCaption(Card& card, const MathRect& rect) {
+    // The caption's text frame at its place, hidden without one.
+    void PlaceCaption(unsigned index, const MathRect& rect) {
+        Card& card = m_cards[index];
         if (SameRect(card.caption, rect))
-            return false;
+            return;
         card.caption = rect;
-        return true;
+        const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index);
+        if (!text)
+            return;
+        const bool shown = rect.x1 > rect.x0 && rect.y1 > rect.y0;
+        if (shown)
+            FrameSetRect(text, {rect.x0, rect.y0}, {rect.x1 - rect.x0, rect.y1 - rect.y0});
+        FrameShow(text, shown);
     }
 
-    void OnPaintNonclient(void* data) override {
-        const auto* rec = static_cast<const FrameRepaintRec*>(data);
-        if (!rec || !(rec->layers & (1u << CTL_LAYER_TEXT)))
-            return;
-        for (unsigned i = 0; i < m_cards.size(); ++i) {
-            const Card& card = m_cards[i];
-            if (card.decoded.empty() || !(card.caption.x1 > card.caption.x0))
-                continue;
-            const bool selectable = m_state->Card(i).flags & UI_CARD_SELECTABLE;
-            const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_CENTER | FRAME_TEXT_BOTTOM, 0,
-                                                    selectable ? kCaptionColor : kCaptionColorGrey);
-            FrameAddTextModels(m_frameId, card.decoded.c_str(), uint32_t(card.decoded.size()), card.caption,
-                               opts.words, nullptr, nullptr, CTL_LAYER_TEXT);
+    // The caption of a card is a text frame of the carousel's own, coloured
+    // as the card is selectable or not.
+    void SetCaptionText(unsigned index, const char16_t* coded) {
+        FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index);
+        if (!text) {
+            text = FrameCreate(m_frameId, kCaptionStyles, kCaptionCodeFirst + index, CtlTextProc, 0, nullptr);
+            m_cards[index].caption = {0, 0, 0, 0};
         }
+        CtlTextSetCodedText(text, coded);
+        ColourCaption(index);
+    }
+
+    void ColourCaption(unsigned index) {
+        if (const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index))
+            CtlTextSetColor(text, (m_state->Card(index).flags & UI_CARD_SELECTABLE) ? kCaptionColor : kCaptionColorGrey);
     }
 
     // The notifications and sounds of what the state did.
@@ -423,13 +421,6 @@ private:
                 FrameNotify(m_frameId, e.id, reinterpret_cast<uintptr_t>(&rec), nullptr);
             }
         }
-    }
-
-    void Decode(uint32_t index) {
-        Card& card = m_cards[index];
-        card.decoded.clear();
-        if (!card.coded.empty())
-            FrameDecodeText(m_frameId, reinterpret_cast<TextCodedString>(card.coded.c_str()), index);
     }
 
     UiCardSelectParams m_params = {};
@@ -458,17 +449,19 @@ bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, in
             return true;
         }
         case UI_CARD_SELECT_MSG_CLEAR:
+            for (unsigned i = 0; i < m_cards.size(); ++i)
+                if (const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + i))
+                    FrameDestroy(text);
             Clear();
-            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
             return true;
         case UI_CARD_SELECT_MSG_DISABLE:
             m_state->Disable(*static_cast<const uint32_t*>(data));
-            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
+            ColourCaption(*static_cast<const uint32_t*>(data));
             Deliver();
             return true;
         case UI_CARD_SELECT_MSG_ENABLE:
             m_state->Enable(*static_cast<const uint32_t*>(data));
-            FrameInvalidateLayers(m_frameId, 1u << CTL_LAYER_TEXT);
+            ColourCaption(*static_cast<const uint32_t*>(data));
             return true;
         case UI_CARD_SELECT_MSG_GET_SELECTED:
             if (out)
@@ -502,7 +495,7 @@ bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, in
             if (rec->coded)
                 for (const TextWord* w = rec->coded; *w; ++w)
                     m_cards[rec->index].coded.push_back(char16_t(*w));
-            Decode(rec->index);
+            SetCaptionText(rec->index, m_cards[rec->index].coded.c_str());
             return true;
         }
         default:

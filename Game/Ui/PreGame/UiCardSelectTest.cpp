@@ -128,7 +128,7 @@ TEST_F(UiCardSelectTest, FiveCardsOnFourPlacesScrollNoFurtherThanTwoThirds) {
     EXPECT_NEAR(State().Scroll().value, -2.0f / 3.0f, 1e-4f);
 }
 
-TEST_F(UiCardSelectTest, CaptionsAreDrawnOverTheLowerHalfOfTheirCards) {
+TEST_F(UiCardSelectTest, CaptionsStandOverTheLowerHalfOfTheirCards) {
     CtlTestTexts texts;
     Open({true, false});
     const std::u16string first = texts.Coded(u"Tyrian"), second = texts.Coded(u"Arena");
@@ -137,15 +137,24 @@ TEST_F(UiCardSelectTest, CaptionsAreDrawnOverTheLowerHalfOfTheirCards) {
     texts.Pump();
     Pass();
     Pass();
-    TArray<HGrModel> models;
-    ASSERT_TRUE(FrameContentGetLayerModels(m_carousel, 6, &models));
-    EXPECT_GE(models.Count(), 2u) << "one line of text on each card";
-    // Cleared captions leave nothing behind.
+    // Each caption is a text frame of the carousel, shown over the lower
+    // half of its card: about the middle of the carousel and below.
+    std::vector<FrameId> captions;
+    for (FrameId child = FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0); child;
+         child = FrameGetRelative(m_carousel, FRAME_REL_NEXT_CHILD, child))
+        captions.push_back(child);
+    ASSERT_EQ(captions.size(), 2u);
+    const MathRect carousel = FrameGetOuterRect(m_carousel);
+    for (FrameId caption : captions) {
+        EXPECT_TRUE(FrameIsShown(caption));
+        const MathRect r = FrameGetOuterRect(caption);
+        EXPECT_LT(r.y1, carousel.y0 + 0.6f * (carousel.y1 - carousel.y0));
+        EXPECT_GT(r.y0, carousel.y0);
+    }
+    EXPECT_LT(FrameGetOuterRect(captions[0]).x1, FrameGetOuterRect(captions[1]).x1);
     FrameSend(m_carousel, UI_CARD_SELECT_MSG_CLEAR, nullptr, nullptr);
     Pass();
-    models.Clear();
-    FrameContentGetLayerModels(m_carousel, 6, &models);
-    EXPECT_EQ(models.Count(), 0u);
+    EXPECT_EQ(FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0), 0u);
 }
 
 TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {

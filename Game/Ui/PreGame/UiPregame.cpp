@@ -498,7 +498,7 @@ int32_t UiPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_ENABLE: {
             const bool enable = reinterpret_cast<uintptr_t>(data) != 0;
             for (FrameId child = FrameGetRelative(hdr.frameId, FRAME_REL_FIRST_CHILD, 0); child;
-                 child = FrameGetRelative(child, FRAME_REL_NEXT_CHILD, 0))
+                 child = FrameGetRelative(hdr.frameId, FRAME_REL_NEXT_CHILD, child))
                 FrameEnable(child, enable);
             return 1;
         }

@@ -219,6 +219,15 @@ TEST_F(UiPregameTest, ScreensFollowLoginSelectionCreationAndLogout) {
     EXPECT_EQ(UiPregameGetCamera()->offset.target[0], -50.0f);
 }
 
+TEST_F(UiPregameTest, DisablingTheSceneDisablesEveryScreen) {
+    ToSelection();
+    FrameEnable(m_scene, false);
+    EXPECT_FALSE(FrameIsEnabled(Screen(UI_PREGAME_CHILD_SELECT)));
+    EXPECT_FALSE(FrameIsEnabled(Screen(UI_PREGAME_CHILD_DOWNLOAD)));
+    FrameEnable(m_scene, true);
+    EXPECT_TRUE(FrameIsEnabled(Screen(UI_PREGAME_CHILD_SELECT)));
+}
+
 TEST_F(UiPregameTest, WithoutLoginDataTheSceneOpensAtSelection) {
     Open(0);
     EXPECT_EQ(State(), UI_STATE_PREGAME_CHAR_SELECT);
