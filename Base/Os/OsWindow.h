@@ -101,6 +101,9 @@ void* OsWindowGetNativeDisplay(OsWindow* window);
 // whose alpha is below 128 are transparent. Replaces any earlier one.
 bool OsWindowSetCursorImage(OsWindow* window, const uint32_t argb[32 * 32], int hotX, int hotY);
 void OsWindowReleaseCursor(OsWindow* window);
+// The gamma of the window's display (1.0: as the display comes); false
+// when the display refuses gamma ramps.
+bool OsWindowSetGamma(OsWindow* window, float gamma);
 
 // Takes every pending desktop event; each event of a window goes to fn.
 // Input events of every kind also go to the input hook when one is set.

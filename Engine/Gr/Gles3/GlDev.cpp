@@ -3,6 +3,7 @@
 // commands. Runs on the render thread only.
 #include "Engine/Gr/Gles3/GlDev.h"
 
+#include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDev.h"
@@ -208,6 +209,19 @@ bool GlCreateSurface(GlContext* context) {
     return true;
 }
 
+// The display's gamma from metric 4 (16.16 fixed point; 0 is 1.0). A
+// display that refuses (a virtual X display does) keeps its own; the
+// setting stays for the next display.
+void GlApplyGamma(GlContext* context) {
+    OsWindow* window = context->devWindow ? context->devWindow->GetHandle() : nullptr;
+    if (!window)
+        return;
+    const uint32_t metric = GlMetric(context, GR_METRIC_GAMMA);
+    const float gamma = metric ? float(metric) / 65536.0f : 1.0f;
+    if (!OsWindowSetGamma(window, gamma))
+        LogWrite(2, "Graphics: the display refuses a gamma of %.2f; the setting is kept", double(gamma));
+}
+
 void GlWindowEvent(GrWindow*, const WindowEvent& event, void* param) {
     auto* context = static_cast<GlContext*>(param);
     switch (event.type) {
@@ -272,6 +286,7 @@ int32_t GlDevCreate(GlContext* context, uint32_t adapter) {
         context->devWindow->Destroy();
         return DDI_RESULT_NO_DEVICE;
     }
+    context->caps |= GlEglMultisampleCaps(context->egl);
     return DDI_RESULT_OK;
 }
 
@@ -342,6 +357,10 @@ int32_t GlDevUpdate(GlContext* context, uint32_t mask) {
     }
     if (mask & 0x8000)
         TextureSetQualitySkip(context, GlMetric(context, GR_METRIC_TEXTURE_LOD, 0));
+    if (mask & 0x800)
+        GlEglSetVsync(context->egl, GlMetric(context, GR_METRIC_VSYNC) != 0);
+    if (mask & 0x20)
+        GlApplyGamma(context);
     s_updating = false;
     return DDI_RESULT_OK;
 }

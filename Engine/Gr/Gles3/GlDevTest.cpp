@@ -17,6 +17,9 @@
 
 namespace {
 
+// The multisample levels among the capability bits (2, 4, 8, 16 samples).
+constexpr uint32_t kMultisampleCaps = 0x3C00;
+
 class GlDev : public GrRecordTest {
 protected:
     void SetUp() override {
@@ -79,8 +82,49 @@ TEST_F(GlDev, ClearCaptureAndFramesOffScreen) {
         EXPECT_EQ(pixels[640 * 480 - 1], color);
         GrDevEndFrame(device);
     }
-    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS), IGles3::GL_DEVICE_CAPS);
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS) & ~kMultisampleCaps, IGles3::GL_DEVICE_CAPS);
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 640u);
+}
+
+// The multisample levels among the device's capabilities are those of the
+// display's configurations of the device's kind (ES 3, off screen, RGB888,
+// 24 bits of depth, 8 of stencil), found here by reading every
+// configuration; Mesa's software rasteriser offers 4 samples.
+TEST_F(GlDev, MultisampleLevelsAreTheDisplaysOwn) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+    m_device = device;
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 64);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 64);
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xFF000000);
+    GrDevEndFrame(device);
+    const EGLDisplay display = eglGetCurrentDisplay();
+    ASSERT_NE(display, EGL_NO_DISPLAY);
+    EGLint count = 0;
+    ASSERT_TRUE(eglGetConfigs(display, nullptr, 0, &count));
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    ASSERT_TRUE(eglGetConfigs(display, configs.data(), count, &count));
+    uint32_t expected = 0;
+    for (EGLConfig config : configs) {
+        auto attrib = [&](EGLint name) {
+            EGLint value = 0;
+            eglGetConfigAttrib(display, config, name, &value);
+            return value;
+        };
+        if (!(attrib(EGL_RENDERABLE_TYPE) & EGL_OPENGL_ES3_BIT) || !(attrib(EGL_SURFACE_TYPE) & EGL_PBUFFER_BIT) ||
+            attrib(EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER || attrib(EGL_RED_SIZE) < 8 || attrib(EGL_GREEN_SIZE) < 8 ||
+            attrib(EGL_BLUE_SIZE) < 8 || attrib(EGL_DEPTH_SIZE) < 24 || attrib(EGL_STENCIL_SIZE) < 8 ||
+            attrib(EGL_SAMPLE_BUFFERS) < 1)
+            continue;
+        const EGLint samples = attrib(EGL_SAMPLES);
+        expected |= samples == 2 ? 0x400u : samples == 4 ? 0x800u : samples == 8 ? 0x1000u : samples == 16 ? 0x2000u : 0u;
+    }
+    EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_CAPS) & kMultisampleCaps, expected);
+    EXPECT_NE(expected & 0x800u, 0u) << "the software rasteriser offers 4 samples";
+    // Vertical sync and gamma reach an off-screen device without harm.
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_VSYNC, 1);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_GAMMA, 2 * 65536);
+    EXPECT_TRUE(GrDevUpdate(device));
 }
 
 // The window operations are the input method's commands, which go to the

@@ -7,15 +7,20 @@
 
 #include <EGL/eglext.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 GlDisplayKind GlEglKindForWindow(GrWindow* window) {
     return window->IsHeadless() ? GL_DISPLAY_HEADLESS : GL_DISPLAY_DESKTOP;
 }
 
-bool GlEglCreateContext(GlEglTarget* target) {
-    target->display = GlBindGetDisplay(target->kind);
-    if (target->display == EGL_NO_DISPLAY)
-        return false;
-    const EGLint surfaceBit = target->kind == GL_DISPLAY_HEADLESS ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT;
+namespace {
+
+// The device's kind of configuration; with sampleBuffers, one with a
+// multisample buffer.
+void ConfigAttribs(const GlEglTarget& target, bool sampleBuffers, EGLint out[20]) {
+    const EGLint surfaceBit = target.kind == GL_DISPLAY_HEADLESS ? EGL_PBUFFER_BIT : EGL_WINDOW_BIT;
     const EGLint attribs[] = {
         EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
         EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
@@ -25,8 +30,51 @@ bool GlEglCreateContext(GlEglTarget* target) {
         EGL_DEPTH_SIZE, 24,
         EGL_STENCIL_SIZE, 8,
         EGL_SURFACE_TYPE, surfaceBit,
+        EGL_SAMPLE_BUFFERS, sampleBuffers ? 1 : 0,
         EGL_NONE,
     };
+    static_assert(sizeof(attribs) / sizeof(attribs[0]) <= 20);
+    std::copy(std::begin(attribs), std::end(attribs), out);
+}
+
+}  // namespace
+
+uint32_t GlEglMultisampleCaps(const GlEglTarget& target) {
+    if (target.display == EGL_NO_DISPLAY)
+        return 0;
+    EGLint attribs[20];
+    ConfigAttribs(target, true, attribs);
+    EGLint count = 0;
+    if (!eglChooseConfig(target.display, attribs, nullptr, 0, &count) || count <= 0)
+        return 0;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(target.display, attribs, configs.data(), count, &count))
+        return 0;
+    uint32_t caps = 0;
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint samples = 0;
+        if (!eglGetConfigAttrib(target.display, configs[size_t(i)], EGL_SAMPLES, &samples))
+            continue;
+        caps |= samples == 2 ? 0x400u : samples == 4 ? 0x800u : samples == 8 ? 0x1000u : samples == 16 ? 0x2000u : 0u;
+    }
+    return caps;
+}
+
+void GlEglSetVsync(const GlEglTarget& target, bool on) {
+    if (target.display == EGL_NO_DISPLAY || target.surface == EGL_NO_SURFACE)
+        return;
+    if (!eglSwapInterval(target.display, on ? 1 : 0)) {
+        const EGLint error = eglGetError();
+        LogWrite(2, "EGL: the display keeps its own vertical sync (0x%x, %s)", unsigned(error), GlEglErrorName(error));
+    }
+}
+
+bool GlEglCreateContext(GlEglTarget* target) {
+    target->display = GlBindGetDisplay(target->kind);
+    if (target->display == EGL_NO_DISPLAY)
+        return false;
+    EGLint attribs[20];
+    ConfigAttribs(*target, false, attribs);
     EGLint count = 0;
     if (!eglChooseConfig(target->display, attribs, &target->config, 1, &count) || count < 1) {
         EGLint error = eglGetError();

@@ -26,5 +26,12 @@ bool GlEglCreateContext(GlEglTarget* target);
 // (Re)creates the surface for the window and makes it current with the
 // context; false with a log line on failure (the old surface is gone then).
 bool GlEglCreateSurface(GlEglTarget* target, GrWindow* window);
+// The multisample levels the display offers with the device's kind of
+// configuration: capability bits 0x400 (2 samples), 0x800 (4), 0x1000 (8)
+// and 0x2000 (16). The display must be bound.
+uint32_t GlEglMultisampleCaps(const GlEglTarget& target);
+// Waits for the display's vertical blank at each swap (on) or not; a
+// display that refuses keeps its own setting (logged).
+void GlEglSetVsync(const GlEglTarget& target, bool on);
 // Destroys surface and context (either may be absent).
 void GlEglDestroy(GlEglTarget* target);

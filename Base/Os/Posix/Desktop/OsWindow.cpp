@@ -298,6 +298,14 @@ bool OsWindowSetCursorImage(OsWindow* window, const uint32_t argb[32 * 32], int 
     return true;
 }
 
+bool OsWindowSetGamma(OsWindow* window, float gamma) {
+    if (!window || !(gamma > 0))
+        return false;
+    Uint16 ramp[256];
+    SDL_CalculateGammaRamp(gamma, ramp);
+    return SDL_SetWindowGammaRamp(window->sdl, ramp, ramp, ramp) == 0;
+}
+
 void OsWindowReleaseCursor(OsWindow* window) {
     if (!window->cursor)
         return;

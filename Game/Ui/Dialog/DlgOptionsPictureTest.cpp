@@ -1,0 +1,164 @@
+// Each page of the options window in the game look, drawn off screen
+// (Mesa's software rasteriser) at the smallest and the largest UI size and
+// compared with its reference picture with the gallery's tolerance
+// (UiGalleryTestUtil.h). Art, forms and texts come from the content kit's
+// sources; the preferences are their defaults, the sound system as it
+// starts without a device, and the graphics device the off-screen one
+// (which offers no full-screen mode).
+//
+// To renew the references after an intended change of a page: run the
+// test with HM_OPTIONS_DUMP=/tmp/options, then for each page n and size s
+// (small, large): convert /tmp/options-n-s.ppm PNG24:Game/Ui/TestData/Options<n><S>.png
+// where S is Small or Large.
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlPage.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Sound/Snd.h"
+#include "Engine/Text/TextTestUtil.h"
+#include "Game/Const/ConstKey.h"
+#include "Game/Main/ClientFeature.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/Dialog/DlgOptions.h"
+#include "Game/Ui/UiGalleryTestUtil.h"
+#include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiTextTestUtil.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentForm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Shot {
+    uint32_t page;
+    int32_t uiSize;
+};
+
+std::string ShotName(const Shot& s) {
+    return "Options" + std::to_string(s.page) + (s.uiSize < 0 ? "Small" : "Large");
+}
+
+class DlgOptionsPictureTest : public UiGalleryDrawTest, public ::testing::WithParamInterface<Shot> {
+protected:
+    void SetUp() override {
+        UiGalleryDrawTest::SetUp();
+        const char* root = getenv("HM_TEST_DATA");
+        const std::string source = root ? root : ".";
+        ContentFileSet files;
+        std::string error;
+        for (const char* path : CONTENT_ART_SOURCES) {
+            std::vector<ContentArt> arts;
+            ASSERT_TRUE(ContentParseArtSource(TestReadFile(source + "/" + path), &arts, &error)) << error;
+            for (const ContentArt& art : arts)
+                files[art.fileId] = ContentWriteArt(art);
+        }
+        ASSERT_TRUE(m_folder.Made());
+        const std::string archive = m_folder.Path("Art.dat");
+        ASSERT_TRUE(ContentWriteArchive(files, archive, &error)) << error;
+        m_archive = std::make_unique<TestDefaultArchiveFile>(archive, FILE_OPEN_READ | FILE_OPEN_READONLY);
+        ASSERT_TRUE(m_archive->Made());
+        std::vector<ContentForm> forms;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ContentMakeFormFile(TestReadFile(source + "/" + kContentFormFiles[0].source), &forms, &bytes,
+                                        &error))
+            << error;
+        std::u16string text(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        FrameLoadFormText(text.data(), unsigned(text.size()));
+        const int32_t extents[2] = {14, 14};
+        FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+        PrefResetForTest();
+        ParamResetForTest();
+        ParamParseText(u"");
+        PrefSetDefaultKeys(ConstKeyGetDefaultBindings());
+        PrefLoad();
+        DlgOptionsSetHooks(nullptr);
+        DlgOptionsResetLastPage();
+        // The sound system as a client without a sound device starts.
+        SndSetDeviceKind(SND_DEVICE_DEFAULT);
+        SndResetDefaults();
+        SndSetSoftware3d(true);
+        for (unsigned type = 0; type < SND_NUM_TYPES; ++type)
+            SndSetTypeVolume(type, 0.8f);
+        ClientFeatureSetLookup([](const char name[], uint32_t* value) {
+            *value = 1;
+            return strcmp(name, ClientFeatureGetName(CLIENT_FEATURE_GAMEPAD)) == 0;
+        });
+    }
+    void TearDown() override {
+        if (const FrameId window = FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS))
+            FrameDestroy(window);
+        ClientFeatureSetLookup(nullptr);
+        FrameSetUiSize(0);
+        FrameFormClearAll();
+        PrefResetForTest();
+        ParamResetForTest();
+        UiGalleryDrawTest::TearDown();
+        m_archive.reset();
+    }
+
+    TestTempFolder m_folder{"hm-options-picture"};
+    std::unique_ptr<TestDefaultArchiveFile> m_archive;
+};
+
+TEST_P(DlgOptionsPictureTest, PageMatchesItsReferencePicture) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    FrameSetUiSize(GetParam().uiSize);
+    UiOptionsOnActionInState(0, CONST_KEY_OPTIONS, UI_STATE_GAME);
+    const FrameId window = FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS);
+    ASSERT_NE(window, 0u);
+    CtlPageSelect(FrameGetChild(window, DLG_OPTIONS_CODE_PAGES), int32_t(GetParam().page));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 20; ++i) {
+        Draw();
+        while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
+            TextPump(16);
+            std::this_thread::yield();
+        }
+    }
+    ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    Draw();
+    const std::string name = ShotName(GetParam());
+    if (const char* dump = getenv("HM_OPTIONS_DUMP"))
+        UiGalleryWritePpm(std::string(dump) + "-" + std::to_string(GetParam().page) + "-" +
+                              (GetParam().uiSize < 0 ? "small" : "large") + ".ppm",
+                          m_pixels);
+    ImgTestImage reference;
+    ASSERT_TRUE(UiGalleryLoadReference(&reference, (name + ".png").c_str())) << "no reference picture " << name;
+    ASSERT_EQ(reference.dims.x, UI_GALLERY_WIDTH);
+    ASSERT_EQ(reference.dims.y, UI_GALLERY_HEIGHT);
+    EXPECT_LE(UiGalleryMismatches(reference, m_pixels.data(), UI_GALLERY_WIDTH), UI_GALLERY_ALLOWED_MISMATCHES)
+        << "pixels unlike the reference";
+}
+
+std::vector<Shot> AllShots() {
+    std::vector<Shot> shots;
+    for (uint32_t page = 0; page < DLG_OPTIONS_PAGES; ++page)
+        for (int32_t size : {-1, 4})
+            shots.push_back({page, size});
+    return shots;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DlgOptionsPictureTest, ::testing::ValuesIn(AllShots()),
+                         [](const ::testing::TestParamInfo<Shot>& p) { return ShotName(p.param); });
+
+}  // namespace
