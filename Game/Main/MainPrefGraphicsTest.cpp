@@ -63,7 +63,9 @@ TEST_F(MainPrefGraphics, TheGameDeviceGivesItsCapabilitiesAndVideoMemory) {
     uint32_t caps = 0, c = 9, d = 9;
     uint64_t videoBytes = 0;
     ASSERT_TRUE(MainPrefAdapterCaps(true, &caps, &videoBytes, &c, &d));
-    EXPECT_EQ(caps, IGles3::GL_DEVICE_CAPS);
+    // The back-end's own capabilities and the display's multisample levels.
+    EXPECT_EQ(caps, GrDevGetMetric(m_device, GR_METRIC_CAPS));
+    EXPECT_EQ(caps & ~0x3C00u, IGles3::GL_DEVICE_CAPS);
     EXPECT_EQ(videoBytes, uint64_t(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY)));
     EXPECT_EQ(videoBytes, IGles3::GL_VIDEO_MEMORY_BYTES);
     // An OpenGL ES 3 context is at the full level on both.
