@@ -118,6 +118,10 @@ uintptr_t ProgramCardMaterial(uint32_t fileId) {
     return reinterpret_cast<uintptr_t>(UiCardSelectMakeMaterial(path, 0));
 }
 
+uintptr_t ProgramCardTargetMaterial(HGrTexture texture) {
+    return reinterpret_cast<uintptr_t>(UiCardSelectMakeMaterialFromTexture(texture));
+}
+
 void ProgramCardMaterialRelease(uintptr_t material) {
     GrMaterialClose(reinterpret_cast<HGrMaterial>(material));
 }
@@ -158,7 +162,8 @@ bool ProgramUiStart() {
         UiChPregameSetHooks({ProgramPlay, ProgramLogout});
         static const UiCardSelectParams s_cards = {0.4f, 0.4f, 0.0f, 1.0f, 1.0f, 8};
         const UiChSelectorStrip strip = {UiCardSelectProc, reinterpret_cast<uintptr_t>(&s_cards),
-                                         ProgramCardMaterial, ProgramCardMaterialRelease};
+                                         ProgramCardMaterial, ProgramCardMaterialRelease,
+                                         ProgramCardTargetMaterial};
         UiChSelectorSetStrip(&strip);
         UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, UiChPregameProc);
     }

@@ -8,6 +8,14 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Char/UiChCards.h"
 #include "Game/Ui/Char/UiChList.h"
@@ -25,17 +33,31 @@ constexpr uint32_t kTextCreate = 447;  // an empty slot's caption
 constexpr uint32_t kTexOp = 7;
 constexpr uint32_t kLayerFlags = 9;
 constexpr uint32_t kPictureFlags = 0x20003E0;
-constexpr uint32_t kTextureFlags = 0x10;
+constexpr uint32_t kTextureFlags = 0;
 
 UiChSelectorStrip s_strip;
 
+uint64_t s_renderedCards;
+uint32_t s_capsMask = 0xFFFFFFFFu;
+
 struct Card {
     NetCharacterSummary summary;
-    uintptr_t picture;  // the region picture's material, 0 without one
+    uintptr_t picture;              // the region picture's material in the strip, 0 without one
+    HGrModel background = nullptr;  // the picture over a whole render target
+    uint32_t backgroundMaterial = 0;
+};
+
+// The eight render targets the cards' pictures are drawn into.
+struct Targets {
+    HGrTexture texture[CHSELECTOR_TARGETS] = {};
+    uintptr_t material[CHSELECTOR_TARGETS] = {};  // the strip's kind
+    uint32_t next = 0;
+    bool available = false;
 };
 
 struct Selector {
     std::vector<std::unique_ptr<Card>> cards;  // null for an empty slot
+    Targets targets;
 };
 
 Selector* Rec(const FrameMsgHdr& hdr) {
@@ -75,11 +97,132 @@ void Release(uintptr_t material) {
         hooks.releaseMaterial(uint32_t(material));
 }
 
+// A frame material of the picture (the quad models' kind of material).
+uint32_t FrameMaterial(uint32_t fileId) {
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (!hooks.loadArt || !hooks.createMaterial)
+        return 0;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    HGrTexture texture = hooks.loadArt(path, kTextureFlags);
+    const uint32_t texOp = kTexOp, layerFlags = kLayerFlags;
+    const uint32_t material = hooks.createMaterial(1, &texture, &texOp, &layerFlags, kPictureFlags, 0, 0);
+    if (texture)
+        HandleClose(HandleRecOf(texture));
+    return material;
+}
+
+void ReleaseCard(Card* card) {
+    Release(card->picture);
+    if (card->background)
+        GrModelClose(card->background);
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (card->backgroundMaterial && hooks.releaseMaterial)
+        hooks.releaseMaterial(card->backgroundMaterial);
+}
+
 void ReleaseCards(Selector* s) {
     for (auto& card : s->cards)
         if (card)
-            Release(card->picture);
+            ReleaseCard(card.get());
     s->cards.clear();
+}
+
+void ReleaseTargets(Targets* t) {
+    for (uint32_t i = 0; i < CHSELECTOR_TARGETS; ++i) {
+        Release(t->material[i]);
+        if (t->texture[i])
+            GrTextureClose(t->texture[i]);
+        t->material[i] = 0;
+        t->texture[i] = nullptr;
+    }
+    t->available = false;
+}
+
+uintptr_t TargetMaterial(HGrTexture texture) {
+    if (s_strip.proc)
+        return s_strip.materialFromTexture ? s_strip.materialFromTexture(texture) : 0;
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (!hooks.createMaterial)
+        return 0;
+    const uint32_t texOp = kTexOp, layerFlags = kLayerFlags;
+    return hooks.createMaterial(1, &texture, &texOp, &layerFlags, kPictureFlags, 0, 0);
+}
+
+// Makes the eight targets when the device renders into textures; each is
+// tried by directing rendering to it. Any failure leaves rendering off.
+void MakeTargets(Targets* t) {
+    const HGrDevice device = FrameGetDevice();
+    if (!device || !(GrDevGetMetric(device, GR_METRIC_CAPS) & s_capsMask & CHSELECTOR_CAPS_RENDER_TARGETS))
+        return;
+    if (s_strip.proc && !s_strip.materialFromTexture)
+        return;
+    bool ok = GrDevFlush(device);
+    for (uint32_t i = 0; ok && i < CHSELECTOR_TARGETS; ++i) {
+        t->texture[i] = GrTextureCreateRenderTarget({CHSELECTOR_TARGET_SIZE, CHSELECTOR_TARGET_SIZE}, false);
+        if (!t->texture[i]) {
+            ok = false;
+            break;
+        }
+        GrDevSetRenderTarget(device, t->texture[i], nullptr, true);
+        ok = GrDevFlush(device);
+    }
+    GrDevSetRenderTarget(device, nullptr, nullptr, true);
+    ok = GrDevFlush(device) && ok;
+    for (uint32_t i = 0; ok && i < CHSELECTOR_TARGETS; ++i) {
+        t->material[i] = TargetMaterial(t->texture[i]);
+        ok = t->material[i] != 0;
+    }
+    if (!ok) {
+        LogWrite(LOG_ERROR,
+                 "Selector: the card render targets could not be made; cards show their pictures only");
+        ReleaseTargets(t);
+        return;
+    }
+    t->available = true;
+}
+
+// The card's picture into a target: the background quad, a quad model that
+// draws under the transforms current at the draw, fills it under identity
+// transforms (the figure joins it once characters have models).
+void RenderCard(HGrDevice device, const Card& card, HGrTexture target) {
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrDevFlush(device);
+    GrDevSetRenderTarget(device, target, nullptr, true);
+    GrDevClear(device, DDI_CLEAR_DEPTH, 0);
+    GrDevDrawModels(device, 1, &card.background, 0);
+    GrDevSetRenderTarget(device, nullptr, nullptr, true);
+    GrDevFlush(device);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    ++s_renderedCards;
+}
+
+// Before each frame: every card in view gets the next target's picture.
+void Prepare(FrameId frame, Selector* s) {
+    Targets& t = s->targets;
+    const HGrDevice device = FrameGetDevice();
+    if (!t.available || !device || !FrameIsShownInTree(frame))
+        return;
+    for (uint32_t i = 0; i < s->cards.size(); ++i) {
+        const Card* card = s->cards[i].get();
+        if (!card || !card->background)
+            continue;
+        uint32_t inView = 0;
+        FrameSend(Strip(frame), UI_CH_STRIP_MSG_IS_IN_VIEW, &i, &inView);
+        if (!inView)
+            continue;
+        t.next = (t.next + 1) % CHSELECTOR_TARGETS;
+        RenderCard(device, *card, t.texture[t.next]);
+        UiChStripMaterial picture = {i, t.material[t.next]};
+        FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_MATERIAL, &picture, nullptr);
+    }
 }
 
 int32_t Find(const Selector* s, const char16_t name[]) {
@@ -105,8 +248,14 @@ void Add(FrameId frame, Selector* s, const UiChSelectorAdd& add) {
         card->summary = *add.summary;
         card->summary.name[UI_CH_NAME_CHARS - 1] = 0;
         // No figure is drawn yet: the card shows its region's picture.
-        card->picture = Material(UiChCardRegionPicture(card->summary));
+        const uint32_t region = UiChCardRegionPicture(card->summary);
+        card->picture = Material(region);
         picture = card->picture;
+        if (s->targets.available) {
+            card->backgroundMaterial = FrameMaterial(region);
+            const GrQuad quad = {{-1, -1, 1, 1}, 0, 1, 1, 0};
+            card->background = GrModelCreateQuads(1, &quad, card->backgroundMaterial, 0);
+        }
     }
     const uint32_t index = uint32_t(s->cards.size());
     const char16_t* name = card ? card->summary.name : nullptr;
@@ -120,7 +269,7 @@ void Remove(FrameId frame, Selector* s, const char16_t name[]) {
     const int32_t index = Find(s, name);
     if (index < 0)
         return;
-    Release(s->cards[size_t(index)]->picture);
+    ReleaseCard(s->cards[size_t(index)].get());
     s->cards[size_t(index)].reset();
     // The place stays, showing the bare card.
     UiChStripMaterial bare = {uint32_t(index), 0};
@@ -155,6 +304,22 @@ void OnStripChoice(FrameId frame, Selector* s, const UiChStripChoice& choice) {
 
 }  // namespace
 
+bool UiChSelectorRendersTargets(FrameId selector) {
+    if (!FrameIsValid(selector) || !FrameHasClass(selector, UiChSelectorProc))
+        return false;
+    bool renders = false;
+    FrameSend(selector, 0x7FFFFF01, nullptr, &renders);
+    return renders;
+}
+
+void UiChSelectorSetCapsMask(uint32_t mask) {
+    s_capsMask = mask;
+}
+
+uint64_t UiChSelectorRenderedCards() {
+    return s_renderedCards;
+}
+
 void UiChSelectorSetStrip(const UiChSelectorStrip* strip) {
     s_strip = strip ? *strip : UiChSelectorStrip{};
 }
@@ -163,15 +328,25 @@ int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const FrameId frame = hdr.frameId;
     Selector* s = Rec(hdr);
     switch (hdr.msgId) {
-        case FRAME_MSG_CREATE:
-            *hdr.param = reinterpret_cast<uintptr_t>(new Selector{});
+        case FRAME_MSG_CREATE: {
+            auto* created = new Selector{};
+            *hdr.param = reinterpret_cast<uintptr_t>(created);
             FrameCreate(frame, 0x80 | FRAME_STYLE_FILL_PARENT, CHSELECTOR_CHILD_STRIP,
                         s_strip.proc ? s_strip.proc : UiChStripProc, s_strip.proc ? s_strip.createParam : 0,
                         u"Cards");
+            MakeTargets(&created->targets);
+            FrameRegisterMsg(frame, FRAME_MSG_PREPARE);
             return 1;
-        case FRAME_MSG_DESTROY:
+        }
+        case FRAME_MSG_PREPARE:
             if (s)
+                Prepare(frame, s);
+            break;
+        case FRAME_MSG_DESTROY:
+            if (s) {
                 ReleaseCards(s);
+                ReleaseTargets(&s->targets);
+            }
             delete s;
             *hdr.param = 0;
             break;
@@ -187,6 +362,10 @@ int32_t UiChSelectorProc(const FrameMsgHdr& hdr, void* data, void* out) {
             }
             break;
         }
+        case 0x7FFFFF01:
+            if (s && out)
+                *static_cast<bool*>(out) = s->targets.available;
+            return 1;
         case CHSELECTOR_MSG_ADD:
             if (s && data)
                 Add(frame, s, *static_cast<const UiChSelectorAdd*>(data));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Game/Net/Cli/GcApi.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ constexpr uint32_t CHSELECTOR_NOTIFY_CHOICE = 8;  // param: const UiChSelectorCh
 constexpr uint32_t CHSELECTOR_CHILD_STRIP = 0;
 constexpr uint32_t CHSELECTOR_CARD_ART = 164398;
 constexpr uint32_t CHSELECTOR_BAND_ART = 200570;
+// The devices that can render into textures report this bit of their caps
+// metric; the selector then renders each card's picture into one of eight
+// 128 x 128 targets every frame.
+constexpr uint32_t CHSELECTOR_CAPS_RENDER_TARGETS = 0x100000;
+constexpr uint32_t CHSELECTOR_TARGETS = 8;
+constexpr uint32_t CHSELECTOR_TARGET_SIZE = 128;
 
 struct UiChSelectorAdd {
     const NetCharacterSummary* summary;  // null: an empty slot
@@ -46,5 +53,16 @@ struct UiChSelectorStrip {
     uintptr_t createParam;
     uintptr_t (*makeMaterial)(uint32_t fileId);
     void (*releaseMaterial)(uintptr_t material);
+    // A material over a render target's texture (null: cards show their
+    // region pictures only).
+    uintptr_t (*materialFromTexture)(HGrTexture texture);
 };
 void UiChSelectorSetStrip(const UiChSelectorStrip* strip);
+
+// Whether a selector renders its cards into targets, and how many card
+// pictures it rendered so far (tests and the benchmark).
+bool UiChSelectorRendersTargets(FrameId selector);
+// The device caps bits selectors made next read (tests clear the render
+// target bit to take the path without targets); all by default.
+void UiChSelectorSetCapsMask(uint32_t mask);
+uint64_t UiChSelectorRenderedCards();

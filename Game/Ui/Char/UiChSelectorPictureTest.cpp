@@ -1,0 +1,230 @@
+// The character selector drawn by the OpenGL ES device off screen (Mesa's
+// software rasteriser), once with its cards rendered into render targets
+// and once on a device without them (the caps bit cleared), each compared
+// with its stored reference picture (Game/Ui/TestData/UiChSelector*.png),
+// pixel channels within 16 and at least 99.5 % of the pixels matching, as
+// for the other UI pictures.
+//
+// To renew a reference after an intended change: run the test with
+// HM_UI_CHSELECTOR_DUMP=/tmp/sel (it writes /tmp/sel-targets.ppm and
+// /tmp/sel-plain.ppm), then convert each to PNG24: under the reference's name.
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/Str.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Text/TextTestUtil.h"
+#include "Game/Ui/Char/UiChSelector.h"
+#include "Game/Ui/Char/UiChStrip.h"
+#include "Game/Ui/UiStart.h"
+#include "Game/Ui/UiTextTestUtil.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 320;
+constexpr uint32_t kAllowedMismatches = kWidth * kHeight / 200;
+
+uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        most = std::max(most, uint32_t(d < 0 ? -d : d));
+    }
+    return most;
+}
+
+bool LoadReference(ImgTestImage* image, const char* name) {
+    const char* data = getenv("HM_TEST_DATA");
+    std::ifstream in(std::string(data ? data : ".") + "/Game/Ui/TestData/" + name, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
+}
+
+void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+    for (uint32_t argb : pixels) {
+        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
+        out.write(rgb, 3);
+    }
+}
+
+// The content kit's art in an archive of the test's own, set as the default
+// archive: the cards' region pictures and frame.
+class ArtArchive {
+public:
+    ArtArchive() {
+        std::string error;
+        ContentFileSet files;
+        const char* data = getenv("HM_TEST_DATA");
+        for (const char* source : CONTENT_ART_SOURCES) {
+            std::ifstream in(std::string(data ? data : ".") + "/" + source, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::vector<ContentArt> arts;
+            if (!ContentParseArtSource(text.str(), &arts, &error))
+                return;
+            for (const ContentArt& art : arts)
+                files[art.fileId] = ContentWriteArt(art);
+        }
+        const std::string path = m_folder.Path("Art.dat");
+        if (!ContentWriteArchive(files, path, &error))
+            return;
+        const std::u16string wide(path.begin(), path.end());
+        HArchive archive =
+            FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+        if (!archive)
+            return;
+        FileSetDefaultArchive(archive);
+        HandleClose(HandleRecOf(archive));  // the registry keeps it open
+        m_ready = true;
+    }
+    ~ArtArchive() { FileSetDefaultArchive(nullptr); }
+    bool Ready() const { return m_ready; }
+
+private:
+    TestTempFolder m_folder{"hm-chselector"};
+    bool m_ready = false;
+};
+
+class UiChSelectorPictureTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        FrameTextInstall();
+        FrameInstallRendererHooks();
+        FrameInputInstall();
+        FrameInit(m_device);
+        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
+        uint32_t handled = 0;
+        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
+        FrameShowCursor(false);
+    }
+
+    void TearDown() override {
+        if (m_selector)
+            FrameDestroy(m_selector);
+        FrameShutdown();
+        FrameArtCacheClear();
+        FrameSetTextureHooks(nullptr);
+        FrameTextSetSheetMaterialFunc(nullptr);
+        FrameSetTextHooks(nullptr);
+        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        EXPECT_EQ(GrModelLiveCount(), 0u);
+        FrameFontReset();
+        FrameTextStyleReset();
+        GrRecordTest::TearDown();
+    }
+
+    // Two characters and an empty slot, their captions decoded.
+    void MakeSelector() {
+        ASSERT_TRUE(m_archive.Ready()) << "the content kit's art (HM_TEST_DATA)";
+        m_selector = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 21, UiChSelectorProc, 0, u"Selector");
+        for (const char16_t* name : {u"Ann Lee", u"Bea Fox", static_cast<const char16_t*>(nullptr)}) {
+            NetCharacterSummary summary{};
+            if (name)
+                StrCopy(summary.name, name, 20);
+            UiChSelectorAdd add = {name ? &summary : nullptr, nullptr};
+            FrameSend(m_selector, CHSELECTOR_MSG_ADD, &add, nullptr);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
+            TextPump(16);
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    }
+
+    void Draw() {
+        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
+        uint32_t ms = 16, handled = 0;
+        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
+        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
+        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
+        m_pixels.assign(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+    }
+
+    void Compare(const char* reference, const char* dumpSuffix) {
+        if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
+            WritePpm(std::string(dump) + dumpSuffix, m_pixels);
+        ImgTestImage image;
+        ASSERT_TRUE(LoadReference(&image, reference)) << "no reference picture " << reference;
+        ASSERT_EQ(image.dims.x, kWidth);
+        ASSERT_EQ(image.dims.y, kHeight);
+        uint32_t mismatched = 0;
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            if (MaxChannelDifference(m_pixels[i], image.argb[i]) > 16)
+                ++mismatched;
+        EXPECT_LE(mismatched, kAllowedMismatches) << "pixels unlike " << reference;
+    }
+
+    ArtArchive m_archive;
+    HGrDevice m_device = nullptr;
+    FrameId m_selector = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+TEST_F(UiChSelectorPictureTest, CardsRenderedIntoTargetsMatchTheReference) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    MakeSelector();
+    ASSERT_TRUE(UiChSelectorRendersTargets(m_selector));
+    Draw();
+    // Every frame renders the two characters' pictures; the empty slot has
+    // none.
+    const uint64_t before = UiChSelectorRenderedCards();
+    Draw();
+    Draw();
+    EXPECT_EQ(UiChSelectorRenderedCards() - before, 4u);
+    Compare("UiChSelector.png", "-targets.ppm");
+}
+
+TEST_F(UiChSelectorPictureTest, WithoutTargetsTheCardsShowTheirPictures) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    UiChSelectorSetCapsMask(~CHSELECTOR_CAPS_RENDER_TARGETS);
+    MakeSelector();
+    UiChSelectorSetCapsMask(0xFFFFFFFFu);
+    EXPECT_FALSE(UiChSelectorRendersTargets(m_selector));
+    const uint64_t before = UiChSelectorRenderedCards();
+    Draw();
+    Draw();
+    Draw();
+    EXPECT_EQ(UiChSelectorRenderedCards(), before);
+    Compare("UiChSelectorNoTargets.png", "-plain.ppm");
+}
+
+}  // namespace
