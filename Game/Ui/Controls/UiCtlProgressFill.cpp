@@ -10,6 +10,7 @@
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTextureMod.h"
 #include "Game/Const/ConstAccount.h"
+#include "Game/Ui/Controls/UiIcon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,16 +36,7 @@ struct ClassImages {
 HGrTexture Open(uint32_t fileId, uint32_t flags) {
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(fileId, path);
-    const HGrTexture texture = GrTextureCreateFromFile(path, flags);
-    // Loaded now, while this handle holds it: a copy into the fill page that
-    // found the file still pending would load it from inside the page's
-    // update and could let go of the texture there.
-    if (texture) {
-        Coord2u dims = {};
-        uint32_t levels = 0, textureFlags = 0;
-        GrTextureGetInfo(texture, &dims, &levels, &textureFlags);
-    }
-    return texture;
+    return UiIconOpenLoaded(path, flags);  // packed into the fill page, then closed
 }
 
 // Packs the textures into one image list and gives each fill source its

@@ -7,12 +7,14 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlEdit.h"
+#include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlList.h"
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlScroll.h"
 #include "Engine/Controls/CtlSlider.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Ui/Controls/UiCtlAnimSelection.h"
@@ -26,6 +28,7 @@
 #include "Game/Ui/Controls/UiCtlSmall.h"
 #include "Game/Ui/Controls/UiCtlStat.h"
 #include "Game/Ui/Controls/UiCtlTip.h"
+#include "Game/Ui/Controls/UiIcon.h"
 #include "Game/Ui/UiGallery.h"
 
 #include <deque>
@@ -35,6 +38,7 @@ namespace {
 FrameId s_page;
 UiGalleryCodedFunc s_coded;
 std::deque<std::u16string> s_texts;  // coded texts stay put while the page lives
+HFrameImageList s_icons;
 
 constexpr float kDialogWidth = 320, kDialogHeight = 360;
 constexpr uint32_t kDialogFlags = UI_CTL_DLG_TITLE | UI_CTL_DLG_CLOSE | UI_CTL_DLG_NO_PLACE_NOTIFY;
@@ -214,6 +218,17 @@ void BuildTips(Builder& b) {
     const FrameId inset = b.Control(nullptr, 0, 220, 100, 80, 80);
     FrameSubclass(inset, UiCtlBorderProc, UI_CTL_BORDER_INSET);
     b.Control(UiCtlAnimSelectionProc, 0, 220, 200, 64, 64);
+    // Skill icons with their overlays: a skill, an elite skill, no skill.
+    if (!UiIconGetOverlays())
+        UiIconCreateOverlays();
+    s_icons = UiIconCreateImageList(3, 0);
+    const uint32_t skills[] = {1, 3, 0};
+    for (int32_t i = 0; i < 3; ++i) {
+        UiIconSetSkill(s_icons, FrameImageListAllocIndex(s_icons), skills[i]);
+        const CtlImageListImage image = {s_icons, i};
+        const FrameId icon = b.Control(CtlImageListProc, 0, 8 + 64 * float(i), 208, 56, 56);
+        FrameSend(icon, CTL_IMAGELIST_MSG_SET_IMAGE, const_cast<CtlImageListImage*>(&image), nullptr);
+    }
 }
 
 void BuildHeader(Builder& b) {
@@ -249,4 +264,8 @@ void UiGalleryGameDestroy() {
         FrameDestroy(s_page);
     s_page = 0;
     s_texts.clear();
+    if (s_icons)
+        FrameImageListClose(s_icons);
+    s_icons = nullptr;
+    UiIconShutdown();
 }

@@ -2,8 +2,8 @@
 // filling the 1024 x 768 window like the plain pages (UiGallery.h). Six game
 // dialogs: buttons, check marks, bullets and expand buttons; edit boxes, a
 // list and a drop list; scroll bars, sliders and tabbed pages; the bars with
-// rate arrows; tooltip frames, a bordered box and the animated selection;
-// a bag frame's header strip. The art comes from the content kit by file id,
+// rate arrows; tooltip frames, a bordered box, the animated selection and
+// skill icons with their overlays; a bag frame's header strip. The art comes from the content kit by file id,
 // so the page needs an archive holding it. Game thread only.
 #pragma once
 

@@ -49,9 +49,9 @@ protected:
         const char* root = getenv("HM_TEST_DATA");
         std::vector<ContentArt> arts;
         ASSERT_TRUE(ContentReadArtSources(root ? root : ".", &arts, &error)) << error;
+        ContentBlockCache cache;
         for (const ContentArt& art : arts)
-            if (!art.icon)  // the page shows no icons
-                files[art.fileId] = ContentWriteArt(art);
+            files[art.fileId] = ContentWriteArt(art, &cache);
         ASSERT_TRUE(m_folder.Made());
         const std::string archive = m_folder.Path("Art.dat");
         ASSERT_TRUE(ContentWriteArchive(files, archive, &error)) << error;

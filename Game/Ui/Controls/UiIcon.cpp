@@ -191,11 +191,21 @@ void UiIconSetFromFile(HFrameImageList list, uint32_t index, const char16_t file
     ASSERTMSG(list, "list");
     ASSERTMSG(fileName && fileName[0], "filename && filename[0]");
     ASSERTMSG(s_overlaysSkills, "srcList");
-    if (HGrTexture texture = GrTextureCreateFromFile(fileName, kTextureFlags)) {
+    if (HGrTexture texture = UiIconOpenLoaded(fileName, kTextureFlags)) {
         FrameImageListSetImage(list, index, texture, {0, 0}, 0, 0);
         GrTextureClose(texture);
     }
     FrameImageListCopyImage(list, index, s_overlaysSkills, 0, 2);
+}
+
+HGrTexture UiIconOpenLoaded(const char16_t fileName[], uint32_t flags) {
+    const HGrTexture texture = GrTextureCreateFromFile(fileName, flags);
+    if (texture) {
+        Coord2u dims = {};
+        uint32_t levels = 0, textureFlags = 0;
+        GrTextureGetInfo(texture, &dims, &levels, &textureFlags);
+    }
+    return texture;
 }
 
 void UiIconShutdown() {

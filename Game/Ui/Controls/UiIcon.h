@@ -71,5 +71,10 @@ HFrameImageList UiIconGetOverlays();
 // empty-skill overlay only.
 void UiIconSetSkill(HFrameImageList list, uint32_t index, uint32_t skill);
 void UiIconSetFromFile(HFrameImageList list, uint32_t index, const char16_t fileName[]);
+// A texture of a file, loaded before it is returned (null when it cannot be
+// made). A picture copied into an image list and closed at once must be
+// loaded first: a copy that found its file still pending would load it from
+// inside the image list's update and could let go of the texture there.
+HGrTexture UiIconOpenLoaded(const char16_t fileName[], uint32_t flags);
 // Releases the overlays and every cached icon.
 void UiIconShutdown();
