@@ -22,7 +22,9 @@ namespace {
 constexpr uint32_t kFirstSlots = 8;
 constexpr uint32_t kMostSlots = 1024;
 constexpr uint32_t kMaterialFlags = 0x20003E0;
-constexpr uint32_t kLayerFlags = 0x800;
+// The cape picture is drawn upright, so its layers need no texture
+// transform: the frames' usual layer flags.
+constexpr uint32_t kLayerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
 constexpr uint32_t kCapeTexOp = 7;
 constexpr uint32_t kOverlayTexOp = 13;
 constexpr uint32_t kOverlayTextureFlags = 16;

@@ -1,5 +1,6 @@
-// The divider (see UiCtlDivider.h). A vertical divider draws the
-// horizontal art with x and y exchanged.
+// The divider (see UiCtlDivider.h). The art is a horizontal rule; a
+// vertical divider stretches it over its own rectangle (the rule's art is
+// one colour across, so it reads the same standing up).
 #include "Game/Ui/Controls/UiCtlDivider.h"
 
 #include "Base/Rtl/FileId.h"
@@ -8,22 +9,17 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTransform.h"
 
-#include <utility>
 
 namespace {
 
 constexpr uint32_t kTexOp = 7;
 
 void Paint(FrameId frameId, uint32_t styles, const FrameRepaintRec& rec) {
-    const bool vertical = (styles & UI_CTL_DIVIDER_STYLE_VERTICAL) != 0;
     MathRect rect = {0, 0, rec.width, rec.height};
-    if (vertical)
-        rect = {0, 0, rec.height, rec.width};
     char16_t path[FILE_ID_MAX_PATH];
     HGrModel model = nullptr;
-    if (styles & UI_CTL_DIVIDER_STYLE_ORNATE) {
+    if ((styles & UI_CTL_DIVIDER_STYLE_ORNATE) && !(styles & UI_CTL_DIVIDER_STYLE_VERTICAL)) {
         rect.x0 -= 7;
         rect.x1 += 8;
         static constexpr float kEdges[4] = {5, 0, 5, 0};
@@ -33,18 +29,8 @@ void Paint(FrameId frameId, uint32_t styles, const FrameRepaintRec& rec) {
         FileIdToPath((styles & UI_CTL_DIVIDER_STYLE_PLAIN_2) ? UI_CTL_DIVIDER_ART_2 : UI_CTL_DIVIDER_ART, path);
         FrameAddArtModel(frameId, rect, path, {32, 4}, {0, 0}, {32, 1}, kTexOp, 0, 0, &model);
     }
-    if (!model)
-        return;
-    if (vertical) {
-        static const GrMatrixRow kRow0 = {0, 1, 0, 0};
-        static const GrMatrixRow kRow1 = {1, 0, 0, 0};
-        static const GrMatrixRow kRow2 = {0, 0, 1, 0};
-        GrTransformPush(GR_TRANSFORM_WORLD);
-        GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, kRow0, kRow1, kRow2);
-        GrModelSetTransform(model, 0);
-        GrTransformPop(GR_TRANSFORM_WORLD, 1);
-    }
-    GrModelClose(model);
+    if (model)
+        GrModelClose(model);
 }
 
 }  // namespace
