@@ -41,8 +41,11 @@ struct GmDollFigureOps {
 const GmDollFigureOps& GmDollFigureOpsGet();
 void GmDollFigureOpsSet(const GmDollFigureOps* ops);
 
-// The stand-in's figure model (a file-id path; null: none, so figures have
-// no model). What a stand-in figure was dressed in, for tests.
+// The stand-in's figure model (a file-id path; null, the default: none, so
+// figures have no model). The kit's figure is GM_DOLL_FIGURE_FILE_ID
+// (Content/Models/doll_figure.model). What a stand-in figure was dressed
+// in, for tests.
+constexpr uint32_t GM_DOLL_FIGURE_FILE_ID = 0x100470;
 void GmDollStandInSetModelFile(const char16_t path[]);
 uint32_t GmDollStandInGetSlotItem(GmDollFigure* figure, uint32_t slot);
 uint32_t GmDollStandInGetAppearance(GmDollFigure* figure);

@@ -121,6 +121,7 @@ protected:
             TestModelWriteStream(art.fileId, 0, ContentWriteArt(art));
         const ContentModel figure = TestModelFixture("doll_figure");
         TestModelStore(figure);
+        ASSERT_EQ(figure.fileId, GM_DOLL_FIGURE_FILE_ID);
         m_figurePath = MdlTestIdPath(figure.fileId);
         GlDdiSetHeadless(true);
         GlDdiInstall();
