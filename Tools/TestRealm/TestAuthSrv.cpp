@@ -80,6 +80,7 @@ struct TestAuthServer {
     std::vector<std::u16string> renameRequired;
     uint32_t extraSlots = 0;
     uint32_t paidRenames = 0;
+    std::map<std::u16string, TestRealmCharacterLook> looks;
     // Each account's preference record as its client last stored it, by
     // game alias (the record carries the character slot order).
     std::map<std::u16string, std::vector<uint8_t>> accountData;
@@ -376,6 +377,13 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
         look.valueH = 0x6E657762;
         std::vector<uint8_t> record;
         MissionCliWriteAppearance(look, &record);
+        {
+            // Or the look the realm's character file gives it.
+            std::lock_guard<std::mutex> lock(server->mutex);
+            const auto given = server->looks.find(characters[i]);
+            if (given != server->looks.end())
+                record = TestRealmWriteLook(given->second);
+        }
         character.summaryBytes = uint32_t(record.size());
         memcpy(character.summary, record.data(), record.size());
         Send(client, character);
@@ -799,6 +807,11 @@ void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned por
 void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->renameRequired.push_back(name);
+}
+
+void TestAuthServerSetLooks(TestAuthServer* server, const std::map<std::u16string, TestRealmCharacterLook>& looks) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->looks = looks;
 }
 
 void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count) {

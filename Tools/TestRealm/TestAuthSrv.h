@@ -8,6 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+
+#include "Tools/TestRealm/TestRealmCharacters.h"
 #include <string>
 #include <vector>
 
@@ -99,6 +103,9 @@ void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count);
 // in client hears of its new features before the answer to its next
 // message to the server (its heartbeat, every two minutes, at the latest).
 void TestAuthServerAddSlot(TestAuthServer* server);
+// The characters' looks by name (TestRealmCharacters.h); a character
+// without one is sent a version-6 summary of campaign 1.
+void TestAuthServerSetLooks(TestAuthServer* server, const std::map<std::u16string, TestRealmCharacterLook>& looks);
 TestAuthStats TestAuthServerGetStats(TestAuthServer* server);
 // Every byte received from clients and sent to them, as on the wire, while
 // the capture is on (it is unless switched off; off also forgets it).

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Exe/ExeFile.h"
@@ -103,6 +104,19 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     TestAuthServerSetCapture(server, false);
     TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
     TestAuthServerSetExtraSlots(server, options.extraSlots);
+    if (!options.charactersFile.empty()) {
+        std::ifstream in(options.charactersFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::map<std::u16string, TestRealmCharacterLook> looks;
+        std::string reason;
+        if (!in || !TestRealmParseCharacters(text.str(), &looks, &reason)) {
+            *error = options.charactersFile + ": " + (in ? reason : "cannot be read");
+            TestAuthServerStop(server);
+            return false;
+        }
+        TestAuthServerSetLooks(server, looks);
+    }
     TestAuthServerSetPaidRenames(server, options.paidRenames);
     if (!options.renameRequired.empty()) {
         std::string name = options.renameRequired;

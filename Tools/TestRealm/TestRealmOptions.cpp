@@ -29,6 +29,7 @@ enum : uint32_t {
     OPTION_EXTRA_SLOTS,
     OPTION_PAID_RENAMES,
     OPTION_RENAME_REQUIRED,
+    OPTION_CHARACTERS,
 };
 
 const CmdDef s_options[] = {
@@ -49,6 +50,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"extraslots", OPTION_EXTRA_SLOTS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"paidrenames", OPTION_PAID_RENAMES},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"renamerequired", OPTION_RENAME_REQUIRED},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"characters", OPTION_CHARACTERS},
 };
 
 const char s_usage[] =
@@ -74,6 +76,7 @@ const char s_usage[] =
     "                     used)\n"
     "  -renamerequired=NAME  the character NAME (\"_\" for a blank) must be renamed before it\n"
     "                     plays\n"
+    "  -characters=FILE   the characters' looks and summary versions (Content/Realm/Characters.txt)\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -183,6 +186,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
         !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
         !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||
+        !ReadTextOption(parser, OPTION_CHARACTERS, "characters", &options->charactersFile, state) ||
         !ReadTextOption(parser, OPTION_ACCOUNTS, "accounts", &options->accountsFile, state) ||
         !ReadTextOption(parser, OPTION_LOGIN, "login", &options->login, state) ||
         !ReadTextOption(parser, OPTION_PASSWORD_FILE, "passwordfile", &options->passwordFile, state) ||

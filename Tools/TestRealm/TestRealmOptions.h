@@ -47,6 +47,7 @@ struct TestRealmOptions {
     unsigned extraSlots = 0;   // extra character slots of every account
     unsigned paidRenames = 0;  // renames every account has bought
     std::string renameRequired;  // a character that must be renamed before it plays
+    std::string charactersFile;  // the characters' looks (Content/Realm/Characters.txt)
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

@@ -94,6 +94,7 @@ fi
 # The realm's servers; their addresses come back on standard output.
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
+  "-characters=$source_root/Content/Realm/Characters.txt" \
   -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 # A script may signal the realm (SIGUSR1: one more character slot).
