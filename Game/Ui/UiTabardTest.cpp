@@ -16,16 +16,16 @@ namespace {
 
 const GuildCape kCape = {2, 11, 0, 1, 2, 7, 0};
 
-UiTabardKey Key(uint32_t firstWord, const GuildCape* cape, uint32_t styles = 0) {
+UiTabardKey TabardKey(uint32_t firstWord, const GuildCape* cape, uint32_t styles = 0) {
     return UiTabardMakeKey({firstWord, cape}, styles);
 }
 
 TEST(UiTabardCache, KeysHoldTheWordTheCapeAndTheStyleFlags) {
-    const UiTabardKey key = Key(5, &kCape, UI_TABARD_STYLE_LOW_RES | UI_TABARD_STYLE_OVERLAY | 0x300);
+    const UiTabardKey key = TabardKey(5, &kCape, UI_TABARD_STYLE_LOW_RES | UI_TABARD_STYLE_OVERLAY | 0x300);
     EXPECT_EQ(key.firstWord, 5u);
     EXPECT_EQ(key.flags, UI_TABARD_KEY_LOW_RES | UI_TABARD_KEY_OVERLAY);
     EXPECT_EQ(memcmp(&key.cape, &kCape, sizeof(kCape)), 0);
-    const UiTabardKey none = Key(0, nullptr);
+    const UiTabardKey none = TabardKey(0, nullptr);
     EXPECT_EQ(none.flags, UI_TABARD_KEY_NO_CAPE);
     const GuildCape zero = {};
     EXPECT_EQ(memcmp(&none.cape, &zero, sizeof(zero)), 0);
@@ -33,17 +33,17 @@ TEST(UiTabardCache, KeysHoldTheWordTheCapeAndTheStyleFlags) {
 
 TEST(UiTabardCache, EqualKeysShareOneEntryUntilTheLastRelease) {
     const uint32_t before = UiTabardGetEntryCount();
-    const uint32_t a = UiTabardAcquire(Key(1, &kCape));
-    const uint32_t b = UiTabardAcquire(Key(1, &kCape));
+    const uint32_t a = UiTabardAcquire(TabardKey(1, &kCape));
+    const uint32_t b = UiTabardAcquire(TabardKey(1, &kCape));
     EXPECT_NE(a, 0u);
     EXPECT_EQ(a, b);
     EXPECT_EQ(UiTabardGetRefCount(a), 2u);
     EXPECT_EQ(UiTabardGetEntryCount(), before + 1);
     GuildCape other = kCape;
     other.emblem = 8;
-    const uint32_t c = UiTabardAcquire(Key(1, &other));
-    const uint32_t d = UiTabardAcquire(Key(2, &kCape));
-    const uint32_t e = UiTabardAcquire(Key(1, &kCape, UI_TABARD_STYLE_LOW_RES));
+    const uint32_t c = UiTabardAcquire(TabardKey(1, &other));
+    const uint32_t d = UiTabardAcquire(TabardKey(2, &kCape));
+    const uint32_t e = UiTabardAcquire(TabardKey(1, &kCape, UI_TABARD_STYLE_LOW_RES));
     EXPECT_NE(c, a);
     EXPECT_NE(d, a);
     EXPECT_NE(e, a);
@@ -54,7 +54,7 @@ TEST(UiTabardCache, EqualKeysShareOneEntryUntilTheLastRelease) {
     EXPECT_EQ(UiTabardGetRefCount(a), 0u);
     EXPECT_EQ(UiTabardGetEntryCount(), before + 3);
     // The freed id comes back for the next new key.
-    const uint32_t f = UiTabardAcquire(Key(9, nullptr));
+    const uint32_t f = UiTabardAcquire(TabardKey(9, nullptr));
     EXPECT_EQ(f, a);
     for (uint32_t id : {c, d, e, f})
         UiTabardRelease(id);
@@ -68,9 +68,9 @@ TEST(UiTabardCache, ManyKeysStayFindable) {
     const uint32_t before = UiTabardGetEntryCount();
     std::vector<uint32_t> ids;
     for (uint32_t n = 0; n < 3000; ++n)
-        ids.push_back(UiTabardAcquire(Key(n, &kCape)));
+        ids.push_back(UiTabardAcquire(TabardKey(n, &kCape)));
     for (uint32_t n = 0; n < 3000; n += 7)
-        EXPECT_EQ(UiTabardAcquire(Key(n, &kCape)), ids[n]);
+        EXPECT_EQ(UiTabardAcquire(TabardKey(n, &kCape)), ids[n]);
     for (uint32_t n = 0; n < 3000; n += 7)
         UiTabardRelease(ids[n]);
     for (uint32_t id : ids)
@@ -108,13 +108,13 @@ TEST(UiTabardShape, TheQuadIsHalfAsWideAsItIsHighAndCentred) {
 
 TEST(UiTabardShape, TheCapePictureShowsTheRecordsColours) {
     std::vector<uint32_t> texels(16 * 32);
-    UiTabardDrawCape(Key(0, &kCape), 16, 32, texels.data());
+    UiTabardDrawCape(TabardKey(0, &kCape), 16, 32, texels.data());
     EXPECT_EQ(texels[0], UiTabardCapeColor(11)) << "trim";
     EXPECT_EQ(texels[16 * 16 + 8], UiTabardCapeColor(0)) << "emblem in the middle";
     EXPECT_EQ(texels[16 * 4 + 4], UiTabardCapeColor(2)) << "background";
     EXPECT_NE(UiTabardCapeColor(2), UiTabardCapeColor(11));
     EXPECT_EQ(UiTabardCapeColor(18), UiTabardCapeColor(2)) << "an index past the table wraps";
-    UiTabardDrawCape(Key(0, nullptr), 16, 32, texels.data());
+    UiTabardDrawCape(TabardKey(0, nullptr), 16, 32, texels.data());
     EXPECT_EQ(texels[16 * 16 + 8], texels[0]) << "no record: one plain colour";
 }
 
@@ -156,6 +156,20 @@ TEST_F(UiTabardTest, TwoTabardsWithEqualKeysShareOneEntryAndOneMaterial) {
     FrameDestroy(b);
     FrameDestroy(low);
     EXPECT_EQ(UiTabardGetEntryCount(), before);
+}
+
+TEST_F(UiTabardTest, AFreedIdHandedOutAgainGetsAFreshMaterial) {
+    const uint32_t first = UiTabardAcquire(TabardKey(77, &kCape));
+    const uint32_t built = UiTabardGetMaterialsBuilt();
+    EXPECT_NE(UiTabardGetMaterial(first), 0u);
+    EXPECT_EQ(UiTabardGetMaterial(first), UiTabardGetMaterial(first));
+    EXPECT_EQ(UiTabardGetMaterialsBuilt(), built + 1) << "built once, then kept";
+    UiTabardRelease(first);
+    const uint32_t second = UiTabardAcquire(TabardKey(78, nullptr));
+    ASSERT_EQ(second, first);
+    EXPECT_NE(UiTabardGetMaterial(second), 0u);
+    EXPECT_EQ(UiTabardGetMaterialsBuilt(), built + 2) << "the new key's own material";
+    UiTabardRelease(second);
 }
 
 TEST_F(UiTabardTest, WithoutARequestItShowsNothing) {

@@ -9,6 +9,7 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlToggleSlot.h"
@@ -43,6 +44,15 @@ int32_t ParentProc(const FrameMsgHdr& hdr, void* data, void* out) {
             s_seen->chosen.push_back(rec->param);
         }
     }
+    return FrameCallBase(hdr, data, out);
+}
+
+// The paint requests a toggle slot makes of the classes above it.
+std::vector<uint32_t>* s_paints = nullptr;
+int32_t PaintSpyProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    // Kind 0 is the frame system's own content fill.
+    if (hdr.msgId == FRAME_MSG_PAINT && data && s_paints && static_cast<const FramePaintRec*>(data)->kind)
+        s_paints->push_back(static_cast<const FramePaintRec*>(data)->kind);
     return FrameCallBase(hdr, data, out);
 }
 
@@ -166,6 +176,18 @@ TEST_F(UiCtlDropMenuTest, TheToggleSlot) {
     EXPECT_TRUE(UiCtlToggleSlotIsHighlighted(slot));
     EXPECT_FLOAT_EQ(FrameMeasure(slot, {100, 100}).x, 24.0f);
     EXPECT_FLOAT_EQ(FrameMeasure(slot, {100, 10}).y, 10.0f);
+    // The slot asks for its background, its value and, lit while off, its
+    // highlight; the static slot for no background.
+    std::vector<uint32_t> paints;
+    s_paints = &paints;
+    FrameSubclass(slot, PaintSpyProc, 0);
+    FrameSubclass(still, PaintSpyProc, 0);
+    FrameSend(slot, UI_CTL_TOGGLE_SLOT_MSG_SET_TOGGLED, nullptr, nullptr);
+    FrameInvalidate(still);
+    Pass();
+    s_paints = nullptr;
+    EXPECT_EQ(paints, (std::vector<uint32_t>{UI_CTL_TOGGLE_SLOT_PAINT_OFF, UI_CTL_TOGGLE_SLOT_PAINT_VALUE_OFF,
+                                             UI_CTL_TOGGLE_SLOT_PAINT_HIGHLIGHT, UI_CTL_TOGGLE_SLOT_PAINT_VALUE_OFF}));
     // The static slot ignores the mouse.
     EXPECT_NE(FrameGetMouseFlags(slot), 0u);
     EXPECT_EQ(FrameGetMouseFlags(still), 0u);
