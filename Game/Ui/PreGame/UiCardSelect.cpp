@@ -197,8 +197,6 @@ public:
         GrDevClear(device, DDI_CLEAR_DEPTH, 0);
         if (!m_list.empty())
             GrDevDrawModels(device, uint32_t(m_list.size()), m_list.data(), 0);
-        // The frame's own layers (the captions) draw over the cards.
-        GrDevClear(device, DDI_CLEAR_DEPTH, 0);
         m_list.clear();
     }
 

@@ -5,6 +5,9 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTextureMod.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameText.h"
@@ -23,7 +26,9 @@ constexpr uint32_t kTextPveCard = 380;
 constexpr uint32_t kTextPvpCard = 382;
 constexpr uint32_t kTextPveRestrict = 384;
 constexpr uint32_t kTextPvpRestrict = 85988;
-constexpr uint32_t kCardTextureFlags = 64;
+constexpr uint32_t kCardTextureFlags = GR_TEXTURE_ENABLE_MODIFICATION;
+constexpr float kGreySaturation = 0.3f;
+constexpr float kGreyLightness = 0.8f;
 constexpr uint32_t kTextStyleCards = 9;
 const UiCardSelectParams kCards = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
 
@@ -44,7 +49,13 @@ PlayMode* Of(const FrameMsgHdr& hdr) {
 void AddCard(FrameId cards, uint32_t file, bool selectable, uint32_t textId, uint32_t index) {
     char16_t path[FILE_ID_MAX_PATH];
     FileIdStreamToPath(file, 0, path);
-    HGrMaterial material = UiCardSelectMakeMaterial(path, kCardTextureFlags);
+    HGrTexture texture = GrTextureCreateFromFile(path, kCardTextureFlags);
+    // A kind the account may not create shows greyed and darker.
+    if (texture && !selectable)
+        GrTextureAdjustColors(texture, 0.0f, 1.0f, 0.0f, kGreySaturation, kGreyLightness);
+    HGrMaterial material = UiCardSelectMakeMaterialFromTexture(texture);
+    if (texture)
+        GrTextureClose(texture);
     const float whole[4] = {0, 0, 1, 1};
     UiCardSelectAdd(cards, selectable, material, whole);
     if (material)
