@@ -4,6 +4,11 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiPrefTestUtil.h"
 
@@ -25,6 +30,8 @@ struct FakeModels {
     uintptr_t next = 100;
     bool filesReady = true;
     float height = 0, ref1 = 0, ref2 = 0;
+    std::map<uintptr_t, HGrModel> drawn;  // the renderer model each draws with
+    std::map<uintptr_t, int> ticks;
 };
 FakeModels* s_models;
 
@@ -74,8 +81,11 @@ const UiPregameModelHooks kHooks = {
         *r1 = s_models->ref1;
         *r2 = s_models->ref2;
     },
-    nullptr,
-    nullptr,
+    [](UiPregameModel m, float, std::vector<HGrModel>*) { ++s_models->ticks[Id(m)]; },
+    [](UiPregameModel m, std::vector<HGrModel>* list) {
+        if (HGrModel drawn = s_models->drawn[Id(m)])
+            list->push_back(drawn);
+    },
     nullptr,
     [](uint32_t) { return 20u; },
     [](const UiPregameSummary&, bool) { return s_models->filesReady; },
@@ -403,6 +413,35 @@ TEST_F(UiPregameTest, TheWheelZoomsOnlyWhenTheModeAndTheUiAllowIt) {
     const float atLogin = UiPregameGetCamera()->distance.value;
     wheel(-120);
     EXPECT_EQ(UiPregameGetCamera()->distance.value, atLogin);
+}
+
+TEST_F(UiPregameTest, OnlyTheFocusedCharacterIsDrawnWhileEveryOneIsStepped) {
+    ToSelection();
+    const UiPregameModel ada = Add(u"Ada"), bo = Add(u"Bo");
+    const uint32_t white = 0xFFFFFFFF;
+    HGrMaterial material = GrBuildSolidColorMaterialSimple(&white);
+    HGrGeoset quad = GrBuildBoxGeoset({-10, -10, -70}, {10, 10, 0});  // a figure 70 units tall
+    const HandleRec* geometry[1] = {HandleRecOf(quad)};
+    HGrModel adaModel = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+    HGrModel boModel = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+    GrGeosetClose(quad);
+    GrMaterialClose(material);
+    m_models.drawn[Id(ada)] = adaModel;
+    m_models.drawn[Id(bo)] = boModel;
+    Notify(UI_PREGAME_CHILD_SELECT, UI_PREGAME_SELECT_NOTIFY_FOCUS, reinterpret_cast<uintptr_t>(u"Bo"));
+    TakeDrawLines();
+    Pass();
+    const std::string text = ::testing::PrintToString(TakeDrawLines());
+    auto drawn = [&](HGrModel m) {
+        return text.find("model=" + std::to_string(GrModelGetId(m)) + " ") != std::string::npos;
+    };
+    EXPECT_TRUE(drawn(boModel)) << text;
+    EXPECT_FALSE(drawn(adaModel)) << text;
+    EXPECT_GT(m_models.ticks[Id(ada)], 0);
+    EXPECT_GT(m_models.ticks[Id(bo)], 0);
+    Notify(UI_PREGAME_CHILD_SELECT, UI_PREGAME_SELECT_NOTIFY_DROP_ALL);
+    GrModelClose(adaModel);
+    GrModelClose(boModel);
 }
 
 TEST_F(UiPregameTest, TheBackdropClearsToTheFogColour) {
