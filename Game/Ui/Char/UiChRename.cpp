@@ -26,6 +26,7 @@
 #include "Game/Ui/Controls/UiCtlEditBox.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/UiError.h"
+#include "Game/Ui/UiNameCreator.h"
 #include "Net/GameLib/Name.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ constexpr float kEditWidth = 250;
 constexpr unsigned kTypedChars = 64;
 
 HFrameImageList s_imageList;
-FrameProc s_nameEntryProc;
+FrameProc s_nameEntryProc = UiNameCreatorProc;
 UiChRenameHost* s_shell;
 
 // The live client shell's half.
@@ -241,7 +242,8 @@ FrameId MakeText(FrameId dialog, uint32_t styles, uint32_t code, uint32_t textId
 
 FrameId MakeNameEntry(FrameId dialog, uint32_t code) {
     if (s_nameEntryProc)
-        return FrameCreate(dialog, 0x300, code, s_nameEntryProc, 0, u"NameEntry");
+        return FrameCreate(dialog, 0x300, code, s_nameEntryProc, UI_NAME_CREATOR_TYPE_CHARACTER,
+                           u"NameEntry");
     const FrameId edit = FrameCreate(dialog, 0x2C300, code, UiCtlEditProc, 0, u"NameEntry");
     CtlEditSetMaxChars(edit, UI_CH_NAME_CHARS - 1);
     return edit;

@@ -42,6 +42,7 @@ int32_t UiChPaidRenameProc(const FrameMsgHdr& hdr, void* data, void* out);
 // one). Only these four calls of the host are used.
 void UiChRenameShellSet(UiChRenameHost* shell);
 
-// The name entry's class (null: a plain game edit box whose text is
-// accepted when the name rules of some script accept it).
+// The name entry's class (the name creator unless set; null: a plain game
+// edit box whose text is accepted when the name rules of some script accept
+// it).
 void UiChRenameSetNameEntryProc(FrameProc proc);

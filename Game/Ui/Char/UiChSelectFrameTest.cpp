@@ -21,6 +21,7 @@
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChShellHost.h"
 #include "Game/Ui/Char/UiChStrip.h"
+#include "Game/Ui/UiNameCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,9 @@ TEST_F(UiChSelectFrameTest, PlayStatus107RenamesFirstThenPlaysThroughTheChoice) 
     const FrameId dialog = Child(CHSELECT_CHILD_RENAME);
     ASSERT_NE(dialog, 0u);
     const FrameId accept = FrameGetChild(dialog, UI_CH_RENAME_ACCEPT);
-    const FrameId entry = FrameGetChild(dialog, UI_CH_RENAME_FIELD_4);
+    // The name creator's edit box.
+    const FrameId entry =
+        FrameGetChild(FrameGetChild(dialog, UI_CH_RENAME_FIELD_4), UI_NAME_CREATOR_CODE_EDIT);
     Type(entry, u"old name");  // the same name
     EXPECT_FALSE(FrameIsEnabled(accept));
     Type(entry, u"new name");
@@ -298,7 +301,7 @@ TEST_F(UiChSelectFrameTest, PaidRenameAsksTheOldNameAndConfirms) {
     const FrameId dialog = Child(CHSELECT_CHILD_PAID_RENAME);
     ASSERT_NE(dialog, 0u);
     const FrameId accept = FrameGetChild(dialog, UI_CH_RENAME_ACCEPT);
-    Type(FrameGetChild(dialog, UI_CH_RENAME_FIELD_5), u"Bo Ray");
+    Type(FrameGetChild(FrameGetChild(dialog, UI_CH_RENAME_FIELD_5), UI_NAME_CREATOR_CODE_EDIT), u"Bo Ray");
     EXPECT_FALSE(FrameIsEnabled(accept));  // the old name is not typed yet
     Type(FrameGetChild(dialog, UI_CH_RENAME_FIELD_4), u"ANN  LEE");
     EXPECT_TRUE(FrameIsEnabled(accept));
