@@ -104,7 +104,7 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
         // English articles.
         {0, [] { return Str(11, TextEncodeId(13)); }, "an orange"},
         {0, [] { return Str(11, TextEncodeId(14)); }, "a pear"},
-        {0, [] { return Str(11, TextEncodeId(23)); }, "an 8 ball"},
+        {0, [] { return Str(11, TextEncodeId(29)); }, "an 8 ball"},
         {0, [] { return TextEncode(11, {}); }, "a(n) "},
         {0, [] { return Str(15, TextEncodeId(16)); }, "Take the sword."},
         {0, [] { return Str(15, TextEncodeId(21)); }, "Take Iris."},
