@@ -198,7 +198,8 @@ picture() {
     if [ $SECONDS -ge $deadline ] || ! kill -0 $pid 2>/dev/null; then
       cp "$reference" "$shots/$step.reference.png"
       fail "the window is unlike its reference within $PICTURE_WAIT s: $(cat "$shots/$step.match.txt")" \
-        "(kept: $shot, $shots/$step.reference.png, $shots/$step.difference.png)"
+        "(kept: $shot, $shots/$step.reference.png, $shots/$step.difference.png;" \
+        "after an intended change of the screen: HM_WALK_RENEW=1 bash $0 <build folder> /tmp/walk $variant)"
     fi
     sleep 0.2
   done
