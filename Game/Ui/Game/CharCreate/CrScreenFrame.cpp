@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlDef.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
@@ -13,6 +14,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Game/CharCreate/CrHostLive.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
+#include "Game/Ui/Game/CharCreate/CrPlaces.h"
 #include "Game/Ui/Game/CharCreate/CrRows.h"
 #include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
 #include "Game/Ui/UiGame.h"
@@ -64,11 +66,17 @@ public:
         for (uint32_t msg : kSubscriptions)
             FrameRegisterMsg(m_frameId, msg);
         s_screens[m_frameId] = &m_screen;
+        LogWrite(LOG_DEBUG, "Character create: the creation screen shows");
     }
 
     void OnDestroy() override { s_screens.erase(m_frameId); }
 
-    void OnPreRender(void*) override { CrContextTick(&m_screen.context); }
+    void OnPreRender(void*) override {
+        CrContextTick(&m_screen.context);
+        // The step's places, once the step has been laid out.
+        if (m_placesDue && --m_placesDue == 0)
+            CrLogPlaces(m_frameId, m_screen.context.state);
+    }
 
     void OnNotify(void* data) override {
         const auto& n = *static_cast<const FrameNotifyRec*>(data);
@@ -120,10 +128,12 @@ public:
         case CR_UI_MSG_ITEM_REMOVED:
         case CR_UI_MSG_ITEM_CHANGED:
         case CR_UI_MSG_CREATE_FAILED:
-            CrScreenOnBroadcast(&m_screen, hdr.msgId, data, 4);
+            if (CrScreenOnBroadcast(&m_screen, hdr.msgId, data, 4) && hdr.msgId == CR_UI_MSG_CREATE_FAILED)
+                LogWrite(LOG_DEBUG, "Character create: refused with code %u", *static_cast<const uint32_t*>(data));
             return true;
         case CR_UI_MSG_CREATED:
             if (CrScreenOnBroadcast(&m_screen, hdr.msgId, data, sizeof(CrCreatedMsg))) {
+                LogWrite(LOG_DEBUG, "Character create: created; playing the new character");
                 if (const FrameId name = FrameGetChild(m_frameId, CR_PANEL_NAME))
                     FrameSend(name, CR_NAME_MSG_RELEASE_FOCUS, nullptr, nullptr);
                 // The play request's result arrives as a posted result.
@@ -174,6 +184,7 @@ private:
             }
         }
         FrameApplyForm(m_frameId, Utf16(CrStepGetRow(step).form).c_str());
+        m_placesDue = 2;
     }
 
     std::u16string ReadTypedName() {
@@ -187,6 +198,7 @@ private:
         return buffer;
     }
 
+    unsigned m_placesDue = 0;  // frames until the step's places are logged
     std::unique_ptr<CrHostLive> m_liveContextHost;
     std::unique_ptr<CrScreenHostLive> m_liveHost;
     CrHost* m_contextHost = nullptr;

@@ -6,6 +6,7 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
+#include "Game/Ui/Game/CharCreate/CrPlaces.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiNameCreator.h"
@@ -133,6 +134,32 @@ TEST_F(CrStepPanelsTest, ButtonsAndTitleFollowTheStep) {
     EXPECT_TRUE(Shown(CR_PANEL_STATE_PREV));
     EXPECT_FALSE(Shown(CR_PANEL_STATE_CANCEL));
     EXPECT_FALSE(Shown(CR_PANEL_STATE_CREATE));
+}
+
+TEST_F(CrStepPanelsTest, PlacesNameTheShownControlsInWindowPixels) {
+    // Where the step's form would put the step bar (no forms are loaded).
+    FrameSetRect(Panel(CR_PANEL_STATE), {0, 700}, {1024, 40});
+    Pass();
+    Pass();
+    std::vector<std::string> lines = CrPlaces(frame);
+    auto has = [&](const std::string& name) {
+        for (const std::string& line : lines)
+            if (line.rfind(name + " ", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has("StateNext"));
+    EXPECT_TRUE(has("StateCancel"));
+    EXPECT_FALSE(has("StatePrev")) << "hidden in the first step";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(has("Step" + std::to_string(i))) << i;
+    GoTo(5);
+    Pass();
+    Pass();
+    lines = CrPlaces(frame);
+    EXPECT_TRUE(has("NameEdit"));
+    EXPECT_TRUE(has("StateCreate"));
+    EXPECT_FALSE(has("StateNext"));
 }
 
 }  // namespace
