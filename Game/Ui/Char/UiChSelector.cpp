@@ -31,7 +31,9 @@ namespace {
 constexpr uint32_t kTextName = 8;      // "%str1%"
 constexpr uint32_t kTextCreate = 447;  // an empty slot's caption
 constexpr uint32_t kTexOp = 7;
-constexpr uint32_t kLayerFlags = 9;
+// Pictures are drawn like the UI's other images: texture colour and alpha as
+// they are.
+constexpr uint32_t kLayerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
 constexpr uint32_t kPictureFlags = 0x20003E0;
 constexpr uint32_t kTextureFlags = 0;
 
@@ -196,6 +198,8 @@ void RenderCard(HGrDevice device, const Card& card, HGrTexture target) {
     GrDevSetRenderTarget(device, target, nullptr, true);
     GrDevClear(device, DDI_CLEAR_DEPTH, 0);
     GrDevDrawModels(device, 1, &card.background, 0);
+    // The queued draw goes to the target before rendering returns.
+    GrDevFlush(device);
     GrDevSetRenderTarget(device, nullptr, nullptr, true);
     GrDevFlush(device);
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
