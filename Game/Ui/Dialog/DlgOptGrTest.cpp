@@ -359,3 +359,20 @@ TEST_F(DlgOptGrTest, FpsOptionFixesTheLimitAndAGammaReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A layout shows the device's state again, also a change the page did not
+// make.
+TEST_F(DlgOptGrTest, ALayoutShowsTheDevicesState) {
+    Open();
+    const uint32_t selection = CtlDropListGetSelection(Child(DLG_OPT_GR_RESOLUTION));
+    m_fake.metrics[GR_MODE_WINDOWED][GR_METRIC_BORDERLESS] = 2;  // the device changed by itself
+    FrameInvalidateLayout(m_page);
+    FrameQueueLayout(m_page);
+    Pass();
+    EXPECT_NE(CtlDropListGetSelection(Child(DLG_OPT_GR_RESOLUTION)), selection) << "a layout shows the new state";
+    EXPECT_EQ(CtlDropListGetSelection(Child(DLG_OPT_GR_RESOLUTION)), 2u);
+}
+
+}  // namespace

@@ -221,6 +221,7 @@ void UiOptionsOnActionInState(FrameId screenFrame, uint32_t action, uint32_t uiS
             FrameDestroy(old);
         const FrameId menu = FrameCreate(root, 0x30, UI_ROOT_CHILD_GAME_MENU, UiGameMenuProc, uiState, u"GameMenu");
         FrameSubclass(menu, UiCtlDlgProc, 0);
+        RegisterDefaultForm();
         FrameApplyForm(root, u"UiOptions");
         FrameSetGamepadFocus(menu);
         return;
