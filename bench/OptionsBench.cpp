@@ -2,8 +2,9 @@
 // advanced panel, sound, key bindings, customization, gamepad) built and
 // filled from the preferences, the device and the sound system, beside
 // building the same controls from a recorded form: the same frames with
-// the same procedures, styles, texts and item counts, with no preference
-// or device read and no list logic. The form is recorded from one opened
+// the same procedures, styles, texts and item counts (the action list's
+// items with their actions' texts), with no preference or device read and
+// no list logic. The form is recorded from one opened
 // window. Both sides run on a back-end that accepts everything; neither
 // pumps the text system, so decodes of the English texts (written from
 // Content/Text/en.txt into string files) stay queued as in the client's
@@ -28,6 +29,7 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Text/Text.h"
 #include "Tools/Content/ContentStringFile.h"
+#include "Game/Const/ConstKey.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/PrInt.h"
@@ -41,6 +43,7 @@
 #include "Game/Ui/Controls/UiCtlSmall.h"
 #include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
+#include "Game/Ui/UiConstText.h"
 #include "Game/Ui/UiMsg.h"
 
 #include <benchmark/benchmark.h>
@@ -179,7 +182,8 @@ struct Control {
     uint32_t code, styles;
     std::u16string text;
     uint32_t items;
-    std::vector<Control> children;  // a container's own controls
+    std::vector<Control> children;         // a container's own controls
+    std::vector<std::u16string> itemTexts;  // a list's item texts, as a form names them
 };
 struct Page {
     uint32_t index;
@@ -223,8 +227,13 @@ std::vector<Control> Record(FrameId parent) {
         if (c.kind == KIND_VIEW) {
             const FrameId list = CtlViewGetContentFrame(f);
             for (FrameId item = list ? FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0) : 0; item;
-                 item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
+                 item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item)) {
+                // The action lists' items name their action's text.
+                ConstCodedText name;
+                const bool named = ConstKeyGetText(FrameGetChildCode(item), &name);
+                c.itemTexts.push_back(named ? std::u16string(UiConstTextEncode(name)) : std::u16string(TextEncodeId(1)));
                 ++c.items;
+            }
         }
         if (c.kind == KIND_PLAIN)
             c.children = Record(f);
@@ -282,7 +291,7 @@ void Build(FrameId parent, const std::vector<Control>& controls) {
             const FrameId list = CtlViewCreateContent(f, 0, CtlFrameListSelProc, 0);
             for (uint32_t i = 0; i < c.items; ++i)
                 CtlTextSelectableSetCodedText(CtlFrameListAddItem(list, 0x4000, 1 + i, UiCtlAutoCompleteItemProc, 0),
-                                              TextEncodeId(1));
+                                              c.itemTexts[i].c_str());
             break;
         }
         case KIND_LIST:
