@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,7 @@ constexpr uint32_t kErrorCancelled = 1;
 constexpr uint32_t kErrorLoggedOut = 8;
 constexpr uint32_t kErrorShownAs247 = 3039;
 constexpr uint32_t kLoginMethodPassword = 1;
+constexpr uint32_t kErrorTooManyAccounts = 245;
 
 struct Dlg {
     uint32_t mailStatus;
@@ -147,6 +149,21 @@ void OnLoginResult(FrameId dlg, const Dlg* rec, const FrameAppEventRec& event) {
     if (error == kErrorLoggedOut)
         shell.disconnect();
     UiErrorShow(dlg, CHILD_ERROR, ACT_RESULT_LOGIN, record, sizeof(record));
+}
+
+// Several game accounts behind the portal account end the portal's login
+// with an error; while the shell still holds their aliases the login waits
+// for the player's choice instead.
+bool OffersAccountChoice(const FrameAppEventRec& event) {
+    uint32_t error = 0;
+    if (!event.data || event.bytes < 4)
+        return false;
+    memcpy(&error, event.data, 4);
+    if (error != kErrorTooManyAccounts)
+        return false;
+    std::vector<std::u16string> aliases;
+    ActShellGet().accountAliases(&aliases);
+    return aliases.size() > 1;
 }
 
 // The login territory of the account suffix: language 7 forces territory
@@ -294,8 +311,17 @@ int32_t ActDlgLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_APP_EVENT:
             if (Dlg* rec = Rec(hdr)) {
                 const auto& event = *static_cast<const FrameAppEventRec*>(data);
-                if (event.code == ACT_RESULT_LOGIN && Pending(dlg))
-                    OnLoginResult(dlg, rec, event);
+                if (event.code == ACT_RESULT_LOGIN && Pending(dlg)) {
+                    if (OffersAccountChoice(event))
+                        FrameNotify(dlg, ACT_DLG_LOGIN_NOTIFY_CHOOSE_ACCOUNT, 0, nullptr);
+                    else
+                        OnLoginResult(dlg, rec, event);
+                } else if (event.code == ACT_RESULT_SECOND_STEP && Pending(dlg)) {
+                    uint32_t kind = 0;
+                    if (event.data && event.bytes >= 4)
+                        memcpy(&kind, event.data, 4);
+                    FrameNotify(dlg, ACT_DLG_LOGIN_NOTIFY_SECOND_STEP, kind, nullptr);
+                }
                 else if (event.code == ACT_RESULT_MAIL_STATUS && event.data && event.bytes >= 4)
                     memcpy(&rec->mailStatus, event.data, 4);
             }
@@ -312,6 +338,13 @@ int32_t ActDlgLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
             return 1;
         case ACT_DLG_LOGIN_MSG_GET_CREDENTIALS:
             FrameSend(Control(dlg), ACT_CTL_LOGIN_MSG_GET_CREDENTIALS, data, nullptr);
+            return 1;
+        case ACT_DLG_LOGIN_MSG_STOP_WAITING:
+            if (Pending(dlg)) {
+                FrameDestroy(FrameGetChild(dlg, CHILD_WAIT));
+                FrameUnregisterMsg(dlg, FRAME_MSG_APP_EVENT);
+                MakeReady(dlg);
+            }
             return 1;
         case ACT_DLG_LOGIN_MSG_RESET:
             if (!Pending(dlg)) {

@@ -2,7 +2,11 @@
 // login dialog and the dialogs of the road after it, the bar at the bottom,
 // and the steps after an accepted login: the e-mail notice, the remembered
 // password, the licence agreement; then it hands the login record up.
+#include "Game/Ui/Account/ActDlgChooseAccount.h"
+#include "Game/Ui/Account/ActDlgEmail.h"
+#include "Game/Ui/Account/ActDlgOneTimePassword.h"
 #include "Game/Ui/Account/ActEula.h"
+#include "Game/Ui/Account/ActMatrixCard.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
@@ -18,6 +22,8 @@
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMessageDialog.h"
 
 #include <cstring>
@@ -27,7 +33,13 @@ namespace {
 
 constexpr uint32_t kTextOptions = 1345;
 constexpr uint32_t kTextHideUi = 20;  // the check box shows no text of its own yet
-constexpr uint32_t kTextValidation = 333;
+constexpr uint32_t kTextEmailChanged = 315;
+constexpr uint32_t kTextEmailSentAgain = 338;
+constexpr uint32_t kCancelLogin = 1;
+// Message boxes of the frame: after the validation e-mail was sent again,
+// and after the address changed.
+constexpr uint32_t kChildNoticeBox = 6;
+constexpr uint32_t kChildChangedBox = 8;
 constexpr uint32_t kTextEula = 292;
 constexpr uint32_t kUiMsgShowOptions = 0x10000170;
 constexpr uint32_t kMailRejected = 2;
@@ -82,14 +94,6 @@ void HideLoginDialog(FrameId frame, bool alsoMotd) {
 void Logout(FrameId frame) {
     ActShellGet().disconnect();
     ShowLoginDialog(frame);
-}
-
-// A dialog of the road that is not built as its own screen yet: a message
-// with OK and Cancel whose choices the frame reads (DlgMsg notifications).
-FrameId OpenMessage(FrameId frame, uint32_t code, uint32_t textId) {
-    ASSERTMSG(!FrameGetChild(frame, code), "!FrameGetChild(frame, code)");
-    const std::u16string text = TextEncodeId(textId);
-    return UiMessageDialogCreate(frame, code, DLG_MSG_STYLE_BTN_OK | DLG_MSG_STYLE_BTN_CANCEL, text.c_str(), 0, 0);
 }
 
 // The message of the day, made once; hidden while the one-time password
@@ -166,10 +170,66 @@ void OnLoginAccepted(FrameId frame, Fr* rec, const ActLoginAccepted& accepted) {
     DestroyChild(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD);
     if (rec->mailStatus == kMailRejected || rec->mailStatus == kMailReturned) {
         HideLoginDialog(frame, false);
-        OpenMessage(frame, ACT_FR_LOGIN_CHILD_VALIDATION, kTextValidation);
+        ActLoginAccepted param = {rec->record, rec->mailStatus, rec->platformLinked};
+        ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_VALIDATION, reinterpret_cast<uintptr_t>(&param));
         return;
     }
     CredentialStep(frame, rec);
+}
+
+// The choice of game account and the one-time password are made plain and
+// wear the game's dialog class.
+void OpenRoadDialog(FrameId frame, uint32_t code, uintptr_t param) {
+    const FrameId dlg = ActFrLoginOpenDialog(frame, code, param);
+    FrameSubclass(dlg, UiCtlDlgProc, 0);
+}
+
+void OnValidationNotice(FrameId frame, Fr* rec, uint32_t notifyId) {
+    switch (notifyId) {
+        case 7:  // change the address
+            DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            HideLoginDialog(frame, false);
+            ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_RENAME, 0);
+            break;
+        case 8:  // give up
+            DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            Logout(frame);
+            break;
+        case 9:  // go on: the remembered password, then the licence
+            DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            CredentialStep(frame, rec);
+            break;
+        case 10: {  // sent again: say so, then go on
+            DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            char16_t account[ACT_ACCOUNT_CHARS + 1];
+            ActReadField(account, rec->record + ACT_LOGIN_RECORD_ACCOUNT, ACT_ACCOUNT_CHARS);
+            TextCleanLiteral(account);
+            const bool hide = ActShellGet().getFlag(ACT_PREF_FLAG_HIDE_ACCOUNT_NAME) != 0;
+            const std::u16string text =
+                TextEncode(kTextEmailSentAgain, {TextParam::Str(TEXT_PARAM_LITERAL1, hide ? u"********" : account)});
+            UiMessageBoxCreate(frame, kChildNoticeBox, text.c_str(), false, false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// The address changed: the player logs in again with the new one.
+void OnEmailChanged(FrameId frame, const uint8_t* record) {
+    char16_t first[ACT_ACCOUNT_CHARS + 1];
+    char16_t second[ACT_ACCOUNT_CHARS + 1];
+    ActReadField(first, record + ACT_CHANGE_EMAIL_RECORD_TEXT1, ACT_ACCOUNT_CHARS);
+    ActReadField(second, record + ACT_CHANGE_EMAIL_RECORD_TEXT2, ACT_ACCOUNT_CHARS);
+    TextCleanLiteral(first);
+    TextCleanLiteral(second);
+    DestroyChild(frame, ACT_FR_LOGIN_CHILD_RENAME);
+    Logout(frame);
+    if (const FrameId dlg = LoginDialog(frame))
+        FrameSend(dlg, ACT_DLG_LOGIN_MSG_CLEAR, nullptr, nullptr);
+    const std::u16string text = TextEncode(
+        kTextEmailChanged, {TextParam::Str(TEXT_PARAM_LITERAL1, first), TextParam::Str(TEXT_PARAM_LITERAL1 + 1, second)});
+    UiMessageBoxCreate(frame, kChildChangedBox, text.c_str(), false, false);
 }
 
 void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
@@ -201,17 +261,61 @@ void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
                 FrameNotify(frame, 8, reinterpret_cast<uintptr_t>(&territory), nullptr);
             } else if (n.notifyId == 9) {
                 FrameNotify(frame, 9, 0, nullptr);
+            } else if (n.notifyId == ACT_DLG_LOGIN_NOTIFY_CHOOSE_ACCOUNT) {
+                HideLoginDialog(frame, true);
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD);
+                if (!Live(frame, ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT))
+                    OpenRoadDialog(frame, ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT, 0);
+            } else if (n.notifyId == ACT_DLG_LOGIN_NOTIFY_SECOND_STEP) {
+                HideLoginDialog(frame, true);
+                if (!Live(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD))
+                    OpenRoadDialog(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD, n.param);
             }
             break;
         case ACT_FR_LOGIN_CHILD_VALIDATION:
-            // "Go on" (OK) resumes with the remembered password; cancel logs
-            // out.
-            if (n.notifyId == 9 || n.notifyId == DLG_MSG_NOTIFY_OK) {
-                DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            OnValidationNotice(frame, rec, n.notifyId);
+            break;
+        case kChildNoticeBox:
+            // The validation e-mail went out again: the login goes on.
+            if (n.notifyId == 7)
                 CredentialStep(frame, rec);
-            } else if (n.notifyId == 8) {
-                DestroyChild(frame, ACT_FR_LOGIN_CHILD_VALIDATION);
+            break;
+        case ACT_FR_LOGIN_CHILD_RENAME:
+            if (n.notifyId == 7 && n.param)
+                OnEmailChanged(frame, reinterpret_cast<const uint8_t*>(n.param));
+            else if (n.notifyId == 8) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_RENAME);
                 Logout(frame);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT:
+            if (n.notifyId == 7 && n.param) {
+                char16_t alias[ACT_ACCOUNT_CHARS + 1];
+                ActReadField(alias, reinterpret_cast<const char16_t*>(n.param), ACT_ACCOUNT_CHARS);
+                shell.selectAccount(alias);
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT);
+                ShowLoginDialog(frame);
+            } else if (n.notifyId == 8) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT);
+                shell.cancel(kCancelLogin);
+                if (const FrameId dlg = LoginDialog(frame))
+                    FrameSend(dlg, ACT_DLG_LOGIN_MSG_STOP_WAITING, nullptr, nullptr);
+                ShowLoginDialog(frame);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD:
+            if (n.notifyId == 7) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD);
+                shell.cancel(kCancelLogin);
+                ShowLoginDialog(frame);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_MATRIX_CARD:
+            // Nothing asks for the card yet: closing it gives up the login.
+            if (n.notifyId == 7) {
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_MATRIX_CARD);
+                shell.cancel(kCancelLogin);
+                ShowLoginDialog(frame);
             }
             break;
         default:
@@ -287,6 +391,16 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
         dlg = FrameCreate(frame, 0, code, ActDlgLoginProc, param, u"Login");
     else if (code == ACT_FR_LOGIN_CHILD_EULA)
         dlg = FrameCreate(frame, 0, code, ActDlgEulaProc, param, u"Eula");
+    else if (code == ACT_FR_LOGIN_CHILD_MATRIX_CARD)
+        dlg = FrameCreate(frame, 0, code, ActMatrixCardProc, param, u"MatrixCard");
+    else if (code == ACT_FR_LOGIN_CHILD_RENAME)
+        dlg = FrameCreate(frame, 0, code, ActCtlChangeEmailProc, param, u"Rename");
+    else if (code == ACT_FR_LOGIN_CHILD_VALIDATION)
+        dlg = FrameCreate(frame, 0, code, ActDlgValidationErrorProc, param, u"ValidationError");
+    else if (code == ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT)
+        dlg = FrameCreate(frame, 0, code, ActDlgChooseAccountProc, param, u"ChooseAccount");
+    else if (code == ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD)
+        dlg = FrameCreate(frame, 0, code, ActDlgOneTimePasswordProc, param, nullptr);
     FrameApplyForm(frame, u"ActFrLogin");
     return dlg;
 }

@@ -60,6 +60,15 @@ enum : uint32_t {
     ACT_DLG_LOGIN_MSG_CLEAR_PASSWORD = 86,
     ACT_DLG_LOGIN_MSG_GET_CREDENTIALS = 87,  // data: ActCredentials*
     ACT_DLG_LOGIN_MSG_RESET = 88,
+    // Ends a pending login that will not be answered (the choice of game
+    // account was cancelled) and makes the dialog ready again.
+    ACT_DLG_LOGIN_MSG_STOP_WAITING = 89,
+};
+// Notifications of the login dialog beside 7 (accepted), 8 (create an
+// account) and 9.
+enum : uint32_t {
+    ACT_DLG_LOGIN_NOTIFY_CHOOSE_ACCOUNT = 10,  // several game accounts: the login waits for a choice
+    ACT_DLG_LOGIN_NOTIFY_SECOND_STEP = 11,     // param: the portal's second-step kind
 };
 // Value of the login dialog's notification 7.
 struct ActLoginAccepted {

@@ -302,7 +302,8 @@ TEST_F(ActLoginTest, GoingOnFromTheMailNoticeStillForgetsTheStoredPassword) {
     LogIn(u"tester@hm.test", u"pw");
     Accept(2);
     m_shell.Take();
-    FrameNotify(Live(m_frame, ACT_FR_LOGIN_CHILD_VALIDATION), DLG_MSG_NOTIFY_OK, 0, nullptr);
+    // The notice's "go on" (its notification 9).
+    FrameNotify(Live(m_frame, ACT_FR_LOGIN_CHILD_VALIDATION), 9, 0, nullptr);
     EXPECT_EQ(m_shell.Take(), (Lines{"delete"}));
     ActPostWord(ACT_RESULT_CREDENTIAL_DELETE, 0);
     EXPECT_EQ(m_shell.Take(), (Lines{"done"}));

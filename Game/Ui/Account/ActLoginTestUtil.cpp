@@ -63,6 +63,15 @@ const ActShell kFake = {
     [](uint32_t pref) { return s_fake->strings[pref].c_str(); },
     [](uint32_t pref, const char16_t text[]) { s_fake->strings[pref] = text; },
     [](uint32_t pref, uint32_t value) { s_fake->values[pref] = value; },
+    [](const char16_t code[], bool allowIp) {
+        s_fake->requests.push_back("otp " + U8(code) + (allowIp ? " trust" : " once"));
+    },
+    [](std::vector<std::u16string>* aliases) { *aliases = s_fake->aliases; },
+    [](const char16_t alias[]) { s_fake->requests.push_back("account " + U8(alias)); },
+    [](const char16_t address[], const char16_t password[]) {
+        s_fake->requests.push_back("email " + U8(address) + " " + U8(password));
+    },
+    [] { s_fake->requests.push_back("resend"); },
 };
 
 }  // namespace

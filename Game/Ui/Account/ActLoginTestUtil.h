@@ -25,6 +25,7 @@ struct ActFakeShell {
     std::u16string motd;           // the file's text after its mark; empty: no file
     std::u16string accountName = u"tester@hm.test";
     std::map<uint32_t, std::vector<uint8_t>> files;  // by file id
+    std::vector<std::u16string> aliases;  // the portal's game accounts
     bool canDownload = false;  // requests for missing files ("file N") are answered with this
 
     ActFakeShell();   // installs itself

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Net/Cli/GcPortal.h"
 #include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Pref/Pref.h"
 
@@ -127,6 +128,12 @@ void SetValue(uint32_t pref, uint32_t value) {
         PrefSetValue(pref, value);
 }
 
+void AccountAliases(std::vector<std::u16string>* aliases) {
+    PortalError error{};
+    aliases->clear();
+    PortalGetAccounts(&error, aliases);
+}
+
 const ActShell kGame = {
     NetGameClientPortalLogin,
     NetGameClientCancel,
@@ -153,6 +160,13 @@ const ActShell kGame = {
     GetString,
     SetString,
     SetValue,
+    NetGameClientPortalLoginSecondary,
+    AccountAliases,
+    NetGameClientSelectPortalAccount,
+    // The account's name is its e-mail address: changing the address is the
+    // account rename.
+    NetGameClientAccountChangeName,
+    NetGameClientAccountResendEmail,
 };
 
 }  // namespace

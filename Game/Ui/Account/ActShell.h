@@ -9,6 +9,7 @@
 #include "Base/Services/Profile.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Posted result kinds the login screens listen to.
@@ -16,6 +17,8 @@ enum : uint32_t {
     ACT_RESULT_SERVER_TERRITORY = 10,  // u32 territory
     ACT_RESULT_LOGIN = 14,             // the 352-byte login record
     ACT_RESULT_MAIL_STATUS = 15,       // u32 e-mail validation status
+    ACT_RESULT_CHANGE_EMAIL = 16,      // u32 error, UTF-16[64] at byte 4, UTF-16[64] at byte 132
+    ACT_RESULT_RESEND_EMAIL = 17,      // u32 error
     ACT_RESULT_SECOND_STEP = 205,      // u32 one-time-password kind
     ACT_RESULT_CREDENTIAL_READ = 210,  // u32 error, UTF-16[64] account, UTF-16[101] password
     ACT_RESULT_CREDENTIAL_STORE = 211, // u32 error
@@ -75,6 +78,17 @@ struct ActShell {
     const char16_t* (*getString)(uint32_t pref);  // never null
     void (*setString)(uint32_t pref, const char16_t text[]);
     void (*setValue)(uint32_t pref, uint32_t value);
+    // The portal's second step: the one-time code and whether to trust this
+    // address; the login result (14) follows as usual.
+    void (*portalLoginSecondary)(const char16_t code[], bool allowIp);
+    // The game accounts behind the portal account, in the order received.
+    void (*accountAliases)(std::vector<std::u16string>* aliases);
+    // Goes on with the portal login on the chosen game account.
+    void (*selectAccount)(const char16_t alias[]);
+    // Changes the account's e-mail address (its name); result 16.
+    void (*changeEmail)(const char16_t address[], const char16_t password[]);
+    // Sends the validation e-mail again; result 17.
+    void (*resendValidationEmail)();
 };
 
 // The shell the screens use; null restores the game's own.

@@ -1,0 +1,23 @@
+// Small helpers the account dialogs share: a live child, texts and game
+// buttons made from text ids, reading an edit into a bounded buffer.
+// Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+
+#include <cstdint>
+#include <string>
+
+// The child with the code unless it is missing or being destroyed.
+FrameId ActLive(FrameId parent, uint32_t code);
+void ActDestroyChild(FrameId parent, uint32_t code);
+// A plain text control showing text textId.
+FrameId ActMakeText(FrameId parent, uint32_t styles, uint32_t code, uint32_t textId, const char16_t name[]);
+// A markup text control showing a coded text.
+FrameId ActMakeMarkup(FrameId parent, uint32_t styles, uint32_t code, const char16_t coded[], const char16_t name[]);
+// A game button captioned with text textId.
+FrameId ActMakeButton(FrameId parent, uint32_t styles, uint32_t code, uint32_t textId, const char16_t name[]);
+// The edit's text, at most chars units.
+std::u16string ActEditText(FrameId edit, uint32_t chars);
+// Whether the notification came from a direct child of the frame.
+bool ActIsChildNotice(FrameId frame, const FrameNotifyRec& n);
