@@ -53,9 +53,10 @@ void NoticeCreate(FrameId dlg, uintptr_t param) {
     const FrameId title = FrameCreate(dlg, 0x20300, ACT_DLG_VALIDATION_CHILD_TITLE, CtlTextProc, 0, u"TxtTitle");
     CtlTextSetCodedText(title,
                         TextEncode(kTextNoticeTitle, {TextParam::Str(TEXT_PARAM_LITERAL1, hide ? kMasked : account)}));
+    static const char16_t* const kNames[] = {u"TxtChange", u"TxtResend", u"TxtGoOn"};
     for (uint32_t i = 0; i < 3; ++i) {
         const std::u16string line = TextEncodeId(kTextNoticeLines[i]);
-        const FrameId text = ActMakeMarkup(dlg, 768, ACT_DLG_VALIDATION_CHILD_CHANGE + i, line.c_str(), nullptr);
+        const FrameId text = ActMakeMarkup(dlg, 768, ACT_DLG_VALIDATION_CHILD_CHANGE + i, line.c_str(), kNames[i]);
         const uint32_t third = 0xFFF0F0F0, first = 0xFFFFEAB8, second = 0xFFFFF5DF;
         FrameSend(text, CTL_TEXTML_MSG_SET_THIRD_COLOR, const_cast<uint32_t*>(&third), nullptr);
         FrameSend(text, CTL_TEXTML_MSG_SET_FIRST_COLOR, const_cast<uint32_t*>(&first), nullptr);

@@ -400,7 +400,7 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
     else if (code == ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT)
         dlg = FrameCreate(frame, 0, code, ActDlgChooseAccountProc, param, u"ChooseAccount");
     else if (code == ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD)
-        dlg = FrameCreate(frame, 0, code, ActDlgOneTimePasswordProc, param, nullptr);
+        dlg = FrameCreate(frame, 0, code, ActDlgOneTimePasswordProc, param, u"OneTimePassword");
     FrameApplyForm(frame, u"ActFrLogin");
     return dlg;
 }
@@ -416,6 +416,18 @@ void ActFrLoginApplyForms(FrameId frame) {
         FrameApplyForm(motd, u"Motd");
     if (const FrameId eula = Live(frame, ACT_FR_LOGIN_CHILD_EULA))
         FrameApplyForm(eula, u"ActDlgEula");
+    static const struct {
+        uint32_t code;
+        const char16_t* form;
+    } kDialogForms[] = {
+        {ACT_FR_LOGIN_CHILD_RENAME, u"ActCtlChangeEmail"},
+        {ACT_FR_LOGIN_CHILD_VALIDATION, u"ActDlgValidationError"},
+        {ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT, u"ActDlgChooseAccount"},
+        {ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD, u"ActDlgOneTimePassword"},
+    };
+    for (const auto& row : kDialogForms)
+        if (const FrameId dlg = Live(frame, row.code))
+            FrameApplyForm(dlg, row.form);
 }
 
 void ActFrLoginFocus(FrameId frame) {
