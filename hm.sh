@@ -23,6 +23,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libfreetype-dev fonts-dejavu-core libopenal-dev
   libeigen3-dev libopenmesh-dev libmeshoptimizer-dev
   libmpg123-dev lame sox
+  gnome-keyring libsecret-tools dbus-daemon
   libglm-dev libembree-dev libpango1.0-dev)
 
 # The packages of PACKAGES that are not installed, one a line. One query

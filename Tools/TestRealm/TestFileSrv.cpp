@@ -493,6 +493,8 @@ void TestFileSrv::StartFile(Conn* conn) {
     BytePutLe32(header + 12, crc);
     conn->header.assign(header, header + sizeof(header));
     SendPacket(conn, FC_PKT_FILE_HEADER, header, sizeof(header));
+    // One line a file sent, so a run can tell what its clients fetched.
+    LogWrite(LOG_DEBUG, "Test file server: sending file %u (%u bytes)", entry.fileId, announced);
     if (prepared->delta)
         ++m_stats.deltasSent;
     else

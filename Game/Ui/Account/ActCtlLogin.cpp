@@ -249,6 +249,7 @@ void OnCredentialRead(FrameId page, Page* rec, const FrameAppEventRec& event) {
         }
         OsWipeMemory(password, sizeof(password));
     }
+    LogWrite(LOG_DEBUG, "Login: %s", rec->stored ? "the remembered password is ready" : "no remembered password");
     rec->readPending = false;
     FrameEnable(Child(page, CHILD_EDIT_PASSWORD), FrameIsEnabled(page));
     FrameUnregisterMsg(page, FRAME_MSG_APP_EVENT);

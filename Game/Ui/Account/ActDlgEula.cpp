@@ -81,6 +81,8 @@ void Load(FrameId dlg, Eula* rec) {
     const bool any = !ActEulaLines(rec->text).empty();
     if (!any && !rec->waitingFor)
         LogWrite(LOG_ERROR, "Login: no licence text for territory %u", rec->territory);
+    if (any)
+        LogWrite(LOG_DEBUG, "Login: the licence text is shown (version %u)", rec->version);
     FrameEnable(FrameGetChild(dlg, ACT_DLG_EULA_CHILD_ACCEPT), any);
 }
 

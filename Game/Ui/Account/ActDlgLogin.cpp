@@ -233,7 +233,12 @@ void OnNotify(FrameId dlg, const FrameNotifyRec& n) {
         case CHILD_LOGIN:
             if (n.notifyId == ACT_CTL_LOGIN_NOTIFY_COMPLETE)
                 FrameEnable(FrameGetChild(dlg, CHILD_BTN_LOGIN), n.param != 0);
-            else if (n.notifyId == ACT_CTL_LOGIN_NOTIFY_SUBMIT && !Pending(dlg) && FrameIsEnabled(dlg))
+            // Enter logs in only what the Log In button would: without a
+            // password the network client would ask the portal for a token
+            // of a session it does not have, and the login would end as if
+            // cancelled, with no word to the player.
+            else if (n.notifyId == ACT_CTL_LOGIN_NOTIFY_SUBMIT && !Pending(dlg) && FrameIsEnabled(dlg) &&
+                     ControlComplete(dlg))
                 Login(dlg);
             break;
         case CHILD_BTN_LOGIN:

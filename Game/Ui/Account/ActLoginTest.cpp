@@ -204,6 +204,20 @@ TEST_F(ActLoginTest, LoginErrorsShowTheirBoxAndReEnableWhenTheyShould) {
     }
 }
 
+// Enter in a field logs in only with an account and a password, as the
+// Log In button does.
+TEST_F(ActLoginTest, EnterWithoutAPasswordLogsNothingIn) {
+    Open();
+    Type(u"tester@hm.test");
+    Press(KEY_TAB);
+    Press(KEY_ENTER);
+    EXPECT_TRUE(m_shell.Take().empty());
+    EXPECT_TRUE(FrameIsEnabled(Dialog()));
+    Type(u"pw");
+    Press(KEY_ENTER);
+    EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test pw"}));
+}
+
 TEST_F(ActLoginTest, CancellingTheWaitCancelsTheLoginAndItsResultReEnables) {
     Open();
     LogIn(u"tester@hm.test", u"pw");

@@ -28,6 +28,9 @@
 #   HM_REALM_LOGIN_SCREEN  1: the client shows its login screen (the default
 #                       without --until-download); 0: it logs in from the
 #                       response file (the default with --until-download)
+#   HM_REALM_KEEP_DATA  1: the client's user data folder (its archive with the
+#                       files already downloaded, its local preferences) is
+#                       kept from the last run instead of made empty
 #   HM_REALM_INSPECT    with --until-download, a command run with the client's
 #                       process id once it is in the game, before it is stopped
 #   HM_REALM_OPTIONS    further options of the realm's program (words), such as
@@ -147,7 +150,9 @@ if [ "$login_screen" = 1 ]; then
 else
   printf -- '-email "%s" -password "%s"\n' "$login" "$password" >"$realm/login.rsp"
 fi
-rm -rf "$realm/Documents"
+if [ "${HM_REALM_KEEP_DATA:-0}" != 1 ]; then
+  rm -rf "$realm/Documents"
+fi
 mkdir -p "$realm/Documents"
 export XDG_CONFIG_HOME="$realm/config" XDG_DOCUMENTS_DIR="$realm/Documents"
 

@@ -45,7 +45,7 @@ login-filled  | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |          
 login-typed   | type @ACCOUNT@; key Tab; type @WRONG@    |                                   | small
 login-refused | key Return                               | Ui: error box for code 242        |
 login-again   | key Return; type @PASSWORD@              |                                   |
-licence       | key Return                               | Login: waiting for licence file   |
+licence       | key Return                               | Login: the licence text is shown  |
 char-select   | key Return                               | Character select: the select screen shows |
 char-second   | click 736 320                            | Character select: chose Tobin Reed | plain nosound
 delete-asked  | click 536 682; type Tobin Reed           |                                   | plain nosound
