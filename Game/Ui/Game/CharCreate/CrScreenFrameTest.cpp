@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameTestUtil.h"
+#include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
+#include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
+#include "Game/Ui/UiMsg.h"
+
+#include <cstring>
 
 namespace {
 
@@ -71,6 +77,37 @@ TEST_F(CrScreenFrameTest, CreateButtonFollowsCanCreateAndThePlayResultEndsTheFlo
     FrameBroadcastSys(FRAME_MSG_APP_EVENT, &result, nullptr);
     ASSERT_EQ(host.notified.size(), 1u);
     EXPECT_EQ(host.notified[0].first, 9u);
+}
+
+}  // namespace
+
+namespace {
+
+// The running program's host opens the network wait over the screen while
+// the new character's play request is out, and tells the UI nothing plays.
+TEST_F(CrScreenFrameTest, LiveHostShowsTheWaitDialogWhileThePlayRequestIsOut) {
+    CrScreenHostLive live(frame, scene);
+    uint32_t heard[2] = {9, 9};
+    static uint32_t* s_heard;
+    s_heard = heard;
+    const FrameId listener = FrameCreate(game, 0, 40, FrameTestProc(1), 0, nullptr);
+    FrameTestHandlerOf(1) = [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.msgId == UI_MSG_PLAYING_STATE && data && s_heard)
+            memcpy(s_heard, data, 8);
+        return FrameCallBase(hdr, data, out);
+    };
+    FrameRegisterMsg(listener, UI_MSG_PLAYING_STATE);
+    live.ShowWait(true);
+    const FrameId wait = FrameGetChild(frame, CR_CHILD_WAIT);
+    ASSERT_NE(wait, 0u);
+    EXPECT_TRUE(FrameHasClass(wait, DlgNetCancelProc));
+    EXPECT_EQ(heard[0], 0u);
+    EXPECT_EQ(heard[1], 0u);
+    live.ShowWait(false);
+    EXPECT_EQ(FrameGetChild(frame, CR_CHILD_WAIT), 0u);
+    FrameDestroy(listener);
+    FrameTestHandlerOf(1) = nullptr;
+    s_heard = nullptr;
 }
 
 }  // namespace

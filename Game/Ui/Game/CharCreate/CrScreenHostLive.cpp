@@ -9,7 +9,9 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Char/UiChList.h"
 #include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
+#include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/UiError.h"
+#include "Game/Ui/UiMsg.h"
 
 // The creation screen's button sound comes with the UI sound set; silent
 // until then.
@@ -86,8 +88,20 @@ void CrScreenHostLive::ShowPlayError(uint32_t code) {
     UiErrorShowCode(m_screen, CR_CHILD_PLAY_ERROR, code);
 }
 
-// The network wait dialog belongs to the screen frame.
-void CrScreenHostLive::ShowWait(bool) {}
+// The network wait dialog (child 16) while the new character's play request
+// is out; the UI hears that nothing plays yet.
+void CrScreenHostLive::ShowWait(bool shown) {
+    const FrameId wait = FrameGetChild(m_screen, CR_CHILD_WAIT);
+    if (!shown) {
+        if (wait)
+            FrameDestroy(wait);
+        return;
+    }
+    if (!wait)
+        FrameCreate(m_screen, 0, CR_CHILD_WAIT, DlgNetCancelProc, 0, nullptr);
+    uint32_t playing[2] = {0, 0};
+    FrameBroadcast(UI_MSG_PLAYING_STATE, playing, nullptr);
+}
 
 void CrScreenHostLive::EnablePanels(bool enabled) {
     for (uint32_t child = 0; child < CR_PANELS; ++child) {
