@@ -214,7 +214,7 @@ void UiGalleryDestroy() {
     }
 }
 
-bool UiGalleryStart() {
+bool UiGalleryStart(FrameId (*create)()) {
     if (!UiStart())
         return false;
     // The gallery shows the plain look in the renderer's built-in font,
@@ -222,7 +222,7 @@ bool UiGalleryStart() {
     FrameFontReset();
     FrameTextStyleReset();
     UiScreenDestroy();
-    UiGalleryCreate();
+    create();
     return true;
 }
 

@@ -13,8 +13,9 @@ FrameId UiGalleryCreate();
 void UiGalleryDestroy();
 // The UI start of the UiGallery program: the game window and its device
 // (UiStart), the game's fonts forgotten for the built-in one, and the
-// gallery in place of the start screen. False when UiStart failed.
-bool UiGalleryStart();
+// gallery (or the page create builds) in place of the start screen. False
+// when UiStart failed.
+bool UiGalleryStart(FrameId (*create)() = UiGalleryCreate);
 void UiGalleryShutdown();
 
 // The window size the gallery is laid out for.

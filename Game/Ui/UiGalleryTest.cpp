@@ -11,9 +11,15 @@
 // the off-screen test with HM_UI_GALLERY_DUMP=/tmp/gallery.ppm, then
 // convert /tmp/gallery.ppm PNG24:Game/Ui/TestData/UiGallery.png
 //
+// The UiGallery program's edit page, typed into under Xvfb, is compared with
+// Game/Ui/TestData/UiGalleryEdit.png: renew it from the screenshot the test
+// names when it fails, cut to the window (convert shot.png -crop
+// 1024x768+0+0 PNG24:Game/Ui/TestData/UiGalleryEdit.png).
+//
 // The second page (rich text, list, drop list, tabs) is compared off
 // screen with Game/Ui/TestData/UiGalleryRich.png in the same way
 // (HM_UI_GALLERY_RICH_DUMP).
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/TextTestUtil.h"
@@ -127,6 +133,37 @@ TEST(UiGalleryWindow, WindowUnderXvfbMatchesTheReferencePicture) {
     EXPECT_LE(Mismatches(reference, picture.argb.data(), picture.dims.x), kAllowedMismatches)
         << "the window is unlike the reference";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window's pixel at (100, 100) is not " << expected;
+}
+
+// The edit page of the UiGallery program under a virtual X display, typed
+// into by xdotool (Game/Ui/Gallery/TestData/XvfbEditTyping.sh): the script
+// checks the filtered paste, Tab, Enter's sign-in, the clipboard, the
+// password's absence from the log and the Caps Lock warning; the window it
+// leaves behind matches the reference picture.
+TEST(UiGalleryWindow, TypingIntoTheEditPageUnderXvfb) {
+    TestTempFolder folder("hm-ui-gallery-edit");
+    ASSERT_TRUE(folder.Made());
+    const std::string shot = folder.Path("edit.png");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", HM_XVFB_EDIT_TYPING, HM_UI_GALLERY_PROGRAM, shot.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    // 77: a tool is missing outside continuous integration (there it fails).
+    TEST_NEED(WEXITSTATUS(status) != 77, "xvfb-run, ImageMagick, xdotool and xclip");
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the typing script failed (its output is above)";
+    ImgTestImage reference;
+    ASSERT_TRUE(LoadReference(&reference, "UiGalleryEdit.png")) << "no reference picture";
+    const std::vector<uint8_t> file = ReadBytes(shot);
+    ImgTestImage picture;
+    ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &picture)) << "no screenshot";
+    ASSERT_GE(picture.dims.x, kWidth);
+    ASSERT_GE(picture.dims.y, kHeight);
+    EXPECT_LE(Mismatches(reference, picture.argb.data(), picture.dims.x), kAllowedMismatches)
+        << "the window is unlike the reference";
 }
 
 }  // namespace

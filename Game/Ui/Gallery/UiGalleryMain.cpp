@@ -2,13 +2,15 @@
 // its plain look until the window is closed or the program is asked to end
 // (SIGTERM, SIGINT, SIGHUP). It logs "Ui: first frame shown" once the
 // gallery is drawn. The controls' screenshot tests run it under a virtual X
-// display.
-//   UiGallery [--help]
+// display; with --edit it shows the edit page (UiGalleryEdit.h) instead,
+// which the text entry tests type into.
+//   UiGallery [--edit] [--help]
 #include "Base/Os/Io.h"
 #include "Base/Os/QuitSignal.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Engine/Event/Event.h"
+#include "Game/Ui/Gallery/UiGalleryEdit.h"
 #include "Game/Ui/UiGallery.h"
 
 #include <unistd.h>
@@ -20,13 +22,16 @@
 
 namespace {
 
+bool s_editPage;
+
 void OnQuit(const EventInfo&, const void*) {
+    UiGalleryEditDestroy();
     UiGalleryShutdown();
 }
 
 void OnStart(const EventInfo&, const void*) {
     EventAddHandler(EVENT_QUIT, OnQuit, 0);
-    if (!UiGalleryStart()) {
+    if (!UiGalleryStart(s_editPage ? UiGalleryEditCreate : UiGalleryCreate)) {
         fprintf(stderr, "UiGallery: no graphics device could be created\n");
         EventContextEnd();
         return;
@@ -66,9 +71,12 @@ struct ScratchArchive {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1) {
+    s_editPage = argc == 2 && !strcmp(argv[1], "--edit");
+    if (argc > 1 && !s_editPage) {
         const bool help = !strcmp(argv[1], "--help") || !strcmp(argv[1], "-h");
-        fprintf(help ? stdout : stderr, "usage: UiGallery [--help]\nShows the control gallery in a window.\n");
+        fprintf(help ? stdout : stderr,
+                "usage: UiGallery [--edit] [--help]\nShows the control gallery in a window; --edit shows its edit "
+                "page.\n");
         return help ? 0 : 2;
     }
     OsQuitSignalBlock();
