@@ -18,6 +18,7 @@
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 #include "Game/Ui/Game/CharCreate/CrPanels.h"
 #include "Game/Ui/Game/Controls/GmCtlColorPick.h"
+#include "Game/Ui/Game/Controls/GmCtlItemImage.h"
 #include "Game/Ui/UiMsg.h"
 
 namespace {
@@ -52,9 +53,9 @@ public:
         m_ctx = param.ctx;
         m_slot = param.slot;
         ASSERTMSG(m_slot < EQUIPMENT_SLOTS, "m_slot < EQUIPMENT_SLOTS");
-        // The piece's icon comes with the item image control; the frame
-        // holds its place.
-        const FrameId icon = FrameCreate(m_frameId, 0, CR_COLOR_SLOT_ICON, nullptr, 0, u"ItemIcon");
+        const GmCtlItemImageCreateParam image = {2, 0, 0, GM_CTL_ITEM_CLIENT};
+        const FrameId icon = FrameCreate(m_frameId, 0, CR_COLOR_SLOT_ICON, GmCtlItemImageProc,
+                                         reinterpret_cast<uintptr_t>(&image), u"ItemIcon");
         FrameSetMouseFlags(icon, 0, 0xffffffffu);
         uint32_t dyes[CR_CREATION_DYES];
         for (unsigned i = 0; i < CR_CREATION_DYES; ++i)
@@ -111,9 +112,12 @@ public:
         case UI_MSG_MISSION_LEFT:
             SetItem(0);
             return false;
-        case CR_COLOR_SLOT_MSG_REDRAW:
-            FrameInvalidate(FrameGetChild(m_frameId, CR_COLOR_SLOT_ICON));
+        case CR_COLOR_SLOT_MSG_REDRAW: {
+            const FrameId icon = FrameGetChild(m_frameId, CR_COLOR_SLOT_ICON);
+            ASSERTMSG(icon, "itemIcon");
+            FrameInvalidate(icon);
             break;
+        }
         default:
             return false;
         }
@@ -125,6 +129,7 @@ public:
     // no colours.
     void SetItem(uint32_t item) {
         m_item = item;
+        GmCtlItemImageSetItem(FrameGetChild(m_frameId, CR_COLOR_SLOT_ICON), 0, item, GM_CTL_ITEM_CLIENT);
         const FrameId colors = FrameGetChild(m_frameId, CR_COLOR_SLOT_COLORS);
         FrameShow(colors, !(m_slot == 0 && (m_ctx->profession == 6 || m_ctx->profession == 9)));
         FrameApplyForm(m_frameId, Utf16(CrItemColorSlotForm(m_slot, m_ctx->profession)).c_str());
