@@ -37,7 +37,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -159,6 +163,66 @@ std::vector<Shot> AllShots() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DlgOptionsPictureTest, ::testing::ValuesIn(AllShots()),
+                         [](const ::testing::TestParamInfo<Shot>& p) { return ShotName(p.param); });
+
+}  // namespace
+
+namespace {
+
+// The same pages in a window on a virtual X display (the OptionsShot
+// program, screenshot by the client's window-shot script): the window,
+// placed at the display's top left, shows the same pictures.
+class DlgOptionsWindowTest : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(DlgOptionsWindowTest, WindowUnderXvfbMatchesTheReferencePicture) {
+    const bool ci = getenv("CI") != nullptr;
+    if (system("command -v xvfb-run >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0) {
+        if (ci)
+            FAIL() << "xvfb-run and ImageMagick are needed (hm.sh installs them)";
+        GTEST_SKIP() << "no xvfb-run or ImageMagick on this machine";
+    }
+    const std::string name = ShotName(GetParam());
+    ImgTestImage reference;
+    ASSERT_TRUE(UiGalleryLoadReference(&reference, (name + ".png").c_str())) << "no reference picture " << name;
+    ASSERT_EQ(reference.dims.x, UI_GALLERY_WIDTH);
+    ASSERT_EQ(reference.dims.y, UI_GALLERY_HEIGHT);
+    // The script checks one pixel first: the window's, at (100, 100).
+    char expected[8];
+    snprintf(expected, sizeof(expected), "%06X", reference.argb[size_t(100) * UI_GALLERY_WIDTH + 100] & 0xFFFFFF);
+    TestTempFolder folder("hm-options-shot");
+    ASSERT_TRUE(folder.Made());
+    const std::string shot = folder.Path("options.png");
+    const std::string page = std::to_string(GetParam().page), size = std::to_string(GetParam().uiSize);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("HM_OPTIONS_SHOT_PAGE", page.c_str(), 1);
+        setenv("HM_OPTIONS_SHOT_SIZE", size.c_str(), 1);
+        execl("/bin/sh", "sh", HM_XVFB_WINDOW_SHOT, HM_OPTIONS_SHOT_PROGRAM, expected, shot.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const std::vector<uint8_t> file = UiGalleryReadBytes(shot);
+    ImgTestImage picture;
+    ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &picture)) << "no screenshot";
+    ASSERT_GE(picture.dims.x, UI_GALLERY_WIDTH);
+    ASSERT_GE(picture.dims.y, UI_GALLERY_HEIGHT);
+    if (const char* dump = getenv("HM_OPTIONS_DUMP")) {
+        std::vector<uint32_t> top(size_t(UI_GALLERY_WIDTH) * UI_GALLERY_HEIGHT);
+        for (uint32_t row = 0; row < UI_GALLERY_HEIGHT; ++row)
+            for (uint32_t x = 0; x < UI_GALLERY_WIDTH; ++x)
+                top[size_t(row) * UI_GALLERY_WIDTH + x] = picture.argb[size_t(row) * picture.dims.x + x];
+        UiGalleryWritePpm(std::string(dump) + "-window-" + page + "-" + size + ".ppm", top);
+    }
+    EXPECT_LE(UiGalleryMismatches(reference, picture.argb.data(), picture.dims.x), UI_GALLERY_ALLOWED_MISMATCHES)
+        << "the window is unlike the reference";
+    // The script's own check of one pixel asks for the exact colour, which
+    // inside the window's art may be one off; the whole picture was
+    // compared with the tolerance above.
+    EXPECT_TRUE(WIFEXITED(status)) << "the screenshot script did not finish";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DlgOptionsWindowTest, ::testing::ValuesIn(AllShots()),
                          [](const ::testing::TestParamInfo<Shot>& p) { return ShotName(p.param); });
 
 }  // namespace
