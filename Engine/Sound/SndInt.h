@@ -62,6 +62,16 @@ public:
     // device cannot make one.
     virtual SndDevSound* SourceNewVoice() = 0;
     virtual bool SourceIsStreamed() const { return false; }
+    // The voice of one sound: a streamed source hands over the device sound
+    // that sound's own stream fills; others make a new voice.
+    virtual SndDevSound* SourceVoiceFor(CSoundImp*) { return SourceNewVoice(); }
+    // A sound binds to the source when it is created and leaves it when it
+    // is destroyed, whether it ever started or not (a source that keeps its
+    // waiting sounds must forget them then).
+    virtual void SourceAddSound(CSoundImp*) { ++m_soundCount; }
+    virtual void SourceRemoveSound(CSoundImp*) { --m_soundCount; }
+    // The level filter's level at the playing time (0 without a filter).
+    virtual float SourceLevel() { return 0.0f; }
     unsigned m_soundCount = 0;
 };
 
@@ -77,6 +87,8 @@ struct SndHooks {
     // Fades a voice out over ms and releases it (owning the reference given).
     void (*fadeOut)(SndDevSound* voice, int32_t fromMb, uint32_t ms) = nullptr;
     uint32_t (*stat)(uint32_t which) = nullptr;  // statistics 2..4
+    // At shut-down, after stop: everything the loader still keeps.
+    void (*shutdown)() = nullptr;
 };
 void SndSetHooks(const SndHooks& hooks);
 
@@ -102,12 +114,14 @@ public:
 
     TLink<CSoundImp> m_workLink;  // check list or looping-3-D list
     TLink<CSoundImp> m_envLink;   // envelope list
+    TLink<CSoundImp> m_scriptLink;  // script schedule
+    uint32_t m_wakeTime = 0;        // when its script runs next
     CSndSource* m_source = nullptr;
     CSoundHandle* m_handle = nullptr;
     SndPlayInfo m_info;
     float m_distSq = 0.0f;
     SndDevSound* m_voice = nullptr;
-    void* m_script = nullptr;  // the script context, once scripts exist
+    void* m_script = nullptr;  // its script context (HSndScriptContext)
     uint32_t m_startTime = 0;
     uint32_t m_lastEnvTime = 0;
     uint32_t m_lastFilterTime = 0;
@@ -125,7 +139,10 @@ CSoundImp* SndCreateSound(CSndSource* source, CSoundHandle* handle, const SndPla
 // Starts a created sound when its data is ready; false: destroy it.
 bool SndStartSound(CSoundImp* sound);
 void SndDestroySound(CSoundImp* sound);
+void SndRemoveFromHeap(CSoundImp* sound);
 void SndDestroyAll();
+// Destroys every sound but those running scripts (re-initialisation).
+void SndDestroyAllButScripts();
 // Hands every voice to the fader (with a reference of its own).
 void SndFadeOutAll(uint32_t ms);
 void SndSelectVoices();
@@ -140,6 +157,22 @@ unsigned SndHeapCount();
 unsigned SndLoopingCount();
 uint32_t SndPlayingCount();
 uint32_t SndStreamCount();
+
+// Scripts attached to sounds (SndScriptSchedule.cpp): the sound (no voice,
+// no script yet) gets a context of the compiled code, leaves the sound heap
+// and runs at once. False when no context could be made.
+bool SndAttachScript(CSoundImp* sound, void* code);
+// Runs every script whose wake time has come (each frame).
+void SndRunScripts();
+// Closes the children of every scheduled script and starts it again from
+// its first instruction.
+void SndResetScripts();
+void SndDestroyScriptSounds();
+unsigned SndScheduledScriptCount();
+
+// The common start of SndPlay and SndPlayAt with full play information;
+// scripts start their children through it.
+HSound SndStartSoundInfo(const char16_t name[], SndPlayInfo& info);
 
 // The front door's state that the objects read (SndSystem.cpp).
 struct SndState {

@@ -64,6 +64,10 @@ void SndPcmDropVoices() {
         entry.second->DropVoice();
 }
 
+bool SndPcmHas(const char16_t name[]) {
+    return Table().count(name) != 0;
+}
+
 void SndPcmLoad(const char16_t name[], CSoundHandle* handle, const SndPlayInfo& info) {
     const auto found = Table().find(name);
     if (found == Table().end()) {

@@ -15,6 +15,7 @@ struct SndPlayInfo;
 void SndPcmRegister(const char16_t name[], const WAVEFORMATEX& format, const void* data, uint32_t bytes);
 void SndPcmClear();
 // The loader over the table: an unknown name starts nothing (logged).
+bool SndPcmHas(const char16_t name[]);
 void SndPcmLoad(const char16_t name[], CSoundHandle* handle, const SndPlayInfo& info);
 // Releases the device sounds (before the device shuts down).
 void SndPcmDropVoices();

@@ -4,6 +4,7 @@
 // top so that a full heap knows at once which sound to give up.
 #include "Base/Rtl/Assert.h"
 #include "Engine/Sound/SndInt.h"
+#include "Engine/Sound/SndScript.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ void PlayVoice(CSoundImp* sound) {
 }
 
 bool TakeVoice(CSoundImp* sound) {
-    sound->m_voice = sound->m_source->SourceNewVoice();
+    sound->m_voice = sound->m_source->SourceVoiceFor(sound);
     if (!sound->m_voice)
         return false;
     ++Lists().playing;
@@ -143,7 +144,7 @@ CSoundImp::~CSoundImp() = default;
 CSoundImp* SndCreateSound(CSndSource* source, CSoundHandle* handle, const SndPlayInfo& info) {
     auto* sound = new CSoundImp;
     sound->m_source = source;
-    ++source->m_soundCount;
+    source->SourceAddSound(sound);
     sound->m_handle = handle;
     if (handle)
         handle->m_sound = sound;
@@ -181,6 +182,11 @@ CSoundImp* SndCreateSound(CSndSource* source, CSoundHandle* handle, const SndPla
     sound->PriQLinkSetPriority(SoundPriority(own.flags));
     Lists().heap.PriQAdd(sound);
     return sound;
+}
+
+void SndRemoveFromHeap(CSoundImp* sound) {
+    if (sound->IsLinked())
+        Lists().heap.PriQRemove(sound);
 }
 
 bool SndSoundIsAudible(CSoundImp* sound) {
@@ -237,8 +243,16 @@ void SndDestroySound(CSoundImp* sound) {
     }
     ReleaseVoice(sound);
     if (sound->m_source) {
-        --sound->m_source->m_soundCount;
+        sound->m_source->SourceRemoveSound(sound);
         sound->m_source = nullptr;
+    }
+    sound->m_scriptLink.Unlink();
+    if (sound->m_script) {
+        // Closing the context closes its children, which may destroy other
+        // sounds; this one is out of every list by then but the heap.
+        auto* context = static_cast<HSndScriptContext>(sound->m_script);
+        sound->m_script = nullptr;
+        SndCloseScriptContext(context);
     }
     if (sound->m_info.flags & SND_FLAG_COUNTED)
         sound->m_category->RemovePlaying();
@@ -250,6 +264,11 @@ void SndDestroySound(CSoundImp* sound) {
 }
 
 void SndDestroyAll() {
+    SndDestroyScriptSounds();
+    SndDestroyAllButScripts();
+}
+
+void SndDestroyAllButScripts() {
     SoundLists& lists = Lists();
     while (CSoundImp* sound = lists.heap.Top())
         SndDestroySound(sound);

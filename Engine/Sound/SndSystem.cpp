@@ -8,6 +8,7 @@
 #include "Engine/Sound/SndClock.h"
 #include "Engine/Sound/SndInt.h"
 #include "Engine/Sound/SndPcm.h"
+#include "Engine/Sound/SndScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +132,9 @@ void Reinitialise() {
     SndState& state = G().state;
     if (!state.running)
         return;
-    SndDestroyAll();
+    // Scripts survive the new device: they start again from the top.
+    SndResetScripts();
+    SndDestroyAllButScripts();
     state.device->ClearLost();
     if (state.hooks.stop)
         state.hooks.stop();
@@ -227,6 +230,8 @@ void SndShutdown() {
     device->ClearLost();
     if (state.hooks.stop)
         state.hooks.stop();
+    if (state.hooks.shutdown)
+        state.hooks.shutdown();
     SndPcmDropVoices();
     if (state.running)
         device->Shutdown();
@@ -247,6 +252,7 @@ void SndUpdate() {
     SndCheckOneSound();
     if (state.hooks.update)
         state.hooks.update();
+    SndRunScripts();
 
     const uint32_t sinceRefresh = state.now - state.lastRefresh;
     if (state.mode3d == 2) {
@@ -305,7 +311,7 @@ void SndStopAll(uint32_t fadeMs) {
     SndDestroyAll();
 }
 
-static HSound StartSound(const char16_t name[], SndPlayInfo& info) {
+HSound SndStartSoundInfo(const char16_t name[], SndPlayInfo& info) {
     SndState& state = G().state;
     ASSERTMSG(name, "filename");
     HSound result = nullptr;
@@ -334,7 +340,7 @@ HSound SndPlay(const char16_t name[], uint32_t flags) {
     ASSERTMSG(!(flags & SND_PLAY_NOT_ALLOWED), "! (flags & NOT_ALLOWED)");
     SndPlayInfo info;
     info.flags = flags;
-    return StartSound(name, info);
+    return SndStartSoundInfo(name, info);
 }
 
 HSound SndPlayAt(const char16_t name[], uint32_t flags, const MathVec3& position, float range) {
@@ -343,7 +349,7 @@ HSound SndPlayAt(const char16_t name[], uint32_t flags, const MathVec3& position
     info.flags = flags | SND_FLAG_3D | SND_FLAG_RANGE;
     info.position = position;
     info.range = range;
-    return StartSound(name, info);
+    return SndStartSoundInfo(name, info);
 }
 
 void SndClose(HSound sound) {
@@ -356,6 +362,8 @@ void SndStop(HSound sound, uint32_t fadeMs) {
     if (handle && handle->m_sound) {
         CSoundImp* imp = handle->m_sound;
         SndState& state = G().state;
+        if (imp->m_script)
+            SndStopScript(static_cast<HSndScriptContext>(imp->m_script), fadeMs);
         if (fadeMs && imp->m_voice && state.hooks.fadeOut) {
             state.device->AddRefSound(imp->m_voice);
             state.hooks.fadeOut(imp->m_voice, imp->m_info.deviceVolume, fadeMs);
@@ -380,22 +388,31 @@ bool SndIsPlaying(HSound sound) {
 }
 
 float SndGetLevel(HSound sound) {
-    (void)HandleObject(sound);
-    return 0.0f;
+    CSoundHandle* handle = HandleObject(sound);
+    if (!handle || !handle->m_sound)
+        return 0.0f;
+    if (handle->m_sound->m_script)
+        return SndScriptGetLevel(static_cast<HSndScriptContext>(handle->m_sound->m_script));
+    return handle->m_sound->m_source ? handle->m_sound->m_source->SourceLevel() : 0.0f;
 }
 
 void SndSetVolume(HSound sound, float volume) {
     ASSERTMSG(volume >= SND_MIN_VOLUME, "volume >= SND_MIN_VOLUME");
     ASSERTMSG(volume <= SND_MAX_VOLUME, "volume <= SND_MAX_VOLUME");
     CSoundHandle* handle = HandleObject(sound);
-    if (handle && handle->m_sound)
+    if (handle && handle->m_sound) {
         SndSoundSetUserVolume(handle->m_sound, volume);
+        if (handle->m_sound->m_script)
+            SndScriptSetVolume(static_cast<HSndScriptContext>(handle->m_sound->m_script), volume);
+    }
 }
 
 bool SndSetPosition(HSound sound, const MathVec3& position) {
     CSoundHandle* handle = HandleObject(sound);
     if (!handle || !handle->m_sound)
         return false;
+    if (handle->m_sound->m_script && (handle->m_sound->m_info.flags & SND_FLAG_MOVING))
+        SndScriptSetPosition(static_cast<HSndScriptContext>(handle->m_sound->m_script), position);
     return SndSoundSetPosition(handle->m_sound, position);
 }
 

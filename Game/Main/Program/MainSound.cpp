@@ -5,6 +5,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Sound/Snd.h"
+#include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndCategory.h"
 #include "Engine/Sound/SndDecodeHooks.h"
 #include "Game/Download/Download.h"
@@ -22,6 +23,16 @@ bool s_started;
 CategoryState s_categories = CategoryState::STOPPED;
 bool s_requested;
 HFile s_pending;  // the category file while its read is in flight
+
+// A sound file missing from the archive is asked of the file servers; the
+// cache opens it again each frame until it arrives or its wait ends.
+bool FetchSoundFile(uint32_t fileId, bool first) {
+    if (!DownloadIsEnabled())
+        return false;
+    if (first)
+        DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+    return true;
+}
 
 float PercentVolume(uintptr_t percent) {
     return float(std::min<uintptr_t>(percent, 100)) / 100.0f;
@@ -93,6 +104,7 @@ void SoundStart() {
     PumpCategories();
     // The decode thread, music and voice fades start and stop with the device.
     SndInstallDecodeHooks();
+    SndCacheSetFetcher(FetchSoundFile);
     SndInit(0);
     SndSetActive(MainIsActive() != 0);
     s_started = true;
