@@ -335,4 +335,72 @@ TEST_F(SndCacheTest, ScriptsThatEndDestroyTheirSoundAndSelfPlayingStaysBounded) 
     EXPECT_EQ(SndScriptContextCount(), 0u);
 }
 
+// Keeps what the last Play was given.
+class CPlayRecorder : public CSndRecordDevice {
+public:
+    CPlayRecorder() : CSndRecordDevice(SndMuteDevice()) {}
+    void Play(const SndPlayParams& p, const WAVEFORMATEX& w, SndDevSound* s) override {
+        m_last = p;
+        CSndRecordDevice::Play(p, w, s);
+    }
+    SndPlayParams m_last;
+};
+CPlayRecorder* g_recorder = nullptr;
+SndDevice* RecorderFactory(uint32_t) {
+    return g_recorder;
+}
+
+TEST_F(SndCacheTest, ScriptChildrenTakeTheScriptsPlayDetailsAndMusicWords) {
+    CPlayRecorder recorder;
+    g_recorder = &recorder;
+    SndShutdown();
+    SndSetDeviceFactory(RecorderFactory);
+    SndInit(1);
+    WriteMp3("hit.mp3", 20, 11);
+    const std::u16string script = WriteScript("details.scr", R"(
+        string "hit.mp3"
+        string "theme.mp3"
+        push 50
+        setpan
+        push 150
+        setpitch
+        push 3000
+        setduration
+        push 0        ; time
+        push -2000    ; level
+        volenv
+        push 1000
+        push -500
+        volenv
+        push 0
+        play
+        push 7
+        push 6
+        push 5
+        push 1
+        playmusic
+        push 100000
+        wait
+    )");
+    HSound sound = SndPlay(script.c_str(), SND_TYPE_EFFECTS);
+    ASSERT_TRUE(Pump([&] { return recorder.m_plays > 0; }));
+    const SndPlayParams& child = recorder.m_last;
+    EXPECT_FLOAT_EQ(child.pan, 0.5f);
+    EXPECT_FLOAT_EQ(child.frequency, 1.5f);
+    EXPECT_EQ(child.duration, 3000u);
+    EXPECT_TRUE(child.flags & SND_FLAG_TIMED);
+    EXPECT_TRUE(child.flags & SND_FLAG_PAN);
+    EXPECT_TRUE(child.flags & SND_FLAG_VOLUME_ENV);
+    EXPECT_EQ(child.volume, -2000);  // the envelope's value at its start
+    EXPECT_LE(child.deviceVolume, -2000);
+    const int32_t* block = SndGetMusicBlock();
+    EXPECT_EQ(block[3], 5);
+    EXPECT_EQ(block[4], 6);
+    EXPECT_EQ(block[5], 7);
+    SndStop(sound, 0);
+    SndShutdown();
+    SndSetDeviceFactory(nullptr);
+    SndInit(1);
+}
+
 }  // namespace

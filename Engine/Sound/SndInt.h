@@ -173,6 +173,8 @@ unsigned SndScheduledScriptCount();
 // The common start of SndPlay and SndPlayAt with full play information;
 // scripts start their children through it.
 HSound SndStartSoundInfo(const char16_t name[], SndPlayInfo& info);
+// Words 3 to 5 of the music block (the values of a script's music start).
+void SndSetMusicBlockWords(int32_t w3, int32_t w4, int32_t w5);
 
 // The front door's state that the objects read (SndSystem.cpp).
 struct SndState {

@@ -1,10 +1,5 @@
 // The script host over the sound system's front door and the music player.
-// Children start through SndPlay and SndPlayAt; the play details that those
-// calls take no argument for (pan, pitch, envelopes, duration, category) do
-// not reach the child yet.
 #include "Engine/Sound/SndScript.h"
-
-#include <algorithm>
 
 #include "Engine/Sound/SndCategory.h"
 #include "Engine/Sound/SndMusic.h"
@@ -12,26 +7,20 @@
 
 namespace {
 
-// The flags SndPlay and SndPlayAt accept.
-constexpr uint32_t kPlayFlags = SND_FLAG_TYPE_MASK | SND_FLAG_LOOPING | SND_FLAG_UNIQUE | SND_FLAG_NO_HANDLE |
-                                SND_FLAG_IMPORTANT | SND_FLAG_TIMED | SND_FLAG_FILTER | SND_FLAG_CATEGORY |
-                                SND_FLAG_VOLUME_ENV | SND_FLAG_FREQUENCY_ENV | SND_FLAG_PAN_ENV;
-
 HSound Play(const char16_t name[], const SndPlayInfo& info) {
-    // Children are bound to the script: each keeps a handle, and none may
-    // loop without one.
-    const uint32_t flags = info.flags & kPlayFlags & ~(SND_FLAG_NO_HANDLE | SND_FLAG_VOLUME_ENV |
-                                                         SND_FLAG_FREQUENCY_ENV | SND_FLAG_PAN_ENV | SND_FLAG_CATEGORY);
-    HSound sound = (info.flags & SND_FLAG_3D) ? SndPlayAt(name, flags, info.position, info.range)
-                                              : SndPlay(name, flags);
-    if (sound && (info.flags & SND_FLAG_VOLUME))
-        SndSetVolume(sound, std::clamp(SndMbToVolume(info.volume), 0.0f, 1.0f));
-    return sound;
+    // A child gets the script's whole play information (pan, pitch, range,
+    // duration, envelopes, category). Children always keep a handle: the
+    // script tracks and stops them, and a child told to loop needs one.
+    SndPlayInfo child = info;
+    child.flags &= ~(SND_FLAG_NO_HANDLE | SND_FLAG_NO_HANDLE_INTERNAL | SND_FLAG_COUNTED | SND_FLAG_STREAMING);
+    return SndStartSoundInfo(name, child);
 }
 
-HMusic PlayMusic(const char16_t name[], uint32_t flags, int32_t, int32_t, int32_t) {
+HMusic PlayMusic(const char16_t name[], uint32_t flags, int32_t w3, int32_t w4, int32_t w5) {
+    // The music plug-in reads the three words of the latest script start.
+    SndSetMusicBlockWords(w3, w4, w5);
     SndPlayInfo info;
-    info.flags = flags & ~SND_FLAG_NO_HANDLE;
+    info.flags = flags & ~(SND_FLAG_NO_HANDLE | SND_FLAG_NO_HANDLE_INTERNAL);
     return SndPlayMusic(name, info);
 }
 void StopAllMusic(uint32_t fadeMs) {

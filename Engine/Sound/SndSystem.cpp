@@ -478,6 +478,13 @@ void SndSetMusicContext(int32_t value) {
     SndSetValue(SND_KEY_MUSIC_CONTEXT, value);
 }
 
+void SndSetMusicBlockWords(int32_t w3, int32_t w4, int32_t w5) {
+    int32_t* block = G().musicBlock;
+    block[3] = w3;
+    block[4] = w4;
+    block[5] = w5;
+}
+
 const int32_t* SndGetMusicBlock() {
     return G().musicBlock;
 }
