@@ -68,6 +68,9 @@ public:
     uint32_t m_hash = 0;
     bool m_fetching = false;
     bool m_givenUp = false;  // data dropped for a quiet or crowded one-shot
+    // Decode tasks over m_data not yet deleted by the decode thread's reaper:
+    // until then the data must stay, and so must the entry.
+    unsigned m_liveTasks = 0;
     uint32_t m_fetchStart = 0;
 
     const WAVEFORMATEX& SourceGetFormat() const override { return m_format; }
@@ -97,6 +100,8 @@ public:
         m_file = nullptr;
     }
 };
+
+void CloseStreamTask(CSndCacheImp* entry, HDecodeTask task);
 
 CacheState& C() {
     static TList<CSndCacheImp> s_pending{LINK_OFFSET(CSndCacheImp, m_pendingLink)};
@@ -164,7 +169,7 @@ void CSndCacheImp::SourceRemoveSound(CSoundImp* sound) {
     if (found != m_streams.end()) {
         SndStream& stream = found->second;
         if (stream.task)
-            SndDecodeClose(stream.task);  // the stream ends at its next step
+            CloseStreamTask(this, stream.task);
         if (stream.voice)
             Device()->ReleaseSound(stream.voice);
         RemoveBytes(stream.bytes);
@@ -176,6 +181,28 @@ void CSndCacheImp::SourceRemoveSound(CSoundImp* sound) {
 
 float CSndCacheImp::SourceLevel() {
     return m_filter ? m_filter->GetLevel() : 0.0f;
+}
+
+void OnTaskEnd(uintptr_t arg) {
+    --reinterpret_cast<CSndCacheImp*>(arg)->m_liveTasks;
+}
+
+HDecodeTask StartTask(CSndCacheImp* entry, uint32_t flags) {
+    return SndDecodeStart(entry->m_data, entry->m_dataBytes, flags, entry->m_filter);
+}
+
+// Lets go of a stream task: it ends at its next step, but may still read the
+// entry's data until the reaper deletes it, so the entry counts it till then.
+void CloseStreamTask(CSndCacheImp* entry, HDecodeTask task) {
+    ++entry->m_liveTasks;
+    SndDecodeSetEndCallback(task, OnTaskEnd, reinterpret_cast<uintptr_t>(entry));
+    SndDecodeClose(task);
+}
+
+// An entry may go once no task reads its data: no whole decode in flight and
+// every stream it let go of deleted (with the thread stopped, none reads).
+bool Deletable(const CSndCacheImp* entry) {
+    return (entry->m_liveTasks == 0 && !entry->m_task) || !SndDecodeThreadRunning();
 }
 
 bool SoundWaits(const CSoundImp* sound) {
@@ -263,8 +290,7 @@ bool TakeData(CSndCacheImp* entry) {
         entry->m_flags |= SND_FLAG_STREAMING;
         return true;
     }
-    entry->m_task = SndDecodeStart(entry->m_data, entry->m_dataBytes, entry->m_flags & ~SND_FLAG_STREAMING,
-                                   entry->m_filter);
+    entry->m_task = StartTask(entry, entry->m_flags & ~SND_FLAG_STREAMING);
     if (!entry->m_task) {
         entry->ReleaseData();
         entry->m_valid = false;
@@ -280,7 +306,7 @@ bool StepStream(CSndCacheImp* entry, CSoundImp* sound) {
     SndStream& stream = entry->m_streams[sound];
     if (!stream.task && !stream.voice) {
         const uint32_t flags = (sound->m_info.flags & (SND_FLAG_LOOPING | SND_FLAG_TIMED)) | SND_FLAG_STREAMING;
-        stream.task = SndDecodeStart(entry->m_data, entry->m_dataBytes, flags, entry->m_filter);
+        stream.task = StartTask(entry, flags);
         if (!stream.task) {
             entry->m_valid = false;
             SndDestroySound(sound);
@@ -463,14 +489,16 @@ void SndCacheUpdate() {
 
 void SndCacheTrim() {
     CacheState& c = C();
-    while (c.bytes >= c.budget)
-        if (CSndCacheImp* entry = c.lru->Head())
+    for (CSndCacheImp* entry = c.lru->Head(); entry && c.bytes >= c.budget;) {
+        CSndCacheImp* next = entry->m_lruLink.Next();
+        if (Deletable(entry))
             DeleteEntry(entry);
-        else
-            break;
+        entry = next;
+    }
 }
 
 void SndCacheDropAudio() {
+    ASSERTMSG(!SndDecodeThreadRunning(), "!SndDecodeThreadRunning()");
     std::vector<CSndCacheImp*> drop;
     for (const auto& item : C().table)
         if (!item.second->m_script && item.second->m_sounds.empty())
@@ -481,6 +509,7 @@ void SndCacheDropAudio() {
 
 void SndCacheShutdown() {
     CacheState& c = C();
+    ASSERTMSG(!SndDecodeThreadRunning(), "!SndDecodeThreadRunning()");
     std::vector<CSndCacheImp*> all;
     for (const auto& item : c.table)
         all.push_back(item.second);

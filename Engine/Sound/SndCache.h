@@ -24,7 +24,8 @@ void SndCacheUpdate();
 // Deletes entries without sounds, oldest first, while over the budget.
 void SndCacheTrim();
 // Deletes every entry that holds no compiled script (device sounds of a
-// device that goes away).
+// device that goes away). Both this and the shut-down come after the decode
+// thread has stopped: entries hold the data its tasks read.
 void SndCacheDropAudio();
 void SndCacheShutdown();
 

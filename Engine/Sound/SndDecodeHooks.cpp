@@ -28,8 +28,8 @@ void Stop() {
     // Tracks and cached sounds hold decode tasks and device sounds of the
     // device about to go; compiled scripts stay.
     SndFreeMusic();
+    SndDecodeThreadStop();  // no task reads cached data after this
     SndCacheDropAudio();
-    SndDecodeThreadStop();
 }
 
 void Update() {
