@@ -72,6 +72,17 @@ const ActShell kFake = {
         s_fake->requests.push_back("email " + U8(address) + " " + U8(password));
     },
     [] { s_fake->requests.push_back("resend"); },
+    [](const char16_t address[], const char16_t password[]) {
+        s_fake->requests.push_back("create " + U8(address) + " " + U8(password));
+    },
+    [](uint64_t* a, uint64_t* b) {
+        *a = s_fake->rightsA;
+        *b = s_fake->rightsB;
+    },
+    [](uint16_t feature) {
+        const auto it = s_fake->features.find(feature);
+        return it == s_fake->features.end() ? 0u : it->second;
+    },
 };
 
 }  // namespace

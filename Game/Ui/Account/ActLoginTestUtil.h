@@ -26,6 +26,8 @@ struct ActFakeShell {
     std::u16string accountName = u"tester@hm.test";
     std::map<uint32_t, std::vector<uint8_t>> files;  // by file id
     std::vector<std::u16string> aliases;  // the portal's game accounts
+    uint64_t rightsA = 0, rightsB = 0;
+    std::map<uint16_t, uint32_t> features;
     bool canDownload = false;  // requests for missing files ("file N") are answered with this
 
     ActFakeShell();   // installs itself

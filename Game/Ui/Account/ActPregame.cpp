@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Account/ActCreate.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/UiForms.h"
 #include "Game/Ui/UiMsg.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr uint32_t kChildLogin = 0;
+constexpr uint32_t kChildCreate = 1;
 
 FrameId LoginFrame(FrameId scene) {
     const FrameId frame = FrameGetChild(scene, kChildLogin);
@@ -52,6 +54,23 @@ int32_t ActPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 // goes on to the character.
                 FrameDestroy(n.childFrameId);
                 UiScreenCreate(scene);
+                return 1;
+            }
+            // Account creation takes the login screen's place until it
+            // closes.
+            if (n.childCode == kChildLogin && n.notifyId == 8 && FrameGetParent(n.childFrameId) == scene &&
+                !FrameGetChild(scene, kChildCreate)) {
+                const uint32_t territory = n.param ? *reinterpret_cast<const uint32_t*>(n.param) : 0;
+                FrameShow(n.childFrameId, false);
+                FrameCreate(scene, FRAME_STYLE_FILL_PARENT, kChildCreate, ActCreateProc, territory, u"ActCreate");
+                return 1;
+            }
+            if (n.childCode == kChildCreate && n.notifyId == 7 && FrameGetParent(n.childFrameId) == scene) {
+                FrameDestroy(n.childFrameId);
+                if (const FrameId login = LoginFrame(scene)) {
+                    FrameShow(login, true);
+                    ActFrLoginFocus(login);
+                }
                 return 1;
             }
             break;

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The error a creation gets while no server offers it (shown with the
+// generic error text).
+constexpr uint32_t kCreateUnavailable = 5;
+
 const ActShell* s_shell;
 void (*s_loginDone)(const uint8_t record[352]);
 bool s_autoLogin;
@@ -134,6 +138,20 @@ void AccountAliases(std::vector<std::u16string>* aliases) {
     PortalGetAccounts(&error, aliases);
 }
 
+// The network client has no request that creates an account: the creation
+// is refused at once with a log line, as a server that does not offer it
+// would.
+void CreateAccount(const char16_t[], const char16_t[]) {
+    LogWrite(LOG_ERROR, "Account creation: the servers offer no account creation; use the account web page");
+    const uint32_t error = kCreateUnavailable;
+    NetGameClientPost(ACT_RESULT_CREATE_ACCOUNT, &error, sizeof(error));
+}
+
+void AccountRights(uint64_t* rightsA, uint64_t* rightsB) {
+    *rightsA = NetGameClientGetAccountRights(false);
+    *rightsB = NetGameClientGetAccountRightsEx(false);
+}
+
 const ActShell kGame = {
     NetGameClientPortalLogin,
     NetGameClientCancel,
@@ -167,6 +185,9 @@ const ActShell kGame = {
     // account rename.
     NetGameClientAccountChangeName,
     NetGameClientAccountResendEmail,
+    CreateAccount,
+    AccountRights,
+    NetGameClientGetAccountFeatureCount,
 };
 
 }  // namespace

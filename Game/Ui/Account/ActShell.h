@@ -15,6 +15,7 @@
 // Posted result kinds the login screens listen to.
 enum : uint32_t {
     ACT_RESULT_SERVER_TERRITORY = 10,  // u32 territory
+    ACT_RESULT_CREATE_ACCOUNT = 13,    // u32 error
     ACT_RESULT_LOGIN = 14,             // the 352-byte login record
     ACT_RESULT_MAIL_STATUS = 15,       // u32 e-mail validation status
     ACT_RESULT_CHANGE_EMAIL = 16,      // u32 error, UTF-16[64] at byte 4, UTF-16[64] at byte 132
@@ -89,6 +90,11 @@ struct ActShell {
     void (*changeEmail)(const char16_t address[], const char16_t password[]);
     // Sends the validation e-mail again; result 17.
     void (*resendValidationEmail)();
+    // Creates an account with the e-mail address as its name; result 13.
+    void (*createAccount)(const char16_t address[], const char16_t password[]);
+    // The account's two rights masks and how many of a feature it owns.
+    void (*accountRights)(uint64_t* rightsA, uint64_t* rightsB);
+    uint32_t (*featureCount)(uint16_t feature);
 };
 
 // The shell the screens use; null restores the game's own.
