@@ -138,6 +138,21 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
                 return false;
             }
             owner->territory = territory;
+        } else if (kind == "refuse") {
+            std::string alias, what, rest;
+            unsigned error = 0;
+            TestRealmAccount* owner = nullptr;
+            if (words >> alias >> what >> error && error && (what == "email" || what == "resend") && !(words >> rest))
+                for (TestRealmAccount& account : accounts)
+                    if (account.alias == Widen(alias))
+                        owner = &account;
+            if (!owner) {
+                LogWrite(LOG_ERROR,
+                         "TestRealm: accounts file line %u: expected 'refuse <alias> <email or resend> <error, not 0>'",
+                         number);
+                return false;
+            }
+            (what == "email" ? owner->emailError : owner->resendError) = error;
         } else {
             LogWrite(LOG_ERROR, "TestRealm: accounts file line %u: unknown entry", number);
             return false;
@@ -233,6 +248,29 @@ int32_t TestRealmAccounts::AcceptedEula(const TestRealmAccount* account) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const size_t i = AccountIndex(m_accounts, account);
     return i < m_eula.size() ? m_eula[i] : -1;
+}
+
+uint32_t TestRealmAccounts::ChangeEmail(const TestRealmAccount* account, const char16_t address[],
+                                       const uint8_t digest[20]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t i = AccountIndex(m_accounts, account);
+    if (i == m_accounts.size())
+        return TEST_REALM_ERROR_ADDRESS_TAKEN;
+    TestRealmAccount& changed = m_accounts[i];
+    if (changed.emailError)
+        return changed.emailError;
+    for (const TestRealmAccount& other : m_accounts)
+        if (&other != &changed && !StrCmpI(other.login.c_str(), address))
+            return TEST_REALM_ERROR_ADDRESS_TAKEN;
+    changed.login = address;
+    memcpy(changed.digest, digest, 20);
+    return 0;
+}
+
+uint32_t TestRealmAccounts::ResendError(const TestRealmAccount* account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t i = AccountIndex(m_accounts, account);
+    return i == m_accounts.size() ? 0 : m_accounts[i].resendError;
 }
 
 void TestRealmAccounts::AcceptEula(const TestRealmAccount* account, uint8_t version) {

@@ -8,6 +8,8 @@
 //   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
 //   mail <game alias> <e-mail status: 0 to 3; 2 rejected and 3 returned ask the player to check it>
 //   territory <game alias> <the account's territory, 0 to 6; 2 when there is no line>
+//   refuse <game alias> <email|resend> <error code>: the server refuses that
+//                       request of the account with the code
 //
 // Territories 0 to 4 form one group whose accounts may switch between its
 // districts and the international ones; an account of territory 5 or 6
@@ -33,7 +35,13 @@ struct TestRealmAccount {
     uint8_t ticketDigest[20] = {};  // SHA-1 of the ticket the platform logs in with
     uint32_t mailStatus = 1;        // what the login reports of the account's e-mail address
     uint32_t territory = 2;         // what the login reports as the account's territory
+    uint32_t emailError = 0;        // the answer to an e-mail address change, 0: accepted
+    uint32_t resendError = 0;       // the answer to a resent validation e-mail
 };
+
+// The error a change of e-mail address gets when another account already
+// logs in with that address.
+constexpr uint32_t TEST_REALM_ERROR_ADDRESS_TAKEN = 11;
 
 class TestRealmAccounts {
 public:
@@ -64,6 +72,13 @@ public:
     // while it accepted none here (the server's default then applies).
     int32_t AcceptedEula(const TestRealmAccount* account);
     void AcceptEula(const TestRealmAccount* account, uint8_t version);
+
+    // A change of the account's e-mail address (its login name): the new
+    // name and the password digest that goes with it replace the old ones
+    // while the realm runs. Returns the error the server answers: the
+    // account's refusal, TEST_REALM_ERROR_ADDRESS_TAKEN, or 0 when done.
+    uint32_t ChangeEmail(const TestRealmAccount* account, const char16_t address[], const uint8_t digest[20]);
+    uint32_t ResendError(const TestRealmAccount* account);
 
     size_t Count() const { return m_accounts.size(); }
 

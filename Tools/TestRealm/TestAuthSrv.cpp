@@ -428,9 +428,28 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
 bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg) {
     const uint32_t trans = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
     switch (id) {
-        case AUTH_CLI_ACCOUNT_RENAME:
+        case AUTH_CLI_ACCOUNT_RENAME: {
+            // {id, trans, nonce, proof[20], digest[20], name[64]}: a new
+            // name (an empty one keeps the name) becomes the login with the
+            // digest that goes with it.
+            TestRealmAccounts* accounts = client->server->accounts;
+            char16_t name[65] = {};
+            constexpr size_t kDigest = 32, kName = 52;
+            for (unsigned i = 0; i < 64 && msg.size() >= kName + 2 * (i + 1); ++i)
+                name[i] = char16_t(ByteGetLe16(msg.data() + kName + 2 * i));
+            uint32_t error = 0;
+            if (accounts && client->account && name[0] && msg.size() >= kDigest + 20)
+                error = accounts->ChangeEmail(client->account, name, msg.data() + kDigest);
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, error});
+            return true;
+        }
+        case AUTH_CLI_RESEND_EMAIL: {
+            TestRealmAccounts* accounts = client->server->accounts;
+            const uint32_t error = accounts && client->account ? accounts->ResendError(client->account) : 0;
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, error});
+            return true;
+        }
         case AUTH_CLI_PASSWORD_CHANGE:
-        case AUTH_CLI_RESEND_EMAIL:
         case AUTH_CLI_PASSWORD_RESET:
         case AUTH_CLI_CHAR_CREATE:
         case AUTH_CLI_SHOP_INIT:

@@ -83,6 +83,8 @@ const ActShell kFake = {
         const auto it = s_fake->features.find(feature);
         return it == s_fake->features.end() ? 0u : it->second;
     },
+    [] { return s_fake->accountType; },
+    [] { return s_fake->loginKind; },
 };
 
 }  // namespace

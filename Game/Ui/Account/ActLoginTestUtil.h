@@ -28,6 +28,8 @@ struct ActFakeShell {
     std::vector<std::u16string> aliases;  // the portal's game accounts
     uint64_t rightsA = 0, rightsB = 0;
     std::map<uint16_t, uint32_t> features;
+    uint32_t accountType = 0;
+    uint32_t loginKind = 1;
     bool canDownload = false;  // requests for missing files ("file N") are answered with this
 
     ActFakeShell();   // installs itself

@@ -188,6 +188,8 @@ const ActShell kGame = {
     CreateAccount,
     AccountRights,
     NetGameClientGetAccountFeatureCount,
+    NetGameClientGetAccountType,
+    NetGameClientGetLoginKind,
 };
 
 }  // namespace

@@ -95,6 +95,10 @@ struct ActShell {
     // The account's two rights masks and how many of a feature it owns.
     void (*accountRights)(uint64_t* rightsA, uint64_t* rightsB);
     uint32_t (*featureCount)(uint16_t feature);
+    // The account's type and how it logged in (2: through a provider other
+    // than the portal).
+    uint32_t (*accountType)();
+    uint32_t (*loginKind)();
 };
 
 // The shell the screens use; null restores the game's own.
