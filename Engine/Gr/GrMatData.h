@@ -23,6 +23,11 @@ constexpr uint32_t OMAT_CHUNK_DX9S = 0x53395844;  // "DX9S"
 constexpr uint32_t OMAT_DATA_CHUNK_SHADER = 0x44414853;     // "SHAD"
 constexpr uint32_t OMAT_DATA_CHUNK_TECHNIQUE = 0x48434554;  // "TECH"
 constexpr uint32_t OMAT_DATA_CHUNK_PASS = 0x53534150;       // "PASS"
+// A shader blob's tokens may carry GLSL ES 3.00 text that a back-end
+// compiles as it stands instead of translating shader tokens: {version
+// token, comment token 0xFFFE | words << 16, OMAT_SHADER_GLSL, the text's
+// bytes and a terminating zero padded to whole words, end token 0xFFFF}.
+constexpr uint32_t OMAT_SHADER_GLSL = 0x4C534C47;  // "GLSL"
 // The largest texArrayRange and texTransformRange a material may ask for.
 constexpr uint32_t OMAT_MAX_RANGE = 8;
 constexpr uint32_t OMAT_MAX_TEX_COORDS = 7;

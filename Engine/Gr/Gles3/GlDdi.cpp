@@ -1,6 +1,8 @@
 // The OpenGL ES 3 back-end's entry and the dispatch of each record.
 #include "Engine/Gr/Gles3/GlDdi.h"
 
+#include <cstdlib>
+
 #include "Base/Os/OsInput.h"
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
@@ -37,7 +39,6 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
     auto* context = static_cast<GlContext*>(slot);
     const uint32_t command = record->command;
     switch (command) {
-        case DDI_CMD_COPY_BACKBUFFER:
         case DDI_CMD_DISABLE_CAPS:
         case DDI_CMD_GET_INFO:
         case DDI_CMD_SELECT_SHADER: return GlNotImplemented(command);
@@ -69,7 +70,7 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
             if (auto* caps = probe.caps.Get<uint32_t>())
                 *caps = IGles3::GL_DEVICE_CAPS;
             if (auto* videoMemory = probe.videoMemory.Get<uint32_t>())
-                *videoMemory = IGles3::GL_VIDEO_MEMORY_BYTES;
+                *videoMemory = GlDdiGetVideoMemory();
             backEnd->Trim();
             return DDI_RESULT_OK;
         }
@@ -93,6 +94,8 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_RESET: return IGles3::GlDevReset(context);
         case DDI_CMD_CLEAR: return IGles3::GlDevClear(context, DdiRead<DdiCmdClear>(record));
         case DDI_CMD_END_FRAME: return IGles3::GlDevEndFrame(context, DdiRead<DdiCmdEndFrame>(record));
+        case DDI_CMD_COPY_BACKBUFFER:
+            return IGles3::GlDevCopyBackBuffer(context, DdiRead<DdiCmdCopyBackBuffer>(record));
         case DDI_CMD_CAPTURE: return IGles3::GlDevCapture(context, DdiRead<DdiCmdCapture>(record));
         case DDI_CMD_SET_RENDER_TARGET:
             return IGles3::GlDevSetRenderTarget(context, DdiRead<DdiCmdSetRenderTarget>(record));
@@ -172,4 +175,27 @@ bool GlDdiIsHeadless() {
     if (s_headlessChosen && s_headless)
         return true;
     return !OsWindowSystemAvailable();
+}
+
+namespace {
+uint32_t s_videoMemory = 0;  // 0: the environment's setting or the default
+}
+
+void GlDdiSetVideoMemory(uint32_t bytes) {
+    s_videoMemory = bytes;
+}
+
+uint32_t GlDdiGetVideoMemory() {
+    if (s_videoMemory)
+        return s_videoMemory;
+    // A figure past 4095 MB (or no number at all) keeps the default.
+    if (const char* mb = getenv("HM_VIDEO_MEMORY_MB")) {
+        char* end = nullptr;
+        const unsigned long value = strtoul(mb, &end, 10);
+        if (end != mb && !*end && value > 0 && value < 4096)
+            return uint32_t(value) << 20;
+        LogWrite(2, "HM_VIDEO_MEMORY_MB=\"%s\" is no size in megabytes below 4096; using %u MB", mb,
+                 IGles3::GL_VIDEO_MEMORY_BYTES >> 20);
+    }
+    return IGles3::GL_VIDEO_MEMORY_BYTES;
 }

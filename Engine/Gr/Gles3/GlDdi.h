@@ -8,11 +8,14 @@
 namespace IGles3 {
 
 // The capability flags the back-end answers probes with and publishes as
-// metric 19 of its device.
-constexpr uint32_t GL_DEVICE_CAPS = 0x07B3C1F1;
+// metric 19 of its device. 0x40000: material programs in binary materials
+// (GLSL ES text the back-end compiles as it stands), which the
+// post-processing chain's passes need.
+constexpr uint32_t GL_DEVICE_CAPS = 0x07B7C1F1;
 
 // The video memory, in bytes, the back-end answers probes with and publishes
-// as metric 25: a fixed figure, since GL has no portable query for it.
+// as metric 25 unless GlDdiSetVideoMemory (or the HM_VIDEO_MEMORY_MB
+// environment setting) names another figure: GL has no portable query for it.
 constexpr uint32_t GL_VIDEO_MEMORY_BYTES = 64u << 20;
 
 struct GlContext;
@@ -22,6 +25,12 @@ struct GlContext;
 // The device context of an id (null when none), for tests and tools that
 // look at GL objects directly on the render thread.
 IGles3::GlContext* GlDdiGetContext(uint32_t contextId);
+
+// The video memory devices report as metric 25 from their next update; 0
+// returns to the setting of HM_VIDEO_MEMORY_MB (megabytes), or
+// GL_VIDEO_MEMORY_BYTES without one.
+void GlDdiSetVideoMemory(uint32_t bytes);
+uint32_t GlDdiGetVideoMemory();
 
 int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records);
 

@@ -197,7 +197,7 @@ bool GlCreateSurface(GlContext* context) {
     for (uint32_t mode = 0; mode < GR_MODES; ++mode) {
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VENDOR_ID, vendorId, false);
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_DEVICE_ID, deviceId, false);
-        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, GL_VIDEO_MEMORY_BYTES,
+        context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_VIDEO_MEMORY, GlDdiGetVideoMemory(),
                                              false);
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_COMPAT_LEVEL_0, level, false);
         context->callbacks->devSetModeMetric(context->id, mode, GR_METRIC_COMPAT_LEVEL_1, level, false);
@@ -301,6 +301,9 @@ int32_t GlDevDestroy(GlContext* context) {
         if (context->framebuffer)
             glDeleteFramebuffers(1, &context->framebuffer);
         context->framebuffer = 0;
+        if (context->copyFramebuffer)
+            glDeleteFramebuffers(1, &context->copyFramebuffer);
+        context->copyFramebuffer = 0;
     }
     GlEglDestroy(&context->egl);
     if (context->devWindow) {
@@ -450,6 +453,34 @@ int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
     for (uint32_t row = 0; row < rows; ++row)
         callback(dest + size_t(row) * destPitch, cmd.format, destRow, pixels + size_t(height - 1 - row) * pitch,
                  GR_FORMAT_A8B8G8R8, sourceRow, uint32_t(pitch));
+    return DDI_RESULT_OK;
+}
+
+int32_t GlDevCopyBackBuffer(GlContext* context, const DdiCmdCopyBackBuffer& cmd) {
+    if (context->egl.surface == EGL_NO_SURFACE)
+        return DDI_RESULT_NO_DEVICE;
+    GLuint color = 0, depth = 0;
+    uint32_t width = 0, height = 0;
+    const int32_t result =
+        TextureGetForTarget(context, cmd.textureId, false, true, false, &color, &depth, &width, &height);
+    if (!color)
+        return result;
+    if (int32_t(width) != context->egl.width || int32_t(height) != context->egl.height) {
+        LogWrite(2, "Back buffer copy into a %ux%u texture from a %dx%d back buffer refused", width, height,
+                 context->egl.width, context->egl.height);
+        return DDI_RESULT_FAILED;
+    }
+    // A blit between framebuffers leaves the texture units' bindings (which
+    // the state cache tracks) as they are.
+    if (!context->copyFramebuffer)
+        glGenFramebuffers(1, &context->copyFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context->copyFramebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glBlitFramebuffer(0, 0, GLint(width), GLint(height), 0, 0, GLint(width), GLint(height), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, context->framebufferBound);
     return DDI_RESULT_OK;
 }
 

@@ -50,6 +50,7 @@ struct GlContext {
 
     GLuint framebuffer = 0;       // made on the first texture target, then kept
     GLuint framebufferBound = 0;  // 0: the window surface
+    GLuint copyFramebuffer = 0;   // the destination of back-buffer copies
     GLuint sceneDepth = 0;
     int32_t sceneDepthWidth = 0, sceneDepthHeight = 0;
 
@@ -84,6 +85,8 @@ int32_t GlDevReset(GlContext* context);
 int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd);
 int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd);
 int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd);
+// Copies the back buffer into a render-target texture of the same size.
+int32_t GlDevCopyBackBuffer(GlContext* context, const DdiCmdCopyBackBuffer& cmd);
 int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cmd);
 int32_t GlDevSetViewport(GlContext* context, const DdiCmdSetViewport& cmd);
 int32_t GlDevSetClipPlanes(GlContext* context, const DdiCmdSetClipPlanes* cmd);

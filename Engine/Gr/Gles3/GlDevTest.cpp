@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -44,10 +45,38 @@ TEST_F(GlDev, ProbeAnswersTheCapabilitiesWithoutBindingAnything) {
 }
 
 TEST_F(GlDev, UnimplementedCommandsAnswerFailed) {
-    for (uint32_t command : {3u, 6u, 7u, 19u, 25u, 31u, 40u}) {
+    for (uint32_t command : {6u, 7u, 19u, 25u, 31u, 40u}) {
         GrDdiCommand record{8, command};
         EXPECT_EQ(GlDdiExecute(0, 8, &record), DDI_RESULT_FAILED) << command;
     }
+}
+
+// EGL cannot tell how much video memory there is: a setting names it.
+TEST(GlDdiVideoMemory, FromTheSettingOrTheEnvironment) {
+    struct Case {
+        const char* environment;  // null: unset
+        uint32_t bytes;
+    } cases[] = {
+        {nullptr, IGles3::GL_VIDEO_MEMORY_BYTES},
+        {"256", 256u << 20},
+        {"4095", 4095u << 20},
+        {"4096", IGles3::GL_VIDEO_MEMORY_BYTES},  // would not fit the metric
+        {"0", IGles3::GL_VIDEO_MEMORY_BYTES},
+        {"12MB", IGles3::GL_VIDEO_MEMORY_BYTES},
+        {"", IGles3::GL_VIDEO_MEMORY_BYTES},
+    };
+    for (const Case& c : cases) {
+        if (c.environment)
+            setenv("HM_VIDEO_MEMORY_MB", c.environment, 1);
+        else
+            unsetenv("HM_VIDEO_MEMORY_MB");
+        EXPECT_EQ(GlDdiGetVideoMemory(), c.bytes) << (c.environment ? c.environment : "unset");
+    }
+    GlDdiSetVideoMemory(100u << 20);  // the call wins over the environment
+    EXPECT_EQ(GlDdiGetVideoMemory(), 100u << 20);
+    GlDdiSetVideoMemory(0);
+    unsetenv("HM_VIDEO_MEMORY_MB");
+    EXPECT_EQ(GlDdiGetVideoMemory(), IGles3::GL_VIDEO_MEMORY_BYTES);
 }
 
 TEST_F(GlDev, SecondAdapterIsRefused) {

@@ -6,6 +6,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/GrMatData.h"
 #include "Engine/Gr/Gles3/GlShaderGenTss.h"
 #include "Engine/Gr/Gles3/GlShaderGlsl.h"
 
@@ -69,6 +70,21 @@ bool ShaderBlobParse(const uint8_t* data, size_t bytes, ShaderBlob* out) {
         out->names[i].assign(reinterpret_cast<const char*>(data + name),
                              size_t(static_cast<const uint8_t*>(end) - (data + name)));
     }
+    return true;
+}
+
+bool ShaderBlobGlslText(const std::vector<uint32_t>& tokens, std::string* text) {
+    if (tokens.size() < 4 || (tokens[1] & 0xFFFF) != 0xFFFE || tokens[2] != OMAT_SHADER_GLSL)
+        return false;
+    const size_t words = (tokens[1] >> 16) & 0x7FFF;
+    if (words < 2 || 2 + words > tokens.size())
+        return false;
+    const auto* bytes = reinterpret_cast<const char*>(&tokens[3]);
+    const size_t capacity = (words - 1) * 4;
+    const void* end = memchr(bytes, 0, capacity);
+    if (!end)
+        return false;
+    text->assign(bytes, size_t(static_cast<const char*>(end) - bytes));
     return true;
 }
 
@@ -193,6 +209,13 @@ void GlShaderCache::BuildConstMap(const ShaderData& data, ConstMap* map) {
 uint32_t GlShaderCache::Translate(const std::vector<uint32_t>& tokens, const std::vector<const char*>& names,
                                   const std::vector<uint32_t>& regWords, uint32_t format, uint32_t flip,
                                   uint32_t proj, uint32_t type) {
+    std::string glsl;
+    if (ShaderBlobGlslText(tokens, &glsl)) {
+        // Written for this back-end: compiled as it stands.
+        if ((type == GL_SHADER_TYPE_FRAGMENT) != (tokens[0] >= SHADER_VERSION_PIXEL))
+            return 0;
+        return m_compiler->CompileShaderText(type, glsl);
+    }
     GlslSource src;
     src.tokens = tokens.data();
     src.tokenCount = tokens.size();

@@ -48,6 +48,10 @@ struct ShaderBlob {
 // for anything that does not fit the block.
 bool ShaderBlobParse(const uint8_t* data, size_t bytes, ShaderBlob* out);
 
+// The GLSL ES text a blob's tokens carry in place of shader tokens
+// (OMAT_SHADER_GLSL); false when they carry none or it is not terminated.
+bool ShaderBlobGlslText(const std::vector<uint32_t>& tokens, std::string* text);
+
 class GlShaderCache {
 public:
     // materialConst(name, registerCount) gives a material constant's id in

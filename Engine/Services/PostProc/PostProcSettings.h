@@ -73,7 +73,8 @@ void PostProcBlendIn(float seconds);
 // 0 ends every override at the next update; otherwise they fade out.
 void PostProcSetBlendTime(float seconds);
 
-// The features the device grants the chain (FXAA and SSAO run whenever granted).
+// The features the device grants the chain (FXAA and SSAO run whenever
+// granted); PostProcEnable (PostProcChain.h) sets them.
 void PostProcSetEnabledFeatures(uint32_t features);
 void PostProcUpdate(float seconds);
 // The distortion amplitude as the chain applies it: the override's value

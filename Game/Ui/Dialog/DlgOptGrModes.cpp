@@ -7,7 +7,7 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
-#include "Engine/Services/PostProc/PostProcSettings.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
 
@@ -89,18 +89,6 @@ uint32_t MapPrefGet(uint32_t which) {
     }
 }
 
-bool s_postProcActive = false;
-
-void PostProcStart(uint32_t mask) {
-    PostProcSetEnabledFeatures(mask);
-    s_postProcActive = true;
-}
-
-void PostProcStop() {
-    PostProcSetEnabledFeatures(0);
-    s_postProcActive = false;
-}
-
 // The frame system's device: the one the UI draws with.
 HGrDevice Device() {
     return FrameGetDevice();
@@ -131,9 +119,9 @@ const DlgOptGrServices kProgram = {
     [] {},
     [] { return PrefGetEnum(PREF_ENUM_SHADOW_QUALITY); },
     [](uint32_t) {},
-    [] { return s_postProcActive; },
-    PostProcStart,
-    PostProcStop,
+    PostProcIsEnabled,
+    PostProcEnable,
+    PostProcDisable,
     [] { return FrameRefreshUiSize(); },
     [](int32_t scale) { FrameSetUiSize(scale); },
     [] { return false; },

@@ -1,0 +1,650 @@
+// The post-processing chain (see PostProcChain.h).
+#include "Engine/Services/PostProc/PostProcChain.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrMatConst.h"
+#include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMaterialFile.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Services/PostProc/PostProcPasses.h"
+#include "Engine/Services/PostProc/PostProcSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kCapsRequiredMask = 0x104200, kCapsRequired = 0x104000;
+constexpr uint32_t kCapsPrograms = 0x40000, kCapsReadableDepth = 0x400000;
+constexpr uint32_t kVideoMemoryAbove = 0x1FFFFFF;
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+enum Constant : uint32_t {
+    C_BLOOM_AMOUNT,
+    C_BLOOM_DIMS_INV,
+    C_BLUR_PARAMS,
+    C_DISTORT_AFT,
+    C_MOTION_BLUR,
+    C_LEVELS,
+    C_SATURATION,
+    C_SCREEN_DIMS_INV,
+    C_SCREEN_VIEWPORT,
+    C_TINT_COLOR,
+    C_TINT_COLOR_COMP,
+    C_TRANSFER_AMOUNT,
+    C_PROJ_INV0,
+    C_PROJ_INV1,
+    C_PROJ_INV2,
+    C_PROJ_INV3,
+    C_PROJ_SCALE,
+    C_CAMERA_POSITION,
+    C_SSAO_PARAMS,
+    C_COUNT,
+};
+const char* const kConstantNames[C_COUNT] = {
+    "BloomAmount",  "BloomDimsInv", "BlurParams",       "DistortAFT",        "MotionBlur",
+    "Levels",       "PostProcSaturation", "ScreenDimsInv", "ScreenViewport", "PostProcTintColor",
+    "PostProcTintColorComp", "TransferAmount", "ProjInv0",   "ProjInv1",       "ProjInv2",
+    "ProjInv3",     "ProjScale",    "CameraPosition",   "SsaoParams",
+};
+
+// One cached pass model: rebuilt only when its material or sources change.
+struct Slot {
+    PostProcPass pass = POST_PASSES;
+    bool grid = false;
+    HGrTexture textures[2] = {};
+    HGrMaterial material = nullptr;
+    HGrModel model = nullptr;
+};
+
+// Cache slots of the passes.
+enum : uint32_t {
+    SLOT_COMBINE = 0,
+    SLOT_BLUR_FIRST = 2,
+    SLOT_BLUR_SECOND = 3,
+    SLOT_COPY = 6,
+    SLOT_DOWNSAMPLE = 8,
+    SLOT_PYRAMID_UP = 9,
+    SLOT_FXAA = 10,
+    SLOT_MOTION_BLUR = 12,
+    SLOT_TRANSFER = 14,
+    SLOT_AMBIENT_OCCLUSION = 15,
+    SLOTS = 16,
+};
+
+struct ChainState {
+    bool enabled = false;
+    // Surfaces.
+    uint32_t mask = 0;
+    bool failed = false;
+    uint32_t width = 0, height = 0;
+    int64_t resetCount = -1;
+    HGrTexture surfaces[POST_SURFACES] = {};
+    // The render target last set: a surface number and whether it has a depth buffer.
+    uint32_t activeColor = POST_SURFACE_BACK_BUFFER;
+    bool activeDepth = true;
+    uint32_t constants[C_COUNT] = {};
+    HGrGeoset quad = nullptr, grid = nullptr;
+    Slot slots[SLOTS];
+    Slot distortion;
+    // Plain drawing's bloom: the frame modulated (doubled) by a grey above 128.
+    HGrTexture white = nullptr;
+    HGrMaterial overlayMaterial = nullptr;
+    HGrGeoset overlayQuad = nullptr;
+    HGrModel overlayModel = nullptr;
+    PostProcFrameStats stats = {};
+};
+
+ChainState& S() {
+    static ChainState s;
+    return s;
+}
+
+HGrGeoset MakeQuad() {
+    const float v[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const uint16_t i[6] = {0, 1, 2, 2, 1, 3};
+    return GrGeosetCreate(4, GR_FVF_POSITION, v, 6, i, 0);
+}
+
+HGrGeoset MakeGrid() {
+    constexpr uint32_t n = 40;
+    std::vector<float> v;
+    v.reserve(n * n * 3);
+    for (uint32_t row = 0; row < n; ++row)
+        for (uint32_t column = 0; column < n; ++column) {
+            v.push_back(float(column) / float(n - 1));
+            v.push_back(float(row) / float(n - 1));
+            v.push_back(0);
+        }
+    std::vector<uint16_t> i;
+    i.reserve((n - 1) * (n - 1) * 6);
+    for (uint32_t row = 0; row + 1 < n; ++row)
+        for (uint32_t column = 0; column + 1 < n; ++column) {
+            const uint16_t a = uint16_t(row * n + column);
+            for (uint16_t index : {a, uint16_t(a + 1), uint16_t(a + n), uint16_t(a + n), uint16_t(a + 1),
+                                   uint16_t(a + n + 1)})
+                i.push_back(index);
+        }
+    return GrGeosetCreate(n * n, GR_FVF_POSITION, v.data(), uint32_t(i.size()), i.data(), 0);
+}
+
+void ReleaseSlot(Slot* slot) {
+    if (slot->model)
+        GrModelClose(slot->model);
+    if (slot->material)
+        GrMaterialClose(slot->material);
+    *slot = Slot{};
+}
+
+void ReleaseSurfaces() {
+    ChainState& s = S();
+    for (HGrTexture& t : s.surfaces) {
+        if (t)
+            GrTextureClose(t);
+        t = nullptr;
+    }
+    s.width = s.height = 0;
+}
+
+// The size of a surface at the recorded back buffer size.
+Coord2u Dims(uint32_t surface) {
+    const ChainState& s = S();
+    switch (surface) {
+        case POST_SURFACE_HALF_A:
+        case POST_SURFACE_HALF_B: return {s.width >> 1, s.height >> 1};
+        case POST_SURFACE_QUARTER_A:
+        case POST_SURFACE_QUARTER_B: return {s.width >> 2, s.height >> 2};
+        default: return {s.width, s.height};
+    }
+}
+
+void SetTarget(uint32_t surface, bool depth) {
+    ChainState& s = S();
+    if (surface == POST_SURFACE_BACK_BUFFER)
+        depth = true;
+    if (s.activeColor == surface && s.activeDepth == depth)
+        return;
+    GrDevSetRenderTarget(nullptr, surface == POST_SURFACE_BACK_BUFFER ? nullptr : s.surfaces[surface], nullptr,
+                         depth);
+    s.activeColor = surface;
+    s.activeDepth = depth;
+    ++s.stats.targetSets;
+}
+
+// Each made surface taken as the target once: false when the device
+// refuses one (lost or never made).
+bool CheckSurfaces() {
+    ChainState& s = S();
+    bool ok = true;
+    for (uint32_t n : {POST_SURFACE_FRAME, POST_SURFACE_FRAME_B, POST_SURFACE_QUARTER_A, POST_SURFACE_QUARTER_B}) {
+        if (!s.surfaces[n])
+            continue;
+        SetTarget(n, false);
+        if (!GrDevFlush(nullptr)) {
+            ok = false;
+            break;
+        }
+    }
+    SetTarget(POST_SURFACE_BACK_BUFFER, true);
+    return ok;
+}
+
+bool MakeSurfaces() {
+    ChainState& s = S();
+    ASSERTMSG(s.activeColor == POST_SURFACE_BACK_BUFFER, "!s_activeRenderTarget");
+    if (s.failed)
+        return false;
+    const uint32_t width = GrDevGetMetric(nullptr, GR_METRIC_WIDTH);
+    const uint32_t height = GrDevGetMetric(nullptr, GR_METRIC_HEIGHT);
+    const int64_t resets = GrDevGetResetCount(nullptr);
+    if (width == s.width && height == s.height && s.width) {
+        if (resets == s.resetCount)
+            return true;
+        if (CheckSurfaces()) {
+            s.resetCount = resets;
+            return true;
+        }
+    }
+    s.width = width;
+    s.height = height;
+    bool ok = width && height;
+    for (uint32_t n = POST_SURFACE_HALF_A; ok && n < POST_SURFACES; ++n) {
+        if (!(s.mask & 1u << n))
+            continue;
+        const Coord2u dims = Dims(n);
+        if (!dims.x || !dims.y) {
+            ok = false;
+            break;
+        }
+        const uint32_t format = n == POST_SURFACE_DEPTH ? uint32_t(GR_FORMAT_DEPTH24_STENCIL8) : uint32_t(GR_FORMAT_A8R8G8B8);
+        if (s.surfaces[n])
+            GrTextureResizeRenderTarget(s.surfaces[n], dims, format);
+        else
+            s.surfaces[n] = GrTextureCreateRenderTargetFormat(dims, format, true);
+        ok = s.surfaces[n] != nullptr;
+    }
+    if (ok)
+        ok = CheckSurfaces();
+    if (!ok) {
+        LogWrite(2, "Post-processing surfaces for %ux%u could not be made; frames are drawn plainly", width,
+                 height);
+        s.failed = true;
+        ReleaseSurfaces();
+        return false;
+    }
+    GrDevReset(nullptr);
+    s.resetCount = GrDevGetResetCount(nullptr);
+    return true;
+}
+
+void SetConstant(Constant c, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    GrDevSetConstant(nullptr, S().constants[c], v);
+}
+
+void SetDimsInv(Constant c, uint32_t surface) {
+    const Coord2u d = Dims(surface);
+    SetConstant(c, 1.0f / float(std::max(d.x, 1u)), 1.0f / float(std::max(d.y, 1u)), 0, 0);
+}
+
+// The slot's model for the pass and sources, made or brought up to date.
+HGrModel SlotModel(Slot* slot, PostProcPass pass, bool grid, HGrTexture t0, HGrTexture t1) {
+    ChainState& s = S();
+    if (slot->model && slot->pass == pass && slot->grid == grid && slot->textures[0] == t0 &&
+        slot->textures[1] == t1)
+        return slot->model;
+    const std::vector<uint8_t>& data = PostProcPassData(pass);
+    const HGrTexture textures[2] = {t0, t1};
+    HGrMaterial material = GrMaterialCreateFromData(data.size(), data.data(), PostProcPassTextureCount(pass),
+                                                    textures, 0, nullptr, 0);
+    if (!material)
+        return nullptr;
+    HGrGeoset geoset = grid ? s.grid : s.quad;
+    if (slot->model) {
+        GrModelSetMaterialAll(slot->model, material);
+        if (slot->grid != grid)
+            GrModelSetGeometry(slot->model, 0, HandleRecOf(geoset));
+        GrMaterialClose(slot->material);
+    } else {
+        const HandleRec* geometry = HandleRecOf(geoset);
+        // Corners 0..1 under identity transforms: the pass program places them.
+        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD}) {
+            GrTransformPush(stack);
+            GrTransformIdentity(stack);
+        }
+        slot->model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        if (slot->model)
+            GrModelCaptureTransform(slot->model);
+        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD})
+            GrTransformPop(stack, 1);
+        if (!slot->model) {
+            GrMaterialClose(material);
+            return nullptr;
+        }
+    }
+    slot->material = material;
+    slot->pass = pass;
+    slot->grid = grid;
+    slot->textures[0] = t0;
+    slot->textures[1] = t1;
+    return slot->model;
+}
+
+void Pass(Slot* slot, PostProcPass pass, uint32_t source, uint32_t source2, uint32_t dest, bool grid = false) {
+    ChainState& s = S();
+    ASSERTMSG(source != POST_SURFACE_BACK_BUFFER_DEPTH, "source != POST_SURFACE_BACK_BUFFER_DEPTH");
+    HGrModel model = SlotModel(slot, pass, grid, s.surfaces[source], source2 == kNone ? nullptr : s.surfaces[source2]);
+    SetTarget(dest, false);
+    if (model)
+        GrDevDrawModels(nullptr, 1, &model, 0);
+    GrDevFlush(nullptr);
+    ++s.stats.passes;
+}
+
+void Copy(uint32_t source, uint32_t dest) {
+    ChainState& s = S();
+    if (source == POST_SURFACE_BACK_BUFFER) {
+        const Coord2u a = Dims(source), b = Dims(dest);
+        ASSERTMSG(a.x == b.x && a.y == b.y, "s_renderTargets.GetDims(source) == s_renderTargets.GetDims(dest)");
+        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+        GrDevCopyBackBuffer(nullptr, s.surfaces[dest]);
+        return;
+    }
+    SetDimsInv(C_SCREEN_DIMS_INV, source);
+    Pass(&s.slots[SLOT_COPY], POST_PASS_COPY, source, kNone, dest);
+}
+
+void Downsample(uint32_t source, uint32_t dest) {
+    SetDimsInv(C_SCREEN_DIMS_INV, source);
+    Pass(&S().slots[SLOT_DOWNSAMPLE], POST_PASS_DOWNSAMPLE, source, kNone, dest);
+}
+
+void Blur(bool first, uint32_t source, uint32_t dest, float strength) {
+    const Coord2u d = Dims(source);
+    SetConstant(C_BLUR_PARAMS, 1.0f / float(std::max(d.x, 1u)), 1.0f / float(std::max(d.y, 1u)), 0, strength);
+    Pass(&S().slots[first ? SLOT_BLUR_FIRST : SLOT_BLUR_SECOND], first ? POST_PASS_BLUR_FIRST : POST_PASS_BLUR_SECOND,
+         source, kNone, dest);
+}
+
+void MotionBlurPass(uint32_t source, uint32_t dest, float amount, float factor) {
+    SetConstant(C_MOTION_BLUR, (factor - 1) / 2, 2 - factor, 0, amount);
+    Pass(&S().slots[SLOT_MOTION_BLUR], POST_PASS_MOTION_BLUR, source, kNone, dest);
+}
+
+// The region w x h of the source into a region half or twice its size at
+// the destination's corner.
+void Pyramid(PostProcPass pass, uint32_t source, uint32_t dest, uint32_t w, uint32_t h) {
+    const Coord2u sd = Dims(source), dd = Dims(dest);
+    const bool up = pass == POST_PASS_PYRAMID_UP;
+    const float ow = up ? float(w) * 2 : float(w / 2), oh = up ? float(h) * 2 : float(h / 2);
+    SetConstant(C_SCREEN_VIEWPORT, 0, 1 - float(h) / float(sd.y), float(w) / float(sd.x), 1);
+    SetDimsInv(C_SCREEN_DIMS_INV, source);
+    SetTarget(dest, false);
+    GrDevSetViewport(nullptr, {0, 0, std::min(1.0f, ow / float(dd.x)), std::min(1.0f, oh / float(dd.y))});
+    Pass(&S().slots[up ? SLOT_PYRAMID_UP : SLOT_DOWNSAMPLE], pass, source, kNone, dest);
+    GrDevSetViewport(nullptr, {0, 0, 1, 1});
+}
+
+// The HD bloom pyramid; returns the surface that holds the bloom.
+uint32_t BloomPyramid() {
+    const ChainState& s = S();
+    const uint32_t width = s.width, height = s.height;
+    const uint32_t levels = PostProcPyramidLevels(width, height);
+    uint32_t current = POST_SURFACE_HALF_A;
+    Pyramid(POST_PASS_PYRAMID_DOWN_FIRST, POST_SURFACE_FRAME, current, width, height);
+    for (uint32_t l = 1; l < levels; ++l) {
+        const uint32_t next = current == POST_SURFACE_HALF_A ? POST_SURFACE_HALF_B : POST_SURFACE_HALF_A;
+        Pyramid(POST_PASS_PYRAMID_DOWN, current, next, width >> l, height >> l);
+        current = next;
+    }
+    for (uint32_t l = levels; l >= 2; --l) {
+        const uint32_t next = current == POST_SURFACE_HALF_A ? POST_SURFACE_HALF_B : POST_SURFACE_HALF_A;
+        Pyramid(POST_PASS_PYRAMID_UP, current, next, width >> l, height >> l);
+        current = next;
+    }
+    return current;
+}
+
+uint32_t BloomBlurred() {
+    Downsample(POST_SURFACE_FRAME, POST_SURFACE_QUARTER_A);
+    Blur(true, POST_SURFACE_QUARTER_A, POST_SURFACE_QUARTER_B, 1);
+    Blur(false, POST_SURFACE_QUARTER_B, POST_SURFACE_QUARTER_A, 1);
+    Blur(true, POST_SURFACE_QUARTER_A, POST_SURFACE_QUARTER_B, 1);
+    Blur(false, POST_SURFACE_QUARTER_B, POST_SURFACE_QUARTER_A, 1);
+    return POST_SURFACE_QUARTER_A;
+}
+
+void Combine(uint32_t bloom, uint32_t dest, uint32_t flags) {
+    ChainState& s = S();
+    const PostProcState& p = *PostProcGetState();
+    SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_FRAME);
+    SetDimsInv(C_BLOOM_DIMS_INV, bloom);
+    const float q = p.bloom * 0.98f + 0.008f;
+    SetConstant(C_BLOOM_AMOUNT, q, q, q, q);
+    const bool distort = (p.overrides & POST_OVERRIDE_DISTORTION) != 0;
+    const bool grade = (flags & POST_FEATURE_COLOR) != 0;
+    if (distort || grade) {
+        const float r = p.color[1] * 0.98f + 0.008f;
+        SetConstant(C_SATURATION, r, r, r, r);
+        const float tint = grade ? p.color[0] : 0.0f;
+        SetConstant(C_TINT_COLOR, p.tint[0], p.tint[1], p.tint[2], tint);
+        SetConstant(C_TINT_COLOR_COMP, 1 - p.tint[0], 1 - p.tint[1], 1 - p.tint[2], tint);
+    }
+    if (distort) {
+        SetConstant(C_DISTORT_AFT, PostProcGetDistortionAmplitude(),
+                    p.distortionOverride.value[1] * 3.14159265f, p.distortionTime, 0);
+        Pass(&s.distortion, POST_PASS_DISTORTION, POST_SURFACE_FRAME, bloom, dest, true);
+        return;
+    }
+    PostProcPass pass = POST_PASS_BLOOM;
+    if (grade) {
+        ASSERTMSG(!p.bloomAddSmooth, "!s_bloomAddSmooth");
+        pass = p.color[0] > 0 ? POST_PASS_BLOOM_TINT : POST_PASS_BLOOM_SATURATION;
+    } else if (p.bloomAddSmooth) {
+        pass = POST_PASS_BLOOM_ADD_SMOOTH;
+    }
+    Pass(&s.slots[SLOT_COMBINE], pass, POST_SURFACE_FRAME, bloom, dest);
+}
+
+void DrawModels(const TArray<HGrModel>& models, uint32_t flags) {
+    if (models.Count())
+        GrDevDrawModels(nullptr, models.Count(), models.Ptr(), flags);
+}
+
+// Made once: a grey full-screen quad that modulates the frame at double
+// intensity (128 leaves it as it is).
+HGrModel BloomOverlay() {
+    ChainState& s = S();
+    if (s.overlayModel)
+        return s.overlayModel;
+    const uint32_t white = 0xFFFFFFFF;
+    s.white = GrBuildSolidColorTexture(&white);
+    const uint32_t op = GR_TEXOP_MODULATE_2X, texFlags = 26;
+    const int32_t array = 0, transform = -1;
+    s.overlayMaterial = GrMaterialCreate(1, &s.white, &op, &texFlags, &array, &transform, 992, 15);
+    s.overlayQuad = GrBuildQuadGeoset({-1, -1, 1, 1}, 0.5f, 0);
+    if (!s.overlayMaterial || !s.overlayQuad)
+        return nullptr;
+    const HandleRec* geometry = HandleRecOf(s.overlayQuad);
+    for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD}) {
+        GrTransformPush(stack);
+        GrTransformIdentity(stack);
+    }
+    GrTransformOrtho(GR_TRANSFORM_PROJECTION, {-1, -1, 1, 1}, 1);
+    s.overlayModel = GrModelCreate(1, &geometry, &s.overlayMaterial, nullptr, nullptr);
+    if (s.overlayModel) {
+        GrModelSetTransform(s.overlayModel, 0);
+        GrModelCaptureTransform(s.overlayModel);
+    }
+    for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD})
+        GrTransformPop(stack, 1);
+    return s.overlayModel;
+}
+
+void CloseBloomOverlay() {
+    ChainState& s = S();
+    if (s.overlayModel)
+        GrModelClose(s.overlayModel);
+    if (s.overlayQuad)
+        GrGeosetClose(s.overlayQuad);
+    if (s.overlayMaterial)
+        GrMaterialClose(s.overlayMaterial);
+    if (s.white)
+        GrTextureClose(s.white);
+    s.overlayModel = nullptr;
+    s.overlayQuad = nullptr;
+    s.overlayMaterial = nullptr;
+    s.white = nullptr;
+}
+
+void DrawPlain(const TArray<HGrModel>& world, uint32_t clearFlags, uint32_t clearArgb) {
+    ChainState& s = S();
+    const PostProcState& p = *PostProcGetState();
+    s.stats.plain = true;
+    TArray<HGrModel> list;
+    const TArray<HGrModel>* draw = &world;
+    if (p.bloom > 0 && GrDevGetDebugMode(nullptr) == 0) {
+        if (HGrModel overlay = BloomOverlay()) {
+            const float scale = p.bloomAddSmooth ? 0.125f : 0.25f;
+            const uint32_t b = uint32_t(std::min(255.0f, std::floor(p.bloom * scale * 255 + 128)));
+            const uint32_t color = b << 24 | b << 16 | b << 8 | b;
+            GrModelSetColor(overlay, color);
+            GrModelSetAlpha(overlay, b);
+            s.stats.bloomOverlayColor = color;
+            for (unsigned i = 0; i < world.Count(); ++i)
+                list.Add(world[i]);
+            list.Add(overlay);
+            draw = &list;
+        }
+    }
+    GrDevClear(nullptr, clearFlags, clearArgb);
+    DrawModels(*draw, 0);
+    GrDevFlush(nullptr);
+}
+
+}  // namespace
+
+uint32_t PostProcSupportedFeatures(uint32_t caps, uint32_t videoMemory) {
+    if ((caps & kCapsRequiredMask) != kCapsRequired || videoMemory <= kVideoMemoryAbove)
+        return 0;
+    uint32_t supported = (caps & kCapsPrograms) ? 127u : 29u;
+    // Ambient occlusion reads the scene's depth as a texture.
+    if (!(caps & kCapsReadableDepth))
+        supported &= ~uint32_t(POST_FEATURE_SSAO);
+    return supported;
+}
+
+uint32_t PostProcPyramidLevels(uint32_t width, uint32_t height) {
+    float d = float(width) * float(width) + float(height) * float(height);
+    MathFastSqrt(&d);
+    const float levels = MathRound(std::log2(d * 0.021875f / 3.0f));
+    return levels < 1 ? 1u : uint32_t(levels);
+}
+
+void PostProcEnable(uint32_t features) {
+    ChainState& s = S();
+    uint32_t supported = 0;
+    if (GrDevIsCreated())
+        supported = PostProcSupportedFeatures(GrDevGetMetric(nullptr, GR_METRIC_CAPS),
+                                              GrDevGetMetric(nullptr, GR_METRIC_VIDEO_MEMORY));
+    const uint32_t enabled = features & supported;
+    PostProcSetEnabledFeatures(enabled);
+    s.enabled = true;
+    if (!enabled)
+        return;
+    if (!s.quad)
+        s.quad = MakeQuad();
+    if (!s.grid)
+        s.grid = MakeGrid();
+    uint32_t mask;
+    if (enabled & POST_FEATURE_SSAO)
+        mask = 0x1FC;
+    else if (enabled & POST_FEATURE_FXAA)
+        mask = (enabled & POST_FEATURE_BLOOM_HD) ? 0xFC : 0xF0;
+    else
+        mask = (enabled & POST_FEATURE_BLOOM_HD) ? 0x7C : 0x70;
+    s.mask |= mask;
+    s.failed = false;
+    MakeSurfaces();
+    for (uint32_t c = 0; c < C_COUNT; ++c)
+        s.constants[c] = GrMatConstGetId(kConstantNames[c]);
+}
+
+void PostProcDisable() {
+    ChainState& s = S();
+    for (Slot& slot : s.slots)
+        ReleaseSlot(&slot);
+    ReleaseSlot(&s.distortion);
+    if (s.quad)
+        GrGeosetClose(s.quad);
+    if (s.grid)
+        GrGeosetClose(s.grid);
+    s.quad = s.grid = nullptr;
+    if (s.activeColor != POST_SURFACE_BACK_BUFFER && GrDevIsCreated())
+        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+    ReleaseSurfaces();
+    s.mask = 0;
+    s.failed = false;
+    s.resetCount = -1;
+    PostProcResetSettings();
+    PostProcSetEnabledFeatures(0);
+    CloseBloomOverlay();
+    s.enabled = false;
+}
+
+bool PostProcIsEnabled() {
+    return S().enabled;
+}
+
+HGrTexture PostProcGetSurface(uint32_t number) {
+    if (number <= POST_SURFACE_BACK_BUFFER_DEPTH || number >= POST_SURFACES)
+        return nullptr;
+    return S().surfaces[number];
+}
+
+const PostProcFrameStats& PostProcGetFrameStats() {
+    return S().stats;
+}
+
+void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>* overlay, bool clearColor,
+                           const uint32_t* clearArgb) {
+    ChainState& s = S();
+    s.stats = {};
+    const PostProcState& p = *PostProcGetState();
+    const bool overlays = overlay && overlay->Count();
+    uint32_t flags = p.activePasses | (overlays ? uint32_t(POST_FEATURE_OVERLAY) : 0u);
+    flags &= p.enabledFeatures;
+    const uint32_t clearFlags = clearColor ? DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH : DDI_CLEAR_DEPTH;
+    const uint32_t argb = clearColor && clearArgb ? *clearArgb : 0;
+    const bool plain = GrDevGetDebugMode(nullptr) > 1 || GrDevGetShaderQuality(GrDevGetId(nullptr)) == 0 ||
+                       !flags || !MakeSurfaces();
+    if (plain) {
+        DrawPlain(world, clearFlags, argb);
+        if (overlays) {
+            DrawModels(*overlay, GR_DRAW_ONLY_GROUP_16);
+            GrDevFlush(nullptr);
+        }
+        return;
+    }
+    const bool multisampled = GrDevGetMetric(nullptr, GR_METRIC_MULTISAMPLE) != 0;
+    const bool motionBlur = (flags & POST_FEATURE_MOTION_BLUR) != 0;
+    // Scene.
+    bool frameInSurface;
+    if (!motionBlur && !multisampled) {
+        SetTarget(POST_SURFACE_FRAME, true);
+        GrDevClear(nullptr, clearFlags, argb);
+        DrawModels(world, 0);
+        GrDevFlush(nullptr);
+        frameInSurface = true;
+    } else {
+        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+        GrDevClear(nullptr, clearFlags, argb);
+        DrawModels(world, 0);
+        GrDevFlush(nullptr);
+        if (motionBlur)
+            MotionBlurPass(POST_SURFACE_FRAME, POST_SURFACE_BACK_BUFFER, p.motionBlur[0], p.motionBlur[1]);
+        Copy(POST_SURFACE_BACK_BUFFER, POST_SURFACE_FRAME);
+        frameInSurface = false;
+    }
+    const bool fxaa = (flags & POST_FEATURE_FXAA) != 0;
+    uint32_t dest = fxaa ? POST_SURFACE_FRAME_B : POST_SURFACE_BACK_BUFFER;
+    if (flags & (POST_FEATURE_BLOOM | POST_FEATURE_COLOR)) {
+        const uint32_t bloom = (flags & POST_FEATURE_BLOOM_HD) ? BloomPyramid() : BloomBlurred();
+        Combine(bloom, dest, flags);
+    } else if (overlays || fxaa || (frameInSurface && dest == POST_SURFACE_BACK_BUFFER)) {
+        // The frame reaches the destination even when no pass would move
+        // it there: FXAA alone reads surface 7, and a scene drawn into
+        // surface 6 would otherwise never reach the back buffer.
+        Copy(POST_SURFACE_FRAME, dest);
+    }
+    if (fxaa) {
+        SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_FRAME_B);
+        Pass(&s.slots[SLOT_FXAA], POST_PASS_FXAA, POST_SURFACE_FRAME_B, kNone, POST_SURFACE_BACK_BUFFER);
+        dest = POST_SURFACE_BACK_BUFFER;
+    }
+    if (overlays) {
+        SetTarget(dest, true);
+        // The scene's depth stays with surface 6 here (a texture target has
+        // a depth buffer of its own): the back buffer's is cleared so that
+        // last frame's depths do not hide the overlays.
+        if (frameInSurface && dest == POST_SURFACE_BACK_BUFFER)
+            GrDevClear(nullptr, DDI_CLEAR_DEPTH, 0);
+        DrawModels(*overlay, GR_DRAW_ONLY_GROUP_16);
+        GrDevFlush(nullptr);
+    }
+    SetTarget(POST_SURFACE_BACK_BUFFER, true);
+}

@@ -1,0 +1,392 @@
+// The post-processing chain on the OpenGL ES device off screen (an EGL
+// pbuffer on Mesa's software rasteriser) at 640 x 360: a small fixed scene
+// (a bright square turned 30 degrees, a red and a green band, a dark grey
+// background) drawn through each pass, compared with stored reference
+// pictures in Engine/Services/PostProc/TestData, and the rules that decide
+// when the chain runs at all.
+//
+// Tolerance: a pixel matches when each colour channel is within 16 of the
+// reference's; a picture matches when at least 99.5 % of its pixels do.
+//
+// To renew the references after an intended change: run the tests with
+// HM_POSTPROC_DUMP=/tmp/pp (a folder), then for each file
+// convert /tmp/pp/NAME.ppm PNG24:Engine/Services/PostProc/TestData/NAME.png
+#include "Base/Os/Posix/ProgramTestUtil.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Engine/Services/PostProc/PostProcSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 640, kHeight = 360;
+constexpr uint32_t kBackground = 0xff202428;
+
+uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        most = std::max(most, uint32_t(d < 0 ? -d : d));
+    }
+    return most;
+}
+
+uint32_t Channel(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
+
+// Pixels whose channels differ by more than `tolerance`.
+uint32_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t tolerance = 0) {
+    uint32_t count = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += MaxChannelDifference(a[i], b[i]) > tolerance;
+    return count;
+}
+
+class PostProcChainTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        TEST_NEED(m_device != nullptr, "an OpenGL ES 3 device on the surfaceless EGL display");
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        GrDevUpdate(m_device);
+        GrModelInstall();
+        PostProcInitState();
+        BuildScene();
+    }
+    void TearDown() override {
+        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+        if (m_device) {
+            PostProcDisable();
+            for (HGrModel m : m_world)
+                GrModelClose(m);
+            for (HGrGeoset g : m_geosets)
+                GrGeosetClose(g);
+            for (HGrMaterial m : m_materials)
+                GrMaterialClose(m);
+        }
+        PostProcInitState();
+        GlDdiSetVideoMemory(0);
+        GrRecordTest::TearDown();
+    }
+
+    HGrModel Add(std::vector<float> xy, uint32_t argb) {
+        std::vector<float> v;
+        for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+            v.push_back(xy[i]);
+            v.push_back(xy[i + 1]);
+            v.push_back(0.5f);
+            v.push_back(0);
+            v.push_back(0);
+        }
+        const uint16_t index[6] = {0, 2, 1, 0, 3, 2};
+        HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORD0, v.data(), 6, index, 0);
+        HGrMaterial material = GrBuildSolidColorMaterial(&argb, 0x80, 0);
+        m_geosets.push_back(geoset);
+        m_materials.push_back(material);
+        const HandleRec* geometry = HandleRecOf(geoset);
+        HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, 0);
+        GrModelCaptureTransform(model);
+        return model;
+    }
+    // In -1..1 across the frame.
+    void BuildScene() {
+        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD})
+            GrTransformIdentity(stack);
+        GrTransformOrtho(GR_TRANSFORM_PROJECTION, {-1, -1, 1, 1}, 1);
+        const float c = std::cos(0.5236f), s = std::sin(0.5236f), r = 0.3f, aspect = float(kHeight) / kWidth;
+        std::vector<float> square;
+        for (auto [x, y] : {std::pair{-r, -r}, {r, -r}, {r, r}, {-r, r}})
+            square.insert(square.end(), {(x * c - y * s) * aspect - 0.2f, x * s + y * c});
+        m_world.Add(Add(square, 0xfff8f8f0));
+        m_world.Add(Add({0.35f, -0.8f, 0.55f, -0.8f, 0.55f, 0.8f, 0.35f, 0.8f}, 0xffd03020));
+        m_world.Add(Add({0.65f, -0.6f, 0.8f, -0.6f, 0.8f, 0.6f, 0.65f, 0.6f}, 0xff30b040));
+    }
+
+    // One frame of the scene through the chain (or drawn plainly), read back.
+    std::vector<uint32_t> Frame(bool chain = true, const TArray<HGrModel>* overlay = nullptr) {
+        if (chain) {
+            PostProcManagerRender(m_world, overlay, true, &kBackground);
+        } else {
+            GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+            GrDevDrawModels(m_device, m_world.Count(), m_world.Ptr(), 0);
+            GrDevFlush(m_device);
+        }
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, pixels.data());
+        GrDevEndFrame(m_device);
+        return pixels;
+    }
+
+    void Settle() { PostProcUpdate(0.016f); }
+
+    void ExpectReference(const std::vector<uint32_t>& pixels, const char* name) {
+        if (const char* dump = getenv("HM_POSTPROC_DUMP")) {
+            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
+            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+            for (uint32_t argb : pixels) {
+                const char rgb[3] = {char(Channel(argb, 16)), char(Channel(argb, 8)), char(Channel(argb, 0))};
+                out.write(rgb, 3);
+            }
+        }
+        const char* data = getenv("HM_TEST_DATA");
+        std::ifstream in(std::string(data ? data : ".") + "/Engine/Services/PostProc/TestData/" + name + ".png",
+                         std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ImgTestImage reference;
+        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
+        ASSERT_EQ(reference.dims.x, kWidth);
+        ASSERT_EQ(reference.dims.y, kHeight);
+        EXPECT_LE(Differing(pixels, reference.argb, 16), kWidth * kHeight / 200) << name;
+    }
+
+    TArray<HGrModel> m_world;
+    std::vector<HGrGeoset> m_geosets;
+    std::vector<HGrMaterial> m_materials;
+};
+
+TEST(PostProcChainRules, SupportedFeaturesFollowCapabilitiesAndVideoMemory) {
+    struct Case {
+        uint32_t caps, memory, supported;
+    } cases[] = {
+        {0x104000 | 0x40000 | 0x400000, 0x2000000, 127},
+        {0x104000 | 0x40000, 0x2000000, 127 & ~0x40u},  // no readable depth: no SSAO
+        {0x104000, 0x2000000, 29},                      // no programs: bloom, overlay, motion blur, colour
+        {0x104000 | 0x40000, 0x1FFFFFF, 0},             // too little video memory
+        {0x104200 | 0x40000, 0x2000000, 0},             // 0x200 set
+        {0x004000 | 0x40000, 0x2000000, 0},             // no render targets
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PostProcSupportedFeatures(c.caps, c.memory), c.supported) << std::hex << c.caps;
+}
+
+TEST(PostProcChainRules, PyramidLevelsFromTheDiagonal) {
+    EXPECT_EQ(PostProcPyramidLevels(1920, 1080), 4u);
+    EXPECT_EQ(PostProcPyramidLevels(160, 120), 1u);
+    EXPECT_EQ(PostProcPyramidLevels(100, 100), 1u);  // below one level: one
+    EXPECT_EQ(PostProcPyramidLevels(640, 360), 2u);
+}
+
+// A device that reports too little video memory (the setting the OpenGL ES
+// device reads, since EGL cannot tell) offers the chain nothing.
+class PostProcChainSmallMemoryTest : public PostProcChainTest {
+protected:
+    void SetUp() override {
+        GlDdiSetVideoMemory(16u << 20);
+        PostProcChainTest::SetUp();
+    }
+};
+
+TEST_F(PostProcChainSmallMemoryTest, WithoutTheDeviceFeaturesFramesAreDrawnPlainly) {
+    EXPECT_EQ(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY), 16u << 20);
+    const std::vector<uint32_t> plain = Frame(false);
+    ExpectReference(plain, "PostProcPlain");
+    PostProcEnable(127);
+    EXPECT_TRUE(PostProcIsEnabled());
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 0u);
+    const uint8_t white[4] = {0xff, 0xff, 0xff, 0xff};
+    PostProcSetColor(1.0f, white, 0.0f);
+    Settle();
+    EXPECT_EQ(Frame(), plain);
+    EXPECT_TRUE(PostProcGetFrameStats().plain);
+    EXPECT_EQ(PostProcGetFrameStats().targetSets, 0u);
+}
+
+TEST_F(PostProcChainTest, TheDeviceOffersEveryFeatureButAmbientOcclusion) {
+    EXPECT_EQ(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY), IGles3::GL_VIDEO_MEMORY_BYTES);
+    PostProcEnable(127);
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u & ~uint32_t(POST_FEATURE_SSAO));
+    // Each feature stays off until asked for.
+    PostProcDisable();
+    PostProcEnable(29 | POST_FEATURE_FXAA);
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 29u | POST_FEATURE_FXAA);
+}
+
+TEST_F(PostProcChainTest, BaseSettingsWithoutFxaaDrawPlainly) {
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 29u | POST_FEATURE_BLOOM_HD);
+    Settle();
+    EXPECT_EQ(Frame(), Frame(false));
+    EXPECT_TRUE(PostProcGetFrameStats().plain);
+    EXPECT_EQ(PostProcGetFrameStats().targetSets, 0u);
+    EXPECT_EQ(PostProcGetFrameStats().bloomOverlayColor, 0u);
+}
+
+TEST_F(PostProcChainTest, FxaaAloneSmoothsEdgesAndKeepsTheFrame) {
+    const std::vector<uint32_t> plain = Frame(false);
+    PostProcEnable(29 | POST_FEATURE_FXAA);
+    Settle();
+    const std::vector<uint32_t> fxaa = Frame();
+    EXPECT_FALSE(PostProcGetFrameStats().plain);
+    // Not black: away from edges the frame is as drawn; along the square's
+    // slanted edges pixels change.
+    const uint32_t changed = Differing(fxaa, plain, 4);
+    EXPECT_GT(changed, 100u);
+    EXPECT_LT(changed, kWidth * kHeight / 20);
+    EXPECT_EQ(fxaa[size_t(20) * kWidth + 20], plain[size_t(20) * kWidth + 20]);
+    ExpectReference(fxaa, "PostProcFxaa");
+}
+
+TEST_F(PostProcChainTest, BloomBrightensAroundTheBrightSquare) {
+    const std::vector<uint32_t> plain = Frame(false);
+    PostProcEnable(29);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    const std::vector<uint32_t> bloom = Frame();
+    ASSERT_FALSE(PostProcGetFrameStats().plain);
+    // Just outside the square's corner the background glows.
+    uint32_t brighter = 0, darker = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        brighter += Channel(bloom[i], 8) >= Channel(plain[i], 8) + 6;
+        darker += Channel(bloom[i], 8) + 2 < Channel(plain[i], 8);
+    }
+    EXPECT_GT(brighter, 2000u);
+    EXPECT_EQ(darker, 0u);
+    ExpectReference(bloom, "PostProcBloom");
+
+    PostProcSetBloom(1.0f, 1);
+    Settle();
+    ExpectReference(Frame(), "PostProcBloomAddSmooth");
+}
+
+TEST_F(PostProcChainTest, HdBloomRunsThePyramid) {
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    const std::vector<uint32_t> frame = Frame();
+    // Two levels at 640 x 360: down twice, up once, then the combine.
+    EXPECT_EQ(PostProcGetFrameStats().passes, 4u);
+    ExpectReference(frame, "PostProcBloomHd");
+}
+
+TEST_F(PostProcChainTest, GradingDesaturatesAndTints) {
+    PostProcEnable(29);
+    const uint8_t white[4] = {0xff, 0xff, 0xff, 0xff};
+    PostProcSetColor(0.0f, white, 0.0f);
+    Settle();
+    const std::vector<uint32_t> grey = Frame();
+    // The red band at x = 0.45 (clip) turns grey.
+    const uint32_t band = grey[size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.725f)];
+    EXPECT_NEAR(double(Channel(band, 16)), double(Channel(band, 8)), 6.0);
+    EXPECT_NEAR(double(Channel(band, 8)), double(Channel(band, 0)), 6.0);
+    ExpectReference(grey, "PostProcSaturation");
+
+    const uint8_t blue[4] = {0xff, 0x40, 0x20, 0xff};  // B, G, R, A
+    PostProcSetColor(0.8f, blue, 1.0f);
+    Settle();
+    const std::vector<uint32_t> tinted = Frame();
+    const uint32_t square = tinted[size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.4f)];
+    EXPECT_GT(Channel(square, 0), Channel(square, 16) + 60);
+    ExpectReference(tinted, "PostProcTint");
+}
+
+TEST_F(PostProcChainTest, MotionBlurKeepsThePreviousFrame) {
+    PostProcEnable(29);
+    PostProcOverrideMotionBlur(0.5f, 1.0f);
+    PostProcBlendIn(0.0001f);
+    for (int i = 0; i < 4; ++i)
+        Settle();
+    ASSERT_TRUE(PostProcGetState()->activePasses & POST_FEATURE_MOTION_BLUR);
+    for (int i = 0; i < 8; ++i)
+        Frame();
+    // The bright square leaves half of itself behind when it is gone.
+    GrModelSetSubmodelFlags(m_world[0], 0);
+    const std::vector<uint32_t> after = Frame();
+    const uint32_t ghost = after[size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.4f)];
+    EXPECT_NEAR(double(Channel(ghost, 8)), (0xF8 + 0x24) / 2.0, 8.0);
+    ExpectReference(after, "PostProcMotionBlur");
+}
+
+TEST_F(PostProcChainTest, DistortionBendsTheFrame) {
+    PostProcEnable(29);
+    PostProcSetBloom(0.5f, 0);
+    PostProcOverrideDistortion(4.0f, 3.0f, 0.0f);
+    PostProcBlendIn(0.0001f);
+    for (int i = 0; i < 60; ++i)
+        Settle();
+    ASSERT_GT(PostProcGetDistortionAmplitude(), 1.0f);
+    ExpectReference(Frame(), "PostProcDistortion");
+}
+
+TEST_F(PostProcChainTest, OverlaysAreDrawnOverThePasses) {
+    PostProcEnable(29 | POST_FEATURE_FXAA);
+    Settle();
+    TArray<HGrModel> overlay;
+    const uint32_t yellow = 0xfff0e020;
+    // Overlays are drawn from the overlay sort group (translucent materials only).
+    const HGrTexture texture = GrBuildSolidColorTexture(&yellow);
+    const uint32_t op = GR_TEXOP_BLEND;
+    const HGrMaterial material = GrMaterialCreate(1, &texture, &op, nullptr, nullptr, nullptr, 0x80, 16);
+    GrTextureClose(texture);
+    m_materials.push_back(material);
+    const HGrGeoset geoset = GrBuildQuadGeoset({-0.9f, 0.6f, -0.6f, 0.9f}, 0.5f, 0);
+    m_geosets.push_back(geoset);
+    const HandleRec* geometry = HandleRecOf(geoset);
+    HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrModelSetTransform(model, 0);
+    GrModelCaptureTransform(model);
+    overlay.Add(model);
+    const std::vector<uint32_t> frame = Frame(true, &overlay);
+    uint32_t yellowPixels = 0;
+    for (uint32_t argb : frame)
+        yellowPixels += MaxChannelDifference(argb, yellow) <= 8;
+    const double area = 0.15 * kWidth * 0.15 * kHeight;
+    EXPECT_NEAR(double(yellowPixels), area, area * 0.1);
+    ExpectReference(frame, "PostProcOverlay");
+    GrModelClose(model);
+}
+
+TEST_F(PostProcChainTest, PlainDrawingCarriesBloomAsAnOverlay) {
+    // No programs and no render targets wanted: the chain is off, but a
+    // bloom still brightens the frame through the overlay.
+    PostProcEnable(0);
+    PostProcSetBloom(0.5f, 0);
+    Settle();
+    const std::vector<uint32_t> plain = Frame(false);
+    const std::vector<uint32_t> frame = Frame();
+    EXPECT_EQ(PostProcGetFrameStats().bloomOverlayColor, 0x9F9F9F9Fu);  // floor(0.5 x 0.25 x 255 + 128) = 159
+    const size_t at = size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.725f);
+    EXPECT_GT(Channel(frame[at], 16), Channel(plain[at], 16));
+}
+
+TEST_F(PostProcChainTest, ADisableReleasesEverything) {
+    PostProcEnable(29 | POST_FEATURE_FXAA | POST_FEATURE_BLOOM_HD);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    Frame();
+    EXPECT_TRUE(PostProcGetSurface(POST_SURFACE_FRAME));
+    EXPECT_FALSE(PostProcGetSurface(POST_SURFACE_BACK_BUFFER));
+    PostProcDisable();
+    EXPECT_FALSE(PostProcIsEnabled());
+    EXPECT_FALSE(PostProcGetSurface(POST_SURFACE_FRAME));
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 0u);
+    EXPECT_EQ(PostProcGetState()->baseBloom, 0.0f);
+}
+
+}  // namespace

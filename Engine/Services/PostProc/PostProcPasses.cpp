@@ -1,0 +1,400 @@
+// The post-processing pass materials (see PostProcPasses.h).
+#include "Engine/Services/PostProc/PostProcPasses.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
+#include "Engine/Gr/GrMatData.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Every pass: the quad's corners 0..1 become the whole target, and the
+// texture coordinate is the corner itself.
+const char kVertex[] =
+    "#version 300 es\n"
+    "layout(location = 0) in vec3 a_position;\n"
+    "out vec2 v_uv;\n"
+    "void main() {\n"
+    "    v_uv = a_position.xy;\n"
+    "    gl_Position = vec4(a_position.xy * 2.0 - 1.0, 0.0, 1.0);\n"
+    "}\n";
+
+#define HEAD                      \
+    "#version 300 es\n"           \
+    "precision highp float;\n"    \
+    "in vec2 v_uv;\n"             \
+    "out vec4 fragColor;\n"       \
+    "uniform sampler2D s_tex0;\n"
+
+#define LUMA "const vec3 kLuma = vec3(0.299, 0.587, 0.114);\n"
+
+const char kCopy[] = HEAD
+    "void main() { fragColor = vec4(texture(s_tex0, v_uv).rgb, 1.0); }\n";
+
+// Multiplied into the target (the blend takes source colour x target).
+const char kTransfer[] = HEAD
+    "uniform vec4 TransferAmount;\n"
+    "void main() {\n"
+    "    fragColor = vec4(mix(vec3(1.0), texture(s_tex0, v_uv).rgb, TransferAmount.x), 1.0);\n"
+    "}\n";
+
+// The bright parts of the frame (luma above one half) that the bloom
+// spreads: into a quarter-size target, four bilinear taps covering the
+// 4 x 4 source texels.
+const char kDownsample[] = HEAD LUMA
+    "uniform vec4 ScreenDimsInv;\n"
+    "void main() {\n"
+    "    vec2 d = ScreenDimsInv.xy;\n"
+    "    vec3 c = texture(s_tex0, v_uv + vec2(-d.x, -d.y)).rgb + texture(s_tex0, v_uv + vec2(d.x, -d.y)).rgb +\n"
+    "             texture(s_tex0, v_uv + vec2(-d.x, d.y)).rgb + texture(s_tex0, v_uv + vec2(d.x, d.y)).rgb;\n"
+    "    c *= 0.25;\n"
+    "    float l = dot(c, kLuma);\n"
+    "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
+    "}\n";
+
+// Nine-tap Gaussian along one axis; BlurParams.w widens the taps.
+#define BLUR(AXIS)                                                                 \
+    HEAD                                                                          \
+    "uniform vec4 BlurParams;\n"                                                  \
+    "const float kWeight[5] = float[5](0.227027, 0.194595, 0.121622, 0.054054, 0.016216);\n" \
+    "void main() {\n"                                                             \
+    "    vec2 step = " AXIS " * BlurParams.w;\n"                                  \
+    "    vec3 c = texture(s_tex0, v_uv).rgb * kWeight[0];\n"                      \
+    "    for (int i = 1; i < 5; ++i) {\n"                                         \
+    "        c += texture(s_tex0, v_uv + step * float(i)).rgb * kWeight[i];\n"    \
+    "        c += texture(s_tex0, v_uv - step * float(i)).rgb * kWeight[i];\n"    \
+    "    }\n"                                                                     \
+    "    fragColor = vec4(c, 1.0);\n"                                             \
+    "}\n"
+const char kBlurFirst[] = BLUR("vec2(BlurParams.x, 0.0)");
+const char kBlurSecond[] = BLUR("vec2(0.0, BlurParams.y)");
+
+// The previous frame over the new one: alpha is the blur amount; the factor
+// lifts the old frame's contrast.
+const char kMotionBlur[] = HEAD
+    "uniform vec4 MotionBlur;\n"
+    "void main() {\n"
+    "    vec3 c = texture(s_tex0, v_uv).rgb;\n"
+    "    fragColor = vec4(clamp(c * MotionBlur.y + vec3(MotionBlur.x) * c, 0.0, 1.0), MotionBlur.w);\n"
+    "}\n";
+
+// The pyramid reads the region ScreenViewport names (its width fraction in
+// z, its height fraction as 1 - y) of the source and fills the viewport.
+#define REGION "    vec2 uv = v_uv * vec2(ScreenViewport.z, 1.0 - ScreenViewport.y);\n"
+const char kPyramidDownFirst[] = HEAD LUMA
+    "uniform vec4 ScreenViewport;\n"
+    "uniform vec4 ScreenDimsInv;\n"
+    "void main() {\n" REGION
+    "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
+    "    vec3 c = (texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
+    "              texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb) * 0.25;\n"
+    "    float l = dot(c, kLuma);\n"
+    "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
+    "}\n";
+const char kPyramidDown[] = HEAD
+    "uniform vec4 ScreenViewport;\n"
+    "uniform vec4 ScreenDimsInv;\n"
+    "void main() {\n" REGION
+    "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
+    "    vec3 c = texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
+    "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
+    "    fragColor = vec4(c * 0.25, 1.0);\n"
+    "}\n";
+const char kPyramidUp[] = HEAD
+    "uniform vec4 ScreenViewport;\n"
+    "uniform vec4 ScreenDimsInv;\n"
+    "void main() {\n" REGION
+    "    vec2 d = ScreenDimsInv.xy;\n"
+    "    vec3 c = texture(s_tex0, uv).rgb * 4.0 +\n"
+    "             (texture(s_tex0, uv + vec2(d.x, 0.0)).rgb + texture(s_tex0, uv - vec2(d.x, 0.0)).rgb +\n"
+    "              texture(s_tex0, uv + vec2(0.0, d.y)).rgb + texture(s_tex0, uv - vec2(0.0, d.y)).rgb) * 2.0 +\n"
+    "             texture(s_tex0, uv + d).rgb + texture(s_tex0, uv - d).rgb +\n"
+    "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
+    "    fragColor = vec4(c / 16.0, 1.0);\n"
+    "}\n";
+
+// The frame (texture 0) with the blurred bloom (texture 1) added.
+#define BLOOM_HEAD HEAD LUMA \
+    "uniform sampler2D s_tex1;\n" \
+    "uniform vec4 BloomAmount;\n"
+#define GRADE_HEAD BLOOM_HEAD \
+    "uniform vec4 PostProcSaturation;\n"
+#define TINT_HEAD GRADE_HEAD \
+    "uniform vec4 PostProcTintColor;\n" \
+    "uniform vec4 PostProcTintColorComp;\n"
+#define SATURATE "    c = mix(vec3(dot(c, kLuma)), c, PostProcSaturation.x);\n"
+#define TINT "    c *= vec3(1.0) - PostProcTintColorComp.rgb * PostProcTintColorComp.w;\n"
+
+const char kBloom[] = BLOOM_HEAD
+    "void main() {\n"
+    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+// Added in proportion to what the frame leaves below white, so bright
+// parts do not burn out.
+const char kBloomAddSmooth[] = BLOOM_HEAD
+    "void main() {\n"
+    "    vec3 f = texture(s_tex0, v_uv).rgb;\n"
+    "    vec3 c = f + texture(s_tex1, v_uv).rgb * BloomAmount.x * (vec3(1.0) - f);\n"
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+const char kBloomSaturation[] = GRADE_HEAD
+    "void main() {\n"
+    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+const char kBloomTint[] = TINT_HEAD
+    "void main() {\n"
+    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+// The frame read through a moving wave: amplitude (x), frequency (y) and
+// time (z) of DistortAFT.
+const char kDistortion[] = TINT_HEAD
+    "uniform vec4 DistortAFT;\n"
+    "void main() {\n"
+    "    vec2 wave = vec2(sin(v_uv.y * DistortAFT.y + DistortAFT.z), cos(v_uv.x * DistortAFT.y + DistortAFT.z));\n"
+    "    vec2 uv = clamp(v_uv + wave * DistortAFT.x * 0.01, 0.0, 1.0);\n"
+    "    vec3 c = texture(s_tex0, uv).rgb + texture(s_tex1, uv).rgb * BloomAmount.x;\n" SATURATE TINT
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+
+// FXAA: the luma of the four diagonal neighbours gives the edge direction;
+// two and four taps along it are blended, the wider blend kept unless it
+// leaves the local luma range.
+const char kFxaa[] = HEAD LUMA
+    "uniform vec4 ScreenDimsInv;\n"
+    "void main() {\n"
+    "    vec2 px = ScreenDimsInv.xy;\n"
+    "    vec3 nw = texture(s_tex0, v_uv + vec2(-1.0, -1.0) * px).rgb;\n"
+    "    vec3 ne = texture(s_tex0, v_uv + vec2(1.0, -1.0) * px).rgb;\n"
+    "    vec3 sw = texture(s_tex0, v_uv + vec2(-1.0, 1.0) * px).rgb;\n"
+    "    vec3 se = texture(s_tex0, v_uv + vec2(1.0, 1.0) * px).rgb;\n"
+    "    vec3 m = texture(s_tex0, v_uv).rgb;\n"
+    "    float lNw = dot(nw, kLuma), lNe = dot(ne, kLuma), lSw = dot(sw, kLuma), lSe = dot(se, kLuma);\n"
+    "    float lM = dot(m, kLuma);\n"
+    "    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));\n"
+    "    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));\n"
+    "    vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));\n"
+    "    float reduce = max((lNw + lNe + lSw + lSe) * (0.25 * 0.125), 1.0 / 128.0);\n"
+    "    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
+    "    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;\n"
+    "    vec3 a = 0.5 * (texture(s_tex0, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +\n"
+    "                    texture(s_tex0, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);\n"
+    "    vec3 b = a * 0.5 + 0.25 * (texture(s_tex0, v_uv - dir * 0.5).rgb + texture(s_tex0, v_uv + dir * 0.5).rgb);\n"
+    "    float lB = dot(b, kLuma);\n"
+    "    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);\n"
+    "}\n";
+
+struct PassInfo {
+    const char* text;
+    uint32_t textures;
+    std::array<const char*, 5> constants;
+    uint32_t blend;  // 0 none, 1 multiply into the target, 2 alpha over the target
+};
+
+const PassInfo kPasses[POST_PASSES] = {
+    {kCopy, 1, {}, 0},
+    {kTransfer, 1, {"TransferAmount"}, 1},
+    {kDownsample, 1, {"ScreenDimsInv"}, 0},
+    {kBlurFirst, 1, {"BlurParams"}, 0},
+    {kBlurSecond, 1, {"BlurParams"}, 0},
+    {kMotionBlur, 1, {"MotionBlur"}, 2},
+    {kPyramidDownFirst, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
+    {kPyramidDown, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
+    {kPyramidUp, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
+    {kBloom, 2, {"BloomAmount"}, 0},
+    {kBloomAddSmooth, 2, {"BloomAmount"}, 0},
+    {kBloomSaturation, 2, {"BloomAmount", "PostProcSaturation"}, 0},
+    {kBloomTint, 2, {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp"}, 0},
+    {kDistortion, 2,
+     {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "DistortAFT"}, 0},
+    {kFxaa, 1, {"ScreenDimsInv"}, 0},
+};
+
+// Little-endian words with self-relative offsets (an offset word holds the
+// distance from itself to its target).
+struct Writer {
+    std::vector<uint8_t> b;
+    size_t Word(uint32_t v) {
+        const size_t at = b.size();
+        b.resize(at + 4);
+        BytePutLe32(&b[at], v);
+        return at;
+    }
+    void Set(size_t at, uint32_t v) { BytePutLe32(&b[at], v); }
+    void Rel(size_t field, size_t target) { Set(field, uint32_t(target - field)); }
+    size_t Table(size_t count) {
+        const size_t at = b.size();
+        b.resize(at + 4 * count, 0);
+        return at;
+    }
+    size_t Text(const char* s) {
+        const size_t at = b.size();
+        b.insert(b.end(), s, s + strlen(s) + 1);
+        b.resize((b.size() + 3) & ~size_t(3), 0);
+        return at;
+    }
+};
+
+constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
+
+// A shader blob carrying GLSL text (OMAT_SHADER_GLSL) and the constants it reads.
+void WriteShader(Writer& w, uint32_t version, const char* text, const std::array<const char*, 5>& constants) {
+    std::vector<const char*> names;
+    for (const char* c : constants)
+        if (c)
+            names.push_back(c);
+    const size_t textWords = (strlen(text) + 1 + 3) / 4;
+    std::vector<uint32_t> tokens = {version, 0xFFFEu | uint32_t(1 + textWords) << 16, OMAT_SHADER_GLSL};
+    const size_t first = tokens.size();
+    tokens.resize(first + textWords, 0);
+    memcpy(&tokens[first], text, strlen(text));
+    tokens.push_back(0x0000FFFFu);
+
+    const size_t at = w.Word(OMAT_DATA_CHUNK_SHADER);
+    const size_t size = w.Word(0);
+    w.Word(uint32_t(tokens.size()));
+    const size_t tokensField = w.Word(0);
+    w.Word(uint32_t(names.size()));
+    const size_t regsField = w.Word(0);
+    const size_t namesField = w.Word(0);
+    w.Rel(tokensField, w.b.size());
+    for (uint32_t t : tokens)
+        w.Word(t);
+    w.Rel(regsField, w.b.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Word(uint32_t(i) | 1u << 16);
+    const size_t nameTable = w.Table(names.size());
+    w.Rel(namesField, nameTable);
+    for (size_t i = 0; i < names.size(); ++i)
+        w.Rel(nameTable + 4 * i, w.Text(names[i]));
+    w.Set(size, uint32_t(w.b.size() - at - 8));
+}
+
+// Sampler states: clamped, bilinear, no mip levels.
+constexpr uint32_t kSamplerMask = 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 7;
+constexpr uint32_t kSamplerValues[5] = {3, 3, 2, 2, 0};
+
+// Render states 19 (source blend), 20 (target blend) and 27 (blending on).
+void WriteRenderStates(Writer& w, uint32_t blend) {
+    if (!blend) {
+        w.Word(0);
+        w.Word(0);
+        return;
+    }
+    w.Word(1u << 19 | 1u << 20 | 1u << 27);
+    w.Word(0);
+    w.Word(blend == 1 ? 1 : 5);  // zero, or source alpha
+    w.Word(blend == 1 ? 3 : 6);  // source colour, or inverse source alpha
+    w.Word(1);
+}
+
+constexpr uint32_t kPassNoDepth = 0x20 | 0x40;  // no depth test, no depth writes
+
+std::vector<uint8_t> Build(const PassInfo& info) {
+    Writer w;
+    w.Word(OMAT_SIGNATURE);
+    w.Word(OMAT_VERSION);
+    // Description: no coordinate arrays, the pass's textures, sort group 2.
+    w.Word(OMAT_CHUNK_GRMT);
+    w.Word(24);
+    const size_t grmt = w.Table(6);
+    w.b[grmt + 1] = uint8_t(info.textures);
+    w.b[grmt + 3] = 1;
+    for (uint32_t usage = 0; usage < OMAT_TEXTURE_MASKS; ++usage)
+        w.Set(grmt + 8 + 4 * usage, (1u << info.textures) - 1);
+
+    const size_t dx9s = w.Word(OMAT_CHUNK_DX9S);
+    const size_t size = w.Word(0);
+    w.Word(info.textures);
+    const size_t samplerField = w.Word(0);
+    w.Word(2);
+    const size_t shaderField = w.Word(0);
+    w.Word(1);
+    const size_t techniqueField = w.Word(0);
+    const size_t samplerTable = w.Table(info.textures);
+    const size_t shaderTable = w.Table(2);
+    const size_t techniqueTable = w.Table(1);
+    w.Rel(samplerField, samplerTable);
+    w.Rel(shaderField, shaderTable);
+    w.Rel(techniqueField, techniqueTable);
+    for (uint32_t i = 0; i < info.textures; ++i) {
+        const size_t block = w.Word(i);
+        w.Word(1 + 5);
+        const size_t recordField = w.Word(0);
+        w.Rel(recordField, w.b.size());
+        w.Word(kSamplerMask);
+        for (uint32_t v : kSamplerValues)
+            w.Word(v);
+        w.Rel(samplerTable + 4 * i, block);
+    }
+    w.Rel(shaderTable, w.b.size());
+    WriteShader(w, kVersionVertex, kVertex, {});
+    w.Rel(shaderTable + 4, w.b.size());
+    WriteShader(w, kVersionPixel, info.text, info.constants);
+
+    // One technique ("low": every quality level takes it) of one pass.
+    const size_t tech = w.Word(OMAT_DATA_CHUNK_TECHNIQUE);
+    const size_t techSize = w.Word(0);
+    const size_t nameField = w.Word(0);
+    w.Word(0);
+    w.Word(1);
+    const size_t passField = w.Word(0);
+    w.Word(0);
+    const size_t passTable = w.Table(1);
+    w.Rel(passField, passTable);
+    w.Rel(nameField, w.Text("low"));
+    const size_t pass = w.Word(OMAT_DATA_CHUNK_PASS);
+    w.Word(44);
+    w.Word(info.blend ? 5 : 2);
+    const size_t statesField = w.Word(0);
+    w.Word(info.textures);
+    const size_t samplersField = w.Word(0);
+    w.Word(1);  // pixel shader
+    w.Word(0);  // vertex shader
+    w.Word(0);  // no generated coordinates
+    const size_t texGenField = w.Word(0);
+    const size_t samplerWordsField = w.Word(0);
+    w.Word(kPassNoDepth);
+    w.Word(0);  // no culling
+    w.Rel(statesField, w.b.size());
+    WriteRenderStates(w, info.blend);
+    w.Rel(samplersField, w.b.size());
+    for (uint32_t i = 0; i < info.textures; ++i)
+        w.Word(i);
+    w.Rel(texGenField, w.b.size());
+    w.Rel(samplerWordsField, w.b.size());
+    w.Rel(passTable, pass);
+    w.Set(techSize, uint32_t(w.b.size() - tech - 8));
+    w.Rel(techniqueTable, tech);
+    w.Set(size, uint32_t(w.b.size() - dx9s - 8));
+    return w.b;
+}
+
+}  // namespace
+
+const std::vector<uint8_t>& PostProcPassData(PostProcPass pass) {
+    ASSERT(pass < POST_PASSES);
+    static std::array<std::vector<uint8_t>, POST_PASSES> s_data;
+    if (s_data[pass].empty())
+        s_data[pass] = Build(kPasses[pass]);
+    return s_data[pass];
+}
+
+uint32_t PostProcPassTextureCount(PostProcPass pass) {
+    ASSERT(pass < POST_PASSES);
+    return kPasses[pass].textures;
+}
+
+const char* PostProcPassFragmentText(PostProcPass pass) {
+    ASSERT(pass < POST_PASSES);
+    return kPasses[pass].text;
+}
+
+const char* PostProcPassVertexText() {
+    return kVertex;
+}
