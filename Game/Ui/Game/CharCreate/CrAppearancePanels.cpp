@@ -115,7 +115,8 @@ public:
         const float dt = data ? static_cast<const FrameTickRec*>(data)->smoothed : 0.0f;
         SmoothDampStep(&m_offset, dt);
         SmoothDampStep(&m_size, dt);
-        Place();
+        if (FrameIsShown(m_frameId))
+            Place();
     }
 
     void OnTimer(void* data) override {
@@ -160,11 +161,18 @@ public:
         FrameSetLayer(m_frameId, big ? 2 : 1);
     }
 
+    // A cell at rest keeps its rectangle: placing it again every frame would
+    // lay the grid out again every frame.
     void Place() {
         const FrameId grid = FrameGetParent(m_frameId);
         const MathRect client = FrameGetClientRect(grid);
         const CrGridPoint at = CrGridCellPosition(m_param.index, client.y1 - client.y0);
-        FrameSetRect(m_frameId, {at.x - m_offset.value, at.y - m_offset.value}, {m_size.value, m_size.value});
+        const float placed[3] = {at.x - m_offset.value, at.y - m_offset.value, m_size.value};
+        if (std::fabs(placed[0] - m_placed[0]) < 0.01f && std::fabs(placed[1] - m_placed[1]) < 0.01f &&
+            std::fabs(placed[2] - m_placed[2]) < 0.01f)
+            return;
+        std::copy(placed, placed + 3, m_placed);
+        FrameSetRect(m_frameId, {placed[0], placed[1]}, {placed[2], placed[2]});
     }
 
     // The fade continues from the opacity the cell has now.
@@ -191,6 +199,7 @@ public:
     SmoothDamp m_offset{};
     SmoothDamp m_size{};
     float m_fadeFrom = 0, m_fadeTo = 0, m_fadeSeconds = kFadeSeconds, m_fadeElapsed = 0;
+    float m_placed[3] = {-1e9f, -1e9f, -1e9f};
 };
 
 int32_t CrCellProc(const FrameMsgHdr& hdr, void* data, void* out) {
