@@ -30,7 +30,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 static_assert(KEYS == CONST_KEY_BINDINGS, "one key table");
 
@@ -54,7 +54,8 @@ constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
 uint32_t s_instance = 0;
 // The names of the open page's action items, for its sort order.
-const std::unordered_map<FrameId, std::u16string>* s_names = nullptr;
+// Indexed by action code less CONST_KEY_FIRST (the items' child codes).
+const std::vector<std::u16string>* s_names = nullptr;
 
 // The action list's order: by name as the selectable texts compare them.
 uint32_t ByName(FrameId a, FrameId b) {
@@ -62,8 +63,8 @@ uint32_t ByName(FrameId a, FrameId b) {
     auto name = [](FrameId item) -> const std::u16string& {
         if (!s_names)
             return s_none;
-        const auto found = s_names->find(item);
-        return found == s_names->end() ? s_none : found->second;
+        const uint32_t index = FrameGetChildCode(item) - CONST_KEY_FIRST;
+        return index < s_names->size() ? (*s_names)[index] : s_none;
     };
     return CtlTextSelectableCompareText(name(a).c_str(), name(b).c_str()) > 0 ? 1 : 0;
 }
@@ -168,7 +169,8 @@ public:
                 // An item's text arrived: it moves to its sorted place.
                 const auto* item = reinterpret_cast<const FrameNotifyRec*>(rec->param);
                 if (item->notifyId == CTL_TEXTSEL_NOTIFY_TEXT_READY && item->param == 0) {
-                    m_names[item->childFrameId] = CtlTextSelectableGetText(item->childFrameId);
+                    if (item->childCode >= CONST_KEY_FIRST && item->childCode < CONST_KEY_TERM)
+                        m_names[item->childCode - CONST_KEY_FIRST] = CtlTextSelectableGetText(item->childFrameId);
                     CtlFrameListResortItem(ActionList(), item->childCode);
                 }
                 return 1;
@@ -369,7 +371,7 @@ private:
     uint32_t m_opening[KEYS] = {};
     uint32_t m_currKey = kNoKey;
     uint32_t m_selected = 0;
-    std::unordered_map<FrameId, std::u16string> m_names;  // the action items' names that arrived
+    std::vector<std::u16string> m_names = std::vector<std::u16string>(CONST_KEY_TERM - CONST_KEY_FIRST);  // names that arrived
 };
 
 // The capture field keeps the key it shows as user data (key + 1; 0 none).
