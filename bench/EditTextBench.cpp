@@ -4,7 +4,10 @@
 // with FrameMeasureText: a single-line edit beside a one-line measure, and
 // a multi-line edit (words and line feeds, wrapped to its width) beside a
 // wrapped measure in the same width. The redraw runs in a UI frame (tick
-// and render on a back-end that accepts everything).
+// and render on a back-end that accepts everything). The single-line edit
+// is redrawn twice: after a repaint that changes nothing but the frame's
+// layers (as after a caret move, a focus change or a skin's repaint), and
+// after a typed character (the text changes, so it is measured again).
 #include "BenchRatio.h"
 
 #include "Engine/Controls/Ctl.h"
@@ -84,6 +87,28 @@ void Redraw(benchmark::State& state) {
     FrameShutdown();
 }
 
+// A letter typed over the one before the caret at every step, so the text
+// differs at each redraw.
+void Type(benchmark::State& state) {
+    Start();
+    const FrameId edit = FrameCreate(0, 0, 1, CtlEditProc, 0, nullptr);
+    FrameSetRect(edit, {100, 100}, {400, 24});
+    const std::u16string text = Text(state.range(0));
+    const uint32_t mid = uint32_t(text.size() / 2);
+    CtlEditSetMaxChars(edit, uint32_t(text.size() + 1));
+    CtlEditSetText(edit, text.c_str());
+    Step();
+    char16_t letter = u'x';
+    for (auto _ : state) {
+        CtlEditSetSelection(edit, mid, mid - 1);
+        FrameKeyRec key = {letter, 0, 0};
+        FrameSendSys(edit, FRAME_MSG_KEY, &key, nullptr);
+        letter = letter == u'x' ? u'y' : u'x';
+        Step();
+    }
+    FrameShutdown();
+}
+
 void Measure(benchmark::State& state) {
     Start();
     const FrameId frame = FrameCreate(0, 0, 1, nullptr, 0, nullptr);
@@ -139,6 +164,7 @@ void MeasureLines(benchmark::State& state) {
 }
 
 BENCHMARK(Redraw)->Name("edit_text/redraw")->Arg(100)->Arg(10000)->Arg(65535);
+BENCHMARK(Type)->Name("edit_text/type")->Arg(100)->Arg(10000)->Arg(65535);
 BENCHMARK(Measure)->Name("edit_text/measure")->Arg(100)->Arg(10000)->Arg(65535);
 BENCHMARK(RedrawLines)->Name("edit_lines/redraw")->Arg(100)->Arg(10000)->Arg(65535);
 BENCHMARK(MeasureLines)->Name("edit_lines/measure")->Arg(100)->Arg(10000)->Arg(65535);
@@ -151,6 +177,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* arg : {"100", "10000", "65535"})
         reporter.PrintSpeedRatio("edit_text/redraw", "edit_text/measure", arg);
+    for (const char* arg : {"100", "10000", "65535"})
+        reporter.PrintSpeedRatio("edit_text/type", "edit_text/measure", arg);
     for (const char* arg : {"100", "10000", "65535"})
         reporter.PrintSpeedRatio("edit_lines/redraw", "edit_lines/measure", arg);
     return 0;

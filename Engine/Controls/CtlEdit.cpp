@@ -10,6 +10,7 @@
 #include "Engine/Controls/CtlDef.h"
 #include "Engine/Controls/CtlEditLines.h"
 #include "Engine/Controls/CtlEditMulti.h"
+#include "Engine/Controls/CtlEditWidths.h"
 #include "Engine/Controls/CtlIme.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlScroll.h"
@@ -133,26 +134,9 @@ public:
         CtlEditVisualState vs = VisualState();
         const float indicator = m_imeOpen ? CtlFontHeight(frameId) * 1.2f : 0;
         const uint32_t length = uint32_t(display.size());
-        const float textWidth = Measure(display, length);
-        // The four indices are mostly one or two places (the caret, often at
-        // the end): each is measured once.
-        uint32_t measured[4];
-        float widths[4];
-        uint32_t known = 0;
-        auto x = [&](uint32_t index) {
-            index = std::min(index, length);
-            if (index == length)
-                return textWidth;
-            for (uint32_t i = 0; i < known; ++i)
-                if (measured[i] == index)
-                    return widths[i];
-            const float w = Measure(display, index);
-            if (known < 4) {
-                measured[known] = index;
-                widths[known++] = w;
-            }
-            return w;
-        };
+        m_widths.Use(frameId, display);
+        const float textWidth = m_widths.Prefix(length);
+        auto x = [&](uint32_t index) { return m_widths.Prefix(std::min(index, length)); };
         const float xPrimary = x(vs.primary), xSecondary = x(vs.secondary);
         const float xCursor = x(vs.cursor), xSelection = x(vs.selection);
         float& s = m_scroll;
@@ -700,11 +684,7 @@ private:
     }
 
     float Measure(const std::u16string& text, uint32_t count) const {
-        if (!count)
-            return 0;
-        const MathRect rect = {0, 0, 1e6f, 1e6f};
-        const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
-        return FrameMeasureText(m_frameId, text.c_str(), count, rect, opts.words, nullptr).x;
+        return CtlEditMeasurePrefix(m_frameId, text, count);
     }
 
     // The caret index nearest to x in client units.
@@ -907,7 +887,8 @@ private:
         if (FrameIsShown(bar))
             r.x1 = std::max(r.x0, std::max(r.x0, r.x1 - FrameMeasure(bar, {0, 0}).x) - fh * 0.25f);
 
-        const std::vector<CtlEditLine> lines = CtlEditLayoutLines(frameId, display, r.x0, r.x1);
+        // A copy: drawing may come back here (a skin's repaint).
+        const std::vector<CtlEditLine> lines = m_lineLayout.Get(frameId, display, r.x0, r.x1);
         const uint32_t n = uint32_t(display.size()) + 1;
         m_lines->Update(lines, n, height, vs.cursor);
         // The bar is told only what changed: each change repaints it.
@@ -1197,6 +1178,8 @@ private:
     uint32_t m_imeConversion = 0;
     uint32_t m_imeOpen = 0;
     float m_scroll = 0;
+    CtlEditWidths m_widths;          // of the single-line text shown
+    CtlEditLineLayout m_lineLayout;  // of the multi-line text shown
     float m_caretX = 0;
     float m_caretY = 0;  // the caret line's lower edge: the edit's for one line
     MathVec2 m_mouseDown = {0, 0};

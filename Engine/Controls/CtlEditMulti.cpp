@@ -4,6 +4,7 @@
 #include "Engine/Controls/Ctl.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Font/GrFont.h"
 
 #include <algorithm>
 
@@ -37,6 +38,22 @@ std::vector<CtlEditLine> CtlEditLayoutLines(FrameId frameId, const std::u16strin
     if (start < text.size() && !lines.empty())
         lines.back().count += uint32_t(text.size()) - start;
     return lines;
+}
+
+const std::vector<CtlEditLine>& CtlEditLineLayout::Get(FrameId frameId, const std::u16string& text, float x0,
+                                                       float x1) {
+    const CtlEditMeasureKey key = CtlEditMeasureKey::Of(frameId);
+    if (m_kept && key == m_key && x0 == m_x0 && x1 == m_x1 && text == m_text)
+        return m_lines;
+    const uint32_t lookups = GrFontGetWaitingLookups();
+    m_lines = CtlEditLayoutLines(frameId, text, x0, x1);
+    // Glyphs still on their way: laid out again once they are in.
+    m_kept = GrFontGetWaitingLookups() == lookups;
+    m_key = key;
+    m_text = text;
+    m_x0 = x0;
+    m_x1 = x1;
+    return m_lines;
 }
 
 float CtlEditMeasure(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count) {

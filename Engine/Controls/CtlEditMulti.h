@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Controls/CtlEditLines.h"
+#include "Engine/Controls/CtlEditWidths.h"
 #include "Engine/Frame/Frame.h"
 
 #include <cstdint>
@@ -15,6 +16,19 @@
 // The lines of the text laid out in {x0, -infinity, x1, 0} in the frame's
 // text style.
 std::vector<CtlEditLine> CtlEditLayoutLines(FrameId frameId, const std::u16string& text, float x0, float x1);
+// The lines of CtlEditLayoutLines kept while the text, the rectangle's
+// sides and the font are unchanged (see CtlEditWidths.h).
+class CtlEditLineLayout {
+public:
+    const std::vector<CtlEditLine>& Get(FrameId frameId, const std::u16string& text, float x0, float x1);
+
+private:
+    CtlEditMeasureKey m_key;
+    std::u16string m_text;
+    float m_x0 = 0, m_x1 = 0;
+    bool m_kept = false;
+    std::vector<CtlEditLine> m_lines;
+};
 // The width of count characters of the text from start, on one line.
 float CtlEditMeasure(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count);
 // How many of the count characters from start fit within x (round: the

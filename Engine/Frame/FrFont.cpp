@@ -264,7 +264,15 @@ void FrameFontSetTextSize(int32_t step) {
     FrameFontFlush();
 }
 
+// Counts the flushes: a font of a style is never the same object across one.
+uint32_t s_fontGeneration;
+
+uint32_t FrameFontGetGeneration() {
+    return s_fontGeneration;
+}
+
 void FrameFontFlush() {
+    ++s_fontGeneration;
     for (CacheEntry& entry : S().cache)
         if (entry.font)
             GrFontClose(entry.font);

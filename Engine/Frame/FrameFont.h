@@ -50,6 +50,9 @@ float FrameGetFontScale();
 
 // Closes every cached font.
 void FrameFontFlush();
+// Changes whenever the fonts are flushed (a size, language or scale change,
+// a reset): widths measured before are stale once it has changed.
+uint32_t FrameFontGetGeneration();
 // Forgets every definition and setting (tests and shut-down).
 void FrameFontReset();
 // The size step chosen for the display scale.

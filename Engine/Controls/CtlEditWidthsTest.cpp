@@ -1,0 +1,91 @@
+#include "Engine/Controls/CtlEditWidths.h"
+
+#include "Engine/Controls/CtlEditMulti.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/FrameFont.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CtlEditWidthsTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        m_frame = Make(MakeParent({0, 0}, {600, 300}), nullptr, 0, m_nextCode++, {10, 10}, {400, 24});
+    }
+    // Every width the cache gives is the one a fresh measure gives.
+    void ExpectFresh(CtlEditWidths& widths, const std::u16string& text) {
+        widths.Use(m_frame, text);
+        for (uint32_t count = 0; count <= text.size() + 1; ++count)
+            EXPECT_FLOAT_EQ(widths.Prefix(count), CtlEditMeasurePrefix(m_frame, text, std::min<uint32_t>(count, text.size())))
+                << "count " << count;
+    }
+    FrameId m_frame = 0;
+};
+
+TEST_F(CtlEditWidthsTest, WidthsFollowTextChanges) {
+    CtlEditWidths widths;
+    // Each step changes the text another way: a letter replaced in the
+    // middle, one deleted, one typed, the text replaced and shortened,
+    // emptied. Short texts: every prefix's width is kept between steps.
+    const std::u16string steps[] = {u"Wavy", u"WAvy", u"WAy", u"WAyy", u"iW", u"", u"Wavy"};
+    for (const std::u16string& text : steps) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        ExpectFresh(widths, text);
+        ExpectFresh(widths, text);  // the second time from the kept widths
+    }
+}
+
+TEST_F(CtlEditWidthsTest, ALargerFontMeasuresAgain) {
+    const int32_t small[2] = {18, 14}, large[2] = {18, 28};
+    FrameFontRegister(0, 0, 0, 0, small, 0, nullptr, nullptr, 0);
+    FrameFontRegister(0, 1, 0, 0, large, 0, nullptr, nullptr, 0);
+    CtlEditWidths widths;
+    const std::u16string text = u"Caret";
+    widths.Use(m_frame, text);
+    const float before = widths.Prefix(5);
+    FrameFontSetUiSize(1);  // the same text style, a larger font
+    ExpectFresh(widths, text);
+    EXPECT_GT(widths.Prefix(5), before * 1.5f);
+    FrameFontSetUiSize(0);
+}
+
+// The kept lines are always those a fresh layout gives: after a change of
+// the text, of the width, of the font, and when nothing changed.
+TEST_F(CtlEditWidthsTest, KeptLinesFollowTextWidthAndFont) {
+    const int32_t small[2] = {18, 14}, large[2] = {18, 28};
+    FrameFontRegister(0, 0, 0, 0, small, 0, nullptr, nullptr, 0);
+    FrameFontRegister(0, 1, 0, 0, large, 0, nullptr, nullptr, 0);
+    struct Step {
+        const char16_t* text;
+        float x1;
+        int32_t uiSize;
+    };
+    const Step steps[] = {
+        {u"one two three four five six", 80, 0}, {u"one two three four five six", 80, 0},
+        {u"one two three four five sixty", 80, 0}, {u"one two three four five sixty", 160, 0},
+        {u"one two three four five sixty", 160, 1}, {u"one\ntwo", 160, 1}, {u"", 160, 1},
+    };
+    CtlEditLineLayout layout;
+    for (const Step& step : steps) {
+        if (step.uiSize != FrameFontGetUiSize())
+            FrameFontSetUiSize(step.uiSize);  // (any call flushes the fonts)
+        const std::u16string text = step.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()) + " in " + std::to_string(step.x1));
+        const std::vector<CtlEditLine> fresh = CtlEditLayoutLines(m_frame, text, 0, step.x1);
+        const std::vector<CtlEditLine> kept = layout.Get(m_frame, text, 0, step.x1);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(kept[i].start, fresh[i].start);
+            EXPECT_EQ(kept[i].count, fresh[i].count);
+            EXPECT_FLOAT_EQ(kept[i].top, fresh[i].top);
+            EXPECT_FLOAT_EQ(kept[i].bottom, fresh[i].bottom);
+        }
+    }
+    FrameFontSetUiSize(0);
+}
+
+}  // namespace
