@@ -499,6 +499,10 @@ uint32_t UiGameGetFlags() {
     return s_flags;
 }
 
+bool UiGameIsCreationConnecting() {
+    return (s_flags & FLAG_CREATE_CONNECT) != 0;
+}
+
 void UiGameTravel(uint32_t game, const UiTravelTarget& target, uint32_t flag) {
     if (Child(game, UI_GAME_CHILD_PREGAME))
         FrameDragCancel();

@@ -123,3 +123,6 @@ FrameId UiGameShowError(uint32_t context, const void* record, size_t bytes);
 
 // The flags of the state machine, for tests and diagnostics.
 uint32_t UiGameGetFlags();
+// Whether a connection for character creation is under way (asked for by
+// the pre-game scene, not yet ended by the creation screen or a cancel).
+bool UiGameIsCreationConnecting();
