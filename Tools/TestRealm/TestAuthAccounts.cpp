@@ -1,6 +1,7 @@
 // The realm's accounts file, password check and one-time tokens.
 #include "Tools/TestRealm/TestAuthAccounts.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,67 @@ std::u16string Widen(const std::string& text) {
     unsigned chars = StrFromUtf8(out.data(), text.c_str(), unsigned(out.size()));
     out.resize(chars);
     return out;
+}
+
+// A whole word of hexadecimal digits (an optional "0x" first) that fits 64
+// bits.
+bool ParseHex64(const std::string& word, uint64_t* value) {
+    const size_t start = word.rfind("0x", 0) == 0 || word.rfind("0X", 0) == 0 ? 2 : 0;
+    if (word.size() <= start || word.size() - start > 16)
+        return false;
+    uint64_t v = 0;
+    for (size_t i = start; i < word.size(); ++i) {
+        const char c = word[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        v = v << 4 | uint64_t(digit);
+    }
+    *value = v;
+    return true;
+}
+
+// The account lines of rights, features, type and promotion bits.
+bool ParseAccountValue(const std::string& kind, std::istringstream& words, std::vector<TestRealmAccount>& accounts) {
+    std::string alias, first, second, rest;
+    if (!(words >> alias >> first))
+        return false;
+    TestRealmAccount* owner = nullptr;
+    for (TestRealmAccount& account : accounts)
+        if (account.alias == Widen(alias))
+            owner = &account;
+    if (!owner)
+        return false;
+    const bool two = kind == "rights" || kind == "feature";
+    if (two && !(words >> second))
+        return false;
+    if (words >> rest)
+        return false;
+    if (kind == "rights")
+        return ParseHex64(first, &owner->rightsA) && ParseHex64(second, &owner->rightsB);
+    if (kind == "promotion") {
+        uint64_t bits = 0;
+        if (!ParseHex64(first, &bits) || bits > 0xFFFFFFFFu)
+            return false;
+        owner->promotionBits = uint32_t(bits);
+        return true;
+    }
+    char* end = nullptr;
+    const unsigned long a = strtoul(first.c_str(), &end, 10);
+    if (*end || first[0] == '-')
+        return false;
+    if (kind == "type") {
+        if (a > 0xFFFFFFFFul)
+            return false;
+        owner->accountType = uint32_t(a);
+        return true;
+    }
+    const unsigned long b = strtoul(second.c_str(), &end, 10);
+    if (*end || second[0] == '-' || a < 1 || a > 0xFFFF || b > 0xFFFF)
+        return false;
+    owner->features.emplace_back(uint16_t(a), uint16_t(b));
+    return true;
 }
 
 bool ParseDigest(const std::string& hex, uint8_t out[20]) {
@@ -138,6 +200,14 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
                 return false;
             }
             owner->territory = territory;
+        } else if (kind == "rights" || kind == "feature" || kind == "type" || kind == "promotion") {
+            if (!ParseAccountValue(kind, words, accounts)) {
+                LogWrite(LOG_ERROR,
+                         "TestRealm: accounts file line %u: expected 'rights <alias> <hex> <hex>', 'feature <alias> "
+                         "<id 1 to 65535> <count 0 to 65535>', 'type <alias> <type>' or 'promotion <alias> <hex>'",
+                         number);
+                return false;
+            }
         } else if (kind == "refuse") {
             std::string alias, what, rest;
             unsigned error = 0;

@@ -10,6 +10,10 @@
 //   territory <game alias> <the account's territory, 0 to 6; 2 when there is no line>
 //   refuse <game alias> <email|resend> <error code>: the server refuses that
 //                       request of the account with the code
+//   rights <game alias> <rights mask A, hex> <rights mask B, hex>
+//   feature <game alias> <feature id 1 to 65535> <count 0 to 65535>
+//   type <game alias> <account type>
+//   promotion <game alias> <the store's promotion bits, hex>
 //
 // Territories 0 to 4 form one group whose accounts may switch between its
 // districts and the international ones; an account of territory 5 or 6
@@ -22,6 +26,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TestRealmAccount {
@@ -37,6 +42,11 @@ struct TestRealmAccount {
     uint32_t territory = 2;         // what the login reports as the account's territory
     uint32_t emailError = 0;        // the answer to an e-mail address change, 0: accepted
     uint32_t resendError = 0;       // the answer to a resent validation e-mail
+    uint64_t rightsA = 0x0000000100000002ull;  // the login's two rights masks
+    uint64_t rightsB = 0x4;
+    uint32_t accountType = 3;
+    uint32_t promotionBits = 0x55;  // the answer to the store's promotion request
+    std::vector<std::pair<uint16_t, uint16_t>> features;  // {id, count} the login reports
 };
 
 // The error a change of e-mail address gets when another account already

@@ -185,28 +185,34 @@ void RelayText(Client* client, const char16_t* text) {
 // The account's features as {id, count} words: two the client ignores,
 // then the extra character slots and the bought renames when there are any.
 // Called under the server's lock.
-uint32_t WriteFeaturesLocked(const TestAuthServer* server, uint8_t out[GC_FEATURE_BYTES_MAX]) {
+uint32_t WriteFeaturesLocked(const TestAuthServer* server, const TestRealmAccount* account,
+                             uint8_t out[GC_FEATURE_BYTES_MAX]) {
     std::vector<uint16_t> features = {9, 2, 4, 1};  // unsorted on purpose
     if (server->extraSlots)
         features.insert(features.end(), {1, uint16_t(std::min<uint32_t>(server->extraSlots, 0xFFFF))});
     if (server->paidRenames)
         features.insert(features.end(), {89, uint16_t(std::min<uint32_t>(server->paidRenames, 0xFFFF))});
+    // The accounts file's features, as many as the record holds.
+    if (account)
+        for (const auto& feature : account->features)
+            if (2 * (features.size() + 2) <= GC_FEATURE_BYTES_MAX)
+                features.insert(features.end(), {feature.first, feature.second});
     for (size_t i = 0; i < features.size(); ++i)
         BytePutLe16(out + 2 * i, features[i]);
     return uint32_t(2 * features.size());
 }
 
-uint32_t WriteFeatures(TestAuthServer* server, uint8_t out[GC_FEATURE_BYTES_MAX]) {
+uint32_t WriteFeatures(TestAuthServer* server, const TestRealmAccount* account, uint8_t out[GC_FEATURE_BYTES_MAX]) {
     std::lock_guard<std::mutex> lock(server->mutex);
-    return WriteFeaturesLocked(server, out);
+    return WriteFeaturesLocked(server, account, out);
 }
 
-AuthSrvRights RightsLocked(const TestAuthServer* server) {
+AuthSrvRights RightsLocked(const TestAuthServer* server, const TestRealmAccount* account) {
     AuthSrvRights rights{};
     rights.id = AUTH_SRV_RIGHTS;
-    BytePutLe64(rights.rights1, 0x0000000100000002ull);
-    BytePutLe64(rights.rights2, 0x4ull);
-    rights.featureBytes = WriteFeaturesLocked(server, rights.features);
+    BytePutLe64(rights.rights1, account ? account->rightsA : 0x0000000100000002ull);
+    BytePutLe64(rights.rights2, account ? account->rightsB : 0x4ull);
+    rights.featureBytes = WriteFeaturesLocked(server, account, rights.features);
     return rights;
 }
 
@@ -219,7 +225,7 @@ void TellNewSlots(Client* client) {
     {
         std::lock_guard<std::mutex> lock(server->mutex);
         slots = server->extraSlots;
-        rights = RightsLocked(server);
+        rights = RightsLocked(server, client->account);
     }
     if (!client->account || slots == client->slotsTold)
         return;
@@ -325,13 +331,13 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     acct.trans = login.trans;
     acct.territory = account->territory;
     acct.loginValue = 77;
-    BytePutLe64(acct.rights1, 0x0000000100000002ull);
-    BytePutLe64(acct.rights2, 0x4ull);
+    BytePutLe64(acct.rights1, account->rightsA);
+    BytePutLe64(acct.rights2, account->rightsB);
     memcpy(acct.accountGuid, account->accountGuid, 16);
     if (!characters.empty())
         acct.characterGuid[0] = 1;
-    acct.accountType = 3;
-    acct.featureBytes = WriteFeatures(server, acct.features);
+    acct.accountType = account->accountType;
+    acct.featureBytes = WriteFeatures(server, account, acct.features);
     // The licence version the account accepted here, else the realm's.
     const int32_t accepted = server->accounts->AcceptedEula(account);
     {
@@ -580,7 +586,8 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;
         case AUTH_CLI_PROMOTIONS:
-            Send(client, AuthSrvTransU32{AUTH_SRV_PROMOTIONS, trans, 0x55});
+            Send(client, AuthSrvTransU32{AUTH_SRV_PROMOTIONS, trans,
+                                         client->account ? client->account->promotionBits : 0x55u});
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;
         default:

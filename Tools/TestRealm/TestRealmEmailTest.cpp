@@ -1,6 +1,7 @@
 // Through the realm: an account changes its e-mail address (its login name)
 // and logs in with the new one; the accounts file's refusals and an address
-// another account holds are answered as errors.
+// another account holds are answered as errors; the file's rights, features,
+// account type and promotion bits reach the client.
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
@@ -79,6 +80,67 @@ TEST(TestRealmEmail, RefusalsOnDemandAndTakenAddresses) {
         TestRealmAccounts bad;
         EXPECT_FALSE(bad.LoadText(TestRealmAccountLine(u"a@hm.test", u"pw", "alpha") + "\n" + line + "\n")) << line;
     }
+}
+
+TEST(TestRealmEmail, RightsFeaturesTypeAndPromotionBitsFromTheAccountsFile) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    ASSERT_TRUE(realm.Accounts().LoadText(TestRealmAccountLine(kTestLogin, kTestPassword, "Tester") +
+                                          "\nrights Tester 0x7 20000\nfeature Tester 91 2\nfeature Tester 27 1\n"
+                                          "type Tester 9\npromotion Tester 804\n"));
+    uint32_t bits = 0, bitsError = 0xFFFFFFFF;
+    uint64_t rightsA = 0, rightsB = 0;
+    uint32_t type = 0, feature91 = 0, feature27 = 0, feature5 = 99;
+    const GcNetConfig config = realm.Config();
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(config));
+            GcTestTokenLogin(realm);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_LOGIN) {
+                rightsA = NetGameClientGetAccountRights(false);
+                rightsB = NetGameClientGetAccountRightsEx(false);
+                type = NetGameClientGetAccountType();
+                feature91 = NetGameClientGetAccountFeatureCount(91);
+                feature27 = NetGameClientGetAccountFeatureCount(27);
+                feature5 = NetGameClientGetAccountFeatureCount(5);
+                NetGameClientShopPromotionBits();
+                return false;
+            }
+            if (event.code != NET_EVENT_SHOP_PROMOTIONS || event.data.size() < 8)
+                return false;
+            memcpy(&bitsError, event.data.data(), 4);
+            memcpy(&bits, event.data.data() + 4, 4);
+            return true;
+        }));
+    EXPECT_EQ(rightsA, 0x7u);
+    EXPECT_EQ(rightsB, 0x20000u);
+    EXPECT_EQ(type, 9u);
+    EXPECT_EQ(feature91, 2u);
+    EXPECT_EQ(feature27, 1u);
+    EXPECT_EQ(feature5, 0u);
+    EXPECT_EQ(bitsError, 0u);
+    EXPECT_EQ(bits, 0x804u);
+}
+
+TEST(TestRealmEmail, AccountValueLinesAreChecked) {
+    for (const char* line : {"rights Tester 7", "rights Tester 7 zz", "rights Tester 7 12345678901234567",
+                             "feature Tester 0 1", "feature Tester 70000 1", "feature Tester 5 -1",
+                             "feature Tester 5 70000", "type Tester x", "promotion Tester 100000000",
+                             "promotion Nobody 4", "type Tester 3 4"}) {
+        TestRealmAccounts bad;
+        EXPECT_FALSE(bad.LoadText(TestRealmAccountLine(u"a@hm.test", u"pw", "Tester") + "\n" + line + "\n")) << line;
+    }
+    TestRealmAccounts good;
+    ASSERT_TRUE(good.LoadText(TestRealmAccountLine(u"a@hm.test", u"pw", "Tester") +
+                              "\nrights Tester 0X1 ffffffffffffffff\nfeature Tester 134 65535\n"));
+    const TestRealmAccount* account = good.CheckPassword(u"a@hm.test", u"pw");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->rightsA, 1u);
+    EXPECT_EQ(account->rightsB, 0xFFFFFFFFFFFFFFFFull);
+    ASSERT_EQ(account->features.size(), 1u);
+    EXPECT_EQ(account->features[0].second, 65535u);
 }
 
 }  // namespace
