@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -14,12 +15,14 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/LogTestUtil.h"
+#include "Base/Services/Profile.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Sound/Mp3/Mp3WriterTestUtil.h"
 #include "Engine/Sound/MuteDev.h"
 #include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndClock.h"
 #include "Engine/Sound/SndDecodeHooks.h"
+#include "Engine/Sound/SndEnvironment.h"
 #include "Engine/Sound/SndFile.h"
 #include "Engine/Sound/SndScript.h"
 #include "Engine/Sound/SndScriptAsm.h"
@@ -333,6 +336,29 @@ TEST_F(SndCacheTest, ScriptsThatEndDestroyTheirSoundAndSelfPlayingStaysBounded) 
     // Closing the top sound's handle ends the whole tree.
     SndClose(grow);
     EXPECT_EQ(SndScriptContextCount(), 0u);
+}
+
+TEST_F(SndCacheTest, SignallingScriptsSetTheListenersEnvironment) {
+    HProfile profile = ProfileCreate();
+    const std::u16string text = u"\xFEFF[Cave]\nRoomEffect = -1000\nDecayTime = 3.0\n[Hall]\nRoomEffect = -3000\n";
+    ProfileAddText(profile, text.c_str(), unsigned(text.size()));
+    ASSERT_TRUE(SndLoadEnvironmentsFromProfile(profile));
+    ProfileClose(profile);
+    const SndEnvironment hall = *SndGetEnvironmentPreset(1);
+    const std::u16string zone = WriteScript("zone.scr", "push 1\nsignal\npush 100000\nwait\n");
+    HSound sound = SndPlay(zone.c_str(), SND_TYPE_BACKGROUND | SND_FLAG_LOOPING);
+    ASSERT_TRUE(Pump([] {
+        SndSetListener({0, 0, 0}, {0, 1, 0});
+        return SndScheduledScriptCount() == 1;
+    }));
+    for (int i = 0; i < 10; ++i) {  // a listener refresh or more
+        SndSetListener({0, 0, 0}, {0, 1, 0});
+        g_sndTestNow += 50;
+        SndUpdate();
+    }
+    EXPECT_EQ(memcmp(&SndCurrentEnvironment(), &hall, sizeof(hall)), 0);
+    SndClose(sound);
+    SndFreeEnvironments();
 }
 
 // Keeps what the last Play was given.

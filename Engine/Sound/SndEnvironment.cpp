@@ -1,6 +1,7 @@
 // Environment presets, their blend and the occlusion arithmetic (see
 // SndEnvironment.h).
 #include "Engine/Sound/SndEnvironment.h"
+#include "Engine/Sound/SndInt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,7 @@ bool SndLoadEnvironmentsFromProfile(HProfile profile) {
 
 bool SndLoadEnvironments(const char16_t path[]) {
     s_presets.clear();
+    SndFadeOcclusion(1.0f, 0);
     if (!path || !path[0])
         return false;
     HProfile profile = ProfileCreate();

@@ -115,6 +115,7 @@ public:
     TLink<CSoundImp> m_workLink;  // check list or looping-3-D list
     TLink<CSoundImp> m_envLink;   // envelope list
     TLink<CSoundImp> m_scriptLink;  // script schedule
+    TLink<CSoundImp> m_envSourceLink;  // sounds whose script announced a reverb preset
     uint32_t m_wakeTime = 0;        // when its script runs next
     CSndSource* m_source = nullptr;
     CSoundHandle* m_handle = nullptr;
@@ -128,6 +129,11 @@ public:
     bool m_virtual = false;
     SndCategory* m_category = nullptr;
     SndSoundEnvironment m_env = SndDefaultSoundEnvironment();
+    // Occlusion: when the line of sight is tested again, whether it ever was,
+    // and the value the occlusion moves toward (linear, 1 = open).
+    uint32_t m_retestMs = 0;
+    bool m_occlusionTested = false;
+    float m_occlusionTarget = 1.0f;
 
     unsigned GetType() const { return m_info.flags & SND_FLAG_TYPE_MASK; }
     bool HasScript() const { return m_script != nullptr; }
@@ -170,6 +176,26 @@ void SndResetScripts();
 void SndDestroyScriptSounds();
 unsigned SndScheduledScriptCount();
 
+// Per-voice environment (SndVoiceEnv.cpp): room levels from the category
+// and occlusion from line-of-sight tests against the map, bounded by the
+// global occlusion level; device operation 30 follows for a sound with a
+// voice. Every frame every voice is refreshed.
+void SndComputeSoundEnvironment(CSoundImp* sound);
+void SndRefreshVoiceEnvironments();
+// The map's side of the occlusion tests; unset, no map is loaded.
+struct SndMapHooks {
+    bool (*isLoaded)() = nullptr;
+    // Whether the segment hits something, and where (fraction of the way).
+    bool (*testSight)(const MathVec3& from, const MathVec3& to, float* fraction) = nullptr;
+};
+void SndSetMapHooks(const SndMapHooks& hooks);
+// Fades the global occlusion level (the upper bound of every voice's
+// occlusion) to level (0..1) over ms.
+void SndFadeOcclusion(float level, uint32_t ms);
+// The environment sources: script sounds that signalled a preset.
+void SndAddEnvironmentSource(CSoundImp* sound);
+void SndUpdateEnvironmentSources();
+
 // The common start of SndPlay and SndPlayAt with full play information;
 // scripts start their children through it.
 HSound SndStartSoundInfo(const char16_t name[], SndPlayInfo& info);
@@ -189,6 +215,8 @@ struct SndState {
     MathVec3 listenerPos{0, 0, 0};
     MathVec3 listenerFacing{0, 1, 0};
     bool listenerDirty = false;
+    SndTypeFade occlusionFade;  // the global occlusion level
+    unsigned occlusionTests = 0;  // line-of-sight tests this frame
     bool listenerSet = false;
     uint32_t lastRefresh = 0;
     uint32_t now = 0;

@@ -35,7 +35,6 @@ void SetValue(uint32_t key, int32_t value) {
 void SetMusicState(int32_t state) {
     SndSetMusicState(state, 0);
 }
-void FadeOcclusion(float, uint32_t) {}
 
 uint32_t CategoryType(uint32_t key) {
     const SndCategory* category = SndGetCategory(key);
@@ -52,7 +51,7 @@ const SndScriptHost kSystemHost = {
     Play,           SndIsPlaying,   SndClose,       SndStop,       SndSetPosition, SndSetVolume,
     SndGetLevel,    PlayMusic,      SndMusicIsPlaying, SndMusicClose, StopAllMusic, SndMusicSetVolume,
     SndGetValue,    SetValue,       SndGetMusicState, SetMusicState, SndInvokeCallback, SndFadeType,
-    FadeOcclusion,  CategoryType,   Category3dMode,
+    SndFadeOcclusion, CategoryType,   Category3dMode,
 };
 
 }  // namespace

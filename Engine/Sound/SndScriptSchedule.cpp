@@ -54,6 +54,9 @@ void SndRunScripts() {
     // in the future (or ends), so the loop ends.
     while (CSoundImp* sound = NextDue(now)) {
         const uint32_t delay = SndRunScript(ContextOf(sound));
+        // A script that signalled announces its reverb preset.
+        if (SndScriptTakeSignal(ContextOf(sound)))
+            SndAddEnvironmentSource(sound);
         if (!delay) {
             SndDestroySound(sound);
             continue;

@@ -88,8 +88,10 @@ void SendVolume(CSoundImp* sound) {
 void PlayVoice(CSoundImp* sound) {
     SndState& state = SndGetState();
     sound->m_info.deviceVolume = SndComputeVolume(sound);
-    if (sound->m_info.flags & SND_FLAG_3D)
+    if (sound->m_info.flags & SND_FLAG_3D) {
+        SndComputeSoundEnvironment(sound);
         state.listenerDirty = true;
+    }
     state.device->Play(sound->m_info, sound->m_source->SourceGetFormat(), sound->m_voice);
 }
 
@@ -247,6 +249,7 @@ void SndDestroySound(CSoundImp* sound) {
         sound->m_source = nullptr;
     }
     sound->m_scriptLink.Unlink();
+    sound->m_envSourceLink.Unlink();
     if (sound->m_script) {
         // Closing the context closes its children, which may destroy other
         // sounds; this one is out of every list by then but the heap.
@@ -298,6 +301,19 @@ void SndFadeOutAll(uint32_t ms) {
             st.hooks.fadeOut(sound->m_voice, sound->m_info.deviceVolume, uint32_t(fadeMs));
         },
         ms);
+}
+
+void SndRefreshVoiceEnvironments() {
+    SndState& state = SndGetState();
+    if (state.occlusionFade.fading)
+        SndFadeStep(&state.occlusionFade, state.now);
+    state.occlusionTests = 0;
+    ForEachSound(
+        [](CSoundImp* sound, uintptr_t) {
+            if (sound->m_voice)
+                SndComputeSoundEnvironment(sound);
+        },
+        0);
 }
 
 void SndSelectVoices() {

@@ -6,6 +6,7 @@
 #include "Engine/Sound/MuteDev.h"
 #include "Engine/Sound/OpenAL/OpenALDev.h"
 #include "Engine/Sound/SndClock.h"
+#include "Engine/Sound/SndEnvironment.h"
 #include "Engine/Sound/SndInt.h"
 #include "Engine/Sound/SndPcm.h"
 #include "Engine/Sound/SndScript.h"
@@ -126,6 +127,7 @@ void StartFactors() {
     state.listenerPos = {0, 0, 0};
     state.listenerFacing = {0, 1, 0};
     state.listenerDirty = true;
+    SndApplyEnvironment(state.device, state.eax);
 }
 
 void Reinitialise() {
@@ -194,6 +196,8 @@ void SndInit(uint32_t seed) {
         SndFadeStart(&fade, 1.0f, 0, state.now);
         SndFadeStep(&fade, state.now);
     }
+    SndFadeStart(&state.occlusionFade, 1.0f, 0, state.now);
+    SndFadeStep(&state.occlusionFade, state.now);
 
     if (state.kind == SND_DEVICE_NONE) {
         state.device = SndNullDevice();
@@ -265,6 +269,7 @@ void SndUpdate() {
     }
     if (state.listenerDirty && state.listenerSet) {
         state.device->UpdateListener(state.listenerPos, state.listenerFacing);
+        SndUpdateEnvironmentSources();
         SndSelectVoices();
         state.listenerDirty = false;
         state.listenerSet = false;
@@ -272,6 +277,7 @@ void SndUpdate() {
     }
 
     SndStepEnvelopes();
+    SndRefreshVoiceEnvironments();
 
     if (state.now - state.lastTypeStep >= state.row.volumeStepMs) {
         state.lastTypeStep = state.now;
@@ -577,6 +583,8 @@ void SndSetSoftware3d(bool on) {
 void SndSetEax(bool on) {
     SndState& state = G().state;
     state.eax = on || state.kind == SND_DEVICE_OPENAL;
+    if (state.running)
+        SndApplyEnvironment(state.device, state.eax);
 }
 
 void SndSetForceStereo(bool on) {

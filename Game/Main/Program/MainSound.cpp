@@ -8,6 +8,7 @@
 #include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndCategory.h"
 #include "Engine/Sound/SndDecodeHooks.h"
+#include "Engine/Sound/SndEnvironment.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Param/Param.h"
@@ -17,12 +18,73 @@
 
 namespace {
 
-enum class CategoryState { STOPPED, WAITING, LOADED };
+enum class DataState { STOPPED, WAITING, LOADED };
 
+// A data file the sound system reads at start: read once the archive has
+// it, asked of the file servers when it is missing.
+struct SoundDataFile {
+    uint32_t fileId;
+    bool (*load)(const char16_t path[]);
+    const char* what;
+    DataState state = DataState::STOPPED;
+    bool requested = false;
+    HFile pending = nullptr;  // while its read is in flight
+};
+
+bool LoadCategories(const char16_t path[]) {
+    SndLoadCategories(path);
+    return true;
+}
+
+SoundDataFile s_files[] = {
+    {MAIN_SOUND_CATEGORY_FILE_ID, LoadCategories, "category"},
+    {MAIN_SOUND_ENVIRONMENT_FILE_ID, SndLoadEnvironments, "environment"},
+};
 bool s_started;
-CategoryState s_categories = CategoryState::STOPPED;
-bool s_requested;
-HFile s_pending;  // the category file while its read is in flight
+
+float PercentVolume(uintptr_t percent) {
+    return float(std::min<uintptr_t>(percent, 100)) / 100.0f;
+}
+
+void ClosePending(SoundDataFile* file) {
+    if (file->pending)
+        HandleClose(HandleRecOf(file->pending));
+    file->pending = nullptr;
+}
+
+void PumpFile(SoundDataFile* file) {
+    if (file->state != DataState::WAITING)
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(file->fileId, path);
+    if (!file->pending) {
+        uint32_t error = 0;
+        file->pending = FileOpen(path, FILE_OPEN_READ, &error);
+        if (!file->pending) {
+            if (error == FILE_ERROR_NOT_FOUND && !file->requested && DownloadIsEnabled()) {
+                DownloadRequestFiles(1, &file->fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+                file->requested = true;
+                LogWrite(LOG_DEBUG, "Sound: requesting the %s file %u", file->what, file->fileId);
+            } else if (error != FILE_ERROR_NOT_FOUND || !file->requested) {
+                // The loader says why in its own line; the defaults stay.
+                file->load(path);
+                file->state = DataState::LOADED;
+            }
+            return;
+        }
+    }
+    if (!FileIsReady(file->pending))
+        return;
+    file->load(path);
+    ClosePending(file);
+    file->state = DataState::LOADED;
+    LogWrite(LOG_DEBUG, "Sound: %s file %u loaded", file->what, file->fileId);
+}
+
+void PumpFiles() {
+    for (SoundDataFile& file : s_files)
+        PumpFile(&file);
+}
 
 // A sound file missing from the archive is asked of the file servers; the
 // cache opens it again each frame until it arrives or its wait ends.
@@ -32,48 +94,6 @@ bool FetchSoundFile(uint32_t fileId, bool first) {
     if (first)
         DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
     return true;
-}
-
-float PercentVolume(uintptr_t percent) {
-    return float(std::min<uintptr_t>(percent, 100)) / 100.0f;
-}
-
-void ClosePending() {
-    if (s_pending)
-        HandleClose(HandleRecOf(s_pending));
-    s_pending = nullptr;
-}
-
-// Reads the category file once the archive has it; asks the file servers
-// for it when it is missing.
-void PumpCategories() {
-    if (s_categories != CategoryState::WAITING)
-        return;
-    char16_t path[FILE_ID_MAX_PATH];
-    FileIdToPath(MAIN_SOUND_CATEGORY_FILE_ID, path);
-    if (!s_pending) {
-        uint32_t error = 0;
-        s_pending = FileOpen(path, FILE_OPEN_READ, &error);
-        if (!s_pending) {
-            if (error == FILE_ERROR_NOT_FOUND && !s_requested && DownloadIsEnabled()) {
-                const uint32_t fileId = MAIN_SOUND_CATEGORY_FILE_ID;
-                DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
-                s_requested = true;
-                LogWrite(LOG_DEBUG, "Sound: requesting the category file %u", MAIN_SOUND_CATEGORY_FILE_ID);
-            } else if (error != FILE_ERROR_NOT_FOUND || !s_requested) {
-                // The loader says why in its own line; the defaults stay.
-                SndLoadCategories(path);
-                s_categories = CategoryState::LOADED;
-            }
-            return;
-        }
-    }
-    if (!FileIsReady(s_pending))
-        return;
-    SndLoadCategories(path);
-    ClosePending();
-    s_categories = CategoryState::LOADED;
-    LogWrite(LOG_DEBUG, "Sound: category file %u loaded", MAIN_SOUND_CATEGORY_FILE_ID);
 }
 
 void SoundStart() {
@@ -99,9 +119,11 @@ void SoundStart() {
         SndSetValue(SND_KEY_WINMM, 1);
     if (ParamGetFlag(PARAM_FLAG_SNDFASTBUF))
         SndSetValue(SND_KEY_FASTBUF, 1);
-    s_categories = SndGetDeviceKind() == SND_DEVICE_NONE ? CategoryState::STOPPED : CategoryState::WAITING;
-    s_requested = false;
-    PumpCategories();
+    for (SoundDataFile& file : s_files) {
+        file.state = SndGetDeviceKind() == SND_DEVICE_NONE ? DataState::STOPPED : DataState::WAITING;
+        file.requested = false;
+    }
+    PumpFiles();
     // The decode thread, music and voice fades start and stop with the device.
     SndInstallDecodeHooks();
     SndCacheSetFetcher(FetchSoundFile);
@@ -113,7 +135,7 @@ void SoundStart() {
 void SoundTick() {
     if (!s_started)
         return;
-    PumpCategories();
+    PumpFiles();
     SndUpdate();
 }
 
@@ -126,8 +148,10 @@ void SoundShutdown() {
     if (!s_started)
         return;
     s_started = false;
-    ClosePending();
-    s_categories = CategoryState::STOPPED;
+    for (SoundDataFile& file : s_files) {
+        ClosePending(&file);
+        file.state = DataState::STOPPED;
+    }
     SndShutdown();
 }
 

@@ -10,6 +10,7 @@
 struct MainGameHooks;
 
 constexpr uint32_t MAIN_SOUND_CATEGORY_FILE_ID = 175192;
+constexpr uint32_t MAIN_SOUND_ENVIRONMENT_FILE_ID = 175191;
 
 void MainSoundInstall(MainGameHooks* hooks);
 // A preference changed (the preferences' broadcast: message, id, value).
