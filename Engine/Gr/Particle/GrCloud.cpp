@@ -3,14 +3,33 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Gr/Effect/GrRand.h"
+#include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeometry.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/GrTypes.h"
 
+#include <vector>
+
 namespace {
+
+// The surface a model-shaped emitter births its particles on.
+struct EmitterSurface {
+    HGrModel model = nullptr;  // a reference of the cloud's own
+    std::vector<uint32_t> submodels;
+};
 
 class CGrCloud : public IGrGeometry {
 public:
+    ~CGrCloud() override {
+        for (EmitterSurface& s : m_surfaces)
+            if (s.model)
+                GrModelClose(s.model);
+    }
+
     uint32_t GetVertexFvf() const override { return GR_CLOUD_VERTEX_FVF; }
     uint32_t GetIndexCount() const override { return GrCloudCoreIndexCount(m_core); }
     uint32_t GetVertexCount() const override { return GrCloudCoreVertexCount(m_core); }
@@ -33,6 +52,7 @@ public:
     }
 
     GrCloudCore m_core;
+    std::vector<EmitterSurface> m_surfaces;  // by emitter, grown on demand
 };
 
 CGrCloud* Lookup(HGrCloud cloud) {
@@ -105,8 +125,58 @@ void GrCloudSetScaleRamp(HGrCloud cloud, uint32_t keyCount, const float* times, 
     GrCloudCoreSetScaleRamp(&Lookup(cloud)->m_core, keyCount, times, scales);
 }
 
+void GrCloudSetEmitterModel(HGrCloud cloud, uint32_t emitter, HGrModel model, uint32_t submodelCount,
+                            const uint32_t* submodels) {
+    CGrCloud* c = Lookup(cloud);
+    if (emitter >= c->m_core.emitters.size())
+        return;
+    if (model && (!submodelCount || !submodels)) {
+        LOG_ONCE(LOG_ERROR, "Cloud %u: a surface emitter's model without submodels is ignored", c->m_id);
+        model = nullptr;
+    }
+    if (c->m_surfaces.size() <= emitter)
+        c->m_surfaces.resize(emitter + 1);
+    EmitterSurface& s = c->m_surfaces[emitter];
+    if (s.model)
+        GrModelClose(s.model);
+    s.model = model ? GrModelDuplicate(model) : nullptr;
+    s.submodels.assign(submodels, model ? submodels + submodelCount : submodels);
+    if (!s.model)
+        GrCloudCoreSetEmitterVertices(&c->m_core, emitter, nullptr, 0);
+}
+
+namespace {
+
+// The surface points (position and normal) of one submodel picked at random,
+// in world space; nothing for a submodel that is no geoset or out of range.
+void TakeSurface(CGrCloud* c, uint32_t emitter, std::vector<float>* scratch) {
+    const EmitterSurface& s = c->m_surfaces[emitter];
+    const uint32_t submodel = s.submodels[GrRand() % s.submodels.size()];
+    uint32_t vertexCount = 0;
+    if (submodel < GrModelGetSubmodelCount(s.model)) {
+        const IGrGeoset* geoset = GrModelGetSubmodelGeoset(s.model, submodel);
+        const void* vertices = nullptr;
+        uint32_t fvf = 0, matrixCount = 0;
+        if (geoset)
+            GrGeosetGetVertexData(geoset->m_id, &vertexCount, &vertices, &fvf);
+        const GrMatrix* matrices = GrModelGetSubmodelTransforms(s.model, submodel, &matrixCount);
+        scratch->resize(size_t(vertexCount) * 6);
+        if (vertexCount && (!vertices || !matrixCount ||
+                            !GrFvfConvert(scratch->data(), GR_FVF_POSITION | GR_FVF_NORMAL, vertices, fvf,
+                                          vertexCount, matrices, matrixCount)))
+            vertexCount = 0;
+    }
+    GrCloudCoreSetEmitterVertices(&c->m_core, emitter, scratch->data(), vertexCount);
+}
+
+}  // namespace
+
 bool GrCloudUpdate(HGrCloud cloud, float seconds, const float*, uint32_t flagCount, const uint32_t* flags) {
     CGrCloud* c = Lookup(cloud);
+    static std::vector<float> s_scratch;
+    for (uint32_t e = 0; e < c->m_surfaces.size() && e < c->m_core.emitters.size(); ++e)
+        if (c->m_surfaces[e].model && c->m_core.emitters[e].shape == GR_CLOUD_SHAPE_MODEL)
+            TakeSurface(c, e, &s_scratch);
     bool alive = GrCloudCoreUpdate(&c->m_core, seconds, flagCount, flags);
     if (seconds == 0.0f)
         return alive;  // the bound stays as it was
@@ -122,5 +192,10 @@ bool GrCloudUpdate(HGrCloud cloud, float seconds, const float*, uint32_t flagCou
 }
 
 float GrCloudStopEmitters(HGrCloud cloud) {
-    return GrCloudCoreStopEmitters(&Lookup(cloud)->m_core);
+    CGrCloud* c = Lookup(cloud);
+    for (EmitterSurface& s : c->m_surfaces)
+        if (s.model)
+            GrModelClose(s.model);
+    c->m_surfaces.clear();
+    return GrCloudCoreStopEmitters(&c->m_core);
 }

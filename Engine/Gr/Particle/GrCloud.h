@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Gr/Particle/GrCloudCore.h"
 
 HANDLE_DECLARE(HGrCloud);  // 'grgm', id type 2
@@ -30,6 +31,13 @@ GrCloudCore* GrCloudGetCore(HGrCloud cloud);
 uint32_t GrCloudAddEmitter(HGrCloud cloud, uint32_t shape, float period, const GrRange* size, const float velocity[3],
                            const GrRange* followSpeed, const GrRange* radialSpeed, const GrRange* randomSpeed,
                            const GrRange* mass);
+// Gives a model-shaped emitter the surface it emits from: each update takes
+// one of the submodels at random and births its particles on that
+// submodel's vertices (geosets only), placed by the submodel's transforms.
+// The cloud keeps a reference to the model; null (or no submodels) stops
+// surface emission. Past the emitter count it is ignored.
+void GrCloudSetEmitterModel(HGrCloud cloud, uint32_t emitter, HGrModel model, uint32_t submodelCount,
+                            const uint32_t* submodels);
 // Takes the current matrix of the world transform stack. Past the emitter
 // count it is ignored.
 void GrCloudSetEmitterTransform(HGrCloud cloud, uint32_t emitter);

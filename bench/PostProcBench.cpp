@@ -1,0 +1,154 @@
+// One 1280 x 720 frame through the full post-processing chain (motion blur,
+// HD bloom pyramid, colour grading with tint, FXAA) on the OpenGL ES device
+// over Mesa's software rasteriser, beside the same scene drawn plainly, in
+// one run. Each frame is finished (glFinish) before the next, so the times
+// are the device's work, not the queueing. The target: the chain's frame
+// within 3 x the plain frame.
+#include "bench/BenchRatio.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/TArray.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDdi.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Engine/Services/PostProc/PostProcSettings.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 1280, kHeight = 720;
+constexpr uint32_t kBackground = 0xff202428;
+
+struct Scene {
+    HGrDevice device = nullptr;
+    TArray<HGrModel> world;
+    std::vector<HGrGeoset> geosets;
+    std::vector<HGrMaterial> materials;
+};
+
+Scene& S() {
+    static Scene s;
+    return s;
+}
+
+// 200 coloured squares turned at random angles: edges for FXAA, bright
+// parts for the bloom.
+bool Setup() {
+    Scene& s = S();
+    if (s.device)
+        return true;
+    GlDdiSetHeadless(true);
+    GlDdiInstall();
+    s.device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    if (!s.device)
+        return false;
+    GrDevSetModeMetric(s.device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+    GrDevSetModeMetric(s.device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+    GrDevUpdate(s.device);
+    GrModelInstall();
+    for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD})
+        GrTransformIdentity(stack);
+    GrTransformOrtho(GR_TRANSFORM_PROJECTION, {-1, -1, 1, 1}, 1);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xFFFF) / 65535.0f;
+    };
+    for (int i = 0; i < 200; ++i) {
+        const float cx = next() * 2 - 1, cy = next() * 2 - 1, r = 0.02f + next() * 0.08f, a = next() * 6.28f;
+        const float c = std::cos(a), sn = std::sin(a);
+        float v[4][5];
+        const float corners[4][2] = {{-r, -r}, {r, -r}, {r, r}, {-r, r}};
+        for (int k = 0; k < 4; ++k) {
+            v[k][0] = cx + (corners[k][0] * c - corners[k][1] * sn) * kHeight / kWidth;
+            v[k][1] = cy + corners[k][0] * sn + corners[k][1] * c;
+            v[k][2] = 0.5f;
+            v[k][3] = v[k][4] = 0;
+        }
+        const uint16_t index[6] = {0, 2, 1, 0, 3, 2};
+        HGrGeoset geoset = GrGeosetCreate(4, GR_FVF_POSITION | GR_FVF_TEXCOORD0, v, 6, index, 0);
+        const uint32_t argb = 0xff000000u | uint32_t(next() * 0xFFFFFF);
+        HGrMaterial material = GrBuildSolidColorMaterial(&argb, 0x80, 0);
+        const HandleRec* geometry = HandleRecOf(geoset);
+        HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        GrModelSetTransform(model, 0);
+        GrModelCaptureTransform(model);
+        s.geosets.push_back(geoset);
+        s.materials.push_back(material);
+        s.world.Add(model);
+    }
+    return true;
+}
+
+void Finish() {
+    GrDevEndFrame(S().device);
+    glFinish();
+}
+
+void BM_PlainFrame(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    for (auto _ : state) {
+        GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+        GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
+        GrDevFlush(s.device);
+        Finish();
+    }
+}
+
+void BM_FullChainFrame(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_OVERLAY | POST_FEATURE_MOTION_BLUR |
+                   POST_FEATURE_COLOR | POST_FEATURE_FXAA);
+    PostProcSetBloom(0.8f, 0);
+    const uint8_t warm[4] = {0x60, 0xa0, 0xff, 0xff};
+    PostProcSetColor(0.3f, warm, 0.8f);
+    PostProcOverrideMotionBlur(0.3f, 1.0f);
+    PostProcBlendIn(0.001f);
+    for (int i = 0; i < 10; ++i)
+        PostProcUpdate(0.016f);
+    if (PostProcGetState()->activePasses != (POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_MOTION_BLUR |
+                                             POST_FEATURE_COLOR | POST_FEATURE_FXAA)) {
+        state.SkipWithError("the device does not offer the full chain");
+        return;
+    }
+    for (auto _ : state) {
+        PostProcManagerRender(s.world, nullptr, true, &kBackground);
+        Finish();
+    }
+    state.counters["passes"] = double(PostProcGetFrameStats().passes);
+    PostProcDisable();
+}
+
+BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullChainFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Below 1: the chain's frame takes longer; the target is at least 1/3.
+    reporter.PrintSpeedRatio("BM_FullChainFrame", "BM_PlainFrame");
+    benchmark::Shutdown();
+    return 0;
+}
