@@ -228,6 +228,14 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
             return false;
         }
     }
+    // Game accounts behind one portal login share the portal's user id.
+    for (size_t i = 0; i < accounts.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (!StrCmpI(accounts[i].login.c_str(), accounts[j].login.c_str())) {
+                memcpy(accounts[i].userId, accounts[j].userId, 16);
+                memcpy(accounts[i].digest, accounts[j].digest, 20);
+                break;
+            }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_accounts = std::move(accounts);
     m_tokens.clear();
@@ -318,6 +326,29 @@ int32_t TestRealmAccounts::AcceptedEula(const TestRealmAccount* account) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const size_t i = AccountIndex(m_accounts, account);
     return i < m_eula.size() ? m_eula[i] : -1;
+}
+
+std::vector<std::u16string> TestRealmAccounts::Aliases(const TestRealmAccount* account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::u16string> aliases;
+    const size_t i = AccountIndex(m_accounts, account);
+    if (i == m_accounts.size())
+        return aliases;
+    for (const TestRealmAccount& other : m_accounts)
+        if (!StrCmpI(other.login.c_str(), m_accounts[i].login.c_str()))
+            aliases.push_back(other.alias);
+    return aliases;
+}
+
+const TestRealmAccount* TestRealmAccounts::FindAlias(const TestRealmAccount* account, const std::u16string& alias) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t i = AccountIndex(m_accounts, account);
+    if (i == m_accounts.size())
+        return nullptr;
+    for (const TestRealmAccount& other : m_accounts)
+        if (!StrCmpI(other.login.c_str(), m_accounts[i].login.c_str()) && other.alias == alias)
+            return &other;
+    return nullptr;
 }
 
 uint32_t TestRealmAccounts::ChangeEmail(const TestRealmAccount* account, const char16_t address[],

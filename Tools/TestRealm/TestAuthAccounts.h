@@ -4,6 +4,8 @@
 //
 //   # comment
 //   account <login name> <40 hex digits: the password digest> <game alias>
+//     (several lines with one login name are one portal account with several
+//     game accounts: the portal lists every alias and the player picks one)
 //   character <game alias> <character name, to the end of the line>
 //   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
 //   mail <game alias> <e-mail status: 0 to 3; 2 rejected and 3 returned ask the player to check it>
@@ -64,6 +66,10 @@ public:
     // The account linked to the platform id, when the ticket is its ticket.
     const TestRealmAccount* CheckPlatform(const std::string& platformId, const std::string& ticket);
     const TestRealmAccount* FindByUserId(const uint8_t userId[16]);
+    // The game aliases behind the account's portal login, in file order.
+    std::vector<std::u16string> Aliases(const TestRealmAccount* account);
+    // The game account with the alias behind the account's portal login.
+    const TestRealmAccount* FindAlias(const TestRealmAccount* account, const std::u16string& alias);
     // A new one-time token for the account.
     void IssueToken(const TestRealmAccount* account, uint8_t token[16]);
     // The account of a token that was issued for that user id and not yet

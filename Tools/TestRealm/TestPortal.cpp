@@ -246,22 +246,30 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
     if (path == "/my_account/game_accounts.xml") {
         if (Value(body, "GameCode") != "hm1")
             return {400, "<Error code=\"6\" server=\"1\" module=\"2\" line=\"6\"/>"};
-        char alias[64];
-        StrToUtf8(alias, account->alias.c_str(), sizeof(alias));
         std::string rows;
         if (mode != TEST_PORTAL_NO_ACCOUNTS)
-            rows += "<Row><Alias>" + std::string(alias) + "</Alias></Row>";
+            for (const std::u16string& each : portal->accounts->Aliases(account)) {
+                char alias[64];
+                StrToUtf8(alias, each.c_str(), sizeof(alias));
+                rows += "<Row><Alias>" + std::string(alias) + "</Alias></Row>";
+            }
         if (mode == TEST_PORTAL_TWO_ACCOUNTS)
             rows += "<Row><Alias>Second</Alias></Row>";
         return {200, "<Reply>" + rows + "</Reply>"};
     }
     if (path == "/my_account/token.xml") {
-        char alias[64];
-        StrToUtf8(alias, account->alias.c_str(), sizeof(alias));
-        if (Value(body, "AccountAlias") != alias)
+        // Any game account behind the portal login.
+        const TestRealmAccount* chosen = nullptr;
+        for (const std::u16string& each : portal->accounts->Aliases(account)) {
+            char alias[64];
+            StrToUtf8(alias, each.c_str(), sizeof(alias));
+            if (Value(body, "AccountAlias") == alias)
+                chosen = portal->accounts->FindAlias(account, each);
+        }
+        if (!chosen)
             return {403, "<Error code=\"7\" server=\"1\" module=\"2\" line=\"7\"/>"};
         uint8_t token[16];
-        portal->accounts->IssueToken(account, token);
+        portal->accounts->IssueToken(chosen, token);
         return {200, "<Reply><Token>" + GuidText(token) + "</Token></Reply>"};
     }
     return {404, ""};

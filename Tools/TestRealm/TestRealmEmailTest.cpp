@@ -4,6 +4,7 @@
 // account type and promotion bits reach the client.
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
+#include "Game/Net/Cli/GcPortal.h"
 #include "Tools/TestRealm/TestAuthAccounts.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,45 @@ TEST(TestRealmEmail, ChangedAddressIsTheNewLogin) {
             return true;
         }));
     EXPECT_EQ(loginError, 0u);
+}
+
+TEST(TestRealmEmail, SeveralGameAccountsBehindOnePortalLogin) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    ASSERT_TRUE(realm.Accounts().LoadText(TestRealmAccountLine(kTestLogin, kTestPassword, "Tester") + "\n" +
+                                          TestRealmAccountLine(kTestLogin, kTestPassword, "Second") +
+                                          "\ncharacter Tester Aria Swift\ncharacter Tester Borin Oak\n"
+                                          "character Second Cara New\n"));
+    std::vector<uint32_t> errors;
+    std::vector<std::u16string> aliases;
+    uint32_t characters = 0;
+    const GcNetConfig config = realm.Config();
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(config));
+            NetGameClientPortalLogin(kTestLogin, kTestPassword, nullptr);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_LOGIN) {
+                errors.push_back(ErrorOf(event.data));
+                if (errors.size() == 1) {
+                    // The choice the account dialogs offer.
+                    PortalError error{};
+                    PortalGetAccounts(&error, &aliases);
+                    NetGameClientSelectPortalAccount(u"Second");
+                    return false;
+                }
+                return errors.back() != 0;
+            }
+            if (event.code == NET_EVENT_LOGIN_STATE && errors.size() == 2) {
+                characters = NetGameClientGetCharacterCount();
+                return true;
+            }
+            return false;
+        }));
+    EXPECT_EQ(errors, (std::vector<uint32_t>{NET_ERROR_TOO_MANY_ACCOUNTS, 0}));
+    EXPECT_EQ(aliases, (std::vector<std::u16string>{u"Tester", u"Second"}));
+    EXPECT_EQ(characters, 1u);  // the second game account's
 }
 
 TEST(TestRealmEmail, RefusalsOnDemandAndTakenAddresses) {
