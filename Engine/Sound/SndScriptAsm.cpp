@@ -1,6 +1,8 @@
 // The sound script assembler (see SndScriptAsm.h).
 #include "Engine/Sound/SndScriptAsm.h"
 
+#include "Base/Rtl/FileId.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -84,6 +86,22 @@ bool SndScriptAssemble(const std::string& text, std::vector<uint8_t>* container,
             for (size_t i = open + 1; i < close; ++i) {
                 strings.push_back(uint8_t(line[i]));
                 strings.push_back(0);
+            }
+            strings.push_back(0);
+            strings.push_back(0);
+            continue;
+        }
+        if (op == "file") {
+            // A string naming a stored file by its id (a file-id path).
+            std::string id;
+            int64_t value = 0;
+            if (!(words >> id) || !ParseNumber(id, &value) || value <= 0 || value > int64_t(FILE_ID_MAX))
+                return fail("file needs a file id");
+            char16_t path[FILE_ID_MAX_PATH] = {};
+            FileIdToPath(uint32_t(value), path);
+            for (unsigned i = 0; path[i]; ++i) {
+                strings.push_back(uint8_t(path[i]));
+                strings.push_back(uint8_t(path[i] >> 8));
             }
             strings.push_back(0);
             strings.push_back(0);

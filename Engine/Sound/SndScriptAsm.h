@@ -3,7 +3,8 @@
 // with it and the tests build their scripts from it.
 //
 // One statement a line; ";" starts a comment. `string "name"` adds string n
-// (counted from 0 in order of appearance); `label:` names the next
+// (counted from 0 in order of appearance), `file <id>` a string naming that
+// stored file; `label:` names the next
 // instruction's offset; an instruction is its name without the SND_CMD_
 // prefix, in any case, followed by its operand: a number for PUSH, PUSHVAR
 // and STOREVAR, a label or number for JZ, JNZ and JMP.

@@ -10,6 +10,7 @@
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
+#include "Tools/Content/ContentSoundFiles.h"
 #include "Tools/Content/ContentUiArt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
@@ -192,6 +193,29 @@ bool CollectSoundCategories(const std::string& sourceRoot, ContentFileSet* files
     return AddFile(files, CONTENT_SOUND_CATEGORY_FILE_ID, std::move(bytes), path, error);
 }
 
+// The MP3 sounds and scripts of the sound list, and the environment presets.
+bool CollectSoundFiles(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    std::map<uint32_t, std::vector<uint8_t>> sounds;
+    if (!ContentMakeSounds(sourceRoot, &sounds, error))
+        return false;
+    for (auto& [fileId, bytes] : sounds)
+        if (!AddFile(files, fileId, std::move(bytes), std::string(CONTENT_SOUND_LIST_SOURCE), error))
+            return false;
+    const std::string path = sourceRoot + "/" + CONTENT_SOUND_ENVIRONMENT_SOURCE;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    unsigned presets = 0;
+    if (!ContentMakeEnvironment(source, &bytes, &presets, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, CONTENT_SOUND_ENVIRONMENT_FILE_ID, std::move(bytes), path, error);
+}
+
 // Every model description as its compact model file, and the model effects
 // file the client loads at start-up.
 bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
@@ -217,7 +241,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 6 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 1;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 6 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -277,6 +301,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("sound categories of ") + CONTENT_SOUND_CATEGORY_SOURCE);
     if (!CollectSoundCategories(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("sounds of ") + CONTENT_SOUND_LIST_SOURCE + " and the reverb presets");
+    if (!CollectSoundFiles(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("models of ") + CONTENT_MODEL_SOURCE + " and the model effects file");

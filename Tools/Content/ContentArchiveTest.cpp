@@ -47,6 +47,7 @@
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
+#include "Tools/Content/ContentSoundFiles.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
@@ -375,6 +376,26 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         EXPECT_EQ(SndCategoryCount(), categories);
         EXPECT_STREQ(SndGetCategory(SND_CATEGORY_DEFAULT_KEY)->GetName(), "default");
         SndFreeCategories();
+    }
+    // Sounds, scripts and the reverb presets: the bytes the sound list and
+    // the preset source make, under their ids.
+    {
+        std::map<uint32_t, std::vector<uint8_t>> sounds;
+        std::string error;
+        ASSERT_TRUE(ContentMakeSounds(SourceRoot(), &sounds, &error)) << error;
+        std::vector<uint8_t> presets;
+        unsigned count = 0;
+        ASSERT_TRUE(ContentMakeEnvironment(TestReadFile(SourceRoot() + "/" + CONTENT_SOUND_ENVIRONMENT_SOURCE),
+                                           &presets, &count, &error))
+            << error;
+        sounds[CONTENT_SOUND_ENVIRONMENT_FILE_ID] = presets;
+        for (const auto& [fileId, expected] : sounds) {
+            ASSERT_TRUE(seen.count(fileId)) << fileId;
+            seen[fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
+            EXPECT_EQ(bytes, expected) << "sound file " << fileId;
+        }
     }
     // Models: each description's compact file under its own id, and the
     // model effects file.
