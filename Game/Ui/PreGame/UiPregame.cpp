@@ -20,7 +20,6 @@ namespace {
 
 // Styles of the screens.
 constexpr uint32_t kStyleScreen = FRAME_STYLE_FILL_PARENT;
-constexpr uint32_t kStyleScreenHidden = FRAME_STYLE_FILL_PARENT | FRAME_STYLE_HIDDEN;
 // The class's own style bit: the frame draws 3-D content in its client rect.
 constexpr uint32_t kStyle3d = FRAME_STYLE_MOUSE_NDC;
 // Mouse input the scene takes: middle and right buttons and the wheel.
@@ -31,7 +30,6 @@ constexpr uint32_t kHotkeys[] = {0x1C, 0x1D, 0x1E, 0x1F};
 constexpr uint32_t kPrefValueLastCharacter = 43;
 constexpr uint32_t kPrefFlagAutoPlay = 104;
 constexpr float kLoginFadeSeconds = 0.25f;
-constexpr uint32_t kUiStateBusy = 6;
 
 // Notifications passed on to the game frame.
 enum : uint32_t {
