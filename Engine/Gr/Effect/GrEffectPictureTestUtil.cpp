@@ -56,10 +56,11 @@ void GrEffectPictureTest::TearDown() {
     GrRecordTest::TearDown();
 }
 
-std::vector<uint32_t> GrEffectPictureTest::Draw(const HandleRec* geometry) {
+std::vector<uint32_t> GrEffectPictureTest::Draw(const HandleRec* geometry, bool vertexColor) {
     const uint32_t white = 0xffffffff;
     const HGrTexture texture = GrBuildSolidColorTexture(&white);
-    const uint32_t op = GR_TEXOP_LOAD, texFlags = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
+    const uint32_t op = GR_TEXOP_LOAD;
+    const uint32_t texFlags = vertexColor ? GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX : 0;
     HGrMaterial material = GrMaterialCreate(1, &texture, &op, &texFlags, nullptr, nullptr, 0x80, 0);
     GrTextureClose(texture);
     HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);

@@ -27,9 +27,9 @@ protected:
     void TearDown() override;
 
     // One frame of the geometry (a geoset or an effect's handle record) as
-    // one submodel placed at the origin, in a white material modulated by
-    // the vertex colour, read back.
-    std::vector<uint32_t> Draw(const HandleRec* geometry);
+    // one submodel placed at the origin, in a white material (modulated by
+    // the vertex colour for geometry that has one), read back.
+    std::vector<uint32_t> Draw(const HandleRec* geometry, bool vertexColor = true);
     // Pixels that differ from the background.
     static uint32_t Drawn(const std::vector<uint32_t>& pixels);
     // Dumps the picture when asked and compares it with
