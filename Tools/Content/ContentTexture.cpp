@@ -15,6 +15,8 @@ namespace {
 const ContentTextureInfo s_textures[CONTENT_TEXTURES] = {
     {"checker", GR_FORMAT_DXT1, 64, 64},
     {"glow", GR_FORMAT_DXT5, 32, 32},
+    {"flipbook", GR_FORMAT_DXT5, 128, 64},
+    {"streak", GR_FORMAT_DXT5, 64, 16},
 };
 
 uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
@@ -42,6 +44,38 @@ uint32_t Glow(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
     return Argb(alpha, 255, 236, 180);
 }
 
+// The integer square root.
+int64_t Isqrt(int64_t v) {
+    int64_t d = 0;
+    while ((d + 1) * (d + 1) <= v)
+        ++d;
+    return d;
+}
+
+// Eight cells in 4 columns and 2 rows; in cell k a round puff of radius
+// (4 + k) / 12 of the cell, its alpha falling linearly to its rim, its colour
+// from warm white (k = 0) to grey blue (k = 7).
+uint32_t Flipbook(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const uint32_t cellW = std::max(width / 4, 1u), cellH = std::max(height / 2, 1u);
+    const uint32_t k = std::min(x / cellW, 3u) + 4 * std::min(y / cellH, 1u);
+    // Distances in 1/256ths of the half cell, from the pixel centre.
+    const int64_t dx = (int64_t(2 * (x % cellW) + 1) - int64_t(cellW)) * 256 / int64_t(cellW);
+    const int64_t dy = (int64_t(2 * (y % cellH) + 1) - int64_t(cellH)) * 256 / int64_t(cellH);
+    const int64_t radius = 256 * int64_t(4 + k) / 12;
+    const int64_t d = Isqrt(dx * dx + dy * dy);
+    const uint32_t alpha = uint32_t(std::max<int64_t>(0, 255 - d * 255 / radius));
+    return Argb(alpha, 255 - 16 * k, 240 - 12 * k, 200 + 4 * k);
+}
+
+// Alpha: (1 - x / width) along the trail times the distance from the nearer
+// edge across it (full in the middle half).
+uint32_t Streak(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const uint32_t along = 255 - (2 * x + 1) * 255 / (2 * width);
+    const uint32_t fromEdge = std::min(2 * y + 1, 2 * (height - y) - 1);  // in half pixels
+    const uint32_t across = std::min(255u, fromEdge * 255 / std::max(height / 2, 1u));
+    return Argb(along * across / 255, 255, 255, 255);
+}
+
 }  // namespace
 
 const ContentTextureInfo& ContentTextureGetInfo(unsigned index) {
@@ -52,7 +86,10 @@ std::vector<uint32_t> ContentTexturePixels(unsigned index, uint32_t width, uint3
     std::vector<uint32_t> pixels(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
-            pixels[size_t(y) * width + x] = index == 0 ? Checker(x, y, width, height) : Glow(x, y, width, height);
+            pixels[size_t(y) * width + x] = index == 0   ? Checker(x, y, width, height)
+                                            : index == 1 ? Glow(x, y, width, height)
+                                            : index == 2 ? Flipbook(x, y, width, height)
+                                                         : Streak(x, y, width, height);
     return pixels;
 }
 

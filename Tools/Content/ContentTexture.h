@@ -17,9 +17,14 @@ struct ContentTextureInfo {
     uint32_t height;
 };
 
-constexpr unsigned CONTENT_TEXTURES = 2;
+constexpr unsigned CONTENT_TEXTURES = 4;
 // 0: "checker", a 64 x 64 opaque DXT1 checkerboard of two stone greys with a
-// bright border; 1: "glow", a 32 x 32 DXT5 round glow fading to transparent.
+// bright border; 1: "glow", a 32 x 32 DXT5 round glow fading to transparent;
+// 2: "flipbook", a 128 x 64 DXT5 sheet of 4 columns and 2 rows for particle
+// flip-books: cell k (0..7, row by row) a soft puff whose size grows and
+// whose colour cools with k; 3: "streak", a 64 x 16 DXT5 trail: white along
+// its length, alpha falling from its head (left) to its tail and towards
+// both edges.
 const ContentTextureInfo& ContentTextureGetInfo(unsigned index);
 // The OTEX file of a texture with its whole mip chain; empty for a bad index.
 std::vector<uint8_t> ContentMakeTexture(unsigned index);
