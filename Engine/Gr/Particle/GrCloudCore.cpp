@@ -2,6 +2,7 @@
 #include "Engine/Gr/Particle/GrCloudCore.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -534,6 +535,32 @@ uint32_t GrCloudCoreFlipbookCell(const GrCloudCore& cloud, float age) {
     return fb.startCell + uint32_t(f % fb.cellCount);
 }
 
+namespace {
+
+// A 32-bit key whose unsigned order is the float's descending order.
+uint32_t DescendingKey(float f) {
+    uint32_t bits;
+    memcpy(&bits, &f, 4);
+    const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return ~ascending;
+}
+
+// Stable sort of the entries by their upper 32 bits: three passes of 11 bits.
+void RadixSortHigh32(std::vector<uint64_t>* keys, std::vector<uint64_t>* swap) {
+    for (uint32_t shift = 32; shift < 64; shift += 11) {
+        uint32_t counts[2049] = {};
+        for (uint64_t k : *keys)
+            ++counts[((k >> shift) & 2047) + 1];
+        for (uint32_t b = 1; b <= 2048; ++b)
+            counts[b] += counts[b - 1];
+        for (uint64_t k : *keys)
+            (*swap)[counts[(k >> shift) & 2047]++] = k;
+        keys->swap(*swap);
+    }
+}
+
+}  // namespace
+
 void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indices, const GrMatrix& objectTransform,
                        const GrMatrix& camera, uint32_t materialFlags) {
     auto& particles = cloud->particles;
@@ -544,19 +571,19 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
             q[i] = t.m[0][i] * camera.m[2][0] + t.m[1][i] * camera.m[2][1] + t.m[2][i] * camera.m[2][2];
         // Scratch kept between calls (game thread only), so steady drawing
         // does not allocate.
-        static std::vector<std::pair<float, uint32_t>> keys;
+        static std::vector<uint64_t> keys, swap;
         static std::vector<CloudParticle> sorted;
         keys.resize(particles.size());
+        swap.resize(particles.size());
         for (size_t i = 0; i < particles.size(); ++i) {
             float key = Dot(q, particles[i].position);
-            keys[i] = {key == key ? key : -std::numeric_limits<float>::infinity(), uint32_t(i)};
+            keys[i] = uint64_t(DescendingKey(key == key ? key : -std::numeric_limits<float>::infinity())) << 32 | i;
         }
-        std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first > b.first : a.second < b.second;
-        });
+        // Back to front: the largest depth first, ties in their current order.
+        RadixSortHigh32(&keys, &swap);
         sorted.resize(particles.size());
         for (size_t i = 0; i < keys.size(); ++i)
-            sorted[i] = particles[keys[i].second];
+            sorted[i] = particles[uint32_t(keys[i])];
         particles.swap(sorted);
     }
     float a = std::sqrt(Dot(t.m[0], t.m[0]));

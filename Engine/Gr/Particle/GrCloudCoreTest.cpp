@@ -287,6 +287,26 @@ TEST(GrCloudCore, SortingFlagsOrderParticlesBackToFront) {
     EXPECT_EQ(cloud.particles[2].position[2], -3.0f);
 }
 
+// Negative depths, equal depths (kept in their order, told apart by their x)
+// and a depth that is not a number, which sorts as the nearest.
+TEST(GrCloudCore, SortingKeepsTiesAndPutsNaNNearest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    GrCloudCore cloud = MakeCloud({10, 10});
+    AddPointEmitter(&cloud, 100.0f);
+    const float depths[7] = {-2.0f, 3.0f, -2.0f, 0.5f, nan, -1e30f, 1e30f};
+    for (int i = 0; i < 7; ++i) {
+        GrCloudCoreUpdate(&cloud, 0.01f, 1, kOn);
+        cloud.particles.back().position[0] = float(i);
+        cloud.particles.back().position[2] = depths[i];
+        cloud.emitters[0].accumulator = 100.0f;
+    }
+    ASSERT_EQ(cloud.particles.size(), 7u);
+    Output(&cloud, 0x40000);
+    const float order[7] = {6, 1, 3, 0, 2, 5, 4};  // by x: 1e30, 3, 0.5, -2 (first), -2, -1e30, NaN
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(cloud.particles[i].position[0], order[i]) << i;
+}
+
 TEST(GrCloudCore, HostileNumbersNeitherHangNorCrash) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
