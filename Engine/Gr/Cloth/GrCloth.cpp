@@ -9,6 +9,7 @@
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTransform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,7 +23,7 @@ std::vector<float> s_positions, s_normals;
 class CGrCloth : public IGrGeometry {
 public:
     uint32_t GetVertexFvf() const override { return m_fvf; }
-    uint32_t GetIndexCount() const override { return s_clothOn ? uint32_t(m_indices.size()) : 0; }
+    uint32_t GetIndexCount() const override { return s_clothOn ? uint32_t(m_indices[m_sim.level].size()) : 0; }
     uint32_t GetVertexCount() const override {
         return s_clothOn ? m_sim.cps[m_sim.level].count * (m_twoSided ? 2 : 1) : 0;
     }
@@ -74,7 +75,7 @@ public:
                 memcpy(v + 6, &m_texCoords[size_t(j) * 2 * m_textureSets], 8 * size_t(m_textureSets));
             }
         }
-        memcpy(indices, m_indices.data(), m_indices.size() * 2);
+        memcpy(indices, m_indices[m_sim.level].data(), m_indices[m_sim.level].size() * 2);
     }
 
     GrClothSim m_sim;
@@ -87,8 +88,13 @@ public:
     std::vector<float> m_rest;
     std::vector<uint32_t> m_vertGroups;
     std::vector<float> m_softLock;
-    std::vector<uint16_t> m_frontIndices;
-    std::vector<uint16_t> m_indices;  // front, then back for two-sided cloth
+    std::vector<uint16_t> m_frontIndices[2];  // by level
+    std::vector<uint16_t> m_indices[2];       // front, then back for two-sided cloth
+    struct Transition {
+        float weights[3];
+        uint16_t indices[3];
+    };
+    std::vector<Transition> m_transitions;  // one per level-0 point level 1 lacks
     std::vector<float> m_normals, m_normalsPrev;
 };
 
@@ -129,8 +135,8 @@ HGrCloth GrClothCreate(uint32_t textureSets, uint32_t vertexCount, const float* 
     if (vertGroups)
         memcpy(c->m_vertGroups.data(), vertGroups, size_t(groups) * 4);
     GrClothSimInit(&c->m_sim, vertexCount, vertices, uint32_t(floats * 4), lockCount);
-    c->m_frontIndices.assign(indices, indices + indexCount);
-    c->m_indices = GrClothBuildIndices(indices, indexCount, vertexCount, c->m_twoSided);
+    c->m_frontIndices[0].assign(indices, indices + indexCount);
+    c->m_indices[0] = GrClothBuildIndices(indices, indexCount, vertexCount, c->m_twoSided);
     c->m_normals.assign(size_t(vertexCount) * 3, 0.0f);
     c->m_normalsPrev.assign(size_t(vertexCount) * 3, 0.0f);
     return HandleFromRec<HGrCloth>(HandleCreate(c, "HGrCloth", GR_KEY_GEOMETRY));
@@ -152,6 +158,70 @@ const GrClothSim* GrClothGetSim(HGrCloth cloth) {
 void GrClothAddEdges(HGrCloth cloth, uint32_t level, uint32_t count, const uint16_t* pairs,
                      const float* restLengths) {
     GrClothSimAddEdges(&Lookup(cloth)->m_sim, level, count, pairs, restLengths);
+}
+
+void GrClothSetLod1(HGrCloth cloth, uint32_t vertexCount, uint32_t indexCount, const uint16_t* indices,
+                    const float* weights, const uint16_t* transitionIndices) {
+    CGrCloth* c = Lookup(cloth);
+    GrClothSim& sim = c->m_sim;
+    const uint32_t full = sim.cps[0].count;
+    if (vertexCount < sim.numLocked || vertexCount > full || sim.numLevels != 1 || (indexCount && !indices) ||
+        (vertexCount < full && (!weights || !transitionIndices))) {
+        LOG_ONCE(LOG_ERROR, "Cloth %u: a second level of %u of %u points refused", c->m_id, vertexCount, full);
+        return;
+    }
+    std::vector<CGrCloth::Transition> transitions(full - vertexCount);
+    for (size_t t = 0; t < transitions.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            transitions[t].weights[k] = weights[t * 3 + k];
+            transitions[t].indices[k] = transitionIndices[t * 3 + k];
+            if (transitionIndices[t * 3 + k] >= vertexCount) {
+                LOG_ONCE(LOG_ERROR, "Cloth %u: a transition names point %u of a level of %u; refused", c->m_id,
+                         transitionIndices[t * 3 + k], vertexCount);
+                return;
+            }
+        }
+    }
+    GrClothPoints& level = sim.cps[1];
+    level = GrClothPoints();
+    level.count = vertexCount;
+    level.cur.assign(sim.cps[0].cur.begin(), sim.cps[0].cur.begin() + size_t(vertexCount) * 3);
+    level.prev = level.cur;
+    level.lockedRest.assign(level.cur.begin(), level.cur.begin() + size_t(sim.numLocked) * 3);
+    level.locked.assign(size_t(sim.numLocked) * 3, 0.0f);
+    c->m_frontIndices[1].assign(indices, indices + indexCount);
+    c->m_indices[1] = GrClothBuildIndices(indices, indexCount, vertexCount, c->m_twoSided);
+    c->m_transitions = std::move(transitions);
+    sim.numLevels = 2;
+}
+
+void GrClothSetLod(HGrCloth cloth, uint32_t level) {
+    CGrCloth* c = Lookup(cloth);
+    GrClothSim& sim = c->m_sim;
+    const uint32_t next = std::min(level, sim.numLevels - 1);
+    if (next == sim.level)
+        return;
+    sim.stepTimeLeft = 0.0f;
+    GrClothPoints& from = sim.cps[sim.level];
+    GrClothPoints& to = sim.cps[next];
+    const size_t shared = size_t(std::min(from.count, to.count)) * 3;
+    std::copy(from.cur.begin(), from.cur.begin() + shared, to.cur.begin());
+    std::copy(from.prev.begin(), from.prev.begin() + shared, to.prev.begin());
+    if (next < sim.level) {
+        // The points level 1 lacks, rebuilt at rest from their transitions.
+        for (uint32_t p = from.count; p < to.count; ++p) {
+            const CGrCloth::Transition& t = c->m_transitions[p - from.count];
+            for (int i = 0; i < 3; ++i) {
+                float v = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                    v += t.weights[k] * from.cur[size_t(t.indices[k]) * 3 + i];
+                to.cur[size_t(p) * 3 + i] = to.prev[size_t(p) * 3 + i] = v;
+            }
+        }
+    }
+    c->m_normals.assign(size_t(to.count) * 3, 0.0f);
+    c->m_normalsPrev.assign(size_t(to.count) * 3, 0.0f);
+    sim.level = next;
 }
 
 void GrClothAddCollider(HGrCloth cloth, uint32_t type, uint32_t bone, const float centre[3], const float axis[3],
@@ -212,7 +282,8 @@ void GrClothUpdate(HGrCloth cloth, float seconds, uint32_t iterations, HGrModel 
     in.iterations = iterations;
     if (!GrClothSimStep(&c->m_sim, in))
         return;
-    GrClothComputeNormals(c->m_sim, c->m_frontIndices.data(), uint32_t(c->m_frontIndices.size()),
+    const std::vector<uint16_t>& front = c->m_frontIndices[c->m_sim.level];
+    GrClothComputeNormals(c->m_sim, front.data(), uint32_t(front.size()),
                           (c->m_flags & GR_CLOTH_NORMALISE) != 0, &c->m_normals, &c->m_normalsPrev);
     if (c->m_sim.boundValid)
         IGrGeometrySetBox(c, {c->m_sim.boundMin[0], c->m_sim.boundMin[1], c->m_sim.boundMin[2]},

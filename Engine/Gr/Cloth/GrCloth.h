@@ -41,6 +41,15 @@ const GrClothSim* GrClothGetSim(HGrCloth cloth);
 // Edges naming a point past the level's count are dropped (logged).
 void GrClothAddEdges(HGrCloth cloth, uint32_t level, uint32_t count, const uint16_t* pairs,
                      const float* restLengths);
+// The second level of detail: its first vertexCount control points are
+// level 0's, and each level-0 point past them is rebuilt from three level-1
+// points with weights when the cloth returns to level 0. Refused (logged)
+// for a count outside the locked count .. level 0's count, a second call, or
+// a transition naming a point level 1 lacks.
+void GrClothSetLod1(HGrCloth cloth, uint32_t vertexCount, uint32_t indexCount, const uint16_t* indices,
+                    const float* weights, const uint16_t* transitionIndices);
+// Switches to a level (at most the last one set); the next update steps at once.
+void GrClothSetLod(HGrCloth cloth, uint32_t level);
 void GrClothAddCollider(HGrCloth cloth, uint32_t type, uint32_t bone, const float centre[3], const float axis[3],
                         float radius);
 // One weight per free vertex (0 simulated .. 1 skinned); another count is

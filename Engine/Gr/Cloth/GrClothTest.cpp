@@ -66,4 +66,39 @@ TEST(GrCloth, TwoSidedClothWritesItsBackSide) {
     GrClothClose(cloth);
 }
 
+// Level 1 keeps a prefix of level 0's points; going back rebuilds the
+// others at rest from their transitions; levels past the last are the last.
+TEST(GrCloth, LevelsOfDetailKeepAPrefixAndRebuildTheRest) {
+    const float vertices[4][5] = {{0, 0, 0, 0, 0}, {2, 0, 0, 1, 0}, {0, 0, 2, 0, 1}, {2, 0, 2, 1, 1}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    const uint32_t group = 0, transformCount = 1, transformIndex = 0;
+    HGrCloth cloth = GrClothCreate(1, 4, &vertices[0][0], 6, indices, 1, &group, 1, &transformCount, 1,
+                                   &transformIndex, 0);
+    ASSERT_TRUE(cloth);
+    GrClothSetLod(cloth, 1);  // one level only: nothing
+    EXPECT_EQ(GrClothGetSim(cloth)->level, 0u);
+    const uint16_t bad[3] = {0, 1, 3};  // point 3 is not on level 1
+    const float weights[3] = {0.0f, 0.5f, 0.5f};
+    GrClothSetLod1(cloth, 3, 3, indices, weights, bad);
+    EXPECT_EQ(GrClothGetSim(cloth)->numLevels, 1u);
+    const uint16_t transition[3] = {0, 1, 2};
+    GrClothSetLod1(cloth, 3, 3, indices, weights, transition);
+    ASSERT_EQ(GrClothGetSim(cloth)->numLevels, 2u);
+    GrClothSetLod(cloth, 5);
+    const GrClothSim& sim = *GrClothGetSim(cloth);
+    EXPECT_EQ(sim.level, 1u);
+    EXPECT_EQ(GrClothLookup(cloth)->GetVertexCount(), 3u);
+    EXPECT_EQ(GrClothLookup(cloth)->GetIndexCount(), 3u);
+    GrClothSetLod(cloth, 0);
+    ASSERT_EQ(sim.level, 0u);
+    // Point 3 = 0.5 x point 1 + 0.5 x point 2 = (1, 0, 1), at rest.
+    const float expected[3] = {1, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(sim.cps[0].cur[9 + i], expected[i]);
+        EXPECT_FLOAT_EQ(sim.cps[0].prev[9 + i], expected[i]);
+    }
+    EXPECT_EQ(sim.stepTimeLeft, 0.0f);
+    GrClothClose(cloth);
+}
+
 }  // namespace
