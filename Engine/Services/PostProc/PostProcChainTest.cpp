@@ -21,6 +21,7 @@
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
@@ -373,6 +374,29 @@ TEST_F(PostProcChainTest, PlainDrawingCarriesBloomAsAnOverlay) {
     EXPECT_EQ(PostProcGetFrameStats().bloomOverlayColor, 0x9F9F9F9Fu);  // floor(0.5 x 0.25 x 255 + 128) = 159
     const size_t at = size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.725f);
     EXPECT_GT(Channel(frame[at], 16), Channel(plain[at], 16));
+}
+
+TEST_F(PostProcChainTest, AResizedBackBufferGetsNewSurfaces) {
+    PostProcEnable(29 | POST_FEATURE_FXAA);
+    Settle();
+    Frame();
+    Coord2u dims;
+    uint32_t levels, flags;
+    GrTextureGetInfo(PostProcGetSurface(POST_SURFACE_FRAME), &dims, &levels, &flags);
+    EXPECT_EQ(dims.x, kWidth);
+    EXPECT_EQ(dims.y, kHeight);
+    GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 320);
+    GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 200);
+    GrDevUpdate(m_device);
+    PostProcManagerRender(m_world, nullptr, true, &kBackground);
+    GrDevEndFrame(m_device);
+    EXPECT_FALSE(PostProcGetFrameStats().plain);
+    GrTextureGetInfo(PostProcGetSurface(POST_SURFACE_FRAME), &dims, &levels, &flags);
+    EXPECT_EQ(dims.x, 320u);
+    EXPECT_EQ(dims.y, 200u);
+    GrTextureGetInfo(PostProcGetSurface(POST_SURFACE_QUARTER_A), &dims, &levels, &flags);
+    EXPECT_EQ(dims.x, 80u);
+    EXPECT_EQ(dims.y, 50u);
 }
 
 TEST_F(PostProcChainTest, ADisableReleasesEverything) {
