@@ -95,6 +95,11 @@ float RandPmGetFloat(RandPm* generator) {
 }
 
 int RandPmGetRange(RandPm* generator, int a, int b) {
-    uint32_t width = uint32_t(b) - uint32_t(a) + 1;
+    const uint32_t width = uint32_t(b) - uint32_t(a) + 1;
+    // The whole 32-bit range has a width of 2^32, which wraps to 0: every
+    // value lies in it, so the draw needs no reduction (a modulo by 0 ended
+    // the process).
+    if (!width)
+        return int(uint32_t(a) + RandPmNext(generator));
     return int(uint32_t(a) + RandPmNext(generator) % width);
 }

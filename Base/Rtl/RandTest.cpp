@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 // Sequences below were computed independently from the generator's definition.
@@ -113,4 +114,14 @@ TEST(RandPm, RangeIsInclusive) {
     }
     for (int v = 1; v <= 6; ++v)
         EXPECT_TRUE(seen[v]) << v;
+}
+
+TEST(RandPm, TheWholeIntegerRangeDrawsWithoutFault) {
+    RandPm generator, same;
+    RandPmSeed(&generator, 7);
+    RandPmSeed(&same, 7);
+    for (int i = 0; i < 100; ++i) {
+        const int value = RandPmGetRange(&generator, INT_MIN, INT_MAX);
+        EXPECT_EQ(uint32_t(value), uint32_t(INT_MIN) + RandPmNext(&same));
+    }
 }
