@@ -18,7 +18,6 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
-#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/Controls/UiInterfaceState.h"
 #include "Game/Ui/UiError.h"
@@ -103,9 +102,7 @@ FrameId MakePage(FrameId screen, const Page& page) {
             frame = FrameCreate(screen, 0, page.code, nullptr, 0, page.name);
             break;
     }
-    if (page.dialog)
-        FrameSubclass(frame, UiCtlDlgProc, 0);
-    FrameSetLayer(frame, page.layer);
+    ActFinishPage(frame, page.dialog, page.layer);
     return frame;
 }
 
@@ -113,25 +110,9 @@ void Update(FrameId screen, Screen* rec) {
     const uint32_t state = rec->state.GetState();
     ASSERTMSG(rec->state.ValidateState(state), "m_state.ValidateState(state)");
     const bool hasNext = rec->state.GetNextState() != UiInterfaceState::NONE;
-    for (const Page& page : kPages) {
-        FrameId frame = ActLive(screen, page.code);
-        if (!(page.states & (1u << state))) {
-            if (frame)
-                FrameShow(frame, false);
-            continue;
-        }
-        if (!frame)
-            frame = MakePage(screen, page);
-        else
-            FrameShow(frame, true);
-        if (page.focus) {
-            const FrameId focus = FrameGetFocus();
-            if (focus != frame && (!focus || !FrameIsDescendant(frame, focus)))
-                FrameSetFocus(frame);
-        }
-        if (page.enableWithNext)
-            FrameEnable(frame, hasNext);
-    }
+    for (const Page& page : kPages)
+        ActShowPage(screen, page.code, {bool(page.states & (1u << state)), page.focus, page.enableWithNext}, hasNext,
+                    [&] { return MakePage(screen, page); });
     CtlTextSetCodedText(FrameGetChild(screen, ACT_CREATE_CHILD_TOP_BAR_TEXT),
                         TextEncodeId(state == ACT_CREATE_STATE_START ? kTextTitleStart : kTextTitleEmail));
     FrameApplyForm(screen, u"ActCreate-Base");

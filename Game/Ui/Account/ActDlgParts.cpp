@@ -6,8 +6,10 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 
 #include <vector>
 
@@ -50,3 +52,31 @@ std::u16string ActEditText(FrameId edit, uint32_t chars) {
 bool ActIsChildNotice(FrameId frame, const FrameNotifyRec& n) {
     return n.childFrameId != frame && FrameGetParent(n.childFrameId) == frame;
 }
+
+void ActShowPage(FrameId screen, uint32_t code, const ActPageShow& how, bool hasNext,
+                 const std::function<FrameId()>& make) {
+    FrameId frame = ActLive(screen, code);
+    if (!how.shown) {
+        if (frame)
+            FrameShow(frame, false);
+        return;
+    }
+    if (!frame)
+        frame = make();
+    else
+        FrameShow(frame, true);
+    if (how.focus) {
+        const FrameId focus = FrameGetFocus();
+        if (focus != frame && (!focus || !FrameIsDescendant(frame, focus)))
+            FrameSetFocus(frame);
+    }
+    if (how.enableWithNext)
+        FrameEnable(frame, hasNext);
+}
+
+void ActFinishPage(FrameId frame, bool dialog, int32_t layer) {
+    if (dialog)
+        FrameSubclass(frame, UiCtlDlgProc, 0);
+    FrameSetLayer(frame, layer);
+}
+

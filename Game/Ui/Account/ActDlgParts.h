@@ -6,6 +6,7 @@
 #include "Engine/Frame/FrameMsg.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The child with the code unless it is missing or being destroyed.
@@ -21,3 +22,20 @@ FrameId ActMakeButton(FrameId parent, uint32_t styles, uint32_t code, uint32_t t
 std::u16string ActEditText(FrameId edit, uint32_t chars);
 // Whether the notification came from a direct child of the frame.
 bool ActIsChildNotice(FrameId frame, const FrameNotifyRec& n);
+
+// One page of a screen whose state decides which pages show (the account
+// creation and edit screens): a page the state hides is hidden; a shown one
+// is made by make() the first time and shown again later, takes the
+// keyboard when it is the focus page (unless the keyboard is inside it
+// already), and is enabled only while a next state exists when it follows
+// Next.
+struct ActPageShow {
+    bool shown;
+    bool focus;
+    bool enableWithNext;
+};
+void ActShowPage(FrameId screen, uint32_t code, const ActPageShow& how, bool hasNext,
+                 const std::function<FrameId()>& make);
+// The end of making a page: the game dialog class when it is a dialog, and
+// its layer.
+void ActFinishPage(FrameId frame, bool dialog, int32_t layer);

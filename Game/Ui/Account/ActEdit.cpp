@@ -12,7 +12,6 @@
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
-#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiInterfaceState.h"
 
 namespace {
@@ -140,9 +139,7 @@ FrameId MakePage(FrameId screen, const Page& page) {
             frame = FrameCreate(screen, 0, page.code, nullptr, 0, page.name);
             break;
     }
-    if (page.dialog)
-        FrameSubclass(frame, UiCtlDlgProc, 0);
-    FrameSetLayer(frame, page.layer);
+    ActFinishPage(frame, page.dialog, page.layer);
     return frame;
 }
 
@@ -152,25 +149,9 @@ void Update(FrameId screen, Screen* rec) {
     ASSERTMSG(row, "m_state.ValidateState(state)");
     const bool hasNext = rec->state.GetNextState() != UiInterfaceState::NONE;
     const uint64_t shown = row->pages | kAlways;
-    for (const Page& page : kPages) {
-        FrameId frame = ActLive(screen, page.code);
-        if (!(shown & Bit(page.code))) {
-            if (frame)
-                FrameShow(frame, false);
-            continue;
-        }
-        if (!frame)
-            frame = MakePage(screen, page);
-        else
-            FrameShow(frame, true);
-        if (page.flags & kFocus) {
-            const FrameId focus = FrameGetFocus();
-            if (focus != frame && (!focus || !FrameIsDescendant(frame, focus)))
-                FrameSetFocus(frame);
-        }
-        if (page.flags & kEnableWithNext)
-            FrameEnable(frame, hasNext);
-    }
+    for (const Page& page : kPages)
+        ActShowPage(screen, page.code, {(shown & Bit(page.code)) != 0, (page.flags & kFocus) != 0, (page.flags & kEnableWithNext) != 0}, hasNext,
+                    [&] { return MakePage(screen, page); });
     CtlTextSetCodedText(FrameGetChild(screen, ACT_EDIT_CHILD_TOP_BAR_TEXT), TextEncodeId(row->title));
     FrameApplyForm(screen, row->form);
 }
