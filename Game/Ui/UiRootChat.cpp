@@ -68,14 +68,14 @@ bool UiRootChatOnBroadcast(uint32_t msgId, const void* data) {
             const auto* msg = static_cast<const CharMsgNamedChat*>(data);
             const std::u16string sender = CleanName(msg->sender);
             const TextParam senderParam = TextParam::Str(TEXT_PARAM_LITERAL1 + 1, sender.c_str());
-            if (msg->second && msg->second[0]) {
+            if (msg->text && msg->second && msg->second[0]) {
                 const std::u16string suffix = CleanName(msg->second);
-                // The suffixed text is copied: the next encode may reuse its buffer.
-                const TextCodedString joined =
-                    TextEncode(UI_CHAT_TEXT_SUFFIXED, {TextParam::Coded(TEXT_PARAM_CODED1, msg->text),
-                                                       TextParam::Str(TEXT_PARAM_LITERAL1 + 1, suffix.c_str())});
-                const std::u16string kept = joined ? std::u16string(joined) : std::u16string();
-                AddLine(msg->value, kept.empty() ? nullptr : kept.c_str(), senderParam);
+                // The suffixed text stays in the thread's text pool until
+                // the next recycle, past the line's encoding below.
+                AddLine(msg->value,
+                        TextEncode(UI_CHAT_TEXT_SUFFIXED, {TextParam::Coded(TEXT_PARAM_CODED1, msg->text),
+                                                           TextParam::Str(TEXT_PARAM_LITERAL1 + 1, suffix.c_str())}),
+                        senderParam);
             } else {
                 AddLine(msg->value, msg->text, senderParam);
             }
