@@ -288,7 +288,9 @@ TEST_F(UiScreenCaptureTest, WithHm999PresentTheLowestFreeNumberIsUsed) {
     Draw();
     UiScreenCaptureRequest(true);
     Draw();
-    EXPECT_EQ(Shell("identify -format '%m %w %h' '" + m_temp.Path("Screens/hm002.jpg") + "'"), "JPEG 333 187");
+    EXPECT_EQ(Shell("identify -format '%m %w %h' '" + m_temp.Path("Screens/hm002.jpg") + "'"), "JPEG 333 187")
+        << "folder: " << Shell("ls -l '" + m_temp.Path("Screens") + "'") << "\nchat lines: " << m_lines.size()
+        << (m_lines.empty() ? "" : ", last: " + TestNarrow(m_lines.back().second));
 }
 
 TEST_F(UiScreenCaptureTest, BmpOptionWritesABmp) {
