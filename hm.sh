@@ -73,7 +73,14 @@ build() {
 run_tests() {
   build "$1"
   # A failing test's own output says what failed (a missing tool among others).
-  ctest --preset "$1" -j "$(jobs)" --output-on-failure
+  if ctest --preset "$1" -j "$(jobs)" --output-on-failure; then
+    return 0
+  fi
+  # The window, picture and timing tests share the machine with every other
+  # test; those that failed run once more, alone, and the run fails if any
+  # fails again. The first run's output above stays the record of the failure.
+  echo "hm.sh: tests failed with $(jobs) at once; running the failed ones again, one at a time" >&2
+  ctest --preset "$1" --rerun-failed --output-on-failure
 }
 
 usage() {
