@@ -5,6 +5,7 @@
 #include "Base/Os/OsPath.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/ExeFileDisk.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/TArray.h"
 #include "Base/Rtl/TextFile.h"
@@ -142,10 +143,18 @@ HFile FileOpenStream(HArchive archive, uint32_t fileId, uint8_t stream, uint32_t
         search.push_back(ArchiveOf(archive));
     } else {
         std::lock_guard<std::mutex> hold(s_registryLock);
-        ASSERT(s_default);
-        search.push_back(s_default);
+        if (s_default)
+            search.push_back(s_default);
         if (!(flags & FILE_OPEN_WRITE))
             search.insert(search.end(), s_secondary.rbegin(), s_secondary.rend());
+    }
+    if (search.empty()) {
+        // A file-id path can come from outside (a link, a setting) before an
+        // archive is open or after it closed.
+        LogWrite(LOG_ERROR, "File %u stream %u: no archive to %s it", fileId, unsigned(stream),
+                 (flags & FILE_OPEN_WRITE) ? "write" : "read");
+        err = FILE_ERROR_NOT_FOUND;
+        return nullptr;
     }
     if (flags & FILE_OPEN_WRITE)
         return MakeFile(search[0], fileId, stream, flags);
@@ -272,8 +281,7 @@ bool FileExistsId(HArchive archive, uint32_t fileId, uint8_t stream) {
     if (archive)
         return ExeFileExists(ArchiveOf(archive), fileId, stream);
     std::lock_guard<std::mutex> hold(s_registryLock);
-    ASSERT(s_default);
-    if (ExeFileExists(s_default, fileId, stream))
+    if (s_default && ExeFileExists(s_default, fileId, stream))
         return true;
     for (auto it = s_secondary.rbegin(); it != s_secondary.rend(); ++it)
         if (ExeFileExists(*it, fileId, stream))
@@ -325,6 +333,16 @@ bool FileDeletePath(const char16_t path[], uint32_t* error) {
     uint32_t& err = error ? *error : localError;
     err = 0;
     if (uint32_t fileId = FileIdFromPath(path)) {
+        bool hasDefault;
+        {
+            std::lock_guard<std::mutex> hold(s_registryLock);
+            hasDefault = s_default != nullptr;
+        }
+        if (!hasDefault) {
+            LogWrite(LOG_ERROR, "File %u: no archive to delete it from", fileId);
+            err = FILE_ERROR_NOT_FOUND;
+            return false;
+        }
         if (FileDelete(nullptr, fileId))
             return true;
         err = FILE_ERROR_NOT_FOUND;

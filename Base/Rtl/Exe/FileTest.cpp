@@ -2,6 +2,7 @@
 
 #include "Base/Os/Posix/IoFileTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 
 #include "Base/Os/Err.h"
@@ -433,6 +434,40 @@ TEST_F(FileTest, DeletePath) {
     uint32_t error;
     EXPECT_TRUE(FileDeletePath(Path("Open.txt").c_str(), &error));
     HandleClose(HandleRecOf(archive));
+}
+
+// A file-id path may come from outside before an archive is open: every
+// entry that takes one refuses it with a log line.
+TEST_F(FileTest, FileIdPathsWithoutAnArchiveAreRefused) {
+    LogQueue* log = LogQueueCreate(0);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdStreamToPath(7, 1, path);
+    for (uint32_t flags : {FILE_OPEN_READ, FILE_OPEN_WRITE}) {
+        uint32_t error = 0;
+        EXPECT_FALSE(FileOpen(path, flags, &error));
+        EXPECT_EQ(error, FILE_ERROR_NOT_FOUND);
+    }
+    EXPECT_FALSE(FileExists(nullptr, path));
+    uint32_t error = 0;
+    EXPECT_FALSE(FileDeletePath(path, &error));
+    EXPECT_EQ(error, FILE_ERROR_NOT_FOUND);
+    const std::vector<std::string> lines = TestLogTake(log);
+    LogQueueDestroy(log);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "File 7 stream 1: no archive to read it");
+    EXPECT_EQ(lines[1], "File 7 stream 1: no archive to write it");
+    EXPECT_EQ(lines[2], "File 7: no archive to delete it from");
+
+    // Reading still finds a read-only archive registered without a default.
+    HArchive data = FileOpenArchive(Path("Hm.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(data);
+    Put(data, 7, 1, "seven");
+    FileAddArchive(data);
+    HFile file = FileOpen(path, FILE_OPEN_READ, &error);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(FileExists(nullptr, path));
+    HandleClose(HandleRecOf(file));
+    HandleClose(HandleRecOf(data));
 }
 
 }  // namespace
