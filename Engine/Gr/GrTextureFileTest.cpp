@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,6 +301,46 @@ TEST_F(GrTextureFileTest, ModifyingALoadedTextureDetachesItFromTheFile) {
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(DataOf(fresh)->m_bits[0])[0], 0xFF3366CCu);
     GrTextureClose(texture);
     GrTextureClose(fresh);
+}
+
+}  // namespace
+
+namespace {
+
+// A texture blitted into another while its file is still loading and closed
+// at once lives on in the blit; the blit runs when the file arrives (by the
+// loader, or at once when the page is asked for its size), and the closed
+// texture goes only after the queue has finished with it.
+TEST_F(GrTextureFileTest, ATextureClosedRightAfterABlitLivesUntilTheBlitRan) {
+    for (const bool finishPage : {false, true}) {
+        const uint32_t fileId = finishPage ? 0x2301 : 0x2300;
+        StoreFile(fileId, ImageFile("tga", {8, 8}));
+        ImgLevelTable blank = ImgMemAlloc(GR_FORMAT_A8R8G8B8, {8, 8}, 1, nullptr);
+        memset(blank[0], 0, 8 * 8 * 4);
+        HGrTexture page = GrTextureCreate(blank, GR_FORMAT_A8R8G8B8, {8, 8}, 1,
+                                          GR_TEXTURE_ENABLE_MODIFICATION | GR_TEXTURE_NO_MIP_LEVELS);
+        ImgMemFree(blank);
+        HGrTexture source = GrTextureCreateFromFile(IdPath(fileId).c_str(), GR_TEXTURE_NO_MIP_LEVELS);
+        ASSERT_TRUE(source);
+        ASSERT_FALSE(GrTextureIsReady(source));
+        GrTextureBltFull(page, {0, 0}, source, 0);
+        GrTextureClose(source);
+        if (finishPage) {
+            Coord2u dims = {};
+            uint32_t levels = 0, flags = 0;
+            GrTextureGetInfo(page, &dims, &levels, &flags);
+            EXPECT_EQ(dims.x, 8u);
+        }
+        for (int i = 0; i < 100000 && GrTextureModPendingCount(); ++i) {
+            GrTextureBeginFrame();
+            GrTextureUpdate();
+            if (GrTextureModPendingCount())
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_EQ(GrTextureModPendingCount(), 0u) << finishPage;
+        EXPECT_EQ(reinterpret_cast<const uint32_t*>(DataOf(page)->m_bits[0])[0], 0xFF3366CCu) << finishPage;
+        GrTextureClose(page);
+    }
 }
 
 }  // namespace

@@ -354,10 +354,18 @@ void GrTextureModRunQueue(CGrTexture2dData* data, bool block) {
             break;
         CGrTexture2dData* other = OtherParty(record, data);
         if (!CanRun(record, other)) {
-            if (block && other->m_file && !other->m_ready && GrTextureFileIsPending(other->m_file))
-                GrTextureFileLoad(other->m_file, true, nullptr);
-            if (!CanRun(record, other))
+            if (!(block && other->m_file && !other->m_ready && GrTextureFileIsPending(other->m_file)))
                 break;
+            // Loading the other's file runs the other's queue, which may run
+            // and free this record and let go of the other's last reference
+            // (a source closed right after the blit): look at the queue afresh.
+            GrIdObjectAddRef(other);
+            GrTextureFileLoad(other->m_file, true, nullptr);
+            const bool loaded = !other->m_file || !GrTextureFileIsPending(other->m_file);
+            GrIdObjectRelease(other);
+            if (!loaded)
+                break;
+            continue;
         }
         if (other)
             GrIdObjectAddRef(other);
