@@ -17,6 +17,7 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrTexture.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Param/Param.h"
 #include "Game/Pref/Pref.h"
@@ -146,6 +147,9 @@ bool UiStartup(const MainStartBlock& block) {
         if (PrefIsInitialized() && !PrefGetFlag(kPrefFlagEnableGamepad))
             LogWrite(LOG_DEBUG, "Ui: gamepads are off in the preferences");
     }
+    // 13. The post-processing chain with the effects the preferences ask for.
+    if (s_block.postProcess && PrefIsInitialized())
+        PostProcEnable(PrefGetPostProcMask());
     // 18. Texture detail.
     if (PrefIsInitialized()) {
         const uint32_t lod = s_block.textureLod;
@@ -210,6 +214,8 @@ void UiShutdown() {
         EventRemoveHandler(EVENT_APP_0, UiOnDriverError);
         s_driverHandler = false;
     }
+    if (PostProcIsEnabled())
+        PostProcDisable();
     UiStopFrames();
     UiContextDestroy();
     UiWipeStartupPassword();

@@ -18,6 +18,7 @@
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Model/MdlTexture.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
 #include "Game/Ui/PreGame/UiPregameScene.h"
 
@@ -268,14 +269,25 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
     const MathVec3 direction = GrTransformScreenDirection(0.0f, 0.0f);
     ModelSetView(centre.x, centre.y, centre.z, direction.x, direction.y, direction.z);
 
+    // The reflective model shows the chain's copy of the frame (surface 6)
+    // whenever the chain keeps one.
+    if (const HGrTexture frameCopy = PostProcGetSurface(POST_SURFACE_FRAME); frameCopy != scene->frameCopy) {
+        scene->frameCopy = frameCopy;
+        if (HModel reflective = scene->models[UI_PREGAME_MODEL_REFLECTIVE])
+            ModelSetBlitTexture(reflective, 5, frameCopy);
+    }
+
     std::vector<HGrModel>& list = scene->list1;
     list.clear();
+    scene->list2.clear();
     GrTransformIdentity(GR_TRANSFORM_WORLD);
     auto add = [&](uint32_t index) {
         if (HModel model = scene->models[index])
             ModelUpdateRender(model, seconds, &list, 0);
     };
     add(UI_PREGAME_MODEL_BACKDROP);
+    if (scene->frameCopy && scene->models[UI_PREGAME_MODEL_REFLECTIVE])
+        ModelUpdateRender(scene->models[UI_PREGAME_MODEL_REFLECTIVE], seconds, &scene->list2, 0);
     const bool rich = device && (GrDevGetMetric(device, GR_METRIC_CAPS) & kCapsRichBackdrop) &&
                       GrDevGetMetric(device, GR_METRIC_SHADER_QUALITY) > 1;
     add(UI_PREGAME_MODEL_PART_A);
@@ -291,6 +303,8 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
     }
     for (HGrModel m : list)
         GrModelCaptureTransform(m);
+    for (HGrModel m : scene->list2)
+        GrModelCaptureTransform(m);
     // The sky keeps its place around the eye: the camera's horizontal
     // position is taken out.
     const size_t skyFrom = list.size();
@@ -303,12 +317,16 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
             GrModelCaptureTransform(list[i]);
     }
     if (device) {
-        // The backdrop is the fog colour wherever the scene draws nothing.
-        GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_PREGAME_FOG_COLOR);
-        if (!list.empty())
-            GrDevDrawModels(device, uint32_t(list.size()), list.data(), 0);
+        // Through the post-processing chain, which draws plainly while it is
+        // off; the backdrop is the fog colour wherever the scene draws nothing.
+        TArray<HGrModel> world, overlay;
+        world.Add(list.data(), unsigned(list.size()));
+        overlay.Add(scene->list2.data(), unsigned(scene->list2.size()));
+        const uint32_t fog = UI_PREGAME_FOG_COLOR;
+        PostProcManagerRender(world, &overlay, true, &fog);
     }
     list.clear();
+    scene->list2.clear();
 }
 
 float UiPregameCreationHeight(UiPregameScene* scene) {

@@ -22,6 +22,7 @@ struct UiPregameScene {
     HGrLight charLightB = nullptr;
     std::vector<HGrModel> list1;
     std::vector<HGrModel> list2;
+    HGrTexture frameCopy = nullptr;  // the chain's surface bound to the reflective model
     bool musicStarted = false;
 };
 

@@ -9,6 +9,7 @@
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiPrefTestUtil.h"
 
@@ -450,6 +451,19 @@ TEST_F(UiPregameTest, TheBackdropClearsToTheFogColour) {
     Pass();
     const std::vector<std::string> lines = TakeDrawLines();
     EXPECT_THAT(lines, ::testing::Contains("CLEAR flags=3 color=0xff111523"));
+}
+
+// The render pass goes through the post-processing chain: with the chain
+// off it draws plainly, the scene's bloom of 0.5 (additive smoothing) as the
+// overlay that brightens the frame by 143 / 128.
+TEST_F(UiPregameTest, TheSceneDrawsThroughThePostProcessingChain) {
+    ASSERT_FALSE(PostProcIsEnabled());
+    Open();
+    Pass();
+    const PostProcFrameStats& stats = PostProcGetFrameStats();
+    EXPECT_TRUE(stats.plain);
+    EXPECT_EQ(stats.passes, 0u);
+    EXPECT_EQ(stats.bloomOverlayColor, 0x8F8F8F8Fu);
 }
 
 }  // namespace
