@@ -93,6 +93,11 @@ struct CharCliWorld {
     void (*requestFile)(uint32_t fileId) = nullptr;
     // Sounds kept on the server's request.
     void (*soundStop)(uint32_t handle, uint32_t fadeMs) = nullptr;
+    // The item client: the player's own equipment slot as a packed model
+    // (model value << 16 | model index) and dye; false when it is empty.
+    bool (*ownEquipment)(uint32_t slot, uint32_t* model, uint32_t* dye) = nullptr;
+    // The mission client: the account name of the own player.
+    const char16_t* (*ownAccountName)() = nullptr;
 };
 void CharCliSetWorld(const CharCliWorld& world);
 const CharCliWorld& CharCliGetWorld();

@@ -7,6 +7,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Const/ConstVisual.h"
 
 namespace {
 
@@ -253,6 +254,43 @@ bool CharHeroSetLook(CharHeroState& state, uint32_t hero, const CharHeroLook& lo
     if (look.flags && look.name)
         StrCopy(data->name, look.name, CHAR_HERO_NAME_UNITS);
     return true;
+}
+
+CharHeroLook CharHeroBuildLook(uint32_t flagWord, uint32_t clientFlags, uint32_t primaryProfession,
+                               CharOwnEquipment equipment, const char16_t* accountName) {
+    CharHeroLook look{};
+    look.flags = flagWord;
+    look.name = accountName;
+    if (!flagWord || !equipment)
+        return look;
+    // Armour slots 2 to 6 give pieces 0 to 4.
+    for (uint32_t piece = 0; piece < CHAR_HERO_LOOK_PIECES; ++piece)
+        if (!equipment(piece + 2, &look.model[piece], &look.dye[piece]))
+            look.model[piece] = look.dye[piece] = 0;
+    // The costume tables have a row per playable profession only.
+    if (primaryProfession == 0 || primaryProfession > CONST_COSTUME_PROFESSIONS)
+        return look;
+    const unsigned profession = primaryProfession - 1;
+    uint32_t model = 0, dye = 0;
+    // A model index of 0 is no item: the tables' empty entries must not match it.
+    if ((clientFlags & CHAR_CLIENT_FLAG_BODY_COSTUME) && equipment(7, &model, &dye) && (model & 0xFFFF)) {
+        if (const unsigned set = ConstCostumeBodyFind(model & 0xFFFF, profession)) {
+            // Pieces 0, 1, 3 and 4 take the set's parts 3, 1, 0 and 2.
+            constexpr uint32_t kPiece[] = {0, 1, 3, 4};
+            constexpr uint32_t kPart[] = {3, 1, 0, 2};
+            for (unsigned i = 0; i < 4; ++i) {
+                look.model[kPiece[i]] = (model & 0xFFFF0000) | ConstCostumeBodyGetItem(set, kPart[i], profession);
+                look.dye[kPiece[i]] = dye;
+            }
+        }
+    }
+    if ((clientFlags & CHAR_CLIENT_FLAG_HAT_COSTUME) && equipment(8, &model, &dye) && (model & 0xFFFF)) {
+        if (const unsigned set = ConstCostumeHatFind(model & 0xFFFF, profession)) {
+            look.model[2] = (model & 0xFFFF0000) | ConstCostumeHatGetItem(set, profession);
+            look.dye[2] = dye;
+        }
+    }
+    return look;
 }
 
 const CharHeroActive* CharHeroEnumActive(const CharHeroState& state, unsigned* cursor) {

@@ -126,6 +126,23 @@ struct CharHeroLook {
 };
 bool CharHeroSetLook(CharHeroState& state, uint32_t hero, const CharHeroLook& look);
 
+// Bits of the character client's flag word (message 0x5a) that dress a
+// hero's look in the costume the player wears instead of the armour below.
+constexpr uint32_t CHAR_CLIENT_FLAG_BODY_COSTUME = 0x10;
+constexpr uint32_t CHAR_CLIENT_FLAG_HAT_COSTUME = 0x40;
+// The player's own equipment slot: the item's packed model (model value <<
+// 16 | model index) and its dye; false for an empty slot.
+using CharOwnEquipment = bool (*)(uint32_t slot, uint32_t* model, uint32_t* dye);
+// The look a hero takes from the player's equipment. A flag word of 0 is no
+// own look (every piece 0). Otherwise pieces 0-4 are the armour of slots 2-6;
+// with CHAR_CLIENT_FLAG_BODY_COSTUME a body costume in slot 7 replaces pieces
+// 0, 1, 3 and 4 by its set's parts 3, 1, 0 and 2 for the primary profession,
+// with CHAR_CLIENT_FLAG_HAT_COSTUME a headgear costume in slot 8 replaces
+// piece 2; costume pieces keep the worn item's model value and dye. The name
+// is the account's, cut to the record.
+CharHeroLook CharHeroBuildLook(uint32_t flagWord, uint32_t clientFlags, uint32_t primaryProfession,
+                               CharOwnEquipment equipment, const char16_t* accountName);
+
 // Getters: cursor enumeration (start 0, null at the end) and lookups.
 const CharHeroActive* CharHeroEnumActive(const CharHeroState& state, unsigned* cursor);
 const CharHeroData* CharHeroEnumPool(const CharHeroState& state, unsigned* cursor);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Game/Char/CharModTestUtil.h"
+#include "Game/Const/ConstVisual.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 
 namespace {
@@ -145,6 +146,72 @@ TEST_F(CharHeroFixture, DisableFlagAndLookFollowTheRequests) {
     ASSERT_TRUE(CharHeroSetLook(heroes, 3, look));
     EXPECT_EQ(CharHeroFind(heroes, 3)->model[4], 0u);
     EXPECT_FALSE(CharHeroSetLook(heroes, 9, look));
+}
+
+// The player's equipment for the look builder: slots 2-8, model 0 empty.
+uint32_t s_equipModel[9];
+uint32_t s_equipDye[9];
+bool FakeEquipment(uint32_t slot, uint32_t* model, uint32_t* dye) {
+    if (slot >= 9 || !s_equipModel[slot])
+        return false;
+    *model = s_equipModel[slot];
+    *dye = s_equipDye[slot];
+    return true;
+}
+
+TEST(CharHeroBuildLook, ArmourCostumesAndHeadgearByTheClientFlags) {
+    // Profession 3 (index 2); body set 2 and headgear set 5 worn with model
+    // values 7 and 9 in their high halves.
+    const uint32_t profession = 3;
+    const uint32_t body = (7u << 16) | ConstCostumeBodyGetItem(2, 3, profession - 1);
+    const uint32_t hat = (9u << 16) | ConstCostumeHatGetItem(5, profession - 1);
+    auto bodyPart = [&](unsigned part) { return (7u << 16) | ConstCostumeBodyGetItem(2, part, profession - 1); };
+    const uint32_t hatModel = (9u << 16) | ConstCostumeHatGetItem(5, profession - 1);
+    ASSERT_NE(body & 0xFFFF, 0u);
+    ASSERT_EQ(ConstCostumeBodyFind(body & 0xFFFF, profession - 1), 2u);
+
+    struct Case {
+        const char* what;
+        uint32_t flagWord, clientFlags, profession, slot4, slot7, slot8;
+        uint32_t model[5], dye[5];
+    };
+    const uint32_t a2 = 0x10002, a3 = 0x10003, a4 = 0x10004, a5 = 0x10005, a6 = 0x10006;
+    const Case kCases[] = {
+        {"flag word 0: no look", 0, 0x50, profession, a4, body, hat, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+        {"armour of slots 2-6", 1, 0, profession, a4, body, hat, {a2, a3, a4, a5, a6}, {12, 13, 14, 15, 16}},
+        {"an empty slot is an empty piece", 1, 0, profession, 0, 0, 0, {a2, a3, 0, a5, a6}, {12, 13, 0, 15, 16}},
+        {"body costume over pieces 0, 1, 3, 4",
+         1,
+         CHAR_CLIENT_FLAG_BODY_COSTUME,
+         profession,
+         a4,
+         body,
+         hat,
+         {bodyPart(3), bodyPart(1), a4, bodyPart(0), bodyPart(2)},
+         {17, 17, 14, 17, 17}},
+        {"headgear costume over piece 2", 1, CHAR_CLIENT_FLAG_HAT_COSTUME, profession, a4, body, hat,
+         {a2, a3, hatModel, a5, a6}, {12, 13, 18, 15, 16}},
+        {"both", 2, 0x50, profession, a4, body, hat,
+         {bodyPart(3), bodyPart(1), hatModel, bodyPart(0), bodyPart(2)}, {17, 17, 18, 17, 17}},
+        {"no profession: no costume", 1, 0x50, 0, a4, body, hat, {a2, a3, a4, a5, a6}, {12, 13, 14, 15, 16}},
+        {"an unknown profession: no costume", 1, 0x50, 11, a4, body, hat, {a2, a3, a4, a5, a6},
+         {12, 13, 14, 15, 16}},
+        {"slot 7 not a costume", 1, 0x50, profession, a4, 0x70001, 0, {a2, a3, a4, a5, a6}, {12, 13, 14, 15, 16}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t models[9] = {0, 0, a2, a3, c.slot4, a5, a6, c.slot7, c.slot8};
+        for (unsigned i = 0; i < 9; ++i) {
+            s_equipModel[i] = models[i];
+            s_equipDye[i] = 10 + i;
+        }
+        const CharHeroLook look = CharHeroBuildLook(c.flagWord, c.clientFlags, c.profession, FakeEquipment, u"Acct");
+        EXPECT_EQ(look.flags, c.flagWord);
+        for (unsigned i = 0; i < CHAR_HERO_LOOK_PIECES; ++i) {
+            EXPECT_EQ(look.model[i], c.model[i]) << "piece " << i;
+            EXPECT_EQ(look.dye[i], c.dye[i]) << "piece " << i;
+        }
+    }
 }
 
 TEST_F(CharHeroFixture, ThePoolIsBounded) {

@@ -344,6 +344,15 @@ void CharModFillReqWorld(CharReqWorld* world) {
         if (CharHeroFind(C().heroes, hero))
             HeroDisable(C().heroes, hero);
     };
+    world->heroLook = [](uint32_t hero, uint32_t flagWord) {
+        const CharCliContext& c = C();
+        const CharCliWorld& w = CharCliGetWorld();
+        const uint32_t profession =
+            c.playerControlledChar ? CharProfGetPrimary(c.prof, c.playerControlledChar->agent) : 0;
+        const CharHeroLook look = CharHeroBuildLook(flagWord, c.clientFlags, profession, w.ownEquipment,
+                                                    w.ownAccountName ? w.ownAccountName() : nullptr);
+        CharHeroSetLook(C().heroes, hero, look);
+    };
 }
 
 bool CharCliAttribRaise(uint32_t agent, uint32_t attrib) {

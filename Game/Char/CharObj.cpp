@@ -533,6 +533,20 @@ bool CharObjWalkToPoint(const CharPoint& target) {
     return true;
 }
 
+bool CharObjTestPoint(const CharPoint& target) {
+    const CharObject* o = ControlledObject();
+    CharPoint pos{};
+    if (!o || !Pos(o->agent, &pos))
+        return false;
+    if (s_api.pathDistance && s_api.pathDistance(pos, target, 1.0f) <= 1.0f)
+        return true;  // there already
+    if (!s_api.planPathTo)
+        return false;
+    CharPoint knots[CHAR_PLAN_KNOTS];
+    const unsigned count = s_api.planPathTo(pos, target, knots);
+    return DropOwnPlace(pos, knots, count < CHAR_PLAN_KNOTS ? count : CHAR_PLAN_KNOTS) > 0;
+}
+
 void CharObjPositionSent(const CharPoint& point) {
     CharCliCtx().lastSentPosition = point;
     if (CharObject* o = ControlledObject())
@@ -621,4 +635,6 @@ void CharObjFillReqWorld(CharReqWorld* world) {
         return o && Pos(o->agent, point);
     };
     world->positionSent = CharObjPositionSent;
+    world->testPoint = CharObjTestPoint;
+    world->setControlledValue = [](uint32_t value) { CharObjSetTurningAllowed(value != 0); };
 }

@@ -107,6 +107,9 @@ void CharObjTurnToward(CharObject* object, uint32_t agent);
 // failed (the caller then stops).
 bool CharObjWalkDirection(const CharPoint& start, float dx, float dy, uint32_t type);
 bool CharObjWalkToPoint(const CharPoint& target);
+// True when the controlled character stands at the point or a path to it
+// can be planned; nothing moves.
+bool CharObjTestPoint(const CharPoint& target);
 void CharObjPositionSent(const CharPoint& point);
 void CharObjStop();
 void CharObjSetFacing(float dx, float dy);

@@ -217,6 +217,25 @@ TEST_F(CharObjFixture, WalkingToAPointFacesItAndWalksTheFirstKnotAtFullSpeed) {
     EXPECT_TRUE(fake.moves.empty());
 }
 
+TEST_F(CharObjFixture, ThePointTestPlansWithoutMovingAndTheControlledValueAllowsTurning) {
+    EXPECT_FALSE(CharObjTestPoint(CharPoint{6, 8, 0, 0}));  // no controlled character
+    CharObject* own = Own();
+    EXPECT_TRUE(CharObjTestPoint(CharPoint{0.5f, 0, 0, 0}));  // it stands there
+    fake.plan = {CharPoint{0, 0, 0, 0}};                     // only its own place
+    EXPECT_FALSE(CharObjTestPoint(CharPoint{6, 8, 0, 0}));
+    fake.plan = {CharPoint{0, 0, 0, 0}, CharPoint{3, 4, 0, 0}, CharPoint{6, 8, 0, 0}};
+    EXPECT_TRUE(CharObjTestPoint(CharPoint{6, 8, 0, 0}));
+    EXPECT_TRUE(fake.moves.empty());
+    EXPECT_TRUE(CharPointIsNone(own->m_path[0]));
+
+    CharReqWorld world;
+    CharObjFillReqWorld(&world);
+    world.setControlledValue(0);
+    EXPECT_FALSE(own->m_flags & CHAR_OBJ_FLAG_TURNING);
+    world.setControlledValue(5);
+    EXPECT_TRUE(own->m_flags & CHAR_OBJ_FLAG_TURNING);
+}
+
 TEST_F(CharObjFixture, TheTurnRefreshTurnsTowardTheFacingAtARateByTheDifference) {
     struct Case {
         float difference;

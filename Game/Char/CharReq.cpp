@@ -216,6 +216,9 @@ void CharCliHeroRelease(uint32_t hero) {
 void CharCliHeroReleaseTo(uint32_t hero, uint32_t value) {
     if (s_world.heroDisable)
         s_world.heroDisable(hero & 0xFFFF);
+    // The pool record takes the look first: 0 (a plain release) clears it.
+    if (s_world.heroLook)
+        s_world.heroLook(hero & 0xFFFF, value + 1);
     if (MapKind() == MISSION_MAP_OUTPOST)
         Request(GUARD_NONE, false, M1{0x1f, hero & 0xFFFF});
     Request(GUARD_NONE, false, M2{0x56, hero & 0xFFFF, value + 1});
@@ -344,6 +347,20 @@ uint32_t CharCliSetRotation(float rotation) {
         return refused;
     if (s_world.turn)
         s_world.turn(rotation);
+    return 0;
+}
+
+uint32_t CharCliTestPoint(const CharPoint& point) {
+    if (uint32_t refused = Check(GUARD_ALIVE))
+        return refused;
+    return s_world.testPoint && s_world.testPoint(point) ? 0 : 1;
+}
+
+uint32_t CharCliSetControlledValue(uint32_t value) {
+    if (uint32_t refused = Check(GUARD_PRESENT))
+        return refused;
+    if (s_world.setControlledValue)
+        s_world.setControlledValue(value);
     return 0;
 }
 

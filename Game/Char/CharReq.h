@@ -44,12 +44,20 @@ struct CharReqWorld {
     bool (*agentPoint)(CharPoint* point) = nullptr;
     // The point has been reported to the server.
     void (*positionSent)(const CharPoint& point) = nullptr;
-    // The hero state forgets a hero the player releases.
+    // The hero state forgets a hero the player releases, and the hero's pool
+    // record takes the look of the flag word (0: no own look) before the
+    // request goes out.
     void (*heroDisable)(uint32_t hero) = nullptr;
+    void (*heroLook)(uint32_t hero, uint32_t flagWord) = nullptr;
     // The item client's quantity of an item in the player's inventory.
     uint32_t (*itemQuantity)(uint32_t item) = nullptr;
     // The controlled character turns by the keyboard's turn value.
     void (*turn)(float value) = nullptr;
+    // The controlled character object's point test: true when it can walk
+    // to the point (it stands there, or a path to it can be planned).
+    bool (*testPoint)(const CharPoint& point) = nullptr;
+    // A value for the controlled character object: whether it may turn.
+    void (*setControlledValue)(uint32_t value) = nullptr;
 };
 
 void CharReqSetWorld(const CharReqWorld& world);
@@ -133,6 +141,13 @@ uint32_t CharCliSend4C(uint32_t a, uint32_t b, uint32_t c, uint32_t firstCount, 
 // (outside it is a programming error); nothing is sent, the character
 // object turns and tells the server itself.
 uint32_t CharCliSetRotation(float rotation);
+// The living controlled character's point test: 0 when it can walk to the
+// point, 1 when it cannot or there is no controlled character; a dead one
+// gives its non-zero refusal. Nothing is sent.
+uint32_t CharCliTestPoint(const CharPoint& point);
+// Hands a value to the controlled character object (whether it may turn);
+// nothing is sent. 1 without a controlled character, else 0.
+uint32_t CharCliSetControlledValue(uint32_t value);
 uint32_t CharCliSend49(uint32_t agent);
 uint32_t CharCliSend51(uint32_t agent, uint32_t value);
 uint32_t CharCliSend52(uint32_t agent, uint32_t value);

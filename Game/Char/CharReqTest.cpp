@@ -143,7 +143,12 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
     FakeWorld fake;
     fake.mapKind = MISSION_MAP_OUTPOST;
     s_fake = &fake;
-    CharReqSetWorld(Hooks());
+    CharReqWorld hooks = Hooks();
+    // The hero's pool record takes its look before the request goes out.
+    static std::vector<std::pair<uint32_t, uint32_t>> looks;
+    looks.clear();
+    hooks.heroLook = [](uint32_t hero, uint32_t flagWord) { looks.push_back({hero, flagWord}); };
+    CharReqSetWorld(hooks);
     std::vector<uint32_t> answers;
     ASSERT_TRUE(world.Run(
         [&] {
@@ -191,6 +196,7 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
     EXPECT_EQ(ids, (std::vector<uint32_t>{0x41, 0x42, 0x43, 0x44, 0x4f, 0x50, 0x55, 0x57, 0x58, 0x59, 0x5a, 0x5b,
                                           0x60, 0x1f, 0x56, 0x1f, 0x56}));
     ASSERT_EQ(releases.size(), 2u);
+    EXPECT_EQ(looks, (std::vector<std::pair<uint32_t, uint32_t>>{{5, 0}, {6, 3}}));
     EXPECT_EQ(ByteGetLe32(releases[0].data() + 8), 0u);
     EXPECT_EQ(ByteGetLe32(releases[1].data() + 4), 6u);
     EXPECT_EQ(ByteGetLe32(releases[1].data() + 8), 3u);
@@ -341,6 +347,31 @@ TEST(CharReq, Requests38And4CCarryTheirFieldsAndRotationTurnsLocally) {
     EXPECT_EQ(list[21], 2u);
     EXPECT_EQ(list[22], 7u);
     EXPECT_EQ(list[23], 8u);
+}
+
+// The point test and the controlled value reach the character object only
+// under their guards; nothing is sent, so no server is needed.
+TEST(CharReq, PointTestAndControlledValueFollowTheirGuards) {
+    FakeWorld fake;
+    s_fake = &fake;
+    CharReqWorld hooks = Hooks();
+    static std::vector<uint32_t> values;
+    values.clear();
+    hooks.testPoint = [](const CharPoint& p) { return p.x < 100; };
+    hooks.setControlledValue = [](uint32_t value) { values.push_back(value); };
+    CharReqSetWorld(hooks);
+    EXPECT_EQ(CharCliTestPoint(CharPoint{50, 5, 0, 0}), 0u);
+    EXPECT_EQ(CharCliTestPoint(CharPoint{500, 5, 0, 0}), 1u);
+    EXPECT_EQ(CharCliSetControlledValue(1), 0u);
+    fake.status = CHAR_STATUS_DEAD;
+    EXPECT_EQ(CharCliTestPoint(CharPoint{50, 5, 0, 0}), ~uint32_t(CHAR_STATUS_DEAD >> 4));
+    EXPECT_EQ(CharCliSetControlledValue(0), 0u);  // present is enough
+    fake.present = false;
+    EXPECT_EQ(CharCliTestPoint(CharPoint{50, 5, 0, 0}), 1u);
+    EXPECT_EQ(CharCliSetControlledValue(1), 1u);
+    EXPECT_EQ(values, (std::vector<uint32_t>{1, 0}));
+    s_fake = nullptr;
+    CharReqSetWorld(CharReqWorld{});
 }
 
 TEST(CharReq, RotationOutsideItsRangeIsAProgrammingError) {

@@ -7,6 +7,9 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Download/Download.h"
 #include "Game/Friend/Friend.h"
+#include "Game/Item/ItemBag.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/Pref.h"
@@ -17,6 +20,18 @@ namespace {
 // character client asks (flags 0x14).
 void RequestFile(uint32_t fileId) {
     DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY | DOWNLOAD_FLAG_DEPENDENCIES);
+}
+
+// The player's own equipment slot, for the looks heroes take from it: the
+// item's model file id is its packed model, its dye colour the dye.
+bool OwnEquipment(uint32_t slot, uint32_t* model, uint32_t* dye) {
+    const uint32_t item = ItemCliGetEquipped(ItemCliGetInventoryId(), slot, nullptr);
+    const ItemData* data = item ? ItemCliGetData(item) : nullptr;
+    if (!data)
+        return false;
+    *model = data->fileId;
+    *dye = data->dyeColor;
+    return true;
 }
 
 // The server's sealed-deck settings (0xde): the seed, a deck of 20 and the
@@ -56,6 +71,8 @@ void MainCharInstallHooks() {
 
     CharCliWorld world;
     world.requestFile = RequestFile;
+    world.ownEquipment = OwnEquipment;
+    world.ownAccountName = MissionCliGetAccountName;
     // Agents that fight with a party, and the "in my party" tests of skill
     // targets, are the party client's.
     world.partyAddAgent = PartyCliAddMinion;
