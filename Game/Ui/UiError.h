@@ -69,11 +69,22 @@ FrameId UiErrorShowCode(FrameId parent, uint32_t childCode, uint32_t code);
 FrameId UiErrorBoxCreate(FrameId parent, uint32_t childCode, const char16_t codedText[], uint32_t code);
 FrameId UiMessageBoxCreate(FrameId parent, uint32_t childCode, TextCodedString codedText, bool withoutIcon,
                            bool wide);
+// The authenticator box: the servers want the player to prove the login
+// again (error code 14). It holds the re-login dialog as its child 0 and
+// tells its parent 8 when the player logged in again, 7 when cancelled,
+// then ends. Without a dialog set (UiErrorSetAuthenticatorDialog) it is an
+// error box with the code's text.
+FrameId UiErrorShowAuthenticator(FrameId parent, uint32_t childCode);
+// The re-login dialog the authenticator box holds: its procedure and frame
+// (and form) name. It notifies 7 when logged in again and 8 when cancelled.
+// The account screens set theirs; null takes it away.
+void UiErrorSetAuthenticatorDialog(FrameProc proc, const char16_t name[]);
 
 // The box procedures, for tests.
 int32_t UiErrorBoxProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t UiErrorQuestionBoxProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t UiErrorRestartBoxProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t UiErrorAuthBoxProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // How the restart box starts the program again: the running program with
 // no arguments. True when the new process started. Tests replace it.

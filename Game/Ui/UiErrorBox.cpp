@@ -6,6 +6,7 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Download/DnSelfUpdate.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/UiMessageDialog.h"
 
 #include <spawn.h>
@@ -21,12 +22,18 @@ constexpr uint32_t kTextCancel = 24;
 constexpr uint32_t kTextRestart = 79557;
 constexpr uint32_t kBoxStyles = 160;
 constexpr uint32_t kBoxStylesCode227 = 0x20A0;
+constexpr uint32_t kAuthBoxStyles = 128;
+constexpr uint32_t kAuthDialogStyles = 0x30;
+constexpr uint32_t kAuthLoggedIn = 7;
+constexpr uint32_t kAuthCancelled = 8;
 constexpr uint32_t kDialogChild = 0;
 
 // The web pages the links of an error text open, by link number 1..9.
 constexpr uint32_t kLinkUrls[] = {17, 8, 37, 13, 14, 16, 18, 11, 12};
 
 UiErrorRelaunchFunc s_relaunch = UiErrorRelaunchSelf;
+FrameProc s_authDialog;
+const char16_t* s_authDialogName;
 
 const char16_t* TextOf(const uint32_t* data) {
     return data ? reinterpret_cast<const char16_t*>(*reinterpret_cast<const uintptr_t*>(data)) : nullptr;
@@ -124,6 +131,55 @@ int32_t UiErrorRestartBoxProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
+int32_t UiErrorAuthBoxProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    const FrameId box = hdr.frameId;
+    switch (hdr.msgId) {
+        case FRAME_MSG_CREATE:
+            if (s_authDialog) {
+                const FrameId dialog =
+                    FrameCreate(box, kAuthDialogStyles, kDialogChild, s_authDialog, 0, s_authDialogName);
+                FrameSubclass(dialog, UiCtlDlgProc, 0);
+            }
+            break;
+        case FRAME_MSG_NOTIFY: {
+            const auto* rec = static_cast<const FrameNotifyRec*>(data);
+            if (rec && rec->childCode == kDialogChild && rec->childFrameId != box &&
+                FrameGetParent(rec->childFrameId) == box &&
+                (rec->notifyId == kAuthLoggedIn || rec->notifyId == kAuthCancelled)) {
+                // The parent hears the other way round: 8 logged in again,
+                // 7 cancelled (as a closed error box).
+                Close(box, rec->notifyId == kAuthLoggedIn ? 8 : 7);
+                return 1;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+void UiErrorSetAuthenticatorDialog(FrameProc proc, const char16_t name[]) {
+    s_authDialog = proc;
+    s_authDialogName = proc ? name : nullptr;
+}
+
+FrameId UiErrorShowAuthenticator(FrameId parent, uint32_t childCode) {
+    if (const FrameId old = FrameGetChild(parent, childCode))
+        FrameDestroy(old);
+    if (!s_authDialog) {
+        // Nothing can take the login again: the box says what the servers
+        // asked for.
+        LogWrite(LOG_ERROR, "Ui: the servers ask for the login again, but no re-login dialog is set");
+        const std::u16string text = UiErrorAddCodeSuffix(UiErrorGetCodeText(UI_ERROR_CODE_AUTHENTICATOR),
+                                                         UI_ERROR_CODE_AUTHENTICATOR);
+        return FrameCreate(parent, kBoxStyles, childCode, UiErrorBoxProc, reinterpret_cast<uintptr_t>(text.c_str()),
+                           nullptr);
+    }
+    LogWrite(LOG_DEBUG, "Ui: the servers ask for the login again");
+    return FrameCreate(parent, kAuthBoxStyles, childCode, UiErrorAuthBoxProc, 0, nullptr);
+}
+
 void UiErrorSetRelaunch(UiErrorRelaunchFunc relaunch) {
     s_relaunch = relaunch ? relaunch : UiErrorRelaunchSelf;
 }
@@ -146,13 +202,11 @@ bool UiErrorRelaunchSelf() {
 }
 
 FrameId UiErrorBoxCreate(FrameId parent, uint32_t childCode, const char16_t codedText[], uint32_t code) {
+    // Code 14 shows no text: the player logs in again in place.
+    if (code == UI_ERROR_CODE_AUTHENTICATOR)
+        return UiErrorShowAuthenticator(parent, childCode);
     if (const FrameId old = FrameGetChild(parent, childCode))
         FrameDestroy(old);
-    if (code == UI_ERROR_CODE_AUTHENTICATOR) {
-        // The authenticator prompt belongs to the account screens; until it
-        // exists the box says what failed.
-        LogWrite(LOG_ERROR, "Ui: the account asks for its authenticator code");
-    }
     FrameProc proc = UiErrorBoxProc;
     std::u16string text = codedText ? codedText : u"";
     if (code == UI_ERROR_CODE_RESTART) {

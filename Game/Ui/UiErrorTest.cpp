@@ -190,4 +190,55 @@ TEST_F(UiErrorBoxTest, EachCodeOpensItsBoxAndTellsItsParent) {
     }
 }
 
+// A stand-in for the account screens' re-login dialog.
+int32_t FakeReloginProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return FrameCallBase(hdr, data, out);
+}
+
+// Code 14 never shows text: whichever failure carried it, the box holds the
+// re-login dialog, and the parent hears 8 when the player logged in again
+// and 7 when the player cancelled.
+TEST_F(UiErrorBoxTest, CodeFourteenOpensTheReloginDialog) {
+    UiErrorSetAuthenticatorDialog(FakeReloginProc, u"Relogin");
+    struct Case {
+        uint32_t context;  // 0: the bare code
+        uint32_t dialogSays;
+        uint32_t told;
+    };
+    const Case kCases[] = {
+        {0, 7, 8}, {0, 8, 7}, {UI_ERROR_CONTEXT_DISTRICT, 7, 8}, {UI_ERROR_CONTEXT_LOGIN, 8, 7},
+    };
+    for (const Case& c : kCases) {
+        s_notified.clear();
+        std::vector<uint8_t> record(UI_LOGIN_RESULT_BYTES, 0);
+        record[0] = UI_ERROR_CODE_AUTHENTICATOR;
+        const FrameId box = c.context ? UiErrorShow(m_parent, 16, c.context, record.data(), record.size())
+                                      : UiErrorShowCode(m_parent, 16, UI_ERROR_CODE_AUTHENTICATOR);
+        EXPECT_TRUE(FrameHasClass(box, UiErrorAuthBoxProc)) << c.context;
+        const FrameId dialog = FrameGetChild(box, 0);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_TRUE(FrameHasClass(dialog, FakeReloginProc));
+        EXPECT_FALSE(FrameHasClass(dialog, DlgMsgProc)) << "no text box";
+        FrameNotify(dialog, c.dialogSays, 0, nullptr);
+        EXPECT_FALSE(FrameIsValid(box) && !FrameIsDestroying(box)) << c.context;
+        std::vector<uint32_t> told;
+        for (uint32_t id : s_notified)
+            if (id >= FRAME_NOTIFY_EX)
+                told.push_back(id);
+        EXPECT_EQ(told, std::vector<uint32_t>{c.told}) << c.context;
+        Step();
+    }
+    UiErrorSetAuthenticatorDialog(nullptr, nullptr);
+    // Without a re-login dialog the box says what the servers asked.
+    s_notified.clear();
+    const FrameId box = UiErrorShowCode(m_parent, 16, UI_ERROR_CODE_AUTHENTICATOR);
+    EXPECT_TRUE(FrameHasClass(box, UiErrorBoxProc));
+    Choose(box, DLG_MSG_NOTIFY_OK);
+    std::vector<uint32_t> told;
+    for (uint32_t id : s_notified)
+        if (id >= FRAME_NOTIFY_EX)
+            told.push_back(id);
+    EXPECT_EQ(told, std::vector<uint32_t>{7});
+}
+
 }  // namespace

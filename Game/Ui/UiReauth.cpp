@@ -54,8 +54,7 @@ int32_t UiReauthProc(const FrameMsgHdr& hdr, void* data, void* out) {
             if (FrameGetChild(frameId, UI_REAUTH_CODE_BOX))
                 return 0;
             FrameEnable(FrameGetChild(frameId, UI_REAUTH_CODE_BUTTON), false);
-            UiErrorBoxCreate(frameId, UI_REAUTH_CODE_BOX, TextEncodeId(UI_REAUTH_TEXT_MESSAGE),
-                             UI_ERROR_CODE_AUTHENTICATOR);
+            UiErrorShowAuthenticator(frameId, UI_REAUTH_CODE_BOX);
             return 0;
         }
         if (rec->childCode == UI_REAUTH_CODE_BOX) {

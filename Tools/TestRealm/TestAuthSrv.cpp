@@ -77,6 +77,8 @@ struct TestAuthServer {
     unsigned travelPort = 0;
     uint32_t travelKey = 0;
     uint8_t eulaVersion = 5;
+    uint32_t territory = TEST_REALM_SERVER_TERRITORY;
+    bool relogin = false;
     std::vector<std::u16string> renameRequired;
     uint32_t extraSlots = 0;
     uint32_t paidRenames = 0;
@@ -125,6 +127,8 @@ struct Client {
     bool connectChecked = false;
     bool dropped = false;
     bool selected = false;  // a character was chosen to play
+    bool reloginAsked = false;  // a play was refused until the player logs in again
+    bool reloginDone = false;   // and the player did
     const TestRealmAccount* account = nullptr;  // the account logged in, for deletes and renames
     std::u16string alias;                       // its game alias
     uint32_t slotsTold = 0;                     // the extra slots the client was told of
@@ -325,6 +329,8 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     }
     client->account = account;
     client->alias = account->alias;
+    if (client->reloginAsked)
+        client->reloginDone = true;
     const std::vector<std::u16string> characters = server->accounts->Characters(account);
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
@@ -412,6 +418,17 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
     }
     if (!gamePort || !select.name[0]) {
         Send(client, AuthSrvTransU32{AUTH_SRV_DONE, select.trans, 5});
+        return;
+    }
+    bool relogin;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        relogin = server->relogin;
+    }
+    if (relogin && !client->reloginDone) {
+        // The player must prove the login again before this play.
+        client->reloginAsked = true;
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, select.trans, TEST_REALM_ERROR_LOGIN_AGAIN});
         return;
     }
     client->selected = true;
@@ -632,7 +649,13 @@ void Handle(Client* client, const std::vector<uint8_t>& msg) {
                 session = server->nextSession++;
                 server->stats.lastSession = session;
             }
-            Send(client, AuthSrvSession{AUTH_SRV_SESSION, session, 42});
+            uint32_t territory;
+            {
+                std::lock_guard<std::mutex> lock(server->mutex);
+                territory = server->territory;
+            }
+            // The session's server value is the server's territory.
+            Send(client, AuthSrvSession{AUTH_SRV_SESSION, session, territory});
             break;
         }
         case AUTH_CLI_PROFILE_CRC: {
@@ -810,6 +833,16 @@ void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t e
 void TestAuthServerSetEulaVersion(TestAuthServer* server, uint8_t version) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->eulaVersion = version;
+}
+
+void TestAuthServerSetTerritory(TestAuthServer* server, uint32_t territory) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->territory = territory;
+}
+
+void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->relogin = relogin;
 }
 
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw) {

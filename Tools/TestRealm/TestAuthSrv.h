@@ -82,6 +82,15 @@ void TestAuthServerSetMode(TestAuthServer* server, TestAuthMode mode, uint32_t e
 // The server profile (file 10) offered to clients; empty: none.
 // The licence version every login reports as accepted (5 at start).
 void TestAuthServerSetEulaVersion(TestAuthServer* server, uint8_t version);
+// The territory the server reports as its own when a session starts
+// (TEST_REALM_SERVER_TERRITORY at start: the accounts' usual territory).
+constexpr uint32_t TEST_REALM_SERVER_TERRITORY = 2;
+void TestAuthServerSetTerritory(TestAuthServer* server, uint32_t territory);
+// When set, the servers ask every connection to prove its login again: the
+// first character chosen to play is refused with error 14, and plays go on
+// once the player has logged in again on that connection.
+constexpr uint32_t TEST_REALM_ERROR_LOGIN_AGAIN = 14;
+void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin);
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
 // The game server a character selection hands the client to: a loopback
 // address (host order) and port; port 0: selections are answered with

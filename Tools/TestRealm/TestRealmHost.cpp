@@ -103,6 +103,8 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     // A realm that runs for hours keeps no copy of its traffic.
     TestAuthServerSetCapture(server, false);
     TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
+    TestAuthServerSetTerritory(server, options.territory);
+    TestAuthServerSetRelogin(server, options.relogin);
     TestAuthServerSetExtraSlots(server, options.extraSlots);
     if (!options.charactersFile.empty()) {
         std::ifstream in(options.charactersFile, std::ios::binary);

@@ -30,6 +30,8 @@ enum : uint32_t {
     OPTION_PAID_RENAMES,
     OPTION_RENAME_REQUIRED,
     OPTION_CHARACTERS,
+    OPTION_RELOGIN,
+    OPTION_TERRITORY,
 };
 
 const CmdDef s_options[] = {
@@ -51,6 +53,8 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"paidrenames", OPTION_PAID_RENAMES},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"renamerequired", OPTION_RENAME_REQUIRED},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"characters", OPTION_CHARACTERS},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"relogin", OPTION_RELOGIN},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"territory", OPTION_TERRITORY},
 };
 
 const char s_usage[] =
@@ -77,6 +81,10 @@ const char s_usage[] =
     "  -renamerequired=NAME  the character NAME (\"_\" for a blank) must be renamed before it\n"
     "                     plays\n"
     "  -characters=FILE   the characters' looks and summary versions (Content/Realm/Characters.txt)\n"
+    "  -relogin           the servers ask each connection to log in again: its first Play is\n"
+    "                     refused with error 14 until the player has logged in again\n"
+    "  -territory N       the territory the authentication server reports as its own, 0 to 6\n"
+    "                     (default 2)\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -177,12 +185,14 @@ bool ReadTextOption(HCmdParser parser, uint32_t id, const char name[], std::stri
 bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state) {
     options->help = CmdGetValue(parser, OPTION_HELP) != 0;
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
+    options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
         !ReadNumberOption(parser, OPTION_AUTH_PORT, "authport", 0xFFFF, &options->authPort, state) ||
         !ReadNumberOption(parser, OPTION_FILE_PORT, "fileport", 0xFFFF, &options->filePort, state) ||
         !ReadNumberOption(parser, OPTION_EULA_VERSION, "eulaversion", 0xFF, &options->eulaVersion, state) ||
+        !ReadNumberOption(parser, OPTION_TERRITORY, "territory", 6, &options->territory, state) ||
         !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
         !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
         !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||

@@ -17,6 +17,9 @@
 //   -gameaddr A.B.C.D the game server's loopback address (default 127.0.0.3);
 //                     it listens on the file server's port, the client port
 //   -portalerror      the portal refuses every login with an error element
+//   -relogin          each connection's first Play is refused with error 14
+//                     until the player logged in again
+//   -territory N      the authentication server's own territory (default 2)
 //
 // With accounts (a file or a login) the realm runs its authentication server
 // and web portal, and with content its file server; the exercise server then
@@ -48,6 +51,8 @@ struct TestRealmOptions {
     unsigned paidRenames = 0;  // renames every account has bought
     std::string renameRequired;  // a character that must be renamed before it plays
     std::string charactersFile;  // the characters' looks (Content/Realm/Characters.txt)
+    bool relogin = false;        // the servers ask for the login again before the first play
+    unsigned territory = 2;      // the authentication server's own territory
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

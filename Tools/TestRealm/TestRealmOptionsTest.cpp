@@ -46,6 +46,35 @@ TEST(TestRealmOptions, ReadsDecimalNumbersAndRefusesBadOptions) {
     }
 }
 
+// The authentication server's own territory and its request for a second
+// login.
+TEST(TestRealmOptions, TerritoryAndRelogin) {
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        unsigned territory;
+        bool relogin;
+    };
+    const Case kCases[] = {
+        {u"", true, 2, false},
+        {u"-territory 0 -relogin", true, 0, true},
+        {u"-territory=6", true, 6, false},
+        {u"-territory 7", false, 0, false},
+        {u"-territory -1", false, 0, false},
+        {u"-territory", false, 0, false},
+    };
+    for (const Case& c : kCases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        const bool ok = TestRealmParseOptions(c.text, &options, reason, sizeof(reason));
+        EXPECT_EQ(ok, c.ok) << reason;
+        if (ok && c.ok) {
+            EXPECT_EQ(options.territory, c.territory);
+            EXPECT_EQ(options.relogin, c.relogin);
+        }
+    }
+}
+
 // The realm's servers: a login needs its password file, accounts need the
 // portal's certificate folder, the file server a loopback address.
 TEST(TestRealmOptions, RealmServers) {

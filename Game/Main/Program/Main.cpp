@@ -33,6 +33,7 @@
 #include "Game/Param/Param.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -152,6 +153,9 @@ bool ProgramUiStart() {
     game.cancelConnect = MissionCliCancel;
     UiGameSetHooks(game);
     CrScreenFrameInstall();
+    // Where the servers ask for the login again, the player gives the
+    // password in place.
+    ActDlgAuthInstall();
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);

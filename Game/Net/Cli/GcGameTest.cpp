@@ -253,4 +253,39 @@ TEST(GcGame, SelectionWithoutAGameServerFails) {
     EXPECT_EQ(scenario.connects, 0u);
 }
 
+// The servers ask for the login again: the play is refused with error 14,
+// the player logs in again through the portal on the same connection, and
+// the next play is accepted.
+TEST(GcGame, APlayRefusedUntilTheLoginIsGivenAgain) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    ASSERT_TRUE(realm.StartGame());
+    TestAuthServerSetRelogin(realm.Auth(), true);
+    std::vector<uint32_t> logins, selects;
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(realm.Config()));
+            GcTestTokenLogin(realm);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_LOGIN) {
+                logins.push_back(RecordOf<NetLoginResult>(event).error);
+                if (logins.back())
+                    return true;
+                NetGameClientCharacterSelect(u"Aria Swift");
+            } else if (event.code == NET_EVENT_CHAR_SELECT) {
+                selects.push_back(RecordOf<NetCharSelectResult>(event).error);
+                if (selects.back() != TEST_REALM_ERROR_LOGIN_AGAIN)
+                    return true;
+                NetGameClientPortalLogin(kTestLogin, kTestPassword, nullptr);
+            }
+            return false;
+        }));
+    EXPECT_EQ(logins, (std::vector<uint32_t>{0, 0}));
+    EXPECT_EQ(selects, (std::vector<uint32_t>{TEST_REALM_ERROR_LOGIN_AGAIN, 0}));
+    const TestAuthStats stats = TestAuthServerGetStats(realm.Auth());
+    EXPECT_EQ(stats.loginsOk, 2u);
+    EXPECT_EQ(stats.selects, 2u);
+}
+
 }  // namespace

@@ -136,7 +136,8 @@ TEST(GcLogin, TokenLoginDeliversTheAccountAndTheCharacterList) {
     ASSERT_EQ(last.data.size(), 4u);
     EXPECT_EQ(ByteGetLe32(last.data.data()), 1u);
     ASSERT_NE(Find(events, NET_EVENT_SERVER_VALUE), nullptr);
-    EXPECT_EQ(ByteGetLe32(Find(events, NET_EVENT_SERVER_VALUE)->data.data()), 42u);
+    // The server value: the authentication server's territory.
+    EXPECT_EQ(ByteGetLe32(Find(events, NET_EVENT_SERVER_VALUE)->data.data()), TEST_REALM_SERVER_TERRITORY);
     ASSERT_NE(Find(events, NET_EVENT_NAME_KIND), nullptr);
 
     ASSERT_EQ(seen.characters.size(), 2u);

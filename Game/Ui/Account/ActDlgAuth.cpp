@@ -189,26 +189,6 @@ int32_t ActDlgAuthProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
-int32_t ActAuthWrapperProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    const FrameId wrapper = hdr.frameId;
-    switch (hdr.msgId) {
-        case FRAME_MSG_CREATE:
-            FrameCreate(wrapper, uint32_t(FRAME_STYLE_MODAL) | FRAME_STYLE_POPUP, 0, ActDlgAuthProc, 0, u"ActDlgAuth");
-            break;
-        case FRAME_MSG_NOTIFY: {
-            const auto& n = *static_cast<const FrameNotifyRec*>(data);
-            if (n.childCode == 0 && FrameGetParent(n.childFrameId) == wrapper &&
-                (n.notifyId == 7 || n.notifyId == 8)) {
-                // Logged in again: 8 to the UI; cancelled: 7.
-                FrameNotify(wrapper, n.notifyId == 7 ? 8 : 7, 0, nullptr);
-                if (FrameIsValid(wrapper) && !FrameIsDestroying(wrapper))
-                    FrameDestroy(wrapper);
-                return 1;
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return FrameCallBase(hdr, data, out);
+void ActDlgAuthInstall() {
+    UiErrorSetAuthenticatorDialog(ActDlgAuthProc, u"ActDlgAuth");
 }

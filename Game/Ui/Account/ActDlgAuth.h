@@ -1,8 +1,9 @@
 // The re-login dialog "ActDlgAuth": when the servers ask a logged-in player
-// to log in again, it shows the account fixed and asks for the password
-// only. It notifies 7 when logged in again and 8 when cancelled. The
-// wrapper creates it as its child 0 and tells its own parent the other way
-// round (8 logged in, 7 cancelled), then destroys itself. Game thread only.
+// to log in again (error code 14), it shows the account fixed and asks for
+// the password only. It notifies 7 when logged in again and 8 when
+// cancelled. The UI's authenticator box (UiErrorShowAuthenticator) holds it
+// as its child 0 and tells its own parent the other way round (8 logged in,
+// 7 cancelled), then ends. Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
@@ -21,4 +22,6 @@ enum : uint32_t {
 };
 
 int32_t ActDlgAuthProc(const FrameMsgHdr& hdr, void* data, void* out);
-int32_t ActAuthWrapperProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Makes this dialog the one the authenticator box opens, wherever an error
+// code 14 arrives.
+void ActDlgAuthInstall();

@@ -6,6 +6,7 @@
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActPregame.h"
+#include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreen.h"
 #include "Game/Ui/Account/ActLogin.h"
@@ -615,10 +616,16 @@ TEST_F(ActLoginTest, TheMessageOfTheDayListsTheFilesSectionsThenTheRotations) {
 class ActDlgAuthTest : public ActLoginTest {
 protected:
     FrameId m_wrapper = 0;
+    void TearDown() override {
+        UiErrorSetAuthenticatorDialog(nullptr, nullptr);
+        ActLoginTest::TearDown();
+    }
     FrameId Auth() const { return FrameGetChild(m_wrapper, 0); }
     FrameId AuthField(uint32_t code) const { return FrameGetChild(FrameGetChild(Auth(), ACT_DLG_AUTH_CHILD_LOGIN), code); }
     void OpenAuth() {
-        m_wrapper = FrameCreate(m_parent, 0, 77, ActAuthWrapperProc, 0, nullptr);
+        // As the servers ask for it: an error code 14.
+        ActDlgAuthInstall();
+        m_wrapper = UiErrorShowCode(m_parent, 77, UI_ERROR_CODE_AUTHENTICATOR);
         TakeNotices();
     }
     std::vector<uint32_t> WrapperNotices() {
