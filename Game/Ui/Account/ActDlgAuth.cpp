@@ -50,6 +50,7 @@ void StartLogin(FrameId dlg) {
                           wait.c_str(), 0, 0);
     FrameRegisterMsg(dlg, FRAME_MSG_APP_EVENT);
     FrameEnable(dlg, false);
+    LogWrite(LOG_DEBUG, "Login: logging in again");
     ActShellGet().portalLogin(account, password, nullptr);
     OsWipeMemory(password, sizeof(password));
 }
@@ -73,6 +74,7 @@ void OnLoginResult(FrameId dlg, const FrameAppEventRec& event) {
     memcpy(&error, record, 4);
     switch (error) {
         case 0:
+            LogWrite(LOG_DEBUG, "Login: logged in again");
             FrameNotify(dlg, 7, 0, nullptr);
             return;
         case kErrorCancelled:
