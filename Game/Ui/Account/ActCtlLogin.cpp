@@ -89,7 +89,8 @@ uint32_t SuffixKindFor(const char16_t account[], uint32_t territory) {
         case 8: return 4;
         default: break;
     }
-    const int32_t server = ActShellGet().serverTerritory();
+    int32_t server = -1;
+    ActShellGet().serverTerritory(&server);
     return (server == 1 || server == 3 || server == 4) ? uint32_t(server) : 0;
 }
 

@@ -173,7 +173,7 @@ void SetUpTerritory(FrameId dlg, uint32_t language) {
     const ActShell& shell = ActShellGet();
     int32_t territory = 5;
     if (language != kLanguageForcingTerritory) {
-        territory = shell.serverTerritory();
+        shell.serverTerritory(&territory);
         if (territory != 5 && territory != 6)
             territory = 7;
     }

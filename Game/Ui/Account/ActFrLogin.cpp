@@ -372,8 +372,8 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
     rec->territory = -1;
     rec->ratingRegion = 0;
     FrameRegisterMsg(frame, FRAME_MSG_APP_EVENT);
-    const int32_t server = shell.serverTerritory();
-    if (server != -1)
+    int32_t server = -1;
+    if (shell.serverTerritory(&server) != -1)
         rec->territory = server;
     ShowLoginDialog(frame);
     MakeMotd(frame);

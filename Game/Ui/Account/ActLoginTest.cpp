@@ -612,6 +612,40 @@ TEST_F(ActLoginTest, TheMessageOfTheDayListsTheFilesSectionsThenTheRotations) {
     EXPECT_EQ(expanded(), (std::vector<bool>{true, false}));
 }
 
+// Which sections the player sees waits for the authentication server's
+// territory; a server that cannot be reached counts as territory 0.
+TEST_F(ActLoginTest, TheMessageOfTheDayWaitsForTheServersTerritory) {
+    m_shell.motd = u"[A]\r\nexact = LocEurope\r\nheader = europe\r\ntext = for Europe\r\n";
+    m_shell.serverTerritoryStatus = -1;
+    Open();
+    const FrameId motd = FrameGetChild(m_frame, ACT_FR_LOGIN_CHILD_MOTD);
+    ASSERT_NE(motd, 0u);
+    const FrameId list = FrameGetChild(motd, ACT_MOTD_CHILD_LIST);
+    auto items = [&] {
+        uint32_t count = 0;
+        while (FrameGetChild(list, count))
+            ++count;
+        return count;
+    };
+    EXPECT_FALSE(FrameIsShown(motd));
+    EXPECT_EQ(items(), 0u);
+    struct Case {
+        int32_t status;
+        int32_t territory;
+        uint32_t items;  // the file's section when it is for Europe, and the two rotations
+    };
+    const Case kCases[] = {{0, 2, 3}, {0, 0, 2}, {58, 2, 2}, {-1, 2, 2}};
+    for (const Case& c : kCases) {
+        m_shell.serverTerritoryStatus = c.status;
+        m_shell.serverTerritory = c.territory;
+        ActPostWord(ACT_RESULT_SERVER_TERRITORY, uint32_t(c.territory));
+        Step();
+        // Still pending: the panel stays hidden over the list it had.
+        EXPECT_EQ(FrameIsShown(motd), c.status != -1) << c.status << " " << c.territory;
+        EXPECT_EQ(items(), c.items) << c.status << " " << c.territory;
+    }
+}
+
 // The re-login dialog: the account is fixed, only the password is asked.
 class ActDlgAuthTest : public ActLoginTest {
 protected:

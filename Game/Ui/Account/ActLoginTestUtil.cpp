@@ -27,7 +27,10 @@ const ActShell kFake = {
     [](const char16_t a[], const char16_t p[]) { s_fake->requests.push_back("store " + U8(a) + " " + U8(p)); },
     [] { s_fake->requests.push_back("delete"); },
     [] { return s_fake->accountTerritory; },
-    [] { return s_fake->serverTerritory; },
+    [](int32_t* territory) {
+        *territory = s_fake->serverTerritoryStatus ? -1 : s_fake->serverTerritory;
+        return s_fake->serverTerritoryStatus;
+    },
     [] { return s_fake->installTerritory; },
     [](uint32_t version) { s_fake->requests.push_back("eula " + std::to_string(version)); },
     [] { return s_fake->autoLogin; },

@@ -20,6 +20,7 @@ struct ActFakeShell {
     bool autoLogin = false;
     int32_t accountTerritory = -1;
     int32_t serverTerritory = -1;
+    int32_t serverTerritoryStatus = 0;  // -1: not reported yet; else 0 or an error
     int32_t installTerritory = -1;
     int64_t now = 1683720000;      // 2023-05-10 12:00 UTC: no yearly window open
     std::u16string motd;           // the file's text after its mark; empty: no file

@@ -148,10 +148,16 @@ int32_t ItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
 void Rebuild(FrameId panel) {
     const ActShell& shell = ActShellGet();
     const FrameId list = FrameGetChild(panel, ACT_MOTD_CHILD_LIST);
-    FrameDestroyChildren(list);
-    int32_t territory = shell.serverTerritory();
+    int32_t territory = -1;
+    if (shell.serverTerritory(&territory) == -1) {
+        // Which sections the player sees waits for the server's territory
+        // (posted result 10 rebuilds the list).
+        FrameShow(panel, false);
+        return;
+    }
     if (territory == -1)
         territory = 0;
+    FrameDestroyChildren(list);
     std::vector<ActMotdItem> items;
     HProfile profile = ProfileCreate();
     if (shell.readMotd(profile))

@@ -35,14 +35,6 @@ bool CanStore() {
     return bus && bus[0];
 }
 
-// The authentication server's territory: the value it reports once a
-// session is up (posted result 10 tells when); -1 before that or after an
-// error.
-int32_t ServerTerritory() {
-    int32_t territory = -1;
-    return NetGameClientGetServerValue(&territory) == 0 ? territory : -1;
-}
-
 // The accepted licence version goes to the authentication server as its
 // one-byte message (0x26).
 void AcceptEula(uint32_t version) {
@@ -161,7 +153,9 @@ const ActShell kGame = {
     NetGameClientCredentialWrite,
     NetGameClientCredentialDelete,
     NetGameClientGetAccountTerritory,
-    ServerTerritory,
+    // The session's server value is the server's territory (posted result
+    // 10 tells when it arrives).
+    NetGameClientGetServerValue,
     InInstallGetTerritory,
     AcceptEula,
     AutoLogin,

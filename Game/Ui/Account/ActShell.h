@@ -47,7 +47,10 @@ struct ActShell {
     void (*storeCredentials)(const char16_t account[], const char16_t password[]);
     void (*deleteCredentials)();
     int32_t (*accountTerritory)();  // -1: unknown
-    int32_t (*serverTerritory)();   // -1: unknown
+    // The authentication server's own territory: -1 while the server has
+    // not reported it (territory -1), 0 once it has, or the connection's
+    // error code (territory -1).
+    int32_t (*serverTerritory)(int32_t* territory);
     int32_t (*installTerritory)();  // the registry's territory, negative when none
     void (*acceptEula)(uint32_t version);
     // The "autologin" option: a remembered password logs in at once.
