@@ -115,9 +115,18 @@ V EnvelopeValue(SndEnvelope<V>* env, uint32_t ms) {
         env->active = false;
         return env->keys.back().value;
     }
+    // Keys come from scripts: a first key after the start, or a key earlier
+    // than the one before it, holds the nearer key's value instead of
+    // reaching far outside the keys' values.
     const auto& a = env->keys[env->index];
     const auto& b = env->keys[env->index + 1];
-    const double t = double(env->elapsed - a.time) / double(b.time - a.time);
+    const int64_t into = int64_t(env->elapsed) - int64_t(a.time);
+    const int64_t span = int64_t(b.time) - int64_t(a.time);
+    if (into <= 0)
+        return a.value;
+    if (span <= 0)
+        return b.value;
+    const double t = std::min(double(into) / double(span), 1.0);
     return V(double(a.value) + (double(b.value) - double(a.value)) * t);
 }
 

@@ -288,6 +288,29 @@ TEST_F(SndSystemTest, VolumeEnvelopeSteps) {
     SndStop(sound, 0);
 }
 
+// Keys a script gives in any order, or starting late, give values between
+// the keys' own.
+TEST(SndEnvelope, KeysOutOfOrderStayWithinTheirValues) {
+    struct Case {
+        std::vector<SndEnvelope<int32_t>::Key> keys;
+        uint32_t step;
+        int32_t value;
+    };
+    const Case kCases[] = {
+        {{{0, 500}, {-1000, 1500}}, 100, 0},            // before the first key: its value
+        {{{0, 500}, {-1000, 1500}}, 1000, -500},
+        {{{-2000, 1000}, {-500, 500}}, 10, -2000},      // a key earlier than the one before
+        {{{-2000, 1000}, {-500, 500}, {-100, 3000}}, 1000, -420},
+        {{{-10000, 0}, {0, 0}}, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SndEnvelope<int32_t> env;
+        env.keys = c.keys;
+        env.active = true;
+        EXPECT_EQ(SndEnvelopeStep(&env, c.step), c.value) << c.step;
+    }
+}
+
 TEST_F(SndSystemTest, QualityLevelsClampAndSetTheBudget) {
     Start();
     struct Case {
