@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pcm.insert(pcm.end(), out, dst);
     }
     uint32_t kept = uint32_t(pcm.size());
-    const uint32_t offset = SndApplyTrims(&kept, trims.start, trims.end, format.wBitsPerSample);
-    if (uint64_t(offset) + kept > pcm.size())
+    const uint32_t offset = SndApplyTrims(&kept, trims.start, trims.end, format);
+    // Inside the PCM, and whole frames that a device takes.
+    if (uint64_t(offset) + kept > pcm.size() || kept % format.nBlockAlign || offset % format.nBlockAlign)
         abort();
     return 0;
 }

@@ -25,8 +25,11 @@ bool SndIsStreamable(const void* data, uint32_t bytes, uint32_t playFlags) {
     return !((trims.start || trims.end) && (playFlags & (SND_FLAG_LOOPING | SND_FLAG_TIMED)));
 }
 
-uint32_t SndApplyTrims(uint32_t* bytes, uint32_t startTrim, uint32_t endTrim, uint32_t bitsPerSample) {
-    const uint64_t unit = bitsPerSample / 8;
+uint32_t SndApplyTrims(uint32_t* bytes, uint32_t startTrim, uint32_t endTrim, const WAVEFORMATEX& format) {
+    const uint64_t unit = format.wBitsPerSample / 8;
+    const uint32_t channels = format.nChannels ? format.nChannels : 1;
+    startTrim -= startTrim % channels;
+    endTrim -= endTrim % channels;
     const uint64_t drop = (uint64_t(startTrim) + endTrim) * unit;
     if (drop >= *bytes) {
         *bytes = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Engine/Sound/SndFormat.h"
+
 constexpr uint32_t SND_STREAM_THRESHOLD = 0x40000;  // larger audio is streamed
 constexpr uint32_t SND_TRIM_HEADER_BYTES = 11;
 
@@ -22,7 +24,10 @@ SndTrims SndReadTrims(const void* data, uint32_t bytes);
 // it has trims and loops or is timed (trims then apply to every pass).
 bool SndIsStreamable(const void* data, uint32_t bytes, uint32_t playFlags);
 
-// Drops the trims (in sample values of bitsPerSample bits) from decoded PCM
+// Drops the trims (in sample values of the format's size) from decoded PCM
 // of *bytes bytes: returns the offset of the first byte kept and sets *bytes
-// to the count kept. Trims that exceed the PCM leave nothing.
-uint32_t SndApplyTrims(uint32_t* bytes, uint32_t startTrim, uint32_t endTrim, uint32_t bitsPerSample);
+// to the count kept. Trims that exceed the PCM leave nothing. A trim that
+// is not a whole number of frames (an odd count on stereo) is taken down to
+// one: the rest would swap the channels and leave a part frame that no
+// device takes.
+uint32_t SndApplyTrims(uint32_t* bytes, uint32_t startTrim, uint32_t endTrim, const WAVEFORMATEX& format);

@@ -60,16 +60,33 @@ TEST(SndFileTest, StreamingDecision) {
     }
 }
 
-TEST(SndFileTest, TrimsClampToThePcm) {
-    uint32_t bytes = 4608;
-    EXPECT_EQ(SndApplyTrims(&bytes, 100, 50, 16), 200u);
-    EXPECT_EQ(bytes, 4608u - 300u);
-    bytes = 4608;
-    SndApplyTrims(&bytes, 0xFFFFFFFF, 0xFFFFFFFF, 16);
-    EXPECT_EQ(bytes, 0u);
-    bytes = 100;
-    SndApplyTrims(&bytes, 25, 25, 16);
-    EXPECT_EQ(bytes, 0u);
+TEST(SndFileTest, TrimsClampToThePcmAndKeepWholeFrames) {
+    const WAVEFORMATEX mono = SndMakePcmFormat(1, 22050, 16);
+    const WAVEFORMATEX stereo = SndMakePcmFormat(2, 44100, 16);
+    struct Case {
+        const WAVEFORMATEX& format;
+        uint32_t bytes, start, end;
+        uint32_t offset, kept;
+    };
+    const Case cases[] = {
+        {mono, 4608, 100, 50, 200, 4608 - 300},
+        {mono, 4608, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0},
+        {mono, 100, 25, 25, 0, 0},
+        {stereo, 4608, 100, 50, 200, 4608 - 300},
+        // Odd counts on stereo come down to whole frames: the channels stay
+        // in place and the PCM stays a whole number of frames.
+        {stereo, 4608, 1105, 1151, 2208, 4608 - 2208 - 2300},
+        {stereo, 4608, 1, 1, 0, 4608},
+    };
+    for (const Case& c : cases) {
+        uint32_t bytes = c.bytes;
+        const uint32_t offset = SndApplyTrims(&bytes, c.start, c.end, c.format);
+        EXPECT_EQ(bytes, c.kept) << c.start << " " << c.end;
+        if (c.kept) {
+            EXPECT_EQ(offset, c.offset) << c.start << " " << c.end;
+        }
+        EXPECT_EQ(bytes % c.format.nBlockAlign, 0u);
+    }
 }
 
 TEST(SndFileTest, ScriptsAreContainersOfTypeEight) {

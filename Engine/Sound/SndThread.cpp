@@ -223,7 +223,7 @@ public:
             m_pcm.resize(size + MP3_MAX_FRAME_OUTPUT - free);
             if (result != 1) {
                 uint32_t kept = uint32_t(m_pcm.size());
-                const uint32_t offset = SndApplyTrims(&kept, m_trims.start, m_trims.end, format.wBitsPerSample);
+                const uint32_t offset = SndApplyTrims(&kept, m_trims.start, m_trims.end, format);
                 if (kept && !OwnerGone())
                     voice = t.device->CreateSound(flags, format, kept, m_pcm.data() + offset);
                 if (voice && filter) {

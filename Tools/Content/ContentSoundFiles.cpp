@@ -115,8 +115,14 @@ bool MakeMp3(const std::string& lame, const std::string& sox, uint32_t trimStart
     const SndTrims trims = SndReadTrims(bytes->data(), uint32_t(bytes->size()));
     Mp3Startup();
     Mp3Stream stream{};
-    if (!Mp3Open(&stream, trims.audio, trims.audioBytes, nullptr)) {
+    WAVEFORMATEX format{};
+    if (!Mp3Open(&stream, trims.audio, trims.audioBytes, &format)) {
         *error = "the encoded sound has no frame the client decodes";
+        return false;
+    }
+    // Trims count sample values: on stereo two to a frame.
+    if (trimStart % format.nChannels || trimEnd % format.nChannels) {
+        *error = "the trims are not whole frames (" + std::to_string(format.nChannels) + " sample values each)";
         return false;
     }
     return true;

@@ -28,8 +28,8 @@ TEST(ContentSoundFiles, TheKitsSoundsScriptsAndPresetsAreMade) {
     ASSERT_TRUE(ContentMakeSounds(SourceRoot(), &files, &error)) << error;
     ASSERT_TRUE(files.count(450001) && files.count(450002) && files.count(450010) && files.count(450020));
     const SndTrims trims = SndReadTrims(files[450002].data(), uint32_t(files[450002].size()));
-    EXPECT_EQ(trims.start, 1105u);
-    EXPECT_EQ(trims.end, 1152u);
+    EXPECT_EQ(trims.start, 2210u);
+    EXPECT_EQ(trims.end, 2304u);
     EXPECT_FALSE(SndIsScript(files[450001].data(), uint32_t(files[450001].size())));
     // The music track streams; the script is a container the client compiles.
     EXPECT_TRUE(SndIsStreamable(files[450010].data(), uint32_t(files[450010].size()), 0));
@@ -68,6 +68,7 @@ TEST(ContentSoundFiles, FaultyListsStopTheBuild) {
         {"450001 mp3 -b 64 | -r 8000 -c 1 sine 440", "synth effect"},
         {"450001 mp3 -b 64 | -r 8000 -c 1 synth 0.1 sine 440 `id`", "no option needs"},
         {"450001 mp3 -b 64 | -r 8000 -c 1 synth 0.1 sine 440 | trim 5", "trim <start> <end>"},
+        {"450001 mp3 -b 64 | -r 8000 -c 2 synth 0.1 sine 440 | trim 1105 1152", "not whole frames"},
         {"450001 mp3 --nonsense | -r 8000 -c 1 synth 0.1 sine 440", "lame refused"},
         {"450001 script Scripts/missing.sasm", "cannot read"},
         {"450001 mp3 -b 64 | -r 8000 -c 1 synth 0.1 sine 440\n450001 script Scripts/chimes.sasm", "twice"},
