@@ -152,10 +152,14 @@ float SndGetFreeVoiceFraction() {
     return State().freeVoiceFraction;
 }
 
+// An emptied table is back where the program starts: until a file is read
+// again, categories made on demand take the default bands (else every sound
+// after a shut-down and a new start would get no voice).
 void SndFreeCategories() {
     CategoryState& state = State();
     state.table.clear();
     state.solo = false;
+    state.defaults = true;
 }
 
 bool SndCategoryDefaults() {

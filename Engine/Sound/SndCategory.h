@@ -69,6 +69,7 @@ inline uint32_t SndMusicCategory() {
 // of every category's current limit from it.
 void SndUpdateCategoryLimits(float freeVoiceFraction);
 float SndGetFreeVoiceFraction();
+// Empties the table; the defaults are in force again.
 void SndFreeCategories();
 // Whether the defaults are in force (before the file is read, or when it
 // could not be).

@@ -113,6 +113,18 @@ TEST_F(SndCategoryTest, MissingFileLeavesDefaultsOf4_8_12) {
     EXPECT_EQ(made->m_maxSounds, 12);
 }
 
+// After a file's categories are freed (the sound system's shut-down), a
+// category made on demand has voices again.
+TEST_F(SndCategoryTest, FreedFileCategoriesLeaveTheDefaults) {
+    Load(u"[ui]\r\nMaxSounds=6\r\n");
+    EXPECT_FALSE(SndCategoryDefaults());
+    SndFreeCategories();
+    EXPECT_TRUE(SndCategoryDefaults());
+    SndCategory* made = SndGetCategory(SND_CATEGORY_DEFAULT_KEY);
+    EXPECT_EQ(made->m_minSounds, 4);
+    EXPECT_EQ(made->GetMaxSounds(), 8);
+}
+
 TEST_F(SndCategoryTest, PlayingCountUnderflowIsAProgrammingError) {
     SndCategory* category = SndGetOrCreateCategory(1);
     category->AddPlaying();
