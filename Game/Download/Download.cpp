@@ -200,6 +200,14 @@ bool DownloadIsBusy() {
     return s_dl.busy;
 }
 
+bool DownloadFetchMissing(uint32_t fileId, bool first) {
+    if (!s_dl.enabled)
+        return false;
+    if (first)
+        DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+    return true;
+}
+
 void DownloadRequestFiles(uint32_t count, const uint32_t fileIds[], uint32_t flags) {
     if (count && s_dl.enabled) {
         if (!s_dl.batch.empty() && (s_dl.mode == 0 || flags != s_dl.batchFlags))

@@ -53,6 +53,10 @@ void DownloadEnable(bool enable);
 bool DownloadIsEnabled();
 bool DownloadIsBusy();
 void DownloadRequestFiles(uint32_t count, const uint32_t fileIds[], uint32_t flags);
+// A file needed now that the archive lacks (a sound about to play): asked
+// of the file servers at high priority on the first ask (first), and true
+// while downloads are enabled, so the caller keeps waiting for it.
+bool DownloadFetchMissing(uint32_t fileId, bool first);
 void DownloadCancelAll();
 // The manifests' file ids (the constant game tables supply them).
 void DownloadSetManifests(const uint32_t* base, unsigned baseCount, const uint32_t* extra, unsigned extraCount);

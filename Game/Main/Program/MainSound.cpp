@@ -86,16 +86,6 @@ void PumpFiles() {
         PumpFile(&file);
 }
 
-// A sound file missing from the archive is asked of the file servers; the
-// cache opens it again each frame until it arrives or its wait ends.
-bool FetchSoundFile(uint32_t fileId, bool first) {
-    if (!DownloadIsEnabled())
-        return false;
-    if (first)
-        DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
-    return true;
-}
-
 void SoundStart() {
     // The settings first, in the order the sound system expects them, then
     // the device the command line asks for, then the categories.
@@ -126,7 +116,9 @@ void SoundStart() {
     PumpFiles();
     // The decode thread, music and voice fades start and stop with the device.
     SndInstallDecodeHooks();
-    SndCacheSetFetcher(FetchSoundFile);
+    // A sound file missing from the archive is asked of the file servers;
+    // the cache opens it again each frame until it arrives or its wait ends.
+    SndCacheSetFetcher(DownloadFetchMissing);
     SndInit(0);
     SndSetActive(MainIsActive() != 0);
     s_started = true;
