@@ -20,10 +20,12 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Char/UiChDelete.h"
 #include "Game/Ui/Char/UiChInfoFrame.h"
+#include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChPlaces.h"
 #include "Game/Ui/Char/UiChRename.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChShellHost.h"
+#include "Game/Ui/Char/UiChSummary.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
@@ -144,6 +146,25 @@ public:
     bool Notify(uint32_t code, const void* payload) override {
         LogEvent(code, payload);
         UiChSelectModel model = {static_cast<const NetCharacterSummary*>(payload), nullptr};
+        // Each character gets a figure: the parent and the selector take
+        // their own references; the screen's goes once both were told.
+        UiChModel* figure = code == CHSELECT_NOTIFY_MODEL && model.summary ? MakeFigure(*model.summary) : nullptr;
+        model.model = figure;
+        const bool alive = Tell(code, payload, model);
+        UiChModelRelease(figure);
+        return alive;
+    }
+
+    static UiChModel* MakeFigure(const NetCharacterSummary& summary) {
+        UiChModel* figure = UiChModelCreate();
+        UiChSummary decoded;
+        UiChSummaryDecodeRecord(&decoded, summary);  // an undecodable summary stands in the default appearance
+        UiChModelSetAppearance(figure, decoded.appearance);
+        return figure;
+    }
+
+    // Tells the parent, then the selector; false once the screen is gone.
+    bool Tell(uint32_t code, const void* payload, const UiChSelectModel& model) {
         const void* sent = code == CHSELECT_NOTIFY_MODEL ? &model : payload;
         FrameNotify(m_frame, code, reinterpret_cast<uintptr_t>(sent), nullptr);
         if (!Alive(m_frame) || (m_screen && m_screen->destroyed))
@@ -157,7 +178,7 @@ public:
                 FrameSend(selector, CHSELECTOR_MSG_CLEAR, nullptr, nullptr);
                 break;
             case CHSELECT_NOTIFY_MODEL: {
-                UiChSelectorAdd add = {model.summary, nullptr};
+                UiChSelectorAdd add = {model.summary, model.model};
                 FrameSend(selector, CHSELECTOR_MSG_ADD, &add, nullptr);
                 break;
             }

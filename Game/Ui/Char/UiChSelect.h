@@ -48,7 +48,7 @@ enum : uint32_t {
 // The parent's record of notification 8.
 struct UiChSelectModel {
     const NetCharacterSummary* summary;  // null for an empty slot
-    void* model;                         // the figure; null while figures are not built
+    void* model;  // the figure (UiChModel*): a parent that keeps it takes a reference
 };
 
 // UI messages the screen follows.

@@ -12,6 +12,7 @@
 #include "Engine/Gr/GrDdi.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
@@ -19,9 +20,11 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Char/UiChCards.h"
 #include "Game/Ui/Char/UiChList.h"
+#include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChSelectLogic.h"
 #include "Game/Ui/Char/UiChStrip.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +40,17 @@ constexpr uint32_t kLayerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
 constexpr uint32_t kPictureFlags = 0x20003E0;
 constexpr uint32_t kTextureFlags = 0;
 
+// The card camera: it looks at the figure's head from in front and a
+// little below, through a narrow square view.
+constexpr MathVec3 kDefaultTarget = {0, 0, -60};
+constexpr MathVec3 kEyeOffset = {0, 77.077f, 27.728f};
+constexpr float kViewAngle = 0.21055f;
+constexpr float kViewDistance = 1000;
+// The figure's light on the cards: from the front, above and to the left.
+constexpr MathVec3 kLightDirection = {0.4f, -0.7f, 0.6f};
+constexpr uint8_t kLightColor[3] = {255, 244, 224};
+constexpr uint8_t kLightSecondColor[3] = {96, 104, 128};
+
 UiChSelectorStrip s_strip;
 
 uint64_t s_renderedCards;
@@ -47,6 +61,8 @@ struct Card {
     uintptr_t picture;              // the region picture's material in the strip, 0 without one
     HGrModel background = nullptr;  // the picture over a whole render target
     uint32_t backgroundMaterial = 0;
+    UiChModel* model = nullptr;  // the character's figure (one reference), null without one
+    std::vector<HGrModel> drawList;
 };
 
 // The eight render targets the cards' pictures are drawn into.
@@ -55,6 +71,8 @@ struct Targets {
     uintptr_t material[CHSELECTOR_TARGETS] = {};  // the strip's kind
     uint32_t next = 0;
     bool available = false;
+    HGrLightZone zone = nullptr;  // the figures' light while a card renders
+    HGrLight light = nullptr;
 };
 
 struct Selector {
@@ -116,6 +134,8 @@ uint32_t FrameMaterial(uint32_t fileId) {
 
 void ReleaseCard(Card* card) {
     Release(card->picture);
+    UiChModelRelease(card->model);
+    card->model = nullptr;
     if (card->background)
         GrModelClose(card->background);
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
@@ -138,6 +158,12 @@ void ReleaseTargets(Targets* t) {
         t->material[i] = 0;
         t->texture[i] = nullptr;
     }
+    if (t->light)
+        GrLightClose(t->light);
+    if (t->zone)
+        GrLightZoneClose(t->zone);
+    t->light = nullptr;
+    t->zone = nullptr;
     t->available = false;
 }
 
@@ -181,27 +207,77 @@ void MakeTargets(Targets* t) {
         ReleaseTargets(t);
         return;
     }
+    t->zone = GrLightZoneCreate(1);
+    t->light = GrLightCreate(t->zone, 0, kLightColor, 1.0f);
+    GrLightSetDirection(t->light, kLightDirection, false);
+    GrLightSetSecondaryColor(t->light, kLightSecondColor, 1.0f);
+    GrLightDisable(t->light);  // lit only while a card renders
     t->available = true;
 }
 
-// The card's picture into a target: the background quad, a quad model that
-// draws under the transforms current at the draw, fills it under identity
-// transforms (the figure joins it once characters have models).
-void RenderCard(HGrDevice device, const Card& card, HGrTexture target) {
-    GrTransformPush(GR_TRANSFORM_PROJECTION);
-    GrTransformPush(GR_TRANSFORM_VIEW);
-    GrTransformPush(GR_TRANSFORM_WORLD);
+// The figure's renderer models under the card camera: it looks at the
+// head (or where a head would be) from in front; the models' transforms
+// are captured under it. False when the card has no figure to draw.
+bool CaptureFigure(Card* card, const Targets& t) {
+    card->drawList.clear();
+    if (!card->model || !UiChModelGetInstance(card->model))
+        return false;
+    UiChModelAppendRenderModels(card->model, &card->drawList);
+    // Figures nobody animates (the scene's are) are posed here.
+    if (card->drawList.empty())
+        UiChModelUpdate(card->model, 0, &card->drawList);
+    if (card->drawList.empty())
+        return false;
+    MathVec3 target = kDefaultTarget;
+    UiChModelFindAttachment(card->model, UI_CH_MODEL_ATTACH_HEAD, &target);
+    const MathVec3 eye = {target.x + kEyeOffset.x, target.y + kEyeOffset.y, target.z + kEyeOffset.z};
+    const float h = std::tan(kViewAngle / 2) * kViewDistance;
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
     GrTransformIdentity(GR_TRANSFORM_VIEW);
     GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrTransformProjectRect(GR_TRANSFORM_PROJECTION, {-h, -h, h, h}, kViewDistance);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, {0, 0, -1});
+    // The figure's detail follows this camera.
+    const MathVec3 look = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    const float length = std::sqrt(look.x * look.x + look.y * look.y + look.z * look.z);
+    ModelSetView(eye.x, eye.y, eye.z, look.x / length, look.y / length, look.z / length);
+    for (HGrModel m : card->drawList)
+        GrModelCaptureTransform(m);
+    GrModelSetLightZone(uint32_t(card->drawList.size()), card->drawList.data(), t.zone);
+    return true;
+}
+
+// The card's picture into a target: the region picture over the whole
+// target (a quad model drawn under the transforms current at the draw),
+// then the figure in front of it.
+void RenderCard(HGrDevice device, Card* card, const Targets& t, HGrTexture target) {
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    ModelPushView();
+    const bool figure = CaptureFigure(card, t);
     GrDevFlush(device);
     GrDevSetRenderTarget(device, target, nullptr, true);
     GrDevClear(device, DDI_CLEAR_DEPTH, 0);
-    GrDevDrawModels(device, 1, &card.background, 0);
-    // The queued draw goes to the target before rendering returns.
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    FrameUseScreenTransform({-1, -1, 1, 1});
+    GrDevDrawModels(device, 1, &card->background, 0);
+    if (figure) {
+        GrDevClear(device, DDI_CLEAR_DEPTH, 0);
+        GrLightEnable(t.light);
+        GrDevPushFog(device);
+        GrDevSetFog(device, 0, 0.0f, 0.0f);
+        GrDevSetHaze(device, 0.0f, 0.0f);
+        GrDevDrawModels(device, uint32_t(card->drawList.size()), card->drawList.data(), 0);
+        GrDevPopFog(device);
+        GrLightDisable(t.light);
+    }
+    // The queued draws go to the target before rendering returns.
     GrDevFlush(device);
     GrDevSetRenderTarget(device, nullptr, nullptr, true);
     GrDevFlush(device);
+    card->drawList.clear();
+    ModelPopView();
     GrTransformPop(GR_TRANSFORM_WORLD, 1);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
     GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
@@ -215,7 +291,7 @@ void Prepare(FrameId frame, Selector* s) {
     if (!t.available || !device || !FrameIsShownInTree(frame))
         return;
     for (uint32_t i = 0; i < s->cards.size(); ++i) {
-        const Card* card = s->cards[i].get();
+        Card* card = s->cards[i].get();
         if (!card || !card->background)
             continue;
         uint32_t inView = 0;
@@ -223,7 +299,7 @@ void Prepare(FrameId frame, Selector* s) {
         if (!inView)
             continue;
         t.next = (t.next + 1) % CHSELECTOR_TARGETS;
-        RenderCard(device, *card, t.texture[t.next]);
+        RenderCard(device, card, t, t.texture[t.next]);
         UiChStripMaterial picture = {i, t.material[t.next]};
         FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_MATERIAL, &picture, nullptr);
     }
@@ -251,13 +327,18 @@ void Add(FrameId frame, Selector* s, const UiChSelectorAdd& add) {
         card = std::make_unique<Card>();
         card->summary = *add.summary;
         card->summary.name[UI_CH_NAME_CHARS - 1] = 0;
-        // No figure is drawn yet: the card shows its region's picture.
+        card->model = static_cast<UiChModel*>(add.model);
+        if (card->model)
+            UiChModelAddRef(card->model);
+        // Without render targets the card shows its region's picture.
         const uint32_t region = UiChCardRegionPicture(card->summary);
         card->picture = Material(region);
         picture = card->picture;
         if (s->targets.available) {
             card->backgroundMaterial = FrameMaterial(region);
-            const GrQuad quad = {{-1, -1, 1, 1}, 0, 1, 1, 0};
+            // Drawn under the screen transform (y grows downward), the
+            // picture's top row at the top of the target.
+            const GrQuad quad = {{-1, -1, 1, 1}, 0, 0, 1, 1};
             card->background = GrModelCreateQuads(1, &quad, card->backgroundMaterial, 0);
         }
     }

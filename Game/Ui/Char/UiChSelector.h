@@ -33,7 +33,7 @@ constexpr uint32_t CHSELECTOR_TARGET_SIZE = 128;
 
 struct UiChSelectorAdd {
     const NetCharacterSummary* summary;  // null: an empty slot
-    void* model;                         // the character's figure; null while figures are not built
+    void* model;  // the figure (UiChModel*; the selector takes a reference), null for none
 };
 struct UiChSelectorChoice {
     const char16_t* name;  // null for an empty slot

@@ -1,13 +1,15 @@
 // The character selector drawn by the OpenGL ES device off screen (Mesa's
 // software rasteriser), once with its cards rendered into render targets
-// and once on a device without them (the caps bit cleared), each compared
-// with its stored reference picture (Game/Ui/TestData/UiChSelector*.png),
-// pixel channels within 16 and at least 99.5 % of the pixels matching, as
-// for the other UI pictures.
+// (the characters' stand-in figures in front of their region pictures) and
+// once on a device without them (the caps bit cleared), each compared with
+// its stored reference picture (Game/Ui/TestData/UiChSelector*.png), pixel
+// channels within 16 and at least 99.5 % of the pixels matching, as for the
+// other UI pictures; and a card with a figure beside one without.
 //
 // To renew a reference after an intended change: run the test with
-// HM_UI_CHSELECTOR_DUMP=/tmp/sel (it writes /tmp/sel-targets.ppm and
-// /tmp/sel-plain.ppm), then convert each to PNG24: under the reference's name.
+// HM_UI_CHSELECTOR_DUMP=/tmp/sel (it writes /tmp/sel-targets.ppm,
+// /tmp/sel-plain.ppm and /tmp/sel-figure.ppm), then convert each to PNG24:
+// under the reference's name.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Handle.h"
@@ -17,6 +19,7 @@
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
@@ -24,7 +27,12 @@
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Model/MdlData.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Engine/Model/MdlMaterialSet.h"
+#include "Engine/Model/MdlTestUtil.h"
 #include "Engine/Text/TextTestUtil.h"
+#include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChStrip.h"
 #include "Game/Ui/UiStart.h"
@@ -36,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -93,12 +102,16 @@ public:
             for (const ContentArt& art : arts)
                 files[art.fileId] = ContentWriteArt(art);
         }
+        // The kit's stand-in figure.
+        const ContentModel figure = TestModelFixture("doll_figure");
+        files[figure.fileId] = TestModelBytes(figure);
+        m_figurePath = MdlTestIdPath(figure.fileId);
         const std::string path = m_folder.Path("Art.dat");
         if (!ContentWriteArchive(files, path, &error))
             return;
         const std::u16string wide(path.begin(), path.end());
         HArchive archive =
-            FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_READONLY, nullptr, nullptr, nullptr);
+            FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
         if (!archive)
             return;
         FileSetDefaultArchive(archive);
@@ -107,10 +120,12 @@ public:
     }
     ~ArtArchive() { FileSetDefaultArchive(nullptr); }
     bool Ready() const { return m_ready; }
+    const char16_t* FigurePath() const { return m_figurePath.c_str(); }
 
 private:
     TestTempFolder m_folder{"hm-chselector"};
     bool m_ready = false;
+    std::u16string m_figurePath;
 };
 
 class UiChSelectorPictureTest : public GrRecordTest {
@@ -131,11 +146,19 @@ protected:
         uint32_t handled = 0;
         FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
         FrameShowCursor(false);
+        ModelAddMtlReadyRef(true);
+        UiChModelStandInSetFile(m_archive.FigurePath());
     }
 
     void TearDown() override {
         if (m_selector)
             FrameDestroy(m_selector);
+        EXPECT_EQ(UiChModelLiveCount(), 0u);
+        UiChModelStandInSetFile(nullptr);
+        ModelAddMtlReadyRef(false);
+        // The figure's data goes with this test's archive and device.
+        ModelShutdown();
+        ModelDataShutdown();
         FrameShutdown();
         FrameArtCacheClear();
         FrameSetTextureHooks(nullptr);
@@ -148,16 +171,23 @@ protected:
         GrRecordTest::TearDown();
     }
 
-    // Two characters and an empty slot, their captions decoded.
-    void MakeSelector() {
+    // Two characters and an empty slot, their captions decoded; the
+    // characters stand as figures unless told otherwise.
+    void MakeSelector(bool secondFigure = true) {
         ASSERT_TRUE(m_archive.Ready()) << "the content kit's art (HM_TEST_DATA)";
         m_selector = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 21, UiChSelectorProc, 0, u"Selector");
         for (const char16_t* name : {u"Ann Lee", u"Bea Fox", static_cast<const char16_t*>(nullptr)}) {
             NetCharacterSummary summary{};
             if (name)
                 StrCopy(summary.name, name, 20);
-            UiChSelectorAdd add = {name ? &summary : nullptr, nullptr};
+            UiChModel* model = nullptr;
+            if (name && (secondFigure || name[0] == u'A')) {
+                model = UiChModelCreate();
+                UiChModelSetAppearance(model, 0);
+            }
+            UiChSelectorAdd add = {name ? &summary : nullptr, model};
             FrameSend(m_selector, CHSELECTOR_MSG_ADD, &add, nullptr);
+            UiChModelRelease(model);  // the selector holds its own
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
@@ -192,7 +222,6 @@ protected:
     }
 
     ArtArchive m_archive;
-    HGrDevice m_device = nullptr;
     FrameId m_selector = 0;
     std::vector<uint32_t> m_pixels;
 };
@@ -210,6 +239,38 @@ TEST_F(UiChSelectorPictureTest, CardsRenderedIntoTargetsMatchTheReference) {
     Draw();
     EXPECT_EQ(UiChSelectorRenderedCards() - before, 4u);
     Compare("UiChSelector.png", "-targets.ppm");
+}
+
+// Two cards over the same region picture, the first with a figure and the
+// second without: the figure covers a good part of its card.
+TEST_F(UiChSelectorPictureTest, TheFigureStandsInFrontOfThePicture) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    MakeSelector(false);
+    ASSERT_TRUE(UiChSelectorRendersTargets(m_selector));
+    Draw();
+    Draw();
+    if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
+        WritePpm(std::string(dump) + "-figure.ppm", m_pixels);
+    const FrameId strip = FrameGetChild(m_selector, CHSELECTOR_CHILD_STRIP);
+    const MathRect first = FrameGetOuterRect(UiChStripGetCardButton(strip, 0));
+    const MathRect second = FrameGetOuterRect(UiChStripGetCardButton(strip, 1));
+    const float pixelsPerUnit = float(kWidth) / FrameGetScreenSize().x;
+    // The pictures stand above the caption buttons, as wide as they are
+    // (frame coordinates grow upward, pixel rows downward).
+    const int x0 = int(std::ceil(first.x0 * pixelsPerUnit)) + 2;
+    const int x1 = int(first.x1 * pixelsPerUnit) - 2;
+    const int bottom = int((FrameGetScreenSize().y - first.y1) * pixelsPerUnit) - 2;
+    const int top = bottom - (x1 - x0);
+    const int shift = int(std::lround((second.x0 - first.x0) * pixelsPerUnit));
+    ASSERT_GT(x1 - x0, 40);
+    ASSERT_GE(top, 0);
+    uint32_t differing = 0, total = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = x0; x < x1; ++x, ++total)
+            if (MaxChannelDifference(m_pixels[size_t(y) * kWidth + x], m_pixels[size_t(y) * kWidth + x + shift]) > 32)
+                ++differing;
+    EXPECT_GT(differing, total / 3) << "the figure is missing from its card";
 }
 
 TEST_F(UiChSelectorPictureTest, WithoutTargetsTheCardsShowTheirPictures) {
