@@ -95,52 +95,52 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
         {2, [] { return Num(12, 1000); }, "1.000 or"},
         {0, [] { return Num(12, 999); }, "999 gold"},
         {0, [] { return Num(18, 1234567); }, "1234567"},
-        {0, [] { return Num(10, 3); }, "3 apples"},
-        {0, [] { return Num(10, 1); }, "1 apple"},
-        {0, [] { return Num(10, 0); }, "0 apples"},
-        {0, [] { return Num(19, 100); }, "100% done"},
-        {2, [] { return Num(27, 2); }, "2 chevaux"},
-        {2, [] { return Num(27, 1); }, "1 cheval"},
+        {0, [] { return Num(90010, 3); }, "3 apples"},
+        {0, [] { return Num(90010, 1); }, "1 apple"},
+        {0, [] { return Num(90010, 0); }, "0 apples"},
+        {0, [] { return Num(90019, 100); }, "100% done"},
+        {2, [] { return Num(90027, 2); }, "2 chevaux"},
+        {2, [] { return Num(90027, 1); }, "1 cheval"},
         // English articles.
-        {0, [] { return Str(11, TextEncodeId(13)); }, "an orange"},
-        {0, [] { return Str(11, TextEncodeId(14)); }, "a pear"},
-        {0, [] { return Str(11, TextEncodeId(29)); }, "an 8 ball"},
-        {0, [] { return TextEncode(11, {}); }, "a(n) "},
+        {0, [] { return Str(90011, TextEncodeId(13)); }, "an orange"},
+        {0, [] { return Str(90011, TextEncodeId(14)); }, "a pear"},
+        {0, [] { return Str(90011, TextEncodeId(90029)); }, "an 8 ball"},
+        {0, [] { return TextEncode(90011, {}); }, "a(n) "},
         {0, [] { return Str(15, TextEncodeId(16)); }, "Take the sword."},
-        {0, [] { return Str(15, TextEncodeId(21)); }, "Take Iris."},
+        {0, [] { return Str(15, TextEncodeId(90021)); }, "Take Iris."},
         {0, [] { return TextEncode(17, {TextParam::Str(TEXT_PARAM_LITERAL1, u"odd [box]")}); }, "You find an odd [box]."},
         // Nested parameters, resolved from the innermost outwards.
-        {0, [] { return TextEncode(20, {TextParam::Coded(10, TextEncodeId(21)), TextParam::Coded(11, Str(11, TextEncodeId(13)))}); },
+        {0, [] { return TextEncode(90020, {TextParam::Coded(10, TextEncodeId(90021)), TextParam::Coded(11, Str(90011, TextEncodeId(13)))}); },
          "Iris found an orange."},
-        {3, [] { return TextEncode(20, {TextParam::Coded(10, TextEncodeId(21)), TextParam::Coded(11, Str(25, TextEncodeId(22)))}); },
+        {3, [] { return TextEncode(90020, {TextParam::Coded(10, TextEncodeId(90021)), TextParam::Coded(11, Str(90025, TextEncodeId(90022)))}); },
          "Iris fand eine Axt."},
         // German articles by gender, number and proper names.
-        {3, [] { return Str(17, TextEncodeId(22)); }, "Du findest eine Axt."},
-        {3, [] { return Str(17, TextEncodeId(26)); }, "Du findest ein Schwert."},
-        {3, [] { return Str(17, TextEncodeId(27)); }, "Du findest Äpfel."},
+        {3, [] { return Str(17, TextEncodeId(90022)); }, "Du findest eine Axt."},
+        {3, [] { return Str(17, TextEncodeId(90026)); }, "Du findest ein Schwert."},
+        {3, [] { return Str(17, TextEncodeId(90027)); }, "Du findest Äpfel."},
         // French elision and articles.
-        {2, [] { return Str(19, TextEncodeId(22)); }, "l'arbre"},
-        {2, [] { return Str(19, TextEncodeId(23)); }, "le livre"},
-        {2, [] { return Str(19, TextEncodeId(24)); }, "les livres"},
-        {2, [] { return Str(25, TextEncodeId(26)); }, "une épée"},
-        {2, [] { return Str(25, TextEncodeId(24)); }, "des livres"},
+        {2, [] { return Str(90019, TextEncodeId(90022)); }, "l'arbre"},
+        {2, [] { return Str(90019, TextEncodeId(90023)); }, "le livre"},
+        {2, [] { return Str(90019, TextEncodeId(90024)); }, "les livres"},
+        {2, [] { return Str(90025, TextEncodeId(90026)); }, "une épée"},
+        {2, [] { return Str(90025, TextEncodeId(90024)); }, "des livres"},
         // Italian onsets.
-        {4, [] { return Str(19, TextEncodeId(22)); }, "lo studente"},
-        {4, [] { return Str(19, TextEncodeId(23)); }, "gli studenti"},
-        {4, [] { return Str(19, TextEncodeId(24)); }, "i libri"},
-        {4, [] { return Str(25, TextEncodeId(26)); }, "un'arma"},
-        {4, [] { return Str(25, TextEncodeId(27)); }, "uno zaino"},
+        {4, [] { return Str(90019, TextEncodeId(90022)); }, "lo studente"},
+        {4, [] { return Str(90019, TextEncodeId(90023)); }, "gli studenti"},
+        {4, [] { return Str(90019, TextEncodeId(90024)); }, "i libri"},
+        {4, [] { return Str(90025, TextEncodeId(90026)); }, "un'arma"},
+        {4, [] { return Str(90025, TextEncodeId(90027)); }, "uno zaino"},
         // Spanish.
-        {5, [] { return Str(25, TextEncodeId(26)); }, "una espada"},
-        {5, [] { return Str(28, TextEncodeId(27)); }, "los escudos"},
+        {5, [] { return Str(90025, TextEncodeId(90026)); }, "una espada"},
+        {5, [] { return Str(90028, TextEncodeId(90027)); }, "los escudos"},
         // Korean particles after a final consonant, a vowel and Latin text.
-        {1, [] { return Str(24, TextEncodeId(26)); }, "검이 나타났다."},
-        {1, [] { return Str(24, TextEncodeId(27)); }, "나무가 나타났다."},
-        {1, [] { return Str(25, TextEncodeId(28)); }, "Iris을(를) 얻었다."},
+        {1, [] { return Str(90024, TextEncodeId(90026)); }, "검이 나타났다."},
+        {1, [] { return Str(90024, TextEncodeId(90027)); }, "나무가 나타났다."},
+        {1, [] { return Str(90025, TextEncodeId(90028)); }, "Iris을(를) 얻었다."},
         {1, [] { return Num(12, 1234); }, "1,234 골드"},
         // Joined pieces follow each other; a language without the text
         // gives it empty.
-        {0, [] { return TextConcatId(TextEncodeId(16), 22); }, "swordaxe"},
+        {0, [] { return TextConcatId(TextEncodeId(16), 90022); }, "swordaxe"},
         {5, [] { return TextConcatId(TextEncodeId(1), 2); }, "OKCancelar"},
         {5, [] { return TextEncodeId(16); }, ""},
     };
@@ -152,7 +152,7 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
 
 TEST_F(TextDecodeTest, KeyedRecordsUseTheKeyInTheCodedString) {
     TArray<TextWord> words;
-    TextWriteValue(&words, 30);
+    TextWriteValue(&words, 90030);
     TextWriteValue(&words, 0x5EED5EED0BADF00Dull);
     words.Add(TERM_FINAL);
     ASSERT_TRUE(TextValidateCoded(words.Ptr()));
@@ -160,7 +160,7 @@ TEST_F(TextDecodeTest, KeyedRecordsUseTheKeyInTheCodedString) {
 
     // Without its key the text deciphers to garbage, which is refused or at
     // least never the text.
-    EXPECT_NE(Utf8(Decode(0, TextEncodeId(30))), "The vault opens.");
+    EXPECT_NE(Utf8(Decode(0, TextEncodeId(90030))), "The vault opens.");
 }
 
 TEST_F(TextDecodeTest, CachedStringsCallBackBeforeDecodeReturns) {

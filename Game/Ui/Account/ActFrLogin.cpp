@@ -32,7 +32,6 @@
 namespace {
 
 constexpr uint32_t kTextOptions = 1345;
-constexpr uint32_t kTextHideUi = 20;  // the check box shows no text of its own yet
 constexpr uint32_t kTextEmailChanged = 315;
 constexpr uint32_t kTextEmailSentAgain = 338;
 constexpr uint32_t kCancelLogin = 1;
@@ -378,7 +377,6 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
     ShowLoginDialog(frame);
     MakeMotd(frame);
     FrameApplyForm(frame, u"ActFrLogin");
-    (void)kTextHideUi;
 }
 
 }  // namespace
