@@ -211,6 +211,7 @@ struct Walk {
                 }
             }
             Emitters(point, p, top);
+            MdlBindStreakVelocities(m, point, top);
         }
     }
 
@@ -395,7 +396,8 @@ void MdlAnimateColors(ModelInstance* m) {
     const ModelSkeleton* skel = MdlPlaybackSkeleton(m, m->primary);
     const MdlAnimData* anim = skel ? skel->m_anim.get() : nullptr;
     const ModelGeometry* g = m->m_geom;
-    const uint32_t submodels = g->m_geoCount + uint32_t(m->clouds.size());
+    // Streaks colour their samples themselves.
+    const uint32_t submodels = MdlSubmodelCount(m) - uint32_t(m->streaks.size());
     for (uint32_t i = 0; i < submodels; ++i) {
         const uint32_t index = MdlSubmodelMaterial(m, i);
         uint32_t trackId = 0, layerFlags = 0;
@@ -409,7 +411,7 @@ void MdlAnimateColors(ModelInstance* m) {
             layerFlags = mtl.layerFlags;
             trackId = mtl.value;
         }
-        if (i >= g->m_geoCount && (layerFlags & 0x1))
+        if (i >= g->m_geoCount && i < g->m_geoCount + m->clouds.size() && (layerFlags & 0x1))
             continue;  // a cloud colours its particles itself
         const MdlAnimValueTrack* track = trackId && anim ? MdlAnimFindTrack(*anim, 0, trackId) : nullptr;
         if (trackId && (track || !anim || anim->tracks[0].empty())) {
@@ -464,7 +466,7 @@ void MdlAnimateConstants(ModelInstance* m) {
                                                                                             : m->m_iOpaqueMtls;
     if (!set)
         return;
-    const uint32_t submodels = m->geosetCount + uint32_t(m->clouds.size());
+    const uint32_t submodels = MdlSubmodelCount(m);
     for (uint32_t i = 0; i < submodels; ++i) {
         const uint32_t mtl = MdlSubmodelMaterial(m, i);
         if (mtl >= set->animFirst.size() || mtl >= set->animEnd.size())
@@ -514,8 +516,12 @@ void MdlAnimateVisibility(ModelInstance* m) {
                     if (index < m->m_actionPoints.size())
                         m->m_actionPoints[index].enabled = on;
                     break;
+                case 4:
+                    if (index < m->cloths.size())
+                        GrModelSetSubmodelFlagsAt(m->m_grModel, MdlClothSubmodel(m, index), on);
+                    break;
                 default:
-                    break;  // cloths are not built
+                    break;
             }
         }
     }

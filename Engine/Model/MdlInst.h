@@ -58,7 +58,7 @@ enum : uint32_t {
 // Render state bits (ModelGetRenderState).
 enum : uint32_t {
     MODEL_RENDER_LOD_MASK = 0x7,
-    MODEL_RENDER_CLOTH_PAUSED = 0x8,
+    MODEL_RENDER_CLOTH_REDUCED = 0x8,  // the cloths run their second level
     MODEL_RENDER_FADING = 0x10,
     MODEL_RENDER_SHOWN = 0x20,
     MODEL_RENDER_CLOUDS_HIDDEN = 0x40,

@@ -3,15 +3,13 @@
 // clouds with their emitters, the material sets, the graphics model with one
 // submodel per geoset and cloud, the lights, the reserved texture transforms
 // and the ambient sounds; or, for a file without usable content, the
-// placeholder cylinder.
+// placeholder cylinder. Cloths, lightning systems and streaks are built by
+// MdlInstEffects.cpp into the submodels after the clouds.
 //
 // Model data is checked before anything is built: a file that breaks one of
 // the checks a well-formed file passes (material indexes, cloud scales and
 // flip-books) is logged and gets the placeholder, so nothing later reads
 // outside its records.
-//
-// Cloth, lightning and streak records are counted as content but have no
-// renderer objects to build here yet; they are skipped with a log line.
 #include "Engine/Model/MdlInstInt.h"
 
 #include "Base/Rtl/Assert.h"
@@ -81,7 +79,7 @@ const char* CheckParts(const ModelGeometry* g, const ModelSkeleton* s) {
              CloudWord(g, c, MDL_CLOUD_FLIP_COUNT) || CloudWord(g, c, MDL_CLOUD_FLIP_FPS)))
             return "a flip-book without columns";
     }
-    return nullptr;
+    return MdlCheckEffects(g, s, std::max(parts, 1u));
 }
 
 bool HasContent(const ModelGeometry* g) {
@@ -247,7 +245,9 @@ uint32_t MdlSubmodelMaterial(const ModelInstance* m, uint32_t submodel) {
     const ModelGeometry* g = m->m_geom;
     if (submodel < g->m_geoCount)
         return uint32_t(g->m_geoHdrs[submodel].material);
-    return CloudWord(g, submodel - g->m_geoCount, MDL_CLOUD_MATERIAL);
+    if (submodel - g->m_geoCount < g->m_cloudCount)
+        return CloudWord(g, submodel - g->m_geoCount, MDL_CLOUD_MATERIAL);
+    return MdlEffectMaterial(g, submodel - g->m_geoCount - g->m_cloudCount);
 }
 
 void MdlBuildParts(ModelInstance* m) {
@@ -261,11 +261,6 @@ void MdlBuildParts(ModelInstance* m) {
     }
     if (const char* problem = CheckParts(g, s)) {
         LogWrite(LOG_ERROR, u"Model %s: %S", name.c_str(), problem);
-        BuildPlaceholder(m);
-        return;
-    }
-    if (!g->m_geoCount && !g->m_cloudCount) {
-        LOG_ONCE(LOG_ERROR, u"Model %s: cloth, lightning and streaks are not drawn", name.c_str());
         BuildPlaceholder(m);
         return;
     }
@@ -283,15 +278,15 @@ void MdlBuildParts(ModelInstance* m) {
         m->flags |= MODEL_FLAG_COLOR_ANIMS | MODEL_FLAG_ANIMATED;
     if (!g->m_binaryMtls.empty())
         m->flags |= MODEL_FLAG_CONSTANT_ANIMS | MODEL_FLAG_ANIMATED;
-    if (g->m_clothCount || g->m_lightningSystemCount || g->m_streakSystemCount)
-        LOG_ONCE(LOG_ERROR, u"Model %s: cloth, lightning and streaks are not drawn", name.c_str());
 
     ModelLoadMtlTextures(g, m->flags & MODEL_CREATE_MODIFIABLE_TEXTURES, m->blits, m->flags);
     const uint32_t texAnims = uint32_t(s->m_anim->texAnims.size());
     ModelMtlsAcquire(g, 0, m->blits, texAnims, &m->m_iOpaqueMtls, &m->flags);
     uint32_t translucentFlags = m->flags;
     ModelMtlsAcquire(g, MODEL_KEY_TRANSLUCENT, m->blits, texAnims, &m->translucentMtls, &translucentFlags);
-    for (uint32_t i = 0; i < g->m_geoCount + g->m_cloudCount; ++i)
+    const uint32_t submodels = g->m_geoCount + g->m_cloudCount + g->m_clothCount + g->m_lightningSystemCount +
+                               g->m_streakSystemCount;
+    for (uint32_t i = 0; i < submodels; ++i)
         if (!MdlSetMaterial(m->m_iOpaqueMtls, MdlSubmodelMaterial(m, i)) ||
             !MdlSetMaterial(m->translucentMtls, MdlSubmodelMaterial(m, i))) {
             LogWrite(LOG_ERROR, u"Model %s: material %u could not be made", name.c_str(), MdlSubmodelMaterial(m, i));
@@ -301,9 +296,15 @@ void MdlBuildParts(ModelInstance* m) {
             return;
         }
     BuildClouds(m);
-
     m->geosetCount = g->m_geoCount;
-    const uint32_t submodels = g->m_geoCount + g->m_cloudCount;
+    if (!MdlBuildEffects(m)) {
+        LogWrite(LOG_ERROR, u"Model %s: a cloth, lightning or streak was refused", name.c_str());
+        MdlReleaseParts(m);
+        m->flags &= ~(MODEL_FLAG_ANIMATED | MODEL_FLAG_COLOR_ANIMS | MODEL_FLAG_CONSTANT_ANIMS);
+        BuildPlaceholder(m);
+        return;
+    }
+
     std::vector<const HandleRec*> components;
     std::vector<HGrMaterial> materials;
     std::vector<uint32_t> colors(submodels, MdlDefaultColor(m));
@@ -311,6 +312,7 @@ void MdlBuildParts(ModelInstance* m) {
         components.push_back(HandleRecOf(g->m_geosets->handles[i]));
     for (const ModelInstance::Cloud& c : m->clouds)
         components.push_back(HandleRecOf(c.cloud));
+    MdlAppendEffectComponents(m, &components);
     for (uint32_t i = 0; i < submodels; ++i) {
         materials.push_back(MdlSetMaterial(m->m_iOpaqueMtls, MdlSubmodelMaterial(m, i)));
     }
@@ -357,6 +359,7 @@ void MdlReleaseParts(ModelInstance* m) {
     for (const ModelInstance::Cloud& c : m->clouds)
         GrCloudClose(c.cloud);
     m->clouds.clear();
+    MdlReleaseEffects(m);
     if (m->m_grModel)
         GrModelClose(m->m_grModel);
     if (m->m_grEffectModel)

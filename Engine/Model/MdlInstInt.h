@@ -6,7 +6,10 @@
 #include "Base/Rtl/Handle.h"
 #include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrMatrix.h"
+#include "Engine/Gr/Cloth/GrCloth.h"
+#include "Engine/Gr/Lightning/GrLightning.h"
 #include "Engine/Gr/Particle/GrCloud.h"
+#include "Engine/Gr/Streak/GrStreak.h"
 #include "Engine/Model/MdlData.h"
 #include "Engine/Model/MdlInst.h"
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 struct MdlAnimData;
+struct MdlAnimValueTrack;
 
 constexpr uint32_t MODEL_KEY = HandleKey("mdl ");
 
@@ -91,6 +95,18 @@ public:
         HGrCloud cloud;
     };
     std::vector<Cloud> clouds;
+    std::vector<HGrCloth> cloths;
+    std::vector<HGrLightning> lightnings;
+    std::vector<HGrStreak> streaks;  // one per streak system
+    // Per streak emitter: its index in its streak, its colour track (set A
+    // of the own skeleton, null none) and the velocities of its two edges,
+    // world directions from the last posing.
+    struct StreakBinding {
+        uint32_t emitter = 0;
+        const MdlAnimValueTrack* color = nullptr;
+        float velocity[2][3] = {};
+    };
+    std::vector<StreakBinding> streakBindings;
     std::vector<HGrLight> lights;
     int32_t cloudTime = 0;
     ModelMtls* m_iOpaqueMtls = nullptr;
@@ -115,7 +131,8 @@ public:
     float colorParams[4][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0.4f, 0.4f, 0.5f, 1.0f}};
 
     std::unique_ptr<MdlComposite> composite;  // null unless composite
-    // Submodel counts of m_grModel, in submodel order: geosets, clouds.
+    // Submodel counts of m_grModel, in submodel order: geosets, clouds,
+    // cloths, lightning systems, streak systems.
     uint32_t geosetCount = 0;
     uint32_t partCount = 0;  // part transforms the graphics model keeps
     // Posing scratch: the bone walk's matrix stack and the bone matrices.
@@ -179,6 +196,27 @@ HGrMaterial MdlSetMaterial(const ModelMtls* set, uint32_t index);
 // A sound or spawn file named by the skeleton: relative to the skeleton's
 // folder when that is a disk path and the name is relative.
 std::u16string MdlResolvePath(const ModelInstance* m, const std::u16string& name);
+
+// Cloths, lightning and streaks (MdlInstEffects.cpp). Why a geometry's
+// effect records cannot be built with a skeleton posing parts part
+// transforms, or null.
+const char* MdlCheckEffects(const ModelGeometry* g, const ModelSkeleton* s, uint32_t parts);
+// The handles, after the clouds; false when the renderer refused one.
+bool MdlBuildEffects(ModelInstance* m);
+void MdlAppendEffectComponents(const ModelInstance* m, std::vector<const HandleRec*>* components);
+void MdlReleaseEffects(ModelInstance* m);
+// The material of the index-th effect submodel after the clouds.
+uint32_t MdlEffectMaterial(const ModelGeometry* g, uint32_t index);
+uint32_t MdlSubmodelCount(const ModelInstance* m);
+uint32_t MdlClothSubmodel(const ModelInstance* m, uint32_t cloth);
+// At an action point of the posing: the velocities of the streak emitters
+// it carries, through the bone's matrix.
+void MdlBindStreakVelocities(ModelInstance* m, uint32_t point, const GrMatrix& top);
+// The frame's steps: cloths (switching their level of detail when
+// simulating), lightning from the action points, streaks and their bounds.
+void MdlUpdateCloths(ModelInstance* m, int32_t dt, bool simulate, const MathVec3& wind);
+void MdlUpdateLightning(ModelInstance* m, int32_t dt);
+void MdlUpdateStreaks(ModelInstance* m, int32_t dt);
 
 // Posing (MdlAnimPose.cpp): the bones, action points, lights, emitters and
 // part transforms from the placement on the world stack's top.

@@ -21,7 +21,7 @@ uint32_t TexAnimCount(const ModelInstance* m) {
 
 std::vector<uint32_t> SubmodelMaterials(const ModelInstance* m) {
     std::vector<uint32_t> indexes;
-    for (uint32_t i = 0; i < m->geosetCount + uint32_t(m->clouds.size()); ++i)
+    for (uint32_t i = 0; i < MdlSubmodelCount(m); ++i)
         indexes.push_back(MdlSubmodelMaterial(m, i));
     return indexes;
 }

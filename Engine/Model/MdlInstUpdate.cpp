@@ -1,5 +1,6 @@
 // The render update of an instance: level of detail, sequences, posing,
-// colours and visibility, particle clouds, animated lights, the sounds and
+// colours and visibility, particle clouds, cloths, lightning and streaks,
+// animated lights, the sounds and
 // spawned models on its time line, its linked children, and what it appends
 // to the caller's draw list (see ModelUpdateRender in MdlInst.h).
 #include "Engine/Model/MdlInstInt.h"
@@ -391,6 +392,9 @@ uint32_t MdlAnimate(ModelInstance* m, int32_t dt, std::vector<HGrModel>* list, u
         else
             m->flags &= ~MODEL_FLAG_CLOUDS_ACTIVE;
     }
+    MdlUpdateCloths(m, dt, !(flags & MODEL_UPDATE_KEEP_LOD), s_wind);
+    MdlUpdateLightning(m, dt);
+    MdlUpdateStreaks(m, dt);
     AnimateLights(m);
     if (AnimateChildren(m, dt, list, flags) >= MODEL_FLAG_DIRTY)
         m->flags |= MODEL_FLAG_DIRTY;

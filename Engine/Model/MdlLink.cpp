@@ -167,11 +167,15 @@ void MdlApplyMaterials(ModelInstance* m) {
         return;
     const bool opaque = (m->flags & MODEL_FLAG_OPAQUE_ONLY) || m->currentAlpha == 255;
     const ModelMtls* set = opaque ? m->m_iOpaqueMtls : m->translucentMtls;
-    for (uint32_t i = 0; i < m->geosetCount; ++i) {
+    auto apply = [&](uint32_t i) {
         // Every material was checked to exist when the parts were built.
         if (HGrMaterial material = MdlSetMaterial(set, MdlSubmodelMaterial(m, i)))
             GrModelSetMaterial(m->m_grModel, i, material);
-    }
+    };
+    for (uint32_t i = 0; i < m->geosetCount; ++i)
+        apply(i);
+    for (uint32_t c = 0; c < m->cloths.size(); ++c)
+        apply(MdlClothSubmodel(m, c));
 }
 
 void MdlApplyAlpha(ModelInstance* m, uint32_t alpha, MdlAlphaWhich which) {

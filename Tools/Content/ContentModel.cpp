@@ -1,7 +1,9 @@
 // The compact model writer (see ContentModel.h).
 #include "Tools/Content/ContentModel.h"
 
+#include "Base/Rtl/ByteOrder.h"
 #include "Base/Services/Riff.h"
+#include "Engine/Model/MdlEffectRecords.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentModelCodec.h"
 
@@ -154,6 +156,10 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
         sections |= MODEL_SECTION_CLOTH;
     if (g.clouds)
         sections |= MODEL_SECTION_CLOUDS;
+    if (!g.lightningSystems.empty())
+        sections |= MODEL_SECTION_LIGHTNING;
+    if (!g.streakSystems.empty())
+        sections |= MODEL_SECTION_STREAKS;
     if (!g.visGroups.empty())
         sections |= MODEL_SECTION_VIS_GROUPS;
     uint32_t shaderCount = 0;
@@ -271,6 +277,17 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
         o.U32(uint32_t(g.cloths.size()));
         o.Put(cloth.b);
     }
+    if (sections & MODEL_SECTION_LIGHTNING) {
+        o.U32(uint32_t(g.lightningSystems.size()));
+        o.U32(uint32_t(g.lightningSources.size()));
+        o.U32(uint32_t(g.lightningTargets.size()));
+        for (const auto& r : g.lightningSystems)
+            o.Put(r.data(), r.size());
+        for (const auto& r : g.lightningSources)
+            o.Put(r.data(), r.size());
+        for (const auto& r : g.lightningTargets)
+            o.Put(r.data(), r.size());
+    }
     if (sections & MODEL_SECTION_GEOSETS) {
         o.U32(uint32_t(g.geosets.size()));
         for (const ContentModelGeoset& geoset : g.geosets)
@@ -291,6 +308,14 @@ bool WriteGeometry(const ContentModelGeometry& g, std::vector<uint8_t>* bytes, s
             for (float f : c.positions)
                 o.F32(f);
         }
+    }
+    if (sections & MODEL_SECTION_STREAKS) {
+        o.U32(uint32_t(g.streakSystems.size()));
+        o.U32(uint32_t(g.streakEmitters.size()));
+        for (const auto& r : g.streakSystems)
+            o.Put(r.data(), r.size());
+        for (const auto& r : g.streakEmitters)
+            o.Put(r.data(), r.size());
     }
     if (sections & MODEL_SECTION_VIS_GROUPS) {
         o.U32(uint32_t(g.visGroups.size()));
@@ -569,6 +594,62 @@ void ContentModelAddGrid(ContentModelGeoset* g, uint32_t nx, uint32_t ny, float 
             for (uint16_t i : {a, b, d, a, d, c})
                 g->indices.push_back(i);
         }
+}
+
+namespace {
+
+void PutWord(uint8_t* at, uint32_t v) {
+    BytePutLe32(at, v);
+}
+void PutFloat(uint8_t* at, float f) {
+    uint32_t bits;
+    memcpy(&bits, &f, 4);
+    BytePutLe32(at, bits);
+}
+
+}  // namespace
+
+void ContentModelAddLightning(ContentModelGeometry* g, const ContentModelLightning& l) {
+    std::array<uint8_t, 48> s{};
+    PutWord(&s[MDL_LIGHTNING_FLAGS], l.flags);
+    PutWord(&s[MDL_LIGHTNING_MATERIAL], l.material);
+    PutFloat(&s[MDL_LIGHTNING_LIFE], l.lifeMin);
+    PutFloat(&s[MDL_LIGHTNING_LIFE + 4], l.lifeMax);
+    PutFloat(&s[MDL_LIGHTNING_REGENERATION], 20.0f);
+    PutWord(&s[MDL_LIGHTNING_SEGMENTS], l.segments);
+    PutFloat(&s[MDL_LIGHTNING_TEXTURE_LENGTH], 10.0f);
+    PutFloat(&s[MDL_LIGHTNING_HALF_WIDTH], l.halfWidth);
+    PutFloat(&s[MDL_LIGHTNING_JITTER], l.jitter);
+    PutWord(&s[MDL_LIGHTNING_SOURCES], 1);
+    PutWord(&s[MDL_LIGHTNING_TARGETS], 1);
+    g->lightningSystems.push_back(s);
+    std::array<uint8_t, 24> source{};
+    PutWord(&source[MDL_LIGHTNING_POINT], l.from);
+    PutFloat(&source[MDL_LIGHTNING_SOURCE_PERIOD], 0.05f);
+    PutWord(&source[MDL_LIGHTNING_SOURCE_MASK], 1);
+    g->lightningSources.push_back(source);
+    std::array<uint8_t, 16> target{};
+    PutWord(&target[MDL_LIGHTNING_POINT], l.to);
+    g->lightningTargets.push_back(target);
+    g->present = true;
+}
+
+void ContentModelAddStreak(ContentModelGeometry* g, const ContentModelStreak& s) {
+    std::array<uint8_t, 16> system{};
+    PutWord(&system[MDL_STREAK_SYSTEM_MATERIAL], s.material);
+    PutWord(&system[MDL_STREAK_SYSTEM_TRANSFORM], uint32_t(s.transform));
+    std::array<uint8_t, 84> e{};
+    PutWord(&e[MDL_STREAK_SYSTEM], uint32_t(g->streakSystems.size()));
+    PutWord(&e[MDL_STREAK_POINT_A], s.a);
+    PutWord(&e[MDL_STREAK_POINT_B], s.b);
+    PutFloat(&e[MDL_STREAK_LIFE], s.life);
+    PutFloat(&e[MDL_STREAK_DROP_PERIOD], s.dropPeriod);
+    PutFloat(&e[MDL_STREAK_TEXTURE_REPEATS], s.textureRepeats);
+    PutWord(&e[MDL_STREAK_FLAGS], s.flags);
+    PutWord(&e[MDL_STREAK_COLOR_TRACK], s.colorTrack);
+    g->streakSystems.push_back(system);
+    g->streakEmitters.push_back(e);
+    g->present = true;
 }
 
 ContentModelCloth ContentModelSheet(uint32_t nx, uint32_t ny, float size) {

@@ -107,6 +107,14 @@ struct ContentModelGeometry {
     // Clouds: the emitter block as it is stored, with its counts.
     uint32_t clouds = 0, emitters = 0, obstacles = 0;
     std::vector<uint8_t> emitterBlock;
+    // Lightning systems (each followed in the file by its sources and
+    // targets, in system order) and streak systems with their emitters, as
+    // stored (layouts in Engine/Model/MdlEffectRecords.h).
+    std::vector<std::array<uint8_t, 48>> lightningSystems;
+    std::vector<std::array<uint8_t, 24>> lightningSources;
+    std::vector<std::array<uint8_t, 16>> lightningTargets;
+    std::vector<std::array<uint8_t, 16>> streakSystems;
+    std::vector<std::array<uint8_t, 84>> streakEmitters;
     std::vector<std::vector<std::array<uint32_t, 2>>> visGroups;  // {object type, object index}
 };
 
@@ -188,5 +196,22 @@ void ContentModelAddGrid(ContentModelGeoset* geoset, uint32_t nx, uint32_t ny, f
 // A cloth sheet of nx x ny cells in the x-z plane hanging from its top row,
 // which is locked; one texture set.
 ContentModelCloth ContentModelSheet(uint32_t nx, uint32_t ny, float size);
+// A lightning system with one source on action point `from` (a disc of
+// size 0, a bolt every 50 ms) and one target on `to`.
+struct ContentModelLightning {
+    uint32_t from = 0, to = 1;
+    uint32_t flags = 0, material = 0, segments = 8;
+    float lifeMin = 0.2f, lifeMax = 0.3f, halfWidth = 2, jitter = 0;
+};
+void ContentModelAddLightning(ContentModelGeometry* geometry, const ContentModelLightning& lightning);
+// A streak system (on a part transform, -1 the model root) with one
+// emitter whose edges are action points a and b.
+struct ContentModelStreak {
+    uint32_t a = 0, b = 1;
+    uint32_t material = 0, flags = 0, colorTrack = 0;
+    int32_t transform = -1;
+    float life = 0.5f, dropPeriod = 0.05f, textureRepeats = 1;
+};
+void ContentModelAddStreak(ContentModelGeometry* geometry, const ContentModelStreak& streak);
 // A tiny uncompressed 24-bit TGA image.
 std::vector<uint8_t> ContentModelTestImage(uint32_t width, uint32_t height);

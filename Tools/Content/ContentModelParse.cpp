@@ -26,6 +26,8 @@
 //   visgroup TYPE INDEX [TYPE INDEX]...  (what the next visibility group shows: 0 geoset, 2 cloud, 4 cloth)
 //   picture W H | pathpoint FLAGS X Y Z
 //   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
+//   lightning FROM TO flags=N material=N  (bolts from one action point to another)
+//   streak A B material=N transform=N life=F drop=F  (a trail between two action points)
 #include "Tools/Content/ContentModel.h"
 
 #include "Base/Rtl/ByteOrder.h"
@@ -395,6 +397,26 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             if (opt("soft", 0) != 0)
                 for (uint16_t v = c.lockCount; v < c.vertices.size() / 5; v += 3)
                     c.softLocks.push_back({v, uint8_t(v * 7)});
+        } else if (cmd == "lightning") {
+            if (!need(2) || n[0] < 0 || n[1] < 0)
+                return fail("lightning needs a source and a target action point");
+            ContentModelLightning l;
+            l.from = uint32_t(n[0]);
+            l.to = uint32_t(n[1]);
+            l.flags = uint32_t(opt("flags", 0));
+            l.material = uint32_t(opt("material", 0));
+            ContentModelAddLightning(&model->geometry, l);
+        } else if (cmd == "streak") {
+            if (!need(2) || n[0] < 0 || n[1] < 0)
+                return fail("streak needs two action points");
+            ContentModelStreak s;
+            s.a = uint32_t(n[0]);
+            s.b = uint32_t(n[1]);
+            s.material = uint32_t(opt("material", 0));
+            s.transform = int32_t(opt("transform", -1));
+            s.life = float(opt("life", 0.5));
+            s.dropPeriod = float(opt("drop", 0.05));
+            ContentModelAddStreak(&model->geometry, s);
         } else if (cmd == "picture") {
             if (!need(2) || n[0] < 1 || n[1] < 1 || n[0] > 256 || n[1] > 256)
                 return fail("picture needs a width and a height of 1 to 256");
