@@ -160,9 +160,14 @@ public:
                 s = indicator;
         }
         if (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_TEXT)) {
-            const float rect[4] = {s, 0, width, height};
-            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str(), uint32_t(display.size()), rect,
-                             kLineLayout, 0, 0, 0, nullptr);
+            // A long text scrolled to the left is drawn from near where it
+            // comes into view (the rest is cut at the right edge), from a
+            // place where its line lands on the same pixels.
+            float startX = 0;
+            const uint32_t from = m_widths.DrawFrom(-s, s, FrameGetUiScale(), &startX);
+            const float rect[4] = {s + startX, 0, width, height};
+            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + from,
+                             uint32_t(display.size()) - from, rect, kLineLayout, 0, 0, 0, nullptr);
             if (!FrameIsValid(frameId))
                 return 0;
         }
@@ -684,7 +689,8 @@ private:
     }
 
     float Measure(const std::u16string& text, uint32_t count) const {
-        return CtlEditMeasurePrefix(m_frameId, text, count);
+        m_widths.Use(m_frameId, text);
+        return m_widths.Prefix(count);
     }
 
     // The caret index nearest to x in client units.
@@ -1178,7 +1184,7 @@ private:
     uint32_t m_imeConversion = 0;
     uint32_t m_imeOpen = 0;
     float m_scroll = 0;
-    CtlEditWidths m_widths;          // of the single-line text shown
+    mutable CtlEditWidths m_widths;  // of the single-line text shown
     CtlEditLineLayout m_lineLayout;  // of the multi-line text shown
     float m_caretX = 0;
     float m_caretY = 0;  // the caret line's lower edge: the edit's for one line

@@ -347,6 +347,45 @@ TEST_F(CtlEditTest, LongTextScrollsInStepsOfEightyAndKeepsTheCaretInView) {
     EXPECT_LE(s + full, width + 1);
 }
 
+// What the text layer was last asked to draw.
+struct DrawnText {
+    std::u16string text;
+    float x0 = 0;
+};
+DrawnText s_drawn;
+int32_t DrawRecorderProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == CTL_EDIT_MSG_DRAW_TEXT) {
+        const auto* rec = static_cast<const FrameTextMsgRec*>(data);
+        s_drawn = {std::u16string(rec->text, rec->length), rec->rect[0]};
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+// A long text scrolled to its end is drawn from near where it comes into
+// view, each letter where a line of the whole text puts it.
+TEST_F(CtlEditTest, ALongScrolledTextIsDrawnFromWhereItComesIntoView) {
+    const FrameId edit = Edit(0, 200);
+    FrameSubclass(edit, DrawRecorderProc, 0);
+    std::u16string text;
+    for (int i = 0; i < 20; ++i)
+        text += u"AVATAR Wavy To yo. ";
+    CtlEditSetText(edit, text.c_str());
+    Pass();
+    const float s = CtlEditGetVisualState(edit).scrollOffset;
+    ASSERT_LT(s, -1000);
+    ASSERT_FALSE(s_drawn.text.empty());
+    ASSERT_LT(s_drawn.text.size(), text.size() / 2);
+    const size_t from = text.size() - s_drawn.text.size();
+    ASSERT_EQ(text.substr(from), s_drawn.text);
+    const uint32_t line[4] = {FRAME_TEXT_SINGLE_LINE, 0xFFFFFFFF, 0, 0};
+    auto width = [&](const std::u16string& t, size_t count) {
+        return FrameMeasureText(edit, t.c_str(), uint32_t(count), {0, 0, 1e6f, 1e6f}, line, nullptr).x;
+    };
+    EXPECT_LE(s + width(text, from), 0.0f);  // what is left out lies left of the view
+    for (size_t k = 1; k <= s_drawn.text.size(); k += 7)
+        EXPECT_NEAR(s_drawn.x0 + width(s_drawn.text, k), s + width(text, from + k), 0.01f) << "unit " << from + k;
+}
+
 // A composition record as the input method's reader hands it over.
 void Compose(FrameId edit, const std::u16string& text, bool composing, uint32_t cursor, uint32_t anchor,
              const std::vector<uint32_t>& clauses) {

@@ -1,5 +1,6 @@
 #include "Engine/Controls/CtlEditWidths.h"
 
+#include "Base/Rtl/Math.h"
 #include "Engine/Controls/Ctl.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameFont.h"
@@ -31,45 +32,51 @@ CtlEditMeasureKey CtlEditMeasureKey::Of(FrameId frameId) {
 
 void CtlEditWidths::Use(FrameId frameId, const std::u16string& text) {
     const CtlEditMeasureKey key = CtlEditMeasureKey::Of(frameId);
-    if (!(key == m_key)) {
-        m_used = m_next = 0;
-    } else if (text != m_text) {
-        // A prefix's width depends on its own units only: those up to the
-        // first changed unit keep theirs.
-        const size_t same = size_t(
-            std::mismatch(text.begin(), text.begin() + std::min(text.size(), m_text.size()), m_text.begin()).first -
-            text.begin());
-        uint32_t kept = 0;
-        for (uint32_t i = 0; i < m_used; ++i) {
-            if (m_index[i] <= same) {
-                m_index[kept] = m_index[i];
-                m_width[kept++] = m_width[i];
-            }
-        }
-        m_used = kept;
-        m_next = kept % kSlots;
-    } else {
+    if (key == m_key && m_complete && text == m_text)
         return;
-    }
+    m_measured = false;
     m_key = key;
-    m_text = text;
+    if (text != m_text)
+        m_text = text;
+}
+
+void CtlEditWidths::Measure() {
+    const uint32_t length = uint32_t(m_text.size());
+    m_widths.resize(length);
+    m_starts.resize(length);
+    const uint32_t lookups = GrFontGetWaitingLookups();
+    const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
+    FrameMeasureTextPens(m_key.frameId, m_text.c_str(), length, opts.words, m_widths.data(), m_starts.data());
+    m_measured = true;
+    // Glyphs still on their way: measured again at the next redraw, once
+    // they may be in.
+    m_complete = GrFontGetWaitingLookups() == lookups;
 }
 
 float CtlEditWidths::Prefix(uint32_t count) {
     count = std::min(count, uint32_t(m_text.size()));
     if (!count)
         return 0;
-    for (uint32_t i = 0; i < m_used; ++i)
-        if (m_index[i] == count)
-            return m_width[i];
-    const uint32_t lookups = GrFontGetWaitingLookups();
-    const float width = CtlEditMeasurePrefix(m_key.frameId, m_text, count);
-    if (GrFontGetWaitingLookups() != lookups)
-        return width;  // glyphs still on their way: measured again once they are in
-    m_index[m_next] = count;
-    m_width[m_next] = width;
-    m_next = (m_next + 1) % kSlots;
-    if (m_used < kSlots)
-        ++m_used;
-    return width;
+    if (!m_measured)
+        Measure();
+    return m_widths[count - 1];
+}
+
+uint32_t CtlEditWidths::DrawFrom(float x, float origin, float unit, float* startX) {
+    *startX = 0;
+    if (m_text.empty() || !(x > 0) || !(unit > 0))
+        return 0;
+    if (!m_measured)
+        Measure();
+    const float snapped = MathRound(origin / unit) * unit;
+    // Widths never shrink as units are added: the first unit reaching past x.
+    uint32_t index = uint32_t(std::upper_bound(m_widths.begin(), m_widths.end(), x) - m_widths.begin());
+    for (index = std::min(index, uint32_t(m_text.size() - 1)); index > 0; --index) {
+        const float start = m_starts[index];
+        if (start >= 0 && MathRound((origin + start) / unit) * unit == snapped + start) {
+            *startX = start;
+            return index;
+        }
+    }
+    return 0;
 }

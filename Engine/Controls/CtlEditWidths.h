@@ -1,9 +1,9 @@
 // What an edit box keeps of its text's measures from one redraw to the next
 // while neither the text nor the font it is measured in changes, so a
 // redraw after a caret move, a selection change or a repaint of the frame
-// lays the text out only to draw it: a single-line edit's widths up to a
-// few indices (its whole length, the caret, the selection's ends), a
-// multi-line edit's lines (CtlEditMulti.h).
+// lays the text out only to draw it: a single-line edit's pen positions
+// (every prefix's width, measured in one pass, and the places a long line
+// can be drawn from), a multi-line edit's lines (CtlEditMulti.h).
 //
 // A measure is kept only when it was made with every glyph at hand (no font
 // range still on its way, GrFontGetWaitingLookups): the frame fonts' glyph
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What a measure of a frame's text depends on besides the text.
 struct CtlEditMeasureKey {
@@ -37,15 +38,24 @@ public:
     // The width of the first count units of the text given to Use, as
     // FrameMeasureText lays it out on one line in the frame's text style.
     float Prefix(uint32_t count);
+    // Where drawing the text may begin when everything left of x (from the
+    // text's start) is out of view: the index of a unit at or before the
+    // first one reaching past x from which a line of the rest places every
+    // unit where the whole line does, and that line's x (*startX). The
+    // whole line begins at origin, which the drawing rounds to a multiple
+    // of unit; so must origin + *startX, to the same pixels. 0 and 0 when
+    // there is no such unit.
+    uint32_t DrawFrom(float x, float origin, float unit, float* startX);
 
 private:
-    static constexpr uint32_t kSlots = 6;
+    void Measure();
 
     CtlEditMeasureKey m_key;
     std::u16string m_text;
-    uint32_t m_index[kSlots] = {};
-    float m_width[kSlots] = {};
-    uint32_t m_used = 0, m_next = 0;
+    std::vector<float> m_widths;  // of every prefix: m_widths[i], the first i + 1 units
+    std::vector<float> m_starts;  // FrameMeasureTextPens's starts
+    bool m_measured = false;      // the vectors are m_text's
+    bool m_complete = false;      // and were measured with every glyph at hand
 };
 
 // One single-line measure of the first count units of text in the frame's

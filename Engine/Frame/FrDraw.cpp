@@ -7,6 +7,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Engine/Gr/Font/GrFont.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -141,6 +142,21 @@ int32_t FrameSendTextMsg(FrameId frameId, uint32_t msgId, const char16_t text[],
     ASSERTMSG(text, "text");
     FrameTextMsgRec rec = {text, length, {rect[0], rect[1], rect[2], rect[3]}, style, flags, color, extra, models};
     return FrameSend(frameId, msgId, &rec, nullptr);
+}
+
+void FrameMeasureTextPens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
+                          float widths[], float starts[]) {
+    ASSERTMSG(frameId, "frameId");
+    ASSERTMSG(text, "text");
+    if (!s_text.measurePens) {
+        std::fill(widths, widths + length, 0.0f);
+        if (starts)
+            std::fill(starts, starts + length, -1.0f);
+        return;
+    }
+    const uint32_t lookups = GrFontGetWaitingLookups();
+    s_text.measurePens(frameId, text, length, options, widths, starts);
+    FrameTextNoteMeasureWaiting(frameId, lookups);
 }
 
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,

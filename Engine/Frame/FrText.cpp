@@ -153,6 +153,38 @@ bool FrameTextCanBreak(const char16_t* start, const char16_t* p) {
     return !InTable(kNoBegin, c) && !InTable(kNoEnd, b);
 }
 
+namespace {
+
+// The font, line height, text flags and y offset text in a style is drawn with.
+struct StyleFont {
+    HGrFont font = nullptr;
+    float height = 0, yOffset = 0;
+    uint32_t flags = 0;
+    const FrameTextStyle* style = nullptr;
+};
+
+StyleFont GetStyleFont(uint32_t frameStyle, uint32_t style, uint32_t textFlags) {
+    StyleFont f;
+    f.style = &FrameTextStyleGet(style == FRAME_TEXT_STYLE_DEFAULT ? frameStyle : style);
+    uint32_t fontFlags = 0;
+    FrameFontGet(f.style->font, &f.font, &f.height, &fontFlags, &f.yOffset);
+    ASSERTMSG(f.height != 0, "fontHeight");
+    f.flags = FrameTextExclusiveFlags(textFlags | f.style->flags | fontFlags);
+    return f;
+}
+
+}  // namespace
+
+void FrameTextMeasurePens(uint32_t frameStyle, const char16_t text[], uint32_t length, uint32_t style,
+                          uint32_t textFlags, float widths[], float starts[]) {
+    ASSERT(text);
+    if (!length)
+        return;
+    const StyleFont f = GetStyleFont(frameStyle, style, textFlags);
+    GrFontMeasurePens(f.font, text, length, f.height, f.flags, widths, starts);
+    GrFontClose(f.font);
+}
+
 void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length, const float rectIn[4],
                      uint32_t options, uint32_t style, uint32_t textFlags, uint32_t color,
                      FrameTextLayoutParams* params, TArray<HGrTextModel>* models) {
@@ -162,16 +194,12 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
     if (!params)
         params = &s_none;
 
-    const FrameTextStyle& textStyle =
-        FrameTextStyleGet(style == FRAME_TEXT_STYLE_DEFAULT ? frameStyle : style);
-    HGrFont font = nullptr;
-    float h = 0, yOffset = 0;
-    uint32_t fontFlags = 0;
-    FrameFontGet(textStyle.font, &font, &h, &fontFlags, &yOffset);
-    ASSERTMSG(h != 0, "fontHeight");
-    const uint32_t flags = FrameTextExclusiveFlags(textFlags | textStyle.flags | fontFlags);
+    const StyleFont styleFont = GetStyleFont(frameStyle, style, textFlags);
+    HGrFont font = styleFont.font;
+    const float h = styleFont.height, yOffset = styleFont.yOffset;
+    const uint32_t flags = styleFont.flags;
     if (!(color >> 24))
-        color = textStyle.color;
+        color = styleFont.style->color;
     ASSERTMSG(color >> 24, "color.a");
 
     float x0 = rectIn[0], y0 = rectIn[1], x1 = rectIn[2], y1 = rectIn[3];

@@ -66,6 +66,11 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
     return chars != 0;
 }
 
+void MeasurePens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4], float widths[],
+                 float starts[]) {
+    FrameTextMeasurePens(FrameGetTextStyle(frameId), text, length, options[1], options[2], widths, starts);
+}
+
 }  // namespace
 
 void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func) {
@@ -73,6 +78,6 @@ void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func) {
 }
 
 void FrameTextInstallDrawing() {
-    static const FrameTextHooks hooks = {BuildModels};
+    static const FrameTextHooks hooks = {BuildModels, MeasurePens};
     FrameSetTextHooks(&hooks);
 }

@@ -232,6 +232,9 @@ struct FrameTextHooks {
     // could be laid out.
     bool (*buildModels)(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
                         const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
+    // FrameMeasureTextPens.
+    void (*measurePens)(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
+                        float widths[], float starts[]);
 };
 void FrameSetTextHooks(const FrameTextHooks* hooks);
 void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
@@ -240,6 +243,16 @@ void FrameBuildTextModels(FrameId frameId, const char16_t text[], uint32_t word,
                           const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
                           const uint32_t options[4], FrameTextLayout* layout);
+// What a one-line FrameMeasureText gives for every prefix of the text, in
+// one pass: widths[i] the width of the first i + 1 units (length entries).
+// starts, when given: for some units i, the x (from the line's start) at
+// which a line of the text from unit i on places each unit exactly where
+// the whole line does (so that a long line can be drawn from near where it
+// comes into view), a negative value for the others. options as
+// FrameMeasureText takes them (the layout word is not read). Until the
+// fonts install it, every width is 0 and no start is given.
+void FrameMeasureTextPens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
+                          float widths[], float starts[]);
 
 // FrameAddTextModels with its arguments in one record: the options are
 // {optionA, optionB, -1, 0} and the models go to layer 6.

@@ -99,6 +99,13 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
                      uint32_t options, uint32_t style, uint32_t textFlags, uint32_t color,
                      FrameTextLayoutParams* params, TArray<HGrTextModel>* models);
 
+// Pen positions along one line of text in the font of a text style
+// (GrFontMeasurePens), style and textFlags taken as FrameTextLayout takes
+// them: widths[i] is the width a one-line layout of the first i + 1 units
+// measures; starts, when given, as GrFontMeasurePens gives them.
+void FrameTextMeasurePens(uint32_t frameStyle, const char16_t text[], uint32_t length, uint32_t style,
+                          uint32_t textFlags, float widths[], float starts[]);
+
 // Decodes a coded string for a frame, which receives FRAME_MSG_TEXT_DECODED
 // with the cookie; a newer request with the same cookie replaces an older.
 void FrameDecodeText(FrameId frameId, TextCodedString coded, uint32_t cookie);

@@ -107,8 +107,23 @@ struct FntPlaced {
     uint32_t underlineWidth;
 };
 
+// What a layout reports per unit of its text, when asked: reach[i], the
+// width covered once units 0..i are laid out (a unit after a terminator
+// keeps the last); start, when given, for every FNT_START_STEP-th unit i the
+// x at which a layout of the text from unit i on must begin to place every
+// unit exactly where this one does (the pen state after unit i is the same
+// up to that shift), FNT_NO_START for the other units and where no such x
+// exists.
+constexpr uint32_t FNT_START_STEP = 8;
+constexpr uint32_t FNT_NO_START = 0xFFFFFFFF;
+struct FntPens {
+    uint32_t* reach;
+    uint32_t* start;
+};
+
 // Lays out up to length characters (or to a terminator) within limit
 // pixels: the characters counted and their width in pixels. placed, when
-// given, receives every character that takes room.
+// given, receives every character that takes room; pens, every unit's
+// reach and start.
 void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t flags, uint64_t limit,
-               uint32_t* chars, uint32_t* width, std::vector<FntPlaced>* placed);
+               uint32_t* chars, uint32_t* width, std::vector<FntPlaced>* placed, FntPens* pens = nullptr);

@@ -106,6 +106,14 @@ uint32_t GrFontGetWaitingLookups();
 // not both).
 void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float widthLimit, float height,
                    uint32_t flags, uint32_t* chars, float* width);
+// Pen positions along one line of text at this height, in one pass:
+// widths[i] is the width GrFontMeasure gives (with no limit) for the first
+// i + 1 units. starts, when given, receives for some units i the x (from
+// the line's start) at which a line of the units from i on must begin to
+// place each of them exactly where the whole line does, and a negative
+// value for the others (kerning with the units before i would move them).
+void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
+                       float widths[], float starts[]);
 // A text model of the characters at pos {x, y (bottom), z}, clipped to
 // clip {x0, y0, x1, y1}, in colour (ARGB).
 HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height,

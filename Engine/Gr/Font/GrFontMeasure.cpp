@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 uint32_t FntPen::Place(const FntKernProfile& profile, uint32_t extra, bool flag) {
     if (!profile.flag && !flag) {
@@ -55,8 +56,57 @@ uint32_t FntPen::Space(uint32_t width) {
     return r;
 }
 
+namespace {
+
+struct FntStep {
+    uint32_t left, reach;
+};
+
+// Places one character (glyph null: a space or a missing glyph) with the
+// pen and the kind of the character before it.
+FntStep PlaceOne(FntPen* pen, bool* previousProfile, const FntGlyphEntry* glyph, uint32_t spacing, uint32_t bold,
+                 uint32_t spaceWidth) {
+    if (!glyph) {
+        const uint32_t left = pen->Space(spaceWidth);
+        *previousProfile = true;
+        return {left, left + spaceWidth};
+    }
+    const FntKernProfile& profile = glyph->profile;
+    FntStep step;
+    if (profile.flag && !*previousProfile) {
+        step.left = pen->Place(profile, spacing, false);
+        step.reach = pen->Advance(profile, spacing);
+    } else {
+        step.left = pen->Place(profile, 0, *previousProfile);
+        step.reach = pen->Advance(profile, profile.flag ? spacing : bold);
+    }
+    *previousProfile = profile.flag != 0;
+    return step;
+}
+
+// Where a layout starting at this character must begin so that it goes on
+// as this one does: the character placed by a fresh pen must leave the
+// same pen state, shifted, as it left here.
+uint32_t StartOf(const FntPen& pen, bool previousProfile, FntStep step, const FntGlyphEntry* glyph, uint32_t spacing,
+                 uint32_t bold, uint32_t spaceWidth) {
+    FntPen fresh{};
+    bool freshProfile = true;
+    const FntStep placed = PlaceOne(&fresh, &freshProfile, glyph, spacing, bold, spaceWidth);
+    if (freshProfile != previousProfile || placed.left > step.left)
+        return FNT_NO_START;
+    const uint32_t shift = step.left - placed.left;
+    if (pen.pos != fresh.pos + shift)
+        return FNT_NO_START;
+    for (uint32_t i = 0; i < FNT_QUARTERS; ++i)
+        if (pen.edge[i] != fresh.edge[i] + shift)
+            return FNT_NO_START;
+    return shift;
+}
+
+}  // namespace
+
 void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t flags, uint64_t limit,
-               uint32_t* chars, uint32_t* width, std::vector<FntPlaced>* placed) {
+               uint32_t* chars, uint32_t* width, std::vector<FntPlaced>* placed, FntPens* pens) {
     FntFontUpdateMetrics(font);
     const uint32_t bold = flags & GR_TEXT_BOLD;
     const uint32_t spacing = font->m_spacing + bold;
@@ -64,11 +114,17 @@ void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t f
     bool previousProfile = true;
     bool marked = false;
     uint32_t counted = 0, covered = 0;
-    for (uint32_t i = 0; i < length && text[i]; ++i) {
+    uint32_t i = 0;
+    for (; i < length && text[i]; ++i) {
         const char16_t ch = text[i];
         if ((flags & GR_TEXT_HOTKEY) && ch == u'_' && !marked) {
             marked = true;
             ++counted;
+            if (pens) {
+                pens->reach[i] = covered;
+                if (pens->start)
+                    pens->start[i] = FNT_NO_START;
+            }
             continue;
         }
         const bool underline = marked;
@@ -77,28 +133,25 @@ void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t f
         const FntGlyphEntry* glyph = FntFontFindGlyph(font, ch, &record);
         // Ranges loaded just now change the description.
         FntFontUpdateMetrics(font);
-        uint32_t left, reach;
-        if (glyph) {
-            const FntKernProfile& profile = glyph->profile;
-            if (profile.flag && !previousProfile) {
-                left = pen.Place(profile, spacing, false);
-                reach = pen.Advance(profile, spacing);
-            } else {
-                left = pen.Place(profile, 0, previousProfile);
-                reach = pen.Advance(profile, profile.flag ? spacing : bold);
-            }
-            previousProfile = profile.flag != 0;
-        } else {
-            left = pen.Space(font->m_spaceWidth);
-            reach = left + font->m_spaceWidth;
-            previousProfile = true;
-        }
-        if (reach > limit)
+        const FntStep step = PlaceOne(&pen, &previousProfile, glyph, spacing, bold, font->m_spaceWidth);
+        if (step.reach > limit)
             break;
-        covered = reach;
+        covered = step.reach;
         ++counted;
         if (placed)
-            placed->push_back({glyph, record, left, underline, glyph ? glyph->width : font->m_spaceWidth});
+            placed->push_back({glyph, record, step.left, underline, glyph ? glyph->width : font->m_spaceWidth});
+        if (pens) {
+            pens->reach[i] = covered;
+            if (pens->start)
+                pens->start[i] = i % FNT_START_STEP || underline
+                                     ? FNT_NO_START
+                                     : StartOf(pen, previousProfile, step, glyph, spacing, bold, font->m_spaceWidth);
+        }
+    }
+    for (; pens && i < length; ++i) {
+        pens->reach[i] = covered;
+        if (pens->start)
+            pens->start[i] = FNT_NO_START;
     }
     *chars = counted;
     *width = covered;
@@ -119,4 +172,24 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
         *chars = counted;
     if (width)
         *width = cell ? float(double(covered) * height / cell) : 0.0f;
+}
+
+void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
+                       float widths[], float starts[]) {
+    CGrFont* object = FntFontFrom(font);
+    ASSERT(text);
+    ASSERT(widths || !length);
+    ASSERTMSG(height > 0, "height > 0");
+    std::vector<uint32_t> reach(length), start(starts ? length : 0);
+    FntPens pens = {reach.data(), starts ? start.data() : nullptr};
+    uint32_t counted, covered;
+    FntLayout(object, text, length, flags & 0xFF, UINT64_MAX, &counted, &covered, nullptr, &pens);
+    // The same conversion as GrFontMeasure's, so that the widths are equal.
+    const double cell = object->m_metrics.cellHeight;
+    auto toUnits = [&](uint32_t pixels) { return cell ? float(double(pixels) * height / cell) : 0.0f; };
+    for (uint32_t i = 0; i < length; ++i) {
+        widths[i] = toUnits(reach[i]);
+        if (starts)
+            starts[i] = start[i] == FNT_NO_START ? -1.0f : toUnits(start[i]);
+    }
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,53 @@ TEST_F(GrFontTest, KerningTucksLettersTogether) {
     EXPECT_FLOAT_EQ(Width(m_builtin, u"11"), 2 * Width(m_builtin, u"1"));
     // Bold adds a pixel of spacing after each letter.
     EXPECT_GT(Width(m_builtin, u"mmmm", GR_TEXT_BOLD), Width(m_builtin, u"mmmm"));
+}
+
+// One pass gives every prefix's width as measuring it alone does, and each
+// start it reports lets a layout of the rest place every unit where the
+// whole line places it.
+TEST_F(GrFontTest, PensGiveEveryPrefixWidthAndStartsThatKeepThePlaces) {
+    struct Case {
+        const char* text;
+        uint32_t flags;
+    };
+    const Case kCases[] = {
+        {"Hello, Wavy World: AVATAR To you, Tom.", 0},
+        {"The quick brown fox jumps over the lazy dog", GR_TEXT_BOLD},
+        {"TTTTTTTToooooooo\"j'y vais\" 1111 AVAVAVAVAV", 0},
+        {"_File _Edit _View _Help and __more_", GR_TEXT_HOTKEY},
+    };
+    uint32_t startsChecked = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const std::u16string text = Wide(c.text);
+        const uint32_t n = uint32_t(text.size());
+        std::vector<float> widths(n, -2), starts(n, -2);
+        GrFontMeasurePens(m_builtin, text.c_str(), n, 21, c.flags, widths.data(), starts.data());
+        CGrFont* font = FntFontFrom(m_builtin);
+        uint32_t chars, covered;
+        std::vector<FntPlaced> whole;
+        FntLayout(font, text.c_str(), n, c.flags, UINT64_MAX, &chars, &covered, &whole);
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t fit = 0;
+            float width = -1;
+            GrFontMeasure(m_builtin, text.c_str(), i + 1, 1e9f, 21, c.flags, &fit, &width);
+            EXPECT_FLOAT_EQ(widths[i], width) << "prefix " << i + 1;
+            if (starts[i] < 0)
+                continue;
+            // Laid out from unit i on at the start: the places of the whole
+            // line's last units (the height is the cell's: one unit a pixel).
+            ++startsChecked;
+            std::vector<FntPlaced> tail;
+            FntLayout(font, text.c_str() + i, n - i, c.flags, UINT64_MAX, &chars, &covered, &tail);
+            ASSERT_LE(tail.size(), whole.size());
+            const size_t skip = whole.size() - tail.size();
+            for (size_t k = 0; k < tail.size(); ++k)
+                EXPECT_EQ(float(tail[k].left) + starts[i], float(whole[skip + k].left)) << "from " << i << " unit " << k;
+            EXPECT_FLOAT_EQ(float(covered) + starts[i], widths[n - 1]) << "from " << i;
+        }
+    }
+    EXPECT_GT(startsChecked, 10u);
 }
 
 TEST(FntPen, PlacesAndAdvancesByTheRules) {
