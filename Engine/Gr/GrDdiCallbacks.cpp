@@ -11,6 +11,7 @@
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
@@ -26,7 +27,6 @@ uint32_t NoMatrixArray(uint32_t, uint32_t, const GrMatrix** matrices) {
     *matrices = nullptr;
     return 0;
 }
-void NoMatrixList(uint32_t, uint32_t, const uint32_t*, GrMatrix*) {}
 
 const GrDdiCallbacks kCallbacks = {
     GrMaterialDdiGetTextures,
@@ -71,8 +71,8 @@ const GrDdiCallbacks kCallbacks = {
     NoRelative,
     NoMatrixArray,
     GrModelDdiMatrixRows,
-    NoMatrixList,
-    NoMatrixList,
+    GrTransDdiGetPerturbMatrices,
+    GrTransDdiGetTexTransforms,
 };
 
 }  // namespace

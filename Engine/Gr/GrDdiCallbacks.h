@@ -112,8 +112,16 @@ struct GrDdiCallbacks {
     void (*transGetRelative)(uint32_t transformId, uint32_t modelId, uint32_t submodel, GrMatrix* out);
     uint32_t (*modelGetMatrixArray)(uint32_t modelId, uint32_t submodel, const GrMatrix** matrices);
     uint32_t (*modelGetMatrixRows)(uint32_t modelId, uint32_t submodel, const float (**rows)[4]);
-    void (*modelGetBoneMatrices)(uint32_t modelId, uint32_t count, const uint32_t indices[], GrMatrix* out);
-    void (*modelGetPositionMatrices)(uint32_t modelId, uint32_t count, const uint32_t positions[], GrMatrix* out);
+    // 42, 43: a model's stored texture matrices for a pass's coordinate
+    // sets: for each stage value other than -1 (its low byte names the
+    // matrix), the 2 x 2 perturbation matrix as (00, 01, 10, 11), or the
+    // texture matrix as 4 x 4 (full where flags[i] is set, else in the 2-D
+    // form for coordinates (u, v, 1)). Sets with value -1, and sets naming a
+    // matrix the model does not have, keep their entries; the answer is
+    // false in that second case.
+    bool (*modelGetTexPerturb)(uint32_t modelId, uint32_t count, const int32_t values[], float (*out)[4]);
+    bool (*modelGetTexMatrices)(uint32_t modelId, uint32_t count, const int32_t values[], const int32_t flags[],
+                                float (*out)[16]);
 };
 static_assert(sizeof(GrDdiCallbacks) == 44 * sizeof(void*));
 

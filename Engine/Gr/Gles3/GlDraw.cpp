@@ -380,6 +380,67 @@ void SetPixelConstants(GlContext* context, const DdiCmdDraw& draw) {
     }
 }
 
+// The pass's coordinate sets draw through the model's texture matrices
+// (their grTexTrans constants), each set whose stage value names one.
+void SetTexMatrices(GlContext* context, const DdiCmdDraw& draw) {
+    const GlDrawState& s = context->draw.state;
+    const uint32_t count = std::min<uint32_t>(s.passInfo.texCoordCount, 7);
+    int32_t values[7], threeD[7];
+    float matrices[7][16];
+    for (uint32_t k = 0; k < count; ++k) {
+        values[k] = int32_t(s.passInfo.stageValues[k]);
+        threeD[k] = (s.passInfo.texCoordSources[k] >> 16) & 1;
+        memcpy(matrices[k], kIdentity, sizeof kIdentity);
+    }
+    if (!context->callbacks->modelGetTexMatrices(draw.modelId, count, values, threeD, matrices))
+        LOG_ONCE(LOG_ERROR, "Model %u draws with a texture matrix it does not have", draw.modelId);
+    for (uint32_t k = 0; k < count; ++k)
+        if (values[k] != -1)
+            SetMatrix(context, GR_CONST_TEX_TRANS0 + k, matrices[k]);
+}
+
+// The pass's perturbed coordinate sets (stage value bit 0x100) take the
+// model's perturbation matrices into the fragment block's bumpEnvMat.
+void SetPerturbMatrices(GlContext* context, const DdiCmdDraw& draw) {
+    const GlDrawState& s = context->draw.state;
+    const uint32_t count = std::min<uint32_t>(s.passInfo.texCoordCount, 7);
+    int32_t values[7];
+    float matrices[7][4] = {};
+    bool any = false;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t value = s.passInfo.stageValues[k];
+        values[k] = value != 0xFFFFFFFFu && (value & 0x100) ? int32_t(value) : -1;
+        any |= values[k] != -1;
+    }
+    if (!any)
+        return;
+    if (!context->callbacks->modelGetTexPerturb(draw.modelId, count, values, matrices))
+        LOG_ONCE(LOG_ERROR, "Model %u draws with a perturbation matrix it does not have", draw.modelId);
+    GlFragmentRenderState& block = context->states.block;
+    bool changed = false;
+    for (uint32_t k = 0; k < count; ++k) {
+        if (values[k] == -1)
+            continue;
+        for (uint32_t e = 0; e < 4; ++e) {
+            // A perturbation moves coordinates by at most the whole texture.
+            float v = matrices[k][e];
+            if (!(std::fabs(v) <= 1.0f)) {
+                LOG_ONCE(LOG_ERROR, "Model %u: perturbation matrix element %g outside -1..1", draw.modelId,
+                         double(v));
+                v = v > 1.0f ? 1.0f : v < -1.0f ? -1.0f : 0.0f;
+            }
+            if (block.bumpEnvMat[k][e] != v) {
+                block.bumpEnvMat[k][e] = v;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        context->states.blockDirty = true;
+        ShaderUploadFragmentBlock(context);
+    }
+}
+
 void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     GlDrawContext& d = context->draw;
     GlDrawState& s = d.state;
@@ -477,6 +538,11 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         const float time[4] = {seconds, seconds, seconds, seconds};
         SetConstant(context, GR_CONST_TIME, time, 1);
     }
+    // 14. Texture-coordinate and perturbation matrices.
+    if (passFlags & 0x800)
+        SetTexMatrices(context, draw);
+    if (passFlags & 0x400)
+        SetPerturbMatrices(context, draw);
     // 15. Buffers, 16. the draw.
     BufferBind(context, item.geometry);
     if (item.geometry.index) {

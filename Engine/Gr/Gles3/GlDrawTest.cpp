@@ -12,11 +12,15 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -303,6 +307,88 @@ TEST_F(GlDraws, LightsAreSelectedHighestSlotFirstAndEveryAmbientCounts) {
         EXPECT_NEAR(context->draw.state.ambient[0], c.wantAmbient, 1e-5) << c.mask;
         EXPECT_EQ(context->draw.state.dirSlots[0], c.wantFirstDir) << c.mask;
     }
+}
+
+// Hooks drawing through the built-in program with a pass that asks for
+// texture-coordinate matrices (0x800) and perturbation matrices (0x400):
+// three coordinate sets with the stage values of the case, the second one 3-D.
+struct MatrixPass {
+    static inline uint32_t values[3] = {};
+    static bool GetPass(GlContext* context, uint32_t shaderId, uint32_t pass, GlDrawPass* info, bool* isLast) {
+        GlDrawSetShaderHooks(nullptr);
+        const bool ok = GlDrawShaderHooks().getPass(context, shaderId, pass, info, isLast);
+        GlDrawSetShaderHooks(&kHooks);
+        info->passFlags |= 0xC00;
+        info->texCoordCount = 3;
+        const uint32_t sources[3] = {0, 0x10000, 0};
+        for (uint32_t k = 0; k < 3; ++k) {
+            info->texCoordSources[k] = sources[k];
+            info->stageValues[k] = values[k];
+        }
+        return ok;
+    }
+    static bool Bind(GlContext* context, uint32_t shaderId, uint32_t flags, uint32_t pass, uint32_t format,
+                     uint32_t dir, uint32_t omni, const GlMaterialConstant* c, uint32_t n, uint32_t table[54]) {
+        GlDrawSetShaderHooks(nullptr);
+        const bool ok = GlDrawShaderHooks().bindVertexStage(context, shaderId, flags, pass, format, dir, omni, c, n, table);
+        GlDrawSetShaderHooks(&kHooks);
+        return ok;
+    }
+    static GLuint Current(GlContext* context) {
+        GlDrawSetShaderHooks(nullptr);
+        const GLuint program = GlDrawShaderHooks().currentProgram(context);
+        GlDrawSetShaderHooks(&kHooks);
+        return program;
+    }
+    static void DestroyAll(GlContext* context) {
+        GlDrawSetShaderHooks(nullptr);
+        GlDrawShaderHooks().destroyAll(context);
+        GlDrawSetShaderHooks(&kHooks);
+    }
+    static const GlShaderHooks kHooks;
+};
+const GlShaderHooks MatrixPass::kHooks = {MatrixPass::GetPass, MatrixPass::Bind, MatrixPass::Current,
+                                          MatrixPass::DestroyAll};
+
+// A perturbed set's matrix reaches the fragment block, the model's matrix
+// named by the value's low byte; unperturbed sets keep theirs; elements
+// beyond -1..1 and matrices the model lacks are logged, not asserted.
+TEST_F(GlDraws, PerturbationMatricesReachTheFragmentBlock) {
+    AddQuad(1, -1, -1, 1, 1);
+    GlContext* context = Create();
+    GlFake().modelPerturb[4] = {{0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, -0.5f, 2.0f, -3.0f}};
+    GlFake().modelTexMatrices[4] = {{}};
+    GlDrawSetShaderHooks(&MatrixPass::kHooks);
+    LogQueue* log = LogQueueCreate(0);
+    struct Case {
+        uint32_t values[3];
+        float want[2][4];
+        const char* logged;
+    };
+    const Case cases[] = {
+        {{0x100, 0, 0xFFFFFFFF}, {{0.1f, 0.2f, 0.3f, 0.4f}, {0, 0, 0, 0}}, nullptr},
+        {{0x101, 0x100, 0xFFFFFFFF}, {{0.5f, -0.5f, 1, -1}, {0.1f, 0.2f, 0.3f, 0.4f}}, "outside -1..1"},
+        {{0x105, 0, 0xFFFFFFFF}, {{0, 0, 0, 0}, {0.1f, 0.2f, 0.3f, 0.4f}}, "perturbation matrix it does not have"},
+    };
+    for (const Case& c : cases) {
+        std::copy(c.values, c.values + 3, MatrixPass::values);
+        GlStream batch;
+        batch.BatchBegin().Shader(1, 0).Material(1).Draw(true, 4, 1, 0, 0xFFFFFFFF, 0).BatchEnd();
+        ASSERT_EQ(batch.Run(kContext), DDI_RESULT_OK);
+        for (uint32_t k = 0; k < 2; ++k)
+            for (uint32_t e = 0; e < 4; ++e)
+                EXPECT_FLOAT_EQ(context->states.block.bumpEnvMat[k][e], c.want[k][e]) << c.values[0] << " set " << k;
+        EXPECT_FALSE(context->states.blockDirty);  // uploaded
+        const std::vector<std::string> lines = TestLogTake(log);
+        bool found = !c.logged;
+        for (const std::string& line : lines)
+            found |= c.logged && line.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(found) << c.values[0];
+    }
+    // Texture matrices were asked for the named sets, the second one 3-D.
+    EXPECT_EQ(GlFake().lastTexValues, (std::vector<int32_t>{0x105, 0, -1}));
+    EXPECT_EQ(GlFake().lastTexFlags, (std::vector<int32_t>{0, 1, 0}));
+    LogQueueDestroy(log);
 }
 
 TEST_F(GlDraws, EmptyBatchesAndUnknownGeometryDrawNothing) {

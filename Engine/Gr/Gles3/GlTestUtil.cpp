@@ -299,7 +299,37 @@ uint32_t CbMatrixRows(uint32_t modelId, uint32_t, const float (**rows)[4]) {
     *rows = reinterpret_cast<const float (*)[4]>(found->second.data());
     return uint32_t(found->second.size() / 12);
 }
-void CbMatrixList(uint32_t, uint32_t, const uint32_t*, GrMatrix*) {}
+bool CbTexPerturb(uint32_t modelId, uint32_t count, const int32_t values[], float (*out)[4]) {
+    const auto& stored = Fake().modelPerturb[modelId];
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (values[i] == -1)
+            continue;
+        const uint32_t j = uint32_t(values[i]) & 0xFF;
+        if (j < stored.size())
+            memcpy(out[i], stored[j].data(), 16);
+        else
+            ok = false;
+    }
+    return ok;
+}
+bool CbTexMatrices(uint32_t modelId, uint32_t count, const int32_t values[], const int32_t flags[],
+                   float (*out)[16]) {
+    Fake().lastTexValues.assign(values, values + count);
+    Fake().lastTexFlags.assign(flags, flags + count);
+    const auto& stored = Fake().modelTexMatrices[modelId];
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (values[i] == -1)
+            continue;
+        const uint32_t j = uint32_t(values[i]) & 0xFF;
+        if (j < stored.size())
+            memcpy(out[i], stored[j].data(), 64);
+        else
+            ok = false;
+    }
+    return ok;
+}
 
 const GrDdiCallbacks kFakeCallbacks = {
     CbCollage,       CbPerfWarning,    CbConstants,     CbQueryMetric,       CbGetMode,
@@ -310,7 +340,7 @@ const GrDdiCallbacks kFakeCallbacks = {
     CbConstName,     CbBinary,         CbProgram,       CbProgram,           CbIsBinary,
     CbReleaseBits,   CbBlt,            CbBltRect,       CbCubeBlt,           CbTextureInfo,
     CbTextureFormat, CbTextureType,    CbTextureExists, CbView,              CbRelative,
-    CbMatrixArray,   CbMatrixRows,     CbMatrixList,    CbMatrixList,
+    CbMatrixArray,   CbMatrixRows,     CbTexPerturb,    CbTexMatrices,
 };
 
 GLuint Compile(GLenum type, const char* text) {

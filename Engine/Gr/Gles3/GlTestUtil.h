@@ -9,6 +9,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -35,6 +36,11 @@ struct GlFakeRenderer {
     std::map<uint32_t, GlFakeGeoset> geosets;
     std::map<uint32_t, GlFakeGeoset> dynasets;
     std::map<uint32_t, std::vector<float>> modelBones;  // model id -> 12 floats per bone (3 rows of 4)
+    // model id -> the model's perturbation matrices (00, 01, 10, 11) and
+    // texture matrices (4 x 4, row-major, whatever the set asks for)
+    std::map<uint32_t, std::vector<std::array<float, 4>>> modelPerturb;
+    std::map<uint32_t, std::vector<std::array<float, 16>>> modelTexMatrices;
+    std::vector<int32_t> lastTexValues, lastTexFlags;  // of the last texture-matrix request
     float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     uint32_t metrics[3][26] = {};
