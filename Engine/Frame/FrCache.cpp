@@ -83,12 +83,16 @@ void Walk(Frame* frame, uint32_t depth, uint32_t* maxDepth) {
     uint32_t used = depth;
     bool first = true;
     int32_t previousLayer = 0;
+    // Children of one layer share a depth; a higher layer starts above
+    // everything of the layers below it.
+    uint32_t childDepth = depth + 1;
     for (FrameRel* rel = FrameRelQueryNode(&frame->rel, FRAME_REL_FIRST_BY_DEPTH, nullptr); rel;
          rel = FrameRelQueryNode(&frame->rel, FRAME_REL_NEXT_BY_DEPTH, rel)) {
         Frame* child = rel->frame;
         if (child->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY))
             continue;
-        const uint32_t childDepth = first || rel->layer == previousLayer ? depth + 1 : used + 1;
+        if (!first && rel->layer != previousLayer)
+            childDepth = used + 1;
         first = false;
         previousLayer = rel->layer;
         uint32_t childMax = childDepth;

@@ -213,6 +213,8 @@ TEST_F(FrameDrawTest, DepthsFollowLayersPopupsAndOverlays) {
     const FrameId b = Painter(0, {60, 0}, {50, 50}, 0x1);  // same layer as a
     const FrameId c = Painter(0, {120, 0}, {50, 50}, 0x1);
     FrameSetLayer(c, 1);  // above everything of a's and b's subtrees
+    const FrameId d = Painter(0, {180, 0}, {50, 50}, 0x1);
+    FrameSetLayer(d, 1);  // beside c, not under a's subtree
     const FrameId overlay = Painter(0, {0, 100}, {50, 50}, 0x1, FRAME_STYLE_OVERLAY);
     const FrameId popup = Painter(0, {0, 200}, {50, 50}, 0x1, FRAME_STYLE_POPUP);
     EXPECT_EQ(FrameCacheGetDepth(m_root), 0u);
@@ -221,11 +223,12 @@ TEST_F(FrameDrawTest, DepthsFollowLayersPopupsAndOverlays) {
     EXPECT_EQ(FrameCacheGetDepth(aChild), 2u);
     EXPECT_EQ(FrameCacheGetDepth(aGrandchild), 3u);
     EXPECT_EQ(FrameCacheGetDepth(c), 4u);
+    EXPECT_EQ(FrameCacheGetDepth(d), 4u);
     EXPECT_EQ(FrameCacheGetDepth(popup), 5u);
     EXPECT_EQ(FrameCacheGetDepth(overlay), 6u);
     uint32_t count;
     const FrameId* list = FrameCacheGetDrawList(&count);
-    ASSERT_EQ(count, 8u);
+    ASSERT_EQ(count, 9u);
     EXPECT_EQ(list[count - 1], overlay);
     EXPECT_EQ(list[count - 2], popup);
 }
