@@ -27,6 +27,7 @@
 #include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Main/Program/MainNet.h"
+#include "Game/Main/Program/MainPregame.h"
 #include "Game/Main/Program/MainPref.h"
 #include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
@@ -34,12 +35,9 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActDlgAuth.h"
-#include "Game/Ui/Account/ActFrLogin.h"
-#include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
-#include "Game/Ui/Char/UiChPregame.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiApi.h"
@@ -131,13 +129,6 @@ void ProgramPlay(const UiChPlayRecord& record) {
     MainLoginPlay(reinterpret_cast<const uint8_t*>(&record));
 }
 
-// Logging out of the select screen: the session ends and the login frame
-// shows again.
-void ProgramLogout(FrameId scene) {
-    MainLoginLogout();
-    FrameCreate(scene, FRAME_STYLE_FILL_PARENT, UI_CH_PREGAME_CHILD_LOGIN, ActFrLoginProc, 0, u"ActFrLogin");
-}
-
 bool ProgramUiStart() {
     DownloadCloseSplash();
     if (ParamGetFlag(PARAM_FLAG_NOUI))
@@ -162,14 +153,12 @@ bool ProgramUiStart() {
         // After the login the character select screen shows; its Play
         // enters through the mission client.
         MainLoginSetScreenChooses(true);
-        UiChPregameSetLoginProc(ActPregameProc);
-        UiChPregameSetHooks({ProgramPlay, ProgramLogout});
+        MainPregameInstall({ProgramPlay, MainLoginLogout, nullptr});
         static const UiCardSelectParams s_cards = {0.4f, 0.4f, 0.0f, 1.0f, 1.0f, 8};
         const UiChSelectorStrip strip = {UiCardSelectProc, reinterpret_cast<uintptr_t>(&s_cards),
                                          ProgramCardMaterial, ProgramCardMaterialRelease,
                                          ProgramCardTargetMaterial};
         UiChSelectorSetStrip(&strip);
-        UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, UiChPregameProc);
     }
     UiRootServices services{};
     services.netFlush = GcNetFlush;
