@@ -316,7 +316,15 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
         for (size_t i = skyFrom; i < list.size(); ++i)
             GrModelCaptureTransform(list[i]);
     }
-    if (device) {
+    if (device && PostProcIsEnabled() && GrDevInSubFrame(device)) {
+        // The chain changes render targets, which it cannot do once the UI
+        // has drawn in this frame: the scene is drawn plainly then.
+        GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_PREGAME_FOG_COLOR);
+        if (!list.empty())
+            GrDevDrawModels(device, uint32_t(list.size()), list.data(), 0);
+        if (!scene->list2.empty())
+            GrDevDrawModels(device, uint32_t(scene->list2.size()), scene->list2.data(), 0);
+    } else if (device) {
         // Through the post-processing chain, which draws plainly while it is
         // off; the backdrop is the fog colour wherever the scene draws nothing.
         TArray<HGrModel> world, overlay;
