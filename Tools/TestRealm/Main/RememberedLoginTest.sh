@@ -115,6 +115,8 @@ done
 if stored | grep -qF "$(head -n 1 "$realm/password")"; then
   fail "the stored login holds the password in clear"
 fi
+# The string file may still be on its way when character select shows.
+await '^Hm: Downloaded'
 grep -q '^Hm: Downloaded' "$home/run1.out" || fail "the first run downloaded nothing"
 stop_client
 cp "$realm/realm.log" "$home/realm1.log"
