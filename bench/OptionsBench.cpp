@@ -165,7 +165,9 @@ void Start() {
     });
 }
 
-FrameId OpenOptions() {
+// The two timed sides stay out of line, so a profile (callgrind's
+// --toggle-collect) can count each one's instructions per call.
+[[gnu::noinline]] FrameId OpenOptions() {
     UiOptionsOnActionInState(0, CONST_KEY_OPTIONS, UI_STATE_GAME);
     return FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS);
 }
@@ -307,7 +309,7 @@ void Build(FrameId parent, const std::vector<Control>& controls) {
     }
 }
 
-FrameId BuildFromForm() {
+[[gnu::noinline]] FrameId BuildFromForm() {
     const FrameId window = FrameCreate(0, 0x20, UI_ROOT_CHILD_OPTIONS, PlainProc, 0, nullptr);
     FrameSubclass(window, UiCtlDlgProc, 0x59);
     CtlTextSetCodedText(FrameCreate(window, 0, DLG_OPTIONS_CODE_VERSION, CtlTextProc, 0, nullptr), TextEncodeId(1));

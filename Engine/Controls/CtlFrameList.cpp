@@ -340,40 +340,40 @@ private:
     }
 
     // Bottom-up merge of runs of width 1, 2, 4, ... in child order; equal
-    // items keep their order.
+    // items keep their order. The merge runs over the items read once into
+    // an array (walking the frames for every pass cost more than the
+    // comparisons); the frames are then relinked from the first item that
+    // moved, if any did.
     void SortAll(FrameId list) {
         ASSERTMSG(m_sort, "m_sortHandler");
-        bool moved = false;
-        for (unsigned width = 1;; width *= 2) {
-            unsigned pairs = 0;
-            FrameId p = First(list);
-            while (p) {
-                FrameId q = p;
-                for (unsigned i = 0; i < width && q; ++i)
-                    q = Next(list, q);
-                FrameId r = q;
-                for (unsigned i = 0; i < width && r; ++i)
-                    r = Next(list, r);
-                ++pairs;  // a lone run at the end counts, so it is merged in a later pass
-                while (p != q && q && q != r) {
-                    if (m_sort(p, q)) {
-                        const FrameId after = Next(list, q);
-                        FrameSetSibling(q, FRAME_SIBLING_BEFORE, p);
-                        moved = true;
-                        q = after;
-                    } else {
-                        p = Next(list, p);
-                    }
-                }
-                p = r;
+        ForgetOrder();  // read the frames afresh: a full sort trusts no kept order
+        const std::vector<FrameId> before = Order(list);
+        const size_t count = before.size();
+        std::vector<FrameId> items = before, merged(count);
+        for (size_t width = 1; width < count; width *= 2) {
+            for (size_t lo = 0; lo < count; lo += 2 * width) {
+                const size_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
+                size_t i = lo, j = mid, k = lo;
+                while (i < mid && j < hi)
+                    merged[k++] = m_sort(items[i], items[j]) ? items[j++] : items[i++];
+                while (i < mid)
+                    merged[k++] = items[i++];
+                while (j < hi)
+                    merged[k++] = items[j++];
             }
-            if (pairs <= 1)
-                break;
+            items.swap(merged);
         }
-        if (moved) {
-            ForgetOrder();
-            FrameQueueLayout(list);
-        }
+        size_t first = 0;
+        while (first < count && items[first] == before[first])
+            ++first;
+        if (first == count)
+            return;
+        // Every item from the first moved one on goes to the end in order.
+        for (size_t i = first; i < count; ++i)
+            FrameSetSibling(items[i], FRAME_SIBLING_BEFORE, 0);
+        m_order = std::move(items);
+        m_orderKnown = true;
+        FrameQueueLayout(list);
     }
 
     std::vector<FrameId> m_order;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Items measure 50 wide and as high as their user data's high half; they
@@ -102,6 +106,40 @@ TEST_F(CtlFrameListTest, SortAllIsAStableMerge) {
     FrameSetUserData(CtlFrameListGetItemFrameId(list, 26), 9 | (10 << 16));
     CtlFrameListResortItem(list, 26);
     EXPECT_EQ(Order(list).back(), 26u);
+}
+
+TEST_F(CtlFrameListTest, SortAllOrdersLikeAStableSortAndKeepsSortedAddsRight) {
+    // Keys drawn from a small range so equal keys are common; each size
+    // sorted in one go must come out as std::stable_sort orders the keys,
+    // and an add afterwards must land among them in its place.
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (uint32_t count : {0u, 1u, 2u, 3u, 7u, 64u, 170u}) {
+        const FrameId list = List();
+        std::vector<std::pair<uint32_t, uint32_t>> expected;  // key, code
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t key = next() % 9;
+            Add(list, 100 + i, key);
+            expected.push_back({key, 100 + i});
+        }
+        CtlFrameListSetSortFunc(list, ByKey);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<uint32_t> codes;
+        for (const auto& e : expected)
+            codes.push_back(e.second);
+        EXPECT_EQ(Order(list), codes) << count;
+
+        // After every equal item already there, unless the first item is
+        // equal: an add not after the first goes ahead of it.
+        Add(list, 99, 4);
+        const bool aheadOfFirst = !expected.empty() && expected.front().first >= 4;
+        const auto at = aheadOfFirst ? expected.begin()
+                                     : std::upper_bound(expected.begin(), expected.end(), std::make_pair(4u, ~0u));
+        codes.insert(codes.begin() + (at - expected.begin()), 99);
+        EXPECT_EQ(Order(list), codes) << count;
+        FrameDestroy(list);
+    }
 }
 
 TEST_F(CtlFrameListTest, DefaultStackingLeavesGapsOnlyForKeptHiddenItems) {

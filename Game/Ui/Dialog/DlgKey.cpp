@@ -69,6 +69,21 @@ uint32_t ByName(FrameId a, FrameId b) {
     return CtlTextSelectableCompareText(name(a).c_str(), name(b).c_str()) > 0 ? 1 : 0;
 }
 
+// The action list's item texts, encoded once: the actions and their names
+// are fixed tables, and the page is built with all of them each time.
+const std::vector<std::u16string>& ActionNames() {
+    static const std::vector<std::u16string> s_coded = [] {
+        std::vector<std::u16string> coded(CONST_KEY_TERM - CONST_KEY_FIRST);
+        for (uint32_t action = CONST_KEY_FIRST; action < CONST_KEY_TERM; ++action) {
+            ConstCodedText name;
+            if (ConstKeyGetText(action, &name))
+                coded[action - CONST_KEY_FIRST] = UiConstTextEncode(name);
+        }
+        return coded;
+    }();
+    return s_coded;
+}
+
 std::u16string KeyName(uint32_t key) {
     ConstCodedText text;
     return ConstKeyGetText(key, &text) ? std::u16string(UiConstTextEncode(text)) : std::u16string();
@@ -112,17 +127,20 @@ public:
         const FrameId view = FrameCreate(f, 0, DLG_KEY_CODE_ACTIONS, UiCtlViewProc, 0, nullptr);
         FrameSubclass(view, UiCtlBorderProc, 0);
         const FrameId actions = CtlViewCreateContent(view, 0, CtlFrameListSelProc, 0);
+        m_actions = actions;
+        const std::vector<std::u16string>& coded = ActionNames();
         for (uint32_t action = CONST_KEY_FIRST; action < CONST_KEY_TERM; ++action) {
             const FrameId item = CtlFrameListAddItem(actions, 0x4000, action, UiCtlAutoCompleteItemProc, 0);
-            ConstCodedText name;
-            if (item && ConstKeyGetText(action, &name))
-                CtlTextSelectableSetCodedText(item, UiConstTextEncode(name));
+            if (item && !coded[action - CONST_KEY_FIRST].empty())
+                CtlTextSelectableSetCodedText(item, coded[action - CONST_KEY_FIRST].c_str());
         }
         // Sorted once now (setting the order sorts), and each item again
-        // when its name arrives. The order compares the names the page
-        // keeps, read once when each arrives.
+        // when its name arrives later. The order compares the names the
+        // page keeps, read once when each arrives (names already known
+        // arrived while the items were added, before there was an order).
         s_names = &m_names;
         CtlFrameListSetSortFunc(actions, ByName);
+        m_sorted = true;
 
         const FrameId keys = FrameCreate(f, 0, DLG_KEY_CODE_KEYS, UiCtlListProc, 0, nullptr);
         FrameSubclass(keys, UiCtlBorderProc, 0);
@@ -171,7 +189,8 @@ public:
                 if (item->notifyId == CTL_TEXTSEL_NOTIFY_TEXT_READY && item->param == 0) {
                     if (item->childCode >= CONST_KEY_FIRST && item->childCode < CONST_KEY_TERM)
                         m_names[item->childCode - CONST_KEY_FIRST] = CtlTextSelectableGetText(item->childFrameId);
-                    CtlFrameListResortItem(ActionList(), item->childCode);
+                    if (m_sorted)
+                        CtlFrameListResortItem(m_actions, item->childCode);
                 }
                 return 1;
             }
@@ -227,7 +246,6 @@ public:
 
 private:
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
-    FrameId ActionList() const { return CtlViewGetContentFrame(Child(DLG_KEY_CODE_ACTIONS)); }
 
     bool DiffersFrom(const uint32_t* table) const { return memcmp(m_keys, table, sizeof(m_keys)) != 0; }
 
@@ -371,6 +389,8 @@ private:
     uint32_t m_opening[KEYS] = {};
     uint32_t m_currKey = kNoKey;
     uint32_t m_selected = 0;
+    FrameId m_actions = 0;  // the action list (the view's content)
+    bool m_sorted = false;  // the action list has its order
     std::vector<std::u16string> m_names = std::vector<std::u16string>(CONST_KEY_TERM - CONST_KEY_FIRST);  // names that arrived
 };
 

@@ -15,6 +15,7 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Dialog/DlgLabelColumn.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/UiLanguage.h"
 #include "Game/Ui/UiMessageDialog.h"
@@ -188,18 +189,13 @@ public:
 
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
-        float labelWidth = 0;
-        for (const Row& row : kRows)
-            if (const FrameId label = FrameGetChild(m_frameId, row.label))
-                labelWidth = std::max(labelWidth, FrameMeasureUnconstrained(label).x);
-        labelWidth += 10;
+        m_labels.Reset();
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         layout.AddFrame(DLG_OPT_GENERAL_HEADER, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         layout.AddSpace(3, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR);
         for (const Row& row : kRows) {
             layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
-            layout.AddFrame(row.label, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-                ->SetDims({labelWidth, 0}, CLayout::DIMS_FIXED);
+            m_labels.Add(row.label, layout.AddFrame(row.label, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true));
             layout.AddFrame(row.control, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
             layout.EndGroup();
         }
@@ -210,6 +206,16 @@ public:
             layout.AddFrame(code, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
         }
         layout.EndGroup();
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        m_labels.Fit(m_frameId);
+        return CtlInstance::OnMeasure(hdr, rec);
+    }
+
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        m_labels.Fit(m_frameId);
+        return CtlInstance::OnLayout(hdr, rec);
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
@@ -408,6 +414,7 @@ private:
 
     std::u16string m_nativeNames[kNativeNames];
     bool m_relayoutPending = false;
+    DlgLabelColumn m_labels{10, 1e9f};  // the rows' labels
 };
 
 }  // namespace

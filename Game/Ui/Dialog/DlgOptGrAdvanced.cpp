@@ -16,6 +16,7 @@
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Dialog/DlgLabelColumn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,11 +128,7 @@ public:
 
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
-        float labelWidth = 0;
-        for (uint32_t code = 1; code <= kGammaLabel; ++code)
-            if (const FrameId label = Child(code))
-                labelWidth = std::max(labelWidth, FrameMeasureUnconstrained(label).x);
-        labelWidth = std::min(labelWidth + 25, 300.0f);
+        m_labels.Reset();
         auto space = [&] { layout.AddSpace(3, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR); };
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         space();
@@ -139,8 +136,7 @@ public:
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)->SetMargins(5, 5, 5, 5);
         auto row = [&](uint32_t label, uint32_t control) {
             layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
-            layout.AddFrame(label, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-                ->SetDims({labelWidth, 0}, CLayout::DIMS_FIXED);
+            m_labels.Add(label, layout.AddFrame(label, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true));
             layout.AddFrame(control, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
             layout.EndGroup();
         };
@@ -157,6 +153,16 @@ public:
         layout.AddFrame(DLG_OPT_GR_ADV_AUTO_DETECT, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
         space();
         layout.EndGroup();
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        m_labels.Fit(m_frameId);
+        return CtlInstance::OnMeasure(hdr, rec);
+    }
+
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        m_labels.Fit(m_frameId);
+        return CtlInstance::OnLayout(hdr, rec);
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
@@ -376,6 +382,7 @@ private:
 
     uint32_t m_pending = 0;
     bool m_relayoutPending = false;
+    DlgLabelColumn m_labels{25, 300};  // the rows' labels
 };
 
 }  // namespace
