@@ -42,6 +42,7 @@
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
+#include "Game/Ui/UiGameView.h"
 #include "Game/Ui/UiRoot.h"
 
 #include <cstdio>
@@ -147,6 +148,7 @@ bool ProgramUiStart() {
     // Where the servers ask for the login again, the player gives the
     // password in place.
     ActDlgAuthInstall();
+    UiGameViewInstall();
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);

@@ -449,3 +449,7 @@ void UiCtlDistrictSetCurrent(FrameId frameId, const UiDistrict& district) {
     ASSERTMSG(frameId, "frameId");
     FrameSend(frameId, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&district), nullptr);
 }
+
+void UiCtlDistrictGetPlayerDistrict(UiDistrict* district) {
+    PlayerDistrict(district);
+}

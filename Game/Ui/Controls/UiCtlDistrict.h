@@ -94,6 +94,8 @@ struct UiCtlDistrictHooks {
 void UiCtlDistrictSetHooks(const UiCtlDistrictHooks* hooks);
 // The lists' inputs as the hooks and the district counts give them.
 UiDistrictEnv UiCtlDistrictGetEnv(uint32_t mission);
+// The district the player is in, from the hook or the mission client.
+void UiCtlDistrictGetPlayerDistrict(UiDistrict* district);
 
 // What the selector holds (windows, tests): the current district, the one
 // asked for and the wait bits. Numbered far above the class's messages.
