@@ -1,7 +1,11 @@
 // Mesh reduction by half-edge collapse (see MeshReduce.h). Costs are the
 // quadric error of the plane set around both ends (with border and seam
 // constraint planes) plus a texture-coordinate term; vertices that share a
-// position move together so that the surface does not tear.
+// position move together so that the surface does not tear. A collapse that
+// would flip or crush a face, or lose texture area, costs four times as
+// much; since that test only ever raises a cost, it is made when the edge
+// comes first in the queue, against the mesh as it is then, rather than
+// for every edge each time a neighbour changes.
 #include "Engine/Services/MeshReduce/MeshReduce.h"
 
 #include "Base/Rtl/Assert.h"
@@ -11,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -69,13 +72,16 @@ struct Face {
     uint32_t v[3];
     bool alive = true;
     double normal[3];  // the cross product of its edges, kept while its corners stay
+    double normalLength = 0;  // the length of normal
 };
 
 struct Edge {
-    uint32_t p, r;  // p: start of the edge's first use
-    uint32_t collapse = kNone;
+    uint16_t p, r;  // p: start of the edge's first use
+    uint16_t collapse = 0;  // the end that goes, once costed
+    bool validated = false;  // the cost includes the validity test
     float cost = 0;
-    uint32_t version = 0;
+    uint32_t heapPos = kNone;  // its place in the queue, kNone when not queued
+    uint32_t touched = 0;      // the collapse that last listed it for a new cost
 };
 
 // The edges by key in one open-addressing table: the reducer looks an edge
@@ -95,22 +101,32 @@ public:
         Slot& slot = m_slots[Probe(key)];
         return slot.key == key && slot.present ? &slot.edge : nullptr;
     }
-    // Adds the edge unless one with the key is present.
-    void Add(uint32_t key, const Edge& edge) {
+    // The slot of a present edge, or kNone; slots hold until the table grows.
+    uint32_t SlotOf(uint32_t key) const {
+        const size_t at = Probe(key);
+        return m_slots[at].key == key && m_slots[at].present ? uint32_t(at) : kNone;
+    }
+    Edge& At(uint32_t slot) { return m_slots[slot].edge; }
+    // Adds the edge unless one with the key is present; true when the table
+    // grew, which moves every slot.
+    bool Add(uint32_t key, const Edge& edge) {
         size_t at = Probe(key);
         if (m_slots[at].key == key) {
             if (!m_slots[at].present) {
                 m_slots[at].edge = edge;
                 m_slots[at].present = true;
             }
-            return;
+            return false;
         }
+        bool grew = false;
         if ((m_used + 1) * 2 > m_slots.size()) {
             Rehash(m_slots.size() * 2);
             at = Probe(key);
+            grew = true;
         }
         m_slots[at] = {key, true, edge};
         ++m_used;
+        return grew;
     }
     void Remove(uint32_t key) {
         Slot& slot = m_slots[Probe(key)];
@@ -118,10 +134,10 @@ public:
             slot.present = false;
     }
     template <typename F>
-    void ForEachKey(F&& f) const {
-        for (const Slot& slot : m_slots)
-            if (slot.key != kEmpty && slot.present)
-                f(slot.key);
+    void ForEachEdge(F&& f) const {
+        for (size_t at = 0; at < m_slots.size(); ++at)
+            if (m_slots[at].key != kEmpty && m_slots[at].present)
+                f(m_slots[at].key, uint32_t(at));
     }
 
 private:
@@ -156,8 +172,98 @@ private:
 struct QueueItem {
     float cost;
     uint32_t key;
-    uint32_t version;
+    uint32_t slot;  // the edge's slot in the table
     bool operator>(const QueueItem& o) const { return cost != o.cost ? cost > o.cost : key > o.key; }
+};
+
+// The queue of edges by cost (then key), cheapest first: a four-way heap
+// holding each queued edge once, which knows its place, so that a new cost
+// moves it rather than leaving a stale copy behind.
+class CostHeap {
+public:
+    explicit CostHeap(EdgeTable* edges) : m_edges(edges) {}
+    bool empty() const { return m_items.empty(); }
+    const QueueItem& top() const { return m_items.front(); }
+    // Queues the edge, or moves it to its new cost.
+    void Set(uint32_t slot, uint32_t key, float cost) {
+        const QueueItem item{cost, key, slot};
+        const uint32_t at = m_edges->At(slot).heapPos;
+        if (at == kNone) {
+            m_items.push_back(item);
+            SiftUp(m_items.size() - 1, item);
+        } else if (m_items[at] > item) {
+            SiftUp(at, item);
+        } else {
+            SiftDown(at, item);
+        }
+    }
+    void Remove(uint32_t slot) {
+        const uint32_t at = m_edges->At(slot).heapPos;
+        if (at == kNone)
+            return;
+        m_edges->At(slot).heapPos = kNone;
+        const QueueItem last = m_items.back();
+        m_items.pop_back();
+        if (at == m_items.size())
+            return;
+        if (m_items[at] > last)
+            SiftUp(at, last);
+        else
+            SiftDown(at, last);
+    }
+    // Filling the queue at once: items added in any order, then put in
+    // heap order from the last parent up.
+    void Append(uint32_t slot, uint32_t key, float cost) { m_items.push_back({cost, key, slot}); }
+    void Heapify() {
+        for (size_t at = m_items.size() / 4 + 1; at-- > 0;)
+            if (at < m_items.size())
+                SiftDown(at, m_items[at]);
+        Reslot();
+    }
+    // After the table has grown: every item's slot, and every edge's place.
+    void Reslot() {
+        for (size_t at = 0; at < m_items.size(); ++at) {
+            m_items[at].slot = m_edges->SlotOf(m_items[at].key);
+            m_edges->At(m_items[at].slot).heapPos = uint32_t(at);
+        }
+    }
+
+private:
+    void Place(size_t at, const QueueItem& item) {
+        m_items[at] = item;
+        m_edges->At(item.slot).heapPos = uint32_t(at);
+    }
+    void SiftUp(size_t at, const QueueItem item) {
+        while (at > 0) {
+            const size_t parent = (at - 1) / 4;
+            if (!(m_items[parent] > item))
+                break;
+            Place(at, m_items[parent]);
+            at = parent;
+        }
+        Place(at, item);
+    }
+    void SiftDown(size_t at, const QueueItem item) {
+        const size_t n = m_items.size();
+        for (;;) {
+            const size_t first = 4 * at + 1;
+            if (first >= n)
+                break;
+            size_t best = first;
+            const size_t end = std::min(first + 4, n);
+            for (size_t c = first + 1; c < end; ++c)
+                if (m_items[best] > m_items[c])
+                    best = c;
+            if (!(item > m_items[best]))
+                break;
+            Place(at, m_items[best]);
+            at = best;
+        }
+        Place(at, item);
+    }
+
+    EdgeTable* m_edges;
+    std::vector<QueueItem> m_items;
 };
 
 void Cross(const float* a, const float* b, const float* c, double n[3]) {
@@ -204,6 +310,13 @@ public:
         }
         const uint32_t triCount = in.indexCount / 3;
         m_f.resize(triCount);
+        {
+            std::vector<uint32_t> uses(in.vertexCount);
+            for (uint32_t i = 0; i < in.indexCount; ++i)
+                ++uses[in.indices[i]];
+            for (uint32_t i = 0; i < in.vertexCount; ++i)
+                m_v[i].faces.reserve(uses[i]);
+        }
         m_edges.Reserve(size_t(triCount) * 2);
         std::vector<uint32_t> flagged;
         std::unordered_map<uint32_t, uint8_t> flags;
@@ -216,7 +329,7 @@ public:
             for (int k = 0; k < 3; ++k) {
                 const uint32_t a = f.v[k], b = f.v[(k + 1) % 3];
                 const uint32_t key = EdgeKey(a, b);
-                m_edges.Add(key, Edge{a, b});
+                m_edges.Add(key, Edge{uint16_t(a), uint16_t(b)});
                 const int32_t welded = in.adjacency->weldedNeighbours[3 * t + k];
                 const int32_t exact = in.adjacency->exactNeighbours[3 * t + k];
                 uint8_t flag = 0;
@@ -235,12 +348,15 @@ public:
             double* n = f.normal;
             Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, n);
             const double len = Length(n);
+            f.normalLength = len;
             if (len > 0) {
                 const double a = n[0] / len, b = n[1] / len, c = n[2] / len;
                 const float* p0 = m_v[f.v[0]].pos;
                 const double d = -(a * p0[0] + b * p0[1] + c * p0[2]);
+                Quadric plane;
+                plane.AddPlane(a, b, c, d, len * 0.5);
                 for (int k = 0; k < 3; ++k)
-                    m_v[f.v[k]].q.AddPlane(a, b, c, d, len * 0.5);
+                    m_v[f.v[k]].q.Add(plane);
             }
         }
         if (hasTex)
@@ -300,33 +416,41 @@ public:
     }
 
     void Run(float maxCost, uint64_t steps) {
-        std::vector<uint32_t> keys;
-        m_edges.ForEachKey([&](uint32_t key) { keys.push_back(key); });
-        std::sort(keys.begin(), keys.end());
-        for (uint32_t key : keys)
-            Requeue(key);
+        // The order edges are queued in does not matter: the queue orders
+        // by cost, then key.
+        m_filling = true;
+        m_edges.ForEachEdge([&](uint32_t key, uint32_t slot) { Requeue(key, slot); });
+        m_filling = false;
+        m_queue.Heapify();
         uint64_t done = 0;
         while (!m_queue.empty()) {
             const QueueItem item = m_queue.top();
-            Edge* found = m_edges.Find(item.key);
-            if (!found || found->version != item.version) {
-                m_queue.pop();
+            Edge& e = m_edges.At(item.slot);
+            if (!EdgeAlive(e.p, e.r)) {
+                Drop(item.key, item.slot);
                 continue;
             }
-            Edge& e = *found;
-            if (!EdgeAlive(e.p, e.r)) {
-                m_queue.pop();
-                m_edges.Remove(item.key);
-                continue;
+            if (!e.validated && e.cost < kInfinite && done < steps && e.cost < maxCost) {
+                // Neither end has changed since the edge was costed, so
+                // its raw cost is what it was then.
+                const uint32_t kept = e.collapse == e.p ? e.r : e.p;
+                const float cost = DirectedCost(e.collapse, kept);
+                e.validated = true;
+                if (cost != e.cost) {
+                    e.cost = cost;
+                    m_queue.Set(item.slot, item.key, cost);
+                    continue;
+                }
             }
             if (!(e.cost < kInfinite) || done >= steps || !(e.cost < maxCost))
                 break;
-            m_queue.pop();
+            m_queue.Remove(item.slot);
             // The edges joining the two positions (several where vertices
             // share a position) collapse together at the highest of their costs.
             const uint32_t keep = e.collapse == e.p ? e.r : e.p;
             const uint32_t gone = e.collapse;
-            std::vector<std::pair<uint32_t, uint32_t>> twins;  // {vanishing, kept}
+            std::vector<std::pair<uint32_t, uint32_t>>& twins = m_twins;  // {vanishing, kept}
+            twins.clear();
             float worst = e.cost;
             for (uint32_t a : Members(gone))
                 for (uint32_t b : Members(keep)) {
@@ -338,19 +462,18 @@ public:
                 }
             if (worst > e.cost) {
                 e.cost = worst;
-                ++e.version;
-                m_queue.push({e.cost, item.key, e.version});
+                m_queue.Set(item.slot, item.key, worst);
                 continue;
             }
             bool lockedTwin = false;
             for (const auto& twin : twins)
                 lockedTwin |= m_v[twin.first].locked;
-            if (lockedTwin || m_v[gone].locked) {
-                ++e.version;  // never collapsible in this direction; the other is already costed
-                continue;
-            }
-            std::vector<uint32_t> touched;
-            std::vector<uint32_t> moved;
+            if (lockedTwin || m_v[gone].locked)
+                continue;  // never collapsible in this direction; the other is already costed
+            std::vector<uint32_t>& touched = m_touched;
+            std::vector<uint32_t>& moved = m_moved;
+            touched.clear();
+            moved.clear();
             for (const auto& twin : twins) {
                 Move(twin.first, twin.second, &touched);
                 moved.push_back(twin.first);
@@ -373,10 +496,13 @@ public:
                     Move(b, target, &touched);
             }
             ++done;
-            std::sort(touched.begin(), touched.end());
-            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-            for (uint32_t key : touched)
-                Requeue(key);
+            for (uint32_t key : touched) {
+                const uint32_t slot = m_edges.SlotOf(key);
+                if (slot != kNone && m_edges.At(slot).touched != done) {
+                    m_edges.At(slot).touched = uint32_t(done);
+                    Requeue(key, slot);
+                }
+            }
         }
     }
 
@@ -428,6 +554,19 @@ private:
         q.Add(m_v[k].q);
         TexRecord t = m_v[v].tex;
         t.Add(m_v[k].tex);
+        return MergedCost(q, t, k);
+    }
+    // Both directions of an edge: the merged records are the same sums.
+    void RawCosts(uint32_t a, uint32_t b, double* ab, double* ba) const {
+        Quadric q = m_v[a].q;
+        q.Add(m_v[b].q);
+        TexRecord t = m_v[a].tex;
+        t.Add(m_v[b].tex);
+        *ab = m_v[a].locked ? double(kInfinite) : MergedCost(q, t, b);
+        *ba = m_v[b].locked ? double(kInfinite) : MergedCost(q, t, a);
+    }
+    // The cost of the merged records at k's place.
+    double MergedCost(const Quadric& q, const TexRecord& t, uint32_t k) const {
         double cost = q.weight > 0 ? FastSqrt(q.Eval(m_v[k].pos) / q.weight) * q.weight : 0.0;
         if (m_hasTex && t.w > 0) {
             const double u = m_v[k].uv[0], vv = m_v[k].uv[1];
@@ -459,7 +598,7 @@ private:
                 continue;
             const double* before = f.normal;
             double after[3];
-            s += Length(before);
+            s += f.normalLength;
             u0 += TexArea(f.v, v, v);
             uint32_t moved[3];
             for (int i = 0; i < 3; ++i)
@@ -487,28 +626,31 @@ private:
         return float(valid ? cost : 4 * cost);
     }
 
-    void Requeue(uint32_t key) {
-        Edge* found = m_edges.Find(key);
-        if (!found)
-            return;
-        Edge& e = *found;
+    void Requeue(uint32_t key, uint32_t slot) {
+        Edge& e = m_edges.At(slot);
         if (!EdgeAlive(e.p, e.r)) {
-            m_edges.Remove(key);
+            Drop(key, slot);
             return;
         }
-        const double pr = RawCost(e.p, e.r), rp = RawCost(e.r, e.p);
-        uint32_t collapse, kept;
-        if (rp > pr) {
-            collapse = e.p;
-            kept = e.r;
-        } else {
-            collapse = e.r;
-            kept = e.p;
-        }
-        e.collapse = collapse;
-        e.cost = DirectedCost(collapse, kept, collapse == e.p ? pr : rp);
-        ++e.version;
-        m_queue.push({e.cost, key, e.version});
+        // The cheaper direction; the validity test waits until the edge
+        // comes first in the queue (Run).
+        double pr, rp;
+        RawCosts(e.p, e.r, &pr, &rp);
+        const bool keepP = !(rp > pr);
+        e.collapse = keepP ? e.r : e.p;
+        const double raw = keepP ? rp : pr;
+        e.cost = raw < kInfinite ? float(raw) : kInfinite;
+        e.validated = false;
+        if (m_filling)
+            m_queue.Append(slot, key, e.cost);
+        else
+            m_queue.Set(slot, key, e.cost);
+    }
+
+    // A dead edge leaves the queue and the table.
+    void Drop(uint32_t key, uint32_t slot) {
+        m_queue.Remove(slot);
+        m_edges.Remove(key);
     }
 
     // Moves every face of v onto k; faces that collapse go.
@@ -528,10 +670,12 @@ private:
                 continue;
             }
             Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, f.normal);
+            f.normalLength = Length(f.normal);
             m_v[k].faces.push_back(fi);
             for (int i = 0; i < 3; ++i) {
                 const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
-                m_edges.Add(EdgeKey(a, b), Edge{a, b});
+                if (m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)}))
+                    m_queue.Reslot();
             }
         }
         m_v[v].faces.clear();
@@ -562,7 +706,10 @@ private:
     std::vector<Face> m_f;
     std::vector<std::vector<uint32_t>> m_groups;
     EdgeTable m_edges;
-    std::priority_queue<QueueItem, std::vector<QueueItem>, std::greater<QueueItem>> m_queue;
+    std::vector<std::pair<uint32_t, uint32_t>> m_twins;
+    std::vector<uint32_t> m_touched, m_moved;
+    CostHeap m_queue{&m_edges};
+    bool m_filling = false;
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace {
 
 struct Shared {
     float pos[3];
-    std::vector<uint16_t> uses;  // vertex numbers, most recently welded last
+    uint32_t lastUse;  // the vertex most recently welded to it; each vertex names the one before
+    uint32_t uses;
 };
 
 // The cell of a position in a grid of the weld distance: positions within
@@ -102,16 +103,27 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
     std::vector<Shared> shared;
     CellTable cells(vertexCount);
     std::vector<uint32_t> indexMap(vertexCount);
+    std::vector<uint32_t> previousUse(vertexCount);
+    shared.reserve(vertexCount);
     for (uint32_t v = 0; v < vertexCount; ++v) {
         float p[3];
         memcpy(p, base + size_t(v) * vertexSize, 12);
         const Cell cell{CellOf(p[0], size), CellOf(p[1], size), CellOf(p[2], size)};
         // The earliest shared position within the weld distance takes the
-        // vertex, whichever neighbouring cell it lies in.
+        // vertex, whichever neighbouring cell it lies in. A neighbouring
+        // cell farther than the distance along an axis cannot hold one.
+        int64_t lo[3], hi[3];
+        const int64_t at[3] = {cell.x, cell.y, cell.z};
+        for (int axis = 0; axis < 3; ++axis) {
+            const double from = double(p[axis]) - double(at[axis]) * size;
+            const double margin = double(weldDistance) * 1.0001 + 1e-6 * std::fabs(double(p[axis]));
+            lo[axis] = from > margin ? 0 : -1;
+            hi[axis] = double(size) - from > margin ? 0 : 1;
+        }
         uint32_t found = UINT32_MAX;
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz)
+        for (int64_t dx = lo[0]; dx <= hi[0]; ++dx)
+            for (int64_t dy = lo[1]; dy <= hi[1]; ++dy)
+                for (int64_t dz = lo[2]; dz <= hi[2]; ++dz)
                     for (uint32_t s = cells.First(Cell{cell.x + dx, cell.y + dy, cell.z + dz}); s < found;
                          s = cells.Next(s)) {
                         const float ex = shared[s].pos[0] - p[0], ey = shared[s].pos[1] - p[1],
@@ -121,10 +133,12 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
                     }
         if (found == UINT32_MAX) {
             found = uint32_t(shared.size());
-            shared.push_back(Shared{{p[0], p[1], p[2]}, {}});
+            shared.push_back(Shared{{p[0], p[1], p[2]}, UINT32_MAX, 0});
             cells.Append(cell, found);
         }
-        shared[found].uses.push_back(uint16_t(v));
+        previousUse[v] = shared[found].lastUse;
+        shared[found].lastUse = v;
+        ++shared[found].uses;
         indexMap[v] = found;
     }
 
@@ -189,11 +203,12 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
         }
     result->sharedGroups.clear();
     for (const Shared& s : shared) {
-        if (s.uses.size() < 2 || s.uses.size() > 0xFFFF)
+        if (s.uses < 2 || s.uses > 0xFFFF)
             continue;
-        result->sharedGroups.push_back(uint16_t(s.uses.size()));
-        for (auto it = s.uses.rbegin(); it != s.uses.rend(); ++it)
-            result->sharedGroups.push_back(*it);
+        // Most recently welded first.
+        result->sharedGroups.push_back(uint16_t(s.uses));
+        for (uint32_t v = s.lastUse; v != UINT32_MAX; v = previousUse[v])
+            result->sharedGroups.push_back(uint16_t(v));
     }
     return doubled;
 }
