@@ -118,6 +118,19 @@ fi
 # The string file may still be on its way when character select shows.
 await '^Hm: Downloaded'
 grep -q '^Hm: Downloaded' "$home/run1.out" || fail "the first run downloaded nothing"
+# The select screen may still be fetching what it shows: stop only once the
+# file server has started no new file for 3 s, so that every file of the
+# first run is complete in the kept archive (a file cut off by the stop is
+# rightly fetched again by the second run).
+sends() { grep -c 'Test file server: sending file' "$realm/realm.log" 2>/dev/null || true; }
+deadline=$((SECONDS + 60))
+last=$(sends) quiet_since=$SECONDS
+while [ $((SECONDS - quiet_since)) -lt 3 ]; do
+  [ $SECONDS -lt $deadline ] || fail "the file server kept sending files for 60 s"
+  sleep 0.5
+  now=$(sends)
+  if [ "$now" != "$last" ]; then last=$now quiet_since=$SECONDS; fi
+done
 stop_client
 cp "$realm/realm.log" "$home/realm1.log"
 
