@@ -34,19 +34,45 @@ void CtlEditWidths::Use(FrameId frameId, const std::u16string& text) {
     const CtlEditMeasureKey key = CtlEditMeasureKey::Of(frameId);
     if (key == m_key && m_complete && text == m_text)
         return;
+    if (key == m_key && m_complete && m_measured) {
+        // The units before the first changed one keep their widths; from
+        // the last start before it, a line of the rest lays out as the
+        // whole does, so only that part is measured again.
+        const size_t same = size_t(
+            std::mismatch(text.begin(), text.begin() + std::min(text.size(), m_text.size()), m_text.begin()).first -
+            text.begin());
+        size_t from = same;
+        while (from > 0 && !(m_starts[from - 1] >= 0))
+            --from;
+        from = from ? from - 1 : 0;
+        m_text = text;
+        Measure(uint32_t(from));
+        return;
+    }
     m_measured = false;
     m_key = key;
     if (text != m_text)
         m_text = text;
 }
 
-void CtlEditWidths::Measure() {
+void CtlEditWidths::Measure(uint32_t from) {
     const uint32_t length = uint32_t(m_text.size());
     m_widths.resize(length);
     m_starts.resize(length);
     const uint32_t lookups = GrFontGetWaitingLookups();
     const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
-    FrameMeasureTextPens(m_key.frameId, m_text.c_str(), length, opts.words, m_widths.data(), m_starts.data());
+    if (from < length) {
+        const float base = from ? m_starts[from] : 0.0f;
+        FrameMeasureTextPens(m_key.frameId, m_text.c_str() + from, length - from, opts.words, m_widths.data() + from,
+                             m_starts.data() + from);
+        if (base != 0) {
+            for (uint32_t i = from; i < length; ++i) {
+                m_widths[i] += base;
+                if (m_starts[i] >= 0)
+                    m_starts[i] += base;
+            }
+        }
+    }
     m_measured = true;
     // Glyphs still on their way: measured again at the next redraw, once
     // they may be in.

@@ -48,7 +48,9 @@ public:
     uint32_t DrawFrom(float x, float origin, float unit, float* startX);
 
 private:
-    void Measure();
+    // Measures the text from unit `from` on, a unit with a start (or 0);
+    // the widths and starts before it are kept.
+    void Measure(uint32_t from = 0);
 
     CtlEditMeasureKey m_key;
     std::u16string m_text;

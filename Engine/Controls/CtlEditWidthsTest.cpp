@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,28 @@ TEST_F(CtlEditWidthsTest, WidthsFollowTextChanges) {
         SCOPED_TRACE(std::string(text.begin(), text.end()));
         ExpectFresh(widths, text);
         ExpectFresh(widths, text);  // the second time from the kept widths
+    }
+}
+
+// A long text changed anywhere is measured again only from a start before
+// the change; every width is still the one a fresh measure gives.
+TEST_F(CtlEditWidthsTest, ChangesInALongTextKeepEveryWidthFresh) {
+    CtlEditWidths widths;
+    const std::u16string base = u"Hello, Wavy World: AVATAR To you, Tom. TTTToooo \"j'y vais\" 1111 AVAVAV";
+    std::vector<std::u16string> steps = {base};
+    std::u16string text = base;
+    for (size_t at : {40u, 3u, 60u, 0u, 25u}) {
+        text.insert(text.begin() + long(at), u'W');  // typed
+        steps.push_back(text);
+        text.erase(text.begin() + long(at + 1));  // the unit after it deleted
+        steps.push_back(text);
+    }
+    text += u" AV";  // typed at the end
+    steps.push_back(text);
+    steps.push_back(text.substr(0, 30));  // cut
+    for (const std::u16string& step : steps) {
+        SCOPED_TRACE(std::string(step.begin(), step.end()));
+        ExpectFresh(widths, step);
     }
 }
 
