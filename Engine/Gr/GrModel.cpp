@@ -82,6 +82,7 @@ public:
             m_ownerRelease(m_owner);
         GrModelMaterialRelease(m_material);
         GrTransRelease(m_snapshot);
+        GrTransRelease(m_captured);
         GrIdObjectRelease(m_geoset);
         --s_live;
     }
@@ -90,6 +91,7 @@ public:
     GrRenderItem m_item = {};
     IGrGeoset* m_geoset = nullptr;
     CGrTransSnapshot* m_snapshot = nullptr;
+    CGrTransSnapshot* m_captured = nullptr;  // GrModelCaptureTransform's; else the current one at each draw
     float m_world[3][4] = {};
     uint32_t m_material = 0;
     uint32_t m_sortGroup = GR_SORT_UI;
@@ -161,8 +163,9 @@ void CGrModel::QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_
     CGrModel* model = this;
     if (!model->m_submodelFlags || !model->m_geoset)
         return;
-    // The camera the model is drawn under: held until the next capture.
-    CGrTransSnapshot* snapshot = GrTransGetCurrent();
+    // The camera the model is drawn under: the captured one, else the
+    // current one, held until the next draw.
+    CGrTransSnapshot* snapshot = model->m_captured ? model->m_captured : GrTransGetCurrent();
     if (snapshot != model->m_snapshot) {
         GrTransAddRef(snapshot);
         GrTransRelease(model->m_snapshot);
@@ -188,6 +191,14 @@ void CGrModel::QueueForRender(uint32_t deviceId, float triangleTally[9], uint32_
     }
     lists[item.sortGroup].Add(&item);
     triangleTally[0] += float(2 * model->m_quads.Count());
+}
+
+void GrQuadModelCaptureTransform(HGrModel model) {
+    CGrModel* m = Lookup(model);
+    CGrTransSnapshot* current = GrTransGetCurrent();
+    GrTransAddRef(current);
+    GrTransRelease(m->m_captured);
+    m->m_captured = current;
 }
 
 uint32_t CGrModel::GetMatrixRows(uint32_t, const float (**rows)[4]) {

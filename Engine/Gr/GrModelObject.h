@@ -26,6 +26,10 @@ public:
 // The model object of a handle ('grmd', type 5); a null object asserts "ptr".
 IGrModelObject* GrModelLookupObject(HGrModel model);
 
+// GrModelCaptureTransform on a quad model: drawn under the transforms
+// current now rather than those current at each draw.
+void GrQuadModelCaptureTransform(HGrModel model);
+
 // The shared entry points of GrModel.h on a graphics model.
 void GrGraphicsModelSetColor(HGrModel model, uint32_t argb);  // every submodel
 void GrGraphicsModelSetAlpha(HGrModel model, uint32_t alpha);  // the alpha byte of every submodel

@@ -301,6 +301,10 @@ void GrModelSetGeometry(HGrModel model, uint32_t index, const HandleRec* geometr
 }
 
 void GrModelCaptureTransform(HGrModel model) {
+    if (!GrModelLookupObject(model)->IsGraphicsModel()) {
+        GrQuadModelCaptureTransform(model);  // a flat model in a list of scene models
+        return;
+    }
     CGrGraphicsModel* m = Lookup(model);
     AssertNotQueued(m);
     CGrTransSnapshot* current = GrTransGetCurrent();

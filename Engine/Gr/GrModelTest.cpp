@@ -3,6 +3,7 @@
 
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTransform.h"
 
@@ -57,6 +58,31 @@ TEST_F(GrModelTest, ShownQuadsAreDrawnWithTheirColourAndAlpha) {
         << draws[0];
     GrModelClose(a);
     GrModelClose(b);
+}
+
+// A quad model given the transforms of the moment (as scene models in the
+// same list are) is drawn under them; one never given them is drawn under
+// the transforms current at its draw.
+TEST_F(GrModelTest, ACapturedQuadModelKeepsItsTransforms) {
+    const GrQuad quad = {{0, 0, 10, 10}, 0, 0, 1, 1};
+    HGrModel captured = GrModelCreateQuads(1, &quad, 0, 0);
+    HGrModel plain = GrModelCreateQuads(1, &quad, 0, 0);
+    GrTransformTranslate(GR_TRANSFORM_VIEW, {5, 0, 0});
+    const uint32_t then = GrTransGetId(GrTransGetCurrent());
+    GrModelCaptureTransform(captured);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    const uint32_t now = GrTransGetId(GrTransGetCurrent());
+    ASSERT_NE(then, now);
+    for (HGrModel model : {captured, plain}) {
+        GrDevDrawModels(m_device, 1, &model, GR_DRAW_KEEP_DEPTHS);
+        GrDevEndFrame(m_device);
+        const std::vector<std::string> draws = Draws();
+        ASSERT_EQ(draws.size(), 1u);
+        const uint32_t want = model == captured ? then : now;
+        EXPECT_NE(draws[0].find(" transform=" + std::to_string(want) + " "), std::string::npos) << draws[0];
+    }
+    GrModelClose(captured);
+    GrModelClose(plain);
 }
 
 // What the back-ends read back: two triangles per quad in vertex format
