@@ -79,15 +79,19 @@ struct Edge {
     uint16_t p, r;  // p: start of the edge's first use
     uint16_t collapse = 0;  // the end that goes, once costed
     bool validated = false;  // the cost includes the validity test
+    bool present = false;    // in the table (else removed)
+    uint32_t key = 0;
     float cost = 0;
     uint32_t heapPos = kNone;  // its place in the queue, kNone when not queued
     uint32_t touched = 0;      // the collapse that last listed it for a new cost
 };
 
-// The edges by key in one open-addressing table: the reducer looks an edge
-// up for every cost it computes, far more often than it adds one. A removed
-// edge stays in its slot, marked gone, and counts as absent; adding it again
-// starts it afresh.
+// The edges, numbered in the order they were first added, and an
+// open-addressing table from key to number: the reducer looks an edge up
+// for every cost it computes, far more often than it adds one. The table
+// holds only keys and numbers, so it stays small; numbers never change. A
+// removed edge keeps its number, marked gone, and counts as absent; adding
+// it again starts it afresh.
 class EdgeTable {
 public:
     void Reserve(size_t edges) {
@@ -96,48 +100,49 @@ public:
             capacity <<= 1;
         if (capacity > m_slots.size())
             Rehash(capacity);
+        m_edges.reserve(edges);
     }
     Edge* Find(uint32_t key) {
-        Slot& slot = m_slots[Probe(key)];
-        return slot.key == key && slot.present ? &slot.edge : nullptr;
+        const uint32_t index = IndexOf(key);
+        return index == kNone ? nullptr : &m_edges[index];
     }
-    // The slot of a present edge, or kNone; slots hold until the table grows.
-    uint32_t SlotOf(uint32_t key) const {
-        const size_t at = Probe(key);
-        return m_slots[at].key == key && m_slots[at].present ? uint32_t(at) : kNone;
+    // The number of a present edge, or kNone.
+    uint32_t IndexOf(uint32_t key) const {
+        const Slot& slot = m_slots[Probe(key)];
+        return slot.key == key && m_edges[slot.index].present ? slot.index : kNone;
     }
-    Edge& At(uint32_t slot) { return m_slots[slot].edge; }
-    // Adds the edge unless one with the key is present; true when the table
-    // grew, which moves every slot.
-    bool Add(uint32_t key, const Edge& edge) {
+    Edge& At(uint32_t index) { return m_edges[index]; }
+    // Adds the edge unless one with the key is present.
+    void Add(uint32_t key, const Edge& edge) {
         size_t at = Probe(key);
         if (m_slots[at].key == key) {
-            if (!m_slots[at].present) {
-                m_slots[at].edge = edge;
-                m_slots[at].present = true;
+            Edge& old = m_edges[m_slots[at].index];
+            if (!old.present) {
+                old = edge;
+                old.key = key;
+                old.present = true;
             }
-            return false;
+            return;
         }
-        bool grew = false;
-        if ((m_used + 1) * 2 > m_slots.size()) {
+        if ((m_edges.size() + 1) * 2 > m_slots.size()) {
             Rehash(m_slots.size() * 2);
             at = Probe(key);
-            grew = true;
         }
-        m_slots[at] = {key, true, edge};
-        ++m_used;
-        return grew;
+        m_slots[at] = {key, uint32_t(m_edges.size())};
+        m_edges.push_back(edge);
+        m_edges.back().key = key;
+        m_edges.back().present = true;
     }
     void Remove(uint32_t key) {
-        Slot& slot = m_slots[Probe(key)];
-        if (slot.key == key)
-            slot.present = false;
+        const uint32_t index = IndexOf(key);
+        if (index != kNone)
+            m_edges[index].present = false;
     }
     template <typename F>
     void ForEachEdge(F&& f) const {
-        for (size_t at = 0; at < m_slots.size(); ++at)
-            if (m_slots[at].key != kEmpty && m_slots[at].present)
-                f(m_slots[at].key, uint32_t(at));
+        for (size_t index = 0; index < m_edges.size(); ++index)
+            if (m_edges[index].present)
+                f(m_edges[index].key, uint32_t(index));
     }
 
 private:
@@ -145,8 +150,7 @@ private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
     struct Slot {
         uint32_t key = kEmpty;
-        bool present = false;
-        Edge edge{0, 0};
+        uint32_t index = 0;
     };
     size_t Probe(uint32_t key) const {
         const size_t mask = m_slots.size() - 1;
@@ -158,21 +162,18 @@ private:
     void Rehash(size_t capacity) {
         std::vector<Slot> old(capacity);
         old.swap(m_slots);
-        m_used = 0;
         for (const Slot& slot : old)
-            if (slot.key != kEmpty && slot.present) {
+            if (slot.key != kEmpty)
                 m_slots[Probe(slot.key)] = slot;
-                ++m_used;
-            }
     }
     std::vector<Slot> m_slots = std::vector<Slot>(16);
-    size_t m_used = 0;
+    std::vector<Edge> m_edges;
 };
 
 struct QueueItem {
     float cost;
     uint32_t key;
-    uint32_t slot;  // the edge's slot in the table
+    uint32_t edge;  // the edge's number
     bool operator>(const QueueItem& o) const { return cost != o.cost ? cost > o.cost : key > o.key; }
 };
 
@@ -185,9 +186,9 @@ public:
     bool empty() const { return m_items.empty(); }
     const QueueItem& top() const { return m_items.front(); }
     // Queues the edge, or moves it to its new cost.
-    void Set(uint32_t slot, uint32_t key, float cost) {
-        const QueueItem item{cost, key, slot};
-        const uint32_t at = m_edges->At(slot).heapPos;
+    void Set(uint32_t edge, uint32_t key, float cost) {
+        const QueueItem item{cost, key, edge};
+        const uint32_t at = m_edges->At(edge).heapPos;
         if (at == kNone) {
             m_items.push_back(item);
             SiftUp(m_items.size() - 1, item);
@@ -197,11 +198,11 @@ public:
             SiftDown(at, item);
         }
     }
-    void Remove(uint32_t slot) {
-        const uint32_t at = m_edges->At(slot).heapPos;
+    void Remove(uint32_t edge) {
+        const uint32_t at = m_edges->At(edge).heapPos;
         if (at == kNone)
             return;
-        m_edges->At(slot).heapPos = kNone;
+        m_edges->At(edge).heapPos = kNone;
         const QueueItem last = m_items.back();
         m_items.pop_back();
         if (at == m_items.size())
@@ -213,25 +214,19 @@ public:
     }
     // Filling the queue at once: items added in any order, then put in
     // heap order from the last parent up.
-    void Append(uint32_t slot, uint32_t key, float cost) { m_items.push_back({cost, key, slot}); }
+    void Append(uint32_t edge, uint32_t key, float cost) { m_items.push_back({cost, key, edge}); }
     void Heapify() {
         for (size_t at = m_items.size() / 4 + 1; at-- > 0;)
             if (at < m_items.size())
                 SiftDown(at, m_items[at]);
-        Reslot();
-    }
-    // After the table has grown: every item's slot, and every edge's place.
-    void Reslot() {
-        for (size_t at = 0; at < m_items.size(); ++at) {
-            m_items[at].slot = m_edges->SlotOf(m_items[at].key);
-            m_edges->At(m_items[at].slot).heapPos = uint32_t(at);
-        }
+        for (size_t at = 0; at < m_items.size(); ++at)
+            m_edges->At(m_items[at].edge).heapPos = uint32_t(at);
     }
 
 private:
     void Place(size_t at, const QueueItem& item) {
         m_items[at] = item;
-        m_edges->At(item.slot).heapPos = uint32_t(at);
+        m_edges->At(item.edge).heapPos = uint32_t(at);
     }
     void SiftUp(size_t at, const QueueItem item) {
         while (at > 0) {
@@ -419,15 +414,16 @@ public:
         // The order edges are queued in does not matter: the queue orders
         // by cost, then key.
         m_filling = true;
-        m_edges.ForEachEdge([&](uint32_t key, uint32_t slot) { Requeue(key, slot); });
+        // Every edge lies on a face yet.
+        m_edges.ForEachEdge([&](uint32_t key, uint32_t index) { Requeue(key, index, true); });
         m_filling = false;
         m_queue.Heapify();
         uint64_t done = 0;
         while (!m_queue.empty()) {
             const QueueItem item = m_queue.top();
-            Edge& e = m_edges.At(item.slot);
+            Edge& e = m_edges.At(item.edge);
             if (!EdgeAlive(e.p, e.r)) {
-                Drop(item.key, item.slot);
+                Drop(item.key, item.edge);
                 continue;
             }
             if (!e.validated && e.cost < kInfinite && done < steps && e.cost < maxCost) {
@@ -438,13 +434,13 @@ public:
                 e.validated = true;
                 if (cost != e.cost) {
                     e.cost = cost;
-                    m_queue.Set(item.slot, item.key, cost);
+                    m_queue.Set(item.edge, item.key, cost);
                     continue;
                 }
             }
             if (!(e.cost < kInfinite) || done >= steps || !(e.cost < maxCost))
                 break;
-            m_queue.Remove(item.slot);
+            m_queue.Remove(item.edge);
             // The edges joining the two positions (several where vertices
             // share a position) collapse together at the highest of their costs.
             const uint32_t keep = e.collapse == e.p ? e.r : e.p;
@@ -462,7 +458,7 @@ public:
                 }
             if (worst > e.cost) {
                 e.cost = worst;
-                m_queue.Set(item.slot, item.key, worst);
+                m_queue.Set(item.edge, item.key, worst);
                 continue;
             }
             bool lockedTwin = false;
@@ -470,6 +466,7 @@ public:
                 lockedTwin |= m_v[twin.first].locked;
             if (lockedTwin || m_v[gone].locked)
                 continue;  // never collapsible in this direction; the other is already costed
+            m_moves = 0;
             std::vector<uint32_t>& touched = m_touched;
             std::vector<uint32_t>& moved = m_moved;
             touched.clear();
@@ -496,11 +493,14 @@ public:
                     Move(b, target, &touched);
             }
             ++done;
+            // After a single move the touched edges lie on the kept vertex's
+            // live faces; a later move could have ended some of them.
+            const bool alive = m_moves == 1;
             for (uint32_t key : touched) {
-                const uint32_t slot = m_edges.SlotOf(key);
-                if (slot != kNone && m_edges.At(slot).touched != done) {
-                    m_edges.At(slot).touched = uint32_t(done);
-                    Requeue(key, slot);
+                const uint32_t index = m_edges.IndexOf(key);
+                if (index != kNone && m_edges.At(index).touched != done) {
+                    m_edges.At(index).touched = uint32_t(done);
+                    Requeue(key, index, alive);
                 }
             }
         }
@@ -626,10 +626,11 @@ private:
         return float(valid ? cost : 4 * cost);
     }
 
-    void Requeue(uint32_t key, uint32_t slot) {
-        Edge& e = m_edges.At(slot);
-        if (!EdgeAlive(e.p, e.r)) {
-            Drop(key, slot);
+    // alive: the edge is known to lie on a live face.
+    void Requeue(uint32_t key, uint32_t index, bool alive = false) {
+        Edge& e = m_edges.At(index);
+        if (!alive && !EdgeAlive(e.p, e.r)) {
+            Drop(key, index);
             return;
         }
         // The cheaper direction; the validity test waits until the edge
@@ -642,14 +643,14 @@ private:
         e.cost = raw < kInfinite ? float(raw) : kInfinite;
         e.validated = false;
         if (m_filling)
-            m_queue.Append(slot, key, e.cost);
+            m_queue.Append(index, key, e.cost);
         else
-            m_queue.Set(slot, key, e.cost);
+            m_queue.Set(index, key, e.cost);
     }
 
     // A dead edge leaves the queue and the table.
-    void Drop(uint32_t key, uint32_t slot) {
-        m_queue.Remove(slot);
+    void Drop(uint32_t key, uint32_t index) {
+        m_queue.Remove(index);
         m_edges.Remove(key);
     }
 
@@ -658,6 +659,7 @@ private:
         // Copies of one position that weld onto each other stay where they are.
         if (v == k)
             return;
+        ++m_moves;
         for (uint32_t fi : m_v[v].faces) {
             Face& f = m_f[fi];
             if (!f.alive || (f.v[0] != v && f.v[1] != v && f.v[2] != v))
@@ -674,8 +676,7 @@ private:
             m_v[k].faces.push_back(fi);
             for (int i = 0; i < 3; ++i) {
                 const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
-                if (m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)}))
-                    m_queue.Reslot();
+                m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)});
             }
         }
         m_v[v].faces.clear();
@@ -710,6 +711,7 @@ private:
     std::vector<uint32_t> m_touched, m_moved;
     CostHeap m_queue{&m_edges};
     bool m_filling = false;
+    unsigned m_moves = 0;  // of the current collapse
 };
 
 }  // namespace

@@ -98,7 +98,10 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
     ASSERT(result);
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     const float weldSq = weldDistance * weldDistance;
-    const float size = weldDistance > 0.0f ? weldDistance : 1.0f;
+    // Cells twice the weld distance wide: a position in the middle half of
+    // its cell along an axis has no neighbour to look for across that
+    // axis's cell sides.
+    const float size = weldDistance > 0.0f ? 2.0f * weldDistance : 1.0f;
 
     std::vector<Shared> shared;
     CellTable cells(vertexCount);
