@@ -1,9 +1,9 @@
 // Models as the client gets them in play: a client whose archive is empty
-// asks the download front end for the kit's models, the test realm's file
-// server (serving an archive of Content/Models) sends them, the file client
-// expands each on its background queue (never the game thread) before it
-// stores it, and the models then load through the preload cache from the
-// expanded streams without expanding again.
+// asks the download front end for every model of the kit, the test realm's
+// file server (serving an archive of Content/Models) sends them, the file
+// client expands each on its background queue (never the game thread)
+// before it stores it, and the models then load (through the preload cache,
+// and directly) from the expanded streams without expanding again.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -77,9 +78,8 @@ class MainModelRealm : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        std::vector<ContentModel> models;
-        ASSERT_TRUE(ContentModelCollect(SourceRoot() + "/" + CONTENT_MODEL_SOURCE, &models, &error)) << error;
-        for (const ContentModel& model : models) {
+        ASSERT_TRUE(ContentModelCollect(SourceRoot() + "/" + CONTENT_MODEL_SOURCE, &m_models, &error)) << error;
+        for (const ContentModel& model : m_models) {
             ASSERT_TRUE(ContentModelWrite(model, &m_files[model.fileId], &error)) << error;
             m_ids[model.name] = model.fileId;
         }
@@ -133,6 +133,7 @@ protected:
         m_realm.StopAll();
     }
 
+    std::vector<ContentModel> m_models;
     ContentFileSet m_files;
     std::map<std::string, uint32_t> m_ids;
     TestTempFolder m_folder{"hm-mdlrealm"};
@@ -151,35 +152,34 @@ protected:
 };
 
 TEST_F(MainModelRealm, FetchedModelsAreExpandedOffTheGameThreadAndLoad) {
-    // A still box, a skinned arm with its animation files (one matching,
-    // one with the wrong signature, one naming itself) and a model with a
-    // picture. The arm's expansion reads its animation files, so they are
-    // asked for first, as a map's manifest lists them.
-    const char* const animations[] = {"arm_wave", "arm_other", "arm_self"};
-    const char* const models[] = {"box", "arm", "picture"};
-    std::vector<uint32_t> ids;
-    for (const char* name : animations) {
-        ASSERT_TRUE(m_ids.count(name)) << name;
-        ids.push_back(m_ids[name]);
-    }
-    DownloadRequestFiles(uint32_t(ids.size()), ids.data(), DOWNLOAD_FLAG_HIGH_PRIORITY);
-    ASSERT_TRUE(Pump([&] { return Stored(ids); })) << "the animation files did not arrive";
-    const size_t first = ids.size();
-    for (const char* name : models) {
-        ASSERT_TRUE(m_ids.count(name)) << name;
-        ids.push_back(m_ids[name]);
-    }
-    DownloadRequestFiles(uint32_t(ids.size() - first), ids.data() + first, DOWNLOAD_FLAG_HIGH_PRIORITY);
+    // Every model of the kit. An expansion reads the animation files its
+    // model names, so those are asked for first, as a map's manifest lists
+    // them; then the rest.
+    std::vector<uint32_t> animations, models;
+    for (const ContentModel& model : m_models)
+        for (const std::u16string& name : model.animFiles)
+            if (const uint32_t id = FileIdFromPath(name.c_str());
+                m_files.count(id) && std::find(animations.begin(), animations.end(), id) == animations.end())
+                animations.push_back(id);
+    for (const ContentModel& model : m_models)
+        if (std::find(animations.begin(), animations.end(), model.fileId) == animations.end())
+            models.push_back(model.fileId);
+    ASSERT_EQ(animations.size(), 3u);  // the arm's: matching, wrong signature, naming itself
+    DownloadRequestFiles(uint32_t(animations.size()), animations.data(), DOWNLOAD_FLAG_HIGH_PRIORITY);
+    ASSERT_TRUE(Pump([&] { return Stored(animations); })) << "the animation files did not arrive";
+    DownloadRequestFiles(uint32_t(models.size()), models.data(), DOWNLOAD_FLAG_HIGH_PRIORITY);
     const uint32_t picture = m_ids["picture"];
-    ASSERT_TRUE(Pump([&] { return Stored(ids) && ExeFileExists(m_client.primary, picture, MODEL_STREAM_UI_IMPOSTOR); }))
-        << "the models did not arrive";
+    const auto arrived = [&] {
+        return Stored(models) && ExeFileExists(m_client.primary, picture, MODEL_STREAM_UI_IMPOSTOR);
+    };
+    ASSERT_TRUE(Pump(arrived)) << "the models did not arrive";
 
+    std::vector<uint32_t> ids = animations;
+    ids.insert(ids.end(), models.begin(), models.end());
     EXPECT_GE(s_expansions.load(), uint32_t(ids.size()));
     EXPECT_EQ(s_onGameThread.load(), 0u);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        EXPECT_EQ(m_client.Read(ids[i]), m_files[ids[i]]) << ids[i];  // the compact file as it came
-        EXPECT_TRUE(m_client.Exists(ids[i], MODEL_STREAM_EXPANDED)) << ids[i];
-    }
+    for (uint32_t id : ids)
+        EXPECT_EQ(m_client.Read(id), m_files[id]) << id;  // the compact file as it came
 
     // The preload cache reads the expanded streams in the background and
     // loads them; nothing expands on the game thread.
@@ -205,7 +205,24 @@ TEST_F(MainModelRealm, FetchedModelsAreExpandedOffTheGameThreadAndLoad) {
     EXPECT_EQ(armSkeleton->m_sequences.size(), 4u);  // its own and the matching file's
     EXPECT_EQ(armSkeleton->m_lineage.size(), 2u);
     EXPECT_TRUE(armSkeleton->m_skeletonFlags & MODEL_SKELETON_FLAG_ANIMATED);
+    // Every other model loads whole from what was fetched. (The one whose
+    // bone track has a single key is broken on purpose: its skeleton fails,
+    // and a failed load expands the compact file again, so it comes last.)
+    for (const ContentModel& model : m_models) {
+        if (model.name == "inst_onekey")
+            continue;
+        ModelGeometry* geometry = nullptr;
+        ModelSkeleton* skeleton = nullptr;
+        ModelDataLoad(IdPath(model.fileId).c_str(), &geometry, &skeleton, nullptr);
+        ASSERT_TRUE(geometry && skeleton) << model.name;
+        EXPECT_EQ(geometry->m_error, 0u) << model.name;
+        EXPECT_EQ(skeleton->m_error, 0u) << model.name;
+    }
     EXPECT_EQ(MdlExpandGetRunCount(), runs);
+    ModelSkeleton* broken = nullptr;
+    ModelDataLoad(IdPath(m_ids["inst_onekey"]).c_str(), nullptr, &broken, nullptr);
+    ASSERT_TRUE(broken);
+    EXPECT_NE(broken->m_error, 0u);
 }
 
 }  // namespace
