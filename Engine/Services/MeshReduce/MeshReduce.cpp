@@ -287,6 +287,7 @@ public:
         m_hasTex = hasTex;
         const uint8_t* base = static_cast<const uint8_t*>(in.vertices);
         m_v.resize(in.vertexCount);
+        m_gone.assign(in.vertexCount, 0);
         for (uint32_t i = 0; i < in.vertexCount; ++i) {
             memcpy(m_v[i].pos, base + size_t(i) * stride, 12);
             if (hasTex)
@@ -422,7 +423,7 @@ public:
         while (!m_queue.empty()) {
             const QueueItem item = m_queue.top();
             Edge& e = m_edges.At(item.edge);
-            if (!EdgeAlive(e.p, e.r)) {
+            if (m_gone[e.p] || m_gone[e.r] || !EdgeAlive(e.p, e.r)) {
                 Drop(item.key, item.edge);
                 continue;
             }
@@ -674,12 +675,16 @@ private:
             Cross(m_v[f.v[0]].pos, m_v[f.v[1]].pos, m_v[f.v[2]].pos, f.normal);
             f.normalLength = Length(f.normal);
             m_v[k].faces.push_back(fi);
+            // The face's third edge was there before and stays.
             for (int i = 0; i < 3; ++i) {
                 const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
-                m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)});
+                if (a == k || b == k)
+                    m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)});
             }
         }
         m_v[v].faces.clear();
+        m_gone[v] = 1;
+        m_gone[k] = 0;
         // Keep k's list to the faces that still use it, each once, so that
         // walks around a vertex that has taken many collapses stay short.
         std::vector<uint32_t>& faces = m_v[k].faces;
@@ -711,6 +716,9 @@ private:
     std::vector<uint32_t> m_touched, m_moved;
     CostHeap m_queue{&m_edges};
     bool m_filling = false;
+    // Vertices moved away, with no faces: every edge of theirs is gone (a
+    // cheap test before walking faces).
+    std::vector<uint8_t> m_gone;
     unsigned m_moves = 0;  // of the current collapse
 };
 
