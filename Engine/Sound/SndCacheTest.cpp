@@ -114,9 +114,10 @@ TEST_F(SndCacheTest, SoundsOfOneFileShareAnEntryAndVariantsDoNot) {
     upper.replace(upper.size() - 7, 7, u"HIT.MP3");
     HSound third = SndPlay(upper.c_str(), SND_TYPE_EFFECTS);
     EXPECT_TRUE(HasVoice(third));  // decoded already: a voice at once
+    // (Whether its decode is done before SndPlayAt returns depends on the
+    // decode thread's timing, so only the entry is counted.)
     HSound placed = SndPlayAt(hit.c_str(), SND_TYPE_EFFECTS, {0, 0, 0}, 100.0f);
     EXPECT_EQ(SndCacheEntryCount(), 2u);
-    EXPECT_FALSE(HasVoice(placed));
     ASSERT_TRUE(Pump([&] { return HasVoice(placed); }));
 
     // Unique: nothing starts while the file has a sound.
@@ -216,8 +217,13 @@ TEST_F(SndCacheTest, TrimDeletesTheLeastRecentlyUsedEntriesFirst) {
     EXPECT_LT(SndCacheBytes(), SndCacheGetBudget());
     HSound kept = SndPlay(c.c_str(), SND_TYPE_EFFECTS);
     EXPECT_TRUE(HasVoice(kept));  // c stayed decoded
+    EXPECT_EQ(SndCacheEntryCount(), 1u);
+    // a went: a new entry decodes it again. (Counted rather than seen
+    // without a voice: a loaded machine may let the decode thread finish
+    // before SndPlay returns.)
     HSound gone = SndPlay(a.c_str(), SND_TYPE_EFFECTS);
-    EXPECT_FALSE(HasVoice(gone));  // a must be decoded again
+    EXPECT_EQ(SndCacheEntryCount(), 2u);
+    ASSERT_TRUE(Pump([&] { return HasVoice(gone); }));
     // A playing sound's entry is never trimmed.
     SndCacheSetBudgetBytes(1);
     g_sndTestNow += 20;
