@@ -305,7 +305,19 @@ void OnMissionLeft(FrameId game, const void* data) {
     FrameBroadcast(UI_MSG_LEAVE_HANDLED, nullptr, &handled);
     if (handled)
         return;
-    if (s_flags & (FLAG_CREATE_CONNECT | FLAG_LEAVE_TO_LOGIN)) {
+    // The connection ended because the next one began (a created character
+    // sent on to its map, a redirect): that one's loading screen stays.
+    if (s_hooks.isConnecting && s_hooks.isConnecting())
+        return;
+    uint32_t creationCancelled = 0;
+    FrameBroadcast(UI_MSG_CHAR_CREATE_ANSWER, nullptr, &creationCancelled);
+    if (creationCancelled) {
+        // The player left the creation map: the select screen shows again.
+        DestroyChild(game, UI_GAME_CHILD_CHAR_CREATE);
+        if (const FrameId scene = Child(game, UI_GAME_CHILD_PREGAME))
+            FrameSend(scene, UI_PREGAME_MSG_CREATION_RESET, nullptr, nullptr);
+        SetDownloadMode(game, DOWNLOAD_MODE_PREGAME);
+    } else if (s_flags & (FLAG_CREATE_CONNECT | FLAG_LEAVE_TO_LOGIN)) {
         s_flags &= ~(FLAG_CREATE_CONNECT | FLAG_LEAVE_TO_LOGIN);
         ReturnToLogin(game);
     } else {
@@ -337,6 +349,26 @@ void OnCreationReady(FrameId game) {
     CreateChild(game, UI_GAME_CHILD_CHAR_CREATE, kStyleFill, 1, (s_flags & FLAG_CREATE_PVP) ? 1 : 0);
 }
 
+// The creation screen's new character is created and selected for play: it
+// becomes the mission client's character and enters the world where its
+// summary puts it (a new character's summary names the start).
+void OnCharacterCreated(FrameId game, const UiCreatedCharacter* created) {
+    if (!created) {
+        LogWrite(LOG_ERROR, "Ui: the creation screen reported a character without its record; not entered");
+        return;
+    }
+    char16_t name[UI_CREATED_NAME_UNITS];
+    StrCopy(name, created->name, UI_CREATED_NAME_UNITS);
+    uint8_t key[16];
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned b = 0; b < 4; ++b)
+            key[4 * i + b] = uint8_t(created->id[i] >> (8 * b));
+    if (s_hooks.setCharacter)
+        s_hooks.setCharacter(name, key);
+    LogWrite(LOG_DEBUG, "Ui: the created character enters the world");
+    UiGameEnterWorld(game, UI_MISSION_NONE, nullptr, UI_FRIEND_STATUS_DEFAULT, &created->enter);
+}
+
 void ShowText(FrameId game, uint32_t code, const void* data) {
     const char16_t* text = nullptr;
     if (data)
@@ -363,6 +395,9 @@ void OnNotify(FrameId game, const FrameNotifyRec& rec) {
                 s_flags &= ~FLAG_CREATE_CONNECT;
                 uint32_t words[2] = {0, 0};
                 FrameBroadcast(UI_MSG_GAME_LEAVE, words, nullptr);
+            } else if (id == 9) {
+                s_flags &= ~FLAG_CREATE_CONNECT;
+                OnCharacterCreated(game, reinterpret_cast<const UiCreatedCharacter*>(rec.param));
             }
             break;
         case UI_GAME_CHILD_PREGAME:

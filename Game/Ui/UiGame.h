@@ -84,6 +84,12 @@ struct UiGameHooks {
     bool (*getDistrict)(int32_t* territory, uint32_t* language);
     bool (*isObserving)();
     uint32_t (*getMapKind)();
+    // The character the player plays from now on (its name and 16-byte
+    // key), for every travel request that follows.
+    void (*setCharacter)(const char16_t name[], const uint8_t key[16]);
+    // A travel or a connection of the mission client is under way: the end
+    // of the old connection is then no way back to the pre-game screens.
+    bool (*isConnecting)();
 };
 void UiGameSetHooks(const UiGameHooks& hooks);
 
@@ -95,6 +101,21 @@ void UiGameTravel(uint32_t gameFrame, const UiTravelTarget& target, uint32_t fla
 struct UiEnterCharacter {
     uint32_t mapId;
     uint32_t locationKey[4];  // all 0: none
+};
+// The record the creation screen hands with its notification 9 (the new
+// character is created and selected for play): the server's reply (the
+// character's 16-byte key as four words, its name, the summary's extra word
+// and the summary bytes), then where that summary puts the character, as
+// the screen decoded it.
+constexpr unsigned UI_CREATED_NAME_UNITS = 20;
+constexpr unsigned UI_CREATED_SUMMARY_MAX = 64;
+struct UiCreatedCharacter {
+    uint32_t id[4] = {};
+    char16_t name[UI_CREATED_NAME_UNITS] = {};
+    uint32_t value = 0;
+    uint32_t summaryBytes = 0;
+    uint8_t summary[UI_CREATED_SUMMARY_MAX] = {};
+    UiEnterCharacter enter = {0, {0, 0, 0, 0}};
 };
 // The friend status that means "online" when the select screen has no
 // choice of its own.

@@ -275,4 +275,150 @@ TEST_F(UiGameTest, EnteringTheWorldSetsTheFriendStatusAndConnects) {
     FriendSetSender(nullptr);
 }
 
+// What the state machine asked of the mission client inside a game.
+struct InGame {
+    static inline std::vector<UiTravelTarget> travels;
+    static inline std::vector<std::pair<std::u16string, std::vector<uint8_t>>> characters;
+    static inline bool connecting = false;
+    static bool Yes() { return true; }
+    static void Travel(const UiTravelTarget& target, uint32_t) { travels.push_back(target); }
+    static void SetCharacter(const char16_t name[], const uint8_t key[16]) {
+        characters.emplace_back(name, std::vector<uint8_t>(key, key + 16));
+    }
+    static bool Connecting() { return connecting; }
+};
+
+// The state machine on the creation map: a game-server connection exists,
+// the pre-game scene asked for the creation connection and the creation
+// screen is up.
+class UiGameCreationTest : public UiGameTest {
+protected:
+    void SetUp() override {
+        UiGameTest::SetUp();
+        InGame::travels.clear();
+        InGame::characters.clear();
+        InGame::connecting = false;
+        UiGameHooks hooks{};
+        hooks.downloadSetMode = RecordMode;
+        hooks.connect = RecordConnect;
+        hooks.inGame = InGame::Yes;
+        hooks.travel = InGame::Travel;
+        hooks.setCharacter = InGame::SetCharacter;
+        hooks.isConnecting = InGame::Connecting;
+        UiGameSetHooks(hooks);
+        UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+        Create();
+        FrameNotify(FrameGetChild(m_game, UI_GAME_CHILD_PREGAME), 15, 0, nullptr);
+        s_sceneState = UI_STATE_PREGAME_CHAR_CREATE_PREPARE;
+        FrameBroadcast(UI_MSG_CHAR_CREATE_READY, nullptr, nullptr);
+        m_create = FrameGetChild(m_game, UI_GAME_CHILD_CHAR_CREATE);
+        ASSERT_EQ(s_connects.size(), 1u) << "the creation connection";
+        s_connects.clear();
+    }
+    FrameId m_create = 0;
+};
+
+TEST_F(UiGameCreationTest, TheCreatedCharacterBecomesTheMissionClientsAndEntersTheWorld) {
+    ASSERT_NE(m_create, 0u);
+    ASSERT_TRUE(UiGameIsCreationConnecting());
+    struct Case {
+        const char* what;
+        UiEnterCharacter enter;
+        uint32_t kind, mission, firstKeyWord;
+    };
+    const Case kCases[] = {
+        {"a new character: the start", {0, {}}, UI_TRAVEL_BY_MISSION, 0, 0},
+        {"a summary with a district", {12, {5, 6, 7, 8}}, UI_TRAVEL_BY_KEY, UI_MISSION_NONE, 5},
+    };
+    for (const Case& c : kCases) {
+        InGame::travels.clear();
+        InGame::characters.clear();
+        UiCreatedCharacter created;
+        created.id[0] = 0x04030201;
+        created.id[3] = 0x100f0e0d;
+        const std::u16string name = u"New Hero";
+        std::copy(name.begin(), name.end(), created.name);
+        created.enter = c.enter;
+        FrameNotify(m_create, 9, reinterpret_cast<uintptr_t>(&created), nullptr);
+        EXPECT_FALSE(UiGameIsCreationConnecting()) << c.what;
+        ASSERT_EQ(InGame::characters.size(), 1u) << c.what;
+        EXPECT_EQ(InGame::characters[0].first, name) << c.what;
+        const std::vector<uint8_t> key = InGame::characters[0].second;
+        EXPECT_EQ(key[0], 1u);
+        EXPECT_EQ(key[3], 4u);
+        EXPECT_EQ(key[15], 0x10u);
+        // Inside the creation map the game server is asked to move the
+        // player; no new connection is made from here.
+        ASSERT_EQ(InGame::travels.size(), 1u) << c.what;
+        EXPECT_EQ(InGame::travels[0].kind, c.kind) << c.what;
+        EXPECT_EQ(InGame::travels[0].mission, c.mission) << c.what;
+        EXPECT_EQ(InGame::travels[0].key[0], c.firstKeyWord) << c.what;
+        EXPECT_TRUE(s_connects.empty()) << c.what;
+    }
+    // A notification without its record enters nothing.
+    InGame::travels.clear();
+    FrameNotify(m_create, 9, 0, nullptr);
+    EXPECT_TRUE(InGame::travels.empty());
+    EXPECT_FALSE(Errors().empty());
+}
+
+// A screen that answers the creation screen's queries.
+uint32_t s_creationCancelled = 0;
+int32_t CreationProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CREATE)
+        FrameRegisterMsg(hdr.frameId, UI_MSG_CHAR_CREATE_ANSWER);
+    if (hdr.msgId == UI_MSG_CHAR_CREATE_ANSWER && out) {
+        *static_cast<uint32_t*>(out) = s_creationCancelled;
+        return 1;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+TEST_F(UiGameCreationTest, TheCreationMapsEndLeadsWhereThePlayerWent) {
+    struct Case {
+        const char* what;
+        bool connecting;
+        uint32_t cancelled;
+        bool loadingStays, creationStays, sceneStays;
+    };
+    const Case kCases[] = {
+        // The created character's map is being connected: its loading
+        // screen stays.
+        {"the next map connects", true, 0, true, false, false},
+        // Cancelled: the select screen returns in the same scene.
+        {"cancelled", false, 1, false, false, true},
+    };
+    for (const Case& c : kCases) {
+        FrameDestroy(m_game);
+        Step();
+        s_creationCancelled = c.cancelled;
+        UiGameSetScreenProc(UI_GAME_CHILD_CHAR_CREATE, CreationProc);
+        s_sceneState = UI_STATE_PREGAME_LOGIN;
+        Create();
+        FrameNotify(FrameGetChild(m_game, UI_GAME_CHILD_PREGAME), 15, 0, nullptr);
+        s_sceneState = UI_STATE_PREGAME_CHAR_CREATE_PREPARE;
+        FrameBroadcast(UI_MSG_CHAR_CREATE_READY, nullptr, nullptr);
+        const FrameId scene = FrameGetChild(m_game, UI_GAME_CHILD_PREGAME);
+        ASSERT_NE(FrameGetChild(m_game, UI_GAME_CHILD_CHAR_CREATE), 0u) << c.what;
+        if (c.connecting) {
+            UiCreatedCharacter created;
+            FrameNotify(FrameGetChild(m_game, UI_GAME_CHILD_CHAR_CREATE), 9, reinterpret_cast<uintptr_t>(&created),
+                        nullptr);
+            const uint32_t words[3] = {0, 0, 1};
+            FrameBroadcast(UI_MSG_LOADING_SCREEN, const_cast<uint32_t*>(words), nullptr);
+        }
+        InGame::connecting = c.connecting;
+        const uint32_t reason = 0;
+        FrameBroadcast(UI_MSG_MISSION_LEFT, const_cast<uint32_t*>(&reason), nullptr);
+        const auto alive = [&](uint32_t code) {
+            const FrameId child = FrameGetChild(m_game, code);
+            return child && !FrameIsDestroying(child) ? child : FrameId(0);
+        };
+        EXPECT_EQ(alive(UI_GAME_CHILD_LOADING) != 0, c.loadingStays) << c.what;
+        EXPECT_EQ(alive(UI_GAME_CHILD_CHAR_CREATE) != 0, c.creationStays) << c.what;
+        EXPECT_EQ(scene != 0 && alive(UI_GAME_CHILD_PREGAME) == scene, c.sceneStays) << c.what;
+    }
+    s_creationCancelled = 0;
+}
+
 }  // namespace

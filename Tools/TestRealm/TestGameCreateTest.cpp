@@ -116,4 +116,33 @@ TEST(TestGameCreate, RequestsAreAnsweredAsTheServerDoes) {
     EXPECT_EQ(state.created.size(), 1u);
 }
 
+TEST(TestGameCreate, ACreatedCharacterIsSentOnToPlayWhenItTravels) {
+    TestMissionScene scene;
+    scene.playAddr = 0x7F000003;
+    scene.playKey = 0x2002;
+    const TestGameResponder responder = TestMissionResponder(scene);
+    const std::vector<uint8_t> travel = Msg({0xb1, 12, 2, 0, 1, 0});
+    responder(0, {}, ConnectData(7, 0));
+    EXPECT_TRUE(responder(0xb1, travel, {}).empty()) << "outside the creation map nothing answers";
+    responder(0, {}, ConnectData(TEST_REALM_CREATION_KEY, 0));
+    EXPECT_TRUE(responder(0xb1, travel, {}).empty()) << "nothing was created yet";
+    ASSERT_EQ(Word(responder(0x8b, CreateMsg(u"Mira Thorn", 1), {})[0], 0), 0x187u);
+
+    struct Case {
+        uint32_t id;
+        std::vector<uint8_t> msg;
+        uint32_t map;
+    };
+    const Case kCases[] = {{0xb1, travel, 12}, {0xb2, Msg({0xb2, 0}), 0}, {0xb1, Msg({0xb1, 900, 2, 0, 1, 0}), 0}};
+    for (const Case& c : kCases) {
+        const auto answer = responder(c.id, c.msg, {});
+        ASSERT_EQ(answer.size(), 1u) << c.id;
+        const std::vector<uint8_t>& m = answer[0];
+        ASSERT_EQ(m.size(), 4u + 24 + 5 * 4);
+        EXPECT_EQ(Word(m, 0), 0x1a4u);
+        EXPECT_EQ(ByteGetLe32(m.data() + 28), scene.playKey);
+        EXPECT_EQ(ByteGetLe32(m.data() + 36), c.map) << c.id;
+    }
+}
+
 }  // namespace

@@ -47,27 +47,18 @@ void AddPhase(std::vector<std::vector<uint8_t>>* out, uint32_t phase, const std:
 // A redirect to the scene's instance, for clients of other instances.
 std::vector<std::vector<uint8_t>> Redirect(const TestMissionScene& scene, uint32_t serverKey) {
     std::vector<std::vector<uint8_t>> out;
-    if (scene.redirectMap < 877 && serverKey != scene.redirectKey) {
-        ExeAddr address{};
-        char16_t text[24];
-        StrPrintf(text, 24, u"%u.%u.%u.%u", scene.redirectAddr >> 24, (scene.redirectAddr >> 16) & 255,
-                  (scene.redirectAddr >> 8) & 255, scene.redirectAddr & 255);
-        ExeAddrFromString(&address, text, 0);
-        uint8_t server[24] = {};
-        static_assert(sizeof(ExeAddr) <= sizeof(server));
-        memcpy(server, &address, sizeof(address));
-        TestGameMsg redirect(0x1a4);
-        std::vector<uint8_t> bytes = redirect.Bytes();
-        bytes.insert(bytes.end(), server, server + 24);
-        const uint32_t rest[5] = {scene.redirectKey, 0xfd, scene.redirectMap, 1, 23};
-        for (uint32_t word : rest) {
-            uint8_t b[4];
-            memcpy(b, &word, 4);
-            bytes.insert(bytes.end(), b, b + 4);
-        }
-        out.push_back(bytes);
-    }
+    if (scene.redirectMap < 877 && serverKey != scene.redirectKey)
+        out.push_back(TestMissionRedirect(scene.redirectAddr, scene.redirectKey, scene.redirectMap));
     return out;
+}
+
+// The creation map's answer to a travel request once a character was
+// created: the character goes on to play.
+std::vector<std::vector<uint8_t>> SendCreatedToPlay(const SceneState& s, uint32_t id, const std::vector<uint8_t>& msg) {
+    if (!s.scene.playAddr || s.create.created.empty())
+        return {};
+    const uint32_t map = id == 0xb1 && msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
+    return {TestMissionRedirect(s.scene.playAddr, s.scene.playKey, map < 877 ? map : 0)};
 }
 
 std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
@@ -88,6 +79,25 @@ std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> TestMissionRedirect(uint32_t addr, uint32_t serverKey, uint32_t map) {
+    ExeAddr address{};
+    char16_t text[24];
+    StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255);
+    ExeAddrFromString(&address, text, 0);
+    uint8_t server[24] = {};
+    static_assert(sizeof(ExeAddr) <= sizeof(server));
+    memcpy(server, &address, sizeof(address));
+    std::vector<uint8_t> bytes = TestGameMsg(0x1a4).Bytes();
+    bytes.insert(bytes.end(), server, server + 24);
+    const uint32_t rest[5] = {serverKey, 0xfd, map, 1, 23};
+    for (uint32_t word : rest) {
+        uint8_t b[4];
+        memcpy(b, &word, 4);
+        bytes.insert(bytes.end(), b, b + 4);
+    }
+    return bytes;
+}
 
 std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mission, uint32_t version,
                                                       const std::vector<uint32_t>& files,
@@ -144,6 +154,10 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                         version = pair.second;
                 return TestMissionManifest(3, mission, version, state->scene.files, {});
             }
+            case 0xb0:
+            case 0xb1:
+            case 0xb2:
+                return state->creating ? SendCreatedToPlay(*state, id, msg) : std::vector<std::vector<uint8_t>>{};
             default:
                 return state->creating ? TestCreateAnswer(&state->create, id, msg)
                                        : std::vector<std::vector<uint8_t>>{};

@@ -35,10 +35,19 @@ struct TestMissionScene {
     uint32_t redirectAddr = 0;
     uint32_t redirectKey = 0;
     uint32_t errorRedirectMap = 877;
+    // Where the creation map sends a character created in it once the
+    // client asks to travel (0xb0 to 0xb2): a redirect to the instance with
+    // this address (host order) and server key, for the map the request
+    // names (the start for the key and plain forms). 0: no answer.
+    uint32_t playAddr = 0;
+    uint32_t playKey = 0;
 };
 
 // The scene's answers, for TestGameServerSetResponder.
 TestGameResponder TestMissionResponder(const TestMissionScene& scene);
+// A redirect (0x1a4) to the instance with this address (host order) and
+// server key, for a map.
+std::vector<uint8_t> TestMissionRedirect(uint32_t addr, uint32_t serverKey, uint32_t map);
 // The manifest of a map in the scene's form: phase, data, begin.
 std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mission, uint32_t version,
                                                       const std::vector<uint32_t>& files,

@@ -204,6 +204,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
     if (host->game) {
         TestMissionScene scene;
         scene.files = ContentFileIds(archive, host->DependFileId());
+        scene.playAddr = host->playAddr;
+        scene.playKey = host->playKey;
         TestGameServerSetResponder(host->game, TestMissionResponder(scene));
     }
     host->Add("file", Loopback(options.fileAddr, server->Port()), [host, server, archive] {
@@ -243,7 +245,14 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
         if (twice)
             TestAuthServerSetTravel(host->auth, second, port, TEST_REALM_SECOND_INSTANCE_KEY);
     }
-    TestGameServerSetResponder(server, TestMissionResponder(TestMissionScene{}));
+    // A character created in the creation map plays on the instance
+    // travel goes to.
+    host->playAddr = twice ? second : options.gameAddr;
+    host->playKey = TEST_REALM_SECOND_INSTANCE_KEY;
+    TestMissionScene scene;
+    scene.playAddr = host->playAddr;
+    scene.playKey = host->playKey;
+    TestGameServerSetResponder(server, TestMissionResponder(scene));
     host->game = server;
     host->Add("game", Loopback(options.gameAddr, port), [host, server] {
         if (host->auth) {
@@ -251,6 +260,7 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
             TestAuthServerSetTravel(host->auth, 0, 0, 0);
         }
         host->game = nullptr;
+        host->playAddr = host->playKey = 0;
         TestGameServerStop(server);
     });
     if (twice)

@@ -61,6 +61,10 @@ public:
     TestPortal* portal = nullptr;
     TestFileSrv* file = nullptr;
     TestGameServer* game = nullptr;
+    // Where the game server's creation map sends a created character to
+    // play (address in host order and server key); 0 without a game server.
+    uint32_t playAddr = 0;
+    uint32_t playKey = 0;
     uint32_t DependFileId() const { return m_dependFileId; }
 
 private:

@@ -32,6 +32,7 @@
 #include "Game/Main/Program/MainSound.h"
 #include "Game/Net/Cli/GcDeploy.h"
 #include "Game/Param/Param.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActDlgAuth.h"
@@ -110,6 +111,37 @@ void ProgramConnect(const UiTravelTarget& target) {
     }
 }
 
+// Travel from inside a game: the game server is asked to move the player
+// (and the party with it).
+void ProgramTravel(const UiTravelTarget& target, uint32_t flag) {
+    switch (target.kind) {
+        case UI_TRAVEL_BY_KEY: {
+            uint8_t key[16];
+            memcpy(key, target.key, sizeof(key));
+            PartyCliTravelByKey(key, flag);
+            break;
+        }
+        case UI_TRAVEL_BY_MISSION:
+            PartyCliTravelToMap(target.mission, uint32_t(target.territory), target.district,
+                                uint32_t(target.language), flag);
+            break;
+        case UI_TRAVEL_ANY:
+            PartyCliTravelSimple(flag);
+            break;
+        default:
+            break;
+    }
+}
+
+void ProgramSetCharacter(const char16_t name[], const uint8_t key[16]) {
+    MissionCliSetCharacterName(name);
+    MissionCliSetCharacterGuid(key);
+}
+
+bool ProgramIsConnecting() {
+    return MissionCliIsBusy() != 0;
+}
+
 // The select screen's cards stand in the pre-game scene's card carousel,
 // each face a material of its region's picture.
 uintptr_t ProgramCardMaterial(uint32_t fileId) {
@@ -143,6 +175,9 @@ bool ProgramUiStart() {
     game.isObserving = ProgramIsObserving;
     game.connect = ProgramConnect;
     game.cancelConnect = MissionCliCancel;
+    game.travel = ProgramTravel;
+    game.setCharacter = ProgramSetCharacter;
+    game.isConnecting = ProgramIsConnecting;
     UiGameSetHooks(game);
     CrScreenFrameInstall();
     // Where the servers ask for the login again, the player gives the

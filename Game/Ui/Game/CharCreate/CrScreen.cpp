@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Ui/Char/UiChSummary.h"
 
 namespace {
 
@@ -78,6 +79,17 @@ bool OnCreated(CrScreen* screen, const void* data, size_t bytes) {
     r.summaryBytes = msg.bytes;
     if (msg.bytes)
         memcpy(r.summary, msg.data, msg.bytes);
+    // Where the character enters the world: the summary's map and district
+    // (none: the start).
+    UiChSummary summary;
+    if (msg.bytes == 0) {
+        // No summary: the start.
+    } else if (UiChSummaryDecode(&summary, msg.bytes, r.summary, nullptr)) {
+        r.enter.mapId = summary.mapId;
+        memcpy(r.enter.locationKey, summary.locationKey, sizeof(r.enter.locationKey));
+    } else {
+        LogWrite(LOG_ERROR, "CharCreate: the created character's summary cannot be read; it starts at the start");
+    }
     const std::u16string name(r.name);
     screen->host->SetSecurityCharacterName(name);
     screen->host->EnablePanels(false);

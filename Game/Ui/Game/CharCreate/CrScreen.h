@@ -13,6 +13,7 @@
 #include "Game/Mission/MissionCreateMsg.h"
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 #include "Game/Ui/Game/CharCreate/CrSlotOrder.h"
+#include "Game/Ui/UiGame.h"
 
 constexpr unsigned CR_PANELS = 15;
 constexpr unsigned CR_NAME_UNITS = 20;
@@ -72,14 +73,10 @@ constexpr uint32_t CR_RESULT_PLAY = 35;
 // 0x187), in the mission client's own layout.
 using CrCreatedMsg = MissionCharacterCreated;
 
-// What the screen keeps of the server's reply and hands its owner.
-struct CrCreationRecord {
-    uint32_t id[4] = {};
-    char16_t name[CR_NAME_UNITS] = {};
-    uint32_t value = 0;
-    uint32_t summaryBytes = 0;
-    uint8_t summary[CR_SUMMARY_MAX] = {};
-};
+// What the screen keeps of the server's reply and hands its owner, with
+// where the reply's summary puts the new character.
+using CrCreationRecord = UiCreatedCharacter;
+static_assert(CR_NAME_UNITS == UI_CREATED_NAME_UNITS && CR_SUMMARY_MAX == UI_CREATED_SUMMARY_MAX);
 
 // What the screen needs beyond the context's host.
 class CrScreenHost {

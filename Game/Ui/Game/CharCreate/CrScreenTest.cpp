@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Game/Char/CharAppearance.h"
 #include "Game/Ui/Game/CharCreate/CrFakeHostTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrFakeScreenHostTestUtil.h"
 
@@ -184,6 +185,43 @@ TEST_F(CrScreenTest, CreatedCharacterIsPlayedAndHandedToTheOwner) {
     // Nothing more reaches the server.
     CrContextRequestProfession(&screen.context, 3);
     EXPECT_TRUE(contextHost.professionsSent.empty());
+}
+
+TEST_F(CrScreenTest, TheRecordSaysWhereTheSummaryPutsTheCharacter) {
+    SummaryAppearance placed{};
+    placed.kind = 1;
+    placed.valueB = 5;
+    placed.valueC = 6;
+    placed.valueD = 7;
+    placed.valueE = 8;
+    placed.valueG = 12;
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(MissionCliWriteAppearance(placed, &record));
+    const std::vector<uint8_t> appearanceOnly(8, 1);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> summary;
+        UiEnterCharacter enter;
+    };
+    const Case kCases[] = {
+        {"a map and district", record, {12, {5, 6, 7, 8}}},
+        {"the appearance alone", appearanceOnly, {0, {}}},
+        {"no summary", {}, {0, {}}},
+        {"an unreadable summary", std::vector<uint8_t>(20, 0xee), {0, {}}},
+    };
+    for (const Case& c : kCases) {
+        CrScreenCreate(&screen, &contextHost, &host, 3, false);
+        host.notified.clear();
+        CrContextSetNameValid(&screen.context, true);
+        Notify(CR_PANEL_STATE_CREATE, 7, u"Neo");
+        ASSERT_TRUE(Created(u"Neo", uint32_t(c.summary.size()), c.summary.data())) << c.what;
+        CrScreenOnPlayResult(&screen, 0);
+        ASSERT_EQ(host.notified.size(), 1u) << c.what;
+        const UiEnterCharacter& enter = host.notified[0].second.enter;
+        EXPECT_EQ(enter.mapId, c.enter.mapId) << c.what;
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(enter.locationKey[i], c.enter.locationKey[i]) << c.what << " key word " << i;
+    }
 }
 
 TEST_F(CrScreenTest, ReplyWithMoreThanSixtyFourSummaryBytesIsRefused) {
