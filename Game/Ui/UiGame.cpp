@@ -265,10 +265,13 @@ void OnLoadingScreen(FrameId game, const void* data) {
     FrameDestroyChildren(game);
     CreateChild(game, UI_GAME_CHILD_LOADING, kStyleFill, 0, reinterpret_cast<uintptr_t>(words));
     SetDownloadMode(game, DOWNLOAD_MODE_LOADING);
+    LogWrite(LOG_DEBUG, "Ui: the loading screen shows for map %u", words[0]);
 }
 
 void OnConnectionResult(FrameId game, const UiConnectionResult* result) {
     DestroyChild(game, UI_GAME_CHILD_NET_CANCEL);
+    if (result && result->code == 0)
+        LogWrite(LOG_DEBUG, "Ui: connected to the game server");
     if (!result || result->code == 0)
         return;
     DestroyChild(game, UI_GAME_CHILD_NET_CANCEL_CREATE);

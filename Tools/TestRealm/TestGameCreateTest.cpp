@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Game/Char/CharAppearance.h"
 #include "Tools/TestRealm/TestGameMission.h"
@@ -140,6 +141,11 @@ TEST(TestGameCreate, ACreatedCharacterIsSentOnToPlayWhenItTravels) {
         const std::vector<uint8_t>& m = answer[0];
         ASSERT_EQ(m.size(), 4u + 24 + 5 * 4);
         EXPECT_EQ(Word(m, 0), 0x1a4u);
+        ExeAddr address;
+        memcpy(&address, m.data() + 4, sizeof(address));
+        char16_t text[32] = {};
+        ExeAddrToString(&address, text, 32, 0);
+        EXPECT_EQ(std::u16string(text).substr(0, 9), u"127.0.0.3");
         EXPECT_EQ(ByteGetLe32(m.data() + 28), scene.playKey);
         EXPECT_EQ(ByteGetLe32(m.data() + 36), c.map) << c.id;
     }

@@ -84,7 +84,11 @@ std::vector<uint8_t> TestMissionRedirect(uint32_t addr, uint32_t serverKey, uint
     ExeAddr address{};
     char16_t text[24];
     StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255, addr & 255);
-    ExeAddrFromString(&address, text, 0);
+    // The client connects on its own game port: the address carries none.
+    // (A port of 0 is refused by the parser, which would leave the address
+    // empty.)
+    ExeAddrFromString(&address, text, 1);
+    ExeAddrSetPort(0, &address);
     uint8_t server[24] = {};
     static_assert(sizeof(ExeAddr) <= sizeof(server));
     memcpy(server, &address, sizeof(address));

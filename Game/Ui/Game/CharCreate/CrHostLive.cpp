@@ -1,5 +1,7 @@
 #include "Game/Ui/Game/CharCreate/CrHostLive.h"
 
+#include <cstdlib>
+
 #include "Base/Rtl/Rand.h"
 #include "Base/Rtl/Time.h"
 #include "Engine/Frame/Frame.h"
@@ -14,8 +16,31 @@ uint32_t CrHostLive::NowMs() {
     return TimeGetMs();
 }
 
+// HM_UI_CREATE_SEED (decimal digits) fixes the creation screen's random
+// start (sex, looks, dye), so that pictures of the screen taken by tests do
+// not change from run to run.
+CrHostLive::CrHostLive() {
+    const char* text = getenv("HM_UI_CREATE_SEED");
+    if (!text || !*text)
+        return;
+    uint32_t seed = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9' || p - text >= 9) {
+            LogWrite(LOG_ERROR, "Character create: HM_UI_CREATE_SEED is not a number; the start is random");
+            return;
+        }
+        seed = seed * 10 + uint32_t(*p - '0');
+    }
+    RandPmSeed(&m_rand, seed);
+    m_seeded = true;
+}
+
 uint32_t CrHostLive::Random() {
-    return RandGetU32();
+    if (!m_seeded)
+        return RandGetU32();
+    // Two draws make the 32 bits a draw of the thread's generator has.
+    const uint32_t high = RandPmNext(&m_rand);
+    return (high << 16) ^ RandPmNext(&m_rand);
 }
 
 void CrHostLive::Broadcast(uint32_t msg, uint32_t param) {

@@ -3,10 +3,12 @@
 // character and item clients' requests to the game server.
 #pragma once
 
+#include "Base/Rtl/Rand.h"
 #include "Game/Ui/Game/CharCreate/CrContext.h"
 
 class CrHostLive : public CrHost {
 public:
+    CrHostLive();
     uint32_t NowMs() override;
     uint32_t Random() override;
     void Broadcast(uint32_t msg, uint32_t param) override;
@@ -18,4 +20,9 @@ public:
     uint32_t ItemEquipSlot(uint32_t item) override;
     void ReleaseItemIcon(uint32_t item) override;
     unsigned CompositeChoiceCount(unsigned kind, unsigned campaign, unsigned profession) override;
+
+private:
+    // A fixed start (see CrHostLive.cpp), else the thread's generator.
+    bool m_seeded = false;
+    RandPm m_rand{};
 };

@@ -108,6 +108,8 @@ public:
             UpdatePanels();
             return true;
         case CR_MSG_CAN_CREATE:
+            LogWrite(LOG_DEBUG, "Character create: %s",
+                     CrContextCanCreate(m_screen.context) ? "may create" : "may not create yet");
             if (m_liveHost)
                 m_liveHost->canCreate = CrContextCanCreate(m_screen.context);
             if (const FrameId create = FrameGetChild(m_frameId, CR_PANEL_STATE_CREATE))

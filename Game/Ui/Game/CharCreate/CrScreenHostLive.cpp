@@ -70,8 +70,12 @@ void CrScreenHostLive::SetSecurityCharacterName(const std::u16string& name) {
     PrefSetString(PREF_STRING_SECURITY_CHARACTER_NAME, name.c_str());
 }
 
+// The player's own character: the map's player number, as the mission
+// client heard it. In the creation map no character object is put under
+// the player's control, so the character client's own player stays 0.
 uint32_t CrScreenHostLive::PlayerAgent() {
-    return CharCliPlayerGetAgent(CharCliGetOwnPlayer());
+    const uint32_t player = MissionCliGetPlayerId();
+    return player ? CharCliPlayerGetAgent(player) : 0;
 }
 
 void CrScreenHostLive::StartPlay(const std::u16string& name) {
