@@ -535,7 +535,10 @@ int32_t UiPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             return 1;
         case UI_PREGAME_MSG_CREATION_SET_APPEARANCE: {
             UiPregameModel model = s_scene->slots.Model(s_scene->slots.CharCreation());
-            ASSERTMSG(model, "model");
+            // Without a character model class the creation has no figure
+            // (logged when the creation began): nothing to dress.
+            if (!model)
+                return 1;
             if (s_hooks.setAppearance && data) {
                 const auto* rec = static_cast<const UiPregameAppearanceRec*>(data);
                 s_hooks.setAppearance(model, rec->bytes, rec->count);
@@ -553,7 +556,8 @@ int32_t UiPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         }
         case UI_PREGAME_MSG_CREATION_SET_ITEM: {
             UiPregameModel model = s_scene->slots.Model(s_scene->slots.CharCreation());
-            ASSERTMSG(model, "m_charSlots[m_charCreation].model");
+            if (!model)
+                return 1;
             if (s_hooks.setItem && data) {
                 const auto* rec = static_cast<const UiPregameSetItemRec*>(data);
                 s_hooks.setItem(model, rec->item, rec->index);

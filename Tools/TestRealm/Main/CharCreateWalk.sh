@@ -31,13 +31,15 @@ fi
 # Actions, separated by ";": "type TEXT", "key KEY..." (xdotool key names),
 # "click PLACE" (the centre of a control as the screen last logged it:
 # "Character select: place PLACE x y" or "Character create: place PLACE x y"),
+# "click X Y" (window pixels),
 # "clear N" (N backspaces). The awaited text is an extended regular
 # expression matched against the lines the client logged since the step's
 # actions began (for a step without actions: since the last step's).
 walk_steps() {
   cat <<'STEPS'
 select       | login                                   | Character select: places logged                   | no
-chapter      | click CharCreate                        | Character create: places logged                   | no
+play-mode    | click CharCreate                        | Character select: creation asked for slot         | yes
+chapter      | click 1189 684                          | Character create: places logged                   | no
 profession   | key Right; click StateNext              | Character create: step 1                          | yes
 sex          | key Right Right; click StateNext        | Character create: step 2                          | yes
 appearance   | key Left; click StateNext               | Character create: step 3                          | yes
@@ -145,8 +147,8 @@ act() {
     key) xdotool key --delay 60 "$@" ;;
     clear) xdotool key --delay 20 --repeat "$1" BackSpace ;;
     click)
-      local at
-      at=$(place "$1")
+      local at=${2:+$1 $2}
+      [ -n "$at" ] || at=$(place "$1")
       [ -n "$at" ] || fail "no place logged for $1"
       # shellcheck disable=SC2086
       xdotool mousemove $at click 1

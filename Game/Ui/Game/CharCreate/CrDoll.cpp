@@ -141,7 +141,8 @@ public:
     void OnDestroy() override { m_host->SetTextureBudget(60); }
 
     void OnShow(void* data) override {
-        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_SHOW, data, nullptr);
+        uint32_t shown = data ? 1 : 0;
+        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_SHOW, &shown, nullptr);
     }
 
     void OnPrepare(void* data) override {
@@ -204,8 +205,12 @@ public:
     }
 
     void SendAppearance() {
-        uint32_t word = CrContextGetAppearanceWord(*m_ctx);
-        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_APPEARANCE, &word, nullptr);
+        const uint32_t word = CrContextGetAppearanceWord(*m_ctx);
+        uint8_t bytes[4];
+        for (unsigned i = 0; i < 4; ++i)
+            bytes[i] = uint8_t(word >> (8 * i));
+        UiPregameAppearanceRec rec{bytes, sizeof(bytes)};
+        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_APPEARANCE, &rec, nullptr);
     }
 
     void UpdateAll() {
@@ -236,8 +241,8 @@ public:
     }
 
     void SendPiece(uint32_t item, uint32_t e) {
-        uint32_t piece[2] = {item, e};
-        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_PIECE, piece, nullptr);
+        UiPregameSetItemRec piece{item, e};
+        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_PIECE, &piece, nullptr);
     }
 
     FrameId Download() const { return FrameGetChild(m_frameId, CR_DOLL_CHILD_DOWNLOAD); }

@@ -7,14 +7,16 @@
 #include <cstdint>
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/PreGame/UiPregame.h"
 
+// The scene's own messages (UiPregame.h), by what creation asks of them.
 enum : uint32_t {
-    CR_PREGAME_MSG_EXTENT = 87,      // out: float[2] {lower, upper} of the preview in device coordinates
-    CR_PREGAME_MSG_APPEARANCE = 88,  // data: const uint32_t* appearance word
-    CR_PREGAME_MSG_PIECE = 89,       // data: const uint32_t[2] {item, equipment slot}; item 0 takes it off
-    CR_PREGAME_MSG_SHOW = 90,        // data: 0 or 1 as a value
-    CR_PREGAME_MSG_NEW_SLOT = 91,    // out: u32 slot for the new character
-    CR_PREGAME_MSG_CAMERA = 95,      // data: the camera choice as a value
+    CR_PREGAME_MSG_EXTENT = UI_PREGAME_MSG_CREATION_GET_SPAN,          // out: float[2] {lower, upper} in device coordinates
+    CR_PREGAME_MSG_APPEARANCE = UI_PREGAME_MSG_CREATION_SET_APPEARANCE,  // data: UiPregameAppearanceRec (the word's 4 bytes)
+    CR_PREGAME_MSG_PIECE = UI_PREGAME_MSG_CREATION_SET_ITEM,           // data: UiPregameSetItemRec {item, equipment slot}; item 0 takes it off
+    CR_PREGAME_MSG_SHOW = UI_PREGAME_MSG_CREATION_FOCUS,               // data: const uint32_t* 0 or 1
+    CR_PREGAME_MSG_NEW_SLOT = UI_PREGAME_MSG_CREATION_GET_SLOT,        // out: u32 slot for the new character
+    CR_PREGAME_MSG_CAMERA = UI_PREGAME_MSG_SET_CAMERA_MODE,            // data: const uint32_t* camera choice
 };
 
 // FrameSend to the scene when it exists; 0 otherwise.

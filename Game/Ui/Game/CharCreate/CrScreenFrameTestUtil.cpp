@@ -1,5 +1,6 @@
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Engine/Frame/FrameSys.h"
@@ -12,13 +13,18 @@ float s_extent[2] = {0, 0};
 
 int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId >= FRAME_MSG_EX) {
+        // The scene's records as one word each: the piece's item and slot,
+        // the appearance's bytes, the value a word points at.
         uint32_t word = 0;
-        if (hdr.msgId == CR_PREGAME_MSG_CAMERA || hdr.msgId == CR_PREGAME_MSG_SHOW)
-            word = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
-        else if (data && hdr.msgId == CR_PREGAME_MSG_PIECE)
-            word = static_cast<const uint32_t*>(data)[0] * 16 + static_cast<const uint32_t*>(data)[1];
-        else if (data)
+        if (data && hdr.msgId == CR_PREGAME_MSG_PIECE) {
+            const auto* piece = static_cast<const UiPregameSetItemRec*>(data);
+            word = piece->item * 16 + piece->index;
+        } else if (data && hdr.msgId == CR_PREGAME_MSG_APPEARANCE) {
+            const auto* rec = static_cast<const UiPregameAppearanceRec*>(data);
+            memcpy(&word, rec->bytes, std::min<size_t>(rec->count, sizeof(word)));
+        } else if (data) {
             memcpy(&word, data, sizeof(word));
+        }
         CrSceneLog().emplace_back(hdr.msgId, word);
         if (hdr.msgId == CR_PREGAME_MSG_EXTENT && out)
             memcpy(out, s_extent, sizeof(s_extent));

@@ -172,9 +172,8 @@ public:
                           reinterpret_cast<void*>(static_cast<uintptr_t>(step)), nullptr);
             FrameInvalidateLayout(m_frameId);
         }
-        const uint32_t camera = step < CREATE_STATES ? CrStepBarCamera(step, &m_reached) : (m_reached ? 3 : 0);
-        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_CAMERA, reinterpret_cast<void*>(uintptr_t(camera)),
-                      nullptr);
+        uint32_t camera = step < CREATE_STATES ? CrStepBarCamera(step, &m_reached) : (m_reached ? 3 : 0);
+        CrPregameSend(m_ctx->pregameFrame, CR_PREGAME_MSG_CAMERA, &camera, nullptr);
     }
 
     CrContext* m_ctx = nullptr;
