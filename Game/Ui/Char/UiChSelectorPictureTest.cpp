@@ -12,6 +12,7 @@
 // under the reference's name.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Event/Event.h"
@@ -23,6 +24,7 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -35,6 +37,7 @@
 #include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChStrip.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiStart.h"
 #include "Game/Ui/UiTextTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
@@ -271,6 +274,51 @@ TEST_F(UiChSelectorPictureTest, TheFigureStandsInFrontOfThePicture) {
             if (MaxChannelDifference(m_pixels[size_t(y) * kWidth + x], m_pixels[size_t(y) * kWidth + x + shift]) > 32)
                 ++differing;
     EXPECT_GT(differing, total / 3) << "the figure is missing from its card";
+}
+
+uintptr_t CarouselMaterial(uint32_t fileId) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    return reinterpret_cast<uintptr_t>(UiCardSelectMakeMaterial(path, 0));
+}
+void CarouselRelease(uintptr_t material) {
+    GrMaterialClose(reinterpret_cast<HGrMaterial>(material));
+}
+uintptr_t CarouselTargetMaterial(HGrTexture texture) {
+    return reinterpret_cast<uintptr_t>(UiCardSelectMakeMaterialFromTexture(texture));
+}
+
+// The program's cards: the pre-game carousel draws the selector's targets.
+TEST_F(UiChSelectorPictureTest, OnTheCarouselTheCardsShowTheirFigures) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    static const UiCardSelectParams params = {0.4f, 0.4f, 0.0f, 1.0f, 1.0f, 8};
+    const UiChSelectorStrip strip = {UiCardSelectProc, reinterpret_cast<uintptr_t>(&params), CarouselMaterial,
+                                     CarouselRelease, CarouselTargetMaterial};
+    UiChSelectorSetStrip(&strip);
+    MakeSelector();
+    ASSERT_TRUE(UiChSelectorRendersTargets(m_selector));
+    // The figures' skin: the stand-in's light tan, unlike the cards' frame,
+    // glow and captions. The cards fade in; drawn until both figures show.
+    const auto figurePixels = [this] {
+        uint32_t count = 0;
+        for (uint32_t argb : m_pixels) {
+            const int r = int(argb >> 16 & 0xFF), g = int(argb >> 8 & 0xFF), b = int(argb & 0xFF);
+            if (r > 170 && g > 140 && r > b + 40)
+                ++count;
+        }
+        return count;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        Draw();
+    } while (figurePixels() < 2000 && std::chrono::steady_clock::now() < deadline);
+    if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
+        WritePpm(std::string(dump) + "-carousel.ppm", m_pixels);
+    EXPECT_GE(figurePixels(), 2000u) << "the figures are missing from the carousel's cards";
+    FrameDestroy(m_selector);
+    m_selector = 0;
+    UiChSelectorSetStrip(nullptr);
 }
 
 TEST_F(UiChSelectorPictureTest, WithoutTargetsTheCardsShowTheirPictures) {
