@@ -387,8 +387,10 @@ void OnNotify(FrameId game, const FrameNotifyRec& rec) {
         case UI_GAME_CHILD_ACCOUNT_CREATE:
         case UI_GAME_CHILD_ACCOUNT:
             if (id == FRAME_NOTIFY_EX) {
-                if (const FrameId scene = Child(game, UI_GAME_CHILD_PREGAME))
-                    FrameSend(scene, UI_PREGAME_MSG_SHOW_SCREEN, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+                if (const FrameId scene = Child(game, UI_GAME_CHILD_PREGAME)) {
+                    uint32_t show = 1;  // the scene reads the word the data points at
+                    FrameSend(scene, UI_PREGAME_MSG_SHOW_SCREEN, &show, nullptr);
+                }
             }
             break;
         case UI_GAME_CHILD_CHAR_CREATE:

@@ -18,6 +18,8 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Account/ActCtlPromo.h"
+#include "Game/Ui/Account/ActEdit.h"
 #include "Game/Ui/Char/UiChDelete.h"
 #include "Game/Ui/Char/UiChInfoFrame.h"
 #include "Game/Ui/Char/UiChModel.h"
@@ -29,7 +31,9 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
+#include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiArt.h"
+#include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiError.h"
 
 #include <cstring>
@@ -40,6 +44,7 @@ namespace {
 
 constexpr char16_t kForm[] = u"UiCharSelect";
 constexpr float kFadeSeconds = 0.25f;
+constexpr unsigned kUrlStore = 48;
 constexpr uint32_t kTextSlotCount = 41843;
 constexpr uint32_t kTextSortLabel = 36213;
 constexpr uint32_t kSortTexts[UI_CH_SORTS] = {33901, 33903, 34767};
@@ -142,6 +147,7 @@ public:
     uint32_t GetSortMode() override { return UiChShellGet().GetSortMode(); }
     void SetSortMode(uint32_t mode) override { UiChShellGet().SetSortMode(mode); }
     UiChSlotStore& SlotStore() override { return UiChShellGet().SlotStore(); }
+    void RequestPromotionBits() override { UiChShellGet().RequestPromotionBits(); }
 
     bool Notify(uint32_t code, const void* payload) override {
         LogEvent(code, payload);
@@ -272,6 +278,17 @@ public:
                                             TextParam::Num(TEXT_PARAM_NUM1 + 1, charCount)});
             CtlTextSetCodedText(text, coded.c_str());
         }
+    }
+
+    // The store promotion panel "Purchase": made when the first bits come,
+    // told every change, placed by the form.
+    void ShowPromotion(uint32_t bits) override {
+        FrameId panel = Live(m_frame, CHSELECT_CHILD_PURCHASE);
+        if (!panel)
+            panel = FrameCreate(m_frame, 0, CHSELECT_CHILD_PURCHASE, ActCtlPromoProc, 0, u"Purchase");
+        FrameSend(panel, ACT_CTL_PROMO_MSG_SET_BITS, reinterpret_cast<void*>(uintptr_t(bits)), nullptr);
+        FrameApplyForm(m_frame, kForm);
+        LogWrite(LOG_DEBUG, "Character select: store promotion 0x%x", bits);
     }
 
     // What the player did, for the log and the scripts that drive the screen.
@@ -425,6 +442,11 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
         case CHSELECT_CHILD_EDIT_ACCOUNT:
             if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
                 FrameNotify(frame, CHSELECT_NOTIFY_EDIT_ACCOUNT, 0, nullptr);
+            break;
+        case CHSELECT_CHILD_PURCHASE:
+            // The panel's click opens the store's page.
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
+                UiOpenUrl(kUrlStore);
             break;
         case CHSELECT_CHILD_RENAME_BUTTON:
             if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
@@ -679,4 +701,8 @@ int32_t UiChSortProc(const FrameMsgHdr& hdr, void* data, void* out) {
             break;
     }
     return FrameCallBase(hdr, data, out);
+}
+
+void UiChSelectInstall() {
+    UiGameSetScreenProc(UI_GAME_CHILD_ACCOUNT, ActEditProc);
 }

@@ -11,8 +11,9 @@
 // Children (code, name): 6 "Logout", 7 "Play", 8 "PlayNoChar",
 // 10 "CharCreate", 11 "CharCreateNoChar", 12 "CharDelete", 13 "EditAcct",
 // 16 "CharRename", 17 "StatusOverride", 21 "Selector", 22 "SlotCount",
-// 23 "Sort"; later 14 "Info", 15 the delete dialog, 19 the paid rename,
-// 20 the forced rename, 24 and 25 the wait dialogs, 26 an error box.
+// 23 "Sort"; later 9 "Purchase" (the store promotion, once its bits
+// came), 14 "Info", 15 the delete dialog, 19 the paid rename, 20 the forced
+// rename, 24 and 25 the wait dialogs, 26 an error box.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
@@ -56,6 +57,10 @@ constexpr uint32_t CHSELECT_UI_MSG_ACCOUNT_CHANGED = 0x10000006;
 constexpr uint32_t CHSELECT_UI_MSG_PROMOTION = 0x10000182;  // out: u32[3] {0, bits, 0}
 
 int32_t UiChSelectProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Makes the account edit screen the game frame's child 2, which the
+// select screen's "EditAcct" opens (through the pre-game scene) and a
+// password reset asks for. Called once at UI start.
+void UiChSelectInstall();
 
 // The screen's logic, for tests; null for another frame.
 UiChSelectLogic* UiChSelectGetLogic(FrameId frame);

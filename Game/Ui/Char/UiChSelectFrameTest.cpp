@@ -14,6 +14,8 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Account/ActCtlPromo.h"
+#include "Game/Ui/Account/ActLoginTestUtil.h"
 #include "Game/Ui/Char/UiChDelete.h"
 #include "Game/Ui/Char/UiChInfoFrame.h"
 #include "Game/Ui/Char/UiChRename.h"
@@ -21,6 +23,7 @@
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChShellHost.h"
 #include "Game/Ui/Char/UiChStrip.h"
+#include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiNameCreator.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,10 @@ bool s_destroyOnPlay;
 
 // The pre-game scene's stand-in: logs what the screen tells it.
 int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_OPEN_URL && data) {
+        s_parentLog.push_back(std::string("open url ") + *static_cast<const char* const*>(data));
+        return 1;
+    }
     if (hdr.msgId == FRAME_MSG_NOTIFY) {
         const auto& n = *static_cast<const FrameNotifyRec*>(data);
         if (n.childCode != 1 || n.notifyId < FRAME_NOTIFY_EX)
@@ -109,6 +116,7 @@ protected:
         UiChRenameShellSet(&m_renameShell);
         m_container = MakeParent({0, 0}, {1024, 768});
         m_scene = FrameCreate(m_container, FRAME_STYLE_FILL_PARENT, 0, SceneProc, 0, u"Scene");
+        FrameRegisterMsg(m_scene, UI_MSG_OPEN_URL);
     }
     void TearDown() override {
         FrameDestroy(m_container);
@@ -367,6 +375,44 @@ TEST_F(UiChSelectFrameTest, AnEmptyAccountGoesToCreationAndBoughtSlotsAppend) {
     Post(CHSELECT_RESULT_SLOTS_BOUGHT, Payload(0, {}));
     EXPECT_EQ(Parent(), (Lines{"notify 8 -", "notify 8 -"}));
     EXPECT_NE(UiChStripGetCardButton(Strip(), 3), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The store's promotion bits make the "Purchase" panel (once) with them;
+// its click opens the store's page.
+TEST_F(UiChSelectFrameTest, PromotionBitsShowThePurchasePanel) {
+    ActFakeShell account;  // rights that the store's offer table answers with offer 87
+    account.rightsA = 0x7;
+    account.rightsB = 0x20000;
+    m_host.AddCharacter(u"Ann");
+    Open();
+    EXPECT_EQ(m_host.promotionRequests, 1u);
+    EXPECT_EQ(Child(CHSELECT_CHILD_PURCHASE), 0u);
+    Parent();
+    for (uint32_t bits : {0x4u, 0x804u}) {
+        std::vector<uint8_t> payload(8, 0);
+        BytePutLe32(payload.data() + 4, bits);
+        Post(CHSELECT_RESULT_PROMOTION, payload);
+        const FrameId panel = Child(CHSELECT_CHILD_PURCHASE);
+        ASSERT_NE(panel, 0u);
+        EXPECT_TRUE(FrameHasClass(panel, ActCtlPromoProc));
+        ActCtlPromoState state{};
+        FrameSend(panel, ACT_CTL_PROMO_MSG_GET_STATE, nullptr, &state);
+        EXPECT_EQ(state.bits, bits);
+    }
+    std::vector<FrameId> panels;
+    for (FrameId child = FrameGetRelative(m_screen, FRAME_REL_FIRST_CHILD, 0); child;
+         child = FrameGetRelative(m_screen, FRAME_REL_NEXT_CHILD, child))
+        if (FrameHasClass(child, ActCtlPromoProc))
+            panels.push_back(child);
+    EXPECT_EQ(panels.size(), 1u);
+    FrameNotify(Child(CHSELECT_CHILD_PURCHASE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    const Lines lines = Parent();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("open url ", 0), 0u) << lines[0];
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ void CopyName(char16_t dst[UI_CH_NAME_CHARS], const uint8_t* src) {
 }  // namespace
 
 bool UiChSelectLogic::Create() {
+    m_host.RequestPromotionBits();
     m_selectedChar[0] = 0;
     Rebuild(m_host.GetSortMode());
     if (m_destroyed)
@@ -268,6 +269,7 @@ void UiChSelectLogic::OnResult(uint32_t kind, const uint8_t* payload, size_t byt
             return;
         }
         m_promotionBits = ByteGetLe32(payload + 4);
+        m_host.ShowPromotion(m_promotionBits);
         return;
     }
     if (kind == CHSELECT_RESULT_DELETE) {

@@ -90,6 +90,9 @@ public:
     virtual uint32_t GetSortMode() = 0;
     virtual void SetSortMode(uint32_t mode) = 0;
     virtual UiChSlotStore& SlotStore() = 0;
+    // Asks for the store's promotion bits (posted result 193) where the
+    // store sells to the account's territory.
+    virtual void RequestPromotionBits() {}
     // Parent, panels and dialogs. Notify returns false when the screen was
     // destroyed meanwhile, after which the logic does nothing more.
     virtual bool Notify(uint32_t code, const void* payload) = 0;
@@ -99,6 +102,8 @@ public:
     virtual void ShowError(uint32_t kind, uint32_t code) = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual void ShowSlotCount(uint32_t totalSlots, uint32_t charCount) = 0;
+    // The store promotion panel for the bits (made on the first call).
+    virtual void ShowPromotion(uint32_t bits) { (void)bits; }
 };
 
 class UiChSelectLogic {

@@ -245,4 +245,31 @@ TEST_F(UiChSelectLogicTest, ParentDestroyingTheScreenStopsTheRebuild) {
     EXPECT_TRUE(host.Take().empty());
 }
 
+// The store's promotion bits are asked for once when the screen is made;
+// each well-formed answer shows the promotion panel with its bits, a short
+// one is dropped.
+TEST_F(UiChSelectLogicTest, PromotionBitsShowThePromotionPanel) {
+    host.AddCharacter(u"Ann");
+    logic.Create();
+    EXPECT_EQ(host.promotionRequests, 1u);
+    struct Case {
+        std::vector<uint8_t> payload;
+        std::vector<uint32_t> shown;
+    };
+    std::vector<uint8_t> bits = Code(0);
+    bits.resize(8);
+    BytePutLe32(bits.data() + 4, 0x205);
+    const Case cases[] = {
+        {Code(0), {}},            // no bits: dropped
+        {bits, {0x205}},          // shown with its bits
+        {{1, 2, 3}, {0x205}},     // too short for a code
+    };
+    for (const Case& c : cases) {
+        Result(CHSELECT_RESULT_PROMOTION, c.payload);
+        EXPECT_EQ(host.promotions, c.shown);
+    }
+    EXPECT_EQ(logic.PromotionBits(), 0x205u);
+    EXPECT_EQ(host.promotionRequests, 1u);
+}
+
 }  // namespace

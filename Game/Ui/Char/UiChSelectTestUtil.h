@@ -34,6 +34,8 @@ public:
     void ShowError(uint32_t kind, uint32_t code) override;
     void SetEnabled(bool enabled) override;
     void ShowSlotCount(uint32_t totalSlots, uint32_t charCount) override;
+    void RequestPromotionBits() override { ++promotionRequests; }
+    void ShowPromotion(uint32_t bits) override { promotions.push_back(bits); }
 
     // Takes the log lines written so far.
     std::vector<std::string> Take();
@@ -49,6 +51,8 @@ public:
     bool destroyOn = false;  // the parent destroys the screen on this notification
     uint32_t destroyCode = 0;
     std::vector<uint8_t> lastPlay;  // the last play record
+    uint32_t promotionRequests = 0;
+    std::vector<uint32_t> promotions;  // the bits of each promotion shown
     std::vector<std::string> log;
 };
 

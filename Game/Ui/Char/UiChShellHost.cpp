@@ -53,6 +53,13 @@ UiChSlotStore& UiChShellHost::SlotStore() {
     return UiChSlotStorePref();
 }
 
+// The store sells to territories 0 to 3.
+void UiChShellHost::RequestPromotionBits() {
+    const int32_t territory = NetGameClientGetAccountTerritory();
+    if (territory >= 0 && territory <= 3)
+        NetGameClientShopPromotionBits();
+}
+
 namespace {
 
 UiChSelectHost* s_shell;

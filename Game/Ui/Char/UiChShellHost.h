@@ -19,6 +19,7 @@ public:
     uint32_t GetSortMode() override;
     void SetSortMode(uint32_t mode) override;
     UiChSlotStore& SlotStore() override;
+    void RequestPromotionBits() override;
 };
 
 // The shell half the character screens' frames use: the live one, or a
