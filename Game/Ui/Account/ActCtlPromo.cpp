@@ -53,7 +53,12 @@ void ShowTexts(FrameId panel, const Promo& rec) {
     } else {
         CtlTextSetCodedText(headline, TextEncodeId(rec.texts.headline));
     }
-    CtlTextSetCodedText(body, rec.texts.body ? TextEncodeId(rec.texts.body) : u"");
+    // An offer without a body text leaves the body empty (an empty coded
+    // text is no coded text).
+    if (rec.texts.body)
+        CtlTextSetCodedText(body, TextEncodeId(rec.texts.body));
+    else
+        CtlTextSetText(body, u"");
     FrameShow(body, rec.texts.body != 0);
     CtlTextSetTextFlags(headline, rec.texts.swapStyles ? kTextStyleBody : kTextStyleHeadline);
     CtlTextSetTextFlags(body, rec.texts.swapStyles ? kTextStyleHeadline : kTextStyleBody);

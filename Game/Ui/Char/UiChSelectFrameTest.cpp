@@ -384,9 +384,7 @@ namespace {
 // The store's promotion bits make the "Purchase" panel (once) with them;
 // its click opens the store's page.
 TEST_F(UiChSelectFrameTest, PromotionBitsShowThePurchasePanel) {
-    ActFakeShell account;  // rights that the store's offer table answers with offer 87
-    account.rightsA = 0x7;
-    account.rightsB = 0x20000;
+    ActFakeShell account;  // no rights: the offer without a body text until the bits come
     m_host.AddCharacter(u"Ann");
     Open();
     EXPECT_EQ(m_host.promotionRequests, 1u);
