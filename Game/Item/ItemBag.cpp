@@ -263,8 +263,13 @@ void DetachBroadcasts(const CInventory* inv, const CBag* bag) {
 
 CInventory* InventoryGet(uint32_t id) {
     CContext& c = Ctx();
+    if (c.lastFound && c.lastFound->id == id)
+        return c.lastFound;
     auto it = c.inventories.find(id);
-    return it == c.inventories.end() ? nullptr : it->second.get();
+    if (it == c.inventories.end())
+        return nullptr;
+    c.lastFound = it->second.get();
+    return c.lastFound;
 }
 
 CBag* BagFind(uint32_t bagId) {
@@ -308,6 +313,8 @@ bool InventoryDestroy(uint32_t id) {
         equip->inventory = nullptr;
         inv->bagEquip = nullptr;
     }
+    if (c.lastFound == inv)
+        c.lastFound = nullptr;
     c.inventories.erase(id);
     return true;
 }

@@ -144,6 +144,9 @@ struct CContext {
     std::vector<std::unique_ptr<CItem>> itemStore;
     std::vector<CItem*> itemPool;
     std::unordered_map<uint32_t, std::unique_ptr<CInventory>> inventories;
+    // The inventory found last: nearly every message names the player's
+    // own, and the hashed lookup was a fifth of a move's cost.
+    CInventory* lastFound = nullptr;
     CInventory* current = nullptr;
     std::vector<CMarketEntry> marketPending;
     std::unique_ptr<CMarketList> market[ITEM_MARKET_LISTS];
