@@ -10,8 +10,10 @@ namespace IGles3 {
 // The capability flags the back-end answers probes with and publishes as
 // metric 19 of its device. 0x40000: material programs in binary materials
 // (GLSL ES text the back-end compiles as it stands), which the
-// post-processing chain's passes need.
-constexpr uint32_t GL_DEVICE_CAPS = 0x07B7C1F1;
+// post-processing chain's passes need; 0x400000: a depth surface
+// (GR_FORMAT_DEPTH24_STENCIL8 render target) drawn into as a target's depth
+// and read by a pass afterwards, which ambient occlusion needs.
+constexpr uint32_t GL_DEVICE_CAPS = 0x07F7C1F1;
 
 // The video memory, in bytes, the back-end answers probes with and publishes
 // as metric 25 unless GlDdiSetVideoMemory (or the HM_VIDEO_MEMORY_MB

@@ -501,11 +501,26 @@ int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cm
     }
     GLuint color = 0, depth = 0;
     uint32_t width = 0, height = 0;
-    const int32_t result = TextureGetForTarget(context, cmd.colorId, false, false, cmd.useDepthBuffer != 0, &color,
-                                               &depth, &width, &height);
+    // A depth texture of the caller's (one it can read afterwards) takes the
+    // place of the shared depth of the target's size.
+    const bool ownDepth = cmd.useDepthBuffer && cmd.depthId != DDI_INVALID_ID;
+    const int32_t result = TextureGetForTarget(context, cmd.colorId, false, false, cmd.useDepthBuffer && !ownDepth,
+                                               &color, &depth, &width, &height);
     if (!color) {
         context->devRenderTarget = DDI_INVALID_ID;
         return result;
+    }
+    if (ownDepth) {
+        const GlTexture* target = TextureGet(context, cmd.depthId);
+        if (target && target->name && target->format == GR_FORMAT_DEPTH24_STENCIL8 && target->width == width &&
+            target->height == height) {
+            depth = target->name;
+        } else {
+            LOG_ONCE(LOG_ERROR, "texture %u is no depth surface of %ux%u; the shared depth is used", cmd.depthId,
+                     width, height);
+            GLuint unused = 0;
+            TextureGetForTarget(context, cmd.colorId, false, false, true, &unused, &depth, &width, &height);
+        }
     }
     context->depthDisabled = cmd.useDepthBuffer ? 0 : 1;
     if (!context->framebuffer)
@@ -516,10 +531,14 @@ int32_t GlDevSetRenderTarget(GlContext* context, const DdiCmdSetRenderTarget& cm
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-    if (cmd.useDepthBuffer) {
+    if (cmd.useDepthBuffer && !ownDepth) {
         context->sceneDepth = depth;
         context->sceneDepthWidth = int32_t(width);
         context->sceneDepthHeight = int32_t(height);
+    } else if (ownDepth) {
+        // A caller's own depth surface is read by the caller: the window's
+        // later draws are not tested against it.
+        context->sceneDepth = 0;
     }
     glViewport(0, 0, GLsizei(width), GLsizei(height));
     return result;

@@ -94,9 +94,11 @@ struct ChainState {
     uint32_t width = 0, height = 0;
     int64_t resetCount = -1;
     HGrTexture surfaces[POST_SURFACES] = {};
-    // The render target last set: a surface number and whether it has a depth buffer.
+    // The render target last set: a colour surface and its depth surface
+    // (the back buffer's depth or the target's shared one, the readable depth
+    // surface, or none).
     uint32_t activeColor = POST_SURFACE_BACK_BUFFER;
-    bool activeDepth = true;
+    uint32_t activeDepth = POST_SURFACE_BACK_BUFFER_DEPTH;
     uint32_t constants[C_COUNT] = {};
     HGrGeoset quad = nullptr, grid = nullptr;
     Slot slots[SLOTS];
@@ -172,14 +174,17 @@ Coord2u Dims(uint32_t surface) {
     }
 }
 
-void SetTarget(uint32_t surface, bool depth) {
+// depth: POST_SURFACE_BACK_BUFFER_DEPTH (the back buffer's own, or the
+// shared depth of the target's size), POST_SURFACE_DEPTH (the readable depth
+// surface) or kNone.
+void SetTarget(uint32_t surface, uint32_t depth) {
     ChainState& s = S();
     if (surface == POST_SURFACE_BACK_BUFFER)
-        depth = true;
+        depth = POST_SURFACE_BACK_BUFFER_DEPTH;
     if (s.activeColor == surface && s.activeDepth == depth)
         return;
-    GrDevSetRenderTarget(nullptr, surface == POST_SURFACE_BACK_BUFFER ? nullptr : s.surfaces[surface], nullptr,
-                         depth);
+    GrDevSetRenderTarget(nullptr, surface == POST_SURFACE_BACK_BUFFER ? nullptr : s.surfaces[surface],
+                         depth == POST_SURFACE_DEPTH ? s.surfaces[POST_SURFACE_DEPTH] : nullptr, depth != kNone);
     s.activeColor = surface;
     s.activeDepth = depth;
     ++s.stats.targetSets;
@@ -193,13 +198,13 @@ bool CheckSurfaces() {
     for (uint32_t n : {POST_SURFACE_FRAME, POST_SURFACE_FRAME_B, POST_SURFACE_QUARTER_A, POST_SURFACE_QUARTER_B}) {
         if (!s.surfaces[n])
             continue;
-        SetTarget(n, false);
+        SetTarget(n, kNone);
         if (!GrDevFlush(nullptr)) {
             ok = false;
             break;
         }
     }
-    SetTarget(POST_SURFACE_BACK_BUFFER, true);
+    SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
     return ok;
 }
 
@@ -308,7 +313,7 @@ void Pass(Slot* slot, PostProcPass pass, uint32_t source, uint32_t source2, uint
     ChainState& s = S();
     ASSERTMSG(source != POST_SURFACE_BACK_BUFFER_DEPTH, "source != POST_SURFACE_BACK_BUFFER_DEPTH");
     HGrModel model = SlotModel(slot, pass, grid, s.surfaces[source], source2 == kNone ? nullptr : s.surfaces[source2]);
-    SetTarget(dest, false);
+    SetTarget(dest, kNone);
     if (model)
         GrDevDrawModels(nullptr, 1, &model, 0);
     GrDevFlush(nullptr);
@@ -320,7 +325,7 @@ void Copy(uint32_t source, uint32_t dest) {
     if (source == POST_SURFACE_BACK_BUFFER) {
         const Coord2u a = Dims(source), b = Dims(dest);
         ASSERTMSG(a.x == b.x && a.y == b.y, "s_renderTargets.GetDims(source) == s_renderTargets.GetDims(dest)");
-        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+        SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
         GrDevCopyBackBuffer(nullptr, s.surfaces[dest]);
         return;
     }
@@ -340,6 +345,71 @@ void Blur(bool first, uint32_t source, uint32_t dest, float strength) {
          source, kNone, dest);
 }
 
+// The source multiplied into the destination, weighted.
+void Transfer(uint32_t source, uint32_t dest, float amount) {
+    SetConstant(C_TRANSFER_AMOUNT, amount, amount, amount, amount);
+    Pass(&S().slots[SLOT_TRANSFER], POST_PASS_TRANSFER, source, kNone, dest);
+}
+
+// The inverse of a row-vector 4 x 4 matrix (p' = p x m), or false when its
+// determinant is not above 1e-8.
+bool Invert4(const float m[16], float out[16]) {
+    float inv[16];
+    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
+             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
+             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
+             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
+              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
+             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
+             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
+             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
+    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
+              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
+             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
+    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
+              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
+    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
+              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
+    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
+             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    const float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
+    if (!(det > 1e-8f))
+        return false;
+    for (int i = 0; i < 16; ++i)
+        out[i] = inv[i] / det;
+    return true;
+}
+
+// Ambient occlusion from the readable depth surface: the pass rebuilds
+// view-space positions through the inverse projection.
+void AmbientOcclusion(uint32_t dest) {
+    float view[16], projection[16], inverse[16] = {};
+    GrTransGetDeviceMatrices(view, projection);
+    Invert4(projection, inverse);
+    SetConstant(C_SSAO_PARAMS, 40.0f, 15.0f * 3.14159265f / 180.0f, 0.9f, 0.0f);
+    SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_DEPTH);
+    for (uint32_t row = 0; row < 4; ++row)
+        SetConstant(Constant(C_PROJ_INV0 + row), inverse[4 * row], inverse[4 * row + 1], inverse[4 * row + 2],
+                    inverse[4 * row + 3]);
+    SetConstant(C_PROJ_SCALE, projection[0], projection[5], projection[6], projection[10]);
+    Pass(&S().slots[SLOT_AMBIENT_OCCLUSION], POST_PASS_AMBIENT_OCCLUSION, POST_SURFACE_DEPTH, kNone, dest);
+}
+
 void MotionBlurPass(uint32_t source, uint32_t dest, float amount, float factor) {
     SetConstant(C_MOTION_BLUR, (factor - 1) / 2, 2 - factor, 0, amount);
     Pass(&S().slots[SLOT_MOTION_BLUR], POST_PASS_MOTION_BLUR, source, kNone, dest);
@@ -353,7 +423,7 @@ void Pyramid(PostProcPass pass, uint32_t source, uint32_t dest, uint32_t w, uint
     const float ow = up ? float(w) * 2 : float(w / 2), oh = up ? float(h) * 2 : float(h / 2);
     SetConstant(C_SCREEN_VIEWPORT, 0, 1 - float(h) / float(sd.y), float(w) / float(sd.x), 1);
     SetDimsInv(C_SCREEN_DIMS_INV, source);
-    SetTarget(dest, false);
+    SetTarget(dest, kNone);
     GrDevSetViewport(nullptr, {0, 0, std::min(1.0f, ow / float(dd.x)), std::min(1.0f, oh / float(dd.y))});
     Pass(&S().slots[up ? SLOT_PYRAMID_UP : SLOT_DOWNSAMPLE], pass, source, kNone, dest);
     GrDevSetViewport(nullptr, {0, 0, 1, 1});
@@ -555,7 +625,7 @@ void PostProcDisable() {
         GrGeosetClose(s.grid);
     s.quad = s.grid = nullptr;
     if (s.activeColor != POST_SURFACE_BACK_BUFFER && GrDevIsCreated())
-        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+        SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
     ReleaseSurfaces();
     s.mask = 0;
     s.failed = false;
@@ -602,18 +672,49 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
     }
     const bool multisampled = GrDevGetMetric(nullptr, GR_METRIC_MULTISAMPLE) != 0;
     const bool motionBlur = (flags & POST_FEATURE_MOTION_BLUR) != 0;
-    // Scene.
+    const bool ssao = (flags & POST_FEATURE_SSAO) != 0;
+    const uint32_t sceneDepth = ssao ? POST_SURFACE_DEPTH : POST_SURFACE_BACK_BUFFER_DEPTH;
+    // Scene. With ambient occlusion the first groups are drawn, darkened
+    // by the occlusion of their depths, and the later groups drawn over.
     bool frameInSurface;
     if (!motionBlur && !multisampled) {
-        SetTarget(POST_SURFACE_FRAME, true);
+        SetTarget(POST_SURFACE_FRAME, sceneDepth);
         GrDevClear(nullptr, clearFlags, argb);
-        DrawModels(world, 0);
+        if (ssao) {
+            DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
+            GrDevFlush(nullptr);
+            AmbientOcclusion(POST_SURFACE_FRAME_B);
+            Blur(true, POST_SURFACE_FRAME_B, POST_SURFACE_HALF_A, 1);
+            Blur(false, POST_SURFACE_HALF_A, POST_SURFACE_HALF_B, 1);
+            Transfer(POST_SURFACE_HALF_B, POST_SURFACE_FRAME, 1);
+            SetTarget(POST_SURFACE_FRAME, sceneDepth);
+            DrawModels(world, GR_DRAW_SKIP_GROUPS_1_3);
+        } else {
+            DrawModels(world, 0);
+        }
         GrDevFlush(nullptr);
         frameInSurface = true;
     } else {
-        SetTarget(POST_SURFACE_BACK_BUFFER, true);
+        if (ssao) {
+            SetTarget(POST_SURFACE_FRAME, sceneDepth);
+            GrDevClear(nullptr, DDI_CLEAR_DEPTH, 0);
+            DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
+            GrDevFlush(nullptr);
+            AmbientOcclusion(POST_SURFACE_FRAME);
+            Blur(true, POST_SURFACE_FRAME, POST_SURFACE_HALF_B, 1);
+            Blur(false, POST_SURFACE_HALF_B, POST_SURFACE_HALF_A, 1);
+        }
+        SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
         GrDevClear(nullptr, clearFlags, argb);
-        DrawModels(world, 0);
+        if (ssao) {
+            DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
+            GrDevFlush(nullptr);
+            Transfer(POST_SURFACE_HALF_A, POST_SURFACE_BACK_BUFFER, 1);
+            SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
+            DrawModels(world, GR_DRAW_SKIP_GROUPS_1_3);
+        } else {
+            DrawModels(world, 0);
+        }
         GrDevFlush(nullptr);
         if (motionBlur)
             MotionBlurPass(POST_SURFACE_FRAME, POST_SURFACE_BACK_BUFFER, p.motionBlur[0], p.motionBlur[1]);
@@ -637,7 +738,7 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
         dest = POST_SURFACE_BACK_BUFFER;
     }
     if (overlays) {
-        SetTarget(dest, true);
+        SetTarget(dest, multisampled ? POST_SURFACE_BACK_BUFFER_DEPTH : sceneDepth);
         // The scene's depth stays with surface 6 here (a texture target has
         // a depth buffer of its own): the back buffer's is cleared so that
         // last frame's depths do not hide the overlays.
@@ -646,5 +747,5 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
         DrawModels(*overlay, GR_DRAW_ONLY_GROUP_16);
         GrDevFlush(nullptr);
     }
-    SetTarget(POST_SURFACE_BACK_BUFFER, true);
+    SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
 }

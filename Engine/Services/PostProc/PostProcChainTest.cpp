@@ -1,7 +1,8 @@
 // The post-processing chain on the OpenGL ES device off screen (an EGL
 // pbuffer on Mesa's software rasteriser) at 640 x 360: a small fixed scene
 // (a bright square turned 30 degrees, a red and a green band, a dark grey
-// background) drawn through each pass, compared with stored reference
+// background; for ambient occlusion a block on a floor in perspective) drawn
+// through each pass, compared with stored reference
 // pictures in Engine/Services/PostProc/TestData, and the rules that decide
 // when the chain runs at all.
 //
@@ -218,10 +219,11 @@ TEST_F(PostProcChainSmallMemoryTest, WithoutTheDeviceFeaturesFramesAreDrawnPlain
     EXPECT_EQ(PostProcGetFrameStats().targetSets, 0u);
 }
 
-TEST_F(PostProcChainTest, TheDeviceOffersEveryFeatureButAmbientOcclusion) {
+TEST_F(PostProcChainTest, TheDeviceOffersEveryFeature) {
     EXPECT_EQ(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY), IGles3::GL_VIDEO_MEMORY_BYTES);
     PostProcEnable(127);
-    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u & ~uint32_t(POST_FEATURE_SSAO));
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u);
+    EXPECT_NE(PostProcGetSurface(POST_SURFACE_DEPTH), nullptr);
     // Each feature stays off until asked for.
     PostProcDisable();
     PostProcEnable(29 | POST_FEATURE_FXAA);
@@ -411,6 +413,52 @@ TEST_F(PostProcChainTest, ADisableReleasesEverything) {
     EXPECT_FALSE(PostProcGetSurface(POST_SURFACE_FRAME));
     EXPECT_EQ(PostProcGetState()->enabledFeatures, 0u);
     EXPECT_EQ(PostProcGetState()->baseBloom, 0.0f);
+}
+
+// Ambient occlusion on a scene with depth: a block standing on a floor seen
+// in perspective. Where the block meets the floor both darken; open floor
+// and the sky keep their colours.
+TEST_F(PostProcChainTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor) {
+    for (HGrModel m : m_world)
+        GrModelClose(m);
+    m_world.Clear();
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 2000, float(kWidth) / kHeight, GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -260, -220}, {0, 0, -30}, {0, 0, -1});
+    const uint32_t floorColor = 0xffc8c8c8, blockColor = 0xffe0d8c8;
+    for (auto [box, color] : {std::pair{std::pair{MathVec3{-400, -400, 0}, MathVec3{400, 400, 20}}, floorColor},
+                              {{MathVec3{-50, -50, -100}, MathVec3{50, 50, 0}}, blockColor}}) {
+        HGrGeoset geoset = GrBuildBoxGeoset(box.first, box.second);
+        HGrMaterial material = GrBuildSolidColorMaterial(&color, 0x80, 0);
+        m_geosets.push_back(geoset);
+        m_materials.push_back(material);
+        const HandleRec* geometry = HandleRecOf(geoset);
+        HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, 0);
+        GrModelCaptureTransform(model);
+        m_world.Add(model);
+    }
+    const std::vector<uint32_t> plain = Frame(false);
+    PostProcEnable(29 | POST_FEATURE_SSAO);
+    Settle();
+    const std::vector<uint32_t> occluded = Frame();
+    EXPECT_FALSE(PostProcGetFrameStats().plain);
+    // Darker, never brighter; the sky's background is left alone.
+    uint32_t darker = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_LE(Channel(occluded[i], 8), Channel(plain[i], 8) + 2) << i;
+        darker += Channel(occluded[i], 8) + 8 < Channel(plain[i], 8);
+    }
+    EXPECT_GT(darker, 500u);
+    EXPECT_LT(darker, kWidth * kHeight / 4);
+    EXPECT_EQ(occluded[size_t(2) * kWidth + kWidth / 2], plain[size_t(2) * kWidth + kWidth / 2]);
+    // The floor at the foot of the block's front face, and open floor.
+    const size_t foot = size_t(240) * kWidth + kWidth / 2, open = size_t(330) * kWidth + 100;
+    EXPECT_GE(Channel(plain[foot], 8), Channel(occluded[foot], 8) + 12);
+    EXPECT_LE(MaxChannelDifference(plain[open], occluded[open]), 2u);
+    ExpectReference(occluded, "PostProcSsao");
 }
 
 }  // namespace

@@ -189,11 +189,66 @@ const char kFxaa[] = HEAD LUMA
     "    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);\n"
     "}\n";
 
+// Ambient occlusion from the scene's depth (texture 0, read without
+// filtering): each pixel's view-space position comes back through the
+// inverse projection (ProjInv0..3, rows of a row-vector matrix), its normal
+// from the neighbouring positions. Twelve samples on a spiral within the
+// world radius SsaoParams.x (projected with ProjScale) occlude by how far
+// they rise above the surface past the angle bias SsaoParams.y, fading with
+// distance; SsaoParams.z scales the darkening. The sampling pattern turns
+// per pixel; the blur that follows evens it out.
+// (The depth sampler is high precision: a lower one rounds depths near the
+// far plane into bands.)
+const char kAmbientOcclusion[] =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp sampler2D;\n"
+    "in vec2 v_uv;\n"
+    "out vec4 fragColor;\n"
+    "uniform sampler2D s_tex0;\n"
+    "uniform vec4 SsaoParams;\n"
+    "uniform vec4 ScreenDimsInv;\n"
+    "uniform vec4 ProjInv0;\n"
+    "uniform vec4 ProjInv1;\n"
+    "uniform vec4 ProjInv2;\n"
+    "uniform vec4 ProjInv3;\n"
+    "uniform vec4 ProjScale;\n"
+    "vec3 ViewAt(vec2 uv, float d) {\n"
+    "    vec2 ndc = uv * 2.0 - 1.0;\n"
+    "    vec4 p = ProjInv0 * ndc.x + ProjInv1 * ndc.y + ProjInv2 * d + ProjInv3;\n"
+    "    return p.xyz / (abs(p.w) > 1e-6 ? p.w : 1e-6);\n"
+    "}\n"
+    "void main() {\n"
+    "    float d = texture(s_tex0, v_uv).r;\n"
+    "    vec3 p = ViewAt(v_uv, d);\n"
+    "    vec3 n = cross(dFdx(p), dFdy(p));\n"
+    "    n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0, 0.0, -1.0);\n"
+    "    if (dot(n, p) > 0.0) n = -n;\n"
+    "    if (d >= 0.99999) { fragColor = vec4(1.0); return; }\n"
+    "    vec2 reach = min(SsaoParams.x * 0.5 * abs(ProjScale.xy) / max(abs(p.z), 1e-3), vec2(0.1));\n"
+    "    float bias = sin(SsaoParams.y);\n"
+    "    float turn = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;\n"
+    "    float sum = 0.0;\n"
+    "    for (int i = 0; i < 12; ++i) {\n"
+    "        float a = turn + float(i) * 2.3999632;\n"
+    "        vec2 uv = clamp(v_uv + vec2(cos(a), sin(a)) * reach * ((float(i) + 0.5) / 12.0), 0.0, 1.0);\n"
+    "        float ds = texture(s_tex0, uv).r;\n"
+    "        if (ds >= 0.99999) continue;\n"
+    "        vec3 v = ViewAt(uv, ds) - p;\n"
+    "        float l = length(v);\n"
+    "        if (l < 1e-4) continue;\n"
+    "        sum += max(dot(v / l, n) - bias, 0.0) * clamp(1.0 - l / SsaoParams.x, 0.0, 1.0);\n"
+    "    }\n"
+    "    float ao = clamp(1.0 - SsaoParams.z * sum * (2.0 / 12.0), 0.0, 1.0);\n"
+    "    fragColor = vec4(vec3(ao), 1.0);\n"
+    "}\n";
+
 struct PassInfo {
     const char* text;
     uint32_t textures;
-    std::array<const char*, 5> constants;
+    std::array<const char*, 8> constants;
     uint32_t blend;  // 0 none, 1 multiply into the target, 2 alpha over the target
+    bool point = false;  // sources read without filtering (depth)
 };
 
 const PassInfo kPasses[POST_PASSES] = {
@@ -213,6 +268,8 @@ const PassInfo kPasses[POST_PASSES] = {
     {kDistortion, 2,
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "DistortAFT"}, 0},
     {kFxaa, 1, {"ScreenDimsInv"}, 0},
+    {kAmbientOcclusion, 1,
+     {"SsaoParams", "ScreenDimsInv", "ProjInv0", "ProjInv1", "ProjInv2", "ProjInv3", "ProjScale"}, 0, true},
 };
 
 // Little-endian words with self-relative offsets (an offset word holds the
@@ -243,7 +300,7 @@ struct Writer {
 constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
 
 // A shader blob carrying GLSL text (OMAT_SHADER_GLSL) and the constants it reads.
-void WriteShader(Writer& w, uint32_t version, const char* text, const std::array<const char*, 5>& constants) {
+void WriteShader(Writer& w, uint32_t version, const char* text, const std::array<const char*, 8>& constants) {
     std::vector<const char*> names;
     for (const char* c : constants)
         if (c)
@@ -275,9 +332,10 @@ void WriteShader(Writer& w, uint32_t version, const char* text, const std::array
     w.Set(size, uint32_t(w.b.size() - at - 8));
 }
 
-// Sampler states: clamped, bilinear, no mip levels.
+// Sampler states: clamped, bilinear (or point), no mip levels.
 constexpr uint32_t kSamplerMask = 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 7;
 constexpr uint32_t kSamplerValues[5] = {3, 3, 2, 2, 0};
+constexpr uint32_t kPointSamplerValues[5] = {3, 3, 1, 1, 0};
 
 // Render states 19 (source blend), 20 (target blend) and 27 (blending on).
 void WriteRenderStates(Writer& w, uint32_t blend) {
@@ -328,7 +386,7 @@ std::vector<uint8_t> Build(const PassInfo& info) {
         const size_t recordField = w.Word(0);
         w.Rel(recordField, w.b.size());
         w.Word(kSamplerMask);
-        for (uint32_t v : kSamplerValues)
+        for (uint32_t v : info.point ? kPointSamplerValues : kSamplerValues)
             w.Word(v);
         w.Rel(samplerTable + 4 * i, block);
     }
