@@ -107,8 +107,36 @@ public:
     }
 
     void AdvanceAll(float t) {
-        for (size_t i = m_cloud->particles.size(); i-- > 0;)
-            AdvanceOne(i, t);
+        if (!m_cloud->obstacles.empty()) {
+            for (size_t i = m_cloud->particles.size(); i-- > 0;)
+                AdvanceOne(i, t);
+            return;
+        }
+        // Without obstacles the same steps in one tight loop: the drag and
+        // the box in locals, deaths swapped in from the back as AdvanceOne
+        // does.
+        auto& particles = m_cloud->particles;
+        const float drag = m_cloud->drag;
+        float lo[3] = {m_min[0], m_min[1], m_min[2]}, hi[3] = {m_max[0], m_max[1], m_max[2]};
+        for (size_t i = particles.size(); i-- > 0;) {
+            CloudParticle& p = particles[i];
+            p.age += t;
+            if (p.age > p.lifetime) {
+                Kill(i);
+                continue;
+            }
+            for (int a = 0; a < 3; ++a) {
+                const float dv = t * (p.acceleration[a] - drag * p.velocity[a]);
+                p.position[a] += t * (p.velocity[a] + dv / 2.0f);
+                p.velocity[a] += dv;
+                lo[a] = std::min(lo[a], p.position[a]);
+                hi[a] = std::max(hi[a], p.position[a]);
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            m_min[a] = lo[a];
+            m_max[a] = hi[a];
+        }
     }
 
     void Emit(CloudEmitter* e, float dt);
@@ -588,7 +616,12 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
     }
     float a = std::sqrt(Dot(t.m[0], t.m[0]));
     bool half = (materialFlags & GR_CLOUD_HALF_COLOR_MATERIAL_FLAG) != 0;
+    // One colour for every particle without a ramp to sample.
+    const bool oneColor = cloud->colorRamp.size() == 1;
+    const uint32_t firstColor = half ? (cloud->colorRamp[0] >> 1) & 0x7F7F7F7Fu : cloud->colorRamp[0];
     auto colorOf = [&](const CloudParticle& p) {
+        if (oneColor)
+            return firstColor;
         uint32_t c = GrCloudCoreColorAt(*cloud, p.age);
         return half ? (c >> 1) & 0x7F7F7F7Fu : c;
     };
@@ -598,26 +631,27 @@ void GrCloudCoreOutput(GrCloudCore* cloud, CloudVertex* vertices, uint16_t* indi
         const float unit[4][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
         for (int j = 0; j < 4; ++j)
             GrMatrixInverseTransformVector(camera, corners[j], a * unit[j][0], a * unit[j][1], 0.0f);
+        // Rotated quads: the corner at each of the 16 turns, made once.
+        const bool rotated = (cloud->flags & GR_CLOUD_ROTATED_QUADS) != 0;
+        float turns[16][3] = {};
+        if (rotated)
+            for (uint32_t w = 0; w < 16; ++w) {
+                const float angle = float(w) * kPi / 8.0f;
+                turns[w][0] = a * 0.5f * std::cos(angle);
+                turns[w][1] = -a * 0.5f * std::sin(angle);
+            }
+        const bool oneScale = cloud->scaleRamp.empty();
         for (size_t i = 0; i < particles.size(); ++i) {
             const CloudParticle& p = particles[i];
             float centre[3];
             TransformPoint(t, centre, p.position);
-            float s = ParticleScale(*cloud, p);
+            const float s = oneScale ? cloud->scale : ParticleScale(*cloud, p);
             uint32_t color = colorOf(p);
             const float* uv = kUv;
             if (cloud->hasFlipbook)
                 uv = &cloud->flipbook.uv[size_t(GrCloudCoreFlipbookCell(*cloud, p.age) - cloud->flipbook.startCell) * 8];
             for (int j = 0; j < 4; ++j) {
-                float corner[3];
-                if (cloud->flags & GR_CLOUD_ROTATED_QUADS) {
-                    uint32_t w = (p.variant + 4 * j) & 15;
-                    float angle = float(w) * kPi / 8.0f;
-                    corner[0] = a * 0.5f * std::cos(angle);
-                    corner[1] = -a * 0.5f * std::sin(angle);
-                    corner[2] = 0.0f;
-                } else {
-                    std::copy(corners[j], corners[j] + 3, corner);
-                }
+                const float* corner = rotated ? turns[(p.variant + 4 * j) & 15] : corners[j];
                 CloudVertex& v = vertices[i * 4 + j];
                 for (int c = 0; c < 3; ++c)
                     v.position[c] = centre[c] + s * corner[c];

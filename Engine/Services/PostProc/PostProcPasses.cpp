@@ -31,8 +31,13 @@ const char kVertex[] =
 
 #define LUMA "const vec3 kLuma = vec3(0.299, 0.587, 0.114);\n"
 
+// Passes whose first source has the target's size read it texel for texel
+// (texelFetch at the fragment): the same values as a filtered read at the
+// texel's centre, at a fraction of the software rasteriser's cost.
+#define TEXEL0 "texelFetch(s_tex0, ivec2(gl_FragCoord.xy), 0)"
+
 const char kCopy[] = HEAD
-    "void main() { fragColor = vec4(texture(s_tex0, v_uv).rgb, 1.0); }\n";
+    "void main() { fragColor = vec4(" TEXEL0 ".rgb, 1.0); }\n";
 
 // Multiplied into the target (the blend takes source colour x target).
 const char kTransfer[] = HEAD
@@ -77,7 +82,7 @@ const char kBlurSecond[] = BLUR("vec2(0.0, BlurParams.y)");
 const char kMotionBlur[] = HEAD
     "uniform vec4 MotionBlur;\n"
     "void main() {\n"
-    "    vec3 c = texture(s_tex0, v_uv).rgb;\n"
+    "    vec3 c = " TEXEL0 ".rgb;\n"
     "    fragColor = vec4(clamp(c * MotionBlur.y + vec3(MotionBlur.x) * c, 0.0, 1.0), MotionBlur.w);\n"
     "}\n";
 
@@ -103,17 +108,17 @@ const char kPyramidDown[] = HEAD
     "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
     "    fragColor = vec4(c * 0.25, 1.0);\n"
     "}\n";
+// The 3 x 3 tent (1 2 1 by 1 2 1, over 16) as four bilinear taps half a
+// texel off the centre: each averages a 2 x 2 block, and the four blocks
+// overlap into the tent's weights.
 const char kPyramidUp[] = HEAD
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
-    "    vec2 d = ScreenDimsInv.xy;\n"
-    "    vec3 c = texture(s_tex0, uv).rgb * 4.0 +\n"
-    "             (texture(s_tex0, uv + vec2(d.x, 0.0)).rgb + texture(s_tex0, uv - vec2(d.x, 0.0)).rgb +\n"
-    "              texture(s_tex0, uv + vec2(0.0, d.y)).rgb + texture(s_tex0, uv - vec2(0.0, d.y)).rgb) * 2.0 +\n"
-    "             texture(s_tex0, uv + d).rgb + texture(s_tex0, uv - d).rgb +\n"
+    "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
+    "    vec3 c = texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
     "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
-    "    fragColor = vec4(c / 16.0, 1.0);\n"
+    "    fragColor = vec4(c * 0.25, 1.0);\n"
     "}\n";
 
 // The frame (texture 0) with the blurred bloom (texture 1) added.
@@ -130,25 +135,25 @@ const char kPyramidUp[] = HEAD
 
 const char kBloom[] = BLOOM_HEAD
     "void main() {\n"
-    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
+    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 // Added in proportion to what the frame leaves below white, so bright
 // parts do not burn out.
 const char kBloomAddSmooth[] = BLOOM_HEAD
     "void main() {\n"
-    "    vec3 f = texture(s_tex0, v_uv).rgb;\n"
+    "    vec3 f = " TEXEL0 ".rgb;\n"
     "    vec3 c = f + texture(s_tex1, v_uv).rgb * BloomAmount.x * (vec3(1.0) - f);\n"
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 const char kBloomSaturation[] = GRADE_HEAD
     "void main() {\n"
-    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
+    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 const char kBloomTint[] = TINT_HEAD
     "void main() {\n"
-    "    vec3 c = texture(s_tex0, v_uv).rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
+    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 // The frame read through a moving wave: amplitude (x), frequency (y) and
@@ -164,20 +169,24 @@ const char kDistortion[] = TINT_HEAD
 
 // FXAA: the luma of the four diagonal neighbours gives the edge direction;
 // two and four taps along it are blended, the wider blend kept unless it
-// leaves the local luma range.
+// leaves the local luma range. Where the local contrast is below the edge
+// threshold (an eighth of the brightest luma, at least 1/32) the pixel is
+// no edge and stays as it is.
 const char kFxaa[] = HEAD LUMA
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n"
     "    vec2 px = ScreenDimsInv.xy;\n"
-    "    vec3 nw = texture(s_tex0, v_uv + vec2(-1.0, -1.0) * px).rgb;\n"
-    "    vec3 ne = texture(s_tex0, v_uv + vec2(1.0, -1.0) * px).rgb;\n"
-    "    vec3 sw = texture(s_tex0, v_uv + vec2(-1.0, 1.0) * px).rgb;\n"
-    "    vec3 se = texture(s_tex0, v_uv + vec2(1.0, 1.0) * px).rgb;\n"
-    "    vec3 m = texture(s_tex0, v_uv).rgb;\n"
+    "    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(s_tex0, 0) - 1;\n"
+    "    vec3 nw = texelFetch(s_tex0, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb;\n"
+    "    vec3 ne = texelFetch(s_tex0, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb;\n"
+    "    vec3 sw = texelFetch(s_tex0, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb;\n"
+    "    vec3 se = texelFetch(s_tex0, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb;\n"
+    "    vec3 m = texelFetch(s_tex0, at, 0).rgb;\n"
     "    float lNw = dot(nw, kLuma), lNe = dot(ne, kLuma), lSw = dot(sw, kLuma), lSe = dot(se, kLuma);\n"
     "    float lM = dot(m, kLuma);\n"
     "    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));\n"
     "    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));\n"
+    "    if (lMax - lMin < max(1.0 / 32.0, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }\n"
     "    vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));\n"
     "    float reduce = max((lNw + lNe + lSw + lSe) * (0.25 * 0.125), 1.0 / 128.0);\n"
     "    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
