@@ -68,7 +68,7 @@ int32_t GlDdiDispatch(CDdiBackEnd* backEnd, uint32_t contextId, void* slot, cons
         case DDI_CMD_PROBE_CAPS: {
             auto probe = DdiRead<DdiCmdProbeCaps>(record);
             if (auto* caps = probe.caps.Get<uint32_t>())
-                *caps = IGles3::GL_DEVICE_CAPS;
+                *caps = GlDdiGetCaps();
             if (auto* videoMemory = probe.videoMemory.Get<uint32_t>())
                 *videoMemory = GlDdiGetVideoMemory();
             backEnd->Trim();
@@ -179,6 +179,20 @@ bool GlDdiIsHeadless() {
 
 namespace {
 uint32_t s_videoMemory = 0;  // 0: the environment's setting or the default
+int s_readableDepth = -1;    // -1: the environment's setting
+}
+
+void GlDdiSetReadableDepth(int on) {
+    s_readableDepth = on;
+}
+
+uint32_t GlDdiGetCaps() {
+    bool depth = s_readableDepth > 0;
+    if (s_readableDepth < 0) {
+        const char* setting = getenv("HM_READABLE_DEPTH");
+        depth = setting && setting[0] == '1' && !setting[1];
+    }
+    return IGles3::GL_DEVICE_CAPS | (depth ? IGles3::GL_CAPS_READABLE_DEPTH : 0u);
 }
 
 void GlDdiSetVideoMemory(uint32_t bytes) {

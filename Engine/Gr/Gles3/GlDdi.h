@@ -10,10 +10,14 @@ namespace IGles3 {
 // The capability flags the back-end answers probes with and publishes as
 // metric 19 of its device. 0x40000: material programs in binary materials
 // (GLSL ES text the back-end compiles as it stands), which the
-// post-processing chain's passes need; 0x400000: a depth surface
-// (GR_FORMAT_DEPTH24_STENCIL8 render target) drawn into as a target's depth
-// and read by a pass afterwards, which ambient occlusion needs.
-constexpr uint32_t GL_DEVICE_CAPS = 0x07F7C1F1;
+// post-processing chain's passes need.
+constexpr uint32_t GL_DEVICE_CAPS = 0x07B7C1F1;
+// A readable depth surface: a GR_FORMAT_DEPTH24_STENCIL8 render target drawn
+// into as a target's depth and read by a pass afterwards, which ambient
+// occlusion needs. The back-end can do it, but reports it only when asked
+// (GlDdiSetReadableDepth or HM_READABLE_DEPTH=1): with ambient occlusion on,
+// the character-select screen loses text it draws in the scene.
+constexpr uint32_t GL_CAPS_READABLE_DEPTH = 0x400000;
 
 // The video memory, in bytes, the back-end answers probes with and publishes
 // as metric 25 unless GlDdiSetVideoMemory (or the HM_VIDEO_MEMORY_MB
@@ -33,6 +37,11 @@ IGles3::GlContext* GlDdiGetContext(uint32_t contextId);
 // GL_VIDEO_MEMORY_BYTES without one.
 void GlDdiSetVideoMemory(uint32_t bytes);
 uint32_t GlDdiGetVideoMemory();
+// Whether devices report GL_CAPS_READABLE_DEPTH from their creation (and
+// probes answer with it): 1 on, 0 off, -1 (the start) the setting of
+// HM_READABLE_DEPTH ("1" on).
+void GlDdiSetReadableDepth(int on);
+uint32_t GlDdiGetCaps();
 
 int32_t GlDdiExecute(uint32_t contextId, uint32_t bytes, const void* records);
 

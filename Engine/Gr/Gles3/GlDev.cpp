@@ -266,7 +266,7 @@ int32_t GlDevCreate(GlContext* context, uint32_t adapter) {
         return DDI_RESULT_NO_INTERFACE;
     if (adapter != 0)
         return DDI_RESULT_NO_DEVICE;
-    context->caps = GL_DEVICE_CAPS;
+    context->caps = GlDdiGetCaps();
     const char* title = context->callbacks->devGetTitle(context->id);
     context->devWindow = headless ? GrWindowCreateHeadless(title, GL_HEADLESS_DEFAULT_WIDTH,
                                                            GL_HEADLESS_DEFAULT_HEIGHT, GlWindowEvent, context)

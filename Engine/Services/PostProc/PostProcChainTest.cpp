@@ -92,6 +92,7 @@ protected:
         }
         PostProcInitState();
         GlDdiSetVideoMemory(0);
+        GlDdiSetReadableDepth(-1);
         GrRecordTest::TearDown();
     }
 
@@ -194,6 +195,23 @@ TEST(PostProcChainRules, PyramidLevelsFromTheDiagonal) {
     EXPECT_EQ(PostProcPyramidLevels(640, 360), 2u);
 }
 
+// A device asked to report its readable depth surface offers ambient
+// occlusion too.
+class PostProcChainDepthTest : public PostProcChainTest {
+protected:
+    void SetUp() override {
+        GlDdiSetReadableDepth(1);
+        PostProcChainTest::SetUp();
+    }
+};
+
+TEST_F(PostProcChainDepthTest, TheDeviceOffersEveryFeature) {
+    EXPECT_TRUE(GrDevGetMetric(m_device, GR_METRIC_CAPS) & IGles3::GL_CAPS_READABLE_DEPTH);
+    PostProcEnable(127);
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u);
+    EXPECT_NE(PostProcGetSurface(POST_SURFACE_DEPTH), nullptr);
+}
+
 // A device that reports too little video memory (the setting the OpenGL ES
 // device reads, since EGL cannot tell) offers the chain nothing.
 class PostProcChainSmallMemoryTest : public PostProcChainTest {
@@ -219,11 +237,12 @@ TEST_F(PostProcChainSmallMemoryTest, WithoutTheDeviceFeaturesFramesAreDrawnPlain
     EXPECT_EQ(PostProcGetFrameStats().targetSets, 0u);
 }
 
-TEST_F(PostProcChainTest, TheDeviceOffersEveryFeature) {
+TEST_F(PostProcChainTest, TheDeviceOffersEveryFeatureButAmbientOcclusion) {
     EXPECT_EQ(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY), IGles3::GL_VIDEO_MEMORY_BYTES);
     PostProcEnable(127);
-    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u);
-    EXPECT_NE(PostProcGetSurface(POST_SURFACE_DEPTH), nullptr);
+    EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u & ~uint32_t(POST_FEATURE_SSAO));
+    EXPECT_EQ(PostProcGetSurface(POST_SURFACE_DEPTH), nullptr);
+    PostProcDisable();
     // Each feature stays off until asked for.
     PostProcDisable();
     PostProcEnable(29 | POST_FEATURE_FXAA);
@@ -418,7 +437,7 @@ TEST_F(PostProcChainTest, ADisableReleasesEverything) {
 // Ambient occlusion on a scene with depth: a block standing on a floor seen
 // in perspective. Where the block meets the floor both darken; open floor
 // and the sky keep their colours.
-TEST_F(PostProcChainTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor) {
+TEST_F(PostProcChainDepthTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor) {
     for (HGrModel m : m_world)
         GrModelClose(m);
     m_world.Clear();
