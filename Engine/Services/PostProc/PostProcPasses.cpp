@@ -88,14 +88,14 @@ const char kMotionBlur[] = HEAD
 
 // The pyramid reads the region ScreenViewport names (its width fraction in
 // z, its height fraction as 1 - y) of the source and fills the viewport.
+// Going down, each target pixel's centre falls on the corner of a 2 x 2
+// block of source texels: one filtered read averages the block.
 #define REGION "    vec2 uv = v_uv * vec2(ScreenViewport.z, 1.0 - ScreenViewport.y);\n"
 const char kPyramidDownFirst[] = HEAD LUMA
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
-    "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
-    "    vec3 c = (texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
-    "              texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb) * 0.25;\n"
+    "    vec3 c = texture(s_tex0, uv).rgb;\n"
     "    float l = dot(c, kLuma);\n"
     "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
     "}\n";
@@ -103,10 +103,7 @@ const char kPyramidDown[] = HEAD
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
-    "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
-    "    vec3 c = texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
-    "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
-    "    fragColor = vec4(c * 0.25, 1.0);\n"
+    "    fragColor = vec4(texture(s_tex0, uv).rgb, 1.0);\n"
     "}\n";
 // The 3 x 3 tent (1 2 1 by 1 2 1, over 16) as four bilinear taps half a
 // texel off the centre: each averages a 2 x 2 block, and the four blocks
