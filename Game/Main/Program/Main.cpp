@@ -39,6 +39,7 @@
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
+#include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiApi.h"
@@ -180,6 +181,8 @@ bool ProgramUiStart() {
     game.isConnecting = ProgramIsConnecting;
     UiGameSetHooks(game);
     CrScreenFrameInstall();
+    // The select screen's "EditAcct" opens the account edit screen.
+    UiChSelectInstall();
     // Where the servers ask for the login again, the player gives the
     // password in place.
     ActDlgAuthInstall();
