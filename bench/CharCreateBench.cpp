@@ -411,11 +411,28 @@ BENCHMARK(SixteenFramebuffers)->Name("appearance_16_cells/gl")->UseRealTime()->U
 
 }  // namespace
 
+// Both sides share the rasteriser's threads with whatever else the machine
+// runs, so one run of each, minutes apart in a loaded moment, gives ratios
+// from 0.2 to 1.4. Unless the command line says otherwise, each side runs
+// seven times in a random interleaving and the medians are compared.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    static char kRepetitions[] = "--benchmark_repetitions=7";
+    static char kInterleave[] = "--benchmark_enable_random_interleaving=true";
+    static char kAggregates[] = "--benchmark_report_aggregates_only=true";
+    static char kMinTime[] = "--benchmark_min_time=0.5";
+    if (!repetitionsGiven)
+        args.insert(args.begin() + 1, {kRepetitions, kInterleave, kAggregates, kMinTime});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSpeedRatio("appearance_16_cells/hm/real_time", "appearance_16_cells/gl/real_time");
+    const char* suffix = repetitionsGiven ? "" : "_median";
+    reporter.PrintSpeedRatio(std::string("appearance_16_cells/hm/real_time") + suffix,
+                             std::string("appearance_16_cells/gl/real_time") + suffix);
     benchmark::Shutdown();
     return 0;
 }

@@ -75,18 +75,29 @@ void GlTargetSize(GlContext* context, int32_t* width, int32_t* height) {
     }
 }
 
-void GlApplyViewport(GlContext* context) {
-    int32_t width, height;
-    GlTargetSize(context, &width, &height);
-    if (width < 0 || height < 0) {
+// The viewport in pixels of the current target: false (and a log line) for
+// a target without a size.
+bool GlViewportPixels(GlContext* context, int32_t box[4], int32_t* width, int32_t* height) {
+    GlTargetSize(context, width, height);
+    if (*width < 0 || *height < 0) {
         LogWrite(LOG_ERROR, "rt 0x%x, width %u, height %u, bb width %u, bb height %u", context->devRenderTarget,
-                 unsigned(width), unsigned(height), unsigned(context->egl.width), unsigned(context->egl.height));
-        return;
+                 unsigned(*width), unsigned(*height), unsigned(context->egl.width), unsigned(context->egl.height));
+        return false;
     }
     const float* v = context->viewport;
-    int32_t x0 = int32_t(std::lround(v[0] * width)), y0 = int32_t(std::lround(v[1] * height));
-    int32_t x1 = int32_t(std::lround(v[2] * width)), y1 = int32_t(std::lround(v[3] * height));
-    glViewport(x0, y0, x1 - x0, y1 - y0);
+    const int32_t x0 = int32_t(std::lround(v[0] * *width)), y0 = int32_t(std::lround(v[1] * *height));
+    const int32_t x1 = int32_t(std::lround(v[2] * *width)), y1 = int32_t(std::lround(v[3] * *height));
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return true;
+}
+
+void GlApplyViewport(GlContext* context) {
+    int32_t box[4], width, height;
+    if (GlViewportPixels(context, box, &width, &height))
+        glViewport(box[0], box[1], box[2], box[3]);
 }
 
 void GlApplyCursor(GlContext* context) {
@@ -398,7 +409,20 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     }
     if ((cmd.flags & DDI_CLEAR_STENCIL) && !context->depthDisabled)
         bits |= GL_STENCIL_BUFFER_BIT;
+    // A clear covers the viewport, not the whole target: a frame's 3-D view
+    // (a character in a grid cell) clears its own rectangle, and the rest of
+    // the window keeps what was drawn there (and the rasteriser does not
+    // fill the whole window for each of them).
+    int32_t box[4], width, height;
+    const bool part = GlViewportPixels(context, box, &width, &height) &&
+                      (box[0] > 0 || box[1] > 0 || box[0] + box[2] < width || box[1] + box[3] < height);
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], std::max(box[2], 0), std::max(box[3], 0));
+    }
     glClear(bits);
+    if (part)
+        glDisable(GL_SCISSOR_TEST);
     return DDI_RESULT_OK;
 }
 

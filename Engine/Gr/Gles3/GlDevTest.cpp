@@ -202,6 +202,33 @@ TEST_F(GlDev, CaptureRowsComeTopFirst) {
     EXPECT_EQ(pixels[64 * 31], 0xff00ff00u);  // bottom row: green
 }
 
+// A clear covers the viewport: a half-window viewport clears that half and
+// leaves the other as it was.
+TEST_F(GlDev, AClearCoversTheViewportOnly) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device);
+    m_device = device;
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 64);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 32);
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xff0000ff);
+    GrDevSetViewport(device, {0.0f, 0.0f, 0.5f, 1.0f});
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xffff0000);
+    GrDevSetViewport(device, {0.0f, 0.0f, 1.0f, 1.0f});
+    GrDevFlush(device);
+    std::vector<uint32_t> pixels(64 * 32);
+    GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
+    EXPECT_EQ(pixels[10], 0xffff0000u);           // left half: red
+    EXPECT_EQ(pixels[64 * 31 + 31], 0xffff0000u);
+    EXPECT_EQ(pixels[32], 0xff0000ffu);           // right half: still blue
+    EXPECT_EQ(pixels[64 * 31 + 63], 0xff0000ffu);
+    // The full viewport clears everything again.
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xff00ff00);
+    GrDevFlush(device);
+    GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
+    EXPECT_EQ(pixels[10], 0xff00ff00u);
+    EXPECT_EQ(pixels[63], 0xff00ff00u);
+}
+
 // Off screen in the hidden mode, the surface follows the device's size: after
 // a windowed 1024 x 768 frame and a change to a hidden 64 x 32 one, the
 // surface is 64 x 32 and a capture reads the whole picture, not a corner of
