@@ -114,28 +114,60 @@ int32_t UiLanguageGetEffective(uint32_t use) {
     return s_override[use] != UI_LANGUAGE_NONE ? s_override[use] : s_current[use];
 }
 
-bool UiLanguageIsAllowed(uint32_t language, uint32_t use, uint32_t* reason) {
-    uint32_t unused;
-    uint32_t& why = reason ? *reason : unused;
+namespace {
+
+// What the allow rules read, each read the first time a rule needs it.
+class AllowFacts {
+public:
+    uint32_t State() {
+        if (!m_haveState) {
+            m_state = UiState();
+            m_haveState = true;
+        }
+        return m_state;
+    }
+    bool InstallLimited() {
+        if (m_installLimited < 0)
+            m_installLimited = IsLimitedTerritory(InstallTerritory()) ? 1 : 0;
+        return m_installLimited != 0;
+    }
+    bool AccountLimited() {
+        if (m_accountLimited < 0)
+            m_accountLimited = IsLimitedTerritory(AccountTerritory()) ? 1 : 0;
+        return m_accountLimited != 0;
+    }
+    bool GameMaster() {
+        if (m_gameMaster < 0)
+            m_gameMaster = IsGameMaster() ? 1 : 0;
+        return m_gameMaster != 0;
+    }
+
+private:
+    uint32_t m_state = 0;
+    bool m_haveState = false;
+    int m_installLimited = -1, m_accountLimited = -1, m_gameMaster = -1;
+};
+
+bool Allowed(uint32_t language, uint32_t use, AllowFacts& facts, uint32_t& why) {
     why = 0;
     if (!UiLanguageIsValidForUse(language, use)) {
         why = UI_LANGUAGE_REFUSED_USE;
         return false;
     }
-    const uint32_t state = UiState();
+    const uint32_t state = facts.State();
     if (state == UI_STATE_PREGAME_LOGIN || state == UI_STATE_NONE) {
         // Before login only the installation's territory is known.
-        if (!IsLimitedTerritory(InstallTerritory()))
+        if (!facts.InstallLimited())
             return true;
         return use == UI_LANGUAGE_USE_AUDIO && (language == UI_LANGUAGE_LIMITED || language == 0);
     }
-    if (IsGameMaster())
+    if (facts.GameMaster())
         return true;
     if (state == UI_STATE_STORE && (language >= 11 || language == 6)) {
         why = UI_LANGUAGE_REFUSED_STORE;
         return false;
     }
-    if (IsLimitedTerritory(AccountTerritory())) {
+    if (facts.AccountLimited()) {
         if (language == UI_LANGUAGE_LIMITED || (language == 0 && use == UI_LANGUAGE_USE_AUDIO))
             return true;
         why = UI_LANGUAGE_REFUSED_TERRITORY;
@@ -146,6 +178,24 @@ bool UiLanguageIsAllowed(uint32_t language, uint32_t use, uint32_t* reason) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool UiLanguageIsAllowed(uint32_t language, uint32_t use, uint32_t* reason) {
+    uint32_t unused;
+    AllowFacts facts;
+    return Allowed(language, use, facts, reason ? *reason : unused);
+}
+
+uint32_t UiLanguageAllowedMask(uint32_t use) {
+    static_assert(UI_LANGUAGES <= 32, "one bit per language");
+    AllowFacts facts;
+    uint32_t mask = 0, why = 0;
+    for (uint32_t language = 0; language < UI_LANGUAGES; ++language)
+        if (Allowed(language, use, facts, why))
+            mask |= 1u << language;
+    return mask;
 }
 
 bool UiLanguageSet(uint32_t language, uint32_t use, uint32_t* reason) {

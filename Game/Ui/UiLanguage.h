@@ -54,6 +54,10 @@ int32_t UiLanguageGet(uint32_t use);
 int32_t UiLanguageGetEffective(uint32_t use);
 
 bool UiLanguageIsAllowed(uint32_t language, uint32_t use, uint32_t* reason);
+// The languages of a use that UiLanguageIsAllowed allows now, bit n for
+// language n: the UI state, territories and game-master status are read
+// once for the whole set (the installation's territory is a registry read).
+uint32_t UiLanguageAllowedMask(uint32_t use);
 // The same test; when allowed, UiLanguageApply.
 bool UiLanguageSet(uint32_t language, uint32_t use, uint32_t* reason);
 // Makes the language current for the use without the test: stores the

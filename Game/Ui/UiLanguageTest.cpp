@@ -23,6 +23,7 @@ struct World {
     int32_t accountTerritory = 0;
     uint32_t system = 0;
     bool gameMaster = false;
+    uint32_t territoryReads = 0;  // installation and account territory
     std::vector<uint32_t> missionText, missionAudio;
     std::vector<FrameTextReloadRec> reloads;
 };
@@ -44,8 +45,8 @@ protected:
         s_world = World{};
         static const UiLanguageHooks hooks = {
             [] { return s_world.state; },
-            [] { return s_world.installTerritory; },
-            [] { return s_world.accountTerritory; },
+            [] { return ++s_world.territoryReads, s_world.installTerritory; },
+            [] { return ++s_world.territoryReads, s_world.accountTerritory; },
             [] { return s_world.system; },
             [] { return s_world.gameMaster; },
             [](uint32_t language) { s_world.missionText.push_back(language); },
@@ -121,6 +122,33 @@ TEST_F(UiLanguageTest, AllowRulesBySituation) {
         EXPECT_EQ(UiLanguageIsAllowed(c.language, c.use, &reason), c.allowed) << c.what;
         EXPECT_EQ(reason, c.reason) << c.what;
         EXPECT_EQ(UiLanguageIsAllowed(c.language, c.use, nullptr), c.allowed) << c.what;
+    }
+}
+
+TEST_F(UiLanguageTest, TheAllowedSetIsTheRulesForEveryLanguageFromOneRead) {
+    struct Situation {
+        uint32_t state;
+        int32_t install, account;
+        bool gameMaster;
+    };
+    const Situation kSituations[] = {
+        {1, 0, 0, false}, {1, 5, 0, false}, {10, 6, 0, false}, {2, 0, 5, true}, {6, 0, 0, false},
+        {2, 0, 5, false}, {8, 0, 6, false}, {8, 0, 3, false},
+    };
+    for (const Situation& s : kSituations) {
+        s_world.state = s.state;
+        s_world.installTerritory = s.install;
+        s_world.accountTerritory = s.account;
+        s_world.gameMaster = s.gameMaster;
+        for (uint32_t use : {UI_LANGUAGE_USE_TEXT, UI_LANGUAGE_USE_AUDIO}) {
+            uint32_t expected = 0;
+            for (uint32_t language = 0; language < UI_LANGUAGES; ++language)
+                if (UiLanguageIsAllowed(language, use, nullptr))
+                    expected |= 1u << language;
+            s_world.territoryReads = 0;
+            EXPECT_EQ(UiLanguageAllowedMask(use), expected) << s.state << "/" << s.install << "/" << s.account;
+            EXPECT_LE(s_world.territoryReads, 1u) << s.state;
+        }
     }
 }
 

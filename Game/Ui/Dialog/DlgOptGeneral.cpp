@@ -331,15 +331,15 @@ private:
         CtlDropListClear(text);
         CtlDropListClear(audio);
         CtlDropListAddItem(audio, TextEncodeId(kTextAudioMatchText), DLG_OPT_AUDIO_MATCH_TEXT);
-        uint32_t reason = 0;
+        const uint32_t textAllowed = UiLanguageAllowedMask(UI_LANGUAGE_USE_TEXT);
+        const uint32_t audioAllowed = UiLanguageAllowedMask(UI_LANGUAGE_USE_AUDIO);
         for (uint32_t i = 0; i < LangGetEnumCount(); ++i) {
             const uint32_t language = LangGetEnum(i);
-            if (language == UI_LANGUAGE_LIMITED)
+            if (language == UI_LANGUAGE_LIMITED || language >= UI_LANGUAGES)
                 continue;
-            if (UiLanguageIsAllowed(language, UI_LANGUAGE_USE_TEXT, &reason))
+            if (textAllowed & (1u << language))
                 CtlDropListAddItem(text, DisplayName(language).c_str(), language);
-            if (UiLanguageIsValidForUse(language, UI_LANGUAGE_USE_AUDIO) &&
-                UiLanguageIsAllowed(language, UI_LANGUAGE_USE_AUDIO, &reason))
+            if (audioAllowed & (1u << language))
                 CtlDropListAddItem(audio, DisplayName(language).c_str(), language);
         }
         SelectValue(text, CurrentLanguage(UI_LANGUAGE_USE_TEXT));
