@@ -6,6 +6,7 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,6 +100,35 @@ TEST_F(DlgOptGeneralTest, ListsOfferTheAllowedLanguagesAndTheMatchItem) {
     EXPECT_EQ(CtlDropListGetItemData(text, CtlDropListGetSelection(text)), 0u);
     const uint32_t expectedAudio = PrefGetFlag(PREF_FLAG_LANGUAGE_AUDIO_MATCH_TEXT) ? 0u : IndexOf(audio, 0);
     EXPECT_EQ(CtlDropListGetSelection(audio), expectedAudio);
+}
+
+TEST_F(DlgOptGeneralTest, TheLabelColumnIsTheWidestLabelAndFollowsALabelsChange) {
+    Open();
+    const uint32_t kLabels[] = {DLG_OPT_GENERAL_LANGUAGES_TEXT, DLG_OPT_GENERAL_AUDIO_TEXT, DLG_OPT_GENERAL_FILTER_TEXT,
+                                DLG_OPT_GENERAL_CLOCK_TEXT,     DLG_OPT_GENERAL_FLOATER_TEXT, DLG_OPT_GENERAL_FOV_TEXT,
+                                DLG_OPT_GENERAL_ROTATE_TEXT};
+    auto widest = [&] {
+        float width = 0;
+        for (uint32_t code : kLabels)
+            width = std::max(width, FrameMeasureUnconstrained(Child(code)).x);
+        return width;
+    };
+    auto expectColumn = [&](float width, const char* when) {
+        for (uint32_t code : kLabels) {
+            const MathRect r = FrameGetOuterRect(Child(code));
+            EXPECT_FLOAT_EQ(r.x1 - r.x0, width + 10) << when << ", label " << code;
+        }
+    };
+    const float before = widest();
+    expectColumn(before, "opened");
+
+    // A label that grows widens the whole column at the next layout.
+    CtlTextSetText(Child(DLG_OPT_GENERAL_CLOCK_TEXT), u"A label far longer than any of the others on the page");
+    Pass();
+    Pass();
+    const float after = widest();
+    EXPECT_GT(after, before + 50);
+    expectColumn(after, "after the change");
 }
 
 TEST_F(DlgOptGeneralTest, AudioFollowsTheTextUntilALanguageIsChosen) {
