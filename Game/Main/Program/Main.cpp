@@ -7,6 +7,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
@@ -25,6 +26,7 @@
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainDiag.h"
+#include "Game/Main/Program/MainIdle.h"
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPregame.h"
@@ -41,6 +43,7 @@
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
 #include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/Char/UiChSelector.h"
+#include "Game/Ui/PreGame/LdFrameContent.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
@@ -187,6 +190,8 @@ bool ProgramUiStart() {
     // password in place.
     ActDlgAuthInstall();
     UiGameViewInstall();
+    // Travelling to a map shows the loading screen until the world is ready.
+    UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);
@@ -223,15 +228,19 @@ void ProgramUiCreateRoot() {
     if (!ParamGetFlag(PARAM_FLAG_NOUI)) {
         UiCreateRoot();
         UiOptionsInstall();
+        MainIdleStart();
     }
 }
 
 void ProgramSetFrameRate(uint32_t rate) {
-    if (!ParamGetFlag(PARAM_FLAG_NOUI))
+    if (!ParamGetFlag(PARAM_FLAG_NOUI)) {
         UiSetFrameRate(rate);
+        MainIdleSetFullRate(EventGetRate());
+    }
 }
 
 void ProgramUiShutdown() {
+    MainIdleStop();
     MainPrefSetUiRunning(false);
     UiShutdown();
 }

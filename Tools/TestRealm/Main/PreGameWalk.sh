@@ -88,6 +88,8 @@ if [ "${1:-}" != --inner ]; then
   status=0
   xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 ${size}x24" \
     bash "$0" --inner "$build" "$shots" "$variant" "$home" || status=$?
+  # The client's log stays beside the pictures for a look.
+  cp "$home/realm.err" "$shots/client.log" 2>/dev/null || true
   if [ $status != 0 ]; then
     echo "--- terminal"; cat "$home/realm.out" 2>/dev/null || true
     echo "--- client log (last lines)"; grep -v '^Perf' "$home/realm.err" 2>/dev/null | tail -n 30 || true
