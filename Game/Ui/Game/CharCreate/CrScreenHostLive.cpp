@@ -1,6 +1,7 @@
 #include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharCli.h"
@@ -82,10 +83,13 @@ void CrScreenHostLive::StartPlay(const std::u16string& name) {
     NetGameClientCharacterSelect(name.c_str());
 }
 
-// The server's refusal shown by its code; the texts that name the refused
-// name come with the server error texts of the UI core.
-void CrScreenHostLive::ShowCreateError(uint32_t code, const std::u16string&) {
-    UiErrorShowCode(m_screen, CR_CHILD_CREATE_ERROR, code);
+// The server's refusal: a taken, refused or reserved name is named in the
+// box ({code, the name}); other codes show their own text.
+void CrScreenHostLive::ShowCreateError(uint32_t code, const std::u16string& name) {
+    uint8_t record[4 + 2 * CR_NAME_UNITS] = {};
+    memcpy(record, &code, 4);
+    memcpy(record + 4, name.data(), 2 * std::min<size_t>(name.size(), CR_NAME_UNITS - 1));
+    UiErrorShow(m_screen, CR_CHILD_CREATE_ERROR, UI_ERROR_CONTEXT_NAMED, record, sizeof(record));
 }
 
 void CrScreenHostLive::ShowPlayError(uint32_t code) {
