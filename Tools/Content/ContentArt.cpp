@@ -26,7 +26,7 @@ constexpr Glyph kGlyphs[] = {
     {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
     {'E', {7, 4, 6, 4, 7}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}},
     {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
-    {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
+    {'N', {6, 5, 5, 5, 5}}, {'O', {7, 5, 5, 5, 7}}, {'P', {6, 5, 6, 4, 4}}, {'Q', {2, 5, 5, 6, 3}},
     {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}},
     {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}}, {'Y', {5, 5, 2, 2, 2}},
     {'Z', {7, 1, 2, 4, 7}}, {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'+', {0, 2, 7, 2, 0}},
@@ -265,6 +265,25 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
     } else if (kind == "cells") {
         if (!DrawCells(canvas, in, error))
             return false;
+    } else if (kind == "text") {
+        // A label alone on a clear picture, centred across it within the
+        // rows given.
+        std::string first, last, label;
+        char* firstEnd = nullptr;
+        char* lastEnd = nullptr;
+        if (!(in >> a >> first >> last >> label) || !ParseColor(a, &ca)) {
+            *error = "text needs an ink colour, its first and last row and the label";
+            return false;
+        }
+        const uint32_t row0 = uint32_t(strtoul(first.c_str(), &firstEnd, 10));
+        const uint32_t row1 = uint32_t(strtoul(last.c_str(), &lastEnd, 10));
+        if (*firstEnd || *lastEnd || row0 + 4 > row1 || row1 >= art->height) {
+            *error = "text rows \"" + first + " " + last + "\" are not within the picture";
+            return false;
+        }
+        if (!LabelDrawable(label, error))
+            return false;
+        DrawLabel(canvas, 0, row0, art->width, row1 - row0 + 1, ca, label);
     } else {
         *error = "unknown kind \"" + kind + "\"";
         return false;

@@ -44,6 +44,10 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 cells 8x8 FF000000 FF000000", "<face>:<label>"},
         {"1 16x16 cells 32x8 FF000000 FF000000:1", "do not fit"},
         {"1 16x16 dot FFFFFFFF\n1 16x16 dot FF000000", "twice"},
+        {"1 16x16 text FFFFFFFF 2 12", "ink colour"},
+        {"1 16x16 text FFFFFFFF 2 16 AB", "not within"},
+        {"1 16x16 text FFFFFFFF 8 10 AB", "not within"},
+        {"1 16x16 text FFFFFFFF 2 12 ab", "no glyph"},
     };
     for (const Case& c : kCases) {
         std::vector<ContentArt> arts;
@@ -175,6 +179,23 @@ TEST(ContentArt, IconsOnePerFileIdOfATableColumn) {
     EXPECT_FALSE(ContentParseArtSource("icons 64x64 T.csv fileId FFFFFFFF\n16 16x16 dot FFFFFFFF", &arts, &error,
                                        tables));
     EXPECT_NE(error.find("twice"), std::string::npos) << error;
+}
+
+// A text picture: the label inked within its rows, the rest clear.
+TEST(ContentArt, TextLabelsOnAClearPicture) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 64x32 text FFE8C878 8 23 HM\n", &arts, &error)) << error;
+    ASSERT_EQ(arts.size(), 1u);
+    uint32_t inside = 0, outside = 0;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            const uint32_t p = arts[0].pixels[size_t(y) * 64 + x];
+            EXPECT_TRUE(p == 0 || p == 0xFFE8C878u) << x << "," << y;
+            (y >= 8 && y <= 23 ? inside : outside) += p != 0;
+        }
+    EXPECT_GT(inside, 20u);
+    EXPECT_EQ(outside, 0u);
 }
 
 TEST(ContentArt, FillHeadsAndFrameLabels) {

@@ -8,6 +8,7 @@
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActMatrixCard.h"
 #include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActFrLoginArt.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -19,15 +20,18 @@
 #include "Engine/Controls/CtlDef.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/UiError.h"
+#include "Game/Ui/UiArt.h"
 #include "Game/Ui/UiMessageDialog.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,10 @@ constexpr uint32_t kTextEula = 292;
 constexpr uint32_t kUiMsgShowOptions = 0x10000170;
 constexpr uint32_t kMailRejected = 2;
 constexpr uint32_t kMailReturned = 3;
+constexpr uint32_t kTimerArt = 1;
+// Asks the frame what art it shows (out: u32[2] logo file, bar shown).
+constexpr uint32_t kMsgArtState = 0x7FFFFF00;
+constexpr float kArtRetrySeconds = 0.25f;
 
 struct Fr {
     int32_t territory;
@@ -51,6 +59,9 @@ struct Fr {
     uint32_t mailStatus;
     uint32_t platformLinked;
     uint32_t credentialPending;  // the result kind of a running store or delete, 0: none
+    uint32_t logoFile;           // the logo's art once it is in the archive, else 0
+    bool barArt;                 // the bottom bar's art is in the archive
+    bool artRequested;           // the missing art was asked of the file servers
 };
 
 Fr* Rec(const FrameMsgHdr& hdr) {
@@ -322,6 +333,39 @@ void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
     }
 }
 
+// The logo and the bar show once their art is in the archive: missing art is
+// asked for once and looked for until it arrives.
+void CheckArt(FrameId frame, Fr* rec) {
+    const ActShell& shell = ActShellGet();
+    std::vector<uint8_t> bytes;
+    const uint32_t logo = ActLogoArtFor(TextGetLanguage(), OsGetDefaultLanguage()).fileId;
+    if (rec->logoFile != logo) {
+        rec->logoFile = 0;
+        if (shell.readFile(logo, &bytes)) {
+            rec->logoFile = logo;
+            FrameInvalidate(frame);
+        }
+    }
+    if (!rec->barArt && shell.readFile(UI_ART_STRIP_FILE, &bytes)) {
+        rec->barArt = true;
+        FrameSend(FrameGetChild(frame, ACT_FR_LOGIN_CHILD_BOTTOM_BAR), ACT_FR_LOGIN_BAR_MSG_ART_READY, nullptr,
+                  nullptr);
+    }
+    FrameKillTimer(frame, kTimerArt);
+    if (rec->logoFile && rec->barArt)
+        return;
+    if (!rec->artRequested) {
+        rec->artRequested = true;
+        const bool logoAsked = rec->logoFile || shell.requestFile(logo);
+        const bool barAsked = rec->barArt || shell.requestFile(UI_ART_STRIP_FILE);
+        if (!logoAsked || !barAsked) {
+            LogWrite(LOG_ERROR, "Login: the screen's art cannot be downloaded; the screen shows without it");
+            return;
+        }
+    }
+    FrameSetTimer(frame, kTimerArt, kArtRetrySeconds);
+}
+
 void OnPosted(FrameId frame, Fr* rec, const FrameAppEventRec& event) {
     uint32_t value = 0;
     if (event.data && event.bytes >= 4)
@@ -365,18 +409,20 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
                                         u"OptionsBtn");
     FrameSetLayer(options, 1);
     CtlBtnSetCodedText(options, TextEncodeId(kTextOptions));
-    const FrameId bar = FrameCreate(frame, 0, ACT_FR_LOGIN_CHILD_BOTTOM_BAR, nullptr, 0, u"BottomBar");
+    const FrameId bar = FrameCreate(frame, 0, ACT_FR_LOGIN_CHILD_BOTTOM_BAR, ActFrLoginBarProc, 0, u"BottomBar");
     FrameSetLayer(bar, -1);
 
     rec->territory = -1;
     rec->ratingRegion = 0;
     FrameRegisterMsg(frame, FRAME_MSG_APP_EVENT);
+    FrameRegisterMsg(frame, FRAME_MSG_TEXT_RELOAD);
     int32_t server = -1;
     if (shell.serverTerritory(&server) != -1)
         rec->territory = server;
     ShowLoginDialog(frame);
     MakeMotd(frame);
     FrameApplyForm(frame, u"ActFrLogin");
+    CheckArt(frame, rec);
 }
 
 }  // namespace
@@ -441,6 +487,18 @@ FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory) {
     return dlg;
 }
 
+uint32_t ActFrLoginShownLogo(FrameId frame) {
+    uint32_t state[2] = {};
+    FrameSend(frame, kMsgArtState, nullptr, state);
+    return state[0];
+}
+
+bool ActFrLoginShowsBar(FrameId frame) {
+    uint32_t state[2] = {};
+    FrameSend(frame, kMsgArtState, nullptr, state);
+    return state[1] != 0;
+}
+
 int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_CREATE:
@@ -469,6 +527,33 @@ int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_APP_EVENT:
             if (Fr* rec = Rec(hdr))
                 OnPosted(hdr.frameId, rec, *static_cast<const FrameAppEventRec*>(data));
+            break;
+        case FRAME_MSG_REPAINT: {
+            const auto* rec = static_cast<const FrameRepaintRec*>(data);
+            const Fr* fr = Rec(hdr);
+            if (rec && (rec->layers & 1) && fr && fr->logoFile)
+                ActLogoAdd(hdr.frameId, {rec->width, rec->height}, fr->logoFile);
+            break;
+        }
+        case FRAME_MSG_TEXT_RELOAD:
+            // Another language may show another logo.
+            if (Fr* fr = Rec(hdr)) {
+                fr->artRequested = false;
+                CheckArt(hdr.frameId, fr);
+                FrameInvalidate(hdr.frameId);
+            }
+            break;
+        case kMsgArtState:
+            if (const Fr* fr = Rec(hdr); fr && out) {
+                static_cast<uint32_t*>(out)[0] = fr->logoFile;
+                static_cast<uint32_t*>(out)[1] = fr->barArt;
+            }
+            return 1;
+        case FRAME_MSG_TIMER:
+            if (Fr* fr = Rec(hdr); fr && data && static_cast<const FrameTimerRec*>(data)->id == kTimerArt) {
+                CheckArt(hdr.frameId, fr);
+                return 1;
+            }
             break;
         default:
             break;

@@ -4,6 +4,8 @@
 #include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActFrLoginArt.h"
+#include "Game/Ui/UiArt.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/UiError.h"
@@ -410,6 +412,30 @@ TEST_F(ActLoginTest, TheLicenceShowsItsLinesAndAcceptSendsItsVersion) {
 
 // A licence file not yet in the archive is asked for once and shown when
 // it arrives; until then only Decline is offered.
+// The logo and the bar wait for their art: asked of the file servers once,
+// shown when it is in the archive.
+TEST_F(ActLoginTest, TheLogoAndTheBarShowOnceTheirArtArrives) {
+    m_shell.canStore = false;
+    m_shell.canDownload = true;
+    for (uint32_t art : {ACT_LOGO_FILE, UI_ART_STRIP_FILE})
+        m_shell.files.erase(art);
+    Open();
+    EXPECT_EQ(m_shell.Take(), (Lines{"file " + std::to_string(ACT_LOGO_FILE),
+                                     "file " + std::to_string(UI_ART_STRIP_FILE)}));
+    EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);
+    EXPECT_FALSE(ActFrLoginShowsBar(m_frame));
+    FrameTimerTick(1.0f);
+    EXPECT_TRUE(m_shell.Take().empty());  // asked for once only
+    m_shell.files[UI_ART_STRIP_FILE] = {1};
+    FrameTimerTick(0.3f);
+    EXPECT_TRUE(ActFrLoginShowsBar(m_frame));
+    EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);
+    m_shell.files[ACT_LOGO_FILE] = {1};
+    FrameTimerTick(0.3f);
+    EXPECT_EQ(ActFrLoginShownLogo(m_frame), ACT_LOGO_FILE);
+    EXPECT_TRUE(m_shell.Take().empty());
+}
+
 TEST_F(ActLoginTest, ALicenceFileOnItsWayIsShownWhenItArrives) {
     m_shell.canDownload = true;
     const uint32_t fileId = ActEulaGet(2)->fileIds[0];

@@ -1,0 +1,153 @@
+// The login screen and each account dialog and screen drawn off screen
+// (Mesa's software rasteriser) in the window of the gallery's pictures
+// (1024 x 768), each compared with its reference picture under
+// Game/Ui/Account/TestData with the gallery's tolerance
+// (UiGalleryTestUtil.h). Art, forms and texts come from the content kit's
+// sources; the shell is the tests' fake, so nothing waits on a server.
+//
+// To renew the references after an intended change of a screen: run the
+// test with HM_ACCOUNT_PICTURE_DUMP=/tmp/account, then for each picture
+// convert /tmp/account-<Name>.ppm PNG24:Game/Ui/Account/TestData/<Name>.png
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/Rand.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Text/TextTestUtil.h"
+#include "Game/Ui/Account/ActCreate.h"
+#include "Game/Ui/Account/ActCtlPromo.h"
+#include "Game/Ui/Account/ActDlgAuth.h"
+#include "Game/Ui/Account/ActDlgChooseAccount.h"
+#include "Game/Ui/Account/ActDlgEmail.h"
+#include "Game/Ui/Account/ActDlgOneTimePassword.h"
+#include "Game/Ui/Account/ActEdit.h"
+#include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActLoginTestUtil.h"
+#include "Game/Ui/Account/ActMatrixCard.h"
+#include "Game/Ui/UiError.h"
+#include "Game/Ui/UiGalleryTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentForm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    const char* name;
+    // Fills the shell and makes the picture's frames under the parent.
+    std::function<void(ActFakeShell&, FrameId parent)> make;
+};
+
+const Picture kPictures[] = {
+    {"LoginScreen",
+     [](ActFakeShell& shell, FrameId parent) {
+         shell.canStore = false;
+         shell.serverTerritory = 2;
+         shell.motd = u"[Welcome]\r\nheader = Welcome to the test realm\r\ntext = The realm runs on this machine.\r\n";
+         FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 0, ActFrLoginProc, 0, u"ActFrLogin");
+     }},
+    {"Relogin",
+     [](ActFakeShell& shell, FrameId parent) {
+         shell.accountName = u"tester@realm.test";
+         ActDlgAuthInstall();
+         UiErrorShowCode(parent, 10, UI_ERROR_CODE_AUTHENTICATOR);
+     }},
+};
+
+class ActPicturesTest : public UiGalleryDrawTest, public ::testing::WithParamInterface<Picture> {
+protected:
+    void SetUp() override {
+        UiGalleryDrawTest::SetUp();
+        const char* root = getenv("HM_TEST_DATA");
+        const std::string source = root ? root : ".";
+        ContentFileSet files;
+        std::string error;
+        for (const char* path : CONTENT_ART_SOURCES) {
+            std::vector<ContentArt> arts;
+            ASSERT_TRUE(ContentParseArtSource(TestReadFile(source + "/" + path), &arts, &error)) << error;
+            for (const ContentArt& art : arts)
+                files[art.fileId] = ContentWriteArt(art);
+        }
+        ASSERT_TRUE(m_folder.Made());
+        const std::string archive = m_folder.Path("Art.dat");
+        ASSERT_TRUE(ContentWriteArchive(files, archive, &error)) << error;
+        m_archive = std::make_unique<TestDefaultArchiveFile>(archive, FILE_OPEN_READ | FILE_OPEN_READONLY);
+        ASSERT_TRUE(m_archive->Made());
+        std::vector<ContentForm> forms;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ContentMakeFormFile(TestReadFile(source + "/" + kContentFormFiles[0].source), &forms, &bytes,
+                                        &error))
+            << error;
+        std::u16string text(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        FrameLoadFormText(text.data(), unsigned(text.size()));
+        const int32_t extents[2] = {14, 14};
+        FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+    }
+    void TearDown() override {
+        if (m_parent)
+            FrameDestroy(m_parent);
+        UiErrorSetAuthenticatorDialog(nullptr, nullptr);
+        FrameFormClearAll();
+        UiGalleryDrawTest::TearDown();
+        m_archive.reset();
+    }
+
+    ActFakeShell m_shell;
+    FrameId m_parent = 0;
+    TestTempFolder m_folder{"hm-account-picture"};
+    std::unique_ptr<TestDefaultArchiveFile> m_archive;
+};
+
+TEST_P(ActPicturesTest, MatchesItsReferencePicture) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    m_parent = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 2, nullptr, 0, nullptr);
+    GetParam().make(m_shell, m_parent);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < 40; ++i) {
+        Draw();
+        while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
+            TextPump(16);
+            std::this_thread::yield();
+        }
+    }
+    ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    Draw();
+    const std::string name = GetParam().name;
+    if (const char* dump = getenv("HM_ACCOUNT_PICTURE_DUMP"))
+        UiGalleryWritePpm(std::string(dump) + "-" + name + ".ppm", m_pixels);
+    const char* root = getenv("HM_TEST_DATA");
+    const std::vector<uint8_t> file =
+        UiGalleryReadBytes(std::string(root ? root : ".") + "/Game/Ui/Account/TestData/" + name + ".png");
+    ImgTestImage reference;
+    ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference))
+        << "no reference picture " << name;
+    ASSERT_EQ(reference.dims.x, UI_GALLERY_WIDTH);
+    ASSERT_EQ(reference.dims.y, UI_GALLERY_HEIGHT);
+    EXPECT_LE(UiGalleryMismatches(reference, m_pixels.data(), UI_GALLERY_WIDTH), UI_GALLERY_ALLOWED_MISMATCHES)
+        << "pixels unlike the reference";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ActPicturesTest, ::testing::ValuesIn(kPictures),
+                         [](const ::testing::TestParamInfo<Picture>& p) { return std::string(p.param.name); });
+
+}  // namespace
