@@ -5,6 +5,7 @@
 #include "Game/Ui/Account/ActDlgChooseAccount.h"
 #include "Game/Ui/Account/ActDlgEmail.h"
 #include "Game/Ui/Account/ActDlgOneTimePassword.h"
+#include "Game/Ui/Account/ActDlgPlatform.h"
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActMatrixCard.h"
 #include "Game/Ui/Account/ActFrLogin.h"
@@ -126,7 +127,19 @@ void Done(FrameId frame, Fr* rec) {
     ActShellGet().loginDone(record);
 }
 
-// Step 4 on: the licence agreement, then done.
+// Step 5: under the store platform's client a game account not yet linked
+// to the platform identity may be linked; then done.
+void PlatformStep(FrameId frame, Fr* rec) {
+    const ActShell& shell = ActShellGet();
+    if (!rec->platformLinked && shell.isPlatformNative() && shell.platformNeedsLink()) {
+        HideLoginDialog(frame, true);
+        ActFrLoginOpenDialog(frame, ACT_FR_LOGIN_CHILD_PLATFORM_LINK, 0);
+        return;
+    }
+    Done(frame, rec);
+}
+
+// Step 4 on: the licence agreement, then the platform link.
 void CheckEula(FrameId frame, Fr* rec) {
     const int32_t territory = ActShellGet().accountTerritory();
     if (territory != -1) {
@@ -138,8 +151,7 @@ void CheckEula(FrameId frame, Fr* rec) {
             return;
         }
     }
-    // No platform account link applies on this platform.
-    Done(frame, rec);
+    PlatformStep(frame, rec);
 }
 
 // Step 3 on: the remembered password, then the licence.
@@ -257,10 +269,17 @@ void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
             if (n.notifyId == 7) {
                 shell.acceptEula(uint32_t(n.param & 0xFF));
                 DestroyChild(frame, ACT_FR_LOGIN_CHILD_EULA);
-                Done(frame, rec);
+                PlatformStep(frame, rec);
             } else if (n.notifyId == 8) {
                 DestroyChild(frame, ACT_FR_LOGIN_CHILD_EULA);
                 Logout(frame);
+            }
+            break;
+        case ACT_FR_LOGIN_CHILD_PLATFORM_LINK:
+            if (n.notifyId == 7) {
+                rec->platformLinked = uint32_t(n.param);
+                DestroyChild(frame, ACT_FR_LOGIN_CHILD_PLATFORM_LINK);
+                Done(frame, rec);
             }
             break;
         case ACT_FR_LOGIN_CHILD_LOGIN:
@@ -431,8 +450,11 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
     ASSERTMSG(code >= ACT_FR_LOGIN_CHILD_EULA && code < ACT_FR_LOGIN_CHILD_EULA + 8, "dialog < DIALOGS");
     ASSERTMSG(!FrameGetChild(frame, code), "!FrameGetChild(frame, code)");
     FrameId dlg = 0;
+    // Under the store platform's client its own login takes the slot.
     if (code == ACT_FR_LOGIN_CHILD_LOGIN)
-        dlg = FrameCreate(frame, 0, code, ActDlgLoginProc, param, u"Login");
+        dlg = FrameCreate(frame, 0, code,
+                          ActShellGet().isPlatformNative() ? ActDlgLoginPlatformNativeProc : ActDlgLoginProc, param,
+                          u"Login");
     else if (code == ACT_FR_LOGIN_CHILD_EULA)
         dlg = FrameCreate(frame, 0, code, ActDlgEulaProc, param, u"Eula");
     else if (code == ACT_FR_LOGIN_CHILD_MATRIX_CARD)
@@ -443,6 +465,8 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
         dlg = FrameCreate(frame, 0, code, ActDlgValidationErrorProc, param, u"ValidationError");
     else if (code == ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT)
         dlg = FrameCreate(frame, 0, code, ActDlgChooseAccountProc, param, u"ChooseAccount");
+    else if (code == ACT_FR_LOGIN_CHILD_PLATFORM_LINK)
+        dlg = FrameCreate(frame, 0, code, ActDlgPlatformAccountLinkProc, param, u"PlatformAccountLink");
     else if (code == ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD)
         dlg = FrameCreate(frame, 0, code, ActDlgOneTimePasswordProc, param, u"OneTimePassword");
     FrameApplyForm(frame, u"ActFrLogin");

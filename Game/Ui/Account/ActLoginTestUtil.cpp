@@ -5,6 +5,7 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Text/Text.h"
 #include "Game/Ui/Account/ActLogin.h"
 
 #include <algorithm>
@@ -90,6 +91,23 @@ const ActShell kFake = {
     },
     [] { return s_fake->accountType; },
     [] { return s_fake->loginKind; },
+    [] { return s_fake->platformNative; },
+    [] { return s_fake->platformNeedsLink; },
+    [] { s_fake->requests.push_back("ticket"); },
+    [] { s_fake->requests.push_back("cancel ticket"); },
+    [](uint32_t create, const char16_t name[]) {
+        s_fake->requests.push_back("platform login " + std::to_string(create) + (name ? " " + U8(name) : ""));
+    },
+    [] { s_fake->requests.push_back("link"); },
+    // The platform's texts as literals "platform <kind>".
+    [](uint32_t kind) -> std::u16string {
+        const std::u16string literal = u"platform " + std::u16string(1, char16_t(u'0' + kind % 10));
+        return TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, literal.c_str())});
+    },
+    [](uint32_t pref) {
+        const auto it = s_fake->values.find(pref);
+        return it == s_fake->values.end() ? 0u : it->second;
+    },
 };
 
 }  // namespace

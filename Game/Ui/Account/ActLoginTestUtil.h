@@ -31,7 +31,9 @@ struct ActFakeShell {
     std::map<uint16_t, uint32_t> features;
     uint32_t accountType = 0;
     uint32_t loginKind = 1;
-    bool canDownload = false;  // requests for missing files ("file N") are answered with this
+    bool canDownload = false;
+    bool platformNative = false;
+    bool platformNeedsLink = false;  // requests for missing files ("file N") are answered with this
 
     ActFakeShell();   // installs itself
     ~ActFakeShell();  // restores the game's shell

@@ -6,6 +6,8 @@
 #include "Game/Main/MainInst.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcPortal.h"
+#include "Game/Main/ClientFeature.h"
+#include "Game/Net/Platform/GcPlatform.h"
 #include "Game/Net/Platform/GcPlatformLogin.h"
 #include "Game/Pref/Pref.h"
 
@@ -119,6 +121,9 @@ void SetString(uint32_t pref, const char16_t text[]) {
     if (PrefIsInitialized())
         PrefSetString(pref, text);
 }
+uint32_t GetValue(uint32_t pref) {
+    return PrefIsInitialized() ? PrefGetValue(pref) : 0;
+}
 void SetValue(uint32_t pref, uint32_t value) {
     if (PrefIsInitialized())
         PrefSetValue(pref, value);
@@ -137,6 +142,16 @@ void CreateAccount(const char16_t[], const char16_t[]) {
     LogWrite(LOG_ERROR, "Account creation: the servers offer no account creation; use the account web page");
     const uint32_t error = kCreateUnavailable;
     NetGameClientPost(ACT_RESULT_CREATE_ACCOUNT, &error, sizeof(error));
+}
+
+// Platform-native login needs the platform's client and the feature.
+bool IsPlatformNative() {
+    return ClientFeatureIsEnabled(CLIENT_FEATURE_PLATFORM_NATIVE_LOGIN) && GcPlatformIsPresent();
+}
+
+std::u16string PlatformText(uint32_t kind) {
+    const TextCodedString text = GcPlatformGetText(kind);
+    return text ? text : u"";
 }
 
 void AccountRights(uint64_t* rightsA, uint64_t* rightsB) {
@@ -184,6 +199,16 @@ const ActShell kGame = {
     NetGameClientGetAccountFeatureCount,
     NetGameClientGetAccountType,
     NetGameClientGetLoginKind,
+    IsPlatformNative,
+    // The platform's account is never found to need a link: the link
+    // request cannot be served here (it answers 253).
+    [] { return false; },
+    GcPlatformRequestTicket,
+    GcPlatformCancelTicket,
+    NetGameClientPlatformLogin,
+    NetGameClientPlatformLink,
+    PlatformText,
+    GetValue,
 };
 
 }  // namespace

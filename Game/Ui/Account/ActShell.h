@@ -21,6 +21,8 @@ enum : uint32_t {
     ACT_RESULT_CHANGE_EMAIL = 16,      // u32 error, UTF-16[64] at byte 4, UTF-16[64] at byte 132
     ACT_RESULT_RESEND_EMAIL = 17,      // u32 error
     ACT_RESULT_SECOND_STEP = 205,      // u32 one-time-password kind
+    ACT_RESULT_PLATFORM_LINK = 209,    // u32 error, six u32
+    ACT_RESULT_PLATFORM_TICKET = 213,  // u32 error (0: a ticket came)
     ACT_RESULT_CREDENTIAL_READ = 210,  // u32 error, UTF-16[64] account, UTF-16[101] password
     ACT_RESULT_CREDENTIAL_STORE = 211, // u32 error
     ACT_RESULT_CREDENTIAL_DELETE = 212,
@@ -31,6 +33,8 @@ enum : uint32_t {
     ACT_PREF_FLAG_AUTO_HIDE_UI = 20,
     ACT_PREF_FLAG_EMAIL_ADDRESS = 45,
     ACT_PREF_FLAG_SAVE_PASSWORD = 95,
+    ACT_PREF_FLAG_SUPPRESS_UNLINKED_ACCOUNT = 96,
+    ACT_PREF_FLAG_PLATFORM_AUTO_LOGIN = 104,
     ACT_PREF_FLAG_HIDE_ACCOUNT_NAME = 107,
     ACT_PREF_STRING_EMAIL = 0,
     ACT_PREF_STRING_SECURITY_CHARACTER_NAME = 2,
@@ -102,6 +106,20 @@ struct ActShell {
     // than the portal).
     uint32_t (*accountType)();
     uint32_t (*loginKind)();
+    // The store platform. Whether platform-native login applies (the game
+    // runs under the platform's client and the client feature is on).
+    bool (*isPlatformNative)();
+    // Whether the platform account needs a link to a game account.
+    bool (*platformNeedsLink)();
+    void (*platformRequestTicket)();  // result 213
+    void (*platformCancelTicket)();
+    // Logs in with the platform identity (create 0) or creates a game
+    // account for it (create 1, with a display name or none); result 14.
+    void (*platformLogin)(uint32_t create, const char16_t displayName[]);
+    void (*platformLink)();  // result 209
+    // The platform's texts of the login screens (kinds 1 to 9), coded.
+    std::u16string (*platformText)(uint32_t kind);
+    uint32_t (*getValue)(uint32_t pref);
 };
 
 // The shell the screens use; null restores the game's own.
