@@ -11,7 +11,6 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
-#include "Base/Rtl/Rand.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameForm.h"
@@ -25,11 +24,11 @@
 #include "Game/Ui/Account/ActDlgChooseAccount.h"
 #include "Game/Ui/Account/ActDlgEmail.h"
 #include "Game/Ui/Account/ActDlgOneTimePassword.h"
+#include "Game/Ui/Account/ActDlgPlatform.h"
 #include "Game/Ui/Account/ActEdit.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActLoginTestUtil.h"
-#include "Game/Ui/Account/ActMatrixCard.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiGalleryTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
@@ -49,11 +48,22 @@
 
 namespace {
 
+// A dialog of the road at the size its place in the login frame's form
+// gives it, in the middle of the window.
+FrameId Centred(FrameId parent, FrameProc proc, uintptr_t param, const char16_t name[], MathVec2 size) {
+    const FrameId dlg = FrameCreate(parent, 0, 10, proc, param, name);
+    FrameSetRect(dlg, {(UI_GALLERY_WIDTH - size.x) / 2, (UI_GALLERY_HEIGHT - size.y) / 2}, size);
+    return dlg;
+}
+
 struct Picture {
     const char* name;
     // Fills the shell and makes the picture's frames under the parent.
     std::function<void(ActFakeShell&, FrameId parent)> make;
 };
+
+const std::vector<uint8_t> kRecord = ActLoginRecord(0, u"tester@realm.test");
+const ActLoginAccepted kRejected = {kRecord.data(), 2, 0};
 
 const Picture kPictures[] = {
     {"LoginScreen",
@@ -68,6 +78,53 @@ const Picture kPictures[] = {
          shell.accountName = u"tester@realm.test";
          ActDlgAuthInstall();
          UiErrorShowCode(parent, 10, UI_ERROR_CODE_AUTHENTICATOR);
+     }},
+    {"OneTimePassword",
+     [](ActFakeShell&, FrameId parent) {
+         Centred(parent, ActDlgOneTimePasswordProc, 1, u"OneTimePassword", {400, 200});
+     }},
+    {"ChooseAccount",
+     [](ActFakeShell& shell, FrameId parent) {
+         shell.aliases = {u"Mira", u"Tobin", u"Rook"};
+         Centred(parent, ActDlgChooseAccountProc, 0, u"ChooseAccount", {350, 360});
+     }},
+    {"ChangeEmail",
+     [](ActFakeShell&, FrameId parent) { Centred(parent, ActCtlChangeEmailProc, 0, u"Rename", {350, 330}); }},
+    {"ValidationNotice",
+     [](ActFakeShell&, FrameId parent) {
+         Centred(parent, ActDlgValidationErrorProc, reinterpret_cast<uintptr_t>(&kRejected), u"ValidationError",
+                 {400, 240});
+     }},
+    {"CreateAccount",
+     [](ActFakeShell&, FrameId parent) {
+         FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 1, ActCreateProc, 0, u"ActCreate");
+     }},
+    {"EditAccount",
+     [](ActFakeShell& shell, FrameId parent) {
+         shell.loginKind = 1;
+         shell.accountType = 3;
+         FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 2, ActEditProc, 0, u"ActEdit");
+     }},
+    {"Promotion",
+     [](ActFakeShell& shell, FrameId parent) {
+         shell.rightsA = 0x7;
+         shell.rightsB = 0x20000;
+         const FrameId panel = Centred(parent, ActCtlPromoProc, 0, u"Purchase", {300, 392});
+         FrameSend(panel, ACT_CTL_PROMO_MSG_SET_BITS, reinterpret_cast<void*>(uintptr_t(0x4)), nullptr);
+     }},
+    {"PlatformChoice",
+     [](ActFakeShell& shell, FrameId parent) {
+         // The platform found no game account for its identity.
+         shell.platformNative = true;
+         Centred(parent, ActDlgLoginPlatformNativeProc, 0, u"Login", {300, 280});
+         uint32_t ticket[7] = {};
+         ActPost(ACT_RESULT_PLATFORM_TICKET, ticket, sizeof(ticket));
+         const std::vector<uint8_t> record = ActLoginRecord(11, u"");
+         ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+     }},
+    {"PlatformLink",
+     [](ActFakeShell&, FrameId parent) {
+         Centred(parent, ActDlgPlatformAccountLinkProc, 0, u"PlatformAccountLink", {360, 240});
      }},
 };
 
