@@ -23,6 +23,21 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// What the dialog told its parent: the notification and, for 7, the
+// accepted login's platform flag (read while the record lives).
+std::vector<std::pair<uint32_t, uint32_t>> s_told;
+
+int32_t HostProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_NOTIFY) {
+        const auto& n = *static_cast<const FrameNotifyRec*>(data);
+        if (n.childFrameId != hdr.frameId && n.notifyId >= FRAME_NOTIFY_EX)
+            s_told.push_back({n.notifyId, n.notifyId == 7 && n.param
+                                              ? reinterpret_cast<const ActLoginAccepted*>(n.param)->platformLinked
+                                              : 0u});
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
 class ActDlgPlatformTest : public CtlTest {
 protected:
     TestDefaultArchive m_archive;
@@ -40,8 +55,14 @@ protected:
         CtlTest::TearDown();
     }
     void Open() {
-        m_dlg = FrameCreate(m_parent, 0, 11, ActDlgLoginPlatformNativeProc, 0, u"Login");
+        s_told.clear();
+        const FrameId host = FrameCreate(m_parent, FRAME_STYLE_FILL_PARENT, 20, HostProc, 0, nullptr);
+        m_dlg = FrameCreate(host, 0, 11, ActDlgLoginPlatformNativeProc, 0, u"Login");
         TakeNotices();
+    }
+    void Close() {
+        FrameDestroy(FrameGetParent(m_dlg));
+        Step();
     }
     uint32_t State() const { return ActDlgPlatformGetState(m_dlg); }
     FrameId Page() const { return FrameGetChild(m_dlg, ACT_DLG_PLATFORM_CHILD_PAGE); }
@@ -69,12 +90,7 @@ protected:
     // accepted login's platform flag.
     std::vector<std::pair<uint32_t, uint32_t>> Told() {
         std::vector<std::pair<uint32_t, uint32_t>> told;
-        for (const CtlNotice& n : m_notices)
-            if (n.child == m_dlg && n.notifyId >= FRAME_NOTIFY_EX)
-                told.push_back({n.notifyId, n.notifyId == 7 && n.param
-                                                ? reinterpret_cast<const ActLoginAccepted*>(n.param)->platformLinked
-                                                : 0u});
-        m_notices.clear();
+        told.swap(s_told);
         return told;
     }
 };
@@ -150,8 +166,7 @@ TEST_F(ActDlgPlatformTest, TicketRefusedOrCancelledFallsBackToTheAccountPage) {
         CtlBtnClick(PageChild(ACT_PLATFORM_EXISTING_CHILD_CANCEL));
         EXPECT_EQ(State(), uint32_t(ACT_PLATFORM_STATE_TICKET));
         EXPECT_EQ(m_shell.Take(), (Lines{"ticket"}));
-        FrameDestroy(m_dlg);
-        Step();
+        Close();
     }
 }
 
@@ -193,8 +208,7 @@ TEST_F(ActDlgPlatformTest, AFirstPlatformLoginWaitsForTheChoice) {
             EXPECT_EQ(Told(), (std::vector<std::pair<uint32_t, uint32_t>>{{7, 0}}));
             EXPECT_EQ(m_shell.values[ACT_PREF_VALUE_LAST_LOGIN_METHOD], 1u);
         }
-        FrameDestroy(m_dlg);
-        Step();
+        Close();
     }
 }
 
@@ -220,8 +234,7 @@ TEST_F(ActDlgPlatformTest, WhereItStarts) {
         Open();
         EXPECT_EQ(State(), c.state) << c.native << " " << c.lastMethod;
         EXPECT_EQ(m_shell.Take(), c.requests);
-        FrameDestroy(m_dlg);
-        Step();
+        Close();
     }
     m_shell.values.clear();
     m_shell.platformNative = true;
