@@ -43,11 +43,14 @@ std::string ReadSource(const char path[]) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+PropContext* s_previous = nullptr;
+
 void Start() {
     static bool s_started = false;
     if (s_started)
         return;
     s_started = true;
+    s_previous = PropContextGet();
     PropContextSet(PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS));
     TextSetDownloadFunc([](uint32_t) {}, TEXT_STRINGS_PER_FILE);
     static std::vector<std::u16string> s_paths;
@@ -171,5 +174,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("BM_OpenWizardPage", "BM_SameFramesDirect");
     benchmark::Shutdown();
+    // The program's default context ends with the process.
+    PropContextSet(s_previous);
     return 0;
 }
