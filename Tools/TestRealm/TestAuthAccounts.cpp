@@ -1,6 +1,8 @@
 // The realm's accounts file, password check and one-time tokens.
 #include "Tools/TestRealm/TestAuthAccounts.h"
 
+#include <array>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -116,6 +118,7 @@ bool TestRealmAccounts::Load(const std::string& path) {
 
 bool TestRealmAccounts::LoadText(const std::string& text) {
     std::vector<TestRealmAccount> accounts;
+    std::vector<std::pair<std::string, std::array<uint8_t, 20>>> identities;
     std::istringstream lines(text);
     std::string line;
     unsigned number = 0;
@@ -159,8 +162,16 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
             std::string alias, platformId, digest;
             uint8_t ticketDigest[20];
             TestRealmAccount* owner = nullptr;
-            if (words >> alias >> platformId >> digest && ParseDigest(digest, ticketDigest) &&
-                platformId.size() <= 63) {
+            const bool parsed = words >> alias >> platformId >> digest && ParseDigest(digest, ticketDigest) &&
+                                platformId.size() <= 63;
+            if (parsed && alias == "-") {
+                // A platform identity with no game account.
+                std::array<uint8_t, 20> kept;
+                memcpy(kept.data(), ticketDigest, 20);
+                identities.emplace_back(platformId, kept);
+                continue;
+            }
+            if (parsed) {
                 for (TestRealmAccount& account : accounts)
                     if (account.alias == Widen(alias))
                         owner = &account;
@@ -238,6 +249,7 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
             }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_accounts = std::move(accounts);
+    m_identities = std::move(identities);
     m_tokens.clear();
     m_eula.assign(m_accounts.size(), -1);
     return true;
@@ -265,6 +277,16 @@ const TestRealmAccount* TestRealmAccounts::CheckPlatform(const std::string& plat
         if (!account.platformId.empty() && account.platformId == platformId)
             return memcmp(digest, account.ticketDigest, 20) ? nullptr : &account;
     return nullptr;
+}
+
+std::string TestRealmAccounts::FindPlatformIdentity(const std::string& ticket) {
+    uint8_t digest[20];
+    TestRealmTicketDigest(ticket, digest);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& identity : m_identities)
+        if (!memcmp(digest, identity.second.data(), 20))
+            return identity.first;
+    return {};
 }
 
 const TestRealmAccount* TestRealmAccounts::FindByUserId(const uint8_t userId[16]) {

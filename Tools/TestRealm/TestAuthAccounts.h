@@ -8,6 +8,9 @@
 //     game accounts: the portal lists every alias and the player picks one)
 //   character <game alias> <character name, to the end of the line>
 //   platform <game alias> <platform account id> <SHA-1 of the platform ticket, 40 hex digits>
+//     (alias "-": a platform identity with no game account; its login is
+//     answered "no game account" (11), and a creation "a display name is
+//     needed" (3061), which the realm cannot take)
 //   mail <game alias> <e-mail status: 0 to 3; 2 rejected and 3 returned ask the player to check it>
 //   territory <game alias> <the account's territory, 0 to 6; 2 when there is no line>
 //   refuse <game alias> <email|resend> <error code>: the server refuses that
@@ -25,6 +28,7 @@
 // game tokens; the authentication server takes each token once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -65,6 +69,9 @@ public:
     const TestRealmAccount* CheckPassword(const char16_t login[], const char16_t password[]);
     // The account linked to the platform id, when the ticket is its ticket.
     const TestRealmAccount* CheckPlatform(const std::string& platformId, const std::string& ticket);
+    // The platform account id of an identity without a game account whose
+    // ticket this is; empty when there is none.
+    std::string FindPlatformIdentity(const std::string& ticket);
     const TestRealmAccount* FindByUserId(const uint8_t userId[16]);
     // The game aliases behind the account's portal login, in file order.
     std::vector<std::u16string> Aliases(const TestRealmAccount* account);
@@ -107,6 +114,7 @@ private:
     std::vector<TestRealmAccount> m_accounts;
     std::vector<Token> m_tokens;
     std::vector<int32_t> m_eula;  // by account index
+    std::vector<std::pair<std::string, std::array<uint8_t, 20>>> m_identities;  // {platform id, ticket digest}
 };
 
 // The accounts-file line for a login and password (tools and tests).

@@ -213,6 +213,14 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
             if (body.find("<NoSync />") == std::string::npos)
                 return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"7\"/>"};
             const TestRealmAccount* account = portal->accounts->CheckPlatform(login, password);
+            if (!account && !portal->accounts->FindPlatformIdentity(password).empty()) {
+                // A platform identity without a game account: a login finds
+                // none (11); a creation needs a display name (3061), and
+                // the realm creates no accounts.
+                if (body.find("<NoCreate />") != std::string::npos)
+                    return {403, "<Error code=\"0xB\" server=\"1\" module=\"3\" line=\"12\"/>"};
+                return {403, "<Error code=\"0xBF5\" server=\"1\" module=\"3\" line=\"13\"/>"};
+            }
             if (!account)
                 return {403, "<Error code=\"0x2A\" server=\"1\" module=\"3\" line=\"11\"/>"};
             SetSessionAccount(portal, authorization, account);

@@ -148,6 +148,34 @@ TEST_F(GcPlatformLoginTest, UnknownTicketIsRefused) {
     EXPECT_EQ(TestAuthServerGetStats(m_realm.Auth()).logins, 0u);
 }
 
+// A platform identity without a game account: its login finds none (11),
+// the dialog's cue to offer the platform account; creating one without a
+// display name is answered "a display name is needed" (3061).
+TEST_F(GcPlatformLoginTest, AnIdentityWithoutAGameAccount) {
+    std::string text = TestRealmAccountLine(kTestLogin, kTestPassword, "Tester");
+    text += TestRealmPlatformLine("-", GcPlatformGetAccountId(), kTicketText);
+    ASSERT_TRUE(m_realm.Accounts().LoadText(text));
+    std::vector<uint32_t> errors;
+    ASSERT_TRUE(GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(m_realm.Config()));
+            GcPlatformRequestTicket();
+            GcPlatformRunCallbacks();
+        },
+        [&](const GcTestEvent& e) {
+            if (e.code == NET_EVENT_PLATFORM_TICKET)
+                NetGameClientPlatformLogin(0, nullptr);
+            if (e.code != NET_EVENT_LOGIN)
+                return false;
+            errors.push_back(U32(e));
+            if (errors.size() == 1)
+                NetGameClientPlatformLogin(1, nullptr);
+            return errors.size() == 2;
+        }));
+    EXPECT_EQ(errors, (std::vector<uint32_t>{11, 3061}));
+    EXPECT_EQ(TestAuthServerGetStats(m_realm.Auth()).logins, 0u);
+}
+
 // Without a ticket the platform refuses its answer: record 213 says 250,
 // the login result carries 250 at once and the link answers 250.
 TEST_F(GcPlatformLoginTest, NoTicketIsAnErrorNotACrash) {
