@@ -7,6 +7,7 @@
 
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDef.h"
@@ -14,6 +15,7 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
@@ -24,6 +26,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +225,47 @@ constexpr uint32_t kTextStartCreate = 162;
 
 // E-mail page ---------------------------------------------------------------------------------
 
+// The marks show their image once the art is in the archive (it is asked of
+// the file servers when the page opens); art looked for before it arrived
+// would stay blank.
+bool s_markArt;
+
+bool MarkArtReady() {
+    if (!s_markArt) {
+        std::vector<uint8_t> bytes;
+        s_markArt = ActShellGet().readFile(ACT_CR_EMAIL_MARK_ART_FILE, &bytes);
+    }
+    return s_markArt;
+}
+
+int32_t MarkProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_REPAINT) {
+        const auto* rec = static_cast<const FrameRepaintRec*>(data);
+        const uint32_t image = uint32_t(FrameGetUserData(hdr.frameId)) & 3;
+        if (rec && (rec->layers & 1) && MarkArtReady()) {
+            char16_t path[FILE_ID_MAX_PATH];
+            FileIdToPath(ACT_CR_EMAIL_MARK_ART_FILE, path);
+            FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, {64, 64},
+                             {float(image % 2) * 32, float(image / 2) * 32}, {32, 32}, 7, 0, 0, nullptr);
+        }
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+// A hint text takes left clicks, so that the frame system tells the page
+// of each (FRAME_NOTIFY_MOUSE_DOWN).
+FrameId Hint(FrameId hint) {
+    FrameSetMouseFlags(hint, FRAME_MOUSE_LEFT, 0);
+    return hint;
+}
+
+void SetMark(FrameId mark, uint32_t image) {
+    if (uint32_t(FrameGetUserData(mark)) == image)
+        return;
+    FrameSetUserData(mark, image);
+    FrameInvalidate(mark);
+}
+
 struct FieldRow {
     uint32_t code;
     const char16_t* name;
@@ -249,17 +293,19 @@ void EmailPageCreate(FrameId page) {
         // The password travels in 101 units: a longer one cannot be typed.
         CtlEditSetMaxChars(edit, (f.password ? ACT_PASSWORD_CHARS : kEmailChars) + 1);
     }
-    ActMakeText(page, 0x2000, 17, 52, u"ErrorEmail");
-    ActMakeText(page, 0x2000, 18, 129, u"ErrorEmailVerify");
-    const FrameId hint = FrameCreate(page, 0x2000, 19, CtlTextProc, 0, u"ErrorPassword");
+    Hint(ActMakeText(page, 0x2000, 17, 52, u"ErrorEmail"));
+    Hint(ActMakeText(page, 0x2000, 18, 129, u"ErrorEmailVerify"));
+    const FrameId hint = Hint(FrameCreate(page, 0x2000, 19, CtlTextProc, 0, u"ErrorPassword"));
     CtlTextSetCodedText(hint, TextEncode(297, {TextParam::Num(TEXT_PARAM_NUM1, 7)}));
-    ActMakeText(page, 0x2000, 20, 53, u"ErrorPasswordVerify");
+    Hint(ActMakeText(page, 0x2000, 20, 53, u"ErrorPasswordVerify"));
     static const char16_t* const kMarks[] = {u"ErrorEmailImg", u"ErrorEmailVerifyImg", u"ErrorPasswordImg",
                                              u"ErrorPasswordVerifyImg"};
     for (uint32_t i = 0; i < 4; ++i) {
-        const FrameId mark = FrameCreate(page, 0, ACT_CR_EMAIL_CHILD_MARK_FIRST + i, nullptr, 0, kMarks[i]);
+        const FrameId mark = FrameCreate(page, 0, ACT_CR_EMAIL_CHILD_MARK_FIRST + i, MarkProc, 0, kMarks[i]);
         FrameSetUserData(mark, ACT_CR_EMAIL_MARK_INVALID);
     }
+    if (!MarkArtReady())
+        ActShellGet().requestFile(ACT_CR_EMAIL_MARK_ART_FILE);
     FrameApplyForm(page, u"ActCrEmail");
 }
 
@@ -282,8 +328,8 @@ void EmailPageCheck(FrameId page) {
     OsWipeMemory(passwordAgain.data(), passwordAgain.size() * 2);
     bool all = true;
     for (uint32_t i = 0; i < 4; ++i) {
-        FrameSetUserData(FrameGetChild(page, ACT_CR_EMAIL_CHILD_MARK_FIRST + i),
-                         valid[i] ? ACT_CR_EMAIL_MARK_VALID : ACT_CR_EMAIL_MARK_INVALID);
+        SetMark(FrameGetChild(page, ACT_CR_EMAIL_CHILD_MARK_FIRST + i),
+                valid[i] ? ACT_CR_EMAIL_MARK_VALID : ACT_CR_EMAIL_MARK_INVALID);
         all = all && valid[i];
     }
     FrameNotify(page, all ? 7 : 8, 0, nullptr);
@@ -379,7 +425,10 @@ int32_t ActCrEmailProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_NOTIFY: {
             const auto& n = *static_cast<const FrameNotifyRec*>(data);
             if (ActIsChildNotice(page, n)) {
-                if (n.notifyId == CTL_EDIT_NOTIFY_CHANGED &&
+                // A click on a field's hint: the field takes the keyboard.
+                if (n.notifyId == ACT_CR_EMAIL_HINT_NOTIFY_CLICK && n.childCode >= 17 && n.childCode <= 20)
+                    FrameSetFocus(FrameGetChild(page, ACT_CR_EMAIL_CHILD_EMAIL + 2 * (n.childCode - 17)));
+                else if (n.notifyId == CTL_EDIT_NOTIFY_CHANGED &&
                     (n.childCode == ACT_CR_EMAIL_CHILD_EMAIL || n.childCode == ACT_CR_EMAIL_CHILD_EMAIL_VERIFY ||
                      n.childCode == ACT_CR_EMAIL_CHILD_PASSWORD ||
                      n.childCode == ACT_CR_EMAIL_CHILD_PASSWORD_VERIFY))

@@ -42,6 +42,11 @@ enum : uint32_t {
     ACT_CR_EMAIL_MARK_VALID = 1,
     ACT_CR_EMAIL_MARK_INVALID = 3,
 };
+// The marks' art: four 32 x 32 images in a 64 x 64 picture.
+constexpr uint32_t ACT_CR_EMAIL_MARK_ART_FILE = 420130;
+// A click on the hint under a field (the frame system's mouse-down
+// notification) gives the field the keyboard.
+constexpr uint32_t ACT_CR_EMAIL_HINT_NOTIFY_CLICK = 5;
 // The e-mail page's message: data a char16_t[ACT_CR_EMAIL_BUFFER_UNITS]
 // that receives the address at unit 0 and the password at unit 64.
 constexpr uint32_t ACT_CR_EMAIL_MSG_GET = 84;

@@ -70,6 +70,22 @@ protected:
     }
 };
 
+// A click on a field's hint gives that field the keyboard.
+TEST_F(ActCreateTest, AHintsClickFocusesItsField) {
+    ToEmailPage();
+    const FrameId page = Child(ACT_CREATE_CHILD_EMAIL);
+    const uint32_t kFields[] = {ACT_CR_EMAIL_CHILD_EMAIL, ACT_CR_EMAIL_CHILD_EMAIL_VERIFY, ACT_CR_EMAIL_CHILD_PASSWORD,
+                                ACT_CR_EMAIL_CHILD_PASSWORD_VERIFY};
+    for (uint32_t i = 4; i-- > 0;) {
+        FrameSetFocus(0);
+        // As the frame system tells of a press on the hint.
+        const FrameId hint = FrameGetChild(page, 17 + i);
+        FrameNotifyRec rec = {hint, 17 + i, ACT_CR_EMAIL_HINT_NOTIFY_CLICK, 0, nullptr, 0};
+        FrameSendSys(page, FRAME_MSG_NOTIFY, &rec, nullptr);
+        EXPECT_EQ(FrameGetFocus(), FrameGetChild(page, kFields[i])) << i;
+    }
+}
+
 TEST_F(ActCreateTest, NextWaitsForTheStartPagesChoiceAndBackKeepsIt) {
     EXPECT_TRUE(Shown(ACT_CREATE_CHILD_LOGIN));
     EXPECT_TRUE(Shown(ACT_CREATE_CHILD_BTN_CANCEL));

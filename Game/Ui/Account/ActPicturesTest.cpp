@@ -11,6 +11,8 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameForm.h"
@@ -98,6 +100,17 @@ const Picture kPictures[] = {
     {"CreateAccount",
      [](ActFakeShell&, FrameId parent) {
          FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 1, ActCreateProc, 0, u"ActCreate");
+     }},
+    {"CreateAccountEmail",
+     [](ActFakeShell&, FrameId parent) {
+         // The e-mail page with the second address mistyped: its marks.
+         const FrameId screen = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 1, ActCreateProc, 0, u"ActCreate");
+         CtlBtnClick(FrameGetChild(FrameGetChild(screen, ACT_CREATE_CHILD_LOGIN), ACT_CREATE_LOGIN_CHILD_BTN_CREATE));
+         CtlBtnClick(FrameGetChild(screen, ACT_CREATE_CHILD_BTN_NEXT));
+         const FrameId page = FrameGetChild(screen, ACT_CREATE_CHILD_EMAIL);
+         CtlEditSetText(FrameGetChild(page, ACT_CR_EMAIL_CHILD_EMAIL), u"new@realm.test");
+         CtlEditSetText(FrameGetChild(page, ACT_CR_EMAIL_CHILD_EMAIL_VERIFY), u"new@realm.tset");
+         FrameNotify(FrameGetChild(page, ACT_CR_EMAIL_CHILD_EMAIL), CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
      }},
     {"EditAccount",
      [](ActFakeShell& shell, FrameId parent) {
