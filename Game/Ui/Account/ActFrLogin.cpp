@@ -27,7 +27,6 @@
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/UiError.h"
-#include "Game/Ui/UiArt.h"
 #include "Game/Ui/UiMessageDialog.h"
 
 #include <cstring>
@@ -365,7 +364,7 @@ void CheckArt(FrameId frame, Fr* rec) {
             FrameInvalidate(frame);
         }
     }
-    if (!rec->barArt && shell.readFile(UI_ART_STRIP_FILE, &bytes)) {
+    if (!rec->barArt && shell.readFile(ACT_BAR_ART_FILE, &bytes)) {
         rec->barArt = true;
         FrameSend(FrameGetChild(frame, ACT_FR_LOGIN_CHILD_BOTTOM_BAR), ACT_FR_LOGIN_BAR_MSG_ART_READY, nullptr,
                   nullptr);
@@ -376,7 +375,7 @@ void CheckArt(FrameId frame, Fr* rec) {
     if (!rec->artRequested) {
         rec->artRequested = true;
         const bool logoAsked = rec->logoFile || shell.requestFile(logo);
-        const bool barAsked = rec->barArt || shell.requestFile(UI_ART_STRIP_FILE);
+        const bool barAsked = rec->barArt || shell.requestFile(ACT_BAR_ART_FILE);
         if (!logoAsked || !barAsked) {
             LogWrite(LOG_ERROR, "Login: the screen's art cannot be downloaded; the screen shows without it");
             return;

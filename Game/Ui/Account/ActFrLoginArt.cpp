@@ -5,7 +5,6 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
-#include "Game/Ui/UiArt.h"
 
 namespace {
 
@@ -13,8 +12,7 @@ constexpr uint32_t kLanguage6 = 6, kLanguage7 = 7;
 constexpr float kOffsetLanguage6 = 0, kOffsetLanguage7 = 26, kOffset = 33;
 constexpr uint32_t kTexOp = 7;
 constexpr uint32_t kArtFlags = 18;
-// The UI's strip art: 512 x 128, clear at its top row, dark at its bottom.
-constexpr FrameArtDims kStripDims = {512, 128};
+constexpr FrameArtDims kBarDims = {512, 64};
 
 }  // namespace
 
@@ -60,9 +58,9 @@ int32_t ActFrLoginBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
             const auto* rec = static_cast<const FrameRepaintRec*>(data);
             if (rec && (rec->layers & 1) && *hdr.param) {
                 char16_t path[FILE_ID_MAX_PATH];
-                FileIdToPath(UI_ART_STRIP_FILE, path);
-                FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, kStripDims, {0, 0},
-                                 {float(kStripDims.x), float(kStripDims.y)}, kTexOp, kArtFlags, 0, nullptr);
+                FileIdToPath(ACT_BAR_ART_FILE, path);
+                FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, kBarDims, {0, 0},
+                                 {float(kBarDims.x), float(kBarDims.y)}, kTexOp, kArtFlags, 0, nullptr);
             }
             return 1;
         }

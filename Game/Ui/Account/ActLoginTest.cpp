@@ -5,7 +5,6 @@
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActFrLoginArt.h"
-#include "Game/Ui/UiArt.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/UiError.h"
@@ -417,16 +416,16 @@ TEST_F(ActLoginTest, TheLicenceShowsItsLinesAndAcceptSendsItsVersion) {
 TEST_F(ActLoginTest, TheLogoAndTheBarShowOnceTheirArtArrives) {
     m_shell.canStore = false;
     m_shell.canDownload = true;
-    for (uint32_t art : {ACT_LOGO_FILE, UI_ART_STRIP_FILE})
+    for (uint32_t art : {ACT_LOGO_FILE, ACT_BAR_ART_FILE})
         m_shell.files.erase(art);
     Open();
     EXPECT_EQ(m_shell.Take(), (Lines{"file " + std::to_string(ACT_LOGO_FILE),
-                                     "file " + std::to_string(UI_ART_STRIP_FILE)}));
+                                     "file " + std::to_string(ACT_BAR_ART_FILE)}));
     EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);
     EXPECT_FALSE(ActFrLoginShowsBar(m_frame));
     FrameTimerTick(1.0f);
     EXPECT_TRUE(m_shell.Take().empty());  // asked for once only
-    m_shell.files[UI_ART_STRIP_FILE] = {1};
+    m_shell.files[ACT_BAR_ART_FILE] = {1};
     FrameTimerTick(0.3f);
     EXPECT_TRUE(ActFrLoginShowsBar(m_frame));
     EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);

@@ -2,7 +2,6 @@
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 #include "Game/Ui/Account/ActCreate.h"
 #include "Game/Ui/Account/ActFrLoginArt.h"
-#include "Game/Ui/UiArt.h"
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameSys.h"
@@ -116,7 +115,7 @@ const ActShell kFake = {
 ActFakeShell::ActFakeShell() {
     // The login screen's art is in the archive (a test takes it out to see
     // it asked for).
-    for (uint32_t art : {ACT_LOGO_FILE, ACT_LOGO_FILE_LANGUAGE_6, ACT_LOGO_FILE_LANGUAGE_7, UI_ART_STRIP_FILE,
+    for (uint32_t art : {ACT_LOGO_FILE, ACT_LOGO_FILE_LANGUAGE_6, ACT_LOGO_FILE_LANGUAGE_7, ACT_BAR_ART_FILE,
                          ACT_CR_EMAIL_MARK_ART_FILE})
         files[art] = {1};
     s_fake = this;
