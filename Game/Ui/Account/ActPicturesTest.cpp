@@ -33,6 +33,7 @@
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiGalleryTestUtil.h"
+#include "Game/Ui/UiKitTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
@@ -145,32 +146,9 @@ class ActPicturesTest : public UiGalleryDrawTest, public ::testing::WithParamInt
 protected:
     void SetUp() override {
         UiGalleryDrawTest::SetUp();
-        const char* root = getenv("HM_TEST_DATA");
-        const std::string source = root ? root : ".";
-        ContentFileSet files;
-        std::string error;
-        for (const char* path : CONTENT_ART_SOURCES) {
-            std::vector<ContentArt> arts;
-            ASSERT_TRUE(ContentParseArtSource(TestReadFile(source + "/" + path), &arts, &error)) << error;
-            for (const ContentArt& art : arts)
-                files[art.fileId] = ContentWriteArt(art);
-        }
-        ASSERT_TRUE(m_folder.Made());
-        const std::string archive = m_folder.Path("Art.dat");
-        ASSERT_TRUE(ContentWriteArchive(files, archive, &error)) << error;
-        m_archive = std::make_unique<TestDefaultArchiveFile>(archive, FILE_OPEN_READ | FILE_OPEN_READONLY);
-        ASSERT_TRUE(m_archive->Made());
-        std::vector<ContentForm> forms;
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ContentMakeFormFile(TestReadFile(source + "/" + kContentFormFiles[0].source), &forms, &bytes,
-                                        &error))
-            << error;
-        std::u16string text(bytes.size() / 2, u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        FrameLoadFormText(text.data(), unsigned(text.size()));
-        const int32_t extents[2] = {14, 14};
-        FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+        UiTestLoadKitArtAndForms(m_folder, &m_archive);
+        if (HasFatalFailure())
+            return;
     }
     void TearDown() override {
         if (m_parent)

@@ -1,0 +1,44 @@
+#include "Game/Ui/UiKitTestUtil.h"
+
+#include "Base/Rtl/Exe/ExeFile.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive) {
+    const char* root = getenv("HM_TEST_DATA");
+    const std::string source = root ? root : ".";
+    ContentFileSet files;
+    std::string error;
+    for (const char* path : CONTENT_ART_SOURCES) {
+        std::vector<ContentArt> arts;
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(source + "/" + path), &arts, &error)) << error;
+        for (const ContentArt& art : arts)
+            files[art.fileId] = ContentWriteArt(art);
+    }
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.Path("Art.dat");
+    ASSERT_TRUE(ContentWriteArchive(files, path, &error)) << error;
+    *archive = std::make_unique<TestDefaultArchiveFile>(path, FILE_OPEN_READ | FILE_OPEN_READONLY);
+    ASSERT_TRUE((*archive)->Made());
+    // The form file is UTF-16 little-endian text.
+    std::vector<ContentForm> forms;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(
+        ContentMakeFormFile(TestReadFile(source + "/" + kContentFormFiles[0].source), &forms, &bytes, &error))
+        << error;
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    FrameLoadFormText(text.data(), unsigned(text.size()));
+    const int32_t extents[2] = {14, 14};
+    FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+}

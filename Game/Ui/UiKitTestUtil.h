@@ -1,0 +1,14 @@
+// What the screens' picture tests draw from: the content kit's art built into
+// an archive and opened as the default archive, the kit's UI forms loaded
+// into the frame system, and the test font registered.
+#pragma once
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+
+#include <memory>
+
+// Writes "Art.dat" into folder and keeps it open in *archive (close it
+// before the folder goes); a failed step is a test failure (callers check
+// HasFatalFailure()).
+void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive);
