@@ -11,6 +11,7 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Text/TextEvent.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
@@ -205,6 +206,9 @@ bool ProgramUiStart() {
                                          ProgramCardTargetMaterial};
         UiChSelectorSetStrip(&strip);
     }
+    // The text system reads the string files that arrive and hands their
+    // texts to the screens waiting for them, once a frame.
+    TextEventAttach();
     UiRootServices services{};
     services.netFlush = GcNetFlush;
     UiRootSetServices(services);
@@ -241,6 +245,7 @@ void ProgramSetFrameRate(uint32_t rate) {
 
 void ProgramUiShutdown() {
     MainIdleStop();
+    TextEventDetach();
     MainPrefSetUiRunning(false);
     UiShutdown();
 }
