@@ -47,6 +47,7 @@ login-refused | key Return                               | Ui: error box for cod
 login-again   | key Return; type @PASSWORD@              |                                   |
 licence       | key Return                               | Login: the licence text is shown  |
 char-select   | key Return                               | Character select: the select screen shows |
+sort-by-name  | click 150 614; click 100 637               | Character select: order 1         | plain nosound
 char-second   | click 736 320                            | Character select: chose Tobin Reed | plain nosound
 delete-asked  | click 536 682; type Tobin Reed           |                                   | plain nosound
 char-deleted  | key Return                               | Character select: deleted Tobin Reed | plain nosound
