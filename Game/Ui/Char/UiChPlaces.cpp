@@ -10,6 +10,7 @@
 #include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChStrip.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <cstdio>
 
@@ -40,37 +41,13 @@ const Named kRename[] = {{UI_CH_RENAME_FIELD_4, "RenameField4"},
                          {UI_CH_RENAME_CANCEL, "RenameCancel"}};
 const Named kConfirm[] = {{DLG_MSG_CODE_YES, "ConfirmYes"}, {DLG_MSG_CODE_NO, "ConfirmNo"}};
 
-// The centre of a shown frame in window pixels; false for a frame not shown
-// or not placed yet.
-bool Centre(FrameId frame, int* x, int* y) {
-    if (!frame || !FrameIsShownInTree(frame))
-        return false;
-    const MathRect r = FrameGetOuterRect(frame);
-    const float scale = FrameGetUiScale();
-    uint32_t pixels[2];
-    FrameGetPixelSize(pixels);
-    if (r.x1 <= r.x0 || r.y1 <= r.y0 || scale <= 0 || !pixels[1])
-        return false;
-    *x = int((r.x0 + r.x1) / 2 / scale);
-    *y = int(pixels[1]) - int((r.y0 + r.y1) / 2 / scale);
-    return true;
-}
-
-void Add(std::vector<std::string>* out, FrameId frame, const char* name) {
-    int x, y;
-    if (!Centre(frame, &x, &y))
-        return;
-    char line[96];
-    snprintf(line, sizeof(line), "%s %d %d", name, x, y);
-    out->push_back(line);
-}
 
 template <size_t N>
 void AddAll(std::vector<std::string>* out, FrameId parent, const Named (&list)[N]) {
     if (!parent)
         return;
     for (const Named& n : list)
-        Add(out, FrameGetChild(parent, n.code), n.name);
+        UiPlaceAdd(out, FrameGetChild(parent, n.code), n.name);
 }
 
 }  // namespace
@@ -78,14 +55,14 @@ void AddAll(std::vector<std::string>* out, FrameId parent, const Named (&list)[N
 std::vector<std::string> UiChPlaces(FrameId screen) {
     std::vector<std::string> out;
     AddAll(&out, screen, kScreen);
-    Add(&out, FrameGetChild(FrameGetChild(screen, CHSELECT_CHILD_SORT), 0), "Sort");
+    UiPlaceAdd(&out, FrameGetChild(FrameGetChild(screen, CHSELECT_CHILD_SORT), 0), "Sort");
     // The cards of the screen's own strip.
     const FrameId strip =
         FrameGetChild(FrameGetChild(screen, CHSELECT_CHILD_SELECTOR), CHSELECTOR_CHILD_STRIP);
     for (uint32_t i = 0; strip && FrameGetChild(strip, i); ++i) {
         char name[16];
         snprintf(name, sizeof(name), "Card%u", i);
-        Add(&out, UiChStripGetCardButton(strip, i), name);
+        UiPlaceAdd(&out, UiChStripGetCardButton(strip, i), name);
     }
     AddAll(&out, FrameGetChild(screen, CHSELECT_CHILD_DELETE), kDelete);
     for (uint32_t code : {CHSELECT_CHILD_PAID_RENAME, CHSELECT_CHILD_RENAME}) {

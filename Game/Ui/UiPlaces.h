@@ -1,0 +1,15 @@
+// Where a control stands in window pixels, for the scripts that click the
+// screens under a virtual display: the screens log "<name> <x> <y>" lines
+// with the centre of each control that is shown.
+#pragma once
+
+#include "Engine/Frame/Frame.h"
+
+#include <string>
+#include <vector>
+
+// The centre of a shown frame in window pixels (y from the top); false for a
+// frame not shown or not placed yet.
+bool UiPlaceCentre(FrameId frame, int* x, int* y);
+// Appends "<name> <x> <y>" for a shown, placed frame; nothing otherwise.
+void UiPlaceAdd(std::vector<std::string>* out, FrameId frame, const char* name);
