@@ -2,7 +2,8 @@
 # One entry point for building, testing and running the client on Debian 12.
 #   ./hm.sh run [client arguments]   install what is missing, build, start the local realm and
 #                                    the client at its login screen
-#   ./hm.sh test                     install what is missing, build, run every test (also under ASan/UBSan)
+#   ./hm.sh test                     install what is missing, build, run every test (also under ASan/UBSan),
+#                                    and the race tests under ThreadSanitizer
 #   ./hm.sh bench [filter]           build the optimised benchmarks and run them
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -88,7 +89,8 @@ usage() {
 usage: ./hm.sh run [client options] | test | bench [filter] | help
   run     install what is missing, build the client, start the local realm and the client
           at its login screen (./hm.sh run --help: the client's own options)
-  test    install what is missing, build, run every test (also under ASan/UBSan)
+  test    install what is missing, build, run every test (also under ASan/UBSan, and the
+          race tests under ThreadSanitizer)
   bench   build the optimised benchmarks and run those whose name holds filter
 USAGE
 }
@@ -123,6 +125,9 @@ case "$cmd" in
     install_packages
     run_tests dev
     run_tests asan
+    # The race tests (cmake/TsanTests.cmake) once more under ThreadSanitizer:
+    # a small program, so this build compiles only the libraries it links.
+    run_tests tsan
     ;;
   bench)
     install_packages

@@ -10,6 +10,13 @@ if(HM_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(hm_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(HM_SANITIZE_THREAD)
+  if(HM_SANITIZE)
+    message(FATAL_ERROR "HM_SANITIZE_THREAD and HM_SANITIZE cannot be combined")
+  endif()
+  target_compile_options(hm_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(hm_options INTERFACE -fsanitize=thread)
+endif()
 
 if(HM_FUZZ)
   # Coverage feedback for libFuzzer in every library the targets link.

@@ -19,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -233,35 +232,6 @@ TEST_F(MdlExpandTest, TruncatedAndFlippedFilesNeverCrash) {
         bytes[at] ^= 0xA5;
         ModelFileExpand(0x100401, uint32_t(bytes.size()), bytes.data(), nullptr);
     }
-    TakeLog();
-}
-
-TEST_F(MdlExpandTest, ExpansionsOfOneIdOnTwoThreadsGiveTheSameStreams) {
-    const ContentModel model = TestModelFixture("arm");
-    TestModelStore(model);
-    const std::vector<uint8_t> compact = TestModelStream(model.fileId, 0);
-    ASSERT_EQ(TestModelExpand(model.fileId), 1);
-    const std::vector<uint8_t> once = TestModelStream(model.fileId, MODEL_STREAM_EXPANDED);
-    std::thread other([&] {
-        for (int i = 0; i < 3; ++i)
-            ModelFileExpand(model.fileId, uint32_t(compact.size()), compact.data(), nullptr);
-    });
-    for (int i = 0; i < 3; ++i) {
-        {
-            MdlExpandIdGuard guard(model.fileId);
-            // While the guard is held no expansion writes the stream.
-            EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
-        }
-        // A load on this thread (the game thread's rebloat path) meanwhile.
-        char16_t path[FILE_ID_MAX_PATH];
-        FileIdToPath(model.fileId, path);
-        ModelGeometry* geometry = nullptr;
-        ModelDataLoad(path, &geometry, nullptr, nullptr);
-        EXPECT_EQ(geometry->m_error, 0u);
-        ModelDataShutdown();
-    }
-    other.join();
-    EXPECT_EQ(TestModelStream(model.fileId, MODEL_STREAM_EXPANDED), once);
     TakeLog();
 }
 
