@@ -8,21 +8,17 @@
 //       cleared and drawn with a figure of as many triangles as the
 //       stand-in's, lit per vertex, then copied into the window at the
 //       cells' places, and the frame read back as ours is.
+#include "BenchArchive.h"
+#include "BenchGl.h"
 #include "BenchRatio.h"
 
-#include "Base/Rtl/Exe/ExeFile.h"
-#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
-#include "Base/Rtl/Handle.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
-#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Gles3/GlDev.h"
-#include "Engine/Gr/GrDev.h"
 #include "Engine/Model/MdlMaterialSet.h"
 #include "Game/Ui/Game/CharCreate/CrAppearancePanels.h"
 #include "Game/Ui/Game/CharCreate/CrDoll.h"
@@ -31,20 +27,14 @@
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
 #include "Game/Ui/Game/GmDollComposite.h"
 #include "Game/Ui/UiGame.h"
-#include "Tools/Content/ContentArchive.h"
-#include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentModel.h"
 
-#include <GLES3/gl3.h>
+#include <EGL/egl.h>
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,90 +46,22 @@ constexpr uint32_t kFigureModel = 0x100470;
 constexpr unsigned kCells = 16;
 constexpr GLsizei kCellSide = 68;
 
-HGrDevice s_device;
-EventFrameResult s_result;
 unsigned s_liveCells;
 
-std::string ReadSource(const std::string& path) {
-    std::ifstream in(std::string(HM_SOURCE_DIR) + "/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WaitForFrame() {
-    uint8_t pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    benchmark::DoNotOptimize(pixel[0]);
-}
-
-void Event(void (*handler)(const EventInfo&, const void*), uint32_t id, const void* data, uint32_t bytes,
-           void* out = nullptr) {
-    uint32_t handled = 0;
-    handler({EVENT_MODE_LIVE, id, bytes, &handled, out}, data);
-}
-
-bool StartDevice() {
-    GlDdiSetHeadless(true);
-    GlDdiInstall();
-    s_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-    if (!s_device)
+// The kit's art and the doll's stand-in figure; writable, since the model
+// loader stores the figure's expanded streams beside it.
+bool OpenKit(BenchArchive* kit, std::string* error) {
+    ContentFileSet files;
+    if (!BenchKitArt(&files, false, error))
         return false;
-    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-    GrDevSetModeMetric(s_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-    return true;
+    ContentModel figure;
+    std::vector<uint8_t> bytes;
+    if (!ContentModelParse(BenchReadSource("Content/Models/doll_figure.model"), &figure, error) ||
+        !ContentModelWrite(figure, &bytes, error))
+        return false;
+    files[figure.fileId] = bytes;
+    return kit->Open(files, true, error);
 }
-
-// The kit's art and the doll's stand-in figure in an archive of the run's
-// own, set as the default archive; removed again at the end.
-class KitArchive {
-public:
-    bool Open(std::string* error) {
-        char folder[] = "/tmp/hm-create-bench-XXXXXX";
-        if (!mkdtemp(folder)) {
-            *error = "no scratch folder";
-            return false;
-        }
-        m_folder = folder;
-        m_path = m_folder + "/Kit.dat";
-        ContentFileSet files;
-        for (const char* source : CONTENT_ART_SOURCES) {
-            std::vector<ContentArt> arts;
-            if (!ContentParseArtSource(ReadSource(source), &arts, error))
-                return false;
-            for (const ContentArt& art : arts)
-                files[art.fileId] = ContentWriteArt(art);
-        }
-        ContentModel figure;
-        std::vector<uint8_t> bytes;
-        if (!ContentModelParse(ReadSource("Content/Models/doll_figure.model"), &figure, error) ||
-            !ContentModelWrite(figure, &bytes, error))
-            return false;
-        files[figure.fileId] = bytes;
-        if (!ContentWriteArchive(files, m_path, error))
-            return false;
-        const std::u16string wide(m_path.begin(), m_path.end());
-        // Writable: the model loader stores the figure's expanded streams beside it.
-        HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
-        if (!archive) {
-            *error = "cannot open " + m_path;
-            return false;
-        }
-        FileSetDefaultArchive(archive);
-        HandleClose(HandleRecOf(archive));  // the registry keeps it open
-        return true;
-    }
-    ~KitArchive() {
-        if (m_folder.empty())
-            return;
-        FileSetDefaultArchive(nullptr);
-        unlink(m_path.c_str());
-        rmdir(m_folder.c_str());
-    }
-
-private:
-    std::string m_folder, m_path;
-};
 
 // A context whose faces fill a grid: sixteen choices.
 class SixteenFaces : public CrFakeHost {
@@ -159,46 +81,22 @@ public:
     void SetTextureBudget(uint32_t) override {}
 };
 
-// The window as a PPM picture, to see what a frame draws.
-void Dump(const char* path) {
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, GLsizei(kWidth), GLsizei(kHeight), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t y = kHeight; y-- > 0;)
-        for (uint32_t x = 0; x < kWidth; ++x)
-            out.write(reinterpret_cast<const char*>(&pixels[(size_t(y) * kWidth + x) * 4]), 3);
-}
-
-void Step() {
-    const uint32_t ms = 16;
-    GrDevClear(s_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF1C2A3C);
-    Event(FrameOnTick, EVENT_TICK, &ms, sizeof(ms));
-    Event(FrameOnPostTick, EVENT_RENDER, &ms, sizeof(ms), &s_result);
-    WaitForFrame();
-}
-
 void AppearanceStep(benchmark::State& state) {
-    KitArchive kit;
+    BenchArchive kit;
     std::string error;
-    if (!kit.Open(&error)) {
+    if (!OpenKit(&kit, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    if (!StartDevice()) {
+    HGrDevice device = BenchGlStartDevice(kWidth, kHeight);
+    if (!device) {
         state.SkipWithError("no OpenGL ES 3 device");
         return;
     }
-    FrameTextInstall();
-    FrameInstallRendererHooks();
-    FrameInputInstall();
-    FrameInit(s_device);
-    const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-    Event(FrameOnWindowSize, EVENT_SIZE, size, sizeof(size));
-    FrameShowCursor(false);
+    BenchUiStart(device, kWidth, kHeight);
     std::vector<ContentForm> forms;
     std::vector<uint8_t> formBytes;
-    if (!ContentMakeFormFile(ReadSource(kContentFormFiles[0].source), &forms, &formBytes, &error)) {
+    if (!ContentMakeFormFile(BenchReadSource(kContentFormFiles[0].source), &forms, &formBytes, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -231,16 +129,16 @@ void AppearanceStep(benchmark::State& state) {
     FrameBroadcastSys(FRAME_MSG_HOVER_CHANGED, hover, nullptr);
     // Two seconds: the cells faded in, every preview built.
     for (int i = 0; i < 120; ++i)
-        Step();
+        BenchUiStep(device);
     s_liveCells = 0;
     for (unsigned i = 0; i < kCells; ++i) {
         const FrameId cell = FrameGetChild(faces, CR_GRID_CHILD_FIRST_CELL + i);
         s_liveCells += cell && FrameIsShown(cell) ? 1 : 0;
     }
     if (const char* dump = getenv("HM_CHAR_CREATE_BENCH_DUMP"))
-        Dump(dump);
+        BenchGlDumpPpm(dump, kWidth, kHeight);
     for (auto _ : state)
-        Step();
+        BenchUiStep(device);
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["live_cells"] = double(s_liveCells);
     FrameDestroy(game);
@@ -249,17 +147,7 @@ void AppearanceStep(benchmark::State& state) {
     GmDollStandInSetModelFile(nullptr);
     ModelAddMtlReadyRef(false);
     FrameFormClearAll();
-    FrameShutdown();
-    FrameSetTextureHooks(nullptr);
-    GrDevClose(s_device);
-    s_device = nullptr;
-}
-
-GLuint Compile(GLenum type, const char* text) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
+    BenchUiStop(device);
 }
 
 // Six boxes, as the stand-in figure: 72 triangles with normals.
@@ -295,12 +183,13 @@ std::vector<float> FigureTriangles() {
 }
 
 void SixteenFramebuffers(benchmark::State& state) {
-    if (!StartDevice()) {
+    HGrDevice device = BenchGlStartDevice(kWidth, kHeight);
+    if (!device) {
         state.SkipWithError("no OpenGL ES 3 device");
         return;
     }
-    GrDevClear(s_device, DDI_CLEAR_COLOR, 0xFF1C2A3C);
-    GrDevFlush(s_device);  // the device's context is current from here on
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xFF1C2A3C);
+    GrDevFlush(device);  // the device's context is current from here on
     const char* vs =
         "#version 300 es\n"
         "layout(location = 0) in vec3 position;\n"
@@ -319,10 +208,7 @@ void SixteenFramebuffers(benchmark::State& state) {
         "in vec3 shade;\n"
         "out vec4 color;\n"
         "void main() { color = vec4(shade, 1.0); }\n";
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, Compile(GL_VERTEX_SHADER, vs));
-    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, fs));
-    glLinkProgram(program);
+    const GLuint program = BenchGlProgram(vs, fs);
     const GLint wvp = glGetUniformLocation(program, "worldViewProj");
     const std::vector<float> figure = FigureTriangles();
     GLuint array, buffer;
@@ -349,7 +235,7 @@ void SixteenFramebuffers(benchmark::State& state) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depths[i]);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(s_device));
+    IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(device));
     // A camera on the face: an orthographic view of the head and shoulders,
     // turned a little each frame as a doll's idle sway would.
     unsigned frameNumber = 0;
@@ -385,7 +271,7 @@ void SixteenFramebuffers(benchmark::State& state) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (context)
             eglSwapBuffers(context->egl.display, context->egl.surface);
-        WaitForFrame();
+        BenchGlWaitForFrame();
     };
     // Warmed up as ours is (the driver compiles the program on first use).
     frame();
@@ -402,8 +288,7 @@ void SixteenFramebuffers(benchmark::State& state) {
     glDeleteBuffers(1, &buffer);
     glDeleteProgram(program);
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    GrDevClose(s_device);
-    s_device = nullptr;
+    GrDevClose(device);
 }
 
 BENCHMARK(AppearanceStep)->Name("appearance_16_cells/hm")->UseRealTime()->Unit(benchmark::kMillisecond);
