@@ -38,6 +38,11 @@ RandMwc* RandGetState() {
 
 }  // namespace
 
+void RandAttach() {
+    if (!PropGet(PROP_SLOT_RANDOM))
+        PropSet(PROP_SLOT_RANDOM, RandCreate());
+}
+
 void RandSeed(uint32_t seed1, uint32_t seed2) {
     RandMwc* state = RandGetState();
     state->seed1 = seed1 ? seed1 : RAND_DEFAULT_SEED1;

@@ -19,6 +19,10 @@ struct RandMwc {
     uint32_t z;
 };
 
+// Gives the calling thread's property context a generator of its own, at
+// the default seed, when it has none (a context made without constructors);
+// the context frees it with its other slots.
+void RandAttach();
 // Seeds the calling thread's generator; 0 stands for the default seed.
 void RandSeed(uint32_t seed1, uint32_t seed2);
 uint32_t RandGetU32();

@@ -65,6 +65,26 @@ TEST(Rand, RangesAndFloats) {
     PropContextDestroy(context);
 }
 
+// A context made without constructors gets a generator of its own: the
+// default sequence, apart from the shared state of threads without one, and
+// a second attach keeps the one it has.
+TEST(Rand, AttachGivesABareContextItsOwnGenerator) {
+    const uint32_t kDefault[] = {0x30ED45A2, 0x8AF31F06, 0xF0696900};
+    PropContext* context = PropContextCreate(PROP_CREATE_NO_CONSTRUCTORS);
+    PropContextSet(context);
+    EXPECT_EQ(PropGet(PROP_SLOT_RANDOM), 0u);
+    RandAttach();
+    const uintptr_t state = PropGet(PROP_SLOT_RANDOM);
+    ASSERT_NE(state, 0u);
+    EXPECT_NE(state, PropDefaultContext()->slots[PROP_SLOT_RANDOM]);
+    EXPECT_EQ(RandGetU32(), kDefault[0]);
+    RandAttach();
+    EXPECT_EQ(PropGet(PROP_SLOT_RANDOM), state);
+    EXPECT_EQ(RandGetU32(), kDefault[1]);
+    PropContextSet(nullptr);
+    PropContextDestroy(context);
+}
+
 TEST(RandDeathTest, NoPropertiesMeansNoGenerator) {
     PropContextSet(PROP_CONTEXT_NONE);
     EXPECT_DEATH(RandGetU32(), "context");

@@ -33,6 +33,10 @@ constexpr uint32_t kTextClear = 61655;
 constexpr uint32_t kKeypadFillLimit = 30;  // the keypad appends while the edit holds at most this many
 constexpr float kKeySize = 32.0f;
 constexpr float kLineHeight = 16.0f;
+// The card's look: header cells dark, asked cells lit, every cell framed.
+constexpr uint32_t kHeaderColor = 0xFF2B3A50;
+constexpr uint32_t kAskedColor = 0xFF6B4F22;
+constexpr uint32_t kCellFrameColor = 0xFF55647A;
 
 // Cell ----------------------------------------------------------------------------
 
@@ -46,6 +50,19 @@ void CellSet(FrameId cell, Cell* rec, uint32_t type, uintptr_t ch) {
     const char16_t text[2] = {char16_t(ch), 0};
     CtlTextSetText(FrameGetChild(cell, 0), text);
     FrameInvalidate(cell);
+}
+
+void CellPaint(FrameId cell, const Cell* rec, const FrameRepaintRec& paint) {
+    if (!(paint.layers & 1))
+        return;
+    const float w = paint.width, h = paint.height;
+    if (rec && rec->type != ACT_MATRIX_CELL_EMPTY)
+        FrameAddSolidModel(cell, {0, 0, w, h}, rec->type == ACT_MATRIX_CELL_HEADER ? kHeaderColor : kAskedColor, 0,
+                           nullptr);
+    FrameAddSolidModel(cell, {0, 0, w, 1}, kCellFrameColor, 0, nullptr);
+    FrameAddSolidModel(cell, {0, h - 1, w, h}, kCellFrameColor, 0, nullptr);
+    FrameAddSolidModel(cell, {0, 1, 1, h - 1}, kCellFrameColor, 0, nullptr);
+    FrameAddSolidModel(cell, {w - 1, 1, w, h - 1}, kCellFrameColor, 0, nullptr);
 }
 
 // Grid ----------------------------------------------------------------------------
@@ -210,7 +227,7 @@ namespace {
 void DialogLayout(FrameId dlg, const FrameLayoutRec& layout) {
     const float w = layout.clientWidth;
     const float h = layout.clientHeight;
-    constexpr float kGap = 8, kText = 20, kGrid = 256, kButtonW = 120, kButtonH = 24;
+    constexpr float kGap = 8, kText = 20, kGrid = 256, kButtonW = 120, kButtonH = 28;
     FrameSetRect(FrameGetChild(dlg, ACT_MATRIX_CHILD_TITLE), {0, h - kText}, {w, kText});
     const float gridY = h - kText - kGap - kGrid;
     FrameSetRect(FrameGetChild(dlg, ACT_MATRIX_CHILD_GRID), {0, gridY}, {kGrid, kGrid});
@@ -285,6 +302,9 @@ int32_t ActMatrixCardCellProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameSetRect(FrameGetChild(cell, 0), {0, 0}, {layout.clientWidth, layout.clientHeight});
             break;
         }
+        case FRAME_MSG_REPAINT:
+            CellPaint(cell, rec, *static_cast<const FrameRepaintRec*>(data));
+            break;
         case ACT_MATRIX_CELL_MSG_SET_HEADER:
         case ACT_MATRIX_CELL_MSG_SET_ASKED:
             if (rec)

@@ -11,6 +11,7 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/Rand.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Frame/Frame.h"
@@ -31,6 +32,7 @@
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActLoginTestUtil.h"
+#include "Game/Ui/Account/ActMatrixCard.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiGalleryTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
@@ -63,6 +65,8 @@ struct Picture {
     const char* name;
     // Fills the shell and makes the picture's frames under the parent.
     std::function<void(ActFakeShell&, FrameId parent)> make;
+    // Once the texts are in, just before the picture is taken (may be empty).
+    std::function<void(FrameId parent)> settle;
 };
 
 const std::vector<uint8_t> kRecord = ActLoginRecord(0, u"tester@realm.test");
@@ -136,6 +140,19 @@ const Picture kPictures[] = {
          const std::vector<uint8_t> record = ActLoginRecord(11, u"");
          ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
      }},
+    {"MatrixCard",
+     [](ActFakeShell&, FrameId parent) {
+         // Cells A1, E5 and I9.
+         static const uint32_t kCells[3] = {0, 40, 80};
+         Centred(parent, ActMatrixCardProc, reinterpret_cast<uintptr_t>(kCells), u"MatrixCard", {500, 460});
+     },
+     [](FrameId parent) {
+         // The keypad takes a new order on every layout, and how many
+         // layouts the texts' arrival caused varies: one more layout from a
+         // fixed seed gives the picture's order.
+         RandSeed(0x5EED1, 0x5EED2);
+         FrameQueueLayout(FrameGetChild(FrameGetChild(parent, 10), ACT_MATRIX_CHILD_KEYPAD));
+     }},
     {"PlatformLink",
      [](ActFakeShell&, FrameId parent) {
          Centred(parent, ActDlgPlatformAccountLinkProc, 0, u"PlatformAccountLink", {360, 240});
@@ -179,6 +196,8 @@ TEST_P(ActPicturesTest, MatchesItsReferencePicture) {
         }
     }
     ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    if (GetParam().settle)
+        GetParam().settle(m_parent);
     Draw();
     const std::string name = GetParam().name;
     if (const char* dump = getenv("HM_ACCOUNT_PICTURE_DUMP"))
