@@ -1,0 +1,307 @@
+# The step engine of the walks (PreGameWalk.sh, CharCreateWalk.sh), sourced
+# by them: the road walked as a player walks it, under a virtual X display.
+# The run command's local realm and client start, then one step after
+# another from the walk's table: each is typed or clicked with xdotool,
+# awaited by lines of the client's output, and pictured: the window is
+# captured until it matches the step's reference picture
+# (<references>/<step>.png) within the UI pictures' tolerance
+# (Tools/PictureMatch.py) on two captures in a row, or the step's time is
+# up. A step that fails says its name and why, and keeps its picture, the
+# reference and a picture of the difference in the shots folder.
+# HM_WALK_RENEW=1 writes each step's settled picture as its new reference
+# instead of comparing (after an intended change of a screen; look at them
+# before committing).
+#
+# A walk script defines walk_steps (its table on standard output), sources
+# this file and calls
+#   walk_outer <build folder> <shots folder> <display size WxH> [words for the inside]
+# outside the display (it runs the script again inside one with --inner),
+# then, inside, after "--inner":
+#   walk_inner_start <build folder> <shots folder> <home> <references> [client arguments]
+#   walk_run [variant]
+# Environment the script exports before walk_outer reaches the realm and the
+# client (HM_REALM_OPTIONS, HM_UI_...).
+#
+# The table: one step a row, "name | actions | awaited | flags".
+# Actions, separated by ";":
+#   type TEXT      typed, with @ACCOUNT@, @PASSWORD@ and @WRONG@ (a wrong
+#                  password of the same length as the right one) put in
+#   key KEY...     xdotool key names
+#   click PLACE    the centre of a control as the screen last logged it
+#                  ("Character select: place PLACE x y", "Character create:
+#                  place PLACE x y"); "click PLACE DX DY" clicks that far
+#                  from it (window pixels)
+#   click X Y      window pixels at 1280 x 720, scaled to the window's size
+#   clear N        N backspaces
+#   login          the login screen's account and password typed, then Enter
+#   slot           the realm adds a character slot (it tells the client with
+#                  the answer to the client's next request)
+#   await REGEX    waits for a line of the client's output since the step's
+#                  actions began (a dialog that must be open before typing)
+# Awaited: extended regular expressions separated by ";", each matched in
+# turn against the lines the client wrote (its log and its terminal) since
+# the step's actions began (for a step without actions: since the last
+# step's); empty: none (the picture is awaited). Once they are there and
+# the client has come to rest after them, the picture is taken.
+# Flags: "nopicture" (the step is awaited only), and variant names: the
+# step is walked only in those variants (none: in every variant).
+
+# Seconds a step may take: for its awaited lines, then for its picture.
+STEP_WAIT=${HM_WALK_STEP_WAIT:-90}
+PICTURE_WAIT=${HM_WALK_PICTURE_WAIT:-30}
+# The line the client writes each time its interface has come to rest
+# after a change (no fade, no animation, no file it waits for).
+WALK_REST_LINE='^Debug: Ui: at rest'
+
+walk_name=$(basename "$0" .sh)
+
+# The programs a walk needs (a missing one skips it, or fails it in CI).
+walk_need() {
+  . "$walk_here/../../TestNeed.sh"
+  test_need xvfb-run import compare xdotool /usr/bin/python3
+  if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
+    case "${CI:-}" in
+      "" | 0 | false | FALSE | False) echo "skipped: Pillow (python3-pil) is missing" >&2; exit 77 ;;
+      *) echo "Pillow (python3-pil) is missing; CI needs it installed (./hm.sh test installs it)" >&2; exit 1 ;;
+    esac
+  fi
+}
+walk_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Outside the display: a private home, the realm's loopback addresses at
+# random, then the script again inside a virtual display of the size
+# given. Returns the inside's status; on a failure the terminal output and
+# the client's last lines are shown. The client's and the realm's logs stay
+# beside the pictures.
+walk_outer() {
+  local build shots size=$3
+  build=$(cd "$1" && pwd)
+  mkdir -p "$2"
+  shots=$(cd "$2" && pwd)
+  shift 3
+  rm -f "$shots"/*.png "$shots"/*.txt
+  walk_home=$(mktemp -d)
+  trap 'rm -rf "$walk_home"' EXIT
+  mkdir -m 700 "$walk_home/run"
+  export HOME="$walk_home" XDG_RUNTIME_DIR="$walk_home/run" XDG_DATA_HOME="$walk_home/data" \
+    XDG_CONFIG_DIRS="$walk_home/none" HM_LOG_STDERR=1 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    ALSOFT_DRIVERS=null
+  # (The X and Mesa libraries keep allocations until exit.)
+  export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+  export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
+  local status=0
+  xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 ${size}x24" \
+    bash "$0" --inner "$build" "$shots" "$walk_home" "$@" || status=$?
+  cp "$walk_home/realm.err" "$shots/client.log" 2>/dev/null || true
+  cp "$walk_home/realm/realm.log" "$shots/realm.log" 2>/dev/null || true
+  if [ $status != 0 ]; then
+    echo "--- terminal"; cat "$walk_home/realm.out" 2>/dev/null || true
+    echo "--- client log (last lines)"
+    grep -E "Character (create|select)|Login:|Loading:|Ui:|Error" "$walk_home/realm.err" 2>/dev/null |
+      grep -v " place " | tail -n 40 || true
+  fi
+  return $status
+}
+
+# Inside the display: the realm and the client (their output in the home
+# folder), stopped when the script ends.
+walk_inner_start() {
+  walk_build=$1 walk_shots=$2 walk_home=$3 walk_references=$4
+  shift 4
+  walk_realm=$walk_home/realm
+  read -r walk_width walk_height < <(xdotool getdisplaygeometry)
+  bash "$walk_here/LocalRealm.sh" "$walk_build" "$walk_realm" "$@" \
+    >"$walk_home/realm.out" 2>"$walk_home/realm.err" &
+  walk_pid=$!
+  trap walk_stop_client EXIT
+}
+
+walk_stop_client() {
+  kill -TERM $walk_pid 2>/dev/null || true
+  wait $walk_pid 2>/dev/null || true
+}
+
+walk_fail() {
+  import -window root "$walk_shots/$step.failed.png" 2>/dev/null || true
+  echo "$walk_name: step $step: $*" >&2
+  exit 1
+}
+
+# Where the client's two outputs stand now ("log-lines terminal-lines"): a
+# step waits for lines after.
+walk_mark() {
+  echo "$(wc -l <"$walk_home/realm.err") $(wc -l <"$walk_home/realm.out")"
+}
+
+# The number of the first log line after the mark that matches the pattern
+# (0 for a line of the terminal output after the mark); nothing when none
+# does yet.
+walk_find() {
+  local err=${1% *} out=${1#* }
+  WALK_PATTERN=$2 awk -v from="$err" 'BEGIN { p = ENVIRON["WALK_PATTERN"] }
+    NR > from && $0 ~ p { print NR; exit }' "$walk_home/realm.err"
+  WALK_PATTERN=$2 awk -v from="$out" 'BEGIN { p = ENVIRON["WALK_PATTERN"] }
+    NR > from && $0 ~ p { print 0; exit }' "$walk_home/realm.out"
+}
+
+# Waits until a line after the mark matches the pattern; prints the number
+# of the log line that matched (0: a terminal line).
+walk_await() {
+  local from=$1 pattern=$2 deadline=$((SECONDS + STEP_WAIT)) found
+  while :; do
+    found=$(walk_find "$from" "$pattern" | head -n 1)
+    [ -z "$found" ] || { echo "$found"; return; }
+    kill -0 $walk_pid 2>/dev/null || walk_fail "the client ended while waiting for \"$pattern\""
+    [ $SECONDS -lt $deadline ] || walk_fail "no \"$pattern\" within $STEP_WAIT s"
+    sleep 0.1
+  done
+}
+
+# Once the client logs when its interface comes to rest, a picture waits
+# for the rest after the step's last awaited log line.
+walk_await_rest() {
+  grep -qE -- "$WALK_REST_LINE" "$walk_home/realm.err" 2>/dev/null || return 0
+  walk_await "$1 $(wc -l <"$walk_home/realm.out")" "$WALK_REST_LINE" >/dev/null
+}
+
+# The centre of a control as the screens last logged it.
+walk_place() {
+  grep -E "Character (select|create): place $1 " "$walk_home/realm.err" | tail -n 1 | awk '{print $(NF-1), $NF}'
+}
+
+walk_secret() {
+  case $1 in
+    @PASSWORD@) head -n 1 "$walk_realm/password" ;;
+    @WRONG@) od -An -tx1 -N8 /dev/urandom | tr -d ' \n' | tr 0-9a-f g-v; echo ;;
+    @ACCOUNT@) awk '/account "/ { sub(/.*account "/, ""); sub(/".*/, ""); print; exit }' "$walk_home/realm.out" ;;
+    *) printf '%s\n' "$1" ;;
+  esac
+}
+
+walk_act() {
+  [ $# -gt 0 ] || return 0
+  local verb=$1 at
+  shift
+  case $verb in
+    type) xdotool type --delay 15 -- "$(walk_secret "$*")" ;;
+    key) xdotool key --delay 60 "$@" ;;
+    clear) xdotool key --delay 20 --repeat "$1" BackSpace ;;
+    click)
+      if [[ $1 =~ ^[0-9]+$ ]]; then
+        at="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      else
+        at=$(walk_place "$1")
+        [ -n "$at" ] || walk_fail "no place logged for $1"
+        [ $# -lt 3 ] || at="$((${at% *} + $2)) $((${at#* } + $3))"
+      fi
+      # shellcheck disable=SC2086
+      xdotool mousemove $at click 1
+      ;;
+    login)
+      xdotool type --delay 15 -- "$(walk_secret @ACCOUNT@)"
+      xdotool key Tab
+      xdotool type --delay 15 -- "$(walk_secret @PASSWORD@)"
+      xdotool key Return
+      ;;
+    slot) kill -USR1 "$(cat "$walk_realm/realm.pid")" ;;
+    await) walk_await "$from" "$*" >/dev/null ;;
+    *) walk_fail "unknown action \"$verb\"" ;;
+  esac
+}
+
+# The window's picture for the step: compared until it matches the
+# reference on two captures in a row, or, when renewing, taken until it
+# holds still.
+walk_picture() {
+  local shot=$walk_shots/$step.png reference=$walk_references/$step.png
+  local deadline=$((SECONDS + PICTURE_WAIT))
+  if [ "${HM_WALK_RENEW:-0}" = 1 ]; then
+    # Settled: the same picture for two seconds but for a blinking caret
+    # (at most 64 pixels apart; files arriving from the file server change
+    # more until then).
+    mkdir -p "$walk_references"
+    local last=$walk_shots/$step.last.png same=0
+    import -window root "$last"
+    while [ $same -lt 4 ]; do
+      sleep 0.5
+      import -window root "$shot"
+      if [ "$(compare -metric AE "$last" "$shot" null: 2>&1 | cut -d' ' -f1)" -le 64 ] 2>/dev/null; then
+        same=$((same + 1))
+      else
+        same=0
+        mv "$shot" "$last"
+      fi
+      [ $SECONDS -lt $deadline ] || walk_fail "the window did not hold still within $PICTURE_WAIT s"
+    done
+    rm -f "$last"
+    cp "$shot" "$reference"
+    echo "$walk_name: step $step: reference renewed"
+    return
+  fi
+  [ -f "$reference" ] || walk_fail "no reference picture $reference (HM_WALK_RENEW=1 makes one)"
+  local matched=0
+  while :; do
+    import -window root "$shot"
+    if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$reference" "$shot" "$walk_shots/$step.difference.png" \
+      >"$walk_shots/$step.match.txt"; then
+      matched=$((matched + 1))
+      if [ $matched -ge 2 ]; then
+        rm -f "$walk_shots/$step.difference.png" "$walk_shots/$step.match.txt"
+        echo "$walk_name: step $step: matches its reference"
+        return
+      fi
+    else
+      matched=0
+    fi
+    if [ $SECONDS -ge $deadline ] || ! kill -0 $walk_pid 2>/dev/null; then
+      cp "$reference" "$walk_shots/$step.reference.png"
+      walk_fail "the window is unlike its reference within $PICTURE_WAIT s: $(cat "$walk_shots/$step.match.txt")" \
+        "(kept: $shot, $walk_shots/$step.reference.png, $walk_shots/$step.difference.png;" \
+        "after an intended change of the screen: HM_WALK_RENEW=1 bash $0 <build folder> <shots folder> ${walk_variant:-})"
+    fi
+    sleep 0.2
+  done
+}
+
+# The pointer rests where no screen of the road has anything to hover (it
+# must be over the window, which then has the keyboard on a bare server).
+walk_rest_pointer() { xdotool mousemove $((1240 * walk_width / 1280)) $((40 * walk_height / 720)); }
+
+# Walks the table's steps for the variant.
+walk_run() {
+  walk_variant=${1:-}
+  local actions awaited flags list action pattern last from=0
+  from="0 0"
+  while IFS='|' read -r step actions awaited flags; do
+    step=$(echo $step)
+    [ -n "$step" ] || continue
+    flags=" $(echo $flags) "
+    local variants=${flags// nopicture / }
+    if [ -n "$(echo $variants)" ] && [[ "$variants" != *" $walk_variant "* ]]; then
+      continue
+    fi
+    # A step without actions awaits what the last step's actions led to.
+    [ -z "$(echo $actions)" ] || from=$(walk_mark)
+    walk_rest_pointer
+    IFS=';' read -ra list <<<"$actions"
+    for action in "${list[@]}"; do
+      # shellcheck disable=SC2086
+      walk_act $action
+    done
+    walk_rest_pointer
+    last=${from% *}
+    IFS=';' read -ra list <<<"$awaited"
+    for pattern in "${list[@]}"; do
+      pattern=$(echo "$pattern" | sed 's/^ *//; s/ *$//')
+      [ -n "$pattern" ] || continue
+      local at
+      at=$(walk_await "$from" "$pattern")
+      [ "$at" = 0 ] || last=$at
+    done
+    if [[ "$flags" != *" nopicture "* ]]; then
+      walk_await_rest "$last"
+      walk_picture
+    fi
+    echo "$walk_name: step $step done"
+  done < <(walk_steps)
+}
