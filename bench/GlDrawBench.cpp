@@ -47,7 +47,7 @@ void DestroyDevice() {
 
 void BM_DeviceUploadDxt1Decoded(benchmark::State& state) {
     const uint32_t side = uint32_t(state.range(0));
-    GlTextureSetBlockCompressionAllowed(false);
+    GlTextureSetBlockCompression(GlBlockCompression::OFF);
     if (!CreateDevice()) {
         state.SkipWithError("no OpenGL ES 3 device");
         return;
@@ -59,12 +59,13 @@ void BM_DeviceUploadDxt1Decoded(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
     DestroyDevice();
-    GlTextureSetBlockCompressionAllowed(true);
+    GlTextureSetBlockCompression(GlBlockCompression::AUTO);
 }
 
 // The same texture kept compressed (the driver samples S3TC).
 void BM_DeviceUploadDxt1Native(benchmark::State& state) {
     const uint32_t side = uint32_t(state.range(0));
+    GlTextureSetBlockCompression(GlBlockCompression::ON);
     if (!CreateDevice()) {
         state.SkipWithError("no OpenGL ES 3 device");
         return;
@@ -76,6 +77,7 @@ void BM_DeviceUploadDxt1Native(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
     DestroyDevice();
+    GlTextureSetBlockCompression(GlBlockCompression::AUTO);
 }
 
 // The decoding alone: the image library's blitter from DXT1 to RGBA.

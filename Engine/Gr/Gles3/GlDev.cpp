@@ -36,8 +36,7 @@ uint32_t ReadHexFile(const char path[]) {
 
 void GlAdapterIds(uint32_t* vendorId, uint32_t* deviceId) {
     *vendorId = *deviceId = 0;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer || strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") || strstr(renderer, "swrast"))
+    if (GlIsSoftwareRenderer())
         return;
     *vendorId = ReadHexFile("/sys/class/drm/card0/device/vendor");
     *deviceId = ReadHexFile("/sys/class/drm/card0/device/device");

@@ -78,6 +78,12 @@ protected:
 // DXT5 drawn into a render-target texture, which a full-window quad then
 // samples onto the window; the capture is 640 x 480 with the top row first.
 TEST_F(GlDraws, QuadsIntoARenderTargetThenSampledOntoTheWindow) {
+    // The device keeps the blocks compressed (software rasterisers decode
+    // them at upload unless told otherwise).
+    struct KeepCompressed {
+        KeepCompressed() { GlTextureSetBlockCompression(GlBlockCompression::ON); }
+        ~KeepCompressed() { GlTextureSetBlockCompression(GlBlockCompression::AUTO); }
+    } keepCompressed;
     // DXT1: both end points pure red, all indices 0.
     GlFakeAddTexture(1, GR_FORMAT_DXT1, 16, 16, 5, {GR_FORMAT_DXT1, GR_FORMAT_A8B8G8R8}, 1);
     FillBlocks(1, {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0});

@@ -20,7 +20,7 @@ constexpr GLenum GL_COMPRESSED_RGBA_S3TC_DXT1 = 0x83F1;
 constexpr GLenum GL_COMPRESSED_RGBA_S3TC_DXT3 = 0x83F2;
 constexpr GLenum GL_COMPRESSED_RGBA_S3TC_DXT5 = 0x83F3;
 
-bool s_blockCompressionAllowed = true;
+GlBlockCompression s_blockCompression = GlBlockCompression::AUTO;
 
 // Uploads bind on a unit no sampler uses, so the samplers' bindings stay as
 // they are tracked.
@@ -295,13 +295,20 @@ GlFormat GlTextureFormat(uint32_t grFormat, bool blockCompression) {
     return format;
 }
 
-void GlTextureSetBlockCompressionAllowed(bool allowed) {
-    s_blockCompressionAllowed = allowed;
+void GlTextureSetBlockCompression(GlBlockCompression mode) {
+    s_blockCompression = mode;
+}
+
+bool GlIsSoftwareRenderer() {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !renderer || strstr(renderer, "llvmpipe") || strstr(renderer, "softpipe") || strstr(renderer, "swrast");
 }
 
 void TextureProbeFormats(GlContext* context) {
     GlTextureState& state = context->textures;
-    state.blockCompression = s_blockCompressionAllowed && HasExtension("GL_EXT_texture_compression_s3tc");
+    const bool wanted = s_blockCompression == GlBlockCompression::ON ||
+                        (s_blockCompression == GlBlockCompression::AUTO && !GlIsSoftwareRenderer());
+    state.blockCompression = wanted && HasExtension("GL_EXT_texture_compression_s3tc");
     state.supportedFormats = state.supportedRenderTargets = 0;
     for (uint32_t format = 0; format < GR_FORMATS; ++format) {
         const GlFormat row = GlTextureFormat(format, state.blockCompression);

@@ -101,10 +101,19 @@ struct GlTextureState {
 };
 
 // Fills the format masks from the table and the driver's extensions; the
-// context must be current. Tests may turn block compression off to take
-// the decoding path.
+// context must be current.
 void TextureProbeFormats(GlContext* context);
-void GlTextureSetBlockCompressionAllowed(bool allowed);
+
+// Whether block-compressed textures stay compressed on the device. A
+// software rasteriser (Mesa's llvmpipe) decodes a block at every texel it
+// fetches, which made a compressed texture cost about twice a plain one per
+// pixel drawn, so by default textures are decoded once at upload there and
+// kept compressed only on hardware. Tests force either path.
+enum class GlBlockCompression { AUTO, ON, OFF };
+void GlTextureSetBlockCompression(GlBlockCompression mode);
+
+// True for Mesa's software rasterisers; the context must be current.
+bool GlIsSoftwareRenderer();
 
 // The texture of an id, created on first use (null for DDI_INVALID_ID or an
 // id the renderer does not know).

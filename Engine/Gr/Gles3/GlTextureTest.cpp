@@ -29,11 +29,11 @@ protected:
     GlTextures() : GlFakeContextTest(kContext) {}
     void SetUp() override {
         GlFakeContextTest::SetUp();
-        GlTextureSetBlockCompressionAllowed(true);
+        GlTextureSetBlockCompression(GlBlockCompression::AUTO);
     }
     void TearDown() override {
         GlFakeContextTest::TearDown();
-        GlTextureSetBlockCompressionAllowed(true);
+        GlTextureSetBlockCompression(GlBlockCompression::AUTO);
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(GlTextures, EveryFormatUploadsAndReadsBackTexelForTexel) {
         {"DXT5 only, decoded", GR_FORMAT_DXT5, {GR_FORMAT_DXT5}, false, GR_FORMAT_A8B8G8R8, 0},
     };
     for (bool compression : {true, false}) {
-        GlTextureSetBlockCompressionAllowed(compression);
+        GlTextureSetBlockCompression(compression ? GlBlockCompression::ON : GlBlockCompression::OFF);
         GlContext* context = Create();
         ASSERT_TRUE(context);
         if (compression) {
@@ -142,6 +142,20 @@ TEST_F(GlTextures, EveryFormatUploadsAndReadsBackTexelForTexel) {
         GlStream().Destroy().Run(kContext);
         m_created = false;
     }
+}
+
+// By default a software rasteriser gets block-compressed textures decoded
+// once at upload (it would decode a block at every texel fetch); hardware
+// keeps them compressed.
+TEST_F(GlTextures, ByDefaultOnlyHardwareKeepsBlocksCompressed) {
+    GlContext* context = Create();
+    ASSERT_TRUE(context);
+    const bool software = GlIsSoftwareRenderer();
+    EXPECT_EQ(context->textures.blockCompression, !software);
+    GlFakeAddTexture(1, GR_FORMAT_DXT5, 16, 16, 5, {GR_FORMAT_DXT5, GR_FORMAT_A8B8G8R8}, 77);
+    ASSERT_EQ(GlStream().Touch({1}).Run(kContext), DDI_RESULT_OK);
+    ASSERT_TRUE(context->textures.texArray[1]);
+    EXPECT_EQ(context->textures.texArray[1]->format, software ? GR_FORMAT_A8B8G8R8 : GR_FORMAT_DXT5);
 }
 
 // The stream the renderer writes for an off-screen pass: a render-target
