@@ -2,6 +2,7 @@
 // sampler binding, region updates, render-target access with shared depth
 // textures, and freeing.
 #include "Engine/Gr/Gles3/GlTexture.h"
+#include "Engine/Gr/Gles3/GlTextureDxt.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -150,12 +151,21 @@ void ChooseFormat(GlContext* context, GlTexture* texture) {
     const GlTextureState& state = context->textures;
     const bool renderTarget = (texture->flags & DDI_TEXTURE_RENDER_TARGET) != 0;
     const uint32_t accepted = renderTarget ? state.supportedRenderTargets : state.supportedFormats;
+    texture->decodedFrom = GR_FORMATS;
     for (uint32_t i = 0;; ++i) {
         uint32_t format = GR_FORMATS, bits = 0;
         if (!context->callbacks->textureGetFormat(texture->textureId, i, &format, &bits) || format >= GR_FORMATS)
             break;
         if (renderTarget && kFormats[format].bits == 16)
             continue;
+        if (i == 0 && !renderTarget && !(accepted & (1u << format)) && GlDxtDecodable(format) &&
+            (accepted & (1u << GR_FORMAT_A8B8G8R8))) {
+            // Blocks the device does not keep: decoded here at upload with
+            // the driver's rules, so the texture looks as if it kept them.
+            texture->decodedFrom = format;
+            texture->format = GR_FORMAT_A8B8G8R8;
+            break;
+        }
         if (accepted & (1u << format)) {
             texture->format = format;
             break;
@@ -174,11 +184,24 @@ void ChooseFormat(GlContext* context, GlTexture* texture) {
 
 // Writes level `level` (of a cube face, or of the 2-D texture when face is
 // negative) into dest through the renderer's blitter.
-bool FillLevel(GlContext* context, const GlTexture& texture, int face, uint32_t level, uint8_t* dest,
-               uint32_t pitch) {
+bool FillLevelAs(GlContext* context, const GlTexture& texture, uint32_t format, int face, uint32_t level,
+                 uint8_t* dest, uint32_t pitch) {
     if (face < 0)
-        return context->callbacks->textureBlt(texture.textureId, dest, texture.format, pitch, level);
-    return context->callbacks->textureCubeBlt(texture.textureId, uint32_t(face), dest, texture.format, pitch, level);
+        return context->callbacks->textureBlt(texture.textureId, dest, format, pitch, level);
+    return context->callbacks->textureCubeBlt(texture.textureId, uint32_t(face), dest, format, pitch, level);
+}
+
+bool FillLevel(GlContext* context, const GlTexture& texture, int face, uint32_t level, uint8_t* dest,
+               uint32_t pitch, std::vector<uint8_t>* blocks) {
+    if (texture.decodedFrom == GR_FORMATS)
+        return FillLevelAs(context, texture, texture.format, face, level, dest, pitch);
+    const uint32_t w = std::max(texture.width >> level, 1u), h = std::max(texture.height >> level, 1u);
+    const uint32_t blockPitch = (w + 3) / 4 * (texture.decodedFrom == GR_FORMAT_DXT1 ? 8 : 16);
+    blocks->assign(size_t(blockPitch) * ((h + 3) / 4), 0);
+    if (!FillLevelAs(context, texture, texture.decodedFrom, face, level, blocks->data(), blockPitch))
+        return false;
+    GlDxtDecodeLevel(texture.decodedFrom, blocks->data(), blockPitch, w, h, dest, pitch);
+    return true;
 }
 
 void Upload(GlContext* context, GlTexture* texture) {
@@ -203,6 +226,7 @@ void Upload(GlContext* context, GlTexture* texture) {
         scratch.reset(new uint8_t[size]);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> blocks;
     const int faces = texture->type == DDI_TEXTURE_CUBE ? 6 : 1;
     for (int face = 0; face < faces; ++face) {
         size_t offset = 0;
@@ -212,7 +236,8 @@ void Upload(GlContext* context, GlTexture* texture) {
             LevelBytes(*texture, level, &w, &h, &pitch, &size);
             uint8_t* bits = keepLevels ? texture->buffer.get() + offset : scratch.get();
             offset += size;
-            if (!FillLevel(context, *texture, texture->type == DDI_TEXTURE_CUBE ? face : -1, level, bits, pitch)) {
+            if (!FillLevel(context, *texture, texture->type == DDI_TEXTURE_CUBE ? face : -1, level, bits, pitch,
+                           &blocks)) {
                 LogWrite(LOG_ERROR, "texture %u: level %u could not be converted", texture->textureId, level);
                 memset(bits, 0, size);
                 continue;
@@ -334,6 +359,7 @@ GlTexture* TextureCreate(GlContext* context, uint32_t textureId) {
     ASSERT(!state.texArray[textureId]);
     auto* texture = new GlTexture;
     texture->format = GR_FORMATS;
+    texture->decodedFrom = GR_FORMATS;
     texture->drawValue = INFINITY;
     texture->lastUsedFrame = context->frame;
     texture->textureId = textureId;
@@ -532,9 +558,10 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
     if (x0 >= x1 || y0 >= y1)
         return DDI_RESULT_OK;
     const GlFormat& format = GlTextureFormat(texture->format, state.blockCompression);
-    if (!texture->buffer || (format.flags & FORMAT_COMPRESSED)) {
+    if (!texture->buffer || (format.flags & FORMAT_COMPRESSED) || texture->decodedFrom != GR_FORMATS) {
         // No level copy to update from (a texture handed over to the device,
-        // or a block format): make the device copy again from the renderer.
+        // or a block format, kept or decoded): make the device copy again
+        // from the renderer.
         TextureDestroy(context, texture);
         TextureCreate(context, cmd.textureId);
         return DDI_RESULT_OK;

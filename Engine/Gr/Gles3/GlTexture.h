@@ -74,6 +74,7 @@ struct GlTexture {
     uint32_t width = 0, height = 0;
     uint32_t flags = 0;
     uint32_t format = 0;           // GR_FORMATS: none
+    uint32_t decodedFrom = 0;      // block format decoded at upload into RGBA (GR_FORMATS: none)
     uint32_t bitsPerPixel = 0;
     uint32_t lastUsedFrame = 0;
     uint32_t levels = 0;

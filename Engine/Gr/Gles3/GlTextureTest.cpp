@@ -92,9 +92,9 @@ TEST_F(GlTextures, EveryFormatUploadsAndReadsBackTexelForTexel) {
         {"DXT1 native", GR_FORMAT_DXT1, {GR_FORMAT_DXT1, GR_FORMAT_A8B8G8R8}, true, GR_FORMAT_DXT1, 1},
         {"DXT3 native", GR_FORMAT_DXT3, {GR_FORMAT_DXT3, GR_FORMAT_A8B8G8R8}, true, GR_FORMAT_DXT3, 1},
         {"DXT5 native", GR_FORMAT_DXT5, {GR_FORMAT_DXT5, GR_FORMAT_A8B8G8R8}, true, GR_FORMAT_DXT5, 1},
-        {"DXT1 decoded", GR_FORMAT_DXT1, {GR_FORMAT_DXT1, GR_FORMAT_A8B8G8R8}, false, GR_FORMAT_A8B8G8R8, 0},
-        {"DXT5 decoded", GR_FORMAT_DXT5, {GR_FORMAT_DXT5, GR_FORMAT_A8B8G8R8}, false, GR_FORMAT_A8B8G8R8, 0},
-        {"DXT5 only, decoded", GR_FORMAT_DXT5, {GR_FORMAT_DXT5}, false, GR_FORMAT_A8B8G8R8, 0},
+        {"DXT1 decoded", GR_FORMAT_DXT1, {GR_FORMAT_DXT1, GR_FORMAT_A8B8G8R8}, false, GR_FORMAT_A8B8G8R8, 1},
+        {"DXT5 decoded", GR_FORMAT_DXT5, {GR_FORMAT_DXT5, GR_FORMAT_A8B8G8R8}, false, GR_FORMAT_A8B8G8R8, 1},
+        {"DXT5 only, decoded", GR_FORMAT_DXT5, {GR_FORMAT_DXT5}, false, GR_FORMAT_A8B8G8R8, 1},
     };
     for (bool compression : {true, false}) {
         GlTextureSetBlockCompression(compression ? GlBlockCompression::ON : GlBlockCompression::OFF);
@@ -141,6 +141,59 @@ TEST_F(GlTextures, EveryFormatUploadsAndReadsBackTexelForTexel) {
         }
         GlStream().Destroy().Run(kContext);
         m_created = false;
+    }
+}
+
+// Blocks decoded at upload read exactly as the driver's own S3TC sampling
+// of the same blocks (Mesa's decoder is the reference): random blocks, the
+// renderer's placeholder block (three-colour mode, every texel transparent
+// black) and, for DXT3 and DXT5, colour halves with the first end point not
+// above the second (always four colours there).
+TEST_F(GlTextures, DecodedBlocksReadAsTheDriverSamplesThem) {
+    struct Case {
+        const char* name;
+        uint32_t format;
+        std::vector<uint8_t> block;  // every block of the level, or random ones when empty
+    };
+    const Case cases[] = {
+        {"DXT1 random", GR_FORMAT_DXT1, {}},
+        {"DXT3 random", GR_FORMAT_DXT3, {}},
+        {"DXT5 random", GR_FORMAT_DXT5, {}},
+        {"DXT1 placeholder", GR_FORMAT_DXT1, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"DXT1 three colours", GR_FORMAT_DXT1, {0x10, 0x42, 0x1F, 0xF8, 0xE4, 0x1B, 0xB1, 0x4E}},
+        {"DXT3 low first end point", GR_FORMAT_DXT3,
+         {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE, 0x10, 0x42, 0x1F, 0xF8, 0xE4, 0x1B, 0xB1, 0x4E}},
+        {"DXT5 low first end point, six alphas", GR_FORMAT_DXT5,
+         {0x20, 0xD0, 0x88, 0xC6, 0xFA, 0x05, 0x39, 0xA7, 0x10, 0x42, 0x1F, 0xF8, 0xE4, 0x1B, 0xB1, 0x4E}},
+    };
+    uint32_t seed = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> texels[2];
+        for (bool keep : {true, false}) {
+            GlTextureSetBlockCompression(keep ? GlBlockCompression::ON : GlBlockCompression::OFF);
+            GlContext* context = Create();
+            ASSERT_TRUE(context);
+            ASSERT_EQ(context->textures.blockCompression, keep) << "llvmpipe offers GL_EXT_texture_compression_s3tc";
+            GlFakeAddTexture(1, c.format, 32, 16, 1, {c.format, GR_FORMAT_A8B8G8R8}, seed);
+            if (!c.block.empty())
+                for (auto& level : GlFake().textures[1].bits)
+                    for (size_t at = 0; at + c.block.size() <= level.size(); at += c.block.size())
+                        memcpy(&level[at], c.block.data(), c.block.size());
+            ASSERT_EQ(GlStream().Touch({1}).Run(kContext), DDI_RESULT_OK);
+            GlTexture* texture = context->textures.texArray[1];
+            ASSERT_TRUE(texture && texture->name);
+            EXPECT_EQ(texture->format, keep ? c.format : GR_FORMAT_A8B8G8R8);
+            texels[keep] = GlTestFetchTexture(texture->name, 32, 16, 0);
+            GlStream().Destroy().Run(kContext);
+            m_created = false;
+        }
+        ASSERT_EQ(texels[0].size(), texels[1].size());
+        int worst = 0;
+        for (size_t i = 0; i < texels[0].size(); ++i)
+            worst = std::max(worst, std::abs(int(texels[0][i]) - int(texels[1][i])));
+        EXPECT_EQ(worst, 0);
+        ++seed;
     }
 }
 
