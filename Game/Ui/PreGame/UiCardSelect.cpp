@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -86,6 +87,29 @@ MathVec3 Normalised(const MathVec3& v, const MathVec3& fallback) {
     return {v.x * r, v.y * r, v.z * r};
 }
 
+// The phase every border stands at (negative: they run), set by tests or,
+// for scripts that take pictures of the running client, by
+// HM_UI_BORDER_PHASE (a number from 0 up to 1), read when the first
+// carousel is made.
+float s_heldBorderPhase = -1.0f;
+bool s_heldBorderPhaseSet = false;
+
+void ReadHeldBorderPhase() {
+    if (s_heldBorderPhaseSet)
+        return;
+    s_heldBorderPhaseSet = true;
+    const char* text = getenv("HM_UI_BORDER_PHASE");
+    if (!text || !*text)
+        return;
+    char* end = nullptr;
+    const float phase = std::strtof(text, &end);
+    if (*end || !(phase >= 0.0f && phase < 1.0f)) {
+        LogWrite(LOG_ERROR, "Card carousel: HM_UI_BORDER_PHASE is not a number from 0 up to 1; the borders run");
+        return;
+    }
+    s_heldBorderPhase = phase;
+}
+
 class CardSelect;
 // The live carousels by frame, for the test helpers.
 std::map<FrameId, CardSelect*> s_live;
@@ -101,6 +125,7 @@ public:
         const auto* param = static_cast<const uintptr_t*>(data);
         ASSERTMSG(param && *param, "msg.createParam");
         m_params = *reinterpret_cast<const UiCardSelectParams*>(*param);
+        ReadHeldBorderPhase();
         ASSERTMSG(m_params.visibleCards >= 2, "m_params.visibleCards >= 2");
         m_state = std::make_unique<UiCardSelectState>(m_params.visibleCards);
         const float w = m_params.cardWidth / 2.0f, h = m_params.cardHeight / 2.0f;
@@ -201,6 +226,7 @@ public:
     }
 
     const UiCardSelectState* State() const { return m_state.get(); }
+    float BorderPhase(uint32_t index) const { return index < m_cards.size() ? m_cards[index].phase : -1.0f; }
 
     // The gamepad cursor settles on the card whose place on the path is
     // nearest across to the cursor.
@@ -324,7 +350,9 @@ private:
             }
             Card& card = m_cards[i];
             const UiCardSelectCardState& state = m_state->Card(i);
-            card.phase = std::fmod(card.phase + kBorderSpeed * dt, 1.0f);
+            card.phase = s_heldBorderPhase >= 0.0f ? s_heldBorderPhase
+                                                   : std::fmod(card.phase + kBorderSpeed * dt, 1.0f);
+            UiCardModelsSetBorderPhase(card.models, card.phase);
             MathVec3 position, tangent;
             UiCardSelectSplineEval(uint32_t(m_path.size()), m_path.data(), t, &position, &tangent);
             const MathVec3 x = Normalised(tangent, {1.0f, 0.0f, 0.0f});
@@ -571,4 +599,14 @@ const UiCardSelectState* UiCardSelectGetState(FrameId frame) {
 bool UiCardSelectHitTest(FrameId frame, uint32_t index, float x, float y) {
     CardSelect* self = CardOf(frame);
     return self && self->HitCard({x, y}) == int(index);
+}
+
+void UiCardSelectHoldBorderPhase(float phase) {
+    s_heldBorderPhaseSet = true;
+    s_heldBorderPhase = phase < 0.0f ? -1.0f : std::fmod(phase, 1.0f);
+}
+
+float UiCardSelectGetBorderPhase(FrameId frame, uint32_t index) {
+    CardSelect* self = CardOf(frame);
+    return self ? self->BorderPhase(index) : -1.0f;
 }

@@ -88,3 +88,9 @@ uint32_t UiCardSelectLiveCards();
 const UiCardSelectState* UiCardSelectGetState(FrameId frame);
 // Whether card i's face is under the normalised frame point.
 bool UiCardSelectHitTest(FrameId frame, uint32_t index, float x, float y);
+// The border phase of card i (0 to 1; -1 without such a card). While a
+// phase is held (0 or more), every border stands at it, so that pictures of
+// a carousel repeat from one frame to the next; a negative phase lets the
+// borders run again.
+float UiCardSelectGetBorderPhase(FrameId frame, uint32_t index);
+void UiCardSelectHoldBorderPhase(float phase);

@@ -15,6 +15,7 @@
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
 
@@ -45,9 +46,13 @@ struct Shared {
 };
 Shared s_shared;
 
-HGrMaterial TexturedMaterial(HGrTexture texture) {
-    const uint32_t op = GR_TEXOP_BLEND, layerFlags = 0x12;
-    return GrMaterialCreate(1, &texture, &op, &layerFlags, nullptr, nullptr, kMaterialFlags, 0);
+// moving: the layer reads its coordinates through the model's texture
+// matrix 0 (the running border strip).
+HGrMaterial TexturedMaterial(HGrTexture texture, bool moving = false) {
+    const uint32_t op = GR_TEXOP_BLEND, layerFlags = 0x12u | (moving ? uint32_t(GR_TEXFLAG_TEXTURE_TRANSFORM) : 0u);
+    const int32_t array = 0, transform = 0;
+    return GrMaterialCreate(1, &texture, &op, &layerFlags, moving ? &array : nullptr, moving ? &transform : nullptr,
+                            kMaterialFlags, 0);
 }
 
 HGrTexture MakeGlowTexture() {
@@ -70,7 +75,7 @@ void SharedAddRef() {
     s_shared.borderTexture = GrTextureCreateFromFile(path, kBorderTextureFlags);
     if (s_shared.borderTexture) {
         s_shared.borderMaterials[0] = TexturedMaterial(s_shared.borderTexture);
-        s_shared.borderMaterials[1] = TexturedMaterial(s_shared.borderTexture);
+        s_shared.borderMaterials[1] = TexturedMaterial(s_shared.borderTexture, true);
     }
 }
 
@@ -187,6 +192,7 @@ UiCardModels UiCardModelsCreate(const MathRect& card, HGrMaterial material, cons
     HGrGeoset glow = GlowGeoset(card, kGlowGrow, kGlowDepth);
     models.glow = ModelOf(1, &glow, &s_shared.glowMaterial);
     CloseGeosets({face, strips[0], strips[1], glow});
+    UiCardModelsSetBorderPhase(models, 0.0f);
     return models;
 }
 
@@ -198,6 +204,16 @@ void UiCardModelsDestroy(UiCardModels* models) {
     }
     --s_live;
     SharedRelease();
+}
+
+void UiCardModelsSetBorderPhase(const UiCardModels& models, float phase) {
+    if (!models.border)
+        return;
+    GrTransformPush(GR_TRANSFORM_TEXTURE);
+    GrTransformIdentity(GR_TRANSFORM_TEXTURE);
+    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {-phase, 0.0f, 0.0f});
+    GrModelStoreMatrix(models.border, 0);
+    GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
 }
 
 uint32_t UiCardModelsLive() {

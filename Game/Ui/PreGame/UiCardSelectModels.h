@@ -19,6 +19,9 @@ struct UiCardModels {
 // rect: the card rectangle {x0, y0, x1, y1}; the face takes 0.875 of it.
 UiCardModels UiCardModelsCreate(const MathRect& card, HGrMaterial material, const float texRect[4]);
 void UiCardModelsDestroy(UiCardModels* models);
+// The border's second strip runs round the card: its texture is read
+// shifted back across by the phase (0 to 1, one full turn of the pattern).
+void UiCardModelsSetBorderPhase(const UiCardModels& models, float phase);
 uint32_t UiCardModelsLive();
 
 // The face rectangle of a card rectangle.

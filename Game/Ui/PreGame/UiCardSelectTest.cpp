@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,31 @@ TEST_F(UiCardSelectTest, TheSelectedCardIsDrawnWithItsBorder) {
     MouseDown(m_carousel, 0.0f, 0.0f);
     Pass();
     EXPECT_GT(draws(), plain);
+}
+
+// The border runs half a turn of its pattern a second and wraps at a whole
+// turn; a held phase keeps every border still until it is let go.
+TEST_F(UiCardSelectTest, TheBorderRunsHalfATurnASecondUnlessHeld) {
+    Open({true, true});
+    auto advance = [&](int passes) {
+        const float start = UiCardSelectGetBorderPhase(m_carousel, 0);
+        for (int i = 0; i < passes; ++i)
+            Pass(16);
+        const float now = UiCardSelectGetBorderPhase(m_carousel, 0);
+        EXPECT_GE(now, 0.0f);
+        EXPECT_LT(now, 1.0f);
+        return std::fmod(now - start + 1.0f, 1.0f);
+    };
+    EXPECT_NEAR(advance(50), 0.4f, 0.002f);
+    EXPECT_NEAR(advance(100), 0.8f, 0.002f);
+    EXPECT_EQ(UiCardSelectGetBorderPhase(m_carousel, 0), UiCardSelectGetBorderPhase(m_carousel, 1));
+    UiCardSelectHoldBorderPhase(0.25f);
+    Pass(16);
+    EXPECT_EQ(UiCardSelectGetBorderPhase(m_carousel, 1), 0.25f);
+    EXPECT_EQ(advance(30), 0.0f);
+    UiCardSelectHoldBorderPhase(-1.0f);
+    EXPECT_NEAR(advance(25), 0.2f, 0.002f);
+    EXPECT_EQ(UiCardSelectGetBorderPhase(m_carousel, 2), -1.0f);
 }
 
 TEST_F(UiCardSelectTest, AClickChoosesACardAndADisabledOneIsReported) {

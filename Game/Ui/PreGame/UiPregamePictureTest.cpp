@@ -142,6 +142,7 @@ protected:
         FrameSetTextHooks(nullptr);
         FramePartRegister(FRAME_PART_TEXT, nullptr);
         UiPregameSetServices(nullptr);
+        UiCardSelectHoldBorderPhase(-1.0f);
         EXPECT_EQ(GrModelLiveCount(), 0u);
         FrameFontReset();
         FrameTextStyleReset();
@@ -203,8 +204,21 @@ TEST_F(UiPregamePictureTest, SceneWithTheCarouselMatchesItsReferencePicture) {
         GrMaterialClose(material);
     }
     UiCardSelectSetSelected(cards, 1);
+    // The chosen card's border runs round it: held at an eighth of a turn,
+    // so that the pictures repeat.
+    UiCardSelectHoldBorderPhase(0.125f);
     DrawUntilSteady(40, 100);  // four seconds: every card stands
     ExpectLikeReference("UiPregameCards");
+    // The phase reaches the drawing: a quarter of a turn on, the border's
+    // pattern has moved on by one of its cells.
+    const std::vector<uint32_t> held = m_pixels;
+    UiCardSelectHoldBorderPhase(0.375f);
+    Draw(1, 100);
+    uint32_t moved = 0;
+    for (size_t i = 0; i < held.size(); ++i)
+        moved += held[i] != m_pixels[i];
+    EXPECT_GT(moved, 500u) << "the border did not move";
+    EXPECT_LT(moved, kWidth * kHeight / 10) << "more than the border moved";
     FrameDestroy(scene);
 }
 

@@ -49,6 +49,8 @@ if [ "${1:-}" != --inner ]; then
   # The creation screen's random start (sex, looks, dye) is the same in
   # every run, and so are its pictures.
   export HM_UI_CREATE_SEED=52
+  # The chosen card's border stands still, so that the card screens settle.
+  export HM_UI_BORDER_PHASE=0
   walk_outer "$1" "$2" 1280x720
   exit $?
 fi

@@ -53,6 +53,8 @@ if [ "${1:-}" != --inner ]; then
   # yearly event, so its pictures do not change with the week.
   export HM_UI_CALENDAR_SECONDS=1767614400
   export HM_REALM_OPTIONS="-renamerequired=Tobin_Reed"
+  # The chosen card's border stands still, so that the card screens settle.
+  export HM_UI_BORDER_PHASE=0
   # A password made here, of a fixed length so that its masked field looks
   # the same in every run; the realm keeps it in its folder.
   password=$(od -An -tx1 -N8 /dev/urandom | tr -d ' \n')

@@ -21,6 +21,7 @@
 #include "Game/Ui/Game/CharCreate/CrFakeHostTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrFakeScreenHostTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
+#include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/UiGalleryTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
 #include "Game/Ui/UiGame.h"
@@ -68,12 +69,14 @@ protected:
         m_host.randomFill = 1;
         CrScreenFrameSetHosts(&m_host, &m_screenHost);
         CrDollSetHost(&m_items);
+        UiCardSelectHoldBorderPhase(0.0f);  // the chosen card's border stands still
     }
     void TearDown() override {
         if (m_game)
             FrameDestroy(m_game);
         CrScreenFrameSetHosts(nullptr, nullptr);
         CrDollSetHost(nullptr);
+        UiCardSelectHoldBorderPhase(-1.0f);
         FrameFormClearAll();
         UiGalleryDrawTest::TearDown();
         m_archive.reset();
