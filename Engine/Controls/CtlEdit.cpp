@@ -166,8 +166,17 @@ public:
             float startX = 0;
             const uint32_t from = m_widths.DrawFrom(-s, s, FrameGetUiScale(), &startX);
             const float rect[4] = {s + startX, 0, width, height};
-            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + from,
-                             uint32_t(display.size()) - from, rect, kLineLayout, 0, 0, 0, nullptr);
+            // The kept widths tell the layout how much of the line fits, so
+            // the drawing does not measure it again.
+            struct FrameTextLayout known = {};
+            const float* pens = m_widths.Exact();
+            if (pens && from < length) {
+                known.flags = FRAME_TEXT_LAYOUT_PENS;
+                known.pens = pens + from;
+                known.pensBase = startX;
+            }
+            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + from, length - from, rect,
+                             kLineLayout, 0, 0, known.flags ? reinterpret_cast<uintptr_t>(&known) : 0, nullptr);
             if (!FrameIsValid(frameId))
                 return 0;
         }
@@ -622,8 +631,8 @@ public:
             const FrameTextMsgRec* rec = static_cast<const FrameTextMsgRec*>(data);
             const MathRect rect = {rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3]};
             const CtlTextOptions opts = CtlTextOpts(rec->style, rec->flags, rec->color);
-            FrameAddTextModels(frameId, rec->text, rec->length, rect, opts.words, nullptr, rec->models,
-                               CTL_EDIT_LAYER_TEXT);
+            FrameAddTextModels(frameId, rec->text, rec->length, rect, opts.words,
+                               reinterpret_cast<struct FrameTextLayout*>(rec->extra), rec->models, CTL_EDIT_LAYER_TEXT);
             return 1;
         }
         case CTL_EDIT_MSG_GET_VISUAL_STATE:

@@ -27,7 +27,7 @@ enum : uint32_t {
     CTL_EDIT_MSG_SET_PLACEHOLDER = 90,   // data: coded text or empty text
     CTL_EDIT_MSG_SET_SELECTION = 91,     // data: CtlEditSelection
     CTL_EDIT_MSG_SET_TEXT = 92,          // data: text
-    CTL_EDIT_MSG_DRAW_TEXT = 93,         // data: FrameTextMsgRec
+    CTL_EDIT_MSG_DRAW_TEXT = 93,         // data: FrameTextMsgRec; extra: FrameTextLayout* or 0
     CTL_EDIT_MSG_GET_CAPS_WARNING = 94,  // out: CtlEditCapsWarning, asked of itself
     CTL_EDIT_MSG_GET_CHILD_PROCS = 95,   // out: CtlEditChildProcs, asked of itself
     CTL_EDIT_MSG_EX = 96,                // first id free for classes over the edit box

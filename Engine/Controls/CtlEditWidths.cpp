@@ -106,3 +106,7 @@ uint32_t CtlEditWidths::DrawFrom(float x, float origin, float unit, float* start
     }
     return 0;
 }
+
+const float* CtlEditWidths::Exact() const {
+    return m_measured && m_complete && !m_widths.empty() ? m_widths.data() : nullptr;
+}

@@ -46,6 +46,10 @@ public:
     // of unit; so must origin + *startX, to the same pixels. 0 and 0 when
     // there is no such unit.
     uint32_t DrawFrom(float x, float origin, float unit, float* startX);
+    // The widths of every prefix (as Prefix gives them) when they were
+    // measured with every glyph at hand, so that a layout of the text in
+    // the same style may take its fit from them; else null.
+    const float* Exact() const;
 
 private:
     // Measures the text from unit `from` on, a unit with a start (or 0);

@@ -42,13 +42,19 @@ struct FittedLine {
     float width;
 };
 
-// Fits one line of the remaining text into width (less the indent).
+// Fits one line of the remaining text into width (less the indent). A
+// single line whose pens the caller knows takes its fit from them.
 FittedLine FitLine(const char16_t* cursor, uint32_t remaining, float width, float indent, uint32_t options,
-                   HGrFont font, float height, uint32_t flags) {
+                   HGrFont font, float height, uint32_t flags, const FrameTextLayoutParams* known = nullptr) {
     FittedLine line = {cursor, 0, 0, 0.0f};
     uint32_t fit = 0;
     float fitWidth = 0;
-    GrFontMeasure(font, cursor, remaining, std::max(0.0f, width - indent), height, flags, &fit, &fitWidth);
+    const float limit = std::max(0.0f, width - indent);
+    const bool fromPens = known && (options & FRAME_TEXT_SINGLE_LINE) &&
+                          GrFontMeasureFromPens(font, cursor, remaining, known->pens, known->pensBase, limit,
+                                                height, &fit, &fitWidth);
+    if (!fromPens)
+        GrFontMeasure(font, cursor, remaining, limit, height, flags, &fit, &fitWidth);
     if (options & FRAME_TEXT_SINGLE_LINE) {
         line.drawn = line.consumed = fit;
         line.width = fitWidth;
@@ -223,7 +229,9 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
     uint32_t consumedTotal = 0;
     while (lines.size() < lineLimit && remaining && *cursor) {
         const float indent = pen && lines.empty() ? pen[0] : 0.0f;
-        FittedLine line = FitLine(cursor, remaining, width, indent, options, font, h, flags);
+        const bool knownPens = lines.empty() && (params->flags & FRAME_TEXT_PARAM_PENS) && params->pens;
+        FittedLine line = FitLine(cursor, remaining, width, indent, options, font, h, flags,
+                                  knownPens ? params : nullptr);
         lines.push_back(line);
         if (!line.consumed && !(indent > 0))
             break;  // nothing fits and nothing moves on

@@ -33,6 +33,11 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
         params.flags |= FRAME_TEXT_PARAM_LINES;
         params.lineData = layout->lines;
     }
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_PENS) && layout->pens) {
+        params.flags |= FRAME_TEXT_PARAM_PENS;
+        params.pens = layout->pens;
+        params.pensBase = layout->pensBase;
+    }
     // Without a way to draw the sheets the text is only measured.
     TArray<HGrTextModel> models;
     const float area[4] = {rect.x0, rect.y0, rect.x1, rect.y1};

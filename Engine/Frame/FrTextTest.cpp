@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +174,61 @@ TEST_F(FrameTextTest, ModelsAreBuiltOnePerLine) {
     for (HGrTextModel handle : models)
         GrTextModelClose(handle);
     EXPECT_DEATH(FrameTextLayout(0, u"x", 1, rect, 0, 0, 0, 0, nullptr, nullptr), "params \\|\\| models");
+}
+
+// A single line given its pens fits exactly the units a measure fits, at
+// every width (on and beside the pen positions), from the start of the
+// text and from each place a layout may begin at, at UI scales that make a
+// unit a pixel and not.
+TEST_F(FrameTextTest, ASingleLineFittedFromItsPensFitsWhatAMeasureFits) {
+    const std::u16string text = u"Hello, Wavy World: AVATAR To you, Tom. TTTToooo 1111 AVAV";
+    const uint32_t n = uint32_t(text.size());
+    struct Fit {
+        uint32_t drawn;
+        float x0, x1;
+    };
+    auto fit = [&](uint32_t from, float x0, float x1, const float* pens, float base) {
+        TArray<FrameTextLine> lines;
+        FrameTextLayoutParams params = {FRAME_TEXT_PARAM_LINES, nullptr, nullptr, &lines, nullptr};
+        if (pens) {
+            params.flags |= FRAME_TEXT_PARAM_PENS;
+            params.pens = pens;
+            params.pensBase = base;
+        }
+        const float rect[4] = {x0, 0, x1, 30};
+        FrameTextLayout(0, text.c_str() + from, n - from, rect, FRAME_TEXT_SINGLE_LINE, 0, 0, 0, &params, nullptr);
+        return lines.Count() ? Fit{lines[0].charsDrawn, lines[0].x0, lines[0].x1} : Fit{0, 0, 0};
+    };
+    for (const float scale : {1.0f, 1.37f, 2.5f}) {
+        FrameApplyScreenSize(1024, 768, scale);
+        std::vector<float> widths(n), starts(n);
+        FrameTextMeasurePens(0, text.c_str(), n, 0, 0, widths.data(), starts.data());
+        uint32_t checked = 0;
+        for (uint32_t from = 0; from < n; ++from) {
+            if (from && !(starts[from] >= 0))
+                continue;
+            const float base = from ? starts[from] : 0;
+            std::vector<float> limits;
+            for (uint32_t i = from; i < n; ++i)
+                for (float d : {-0.51f, -0.49f, -0.01f, 0.0f, 0.01f, 0.49f, 0.51f})
+                    limits.push_back(widths[i] - base + d * scale);
+            for (const float limit : limits) {
+                const float x0 = 3.25f;  // not on a pixel
+                const Fit measured = fit(from, x0, x0 + limit, nullptr, 0);
+                const Fit known = fit(from, x0, x0 + limit, widths.data() + from, base);
+                ASSERT_EQ(known.drawn, measured.drawn) << "scale " << scale << " from " << from << " limit " << limit;
+                ASSERT_EQ(known.x0, measured.x0);
+                ASSERT_EQ(known.x1, measured.x1);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 500u);
+        // The pens are what the fit comes from: pens of nothing fit everything.
+        const std::vector<float> none(n, 0.0f);
+        EXPECT_EQ(fit(0, 0, 10, none.data(), 0).drawn, n);
+        EXPECT_LT(fit(0, 0, 10, nullptr, 0).drawn, 3u);
+    }
+    FrameApplyScreenSize(1024, 768, 1);
 }
 
 TEST_F(FrameTextTest, StylesResolveByIndexAndTag) {

@@ -216,6 +216,7 @@ enum : uint32_t {
     FRAME_TEXT_LAYOUT_PEN = 0x2,    // start the first line at pen and leave pen where text goes on
     FRAME_TEXT_LAYOUT_CHARS = 0x4,  // report the characters consumed into chars
     FRAME_TEXT_LAYOUT_LINES = 0x8,  // append one record per laid-out line to lines
+    FRAME_TEXT_LAYOUT_PENS = 0x10,  // a single line's pens are known (pens, pensBase)
 };
 struct FrameTextLayout {
     uint32_t flags;     // FRAME_TEXT_LAYOUT_*
@@ -226,6 +227,12 @@ struct FrameTextLayout {
     float pen[2];
     uint32_t chars;
     TArray<FrameTextLine>* lines;
+    // The pens of a single-line text, as FrameMeasureTextPens gave them with
+    // the same options for a line in which the text begins at x = pensBase
+    // (a start it gave, or 0): the line is fitted from them instead of
+    // measured again (FrameTextLayoutParams::pens).
+    const float* pens;
+    float pensBase;
 };
 struct FrameTextHooks {
     // Appends the models of the text to list; returns false when nothing

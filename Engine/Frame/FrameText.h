@@ -43,6 +43,7 @@ enum : uint32_t {
     FRAME_TEXT_PARAM_CHARS = 0x2,
     FRAME_TEXT_PARAM_LINES = 0x4,
     FRAME_TEXT_PARAM_PEN = 0x8,
+    FRAME_TEXT_PARAM_PENS = 0x10,
 };
 
 struct FrameTextLine {
@@ -58,6 +59,12 @@ struct FrameTextLayoutParams {
     uint32_t* chars;                  // out: characters consumed in total
     TArray<FrameTextLine>* lineData;  // out: one record appended per line
     float* pen;                       // in and out: {x, y}, the continuation of a text flow
+    // In, for a single-line layout: the text's pens, as FrameTextMeasurePens
+    // gave them in the same style and flags for a line in which the text
+    // begins at x = pensBase (a start it gave, or 0). The line's fit is
+    // taken from them (GrFontMeasureFromPens) instead of measured.
+    const float* pens = nullptr;
+    float pensBase = 0;
 };
 
 // Installs the frames' text part (style word, decode cancelling) and the

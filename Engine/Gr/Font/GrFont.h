@@ -114,6 +114,14 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
 // value for the others (kerning with the units before i would move them).
 void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
                        float widths[], float starts[]);
+// GrFontMeasure of text answered from its pens: pens[i] the width
+// GrFontMeasurePens gave (at this height, with the flags the measure would
+// take) for the first i + 1 units of a line in which text begins at x =
+// base (a start GrFontMeasurePens gave, or 0 with pens of text itself).
+// Gives what GrFontMeasure would give, without laying text out; false (and
+// nothing) when the font cannot answer that way.
+bool GrFontMeasureFromPens(HGrFont font, const char16_t text[], uint32_t length, const float pens[], float base,
+                           float widthLimit, float height, uint32_t* chars, float* width);
 // A text model of the characters at pos {x, y (bottom), z}, clipped to
 // clip {x0, y0, x1, y1}, in colour (ARGB).
 HGrTextModel GrFontBuildModel(HGrFont font, const char16_t text[], uint32_t length, float height,

@@ -174,6 +174,38 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
         *width = cell ? float(double(covered) * height / cell) : 0.0f;
 }
 
+bool GrFontMeasureFromPens(HGrFont font, const char16_t text[], uint32_t length, const float pens[], float base,
+                           float widthLimit, float height, uint32_t* chars, float* width) {
+    CGrFont* object = FntFontFrom(font);
+    ASSERT(text);
+    ASSERT(pens || !length);
+    ASSERTMSG(height > 0, "height > 0");
+    ASSERTMSG(chars || width, "chars || width");
+    const double cell = object->m_metrics.cellHeight;
+    if (!(cell > 0))
+        return false;
+    // The pens are whole pixels converted to units (and perhaps moved by a
+    // start, also whole pixels): rounding gives the pixels back exactly,
+    // and the limit is GrFontMeasure's.
+    const double pixels = std::floor((cell * widthLimit + height / 2.0) / height);
+    const int64_t limit = pixels >= 4294967296.0 ? 0xFFFFFFFFll : pixels <= 0.0 ? 0 : int64_t(pixels);
+    auto toPixels = [&](float units) { return std::llround(double(units) * cell / height); };
+    const int64_t shift = toPixels(base);
+    uint32_t counted = 0;
+    int64_t covered = 0;
+    for (; counted < length && text[counted]; ++counted) {
+        const int64_t reach = toPixels(pens[counted]) - shift;
+        if (reach > limit)
+            break;
+        covered = std::max<int64_t>(reach, 0);
+    }
+    if (chars)
+        *chars = counted;
+    if (width)
+        *width = float(double(covered) * height / cell);
+    return true;
+}
+
 void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
                        float widths[], float starts[]) {
     CGrFont* object = FntFontFrom(font);
