@@ -355,7 +355,7 @@ public:
                 return 0;
         }
         if (repaint)
-            Repaint(frameId);
+            RepaintContent(frameId);
         if (caretMoved)
             TellImeSelection();
         return FrameCallBase(hdr, rec, out);
@@ -378,7 +378,7 @@ public:
             const uint32_t at = m_lines ? HitTestLines(rec->x, rec->y) : HitTest(hdr.frameId, rec->x);
             m_text.SetSelection(at, (rec->mods & FRAME_MOD_SHIFT) ? m_text.Anchor() : at);
         }
-        Repaint(hdr.frameId);
+        RepaintContent(hdr.frameId);
         TellImeSelection();
         return FrameCallBase(hdr, rec, out);
     }
@@ -388,7 +388,7 @@ public:
             (rec->x != m_mouseDown.x || rec->y != m_mouseDown.y)) {
             m_text.SetSelection(m_lines ? HitTestLines(rec->x, rec->y) : HitTest(hdr.frameId, rec->x),
                                 m_text.Anchor());
-            Repaint(hdr.frameId);
+            RepaintContent(hdr.frameId);
             TellImeSelection();
         }
         return FrameCallBase(hdr, rec, out);
@@ -484,7 +484,7 @@ public:
                 static_assert(sizeof(delta) == sizeof(rec->button));
                 std::memcpy(&delta, &rec->button, sizeof(delta));
                 if (m_lines->Wheel(delta))
-                    Repaint(frameId);
+                    RepaintContent(frameId);
                 return 1;
             }
             break;
@@ -542,7 +542,7 @@ public:
         case FRAME_MSG_IME_SELECTION: {
             const uint32_t* words = static_cast<const uint32_t*>(data);
             m_text.SetSelection(words[0], words[2] == words[0] ? words[1] : words[2]);
-            Repaint(frameId);
+            RepaintContent(frameId);
             break;
         }
         case FRAME_MSG_IME_COMPOSITION:
@@ -574,7 +574,7 @@ public:
             std::vector<uint32_t> styles(rec->styles, rec->styles + rec->count);
             if (styles != m_charStyles) {
                 m_charStyles.swap(styles);
-                Repaint(frameId);
+                RepaintContent(frameId);
             }
             return 1;
         }
@@ -583,7 +583,7 @@ public:
             ASSERTMSG(count >= 1, "charCount >= 1");
             if (m_text.SetMaxChars(count)) {
                 TellImeText();
-                Repaint(frameId);
+                RepaintContent(frameId);
             }
             return 1;
         }
@@ -609,7 +609,7 @@ public:
             ASSERTMSG(sel->cursor <= m_text.Length(), "selection.cursorIndex < m_text.Count()");
             ASSERTMSG(sel->anchor <= m_text.Length(), "selection.selectionTermIndex < m_text.Count()");
             m_text.SetSelection(sel->cursor, sel->anchor);
-            Repaint(frameId);
+            RepaintContent(frameId);
             TellImeSelection();
             return 1;
         }
@@ -624,7 +624,7 @@ public:
                 m_lines->Reset();
             }
             TellImeText();
-            Repaint(frameId);
+            RepaintContent(frameId);
             return 1;
         }
         case CTL_EDIT_MSG_DRAW_TEXT: {
@@ -855,7 +855,7 @@ private:
             break;
         }
         m_text.SetSelection(to, shift ? m_text.Anchor() : to);
-        Repaint(frameId);
+        RepaintContent(frameId);
         TellImeSelection();
         return FrameCallBase(hdr, rec, out);
     }
@@ -932,7 +932,7 @@ private:
             const uint32_t k = m_lines->CurrentLineIndex();
             const CtlEditRange line = m_lines->CurrentLine();
             if (vs.cursor > line.min)
-                offset = CtlEditMeasure(frameId, display, line.min, std::min(vs.cursor, line.max) - line.min);
+                offset = m_caretMeasure.Get(frameId, display, line.min, std::min(vs.cursor, line.max) - line.min);
             caretTop = lineTop(k);
             caretBottom = lineBottom(k);
         }
@@ -942,8 +942,22 @@ private:
         const uint32_t bigM = std::min<uint32_t>(shown.max, uint32_t(display.size()));
         if (m < bigM && (rec->layers & CtlLayerBit(CTL_EDIT_LAYER_TEXT))) {
             const float rect[4] = {r.x0, r.y0, r.x1, r.y1};
-            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + m, bigM - m, rect, 0, 0, 0, 0,
-                             nullptr);
+            // The kept lines from the first one shown, whole within the
+            // text drawn, so that the drawing does not fit them again.
+            std::vector<FrameTextLine> known;
+            uint32_t k = first, at = m;
+            while (k < lines.size() && lines[k].start < m)
+                ++k;
+            for (; k < lines.size() && lines[k].start == at && at + lines[k].consumed <= bigM; ++k) {
+                known.push_back({nullptr, lines[k].drawn, lines[k].consumed, 0, 0, 0, 0, lines[k].width});
+                at += lines[k].consumed;
+            }
+            struct FrameTextLayout layout = {};
+            layout.flags = FRAME_TEXT_LAYOUT_KNOWN_LINES;
+            layout.knownLines = known.data();
+            layout.knownLineCount = uint32_t(known.size());
+            FrameSendTextMsg(frameId, CTL_EDIT_MSG_DRAW_TEXT, display.c_str() + m, bigM - m, rect, 0, 0, 0,
+                             known.empty() ? 0 : reinterpret_cast<uintptr_t>(&layout), nullptr);
             if (!FrameIsValid(frameId))
                 return 0;
         }
@@ -988,6 +1002,12 @@ private:
         FrameInvalidate(frameId);
         FrameInvalidateLayout(frameId);
     }
+    // After a change of the text, the selection or the caret, which the
+    // background does not show: every layer but the background's.
+    static void RepaintContent(FrameId frameId) {
+        FrameInvalidateLayers(frameId, FRAME_LAYERS_ALL & ~CtlLayerBit(CTL_LAYER_BACKGROUND));
+        FrameInvalidateLayout(frameId);
+    }
 
     void InsertChar(FrameId frameId, char16_t ch) {
         if (m_readOnly)
@@ -1001,7 +1021,7 @@ private:
         if (!m_text.InsertChar(ch))
             return;
         TellImeText();
-        Repaint(frameId);
+        RepaintContent(frameId);
         FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
     }
 
@@ -1149,7 +1169,7 @@ private:
             m_clauses.push_back(c);
         }
         m_text.Normalize(true, false);
-        Repaint(frameId);
+        RepaintContent(frameId);
         FrameNotify(frameId, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
     }
 
@@ -1195,6 +1215,7 @@ private:
     float m_scroll = 0;
     mutable CtlEditWidths m_widths;  // of the single-line text shown
     CtlEditLineLayout m_lineLayout;  // of the multi-line text shown
+    CtlEditMeasureMemo m_caretMeasure;  // the caret's place on its line
     float m_caretX = 0;
     float m_caretY = 0;  // the caret line's lower edge: the edit's for one line
     MathVec2 m_mouseDown = {0, 0};

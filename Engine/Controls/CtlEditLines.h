@@ -21,6 +21,11 @@ struct CtlEditLine {
     uint32_t count;
     float bottom;
     float top;
+    // As the layout gave them: characters drawn and consumed, and the width
+    // of those drawn (so that drawing the line needs no fitting).
+    uint32_t drawn = 0;
+    uint32_t consumed = 0;
+    float width = 0;
 };
 
 struct CtlEditRange {

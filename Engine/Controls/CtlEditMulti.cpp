@@ -32,7 +32,7 @@ std::vector<CtlEditLine> CtlEditLayoutLines(FrameId frameId, const std::u16strin
         // Lines follow one another: each starts where the one before ended,
         // whatever the layout reports, so the counts always add up.
         const uint32_t count = std::min<uint32_t>(line.charsConsumed, uint32_t(text.size()) - start);
-        lines.push_back({start, count, line.y0, line.y1});
+        lines.push_back({start, count, line.y0, line.y1, line.charsDrawn, line.charsConsumed, line.width});
         start += count;
     }
     if (start < text.size() && !lines.empty())
@@ -62,6 +62,22 @@ float CtlEditMeasure(FrameId frameId, const std::u16string& text, uint32_t start
     count = std::min<uint32_t>(count, uint32_t(text.size()) - start);
     const CtlTextOptions opts = CtlTextOpts(FRAME_TEXT_SINGLE_LINE);
     return FrameMeasureText(frameId, text.c_str() + start, count, {0, 0, 1e6f, 1e6f}, opts.words, nullptr).x;
+}
+
+float CtlEditMeasureMemo::Get(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count) {
+    if (!count || start >= text.size())
+        return 0;
+    count = std::min<uint32_t>(count, uint32_t(text.size()) - start);
+    const CtlEditMeasureKey key = CtlEditMeasureKey::Of(frameId);
+    if (m_kept && key == m_key && text.compare(start, count, m_chars) == 0)
+        return m_width;
+    const uint32_t lookups = GrFontGetWaitingLookups();
+    m_width = CtlEditMeasure(frameId, text, start, count);
+    // Glyphs still on their way: measured again once they are in.
+    m_kept = GrFontGetWaitingLookups() == lookups;
+    m_key = key;
+    m_chars.assign(text, start, count);
+    return m_width;
 }
 
 uint32_t CtlEditFitChars(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count, float x,

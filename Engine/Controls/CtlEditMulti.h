@@ -31,6 +31,19 @@ private:
 };
 // The width of count characters of the text from start, on one line.
 float CtlEditMeasure(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count);
+// CtlEditMeasure of the last characters asked for kept while they and the
+// font are unchanged (the caret's place on its line from one redraw to the
+// next).
+class CtlEditMeasureMemo {
+public:
+    float Get(FrameId frameId, const std::u16string& text, uint32_t start, uint32_t count);
+
+private:
+    CtlEditMeasureKey m_key;
+    std::u16string m_chars;
+    float m_width = 0;
+    bool m_kept = false;
+};
 // How many of the count characters from start fit within x (round: the
 // nearer character boundary instead of the last one left of x). With
 // wholeLine, the count is a whole laid-out line's and the character that

@@ -52,9 +52,18 @@ public:
     const float* Exact() const;
 
 private:
+    // Measures the whole text.
+    void Measure();
     // Measures the text from unit `from` on, a unit with a start (or 0);
     // the widths and starts before it are kept.
-    void Measure(uint32_t from = 0);
+    void MeasureFrom(uint32_t from);
+    // After a change of the text (measured, same key): measures again only
+    // from the last start before the change to where the line lays out as
+    // before; the rest of the pens move.
+    void Update(const std::u16string& text);
+    // How far past the change the line is measured looking for a unit that
+    // lays out as before.
+    static constexpr uint32_t kResyncWindow = 32;
 
     CtlEditMeasureKey m_key;
     std::u16string m_text;

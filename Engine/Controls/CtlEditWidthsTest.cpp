@@ -21,7 +21,7 @@ protected:
     void ExpectFresh(CtlEditWidths& widths, const std::u16string& text) {
         widths.Use(m_frame, text);
         for (uint32_t count = 0; count <= text.size() + 1; ++count)
-            EXPECT_FLOAT_EQ(widths.Prefix(count), CtlEditMeasurePrefix(m_frame, text, std::min<uint32_t>(count, text.size())))
+            ASSERT_EQ(widths.Prefix(count), CtlEditMeasurePrefix(m_frame, text, std::min<uint32_t>(count, text.size())))
                 << "count " << count;
     }
     FrameId m_frame = 0;
@@ -60,6 +60,42 @@ TEST_F(CtlEditWidthsTest, ChangesInALongTextKeepEveryWidthFresh) {
         SCOPED_TRACE(std::string(step.begin(), step.end()));
         ExpectFresh(widths, step);
     }
+}
+
+// Many edits of a longer text (typing, deleting, pasting, replacing a
+// selection) anywhere in it, at UI scales where a unit is a pixel and where
+// it is not: every width stays exactly a fresh measure's, however often the
+// kept part after a change was moved rather than measured.
+TEST_F(CtlEditWidthsTest, ManyEditsOfALongTextKeepEveryWidthExact) {
+    const std::u16string pieces[] = {u"AV", u"To", u"W", u"y", u"\"j'y\"", u" ", u"1111", u"TTTT", u"ooo", u"Wavy"};
+    for (const float scale : {1.0f, 1.37f}) {
+        SCOPED_TRACE(scale);
+        FrameApplyScreenSize(1024, 768, scale);
+        CtlEditWidths widths;
+        std::u16string text;
+        for (int i = 0; i < 60; ++i)
+            text += pieces[(i * 7) % 10];
+        uint32_t seed = 12345;
+        auto next = [&](uint32_t bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % bound;
+        };
+        for (int step = 0; step < 120; ++step) {
+            const size_t at = next(uint32_t(text.size()) + 1);
+            const size_t cut = std::min<size_t>(next(4), text.size() - at);
+            text.replace(at, cut, pieces[next(10)].substr(0, next(3) + (cut ? 0 : 1)));
+            widths.Use(m_frame, text);
+            if (step % 10 == 0) {
+                ExpectFresh(widths, text);
+            } else {
+                // The last width alone, from the kept pens.
+                ASSERT_EQ(widths.Prefix(uint32_t(text.size())), CtlEditMeasurePrefix(m_frame, text, uint32_t(text.size())))
+                    << "step " << step;
+            }
+        }
+        ExpectFresh(widths, text);
+    }
+    FrameApplyScreenSize(1024, 768, 1);
 }
 
 TEST_F(CtlEditWidthsTest, ALargerFontMeasuresAgain) {
@@ -107,6 +143,33 @@ TEST_F(CtlEditWidthsTest, KeptLinesFollowTextWidthAndFont) {
             EXPECT_FLOAT_EQ(kept[i].top, fresh[i].top);
             EXPECT_FLOAT_EQ(kept[i].bottom, fresh[i].bottom);
         }
+    }
+    FrameFontSetUiSize(0);
+}
+
+// The caret's kept measure is a fresh one after any change of the
+// characters measured or of the font, and when nothing changed.
+TEST_F(CtlEditWidthsTest, TheKeptCaretMeasureFollowsCharactersAndFont) {
+    const int32_t small[2] = {18, 14}, large[2] = {18, 28};
+    FrameFontRegister(0, 0, 0, 0, small, 0, nullptr, nullptr, 0);
+    FrameFontRegister(0, 1, 0, 0, large, 0, nullptr, nullptr, 0);
+    struct Step {
+        const char16_t* text;
+        uint32_t start, count;
+        int32_t uiSize;
+    };
+    const Step steps[] = {
+        {u"one two\nthree", 8, 3, 0}, {u"one two\nthree", 8, 3, 0}, {u"one two\nthree", 8, 4, 0},
+        {u"one two\nthReE", 8, 4, 0}, {u"one two\nthReE", 0, 4, 0},  {u"one two\nthReE", 0, 4, 1},
+        {u"one", 0, 9, 1},              {u"one", 3, 1, 1},              {u"", 0, 1, 1},
+    };
+    CtlEditMeasureMemo memo;
+    for (const Step& step : steps) {
+        if (step.uiSize != FrameFontGetUiSize())
+            FrameFontSetUiSize(step.uiSize);
+        const std::u16string text = step.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()) + " " + std::to_string(step.start));
+        EXPECT_EQ(memo.Get(m_frame, text, step.start, step.count), CtlEditMeasure(m_frame, text, step.start, step.count));
     }
     FrameFontSetUiSize(0);
 }

@@ -145,7 +145,7 @@ int32_t FrameSendTextMsg(FrameId frameId, uint32_t msgId, const char16_t text[],
 }
 
 void FrameMeasureTextPens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
-                          float widths[], float starts[]) {
+                          float base, bool everyStart, float widths[], float starts[]) {
     ASSERTMSG(frameId, "frameId");
     ASSERTMSG(text, "text");
     if (!s_text.measurePens) {
@@ -155,8 +155,14 @@ void FrameMeasureTextPens(FrameId frameId, const char16_t text[], uint32_t lengt
         return;
     }
     const uint32_t lookups = GrFontGetWaitingLookups();
-    s_text.measurePens(frameId, text, length, options, widths, starts);
+    s_text.measurePens(frameId, text, length, options, base, everyStart, widths, starts);
     FrameTextNoteMeasureWaiting(frameId, lookups);
+}
+
+void FrameShiftTextPens(FrameId frameId, const uint32_t options[4], float pens[], uint32_t count, float from, float to) {
+    ASSERTMSG(frameId, "frameId");
+    if (s_text.shiftPens)
+        s_text.shiftPens(frameId, options, pens, count, from, to);
 }
 
 MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,

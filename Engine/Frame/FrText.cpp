@@ -182,12 +182,21 @@ StyleFont GetStyleFont(uint32_t frameStyle, uint32_t style, uint32_t textFlags) 
 }  // namespace
 
 void FrameTextMeasurePens(uint32_t frameStyle, const char16_t text[], uint32_t length, uint32_t style,
-                          uint32_t textFlags, float widths[], float starts[]) {
+                          uint32_t textFlags, float base, bool everyStart, float widths[], float starts[]) {
     ASSERT(text);
     if (!length)
         return;
     const StyleFont f = GetStyleFont(frameStyle, style, textFlags);
-    GrFontMeasurePens(f.font, text, length, f.height, f.flags, widths, starts);
+    GrFontMeasurePens(f.font, text, length, f.height, f.flags, base, everyStart, widths, starts);
+    GrFontClose(f.font);
+}
+
+void FrameTextShiftPens(uint32_t frameStyle, uint32_t style, uint32_t textFlags, float pens[], uint32_t count,
+                        float from, float to) {
+    if (!count)
+        return;
+    const StyleFont f = GetStyleFont(frameStyle, style, textFlags);
+    GrFontShiftPens(f.font, f.height, pens, count, from, to);
     GrFontClose(f.font);
 }
 
@@ -230,8 +239,16 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
     while (lines.size() < lineLimit && remaining && *cursor) {
         const float indent = pen && lines.empty() ? pen[0] : 0.0f;
         const bool knownPens = lines.empty() && (params->flags & FRAME_TEXT_PARAM_PENS) && params->pens;
-        FittedLine line = FitLine(cursor, remaining, width, indent, options, font, h, flags,
-                                  knownPens ? params : nullptr);
+        const bool knownLine = (params->flags & FRAME_TEXT_PARAM_KNOWN_LINES) && params->knownLines &&
+                               lines.size() < params->knownLineCount && !(indent > 0);
+        FittedLine line;
+        if (knownLine) {
+            const FrameTextLine& known = params->knownLines[lines.size()];
+            line = {cursor, std::min(known.charsDrawn, remaining), std::min(known.charsConsumed, remaining),
+                    known.width};
+        } else {
+            line = FitLine(cursor, remaining, width, indent, options, font, h, flags, knownPens ? params : nullptr);
+        }
         lines.push_back(line);
         if (!line.consumed && !(indent > 0))
             break;  // nothing fits and nothing moves on
@@ -293,8 +310,8 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
             bounds[3] = std::max(bounds[3], lineRect[3]);
         }
         if ((params->flags & FRAME_TEXT_PARAM_LINES) && params->lineData)
-            params->lineData->Add(
-                {line.start, line.drawn, line.consumed, lineRect[0], lineRect[1], lineRect[2], lineRect[3]});
+            params->lineData->Add({line.start, line.drawn, line.consumed, lineRect[0], lineRect[1], lineRect[2],
+                                   lineRect[3], line.width});
         if (models && h != 0) {
             const float pos[3] = {x, ly, 0.0f};
             models->Add(GrFontBuildModel(font, line.start, line.drawn, h, pos, lineRect, color, flags));

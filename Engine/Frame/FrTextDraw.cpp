@@ -38,6 +38,11 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
         params.pens = layout->pens;
         params.pensBase = layout->pensBase;
     }
+    if (layout && (layout->flags & FRAME_TEXT_LAYOUT_KNOWN_LINES) && layout->knownLines) {
+        params.flags |= FRAME_TEXT_PARAM_KNOWN_LINES;
+        params.knownLines = layout->knownLines;
+        params.knownLineCount = layout->knownLineCount;
+    }
     // Without a way to draw the sheets the text is only measured.
     TArray<HGrTextModel> models;
     const float area[4] = {rect.x0, rect.y0, rect.x1, rect.y1};
@@ -71,9 +76,14 @@ bool BuildModels(FrameId frameId, const char16_t text[], uint32_t word, const Ma
     return chars != 0;
 }
 
-void MeasurePens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4], float widths[],
-                 float starts[]) {
-    FrameTextMeasurePens(FrameGetTextStyle(frameId), text, length, options[1], options[2], widths, starts);
+void MeasurePens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4], float base,
+                 bool everyStart, float widths[], float starts[]) {
+    FrameTextMeasurePens(FrameGetTextStyle(frameId), text, length, options[1], options[2], base, everyStart, widths,
+                         starts);
+}
+
+void ShiftPens(FrameId frameId, const uint32_t options[4], float pens[], uint32_t count, float from, float to) {
+    FrameTextShiftPens(FrameGetTextStyle(frameId), options[1], options[2], pens, count, from, to);
 }
 
 }  // namespace
@@ -83,6 +93,6 @@ void FrameTextSetSheetMaterialFunc(FrameTextSheetMaterialFunc func) {
 }
 
 void FrameTextInstallDrawing() {
-    static const FrameTextHooks hooks = {BuildModels, MeasurePens};
+    static const FrameTextHooks hooks = {BuildModels, MeasurePens, ShiftPens};
     FrameSetTextHooks(&hooks);
 }

@@ -202,7 +202,7 @@ TEST_F(FrameTextTest, ASingleLineFittedFromItsPensFitsWhatAMeasureFits) {
     for (const float scale : {1.0f, 1.37f, 2.5f}) {
         FrameApplyScreenSize(1024, 768, scale);
         std::vector<float> widths(n), starts(n);
-        FrameTextMeasurePens(0, text.c_str(), n, 0, 0, widths.data(), starts.data());
+        FrameTextMeasurePens(0, text.c_str(), n, 0, 0, 0, false, widths.data(), starts.data());
         uint32_t checked = 0;
         for (uint32_t from = 0; from < n; ++from) {
             if (from && !(starts[from] >= 0))
@@ -229,6 +229,42 @@ TEST_F(FrameTextTest, ASingleLineFittedFromItsPensFitsWhatAMeasureFits) {
         EXPECT_LT(fit(0, 0, 10, nullptr, 0).drawn, 3u);
     }
     FrameApplyScreenSize(1024, 768, 1);
+}
+
+// Lines a layout gave, handed to a layout of the same text in the same
+// width, give the same lines; and they are what the lines come from.
+TEST_F(FrameTextTest, KnownLinesLayOutAsTheyWereFitted) {
+    const std::u16string text = u"Hello, Wavy World: AVATAR To you,\nTom. TTTToooo 1111 AVAV abc def ghi\n\njkl";
+    auto layout = [&](float width, const TArray<FrameTextLine>* known) {
+        TArray<FrameTextLine> lines;
+        FrameTextLayoutParams params = {FRAME_TEXT_PARAM_LINES, nullptr, nullptr, &lines, nullptr};
+        if (known) {
+            params.flags |= FRAME_TEXT_PARAM_KNOWN_LINES;
+            params.knownLines = known->Ptr();
+            params.knownLineCount = known->Count();
+        }
+        const float rect[4] = {2.5f, 0, 2.5f + width, 1000};
+        FrameTextLayout(0, text.c_str(), uint32_t(text.size()), rect, 0, 0, 0, 0, &params, nullptr);
+        return lines;
+    };
+    for (const float width : {40.0f, 61.5f, 97.0f, 150.25f, 1000.0f}) {
+        SCOPED_TRACE(width);
+        const TArray<FrameTextLine> fitted = layout(width, nullptr);
+        const TArray<FrameTextLine> known = layout(width, &fitted);
+        ASSERT_EQ(known.Count(), fitted.Count());
+        for (uint32_t i = 0; i < fitted.Count(); ++i) {
+            EXPECT_EQ(known[i].start, fitted[i].start);
+            EXPECT_EQ(known[i].charsDrawn, fitted[i].charsDrawn);
+            EXPECT_EQ(known[i].charsConsumed, fitted[i].charsConsumed);
+            EXPECT_EQ(known[i].x1, fitted[i].x1);
+            EXPECT_EQ(known[i].width, fitted[i].width);
+        }
+    }
+    // A narrower layout's lines, handed over, are the ones drawn.
+    const TArray<FrameTextLine> narrow = layout(40, nullptr);
+    const TArray<FrameTextLine> wide = layout(1000, &narrow);
+    ASSERT_GE(wide.Count(), narrow.Count());
+    EXPECT_EQ(wide[0].charsDrawn, narrow[0].charsDrawn);
 }
 
 TEST_F(FrameTextTest, StylesResolveByIndexAndTag) {

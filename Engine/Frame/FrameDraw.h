@@ -217,6 +217,7 @@ enum : uint32_t {
     FRAME_TEXT_LAYOUT_CHARS = 0x4,  // report the characters consumed into chars
     FRAME_TEXT_LAYOUT_LINES = 0x8,  // append one record per laid-out line to lines
     FRAME_TEXT_LAYOUT_PENS = 0x10,  // a single line's pens are known (pens, pensBase)
+    FRAME_TEXT_LAYOUT_KNOWN_LINES = 0x20,  // the lines are known (knownLines, knownLineCount)
 };
 struct FrameTextLayout {
     uint32_t flags;     // FRAME_TEXT_LAYOUT_*
@@ -233,15 +234,21 @@ struct FrameTextLayout {
     // measured again (FrameTextLayoutParams::pens).
     const float* pens;
     float pensBase;
+    // Lines a layout of the same text with the same rectangle width and
+    // options gave (FRAME_TEXT_LAYOUT_LINES): taken instead of fitted again
+    // (FrameTextLayoutParams::knownLines).
+    const FrameTextLine* knownLines;
+    uint32_t knownLineCount;
 };
 struct FrameTextHooks {
     // Appends the models of the text to list; returns false when nothing
     // could be laid out.
     bool (*buildModels)(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
                         const uint32_t options[4], FrameTextLayout* layout, TArray<HGrModel>* list);
-    // FrameMeasureTextPens.
+    // FrameMeasureTextPens and FrameShiftTextPens.
     void (*measurePens)(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
-                        float widths[], float starts[]);
+                        float base, bool everyStart, float widths[], float starts[]);
+    void (*shiftPens)(FrameId frameId, const uint32_t options[4], float pens[], uint32_t count, float from, float to);
 };
 void FrameSetTextHooks(const FrameTextHooks* hooks);
 void FrameAddTextModels(FrameId frameId, const char16_t text[], uint32_t word, const MathRect& rect,
@@ -257,9 +264,17 @@ MathVec2 FrameMeasureText(FrameId frameId, const char16_t text[], uint32_t word,
 // the whole line does (so that a long line can be drawn from near where it
 // comes into view), a negative value for the others. options as
 // FrameMeasureText takes them (the layout word is not read). Until the
-// fonts install it, every width is 0 and no start is given.
+// fonts install it, every width is 0 and no start is given. A text that
+// begins at x = base in a longer line (base a width or start that line
+// gave) gets that line's pens (base added exactly); everyStart asks for a
+// start at every unit where one exists, not only at every eighth.
 void FrameMeasureTextPens(FrameId frameId, const char16_t text[], uint32_t length, const uint32_t options[4],
-                          float widths[], float starts[]);
+                          float base, bool everyStart, float widths[], float starts[]);
+// Moves pens (and starts) measured with the text beginning at x = from to
+// where they are with it beginning at x = to (from and to pens of the same
+// line), exactly: the part of a line after a change that lays out as
+// before moves by what the change added.
+void FrameShiftTextPens(FrameId frameId, const uint32_t options[4], float pens[], uint32_t count, float from, float to);
 
 // FrameAddTextModels with its arguments in one record: the options are
 // {optionA, optionB, -1, 0} and the models go to layer 6.

@@ -44,6 +44,7 @@ enum : uint32_t {
     FRAME_TEXT_PARAM_LINES = 0x4,
     FRAME_TEXT_PARAM_PEN = 0x8,
     FRAME_TEXT_PARAM_PENS = 0x10,
+    FRAME_TEXT_PARAM_KNOWN_LINES = 0x20,
 };
 
 struct FrameTextLine {
@@ -51,6 +52,7 @@ struct FrameTextLine {
     uint32_t charsDrawn;
     uint32_t charsConsumed;  // with the white space or line feed that ended it
     float x0, y0, x1, y1;
+    float width = 0;  // of the characters drawn, as measured
 };
 
 struct FrameTextLayoutParams {
@@ -65,6 +67,12 @@ struct FrameTextLayoutParams {
     // taken from them (GrFontMeasureFromPens) instead of measured.
     const float* pens = nullptr;
     float pensBase = 0;
+    // In: the lines a layout of the same text in the same width, style and
+    // flags gave (FRAME_TEXT_PARAM_LINES): the first knownLineCount lines
+    // take their characters drawn and consumed and their width from them
+    // instead of being fitted again.
+    const FrameTextLine* knownLines = nullptr;
+    uint32_t knownLineCount = 0;
 };
 
 // Installs the frames' text part (style word, decode cancelling) and the
@@ -109,9 +117,13 @@ void FrameTextLayout(uint32_t frameStyle, const char16_t text[], uint32_t length
 // Pen positions along one line of text in the font of a text style
 // (GrFontMeasurePens), style and textFlags taken as FrameTextLayout takes
 // them: widths[i] is the width a one-line layout of the first i + 1 units
-// measures; starts, when given, as GrFontMeasurePens gives them.
+// measures; starts, when given, as GrFontMeasurePens gives them. base and
+// everyStart as GrFontMeasurePens takes them.
 void FrameTextMeasurePens(uint32_t frameStyle, const char16_t text[], uint32_t length, uint32_t style,
-                          uint32_t textFlags, float widths[], float starts[]);
+                          uint32_t textFlags, float base, bool everyStart, float widths[], float starts[]);
+// GrFontShiftPens in the font of a text style.
+void FrameTextShiftPens(uint32_t frameStyle, uint32_t style, uint32_t textFlags, float pens[], uint32_t count,
+                        float from, float to);
 
 // Decodes a coded string for a frame, which receives FRAME_MSG_TEXT_DECODED
 // with the cookie; a newer request with the same cookie replaces an older.

@@ -109,7 +109,7 @@ struct FntPlaced {
 
 // What a layout reports per unit of its text, when asked: reach[i], the
 // width covered once units 0..i are laid out (a unit after a terminator
-// keeps the last); start, when given, for every FNT_START_STEP-th unit i the
+// keeps the last); start, when given, for every startStep-th unit i the
 // x at which a layout of the text from unit i on must begin to place every
 // unit exactly where this one does (the pen state after unit i is the same
 // up to that shift), FNT_NO_START for the other units and where no such x
@@ -119,6 +119,7 @@ constexpr uint32_t FNT_NO_START = 0xFFFFFFFF;
 struct FntPens {
     uint32_t* reach;
     uint32_t* start;
+    uint32_t startStep = FNT_START_STEP;  // 1: a start for every unit where one exists
 };
 
 // Lays out up to length characters (or to a terminator) within limit

@@ -112,8 +112,16 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
 // the line's start) at which a line of the units from i on must begin to
 // place each of them exactly where the whole line does, and a negative
 // value for the others (kerning with the units before i would move them).
+// The pens of a line in which text begins at x = base (a pen or start of
+// the same line, or 0) are base plus those of text alone, added in the
+// font's pixels so that they equal the whole line's exactly. everyStart:
+// a start for every unit where one exists (else for every eighth).
 void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
-                       float widths[], float starts[]);
+                       float base, bool everyStart, float widths[], float starts[]);
+// Moves count pens (and starts: negative ones stay) of a text measured as
+// beginning at x = from to where they are when it begins at x = to, both
+// pens of the same line, in the font's pixels.
+void GrFontShiftPens(HGrFont font, float height, float pens[], uint32_t count, float from, float to);
 // GrFontMeasure of text answered from its pens: pens[i] the width
 // GrFontMeasurePens gave (at this height, with the flags the measure would
 // take) for the first i + 1 units of a line in which text begins at x =

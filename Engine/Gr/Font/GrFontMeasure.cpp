@@ -143,7 +143,7 @@ void FntLayout(CGrFont* font, const char16_t text[], uint32_t length, uint32_t f
         if (pens) {
             pens->reach[i] = covered;
             if (pens->start)
-                pens->start[i] = i % FNT_START_STEP || underline
+                pens->start[i] = i % pens->startStep || underline
                                      ? FNT_NO_START
                                      : StartOf(pen, previousProfile, step, glyph, spacing, bold, font->m_spaceWidth);
         }
@@ -174,6 +174,21 @@ void GrFontMeasure(HGrFont font, const char16_t text[], uint32_t length, float w
         *width = cell ? float(double(covered) * height / cell) : 0.0f;
 }
 
+namespace {
+
+// Pens are whole pixels of the font converted to units: the conversion
+// there and back (exact while a line stays below 2^22 pixels).
+struct PenScale {
+    double cell, height;
+    float ToUnits(int64_t pixels) const { return cell ? float(double(pixels) * height / cell) : 0.0f; }
+    int64_t ToPixels(float units) const {
+        const double x = cell ? double(units) * cell / height : 0.0;
+        return x >= 0 ? int64_t(x + 0.5) : -int64_t(0.5 - x);
+    }
+};
+
+}  // namespace
+
 bool GrFontMeasureFromPens(HGrFont font, const char16_t text[], uint32_t length, const float pens[], float base,
                            float widthLimit, float height, uint32_t* chars, float* width) {
     CGrFont* object = FntFontFrom(font);
@@ -184,44 +199,61 @@ bool GrFontMeasureFromPens(HGrFont font, const char16_t text[], uint32_t length,
     const double cell = object->m_metrics.cellHeight;
     if (!(cell > 0))
         return false;
-    // The pens are whole pixels converted to units (and perhaps moved by a
-    // start, also whole pixels): rounding gives the pixels back exactly,
-    // and the limit is GrFontMeasure's.
+    // Rounding gives the pens' pixels back exactly; the limit is
+    // GrFontMeasure's.
+    const PenScale scale = {cell, height};
     const double pixels = std::floor((cell * widthLimit + height / 2.0) / height);
     const int64_t limit = pixels >= 4294967296.0 ? 0xFFFFFFFFll : pixels <= 0.0 ? 0 : int64_t(pixels);
-    auto toPixels = [&](float units) { return std::llround(double(units) * cell / height); };
-    const int64_t shift = toPixels(base);
-    uint32_t counted = 0;
-    int64_t covered = 0;
-    for (; counted < length && text[counted]; ++counted) {
-        const int64_t reach = toPixels(pens[counted]) - shift;
-        if (reach > limit)
-            break;
-        covered = std::max<int64_t>(reach, 0);
+    const int64_t shift = scale.ToPixels(base);
+    // Pens never go back: the first one past the limit by halving; a
+    // terminator before it ends the text there.
+    uint32_t low = 0, high = length;
+    while (low < high) {
+        const uint32_t mid = low + (high - low) / 2;
+        if (scale.ToPixels(pens[mid]) - shift > limit)
+            high = mid;
+        else
+            low = mid + 1;
     }
+    const uint32_t counted = uint32_t(std::find(text, text + low, u'\0') - text);
+    const int64_t covered = counted ? std::max<int64_t>(scale.ToPixels(pens[counted - 1]) - shift, 0) : 0;
     if (chars)
         *chars = counted;
     if (width)
-        *width = float(double(covered) * height / cell);
+        *width = scale.ToUnits(covered);
     return true;
 }
 
 void GrFontMeasurePens(HGrFont font, const char16_t text[], uint32_t length, float height, uint32_t flags,
-                       float widths[], float starts[]) {
+                       float base, bool everyStart, float widths[], float starts[]) {
     CGrFont* object = FntFontFrom(font);
     ASSERT(text);
     ASSERT(widths || !length);
     ASSERTMSG(height > 0, "height > 0");
     std::vector<uint32_t> reach(length), start(starts ? length : 0);
-    FntPens pens = {reach.data(), starts ? start.data() : nullptr};
+    FntPens pens = {reach.data(), starts ? start.data() : nullptr, everyStart ? 1u : FNT_START_STEP};
     uint32_t counted, covered;
     FntLayout(object, text, length, flags & 0xFF, UINT64_MAX, &counted, &covered, nullptr, &pens);
-    // The same conversion as GrFontMeasure's, so that the widths are equal.
-    const double cell = object->m_metrics.cellHeight;
-    auto toUnits = [&](uint32_t pixels) { return cell ? float(double(pixels) * height / cell) : 0.0f; };
+    // The same conversion as GrFontMeasure's, so that the widths are equal;
+    // the base is added in pixels, so that they are equal to a whole line's.
+    const PenScale scale = {double(object->m_metrics.cellHeight), height};
+    const int64_t shift = scale.ToPixels(base);
     for (uint32_t i = 0; i < length; ++i) {
-        widths[i] = toUnits(reach[i]);
+        widths[i] = scale.ToUnits(shift + reach[i]);
         if (starts)
-            starts[i] = start[i] == FNT_NO_START ? -1.0f : toUnits(start[i]);
+            starts[i] = start[i] == FNT_NO_START ? -1.0f : scale.ToUnits(shift + start[i]);
     }
+}
+
+void GrFontShiftPens(HGrFont font, float height, float pens[], uint32_t count, float from, float to) {
+    CGrFont* object = FntFontFrom(font);
+    ASSERT(pens || !count);
+    ASSERTMSG(height > 0, "height > 0");
+    const PenScale scale = {double(object->m_metrics.cellHeight), height};
+    const int64_t shift = scale.ToPixels(to) - scale.ToPixels(from);
+    if (!shift)
+        return;
+    for (uint32_t i = 0; i < count; ++i)
+        if (pens[i] >= 0)
+            pens[i] = scale.ToUnits(scale.ToPixels(pens[i]) + shift);
 }

@@ -125,7 +125,7 @@ TEST_F(GrFontTest, PensGiveEveryPrefixWidthAndStartsThatKeepThePlaces) {
         const std::u16string text = Wide(c.text);
         const uint32_t n = uint32_t(text.size());
         std::vector<float> widths(n, -2), starts(n, -2);
-        GrFontMeasurePens(m_builtin, text.c_str(), n, 21, c.flags, widths.data(), starts.data());
+        GrFontMeasurePens(m_builtin, text.c_str(), n, 21, c.flags, 0, false, widths.data(), starts.data());
         CGrFont* font = FntFontFrom(m_builtin);
         uint32_t chars, covered;
         std::vector<FntPlaced> whole;
@@ -150,6 +150,41 @@ TEST_F(GrFontTest, PensGiveEveryPrefixWidthAndStartsThatKeepThePlaces) {
         }
     }
     EXPECT_GT(startsChecked, 10u);
+}
+
+// A measure answered from the pens fits what laying the text out fits, at
+// limits on and beside every pen, with hot-key marks and a terminator, at
+// heights that are and are not the cell's.
+TEST_F(GrFontTest, AMeasureFromThePensIsTheLaidOutOne) {
+    struct Case {
+        std::u16string text;
+        uint32_t flags;
+    };
+    const Case kCases[] = {
+        {Wide("Hello, Wavy World: AVATAR To you, Tom."), 0},
+        {Wide("_File _Edit __more_ TTTToooo"), GR_TEXT_HOTKEY},
+        {Wide("AVAV") + u'\0' + Wide("AVAV"), GR_TEXT_BOLD},
+    };
+    for (const Case& c : kCases) {
+        for (const float height : {21.0f, 13.7f}) {
+            SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " at " + std::to_string(height));
+            const uint32_t n = uint32_t(c.text.size());
+            std::vector<float> pens(n);
+            GrFontMeasurePens(m_builtin, c.text.c_str(), n, height, c.flags, 0, false, pens.data(), nullptr);
+            for (uint32_t i = 0; i <= n; ++i) {
+                for (const float d : {-0.6f, -0.4f, 0.0f, 0.4f, 0.6f}) {
+                    const float limit = (i ? pens[i - 1] : 0) + d * height / 21;
+                    uint32_t fit = 0, fitFromPens = 0;
+                    float width = 0, widthFromPens = 0;
+                    GrFontMeasure(m_builtin, c.text.c_str(), n, limit, height, c.flags, &fit, &width);
+                    ASSERT_TRUE(GrFontMeasureFromPens(m_builtin, c.text.c_str(), n, pens.data(), 0, limit, height,
+                                                      &fitFromPens, &widthFromPens));
+                    ASSERT_EQ(fitFromPens, fit) << "limit " << limit;
+                    ASSERT_EQ(widthFromPens, width) << "limit " << limit;
+                }
+            }
+        }
+    }
 }
 
 TEST(FntPen, PlacesAndAdvancesByTheRules) {
