@@ -3,7 +3,9 @@
 // over Mesa's software rasteriser, beside the same scene drawn plainly, in
 // one run. Each frame is finished (glFinish) before the next, so the times
 // are the device's work, not the queueing. The target: the chain's frame
-// within 3 x the plain frame.
+// within 3 x the plain frame. Beside the wall time each run reports the
+// processor time of every thread per frame (cpu_ms), steadier on a loaded
+// machine.
 #include "bench/BenchRatio.h"
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/TArray.h"
@@ -23,6 +25,8 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -91,6 +95,18 @@ bool Setup() {
     return true;
 }
 
+// The process's processor time in ms, every thread's (Mesa's rasteriser
+// threads included): the work a frame takes, which a loaded machine
+// stretches far less than the wall time.
+double CpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Per frame, of the last run of each.
+double s_plainCpuMs = 0, s_chainCpuMs = 0;
+
 void Finish() {
     GrDevEndFrame(S().device);
     glFinish();
@@ -102,12 +118,15 @@ void BM_PlainFrame(benchmark::State& state) {
         return;
     }
     Scene& s = S();
+    const double start = CpuMs();
     for (auto _ : state) {
         GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
         GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
         GrDevFlush(s.device);
         Finish();
     }
+    s_plainCpuMs = (CpuMs() - start) / double(state.iterations());
+    state.counters["cpu_ms"] = s_plainCpuMs;
 }
 
 void BM_FullChainFrame(benchmark::State& state) {
@@ -130,16 +149,54 @@ void BM_FullChainFrame(benchmark::State& state) {
         state.SkipWithError("the device does not offer the full chain");
         return;
     }
+    const double start = CpuMs();
     for (auto _ : state) {
         PostProcManagerRender(s.world, nullptr, true, &kBackground);
         Finish();
     }
+    s_chainCpuMs = (CpuMs() - start) / double(state.iterations());
+    state.counters["cpu_ms"] = s_chainCpuMs;
+    state.counters["passes"] = double(PostProcGetFrameStats().passes);
+    PostProcDisable();
+}
+
+// The chain built up one feature at a time (1: motion blur, 2: + HD bloom,
+// 3: + grading, 4: + FXAA), to show what each pass costs.
+void BM_ChainStage(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    const uint32_t stages[4] = {POST_FEATURE_MOTION_BLUR, POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD,
+                                POST_FEATURE_COLOR, POST_FEATURE_FXAA};
+    uint32_t features = 0;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        features |= stages[i];
+    PostProcEnable(features | POST_FEATURE_OVERLAY);
+    if (features & POST_FEATURE_BLOOM)
+        PostProcSetBloom(0.8f, 0);
+    if (features & POST_FEATURE_COLOR) {
+        const uint8_t warm[4] = {0x60, 0xa0, 0xff, 0xff};
+        PostProcSetColor(0.3f, warm, 0.8f);
+    }
+    PostProcOverrideMotionBlur(0.3f, 1.0f);
+    PostProcBlendIn(0.001f);
+    for (int i = 0; i < 10; ++i)
+        PostProcUpdate(0.016f);
+    const double start = CpuMs();
+    for (auto _ : state) {
+        PostProcManagerRender(s.world, nullptr, true, &kBackground);
+        Finish();
+    }
+    state.counters["cpu_ms"] = (CpuMs() - start) / double(state.iterations());
     state.counters["passes"] = double(PostProcGetFrameStats().passes);
     PostProcDisable();
 }
 
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullChainFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainStage)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -149,6 +206,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Below 1: the chain's frame takes longer; the target is at least 1/3.
     reporter.PrintSpeedRatio("BM_FullChainFrame", "BM_PlainFrame");
+    if (s_chainCpuMs > 0)
+        printf("processor time BM_PlainFrame / BM_FullChainFrame: %.2f\n", s_plainCpuMs / s_chainCpuMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -458,7 +458,10 @@ uint32_t BloomBlurred() {
     return POST_SURFACE_QUARTER_A;
 }
 
-void Combine(uint32_t bloom, uint32_t dest, uint32_t flags) {
+// The bloom and grading combine into dest; with fxaa the variant that
+// smooths the frame's edges in the same pass (not with the distortion,
+// whose waves move the frame first).
+void Combine(uint32_t bloom, uint32_t dest, uint32_t flags, bool fxaa) {
     ChainState& s = S();
     const PostProcState& p = *PostProcGetState();
     SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_FRAME);
@@ -480,12 +483,15 @@ void Combine(uint32_t bloom, uint32_t dest, uint32_t flags) {
         Pass(&s.distortion, POST_PASS_DISTORTION, POST_SURFACE_FRAME, bloom, dest, true);
         return;
     }
-    PostProcPass pass = POST_PASS_BLOOM;
+    PostProcPass pass = fxaa ? POST_PASS_FXAA_BLOOM : POST_PASS_BLOOM;
     if (grade) {
         ASSERTMSG(!p.bloomAddSmooth, "!s_bloomAddSmooth");
-        pass = p.color[0] > 0 ? POST_PASS_BLOOM_TINT : POST_PASS_BLOOM_SATURATION;
+        if (p.color[0] > 0)
+            pass = fxaa ? POST_PASS_FXAA_BLOOM_TINT : POST_PASS_BLOOM_TINT;
+        else
+            pass = fxaa ? POST_PASS_FXAA_BLOOM_SATURATION : POST_PASS_BLOOM_SATURATION;
     } else if (p.bloomAddSmooth) {
-        pass = POST_PASS_BLOOM_ADD_SMOOTH;
+        pass = fxaa ? POST_PASS_FXAA_BLOOM_ADD_SMOOTH : POST_PASS_BLOOM_ADD_SMOOTH;
     }
     Pass(&s.slots[SLOT_COMBINE], pass, POST_SURFACE_FRAME, bloom, dest);
 }
@@ -721,18 +727,26 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
         Copy(POST_SURFACE_BACK_BUFFER, POST_SURFACE_FRAME);
         frameInSurface = false;
     }
+    // FXAA runs last, on the frame as the other passes leave it. It shares
+    // the combine's pass (or, alone, reads surface 6 itself): a full-screen
+    // pass less, which on a software rasteriser is a large part of the
+    // frame. Only the distortion's moved frame goes through surface 7.
     const bool fxaa = (flags & POST_FEATURE_FXAA) != 0;
-    uint32_t dest = fxaa ? POST_SURFACE_FRAME_B : POST_SURFACE_BACK_BUFFER;
-    if (flags & (POST_FEATURE_BLOOM | POST_FEATURE_COLOR)) {
+    const bool combine = (flags & (POST_FEATURE_BLOOM | POST_FEATURE_COLOR)) != 0;
+    const bool fxaaOwnPass = fxaa && combine && (PostProcGetState()->overrides & POST_OVERRIDE_DISTORTION);
+    uint32_t dest = fxaaOwnPass ? POST_SURFACE_FRAME_B : POST_SURFACE_BACK_BUFFER;
+    if (combine) {
         const uint32_t bloom = (flags & POST_FEATURE_BLOOM_HD) ? BloomPyramid() : BloomBlurred();
-        Combine(bloom, dest, flags);
-    } else if (overlays || fxaa || (frameInSurface && dest == POST_SURFACE_BACK_BUFFER)) {
-        // The frame reaches the destination even when no pass would move
-        // it there: FXAA alone reads surface 7, and a scene drawn into
-        // surface 6 would otherwise never reach the back buffer.
+        Combine(bloom, dest, flags, fxaa && !fxaaOwnPass);
+    } else if (fxaa) {
+        SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_FRAME);
+        Pass(&s.slots[SLOT_FXAA], POST_PASS_FXAA, POST_SURFACE_FRAME, kNone, POST_SURFACE_BACK_BUFFER);
+    } else if (overlays || frameInSurface) {
+        // The frame reaches the back buffer even when no pass would move it
+        // there: a scene drawn into surface 6 would otherwise never arrive.
         Copy(POST_SURFACE_FRAME, dest);
     }
-    if (fxaa) {
+    if (fxaaOwnPass) {
         SetDimsInv(C_SCREEN_DIMS_INV, POST_SURFACE_FRAME_B);
         Pass(&s.slots[SLOT_FXAA], POST_PASS_FXAA, POST_SURFACE_FRAME_B, kNone, POST_SURFACE_BACK_BUFFER);
         dest = POST_SURFACE_BACK_BUFFER;

@@ -265,6 +265,8 @@ TEST_F(PostProcChainTest, FxaaAloneSmoothsEdgesAndKeepsTheFrame) {
     Settle();
     const std::vector<uint32_t> fxaa = Frame();
     EXPECT_FALSE(PostProcGetFrameStats().plain);
+    // One pass: FXAA reads the frame where the scene was drawn.
+    EXPECT_EQ(PostProcGetFrameStats().passes, 1u);
     // Not black: away from edges the frame is as drawn; along the square's
     // slanted edges pixels change.
     const uint32_t changed = Differing(fxaa, plain, 4);
@@ -325,6 +327,26 @@ TEST_F(PostProcChainTest, GradingDesaturatesAndTints) {
     const uint32_t square = tinted[size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.4f)];
     EXPECT_GT(Channel(square, 0), Channel(square, 16) + 60);
     ExpectReference(tinted, "PostProcTint");
+}
+
+// FXAA with the bloom and the grading: edges are smoothed in the combine's
+// pass; the reference is the picture of FXAA run after the combine as a
+// pass of its own.
+TEST_F(PostProcChainTest, FxaaSmoothsTheBloomedAndTintedFrame) {
+    PostProcEnable(29 | POST_FEATURE_FXAA | POST_FEATURE_BLOOM_HD);
+    PostProcSetBloom(0.8f, 0);
+    const uint8_t warm[4] = {0x60, 0xa0, 0xff, 0xff};
+    PostProcSetColor(0.3f, warm, 0.8f);
+    Settle();
+    const std::vector<uint32_t> frame = Frame();
+    // The pyramid's three passes, then FXAA in the combine's pass.
+    EXPECT_EQ(PostProcGetFrameStats().passes, 4u);
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
+    const std::vector<uint32_t> withoutFxaa = Frame();
+    const uint32_t changed = Differing(frame, withoutFxaa, 4);
+    EXPECT_GT(changed, 100u);
+    EXPECT_LT(changed, kWidth * kHeight / 20);
+    ExpectReference(frame, "PostProcFxaaTint");
 }
 
 TEST_F(PostProcChainTest, MotionBlurKeepsThePreviousFrame) {

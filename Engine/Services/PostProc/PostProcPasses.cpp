@@ -164,35 +164,63 @@ const char kDistortion[] = TINT_HEAD
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 
-// FXAA: the luma of the four diagonal neighbours gives the edge direction;
-// two and four taps along it are blended, the wider blend kept unless it
-// leaves the local luma range. Where the local contrast is below the edge
-// threshold (an eighth of the brightest luma, at least 1/32) the pixel is
-// no edge and stays as it is.
-const char kFxaa[] = HEAD LUMA
-    "uniform vec4 ScreenDimsInv;\n"
+// FXAA on the frame (texture 0): the luma of the four diagonal neighbours
+// gives the edge direction; two and four taps along it are blended, the
+// wider blend kept unless it leaves the local luma range. Where the local
+// contrast is below the edge threshold (an eighth of the brightest luma, at
+// least 1/32) the pixel is no edge and stays as it is.
+// (Written as a function that returns early: on the software rasteriser
+// the taps then cost far less than when both results are worked out and
+// one is picked.)
+#define FXAA_FN                                                                                        \
+    "uniform vec4 ScreenDimsInv;\n"                                                                    \
+    "vec3 Fxaa() {\n"                                                                                  \
+    "    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(s_tex0, 0) - 1;\n"                      \
+    "    vec3 m = texelFetch(s_tex0, at, 0).rgb;\n"                                                    \
+    "    float lNw = dot(texelFetch(s_tex0, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb, kLuma);\n" \
+    "    float lNe = dot(texelFetch(s_tex0, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb, kLuma);\n"  \
+    "    float lSw = dot(texelFetch(s_tex0, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb, kLuma);\n"  \
+    "    float lSe = dot(texelFetch(s_tex0, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb, kLuma);\n"   \
+    "    float lM = dot(m, kLuma);\n"                                                                  \
+    "    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));\n"                                   \
+    "    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));\n"                                   \
+    "    if (lMax - lMin < max(1.0 / 32.0, lMax * 0.125)) return m;\n"                                 \
+    "    vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));\n"                     \
+    "    float reduce = max((lNw + lNe + lSw + lSe) * (0.25 * 0.125), 1.0 / 128.0);\n"                 \
+    "    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"                               \
+    "    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * ScreenDimsInv.xy;\n"                        \
+    "    vec3 a = 0.5 * (texture(s_tex0, v_uv - dir * (1.0 / 6.0)).rgb + texture(s_tex0, v_uv + dir * (1.0 / 6.0)).rgb);\n" \
+    "    vec3 b = a * 0.5 + 0.25 * (texture(s_tex0, v_uv - dir * 0.5).rgb + texture(s_tex0, v_uv + dir * 0.5).rgb);\n"     \
+    "    float lB = dot(b, kLuma);\n"                                                                  \
+    "    return (lB < lMin || lB > lMax) ? a : b;\n"                                                   \
+    "}\n"
+const char kFxaa[] = HEAD LUMA FXAA_FN
+    "void main() { fragColor = vec4(Fxaa(), 1.0); }\n";
+
+// The combines with FXAA in the same pass: the frame is smoothed as it is
+// read and the bloom and grading follow (the bloom is blurred, and the
+// grading mixes each pixel on its own, so smoothing first gives the same
+// picture without a pass of its own).
+const char kFxaaBloom[] = BLOOM_HEAD FXAA_FN
     "void main() {\n"
-    "    vec2 px = ScreenDimsInv.xy;\n"
-    "    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(s_tex0, 0) - 1;\n"
-    "    vec3 nw = texelFetch(s_tex0, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb;\n"
-    "    vec3 ne = texelFetch(s_tex0, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb;\n"
-    "    vec3 sw = texelFetch(s_tex0, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb;\n"
-    "    vec3 se = texelFetch(s_tex0, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb;\n"
-    "    vec3 m = texelFetch(s_tex0, at, 0).rgb;\n"
-    "    float lNw = dot(nw, kLuma), lNe = dot(ne, kLuma), lSw = dot(sw, kLuma), lSe = dot(se, kLuma);\n"
-    "    float lM = dot(m, kLuma);\n"
-    "    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));\n"
-    "    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));\n"
-    "    if (lMax - lMin < max(1.0 / 32.0, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }\n"
-    "    vec2 dir = vec2(-((lNw + lNe) - (lSw + lSe)), (lNw + lSw) - (lNe + lSe));\n"
-    "    float reduce = max((lNw + lNe + lSw + lSe) * (0.25 * 0.125), 1.0 / 128.0);\n"
-    "    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"
-    "    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * px;\n"
-    "    vec3 a = 0.5 * (texture(s_tex0, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +\n"
-    "                    texture(s_tex0, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);\n"
-    "    vec3 b = a * 0.5 + 0.25 * (texture(s_tex0, v_uv - dir * 0.5).rgb + texture(s_tex0, v_uv + dir * 0.5).rgb);\n"
-    "    float lB = dot(b, kLuma);\n"
-    "    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);\n"
+    "    vec3 c = Fxaa() + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+const char kFxaaBloomAddSmooth[] = BLOOM_HEAD FXAA_FN
+    "void main() {\n"
+    "    vec3 f = Fxaa();\n"
+    "    vec3 c = f + texture(s_tex1, v_uv).rgb * BloomAmount.x * (vec3(1.0) - f);\n"
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+const char kFxaaBloomSaturation[] = GRADE_HEAD FXAA_FN
+    "void main() {\n"
+    "    vec3 c = Fxaa() + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
+    "    fragColor = vec4(c, 1.0);\n"
+    "}\n";
+const char kFxaaBloomTint[] = TINT_HEAD FXAA_FN
+    "void main() {\n"
+    "    vec3 c = Fxaa() + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
+    "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 
 // Ambient occlusion from the scene's depth (texture 0, read without
@@ -276,6 +304,11 @@ const PassInfo kPasses[POST_PASSES] = {
     {kFxaa, 1, {"ScreenDimsInv"}, 0},
     {kAmbientOcclusion, 1,
      {"SsaoParams", "ScreenDimsInv", "ProjInv0", "ProjInv1", "ProjInv2", "ProjInv3", "ProjScale"}, 0, true},
+    {kFxaaBloom, 2, {"BloomAmount", "ScreenDimsInv"}, 0},
+    {kFxaaBloomAddSmooth, 2, {"BloomAmount", "ScreenDimsInv"}, 0},
+    {kFxaaBloomSaturation, 2, {"BloomAmount", "PostProcSaturation", "ScreenDimsInv"}, 0},
+    {kFxaaBloomTint, 2,
+     {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "ScreenDimsInv"}, 0},
 };
 
 // Little-endian words with self-relative offsets (an offset word holds the

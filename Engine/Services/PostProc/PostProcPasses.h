@@ -24,6 +24,11 @@ enum PostProcPass : uint32_t {
     POST_PASS_DISTORTION,
     POST_PASS_FXAA,
     POST_PASS_AMBIENT_OCCLUSION,
+    // The combines above with FXAA in the same pass.
+    POST_PASS_FXAA_BLOOM,
+    POST_PASS_FXAA_BLOOM_ADD_SMOOTH,
+    POST_PASS_FXAA_BLOOM_SATURATION,
+    POST_PASS_FXAA_BLOOM_TINT,
     POST_PASSES,
 };
 
