@@ -19,8 +19,9 @@ struct Shared {
     uint32_t uses;
 };
 
-// The cell of a position in a grid of the weld distance: positions within
-// the distance of each other lie in the same or neighbouring cells.
+// The cell of a position in a grid wider than twice the weld distance:
+// positions within the distance of each other lie in the same or
+// neighbouring cells.
 struct Cell {
     int64_t x, y, z;
     bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
@@ -31,29 +32,26 @@ uint64_t CellHash(const Cell& c) {
 }
 
 // The shared positions of each cell, in one open-addressing table of cells
-// (never more than the vertices) whose lists are chained through `next`
-// in the order the positions were made.
+// (never more than the vertices, the table at most two thirds full) whose
+// lists are chained through `next` in the order the positions were made.
 class CellTable {
 public:
     explicit CellTable(uint32_t positions) {
         size_t capacity = 16;
-        while (capacity < size_t(positions) * 2)
+        while (capacity * 2 < size_t(positions) * 3)
             capacity <<= 1;
         m_slots.resize(capacity);
         m_next.reserve(positions);
     }
     // The first shared position of the cell, or UINT32_MAX.
-    uint32_t First(const Cell& cell) const {
-        const Slot& slot = m_slots[Probe(cell)];
-        return slot.used ? slot.head : UINT32_MAX;
-    }
+    uint32_t First(const Cell& cell) const { return m_slots[Probe(cell)].head; }
     uint32_t Next(uint32_t position) const { return m_next[position]; }
     // Appends a new shared position (numbered in order) to its cell.
     void Append(const Cell& cell, uint32_t position) {
         Slot& slot = m_slots[Probe(cell)];
         m_next.push_back(UINT32_MAX);
-        if (!slot.used) {
-            slot = {cell, position, position, true};
+        if (slot.head == UINT32_MAX) {
+            slot = {cell, position, position};
             return;
         }
         m_next[slot.tail] = position;
@@ -61,15 +59,15 @@ public:
     }
 
 private:
+    // 32 bytes; an unused slot has no head.
     struct Slot {
         Cell cell{0, 0, 0};
         uint32_t head = UINT32_MAX, tail = UINT32_MAX;
-        bool used = false;
     };
     size_t Probe(const Cell& cell) const {
         const size_t mask = m_slots.size() - 1;
         size_t at = size_t(CellHash(cell) >> 17) & mask;
-        while (m_slots[at].used && !(m_slots[at].cell == cell))
+        while (m_slots[at].head != UINT32_MAX && !(m_slots[at].cell == cell))
             at = (at + 1) & mask;
         return at;
     }
@@ -77,8 +75,11 @@ private:
     std::vector<uint32_t> m_next;
 };
 
+// Cells are centred on the multiples of their size, so positions on a
+// regular grid of that spacing (or a multiple of it) lie in the middle of
+// their cells and need look in no neighbouring cell.
 int64_t CellOf(float v, float size) {
-    const double c = std::floor(double(v) / double(size));
+    const double c = std::floor(double(v) / double(size) + 0.5);
     // Positions far out or not numbers share the outermost cells; the
     // distance test still keeps them apart.
     if (!(c > -1e15 && c < 1e15))
@@ -98,10 +99,10 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
     ASSERT(result);
     const uint8_t* base = static_cast<const uint8_t*>(vertices);
     const float weldSq = weldDistance * weldDistance;
-    // Cells twice the weld distance wide: a position in the middle half of
-    // its cell along an axis has no neighbour to look for across that
-    // axis's cell sides.
-    const float size = weldDistance > 0.0f ? 2.0f * weldDistance : 1.0f;
+    // Cells four times the weld distance wide: a position in the middle half
+    // of its cell along an axis has no neighbour to look for across that
+    // axis's cell sides, so most positions look in one to four cells.
+    const float size = weldDistance > 0.0f ? 4.0f * weldDistance : 1.0f;
 
     std::vector<Shared> shared;
     CellTable cells(vertexCount);
@@ -118,7 +119,7 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
         int64_t lo[3], hi[3];
         const int64_t at[3] = {cell.x, cell.y, cell.z};
         for (int axis = 0; axis < 3; ++axis) {
-            const double from = double(p[axis]) - double(at[axis]) * size;
+            const double from = double(p[axis]) - (double(at[axis]) - 0.5) * size;
             const double margin = double(weldDistance) * 1.0001 + 1e-6 * std::fabs(double(p[axis]));
             lo[axis] = from > margin ? 0 : -1;
             hi[axis] = double(size) - from > margin ? 0 : 1;
@@ -194,16 +195,26 @@ bool MeshReduceAdjBuild(uint32_t vertexSize, uint32_t vertexCount, const void* v
         ASSERT(indices[i] < vertexCount);
     Outgoing welded, exact;
     welded.Build(uint32_t(shared.size()), triCount, indices, indexMap.data());
-    exact.Build(vertexCount, triCount, indices, nullptr);
     const bool doubled = welded.HasTwice();
-    result->exactNeighbours.assign(indexCount, -1);
-    result->weldedNeighbours.assign(indexCount, -1);
+    result->weldedNeighbours.resize(indexCount);
     for (uint32_t t = 0; t < triCount; ++t)
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
             result->weldedNeighbours[3 * t + k] = welded.Find(indexMap[b], indexMap[a]);
-            result->exactNeighbours[3 * t + k] = exact.Find(b, a);
         }
+    if (shared.size() == vertexCount) {
+        // Nothing welded: every vertex made its own position, in order, so
+        // the welded neighbours are the exact ones.
+        result->exactNeighbours = result->weldedNeighbours;
+    } else {
+        exact.Build(vertexCount, triCount, indices, nullptr);
+        result->exactNeighbours.resize(indexCount);
+        for (uint32_t t = 0; t < triCount; ++t)
+            for (uint32_t k = 0; k < 3; ++k) {
+                const uint32_t a = indices[3 * t + k], b = indices[3 * t + (k + 1) % 3];
+                result->exactNeighbours[3 * t + k] = exact.Find(b, a);
+            }
+    }
     result->sharedGroups.clear();
     for (const Shared& s : shared) {
         if (s.uses < 2 || s.uses > 0xFFFF)
