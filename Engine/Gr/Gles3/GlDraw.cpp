@@ -476,6 +476,18 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     } else {
         s.dirCount = s.omniCount = 0;
     }
+    // 8. Item flags: fog on unless 0x100 (always off while distance haze,
+    // the device's fog, is off). 9. Depth. Both before the program: a stage
+    // shader's fragment shader is made for the fog and depth tests the draw
+    // has on.
+    const uint32_t passFlags = s.passInfo.passFlags;
+    const uint32_t itemFlags = draw.renderFlags | (context->fogOn ? 0 : 0x100);
+    if (itemFlags != s.itemFlags) {
+        if ((itemFlags ^ s.itemFlags) & 0x100)
+            ShaderSetRenderState(context, RS_FOGENABLE, (itemFlags & 0x100) ? 0 : 1);
+        s.itemFlags = itemFlags;
+    }
+    SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
     // 3. The program.
     const auto* overrides = draw.table.Get<const GlMaterialConstant>();
     if (!GlDrawShaderHooks().bindVertexStage(context, shader.shaderId, draw.renderFlags, s.pass, item.geometry.format,
@@ -486,7 +498,6 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     if (lit)
         SetLightConstants(context);
     // 5. Colour writes.
-    const uint32_t passFlags = s.passInfo.passFlags;
     const uint32_t colorWrite = (passFlags & 0x4) ? 0 : (passFlags & 0x8) ? 8 : 15;
     if (colorWrite != s.colorWrite) {
         glColorMask(colorWrite == 15, colorWrite == 15, colorWrite == 15, colorWrite != 0);
@@ -506,16 +517,6 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     float modelColor[4];
     ColorToFloats(draw.color, modelColor);
     SetConstant(context, GR_CONST_MODEL_COLOR, modelColor, 1);
-    // 8. Item flags: fog on unless 0x100 (always off while distance haze,
-    // the device's fog, is off).
-    const uint32_t itemFlags = draw.renderFlags | (context->fogOn ? 0 : 0x100);
-    if (itemFlags != s.itemFlags) {
-        if ((itemFlags ^ s.itemFlags) & 0x100)
-            ShaderSetRenderState(context, RS_FOGENABLE, (itemFlags & 0x100) ? 0 : 1);
-        s.itemFlags = itemFlags;
-    }
-    // 9. Depth.
-    SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
     // 10. Haze: the fog colour, height haze and distance haze (fog) constants.
     float hazeColor[4];
     ColorToFloats(context->fogColor | 0xFF000000, hazeColor);

@@ -340,9 +340,10 @@ uint32_t GlShaderCache::GetVertexShader(uint32_t id, uint32_t flags, uint32_t ve
 }
 
 uint32_t GlShaderCache::GetTssFragmentShader(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag,
-                                             uint32_t stageFlags, uint32_t wordCount, const uint32_t* words) {
+                                             uint32_t stageFlags, uint32_t wordCount, const uint32_t* words,
+                                             uint32_t variant) {
     std::string key;
-    for (uint32_t v : {flipMask, projMask, colorFlag, stageFlags, wordCount})
+    for (uint32_t v : {flipMask, projMask, colorFlag, stageFlags, variant, wordCount})
         AppendU32(&key, v);
     key.append(reinterpret_cast<const char*>(words), size_t(wordCount) * 4);
     auto found = m_tssTable.find(key);
@@ -350,7 +351,7 @@ uint32_t GlShaderCache::GetTssFragmentShader(uint32_t flipMask, uint32_t projMas
         return found->second.shader;
     TssRecord rec;
     std::string text;
-    if (GenerateTssFragmentText(flipMask, projMask, colorFlag, stageFlags, wordCount, words, &text))
+    if (GenerateTssFragmentText(flipMask, projMask, colorFlag, stageFlags, wordCount, words, &text, variant))
         rec.shader = m_compiler->CompileShaderText(GL_SHADER_TYPE_FRAGMENT, text);
     rec.ownsShader = rec.shader != 0;
     if (!rec.shader)

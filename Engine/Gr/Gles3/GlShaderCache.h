@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Gr/Gles3/GlShaderGenTss.h"
 #include "Engine/Gr/Gles3/GlShaderGenVertex.h"
 
 namespace IGles3 {
@@ -76,8 +77,9 @@ public:
     // id SHADER_INVALID_ID: generated for flags, format and texGen words.
     uint32_t GetVertexShader(uint32_t id, uint32_t flags, uint32_t vertexFormat, uint32_t texGenCount,
                              const uint32_t* texGen, uint32_t boneCount, const ConstMap** map);
+    // variant: what the draw needs besides the stages (FRAG_VARIANT_*).
     uint32_t GetTssFragmentShader(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag, uint32_t stageFlags,
-                                  uint32_t wordCount, const uint32_t* words);
+                                  uint32_t wordCount, const uint32_t* words, uint32_t variant = FRAG_VARIANT_DYNAMIC);
 
     uint32_t GetDefaultVertexShader();
     uint32_t GetDefaultFragmentShader();

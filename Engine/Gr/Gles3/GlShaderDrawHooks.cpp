@@ -60,6 +60,16 @@ bool HookBindVertexStage(GlContext* context, uint32_t shaderId, uint32_t drawFla
     stage.fogOn = context->fogOn || context->hazeOn;
     stage.fogMode = context->hazeOn ? VS_HAZE_HEIGHT : VS_HAZE_DISTANCE;
     stage.boneCount = context->boneGroupLimit;
+    // A stage shader's fragment shader carries only the tests the draw has
+    // on, and takes one-colour textures from the fragment block.
+    const GlFragmentRenderState& block = context->states.block;
+    stage.fragmentVariant = context->textures.solidMask << FRAG_VARIANT_SOLID_SHIFT;
+    if (block.discardSettings[0] != 0.0f)
+        stage.fragmentVariant |= FRAG_VARIANT_ALPHA_TEST;
+    if (block.discardSettings[2] != 0.0f)
+        stage.fragmentVariant |= FRAG_VARIANT_SCENE_DEPTH;
+    if (block.fogColor[0] >= 0.0f)
+        stage.fragmentVariant |= FRAG_VARIANT_FOG;
     return GlShaderGetRegistry(context)->BindVertexStage(shaderId, stage, table);
 }
 

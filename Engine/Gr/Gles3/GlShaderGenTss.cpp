@@ -135,7 +135,7 @@ struct Stages {
 }  // namespace
 
 bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag, uint32_t stageFlags,
-                             uint32_t wordCount, const uint32_t* words, std::string* text) {
+                             uint32_t wordCount, const uint32_t* words, std::string* text, uint32_t variant) {
     Stages st;
     for (auto& s : st.state)
         for (uint32_t& v : s)
@@ -164,8 +164,12 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
             st.count = stage + 1;
         ++stage;
     }
+    const bool dynamic = (variant & FRAG_VARIANT_DYNAMIC) != 0;
+    const uint32_t solidMask = dynamic ? 0 : variant >> FRAG_VARIANT_SOLID_SHIFT;
     uint32_t setMask = 0;
     for (uint32_t i = 0; i < st.count; ++i) {
+        if (solidMask >> i & 1)
+            continue;
         uint32_t n = st.state[i][TSS_TEXCOORDINDEX];
         n = n == UNSET ? i : n & 7;
         setMask |= 1u << n;
@@ -175,7 +179,8 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
     t += GLSL_FRAGMENT_RENDER_STATE;
     for (uint32_t i = 0; i < st.count; ++i)
         t += Fmt("uniform sampler2D s_tex%u;\n", i);
-    t += "in vec4 v_fog;\n";
+    if (dynamic || (variant & FRAG_VARIANT_FOG))
+        t += "in vec4 v_fog;\n";
     if (st.colorFlag)
         t += "in vec4 v_output0;\n";
     for (uint32_t n = 0; n < 8; ++n)
@@ -183,6 +188,12 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
             t += Fmt("in vec4 v_texcoord%u;\n", n);
     t += "out vec4 fragColor;\nvoid main() {\n";
     for (uint32_t i = 0; i < st.count; ++i) {
+        if (solidMask >> i & 1) {
+            t += Fmt("    vec4 s%u = gr_fragmentRenderState.solidTexel[%u];\n", i, i);
+            t += st.OpLine(i, false);
+            t += st.OpLine(i, true);
+            continue;
+        }
         uint32_t n = st.state[i][TSS_TEXCOORDINDEX];
         n = n == UNSET ? i : n & 7;
         t += Fmt("    vec4 s%u = texture(s_tex%u, ", i, i);
@@ -201,7 +212,16 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
     // With no stage the last line names none: the text does not compile and
     // the cache uses the default fragment shader.
     t += Fmt("    fragColor = s%u;\n", st.count ? st.count - 1 : 0);
-    t += GLSL_FRAGMENT_EPILOGUE;
+    if (dynamic) {
+        t += GLSL_FRAGMENT_EPILOGUE;
+    } else {
+        if (variant & FRAG_VARIANT_ALPHA_TEST)
+            t += GLSL_FRAGMENT_ALPHA_TEST;
+        if (variant & FRAG_VARIANT_SCENE_DEPTH)
+            t += GLSL_FRAGMENT_SCENE_DEPTH_TEST;
+        if (variant & FRAG_VARIANT_FOG)
+            t += GLSL_FRAGMENT_FOG;
+    }
     t += "}\n";
     return true;
 }

@@ -27,11 +27,28 @@ enum : uint32_t {
     TSS_CONSTANT_BIT = 0,
 };
 
+// What a draw needs of a stage fragment shader besides its stages. On a
+// software rasteriser every instruction runs for every pixel, branches on
+// uniforms included, so a draw gets a text with only the tests it has on:
+//   FRAG_VARIANT_ALPHA_TEST   discard below the alpha reference;
+//   FRAG_VARIANT_SCENE_DEPTH  discard behind the scene depth texture;
+//   FRAG_VARIANT_FOG          blend towards the fog colour;
+//   bit FRAG_VARIANT_SOLID_SHIFT + i: stage i's texture has one colour in
+//   every texel, taken from the fragment block instead of sampled.
+// FRAG_VARIANT_DYNAMIC writes every test, each switched by the fragment
+// block at run time (the form material programs use).
+constexpr uint32_t FRAG_VARIANT_ALPHA_TEST = 0x1;
+constexpr uint32_t FRAG_VARIANT_SCENE_DEPTH = 0x2;
+constexpr uint32_t FRAG_VARIANT_FOG = 0x4;
+constexpr uint32_t FRAG_VARIANT_SOLID_SHIFT = 8;
+constexpr uint32_t FRAG_VARIANT_DYNAMIC = 0x80000000u;
+
 // Writes the fragment shader for the packed stage words: per stage two
 // records {mask, one value per set bit, lowest bit first}, texture-stage
 // states then sampler states. False when the words end inside a record.
 bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag, uint32_t stageFlags,
-                             uint32_t wordCount, const uint32_t* words, std::string* text);
+                             uint32_t wordCount, const uint32_t* words, std::string* text,
+                             uint32_t variant = FRAG_VARIANT_DYNAMIC);
 
 extern const char GL_DEFAULT_FRAGMENT_SHADER[];  // magenta
 extern const char GL_DEFAULT_VERTEX_SHADER[];    // position only

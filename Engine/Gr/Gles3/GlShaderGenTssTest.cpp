@@ -60,6 +60,51 @@ TEST(GlShaderGenTss, MalformedWordsAreRefused) {
     EXPECT_FALSE(GenerateTssFragmentText(0, 0, 1, 0, 1, words, &text));
 }
 
+// A draw's variant writes only the tests it has on and takes one-colour
+// stages from the fragment block; the dynamic form keeps every test behind
+// the block's switches. Every variant is valid ES 3.00.
+TEST(GlShaderGenTss, VariantsWriteOnlyWhatTheDrawHasOn) {
+    // Two stages: stage 1 modulates its texture (coordinate set 1) with stage 0.
+    const std::vector<uint32_t> words = {0, 0, 1u << 1 | 1u << 2 | 1u << 3, 4, 2, 1, 0};
+    struct Case {
+        uint32_t variant;
+        std::vector<const char*> present, absent;
+    };
+    const Case cases[] = {
+        {FRAG_VARIANT_DYNAMIC,
+         {"discardSettings.x != 0.0", "discardSettings.z != 0.0", "fogColor.r >= 0.0", "texture(s_tex0",
+          "texture(s_tex1", "in vec4 v_fog;"},
+         {"solidTexel[0];", "solidTexel[1];"}},
+        {0, {"texture(s_tex0", "texture(s_tex1"}, {"discard;", "fogColor.", "s_fragmentDepth, vec3", "in vec4 v_fog;"}},
+        {FRAG_VARIANT_ALPHA_TEST, {"if (fragColor.a < gr_fragmentRenderState.discardSettings.y)"},
+         {"discardSettings.x", "fogColor.", "s_fragmentDepth, vec3"}},
+        {FRAG_VARIANT_SCENE_DEPTH, {"texture(s_fragmentDepth, vec3("}, {"discardSettings.", "fogColor."}},
+        {FRAG_VARIANT_FOG, {"fragColor.rgb = mix(gr_fragmentRenderState.fogColor.rgb", "in vec4 v_fog;"},
+         {"discard;", "fogColor.r >= 0.0"}},
+        {1u << FRAG_VARIANT_SOLID_SHIFT,
+         {"vec4 s0 = gr_fragmentRenderState.solidTexel[0];", "vec4 s1 = texture(s_tex1, v_texcoord1.xy);"},
+         {"texture(s_tex0", "in vec4 v_texcoord0;"}},
+        {3u << FRAG_VARIANT_SOLID_SHIFT | FRAG_VARIANT_ALPHA_TEST | FRAG_VARIANT_FOG,
+         {"solidTexel[0];", "solidTexel[1];", "    s1.rgb = (s1.rgb) * (s0.rgb);", "discard;", "mix("},
+         {"texture(s_tex", "v_texcoord"}},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        std::string t;
+        ASSERT_TRUE(GenerateTssFragmentText(0, 0, 1, 0, uint32_t(words.size()), words.data(), &t, c.variant));
+        for (const char* want : c.present)
+            EXPECT_TRUE(Has(t, want)) << want << "\n" << t;
+        for (const char* unwanted : c.absent)
+            EXPECT_FALSE(Has(t, unwanted)) << unwanted << "\n" << t;
+        texts.push_back(t);
+    }
+    std::string log;
+    const int rc = TestGlslangValidateAll(texts, std::vector<const char*>(texts.size(), "frag"), &log);
+    TEST_NEED(rc >= 0, "glslangValidator (package glslang-tools)");
+    EXPECT_EQ(rc, 1) << log.substr(0, 4000);
+}
+
 // Every operation and argument, with and without a vertex colour, and the
 // default shaders: all valid ES 3.00 (one run of the tool).
 TEST(GlShaderGenTss, SweepAndDefaultsValidate) {

@@ -22,6 +22,7 @@ const char GLSL_FRAGMENT_RENDER_STATE[] =
     "    vec4 samplerBiases[2];\n"
     "    vec4 bumpEnvMat[8];\n"
     "    vec4 discardSettings;\n"
+    "    vec4 solidTexel[7];\n"
     "} gr_fragmentRenderState;\n"
     "uniform highp sampler2DShadow s_fragmentDepth;\n";
 
@@ -39,6 +40,16 @@ const char GLSL_FRAGMENT_EPILOGUE[] =
     "    // Handle fog shading\n"
     "    if (gr_fragmentRenderState.fogColor.r >= 0.0)\n"
     "        fragColor.rgb = mix(gr_fragmentRenderState.fogColor.rgb, fragColor.rgb, clamp(v_fog.x, 0.0, 1.0));\n";
+
+const char GLSL_FRAGMENT_ALPHA_TEST[] =
+    "    if (fragColor.a < gr_fragmentRenderState.discardSettings.y)\n"
+    "        discard;\n";
+const char GLSL_FRAGMENT_SCENE_DEPTH_TEST[] =
+    "    if (texture(s_fragmentDepth, vec3(gl_FragCoord.xy / vec2(textureSize(s_fragmentDepth, 0)),\n"
+    "                                      gl_FragCoord.z)) == 0.0)\n"
+    "        discard;\n";
+const char GLSL_FRAGMENT_FOG[] =
+    "    fragColor.rgb = mix(gr_fragmentRenderState.fogColor.rgb, fragColor.rgb, clamp(v_fog.x, 0.0, 1.0));\n";
 
 bool GlslIsSafeName(const char* name) {
     if (!name || !name[0])

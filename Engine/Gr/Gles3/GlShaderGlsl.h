@@ -53,6 +53,11 @@ struct GlslText {
 extern const char GLSL_FRAGMENT_RENDER_STATE[];
 // The fixed end of every fragment shader: alpha test, depth test, fog.
 extern const char GLSL_FRAGMENT_EPILOGUE[];
+// The epilogue's tests written unconditionally, for texts made for a draw
+// that has the test on.
+extern const char GLSL_FRAGMENT_ALPHA_TEST[];
+extern const char GLSL_FRAGMENT_SCENE_DEPTH_TEST[];
+extern const char GLSL_FRAGMENT_FOG[];
 
 // Translates one token stream. False means "invalid program": out->error says
 // why and out->text must not be used.

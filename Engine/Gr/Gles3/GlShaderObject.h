@@ -43,6 +43,14 @@ struct GlShaderEnv {
     bool trilinear = false;
 };
 
+// A texture-stage fragment shader a pass asks for: the cache makes it when
+// the draw is bound, for what the draw has on (GetTssFragmentShader).
+struct GlTssRequest {
+    uint32_t flipMask = 0, projMask = 0, colorFlag = 0, stageFlags = 0;
+    uint32_t wordCount = 0;
+    const uint32_t* words = nullptr;  // null: no request
+};
+
 // What applying a pass reads of the context and gives back to it.
 struct GlPassContext {
     GlShaderStateSink* states = nullptr;
@@ -50,6 +58,7 @@ struct GlPassContext {
     bool fogOn = false;
     uint32_t fogColor = 0;        // the device's fog colour (ARGB)
     uint32_t fragmentShader = 0;  // out: the fragment shader the pass selects
+    GlTssRequest tss;             // out: or the texture-stage fragment shader it asks for
 };
 
 // The outputs of applying a pass, for the draw code.

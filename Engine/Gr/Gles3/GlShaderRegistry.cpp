@@ -163,8 +163,10 @@ GlShaderObject* GlShaderRegistry::GetPass(uint32_t shaderId, uint32_t pass, GlPa
         return nullptr;
     m_selected.shader = shader;
     m_selected.pass = pass;
-    m_selected.fragmentShader =
-        context->fragmentShader ? context->fragmentShader : Cache()->GetDefaultFragmentShader();
+    m_selected.tss = context->fragmentShader ? GlTssRequest{} : context->tss;
+    m_selected.fragmentShader = context->fragmentShader ? context->fragmentShader
+                                : m_selected.tss.words ? 0
+                                                       : Cache()->GetDefaultFragmentShader();
     return shader;
 }
 
@@ -224,9 +226,16 @@ void GlShaderRegistry::SendConstant(GlProgramRecord* record, int32_t location, c
 bool GlShaderRegistry::BindVertexStage(uint32_t shaderId, const GlVertexStage& stage,
                                        uint32_t builtin[GL_BUILTIN_CONSTS]) {
     if (shaderId >= m_shaders.size() || !m_shaders[shaderId] ||
-        m_selected.shader != m_shaders[shaderId].get() || !m_selected.fragmentShader) {
+        m_selected.shader != m_shaders[shaderId].get() || (!m_selected.fragmentShader && !m_selected.tss.words)) {
         LogWrite(LOG_ERROR, "Shader %u is bound to a draw without a selected pass", shaderId);
         return false;
+    }
+    if (const GlTssRequest& tss = m_selected.tss;
+        tss.words && (!m_selected.fragmentShader || m_selected.tssVariant != stage.fragmentVariant)) {
+        m_selected.fragmentShader = Cache()->GetTssFragmentShader(tss.flipMask, tss.projMask, tss.colorFlag,
+                                                                  tss.stageFlags, tss.wordCount, tss.words,
+                                                                  stage.fragmentVariant);
+        m_selected.tssVariant = stage.fragmentVariant;
     }
     GlShaderObject* shader = m_shaders[shaderId].get();
     const GlPassVertexInfo info = shader->GetPassVertexInfo(stage.pass);

@@ -35,6 +35,7 @@ struct GlVertexStage {
     bool fogOn = false;
     uint32_t fogMode = VS_HAZE_DISTANCE;  // the context's haze mode while fog is on
     uint32_t boneCount = 0;
+    uint32_t fragmentVariant = FRAG_VARIANT_DYNAMIC;  // for a stage shader's fragment shader
 };
 
 static_assert(GL_BUILTIN_CONSTS == GR_CONST_BUILTIN_COUNT);
@@ -82,6 +83,8 @@ public:
         GlShaderObject* shader = nullptr;
         uint32_t pass = 0;
         uint32_t fragmentShader = 0;
+        GlTssRequest tss;  // a stage shader's pass: its fragment shader is made at binding
+        uint32_t tssVariant = 0;  // the variant fragmentShader was made for
         uint32_t vertexShader = 0;
         GlProgramRecord* program = nullptr;
     };

@@ -412,9 +412,9 @@ bool GlShaderStage::ApplyPass(uint32_t pass, GlPassContext* context, GlPassInfo*
         if (context->states)
             context->states->ApplySamplerStates(i, uint32_t(p - sampler), sampler);
     }
-    if (context->cache)
-        context->fragmentShader = context->cache->GetTssFragmentShader(flipMask, projMask, block[2], block[1],
-                                                                       uint32_t(p - stageWords), stageWords);
+    // The fragment shader is made when the draw is bound: it depends on
+    // what the draw has on as well (alpha test, fog, one-colour textures).
+    context->tss = {flipMask, projMask, block[2], block[1], uint32_t(p - stageWords), stageWords};
     if (context->states)
         context->states->ApplyRenderStates(uint32_t(end - p), p);
     *out = GlPassInfo{};

@@ -26,8 +26,9 @@ struct GlFragmentRenderState {
     float samplerBiases[8];
     float bumpEnvMat[8][4];
     float discardSettings[4];
+    float solidTexel[7][4];  // per stage: the colour of a texture that has one colour throughout
 };
-static_assert(sizeof(GlFragmentRenderState) == 208);
+static_assert(sizeof(GlFragmentRenderState) == 320);
 
 struct GlStateCache {
     uint32_t renderSet[2] = {};

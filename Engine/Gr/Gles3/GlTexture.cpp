@@ -204,6 +204,15 @@ bool FillLevel(GlContext* context, const GlTexture& texture, int face, uint32_t 
     return true;
 }
 
+// Whether a level of tightly packed texels of `bytes` each holds only the
+// first texel of `first` (the first level's first texel).
+bool LevelIsOneColor(const uint8_t* bits, size_t size, uint32_t bytes, const uint8_t* first) {
+    for (size_t at = 0; at + bytes <= size; at += bytes)
+        if (memcmp(bits + at, first, bytes) != 0)
+            return false;
+    return true;
+}
+
 void Upload(GlContext* context, GlTexture* texture) {
     const GlFormat& format = GlTextureFormat(texture->format, context->textures.blockCompression);
     const bool compressed = (format.flags & FORMAT_COMPRESSED) != 0;
@@ -227,6 +236,10 @@ void Upload(GlContext* context, GlTexture* texture) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> blocks;
+    // Plain RGBA and RGB 2-D textures are checked for one colour as they go.
+    const uint32_t texelBytes = texture->format == GR_FORMAT_A8B8G8R8 ? 4 : texture->format == GR_FORMAT_B8G8R8 ? 3 : 0;
+    bool solid = texture->type == DDI_TEXTURE_2D && texelBytes != 0;
+    uint8_t firstTexel[4] = {0, 0, 0, 255};
     const int faces = texture->type == DDI_TEXTURE_CUBE ? 6 : 1;
     for (int face = 0; face < faces; ++face) {
         size_t offset = 0;
@@ -240,7 +253,13 @@ void Upload(GlContext* context, GlTexture* texture) {
                            &blocks)) {
                 LogWrite(LOG_ERROR, "texture %u: level %u could not be converted", texture->textureId, level);
                 memset(bits, 0, size);
+                solid = false;
                 continue;
+            }
+            if (solid) {
+                if (level == 0)
+                    memcpy(firstTexel, bits, texelBytes);
+                solid = LevelIsOneColor(bits, size, texelBytes, firstTexel);
             }
             const GLenum target =
                 texture->type == DDI_TEXTURE_CUBE ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) : GL_TEXTURE_2D;
@@ -253,6 +272,9 @@ void Upload(GlContext* context, GlTexture* texture) {
         }
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    texture->solid = solid;
+    for (int k = 0; k < 4; ++k)
+        texture->solidColor[k] = float(firstTexel[k]) / 255.0f;
 }
 
 // Makes the GL texture of an object that has none: storage of all levels
@@ -475,6 +497,21 @@ void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32
         }
         state.samplers[sampler] = id;
     }
+    // One-colour textures: their colours into the fragment block.
+    GlFragmentRenderState& block = context->states.block;
+    state.solidMask = 0;
+    for (uint32_t sampler = 0; sampler < samplerCount && sampler < 7; ++sampler) {
+        const uint32_t id = state.samplers[sampler];
+        const GlTexture* texture = id < state.texArray.size() ? state.texArray[id] : nullptr;
+        if (!texture || !texture->name || !texture->solid)
+            continue;
+        state.solidMask |= 1u << sampler;
+        if (memcmp(block.solidTexel[sampler], texture->solidColor, sizeof texture->solidColor) != 0) {
+            memcpy(block.solidTexel[sampler], texture->solidColor, sizeof texture->solidColor);
+            context->states.blockDirty = true;
+        }
+    }
+    ShaderUploadFragmentBlock(context);
 }
 
 void TextureUnbindAll(GlContext* context) {
@@ -483,6 +520,7 @@ void TextureUnbindAll(GlContext* context) {
         if (state.samplers[sampler] != DDI_INVALID_ID)
             ClearSampler(context, sampler);
     state.samplerCount = 0;
+    state.solidMask = 0;
 }
 
 int32_t TextureGetForTarget(GlContext* context, uint32_t textureId, bool readBack, bool renderTargetOnly,
@@ -584,6 +622,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
         offset += size;
     }
     const uint32_t rect[4] = {x0, y0, x1, y1};
+    texture->solid = false;
     if (!context->callbacks->textureBltRect(texture->textureId, rectBits.data(), texture->format, pitches.data(),
                                             rect, texture->levels))
         return DDI_RESULT_OK;

@@ -75,6 +75,10 @@ struct GlTexture {
     uint32_t flags = 0;
     uint32_t format = 0;           // GR_FORMATS: none
     uint32_t decodedFrom = 0;      // block format decoded at upload into RGBA (GR_FORMATS: none)
+    // Every texel of every level has one colour (as sampled, 0..1): a draw
+    // takes it from the fragment block instead of sampling.
+    bool solid = false;
+    float solidColor[4] = {};
     uint32_t bitsPerPixel = 0;
     uint32_t lastUsedFrame = 0;
     uint32_t levels = 0;
@@ -97,6 +101,7 @@ struct GlTextureState {
     uint32_t aboveQualitySkip = 0;  // textures whose skip exceeds the quality skip
     uint32_t samplerCount = 0;
     uint32_t samplers[SHADER_MAX_STAGES] = {};
+    uint32_t solidMask = 0;  // bound samplers whose texture is solid (TextureBindSamplers)
     uint32_t activeUnit = 0;
     std::map<uint64_t, GlDepthTexture*> depthTable;  // key: width << 32 | height
 };
@@ -120,6 +125,8 @@ bool GlIsSoftwareRenderer();
 // id the renderer does not know).
 GlTexture* TextureGet(GlContext* context, uint32_t textureId);
 void TextureFree(GlContext* context, uint32_t textureId);
+// Binds each sampler's texture and works out solidMask; the colours of the
+// solid ones go to the fragment block's solidTexel.
 void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32_t textureIds[], float drawValue);
 void TextureUnbindAll(GlContext* context);
 // A render target's GL names: result 0 with the colour texture (and, when

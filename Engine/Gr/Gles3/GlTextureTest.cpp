@@ -275,6 +275,29 @@ TEST_F(GlTextures, RenderTargetWithoutDepthDetachesIt) {
     EXPECT_EQ(context->framebufferBound, 0u);
 }
 
+// A texture whose texels all have one colour is known as such at upload,
+// with the colour as the device samples it (a draw reads it from the
+// fragment block instead of sampling); a texture with two colours, or one
+// a region update has written, is sampled.
+TEST_F(GlTextures, OneColourTexturesAreKnownAtUpload) {
+    GlFakeAddSolidTexture(1, 8, 8, 0x80FF4020);
+    GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 5);
+    GlFakeAddSolidTexture(3, 8, 8, 0xFF102030);
+    GlFake().textures[3].bits[0][0] ^= 1;  // one texel of another colour
+    GlContext* context = Create();
+    ASSERT_EQ(GlStream().Touch({1, 2, 3}).Run(kContext), DDI_RESULT_OK);
+    const GlTexture* solid = context->textures.texArray[1];
+    ASSERT_TRUE(solid && solid->name);
+    EXPECT_TRUE(solid->solid);
+    const std::vector<uint8_t> sampled = GlTestFetchTexture(solid->name, 8, 8, 0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(std::lround(solid->solidColor[k] * 255), sampled[size_t(k)]) << k;
+    EXPECT_FALSE(context->textures.texArray[2]->solid);
+    EXPECT_FALSE(context->textures.texArray[3]->solid);
+    GlStream().Region(1, 0, 0, 4, 4).Run(kContext);
+    EXPECT_FALSE(context->textures.texArray[1]->solid);
+}
+
 TEST_F(GlTextures, RegionUpdatesClampToTheTextureAndEmptyRegionsDoNothing) {
     GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 5);
     GlContext* context = Create();
