@@ -178,8 +178,10 @@ until grep -q -e '^Hm: Entered the game server' -e '^Hm: Login failed' -e '^Hm: 
   sleep 0.1
 done
 # The sound category file is asked for at the game's start; when the log
-# shows the request (its lines on standard error), its arrival is awaited too.
-if grep -q "Sound: requesting the category file" "$realm/client.log" 2>/dev/null; then
+# shows the request or a sound device (its lines on standard error), its
+# arrival is awaited too: on a loaded machine the request can come after
+# the game server's line.
+if grep -q -e "Sound: requesting the category file" -e 'Sound: device "' "$realm/client.log" 2>/dev/null; then
   deadline=$((SECONDS + 30))
   until grep -q "Sound: category file [0-9]* loaded" "$realm/client.log"; do
     if ! kill -0 "$client_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
