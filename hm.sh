@@ -23,7 +23,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   xauth xdotool xclip imagemagick glslang-tools python3-pil
   libfreetype-dev fonts-dejavu-core libopenal-dev
   libeigen3-dev libopenmesh-dev libmeshoptimizer-dev
-  libmpg123-dev lame sox
+  libmpg123-dev libavcodec-dev lame sox
   gnome-keyring libsecret-tools dbus-daemon
   libglm-dev libembree-dev libpango1.0-dev)
 
