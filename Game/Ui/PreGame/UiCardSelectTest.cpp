@@ -2,6 +2,7 @@
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Text/Text.h"
@@ -181,6 +182,49 @@ TEST_F(UiCardSelectTest, CaptionsStandOverTheLowerHalfOfTheirCards) {
     FrameSend(m_carousel, UI_CARD_SELECT_MSG_CLEAR, nullptr, nullptr);
     Pass();
     EXPECT_EQ(FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0), 0u);
+}
+
+// Captions given while the cards still lie flat (hidden) are decoded then
+// and show, with their text drawn, once the cards stand, also when the
+// decode arrives before or after the cards stand up.
+TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
+    for (const bool decodeFirst : {true, false}) {
+        CtlTestTexts texts;
+        m_params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
+        m_carousel =
+            Make(m_parent, UiCardSelectProc, 0, 2, {0, 0}, {800, 600}, reinterpret_cast<uintptr_t>(&m_params));
+        const std::u16string coded[2] = {texts.Coded(u"Tyrian"), texts.Coded(u"Arena")};
+        for (unsigned i = 0; i < 2; ++i) {
+            UiCardSelectAdd(m_carousel, true, m_material, kWhole);
+            UiCardSelectSetText(m_carousel, i, reinterpret_cast<TextCodedString>(coded[i].c_str()), false);
+        }
+        Pass();
+        for (unsigned i = 0; i < 2; ++i)
+            EXPECT_FALSE(FrameIsShown(FrameGetChild(m_carousel, 0x100 + i))) << "flat cards show no caption";
+        if (decodeFirst)
+            texts.Pump();
+        for (int i = 0; i < 120; ++i)
+            Pass(16);
+        if (!decodeFirst) {
+            texts.Pump();
+            Pass();
+        }
+        const char16_t* expected[2] = {u"Tyrian", u"Arena"};
+        for (unsigned i = 0; i < 2; ++i) {
+            const FrameId caption = FrameGetChild(m_carousel, 0x100 + i);
+            EXPECT_TRUE(FrameIsShown(caption)) << i << " decoded first: " << decodeFirst;
+            EXPECT_EQ(CtlTextGetText(caption), expected[i]) << i << " decoded first: " << decodeFirst;
+            TArray<HGrModel> models(4);
+            for (uint32_t layer = 0; layer < 16; ++layer)
+                if (!FrameContentGetLayerModels(caption, layer, &models))
+                    break;
+            EXPECT_GT(models.Count(), 0u) << "caption " << i << " has no text to draw; decoded first: "
+                                          << decodeFirst;
+        }
+        FrameDestroy(m_carousel);
+        m_carousel = 0;
+        Pass();
+    }
 }
 
 TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {
