@@ -242,6 +242,8 @@ int32_t LdFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_DESTROY:
         ASSERT(s_ld.count == 1);
         --s_ld.count;
+        if (s_ld.screen.gate.finished)
+            LogWrite(LOG_DEBUG, "Loading: the loading screen has faded out");
         DownloadTrackStop();
         FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
         s_ld.frame = 0;
@@ -255,8 +257,11 @@ int32_t LdFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         OnTick(hdr.frameId);
         return 1;
     case LD_FRAME_MSG_FINISH:
+        if (s_ld.screen.gate.finished)
+            return 1;  // fading already
         LdScreenFinish(&s_ld.screen);
-        FrameFadeOpacity(hdr.frameId, 1.0f, 0.0f, LD_FRAME_FADE_SECONDS, 1);
+        FrameFadeOpacity(hdr.frameId, 1.0f, 0.0f, LD_FRAME_FADE_SECONDS, FRAME_FADE_DESTROY);
+        LogWrite(LOG_DEBUG, "Loading: the world is ready, the loading screen fades out");
         return 1;
     default:
         return 0;

@@ -72,6 +72,11 @@ protected:
         m_world.now += ms;
         Tick(ms);
     }
+    // A tick and a render step (fades move on in the render step).
+    void Frame(uint32_t ms) {
+        m_world.now += ms;
+        Step(ms);
+    }
 
     TestDefaultArchive m_archive;
     FakeWorld m_world;
@@ -117,6 +122,32 @@ TEST_F(LdFrameTest, ProgressTextsFollowTheTrackerUntilTheFinish) {
     m_world.report = {3, 100, LD_STATE_DONE, 0, 0, 0};
     Run(1000);
     EXPECT_EQ(CtlTextGetCodedText(m_status), Coded(LD_TEXT_RECEIVED_MB, {1, 0, 0}));
+}
+
+// The world is ready: the screen fades out over a second and a half and is
+// then gone; a second finish does not start the fade again.
+TEST_F(LdFrameTest, TheFinishFadesTheScreenOutAndThenItIsGone) {
+    Open({1, 0, 0});
+    Frame(16);
+    EXPECT_EQ(FrameGetOpacity(m_frame), 1.0f);
+    FrameSend(m_frame, LD_FRAME_MSG_FINISH, nullptr, nullptr);
+    float seconds = 0.0f;
+    while (seconds < 0.75f) {
+        Frame(50);
+        seconds += 0.05f;
+    }
+    ASSERT_EQ(LdFrameGet(), m_frame);
+    const float halfway = FrameGetOpacity(m_frame);
+    EXPECT_GT(halfway, 0.2f);
+    EXPECT_LT(halfway, 0.8f);
+    FrameSend(m_frame, LD_FRAME_MSG_FINISH, nullptr, nullptr);
+    Frame(50);
+    EXPECT_LE(FrameGetOpacity(m_frame), halfway) << "the fade started again";
+    for (int i = 0; i < 20 && LdFrameGet(); ++i)
+        Frame(50);
+    EXPECT_EQ(LdFrameGet(), 0u);
+    EXPECT_FALSE(FrameIsValid(m_frame));
+    m_frame = 0;
 }
 
 TEST_F(LdFrameTest, TheServerLineAppearsOnceTheAddressIsKnown) {
