@@ -25,6 +25,9 @@ constexpr uint32_t kFvf = GR_FVF_POSITION | GR_FVF_TEXCOORD0;
 constexpr float kFaceShare = 0.875f;
 constexpr float kFaceDepth = -0.005f;
 constexpr float kBorderDepth = -0.015f;
+// The running strip stands this much nearer than the still one, so that it
+// is always drawn over it (the translucent strips are drawn far to near).
+constexpr float kRunningStripLift = 0.0005f;
 constexpr float kBorderWidth = 0.0234375f;
 constexpr float kGlowDepth = 0.005f;
 constexpr float kGlowGrow = 0.16f;
@@ -117,7 +120,7 @@ HGrGeoset QuadGeoset(const MathRect& r, float depth, float u0, float v0, float u
 
 // A frame of four quads between the rectangle and the rectangle inset by
 // the border width; u runs round the corners, v across the strip.
-HGrGeoset StripGeoset(const MathRect& r, float vOuter, float vInner) {
+HGrGeoset StripGeoset(const MathRect& r, float depth, float vOuter, float vInner) {
     const float w = kBorderWidth;
     const MathRect in = {r.x0 + w, r.y0 + w, r.x1 - w, r.y1 - w};
     const float corners[5][2] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}, {r.x0, r.y0}};
@@ -125,8 +128,8 @@ HGrGeoset StripGeoset(const MathRect& r, float vOuter, float vInner) {
     Vertex vertices[10];
     for (int k = 0; k < 5; ++k) {
         const float u = 0.25f * float(k);
-        vertices[k] = {corners[k][0], corners[k][1], kBorderDepth, u, vOuter};
-        vertices[5 + k] = {inner[k][0], inner[k][1], kBorderDepth, u, vInner};
+        vertices[k] = {corners[k][0], corners[k][1], depth, u, vOuter};
+        vertices[5 + k] = {inner[k][0], inner[k][1], depth, u, vInner};
     }
     const uint16_t indices[24] = {0, 1, 6, 0, 6, 5, 6, 1, 2, 6, 2, 7, 8, 7, 2, 8, 2, 3, 4, 9, 8, 4, 8, 3};
     return GrGeosetCreate(10, kFvf, vertices, 24, indices, 0);
@@ -134,12 +137,19 @@ HGrGeoset StripGeoset(const MathRect& r, float vOuter, float vInner) {
 
 // The glow: a ring of eight quads round the face, the spot's bright middle
 // along the face's edge and its dark rim at the ring's outer edge (beyond
-// the card), so the light fades outwards and stretches with the card.
+// the card), so the light fades outwards and stretches with the card. The
+// spot's outer part, where it is fainter than 16 of 255 (radius above
+// 1 - sqrt(16 / 200)), adds nothing one could see, so the ring stops where
+// it begins: about a third fewer pixels to blend, the same picture.
+constexpr float kGlowVisibleU = (1.0f - 0.71715729f) / 2.0f;  // texture u at that radius
+
 HGrGeoset GlowGeoset(const MathRect& r, float grow, float depth) {
     const MathRect in = UiCardFaceRect(r);
-    const float xs[4] = {r.x0 - grow, in.x0, in.x1, r.x1 + grow};
-    const float ys[4] = {r.y0 - grow, in.y0, in.y1, r.y1 + grow};
-    const float us[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    const float share = kGlowVisibleU / 0.5f;  // of the way from the rim in to the face's edge
+    auto lerp = [share](float rim, float edge) { return rim + (edge - rim) * share; };
+    const float xs[4] = {lerp(r.x0 - grow, in.x0), in.x0, in.x1, lerp(r.x1 + grow, in.x1)};
+    const float ys[4] = {lerp(r.y0 - grow, in.y0), in.y0, in.y1, lerp(r.y1 + grow, in.y1)};
+    const float us[4] = {kGlowVisibleU, 0.5f, 0.5f, 1.0f - kGlowVisibleU};
     Vertex vertices[16];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
@@ -187,7 +197,8 @@ UiCardModels UiCardModelsCreate(const MathRect& card, HGrMaterial material, cons
     UiCardModels models;
     HGrGeoset face = QuadGeoset(UiCardFaceRect(card), kFaceDepth, texRect[0], texRect[1], texRect[2], texRect[3]);
     models.face = ModelOf(1, &face, &material);
-    HGrGeoset strips[2] = {StripGeoset(card, 0.5f, 1.0f), StripGeoset(card, 0.0f, 0.5f)};
+    HGrGeoset strips[2] = {StripGeoset(card, kBorderDepth, 0.5f, 1.0f),
+                           StripGeoset(card, kBorderDepth - kRunningStripLift, 0.0f, 0.5f)};
     models.border = ModelOf(2, strips, s_shared.borderMaterials);
     HGrGeoset glow = GlowGeoset(card, kGlowGrow, kGlowDepth);
     models.glow = ModelOf(1, &glow, &s_shared.glowMaterial);
