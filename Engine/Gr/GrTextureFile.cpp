@@ -12,6 +12,8 @@
 
 namespace {
 
+GrTextureFetch s_fetch;
+
 bool IsPow2(uint32_t v) {
     return v && !(v & (v - 1));
 }
@@ -30,7 +32,29 @@ void CloseOpenFile(CGrTextureFile* file) {
     file->m_openFile = nullptr;
 }
 
+// A file-id file the archive lacks: true while it may still arrive (the
+// record stays pending), false once the fetcher gave it up (reported).
+bool AwaitArchiveFile(CGrTextureFile* file, uint32_t fileId) {
+    if (!s_fetch)
+        return true;
+    const GrFetchState state = s_fetch(fileId);
+    if (state == GR_FETCH_WAITING)
+        return true;
+    // The request may have finished between the open above and the answer.
+    file->m_openFile = FileOpen(file->m_name.c_str(), FILE_OPEN_READ, nullptr);
+    if (file->m_openFile)
+        return true;
+    file->m_pendingLink.Unlink();
+    ReportFailure(file, state == GR_FETCH_ENDED ? "is not on the file servers"
+                                                : "is not in the archive and cannot be downloaded");
+    return false;
+}
+
 }  // namespace
+
+void GrTextureSetFetcher(GrTextureFetch fetch) {
+    s_fetch = fetch;
+}
 
 std::string GrFileShownName(const char16_t name[]) {
     char text[512];
@@ -108,9 +132,11 @@ bool GrTextureFileLoad(CGrTextureFile* file, bool block, uint32_t* bytesRead) {
         return true;
     if (!file->m_openFile) {
         file->m_openFile = FileOpen(file->m_name.c_str(), FILE_OPEN_READ, nullptr);
+        const uint32_t fileId = file->m_openFile ? 0 : FileIdFromPath(file->m_name.c_str());
+        // An archive file not there yet stays pending while it may come.
+        if (fileId && (!AwaitArchiveFile(file, fileId) || !file->m_openFile))
+            return true;
         if (!file->m_openFile) {
-            if (FileIdFromPath(file->m_name.c_str()))
-                return true;  // not in the archive yet: stays pending
             file->m_pendingLink.Unlink();
             ReportFailure(file, "file not found");
             return false;

@@ -3,9 +3,11 @@
 // later, read by a per-frame loader that spends about 64 KB of file data per
 // frame, or at once where a caller must block. Textures of one file and mip
 // key share one data. A file not yet in the archive is retried every tenth
-// loader run (the download layer fetches it; this module only reads); a file
-// that cannot be read or decoded becomes a transparent 4 x 4 placeholder and
-// one log line. Cube textures keep a table of their own (GrTextureCube.h).
+// loader run; the fetcher, when one is set, is told of it on each try (the
+// download layer asks the file servers for it once) until the file arrives or
+// the fetcher gives it up. A file that cannot be had, read or decoded becomes
+// a transparent 4 x 4 placeholder and one log line. Cube textures keep a
+// table of their own (GrTextureCube.h).
 #pragma once
 
 #include "Base/Rtl/Exe/File.h"
@@ -18,6 +20,18 @@
 
 constexpr uint32_t TEXTURE_LOAD_RETRY_FRAMES = 10;
 constexpr uint32_t TEXTURE_LOAD_BYTES_PER_FRAME = 65536;
+
+// What a fetcher says of a file the archive lacks.
+enum GrFetchState : uint32_t {
+    GR_FETCH_WAITING = 0,  // asked for: may still arrive
+    GR_FETCH_ENDED = 1,    // the file servers answered and the file did not come
+    GR_FETCH_OFF = 2,      // nothing can be downloaded
+};
+// Told of a missing archive file (by its file id) on each loader try; the
+// fetcher keeps its own record of what it asked, so it asks once. Null (the
+// default): missing files are only retried.
+using GrTextureFetch = GrFetchState (*)(uint32_t fileId);
+void GrTextureSetFetcher(GrTextureFetch fetch);
 
 // A file's name as messages show it: "%#08x" of the id of a file-id path,
 // else the path (UTF-8). Material files use it too.

@@ -205,6 +205,88 @@ TEST_F(GrTextureFileTest, ArchiveFileIsRetriedEveryTenthRunUntilItArrives) {
     GrTextureClose(texture);
 }
 
+// The fetcher is told of a missing archive file on each try until the file
+// arrives or the fetcher gives it up: then the texture shows the placeholder
+// with one log line, and the fetcher hears of it no more.
+struct FetchScript {
+    std::vector<uint32_t> told;
+    GrFetchState answer = GR_FETCH_WAITING;
+    std::string storeOnAnswer;  // stored in the archive as the answer is given
+};
+FetchScript s_fetchScript;
+
+GrFetchState ScriptedFetch(uint32_t fileId) {
+    s_fetchScript.told.push_back(fileId);
+    if (!s_fetchScript.storeOnAnswer.empty()) {
+        HFile file = FileOpenId(fileId, FILE_OPEN_WRITE, nullptr);
+        EXPECT_TRUE(file && FileWrite(file, s_fetchScript.storeOnAnswer.data(),
+                                      uint32_t(s_fetchScript.storeOnAnswer.size())));
+        if (file)
+            HandleClose(HandleRecOf(file));
+    }
+    return s_fetchScript.answer;
+}
+
+TEST_F(GrTextureFileTest, AMissingArchiveFileIsFetchedUntilItArrivesOrIsGivenUp) {
+    const std::string image = ImageFile("tga", {16, 16});
+    struct Case {
+        const char* name;
+        GrFetchState answer;
+        bool arrivesWithAnswer;
+        const char* message;  // null: the image loads
+    };
+    const Case kCases[] = {
+        {"given up by the servers", GR_FETCH_ENDED, false, "is not on the file servers"},
+        {"downloads off", GR_FETCH_OFF, false, "is not in the archive and cannot be downloaded"},
+        {"arrived as the request ended", GR_FETCH_ENDED, true, nullptr},
+    };
+    GrTextureSetFetcher(ScriptedFetch);
+    uint32_t fileId = 0x2400;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        s_fetchScript = FetchScript{};
+        HGrTexture texture = GrTextureCreateFromFile(IdPath(fileId).c_str(), 0);
+        EXPECT_THAT(s_fetchScript.told, ElementsAre(fileId));  // told at once
+        RunLoader(TEXTURE_LOAD_RETRY_FRAMES);
+        EXPECT_THAT(s_fetchScript.told, ElementsAre(fileId, fileId));  // and on each try
+        EXPECT_FALSE(GrTextureIsReady(texture));
+        s_fetchScript.answer = c.answer;
+        if (c.arrivesWithAnswer)
+            s_fetchScript.storeOnAnswer = image;
+        RunLoader(TEXTURE_LOAD_RETRY_FRAMES);
+        EXPECT_TRUE(LoadUntilReady(texture));
+        CGrTexture2dData* data = DataOf(texture);
+        if (c.message) {
+            char shown[16];
+            snprintf(shown, sizeof(shown), "%#08x", fileId);
+            EXPECT_THAT(TestLogTake(m_log), ElementsAre("Texture '" + std::string(shown) + "' " + c.message));
+            EXPECT_FALSE(data->m_hasContent);
+            EXPECT_EQ(data->m_dims.x, 4u);
+        } else {
+            EXPECT_TRUE(TestLogTake(m_log).empty());
+            EXPECT_TRUE(data->m_hasContent);
+            EXPECT_EQ(data->m_dims.x, 16u);
+        }
+        // Settled either way: neither the fetcher nor the log hears more.
+        RunLoader(3 * TEXTURE_LOAD_RETRY_FRAMES);
+        EXPECT_EQ(s_fetchScript.told.size(), 3u);
+        EXPECT_TRUE(TestLogTake(m_log).empty());
+        GrTextureClose(texture);
+        ++fileId;
+    }
+    // A file that arrives while the fetch waits loads as before.
+    s_fetchScript = FetchScript{};
+    HGrTexture texture = GrTextureCreateFromFile(IdPath(fileId).c_str(), 0);
+    StoreFile(fileId, image);
+    RunLoader(TEXTURE_LOAD_RETRY_FRAMES);
+    EXPECT_TRUE(LoadUntilReady(texture));
+    EXPECT_EQ(DataOf(texture)->m_dims.x, 16u);
+    EXPECT_THAT(s_fetchScript.told, ElementsAre(fileId));
+    EXPECT_TRUE(TestLogTake(m_log).empty());
+    GrTextureClose(texture);
+    GrTextureSetFetcher(nullptr);
+}
+
 TEST_F(GrTextureFileTest, LoaderStopsAfterTheFileThatCrossesTheByteLimit) {
     const std::string bytes = ImageFile("tga", {128, 64}, GR_FORMAT_R8G8B8, 0, true);
     ASSERT_GT(bytes.size() * 3, TEXTURE_LOAD_BYTES_PER_FRAME);

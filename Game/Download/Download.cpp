@@ -2,6 +2,7 @@
 #include "Game/Download/Download.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "Base/Rtl/Assert.h"
@@ -44,6 +45,13 @@ struct DownloadState {
     std::vector<DownloadCallback> downloaded;
     std::vector<DownloadCallback> complete;
     std::vector<uint32_t> manifestBase, manifestExtra;
+    // DownloadFetchFile's requests by file id; an ended fetch stays, so the
+    // file is never asked for again.
+    struct Fetch {
+        uint32_t requestId;
+        bool ended;
+    };
+    std::unordered_map<uint32_t, Fetch> fetches;
     // Tracker.
     uint32_t trackFlags = 0;  // bit 0 waiting, bit 1 loading screen
     FileCliProgress start{};
@@ -99,6 +107,14 @@ void FlushBatch() {
 
 bool Pending(const Tracked& t) {
     return t.requestId >= 0 && s_dl.fc->state(uint32_t(t.requestId)) < FILECLI_STATE_FINISHED;
+}
+
+// A fetch's request ends once its task finished; no server at the moment is
+// not an end (the file client keeps looking).
+bool FetchEnded(DownloadState::Fetch* fetch) {
+    if (!fetch->ended && s_dl.fc->state(fetch->requestId) == FILECLI_STATE_FINISHED)
+        fetch->ended = true;
+    return fetch->ended;
 }
 
 void CancelList(std::vector<Tracked>* list) {
@@ -200,12 +216,27 @@ bool DownloadIsBusy() {
     return s_dl.busy;
 }
 
-bool DownloadFetchMissing(uint32_t fileId, bool first) {
-    if (!s_dl.enabled)
-        return false;
-    if (first)
-        DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
-    return true;
+DownloadFetchState DownloadFetchFile(uint32_t fileId) {
+    auto found = s_dl.fetches.find(fileId);
+    if (found == s_dl.fetches.end()) {
+        if (!s_dl.enabled)
+            return DOWNLOAD_FETCH_OFF;
+        // Straight to the file client, past any batch: something waits on it.
+        const int64_t id = Issue(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
+        found = s_dl.fetches.emplace(fileId, DownloadState::Fetch{uint32_t(id), false}).first;
+    }
+    return FetchEnded(&found->second) ? DOWNLOAD_FETCH_ENDED : DOWNLOAD_FETCH_WAITING;
+}
+
+unsigned DownloadFetchPendingCount() {
+    unsigned count = 0;
+    for (auto& [fileId, fetch] : s_dl.fetches)
+        count += FetchEnded(&fetch) ? 0 : 1;
+    return count;
+}
+
+bool DownloadFetchMissing(uint32_t fileId, bool) {
+    return DownloadFetchFile(fileId) == DOWNLOAD_FETCH_WAITING;
 }
 
 void DownloadRequestFiles(uint32_t count, const uint32_t fileIds[], uint32_t flags) {
@@ -438,6 +469,7 @@ void DownloadClose() {
     s_dl.extra.clear();
     s_dl.downloaded.clear();
     s_dl.complete.clear();
+    s_dl.fetches.clear();
     s_dl.trackFlags = 0;
     s_dl.busy = false;
     s_dl.suspended = false;

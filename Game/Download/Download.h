@@ -53,9 +53,21 @@ void DownloadEnable(bool enable);
 bool DownloadIsEnabled();
 bool DownloadIsBusy();
 void DownloadRequestFiles(uint32_t count, const uint32_t fileIds[], uint32_t flags);
-// A file needed now that the archive lacks (a sound about to play): asked
-// of the file servers at high priority on the first ask (first), and true
-// while downloads are enabled, so the caller keeps waiting for it.
+// What DownloadFetchFile says of a file.
+enum DownloadFetchState : uint32_t {
+    DOWNLOAD_FETCH_WAITING = 0,  // asked of the file servers; not arrived yet
+    DOWNLOAD_FETCH_ENDED = 1,    // the request finished: the file arrived or the servers lack it
+    DOWNLOAD_FETCH_OFF = 2,      // downloads are disabled: nothing was asked
+};
+// A file needed now that the archive lacks (art about to show, a sound about
+// to play): asked of the file servers at high priority on the first call,
+// never twice for one file (until DownloadClose), then followed until the
+// request finishes. Callers look in the archive again once it ended.
+DownloadFetchState DownloadFetchFile(uint32_t fileId);
+// Fetches asked for whose request still runs.
+unsigned DownloadFetchPendingCount();
+// The same for the sound cache's fetcher: true while the fetch may still
+// bring the file (first is not needed: the front end keeps its own record).
 bool DownloadFetchMissing(uint32_t fileId, bool first);
 void DownloadCancelAll();
 // The manifests' file ids (the constant game tables supply them).

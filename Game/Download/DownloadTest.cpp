@@ -121,6 +121,36 @@ TEST_F(DownloadTest, BatchingJoinsRequestsOfEqualFlagsOnly) {
     EXPECT_FALSE(s_fake.requests[0].cancelled);
 }
 
+// A fetch asks once, at high priority and past the batch, follows its
+// request to the end (no server is not an end) and never asks again; with
+// downloads off nothing is asked until they are on.
+TEST_F(DownloadTest, AFetchAsksOnceAndEndsWithItsRequest) {
+    DownloadEnable(false);
+    EXPECT_EQ(DownloadFetchFile(101), DOWNLOAD_FETCH_OFF);
+    EXPECT_TRUE(s_fake.requests.empty());
+    DownloadEnable(true);
+    DownloadSetMode(1);  // a loading phase batches requests
+    EXPECT_EQ(DownloadFetchFile(101), DOWNLOAD_FETCH_WAITING);
+    EXPECT_EQ(DownloadFetchFile(102), DOWNLOAD_FETCH_WAITING);
+    ASSERT_EQ(s_fake.requests.size(), 2u);
+    EXPECT_EQ(s_fake.requests[0].ids, std::vector<uint32_t>({101}));
+    EXPECT_EQ(s_fake.requests[0].options, 2u);
+    EXPECT_EQ(DownloadFetchPendingCount(), 2u);
+    s_fake.requests[0].state = FILECLI_STATE_NO_SERVER;
+    EXPECT_EQ(DownloadFetchFile(101), DOWNLOAD_FETCH_WAITING);
+    s_fake.requests[0].state = FILECLI_STATE_FINISHED;
+    EXPECT_EQ(DownloadFetchPendingCount(), 1u);
+    EXPECT_EQ(DownloadFetchFile(101), DOWNLOAD_FETCH_ENDED);
+    EXPECT_FALSE(DownloadFetchMissing(101, true));
+    EXPECT_TRUE(DownloadFetchMissing(102, true));
+    EXPECT_EQ(s_fake.requests.size(), 2u);  // nothing asked twice
+    // Cancelling the cancelable requests leaves the fetches alone.
+    DownloadCancelAll();
+    EXPECT_FALSE(s_fake.requests[1].cancelled);
+    DownloadEnable(false);
+    EXPECT_EQ(DownloadFetchFile(101), DOWNLOAD_FETCH_ENDED);
+}
+
 TEST_F(DownloadTest, SuspensionHoldsBackCancelableRequestsAndResumeReissuesThem) {
     DownloadRequestFiles(1, kIds, DOWNLOAD_FLAG_CANCELABLE);
     DownloadRequestFiles(1, kIds + 1, DOWNLOAD_FLAG_CANCELABLE_EXTRA);

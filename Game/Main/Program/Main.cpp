@@ -26,6 +26,7 @@
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainChar.h"
+#include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainIdle.h"
 #include "Game/Main/Program/MainLogin.h"
@@ -172,6 +173,9 @@ bool ProgramUiStart() {
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
     UiSetAdapterQuestion({ProgramAskAdapter, ProgramDriverFailed});
+    // Art a screen opens before its file is in the archive is asked of the
+    // file servers and fills in when it arrives.
+    MainArtInstall();
     UiGameHooks game{};
     game.downloadSetMode = ProgramDownloadSetMode;
     game.downloadRequestManifests = ProgramDownloadRequestManifests;
@@ -244,6 +248,7 @@ void ProgramSetFrameRate(uint32_t rate) {
 }
 
 void ProgramUiShutdown() {
+    MainArtRemove();
     MainIdleStop();
     TextEventDetach();
     MainPrefSetUiRunning(false);
