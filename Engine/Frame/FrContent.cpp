@@ -458,6 +458,11 @@ void FrameContentUpdate(float elapsed) {
     }
 }
 
+bool FrameContentIsSettled() {
+    const ContentState& c = C();
+    return c.repaintQueue.Empty() && c.fades.Empty() && c.destroys.Empty() && c.dims.Empty();
+}
+
 // Opacity ---------------------------------------------------------------------------------
 
 void FrameSetOpacity(FrameId frameId, float opacity) {

@@ -326,6 +326,28 @@ TEST_F(FrameDrawTest, FadesRunOnRenderTimeAndCanEndInDestruction) {
     EXPECT_FALSE(FrameIsValid(a));
 }
 
+TEST_F(FrameDrawTest, ContentIsSettledOnlyWhileNothingIsUnderWay) {
+    const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x1);
+    EXPECT_FALSE(FrameContentIsSettled());  // its first paint is queued
+    Step();
+    EXPECT_TRUE(FrameContentIsSettled());
+    FrameInvalidate(a);
+    EXPECT_FALSE(FrameContentIsSettled());
+    Step();
+    EXPECT_TRUE(FrameContentIsSettled());
+    FrameFadeOpacity(a, 1, 0.5f, 0.5f, 0);
+    Step(250);
+    EXPECT_FALSE(FrameContentIsSettled());
+    Step(300);
+    EXPECT_TRUE(FrameContentIsSettled());
+    // A modal frame dims what lies below over a quarter second.
+    Painter(0, {300, 300}, {100, 100}, 0x1, FRAME_STYLE_MODAL);
+    Step(100);
+    EXPECT_FALSE(FrameContentIsSettled());
+    Step(300);
+    EXPECT_TRUE(FrameContentIsSettled());
+}
+
 TEST_F(FrameDrawTest, AFadeStartedAwayFromItsSourceContinuesSmoothly) {
     const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x1);
     // From opacity 1 towards 0 with source 0.5: elapsed starts negative.

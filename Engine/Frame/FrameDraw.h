@@ -70,6 +70,10 @@ bool FrameContentGetLayerModels(FrameId frameId, uint32_t layer, TArray<HGrModel
 // blink, fades and dimming.
 void FrameContentUpdate(float elapsed);
 
+// Whether the content stands still: no repaint, fade, delayed destruction
+// or dimming fade-in is under way (the focus blink does not count).
+bool FrameContentIsSettled();
+
 // Opacity 0..1 of the frame itself; what is drawn is the product with its
 // ancestors' up to the nearest popup or overlay. An opacity that rounds to
 // alpha 0 hides the frame and its subtree (FRAME_STATE_ZERO_OPACITY).

@@ -148,6 +148,9 @@ void TextSetPlayerSex(uint32_t flag);
 // Advances the text cache by the elapsed time: evicts old strings, loads
 // string files and delivers finished decodes. Once per frame.
 void TextPump(uint32_t elapsedMs);
+// Whether string files are still being read (or awaited from the file
+// servers) or read strings wait for the next pump to reach their decodes.
+bool TextIsLoading();
 
 // Decoding ---------------------------------------------------------------------
 

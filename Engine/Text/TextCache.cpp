@@ -204,6 +204,11 @@ const char16_t* TextCacheDecodeRecord(TextCache* cache, const uint8_t* record, u
     return TextRecordDecode(record, key, &cache->payloadWork, &cache->textWork);
 }
 
+bool TextIsLoading() {
+    const TextCache& cache = TextGetContext()->cache;
+    return !cache.loadingList.Empty() || !cache.readyList.Empty();
+}
+
 void TextSetDownloadFunc(TextDownloadFunc downloadFunc, unsigned stringsPerFile) {
     TextCache* cache = &TextGetContext()->cache;
     ASSERT(stringsPerFile);

@@ -110,6 +110,7 @@ TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
     TextCachePump(Cache(), 1000);
     EXPECT_EQ(s_downloads, std::vector<uint32_t>{0x1234});
     EXPECT_TRUE(recorder.got.empty());
+    EXPECT_TRUE(TextIsLoading());  // the file is awaited
 
     // The download layer stores the file; the next step of the throttle reads it.
     ContentStringTable table;
@@ -130,6 +131,7 @@ TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
     EXPECT_EQ(recorder.got[0], (std::pair<uint32_t, std::u16string>{5, u"five"}));
     EXPECT_EQ(recorder.got[2], (std::pair<uint32_t, std::u16string>{7, u""}));
     EXPECT_EQ(s_downloads.size(), 1u);
+    EXPECT_FALSE(TextIsLoading());
 }
 
 TEST_F(TextCacheTest, RetriesOnTheThrottle) {

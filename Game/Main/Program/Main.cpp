@@ -28,6 +28,7 @@
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
+#include "Game/Main/Program/MainRest.h"
 #include "Game/Main/Program/MainIdle.h"
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Main/Program/MainNet.h"
@@ -237,6 +238,8 @@ void ProgramUiCreateRoot() {
         UiCreateRoot();
         UiOptionsInstall();
         MainIdleStart();
+        // Scripts that picture the screens wait for the UI's rest.
+        MainRestStart();
     }
 }
 
@@ -249,6 +252,7 @@ void ProgramSetFrameRate(uint32_t rate) {
 
 void ProgramUiShutdown() {
     MainArtRemove();
+    MainRestStop();
     MainIdleStop();
     TextEventDetach();
     MainPrefSetUiRunning(false);

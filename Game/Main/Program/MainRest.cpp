@@ -1,0 +1,71 @@
+// The UI's rest (see MainRest.h).
+#include "Game/Main/Program/MainRest.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Text/Text.h"
+#include "Game/Download/Download.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Among the last of the render step's handlers: the frame was drawn.
+constexpr uint32_t kPriority = 0;
+
+MainRestWatch s_watch;
+std::vector<MainRestMotion> s_motions;
+bool s_started;
+
+bool Settled() {
+    if (!FrameContentIsSettled() || TextIsLoading() || DownloadFetchPendingCount() ||
+        GrTextureFileTable2d().PendingCount())
+        return false;
+    return std::none_of(s_motions.begin(), s_motions.end(), [](MainRestMotion moving) { return moving(); });
+}
+
+void OnRender(const EventInfo&, const void*) {
+    const MainRestSample sample = {FrameCacheRecordCount() + FrameCachePatchCount(), Settled()};
+    if (s_watch.OnFrame(sample))
+        LogWrite(LOG_DEBUG, "Ui: at rest %u", s_watch.RestCount());
+}
+
+}  // namespace
+
+bool MainRestWatch::OnFrame(const MainRestSample& sample) {
+    const bool still = m_sampled && sample.settled && sample.drawChanges == m_lastChanges;
+    m_sampled = true;
+    m_lastChanges = sample.drawChanges;
+    if (!still) {
+        m_quietFrames = 0;
+        m_atRest = false;
+        return false;
+    }
+    if (m_atRest || ++m_quietFrames < MAIN_REST_FRAMES)
+        return false;
+    m_atRest = true;
+    ++m_rests;
+    return true;
+}
+
+void MainRestAddMotion(MainRestMotion motion) {
+    if (std::find(s_motions.begin(), s_motions.end(), motion) == s_motions.end())
+        s_motions.push_back(motion);
+}
+
+void MainRestStart() {
+    if (s_started)
+        return;
+    s_started = true;
+    EventAddHandler(EVENT_RENDER, OnRender, kPriority);
+}
+
+void MainRestStop() {
+    if (!s_started)
+        return;
+    s_started = false;
+    EventRemoveHandler(EVENT_RENDER, OnRender);
+}
