@@ -50,6 +50,7 @@ struct ContentState {
     bool blinkOn = false;
     float blinkTimer = 0;
     uint32_t dimCount = 0;
+    FrameRepaintObserver repaintObserver = nullptr;
 };
 
 ContentState& C() {
@@ -226,6 +227,8 @@ void Repaint(ContentRec* rec) {
     ContentState& c = C();
     Frame* frame = rec->frame;
     const FrameId frameId = frame->id;
+    if (c.repaintObserver)
+        c.repaintObserver(frameId);
     const MathRect outer = FrameGetOuterRect(frameId);
     const MathRect client = FrameGetClientRect(frameId);
     ASSERTMSG(MathRectIsValid(outer), "MathRectIsValid(rect)");
@@ -461,6 +464,10 @@ void FrameContentUpdate(float elapsed) {
 bool FrameContentIsSettled() {
     const ContentState& c = C();
     return c.repaintQueue.Empty() && c.fades.Empty() && c.destroys.Empty() && c.dims.Empty();
+}
+
+void FrameContentSetRepaintObserver(FrameRepaintObserver observer) {
+    C().repaintObserver = observer;
 }
 
 // Opacity ---------------------------------------------------------------------------------

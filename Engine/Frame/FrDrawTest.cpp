@@ -333,7 +333,12 @@ TEST_F(FrameDrawTest, ContentIsSettledOnlyWhileNothingIsUnderWay) {
     EXPECT_TRUE(FrameContentIsSettled());
     FrameInvalidate(a);
     EXPECT_FALSE(FrameContentIsSettled());
+    static std::vector<FrameId> s_repainted;
+    s_repainted.clear();
+    FrameContentSetRepaintObserver([](FrameId frameId) { s_repainted.push_back(frameId); });
     Step();
+    FrameContentSetRepaintObserver(nullptr);
+    EXPECT_THAT(s_repainted, ElementsAre(a));
     EXPECT_TRUE(FrameContentIsSettled());
     FrameFadeOpacity(a, 1, 0.5f, 0.5f, 0);
     Step(250);

@@ -73,6 +73,10 @@ void FrameContentUpdate(float elapsed);
 // Whether the content stands still: no repaint, fade, delayed destruction
 // or dimming fade-in is under way (the focus blink does not count).
 bool FrameContentIsSettled();
+// Told of each frame's repaint as it runs (null: nobody); for watching
+// whether the screen changes.
+using FrameRepaintObserver = void (*)(FrameId frameId);
+void FrameContentSetRepaintObserver(FrameRepaintObserver observer);
 
 // Opacity 0..1 of the frame itself; what is drawn is the product with its
 // ancestors' up to the nearest popup or overlay. An opacity that rounds to

@@ -3,10 +3,12 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Text/Text.h"
 #include "Game/Download/Download.h"
+#include "Game/Ui/Controls/UiCtlAnimSelection.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +21,15 @@ constexpr uint32_t kPriority = 0;
 MainRestWatch s_watch;
 std::vector<MainRestMotion> s_motions;
 bool s_started;
+uint32_t s_repaints;
+
+// Repaints that change the screen. An animated selection border runs for as
+// long as it shows (like the focus blink): waiting for it to stop would
+// wait for ever, so its steps do not count.
+void OnRepaint(FrameId frameId) {
+    if (!FrameHasClass(frameId, UiCtlAnimSelectionProc))
+        ++s_repaints;
+}
 
 bool Settled() {
     if (!FrameContentIsSettled() || TextIsLoading() || DownloadFetchPendingCount() ||
@@ -28,7 +39,7 @@ bool Settled() {
 }
 
 void OnRender(const EventInfo&, const void*) {
-    const MainRestSample sample = {FrameCacheRecordCount() + FrameCachePatchCount(), Settled()};
+    const MainRestSample sample = {FrameCacheRecordCount() + s_repaints, Settled()};
     if (s_watch.OnFrame(sample))
         LogWrite(LOG_DEBUG, "Ui: at rest %u", s_watch.RestCount());
 }
@@ -60,6 +71,7 @@ void MainRestStart() {
     if (s_started)
         return;
     s_started = true;
+    FrameContentSetRepaintObserver(OnRepaint);
     EventAddHandler(EVENT_RENDER, OnRender, kPriority);
 }
 
@@ -68,4 +80,5 @@ void MainRestStop() {
         return;
     s_started = false;
     EventRemoveHandler(EVENT_RENDER, OnRender);
+    FrameContentSetRepaintObserver(nullptr);
 }

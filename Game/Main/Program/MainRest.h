@@ -2,7 +2,9 @@
 // "Ui: at rest N" (N counts the rests since start) once the UI has stood
 // still for MAIN_REST_FRAMES frames in a row (nothing drawn anew, no fade,
 // no art, text or fetched file still on its way, no registered motion), and
-// again after each change once it stands still again. A script that acts
+// again after each change once it stands still again. What loops for as long
+// as it shows (the focus blink, animated selection borders) is not waited
+// for. A script that acts
 // waits for a rest numbered above the last one it saw before its picture.
 // Game thread only.
 #pragma once

@@ -37,6 +37,9 @@ struct LdState {
     LdScreenState screen;
     LdBackground background;
     uint32_t backgroundFile;
+    // The status and file-count texts last set (text id 0: none yet).
+    LdText shownStatus;
+    LdText shownFileCount;
 };
 LdState s_ld;
 
@@ -87,6 +90,15 @@ void SetCoded(FrameId child, const LdText& text) {
     }
 }
 
+bool SameText(const LdText& a, const LdText& b) {
+    if (a.textId != b.textId || a.paramCount != b.paramCount)
+        return false;
+    for (unsigned i = 0; i < a.paramCount && i < 3; ++i)
+        if (a.params[i] != b.params[i])
+            return false;
+    return true;
+}
+
 void UpdateServerLine(FrameId frame) {
     FrameId line = FrameGetChild(frame, LD_FRAME_CODE_SERVER_IP);
     if (!line || FrameIsShown(line))
@@ -112,9 +124,17 @@ void OnTick(FrameId frame) {
         return;
     if (FrameId bar = FrameGetChild(frame, LD_FRAME_CODE_PROGRESS))
         FrameSend(bar, CTL_PROGRESS_MSG_SET_PERCENT, reinterpret_cast<void*>(uintptr_t(update.percent)), nullptr);
-    if (update.hasStatus)
+    // A text is set again only when it changes: the progress report's
+    // signature also moves with the falling speed estimate, and each setting
+    // repaints the line.
+    if (update.hasStatus && !SameText(update.status, s_ld.shownStatus)) {
+        s_ld.shownStatus = update.status;
         SetCoded(FrameGetChild(frame, LD_FRAME_CODE_STATUS), update.status);
-    SetCoded(FrameGetChild(frame, LD_FRAME_CODE_FILE_COUNT), update.fileCount);
+    }
+    if (!SameText(update.fileCount, s_ld.shownFileCount)) {
+        s_ld.shownFileCount = update.fileCount;
+        SetCoded(FrameGetChild(frame, LD_FRAME_CODE_FILE_COUNT), update.fileCount);
+    }
 }
 
 void OnLayout(FrameId frame, float w, float h) {
@@ -231,6 +251,8 @@ int32_t LdFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         CtlTextSetColor(line, SERVER_IP_COLOR);
         FrameShow(line, false);
         s_ld.frame = hdr.frameId;
+        s_ld.shownStatus = LdText{};
+        s_ld.shownFileCount = LdText{};
         LdScreenBegin(&s_ld.screen, *params, s_sources->nowMs());
         LdFrameSetBackground(params->snapshotFlag != 0);
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
