@@ -1,8 +1,9 @@
 // Input routing beside a linear scan of the same rectangles: a tree of 1,000
 // frames (20 windows of 48 buttons and one label strip each) takes a stream of
 // pointer moves and clicks. Ours finds the frame under the pointer in
-// drawing order from the top (each candidate asked to refine its hit),
-// keeps the hover and delivers the frame messages; the peer keeps the same
+// drawing order from the top (from the kept hit areas of the frames, each
+// frame whose area holds the point asked to refine its hit), keeps the
+// hover and delivers the frame messages; the peer keeps the same
 // rectangles in one array in drawing order, scans it from the top for the
 // first that contains the point and takes the mouse, and calls one procedure
 // per delivery. The last line prints the speed ratio.

@@ -5,7 +5,9 @@
 // the draw list from the top down.
 #include "Engine/Frame/FrameDraw.h"
 
+#include "Engine/Frame/FrameInputObj.h"
 #include "Engine/Frame/FrameObj.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 
 #include "Base/Rtl/Assert.h"
@@ -40,6 +42,11 @@ constexpr Pass kPasses[] = {{0, 4, false}, {4, 9, true}, {9, 10, false}};
 
 constexpr uint32_t kMaxSlots = FRAME_CONTENT_LAYERS;
 
+// The screen is cut into kHitGrid x kHitGrid cells for the searches: each
+// cell lists the frames whose hit areas may reach into it.
+constexpr uint32_t kHitGrid = 32;
+
+
 struct CacheState {
     uint32_t frameCount = 0;
     bool drawListValid = false;
@@ -57,6 +64,20 @@ struct CacheState {
     uint32_t patches = 0;
     TArray<FrameId> scratch{16};
     uint32_t recordings = 0;
+    // Where each frame of the draw list can be hit, in its order: its
+    // parent's clip, narrowed to its own rect unless it takes hits outside
+    // it. The searches from the top stop below the top-most modal frame,
+    // at hitFloor. Built when a search needs them after the list, a rect
+    // or a mouse flag changed.
+    TArray<MathRect> hitAreas{256};
+    uint32_t hitFloor = 0;
+    bool hitAreasValid = false;
+    uint32_t hitBuilds = 0;
+    // The cells: cell c lists, in drawing order, the indices
+    // hitItems[hitStart[c]] .. hitItems[hitStart[c + 1] - 1].
+    MathVec2 hitCell = {0, 0};  // a cell's size
+    TArray<uint32_t> hitStart{kHitGrid * kHitGrid + 1};
+    TArray<uint32_t> hitItems{1024};
 };
 
 CacheState& K() {
@@ -104,6 +125,7 @@ void Walk(Frame* frame, uint32_t depth, uint32_t* maxDepth) {
 
 void Rebuild() {
     CacheState& k = K();
+    k.hitAreasValid = false;
     k.drawList.ShrinkCount(0);
     k.drawIds.ShrinkCount(0);
     if (!FrameMsgLiveFrames()) {
@@ -146,6 +168,115 @@ void EnsureDrawList() {
         Rebuild();
         FrameCacheReset();
     }
+}
+
+bool Contains(const MathRect& r, MathVec2 p) {
+    return r.x0 <= p.x && p.x < r.x1 && r.y0 <= p.y && p.y < r.y1;
+}
+
+void EnsureHitAreas() {
+    CacheState& k = K();
+    EnsureDrawList();
+    if (k.hitAreasValid)
+        return;
+    k.hitAreas.SetCount(k.drawList.Count());
+    k.hitFloor = 0;
+    for (uint32_t i = 0; i < k.drawList.Count(); ++i) {
+        const Frame* frame = k.drawList[i];
+        MathRect area = FrameGetParentClipRect(frame->id);
+        if (!(FrameMouseFlagsOf(frame) & FRAME_MOUSE_HIT_OUTSIDE)) {
+            // The hit test's two rect checks in one: half-open rects meet in
+            // a half-open rect.
+            const MathRect outer = FrameGetOuterRect(frame->id);
+            area = {std::max(area.x0, outer.x0), std::max(area.y0, outer.y0), std::min(area.x1, outer.x1),
+                    std::min(area.y1, outer.y1)};
+        }
+        k.hitAreas[i] = area;
+        if (frame->styles & FRAME_STYLE_MODAL)
+            k.hitFloor = i;
+    }
+    k.hitAreasValid = true;
+    ++k.hitBuilds;
+
+    // Each area goes into every cell it may reach into (a cell or so too
+    // many at its edges does no harm), counted first, then filled.
+    const MathVec2 screen = FrameGetScreenSize();
+    k.hitCell = {screen.x / kHitGrid, screen.y / kHitGrid};
+    k.hitStart.SetCount(kHitGrid * kHitGrid + 1);
+    std::fill(k.hitStart.begin(), k.hitStart.end(), 0u);
+    k.hitItems.ShrinkCount(0);
+    if (!(k.hitCell.x > 0) || !(k.hitCell.y > 0))
+        return;
+    auto cells = [&](const MathRect& r, uint32_t* x0, uint32_t* y0, uint32_t* x1, uint32_t* y1) {
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1))
+            return false;
+        auto cell = [](float v, float size) {
+            return uint32_t(std::clamp(v / size, 0.0f, float(kHitGrid - 1)));
+        };
+        *x0 = cell(r.x0, k.hitCell.x), *x1 = cell(r.x1, k.hitCell.x);
+        *y0 = cell(r.y0, k.hitCell.y), *y1 = cell(r.y1, k.hitCell.y);
+        return true;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            // Counts to starts; the fill below moves each start to its end.
+            uint32_t sum = 0;
+            for (uint32_t& start : k.hitStart) {
+                const uint32_t n = start;
+                start = sum;
+                sum += n;
+            }
+            k.hitItems.SetCount(sum);
+        }
+        for (uint32_t i = k.hitFloor; i < k.hitAreas.Count(); ++i) {
+            uint32_t x0, y0, x1, y1;
+            if (!cells(k.hitAreas[i], &x0, &y0, &x1, &y1))
+                continue;
+            for (uint32_t y = y0; y <= y1; ++y)
+                for (uint32_t x = x0; x <= x1; ++x) {
+                    uint32_t& at = k.hitStart[y * kHitGrid + x];
+                    if (pass == 1)
+                        k.hitItems[at] = i;
+                    ++at;
+                }
+        }
+    }
+    // The fill left each start at the next cell's start.
+    for (uint32_t c = kHitGrid * kHitGrid; c > 0; --c)
+        k.hitStart[c] = k.hitStart[c - 1];
+    k.hitStart[0] = 0;
+}
+
+// The candidates of a search from the top at a point: those of its cell,
+// or all frames for a point off the screen.
+struct HitCandidates {
+    MathVec2 p;
+    uint32_t builds;     // of the areas the cell list belongs to
+    const uint32_t* items = nullptr;
+    uint32_t left = 0;   // items[0 .. left) not yet looked at
+};
+
+HitCandidates CandidatesAt(MathVec2 p) {
+    CacheState& k = K();
+    HitCandidates c = {p, k.hitBuilds};
+    if (!(k.hitCell.x > 0) || !(k.hitCell.y > 0) || !(p.x >= 0) || !(p.y >= 0))
+        return c;
+    const float fx = p.x / k.hitCell.x, fy = p.y / k.hitCell.y;
+    if (!(fx < kHitGrid) || !(fy < kHitGrid))
+        return c;
+    const uint32_t cell = uint32_t(fy) * kHitGrid + uint32_t(fx);
+    c.items = k.hitItems.Ptr() + k.hitStart[cell];
+    c.left = k.hitStart[cell + 1] - k.hitStart[cell];
+    return c;
+}
+
+// The next frame down from index end whose hit area holds the point, or -1.
+// (The one loop every search over a large tree spends its time in.)
+int64_t NextUnder(const MathRect* areas, uint32_t floor, uint32_t end, MathVec2 p) {
+    for (uint32_t i = end; i-- > floor;)
+        if (Contains(areas[i], p))
+            return i;
+    return -1;
 }
 
 // Recording ------------------------------------------------------------------------------
@@ -394,6 +525,10 @@ void FrameCacheRegister() {
     g_frameCacheStaleHook = FrameCacheInvalidate;
 }
 
+void FrameCacheHitAreasStale() {
+    K().hitAreasValid = false;
+}
+
 void FrameCacheInvalidate() {
     K().drawListValid = false;
     FrameContentHoverInvalidate();
@@ -470,28 +605,41 @@ uint32_t FrameCacheRecordCount() {
 // Searches in drawing order ------------------------------------------------------------------
 
 FrameId FrameFindAtPoint(MathVec2 screenPoint, FrameSearchFilter filter, uintptr_t param, uint32_t* hitCode) {
-    uint32_t count;
-    FrameCacheGetDrawList(&count);
-    for (uint32_t i = count; i-- > 0;) {
-        Frame* frame = K().drawList[i];
-        const FrameId frameId = frame->id;
-        // Outside its parent's clip a frame cannot be hit (the hit test's
-        // first check), so neither the filter nor the frame is asked: most
-        // frames of a large tree are passed over here.
-        if (FrameRectParentClipHolds(frame, screenPoint) && (!filter || filter(frameId, param))) {
-            const uint32_t hit = FrameHitTest(frameId, screenPoint);
-            if (hit) {
-                if (hitCode)
-                    *hitCode = hit;
-                return frameId;
+    CacheState& k = K();
+    EnsureHitAreas();
+    // Outside its hit area a frame cannot be hit (outside its parent's clip
+    // the hit test misses, and outside its rect the frame keeps the miss
+    // unless it says otherwise), so neither the filter nor the frame is
+    // asked: most frames of a large tree are passed over.
+    HitCandidates candidates = CandidatesAt(screenPoint);
+    // The next frame down from index end whose area holds the point: from
+    // the cell's list while the areas are those it was made from, else by
+    // looking at every area.
+    auto next = [&](uint32_t end) -> int64_t {
+        if (candidates.items && candidates.builds == k.hitBuilds) {
+            while (candidates.left) {
+                const uint32_t j = candidates.items[--candidates.left];
+                if (j < end && Contains(k.hitAreas[j], screenPoint))
+                    return j;
             }
-            // The frame's hit test may change the tree; the list is read
-            // again.
-            FrameCacheGetDrawList(&count);
-            if (i > count || !FrameIsValid(frameId))
-                break;
+            return -1;
         }
-        if (frame->styles & FRAME_STYLE_MODAL)
+        return NextUnder(k.hitAreas.Ptr(), k.hitFloor, std::min(end, k.hitAreas.Count()), screenPoint);
+    };
+    for (int64_t i = next(k.hitAreas.Count()); i >= 0; i = next(uint32_t(i))) {
+        const FrameId frameId = k.drawList[uint32_t(i)]->id;
+        if (filter && !filter(frameId, param))
+            continue;
+        const uint32_t hit = FrameHitTest(frameId, screenPoint);
+        if (hit) {
+            if (hitCode)
+                *hitCode = hit;
+            return frameId;
+        }
+        // The frame's hit test may change the tree; the areas are read
+        // again, and the search ends when it took the frame away.
+        EnsureHitAreas();
+        if (uint32_t(i) > k.hitAreas.Count() || !FrameIsValid(frameId))
             break;
     }
     if (hitCode)

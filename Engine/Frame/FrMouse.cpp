@@ -632,7 +632,10 @@ bool FrameMouseEscape() {
 void FrameSetMouseFlags(FrameId frameId, uint32_t set, uint32_t clear) {
     ASSERT(frameId);
     MousePart* part = PartOf(FrameLookup(frameId));
+    const uint32_t before = part->flags;
     part->flags = set | (part->flags & ~clear);
+    if ((before ^ part->flags) & FRAME_MOUSE_HIT_OUTSIDE)
+        FrameCacheHitAreasStale();
 }
 
 uint32_t FrameGetMouseFlags(FrameId frameId) {

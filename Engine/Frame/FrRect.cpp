@@ -287,6 +287,8 @@ bool UpdateRects(Frame* frame, MathRect r) {
     const bool visibleSame = RectEqual(visible, part.visible);
     if (!visibleSame)
         part.visible = visible;
+    if (!outerSame || !visibleSame)
+        FrameCacheHitAreasStale();
 
     TellContent(frame, outerSame || outerSizeSame ? FRAME_RECT_OUTER_MOVED : FRAME_RECT_OUTER_RESIZED);
     if (!clientSizeSame)
@@ -317,6 +319,7 @@ bool UpdateRects(Frame* frame, MathRect r) {
 }
 
 void ResetTree(Frame* frame) {
+    FrameCacheHitAreasStale();
     FrameStateChange(frame, 0, FRAME_STATE_PLACED, 0);
     frame->rect.outer = frame->rect.client = frame->rect.visible = {};
     Queue(frame);

@@ -100,6 +100,12 @@ enum FrameMouseFlag : uint32_t {
     FRAME_MOUSE_HOVER = 0x10,
     FRAME_MOUSE_WHEEL = 0x20,
     FRAME_MOUSE_HWHEEL = 0x40,
+    // The frame answers the hit test (FRAME_MSG_HIT_TEST) with hits outside
+    // its own rect, within its parent's clip. The searches over the drawing
+    // order ask the other frames only where their rect lies under the
+    // point, so that a search passes over most frames of a tree without
+    // asking them.
+    FRAME_MOUSE_HIT_OUTSIDE = 0x80,
     // What a new frame takes: clicks of the left button and the pointer's
     // moves. Frames that must let the pointer through (texts, pictures,
     // tips) clear them; the other buttons, the wheel and drops are asked

@@ -140,6 +140,9 @@ void FrameRectPlaceTopLeft(Frame* frame, float x, float yDown, float w, float h)
 // Whether the frame's parent clip rect (FrameGetParentClipRect) holds the
 // point, half-open.
 bool FrameRectParentClipHolds(const Frame* frame, MathVec2 point);
+// The render cache keeps where each frame of the drawing order can be hit;
+// the rects and the mouse flags tell it when that changed.
+void FrameCacheHitAreasStale();
 
 // Timers (FrTimer.cpp).
 void FrameTimerDestroyAll(Frame* frame);

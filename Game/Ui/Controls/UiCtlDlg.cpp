@@ -187,6 +187,9 @@ int32_t UiCtlDlgProc(const FrameMsgHdr& hdr, void* data, void* out) {
             s_imgList = nullptr;
             return FrameCallBase(hdr, data, out);
         case FRAME_MSG_CREATE:
+            // Without a title, the close and pin elements reach above the
+            // rect (see CloseRect): the hit tests must ask there too.
+            FrameSetMouseFlags(frame, FRAME_MOUSE_HIT_OUTSIDE, 0);
             RefreshCloseKeys(frame, flags);
             FrameRegisterMsg(frame, UI_MSG_PREF_FLAG_CHANGED);
             FrameRegisterMsg(frame, FRAME_MSG_GAMEPAD_MODE);

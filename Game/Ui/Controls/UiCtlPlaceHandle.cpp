@@ -149,6 +149,9 @@ int32_t UiCtlPlaceProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (PrefIsInitialized())
             PrefGetWindow(create->windowPref, &handle->saved);
         *hdr.param = reinterpret_cast<uintptr_t>(handle);
+        // The corner and edge handles reach half outside the rect: the hit
+        // tests must ask there too.
+        FrameSetMouseFlags(frameId, FRAME_MOUSE_HIT_OUTSIDE, 0);
         UiCtlPlaceSyncToClient(&handle->place);
         FrameRegisterMsg(frameId, UI_MSG_CUSTOMIZE_END);
         FrameRegisterMsg(frameId, UI_MSG_OPTIONS_CUSTOMIZE_SHOWN);

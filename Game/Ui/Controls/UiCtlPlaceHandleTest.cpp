@@ -125,6 +125,18 @@ TEST_F(UiCtlPlaceHandleFrameTest, ANudgeSavesAfterEachKeyAndADoubleClickUndoes) 
     EXPECT_EQ(UiTestPrefIsWindowVisible(kPref), visible) << "the visibility of now is kept";
 }
 
+// A corner handle reaches half outside the handle's rect, and the pointer
+// finds it there (the frame search asks only frames that say so outside
+// their rects).
+TEST_F(UiCtlPlaceHandleFrameTest, TheCornerHandlesAreFoundOutsideTheRect) {
+    const MathRect r = FrameGetOuterRect(m_handle);
+    uint32_t element = 0;
+    EXPECT_EQ(FrameHitTestMouse({r.x0 - 1, r.y0 - 1}, FRAME_MOUSE_LEFT, &element), m_handle);
+    EXPECT_EQ(element, 7u);
+    EXPECT_EQ(FrameHitTestMouse({r.x1 + 1, r.y1 + 1}, FRAME_MOUSE_LEFT, &element), m_handle);
+    EXPECT_EQ(element, 5u);
+}
+
 TEST_F(UiCtlPlaceHandleFrameTest, TheEndOfCustomizationRemovesTheHandleAndThePageHidesIt) {
     FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, nullptr, nullptr);
     EXPECT_FALSE(FrameIsShown(m_handle));
