@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -38,6 +39,12 @@ Stack* Stacks() {
 CGrTransSnapshot*& Current() {
     static CGrTransSnapshot* s_current;
     return s_current;
+}
+
+// The current snapshot was found among the live ones (others may hold it).
+bool& CurrentIsShared() {
+    static bool s_shared;
+    return s_shared;
 }
 
 uint32_t s_live;
@@ -143,10 +150,12 @@ MathVec3 Apply(const GrMatrix& m, MathVec3 p) {
 class CGrTransSnapshot : public CGrIdObject {
 public:
     CGrTransSnapshot() : CGrIdObject(DDI_ID_TRANSFORM) { ++s_live; }
-    ~CGrTransSnapshot() override { --s_live; }
+    ~CGrTransSnapshot() override;
 
     GrMatrix m_view;
     GrMatrix m_projection;
+    GrMatrix m_hidden;      // the inverse projection it was made with
+    bool m_known = false;   // listed in the table of live snapshots by camera
     float m_depthRange = 0;
     GrPlane m_planes[5] = {};
     MathVec3 m_corners[5] = {};
@@ -154,6 +163,40 @@ public:
 };
 
 namespace {
+
+// Live snapshots by their camera matrices, so that a camera set again (the
+// frame system maps every frame's rectangle in each render step) finds the
+// snapshot it had instead of building its frustum again. The table holds no
+// reference: a snapshot leaves it when it is freed, or when occluders are
+// added to it (they belong to that one use of the camera).
+struct CameraKey {
+    GrMatrix view, projection, hidden;
+    bool operator==(const CameraKey& o) const { return memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(sizeof(CameraKey) == 3 * sizeof(GrMatrix) && sizeof(GrMatrix) == 13 * 4, "keys compare as bytes");
+
+struct CameraKeyHash {
+    size_t operator()(const CameraKey& k) const {
+        uint32_t words[sizeof k / 4];
+        memcpy(words, &k, sizeof k);
+        uint64_t h = 0;
+        for (uint32_t w : words)
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ h >> 29);
+    }
+};
+
+std::unordered_map<CameraKey, CGrTransSnapshot*, CameraKeyHash>& KnownCameras() {
+    static auto* s_known = new std::unordered_map<CameraKey, CGrTransSnapshot*, CameraKeyHash>;
+    return *s_known;
+}
+
+void Forget(CGrTransSnapshot* s) {
+    if (!s->m_known)
+        return;
+    s->m_known = false;
+    KnownCameras().erase(CameraKey{s->m_view, s->m_projection, s->m_hidden});
+}
 
 MathVec3 ToWorld(const GrMatrix& hidden, const GrMatrix& view, MathVec3 p) {
     const MathVec3 q = Apply(hidden, p);
@@ -383,14 +426,32 @@ void GrMatrixProjectionToDevice(const GrMatrix& p, float out[16]) {
 
 // Snapshots ------------------------------------------------------------------------------
 
+CGrTransSnapshot::~CGrTransSnapshot() {
+    Forget(this);
+    --s_live;
+}
+
 CGrTransSnapshot* GrTransGetCurrent() {
     CGrTransSnapshot*& current = Current();
     if (!current) {
+        const CameraKey key = {Top(Stacks()[GR_TRANSFORM_VIEW]), Top(Stacks()[GR_TRANSFORM_PROJECTION]),
+                               Top(Stacks()[kHidden])};
+        auto& known = KnownCameras();
+        auto found = known.find(key);
+        if (found != known.end()) {
+            current = found->second;
+            GrIdObjectAddRef(current);
+            CurrentIsShared() = true;
+            return current;
+        }
+        CurrentIsShared() = false;
         current = new CGrTransSnapshot;
         GrIdObjectAddRef(current);
-        current->m_view = Top(Stacks()[GR_TRANSFORM_VIEW]);
-        current->m_projection = Top(Stacks()[GR_TRANSFORM_PROJECTION]);
+        current->m_view = key.view;
+        current->m_projection = key.projection;
+        current->m_hidden = key.hidden;
         BuildFrustum(current);
+        current->m_known = known.emplace(key, current).second;
     }
     return current;
 }
@@ -739,6 +800,23 @@ const GrMatrix* GrTransGetProjection(const CGrTransSnapshot* snapshot) {
 
 void GrTransAddOccluders(uint32_t count, const MathVec3 quads[]) {
     CGrTransSnapshot* s = GrTransGetCurrent();
+    if (CurrentIsShared()) {
+        // Occluders belong to this use of the camera: holders of the
+        // snapshot from before keep theirs without them.
+        auto* own = new CGrTransSnapshot;
+        GrIdObjectAddRef(own);
+        own->m_view = s->m_view;
+        own->m_projection = s->m_projection;
+        own->m_hidden = s->m_hidden;
+        own->m_depthRange = s->m_depthRange;
+        std::copy(std::begin(s->m_planes), std::end(s->m_planes), own->m_planes);
+        std::copy(std::begin(s->m_corners), std::end(s->m_corners), own->m_corners);
+        Current() = own;
+        CurrentIsShared() = false;
+        GrTransRelease(s);
+        s = own;
+    }
+    Forget(s);
     float e[3];
     GrMatrixInverseTransformPoint(s->m_view, e, 0, 0, 0);
     const MathVec3 eye = {e[0], e[1], e[2]};

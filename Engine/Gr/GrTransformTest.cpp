@@ -90,6 +90,56 @@ TEST_F(GrTransformTest, SnapshotsChangeWithTheCameraStacksOnly) {
     EXPECT_FLOAT_EQ(projection[0], 1);
 }
 
+// A camera set again while its snapshot lives gets that snapshot back (the
+// frame system sets one per frame in every render step); once let go of it
+// is freed. Occluders belong to one use of a camera: added to a snapshot
+// found again they go to a snapshot of its own, and the camera is not found
+// with them later.
+TEST_F(GrTransformTest, ACameraSetAgainFindsItsLiveSnapshot) {
+    auto setCamera = [](float x) {
+        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformProjectRect(GR_TRANSFORM_PROJECTION, {-2, -1, 2, 1}, 100);
+        GrTransformTranslate(GR_TRANSFORM_VIEW, {x, 0, 1});
+    };
+    setCamera(3);
+    CGrTransSnapshot* first = GrTransGetCurrent();
+    GrTransAddRef(first);
+    const uint32_t id = GrTransGetId(first);
+    setCamera(4);
+    CGrTransSnapshot* other = GrTransGetCurrent();
+    EXPECT_NE(other, first);
+    setCamera(3);
+    EXPECT_EQ(GrTransGetCurrent(), first);
+    EXPECT_EQ(GrTransGetId(GrTransGetCurrent()), id);
+    EXPECT_EQ(GrTransLiveCount(), 1u);  // the other one was let go of
+
+    // Occluders on the snapshot found again: the current one becomes its own.
+    const MathVec3 quad[4] = {{-1, -1, 50}, {1, -1, 50}, {1, 1, 50}, {-1, 1, 50}};
+    GrTransAddOccluders(1, quad);
+    CGrTransSnapshot* occluded = GrTransGetCurrent();
+    EXPECT_NE(occluded, first);
+    uint32_t cullId, count = 0, firstCount = 0;
+    const GrPlane* planes;
+    const GrPlane* occluders;
+    float depthRange;
+    GrTransGetCullInfo(occluded, &cullId, &planes, &depthRange, &count, &occluders);
+    EXPECT_EQ(count, 5u);
+    GrTransGetCullInfo(first, &cullId, &planes, &depthRange, &firstCount, &occluders);
+    EXPECT_EQ(firstCount, 0u);
+    // Neither the one with occluders nor, once let go of, the first comes back.
+    setCamera(4);
+    setCamera(3);
+    EXPECT_NE(GrTransGetCurrent(), occluded);
+    EXPECT_EQ(GrTransGetCurrent(), first);
+    setCamera(4);
+    GrTransRelease(first);
+    EXPECT_EQ(GrTransLiveCount(), 0u);
+    setCamera(3);
+    GrTransGetCurrent();
+    EXPECT_EQ(GrTransLiveCount(), 1u);
+}
+
 TEST_F(GrTransformTest, ProjectionFlagsAndDepthRange) {
     GrTransformProjectRect(GR_TRANSFORM_PROJECTION, {-2, -1, 2, 1}, 100);
     EXPECT_EQ(GrTransformGetMatrix(GR_TRANSFORM_PROJECTION)->flags, 0x6u);
