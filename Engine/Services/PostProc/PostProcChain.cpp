@@ -208,6 +208,16 @@ bool CheckSurfaces() {
     return ok;
 }
 
+// Whether every surface of the mask exists (a wider mask from a second
+// PostProcEnable adds surfaces at the same size).
+bool AllSurfacesMade() {
+    const ChainState& s = S();
+    for (uint32_t n = POST_SURFACE_HALF_A; n < POST_SURFACES; ++n)
+        if ((s.mask & 1u << n) && !s.surfaces[n])
+            return false;
+    return true;
+}
+
 bool MakeSurfaces() {
     ChainState& s = S();
     ASSERTMSG(s.activeColor == POST_SURFACE_BACK_BUFFER, "!s_activeRenderTarget");
@@ -216,7 +226,7 @@ bool MakeSurfaces() {
     const uint32_t width = GrDevGetMetric(nullptr, GR_METRIC_WIDTH);
     const uint32_t height = GrDevGetMetric(nullptr, GR_METRIC_HEIGHT);
     const int64_t resets = GrDevGetResetCount(nullptr);
-    if (width == s.width && height == s.height && s.width) {
+    if (width == s.width && height == s.height && s.width && AllSurfacesMade()) {
         if (resets == s.resetCount)
             return true;
         if (CheckSurfaces()) {

@@ -203,6 +203,31 @@ protected:
         GlDdiSetReadableDepth(1);
         PostProcChainTest::SetUp();
     }
+    // In place of the flat scene: a block standing on a floor seen in
+    // perspective.
+    void BuildBlockOnFloor() {
+    for (HGrModel m : m_world)
+        GrModelClose(m);
+    m_world.Clear();
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 2000, float(kWidth) / kHeight, GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -260, -220}, {0, 0, -30}, {0, 0, -1});
+    const uint32_t floorColor = 0xffc8c8c8, blockColor = 0xffe0d8c8;
+    for (auto [box, color] : {std::pair{std::pair{MathVec3{-400, -400, 0}, MathVec3{400, 400, 20}}, floorColor},
+                              {{MathVec3{-50, -50, -100}, MathVec3{50, 50, 0}}, blockColor}}) {
+        HGrGeoset geoset = GrBuildBoxGeoset(box.first, box.second);
+        HGrMaterial material = GrBuildSolidColorMaterial(&color, 0x80, 0);
+        m_geosets.push_back(geoset);
+        m_materials.push_back(material);
+        const HandleRec* geometry = HandleRecOf(geoset);
+        HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, 0);
+        GrModelCaptureTransform(model);
+        m_world.Add(model);
+    }
+    }
 };
 
 TEST_F(PostProcChainDepthTest, TheDeviceOffersEveryFeature) {
@@ -460,27 +485,7 @@ TEST_F(PostProcChainTest, ADisableReleasesEverything) {
 // in perspective. Where the block meets the floor both darken; open floor
 // and the sky keep their colours.
 TEST_F(PostProcChainDepthTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor) {
-    for (HGrModel m : m_world)
-        GrModelClose(m);
-    m_world.Clear();
-    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
-    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 2000, float(kWidth) / kHeight, GR_PERSPECTIVE_VERTICAL);
-    GrTransformIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -260, -220}, {0, 0, -30}, {0, 0, -1});
-    const uint32_t floorColor = 0xffc8c8c8, blockColor = 0xffe0d8c8;
-    for (auto [box, color] : {std::pair{std::pair{MathVec3{-400, -400, 0}, MathVec3{400, 400, 20}}, floorColor},
-                              {{MathVec3{-50, -50, -100}, MathVec3{50, 50, 0}}, blockColor}}) {
-        HGrGeoset geoset = GrBuildBoxGeoset(box.first, box.second);
-        HGrMaterial material = GrBuildSolidColorMaterial(&color, 0x80, 0);
-        m_geosets.push_back(geoset);
-        m_materials.push_back(material);
-        const HandleRec* geometry = HandleRecOf(geoset);
-        HGrModel model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
-        GrTransformIdentity(GR_TRANSFORM_WORLD);
-        GrModelSetTransform(model, 0);
-        GrModelCaptureTransform(model);
-        m_world.Add(model);
-    }
+    BuildBlockOnFloor();
     const std::vector<uint32_t> plain = Frame(false);
     PostProcEnable(29 | POST_FEATURE_SSAO);
     Settle();
@@ -500,6 +505,28 @@ TEST_F(PostProcChainDepthTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor
     EXPECT_GE(Channel(plain[foot], 8), Channel(occluded[foot], 8) + 12);
     EXPECT_LE(MaxChannelDifference(plain[open], occluded[open]), 2u);
     ExpectReference(occluded, "PostProcSsao");
+}
+
+// The occlusion's blurred surfaces are the pyramid's too: with HD bloom on,
+// the pyramid must not pick up the white occlusion left beyond the regions
+// it reads (it once lit the frame's top and right edges). Occlusion only
+// ever darkens the frame the bloom alone gives.
+TEST_F(PostProcChainDepthTest, AmbientOcclusionWithHdBloomNeverBrightens) {
+    BuildBlockOnFloor();
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    const std::vector<uint32_t> bloom = Frame();
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD | POST_FEATURE_SSAO);
+    Settle();
+    ASSERT_TRUE(PostProcGetState()->activePasses & POST_FEATURE_SSAO);
+    Frame();
+    const std::vector<uint32_t> occluded = Frame();
+    ASSERT_FALSE(PostProcGetFrameStats().plain);
+    uint32_t brighter = 0;
+    for (size_t i = 0; i < bloom.size(); ++i)
+        brighter += Channel(occluded[i], 8) > Channel(bloom[i], 8) + 2;
+    EXPECT_EQ(brighter, 0u);
 }
 
 }  // namespace

@@ -88,14 +88,22 @@ const char kMotionBlur[] = HEAD
 
 // The pyramid reads the region ScreenViewport names (its width fraction in
 // z, its height fraction as 1 - y) of the source and fills the viewport.
+// Reads stay half a texel inside the region: the texels beyond it hold
+// whatever the surface last held (with ambient occlusion the surfaces'
+// white occlusion), which a filtered read at the region's edge would blend
+// into the bloom's top and right edges.
+#define REGION                                                                             \
+    "    vec2 region = vec2(ScreenViewport.z, 1.0 - ScreenViewport.y);\n"                  \
+    "    vec2 inset = ScreenDimsInv.xy * 0.5;\n"                                          \
+    "    vec2 uv = v_uv * region;\n"
+#define INSIDE(UV) "clamp(" UV ", inset, region - inset)"
 // Going down, each target pixel's centre falls on the corner of a 2 x 2
 // block of source texels: one filtered read averages the block.
-#define REGION "    vec2 uv = v_uv * vec2(ScreenViewport.z, 1.0 - ScreenViewport.y);\n"
 const char kPyramidDownFirst[] = HEAD LUMA
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
-    "    vec3 c = texture(s_tex0, uv).rgb;\n"
+    "    vec3 c = texture(s_tex0, " INSIDE("uv") ").rgb;\n"
     "    float l = dot(c, kLuma);\n"
     "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
     "}\n";
@@ -103,7 +111,7 @@ const char kPyramidDown[] = HEAD
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
-    "    fragColor = vec4(texture(s_tex0, uv).rgb, 1.0);\n"
+    "    fragColor = vec4(texture(s_tex0, " INSIDE("uv") ").rgb, 1.0);\n"
     "}\n";
 // The 3 x 3 tent (1 2 1 by 1 2 1, over 16) as four bilinear taps half a
 // texel off the centre: each averages a 2 x 2 block, and the four blocks
@@ -113,8 +121,9 @@ const char kPyramidUp[] = HEAD
     "uniform vec4 ScreenDimsInv;\n"
     "void main() {\n" REGION
     "    vec2 d = ScreenDimsInv.xy * 0.5;\n"
-    "    vec3 c = texture(s_tex0, uv - d).rgb + texture(s_tex0, uv + d).rgb +\n"
-    "             texture(s_tex0, uv + vec2(d.x, -d.y)).rgb + texture(s_tex0, uv + vec2(-d.x, d.y)).rgb;\n"
+    "    vec3 c = texture(s_tex0, " INSIDE("uv - d") ").rgb + texture(s_tex0, " INSIDE("uv + d") ").rgb +\n"
+    "             texture(s_tex0, " INSIDE("uv + vec2(d.x, -d.y)") ").rgb +\n"
+    "             texture(s_tex0, " INSIDE("uv + vec2(-d.x, d.y)") ").rgb;\n"
     "    fragColor = vec4(c * 0.25, 1.0);\n"
     "}\n";
 
