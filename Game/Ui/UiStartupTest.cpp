@@ -97,10 +97,9 @@ TEST_F(UiStartupTest, ThePostProcessingFlagStartsTheChainWithThePreferenceEffect
     ASSERT_TRUE(s_seen.started) << "no OpenGL ES 3 device on the surfaceless display";
     EXPECT_TRUE(s_seen.enabled);
     EXPECT_EQ(s_seen.features, s_seen.expected);
-    // The device offers the whole chain but ambient occlusion (its readable
-    // depth surface is off unless asked for); bloom HD is on by default,
-    // FXAA was asked for.
-    EXPECT_EQ(s_seen.features, uint32_t(29 | POST_FEATURE_BLOOM_HD | POST_FEATURE_FXAA));
+    // The device offers the whole chain; bloom HD and ambient occlusion are
+    // on by default, FXAA was asked for.
+    EXPECT_EQ(s_seen.features, uint32_t(29 | POST_FEATURE_BLOOM_HD | POST_FEATURE_FXAA | POST_FEATURE_SSAO));
     EXPECT_TRUE(s_seen.frameSurface);
     EXPECT_TRUE(s_seen.quit);
     EXPECT_FALSE(s_seen.enabledAfter);

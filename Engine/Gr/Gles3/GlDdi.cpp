@@ -190,9 +190,9 @@ uint32_t GlDdiGetCaps() {
     bool depth = s_readableDepth > 0;
     if (s_readableDepth < 0) {
         const char* setting = getenv("HM_READABLE_DEPTH");
-        depth = setting && setting[0] == '1' && !setting[1];
+        depth = !(setting && setting[0] == '0' && !setting[1]);
     }
-    return IGles3::GL_DEVICE_CAPS | (depth ? IGles3::GL_CAPS_READABLE_DEPTH : 0u);
+    return IGles3::GL_DEVICE_CAPS & ~(depth ? 0u : IGles3::GL_CAPS_READABLE_DEPTH);
 }
 
 void GlDdiSetVideoMemory(uint32_t bytes) {

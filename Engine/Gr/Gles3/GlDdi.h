@@ -7,17 +7,17 @@
 
 namespace IGles3 {
 
+// A readable depth surface: a GR_FORMAT_DEPTH24_STENCIL8 render target drawn
+// into as a target's depth and read by a pass afterwards, which ambient
+// occlusion needs. Every OpenGL ES 3.0 device can render into and sample
+// such a texture; GlDdiSetReadableDepth(0) or HM_READABLE_DEPTH=0 leaves
+// the flag out (ambient occlusion is then never offered).
+constexpr uint32_t GL_CAPS_READABLE_DEPTH = 0x400000;
 // The capability flags the back-end answers probes with and publishes as
 // metric 19 of its device. 0x40000: material programs in binary materials
 // (GLSL ES text the back-end compiles as it stands), which the
 // post-processing chain's passes need.
-constexpr uint32_t GL_DEVICE_CAPS = 0x07B7C1F1;
-// A readable depth surface: a GR_FORMAT_DEPTH24_STENCIL8 render target drawn
-// into as a target's depth and read by a pass afterwards, which ambient
-// occlusion needs. The back-end can do it, but reports it only when asked
-// (GlDdiSetReadableDepth or HM_READABLE_DEPTH=1): with ambient occlusion on,
-// the character-select screen loses text it draws in the scene.
-constexpr uint32_t GL_CAPS_READABLE_DEPTH = 0x400000;
+constexpr uint32_t GL_DEVICE_CAPS = 0x07B7C1F1 | GL_CAPS_READABLE_DEPTH;
 
 // The video memory, in bytes, the back-end answers probes with and publishes
 // as metric 25 unless GlDdiSetVideoMemory (or the HM_VIDEO_MEMORY_MB
@@ -39,7 +39,7 @@ void GlDdiSetVideoMemory(uint32_t bytes);
 uint32_t GlDdiGetVideoMemory();
 // Whether devices report GL_CAPS_READABLE_DEPTH from their creation (and
 // probes answer with it): 1 on, 0 off, -1 (the start) the setting of
-// HM_READABLE_DEPTH ("1" on).
+// HM_READABLE_DEPTH ("0" off, anything else or none on).
 void GlDdiSetReadableDepth(int on);
 uint32_t GlDdiGetCaps();
 

@@ -262,8 +262,49 @@ TEST_F(PostProcChainSmallMemoryTest, WithoutTheDeviceFeaturesFramesAreDrawnPlain
     EXPECT_EQ(PostProcGetFrameStats().targetSets, 0u);
 }
 
-TEST_F(PostProcChainTest, TheDeviceOffersEveryFeatureButAmbientOcclusion) {
+// The readable depth surface ambient occlusion needs: reported unless the
+// setting turns it off.
+TEST(PostProcChainRules, TheOpenGlEsDeviceReportsReadableDepthUnlessTurnedOff) {
+    const char* before = getenv("HM_READABLE_DEPTH");
+    const std::string saved = before ? before : "";
+    struct Case {
+        int setting;
+        const char* environment;
+        bool reported;
+    } cases[] = {
+        {-1, nullptr, true}, {-1, "1", true}, {-1, "0", false}, {-1, "yes", true},
+        {1, "0", true},      {0, nullptr, false}, {0, "1", false},
+    };
+    for (const Case& c : cases) {
+        if (c.environment)
+            setenv("HM_READABLE_DEPTH", c.environment, 1);
+        else
+            unsetenv("HM_READABLE_DEPTH");
+        GlDdiSetReadableDepth(c.setting);
+        const uint32_t caps = GlDdiGetCaps();
+        EXPECT_EQ((caps & IGles3::GL_CAPS_READABLE_DEPTH) != 0, c.reported) << c.setting << " " << c.environment;
+        EXPECT_EQ(caps | IGles3::GL_CAPS_READABLE_DEPTH, IGles3::GL_DEVICE_CAPS);
+    }
+    GlDdiSetReadableDepth(-1);
+    if (before)
+        setenv("HM_READABLE_DEPTH", saved.c_str(), 1);
+    else
+        unsetenv("HM_READABLE_DEPTH");
+}
+
+// A device told to leave its readable depth out offers everything but
+// ambient occlusion.
+class PostProcChainNoDepthTest : public PostProcChainTest {
+protected:
+    void SetUp() override {
+        GlDdiSetReadableDepth(0);
+        PostProcChainTest::SetUp();
+    }
+};
+
+TEST_F(PostProcChainNoDepthTest, TheDeviceOffersEveryFeatureButAmbientOcclusion) {
     EXPECT_EQ(GrDevGetMetric(m_device, GR_METRIC_VIDEO_MEMORY), IGles3::GL_VIDEO_MEMORY_BYTES);
+    EXPECT_FALSE(GrDevGetMetric(m_device, GR_METRIC_CAPS) & IGles3::GL_CAPS_READABLE_DEPTH);
     PostProcEnable(127);
     EXPECT_EQ(PostProcGetState()->enabledFeatures, 127u & ~uint32_t(POST_FEATURE_SSAO));
     EXPECT_EQ(PostProcGetSurface(POST_SURFACE_DEPTH), nullptr);
