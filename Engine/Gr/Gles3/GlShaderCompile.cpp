@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "Base/Rtl/Log.h"
 
@@ -57,9 +58,15 @@ uint32_t GlShaderCompilerGles::CompileShaderText(uint32_t type, const std::strin
                  unsigned(glGetError()));
         return 0;
     }
-    const GLchar* source = text.data();
-    const GLint length = GLint(text.size());
-    glShaderSource(shader, 1, &source, &length);
+    // The stage rides along as a closing comment. Mesa's shader cache knows
+    // a compiled text by its characters alone: the same text compiled
+    // before for the other stage (a material's program under the wrong
+    // stage) would pass its compile unchecked and then fail inside the
+    // driver's link, which reads memory it has already freed.
+    const char* stage = type == GL_VERTEX_SHADER ? "\n// vertex stage\n" : "\n// fragment stage\n";
+    const GLchar* sources[2] = {text.data(), stage};
+    const GLint lengths[2] = {GLint(text.size()), GLint(strlen(stage))};
+    glShaderSource(shader, 2, sources, lengths);
     glCompileShader(shader);
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);

@@ -54,6 +54,26 @@ TEST(GlShaderCompile, RefusedTextsAreInvalidProgramsWithTheDriverLog) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A text that compiled as one stage is refused as the other, also when the
+// driver has compiled it before (its shader cache would otherwise let it
+// through to a link that fails on freed memory).
+TEST(GlShaderCompile, ATextIsCheckedForTheStageItIsCompiledAs) {
+    TestGlContext ctx;
+    REQUIRE_GL(ctx);
+    GlShaderCompilerGles gl;
+    const char* text =
+        "#version 300 es\nprecision highp float;\nin vec2 v_uv;\nout vec4 fragColor;\n"
+        "uniform sampler2D s_tex0;\n"
+        "void main() { fragColor = vec4(texelFetch(s_tex0, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }\n";
+    for (int round = 0; round < 2; ++round) {
+        const uint32_t fragment = gl.CompileShaderText(GL_SHADER_TYPE_FRAGMENT, text);
+        EXPECT_NE(fragment, 0u) << gl.LastLog();
+        gl.DeleteShader(fragment);
+        EXPECT_EQ(gl.CompileShaderText(GL_SHADER_TYPE_VERTEX, text), 0u);
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // The fragment shader a key's pass would draw with: one texture stage per
 // coordinate set the vertex shader writes (at most two), reading its colour
 // when it writes one; the default shader when it writes no coordinates.
