@@ -77,6 +77,10 @@ enum : uint32_t {
     SLOT_BLUR_FIRST = 2,
     SLOT_BLUR_SECOND = 3,
     SLOT_COPY = 6,
+    // The pyramid's first step has a slot of its own: sharing the later
+    // steps' slot, each frame would drop one of the two materials, and
+    // the device would compile and link its program again every frame.
+    SLOT_PYRAMID_DOWN_FIRST = 7,
     SLOT_DOWNSAMPLE = 8,
     SLOT_PYRAMID_UP = 9,
     SLOT_FXAA = 10,
@@ -435,7 +439,9 @@ void Pyramid(PostProcPass pass, uint32_t source, uint32_t dest, uint32_t w, uint
     SetDimsInv(C_SCREEN_DIMS_INV, source);
     SetTarget(dest, kNone);
     GrDevSetViewport(nullptr, {0, 0, std::min(1.0f, ow / float(dd.x)), std::min(1.0f, oh / float(dd.y))});
-    Pass(&S().slots[up ? SLOT_PYRAMID_UP : SLOT_DOWNSAMPLE], pass, source, kNone, dest);
+    const uint32_t slot = up ? SLOT_PYRAMID_UP
+                             : pass == POST_PASS_PYRAMID_DOWN_FIRST ? SLOT_PYRAMID_DOWN_FIRST : SLOT_DOWNSAMPLE;
+    Pass(&S().slots[slot], pass, source, kNone, dest);
     GrDevSetViewport(nullptr, {0, 0, 1, 1});
 }
 

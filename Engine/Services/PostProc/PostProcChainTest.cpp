@@ -14,6 +14,8 @@
 // convert /tmp/pp/NAME.ppm PNG24:Engine/Services/PostProc/TestData/NAME.png
 #include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/Gles3/GlShaderRegistry.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -372,6 +374,25 @@ TEST_F(PostProcChainTest, HdBloomRunsThePyramid) {
     // Two levels at 640 x 360: down twice, up once, then the combine.
     EXPECT_EQ(PostProcGetFrameStats().passes, 4u);
     ExpectReference(frame, "PostProcBloomHd");
+}
+
+// Once the first frames made the passes' programs, later frames link none:
+// a pass that gave up its material every frame made the device compile and
+// link its program again (the pyramid's first and later steps once shared
+// a slot).
+TEST_F(PostProcChainTest, SteadyFramesLinkNoPrograms) {
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD | POST_FEATURE_FXAA);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    Frame();
+    Frame();
+    IGles3::GlContext* context = GlDdiGetContext(GrDevGetId(m_device));
+    ASSERT_TRUE(context && context->shaders);
+    const uint32_t links = context->shaders->ProgramLinks();
+    EXPECT_GT(links, 0u);
+    Frame();
+    Frame();
+    EXPECT_EQ(context->shaders->ProgramLinks(), links);
 }
 
 TEST_F(PostProcChainTest, GradingDesaturatesAndTints) {
