@@ -120,6 +120,7 @@ struct Edge {
     bool collapseP = false;    // the end that goes, once costed: p, else r
     bool validated = false;    // the cost includes the validity test
     bool present = false;      // in the table (else removed)
+    bool renamed = false;      // took a gone edge's record and place in the queue; not yet costed
     uint32_t Key() const { return EdgeKey(p, r); }
     uint32_t Collapse() const { return collapseP ? p : r; }
     uint32_t Kept() const { return collapseP ? r : p; }
@@ -173,14 +174,38 @@ public:
         m_slots[at] = {key, index};
         ++m_live;
     }
+    // Adds the edge under a number that left the table (Detach), keeping
+    // its place in the queue. False when the key is present.
+    bool AddReusing(uint32_t key, const Edge& edge, uint32_t index) {
+        size_t at = Probe(key);
+        if (m_slots[at].key == key)
+            return false;
+        if ((m_live + 1) * 2 > m_slots.size()) {
+            Rehash(m_slots.size() * 2);
+            at = Probe(key);
+        }
+        const uint32_t heapPos = m_edges[index].heapPos;
+        m_edges[index] = edge;
+        m_edges[index].heapPos = heapPos;
+        m_edges[index].present = true;
+        m_slots[at] = {key, index};
+        ++m_live;
+        return true;
+    }
     // Removes a present edge (one that is not queued).
     void Remove(uint32_t key) {
+        const uint32_t index = Detach(key);
+        if (index != kNone)
+            Release(index);
+    }
+    // Takes the edge out of the table but keeps its number (and its place
+    // in the queue) for AddReusing or Release. kNone when absent.
+    uint32_t Detach(uint32_t key) {
         size_t at = Probe(key);
         if (m_slots[at].key != key)
-            return;
+            return kNone;
         const uint32_t index = m_slots[at].index;
         m_edges[index].present = false;
-        m_free.push_back(index);
         --m_live;
         // Later keys of the probe run move back into the gap, so that every
         // key stays reachable from its home slot without tombstones.
@@ -199,7 +224,10 @@ public:
             }
         }
         m_slots[at] = Slot{};
+        return index;
     }
+    // Gives a detached number (out of the queue) to the next edge added.
+    void Release(uint32_t index) { m_free.push_back(index); }
     template <typename F>
     void ForEachEdge(F&& f) const {
         for (size_t index = 0; index < m_edges.size(); ++index)
@@ -617,6 +645,14 @@ public:
                 if (index != kNone)
                     Requeue(key, index, alive);
             }
+            // A new edge whose face went in a later move of this collapse
+            // was not costed: it waits outside the queue like any new edge.
+            for (uint32_t index : m_renamed)
+                if (m_edges.At(index).renamed) {
+                    m_queue.Remove(index);
+                    m_edges.At(index).renamed = false;
+                }
+            m_renamed.clear();
         }
     }
 
@@ -765,6 +801,7 @@ private:
     // alive: the edge is known to lie on a live face.
     void Requeue(uint32_t key, uint32_t index, bool alive = false) {
         Edge& e = m_edges.At(index);
+        e.renamed = false;
         if (!alive && !EdgeAlive(e.p, e.r)) {
             Drop(key, index);
             return;
@@ -805,14 +842,15 @@ private:
             Face& f = m_f[*fi];
             if (!f.alive || !Uses(f, v))
                 continue;
-            // v's edges end here: they leave the queue now rather than
-            // when they come first.
+            // v's edges end here. Their records and places in the queue go
+            // to k's new edges (which are costed again before the next
+            // collapse), the rest leave the queue at the end of the move,
+            // rather than when they come first.
             for (uint16_t c : f.v)
                 if (c != v) {
-                    const uint32_t key = EdgeKey(v, c);
-                    const uint32_t index = m_edges.IndexOf(key);
+                    const uint32_t index = m_edges.Detach(EdgeKey(v, c));
                     if (index != kNone)
-                        Drop(key, index);
+                        m_spare.push_back(index);
                 }
             for (uint16_t& c : f.v)
                 if (c == v)
@@ -825,10 +863,23 @@ private:
             // The face's third edge was there before and stays.
             for (int i = 0; i < 3; ++i) {
                 const uint32_t a = f.v[i], b = f.v[(i + 1) % 3];
-                if (a == k || b == k)
-                    m_edges.Add(EdgeKey(a, b), Edge{uint16_t(a), uint16_t(b)});
+                if (a != k && b != k)
+                    continue;
+                const Edge edge{uint16_t(a), uint16_t(b)};
+                if (m_spare.empty()) {
+                    m_edges.Add(EdgeKey(a, b), edge);
+                } else if (m_edges.AddReusing(EdgeKey(a, b), edge, m_spare.back())) {
+                    m_edges.At(m_spare.back()).renamed = true;
+                    m_renamed.push_back(m_spare.back());
+                    m_spare.pop_back();
+                }
             }
         }
+        for (uint32_t index : m_spare) {
+            m_queue.Remove(index);
+            m_edges.Release(index);
+        }
+        m_spare.clear();
         m_faces.Clear(v);
         m_gone[v] = 1;
         m_gone[k] = 0;
@@ -845,8 +896,13 @@ private:
         for (uint32_t fi : list) {
             const Face& f = m_f[fi];
             for (int i = 0; i < 3; ++i)
-                if (f.v[i] != k)
+                if (f.v[i] != k) {
                     touched->push_back(EdgeKey(k, f.v[i]));
+                    // Their new costs read the other end's quadric soon.
+                    const char* q = reinterpret_cast<const char*>(&m_q[f.v[i]]);
+                    __builtin_prefetch(q);
+                    __builtin_prefetch(q + 64);
+                }
         }
     }
 
@@ -871,6 +927,8 @@ private:
     EdgeTable m_edges;
     std::vector<std::pair<uint32_t, uint32_t>> m_twins;
     std::vector<uint32_t> m_touched, m_moved, m_list;
+    // Records of edges gone in the current move, and those given to new edges.
+    std::vector<uint32_t> m_spare, m_renamed;
     CostHeap m_queue{&m_edges};
     bool m_filling = false;
     unsigned m_moves = 0;  // of the current collapse
