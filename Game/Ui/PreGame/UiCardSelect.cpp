@@ -610,3 +610,10 @@ float UiCardSelectGetBorderPhase(FrameId frame, uint32_t index) {
     CardSelect* self = CardOf(frame);
     return self ? self->BorderPhase(index) : -1.0f;
 }
+
+bool UiCardSelectAnyMoving() {
+    for (const auto& [frame, self] : s_live)
+        if (self->State() && self->State()->IsMoving() && FrameIsShownInTree(frame))
+            return true;
+    return false;
+}

@@ -82,6 +82,12 @@ HGrMaterial UiCardSelectMakeMaterial(const char16_t texturePath[], uint32_t text
 // reference).
 HGrMaterial UiCardSelectMakeMaterialFromTexture(HGrTexture texture);
 
+// Whether a shown carousel still moves by itself (cards fading in, growing
+// or shrinking, the row scrolling), for scripts that wait for the screen to
+// stand still before they take its picture. The chosen card's running
+// border is not counted: it runs for as long as it shows.
+bool UiCardSelectAnyMoving();
+
 // For tests: the number of live cards of every carousel, and the state and
 // the card models' placement of a carousel.
 uint32_t UiCardSelectLiveCards();

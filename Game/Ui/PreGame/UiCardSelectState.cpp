@@ -3,6 +3,8 @@
 
 #include "Base/Rtl/Assert.h"
 
+#include <cmath>
+
 UiCardSelectState::UiCardSelectState(uint32_t visibleCards) : m_visible(visibleCards) {
     ASSERT(visibleCards >= 2);
 }
@@ -92,8 +94,32 @@ void UiCardSelectState::Step(int direction) {
 }
 
 void UiCardSelectState::EdgeScroll(float pointerX, float seconds) {
-    if (UiCardSelectScrollAtRest(m_scroll))
-        UiCardSelectEdgeScroll(&m_scroll, pointerX, m_visible, seconds);
+    if (!UiCardSelectScrollAtRest(m_scroll))
+        return;
+    const float before = m_scroll.value;
+    UiCardSelectEdgeScroll(&m_scroll, pointerX, m_visible, seconds);
+    UiCardSelectLimitScroll(&m_scroll, Count(), m_visible);
+    m_edgeScrolled = m_edgeScrolled || m_scroll.value != before;
+}
+
+namespace {
+
+// A spring whose remaining motion is below what a picture shows (a
+// thousandth of a card's size, fade or path).
+bool Settled(const SmoothDamp& spring) {
+    constexpr float kStill = 1e-3f;
+    return std::fabs(spring.value - spring.target) < kStill && std::fabs(spring.velocity) < kStill;
+}
+
+}  // namespace
+
+bool UiCardSelectState::IsMoving() const {
+    if (m_edgeMoved || !Settled(m_scroll))
+        return true;
+    for (const UiCardSelectCardState& card : m_cards)
+        if (!(card.flags & UI_CARD_FADE_STARTED) || !Settled(card.fade) || !Settled(card.scale))
+            return true;
+    return false;
 }
 
 void UiCardSelectState::Wheel(float amount) {
@@ -119,6 +145,10 @@ void UiCardSelectState::Click(int hitIndex, bool activated) {
 }
 
 void UiCardSelectState::Prepare(float seconds, int hitIndex, bool pointerOver, bool buttonHeld) {
+    // The control scrolls by the edge just before each pass: a pass without
+    // such a scroll ends the motion.
+    m_edgeMoved = m_edgeScrolled;
+    m_edgeScrolled = false;
     if (m_introState < 2)
         ++m_introState;
     else

@@ -75,6 +75,10 @@ public:
 
     // What happened since the last call.
     std::vector<UiCardSelectEvent> TakeEvents();
+    // Whether the cards still move by themselves: a card yet to fade in, a
+    // fade, size or scroll spring not yet at its target, or the row scrolled
+    // by the pointer resting at an edge in the last pass.
+    bool IsMoving() const;
 
 private:
     void Emit(UiCardSelectEvent::Kind kind, uint32_t id, uint32_t value, int index);
@@ -87,5 +91,7 @@ private:
     unsigned m_introState = 0;
     float m_introTime = 0.0f;
     bool m_hoverSelected = false;  // the pointer was over the selected card
+    bool m_edgeScrolled = false;   // since the last pass
+    bool m_edgeMoved = false;      // before the last pass
     std::vector<UiCardSelectEvent> m_events;
 };

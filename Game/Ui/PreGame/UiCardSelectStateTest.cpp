@@ -96,3 +96,40 @@ TEST(UiCardSelectState, ScrollStaysWithinItsLimitWhilePreparing) {
         EXPECT_GE(state.Scroll().value, -2.0f / 3.0f - 1e-6f);
     }
 }
+
+// The cards move by themselves while they fade in, grow or shrink and
+// scroll, and stand still once every spring has reached its target; the
+// pointer resting at an edge moves the row until the scroll limit.
+TEST(UiCardSelectState, MovingUntilEverySpringHasSettled) {
+    UiCardSelectState state(4);
+    EXPECT_FALSE(state.IsMoving()) << "no cards";
+    for (int i = 0; i < 5; ++i)
+        state.Add(true);
+    EXPECT_TRUE(state.IsMoving()) << "cards yet to fade in";
+    auto passesUntilStill = [&state](int most, float pointerX = 0.0f, bool edge = false) {
+        for (int pass = 1; pass <= most; ++pass) {
+            if (edge)
+                state.EdgeScroll(pointerX, 0.016f);
+            state.Prepare(0.016f, -1, edge, false);
+            if (!state.IsMoving())
+                return pass;
+        }
+        return most + 1;
+    };
+    const int intro = passesUntilStill(600);
+    EXPECT_GT(intro, 30) << "the last card starts only half a second in";
+    EXPECT_LE(intro, 180);
+    state.Select(2, false);  // grows from the next pass on
+    state.Prepare(0.016f, -1, false, false);
+    EXPECT_TRUE(state.IsMoving());
+    EXPECT_LE(passesUntilStill(120), 120);
+    // The pointer at the right edge scrolls the row to its limit, then the
+    // row stands still although the pointer stays there.
+    const int edge = passesUntilStill(600, 0.99f, true);
+    EXPECT_GT(edge, 2);
+    EXPECT_LE(edge, 600);
+    EXPECT_NEAR(state.Scroll().value, -2.0f / 3.0f, 1e-3f);
+    state.EdgeScroll(0.99f, 0.016f);
+    state.Prepare(0.016f, -1, true, false);
+    EXPECT_FALSE(state.IsMoving()) << "at the limit";
+}

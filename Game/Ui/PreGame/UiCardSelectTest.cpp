@@ -119,6 +119,35 @@ TEST_F(UiCardSelectTest, TheBorderRunsHalfATurnASecondUnlessHeld) {
     EXPECT_EQ(UiCardSelectGetBorderPhase(m_carousel, 2), -1.0f);
 }
 
+// Scripts wait for shown carousels to stand still: moving while the cards
+// fade in or the chosen one grows, still once they have (the running border
+// does not count), and a hidden carousel never holds them up.
+TEST_F(UiCardSelectTest, AShownCarouselIsMovingUntilItsCardsStandStill) {
+    EXPECT_FALSE(UiCardSelectAnyMoving());
+    m_params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
+    m_carousel = Make(m_parent, UiCardSelectProc, 0, 2, {0, 0}, {800, 600}, reinterpret_cast<uintptr_t>(&m_params));
+    for (int i = 0; i < 3; ++i)
+        UiCardSelectAdd(m_carousel, true, m_material, kWhole);
+    Pass();
+    EXPECT_TRUE(UiCardSelectAnyMoving());
+    FrameShow(m_carousel, false);
+    EXPECT_FALSE(UiCardSelectAnyMoving()) << "hidden";
+    FrameShow(m_carousel, true);
+    int passes = 0;
+    while (UiCardSelectAnyMoving() && passes < 600) {
+        Pass(16);
+        ++passes;
+    }
+    EXPECT_LT(passes, 600);
+    UiCardSelectSetSelected(m_carousel, 1);
+    MouseDown(m_carousel, 0.0f, 0.0f);  // chosen: it grows
+    Pass();
+    EXPECT_TRUE(UiCardSelectAnyMoving());
+    for (int i = 0; i < 120; ++i)
+        Pass(16);
+    EXPECT_FALSE(UiCardSelectAnyMoving()) << "the border runs on, the cards stand still";
+}
+
 TEST_F(UiCardSelectTest, AClickChoosesACardAndADisabledOneIsReported) {
     Open({true, false, true});
     MouseDown(m_carousel, -0.8f, 0.0f);
