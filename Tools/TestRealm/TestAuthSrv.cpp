@@ -79,6 +79,7 @@ struct TestAuthServer {
     uint8_t eulaVersion = 5;
     uint32_t territory = TEST_REALM_SERVER_TERRITORY;
     bool relogin = false;
+    uint32_t deleteError = 0;
     std::vector<std::u16string> renameRequired;
     uint32_t extraSlots = 0;
     uint32_t paidRenames = 0;
@@ -129,6 +130,7 @@ struct Client {
     bool selected = false;  // a character was chosen to play
     bool reloginAsked = false;  // a play was refused until the player logs in again
     bool reloginDone = false;   // and the player did
+    bool deleteRefused = false;  // the connection's first delete was refused
     const TestRealmAccount* account = nullptr;  // the account logged in, for deletes and renames
     std::u16string alias;                       // its game alias
     uint32_t slotsTold = 0;                     // the extra slots the client was told of
@@ -484,6 +486,20 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         case AUTH_CLI_CHAR_RENAME_PAID: {
             // The account keeps the change for the next login; a name the
             // account does not hold is still answered as done, as before.
+            // With a delete error set, the connection's first delete is
+            // refused with it and changes nothing.
+            if (id == AUTH_CLI_CHAR_DELETE && !client->deleteRefused) {
+                uint32_t refusal;
+                {
+                    std::lock_guard<std::mutex> lock(client->server->mutex);
+                    refusal = client->server->deleteError;
+                }
+                if (refusal) {
+                    client->deleteRefused = true;
+                    Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, refusal});
+                    return true;
+                }
+            }
             TestRealmAccounts* accounts = client->server->accounts;
             char16_t first[20] = {}, second[20] = {};
             for (unsigned i = 0; i < 19 && msg.size() >= 8 + 2 * (i + 1); ++i)
@@ -843,6 +859,11 @@ void TestAuthServerSetTerritory(TestAuthServer* server, uint32_t territory) {
 void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->relogin = relogin;
+}
+
+void TestAuthServerSetDeleteError(TestAuthServer* server, uint32_t error) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->deleteError = error;
 }
 
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw) {

@@ -91,6 +91,11 @@ void TestAuthServerSetTerritory(TestAuthServer* server, uint32_t territory);
 // once the player has logged in again on that connection.
 constexpr uint32_t TEST_REALM_ERROR_LOGIN_AGAIN = 14;
 void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin);
+// When not 0, each connection's first character delete is refused with this
+// error code (43: the character could not be deleted) and deletes nothing;
+// the next one is done.
+constexpr uint32_t TEST_REALM_ERROR_DELETE = 43;
+void TestAuthServerSetDeleteError(TestAuthServer* server, uint32_t error);
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
 // The game server a character selection hands the client to: a loopback
 // address (host order) and port; port 0: selections are answered with

@@ -119,6 +119,10 @@ std::vector<std::vector<uint8_t>> TestCreateAnswer(TestCreateState* state, uint3
                 out.push_back(TestGameMsg(0x18a).U(TEST_CREATE_NAME_TAKEN).Bytes());
                 return out;
             }
+            if (s.scene.slotsFull) {
+                out.push_back(TestGameMsg(0x18a).U(TEST_CREATE_NO_SLOT).Bytes());
+                return out;
+            }
             s.created.push_back(name);
             out.push_back(Created(name, appearance, uint32_t(s.created.size())));
             return out;

@@ -7,7 +7,8 @@
 // agent's profession update, each dye request (0x84) with the dyed piece's
 // item messages in its equipment slot, and the create request (0x8b) with
 // the created character (0x187, a version-6 summary), or with "name taken"
-// (0x18a, code 25) for the scene's taken name. Messages are structs in
+// (0x18a, code 25) for the scene's taken name, or with "no character slot
+// free" (0x18a, code 41) for every name when the scene's slots are full. Messages are structs in
 // their decoded form (u32 id, then every field as the row gives it).
 #pragma once
 
@@ -19,6 +20,8 @@
 constexpr uint32_t TEST_REALM_CREATION_KEY = 0xC4EA7E01;
 // The code of a refused name.
 constexpr uint32_t TEST_CREATE_NAME_TAKEN = 25;
+// The code of a creation refused for want of a free character slot.
+constexpr uint32_t TEST_CREATE_NO_SLOT = 41;
 
 struct TestCreateScene {
     uint32_t playerId = 3;
@@ -27,6 +30,7 @@ struct TestCreateScene {
     uint32_t equipBag = 21;
     uint32_t firstItem = 600;  // the starter pieces' ids: one per equipment slot from here
     std::u16string takenName = u"Taken Name";
+    bool slotsFull = false;  // every creation is refused with TEST_CREATE_NO_SLOT
 };
 
 // The state of one server's creation map: the pieces and their dyes, the

@@ -117,6 +117,26 @@ TEST(TestGameCreate, RequestsAreAnsweredAsTheServerDoes) {
     EXPECT_EQ(state.created.size(), 1u);
 }
 
+// With the account's slots full every name is refused for want of a slot
+// (a taken name is still refused as taken), and nothing is created.
+TEST(TestGameCreate, FullSlotsRefuseEveryNewCharacter) {
+    TestMissionScene scene;
+    scene.creationSlotsFull = true;
+    const TestGameResponder responder = TestMissionResponder(scene);
+    ASSERT_FALSE(responder(0, {}, ConnectData(TEST_REALM_CREATION_KEY, 0)).empty());
+    struct Case {
+        std::u16string name;
+        uint32_t code;
+    };
+    for (const Case& c : {Case{u"Mira Thorn", TEST_CREATE_NO_SLOT}, Case{u"Taken Name", TEST_CREATE_NAME_TAKEN},
+                          Case{u"Mira Thorn", TEST_CREATE_NO_SLOT}}) {
+        const auto answer = responder(0x8b, CreateMsg(c.name, 0x1234), {});
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(Word(answer[0], 0), 0x18au);
+        EXPECT_EQ(Word(answer[0], 1), c.code);
+    }
+}
+
 TEST(TestGameCreate, ACreatedCharacterIsSentOnToPlayWhenItTravels) {
     TestMissionScene scene;
     scene.playAddr = 0x7F000003;

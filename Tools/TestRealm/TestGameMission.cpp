@@ -116,6 +116,7 @@ std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mi
 TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
     auto state = std::make_shared<SceneState>();
     state->scene = scene;
+    state->create.scene.slotsFull = scene.creationSlotsFull;
     return [state](uint32_t id, const std::vector<uint8_t>& msg,
                    const std::vector<uint8_t>& connectData) -> std::vector<std::vector<uint8_t>> {
         std::lock_guard<std::mutex> lock(state->mutex);

@@ -41,6 +41,8 @@ struct TestMissionScene {
     // names (the start for the key and plain forms). 0: no answer.
     uint32_t playAddr = 0;
     uint32_t playKey = 0;
+    // The creation map refuses every new character: no slot is free.
+    bool creationSlotsFull = false;
 };
 
 // The scene's answers, for TestGameServerSetResponder.

@@ -105,6 +105,7 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     TestAuthServerSetEulaVersion(server, uint8_t(options.eulaVersion));
     TestAuthServerSetTerritory(server, options.territory);
     TestAuthServerSetRelogin(server, options.relogin);
+    TestAuthServerSetDeleteError(server, options.deleteError);
     TestAuthServerSetExtraSlots(server, options.extraSlots);
     if (!options.charactersFile.empty()) {
         std::ifstream in(options.charactersFile, std::ios::binary);
@@ -206,6 +207,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.files = ContentFileIds(archive, host->DependFileId());
         scene.playAddr = host->playAddr;
         scene.playKey = host->playKey;
+        scene.creationSlotsFull = options.slotsFull;
         TestGameServerSetResponder(host->game, TestMissionResponder(scene));
     }
     host->Add("file", Loopback(options.fileAddr, server->Port()), [host, server, archive] {
@@ -252,6 +254,7 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
     TestMissionScene scene;
     scene.playAddr = host->playAddr;
     scene.playKey = host->playKey;
+    scene.creationSlotsFull = options.slotsFull;
     TestGameServerSetResponder(server, TestMissionResponder(scene));
     host->game = server;
     host->Add("game", Loopback(options.gameAddr, port), [host, server] {

@@ -32,6 +32,8 @@ enum : uint32_t {
     OPTION_CHARACTERS,
     OPTION_RELOGIN,
     OPTION_TERRITORY,
+    OPTION_DELETE_ERROR,
+    OPTION_SLOTS_FULL,
 };
 
 const CmdDef s_options[] = {
@@ -55,6 +57,8 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"characters", OPTION_CHARACTERS},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"relogin", OPTION_RELOGIN},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"territory", OPTION_TERRITORY},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"deleteerror", OPTION_DELETE_ERROR},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
 };
 
 const char s_usage[] =
@@ -85,6 +89,10 @@ const char s_usage[] =
     "                     refused with error 14 until the player has logged in again\n"
     "  -territory N       the territory the authentication server reports as its own, 0 to 6\n"
     "                     (default 2)\n"
+    "  -deleteerror N     each connection's first character delete is refused with error N\n"
+    "                     (default 0: deletes are done; 43: the character could not be deleted)\n"
+    "  -slotsfull         the creation map refuses every new character with error 41 (no\n"
+    "                     character slot free)\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -186,6 +194,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->help = CmdGetValue(parser, OPTION_HELP) != 0;
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
+    options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
@@ -193,6 +202,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_FILE_PORT, "fileport", 0xFFFF, &options->filePort, state) ||
         !ReadNumberOption(parser, OPTION_EULA_VERSION, "eulaversion", 0xFF, &options->eulaVersion, state) ||
         !ReadNumberOption(parser, OPTION_TERRITORY, "territory", 6, &options->territory, state) ||
+        !ReadNumberOption(parser, OPTION_DELETE_ERROR, "deleteerror", 0xFFFF, &options->deleteError, state) ||
         !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
         !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
         !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||

@@ -20,6 +20,11 @@
 //   -relogin          each connection's first Play is refused with error 14
 //                     until the player logged in again
 //   -territory N      the authentication server's own territory (default 2)
+//   -deleteerror N    each connection's first character delete is refused with
+//                     error N (0, the default: deletes are done)
+//   -slotsfull        the creation map refuses every new character with error
+//                     41 (no character slot free), as when the account's slots
+//                     filled while the player was creating
 //
 // With accounts (a file or a login) the realm runs its authentication server
 // and web portal, and with content its file server; the exercise server then
@@ -53,6 +58,8 @@ struct TestRealmOptions {
     std::string charactersFile;  // the characters' looks (Content/Realm/Characters.txt)
     bool relogin = false;        // the servers ask for the login again before the first play
     unsigned territory = 2;      // the authentication server's own territory
+    unsigned deleteError = 0;    // each connection's first delete is refused with it (0: none)
+    bool slotsFull = false;      // the creation map finds no character slot free
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

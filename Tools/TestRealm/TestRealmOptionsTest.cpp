@@ -75,6 +75,34 @@ TEST(TestRealmOptions, TerritoryAndRelogin) {
     }
 }
 
+// The realm's refusals for the walks: a delete error and full slots.
+TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        unsigned deleteError;
+        bool slotsFull;
+    };
+    const Case kCases[] = {
+        {u"", true, 0, false},
+        {u"-deleteerror 43 -slotsfull", true, 43, true},
+        {u"-deleteerror=0", true, 0, false},
+        {u"-deleteerror 65536", false, 0, false},
+        {u"-deleteerror x", false, 0, false},
+        {u"-deleteerror", false, 0, false},
+    };
+    for (const Case& c : kCases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        const bool ok = TestRealmParseOptions(c.text, &options, reason, sizeof(reason));
+        EXPECT_EQ(ok, c.ok) << reason;
+        if (ok && c.ok) {
+            EXPECT_EQ(options.deleteError, c.deleteError);
+            EXPECT_EQ(options.slotsFull, c.slotsFull);
+        }
+    }
+}
+
 // The realm's servers: a login needs its password file, accounts need the
 // portal's certificate folder, the file server a loopback address.
 TEST(TestRealmOptions, RealmServers) {

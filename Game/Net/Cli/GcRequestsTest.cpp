@@ -182,6 +182,40 @@ TEST(GcRequests, CharacterOperationsChangeTheList) {
     EXPECT_EQ(realm.Accounts().Characters(realm.Account()), std::vector<std::u16string>{u"Borin Elm"});
 }
 
+// A realm that refuses the connection's first delete: its result carries the
+// error code, the account keeps the character, and a second delete is done.
+TEST(GcRequests, ARefusedDeleteKeepsTheCharacterAndTheNextOneIsDone) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready());
+    TestAuthServerSetDeleteError(realm.Auth(), TEST_REALM_ERROR_DELETE);
+    std::vector<uint32_t> codes;
+    std::vector<std::u16string> kept;
+    GcNetConfig config = realm.Config();
+    EXPECT_TRUE(GcTestRun(
+        [&] {
+            ASSERT_TRUE(GcNetInit(config));
+            GcTestTokenLogin(realm);
+        },
+        [&](const GcTestEvent& event) {
+            if (event.code == NET_EVENT_LOGIN) {
+                NetGameClientCharacterDelete(u"Aria Swift");
+                return false;
+            }
+            if (event.code != NET_EVENT_CHAR_DELETE || event.data.size() < 4)
+                return false;
+            codes.push_back(ByteGetLe32(event.data.data()));
+            if (codes.size() == 1) {
+                kept = realm.Accounts().Characters(realm.Account());
+                NetGameClientCharacterDelete(u"Aria Swift");
+                return false;
+            }
+            return true;
+        }));
+    EXPECT_EQ(codes, (std::vector<uint32_t>{TEST_REALM_ERROR_DELETE, 0}));
+    EXPECT_EQ(kept.size(), 2u);
+    EXPECT_EQ(realm.Accounts().Characters(realm.Account()), std::vector<std::u16string>{u"Borin Oak"});
+}
+
 TEST(GcRequests, FriendsTravelDistrictsAndTheStore) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());

@@ -9,7 +9,12 @@
 # reference (TestData/CharCreateWalk/<step>.png); the step engine and the
 # table's form: WalkEngine.sh.
 #
-#   CharCreateWalk.sh <build folder> <shots folder>
+#   CharCreateWalk.sh <build folder> <shots folder> [variant]
+#
+# Variants: "plain" (the default) and "slotsfull": the realm's creation map
+# finds no character slot free, so the new character is refused with error
+# 41 ("The account has no character slot free."); the walk closes the error
+# box and the creation screen carries on with the name kept.
 #
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
@@ -33,11 +38,13 @@ appearance   | key Left; click StateNext               | Character create: step 
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
 chapter-back | click Step0                             | Character create: step 0; Character create: places logged |
 name         | click Step5                             | Character create: step 5; Character create: places logged |
-name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            |
-name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      |
-created      | click StateCreate                       | Ui: the created character enters the world        | nopicture
-loading      |                                         | Ui: the loading screen shows for map              | nopicture
-in-world     |                                         | Ui: connected to the game server                  | nopicture
+name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain
+name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      | plain
+created      | click StateCreate                       | Ui: the created character enters the world        | nopicture plain
+loading      |                                         | Ui: the loading screen shows for map              | nopicture plain
+in-world     |                                         | Ui: connected to the game server                  | nopicture plain
+slots-full   | type Mira Thorn; await Character create: may create; click StateCreate | Character create: refused with code 41; Ui: error box for code 041 | slotsfull
+slots-full-closed | key Return                         |                                                   | slotsfull
 STEPS
 }
 
@@ -46,17 +53,23 @@ if [ "${1:-}" != --inner ]; then
   # The licence is accepted already, so the login leads straight to the
   # select screen, and a slot is free for the new character.
   export HM_REALM_OPTIONS="-eulaversion=25 -extraslots 1"
+  variant=${3:-plain}
+  case $variant in
+    plain) ;;
+    slotsfull) HM_REALM_OPTIONS+=" -slotsfull" ;;
+    *) echo "CharCreateWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
+  esac
   # The creation screen's random start (sex, looks, dye) is the same in
   # every run, and so are its pictures.
   export HM_UI_CREATE_SEED=52
   # The chosen card's border stands still, so that the card screens settle.
   export HM_UI_BORDER_PHASE=0
-  walk_outer "$1" "$2" 1280x720
+  walk_outer "$1" "$2" 1280x720 "$variant"
   exit $?
 fi
 
 # Inside the virtual display.
 walk_inner_start "$2" "$3" "$4" "$here/TestData/CharCreateWalk"
-walk_run
+walk_run "$5"
 walk_stop_client
 exit 0

@@ -7,13 +7,19 @@
 #   PreGameWalk.sh <build folder> <shots folder> [variant]
 #
 # Variants: "plain" (1280 x 720, the default), "nosound" (the client's
-# -nosound), "small" (the smallest window the UI takes, 800 x 600).
+# -nosound), "small" (the smallest window the UI takes, 800 x 600),
+# "largest" (1920 x 1080 with the largest UI size chosen in the client's
+# local preferences before it starts, as a player's earlier run leaves it;
+# HM_WALK_UI_SCALE_INDEX chooses another size by its index, 0 to 5).
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
 # before committing).
 #
-# The realm asks for Tobin Reed to be renamed before he plays; the walk
-# renames him when Play opens the rename, then deletes him.
+# The realm asks for Tobin Reed to be renamed before he plays, the account
+# has a bought rename left, and the realm refuses the first delete (error 43, "The
+# character could not be deleted."): the walk renames him when Play opens
+# the rename, renames him again with the bought rename, tries to delete him,
+# closes the error box and deletes him.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -23,22 +29,28 @@ walk_need
 # name their variants; the keyboard and the logged places serve every size.
 walk_steps() {
   cat <<'STEPS'
-login-empty   |                                          | Login: the login screen is placed |
-motd-expanded | click 40 193                             |                                   | plain nosound
-login-filled  | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |                     | plain nosound
-login-typed   | type @ACCOUNT@; key Tab; type @WRONG@    |                                   | small
-login-refused | key Return                               | Ui: error box for code 242        |
-login-again   | key Return; type @PASSWORD@              |                                   |
-licence       | key Return                               | Login: the licence text is shown  |
-char-select   | key Return                               | Character select: the select screen shows; Character select: store promotion; Character select: places logged |
-sort-open     | click 150 614                            |                                   | plain nosound
-sort-by-name  | click 100 637                            | Character select: order 1         | plain nosound
-char-second   | click 736 320                            | Character select: chose Tobin Reed | plain nosound
-rename-forced | key Return; await Character select: place RenameAccept; type tobin vale | | plain nosound
-renamed       | key Return                               | Character select: renamed Tobin Reed to Tobin Vale |  plain nosound
-delete-asked  | click CharDelete; await Character select: place DeleteAccept; type Tobin Vale | | plain nosound
-char-deleted  | key Return                               | Character select: deleted Tobin Vale | plain nosound
-play          | key Return                               | ^Hm: Entered the game server      |
+login-empty    |                                          | Login: the login screen is placed |
+motd-expanded  | click 40 193                             |                                   | plain nosound
+login-filled   | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |                     | plain nosound
+login-typed    | type @ACCOUNT@; key Tab; type @WRONG@    |                                   | small largest
+login-refused  | key Return                               | Ui: error box for code 242        |
+login-again    | key Return; type @PASSWORD@              |                                   |
+licence        | key Return                               | Login: the licence text is shown  |
+char-select    | key Return                               | Character select: the select screen shows; Character select: store promotion; Character select: places logged |
+sort-open      | click 150 614                            |                                   | plain nosound
+sort-by-name   | click 100 637                            | Character select: order 1         | plain nosound
+sort-by-name   | key F3                                   | Character select: order 1         | small largest
+char-second    | click 736 320                            | Character select: chose Tobin Reed | plain nosound
+char-second    | key Right                                | Character select: chose Tobin Reed | small largest
+rename-forced  | key Return; await Character select: place RenameAccept; type tobin vale | |
+renamed        | key Return                               | Character select: renamed Tobin Reed to Tobin Vale |
+rename-paid    | click CharRename; await Character select: place RenameField5; type Tobin Vale; key Tab; type Tobin Gale; key Return; await Character select: place ConfirmYes | |
+renamed-paid   | key Return                               | Character select: renamed Tobin Vale to Tobin Gale |
+delete-asked   | click CharDelete; await Character select: place DeleteAccept; type Tobin Gale | |
+delete-refused | key Return                               | Ui: error box for code 043        |
+delete-again   | key Return; click CharDelete; await Character select: place DeleteAccept; type Tobin Gale | | nopicture
+char-deleted   | key Return                               | Character select: deleted Tobin Gale |
+play           | key Return                               | ^Hm: Entered the game server      |
 STEPS
 }
 
@@ -46,13 +58,14 @@ if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
     plain | nosound) size=1280x720 ;;
+    largest) size=1920x1080 ;;
     small) size=800x600 ;;
     *) echo "PreGameWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   # The message of the day's calendar stands still on a Monday without a
   # yearly event, so its pictures do not change with the week.
   export HM_UI_CALENDAR_SECONDS=1767614400
-  export HM_REALM_OPTIONS="-renamerequired=Tobin_Reed"
+  export HM_REALM_OPTIONS="-renamerequired=Tobin_Reed -paidrenames 2 -deleteerror 43"
   # The chosen card's border stands still, so that the card screens settle.
   export HM_UI_BORDER_PHASE=0
   # A password made here, of a fixed length so that its masked field looks
@@ -74,6 +87,13 @@ fi
 variant=$5
 client_args=()
 [ "$variant" = nosound ] && client_args+=(-nosound)
+if [ "$variant" = largest ]; then
+  # The largest UI size (the preference's last choice, index 5) in the data
+  # archive the client opens, which the run keeps.
+  mkdir -p "$4/realm/Documents/Hollowmere"
+  "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
+  export HM_REALM_KEEP_DATA=1
+fi
 # Without sound the road looks as it does with it.
 walk_inner_start "$2" "$3" "$4" "$here/TestData/PreGameWalk/${variant/nosound/plain}" "${client_args[@]}"
 walk_run "$variant"

@@ -166,7 +166,8 @@ walk_await_rest() {
 
 # The centre of a control as the screens last logged it.
 walk_place() {
-  grep -E "Character (select|create): place $1 " "$walk_home/realm.err" | tail -n 1 | awk '{print $(NF-1), $NF}'
+  { grep -E "Character (select|create): place $1 " "$walk_home/realm.err" || true; } | tail -n 1 |
+    awk '{print $(NF-1), $NF}'
 }
 
 walk_secret() {
@@ -217,7 +218,7 @@ walk_picture() {
   local deadline=$((SECONDS + PICTURE_WAIT))
   if [ "${HM_WALK_RENEW:-0}" = 1 ]; then
     # Settled: the same picture for two seconds but for a blinking caret
-    # (at most 64 pixels apart; files arriving from the file server change
+    # (at most 256 pixels apart, a caret of the largest UI size; files arriving from the file server change
     # more until then).
     mkdir -p "$walk_references"
     local last=$walk_shots/$step.last.png same=0
@@ -225,7 +226,7 @@ walk_picture() {
     while [ $same -lt 4 ]; do
       sleep 0.5
       import -window root "$shot"
-      if [ "$(compare -metric AE "$last" "$shot" null: 2>&1 | cut -d' ' -f1)" -le 64 ] 2>/dev/null; then
+      if [ "$(compare -metric AE "$last" "$shot" null: 2>&1 | cut -d' ' -f1)" -le 256 ] 2>/dev/null; then
         same=$((same + 1))
       else
         same=0
