@@ -27,9 +27,9 @@
 #   type TEXT      typed, with @ACCOUNT@, @PASSWORD@ and @WRONG@ (a wrong
 #                  password of the same length as the right one) put in
 #   key KEY...     xdotool key names
-#   click PLACE    the centre of a control as the screen last logged it
-#                  ("Character select: place PLACE x y", "Character create:
-#                  place PLACE x y"); "click PLACE DX DY" clicks that far
+#   click PLACE    the centre of a control as a screen last logged it
+#                  ("<screen>: place PLACE x y", such as "Character select:
+#                  place Play 1189 684"); "click PLACE DX DY" clicks that far
 #                  from it (window pixels)
 #   click X Y      window pixels at 1280 x 720, scaled to the window's size
 #   clear N        N backspaces
@@ -50,15 +50,16 @@
 STEP_WAIT=${HM_WALK_STEP_WAIT:-90}
 PICTURE_WAIT=${HM_WALK_PICTURE_WAIT:-30}
 # The line the client writes each time its interface has come to rest
-# after a change (no fade, no animation, no file it waits for).
-WALK_REST_LINE='^Debug: Ui: at rest'
+# after a change (ten frames without a redraw, fade, dimming or a texture,
+# fetch or string file it waits for): "Debug: Ui: at rest N".
+WALK_REST_LINE='^Debug: Ui: at rest [0-9]+$'
 
 walk_name=$(basename "$0" .sh)
 
 # The programs a walk needs (a missing one skips it, or fails it in CI).
 walk_need() {
   . "$walk_here/../../TestNeed.sh"
-  test_need xvfb-run import compare xdotool /usr/bin/python3
+  test_need xvfb-run import xdotool /usr/bin/python3
   if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
     case "${CI:-}" in
       "" | 0 | false | FALSE | False) echo "skipped: Pillow (python3-pil) is missing" >&2; exit 77 ;;
@@ -158,15 +159,16 @@ walk_await() {
 }
 
 # Once the client logs when its interface comes to rest, a picture waits
-# for the rest after the step's last awaited log line.
+# for a rest logged after the given log line (the later of the step's last
+# action and its last awaited line).
 walk_await_rest() {
   grep -qE -- "$WALK_REST_LINE" "$walk_home/realm.err" 2>/dev/null || return 0
   walk_await "$1 $(wc -l <"$walk_home/realm.out")" "$WALK_REST_LINE" >/dev/null
 }
 
-# The centre of a control as the screens last logged it.
+# The centre of a control as a screen last logged it.
 walk_place() {
-  { grep -E "Character (select|create): place $1 " "$walk_home/realm.err" || true; } | tail -n 1 |
+  { grep -E ": place $1 [0-9]+ [0-9]+$" "$walk_home/realm.err" || true; } | tail -n 1 |
     awk '{print $(NF-1), $NF}'
 }
 
@@ -217,16 +219,16 @@ walk_picture() {
   local shot=$walk_shots/$step.png reference=$walk_references/$step.png
   local deadline=$((SECONDS + PICTURE_WAIT))
   if [ "${HM_WALK_RENEW:-0}" = 1 ]; then
-    # Settled: the same picture for two seconds but for a blinking caret
-    # (at most 256 pixels apart, a caret of the largest UI size; files arriving from the file server change
-    # more until then).
+    # Settled: the same picture, within the pictures' tolerance, for two
+    # seconds (a blinking caret or a running border stays within it; files
+    # arriving from the file server change more until then).
     mkdir -p "$walk_references"
     local last=$walk_shots/$step.last.png same=0
     import -window root "$last"
     while [ $same -lt 4 ]; do
       sleep 0.5
       import -window root "$shot"
-      if [ "$(compare -metric AE "$last" "$shot" null: 2>&1 | cut -d' ' -f1)" -le 256 ] 2>/dev/null; then
+      if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$last" "$shot" >/dev/null; then
         same=$((same + 1))
       else
         same=0
@@ -290,14 +292,17 @@ walk_run() {
       walk_act $action
     done
     walk_rest_pointer
+    # The interface comes to rest after what the actions changed (a step
+    # without actions: after what the last step's actions led to).
     last=${from% *}
+    [ -z "$(echo $actions)" ] || last=$(wc -l <"$walk_home/realm.err")
     IFS=';' read -ra list <<<"$awaited"
     for pattern in "${list[@]}"; do
       pattern=$(echo "$pattern" | sed 's/^ *//; s/ *$//')
       [ -n "$pattern" ] || continue
       local at
       at=$(walk_await "$from" "$pattern")
-      [ "$at" = 0 ] || last=$at
+      [ "$at" = 0 ] || [ "$at" -le "$last" ] || last=$at
     done
     if [[ "$flags" != *" nopicture "* ]]; then
       walk_await_rest "$last"
