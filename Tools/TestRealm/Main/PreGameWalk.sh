@@ -16,10 +16,11 @@
 # before committing).
 #
 # The realm asks for Tobin Reed to be renamed before he plays, the account
-# has a bought rename left, and the realm refuses the first delete (error 43, "The
-# character could not be deleted."): the walk renames him when Play opens
-# the rename, renames him again with the bought rename, tries to delete him,
-# closes the error box and deletes him.
+# has a bought rename left (but in the smallest window), and the realm
+# refuses the first delete (error 43, "The character could not be
+# deleted."): the walk renames him when Play opens the rename, tries to
+# delete him, closes the error box, renames him again with the bought
+# rename and deletes him.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -44,12 +45,14 @@ char-second    | click 736 320                            | Character select: ch
 char-second    | key Right                                | Character select: chose Tobin Reed | small largest
 rename-forced  | key Return; await Character select: place RenameAccept; type tobin vale | |
 renamed        | key Return                               | Character select: renamed Tobin Reed to Tobin Vale |
-rename-paid    | click CharRename; await Character select: place RenameField5; type Tobin Vale; key Tab; type Tobin Gale; key Return; await Character select: place ConfirmYes | |
-renamed-paid   | key Return                               | Character select: renamed Tobin Vale to Tobin Gale |
-delete-asked   | click CharDelete; await Character select: place DeleteAccept; type Tobin Gale | |
+delete-asked   | click CharDelete; await Character select: place DeleteAccept; type Tobin Vale | |
 delete-refused | key Return                               | Ui: error box for code 043        |
-delete-again   | key Return; click CharDelete; await Character select: place DeleteAccept; type Tobin Gale | | nopicture
-char-deleted   | key Return                               | Character select: deleted Tobin Gale |
+delete-closed  | key Return                               |                                   |
+rename-paid    | click CharRename; await Character select: place RenameField5; type Tobin Vale; key Tab; type Tobin Gale; key Return; await Character select: place ConfirmYes | | plain nosound largest
+renamed-paid   | key Return                               | Character select: renamed Tobin Vale to Tobin Gale | plain nosound largest
+delete-again   | click CharDelete; await Character select: place DeleteAccept; type Tobin Gale | | nopicture plain nosound largest
+delete-again   | click CharDelete; await Character select: place DeleteAccept; type Tobin Vale | | nopicture small
+char-deleted   | key Return                               | Character select: deleted Tobin [GV]ale |
 play           | key Return                               | ^Hm: Entered the game server      |
 STEPS
 }
@@ -65,7 +68,10 @@ if [ "${1:-}" != --inner ]; then
   # The message of the day's calendar stands still on a Monday without a
   # yearly event, so its pictures do not change with the week.
   export HM_UI_CALENDAR_SECONDS=1767614400
-  export HM_REALM_OPTIONS="-renamerequired=Tobin_Reed -paidrenames 2 -deleteerror 43"
+  export HM_REALM_OPTIONS="-renamerequired=Tobin_Reed -deleteerror 43"
+  # A bought rename (every login reports one of two used); the smallest
+  # window walks the forced rename only.
+  [ "$variant" = small ] || HM_REALM_OPTIONS+=" -paidrenames 2"
   # The chosen card's border stands still, so that the card screens settle.
   export HM_UI_BORDER_PHASE=0
   # A password made here, of a fixed length so that its masked field looks

@@ -43,6 +43,7 @@
 # the step's actions began (for a step without actions: since the last
 # step's); empty: none (the picture is awaited). Once they are there and
 # the client has come to rest after them, the picture is taken.
+# (A pattern holds neither "|" nor ";", the separators.)
 # Flags: "nopicture" (the step is awaited only), and variant names: the
 # step is walked only in those variants (none: in every variant).
 
