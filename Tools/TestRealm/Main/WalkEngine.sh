@@ -111,7 +111,14 @@ walk_inner_start() {
   walk_build=$1 walk_shots=$2 walk_home=$3 walk_references=$4
   shift 4
   walk_realm=$walk_home/realm
-  read -r walk_width walk_height < <(xdotool getdisplaygeometry)
+  # The display answers once its server is up (a loaded machine starts it
+  # slowly).
+  local deadline=$((SECONDS + 30)) geometry
+  until geometry=$(xdotool getdisplaygeometry 2>/dev/null) && [ -n "$geometry" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "$walk_name: the display $DISPLAY does not answer" >&2; exit 1; }
+    sleep 0.2
+  done
+  read -r walk_width walk_height <<<"$geometry"
   bash "$walk_here/LocalRealm.sh" "$walk_build" "$walk_realm" "$@" \
     >"$walk_home/realm.out" 2>"$walk_home/realm.err" &
   walk_pid=$!
