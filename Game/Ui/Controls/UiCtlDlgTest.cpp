@@ -112,4 +112,18 @@ TEST_F(UiCtlDlgFrameTest, TheTintIsKeptAndTheInsetsAndHitTestAreAnswered) {
     FrameDestroy(frame);
 }
 
+// Without a title the close element reaches 2 units above the dialog's
+// rect, and the pointer finds it there.
+TEST_F(UiCtlDlgFrameTest, TheCloseElementAboveAnUntitledDialogIsFound) {
+    const FrameId frame = Make(UI_CTL_DLG_CLOSE);
+    FrameSetRect(frame, {100, 100}, {200, 100});
+    Pass();
+    const MathRect r = FrameGetOuterRect(frame);
+    uint32_t element = 0;
+    EXPECT_EQ(FrameHitTestMouse({r.x0 + 180, r.y1 + 1}, FRAME_MOUSE_LEFT, &element), frame);
+    EXPECT_EQ(element, uint32_t(UI_CTL_DLG_HIT_CLOSE));
+    EXPECT_EQ(FrameHitTestMouse({r.x0 + 100, r.y1 + 1}, FRAME_MOUSE_LEFT, &element), 0u);
+    FrameDestroy(frame);
+}
+
 }  // namespace
