@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -177,11 +178,15 @@ static_assert(sizeof(CameraKey) == 3 * sizeof(GrMatrix) && sizeof(GrMatrix) == 1
 
 struct CameraKeyHash {
     size_t operator()(const CameraKey& k) const {
+        // Independent products summed (no chain from word to word), then
+        // mixed: the lookup runs once per frame of every render step.
         uint32_t words[sizeof k / 4];
         memcpy(words, &k, sizeof k);
         uint64_t h = 0;
-        for (uint32_t w : words)
-            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        for (size_t i = 0; i < std::size(words); ++i)
+            h += (uint64_t(words[i]) + i) * (0x9E3779B97F4A7C15ull * (2 * i + 1));
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ull;
         return size_t(h ^ h >> 29);
     }
 };
