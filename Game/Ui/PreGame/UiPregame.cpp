@@ -457,6 +457,10 @@ const UiPregameCamera* UiPregameGetCamera() {
     return s_scene ? &s_scene->camera : nullptr;
 }
 
+bool UiPregameIsMoving() {
+    return s_scene && FrameIsShownInTree(s_scene->frame) && UiPregameCameraIsMoving(&s_scene->camera);
+}
+
 void UiPregameSelectSlot(unsigned slot, bool tellSelection) {
     if (!s_scene)
         return;

@@ -203,6 +203,9 @@ uint32_t UiPregameGetState();
 // The slots and the camera of the live scene (null while there is none).
 const UiPregameSlots* UiPregameGetSlots();
 const UiPregameCamera* UiPregameGetCamera();
+// Whether the shown scene's camera still glides (UiPregameCameraIsMoving),
+// for scripts that wait for the screen to stand still.
+bool UiPregameIsMoving();
 // Focuses a slot (-1: none); with tellSelection the selection screen hears
 // the focused character's name.
 void UiPregameSelectSlot(unsigned slot, bool tellSelection);

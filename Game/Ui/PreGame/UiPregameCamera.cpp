@@ -193,6 +193,27 @@ void UiPregameCameraStep(UiPregameCamera* camera, float seconds) {
     SmoothDampStep(&camera->yaw, seconds);
 }
 
+namespace {
+
+bool Gliding(float value, float target, float velocity, float still) {
+    return std::fabs(value - target) >= still || std::fabs(velocity) >= still;
+}
+
+}  // namespace
+
+bool UiPregameCameraIsMoving(const UiPregameCamera* camera) {
+    constexpr float kAngle = 1e-3f, kUnits = 0.05f;
+    if (camera->mode != UI_PREGAME_CAMERA_LOGIN &&
+        Gliding(camera->yaw.value, camera->yaw.target, camera->yaw.velocity, kAngle))
+        return true;
+    for (int i = 0; i < 2; ++i)
+        if (Gliding(camera->offset.value[i], camera->offset.target[i], camera->offset.velocity[i], kUnits))
+            return true;
+    return Gliding(camera->pitch.value, camera->pitch.target, camera->pitch.velocity, kAngle) ||
+           Gliding(camera->fov.value, camera->fov.target, camera->fov.velocity, kAngle) ||
+           Gliding(camera->distance.value, camera->distance.target, camera->distance.velocity, kUnits);
+}
+
 MathVec3 UiPregameCameraWind(UiPregameCamera* camera, float seconds) {
     camera->windTime += seconds;
     float a = std::sin(3.223f * camera->windTime + 0.1243123f);

@@ -87,6 +87,11 @@ void UiPregameCameraFrame(UiPregameCamera* camera, float visibleHeight);
 
 // One prepare pass: the login mode's slow turn, then every channel's step.
 void UiPregameCameraStep(UiPregameCamera* camera, float seconds);
+// Whether a channel still glides towards its target (by less than a
+// thousandth of a radian or a twentieth of a unit counts as arrived). The
+// login mode's slow turn goes on for as long as that mode lasts and is not
+// counted.
+bool UiPregameCameraIsMoving(const UiPregameCamera* camera);
 // Advances the wind clock and returns the wind vector for the models.
 MathVec3 UiPregameCameraWind(UiPregameCamera* camera, float seconds);
 

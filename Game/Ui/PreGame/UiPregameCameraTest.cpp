@@ -127,6 +127,35 @@ TEST(UiPregameCamera, LoginModeTurnsSlowly) {
     EXPECT_NEAR(cam.yaw.value, 3.15f - 6.2831853f, 1e-5f);
 }
 
+// The camera glides after a change of mode or a turn until every channel
+// has arrived; the login mode's endless turn does not count.
+TEST(UiPregameCamera, MovingUntilEveryChannelHasArrived) {
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_LOGIN);
+    auto stepsUntilStill = [&cam] {
+        for (int step = 1; step <= 600; ++step) {
+            UiPregameCameraStep(&cam, 0.016f);
+            if (!UiPregameCameraIsMoving(&cam))
+                return step;
+        }
+        return 601;
+    };
+    EXPECT_LE(stepsUntilStill(), 600) << "the login mode's turn";
+    const float yaw = cam.yaw.value;
+    UiPregameCameraStep(&cam, 1.0f);
+    EXPECT_NE(cam.yaw.value, yaw) << "still turning";
+    EXPECT_FALSE(UiPregameCameraIsMoving(&cam));
+    UiPregameCameraSetMode(&cam, UI_PREGAME_CAMERA_CLOSE);
+    EXPECT_TRUE(UiPregameCameraIsMoving(&cam));
+    const int close = stepsUntilStill();
+    EXPECT_GT(close, 10);
+    EXPECT_LE(close, 600);
+    UiPregameCameraZoom(&cam, 500.0f);
+    EXPECT_FALSE(UiPregameCameraIsMoving(&cam)) << "a zoom moves at once";
+    cam.yaw.target = 1.0f;  // a drag's turn glides in the other modes
+    cam.yaw.value = 0.9f;
+    EXPECT_TRUE(UiPregameCameraIsMoving(&cam));
+}
+
 TEST(UiPregameCamera, FramingKeepsTheCharacterOnScreen) {
     struct Case {
         uint32_t mode;
