@@ -155,6 +155,38 @@ TEST_F(FrameHardwareCursorTest, TheDeviceCursorIsSetWhenItChangesAndClearedWhenH
     FrameInit(m_device);
 }
 
+// The pre-game scene draws before the frames' step and so opens the
+// device's sub-frame first; a cursor that changes then is still set (the
+// device takes a cursor only outside a sub-frame): after that frame, so the
+// next frame's commands begin with it.
+TEST_F(FrameHardwareCursorTest, ACursorChangeAfterTheSceneDrewFirstIsSetAfterTheFrame) {
+    uint32_t textureId;
+    s_cursorTexture = GrTestTextureCreate(&textureId);
+    FrameTextureHooks hooks = {};
+    hooks.loadArt = LoadTestTexture;
+    FrameSetTextureHooks(&hooks);
+    FrameSetSystemCursorFile(0, u"Arrow.tga", {0, 0});
+    GrDevClear(m_device, DDI_CLEAR_COLOR, 0);  // the scene's drawing opens the sub-frame
+    ASSERT_TRUE(GrDevInSubFrame(m_device));
+    Step();
+    auto cursorAt = [](const std::vector<std::string>& lines) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind("SET_CURSOR", 0) == 0)
+                return int(i);
+        return -1;
+    };
+    EXPECT_EQ(cursorAt(TakeDrawLines()), -1);
+    Step();
+    const std::vector<std::string> lines = TakeDrawLines();
+    ASSERT_EQ(cursorAt(lines), 0) << (lines.empty() ? "" : lines[0]);
+    EXPECT_NE(lines[0].find(std::to_string(textureId)), std::string::npos) << lines[0];
+    FrameSetTextureHooks(nullptr);
+    FrameShutdown();
+    FrameArtCacheClear();
+    GrTestTextureClose(s_cursorTexture);
+    FrameInit(m_device);
+}
+
 TEST_F(FrameCursorTest, TheGamepadCursorRepeatsFrameCursorsButNotTheArrow) {
     s_cursorTexture = GrTestTextureCreate();
     FrameTextureHooks hooks = {};

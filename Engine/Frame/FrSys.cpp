@@ -321,7 +321,12 @@ void FrameOnPostTick(const EventInfo& info, const void* data) {
     FrameBroadcastSys(FRAME_MSG_PREPARE, &prepare, nullptr);
     FrameTextRelayWaiting();
     FrameContentUpdate(elapsed);
-    FrameCursorUpdateDevice(elapsed);
+    // The device takes a new cursor only outside a sub-frame: when drawing
+    // done before this step (the pre-game scene) has opened one, the cursor
+    // is set after the frame and applies from the next.
+    const bool cursorNow = !GrDevInSubFrame(s.device);
+    if (cursorNow)
+        FrameCursorUpdateDevice(elapsed);
     if (s.depthClearRequested) {
         GrDevClear(s.device, DDI_CLEAR_DEPTH, 0);
         s.depthClearRequested = false;
@@ -332,6 +337,8 @@ void FrameOnPostTick(const EventInfo& info, const void* data) {
         SaveCapture();
     FrameBroadcastSys(FRAME_MSG_POST_RENDER, nullptr, nullptr);
     GrDevEndFrame(s.device);
+    if (!cursorNow)
+        FrameCursorUpdateDevice(elapsed);
 }
 
 // Other events --------------------------------------------------------------------
