@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <array>
 #include <mutex>
 #include <thread>
 
@@ -47,6 +48,9 @@ struct TestPortal {
     unsigned nextSession = 1;
     // Sessions and the account each logged in.
     std::vector<std::pair<std::string, const TestRealmAccount*>> sessions;
+    // Portal users (by user id) whose one-time code came with the request to
+    // trust the address: their later logins ask for no second step.
+    std::vector<std::array<uint8_t, 16>> trusted;
     // Connections being served, each on a thread of its own.
     unsigned serving = 0;
     std::condition_variable served;
@@ -169,6 +173,23 @@ bool HasSession(TestPortal* portal, const std::string& authorization) {
     return false;
 }
 
+bool IsTrusted(TestPortal* portal, const TestRealmAccount* account) {
+    std::lock_guard<std::mutex> lock(portal->mutex);
+    for (const auto& id : portal->trusted)
+        if (!memcmp(id.data(), account->userId, 16))
+            return true;
+    return false;
+}
+
+void Trust(TestPortal* portal, const TestRealmAccount* account) {
+    if (IsTrusted(portal, account))
+        return;
+    std::array<uint8_t, 16> id;
+    memcpy(id.data(), account->userId, 16);
+    std::lock_guard<std::mutex> lock(portal->mutex);
+    portal->trusted.push_back(id);
+}
+
 void SetSessionAccount(TestPortal* portal, const std::string& authorization, const TestRealmAccount* account) {
     std::lock_guard<std::mutex> lock(portal->mutex);
     for (auto& entry : portal->sessions)
@@ -235,7 +256,8 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
         if (!account)
             return {403, "<Error code=\"0x2A\" server=\"1\" module=\"3\" line=\"9\"/>"};
         SetSessionAccount(portal, authorization, account);
-        if (mode == TEST_PORTAL_OTP || mode == TEST_PORTAL_OTP_NO_USER || mode == TEST_PORTAL_OTP_BAD_USER)
+        if ((mode == TEST_PORTAL_OTP || mode == TEST_PORTAL_OTP_NO_USER || mode == TEST_PORTAL_OTP_BAD_USER) &&
+            !IsTrusted(portal, account))
             return {200, "<Reply>\n\t<AuthType>totp</AuthType>\n</Reply>\n"};
         return {200, "<Reply>\n\t<UserId>" + GuidText(account->userId) + "</UserId>\n</Reply>\n"};
     }
@@ -245,6 +267,8 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
     if (path == "/my_account/upgrade_login.xml") {
         if (Value(body, "Otp") != kOtpCode)
             return {403, "<Error code=\"0x2B\" server=\"1\" module=\"3\" line=\"10\"/>"};
+        if (body.find("<AllowlistIp/>") != std::string::npos)
+            Trust(portal, account);
         if (mode == TEST_PORTAL_OTP_NO_USER)
             return {200, "<Reply></Reply>"};
         if (mode == TEST_PORTAL_OTP_BAD_USER)

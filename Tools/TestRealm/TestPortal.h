@@ -16,7 +16,9 @@ class TestRealmAccounts;
 
 enum TestPortalMode : unsigned {
     TEST_PORTAL_NORMAL,
-    TEST_PORTAL_OTP,            // the login asks for a second step (Totp); the code is "246810"
+    TEST_PORTAL_OTP,            // the login asks for a second step (Totp); the code is "246810"; a code
+                                // sent with the request to trust the address spares that user's
+                                // later logins the second step
     TEST_PORTAL_OTP_NO_USER,    // as TEST_PORTAL_OTP, but the code's reply names no user
     TEST_PORTAL_OTP_BAD_USER,   // as TEST_PORTAL_OTP, but the code's reply names a user id that is no GUID
     TEST_PORTAL_NOT_FOUND,      // every request: 404 with an error element

@@ -71,24 +71,21 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
             return false;
         }
     } else {
-        // The file's accounts (if any) and the one made from the login.
+        // The one made from the login, then the file's accounts (whose lines
+        // may name the login's alias).
         std::string text;
+        if (!TestRealmAccountFromPasswordFile(options.login, options.passwordFile, &text, error, options.mailStatus,
+                                              options.gameAlias))
+            return false;
         if (!options.accountsFile.empty()) {
             std::ifstream file(options.accountsFile);
             if (!file) {
                 *error = "cannot read the accounts file " + options.accountsFile;
                 return false;
             }
-            text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-            if (!text.empty() && text.back() != '\n')
-                text += '\n';
+            text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
-        std::string own;
-        if (!TestRealmAccountFromPasswordFile(options.login, options.passwordFile, &own, error))
-            return false;
-        text += own;
         const bool loaded = accounts.LoadText(text);
-        OsWipeMemory(own.data(), own.size());
         OsWipeMemory(text.data(), text.size());
         if (!loaded) {
             *error = "the accounts are not usable (see the log line above)";
@@ -163,6 +160,8 @@ bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::stri
     TestPortalSetCapture(portal, false);
     if (options.portalError)
         TestPortalSetMode(portal, TEST_PORTAL_ERROR_ELEMENT);
+    else if (options.portalOtp)
+        TestPortalSetMode(portal, TEST_PORTAL_OTP);
     host->portal = portal;
     host->Add("portal", Loopback(0x7F000001, TestPortalGetPort(portal)), [host, portal] {
         host->portal = nullptr;
@@ -298,7 +297,8 @@ const std::vector<TestRealmServerKind>& TestRealmServerKinds() {
 }
 
 bool TestRealmAccountFromPasswordFile(const std::string& login, const std::string& passwordFile,
-                                      std::string* accountsText, std::string* error) {
+                                      std::string* accountsText, std::string* error, unsigned mailStatus,
+                                      const std::string& secondAlias) {
     FILE* file = fopen(passwordFile.c_str(), "re");
     if (!file) {
         *error = "cannot read the password file " + passwordFile;
@@ -327,6 +327,9 @@ bool TestRealmAccountFromPasswordFile(const std::string& login, const std::strin
         *accountsText = TestRealmAccountLine(Wide(login).c_str(), password, alias.c_str());
         for (const char* character : TEST_REALM_CHARACTERS)
             *accountsText += "character " + alias + " " + character + "\n";
+        *accountsText += "mail " + alias + " " + std::to_string(mailStatus) + "\n";
+        if (!secondAlias.empty())
+            *accountsText += TestRealmAccountLine(Wide(login).c_str(), password, secondAlias.c_str());
     }
     OsWipeMemory(password, sizeof(password));
     return ok;

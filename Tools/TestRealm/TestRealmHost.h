@@ -86,5 +86,9 @@ extern const char* const TEST_REALM_CHARACTERS[2];
 // The accounts-file text for a login and its password file's first line;
 // false with a reason when the file cannot be read or the line is empty or
 // too long. The password itself is wiped from memory before returning.
+// The account's game alias is the login's name part; its e-mail status is
+// mailStatus, and a second game alias (when not empty) gets a game account
+// of its own behind the same login and password.
 bool TestRealmAccountFromPasswordFile(const std::string& login, const std::string& passwordFile,
-                                      std::string* accountsText, std::string* error);
+                                      std::string* accountsText, std::string* error, unsigned mailStatus = 1,
+                                      const std::string& secondAlias = "");

@@ -203,4 +203,27 @@ TEST(TestRealmHost, PasswordFileMakesAnAccountWithTwoCharacters) {
     EXPECT_FALSE(TestRealmAccountFromPasswordFile("two words", temp.Path("pw"), &text, &error));
 }
 
+// A rejected e-mail address and a second game account behind the login:
+// both game accounts take the password and the portal lists both.
+TEST(TestRealmHost, PasswordFileAccountWithMailStatusAndSecondAlias) {
+    TestTempFolder temp("hm-realmhost");
+    std::ofstream(temp.Path("pw")) << "Blue-Heron-42\n";
+    std::string text, error;
+    ASSERT_TRUE(TestRealmAccountFromPasswordFile("tester@example.com", temp.Path("pw"), &text, &error, 2, "Second"))
+        << error;
+    TestRealmAccounts accounts;
+    ASSERT_TRUE(accounts.LoadText(text));
+    const TestRealmAccount* account = accounts.CheckPassword(u"tester@example.com", u"Blue-Heron-42");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->mailStatus, 2u);
+    const std::vector<std::u16string> aliases = accounts.Aliases(account);
+    ASSERT_EQ(aliases.size(), 2u);
+    EXPECT_EQ(aliases[0], u"tester");
+    EXPECT_EQ(aliases[1], u"Second");
+    const TestRealmAccount* second = accounts.FindAlias(account, u"Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->characters.empty());
+    EXPECT_EQ(text.find("Blue-Heron"), std::string::npos);
+}
+
 }  // namespace

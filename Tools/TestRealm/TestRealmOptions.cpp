@@ -34,6 +34,9 @@ enum : uint32_t {
     OPTION_TERRITORY,
     OPTION_DELETE_ERROR,
     OPTION_SLOTS_FULL,
+    OPTION_PORTAL_OTP,
+    OPTION_MAIL_STATUS,
+    OPTION_GAME_ALIAS,
 };
 
 const CmdDef s_options[] = {
@@ -59,6 +62,9 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"territory", OPTION_TERRITORY},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"deleteerror", OPTION_DELETE_ERROR},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
 };
 
 const char s_usage[] =
@@ -93,6 +99,11 @@ const char s_usage[] =
     "                     (default 0: deletes are done; 43: the character could not be deleted)\n"
     "  -slotsfull         the creation map refuses every new character with error 41 (no\n"
     "                     character slot free)\n"
+    "  -portalotp         the portal asks every login for the one-time code 246810\n"
+    "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
+    "                     and 3 returned ask the player to check the address)\n"
+    "  -gamealias NAME    a second game account NAME behind the -login account (same password,\n"
+    "                     no characters): the player chooses one after the portal login\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -195,6 +206,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
+    options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
@@ -203,6 +215,8 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_EULA_VERSION, "eulaversion", 0xFF, &options->eulaVersion, state) ||
         !ReadNumberOption(parser, OPTION_TERRITORY, "territory", 6, &options->territory, state) ||
         !ReadNumberOption(parser, OPTION_DELETE_ERROR, "deleteerror", 0xFFFF, &options->deleteError, state) ||
+        !ReadNumberOption(parser, OPTION_MAIL_STATUS, "mailstatus", 3, &options->mailStatus, state) ||
+        !ReadTextOption(parser, OPTION_GAME_ALIAS, "gamealias", &options->gameAlias, state) ||
         !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
         !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
         !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||
@@ -225,6 +239,14 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     }
     if (options->login.empty() != options->passwordFile.empty()) {
         snprintf(state->reason, state->reasonChars, "-login and -passwordfile go together");
+        return false;
+    }
+    if (options->login.empty() && (CmdIsGiven(parser, OPTION_MAIL_STATUS) || !options->gameAlias.empty())) {
+        snprintf(state->reason, state->reasonChars, "-mailstatus and -gamealias need -login");
+        return false;
+    }
+    if (options->gameAlias.size() > 63 || options->gameAlias.find_first_of(" \t") != std::string::npos) {
+        snprintf(state->reason, state->reasonChars, "-gamealias needs one word of at most 63 characters");
         return false;
     }
     if (options->Accounts() && options->certs.empty()) {

@@ -25,6 +25,13 @@
 //   -slotsfull        the creation map refuses every new character with error
 //                     41 (no character slot free), as when the account's slots
 //                     filled while the player was creating
+//   -portalotp        the portal asks every login for its one-time code
+//                     "246810"
+//   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
+//                     report; 2 and 3 ask the player to check the address
+//   -gamealias NAME   a second game account NAME behind the -login account's
+//                     portal login (same password, no characters), so the
+//                     player chooses between the two
 //
 // With accounts (a file or a login) the realm runs its authentication server
 // and web portal, and with content its file server; the exercise server then
@@ -60,6 +67,9 @@ struct TestRealmOptions {
     unsigned territory = 2;      // the authentication server's own territory
     unsigned deleteError = 0;    // each connection's first delete is refused with it (0: none)
     bool slotsFull = false;      // the creation map finds no character slot free
+    bool portalOtp = false;      // the portal asks for a one-time code
+    unsigned mailStatus = 1;     // the -login account's e-mail status
+    std::string gameAlias;       // a second game account behind the -login account
 
     // The realm's login servers (authentication server and portal) run.
     bool Accounts() const { return !accountsFile.empty() || !login.empty(); }

@@ -103,6 +103,42 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
     }
 }
 
+// The login road's switches: the portal's one-time code, the e-mail status
+// and a second game account of the -login account.
+TEST(TestRealmOptions, LoginRoadSwitches) {
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        bool otp;
+        unsigned mail;
+        const char* alias;
+    };
+    const Case kCases[] = {
+        {u"-login a@b.c -passwordfile=pw -certs=c", true, false, 1, ""},
+        {u"-login a@b.c -passwordfile=pw -certs=c -portalotp -mailstatus 2 -gamealias Second", true, true, 2,
+         "Second"},
+        {u"-accounts=a -certs=c -portalotp", true, true, 1, ""},
+        {u"-login a@b.c -passwordfile=pw -certs=c -mailstatus 4", false, false, 0, ""},
+        {u"-accounts=a -certs=c -mailstatus 2", false, false, 0, ""},
+        {u"-accounts=a -certs=c -gamealias Second", false, false, 0, ""},
+        {u"-login a@b.c -passwordfile=pw -certs=c -gamealias=", false, false, 0, ""},
+    };
+    for (const Case& c : kCases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        const bool ok = TestRealmParseOptions(c.text, &options, reason, sizeof(reason));
+        EXPECT_EQ(ok, c.ok) << reason;
+        if (ok && c.ok) {
+            EXPECT_EQ(options.portalOtp, c.otp);
+            EXPECT_EQ(options.mailStatus, c.mail);
+            EXPECT_EQ(options.gameAlias, c.alias);
+        }
+        if (!ok) {
+            EXPECT_NE(reason[0], 0);
+        }
+    }
+}
+
 // The realm's servers: a login needs its password file, accounts need the
 // portal's certificate folder, the file server a loopback address.
 TEST(TestRealmOptions, RealmServers) {

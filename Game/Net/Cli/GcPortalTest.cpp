@@ -40,7 +40,7 @@ const GcTestEvent* Find(const std::vector<GcTestEvent>& events, uint32_t code) {
 // notice after a success). onSecond answers a second-step request.
 bool RunPortalLogin(GcTestRealm& realm, const GcNetConfig& config, const char16_t password[],
                     std::vector<GcTestEvent>* events, uint32_t* characters = nullptr,
-                    const char16_t* otp = nullptr) {
+                    const char16_t* otp = nullptr, bool trustAddress = false) {
     bool sawLogin = false, failed = false;
     return GcTestRun(
         [&] {
@@ -49,7 +49,7 @@ bool RunPortalLogin(GcTestRealm& realm, const GcNetConfig& config, const char16_
         },
         [&](const GcTestEvent& event) {
             if (event.code == NET_EVENT_PORTAL_SECOND && otp)
-                NetGameClientPortalLoginSecondary(otp, false);
+                NetGameClientPortalLoginSecondary(otp, trustAddress);
             if (event.code == NET_EVENT_LOGIN) {
                 sawLogin = true;
                 failed = LoginOf(event).error != 0;
@@ -166,6 +166,26 @@ TEST(GcPortal, ASecondStepWithAOneTimeCodeCompletesTheLogin) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(ByteGetLe32(second->data.data()), 5u);  // "totp", any case
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 0u);
+}
+
+// A one-time code sent with the request to trust the address spares the
+// user's later logins the second step; a code without it does not.
+TEST(GcPortal, ATrustedAddressIsAskedForNoSecondStepAgain) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    TestPortalSetMode(realm.Portal(), TEST_PORTAL_OTP);
+    for (const bool trust : {false, true}) {
+        std::vector<GcTestEvent> events;
+        ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events, nullptr, u"246810", trust));
+        EXPECT_NE(Find(events, NET_EVENT_PORTAL_SECOND), nullptr) << trust;
+        EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 0u);
+    }
+    std::vector<GcTestEvent> events;
+    ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events));
+    EXPECT_EQ(Find(events, NET_EVENT_PORTAL_SECOND), nullptr);
+    const GcTestEvent* login = Find(events, NET_EVENT_LOGIN);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(LoginOf(*login).error, 0u);
 }
 
 // A reply to the one-time code that names no user (or no user id that can
