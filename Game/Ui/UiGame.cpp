@@ -406,6 +406,12 @@ void OnNotify(FrameId game, const FrameNotifyRec& rec) {
             }
             break;
         case UI_GAME_CHILD_PREGAME:
+            if (id >= 7 && id <= 10) {
+                // An account screen takes the scene's screen's place until
+                // it closes (shown again above).
+                uint32_t show = 0;
+                FrameSend(rec.childFrameId, UI_PREGAME_MSG_SHOW_SCREEN, &show, nullptr);
+            }
             if (id == 7)
                 CreateChild(game, UI_GAME_CHILD_ACCOUNT_CREATE, 0, 0, rec.param);
             else if (id == 8)

@@ -189,6 +189,8 @@ TEST_F(MainPregameTest, AccountCreationTakesTheLoginScreensPlaceUntilItCloses) {
     EXPECT_FALSE(FrameIsShown(login));
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_PREGAME_LOGIN));
     CtlBtnClick(FrameGetChild(create, ACT_CREATE_CHILD_BTN_CANCEL));
+    for (int i = 0; i < 20 && Screen(MAIN_PREGAME_CHILD_ACCOUNT_CREATE); ++i)
+        Pass(50);  // the wizard fades out first
     EXPECT_EQ(Screen(MAIN_PREGAME_CHILD_ACCOUNT_CREATE), 0u);
     EXPECT_TRUE(FrameIsShown(login));
 }

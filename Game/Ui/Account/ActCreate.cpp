@@ -3,6 +3,7 @@
 #include "Game/Ui/Account/ActDlgEmail.h"
 #include "Game/Ui/Account/ActDlgParts.h"
 #include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActPlaces.h"
 #include "Game/Ui/Account/ActShell.h"
 
 #include "Base/Os/OsSysInfo.h"
@@ -71,6 +72,8 @@ const Page kPages[] = {
 struct Screen {
     int32_t territory = 0;
     UiInterfaceState state{kStates, ACT_CREATE_STATE_START};
+    std::vector<std::string> places;  // as last logged for scripts
+    bool closing = false;             // fading out; the parent hears of it once faded
 };
 
 Screen* ScreenOf(const FrameMsgHdr& hdr) {
@@ -144,9 +147,22 @@ void Create(FrameId screen, Screen* rec) {
     (void)rec;
 }
 
-void Close(FrameId screen) {
-    FrameNotify(screen, 7, 0, nullptr);
-    ActShellGet().disconnect();
+// Fades out first; the parent hears of it and the login is dropped once the
+// fade has ended (OnTick).
+void Close(FrameId screen, Screen* rec) {
+    if (rec->closing)
+        return;
+    rec->closing = true;
+    ActStartCloseFade(screen);
+}
+
+void OnTick(FrameId screen, Screen* rec) {
+    ActPlacesLogChanges(screen, &rec->places);
+    if (rec->closing && ActCloseFadeEnded(screen)) {
+        rec->closing = false;
+        FrameNotify(screen, 7, 0, nullptr);
+        ActShellGet().disconnect();
+    }
 }
 
 void OnNotify(FrameId screen, Screen* rec, const FrameNotifyRec& n) {
@@ -194,7 +210,7 @@ void OnNotify(FrameId screen, Screen* rec, const FrameNotifyRec& n) {
         case ACT_CREATE_CHILD_BTN_CANCEL:
         case ACT_CREATE_CHILD_DONE:
             if (n.notifyId == 7)
-                Close(screen);
+                Close(screen, rec);
             break;
         default:
             break;
@@ -353,9 +369,14 @@ int32_t ActCreateProc(const FrameMsgHdr& hdr, void* data, void* out) {
             rec->territory = territory == -1 ? 0 : territory;
             FrameRegisterMsg(screen, FRAME_MSG_APP_EVENT);
             FrameRegisterMsg(screen, FRAME_MSG_TEXT_RELOAD);
+            FrameRegisterMsg(screen, FRAME_MSG_TICK);
             Update(screen, rec);
             break;
         }
+        case FRAME_MSG_TICK:
+            if (rec)
+                OnTick(screen, rec);
+            break;
         case FRAME_MSG_DESTROY:
             delete rec;
             *hdr.param = 0;

@@ -42,6 +42,12 @@ protected:
         const FrameId child = FrameGetChild(m_screen, code);
         return child && !FrameIsDestroying(child) ? child : 0;
     }
+    // Frames go by until the screen has told its parent it closed (a
+    // second at most).
+    void FadeOut() {
+        for (int i = 0; i < 20 && m_notices.empty(); ++i)
+            Pass(50);
+    }
     FrameId Field(uint32_t code) const { return FrameGetChild(Child(ACT_CREATE_CHILD_EMAIL), code); }
     bool Shown(uint32_t code) const { return Child(code) && FrameIsShown(Child(code)); }
     void SetField(uint32_t code, const std::u16string& text) {
@@ -168,6 +174,7 @@ TEST_F(ActCreateTest, CreationAndItsResults) {
         if (c.done) {
             TakeNotices();
             FrameNotify(FrameGetChild(Child(ACT_CREATE_CHILD_DONE), 0), DLG_MSG_NOTIFY_OK, 0, nullptr);
+            FadeOut();
             ASSERT_FALSE(m_notices.empty());
             EXPECT_EQ(m_notices.back().notifyId, 7u);
             EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));
@@ -175,8 +182,18 @@ TEST_F(ActCreateTest, CreationAndItsResults) {
     }
 }
 
+// Cancel fades the screen out over a quarter second, taking no input
+// meanwhile; then the parent hears of it and the login is dropped.
 TEST_F(ActCreateTest, CancelClosesAndLogsOut) {
     CtlBtnClick(Child(ACT_CREATE_CHILD_BTN_CANCEL));
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_FALSE(FrameIsEnabled(m_screen));
+    EXPECT_TRUE(m_shell.Take().empty());
+    Pass(100);
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_GT(FrameGetOpacity(m_screen), 0.0f);
+    EXPECT_LT(FrameGetOpacity(m_screen), 1.0f);
+    FadeOut();
     ASSERT_EQ(m_notices.size(), 1u);
     EXPECT_EQ(m_notices[0].notifyId, 7u);
     EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));
@@ -205,6 +222,8 @@ TEST_F(ActCreateSceneTest, TheLoginScreensCreateLinkOpensTheWizardUntilItCloses)
     ASSERT_NE(create, 0u);
     EXPECT_FALSE(FrameIsShown(login));
     CtlBtnClick(FrameGetChild(create, ACT_CREATE_CHILD_BTN_CANCEL));
+    for (int i = 0; i < 20 && FrameIsValid(create) && !FrameIsDestroying(create); ++i)
+        Pass(50);  // the wizard fades out first
     EXPECT_TRUE(!FrameIsValid(create) || FrameIsDestroying(create));
     EXPECT_TRUE(FrameIsShown(login));
     EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));

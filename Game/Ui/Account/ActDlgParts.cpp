@@ -6,6 +6,7 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
@@ -80,3 +81,11 @@ void ActFinishPage(FrameId frame, bool dialog, int32_t layer) {
     FrameSetLayer(frame, layer);
 }
 
+void ActStartCloseFade(FrameId screen) {
+    FrameEnable(screen, false);
+    FrameFadeOpacity(screen, 1.0f, 0.0f, ACT_CLOSE_FADE_SECONDS, FRAME_FADE_FROM_SOURCE);
+}
+
+bool ActCloseFadeEnded(FrameId screen) {
+    return !FrameIsFading(screen);
+}

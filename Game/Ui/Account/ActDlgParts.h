@@ -39,3 +39,12 @@ void ActShowPage(FrameId screen, uint32_t code, const ActPageShow& how, bool has
 // The end of making a page: the game dialog class when it is a dialog, and
 // its layer.
 void ActFinishPage(FrameId frame, bool dialog, int32_t layer);
+
+// The account creation and edit screens close by fading out over a quarter
+// second, taking no input meanwhile; they tell their parent once the fade
+// has ended (checked on their ticks), so that the parent may destroy or
+// leave them.
+constexpr float ACT_CLOSE_FADE_SECONDS = 0.25f;
+void ActStartCloseFade(FrameId screen);
+// True once a close fade started on the screen has ended.
+bool ActCloseFadeEnded(FrameId screen);

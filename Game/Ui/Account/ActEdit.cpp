@@ -2,6 +2,7 @@
 // page for every change.
 #include "Game/Ui/Account/ActEdit.h"
 #include "Game/Ui/Account/ActDlgParts.h"
+#include "Game/Ui/Account/ActPlaces.h"
 #include "Game/Ui/Account/ActShell.h"
 
 #include "Base/Rtl/Assert.h"
@@ -13,6 +14,9 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiInterfaceState.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,8 @@ const StateRow* RowOf(uint32_t state) {
 
 struct Screen {
     UiInterfaceState state{ACT_EDIT_STATES};
+    std::vector<std::string> places;  // as last logged for scripts
+    bool closing = false;             // fading out; the parent hears of it once faded
 };
 
 Screen* ScreenOf(const FrameMsgHdr& hdr) {
@@ -185,8 +191,11 @@ void OnNotify(FrameId screen, Screen* rec, const FrameNotifyRec& n) {
                 ActShellGet().openUrl(kUrlExplain);
             break;
         case ACT_EDIT_CHILD_BTN_BACK:
-            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
-                FrameNotify(screen, 7, 0, nullptr);
+            // The screen fades out; the parent hears of it once faded.
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK && !rec->closing) {
+                rec->closing = true;
+                ActStartCloseFade(screen);
+            }
             break;
         default:
             break;
@@ -237,9 +246,19 @@ int32_t ActEditProc(const FrameMsgHdr& hdr, void* data, void* out) {
             const ActShell& shell = ActShellGet();
             rec->state.SetState(ActEditInitialState((hdr.styles & ACT_EDIT_STYLE_PASSWORD_RESET) != 0,
                                                     shell.loginKind(), shell.accountType()));
+            FrameRegisterMsg(screen, FRAME_MSG_TICK);
             Update(screen, rec);
             break;
         }
+        case FRAME_MSG_TICK:
+            if (rec) {
+                ActPlacesLogChanges(screen, &rec->places);
+                if (rec->closing && ActCloseFadeEnded(screen)) {
+                    rec->closing = false;
+                    FrameNotify(screen, 7, 0, nullptr);
+                }
+            }
+            break;
         case FRAME_MSG_DESTROY:
             delete rec;
             *hdr.param = 0;

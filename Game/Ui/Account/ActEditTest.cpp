@@ -110,9 +110,20 @@ TEST_F(ActEditTest, AChoiceAndNextOpenTheAccountPageAndStay) {
     FrameNotify(FrameGetChild(screen, ACT_EDIT_CHILD_EXPLAIN_LINK), CTL_TEXTML_NOTIFY_LINK, 1, nullptr);
     EXPECT_EQ(m_shell.Take(), (Lines{"url 34"}));
     TakeNotices();
+    // Back fades the screen out first, taking no input meanwhile; the
+    // parent hears of it once the fade has ended.
     CtlBtnClick(FrameGetChild(screen, ACT_EDIT_CHILD_BTN_BACK));
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_FALSE(FrameIsEnabled(screen));
+    Pass(100);
+    EXPECT_TRUE(m_notices.empty());
+    EXPECT_LT(FrameGetOpacity(screen), 1.0f);
+    EXPECT_GT(FrameGetOpacity(screen), 0.0f);
+    for (int i = 0; i < 20 && m_notices.empty(); ++i)
+        Pass(50);
     ASSERT_EQ(m_notices.size(), 1u);
     EXPECT_EQ(m_notices[0].notifyId, 7u);
+    EXPECT_EQ(FrameGetOpacity(screen), 0.0f);
 }
 
 TEST_F(ActEditTest, PasswordResetKeepsItsButtonDisabled) {

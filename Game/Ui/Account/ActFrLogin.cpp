@@ -12,6 +12,7 @@
 #include "Game/Ui/Account/ActFrLoginArt.h"
 #include "Game/Ui/Account/ActLogin.h"
 #include "Game/Ui/Account/ActMotd.h"
+#include "Game/Ui/Account/ActPlaces.h"
 #include "Game/Ui/Account/ActShell.h"
 
 #include "Base/Os/OsSysInfo.h"
@@ -62,6 +63,7 @@ struct Fr {
     uint32_t logoFile;           // the logo's art once it is in the archive, else 0
     bool barArt;                 // the bottom bar's art is in the archive
     bool artRequested;           // the missing art was asked of the file servers
+    std::vector<std::string> places;  // as last logged for scripts
 };
 
 Fr* Rec(const FrameMsgHdr& hdr) {
@@ -434,6 +436,7 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
     rec->ratingRegion = 0;
     FrameRegisterMsg(frame, FRAME_MSG_APP_EVENT);
     FrameRegisterMsg(frame, FRAME_MSG_TEXT_RELOAD);
+    FrameRegisterMsg(frame, FRAME_MSG_TICK);
     int32_t server = -1;
     if (shell.serverTerritory(&server) != -1)
         rec->territory = server;
@@ -469,6 +472,7 @@ FrameId ActFrLoginOpenDialog(FrameId frame, uint32_t code, uintptr_t param) {
     else if (code == ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD)
         dlg = FrameCreate(frame, 0, code, ActDlgOneTimePasswordProc, param, u"OneTimePassword");
     FrameApplyForm(frame, u"ActFrLogin");
+    LogWrite(LOG_DEBUG, "Login: dialog %u opens", code);
     return dlg;
 }
 
@@ -572,6 +576,11 @@ int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 static_cast<uint32_t*>(out)[1] = fr->barArt;
             }
             return 1;
+        case FRAME_MSG_TICK:
+            // The scripts that drive the screen read where its controls are.
+            if (Fr* fr = Rec(hdr))
+                ActPlacesLogChanges(hdr.frameId, &fr->places);
+            break;
         case FRAME_MSG_TIMER:
             if (Fr* fr = Rec(hdr); fr && data && static_cast<const FrameTimerRec*>(data)->id == kTimerArt) {
                 CheckArt(hdr.frameId, fr);

@@ -22,9 +22,10 @@
 
 namespace {
 
-// The error a creation gets while no server offers it (shown with the
-// generic error text).
-constexpr uint32_t kCreateUnavailable = 5;
+// The error a creation gets while no server offers it: its text says the
+// server could not carry out the request (code 5 would wrongly say that the
+// server did not answer in time).
+constexpr uint32_t kCreateUnavailable = 3;
 
 const ActShell* s_shell;
 void (*s_loginDone)(const uint8_t record[352]);

@@ -62,6 +62,8 @@ TEST_F(UiChEditAccountTest, EditAccountOpensTheAccountEditScreenAndBackShowsSele
     ASSERT_NE(scene, 0u);
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_PREGAME_CHAR_SELECT));
     FrameNotify(scene, 8, 0, nullptr);  // the scene passing on "EditAcct"
+    // The scene's screen hides while the account screen is open.
+    EXPECT_EQ(s_shown, (std::vector<uint32_t>{0}));
     const FrameId edit = FrameGetChild(m_game, UI_GAME_CHILD_ACCOUNT);
     ASSERT_NE(edit, 0u);
     EXPECT_TRUE(FrameHasClass(edit, ActEditProc));
@@ -70,7 +72,7 @@ TEST_F(UiChEditAccountTest, EditAccountOpensTheAccountEditScreenAndBackShowsSele
     FrameSend(edit, ACT_EDIT_MSG_GET_STATE, nullptr, &state);
     EXPECT_EQ(state.state, uint32_t(ACT_EDIT_STATE_DEFAULT));
     FrameNotify(edit, 7, 0, nullptr);  // the screen closed
-    EXPECT_EQ(s_shown, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(s_shown, (std::vector<uint32_t>{0, 1}));
 }
 
 }  // namespace
