@@ -284,6 +284,32 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
         if (!LabelDrawable(label, error))
             return false;
         DrawLabel(canvas, 0, row0, art->width, row1 - row0 + 1, ca, label);
+    } else if (kind == "poster") {
+        // A gradient with a label centred in a box of it: the part of the
+        // picture a screen shows.
+        std::string box[4], label;
+        if (!(in >> a >> b >> c >> box[0] >> box[1] >> box[2] >> box[3] >> label) || !ParseColor(a, &ca) ||
+            !ParseColor(b, &cb) || !ParseColor(c, &cc)) {
+            *error = "poster needs two colours, an ink colour, a box <x0> <y0> <x1> <y1> and the label";
+            return false;
+        }
+        uint32_t edge[4];
+        for (int i = 0; i < 4; ++i) {
+            char* boxEnd = nullptr;
+            edge[i] = uint32_t(strtoul(box[i].c_str(), &boxEnd, 10));
+            if (*boxEnd || box[i].empty() || edge[i] >= (i % 2 ? art->height : art->width)) {
+                *error = "poster box \"" + box[i] + "\" is not within the picture";
+                return false;
+            }
+        }
+        if (edge[0] + 4 > edge[2] || edge[1] + 4 > edge[3]) {
+            *error = "poster box is too small for a label";
+            return false;
+        }
+        if (!LabelDrawable(label, error))
+            return false;
+        DrawGradient(canvas, ca, cb);
+        DrawLabel(canvas, edge[0], edge[1], edge[2] - edge[0] + 1, edge[3] - edge[1] + 1, cc, label);
     } else {
         *error = "unknown kind \"" + kind + "\"";
         return false;

@@ -48,6 +48,10 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 text FFFFFFFF 2 16 AB", "not within"},
         {"1 16x16 text FFFFFFFF 8 10 AB", "not within"},
         {"1 16x16 text FFFFFFFF 2 12 ab", "no glyph"},
+        {"1 16x16 poster FF000000 FF101010 FFFFFFFF 0 0 15 AB", "a box"},
+        {"1 16x16 poster FF000000 FF101010 FFFFFFFF 0 0 16 15 AB", "not within"},
+        {"1 16x16 poster FF000000 FF101010 FFFFFFFF 8 0 10 15 AB", "too small"},
+        {"1 16x16 poster FF000000 FF101010 FFFFFFFF 0 0 15 15 ab", "no glyph"},
     };
     for (const Case& c : kCases) {
         std::vector<ContentArt> arts;
@@ -194,6 +198,25 @@ TEST(ContentArt, TextLabelsOnAClearPicture) {
             EXPECT_TRUE(p == 0 || p == 0xFFE8C878u) << x << "," << y;
             (y >= 8 && y <= 23 ? inside : outside) += p != 0;
         }
+    EXPECT_GT(inside, 20u);
+    EXPECT_EQ(outside, 0u);
+}
+
+// A poster: the gradient everywhere, the label inked only inside its box.
+TEST(ContentArt, PosterLabelsStayInTheirBox) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 64x64 poster FF000000 FF0000FF FFFFFFFF 32 0 63 31 AB\n", &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 1u);
+    const std::vector<uint32_t>& p = arts[0].pixels;
+    EXPECT_EQ(p[0], 0xFF000000u);
+    EXPECT_EQ(p[size_t(63) * 64], 0xFF0000FFu);
+    uint32_t inside = 0, outside = 0;
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            if (p[size_t(y) * 64 + x] == 0xFFFFFFFFu)
+                (x >= 32 && y <= 31 ? inside : outside) += 1;
     EXPECT_GT(inside, 20u);
     EXPECT_EQ(outside, 0u);
 }
