@@ -26,13 +26,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
 walk_need
 
-# The account screens log their controls' places as "Account: place NAME x
-# y"; the engine's own screens as theirs.
-walk_place() {
-  grep -E "(Account|Character (select|create)): place $1 " "$walk_home/realm.err" | tail -n 1 |
-    awk '{print $(NF-1), $NF}'
-}
-
 # The portal's one-time code is 246810.
 walk_steps() {
   cat <<'STEPS'
