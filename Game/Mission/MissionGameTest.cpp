@@ -98,9 +98,11 @@ void Tick(const EventInfo&, const EventTimerData&) {
     }
     switch (s.stage) {
         case 1:
-            // In the first map, its manifest's files fetched and announced.
+            // In the first map, its manifest's files fetched and announced,
+            // and (the map being ready) the version list's manifest asked for.
             if (MissionCliIsConnected() && MissionCliGetMission() == 0 && Count(stats.received, 0x88) >= 1 &&
-                Count(stats.received, MISSION_CLI_READY) >= 1) {
+                Count(stats.received, MISSION_CLI_READY) >= 1 &&
+                Count(stats.received, MISSION_CLI_MANIFEST_REQUEST) >= 1) {
                 TestAuthServerSetTravel(s.auth, SECOND_LOOPBACK, s.port, SECOND_KEY);
                 if (!MissionCliRequestTravel(MissionCliGetMapGameType(s.secondMap, 1), s.secondMap, -3, 0, -1))
                     Fail("travel refused");

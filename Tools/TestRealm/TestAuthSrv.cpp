@@ -35,6 +35,8 @@ namespace {
 const char s_badOwner = 0;
 
 constexpr uint32_t BAD_ID = 0x27;
+// The kind word of the client's default travel (the select screen's Play).
+constexpr uint32_t kTravelDefaultKind = 11;
 
 struct Client;
 
@@ -560,8 +562,10 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
                 // fourth word, in both request forms).
                 // A travel before any character was chosen to play is the
                 // select screen's "Create": the game server makes that
-                // connection its creation map.
-                travel.a = client->selected ? key : TEST_REALM_CREATION_KEY;
+                // connection its creation map. The default travel (kind 11)
+                // is the select screen's "Play" of the character it chose.
+                const uint32_t kind = msg.size() >= 12 ? ByteGetLe32(msg.data() + 8) : 0;
+                travel.a = client->selected || kind == kTravelDefaultKind ? key : TEST_REALM_CREATION_KEY;
                 travel.b = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
                 char16_t text[24];
                 StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255,

@@ -1,9 +1,12 @@
-// The realm's creation map as the client meets it: entered through the
-// creation key, then the answers to profession, dye and create requests.
+// The realm's maps as the client meets them: a play map loads once the
+// client has its manifest's files and then sets the world up; the creation
+// map, entered through the creation key, loads at once, then answers
+// profession, dye and create requests.
 #include "Tools/TestRealm/TestGameCreate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Base/Os/ExeAddr.h"
@@ -42,6 +45,50 @@ std::vector<uint8_t> ConnectData(uint32_t key, uint32_t mission) {
     BytePutLe32(data.data() + 12, key);
     BytePutLe32(data.data() + 16, mission);
     return data;
+}
+
+std::vector<uint32_t> Ids(const std::vector<std::vector<uint8_t>>& messages) {
+    std::vector<uint32_t> ids;
+    for (const auto& m : messages)
+        ids.push_back(Word(m, 0));
+    return ids;
+}
+
+bool Has(const std::vector<uint32_t>& ids, uint32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(TestGameMission, APlayMapLoadsOnceItsFilesAreThereAndThenTheWorldIsReady) {
+    struct Case {
+        const char* what;
+        bool worldReady;
+        std::vector<uint32_t> afterFiles;
+    };
+    const Case kCases[] = {
+        {"the character set up last", true, {0x194, 0x18d, 0xaa}},
+        {"a scene without it", false, {0x194, 0x18d}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TestMissionScene scene;
+        scene.worldReady = c.worldReady;
+        const TestGameResponder responder = TestMissionResponder(scene);
+        // The entry describes the map and sends its manifest; nothing loads
+        // before the client has the files.
+        const std::vector<uint32_t> entry = Ids(responder(0, {}, ConnectData(7, 0)));
+        EXPECT_TRUE(Has(entry, 0x198));
+        EXPECT_TRUE(Has(entry, 0x196));
+        EXPECT_FALSE(Has(entry, 0x194));
+        EXPECT_FALSE(Has(entry, 0xaa));
+        EXPECT_EQ(Ids(responder(0x88, Msg({0x88}), {})), c.afterFiles);
+        EXPECT_TRUE(responder(0x88, Msg({0x88}), {}).empty()) << "one load per entry";
+    }
+    // The creation map loads at once and sets no world up.
+    const TestGameResponder responder = TestMissionResponder(TestMissionScene{});
+    const std::vector<uint32_t> creation = Ids(responder(0, {}, ConnectData(TEST_REALM_CREATION_KEY, 0)));
+    EXPECT_TRUE(Has(creation, 0x194));
+    EXPECT_FALSE(Has(creation, 0xaa));
+    EXPECT_TRUE(responder(0x88, Msg({0x88}), {}).empty());
 }
 
 TEST(TestGameCreate, OnlyACreationHandoverEntersTheCreationMap) {

@@ -21,6 +21,9 @@ struct SceneState {
     TestMissionScene scene;
     std::mutex mutex;
     bool versionsSent = false;
+    // The map whose manifest went out and whose load waits for the client's
+    // 0x88; 877: none.
+    uint32_t entering = 877;
     // The creation map, while a client handed over for creation is in it.
     bool creating = false;
     TestCreateState create;
@@ -61,20 +64,34 @@ std::vector<std::vector<uint8_t>> SendCreatedToPlay(const SceneState& s, uint32_
     return {TestMissionRedirect(s.scene.playAddr, s.scene.playKey, map < 877 ? map : 0)};
 }
 
-std::vector<std::vector<uint8_t>> Enter(const SceneState& s, uint32_t mission) {
+// A map entry's first half: the player flags, the map's information and its
+// manifest. The client downloads the manifest's files behind its loading
+// screen and says so (0x88).
+std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t mission) {
     const TestMissionScene& scene = s.scene;
     std::vector<std::vector<uint8_t>> out;
     out.push_back(TestGameMsg(0x16d).U(0).Bytes());
     out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(1).U(0).U(0).Bytes());
+    const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
+    out.insert(out.end(), manifest.begin(), manifest.end());
+    return out;
+}
+
+// The second half: the map load with the server's time and the map ready;
+// on a play map the player's character is then set up (0xaa), which the
+// client takes as the world being ready.
+std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t mission, bool worldReady) {
+    const TestMissionScene& scene = s.scene;
+    std::vector<std::vector<uint8_t>> out;
     const uint64_t now = TimeGetFileTime();
     TestGameMsg load(0x194);
     load.U(scene.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
     out.push_back(load.Bytes());
-    const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
-    out.insert(out.end(), manifest.begin(), manifest.end());
     out.push_back(TestGameMsg(0x18d).Bytes());
     if (scene.errorRedirectMap < 877 && mission != scene.errorRedirectMap)
         out.push_back(TestGameMsg(0x190).U(scene.errorRedirectMap).Bytes());
+    else if (worldReady && scene.worldReady)
+        out.push_back(TestGameMsg(0xaa).Bytes());
     return out;
 }
 
@@ -129,14 +146,28 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 const uint32_t key = connectData.size() >= 16 ? ByteGetLe32(connectData.data() + 12) : 0;
                 const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
                 std::vector<std::vector<uint8_t>> out = Redirect(state->scene, key);
-                const auto enter = Enter(*state, mission < 877 ? mission : 0);
+                state->entering = mission < 877 ? mission : 0;
+                const auto enter = EnterBegin(*state, state->entering);
                 out.insert(out.end(), enter.begin(), enter.end());
                 state->creating = key == TEST_REALM_CREATION_KEY;
                 if (state->creating) {
+                    // The creation map loads at once: its screen needs no
+                    // files of the manifest.
+                    const auto load = EnterLoad(*state, state->entering, false);
+                    out.insert(out.end(), load.begin(), load.end());
+                    state->entering = 877;
                     const auto create = TestCreateEnter(&state->create);
                     out.insert(out.end(), create.begin(), create.end());
                 }
                 return out;
+            }
+            case 0x88: {
+                // The manifest's files are there: the map loads.
+                if (state->entering >= 877)
+                    return {};
+                const uint32_t mission = state->entering;
+                state->entering = 877;
+                return EnterLoad(*state, mission, true);
             }
             case 0x92: {
                 if (state->versionsSent || state->scene.versions.empty())

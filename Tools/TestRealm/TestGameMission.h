@@ -1,11 +1,13 @@
 // Mission messages of the test realm's game server: when a client enters, the
-// map it connected for is described (player flags, map information, map load
-// with the server's time), its manifest follows in two phases, and the map is
-// declared ready; the first map mask the client sends is answered with a
-// version list, and each manifest request with a background manifest. Modes
-// add a redirect to another map instance and an error redirect. Messages are
-// structs in their decoded form (u32 id, then every field as the row gives
-// it).
+// map it connected for is described (player flags, map information) and its
+// manifest follows in two phases; once the client has the manifest's files
+// (0x88) the map loads (with the server's time), is declared ready and, on a
+// play map, the player's character is set up, which the client takes as the
+// world being ready (the creation map loads at once). The first map mask the
+// client sends is answered with a version list, and each manifest request
+// with a background manifest. Modes add a redirect to another map instance
+// and an error redirect. Messages are structs in their decoded form (u32 id,
+// then every field as the row gives it).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,9 @@ struct TestMissionScene {
     uint32_t playKey = 0;
     // The creation map refuses every new character: no slot is free.
     bool creationSlotsFull = false;
+    // Once a play map loaded, the player's character is set up (0xaa): the
+    // client's loading screen gives way to the world.
+    bool worldReady = true;
 };
 
 // The scene's answers, for TestGameServerSetResponder.

@@ -40,6 +40,7 @@ struct LdState {
     // The status and file-count texts last set (text id 0: none yet).
     LdText shownStatus;
     LdText shownFileCount;
+    uint32_t shownPercent;  // the progress last logged (101: none yet)
 };
 LdState s_ld;
 
@@ -124,6 +125,10 @@ void OnTick(FrameId frame) {
         return;
     if (FrameId bar = FrameGetChild(frame, LD_FRAME_CODE_PROGRESS))
         FrameSend(bar, CTL_PROGRESS_MSG_SET_PERCENT, reinterpret_cast<void*>(uintptr_t(update.percent)), nullptr);
+    if (update.percent != s_ld.shownPercent) {
+        s_ld.shownPercent = update.percent;
+        LogWrite(LOG_DEBUG, "Loading: %u %%", update.percent);
+    }
     // A text is set again only when it changes: the progress report's
     // signature also moves with the falling speed estimate, and each setting
     // repaints the line.
@@ -253,6 +258,7 @@ int32_t LdFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         s_ld.frame = hdr.frameId;
         s_ld.shownStatus = LdText{};
         s_ld.shownFileCount = LdText{};
+        s_ld.shownPercent = 101;
         LdScreenBegin(&s_ld.screen, *params, s_sources->nowMs());
         LdFrameSetBackground(params->snapshotFlag != 0);
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
