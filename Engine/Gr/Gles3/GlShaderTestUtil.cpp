@@ -9,6 +9,7 @@
 
 #include "Engine/Gr/Gles3/GlShaderGenVertex.h"
 #include "Engine/Gr/Gles3/GlShaderGlsl.h"
+#include "Engine/Gr/GrMatWriter.h"
 #include "Engine/Gr/Window/GrWindow.h"
 
 namespace IGles3 {
@@ -172,43 +173,7 @@ namespace IGles3 {
 
 namespace {
 
-// A little-endian byte writer with self-relative offsets patched later.
-struct Writer {
-    std::vector<uint8_t> b;
-    size_t Word(uint32_t v) {
-        size_t at = b.size();
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(v >> (8 * i)));
-        return at;
-    }
-    void Set(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + size_t(i)] = uint8_t(v >> (8 * i));
-    }
-    void Rel(size_t field, size_t target) { Set(field, uint32_t(int32_t(int64_t(target) - int64_t(field)))); }
-    size_t Text(const std::string& s) {
-        size_t at = b.size();
-        b.insert(b.end(), s.begin(), s.end());
-        b.push_back(0);
-        while (b.size() % 4)
-            b.push_back(0);
-        return at;
-    }
-    size_t Bytes(const std::vector<uint8_t>& bytes) {
-        size_t at = b.size();
-        b.insert(b.end(), bytes.begin(), bytes.end());
-        while (b.size() % 4)
-            b.push_back(0);
-        return at;
-    }
-    // A table of count words, returned with its first position.
-    size_t Table(size_t count) {
-        size_t at = b.size();
-        for (size_t i = 0; i < count; ++i)
-            Word(0);
-        return at;
-    }
-};
+using Writer = GrMatWriter;
 
 }  // namespace
 

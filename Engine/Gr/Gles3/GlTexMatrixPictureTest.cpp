@@ -19,6 +19,7 @@
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrMatWriter.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrModel.h"
@@ -90,29 +91,8 @@ HGrTexture BumpMap() {
     return texture;
 }
 
-// Little-endian words with self-relative offsets (an offset word holds the
-// distance from itself to its target), as stored materials are written.
-struct MatWriter {
-    std::vector<uint8_t> b;
-    size_t Word(uint32_t v) {
-        const size_t at = b.size();
-        b.resize(at + 4);
-        BytePutLe32(&b[at], v);
-        return at;
-    }
-    void Set(size_t at, uint32_t v) { BytePutLe32(&b[at], v); }
-    void Rel(size_t field, size_t target) { Set(field, uint32_t(target - field)); }
-    size_t Table(size_t count) {
-        const size_t at = b.size();
-        b.resize(at + 4 * count, 0);
-        return at;
-    }
-    size_t Text(const char* s) {
-        const size_t at = b.size();
-        b.insert(b.end(), s, s + strlen(s) + 1);
-        b.resize((b.size() + 3) & ~size_t(3), 0);
-        return at;
-    }
+// A stored material's writer with shader blobs of GLSL text.
+struct MatWriter : GrMatWriter {
     // A shader blob carrying GLSL text and no constants.
     void Shader(uint32_t version, const std::string& text) {
         const size_t textWords = (text.size() + 1 + 3) / 4;

@@ -4,6 +4,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Engine/Gr/GrMatData.h"
+#include "Engine/Gr/GrMatWriter.h"
 
 #include <array>
 #include <cstring>
@@ -320,30 +321,7 @@ const PassInfo kPasses[POST_PASSES] = {
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "ScreenDimsInv"}, 0},
 };
 
-// Little-endian words with self-relative offsets (an offset word holds the
-// distance from itself to its target).
-struct Writer {
-    std::vector<uint8_t> b;
-    size_t Word(uint32_t v) {
-        const size_t at = b.size();
-        b.resize(at + 4);
-        BytePutLe32(&b[at], v);
-        return at;
-    }
-    void Set(size_t at, uint32_t v) { BytePutLe32(&b[at], v); }
-    void Rel(size_t field, size_t target) { Set(field, uint32_t(target - field)); }
-    size_t Table(size_t count) {
-        const size_t at = b.size();
-        b.resize(at + 4 * count, 0);
-        return at;
-    }
-    size_t Text(const char* s) {
-        const size_t at = b.size();
-        b.insert(b.end(), s, s + strlen(s) + 1);
-        b.resize((b.size() + 3) & ~size_t(3), 0);
-        return at;
-    }
-};
+using Writer = GrMatWriter;
 
 constexpr uint32_t kVersionPixel = 0xFFFF0300u, kVersionVertex = 0xFFFE0300u;
 
