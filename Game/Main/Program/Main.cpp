@@ -48,6 +48,7 @@
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/PreGame/LdFrameContent.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
+#include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiGameView.h"
@@ -238,7 +239,10 @@ void ProgramUiCreateRoot() {
         UiCreateRoot();
         UiOptionsInstall();
         MainIdleStart();
-        // Scripts that picture the screens wait for the UI's rest.
+        // Scripts that picture the screens wait for the UI's rest, which
+        // the pre-game scene's gliding camera and moving cards hold back.
+        MainRestAddMotion(UiPregameIsMoving);
+        MainRestAddMotion(UiCardSelectAnyMoving);
         MainRestStart();
     }
 }

@@ -6,6 +6,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Game/Ui/Account/ActCreate.h"
 #include "Game/Ui/Account/ActFrLogin.h"
+#include "Game/Main/Program/MainPregameModel.h"
 #include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/PreGame/UiPlayMode.h"
 #include "Game/Ui/PreGame/UiPregame.h"
@@ -175,6 +176,8 @@ void MainPregameInstall(const MainPregameHooks& hooks) {
     services.fileExists = FileExists;
     services.playSound = hooks.playSound;
     UiPregameSetServices(&services);
+    // The characters stand in the scene as figures.
+    MainPregameModelInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, MainPregameProc);
 }
 

@@ -12,6 +12,7 @@
 #include "Game/Ui/Account/ActCreate.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActLoginTestUtil.h"
+#include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/Controls/UiPrefTestUtil.h"
 #include "Game/Ui/PreGame/UiPlayMode.h"
@@ -119,6 +120,23 @@ TEST_F(MainPregameTest, CardsBecomeSlotsAndPlayReachesTheProgram) {
     FrameNotify(m_select, CHSELECT_NOTIFY_PLAY, reinterpret_cast<uintptr_t>(&record), nullptr);
     EXPECT_EQ(s_plays, std::vector<std::u16string>{u"Mira Ashgrove"});
     EXPECT_TRUE(s_connects.empty());
+}
+
+// The select screen's figures become the scene's: the program registers the
+// scene's model hooks, so a slot holds the card's model by a reference of
+// its own.
+TEST_F(MainPregameTest, ACardsFigureStandsInItsSlot) {
+    ToSelect();
+    UiChModel* figure = UiChModelCreate();
+    NetCharacterSummary summary{};
+    StrCopy(summary.name, u"Mira Ashgrove", 20);
+    UiChSelectModel card = {&summary, figure};
+    FrameNotify(m_select, CHSELECT_NOTIFY_MODEL, reinterpret_cast<uintptr_t>(&card), nullptr);
+    ASSERT_EQ(UiPregameGetSlots()->Count(), 1u);
+    EXPECT_EQ(UiPregameGetSlots()->Model(0), figure);
+    EXPECT_EQ(std::u16string(UiPregameGetSlots()->Name(0)), u"Mira Ashgrove");
+    UiChModelRelease(figure);  // the select screen's reference
+    EXPECT_EQ(UiChModelLiveCount(), 1u) << "the slot keeps its own";
 }
 
 TEST_F(MainPregameTest, CreateGoesThroughThePlayModeChoiceToTheCreationConnection) {

@@ -1,0 +1,144 @@
+// The pre-game scene's character figures (see MainPregameModel.h).
+#include "Game/Main/Program/MainPregameModel.h"
+
+#include <cstring>
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Engine/Event/Event.h"
+#include "Game/Const/CharData.h"
+#include "Game/Download/Download.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Char/UiChModel.h"
+#include "Game/Ui/Char/UiChSummary.h"
+
+namespace {
+
+UiChModel* Model(UiPregameModel model) {
+    return static_cast<UiChModel*>(model);
+}
+
+void AddRef(UiPregameModel model) {
+    UiChModelAddRef(Model(model));
+}
+
+void Release(UiPregameModel model) {
+    UiChModelRelease(Model(model));
+}
+
+UiPregameModel Create() {
+    return UiChModelCreate();
+}
+
+// The select screen hands the scene the client shell's summary record.
+bool DecodeSummary(const void* raw, uint32_t bytes, UiPregameCharacter* out) {
+    if (!raw || bytes < sizeof(NetCharacterSummary))
+        return false;
+    NetCharacterSummary record;
+    memcpy(&record, raw, sizeof(record));
+    StrCopy(out->name, record.name, UI_PREGAME_NAME_UNITS);
+    UiChSummary summary;
+    const bool valid = UiChSummaryDecodeRecord(&summary, record);
+    // The figure's look is the packed appearance word.
+    out->appearanceSlot4 = CharDataAppearanceGet(4, summary.appearance);
+    out->appearance.resize(4);
+    memcpy(out->appearance.data(), &summary.appearance, 4);
+    out->summary.chapter = summary.chapter;
+    out->summary.profession = UiChSummaryGetPrimaryProfession(summary);
+    out->summary.display = valid;
+    out->summary.equipment.clear();
+    for (const UiChSummaryItem& item : summary.items)
+        out->summary.equipment.push_back({item.itemId, item.color, item.extra});
+    return valid;
+}
+
+void Place(UiPregameModel model, const MathVec3& position, const MathVec3& forward, uint32_t) {
+    UiChModelSetPosition(Model(model), position, forward);
+    UiChModelRestartAtRandom(Model(model));
+}
+
+void SetAppearance(UiPregameModel model, const uint8_t* appearance, uint32_t bytes) {
+    uint32_t word = 0;
+    if (appearance)
+        memcpy(&word, appearance, bytes < 4 ? bytes : 4);
+    UiChModelSetAppearance(Model(model), word);
+}
+
+void Tick(UiPregameModel model, float seconds, std::vector<HGrModel>* list) {
+    UiChModelUpdate(Model(model), seconds, list);
+}
+
+void AddToList(UiPregameModel model, std::vector<HGrModel>* list) {
+    UiChModelAppendRenderModels(Model(model), list);
+}
+
+float GetScale(UiPregameModel model) {
+    return UiChModelGetScale(Model(model));
+}
+
+const UiPregameModelHooks kHooks = {
+    AddRef, Release, Create, DecodeSummary, Place, SetAppearance,
+    nullptr,  // items are not dressed on the stand-in figure
+    nullptr,  // no active figure of its own
+    nullptr,  // heights: the scene's defaults
+    Tick, AddToList, GetScale,
+    nullptr, nullptr, nullptr, nullptr, nullptr,  // equipment
+};
+
+bool s_waiting;
+
+bool UseFigureIfPresent() {
+    if (!FileExistsId(nullptr, MAIN_PREGAME_FIGURE_FILE_ID, 0))
+        return false;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(MAIN_PREGAME_FIGURE_FILE_ID, path);
+    UiChModelStandInSetFile(path);
+    return true;
+}
+
+// The figure file is looked for until it arrives or its fetch ends.
+void CheckFigure(const EventInfo&, const EventTimerData&) {
+    if (!s_waiting)
+        return;
+    if (UseFigureIfPresent()) {
+        s_waiting = false;
+        LogWrite(LOG_DEBUG, "Pre-game: the character figure arrived");
+        return;
+    }
+    if (DownloadFetchFile(MAIN_PREGAME_FIGURE_FILE_ID) != DOWNLOAD_FETCH_WAITING) {
+        s_waiting = false;
+        LogWrite(LOG_ERROR, "Pre-game: the character figure %#x cannot be had; characters show without figures",
+                 MAIN_PREGAME_FIGURE_FILE_ID);
+        return;
+    }
+    EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckFigure, 0);
+}
+
+}  // namespace
+
+const UiPregameModelHooks& MainPregameModelHooks() {
+    return kHooks;
+}
+
+void MainPregameModelInstall() {
+    UiPregameSetModelHooks(&kHooks);
+}
+
+void MainPregameModelUseStandIn() {
+    if (UseFigureIfPresent() || s_waiting)
+        return;
+    if (DownloadFetchFile(MAIN_PREGAME_FIGURE_FILE_ID) != DOWNLOAD_FETCH_WAITING)
+        return;
+    s_waiting = true;
+    EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckFigure, 0);
+}
+
+void MainPregameModelRemove() {
+    if (s_waiting)
+        EventRemoveTimer(CheckFigure, 0);
+    s_waiting = false;
+    UiPregameSetModelHooks(nullptr);
+    UiChModelStandInSetFile(nullptr);
+}

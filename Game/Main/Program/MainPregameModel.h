@@ -1,0 +1,23 @@
+// The pre-game scene's character figures: the scene's model hooks over the
+// character model (UiChModel), and the stand-in figure every character wears
+// until composite characters exist (the kit's doll figure, used once the
+// archive has it; asked of the file servers when it does not). Game thread
+// only.
+#pragma once
+
+#include <cstdint>
+
+#include "Game/Ui/PreGame/UiPregame.h"
+
+constexpr uint32_t MAIN_PREGAME_FIGURE_FILE_ID = 0x100470;
+constexpr float MAIN_PREGAME_FIGURE_CHECK_SECONDS = 0.25f;
+
+// The hooks the program registers.
+const UiPregameModelHooks& MainPregameModelHooks();
+// Registers the hooks: the scene's slots hold the characters' models.
+void MainPregameModelInstall();
+// Turns the stand-in figure on now, or once its file arrives (it is asked of
+// the file servers and looked for until its fetch ends).
+void MainPregameModelUseStandIn();
+// Takes the hooks and the stand-in back.
+void MainPregameModelRemove();

@@ -1,0 +1,85 @@
+// The pre-game scene's figures over the character model and the kit's doll
+// figure in a test archive with the recording renderer: the hooks the
+// program registers take and drop references, read the select screen's
+// summary records, stand and dress a figure and hand the scene its renderer
+// models; without the figure file the characters draw nothing.
+#include "Game/Main/Program/MainPregameModel.h"
+
+#include "Base/Rtl/Str.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Char/UiChModel.h"
+#include "Game/Ui/PreGame/UiPregameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class MainPregameModelTest : public MdlInstTest {
+protected:
+    void TearDown() override {
+        MainPregameModelRemove();
+        EXPECT_EQ(UiChModelLiveCount(), 0u);
+        MdlInstTest::TearDown();
+    }
+    // A select-screen record: the name and a summary of the appearance only.
+    static NetCharacterSummary Record(const char16_t* name, uint32_t appearance) {
+        NetCharacterSummary record{};
+        StrCopy(record.name, name, 20);
+        record.summaryBytes = 8;
+        memcpy(record.summary, &appearance, 4);
+        return record;
+    }
+};
+
+TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
+    ASSERT_EQ(Store("doll_figure"), MdlTestIdPath(MAIN_PREGAME_FIGURE_FILE_ID));
+    MainPregameModelInstall();
+    MainPregameModelUseStandIn();  // the archive has the figure: used at once
+    const UiPregameModelHooks& hooks = UiPregameHooks();
+    ASSERT_EQ(hooks.create, MainPregameModelHooks().create) << "the program's hooks are the scene's";
+
+    const NetCharacterSummary record = Record(u"Mira Ashgrove", 0x00000102);
+    UiPregameCharacter character = {};
+    EXPECT_TRUE(hooks.decodeSummary(&record, sizeof(record), &character));
+    EXPECT_EQ(std::u16string(character.name), u"Mira Ashgrove");
+    ASSERT_EQ(character.appearance.size(), 4u);
+    EXPECT_EQ(character.appearance[0], 0x02);
+    EXPECT_EQ(character.summary.chapter, 1u);
+    // A record shorter than the shell's is not read.
+    UiPregameCharacter none = {};
+    EXPECT_FALSE(hooks.decodeSummary(&record, sizeof(record) - 1, &none));
+
+    UiPregameModel model = hooks.create();
+    hooks.addRef(model);  // the scene's own reference
+    hooks.place(model, {0, 0, 0}, {0, 1, 0}, 0);
+    hooks.setAppearance(model, character.appearance.data(), uint32_t(character.appearance.size()));
+    EXPECT_EQ(UiChModelGetAppearance(static_cast<UiChModel*>(model)), 0x102u);
+    std::vector<HGrModel> ticked, listed;
+    hooks.tick(model, 0.1f, &ticked);
+    hooks.addToList(model, &listed);
+    EXPECT_FALSE(ticked.empty()) << "the figure draws";
+    EXPECT_EQ(listed, ticked);
+    EXPECT_GT(hooks.getScale(model), 0.0f);
+    hooks.release(model);
+    EXPECT_EQ(UiChModelLiveCount(), 1u);
+    hooks.release(model);
+}
+
+TEST_F(MainPregameModelTest, WithoutTheFigureFileACharacterDrawsNothing) {
+    MainPregameModelInstall();
+    MainPregameModelUseStandIn();  // not in the archive, downloads off: nothing is asked
+    const UiPregameModelHooks& hooks = UiPregameHooks();
+    UiPregameModel model = hooks.create();
+    hooks.setAppearance(model, nullptr, 0);
+    std::vector<HGrModel> list;
+    hooks.tick(model, 0.1f, &list);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(hooks.getScale(model), 1.0f);
+    hooks.release(model);
+}
+
+}  // namespace
