@@ -11,23 +11,16 @@
 //       the other UI benchmarks do).
 #include "BenchArchive.h"
 #include "BenchGl.h"
+#include "BenchKitUi.h"
 #include "BenchLoginShell.h"
 #include "BenchRatio.h"
 
-#include "Base/Rtl/FileId.h"
-#include "Base/Rtl/Prop.h"
-#include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Frame/FrameText.h"
-#include "Engine/Text/Text.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActShell.h"
-#include "Game/Ui/UiLanguage.h"
-#include "Tools/Content/ContentForm.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,36 +33,16 @@ constexpr uint32_t kHeight = 720;
 uint32_t s_drawsPerStep;
 
 void RenderLoginScreen(benchmark::State& state) {
-    BenchArchive kit;
+    BenchKitUi ui;
     std::string error;
-    if (!kit.OpenKit(&error)) {
+    if (!ui.Start(kWidth, kHeight, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    HGrDevice device = BenchGlStartDevice(kWidth, kHeight);
-    if (!device) {
-        state.SkipWithError("no OpenGL ES 3 device");
-        return;
-    }
-    PropContext* previous = PropContextGet();
-    PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS);
-    PropContextSet(context);
-    UiLanguageRegisterFiles();
-    TextSetLanguage(TEXT_LANG_ENGLISH);
-    BenchUiStart(device, kWidth, kHeight);
-    char16_t forms[FILE_ID_MAX_PATH];
-    FileIdToPath(CONTENT_UI_FORM_FILE_ID, forms);
-    FrameLoadFormFile(forms);
+    HGrDevice device = ui.Device();
     ActShellSet(&kBenchLoginShell);
     FrameCreate(0, FRAME_STYLE_FILL_PARENT, 30, ActFrLoginProc, 0, u"ActFrLogin");
-    // Texts decode and font pages fill in the first frames.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        TextPump(16);
-        BenchUiStep(device);
-    } while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline);
-    for (int i = 0; i < 4; ++i)
-        BenchUiStep(device);
+    ui.Settle(4);
     s_drawsPerStep = BenchUiCountDraws(device);
     // HM_LOGIN_BENCH_DUMP=<file.ppm> keeps the measured picture for a look.
     if (const char* dump = getenv("HM_LOGIN_BENCH_DUMP"))
@@ -80,9 +53,6 @@ void RenderLoginScreen(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = double(s_drawsPerStep);
     ActShellSet(nullptr);
-    BenchUiStop(device);
-    PropContextSet(previous);
-    PropContextDestroy(context);
 }
 
 // The same number of draws, each a textured, blended quad; the rectangles

@@ -15,15 +15,11 @@
 // plain frame rate's share each screen keeps (the target is 0.5 or more).
 #include "BenchArchive.h"
 #include "BenchGl.h"
+#include "BenchKitUi.h"
 #include "BenchLoginShell.h"
 #include "BenchRatio.h"
 
-#include "Base/Rtl/FileId.h"
-#include "Base/Rtl/Prop.h"
-#include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Engine/Frame/FrameText.h"
-#include "Engine/Text/Text.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Char/UiChSelect.h"
@@ -35,12 +31,9 @@
 #include "Game/Ui/PreGame/LdFrameContent.h"
 #include "Game/Ui/PreGame/LdProgress.h"
 #include "Game/Ui/UiGame.h"
-#include "Game/Ui/UiLanguage.h"
-#include "Tools/Content/ContentForm.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -56,36 +49,16 @@ constexpr uint32_t kHeight = 720;
 // picture there as <screen>.ppm.
 void MeasureScreen(benchmark::State& state, const char* name, const std::function<void(FrameId)>& open,
                    const std::function<void()>& close) {
-    BenchArchive kit;
+    BenchKitUi ui;
     std::string error;
-    if (!kit.OpenKit(&error)) {
+    if (!ui.Start(kWidth, kHeight, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    HGrDevice device = BenchGlStartDevice(kWidth, kHeight);
-    if (!device) {
-        state.SkipWithError("no OpenGL ES 3 device");
-        return;
-    }
-    PropContext* previous = PropContextGet();
-    PropContext* context = PropContextCreate(PROP_CREATE_INTERACTIVE | PROP_CREATE_NO_CONSTRUCTORS);
-    PropContextSet(context);
-    UiLanguageRegisterFiles();
-    TextSetLanguage(TEXT_LANG_ENGLISH);
-    BenchUiStart(device, kWidth, kHeight);
-    char16_t forms[FILE_ID_MAX_PATH];
-    FileIdToPath(CONTENT_UI_FORM_FILE_ID, forms);
-    FrameLoadFormFile(forms);
+    HGrDevice device = ui.Device();
     const FrameId game = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 2, nullptr, 0, u"Game");
     open(game);
-    // Texts decode and font pages fill in the first frames; fades end.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        TextPump(16);
-        BenchUiStep(device);
-    } while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline);
-    for (int i = 0; i < 60; ++i)
-        BenchUiStep(device);
+    ui.Settle(60);  // and fades end
     const uint32_t draws = BenchUiCountDraws(device);
     if (const char* dump = getenv("HM_ROAD_BENCH_DUMP"))
         BenchGlDumpPpm((std::string(dump) + "/" + name + ".ppm").c_str(), kWidth, kHeight);
@@ -95,10 +68,6 @@ void MeasureScreen(benchmark::State& state, const char* name, const std::functio
     state.counters["draws"] = double(draws);
     FrameDestroy(game);
     close();
-    FrameFormClearAll();
-    BenchUiStop(device);
-    PropContextSet(previous);
-    PropContextDestroy(context);
 }
 
 void Login(benchmark::State& state) {
