@@ -436,6 +436,7 @@ public:
         m_groupFirst.push_back(uint32_t(m_members.size()));
         const uint32_t triCount = in.indexCount / 3;
         m_f.resize(triCount);
+        m_liveFaces = triCount;
         {
             std::vector<uint32_t> uses(vertexCount);
             for (uint32_t i = 0; i < in.indexCount; ++i)
@@ -548,7 +549,9 @@ public:
                 m_locked[in.locks[i]] = 1;
     }
 
-    void Run(float maxCost, uint64_t steps) {
+    // Collapses the cheapest edges while they cost less than maxCost, for at
+    // most `steps` collapses, and never takes the mesh below `floor` triangles.
+    void Run(float maxCost, uint64_t steps, uint32_t floor) {
         // The order edges are queued in does not matter: the queue orders
         // by cost, then key.
         m_filling = true;
@@ -606,6 +609,11 @@ public:
                 lockedTwin |= m_locked[twin.first] != 0;
             if (lockedTwin || m_locked[gone])
                 continue;  // never collapsible in this direction; the other is already costed
+            // Copies of one position collapse together, so one collapse can
+            // take many triangles: one that would take the mesh below the
+            // floor is left out (a cheaper-to-lose edge may still fit).
+            if (floor && m_liveFaces < floor + FacesLost(gone, keep, twins))
+                continue;
             m_moves = 0;
             std::vector<uint32_t>& touched = m_touched;
             std::vector<uint32_t>& moved = m_moved;
@@ -618,21 +626,9 @@ public:
             // The other copies of the vanishing position follow onto the copy
             // of the kept position with the nearest texture coordinates.
             for (uint32_t b : Members(gone)) {
-                if (std::find(moved.begin(), moved.end(), b) != moved.end())
+                if (std::find(moved.begin(), moved.end(), b) != moved.end() || m_locked[b])
                     continue;
-                uint32_t target = keep;
-                double best = kInfinite;
-                for (uint32_t c : Members(keep)) {
-                    const float* ub = Uv(b);
-                    const float* uc = Uv(c);
-                    const double du = double(ub[0]) - uc[0], dv = double(ub[1]) - uc[1];
-                    if (du * du + dv * dv < best) {
-                        best = du * du + dv * dv;
-                        target = c;
-                    }
-                }
-                if (!m_locked[b])
-                    Move(b, target, &touched);
+                Move(b, Destination(b, keep), &touched);
             }
             ++done;
             // After a single move the touched edges lie on the kept vertex's
@@ -689,6 +685,59 @@ private:
     const float* Uv(uint32_t v) const {
         static const float kZero[2] = {0, 0};
         return m_hasTex ? m_uv[v].p : kZero;
+    }
+
+    // The copy of the kept position that another copy of the vanishing one
+    // follows onto: the one nearest in texture coordinates.
+    uint32_t Destination(uint32_t b, uint32_t keep) const {
+        uint32_t target = keep;
+        double best = kInfinite;
+        for (uint32_t c : Members(keep)) {
+            const float* ub = Uv(b);
+            const float* uc = Uv(c);
+            const double du = double(ub[0]) - uc[0], dv = double(ub[1]) - uc[1];
+            if (du * du + dv * dv < best) {
+                best = du * du + dv * dv;
+                target = c;
+            }
+        }
+        return target;
+    }
+
+    // The faces a collapse will remove, found by playing its moves (as the
+    // collapse makes them, in order) on the corners of every face of the
+    // vanishing position: a face goes when two of its corners meet.
+    uint32_t FacesLost(uint32_t gone, uint32_t keep, const std::vector<std::pair<uint32_t, uint32_t>>& twins) {
+        const Span goneSide = Members(gone);
+        std::vector<std::pair<uint32_t, uint32_t>>& moves = m_moveTo;
+        moves.assign(twins.begin(), twins.end());
+        for (uint32_t b : goneSide) {
+            const bool twin = std::any_of(twins.begin(), twins.end(), [&](const auto& t) { return t.first == b; });
+            if (!twin && !m_locked[b])
+                moves.push_back({b, Destination(b, keep)});
+        }
+        std::vector<uint32_t>& faces = m_lost;
+        faces.clear();
+        for (uint32_t b : goneSide)
+            for (const uint32_t* fi = m_faces.begin(b); fi != m_faces.end(b); ++fi)
+                if (m_f[*fi].alive && Uses(m_f[*fi], b))
+                    faces.push_back(*fi);
+        std::sort(faces.begin(), faces.end());
+        faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+        uint32_t lost = 0;
+        for (uint32_t fi : faces) {
+            uint32_t c[3] = {m_f[fi].v[0], m_f[fi].v[1], m_f[fi].v[2]};
+            for (const auto& [v, k] : moves) {
+                for (uint32_t& corner : c)
+                    if (corner == v)
+                        corner = k;
+                if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) {
+                    ++lost;
+                    break;
+                }
+            }
+        }
+        return lost;
     }
 
     static bool Uses(const Face& f, uint32_t v) { return f.v[0] == v || f.v[1] == v || f.v[2] == v; }
@@ -857,6 +906,7 @@ private:
                     c = uint16_t(k);
             if (f.v[0] == f.v[1] || f.v[1] == f.v[2] || f.v[0] == f.v[2]) {
                 f.alive = false;
+                --m_liveFaces;
                 continue;
             }
             list.push_back(*fi);
@@ -926,19 +976,21 @@ private:
     FaceLists m_faces;
     EdgeTable m_edges;
     std::vector<std::pair<uint32_t, uint32_t>> m_twins;
-    std::vector<uint32_t> m_touched, m_moved, m_list;
+    std::vector<uint32_t> m_touched, m_moved, m_list, m_lost;
+    std::vector<std::pair<uint32_t, uint32_t>> m_moveTo;  // {copy, destination} of a planned collapse
     // Records of edges gone in the current move, and those given to new edges.
     std::vector<uint32_t> m_spare, m_renamed;
     CostHeap m_queue{&m_edges};
     bool m_filling = false;
     unsigned m_moves = 0;  // of the current collapse
+    uint32_t m_liveFaces = 0;
 };
 
 }  // namespace
 
 void MeshReduceToError(const MeshReduceInput& input, float maxCost, std::vector<uint16_t>* out) {
     Reducer reducer(input);
-    reducer.Run(maxCost, UINT64_MAX);
+    reducer.Run(maxCost, UINT64_MAX, 0);
     reducer.Output(out);
 }
 
@@ -946,6 +998,6 @@ void MeshReduceToCount(const MeshReduceInput& input, uint32_t targetTriangles, s
     const uint32_t triangles = input.indexCount / 3;
     ASSERT(targetTriangles <= triangles);
     Reducer reducer(input);
-    reducer.Run(kInfinite, (triangles - targetTriangles) >> 1);
+    reducer.Run(kInfinite, (triangles - targetTriangles) >> 1, targetTriangles);
     reducer.Output(out);
 }

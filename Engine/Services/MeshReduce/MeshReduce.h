@@ -41,5 +41,7 @@ struct MeshReduceInput {
 
 // Collapses while the cheapest edge costs less than maxCost.
 void MeshReduceToError(const MeshReduceInput& input, float maxCost, std::vector<uint16_t>* out);
-// Performs (triangle count - targetTriangles) / 2 collapse steps.
+// Performs (triangle count - targetTriangles) / 2 collapse steps, stopping
+// early rather than leaving fewer than targetTriangles triangles (a collapse
+// of a position with several copies can take more than two).
 void MeshReduceToCount(const MeshReduceInput& input, uint32_t targetTriangles, std::vector<uint16_t>* out);

@@ -69,6 +69,37 @@ Mesh Grid(uint32_t n, float bump, bool uvSeam) {
     return m;
 }
 
+// A closed UV sphere as exporters write it: the seam column and each pole
+// have a copy of their vertex per segment, each with its own texture
+// coordinates, so many vertices share one position.
+Mesh Sphere(uint32_t rings, uint32_t segments, bool poleQuads) {
+    Mesh m;
+    m.format = GR_VERTEX_POSITION | GR_VERTEX_TEXCOORD0;
+    const float pi = 3.14159265f;
+    for (uint32_t r = 0; r <= rings; ++r)
+        for (uint32_t s = 0; s <= segments; ++s) {
+            const float theta = pi * float(r) / float(rings), phi = 2 * pi * float(s) / float(segments);
+            const bool pole = r == 0 || r == rings;
+            m.v.push_back(pole ? 0.0f : 10 * std::sin(theta) * std::cos(phi));
+            m.v.push_back(pole ? 0.0f : 10 * std::sin(theta) * std::sin(phi));
+            m.v.push_back(10 * std::cos(theta));
+            m.v.push_back(float(s) / float(segments));
+            m.v.push_back(float(r) / float(rings));
+        }
+    auto at = [&](uint32_t r, uint32_t s) { return uint16_t(r * (segments + 1) + s); };
+    for (uint32_t r = 0; r < rings; ++r)
+        for (uint32_t s = 0; s < segments; ++s) {
+            const uint16_t a = at(r, s), b = at(r, s + 1), c = at(r + 1, s), d = at(r + 1, s + 1);
+            if (r != 0 || poleQuads)
+                for (uint16_t i : {a, c, b})
+                    m.idx.push_back(i);
+            if (r + 1 != rings || poleQuads)
+                for (uint16_t i : {b, c, d})
+                    m.idx.push_back(i);
+        }
+    return m;
+}
+
 std::vector<uint16_t> Reduce(const Mesh& m, float maxCost, uint32_t targetTriangles, std::vector<uint32_t> locks = {}) {
     MeshAdjacency adj;
     MeshReduceAdjBuild(GrFvfStride(m.format), m.Count(), m.v.data(), uint32_t(m.idx.size()), m.idx.data(), 0.1f,
@@ -239,6 +270,20 @@ TEST(MeshReduceTest, LockedVerticesSurviveAndSeamsStayClosed) {
         EXPECT_TRUE(onOutline(a) && onOutline(b) &&
                     (std::get<0>(a) == std::get<0>(b) || std::get<1>(a) == std::get<1>(b)))
             << std::get<0>(a) << "," << std::get<1>(a) << " - " << std::get<0>(b) << "," << std::get<1>(b);
+    }
+}
+
+// Copies of one position collapse together, so one step can take more than
+// two triangles: the count is still a floor, never overshot.
+TEST(MeshReduceTest, ACountIsReachedButNotOvershotOnAClosedMeshWithCopies) {
+    for (const bool poleQuads : {false, true}) {
+        const Mesh m = Sphere(40, 60, poleQuads);
+        const uint32_t triangles = uint32_t(m.idx.size() / 3);
+        for (const uint32_t target : {triangles / 2, triangles / 4, triangles / 10}) {
+            const std::vector<uint16_t> out = Reduce(m, 0, target);
+            EXPECT_GE(out.size() / 3, target) << "target " << target << (poleQuads ? " with pole quads" : "");
+            EXPECT_LE(out.size() / 3, target + target / 10 + 4) << "target " << target;
+        }
     }
 }
 
