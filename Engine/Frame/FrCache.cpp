@@ -14,6 +14,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,18 @@ constexpr uint32_t kMaxSlots = FRAME_CONTENT_LAYERS;
 constexpr uint32_t kHitGrid = 32;
 
 
+// What a viewport command worked out, kept from one replay to the next: the
+// viewport (from its frame's rects, good while no rect changed) and the
+// camera its batches were drawn with with the rect that camera maps onto
+// clip space (set again while that rect stays the same).
+struct CameraMemo {
+    MathRect rect;
+    CGrTransSnapshot* snapshot;
+    bool viewportKnown;
+    uint32_t rectGeneration;  // of the viewport
+    MathRect viewport;        // on the screen from 0 to 1
+};
+
 struct CacheState {
     uint32_t frameCount = 0;
     bool drawListValid = false;
@@ -64,6 +77,10 @@ struct CacheState {
     uint32_t patches = 0;
     TArray<FrameId> scratch{16};
     uint32_t recordings = 0;
+    // The cameras of the viewport commands (by frame table index) and of
+    // the whole screen, held from one replay to the next.
+    TArray<CameraMemo> cameras{64};
+    CameraMemo screenCamera = {};
     // Where each frame of the draw list can be hit, in its order: its
     // parent's clip, narrowed to its own rect unless it takes hits outside
     // it. The searches from the top stop below the top-most modal frame,
@@ -430,21 +447,50 @@ void Record() {
 
 // Replay -----------------------------------------------------------------------------------
 
+void ReleaseCameras() {
+    CacheState& k = K();
+    for (CameraMemo& memo : k.cameras)
+        GrTransRelease(memo.snapshot);
+    k.cameras.ShrinkCount(0);
+    GrTransRelease(k.screenCamera.snapshot);
+    k.screenCamera = {};
+}
+
+// Maps rect onto clip space: with the camera held for it when it was made
+// for the same rect (no matrices multiplied, no snapshot looked up), else
+// made afresh and held for the next replay.
+void UseCamera(CameraMemo* memo, const MathRect& rect) {
+    if (memo->snapshot && RectEquals(memo->rect, rect)) {
+        GrTransSetCamera(memo->snapshot);
+        return;
+    }
+    FrameUseScreenTransform(rect);
+    if (!(rect.x0 < rect.x1 && rect.y0 < rect.y1))
+        return;  // an empty rect leaves the camera as it was
+    CGrTransSnapshot* held = GrTransHoldCurrent();
+    GrTransRelease(memo->snapshot);
+    *memo = {rect, held};
+}
+
 void Replay(float elapsed) {
     CacheState& k = K();
     HGrDevice device = FrameGetDevice();
     const MathVec2 screen = FrameGetScreenSize();
     float viewport[4] = {0, 0, 1, 1};
+    while (k.cameras.Count() < k.frameTable.Count())
+        k.cameras.Add(CameraMemo{});
+    const uint32_t rectGeneration = FrameRectGeneration();
     // The models are placed in screen units: each batch is drawn with the
     // viewport's rect mapped onto clip space, set again after a frame's 3-D
     // pass used the transform stacks.
     MathRect viewRect = {0, 0, screen.x, screen.y};
+    uint32_t viewCamera = UINT32_MAX;  // the viewport command's camera, or the screen's
     bool transformDue = true;
     for (const Command& command : k.commands) {
         switch (command.op) {
             case OP_DRAW:
                 if (transformDue) {
-                    FrameUseScreenTransform(viewRect);
+                    UseCamera(viewCamera < k.cameras.Count() ? &k.cameras[viewCamera] : &k.screenCamera, viewRect);
                     transformDue = false;
                 }
                 GrDevDrawModels(device, command.b, k.models.Ptr() + command.a, GR_DRAW_KEEP_DEPTHS);
@@ -461,6 +507,19 @@ void Replay(float elapsed) {
             }
             case OP_VIEWPORT_CLIENT:
             case OP_VIEWPORT_FRAME: {
+                // (A frame's 3-D pass may have emptied the cache: the
+                // memo is then left alone.)
+                CameraMemo spare = {};
+                CameraMemo& memo = command.a < k.cameras.Count() ? k.cameras[command.a] : spare;
+                if (memo.viewportKnown && memo.rectGeneration == rectGeneration) {
+                    const MathRect& v = memo.viewport;
+                    viewport[0] = v.x0, viewport[1] = v.y0, viewport[2] = v.x1, viewport[3] = v.y1;
+                    GrDevSetViewport(device, v);
+                    viewRect = {v.x0 * screen.x, v.y0 * screen.y, v.x1 * screen.x, v.y1 * screen.y};
+                    viewCamera = command.a;
+                    transformDue = true;
+                    break;
+                }
                 const FrameId frameId = k.frameTable[command.a];
                 ASSERTMSG(FrameIsValid(frameId), "frame");
                 const bool client = command.op == OP_VIEWPORT_CLIENT;
@@ -473,8 +532,13 @@ void Replay(float elapsed) {
                     viewport[0] = x0, viewport[1] = y0, viewport[2] = x1, viewport[3] = y1;
                     GrDevSetViewport(device, {x0, y0, x1, y1});
                     viewRect = {x0 * screen.x, y0 * screen.y, x1 * screen.x, y1 * screen.y};
+                    viewCamera = command.a;
                     transformDue = true;
+                    memo.viewportKnown = true;
+                    memo.rectGeneration = rectGeneration;
+                    memo.viewport = {x0, y0, x1, y1};
                 } else {
+                    memo.viewportKnown = false;
                     LogWrite(LOG_PERF,
                              client
                                  ? "FrCache: ignored invalid client viewport rect (%0.6f,%0.6f,%0.6f,%0.6f)"
@@ -489,7 +553,7 @@ void Replay(float elapsed) {
     }
     GrDevSetViewport(device, {0, 0, 1, 1});
     // What is drawn after the frames (the cursor) is placed on the screen.
-    FrameUseScreenTransform({0, 0, screen.x, screen.y});
+    UseCamera(&k.screenCamera, {0, 0, screen.x, screen.y});
 }
 
 // Frame part hooks --------------------------------------------------------------------------
@@ -544,6 +608,7 @@ void FrameCacheReset() {
     k.changed.ShrinkCount(0);
     k.frameTable.ShrinkCount(0);
     k.commands.ShrinkCount(0);
+    ReleaseCameras();
 }
 
 void FrameCacheFrameChanged(FrameId frameId) {

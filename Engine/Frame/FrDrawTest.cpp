@@ -4,6 +4,7 @@
 #include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameSysTestUtil.h"
 #include "Engine/Frame/FrameTestUtil.h"
+#include "Engine/Gr/GrTransform.h"
 
 #include <gmock/gmock.h>
 
@@ -40,6 +41,8 @@ protected:
             }
             if (hdr.msgId == FRAME_MSG_RENDER_3D) {
                 m_render3d.push_back(hdr.frameId);
+                if (m_onRender3d)
+                    m_onRender3d(hdr.frameId);
                 return 0;
             }
             return FrameCallBase(hdr, data, out);
@@ -82,6 +85,7 @@ protected:
     std::vector<std::pair<FrameId, uint32_t>> m_repaints;
     std::vector<FrameId> m_render3d;
     std::function<void(FrameId)> m_onRepaint;
+    std::function<void(FrameId)> m_onRender3d;
 };
 
 TEST_F(FrameDrawTest, FramesDrawTheirLayersBackToFrontInTheirOwnViewports) {
@@ -411,6 +415,75 @@ TEST_F(FrameDrawTest, TheFocusLayerShowsOnlyWithFocusAndBlinks) {
     FrameChangeState(a, 0, FRAME_STATE_FOCUS, 0);
     Step(100);
     EXPECT_THAT(Drawn(), ElementsAre("vp", F(a, 0)));
+}
+
+// The replay keeps each viewport and its camera from one step to the next;
+// a frame moved, a window resized or a 3-D pass setting its own camera in
+// between must give what a fresh recording gives: every viewport and the
+// camera every model is drawn with.
+TEST_F(FrameDrawTest, AReplayAfterAMoveOrAResizeDrawsWhereAFreshRecordingDoes) {
+    const FrameId a = Painter(0, {10, 10}, {100, 50}, 0x11);
+    const FrameId scene = Painter(0, {300, 100}, {200, 150}, 0x11, FRAME_STYLE_MOUSE_NDC);
+    Painter(a, {5, 5}, {40, 20}, 0x1);
+    Painter(0, {600, 400}, {64, 64}, 0x10);
+    m_onRender3d = [](FrameId) {
+        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformTranslate(GR_TRANSFORM_VIEW, {3, 4, 5});
+    };
+    // The viewports (one set again unchanged left out) and each model with
+    // its colour and its camera.
+    auto stream = [this] {
+        std::vector<std::string> out;
+        std::string viewport;
+        for (const std::string& line : TakeDrawLines()) {
+            unsigned transform = 0, color = 0;
+            if (line.rfind("SET_VIEWPORT", 0) == 0) {
+                const std::string rect = line.substr(0, line.find(" apply="));
+                if (rect != viewport)
+                    out.push_back(rect);
+                viewport = rect;
+            } else if (line.find("DRAW_INDEXED") != std::string::npos &&
+                       sscanf(line.c_str() + line.find("transform="), "transform=%u", &transform) == 1 &&
+                       sscanf(line.c_str() + line.find("color=0x"), "color=0x%x", &color) == 1) {
+                float view[16], projection[16], eye[3];
+                GrTransDdiGetCamera(transform, view, projection, eye);
+                char text[160];
+                snprintf(text, sizeof(text), "%08x view %g %g %g projection %g %g %g %g", color, view[12], view[13],
+                         view[14], projection[0], projection[5], projection[12], projection[13]);
+                out.push_back(text);
+            }
+        }
+        return out;
+    };
+    auto fresh = [&] {
+        FrameCacheReset();
+        Step();
+        return stream();
+    };
+    Step();
+    stream();
+    Step();
+    const std::vector<std::string> before = stream();
+    EXPECT_EQ(before, fresh());
+    EXPECT_EQ(m_render3d.size(), 3u);
+
+    const uint32_t recordings = FrameCacheRecordCount();
+    FrameMoveTo(a, {40, 30});
+    FrameMoveTo(scene, {320, 90});
+    Step();
+    const std::vector<std::string> moved = stream();
+    EXPECT_EQ(FrameCacheRecordCount(), recordings);  // replayed, not recorded
+    EXPECT_NE(moved, before);
+    EXPECT_EQ(moved, fresh());
+
+    WindowSize(800, 600);
+    Step();
+    stream();
+    Step();
+    const std::vector<std::string> resized = stream();
+    EXPECT_NE(resized, moved);
+    EXPECT_EQ(resized, fresh());
 }
 
 TEST_F(FrameDrawTest, ResizingRepaintsAndMovingOnlyPlaces) {

@@ -24,6 +24,9 @@ struct FrameRectGlobals {
     uint32_t pixelWidth = 0, pixelHeight = 0;      // the last display size applied
     float displayScale = 1;
     FrameFontHooks fonts = {};
+    // Moves on whenever a frame's outer, client or visible rect or the
+    // screen's units change.
+    uint32_t generation = 0;
 };
 
 FrameRectGlobals& G() {
@@ -249,8 +252,10 @@ bool UpdateRects(Frame* frame, MathRect r) {
     }
     const bool outerSame = RectEqual(r, part.outer);
     const bool outerSizeSame = SizeEqual(r, part.outer);
-    if (!outerSame)
+    if (!outerSame) {
         part.outer = r;
+        ++G().generation;
+    }
 
     const MathRect clip = ParentClip(frame);
     const bool clipped = std::max(part.outer.x0, clip.x0) >= std::min(part.outer.x1, clip.x1) ||
@@ -268,8 +273,10 @@ bool UpdateRects(Frame* frame, MathRect r) {
     LowerStarts(&client);
     const bool clientSame = RectEqual(client, part.client);
     const bool clientSizeSame = SizeEqual(client, part.client);
-    if (!clientSame)
+    if (!clientSame) {
         part.client = client;
+        ++G().generation;
+    }
 
     MathRect visible;
     if (!parent) {
@@ -285,8 +292,10 @@ bool UpdateRects(Frame* frame, MathRect r) {
     }
     LowerStarts(&visible);
     const bool visibleSame = RectEqual(visible, part.visible);
-    if (!visibleSame)
+    if (!visibleSame) {
         part.visible = visible;
+        ++G().generation;
+    }
     if (!outerSame || !visibleSame)
         FrameCacheHitAreasStale();
 
@@ -322,6 +331,7 @@ void ResetTree(Frame* frame) {
     FrameCacheHitAreasStale();
     FrameStateChange(frame, 0, FRAME_STATE_PLACED, 0);
     frame->rect.outer = frame->rect.client = frame->rect.visible = {};
+    ++G().generation;
     Queue(frame);
     for (FrameRel* child = frame->rel.childList.Head(); child; child = frame->rel.childList.Next(child)) {
         if (child->frame)
@@ -711,6 +721,7 @@ void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale
     g.pixel = 1 / (e * k);
     g.screenWidth = w * g.pixel;
     g.screenHeight = h * g.pixel;
+    ++g.generation;
     if (pixelWidth != g.pixelWidth || pixelHeight != g.pixelHeight) {
         g.pixelWidth = pixelWidth;
         g.pixelHeight = pixelHeight;
@@ -744,6 +755,10 @@ float FrameSnapToPixels(float length) {
 MathRect FrameSnapRectToPixels(const MathRect& rect) {
     return {FrameSnapToPixels(rect.x0), FrameSnapToPixels(rect.y0), FrameSnapToPixels(rect.x1),
             FrameSnapToPixels(rect.y1)};
+}
+
+uint32_t FrameRectGeneration() {
+    return G().generation;
 }
 
 MathRect FrameSnapRectOutwards(const MathRect& rect) {

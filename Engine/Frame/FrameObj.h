@@ -143,6 +143,10 @@ bool FrameRectParentClipHolds(const Frame* frame, MathVec2 point);
 // The render cache keeps where each frame of the drawing order can be hit;
 // the rects and the mouse flags tell it when that changed.
 void FrameCacheHitAreasStale();
+// Moves on whenever any frame's outer, client or visible rect, or the
+// screen's size or units, change: what is worked out from rects alone stays
+// good while it stands still.
+uint32_t FrameRectGeneration();
 
 // Timers (FrTimer.cpp).
 void FrameTimerDestroyAll(Frame* frame);

@@ -461,6 +461,27 @@ CGrTransSnapshot* GrTransGetCurrent() {
     return current;
 }
 
+CGrTransSnapshot* GrTransHoldCurrent() {
+    CGrTransSnapshot* current = GrTransGetCurrent();
+    GrIdObjectAddRef(current);
+    CurrentIsShared() = true;
+    return current;
+}
+
+void GrTransSetCamera(CGrTransSnapshot* snapshot) {
+    ASSERTMSG(snapshot, "snapshot");
+    *LevelBaseSlot(Stacks()[GR_TRANSFORM_VIEW]) = snapshot->m_view;
+    *LevelBaseSlot(Stacks()[GR_TRANSFORM_PROJECTION]) = snapshot->m_projection;
+    *LevelBaseSlot(Stacks()[kHidden]) = snapshot->m_hidden;
+    CGrTransSnapshot*& current = Current();
+    if (current != snapshot) {
+        GrIdObjectAddRef(snapshot);
+        GrTransRelease(current);
+        current = snapshot;
+    }
+    CurrentIsShared() = true;
+}
+
 uint32_t GrTransGetId(const CGrTransSnapshot* snapshot) {
     return snapshot->m_id;
 }

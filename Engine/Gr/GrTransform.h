@@ -132,6 +132,16 @@ uint32_t GrTransGetId(const CGrTransSnapshot* snapshot);
 // The live snapshot of an id, or null.
 CGrTransSnapshot* GrTransFind(uint32_t snapshotId);
 void GrTransAddRef(CGrTransSnapshot* snapshot);
+// The current snapshot with a reference for the caller, to be set again
+// later with GrTransSetCamera. Others now hold it: occluders added while it
+// is current go to a copy of its own.
+CGrTransSnapshot* GrTransHoldCurrent();
+// Sets the camera of a held snapshot again: the view and projection tops
+// become the snapshot's matrices (at the base of their push levels) and the
+// snapshot is the current one, with no matrix product, lookup or frustum
+// worked out (the frame system sets the same camera for a viewport in
+// every render step).
+void GrTransSetCamera(CGrTransSnapshot* snapshot);
 // The last reference frees the snapshot's id on every device.
 void GrTransRelease(CGrTransSnapshot* snapshot);  // null is ignored
 // The snapshot's world-space frustum: planes 0 left, 1 bottom, 2 right,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -138,6 +139,64 @@ TEST_F(GrTransformTest, ACameraSetAgainFindsItsLiveSnapshot) {
     setCamera(3);
     GrTransGetCurrent();
     EXPECT_EQ(GrTransLiveCount(), 1u);
+}
+
+// A held snapshot set again gives back its camera as the stacks had it
+// (view, projection and the inverse projection the unprojections use) and
+// is the current snapshot, without another being made; occluders added
+// while it is current go to a copy, as on any snapshot others hold.
+TEST_F(GrTransformTest, AHeldSnapshotSetAgainIsTheCameraItWasMadeWith) {
+    auto setCamera = [](float x) {
+        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformProjectRect(GR_TRANSFORM_PROJECTION, {-2, -1, 2 + x, 1}, 100);
+        GrTransformTranslate(GR_TRANSFORM_VIEW, {x, 0, 1});
+    };
+    auto sameMatrix = [](const GrMatrix& a, const GrMatrix& b) { return memcmp(&a, &b, sizeof a) == 0; };
+    setCamera(3);
+    const GrMatrix view = *GrTransformGetMatrix(GR_TRANSFORM_VIEW);
+    const GrMatrix projection = *GrTransformGetMatrix(GR_TRANSFORM_PROJECTION);
+    const MathVec3 unprojected = GrTransformUnproject(0.5f, -0.25f, true);
+    CGrTransSnapshot* held = GrTransHoldCurrent();
+
+    // Another camera with the stacks pushed, then the held one set again.
+    setCamera(7);
+    const GrMatrix projection7 = *GrTransformGetMatrix(GR_TRANSFORM_PROJECTION);
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformScaleUniform(GR_TRANSFORM_PROJECTION, 2);
+    CGrTransSnapshot* other = GrTransGetCurrent();
+    EXPECT_NE(other, held);
+    GrTransSetCamera(held);
+    EXPECT_EQ(GrTransGetCurrent(), held);
+    EXPECT_TRUE(sameMatrix(*GrTransformGetMatrix(GR_TRANSFORM_VIEW), view));
+    EXPECT_TRUE(sameMatrix(*GrTransformGetMatrix(GR_TRANSFORM_PROJECTION), projection));
+    const MathVec3 again = GrTransformUnproject(0.5f, -0.25f, true);
+    EXPECT_EQ(again.x, unprojected.x);
+    EXPECT_EQ(again.y, unprojected.y);
+    EXPECT_EQ(again.z, unprojected.z);
+    EXPECT_EQ(GrTransLiveCount(), 1u);  // the other camera's snapshot was let go of
+    // It was set at the pushed level: the level below is still there to
+    // pop back to.
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    EXPECT_TRUE(sameMatrix(*GrTransformGetMatrix(GR_TRANSFORM_PROJECTION), projection7));
+
+    GrTransSetCamera(held);
+    const MathVec3 quad[4] = {{-1, -1, 50}, {1, -1, 50}, {1, 1, 50}, {-1, 1, 50}};
+    GrTransAddOccluders(1, quad);
+    CGrTransSnapshot* occluded = GrTransGetCurrent();
+    EXPECT_NE(occluded, held);
+    uint32_t id, count = 1;
+    const GrPlane* planes;
+    const GrPlane* occluders;
+    float depthRange;
+    GrTransGetCullInfo(held, &id, &planes, &depthRange, &count, &occluders);
+    EXPECT_EQ(count, 0u);
+    // Set again, the held one comes back without the occluders.
+    GrTransSetCamera(held);
+    EXPECT_EQ(GrTransGetCurrent(), held);
+    setCamera(7);
+    GrTransRelease(held);
+    EXPECT_EQ(GrTransLiveCount(), 0u);
 }
 
 TEST_F(GrTransformTest, ProjectionFlagsAndDepthRange) {
