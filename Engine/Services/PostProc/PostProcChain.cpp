@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,13 +63,22 @@ const char* const kConstantNames[C_COUNT] = {
     "ProjInv3",     "ProjScale",    "CameraPosition",   "SsaoParams",
 };
 
-// One cached pass model: rebuilt only when its material or sources change.
-struct Slot {
+// A cached pass model: rebuilt only when its material or sources change.
+struct SlotModelEntry {
     PostProcPass pass = POST_PASSES;
     bool grid = false;
     HGrTexture textures[2] = {};
     HGrMaterial material = nullptr;
     HGrModel model = nullptr;
+};
+
+// A pass's cache: two models, since with motion blur the frame surfaces 6
+// and 7 trade places every frame and a pass reading the frame then
+// alternates between two sources (one model each, no material made per
+// frame).
+struct Slot {
+    SlotModelEntry entries[2];
+    uint32_t lastUsed = 0;
 };
 
 // Cache slots of the passes.
@@ -149,10 +159,12 @@ HGrGeoset MakeGrid() {
 }
 
 void ReleaseSlot(Slot* slot) {
-    if (slot->model)
-        GrModelClose(slot->model);
-    if (slot->material)
-        GrMaterialClose(slot->material);
+    for (SlotModelEntry& entry : slot->entries) {
+        if (entry.model)
+            GrModelClose(entry.model);
+        if (entry.material)
+            GrMaterialClose(entry.material);
+    }
     *slot = Slot{};
 }
 
@@ -281,11 +293,18 @@ void SetDimsInv(Constant c, uint32_t surface) {
 }
 
 // The slot's model for the pass and sources, made or brought up to date.
-HGrModel SlotModel(Slot* slot, PostProcPass pass, bool grid, HGrTexture t0, HGrTexture t1) {
+HGrModel SlotModel(Slot* cache, PostProcPass pass, bool grid, HGrTexture t0, HGrTexture t1) {
     ChainState& s = S();
-    if (slot->model && slot->pass == pass && slot->grid == grid && slot->textures[0] == t0 &&
-        slot->textures[1] == t1)
-        return slot->model;
+    for (uint32_t i = 0; i < 2; ++i) {
+        const SlotModelEntry& e = cache->entries[i];
+        if (e.model && e.pass == pass && e.grid == grid && e.textures[0] == t0 && e.textures[1] == t1) {
+            cache->lastUsed = i;
+            return e.model;
+        }
+    }
+    // The entry not used last makes way.
+    cache->lastUsed ^= 1;
+    SlotModelEntry* slot = &cache->entries[cache->lastUsed];
     const std::vector<uint8_t>& data = PostProcPassData(pass);
     const HGrTexture textures[2] = {t0, t1};
     HGrMaterial material = GrMaterialCreateFromData(data.size(), data.data(), PostProcPassTextureCount(pass),
@@ -422,6 +441,17 @@ void AmbientOcclusion(uint32_t dest) {
                     inverse[4 * row + 3]);
     SetConstant(C_PROJ_SCALE, projection[0], projection[5], projection[6], projection[10]);
     Pass(&S().slots[SLOT_AMBIENT_OCCLUSION], POST_PASS_AMBIENT_OCCLUSION, POST_SURFACE_DEPTH, kNone, dest);
+}
+
+// Surfaces 6 and 7 trade their textures (both full-size colour targets);
+// the render target last set follows its texture.
+void SwapFrameSurfaces() {
+    ChainState& s = S();
+    std::swap(s.surfaces[POST_SURFACE_FRAME], s.surfaces[POST_SURFACE_FRAME_B]);
+    if (s.activeColor == POST_SURFACE_FRAME)
+        s.activeColor = POST_SURFACE_FRAME_B;
+    else if (s.activeColor == POST_SURFACE_FRAME_B)
+        s.activeColor = POST_SURFACE_FRAME;
 }
 
 void MotionBlurPass(uint32_t source, uint32_t dest, float amount, float factor) {
@@ -629,6 +659,10 @@ void PostProcEnable(uint32_t features) {
         mask = (enabled & POST_FEATURE_BLOOM_HD) ? 0xFC : 0xF0;
     else
         mask = (enabled & POST_FEATURE_BLOOM_HD) ? 0x7C : 0x70;
+    // Motion blur draws the new frame into surface 7 (see
+    // PostProcManagerRender).
+    if (enabled & POST_FEATURE_MOTION_BLUR)
+        mask |= 1u << POST_SURFACE_FRAME_B;
     s.mask |= mask;
     s.failed = false;
     MakeSurfaces();
@@ -699,7 +733,19 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
     // Scene. With ambient occlusion the first groups are drawn, darkened
     // by the occlusion of their depths, and the later groups drawn over.
     bool frameInSurface;
-    if (!motionBlur && !multisampled) {
+    if (motionBlur && !multisampled && !ssao) {
+        // The new frame is drawn into surface 7 and the previous one (in
+        // surface 6) blended over it; then the two trade places, so that
+        // surface 6 holds the blurred frame the passes below read and the
+        // next frame blurs with, without copying it anywhere.
+        SetTarget(POST_SURFACE_FRAME_B, sceneDepth);
+        GrDevClear(nullptr, clearFlags, argb);
+        DrawModels(world, 0);
+        GrDevFlush(nullptr);
+        MotionBlurPass(POST_SURFACE_FRAME, POST_SURFACE_FRAME_B, p.motionBlur[0], p.motionBlur[1]);
+        SwapFrameSurfaces();
+        frameInSurface = true;
+    } else if (!motionBlur && !multisampled) {
         SetTarget(POST_SURFACE_FRAME, sceneDepth);
         GrDevClear(nullptr, clearFlags, argb);
         if (ssao) {
