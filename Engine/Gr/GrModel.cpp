@@ -93,6 +93,10 @@ public:
     CGrTransSnapshot* m_snapshot = nullptr;
     CGrTransSnapshot* m_captured = nullptr;  // GrModelCaptureTransform's; else the current one at each draw
     float m_world[3][4] = {};
+    // A world transform set from the world stack (a flat model placed in a
+    // 3-D pass, such as text on a card); offset and placement act first.
+    GrMatrix m_placed = {};
+    bool m_hasPlaced = false;
     uint32_t m_material = 0;
     uint32_t m_sortGroup = GR_SORT_UI;
     uint32_t m_alpha = 255;
@@ -201,11 +205,25 @@ void GrQuadModelCaptureTransform(HGrModel model) {
     m->m_captured = current;
 }
 
+void GrQuadModelSetTransform(HGrModel model) {
+    CGrModel* m = Lookup(model);
+    m->m_placed = *GrTransformGetMatrix(GR_TRANSFORM_WORLD);
+    m->m_hasPlaced = true;
+}
+
 uint32_t CGrModel::GetMatrixRows(uint32_t, const float (**rows)[4]) {
-    // The world transform: a translation by offset and placement.
+    // The world transform: a translation by offset and placement, then the
+    // transform set from the world stack, if any.
     float(*m)[4] = m_world;
     const float t[3] = {m_offset.x + m_placement.x, m_offset.y + m_placement.y, m_offset.z};
     for (int r = 0; r < 3; ++r) {
+        if (m_hasPlaced) {
+            const float* p = m_placed.m[r];
+            for (int c = 0; c < 3; ++c)
+                m[r][c] = p[c];
+            m[r][3] = p[0] * t[0] + p[1] * t[1] + p[2] * t[2] + p[3];
+            continue;
+        }
         for (int c = 0; c < 3; ++c)
             m[r][c] = r == c ? 1.0f : 0.0f;
         m[r][3] = t[r];

@@ -7,7 +7,8 @@
 //
 // A model's quads are one geometry set (vertex format 257: position and one
 // texture-coordinate pair, two triangles per quad) drawn by one render item;
-// offset and placement are its world transform. GrDevDrawModels queues the
+// offset and placement are its world transform (followed, in a 3-D pass, by
+// the transform GrModelSetTransform gives it). GrDevDrawModels queues the
 // item through the scene hooks GrModelInstall sets, under the camera of the
 // transform stacks at that moment (GrTransform.h), and the back-ends read
 // geometry, world transform and camera back through the callback table.

@@ -29,6 +29,9 @@ IGrModelObject* GrModelLookupObject(HGrModel model);
 // GrModelCaptureTransform on a quad model: drawn under the transforms
 // current now rather than those current at each draw.
 void GrQuadModelCaptureTransform(HGrModel model);
+// GrModelSetTransform on a quad model: the world stack's top becomes its
+// world transform (after its offset and placement).
+void GrQuadModelSetTransform(HGrModel model);
 
 // The shared entry points of GrModel.h on a graphics model.
 void GrGraphicsModelSetColor(HGrModel model, uint32_t argb);  // every submodel

@@ -326,6 +326,11 @@ void GrModelSetLightZone(uint32_t count, const HGrModel models[], HGrLightZone z
 }
 
 void GrModelSetTransform(HGrModel model, uint32_t index) {
+    if (!GrModelLookupObject(model)->IsGraphicsModel()) {
+        ASSERTMSG(index == 0, "index == 0");  // a flat model has one part
+        GrQuadModelSetTransform(model);  // a flat model placed in a 3-D pass
+        return;
+    }
     CGrGraphicsModel* m = Lookup(model);
     GrCombinerSetPartTransform(&m->m_combiner, index, m->m_debugId);
 }

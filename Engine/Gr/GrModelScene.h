@@ -54,8 +54,9 @@ bool GrModelGetSubmodelConstant(HGrModel model, uint32_t index, uint32_t key, fl
 // The model is drawn under the current camera snapshot.
 void GrModelCaptureTransform(HGrModel model);
 void GrModelSetLightZone(uint32_t count, const HGrModel models[], HGrLightZone zone);
-// Part transform `index` from the world stack's top; the world top from
-// part transform `index`.
+// Part transform `index` from the world stack's top (on a flat quad model,
+// index 0: its world transform, applied after its offset and placement);
+// the world top from part transform `index`.
 void GrModelSetTransform(HGrModel model, uint32_t index);
 void GrModelLoadPartTransform(HGrModel model, uint32_t index);
 // Part transforms first .. first + count - 1 from the matrices (each as

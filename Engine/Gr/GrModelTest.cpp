@@ -123,6 +123,26 @@ TEST_F(GrModelTest, BackEndsReadGeometryAndWorldTransform) {
     EXPECT_EQ(vertices, nullptr);
 }
 
+// A quad model placed in a 3-D pass (text on a carousel card) takes the
+// world stack's top as its world transform, after its own offset.
+TEST_F(GrModelTest, AQuadModelTakesTheWorldTransformAfterItsOffset) {
+    const GrQuad quad = {{0, 0, 10, 20}, 0, 0, 1, 1};
+    HGrModel model = GrModelCreateQuads(1, &quad, 0, 0);
+    GrModelSetOffset(model, {1, 2, 3});
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    GrTransformTranslate(GR_TRANSFORM_WORLD, {100, 0, 0});
+    GrTransformScale(GR_TRANSFORM_WORLD, {2, 3, 4});
+    GrModelSetTransform(model, 0);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    const float(*rows)[4] = nullptr;
+    ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(model), 0, &rows), 1u);
+    EXPECT_THAT(std::vector<float>(rows[0], rows[0] + 4), ElementsAre(2, 0, 0, 102));
+    EXPECT_THAT(std::vector<float>(rows[1], rows[1] + 4), ElementsAre(0, 3, 0, 6));
+    EXPECT_THAT(std::vector<float>(rows[2], rows[2] + 4), ElementsAre(0, 0, 4, 12));
+    GrModelClose(model);
+}
+
 // Material ids: one id per material, held by the models that use it; the
 // last reference lets the material go.
 TEST_F(GrModelTest, MaterialIdsAreSharedAndHeldByTheirModels) {

@@ -12,7 +12,6 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
-#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
@@ -30,6 +29,8 @@
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Game/Ui/Controls/UiCtlInstance.h"
+#include "Game/Ui/UiLanguage.h"
+#include "Game/Ui/PreGame/UiCardSelectCaption.h"
 #include "Game/Ui/PreGame/UiCardSelectModels.h"
 #include "Game/Ui/PreGame/UiPregame.h"
 
@@ -50,30 +51,13 @@ constexpr uint32_t kFaceMaterialFlags = 0x20003E0;
 struct Card {
     UiCardModels models;
     float phase = 0.0f;
-    std::u16string coded;
-    // Where the caption's text frame stands in the carousel's client space
-    // (empty: hidden).
-    MathRect caption = {0, 0, 0, 0};
+    UiCardCaption caption;
 };
 
-// Captions show once a card stands almost upright.
-constexpr float kCaptionFade = 0.9f;
-// The caption's foot sits this share of the face's height above its bottom
-// edge, and the caption may take the lower half of the face.
-constexpr float kCaptionFoot = 0.03125f;
-constexpr float kCaptionHeight = 0.5f;
-constexpr float kCaptionWidth = 2.0f;  // shares of the face's width
 constexpr uint32_t kCaptionColor = 0xFFFFFFFF;
 constexpr uint32_t kCaptionColorGrey = 0xFFA0A0A0;
-// The captions' text frames: child codes from here, by card.
-constexpr uint32_t kCaptionCodeFirst = 0x100;
-constexpr uint32_t kCaptionStyles =
-    uint32_t(FRAME_STYLE_HIDDEN) | CTLTEXT_STYLE_HCENTER | CTLTEXT_STYLE_BOTTOM | CTLTEXT_STYLE_SINGLE_LINE;
-
-bool SameRect(const MathRect& a, const MathRect& b) {
-    return std::fabs(a.x0 - b.x0) < 0.25f && std::fabs(a.y0 - b.y0) < 0.25f && std::fabs(a.x1 - b.x1) < 0.25f &&
-           std::fabs(a.y1 - b.y1) < 0.25f;
-}
+// The language whose vertical captions stack their characters.
+constexpr int32_t kStackedLanguage = 7;
 
 MathVec3 Cross(const MathVec3& a, const MathVec3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -131,6 +115,7 @@ public:
         const float w = m_params.cardWidth / 2.0f, h = m_params.cardHeight / 2.0f;
         m_card = {-w, -h, w, h};
         UiCardSelectSetPath(m_params, 1.0f, &m_path, &m_fov, &m_visibleWidth);
+        FrameRegisterMsg(m_frameId, FRAME_MSG_TEXT_RELOAD);
         FrameRegisterMsg(m_frameId, FRAME_MSG_PREPARE);
         for (uint32_t key : kKeys)
             FrameRegisterHotkey(m_frameId, key, kHotkeyAnyModifiers);
@@ -153,6 +138,32 @@ public:
         m_height = rec->clientHeight;
         if (m_width > 0.0f && m_height > 0.0f)
             UiCardSelectSetPath(m_params, m_width / m_height, &m_path, &m_fov, &m_visibleWidth);
+        MeasureCaptions();
+        for (unsigned i = 0; i < m_cards.size(); ++i)
+            LayoutCaption(i);
+    }
+
+    void OnTextDecoded(void* data) override {
+        const auto* rec = static_cast<const FrameTextDecodedRec*>(data);
+        if (!rec || rec->cookie >= m_cards.size())
+            return;
+        UiCardCaption& caption = m_cards[rec->cookie].caption;
+        caption.decoded = rec->text != nullptr;
+        caption.text = rec->text ? rec->text : u"";
+        LayoutCaption(rec->cookie);
+    }
+
+    // The language changed: every caption is decoded again.
+    void OnTextReload(void*) override {
+        for (unsigned i = 0; i < m_cards.size(); ++i) {
+            UiCardCaption& caption = m_cards[i].caption;
+            if (caption.coded.empty())
+                continue;
+            caption.decoded = false;
+            caption.text.clear();
+            UiCardCaptionClose(&caption);
+            FrameDecodeText(m_frameId, reinterpret_cast<TextCodedString>(caption.coded.c_str()), i);
+        }
     }
 
     void OnMouseMove(void* data) override {
@@ -197,6 +208,10 @@ public:
         if (over)
             m_state->EdgeScroll(m_pointer.x, dt);
         m_state->Prepare(dt, hit, over, m_held);
+        // Text laid out while its font range was on its way, once it is in.
+        for (unsigned i = 0; i < m_cards.size(); ++i)
+            if (UiCardCaptionNeedsLayout(m_cards[i].caption))
+                LayoutCaption(i);
         PlaceCards(dt);
         Deliver();
     }
@@ -211,6 +226,8 @@ public:
             for (HGrModel model : {m.glow, m.face})
                 if (model)
                     m_list.push_back(model);
+            for (const UiCardCaptionGlyph& glyph : m_cards[i].caption.glyphs)
+                m_list.push_back(glyph.model);
             if (int(i) == m_state->Selected() && m.border)
                 m_list.push_back(m.border);
         }
@@ -226,6 +243,38 @@ public:
     }
 
     const UiCardSelectState* State() const { return m_state.get(); }
+
+    bool CaptionInfo(uint32_t index, UiCardSelectCaptionInfo* info) {
+        if (index >= m_cards.size())
+            return false;
+        const UiCardCaption& caption = m_cards[index].caption;
+        *info = {};
+        info->text = caption.decoded ? caption.text : u"";
+        info->glyphModels = uint32_t(caption.glyphs.size());
+        bool any = false;
+        MathRect& b = info->bounds;
+        SetCamera();
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        for (const UiCardCaptionGlyph& glyph : caption.glyphs) {
+            info->alpha = std::max(info->alpha, GrModelGetAlpha(glyph.model));
+            GrTransformSetMatrix(GR_TRANSFORM_WORLD, glyph.placed);
+            for (uint32_t q = 0; q < GrModelGetQuadCount(glyph.model); ++q) {
+                const MathRect r = GrModelGetQuad(glyph.model, q).rect;
+                MathVec3 corners[4] = {{r.x0, r.y0, 0}, {r.x1, r.y0, 0}, {r.x0, r.y1, 0}, {r.x1, r.y1, 0}};
+                GrTransformPoints(GR_TRANSFORM_WORLD, false, 4, corners);
+                for (const MathVec3& corner : corners) {
+                    const MathVec2 p = GrTransformProjectPoint(corner);
+                    const MathVec2 c = {(p.x + 1.0f) / 2.0f * m_width, (p.y + 1.0f) / 2.0f * m_height};
+                    if (!any)
+                        b = {c.x, c.y, c.x, c.y};
+                    any = true;
+                    b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+                }
+            }
+        }
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+        return true;
+    }
     float BorderPhase(uint32_t index) const { return index < m_cards.size() ? m_cards[index].phase : -1.0f; }
 
     // The gamepad cursor settles on the card whose place on the path is
@@ -308,8 +357,10 @@ private:
     bool PointerOver() const { return m_over || FrameIsMouseOver(m_frameId); }
 
     void Clear() {
-        for (Card& card : m_cards)
+        for (Card& card : m_cards) {
             UiCardModelsDestroy(&card.models);
+            UiCardCaptionClose(&card.caption);
+        }
         m_cards.clear();
         if (m_state)
             m_state->Clear();
@@ -344,10 +395,8 @@ private:
         SetCamera();
         for (unsigned i = 0; i < m_cards.size(); ++i) {
             const float t = m_state->PathPos(i);
-            if (!UiCardSelectIsOnPath(t)) {
-                PlaceCaption(i, {0, 0, 0, 0});
+            if (!UiCardSelectIsOnPath(t))
                 continue;
-            }
             Card& card = m_cards[i];
             const UiCardSelectCardState& state = m_state->Card(i);
             card.phase = s_heldBorderPhase >= 0.0f ? s_heldBorderPhase
@@ -375,60 +424,43 @@ private:
             for (HGrModel model : {card.models.face, card.models.glow})
                 if (model)
                     GrModelSetAlpha(model, alpha);
-            PlaceCaption(i, state.fade.value > kCaptionFade ? CaptionRect() : MathRect{0, 0, 0, 0});
+            UiCardCaptionPlace(&card.caption, m_captionSize.scale, alpha);
         }
         GrTransformIdentity(GR_TRANSFORM_WORLD);
     }
 
-    // The caption's place for the card on the world stack: across the
-    // face's lower half, in client units.
-    MathRect CaptionRect() const {
+    // How large the captions' pixels are: the face as it shows at the
+    // path's far depth, in frame units, over the caption scale.
+    void MeasureCaptions() {
+        m_captionSize = {};
+        if (!(m_width > 0.0f) || !(m_height > 0.0f) || !(m_params.captionScale > 0.0f))
+            return;
+        SetCamera();
         const MathRect face = UiCardFaceRect(m_card);
-        MathVec3 corners[2] = {{face.x0, face.y0, 0.0f}, {face.x1, face.y1, 0.0f}};
-        GrTransformPoints(GR_TRANSFORM_WORLD, false, 2, corners);
-        const MathVec2 a = GrTransformProjectPoint(corners[0]);
-        const MathVec2 b = GrTransformProjectPoint(corners[1]);
-        auto client = [&](MathVec2 p) { return MathVec2{(p.x + 1.0f) / 2.0f * m_width, (p.y + 1.0f) / 2.0f * m_height}; };
-        const MathVec2 low = client(a), high = client(b);
-        const float height = high.y - low.y, width = high.x - low.x;
-        if (!(height > 0.0f) || !(width > 0.0f))
-            return {0, 0, 0, 0};
-        // A word wider than a narrow card still shows whole, centred on it.
-        const float middle = (low.x + high.x) / 2.0f;
-        return {middle - width * kCaptionWidth / 2.0f, low.y + kCaptionFoot * height,
-                middle + width * kCaptionWidth / 2.0f, low.y + kCaptionHeight * height};
-    }
-
-    // The caption's text frame at its place, hidden without one.
-    void PlaceCaption(unsigned index, const MathRect& rect) {
-        Card& card = m_cards[index];
-        if (SameRect(card.caption, rect))
+        const MathVec2 a = GrTransformProjectPoint({face.x0, face.y0, m_params.farDepth});
+        const MathVec2 b = GrTransformProjectPoint({face.x1, face.y1, m_params.farDepth});
+        const float px = (b.x - a.x) / 2.0f * m_width / m_params.captionScale;
+        const float py = (b.y - a.y) / 2.0f * m_height / m_params.captionScale;
+        if (!(px > 0.0f) || !(py > 0.0f))
             return;
-        card.caption = rect;
-        const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index);
-        if (!text)
+        m_captionSize.px = px;
+        m_captionSize.py = py;
+        m_captionSize.scale = {(face.x1 - face.x0) / px, (face.y1 - face.y0) / py, 1.0f};
+    }
+
+    // Card i's caption laid out again, white on a selectable card, grey on
+    // one that is not; nothing before the first layout gives the frame a
+    // size.
+    void LayoutCaption(unsigned index) {
+        if (index >= m_cards.size() || !(m_width > 0.0f) || !(m_height > 0.0f))
             return;
-        const bool shown = rect.x1 > rect.x0 && rect.y1 > rect.y0;
-        if (shown)
-            FrameSetRect(text, {rect.x0, rect.y0}, {rect.x1 - rect.x0, rect.y1 - rect.y0});
-        FrameShow(text, shown);
-    }
-
-    // The caption of a card is a text frame of the carousel's own, coloured
-    // as the card is selectable or not.
-    void SetCaptionText(unsigned index, const char16_t* coded) {
-        FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index);
-        if (!text) {
-            text = FrameCreate(m_frameId, kCaptionStyles, kCaptionCodeFirst + index, CtlTextProc, 0, nullptr);
-            m_cards[index].caption = {0, 0, 0, 0};
-        }
-        CtlTextSetCodedText(text, coded);
-        ColourCaption(index);
-    }
-
-    void ColourCaption(unsigned index) {
-        if (const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + index))
-            CtlTextSetColor(text, (m_state->Card(index).flags & UI_CARD_SELECTABLE) ? kCaptionColor : kCaptionColorGrey);
+        const uint32_t color =
+            (m_state->Card(index).flags & UI_CARD_SELECTABLE) ? kCaptionColor : kCaptionColorGrey;
+        const bool stacked = UiLanguageGetEffective(UI_LANGUAGE_USE_TEXT) == kStackedLanguage;
+        UiCardCaptionLayout(m_frameId, &m_cards[index].caption, m_captionSize, color, stacked);
+        // The glyphs take the card's place at the next prepare pass.
+        for (UiCardCaptionGlyph& glyph : m_cards[index].caption.glyphs)
+            GrModelSetAlpha(glyph.model, 0);
     }
 
     // The notifications and sounds of what the state did.
@@ -460,6 +492,7 @@ private:
     MathVec2 m_pointer = {0.0f, 0.0f};
     bool m_held = false;
     bool m_over = false;
+    UiCardCaptionSize m_captionSize;
 
 };
 
@@ -475,19 +508,16 @@ bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, in
             return true;
         }
         case UI_CARD_SELECT_MSG_CLEAR:
-            for (unsigned i = 0; i < m_cards.size(); ++i)
-                if (const FrameId text = FrameGetChild(m_frameId, kCaptionCodeFirst + i))
-                    FrameDestroy(text);
             Clear();
             return true;
         case UI_CARD_SELECT_MSG_DISABLE:
             m_state->Disable(*static_cast<const uint32_t*>(data));
-            ColourCaption(*static_cast<const uint32_t*>(data));
+            LayoutCaption(*static_cast<const uint32_t*>(data));
             Deliver();
             return true;
         case UI_CARD_SELECT_MSG_ENABLE:
             m_state->Enable(*static_cast<const uint32_t*>(data));
-            ColourCaption(*static_cast<const uint32_t*>(data));
+            LayoutCaption(*static_cast<const uint32_t*>(data));
             return true;
         case UI_CARD_SELECT_MSG_GET_SELECTED:
             if (out)
@@ -517,11 +547,17 @@ bool CardSelect::HandleMessage(const FrameMsgHdr& hdr, void* data, void* out, in
             const auto* rec = static_cast<const UiCardSelectTextRec*>(data);
             ASSERTMSG(rec->index < m_cards.size(), "msg.index < m_cards.Count()");
             m_state->SetVertical(rec->index, (rec->flags & 1) != 0);
-            m_cards[rec->index].coded.clear();
+            UiCardCaption& caption = m_cards[rec->index].caption;
+            caption.vertical = (rec->flags & 1) != 0;
+            caption.coded.clear();
+            caption.decoded = false;
+            caption.text.clear();
+            UiCardCaptionClose(&caption);
             if (rec->coded)
                 for (const TextWord* w = rec->coded; *w; ++w)
-                    m_cards[rec->index].coded.push_back(char16_t(*w));
-            SetCaptionText(rec->index, m_cards[rec->index].coded.c_str());
+                    caption.coded.push_back(char16_t(*w));
+            if (!caption.coded.empty())
+                FrameDecodeText(m_frameId, reinterpret_cast<TextCodedString>(caption.coded.c_str()), rec->index);
             return true;
         }
         default:
@@ -609,6 +645,11 @@ void UiCardSelectHoldBorderPhase(float phase) {
 float UiCardSelectGetBorderPhase(FrameId frame, uint32_t index) {
     CardSelect* self = CardOf(frame);
     return self ? self->BorderPhase(index) : -1.0f;
+}
+
+bool UiCardSelectGetCaption(FrameId frame, uint32_t index, UiCardSelectCaptionInfo* info) {
+    CardSelect* self = CardOf(frame);
+    return self && self->CaptionInfo(index, info);
 }
 
 bool UiCardSelectAnyMoving() {

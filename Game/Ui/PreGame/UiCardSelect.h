@@ -5,9 +5,11 @@
 // with the arrow keys. The path, scrolling and card states are those of
 // UiCardSelectPath and UiCardSelectState; this control builds the cards'
 // models, places them every prepare pass, tests the pointer against them and
-// draws them in its 3-D pass under a camera of its own. Captions are drawn
-// as the frame's text over the lower half of each upright card (across the
-// card also when a caption asks to be written downwards).
+// draws them in its 3-D pass under a camera of its own. Each card's caption
+// is decoded from a coded text and laid out by the frame's text drawing
+// into glyph models drawn with the card in that pass, across the face's
+// lower half (or along the card when written downwards), so that it moves,
+// tilts, grows and fades with its card (UiCardSelectCaption).
 //
 // Use: FrameCreate (parent, styles, code, UiCardSelectProc, pointer to
 // UiCardSelectParams, name), then add cards with UiCardSelectAdd (or message
@@ -16,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrTypes.h"
@@ -99,4 +103,14 @@ bool UiCardSelectHitTest(FrameId frame, uint32_t index, float x, float y);
 // a carousel repeat from one frame to the next; a negative phase lets the
 // borders run again.
 float UiCardSelectGetBorderPhase(FrameId frame, uint32_t index);
+// Card i's caption as drawn: its decoded text, its glyph models, their
+// alpha and where their quads show in the carousel's client units (empty
+// without glyphs).
+struct UiCardSelectCaptionInfo {
+    std::u16string text;
+    uint32_t glyphModels = 0;
+    uint32_t alpha = 0;
+    MathRect bounds = {0, 0, 0, 0};
+};
+bool UiCardSelectGetCaption(FrameId frame, uint32_t index, UiCardSelectCaptionInfo* info);
 void UiCardSelectHoldBorderPhase(float phase);

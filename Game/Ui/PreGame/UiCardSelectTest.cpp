@@ -2,7 +2,6 @@
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
-#include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Text/Text.h"
@@ -193,24 +192,35 @@ TEST_F(UiCardSelectTest, CaptionsStandOverTheLowerHalfOfTheirCards) {
     texts.Pump();
     Pass();
     Pass();
-    // Each caption is a text frame of the carousel, shown over the lower
-    // half of its card: about the middle of the carousel and below.
-    std::vector<FrameId> captions;
-    for (FrameId child = FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0); child;
-         child = FrameGetRelative(m_carousel, FRAME_REL_NEXT_CHILD, child))
-        captions.push_back(child);
-    ASSERT_EQ(captions.size(), 2u);
-    const MathRect carousel = FrameGetOuterRect(m_carousel);
-    for (FrameId caption : captions) {
-        EXPECT_TRUE(FrameIsShown(caption));
-        const MathRect r = FrameGetOuterRect(caption);
-        EXPECT_LT(r.y1, carousel.y0 + 0.6f * (carousel.y1 - carousel.y0));
-        EXPECT_GT(r.y0, carousel.y0);
+    // Each caption is drawn by glyph models of the carousel's 3-D pass, on
+    // the lower half of its card: about the middle of the carousel and
+    // below, within its card's width.
+    EXPECT_EQ(FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0), 0u) << "no text frames";
+    UiCardSelectCaptionInfo captions[2];
+    for (unsigned i = 0; i < 2; ++i) {
+        ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, i, &captions[i]));
+        EXPECT_GT(captions[i].glyphModels, 0u) << i;
+        EXPECT_EQ(captions[i].alpha, 255u) << i;
+        const MathRect& r = captions[i].bounds;
+        EXPECT_LT(r.y1, 0.55f * 600) << i;
+        EXPECT_GT(r.y0, 0.2f * 600) << i;
+        EXPECT_GT(r.x1 - r.x0, 10.0f) << i;
+        EXPECT_GT(r.y1 - r.y0, 5.0f) << i;
     }
-    EXPECT_LT(FrameGetOuterRect(captions[0]).x1, FrameGetOuterRect(captions[1]).x1);
+    EXPECT_EQ(captions[0].text, u"Tyrian");
+    EXPECT_LT(captions[0].bounds.x1, 400.0f) << "the left card's caption";
+    EXPECT_GT(captions[1].bounds.x0, 400.0f) << "the right card's caption";
+    // A card pointed at grows, and its caption with it.
+    const MathRect before = captions[1].bounds;
+    for (int i = 0; i < 60; ++i) {
+        MouseMove(m_carousel, 0.4f, 0.0f, false);
+        Pass(16);
+    }
+    ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 1, &captions[1]));
+    EXPECT_GT(captions[1].bounds.x1 - captions[1].bounds.x0, 1.05f * (before.x1 - before.x0));
     FrameSend(m_carousel, UI_CARD_SELECT_MSG_CLEAR, nullptr, nullptr);
     Pass();
-    EXPECT_EQ(FrameGetRelative(m_carousel, FRAME_REL_FIRST_CHILD, 0), 0u);
+    EXPECT_FALSE(UiCardSelectGetCaption(m_carousel, 0, &captions[0]));
 }
 
 // Captions given while the cards still lie flat (hidden) are decoded then
@@ -228,10 +238,15 @@ TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
             UiCardSelectSetText(m_carousel, i, reinterpret_cast<TextCodedString>(coded[i].c_str()), false);
         }
         Pass();
-        for (unsigned i = 0; i < 2; ++i)
-            EXPECT_FALSE(FrameIsShown(FrameGetChild(m_carousel, 0x100 + i))) << "flat cards show no caption";
-        if (decodeFirst)
+        if (decodeFirst) {
             texts.Pump();
+            Pass();
+        }
+        for (unsigned i = 0; i < 2; ++i) {
+            UiCardSelectCaptionInfo info;
+            ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, i, &info));
+            EXPECT_LT(info.alpha, 255u) << "flat cards show no caption yet; decoded first: " << decodeFirst;
+        }
         for (int i = 0; i < 120; ++i)
             Pass(16);
         if (!decodeFirst) {
@@ -240,15 +255,13 @@ TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
         }
         const char16_t* expected[2] = {u"Tyrian", u"Arena"};
         for (unsigned i = 0; i < 2; ++i) {
-            const FrameId caption = FrameGetChild(m_carousel, 0x100 + i);
-            EXPECT_TRUE(FrameIsShown(caption)) << i << " decoded first: " << decodeFirst;
-            EXPECT_EQ(CtlTextGetText(caption), expected[i]) << i << " decoded first: " << decodeFirst;
-            TArray<HGrModel> models(4);
-            for (uint32_t layer = 0; layer < 16; ++layer)
-                if (!FrameContentGetLayerModels(caption, layer, &models))
-                    break;
-            EXPECT_GT(models.Count(), 0u) << "caption " << i << " has no text to draw; decoded first: "
-                                          << decodeFirst;
+            UiCardSelectCaptionInfo info;
+            ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, i, &info));
+            EXPECT_EQ(info.text, expected[i]) << i << " decoded first: " << decodeFirst;
+            EXPECT_GT(info.glyphModels, 0u) << "caption " << i << " has no text to draw; decoded first: "
+                                            << decodeFirst;
+            EXPECT_EQ(info.alpha, 255u) << i << " decoded first: " << decodeFirst;
+            EXPECT_GT(info.bounds.x1 - info.bounds.x0, 10.0f) << i << " decoded first: " << decodeFirst;
         }
         FrameDestroy(m_carousel);
         m_carousel = 0;

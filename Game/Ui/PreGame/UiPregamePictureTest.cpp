@@ -1,9 +1,11 @@
 // The pre-game scene with a card carousel over it, and the loading screen
 // with its region picture and progress bar, drawn by the OpenGL ES device
 // off screen (Mesa's software rasteriser) and compared with the stored
-// references Game/Ui/PreGame/TestData/UiPregameCards.png and
-// Game/Ui/PreGame/TestData/LdFrame.png. The pictures come from the content
-// kit's UI art, written into an archive of the test's own.
+// references in Game/Ui/PreGame/TestData: UiPregameCards.png (the cards
+// standing, with their captions), UiPregameCardsRising.png (the cards rising
+// again one after another, their captions tilted with them) and LdFrame.png.
+// The pictures come from the content kit's UI art, written into an archive
+// of the test's own, and the repository's English texts.
 //
 // Tolerance: a pixel matches when each of its colour channels is within 16
 // of the reference's; the picture matches when at least 99.5 % of its
@@ -34,10 +36,13 @@
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Text/Text.h"
+#include "Engine/Text/TextTestUtil.h"
 #include "Game/Ui/PreGame/LdFrame.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/PreGame/UiPlayMode.h"
 #include "Game/Ui/PreGame/UiPregame.h"
+#include "Game/Ui/UiTextTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
 
@@ -49,6 +54,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -185,29 +191,54 @@ protected:
             << "pixels unlike the reference " << name;
     }
 
+    // Runs the text system until every frame has its decoded text (at most
+    // ten seconds).
+    void PumpTexts() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline) {
+            TextPump(16);
+            std::this_thread::yield();
+        }
+        ASSERT_EQ(FrameTextPendingDecodes(), 0u);
+    }
+
     std::vector<uint32_t> m_pixels;
 };
 
 TEST_F(UiPregamePictureTest, SceneWithTheCarouselMatchesItsReferencePicture) {
     KitArtArchive archive;
     ASSERT_TRUE(archive.Made());
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
     const FrameId scene = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 5, UiPregameProc, 0, nullptr);
     const UiCardSelectParams params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
     const FrameId cards =
         FrameCreate(scene, FRAME_STYLE_FILL_PARENT, 10, UiCardSelectProc, reinterpret_cast<uintptr_t>(&params), nullptr);
     const float whole[4] = {0, 0, 1, 1};
-    for (uint32_t file : {UI_PLAY_MODE_CARD_PVE_FILE, UI_PLAY_MODE_CARD_PVP_FILE, UI_PLAY_MODE_CARD_PVE_FILE}) {
+    // The play-mode choice's cards and captions, the third card a grey
+    // caption (not selectable).
+    const uint32_t files[3] = {UI_PLAY_MODE_CARD_PVE_FILE, UI_PLAY_MODE_CARD_PVP_FILE, UI_PLAY_MODE_CARD_PVE_FILE};
+    const uint32_t captions[3] = {380, 382, 380};
+    for (uint32_t i = 0; i < 3; ++i) {
         char16_t path[FILE_ID_MAX_PATH];
-        FileIdStreamToPath(file, 0, path);
+        FileIdStreamToPath(files[i], 0, path);
         HGrMaterial material = UiCardSelectMakeMaterial(path, 64);
-        UiCardSelectAdd(cards, true, material, whole);
+        UiCardSelectAdd(cards, i < 2, material, whole);
         GrMaterialClose(material);
+        UiCardSelectSetText(cards, i, TextEncodeId(captions[i]), false);
     }
     UiCardSelectSetSelected(cards, 1);
     // The chosen card's border runs round it: held at an eighth of a turn,
     // so that the pictures repeat.
     UiCardSelectHoldBorderPhase(0.125f);
+    PumpTexts();
     DrawUntilSteady(40, 100);  // four seconds: every card stands
+    for (uint32_t i = 0; i < 3; ++i) {
+        UiCardSelectCaptionInfo info;
+        ASSERT_TRUE(UiCardSelectGetCaption(cards, i, &info));
+        EXPECT_FALSE(info.text.empty()) << "caption " << i << " decoded";
+        EXPECT_GT(info.glyphModels, 0u) << "caption " << i << " drawn";
+    }
     ExpectLikeReference("UiPregameCards");
     // The phase reaches the drawing: a quarter of a turn on, the border's
     // pattern has moved on by one of its cells.
@@ -219,6 +250,19 @@ TEST_F(UiPregamePictureTest, SceneWithTheCarouselMatchesItsReferencePicture) {
         moved += held[i] != m_pixels[i];
     EXPECT_GT(moved, 500u) << "the border did not move";
     EXPECT_LT(moved, kWidth * kHeight / 10) << "more than the border moved";
+    // The cards rise again one after another, their captions tilted and
+    // fading with them: the first almost upright, the last just lifting.
+    UiCardSelectHoldBorderPhase(0.125f);
+    FrameSend(cards, UI_CARD_SELECT_MSG_RESTART_FADE, nullptr, nullptr);
+    Draw(13, 50);
+    const float fades[3] = {UiCardSelectGetState(cards)->Card(0).fade.value,
+                            UiCardSelectGetState(cards)->Card(1).fade.value,
+                            UiCardSelectGetState(cards)->Card(2).fade.value};
+    EXPECT_GT(fades[0], fades[1]);
+    EXPECT_GT(fades[1], fades[2]);
+    EXPECT_GT(fades[2], 0.1f);
+    EXPECT_LT(fades[1], 0.95f) << "the middle card still tilted";
+    ExpectLikeReference("UiPregameCardsRising");
     FrameDestroy(scene);
 }
 
