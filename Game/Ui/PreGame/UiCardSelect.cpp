@@ -138,7 +138,11 @@ public:
         m_height = rec->clientHeight;
         if (m_width > 0.0f && m_height > 0.0f)
             UiCardSelectSetPath(m_params, m_width / m_height, &m_path, &m_fov, &m_visibleWidth);
+        // The captions are laid out again only when their pixels change size.
+        const UiCardCaptionSize before = m_captionSize;
         MeasureCaptions();
+        if (m_captionSize.px == before.px && m_captionSize.py == before.py)
+            return;
         for (unsigned i = 0; i < m_cards.size(); ++i)
             LayoutCaption(i);
     }
