@@ -450,9 +450,9 @@ void Record() {
 void ReleaseCameras() {
     CacheState& k = K();
     for (CameraMemo& memo : k.cameras)
-        GrTransRelease(memo.snapshot);
+        GrTransReleaseHeld(memo.snapshot);
     k.cameras.ShrinkCount(0);
-    GrTransRelease(k.screenCamera.snapshot);
+    GrTransReleaseHeld(k.screenCamera.snapshot);
     k.screenCamera = {};
 }
 
@@ -468,7 +468,7 @@ void UseCamera(CameraMemo* memo, const MathRect& rect) {
     if (!(rect.x0 < rect.x1 && rect.y0 < rect.y1))
         return;  // an empty rect leaves the camera as it was
     CGrTransSnapshot* held = GrTransHoldCurrent();
-    GrTransRelease(memo->snapshot);
+    GrTransReleaseHeld(memo->snapshot);
     *memo = {rect, held};
 }
 

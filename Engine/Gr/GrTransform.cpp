@@ -48,7 +48,23 @@ bool& CurrentIsShared() {
     return s_shared;
 }
 
+// The current snapshot was set from a hold (GrTransSetCamera) and has no
+// reference of its own: its holder's reference keeps it, and passes to the
+// current one when the holder lets go first (GrTransReleaseHeld).
+bool& CurrentIsBorrowed() {
+    static bool s_borrowed;
+    return s_borrowed;
+}
+
 uint32_t s_live;
+
+void DropCurrent() {
+    CGrTransSnapshot* current = Current();
+    Current() = nullptr;
+    if (!CurrentIsBorrowed())
+        GrTransRelease(current);
+    CurrentIsBorrowed() = false;
+}
 
 void Check(uint32_t stack) {
     ASSERTMSG(stack < GR_TRANSFORMS, "transform < GR_TRANSFORMS");
@@ -58,9 +74,7 @@ void Check(uint32_t stack) {
 void CameraChanged(uint32_t stack) {
     if (stack > GR_TRANSFORM_VIEW)
         return;
-    CGrTransSnapshot* current = Current();
-    Current() = nullptr;
-    GrTransRelease(current);
+    DropCurrent();
 }
 
 GrMatrix& Top(Stack& s) {
@@ -432,6 +446,7 @@ void GrMatrixProjectionToDevice(const GrMatrix& p, float out[16]) {
 // Snapshots ------------------------------------------------------------------------------
 
 CGrTransSnapshot::~CGrTransSnapshot() {
+    ASSERTMSG(Current() != this, "current snapshot freed");
     Forget(this);
     --s_live;
 }
@@ -473,13 +488,21 @@ void GrTransSetCamera(CGrTransSnapshot* snapshot) {
     *LevelBaseSlot(Stacks()[GR_TRANSFORM_VIEW]) = snapshot->m_view;
     *LevelBaseSlot(Stacks()[GR_TRANSFORM_PROJECTION]) = snapshot->m_projection;
     *LevelBaseSlot(Stacks()[kHidden]) = snapshot->m_hidden;
-    CGrTransSnapshot*& current = Current();
-    if (current != snapshot) {
-        GrIdObjectAddRef(snapshot);
-        GrTransRelease(current);
-        current = snapshot;
+    if (Current() != snapshot) {
+        // Borrowed: no reference counted in and out for every viewport.
+        DropCurrent();
+        Current() = snapshot;
+        CurrentIsBorrowed() = true;
     }
     CurrentIsShared() = true;
+}
+
+void GrTransReleaseHeld(CGrTransSnapshot* snapshot) {
+    if (snapshot && snapshot == Current() && CurrentIsBorrowed()) {
+        CurrentIsBorrowed() = false;  // the holder's reference is now the current one's
+        return;
+    }
+    GrTransRelease(snapshot);
 }
 
 uint32_t GrTransGetId(const CGrTransSnapshot* snapshot) {
@@ -837,9 +860,9 @@ void GrTransAddOccluders(uint32_t count, const MathVec3 quads[]) {
         own->m_depthRange = s->m_depthRange;
         std::copy(std::begin(s->m_planes), std::end(s->m_planes), own->m_planes);
         std::copy(std::begin(s->m_corners), std::end(s->m_corners), own->m_corners);
+        DropCurrent();
         Current() = own;
         CurrentIsShared() = false;
-        GrTransRelease(s);
         s = own;
     }
     Forget(s);

@@ -140,8 +140,12 @@ CGrTransSnapshot* GrTransHoldCurrent();
 // become the snapshot's matrices (at the base of their push levels) and the
 // snapshot is the current one, with no matrix product, lookup or frustum
 // worked out (the frame system sets the same camera for a viewport in
-// every render step).
+// every render step). The current snapshot borrows the caller's hold, which
+// must be let go of with GrTransReleaseHeld.
 void GrTransSetCamera(CGrTransSnapshot* snapshot);
+// Lets go of a hold from GrTransHoldCurrent; when the snapshot is the
+// current one through GrTransSetCamera the reference passes to it.
+void GrTransReleaseHeld(CGrTransSnapshot* snapshot);  // null is ignored
 // The last reference frees the snapshot's id on every device.
 void GrTransRelease(CGrTransSnapshot* snapshot);  // null is ignored
 // The snapshot's world-space frustum: planes 0 left, 1 bottom, 2 right,

@@ -195,8 +195,32 @@ TEST_F(GrTransformTest, AHeldSnapshotSetAgainIsTheCameraItWasMadeWith) {
     GrTransSetCamera(held);
     EXPECT_EQ(GrTransGetCurrent(), held);
     setCamera(7);
-    GrTransRelease(held);
+    GrTransReleaseHeld(held);
     EXPECT_EQ(GrTransLiveCount(), 0u);
+}
+
+// The current snapshot set from a hold borrows it: a holder letting go while
+// it is current leaves it current (and alive) until the camera changes.
+TEST_F(GrTransformTest, AHeldSnapshotLetGoOfWhileCurrentLivesUntilTheCameraChanges) {
+    GrTransformTranslate(GR_TRANSFORM_VIEW, {1, 2, 3});
+    CGrTransSnapshot* held = GrTransHoldCurrent();
+    const uint32_t id = GrTransGetId(held);
+    GrTransformTranslate(GR_TRANSFORM_VIEW, {1, 0, 0});
+    GrTransSetCamera(held);
+    GrTransReleaseHeld(held);
+    EXPECT_EQ(GrTransGetCurrent(), held);
+    EXPECT_EQ(GrTransFind(id), held);
+    EXPECT_EQ(GrTransLiveCount(), 1u);
+    // Held again, set twice and let go of while another camera is current.
+    CGrTransSnapshot* again = GrTransHoldCurrent();
+    EXPECT_EQ(again, held);
+    GrTransSetCamera(again);
+    GrTransformTranslate(GR_TRANSFORM_VIEW, {0, 1, 0});
+    EXPECT_NE(GrTransGetCurrent(), held);
+    EXPECT_EQ(GrTransFind(id), held);
+    GrTransReleaseHeld(again);
+    EXPECT_EQ(GrTransFind(id), nullptr);
+    EXPECT_EQ(GrTransLiveCount(), 1u);
 }
 
 TEST_F(GrTransformTest, ProjectionFlagsAndDepthRange) {
