@@ -176,8 +176,10 @@ void MainPregameInstall(const MainPregameHooks& hooks) {
     services.fileExists = FileExists;
     services.playSound = hooks.playSound;
     UiPregameSetServices(&services);
-    // The characters stand in the scene as figures.
+    // The characters stand in the scene as figures: every character wears
+    // the kit's doll figure until composite characters exist.
     MainPregameModelInstall();
+    MainPregameModelUseStandIn();
     UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, MainPregameProc);
 }
 

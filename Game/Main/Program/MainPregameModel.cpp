@@ -1,6 +1,7 @@
 // The pre-game scene's character figures (see MainPregameModel.h).
 #include "Game/Main/Program/MainPregameModel.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Base/Rtl/Exe/File.h"
@@ -54,8 +55,17 @@ bool DecodeSummary(const void* raw, uint32_t bytes, UiPregameCharacter* out) {
     return valid;
 }
 
+// A figure stands facing its forward along the ground. The scene hands
+// over the direction of its backdrop's stand point, which is zero without a
+// backdrop (the kit has none): a model placed with it would get a degenerate
+// orientation and draw nothing, so the figure then faces the select
+// camera's side (+y), as the model faces by default.
 void Place(UiPregameModel model, const MathVec3& position, const MathVec3& forward, uint32_t) {
-    UiChModelSetPosition(Model(model), position, forward);
+    MathVec3 facing = {0.0f, 1.0f, 0.0f};
+    const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y);
+    if (length > 1e-3f)
+        facing = {forward.x / length, forward.y / length, 0.0f};
+    UiChModelSetPosition(Model(model), position, facing);
     UiChModelRestartAtRandom(Model(model));
 }
 

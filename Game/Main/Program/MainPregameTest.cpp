@@ -3,6 +3,7 @@
 // scene and the program; Create goes through the play-mode choice to the
 // creation connection; account creation takes the login screen's place.
 #include "Game/Main/Program/MainPregame.h"
+#include "Game/Main/Program/MainPregameModel.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Str.h"
@@ -64,6 +65,7 @@ protected:
     }
     void TearDown() override {
         FrameDestroy(m_game);
+        MainPregameModelRemove();
         for (uint32_t code = 0; code < UI_GAME_CHILDREN; ++code)
             UiGameSetScreenProc(code, nullptr);
         for (uint32_t code = 0; code < UI_PREGAME_CHILDREN; ++code)

@@ -1,0 +1,244 @@
+// The pre-game scene with the program's figures, drawn by the OpenGL ES
+// device off screen (Mesa's software rasteriser): the focused character
+// stands in the scene as the kit's doll figure, lit, upright and framed by
+// the scene's camera; the scene's own backdrop models are not in the kit, so
+// the rest is the fog colour.
+//
+// To look at the pictures: run the test with HM_PREGAME_FIGURE_DUMP=/tmp/fig
+// (writes /tmp/fig-<name>.ppm).
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/Str.h"
+#include "Engine/Event/Event.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Model/MdlData.h"
+#include "Engine/Model/MdlInst.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Engine/Model/MdlTestUtil.h"
+#include "Game/Main/Program/MainPregameModel.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Char/UiChModel.h"
+#include "Game/Ui/PreGame/UiPregame.h"
+#include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 360;
+
+int32_t EmptyProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return FrameCallBase(hdr, data, out);
+}
+
+// The kit's art and its doll figure in an archive of the test's own, set as
+// the default archive.
+class FigureArchive {
+public:
+    FigureArchive() {
+        const char* data = getenv("HM_TEST_DATA");
+        if (!data)
+            return;
+        std::string error;
+        ContentFileSet files;
+        for (const char* source : CONTENT_ART_SOURCES) {
+            std::ifstream in(std::string(data) + "/" + source, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::vector<ContentArt> arts;
+            if (!ContentParseArtSource(text.str(), &arts, &error))
+                return;
+            for (const ContentArt& art : arts)
+                files[art.fileId] = ContentWriteArt(art);
+        }
+        const ContentModel figure = TestModelFixture("doll_figure");
+        if (figure.fileId != MAIN_PREGAME_FIGURE_FILE_ID)
+            return;
+        files[figure.fileId] = TestModelBytes(figure);
+        const std::string path = m_folder.Path("Figure.dat");
+        if (!ContentWriteArchive(files, path, &error))
+            return;
+        const std::u16string wide(path.begin(), path.end());
+        HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+        if (!archive)
+            return;
+        FileSetDefaultArchive(archive);
+        HandleClose(HandleRecOf(archive));  // the registry keeps it open
+        m_ready = true;
+    }
+    ~FigureArchive() { FileSetDefaultArchive(nullptr); }
+    bool Ready() const { return m_ready; }
+
+private:
+    TestTempFolder m_folder{"hm-pregame-figure"};
+    bool m_ready = false;
+};
+
+class MainPregamePictureTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        ASSERT_TRUE(m_archive.Ready()) << "the content kit's art and doll figure (HM_TEST_DATA)";
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        FrameTextInstall();
+        FrameInstallRendererHooks();
+        FrameInputInstall();
+        FrameInit(m_device);
+        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
+        uint32_t handled = 0;
+        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
+        FrameShowCursor(false);
+        // The kit has none of the scene's backdrop models.
+        const UiPregameServices services = {[] {}, [](uint32_t) { return false; }, nullptr, nullptr};
+        UiPregameSetServices(&services);
+        UiPregameSetScreenProc(UI_PREGAME_CHILD_LOGIN, EmptyProc);
+        UiPregameSetScreenProc(UI_PREGAME_CHILD_SELECT, EmptyProc);
+        MainPregameModelInstall();
+        MainPregameModelUseStandIn();  // the archive has the figure: used at once
+    }
+
+    void TearDown() override {
+        if (m_scene)
+            FrameDestroy(m_scene);
+        MainPregameModelRemove();
+        EXPECT_EQ(UiChModelLiveCount(), 0u);
+        for (uint32_t code = 0; code < UI_PREGAME_CHILDREN; ++code)
+            UiPregameSetScreenProc(code, nullptr);
+        UiPregameSetServices(nullptr);
+        ModelShutdown();
+        ModelDataShutdown();
+        FrameShutdown();
+        FrameArtCacheClear();
+        FrameSetTextureHooks(nullptr);
+        FrameTextSetSheetMaterialFunc(nullptr);
+        FrameSetTextHooks(nullptr);
+        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        EXPECT_EQ(GrModelLiveCount(), 0u);
+        FrameFontReset();
+        FrameTextStyleReset();
+        GrRecordTest::TearDown();
+    }
+
+    // The scene on the select screen with one character, focused.
+    void SceneWithCharacter(const char16_t* name) {
+        m_scene = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 5, UiPregameProc, 0, u"Scene");
+        FrameSend(m_scene, UI_PREGAME_MSG_LOGIN_DONE, nullptr, nullptr);
+        const FrameId select = FrameGetChild(m_scene, UI_PREGAME_CHILD_SELECT);
+        ASSERT_NE(select, 0u);
+        NetCharacterSummary summary{};
+        StrCopy(summary.name, name, 20);
+        UiChModel* model = UiChModelCreate();
+        UiChModelSetAppearance(model, 0);
+        UiPregameAddCharacterRec rec = {};
+        rec.summary = &summary;
+        rec.summaryBytes = uint32_t(sizeof(summary));
+        rec.model = model;
+        FrameNotify(select, UI_PREGAME_SELECT_NOTIFY_ADD, reinterpret_cast<uintptr_t>(&rec), nullptr);
+        UiChModelRelease(model);  // the scene holds its own
+        FrameNotify(select, UI_PREGAME_SELECT_NOTIFY_FOCUS, reinterpret_cast<uintptr_t>(name), nullptr);
+    }
+
+    void Draw(uint32_t ms) {
+        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+        uint32_t handled = 0;
+        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
+        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
+        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
+        m_pixels.assign(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+    }
+
+    // Frames of 100 ms until the camera has settled and two pictures in a
+    // row are the same, for at most ten seconds.
+    void DrawUntilSteady() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<uint32_t> previous;
+        do {
+            previous = m_pixels;
+            Draw(100);
+        } while ((previous != m_pixels || UiPregameIsMoving()) && std::chrono::steady_clock::now() < deadline);
+    }
+
+    void Dump(const char* name) const {
+        const char* prefix = getenv("HM_PREGAME_FIGURE_DUMP");
+        if (!prefix)
+            return;
+        std::ofstream out(std::string(prefix) + "-" + name + ".ppm", std::ios::binary);
+        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+        for (uint32_t argb : m_pixels) {
+            const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
+            out.write(rgb, 3);
+        }
+    }
+
+    // The box around the pixels unlike the backdrop (the fog colour as the
+    // scene's bloom leaves it, read at a corner).
+    struct Box {
+        uint32_t x0 = kWidth, y0 = kHeight, x1 = 0, y1 = 0, count = 0;
+    };
+    Box FigureBox() const {
+        const uint32_t backdrop = m_pixels[0];
+        Box box;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const uint32_t pixel = m_pixels[size_t(y) * kWidth + x];
+                bool near = true;
+                for (int shift : {0, 8, 16})
+                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((backdrop >> shift) & 0xFF)) <= 16;
+                if (near)
+                    continue;
+                box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
+                ++box.count;
+            }
+        return box;
+    }
+
+    FigureArchive m_archive;
+    FrameId m_scene = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+TEST_F(MainPregamePictureTest, TheFocusedCharacterStandsInTheSceneAsTheFigure) {
+    SceneWithCharacter(u"Mira Ashgrove");
+    DrawUntilSteady();
+    Dump("select");
+    const Box box = FigureBox();
+    ASSERT_GT(box.count, 500u) << "no figure drawn";
+    // Upright and framed: taller than wide, about the middle of the screen.
+    EXPECT_GT(box.y1 - box.y0, box.x1 - box.x0);
+    EXPECT_GT(box.y1 - box.y0, kHeight / 4);
+    EXPECT_LT(box.y1 - box.y0, kHeight);
+    const uint32_t middle = (box.x0 + box.x1) / 2;
+    EXPECT_NEAR(double(middle), kWidth / 2.0, kWidth / 8.0);
+}
+
+}  // namespace
