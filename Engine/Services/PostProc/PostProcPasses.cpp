@@ -175,13 +175,16 @@ const char kDistortion[] = TINT_HEAD
     "}\n";
 
 // FXAA on the frame (texture 0): the luma of the four diagonal neighbours
-// gives the edge direction; two and four taps along it are blended, the
-// wider blend kept unless it leaves the local luma range. Where the local
-// contrast is below the edge threshold (an eighth of the brightest luma, at
-// least 1/32) the pixel is no edge and stays as it is.
-// (Written as a function that returns early: on the software rasteriser
-// the taps then cost far less than when both results are worked out and
-// one is picked.)
+// gives the edge direction, and the pixel becomes the mean of two filtered
+// reads a sixth of the (at most 8-texel) direction either side of it. Where
+// the local contrast is below the edge threshold (an eighth of the
+// brightest luma, at least 1/32) the pixel is no edge and stays as it is.
+// (Only the two-tap blend of the public algorithm: its second, wider
+// four-tap blend, kept when it stays inside the local luma range, smooths
+// long shallow edges a little further but costs two more dependent reads,
+// and on the software rasteriser every pixel pays for every read a branch
+// skips. Written as a function that returns early: there the taps cost
+// less than when both results are worked out and one is picked.)
 #define FXAA_FN                                                                                        \
     "uniform vec4 ScreenDimsInv;\n"                                                                    \
     "vec3 Fxaa() {\n"                                                                                  \
@@ -198,11 +201,8 @@ const char kDistortion[] = TINT_HEAD
     "    vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));\n"                     \
     "    float reduce = max((lNw + lNe + lSw + lSe) * (0.25 * 0.125), 1.0 / 128.0);\n"                 \
     "    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);\n"                               \
-    "    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * ScreenDimsInv.xy;\n"                        \
-    "    vec3 a = 0.5 * (texture(s_tex0, v_uv - dir * (1.0 / 6.0)).rgb + texture(s_tex0, v_uv + dir * (1.0 / 6.0)).rgb);\n" \
-    "    vec3 b = a * 0.5 + 0.25 * (texture(s_tex0, v_uv - dir * 0.5).rgb + texture(s_tex0, v_uv + dir * 0.5).rgb);\n"     \
-    "    float lB = dot(b, kLuma);\n"                                                                  \
-    "    return (lB < lMin || lB > lMax) ? a : b;\n"                                                   \
+    "    dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * ScreenDimsInv.xy * (1.0 / 6.0);\n"         \
+    "    return 0.5 * (texture(s_tex0, v_uv - dir).rgb + texture(s_tex0, v_uv + dir).rgb);\n"          \
     "}\n"
 const char kFxaa[] = HEAD LUMA FXAA_FN
     "void main() { fragColor = vec4(Fxaa(), 1.0); }\n";
