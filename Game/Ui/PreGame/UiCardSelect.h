@@ -8,7 +8,7 @@
 // draws them in its 3-D pass under a camera of its own. Each card's caption
 // is decoded from a coded text and laid out by the frame's text drawing
 // into glyph models drawn with the card in that pass, across the face's
-// lower half (or along the card when written downwards), so that it moves,
+// lower half (or along the card's height when asked), so that it moves,
 // tilts, grows and fades with its card (UiCardSelectCaption).
 //
 // Use: FrameCreate (parent, styles, code, UiCardSelectProc, pointer to
@@ -53,7 +53,7 @@ struct UiCardSelectMaterialRec {
     uint32_t index;
     HGrMaterial material;
 };
-// A caption; flags bit 0 writes it downwards along the card.
+// A caption; flags bit 0 writes it along the card's height.
 struct UiCardSelectTextRec {
     uint32_t index;
     uint32_t flags;

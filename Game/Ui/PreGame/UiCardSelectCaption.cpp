@@ -60,8 +60,9 @@ void UiCardCaptionLayout(FrameId frame, UiCardCaption* caption, const UiCardCapt
         for (UiCardCaptionGlyph& glyph : glyphs)
             glyph.offset = {-(r.x0 + r.x1) / 2.0f, -r.y0 - UI_CARD_CAPTION_FOOT * py, UI_CARD_CAPTION_LIFT};
     } else if (!stacked) {
-        // One line along the card's height, turned to run downwards from
-        // near its top, its foot near the face's left edge.
+        // One line as long as the card is high, turned a quarter (by
+        // -pi / 2 on the world stack: it runs up the card from near its
+        // bottom, its foot along the face's right edge).
         const MathRect r = LayOut(frame, text, length, {0, 0, py, px}, color, &glyphs);
         caption->turned = true;
         for (UiCardCaptionGlyph& glyph : glyphs)

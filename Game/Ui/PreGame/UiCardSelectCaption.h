@@ -25,8 +25,8 @@ struct UiCardCaption {
     std::u16string coded;
     std::u16string text;  // decoded
     bool decoded = false;
-    bool vertical = false;  // written downwards along the card
-    bool turned = false;    // laid out across and turned a quarter (vertical outside the stacked language)
+    bool vertical = false;  // written along the card's height
+    bool turned = false;    // one line turned a quarter (vertical outside the stacked language)
     std::vector<UiCardCaptionGlyph> glyphs;
     // Laid out while a font range was still on its way: laid out again once
     // the fonts' count of arrived ranges moves on from `streamed`.
@@ -52,8 +52,8 @@ void UiCardCaptionLayout(FrameId frame, UiCardCaption* caption, const UiCardCapt
 bool UiCardCaptionNeedsLayout(const UiCardCaption& caption);
 void UiCardCaptionClose(UiCardCaption* caption);
 // With the card's transform on the world stack's top: gives every glyph
-// model its transform (scaled into face units, turned when written
-// downwards, moved by its offset) and the card's alpha.
+// model its transform (scaled into face units, turned a quarter when
+// written along the card, moved by its offset) and the card's alpha.
 void UiCardCaptionPlace(UiCardCaption* caption, MathVec3 scale, uint32_t alpha);
 
 // The caption's height and its foot, shares of the caption's pixel height

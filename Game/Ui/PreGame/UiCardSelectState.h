@@ -64,7 +64,7 @@ public:
     // horizontal wheel, both only while the scroll is at rest.
     void EdgeScroll(float pointerX, float seconds);
     void Wheel(float amount);
-    // A caption written downwards along the card.
+    // A caption written along the card's height.
     void SetVertical(unsigned index, bool vertical);
     void Click(int hitIndex, bool activated);
 

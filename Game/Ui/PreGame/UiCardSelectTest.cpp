@@ -269,6 +269,40 @@ TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
     }
 }
 
+// A caption written along its card runs up the card's height as one
+// turned line; one written across lies across the card's lower half.
+TEST_F(UiCardSelectTest, CaptionsRunAcrossOrAlongTheirCards) {
+    for (const bool along : {false, true}) {
+        CtlTestTexts texts;
+        Open({true}, {0.3f, 1.2f, 0.0f, 0.5f, 1.0f, 4});
+        const std::u16string coded = texts.Coded(u"Ranger");
+        UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(coded.c_str()), along);
+        texts.Pump();
+        Pass();
+        Pass();
+        UiCardSelectCaptionInfo info;
+        ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &info)) << along;
+        EXPECT_EQ(info.text, u"Ranger") << along;
+        const MathRect& r = info.bounds;
+        const float width = r.x1 - r.x0, height = r.y1 - r.y0;
+        // The card stands in the middle of the carousel: its face about 60
+        // units wide and 270 high.
+        EXPECT_GT(r.x0, 350.0f) << along;
+        EXPECT_LT(r.x1, 450.0f) << along;
+        EXPECT_GT(r.y0, 150.0f) << along;
+        EXPECT_LT(r.y1, 450.0f) << along;
+        if (!along) {
+            EXPECT_GT(width, 1.5f * height) << "across";
+            EXPECT_LT(r.y1, 300.0f) << "across the lower half";
+        } else {
+            EXPECT_GT(height, 2.0f * width) << "along";
+        }
+        FrameDestroy(m_carousel);
+        m_carousel = 0;
+        Pass();
+    }
+}
+
 TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {
     FrameEnableGamepad();
     Open({true, true, true});
