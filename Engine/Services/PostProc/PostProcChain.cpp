@@ -593,6 +593,17 @@ void CloseBloomOverlay() {
     s.white = nullptr;
 }
 
+// The bloom overlay's blend over one frame colour: the overlay multiplies
+// the frame by twice its grey level b / 255 (b = 128 keeps it).
+uint32_t BloomOverlayOver(uint32_t argb, uint32_t b) {
+    uint32_t out = argb & 0xFF000000;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t c = (argb >> shift) & 0xFF;
+        out |= std::min(255u, (2 * c * b + 127) / 255) << shift;
+    }
+    return out;
+}
+
 void DrawPlain(const TArray<HGrModel>& world, uint32_t clearFlags, uint32_t clearArgb) {
     ChainState& s = S();
     const PostProcState& p = *PostProcGetState();
@@ -604,9 +615,17 @@ void DrawPlain(const TArray<HGrModel>& world, uint32_t clearFlags, uint32_t clea
             const float scale = p.bloomAddSmooth ? 0.125f : 0.25f;
             const uint32_t b = uint32_t(std::min(255.0f, std::floor(p.bloom * scale * 255 + 128)));
             const uint32_t color = b << 24 | b << 16 | b << 8 | b;
+            s.stats.bloomOverlayColor = color;
+            if (world.Count() == 0 && (clearFlags & DDI_CLEAR_COLOR)) {
+                // Over an empty scene the overlay would lie over the clear
+                // colour alone: the clear takes the blended colour instead
+                // of a full-screen blend of every pixel.
+                GrDevClear(nullptr, clearFlags, BloomOverlayOver(clearArgb, b));
+                GrDevFlush(nullptr);
+                return;
+            }
             GrModelSetColor(overlay, color);
             GrModelSetAlpha(overlay, b);
-            s.stats.bloomOverlayColor = color;
             for (unsigned i = 0; i < world.Count(); ++i)
                 list.Add(world[i]);
             list.Add(overlay);

@@ -506,6 +506,45 @@ TEST_F(PostProcChainTest, PlainDrawingCarriesBloomAsAnOverlay) {
     EXPECT_GT(Channel(frame[at], 16), Channel(plain[at], 16));
 }
 
+// With nothing in the scene the overlay lies over the clear colour alone,
+// and the frame is cleared to the blended colour: the same pixels as the
+// overlay drawn over a scene whose one small model stays in a corner.
+TEST_F(PostProcChainTest, AnEmptySceneTakesTheBloomOverlayInItsClearColour) {
+    struct Case {
+        float bloom;
+        uint32_t additiveSmooth, background;
+    } cases[] = {
+        {0.5f, 1, 0xff111523}, {0.5f, 0, 0xff202428}, {1.0f, 0, 0xfff0e0c0},
+        {2.0f, 0, 0xff80ff01}, {0.25f, 1, 0xff000000},
+    };
+    PostProcEnable(0);
+    TArray<HGrModel> corner;
+    corner.Add(Add({-1.0f, -1.0f, -0.9f, -1.0f, -0.9f, -0.9f, -1.0f, -0.9f}, 0xff808080));
+    const TArray<HGrModel> empty;
+    for (const Case& c : cases) {
+        PostProcSetBloom(c.bloom, c.additiveSmooth);
+        Settle();
+        auto frame = [&](const TArray<HGrModel>& world) {
+            PostProcManagerRender(world, nullptr, true, &c.background);
+            std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0);
+            GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, pixels.data());
+            GrDevEndFrame(m_device);
+            return pixels;
+        };
+        const std::vector<uint32_t> drawn = frame(corner);
+        const uint32_t drawnOverlay = PostProcGetFrameStats().bloomOverlayColor;
+        const std::vector<uint32_t> folded = frame(empty);
+        EXPECT_EQ(PostProcGetFrameStats().bloomOverlayColor, drawnOverlay);
+        EXPECT_NE(drawnOverlay, 0u);
+        // Away from the corner model every pixel matches within rounding.
+        const uint32_t cornerPixels = uint32_t(0.05f * kWidth * 0.05f * kHeight) + kWidth + kHeight;
+        EXPECT_LE(Differing(drawn, folded, 1), cornerPixels) << c.bloom << " " << std::hex << c.background;
+        const size_t centre = size_t(kHeight / 2) * kWidth + kWidth / 2;
+        EXPECT_LE(MaxChannelDifference(drawn[centre], folded[centre]), 1u)
+            << std::hex << drawn[centre] << " " << folded[centre];
+    }
+}
+
 TEST_F(PostProcChainTest, AResizedBackBufferGetsNewSurfaces) {
     PostProcEnable(29 | POST_FEATURE_FXAA);
     Settle();

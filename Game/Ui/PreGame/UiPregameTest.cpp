@@ -445,12 +445,15 @@ TEST_F(UiPregameTest, OnlyTheFocusedCharacterIsDrawnWhileEveryOneIsStepped) {
     GrModelClose(boModel);
 }
 
+// With no backdrop model the scene is empty: the clear colour is the fog
+// colour 0xff111523 as the bloom overlay leaves it (each channel times
+// 2 x 143 / 255), folded into the clear instead of blended over it.
 TEST_F(UiPregameTest, TheBackdropClearsToTheFogColour) {
     Open();
     TakeDrawLines();
     Pass();
     const std::vector<std::string> lines = TakeDrawLines();
-    EXPECT_THAT(lines, ::testing::Contains("CLEAR flags=3 color=0xff111523"));
+    EXPECT_THAT(lines, ::testing::Contains("CLEAR flags=3 color=0xff131827"));
 }
 
 // The render pass goes through the post-processing chain: with the chain
