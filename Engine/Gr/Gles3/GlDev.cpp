@@ -190,6 +190,7 @@ bool GlCreateSurface(GlContext* context) {
     }
     context->framebufferBound = 0;
     context->sceneDepth = 0;
+    context->windowDepthCleared = false;
     if (!GlEglCreateSurface(&context->egl, context->devWindow))
         return false;
     glGetError();
@@ -399,15 +400,23 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         context->draw.state.colorWrite = 15;
     }
+    const bool window = !context->framebufferBound;
     if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
         glDepthMask(GL_TRUE);
         context->draw.state.depthWrite = 1;
-        bits |= GL_DEPTH_BUFFER_BIT;
-        if (!context->framebufferBound)
+        // The back-end never turns the stencil test on, so nothing reads or
+        // writes stencil values: clearing them with the depth lets the
+        // rasteriser fill whole depth-stencil words instead of keeping the
+        // stencil bits of each.
+        if (!(window && context->windowDepthCleared))
+            bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        if (window)
             context->sceneDepth = 0;
     }
     if ((cmd.flags & DDI_CLEAR_STENCIL) && !context->depthDisabled)
         bits |= GL_STENCIL_BUFFER_BIT;
+    if (!bits)
+        return DDI_RESULT_OK;
     // A clear covers the viewport, not the whole target: a frame's 3-D view
     // (a character in a grid cell) clears its own rectangle, and the rest of
     // the window keeps what was drawn there (and the rasteriser does not
@@ -422,6 +431,8 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     glClear(bits);
     if (part)
         glDisable(GL_SCISSOR_TEST);
+    else if (window && (bits & GL_DEPTH_BUFFER_BIT))
+        context->windowDepthCleared = true;
     return DDI_RESULT_OK;
 }
 
@@ -430,8 +441,11 @@ int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
         return DDI_RESULT_NO_DEVICE;
     if (!context->devWindow)
         return DDI_RESULT_OK;
-    if (!cmd.skipPresent)
+    if (!cmd.skipPresent) {
         eglSwapBuffers(context->egl.display, context->egl.surface);
+        // The next back buffer's depth is whatever the surface keeps.
+        context->windowDepthCleared = false;
+    }
     BufferFrameEnd(context);
     context->frame = context->frame == 0xFFFFFFFF ? 1 : context->frame + 1;
     context->textureBytesThisFrame = 0;

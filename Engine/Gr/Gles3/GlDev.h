@@ -53,6 +53,10 @@ struct GlContext {
     GLuint copyFramebuffer = 0;   // the destination of back-buffer copies
     GLuint sceneDepth = 0;
     int32_t sceneDepthWidth = 0, sceneDepthHeight = 0;
+    // The window's depth buffer holds the clear value all over: nothing has
+    // written depth there since its last whole clear, so another depth clear
+    // of the window would change nothing and is left out.
+    bool windowDepthCleared = false;
 
     uint32_t devMode = 0;
     MathRectI windowRect{};

@@ -488,6 +488,8 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         s.itemFlags = itemFlags;
     }
     SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
+    if (!context->framebufferBound && s.depthWrite && s.depthTest)
+        context->windowDepthCleared = false;
     // 3. The program.
     const auto* overrides = draw.table.Get<const GlMaterialConstant>();
     if (!GlDrawShaderHooks().bindVertexStage(context, shader.shaderId, draw.renderFlags, s.pass, item.geometry.format,

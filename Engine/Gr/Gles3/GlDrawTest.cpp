@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,57 @@ TEST_F(GlDraws, ModelColourAndDepthTestApply) {
         .Capture(window.data(), 640, 480);
     ASSERT_EQ(stream.Run(kContext), DDI_RESULT_OK);
     EXPECT_EQ(At(window, 640, 320, 240), 0xFF0000FFu);
+}
+
+// The window's depth clear is left out only while nothing has written depth
+// since the last whole clear: after each sequence of a near quad (writing
+// depth), clears and frames, a far quad drawn with the depth test shows
+// wherever the depth was cleared last.
+TEST_F(GlDraws, ADepthClearClearsWhateverWroteDepthBefore) {
+    GlFakeAddSolidTexture(1, 4, 4, 0xFFFFFFFF);
+    GlFake().collages[1] = {1};
+    AddQuad(1, -1, -1, 1, 1, 0.2f);  // near
+    AddQuad(2, -1, -1, 1, 1, 0.8f);  // far
+    Create();
+    auto near = [](GlStream& s, uint32_t shaderFlags) {
+        s.BatchBegin()
+            .Shader(shaderFlags ? 2 : 1, shaderFlags)
+            .Material(1)
+            .Draw(true, 1, 1, 0, 0xFF808000, 0)
+            .BatchEnd();
+    };
+    auto clearDepth = [](GlStream& s) { s.Clear(DDI_CLEAR_DEPTH, 0); };
+    auto leftHalf = [](GlStream& s) { s.SetViewport(0, 0, 0.5f, 1); };
+    auto whole = [](GlStream& s) { s.SetViewport(0, 0, 1, 1); };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(GlStream&)>> steps;
+        bool farLeft, farRight;
+    } cases[] = {
+        {"depth written, then cleared", {[&](GlStream& s) { near(s, 0); }, clearDepth}, true, true},
+        {"cleared twice around a depth write",
+         {clearDepth, [&](GlStream& s) { near(s, 0); }, clearDepth}, true, true},
+        {"left half cleared", {[&](GlStream& s) { near(s, 0); }, leftHalf, clearDepth, whole}, true, false},
+        {"left half, then the whole window",
+         {[&](GlStream& s) { near(s, 0); }, leftHalf, clearDepth, whole, clearDepth}, true, true},
+        {"a frame ends between", {[&](GlStream& s) { near(s, 0); }, [](GlStream& s) { s.EndFrame(); }, clearDepth},
+         true, true},
+        {"no depth written", {[&](GlStream& s) { near(s, 0x100); }, clearDepth}, true, true},
+        {"no clear", {[&](GlStream& s) { near(s, 0); }}, false, false},
+    };
+    std::vector<uint32_t> window(640 * 480);
+    for (const Case& c : cases) {
+        GlStream stream;
+        stream.Clear(DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+        for (const auto& step : c.steps)
+            step(stream);
+        stream.BatchBegin().Shader(3, 0).Material(1).Draw(true, 1, 2, 0, 0xFF0000FF, 0).BatchEnd();
+        stream.Capture(window.data(), 640, 480);
+        ASSERT_EQ(stream.Run(kContext), DDI_RESULT_OK) << c.name;
+        const uint32_t left = At(window, 640, 160, 240), right = At(window, 640, 480, 240);
+        EXPECT_EQ(left == 0xFF0000FFu, c.farLeft) << c.name << std::hex << " " << left;
+        EXPECT_EQ(right == 0xFF0000FFu, c.farRight) << c.name << std::hex << " " << right;
+    }
 }
 
 // Hooks that record the order of draws and pass counts, drawing through the
