@@ -459,18 +459,17 @@ void MotionBlurPass(uint32_t source, uint32_t dest, float amount, float factor) 
     Pass(&S().slots[SLOT_MOTION_BLUR], POST_PASS_MOTION_BLUR, source, kNone, dest);
 }
 
-// The region w x h of the source into a region half or twice its size at
-// the destination's corner.
-void Pyramid(PostProcPass pass, uint32_t source, uint32_t dest, uint32_t w, uint32_t h) {
+// The region w x h of the source into a region at the destination's
+// corner: twice its size going up, 2^-steps of it going down.
+void Pyramid(PostProcPass pass, uint32_t source, uint32_t dest, uint32_t w, uint32_t h, uint32_t steps = 1) {
     const Coord2u sd = Dims(source), dd = Dims(dest);
     const bool up = pass == POST_PASS_PYRAMID_UP;
-    const float ow = up ? float(w) * 2 : float(w / 2), oh = up ? float(h) * 2 : float(h / 2);
+    const float ow = up ? float(w) * 2 : float(w >> steps), oh = up ? float(h) * 2 : float(h >> steps);
     SetConstant(C_SCREEN_VIEWPORT, 0, 1 - float(h) / float(sd.y), float(w) / float(sd.x), 1);
     SetDimsInv(C_SCREEN_DIMS_INV, source);
     SetTarget(dest, kNone);
     GrDevSetViewport(nullptr, {0, 0, std::min(1.0f, ow / float(dd.x)), std::min(1.0f, oh / float(dd.y))});
-    const uint32_t slot = up ? SLOT_PYRAMID_UP
-                             : pass == POST_PASS_PYRAMID_DOWN_FIRST ? SLOT_PYRAMID_DOWN_FIRST : SLOT_DOWNSAMPLE;
+    const uint32_t slot = up ? SLOT_PYRAMID_UP : pass == POST_PASS_PYRAMID_DOWN ? SLOT_DOWNSAMPLE : SLOT_PYRAMID_DOWN_FIRST;
     Pass(&S().slots[slot], pass, source, kNone, dest);
     GrDevSetViewport(nullptr, {0, 0, 1, 1});
 }
@@ -481,8 +480,17 @@ uint32_t BloomPyramid() {
     const uint32_t width = s.width, height = s.height;
     const uint32_t levels = PostProcPyramidLevels(width, height);
     uint32_t current = POST_SURFACE_HALF_A;
-    Pyramid(POST_PASS_PYRAMID_DOWN_FIRST, POST_SURFACE_FRAME, current, width, height);
-    for (uint32_t l = 1; l < levels; ++l) {
+    // The first two or three steps in one pass where each halves the
+    // frame exactly.
+    uint32_t merged = 1;
+    for (uint32_t k = std::min(levels, 3u); k > 1 && merged == 1; --k)
+        if (width % (1u << k) == 0 && height % (1u << k) == 0)
+            merged = k;
+    const PostProcPass first = merged == 3   ? POST_PASS_PYRAMID_DOWN_FIRST_3
+                               : merged == 2 ? POST_PASS_PYRAMID_DOWN_FIRST_2
+                                             : POST_PASS_PYRAMID_DOWN_FIRST;
+    Pyramid(first, POST_SURFACE_FRAME, current, width, height, merged);
+    for (uint32_t l = merged; l < levels; ++l) {
         const uint32_t next = current == POST_SURFACE_HALF_A ? POST_SURFACE_HALF_B : POST_SURFACE_HALF_A;
         Pyramid(POST_PASS_PYRAMID_DOWN, current, next, width >> l, height >> l);
         current = next;

@@ -371,8 +371,9 @@ TEST_F(PostProcChainTest, HdBloomRunsThePyramid) {
     PostProcSetBloom(1.0f, 0);
     Settle();
     const std::vector<uint32_t> frame = Frame();
-    // Two levels at 640 x 360: down twice, up once, then the combine.
-    EXPECT_EQ(PostProcGetFrameStats().passes, 4u);
+    // Two levels at 640 x 360: down twice in one pass (each step halves
+    // the frame exactly), up once, then the combine.
+    EXPECT_EQ(PostProcGetFrameStats().passes, 3u);
     ExpectReference(frame, "PostProcBloomHd");
 }
 
@@ -426,8 +427,8 @@ TEST_F(PostProcChainTest, FxaaSmoothsTheBloomedAndTintedFrame) {
     PostProcSetColor(0.3f, warm, 0.8f);
     Settle();
     const std::vector<uint32_t> frame = Frame();
-    // The pyramid's three passes, then FXAA in the combine's pass.
-    EXPECT_EQ(PostProcGetFrameStats().passes, 4u);
+    // The pyramid's two passes, then FXAA in the combine's pass.
+    EXPECT_EQ(PostProcGetFrameStats().passes, 3u);
     PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
     const std::vector<uint32_t> withoutFxaa = Frame();
     const uint32_t changed = Differing(frame, withoutFxaa, 4);
@@ -566,6 +567,33 @@ TEST_F(PostProcChainTest, AResizedBackBufferGetsNewSurfaces) {
     GrTextureGetInfo(PostProcGetSurface(POST_SURFACE_QUARTER_A), &dims, &levels, &flags);
     EXPECT_EQ(dims.x, 80u);
     EXPECT_EQ(dims.y, 50u);
+}
+
+// The pyramid's first steps run as one pass only where each of them halves
+// the frame exactly; elsewhere step by step.
+TEST_F(PostProcChainTest, ThePyramidMergesItsFirstStepsWhereEachHalvesTheFrame) {
+    PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
+    PostProcSetBloom(1.0f, 0);
+    Settle();
+    struct Case {
+        uint32_t width, height, levels, passes;
+    } cases[] = {
+        {640, 360, 2, 3},    // one pass down, one up, the combine
+        {640, 358, 2, 4},    // 358 / 4 is no whole number: two passes down
+        {1280, 720, 3, 4},   // three steps down in one pass, two up
+        {1280, 716, 3, 5},   // 716 / 8 is none: two steps, then one
+        {642, 362, 2, 4},    // 321 and 181 are odd
+    };
+    for (const Case& c : cases) {
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, c.width);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, c.height);
+        GrDevUpdate(m_device);
+        ASSERT_EQ(PostProcPyramidLevels(c.width, c.height), c.levels) << c.width << "x" << c.height;
+        PostProcManagerRender(m_world, nullptr, true, &kBackground);
+        GrDevEndFrame(m_device);
+        ASSERT_FALSE(PostProcGetFrameStats().plain);
+        EXPECT_EQ(PostProcGetFrameStats().passes, c.passes) << c.width << "x" << c.height;
+    }
 }
 
 TEST_F(PostProcChainTest, ADisableReleasesEverything) {

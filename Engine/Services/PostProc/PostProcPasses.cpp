@@ -108,6 +108,32 @@ const char kPyramidDownFirst[] = HEAD LUMA
     "    float l = dot(c, kLuma);\n"
     "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
     "}\n";
+// The first step and one or two more at once, where each step halves the
+// region exactly (even sizes): a pixel of the k-th step covers 2^k x 2^k
+// frame texels, and its value is the mean of the first step's values over
+// it, each a filtered read at the corner of a 2 x 2 block with the bright
+// part taken, as the steps one by one would give (but rounded to 8 bits
+// once instead of at every step). On a software rasteriser each pass costs
+// a round of every thread's start and wait; the reads are the same number.
+#define PYRAMID_DOWN_FIRST_MERGED(N)                                                          \
+    HEAD LUMA                                                                                 \
+    "uniform vec4 ScreenViewport;\n"                                                          \
+    "uniform vec4 ScreenDimsInv;\n"                                                           \
+    "const int N = " N ";\n"                                                                  \
+    "void main() {\n" REGION                                                                  \
+    "    vec3 sum = vec3(0.0);\n"                                                             \
+    "    for (int y = 0; y < N; ++y) {\n"                                                     \
+    "        for (int x = 0; x < N; ++x) {\n"                                                 \
+    "            vec2 at = uv + vec2(float(2 * x + 1 - N), float(2 * y + 1 - N)) * ScreenDimsInv.xy;\n" \
+    "            vec3 c = texture(s_tex0, " INSIDE("at") ").rgb;\n"                             \
+    "            float l = dot(c, kLuma);\n"                                                  \
+    "            sum += c * (max(l - 0.5, 0.0) / max(l, 1e-4));\n"                           \
+    "        }\n"                                                                             \
+    "    }\n"                                                                                 \
+    "    fragColor = vec4(sum * (1.0 / float(N * N)), 1.0);\n"                                \
+    "}\n"
+const char kPyramidDownFirst2[] = PYRAMID_DOWN_FIRST_MERGED("2");
+const char kPyramidDownFirst3[] = PYRAMID_DOWN_FIRST_MERGED("4");
 const char kPyramidDown[] = HEAD
     "uniform vec4 ScreenViewport;\n"
     "uniform vec4 ScreenDimsInv;\n"
@@ -319,6 +345,8 @@ const PassInfo kPasses[POST_PASSES] = {
     {kFxaaBloomSaturation, 2, {"BloomAmount", "PostProcSaturation", "ScreenDimsInv"}, 0},
     {kFxaaBloomTint, 2,
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "ScreenDimsInv"}, 0},
+    {kPyramidDownFirst2, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
+    {kPyramidDownFirst3, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
 };
 
 using Writer = GrMatWriter;

@@ -29,6 +29,11 @@ enum PostProcPass : uint32_t {
     POST_PASS_FXAA_BLOOM_ADD_SMOOTH,
     POST_PASS_FXAA_BLOOM_SATURATION,
     POST_PASS_FXAA_BLOOM_TINT,
+    // The pyramid's first step and the next one (or two) in one pass: a
+    // quarter (an eighth) of the frame's size, each pixel the mean of 2 x 2
+    // (4 x 4) first-step values worked out from the frame.
+    POST_PASS_PYRAMID_DOWN_FIRST_2,
+    POST_PASS_PYRAMID_DOWN_FIRST_3,
     POST_PASSES,
 };
 
