@@ -4,6 +4,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Rand.h"
+#include "Engine/Gr/GrModelScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +229,24 @@ bool UiChModelFindAttachment(UiChModel* m, uint32_t key, MathVec3* position) {
 
 float UiChModelGetScale(const UiChModel* m) {
     return m->model ? ModelGetScale(m->model) : 1.0f;
+}
+
+void UiChModelGetHeights(const UiChModel* m, float* ref1, float* ref2, float* height) {
+    *ref1 = *ref2 = *height = 0.0f;
+    if (!m->model || !ModelIsReady(m->model) || m->drawList.empty())
+        return;
+    float low = INFINITY, high = -INFINITY;
+    for (HGrModel model : m->drawList) {
+        for (uint32_t i = 0; i < GrModelGetSubmodelCount(model); ++i) {
+            const GrBound bound = GrModelGetSubmodelBound(model, i);
+            low = std::min(low, bound.m_center.z - bound.m_boxExtent.z);
+            high = std::max(high, bound.m_center.z + bound.m_boxExtent.z);
+        }
+    }
+    if (!(high > low) || !std::isfinite(high - low))
+        return;
+    *height = high - low;
+    *ref1 = *ref2 = *height;
 }
 
 HModel UiChModelGetInstance(const UiChModel* m) {

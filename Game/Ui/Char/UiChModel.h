@@ -63,5 +63,12 @@ void UiChModelAppendRenderModels(const UiChModel* model, std::vector<HGrModel>* 
 // figure or without the point.
 bool UiChModelFindAttachment(UiChModel* model, uint32_t key, MathVec3* position);
 float UiChModelGetScale(const UiChModel* model);  // 1 without a figure
+// The figure's heights as the pre-game camera frames them: the two
+// reference heights (the shortest and the tallest figure of its kind; the
+// stand-in figure has one height, so both are its own) and its full
+// height, measured over the bounds of its renderer models of the last
+// update (world units, along the vertical axis). All 0 until a figure has
+// been loaded and updated.
+void UiChModelGetHeights(const UiChModel* model, float* ref1, float* ref2, float* height);
 // The figure's model instance (not a new reference), null without one.
 HModel UiChModelGetInstance(const UiChModel* model);

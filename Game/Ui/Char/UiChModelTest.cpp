@@ -38,6 +38,9 @@ TEST_F(UiChModelTest, WithoutAFigureFileTheModelDrawsNothing) {
     MathVec3 head;
     EXPECT_FALSE(UiChModelFindAttachment(model, UI_CH_MODEL_ATTACH_HEAD, &head));
     EXPECT_EQ(UiChModelGetScale(model), 1.0f);
+    float ref1 = 1, ref2 = 1, height = 1;
+    UiChModelGetHeights(model, &ref1, &ref2, &height);
+    EXPECT_EQ(ref1 + ref2 + height, 0.0f) << "no figure: no heights";
     const uint32_t ids[1] = {7};
     UiChModelSetGroup(model, UI_CH_MODEL_GROUPS, 1, ids);
     EXPECT_TRUE(Logged("animation group 7 of 7 refused"));
@@ -66,6 +69,14 @@ TEST_F(UiChModelTest, TheFigureTakesANewAppearanceInPlace) {
     EXPECT_NEAR(head.y, 20, 0.01);
     EXPECT_NEAR(head.z, -66, 0.01);
     EXPECT_FALSE(UiChModelFindAttachment(model, 0x5555, &head));
+    // Its heights: the figure's own, a little above its head, both
+    // references the same.
+    float ref1 = 0, ref2 = 0, height = 0;
+    UiChModelGetHeights(model, &ref1, &ref2, &height);
+    EXPECT_GT(height, 66.0f);
+    EXPECT_LT(height, 100.0f);
+    EXPECT_EQ(ref1, height);
+    EXPECT_EQ(ref2, height);
     UiChModelRelease(model);
     EXPECT_EQ(ModelGetInstanceCount(), 0u);
 }

@@ -131,7 +131,8 @@ void RegisterHotkeys() {
 
 void StandModel(UiPregameModel model) {
     if (s_hooks.place)
-        s_hooks.place(model, s_scene->camera.pivot, s_scene->camera.pivotForward, UI_PREGAME_STAND_SEQUENCE);
+        s_hooks.place(model, s_scene->camera.pivot, UiPregameStandForward(&s_scene->camera),
+                      UI_PREGAME_STAND_SEQUENCE);
 }
 
 void EnterSelection() {

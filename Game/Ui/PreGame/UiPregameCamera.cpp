@@ -138,6 +138,11 @@ void UiPregameCameraDrag(UiPregameCamera* camera, float x, float y, uint32_t hel
     }
 }
 
+MathVec3 UiPregameStandForward(const UiPregameCamera* camera) {
+    const MathVec3& f = camera->pivotForward;
+    return f.x == 0.0f && f.y == 0.0f ? MathVec3{0.0f, 1.0f, 0.0f} : f;
+}
+
 void UiPregameCameraWheel(UiPregameCamera* camera, float amount) {
     if (amount == 0.0f || camera->mode == UI_PREGAME_CAMERA_LOGIN)
         return;

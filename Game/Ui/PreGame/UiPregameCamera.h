@@ -53,6 +53,10 @@ struct UiPregameCamera {
 };
 
 void UiPregameCameraInit(UiPregameCamera* camera);
+// The way characters and the selection effect face where they stand: the
+// pivot forward, or +y while the backdrop gives none (a zero forward would
+// give whatever is placed with it no orientation at all).
+MathVec3 UiPregameStandForward(const UiPregameCamera* camera);
 unsigned UiPregameCameraControls(uint32_t mode);
 
 // Eye and look-at point from the channels' values, or their targets.

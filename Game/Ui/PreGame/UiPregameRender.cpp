@@ -215,10 +215,7 @@ void UiPregamePlaceSelectionEffect(UiPregameScene* scene, UiPregameModel model) 
     // The effect stands at the character's feet, where every character
     // stands.
     if (HModel effect = scene->models[UI_PREGAME_MODEL_EFFECT]) {
-        const MathVec3 forward = scene->camera.pivotForward.x == 0.0f && scene->camera.pivotForward.y == 0.0f
-                                     ? MathVec3{0.0f, 1.0f, 0.0f}
-                                     : scene->camera.pivotForward;
-        ModelSetPositionForward(effect, scene->camera.pivot, forward);
+        ModelSetPositionForward(effect, scene->camera.pivot, UiPregameStandForward(&scene->camera));
     }
 }
 

@@ -31,6 +31,7 @@ struct FakeModels {
     uintptr_t next = 100;
     bool filesReady = true;
     float height = 0, ref1 = 0, ref2 = 0;
+    MathVec3 forward = {0, 0, 0};  // of the last place
     std::map<uintptr_t, HGrModel> drawn;  // the renderer model each draws with
     std::map<uintptr_t, int> ticks;
 };
@@ -69,8 +70,9 @@ const UiPregameModelHooks kHooks = {
             out->summary.equipment.push_back({s->item, 0, 0});
         return s->corrupt == 0;
     },
-    [](UiPregameModel m, const MathVec3&, const MathVec3&, uint32_t sequence) {
+    [](UiPregameModel m, const MathVec3&, const MathVec3& forward, uint32_t sequence) {
         s_models->calls.push_back("place " + std::to_string(Id(m)) + " " + std::to_string(sequence));
+        s_models->forward = forward;
     },
     [](UiPregameModel m, const uint8_t*, uint32_t) {
         s_models->calls.push_back("appearance " + std::to_string(Id(m)));
@@ -289,6 +291,10 @@ TEST_F(UiPregameTest, SlotsKeepTheirIndicesAndHoldTheirModels) {
     EXPECT_EQ(m_models.refs[Id(bo)], 1);
     EXPECT_THAT(m_models.calls, ::testing::Contains("place " + std::to_string(Id(ada)) + " " +
                                                     std::to_string(UI_PREGAME_STAND_SEQUENCE)));
+    // Without a backdrop to give the way they face, they face +y.
+    EXPECT_EQ(m_models.forward.x, 0.0f);
+    EXPECT_EQ(m_models.forward.y, 1.0f);
+    EXPECT_EQ(m_models.forward.z, 0.0f);
     Notify(UI_PREGAME_CHILD_SELECT, UI_PREGAME_SELECT_NOTIFY_REMOVE, reinterpret_cast<uintptr_t>(u"Ada"));
     EXPECT_EQ(slots.Count(), 3u);
     EXPECT_EQ(slots.Model(0), nullptr);
