@@ -202,6 +202,35 @@ TEST_F(UiDrawTest, SolidQuadFillsItsFrame) {
     EXPECT_LE(MaxChannelDifference(At(10, 32), kBackground), 2u);
 }
 
+// Frames of other colours side by side, drawn one after another with the
+// same material: each draw's own colour shows, in the first step and in the
+// steps that replay the recording.
+TEST_F(UiDrawTest, SolidQuadsOfOtherColoursEachShowTheirOwn) {
+    const uint32_t colours[] = {kRed, 0xFF20C040, 0xFF2040E0, 0xFFF0D020, 0x80FFFFFF, 0xFF101010, kRed};
+    for (size_t i = 0; i < std::size(colours); ++i) {
+        const uint32_t colour = colours[i];
+        Frame({float(8 + 30 * i), 8}, {24, 16}, [colour](FrameId frame) {
+            const float u = FrameGetUiScale();
+            FrameAddSolidModel(frame, {0, 0, 24 * u, 16 * u}, colour, 0, nullptr);
+        });
+    }
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        Draw();
+        for (size_t i = 0; i < std::size(colours); ++i) {
+            uint32_t expected = colours[i];
+            if (expected >> 24 != 0xFF) {  // blended over the background
+                const uint32_t a = expected >> 24;
+                auto mix = [&](int shift) {
+                    return (((expected >> shift & 0xFF) * a + (kBackground >> shift & 0xFF) * (255 - a)) / 255) << shift;
+                };
+                expected = 0xFF000000 | mix(16) | mix(8) | mix(0);
+            }
+            EXPECT_LE(MaxChannelDifference(At(uint32_t(10 + 30 * i), 12), expected), 2u) << "frame " << i;
+        }
+    }
+}
+
 // An image from pixels: 8 x 8 texels in 2 x 2 cells, a checker of blue and
 // yellow whose top-left cell (the image's first rows) is red, shown at 4
 // pixels a texel through a material of the texture hooks.

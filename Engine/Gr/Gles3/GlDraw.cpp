@@ -490,6 +490,17 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
     if (!context->framebufferBound && s.depthWrite && s.depthTest)
         context->windowDepthCleared = false;
+    // 6. Texture factor, also before the program: binding sends it to the
+    // program when it changed there.
+    if (shaderFlags & 0x40000) {
+        if (s.textureFactor != 0) {
+            ShaderSetRenderState(context, RS_TEXTUREFACTOR, 0);
+            s.textureFactor = 0;
+        }
+    } else if ((shaderFlags & 0x20000) && draw.color != s.textureFactor) {
+        ShaderSetRenderState(context, RS_TEXTUREFACTOR, draw.color);
+        s.textureFactor = draw.color;
+    }
     // 3. The program.
     const auto* overrides = draw.table.Get<const GlMaterialConstant>();
     if (!GlDrawShaderHooks().bindVertexStage(context, shader.shaderId, draw.renderFlags, s.pass, item.geometry.format,
@@ -504,16 +515,6 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     if (colorWrite != s.colorWrite) {
         glColorMask(colorWrite == 15, colorWrite == 15, colorWrite == 15, colorWrite != 0);
         s.colorWrite = colorWrite;
-    }
-    // 6. Texture factor.
-    if (shaderFlags & 0x40000) {
-        if (s.textureFactor != 0) {
-            ShaderSetRenderState(context, RS_TEXTUREFACTOR, 0);
-            s.textureFactor = 0;
-        }
-    } else if ((shaderFlags & 0x20000) && draw.color != s.textureFactor) {
-        ShaderSetRenderState(context, RS_TEXTUREFACTOR, draw.color);
-        s.textureFactor = draw.color;
     }
     // 7. Model colour.
     float modelColor[4];

@@ -70,7 +70,11 @@ bool HookBindVertexStage(GlContext* context, uint32_t shaderId, uint32_t drawFla
         stage.fragmentVariant |= FRAG_VARIANT_SCENE_DEPTH;
     if (block.fogColor[0] >= 0.0f)
         stage.fragmentVariant |= FRAG_VARIANT_FOG;
-    return GlShaderGetRegistry(context)->BindVertexStage(shaderId, stage, table);
+    GlShaderRegistry* registry = GlShaderGetRegistry(context);
+    if (!registry->BindVertexStage(shaderId, stage, table))
+        return false;
+    registry->SendTextureFactor(block.textureFactor);
+    return true;
 }
 
 GLuint HookCurrentProgram(GlContext* context) {

@@ -73,7 +73,7 @@ struct Stages {
         case 2:
             return prefix + Fmt("s%u", i) + suffix;
         case 3:
-            return prefix + "gr_fragmentRenderState.textureFactor" + suffix;
+            return prefix + "grTextureFactor" + suffix;
         case 6: {
             uint32_t c = state[i][32];
             return prefix +
@@ -177,6 +177,10 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
     std::string& t = *text;
     t = "#version 300 es\nprecision highp float;\n";
     t += GLSL_FRAGMENT_RENDER_STATE;
+    // The texture factor (most often the model's colour, another every
+    // draw) is a uniform of the program: sent alone where it changes, while
+    // a change in the fragment block would upload the whole block.
+    t += "uniform vec4 grTextureFactor;\n";
     for (uint32_t i = 0; i < st.count; ++i)
         t += Fmt("uniform sampler2D s_tex%u;\n", i);
     if (dynamic || (variant & FRAG_VARIANT_FOG))

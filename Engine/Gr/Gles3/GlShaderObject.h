@@ -5,6 +5,7 @@
 // pair of fragment and vertex shader.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -93,6 +94,10 @@ struct GlProgramRecord {
     std::map<uint32_t, int32_t> locations;
     float pixelCache[256][4] = {};
     float vertexCache[256][4] = {};
+    // The stage shader's texture factor uniform: -2 not looked up yet, -1
+    // absent; and the value last sent (NaN: none).
+    int32_t textureFactorLocation = -2;
+    float textureFactor[4] = {NAN, NAN, NAN, NAN};
 };
 
 class GlShaderObject {

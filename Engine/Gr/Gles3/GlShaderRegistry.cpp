@@ -223,6 +223,23 @@ void GlShaderRegistry::SendConstant(GlProgramRecord* record, int32_t location, c
         glUniform4fv(location, 1, value);
 }
 
+void GlShaderRegistry::SendTextureFactor(const float factor[4]) {
+    GlProgramRecord* record = m_selected.program;
+    if (!record)
+        return;
+    if (record->textureFactorLocation == -2)
+        record->textureFactorLocation =
+            m_compiler == &m_glCompiler ? glGetUniformLocation(record->program, "grTextureFactor") : -1;
+    if (record->textureFactorLocation < 0)
+        return;
+    // The default program serves many records: its value is not known here.
+    if (!record->isDefault && SameValue(record->textureFactor, factor))
+        return;
+    memcpy(record->textureFactor, factor, sizeof(float) * 4);
+    ++m_uniformSends;
+    glUniform4fv(record->textureFactorLocation, 1, factor);
+}
+
 bool GlShaderRegistry::BindVertexStage(uint32_t shaderId, const GlVertexStage& stage,
                                        uint32_t builtin[GL_BUILTIN_CONSTS]) {
     if (shaderId >= m_shaders.size() || !m_shaders[shaderId] ||

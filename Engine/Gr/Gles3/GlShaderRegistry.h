@@ -76,6 +76,9 @@ public:
     // (high 16 bits) of built-in constant i, or 0xFFFFFFFF. False when no
     // pass of the shader is selected.
     bool BindVertexStage(uint32_t shaderId, const GlVertexStage& stage, uint32_t builtin[GL_BUILTIN_CONSTS]);
+    // Sends the texture factor to the bound program when it reads one and
+    // it changed there.
+    void SendTextureFactor(const float factor[4]);
     // The program record of the selected fragment and vertex shader.
     GlProgramRecord* GetProgram(GlShaderObject* shader);
 

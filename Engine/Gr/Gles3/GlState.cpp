@@ -138,12 +138,11 @@ void TranslateRender(GlContext* context, uint32_t state, uint32_t value) {
         }
         case RS_STENCILPASS: glStencilOp(GL_KEEP, GL_KEEP, StencilOp(value)); break;
         case RS_STENCILFUNC: glStencilFunc(CompareFunc(value), 0, 0xFFFFFFFF); break;
-        case RS_TEXTUREFACTOR: {
-            float factor[4];
-            SetColor(factor, value);
-            SetBlock(s, s.block.textureFactor, factor, 4);
+        case RS_TEXTUREFACTOR:
+            // Kept here for the draw, which sends it to the stage shader's
+            // own uniform: the block is not uploaded for it.
+            SetColor(s.block.textureFactor, value);
             break;
-        }
         default: FATAL("No valid case for switch variable 'type'");
     }
 }

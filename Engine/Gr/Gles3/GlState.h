@@ -21,7 +21,7 @@ constexpr uint32_t GL_DEPTH_SAMPLER_UNIT = 8;
 
 // The fragment uniform block, std140, at uniform-buffer binding 0.
 struct GlFragmentRenderState {
-    float textureFactor[4];
+    float textureFactor[4];  // the draw's texture factor; the shaders read it from grTextureFactor
     float fogColor[4];
     float samplerBiases[8];
     float bumpEnvMat[8][4];

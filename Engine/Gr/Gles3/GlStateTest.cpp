@@ -68,10 +68,13 @@ TEST_F(GlStates, OmittedStatesReturnToTheirDefaultsButExternalOnesStay) {
     glGetIntegerv(GL_CULL_FACE_MODE, &cull);
     EXPECT_EQ(cull, GL_FRONT);  // default 3: counter-clockwise faces are culled
     EXPECT_EQ(ShaderGetRenderState(m_context, RS_TEXTUREFACTOR), 0xFF336699u);
-    const GlFragmentRenderState block = Uploaded();
+    // The texture factor is kept for the draw, which sends it to the stage
+    // shader's own uniform (not uploaded with the block).
+    const GlFragmentRenderState& block = m_context->states.block;
     EXPECT_FLOAT_EQ(block.textureFactor[0], 0x33 / 255.0f);
     EXPECT_FLOAT_EQ(block.textureFactor[2], 0x99 / 255.0f);
     EXPECT_FLOAT_EQ(block.textureFactor[3], 1.0f);
+    EXPECT_FALSE(m_context->states.blockDirty);
 }
 
 TEST_F(GlStates, AlphaTestAndFogReachTheUniformBlock) {
