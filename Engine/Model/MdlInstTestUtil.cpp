@@ -69,7 +69,12 @@ void MdlInstTest::TearDown() {
 }
 
 std::u16string MdlInstTest::Store(const std::string& name) {
-    return StoreModel(TestModelFixture(name));
+    const ContentModel model = TestModelFixture(name);
+    // A fixture that could not be read has already failed the test (with
+    // its path); nothing is stored and the path is empty.
+    if (!model.fileId)
+        return {};
+    return StoreModel(model);
 }
 
 std::u16string MdlInstTest::StoreModel(const ContentModel& model) {

@@ -35,7 +35,9 @@ class MdlInstTest : public GrRecordTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Stores a fixture of Content/Models and returns its file-id path.
+    // Stores a fixture of Content/Models (under HM_TEST_DATA, else the
+    // working folder) and returns its file-id path; empty when the fixture
+    // cannot be read (the test has failed then).
     std::u16string Store(const std::string& name);
     // Stores a model built in code.
     std::u16string StoreModel(const ContentModel& model);

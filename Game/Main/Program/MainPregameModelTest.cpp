@@ -36,7 +36,8 @@ protected:
 };
 
 TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
-    ASSERT_EQ(Store("doll_figure"), MdlTestIdPath(MAIN_PREGAME_FIGURE_FILE_ID));
+    ASSERT_EQ(Store("doll_figure"), MdlTestIdPath(MAIN_PREGAME_FIGURE_FILE_ID))
+        << "the kit's doll figure Content/Models/doll_figure.model (HM_TEST_DATA names the source folder)";
     MainPregameModelInstall();
     MainPregameModelUseStandIn();  // the archive has the figure: used at once
     const UiPregameModelHooks& hooks = UiPregameHooks();

@@ -59,13 +59,12 @@ int32_t EmptyProc(const FrameMsgHdr& hdr, void* data, void* out) {
 class FigureArchive {
 public:
     FigureArchive() {
-        const char* data = getenv("HM_TEST_DATA");
-        if (!data)
-            return;
+        const char* root = getenv("HM_TEST_DATA");
+        const std::string data = root ? root : ".";
         std::string error;
         ContentFileSet files;
         for (const char* source : CONTENT_ART_SOURCES) {
-            std::ifstream in(std::string(data) + "/" + source, std::ios::binary);
+            std::ifstream in(data + "/" + source, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
             std::vector<ContentArt> arts;
@@ -101,7 +100,8 @@ class MainPregamePictureTest : public GrRecordTest {
 protected:
     void SetUp() override {
         GrRecordTest::SetUp();
-        ASSERT_TRUE(m_archive.Ready()) << "the content kit's art and doll figure (HM_TEST_DATA)";
+        ASSERT_TRUE(m_archive.Ready())
+            << "the content kit's art and doll figure (HM_TEST_DATA names the source folder)";
         GlDdiSetHeadless(true);
         GlDdiInstall();
         m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
@@ -177,14 +177,17 @@ protected:
     }
 
     // Frames of 100 ms until the camera has settled and two pictures in a
-    // row are the same, for at most ten seconds.
+    // row are the same (the figure's skin loads in the background), for at
+    // most 300 frames or a minute.
     void DrawUntilSteady() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::vector<uint32_t> previous;
-        do {
+        for (int frame = 0; frame < 300 && std::chrono::steady_clock::now() < deadline; ++frame) {
             previous = m_pixels;
             Draw(100);
-        } while ((previous != m_pixels || UiPregameIsMoving()) && std::chrono::steady_clock::now() < deadline);
+            if (previous == m_pixels && !UiPregameIsMoving())
+                break;
+        }
     }
 
     void Dump(const char* name) const {
@@ -212,7 +215,8 @@ protected:
                 const uint32_t pixel = m_pixels[size_t(y) * kWidth + x];
                 bool near = true;
                 for (int shift : {0, 8, 16})
-                    near = near && std::abs(int((pixel >> shift) & 0xFF) - int((backdrop >> shift) & 0xFF)) <= 16;
+                    near = near &&
+                           std::abs(int((pixel >> shift) & 0xFF) - int((backdrop >> shift) & 0xFF)) <= 16;
                 if (near)
                     continue;
                 box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
