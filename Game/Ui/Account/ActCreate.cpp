@@ -241,24 +241,13 @@ constexpr uint32_t kTextStartCreate = 162;
 
 // E-mail page ---------------------------------------------------------------------------------
 
-// The marks show their image once the art is in the archive (it is asked of
-// the file servers when the page opens); art looked for before it arrived
-// would stay blank.
-bool s_markArt;
-
-bool MarkArtReady() {
-    if (!s_markArt) {
-        std::vector<uint8_t> bytes;
-        s_markArt = ActShellGet().readFile(ACT_CR_EMAIL_MARK_ART_FILE, &bytes);
-    }
-    return s_markArt;
-}
-
+// The marks show their image; art not in the archive yet is fetched by the
+// texture loader and fills in when it arrives.
 int32_t MarkProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_REPAINT) {
         const auto* rec = static_cast<const FrameRepaintRec*>(data);
         const uint32_t image = uint32_t(FrameGetUserData(hdr.frameId)) & 3;
-        if (rec && (rec->layers & 1) && MarkArtReady()) {
+        if (rec && (rec->layers & 1)) {
             char16_t path[FILE_ID_MAX_PATH];
             FileIdToPath(ACT_CR_EMAIL_MARK_ART_FILE, path);
             FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, {64, 64},
@@ -320,8 +309,6 @@ void EmailPageCreate(FrameId page) {
         const FrameId mark = FrameCreate(page, 0, ACT_CR_EMAIL_CHILD_MARK_FIRST + i, MarkProc, 0, kMarks[i]);
         FrameSetUserData(mark, ACT_CR_EMAIL_MARK_INVALID);
     }
-    if (!MarkArtReady())
-        ActShellGet().requestFile(ACT_CR_EMAIL_MARK_ART_FILE);
     FrameApplyForm(page, u"ActCrEmail");
 }
 

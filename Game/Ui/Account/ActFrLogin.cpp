@@ -48,10 +48,6 @@ constexpr uint32_t kTextEula = 292;
 constexpr uint32_t kUiMsgShowOptions = 0x10000170;
 constexpr uint32_t kMailRejected = 2;
 constexpr uint32_t kMailReturned = 3;
-constexpr uint32_t kTimerArt = 1;
-// Asks the frame what art it shows (out: u32[2] logo file, bar shown).
-constexpr uint32_t kMsgArtState = 0x7FFFFF00;
-constexpr float kArtRetrySeconds = 0.25f;
 
 struct Fr {
     int32_t territory;
@@ -60,9 +56,6 @@ struct Fr {
     uint32_t mailStatus;
     uint32_t platformLinked;
     uint32_t credentialPending;  // the result kind of a running store or delete, 0: none
-    uint32_t logoFile;           // the logo's art once it is in the archive, else 0
-    bool barArt;                 // the bottom bar's art is in the archive
-    bool artRequested;           // the missing art was asked of the file servers
     std::vector<std::string> places;  // as last logged for scripts
 };
 
@@ -353,39 +346,6 @@ void OnNotify(FrameId frame, Fr* rec, const FrameNotifyRec& n) {
     }
 }
 
-// The logo and the bar show once their art is in the archive: missing art is
-// asked for once and looked for until it arrives.
-void CheckArt(FrameId frame, Fr* rec) {
-    const ActShell& shell = ActShellGet();
-    std::vector<uint8_t> bytes;
-    const uint32_t logo = ActLogoArtFor(TextGetLanguage(), OsGetDefaultLanguage()).fileId;
-    if (rec->logoFile != logo) {
-        rec->logoFile = 0;
-        if (shell.readFile(logo, &bytes)) {
-            rec->logoFile = logo;
-            FrameInvalidate(frame);
-        }
-    }
-    if (!rec->barArt && shell.readFile(ACT_BAR_ART_FILE, &bytes)) {
-        rec->barArt = true;
-        FrameSend(FrameGetChild(frame, ACT_FR_LOGIN_CHILD_BOTTOM_BAR), ACT_FR_LOGIN_BAR_MSG_ART_READY, nullptr,
-                  nullptr);
-    }
-    FrameKillTimer(frame, kTimerArt);
-    if (rec->logoFile && rec->barArt)
-        return;
-    if (!rec->artRequested) {
-        rec->artRequested = true;
-        const bool logoAsked = rec->logoFile || shell.requestFile(logo);
-        const bool barAsked = rec->barArt || shell.requestFile(ACT_BAR_ART_FILE);
-        if (!logoAsked || !barAsked) {
-            LogWrite(LOG_ERROR, "Login: the screen's art cannot be downloaded; the screen shows without it");
-            return;
-        }
-    }
-    FrameSetTimer(frame, kTimerArt, kArtRetrySeconds);
-}
-
 void OnPosted(FrameId frame, Fr* rec, const FrameAppEventRec& event) {
     uint32_t value = 0;
     if (event.data && event.bytes >= 4)
@@ -443,7 +403,6 @@ void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
     ShowLoginDialog(frame);
     MakeMotd(frame);
     FrameApplyForm(frame, u"ActFrLogin");
-    CheckArt(frame, rec);
 }
 
 }  // namespace
@@ -514,18 +473,6 @@ FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory) {
     return dlg;
 }
 
-uint32_t ActFrLoginShownLogo(FrameId frame) {
-    uint32_t state[2] = {};
-    FrameSend(frame, kMsgArtState, nullptr, state);
-    return state[0];
-}
-
-bool ActFrLoginShowsBar(FrameId frame) {
-    uint32_t state[2] = {};
-    FrameSend(frame, kMsgArtState, nullptr, state);
-    return state[1] != 0;
-}
-
 int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_CREATE:
@@ -556,36 +503,22 @@ int32_t ActFrLoginProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 OnPosted(hdr.frameId, rec, *static_cast<const FrameAppEventRec*>(data));
             break;
         case FRAME_MSG_REPAINT: {
+            // The logo of the language; art not in the archive yet is
+            // fetched by the texture loader and fills in when it arrives.
             const auto* rec = static_cast<const FrameRepaintRec*>(data);
-            const Fr* fr = Rec(hdr);
-            if (rec && (rec->layers & 1) && fr && fr->logoFile)
-                ActLogoAdd(hdr.frameId, {rec->width, rec->height}, fr->logoFile);
+            if (rec && (rec->layers & 1))
+                ActLogoAdd(hdr.frameId, {rec->width, rec->height},
+                           ActLogoArtFor(TextGetLanguage(), OsGetDefaultLanguage()).fileId);
             break;
         }
         case FRAME_MSG_TEXT_RELOAD:
             // Another language may show another logo.
-            if (Fr* fr = Rec(hdr)) {
-                fr->artRequested = false;
-                CheckArt(hdr.frameId, fr);
-                FrameInvalidate(hdr.frameId);
-            }
+            FrameInvalidate(hdr.frameId);
             break;
-        case kMsgArtState:
-            if (const Fr* fr = Rec(hdr); fr && out) {
-                static_cast<uint32_t*>(out)[0] = fr->logoFile;
-                static_cast<uint32_t*>(out)[1] = fr->barArt;
-            }
-            return 1;
         case FRAME_MSG_TICK:
             // The scripts that drive the screen read where its controls are.
             if (Fr* fr = Rec(hdr))
                 ActPlacesLogChanges(hdr.frameId, &fr->places);
-            break;
-        case FRAME_MSG_TIMER:
-            if (Fr* fr = Rec(hdr); fr && data && static_cast<const FrameTimerRec*>(data)->id == kTimerArt) {
-                CheckArt(hdr.frameId, fr);
-                return 1;
-            }
             break;
         default:
             break;

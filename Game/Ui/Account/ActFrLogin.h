@@ -36,7 +36,3 @@ FrameId ActFrLoginOpenEula(FrameId frame, uint32_t territory);
 void ActFrLoginApplyForms(FrameId frame);
 // Gives the keyboard to the login dialog's fields when it is shown.
 void ActFrLoginFocus(FrameId frame);
-// The logo's file while the frame shows it (its art is in the archive),
-// else 0; and whether the bottom bar shows its art.
-uint32_t ActFrLoginShownLogo(FrameId frame);
-bool ActFrLoginShowsBar(FrameId frame);

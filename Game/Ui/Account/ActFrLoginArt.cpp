@@ -48,15 +48,9 @@ int32_t ActFrLoginBarProc(const FrameMsgHdr& hdr, void* data, void* out) {
             // Clicks on the bar reach what lies under it.
             FrameSetMouseFlags(hdr.frameId, 0, 0xFFFFFFFFu);
             break;
-        case ACT_FR_LOGIN_BAR_MSG_ART_READY:
-            if (!*hdr.param) {
-                *hdr.param = 1;
-                FrameInvalidate(hdr.frameId);
-            }
-            return 1;
         case FRAME_MSG_REPAINT: {
             const auto* rec = static_cast<const FrameRepaintRec*>(data);
-            if (rec && (rec->layers & 1) && *hdr.param) {
+            if (rec && (rec->layers & 1)) {
                 char16_t path[FILE_ID_MAX_PATH];
                 FileIdToPath(ACT_BAR_ART_FILE, path);
                 FrameAddArtModel(hdr.frameId, {0, 0, rec->width, rec->height}, path, kBarDims, {0, 0},

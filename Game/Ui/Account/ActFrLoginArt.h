@@ -35,10 +35,6 @@ void ActLogoAdd(FrameId frame, MathVec2 frameSize, uint32_t fileId);
 // The bottom bar's art (512 x 64, clear at its top row, dark at its bottom).
 constexpr uint32_t ACT_BAR_ART_FILE = 420131;
 // The bottom bar: takes no mouse input and draws its art along its whole
-// width once told the art is in the archive (message
-// ACT_FR_LOGIN_BAR_MSG_ART_READY): art looked for before it arrived would
-// stay blank.
-enum : uint32_t {
-    ACT_FR_LOGIN_BAR_MSG_ART_READY = 84,
-};
+// width (art not in the archive yet is fetched by the texture loader and
+// fills in when it arrives).
 int32_t ActFrLoginBarProc(const FrameMsgHdr& hdr, void* data, void* out);

@@ -2,11 +2,16 @@
 // that lets clicks through.
 #include "Game/Ui/Account/ActFrLoginArt.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +42,27 @@ TEST(ActFrLoginArt, TheLogoByLanguageAndItsPlace) {
 }
 
 class ActFrLoginBarTest : public CtlTest {};
+
+// The bar draws its art along its width whether or not the art is in the
+// archive yet (the texture loader fetches missing art).
+TEST_F(ActFrLoginBarTest, TheBarDrawsItsArt) {
+    static std::vector<std::u16string> s_loaded;
+    s_loaded.clear();
+    FrameTextureHooks hooks = FrameTextureHooksGet();
+    const FrameTextureHooks saved = hooks;
+    hooks.loadArt = [](const char16_t file[], uint32_t) -> HGrTexture {
+        s_loaded.emplace_back(file);
+        return nullptr;
+    };
+    FrameSetTextureHooks(&hooks);
+    const FrameId parent = MakeParent({0, 0}, {400, 300});
+    Make(parent, ActFrLoginBarProc, 0, 2, {0, 0}, {400, 40});
+    Pass();
+    FrameSetTextureHooks(&saved);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(ACT_BAR_ART_FILE, path);
+    EXPECT_EQ(s_loaded, std::vector<std::u16string>{path});
+}
 
 TEST_F(ActFrLoginBarTest, ClicksOnTheBarReachWhatLiesUnderIt) {
     const FrameId parent = MakeParent({0, 0}, {400, 300});

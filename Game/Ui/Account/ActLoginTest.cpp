@@ -14,16 +14,19 @@
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/FileId.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -409,32 +412,34 @@ TEST_F(ActLoginTest, TheLicenceShowsItsLinesAndAcceptSendsItsVersion) {
     }
 }
 
-// A licence file not yet in the archive is asked for once and shown when
-// it arrives; until then only Decline is offered.
-// The logo and the bar wait for their art: asked of the file servers once,
-// shown when it is in the archive.
-TEST_F(ActLoginTest, TheLogoAndTheBarShowOnceTheirArtArrives) {
+// The logo draws its art whether or not it is in the archive yet: the
+// texture loader fetches missing art, so the screen asks the shell for
+// nothing (the bar: ActFrLoginArtTest).
+TEST_F(ActLoginTest, TheLogoDrawsItsArtWithoutAskingForIt) {
+    static std::vector<std::u16string> s_loaded;
+    s_loaded.clear();
+    FrameTextureHooks hooks = FrameTextureHooksGet();
+    const FrameTextureHooks saved = hooks;
+    hooks.loadArt = [](const char16_t file[], uint32_t) -> HGrTexture {
+        s_loaded.emplace_back(file);
+        return nullptr;
+    };
+    FrameSetTextureHooks(&hooks);
     m_shell.canStore = false;
     m_shell.canDownload = true;
-    for (uint32_t art : {ACT_LOGO_FILE, ACT_BAR_ART_FILE})
-        m_shell.files.erase(art);
     Open();
-    EXPECT_EQ(m_shell.Take(), (Lines{"file " + std::to_string(ACT_LOGO_FILE),
-                                     "file " + std::to_string(ACT_BAR_ART_FILE)}));
-    EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);
-    EXPECT_FALSE(ActFrLoginShowsBar(m_frame));
+    Pass();
     FrameTimerTick(1.0f);
-    EXPECT_TRUE(m_shell.Take().empty());  // asked for once only
-    m_shell.files[ACT_BAR_ART_FILE] = {1};
-    FrameTimerTick(0.3f);
-    EXPECT_TRUE(ActFrLoginShowsBar(m_frame));
-    EXPECT_EQ(ActFrLoginShownLogo(m_frame), 0u);
-    m_shell.files[ACT_LOGO_FILE] = {1};
-    FrameTimerTick(0.3f);
-    EXPECT_EQ(ActFrLoginShownLogo(m_frame), ACT_LOGO_FILE);
+    Pass();
+    FrameSetTextureHooks(&saved);
     EXPECT_TRUE(m_shell.Take().empty());
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(ACT_LOGO_FILE, path);
+    EXPECT_NE(std::find(s_loaded.begin(), s_loaded.end(), std::u16string(path)), s_loaded.end());
 }
 
+// A licence file not yet in the archive is asked for once and shown when
+// it arrives; until then only Decline is offered.
 TEST_F(ActLoginTest, ALicenceFileOnItsWayIsShownWhenItArrives) {
     m_shell.canDownload = true;
     const uint32_t fileId = ActEulaGet(2)->fileIds[0];

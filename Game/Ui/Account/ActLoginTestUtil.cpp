@@ -1,7 +1,5 @@
 // The fake shell of the login screens' tests.
 #include "Game/Ui/Account/ActLoginTestUtil.h"
-#include "Game/Ui/Account/ActCreate.h"
-#include "Game/Ui/Account/ActFrLoginArt.h"
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameSys.h"
@@ -113,11 +111,6 @@ const ActShell kFake = {
 }  // namespace
 
 ActFakeShell::ActFakeShell() {
-    // The login screen's art is in the archive (a test takes it out to see
-    // it asked for).
-    for (uint32_t art : {ACT_LOGO_FILE, ACT_LOGO_FILE_LANGUAGE_6, ACT_LOGO_FILE_LANGUAGE_7, ACT_BAR_ART_FILE,
-                         ACT_CR_EMAIL_MARK_ART_FILE})
-        files[art] = {1};
     s_fake = this;
     ActShellSet(&kFake);
 }
