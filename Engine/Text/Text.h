@@ -151,6 +151,10 @@ void TextPump(uint32_t elapsedMs);
 // Whether string files are still being read (or awaited from the file
 // servers) or read strings wait for the next pump to reach their decodes.
 bool TextIsLoading();
+// The same, leaving out the string files that givenUp says will not come
+// (their download ended without them); a file without a file id (a path on
+// disk) is always waited for.
+bool TextIsLoadingExcept(bool (*givenUp)(uint32_t fileId));
 
 // Decoding ---------------------------------------------------------------------
 

@@ -209,6 +209,18 @@ bool TextIsLoading() {
     return !cache.loadingList.Empty() || !cache.readyList.Empty();
 }
 
+bool TextIsLoadingExcept(bool (*givenUp)(uint32_t fileId)) {
+    const TextCache& cache = TextGetContext()->cache;
+    if (!cache.readyList.Empty())
+        return true;
+    for (const TextStringFile* file = cache.loadingList.Head(); file; file = cache.loadingList.Next(file)) {
+        const uint32_t fileId = FileIdFromPath(file->path);
+        if (!fileId || !givenUp || !givenUp(fileId))
+            return true;
+    }
+    return false;
+}
+
 void TextSetDownloadFunc(TextDownloadFunc downloadFunc, unsigned stringsPerFile) {
     TextCache* cache = &TextGetContext()->cache;
     ASSERT(stringsPerFile);

@@ -134,6 +134,32 @@ TEST_F(TextCacheTest, MissingFileIsDownloadedOnceThenReadFromTheArchive) {
     EXPECT_FALSE(TextIsLoading());
 }
 
+// A string file whose download ended without it can be left out of the
+// loading state (the UI's rest does): only files with a file id, never a
+// path on disk.
+TEST_F(TextCacheTest, AFileGivenUpNoLongerCountsAsLoading) {
+    TestDefaultArchive archive;
+    ASSERT_TRUE(archive.Made());
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(0x1234, path);
+    m_paths[3].push_back(path);
+    Publish(3);
+    Recorder recorder;
+    TextCacheRequest(Cache(), 3, 5, &recorder);
+    TextCachePump(Cache(), 0);
+    EXPECT_TRUE(TextIsLoading());
+    EXPECT_TRUE(TextIsLoadingExcept([](uint32_t) { return false; }));
+    EXPECT_TRUE(TextIsLoadingExcept([](uint32_t fileId) { return fileId != 0x1234; }));
+    EXPECT_FALSE(TextIsLoadingExcept([](uint32_t fileId) { return fileId == 0x1234; }));
+    // A file on disk that is not there yet is still waited for.
+    m_paths[0].push_back(TestWide(m_folder.Path("absent")));
+    Publish(0);
+    TextCacheRequest(Cache(), 0, 1, &recorder);
+    TextCachePump(Cache(), 0);
+    EXPECT_TRUE(TextIsLoadingExcept([](uint32_t) { return true; }));
+    EXPECT_TRUE(recorder.got.empty());
+}
+
 TEST_F(TextCacheTest, RetriesOnTheThrottle) {
     // Every 32 ms of its load timer for the first quarter second, then
     // every 128 ms: a file that appears is read at the next such step.

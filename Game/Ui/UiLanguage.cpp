@@ -24,8 +24,6 @@ int32_t s_override[UI_LANGUAGE_USES] = {UI_LANGUAGE_NONE, UI_LANGUAGE_NONE};
 
 // The languages with string files, in the order they are registered.
 constexpr uint32_t kFileLanguages[] = {0, 1, 2, 3, 4, 5, 6, 8, 17, 7, 9, 10};
-// Download flag of string files: kept until done.
-constexpr uint32_t kStringFileDownloadFlags = 0x10;
 // The web links know languages 0..10; the others read as English.
 constexpr uint32_t kUrlLanguages = 11;
 // Texts reloaded with the fonts (0) or keeping them (2); language 0 also
@@ -296,7 +294,10 @@ void UiLanguageRegisterFiles() {
 }
 
 void UiLanguageDownloadText(uint32_t fileId) {
-    DownloadRequestFiles(1, &fileId, kStringFileDownloadFlags);
+    // A text on screen waits for it: asked once at high priority, and its
+    // request followed to the end (the UI's rest stops waiting for a file
+    // whose request ended without it).
+    DownloadFetchFile(fileId);
 }
 
 bool UiLanguageIsLimited(uint32_t language) {

@@ -81,6 +81,8 @@ void UiLanguageToggleAlternate();
 // Installs the download function and registers every language's string
 // files with the text system.
 void UiLanguageRegisterFiles();
+// The text system's download function: a string file not in the archive is
+// fetched (DownloadFetchFile).
 void UiLanguageDownloadText(uint32_t fileId);
 bool UiLanguageIsLimited(uint32_t language);
 

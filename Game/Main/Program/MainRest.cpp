@@ -1,6 +1,7 @@
 // The UI's rest (see MainRest.h).
 #include "Game/Main/Program/MainRest.h"
 
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
@@ -11,6 +12,7 @@
 #include "Game/Ui/Controls/UiCtlAnimSelection.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,6 +24,7 @@ MainRestWatch s_watch;
 std::vector<MainRestMotion> s_motions;
 bool s_started;
 uint32_t s_repaints;
+std::unordered_set<uint32_t> s_missingStrings;  // string files given up, each logged once
 
 // Repaints that change the screen. An animated selection border runs for as
 // long as it shows (like the focus blink): waiting for it to stop would
@@ -32,8 +35,9 @@ void OnRepaint(FrameId frameId) {
 }
 
 bool Settled() {
-    if (!FrameContentIsSettled() || TextIsLoading() || DownloadFetchPendingCount() ||
-        GrTextureFileTable2d().PendingCount())
+    // A string file that will not come any more is not waited for.
+    if (!FrameContentIsSettled() || TextIsLoadingExcept(MainRestGivesUpStringFile) ||
+        DownloadFetchPendingCount() || GrTextureFileTable2d().PendingCount())
         return false;
     return std::none_of(s_motions.begin(), s_motions.end(), [](MainRestMotion moving) { return moving(); });
 }
@@ -62,6 +66,14 @@ bool MainRestWatch::OnFrame(const MainRestSample& sample) {
     return true;
 }
 
+bool MainRestGivesUpStringFile(uint32_t fileId) {
+    if (FileExistsId(nullptr, fileId, 0) || DownloadFetchFile(fileId) == DOWNLOAD_FETCH_WAITING)
+        return false;
+    if (s_missingStrings.insert(fileId).second)
+        LogWrite(LOG_ERROR, "Ui: string file %u did not arrive; the rest does not wait for it", fileId);
+    return true;
+}
+
 void MainRestAddMotion(MainRestMotion motion) {
     if (std::find(s_motions.begin(), s_motions.end(), motion) == s_motions.end())
         s_motions.push_back(motion);
@@ -76,6 +88,7 @@ void MainRestStart() {
 }
 
 void MainRestStop() {
+    s_missingStrings.clear();
     if (!s_started)
         return;
     s_started = false;

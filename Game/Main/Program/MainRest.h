@@ -40,6 +40,13 @@ private:
 using MainRestMotion = bool (*)();
 void MainRestAddMotion(MainRestMotion motion);
 
+// Whether the rest stops waiting for a string file the text system still
+// loads: once its fetch has ended and the archive does not have it (the
+// servers lack it, or downloads are off) it will not come, and waiting for
+// it would keep the UI from resting for ever; logged once a file. A file in
+// the archive is being read and is waited for.
+bool MainRestGivesUpStringFile(uint32_t fileId);
+
 // Watches each rendered frame (with the UI's root).
 void MainRestStart();
 void MainRestStop();

@@ -1,9 +1,17 @@
-// The UI's rest: when a run of frames counts as standing still, and that a
-// rest is told once per stillness, again after each change.
+// The UI's rest: when a run of frames counts as standing still, that a rest
+// is told once per stillness, again after each change, and when a string
+// file that will not come stops being waited for.
 #include "Game/Main/Program/MainRest.h"
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/Handle.h"
+#include "Base/Rtl/LogTestUtil.h"
+#include "Game/Download/Download.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +57,83 @@ TEST(MainRestWatch, ARestIsToldOnceAfterEnoughStillFramesAndAgainAfterEachChange
         SCOPED_TRACE(c.frames);
         EXPECT_EQ(Rests(c.frames), c.rests);
     }
+}
+
+// A file client whose requests run until the test ends them.
+struct FakeFiles {
+    std::vector<std::vector<uint32_t>> requests;
+    bool finished = false;
+};
+FakeFiles s_files;
+const DownloadFileClient kFakeFiles = {
+    [](const uint32_t* ids, unsigned count, uint32_t) {
+        s_files.requests.emplace_back(ids, ids + count);
+        return uint32_t(s_files.requests.size() - 1);
+    },
+    [](uint32_t) -> unsigned { return s_files.finished ? FILECLI_STATE_FINISHED : FILECLI_STATE_CONNECTED; },
+    [](FileCliProgress* progress) -> unsigned {
+        *progress = {};
+        return FILECLI_STATE_CONNECTED;
+    },
+    [](uint32_t) {},
+    [](uint32_t) {},
+    []() -> unsigned { return 0; },
+    [](bool) {},
+    []() -> uint32_t { return 1000; },
+};
+
+class MainRestStringsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_files = FakeFiles{};
+        DownloadSetFileClient(&kFakeFiles);
+        DownloadClose();
+        DownloadEnable(true);
+        m_log = LogQueueCreate(0);
+    }
+    void TearDown() override {
+        MainRestStop();
+        LogQueueDestroy(m_log);
+        DownloadClose();
+        DownloadSetFileClient(nullptr);
+    }
+    size_t GiveUpLines(uint32_t fileId) {
+        const std::string line = "Ui: string file " + std::to_string(fileId) + " did not arrive";
+        const std::vector<std::string> lines = TestLogTake(m_log);
+        return size_t(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(line) != std::string::npos; }));
+    }
+
+    TestDefaultArchive m_archive;
+    LogQueue* m_log = nullptr;
+};
+
+// While its fetch runs a string file is waited for; once the fetch ended
+// without it the rest gives it up (one log line however often it is asked);
+// a file that arrived is being read and is waited for; with downloads off a
+// missing file is given up at once. Nothing is asked twice.
+TEST_F(MainRestStringsTest, AStringFileIsWaitedForUntilItsFetchEndsWithoutIt) {
+    ASSERT_TRUE(m_archive.Made());
+    EXPECT_FALSE(MainRestGivesUpStringFile(501));
+    EXPECT_FALSE(MainRestGivesUpStringFile(501));
+    ASSERT_EQ(s_files.requests.size(), 1u);
+    EXPECT_EQ(s_files.requests[0], std::vector<uint32_t>{501});
+
+    HFile file = FileOpenId(502, FILE_OPEN_WRITE, nullptr);
+    ASSERT_TRUE(file);
+    const uint8_t bytes[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(FileWrite(file, bytes, sizeof(bytes)));
+    HandleClose(HandleRecOf(file));
+    s_files.finished = true;
+    EXPECT_TRUE(MainRestGivesUpStringFile(501));
+    EXPECT_TRUE(MainRestGivesUpStringFile(501));
+    EXPECT_EQ(GiveUpLines(501), 1u);
+    EXPECT_FALSE(MainRestGivesUpStringFile(502));
+
+    DownloadEnable(false);
+    EXPECT_TRUE(MainRestGivesUpStringFile(503));
+    EXPECT_EQ(GiveUpLines(503), 1u);
+    EXPECT_EQ(s_files.requests.size(), 1u);
 }
 
 }  // namespace
