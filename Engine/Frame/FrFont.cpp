@@ -188,8 +188,12 @@ void FrameFontGet(uint32_t style, HGrFont* font, float* height, uint32_t* flags,
 }
 
 float FrameFontGetScale() {
+    return FrameFontGetScaleOfUiSize(S().uiSize);
+}
+
+float FrameFontGetScaleOfUiSize(int32_t uiSize) {
     const State& s = S();
-    const int32_t k = s.scaleBias + s.uiSize;
+    const int32_t k = s.scaleBias + uiSize;
     ASSERTMSG(k > -10, "scale > -10");
     if (k < 0)
         return 1.0f + 0.1f * float(k);

@@ -696,31 +696,52 @@ float FrameTextStyleGetHeight(uint32_t style) {
     return G().fonts.textStyleHeight ? G().fonts.textStyleHeight(style) : 0.0f;
 }
 
+namespace {
+
+// The screen in UI units for a pixel size and a font scale factor, and the
+// units one pixel measures.
+struct ScreenUnits {
+    float width, height, pixel;
+};
+
+ScreenUnits UnitsFor(uint32_t pixelWidth, uint32_t pixelHeight, float e) {
+    if (!(e > 0))
+        e = 1;
+    const float w = float(pixelWidth), h = float(pixelHeight);
+    // Pixels per unit before the font factor.
+    float k = 1;
+    if (pixelWidth < FRAME_UI_MIN_WIDTH || pixelHeight < FRAME_UI_MIN_HEIGHT) {
+        // The UI is laid out for at least 792 x 536 and shrinks on smaller
+        // displays: the screen keeps that many units and each pixel covers
+        // more than one.
+        const float shrink = std::min(h / FRAME_UI_MIN_HEIGHT, w / FRAME_UI_MIN_WIDTH);
+        if (shrink > 0)
+            k = shrink;
+    } else if (double(pixelWidth) * pixelWidth + double(pixelHeight) * pixelHeight < 1638400) {
+        e *= 0.9f;  // a diagonal under 1280 pixels
+    }
+    const float pixel = 1 / (e * k);
+    return {w * pixel, h * pixel, pixel};
+}
+
+}  // namespace
+
+bool FrameScreenHoldsUi(uint32_t pixelWidth, uint32_t pixelHeight, float fontScale) {
+    const ScreenUnits units = UnitsFor(pixelWidth, pixelHeight, fontScale);
+    // (A hundredth of a unit for the rounding of the division.)
+    return units.width > FRAME_UI_MIN_WIDTH - 0.01f && units.height > FRAME_UI_MIN_HEIGHT - 0.01f;
+}
+
 void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale) {
     FrameRectGlobals& g = G();
     if (!(scale >= 1))
         scale = 1;
     if (g.fonts.setDisplayScale)
         g.fonts.setDisplayScale(scale);
-    const float w = float(pixelWidth), h = float(pixelHeight);
-    float e = g.fonts.fontScale ? g.fonts.fontScale() : 1.0f;
-    if (!(e > 0))
-        e = 1;
-    // Pixels per unit before the font factor.
-    float k = 1;
-    if (pixelWidth < 792 || pixelHeight < 536) {
-        // The UI is laid out for at least 792 x 536 and shrinks on smaller
-        // displays: the screen keeps that many units and each pixel covers
-        // more than one.
-        const float shrink = std::min(h / 536, w / 792);
-        if (shrink > 0)
-            k = shrink;
-    } else if (double(pixelWidth) * pixelWidth + double(pixelHeight) * pixelHeight < 1638400) {
-        e *= 0.9f;  // a diagonal under 1280 pixels
-    }
-    g.pixel = 1 / (e * k);
-    g.screenWidth = w * g.pixel;
-    g.screenHeight = h * g.pixel;
+    const ScreenUnits units = UnitsFor(pixelWidth, pixelHeight, g.fonts.fontScale ? g.fonts.fontScale() : 1.0f);
+    g.pixel = units.pixel;
+    g.screenWidth = units.width;
+    g.screenHeight = units.height;
     ++g.generation;
     if (pixelWidth != g.pixelWidth || pixelHeight != g.pixelHeight) {
         g.pixelWidth = pixelWidth;

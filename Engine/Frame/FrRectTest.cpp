@@ -156,6 +156,40 @@ TEST_F(FrameRectTest, DisplaySizeSetsUnitsAndScale) {
     }
 }
 
+// A font scale holds the screen while the display keeps at least 792 x 536
+// units at it (a diagonal under 1280 pixels adds the 0.9 of the fonts).
+TEST_F(FrameRectTest, AScreenHoldsTheUiWhileItKeepsItsSmallestLayout) {
+    struct Case {
+        uint32_t w, h;
+        float fontScale;
+        bool holds;
+    };
+    const Case kCases[] = {
+        {1920, 1080, 1.0f, true},
+        {1920, 1080, 2.0f, true},      // 960 x 540
+        {1920, 1080, 2.0149f, true},   // 536 units high, just
+        {1920, 1080, 2.1667f, false},  // 886 x 498
+        {1920, 1080, 3.3333f, false},  // 576 x 324
+        {1280, 720, 1.25f, true},      // 1024 x 576
+        {1280, 720, 1.5833f, false},   // 808 x 455
+        {1024, 768, 1.2f, true},       // 853 x 640
+        {1000, 750, 1.4f, true},       // with the 0.9 of the fonts: 794 x 595
+        {1000, 750, 1.45f, false},     // 766 units wide
+        {2560, 1440, 2.6f, true},
+        {800, 500, 1.0f, true},  // shrunk to 536 units high
+        {800, 500, 1.1f, false},
+    };
+    for (const Case& k : kCases) {
+        EXPECT_EQ(FrameScreenHoldsUi(k.w, k.h, k.fontScale), k.holds) << k.w << "x" << k.h << " at " << k.fontScale;
+        // It agrees with the screen the display is given at that scale.
+        if (k.fontScale == 1.0f) {
+            FrameApplyScreenSize(k.w, k.h, 1);
+            EXPECT_GE(FrameGetScreenSize().x, float(FRAME_UI_MIN_WIDTH) - 0.01f) << k.w;
+            EXPECT_GE(FrameGetScreenSize().y, float(FRAME_UI_MIN_HEIGHT) - 0.01f) << k.w;
+        }
+    }
+}
+
 TEST_F(FrameRectTest, ScreenChangeIsBroadcastOnlyForANewPixelSize) {
     FrameRegisterMsg(m_parent, FRAME_MSG_SCREEN_CHANGED);
     FrameTestLog().clear();

@@ -38,6 +38,9 @@ void FrameFontRegister(uint32_t set, uint32_t sizeStep, uint32_t style, uint32_t
 // height is in UI units.
 void FrameFontGet(uint32_t style, HGrFont* font, float* height, uint32_t* flags, float* yOffset);
 float FrameFontGetScale();
+// The scale factor the fonts would have at that UI size step (with the
+// current language and display scale).
+float FrameFontGetScaleOfUiSize(int32_t uiSize);
 void FrameFontSetDpiScale(float scale);
 void FrameFontSetLanguage(uint32_t set);
 void FrameFontSetUiSize(int32_t step);

@@ -100,6 +100,15 @@ MathVec2 FrameGetScreenSize();
 // resets all geometry. FRAME_MSG_SCREEN_CHANGED is broadcast when the pixel
 // size changed.
 void FrameApplyScreenSize(uint32_t pixelWidth, uint32_t pixelHeight, float scale);
+// The smallest screen, in UI units, the UI is laid out for: a display with
+// fewer pixels shows that many units, each pixel covering more than one.
+constexpr uint32_t FRAME_UI_MIN_WIDTH = 792;
+constexpr uint32_t FRAME_UI_MIN_HEIGHT = 536;
+// Whether a display of that pixel size, at a font scale factor (that of a UI
+// size step, FrameFontGetScaleOfUiSize), still holds the smallest screen the
+// UI is laid out for. A larger factor leaves fewer units than that, and
+// screens and dialogs run off its edges.
+bool FrameScreenHoldsUi(uint32_t pixelWidth, uint32_t pixelHeight, float fontScale);
 float FrameGetUiScale();  // UI units per pixel
 // The pixel size last applied (0 x 0 before the first).
 void FrameGetPixelSize(uint32_t size[2]);

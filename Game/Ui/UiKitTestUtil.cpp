@@ -29,6 +29,17 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
     ASSERT_TRUE(ContentWriteArchive(files, path, &error)) << error;
     *archive = std::make_unique<TestDefaultArchiveFile>(path, FILE_OPEN_READ | FILE_OPEN_READONLY);
     ASSERT_TRUE((*archive)->Made());
+    UiTestLoadKitForms();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const int32_t extents[2] = {14, 14};
+    FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+}
+
+void UiTestLoadKitForms() {
+    const char* root = getenv("HM_TEST_DATA");
+    const std::string source = root ? root : ".";
+    std::string error;
     // The form file is UTF-16 little-endian text.
     std::vector<ContentForm> forms;
     std::vector<uint8_t> bytes;
@@ -39,6 +50,4 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     FrameLoadFormText(text.data(), unsigned(text.size()));
-    const int32_t extents[2] = {14, 14};
-    FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
 }

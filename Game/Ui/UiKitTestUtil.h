@@ -12,3 +12,6 @@
 // before the folder goes); a failed step is a test failure (callers check
 // HasFatalFailure()).
 void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive);
+// Only the kit's UI forms, loaded into the frame system (a failed step is a
+// test failure).
+void UiTestLoadKitForms();

@@ -11,6 +11,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameCursor.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameInput.h"
@@ -158,6 +159,9 @@ void OnDisplayChanged(FrameId root) {
     if (PrefIsInitialized())
         preferred = int32_t(PrefGetEnum(PREF_ENUM_UI_SCALE));
     s_pendingScale = UiRootScaleForDisplay(size[0], size[1], preferred);
+    if (s_pendingScale != preferred)
+        LogWrite(LOG_DEBUG, "Ui: UI size %d instead of %d for the display %ux%u", int(s_pendingScale), int(preferred),
+                 unsigned(size[0]), unsigned(size[1]));
     if (s_pendingScale != FrameRefreshUiSize())
         FrameRegisterMsg(root, FRAME_MSG_TICK);
 }
@@ -290,7 +294,15 @@ bool UiRootServicesActive() {
 }
 
 int32_t UiRootScaleForDisplay(uint32_t width, uint32_t height, int32_t preferred) {
-    return width <= 800 || height <= 600 ? -1 : preferred;
+    if (width <= 800 || height <= 600)
+        return -1;
+    // A size whose fonts leave the screen fewer units than the UI is laid
+    // out for would put dialogs and their fields off its edges: the largest
+    // size the screen holds is used instead (the preference stays).
+    int32_t scale = preferred;
+    while (scale > 0 && !FrameScreenHoldsUi(width, height, FrameFontGetScaleOfUiSize(scale)))
+        --scale;
+    return scale;
 }
 
 int32_t UiRootProc(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -320,6 +332,9 @@ int32_t UiRootProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameSetLayer(game, -1);
             FrameApplyForm(root, u"UiRoot");
             PlaceTitleButtons(root);
+            // The display may have its size already (no change will tell).
+            if (PrefIsInitialized())
+                OnDisplayChanged(root);
             break;
         }
         case FRAME_MSG_DESTROY:

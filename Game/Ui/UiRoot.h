@@ -48,5 +48,7 @@ bool UiRootServicesActive();
 void UiRootOpenUrl(FrameId root, const char address[]);
 void UiRootLaunchUrl(const char address[]);
 
-// The UI scale for a display of that pixel size: -1 at 800 x 600 and below.
+// The UI scale for a display of that pixel size: -1 at 800 x 600 and below,
+// else the preferred one, or the largest below it whose fonts leave the
+// screen the units the UI is laid out for (FrameScreenHoldsUi).
 int32_t UiRootScaleForDisplay(uint32_t width, uint32_t height, int32_t preferred);

@@ -9,7 +9,8 @@
 # Variants: "plain" (1280 x 720, the default), "nosound" (the client's
 # -nosound), "small" (the smallest window the UI takes, 800 x 600),
 # "largest" (1920 x 1080 with the largest UI size chosen in the client's
-# local preferences before it starts, as a player's earlier run leaves it;
+# local preferences before it starts, as a player's earlier run leaves it:
+# the client uses the largest size whose screen still holds its layout;
 # HM_WALK_UI_SCALE_INDEX chooses another size by its index, 0 to 5).
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
