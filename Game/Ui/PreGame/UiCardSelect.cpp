@@ -14,6 +14,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
@@ -143,8 +144,7 @@ public:
         MeasureCaptions();
         if (m_captionSize.px == before.px && m_captionSize.py == before.py)
             return;
-        for (unsigned i = 0; i < m_cards.size(); ++i)
-            LayoutCaption(i);
+        LayoutCaptions();
     }
 
     void OnTextDecoded(void* data) override {
@@ -212,7 +212,10 @@ public:
         if (over)
             m_state->EdgeScroll(m_pointer.x, dt);
         m_state->Prepare(dt, hit, over, m_held);
-        // Text laid out while its font range was on its way, once it is in.
+        // A new text size: every caption again. Text laid out while its font
+        // range was on its way: again once the range is in.
+        if (FrameGetFontHeight(m_frameId) != m_captionFontHeight)
+            LayoutCaptions();
         for (unsigned i = 0; i < m_cards.size(); ++i)
             if (UiCardCaptionNeedsLayout(m_cards[i].caption))
                 LayoutCaption(i);
@@ -452,6 +455,12 @@ private:
         m_captionSize.scale = {(face.x1 - face.x0) / px, (face.y1 - face.y0) / py, 1.0f};
     }
 
+    void LayoutCaptions() {
+        m_captionFontHeight = FrameGetFontHeight(m_frameId);
+        for (unsigned i = 0; i < m_cards.size(); ++i)
+            LayoutCaption(i);
+    }
+
     // Card i's caption laid out again, white on a selectable card, grey on
     // one that is not; nothing before the first layout gives the frame a
     // size.
@@ -497,6 +506,7 @@ private:
     bool m_held = false;
     bool m_over = false;
     UiCardCaptionSize m_captionSize;
+    float m_captionFontHeight = 0.0f;  // of the frame's text style when the captions were laid out
 
 };
 

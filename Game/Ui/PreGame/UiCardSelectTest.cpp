@@ -4,6 +4,10 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Text/Text.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrMaterial.h"
@@ -301,6 +305,41 @@ TEST_F(UiCardSelectTest, CaptionsRunAcrossOrAlongTheirCards) {
         m_carousel = 0;
         Pass();
     }
+}
+
+// A larger text size lays the captions out again in the larger font; a
+// language change decodes them again.
+TEST_F(UiCardSelectTest, CaptionsFollowTheTextSizeAndTheLanguage) {
+    // The text style's font at text sizes 0 and 1: 14 and 18 high.
+    for (uint32_t step = 0; step < 2; ++step) {
+        const int32_t extents[2] = {18, step ? 18 : 14};
+        FrameFontRegister(0, step, 0, 0, extents, 0, nullptr, nullptr, 0);
+    }
+    FrameTextStyleRegister(0, 0, 0, 0xFFFFFFFF, u"body");
+    CtlTestTexts texts;
+    Open({true, true});
+    const std::u16string coded = texts.Coded(u"Tyrian");
+    UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(coded.c_str()), false);
+    texts.Pump();
+    Pass();
+    UiCardSelectCaptionInfo before;
+    ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &before));
+    ASSERT_GT(before.glyphModels, 0u);
+    FrameSetTextSize(1);
+    Pass();
+    UiCardSelectCaptionInfo larger;
+    ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &larger));
+    EXPECT_GT(larger.bounds.y1 - larger.bounds.y0, 1.1f * (before.bounds.y1 - before.bounds.y0));
+    FrameSetTextSize(0);
+    Pass();
+
+    FrameSetLanguage(0, 1 | 2);
+    texts.Pump();
+    Pass();
+    UiCardSelectCaptionInfo reloaded;
+    ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &reloaded));
+    EXPECT_EQ(reloaded.text, u"Tyrian");
+    EXPECT_GT(reloaded.glyphModels, 0u);
 }
 
 TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {
