@@ -304,6 +304,7 @@ void GrTransformSetMatrix(uint32_t stack, const GrMatrix& matrix) {
     *LevelBaseSlot(Stacks()[stack]) = matrix;
     if (stack == GR_TRANSFORM_PROJECTION)
         *LevelBaseSlot(Stacks()[kHidden]) = Invert(matrix);
+    CameraChanged(stack);
 }
 
 void GrTransformTranslate(uint32_t stack, MathVec3 offset) {

@@ -141,6 +141,26 @@ TEST_F(GrTransformTest, ACameraSetAgainFindsItsLiveSnapshot) {
     EXPECT_EQ(GrTransLiveCount(), 1u);
 }
 
+// A matrix set on a camera stack is a new camera, also right after a held
+// snapshot was set (it is the current one at once, not made on first use).
+TEST_F(GrTransformTest, AMatrixSetOnACameraStackIsANewCamera) {
+    GrTransformTranslate(GR_TRANSFORM_VIEW, {1, 2, 3});
+    CGrTransSnapshot* held = GrTransHoldCurrent();
+    GrTransSetCamera(held);
+    GrMatrix view = *GrTransformGetMatrix(GR_TRANSFORM_VIEW);
+    view.m[0][3] = 7;
+    GrTransformSetMatrix(GR_TRANSFORM_VIEW, view);
+    CGrTransSnapshot* current = GrTransGetCurrent();
+    EXPECT_NE(current, held);
+    float d[16], projection[16], eye[3];
+    GrTransDdiGetCamera(GrTransGetId(current), d, projection, eye);
+    EXPECT_EQ(d[12], 7.0f);
+    // A world matrix leaves the camera alone.
+    GrTransformSetMatrix(GR_TRANSFORM_WORLD, view);
+    EXPECT_EQ(GrTransGetCurrent(), current);
+    GrTransReleaseHeld(held);
+}
+
 // A held snapshot set again gives back its camera as the stacks had it
 // (view, projection and the inverse projection the unprojections use) and
 // is the current snapshot, without another being made; occluders added
