@@ -112,6 +112,22 @@ void Finish() {
     glFinish();
 }
 
+// Every feature but the distortion and ambient occlusion: motion blur, HD
+// bloom, grading with tint, FXAA. False when the device does not offer them.
+bool EnableFullChain() {
+    PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_OVERLAY | POST_FEATURE_MOTION_BLUR |
+                   POST_FEATURE_COLOR | POST_FEATURE_FXAA);
+    PostProcSetBloom(0.8f, 0);
+    const uint8_t warm[4] = {0x60, 0xa0, 0xff, 0xff};
+    PostProcSetColor(0.3f, warm, 0.8f);
+    PostProcOverrideMotionBlur(0.3f, 1.0f);
+    PostProcBlendIn(0.001f);
+    for (int i = 0; i < 10; ++i)
+        PostProcUpdate(0.016f);
+    return PostProcGetState()->activePasses == (POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_MOTION_BLUR |
+                                                POST_FEATURE_COLOR | POST_FEATURE_FXAA);
+}
+
 void BM_PlainFrame(benchmark::State& state) {
     if (!Setup()) {
         state.SkipWithError("no OpenGL ES 3 device");
@@ -135,17 +151,7 @@ void BM_FullChainFrame(benchmark::State& state) {
         return;
     }
     Scene& s = S();
-    PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_OVERLAY | POST_FEATURE_MOTION_BLUR |
-                   POST_FEATURE_COLOR | POST_FEATURE_FXAA);
-    PostProcSetBloom(0.8f, 0);
-    const uint8_t warm[4] = {0x60, 0xa0, 0xff, 0xff};
-    PostProcSetColor(0.3f, warm, 0.8f);
-    PostProcOverrideMotionBlur(0.3f, 1.0f);
-    PostProcBlendIn(0.001f);
-    for (int i = 0; i < 10; ++i)
-        PostProcUpdate(0.016f);
-    if (PostProcGetState()->activePasses != (POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_MOTION_BLUR |
-                                             POST_FEATURE_COLOR | POST_FEATURE_FXAA)) {
+    if (!EnableFullChain()) {
         state.SkipWithError("the device does not offer the full chain");
         return;
     }
@@ -157,6 +163,50 @@ void BM_FullChainFrame(benchmark::State& state) {
     s_chainCpuMs = (CpuMs() - start) / double(state.iterations());
     state.counters["cpu_ms"] = s_chainCpuMs;
     state.counters["passes"] = double(PostProcGetFrameStats().passes);
+    PostProcDisable();
+}
+
+// The two frames taken in turn, a plain one and one through the full chain:
+// the load that comes and goes on a shared machine falls on both alike, so
+// their ratio holds steadier than that of two separate runs.
+double s_alternatingWall = 0, s_alternatingCpu = 0;
+
+double WallMs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_AlternatingFrames(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    if (!EnableFullChain()) {
+        state.SkipWithError("the device does not offer the full chain");
+        return;
+    }
+    double plainWall = 0, chainWall = 0, plainCpu = 0, chainCpu = 0;
+    for (auto _ : state) {
+        const double w0 = WallMs(), c0 = CpuMs();
+        GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+        GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
+        GrDevFlush(s.device);
+        Finish();
+        const double w1 = WallMs(), c1 = CpuMs();
+        PostProcManagerRender(s.world, nullptr, true, &kBackground);
+        Finish();
+        const double w2 = WallMs(), c2 = CpuMs();
+        plainWall += w1 - w0;
+        chainWall += w2 - w1;
+        plainCpu += c1 - c0;
+        chainCpu += c2 - c1;
+    }
+    s_alternatingWall = plainWall > 0 ? chainWall / plainWall : 0;
+    s_alternatingCpu = plainCpu > 0 ? chainCpu / plainCpu : 0;
+    state.counters["chain_over_plain"] = s_alternatingWall;
+    state.counters["cpu_chain_over_plain"] = s_alternatingCpu;
     PostProcDisable();
 }
 
@@ -196,6 +246,7 @@ void BM_ChainStage(benchmark::State& state) {
 
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullChainFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlternatingFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainStage)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -208,6 +259,10 @@ int main(int argc, char** argv) {
     reporter.PrintSpeedRatio("BM_FullChainFrame", "BM_PlainFrame");
     if (s_chainCpuMs > 0)
         printf("processor time BM_PlainFrame / BM_FullChainFrame: %.2f\n", s_plainCpuMs / s_chainCpuMs);
+    // Above 1: the chain's frame takes longer; the target is at most 3.
+    if (s_alternatingWall > 0)
+        printf("frames taken in turn, chain / plain: time %.2f, processor time %.2f\n", s_alternatingWall,
+               s_alternatingCpu);
     benchmark::Shutdown();
     return 0;
 }
