@@ -454,6 +454,38 @@ TEST_F(PostProcChainTest, MotionBlurKeepsThePreviousFrame) {
     ExpectReference(after, "PostProcMotionBlur");
 }
 
+// The factor f scales the previous frame by (3 - f) / 2 (clamped to white)
+// before it is laid over the new one: the green band's ghost (green 0xB0 over
+// the background's 0x24, half each) once the band is gone. A factor of 1
+// takes the pass without the sums.
+TEST_F(PostProcChainTest, MotionBlurFactorScalesThePreviousFrame) {
+    const uint32_t shown = GrModelGetSubmodelFlagsAt(m_world[2], 0);
+    const size_t at = size_t(kHeight / 2) * kWidth + uint32_t(kWidth * 0.8625f);
+    struct Case {
+        float factor, ghost;
+    } cases[] = {
+        {1.0f, (0xB0 + 0x24) / 2.0f},
+        {0.6f, 145.5f},  // history 215.5 (0x58 + min(255, 1.2 x history) / 2), lifted to 255
+        {1.8f, 55.7f},   // history 125.7 (0x58 + 0.3 x history), lowered to 75.4
+    };
+    for (const Case& c : cases) {
+        PostProcDisable();
+        PostProcEnable(29);
+        PostProcOverrideMotionBlur(0.5f, c.factor);
+        PostProcBlendIn(0.0001f);
+        for (int i = 0; i < 4; ++i)
+            Settle();
+        ASSERT_TRUE(PostProcGetState()->activePasses & POST_FEATURE_MOTION_BLUR);
+        GrModelSetSubmodelFlags(m_world[2], shown);
+        for (int i = 0; i < 16; ++i)
+            Frame();
+        GrModelSetSubmodelFlags(m_world[2], 0);
+        const std::vector<uint32_t> after = Frame();
+        EXPECT_NEAR(double(Channel(after[at], 8)), double(c.ghost), 5.0) << c.factor;
+    }
+    GrModelSetSubmodelFlags(m_world[2], shown);
+}
+
 TEST_F(PostProcChainTest, DistortionBendsTheFrame) {
     PostProcEnable(29);
     PostProcSetBloom(0.5f, 0);

@@ -87,6 +87,12 @@ const char kMotionBlur[] = HEAD
     "    fragColor = vec4(clamp(c * MotionBlur.y + vec3(MotionBlur.x) * c, 0.0, 1.0), MotionBlur.w);\n"
     "}\n";
 
+// With a factor of 1 the contrast term is the frame itself (c x 1 + 0 x c),
+// within 0..1 already.
+const char kMotionBlurPlain[] = HEAD
+    "uniform vec4 MotionBlur;\n"
+    "void main() { fragColor = vec4(" TEXEL0 ".rgb, MotionBlur.w); }\n";
+
 // The pyramid reads the region ScreenViewport names (its width fraction in
 // z, its height fraction as 1 - y) of the source and fills the viewport.
 // Reads stay half a texel inside the region: the texels beyond it hold
@@ -347,6 +353,7 @@ const PassInfo kPasses[POST_PASSES] = {
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "ScreenDimsInv"}, 0},
     {kPyramidDownFirst2, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
     {kPyramidDownFirst3, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
+    {kMotionBlurPlain, 1, {"MotionBlur"}, 2},
 };
 
 using Writer = GrMatWriter;

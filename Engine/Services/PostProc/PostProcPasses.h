@@ -34,6 +34,9 @@ enum PostProcPass : uint32_t {
     // (4 x 4) first-step values worked out from the frame.
     POST_PASS_PYRAMID_DOWN_FIRST_2,
     POST_PASS_PYRAMID_DOWN_FIRST_3,
+    // Motion blur with a factor of 1, which leaves the previous frame as it
+    // is: the frame read and laid over the target, no sums.
+    POST_PASS_MOTION_BLUR_PLAIN,
     POST_PASSES,
 };
 
