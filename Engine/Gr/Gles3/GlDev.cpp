@@ -190,7 +190,8 @@ bool GlCreateSurface(GlContext* context) {
     }
     context->framebufferBound = 0;
     context->sceneDepth = 0;
-    context->windowDepthCleared = false;
+    if (context->windowDepth == GL_WINDOW_DEPTH_CLEARED)
+        context->windowDepth = GL_WINDOW_DEPTH_UNKNOWN;
     if (!GlEglCreateSurface(&context->egl, context->devWindow))
         return false;
     glGetError();
@@ -400,23 +401,6 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         context->draw.state.colorWrite = 15;
     }
-    const bool window = !context->framebufferBound;
-    if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
-        glDepthMask(GL_TRUE);
-        context->draw.state.depthWrite = 1;
-        // The back-end never turns the stencil test on, so nothing reads or
-        // writes stencil values: clearing them with the depth lets the
-        // rasteriser fill whole depth-stencil words instead of keeping the
-        // stencil bits of each.
-        if (!(window && context->windowDepthCleared))
-            bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-        if (window)
-            context->sceneDepth = 0;
-    }
-    if ((cmd.flags & DDI_CLEAR_STENCIL) && !context->depthDisabled)
-        bits |= GL_STENCIL_BUFFER_BIT;
-    if (!bits)
-        return DDI_RESULT_OK;
     // A clear covers the viewport, not the whole target: a frame's 3-D view
     // (a character in a grid cell) clears its own rectangle, and the rest of
     // the window keeps what was drawn there (and the rasteriser does not
@@ -424,6 +408,26 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     int32_t box[4], width, height;
     const bool part = GlViewportPixels(context, box, &width, &height) &&
                       (box[0] > 0 || box[1] > 0 || box[0] + box[2] < width || box[1] + box[3] < height);
+    const bool window = !context->framebufferBound;
+    if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
+        if (window)
+            context->sceneDepth = 0;
+        if (!window || (context->windowDepth == GL_WINDOW_DEPTH_UNKNOWN && part)) {
+            glDepthMask(GL_TRUE);
+            context->draw.state.depthWrite = 1;
+            // The back-end never turns the stencil test on, so nothing reads
+            // or writes stencil values: clearing them with the depth lets the
+            // rasteriser fill whole depth-stencil words instead of keeping
+            // the stencil bits of each.
+            bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+        } else if (context->windowDepth == GL_WINDOW_DEPTH_UNKNOWN) {
+            context->windowDepth = GL_WINDOW_DEPTH_CLEAR_PENDING;
+        }
+    }
+    if ((cmd.flags & DDI_CLEAR_STENCIL) && !context->depthDisabled)
+        bits |= GL_STENCIL_BUFFER_BIT;
+    if (!bits)
+        return DDI_RESULT_OK;
     if (part) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(box[0], box[1], std::max(box[2], 0), std::max(box[3], 0));
@@ -431,9 +435,19 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     glClear(bits);
     if (part)
         glDisable(GL_SCISSOR_TEST);
-    else if (window && (bits & GL_DEPTH_BUFFER_BIT))
-        context->windowDepthCleared = true;
     return DDI_RESULT_OK;
+}
+
+void GlDevWindowDepthNeeded(GlContext* context) {
+    if (context->windowDepth != GL_WINDOW_DEPTH_CLEAR_PENDING)
+        return;
+    // The scissor test is on only inside a clear: this one fills the window.
+    if (!context->draw.state.depthWrite)
+        glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!context->draw.state.depthWrite)
+        glDepthMask(GL_FALSE);
+    context->windowDepth = GL_WINDOW_DEPTH_CLEARED;
 }
 
 int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
@@ -443,8 +457,10 @@ int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
         return DDI_RESULT_OK;
     if (!cmd.skipPresent) {
         eglSwapBuffers(context->egl.display, context->egl.surface);
-        // The next back buffer's depth is whatever the surface keeps.
-        context->windowDepthCleared = false;
+        // The next back buffer's depth is whatever the surface keeps (a
+        // clear still put off is carried out when a draw needs it).
+        if (context->windowDepth == GL_WINDOW_DEPTH_CLEARED)
+            context->windowDepth = GL_WINDOW_DEPTH_UNKNOWN;
     }
     BufferFrameEnd(context);
     context->frame = context->frame == 0xFFFFFFFF ? 1 : context->frame + 1;

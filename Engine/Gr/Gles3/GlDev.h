@@ -24,6 +24,17 @@ namespace IGles3 {
 
 class GlShaderRegistry;
 
+// The window's depth buffer: unknown values; the clear value all over
+// (nothing has written depth since its last whole clear, so another depth
+// clear would change nothing and is left out); or a whole clear asked for
+// and put off until a draw tests depth in the window (frames that draw only
+// without the depth test, the UI's, never fill it).
+enum GlWindowDepth : uint8_t {
+    GL_WINDOW_DEPTH_UNKNOWN = 0,
+    GL_WINDOW_DEPTH_CLEARED = 1,
+    GL_WINDOW_DEPTH_CLEAR_PENDING = 2,
+};
+
 struct GlContext {
     uint32_t appliedClipPlanes = 0;
     uint32_t id = 0;
@@ -53,10 +64,8 @@ struct GlContext {
     GLuint copyFramebuffer = 0;   // the destination of back-buffer copies
     GLuint sceneDepth = 0;
     int32_t sceneDepthWidth = 0, sceneDepthHeight = 0;
-    // The window's depth buffer holds the clear value all over: nothing has
-    // written depth there since its last whole clear, so another depth clear
-    // of the window would change nothing and is left out.
-    bool windowDepthCleared = false;
+    // What the window's depth buffer is known to hold (GlWindowDepth).
+    uint8_t windowDepth = 0;
 
     uint32_t devMode = 0;
     MathRectI windowRect{};
@@ -80,6 +89,10 @@ struct GlContext {
     GlContext();
     ~GlContext();
 };
+
+// Before a draw into the window with the depth test on: carries out a whole
+// depth clear put off until now.
+void GlDevWindowDepthNeeded(GlContext* context);
 
 // The commands of the device; each returns the record's result.
 int32_t GlDevCreate(GlContext* context, uint32_t adapter);

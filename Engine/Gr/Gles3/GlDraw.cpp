@@ -488,8 +488,11 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         s.itemFlags = itemFlags;
     }
     SetDepthState(context, shaderFlags, passFlags, draw.renderFlags, s.pass);
-    if (!context->framebufferBound && s.depthWrite && s.depthTest)
-        context->windowDepthCleared = false;
+    if (!context->framebufferBound && s.depthTest) {
+        GlDevWindowDepthNeeded(context);
+        if (s.depthWrite)
+            context->windowDepth = GL_WINDOW_DEPTH_UNKNOWN;
+    }
     // 6. Texture factor, also before the program: binding sends it to the
     // program when it changed there.
     if (shaderFlags & 0x40000) {

@@ -183,10 +183,11 @@ TEST_F(GlDraws, ModelColourAndDepthTestApply) {
     EXPECT_EQ(At(window, 640, 320, 240), 0xFF0000FFu);
 }
 
-// The window's depth clear is left out only while nothing has written depth
-// since the last whole clear: after each sequence of a near quad (writing
-// depth), clears and frames, a far quad drawn with the depth test shows
-// wherever the depth was cleared last.
+// The window's depth clear is left out while nothing has written depth since
+// the last whole clear, and a whole clear waits for the first draw that
+// tests depth: after each sequence of a near quad (writing depth), clears,
+// frames and draws without the depth test, a far quad drawn with the depth
+// test shows wherever the depth was cleared last.
 TEST_F(GlDraws, ADepthClearClearsWhateverWroteDepthBefore) {
     GlFakeAddSolidTexture(1, 4, 4, 0xFFFFFFFF);
     GlFake().collages[1] = {1};
@@ -195,7 +196,7 @@ TEST_F(GlDraws, ADepthClearClearsWhateverWroteDepthBefore) {
     Create();
     auto near = [](GlStream& s, uint32_t shaderFlags) {
         s.BatchBegin()
-            .Shader(shaderFlags ? 2 : 1, shaderFlags)
+            .Shader(shaderFlags ? 2 + shaderFlags : 1, shaderFlags)
             .Material(1)
             .Draw(true, 1, 1, 0, 0xFF808000, 0)
             .BatchEnd();
@@ -217,6 +218,10 @@ TEST_F(GlDraws, ADepthClearClearsWhateverWroteDepthBefore) {
         {"a frame ends between", {[&](GlStream& s) { near(s, 0); }, [](GlStream& s) { s.EndFrame(); }, clearDepth},
          true, true},
         {"no depth written", {[&](GlStream& s) { near(s, 0x100); }, clearDepth}, true, true},
+        {"cleared, then a frame ends", {[&](GlStream& s) { near(s, 0); }, clearDepth, [](GlStream& s) { s.EndFrame(); }},
+         true, true},
+        {"cleared, then a draw without the depth test",
+         {[&](GlStream& s) { near(s, 0); }, clearDepth, [&](GlStream& s) { near(s, 0x80); }}, true, true},
         {"no clear", {[&](GlStream& s) { near(s, 0); }}, false, false},
     };
     std::vector<uint32_t> window(640 * 480);
