@@ -61,8 +61,11 @@ struct Card {
     uintptr_t picture;              // the region picture's material in the strip, 0 without one
     HGrModel background = nullptr;  // the picture over a whole render target
     uint32_t backgroundMaterial = 0;
+    HGrTexture backgroundTexture = nullptr;  // the picture's texture (a reference), to see it arrive
     UiChModel* model = nullptr;  // the character's figure (one reference), null without one
     std::vector<HGrModel> drawList;
+    int32_t target = -1;        // the render target holding its picture, -1 for none
+    bool renderAgain = false;   // its picture had not arrived when it was rendered
 };
 
 // The eight render targets the cards' pictures are drawn into.
@@ -78,6 +81,7 @@ struct Targets {
 struct Selector {
     std::vector<std::unique_ptr<Card>> cards;  // null for an empty slot
     Targets targets;
+    uint32_t deviceResets = 0;  // the device's resets when the pictures were rendered
 };
 
 Selector* Rec(const FrameMsgHdr& hdr) {
@@ -117,19 +121,18 @@ void Release(uintptr_t material) {
         hooks.releaseMaterial(uint32_t(material));
 }
 
-// A frame material of the picture (the quad models' kind of material).
-uint32_t FrameMaterial(uint32_t fileId) {
+// A frame material of the picture (the quad models' kind of material); the
+// picture's texture is handed back with its reference.
+uint32_t FrameMaterial(uint32_t fileId, HGrTexture* texture) {
+    *texture = nullptr;
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
     if (!hooks.loadArt || !hooks.createMaterial)
         return 0;
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(fileId, path);
-    HGrTexture texture = hooks.loadArt(path, kTextureFlags);
+    *texture = hooks.loadArt(path, kTextureFlags);
     const uint32_t texOp = kTexOp, layerFlags = kLayerFlags;
-    const uint32_t material = hooks.createMaterial(1, &texture, &texOp, &layerFlags, kPictureFlags, 0, 0);
-    if (texture)
-        HandleClose(HandleRecOf(texture));
-    return material;
+    return hooks.createMaterial(1, texture, &texOp, &layerFlags, kPictureFlags, 0, 0);
 }
 
 void ReleaseCard(Card* card) {
@@ -141,6 +144,8 @@ void ReleaseCard(Card* card) {
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
     if (card->backgroundMaterial && hooks.releaseMaterial)
         hooks.releaseMaterial(card->backgroundMaterial);
+    if (card->backgroundTexture)
+        HandleClose(HandleRecOf(card->backgroundTexture));
 }
 
 void ReleaseCards(Selector* s) {
@@ -284,12 +289,42 @@ void RenderCard(HGrDevice device, Card* card, const Targets& t, HGrTexture targe
     ++s_renderedCards;
 }
 
-// Before each frame: every card in view gets the next target's picture.
+// The next target for a picture: one no other card's picture is in, when
+// there is one; a card whose target is taken renders again when in view.
+uint32_t TakeTarget(Selector* s, const Card* taker) {
+    Targets& t = s->targets;
+    auto holder = [s, taker](uint32_t target) -> Card* {
+        for (auto& card : s->cards)
+            if (card && card.get() != taker && card->target == int32_t(target))
+                return card.get();
+        return nullptr;
+    };
+    uint32_t pick = (t.next + 1) % CHSELECTOR_TARGETS;
+    for (uint32_t tried = 0; tried < CHSELECTOR_TARGETS && holder(pick); ++tried)
+        pick = (pick + 1) % CHSELECTOR_TARGETS;
+    if (Card* card = holder(pick))
+        card->target = -1;
+    t.next = pick;
+    return pick;
+}
+
+// Before each frame: every card in view whose picture can have changed gets
+// it rendered into a target. A card without a figure keeps its picture once
+// its art has arrived (re-rendering it would split the frame's drawing on
+// each change of render target for the same pixels); a figure is posed and
+// drawn every frame.
 void Prepare(FrameId frame, Selector* s) {
     Targets& t = s->targets;
     const HGrDevice device = FrameGetDevice();
     if (!t.available || !device || !FrameIsShownInTree(frame))
         return;
+    // A reset may leave the targets without their pictures.
+    if (const uint32_t resets = GrDevGetResetCount(device); resets != s->deviceResets) {
+        s->deviceResets = resets;
+        for (auto& card : s->cards)
+            if (card)
+                card->target = -1;
+    }
     for (uint32_t i = 0; i < s->cards.size(); ++i) {
         Card* card = s->cards[i].get();
         if (!card || !card->background)
@@ -298,9 +333,14 @@ void Prepare(FrameId frame, Selector* s) {
         FrameSend(Strip(frame), UI_CH_STRIP_MSG_IS_IN_VIEW, &i, &inView);
         if (!inView)
             continue;
-        t.next = (t.next + 1) % CHSELECTOR_TARGETS;
-        RenderCard(device, card, t, t.texture[t.next]);
-        UiChStripMaterial picture = {i, t.material[t.next]};
+        const bool figure = card->model && UiChModelGetInstance(card->model);
+        if (card->target >= 0 && !card->renderAgain && !figure)
+            continue;
+        const uint32_t target = TakeTarget(s, card);
+        RenderCard(device, card, t, t.texture[target]);
+        card->target = int32_t(target);
+        card->renderAgain = !card->backgroundTexture || !GrTextureIsReady(card->backgroundTexture);
+        UiChStripMaterial picture = {i, t.material[target]};
         FrameSend(Strip(frame), UI_CH_STRIP_MSG_SET_MATERIAL, &picture, nullptr);
     }
 }
@@ -335,7 +375,7 @@ void Add(FrameId frame, Selector* s, const UiChSelectorAdd& add) {
         card->picture = Material(region);
         picture = card->picture;
         if (s->targets.available) {
-            card->backgroundMaterial = FrameMaterial(region);
+            card->backgroundMaterial = FrameMaterial(region, &card->backgroundTexture);
             // Drawn under the screen transform (y grows downward), the
             // picture's top row at the top of the target.
             const GrQuad quad = {{-1, -1, 1, 1}, 0, 0, 1, 1};

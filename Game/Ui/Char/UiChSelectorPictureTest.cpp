@@ -276,6 +276,30 @@ TEST_F(UiChSelectorPictureTest, TheFigureStandsInFrontOfThePicture) {
     EXPECT_GT(differing, total / 3) << "the figure is missing from its card";
 }
 
+// A card without a figure is rendered once and keeps its picture; the card
+// with a figure is rendered every frame; a device reset renders both again.
+TEST_F(UiChSelectorPictureTest, AStillCardIsRenderedOnceAndKeepsItsPicture) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    MakeSelector(false);
+    ASSERT_TRUE(UiChSelectorRendersTargets(m_selector));
+    Draw();
+    Draw();
+    const std::vector<uint32_t> first = m_pixels;
+    const uint64_t before = UiChSelectorRenderedCards();
+    for (int i = 0; i < 4; ++i)
+        Draw();
+    EXPECT_EQ(UiChSelectorRenderedCards() - before, 4u);  // the figure's card only
+    uint32_t changed = 0;
+    for (size_t i = 0; i < m_pixels.size(); ++i)
+        changed += MaxChannelDifference(m_pixels[i], first[i]) > 16;
+    EXPECT_LE(changed, kAllowedMismatches);
+    GrDevReset(m_device);
+    const uint64_t beforeReset = UiChSelectorRenderedCards();
+    Draw();
+    EXPECT_EQ(UiChSelectorRenderedCards() - beforeReset, 2u);
+}
+
 uintptr_t CarouselMaterial(uint32_t fileId) {
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(fileId, path);
