@@ -3,6 +3,7 @@
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Game/Const/ConstText.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentForm.h"
@@ -34,6 +35,17 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
         return;
     const int32_t extents[2] = {14, 14};
     FrameFontRegister(0, 0, 0, 0, extents, 0, nullptr, nullptr, 0);
+}
+
+void UiTestRegisterGameFontHeights() {
+    for (unsigned index = 0; index < CONST_FONTS; ++index) {
+        const ConstFontData* font = ConstFontGetData(index);
+        if (!font || !font->size2)
+            continue;
+        const int32_t extents[2] = {int32_t(font->size), int32_t(font->size2)};
+        FrameFontRegister(font->fontSet, font->level, font->slot, font->flag, extents, 0, nullptr, nullptr,
+                          font->extra);
+    }
 }
 
 void UiTestLoadKitForms() {

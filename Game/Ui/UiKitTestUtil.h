@@ -15,3 +15,7 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
 // Only the kit's UI forms, loaded into the frame system (a failed step is a
 // test failure).
 void UiTestLoadKitForms();
+// The game's font table by set, size step and style with its heights only
+// (the renderer's built-in font draws them): each UI size gets the scale
+// it has in the game.
+void UiTestRegisterGameFontHeights();

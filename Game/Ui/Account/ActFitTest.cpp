@@ -10,7 +10,6 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
-#include "Game/Const/ConstText.h"
 #include "Game/Ui/Account/ActDlgParts.h"
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
@@ -32,16 +31,7 @@ protected:
         CtlTest::SetUp();
         FrameFontReset();
         UiTestLoadKitForms();
-        // The game's font heights by set, size step and style (the renderer's
-        // built-in font draws them): they give each UI size its scale.
-        for (unsigned index = 0; index < CONST_FONTS; ++index) {
-            const ConstFontData* font = ConstFontGetData(index);
-            if (!font || !font->size2)
-                continue;
-            const int32_t extents[2] = {int32_t(font->size), int32_t(font->size2)};
-            FrameFontRegister(font->fontSet, font->level, font->slot, font->flag, extents, 0, nullptr,
-                              nullptr, font->extra);
-        }
+        UiTestRegisterGameFontHeights();
     }
     void TearDown() override {
         FrameSetUiSize(0);

@@ -11,10 +11,15 @@
 #
 #   CharCreateWalk.sh <build folder> <shots folder> [variant]
 #
-# Variants: "plain" (the default) and "slotsfull": the realm's creation map
+# Variants: "plain" (the default); "slotsfull": the realm's creation map
 # finds no character slot free, so the new character is refused with error
 # 41 ("The account has no character slot free."); the walk closes the error
-# box and the creation screen carries on with the name kept.
+# box and the creation screen carries on with the name kept; "largest": the
+# plain road on a 1920 x 1080 display with the largest UI size chosen in the
+# client's local preferences (as PreGameWalk.sh's; HM_WALK_UI_SCALE_INDEX
+# chooses another size by its index, 0 to 5, and HM_WALK_SIZE another
+# display, for trying sizes by hand), its pictures in
+# TestData/CharCreateWalk/largest.
 #
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
@@ -29,7 +34,8 @@ walk_need
 walk_steps() {
   cat <<'STEPS'
 login        |                                         | Login: the login screen is placed                 | nopicture
-select       | click 640 288; login                    | Character select: places logged                   | nopicture
+select       | click 640 288; login                    | Character select: places logged                   | nopicture plain slotsfull
+select       | login                                   | Character select: places logged                   | nopicture largest
 play-mode    | click CharCreate                        | Character select: creation asked for slot         |
 chapter      | click 1189 684                          | Character create: places logged                   | nopicture
 profession   | key Right; click StateNext              | Character create: step 1; Character create: places logged |
@@ -38,11 +44,11 @@ appearance   | key Left; click StateNext               | Character create: step 
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
 chapter-back | click Step0                             | Character create: step 0; Character create: places logged |
 name         | click Step5                             | Character create: step 5; Character create: places logged |
-name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain
-name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      | plain
-created      | click StateCreate                       | Ui: the created character enters the world        | nopicture plain
-loading      |                                         | Ui: the loading screen shows for map              | nopicture plain
-in-world     |                                         | Ui: connected to the game server                  | nopicture plain
+name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain largest
+name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      | plain largest
+created      | click StateCreate                       | Ui: the created character enters the world        | nopicture plain largest
+loading      |                                         | Ui: the loading screen shows for map              | nopicture plain largest
+in-world     |                                         | Ui: connected to the game server                  | nopicture plain largest
 slots-full   | type Mira Thorn; await Character create: may create; click StateCreate | Character create: refused with code 41; Ui: error box for code 041 | slotsfull
 slots-full-closed | key Return                         |                                                   | slotsfull
 STEPS
@@ -54,9 +60,11 @@ if [ "${1:-}" != --inner ]; then
   # select screen, and a slot is free for the new character.
   export HM_REALM_OPTIONS="-eulaversion=25 -extraslots 1"
   variant=${3:-plain}
+  size=1280x720
   case $variant in
     plain) ;;
     slotsfull) HM_REALM_OPTIONS+=" -slotsfull" ;;
+    largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     *) echo "CharCreateWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   # The creation screen's random start (sex, looks, dye) is the same in
@@ -64,12 +72,20 @@ if [ "${1:-}" != --inner ]; then
   export HM_UI_CREATE_SEED=52
   # The chosen card's border stands still, so that the card screens settle.
   export HM_UI_BORDER_PHASE=0
-  walk_outer "$1" "$2" 1280x720 "$variant"
+  walk_outer "$1" "$2" "$size" "$variant"
   exit $?
 fi
 
 # Inside the virtual display.
-walk_inner_start "$2" "$3" "$4" "$here/TestData/CharCreateWalk"
+references=$here/TestData/CharCreateWalk
+if [ "$5" = largest ]; then
+  # The largest UI size in the client's local preferences (PreGameWalk.sh).
+  mkdir -p "$4/realm/Documents/Hollowmere"
+  "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
+  export HM_REALM_KEEP_DATA=1
+  references=$references/largest
+fi
+walk_inner_start "$2" "$3" "$4" "$references"
 walk_run "$5"
 walk_stop_client
 exit 0

@@ -11,7 +11,8 @@
 # "largest" (1920 x 1080 with the largest UI size chosen in the client's
 # local preferences before it starts, as a player's earlier run leaves it:
 # the client uses the largest size whose screen still holds its layout;
-# HM_WALK_UI_SCALE_INDEX chooses another size by its index, 0 to 5).
+# HM_WALK_UI_SCALE_INDEX chooses another size by its index, 0 to 5, and
+# HM_WALK_SIZE another display, for trying sizes by hand).
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
 # before committing).
@@ -62,7 +63,7 @@ if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
     plain | nosound) size=1280x720 ;;
-    largest) size=1920x1080 ;;
+    largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     small) size=800x600 ;;
     *) echo "PreGameWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
