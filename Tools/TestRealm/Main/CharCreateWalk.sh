@@ -19,7 +19,8 @@
 # client's local preferences (as PreGameWalk.sh's; HM_WALK_UI_SCALE_INDEX
 # chooses another size by its index, 0 to 5, and HM_WALK_SIZE another
 # display, for trying sizes by hand), its pictures in
-# TestData/CharCreateWalk/largest.
+# TestData/CharCreateWalk/largest; "small": the plain road in the smallest
+# window the UI takes, 800 x 600 (TestData/CharCreateWalk/small).
 #
 # HM_WALK_RENEW=1 writes each step's settled picture as its new reference
 # instead of comparing (after an intended change of a screen; look at them
@@ -35,7 +36,7 @@ walk_steps() {
   cat <<'STEPS'
 login        |                                         | Login: the login screen is placed                 | nopicture
 select       | click 640 288; login                    | Character select: places logged                   | nopicture plain slotsfull
-select       | login                                   | Character select: places logged                   | nopicture largest
+select       | login                                   | Character select: places logged                   | nopicture largest small
 play-mode    | click CharCreate                        | Character select: creation asked for slot         |
 chapter      | click 1189 684                          | Character create: places logged                   | nopicture
 profession   | key Right; click StateNext              | Character create: step 1; Character create: places logged |
@@ -44,11 +45,11 @@ appearance   | key Left; click StateNext               | Character create: step 
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
 chapter-back | click Step0                             | Character create: step 0; Character create: places logged |
 name         | click Step5                             | Character create: step 5; Character create: places logged |
-name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain largest
-name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      | plain largest
-created      | click StateCreate                       | Ui: the created character enters the world        | nopicture plain largest
-loading      |                                         | Ui: the loading screen shows for map              | nopicture plain largest
-in-world     |                                         | Ui: connected to the game server                  | nopicture plain largest
+name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain largest small
+name-again   | key Return; clear 12; type Mira Thorn   | Character create: may create                      | plain largest small
+created      | click StateCreate                       | Ui: the created character enters the world        | nopicture plain largest small
+loading      |                                         | Ui: the loading screen shows for map              | nopicture plain largest small
+in-world     |                                         | Ui: connected to the game server                  | nopicture plain largest small
 slots-full   | type Mira Thorn; await Character create: may create; click StateCreate | Character create: refused with code 41; Ui: error box for code 041 | slotsfull
 slots-full-closed | key Return                         |                                                   | slotsfull
 STEPS
@@ -65,6 +66,7 @@ if [ "${1:-}" != --inner ]; then
     plain) ;;
     slotsfull) HM_REALM_OPTIONS+=" -slotsfull" ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
+    small) size=800x600 ;;
     *) echo "CharCreateWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
   esac
   # The creation screen's random start (sex, looks, dye) is the same in
@@ -83,8 +85,8 @@ if [ "$5" = largest ]; then
   mkdir -p "$4/realm/Documents/Hollowmere"
   "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
   export HM_REALM_KEEP_DATA=1
-  references=$references/largest
 fi
+[ "$5" = plain ] || [ "$5" = slotsfull ] || references=$references/$5
 walk_inner_start "$2" "$3" "$4" "$references"
 walk_run "$5"
 walk_stop_client
