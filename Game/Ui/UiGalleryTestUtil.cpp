@@ -11,6 +11,7 @@
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Game/Ui/UiGalleryRich.h"
+#include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiStart.h"
 
 #include <gtest/gtest.h>
@@ -68,20 +69,8 @@ void UiGalleryWritePpm(const std::string& path, const std::vector<uint32_t>& pix
 
 void UiGalleryDrawTest::SetUp() {
     GrRecordTest::SetUp();
-    GlDdiSetHeadless(true);
-    GlDdiInstall();
-    m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    m_device = UiGlTestStartFrames(kWidth, kHeight);
     ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-    GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-    GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-    FrameTextInstall();
-    FrameInstallRendererHooks();
-    FrameInputInstall();
-    FrameInit(m_device);
-    const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-    uint32_t handled = 0;
-    FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
-    FrameShowCursor(false);
 }
 
 void UiGalleryDrawTest::TearDown() {

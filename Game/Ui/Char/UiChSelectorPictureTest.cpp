@@ -38,6 +38,7 @@
 #include "Game/Ui/Char/UiChSelector.h"
 #include "Game/Ui/Char/UiChStrip.h"
 #include "Game/Ui/PreGame/UiCardSelect.h"
+#include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiStart.h"
 #include "Game/Ui/UiTextTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
@@ -135,20 +136,8 @@ class UiChSelectorPictureTest : public GrRecordTest {
 protected:
     void SetUp() override {
         GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        m_device = UiGlTestStartFrames(kWidth, kHeight);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        FrameTextInstall();
-        FrameInstallRendererHooks();
-        FrameInputInstall();
-        FrameInit(m_device);
-        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-        uint32_t handled = 0;
-        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
-        FrameShowCursor(false);
         ModelAddMtlReadyRef(true);
         UiChModelStandInSetFile(m_archive.FigurePath());
     }

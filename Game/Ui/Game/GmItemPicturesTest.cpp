@@ -36,6 +36,7 @@
 #include "Game/Ui/Game/Controls/GmCtlItemImage.h"
 #include "Game/Ui/Game/GmDoll.h"
 #include "Game/Ui/Game/GmItemTestUtil.h"
+#include "Game/Ui/UiGlTestUtil.h"
 #include "Tools/Content/ContentArt.h"
 
 #include <gtest/gtest.h>
@@ -123,20 +124,8 @@ protected:
         TestModelStore(figure);
         ASSERT_EQ(figure.fileId, GM_DOLL_FIGURE_FILE_ID);
         m_figurePath = MdlTestIdPath(figure.fileId);
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        m_device = UiGlTestStartFrames(kWidth, kHeight);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        FrameTextInstall();
-        FrameInstallRendererHooks();
-        FrameInputInstall();
-        FrameInit(m_device);
-        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-        uint32_t handled = 0;
-        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
-        FrameShowCursor(false);
         ModelAddMtlReadyRef(true);
         GmCtlItemImageShowRarity(1);
         MakeGem();

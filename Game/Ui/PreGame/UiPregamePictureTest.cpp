@@ -42,6 +42,7 @@
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/PreGame/UiPlayMode.h"
 #include "Game/Ui/PreGame/UiPregame.h"
+#include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
@@ -122,20 +123,8 @@ class UiPregamePictureTest : public GrRecordTest {
 protected:
     void SetUp() override {
         GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        m_device = UiGlTestStartFrames(kWidth, kHeight);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        FrameTextInstall();
-        FrameInstallRendererHooks();
-        FrameInputInstall();
-        FrameInit(m_device);
-        const int32_t size[2] = {int32_t(kWidth), int32_t(kHeight)};
-        uint32_t handled = 0;
-        FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
-        FrameShowCursor(false);
         const UiPregameServices services = {[] {}, [](uint32_t) { return false; }, nullptr, nullptr};
         UiPregameSetServices(&services);
     }
