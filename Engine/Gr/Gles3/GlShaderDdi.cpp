@@ -18,13 +18,19 @@ int32_t GlShaderPrepare(GlContext* context, uint32_t shaderId) {
     return GlShaderGetRegistry(context)->Prepare(shaderId);
 }
 
+// A freed shader's programs are deleted and GL hands their names to programs
+// linked later, so uniform values the draw code cached under those names no
+// longer hold: the cache starts again.
 void GlShaderFree(GlContext* context, uint32_t shaderId) {
-    if (context->shaders)
-        context->shaders->Free(shaderId);
+    if (!context->shaders)
+        return;
+    context->shaders->Free(shaderId);
+    context->draw.uniformCache.clear();
 }
 
 void GlShaderDestroyAll(GlContext* context) {
     context->shaders.reset();
+    context->draw.uniformCache.clear();
 }
 
 }  // namespace IGles3

@@ -76,6 +76,11 @@ TEST(GlShaderDrawHooks, DrawCodeReachesTheRegistry) {
     EXPECT_EQ(GLuint(current), program);
     EXPECT_NE(table[IGles3::GR_CONST_WORLD_VIEW_PROJ], IGles3::GL_NO_LOCATION);
     EXPECT_FALSE(hooks.getPass(&context, 4, 1, &pass, &last));  // no such pass
+    // Freeing the shader deletes its program, whose name a later program may
+    // get: no uniform value stays cached under it.
+    context.draw.uniformCache[program].assign(4, 1.0f);
+    IGles3::GlShaderFree(&context, 3);
+    EXPECT_TRUE(context.draw.uniformCache.empty());
     hooks.destroyAll(&context);
     EXPECT_EQ(hooks.currentProgram(&context), 0u);
     IGles3::ShaderDestroyDeviceStates(&context);
