@@ -16,6 +16,7 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Text/Text.h"
 #include "Game/Download/Download.h"
 #include "Game/Mission/MissionCli.h"
@@ -29,7 +30,11 @@ constexpr uint32_t ART_TEX_OP = 7;
 // as they are (layer flags 9 gave a white rectangle on this renderer).
 constexpr uint32_t PICTURE_LAYER_FLAGS = FRAME_IMAGE_LAYER_FLAGS | 0x12;
 constexpr uint32_t PICTURE_MATERIAL_FLAGS = 0x20003E0;
-constexpr uint32_t REGION_TEXTURE_FLAGS = 0x10;
+// One level: the picture fills the window and is never drawn below 0.7 of
+// its size (not even at the smallest window, 800 x 600, where it stands at
+// 0.78), so a mip level would never be chosen, while the rasteriser would
+// work out the level for every pixel.
+constexpr uint32_t REGION_TEXTURE_FLAGS = 0x10 | GR_TEXTURE_NO_MIP_LEVELS;
 
 struct LdState {
     unsigned count;
