@@ -91,9 +91,17 @@ walk_outer() {
   # (The X and Mesa libraries keep allocations until exit.)
   export HM_REALM_FILE_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
   export HM_REALM_GAME_ADDR="127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 1))"
-  local status=0
-  xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 ${size}x24" \
-    bash "$0" --inner "$build" "$shots" "$walk_home" "$@" || status=$?
+  # A virtual display that fails to come up (two walks starting together
+  # can race for one display number) never starts the realm: such a start
+  # is tried again on another number.
+  local status=0 attempt
+  for attempt in 1 2 3; do
+    status=0
+    xvfb-run -a -n $((100 + ($$ + 1700 * attempt) % 5000)) -s "-screen 0 ${size}x24" \
+      bash "$0" --inner "$build" "$shots" "$walk_home" "$@" || status=$?
+    [ $status != 0 ] && [ ! -e "$walk_home/realm.out" ] || break
+    echo "$walk_name: the virtual display did not start (status $status); trying again" >&2
+  done
   cp "$walk_home/realm.err" "$shots/client.log" 2>/dev/null || true
   cp "$walk_home/realm/realm.log" "$shots/realm.log" 2>/dev/null || true
   if [ $status != 0 ]; then
