@@ -5,11 +5,13 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiRoot.h"
 
 #include <algorithm>
 #include <map>
@@ -123,7 +125,13 @@ const DlgOptGrServices kProgram = {
     PostProcEnable,
     PostProcDisable,
     [] { return FrameRefreshUiSize(); },
-    [](int32_t scale) { FrameSetUiSize(scale); },
+    // The chosen size goes through the UI root's rule, so a size whose fonts
+    // the display cannot hold falls back as it does at start.
+    [](int32_t scale) {
+        uint32_t size[2] = {};
+        FrameGetPixelSize(size);
+        FrameSetUiSize(size[0] && size[1] ? UiRootScaleForDisplay(size[0], size[1], scale) : scale);
+    },
     [] { return false; },
     [](bool on) { FrameSetDpiScaling(on); },
     UiSetFrameRate,
