@@ -27,6 +27,11 @@ struct UiCardCaption {
     bool decoded = false;
     bool vertical = false;  // written along the card's height
     bool turned = false;    // one line turned a quarter (vertical outside the stacked language)
+    // A caption wider than the card is shrunk by fit towards anchor, its
+    // foot (caption pixels from the card's centre, before any turn); its
+    // lines break at blanks only.
+    float fit = 1.0f;
+    MathVec3 anchor = {0, 0, 0};
     std::vector<UiCardCaptionGlyph> glyphs;
     // Laid out while a font range was still on its way: laid out again once
     // the fonts' count of arrived ranges moves on from `streamed`.

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -340,6 +341,44 @@ TEST_F(UiCardSelectTest, CaptionsFollowTheTextSizeAndTheLanguage) {
     ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &reloaded));
     EXPECT_EQ(reloaded.text, u"Tyrian");
     EXPECT_GT(reloaded.glyphModels, 0u);
+}
+
+// A caption wider than its card breaks only at blanks, and one word too
+// long for the card is never broken inside: it shrinks to the card's width.
+TEST_F(UiCardSelectTest, ALongCaptionBreaksAtBlanksOnlyAndShrinksToItsCard) {
+    struct Case {
+        const char16_t* text;
+        uint32_t lines;
+    };
+    const Case cases[] = {{u"Spearwardenship", 1}, {u"Spear warden of the north", 2}};
+    for (const Case& c : cases) {
+        CtlTestTexts texts;
+        Open({true}, {0.3f, 1.2f, 0.0f, 0.5f, 1.0f, 4});
+        const std::u16string coded = texts.Coded(c.text);
+        UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(coded.c_str()), false);
+        texts.Pump();
+        Pass();
+        UiCardSelectCaptionInfo info;
+        ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &info));
+        if (c.lines == 1)
+            EXPECT_EQ(info.glyphModels, 1u) << "one line, the word whole";
+        else
+            EXPECT_GE(info.glyphModels, c.lines) << "broken at blanks";
+        // The face's width where the caption stands, found by pointing.
+        const float y = (info.bounds.y0 + info.bounds.y1) / 600.0f - 1.0f;
+        float left = 1.0f, right = -1.0f;
+        for (float x = -0.5f; x <= 0.5f; x += 0.002f)
+            if (UiCardSelectHitTest(m_carousel, 0, x, y))
+                left = std::min(left, x), right = std::max(right, x);
+        const float face = (right - left) / 2.0f * 800.0f;
+        ASSERT_GT(face, 30.0f);
+        EXPECT_LE(info.bounds.x1 - info.bounds.x0, face + 2.0f) << "within the face";
+        EXPECT_GT(info.bounds.x1 - info.bounds.x0, 0.3f * face);
+        EXPECT_NEAR((info.bounds.x0 + info.bounds.x1) / 2.0f, 400.0f, 2.0f) << "centred on the card";
+        FrameDestroy(m_carousel);
+        m_carousel = 0;
+        Pass();
+    }
 }
 
 TEST_F(UiCardSelectTest, TheGamepadCursorGoesToTheNextCardAcross) {
