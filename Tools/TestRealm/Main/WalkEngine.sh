@@ -50,6 +50,9 @@
 # Seconds a step may take: for its awaited lines, then for its picture.
 STEP_WAIT=${HM_WALK_STEP_WAIT:-90}
 PICTURE_WAIT=${HM_WALK_PICTURE_WAIT:-30}
+# Seconds without a newer rest after which a rest the client logged before
+# the walk finished its actions is taken (walk_await_rest).
+REST_GRACE=${HM_WALK_REST_GRACE:-3}
 # The line the client writes each time its interface has come to rest
 # after a change (ten frames without a redraw, fade, dimming or a texture,
 # fetch or string file it waits for): "Debug: Ui: at rest N".
@@ -175,11 +178,28 @@ walk_await() {
 }
 
 # Once the client logs when its interface comes to rest, a picture waits
-# for a rest logged after the given log line (the later of the step's last
-# action and its last awaited line).
+# for a rest logged after the first log line given (the later of the step's
+# last action and its last awaited line). The client logs a rest once per
+# stillness, ten frames after the last change: when that came before the
+# walk could count the log's lines after its actions (a loaded machine), no
+# later rest comes. So a rest logged after the second line given (the later
+# of the step's start and its last awaited line) stands for it once
+# REST_GRACE seconds pass without a later one; the picture is taken only
+# once it holds still all the same.
 walk_await_rest() {
   grep -qE -- "$WALK_REST_LINE" "$walk_home/realm.err" 2>/dev/null || return 0
-  walk_await "$1 $(wc -l <"$walk_home/realm.out")" "$WALK_REST_LINE" >/dev/null
+  local after=$1 floor=$2 deadline=$((SECONDS + STEP_WAIT)) grace=$((SECONDS + REST_GRACE)) found
+  while :; do
+    found=$(walk_find "$after $(wc -l <"$walk_home/realm.out")" "$WALK_REST_LINE" | head -n 1)
+    [ -z "$found" ] || return 0
+    if [ $SECONDS -ge $grace ]; then
+      found=$(walk_find "$floor 999999999" "$WALK_REST_LINE" | head -n 1)
+      [ -z "$found" ] || return 0
+    fi
+    kill -0 $walk_pid 2>/dev/null || walk_fail "the client ended while waiting for \"$WALK_REST_LINE\""
+    [ $SECONDS -lt $deadline ] || walk_fail "no \"$WALK_REST_LINE\" within $STEP_WAIT s"
+    sleep 0.1
+  done
 }
 
 # The centre of a control as a screen last logged it.
@@ -289,7 +309,7 @@ walk_rest_pointer() { xdotool mousemove $((1240 * walk_width / 1280)) $((40 * wa
 # Walks the table's steps for the variant.
 walk_run() {
   walk_variant=${1:-}
-  local actions awaited flags list action pattern last from=0
+  local actions awaited flags list action pattern last floor from=0
   from="0 0"
   while IFS='|' read -r step actions awaited flags; do
     step=$(echo $step)
@@ -311,6 +331,7 @@ walk_run() {
     # The interface comes to rest after what the actions changed (a step
     # without actions: after what the last step's actions led to).
     last=${from% *}
+    floor=$last
     [ -z "$(echo $actions)" ] || last=$(wc -l <"$walk_home/realm.err")
     IFS=';' read -ra list <<<"$awaited"
     for pattern in "${list[@]}"; do
@@ -319,9 +340,10 @@ walk_run() {
       local at
       at=$(walk_await "$from" "$pattern")
       [ "$at" = 0 ] || [ "$at" -le "$last" ] || last=$at
+      [ "$at" = 0 ] || [ "$at" -le "$floor" ] || floor=$at
     done
     if [[ "$flags" != *" nopicture "* ]]; then
-      walk_await_rest "$last"
+      walk_await_rest "$last" "$floor"
       walk_picture
     fi
     echo "$walk_name: step $step done"
