@@ -13,6 +13,8 @@
 #include "Engine/Frame/FrameTestUtil.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTexOp.h"
@@ -262,6 +264,118 @@ TEST_F(UiDrawTest, ImageShowsItsTexelsTopRowUp) {
     EXPECT_LE(MaxChannelDifference(At(128, 103), kBlue), 4u);
     EXPECT_LE(MaxChannelDifference(At(99, 110), kBackground), 2u);
     EXPECT_LE(MaxChannelDifference(At(110, 132), kBackground), 2u);
+}
+
+// A picture of the texture hooks: 8 x 8 texels, a checker of two colours
+// in 2 x 2 cells (one colour with cell 0), every texel of alpha `alpha`,
+// drawn as the UI's pictures are (blended by its alpha).
+uint32_t PictureMaterial(uint32_t colour, uint32_t other, uint32_t alpha) {
+    uint32_t texels[64];
+    for (uint32_t i = 0; i < 64; ++i)
+        texels[i] = ((((i % 8) / 2 + (i / 8) / 2) % 2 ? other : colour) & 0xFFFFFF) | alpha << 24;
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    HGrTexture texture = hooks.createImage(texels, 8, 8, GR_TEXTURE_NO_MIP_LEVELS);
+    EXPECT_TRUE(texture);
+    const uint32_t op = GR_TEXOP_BLEND, layerFlags = FRAME_IMAGE_LAYER_FLAGS | 0x12;
+    const uint32_t material = hooks.createMaterial(1, &texture, &op, &layerFlags, 0x20003E0, 0, 0);
+    GrTextureClose(texture);
+    return material;
+}
+
+// `over` drawn with alpha a (0..255) over the window's background.
+uint32_t Blended(uint32_t over, uint32_t a) {
+    auto mix = [&](int shift) {
+        return ((Channel(over, shift) * a + Channel(kBackground, shift) * (255 - a) + 127) / 255) << shift;
+    };
+    return 0xFF000000 | mix(16) | mix(8) | mix(0);
+}
+
+// Pictures whose texels are all opaque, drawn at full opacity, are written
+// without blending (the rasteriser then never reads the window), and show
+// exactly what blending them showed; a picture with translucent texels, or
+// an opaque one faded, is still blended over what lies beneath.
+TEST_F(UiDrawTest, OpaquePicturesAreWrittenAndTheRestBlendedOver) {
+    const uint32_t kYellow = 0xFFF0D020;
+    struct Case {
+        const char* name;
+        uint32_t texelAlpha;
+        float opacity;
+        bool written;  // drawn without blending
+    } const cases[] = {
+        {"opaque", 0xFF, 1.0f, true},
+        {"translucent texels", 0x80, 1.0f, false},
+        {"opaque, faded to half", 0xFF, 0.5f, false},
+        {"almost opaque texels", 0xFE, 1.0f, false},
+    };
+    IGles3::GlContext* gl = GlDdiGetContext(GrDevGetId(m_device));
+    ASSERT_TRUE(gl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t material = PictureMaterial(kRed, kYellow, c.texelAlpha);
+        const FrameId frame = Frame({100, 100}, {32, 32}, [material](FrameId painted) {
+            const float u = FrameGetUiScale();
+            FrameAddMaterialModel(painted, {0, 0, 32 * u, 32 * u}, material, {0, 0}, {1, 1}, 4, nullptr);
+        });
+        FrameSetOpacity(frame, c.opacity);
+        const uint32_t unblended = gl->draw.unblended;
+        Draw();
+        EXPECT_EQ(gl->draw.unblended - unblended, c.written ? 1u : 0u);
+        const uint32_t alpha = uint32_t(float(c.texelAlpha) * c.opacity + 0.5f);
+        EXPECT_LE(MaxChannelDifference(At(104, 127), Blended(kRed, alpha)), 3u);
+        EXPECT_LE(MaxChannelDifference(At(112, 127), Blended(kYellow, alpha)), 3u);
+        EXPECT_LE(MaxChannelDifference(At(99, 110), kBackground), 2u);
+        FrameDestroy(frame);
+        m_painters.erase(frame);
+        FrameTextureHooksGet().releaseMaterial(material);
+    }
+}
+
+// The window's colour clear is left out when the first thing drawn writes
+// every pixel of it opaquely, and only then: a picture one pixel short of
+// the window, a translucent picture or a faded one over the whole window
+// each show the cleared background where it shows through.
+TEST_F(UiDrawTest, TheWindowClearIsLeftOutOnlyUnderAWholeWindowOpaquePicture) {
+    const uint32_t kGreen = 0xFF20C040;
+    struct Case {
+        const char* name;
+        uint32_t width;  // pixels from the left edge
+        uint32_t texelAlpha;
+        float opacity;
+        bool leftOut;
+    } const cases[] = {
+        {"the whole window, opaque", kWidth, 0xFF, 1.0f, true},
+        {"one column short", kWidth - 1, 0xFF, 1.0f, false},
+        {"translucent texels", kWidth, 0x80, 1.0f, false},
+        {"faded to half", kWidth, 0xFF, 0.5f, false},
+    };
+    IGles3::GlContext* gl = GlDdiGetContext(GrDevGetId(m_device));
+    ASSERT_TRUE(gl);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t material = PictureMaterial(kGreen, kGreen, c.texelAlpha);
+        const uint32_t width = c.width;
+        const FrameId frame = Frame({0, 0}, {float(width), float(kHeight)}, [material, width](FrameId painted) {
+            const float u = FrameGetUiScale();
+            FrameAddMaterialModel(painted, {0, 0, float(width) * u, float(kHeight) * u}, material, {0, 0}, {1, 1}, 4,
+                                  nullptr);
+        });
+        FrameSetOpacity(frame, c.opacity);
+        for (int step = 0; step < 2; ++step) {  // the recording, then its replay
+            const uint32_t leftOut = gl->windowColorClearsLeftOut;
+            Draw();
+            EXPECT_EQ(gl->windowColorClearsLeftOut - leftOut, c.leftOut ? 1u : 0u) << "step " << step;
+            const uint32_t alpha = uint32_t(float(c.texelAlpha) * c.opacity + 0.5f);
+            for (const auto& [x, y] : {std::pair{0u, 0u}, {kWidth / 2, kHeight / 2}, {c.width - 1, kHeight - 1}}) {
+                EXPECT_LE(MaxChannelDifference(At(x, y), Blended(kGreen, alpha)), 3u) << x << ", " << y;
+            }
+            if (c.width < kWidth) {
+                EXPECT_LE(MaxChannelDifference(At(kWidth - 1, kHeight / 2), kBackground), 2u);
+            }
+        }
+        FrameDestroy(frame);
+        m_painters.erase(frame);
+        FrameTextureHooksGet().releaseMaterial(material);
+    }
 }
 
 // Text in the built-in font: the glyphs' pixels are light on the dark

@@ -74,8 +74,8 @@ void GlTargetSize(GlContext* context, int32_t* width, int32_t* height) {
     }
 }
 
-// The viewport in pixels of the current target: false (and a log line) for
-// a target without a size.
+}  // namespace
+
 bool GlViewportPixels(GlContext* context, int32_t box[4], int32_t* width, int32_t* height) {
     GlTargetSize(context, width, height);
     if (*width < 0 || *height < 0) {
@@ -92,6 +92,8 @@ bool GlViewportPixels(GlContext* context, int32_t box[4], int32_t* width, int32_
     box[3] = y1 - y0;
     return true;
 }
+
+namespace {
 
 void GlApplyViewport(GlContext* context) {
     int32_t box[4], width, height;
@@ -391,16 +393,6 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     if (context->egl.context == EGL_NO_CONTEXT || context->egl.surface == EGL_NO_SURFACE)
         return DDI_RESULT_NO_DEVICE;
     GLbitfield bits = 0;
-    if (cmd.flags & DDI_CLEAR_COLOR) {
-        glClearColor(float((cmd.color >> 16) & 0xFF) / 255.0f, float((cmd.color >> 8) & 0xFF) / 255.0f,
-                     float(cmd.color & 0xFF) / 255.0f, float(cmd.color >> 24) / 255.0f);
-        bits |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((cmd.flags & DDI_CLEAR_COLOR) && context->draw.state.colorWrite != 15) {
-        // A pass that wrote only alpha (or nothing) must not limit the clear.
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        context->draw.state.colorWrite = 15;
-    }
     // A clear covers the viewport, not the whole target: a frame's 3-D view
     // (a character in a grid cell) clears its own rectangle, and the rest of
     // the window keeps what was drawn there (and the rasteriser does not
@@ -409,6 +401,23 @@ int32_t GlDevClear(GlContext* context, const DdiCmdClear& cmd) {
     const bool part = GlViewportPixels(context, box, &width, &height) &&
                       (box[0] > 0 || box[1] > 0 || box[0] + box[2] < width || box[1] + box[3] < height);
     const bool window = !context->framebufferBound;
+    if ((cmd.flags & DDI_CLEAR_COLOR) && window && !part) {
+        // The whole window: put off until its colour is needed (a
+        // full-window opaque draw first makes it unneeded).
+        context->windowColorPending = true;
+        context->windowClearColor = cmd.color;
+    } else if (cmd.flags & DDI_CLEAR_COLOR) {
+        if (window)
+            GlDevWindowColorNeeded(context);  // the part goes over the whole clear
+        glClearColor(float((cmd.color >> 16) & 0xFF) / 255.0f, float((cmd.color >> 8) & 0xFF) / 255.0f,
+                     float(cmd.color & 0xFF) / 255.0f, float(cmd.color >> 24) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+        if (context->draw.state.colorWrite != 15) {
+            // A pass that wrote only alpha (or nothing) must not limit the clear.
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            context->draw.state.colorWrite = 15;
+        }
+    }
     if ((cmd.flags & DDI_CLEAR_DEPTH) && !context->depthDisabled) {
         if (window)
             context->sceneDepth = 0;
@@ -450,11 +459,35 @@ void GlDevWindowDepthNeeded(GlContext* context) {
     context->windowDepth = GL_WINDOW_DEPTH_CLEARED;
 }
 
+void GlDevWindowColorNeeded(GlContext* context) {
+    if (!context->windowColorPending)
+        return;
+    context->windowColorPending = false;
+    const uint32_t color = context->windowClearColor;
+    glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                 float(color & 0xFF) / 255.0f, float(color >> 24) / 255.0f);
+    // The scissor test is on only inside a clear: this one fills the window,
+    // whatever the colour writes of the draw being set up.
+    uint32_t& write = context->draw.state.colorWrite;
+    if (write != 15)
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (context->framebufferBound)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (context->framebufferBound)
+        glBindFramebuffer(GL_FRAMEBUFFER, context->framebufferBound);
+    if (write == 0xFFFFFFFF)
+        write = 15;  // unknown until now: the mask is all on
+    else if (write != 15)
+        glColorMask(write == 15, write == 15, write == 15, write != 0);
+}
+
 int32_t GlDevEndFrame(GlContext* context, const DdiCmdEndFrame& cmd) {
     if (context->egl.surface == EGL_NO_SURFACE)
         return DDI_RESULT_NO_DEVICE;
     if (!context->devWindow)
         return DDI_RESULT_OK;
+    GlDevWindowColorNeeded(context);
     if (!cmd.skipPresent) {
         eglSwapBuffers(context->egl.display, context->egl.surface);
         // The next back buffer's depth is whatever the surface keeps (a
@@ -490,6 +523,8 @@ int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
         s_pixelBytes = pitch * height;
     }
     uint8_t* const pixels = s_pixels.get();
+    if (!context->framebufferBound)
+        GlDevWindowColorNeeded(context);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     auto callback = reinterpret_cast<GrCaptureCallback>(cmd.callback.Get<void>());
@@ -525,6 +560,7 @@ int32_t GlDevCopyBackBuffer(GlContext* context, const DdiCmdCopyBackBuffer& cmd)
     }
     // A blit between framebuffers leaves the texture units' bindings (which
     // the state cache tracks) as they are.
+    GlDevWindowColorNeeded(context);
     if (!context->copyFramebuffer)
         glGenFramebuffers(1, &context->copyFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

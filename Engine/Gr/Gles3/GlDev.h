@@ -66,6 +66,13 @@ struct GlContext {
     int32_t sceneDepthWidth = 0, sceneDepthHeight = 0;
     // What the window's depth buffer is known to hold (GlWindowDepth).
     uint8_t windowDepth = 0;
+    // A colour clear of the whole window put off until the window's colour
+    // is next needed: a first draw into the window that writes every pixel
+    // of it opaquely (a full-window picture) leaves it out; any other draw,
+    // a read-back, a copy or the present carries it out first.
+    bool windowColorPending = false;
+    uint32_t windowClearColor = 0;  // ARGB
+    uint32_t windowColorClearsLeftOut = 0;  // for tests and counters
 
     uint32_t devMode = 0;
     MathRectI windowRect{};
@@ -90,9 +97,17 @@ struct GlContext {
     ~GlContext();
 };
 
+// The viewport in pixels of the current target ({x, y, width, height},
+// origin lower left) and the target's size: false (and a log line) for a
+// target without a size.
+bool GlViewportPixels(GlContext* context, int32_t box[4], int32_t* width, int32_t* height);
+
 // Before a draw into the window with the depth test on: carries out a whole
 // depth clear put off until now.
 void GlDevWindowDepthNeeded(GlContext* context);
+// Before anything draws into, reads or presents the window: carries out a
+// colour clear put off until now.
+void GlDevWindowColorNeeded(GlContext* context);
 
 // The commands of the device; each returns the record's result.
 int32_t GlDevCreate(GlContext* context, uint32_t adapter);

@@ -188,14 +188,12 @@ TEST_F(GlDev, CaptureRowsComeTopFirst) {
     GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 64);
     GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 32);
     GrDevClear(device, DDI_CLEAR_COLOR, 0xff0000ff);
+    // The bottom half green: a clear of a viewport over it (the origin is
+    // the lower left).
+    GrDevSetViewport(device, {0.0f, 0.0f, 1.0f, 0.5f});
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xff00ff00);
+    GrDevSetViewport(device, {0.0f, 0.0f, 1.0f, 1.0f});
     GrDevFlush(device);
-    // Paint the bottom half green through GL directly: the device's context
-    // is current on this thread.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 64, 16);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
     std::vector<uint32_t> pixels(64 * 32);
     GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
     EXPECT_EQ(pixels[0], 0xff0000ffu);        // top row: blue
@@ -252,11 +250,10 @@ TEST_F(GlDev, HiddenModeSurfaceFollowsTheDeviceSize) {
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 32);
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 64u);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 64, 16);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
+    GrDevSetViewport(device, {0.0f, 0.0f, 1.0f, 0.5f});
+    GrDevClear(device, DDI_CLEAR_COLOR, 0xff00ff00);
+    GrDevSetViewport(device, {0.0f, 0.0f, 1.0f, 1.0f});
+    GrDevFlush(device);
     std::vector<uint32_t> pixels(64 * 32);
     GrDevCapture(device, GR_FORMAT_A8R8G8B8, 64, 32, pixels.data());
     EXPECT_EQ(pixels[0], 0xff0000ffu);            // top left: blue

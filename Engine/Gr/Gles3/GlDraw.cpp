@@ -7,7 +7,9 @@
 #include "Engine/Gr/Gles3/GlDev.h"
 #include "Engine/Gr/Gles3/GlFvf.h"
 #include "Engine/Gr/Gles3/GlShaderGenVertex.h"
+#include "Engine/Gr/Gles3/GlState.h"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -322,6 +324,7 @@ void SetTransforms(GlContext* context, const GlDrawItem& item) {
     float worldView[16], worldViewProj[16];
     DrawMatrixMultiply(worldView, world, s.view);
     DrawMatrixMultiply(worldViewProj, world, s.viewProj);
+    memcpy(s.worldViewProj, worldViewProj, sizeof worldViewProj);
     SetMatrix(context, GR_CONST_WORLD, world);
     SetMatrix(context, GR_CONST_WORLD_VIEW, worldView);
     SetMatrix(context, GR_CONST_WORLD_VIEW_PROJ, worldViewProj);
@@ -441,6 +444,151 @@ void SetPerturbMatrices(GlContext* context, const DdiCmdDraw& draw) {
     }
 }
 
+// Whether the fragment alpha of the draw being set up is 1 everywhere: the
+// pass says what it depends on, the bound textures and the texture factor
+// whether that holds.
+bool AlphaIsOne(const GlContext& context) {
+    const GlTssOpaqueAlpha& alpha = context.draw.state.passInfo.opaqueAlpha;
+    if (!alpha.possible || (alpha.textureMask & ~context.textures.opaqueMask))
+        return false;
+    return !alpha.factor || context.states.block.textureFactor[3] == 1.0f;
+}
+
+// Whether the triangles (corners in normalised device coordinates) hold
+// every pixel centre of a window of width x height pixels, taken as the
+// rectangle a quarter pixel beyond the outermost centres: one triangle holds
+// it all, or two triangles sharing an edge each hold its part on their side
+// of that edge (a quad). Points within a hundredth of a pixel of an edge
+// count as on it.
+bool TrianglesCoverWindow(const std::vector<std::array<MathVec2, 3>>& triangles, int32_t width, int32_t height) {
+    struct P {
+        double x, y;
+    };
+    const double ex = 1.0 - 0.5 / width, ey = 1.0 - 0.5 / height;
+    const std::vector<P> window = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
+    const double slack = 0.02 / std::max(width, height);
+    auto side = [](P a, P b, P p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    auto holdsAll = [&](const std::array<MathVec2, 3>& t, const std::vector<P>& points) {
+        const P c[3] = {{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}};
+        const double area = side(c[0], c[1], c[2]);
+        if (area == 0.0)
+            return false;
+        for (int e = 0; e < 3; ++e) {
+            const P a = c[e], b = c[(e + 1) % 3];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const P& p : points)
+                if (side(a, b, p) * (area > 0 ? 1 : -1) < -slack * length)
+                    return false;
+        }
+        return true;
+    };
+    // The part of the window on the side of line a-b where `towards` lies.
+    auto clip = [&](P a, P b, P towards) {
+        const double sign = side(a, b, towards) > 0 ? 1.0 : -1.0;
+        std::vector<P> out;
+        for (size_t i = 0; i < window.size(); ++i) {
+            const P p = window[i], q = window[(i + 1) % window.size()];
+            const double sp = sign * side(a, b, p), sq = sign * side(a, b, q);
+            if (sp >= 0)
+                out.push_back(p);
+            if ((sp < 0) != (sq < 0)) {
+                const double t = sp / (sp - sq);
+                out.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+            }
+        }
+        return out;
+    };
+    for (const auto& t : triangles)
+        if (holdsAll(t, window))
+            return true;
+    auto same = [](MathVec2 a, MathVec2 b) { return a.x == b.x && a.y == b.y; };
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        for (size_t j = i + 1; j < triangles.size(); ++j) {
+            const auto& t = triangles[i];
+            const auto& u = triangles[j];
+            // The shared edge: corners of t also in u, and the one that is not.
+            int shared[3], count = 0, alone = -1;
+            for (int k = 0; k < 3; ++k) {
+                const bool inU = same(t[k], u[0]) || same(t[k], u[1]) || same(t[k], u[2]);
+                if (inU && count < 3)
+                    shared[count++] = k;
+                else if (!inU)
+                    alone = k;
+            }
+            if (count != 2 || alone < 0)
+                continue;
+            const P a = {t[shared[0]].x, t[shared[0]].y}, b = {t[shared[1]].x, t[shared[1]].y};
+            int other = -1;
+            for (int k = 0; k < 3; ++k)
+                if (!same(u[k], t[shared[0]]) && !same(u[k], t[shared[1]]))
+                    other = k;
+            if (other < 0)
+                continue;
+            const P tAlone = {t[alone].x, t[alone].y}, uAlone = {u[other].x, u[other].y};
+            if (side(a, b, tAlone) * side(a, b, uAlone) >= 0)
+                continue;  // both on one side: they overlap instead of meeting
+            if (holdsAll(t, clip(a, b, tAlone)) && holdsAll(u, clip(a, b, uAlone)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the item about to be drawn writes every pixel of the window with
+// nothing beneath showing through: the whole window's viewport, alpha 1 and
+// no blending of it (see ShaderHoldBlendOff), no depth or scene-depth test
+// and no culling that could drop a pixel, every colour channel written, and
+// a few unskinned triangles, none clipped, that hold every pixel centre.
+// The alpha test never drops alpha 1.
+bool ItemCoversWindow(GlContext* context, const GlDrawItem& item) {
+    const GlDrawState& s = context->draw.state;
+    if (context->framebufferBound || s.colorWrite != 15 || s.depthTest || !AlphaIsOne(*context))
+        return false;
+    if ((ShaderGetRenderState(context, RS_ALPHABLENDENABLE) && !context->states.blendHeldOff) ||
+        ShaderGetRenderState(context, RS_CULLMODE) != 1 || context->states.block.discardSettings[2] != 0.0f)
+        return false;
+    int32_t box[4], width, height;
+    if (!GlViewportPixels(context, box, &width, &height) || box[0] != 0 || box[1] != 0 || box[2] != width ||
+        box[3] != height || width <= 0 || height <= 0)
+        return false;
+    const GlGeometryDraw& g = item.geometry;
+    const uint32_t format = g.format;
+    if (!g.vertex || !g.vertex->owner || !g.vertex->owner->memory || !(format & GR_FVF_POSITION) ||
+        (format & GR_FVF_GROUP) || g.vertex->stride != FvfStride(format))
+        return false;
+    const uint8_t* vertices = g.vertex->owner->memory.get() + g.vertex->offset;
+    const uint32_t vertexCount = g.vertex->used / g.vertex->stride;
+    const uint16_t* indices = nullptr;
+    uint32_t cornerCount = vertexCount;
+    if (g.index) {
+        if (!g.index->owner || !g.index->owner->memory)
+            return false;
+        indices = reinterpret_cast<const uint16_t*>(g.index->owner->memory.get() + g.index->offset);
+        cornerCount = g.index->used / 2;
+    }
+    constexpr uint32_t kMostTriangles = 16;  // a picture is two
+    if (cornerCount < 3 || cornerCount > 3 * kMostTriangles)
+        return false;
+    const uint32_t positionAt = FvfOffset(format, GR_FVF_POSITION);
+    const float* m = s.worldViewProj;
+    std::vector<std::array<MathVec2, 3>> triangles(cornerCount / 3);
+    for (uint32_t corner = 0; corner < cornerCount / 3 * 3; ++corner) {
+        const uint32_t v = indices ? indices[corner] : corner;
+        if (v >= vertexCount)
+            return false;
+        float p[3];
+        memcpy(p, vertices + size_t(v) * g.vertex->stride + positionAt, sizeof p);
+        float clip[4];
+        for (int j = 0; j < 4; ++j)
+            clip[j] = p[0] * m[0 * 4 + j] + p[1] * m[1 * 4 + j] + p[2] * m[2 * 4 + j] + m[3 * 4 + j];
+        // A corner the near or far plane (or w) would clip makes new edges.
+        if (!(clip[3] > 1e-6f) || !(clip[2] >= -clip[3] && clip[2] <= clip[3]))
+            return false;
+        triangles[corner / 3][corner % 3] = {clip[0] / clip[3], clip[1] / clip[3]};
+    }
+    return TrianglesCoverWindow(triangles, width, height);
+}
+
 void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     GlDrawContext& d = context->draw;
     GlDrawState& s = d.state;
@@ -504,6 +652,8 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         ShaderSetRenderState(context, RS_TEXTUREFACTOR, draw.color);
         s.textureFactor = draw.color;
     }
+    // A draw whose alpha is 1 everywhere is written, not blended.
+    ShaderHoldBlendOff(context, AlphaIsOne(*context));
     // 3. The program.
     const auto* overrides = draw.table.Get<const GlMaterialConstant>();
     if (!GlDrawShaderHooks().bindVertexStage(context, shader.shaderId, draw.renderFlags, s.pass, item.geometry.format,
@@ -550,6 +700,16 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         SetTexMatrices(context, draw);
     if (passFlags & 0x400)
         SetPerturbMatrices(context, draw);
+    // A whole-window colour clear still put off is needed now, unless this
+    // draw writes over all of it.
+    if (context->windowColorPending && !context->framebufferBound) {
+        if (ItemCoversWindow(context, item)) {
+            context->windowColorPending = false;
+            ++context->windowColorClearsLeftOut;
+        } else {
+            GlDevWindowColorNeeded(context);
+        }
+    }
     // 15. Buffers, 16. the draw.
     BufferBind(context, item.geometry);
     if (item.geometry.index) {
@@ -563,6 +723,8 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
     }
     ++d.draws;
+    if (context->states.blendHeldOff)
+        ++d.unblended;
 }
 
 }  // namespace

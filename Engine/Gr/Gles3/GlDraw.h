@@ -61,6 +61,7 @@ struct GlDrawState {
     float projection[16] = {};
     float view[16] = {};
     float viewProj[16] = {};
+    float worldViewProj[16] = {};  // of the item being drawn
     uint32_t pass = 0;
     const DdiCmdSelectShader* shader = nullptr;
     GlDrawPass passInfo;
@@ -75,6 +76,7 @@ struct GlDrawContext {
     // The last value of each uniform location below 256, per program.
     std::map<GLuint, std::vector<float>> uniformCache;
     uint32_t draws = 0;  // draw calls issued, for tests and counters
+    uint32_t unblended = 0;  // of them, written without the blend their pass asks for (alpha 1)
 };
 
 int32_t DrawBatch(GlContext* context, const DdiCmdDrawBatch* batch);

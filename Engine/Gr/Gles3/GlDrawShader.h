@@ -5,6 +5,8 @@
 // its material's first texture and tinted by its vertex and model colours.
 #pragma once
 
+#include "Engine/Gr/Gles3/GlShaderGenTss.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -27,6 +29,9 @@ struct GlDrawPass {
     uint32_t texCoordSources[8] = {};
     uint32_t stageValues[8] = {};
     uint32_t passFlags = 0;
+    // When the pass's fragment alpha is 1 (stage shaders only; a material
+    // pixel shader's is never known).
+    GlTssOpaqueAlpha opaqueAlpha;
 };
 
 // A material constant of a draw: id and value, in id order.

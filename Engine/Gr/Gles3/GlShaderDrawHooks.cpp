@@ -41,6 +41,8 @@ bool HookGetPass(GlContext* context, uint32_t shaderId, uint32_t pass, GlDrawPas
                                                 : 0xFFFFFFFFu;
     }
     info->passFlags = out.passFlags;
+    if (!passContext.fragmentShader && passContext.tss.words)
+        info->opaqueAlpha = TssOpaqueAlpha(passContext.tss.colorFlag, passContext.tss.wordCount, passContext.tss.words);
     return true;
 }
 

@@ -132,11 +132,9 @@ struct Stages {
     }
 };
 
-}  // namespace
-
-bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag, uint32_t stageFlags,
-                             uint32_t wordCount, const uint32_t* words, std::string* text, uint32_t variant) {
-    Stages st;
+// Reads the packed stage words; false when they end inside a record.
+bool ParseStages(uint32_t colorFlag, uint32_t wordCount, const uint32_t* words, Stages* out) {
+    Stages& st = *out;
     for (auto& s : st.state)
         for (uint32_t& v : s)
             v = UNSET;
@@ -164,6 +162,74 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
             st.count = stage + 1;
         ++stage;
     }
+    return true;
+}
+
+bool StageAlphaIsOne(const Stages& st, uint32_t i, GlTssOpaqueAlpha* needs);
+
+// Whether an alpha argument of stage i is 1, read as OpLine writes it.
+bool ArgAlphaIsOne(const Stages& st, uint32_t i, uint32_t arg, GlTssOpaqueAlpha* needs) {
+    if (arg & 0x10)
+        return false;  // a complement is 1 only where its argument is 0
+    uint32_t sel = arg & 0xF;
+    if (sel == ARG_CURRENT && i == 0)
+        sel = 0;
+    switch (sel) {
+    case 0:
+        return !st.colorFlag;  // without a vertex colour the diffuse argument is white
+    case ARG_CURRENT: {
+        uint32_t prev = i - 1;
+        if (st.Op(prev, true) == OP_BUMPENVMAP && prev != 0)
+            --prev;
+        return StageAlphaIsOne(st, prev, needs);
+    }
+    case ARG_TEXTURE:
+        needs->textureMask |= 1u << i;
+        return true;
+    case 3:
+        needs->factor = true;
+        return true;
+    case 6:
+        return (st.state[i][32] >> 24) == 0xFF;
+    default:
+        return false;
+    }
+}
+
+// Whether the alpha stage i leaves is 1 given what *needs collects; only
+// the operations that keep 1 exactly (selections and products) count.
+bool StageAlphaIsOne(const Stages& st, uint32_t i, GlTssOpaqueAlpha* needs) {
+    switch (st.Op(i, true)) {
+    case 2:
+        return ArgAlphaIsOne(st, i, st.Arg(i, true, 1), needs);
+    case 3:
+        return ArgAlphaIsOne(st, i, st.Arg(i, true, 2), needs);
+    case OP_MODULATE:
+        return ArgAlphaIsOne(st, i, st.Arg(i, true, 1), needs) && ArgAlphaIsOne(st, i, st.Arg(i, true, 2), needs);
+    case OP_DISABLE:
+        return ArgAlphaIsOne(st, i, ARG_CURRENT, needs);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+GlTssOpaqueAlpha TssOpaqueAlpha(uint32_t colorFlag, uint32_t wordCount, const uint32_t* words) {
+    Stages st;
+    GlTssOpaqueAlpha needs;
+    if (!words || !ParseStages(colorFlag, wordCount, words, &st) || !st.count ||
+        !StageAlphaIsOne(st, st.count - 1, &needs))
+        return GlTssOpaqueAlpha{};
+    needs.possible = true;
+    return needs;
+}
+
+bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colorFlag, uint32_t stageFlags,
+                             uint32_t wordCount, const uint32_t* words, std::string* text, uint32_t variant) {
+    Stages st;
+    if (!ParseStages(colorFlag, wordCount, words, &st))
+        return false;
     const bool dynamic = (variant & FRAG_VARIANT_DYNAMIC) != 0;
     const uint32_t solidMask = dynamic ? 0 : variant >> FRAG_VARIANT_SOLID_SHIFT;
     uint32_t setMask = 0;

@@ -50,6 +50,19 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
                              uint32_t wordCount, const uint32_t* words, std::string* text,
                              uint32_t variant = FRAG_VARIANT_DYNAMIC);
 
+// When the alpha a stage fragment shader writes is exactly 1: always, or
+// when the textures of the stages in textureMask have alpha 1 in every texel
+// and, with factor, the texture factor's alpha is 1. Not possible when it
+// can fall below 1 whatever they hold (a vertex colour's alpha, a
+// complement, an operation other than a selection or a product). A draw
+// whose alpha is 1 blends over the target as if it wrote it.
+struct GlTssOpaqueAlpha {
+    bool possible = false;
+    uint32_t textureMask = 0;
+    bool factor = false;
+};
+GlTssOpaqueAlpha TssOpaqueAlpha(uint32_t colorFlag, uint32_t wordCount, const uint32_t* words);
+
 extern const char GL_DEFAULT_FRAGMENT_SHADER[];  // magenta
 extern const char GL_DEFAULT_VERTEX_SHADER[];    // position only
 

@@ -64,6 +64,42 @@ TEST(GlShaderGenTss, FlipAndProjection) {
     EXPECT_TRUE(Has(t, "vec2(v_texcoord2.x, 1.0 - v_texcoord2.y) / v_texcoord2.w")) << t;
 }
 
+// When the alpha the stages write is 1 exactly, and on what: the textures
+// of some stages and the texture factor; never through a vertex colour, a
+// complement, a constant below 255 or an operation other than a selection
+// or a product.
+TEST(GlShaderGenTss, TheAlphaIsKnownOneOnlyThroughSelectionsAndProducts) {
+    constexpr uint32_t kAlpha = 1u << 4 | 1u << 5 | 1u << 6;  // alpha op, arg 1, arg 2
+    struct Case {
+        const char* name;
+        uint32_t colorFlag;
+        std::vector<uint32_t> words;
+        bool possible;
+        uint32_t textureMask;
+        bool factor;
+    } const cases[] = {
+        {"texture by vertex colour", 1, {0, 0}, false, 0, false},
+        {"texture by white (no vertex colour)", 0, {0, 0}, true, 1, false},
+        {"texture by texture factor", 1, {kAlpha, 4, 2, 3, 0}, true, 1, true},
+        {"texture by the factor's complement", 1, {kAlpha, 4, 2, 0x13, 0}, false, 0, false},
+        {"the factor alone", 1, {kAlpha, 3, 2, 3, 0}, true, 0, true},
+        {"an opaque constant", 1, {1u << 0 | 1u << 4 | 1u << 5, 0xFF00FF00, 2, 6, 0}, true, 0, false},
+        {"a translucent constant", 1, {1u << 0 | 1u << 4 | 1u << 5, 0xFE00FF00, 2, 6, 0}, false, 0, false},
+        {"a sum", 1, {kAlpha, 7, 2, 3, 0}, false, 0, false},
+        {"a second stage passing the first's on", 1, {kAlpha, 4, 2, 3, 0, 1u << 1, 4, 0}, true, 1, true},
+        {"a second stage by the first", 1, {kAlpha, 4, 2, 3, 0, 1u << 1 | kAlpha, 4, 4, 2, 1, 0}, true, 3, true},
+        {"malformed", 1, {0xFF, 1, 2}, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        const GlTssOpaqueAlpha got = TssOpaqueAlpha(c.colorFlag, uint32_t(c.words.size()), c.words.data());
+        EXPECT_EQ(got.possible, c.possible) << c.name;
+        if (!c.possible)
+            continue;
+        EXPECT_EQ(got.textureMask, c.textureMask) << c.name;
+        EXPECT_EQ(got.factor, c.factor) << c.name;
+    }
+}
+
 TEST(GlShaderGenTss, MalformedWordsAreRefused) {
     std::string text;
     const uint32_t words[] = {0xFF, 1, 2};

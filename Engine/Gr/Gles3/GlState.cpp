@@ -121,6 +121,7 @@ void TranslateRender(GlContext* context, uint32_t state, uint32_t value) {
             }
             break;
         case RS_ALPHABLENDENABLE:
+            s.blendHeldOff = false;
             if (value)
                 glEnable(GL_BLEND);
             else
@@ -289,6 +290,24 @@ void ShaderSetRenderState(GlContext* context, uint32_t state, uint32_t value) {
         s.renderSet[state >> 5] |= 1u << (state & 31);
     TranslateRender(context, state, value);
     ShaderUploadFragmentBlock(context);
+}
+
+void ShaderHoldBlendOff(GlContext* context, bool alphaIsOne) {
+    GlStateCache& s = context->states;
+    bool off = alphaIsOne && ShaderGetRenderState(context, RS_ALPHABLENDENABLE) != 0;
+    if (off) {
+        // D3DBLEND_ONE 2, SRCALPHA 5; ZERO 1, INVSRCALPHA 6.
+        const uint32_t src = ShaderGetRenderState(context, RS_SRCBLEND);
+        const uint32_t dst = ShaderGetRenderState(context, RS_DESTBLEND);
+        off = (src == 2 || src == 5) && (dst == 1 || dst == 6);
+    }
+    if (off == s.blendHeldOff)
+        return;
+    if (off)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
+    s.blendHeldOff = off;
 }
 
 void ShaderUploadFragmentBlock(GlContext* context) {

@@ -43,6 +43,8 @@ struct GlStateCache {
     GLuint samplers[GL_SAMPLER_UNITS] = {};
     GLuint depthSampler = 0;
     bool made = false;
+    // GL_BLEND is off for the draw although the pass blends (ShaderHoldBlendOff).
+    bool blendHeldOff = false;
 };
 
 void ShaderApplyRenderStates(GlContext* context, uint32_t count, const uint32_t words[]);
@@ -51,6 +53,12 @@ void ShaderSetRenderState(GlContext* context, uint32_t state, uint32_t value);
 // The value in effect: cached when set (by a block or the device), else the default.
 uint32_t ShaderGetRenderState(const GlContext* context, uint32_t state);
 void ShaderResetDeviceStates(GlContext* context);
+// For a draw whose fragment alpha is 1 everywhere, a pass that blends the
+// source by its alpha (or by one) over the target by one minus its alpha (or
+// by zero) only writes it: with alphaIsOne such a blend is switched off for
+// the draw (the rasteriser then never reads the target), and on again for
+// the next draw that needs it.
+void ShaderHoldBlendOff(GlContext* context, bool alphaIsOne);
 // Uploads the fragment uniform block when a member changed.
 void ShaderUploadFragmentBlock(GlContext* context);
 // Deletes the sampler objects and the uniform buffer (context must be current).

@@ -204,6 +204,14 @@ bool FillLevel(GlContext* context, const GlTexture& texture, int face, uint32_t 
     return true;
 }
 
+// Whether every alpha byte of a level of tightly packed RGBA texels is 255.
+bool LevelIsOpaque(const uint8_t* bits, size_t size) {
+    for (size_t at = 3; at < size; at += 4)
+        if (bits[at] != 0xFF)
+            return false;
+    return true;
+}
+
 // Whether a level of tightly packed texels of `bytes` each holds only the
 // first texel of `first` (the first level's first texel).
 bool LevelIsOneColor(const uint8_t* bits, size_t size, uint32_t bytes, const uint8_t* first) {
@@ -239,6 +247,10 @@ void Upload(GlContext* context, GlTexture* texture) {
     // Plain RGBA and RGB 2-D textures are checked for one colour as they go.
     const uint32_t texelBytes = texture->format == GR_FORMAT_A8B8G8R8 ? 4 : texture->format == GR_FORMAT_B8G8R8 ? 3 : 0;
     bool solid = texture->type == DDI_TEXTURE_2D && texelBytes != 0;
+    // A format the device keeps without alpha samples alpha 1; plain RGBA is
+    // checked texel by texel as it goes.
+    const bool noAlpha = !compressed && (format.format == GL_RGB || format.format == GL_RG || format.format == GL_RED);
+    bool opaque = texture->type == DDI_TEXTURE_2D && (noAlpha || texture->format == GR_FORMAT_A8B8G8R8);
     uint8_t firstTexel[4] = {0, 0, 0, 255};
     const int faces = texture->type == DDI_TEXTURE_CUBE ? 6 : 1;
     for (int face = 0; face < faces; ++face) {
@@ -254,8 +266,11 @@ void Upload(GlContext* context, GlTexture* texture) {
                 LogWrite(LOG_ERROR, "texture %u: level %u could not be converted", texture->textureId, level);
                 memset(bits, 0, size);
                 solid = false;
+                opaque = false;
                 continue;
             }
+            if (opaque && !noAlpha)
+                opaque = LevelIsOpaque(bits, size);
             if (solid) {
                 if (level == 0)
                     memcpy(firstTexel, bits, texelBytes);
@@ -273,6 +288,7 @@ void Upload(GlContext* context, GlTexture* texture) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     texture->solid = solid;
+    texture->opaque = opaque;
     for (int k = 0; k < 4; ++k)
         texture->solidColor[k] = float(firstTexel[k]) / 255.0f;
 }
@@ -500,9 +516,12 @@ void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32
     // One-colour textures: their colours into the fragment block.
     GlFragmentRenderState& block = context->states.block;
     state.solidMask = 0;
+    state.opaqueMask = 0;
     for (uint32_t sampler = 0; sampler < samplerCount && sampler < 7; ++sampler) {
         const uint32_t id = state.samplers[sampler];
         const GlTexture* texture = id < state.texArray.size() ? state.texArray[id] : nullptr;
+        if (texture && texture->name && texture->opaque)
+            state.opaqueMask |= 1u << sampler;
         if (!texture || !texture->name || !texture->solid)
             continue;
         state.solidMask |= 1u << sampler;
@@ -521,6 +540,7 @@ void TextureUnbindAll(GlContext* context) {
             ClearSampler(context, sampler);
     state.samplerCount = 0;
     state.solidMask = 0;
+    state.opaqueMask = 0;
 }
 
 int32_t TextureGetForTarget(GlContext* context, uint32_t textureId, bool readBack, bool renderTargetOnly,
@@ -623,6 +643,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
     }
     const uint32_t rect[4] = {x0, y0, x1, y1};
     texture->solid = false;
+    texture->opaque = false;
     if (!context->callbacks->textureBltRect(texture->textureId, rectBits.data(), texture->format, pitches.data(),
                                             rect, texture->levels))
         return DDI_RESULT_OK;

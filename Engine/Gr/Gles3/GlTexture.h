@@ -79,6 +79,10 @@ struct GlTexture {
     // takes it from the fragment block instead of sampling.
     bool solid = false;
     float solidColor[4] = {};
+    // Every texel of every level samples with alpha 1 (a format without
+    // alpha, or every alpha 255): drawn with a colour of alpha 1, blending
+    // it over the target would only write it.
+    bool opaque = false;
     uint32_t bitsPerPixel = 0;
     uint32_t lastUsedFrame = 0;
     uint32_t levels = 0;
@@ -102,6 +106,7 @@ struct GlTextureState {
     uint32_t samplerCount = 0;
     uint32_t samplers[SHADER_MAX_STAGES] = {};
     uint32_t solidMask = 0;  // bound samplers whose texture is solid (TextureBindSamplers)
+    uint32_t opaqueMask = 0;  // bound samplers whose texture is opaque (TextureBindSamplers)
     uint32_t activeUnit = 0;
     std::map<uint64_t, GlDepthTexture*> depthTable;  // key: width << 32 | height
 };
@@ -125,7 +130,7 @@ bool GlIsSoftwareRenderer();
 // id the renderer does not know).
 GlTexture* TextureGet(GlContext* context, uint32_t textureId);
 void TextureFree(GlContext* context, uint32_t textureId);
-// Binds each sampler's texture and works out solidMask; the colours of the
+// Binds each sampler's texture and works out solidMask and opaqueMask; the colours of the
 // solid ones go to the fragment block's solidTexel.
 void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32_t textureIds[], float drawValue);
 void TextureUnbindAll(GlContext* context);

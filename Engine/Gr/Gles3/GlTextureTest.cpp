@@ -298,6 +298,33 @@ TEST_F(GlTextures, OneColourTexturesAreKnownAtUpload) {
     EXPECT_FALSE(context->textures.texArray[1]->solid);
 }
 
+// A texture is known opaque at upload when every texel of every level has
+// alpha 255, or when the device keeps it in a format without alpha; one
+// texel below 255 in any level, or a region update, makes it blend again.
+TEST_F(GlTextures, OpaqueTexturesAreKnownAtUpload) {
+    GlFakeAddSolidTexture(1, 8, 8, 0xFF102030);
+    GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 5);  // random alpha
+    GlFakeAddTexture(3, GR_FORMAT_X8R8G8B8, 8, 8, 1, {GR_FORMAT_B8G8R8}, 6);
+    GlFakeAddTexture(4, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 7);
+    GlFakeAddTexture(5, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 8);
+    for (uint32_t id : {4u, 5u})
+        for (auto& level : GlFake().textures[id].bits)
+            for (size_t at = 3; at < level.size(); at += 4)
+                level[at] = 0xFF;
+    GlFake().textures[5].bits[1][3] = 0xFE;  // one texel of the second level
+    GlContext* context = Create();
+    ASSERT_EQ(GlStream().Touch({1, 2, 3, 4, 5}).Run(kContext), DDI_RESULT_OK);
+    const bool want[] = {false, true, false, true, true, false};
+    for (uint32_t id = 1; id <= 5; ++id) {
+        const GlTexture* texture = context->textures.texArray[id];
+        ASSERT_TRUE(texture && texture->name) << id;
+        EXPECT_EQ(texture->opaque, want[id]) << id;
+    }
+    EXPECT_EQ(context->textures.texArray[3]->format, uint32_t(GR_FORMAT_B8G8R8));
+    GlStream().Region(4, 0, 0, 4, 4).Run(kContext);
+    EXPECT_FALSE(context->textures.texArray[4]->opaque);
+}
+
 TEST_F(GlTextures, RegionUpdatesClampToTheTextureAndEmptyRegionsDoNothing) {
     GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 8, 8, 2, {GR_FORMAT_A8B8G8R8}, 5);
     GlContext* context = Create();
