@@ -9,6 +9,7 @@
 #include "Engine/Gr/Gles3/GlDraw.h"
 
 #include <EGL/egl.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <vector>
@@ -28,6 +29,18 @@ void BenchGlWaitForFrame() {
     uint8_t pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     benchmark::DoNotOptimize(pixel[0]);
+}
+
+double BenchProcessCpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BenchCpuCounter(benchmark::State& state, double start) {
+    const double seconds = BenchProcessCpuSeconds() - start;
+    state.counters["cpu_ms_per_frame"] = state.iterations() ? 1000.0 * seconds / double(state.iterations()) : 0.0;
 }
 
 void BenchEvent(void (*handler)(const EventInfo&, const void*), uint32_t id, const void* data, uint32_t bytes,
@@ -197,8 +210,10 @@ void BenchGlQuadPeer(benchmark::State& state, uint32_t width, uint32_t height, u
     // would otherwise time in its one iteration.
     frame();
     frame();
+    const double cpuStart = BenchProcessCpuSeconds();
     for (auto _ : state)
         frame();
+    BenchCpuCounter(state, cpuStart);
     glDisable(GL_BLEND);
     quad.Destroy(device);
     glDeleteTextures(1, &texture);

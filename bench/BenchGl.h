@@ -20,6 +20,13 @@ HGrDevice BenchGlStartDevice(uint32_t width, uint32_t height);
 // read-back), so that a timed frame includes the rasteriser's work.
 void BenchGlWaitForFrame();
 
+// The processor time of the whole process so far (every thread, the
+// rasteriser's included), in seconds: steadier than wall time on a loaded
+// machine. BenchCpuCounter sets the counter "cpu_ms_per_frame" from the
+// time taken since `start` over the state's iterations.
+double BenchProcessCpuSeconds();
+void BenchCpuCounter(benchmark::State& state, double start);
+
 // Hands one event to a frame-system handler as the event pump would.
 void BenchEvent(void (*handler)(const EventInfo&, const void*), uint32_t id, const void* data, uint32_t bytes,
                 void* out = nullptr);

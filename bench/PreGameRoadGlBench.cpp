@@ -13,6 +13,9 @@
 // Each screen's frame is one UI frame (tick and render step) after its
 // texts and font pages have arrived. The ratios printed at the end are the
 // plain frame rate's share each screen keeps (the target is 0.5 or more).
+// Each run also reports cpu_ms_per_frame, the processor time of every
+// thread (the rasteriser's included) a frame: steadier than the wall time
+// on a loaded machine.
 #include "BenchArchive.h"
 #include "BenchGl.h"
 #include "BenchKitUi.h"
@@ -62,8 +65,10 @@ void MeasureScreen(benchmark::State& state, const char* name, const std::functio
     const uint32_t draws = BenchUiCountDraws(device);
     if (const char* dump = getenv("HM_ROAD_BENCH_DUMP"))
         BenchGlDumpPpm((std::string(dump) + "/" + name + ".ppm").c_str(), kWidth, kHeight);
+    const double cpuStart = BenchProcessCpuSeconds();
     for (auto _ : state)
         BenchUiStep(device);
+    BenchCpuCounter(state, cpuStart);
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = double(draws);
     FrameDestroy(game);
