@@ -207,7 +207,9 @@ const char kDistortion[] = TINT_HEAD
     "}\n";
 
 // FXAA on the frame (texture 0): the luma of the four diagonal neighbours
-// gives the edge direction, and the pixel becomes the mean of two filtered
+// (the green channel stands for luma, as the public algorithm allows: the
+// software rasteriser then unpacks one channel of each neighbour instead of
+// three, about a fifth of the luma test's cost) gives the edge direction, and the pixel becomes the mean of two filtered
 // reads a sixth of the (at most 8-texel) direction either side of it. Where
 // the local contrast is below the edge threshold (an eighth of the
 // brightest luma, at least 1/32) the pixel is no edge and stays as it is.
@@ -222,11 +224,11 @@ const char kDistortion[] = TINT_HEAD
     "vec3 Fxaa() {\n"                                                                                  \
     "    ivec2 at = ivec2(gl_FragCoord.xy), last = textureSize(s_tex0, 0) - 1;\n"                      \
     "    vec3 m = texelFetch(s_tex0, at, 0).rgb;\n"                                                    \
-    "    float lNw = dot(texelFetch(s_tex0, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb, kLuma);\n" \
-    "    float lNe = dot(texelFetch(s_tex0, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb, kLuma);\n"  \
-    "    float lSw = dot(texelFetch(s_tex0, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb, kLuma);\n"  \
-    "    float lSe = dot(texelFetch(s_tex0, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb, kLuma);\n"   \
-    "    float lM = dot(m, kLuma);\n"                                                                  \
+    "    float lNw = texelFetch(s_tex0, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).g;\n" \
+    "    float lNe = texelFetch(s_tex0, clamp(at + ivec2(1, -1), ivec2(0), last), 0).g;\n"  \
+    "    float lSw = texelFetch(s_tex0, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).g;\n"  \
+    "    float lSe = texelFetch(s_tex0, clamp(at + ivec2(1, 1), ivec2(0), last), 0).g;\n"   \
+    "    float lM = m.g;\n"                                                                  \
     "    float lMin = min(lM, min(min(lNw, lNe), min(lSw, lSe)));\n"                                   \
     "    float lMax = max(lM, max(max(lNw, lNe), max(lSw, lSe)));\n"                                   \
     "    if (lMax - lMin < max(1.0 / 32.0, lMax * 0.125)) return m;\n"                                 \
