@@ -244,10 +244,52 @@ void BM_ChainStage(benchmark::State& state) {
     PostProcDisable();
 }
 
+// The pre-game scene's chain: ambient occlusion and HD bloom, beside plain
+// frames taken in turn (ratios as in the alternating run above).
+void BM_OcclusionAndBloomFrames(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_OVERLAY | POST_FEATURE_SSAO);
+    PostProcSetBloom(0.8f, 0);
+    for (int i = 0; i < 10; ++i)
+        PostProcUpdate(0.016f);
+    if (PostProcGetState()->activePasses != (POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_SSAO)) {
+        state.SkipWithError("the device does not offer ambient occlusion and HD bloom");
+        PostProcDisable();
+        return;
+    }
+    double plainWall = 0, chainWall = 0, plainCpu = 0, chainCpu = 0;
+    for (auto _ : state) {
+        const double w0 = WallMs(), c0 = CpuMs();
+        GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+        GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
+        GrDevFlush(s.device);
+        Finish();
+        const double w1 = WallMs(), c1 = CpuMs();
+        PostProcManagerRender(s.world, nullptr, true, &kBackground);
+        Finish();
+        const double w2 = WallMs(), c2 = CpuMs();
+        plainWall += w1 - w0;
+        chainWall += w2 - w1;
+        plainCpu += c1 - c0;
+        chainCpu += c2 - c1;
+    }
+    const double n = double(state.iterations());
+    state.counters["chain_cpu_ms"] = chainCpu / n;
+    state.counters["chain_over_plain"] = plainWall > 0 ? chainWall / plainWall : 0;
+    state.counters["cpu_chain_over_plain"] = plainCpu > 0 ? chainCpu / plainCpu : 0;
+    state.counters["passes"] = double(PostProcGetFrameStats().passes);
+    PostProcDisable();
+}
+
 BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullChainFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlternatingFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChainStage)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OcclusionAndBloomFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

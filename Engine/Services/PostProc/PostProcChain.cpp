@@ -444,6 +444,19 @@ void AmbientOcclusion(uint32_t dest) {
     Pass(&S().slots[SLOT_AMBIENT_OCCLUSION], POST_PASS_AMBIENT_OCCLUSION, POST_SURFACE_DEPTH, kNone, dest);
 }
 
+// The occlusion, blurred, in surface 2. It is worked out at half size: the
+// blur that follows keeps only its low frequencies anyway, and the pass
+// (twelve depth reads and a position rebuilt for each) is by far the
+// dearest of the chain per pixel. The first blur steps one frame texel
+// (half a half-size texel) as it did when it read a full-size occlusion,
+// the second two, so the blurred occlusion spreads as far as before.
+uint32_t BlurredOcclusion() {
+    AmbientOcclusion(POST_SURFACE_HALF_A);
+    Blur(true, POST_SURFACE_HALF_A, POST_SURFACE_HALF_B, 0.5f);
+    Blur(false, POST_SURFACE_HALF_B, POST_SURFACE_HALF_A, 1);
+    return POST_SURFACE_HALF_A;
+}
+
 // Surfaces 6 and 7 trade their textures (both full-size colour targets);
 // the render target last set follows its texture.
 void SwapFrameSurfaces() {
@@ -786,10 +799,7 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
         if (ssao) {
             DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
             GrDevFlush(nullptr);
-            AmbientOcclusion(POST_SURFACE_FRAME_B);
-            Blur(true, POST_SURFACE_FRAME_B, POST_SURFACE_HALF_A, 1);
-            Blur(false, POST_SURFACE_HALF_A, POST_SURFACE_HALF_B, 1);
-            Transfer(POST_SURFACE_HALF_B, POST_SURFACE_FRAME, 1);
+            Transfer(BlurredOcclusion(), POST_SURFACE_FRAME, 1);
             SetTarget(POST_SURFACE_FRAME, sceneDepth);
             DrawModels(world, GR_DRAW_SKIP_GROUPS_1_3);
         } else {
@@ -798,21 +808,20 @@ void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>
         GrDevFlush(nullptr);
         frameInSurface = true;
     } else {
+        uint32_t occlusion = kNone;
         if (ssao) {
             SetTarget(POST_SURFACE_FRAME, sceneDepth);
             GrDevClear(nullptr, DDI_CLEAR_DEPTH, 0);
             DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
             GrDevFlush(nullptr);
-            AmbientOcclusion(POST_SURFACE_FRAME);
-            Blur(true, POST_SURFACE_FRAME, POST_SURFACE_HALF_B, 1);
-            Blur(false, POST_SURFACE_HALF_B, POST_SURFACE_HALF_A, 1);
+            occlusion = BlurredOcclusion();
         }
         SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
         GrDevClear(nullptr, clearFlags, argb);
         if (ssao) {
             DrawModels(world, GR_DRAW_SKIP_GROUPS_0_4_16);
             GrDevFlush(nullptr);
-            Transfer(POST_SURFACE_HALF_A, POST_SURFACE_BACK_BUFFER, 1);
+            Transfer(occlusion, POST_SURFACE_BACK_BUFFER, 1);
             SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
             DrawModels(world, GR_DRAW_SKIP_GROUPS_1_3);
         } else {
