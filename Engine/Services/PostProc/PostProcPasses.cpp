@@ -61,18 +61,23 @@ const char kDownsample[] = HEAD LUMA
     "    fragColor = vec4(c * (max(l - 0.5, 0.0) / max(l, 1e-4)), 1.0);\n"
     "}\n";
 
-// Nine-tap Gaussian along one axis; BlurParams.w widens the taps.
+// Nine-tap Gaussian along one axis (weights 0.227027, 0.194595, 0.121622,
+// 0.054054, 0.016216 from the centre out); BlurParams.w widens the taps.
+// Each pair of neighbouring outer taps is one filtered read between them,
+// placed by their weights (1.384615 and 3.230769 tap steps out, weights
+// 0.316217 and 0.070270): where both taps of a pair fall within one texel
+// interval (taps a whole or half a texel apart, as every caller sets them)
+// the filtered read is the pair's weighted sum itself, so five reads give
+// the nine-tap result.
 #define BLUR(AXIS)                                                                 \
     HEAD                                                                          \
     "uniform vec4 BlurParams;\n"                                                  \
-    "const float kWeight[5] = float[5](0.227027, 0.194595, 0.121622, 0.054054, 0.016216);\n" \
     "void main() {\n"                                                             \
     "    vec2 step = " AXIS " * BlurParams.w;\n"                                  \
-    "    vec3 c = texture(s_tex0, v_uv).rgb * kWeight[0];\n"                      \
-    "    for (int i = 1; i < 5; ++i) {\n"                                         \
-    "        c += texture(s_tex0, v_uv + step * float(i)).rgb * kWeight[i];\n"    \
-    "        c += texture(s_tex0, v_uv - step * float(i)).rgb * kWeight[i];\n"    \
-    "    }\n"                                                                     \
+    "    vec2 near = step * 1.384615, far = step * 3.230769;\n"                   \
+    "    vec3 c = texture(s_tex0, v_uv).rgb * 0.227027;\n"                        \
+    "    c += (texture(s_tex0, v_uv + near).rgb + texture(s_tex0, v_uv - near).rgb) * 0.316217;\n" \
+    "    c += (texture(s_tex0, v_uv + far).rgb + texture(s_tex0, v_uv - far).rgb) * 0.070270;\n"   \
     "    fragColor = vec4(c, 1.0);\n"                                             \
     "}\n"
 const char kBlurFirst[] = BLUR("vec2(BlurParams.x, 0.0)");
