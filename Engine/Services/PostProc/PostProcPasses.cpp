@@ -32,13 +32,17 @@ const char kVertex[] =
 
 #define LUMA "const vec3 kLuma = vec3(0.299, 0.587, 0.114);\n"
 
-// Passes whose first source has the target's size read it texel for texel
-// (texelFetch at the fragment): the same values as a filtered read at the
-// texel's centre, at a fraction of the software rasteriser's cost.
-#define TEXEL0 "texelFetch(s_tex0, ivec2(gl_FragCoord.xy), 0)"
+// A source of the target's size is read texel for texel: the same values
+// as a filtered read at the texel's centre, at a fraction of the software
+// rasteriser's cost. Where nothing else reads it, through a point sampler
+// at the fragment's texel centre (POINT0): the rasteriser's 8-bit sampling
+// path takes a point read, while every texelFetch goes through its general
+// floating-point one. FXAA, which also takes filtered reads of the frame,
+// fetches its texels.
+#define POINT0 "texture(s_tex0, v_uv)"
 
 const char kCopy[] = HEAD
-    "void main() { fragColor = vec4(" TEXEL0 ".rgb, 1.0); }\n";
+    "void main() { fragColor = vec4(" POINT0 ".rgb, 1.0); }\n";
 
 // Multiplied into the target (the blend takes source colour x target).
 const char kTransfer[] = HEAD
@@ -88,7 +92,7 @@ const char kBlurSecond[] = BLUR("vec2(0.0, BlurParams.y)");
 const char kMotionBlur[] = HEAD
     "uniform vec4 MotionBlur;\n"
     "void main() {\n"
-    "    vec3 c = " TEXEL0 ".rgb;\n"
+    "    vec3 c = " POINT0 ".rgb;\n"
     "    fragColor = vec4(clamp(c * MotionBlur.y + vec3(MotionBlur.x) * c, 0.0, 1.0), MotionBlur.w);\n"
     "}\n";
 
@@ -96,7 +100,7 @@ const char kMotionBlur[] = HEAD
 // within 0..1 already.
 const char kMotionBlurPlain[] = HEAD
     "uniform vec4 MotionBlur;\n"
-    "void main() { fragColor = vec4(" TEXEL0 ".rgb, MotionBlur.w); }\n";
+    "void main() { fragColor = vec4(" POINT0 ".rgb, MotionBlur.w); }\n";
 
 // The pyramid reads the region ScreenViewport names (its width fraction in
 // z, its height fraction as 1 - y) of the source and fills the viewport.
@@ -179,25 +183,25 @@ const char kPyramidUp[] = HEAD
 
 const char kBloom[] = BLOOM_HEAD
     "void main() {\n"
-    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
+    "    vec3 c = " POINT0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n"
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 // Added in proportion to what the frame leaves below white, so bright
 // parts do not burn out.
 const char kBloomAddSmooth[] = BLOOM_HEAD
     "void main() {\n"
-    "    vec3 f = " TEXEL0 ".rgb;\n"
+    "    vec3 f = " POINT0 ".rgb;\n"
     "    vec3 c = f + texture(s_tex1, v_uv).rgb * BloomAmount.x * (vec3(1.0) - f);\n"
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 const char kBloomSaturation[] = GRADE_HEAD
     "void main() {\n"
-    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
+    "    vec3 c = " POINT0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 const char kBloomTint[] = TINT_HEAD
     "void main() {\n"
-    "    vec3 c = " TEXEL0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
+    "    vec3 c = " POINT0 ".rgb + texture(s_tex1, v_uv).rgb * BloomAmount.x;\n" SATURATE TINT
     "    fragColor = vec4(c, 1.0);\n"
     "}\n";
 // The frame read through a moving wave: amplitude (x), frequency (y) and
@@ -331,28 +335,28 @@ struct PassInfo {
     uint32_t textures;
     std::array<const char*, 8> constants;
     uint32_t blend;  // 0 none, 1 multiply into the target, 2 alpha over the target
-    bool point = false;  // sources read without filtering (depth)
+    uint32_t point = 0;  // bit i: source i read without filtering (depth, same-size reads)
 };
 
 const PassInfo kPasses[POST_PASSES] = {
-    {kCopy, 1, {}, 0},
+    {kCopy, 1, {}, 0, 1},
     {kTransfer, 1, {"TransferAmount"}, 1},
     {kDownsample, 1, {"ScreenDimsInv"}, 0},
     {kBlurFirst, 1, {"BlurParams"}, 0},
     {kBlurSecond, 1, {"BlurParams"}, 0},
-    {kMotionBlur, 1, {"MotionBlur"}, 2},
+    {kMotionBlur, 1, {"MotionBlur"}, 2, 1},
     {kPyramidDownFirst, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
     {kPyramidDown, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
     {kPyramidUp, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
-    {kBloom, 2, {"BloomAmount"}, 0},
-    {kBloomAddSmooth, 2, {"BloomAmount"}, 0},
-    {kBloomSaturation, 2, {"BloomAmount", "PostProcSaturation"}, 0},
-    {kBloomTint, 2, {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp"}, 0},
+    {kBloom, 2, {"BloomAmount"}, 0, 1},
+    {kBloomAddSmooth, 2, {"BloomAmount"}, 0, 1},
+    {kBloomSaturation, 2, {"BloomAmount", "PostProcSaturation"}, 0, 1},
+    {kBloomTint, 2, {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp"}, 0, 1},
     {kDistortion, 2,
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "DistortAFT"}, 0},
     {kFxaa, 1, {"ScreenDimsInv"}, 0},
     {kAmbientOcclusion, 1,
-     {"SsaoParams", "ScreenDimsInv", "ProjInv0", "ProjInv1", "ProjInv2", "ProjInv3", "ProjScale"}, 0, true},
+     {"SsaoParams", "ScreenDimsInv", "ProjInv0", "ProjInv1", "ProjInv2", "ProjInv3", "ProjScale"}, 0, 1},
     {kFxaaBloom, 2, {"BloomAmount", "ScreenDimsInv"}, 0},
     {kFxaaBloomAddSmooth, 2, {"BloomAmount", "ScreenDimsInv"}, 0},
     {kFxaaBloomSaturation, 2, {"BloomAmount", "PostProcSaturation", "ScreenDimsInv"}, 0},
@@ -360,7 +364,7 @@ const PassInfo kPasses[POST_PASSES] = {
      {"BloomAmount", "PostProcSaturation", "PostProcTintColor", "PostProcTintColorComp", "ScreenDimsInv"}, 0},
     {kPyramidDownFirst2, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
     {kPyramidDownFirst3, 1, {"ScreenViewport", "ScreenDimsInv"}, 0},
-    {kMotionBlurPlain, 1, {"MotionBlur"}, 2},
+    {kMotionBlurPlain, 1, {"MotionBlur"}, 2, 1},
 };
 
 using Writer = GrMatWriter;
@@ -454,7 +458,7 @@ std::vector<uint8_t> Build(const PassInfo& info) {
         const size_t recordField = w.Word(0);
         w.Rel(recordField, w.b.size());
         w.Word(kSamplerMask);
-        for (uint32_t v : info.point ? kPointSamplerValues : kSamplerValues)
+        for (uint32_t v : (info.point >> i & 1) ? kPointSamplerValues : kSamplerValues)
             w.Word(v);
         w.Rel(samplerTable + 4 * i, block);
     }
