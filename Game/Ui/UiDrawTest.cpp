@@ -24,6 +24,7 @@
 #include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstTime.h"
 #include "Game/Ui/UiConstText.h"
+#include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiScreen.h"
 #include "Game/Ui/UiTextTestUtil.h"
 
@@ -109,17 +110,9 @@ protected:
     }
 
     void TearDown() override {
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
         for (unsigned slot = 0; slot < 8; ++slot)
             FrameTestHandlerOf(slot) = nullptr;
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
+        UiGlTestStopFrames();
         GrRecordTest::TearDown();
     }
 

@@ -76,15 +76,7 @@ void UiGalleryDrawTest::SetUp() {
 void UiGalleryDrawTest::TearDown() {
     UiGalleryDestroy();
     UiGalleryRichDestroy();
-    FrameShutdown();
-    FrameArtCacheClear();
-    FrameSetTextureHooks(nullptr);
-    FrameTextSetSheetMaterialFunc(nullptr);
-    FrameSetTextHooks(nullptr);
-    FramePartRegister(FRAME_PART_TEXT, nullptr);
-    EXPECT_EQ(GrModelLiveCount(), 0u);
-    FrameFontReset();
-    FrameTextStyleReset();
+    UiGlTestStopFrames();
     GrRecordTest::TearDown();
 }
 

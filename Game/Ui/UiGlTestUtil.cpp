@@ -2,10 +2,15 @@
 
 #include "Engine/Event/Event.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameParts.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrModel.h"
+
+#include <gtest/gtest.h>
 
 HGrDevice UiGlTestStartFrames(uint32_t width, uint32_t height) {
     GlDdiSetHeadless(true);
@@ -24,4 +29,16 @@ HGrDevice UiGlTestStartFrames(uint32_t width, uint32_t height) {
     FrameOnWindowSize({EVENT_MODE_LIVE, EVENT_SIZE, sizeof(size), &handled, nullptr}, size);
     FrameShowCursor(false);
     return device;
+}
+
+void UiGlTestStopFrames() {
+    FrameShutdown();
+    FrameArtCacheClear();
+    FrameSetTextureHooks(nullptr);
+    FrameTextSetSheetMaterialFunc(nullptr);
+    FrameSetTextHooks(nullptr);
+    FramePartRegister(FRAME_PART_TEXT, nullptr);
+    EXPECT_EQ(GrModelLiveCount(), 0u);
+    FrameFontReset();
+    FrameTextStyleReset();
 }

@@ -124,15 +124,7 @@ protected:
         UiPregameSetServices(nullptr);
         ModelShutdown();
         ModelDataShutdown();
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
+        UiGlTestStopFrames();
         GrRecordTest::TearDown();
     }
 

@@ -151,15 +151,7 @@ protected:
         // The figure's data goes with this test's archive and device.
         ModelShutdown();
         ModelDataShutdown();
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
+        UiGlTestStopFrames();
         GrRecordTest::TearDown();
     }
 

@@ -141,15 +141,7 @@ protected:
             GrTextureClose(s_gem);
         s_gem = nullptr;
         ModelAddMtlReadyRef(false);
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
+        UiGlTestStopFrames();
         GrRecordTest::TearDown();
     }
 

@@ -130,17 +130,9 @@ protected:
     }
 
     void TearDown() override {
-        FrameShutdown();
-        FrameArtCacheClear();
-        FrameSetTextureHooks(nullptr);
-        FrameTextSetSheetMaterialFunc(nullptr);
-        FrameSetTextHooks(nullptr);
-        FramePartRegister(FRAME_PART_TEXT, nullptr);
+        UiGlTestStopFrames();
         UiPregameSetServices(nullptr);
         UiCardSelectHoldBorderPhase(-1.0f);
-        EXPECT_EQ(GrModelLiveCount(), 0u);
-        FrameFontReset();
-        FrameTextStyleReset();
         GrRecordTest::TearDown();
     }
 
