@@ -504,13 +504,18 @@ void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32
             texture->drawValue = drawValue;
         }
         TextureListMoveToTail(&state, texture);
-        if (texture->name) {
-            if (state.activeUnit != sampler) {
-                glActiveTexture(GL_TEXTURE0 + sampler);
-                state.activeUnit = sampler;
-            }
-            glBindTexture(TargetOfType(texture->type), texture->name);
+        if (!texture->name) {
+            // No GL copy (its storage was refused or it has no size): the
+            // unit must not keep sampling whatever was bound before.
+            if (state.samplers[sampler] != DDI_INVALID_ID)
+                ClearSampler(context, sampler);
+            continue;
         }
+        if (state.activeUnit != sampler) {
+            glActiveTexture(GL_TEXTURE0 + sampler);
+            state.activeUnit = sampler;
+        }
+        glBindTexture(TargetOfType(texture->type), texture->name);
         state.samplers[sampler] = id;
     }
     // One-colour textures: their colours into the fragment block.

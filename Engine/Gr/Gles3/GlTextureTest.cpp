@@ -386,6 +386,30 @@ TEST_F(GlTextures, CubeTexturesFillEveryFace) {
     EXPECT_EQ(bound, 0);
 }
 
+// A texture the driver refused storage for has no GL copy: a draw with it
+// samples nothing rather than the texture the unit held before, and the
+// texture bound again afterwards is bound for real.
+TEST_F(GlTextures, ATextureWithoutAGlCopyLeavesNothingBoundOnItsUnit) {
+    GlFakeAddTexture(1, GR_FORMAT_A8R8G8B8, 4, 4, 1, {GR_FORMAT_A8B8G8R8}, 1);
+    GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 65536, 1, 1, {GR_FORMAT_A8B8G8R8}, 2);  // over any size limit
+    GlContext* context = Create();
+    GLint bound = 0;
+    const uint32_t first[1] = {1}, refused[1] = {2};
+    TextureBindSamplers(context, 1, first, 1.0f);
+    const GLuint firstName = context->textures.texArray[1]->name;
+    ASSERT_NE(firstName, 0u);
+    TextureBindSamplers(context, 1, refused, 1.0f);
+    ASSERT_EQ(context->textures.texArray[2]->name, 0u);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+    EXPECT_EQ(context->textures.samplers[0], DDI_INVALID_ID);
+    TextureBindSamplers(context, 1, first, 1.0f);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), firstName);
+    TextureUnbindAll(context);
+}
+
 // Bytes used in a frame count a texture once, from the frame after the one
 // that created it.
 TEST_F(GlTextures, FrameAccountingCountsFirstUseOfLaterFrames) {
