@@ -14,8 +14,9 @@ const char GL_DEFAULT_FRAGMENT_SHADER[] =
     "#version 300 es\nprecision highp float;\nout vec4 fragColor;\nvoid main () {\n"
     "  fragColor = vec4(1.0, 0.0, 1.0, 1.0);\n}\n";
 const char GL_DEFAULT_VERTEX_SHADER[] =
-    "#version 300 es\nprecision highp float;\nlayout(location = 0) in vec3 a_position;\nvoid main () {\n"
-    "  gl_Position = vec4(a_position, 1.0);\n}\n";
+    "#version 300 es\nprecision highp float;\nlayout(location = 0) in vec3 a_position;\n"
+    "uniform vec4 grTextureFactor;\nflat out vec4 v_textureFactor;\nvoid main () {\n"
+    "  gl_Position = vec4(a_position, 1.0);\n  v_textureFactor = grTextureFactor;\n}\n";
 
 namespace {
 
@@ -73,7 +74,7 @@ struct Stages {
         case 2:
             return prefix + Fmt("s%u", i) + suffix;
         case 3:
-            return prefix + "grTextureFactor" + suffix;
+            return prefix + "v_textureFactor" + suffix;
         case 6: {
             uint32_t c = state[i][32];
             return prefix +
@@ -243,10 +244,9 @@ bool GenerateTssFragmentText(uint32_t flipMask, uint32_t projMask, uint32_t colo
     std::string& t = *text;
     t = "#version 300 es\nprecision highp float;\n";
     t += GLSL_FRAGMENT_RENDER_STATE;
-    // The texture factor (most often the model's colour, another every
-    // draw) is a uniform of the program: sent alone where it changes, while
-    // a change in the fragment block would upload the whole block.
-    t += "uniform vec4 grTextureFactor;\n";
+    // The texture factor comes from the vertex stage (a uniform there, sent
+    // alone where it changes).
+    t += GLSL_FRAGMENT_TEXTURE_FACTOR;
     for (uint32_t i = 0; i < st.count; ++i)
         t += Fmt("uniform sampler2D s_tex%u;\n", i);
     if (dynamic || (variant & FRAG_VARIANT_FOG))

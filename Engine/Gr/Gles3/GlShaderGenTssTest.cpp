@@ -48,14 +48,15 @@ TEST(GlShaderGenTss, ArgumentsAndConstantColour) {
     EXPECT_TRUE(Has(t, "vec4(1.000000, 0.000000, 0.000000, 0.501961).a")) << t;
 }
 
-// The texture factor (the model's colour of most draws) is a uniform of the
-// program of its own, outside the fragment block, so that a new colour sends
-// one vector instead of the whole block.
-TEST(GlShaderGenTss, TheTextureFactorIsAUniformOfItsOwn) {
+// The texture factor (the model's colour of most draws) comes flat from the
+// vertex stage, neither a fragment uniform nor in the fragment block, so a
+// new colour changes no fragment constant.
+TEST(GlShaderGenTss, TheTextureFactorComesFlatFromTheVertexStage) {
     std::string t = Gen({1u << 0 | 1u << 1 | 1u << 2 | 1u << 4 | 1u << 5, 0x80FF0000, 2, 3, 2, 0x13, 0});
-    EXPECT_TRUE(Has(t, "uniform vec4 grTextureFactor;\n")) << t;
-    EXPECT_TRUE(Has(t, "    s0.rgb = (grTextureFactor.rgb);")) << t;
-    EXPECT_TRUE(Has(t, "    s0.a = (1.0 - grTextureFactor.a);")) << t;
+    EXPECT_TRUE(Has(t, "flat in vec4 v_textureFactor;\n")) << t;
+    EXPECT_TRUE(Has(t, "    s0.rgb = (v_textureFactor.rgb);")) << t;
+    EXPECT_TRUE(Has(t, "    s0.a = (1.0 - v_textureFactor.a);")) << t;
+    EXPECT_FALSE(Has(t, "grTextureFactor")) << t;
     EXPECT_FALSE(Has(t, "gr_fragmentRenderState.textureFactor")) << t;
 }
 

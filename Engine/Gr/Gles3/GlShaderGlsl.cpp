@@ -26,6 +26,17 @@ const char GLSL_FRAGMENT_RENDER_STATE[] =
     "} gr_fragmentRenderState;\n"
     "uniform highp sampler2DShadow s_fragmentDepth;\n";
 
+// The texture factor (most often the model's colour, another every draw)
+// is a uniform of the vertex stage, handed to the fragment stage unchanged
+// as a flat value. The software rasteriser copies the whole fragment state
+// into its frame for every draw whose fragment constants changed; a vertex
+// constant is used at once and costs nothing later.
+const char GLSL_VERTEX_TEXTURE_FACTOR[] =
+    "uniform vec4 grTextureFactor;\n"
+    "flat out vec4 v_textureFactor;\n";
+const char GLSL_VERTEX_TEXTURE_FACTOR_PASS[] = "    v_textureFactor = grTextureFactor;\n";
+const char GLSL_FRAGMENT_TEXTURE_FACTOR[] = "flat in vec4 v_textureFactor;\n";
+
 const char GLSL_FRAGMENT_EPILOGUE[] =
     "    // Handle alpha testing\n"
     "    if (gr_fragmentRenderState.discardSettings.x != 0.0 &&\n"
@@ -1069,6 +1080,8 @@ bool Translator::Run() {
     }
     if (m_pixel)
         t += "out vec4 fragColor;\n";
+    else
+        t += GLSL_VERTEX_TEXTURE_FACTOR;
     t += "void main () {\n\n";
     for (const std::string* b : {&m_bufConsts, &m_bufTemps}) {
         t += *b;
@@ -1080,6 +1093,8 @@ bool Translator::Run() {
         t += GLSL_FRAGMENT_EPILOGUE;
     if (addFog)
         t += "    v_fog = vec4(0.0);\n";
+    if (!m_pixel)
+        t += GLSL_VERTEX_TEXTURE_FACTOR_PASS;
     t += "}\n";
     m_out->isPixelShader = m_pixel;
     return true;

@@ -51,6 +51,11 @@ struct GlslText {
 
 // The uniform block and depth sampler declared by every fragment shader.
 extern const char GLSL_FRAGMENT_RENDER_STATE[];
+// The texture factor's uniform in every vertex shader, the line handing it
+// on, and its flat input in the fragment shaders that use it.
+extern const char GLSL_VERTEX_TEXTURE_FACTOR[];
+extern const char GLSL_VERTEX_TEXTURE_FACTOR_PASS[];
+extern const char GLSL_FRAGMENT_TEXTURE_FACTOR[];
 // The fixed end of every fragment shader: alpha test, depth test, fog.
 extern const char GLSL_FRAGMENT_EPILOGUE[];
 // The epilogue's tests written unconditionally, for texts made for a draw

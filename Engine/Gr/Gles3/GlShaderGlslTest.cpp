@@ -71,7 +71,9 @@ TEST(GlShaderGlsl, PositionOnlyVertexShader) {
         << t.text;
     EXPECT_NE(t.text.find("vec4(grWorldViewProj[3])))"), std::string::npos);
     EXPECT_NE(t.text.find("out vec4 v_fog;\n"), std::string::npos);
-    const std::string tail = "    v_fog = vec4(0.0);\n}\n";
+    // Every vertex shader hands the texture factor on to the fragment stage.
+    EXPECT_NE(t.text.find("uniform vec4 grTextureFactor;\nflat out vec4 v_textureFactor;\n"), std::string::npos);
+    const std::string tail = "    v_fog = vec4(0.0);\n    v_textureFactor = grTextureFactor;\n}\n";
     EXPECT_EQ(t.text.substr(t.text.size() - tail.size()), tail);
     ExpectValid(t);
 }
