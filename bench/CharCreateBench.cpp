@@ -76,7 +76,7 @@ class NoItems : public CrDollHost {
 public:
     uint32_t EquippedItem(uint32_t) override { return 0; }
     bool ItemKnown(uint32_t) override { return true; }
-    bool ItemFilesReady(uint32_t) override { return true; }
+    CrDollFileState ItemFiles(uint32_t) override { return CR_DOLL_FILE_READY; }
     void Tick(float) override {}
     void SetTextureBudget(uint32_t) override {}
 };

@@ -8,6 +8,7 @@
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/LogTestUtil.h"
 #include "Game/Download/Download.h"
+#include "Game/Download/DownloadTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -59,43 +60,12 @@ TEST(MainRestWatch, ARestIsToldOnceAfterEnoughStillFramesAndAgainAfterEachChange
     }
 }
 
-// A file client whose requests run until the test ends them.
-struct FakeFiles {
-    std::vector<std::vector<uint32_t>> requests;
-    bool finished = false;
-};
-FakeFiles s_files;
-const DownloadFileClient kFakeFiles = {
-    [](const uint32_t* ids, unsigned count, uint32_t) {
-        s_files.requests.emplace_back(ids, ids + count);
-        return uint32_t(s_files.requests.size() - 1);
-    },
-    [](uint32_t) -> unsigned { return s_files.finished ? FILECLI_STATE_FINISHED : FILECLI_STATE_CONNECTED; },
-    [](FileCliProgress* progress) -> unsigned {
-        *progress = {};
-        return FILECLI_STATE_CONNECTED;
-    },
-    [](uint32_t) {},
-    [](uint32_t) {},
-    []() -> unsigned { return 0; },
-    [](bool) {},
-    []() -> uint32_t { return 1000; },
-};
-
 class MainRestStringsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        s_files = FakeFiles{};
-        DownloadSetFileClient(&kFakeFiles);
-        DownloadClose();
-        DownloadEnable(true);
-        m_log = LogQueueCreate(0);
-    }
+    void SetUp() override { m_log = LogQueueCreate(0); }
     void TearDown() override {
         MainRestStop();
         LogQueueDestroy(m_log);
-        DownloadClose();
-        DownloadSetFileClient(nullptr);
     }
     size_t GiveUpLines(uint32_t fileId) {
         const std::string line = "Ui: string file " + std::to_string(fileId) + " did not arrive";
@@ -105,6 +75,7 @@ protected:
     }
 
     TestDefaultArchive m_archive;
+    DownloadTestFileClient m_files;
     LogQueue* m_log = nullptr;
 };
 
@@ -116,15 +87,15 @@ TEST_F(MainRestStringsTest, AStringFileIsWaitedForUntilItsFetchEndsWithoutIt) {
     ASSERT_TRUE(m_archive.Made());
     EXPECT_FALSE(MainRestGivesUpStringFile(501));
     EXPECT_FALSE(MainRestGivesUpStringFile(501));
-    ASSERT_EQ(s_files.requests.size(), 1u);
-    EXPECT_EQ(s_files.requests[0], std::vector<uint32_t>{501});
+    ASSERT_EQ(m_files.Requests().size(), 1u);
+    EXPECT_EQ(m_files.Requests()[0], std::vector<uint32_t>{501});
 
     HFile file = FileOpenId(502, FILE_OPEN_WRITE, nullptr);
     ASSERT_TRUE(file);
     const uint8_t bytes[4] = {1, 2, 3, 4};
     ASSERT_TRUE(FileWrite(file, bytes, sizeof(bytes)));
     HandleClose(HandleRecOf(file));
-    s_files.finished = true;
+    m_files.FinishAll();
     EXPECT_TRUE(MainRestGivesUpStringFile(501));
     EXPECT_TRUE(MainRestGivesUpStringFile(501));
     EXPECT_EQ(GiveUpLines(501), 1u);
@@ -133,7 +104,7 @@ TEST_F(MainRestStringsTest, AStringFileIsWaitedForUntilItsFetchEndsWithoutIt) {
     DownloadEnable(false);
     EXPECT_TRUE(MainRestGivesUpStringFile(503));
     EXPECT_EQ(GiveUpLines(503), 1u);
-    EXPECT_EQ(s_files.requests.size(), 1u);
+    EXPECT_EQ(m_files.Requests().size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Engine/Controls/CtlSlider.h"
@@ -161,6 +162,57 @@ TEST_F(CrAppearancePanelsTest, PreviewHoldsAPieceUntilItsFilesArriveAndShowsTheH
     EXPECT_FALSE(sent(200, 4));
     CrContextSetShowHead(&screen->context, true);
     EXPECT_TRUE(sent(200, 4));
+}
+
+// The download row ends once every piece it lists came or will not come: a
+// piece whose files are given up is left off the figure, and a piece taken
+// off while it waited leaves the row too.
+TEST_F(CrAppearancePanelsTest, TheDownloadRowEndsWhenEveryPieceCameOrWasGivenUp) {
+    // Equipment slots 2 (torso), 3 and 5, each waiting for its files.
+    dollHost.equipped = {{2, 100}, {3, 101}, {5, 102}};
+    dollHost.missing = {100, 101, 102};
+    CrSceneLog().clear();
+    FrameBroadcast(CR_MSG_STATE, &screen->context.state, nullptr);
+    const FrameId download = FrameGetChild(Panel(CR_PANEL_DOLL), CR_DOLL_CHILD_DOWNLOAD);
+    const FrameId text = FrameGetChild(download, CR_DOWNLOAD_CHILD_TEXT);
+    auto icon = [&](uint32_t e) { return FrameGetChild(download, e + 1); };
+    // A second of frames: fades end, icons faded out are gone.
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i)
+            Pass(50);
+    };
+    settle();
+    for (uint32_t e : {2u, 3u, 5u})
+        EXPECT_NE(icon(e), 0u) << e;
+    EXPECT_FLOAT_EQ(FrameGetOpacity(text), 1.0f);
+
+    dollHost.missing = {101, 102};
+    dollHost.givenUp = {100};
+    dollHost.equipped.erase(5);
+    settle();
+    EXPECT_EQ(icon(2), 0u) << "given up";
+    EXPECT_EQ(icon(5), 0u) << "taken off";
+    ASSERT_NE(icon(3), 0u) << "still coming";
+    EXPECT_FLOAT_EQ(FrameGetOpacity(icon(3)), 1.0f);
+    EXPECT_FLOAT_EQ(FrameGetOpacity(text), 1.0f);
+
+    dollHost.missing.clear();
+    settle();
+    EXPECT_EQ(icon(3), 0u);
+    EXPECT_FLOAT_EQ(FrameGetOpacity(text), 0.0f) << "the row goes once nothing is coming";
+    const auto& log = CrSceneLog();
+    auto sent = [&](uint32_t item, uint32_t e) {
+        return std::count(log.begin(), log.end(), std::make_pair(uint32_t(CR_PREGAME_MSG_PIECE), item * 16 + e));
+    };
+    EXPECT_EQ(sent(100, 2), 0) << "a given-up piece is never put on";
+    EXPECT_EQ(sent(101, 3), 1);
+
+    // Asked again (a state change), the given-up piece does not wait again.
+    FrameBroadcast(CR_MSG_STATE, &screen->context.state, nullptr);
+    settle();
+    EXPECT_EQ(icon(2), 0u);
+    EXPECT_FLOAT_EQ(FrameGetOpacity(text), 0.0f);
+    EXPECT_EQ(sent(100, 2), 0);
 }
 
 // The cells over the real character doll.

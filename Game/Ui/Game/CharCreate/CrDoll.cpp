@@ -38,7 +38,7 @@ constexpr uint32_t kIconColor = 0xFFC8A050;
 // The file cache: a node per file id asked about.
 struct FileNode {
     HFile file = nullptr;
-    bool ready = false;
+    CrDollFileState state = CR_DOLL_FILE_WAITING;
 };
 std::unordered_map<uint32_t, FileNode>& Files() {
     static std::unordered_map<uint32_t, FileNode> files;
@@ -153,10 +153,11 @@ public:
             if (e >= kEquipSlots || !(m_loading & (1u << e)))
                 continue;
             const uint32_t item = m_host->EquippedItem(e);
-            if (!item)
-                SetPiece(e, 0);
-            else if (m_host->ItemFilesReady(item))
+            const CrDollFileState files = item ? m_host->ItemFiles(item) : CR_DOLL_FILE_READY;
+            if (files == CR_DOLL_FILE_READY)
                 SetPiece(e, item);
+            else if (files == CR_DOLL_FILE_GIVEN_UP)
+                LeaveOff(e);
         }
         m_host->Tick(data ? static_cast<const FrameTickRec*>(data)->smoothed : 0.0f);
     }
@@ -223,20 +224,35 @@ public:
         if (CrContextIsSlotBusy(*m_ctx, s) || e >= kEquipSlots)
             return;
         const uint32_t item = m_host->EquippedItem(e);
-        if (item && !m_host->ItemFilesReady(item)) {
+        const CrDollFileState files = item ? m_host->ItemFiles(item) : CR_DOLL_FILE_READY;
+        if (files == CR_DOLL_FILE_WAITING) {
             SendPiece(0, e);
             m_loading |= 1u << e;
             FrameSend(Download(), CR_DOWNLOAD_MSG_WAIT, reinterpret_cast<void*>(uintptr_t(e)), nullptr);
             return;
         }
+        if (files == CR_DOLL_FILE_GIVEN_UP) {
+            LeaveOff(e);
+            return;
+        }
         SetPiece(e, item);
     }
 
+    // A slot's wait ends however it ends (the piece came, was taken off or
+    // was given up), so the download row lists only pieces still coming.
+    void EndWait(uint32_t e) {
+        m_loading &= ~(1u << e);
+        FrameSend(Download(), CR_DOWNLOAD_MSG_DONE, reinterpret_cast<void*>(uintptr_t(e)), nullptr);
+    }
+
+    // A piece whose files will not come: the figure goes without it.
+    void LeaveOff(uint32_t e) {
+        EndWait(e);
+        SendPiece(0, e);
+    }
+
     void SetPiece(uint32_t e, uint32_t item) {
-        if (item) {
-            m_loading &= ~(1u << e);
-            FrameSend(Download(), CR_DOWNLOAD_MSG_DONE, reinterpret_cast<void*>(uintptr_t(e)), nullptr);
-        }
+        EndWait(e);
         SendPiece(CrPreviewPieceToShow(m_ctx->state, m_showHead, e, item, item == 0 || m_host->ItemKnown(item)), e);
     }
 
@@ -271,11 +287,11 @@ bool CrDollHostLive::ItemKnown(uint32_t item) {
 
 // The item's model file; the composite layer's list of an item's files
 // (items with flag 4) comes with that layer.
-bool CrDollHostLive::ItemFilesReady(uint32_t item) {
+CrDollFileState CrDollHostLive::ItemFiles(uint32_t item) {
     const ItemData* data = ItemCliGetData(item);
     if (!data)
-        return false;
-    return data->fileId == 0 || CrDollFileIsReady(data->fileId);
+        return CR_DOLL_FILE_WAITING;
+    return data->fileId == 0 ? CR_DOLL_FILE_READY : CrDollFileIsReady(data->fileId);
 }
 
 void CrDollHostLive::Tick(float seconds) {
@@ -290,25 +306,33 @@ void CrDollSetHost(CrDollHost* host) {
     s_testHost = host;
 }
 
-bool CrDollFileIsReady(uint32_t fileId) {
-    auto [it, added] = Files().try_emplace(fileId);
-    FileNode& node = it->second;
-    if (added)
-        DownloadRequestFiles(1, &fileId, DOWNLOAD_FLAG_HIGH_PRIORITY);
-    if (node.ready)
-        return true;
+CrDollFileState CrDollFileIsReady(uint32_t fileId) {
+    FileNode& node = Files()[fileId];
+    if (node.state != CR_DOLL_FILE_WAITING)
+        return node.state;
     if (!node.file) {
         uint32_t error = 0;
         node.file = FileOpenId(fileId, FILE_OPEN_READ, &error);
-        if (!node.file)
-            return false;
+    }
+    if (!node.file) {
+        // Not in the archive: fetched, and given up once the fetch has
+        // ended and the file is still not there.
+        if (DownloadFetchFile(fileId) == DOWNLOAD_FETCH_WAITING)
+            return CR_DOLL_FILE_WAITING;
+        uint32_t error = 0;
+        node.file = FileOpenId(fileId, FILE_OPEN_READ, &error);
+        if (!node.file) {
+            node.state = CR_DOLL_FILE_GIVEN_UP;
+            LogWrite(LOG_ERROR, "Ui: model file %u did not arrive; the creation preview goes without it", fileId);
+            return node.state;
+        }
     }
     if (!FileIsReady(node.file))
-        return false;
-    node.ready = true;
+        return CR_DOLL_FILE_WAITING;
+    node.state = CR_DOLL_FILE_READY;
     HandleClose(HandleRecOf(node.file));
     node.file = nullptr;
-    return true;
+    return node.state;
 }
 
 void CrDollFileCacheClear() {

@@ -23,11 +23,13 @@ public:
 };
 
 // The preview driver's item client and archive: items by equipment slot,
-// the items whose files are not in yet, the items the client knows.
+// the items whose files are not in yet, those whose files will not come, the
+// items the client knows.
 class CrFakeDollHost : public CrDollHost {
 public:
     std::map<uint32_t, uint32_t> equipped;  // equipment slot -> item
     std::set<uint32_t> missing;
+    std::set<uint32_t> givenUp;
     std::set<uint32_t> unknown;
     uint32_t budget = 60;
     unsigned ticks = 0;
@@ -36,7 +38,11 @@ public:
         return it == equipped.end() ? 0 : it->second;
     }
     bool ItemKnown(uint32_t item) override { return !unknown.count(item); }
-    bool ItemFilesReady(uint32_t item) override { return !missing.count(item); }
+    CrDollFileState ItemFiles(uint32_t item) override {
+        return givenUp.count(item) ? CR_DOLL_FILE_GIVEN_UP
+               : missing.count(item) ? CR_DOLL_FILE_WAITING
+                                     : CR_DOLL_FILE_READY;
+    }
     void Tick(float) override { ++ticks; }
     void SetTextureBudget(uint32_t perFrame) override { budget = perFrame; }
 };
