@@ -14,6 +14,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Char/UiChSummary.h"
+#include "Game/Ui/Game/GmDollComposite.h"
 
 namespace {
 
@@ -97,14 +98,18 @@ const UiPregameModelHooks kHooks = {
     nullptr, nullptr, nullptr, nullptr, nullptr,  // equipment
 };
 
+static_assert(MAIN_PREGAME_FIGURE_FILE_ID == GM_DOLL_FIGURE_FILE_ID, "the scene and the doll wear one figure");
+
 bool s_waiting;
 
+// The scene's characters and the creation doll's cells wear the same figure.
 bool UseFigureIfPresent() {
     if (!FileExistsId(nullptr, MAIN_PREGAME_FIGURE_FILE_ID, 0))
         return false;
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(MAIN_PREGAME_FIGURE_FILE_ID, path);
     UiChModelStandInSetFile(path);
+    GmDollStandInSetModelFile(path);
     return true;
 }
 
@@ -151,4 +156,5 @@ void MainPregameModelRemove() {
     s_waiting = false;
     UiPregameSetModelHooks(nullptr);
     UiChModelStandInSetFile(nullptr);
+    GmDollStandInSetModelFile(nullptr);
 }

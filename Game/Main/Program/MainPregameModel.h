@@ -1,8 +1,9 @@
 // The pre-game scene's character figures: the scene's model hooks over the
 // character model (UiChModel), and the stand-in figure every character wears
-// until composite characters exist (the kit's doll figure, used once the
-// archive has it; asked of the file servers when it does not). Game thread
-// only.
+// until composite characters exist, on the scene's stands and in the
+// character doll's frames (the creation screen's appearance cells): the
+// kit's doll figure, used once the archive has it; asked of the file
+// servers when it does not. Game thread only.
 #pragma once
 
 #include <cstdint>

@@ -2,17 +2,20 @@
 // figure in a test archive with the recording renderer: the hooks the
 // program registers take and drop references, read the select screen's
 // summary records, stand and dress a figure and hand the scene its renderer
-// models; without the figure file the characters draw nothing.
+// models; the character doll wears the same figure; without the figure file
+// the characters draw nothing.
 #include "Game/Main/Program/MainPregameModel.h"
 
 #include "Base/Rtl/Str.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Char/UiChModel.h"
+#include "Game/Ui/Game/GmDollComposite.h"
 #include "Game/Ui/PreGame/UiPregameScene.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +71,33 @@ TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
     hooks.release(model);
     EXPECT_EQ(UiChModelLiveCount(), 1u);
     hooks.release(model);
+}
+
+// The character doll's figures (the creation screen's appearance cells)
+// wear the stand-in figure from the moment the program turns it on, those
+// made before included, and none once it is taken back.
+TEST_F(MainPregameModelTest, TheCharacterDollWearsTheSameFigure) {
+    ASSERT_EQ(Store("doll_figure"), MdlTestIdPath(MAIN_PREGAME_FIGURE_FILE_ID));
+    const GmDollFigureOps& ops = GmDollFigureOpsGet();
+    GmDollFigure* early = ops.createPlayer(7, 0, 0x102);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(ops.getModel(early), nullptr) << "no figure before the program turns it on";
+
+    MainPregameModelInstall();
+    MainPregameModelUseStandIn();
+    HModel model = ops.getModel(early);
+    ASSERT_NE(model, nullptr) << "a figure made earlier takes the model once it is known";
+    float radius = 0, top = 0, bottom = 0;
+    ModelGetBoundsAxis(model, 1, &radius, &top, &bottom);
+    EXPECT_GT(std::fabs(top - bottom), 1.0f) << "the kit's figure stands";
+    ModelClose(model);
+    ops.close(early);
+
+    MainPregameModelRemove();
+    GmDollFigure* late = ops.createPlayer(7, 0, 0x102);
+    EXPECT_EQ(ops.getModel(late), nullptr);
+    ops.close(late);
+    EXPECT_EQ(GmDollStandInLiveCount(), 0u);
 }
 
 TEST_F(MainPregameModelTest, WithoutTheFigureFileACharacterDrawsNothing) {

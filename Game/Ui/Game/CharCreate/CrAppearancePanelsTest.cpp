@@ -9,6 +9,9 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Engine/Model/MdlMaterialSet.h"
+#include "Engine/Model/MdlTestUtil.h"
 #include "Game/Ui/Game/CharCreate/CrGrid.h"
 #include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
@@ -232,6 +235,38 @@ TEST_F(CrAppearanceDollTest, EveryCellsDollShowsItsChoice) {
                   CrContextGetChoiceValue(screen->context, CHAR_APPEARANCE_FACE, i)) << i;
         EXPECT_EQ(state.camera.inputFocus, 4u) << "the face grid frames the face";
     }
+}
+
+// With the stand-in figure known, every cell's doll holds the figure and,
+// once it is loaded, frames the grid's part of the body.
+TEST_F(CrAppearanceDollTest, EveryCellHoldsTheFigureFramedOnItsPart) {
+    const ContentModel figure = TestModelFixture("doll_figure");
+    ASSERT_EQ(figure.fileId, GM_DOLL_FIGURE_FILE_ID) << "the kit's doll figure (HM_TEST_DATA names the source folder)";
+    TestModelStore(figure);
+    const std::u16string path = MdlTestIdPath(figure.fileId);
+    GmDollStandInSetModelFile(path.c_str());
+    ModelAddMtlReadyRef(true);
+    uint32_t own[3] = {host.playerAgent, 1, 0};
+    FrameBroadcast(CR_UI_MSG_PROFESSIONS, own, nullptr);
+    GoTo(3);
+    Pass();
+    struct Case {
+        uint32_t grid;
+        uint32_t focus;
+    };
+    for (const Case c : {Case{CR_GRID_FACE, 4}, Case{CR_GRID_HAIR_STYLE, 5}}) {
+        const FrameId grid = FrameGetChild(Panel(CR_PANEL_APPEARANCE), c.grid);
+        const FrameId cell = FrameGetChild(grid, CR_GRID_CHILD_FIRST_CELL);
+        float seconds = 0.016f;
+        FrameSendSys(cell, FRAME_MSG_RENDER_3D, &seconds, nullptr);
+        const GmDollState state = GmDollGetState(cell);
+        EXPECT_TRUE(state.hasModel) << c.grid;
+        EXPECT_TRUE(state.modelReady) << c.grid;
+        EXPECT_EQ(state.pendingFocus, GM_DOLL_FOCUS_NONE) << c.grid << ": the focus waits no more";
+        EXPECT_EQ(state.camera.lastFocus, c.focus) << c.grid;
+    }
+    ModelAddMtlReadyRef(false);
+    GmDollStandInSetModelFile(nullptr);
 }
 
 }  // namespace
