@@ -890,7 +890,11 @@ int32_t DrawBatch(GlContext* context, const DdiCmdDrawBatch* batch) {
         curr = item->next;
     }
     context->buffers.inBatch = false;
-    TextureUnbindAll(context);
+    // The textures stay bound: the next batch binds only what differs
+    // (unbinding and binding the same texture again for every batch costs
+    // the driver a texture validation per batch for nothing). Each draw
+    // still binds exactly its material's textures and clears the units
+    // beyond them.
     s.material = nullptr;
     s.shader = nullptr;
     s.item = nullptr;

@@ -492,11 +492,13 @@ void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32
     }
     for (uint32_t sampler = samplerCount; sampler-- > 0;) {
         const uint32_t id = textureIds[sampler];
-        if (id == DDI_INVALID_ID || id == state.samplers[sampler])
+        if (id == DDI_INVALID_ID)
             continue;
         GlTexture* texture = TextureGet(context, id);
         if (!texture)
             continue;
+        // Counted as used in this frame even when it stayed bound since an
+        // earlier draw (textures stay bound from one batch to the next).
         if (texture->lastUsedFrame != context->frame) {
             AccountUse(context, texture);
             texture->drawValue = drawValue;
@@ -504,6 +506,8 @@ void TextureBindSamplers(GlContext* context, uint32_t samplerCount, const uint32
             texture->drawValue = drawValue;
         }
         TextureListMoveToTail(&state, texture);
+        if (id == state.samplers[sampler])
+            continue;
         if (!texture->name) {
             // No GL copy (its storage was refused or it has no size): the
             // unit must not keep sampling whatever was bound before.

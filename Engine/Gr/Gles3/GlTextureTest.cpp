@@ -434,6 +434,34 @@ TEST_F(GlTextures, FrameAccountingCountsFirstUseOfLaterFrames) {
     EXPECT_EQ(context->textures.tail, context->textures.texArray[1]);
 }
 
+// Textures stay bound from one draw batch to the next: one still bound from
+// an earlier frame counts as used again in the frame that draws with it.
+TEST_F(GlTextures, ATextureStillBoundFromAnEarlierFrameCountsAsUsedAgain) {
+    GlFakeAddTexture(1, GR_FORMAT_A8R8G8B8, 16, 16, 1, {GR_FORMAT_A8B8G8R8}, 1);
+    GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 16, 16, 1, {GR_FORMAT_A8B8G8R8}, 2);
+    GlContext* context = Create();
+    const uint32_t both[2] = {1, 2};
+    TextureBindSamplers(context, 2, both, 3.0f);
+    GlStream().EndFrame().Run(kContext);
+    ASSERT_EQ(context->textureBytesThisFrame, 0u);
+    // Texture 1 is still bound on unit 0: drawing with it again binds
+    // nothing, yet it counts in this frame and becomes the latest used.
+    const uint32_t first[1] = {1};
+    TextureBindSamplers(context, 1, first, 2.0f);
+    EXPECT_EQ(context->textureBytesThisFrame, 1024u);
+    EXPECT_EQ(context->textures.texArray[1]->drawValue, 2.0f);
+    EXPECT_EQ(context->textures.tail, context->textures.texArray[1]);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), context->textures.texArray[1]->name);
+    glActiveTexture(GL_TEXTURE1);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);  // the unit beyond the draw's textures is cleared
+    glActiveTexture(GL_TEXTURE0 + context->textures.activeUnit);
+    TextureUnbindAll(context);
+}
+
 TEST_F(GlTextures, QualitySkipIsAccountedPerTexture) {
     GlFakeAddTexture(1, GR_FORMAT_A8R8G8B8, 64, 64, 7, {GR_FORMAT_A8B8G8R8}, 1);
     GlFakeAddTexture(2, GR_FORMAT_A8R8G8B8, 64, 64, 7, {GR_FORMAT_A8B8G8R8}, 2).flags = DDI_TEXTURE_SKIP_ONE_LESS;
