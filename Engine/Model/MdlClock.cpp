@@ -182,13 +182,22 @@ void ModelSetPosition(HModel model, const MathVec3& position, const MathVec3& fo
 void ModelSetPositionForward(HModel model, const MathVec3& position, const MathVec3& forward) {
     ModelInstance* m = MdlLookup(model);
     float fm;
-    if (!Unit(forward, &fm))
-        LogWrite(LOG_ERROR, "ModelSetPosition: Invalid forward(%f,%f,%f)", double(forward.x), double(forward.y),
-                 double(forward.z));
+    const bool unit = Unit(forward, &fm);
+    // A forward of another length is made a unit one; one with no way along
+    // the ground (zero, straight up or down, or not a number) would leave
+    // the model no orientation at all, so the model keeps the one it has.
+    const float length = std::sqrt(fm);
+    const float ground = std::sqrt(forward.x * forward.x + forward.y * forward.y);
+    const bool usable = std::isfinite(length) && length > 1e-6f && ground > 1e-3f * length;
+    if (!unit || !usable)
+        LogWrite(LOG_ERROR, "ModelSetPosition: Invalid forward(%f,%f,%f)%s", double(forward.x), double(forward.y),
+                 double(forward.z), usable ? "" : "; the model keeps its orientation");
     m->position = position;
-    m->forward = forward;
-    m->up = {0, 0, -1};
-    m->flags |= MODEL_FLAG_ORIENTED;
+    if (usable) {
+        m->forward = unit ? forward : MathVec3{forward.x / length, forward.y / length, forward.z / length};
+        m->up = {0, 0, -1};
+        m->flags |= MODEL_FLAG_ORIENTED;
+    }
     Move(m);
 }
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -191,16 +193,45 @@ TEST_F(MdlInstTest, ClockTruncatesAndTheViewIgnoresAVerticalDirection) {
     EXPECT_DEATH(ModelPopView(), "s_modelView.Count");
 }
 
-TEST_F(MdlInstTest, PlacementRejectsNonUnitVectorsUnlessForwardOnly) {
+TEST_F(MdlInstTest, PlacementRejectsNonUnitVectorsAndAForwardOnlyOneIsMadeUnit) {
     const std::u16string path = Store("inst_sword");
     HModel model = ModelCreateSimple(path.c_str(), {0, 0, 0});
     ModelInstance* m = MdlLookup(model);
     ModelSetPosition(model, {1, 2, 3}, {0, 2, 0}, {0, 0, -1});
     EXPECT_TRUE(Logged("ModelSetPosition: Invalid forward"));
     EXPECT_EQ(m->forward.y, 1.0f);
-    ModelSetPositionForward(model, {1, 2, 3}, {0, 2, 0});
-    EXPECT_TRUE(Logged("ModelSetPosition: Invalid forward"));
-    EXPECT_EQ(m->forward.y, 2.0f);
+    // A forward-only placement makes a forward of another length a unit
+    // one, and keeps the orientation it has for one with no way along the
+    // ground; the position is taken either way.
+    struct Case {
+        MathVec3 forward, expect;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Case kCases[] = {
+        {{0, 2, 0}, {0, 1, 0}},
+        {{0.3f, -0.4f, 0}, {0.6f, -0.8f, 0}},
+        {{1, 0, 0}, {1, 0, 0}},           // unit: as it is
+        {{0, 0, 0}, {1, 0, 0}},           // refused: the last one kept
+        {{1e-9f, 0, 0}, {1, 0, 0}},
+        {{0, 0, 1}, {1, 0, 0}},           // straight up
+        {{0, 0, -3}, {1, 0, 0}},
+        {{nan, 1, 0}, {1, 0, 0}},
+        {{inf, 0, 0}, {1, 0, 0}},
+        {{0, -1e-3f, 0}, {0, -1, 0}},     // short but with a direction
+    };
+    float x = 0;
+    for (const Case& c : kCases) {
+        x += 1;
+        ModelSetPositionForward(model, {x, 2, 3}, c.forward);
+        const std::string name = std::to_string(c.forward.x) + "," + std::to_string(c.forward.y) + "," +
+                                 std::to_string(c.forward.z);
+        EXPECT_EQ(ModelGetPosition(model).x, x) << name;
+        EXPECT_NEAR(m->forward.x, c.expect.x, 1e-6f) << name;
+        EXPECT_NEAR(m->forward.y, c.expect.y, 1e-6f) << name;
+        EXPECT_NEAR(m->forward.z, c.expect.z, 1e-6f) << name;
+        EXPECT_TRUE(ModelGetFlags(model) & MODEL_FLAG_ORIENTED) << name;
+    }
+    EXPECT_TRUE(Logged("ModelSetPosition: Invalid forward(0.000000,0.000000,0.000000); the model keeps"));
     // The placement rows of a turned, scaled model.
     float rows[3][4];
     ModelPlacementRows({1, 2, 3}, {1, 0, 0}, {0, 0, -1}, 2, rows);
