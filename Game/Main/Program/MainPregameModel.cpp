@@ -85,6 +85,13 @@ void AddToList(UiPregameModel model, std::vector<HGrModel>* list) {
     UiChModelAppendRenderModels(Model(model), list);
 }
 
+// The scene frames the figure by its height: the stand-in's height from its
+// renderer models, with both reference heights equal to it (0 until the
+// figure has loaded, when the scene assumes its default).
+void GetHeights(UiPregameModel model, float* height, float* ref1, float* ref2) {
+    UiChModelGetHeights(Model(model), ref1, ref2, height);
+}
+
 float GetScale(UiPregameModel model) {
     return UiChModelGetScale(Model(model));
 }
@@ -93,7 +100,7 @@ const UiPregameModelHooks kHooks = {
     AddRef, Release, Create, DecodeSummary, Place, SetAppearance,
     nullptr,  // items are not dressed on the stand-in figure
     nullptr,  // no active figure of its own
-    nullptr,  // heights: the scene's defaults
+    GetHeights,
     Tick, AddToList, GetScale,
     nullptr, nullptr, nullptr, nullptr, nullptr,  // equipment
 };

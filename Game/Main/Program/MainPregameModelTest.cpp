@@ -68,6 +68,12 @@ TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
     EXPECT_FALSE(ticked.empty()) << "the figure draws";
     EXPECT_EQ(listed, ticked);
     EXPECT_GT(hooks.getScale(model), 0.0f);
+    // The scene frames the figure by its height (the doll's is about 72).
+    float height = 0, ref1 = 0, ref2 = 0;
+    hooks.getHeights(model, &height, &ref1, &ref2);
+    EXPECT_NEAR(height, 72.4f, 0.5f);
+    EXPECT_EQ(ref1, height);
+    EXPECT_EQ(ref2, height);
     hooks.release(model);
     EXPECT_EQ(UiChModelLiveCount(), 1u);
     hooks.release(model);
@@ -110,6 +116,12 @@ TEST_F(MainPregameModelTest, WithoutTheFigureFileACharacterDrawsNothing) {
     hooks.tick(model, 0.1f, &list);
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(hooks.getScale(model), 1.0f);
+    // No figure: no heights (the scene assumes its default).
+    float height = 1, ref1 = 1, ref2 = 1;
+    hooks.getHeights(model, &height, &ref1, &ref2);
+    EXPECT_EQ(height, 0.0f);
+    EXPECT_EQ(ref1, 0.0f);
+    EXPECT_EQ(ref2, 0.0f);
     hooks.release(model);
 }
 

@@ -224,6 +224,14 @@ TEST_F(MainPregamePictureTest, TheFocusedCharacterStandsInTheSceneAsTheFigure) {
     EXPECT_LT(box.y1 - box.y0, kHeight);
     const uint32_t middle = (box.x0 + box.x1) / 2;
     EXPECT_NEAR(double(middle), kWidth / 2.0, kWidth / 8.0);
+    // Framed by the figure's own height (the doll's, about 72, not the
+    // default the scene assumes while a figure loads): its whole height
+    // fits, so the camera looks at its middle, and so does the picture.
+    const UiPregameCamera* camera = UiPregameGetCamera();
+    ASSERT_TRUE(camera);
+    EXPECT_NEAR(camera->height, 72.4f, 0.5f);
+    EXPECT_NEAR(camera->offset.target[1], camera->height / 2.0f, 0.01f);
+    EXPECT_NEAR((box.y0 + box.y1) / 2.0, kHeight / 2.0, 3.0);
 }
 
 }  // namespace

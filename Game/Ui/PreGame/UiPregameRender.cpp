@@ -224,6 +224,10 @@ void UiPregamePrepare(UiPregameScene* scene, float seconds) {
     if (UiPregameModel model = FramedModel(scene)) {
         float height, ref1, ref2;
         ReadHeights(model, &height, &ref1, &ref2);
+        // A figure not loaded yet is framed by the default height: that is
+        // no change to frame again for.
+        if (ref1 == 0.0f && ref2 == 0.0f)
+            height = UI_PREGAME_DEFAULT_HEIGHT;
         if (std::fabs(height - scene->camera.height) > kHeightRecheck) {
             UiPregamePlaceSelectionEffect(scene, model);
             UiPregameUpdateFraming(scene);
