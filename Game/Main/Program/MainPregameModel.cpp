@@ -9,6 +9,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Model/MdlInst.h"
 #include "Game/Const/CharData.h"
 #include "Game/Download/Download.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -92,6 +93,16 @@ void GetHeights(UiPregameModel model, float* height, float* ref1, float* ref2) {
     UiChModelGetHeights(Model(model), ref1, ref2, height);
 }
 
+// The figure's standing cylinder gives its width across.
+float GetRadius(UiPregameModel model) {
+    const HModel instance = UiChModelGetInstance(Model(model));
+    if (!instance || !ModelIsReady(instance))
+        return 0.0f;
+    float radius, top, bottom;
+    ModelGetBoundsAxis(instance, 0, &radius, &top, &bottom);
+    return radius * ModelGetScale(instance);
+}
+
 float GetScale(UiPregameModel model) {
     return UiChModelGetScale(Model(model));
 }
@@ -103,6 +114,7 @@ const UiPregameModelHooks kHooks = {
     GetHeights,
     Tick, AddToList, GetScale,
     nullptr, nullptr, nullptr, nullptr, nullptr,  // equipment
+    GetRadius,
 };
 
 static_assert(MAIN_PREGAME_FIGURE_FILE_ID == GM_DOLL_FIGURE_FILE_ID, "the scene and the doll wear one figure");

@@ -74,6 +74,8 @@ TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
     EXPECT_NEAR(height, 72.4f, 0.5f);
     EXPECT_EQ(ref1, height);
     EXPECT_EQ(ref2, height);
+    // Its width across from its standing cylinder (the doll's radius is 12).
+    EXPECT_FLOAT_EQ(hooks.getRadius(model), 12.0f * hooks.getScale(model));
     hooks.release(model);
     EXPECT_EQ(UiChModelLiveCount(), 1u);
     hooks.release(model);
@@ -122,6 +124,7 @@ TEST_F(MainPregameModelTest, WithoutTheFigureFileACharacterDrawsNothing) {
     EXPECT_EQ(height, 0.0f);
     EXPECT_EQ(ref1, 0.0f);
     EXPECT_EQ(ref2, 0.0f);
+    EXPECT_EQ(hooks.getRadius(model), 0.0f);
     hooks.release(model);
 }
 

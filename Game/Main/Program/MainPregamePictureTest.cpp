@@ -234,4 +234,45 @@ TEST_F(MainPregamePictureTest, TheFocusedCharacterStandsInTheSceneAsTheFigure) {
     EXPECT_NEAR((box.y0 + box.y1) / 2.0, kHeight / 2.0, 3.0);
 }
 
+// Creation's close-up keeps the figure within the area the screen leaves it
+// (between its pickers, below its title): the camera stands back as far as
+// the figure's width needs and puts its top at the area's top.
+TEST_F(MainPregamePictureTest, TheCloseUpKeepsTheFigureInTheAreaItIsGiven) {
+    SceneWithCharacter(u"Mira Ashgrove");
+    DrawUntilSteady();
+    uint32_t close = UI_PREGAME_CAMERA_CLOSE;
+    FrameSend(m_scene, UI_PREGAME_MSG_SET_CAMERA_MODE, &close, nullptr);
+    DrawUntilSteady();
+    Dump("close");
+    const Box plain = FigureBox();
+    ASSERT_GT(plain.count, 500u) << "no figure drawn";
+    EXPECT_LE(plain.y0, 4u) << "without an area the close-up puts the figure's top at the screen's top";
+
+    struct Case {
+        const char* name;
+        float x0, x1, top;  // fractions of the screen, the top from the bottom
+    };
+    const Case kCases[] = {
+        {"wide", 0.25f, 0.75f, 0.85f},   // as wide as the close distance needs
+        {"narrow", 0.4f, 0.6f, 0.75f},   // the camera stands back
+    };
+    const MathVec2 units = FrameGetScreenSize();
+    for (const Case& c : kCases) {
+        const MathRect area = {c.x0 * units.x, 0.0f, c.x1 * units.x, c.top * units.y};
+        FrameSend(m_scene, UI_PREGAME_MSG_CREATION_SET_FIGURE_AREA, const_cast<MathRect*>(&area), nullptr);
+        DrawUntilSteady();
+        Dump(c.name);
+        const Box box = FigureBox();
+        ASSERT_GT(box.count, 500u) << c.name;
+        EXPECT_GE(box.x0 + 3.0, c.x0 * kWidth) << c.name;
+        EXPECT_LE(box.x1, c.x1 * kWidth + 3.0) << c.name;
+        // The head just below the area's top (its front stands a little
+        // nearer than the figure's middle).
+        const double top = (1.0 - c.top) * kHeight;
+        EXPECT_GE(box.y0 + 2.0, top) << c.name << ": the top within the area";
+        EXPECT_LE(box.y0, top + kHeight * 0.04) << c.name << ": the top near the area's top";
+        EXPECT_GT(box.x1 - box.x0, (c.x1 - c.x0) * kWidth * 0.5) << c.name << ": no further back than needed";
+    }
+}
+
 }  // namespace

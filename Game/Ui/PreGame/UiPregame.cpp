@@ -589,6 +589,9 @@ int32_t UiPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case UI_PREGAME_MSG_LOGIN_DONE:
             LoginDone();
             return 1;
+        case UI_PREGAME_MSG_CREATION_SET_FIGURE_AREA:
+            UiPregameSetFigureArea(s_scene, data ? *static_cast<const MathRect*>(data) : MathRect{});
+            return 1;
         case UI_PREGAME_MSG_SET_CAMERA_MODE:
             if (data)
                 UiPregameSetCameraMode(s_scene, *static_cast<const uint32_t*>(data));

@@ -48,6 +48,9 @@ enum : uint32_t {
     UI_PREGAME_MSG_CREATION_FOCUS = 90,          // data: uint32_t flag
     UI_PREGAME_MSG_CREATION_GET_SLOT = 91,       // out: uint32_t
     UI_PREGAME_MSG_SET_CAMERA_MODE = 95,         // data: uint32_t mode
+    // data: const MathRect*, the part of the screen (UI units) the close-up
+    // keeps the figure in, clear of the screens' panels; null or empty: all
+    UI_PREGAME_MSG_CREATION_SET_FIGURE_AREA = 98,
 };
 
 // Notifications of the login screen (child 0) to the scene.
@@ -172,6 +175,9 @@ struct UiPregameModelHooks {
     void (*equip)(UiPregameModel model, const UiPregameEquipEntry& entry);
     void (*resetEquipment)(UiPregameModel model);
     void (*dressDefault)(UiPregameModel model, uint32_t chapter);
+    // Half the figure's width about where it stands (0: not known yet); the
+    // close-up keeps the figure clear of the screens' panels with it.
+    float (*getRadius)(UiPregameModel model);
 };
 void UiPregameSetModelHooks(const UiPregameModelHooks* hooks);  // null: none
 

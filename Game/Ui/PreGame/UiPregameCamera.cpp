@@ -184,6 +184,29 @@ void UiPregameCameraFrame(UiPregameCamera* camera, float visibleHeight) {
     camera->offset.target[1] = UiPregameFramingOffsetY(camera, visibleHeight);
 }
 
+bool UiPregameCameraFitStep(UiPregameCamera* camera, const MathRect& box, const MathRect& area, float height) {
+    const float left = -area.x0, right = area.x1;
+    const float boxHeight = box.y1 - box.y0, areaHeight = area.y1 - area.y0;
+    if (!(left > 0.0f && right > 0.0f && areaHeight > 0.0f && boxHeight > 0.0f && box.x1 > box.x0 &&
+          height > 0.0f))
+        return false;
+    // The figure stands about the middle: the side it overhangs more sets
+    // how far back the camera stands.
+    const float overhang = std::fmax(std::fmax(-box.x0 / left, box.x1 / right), 0.0f);
+    float d = camera->distance.target * std::fmax(overhang, 1e-3f);
+    d = std::fmax(UI_PREGAME_DISTANCE_MIN, std::fmin(d, UI_PREGAME_DISTANCE_MAX));
+    // The box's height on screen against its height in the world gives how
+    // far the picture moves for a change of the look-at height (raising it
+    // moves the figure down), scaled for the new distance.
+    const float perUnit = boxHeight / height * camera->distance.target / d;
+    const float top = box.y1 * camera->distance.target / d, bottom = box.y0 * camera->distance.target / d;
+    const float shift = top - bottom <= areaHeight ? (top + bottom) / 2.0f - (area.y1 + area.y0) / 2.0f
+                                                   : top - area.y1;
+    camera->distance.target = d;
+    camera->offset.target[1] += shift / perUnit;
+    return true;
+}
+
 void UiPregameCameraStep(UiPregameCamera* camera, float seconds) {
     if (camera->mode == UI_PREGAME_CAMERA_LOGIN) {
         float w = camera->yaw.value + LOGIN_TURN_PER_SECOND * seconds;

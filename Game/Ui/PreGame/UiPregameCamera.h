@@ -89,6 +89,19 @@ float UiPregameFramingOffsetY(const UiPregameCamera* camera, float visibleHeight
 bool UiPregameCameraBeginFraming(UiPregameCamera* camera);
 void UiPregameCameraFrame(UiPregameCamera* camera, float visibleHeight);
 
+// One step of fitting the close-up into a part of the screen (the area
+// creation leaves the figure between its pickers and below its title), in
+// device coordinates (-1..1, y up): from the figure's box on screen as the
+// target camera shows it and its height in world units, the camera stands
+// back from the close distance as far as the figure's width needs to fit
+// the area on either side of the screen's middle (within 85..250), and the
+// look-at height puts the figure's top at the area's top, or its middle at
+// the area's middle when it fits whole. A few steps, each with the box
+// measured again, settle the fit (the box shrinks with the depth, not with
+// the distance). False, with nothing changed, when the area does not
+// straddle the middle or the box is empty.
+bool UiPregameCameraFitStep(UiPregameCamera* camera, const MathRect& box, const MathRect& area, float height);
+
 // One prepare pass: the login mode's slow turn, then every channel's step.
 void UiPregameCameraStep(UiPregameCamera* camera, float seconds);
 // Whether a channel still glides towards its target (by less than a

@@ -223,3 +223,60 @@ TEST(UiPregameCamera, NormaliseAndWind) {
     EXPECT_NEAR(std::sqrt(wind.x * wind.x + wind.y * wind.y), 5.6f, 0.02f);
     EXPECT_EQ(wind.z, 0.0f);
 }
+
+// The close-up fitted to an area with a pinhole camera looking level at a
+// figure 72 high and 24 wide, standing 4 deep, about the middle: the screen
+// shows tx and ty units across per unit of depth either side of the middle.
+TEST(UiPregameCamera, TheCloseUpFitsTheFigureIntoTheArea) {
+    constexpr float kHeight = 72.0f, kHalfWidth = 12.0f, kHalfDepth = 2.0f, tx = 0.62f, ty = 0.35f;
+    auto screenBox = [&](const UiPregameCamera& cam) {
+        const float nearDepth = cam.distance.target - kHalfDepth;  // the nearest face shows largest
+        const float y = cam.offset.target[1];
+        return MathRect{-kHalfWidth / (nearDepth * tx), (0.0f - y) / (nearDepth * ty), kHalfWidth / (nearDepth * tx),
+                        (kHeight - y) / (nearDepth * ty)};
+    };
+    struct Case {
+        const char* name;
+        MathRect area;
+        float distance;  // 0: more than the close distance
+        bool whole;      // the figure fits whole: its middle at the area's
+    };
+    const Case kCases[] = {
+        {"wide area: the close distance, the top at the area's top", {-0.5f, -1.0f, 0.5f, 0.78f}, 85.0f, false},
+        {"narrow area: the camera stands back", {-0.2f, -1.0f, 0.2f, 0.8f}, 0.0f, false},
+        {"lopsided: the nearer side counts", {-0.18f, -1.0f, 0.6f, 0.8f}, 0.0f, false},
+        {"very narrow: the whole figure fits, centred", {-0.1f, -0.9f, 0.1f, 0.9f}, 0.0f, true},
+        {"too narrow for the farthest distance", {-0.01f, -1.0f, 0.01f, 0.8f}, UI_PREGAME_DISTANCE_MAX, true},
+    };
+    for (const Case& c : kCases) {
+        UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_CLOSE);
+        for (int step = 0; step < 4; ++step)
+            ASSERT_TRUE(UiPregameCameraFitStep(&cam, screenBox(cam), c.area, kHeight)) << c.name;
+        const MathRect box = screenBox(cam);
+        const float d = cam.distance.target;
+        if (c.distance > 0.0f) {
+            EXPECT_FLOAT_EQ(d, c.distance) << c.name;
+        } else {
+            EXPECT_GT(d, UI_PREGAME_DISTANCE_MIN) << c.name;
+            EXPECT_LT(d, UI_PREGAME_DISTANCE_MAX) << c.name;
+            // No further than the width needs: one side touches.
+            EXPECT_NEAR(std::fmax(box.x1 / c.area.x1, box.x0 / c.area.x0), 1.0f, 0.02f) << c.name;
+        }
+        if (d < UI_PREGAME_DISTANCE_MAX) {
+            EXPECT_GE(box.x0, c.area.x0 - 0.01f) << c.name;
+            EXPECT_LE(box.x1, c.area.x1 + 0.01f) << c.name;
+        }
+        if (c.whole)
+            EXPECT_NEAR(box.y0 + box.y1, c.area.y0 + c.area.y1, 0.01f) << c.name;
+        else
+            EXPECT_NEAR(box.y1, c.area.y1, 0.01f) << c.name;
+    }
+    // An area that leaves the middle, or an empty box, changes nothing.
+    UiPregameCamera cam = Camera(UI_PREGAME_CAMERA_CLOSE);
+    const UiPregameCamera before = cam;
+    EXPECT_FALSE(UiPregameCameraFitStep(&cam, screenBox(cam), {0.1f, -1.0f, 0.6f, 0.8f}, kHeight));
+    EXPECT_FALSE(UiPregameCameraFitStep(&cam, {0, 0, 0, 0}, {-0.5f, -1.0f, 0.5f, 0.8f}, kHeight));
+    EXPECT_FALSE(UiPregameCameraFitStep(&cam, screenBox(cam), {-0.5f, -1.0f, 0.5f, 0.8f}, 0.0f));
+    EXPECT_EQ(cam.distance.target, before.distance.target);
+    EXPECT_EQ(cam.offset.target[1], before.offset.target[1]);
+}

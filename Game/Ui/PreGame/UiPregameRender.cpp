@@ -34,6 +34,8 @@ constexpr uint32_t kProjectionFlags = 2;
 constexpr uint32_t kCapsRichBackdrop = 0x10000;
 constexpr uint32_t kPivotAttachment = 36543;
 constexpr float kHeightRecheck = 1.0f;
+// Steps of fitting the close-up to the area creation leaves the figure.
+constexpr int kFitSteps = 4;
 
 // Light colours and strengths of the backdrop and the characters.
 constexpr uint8_t kMainColor[3] = {70, 73, 80};
@@ -126,6 +128,74 @@ float VisibleHeight(UiPregameScene* scene) {
     return std::isfinite(visible) && visible > 0.0f ? visible : 0.0f;
 }
 
+bool FigureAreaIsSet(const UiPregameScene* scene) {
+    const MathRect& area = scene->figureArea;
+    return area.x1 > area.x0 && area.y1 > area.y0;
+}
+
+// The box the figure stands in: its width across about where it stands
+// and its height (the one the camera frames it by); false while its width
+// is not known (the figure has not loaded).
+bool FigureBox(const UiPregameScene* scene, UiPregameModel model, MathVec3* low, MathVec3* high) {
+    const float radius = UiPregameHooks().getRadius ? UiPregameHooks().getRadius(model) : 0.0f;
+    const float height = scene->camera.height;
+    if (!(radius > 0.0f) || !std::isfinite(radius) || !(height > 0.0f))
+        return false;
+    const MathVec3& p = scene->camera.pivot;
+    *low = {p.x - radius, p.y - radius, p.z - height};
+    *high = {p.x + radius, p.y + radius, p.z};
+    return true;
+}
+
+// The figure on screen for the target camera, in device coordinates: its
+// width from the box's corners (the near ones show widest), its height
+// from its feet and the top of its head where it stands (the box's near
+// top edge would show well above the head).
+MathRect ScreenBox(UiPregameScene* scene, const MathVec3& low, const MathVec3& high) {
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    MathVec3 eye, lookAt;
+    UseTargetCamera(scene, &eye, &lookAt);
+    MathRect box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int corner = 0; corner < 8; ++corner) {
+        const MathVec3 p = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+        const MathVec2 q = GrTransformProjectPoint(p);
+        box.x0 = std::min(box.x0, q.x);
+        box.x1 = std::max(box.x1, q.x);
+    }
+    const float x = (low.x + high.x) / 2.0f, y = (low.y + high.y) / 2.0f;
+    for (float z : {low.z, high.z}) {
+        const MathVec2 q = GrTransformProjectPoint({x, y, z});
+        box.y0 = std::min(box.y0, q.y);
+        box.y1 = std::max(box.y1, q.y);
+    }
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    return box;
+}
+
+// The close-up keeps the figure within the area creation leaves it (see
+// UiPregameCameraFitStep), starting from the close distance; false while
+// the figure draws nothing yet (it is fitted once it does).
+bool FitCloseUp(UiPregameScene* scene, UiPregameModel model) {
+    const MathRect& area = scene->figureArea;
+    const MathRect rect = FrameGetVisibleRect(scene->frame);
+    if (!FigureAreaIsSet(scene) || !FrameHasSize(scene->frame))
+        return true;
+    MathVec3 low, high;
+    if (!FigureBox(scene, model, &low, &high))
+        return false;
+    const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    const MathRect device = {2.0f * (area.x0 - rect.x0) / w - 1.0f, 2.0f * (area.y0 - rect.y0) / h - 1.0f,
+                             2.0f * (area.x1 - rect.x0) / w - 1.0f, 2.0f * (area.y1 - rect.y0) / h - 1.0f};
+    scene->camera.distance.target = UI_PREGAME_DISTANCE_MIN;
+    for (int step = 0; step < kFitSteps; ++step) {
+        if (!UiPregameCameraFitStep(&scene->camera, ScreenBox(scene, low, high), device, high.z - low.z))
+            break;  // an area off the middle: the close-up stays as it is
+    }
+    return true;
+}
+
 }  // namespace
 
 void UiPregameSceneCreateResources(UiPregameScene* scene) {
@@ -198,6 +268,20 @@ void UiPregameUpdateFraming(UiPregameScene* scene) {
     }
     if (visible > 0.0f)
         UiPregameCameraFrame(&scene->camera, visible);
+    scene->closeUpFitted = false;
+    if (scene->camera.mode == UI_PREGAME_CAMERA_CLOSE) {
+        if (UiPregameModel model = FramedModel(scene))
+            scene->closeUpFitted = FitCloseUp(scene, model);
+    }
+}
+
+void UiPregameSetFigureArea(UiPregameScene* scene, const MathRect& area) {
+    const MathRect& old = scene->figureArea;
+    if (area.x0 == old.x0 && area.y0 == old.y0 && area.x1 == old.x1 && area.y1 == old.y1)
+        return;
+    scene->figureArea = area;
+    if (scene->camera.mode == UI_PREGAME_CAMERA_CLOSE)
+        UiPregameUpdateFraming(scene);
 }
 
 void UiPregameSetCameraMode(UiPregameScene* scene, uint32_t mode) {
@@ -228,7 +312,10 @@ void UiPregamePrepare(UiPregameScene* scene, float seconds) {
         // no change to frame again for.
         if (ref1 == 0.0f && ref2 == 0.0f)
             height = UI_PREGAME_DEFAULT_HEIGHT;
-        if (std::fabs(height - scene->camera.height) > kHeightRecheck) {
+        // The close-up is fitted to its area once the figure draws.
+        const bool fitDue = scene->camera.mode == UI_PREGAME_CAMERA_CLOSE && !scene->closeUpFitted &&
+                            FigureAreaIsSet(scene);
+        if (std::fabs(height - scene->camera.height) > kHeightRecheck || fitDue) {
             UiPregamePlaceSelectionEffect(scene, model);
             UiPregameUpdateFraming(scene);
         }

@@ -24,6 +24,9 @@ struct UiPregameScene {
     std::vector<HGrModel> list2;
     HGrTexture frameCopy = nullptr;  // the chain's surface bound to the reflective model
     bool musicStarted = false;
+    // Where the close-up keeps the figure, in UI units (empty: anywhere).
+    MathRect figureArea = {};
+    bool closeUpFitted = false;  // the close-up was last framed in that area
 };
 
 // The live scene, or null.
@@ -37,6 +40,9 @@ void UiPregameSceneDestroyResources(UiPregameScene* scene);
 // Recomputes the look-at offset target for the character in focus.
 void UiPregameUpdateFraming(UiPregameScene* scene);
 void UiPregameSetCameraMode(UiPregameScene* scene, uint32_t mode);
+// Message 98: the area the close-up keeps the figure in; a change frames
+// the close-up again.
+void UiPregameSetFigureArea(UiPregameScene* scene, const MathRect& area);
 // Returning to login or beginning creation: the login camera.
 void UiPregameCameraToLogin(UiPregameScene* scene);
 void UiPregamePlaceSelectionEffect(UiPregameScene* scene, UiPregameModel model);

@@ -99,6 +99,7 @@ const UiPregameModelHooks kHooks = {
     [](UiPregameModel m, uint32_t chapter) {
         s_models->calls.push_back("default " + std::to_string(Id(m)) + " " + std::to_string(chapter));
     },
+    nullptr,  // no width: the close-up keeps its framing
 };
 
 // The selection screen: answers its slot and records the names it is told.

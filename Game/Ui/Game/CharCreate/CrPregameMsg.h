@@ -17,6 +17,7 @@ enum : uint32_t {
     CR_PREGAME_MSG_SHOW = UI_PREGAME_MSG_CREATION_FOCUS,               // data: const uint32_t* 0 or 1
     CR_PREGAME_MSG_NEW_SLOT = UI_PREGAME_MSG_CREATION_GET_SLOT,        // out: u32 slot for the new character
     CR_PREGAME_MSG_CAMERA = UI_PREGAME_MSG_SET_CAMERA_MODE,            // data: const uint32_t* camera choice
+    CR_PREGAME_MSG_FIGURE_AREA = UI_PREGAME_MSG_CREATION_SET_FIGURE_AREA,  // data: const MathRect* (CrFigureArea)
 };
 
 // FrameSend to the scene when it exists; 0 otherwise.

@@ -3,10 +3,12 @@
 // each display, every panel a step shows lies inside the screen and clear
 // of the step buttons along its bottom. (The body step's colour panels ran
 // into Back at 720 units high and past the bottom at the largest size a
-// 1920 x 1080 display holds.)
+// 1920 x 1080 display holds.) The appearance step leaves its close-up room
+// between its pickers and below its title.
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Game/CharCreate/CrFigureArea.h"
 #include "Game/Ui/Game/CharCreate/CrScreen.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrameTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
@@ -90,6 +92,26 @@ TEST_F(CrScreenFitTest, EveryStepsPanelsFitTheScreenAboveItsButtons) {
                             << " at " << Text(FrameGetOuterRect(b));
                     }
                 }
+            }
+            // The appearance step's close-up has room between the pickers
+            // and below the title.
+            const MathRect area = CrFigureArea(frame);
+            const FrameId pickers = FrameGetChild(frame, CR_PANEL_APPEARANCE);
+            if (!pickers || !FrameIsShown(pickers)) {
+                EXPECT_FALSE(area.x1 > area.x0) << name << ": an area without pickers";
+                continue;
+            }
+            EXPECT_GT(area.x1 - area.x0, screen.x / 5) << name << ": the close-up's area " << Text(area);
+            EXPECT_GT(area.y1 - area.y0, screen.y / 2) << name << ": the close-up's area " << Text(area);
+            for (FrameId grid = FrameGetRelative(pickers, FRAME_REL_FIRST_CHILD, 0); grid;
+                 grid = FrameGetRelative(pickers, FRAME_REL_NEXT_CHILD, grid)) {
+                EXPECT_FALSE(Overlap(area, FrameGetOuterRect(grid)))
+                    << name << ": the close-up's area " << Text(area) << " covers a picker at "
+                    << Text(FrameGetOuterRect(grid));
+            }
+            for (uint32_t code : {CR_PANEL_STATE, CR_PANEL_STATE_TITLE}) {
+                EXPECT_FALSE(Overlap(area, FrameGetOuterRect(FrameGetChild(frame, code))))
+                    << name << ": the close-up's area " << Text(area) << " covers panel " << code;
             }
         }
         GoTo(0);

@@ -12,9 +12,11 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Controls/UiCtlInstance.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Game/CharCreate/CrFigureArea.h"
 #include "Game/Ui/Game/CharCreate/CrHostLive.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
 #include "Game/Ui/Game/CharCreate/CrPlaces.h"
+#include "Game/Ui/Game/CharCreate/CrPregameMsg.h"
 #include "Game/Ui/Game/CharCreate/CrRows.h"
 #include "Game/Ui/Game/CharCreate/CrScreenHostLive.h"
 #include "Game/Ui/UiGame.h"
@@ -73,6 +75,10 @@ public:
 
     void OnPreRender(void*) override {
         CrContextTick(&m_screen.context);
+        // The scene frames the appearance step's close-up in the room the
+        // panels leave (it ignores an area that did not change).
+        MathRect area = CrFigureArea(m_frameId);
+        CrPregameSend(m_screen.context.pregameFrame, CR_PREGAME_MSG_FIGURE_AREA, &area, nullptr);
         // The step's places, once the step has been laid out.
         if (m_placesDue && --m_placesDue == 0)
             CrLogPlaces(m_frameId, m_screen.context.state);
