@@ -10,6 +10,7 @@
 #include "BenchGl.h"
 #include "BenchRatio.h"
 
+#include "Base/Os/OsHeap.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
@@ -77,6 +78,7 @@ BENCHMARK(DrawDirect)->Name("render_1000_gl/direct")->UseRealTime()->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
+    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

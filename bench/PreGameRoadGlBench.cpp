@@ -22,6 +22,7 @@
 #include "BenchLoginShell.h"
 #include "BenchRatio.h"
 
+#include "Base/Os/OsHeap.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -144,6 +145,7 @@ BENCHMARK(Plain)->Name("pregame_1280x720/plain")->UseRealTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
+    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

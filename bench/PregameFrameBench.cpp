@@ -7,6 +7,7 @@
 // Each frame ends with a one-pixel read so both sides wait for the frame to
 // be drawn.
 #include "bench/BenchRatio.h"
+#include "Base/Os/OsHeap.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Str.h"
@@ -157,6 +158,7 @@ BENCHMARK(BM_EglClearAndSwap)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,6 +2,7 @@
 // workers until the program is asked to end, and client shut-down. The
 // game's parts that the shell starts at game start are named here, so the
 // shell itself does not depend on them.
+#include "Base/Os/OsHeap.h"
 #include "Base/Os/Err.h"
 #include "Base/Os/OsMain.h"
 #include "Base/Rtl/FileId.h"
@@ -331,6 +332,7 @@ int main(int argc, char* argv[]) {
         ParamPrintVersion(stdout);
         return 0;
     }
+    OsHeapKeepFreedMemory();
     SetErrorDialogTexts();
     // A failed run starts this program again for its error dialog, with the
     // report handed over in a file; that run is the dialog alone.
