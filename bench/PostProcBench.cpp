@@ -167,9 +167,6 @@ void BM_FullChainFrame(benchmark::State& state) {
     PostProcDisable();
 }
 
-// The two frames taken in turn, a plain one and one through the full chain:
-// the load that comes and goes on a shared machine falls on both alike, so
-// their ratio holds steadier than that of two separate runs.
 double s_alternatingWall = 0, s_alternatingCpu = 0;
 
 double WallMs() {
@@ -178,17 +175,14 @@ double WallMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void BM_AlternatingFrames(benchmark::State& state) {
-    if (!Setup()) {
-        state.SkipWithError("no OpenGL ES 3 device");
-        return;
-    }
-    Scene& s = S();
-    if (!EnableFullChain()) {
-        state.SkipWithError("the device does not offer the full chain");
-        return;
-    }
+// Milliseconds summed over a run that draws a plain frame and then the same
+// frame through the chain as it is set, in turn, every iteration.
+struct AlternatingTimes {
     double plainWall = 0, chainWall = 0, plainCpu = 0, chainCpu = 0;
+};
+
+AlternatingTimes RunAlternating(benchmark::State& state, Scene& s) {
+    AlternatingTimes t;
     for (auto _ : state) {
         const double w0 = WallMs(), c0 = CpuMs();
         GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
@@ -199,13 +193,30 @@ void BM_AlternatingFrames(benchmark::State& state) {
         PostProcManagerRender(s.world, nullptr, true, &kBackground);
         Finish();
         const double w2 = WallMs(), c2 = CpuMs();
-        plainWall += w1 - w0;
-        chainWall += w2 - w1;
-        plainCpu += c1 - c0;
-        chainCpu += c2 - c1;
+        t.plainWall += w1 - w0;
+        t.chainWall += w2 - w1;
+        t.plainCpu += c1 - c0;
+        t.chainCpu += c2 - c1;
     }
-    s_alternatingWall = plainWall > 0 ? chainWall / plainWall : 0;
-    s_alternatingCpu = plainCpu > 0 ? chainCpu / plainCpu : 0;
+    return t;
+}
+
+// The two frames taken in turn, a plain one and one through the full chain:
+// the load that comes and goes on a shared machine falls on both alike, so
+// their ratio holds steadier than that of two separate runs.
+void BM_AlternatingFrames(benchmark::State& state) {
+    if (!Setup()) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    Scene& s = S();
+    if (!EnableFullChain()) {
+        state.SkipWithError("the device does not offer the full chain");
+        return;
+    }
+    const AlternatingTimes t = RunAlternating(state, s);
+    s_alternatingWall = t.plainWall > 0 ? t.chainWall / t.plainWall : 0;
+    s_alternatingCpu = t.plainCpu > 0 ? t.chainCpu / t.plainCpu : 0;
     state.counters["chain_over_plain"] = s_alternatingWall;
     state.counters["cpu_chain_over_plain"] = s_alternatingCpu;
     PostProcDisable();
@@ -262,26 +273,11 @@ void BM_OcclusionAndBloomFrames(benchmark::State& state) {
         PostProcDisable();
         return;
     }
-    double plainWall = 0, chainWall = 0, plainCpu = 0, chainCpu = 0;
-    for (auto _ : state) {
-        const double w0 = WallMs(), c0 = CpuMs();
-        GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
-        GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
-        GrDevFlush(s.device);
-        Finish();
-        const double w1 = WallMs(), c1 = CpuMs();
-        PostProcManagerRender(s.world, nullptr, true, &kBackground);
-        Finish();
-        const double w2 = WallMs(), c2 = CpuMs();
-        plainWall += w1 - w0;
-        chainWall += w2 - w1;
-        plainCpu += c1 - c0;
-        chainCpu += c2 - c1;
-    }
+    const AlternatingTimes t = RunAlternating(state, s);
     const double n = double(state.iterations());
-    state.counters["chain_cpu_ms"] = chainCpu / n;
-    state.counters["chain_over_plain"] = plainWall > 0 ? chainWall / plainWall : 0;
-    state.counters["cpu_chain_over_plain"] = plainCpu > 0 ? chainCpu / plainCpu : 0;
+    state.counters["chain_cpu_ms"] = t.chainCpu / n;
+    state.counters["chain_over_plain"] = t.plainWall > 0 ? t.chainWall / t.plainWall : 0;
+    state.counters["cpu_chain_over_plain"] = t.plainCpu > 0 ? t.chainCpu / t.plainCpu : 0;
     state.counters["passes"] = double(PostProcGetFrameStats().passes);
     PostProcDisable();
 }
