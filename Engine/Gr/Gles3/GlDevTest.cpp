@@ -115,6 +115,38 @@ TEST_F(GlDev, ClearCaptureAndFramesOffScreen) {
     EXPECT_EQ(GrDevGetMetric(device, GR_METRIC_WIDTH), 640u);
 }
 
+// The off-screen surface has the colour depth an ordinary window has,
+// 8 bits a channel, although EGL lists deeper configurations first: the
+// pictures drawn off screen are then the window's, bit for bit.
+TEST_F(GlDev, OffScreenSurfaceHasEightBitsAChannel) {
+    HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+    ASSERT_TRUE(device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+    m_device = device;
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, 64);
+    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, 64);
+    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF336699);
+    GrDevEndFrame(device);
+    const EGLDisplay display = eglGetCurrentDisplay();
+    ASSERT_NE(display, EGL_NO_DISPLAY);
+    EGLint id = 0;
+    ASSERT_TRUE(eglQueryContext(display, eglGetCurrentContext(), EGL_CONFIG_ID, &id));
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    ASSERT_TRUE(eglChooseConfig(display, wanted, &config, 1, &count));
+    ASSERT_EQ(count, 1);
+    for (EGLint channel : {EGL_RED_SIZE, EGL_GREEN_SIZE, EGL_BLUE_SIZE}) {
+        EGLint bits = 0;
+        eglGetConfigAttrib(display, config, channel, &bits);
+        EXPECT_EQ(bits, 8) << "channel 0x" << std::hex << channel;
+    }
+    EGLint depth = 0, stencil = 0;
+    eglGetConfigAttrib(display, config, EGL_DEPTH_SIZE, &depth);
+    eglGetConfigAttrib(display, config, EGL_STENCIL_SIZE, &stencil);
+    EXPECT_GE(depth, 24);
+    EXPECT_GE(stencil, 8);
+}
+
 // The multisample levels among the device's capabilities are those of the
 // display's configurations of the device's kind (ES 3, off screen, RGB888,
 // 24 bits of depth, 8 of stencil), found here by reading every

@@ -37,6 +37,32 @@ void ConfigAttribs(const GlEglTarget& target, bool sampleBuffers, EGLint out[20]
     std::copy(std::begin(attribs), std::end(attribs), out);
 }
 
+// The first configuration (in EGL's order) whose colour channels are
+// exactly 8 bits, else EGL's first match; null without any. EGL sorts
+// deeper colour first, so Mesa's first match for an off-screen surface is
+// 10 bits a channel, a format no window on an ordinary 24-bit display has:
+// off-screen pictures would then be drawn (and converted on every pixel
+// write) unlike the window's.
+EGLConfig ChooseExactColourConfig(const GlEglTarget& target) {
+    EGLint attribs[20];
+    ConfigAttribs(target, false, attribs);
+    EGLint count = 0;
+    if (!eglChooseConfig(target.display, attribs, nullptr, 0, &count) || count < 1)
+        return nullptr;
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(target.display, attribs, configs.data(), count, &count) || count < 1)
+        return nullptr;
+    configs.resize(static_cast<size_t>(count));
+    for (EGLConfig config : configs) {
+        EGLint red = 0, green = 0, blue = 0;
+        if (eglGetConfigAttrib(target.display, config, EGL_RED_SIZE, &red) &&
+            eglGetConfigAttrib(target.display, config, EGL_GREEN_SIZE, &green) &&
+            eglGetConfigAttrib(target.display, config, EGL_BLUE_SIZE, &blue) && red == 8 && green == 8 && blue == 8)
+            return config;
+    }
+    return configs.front();
+}
+
 }  // namespace
 
 uint32_t GlEglMultisampleCaps(const GlEglTarget& target) {
@@ -73,10 +99,8 @@ bool GlEglCreateContext(GlEglTarget* target) {
     target->display = GlBindGetDisplay(target->kind);
     if (target->display == EGL_NO_DISPLAY)
         return false;
-    EGLint attribs[20];
-    ConfigAttribs(*target, false, attribs);
-    EGLint count = 0;
-    if (!eglChooseConfig(target->display, attribs, &target->config, 1, &count) || count < 1) {
+    target->config = ChooseExactColourConfig(*target);
+    if (!target->config) {
         EGLint error = eglGetError();
         GlBindNoteFailure("EGL: no RGB888 D24S8 configuration for OpenGL ES 3 (0x%x, %s)", unsigned(error),
                           GlEglErrorName(error));
