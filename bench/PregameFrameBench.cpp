@@ -6,6 +6,9 @@
 // plain clear and present made directly with EGL and GL as in GlFrameBench.
 // Each frame ends with a one-pixel read so both sides wait for the frame to
 // be drawn.
+// The counter cpu_ms_per_frame is the processor time of every thread (the
+// rasteriser's included), steadier than wall time on a loaded machine.
+#include "bench/BenchGl.h"
 #include "bench/BenchRatio.h"
 #include "Base/Os/OsHeap.h"
 #include "Base/Rtl/Exe/ExeFile.h"
@@ -39,12 +42,6 @@ namespace {
 constexpr uint32_t kWidth = 1280;
 constexpr uint32_t kHeight = 720;
 constexpr uint32_t kCards = 5;
-
-void WaitForFrame() {
-    uint8_t pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    benchmark::DoNotOptimize(pixel[0]);
-}
 
 // An empty data archive of the run's own: the cards' border art is asked of
 // it (and found missing).
@@ -119,10 +116,12 @@ void BM_PregameFrame(benchmark::State& state) {
     UiCardSelectSetSelected(cards, 2);
     for (int i = 0; i < 30; ++i)  // the cards have faded in
         Step(100);
+    const double cpuStart = BenchProcessCpuSeconds();
     for (auto _ : state) {
         Step(16);
-        WaitForFrame();
+        BenchGlWaitForFrame();
     }
+    BenchCpuCounter(state, cpuStart);
     state.SetItemsProcessed(state.iterations());
     FrameDestroy(scene);
     FrameShutdown();
@@ -139,13 +138,15 @@ void BM_EglClearAndSwap(benchmark::State& state) {
         return;
     }
     uint32_t frame = 0;
+    const double cpuStart = BenchProcessCpuSeconds();
     for (auto _ : state) {
         glClearColor(0, 0, float(frame++ & 0xff) / 255.0f, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         eglSwapBuffers(target.display, target.surface);
-        WaitForFrame();
+        BenchGlWaitForFrame();
     }
+    BenchCpuCounter(state, cpuStart);
     state.SetItemsProcessed(state.iterations());
     GlEglDestroy(&target);
     GlBindRelease(target.kind);

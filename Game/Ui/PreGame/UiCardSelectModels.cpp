@@ -137,11 +137,16 @@ HGrGeoset StripGeoset(const MathRect& r, float depth, float vOuter, float vInner
 
 // The glow: a ring of eight quads round the face, the spot's bright middle
 // along the face's edge and its dark rim at the ring's outer edge (beyond
-// the card), so the light fades outwards and stretches with the card. The
-// spot's outer part, where it is fainter than 16 of 255 (radius above
-// 1 - sqrt(16 / 200)), adds nothing one could see, so the ring stops where
-// it begins: about a third fewer pixels to blend, the same picture.
-constexpr float kGlowVisibleU = (1.0f - 0.71715729f) / 2.0f;  // texture u at that radius
+// the card), so the light fades outwards and stretches with the card.
+// The ring stops where the spot grows fainter than 32 of 255 (radius
+// 1 - sqrt(32 / 200) = 0.6). A texel of grey g blends in with alpha g, so
+// it moves a backdrop channel c by g (g - c) / 255: beyond that radius at
+// most 2 of 255 on the scene's fog colour (0x111523), nothing one could
+// see. Blending the glow is most of what the carousel costs on a software
+// rasteriser; stopping at 0.6 instead of at the rim leaves about half of
+// the ring's pixels undrawn.
+constexpr float kGlowVisibleRadius = 0.6f;
+constexpr float kGlowVisibleU = (1.0f - kGlowVisibleRadius) / 2.0f;  // texture u at that radius
 
 HGrGeoset GlowGeoset(const MathRect& r, float grow, float depth) {
     const MathRect in = UiCardFaceRect(r);
