@@ -367,6 +367,7 @@ TEST_F(PostProcChainTest, BloomBrightensAroundTheBrightSquare) {
 }
 
 TEST_F(PostProcChainTest, HdBloomRunsThePyramid) {
+    const std::vector<uint32_t> plain = Frame(false);
     PostProcEnable(29 | POST_FEATURE_BLOOM_HD);
     PostProcSetBloom(1.0f, 0);
     Settle();
@@ -374,6 +375,15 @@ TEST_F(PostProcChainTest, HdBloomRunsThePyramid) {
     // Two levels at 640 x 360: down twice in one pass (each step halves
     // the frame exactly), up once, then the combine.
     EXPECT_EQ(PostProcGetFrameStats().passes, 3u);
+    // The up step's tent spreads the square's glow about ten pixels over
+    // the background: about 2,750 background pixels brighten by 2 levels
+    // or more. An up step that only interpolated its source (one filtered
+    // read) would reach about half as far (about 2,000 pixels), a change
+    // the reference's tolerance lets through.
+    uint32_t glowing = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        glowing += plain[i] == kBackground && Channel(frame[i], 8) >= Channel(plain[i], 8) + 2;
+    EXPECT_GT(glowing, 2350u);
     ExpectReference(frame, "PostProcBloomHd");
 }
 
