@@ -14,6 +14,7 @@
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/Gles3/GlWindowPicture.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTestUtil.h"
@@ -369,6 +370,76 @@ TEST_F(UiDrawTest, TheWindowClearIsLeftOutOnlyUnderAWholeWindowOpaquePicture) {
         m_painters.erase(frame);
         FrameTextureHooksGet().releaseMaterial(material);
     }
+}
+
+// A whole-window opaque picture drawn again unchanged is copied onto the
+// window from a kept copy instead of drawn, with the very same pixels; a
+// changed picture (another texture, or the picture moved) is drawn again,
+// and a picture that changes every frame is never copied.
+TEST_F(UiDrawTest, AWholeWindowPictureDrawnAgainIsCopiedWithTheSamePixels) {
+    const uint32_t kBlue = 0xFF2040C0, kYellow = 0xFFF0D020;
+    IGles3::GlContext* gl = GlDdiGetContext(GrDevGetId(m_device));
+    ASSERT_TRUE(gl);
+    const uint32_t first = PictureMaterial(kRed, kYellow, 0xFF);
+    const uint32_t second = PictureMaterial(kBlue, kYellow, 0xFF);
+    float shift = 0;  // the texture's offset, in texels of the 8 x 8 picture
+    uint32_t material = first;
+    const FrameId frame = Frame({0, 0}, {float(kWidth), float(kHeight)}, [&](FrameId painted) {
+        const float u = FrameGetUiScale();
+        FrameAddMaterialModel(painted, {0, 0, float(kWidth) * u, float(kHeight) * u}, material, {shift / 8, 0},
+                              {1, 1}, 4, nullptr);
+    });
+    // The pictures drawn the plain way, one frame each.
+    const auto plain = [&](uint32_t m, float s) {
+        IGles3::GlWindowPictureSetEnabled(false);
+        material = m;
+        shift = s;
+        FrameInvalidate(frame);
+        const std::vector<uint32_t> pixels = Draw();
+        IGles3::GlWindowPictureSetEnabled(true);
+        return pixels;
+    };
+    const std::vector<uint32_t> firstPixels = plain(first, 0), secondPixels = plain(second, 0),
+                                shiftedPixels = plain(second, 1);
+    ASSERT_NE(firstPixels, secondPixels);
+    ASSERT_NE(secondPixels, shiftedPixels);
+    struct Step {
+        const char* name;
+        uint32_t material;
+        float shift;
+        uint32_t copied;  // pictures put on the window from the copy
+        const std::vector<uint32_t>& pixels;
+    } const steps[] = {
+        {"first seen", first, 0, 0, firstPixels},
+        {"seen again: kept and copied", first, 0, 1, firstPixels},
+        {"copied", first, 0, 1, firstPixels},
+        {"another texture, first seen", second, 0, 0, secondPixels},
+        {"another texture, kept", second, 0, 1, secondPixels},
+        {"moved", second, 1, 0, shiftedPixels},
+        {"moved, kept", second, 1, 1, shiftedPixels},
+    };
+    for (const Step& step : steps) {
+        material = step.material;
+        if (shift != step.shift || step.copied == 0) {
+            shift = step.shift;
+            FrameInvalidate(frame);
+        }
+        const uint32_t copies = gl->windowPicture.copies;
+        EXPECT_TRUE(Draw() == step.pixels) << step.name;
+        EXPECT_EQ(gl->windowPicture.copies - copies, step.copied) << step.name;
+    }
+    // Moved every frame: drawn every frame.
+    for (int i = 0; i < 3; ++i) {
+        shift = float(i % 2 == 0 ? 2 : 3);
+        FrameInvalidate(frame);
+        const uint32_t copies = gl->windowPicture.copies;
+        Draw();
+        EXPECT_EQ(gl->windowPicture.copies, copies) << "frame " << i;
+    }
+    FrameDestroy(frame);
+    m_painters.erase(frame);
+    FrameTextureHooksGet().releaseMaterial(first);
+    FrameTextureHooksGet().releaseMaterial(second);
 }
 
 // Text in the built-in font: the glyphs' pixels are light on the dark

@@ -188,6 +188,7 @@ bool GlCreateSurface(GlContext* context) {
         if (context->framebufferBound)
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         BufferDestroy(context);
+        GlWindowPictureRelease(context);
         TextureReleaseDeviceObjects(context);
     }
     context->framebufferBound = 0;
@@ -311,6 +312,7 @@ int32_t GlDevDestroy(GlContext* context) {
         GlDrawShaderHooks().destroyAll(context);
         BufferDestroy(context);
         ShaderDestroyDeviceStates(context);
+        GlWindowPictureRelease(context);
         TextureDestroyAll(context);
         if (context->framebuffer)
             glDeleteFramebuffers(1, &context->framebuffer);

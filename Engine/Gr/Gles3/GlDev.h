@@ -11,6 +11,7 @@
 #include "Engine/Gr/Gles3/GlDraw.h"
 #include "Engine/Gr/Gles3/GlState.h"
 #include "Engine/Gr/Gles3/GlTexture.h"
+#include "Engine/Gr/Gles3/GlWindowPicture.h"
 
 #include <GLES3/gl3.h>
 
@@ -73,6 +74,8 @@ struct GlContext {
     bool windowColorPending = false;
     uint32_t windowClearColor = 0;  // ARGB
     uint32_t windowColorClearsLeftOut = 0;  // for tests and counters
+    // A whole-window opaque picture kept for copying (software rasteriser).
+    GlWindowPicture windowPicture;
 
     uint32_t devMode = 0;
     MathRectI windowRect{};

@@ -8,7 +8,9 @@
 #include "Engine/Gr/Gles3/GlFvf.h"
 #include "Engine/Gr/Gles3/GlShaderGenVertex.h"
 #include "Engine/Gr/Gles3/GlState.h"
+#include "Engine/Gr/Gles3/GlWindowPicture.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -589,6 +591,75 @@ bool ItemCoversWindow(GlContext* context, const GlDrawItem& item) {
     return TrianglesCoverWindow(triangles, width, height);
 }
 
+// The values of the program's uniforms as GL holds them (whatever set them).
+uint64_t AddProgramUniforms(uint64_t hash, GLuint program) {
+    GLint count = 0, longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(size_t(std::max(longest, 1)) + 1);
+    for (GLint i = 0; i < count; ++i) {
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, GLuint(i), GLsizei(name.size()), nullptr, &size, &type, name.data());
+        const GLint location = glGetUniformLocation(program, name.data());
+        if (location < 0)
+            continue;  // a member of a uniform block: hashed from the device's copy
+        hash = GlFingerprintAdd(hash, &type, sizeof type);
+        const bool floats = type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 ||
+                            type == GL_FLOAT_VEC4 || type == GL_FLOAT_MAT2 || type == GL_FLOAT_MAT3 ||
+                            type == GL_FLOAT_MAT4 || type == GL_FLOAT_MAT2x3 || type == GL_FLOAT_MAT2x4 ||
+                            type == GL_FLOAT_MAT3x2 || type == GL_FLOAT_MAT3x4 || type == GL_FLOAT_MAT4x2 ||
+                            type == GL_FLOAT_MAT4x3;
+        for (GLint element = 0; element < size; ++element) {
+            if (floats) {
+                float values[16] = {};  // the largest type, a 4 x 4 matrix
+                glGetUniformfv(program, location + element, values);
+                hash = GlFingerprintAdd(hash, values, sizeof values);
+            } else {  // integers, booleans, samplers: up to four
+                GLint values[4] = {};
+                glGetUniformiv(program, location + element, values);
+                hash = GlFingerprintAdd(hash, values, sizeof values);
+            }
+        }
+    }
+    return hash;
+}
+
+// A fingerprint of everything that decides the pixels of a whole-window
+// draw, or 0 when it cannot be kept (a texture that is also drawn into).
+uint64_t ItemFingerprint(GlContext* context, const GlDrawItem& item, int32_t width, int32_t height) {
+    const GLuint program = GlDrawShaderHooks().currentProgram(context);
+    if (!program)
+        return 0;
+    uint64_t hash = kGlFingerprintStart;
+    const int32_t size[2] = {width, height};
+    hash = GlFingerprintAdd(hash, size, sizeof size);
+    hash = GlFingerprintAdd(hash, &program, sizeof program);
+    hash = AddProgramUniforms(hash, program);
+    const GlStateCache& states = context->states;
+    hash = GlFingerprintAdd(hash, &states.block, sizeof states.block);
+    hash = GlFingerprintAdd(hash, states.render, sizeof states.render);
+    hash = GlFingerprintAdd(hash, states.sampler, sizeof states.sampler);
+    const GlTextureState& textures = context->textures;
+    for (uint32_t unit = 0; unit < textures.samplerCount; ++unit) {
+        const uint32_t id = textures.samplers[unit];
+        hash = GlFingerprintAdd(hash, &id, sizeof id);
+        if (id >= textures.texArray.size() || !textures.texArray[id])
+            continue;
+        const GlTexture& texture = *textures.texArray[id];
+        if (texture.target || (texture.flags & DDI_TEXTURE_RENDER_TARGET))
+            return 0;
+        hash = GlFingerprintAdd(hash, &texture.name, sizeof texture.name);
+        hash = GlFingerprintAdd(hash, &texture.version, sizeof texture.version);
+    }
+    const GlGeometryDraw& g = item.geometry;
+    hash = GlFingerprintAdd(hash, &g.format, sizeof g.format);
+    hash = GlFingerprintAdd(hash, g.vertex->owner->memory.get() + g.vertex->offset, g.vertex->used);
+    if (g.index)
+        hash = GlFingerprintAdd(hash, g.index->owner->memory.get() + g.index->offset, g.index->used);
+    return hash ? hash : 1;
+}
+
 void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
     GlDrawContext& d = context->draw;
     GlDrawState& s = d.state;
@@ -702,8 +773,11 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         SetPerturbMatrices(context, draw);
     // A whole-window colour clear still put off is needed now, unless this
     // draw writes over all of it.
+    const bool pictureUsable = context->windowPicture.usable || !context->windowPicture.probed;
+    const bool covers = !context->framebufferBound && (context->windowColorPending || pictureUsable) &&
+                        ItemCoversWindow(context, item);
     if (context->windowColorPending && !context->framebufferBound) {
-        if (ItemCoversWindow(context, item)) {
+        if (covers) {
             context->windowColorPending = false;
             ++context->windowColorClearsLeftOut;
         } else {
@@ -711,17 +785,24 @@ void DrawItem(GlContext* context, GlDrawItem& item, bool shaderChanged) {
         }
     }
     // 15. Buffers, 16. the draw.
-    BufferBind(context, item.geometry);
-    if (item.geometry.index) {
-        uint32_t first, count;
-        BufferElementRange(item.geometry.index, &first, &count);
-        glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(uintptr_t(first) * 2));
-    } else {
-        uint32_t first, count;
-        BufferElementRange(item.geometry.vertex, &first, &count);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
-    }
+    const auto drawGeometry = [&] {
+        BufferBind(context, item.geometry);
+        if (item.geometry.index) {
+            uint32_t first, count;
+            BufferElementRange(item.geometry.index, &first, &count);
+            glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(uintptr_t(first) * 2));
+        } else {
+            uint32_t first, count;
+            BufferElementRange(item.geometry.vertex, &first, &count);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
+        }
+    };
+    int32_t box[4], windowWidth = 0, windowHeight = 0;
+    if (!covers || !pictureUsable || !GlViewportPixels(context, box, &windowWidth, &windowHeight) ||
+        !GlWindowPictureDraw(context, ItemFingerprint(context, item, windowWidth, windowHeight), windowWidth,
+                             windowHeight, drawGeometry))
+        drawGeometry();
     ++d.draws;
     if (context->states.blendHeldOff)
         ++d.unblended;

@@ -289,6 +289,7 @@ void Upload(GlContext* context, GlTexture* texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     texture->solid = solid;
     texture->opaque = opaque;
+    texture->version = ++context->textures.versions;
     for (int k = 0; k < 4; ++k)
         texture->solidColor[k] = float(firstTexel[k]) / 255.0f;
 }
@@ -340,6 +341,10 @@ void AccountUse(GlContext* context, GlTexture* texture) {
 }
 
 }  // namespace
+
+bool GlHasExtension(const char* name) {
+    return HasExtension(name);
+}
 
 GlFormat GlTextureFormat(uint32_t grFormat, bool blockCompression) {
     if (grFormat > GR_FORMATS)
@@ -572,6 +577,7 @@ int32_t TextureGetForTarget(GlContext* context, uint32_t textureId, bool readBac
         return DDI_RESULT_OUT_OF_VIDEO_MEMORY;
     if (readBack && renderTarget)
         return DDI_RESULT_UNSUPPORTED;
+    texture->target = true;
     *color = texture->name;
     if (wantDepth) {
         if (!texture->depth)
@@ -653,6 +659,7 @@ int32_t TextureRegion(GlContext* context, const DdiCmdTextureRegion& cmd) {
     const uint32_t rect[4] = {x0, y0, x1, y1};
     texture->solid = false;
     texture->opaque = false;
+    texture->version = ++context->textures.versions;
     if (!context->callbacks->textureBltRect(texture->textureId, rectBits.data(), texture->format, pitches.data(),
                                             rect, texture->levels))
         return DDI_RESULT_OK;

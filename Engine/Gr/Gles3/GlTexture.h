@@ -83,6 +83,12 @@ struct GlTexture {
     // alpha, or every alpha 255): drawn with a colour of alpha 1, blending
     // it over the target would only write it.
     bool opaque = false;
+    // Stamped from the context's count at every change of the texels
+    // (uploads and region updates), so no two contents share a stamp even
+    // when an id and a GL name come back; a texture drawn into as a target
+    // changes without it, so is marked.
+    uint64_t version = 0;
+    bool target = false;
     uint32_t bitsPerPixel = 0;
     uint32_t lastUsedFrame = 0;
     uint32_t levels = 0;
@@ -108,6 +114,7 @@ struct GlTextureState {
     uint32_t solidMask = 0;  // bound samplers whose texture is solid (TextureBindSamplers)
     uint32_t opaqueMask = 0;  // bound samplers whose texture is opaque (TextureBindSamplers)
     uint32_t activeUnit = 0;
+    uint64_t versions = 0;  // texel changes so far (GlTexture::version)
     std::map<uint64_t, GlDepthTexture*> depthTable;  // key: width << 32 | height
 };
 
@@ -122,6 +129,9 @@ void TextureProbeFormats(GlContext* context);
 // kept compressed only on hardware. Tests force either path.
 enum class GlBlockCompression { AUTO, ON, OFF };
 void GlTextureSetBlockCompression(GlBlockCompression mode);
+
+// Whether the driver has the named extension; the context must be current.
+bool GlHasExtension(const char* name);
 
 // True for Mesa's software rasterisers; the context must be current.
 bool GlIsSoftwareRenderer();

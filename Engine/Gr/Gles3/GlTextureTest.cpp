@@ -321,8 +321,12 @@ TEST_F(GlTextures, OpaqueTexturesAreKnownAtUpload) {
         EXPECT_EQ(texture->opaque, want[id]) << id;
     }
     EXPECT_EQ(context->textures.texArray[3]->format, uint32_t(GR_FORMAT_B8G8R8));
+    // Every change of the texels counts in the texture's version.
+    const uint32_t uploaded = context->textures.texArray[4]->version;
+    EXPECT_GT(uploaded, 0u);
     GlStream().Region(4, 0, 0, 4, 4).Run(kContext);
     EXPECT_FALSE(context->textures.texArray[4]->opaque);
+    EXPECT_GT(context->textures.texArray[4]->version, uploaded);
 }
 
 TEST_F(GlTextures, RegionUpdatesClampToTheTextureAndEmptyRegionsDoNothing) {
