@@ -6,6 +6,8 @@
 // which is dropped with a log line while the session goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Base/Rtl/Log.h"
 #include "Game/Char/CharTestUtil.h"
 #include "Game/Comm/CommCli.h"
@@ -87,7 +89,13 @@ TEST_P(PartyGuildGame, AScriptedSessionLeavesTheExpectedPartyAndGuildState) {
     TestGameServerSetWorldStart(world.realm.Game(), script);
     LogQueue* log = LogQueueCreate(0);
     PartySeen seen;
+    // The guild's message of the day is a chat line too and comes in the
+    // middle of the script: only the echo of the own line, sent after the
+    // whole script, ends the session.
+    const auto isEcho = [](const std::u16string& line) { return line.find(u"after the party") != std::u16string::npos; };
     world.onHeard = [&] {
+        if (!isEcho(world.heard.back()))
+            return;
         seen = Look(scene);
         NetGameClientGameLeave();
     };
@@ -102,7 +110,9 @@ TEST_P(PartyGuildGame, AScriptedSessionLeavesTheExpectedPartyAndGuildState) {
     LogQueueDestroy(log);
     // The chat line came back after every party message: the connection
     // stayed usable.
-    ASSERT_EQ(world.heard.size(), 1u);
+    ASSERT_FALSE(world.heard.empty());
+    EXPECT_TRUE(isEcho(world.heard.back()));
+    EXPECT_EQ(std::count_if(world.heard.begin(), world.heard.end(), isEcho), 1);
     EXPECT_EQ(seen.ownParty, scene.party);
     EXPECT_TRUE(seen.leader);
     EXPECT_EQ(seen.players, (std::vector<uint32_t>{scene.ownPlayer, scene.joiner}));
