@@ -137,6 +137,10 @@ void GrDevSetTitle(HGrDevice device, const char16_t title[]);
 const char* GrDevGetTitle(HGrDevice device);  // "Untitled" when none
 void* GrDevGetWindow(HGrDevice device);
 bool GrDevWindowCommand(HGrDevice device, uint32_t command, uint32_t a, uint32_t b);
+// Copies the picture being drawn into a render-target texture of its size:
+// the back buffer's, or the current render target's while one is set (its
+// queued draws flushed first). Sampling the copy costs less than sampling a
+// texture that is drawn into on some devices.
 bool GrDevCopyBackBuffer(HGrDevice device, HGrTexture texture);
 // Copies the current render target into caller memory of an uncompressed
 // pixel format, width x height pixels.

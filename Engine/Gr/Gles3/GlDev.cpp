@@ -546,6 +546,36 @@ int32_t GlDevCapture(GlContext* context, const DdiCmdCapture& cmd) {
     return DDI_RESULT_OK;
 }
 
+namespace {
+
+// The unit the copy binds its texture on: one no sampler uses (the uploads'
+// unit), so the samplers' tracked bindings stay as they are.
+constexpr GLuint kCopyUnit = 15;
+
+// The current render target's picture into a texture of its size. The copy
+// goes through the texture's own unit binding, not a framebuffer: a texture
+// never attached to a framebuffer is sampled by a software rasteriser
+// without finishing the frame's drawing first, which every further texture
+// that has been drawn into costs.
+int32_t CopyRenderTarget(GlContext* context, GLuint color, uint32_t width, uint32_t height) {
+    const GlTexture* target = TextureGet(context, context->devRenderTarget);
+    if (!target || target->width != width || target->height != height) {
+        LogWrite(LOG_ERROR, "Render target copy into a %ux%u texture from a %ux%u target refused", width, height,
+                 target ? target->width : 0, target ? target->height : 0);
+        return DDI_RESULT_FAILED;
+    }
+    if (target->name == color)
+        return DDI_RESULT_OK;
+    glActiveTexture(GL_TEXTURE0 + kCopyUnit);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, GLsizei(width), GLsizei(height));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0 + context->textures.activeUnit);
+    return DDI_RESULT_OK;
+}
+
+}  // namespace
+
 int32_t GlDevCopyBackBuffer(GlContext* context, const DdiCmdCopyBackBuffer& cmd) {
     if (context->egl.surface == EGL_NO_SURFACE)
         return DDI_RESULT_NO_DEVICE;
@@ -555,6 +585,8 @@ int32_t GlDevCopyBackBuffer(GlContext* context, const DdiCmdCopyBackBuffer& cmd)
         TextureGetForTarget(context, cmd.textureId, false, true, false, &color, &depth, &width, &height);
     if (!color)
         return result;
+    if (context->framebufferBound)
+        return CopyRenderTarget(context, color, width, height);
     if (int32_t(width) != context->egl.width || int32_t(height) != context->egl.height) {
         LogWrite(2, "Back buffer copy into a %ux%u texture from a %dx%d back buffer refused", width, height,
                  context->egl.width, context->egl.height);

@@ -145,6 +145,68 @@ TEST_F(GlDraws, QuadsIntoARenderTargetThenSampledOntoTheWindow) {
     EXPECT_EQ(At(window, 640, 620, 470), 0xFFFFFF00u);
 }
 
+// A picture drawn into a render target is copied into a texture of its
+// size that is never drawn into; the window samples the copy and shows the
+// same picture as the target holds. A copy into a texture of another size
+// is refused.
+TEST_F(GlDraws, RenderTargetCopiedIntoATextureShowsTheSamePicture) {
+    GlFakeAddSolidTexture(1, 8, 8, 0xFFFF0000);
+    GlFakeAddSolidTexture(2, 8, 8, 0xFF00FF00);
+    GlFakeAddRenderTarget(9, 128, 128);
+    GlFakeAddRenderTarget(10, 128, 128);
+    GlFakeAddRenderTarget(11, 64, 64);
+    GlFake().collages[1] = {1};
+    GlFake().collages[2] = {2};
+    GlFake().collages[10] = {10};
+    AddQuad(1, -1, -1, 0, 1);  // left half: red
+    AddQuad(2, 0, 0, 1, 1);    // top right: green
+    AddQuad(3, -1, -1, 1, 1);  // the whole target
+    GlContext* context = Create();
+    ASSERT_TRUE(context);
+    std::vector<uint32_t> target(128 * 128), window(640 * 480);
+    GlStream stream;
+    stream.SetRenderTarget(9, true)
+        .Clear(DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF0000FF)
+        .BatchBegin()
+        .Shader(1, 0)
+        .Material(1)
+        .Draw(true, 1, 1, 0, 0xFFFFFFFF, 0)
+        .Material(2)
+        .Draw(true, 1, 2, 0, 0xFFFFFFFF, 0)
+        .BatchEnd()
+        .Capture(target.data(), 128, 128)
+        .CopyBackBuffer(10)
+        .SetRenderTarget(DDI_INVALID_ID, false)
+        .Clear(DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000)
+        .BatchBegin()
+        .Shader(1, 0)
+        .Material(10)
+        .Draw(true, 2, 3, 0, 0xFFFFFFFF, 0)
+        .BatchEnd()
+        .Capture(window.data(), 640, 480)
+        .EndFrame();
+    ASSERT_EQ(stream.Run(kContext), DDI_RESULT_OK);
+    // The copy's texels are the target's, every one.
+    EXPECT_EQ(GlTestFetchTexture(context->textures.texArray[10]->name, 128, 128, 0),
+              GlTestFetchTexture(context->textures.texArray[9]->name, 128, 128, 0));
+    EXPECT_EQ(At(target, 128, 10, 10), 0xFFFF0000u);    // top left: red
+    EXPECT_EQ(At(target, 128, 100, 10), 0xFF00FF00u);   // top right: green
+    EXPECT_EQ(At(target, 128, 100, 100), 0xFF0000FFu);  // lower right: cleared
+    // The window shows the copy the same way up.
+    EXPECT_EQ(At(window, 640, 50, 50), 0xFFFF0000u);
+    EXPECT_EQ(At(window, 640, 600, 50), 0xFF00FF00u);
+    EXPECT_EQ(At(window, 640, 600, 400), 0xFF0000FFu);
+
+    LogQueue* log = LogQueueCreate(0);
+    EXPECT_EQ(GlStream().SetRenderTarget(9, false).CopyBackBuffer(11).Run(kContext), DDI_RESULT_FAILED);
+    GlStream().SetRenderTarget(DDI_INVALID_ID, false).Run(kContext);
+    bool refused = false;
+    for (const std::string& line : TestLogTake(log))
+        refused |= line.find("copy into a 64x64 texture from a 128x128 target refused") != std::string::npos;
+    EXPECT_TRUE(refused);
+    LogQueueDestroy(log);
+}
+
 TEST_F(GlDraws, ModelColourAndDepthTestApply) {
     GlFakeAddSolidTexture(1, 4, 4, 0xFFFFFFFF);
     GlFake().collages[1] = {1};

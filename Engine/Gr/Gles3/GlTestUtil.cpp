@@ -576,6 +576,15 @@ void CaptureInto(void* destBits, uint32_t, const uint32_t destSize[2], const voi
 }
 }  // namespace
 
+GlStream& GlStream::CopyBackBuffer(uint32_t textureId) {
+    DdiCmdCopyBackBuffer r{};
+    r.bytes = sizeof r;
+    r.command = DDI_CMD_COPY_BACKBUFFER;
+    r.textureId = textureId;
+    Append(&r, sizeof r);
+    return *this;
+}
+
 GlStream& GlStream::Capture(uint32_t* pixels, uint32_t width, uint32_t height) {
     DdiCmdCapture r{};
     r.bytes = sizeof r;

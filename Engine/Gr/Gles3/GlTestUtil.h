@@ -75,6 +75,7 @@ public:
     GlStream& Region(uint32_t textureId, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1);
     GlStream& Free(uint32_t type, uint32_t id);
     GlStream& Capture(uint32_t* pixels, uint32_t width, uint32_t height);  // A8R8G8B8, top row first
+    GlStream& CopyBackBuffer(uint32_t textureId);
     GlStream& EndFrame();
     GlStream& Destroy();
     GlStream& SetLight(uint32_t slot, uint32_t type, const float diffuseBgr[3], const float ambientBgr[3],

@@ -68,10 +68,14 @@ struct Card {
     bool renderAgain = false;   // its picture had not arrived when it was rendered
 };
 
-// The eight render targets the cards' pictures are drawn into.
+// The eight render targets the cards' pictures are drawn into. Each picture
+// is copied out of its target into a texture never drawn into, which the
+// card shows: a software rasteriser finishes the frame's drawing so far
+// before it samples each further texture that has been drawn into.
 struct Targets {
     HGrTexture texture[CHSELECTOR_TARGETS] = {};
-    uintptr_t material[CHSELECTOR_TARGETS] = {};  // the strip's kind
+    HGrTexture picture[CHSELECTOR_TARGETS] = {};  // the copies the cards show
+    uintptr_t material[CHSELECTOR_TARGETS] = {};  // the strip's kind, over the copy
     uint32_t next = 0;
     bool available = false;
     HGrLightZone zone = nullptr;  // the figures' light while a card renders
@@ -158,10 +162,11 @@ void ReleaseCards(Selector* s) {
 void ReleaseTargets(Targets* t) {
     for (uint32_t i = 0; i < CHSELECTOR_TARGETS; ++i) {
         Release(t->material[i]);
-        if (t->texture[i])
-            GrTextureClose(t->texture[i]);
+        GrTextureClose(t->texture[i]);
+        GrTextureClose(t->picture[i]);
         t->material[i] = 0;
         t->texture[i] = nullptr;
+        t->picture[i] = nullptr;
     }
     if (t->light)
         GrLightClose(t->light);
@@ -193,7 +198,8 @@ void MakeTargets(Targets* t) {
     bool ok = GrDevFlush(device);
     for (uint32_t i = 0; ok && i < CHSELECTOR_TARGETS; ++i) {
         t->texture[i] = GrTextureCreateRenderTarget({CHSELECTOR_TARGET_SIZE, CHSELECTOR_TARGET_SIZE}, false);
-        if (!t->texture[i]) {
+        t->picture[i] = GrTextureCreateRenderTarget({CHSELECTOR_TARGET_SIZE, CHSELECTOR_TARGET_SIZE}, false);
+        if (!t->texture[i] || !t->picture[i]) {
             ok = false;
             break;
         }
@@ -203,7 +209,7 @@ void MakeTargets(Targets* t) {
     GrDevSetRenderTarget(device, nullptr, nullptr, true);
     ok = GrDevFlush(device) && ok;
     for (uint32_t i = 0; ok && i < CHSELECTOR_TARGETS; ++i) {
-        t->material[i] = TargetMaterial(t->texture[i]);
+        t->material[i] = TargetMaterial(t->picture[i]);
         ok = t->material[i] != 0;
     }
     if (!ok) {
@@ -255,7 +261,7 @@ bool CaptureFigure(Card* card, const Targets& t) {
 // The card's picture into a target: the region picture over the whole
 // target (a quad model drawn under the transforms current at the draw),
 // then the figure in front of it.
-void RenderCard(HGrDevice device, Card* card, const Targets& t, HGrTexture target) {
+void RenderCard(HGrDevice device, Card* card, const Targets& t, HGrTexture target, HGrTexture picture) {
     GrTransformPush(GR_TRANSFORM_PROJECTION);
     GrTransformPush(GR_TRANSFORM_VIEW);
     GrTransformPush(GR_TRANSFORM_WORLD);
@@ -279,6 +285,7 @@ void RenderCard(HGrDevice device, Card* card, const Targets& t, HGrTexture targe
     }
     // The queued draws go to the target before rendering returns.
     GrDevFlush(device);
+    GrDevCopyBackBuffer(device, picture);
     GrDevSetRenderTarget(device, nullptr, nullptr, true);
     GrDevFlush(device);
     card->drawList.clear();
@@ -337,7 +344,7 @@ void Prepare(FrameId frame, Selector* s) {
         if (card->target >= 0 && !card->renderAgain && !figure)
             continue;
         const uint32_t target = TakeTarget(s, card);
-        RenderCard(device, card, t, t.texture[target]);
+        RenderCard(device, card, t, t.texture[target], t.picture[target]);
         card->target = int32_t(target);
         card->renderAgain = !card->backgroundTexture || !GrTextureIsReady(card->backgroundTexture);
         UiChStripMaterial picture = {i, t.material[target]};
