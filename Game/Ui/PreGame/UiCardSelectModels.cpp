@@ -30,7 +30,9 @@ constexpr float kBorderDepth = -0.015f;
 constexpr float kRunningStripLift = 0.0005f;
 constexpr float kBorderWidth = 0.0234375f;
 constexpr float kGlowDepth = 0.005f;
-constexpr float kGlowGrow = 0.16f;
+// How far the glow reaches beyond the card rectangle: a rounded glow of
+// radius 0.195 round points 0.18036 inside each corner.
+constexpr float kGlowReach = 0.195f - 0.18036f;
 constexpr uint32_t kGlowSize = 32;
 constexpr uint32_t kBorderTextureFlags = 0x20;
 constexpr uint32_t kBorderFile = 164397;
@@ -136,24 +138,21 @@ HGrGeoset StripGeoset(const MathRect& r, float depth, float vOuter, float vInner
 }
 
 // The glow: a ring of eight quads round the face, the spot's bright middle
-// along the face's edge and its dark rim at the ring's outer edge (beyond
-// the card), so the light fades outwards and stretches with the card.
-// The ring stops where the spot grows fainter than 32 of 255 (radius
-// 1 - sqrt(32 / 200) = 0.6). A texel of grey g blends in with alpha g, so
-// it moves a backdrop channel c by g (g - c) / 255: beyond that radius at
-// most 2 of 255 on the scene's fog colour (0x111523), nothing one could
-// see. Blending the glow is most of what the carousel costs on a software
-// rasteriser; stopping at 0.6 instead of at the rim leaves about half of
-// the ring's pixels undrawn.
+// along the face's edge, fading outwards to the glow's reach beyond the card
+// rectangle; it stretches with the card. The ring's outer edge takes the
+// spot at radius 0.6, where it has grown fainter than 32 of 255
+// (1 - sqrt(32 / 200)): a texel of grey g blends in with alpha g, so it
+// moves a backdrop channel c by g (g - c) / 255, at most 2 of 255 on the
+// scene's fog colour (0x111523); the fainter rest would add nothing one
+// could see. Blending the glow is most of what the carousel costs on a
+// software rasteriser, so the ring is no larger than it must be.
 constexpr float kGlowVisibleRadius = 0.6f;
 constexpr float kGlowVisibleU = (1.0f - kGlowVisibleRadius) / 2.0f;  // texture u at that radius
 
-HGrGeoset GlowGeoset(const MathRect& r, float grow, float depth) {
+HGrGeoset GlowGeoset(const MathRect& r, float depth) {
     const MathRect in = UiCardFaceRect(r);
-    const float share = kGlowVisibleU / 0.5f;  // of the way from the rim in to the face's edge
-    auto lerp = [share](float rim, float edge) { return rim + (edge - rim) * share; };
-    const float xs[4] = {lerp(r.x0 - grow, in.x0), in.x0, in.x1, lerp(r.x1 + grow, in.x1)};
-    const float ys[4] = {lerp(r.y0 - grow, in.y0), in.y0, in.y1, lerp(r.y1 + grow, in.y1)};
+    const float xs[4] = {r.x0 - kGlowReach, in.x0, in.x1, r.x1 + kGlowReach};
+    const float ys[4] = {r.y0 - kGlowReach, in.y0, in.y1, r.y1 + kGlowReach};
     const float us[4] = {kGlowVisibleU, 0.5f, 0.5f, 1.0f - kGlowVisibleU};
     Vertex vertices[16];
     for (int j = 0; j < 4; ++j)
@@ -205,7 +204,7 @@ UiCardModels UiCardModelsCreate(const MathRect& card, HGrMaterial material, cons
     HGrGeoset strips[2] = {StripGeoset(card, kBorderDepth, 0.5f, 1.0f),
                            StripGeoset(card, kBorderDepth - kRunningStripLift, 0.0f, 0.5f)};
     models.border = ModelOf(2, strips, s_shared.borderMaterials);
-    HGrGeoset glow = GlowGeoset(card, kGlowGrow, kGlowDepth);
+    HGrGeoset glow = GlowGeoset(card, kGlowDepth);
     models.glow = ModelOf(1, &glow, &s_shared.glowMaterial);
     CloseGeosets({face, strips[0], strips[1], glow});
     UiCardModelsSetBorderPhase(models, 0.0f);
