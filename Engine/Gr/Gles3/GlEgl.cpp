@@ -37,6 +37,21 @@ void ConfigAttribs(const GlEglTarget& target, bool sampleBuffers, EGLint out[20]
     std::copy(std::begin(attribs), std::end(attribs), out);
 }
 
+// Every configuration of the device's kind (with sampleBuffers, those with
+// a multisample buffer), in EGL's order; empty when there is none.
+std::vector<EGLConfig> MatchingConfigs(const GlEglTarget& target, bool sampleBuffers) {
+    EGLint attribs[20];
+    ConfigAttribs(target, sampleBuffers, attribs);
+    EGLint count = 0;
+    if (!eglChooseConfig(target.display, attribs, nullptr, 0, &count) || count < 1)
+        return {};
+    std::vector<EGLConfig> configs(static_cast<size_t>(count));
+    if (!eglChooseConfig(target.display, attribs, configs.data(), count, &count) || count < 1)
+        return {};
+    configs.resize(static_cast<size_t>(count));
+    return configs;
+}
+
 // The first configuration (in EGL's order) whose colour channels are
 // exactly 8 bits, else EGL's first match; null without any. EGL sorts
 // deeper colour first, so Mesa's first match for an off-screen surface is
@@ -44,15 +59,9 @@ void ConfigAttribs(const GlEglTarget& target, bool sampleBuffers, EGLint out[20]
 // off-screen pictures would then be drawn (and converted on every pixel
 // write) unlike the window's.
 EGLConfig ChooseExactColourConfig(const GlEglTarget& target) {
-    EGLint attribs[20];
-    ConfigAttribs(target, false, attribs);
-    EGLint count = 0;
-    if (!eglChooseConfig(target.display, attribs, nullptr, 0, &count) || count < 1)
+    const std::vector<EGLConfig> configs = MatchingConfigs(target, false);
+    if (configs.empty())
         return nullptr;
-    std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    if (!eglChooseConfig(target.display, attribs, configs.data(), count, &count) || count < 1)
-        return nullptr;
-    configs.resize(static_cast<size_t>(count));
     for (EGLConfig config : configs) {
         EGLint red = 0, green = 0, blue = 0;
         if (eglGetConfigAttrib(target.display, config, EGL_RED_SIZE, &red) &&
@@ -68,18 +77,10 @@ EGLConfig ChooseExactColourConfig(const GlEglTarget& target) {
 uint32_t GlEglMultisampleCaps(const GlEglTarget& target) {
     if (target.display == EGL_NO_DISPLAY)
         return 0;
-    EGLint attribs[20];
-    ConfigAttribs(target, true, attribs);
-    EGLint count = 0;
-    if (!eglChooseConfig(target.display, attribs, nullptr, 0, &count) || count <= 0)
-        return 0;
-    std::vector<EGLConfig> configs(static_cast<size_t>(count));
-    if (!eglChooseConfig(target.display, attribs, configs.data(), count, &count))
-        return 0;
     uint32_t caps = 0;
-    for (EGLint i = 0; i < count; ++i) {
+    for (EGLConfig config : MatchingConfigs(target, true)) {
         EGLint samples = 0;
-        if (!eglGetConfigAttrib(target.display, configs[size_t(i)], EGL_SAMPLES, &samples))
+        if (!eglGetConfigAttrib(target.display, config, EGL_SAMPLES, &samples))
             continue;
         caps |= samples == 2 ? 0x400u : samples == 4 ? 0x800u : samples == 8 ? 0x1000u : samples == 16 ? 0x2000u : 0u;
     }
