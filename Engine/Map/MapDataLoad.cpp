@@ -1,0 +1,271 @@
+// The drivers over the chunk table: load a map file chunk kind by chunk kind,
+// create a map without a file, bloat a stripped file into a bloated one, and
+// free a map. Every payload comes from a file; a chunk that is missing or
+// refused fails the whole map with one log line naming it.
+#include "Engine/Map/Map.h"
+
+#include "Engine/Map/MapData.h"
+#include "Engine/Model/MdlTexture.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Services/Riff.h"
+
+namespace {
+
+constexpr unsigned PRINTABLE_CHARS = 300;
+
+enum class Failure { NONE, CORRUPT, MISSING };
+
+void LogChunkFailure(const char16_t fileName[], Failure failure, uint32_t kind, uint32_t stage, uint32_t chunkType) {
+    char16_t printable[PRINTABLE_CHARS];
+    MapPathPrintable(fileName, printable, PRINTABLE_CHARS);
+    LogWrite(LOG_ERROR, "Map '%S' %s chunk '%s %s %s'", printable, failure == Failure::CORRUPT ? "corrupt" : "missing",
+             MapChunkGetInfo(kind).name, MapStageText(stage), MapChunkTypeText(chunkType));
+}
+
+bool IsMapContainer(const char16_t fileName[], uint32_t bytes, const uint8_t data[]) {
+    const uint32_t type = RiffGetType(data, bytes);
+    if (type == RIFF_TYPE_MAP || type == RIFF_TYPE_MAP2)
+        return true;
+    char16_t printable[PRINTABLE_CHARS];
+    MapPathPrintable(fileName, printable, PRINTABLE_CHARS);
+    LogWrite(LOG_ERROR, "Map '%S' is not a valid riff type", printable);
+    return false;
+}
+
+// The modules open every dependency name. A map from the archive may only
+// name other archive files: a disk path there would let a downloaded file
+// reach (and the terrain's tiles write) files outside the archive.
+bool DependenciesAllowed(const char16_t fileName[], const TArray<char16_t>& deps, unsigned from) {
+    if (!FileIdFromPath(fileName))
+        return true;
+    for (unsigned at = from; at < deps.Count();) {
+        const char16_t* name = deps.Ptr() + at;
+        if (!FileIdFromPath(name)) {
+            char16_t printable[PRINTABLE_CHARS];
+            StrCopy(printable, name, PRINTABLE_CHARS);
+            LogWrite(LOG_ERROR, "Map: dependency '%S' is not an archive file", printable);
+            return false;
+        }
+        at += StrLen(name) + 1;
+    }
+    return true;
+}
+
+// Reads a kind's dependency chunk into deps (double-zero-terminated when
+// present, empty when absent). False when the chunk is refused.
+bool ReadDependencies(HRiff riff, const char16_t fileName[], uint32_t kind, uint32_t stage, TArray<char16_t>* deps) {
+    deps->SetCount(0);
+    const uint32_t id = MapChunkId(kind, MAP_CHUNK_TYPE_DEPENDENCIES, stage);
+    uint32_t bytes = 0;
+    const uint8_t* data = RiffLockChunk(riff, id, &bytes);
+    if (!data)
+        return true;
+    const bool ok = MapPathRead(bytes, data, deps) && DependenciesAllowed(fileName, *deps, 0);
+    RiffUnlockChunk(riff, id);
+    if (!ok) {
+        deps->SetCount(0);
+        return false;
+    }
+    deps->Add(char16_t(0));
+    return true;
+}
+
+void FreeEntries(MapData* map, const MapTypeInfo& type, unsigned count) {
+    for (unsigned i = count; i-- > 0;) {
+        const MapChunkInfo& info = MapChunkGetInfo(type.entries[i].kind);
+        if (info.free)
+            info.free(type.loadStage, map);
+    }
+}
+
+// The bloat state's objects belong to the modules that made them; each
+// module that keeps one there frees it here when it lands.
+void FreeBloatState(MapBloatState* state) {
+    *state = MapBloatState{};
+}
+
+}  // namespace
+
+MapData* MapDataLoad(uint32_t mapType, const char16_t fileName[], uint32_t bytes, const uint8_t data[],
+                     MsProgress* progress) {
+    ASSERT(mapType < MAP_TYPES);
+    ASSERT(fileName);
+    ASSERT(bytes);
+    ASSERT(data);
+    ASSERT(progress);
+    if (!IsMapContainer(fileName, bytes, data))
+        return nullptr;
+    HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, bytes, data);
+    if (!riff)
+        return nullptr;
+    MapData* map = new MapData;
+    map->type = mapType;
+    TArray<char16_t> deps(4096);
+    const MapTypeInfo& type = MapTypeGetInfo(mapType);
+    const uint32_t stage = type.loadStage;
+
+    unsigned entry = 0;
+    Failure failure = Failure::NONE;
+    uint32_t failedType = MAP_CHUNK_TYPE_DATA;
+    for (; entry < type.count && failure == Failure::NONE; ++entry) {
+        const uint32_t kind = type.entries[entry].kind;
+        const MapChunkInfo& info = MapChunkGetInfo(kind);
+        ASSERT(info.load);
+        MsProgressPush(progress, 1.0f / float(type.count));
+        if (!ReadDependencies(riff, fileName, kind, stage, &deps)) {
+            failure = Failure::CORRUPT;
+            failedType = MAP_CHUNK_TYPE_DEPENDENCIES;
+        } else {
+            const uint32_t id = MapChunkId(kind, MAP_CHUNK_TYPE_DATA, stage);
+            uint32_t chunkBytes = 0;
+            const uint8_t* chunk = RiffLockChunk(riff, id, &chunkBytes);
+            if (!chunk && deps.Empty()) {
+                if (!info.create)
+                    failure = Failure::MISSING;
+                else
+                    info.create({map->params.x1 - map->params.x0, map->params.y1 - map->params.y0}, mapType, stage,
+                                progress, map);
+            } else {
+                if (!info.load(stage, fileName, mapType, chunkBytes, chunk, deps.Empty() ? nullptr : deps.Ptr(),
+                               progress, map))
+                    failure = Failure::CORRUPT;
+                if (chunk)
+                    RiffUnlockChunk(riff, id);
+            }
+            // Every later kind sizes itself from the rectangle: a map without
+            // a usable one (no parameters chunk leaves it empty) is refused.
+            if (failure == Failure::NONE && kind == MAP_CHUNK_PARAMS && !MapParamsRectValid(map->params)) {
+                LogWrite(LOG_ERROR, "Map parameters: invalid rectangle (%g, %g, %g, %g)", double(map->params.x0),
+                         double(map->params.y0), double(map->params.x1), double(map->params.y1));
+                failure = Failure::CORRUPT;
+            }
+        }
+        MsProgressPop(progress);
+    }
+    RiffClose(riff);
+    if (failure != Failure::NONE) {
+        --entry;
+        LogChunkFailure(fileName, failure, type.entries[entry].kind, stage, failedType);
+        FreeEntries(map, type, entry);
+        delete map;
+        return nullptr;
+    }
+    ModelSetTexturePref(MapParamsVersion(map->params) >= 3 ? 1 : 0);
+    return map;
+}
+
+MapData* MapDataCreate(uint32_t mapType, MapDims dims, MsProgress* progress) {
+    ASSERT(mapType < MAP_TYPES);
+    ASSERT(progress);
+    MapData* map = new MapData;
+    map->type = mapType;
+    const MapTypeInfo& type = MapTypeGetInfo(mapType);
+    for (unsigned entry = 0; entry < type.count; ++entry) {
+        const MapChunkInfo& info = MapChunkGetInfo(type.entries[entry].kind);
+        MsProgressPush(progress, 1.0f / float(type.count));
+        if (info.create)
+            info.create(dims, mapType, type.loadStage, progress, map);
+        MsProgressPop(progress);
+    }
+    return map;
+}
+
+void MapDataFree(MapData* map) {
+    ASSERT(map);
+    ModelSetTexturePref(0);
+    const MapTypeInfo& type = MapTypeGetInfo(map->type);
+    FreeEntries(map, type, type.count);
+    delete map;
+}
+
+bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[], uint32_t mapType, uint32_t mapStage,
+                  MsProgress* progress, TArray<uint8_t>* buffer, MapNameMapper mapper, uintptr_t mapperUser) {
+    ASSERT(fileName);
+    ASSERT(bytes);
+    ASSERT(data);
+    ASSERT(mapType < MAP_TYPES);
+    ASSERT(mapStage < MAP_STAGES);
+    ASSERT(mapType != MAP_TYPE_EDIT || mapStage == MAP_STAGE_RAW);
+    ASSERT(buffer);
+    ASSERT(progress);
+    buffer->SetChunk(0x20000);
+    if (!IsMapContainer(fileName, bytes, data))
+        return false;
+    const uint32_t sourceStage = mapStage ? mapStage - 1 : 0;
+    HRiff source = RiffOpen(RIFF_OPEN_IN_PLACE, bytes, data);
+    if (!source)
+        return false;
+    const MapTypeInfo& type = MapTypeGetInfo(mapType);
+    HRiff dest = RiffCreate(type.containerType);
+    TArray<char16_t> deps(128);
+    TArray<char16_t> mapped(128);
+    MapBloatState state;
+
+    unsigned entry = 0;
+    Failure failure = Failure::NONE;
+    uint32_t failedType = MAP_CHUNK_TYPE_DATA;
+    for (; entry < type.count && failure == Failure::NONE; ++entry) {
+        const MapChunkEntry& item = type.entries[entry];
+        const MapChunkInfo& info = MapChunkGetInfo(item.kind);
+        MsProgressPush(progress, 1.0f / float(type.count));
+        deps.SetCount(0);
+        if (!(item.flags & MAP_ENTRY_NO_BLOAT_DEPS) && !ReadDependencies(source, fileName, item.kind, sourceStage, &deps)) {
+            failure = Failure::CORRUPT;
+            failedType = MAP_CHUNK_TYPE_DEPENDENCIES;
+        } else {
+            const uint32_t sourceId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DATA, sourceStage);
+            uint32_t chunkBytes = 0;
+            const uint8_t* chunk = RiffLockChunk(source, sourceId, &chunkBytes);
+            if (!chunk && deps.Empty()) {
+                if (!info.create)
+                    failure = Failure::MISSING;
+            } else {
+                const uint32_t destId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DATA, mapStage);
+                TArray<uint8_t>* dstBuffer = RiffLockChunkWrite(dest, destId);
+                ASSERT(dstBuffer);
+                dstBuffer->SetChunk(0x20000);
+                bool ok = true;
+                if (info.bloat)
+                    ok = info.bloat(mapStage, mapType, chunkBytes, chunk, deps.Empty() ? nullptr : deps.Ptr(), &state,
+                                    progress, dstBuffer);
+                if (ok && dstBuffer->Empty() && chunk)
+                    dstBuffer->Add(chunk, chunkBytes);
+                RiffUnlockChunkWrite(dest, destId);
+                if (chunk)
+                    RiffUnlockChunk(source, sourceId);
+                if (!ok)
+                    failure = Failure::CORRUPT;
+                if (ok && !deps.Empty()) {
+                    const char16_t* list = deps.Ptr();
+                    if (mapper) {
+                        mapped.SetCount(0);
+                        for (const char16_t* name = deps.Ptr(); *name; name += StrLen(name) + 1) {
+                            char16_t dst[MAP_PATH_MAX_CHARS + 1];
+                            const char16_t* result = mapper(name, MAP_PATH_MAX_CHARS + 1, dst, mapperUser);
+                            ASSERT(result);
+                            mapped.Add(result, StrLen(result) + 1);
+                        }
+                        mapped.Add(char16_t(0));
+                        list = mapped.Ptr();
+                    }
+                    const uint32_t depsId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DEPENDENCIES, mapStage);
+                    MapPathWrite(list, RiffLockChunkWrite(dest, depsId));
+                    RiffUnlockChunkWrite(dest, depsId);
+                }
+            }
+        }
+        MsProgressPop(progress);
+    }
+    FreeBloatState(&state);
+    if (failure == Failure::NONE)
+        RiffSave(dest, buffer);
+    else
+        LogChunkFailure(fileName, failure, type.entries[entry - 1].kind, sourceStage, failedType);
+    RiffClose(dest);
+    RiffClose(source);
+    return failure == Failure::NONE;
+}
