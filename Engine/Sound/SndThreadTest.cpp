@@ -274,13 +274,16 @@ TEST_F(SndThreadTest, LoopingStreamStartsOverSeamlesslyUntilItsOwnerGoes) {
 }
 
 TEST_F(SndThreadTest, UndecodableLoopingStreamEnds) {
-    // Free-format frames carry no main data, and each one's begins 100
-    // bytes back: the decoder opens the stream but never yields a sample.
-    std::vector<uint8_t> mp3;
+    // A stereo frame whose main data begins 100 bytes back (before the
+    // stream), then mono frames, which a stereo stream passes over: the
+    // decoder opens the stream but never yields a sample.
+    const uint8_t stereo[6] = {0xFF, 0xFB, 0x14, 0x00, 0x32, 0x00};
+    const uint8_t mono[4] = {0xFF, 0xFB, 0x14, 0xC0};
+    std::vector<uint8_t> mp3(stereo, stereo + 6);
+    mp3.resize(96);  // 32 kbit/s at 48 kHz
     for (int frame = 0; frame < 50; ++frame) {
-        const uint8_t header[6] = {0xFF, 0xFB, 0x04, 0x00, 0x32, 0x00};
-        mp3.insert(mp3.end(), header, header + 6);
-        mp3.insert(mp3.end(), 30, 0);
+        mp3.insert(mp3.end(), mono, mono + 4);
+        mp3.resize(mp3.size() + 92);
     }
     HDecodeTask task = SndDecodeStart(mp3.data(), uint32_t(mp3.size()), SND_FLAG_LOOPING | SND_FLAG_STREAMING);
     uint32_t bytes = 0;

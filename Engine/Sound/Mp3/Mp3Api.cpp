@@ -29,7 +29,8 @@ const uint32_t kSampleRates[16] = {
 };
 
 // Parses the 4 header bytes at p into the stream; false unless they are a
-// Layer III header that matches the reference frame.
+// Layer III header that matches the reference frame. Free format (bit-rate
+// index 0) is refused: its frame length is not in the header.
 bool Mp3ParseHeader(Mp3Stream* mp, const uint8_t* p) {
     if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
         return false;
@@ -40,6 +41,10 @@ bool Mp3ParseHeader(Mp3Stream* mp, const uint8_t* p) {
     const uint32_t rateIndex = (p[2] >> 2) & 3;
     if (layer != 1 || bitrateIndex == 15 || rateIndex == 3)
         return false;
+    if (bitrateIndex == 0) {
+        mp->sawFreeFormat = 1;
+        return false;
+    }
     if (mp->refSet && (id != mp->refId || mpeg25 != mp->refMpeg25 || rateIndex != mp->refRateIndex))
         return false;
     mp->mpeg25 = mpeg25;
@@ -52,6 +57,43 @@ bool Mp3ParseHeader(Mp3Stream* mp, const uint8_t* p) {
     mp->mode = p[3] >> 6;
     mp->modeExtension = (p[3] >> 4) & 3;
     return true;
+}
+
+// True when the 4 bytes at p are a Layer III header of the same version and
+// sampling rate as the header just parsed into the stream.
+bool Mp3IsFollowingHeader(const Mp3Stream* mp, const uint8_t* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0)
+        return false;
+    const uint32_t mpeg25 = (p[1] & 0x10) ? 0 : 1;
+    const uint32_t id = (p[1] >> 3) & 1;
+    const uint32_t layer = (p[1] >> 1) & 3;
+    const uint32_t bitrateIndex = p[2] >> 4;
+    const uint32_t rateIndex = (p[2] >> 2) & 3;
+    return layer == 1 && bitrateIndex != 0 && bitrateIndex != 15 && id == mp->id && mpeg25 == mp->mpeg25 &&
+           rateIndex == mp->rateIndex;
+}
+
+// Bytes of the ID3v2 tags at the start of the source (0 when there is none):
+// a tag states its size, so header-like bytes inside it are never taken for
+// a frame. A tag that claims more than the source holds covers all of it.
+uint32_t Mp3SkipLeadingTags(const uint8_t* src, uint32_t bytes) {
+    uint32_t pos = 0;
+    while (bytes - pos >= 10) {
+        const uint8_t* tag = src + pos;
+        if (tag[0] != 'I' || tag[1] != 'D' || tag[2] != '3' || tag[3] == 0xFF || tag[4] == 0xFF)
+            break;
+        // The size is 28 bits in four 7-bit bytes; a byte with its top bit
+        // set means these are not a tag header.
+        if ((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80)
+            break;
+        uint64_t size = 10 + ((uint32_t(tag[6]) << 21) | (uint32_t(tag[7]) << 14) | (uint32_t(tag[8]) << 7) | tag[9]);
+        if (tag[3] >= 4 && (tag[5] & 0x10))
+            size += 10;  // a footer follows the tag
+        if (size >= bytes - pos)
+            return bytes;
+        pos += uint32_t(size);
+    }
+    return pos;
 }
 
 // Finds the next frame from `pos` and reads its header and side information;
@@ -82,9 +124,18 @@ bool Mp3FindFrame(Mp3Stream* mp, uint32_t pos) {
         const int32_t mainBytes = int32_t(mp->frameBytes + mp->padding) - int32_t(mp->headerBytes + mp->sideBytes);
         mp->mainDataBytes = mainBytes > 0 ? uint32_t(mainBytes) : 0;
         mp->bandIndex = (mp->id ? 0 : mp->mpeg25 ? 6 : 3) + mp->rateIndex;
+        if (!mp->refSet) {
+            // The first frame fixes the stream's version and rate, so it must
+            // be a real one: another header has to follow at its length,
+            // unless the source ends before one could.
+            const uint32_t next = pos + mp->frameBytes + mp->padding;
+            if (next + 4 <= mp->srcBytes && !Mp3IsFollowingHeader(mp, mp->src + next))
+                continue;
+        }
         if (!Mp3ReadSideInfo(mp))
             return false;
         if (!mp->refSet) {
+            mp->firstFrame = pos;
             mp->refSet = 1;
             mp->refId = mp->id;
             mp->refMpeg25 = mp->mpeg25;
@@ -96,9 +147,11 @@ bool Mp3FindFrame(Mp3Stream* mp, uint32_t pos) {
     return false;
 }
 
-// Appends the current frame's main data to the reservoir (zeros where the
-// source ends early) and advances the source past it. Returns the fill
-// before the append.
+// Appends the current frame's main data to the reservoir and advances the
+// source past it. The fill counts only bytes the source holds: where it ends
+// early the frame's main data is missing, and the granules read none of it
+// (zero bytes are no silence to the Huffman codes). Returns the fill before
+// the append.
 uint32_t Mp3AppendMainData(Mp3Stream* mp) {
     if (mp->resFill + mp->mainDataBytes >= MP3_RESERVOIR_BYTES - 4 && mp->resFill >= 4096) {
         memmove(mp->reservoir, mp->reservoir + 4096, mp->resFill - 4096);
@@ -109,9 +162,9 @@ uint32_t Mp3AppendMainData(Mp3Stream* mp) {
     const uint32_t available = mp->srcBytes - mp->srcPos;
     const uint32_t copy = mp->mainDataBytes < available ? mp->mainDataBytes : available;
     memcpy(mp->reservoir + before, mp->src + mp->srcPos, copy);
-    memset(mp->reservoir + before + copy, 0, mp->mainDataBytes - copy + 8);
+    memset(mp->reservoir + before + copy, 0, 8);
     mp->srcPos += copy;
-    mp->resFill = before + mp->mainDataBytes;
+    mp->resFill = before + copy;
     return before;
 }
 
@@ -138,9 +191,12 @@ int Mp3Open(Mp3Stream* mp, const void* src, uint32_t bytes, WAVEFORMATEX* format
     memset(mp, 0, sizeof(*mp));
     mp->src = static_cast<const uint8_t*>(src);
     mp->srcBytes = src ? bytes : 0;
-    if (!Mp3FindFrame(mp, 0))
+    if (!Mp3FindFrame(mp, Mp3SkipLeadingTags(mp->src, mp->srcBytes))) {
+        if (mp->sawFreeFormat)
+            LOG_ONCE(LOG_ERROR, "MP3 stream refused: free-format frames are not decoded");
         return 0;
-    mp->nextSearch = 0;
+    }
+    mp->nextSearch = int32_t(mp->firstFrame);
     if (format)
         *format = SndMakePcmFormat(uint16_t(mp->channels), mp->sampleRate, 16);
     return 1;
@@ -153,8 +209,8 @@ int Mp3Decode(Mp3Stream* mp, uint8_t** dstPtr, uint32_t* dstBytes) {
     ASSERT(dstBytes);
     mp->outBytes = 0;
     uint32_t pos = mp->srcPos;
-    if (mp->nextSearch == 0) {
-        pos = 0;
+    if (mp->nextSearch >= 0) {
+        pos = uint32_t(mp->nextSearch);
         mp->nextSearch = -1;
     }
     for (;;) {

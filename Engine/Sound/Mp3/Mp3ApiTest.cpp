@@ -3,6 +3,7 @@
 // than the frame holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -48,8 +49,10 @@ std::vector<uint8_t> MakeFrame(const FrameSpec& spec) {
     const bool mpeg1 = spec.version == 3;
     const uint32_t rate = spec.rateIndex < 3 ? kRates[spec.version][spec.rateIndex] : 0;
     const uint32_t kbps = mpeg1 ? kKbps1[spec.bitrateIndex] : kKbps2[spec.bitrateIndex];
+    // Frames of a Layer III header are as long as it says (the first frame
+    // of a stream is accepted only when the next header lies there).
     const uint32_t bytes = spec.layer == 1 && kbps && rate ? kbps * 1000 * (mpeg1 ? 144 : 72) / rate : 64;
-    std::vector<uint8_t> frame(bytes < 64 ? 64 : bytes, 0);
+    std::vector<uint8_t> frame(bytes, 0);
     frame[0] = 0xFF;
     frame[1] = uint8_t(0xE0 | (spec.version << 3) | (spec.layer << 1) | (spec.crc ? 0 : 1));
     frame[2] = uint8_t((spec.bitrateIndex << 4) | (spec.rateIndex << 2));
@@ -79,6 +82,23 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
         out.insert(out.end(), part.begin(), part.end());
     return out;
 }
+
+// An ID3v2 tag of `bytes` bytes in all (header included), its body spaces
+// with the false frame header `lure` (when given) at a few places.
+std::vector<uint8_t> MakeTag(uint32_t bytes, std::vector<uint8_t> lure = {}, uint8_t version = 3, uint8_t flags = 0) {
+    std::vector<uint8_t> tag(bytes, 0x20);
+    const uint32_t size = bytes - 10 - ((flags & 0x10) ? 10 : 0);
+    const uint8_t head[10] = {'I', 'D', '3', version, 0, flags, uint8_t((size >> 21) & 0x7F),
+                              uint8_t((size >> 14) & 0x7F), uint8_t((size >> 7) & 0x7F), uint8_t(size & 0x7F)};
+    std::copy(head, head + 10, tag.begin());
+    if (!lure.empty())
+        for (uint32_t at = 20; at + lure.size() <= bytes - 10; at += 1500)
+            std::copy(lure.begin(), lure.end(), tag.begin() + at);
+    return tag;
+}
+
+// A 48 kHz MPEG-1 header (the stream in these tests is 44.1 kHz).
+const std::vector<uint8_t> kFalse48k = {0xFF, 0xFB, 0x94, 0x64};
 
 class Mp3ApiTest : public testing::Test {
 protected:
@@ -145,6 +165,81 @@ TEST_F(Mp3ApiTest, FindsTheFirstFrameWithinTheSearchWindow) {
     EXPECT_EQ(DecodeAll(Concat({std::vector<uint8_t>(4000, 0x20), frame, frame})).size(), 2u);
     EXPECT_TRUE(DecodeAll(Concat({std::vector<uint8_t>(5000, 0x20), frame, frame})).empty());
     EXPECT_EQ(Mp3Open(m_stream.get(), nullptr, 0, nullptr), 0);
+}
+
+TEST_F(Mp3ApiTest, LeadingTagsAreSkippedByTheirSize) {
+    const std::vector<uint8_t> frame = MakeFrame({});
+    const std::vector<uint8_t> frames = Concat({frame, frame, frame});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> tags;
+        size_t decoded;
+    };
+    const Case cases[] = {
+        {"a small tag", MakeTag(100), 3},
+        {"a false header inside", MakeTag(2000, kFalse48k), 3},
+        {"10,000 bytes", MakeTag(10000, kFalse48k), 3},
+        {"a version 4 tag with a footer", MakeTag(6000, kFalse48k, 4, 0x10), 3},
+        {"two tags", Concat({MakeTag(5000, kFalse48k), MakeTag(3000, kFalse48k, 4)}), 3},
+        {"a tag that claims more than the file", Concat({MakeTag(5000), {}}), 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data = Concat({c.tags, frames});
+        if (!c.decoded)
+            data[8] = 0x7F;  // the stated size runs past the end
+        WAVEFORMATEX format{};
+        EXPECT_EQ(DecodeAll(data, &format).size(), c.decoded) << c.name;
+        if (c.decoded) {
+            EXPECT_EQ(format.nSamplesPerSec, 44100u) << c.name;
+        }
+    }
+}
+
+// A header-like pattern in the bytes before the stream is not taken for the
+// first frame unless another header follows at its frame length.
+TEST_F(Mp3ApiTest, FirstFrameNeedsASecondHeaderAtItsLength) {
+    const std::vector<uint8_t> frame = MakeFrame({});
+    std::vector<uint8_t> junk(300, 0x20);
+    std::copy(kFalse48k.begin(), kFalse48k.end(), junk.begin() + 10);
+    WAVEFORMATEX format{};
+    EXPECT_EQ(DecodeAll(Concat({junk, frame, frame, frame}), &format), (std::vector<uint32_t>{4608, 4608, 4608}));
+    EXPECT_EQ(format.nSamplesPerSec, 44100u);
+    // A lone frame has nothing after it to check and is accepted.
+    EXPECT_EQ(DecodeAll(frame).size(), 1u);
+}
+
+// Free format states no frame length: such a stream is refused rather than
+// decoded as frames without main data.
+TEST_F(Mp3ApiTest, FreeFormatIsRefused) {
+    const std::vector<uint8_t> frame = MakeFrame({.bitrateIndex = 0});
+    const std::vector<uint8_t> data = Concat({frame, frame, frame, frame});
+    EXPECT_EQ(Mp3Open(m_stream.get(), data.data(), uint32_t(data.size()), nullptr), 0);
+}
+
+// A frame whose main data the file does not hold decodes to silence: zero
+// bytes in its place would decode as loud Huffman values.
+TEST_F(Mp3ApiTest, FrameWithoutItsMainDataIsSilent) {
+    for (uint32_t version : {3u, 2u}) {
+        const FrameSpec loud{.version = version, .bitrateIndex = 9, .part23 = 3000, .bigValues = 288,
+                             .globalGain = 250, .table = 24};
+        std::vector<uint8_t> frame = MakeFrame(loud);
+        const uint32_t sideEnd = version == 3 ? 36 : 21;
+        // With its main data the frame is loud (the test sees a difference).
+        for (size_t i = sideEnd; i < frame.size(); ++i)
+            frame[i] = uint8_t(i * 37);
+        ASSERT_EQ(DecodeAll(frame).size(), 1u);
+        bool loudSeen = false;
+        for (uint8_t byte : m_buffer)
+            loudSeen |= byte != 0;
+        EXPECT_TRUE(loudSeen) << version;
+        // The header and side information alone.
+        frame.resize(sideEnd);
+        memset(m_buffer, 0x55, sizeof(m_buffer));
+        const std::vector<uint32_t> frames = DecodeAll(frame);
+        ASSERT_EQ(frames.size(), 1u) << version;
+        for (uint32_t i = 0; i < frames[0]; ++i)
+            ASSERT_EQ(m_buffer[i], 0) << version << " at " << i;
+    }
 }
 
 TEST_F(Mp3ApiTest, RefusesOtherLayersAndReservedFields) {

@@ -198,6 +198,12 @@ void HuffmanDecode(Mp3Stream* mp, Mp3BitReader* br, int32_t end, uint32_t gr, ui
             const uint32_t value = HuffDecode(dec, br);
             q[i] = ReadValue(value & 15, dec.linbits, br);
             q[i + 1] = ReadValue(value >> 4, dec.linbits, br);
+            // A code that runs past the main data held was read from the
+            // zero padding: it and the lines above it stay silent.
+            if (br->pos > br->limit) {
+                g->lines[ch] = i;
+                return;
+            }
         }
     }
     const Mp3HuffDecoder& quad = g_mp3Tables->quad[gc.count1table_select & 1];
@@ -207,6 +213,8 @@ void HuffmanDecode(Mp3Stream* mp, Mp3BitReader* br, int32_t end, uint32_t gr, ui
         q[i + 1] = ReadValue((value >> 2) & 1, 0, br);
         q[i + 2] = ReadValue((value >> 1) & 1, 0, br);
         q[i + 3] = ReadValue(value & 1, 0, br);
+        if (br->pos > br->limit)
+            break;
         i += 4;
     }
     g->lines[ch] = i < 576 ? i : 576;

@@ -90,6 +90,31 @@ TEST(Mp3DecodeTest, SoxPluckedStringsWithInfoFrame) {
     ExpectMatchesPeer(mp3, 44100, 2);
 }
 
+// A 10,000-byte ID3v2 tag whose text holds 48 kHz frame headers before a
+// 44.1 kHz stream: the stream decodes exactly as it does without the tag,
+// and libmpg123 agrees.
+TEST(Mp3DecodeTest, LeadingTagWithFalseHeadersDecodesAsTheUntaggedFile) {
+    RequireTools();
+    const std::vector<uint8_t> mp3 = Mp3TestEncode(Mp3TestSignal(44100, 2, 0.5, 11), 44100, 2, "-m j -b 128");
+    ASSERT_FALSE(mp3.empty());
+    const uint32_t size = 10000 - 10;
+    std::vector<uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F),
+                                   uint8_t(size >> 7 & 0x7F), uint8_t(size & 0x7F)};
+    tagged.resize(10000, 'a');
+    for (size_t at = 100; at + 4 < tagged.size(); at += 997) {
+        const uint8_t lure[4] = {0xFF, 0xFB, 0x94, 0x64};
+        std::copy(lure, lure + 4, tagged.begin() + long(at));
+    }
+    tagged.insert(tagged.end(), mp3.begin(), mp3.end());
+    std::vector<int16_t> plain, withTag;
+    WAVEFORMATEX plainFormat{}, tagFormat{};
+    ASSERT_TRUE(Mp3TestDecode(mp3, &plain, &plainFormat));
+    ASSERT_TRUE(Mp3TestDecode(tagged, &withTag, &tagFormat));
+    EXPECT_EQ(tagFormat.nSamplesPerSec, 44100u);
+    EXPECT_EQ(withTag, plain);
+    ExpectMatchesPeer(tagged, 44100, 2);
+}
+
 // A full-scale square wave decodes past full scale: samples clamp, they do
 // not wrap.
 TEST(Mp3DecodeTest, FullScaleClampsToTheSampleRange) {

@@ -50,8 +50,9 @@ struct Mp3Stream {
     uint32_t srcBytes;
     uint32_t srcPos;
 
-    // Bit reservoir: main data of the recent frames; 8 zero bytes always
-    // follow the fill so a bounded read past it sees zeros.
+    // Bit reservoir: main data of the recent frames as far as the source
+    // holds it; 8 zero bytes always follow the fill so a bounded read past it
+    // sees zeros.
     uint8_t reservoir[MP3_RESERVOIR_BYTES + 8];
     uint32_t resFill;
     int32_t resBitPos;
@@ -99,7 +100,10 @@ struct Mp3Stream {
     uint32_t bandIndex;  // into g_mp3Bands
     uint32_t decodedLines[2];
 
-    // Where the next Mp3Decode searches for a header: 0 after Mp3Open (the
-    // first frame is read again), otherwise the current position.
+    // Where the next Mp3Decode searches for a header: the first frame's
+    // position after Mp3Open (it is read again), -1 for the current position.
     int32_t nextSearch;
+    uint32_t firstFrame;
+    // A free-format header was passed over (the reason a stream fails to open).
+    uint32_t sawFreeFormat;
 };
