@@ -1,0 +1,182 @@
+// One agent in one world: a straight movement toward a segment point at a
+// fixed speed, a facing direction, an optional rotation toward a target
+// angle, and the times of its next events. The agent is its own node in its
+// world's timer queue: the queue calls it at the earliest of its event
+// times, and it then finishes segments and rotations, runs its proximity
+// checks and queues itself again. Positions between events are computed on
+// demand from the last point, the velocity and the time.
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Agent/AgMap.h"
+#include "Engine/Agent/AgNotify.h"
+#include "Engine/Agent/AgTimer.h"
+#include "Engine/Agent/Agent.h"
+
+// Internal bits of the flag word.
+enum : uint32_t {
+    INTERNAL_FLAG_DESTROYING = 0x10000,
+    INTERNAL_FLAG_IN_WORLD = 0x20000,
+    INTERNAL_FLAG_MULTI_SEGMENT = 0x40000,
+    INTERNAL_FLAG_MOVEMENT_STALE = 0x80000,
+    INTERNAL_FLAG_MASK = 0x3f0000,
+};
+
+// Delays beyond this mean "never" (about six days).
+constexpr uint32_t AG_NEVER_MS = 0x1fffffff;
+
+struct AgAgentInit {
+    unsigned world = WORLD_SYNC;
+    AgentId id = 0;
+    uint32_t createValue = 0;
+    uint32_t agentDef = 0;
+    uint32_t classValue = 0;
+    uint32_t flags = 0;  // server bits
+    AgentPoint point;
+    AgentVec2 direction;
+    uint32_t facingMode = 0;
+    float maxSpeed = 0;
+    float moveSpeed = AGENT_MAX_MOVE_SPEED;
+    float boundingRadius = 0;
+    uint32_t teamToken = 0;
+    float teamRadius = 0;
+    uint32_t stopTime = 0;      // segment end in this world's time; 0 not moving
+    uint32_t rotationEnd = 0;   // 0 not rotating
+    uint32_t pointTime = 0;
+    uint32_t obstacleRetries = 0;
+    AgentVec2 velocity;
+    AgentPoint targetPoint;
+    AgentId moveTargetAgent = 0;
+    AgentPoint segmentPoint;
+};
+
+struct AgentContext;
+
+class AgAgent final : public AgTimerNode {
+public:
+    // Registers the agent in its world (the slot must be free) and, in the
+    // synchronised world, calls its definition's class factory.
+    explicit AgAgent(const AgAgentInit& init);
+    ~AgAgent() override;
+
+    void OnTimer() override;
+
+    AgentId GetId() const { return m_id; }
+    unsigned GetWorld() const { return m_world; }
+    uint32_t GetFlags() const { return m_flags; }
+    uint32_t GetAgentDef() const { return m_agentDef; }
+    uint32_t GetClassValue() const { return m_classValue; }
+    void SetClassValue(uint32_t value) { m_classValue = value; }
+    bool IsMoving() const { return m_timeStopMovement != 0; }
+    bool IsRotating() const { return m_timeStopRotation != 0; }
+    bool IsInWorld() const { return m_flags & INTERNAL_FLAG_IN_WORLD; }
+    bool IsDestroying() const { return m_flags & INTERNAL_FLAG_DESTROYING; }
+    bool IsInvisible() const { return m_flags & AGENT_FLAG_INVISIBLE; }
+    uint32_t GetTeamToken() const { return m_teamToken; }
+    AgentVec2 GetVelocity() const { return m_velocity; }
+    float GetMaxSpeed() const { return m_maxSpeed; }
+    float GetMoveSpeed() const { return m_moveSpeed; }
+    uint32_t GetFacingMode() const { return m_facingMode; }
+    const AgentPoint& GetPoint() const { return m_point; }
+    const AgentPoint& GetSegmentPoint() const { return m_segmentPoint; }
+    const AgentPoint& GetTargetPoint() const { return m_targetPoint; }
+    const AgentPoint& GetLastValidPoint() const { return m_lastValidPoint; }
+    AgentId GetMoveTargetAgent() const { return m_moveTargetAgent; }
+    uint32_t GetStopTime() const { return m_timeStopMovement; }
+    uint32_t GetRotationEnd() const { return m_timeStopRotation; }
+    uint32_t GetPointTime() const { return m_pointTime; }
+    float GetRotationRate() const { return m_rotationRate; }
+    float GetTargetAngle() const { return m_targetAngle; }
+    float GetBoundingRadius() const { return m_boundingRadius; }
+    float GetTeamRadius() const { return m_teamRadius; }
+    uint32_t GetObstacleRetries() const { return m_obstacleRetries; }
+    uint32_t GetRadiusEventTime() const { return m_timeRadiusEvent; }
+    uint32_t GetMapEventTime() const { return m_timeMapEvent; }
+    const AgCellRect& GetCellRect(unsigned layer) const { return m_rect[layer]; }
+    // Contact and visibility circles of the grid's two layers.
+    float GridRadius(unsigned layer) const;
+    AgNotify::Party AsParty() const { return AgNotify::Party{m_id, m_agentDef, IsDestroying()}; }
+    uint32_t Now() const;
+
+    AgentPoint PointAt(uint32_t t) const;
+    float AngleAt(uint32_t t);
+    AgentVec2 DirectionAt(uint32_t t);
+    void UpdateToNow();
+    void SetSegment(const AgentPoint& point, bool multiSegment, bool setDirection);
+    void MoveTo(const AgentPoint& point, AgentId moveTargetAgent, uint32_t plane);
+    void StopAt(const AgentPoint& point);
+    void Place(const AgentPoint& point);
+    void StopMovement();
+    void StopRotation();
+    void Rotate(float targetAngle, float rate);
+    void SetDirection(AgentVec2 direction, uint32_t facingMode);
+    void SetMoveSpeed(float speed, uint32_t facingMode);
+    void SetMaxSpeed(float speed);
+    void SetFlags(uint32_t flags);
+    void SetTeamToken(uint32_t token);
+    void SyncFrom(AgAgent& twin, bool rotate);
+    void Reschedule(uint32_t t);
+    void Destroy();
+    void SetMoveNotifyValue(uint32_t value) { m_moveNotifyValue = value; }
+    void SetRotateNotifyValue(uint32_t value) { m_rotateNotifyValue = value; }
+
+    // Proximity (AgProx.cpp).
+    bool GridCheck(uint32_t t, const AgentPoint& p);
+    bool ObstacleCheck(uint32_t t, const AgentPoint& p);
+    bool RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force);
+    void VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force);
+    AgentPoint Deflect(const AgentPoint& p, AgentVec2 centre, float combinedRadiusSq);
+    bool ClearanceTest(const AgentPoint& p, const AgentPoint& d);
+    // Lets the agent be deleted by its context's teardown without a
+    // destruction (its grid cells and timer go with the context).
+    void ForgetForTeardown() { m_flags = (m_flags | INTERNAL_FLAG_DESTROYING) & ~INTERNAL_FLAG_IN_WORLD; }
+    // Drops the stored grid rectangles (the grid was sized anew) and enters
+    // the grid again.
+    void Regrid();
+
+private:
+    AgentPoint Extrapolate(uint32_t t) const;
+    // Queues a notification from the predicted copy (the synchronised copy's
+    // movement and rotation news is not told).
+    void NotifyClient(uint32_t code, const AgAgent* other, uint32_t* value);
+    void SetPointChecked(const AgentPoint& point);
+
+    AgentContext* m_ctx;
+    AgentId m_id;
+    uint32_t m_createValue;
+    uint32_t m_classValue;
+    uint32_t m_agentDef;
+    uint32_t m_flags;
+    unsigned m_world;
+    uint32_t m_timeMapEvent = 0;
+    uint32_t m_timeObstacleEvent = 0;
+    uint32_t m_timeRadiusEvent = 0;
+    uint32_t m_timeStopMovement = 0;
+    uint32_t m_timeStopRotation = 0;
+    uint32_t m_moveNotifyValue = 0;
+    uint32_t m_rotateNotifyValue = 0;
+    uint32_t m_pointTime = 0;
+    float m_maxSpeed;
+    float m_moveSpeed;
+    uint32_t m_obstacleRetries = 0;
+    AgentPoint m_lastValidPoint;
+    AgentPoint m_point;
+    AgentPoint m_segmentPoint;
+    AgentId m_moveTargetAgent = 0;
+    AgentPoint m_targetPoint;
+    AgentVec2 m_velocity;
+    float m_angle;
+    AgentVec2 m_direction;
+    uint32_t m_facingMode;
+    float m_rotationRate = 0;
+    float m_targetAngle = 0;
+    float m_boundingRadius;
+    uint32_t m_teamToken;
+    float m_teamRadius;
+    AgCellRect m_rect[AG_MAP_LINKS];
+};
+
+// Geometry shared by the proximity checks and the tracker.
+float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b);
+float AgentTimeToContact(float d2, float w2, float dw, float r2);

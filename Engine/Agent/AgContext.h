@@ -1,0 +1,58 @@
+// The agent module's per-thread state: two worlds with the same agents in
+// each, the definitions, the notification queue, the world rectangle, the
+// clock bookkeeping of the time messages and the tracker. Kept in the agent
+// slot of the thread's property context.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Engine/Agent/AgMap.h"
+#include "Engine/Agent/AgNotify.h"
+#include "Engine/Agent/AgTimer.h"
+#include "Engine/Agent/AgTrack.h"
+#include "Engine/Agent/Agent.h"
+
+class AgAgent;
+
+struct AgentDefEntry {
+    AgentClassFactoryFunc factory = nullptr;
+    float radius = AGENT_DEF_RADIUS;
+};
+
+struct AgentWorld {
+    std::vector<AgAgent*> agents;  // by id; owned
+    AgMap map;
+    AgTimer timer;
+};
+
+struct AgentContext {
+    AgentContext();
+    ~AgentContext();
+    AgentContext(const AgentContext&) = delete;
+    AgentContext& operator=(const AgentContext&) = delete;
+
+    std::vector<AgentId> scratchA;  // clearance queries
+    std::vector<AgentId> scratchB;  // radius and visibility queries
+    uint32_t apiClearing = 0;
+    AgentDefEntry def[AGENT_MAX_DEF_COUNT];
+    AgNotify notify;
+    AgentWorld world[AGENT_WORLDS];
+    AgentRect worldDims = {0, 0, 0, 0};
+    int32_t lag = 0;
+    uint32_t silence = 0;
+    bool pathDataMismatch = false;
+    AgTrack track;
+};
+
+AgentContext& AgCtx();
+// The agent of a world, or null for an id out of range or an empty slot.
+AgAgent* AgFind(unsigned world, AgentId id);
+// Flushes the notification queue (deleting the objects of delivered
+// destructions).
+void AgFlush();
+// Deletes both objects of an agent whose destruction was delivered.
+void AgDeleteAgent(AgentId id);
+// Clamps a point into the world rectangle.
+void AgClampToWorld(float* x, float* y);
+bool AgInsideWorld(float x, float y);

@@ -1,0 +1,338 @@
+// Proximity: the grid check, contacts with map obstacles and with other
+// agents (stop, arrive or slide past), the visibility check that brings
+// other agents' contact events forward, and the clearance test.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Math.h"
+#include "Engine/Agent/AgAgent.h"
+#include "Engine/Agent/AgContext.h"
+#include "Engine/Agent/AgPath.h"
+
+namespace {
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr uint32_t CONTACT_CAP_MS = 60000;
+
+uint32_t NonZero(uint32_t t) {
+    return t ? t : 1;
+}
+
+// Milliseconds until a contact that lies tc seconds ahead: rounded up,
+// capped at a minute, at least 1.
+uint32_t ContactDelayMs(float tc) {
+    const double ms = std::ceil(std::min(double(tc) * 1000.0, double(CONTACT_CAP_MS)));
+    return ms < 1.0 ? 1u : uint32_t(ms);
+}
+
+AgentRect CellRectInUnits(const AgCellRect& r) {
+    return AgentRect{r.x0 * AGENT_CELL_SIZE, r.y0 * AGENT_CELL_SIZE, r.x1 * AGENT_CELL_SIZE, r.y1 * AGENT_CELL_SIZE};
+}
+
+bool HasCollide(const AgAgent& a) {
+    return a.GetFlags() & AGENT_FLAG_COLLIDE;
+}
+
+// The fast reciprocal square root, 0 for a zero length.
+float FastInvLength(float len2) {
+    if (!(len2 > 0))
+        return 0;
+    float v = len2;
+    MathFastRsqrt(&v);
+    return v;
+}
+
+}  // namespace
+
+float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
+    float r;
+    if (a.GetAgentDef() == b.GetAgentDef()) {
+        if (a.GetTeamToken() && a.GetTeamToken() == b.GetTeamToken() && a.GetMoveTargetAgent() != b.GetId() &&
+            b.GetMoveTargetAgent() != a.GetId())
+            r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
+        else
+            r = a.GetBoundingRadius() + b.GetBoundingRadius() + AgCtx().def[a.GetAgentDef()].radius;
+    } else {
+        r = a.GetBoundingRadius() + b.GetBoundingRadius();
+    }
+    return r * r;
+}
+
+float AgentTimeToContact(float d2, float w2, float dw, float r2) {
+    if (w2 == 0)
+        return INF;
+    const float c = d2 - r2;
+    if (c < 0)
+        return 0;  // already touching
+    const float disc = dw * dw - w2 * c;
+    if (disc <= 0)
+        return INF;
+    const float t = (-dw - std::sqrt(disc)) / w2;
+    return t < 0 ? INF : t;
+}
+
+bool AgAgent::GridCheck(uint32_t t, const AgentPoint& p) {
+    AgMap& map = AgCtx().world[m_world].map;
+    m_timeMapEvent = 0;
+    AgCellRect r0, r1;
+    const bool placed = AgentPointIsValid(p) && IsInWorld();
+    if (placed) {
+        if (!IsInvisible())
+            r0 = AgMap::CellRect(p.x, p.y, GridRadius(0));
+        r1 = AgMap::CellRect(p.x, p.y, GridRadius(1));
+    }
+    const bool moved0 = map.Move(0, m_id, &m_rect[0], r0);
+    const bool moved1 = map.Move(1, m_id, &m_rect[1], r1);
+    if (placed && (m_velocity.x != 0 || m_velocity.y != 0)) {
+        uint32_t best = AG_NEVER_MS;
+        const float v[2] = {m_velocity.x, m_velocity.y};
+        const float at[2] = {p.x, p.y};
+        for (unsigned axis = 0; axis < 2; ++axis) {
+            if (v[axis] == 0)
+                continue;
+            for (unsigned layer = 0; layer < AG_MAP_LINKS; ++layer) {
+                const AgCellRect& rect = m_rect[layer];
+                if (rect.IsEmpty())
+                    continue;
+                const float r = GridRadius(layer);
+                const float lower = (axis ? rect.y0 : rect.x0) * AGENT_CELL_SIZE;
+                const float upper = (axis ? rect.y1 : rect.x1) * AGENT_CELL_SIZE;
+                const float dist = v[axis] > 0 ? upper - (at[axis] + r) : (at[axis] - r) - lower;
+                best = std::min(best, ContactDelayMs(dist / std::fabs(v[axis])));
+            }
+        }
+        if (best < AG_NEVER_MS)
+            m_timeMapEvent = NonZero(t + best);
+    }
+    return moved0 || moved1;
+}
+
+void AgAgent::Regrid() {
+    m_rect[0] = AgCellRect{};
+    m_rect[1] = AgCellRect{};
+    GridCheck(Now(), PointAt(Now()));
+    Reschedule(Now());
+}
+
+bool AgAgent::ObstacleCheck(uint32_t t, const AgentPoint& p) {
+    bool changed = false;
+    for (;;) {
+        if (!IsMoving() || !HasCollide(*this)) {
+            m_timeObstacleEvent = 0;
+            return changed;
+        }
+        AgentVec2 centre;
+        float obstacleRadius = 0;
+        const float time =
+            AgPathObstacleTime(p, m_velocity, m_boundingRadius, CellRectInUnits(m_rect[0]), &centre, &obstacleRadius);
+        const uint32_t ms = time > 536870.9375f ? AG_NEVER_MS : uint32_t(std::lround(double(time) * 1000.0));
+        if (ms) {
+            m_timeObstacleEvent = ms == AG_NEVER_MS ? 0 : NonZero(t + ms);
+            return changed;
+        }
+        changed = true;
+        const float r = m_boundingRadius + obstacleRadius;
+        const float r2 = r * r;
+        const float tx = m_targetPoint.x - centre.x;
+        const float ty = m_targetPoint.y - centre.y;
+        if (!(m_flags & AGENT_FLAG_NO_STOP_AT_OBSTACLE) && tx * tx + ty * ty < r2) {
+            // The target lies inside the obstacle: it cannot be reached.
+            NotifyClient(AGENT_NOTIFY_MOVE_STOPPED, nullptr, &m_moveNotifyValue);
+            StopAt(p);
+            continue;
+        }
+        if (m_obstacleRetries++ >= 6) {
+            m_timeObstacleEvent = 0;
+            return changed;
+        }
+        const AgentPoint d = Deflect(p, centre, r2);
+        if (!AgentPointIsValid(d)) {
+            m_timeObstacleEvent = 0;
+            return changed;
+        }
+        SetSegment(d, true, false);
+        GridCheck(t, p);
+    }
+}
+
+AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
+    if (!AgentPointIsValid(m_targetPoint) || AgentPointSamePos(m_targetPoint, p))
+        return AgentPoint{};
+    const float tcx = m_targetPoint.x - c.x;
+    const float tcy = m_targetPoint.y - c.y;
+    if (tcx * tcx + tcy * tcy < r2)
+        return AgentPoint{};
+    float nx = m_targetPoint.y - p.y;
+    float ny = p.x - m_targetPoint.x;
+    const float nlen = std::sqrt(nx * nx + ny * ny);
+    nx /= nlen;
+    ny /= nlen;
+    const float dist = (nx * c.x + ny * c.y) - (nx * p.x + ny * p.y);
+    const float r = std::sqrt(r2);
+    if (std::fabs(dist) > r + 1.0f)
+        return AgentPoint{};  // the obstacle is beside the course, not on it
+    const float side = r + 10.0f - std::fabs(dist);
+    float sx = dist >= 0 ? -m_velocity.y : m_velocity.y;
+    float sy = dist >= 0 ? m_velocity.x : -m_velocity.x;
+    const float slen = std::sqrt(sx * sx + sy * sy);
+    if (!(slen > 0))
+        return AgentPoint{};
+    sx /= slen;
+    sy /= slen;
+    AgentPoint d = AgentPointMake(p.x + side * sx, p.y + side * sy, p.plane);
+    if (!AgInsideWorld(d.x, d.y) || !AgPathPointOn(d) || !ClearanceTest(p, d))
+        return AgentPoint{};
+    AgentPoint trace[4];
+    const unsigned n = AgPathTraceLine(p, AgentVec2{d.x - p.x, d.y - p.y}, true, 4, trace);
+    for (unsigned i = 0; i < n; ++i)
+        if (trace[i].plane != p.plane)
+            return AgentPoint{};
+    return d;
+}
+
+bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
+    AgentContext& c = AgCtx();
+    AgentWorld& w = c.world[m_world];
+    // An event already due counts as a full recalculation.
+    if (!recalcAll && m_timeRadiusEvent && int32_t(m_timeRadiusEvent - t) <= 0)
+        recalcAll = true;
+    const uint32_t window = (m_timeRadiusEvent && !recalcAll) ? m_timeRadiusEvent - t : AG_NEVER_MS;
+    float best = float(window) * 0.001f;
+    uint32_t delay = AG_NEVER_MS;
+    bool changed = false;
+    std::vector<AgentId>& found = c.scratchB;
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        w.map.Query(&found, 0, m_rect[1]);
+        for (size_t i = 0; i < found.size(); ++i) {
+            const AgentId qid = found[i];
+            ASSERTMSG(qid, "otherAgent");
+            if (qid == m_id)
+                continue;
+            AgAgent* q = AgFind(m_world, qid);
+            if (!q || q->IsInvisible())
+                continue;
+            const AgentPoint qp = q->PointAt(t);
+            const float dx = qp.x - p.x;
+            const float dy = qp.y - p.y;
+            const AgentVec2 qv = q->GetVelocity();
+            const float wx = qv.x - m_velocity.x;
+            const float wy = qv.y - m_velocity.y;
+            const float dw = dx * wx + dy * wy;
+            if (!(dw <= 0 || force))
+                continue;
+            if (!IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
+                continue;
+            const float d2 = dx * dx + dy * dy;
+            const float v2 = m_velocity.x * m_velocity.x + m_velocity.y * m_velocity.y;
+            const float ahead = (m_velocity.x * dx + m_velocity.y * dy) / std::sqrt(v2 * d2);
+            if (!(ahead > 0.5f))
+                continue;  // outside the cone of 60 degrees around the course
+            const float r2 = AgentCombinedRadiusSq(*q, *this);
+            if (r2 >= d2) {
+                if (qid == m_moveTargetAgent) {
+                    NotifyClient(AGENT_NOTIFY_MOVE_DONE, q, &m_moveNotifyValue);
+                    StopAt(p);
+                } else {
+                    AgentPoint d;
+                    const bool giveUp = AgentPointSamePos(m_targetPoint, m_point) || m_obstacleRetries++ > 5 ||
+                                        !AgentPointIsValid(d = Deflect(p, AgentVec2{qp.x, qp.y}, r2));
+                    if (giveUp) {
+                        NotifyClient(AGENT_NOTIFY_MOVE_STOPPED, nullptr, &m_moveNotifyValue);
+                        StopAt(p);
+                    } else {
+                        SetSegment(d, true, false);
+                        ObstacleCheck(t, p);
+                        GridCheck(t, p);
+                    }
+                }
+                changed = true;
+                restart = true;
+                break;
+            }
+            const float tc = AgentTimeToContact(d2, wx * wx + wy * wy, dw, r2);
+            if (tc < best) {
+                best = tc;
+                delay = ContactDelayMs(tc);
+            }
+        }
+    }
+    m_timeRadiusEvent = delay < AG_NEVER_MS ? NonZero(t + delay) : 0;
+    return changed;
+}
+
+void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
+    if (IsInvisible() && !recalcAll)
+        return;
+    if (!AgentPointIsValid(p))
+        return;
+    AgentContext& c = AgCtx();
+    AgentWorld& w = c.world[m_world];
+    // Agents queried here may reschedule; the list is copied first because
+    // nothing below queries into it again, but a radius check of another
+    // agent would.
+    std::vector<AgentId> found;
+    w.map.Query(&found, 1, m_rect[0]);
+    for (AgentId qid : found) {
+        if (qid == m_id)
+            continue;
+        AgAgent* q = AgFind(m_world, qid);
+        if (!q || q->IsDestroying())
+            continue;
+        const AgentPoint qp = q->PointAt(t);
+        const float dx = qp.x - p.x;
+        const float dy = qp.y - p.y;
+        const AgentVec2 qv = q->GetVelocity();
+        const float wx = qv.x - m_velocity.x;
+        const float wy = qv.y - m_velocity.y;
+        const float dw = dx * wx + dy * wy;
+        if (!(dw <= 0 || force) || !q->IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
+            continue;
+        const float d2 = dx * dx + dy * dy;
+        const float r2 = AgentCombinedRadiusSq(*this, *q);
+        const float tc = r2 >= d2 ? 0.0f : AgentTimeToContact(d2, wx * wx + wy * wy, dw, r2);
+        const uint32_t qEvent = q->m_timeRadiusEvent;
+        const bool sooner = qEvent ? tc < float(int32_t(qEvent - t)) * 0.001f : std::isfinite(tc);
+        if (!sooner)
+            continue;
+        q->m_timeRadiusEvent = NonZero(t + ContactDelayMs(tc));
+        q->Reschedule(t);
+    }
+}
+
+bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d) {
+    AgentContext& c = AgCtx();
+    AgentWorld& w = c.world[m_world];
+    std::vector<AgentId>& found = c.scratchA;
+    w.map.Query(&found, 0, m_rect[0]);
+    const float ux0 = d.x - p.x;
+    const float uy0 = d.y - p.y;
+    const float uinv = FastInvLength(ux0 * ux0 + uy0 * uy0);
+    const float ux = ux0 * uinv;
+    const float uy = uy0 * uinv;
+    const uint32_t now = Now();
+    for (AgentId qid : found) {
+        ASSERTMSG(qid, "otherAgent");
+        if (qid == m_id)
+            continue;
+        AgAgent* q = AgFind(m_world, qid);
+        if (!q || q->IsInvisible())
+            continue;
+        const AgentPoint qp = q->PointAt(now);
+        const float qx = qp.x - p.x;
+        const float qy = qp.y - p.y;
+        const float q2 = qx * qx + qy * qy;
+        const float qinv = FastInvLength(q2);
+        if (ux * qx * qinv + uy * qy * qinv > 0.5f && AgentCombinedRadiusSq(*this, *q) >= q2)
+            return false;
+    }
+    const float speed = m_moveSpeed * m_maxSpeed;
+    AgentVec2 centre;
+    float obstacleRadius = 0;
+    const float time = AgPathObstacleTime(p, AgentVec2{ux * speed, uy * speed}, m_boundingRadius,
+                                          CellRectInUnits(m_rect[0]), &centre, &obstacleRadius);
+    return time >= 0.0005f;
+}

@@ -1,0 +1,175 @@
+// The grid and the contacts between agents and with map obstacles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Engine/Agent/AgAgent.h"
+#include "Engine/Agent/AgContext.h"
+#include "Engine/Agent/AgMap.h"
+#include "Engine/Agent/AgPath.h"
+#include "Engine/Agent/AgTestUtil.h"
+
+namespace {
+
+TEST(AgMapTest, CellRectsOfCircles) {
+    struct Case {
+        float x, y, r;
+        AgCellRect expect;
+    };
+    const Case cases[] = {
+        {2000, 2000, 100, {0, 0, 2, 2}},          // ceil(1900/2048) - 1 = 0, floor(2100/2048) + 1 = 2
+        {0, 0, 10, {-1, -1, 1, 1}},
+        {-5000, 100, 0, {-3, 0, -2, 1}},
+        {0, 0, 1e30f, {-128, -128, 127, 127}},   // held at the byte range
+    };
+    for (const Case& c : cases) {
+        const AgCellRect r = AgMap::CellRect(c.x, c.y, c.r);
+        EXPECT_EQ(r, c.expect) << c.x << "," << c.y << " r " << c.r;
+    }
+}
+
+TEST(AgMapTest, MoveQueryAndRemove) {
+    AgMap map;
+    map.SetDims(AgCellRect{-1, -1, 4, 4});
+    AgCellRect at;
+    EXPECT_TRUE(map.Move(0, 7, &at, AgMap::CellRect(2000, 2000, 100)));
+    EXPECT_FALSE(map.Move(0, 7, &at, AgMap::CellRect(2010, 2000, 100)));
+    AgCellRect other;
+    EXPECT_TRUE(map.Move(0, 9, &other, AgMap::CellRect(100, 100, 10)));
+    std::vector<AgentId> found;
+    map.Query(&found, 0, AgCellRect{-1, -1, 4, 4});
+    EXPECT_EQ(found, (std::vector<AgentId>{7, 9}));
+    map.Query(&found, 0, AgCellRect{1, 1, 2, 2});
+    EXPECT_EQ(found, (std::vector<AgentId>{7}));
+    // Off the grid: clipped to nothing, and the agent leaves every cell.
+    EXPECT_TRUE(map.Move(0, 7, &at, AgCellRect{}));
+    EXPECT_EQ(map.CountEntries(0), 1u);  // agent 9's one cell
+}
+
+class AgProxTest : public AgentTestBase {
+protected:
+    void SetUp() override {
+        AgentTestBase::SetUp();
+        Send({MSG_AGENT_TIME_SET, 1000});
+    }
+    AgAgent& Client(AgentId id) { return *AgFind(WORLD_ASYNC, id); }
+    // Server time and client ticks in step, 100 ms at a time.
+    void Run(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 100) {
+            Advance(100);
+            AgentTick(100);
+        }
+    }
+};
+
+TEST_F(AgProxTest, CombinedRadiusBySharedTokenAndDefinition) {
+    Add({.id = 1, .x = 1000, .y = 1000, .boundingRadius = 30, .teamToken = 5, .teamRadius = 10});
+    Add({.id = 2, .x = 3000, .y = 1000, .boundingRadius = 20, .teamToken = 5, .teamRadius = 15});
+    Add({.id = 3, .x = 5000, .y = 1000, .boundingRadius = 20, .teamToken = 6, .teamRadius = 15});
+    Add({.id = 4, .x = 7000, .y = 1000, .agentDef = 2, .boundingRadius = 20});
+    EXPECT_FLOAT_EQ(AgentCombinedRadiusSq(Client(1), Client(2)), 20 * 20);        // 2 x the smaller team radius
+    EXPECT_FLOAT_EQ(AgentCombinedRadiusSq(Client(1), Client(3)), 106 * 106);      // 30 + 20 + 56
+    EXPECT_FLOAT_EQ(AgentCombinedRadiusSq(Client(1), Client(4)), 50 * 50);        // another definition
+}
+
+TEST_F(AgProxTest, TimeToContact) {
+    // 100 units apart closing at 10 u/s with a contact distance of 20: 8 s.
+    EXPECT_FLOAT_EQ(AgentTimeToContact(100 * 100, 100, -1000, 400), 8.0f);
+    EXPECT_EQ(AgentTimeToContact(100 * 100, 0, 0, 400), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(AgentTimeToContact(100 * 100, 100, 1000, 400), std::numeric_limits<float>::infinity());  // apart
+}
+
+TEST_F(AgProxTest, AMoverStopsAtItsTargetAgentWithMoveDone) {
+    Add({.id = 1, .x = 1000, .y = 1000, .maxSpeed = 100});
+    Add({.id = 2, .x = 1500, .y = 1000});
+    // The server heads agent 1 for agent 2; the client copy follows.
+    Send({MSG_AGENT_MOVE_SPEED, 1, F(1), 1});
+    Send({MSG_AGENT_MOVE_TO_AGENT, 1, F(1500), F(1000), 0, AGENT_PLANE_KEEP, 2});
+    Run(6000);
+    const AgAgent* sync = AgFind(WORLD_SYNC, 1);
+    EXPECT_FALSE(sync->IsMoving());
+    // Stopped where the circles touch: 20 + 20 + 56 apart.
+    EXPECT_NEAR(1500 - sync->GetPoint().x, 96, 7);
+}
+
+TEST_F(AgProxTest, AnAgentOutsideTheConeDoesNotStopTheMover) {
+    // The blocker sits 70 degrees off the course, within contact distance
+    // of the mover's path start.
+    const float a = 70.0f * 3.14159265f / 180.0f;
+    Add({.id = 1, .x = 1000, .y = 1000, .maxSpeed = 100});
+    Add({.id = 2, .x = 1000 + 80 * std::cos(a), .y = 1000 + 80 * std::sin(a)});
+    AgentMove(1, AgentPointMake(1500, 1000), 1.0f, 1, 0);
+    Run(5000);
+    EXPECT_FLOAT_EQ(Pos(1).x, 1500);
+    EXPECT_TRUE(Notes(AGENT_NOTIFY_MOVE_STOPPED).empty());
+    EXPECT_EQ(Notes(AGENT_NOTIFY_MOVE_DONE).size(), 1u);
+}
+
+TEST_F(AgProxTest, AMoverSlidesPastAnAgentInItsWay) {
+    Add({.id = 1, .x = 1000, .y = 1000, .maxSpeed = 100});
+    Add({.id = 2, .x = 1300, .y = 1010});
+    AgentMove(1, AgentPointMake(1600, 1000), 1.0f, 1, 0);
+    Run(20000);
+    // Around the blocker and on to the target.
+    EXPECT_FLOAT_EQ(Pos(1).x, 1600);
+    EXPECT_FLOAT_EQ(Pos(1).y, 1000);
+    EXPECT_EQ(Notes(AGENT_NOTIFY_MOVE_DONE).size(), 1u);
+}
+
+// A map whose one round obstacle is touched by every movement check while
+// every clearance test (the calls in between) finds the way free.
+unsigned g_obstacleCalls = 0;
+float TouchingObstacle(const AgentPoint&, AgentVec2, float, const AgentRect&, AgentVec2* c, float* r) {
+    c->x = 1100;
+    c->y = 1005;
+    *r = 10;
+    return g_obstacleCalls++ % 2 ? std::numeric_limits<float>::infinity() : 0.0f;
+}
+
+TEST_F(AgProxTest, TheSeventhSlideGivesUp) {
+    AgentPathQueries queries = AgentPathOpenField();
+    queries.obstacleTime = TouchingObstacle;
+    AgentSetPathQueries(&queries);
+    Add({.id = 1, .x = 1000, .y = 1000, .maxSpeed = 100});
+    g_obstacleCalls = 0;
+    AgentMove(1, AgentPointMake(1600, 1000), 1.0f, 1, 0);
+    // Six slides were tried, the seventh gave up without an event.
+    EXPECT_EQ(Client(1).GetObstacleRetries(), 7u);
+    EXPECT_TRUE(Client(1).IsMoving());
+    AgentSetPathQueries(nullptr);
+}
+
+TEST_F(AgProxTest, ATargetInsideAnObstacleStopsTheMover) {
+    AgentPathQueries queries = AgentPathOpenField();
+    queries.obstacleTime = [](const AgentPoint&, AgentVec2, float, const AgentRect&, AgentVec2* c, float* r) {
+        c->x = 1600;
+        c->y = 1000;
+        *r = 50;
+        return 0.0f;
+    };
+    AgentSetPathQueries(&queries);
+    Add({.id = 1, .x = 1000, .y = 1000, .maxSpeed = 100});
+    AgentMove(1, AgentPointMake(1600, 1000), 1.0f, 1, 4);
+    AgentTick(0);
+    EXPECT_FALSE(Client(1).IsMoving());
+    ASSERT_EQ(Notes(AGENT_NOTIFY_MOVE_STOPPED).size(), 1u);
+    EXPECT_EQ(Notes(AGENT_NOTIFY_MOVE_STOPPED)[0].value, 4u);
+    AgentSetPathQueries(nullptr);
+}
+
+TEST_F(AgProxTest, GridEventsFollowAMoverAcrossCells) {
+    Add({.id = 1, .x = 100, .y = 100, .maxSpeed = 1000});
+    AgentMove(1, AgentPointMake(9000, 100), 1.0f, 1, 0);
+    const AgCellRect before = Client(1).GetCellRect(0);
+    Run(4000);
+    const AgCellRect after = Client(1).GetCellRect(0);
+    EXPECT_GT(after.x0, before.x0);
+    EXPECT_LE(after.x0, AgMap::CellRect(Pos(1).x, 100, Client(1).GridRadius(0)).x0);
+    // Still agents keep no events.
+    Run(10000);
+    EXPECT_EQ(Client(1).GetMapEventTime(), 0u);
+    EXPECT_FALSE(Client(1).IsQueued());
+}
+
+}  // namespace
