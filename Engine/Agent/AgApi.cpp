@@ -8,6 +8,7 @@
 #include "Base/Rtl/Prop.h"
 #include "Engine/Agent/AgAgent.h"
 #include "Engine/Agent/AgContext.h"
+#include "Engine/Agent/AgSyncTimer.h"
 #include "Engine/Agent/Agent.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr float PI = 3.1415927f;
 constexpr float ROTATION_RATE_MAX = 62.831856f;   // 20 pi
 constexpr float ROTATION_RATE_MIN = 0.031415928f;  // pi / 100
+
+AgentClassFactoryFunc s_defaultDefs[AGENT_MAX_DEF_COUNT] = {};
 
 uintptr_t ContextCreate() {
     return reinterpret_cast<uintptr_t>(new AgentContext);
@@ -48,9 +51,12 @@ AgentContext::AgentContext() {
     (void)s_freeSlot;
     for (AgentWorld& w : world)
         w.timer.SetFlush(AgFlush);
+    for (uint32_t d = 1; d < AGENT_MAX_DEF_COUNT; ++d)
+        def[d].factory = s_defaultDefs[d];
 }
 
 AgentContext::~AgentContext() {
+    syncTimers.clear();
     // Agents left over (a context torn down without a clear) go without
     // notifications.
     for (AgentWorld& w : world) {
@@ -144,6 +150,12 @@ void AgentRegisterDef(uint32_t agentDef, AgentClassFactoryFunc factory) {
     AgentContext& c = AgCtx();
     c.def[agentDef].factory = factory;
     c.def[agentDef].radius = AGENT_DEF_RADIUS;
+}
+
+void AgentRegisterDefaultDef(uint32_t agentDef, AgentClassFactoryFunc factory) {
+    ASSERTMSG(agentDef, "agentDef");
+    ASSERTMSG(agentDef < AGENT_MAX_DEF_COUNT, "agentDef < AGENT_MAX_DEF_COUNT");
+    s_defaultDefs[agentDef] = factory;
 }
 
 void AgentSetPathDataMismatch() {

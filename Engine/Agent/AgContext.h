@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "Engine/Agent/AgMap.h"
@@ -14,6 +16,19 @@
 #include "Engine/Agent/Agent.h"
 
 class AgAgent;
+
+// Another module's timer in the synchronised world's queue.
+class AgSyncTimerNode final : public AgTimerNode {
+public:
+    AgSyncTimerNode(uint32_t key, void (*fire)(uint32_t key)) : m_key(key), m_fire(fire) {}
+    // The callback may schedule this timer again or remove it.
+    void OnTimer() override {
+        if (m_fire)
+            m_fire(m_key);
+    }
+    uint32_t m_key;
+    void (*m_fire)(uint32_t key);
+};
 
 struct AgentDefEntry {
     AgentClassFactoryFunc factory = nullptr;
@@ -43,6 +58,8 @@ struct AgentContext {
     uint32_t silence = 0;
     bool pathDataMismatch = false;
     AgTrack track;
+    // Other modules' timers on the sync clock, by owner and key.
+    std::map<uint64_t, std::unique_ptr<AgSyncTimerNode>> syncTimers;
 };
 
 AgentContext& AgCtx();

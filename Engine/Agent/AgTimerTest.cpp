@@ -122,3 +122,34 @@ TEST_F(AgTimerTest, ADestroyedNodeLeavesItsQueue) {
 }
 
 }  // namespace
+
+#include "Engine/Agent/AgSyncTimer.h"
+#include "Engine/Agent/AgTestUtil.h"
+
+namespace {
+
+std::vector<uint32_t> g_syncFired;
+
+class AgSyncTimerTest : public AgentTestBase {};
+
+TEST_F(AgSyncTimerTest, ModuleTimersFireOnTheServersClock) {
+    g_syncFired.clear();
+    Send({MSG_AGENT_TIME_SET, 500});
+    auto fire = [](uint32_t key) { g_syncFired.push_back(key); };
+    AgentSyncTimerSchedule(16, 7, 700, fire);
+    AgentSyncTimerSchedule(16, 3, 600, fire);
+    AgentSyncTimerSchedule(11, 7, 400, fire);  // already past: at the next advance
+    AgentSyncTimerSchedule(16, 3, 650, fire);  // moved
+    AgentTick(1000);                           // the client's frames do not drive it
+    EXPECT_TRUE(g_syncFired.empty());
+    Advance(0);
+    EXPECT_EQ(g_syncFired, std::vector<uint32_t>{7});
+    Advance(160);
+    EXPECT_EQ(g_syncFired, (std::vector<uint32_t>{7, 3}));
+    AgentSyncTimerRemove(16, 7);
+    EXPECT_FALSE(AgentSyncTimerIsScheduled(16, 7));
+    Advance(1000);
+    EXPECT_EQ(g_syncFired.size(), 2u);
+}
+
+}  // namespace

@@ -110,7 +110,11 @@ void AgentTick(int32_t elapsedMs);
 // Destroys every agent of both worlds; withTick also delivers the
 // destruction notifications at once (shut-down, map change).
 void AgentClear(bool withTick);
+// The definition's factory in this thread's agent context.
 void AgentRegisterDef(uint32_t agentDef, AgentClassFactoryFunc factory);
+// The factory every agent context made from now on starts with (a program
+// registers its definitions once, before its game thread has a context).
+void AgentRegisterDefaultDef(uint32_t agentDef, AgentClassFactoryFunc factory);
 // The map's path data differs from the server's: checksum differences are
 // expected from now on and no longer logged.
 void AgentSetPathDataMismatch();

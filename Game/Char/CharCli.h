@@ -110,6 +110,8 @@ const CharCliWorld& CharCliGetWorld();
 struct CharObject;
 CharObject* CharCliAgentCreate(uint32_t agent, uint32_t classId);
 void CharCliAgentDestroy(uint32_t agent);
+// The character object of an agent; null for agent 0 or one without.
+CharObject* CharCliObjectFind(uint32_t agent);
 // Called after an object is created and before it is destroyed (the
 // character object module's own state); null: none.
 using CharObjectHook = void (*)(CharObject* object);

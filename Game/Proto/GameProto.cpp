@@ -1,6 +1,7 @@
 // The list of protocol 0's modules.
 #include "Game/Proto/GameProto.h"
 
+#include "Engine/Agent/AgMsg.h"
 #include "Game/Account/AcctCli.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Cinematic/CiCli.h"
@@ -24,6 +25,7 @@ const GcProtoModule* const* GameProtoModules(unsigned* count) {
         ItemCliModule(),
         TradeCliModule(),
         GuildCliModule(),
+        AgentCliModule(),
     };
     *count = sizeof(s_modules) / sizeof(s_modules[0]);
     return s_modules;

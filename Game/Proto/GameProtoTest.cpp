@@ -42,6 +42,7 @@ TEST(GameProto, ModulesRegisterInTheirOwnersRangesWithoutOverlap) {
         {"item", {{0x65, 0x75}, {0x77, 0x87}}, {{0x134, 0x148}, {0x14a, 0x16c}}},
         {"trade", {{0x00, 0x07}}, {{0x00, 0x09}}},
         {"guild", {{0xb3, 0xbf}}, {{0x115, 0x133}}},
+        {"agent", {{0x0c, 0x0d}}, {{0x1e, 0x2f}}},
     };
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;

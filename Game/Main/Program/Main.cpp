@@ -26,6 +26,7 @@
 #include "Game/Download/Window/DnSplash.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
+#include "Game/Main/Program/MainAgent.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
@@ -353,6 +354,7 @@ int main(int argc, char* argv[]) {
     MainCharInstallHooks();
     MainGameHooks hooks{};
     MainInstallNetClient(&hooks);
+    MainAgentInstallHooks(&hooks);
     MainSoundInstall(&hooks);
     hooks.uiStart = ProgramUiStart;
     hooks.uiShutdown = ProgramUiShutdown;
