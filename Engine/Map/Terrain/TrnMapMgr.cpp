@@ -1,0 +1,90 @@
+// The terrain's layer set.
+#include "Engine/Map/Terrain/TrnMapMgr.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Engine/Map/Terrain/TrnCodecShadow.h"
+#include "Engine/Map/Terrain/TrnConst.h"
+
+#include <algorithm>
+#include <limits>
+
+void TrnMapMgrInit(TrnMapMgr* mgr, uint32_t dimsX, uint32_t dimsY) {
+    mgr->dims[0] = dimsX;
+    mgr->dims[1] = dimsY;
+    const uint32_t gridX = dimsX / CHUNK_SIZE, gridY = dimsY / CHUNK_SIZE;
+    const size_t chunks = size_t(gridX) * gridY;
+    TiledLayerInit(&mgr->heights, dimsX, dimsY);
+    mgr->ranges.assign(chunks, TrnHeightRange{0, 0});
+    TiledLayerInit(&mgr->tileIds, dimsX, dimsY);
+    mgr->tileTypes.clear();
+    mgr->tileBytes.clear();
+    TiledLayerInit(&mgr->intensity, dimsX, dimsY);
+    TrnShadowStore& s = mgr->shadows;
+    s.gridX = gridX;
+    s.gridY = gridY;
+    s.entries.assign(chunks, TrnShadowEntry{0, 0});
+    s.cellMasks.assign(chunks * TRN_CELL_MASK_BYTES, 0);
+    s.m_shadowData.clear();
+    mgr->blend.dimsX = dimsX;
+    mgr->blend.dimsY = dimsY;
+    mgr->blend.bytes.assign(size_t(dimsX) * dimsY / 4, 0);
+}
+
+void TrnMapMgrFree(TrnMapMgr* mgr) {
+    mgr->blend = TrnBlendLayer{};
+    mgr->shadows = TrnShadowStore{};
+    TiledLayerFree(&mgr->intensity);
+    mgr->tileBytes = {};
+    mgr->tileTypes = {};
+    TiledLayerFree(&mgr->tileIds);
+    mgr->ranges = {};
+    TiledLayerFree(&mgr->heights);
+}
+
+void TrnMapMgrComputeRanges(TrnMapMgr* mgr, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+    const uint32_t gridX = mgr->dims[0] / CHUNK_SIZE;
+    ASSERT(x1 <= gridX && y1 <= mgr->dims[1] / CHUNK_SIZE);
+    for (uint32_t cy = y0; cy < y1; ++cy)
+        for (uint32_t cx = x0; cx < x1; ++cx) {
+            float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+            TiledIter<float> it;
+            TiledIterInit(&it, &mgr->heights, cx * CHUNK_SIZE, cy * CHUNK_SIZE, cx * CHUNK_SIZE + CHUNK_SIZE + 1,
+                          cy * CHUNK_SIZE + CHUNK_SIZE + 1);
+            for (uint32_t i = 0; i < CHUNK_VERTS; ++i, TiledIterNext(&it)) {
+                lo = std::min(lo, *it.cur);
+                hi = std::max(hi, *it.cur);
+            }
+            mgr->ranges[size_t(cy) * gridX + cx] = {lo, hi};
+        }
+}
+
+void TrnMapMgrComputeAllRanges(TrnMapMgr* mgr) {
+    TrnMapMgrComputeRanges(mgr, 0, 0, mgr->dims[0] / CHUNK_SIZE, mgr->dims[1] / CHUNK_SIZE);
+}
+
+void TrnTileTypesSet(TrnMapMgr* mgr, uint32_t count, const int32_t* values) {
+    mgr->tileTypes.assign(values, values + count);
+}
+
+void TrnTileBytesSet(TrnMapMgr* mgr, uint32_t count, const uint8_t* values) {
+    mgr->tileBytes.assign(values, values + count);
+}
+
+void TrnShadowStoreFill(TrnShadowStore* store) {
+    std::vector<uint8_t> empty(TRN_SHADOW_BYTES, 0), code(TRN_SHADOW_BYTES);
+    size_t bytes = 0;
+    const bool result =
+        TrnShadowEncode(empty.data(), TRN_SHADOW_SIZE, TRN_SHADOW_STRIDE, TRN_SHADOW_SIZE, code.size(), code.data(), &bytes);
+    ASSERT(result);
+    store->m_shadowData.assign(code.begin(), code.begin() + ptrdiff_t(bytes));
+    for (TrnShadowEntry& e : store->entries)
+        e = {uint32_t(bytes), 0};
+    std::fill(store->cellMasks.begin(), store->cellMasks.end(), 0);
+}
+
+bool TrnShadowStoreDecode(const TrnShadowStore& store, uint32_t chunkIndex, uint8_t* bitmap) {
+    ASSERT(chunkIndex < store.entries.size());
+    const TrnShadowEntry& e = store.entries[chunkIndex];
+    return TrnShadowDecode(e.count, store.m_shadowData.data() + e.offset, bitmap, TRN_SHADOW_SIZE, TRN_SHADOW_STRIDE,
+                           TRN_SHADOW_SIZE);
+}

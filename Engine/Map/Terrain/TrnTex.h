@@ -1,0 +1,44 @@
+// The terrain's texture manager: the light parameters (ambient, diffuse,
+// sun elevation and direction, shadow colour, shine), the texture quality and
+// mode, and the terrain's tile file names. The import hands it the payload's
+// light values and the map's texture path list; the texturing and lighting
+// work reads them.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TrnShine {
+    float strength = 0;
+    float scale = 0;
+    float normalScale = 0;
+    float height = 0;
+};
+
+struct TrnTexMgr {
+    float ambient = 0.55f;
+    float diffuse = 0.7f;
+    float elevation = 0.6981317f;                         // 40 degrees
+    MathVec3 lightDir = {0.7660444f, 0.0f, 0.6427876f};  // (cos a, 0, sin a)
+    uint32_t shadowColor = 0;                             // the same 5-6-5 colour in both halves
+    TrnShine shine;
+    std::u16string shineTexture;
+    uint32_t quality = 0;
+    bool altMode = false;
+    std::vector<std::u16string> tiles;
+};
+
+void TrnTexInit(TrnTexMgr* tex);
+void TrnTexFree(TrnTexMgr* tex);
+void TrnTexSetAmbient(TrnTexMgr* tex, float ambient);
+void TrnTexSetDiffuse(TrnTexMgr* tex, float diffuse);
+// Elevation a in radians; the light direction becomes (cos a, 0, sin a).
+void TrnTexSetLightAngle(TrnTexMgr* tex, float a);
+void TrnTexSetShadowColor565(TrnTexMgr* tex, uint16_t c565);
+void TrnTexSetAltMode(TrnTexMgr* tex, bool alt);
+// The shine parameters and the shine texture's file name (empty: none).
+void TrnTexSetShine(TrnTexMgr* tex, const std::u16string& textureName, const TrnShine& shine);
+void TrnTexSetTiles(TrnTexMgr* tex, std::vector<std::u16string> names);
