@@ -31,7 +31,69 @@ float CrossCameraCircle(const TArray<MathVec3>& list, unsigned stop, float w, fl
     float kk = k * k + 1.0f;
     float root = std::sqrt((2.0f * k * b) * (2.0f * k * b) - 4.0f * kk * (b * b - d * d));
     float x = (root - 2.0f * k * b) / (2.0f * kk);
+    // Terrain higher above the look-at point than the camera circle reaches
+    // has no crossing ahead of the look-at point: no slope clears it, and
+    // the slope found so far stays (the eye's own clearance lifts it).
+    if (!(x > 0.0f))
+        return w;
     return (k * x + b) / x;
+}
+
+// The edge and corner sweeps start far from the terrain (10000 above it),
+// where single precision cancels away the last unit: they run in double.
+struct CamVec3d {
+    double x, y, z;
+};
+CamVec3d ToDouble(const MathVec3& v) {
+    return {v.x, v.y, v.z};
+}
+CamVec3d Sub(const CamVec3d& a, const CamVec3d& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double Dot(const CamVec3d& a, const CamVec3d& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The travel along the unit direction u after which a sphere first touches
+// the point p; false when it passes by or the point lies behind.
+bool SweepSpherePoint(const CamSphere& sphere, const MathVec3& u, const MathVec3& p, float* travel) {
+    CamVec3d d = Sub(ToDouble(sphere.centre), ToDouble(p));
+    CamVec3d ud = ToDouble(u);
+    double b = Dot(ud, d);
+    double c = Dot(d, d) - double(sphere.radius) * sphere.radius;
+    double disc = b * b - c;
+    if (disc < 0.0)
+        return false;
+    double t = -b - std::sqrt(disc);
+    if (t < 0.0)
+        return false;
+    *travel = float(t);
+    return true;
+}
+
+// The same for the segment a-b (its inner part; the corners are points).
+bool SweepSphereSegment(const CamSphere& sphere, const MathVec3& u, const MathVec3& a, const MathVec3& b,
+                        float* travel) {
+    CamVec3d e = Sub(ToDouble(b), ToDouble(a));
+    CamVec3d d = Sub(ToDouble(sphere.centre), ToDouble(a));
+    CamVec3d ud = ToDouble(u);
+    double ee = Dot(e, e), ue = Dot(ud, e), de = Dot(d, e), du = Dot(ud, d);
+    double qa = ee - ue * ue;  // u is a unit vector
+    if (!(qa > 1e-9 * ee))
+        return false;  // moving along the segment: the corners decide
+    double qb = ee * du - ue * de;
+    double qc = ee * (Dot(d, d) - double(sphere.radius) * sphere.radius) - de * de;
+    double disc = qb * qb - qa * qc;
+    if (disc < 0.0)
+        return false;
+    double t = (-qb - std::sqrt(disc)) / qa;
+    if (t < 0.0)
+        return false;
+    double f = (de + ue * t) / ee;
+    if (f < 0.0 || f > 1.0)
+        return false;
+    *travel = float(t);
+    return true;
 }
 
 MathVec3 Cross(const MathVec3& a, const MathVec3& b) {
@@ -132,14 +194,21 @@ bool CamSweepSphereTriangle(const CamSphere& sphere, const MathVec3& direction, 
     float u, v;
     CamTriangleBarycentric(a, b, c, hit, &u, &v);
     if (u < 0.0f || v < 0.0f || u + v > 1.0f) {
-        MathVec3 edge, w;
-        CamClosestOnTriangleEdges(&edge, hit, a, b, c);
-        Vec3Sub(&w, &edge, &sphere.centre);
-        float beta = -Vec3Dot(direction, w);
-        float gamma = Vec3Dot(w, w) - sphere.radius * sphere.radius;
-        if ((gamma > 0.0f && beta > 0.0f) || beta * beta - gamma < 0.0f)
+        // The plane contact lies outside the triangle: the sphere first meets
+        // one of its edges or corners, later along the direction.
+        const MathVec3* corners[3] = {&a, &b, &c};
+        float first = CAM_UNSET;
+        for (int corner = 0; corner < 3; ++corner) {
+            float te;
+            const MathVec3& from = *corners[corner];
+            if (SweepSphereSegment(sphere, direction, from, *corners[(corner + 1) % 3], &te) && te < first)
+                first = te;
+            if (SweepSpherePoint(sphere, direction, from, &te) && te < first)
+                first = te;
+        }
+        if (CamIsUnset(first))
             return false;
-        t = -beta - std::sqrt(beta * beta - gamma);
+        t = first;
     }
     if (!(t < maxTravel))
         return false;

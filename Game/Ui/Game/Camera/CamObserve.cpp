@@ -148,8 +148,11 @@ int CCamObserveAuto::Update(CCamRig* rig, float dt, uint32_t agent) {
     // full effect after 7 s.
     float ramp = rig->lookIdle >= 7.0f ? 1.0f : std::fmax((rig->lookIdle - 2.0f) * 0.2f, 0.0f);
 
-    CamRigSetTargetYaw(rig, CamAngleWrapOnce(rig->targetYaw + std::fmin(m_turnRate * ramp * dt, 1.0f) * dPsi));
-    CamRigUnwrapYaw(rig);
+    // Before the first update the yaw is unset and the rig takes the facing.
+    if (!CamIsUnset(rig->targetYaw)) {
+        CamRigSetTargetYaw(rig, CamAngleWrapOnce(rig->targetYaw + std::fmin(m_turnRate * ramp * dt, 1.0f) * dPsi));
+        CamRigUnwrapYaw(rig);
+    }
     rig->pitchMode = 1;
     float step = std::fmin(ramp * dt, 1.0f);
     rig->targetPitch = std::fmax(-CAM_PITCH_LIMIT, std::fmin(CAM_PITCH_LIMIT, rig->targetPitch + step * dPitch));

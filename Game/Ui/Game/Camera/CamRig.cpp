@@ -67,7 +67,10 @@ void CamRigUnwrapYaw(CCamRig* rig) {
 }
 
 void CamRigRotateYaw(CCamRig* rig, float delta, bool immediate) {
-    CamRigSetTargetYaw(rig, CamAngleWrapOnce(rig->targetYaw + delta));
+    // Before the first update there is no yaw to turn: the facing sets it.
+    if (CamIsUnset(rig->targetYaw))
+        return;
+    CamRigSetTargetYaw(rig, CamAngleWrap(rig->targetYaw + delta));
     if (immediate)
         rig->yaw = rig->targetYaw;
     else

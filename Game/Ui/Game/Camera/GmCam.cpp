@@ -95,6 +95,14 @@ bool IsServerValue(float value, const char name[]) {
     return false;
 }
 
+// Pointer, stick and wheel amounts: beyond this the input is broken, not fast.
+bool IsInputValue(float value) {
+    return std::fabs(value) <= 1e6f;
+}
+
+// The longest frame the camera accounts for: a longer pause counts as this.
+constexpr float CAM_MAX_FRAME_SECONDS = 60.0f;
+
 class CamWorldNull final : public CamWorld {
 public:
     void QueryTerrainLine(const MathVec2& from, const MathVec2& to, TArray<MathVec3>* points) override {
@@ -272,8 +280,8 @@ void GmCamSetWorld(CamWorld* world) {
 
 void GmCamSetMode(uint32_t mode, uint32_t flag) {
     ASSERTMSG(mode < CAM_REQUESTS, "mode < arrsize(s_mode)");
+    CCamera& cam = Cam();  // constructed (and reset) before the flag is stored
     s_mode[mode] = flag;
-    CCamera& cam = Cam();
     uint32_t kind = ChooseKind();
     if (kind == cam.kind)
         return;
@@ -288,8 +296,8 @@ uint32_t GmCamGetMode(uint32_t mode) {
 
 void GmCamUpdate(float elapsed, MathVec3* eye, MathVec3* lookAt, float* fov) {
     CCamera& cam = Cam();
-    // A broken clock moves nothing.
-    float dt = std::isfinite(elapsed) && elapsed > 0.0f ? elapsed : 0.0f;
+    // A broken clock moves nothing, and a long pause moves as far as a minute.
+    float dt = std::isfinite(elapsed) && elapsed > 0.0f ? std::fmin(elapsed, CAM_MAX_FRAME_SECONDS) : 0.0f;
 
     // 1. The shake clock.
     if (cam.shakeTime != 0.0f) {
@@ -460,11 +468,15 @@ void GmCamSetRotateSpeed(float factor) {
 }
 
 void GmCamSetLookRate(const MathVec2& rate) {
+    if (!IsInputValue(rate.x) || !IsInputValue(rate.y))
+        return;
     CCamera& cam = Cam();
     cam.lookRate = {rate.x, (cam.rig.flags & CAM_FLAG_INVERT_Y) ? -rate.y : rate.y};
 }
 
 void GmCamInput(uint32_t flags, const MathVec2& delta) {
+    if (!IsInputValue(delta.x) || !IsInputValue(delta.y))
+        return;
     CCamera& cam = Cam();
     if (cam.m_controller)
         cam.m_controller->OnInput(&cam.rig, flags,
@@ -473,6 +485,8 @@ void GmCamInput(uint32_t flags, const MathVec2& delta) {
 }
 
 void GmCamWheel(float amount) {
+    if (!IsInputValue(amount))
+        return;
     CCamera& cam = Cam();
     if (cam.m_controller)
         cam.m_controller->OnWheel(&cam.rig, amount);
