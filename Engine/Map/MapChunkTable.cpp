@@ -4,6 +4,7 @@
 #include "Engine/Map/MapChunk.h"
 
 #include "Engine/Map/MapChunkOps.h"
+#include "Engine/Map/MapTerrainChunk.h"
 
 #include "Base/Rtl/Assert.h"
 
@@ -18,7 +19,7 @@ constexpr MapChunkInfo INTERIM(const char* name) {
 MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 0 */ {"Header", nullptr, nullptr, MapHeaderLoad, nullptr},
     /* 1 */ {"Editor (old)", nullptr, nullptr, nullptr, nullptr},
-    /* 2 */ INTERIM("Terrain"),
+    /* 2 */ {"Terrain", MapTerrainChunkCreate, MapTerrainChunkFree, MapTerrainChunkLoad, MapTerrainChunkBloat},
     /* 3 */ INTERIM("Zones"),
     /* 4 */ INTERIM("Props"),
     /* 5 */ {"Obsolete (1)", nullptr, nullptr, nullptr, nullptr},

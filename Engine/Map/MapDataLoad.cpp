@@ -5,6 +5,7 @@
 #include "Engine/Map/Map.h"
 
 #include "Engine/Map/MapData.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Assert.h"
@@ -85,6 +86,8 @@ void FreeEntries(MapData* map, const MapTypeInfo& type, unsigned count) {
 // The bloat state's objects belong to the modules that made them; each
 // module that keeps one there frees it here when it lands.
 void FreeBloatState(MapBloatState* state) {
+    if (state->terrain)
+        TrnDestroy(state->terrain);
     *state = MapBloatState{};
 }
 

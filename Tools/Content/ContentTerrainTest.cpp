@@ -1,0 +1,109 @@
+// The kit's terrains: every section of Content/Maps expands and imports in
+// the client with the heights the kit recorded, and writes the same bytes
+// on every build.
+#include "Tools/Content/ContentTerrain.h"
+
+#include "Engine/Map/Terrain/TrnData.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string MapsFolder() {
+    const char* root = getenv("HM_TEST_DATA");
+    return std::string(root ? root : ".") + "/Content/Maps";
+}
+
+uint64_t Digest(const void* data, size_t bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < bytes; ++i)
+        h = (h ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+    return h;
+}
+
+TEST(ContentTerrain, EveryMapImportsWithTheRecordedHeights) {
+    struct Case {
+        const char* name;
+        uint32_t gx, gy;
+        size_t tiles;
+    };
+    const Case kCases[] = {{"one", 1, 1, 1}, {"pair", 2, 1, 3}, {"hills", 16, 16, 5}};
+    const char16_t paths[] = u"shine\0tile\0";
+    for (const Case& c : kCases) {
+        ContentTerrain t;
+        std::string error;
+        ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/" + c.name + ".terrain", &t, &error)) << error;
+        EXPECT_EQ(t.source.dims[0], c.gx * 32);
+        EXPECT_EQ(t.source.dims[1], c.gy * 32);
+        EXPECT_EQ(t.tileNames.size(), c.tiles);
+        TrnTerrain* terrain =
+            TrnDataImport(t.rect, TERRAIN_FLAG_SHINE_PATH, t.bloated.size(), t.bloated.data(), paths, nullptr);
+        ASSERT_NE(terrain, nullptr) << c.name;
+        const uint32_t w = t.source.dims[0];
+        for (size_t i = 0; i < t.heights.size(); ++i) {
+            const size_t chunk = i / 1024, k = i % 1024;
+            const uint32_t x = uint32_t(chunk % (w / 32)) * 32 + uint32_t(k % 32);
+            const uint32_t y = uint32_t(chunk / (w / 32)) * 32 + uint32_t(k / 32);
+            ASSERT_EQ(std::bit_cast<uint32_t>(*terrain->mapMgr.heights.At(x, y)), std::bit_cast<uint32_t>(t.heights[i]))
+                << c.name << " " << x << "," << y;
+        }
+        TrnDestroy(terrain);
+        // A second build writes the same bytes.
+        ContentTerrain again;
+        ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/" + c.name + ".terrain", &again, &error));
+        EXPECT_EQ(again.stripped, t.stripped);
+        EXPECT_EQ(again.bloated, t.bloated);
+    }
+}
+
+TEST(ContentTerrain, HillMapHasItsFeatures) {
+    ContentTerrain t;
+    std::string error;
+    ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/hills.terrain", &t, &error)) << error;
+    float lowest = -1e9f, highest = 1e9f;
+    for (float z : t.heights) {
+        lowest = std::max(lowest, z);
+        highest = std::min(highest, z);
+    }
+    EXPECT_GT(lowest, 0.0f);        // the basin dips below z = 0
+    EXPECT_LT(highest, -700.0f);    // the plateau and the hills
+    // Some cells lie in full shadow, and the shadow codes decode.
+    size_t shadowed = 0;
+    for (uint8_t b : t.source.cellMasks)
+        shadowed += size_t(std::popcount(b));
+    EXPECT_GT(shadowed, 0u);
+    // The kit's output is fixed on every build and optimisation level: a
+    // change to the writer, the encoder or the formula shows here.
+    EXPECT_EQ(Digest(t.stripped.data(), t.stripped.size()), 0xfd72adc5819f4605ull);
+    EXPECT_EQ(Digest(t.heights.data(), t.heights.size() * 4), 0x47b1078f85ea678cull);
+}
+
+TEST(ContentTerrain, BadSectionsAreRefused) {
+    const char* kBad[] = {
+        "chunks 0 1\ntile a 1 1\n",
+        "chunks 200 1\ntile a 1 1\n",
+        "heights wobbly\ntile a 1 1\n",
+        "tile a 128 1\n",
+        "chunks 1 1\n",
+        "tile a 1 1\ncliff 3 40\n",
+        "tile a 1 1\nelevation 95\n",
+        "tile a 1 1\nsparkle 1\n",
+    };
+    for (const char* text : kBad) {
+        ContentTerrainSpec spec;
+        std::string error;
+        EXPECT_FALSE(ContentTerrainParse(text, ".", &spec, &error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+    ContentTerrainSpec spec;
+    std::string error;
+    ASSERT_TRUE(ContentTerrainParse("heights pgm missing.pgm 1 0\ntile a 1 1\n", "/nonexistent", &spec, &error));
+    ContentTerrain t;
+    EXPECT_FALSE(ContentTerrainBuild(spec, &t, &error));
+}
+
+}  // namespace
