@@ -210,6 +210,11 @@ bool AgentSetWorldDims(const AgentRect& r) {
     return true;
 }
 
+bool AgentEnterMap(const AgentRect& mapRect) {
+    AgentClear(true);
+    return AgentSetWorldDims(mapRect);
+}
+
 AgentRect AgentGetWorldDims() {
     return AgCtx().worldDims;
 }

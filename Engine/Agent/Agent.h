@@ -125,6 +125,10 @@ void AgentSetConnection(MsgConn* connection);
 // is not finite and ordered or whose grid would not fit the grid's range.
 bool AgentSetWorldDims(const AgentRect& rect);
 AgentRect AgentGetWorldDims();
+// A map was entered: every agent of the old one goes (its destruction told
+// at once) and the grid takes the new map's rectangle. The map-load
+// receiver calls it once the map is created.
+bool AgentEnterMap(const AgentRect& mapRect);
 
 // Lookups that tolerate any id.
 bool AgentIsValid(AgentId agent);

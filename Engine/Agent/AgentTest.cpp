@@ -202,3 +202,18 @@ TEST_F(AgentTest, TickZeroFlushesAndFiresWhatIsDueNow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AgentTest, EnteringAMapClearsTheOldOnesAgents) {
+    Add({.id = 3, .x = 500, .y = 500});
+    ClearNotes();
+    EXPECT_TRUE(AgentEnterMap(AgentRect{-4096, -4096, 4096, 4096}));
+    EXPECT_FALSE(AgentExists(3));
+    ASSERT_EQ(Notes(AGENT_NOTIFY_DESTROYED).size(), 1u);
+    EXPECT_EQ(AgentGetWorldDims().x0, -5120);
+    Add({.id = 3, .x = -3000, .y = 100});
+    EXPECT_TRUE(AgentIsValid(3));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Base/Rtl/Time.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharProto.h"
@@ -503,6 +504,7 @@ bool CharObjWalkToPoint(const CharPoint& target) {
     CharObject* o = ControlledObject();
     if (!o)
         return false;
+    o->orderTime = TimeGetMs() ? TimeGetMs() : 1;
     CharPoint pos{};
     if (!Pos(o->agent, &pos))
         return false;
@@ -589,6 +591,46 @@ void CharObjSetTurningAllowed(bool allowed) {
 void CharObjTurn(float value) {
     if (CharObject* o = ControlledObject())
         KeyboardTurn(o, std::fmax(-1.0f, std::fmin(1.0f, value)));
+}
+
+void CharCliGetCameraDirection(float out[2]) {
+    const CharObject* o = ControlledObject();
+    out[0] = o ? o->cameraDir[0] : 0.0f;
+    out[1] = o ? o->cameraDir[1] : 0.0f;
+}
+
+void CharCliSetCameraDirection(const float dir[2]) {
+    CharObject* o = ControlledObject();
+    if (!o || (o->controllerState & CHAR_CONTROLLER_CAMERA_HIDES_PLAYER))
+        return;
+    if (!std::isfinite(dir[0]) || !std::isfinite(dir[1]))
+        return;
+    o->cameraDir[0] = dir[0];
+    o->cameraDir[1] = dir[1];
+}
+
+void CharCliSetCameraHidesPlayer(bool hides) {
+    CharObject* o = ControlledObject();
+    if (!o)
+        return;
+    if (hides)
+        o->controllerState |= CHAR_CONTROLLER_CAMERA_HIDES_PLAYER;
+    else
+        o->controllerState &= ~CHAR_CONTROLLER_CAMERA_HIDES_PLAYER;
+}
+
+bool CharCliMoveOrderIsRecentAt(uint32_t now) {
+    const CharObject* o = ControlledObject();
+    return o && o->orderTime && int32_t(now - o->orderTime) < int32_t(CHAR_MOVE_ORDER_RECENT_MS);
+}
+
+bool CharCliMoveOrderIsRecent() {
+    return CharCliMoveOrderIsRecentAt(TimeGetMs());
+}
+
+void CharObjNoteInteractOrder() {
+    if (CharObject* o = ControlledObject())
+        o->orderTime = TimeGetMs() ? TimeGetMs() : 1;
 }
 
 void CharObjTimer(CharObject* o, uint32_t now) {

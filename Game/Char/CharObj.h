@@ -116,6 +116,21 @@ void CharObjSetFacing(float dx, float dy);
 void CharObjSetTurningAllowed(bool allowed);
 // Keyboard turning with a turn value in -1 .. 1.
 void CharObjTurn(float value);
+// The player's movement controller. The camera's direction is kept for the
+// controlled character (not while the camera hides the player); without a
+// controlled character it reads (0, 0) and nothing is stored.
+constexpr uint32_t CHAR_CONTROLLER_CAMERA_HIDES_PLAYER = 0x10;
+constexpr uint32_t CHAR_MOVE_ORDER_RECENT_MS = 2500;
+void CharCliGetCameraDirection(float out[2]);
+void CharCliSetCameraDirection(const float dir[2]);
+void CharCliSetCameraHidesPlayer(bool hides);
+// Whether a move-to or interact order was taken less than 2500 ms before
+// now (program ms); the first form asks the program clock.
+bool CharCliMoveOrderIsRecent();
+bool CharCliMoveOrderIsRecentAt(uint32_t now);
+// An interact order counts as a move order for the recency.
+void CharObjNoteInteractOrder();
+
 // The object's timer operation: runs the due timers at the sync time now.
 void CharObjTimer(CharObject* object, uint32_t now);
 // Fills the character requests' hooks that the controlled object answers.

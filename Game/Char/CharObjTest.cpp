@@ -340,3 +340,38 @@ TEST_F(CharObjFixture, EventsStoreTheSourcePointAndTurnTowardIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CharObjFixture, TheMovementControllerKeepsTheCameraDirectionAndTheOrderTime) {
+    float dir[2] = {9, 9};
+    CharCliGetCameraDirection(dir);
+    EXPECT_EQ(dir[0], 0.0f);  // no controlled character
+    const float north[2] = {0, 1};
+    CharCliSetCameraDirection(north);
+    EXPECT_FALSE(CharCliMoveOrderIsRecentAt(0));
+
+    CharObject* own = Own();
+    CharCliSetCameraDirection(north);
+    CharCliGetCameraDirection(dir);
+    EXPECT_EQ(dir[1], 1.0f);
+    // While the camera hides the player the direction stays.
+    CharCliSetCameraHidesPlayer(true);
+    EXPECT_EQ(own->controllerState & CHAR_CONTROLLER_CAMERA_HIDES_PLAYER, CHAR_CONTROLLER_CAMERA_HIDES_PLAYER);
+    const float east[2] = {1, 0};
+    CharCliSetCameraDirection(east);
+    CharCliGetCameraDirection(dir);
+    EXPECT_EQ(dir[1], 1.0f);
+    CharCliSetCameraHidesPlayer(false);
+    CharCliSetCameraDirection(east);
+    CharCliGetCameraDirection(dir);
+    EXPECT_EQ(dir[0], 1.0f);
+
+    fake.plan = {CharPoint{0, 0, 0, 0}, CharPoint{3, 4, 0, 0}};
+    ASSERT_TRUE(CharObjWalkToPoint(CharPoint{3, 4, 0, 0}));
+    ASSERT_NE(own->orderTime, 0u);
+    EXPECT_TRUE(CharCliMoveOrderIsRecentAt(own->orderTime + 2499));
+    EXPECT_FALSE(CharCliMoveOrderIsRecentAt(own->orderTime + 2500));
+}
+
+}  // namespace

@@ -43,6 +43,12 @@ struct CharObject {
     uint32_t timerDue[2] = {};
     uint32_t lastMoveTime = 0;
     float eventValue = 0;
+    // The player's movement controller (the controlled character's): the
+    // camera's direction, its state word (CHAR_CONTROLLER_*) and when it
+    // last took a move-to or interact order (program ms, 0 never).
+    float cameraDir[2] = {};
+    uint32_t controllerState = 0;
+    uint32_t orderTime = 0;
 };
 
 // The class that decides the agent's looks: the override while transformed.
