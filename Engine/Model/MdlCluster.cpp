@@ -103,7 +103,7 @@ void ModelGetClusterInfo(uint32_t fileNameCount, const char16_t* const fileNames
         if (index == known.size()) {
             known.push_back({name, dir});
             HGrTexture texture = nullptr;
-            if (!name.empty()) {
+            if (!name.empty() && MdlMayOpenName(fileNames[i], name)) {
                 char16_t joined[MODEL_NAME_CHARS * 2];
                 const bool combined = !dir.empty() && PathCombine(joined, dir.c_str(), name.c_str(), MODEL_NAME_CHARS * 2);
                 texture = GrTextureCreateFromFile(combined ? joined : name.c_str(), GR_TEXTURE_BLIT_SOURCE);

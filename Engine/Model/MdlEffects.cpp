@@ -179,6 +179,15 @@ bool ModelEffectsInitialize(ModelEffectTable* table, const char16_t fileName[]) 
     table->data = data;
     const Span s = SpanOf(table);
     const bool fileIds = ModelEffectsUseFileIds(table);
+    if (!diskPath && !fileIds) {
+        // A stored table names only stored files: its names would open files
+        // of this computer.
+        const std::u16string printable = MdlPrintableName(fileName);
+        LogWrite(LOG_ERROR, u"ModelEffectsInitialize(): '%s' names disk files, not used", printable.c_str());
+        table->data = nullptr;
+        table->bytes.Clear();
+        return false;
+    }
     uint32_t texTable = 0, colourTable = 0;
     s.Table(56, s.Word(52), &texTable);
     s.Table(64, s.Word(60), &colourTable);

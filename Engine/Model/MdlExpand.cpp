@@ -221,6 +221,16 @@ std::u16string MdlPrintableName(const std::u16string& path) {
     return path;
 }
 
+bool MdlMayOpenName(const std::u16string& modelPath, const std::u16string& name) {
+    if (!FileIdFromPath(modelPath.c_str()) || FileIdFromPath(name.c_str()))
+        return true;
+    if (name.empty())
+        return false;
+    const std::u16string printable = MdlPrintableName(modelPath);
+    LogWrite(LOG_ERROR, u"Model: '%s' names '%s', not a stored file; ignored", printable.c_str(), name.c_str());
+    return false;
+}
+
 MdlAnimSource* MdlAnimSourceDefault() {
     static ArchiveAnimSource source;
     return &source;

@@ -43,3 +43,10 @@ bool MdlExpandSkeleton(const uint8_t* data, uint32_t bytes, const uint8_t* animL
 
 // The printable name of a model path: "%#08x" of a file id, else the path.
 std::u16string MdlPrintableName(const std::u16string& path);
+
+// Whether a model may open a file it names (texture, material, sound,
+// spawned model). A model read by file id, as every downloaded model is,
+// names only file ids: any other name would open a file of this computer
+// chosen by whoever served the model. A model read from disk by its path
+// names files of any kind. Refusals are logged, naming the model.
+bool MdlMayOpenName(const std::u16string& modelPath, const std::u16string& name);

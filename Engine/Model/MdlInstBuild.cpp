@@ -186,6 +186,8 @@ void StartAmbientSounds(ModelInstance* m) {
         float world[3];
         GrMatrixTransformPoint(placement, world, local);
         const std::u16string path = MdlResolvePath(m, m->m_skel->m_soundPaths[e.path]);
+        if (path.empty())
+            continue;
         void* sound = MdlSound().playAt(path.c_str(), MDL_SOUND_AMBIENT, {world[0], world[1], world[2]}, e.volume);
         if (!sound)
             continue;

@@ -194,7 +194,8 @@ uint32_t MdlSubmodelMaterial(const ModelInstance* m, uint32_t submodel);
 // The material of a set for a geometry material index, or null.
 HGrMaterial MdlSetMaterial(const ModelMtls* set, uint32_t index);
 // A sound or spawn file named by the skeleton: relative to the skeleton's
-// folder when that is a disk path and the name is relative.
+// folder when that is a disk path and the name is relative; empty when the
+// skeleton was read by file id and the name is not one (MdlMayOpenName).
 std::u16string MdlResolvePath(const ModelInstance* m, const std::u16string& name);
 
 // Cloths, lightning and streaks (MdlInstEffects.cpp). Why a geometry's

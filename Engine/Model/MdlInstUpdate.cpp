@@ -16,6 +16,7 @@
 #include "Engine/Model/MdlAnimData.h"
 #include "Engine/Model/MdlAnimKeys.h"
 #include "Engine/Model/MdlBytes.h"
+#include "Engine/Model/MdlExpandInt.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Engine/Model/MdlImpostor.h"
 #include "Engine/Model/MdlInstSound.h"
@@ -276,6 +277,8 @@ uint32_t ImpostorChoice(ModelInstance* m, std::vector<HGrModel>* list, uint32_t 
 
 std::u16string MdlResolvePath(const ModelInstance* m, const std::u16string& name) {
     const std::u16string& file = m->m_skel->m_name;
+    if (!MdlMayOpenName(file, name))
+        return std::u16string();
     if (FileIdFromPath(name.c_str()) || FileIdFromPath(file.c_str()) || !PathIsRelative(name.c_str()))
         return name;
     char16_t dir[MODEL_NAME_CHARS], combined[MODEL_NAME_CHARS];
@@ -303,6 +306,8 @@ void MdlFireSoundEvents(ModelInstance* m, int32_t seq, int32_t from, int32_t to)
         float world[3];
         GrMatrixTransformPoint(placement, world, local);
         const std::u16string path = MdlResolvePath(m, m->m_skel->m_soundPaths[it->path]);
+        if (path.empty())
+            continue;
         const uint32_t playFlags = (m->flags & MODEL_CREATE_IMPORTANT_SOUNDS) ? MDL_SOUND_EVENT_IMPORTANT
                                                                               : MDL_SOUND_EVENT;
         void* sound = MdlSound().playAt(path.c_str(), playFlags, {world[0], world[1], world[2]}, it->volume);
@@ -332,8 +337,10 @@ void MdlSpawn(ModelInstance* m, int32_t time, uint32_t skip, uint32_t file, bool
     const ModelSkeleton* skel = m->m_skel;
     if (file >= skel->m_spawnFiles.size() || s_spawnDepth >= kMaxSpawnDepth)
         return;
-    ++s_spawnDepth;
     const std::u16string path = MdlResolvePath(m, skel->m_spawnFiles[file]);
+    if (path.empty())
+        return;
+    ++s_spawnDepth;
     HModel child = ModelCreateSimple(path.c_str(), {0, 0, 0});
     if (const uint32_t key = MdlLookup(child)->m_skel->m_value36)
         MdlLink(m, key, child, atBuild ? 0u : uint32_t(MODEL_LINK_REPLACE));

@@ -161,6 +161,7 @@ TEST_F(MdlMaterialSetTest, KeyZeroBuildsEveryMaterialFromItsOwnLayersAndFile) {
 TEST_F(MdlMaterialSetTest, AnEffectKeyAppendsLayersAndReplacesBinaryMaterials) {
     LoadEffects(Effects());
     ModelGeometry* g = Hero(IdPath(0x200500));
+    g->m_baseTexNames = {IdPath(0x200501), IdPath(0x200502), IdPath(0x200503)};  // a stored model names file ids
     g->m_materialFiles = {IdPath(kMaterialFileId)};
     ModelEffectTable* table = ModelEffectsGetTable(MODEL_EFFECTS_TABLE_FILE);
     uint32_t flags = 0;

@@ -426,8 +426,11 @@ HGrMaterial ModelMtlCreateLayeredMip(ModelGeometry* g, uint32_t mtlIndex) {
 HGrMaterial ModelMtlCreateFromFile(const char16_t base[], const char16_t materialFile[], uint32_t textureCount,
                                    const HGrTexture textures[], uint32_t transformCount, const int32_t transforms[],
                                    uint32_t materialFlags) {
-    // A name relative to the base's folder resolves as texture names do.
-    const std::u16string path = base && !FileIdFromPath(base) ? ModelTexResolvePath(base, materialFile) : materialFile;
+    // A name relative to the base's folder resolves as texture names do; a
+    // file-id base names only file ids.
+    const std::u16string path = base ? ModelTexResolvePath(base, materialFile) : std::u16string(materialFile);
+    if (path.empty())
+        return nullptr;
     if (ModelGetTexturePref() == 0)
         materialFlags |= 0x4000;
     return s_api->createFromFile(path.c_str(), textureCount, textures, transformCount, transforms,

@@ -117,6 +117,8 @@ HGrMaterialProgram ModelGetGlowProgram() {
 
 std::u16string ModelTexResolvePath(const char16_t modelFile[], const char16_t name[]) {
     std::u16string out = name;
+    if (modelFile && !MdlMayOpenName(modelFile, name))
+        return std::u16string();
     if (!modelFile || FileIdFromPath(modelFile) || FileIdFromPath(name))
         return out;
     char16_t dir[MODEL_NAME_CHARS];
@@ -135,6 +137,8 @@ std::u16string ModelTexResolvePath(const char16_t modelFile[], const char16_t na
 
 HGrTexture ModelTexLoad(const char16_t modelFile[], const char16_t name[], bool cube, uint32_t texFlags) {
     const std::u16string path = ModelTexResolvePath(modelFile, name);
+    if (path.empty())
+        return nullptr;
     return cube ? GrTextureCubeCreateFromFile(PathText(path), texFlags)
                 : GrTextureCreateFromFile(PathText(path), texFlags);
 }
@@ -168,6 +172,8 @@ HGrTexture ModelTexLoadMipTinted(const char16_t modelFile[], const char16_t name
     if (!name || !name[0])
         return White();
     const std::u16string path = ModelTexResolvePath(modelFile, name);
+    if (path.empty())
+        return White();
     ImgLevelTable bits = nullptr;
     uint32_t format = 0, levels = 0;
     Coord2u dims{0, 0};

@@ -49,9 +49,10 @@ HGrTexture ModelTexGetBuiltin(uint32_t which);
 HGrMaterial ModelMtlGetBuiltin(uint32_t which);
 HGrMaterialProgram ModelGetGlowProgram();
 
-// The path a texture or material file named by a model resolves to: as it
-// stands for a file-id model or an absolute name, else the lower-cased path
-// joined to the model's folder.
+// The path a texture or material file named by a model resolves to: a
+// file-id name as it stands, nothing (empty) for any other name a file-id
+// model gives (see MdlMayOpenName), an absolute name as it stands, else the
+// lower-cased name joined to the model's folder.
 std::u16string ModelTexResolvePath(const char16_t modelFile[], const char16_t name[]);
 HGrTexture ModelTexLoad(const char16_t modelFile[], const char16_t name[], bool cube, uint32_t texFlags);
 // A DXT texture whose mip levels 1, 2 and beyond are tinted red, green and

@@ -107,7 +107,10 @@ TEST_F(MdlTextureTest, UnreadableOrOddSizedTexturesTintAsWhite) {
 TEST_F(MdlTextureTest, TexturePathsResolveAgainstTheModelsFolder) {
     EXPECT_EQ(ModelTexResolvePath(u"/Art/Chars/hero.mdl", u"Skin.DDS"), u"/Art/Chars/skin.dds");
     EXPECT_EQ(ModelTexResolvePath(u"/Art/Chars/hero.mdl", u"/Other/Skin.dds"), u"/Other/Skin.dds");
-    EXPECT_EQ(ModelTexResolvePath(u"\x0100\x0101", u"Skin.dds"), u"Skin.dds");  // a file-id model
+    // A file-id model names file ids only.
+    EXPECT_EQ(ModelTexResolvePath(u"\x0100\x0101", u"Skin.dds"), u"");
+    EXPECT_EQ(ModelTexResolvePath(u"\x0100\x0101", u"/Other/Skin.dds"), u"");
+    EXPECT_EQ(ModelTexResolvePath(u"\x0100\x0101", u"\x0100\x0102"), u"\x0100\x0102");
 }
 
 TEST_F(MdlTextureTest, InstancesWithoutABlitTextureGetTheirOwnClones) {
