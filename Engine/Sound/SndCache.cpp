@@ -68,6 +68,8 @@ public:
     uint32_t m_hash = 0;
     bool m_fetching = false;
     bool m_givenUp = false;  // data dropped for a quiet or crowded one-shot
+    bool m_missing = false;  // the file could not be opened: looked up again on the next play
+    bool m_missingLogged = false;
     // Decode tasks over m_data not yet deleted by the decode thread's reaper:
     // until then the data must stay, and so must the entry.
     unsigned m_liveTasks = 0;
@@ -235,26 +237,41 @@ void LogNotFound(const CSndCacheImp* entry) {
         LogWrite(LOG_ERROR, u"Sound '%s' not found", entry->m_name.c_str());
 }
 
+bool TryOpen(CSndCacheImp* entry, uint32_t* error) {
+    entry->m_file = FileOpen(entry->m_name.c_str(), FILE_OPEN_READ, error);
+    if (!entry->m_file)
+        return false;
+    entry->m_fetching = false;
+    entry->m_missing = false;
+    entry->m_missingLogged = false;
+    return true;
+}
+
 // Opens the entry's file; a missing file id may be fetched meanwhile.
 void OpenFile(CSndCacheImp* entry) {
     uint32_t error = 0;
-    entry->m_file = FileOpen(entry->m_name.c_str(), FILE_OPEN_READ, &error);
-    if (entry->m_file) {
-        entry->m_fetching = false;
+    if (TryOpen(entry, &error))
         return;
-    }
     const uint32_t fileId = FileIdFromPath(entry->m_name.c_str());
     const uint32_t now = SndGetState().now;
-    if (!entry->m_fetching && fileId && error == FILE_ERROR_NOT_FOUND && C().fetch && C().fetch(fileId, true)) {
+    const bool fetchable = fileId && error == FILE_ERROR_NOT_FOUND && C().fetch;
+    if (!entry->m_fetching && fetchable && C().fetch(fileId, true)) {
         entry->m_fetching = true;
         entry->m_fetchStart = now;
         return;
     }
     if (entry->m_fetching && now - entry->m_fetchStart < SND_CACHE_FETCH_MS && C().fetch && C().fetch(fileId, false))
         return;
+    // The fetcher reads the file client's live state: a download that ended
+    // after the open above and before its answer has stored the file.
+    if ((fetchable || entry->m_fetching) && TryOpen(entry, &error))
+        return;
     entry->m_fetching = false;
     entry->m_valid = false;
-    LogNotFound(entry);
+    entry->m_missing = true;
+    if (!entry->m_missingLogged)
+        LogNotFound(entry);
+    entry->m_missingLogged = true;
 }
 
 // The data has arrived: compile a script, start a decode or mark the entry
@@ -457,8 +474,10 @@ void SndCacheRequest(const char16_t name[], CSoundHandle* handle, const SndPlayI
             continue;
         if ((info.flags & SND_FLAG_UNIQUE) && !entry->m_sounds.empty())
             return;
-        if (entry->m_givenUp && !entry->m_file) {
-            // Skipping one quiet one-shot must not silence the file for good.
+        if ((entry->m_givenUp || entry->m_missing) && !entry->m_file && !entry->m_fetching) {
+            // Skipping one quiet one-shot must not silence the file for good,
+            // nor may a file that was missing once: it may have been stored
+            // since.
             entry->m_givenUp = false;
             entry->m_valid = true;
             OpenFile(entry);

@@ -148,12 +148,21 @@ TEST_F(SndCacheTest, MissingAndUndecodableFilesEndTheirSounds) {
     }
     EXPECT_TRUE(named);
     EXPECT_TRUE(numbered);
-    // The given-up entries stay (nothing is opened again) until trimmed.
+    // The given-up entries stay until trimmed; a missing file is looked up
+    // again on its next play (and its absence logged once), a file that
+    // cannot be decoded is not.
     EXPECT_EQ(SndCacheEntryCount(), 3u);
     EXPECT_EQ(SndCachePendingCount(), 0u);
     HSound retry = SndPlay(missing.c_str(), SND_TYPE_EFFECTS);
     EXPECT_FALSE(SndIsPlaying(retry));
-    for (HSound sound : {lost, bad, byId, retry})
+    for (const std::string& line : TestLogTake(m_log))
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    WriteMp3("missing.mp3", 20, 4);
+    HSound found = SndPlay(missing.c_str(), SND_TYPE_EFFECTS);
+    EXPECT_TRUE(SndIsPlaying(found));
+    ASSERT_TRUE(Pump([&] { return HasVoice(found); }));
+    EXPECT_EQ(SndCacheEntryCount(), 3u);
+    for (HSound sound : {lost, bad, byId, retry, found})
         SndClose(sound);
 }
 
@@ -195,6 +204,47 @@ TEST_F(SndCacheTest, MissingFileIdsWaitForTheirFetch) {
     ASSERT_TRUE(Pump([&] { return !SndIsPlaying(never); }));
     EXPECT_GE(g_sndTestNow - start, SND_CACHE_FETCH_MS);
     SndClose(never);
+}
+
+// A fetcher that reads the download's state after the cache's open has
+// missed the file: on its `landsOnAsk`th ask the download completes (the file
+// is stored) and the fetcher answers that nothing is on its way any more.
+uint32_t g_landsOnAsk = 0;
+bool FetchLandsMidLookup(uint32_t fileId, bool first) {
+    EXPECT_EQ(first, g_fetchAsks == 0);
+    if (++g_fetchAsks < g_landsOnAsk)
+        return true;
+    HFile file = FileOpenId(fileId, FILE_OPEN_WRITE, nullptr);
+    if (!file)
+        return false;
+    FileWrite(file, g_fetchBytes.data(), uint32_t(g_fetchBytes.size()));
+    HandleClose(HandleRecOf(file));
+    return false;
+}
+
+TEST_F(SndCacheTest, AFileStoredWhileTheFetcherIsAskedIsOpened) {
+    g_fetchBytes = Mp3WriteTestStream({.frames = 20, .seed = 11});
+    SndCacheSetFetcher(FetchLandsMidLookup);
+    struct Case {
+        uint32_t fileId, landsOnAsk;
+    };
+    // Stored during the first ask (the play itself), or during a later one
+    // (a frame step of the waiting entry).
+    for (const Case c : {Case{0x1240, 1}, Case{0x1241, 2}, Case{0x1242, 4}}) {
+        SCOPED_TRACE(c.landsOnAsk);
+        g_fetchAsks = 0;
+        g_landsOnAsk = c.landsOnAsk;
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(c.fileId, path);
+        HSound sound = SndPlay(path, SND_TYPE_EFFECTS);
+        EXPECT_TRUE(SndIsPlaying(sound));
+        ASSERT_TRUE(Pump([&] { return HasVoice(sound) || !SndIsPlaying(sound); }));
+        EXPECT_TRUE(HasVoice(sound));
+        EXPECT_EQ(g_fetchAsks, c.landsOnAsk);
+        SndClose(sound);
+    }
+    for (const std::string& line : TestLogTake(m_log))
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
 }
 
 TEST_F(SndCacheTest, TrimDeletesTheLeastRecentlyUsedEntriesFirst) {
