@@ -1,7 +1,9 @@
 // The UI state machine under random sequences of the broadcasts it takes
 // (with data of any content, texts of any units, out-of-range missions,
 // districts and codes) and of notifications from its children in any
-// order: no assertion fires and the state is always one of 0 to 10.
+// order: no assertion fires and the state is always one of 0 to 10. The
+// creation screen's "created" notification carries a record of its own (or
+// none), as the screen sends it.
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameObj.h"  // the drawing parts without a device
@@ -11,6 +13,7 @@
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiMsg.h"
+#include "fuzz/FuzzSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +48,25 @@ struct Reader {
     }
 };
 
+// The creation screen's notification of a created character.
+constexpr uint32_t kCreatedNotify = 9;
+
+// A created-character record of any content.
+void FillCreated(Reader& in, UiCreatedCharacter* created) {
+    *created = UiCreatedCharacter{};
+    for (uint32_t& w : created->id)
+        w = in.Word();
+    for (char16_t& unit : created->name)
+        unit = char16_t(in.Byte() | in.Byte() << 8);
+    created->value = in.Word();
+    created->summaryBytes = in.Byte() % (UI_CREATED_SUMMARY_MAX + 1);
+    for (uint32_t i = 0; i < created->summaryBytes; ++i)
+        created->summary[i] = in.Byte();
+    created->enter.mapId = in.Word();
+    for (uint32_t& w : created->enter.locationKey)
+        w = in.Word();
+}
+
 int32_t ChildProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
@@ -65,6 +87,13 @@ void CheckState() {
 }
 
 }  // namespace
+
+// The first input that found the creation notification given a random byte
+// for its record: child 3 (creation), notification 9, parameter 0x41.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    FuzzWriteSeeds(*argc, *argv, {{0x00, 0x01, 0x03, 0x02, 0x41}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
@@ -111,7 +140,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FrameId child = FrameGetChild(game, code);
             if (!child || FrameIsDestroying(child))
                 child = FrameCreate(game, 0, code, ChildProc, 0, nullptr);
-            FrameNotify(child, FRAME_NOTIFY_EX + in.Byte() % 10, in.Byte(), nullptr);
+            const uint32_t id = FRAME_NOTIFY_EX + in.Byte() % 10;
+            uintptr_t param = in.Byte();
+            UiCreatedCharacter created;
+            if (code == UI_GAME_CHILD_CHAR_CREATE && id == kCreatedNotify) {
+                // The record or none, never a number standing for its address.
+                const bool given = param & 1;
+                param = 0;
+                if (given) {
+                    FillCreated(in, &created);
+                    param = reinterpret_cast<uintptr_t>(&created);
+                }
+            }
+            FrameNotify(child, id, param, nullptr);
         } else if (op == 2) {
             FrameTickRec tick = {0.016f, 0.016f};
             FrameBroadcastSys(FRAME_MSG_TICK, &tick, nullptr);
