@@ -72,6 +72,17 @@ bool Replace(const std::string& target, const uint8_t* content, size_t bytes) {
     return true;
 }
 
+// Made by the new program's first start while the old program is still
+// kept; found at a start, it says that start never reported being healthy.
+std::string TrialMarker(const std::string& target) {
+    return target + ".trial";
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
 bool IsImageOption(const std::string& arg) {
     size_t i = 0;
     while (i < arg.size() && (arg[i] == '-' || arg[i] == '/'))
@@ -124,17 +135,23 @@ std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& curren
 
 DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
                                    const std::vector<std::string>& args, pid_t* pid) {
-    // Only this program, signed as such, and no older build than this one.
+    // Only this program, signed as such, and a later build than this one: a
+    // file server that keeps offering this very build must not make every
+    // start update itself and start again.
     char name[64];
     StrToUtf8(name, ProgramGetShortName(), sizeof(name));
-    size_t content = DnVerifySignedFile(name, signedData, bytes, ProgramGetBuild());
+    size_t content = DnVerifySignedFile(name, signedData, bytes, ProgramGetBuild() + 1);
     if (!content) {
-        LogWrite(LOG_ERROR, "The new program '%s' is not signed by the publisher; it was not installed", target);
+        LogWrite(LOG_ERROR,
+                 "The new program '%s' is not a later build signed by the publisher; it was not installed",
+                 target);
         return DN_SELF_UPDATE_BAD_SIGNATURE;
     }
-    // The old program stays beside the new one until the new one started.
+    // The old program stays beside the new one until the new one reports a
+    // healthy start (DnSelfUpdateStartedWell).
     const std::string previous = std::string(target) + ".previous";
     unlink(previous.c_str());
+    unlink(TrialMarker(target).c_str());
     const bool kept = link(target, previous.c_str()) == 0;
     if (!kept && errno != ENOENT)
         LogWrite(LOG_ERROR, "Unable to keep the old program '%s': %s", target, strerror(errno));
@@ -157,10 +174,51 @@ DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, 
             LogWrite(LOG_ERROR, "The old program '%s' was put back", target);
         return DN_SELF_UPDATE_START_FAILED;
     }
-    if (kept)
-        unlink(previous.c_str());
     LogWrite(LOG_DEBUG, "Started the new program '%s'", target);
     if (pid)
         *pid = child;
     return DN_SELF_UPDATE_STARTED;
+}
+
+DnSelfUpdateStart DnSelfUpdateCheckStart(const char target[]) {
+    const std::string previous = std::string(target) + ".previous";
+    const std::string marker = TrialMarker(target);
+    if (!Exists(previous)) {
+        unlink(marker.c_str());
+        return DN_SELF_UPDATE_START_PLAIN;
+    }
+    const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        // The new program's first start: the old one stays until this run
+        // reports a healthy start.
+        close(fd);
+        return DN_SELF_UPDATE_START_TRIAL;
+    }
+    // A start of the new program ended before it was healthy: the old
+    // program comes back.
+    if (rename(previous.c_str(), target) != 0) {
+        LogWrite(LOG_ERROR, "Unable to put back the old program '%s': %s", target, strerror(errno));
+        return DN_SELF_UPDATE_START_PLAIN;
+    }
+    unlink(marker.c_str());
+    LogWrite(LOG_ERROR, "The new program '%s' did not start well; the old program was put back", target);
+    return DN_SELF_UPDATE_START_RESTORED;
+}
+
+void DnSelfUpdateStartedWell(const char target[]) {
+    const std::string previous = std::string(target) + ".previous";
+    if (Exists(previous) && unlink(previous.c_str()) == 0)
+        LogWrite(LOG_DEBUG, "The new program '%s' started well; the old program was removed", target);
+    unlink(TrialMarker(target).c_str());
+}
+
+void DnSelfUpdateExecRestored(const char target[]) {
+    std::vector<std::string> args = DnSelfUpdateCurrentArgs();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(target));
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(target, argv.data());
+    LogWrite(LOG_ERROR, "Unable to start the old program '%s' again: %s", target, strerror(errno));
 }

@@ -29,9 +29,27 @@ std::vector<std::string> DnSelfUpdateCurrentArgs();
 std::vector<std::string> DnSelfUpdateArgs(const std::vector<std::string>& current, bool image);
 
 // Checks signedData against the publisher key (it must be signed as this
-// program, at this build or a later one), replaces target with the content
-// and starts it with args. The old program is kept beside it until the new
-// one started, and put back when it cannot start. Every failure is logged
-// with the target's name. pid (optional) gets the started program.
+// program, at a later build than this one), replaces target with the
+// content and starts it with args. The old program is kept beside it as
+// "<target>.previous" until the new one reports a healthy start, and put
+// back at once when it cannot start. Every failure is logged with the
+// target's name. pid (optional) gets the started program.
 DnSelfUpdateResult DnSelfUpdateRun(const char target[], const void* signedData, size_t bytes,
                                    const std::vector<std::string>& args, pid_t* pid);
+
+enum DnSelfUpdateStart : unsigned {
+    DN_SELF_UPDATE_START_PLAIN = 0,     // no update is on trial
+    DN_SELF_UPDATE_START_TRIAL = 1,     // this is the new program's first start
+    DN_SELF_UPDATE_START_RESTORED = 2,  // an earlier start of the new program never became healthy:
+                                        // the old program is back in target's place, to be started
+};
+// Early at every start, with the running program's path: a kept old program
+// marks the new program's first start as its trial; found again at a later
+// start (the trial never reported a healthy start), it is put back.
+DnSelfUpdateStart DnSelfUpdateCheckStart(const char target[]);
+// Replaces this run with the restored program, with this run's arguments
+// (less any password); returns only when that fails (logged).
+void DnSelfUpdateExecRestored(const char target[]);
+// The running program has started well (its first screen is up): the kept
+// old program is removed.
+void DnSelfUpdateStartedWell(const char target[]);

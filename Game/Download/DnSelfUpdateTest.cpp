@@ -92,6 +92,7 @@ TEST_F(DnSelfUpdateTest, OlderOrOtherSignedFilesAreRefused) {
     };
     const Case kCases[] = {
         {"older build", TestRealmSignFile(kProgram, strlen(kProgram), "Hm", PROGRAM_BUILD - 1)},
+        {"this build", TestRealmSignFile(kProgram, strlen(kProgram), "Hm", PROGRAM_BUILD)},
         {"a library", TestRealmSignFile(kProgram, strlen(kProgram), "libhmtest.so", PROGRAM_BUILD + 1)},
         {"no name", TestRealmSignFile(kProgram, strlen(kProgram), "", PROGRAM_BUILD + 1)},
     };
@@ -110,8 +111,43 @@ TEST_F(DnSelfUpdateTest, OlderOrOtherSignedFilesAreRefused) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_EQ(TestReadFile(target), kProgram);
-    struct stat info;
-    EXPECT_NE(stat((target + ".previous").c_str(), &info), 0);
+    // The old program is kept until the new one reports a healthy start.
+    EXPECT_EQ(TestReadFile(target + ".previous"), "installed");
+}
+
+// The new program's first start is its trial: a later start that finds the
+// old program still kept (the trial never reported a healthy start) puts
+// the old program back; a healthy start removes it.
+TEST_F(DnSelfUpdateTest, TheOldProgramIsKeptUntilTheNewOneStartsWell) {
+    const std::string target = m_folder.Path("Hm");
+    EXPECT_EQ(DnSelfUpdateCheckStart(target.c_str()), DN_SELF_UPDATE_START_PLAIN);
+    for (const bool healthy : {false, true}) {
+        SCOPED_TRACE(healthy ? "healthy" : "never healthy");
+        ASSERT_TRUE(TestWriteFile(target, "installed"));
+        ASSERT_EQ(chmod(target.c_str(), 0755), 0);
+        const std::vector<uint8_t> later = TestRealmSignFile(kProgram, strlen(kProgram));
+        pid_t pid = 0;
+        ASSERT_EQ(DnSelfUpdateRun(target.c_str(), later.data(), later.size(), {}, &pid),
+                  DN_SELF_UPDATE_STARTED);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        EXPECT_EQ(DnSelfUpdateCheckStart(target.c_str()), DN_SELF_UPDATE_START_TRIAL);
+        struct stat info;
+        if (healthy) {
+            DnSelfUpdateStartedWell(target.c_str());
+            EXPECT_EQ(DnSelfUpdateCheckStart(target.c_str()), DN_SELF_UPDATE_START_PLAIN);
+            EXPECT_EQ(TestReadFile(target), kProgram);
+        } else {
+            EXPECT_EQ(DnSelfUpdateCheckStart(target.c_str()), DN_SELF_UPDATE_START_RESTORED);
+            EXPECT_EQ(TestReadFile(target), "installed");
+            ASSERT_EQ(stat(target.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0755u);
+            EXPECT_EQ(DnSelfUpdateCheckStart(target.c_str()), DN_SELF_UPDATE_START_PLAIN);
+        }
+        EXPECT_NE(stat((target + ".previous").c_str(), &info), 0);
+        EXPECT_NE(stat((target + ".trial").c_str(), &info), 0);
+    }
 }
 
 // A signed new program that cannot start: the old one is put back, whole

@@ -125,7 +125,7 @@ TEST_F(DnUpdateNetTest, BadSignatureRefusesTheNewProgram) {
     ASSERT_EQ(PollToEnd(), uint32_t(DN_HEADLESS_FAILED));
     EXPECT_EQ(TestReadFile(Target()), DN_TEST_OLD_PROGRAM);
     EXPECT_EQ(DnUpdateStartedProgram(), 0);
-    EXPECT_TRUE(Logged("is not signed by the publisher; it was not installed")) << testing::PrintToString(s_lines);
+    EXPECT_TRUE(Logged("signed by the publisher; it was not installed")) << testing::PrintToString(s_lines);
 }
 
 TEST_F(DnUpdateNetTest, NoFileServerFailsTheStep) {

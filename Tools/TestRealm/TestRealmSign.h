@@ -15,6 +15,6 @@ extern const char16_t TEST_REALM_PUBLISHER_KEY[];
 
 // The content signed as name at version: the identity record, its length,
 // "OSIG" and the record's Ed25519 signature follow it. By default the file
-// is this program at this build.
+// is this program at the next build (an update this build takes).
 std::vector<uint8_t> TestRealmSignFile(const void* data, size_t bytes, const char name[] = "Hm",
-                                       uint32_t version = PROGRAM_BUILD);
+                                       uint32_t version = PROGRAM_BUILD + 1);

@@ -174,6 +174,11 @@ void ProgramPlay(const UiChPlayRecord& record) {
 
 bool ProgramUiStart() {
     DownloadCloseSplash();
+    // The start-up checks and updates are past and the interface is coming
+    // up: a program that updated itself keeps its new build.
+    const std::string program = DnSelfUpdateProgramPath();
+    if (!program.empty())
+        DnSelfUpdateStartedWell(program.c_str());
     if (ParamGetFlag(PARAM_FLAG_NOUI))
         return true;
     UiSetAdapterQuestion({ProgramAskAdapter, ProgramDriverFailed});
@@ -342,6 +347,10 @@ int main(int argc, char* argv[]) {
     const std::string program = DnSelfUpdateProgramPath();
     if (!program.empty())
         ErrSetDialogProgram(program.c_str());
+    // A self-update's new program that never started well gives way to the
+    // old one it replaced.
+    if (!program.empty() && DnSelfUpdateCheckStart(program.c_str()) == DN_SELF_UPDATE_START_RESTORED)
+        DnSelfUpdateExecRestored(program.c_str());
 
     // The OS layer calls back into the shell's start-up and shut-down; naming
     // them here links them in ahead of the OS layer that calls them.
