@@ -9,6 +9,7 @@
 // oldest message when a queue is never read. A read copies the text into the
 // queue, so a text handed out never depends on the message staying kept.
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogLimit.h"
 
 #include "Base/Os/Lock.h"
 #include "Base/Os/OsPath.h"
@@ -50,7 +51,14 @@ CritSect s_lock;
 std::atomic<LogSink> s_sinks[LOG_MAX_SINKS];
 
 // Constant-initialised, so static initialisers of other modules may use them.
-TArray<FILE*> s_files;
+// An open log file and what was written to it.
+struct LogFileState {
+    FILE* file;
+    uint64_t bytes;
+    bool full;  // the limit was reached: nothing more is written
+};
+TArray<LogFileState> s_files;
+uint64_t s_fileLimit = LOG_FILE_MAX_BYTES;
 
 LogMessage* s_ring[LOG_KEEP_MESSAGES];
 uint64_t s_first;  // sequence number of the oldest kept message
@@ -122,9 +130,21 @@ void LogFileSink(unsigned severity, const char16_t text[]) {
     char line[LOG_TEXT_CHARS * 3 + 16];
     int length = LogFormatLine(line, sizeof(line), severity, text);
     CCritSectLock lock(&s_lock);
-    for (FILE* file : s_files) {
-        fwrite(line, 1, size_t(length), file);
-        fflush(file);
+    for (LogFileState& f : s_files) {
+        if (f.full)
+            continue;
+        if (f.bytes + uint64_t(length) > s_fileLimit) {
+            // One line says why the file ends here.
+            static const char kFull[] =
+                "Error: the log file reached its size limit; later messages are left out\n";
+            fwrite(kFull, 1, sizeof(kFull) - 1, f.file);
+            fflush(f.file);
+            f.full = true;
+            continue;
+        }
+        fwrite(line, 1, size_t(length), f.file);
+        fflush(f.file);
+        f.bytes += uint64_t(length);
     }
 }
 
@@ -326,7 +346,7 @@ unsigned LogFileAdd(FILE* file) {
         return 0;
     CCritSectLock lock(&s_lock);
     s_files.SetChunk(64);
-    s_files.Add(file);
+    s_files.Add(LogFileState{file, 0, false});
     if (s_files.Count() == 1)
         LogAddSink(LogFileSink);
     return s_files.Count();
@@ -353,13 +373,18 @@ unsigned LogFileOpenPrivate(const char16_t path[]) {
     return LogFileAdd(OsFileOpenPrivate(narrow));
 }
 
+void LogFileSetLimit(uint64_t bytes) {
+    CCritSectLock lock(&s_lock);
+    s_fileLimit = bytes;
+}
+
 void LogFileClose(unsigned number) {
     FILE* file;
     {
         CCritSectLock lock(&s_lock);
         if (number < 1 || number > s_files.Count())
             return;
-        file = s_files[number - 1];
+        file = s_files[number - 1].file;
         s_files.DeleteUnordered(number - 1);
         if (!s_files.Count())
             LogRemoveSink(LogFileSink);

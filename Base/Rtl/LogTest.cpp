@@ -1,5 +1,6 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogLimit.h"
 #include "Base/Rtl/Prop.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Base/Rtl/Time.h"
@@ -196,6 +197,27 @@ TEST(Log, FilesArePrivateAndFollowNoLink) {
     const std::string fifo = folder.Path("fifo.log");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(LogFileOpenPrivate(TestWide(fifo).c_str()), 0u);
+}
+
+// A log file stops at its size limit with one line saying so; the
+// messages still reach the other readers.
+TEST(Log, AFileStopsAtItsSizeLimitWithOneLine) {
+    TestTempFolder folder("hm-logfile");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.Path("Hm.log");
+    LogFileSetLimit(40);
+    LogQueue* queue = LogQueueCreate(0);
+    const unsigned number = LogFileOpen(TestWide(path).c_str());
+    ASSERT_NE(number, 0u);
+    for (int i = 0; i < 100; ++i)
+        LogWrite(LOG_ERROR, "message %02d", i);  // "Error: message 00\n": 18 bytes
+    LogFileClose(number);
+    LogFileSetLimit(LOG_FILE_MAX_BYTES);
+    EXPECT_EQ(TestReadFile(path),
+              "Error: message 00\nError: message 01\n"
+              "Error: the log file reached its size limit; later messages are left out\n");
+    EXPECT_EQ(Drain(queue).size(), 100u);
+    LogQueueDestroy(queue);
 }
 
 namespace {

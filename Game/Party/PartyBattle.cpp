@@ -92,8 +92,9 @@ void RecvBattleRemove(const void* msg) {
     PartyCliContext& c = C();
     const uint32_t id = W(msg, 1);
     if (id >= c.battles.size()) {
-        LogWrite(LOG_ERROR, "PartyCli: removal of battle %u, beyond the battle table's %zu slots; dropped", id,
-                 c.battles.size());
+        PartyCliCtx().drops.Write(
+            "PartyCli: removal of battle %u, beyond the battle table's %zu slots; dropped", id,
+            c.battles.size());
         return;
     }
     c.battles[id].reset();
@@ -271,7 +272,8 @@ void RecvSearchRequestWithdrawn(const void* msg) { SearchRequest(msg, false); }
 PartySearchEntry* Changed(uint32_t index, const char* what) {
     PartySearchEntry* e = Listing(index);
     if (!e)
-        LogWrite(LOG_ERROR, "PartyCli: %s of listing %u, which the client does not have; dropped", what, index);
+        PartyCliCtx().drops.Write("PartyCli: %s of listing %u, which the client does not have; dropped", what,
+                                  index);
     return e;
 }
 

@@ -510,7 +510,8 @@ void PartyCliAddMinion(uint32_t party, uint32_t agentId) {
     Party* p = PartyCliResolve(party);
     if (!p) {
         if (!party) {
-            LogWrite(LOG_ERROR, "PartyCli: minion %u for the own party, which does not exist; dropped", agentId);
+            PartyCliCtx().drops.Write("PartyCli: minion %u for the own party, which does not exist; dropped",
+                                      agentId);
             return;
         }
         PartyCliGrowParties(party);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Base/Rtl/LogDrop.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
 
@@ -39,6 +40,9 @@ enum : uint32_t {
 };
 
 struct PartyCliContext {
+    // Lines about the server's messages that were dropped: the first of
+    // each kind, then counts, for this connection.
+    LogDropSet drops;
     uint32_t contextFlags = 0;
     std::vector<std::unique_ptr<PartyBattleEntry>> battles;  // by battle id
     uint32_t flags = 0;

@@ -29,14 +29,16 @@ void SetFlag(uint32_t bit, bool on) {
 Party* ForAdd(uint32_t party, const char* what, bool logUnknown, bool* building) {
     Party* p = PartyCliResolveForAdd(party, building);
     if (!p && logUnknown)
-        LogWrite(LOG_ERROR, "PartyCli: %s for party %u, which the client does not know; dropped", what, party);
+        PartyCliCtx().drops.Write("PartyCli: %s for party %u, which the client does not know; dropped", what,
+                                  party);
     return p;
 }
 
 Party* Known(uint32_t party, const char* what) {
     Party* p = PartyCliResolve(party);
     if (!p)
-        LogWrite(LOG_ERROR, "PartyCli: %s for party %u, which the client does not know; dropped", what, party);
+        PartyCliCtx().drops.Write("PartyCli: %s for party %u, which the client does not know; dropped", what,
+                                  party);
     return p;
 }
 
@@ -44,7 +46,7 @@ Party* Known(uint32_t party, const char* what) {
 bool Full(size_t size, uint32_t max, const char* what, uint32_t party, uint32_t id) {
     if (size < max)
         return false;
-    LogWrite(LOG_ERROR, "PartyCli: party %u passes %u %s; %u dropped", party, max, what, id);
+    PartyCliCtx().drops.Write("PartyCli: party %u passes %u %s; %u dropped", party, max, what, id);
     return true;
 }
 
@@ -60,7 +62,7 @@ void RecvOwnParty(const void* msg) {
     const uint32_t party = W(msg, 1);
     Party* p = PartyCliResolve(party);
     if (!p) {
-        LogWrite(LOG_ERROR, "PartyCli: own party %u, which the client does not know; dropped", party);
+        PartyCliCtx().drops.Write("PartyCli: own party %u, which the client does not know; dropped", party);
         return;
     }
     PartyCliContext& c = PartyCliCtx();
@@ -218,8 +220,8 @@ void Link(const void* msg, uint32_t link) {
     if (!p)
         return;
     if (p->link != PartyClient::LINK_NONE) {
-        LogWrite(LOG_ERROR, "PartyCli: party %u is invited a second time before its invitation ended; dropped",
-                 p->partyId);
+        PartyCliCtx().drops.Write(
+            "PartyCli: party %u is invited a second time before its invitation ended; dropped", p->partyId);
         return;
     }
     p->link = link;
@@ -233,8 +235,8 @@ void Unlink(const void* msg, uint32_t link, uint32_t reason) {
     if (!p)
         return;
     if (p->link != link) {
-        LogWrite(LOG_ERROR, "PartyCli: the %s invitation of party %u ends, but it has none; dropped",
-                 link == PartyClient::LINK_IN ? "received" : "sent", p->partyId);
+        PartyCliCtx().drops.Write("PartyCli: the %s invitation of party %u ends, but it has none; dropped",
+                                  link == PartyClient::LINK_IN ? "received" : "sent", p->partyId);
         return;
     }
     std::vector<Party*>& list = List(link);
@@ -266,7 +268,8 @@ void RecvPlayerAdd(const void* msg) {
     if (FindPlayer(p, W(msg, 2))) {
         // A player listed twice would list each of its heroes twice: repeats
         // would grow the member list by the product of the two.
-        LogWrite(LOG_ERROR, "PartyCli: player %u is added to party %u a second time; dropped", W(msg, 2), W(msg, 1));
+        PartyCliCtx().drops.Write("PartyCli: player %u is added to party %u a second time; dropped",
+                                  W(msg, 2), W(msg, 1));
         return;
     }
     if (Full(p->players.size(), PARTY_PLAYERS_MAX, "players", W(msg, 1), W(msg, 2)))
@@ -287,8 +290,8 @@ void PlayerFlag(const void* msg, uint32_t bit, bool on, uint32_t broadcast, bool
         return;
     PartyPlayerEntry* player = FindPlayer(p, W(msg, 2));
     if (!player) {
-        LogWrite(LOG_ERROR, "PartyCli: player flag for player %u, who is not in party %u; dropped", W(msg, 2),
-                 W(msg, 1));
+        PartyCliCtx().drops.Write("PartyCli: player flag for player %u, who is not in party %u; dropped",
+                                  W(msg, 2), W(msg, 1));
         return;
     }
     player->flags = on ? player->flags | bit : player->flags & ~bit;
@@ -321,7 +324,8 @@ void RecvPlayerRemove(const void* msg) {
     auto it = std::find_if(p->players.begin(), p->players.end(),
                            [playerId](const PartyPlayerEntry& e) { return e.playerId == playerId; });
     if (it == p->players.end()) {
-        LogWrite(LOG_ERROR, "PartyCli: removal of player %u, who is not in party %u; dropped", playerId, W(msg, 1));
+        PartyCliCtx().drops.Write("PartyCli: removal of player %u, who is not in party %u; dropped", playerId,
+                                  W(msg, 1));
         return;
     }
     if (p == PartyCliCtx().partyClient)
@@ -338,8 +342,9 @@ void RecvPlayerRemove(const void* msg) {
 void RecvBuildStart(const void* msg) {
     PartyCliContext& c = PartyCliCtx();
     if (c.partyBuilding) {
-        LogWrite(LOG_ERROR, "PartyCli: party %u starts while party %u is still being described; dropped", W(msg, 1),
-                 c.partyBuilding->partyId);
+        PartyCliCtx().drops.Write(
+            "PartyCli: party %u starts while party %u is still being described; dropped", W(msg, 1),
+            c.partyBuilding->partyId);
         return;
     }
     c.partyBuilding = std::make_unique<Party>();
@@ -351,7 +356,8 @@ void RecvBuildEnd(const void* msg) {
     PartyCliContext& c = PartyCliCtx();
     const uint32_t partyId = W(msg, 1);
     if (!c.partyBuilding || c.partyBuilding->partyId != partyId) {
-        LogWrite(LOG_ERROR, "PartyCli: party %u ends, but it is not the party being described; dropped", partyId);
+        PartyCliCtx().drops.Write("PartyCli: party %u ends, but it is not the party being described; dropped",
+                                  partyId);
         return;
     }
     std::unique_ptr<Party> built = std::move(c.partyBuilding);
@@ -372,7 +378,7 @@ void RecvBuildEnd(const void* msg) {
         }
     } else if (!partyId) {
         // Id 0 names the own party; without one there is no slot to keep it in.
-        LogWrite(LOG_ERROR, "PartyCli: the own party is described, but there is none; dropped");
+        PartyCliCtx().drops.Write("PartyCli: the own party is described, but there is none; dropped");
     } else {
         PartyCliGrowParties(partyId);
         c.parties[partyId] = std::move(built);

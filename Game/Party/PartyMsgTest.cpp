@@ -9,6 +9,7 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Party/PartyCliInt.h"
 #include "Game/Party/PartyProto.h"
 #include "Game/Party/PartyTestUtil.h"
 
@@ -187,6 +188,8 @@ TEST_F(PartyMsg, BadServerInputIsLoggedAndDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each as the first of its kind (several share their line's form).
+        PartyCliCtx().drops.Summarise();
         TestCharMsg m = PartyTestMsg(c.msg[0]);
         for (size_t i = 1; i < c.msg.size(); ++i)
             m.U(c.msg[i]);
@@ -209,6 +212,23 @@ TEST_F(PartyMsg, BadServerInputIsLoggedAndDropped) {
     PartyTestSend(0x1bf, {77, 1});
     PartyTestSend(0x1d9, {77, 1});
     EXPECT_TRUE(Errors().empty());
+}
+
+// A server that repeats a faulty message grows the log by one line, and
+// the count of the rest is told once.
+TEST_F(PartyMsg, RepeatedBadInputIsLoggedOnceAndCounted) {
+    for (uint32_t i = 0; i < 5000; ++i)
+        PartyTestSend(0x1cf, {5, 100 + i});  // removal of a player party 5 lacks
+    PartyTestSend(0x1b1, {77, 1});           // another kind: its own first line
+    EXPECT_EQ(Errors(), (std::vector<std::u16string>{
+                            u"PartyCli: removal of player 100, who is not in party 5; dropped",
+                            u"PartyCli: own party 77, which the client does not know; dropped"}));
+    PartyCliCtx().drops.Summarise();  // as when the connection ends
+    EXPECT_EQ(Errors(),
+              (std::vector<std::u16string>{
+                  u"4999 more like \"PartyCli: removal of player %u, who is not in party %u; dropped\" "
+                  u"were left out of the log"}));
+    EXPECT_EQ(PartyCliGetPlayerCount(5), 2u);
 }
 
 TEST_F(PartyMsg, ServerErrorsShowTheirTextInChatAndBeyondTheTableTheGenericOne) {
