@@ -223,8 +223,12 @@ void OnLogin(const NetLoginResult& result) {
         names += (names.empty() ? ": " : ", ") + Utf8(summary.name);
     }
     MainPrefOnLogin();
-    Say("Logged in as %s, %u character%s%s", Utf8(result.accountName).c_str(), count, count == 1 ? "" : "s",
-        names.c_str());
+    // The player sees the account named; the log, whose last lines go into
+    // crash reports, does not name it.
+    printf("Hm: Logged in as %s, %u character%s%s\n", Utf8(result.accountName).c_str(), count,
+           count == 1 ? "" : "s", names.c_str());
+    fflush(stdout);
+    LogWrite(LOG_DEBUG, "Logged in, %u character%s%s", count, count == 1 ? "" : "s", names.c_str());
     StartDownload();
 }
 

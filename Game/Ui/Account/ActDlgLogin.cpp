@@ -101,9 +101,8 @@ void Login(FrameId dlg) {
     char16_t password[ACT_PASSWORD_CHARS + 1];
     ActReadField(password, credentials.units + ACT_ACCOUNT_CHARS, ACT_PASSWORD_CHARS);
     OsWipeMemory(&credentials, sizeof(credentials));
-    char name[3 * ACT_ACCOUNT_CHARS + 1];
-    StrToUtf8(name, account, sizeof(name));
-    LogWrite(LOG_DEBUG, "Login: logging in as %s", name);
+    // The account is not named: the log's last lines go into crash reports.
+    LogWrite(LOG_DEBUG, "Login: logging in");
     const std::u16string wait = TextEncodeId(kTextLogin);
     UiMessageDialogCreate(dlg, CHILD_WAIT, DLG_MSG_STYLE_BTN_CANCEL | DLG_MSG_STYLE_KEEP_OPEN, wait.c_str(), 0, 0);
     FrameRegisterMsg(dlg, FRAME_MSG_APP_EVENT);

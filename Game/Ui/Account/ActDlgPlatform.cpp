@@ -136,9 +136,8 @@ void AccountLogin(FrameId dlg, const char16_t account[], const char16_t password
         UiMessageBoxCreate(dlg, ACT_DLG_PLATFORM_CHILD_MESSAGE, text.c_str(), false, true);
         return;
     }
-    char name[3 * ACT_ACCOUNT_CHARS + 1];
-    StrToUtf8(name, account, sizeof(name));
-    LogWrite(LOG_DEBUG, "Login: logging in as %s", name);
+    // The account is not named: the log's last lines go into crash reports.
+    LogWrite(LOG_DEBUG, "Login: logging in");
     OpenWait(dlg);
     Subscribe(dlg);
     ActShellGet().portalLogin(account, password, nullptr);

@@ -1,17 +1,18 @@
 // The login screens against a fake shell: typing with Tab and Enter, the
 // login results, the steps after an accepted login, and the remembered
 // password.
+#include "Base/Rtl/LogTestUtil.h"
 #include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActEula.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActFrLoginArt.h"
+#include "Game/Ui/Account/ActLogin.h"
+#include "Game/Ui/Account/ActLoginTestUtil.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActPregame.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreen.h"
-#include "Game/Ui/Account/ActLogin.h"
-#include "Game/Ui/Account/ActLoginTestUtil.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
@@ -112,6 +113,22 @@ protected:
         ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
     }
 };
+
+// The log's last lines go into a crash report, which names the account
+// only where the player agrees: the login is logged without it.
+TEST_F(ActLoginTest, TheLoginIsLoggedWithoutTheAccountName) {
+    Open();
+    LogQueue* log = LogQueueCreate(0);
+    LogIn(u"tester@hm.test", u"s3cret");
+    EXPECT_EQ(m_shell.Take(), (Lines{"login tester@hm.test s3cret"}));
+    bool logged = false;
+    for (const std::string& line : TestLogTake(log)) {
+        logged = logged || line.rfind("Login: logging in", 0) == 0;
+        EXPECT_EQ(line.find("tester@hm.test"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logged);
+    LogQueueDestroy(log);
+}
 
 TEST_F(ActLoginTest, TypingTabAndEnterLogsInAndHandsTheRecordUp) {
     m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS] = 1;

@@ -68,7 +68,7 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
 }
 cat "$home/realm.out"
 grep -q '^Hm: Logged in as tester@realm.test, 2 characters' "$home/realm.out"
-grep -q 'Login: logging in as tester@realm.test' "$home/realm.err"
+grep -q 'Login: logging in' "$home/realm.err"
 # The password is in no log line.
 if grep -qF "$(head -n 1 "$home/realm/password")" "$home/realm.err" "$home/realm.out"; then
   echo "the password appears in the client's output"
