@@ -123,6 +123,14 @@ void NotifyError(uint32_t code, uint32_t attempt, int16_t error) {
     Notify(code, attempt, result);
 }
 
+// A reply the client cannot use: what was wrong with it goes to the log
+// (never the reply itself, which may echo what was sent), and the caller
+// gets the generic error.
+void NotifyUnexpected(uint32_t code, uint32_t attempt, const char what[]) {
+    LogWrite(LOG_ERROR, "Portal: %s", what);
+    NotifyError(code, attempt, PORTAL_ERROR_UNEXPECTED);
+}
+
 // The error record of a completed exchange.
 PortalError ParseResult(unsigned kind, const WebResponse& response) {
     PortalError error{};
@@ -150,10 +158,13 @@ PortalError ParseResult(unsigned kind, const WebResponse& response) {
                 error.module = uint16_t(number);
             if (XmlAttribute(element.attributes, "line", &value) && XmlNumber(value, &number))
                 error.line = int16_t(number);
+        } else {
+            LogWrite(LOG_ERROR, "Portal: HTTP status %u without an error record", status);
         }
     } else if (status >= 500 && status < 600) {
         error.code = PORTAL_ERROR_SERVER;
     } else {
+        LogWrite(LOG_ERROR, "Portal: unexpected HTTP status %u", status);
         error.code = PORTAL_ERROR_UNEXPECTED;
     }
     return error;
@@ -225,7 +236,9 @@ void HandleSessionReply(Exchange* exchange, const PortalError& error, std::strin
     }
     std::string_view session;
     if (!XmlReplyValue(body, "Session", &session) || session.empty() || session.size() > SESSION_BYTES) {
-        NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        NotifyUnexpected(PORTAL_NOTIFY_LOGIN, exchange->attempt,
+                         session.size() > SESSION_BYTES ? "the session reply's session is too long"
+                                                        : "the session reply holds no session");
         return;
     }
     {
@@ -274,12 +287,13 @@ void HandleLoginReply(Exchange* exchange, const PortalError& error, std::string_
                 return;
             }
         }
-        NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        NotifyUnexpected(PORTAL_NOTIFY_LOGIN, exchange->attempt,
+                         "the login reply asks for an unknown second step");
         return;
     }
     if (CompleteLogin(exchange, body, result))
         return;
-    NotifyError(PORTAL_NOTIFY_LOGIN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+    NotifyUnexpected(PORTAL_NOTIFY_LOGIN, exchange->attempt, "the login reply names no user (UserId)");
 }
 
 void BeginLogin(LoginRecord* record) {
@@ -306,7 +320,8 @@ void HandleOtpReply(Exchange* exchange, const PortalError& error, std::string_vi
     }
     if (CompleteLogin(exchange, body, result))
         return;
-    NotifyError(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+    NotifyUnexpected(PORTAL_NOTIFY_AUTH_SECONDARY, exchange->attempt,
+                     "the one-time code reply names no user (UserId)");
 }
 
 void HandleAccountsReply(Exchange* exchange, const PortalError& error, std::string_view body) {
@@ -318,7 +333,8 @@ void HandleAccountsReply(Exchange* exchange, const PortalError& error, std::stri
     }
     XmlElement top;
     if (!XmlFirstElement(body, &top)) {
-        NotifyError(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+        NotifyUnexpected(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt,
+                         "the game accounts reply is not a record");
         return;
     }
     auto lower = [](std::string_view a, const char* b) {
@@ -369,7 +385,7 @@ void HandleTokenReply(Exchange* exchange, const PortalError& error, std::string_
         Notify(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, result);
         return;
     }
-    NotifyError(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, PORTAL_ERROR_UNEXPECTED);
+    NotifyUnexpected(PORTAL_NOTIFY_GAME_TOKEN, exchange->attempt, "the game token reply holds no token");
 }
 
 // Starts an operation that needs a session; false (and error 1 notified at

@@ -198,7 +198,9 @@ TEST(GcPortal, AOneTimeCodeReplyWithoutAUserIdFailsTheLogin) {
         ASSERT_TRUE(realm.Ready() && realm.Portal());
         TestPortalSetMode(realm.Portal(), mode);
         std::vector<GcTestEvent> events;
+        GcTestLogCapture log;
         ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events, nullptr, u"246810"));
+        EXPECT_TRUE(log.Contains(u"Portal: the one-time code reply names no user (UserId)"));
         ASSERT_NE(Find(events, NET_EVENT_PORTAL_SECOND), nullptr);
         const GcTestEvent* login = Find(events, NET_EVENT_LOGIN);
         ASSERT_NE(login, nullptr);
@@ -220,14 +222,15 @@ TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
         uint32_t error;
         uint16_t details[4];
         int accounts;  // the aliases the portal keeps; -1: no accounts record
+        const char16_t* logged = nullptr;  // what the log says was wrong
     };
     const Case cases[] = {
-        {TEST_PORTAL_NOT_FOUND, 52, {52, 0, 0, 0}, -1},          // 404 even with an error element
+        {TEST_PORTAL_NOT_FOUND, 52, {52, 0, 0, 0}, -1},  // 404 even with an error element
         {TEST_PORTAL_SERVER_ERROR, 48, {48, 0, 0, 0}, -1},
-        {TEST_PORTAL_ERROR_ELEMENT, 16, {16, 3, 7, 120}, -1},    // the portal's own error and details
+        {TEST_PORTAL_ERROR_ELEMENT, 16, {16, 3, 7, 120}, -1},  // the portal's own error and details
         {TEST_PORTAL_NO_ACCOUNTS, 244, {0, 0, 0, 0}, 0},
         {TEST_PORTAL_TWO_ACCOUNTS, 245, {0, 0, 0, 0}, 2},
-        {TEST_PORTAL_BAD_REPLY, 243, {243, 0, 0, 0}, -1},
+        {TEST_PORTAL_BAD_REPLY, 243, {243, 0, 0, 0}, -1, u"Portal: the session reply holds no session"},
         {TEST_PORTAL_CLOSE, 58, {58, 0, 0, 0}, -1},
     };
     for (const Case& c : cases) {
@@ -237,7 +240,12 @@ TEST(GcPortal, PortalFailuresReachTheCallerWithTheirCode) {
         ASSERT_TRUE(realm.Ready() && realm.Portal());
         TestPortalSetMode(realm.Portal(), c.mode);
         std::vector<GcTestEvent> events;
+        GcTestLogCapture log;
         ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), kTestPassword, &events));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        EXPECT_FALSE(log.Contains(kTestPassword));
         const NetLoginResult r = LoginOf(*Find(events, NET_EVENT_LOGIN));
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(0, memcmp(r.details, c.details, sizeof(c.details)));
