@@ -7,6 +7,7 @@
 // quit request, so MainShutdown always runs the same steps.
 #include "Game/Main/MainCli.h"
 
+#include "Base/Os/OsMain.h"
 #include "Base/Os/OsPath.h"
 #include "Base/Os/OsSysInfo.h"
 #include "Base/Os/OsWindow.h"
@@ -68,6 +69,13 @@ void MainStartup() {
     UrlSetLanguage(static_cast<int>(ProgramGetLanguage()));
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
     ParamParse();
+    if (ParamResponseFileUnreadable()) {
+        // The file is named on stderr already; a usage error ends with 2.
+        MainTrace("unreadable response file");
+        OsSetExitCode(2);
+        Quit();
+        return;
+    }
 
     s_logQueue = LogQueueCreate(LOG_QUEUE_HEAD);
     if (ParamGetFlag(PARAM_FLAG_LOG))

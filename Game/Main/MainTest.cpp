@@ -67,6 +67,17 @@ TEST_F(MainTest, ExitOptionEndsBeforeTheArchives) {
     EXPECT_FALSE(Exists(DataFolder() + "/Hm.dat"));
 }
 
+// An unreadable response file would leave its options and all after it
+// unread: the run ends at once as a usage error, naming the file.
+TEST_F(MainTest, AnUnreadableResponseFileEndsTheRunWithExitCode2) {
+    const std::string missing = m_home.Path("missing.rsp");
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {"@" + missing, "-windowed"});
+    EXPECT_EQ(client.Wait(), 2) << client.Log();
+    EXPECT_NE(client.Log().find("Hm: cannot read the response file " + missing), std::string::npos)
+        << client.Log();
+    EXPECT_FALSE(Exists(DataFolder() + "/Hm.dat"));
+}
+
 TEST_F(MainTest, SecondCopyHandsOverToTheFirst) {
     ClientProcess first(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer});
     ASSERT_TRUE(first.WaitFor("Shell: game started")) << first.Log();

@@ -106,6 +106,7 @@ const ParamOption s_options[PARAM_OPTIONS] = {
 };
 
 bool s_parsed;
+bool s_unreadableFile;  // the options from it on were not read
 uint32_t s_flags[PARAM_FLAGS];
 char16_t s_strings[PARAM_STRINGS][PARAM_STRING_CHARS];
 uint32_t s_values[PARAM_VALUES];
@@ -160,6 +161,7 @@ void ReportParseError(const char16_t[], unsigned code, const char16_t argument[]
         }
         case CMD_ERROR_INVALID_FILE:
             Report("Hm: cannot read the response file %s", argument, nullptr);
+            s_unreadableFile = true;
             break;
         default:
             // Unknown words are told by ReportStrayWord, with the word whole.
@@ -223,6 +225,10 @@ const ParamOption* ParamGetOptionTable() {
 
 void ParamParse() {
     ParseOnce(nullptr);
+}
+
+bool ParamResponseFileUnreadable() {
+    return s_unreadableFile;
 }
 
 void ParamParseText(const char16_t text[]) {
@@ -326,6 +332,7 @@ void ParamPrintVersion(FILE* out) {
 
 void ParamResetForTest() {
     s_parsed = false;
+    s_unreadableFile = false;
     memset(s_flags, 0, sizeof(s_flags));
     memset(s_strings, 0, sizeof(s_strings));
     memset(s_values, 0, sizeof(s_values));

@@ -92,6 +92,10 @@ void ParamParse();
 // The same over a given text (words as on a command line), for tests and
 // for a launcher that hands its options over. Once only, like ParamParse.
 void ParamParseText(const char16_t text[]);
+// A response file named on the command line could not be read (told on the
+// report line): its options and every one after it were left unread, so the
+// program ends instead of running on without them.
+bool ParamResponseFileUnreadable();
 
 uint32_t ParamGetFlag(uint32_t id);
 const char16_t* ParamGetString(uint32_t id);

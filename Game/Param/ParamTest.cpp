@@ -154,6 +154,9 @@ TEST_F(ParamTest, MistakesAreToldOnOneLineEach) {
             EXPECT_TRUE(s_reported.empty()) << c.text << ": " << s_reported[0];
         }
         EXPECT_EQ(ParamGetFlag(PARAM_FLAG_EXIT), 1u) << c.text;
+        // Only the unreadable response file ends the run.
+        EXPECT_EQ(ParamResponseFileUnreadable(), std::string(c.text).find('@') != std::string::npos)
+            << c.text;
     }
 }
 
