@@ -14,12 +14,13 @@
 #include "Base/Rtl/TextFile.h"
 #include "Game/Chat/ChatFilterLists.h"
 #include "Net/GameLib/ChatFilter.h"
+#include "fuzz/FuzzTempFile.h"
 
 namespace {
 
 // One file per process, rewritten for every input.
 void LoadAsProfile(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/hm-chatfilterfuzz-" + std::to_string(getpid()) + ".ini";
+    static const std::string path = FuzzTempFile("hm-chatfilterfuzz", ".ini");
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
         return;

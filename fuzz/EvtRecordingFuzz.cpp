@@ -16,6 +16,7 @@
 
 #include "Base/Os/Io.h"
 #include "Base/Os/OsStr.h"
+#include "fuzz/FuzzTempFile.h"
 
 #include <unistd.h>
 
@@ -88,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = [] {
         GrDdiSetEntry(DDI_INTERFACE_GLES3, RecDdiExecute);
         GrDevForgetInterfaceChoice();
-        return "/tmp/hm-evtrec-fuzz-" + std::to_string(getpid()) + ".rtve";
+        return FuzzTempFile("hm-evtrec-fuzz", ".rtve");
     }();
     s_signals.clear();
     if (!Scan(data, size, &s_signals))

@@ -6,6 +6,7 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTextureCube.h"
 #include "Engine/Gr/GrTextureFile.h"
+#include "fuzz/FuzzTempFile.h"
 
 #include <unistd.h>
 #include <cstddef>
@@ -18,7 +19,7 @@ namespace {
 
 const std::u16string& FilePath() {
     static const std::u16string s_path = [] {
-        const std::string path = "/tmp/hm_texture_fuzz_" + std::to_string(getpid()) + ".img";
+        const std::string path = FuzzTempFile("hm-texture-fuzz", ".img");
         return std::u16string(path.begin(), path.end());
     }();
     return s_path;

@@ -12,6 +12,7 @@
 #include "Base/Rtl/Handle.h"
 #include "Engine/Controls/CtlTextMl.h"
 #include "Engine/Gr/GrBuild.h"
+#include "fuzz/FuzzTempFile.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -73,10 +74,9 @@ std::vector<uint8_t> TinyBmp() {
 }
 
 void MakeArchive() {
-    const std::string folder = "/tmp/hm_markup_fuzz_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = FuzzTempFolder("hm-markup-fuzz");
     const std::string path = folder + "/Hm.dat";
-    unlink(path.c_str());
+    FuzzTempRemember(path);
     const std::u16string wide(path.begin(), path.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     if (!archive)

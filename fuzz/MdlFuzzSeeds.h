@@ -9,9 +9,10 @@
 #include "Base/Rtl/FileId.h"
 #include "Engine/Model/MdlExpand.h"
 #include "Engine/Model/MdlFormat.h"
+#include "FuzzSeeds.h"
+#include "FuzzTempFile.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentModel.h"
-#include "FuzzSeeds.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -39,10 +40,9 @@ inline std::vector<uint8_t> Compact(const ContentModel& model) {
 }
 
 inline void MakeArchive() {
-    const std::string folder = "/tmp/hm_mdl_fuzz_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = FuzzTempFolder("hm-mdl-fuzz");
     const std::string path = folder + "/Hm.dat";
-    unlink(path.c_str());
+    FuzzTempRemember(path);
     const std::u16string wide(path.begin(), path.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     if (!archive)

@@ -13,17 +13,14 @@
 
 #include "Base/Os/Reg.h"
 #include "Base/Rtl/Str.h"
+#include "fuzz/FuzzTempFile.h"
 
 namespace {
 
 const std::u16string& HivePath() {
     static const std::u16string s_path = [] {
-        char pattern[] = "/tmp/hm-reghive-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0)
-            abort();
-        close(fd);
-        return std::u16string(pattern, pattern + sizeof(pattern) - 1);
+        const std::string path = FuzzTempFile("hm-reghive-fuzz");
+        return std::u16string(path.begin(), path.end());
     }();
     return s_path;
 }
