@@ -15,6 +15,7 @@
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlScroll.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Event/EvtPrivate.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
 
@@ -60,8 +61,10 @@ public:
     // The text is wiped by CtlEditText when the object goes.
     void OnDestroy(const FrameMsgHdr& hdr) {
         EndIme(false);
-        if (s_focusEdit == hdr.frameId)
+        if (s_focusEdit == hdr.frameId) {
             s_focusEdit = 0;
+            EventSetTypingPrivate(false);
+        }
     }
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t createParam) {
@@ -218,6 +221,8 @@ public:
         const FrameId frameId = hdr.frameId;
         if (focused) {
             s_focusEdit = frameId;
+            // What is typed into a password edit stays out of recordings.
+            EventSetTypingPrivate((hdr.styles & CTL_EDIT_STYLE_PASSWORD) != 0);
             ShowCapsWarning(frameId, FrameIsKeyToggled(KEY_CAPS_LOCK));
             if (!m_readOnly && !(hdr.styles & CTL_EDIT_STYLE_KEEP_SELECTION))
                 m_text.SetSelection(m_text.Length(), 0);
@@ -233,8 +238,10 @@ public:
                 TellImeText();
             }
         } else {
-            if (s_focusEdit == frameId)
+            if (s_focusEdit == frameId) {
                 s_focusEdit = 0;
+                EventSetTypingPrivate(false);
+            }
             ShowCapsWarning(frameId, false);
             if (!EndIme(true) || !FrameIsValid(frameId))
                 return 0;

@@ -3,6 +3,7 @@
 #include "Engine/Controls/Ctl.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Event/EvtPrivate.h"
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Text/TextTestUtil.h"
@@ -283,6 +284,23 @@ TEST_F(CtlEditTest, EmptyFocusedEditShowsItsPlaceholderSelectedAndCopiesIt) {
     EXPECT_EQ(CtlEditGetTextLength(edit), 0u);
     Type(edit, u"x");
     EXPECT_FALSE(CtlEditGetVisualState(edit).placeholderShown);
+}
+
+// Typing into a password edit stays out of event recordings: private while
+// the password edit has the focus, and only then.
+TEST_F(CtlEditTest, TypingIsPrivateWhileAPasswordEditHasTheFocus) {
+    const FrameId password = Edit(CTL_EDIT_STYLE_PASSWORD);
+    const FrameId plain = Edit();
+    FrameSetFocus(password);
+    EXPECT_TRUE(EventTypingIsPrivate());
+    FrameSetFocus(plain);
+    EXPECT_FALSE(EventTypingIsPrivate());
+    FrameSetFocus(password);
+    FrameSetFocus(0);
+    EXPECT_FALSE(EventTypingIsPrivate());
+    FrameSetFocus(password);
+    FrameDestroy(password);
+    EXPECT_FALSE(EventTypingIsPrivate());
 }
 
 TEST_F(CtlEditTest, CapsLockWarningFadesInBesidePasswordEdits) {

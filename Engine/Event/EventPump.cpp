@@ -15,6 +15,7 @@
 #include "Engine/Event/EvtCrash.h"
 #include "Engine/Event/EvtFile.h"
 #include "Engine/Event/EvtOs.h"
+#include "Engine/Event/EvtPrivate.h"
 
 #include "Base/Os/ExeTime.h"
 #include "Base/Os/Io.h"
@@ -56,6 +57,25 @@ void Dispatch(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes,
     context->flags = (context->flags & ~saved) | (mode << 8);
     EvtDispatch(&context->handlers, mode, id, bytes, data, out);
     context->flags = (context->flags & ~(EVT_CONTEXT_DISPATCH_REPLAYED | EVT_CONTEXT_DISPATCH_LIVE)) | saved;
+}
+
+bool s_typingPrivate;
+
+bool IsTyping(uint32_t id) {
+    switch (id) {
+        case EVENT_CHAR:
+        case EVENT_CHAR_POSTED:
+        case EVENT_KEY_DOWN:
+        case EVENT_KEY_UP:
+        case EVENT_IME_CAND_CHANGE:
+        case EVENT_IME_CAND_OPEN:
+        case EVENT_IME_READING:
+        case EVENT_IME_SELECTION:
+        case EVENT_IME_COMPOSITION:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Deliver(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes, const void* data) {
@@ -106,14 +126,17 @@ void Deliver(EventContext* context, uint32_t mode, uint32_t id, uint32_t bytes, 
     }
     if (context->sink)
         context->sink(context, id, bytes, data, mode & EVENT_MODE_LIVE);
-    if (context->recordFile[0] && !EvtRecAdd(&context->recorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
+    const bool record = !(s_typingPrivate && IsTyping(id));
+    if (record && context->recordFile[0] &&
+        !EvtRecAdd(&context->recorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
         // Past the limit: the whole recording goes and recording stops.
         LogWrite(LOG_ERROR, u"Event: the recording '%s' passed its size limit and was dropped",
                  context->recordFile);
         EvtRecClear(&context->recorder);
         context->recordFile[0] = 0;
     }
-    if (context->recordStream && !EvtRecAdd(&context->streamRecorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
+    if (record && context->recordStream &&
+        !EvtRecAdd(&context->streamRecorder, id, bytes, data, mode & EVENT_MODE_LIVE)) {
         // One run past the limit: what the run recorded goes and the stream
         // gets nothing more.
         LogWrite(LOG_ERROR, "Event: a run's events passed the recording limit; the stream recording stops");
@@ -244,6 +267,14 @@ void PlaybackFeed(EventContext* context) {
 }
 
 }  // namespace
+
+void EventSetTypingPrivate(bool on) {
+    s_typingPrivate = on;
+}
+
+bool EventTypingIsPrivate() {
+    return s_typingPrivate;
+}
 
 bool EventContextRun(EventContext* context, uint32_t now) {
     const int32_t sinceLast = int32_t(now - context->time);

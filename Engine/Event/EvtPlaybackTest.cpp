@@ -4,6 +4,7 @@
 // played back are refused before any context exists.
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtPrivate.h"
 #include "Engine/Event/EvtRec.h"
 
 #include "Base/Os/Io.h"
@@ -37,6 +38,7 @@ std::vector<uint32_t> s_modes;
 std::vector<uint32_t> s_diverged;
 uint32_t s_ticks;
 bool s_playback;
+bool s_typePrivately;  // the key is typed while typing is private
 constexpr uint32_t kFrames = 6;
 
 void Note(const EventInfo& info, uint32_t value) {
@@ -59,9 +61,12 @@ void OnTick(const EventInfo& info, const void* data) {
         const EventKeyData key = {30, 0, 0};
         if (!s_playback)
             EvtQueuePut(&context->input, EVENT_KEY_DOWN, sizeof(key), &key, 0, nullptr);
+        EventSetTypingPrivate(s_typePrivately);
     }
-    if (s_ticks == 4)
+    if (s_ticks == 4) {
+        EventSetTypingPrivate(false);
         EventSyncSignal(context, 5);
+    }
     if (s_ticks == kFrames && !s_playback)
         EventContextEnd();
 }
@@ -166,6 +171,29 @@ TEST_F(EvtPlayback, APlayedBackRunSeesTheRecordedEventsAtTheRecordedTimes) {
         EXPECT_EQ(mode, uint32_t(EVENT_MODE_REPLAYED | EVENT_MODE_LIVE));
     EXPECT_TRUE(s_diverged.empty());
     EXPECT_EQ(EvtGetContextCount(), 0u);
+}
+
+// A key typed while typing is private (the focus in a password edit) is
+// delivered but stays out of the recording; the rest of the run is recorded.
+TEST_F(EvtPlayback, PrivateTypingIsDeliveredButNotRecorded) {
+    s_typePrivately = true;
+    const std::u16string path = Record();
+    s_typePrivately = false;
+    auto count = [](uint32_t id, uint32_t value) {
+        uint32_t n = 0;
+        for (const Seen& seen : s_seen)
+            n += seen.id == id && seen.value == value;
+        return n;
+    };
+    EXPECT_EQ(count(EVENT_KEY_DOWN, 30), 1u);
+    EXPECT_FALSE(EventTypingIsPrivate());
+
+    Fresh(true);
+    ASSERT_NE(EventContextCreatePlayback(OnStart, path.c_str()), nullptr);
+    IoRun();
+    EXPECT_EQ(count(EVENT_KEY_DOWN, 30), 0u);
+    EXPECT_EQ(count(EVENT_APP_MSG, 11), 1u);
+    EXPECT_EQ(s_ticks, kFrames);
 }
 
 TEST_F(EvtPlayback, AFrameResultThatDiffersFromTheRecordingIsReported) {

@@ -4,6 +4,7 @@
 
 #include "Engine/Event/Event.h"
 
+#include "Base/Os/OsPath.h"
 #include "Base/Os/OsStr.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/ByteOrder.h"
@@ -130,7 +131,9 @@ bool EvtRecWriteFile(EvtRec* rec, const char16_t path[]) {
     // A path that does not convert whole would name another file.
     if (StrWideToAnsi(narrow, path, sizeof(narrow)) + 1 >= sizeof(narrow))
         return false;
-    FILE* file = fopen(narrow, "wbe");
+    // A recording holds what was typed: only this user may read it, and a
+    // link planted at its name is not followed.
+    FILE* file = OsFileOpenPrivate(narrow);
     if (!file)
         return false;
     uint8_t header[EVT_REC_HEADER_BYTES];

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -147,6 +150,27 @@ TEST(EvtRec, AWriteToAFolderThatIsMissingFails) {
     EvtRec rec;
     TestTempFolder folder;
     EXPECT_FALSE(EvtRecWriteFile(&rec, TestWide(folder.Path("missing/rec.rtve")).c_str()));
+}
+
+// A recording holds what was typed: it is the user's alone, and a link put
+// at its name is not followed.
+TEST(EvtRec, RecordingsArePrivateAndNeverWrittenThroughALink) {
+    EvtRec rec;
+    TestTempFolder folder;
+    const std::string path = folder.Path("rec.rtve");
+    ASSERT_TRUE(TestWriteFile(path, "old"));
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_TRUE(EvtRecWriteFile(&rec, TestWide(path).c_str()));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(info.st_size, off_t(EVT_REC_HEADER_BYTES));
+
+    const std::string victim = folder.Path("victim"), link = folder.Path("link.rtve");
+    ASSERT_TRUE(TestWriteFile(victim, "kept"));
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(EvtRecWriteFile(&rec, TestWide(link).c_str()));
+    EXPECT_EQ(TestReadFile(victim), "kept");
 }
 
 TEST(EvtRec, TheHeaderGivesTheBuildEvenOfAnotherBuild) {
