@@ -409,7 +409,8 @@ TestGameServer* TestGameServerStart(uint32_t addr, unsigned port, const GcProtoM
         s_servers.push_back(server);
     }
     server->worldStart = TestGameDefaultWorldStart(u"");
-    LogWrite(LOG_DEBUG, "TestGame: listening on 127.0.0.1:%u", server->port);
+    LogWrite(LOG_DEBUG, "TestGame: listening on %u.%u.%u.%u:%u", addr >> 24, (addr >> 16) & 255,
+             (addr >> 8) & 255, addr & 255, server->port);
     return server;
 }
 
@@ -462,6 +463,8 @@ bool TestGameServerListenAlso(TestGameServer* server, uint32_t addr) {
                  (addr >> 8) & 255, addr & 255, server->port);
         return false;
     }
+    LogWrite(LOG_DEBUG, "TestGame: listening on %u.%u.%u.%u:%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255,
+             addr & 255, server->port);
     std::lock_guard<std::mutex> lock(server->mutex);
     server->alsoListens.push_back(listen);
     return true;

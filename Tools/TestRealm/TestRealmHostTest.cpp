@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/ExeFile.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 #include "Tools/Content/ContentServerText.h"
@@ -55,7 +57,15 @@ TEST_F(TestRealmHostTest, AccountFromAPasswordFileLogsIn) {
     std::string error;
     const TestRealmOptions options =
         Options(Text("-login tester -passwordfile=$T/pw -certs=$T -content=$T/Content.dat -fileport 0").c_str());
+    LogQueue* log = LogQueueCreate(0);
     ASSERT_TRUE(host.Start(options, 0x100001, &error)) << error;
+    // Each game server says where it listens.
+    const std::vector<std::string> lines = TestLogTake(log);
+    LogQueueDestroy(log);
+    for (const char* name : {"game", "game2"}) {
+        const std::string line = "TestGame: listening on " + host.Address(name);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
     std::vector<std::string> names;
     for (const TestRealmHost::Entry& e : host.Entries())
         names.push_back(e.name);
