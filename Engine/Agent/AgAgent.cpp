@@ -48,7 +48,7 @@ AgentPoint InvalidPoint() {
 }  // namespace
 
 AgAgent::AgAgent(const AgAgentInit& init)
-    : m_ctx(&AgCtx()),
+    : m_ctx(&AgCtx()),  // the agent lives and dies with this context
       m_id(init.id),
       m_createValue(init.createValue),
       m_classValue(init.classValue),
@@ -63,7 +63,7 @@ AgAgent::AgAgent(const AgAgentInit& init)
       m_boundingRadius(init.boundingRadius),
       m_teamToken(init.teamToken),
       m_teamRadius(init.teamRadius) {
-    AgentContext& c = AgCtx();
+    AgentContext& c = *m_ctx;
     ASSERTMSG(m_world < AGENT_WORLDS, "world < WORLD_COUNT");
     ASSERTMSG(m_id && m_id < AGENT_ID_CAP, "agent");
     ASSERTMSG(m_teamRadius <= m_boundingRadius, "m_teamRadius <= m_boundingRadius");
@@ -133,13 +133,22 @@ AgAgent::~AgAgent() {
     // Leaving the timer queue is the node's own destructor's work.
 }
 
+AgAgent* AgAgent::Peer(AgentId id) const {
+    const AgentWorld& w = m_ctx->world[m_world];
+    return id < w.agents.size() ? w.agents[id] : nullptr;
+}
+
 uint32_t AgAgent::Now() const {
-    return AgCtx().world[m_world].timer.GetTime();
+    return (*m_ctx).world[m_world].timer.GetTime();
+}
+
+float AgAgent::DefRadius() const {
+    return m_ctx->def[m_agentDef < AGENT_MAX_DEF_COUNT ? m_agentDef : 0].radius;
 }
 
 float AgAgent::GridRadius(unsigned) const {
     // Without visibility radii the visibility circle is the contact circle.
-    return AgCtx().def[m_agentDef < AGENT_MAX_DEF_COUNT ? m_agentDef : 0].radius * 0.5f + m_boundingRadius;
+    return (*m_ctx).def[m_agentDef < AGENT_MAX_DEF_COUNT ? m_agentDef : 0].radius * 0.5f + m_boundingRadius;
 }
 
 AgentPoint AgAgent::Extrapolate(uint32_t t) const {
@@ -155,7 +164,9 @@ AgentPoint AgAgent::Extrapolate(uint32_t t) const {
         p.x = m_point.x + m_velocity.x * sf;
         p.y = m_point.y + m_velocity.y * sf;
     }
-    AgClampToWorld(&p.x, &p.y);
+    const AgentRect& d = m_ctx->worldDims;
+    p.x = p.x < d.x0 ? d.x0 : p.x > d.x1 ? d.x1 : p.x;
+    p.y = p.y < d.y0 ? d.y0 : p.y > d.y1 ? d.y1 : p.y;
     return p;
 }
 
@@ -191,7 +202,7 @@ void AgAgent::UpdateToNow() {
     const uint32_t t = Now();
     if (IsMoving()) {
         m_point = Extrapolate(t);
-        ASSERTMSG(AgCtx().world[m_world].map.InBounds(m_point.x, m_point.y), "point.position.x >= m_dims.x0 * CELL_SIZE");
+        ASSERTMSG((*m_ctx).world[m_world].map.InBounds(m_point.x, m_point.y), "point.position.x >= m_dims.x0 * CELL_SIZE");
     }
     if (IsRotating()) {
         m_angle = AngleAt(t);
@@ -210,7 +221,7 @@ void AgAgent::SetPointChecked(const AgentPoint& point) {
 void AgAgent::SetSegment(const AgentPoint& s, bool multiSegment, bool setDirection) {
     ASSERTMSG(AgentPointIsValid(s), "point.position != AGENT_INVALID_POSITION");
     ASSERTMSG(AgentPointIsValid(m_point), "m_point.position != AGENT_INVALID_POSITION");
-    ASSERTMSG(AgCtx().world[m_world].map.InBounds(s.x, s.y), "point.position.x >= m_dims.x0 * CELL_SIZE");
+    ASSERTMSG((*m_ctx).world[m_world].map.InBounds(s.x, s.y), "point.position.x >= m_dims.x0 * CELL_SIZE");
     UpdateToNow();
     if (AgPathPointOn(m_point))
         m_lastValidPoint = m_point;
@@ -248,7 +259,7 @@ void AgAgent::SetSegment(const AgentPoint& s, bool multiSegment, bool setDirecti
         if (setDirection)
             SetDirection(AgentVec2{dx / d, dy / d}, m_facingMode);
     }
-    AgCtx().track.OnChanged(*this);
+    (*m_ctx).track.OnChanged(*this);
 }
 
 void AgAgent::MoveTo(const AgentPoint& point, AgentId moveTargetAgent, uint32_t plane) {
@@ -281,7 +292,7 @@ void AgAgent::StopAt(const AgentPoint& point) {
     m_timeMapEvent = 0;
     m_timeObstacleEvent = 0;
     m_timeStopMovement = 0;
-    AgCtx().track.OnChanged(*this);
+    (*m_ctx).track.OnChanged(*this);
 }
 
 void AgAgent::Place(const AgentPoint& point) {
@@ -290,7 +301,7 @@ void AgAgent::Place(const AgentPoint& point) {
         StopAt(point);
     } else {
         SetPointChecked(point);
-        AgCtx().track.OnChanged(*this);
+        (*m_ctx).track.OnChanged(*this);
     }
     const AgentPoint p = PointAt(t);
     GridCheck(t, p);
@@ -303,7 +314,7 @@ void AgAgent::Place(const AgentPoint& point) {
 void AgAgent::NotifyClient(uint32_t code, const AgAgent* other, uint32_t* value) {
     if (m_world != WORLD_ASYNC)
         return;
-    AgentContext& c = AgCtx();
+    AgentContext& c = (*m_ctx);
     if (other) {
         const AgNotify::Party party = other->AsParty();
         c.notify.Queue(code, AsParty(), &party, *value);
@@ -470,7 +481,7 @@ void AgAgent::Reschedule(uint32_t t) {
             any = true;
         }
     }
-    AgTimer& timer = AgCtx().world[m_world].timer;
+    AgTimer& timer = (*m_ctx).world[m_world].timer;
     if (!any) {
         if (IsQueued())
             GetTimer()->Remove(this);
@@ -558,6 +569,6 @@ void AgAgent::Destroy() {
     if (IsQueued())
         GetTimer()->Remove(this);
     if (m_world == WORLD_SYNC)
-        AgCtx().notify.Queue(AGENT_NOTIFY_DESTROYED, AsParty(), nullptr, 0);
+        (*m_ctx).notify.Queue(AGENT_NOTIFY_DESTROYED, AsParty(), nullptr, 0);
     m_flags |= INTERNAL_FLAG_DESTROYING;
 }

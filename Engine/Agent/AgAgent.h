@@ -94,6 +94,8 @@ public:
     uint32_t GetRadiusEventTime() const { return m_timeRadiusEvent; }
     uint32_t GetMapEventTime() const { return m_timeMapEvent; }
     const AgCellRect& GetCellRect(unsigned layer) const { return m_rect[layer]; }
+    // The radius the agent's definition adds when two of its agents meet.
+    float DefRadius() const;
     // Contact and visibility circles of the grid's two layers.
     float GridRadius(unsigned layer) const;
     AgNotify::Party AsParty() const { return AgNotify::Party{m_id, m_agentDef, IsDestroying()}; }
@@ -137,6 +139,8 @@ public:
 
 private:
     AgentPoint Extrapolate(uint32_t t) const;
+    // Another agent of this agent's world, or null.
+    AgAgent* Peer(AgentId id) const;
     // Queues a notification from the predicted copy (the synchronised copy's
     // movement and rotation news is not told).
     void NotifyClient(uint32_t code, const AgAgent* other, uint32_t* value);

@@ -53,7 +53,7 @@ float AgentCombinedRadiusSq(const AgAgent& a, const AgAgent& b) {
             b.GetMoveTargetAgent() != a.GetId())
             r = 2 * std::min(a.GetTeamRadius(), b.GetTeamRadius());
         else
-            r = a.GetBoundingRadius() + b.GetBoundingRadius() + AgCtx().def[a.GetAgentDef()].radius;
+            r = a.GetBoundingRadius() + b.GetBoundingRadius() + a.DefRadius();
     } else {
         r = a.GetBoundingRadius() + b.GetBoundingRadius();
     }
@@ -74,7 +74,7 @@ float AgentTimeToContact(float d2, float w2, float dw, float r2) {
 }
 
 bool AgAgent::GridCheck(uint32_t t, const AgentPoint& p) {
-    AgMap& map = AgCtx().world[m_world].map;
+    AgMap& map = (*m_ctx).world[m_world].map;
     m_timeMapEvent = 0;
     AgCellRect r0, r1;
     const bool placed = AgentPointIsValid(p) && IsInWorld();
@@ -193,7 +193,7 @@ AgentPoint AgAgent::Deflect(const AgentPoint& p, AgentVec2 c, float r2) {
 }
 
 bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool force) {
-    AgentContext& c = AgCtx();
+    AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
     // An event already due counts as a full recalculation.
     if (!recalcAll && m_timeRadiusEvent && int32_t(m_timeRadiusEvent - t) <= 0)
@@ -212,7 +212,7 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
             ASSERTMSG(qid, "otherAgent");
             if (qid == m_id)
                 continue;
-            AgAgent* q = AgFind(m_world, qid);
+            AgAgent* q = Peer(qid);
             if (!q || q->IsInvisible())
                 continue;
             const AgentPoint qp = q->PointAt(t);
@@ -269,7 +269,7 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         return;
     if (!AgentPointIsValid(p))
         return;
-    AgentContext& c = AgCtx();
+    AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
     // Agents queried here may reschedule; the list is copied first because
     // nothing below queries into it again, but a radius check of another
@@ -279,7 +279,7 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
     for (AgentId qid : found) {
         if (qid == m_id)
             continue;
-        AgAgent* q = AgFind(m_world, qid);
+        AgAgent* q = Peer(qid);
         if (!q || q->IsDestroying())
             continue;
         const AgentPoint qp = q->PointAt(t);
@@ -304,7 +304,7 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
 }
 
 bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d) {
-    AgentContext& c = AgCtx();
+    AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
     std::vector<AgentId>& found = c.scratchA;
     w.map.Query(&found, 0, m_rect[0]);
@@ -318,7 +318,7 @@ bool AgAgent::ClearanceTest(const AgentPoint& p, const AgentPoint& d) {
         ASSERTMSG(qid, "otherAgent");
         if (qid == m_id)
             continue;
-        AgAgent* q = AgFind(m_world, qid);
+        AgAgent* q = Peer(qid);
         if (!q || q->IsInvisible())
             continue;
         const AgentPoint qp = q->PointAt(now);
