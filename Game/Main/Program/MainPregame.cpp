@@ -10,6 +10,7 @@
 #include "Game/Ui/Char/UiChSelect.h"
 #include "Game/Ui/PreGame/UiPlayMode.h"
 #include "Game/Ui/PreGame/UiPregame.h"
+#include "Game/Ui/PreGame/UiPregameScene.h"
 #include "Game/Ui/UiForms.h"
 #include "Game/Ui/UiGame.h"
 
@@ -171,10 +172,12 @@ void MainPregameInstall(const MainPregameHooks& hooks) {
     UiPregameSetScreenProc(UI_PREGAME_CHILD_LOGIN, ActFrLoginProc, u"ActFrLogin");
     UiPregameSetScreenProc(UI_PREGAME_CHILD_SELECT, UiChSelectProc, u"UiCharSelect");
     UiPregameSetScreenProc(UI_PREGAME_CHILD_CREATE, UiPlayModeProc);
-    UiPregameServices services{};
+    UiPregameSetServices(nullptr);
+    UiPregameServices services = UiPregameServicesGet();
     services.logout = Logout;
     services.fileExists = FileExists;
-    services.playSound = hooks.playSound;
+    if (hooks.playSound)
+        services.playSound = hooks.playSound;
     UiPregameSetServices(&services);
     // The characters stand in the scene as figures: every character wears
     // the kit's doll figure until composite characters exist.

@@ -26,7 +26,8 @@ struct MainPregameHooks {
     // The player logged out of character select: the session ends (the
     // scene shows the login screen again).
     void (*logout)();
-    // A UI sound file with the sound system's flags (null: silent).
+    // Starts a sound file with the sound system's flags (null: the sound
+    // system plays it).
     void (*playSound)(uint32_t fileId, uint32_t flags);
 };
 

@@ -482,7 +482,7 @@ private:
             if (!FrameIsValid(m_frameId))
                 return;
             if (e.kind == UiCardSelectEvent::Sound) {
-                UiPregamePlaySound(e.id, 0);
+                UiPregamePlayUiSound(e.id);
                 continue;
             }
             if (e.id == UI_CARD_SELECT_NOTIFY_CLICK_DISABLED) {

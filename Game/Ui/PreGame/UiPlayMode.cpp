@@ -118,14 +118,14 @@ void OnNotify(FrameId frame, const PlayMode& mode, const FrameNotifyRec& n) {
         case UI_PLAY_MODE_CODE_NEXT:
             if (n.notifyId == 7) {
                 Chosen(frame);
-                UiPregamePlaySound(UI_PLAY_MODE_SOUND, 0);
+                UiPregamePlayUiSound(UI_PLAY_MODE_SOUND);
             }
             return;
         case UI_PLAY_MODE_CODE_BACK:
             if (n.notifyId == 7) {
                 FrameEnable(frame, false);
                 FrameNotify(frame, UI_PLAY_MODE_NOTIFY_BACK, 0, nullptr);
-                UiPregamePlaySound(UI_PLAY_MODE_SOUND, 0);
+                UiPregamePlayUiSound(UI_PLAY_MODE_SOUND);
             }
             return;
         default:

@@ -6,15 +6,19 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Sound/Snd.h"
+#include "Game/Download/Download.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/PreGame/UiPregameScene.h"
+#include "Game/Ui/UiSound.h"
 
 namespace {
 
@@ -61,7 +65,25 @@ bool DefaultFileExists(uint32_t fileId) {
     return fileId && FileExistsId(nullptr, fileId, 0);
 }
 
-const UiPregameServices kDefaultServices = {DefaultLogout, DefaultFileExists, nullptr, nullptr};
+// The sound system logs nothing per sound, so the scene says which of its
+// sounds it started (while sound is on).
+void DefaultPlaySound(uint32_t fileId, uint32_t flags) {
+    if (SndIsOff())
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(fileId, path);
+    if (HSound sound = SndPlay(path, flags))
+        SndDetach(sound);
+    LogWrite(LOG_DEBUG, "Pre-game: sound %u started (flags %#x)", fileId, flags);
+}
+
+void DefaultRequestFile(uint32_t fileId, uint32_t flags) {
+    if (DownloadIsEnabled())
+        DownloadRequestFiles(1, &fileId, flags);
+}
+
+const UiPregameServices kDefaultServices = {DefaultLogout, DefaultFileExists, DefaultPlaySound, nullptr,
+                                            DefaultRequestFile};
 UiPregameServices s_services = kDefaultServices;
 
 // Character operations of the slots, on the registered hooks.
@@ -362,7 +384,7 @@ void OnTimer(uint32_t timer) {
         if (s_services.fileExists && s_services.fileExists(UI_PREGAME_MUSIC_FILE)) {
             s_scene->musicStarted = true;
             if (s_services.playSound)
-                s_services.playSound(UI_PREGAME_MUSIC_FILE, 0x43);
+                s_services.playSound(UI_PREGAME_MUSIC_FILE, UI_PREGAME_MUSIC_FLAGS);
         } else {
             FrameSetTimer(s_scene->frame, UI_PREGAME_MUSIC_TIMER, 1.0f);
         }
@@ -388,8 +410,10 @@ void OnCreate(FrameId frame, uintptr_t loginData) {
     const FrameId download = CreateScreen(UI_PREGAME_CHILD_DOWNLOAD, 0, 0);
     FrameSetLayer(download, 1);
     FrameApplyForm(frame, u"UiPregame");
+    if (s_services.requestFile)
+        s_services.requestFile(UI_PREGAME_MUSIC_FILE, UI_PREGAME_MUSIC_DOWNLOAD_FLAGS);
     if (s_services.playSound)
-        s_services.playSound(UI_PREGAME_AMBIENT_FILE, 0x41);
+        s_services.playSound(UI_PREGAME_AMBIENT_FILE, UI_PREGAME_AMBIENT_FLAGS);
     FrameSetTimer(frame, UI_PREGAME_MUSIC_TIMER, 0.0f);
     FrameRegisterMsg(frame, UI_MSG_GAME_LEAVE_REQUEST);
     FrameRegisterMsg(frame, UI_MSG_GAME_LEAVE);
@@ -426,9 +450,9 @@ void UiPregameSetServices(const UiPregameServices* services) {
     s_services = services ? *services : kDefaultServices;
 }
 
-void UiPregamePlaySound(uint32_t fileId, uint32_t flags) {
+void UiPregamePlayUiSound(uint32_t fileId) {
     if (s_services.playSound)
-        s_services.playSound(fileId, flags);
+        s_services.playSound(fileId, UI_SOUND_FLAGS);
 }
 
 void UiPregameSetScreenProc(uint32_t childCode, FrameProc proc, const char16_t* name) {

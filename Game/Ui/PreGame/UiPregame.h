@@ -98,6 +98,11 @@ constexpr uint32_t UI_PREGAME_STAND_SEQUENCE = 0x8985FC38u;
 // Music and ambient sound files.
 constexpr uint32_t UI_PREGAME_MUSIC_FILE = 134812;
 constexpr uint32_t UI_PREGAME_AMBIENT_FILE = 96693;
+// How they are played: music, and an effect; neither keeps a handle.
+constexpr uint32_t UI_PREGAME_MUSIC_FLAGS = 0x43;
+constexpr uint32_t UI_PREGAME_AMBIENT_FLAGS = 0x41;
+// The music is fetched at once (cancelable, ahead of the usual files).
+constexpr uint32_t UI_PREGAME_MUSIC_DOWNLOAD_FLAGS = 0x11;
 constexpr uint32_t UI_PREGAME_MUSIC_TIMER = 2;
 
 // The scene models, by index, and their data files.
@@ -187,14 +192,19 @@ void UiPregameSetModelHooks(const UiPregameModelHooks* hooks);  // null: none
 struct UiPregameServices {
     void (*logout)();
     bool (*fileExists)(uint32_t fileId);
-    // Starts a sound file with the sound system's flags (null: silent).
+    // Starts a sound file with the sound system's flags (default: the sound
+    // system's SndPlay; null: silent).
     void (*playSound)(uint32_t fileId, uint32_t flags);
     // Where the sound listener stands and faces (null: not moved).
     void (*setListener)(const MathVec3& position, const MathVec3& facing);
+    // Asks the file servers for a data file the archive lacks, with the
+    // download flags (default: the download front end, when it is enabled).
+    void (*requestFile)(uint32_t fileId, uint32_t flags);
 };
 void UiPregameSetServices(const UiPregameServices* services);  // null: defaults
-// A UI sound through the services' player (nothing without one).
-void UiPregamePlaySound(uint32_t fileId, uint32_t flags);
+// An interface sound (UiSound.h's flags) through the services' player
+// (nothing without one): the screens' clicks and the cards' sounds.
+void UiPregamePlayUiSound(uint32_t fileId);
 
 // The procedure of a screen (null: an empty frame) and the name its forms
 // know it by (null: none; the download status frame is "DnStat").

@@ -1,6 +1,9 @@
 #include "Game/Ui/PreGame/UiPregame.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Sound/Snd.h"
+#include "Engine/Sound/SndInt.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -12,6 +15,7 @@
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiPrefTestUtil.h"
+#include "Game/Ui/PreGame/UiPregameScene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -337,6 +341,63 @@ TEST_F(UiPregameTest, LateEquipmentGoesOnWithinASecondOfTheFilesArriving) {
     Advance(1.0f);
     EXPECT_THAT(m_models.calls, ::testing::Contains("equip " + id + " 4711"));
     EXPECT_EQ(UiPregameGetSlots()->DeferredCount(), 0u);
+}
+
+// What the sound system was asked to play (name and flags).
+std::vector<std::pair<std::u16string, uint32_t>> s_sounds;
+std::vector<std::pair<uint32_t, uint32_t>> s_requests;
+bool s_musicHere;
+
+// The scene's sounds through its default player and the sound system (a
+// mute device whose loads are recorded): the ambient sound and the music's
+// download at once, the music once its file is in the archive, the cards'
+// sounds as interface sounds; and nothing while sound is off.
+TEST_F(UiPregameTest, TheSceneStartsItsSoundsThroughTheSoundSystem) {
+    s_sounds.clear();
+    s_requests.clear();
+    s_musicHere = false;
+    SndHooks hooks;
+    hooks.load = [](const char16_t name[], CSoundHandle*, const SndPlayInfo& info) {
+        s_sounds.emplace_back(name, info.flags & ~SND_FLAG_NO_HANDLE_INTERNAL);
+    };
+    SndSetHooks(hooks);
+    SndSetDeviceKind(SND_DEVICE_MUTE);
+    SndInit(1);
+    UiPregameSetServices(nullptr);
+    UiPregameServices services = UiPregameServicesGet();
+    services.logout = [] {};
+    services.fileExists = [](uint32_t id) { return id == UI_PREGAME_MUSIC_FILE && s_musicHere; };
+    services.requestFile = [](uint32_t id, uint32_t flags) { s_requests.emplace_back(id, flags); };
+    UiPregameSetServices(&services);
+    auto path = [](uint32_t id) {
+        char16_t text[FILE_ID_MAX_PATH];
+        FileIdToPath(id, text);
+        return std::u16string(text);
+    };
+
+    Open();
+    EXPECT_EQ(s_requests, (std::vector<std::pair<uint32_t, uint32_t>>{{134812, 0x11}}));
+    EXPECT_EQ(s_sounds, (std::vector<std::pair<std::u16string, uint32_t>>{{path(96693), 0x41}}));
+    Advance(1.0f);
+    EXPECT_EQ(s_sounds.size(), 1u);  // the music is not there yet
+    s_musicHere = true;
+    Advance(1.0f);
+    ASSERT_EQ(s_sounds.size(), 2u);
+    EXPECT_EQ(s_sounds[1], std::make_pair(path(134812), 0x43u));
+    Advance(3.0f);
+    EXPECT_EQ(s_sounds.size(), 2u);  // once
+    UiPregamePlayUiSound(175330);
+    ASSERT_EQ(s_sounds.size(), 3u);
+    EXPECT_EQ(s_sounds[2], std::make_pair(path(175330), 0x2042u));
+
+    SndShutdown();
+    SndSetDeviceKind(SND_DEVICE_NONE);
+    SndInit(0);
+    UiPregamePlayUiSound(175330);
+    EXPECT_EQ(s_sounds.size(), 3u);
+    SndShutdown();
+    SndSetHooks(SndHooks{});
+    SndSetDeviceKind(SND_DEVICE_DEFAULT);
 }
 
 TEST_F(UiPregameTest, FocusByNameAndHidingTheSelectionKeepTheFocus) {

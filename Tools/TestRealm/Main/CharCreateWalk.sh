@@ -90,4 +90,7 @@ fi
 walk_inner_start "$2" "$3" "$4" "$references"
 walk_run "$5"
 walk_stop_client
+# The profession's creation theme went to the music scripts.
+grep -qE "Character create: music state 4 with key 0x[0-9a-f]+" "$4/realm.err" ||
+  { echo "CharCreateWalk: the profession's music state was not set" >&2; exit 1; }
 exit 0

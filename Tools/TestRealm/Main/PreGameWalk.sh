@@ -106,4 +106,18 @@ fi
 walk_inner_start "$2" "$3" "$4" "$here/TestData/PreGameWalk/${variant/nosound/plain}" "${client_args[@]}"
 walk_run "$variant"
 walk_stop_client
+# The scene's sounds: the ambient sound and the music at once, the cards'
+# sounds at select; without sound none of them.
+log=$4/realm.err
+if [ "$variant" = nosound ]; then
+  if grep -q "Pre-game: sound " "$log"; then
+    echo "PreGameWalk: a sound was started with -nosound" >&2
+    exit 1
+  fi
+else
+  for sound in "Pre-game: sound 96693 started" "Pre-game: sound 134812 started" \
+    "Pre-game: sound 17532[46] started"; do
+    grep -qE "$sound" "$log" || { echo "PreGameWalk: no \"$sound\" in the client's log" >&2; exit 1; }
+  done
+fi
 exit 0

@@ -15,6 +15,7 @@ constexpr unsigned CR_STATE_NONE = 6;     // no step yet
 constexpr unsigned EQUIPMENT_SLOTS = 9;   // creation slots
 constexpr unsigned CR_DYE_SLOTS = 5;      // slots 0..4 are dyeable pieces
 constexpr uint32_t CR_EQUIP_SLOT_NONE = 9;
+constexpr int32_t CR_MUSIC_STATE_CREATE = 4;  // the music state of the creation theme
 constexpr uint32_t CR_PROFESSION_NONE = 11;
 constexpr uint32_t CR_CREATION_DYES = 8;
 constexpr uint32_t CR_PROFESSION_THROTTLE_MS = 50;

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Rand.h"
 #include "Base/Rtl/Time.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Sound/Snd.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Item/ItemBag.h"
 #include "Game/Item/ItemReq.h"
@@ -55,9 +56,12 @@ void CrHostLive::SetPrefFlag(uint32_t pref, uint32_t value) {
 // read the same for both.
 void CrHostLive::SetGender(uint32_t) {}
 
-// Music states come with the sound system's music player; until then the
-// profession's theme is not played.
-void CrHostLive::SetMusicKey(uint32_t) {}
+// The music scripts choose the creation theme from music state 4 and the
+// profession's key in the music flags.
+void CrHostLive::SetMusicKey(uint32_t key) {
+    SndSetMusicState(CR_MUSIC_STATE_CREATE, int32_t(key));
+    LogWrite(LOG_DEBUG, "Character create: music state %d with key %#x", CR_MUSIC_STATE_CREATE, key);
+}
 
 void CrHostLive::SendProfession(uint32_t chapter, uint32_t profession) {
     CharCliSend60(chapter, profession);

@@ -1,5 +1,6 @@
 // The live host's random start: fixed by HM_UI_CREATE_SEED for pictures
-// taken by tests, the thread's generator otherwise.
+// taken by tests, the thread's generator otherwise. Its profession music
+// reaches the sound system's music state.
 #include "Game/Ui/Game/CharCreate/CrHostLive.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Base/Rtl/Rand.h"
+#include "Engine/Sound/Snd.h"
 
 namespace {
 
@@ -42,6 +44,19 @@ TEST(CrHostLive, TheSeedSettingFixesTheStart) {
         EXPECT_EQ(fromHost, thread) << c.value;
     }
     unsetenv("HM_UI_CREATE_SEED");
+}
+
+// The profession's key goes to the music scripts as the flags of music
+// state 4, the creation theme.
+TEST(CrHostLive, TheProfessionMusicSetsTheCreationMusicState) {
+    SndSetDeviceKind(SND_DEVICE_MUTE);
+    SndInit(1);
+    CrHostLive host;
+    host.SetMusicKey(CrProfessionMusicKey(3));
+    EXPECT_EQ(SndGetMusicState(), 4);
+    EXPECT_EQ(uint32_t(SndGetValue(SND_KEY_MUSIC_FLAGS)), 0x84342cb6u);
+    SndShutdown();
+    SndSetDeviceKind(SND_DEVICE_DEFAULT);
 }
 
 }  // namespace
