@@ -4,19 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 struct Mp3BitReader {
     const uint8_t* buf;
     int32_t pos;  // in bits
     int32_t limit;  // in bits; buf holds limit / 8 bytes plus the zero padding
 
-    // The next 32 bits, zeros past the limit.
+    // The next 32 bits, zeros past the limit. The 8 bytes read from the
+    // byte holding pos lie within the buffer's data and its padding.
     uint32_t Peek32() const {
         if (pos < 0 || pos >= limit)
             return 0;
-        const uint8_t* p = buf + (pos >> 3);
-        const uint64_t word = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
-                              (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24);
+        uint64_t word;
+        memcpy(&word, buf + (pos >> 3), sizeof(word));
+        word = __builtin_bswap64(word);
         uint32_t bits = uint32_t((word << (pos & 7)) >> 32);
         // Bits at or past the limit read as zero even where the buffer holds more.
         const int32_t valid = limit - pos;

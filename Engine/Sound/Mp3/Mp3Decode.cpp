@@ -138,13 +138,14 @@ void ReadScaleFactorsMpeg2(Mp3Stream* mp, Mp3BitReader* br, uint32_t ch) {
     sf.illegalS[12] = sf.illegalS[11];
 }
 
-// Decodes one value pair or quadruple code through the first-level table and
-// the tree.
-uint32_t HuffDecode(const Mp3HuffDecoder& dec, Mp3BitReader* br) {
-    uint32_t bits = br->Peek32();
+// Decodes one value pair or quadruple code at the top of `bits` (the next
+// 32 bits of the stream; no code is longer) through the first-level table
+// and the tree; *length gets the code's length.
+inline __attribute__((always_inline)) uint32_t HuffDecodeBits(const Mp3HuffDecoder& dec, uint32_t bits,
+                                                              uint32_t* length) {
     const Mp3HuffEntry& entry = dec.first[bits >> 24];
     if (entry.length) {
-        br->Skip(entry.length);
+        *length = entry.length;
         return entry.value;
     }
     bits <<= 8;
@@ -155,14 +156,21 @@ uint32_t HuffDecode(const Mp3HuffDecoder& dec, Mp3BitReader* br) {
         bits <<= 1;
         ++used;
         if (next & 0x8000) {
-            br->Skip(used);
+            *length = used;
             return next & 0xFF;
         }
         node = next;
     }
 }
 
-int32_t ReadValue(uint32_t magnitude, uint32_t linbits, Mp3BitReader* br) {
+inline __attribute__((always_inline)) uint32_t HuffDecode(const Mp3HuffDecoder& dec, Mp3BitReader* br) {
+    uint32_t length;
+    const uint32_t value = HuffDecodeBits(dec, br->Peek32(), &length);
+    br->Skip(length);
+    return value;
+}
+
+inline __attribute__((always_inline)) int32_t ReadValue(uint32_t magnitude, uint32_t linbits, Mp3BitReader* br) {
     if (linbits && magnitude == 15)
         magnitude += br->Read(linbits);
     if (magnitude && br->Read(1))
@@ -192,6 +200,34 @@ void HuffmanDecode(Mp3Stream* mp, Mp3BitReader* br, int32_t end, uint32_t gr, ui
         if (!dec.present) {
             for (; i < limits[region]; ++i)
                 q[i] = 0;
+            continue;
+        }
+        if (!dec.linbits) {
+            // A pair's code and its two sign bits fit in one look at the
+            // next 32 bits.
+            for (; i < limits[region]; i += 2) {
+                uint32_t bits = br->Peek32();
+                uint32_t length;
+                const uint32_t value = HuffDecodeBits(dec, bits, &length);
+                bits <<= length;
+                int32_t x = int32_t(value & 15), y = int32_t(value >> 4);
+                if (x) {
+                    x = (bits >> 31) ? -x : x;
+                    bits <<= 1;
+                    ++length;
+                }
+                if (y) {
+                    y = (bits >> 31) ? -y : y;
+                    ++length;
+                }
+                q[i] = x;
+                q[i + 1] = y;
+                br->Skip(length);
+                if (br->pos > br->limit) {
+                    g->lines[ch] = i;
+                    return;
+                }
+            }
             continue;
         }
         for (; i < limits[region]; i += 2) {

@@ -1,9 +1,15 @@
-// The filter banks of the Layer III decoder, in plain floating point: the
-// loops run over independent outputs so the compiler can vectorise them.
+// The filter banks of the Layer III decoder in floating point: the IMDCT and
+// the synthesis matrixing by fast DCT-II decompositions, the windowing in
+// loops over independent outputs that the compiler vectorises, and the
+// conversion to 16-bit samples in SSE2 where the processor has it.
 #include "Engine/Sound/Mp3/Mp3Synth.h"
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Engine/Sound/Mp3/Mp3Tables.h"
 
@@ -37,28 +43,100 @@ void AliasReduce(float* xr, uint32_t boundaries) {
     }
 }
 
-// 36-point IMDCT of 18 lines through an 18-point DCT-IV, windowed, with the
-// first half added to the overlap and the second half kept as the new one.
-void Imdct36(const float* in, const float* window, float* overlap, float* result) {
-    float z[18] = {};
-    const auto& cosTable = g_mp3Tables->imdctCos36;
-    for (uint32_t k = 0; k < 18; ++k) {
-        const float x = in[k];
-        if (x == 0.0f)
-            continue;
-        for (uint32_t m = 0; m < 18; ++m)
-            z[m] += x * cosTable[k][m];
+// A 9-point DCT-II, X[j] = sum of x[k] cos(pi j (2k + 1) / 18): inputs k and
+// 8 - k meet the same cosines up to the sign (-1)^j, so the even outputs
+// take their sums and the odd ones their differences (the middle input adds
+// (-1)^(j/2) times itself to output j when j is even, nothing when odd).
+inline void Dct9(const float* x, float* out) {
+    const auto& even = g_mp3Tables->dct9Even;
+    const auto& odd = g_mp3Tables->dct9Odd;
+    float s[4], d[4];
+    for (uint32_t k = 0; k < 4; ++k) {
+        s[k] = x[k] + x[8 - k];
+        d[k] = x[k] - x[8 - k];
     }
-    float y[36];
+    for (uint32_t j = 0; j < 5; ++j)
+        out[2 * j] = s[0] * even[j][0] + s[1] * even[j][1] + s[2] * even[j][2] + s[3] * even[j][3] +
+                     ((j & 1) ? -x[4] : x[4]);
+    for (uint32_t j = 0; j < 4; ++j)
+        out[2 * j + 1] = d[0] * odd[j][0] + d[1] * odd[j][1] + d[2] * odd[j][2] + d[3] * odd[j][3];
+}
+
+// The recursive step of the fast DCT-II (Lee's decomposition): the sums of
+// mirrored inputs give the even outputs as a half-size DCT-II; their
+// differences, scaled by 1 / (2 cos(pi (2k + 1) / 2N)), give a half-size
+// DCT-II whose neighbouring outputs add up to the odd outputs.
+template <uint32_t N>
+inline void DctSplit(const float* x, const float* scale, float* a, float* b) {
+    for (uint32_t k = 0; k < N / 2; ++k) {
+        a[k] = x[k] + x[N - 1 - k];
+        b[k] = (x[k] - x[N - 1 - k]) * scale[k];
+    }
+}
+
+template <uint32_t N>
+inline void DctMerge(const float* even, const float* odd, float* out) {
+    for (uint32_t j = 0; j < N / 2; ++j) {
+        out[2 * j] = even[j];
+        out[2 * j + 1] = odd[j] + (j + 1 < N / 2 ? odd[j + 1] : 0.0f);
+    }
+}
+
+// DCT-II of a power-of-two size, X[j] = sum of x[k] cos(pi j (2k + 1) / 2N);
+// scale holds the factors of N, then of N / 2, and so on.
+template <uint32_t N>
+inline void DctPow2(const float* x, float* out, const float* scale) {
+    if constexpr (N == 1) {
+        out[0] = x[0];
+    } else {
+        float a[N / 2], b[N / 2], even[N / 2], odd[N / 2];
+        DctSplit<N>(x, scale, a, b);
+        DctPow2<N / 2>(a, even, scale + N / 2);
+        DctPow2<N / 2>(b, odd, scale + N / 2);
+        DctMerge<N>(even, odd, out);
+    }
+}
+
+// 36-point IMDCT of 18 lines, windowed, with the first half added to the
+// overlap and the second half kept as the new one. The IMDCT unfolds an
+// 18-point DCT-IV, z[m] = sum of x[k] cos(pi/18 (m + 1/2)(k + 1/2)); with
+// y[k] = x[k] / (2 cos(pi (2k + 1) / 72)) it is z[m] = Y[m] + Y[m + 1] for
+// the 18-point DCT-II Y of y (Y[18] = 0), and that one splits once into two
+// 9-point DCT-IIs.
+void Imdct36(const float* in, const float* window, float* overlap, float* result) {
+    // A subband without a line (common below the highest active one) only
+    // gives out its overlap.
+    bool any = false;
+    for (uint32_t k = 0; k < 18; ++k)
+        any |= in[k] != 0.0f;
+    if (!any) {
+        memcpy(result, overlap, 18 * sizeof(float));
+        memset(overlap, 0, 18 * sizeof(float));
+        return;
+    }
+    const float* pre = g_mp3Tables->imdctPre18;
+    float y[18];
+    for (uint32_t k = 0; k < 18; ++k)
+        y[k] = in[k] * pre[k];
+    float a[9], b[9], even[9], odd[9], dct[18];
+    DctSplit<18>(y, g_mp3Tables->dctScale18, a, b);
+    Dct9(a, even);
+    Dct9(b, odd);
+    DctMerge<18>(even, odd, dct);
+    float z[18];
+    for (uint32_t m = 0; m < 17; ++m)
+        z[m] = dct[m] + dct[m + 1];
+    z[17] = dct[17];
+    float out[36];
     for (uint32_t n = 0; n < 9; ++n)
-        y[n] = z[n + 9];
+        out[n] = z[n + 9];
     for (uint32_t n = 9; n < 27; ++n)
-        y[n] = -z[26 - n];
+        out[n] = -z[26 - n];
     for (uint32_t n = 27; n < 36; ++n)
-        y[n] = -z[n - 27];
+        out[n] = -z[n - 27];
     for (uint32_t n = 0; n < 18; ++n) {
-        result[n] = overlap[n] + y[n] * window[n];
-        overlap[n] = y[n + 18] * window[n + 18];
+        result[n] = overlap[n] + out[n] * window[n];
+        overlap[n] = out[n + 18] * window[n + 18];
     }
 }
 
@@ -91,40 +169,10 @@ void Imdct12x3(const float* in, float* overlap, float* result) {
     }
 }
 
-// X[j] = sum over k of s[k] cos(j (2k + 1) pi / 64), j = 0..31. Inputs k and
-// 31 - k share their cosines up to the sign (-1)^j, so the even outputs are
-// a 16-point DCT of the sums and the odd ones a 16 x 16 product of the
-// differences; the 16-point DCT splits the same way once more.
-void Dct32(const float* s, float* x) {
-    float sum[16], diff[16];
-    for (uint32_t k = 0; k < 16; ++k) {
-        sum[k] = s[k] + s[31 - k];
-        diff[k] = s[k] - s[31 - k];
-    }
-    float odd[16] = {};
-    const auto& odd32 = g_mp3Tables->dctOdd32;
-    for (uint32_t k = 0; k < 16; ++k)
-        for (uint32_t m = 0; m < 16; ++m)
-            odd[m] += diff[k] * odd32[k][m];
-    float sum8[8], diff8[8];
-    for (uint32_t k = 0; k < 8; ++k) {
-        sum8[k] = sum[k] + sum[15 - k];
-        diff8[k] = sum[k] - sum[15 - k];
-    }
-    float even4[8] = {}, odd4[8] = {};
-    const auto& even16 = g_mp3Tables->dctEven16;
-    const auto& odd16 = g_mp3Tables->dctOdd16;
-    for (uint32_t k = 0; k < 8; ++k)
-        for (uint32_t n = 0; n < 8; ++n) {
-            even4[n] += sum8[k] * even16[k][n];
-            odd4[n] += diff8[k] * odd16[k][n];
-        }
-    for (uint32_t n = 0; n < 8; ++n) {
-        x[4 * n] = even4[n];
-        x[4 * n + 2] = odd4[n];
-    }
-    for (uint32_t m = 0; m < 16; ++m)
-        x[2 * m + 1] = odd[m];
+// The matrixing of the synthesis: the 32-point DCT-II,
+// X[j] = sum over k of s[k] cos(j (2k + 1) pi / 64), by the fast form.
+inline void Dct32(const float* s, float* x) {
+    DctPow2<32>(s, x, g_mp3Tables->dctScale32);
 }
 
 // One time slot of the polyphase synthesis: matrixing of 32 subband samples
@@ -152,14 +200,32 @@ void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16_t* out, 
         for (uint32_t j = 0; j < 32; ++j)
             sum[j] += d0[j] * even[j] + d1[j] * odd[j];
     }
-    // Round to nearest (ties to even) by the float adder, after clamping.
+    // Clamped, then rounded to nearest (ties to even).
+#if defined(__SSE2__)
+    // The conversion rounds by the default rounding mode, to nearest even.
+    alignas(16) int16_t samples[32];
+    const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    for (uint32_t j = 0; j < 32; j += 8) {
+        const __m128 a = _mm_min_ps(_mm_max_ps(_mm_load_ps(sum + j), low), high);
+        const __m128 b = _mm_min_ps(_mm_max_ps(_mm_load_ps(sum + j + 4), low), high);
+        _mm_store_si128(reinterpret_cast<__m128i*>(samples + j),
+                        _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#else
+    // Rounded by the float adder.
     alignas(16) int32_t samples[32];
     for (uint32_t j = 0; j < 32; ++j) {
         const float clamped = std::min(std::max(sum[j], -32768.0f), 32767.0f);
         samples[j] = int32_t((clamped + 12582912.0f) - 12582912.0f);
     }
-    for (uint32_t j = 0; j < 32; ++j)
-        out[j * stride] = int16_t(samples[j]);
+#endif
+    if (stride == 1) {
+        for (uint32_t j = 0; j < 32; ++j)
+            out[j] = int16_t(samples[j]);
+    } else {
+        for (uint32_t j = 0; j < 32; ++j)
+            out[j * 2] = int16_t(samples[j]);
+    }
     mp->synthPos[ch] = (pos + 15) & 15;
 }
 

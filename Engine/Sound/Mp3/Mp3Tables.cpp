@@ -100,20 +100,22 @@ bool Mp3TablesBuild() {
     }
     for (uint32_t i = 0; i < 12; ++i)
         t->shortWindow[i] = float(std::sin(pi / 12 * (i + 0.5)));
-    for (uint32_t k = 0; k < 18; ++k)
-        for (uint32_t m = 0; m < 18; ++m)
-            t->imdctCos36[k][m] = float(std::cos(pi / 18 * (m + 0.5) * (k + 0.5)));
     for (uint32_t k = 0; k < 6; ++k)
         for (uint32_t m = 0; m < 6; ++m)
             t->imdctCos12[k][m] = float(std::cos(pi / 6 * (m + 0.5) * (k + 0.5)));
-    for (uint32_t k = 0; k < 16; ++k)
-        for (uint32_t m = 0; m < 16; ++m)
-            t->dctOdd32[k][m] = float(std::cos((2 * m + 1) * (2 * k + 1) * pi / 64));
-    for (uint32_t k = 0; k < 8; ++k)
-        for (uint32_t n = 0; n < 8; ++n) {
-            t->dctOdd16[k][n] = float(std::cos((2 * n + 1) * (2 * k + 1) * pi / 32));
-            t->dctEven16[k][n] = float(std::cos(n * (2 * k + 1) * pi / 16));
-        }
+    for (uint32_t k = 0; k < 18; ++k)
+        t->imdctPre18[k] = float(0.5 / std::cos(pi * (2 * k + 1) / 72));
+    for (uint32_t n = 32, at = 0; n >= 2; at += n / 2, n /= 2)
+        for (uint32_t k = 0; k < n / 2; ++k)
+            t->dctScale32[at + k] = float(0.5 / std::cos(pi * (2 * k + 1) / (2 * n)));
+    for (uint32_t k = 0; k < 9; ++k)
+        t->dctScale18[k] = float(0.5 / std::cos(pi * (2 * k + 1) / 36));
+    for (uint32_t k = 0; k < 4; ++k) {
+        for (uint32_t j = 0; j < 5; ++j)
+            t->dct9Even[j][k] = float(std::cos(pi * (2 * j) * (2 * k + 1) / 18));
+        for (uint32_t j = 0; j < 4; ++j)
+            t->dct9Odd[j][k] = float(std::cos(pi * (2 * j + 1) * (2 * k + 1) / 18));
+    }
 
     for (uint32_t i = 0; i < 512; ++i) {
         int32_t d;

@@ -55,13 +55,19 @@ struct Mp3ModuleTables {
     float scaleGain[256];  // 2^(-n / 2)
     float imdctWindow[4][36];  // by block type; type 2's short window is separate
     float shortWindow[12];
-    float imdctCos36[18][18];  // cos(pi/18 (m + 1/2)(k + 1/2)), [k][m]
     float imdctCos12[6][6];  // cos(pi/6 (m + 1/2)(k + 1/2)), [k][m]
-    // The synthesis matrixing as a 32-point DCT-II split twice by symmetry:
-    // odd outputs of 32 points, odd and even outputs of the 16-point half.
-    float dctOdd32[16][16];  // cos((2m + 1)(2k + 1) pi / 64), [k][m]
-    float dctOdd16[8][8];  // cos((2n + 1)(2k + 1) pi / 32), [k][n]
-    float dctEven16[8][8];  // cos(n (2k + 1) pi / 16), [k][n]
+    // The 18-point DCT-IV of the long-block IMDCT as an 18-point DCT-II of
+    // pre-scaled inputs: 1 / (2 cos(pi (2k + 1) / 72)).
+    float imdctPre18[18];
+    // The fast DCT-II's butterfly factors 1 / (2 cos(pi (2k + 1) / 2N)):
+    // N = 32 at 0 (16 values), 16 at 16, 8 at 24, 4 at 28, 2 at 30; and
+    // N = 18 (9 values).
+    float dctScale32[31];
+    float dctScale18[9];
+    // The 9-point DCT-II by its symmetry: cos(pi j (2k + 1) / 18) for the
+    // even outputs j = 0, 2, .., 8 and the odd ones j = 1, 3, 5, 7, k = 0..3.
+    float dct9Even[5][4];
+    float dct9Odd[4][4];
     alignas(16) float synthWindow[16][32];  // [t][j] = D[j + 32t] * 32767
     float aliasCs[8];
     float aliasCa[8];
