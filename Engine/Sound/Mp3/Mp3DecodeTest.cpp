@@ -98,9 +98,10 @@ TEST(Mp3DecodeTest, LeadingTagWithFalseHeadersDecodesAsTheUntaggedFile) {
     const std::vector<uint8_t> mp3 = Mp3TestEncode(Mp3TestSignal(44100, 2, 0.5, 11), 44100, 2, "-m j -b 128");
     ASSERT_FALSE(mp3.empty());
     const uint32_t size = 10000 - 10;
-    std::vector<uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F),
-                                   uint8_t(size >> 7 & 0x7F), uint8_t(size & 0x7F)};
-    tagged.resize(10000, 'a');
+    std::vector<uint8_t> tagged(10000, 'a');
+    const uint8_t head[10] = {'I', 'D', '3', 3, 0, 0, uint8_t(size >> 21 & 0x7F), uint8_t(size >> 14 & 0x7F),
+                              uint8_t(size >> 7 & 0x7F), uint8_t(size & 0x7F)};
+    std::copy(head, head + 10, tagged.begin());
     for (size_t at = 100; at + 4 < tagged.size(); at += 997) {
         const uint8_t lure[4] = {0xFF, 0xFB, 0x94, 0x64};
         std::copy(lure, lure + 4, tagged.begin() + long(at));
@@ -153,7 +154,8 @@ TEST(Mp3DecodeTest, DamagedFilesDecodeSafely) {
         std::vector<uint8_t> damaged = mp3;
         for (int flips = 0; flips < 20; ++flips)
             damaged[rng() % damaged.size()] ^= uint8_t(1 + rng() % 255);
-        damaged.resize(damaged.size() - rng() % (damaged.size() / 2));
+        const size_t cut = rng() % (damaged.size() / 2);
+        damaged.erase(damaged.end() - long(cut), damaged.end());
         std::vector<int16_t> pcm;
         WAVEFORMATEX format{};
         if (Mp3TestDecode(damaged, &pcm, &format)) {
