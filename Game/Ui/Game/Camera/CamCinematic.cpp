@@ -23,7 +23,9 @@ int CCamCinematic::Update(CCamRig* rig, float dt, uint32_t) {
     if (!Vec3IsFinite(position) || !Vec3IsFinite(target)) {
         LOG_ONCE(LOG_ERROR, "Camera: the cinematic gave a point that is not finite; the view stays");
     } else {
-        if (!(fov > 0.0f) || !std::isfinite(fov)) {
+        // A field of view outside 1 to 179 degrees is broken (a tiny one
+        // would even smooth to exactly 0).
+        if (!(fov >= CAM_MIN_FOV && fov <= CAM_MAX_FOV)) {
             LOG_ONCE(LOG_ERROR, "Camera: the cinematic gave the field of view %g; the last one stays", double(fov));
             fov = rig->fov;
         }

@@ -271,12 +271,16 @@ TEST_F(CamControllerTest, CinematicSmoothMovesATenthAndACutJumps) {
     ASSERT_TRUE(Frame(0.01f));
     EXPECT_EQ(GmCamGetMode(CAM_REQUEST_CINEMATIC), 0u);
     EXPECT_EQ(GmCamGetKind(), CAM_KIND_FOLLOW);
-    // A broken field of view from the script keeps the last one.
+    // A broken field of view from the script keeps the last one; a tiny one
+    // would otherwise smooth to exactly 0.
     world.cineFlags = 0;
-    world.cineFov = 0.0f;
     GmCamSetMode(CAM_REQUEST_CINEMATIC, 1);
-    ASSERT_TRUE(Frame(0.01f));
-    EXPECT_NE(fov, 0.0f);
+    for (float broken : {0.0f, 1e-40f, -1.0f, NAN, INFINITY, 4.0f}) {
+        world.cineFov = broken;
+        world.cineFlags = 2;
+        ASSERT_TRUE(Frame(1.0f));
+        EXPECT_EQ(fov, 1.0f) << broken;
+    }
 }
 
 TEST_F(CamControllerTest, FlyKeysSpeedAndReport) {
@@ -335,6 +339,21 @@ TEST_F(CamControllerTest, FlyKeysSpeedAndReport) {
     EXPECT_EQ(keys[0], uint32_t(CAM_FLY_KEY_W));
     EXPECT_EQ(keys[1], uint32_t(CAM_FLY_KEY_A));
     EXPECT_EQ(keys[12], uint32_t(CAM_FLY_KEY_EQUALS));
+}
+
+TEST_F(CamControllerTest, InputBeforeTheFirstFrameLeavesTheMovementDirectionAlone) {
+    // After a reset the yaw is unset: wheel and pointer input must not hand
+    // the movement controller a direction made of infinities.
+    GmCamSetFocusAgent(kPlayer);
+    GmCamWheel(1.0f);
+    GmCamInput(CAM_INPUT_ROTATE, {5.0f, 0.0f});
+    EXPECT_EQ(world.cameraDirectionWrites, 0u);
+    EXPECT_TRUE(CamIsUnset(Rig()->targetYaw));
+    ASSERT_TRUE(Frame(0.1f));
+    EXPECT_TRUE(Vec3IsFinite(eye));
+    GmCamInput(CAM_INPUT_ROTATE, {5.0f, 0.0f});
+    EXPECT_EQ(world.cameraDirectionWrites, 1u);
+    EXPECT_TRUE(std::isfinite(world.cameraDirection.x));
 }
 
 TEST_F(CamControllerTest, FlyMovesAlongTheViewAndTurnsWithKeys) {

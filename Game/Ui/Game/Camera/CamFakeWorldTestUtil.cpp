@@ -33,19 +33,28 @@ void CamFakeWorld::SetHeightGrid(int columns, int rows, const std::vector<float>
     float height = CAM_GRID_SPACING * float(rows - 1);
     rect = {x0, y1 - height, x0 + width, y1};
     // The ground between the vertices, split as the clearance splits cells.
-    ground = [this](float x, float y) {
-        float u = (x - rect.x0) / CAM_GRID_SPACING;
-        float v = (rect.y1 - y) / CAM_GRID_SPACING;
-        int i = std::max(0, std::min(m_columns - 2, int(std::floor(u))));
-        int j = std::max(0, std::min(m_rows - 2, int(std::floor(v))));
-        float fu = std::max(0.0f, std::min(1.0f, u - float(i)));
-        float fv = std::max(0.0f, std::min(1.0f, v - float(j)));
-        float h00 = GridHeight(i, j), h10 = GridHeight(i + 1, j);
-        float h01 = GridHeight(i, j + 1), h11 = GridHeight(i + 1, j + 1);
-        if (fu + fv <= 1.0f)
-            return h00 + (h10 - h00) * fu + (h01 - h00) * fv;
-        return h11 + (h01 - h11) * (1.0f - fu) + (h10 - h11) * (1.0f - fv);
-    };
+    ground = [this](float x, float y) { return GridGround(x, y); };
+}
+
+float CamFakeWorld::GridGround(float x, float y) const {
+    constexpr float kInverse = 1.0f / CAM_GRID_SPACING;
+    float u = (x - rect.x0) * kInverse;
+    float v = (rect.y1 - y) * kInverse;
+    if (!(u >= 0.0f))
+        u = 0.0f;  // NaN too
+    if (!(v >= 0.0f))
+        v = 0.0f;
+    float umax = float(m_columns - 1), vmax = float(m_rows - 1);
+    u = u < umax ? u : umax;
+    v = v < vmax ? v : vmax;
+    int i = std::min(m_columns - 2, int(u));
+    int j = std::min(m_rows - 2, int(v));
+    float fu = u - float(i), fv = v - float(j);
+    const float* row0 = &m_heights[size_t(j) * size_t(m_columns) + size_t(i)];
+    const float* row1 = row0 + m_columns;
+    if (fu + fv <= 1.0f)
+        return row0[0] + (row0[1] - row0[0]) * fu + (row1[0] - row0[0]) * fv;
+    return row1[1] + (row1[0] - row1[1]) * (1.0f - fu) + (row0[1] - row1[1]) * (1.0f - fv);
 }
 
 bool CamFakeWorld::GetHeightGridInfo(CamHeightGridInfo* info) {
@@ -61,7 +70,7 @@ void CamFakeWorld::QueryTerrainLine(const MathVec2& from, const MathVec2& to, TA
         float t = float(i) / float(n - 1);
         float x = from.x + (to.x - from.x) * t;
         float y = from.y + (to.y - from.y) * t;
-        points->Add({x, y, ground(x, y)});
+        points->Add({x, y, m_columns ? GridGround(x, y) : ground(x, y)});
     }
 }
 
@@ -75,7 +84,7 @@ bool CamFakeWorld::SightTest(const MathVec3&, const MathVec3&, unsigned, float* 
 bool CamFakeWorld::GetAltitude(float x, float y, float* z) {
     if (!hasSurface)
         return false;
-    *z = ground(x, y);
+    *z = m_columns ? GridGround(x, y) : ground(x, y);
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
                        const std::vector<unsigned>& missingTiles = {});
     float GridHeight(int column, int row) const { return m_heights[size_t(row) * size_t(m_columns) + size_t(column)]; }
     bool HasHeightGrid() const { return m_columns > 0; }
+    // The grid's ground under (x, y), clamped to the grid.
+    float GridGround(float x, float y) const;
 
     void QueryTerrainLine(const MathVec2& from, const MathVec2& to, TArray<MathVec3>* points) override;
     bool SightTest(const MathVec3& from, const MathVec3& to, unsigned flags, float* fraction) override;

@@ -55,6 +55,9 @@ float Accelerate(float speed, bool held, float dt) {
 }
 
 void StoreDirection(const CCamRig* rig) {
+    // Before the first update there is no yaw to pass on.
+    if (CamIsUnset(rig->targetYaw))
+        return;
     CamGetWorld()->SetCameraDirection({std::cos(rig->targetYaw), std::sin(rig->targetYaw)});
 }
 

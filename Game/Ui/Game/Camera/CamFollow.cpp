@@ -13,6 +13,9 @@ constexpr float CAM_HEIGHT_FACTOR_LOW = 0.33f;
 
 // The movement controller's camera direction follows the rig's target yaw.
 void StoreDirection(const CCamRig* rig) {
+    // Before the first update there is no yaw to pass on.
+    if (CamIsUnset(rig->targetYaw))
+        return;
     CamGetWorld()->SetCameraDirection({std::cos(rig->targetYaw), std::sin(rig->targetYaw)});
 }
 

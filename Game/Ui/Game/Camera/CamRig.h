@@ -31,6 +31,8 @@ constexpr float CAM_PITCH_LIMIT = 0.9424779f;      // 54 degrees
 constexpr float CAM_INPUT_ANGLE = 0.0013962634f;   // 0.08 degrees per input unit
 constexpr float CAM_WHEEL_NOTCH = 93.75f;
 constexpr float CAM_DEFAULT_FOV = 1.3089970f;      // 75 degrees
+constexpr float CAM_MIN_FOV = 0.017453292f;        // 1 degree
+constexpr float CAM_MAX_FOV = 3.1241393f;          // 179 degrees
 constexpr float CAM_GROUND_CEILING = -20.0f;       // no point of the view lies lower
 constexpr float CAM_EYE_RADIUS = 50.0f;
 

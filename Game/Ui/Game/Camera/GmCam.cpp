@@ -452,7 +452,7 @@ void GmCamJitter(float magnitude, float duration) {
 }
 
 void GmCamSetFov(float degrees) {
-    if (!(degrees > 0.0f) || !(degrees < 180.0f)) {
+    if (!(degrees >= 1.0f && degrees <= 179.0f)) {
         LogWrite(LOG_ERROR, "Camera: ignored the field of view %g", double(degrees));
         return;
     }
