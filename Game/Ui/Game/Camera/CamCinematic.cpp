@@ -6,6 +6,14 @@
 
 namespace {
 
+// No map reaches this far; a script point beyond it is broken, and its
+// differences would overflow the smoothing.
+constexpr float CAM_MAX_COORD = 1e7f;
+
+bool IsWorldPoint(const MathVec3& p) {
+    return std::fabs(p.x) <= CAM_MAX_COORD && std::fabs(p.y) <= CAM_MAX_COORD && std::fabs(p.z) <= CAM_MAX_COORD;
+}
+
 // Flags of the cinematic's camera.
 constexpr uint32_t CAM_CINE_ENDED = 0x1;
 constexpr uint32_t CAM_CINE_SMOOTH = 0x2;
@@ -20,8 +28,8 @@ int CCamCinematic::Update(CCamRig* rig, float dt, uint32_t) {
     CamGetWorld()->CinematicUpdate(dt, &position, &target, &fov, &flags);
     // The path comes from the server's script: a broken one leaves the view
     // where it was instead of turning it into NaN.
-    if (!Vec3IsFinite(position) || !Vec3IsFinite(target)) {
-        LOG_ONCE(LOG_ERROR, "Camera: the cinematic gave a point that is not finite; the view stays");
+    if (!IsWorldPoint(position) || !IsWorldPoint(target)) {
+        LOG_ONCE(LOG_ERROR, "Camera: the cinematic gave a point outside every map; the view stays");
     } else {
         // A field of view outside 1 to 179 degrees is broken (a tiny one
         // would even smooth to exactly 0).

@@ -281,6 +281,15 @@ TEST_F(CamControllerTest, CinematicSmoothMovesATenthAndACutJumps) {
         ASSERT_TRUE(Frame(1.0f));
         EXPECT_EQ(fov, 1.0f) << broken;
     }
+    // Points beyond every map (finite, but their differences overflow) leave
+    // the view where it is.
+    world.cineFov = 1.0f;
+    MathVec3 before = eye;
+    world.cinePosition = {3e38f, 0.0f, 0.0f};
+    world.cineTarget = {-3e38f, 0.0f, 0.0f};
+    ASSERT_TRUE(Frame(0.01f));
+    EXPECT_EQ(eye.x, before.x);
+    EXPECT_TRUE(Vec3IsFinite(eye));
 }
 
 TEST_F(CamControllerTest, FlyKeysSpeedAndReport) {
