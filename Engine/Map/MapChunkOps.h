@@ -1,5 +1,5 @@
 // The chunk operations of the kinds the map itself owns (header, parameters,
-// mission), named in the chunk table. The contracts are those of MapChunk.h.
+// mission) and of the map's own modules, named in the chunk table. The contracts are those of MapChunk.h.
 #pragma once
 
 #include "Engine/Map/MapChunk.h"
@@ -16,3 +16,34 @@ bool MapParamsChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const
 void MapMissionChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 bool MapMissionChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
                          const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
+
+// The modules' rows: lights, visibility heights, collision, locations,
+// ambient sound and cube maps.
+void MapLightChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapLightChunkFree(uint32_t stage, MapData* map);
+bool MapLightChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+void MapVisChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapVisChunkFree(uint32_t stage, MapData* map);
+bool MapVisChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+void MapCollChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapCollChunkFree(uint32_t stage, MapData* map);
+bool MapCollChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+void MapLocChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapLocChunkFree(uint32_t stage, MapData* map);
+bool MapLocChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+void MapSoundChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapSoundChunkFree(uint32_t stage, MapData* map);
+bool MapSoundChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+void MapCubeChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapCubeChunkFree(uint32_t stage, MapData* map);
+bool MapCubeChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);
+bool MapCollChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
+                     MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
+bool MapLocChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
+                     MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);

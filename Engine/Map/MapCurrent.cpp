@@ -5,8 +5,10 @@
 #include "Engine/Map/MapInt.h"
 
 #include "Engine/Event/Event.h"
+#include "Engine/Sound/Snd.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
 
@@ -23,7 +25,10 @@ bool MapCreate(const char16_t fileName[], MsProgressCallback callback, uintptr_t
     MsProgress progress;
     MsProgressInit(&progress, callback, user);
     MapData* map = MapLoad(fileName, MAP_TYPE_CLIENT, nullptr, &progress);
-    if (!map) {
+    if (map) {
+        if (const uint32_t fileId = FileIdFromPath(fileName))
+            LogWrite(LOG_DEBUG, "Map: loaded map %#x", fileId);
+    } else {
         if (!MapInPlayback())
             LogWrite(LOG_ERROR, "Creating default map");
         if (progress.callback)
@@ -41,6 +46,9 @@ void MapDestroy() {
     MapData* map = MapGetCurrent();
     if (!map)
         return;
+    // One sound update lets the map's stopped sounds begin their fades
+    // before the map goes.
+    SndUpdate();
     MapDataFree(map);
     PropSet(PROP_SLOT_MAP, 0);
 }

@@ -4,6 +4,7 @@
 // refused fails the whole map with one log line naming it.
 #include "Engine/Map/Map.h"
 
+#include "Engine/Map/Collision/CollApi.h"
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Model/MdlTexture.h"
@@ -84,10 +85,13 @@ void FreeEntries(MapData* map, const MapTypeInfo& type, unsigned count) {
 }
 
 // The bloat state's objects belong to the modules that made them; each
-// module that keeps one there frees it here when it lands.
+// module that keeps one there frees it here (terrain, props, zones,
+// collision, in that order).
 void FreeBloatState(MapBloatState* state) {
     if (state->terrain)
         TrnDestroy(state->terrain);
+    if (state->collision)
+        CollFree(state->collision);
     *state = MapBloatState{};
 }
 

@@ -188,13 +188,14 @@ TEST(MapDataLoad, ArchiveMapsMayNameOnlyArchiveFiles) {
     char16_t depId[4];
     FileIdToPath(0x3000, depId);
     std::vector<TestMapChunk> diskDep = TestMapMinimal(S2);
-    diskDep.push_back({Id(MAP_CHUNK_LIGHT, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(u"/etc/passwd\0\0", 13))});
+    // Shore still takes the interim operations: any dependency list loads.
+    diskDep.push_back({Id(MAP_CHUNK_SHORE, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(u"/etc/passwd\0\0", 13))});
     std::vector<TestMapChunk> idDep = TestMapMinimal(S2);
-    idDep.push_back({Id(MAP_CHUNK_LIGHT, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(depId) + u'\0')});
+    idDep.push_back({Id(MAP_CHUNK_SHORE, S2, MAP_CHUNK_TYPE_DEPENDENCIES), DepsRecord(std::u16string(depId) + u'\0')});
 
     LogQueue* log = LogQueueCreate(0);
     EXPECT_FALSE(LoadBytes(TestMapContainer(3, diskDep), idPath));
-    EXPECT_TRUE(HasLine(TestLogTake(log), "Map '0x002000' corrupt chunk 'Light Bloated Dependencies'"));
+    EXPECT_TRUE(HasLine(TestLogTake(log), "Map '0x002000' corrupt chunk 'Shore Bloated Dependencies'"));
     LogQueueDestroy(log);
     using Case = std::pair<std::vector<TestMapChunk>, const char16_t*>;
     for (const Case& c : {Case{idDep, idPath}, Case{diskDep, u"Maps/test.map"}}) {

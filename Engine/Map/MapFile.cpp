@@ -103,5 +103,15 @@ bool MapBloatDownload(uint32_t fileId, uint32_t bytes, const uint8_t data[], TAr
     MsProgress progress;
     MsProgressInit(&progress, callback, user);
     TArray<uint8_t> local(256);
-    return MapBloatFile(fileId, MAP_TYPE_CLIENT, bytes, data, out ? out : &local, &progress);
+    if (!MapBloatFile(fileId, MAP_TYPE_CLIENT, bytes, data, out ? out : &local, &progress))
+        return false;
+    LogWrite(LOG_DEBUG, "Map: bloated map %#x", fileId);
+    return true;
+}
+
+bool MapDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded, void**) {
+    // Stream 0 keeps the stripped file as it came (expanded stays empty);
+    // the bloated map goes to stream 1.
+    expanded->SetCount(0);
+    return MapBloatDownload(fileId, bytes, data, nullptr, nullptr, 0);
 }

@@ -20,6 +20,7 @@
 #include "Base/Rtl/Str.h"
 #include "Base/Services/Url.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Map/Map.h"
 #include "Engine/Model/MdlExpand.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/DnBloat.h"
@@ -142,6 +143,10 @@ void MainStartup() {
     // Finished model downloads are expanded on the file client's queue.
     DnBloatSetExpansion(DN_BLOAT_MODEL, ModelDownloadExpand);
     DnBloatSetExpansion(DN_BLOAT_MODEL2, ModelDownloadExpand);
+    // Finished client maps are bloated on the game thread into stream 1.
+    DnBloatSetExpansion(DN_BLOAT_CLIENT_MAP, MapDownloadExpand);
+    // Terrain textures become terrain tile files.
+    DnBloatSetExpansion(DN_BLOAT_TEXTURE_TILE, MapTileDownloadExpand);
 
     PrefLoad();
     MainTrace("preferences");

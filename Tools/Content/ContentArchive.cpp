@@ -15,6 +15,7 @@
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
+#include "Tools/Content/ContentMap.h"
 #include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentProfile.h"
 #include "Tools/Content/ContentServerText.h"
@@ -235,13 +236,31 @@ bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::st
     return AddFile(files, MODEL_EFFECTS_FILE_ID, ContentEffectsDefault(), "model effects file", error);
 }
 
+// Every map description as its stripped map file.
+bool CollectMaps(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    std::vector<ContentMap> maps;
+    if (!ContentMapCollect(sourceRoot + "/" + CONTENT_MAP_SOURCE, &maps, error))
+        return false;
+    for (const ContentMap& map : maps) {
+        std::vector<uint8_t> bytes;
+        const std::string what = std::string(CONTENT_MAP_SOURCE) + "/" + map.name + ".map";
+        if (!ContentMapWrite(map, &bytes, error)) {
+            *error = what + ": " + *error;
+            return false;
+        }
+        if (!AddFile(files, map.fileId, std::move(bytes), what, error))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 6 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 7 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -309,6 +328,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("models of ") + CONTENT_MODEL_SOURCE + " and the model effects file");
     if (!CollectModels(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("maps of ") + CONTENT_MAP_SOURCE);
+    if (!CollectMaps(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::to_string(fonts.size()) + " font range files from DejaVu Sans");

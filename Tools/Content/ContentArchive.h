@@ -25,6 +25,9 @@ constexpr const char* CONTENT_MATERIAL_SOURCE = "Content/Materials/materials.csv
 // The model descriptions, from the checkout: each model's file id is its own.
 constexpr const char* CONTENT_MODEL_SOURCE = "Content/Models";
 
+// The map descriptions, from the checkout: each map's file id is its own.
+constexpr const char* CONTENT_MAP_SOURCE = "Content/Maps";
+
 // The languages with a text source "Content/Text/<code>.txt".
 struct ContentLanguage {
     const char* code;
@@ -46,8 +49,8 @@ protected:
 
 // Generates every file from the sources under sourceRoot (the checkout):
 // each language's string files under the ids of the text file table, the
-// textures, the materials that draw them, the form files and the font range
-// files. False with a one-line reason when a source is missing or bad.
+// textures, the materials that draw them, the form files, the models, the
+// maps and the font range files. False with a one-line reason when a source is missing or bad.
 bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, ContentProgress* progress,
                          std::string* error);
 

@@ -9,6 +9,7 @@
 #include "Tools/Content/ContentServerText.h"
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
+#include "Tools/Content/ContentMap.h"
 #include "Tools/Content/ContentModel.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
@@ -417,6 +418,21 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(ExeFileRead(archive, MODEL_EFFECTS_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
         EXPECT_EQ(bytes, ContentEffectsDefault());
+    }
+    // Maps: each description's stripped map file under its own id.
+    {
+        std::vector<ContentMap> maps;
+        std::string error;
+        ASSERT_TRUE(ContentMapCollect(SourceRoot() + "/" + CONTENT_MAP_SOURCE, &maps, &error)) << error;
+        EXPECT_GE(maps.size(), 2u);
+        for (const ContentMap& map : maps) {
+            ASSERT_TRUE(seen.count(map.fileId)) << map.name;
+            seen[map.fileId] = true;
+            std::vector<uint8_t> bytes, expected;
+            ASSERT_EQ(ExeFileRead(archive, map.fileId, 0, &bytes), EXE_FILE_READ_OK);
+            ASSERT_TRUE(ContentMapWrite(map, &expected, &error)) << error;
+            EXPECT_EQ(bytes, expected) << map.name;
+        }
     }
     // Settings files: the profile reader's text of their sources.
     for (const ContentProfileFile& file : kContentProfileFiles) {

@@ -26,6 +26,8 @@ struct SceneState {
     uint32_t entering = 877;
     // The creation map, while a client handed over for creation is in it.
     bool creating = false;
+    // The map file the entered instance's load names.
+    uint32_t mapFileId = 0x2000;
     TestCreateState create;
 };
 
@@ -85,7 +87,7 @@ std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t missio
     std::vector<std::vector<uint8_t>> out;
     const uint64_t now = TimeGetFileTime();
     TestGameMsg load(0x194);
-    load.U(scene.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
+    load.U(s.mapFileId).F(1.0f).F(2.0f).U(0).U(64).U(0).U(uint32_t(now)).U(uint32_t(now >> 32));
     out.push_back(load.Bytes());
     out.push_back(TestGameMsg(0x18d).Bytes());
     if (scene.errorRedirectMap < 877 && mission != scene.errorRedirectMap)
@@ -133,6 +135,7 @@ std::vector<std::vector<uint8_t>> TestMissionManifest(uint32_t type, uint32_t mi
 TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
     auto state = std::make_shared<SceneState>();
     state->scene = scene;
+    state->mapFileId = scene.mapFileId;
     state->create.scene.slotsFull = scene.creationSlotsFull;
     return [state](uint32_t id, const std::vector<uint8_t>& msg,
                    const std::vector<uint8_t>& connectData) -> std::vector<std::vector<uint8_t>> {
@@ -147,6 +150,9 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
                 std::vector<std::vector<uint8_t>> out = Redirect(state->scene, key);
                 state->entering = mission < 877 ? mission : 0;
+                state->mapFileId = state->scene.secondKey && key == state->scene.secondKey
+                                       ? state->scene.secondMapFileId
+                                       : state->scene.mapFileId;
                 const auto enter = EnterBegin(*state, state->entering);
                 out.insert(out.end(), enter.begin(), enter.end());
                 state->creating = key == TEST_REALM_CREATION_KEY;

@@ -21,6 +21,10 @@ struct TestMissionScene {
     uint32_t playerId = 3;
     uint32_t mapKind = 0;         // the kind every map is entered as
     uint32_t mapFileId = 0x2000;  // the map file the load names
+    // The second instance's clients (those connecting with its server key)
+    // load this map instead; key 0: every client loads mapFileId.
+    uint32_t secondKey = 0;
+    uint32_t secondMapFileId = 0x2001;
     // The manifest of each entered map: the files to download (phase 1) and
     // the composite files (phase 0), and its version.
     std::vector<uint32_t> files;

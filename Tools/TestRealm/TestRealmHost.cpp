@@ -206,6 +206,9 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.files = ContentFileIds(archive, host->DependFileId());
         scene.playAddr = host->playAddr;
         scene.playKey = host->playKey;
+        // The second instance (on the next address) loads the second map.
+        if (host->playAddr != options.gameAddr)
+            scene.secondKey = TEST_REALM_SECOND_INSTANCE_KEY;
         scene.creationSlotsFull = options.slotsFull;
         TestGameServerSetResponder(host->game, TestMissionResponder(scene));
     }

@@ -33,6 +33,7 @@
 #include "Game/Main/Program/MainRest.h"
 #include "Game/Main/Program/MainIdle.h"
 #include "Game/Main/Program/MainLogin.h"
+#include "Game/Main/Program/MainMap.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPregame.h"
 #include "Game/Main/Program/MainPref.h"
@@ -227,6 +228,7 @@ bool ProgramUiStart() {
     UiRootSetServices(services);
     if (UiStartup(*MainGetStartBlock())) {
         MainPrefSetUiRunning(true);
+        MainMapInstall();
         return true;
     }
     // The game's own interface cannot draw: the player hears of it in the

@@ -12,6 +12,7 @@
 #include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Map/Map.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
@@ -61,10 +62,8 @@ void DefaultProgress(LdProgressReport* out) {
                         &out->filesLeft);
 }
 
-// No map module is linked into the UI: nothing is ever loaded here, so every
-// snapshot request falls back to the region picture.
 bool DefaultMapLoaded() {
-    return false;
+    return MapIsCreated();
 }
 
 uint32_t DefaultNowMs() {

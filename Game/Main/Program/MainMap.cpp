@@ -1,0 +1,57 @@
+// The map-load receiver (see MainMap.h). The game view takes this over once
+// it draws the world; until then a hidden frame loads the map.
+#include "Game/Main/Program/MainMap.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Map/Map.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Mission/MissionWorld.h"
+
+namespace {
+
+// The receiver's child code under the root; no screen uses it.
+constexpr uint32_t MAIN_MAP_CHILD = 0x4D4150;
+
+int32_t ReceiverProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CREATE:
+            FrameRegisterMsg(hdr.frameId, MISSION_MSG_MAP_LOAD);
+            return 1;
+        case MISSION_MSG_MAP_LOAD: {
+            auto* msg = static_cast<MissionMsgMapLoad*>(data);
+            if (!msg || !msg->path)
+                return 0;
+            MapCreate(msg->path, nullptr, 0);
+            MapSetMissionId(msg->mission);
+            if (msg->loaded)
+                *msg->loaded = 1;
+            return 1;
+        }
+        default:
+            return FrameCallBase(hdr, data, out);
+    }
+}
+
+// The map is loaded by the receiver; a file in the archive no longer stands
+// in for it.
+bool NoStandIn(uint32_t) {
+    return false;
+}
+
+}  // namespace
+
+void MainMapInstall() {
+    if (FrameGetChild(FrameGetRoot(), MAIN_MAP_CHILD))
+        return;
+    const FrameId receiver = FrameCreate(0, 0, MAIN_MAP_CHILD, ReceiverProc, 0, nullptr);
+    if (!receiver) {
+        LogWrite(LOG_ERROR, "Map: the map-load receiver could not be made");
+        return;
+    }
+    FrameShow(receiver, false);
+    MissionCliWorld world = MissionCliGetWorld();
+    world.mapIsLoaded = MapIsCreated;
+    world.mapFilePresent = NoStandIn;
+    MissionCliSetWorld(world);
+}

@@ -1,0 +1,321 @@
+// The map writer (see ContentMap.h): each chunk's stripped payload, written
+// field by field in the order the client reads it.
+#include "Tools/Content/ContentMap.h"
+
+#include "Engine/Gr/Img/ImgDds.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Map/MapChunk.h"
+#include "Engine/Map/MapParams.h"
+#include "Engine/Map/Services/MapPath.h"
+#include "Engine/Map/Services/MsChunk.h"
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/TArray.h"
+#include "Base/Services/Riff.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t STAGE = MAP_STAGE_STRIP;
+constexpr uint32_t LIGHT_MAGIC = 0x4554494C;
+constexpr uint32_t VIS_MAGIC = 0x44534956;
+constexpr uint32_t COLL_MAGIC = 0xFA9A8550;
+constexpr uint32_t LOC_MAGIC = 0x090923F8;
+constexpr uint32_t SOUND_MAGIC = 0x6D736E64;
+constexpr uint32_t CUBE_MAGIC = 0x45425543;
+
+// A byte buffer with little-endian appenders.
+struct Out {
+    TArray<uint8_t> bytes{4096};
+    void U8(uint32_t v) { bytes.Add(uint8_t(v)); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
+    void F32(float f) {
+        uint32_t bits;
+        memcpy(&bits, &f, 4);
+        U32(bits);
+    }
+    void Tag(unsigned tag) { MsChunkWriteBegin(STAGE, tag, 0, nullptr, &bytes); }
+};
+
+void PutChunk(HRiff riff, uint32_t kind, uint32_t chunkType, const TArray<uint8_t>& bytes) {
+    const uint32_t id = MapChunkId(kind, chunkType, STAGE);
+    TArray<uint8_t>* chunk = RiffLockChunkWrite(riff, id);
+    chunk->Add(bytes.Ptr(), bytes.Count());
+    RiffUnlockChunkWrite(riff, id);
+}
+
+TArray<uint8_t> Header() {
+    Out out;
+    out.U32(MAP_HEADER_MAGIC);
+    out.U32(MAP_HEADER_VERSION);
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Params(const ContentMap& map) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, path);
+    const uint32_t key = MapParamsKey(path);
+    Out out;
+    out.U32(MAP_PARAMS_MAGIC);
+    out.U8(MAP_PARAMS_VERSION);
+    for (float f : map.rect)
+        out.F32(f);
+    out.U32(map.paramFlags);
+    for (uint32_t value : map.paramValues)
+        out.U32(value ^ key);
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Mission(const ContentMap& map) {
+    Out out;
+    out.U32(0x40010020);
+    out.U8(10);
+    for (float f : map.previewEye)
+        out.F32(f);
+    for (float f : map.previewTarget)
+        out.F32(f);
+    for (unsigned list = 0; list < 3; ++list) {
+        out.U16(uint32_t(map.starts[list].size()));
+        for (const ContentMapStart& s : map.starts[list]) {
+            out.U32(uint32_t(s.x));
+            out.U32(uint32_t(s.y));
+            if (list < 2) {
+                out.U8(uint8_t(s.angle));
+                out.U32(s.value);
+            }
+        }
+    }
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Lights(const ContentMap& map) {
+    Out out;
+    out.U32(LIGHT_MAGIC);
+    out.U8(2);
+    out.U16(uint32_t(map.lights.size()));
+    for (const ContentMapLight& l : map.lights) {
+        out.U32(uint32_t(l.x));
+        out.U32(uint32_t(l.y));
+        out.U32(uint32_t(l.z));
+        out.U32(l.nearRange);
+        out.U32(l.farRange);
+        for (uint8_t c : l.colour)
+            out.U8(c);
+        out.U8(l.intensity);
+    }
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> VisData(const ContentMap& map, uint32_t cx, uint32_t cy) {
+    std::vector<uint32_t> offsets(size_t(cx) * cy, 0xFFFFFFFF);
+    Out records;
+    const uint32_t tableBytes = uint32_t(offsets.size() * 4);
+    for (const ContentMapVisBlock& block : map.visBlocks) {
+        offsets[block.chunkX + size_t(cx) * block.chunkY] = tableBytes + records.bytes.Count();
+        records.F32(block.base);
+        records.F32(block.scale);
+        for (uint8_t b : ContentMapVisRle(block.codes))
+            records.U8(b);
+    }
+    Out out;
+    out.U32(VIS_MAGIC);
+    out.U32(0);
+    out.F32(map.visOffset);
+    out.U32(tableBytes + records.bytes.Count());
+    for (uint32_t offset : offsets)
+        out.U32(offset);
+    out.bytes.Add(records.bytes.Ptr(), records.bytes.Count());
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Collision(const ContentMap& map) {
+    uint32_t points = 0;
+    for (const auto& polygon : map.polygons)
+        points += uint32_t(polygon.size());
+    Out out;
+    out.U32(COLL_MAGIC);
+    out.U8(0);
+    out.U16(uint32_t(map.polygons.size()));
+    out.U16(points);
+    for (const auto& polygon : map.polygons) {
+        out.U8(uint32_t(polygon.size()));
+        for (const ContentMapPoint& p : polygon) {
+            out.U32(uint32_t(p.x));
+            out.U32(uint32_t(p.y));
+            out.U8(p.flags);
+        }
+    }
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Locations(const ContentMap& map) {
+    Out out;
+    out.U32(LOC_MAGIC);
+    out.U32(0);
+    for (unsigned list = 0; list < 2; ++list) {
+        out.Tag(list);
+        out.U16(uint32_t(map.locations[list].size()));
+        for (const ContentMapLocation& l : map.locations[list]) {
+            out.F32(l.x);
+            out.F32(l.y);
+            out.U8(l.angle);
+            out.U16(l.value);
+        }
+    }
+    out.Tag(MS_CHUNK_TAG_END);
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Sound(const ContentMap& map) {
+    Out out;
+    out.U32(SOUND_MAGIC);
+    out.U32(2);
+    out.Tag(0);
+    out.U16(map.ambient[0]);
+    out.U16(map.ambient[1]);
+    out.Tag(1);
+    out.U16(uint32_t(map.emitters.size()));
+    for (const ContentMapEmitter& e : map.emitters) {
+        out.U16(e.sound1);
+        out.U16(e.sound2);
+        out.U32(uint32_t(e.x));
+        out.U32(uint32_t(e.y));
+        out.U32(e.r1);
+        out.U32(e.r3);  // the outer radius is stored before the middle one
+        out.U32(e.r2);
+    }
+    out.Tag(MS_CHUNK_TAG_END);
+    return std::move(out.bytes);
+}
+
+TArray<uint8_t> Cubes(const ContentMap& map) {
+    Out out;
+    out.U32(CUBE_MAGIC);
+    out.U32(2);
+    out.Tag(0);
+    out.U16(uint32_t(map.cubes.size()));
+    for (const ContentMapCube& c : map.cubes) {
+        const std::vector<uint8_t> image = ContentMapCubeImage(c.size, c.argb);
+        out.U32(uint32_t(image.size()));
+        out.F32(c.x);
+        out.F32(c.y);
+        out.F32(c.z);
+        out.U32(c.flags);
+        out.bytes.Add(image.data(), uint32_t(image.size()));
+    }
+    out.Tag(MS_CHUNK_TAG_END);
+    return std::move(out.bytes);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ContentMapVisRle(const std::vector<uint8_t>& codes) {
+    std::vector<uint8_t> out;
+    size_t at = 0;
+    while (at < codes.size()) {
+        const uint8_t code = codes[at];
+        size_t run = 1;
+        while (at + run < codes.size() && codes[at + run] == code && run < 257)
+            ++run;
+        out.push_back(code);
+        if (run > 1) {
+            // The second equal code covers its own block and announces a
+            // count of further blocks.
+            out.push_back(code);
+            out.push_back(uint8_t(run - 2));
+        }
+        at += run;
+    }
+    return out;
+}
+
+std::vector<uint8_t> ContentMapCubeImage(uint32_t size, uint32_t argb) {
+    std::vector<uint32_t> face(size_t(size) * size, argb);
+    std::vector<uint8_t> faceBytes(face.size() * 4);
+    for (size_t i = 0; i < face.size(); ++i)
+        BytePutLe32(faceBytes.data() + 4 * i, face[i]);
+    uint8_t* levels[1] = {faceBytes.data()};
+    TArray<uint8_t> file;
+    if (!ImgDdsWrite(levels, nullptr, GR_FORMAT_A8R8G8B8, {size, size}, 1, &file))
+        return {};
+    // A cube map holds all six faces one after the other.
+    constexpr uint32_t CAPS2_OFFSET = 112, CUBEMAP_ALL_FACES = 0x200 | 0xFC00;
+    BytePutLe32(file.Ptr() + CAPS2_OFFSET, CUBEMAP_ALL_FACES);
+    std::vector<uint8_t> out(file.begin(), file.end());
+    for (int extra = 0; extra < 5; ++extra)
+        out.insert(out.end(), faceBytes.begin(), faceBytes.end());
+    return out;
+}
+
+bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::string* error) {
+    bytes->clear();
+    MapParams params = {map.rect[0], map.rect[1], map.rect[2], map.rect[3], map.paramFlags, {}};
+    if (!MapParamsRectValid(params)) {
+        *error = "the rectangle is not a whole number of 3072-unit chunks (at most 128 a side)";
+        return false;
+    }
+    if (!map.fileId || map.fileId > FILE_ID_MAX) {
+        *error = "the file id cannot be named by a path";
+        return false;
+    }
+    const uint32_t cx = uint32_t(std::lround((map.rect[2] - map.rect[0]) / CHUNK_DIMS));
+    const uint32_t cy = uint32_t(std::lround((map.rect[3] - map.rect[1]) / CHUNK_DIMS));
+    for (const ContentMapVisBlock& block : map.visBlocks)
+        if (block.chunkX >= cx || block.chunkY >= cy || block.codes.size() != 256) {
+            *error = "a visibility block lies outside the map or has not 256 codes";
+            return false;
+        }
+    for (const auto& polygon : map.polygons)
+        if (polygon.empty() || polygon.size() > 255) {
+            *error = "a polygon needs 1 to 255 points";
+            return false;
+        }
+    for (const ContentMapEmitter& e : map.emitters)
+        for (uint16_t index : {e.sound1, e.sound2})
+            if (index != 0xFFFF && index >= map.sounds.size()) {
+                *error = "an emitter names a sound past the sound list";
+                return false;
+            }
+    HRiff riff = RiffCreate(RIFF_TYPE_MAP2);
+    PutChunk(riff, MAP_CHUNK_HEADER, MAP_CHUNK_TYPE_DATA, Header());
+    PutChunk(riff, MAP_CHUNK_PARAMS, MAP_CHUNK_TYPE_DATA, Params(map));
+    if (map.mission)
+        PutChunk(riff, MAP_CHUNK_MISSION, MAP_CHUNK_TYPE_DATA, Mission(map));
+    if (!map.lights.empty())
+        PutChunk(riff, MAP_CHUNK_LIGHT, MAP_CHUNK_TYPE_DATA, Lights(map));
+    if (map.visData)
+        PutChunk(riff, MAP_CHUNK_VISDATA, MAP_CHUNK_TYPE_DATA, VisData(map, cx, cy));
+    if (!map.polygons.empty())
+        PutChunk(riff, MAP_CHUNK_COLLISION, MAP_CHUNK_TYPE_DATA, Collision(map));
+    if (!map.locations[0].empty() || !map.locations[1].empty())
+        PutChunk(riff, MAP_CHUNK_LOCATIONS, MAP_CHUNK_TYPE_DATA, Locations(map));
+    if (map.sound) {
+        PutChunk(riff, MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DATA, Sound(map));
+        if (!map.sounds.empty()) {
+            std::u16string list;
+            for (const std::u16string& name : map.sounds)
+                list += name + u'\0';
+            list += u'\0';
+            TArray<uint8_t> deps;
+            MapPathWrite(list.c_str(), &deps);
+            PutChunk(riff, MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        }
+    }
+    if (!map.cubes.empty())
+        PutChunk(riff, MAP_CHUNK_CUBEMAP, MAP_CHUNK_TYPE_DATA, Cubes(map));
+    TArray<uint8_t> out;
+    RiffSave(riff, &out);
+    RiffClose(riff);
+    bytes->assign(out.begin(), out.end());
+    return true;
+}

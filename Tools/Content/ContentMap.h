@@ -1,0 +1,94 @@
+// The content kit's map writer: a map described in a readable text file
+// under Content/Maps written as the stripped map file that the file servers
+// deliver and the client bloats on download. The payload writers mirror the
+// client's readers; the same description always gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ContentMapStart {
+    int32_t x = 0, y = 0;
+    int8_t angle = 0;  // code: angle = code * pi / 127
+    uint32_t value = 0;
+};
+
+struct ContentMapLight {
+    int32_t x = 0, y = 0, z = 0;
+    uint32_t nearRange = 0, farRange = 0;
+    uint8_t colour[3] = {0, 0, 0};  // b, g, r
+    uint8_t intensity = 128;        // code: intensity = code * 0.234375 - 30
+};
+
+// One terrain chunk's visibility heights: 256 block codes, each block's
+// height code * scale + base (0: unchanged).
+struct ContentMapVisBlock {
+    uint32_t chunkX = 0, chunkY = 0;
+    float base = 0, scale = 1;
+    std::vector<uint8_t> codes;  // 256
+};
+
+struct ContentMapPoint {
+    int32_t x = 0, y = 0;
+    uint8_t flags = 0;
+};
+
+struct ContentMapLocation {
+    float x = 0, y = 0;
+    uint8_t angle = 0;   // code: angle = code * 2 pi / 256
+    uint16_t value = 0;  // code: value = code * 0.99998...
+};
+
+struct ContentMapEmitter {
+    uint16_t sound1 = 0xFFFF, sound2 = 0xFFFF;  // dependency indices, 0xFFFF none
+    int32_t x = 0, y = 0;
+    uint32_t r1 = 0, r2 = 0, r3 = 0;
+};
+
+struct ContentMapCube {
+    float x = 0, y = 0, z = 0;
+    uint32_t flags = 0;
+    uint32_t argb = 0xFF808080;  // every texel of every face
+    uint32_t size = 4;           // face side in texels
+};
+
+struct ContentMap {
+    std::string name;
+    uint32_t fileId = 0;
+    float rect[4] = {-3072, -3072, 3072, 3072};
+    uint32_t paramFlags = 0x3000000;
+    uint32_t paramValues[4] = {0, 0, 0, 0};
+    bool mission = false;
+    float previewEye[3] = {0, 0, -7000};
+    float previewTarget[3] = {0, 1, 0};
+    std::vector<ContentMapStart> starts[3];
+    std::vector<ContentMapLight> lights;
+    bool visData = false;
+    float visOffset = 240.0f;
+    std::vector<ContentMapVisBlock> visBlocks;
+    std::vector<std::vector<ContentMapPoint>> polygons;
+    std::vector<ContentMapLocation> locations[2];
+    std::vector<std::u16string> sounds;  // the sound chunk's dependency list
+    bool sound = false;
+    uint16_t ambient[2] = {0xFFFF, 0xFFFF};
+    std::vector<ContentMapEmitter> emitters;
+    std::vector<ContentMapCube> cubes;
+};
+
+// The stripped map file (container type 3): the header, the parameters with
+// their values scrambled for the file's own file-id path, and a chunk for
+// each part the description has. False with a reason when the description
+// cannot be a map (a rectangle that is not whole chunks, say).
+bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::string* error);
+// Parses a description; false with "line N: reason".
+bool ContentMapParse(const std::string& text, ContentMap* map, std::string* error);
+// Every "*.map" of a folder, in name order.
+bool ContentMapCollect(const std::string& folder, std::vector<ContentMap>* maps, std::string* error);
+
+// The run-length code of 256 visibility block codes, as the client decodes
+// it: a code equal to the one before it is followed by a count of further
+// blocks with the same code.
+std::vector<uint8_t> ContentMapVisRle(const std::vector<uint8_t>& codes);
+// A DDS cube image of six faces of side size, every texel argb.
+std::vector<uint8_t> ContentMapCubeImage(uint32_t size, uint32_t argb);

@@ -1,0 +1,279 @@
+// The text form of map descriptions (see ContentMap.h). One statement a
+// line, "#" starts a comment:
+//
+//   map <name> <file id>
+//   rect X0 Y0 X1 Y1                 (whole 3072-unit chunks)
+//   params version=N flags=N values=A,B,C,D
+//   preview EX EY EZ TX TY TZ        (the loading screen's camera)
+//   start 0|1 X Y ANGLE VALUE        (ANGLE a code: code * pi / 127 radians)
+//   start 2 X Y                      (kept as two raw words)
+//   light X Y Z NEAR FAR B G R CODE  (intensity CODE * 0.234375 - 30)
+//   visoffset F                      (the visibility offset)
+//   visblock CX CY BASE SCALE CODE... (256 block codes; the last one repeats)
+//   polygon X Y FLAGS [X Y FLAGS]... (a collision outline)
+//   location 0|1 X Y ANGLE VALUE     (codes: angle * 2 pi / 256, value * 0.99998)
+//   sounds NAME...                   (the ambient sounds' file names; 0x... names a file id)
+//   ambient I1 I2                    (indices into sounds, -1 none)
+//   emitter I1 I2 X Y R1 R2 R3
+//   cube X Y Z FLAGS ARGB [SIZE]     (a cube-map sample of one colour, SIZE 4 to 64, a power of two)
+#include "Tools/Content/ContentMap.h"
+
+#include "Base/Rtl/FileId.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool Number(const std::string& text, double* value) {
+    char* end = nullptr;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        *value = double(strtoull(text.c_str(), &end, 16));
+    else
+        *value = strtod(text.c_str(), &end);
+    return end && !*end && std::isfinite(*value);
+}
+
+std::u16string Name(const std::string& text) {
+    double id;
+    if (text.size() > 2 && text[0] == '0' && text[1] == 'x' && Number(text, &id) && id > 0 && id <= FILE_ID_MAX) {
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(uint32_t(id), path);
+        return path;
+    }
+    return std::u16string(text.begin(), text.end());
+}
+
+bool InRange(double v, double low, double high) {
+    return v >= low && v <= high && v == std::floor(v);
+}
+
+}  // namespace
+
+bool ContentMapParse(const std::string& text, ContentMap* map, std::string* error) {
+    *map = ContentMap();
+    std::istringstream in(text);
+    std::string raw;
+    unsigned lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        std::istringstream words(raw.substr(0, raw.find('#')));
+        std::vector<std::string> w;
+        std::string word;
+        while (words >> word)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        const std::string& cmd = w[0];
+        std::vector<double> n;
+        bool numeric = true;
+        for (size_t i = 1; i < w.size(); ++i) {
+            double v = 0;
+            if (w[i].find('=') == std::string::npos && !Number(w[i], &v))
+                numeric = false;
+            n.push_back(v);
+        }
+        auto need = [&](size_t count) { return numeric && n.size() == count; };
+        auto i32 = [](double v) { return InRange(v, -2147483648.0, 2147483647.0); };
+        auto u32 = [](double v) { return InRange(v, 0, 4294967295.0); };
+        if (cmd == "map") {
+            double id;
+            if (w.size() != 3 || !Number(w[2], &id) || !InRange(id, 1, FILE_ID_MAX))
+                return fail("map needs a name and a file id");
+            map->name = w[1];
+            map->fileId = uint32_t(id);
+        } else if (cmd == "rect") {
+            if (!need(4))
+                return fail("rect needs X0 Y0 X1 Y1");
+            for (int i = 0; i < 4; ++i)
+                map->rect[i] = float(n[i]);
+        } else if (cmd == "params") {
+            for (size_t i = 1; i < w.size(); ++i) {
+                const size_t eq = w[i].find('=');
+                if (eq == std::string::npos)
+                    return fail("params takes version=, flags= and values=");
+                const std::string key = w[i].substr(0, eq), value = w[i].substr(eq + 1);
+                double v;
+                if (key == "version" && Number(value, &v) && InRange(v, 0, 255)) {
+                    map->paramFlags = (map->paramFlags & 0xFFFFFF) | uint32_t(v) << 24;
+                } else if (key == "flags" && Number(value, &v) && InRange(v, 0, 0xFFFFFF)) {
+                    map->paramFlags = (map->paramFlags & 0xFF000000) | uint32_t(v);
+                } else if (key == "values") {
+                    std::istringstream list(value);
+                    std::string item;
+                    unsigned count = 0;
+                    while (std::getline(list, item, ',')) {
+                        if (count >= 4 || !Number(item, &v) || !u32(v))
+                            return fail("values takes four whole numbers");
+                        map->paramValues[count++] = uint32_t(v);
+                    }
+                    if (count != 4)
+                        return fail("values takes four whole numbers");
+                } else {
+                    return fail("bad parameter " + w[i]);
+                }
+            }
+        } else if (cmd == "preview") {
+            if (!need(6))
+                return fail("preview needs EX EY EZ TX TY TZ");
+            for (int i = 0; i < 3; ++i) {
+                map->previewEye[i] = float(n[i]);
+                map->previewTarget[i] = float(n[3 + i]);
+            }
+            map->mission = true;
+        } else if (cmd == "start") {
+            if (!numeric || n.empty() || !InRange(n[0], 0, 2))
+                return fail("start needs a list 0, 1 or 2");
+            const unsigned list = unsigned(n[0]);
+            ContentMapStart s;
+            if (list < 2) {
+                if (!need(5) || !i32(n[1]) || !i32(n[2]) || !InRange(n[3], -127, 127) || !u32(n[4]))
+                    return fail("start 0|1 needs X Y ANGLE VALUE");
+                s = {int32_t(n[1]), int32_t(n[2]), int8_t(n[3]), uint32_t(n[4])};
+            } else {
+                if (!need(3) || !i32(n[1]) || !i32(n[2]))
+                    return fail("start 2 needs X Y");
+                s.x = int32_t(n[1]);
+                s.y = int32_t(n[2]);
+            }
+            map->starts[list].push_back(s);
+            map->mission = true;
+        } else if (cmd == "light") {
+            if (!need(9) || !i32(n[0]) || !i32(n[1]) || !i32(n[2]) || !u32(n[3]) || !u32(n[4]))
+                return fail("light needs X Y Z NEAR FAR B G R CODE");
+            ContentMapLight l;
+            l.x = int32_t(n[0]);
+            l.y = int32_t(n[1]);
+            l.z = int32_t(n[2]);
+            l.nearRange = uint32_t(n[3]);
+            l.farRange = uint32_t(n[4]);
+            for (int i = 0; i < 4; ++i)
+                if (!InRange(n[5 + i], 0, 255))
+                    return fail("light colour and intensity codes are bytes");
+            for (int i = 0; i < 3; ++i)
+                l.colour[i] = uint8_t(n[5 + i]);
+            l.intensity = uint8_t(n[8]);
+            map->lights.push_back(l);
+        } else if (cmd == "visoffset") {
+            if (!need(1))
+                return fail("visoffset needs a value");
+            map->visOffset = float(n[0]);
+            map->visData = true;
+        } else if (cmd == "visblock") {
+            if (!numeric || n.size() < 5 || !InRange(n[0], 0, 127) || !InRange(n[1], 0, 127) || n.size() > 4 + 256)
+                return fail("visblock needs CX CY BASE SCALE and 1 to 256 codes");
+            ContentMapVisBlock block;
+            block.chunkX = uint32_t(n[0]);
+            block.chunkY = uint32_t(n[1]);
+            block.base = float(n[2]);
+            block.scale = float(n[3]);
+            for (size_t i = 4; i < n.size(); ++i) {
+                if (!InRange(n[i], 0, 255))
+                    return fail("visibility codes are bytes");
+                block.codes.push_back(uint8_t(n[i]));
+            }
+            block.codes.resize(256, block.codes.back());
+            map->visBlocks.push_back(block);
+            map->visData = true;
+        } else if (cmd == "polygon") {
+            if (!numeric || n.empty() || n.size() % 3 || n.size() / 3 > 255)
+                return fail("polygon needs 1 to 255 points of X Y FLAGS");
+            std::vector<ContentMapPoint> polygon;
+            for (size_t i = 0; i < n.size(); i += 3) {
+                if (!i32(n[i]) || !i32(n[i + 1]) || !InRange(n[i + 2], 0, 255))
+                    return fail("a polygon point is X Y FLAGS");
+                polygon.push_back({int32_t(n[i]), int32_t(n[i + 1]), uint8_t(n[i + 2])});
+            }
+            map->polygons.push_back(polygon);
+        } else if (cmd == "location") {
+            if (!need(5) || !InRange(n[0], 0, 1) || !InRange(n[3], 0, 255) || !InRange(n[4], 0, 65535))
+                return fail("location needs LIST X Y ANGLE VALUE");
+            map->locations[unsigned(n[0])].push_back({float(n[1]), float(n[2]), uint8_t(n[3]), uint16_t(n[4])});
+        } else if (cmd == "sounds") {
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (w[i].size() > 259)
+                    return fail("a sound name is at most 259 characters");
+                map->sounds.push_back(Name(w[i]));
+            }
+            map->sound = true;
+        } else if (cmd == "ambient") {
+            if (!need(2) || !InRange(n[0], -1, 65534) || !InRange(n[1], -1, 65534))
+                return fail("ambient needs two sound indices (-1: none)");
+            for (int i = 0; i < 2; ++i)
+                map->ambient[i] = n[i] < 0 ? 0xFFFF : uint16_t(n[i]);
+            map->sound = true;
+        } else if (cmd == "emitter") {
+            if (!need(7) || !InRange(n[0], -1, 65534) || !InRange(n[1], -1, 65534) || !i32(n[2]) || !i32(n[3]) ||
+                !u32(n[4]) || !u32(n[5]) || !u32(n[6]))
+                return fail("emitter needs I1 I2 X Y R1 R2 R3");
+            ContentMapEmitter e;
+            e.sound1 = n[0] < 0 ? 0xFFFF : uint16_t(n[0]);
+            e.sound2 = n[1] < 0 ? 0xFFFF : uint16_t(n[1]);
+            e.x = int32_t(n[2]);
+            e.y = int32_t(n[3]);
+            e.r1 = uint32_t(n[4]);
+            e.r2 = uint32_t(n[5]);
+            e.r3 = uint32_t(n[6]);
+            map->emitters.push_back(e);
+            map->sound = true;
+        } else if (cmd == "cube") {
+            const auto side = [](double v) { return v == 4 || v == 8 || v == 16 || v == 32 || v == 64; };
+            if (!numeric || (n.size() != 5 && n.size() != 6) || !u32(n[3]) || !u32(n[4]) ||
+                (n.size() == 6 && !side(n[5])))
+                return fail("cube needs X Y Z FLAGS ARGB [SIZE 4, 8, 16, 32 or 64]");
+            ContentMapCube c;
+            c.x = float(n[0]);
+            c.y = float(n[1]);
+            c.z = float(n[2]);
+            c.flags = uint32_t(n[3]);
+            c.argb = uint32_t(n[4]);
+            if (n.size() == 6)
+                c.size = uint32_t(n[5]);
+            map->cubes.push_back(c);
+        } else {
+            return fail("unknown statement " + cmd);
+        }
+    }
+    if (!map->fileId) {
+        *error = "no map statement";
+        return false;
+    }
+    return true;
+}
+
+bool ContentMapCollect(const std::string& folder, std::vector<ContentMap>* maps, std::string* error) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
+                names.push_back(name);
+        }
+        closedir(dir);
+    } else {
+        *error = folder + ": cannot read the folder";
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        ContentMap map;
+        std::string why;
+        if (!file || !ContentMapParse(text.str(), &map, &why)) {
+            *error = folder + "/" + name + ": " + (why.empty() ? "cannot read the file" : why);
+            return false;
+        }
+        maps->push_back(std::move(map));
+    }
+    return true;
+}

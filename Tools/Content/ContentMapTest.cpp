@@ -1,0 +1,159 @@
+// The map writer: every description of Content/Maps writes the same bytes
+// twice, bloats and loads in the client with the chunks it describes; the
+// run-length writer mirrors the client's decoding; mistakes name their line.
+#include "Tools/Content/ContentMap.h"
+
+#include "Engine/Map/Map.h"
+#include "Engine/Map/MapTestUtil.h"
+
+#include "Base/Rtl/FileId.h"
+#include "Base/Services/Riff.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace {
+
+std::vector<ContentMap> KitMaps() {
+    const char* root = getenv("HM_TEST_DATA");
+    std::vector<ContentMap> maps;
+    std::string error;
+    EXPECT_TRUE(ContentMapCollect(std::string(root ? root : ".") + "/Content/Maps", &maps, &error)) << error;
+    return maps;
+}
+
+// The ids of a container's chunks, in order.
+std::vector<uint32_t> ChunkIds(const std::vector<uint8_t>& container) {
+    std::vector<uint32_t> ids;
+    for (size_t at = RIFF_HEADER_BYTES; at + 8 <= container.size();) {
+        const uint32_t id = container[at] | container[at + 1] << 8 | container[at + 2] << 16 | uint32_t(container[at + 3]) << 24;
+        const uint32_t bytes = container[at + 4] | container[at + 5] << 8 | container[at + 6] << 16 | uint32_t(container[at + 7]) << 24;
+        ids.push_back(id);
+        at += 8 + bytes;
+    }
+    return ids;
+}
+
+TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
+    const std::vector<ContentMap> maps = KitMaps();
+    ASSERT_GE(maps.size(), 2u);
+    std::set<uint32_t> ids;
+    for (const ContentMap& map : maps) {
+        ids.insert(map.fileId);
+        std::vector<uint8_t> a, b;
+        std::string error;
+        ASSERT_TRUE(ContentMapWrite(map, &a, &error)) << map.name << ": " << error;
+        ASSERT_TRUE(ContentMapWrite(map, &b, &error));
+        EXPECT_EQ(a, b) << map.name;
+        EXPECT_EQ(RiffGetType(a.data(), uint32_t(a.size())), uint32_t(RIFF_TYPE_MAP2));
+
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(map.fileId, path);
+        MsProgress progress;
+        MsProgressInit(&progress, nullptr, 0);
+        TArray<uint8_t> bloated;
+        ASSERT_TRUE(MapDataBloat(path, uint32_t(a.size()), a.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress,
+                                 &bloated, nullptr, 0))
+            << map.name;
+        MsProgressInit(&progress, nullptr, 0);
+        MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, path, bloated.Count(), bloated.Ptr(), &progress);
+        ASSERT_TRUE(loaded) << map.name;
+        EXPECT_EQ(loaded->params.x0, map.rect[0]);
+        EXPECT_EQ(loaded->params.y1, map.rect[3]);
+        // The values were scrambled for this file's path and come back.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(loaded->params.values[i], map.paramValues[i]) << map.name;
+        const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
+        EXPECT_EQ(spawn.x, 1.0f) << map.name;
+        EXPECT_EQ(spawn.y, 2.0f) << map.name;
+        MapDataFree(loaded);
+    }
+    // The realm's two instances.
+    EXPECT_TRUE(ids.count(0x2000));
+    EXPECT_TRUE(ids.count(0x2001));
+}
+
+TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
+    for (const ContentMap& map : KitMaps()) {
+        if (map.fileId != 0x2000)
+            continue;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+        auto id = [](uint32_t kind, uint32_t type = MAP_CHUNK_TYPE_DATA) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
+        EXPECT_EQ(ChunkIds(bytes),
+                  (std::vector<uint32_t>{id(MAP_CHUNK_HEADER), id(MAP_CHUNK_PARAMS), id(MAP_CHUNK_MISSION),
+                                         id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
+                                         id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
+                                         id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP)}));
+        return;
+    }
+    FAIL() << "no map 0x2000 in the kit";
+}
+
+// Decodes a run-length code as the client does: the blocks each code sets.
+std::vector<int> DecodeRle(const std::vector<uint8_t>& rle, bool* exact) {
+    std::vector<int> blocks;
+    int prev = -1;
+    for (size_t at = 0; at < rle.size();) {
+        const uint8_t c = rle[at++];
+        blocks.push_back(c);
+        if (c == prev && at < rle.size()) {
+            const uint8_t r = rle[at++];
+            blocks.insert(blocks.end(), r, c);
+            prev = -1;
+        } else {
+            prev = c;
+        }
+    }
+    *exact = blocks.size() == 256;
+    return blocks;
+}
+
+TEST(ContentMapTest, RunLengthCodeDecodesToItsBlocks) {
+    std::vector<std::vector<uint8_t>> cases = {
+        std::vector<uint8_t>(256, 0), std::vector<uint8_t>(256, 9), {}, {}, {},
+    };
+    for (int i = 0; i < 256; ++i) {
+        cases[2].push_back(uint8_t(i));
+        cases[3].push_back(uint8_t(i / 3));
+        cases[4].push_back(uint8_t(i < 200 ? 5 : i));
+    }
+    for (const std::vector<uint8_t>& codes : cases) {
+        bool exact = false;
+        const std::vector<int> blocks = DecodeRle(ContentMapVisRle(codes), &exact);
+        EXPECT_TRUE(exact);
+        EXPECT_EQ(blocks, std::vector<int>(codes.begin(), codes.end()));
+    }
+    EXPECT_EQ(ContentMapVisRle(std::vector<uint8_t>(5, 5)), (std::vector<uint8_t>{5, 5, 3}));
+}
+
+TEST(ContentMapTest, MistakesNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {"map a 0x2000\nbogus 1\n", "line 2: unknown statement bogus"},
+        {"map a 0x2000\nstart 3 1 2\n", "line 2: start needs a list 0, 1 or 2"},
+        {"map a 0x2000\nlight 1 2 3 4 5 6 7 8 256\n", "line 2: light colour and intensity codes are bytes"},
+        {"# nothing\n", "no map statement"},
+    };
+    for (const Case& c : kCases) {
+        ContentMap map;
+        std::string error;
+        EXPECT_FALSE(ContentMapParse(c.text, &map, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    ContentMap map;
+    std::string error;
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nrect 0 0 3000 3072\n", &map, &error)) << error;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+}
+
+}  // namespace

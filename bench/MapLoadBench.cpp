@@ -1,0 +1,103 @@
+// Map loading: bloating the kit's first map and loading the bloated file
+// (the map's own kinds; its cube samples left out, their image decoding is
+// the image library's cost) beside the container's floor: opening the same
+// stripped file, locking every chunk and copying it out.
+#include "bench/BenchRatio.h"
+
+#include "Engine/Map/Map.h"
+#include "Tools/Content/ContentMap.h"
+
+#include "Base/Rtl/FileId.h"
+#include "Base/Services/Riff.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Fixture {
+    std::vector<uint8_t> stripped;
+    char16_t path[FILE_ID_MAX_PATH];
+};
+
+const Fixture& Kit() {
+    static Fixture fixture = [] {
+        Fixture f;
+        std::vector<ContentMap> maps;
+        std::string error;
+        if (!ContentMapCollect(std::string(HM_SOURCE_DIR) + "/Content/Maps", &maps, &error))
+            fprintf(stderr, "MapLoadBench: %s\n", error.c_str());
+        for (ContentMap& map : maps)
+            if (map.fileId == 0x2000) {
+                map.cubes.clear();
+                ContentMapWrite(map, &f.stripped, &error);
+                FileIdToPath(map.fileId, f.path);
+            }
+        return f;
+    }();
+    return fixture;
+}
+
+void BM_MapBloatAndLoad(benchmark::State& state) {
+    const Fixture& f = Kit();
+    if (f.stripped.empty()) {
+        state.SkipWithError("no kit map 0x2000");
+        return;
+    }
+    TArray<uint8_t> bloated;
+    for (auto _ : state) {
+        MsProgress progress;
+        MsProgressInit(&progress, nullptr, 0);
+        bloated.SetCount(0);
+        if (!MapDataBloat(f.path, uint32_t(f.stripped.size()), f.stripped.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
+                          &progress, &bloated, nullptr, 0)) {
+            state.SkipWithError("bloat failed");
+            return;
+        }
+        MsProgressInit(&progress, nullptr, 0);
+        MapData* map = MapDataLoad(MAP_TYPE_CLIENT, f.path, bloated.Count(), bloated.Ptr(), &progress);
+        if (!map) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        MapDataFree(map);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * f.stripped.size()));
+}
+
+// The floor: what any reader of the container pays to reach every chunk.
+void BM_RiffCopyChunks(benchmark::State& state) {
+    const Fixture& f = Kit();
+    std::vector<uint8_t> copy;
+    for (auto _ : state) {
+        HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, uint32_t(f.stripped.size()), f.stripped.data());
+        copy.clear();
+        for (uint32_t kind = 0; kind < MAP_CHUNK_KINDS; ++kind)
+            for (uint32_t type = 0; type < MAP_CHUNK_TYPES; ++type) {
+                const uint32_t id = MapChunkId(kind, type, MAP_STAGE_STRIP);
+                uint32_t bytes = 0;
+                if (const uint8_t* data = RiffLockChunk(riff, id, &bytes)) {
+                    copy.insert(copy.end(), data, data + bytes);
+                    RiffUnlockChunk(riff, id);
+                }
+            }
+        RiffClose(riff);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * f.stripped.size()));
+}
+
+BENCHMARK(BM_MapBloatAndLoad);
+BENCHMARK(BM_RiffCopyChunks);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* arg : {"", "real_time_median"})
+        reporter.PrintSpeedRatio("BM_MapBloatAndLoad", "BM_RiffCopyChunks", arg);
+    benchmark::Shutdown();
+    return 0;
+}
