@@ -104,8 +104,10 @@ case "$cmd" in
     # "test".
     if [ ! -x build/dev/Game/Main/Hm ]; then
       echo "Building the client, the local realm and the content kit (build/dev) for the first time:"
-      echo "about 900 steps, some minutes on 4 cores (much less when the compiler cache holds them);"
-      echo "the [done/total] count shows what is left. Later runs rebuild only what changed."
+      echo "first CMake configures the build folder (up to a minute, without output), then about"
+      echo "940 compile and link steps, roughly 20 to 30 minutes on 4 cores without the compiler"
+      echo "cache (much less when it holds them); the [done/total] count shows what is left."
+      echo "Later runs rebuild only what changed and start in seconds."
     fi
     configure dev
     cmake --build --preset dev -j "$(jobs)" --target Hm hm_testrealm_server hm_content_build
@@ -119,7 +121,7 @@ case "$cmd" in
       until_download=(--until-download)
     fi
     # The local realm runs beside the client and stops when the client ends.
-    exec Tools/TestRealm/Main/LocalRealm.sh build/dev build/dev/LocalRealm "${until_download[@]}" "$@"
+    exec Tools/TestRealm/Main/LocalRealm.sh build/dev build/dev/LocalRealm --player "${until_download[@]}" "$@"
     ;;
   test)
     install_packages

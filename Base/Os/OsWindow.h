@@ -75,6 +75,8 @@ void OsWindowSetStyle(OsWindow* window, unsigned style);
 MathRectI OsWindowGetClientRect(OsWindow* window);
 // Moves and sizes the client area (screen coordinates).
 void OsWindowMoveClient(OsWindow* window, int x, int y, int width, int height);
+// The smallest client area the player can drag the window to.
+void OsWindowSetMinimumSize(OsWindow* window, int width, int height);
 // Distances from the window's outer edges to its client area, as far as the
 // desktop tells them (0 without a frame).
 MathRectI OsWindowGetFrameInsets(OsWindow* window);

@@ -49,8 +49,14 @@ int32_t OpenListProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
-// On the open list: the row under the pointer becomes its selection.
+// On the open list: the row under the pointer becomes its selection, and
+// Escape closes the list (its hotkey, so that it beats a dialog's cancel
+// button while the list is open).
 int32_t HoverProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CHAR && static_cast<const FrameKeyCodeRec*>(data)->key == KEY_ESCAPE) {
+        CtlDropListClose(FrameGetParent(hdr.frameId));
+        return 1;
+    }
     if (hdr.msgId == FRAME_MSG_MOUSE_MOVE) {
         const FrameMouseRec* rec = static_cast<const FrameMouseRec*>(data);
         if (!rec->buttonState) {
@@ -378,6 +384,7 @@ private:
         const FrameId list = FrameCreate(frameId, kListStyles, CTL_LIST, metrics.listProc ? metrics.listProc : OpenListProc,
                                          0, nullptr);
         FrameSubclass(list, HoverProc, 0);
+        FrameRegisterHotkey(list, KEY_ESCAPE, FRAME_HOTKEY_OVERRIDE);
         const bool oneLine = FrameTestStyles(frameId, CTL_DROPLIST_STYLE_ITEM_FLAG);
         for (const auto& item : m_items) {
             uint32_t state = oneLine ? uint32_t(CtlListItem::STATE_SINGLE_LINE) : 0u;

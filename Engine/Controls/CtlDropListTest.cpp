@@ -1,8 +1,10 @@
 #include "Engine/Controls/CtlDropList.h"
 
 #include "Engine/Controls/Ctl.h"
+#include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlList.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,30 @@ TEST_F(CtlDropListTest, KeysOpenMoveAndClose) {
     Key(drop, KEY_ESCAPE);
     EXPECT_FALSE(CtlDropListIsOpen(drop));
     EXPECT_EQ(Notices(), (std::vector<std::string>{"8:0"}));
+}
+
+// Escape on an open list closes the list, even beside a cancel button that
+// Escape clicks; with the list closed the button has it again.
+TEST_F(CtlDropListTest, EscapeClosesTheOpenListBeforeACancelButtonSeesIt) {
+    const FrameId cancel = Make(m_parent, CtlBtnProc, CTL_BTN_STYLE_CANCEL, 50, {300, 10}, {60, 20});
+    const FrameId drop = Drop({u"Apple", u"Banana"}, 0);
+    Pass();
+    CtlDropListOpen(drop);
+    Pass();
+    Notices();
+    FrameInputOnKeyDown(KEY_ESCAPE, 0, 0);
+    FrameInputOnKeyUp(KEY_ESCAPE, 0, 0);
+    Pass();
+    EXPECT_FALSE(CtlDropListIsOpen(drop));
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"8:0"})) << "closed, and the button not clicked";
+    FrameInputOnKeyDown(KEY_ESCAPE, 0, 0);
+    FrameInputOnKeyUp(KEY_ESCAPE, 0, 0);
+    Pass();
+    const std::vector<CtlNotice> notices = m_notices;
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].code, 50u);
+    EXPECT_EQ(notices[0].notifyId, uint32_t(CTL_BTN_NOTIFY_CLICK));
+    (void)cancel;
 }
 
 TEST_F(CtlDropListTest, TypeAheadMatchesTheLettersTypedWithinASecond) {

@@ -396,6 +396,10 @@ void CGrTexture2dData::SetFileImage(void* image, uint32_t format, Coord2u dims, 
 void CGrTexture2dData::SetPlaceholder() {
     ImgMemFree(m_bits);
     m_bits = nullptr;
+    // A cursor takes no placeholder: the failed picture was told already,
+    // and the 4 x 4 block is no cursor's size.
+    if (m_flags & GR_TEXTURE_CURSOR)
+        return;
     ImgLevelTable block = ImgMemAlloc(GR_FORMAT_DXT1, {4, 4}, 1, nullptr);
     std::copy(GR_TEXTURE_PLACEHOLDER_BLOCK, GR_TEXTURE_PLACEHOLDER_BLOCK + 8, block[0]);
     SetBits(block, GR_FORMAT_DXT1, {4, 4}, 1, 0, false);

@@ -187,6 +187,18 @@ TEST_F(GrTextureFileTest, MissingDiskFileIsReportedOnceAndShowsThePlaceholder) {
     GrTextureClose(texture);
 }
 
+// A cursor's missing picture is told once, as any texture's; no second line
+// about a cursor's size follows for the placeholder.
+TEST_F(GrTextureFileTest, AMissingCursorPictureIsToldOnce) {
+    const std::string path = m_folder.Path("cursor.tga");
+    HGrTexture texture = GrTextureCreateFromFile(TestWide(path).c_str(), GR_TEXTURE_CURSOR);
+    EXPECT_THAT(TestLogTake(m_log), ElementsAre("Texture '" + path + "' file not found"));
+    EXPECT_FALSE(GrTextureIsReady(texture));
+    RunLoader(30);
+    EXPECT_TRUE(TestLogTake(m_log).empty());
+    GrTextureClose(texture);
+}
+
 TEST_F(GrTextureFileTest, ArchiveFileIsRetriedEveryTenthRunUntilItArrives) {
     const std::u16string path = IdPath(0x2100);
     HGrTexture texture = GrTextureCreateFromFile(path.c_str(), 0);

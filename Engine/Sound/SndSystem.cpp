@@ -104,12 +104,14 @@ void Compute3dMode() {
 }
 
 // Start steps shared by the start and the re-initialisation: the device,
-// the decode side, the voice budget and the 3-D factors.
+// the decode side, the voice budget and the 3-D factors. A device that does
+// not open is told by the caller when deviceFailed is null.
 bool StartDevice(const char deviceFailed[], const char decodeFailed[]) {
     SndState& state = G().state;
     state.device->SetForceStereo(state.forceStereo);
     if (!state.device->Init()) {
-        LogWrite(LOG_ERROR, deviceFailed);
+        if (deviceFailed)
+            LogWrite(LOG_ERROR, deviceFailed);
         return false;
     }
     state.running = true;
@@ -208,9 +210,15 @@ void SndInit(uint32_t seed) {
         LogWrite(LOG_DEBUG, "Sound: the %s device does not exist on this system; OpenAL is used",
                  state.kind == SND_DEVICE_DSOUND ? "DirectSound" : "FMOD");
     state.device = DeviceForKind(state.kind);
-    if (!StartDevice("Sound failed to init", "Sound decode thread failed to init")) {
+    if (!StartDevice(nullptr, "Sound decode thread failed to init")) {
+        const bool noDevice = !state.running;
         SndShutdown();
-        LogWrite(LOG_ERROR, "Sound: no usable sound device; running without sound");
+        // A machine without a sound card (or whose sound server is not
+        // running) is no fault of the program: one line says so.
+        if (noDevice)
+            LogWrite(LOG_DEBUG, "Sound failed to init: no sound device could be opened; running without sound");
+        else
+            LogWrite(LOG_ERROR, "Sound: no usable sound device; running without sound");
         return;
     }
     Compute3dMode();

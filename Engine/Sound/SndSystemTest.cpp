@@ -1,6 +1,7 @@
 #include "Engine/Sound/Snd.h"
 
 #include "Base/Rtl/LogTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Sound/MuteDev.h"
 #include "Engine/Sound/SndClock.h"
 #include "Engine/Sound/SndPcm.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,14 +79,20 @@ TEST_F(SndSystemTest, NoSoundKeepsTheNullDevice) {
     SndClose(sound);
 }
 
+// A machine without a sound device: one line, and not an error.
 TEST_F(SndSystemTest, FailedDeviceLeavesTheNullDeviceWithOneLine) {
     device.m_initResult = false;
+    TestLogTake(log);
     SndInit(0);
     EXPECT_TRUE(SndIsOff());
-    const auto lines = TestLogTake(log);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "Sound failed to init");
-    EXPECT_EQ(lines.back(), "Sound: no usable sound device; running without sound");
+    std::vector<std::string> lines;
+    unsigned severity = 0;
+    while (const char16_t* text = LogQueueGet(log, &severity)) {
+        lines.push_back(TestNarrow(text));
+        EXPECT_NE(severity, unsigned(LOG_ERROR)) << lines.back();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Sound failed to init: no sound device could be opened; running without sound"}));
     HSound sound = SndPlay(u"second", 0);
     EXPECT_FALSE(SndIsPlaying(sound));
     SndClose(sound);

@@ -29,6 +29,7 @@
 #include "Game/Param/Param.h"
 #include "Game/Pref/Pref.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -70,9 +71,13 @@ void MainStartup() {
     UrlSetLanguage(static_cast<int>(ProgramGetLanguage()));
     ExeWatchdogStart(EXE_WATCHDOG_HOTKEY, 0);
     ParamParse();
-    if (ParamResponseFileUnreadable()) {
-        // The file is named on stderr already; a usage error ends with 2.
-        MainTrace("unreadable response file");
+    // A command line with a mistake (each told on its own line: an unknown
+    // option, an unusable value, or a response file that cannot be read,
+    // whose options and all after it went unread) does not run: the usage
+    // line follows, and the exit code says it was refused.
+    if (ParamGetProblemCount() || ParamResponseFileUnreadable()) {
+        MainTrace(ParamResponseFileUnreadable() ? "unreadable response file" : "command line refused");
+        ParamPrintUsageLine(stderr);
         OsSetExitCode(2);
         Quit();
         return;

@@ -65,6 +65,26 @@ TEST_F(MainSoundRun, WindowsOutputsSayOnceThatOpenALIsUsed) {
     }
 }
 
+// A machine without a sound device (ALSA's default device names a card that
+// does not exist): no report of ALSA's or OpenAL's own on standard error,
+// and one line of the program's, which is not an error. Where a sound server
+// answers ALSA's default device all the same, the device runs instead.
+TEST_F(MainSoundRun, AMissingSoundDeviceIsOneLine) {
+    ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer},
+                         {"ALSOFT_DRIVERS=alsa", "ALSA_CARD=HmNoSuchCard"});
+    EXPECT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
+    EXPECT_EQ(client.Stop(), 0) << client.Log();
+    const std::string& log = client.Log();
+    EXPECT_EQ(Count(log, "ALSA lib"), 0u) << log;
+    EXPECT_EQ(Count(log, "AL lib"), 0u) << log;
+    if (Count(log, "Sound: device \"") == 0) {
+        EXPECT_EQ(Count(log, "Debug: Sound failed to init: no sound device could be opened; running without sound\n"),
+                  1u)
+            << log;
+        EXPECT_EQ(Count(log, "sound device"), 1u) << log;
+    }
+}
+
 class MainSoundPrefs : public PrefFixture {
 protected:
     void SetUp() override {

@@ -118,6 +118,8 @@ void ReportToStderr(const char line[]) {
 }
 
 ParamReportFunc s_report = ReportToStderr;
+// How many mistakes the parse found: the program refuses to run with any.
+unsigned s_problems;
 
 void Report(const char* format, const char16_t first[], const char16_t second[]) {
     char a[PARAM_STRING_CHARS * 3];
@@ -137,16 +139,22 @@ const ParamOption* FindOption(const char16_t word[]) {
 }
 
 // A word that is not an option's value. Option words the table lacks reach
-// here too, after the parser has found no row for them.
+// here too, after the parser has found no row for them. A word that is no
+// option at all (the link the desktop hands over) is told and left out; an
+// unknown option refuses the command line.
 unsigned ReportStrayWord(const char16_t word[], void*) {
-    if (word[0] == u'-' || word[0] == u'/')
+    if (word[0] == u'-' || word[0] == u'/') {
+        ++s_problems;
         Report("Hm: unknown option %s (Hm --help lists the options)", word, nullptr);
-    else
+    } else {
         Report("Hm: ignoring \"%s\": options begin with - (Hm --help lists them)", word, nullptr);
+    }
     return 1;
 }
 
 void ReportParseError(const char16_t[], unsigned code, const char16_t argument[], const char16_t value[], void*) {
+    if (code == CMD_ERROR_INVALID_VALUE || code == CMD_ERROR_INVALID_FILE)
+        ++s_problems;
     switch (code) {
         case CMD_ERROR_INVALID_VALUE: {
             const ParamOption* row = FindOption(argument);
@@ -300,10 +308,17 @@ bool ParamIsHelpRequested(const char16_t text[]) {
     return HasWord(text, {u"--help", u"-help", u"-h", u"-?", u"/?"});
 }
 
+unsigned ParamGetProblemCount() {
+    return s_problems;
+}
+
+void ParamPrintUsageLine(FILE* out) {
+    fprintf(out, "Usage: Hm [-option] [-option=value] [@response-file]\n");
+}
+
 void ParamPrintUsage(FILE* out) {
-    fprintf(out,
-            "Usage: Hm [-option] [-option=value] [@response-file]\n"
-            "The Hollowmere client. Options (a switch may end in + or -; numbers may be written 0x..):\n");
+    ParamPrintUsageLine(out);
+    fprintf(out, "The Hollowmere client. Options (a switch may end in + or -; numbers may be written 0x..):\n");
     for (const ParamOption& row : s_options) {
         char word[64];
         StrToUtf8(word, row.word, sizeof(word));
@@ -333,6 +348,7 @@ void ParamPrintVersion(FILE* out) {
 void ParamResetForTest() {
     s_parsed = false;
     s_unreadableFile = false;
+    s_problems = 0;
     memset(s_flags, 0, sizeof(s_flags));
     memset(s_strings, 0, sizeof(s_strings));
     memset(s_values, 0, sizeof(s_values));

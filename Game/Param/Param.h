@@ -108,8 +108,7 @@ bool ParamSetString(uint32_t id, const char16_t text[]);
 void ParamWipeString(uint32_t id);
 
 // Where a problem with the command line is told, one line each ("Hm:
-// unknown option -bogus"). The run goes on without the option. Null puts
-// the lines back on standard error.
+// unknown option -bogus"). Null puts the lines back on standard error.
 using ParamReportFunc = void (*)(const char line[]);
 void ParamSetReportFunc(ParamReportFunc report);
 
@@ -118,6 +117,13 @@ void ParamSetReportFunc(ParamReportFunc report);
 // with a line on what it does.
 bool ParamIsHelpRequested(const char16_t text[]);
 void ParamPrintUsage(FILE* out);
+// The usage text's first line alone, for a command line that was refused.
+void ParamPrintUsageLine(FILE* out);
+// How many problems the parse told (unknown options, unusable values,
+// unreadable response files; not a word that is no option, such as the link
+// the desktop hands over). The program does not run with any: it prints the
+// usage line and ends with exit code 2.
+unsigned ParamGetProblemCount();
 // True when the command line holds "--version" or "-version"; the version
 // line names the program and its build number.
 bool ParamIsVersionRequested(const char16_t text[]);

@@ -133,15 +133,16 @@ TEST_F(ParamTest, MistakesAreToldOnOneLineEach) {
     struct Case {
         const char* text;
         const char* line;  // empty: nothing is told
+        unsigned problems = 1;  // what refuses the command line
     };
     const Case kCases[] = {
         {"-bogus -exit", "Hm: unknown option -bogus (Hm --help lists the options)"},
         {"-port x -exit", "Hm: option -port needs a number, not \"x\"; it is left out"},
         {"-fps=12ab -exit", "Hm: option -fps needs a number, not \"12ab\"; it is left out"},
         {"-log=yes -exit", "Hm: option -log takes no value but + or -, not \"yes\"; it is left out"},
-        {"stray -exit", "Hm: ignoring \"stray\": options begin with - (Hm --help lists them)"},
+        {"stray -exit", "Hm: ignoring \"stray\": options begin with - (Hm --help lists them)", 0},
         {"-exit @/nonexistent/options.rsp", "Hm: cannot read the response file /nonexistent/options.rsp"},
-        {"-port=6112 -log+ -email=a -exit", ""},
+        {"-port=6112 -log+ -email=a -exit", "", 0},
     };
     for (const Case& c : kCases) {
         ParamResetForTest();
@@ -153,8 +154,11 @@ TEST_F(ParamTest, MistakesAreToldOnOneLineEach) {
         } else {
             EXPECT_TRUE(s_reported.empty()) << c.text << ": " << s_reported[0];
         }
+        // The program refuses a command line with a mistake, but not for a
+        // word that is no option (a link).
+        EXPECT_EQ(ParamGetProblemCount(), c.problems) << c.text;
         EXPECT_EQ(ParamGetFlag(PARAM_FLAG_EXIT), 1u) << c.text;
-        // Only the unreadable response file ends the run.
+        // The unreadable response file is named as such.
         EXPECT_EQ(ParamResponseFileUnreadable(), std::string(c.text).find('@') != std::string::npos)
             << c.text;
     }

@@ -161,8 +161,8 @@ bool UiStartup(const MainStartBlock& block) {
     char16_t bullet[FILE_ID_MAX_PATH];
     FileIdToPath(kBulletFile, bullet);
     CtlTextMlSetBullet(bullet, {16, 16}, {0, 0}, {16, 16}, {0, 3});
-    // 22. The gamepad settings and the UI's forms.
-    UiLoadGamepadSettings(UI_GAMEPAD_SETTINGS_FILE_ID);
+    // 22. The gamepad settings and the UI's forms, read once they are in the
+    // archive (an empty one gets them from the file servers first).
     UiFormsStart();
     LogWrite(LOG_DEBUG, "Ui: started");
     return true;
@@ -201,6 +201,10 @@ void UiCreateRoot() {
     FrameApplyForm(0, u"SCREEN");
     UiFormsSetLoadedHandler(ApplyRootForms);
     LogWrite(LOG_DEBUG, "Ui: root created, state %u", UiGetState());
+}
+
+FrameId UiGetRootFrame() {
+    return s_root && FrameIsValid(s_root) ? s_root : 0;
 }
 
 void UiShutdown() {

@@ -18,6 +18,8 @@ bool UiStartup(const MainStartBlock& block);
 // Creates the root frame "Root" (with the game frame under it) and applies
 // the form "SCREEN" to the frame system's top frame.
 void UiCreateRoot();
+// The root frame "Root" (0 before UiCreateRoot and after UiShutdown).
+FrameId UiGetRootFrame();
 // The shut-down sequence; also after a start that failed half-way.
 void UiShutdown();
 

@@ -31,6 +31,7 @@ TEST(UiErrorText, LoginFailuresDecodeWithTheCodeAndTheLocation) {
     ASSERT_TRUE(texts.Ready());
     const int16_t here[4] = {3, 4, 5, -6};
     const int16_t nowhere[4] = {0, 7, 7, 7};
+    const int16_t portal[4] = {42, 1, 3, 9};
     struct Case {
         uint32_t code;
         const int16_t* location;
@@ -39,6 +40,7 @@ TEST(UiErrorText, LoginFailuresDecodeWithTheCodeAndTheLocation) {
     const Case kCases[] = {
         {21, nowhere, u"The account tester is already logged in.\n\nError code: 021"},
         {32, here, u"The account name or password is wrong.\n\n[3:4:5:-6]\n\nError code: 032"},
+        {242, portal, u"The account name or password is wrong.\n\n[42:1:3:9]\n\nError code: 242"},
         {6, nowhere, u"The game server is full. Please try again later.\n\nError code: 006"},
         {9999, nowhere, u"An unexpected error occurred.\n\nError code: 9999"},
     };

@@ -187,6 +187,10 @@ std::u16string LoginText(uint32_t code, const Record& record, const uint8_t** ad
         case 18: return Id(1280);
         case 21: return WithLiteral(1277, AccountName(record));
         case 32: return Id(1261);
+        // The portal's refusal of the account name or password (its error
+        // 42 on the login's first step): the same words as the
+        // authentication server's refusal, not an unexpected error.
+        case 242: return Id(1261);
         case 45: return UiErrorGetBanText(record.U32(344), record.U32(348));
         case 128: {
             const std::u16string more = Id(81862);

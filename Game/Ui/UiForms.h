@@ -1,7 +1,8 @@
 // The UI form file: the layouts of the UI's dialogs, loaded into the frame
-// system's form table once when the UI starts. A client whose archive does
-// not hold it yet asks the download front end for it and loads it at the
-// first render step that finds it present and read; nothing waits for it.
+// system's form table once when the UI starts; beside it the gamepad
+// settings file. A client whose archive does not hold them yet asks the
+// download front end for them and loads each at the first render step that
+// finds it present and read; nothing waits for them.
 // Game thread only.
 #pragma once
 

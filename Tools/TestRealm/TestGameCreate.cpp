@@ -95,7 +95,10 @@ std::vector<std::vector<uint8_t>> TestCreateAnswer(TestCreateState* state, uint3
             return out;
         }
         case 0x84: {
-            // {equipment slot, dye}: the piece comes back dyed.
+            // {equipment slot, dye}: the piece comes back dyed, and the
+            // item-changed message (0x15A, the item twice) ends the
+            // request: the creation screen waits for it before a new
+            // character may be created.
             ++s.dyeRequests;
             const uint32_t slot = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : kEquipSlots;
             const uint32_t dye = msg.size() >= 12 ? ByteGetLe32(msg.data() + 8) : 0;
@@ -104,10 +107,12 @@ std::vector<std::vector<uint8_t>> TestCreateAnswer(TestCreateState* state, uint3
                 // Nothing to dye there: the item client hears that nothing
                 // changed, and the request is answered all the same.
                 out.push_back(TestItemMsgSummary(ItemOf(s, 2), 500, 22, 0, 0, true).Bytes());
+                out.push_back(TestGameMsg(0x15a).U(ItemOf(s, 2)).U(ItemOf(s, 2)).Bytes());
                 return out;
             }
             s.dyes[slot] = dye;
             AddPiece(s, slot, true, &out);
+            out.push_back(TestGameMsg(0x15a).U(ItemOf(s, slot)).U(ItemOf(s, slot)).Bytes());
             return out;
         }
         case 0x8b: {

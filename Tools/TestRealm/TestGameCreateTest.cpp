@@ -130,15 +130,24 @@ TEST(TestGameCreate, RequestsAreAnsweredAsTheServerDoes) {
         EXPECT_EQ(Word(a[0], 2), c.answered) << c.profession;
     }
 
-    // A dye comes back as the piece in its slot, replaced with the dye.
+    // A dye comes back as the piece in its slot, replaced with the dye, and
+    // the item-changed message that ends the client's request.
     const auto dyed = TestCreateAnswer(&state, 0x84, Msg({0x84, 3, 5}));
-    ASSERT_EQ(dyed.size(), 1u);
+    ASSERT_EQ(dyed.size(), 2u);
     EXPECT_EQ(Word(dyed[0], 0), 0x161u);
     EXPECT_EQ(Word(dyed[0], 1), state.scene.firstItem + 3);
+    EXPECT_EQ(Word(dyed[1], 0), 0x15au);
+    EXPECT_EQ(Word(dyed[1], 1), state.scene.firstItem + 3);
+    EXPECT_EQ(Word(dyed[1], 2), state.scene.firstItem + 3);
     EXPECT_EQ(state.dyes[3], 5u);
     // A slot without a piece, or none at all, still ends the request.
-    EXPECT_EQ(TestCreateAnswer(&state, 0x84, Msg({0x84, 8, 5})).size(), 1u);
-    EXPECT_EQ(TestCreateAnswer(&state, 0x84, Msg({0x84})).size(), 1u);
+    for (const std::vector<uint8_t>& request : {Msg({0x84, 8, 5}), Msg({0x84})}) {
+        const auto answer = TestCreateAnswer(&state, 0x84, request);
+        ASSERT_EQ(answer.size(), 2u);
+        EXPECT_EQ(Word(answer[1], 0), 0x15au);
+        EXPECT_NE(Word(answer[1], 1), 0u);
+        EXPECT_EQ(Word(answer[1], 1), Word(answer[1], 2));
+    }
 
     const auto taken = TestCreateAnswer(&state, 0x8b, CreateMsg(state.scene.takenName, 0x1234));
     ASSERT_EQ(taken.size(), 1u);

@@ -36,9 +36,14 @@ public:
     }
 
     bool Create(const char title[]) {
-        m_window = OsWindowCreate(title, GrWindowPrimaryWorkArea(), OS_WINDOW_FRAMED);
+        const MathRectI work = GrWindowPrimaryWorkArea();
+        m_window = OsWindowCreate(title, work, OS_WINDOW_FRAMED);
         if (!m_window)
             return false;
+        // Smaller than this the screens overlap; a display smaller still
+        // (a test's virtual one) keeps what it can show.
+        if (work.x1 - work.x0 >= GR_WINDOW_MIN_WIDTH && work.y1 - work.y0 >= GR_WINDOW_MIN_HEIGHT)
+            OsWindowSetMinimumSize(m_window, GR_WINDOW_MIN_WIDTH, GR_WINDOW_MIN_HEIGHT);
         ++s_visibleCount;
         s_windows.push_back(this);
         SendEvent(WINDOW_EVENT_CREATE);
@@ -79,26 +84,16 @@ public:
             return work;
         if (m_frameKind == GR_FRAME_BORDERLESS_FULL)
             return full;
-        int32_t t = m_parent ? 0 : m_insets.y0;
-        MathRectI primary = GrWindowPrimaryWorkArea();
-        int32_t width = std::min(requested.x1 - requested.x0,
-                                 std::max(work.x1 - work.x0, primary.x1 - primary.x0));
-        int32_t height = std::min(requested.y1 - requested.y0, (work.y1 - work.y0) - t);
-        int32_t left, top;
-        if (resetPosition) {
-            left = work.x0;
-            top = work.y0 + t;
-        } else {
-            left = requested.x0;
-            top = requested.y0;
-            if (haveMonitor) {
-                // At least t pixels stay on the display, and the caption
-                // never goes above the work area.
-                left = std::min(std::max(left, work.x0 + t - width), work.x1 - t);
-                top = std::min(std::max(top, work.y0 + t), work.y1);
-            }
-        }
-        return {left, top, left + width, top + height};
+        if (m_parent)
+            return GrWindowFitFramed(requested, haveMonitor ? work : MathRectI{0, 0, 0, 0}, {}, resetPosition);
+        // The frame the desktop draws, all four sides of it, so that the
+        // bottom edge stays on screen too. A window framed just now (the
+        // restore button on a borderless one) has no measured frame yet: it
+        // counts with a usual one.
+        const MathRectI insets = OsWindowGetFrameInsets(m_window);
+        const bool measured = insets.x0 || insets.y0 || insets.x1 || insets.y1;
+        m_insets = measured ? insets : GR_WINDOW_ASSUMED_FRAME;
+        return GrWindowFitFramed(requested, haveMonitor ? work : MathRectI{0, 0, 0, 0}, m_insets, resetPosition);
     }
 
     void SetSize(int32_t width, int32_t height) override {
@@ -269,6 +264,29 @@ void GrWindowOnOsEvent(const OsWindowEvent& event, void*) {
 }
 
 }  // namespace
+
+MathRectI GrWindowFitFramed(const MathRectI& requested, const MathRectI& work, const MathRectI& insets,
+                            bool resetPosition) {
+    int32_t width = requested.x1 - requested.x0;
+    int32_t height = requested.y1 - requested.y0;
+    // No display known: the request stands.
+    if (work.x1 <= work.x0 || work.y1 <= work.y0)
+        return requested;
+    width = std::max(1, std::min(width, (work.x1 - work.x0) - insets.x0 - insets.x1));
+    height = std::max(1, std::min(height, (work.y1 - work.y0) - insets.y0 - insets.y1));
+    int32_t left, top;
+    if (resetPosition) {
+        left = work.x0 + insets.x0;
+        top = work.y0 + insets.y0;
+    } else {
+        // At least the caption's height of the window stays on the display,
+        // and the caption never goes above the work area.
+        const int32_t keep = std::max(insets.y0, 1);
+        left = std::min(std::max(requested.x0, work.x0 + keep - width), work.x1 - keep);
+        top = std::min(std::max(requested.y0, work.y0 + insets.y0), work.y1 - keep);
+    }
+    return {left, top, left + width, top + height};
+}
 
 void GrWindow::SendEvent(uint32_t type, int32_t a, int32_t b) {
     if (!m_callback)

@@ -108,6 +108,23 @@ GrWindow* GrWindowCreate(const char title[], uint32_t flags, WindowEventCallback
 GrWindow* GrWindowCreateHeadless(const char title[], int32_t width, int32_t height, WindowEventCallback callback,
                                  void* context);
 
+// The smallest client area the game window takes where the display holds
+// it: the interface is laid out for no less.
+constexpr int32_t GR_WINDOW_MIN_WIDTH = 800;
+constexpr int32_t GR_WINDOW_MIN_HEIGHT = 600;
+// The frame a window manager draws around a framed window, counted for a
+// window whose frame is not measured yet: left, top (the caption), right,
+// bottom.
+constexpr MathRectI GR_WINDOW_ASSUMED_FRAME{8, 32, 8, 8};
+
+// A framed window's client rectangle for the requested one: its frame
+// (insets left, top, right, bottom) and all stay inside the work area, and
+// the caption never goes above it. resetPosition puts it at the work
+// area's corner; otherwise it stays where asked, at least minVisible pixels
+// of it on the display.
+MathRectI GrWindowFitFramed(const MathRectI& requested, const MathRectI& work, const MathRectI& insets,
+                            bool resetPosition);
+
 // Takes the desktop's pending events and hands each to its game window.
 void GrWindowPump();
 // Called when the player asks to close a game window (its close box); the

@@ -13,6 +13,40 @@ struct Recorder {
     }
 };
 
+// A framed window fits the work area with its frame: a request as large as
+// the display (a restored borderless window) comes back smaller by the frame,
+// its caption and bottom edge on screen.
+TEST(GrWindow, AFramedWindowFitsTheWorkAreaWithItsFrame) {
+    struct Case {
+        const char* name;
+        MathRectI requested, work, insets;
+        bool reset;
+        MathRectI expected;
+    };
+    const MathRectI work{0, 0, 1920, 1080};
+    const MathRectI frame{8, 32, 8, 8};
+    const Case kCases[] = {
+        {"display-sized, reset", {0, 0, 1920, 1080}, work, frame, true, {8, 32, 1912, 1072}},
+        {"display-sized, kept place", {0, 0, 1920, 1080}, work, frame, false, {0, 32, 1904, 1072}},
+        {"small, kept place", {100, 100, 900, 700}, work, frame, false, {100, 100, 900, 700}},
+        {"caption above the work area", {100, -50, 900, 550}, {0, 40, 1920, 1080}, frame, false,
+         {100, 72, 900, 672}},
+        {"far right", {5000, 100, 5800, 700}, work, frame, false, {1888, 100, 2688, 700}},
+        {"no display known", {10, 10, 20, 20}, {0, 0, 0, 0}, frame, false, {10, 10, 20, 20}},
+    };
+    for (const Case& c : kCases) {
+        const MathRectI got = GrWindowFitFramed(c.requested, c.work, c.insets, c.reset);
+        EXPECT_EQ(got.x0, c.expected.x0) << c.name;
+        EXPECT_EQ(got.y0, c.expected.y0) << c.name;
+        EXPECT_EQ(got.x1, c.expected.x1) << c.name;
+        EXPECT_EQ(got.y1, c.expected.y1) << c.name;
+        if (c.work.x1 > c.work.x0) {
+            EXPECT_LE(got.y1 - got.y0 + c.insets.y0 + c.insets.y1, c.work.y1 - c.work.y0) << c.name;
+            EXPECT_LE(got.x1 - got.x0 + c.insets.x0 + c.insets.x1, c.work.x1 - c.work.x0) << c.name;
+        }
+    }
+}
+
 TEST(GrWindow, HeadlessWindowReportsItsLifeAndCountsWhileVisible) {
     Recorder rec;
     unsigned before = GrWindowVisibleCount();

@@ -596,10 +596,10 @@ private:
         } else {
             m_device = alcOpenDevice(nullptr);
         }
-        if (!m_device) {
-            LogWrite(LOG_ERROR, "OpenAL: failed to open default device");
+        // A device that does not open is told once by the sound system
+        // ("running without sound").
+        if (!m_device)
             return false;
-        }
         attributes.push_back(0);
         m_context = alcCreateContext(m_device, attributes.data());
         if (!m_context || !alcMakeContextCurrent(m_context)) {

@@ -13,6 +13,7 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Text/TextEvent.h"
+#include "Engine/Sound/OpenAL/OpenALQuiet.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
 #include "Game/Download/DnArchive.h"
@@ -210,6 +211,8 @@ bool ProgramUiStart() {
     // The login screen is the front door unless the options logged in.
     if (!MainLoginIsAutomatic()) {
         ActShellSetLoginDone(MainLoginContinue);
+        ActShellSetLoginFailed(MainLoginScreenFailed);
+        ActShellSetGivenAccount(ParamGetString(PARAM_STRING_EMAIL));
         // After the login the character select screen shows; its Play
         // enters through the mission client.
         MainLoginSetScreenChooses(true);
@@ -225,6 +228,10 @@ bool ProgramUiStart() {
     TextEventAttach();
     UiRootServices services{};
     services.netFlush = GcNetFlush;
+    // Leaving the game (the game menu's choices, the creation screen's Back
+    // on its first step) ends the game-server connection; its end brings
+    // the screens back.
+    services.leaveGame = [] { MissionCliDisconnect(); };
     UiRootSetServices(services);
     if (UiStartup(*MainGetStartBlock())) {
         MainPrefSetUiRunning(true);
@@ -246,7 +253,7 @@ bool ProgramIsFullScreen() {
 void ProgramUiCreateRoot() {
     if (!ParamGetFlag(PARAM_FLAG_NOUI)) {
         UiCreateRoot();
-        UiOptionsInstall();
+        UiOptionsInstall(UiGetRootFrame());
         MainIdleStart();
         // Scripts that picture the screens wait for the UI's rest, which
         // the pre-game scene's gliding camera and moving cards hold back.
@@ -341,6 +348,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     OsHeapKeepFreedMemory();
+    // Before any thread: the sound libraries' own reports on standard error
+    // give way to the sound system's one line.
+    OpenALQuietReports();
     SetErrorDialogTexts();
     // A failed run starts this program again for its error dialog, with the
     // report handed over in a file; that run is the dialog alone.

@@ -301,6 +301,12 @@ void MainLoginContinue(const uint8_t record[NET_LOGIN_RESULT_BYTES]) {
     OnLogin(result);
 }
 
+void MainLoginScreenFailed(const uint8_t record[NET_LOGIN_RESULT_BYTES]) {
+    uint32_t error;
+    memcpy(&error, record, sizeof(error));
+    Say("Login failed: error %u (%s)", error, LoginErrorText(error));
+}
+
 void MainLoginSetScreenChooses(bool chooses) {
     s_screenChooses = chooses;
 }

@@ -19,6 +19,9 @@ bool MainLoginIsAutomatic();
 // The login screen accepted a login (the 352-byte login result): the same
 // road as the start-up login goes on from it.
 void MainLoginContinue(const uint8_t record[352]);
+// The login screen's login was refused (the 352-byte login result): one
+// line says so and why, as for the start-up login.
+void MainLoginScreenFailed(const uint8_t record[352]);
 // With the character select screen, a login waits for the player's choice
 // after the download instead of entering with the login's character.
 void MainLoginSetScreenChooses(bool chooses);

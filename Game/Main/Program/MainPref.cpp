@@ -10,6 +10,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Const/ConstKey.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/Pref.h"
@@ -92,6 +93,10 @@ void MainPrefInstallHooks() {
     hooks.getAccountTerritory = AccountTerritory;
     hooks.getAdapterCaps = MainPrefAdapterCaps;
     PrefSetHooks(hooks);
+    // The kit's key bindings are the preferences' defaults (8 opens the game
+    // menu, and so on); a player's own bindings are stored as changes to
+    // them. Without them every key would be bound to nothing.
+    PrefSetDefaultKeys(ConstKeyGetDefaultBindings());
 }
 
 void MainPrefSetUiRunning(bool running) {

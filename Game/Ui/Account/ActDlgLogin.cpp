@@ -137,6 +137,7 @@ void OnLoginResult(FrameId dlg, const Dlg* rec, const FrameAppEventRec& event) {
         MakeReady(dlg);
         return;
     }
+    ActShellReportLoginFailed(record);
     if (error == kErrorShownAs247) {
         // Shown as the plainer error 247; the player may try again at once.
         const uint32_t shown = 247;
@@ -198,7 +199,8 @@ void OnCreate(const FrameMsgHdr& hdr) {
     *hdr.param = reinterpret_cast<uintptr_t>(new Dlg{});
     const ActShell& shell = ActShellGet();
     const bool remember = shell.getFlag(ACT_PREF_FLAG_EMAIL_ADDRESS) != 0;
-    const std::u16string account = remember ? shell.getString(ACT_PREF_STRING_EMAIL) : u"";
+    const std::u16string given = ActShellGivenAccount();
+    const std::u16string account = !given.empty() ? given : remember ? shell.getString(ACT_PREF_STRING_EMAIL) : u"";
     const std::u16string character = remember ? shell.getString(ACT_PREF_STRING_SECURITY_CHARACTER_NAME) : u"";
     ActCtlLoginParam param = {account.c_str(), character.c_str()};
     const FrameId control =

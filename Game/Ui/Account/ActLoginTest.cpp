@@ -10,6 +10,7 @@
 #include "Game/Ui/Account/ActLoginTestUtil.h"
 #include "Game/Ui/Account/ActMotd.h"
 #include "Game/Ui/Account/ActPregame.h"
+#include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiScreen.h"
@@ -189,27 +190,53 @@ TEST_F(ActLoginTest, ABadAccountNameSendsNothingAndItsBoxMakesTheDialogReady) {
     EXPECT_EQ(m_shell.Take(), (Lines{"login domain\\user "}));
 }
 
+// The account the program was given (its "email" option) fills the account
+// field ahead of the remembered one; the password field has the keyboard.
+TEST_F(ActLoginTest, TheGivenAccountFillsTheAccountField) {
+    m_shell.flags[ACT_PREF_FLAG_EMAIL_ADDRESS] = 1;
+    m_shell.strings[ACT_PREF_STRING_EMAIL] = u"remembered@hm.test";
+    ActShellSetGivenAccount(u"given@hm.test");
+    Open();
+    ActShellSetGivenAccount(nullptr);
+    EXPECT_EQ(Text(Field(1)), u"given@hm.test");
+    EXPECT_EQ(FrameGetFocus(), Field(4));
+}
+
+// The refused logins the screen reported besides its error box.
+std::vector<uint32_t> s_failedLogins;
+
+void RecordFailedLogin(const uint8_t record[352]) {
+    uint32_t error;
+    memcpy(&error, record, sizeof(error));
+    s_failedLogins.push_back(error);
+}
+
 TEST_F(ActLoginTest, LoginErrorsShowTheirBoxAndReEnableWhenTheyShould) {
     struct Case {
         uint32_t error;
         uint32_t boxCode;        // 0: no box
         bool enabledAtOnce;
         Lines requests;
+        bool reported;           // told to the program (its "Login failed" line)
     };
     const Case kCases[] = {
-        {1, 0, true, {}},
-        {3039, 10, true, {}},  // shown as 247; the player may try again at once
-        {8, 12, false, {"disconnect"}},
-        {32, 12, false, {}},
+        {1, 0, true, {}, false},
+        {3039, 10, true, {}, true},  // shown as 247; the player may try again at once
+        {8, 12, false, {"disconnect"}, true},
+        {32, 12, false, {}, true},
+        {242, 12, false, {}, true},
     };
+    ActShellSetLoginFailed(RecordFailedLogin);
     Open();
     for (const Case& c : kCases) {
         CtlEditSetText(Field(1), u"tester@hm.test");
         CtlEditSetText(Field(4), u"pw");
         FrameSend(Dialog(), ACT_DLG_LOGIN_MSG_LOGIN, nullptr, nullptr);
         m_shell.Take();
+        s_failedLogins.clear();
         const std::vector<uint8_t> record = ActLoginRecord(c.error, u"tester@hm.test");
         ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
+        EXPECT_EQ(s_failedLogins, c.reported ? std::vector<uint32_t>{c.error} : std::vector<uint32_t>{}) << c.error;
         EXPECT_EQ(m_shell.Take(), c.requests) << c.error;
         EXPECT_EQ(FrameIsEnabled(Dialog()), c.enabledAtOnce) << c.error;
         EXPECT_EQ(Live(Dialog(), 11), 0u) << c.error;
@@ -224,6 +251,7 @@ TEST_F(ActLoginTest, LoginErrorsShowTheirBoxAndReEnableWhenTheyShould) {
         EXPECT_TRUE(FrameNotices().empty()) << c.error;
         Step();
     }
+    ActShellSetLoginFailed(nullptr);
 }
 
 // Enter in a field logs in only with an account and a password, as the

@@ -30,6 +30,7 @@ constexpr uint32_t kFrameNoticeBox = 6;
 constexpr uint32_t kFrameChangedBox = 8;
 
 const Named kLoginDialog[] = {{kLoginDialogLogin, "LoginButton"}, {kLoginDialogCreate, "LoginCreate"}};
+const Named kLoginScreen[] = {{ACT_FR_LOGIN_CHILD_OPTIONS, "LoginOptions"}};
 const Named kOneTimePassword[] = {{ACT_DLG_OTP_CHILD_EDIT, "OtpCode"},
                                   {ACT_DLG_OTP_CHILD_TRUST, "OtpTrust"},
                                   {ACT_DLG_OTP_CHILD_CONFIRM, "OtpConfirm"},
@@ -111,6 +112,7 @@ std::vector<std::string> ActPlaces(FrameId screen) {
         return out;
     if (FrameHasClass(screen, ActFrLoginProc)) {
         AddAll(&out, FrameGetChild(screen, ACT_FR_LOGIN_CHILD_LOGIN), kLoginDialog);
+        AddAll(&out, screen, kLoginScreen);
         AddAll(&out, FrameGetChild(screen, ACT_FR_LOGIN_CHILD_ONE_TIME_PASSWORD), kOneTimePassword);
         const FrameId choose = FrameGetChild(screen, ACT_FR_LOGIN_CHILD_CHOOSE_ACCOUNT);
         AddAll(&out, choose, kChooseAccount);

@@ -29,6 +29,8 @@ constexpr uint32_t kCreateUnavailable = 3;
 
 const ActShell* s_shell;
 void (*s_loginDone)(const uint8_t record[352]);
+void (*s_loginFailed)(const uint8_t record[352]);
+std::u16string s_givenAccount;
 bool s_autoLogin;
 
 bool CanStore() {
@@ -228,6 +230,23 @@ const ActShell& ActShellGame() {
 
 void ActShellSetLoginDone(void (*loginDone)(const uint8_t record[352])) {
     s_loginDone = loginDone;
+}
+
+void ActShellSetLoginFailed(void (*loginFailed)(const uint8_t record[352])) {
+    s_loginFailed = loginFailed;
+}
+
+void ActShellReportLoginFailed(const uint8_t record[352]) {
+    if (s_loginFailed)
+        s_loginFailed(record);
+}
+
+void ActShellSetGivenAccount(const char16_t account[]) {
+    s_givenAccount = account ? account : u"";
+}
+
+const char16_t* ActShellGivenAccount() {
+    return s_givenAccount.c_str();
 }
 
 void ActShellSetAutoLogin(bool autoLogin) {

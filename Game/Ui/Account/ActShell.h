@@ -129,5 +129,15 @@ const ActShell& ActShellGet();
 const ActShell& ActShellGame();
 // Tells the game's binding where an accepted login goes (null: nowhere).
 void ActShellSetLoginDone(void (*loginDone)(const uint8_t record[352]));
+// Tells where a refused login is reported besides the screen's error box
+// (null: nowhere), with the 352-byte login result.
+void ActShellSetLoginFailed(void (*loginFailed)(const uint8_t record[352]));
+// The login screens report a refused login (not a cancelled one) here.
+void ActShellReportLoginFailed(const uint8_t record[352]);
+// The account the program was given to log in with (its "email" option):
+// the login screen starts with it in the account field, ahead of the
+// remembered one. Null or empty: none.
+void ActShellSetGivenAccount(const char16_t account[]);
+const char16_t* ActShellGivenAccount();
 // The "autologin" option of the game's binding.
 void ActShellSetAutoLogin(bool autoLogin);

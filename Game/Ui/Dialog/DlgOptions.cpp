@@ -69,6 +69,14 @@ void BroadcastCustomizeShown(bool shown) {
     FrameBroadcast(UI_MSG_OPTIONS_CUSTOMIZE_SHOWN, &value, nullptr);
 }
 
+// The frame that carries the menu class, and with it the options window and
+// the game menu (the top frame until one is installed).
+FrameId s_menuRoot;
+
+FrameId MenuRoot() {
+    return s_menuRoot && FrameIsValid(s_menuRoot) ? s_menuRoot : FrameGetRoot();
+}
+
 // Where no form file gives the window and the menu a place: both centred;
 // the window's default size is also the smallest the player can make it.
 void RegisterDefaultForm() {
@@ -212,7 +220,7 @@ int32_t DlgOptionsProc(const FrameMsgHdr& hdr, void* data, void* out) {
 }
 
 void UiOptionsOnActionInState(FrameId screenFrame, uint32_t action, uint32_t uiState) {
-    const FrameId root = screenFrame ? screenFrame : FrameGetRoot();
+    const FrameId root = screenFrame ? screenFrame : MenuRoot();
     if (action == CONST_KEY_MENU) {
         if (uiState == UI_STATE_ACCOUNT || uiState == UI_STATE_PREGAME_LOGIN || uiState == UI_STATE_LOADING ||
             uiState == UI_STATE_GAME_LEAVING)
@@ -291,8 +299,9 @@ int32_t UiRootMenuProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
-void UiOptionsInstall() {
-    const FrameId root = FrameGetRoot();
+void UiOptionsInstall(FrameId uiRoot) {
+    const FrameId root = uiRoot ? uiRoot : FrameGetRoot();
     if (root && !FrameHasClass(root, UiRootMenuProc))
         FrameSubclass(root, UiRootMenuProc, 0);
+    s_menuRoot = root;
 }

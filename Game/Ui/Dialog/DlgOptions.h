@@ -74,8 +74,11 @@ void DlgOptionsResetLastPage();
 // The root frame's menu class: registers the three key actions as hotkeys
 // and passes them, and the two opening broadcasts, to UiOptionsOnAction.
 int32_t UiRootMenuProc(const FrameMsgHdr& hdr, void* data, void* out);
-// Pushes UiRootMenuProc on the root frame (once).
-void UiOptionsInstall();
+// Pushes UiRootMenuProc on the UI's root frame "Root" (once); the options
+// window and the game menu become its children 0 and 1. Null: the frame
+// system's top frame (tests without a UI root). The UI root is itself child
+// 0 of the top frame, so the window must never go there while it exists.
+void UiOptionsInstall(FrameId uiRoot);
 
 // The services the pages change besides the preferences; any member may be
 // null (then nothing else is told). The camera's field of view in degrees

@@ -152,6 +152,31 @@ TEST_F(DlgOptionsTest, OptionsKeyTogglesTheWindowAndItsStateDecides) {
     }
 }
 
+int32_t PlainProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return FrameCallBase(hdr, data, out);
+}
+
+// In the running client the UI's root "Root" is child 0 of the top frame,
+// the options window's own code: the window goes under the UI root, and
+// the second press closes the window, never the UI root.
+TEST_F(DlgOptionsTest, TheWindowOpensAndClosesUnderTheUiRoot) {
+    const FrameId uiRoot = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 0, PlainProc, 0, u"Root");
+    UiOptionsInstall(uiRoot);
+    UiOptionsOnActionInState(0, CONST_KEY_OPTIONS, UI_STATE_PREGAME_LOGIN);
+    m_texts.Pump();
+    Pass();
+    const FrameId window = FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(FrameIsShownInTree(window));
+    EXPECT_EQ(FrameGetChild(FrameGetRoot(), 0), uiRoot) << "the UI root keeps its code";
+    UiOptionsOnActionInState(0, CONST_KEY_OPTIONS, UI_STATE_PREGAME_LOGIN);
+    Pass();
+    EXPECT_TRUE(FrameIsValid(uiRoot) && !FrameIsDestroying(uiRoot));
+    EXPECT_EQ(FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS), 0u);
+    FrameDestroy(uiRoot);
+    Pass();
+}
+
 TEST_F(DlgOptionsTest, PregameDisablesTheKeyAndCustomizationTabs) {
     ClientFeatureSetLookup([](const char name[], uint32_t* value) {
         *value = 0;

@@ -7,8 +7,12 @@
 # screen, where the player types the account and password, unless it is run
 # --until-download, which logs in from a response file.
 #
-#   LocalRealm.sh <build folder> <realm folder> [--until-download [--shot FILE]] [client arguments]
+#   LocalRealm.sh <build folder> <realm folder> [--player] [--until-download [--shot FILE]] [client arguments]
 #
+# --player is the run command's: the player is told the account and its
+# password on the terminal (the realm's own random password, never a real
+# one), the login screen starts with the account filled in, and the account
+# has a character slot free for a new character.
 # --until-download ends the client once it has logged in, downloaded its
 # first file and entered the game server (or failed to), for tests and for
 # machines without a display;
@@ -40,6 +44,11 @@ build=$(cd "$1" && pwd)
 mkdir -p "$2"
 realm=$(cd "$2" && pwd)
 shift 2
+player=0
+if [ "${1:-}" = "--player" ]; then
+  player=1
+  shift
+fi
 until_download=0
 shot=
 if [ "${1:-}" = "--until-download" ]; then
@@ -94,11 +103,16 @@ if [ ! -s "$content" ] || [ "$content_build" -nt "$content" ] ||
   "$content_build" --source "$source_root" "$content" >/dev/null
 fi
 
-# The realm's servers; their addresses come back on standard output.
+# The realm's servers; their addresses come back on standard output. The
+# player's account has a slot free beside its two characters (the options
+# given may say otherwise: they come after).
+player_options=()
+[ $player = 0 ] || player_options=(-extraslots 1)
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   "-characters=$source_root/Content/Realm/Characters.txt" \
-  -fileaddr "$file_addr" -gameaddr "$game_addr" ${HM_REALM_OPTIONS:-} >"$realm/realm.out" 2>"$realm/realm.log" &
+  -fileaddr "$file_addr" -gameaddr "$game_addr" "${player_options[@]}" ${HM_REALM_OPTIONS:-} \
+  >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
 # A script may signal the realm (SIGUSR1: one more character slot).
 echo "$realm_pid" >"$realm/realm.pid"
@@ -130,7 +144,13 @@ portal_ca=$(address portal-ca)
 file=$(address file)
 game=$(address game)
 say "authentication server $auth, portal https://$portal, file server $file, game server $game"
-say "account \"$login\", password in $realm/password"
+if [ $player = 1 ]; then
+  # The realm's own test password, made at random for this folder: the
+  # player needs it at the login screen.
+  say "log in as $login with the password $password (kept in $realm/password)"
+else
+  say "account \"$login\", password in $realm/password"
+fi
 
 # The client's own settings and data: the realm's portal and its authority,
 # the file servers' names, an empty archive and the login in a response file
@@ -145,8 +165,10 @@ Hosts=sz:File1.realm.test=${file%:*}
 INI
 if [ "$login_screen" = 1 ]; then
   # The player logs in at the login screen: the response file names the
-  # account only.
-  printf -- '-email "%s"\n' "$login" >"$realm/login.rsp"
+  # account only, which the screen's account field then shows (the tests
+  # that type it start from an empty field).
+  rm -f "$realm/login.rsp"
+  [ $player = 0 ] || printf -- '-email "%s"\n' "$login" >"$realm/login.rsp"
 else
   printf -- '-email "%s" -password "%s"\n' "$login" "$password" >"$realm/login.rsp"
 fi
@@ -156,9 +178,11 @@ fi
 mkdir -p "$realm/Documents"
 export XDG_CONFIG_HOME="$realm/config" XDG_DOCUMENTS_DIR="$realm/Documents"
 
-say "starting the client: $client -authsrv $auth @$realm/login.rsp $*"
+login_args=()
+[ ! -e "$realm/login.rsp" ] || login_args=("@$realm/login.rsp")
+say "starting the client: $client -authsrv $auth ${login_args[*]} $*"
 if [ $until_download = 0 ]; then
-  "$client" -authsrv "$auth" "@$realm/login.rsp" "$@" &
+  "$client" -authsrv "$auth" "${login_args[@]}" "$@" &
   client_pid=$!
   status=0
   wait "$client_pid" || status=$?
@@ -167,7 +191,7 @@ if [ $until_download = 0 ]; then
 fi
 
 # Until the client has logged in and downloaded its first file.
-"$client" -authsrv "$auth" "@$realm/login.rsp" "$@" >"$realm/client.out" 2>"$realm/client.log" &
+"$client" -authsrv "$auth" "${login_args[@]}" "$@" >"$realm/client.out" 2>"$realm/client.log" &
 client_pid=$!
 deadline=$((SECONDS + ${HM_REALM_WAIT:-120}))
 until grep -q -e '^Hm: Entered the game server' -e '^Hm: Login failed' -e '^Hm: Not logging in' \

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The login screen under a virtual X display: the local realm starts without
-# the response file's password, the client shows its login screen, and the
-# account and password are typed with Tab and Enter only; the client then
-# logs in, shows the character select screen, and Enter there plays the
-# chosen character into the game server. Screenshots of the empty and the
-# filled screen are kept beside the test for a look.
+# The login screen under a virtual X display, as the run command starts it
+# (LocalRealm.sh --player): the terminal names the account and its
+# password, the client shows its login screen with the account filled in
+# and the keyboard in the password field; a wrong password is refused with
+# the error box and a "Login failed" line, Enter closes the box, and the
+# right password logs in. The character select screen shows the two
+# characters and a free slot, and Enter there plays the chosen character
+# into the game server. Screenshots of the screens are kept beside the test
+# for a look.
 #   LocalRealmLoginScreenTest.sh <build folder> <screenshot folder>
 set -euo pipefail
 . "$(dirname "$0")/../../TestNeed.sh"
@@ -27,7 +30,7 @@ script=$(dirname "$0")/LocalRealm.sh
 xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
   set -u
   build=$1 realm=$2 shots=$3 script=$4
-  bash "$script" "$build" "$realm" >"$realm.out" 2>"$realm.err" &
+  bash "$script" "$build" "$realm" --player >"$realm.out" 2>"$realm.err" &
   pid=$!
   # Waits until the file holds the text: at most the seconds given.
   wait_for() {
@@ -42,10 +45,17 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
   if wait_for "$realm.err" "Login: the login screen is placed" 240; then
     # The pointer in the window gives it the keyboard on a bare server.
     xdotool mousemove 640 600
-    import -window root "$shots/LoginEmpty.png"
-    xdotool type --delay 20 "tester@realm.test"
-    xdotool key Tab
-    xdotool type --delay 20 "$(head -n 1 "$realm/password")"
+    import -window root "$shots/LoginAccountGiven.png"
+    # The password the terminal named.
+    password=$(sed -n "s/^LocalRealm: log in as tester@realm.test with the password \([^ ]*\) .*/\1/p" "$realm.out")
+    xdotool type --delay 20 "wrong$password"
+    xdotool key Return
+    wait_for "$realm.out" "^Hm: Login failed: error 242 " 120 || echo "no Login failed line"
+    wait_for "$realm.err" "Ui: error box for code 242" 60 || echo "no error box"
+    import -window root "$shots/LoginRefused.png"
+    xdotool key Return
+    sleep 1
+    xdotool type --delay 20 "$password"
     import -window root "$shots/LoginFilled.png"
     xdotool key Return
     # The character select screen follows with the login'"'"'s character
@@ -67,10 +77,18 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x1024x24" bash -c '
   exit 1
 }
 cat "$home/realm.out"
+password=$(head -n 1 "$home/realm/password")
+grep -qxF "LocalRealm: log in as tester@realm.test with the password $password (kept in $home/realm/password)" \
+  "$home/realm.out"
+grep -q '^Hm: Login failed: error 242 (the portal refused the account name or password)$' "$home/realm.out"
 grep -q '^Hm: Logged in as tester@realm.test, 2 characters' "$home/realm.out"
 grep -q 'Login: logging in' "$home/realm.err"
-# The password is in no log line.
-if grep -qF "$(head -n 1 "$home/realm/password")" "$home/realm.err" "$home/realm.out"; then
+# A slot is free for a new character.
+grep -q 'Character select: 2 of 3 slots used' "$home/realm.err"
+# The password is in no line of the client's (the terminal line above is
+# the run command's own).
+if grep -qF "$password" "$home/realm.err" "$home/realm/realm.log" ||
+  grep -vF "LocalRealm: log in as " "$home/realm.out" | grep -qF "$password"; then
   echo "the password appears in the client's output"
   exit 1
 fi

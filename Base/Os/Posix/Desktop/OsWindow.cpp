@@ -217,6 +217,10 @@ void OsWindowMoveClient(OsWindow* window, int x, int y, int width, int height) {
     SDL_SetWindowSize(window->sdl, std::max(1, width), std::max(1, height));
 }
 
+void OsWindowSetMinimumSize(OsWindow* window, int width, int height) {
+    SDL_SetWindowMinimumSize(window->sdl, std::max(1, width), std::max(1, height));
+}
+
 MathRectI OsWindowGetFrameInsets(OsWindow* window) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window->sdl, &top, &left, &bottom, &right) != 0)

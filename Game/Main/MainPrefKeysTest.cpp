@@ -1,0 +1,25 @@
+// The program's preferences start from the kit's key bindings.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Base/Os/OsInput.h"
+#include "Game/Const/ConstKey.h"
+#include "Game/Main/Program/MainPref.h"
+#include "Game/Pref/PrefTestUtil.h"
+
+namespace {
+
+using MainPrefKeys = PrefFixture;
+
+TEST_F(MainPrefKeys, TheKitsBindingsAreTheDefaults) {
+    MainPrefInstallHooks();
+    Load();
+    const uint32_t* keys = PrefGetKeys();
+    const uint32_t* kit = ConstKeyGetDefaultBindings();
+    EXPECT_EQ(std::vector<uint32_t>(keys, keys + KEYS), std::vector<uint32_t>(kit, kit + KEYS));
+    // The game menu's key, as the README names it: 8 (action 135).
+    EXPECT_EQ(keys[uint32_t('8')], 135u);
+}
+
+}  // namespace
