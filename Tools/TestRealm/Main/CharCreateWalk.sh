@@ -4,7 +4,9 @@
 # then each creation step by keyboard (arrow keys on the cards and in the
 # grids, the name typed) and by mouse (the step buttons and the step bar),
 # the name the realm says is taken, its error box, a new name, the created
-# character and its entry into the world. Each step waits for lines of the
+# character and its entry into the world. On the way a colour picked for
+# the head (at the plain size's pixels) still lets the character be
+# created. Each step waits for lines of the
 # client's log and then for the window's picture to match the step's
 # reference (TestData/CharCreateWalk/<step>.png); the step engine and the
 # table's form: WalkEngine.sh.
@@ -43,6 +45,7 @@ profession   | key Right; click StateNext              | Character create: step 
 sex          | key Right Right; click StateNext        | Character create: step 2; Character create: places logged |
 appearance   | key Left; click StateNext               | Character create: step 3; Character create: places logged |
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
+body-dyed    | click 157 88                            |                                                   | plain
 chapter-back | click Step0                             | Character create: step 0; Character create: places logged |
 name         | click Step5                             | Character create: step 5; Character create: places logged |
 name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain largest small

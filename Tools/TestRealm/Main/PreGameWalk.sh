@@ -17,6 +17,14 @@
 # instead of comparing (after an intended change of a screen; look at them
 # before committing).
 #
+# The login screen's Options button opens the options window; its pages
+# are walked (the tabs at the plain size's pixels; the sound page names the
+# device, so only with sound), and the button closes it again: the login
+# screen is as before.
+#
+# Escape on the open order list closes the list, and the select screen stays
+# (the same picture as before the list opened).
+#
 # The realm asks for Tobin Reed to be renamed before he plays, the account
 # has a bought rename left (but in the smallest window), and the realm
 # refuses the first delete (error 43, "The character could not be
@@ -33,6 +41,12 @@ walk_need
 walk_steps() {
   cat <<'STEPS'
 login-empty    |                                          | Login: the login screen is placed |
+options-open   | click LoginOptions                       |                                   | plain nosound
+options-graphics | click 449 68                           |                                   | plain nosound
+options-sound  | click 513 68                             |                                   | plain
+options-gamepad | click 747 68                            |                                   | plain nosound
+options-open   | click 381 66                             |                                   | plain nosound
+login-empty    | click LoginOptions                       |                                   | plain nosound
 motd-expanded  | click 40 193                             |                                   | plain nosound
 login-filled   | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |                     | plain nosound
 login-typed    | type @ACCOUNT@; key Tab; type @WRONG@    |                                   | small largest
@@ -40,7 +54,9 @@ login-refused  | key Return                               | Ui: error box for co
 login-again    | key Return; type @PASSWORD@              |                                   |
 licence        | key Return                               | Login: the licence text is shown  |
 char-select    | key Return                               | Character select: the select screen shows; Character select: store promotion; Character select: places logged |
-sort-open      | click 150 614                            |                                   | plain nosound
+sort-open      | click Sort                               |                                   |
+char-select    | key Escape                               |                                   |
+sort-open      | click Sort                               |                                   | plain nosound
 sort-by-name   | click 100 637                            | Character select: order 1         | plain nosound
 sort-by-name   | key F3                                   | Character select: order 1         | small largest
 char-second    | click 736 320                            | Character select: chose Tobin Reed | plain nosound
