@@ -87,12 +87,9 @@ public:
         if (m_parent)
             return GrWindowFitFramed(requested, haveMonitor ? work : MathRectI{0, 0, 0, 0}, {}, resetPosition);
         // The frame the desktop draws, all four sides of it, so that the
-        // bottom edge stays on screen too. A window framed just now (the
-        // restore button on a borderless one) has no measured frame yet: it
-        // counts with a usual one.
-        const MathRectI insets = OsWindowGetFrameInsets(m_window);
-        const bool measured = insets.x0 || insets.y0 || insets.x1 || insets.y1;
-        m_insets = measured ? insets : GR_WINDOW_ASSUMED_FRAME;
+        // bottom edge stays on screen too. A display without a window
+        // manager draws none, and the window then takes the whole work area.
+        m_insets = OsWindowGetFrameInsets(m_window);
         return GrWindowFitFramed(requested, haveMonitor ? work : MathRectI{0, 0, 0, 0}, m_insets, resetPosition);
     }
 

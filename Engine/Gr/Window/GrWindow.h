@@ -112,10 +112,6 @@ GrWindow* GrWindowCreateHeadless(const char title[], int32_t width, int32_t heig
 // it: the interface is laid out for no less.
 constexpr int32_t GR_WINDOW_MIN_WIDTH = 800;
 constexpr int32_t GR_WINDOW_MIN_HEIGHT = 600;
-// The frame a window manager draws around a framed window, counted for a
-// window whose frame is not measured yet: left, top (the caption), right,
-// bottom.
-constexpr MathRectI GR_WINDOW_ASSUMED_FRAME{8, 32, 8, 8};
 
 // A framed window's client rectangle for the requested one: its frame
 // (insets left, top, right, bottom) and all stay inside the work area, and
