@@ -14,7 +14,13 @@ constexpr char kWordSeparators[] = " \"\t\r\n\x1A";
 }  // namespace
 
 std::string OsJoinArguments(const std::vector<std::string>& args) {
+    // Sized for the worst quoting up front: a line that grew would free its
+    // earlier blocks, with whatever secret the arguments hold, unwiped.
+    size_t most = 1;
+    for (const std::string& arg : args)
+        most += 2 * arg.size() + 3;
     std::string line;
+    line.reserve(most);
     for (const std::string& arg : args) {
         if (!line.empty())
             line += ' ';
