@@ -318,17 +318,20 @@ void InstallSignalHandlers() {
 }
 
 // The error log "Ostravel.log" in folder; in the current folder when the
-// folder's path is too long.
+// folder's path is too long. Each path is built whole before it replaces the
+// old one, and the rest of its buffer is zeros: a copy of an uninitialised
+// buffer would carry whatever the stack held before (the command line, with
+// a password in it) into memory that lives as long as the program.
 void SetLogPath(const char folder[]) {
     size_t length = strlen(folder);
     if (length + sizeof("/Ostravel.log") > sizeof(s_logPath))
         length = 0;
-    char path[sizeof(s_logPath)];
+    char path[sizeof(s_logPath)] = {};
     memcpy(path, folder, length);
     memcpy(path + length, length ? "/Ostravel.log" : "Ostravel.log",
            length ? sizeof("/Ostravel.log") : sizeof("Ostravel.log"));
     memcpy(s_logPath, path, sizeof(path));
-    char handoff[sizeof(s_handoffPath)];
+    char handoff[sizeof(s_handoffPath)] = {};
     memcpy(handoff, folder, length);
     memcpy(handoff + length, length ? "/CrashDialog.txt" : "CrashDialog.txt",
            length ? sizeof("/CrashDialog.txt") : sizeof("CrashDialog.txt"));
