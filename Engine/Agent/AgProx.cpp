@@ -35,6 +35,28 @@ bool HasCollide(const AgAgent& a) {
     return a.GetFlags() & AGENT_FLAG_COLLIDE;
 }
 
+// Where another agent stands at time t and how it moves, seen from an agent
+// at p moving with velocity v: the offset (dx, dy), the relative velocity
+// (wx, wy) and their dot product dw (at most 0 while the two close in).
+struct AgRelMotion {
+    AgentPoint qp;
+    float dx, dy;
+    float wx, wy;
+    float dw;
+};
+
+AgRelMotion RelativeMotion(const AgAgent& q, uint32_t t, const AgentPoint& p, const AgentVec2& v) {
+    AgRelMotion m;
+    m.qp = q.PointAt(t);
+    m.dx = m.qp.x - p.x;
+    m.dy = m.qp.y - p.y;
+    const AgentVec2 qv = q.GetVelocity();
+    m.wx = qv.x - v.x;
+    m.wy = qv.y - v.y;
+    m.dw = m.dx * m.wx + m.dy * m.wy;
+    return m;
+}
+
 // The fast reciprocal square root, 0 for a zero length.
 float FastInvLength(float len2) {
     if (!(len2 > 0))
@@ -215,13 +237,9 @@ bool AgAgent::RadiusCheck(uint32_t t, const AgentPoint& p, bool recalcAll, bool 
             AgAgent* q = Peer(qid);
             if (!q || q->IsInvisible())
                 continue;
-            const AgentPoint qp = q->PointAt(t);
-            const float dx = qp.x - p.x;
-            const float dy = qp.y - p.y;
-            const AgentVec2 qv = q->GetVelocity();
-            const float wx = qv.x - m_velocity.x;
-            const float wy = qv.y - m_velocity.y;
-            const float dw = dx * wx + dy * wy;
+            const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+            const AgentPoint& qp = rel.qp;
+            const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
             if (!(dw <= 0 || force))
                 continue;
             if (!IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
@@ -282,13 +300,8 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         AgAgent* q = Peer(qid);
         if (!q || q->IsDestroying())
             continue;
-        const AgentPoint qp = q->PointAt(t);
-        const float dx = qp.x - p.x;
-        const float dy = qp.y - p.y;
-        const AgentVec2 qv = q->GetVelocity();
-        const float wx = qv.x - m_velocity.x;
-        const float wy = qv.y - m_velocity.y;
-        const float dw = dx * wx + dy * wy;
+        const AgRelMotion rel = RelativeMotion(*q, t, p, m_velocity);
+        const float dx = rel.dx, dy = rel.dy, wx = rel.wx, wy = rel.wy, dw = rel.dw;
         if (!(dw <= 0 || force) || !q->IsMoving() || !HasCollide(*this) || !HasCollide(*q) || (dx == 0 && dy == 0))
             continue;
         const float d2 = dx * dx + dy * dy;
