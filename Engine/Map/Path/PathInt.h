@@ -1,0 +1,49 @@
+// What the path module's own units share: the geometric tests of a
+// trapezoid, the two point-location walks, the funnel and the fast
+// approximations the queries use where the servers' answers depend on them.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+#include "Engine/Map/Path/PathData.h"
+
+// Sizes the map flags, the node table and the node cache after a load.
+void PathSizeSearch(PathState* path);
+
+// The fast approximations, 0 for a value that is not positive.
+inline float PathFastSqrt(float v) {
+    if (!(v > 0))
+        return 0;
+    MathFastSqrt(&v);
+    return v;
+}
+inline float PathFastRecip(float v) {
+    if (!(v > 0))
+        return v < 0 ? -PathFastRecip(-v) : 0;
+    MathFastRecip(&v);
+    return v;
+}
+inline float PathFastRsqrt(float v) {
+    if (!(v > 0))
+        return 0;
+    MathFastRsqrt(&v);
+    return v;
+}
+
+// Strictly between the horizontal edges, on or inside both sides.
+bool PathTrapezoidContains(const PathTrapezoid& t, float x, float y);
+// Squared distance from the point to the trapezoid, 0 inside.
+float PathTrapezoidDistSq(const PathTrapezoid& t, float x, float y);
+
+const PathTrapezoid* FindTrapezoid(PathState* path, float x, float y, uint32_t plane);
+const PathTrapezoid* FindBufferTrapezoid(PathState* path, float x, float y, uint32_t plane);
+
+// Pulls the string through the chain of search nodes (each parent pointing
+// toward the end) and writes the corner points.
+void PathFunnel(PathState* path, const AgentPoint& start, const AgentPoint& end, unsigned maxCount,
+                unsigned* pathCount, AgentPoint pathArray[]);
+
+// The mission id for log lines; 0 until the map reports one.
+uint32_t PathLogMissionId();
+
+// Groups the placements of non-zero radius by the cells they touch.
+void PathObstacleBuild(const MathRect& mapRect, unsigned count, const PathObstacle placements[], PathObstacleSet* out);
