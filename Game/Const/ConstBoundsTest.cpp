@@ -65,7 +65,7 @@ const BoundCase kCases[] = {
      [](unsigned i) { return i == 0 || i == 7 || i == 8 || ConstColorSkinGet(2, 1, i, &g_count) != nullptr; }},
     {"ConstCompositeGetComponent", COMPOSITE_PART_TYPES,
      [](unsigned i) { return ConstCompositeGetComponent(i) != COMPOSITE_COMPONENTS; }},
-    {"ConstCompositeGetFormat", MODEL_NUM_TEX_BLITIDS, [](unsigned i) { return ConstCompositeGetFormat(i) != 0; }},
+    {"ConstCompositeGetFormat", CONST_COMPOSITE_BLIT_IDS, [](unsigned i) { return ConstCompositeGetFormat(i) != 0; }},
     {"ConstKeyGetName", CONST_KEY_TERM,
      [](unsigned i) { ConstCodedText t; return i < CONST_KEY_FIRST || ConstKeyGetName(i, &t); }},
     {"ConstAccountGetPromotionPicture", ACCOUNT_PROMOTIONS,

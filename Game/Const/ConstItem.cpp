@@ -15,8 +15,8 @@ const uint32_t s_itemColorText[ITEM_COLORS] = {2156, 2157, 2158, 2159, 2160, 216
 
 const uint8_t s_components[COMPOSITE_PART_TYPES] = {8, 8, 8, 3, 6, 4, 5, 7, 7, 7, 0, 0, 2, 2, 6, 3, 4, 2, 5, 1};
 // Blit ids 3 to 5 get their sizes at start-up (ConstCompositeSetDims).
-ConstCompositeDims s_dims[MODEL_NUM_TEX_BLITIDS] = {{512, 256}, {512, 512}, {256, 128}, {0, 0}, {0, 0}, {0, 0}};
-const uint32_t s_format[MODEL_NUM_TEX_BLITIDS] = {15, 19, 19, 27, 27, 27};
+ConstCompositeDims s_dims[CONST_COMPOSITE_BLIT_IDS] = {{512, 256}, {512, 512}, {256, 128}, {0, 0}, {0, 0}, {0, 0}};
+const uint32_t s_format[CONST_COMPOSITE_BLIT_IDS] = {15, 19, 19, 27, 27, 27};
 
 // The old dye encoding: five bit fields of a 16-bit value, each mapped
 // linearly onto its range.
@@ -281,13 +281,13 @@ uint32_t ConstColorSkinGetFlags(unsigned index) {
 const uint32_t* ConstCompositeGetBlits(unsigned profession, unsigned sex, unsigned blitId, unsigned component,
                                        unsigned* count) {
     *count = 0;
-    if (profession >= CHAR_PROFESSIONS || sex >= CHAR_APPEARANCE_SEXES || blitId >= MODEL_NUM_TEX_BLITIDS ||
+    if (profession >= CHAR_PROFESSIONS || sex >= CHAR_APPEARANCE_SEXES || blitId >= CONST_COMPOSITE_BLIT_IDS ||
         component >= COMPOSITE_COMPONENTS) {
         CONST_REFUSE("component < COMPOSITE_COMPONENTS", component);
         return nullptr;
     }
     const ConstCompositeList& list =
-        s_compositeList[profession * CHAR_APPEARANCE_SEXES * MODEL_NUM_TEX_BLITIDS + sex * MODEL_NUM_TEX_BLITIDS + blitId];
+        s_compositeList[profession * CHAR_APPEARANCE_SEXES * CONST_COMPOSITE_BLIT_IDS + sex * CONST_COMPOSITE_BLIT_IDS + blitId];
     uint32_t first = list.offset[component], end = list.offset[component + 1];
     // The offsets come from content: a list that points past its records
     // gives nothing.
@@ -306,7 +306,7 @@ unsigned ConstCompositeGetComponent(unsigned type) {
 }
 
 ConstCompositeDims ConstCompositeGetDims(unsigned blitId) {
-    if (blitId >= MODEL_NUM_TEX_BLITIDS) {
+    if (blitId >= CONST_COMPOSITE_BLIT_IDS) {
         CONST_REFUSE("blitId < arrsize(s_dims)", blitId);
         return {0, 0};
     }
@@ -314,7 +314,7 @@ ConstCompositeDims ConstCompositeGetDims(unsigned blitId) {
 }
 
 uint32_t ConstCompositeGetFormat(unsigned blitId) {
-    if (blitId >= MODEL_NUM_TEX_BLITIDS) {
+    if (blitId >= CONST_COMPOSITE_BLIT_IDS) {
         CONST_REFUSE("blitId < arrsize(s_format)", blitId);
         return 0;
     }
@@ -322,7 +322,7 @@ uint32_t ConstCompositeGetFormat(unsigned blitId) {
 }
 
 void ConstCompositeSetDims(unsigned blitId, ConstCompositeDims dims) {
-    if (blitId >= MODEL_NUM_TEX_BLITIDS) {
+    if (blitId >= CONST_COMPOSITE_BLIT_IDS) {
         CONST_REFUSE("blitId < arrsize(s_dims)", blitId);
         return;
     }

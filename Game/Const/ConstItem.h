@@ -26,7 +26,7 @@ constexpr unsigned CONST_COLOR_HAIR_RECORDS = 243;
 constexpr unsigned CONST_COLOR_SKIN_RECORDS = 161;
 constexpr unsigned COMPOSITE_COMPONENTS = 8;
 constexpr unsigned COMPOSITE_PART_TYPES = 20;
-constexpr unsigned MODEL_NUM_TEX_BLITIDS = 6;
+constexpr unsigned CONST_COMPOSITE_BLIT_IDS = 6;
 constexpr unsigned CONST_COMPOSITE_BLIT_WORDS = 4;  // {file id, x, y, flags} per blit record
 
 // {brightness offset, contrast, hue, saturation, lightness}.

@@ -1,0 +1,44 @@
+// The composite module's table of model functions.
+#include "Game/Composite/CpsModelOps.h"
+
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+
+#include <string>
+
+namespace {
+
+std::u16string PathOf(uint32_t fileId) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdStreamToPath(fileId, 0, path);
+    return path;
+}
+
+HModel RealCreate(uint32_t fileId, const MathVec3& position, uint32_t flags) {
+    return ModelCreate(PathOf(fileId).c_str(), position, flags, nullptr);
+}
+HModel RealCreateComposite(uint32_t fileId, const MathVec3& position, uint32_t flags, const HGrTexture blits[]) {
+    return ModelCreateComposite(PathOf(fileId).c_str(), position, flags, blits);
+}
+bool RealLink(HModel parent, uint32_t key, HModel child) {
+    return ModelLink(parent, key, child, 0);
+}
+bool RealFileExists(uint32_t fileId) {
+    return fileId && FileExistsId(nullptr, fileId, 0);
+}
+
+const CompositeModelOps s_real = {RealCreate,          RealCreateComposite, ModelCombineFileIds, ModelDuplicate,
+                                  ModelClose,          ModelSetScale,       ModelGetScale,       ModelGetHeaderScale,
+                                  ModelGetBoundsAxis,  RealLink,            ModelUnlink,         ModelIsReady,
+                                  ModelGetFileFlags,   ModelSetLayer,       RealFileExists};
+const CompositeModelOps* s_ops = &s_real;
+
+}  // namespace
+
+void CompositeSetModelOps(const CompositeModelOps* ops) {
+    s_ops = ops ? ops : &s_real;
+}
+
+const CompositeModelOps& CompositeModel() {
+    return *s_ops;
+}

@@ -1,0 +1,34 @@
+// What the composite module uses of the model layer, as one table so that
+// tests can record the calls (which geometry list a composite hands over,
+// which models it links where and at what scale) without loading model
+// files. The real table calls the model functions of the same names.
+#pragma once
+
+#include <cstdint>
+
+#include "Base/Rtl/Math.h"
+#include "Engine/Gr/GrTypes.h"
+#include "Engine/Model/MdlInst.h"
+
+struct CompositeModelOps {
+    HModel (*create)(uint32_t fileId, const MathVec3& position, uint32_t flags);
+    HModel (*createComposite)(uint32_t skeletonFileId, const MathVec3& position, uint32_t flags,
+                              const HGrTexture blits[]);
+    void (*combine)(HModel model, uint32_t count, const uint32_t fileIds[], uint32_t results[]);
+    HModel (*duplicate)(HModel model);
+    void (*close)(HModel model);
+    void (*setScale)(HModel model, float scale);
+    float (*getScale)(HModel model);
+    float (*getHeaderScale)(HModel model);  // the link scale the file stores, 1 when none
+    void (*getBoundsAxis)(HModel model, uint32_t axis, float* radius, float* top, float* bottom);
+    bool (*link)(HModel parent, uint32_t key, HModel child);
+    void (*unlink)(HModel parent, uint32_t key, HModel child);
+    int (*isReady)(HModel model);
+    uint32_t (*getFileFlags)(HModel model);
+    void (*setLayer)(HModel model, uint32_t layer);
+    bool (*fileExists)(uint32_t fileId);
+};
+
+// null: the real model layer.
+void CompositeSetModelOps(const CompositeModelOps* ops);
+const CompositeModelOps& CompositeModel();
