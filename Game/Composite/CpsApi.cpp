@@ -126,6 +126,31 @@ HComposite CompositeCreateMonster(uint32_t skeletonFileId, uint32_t compositeId,
     return HandleFromRec<HComposite>(HandleCreate(composite, "HComposite", COMPOSITE_HANDLE_KEY));
 }
 
+HComposite CompositeCreateMonsterFromClass(uint32_t agentId, uint32_t classId, const MathVec3& position,
+                                           HModel* model, float* scale) {
+    float s = 1.0f;
+    auto* composite = new CICompositeMonster(agentId, classId, position, &s);
+    if (model)
+        *model = DuplicateModel(composite);
+    if (scale)
+        *scale = s;
+    return HandleFromRec<HComposite>(HandleCreate(composite, "HComposite", COMPOSITE_HANDLE_KEY));
+}
+
+void CompositeSetGeometryFromAgent(HComposite composite, uint32_t agentId) {
+    CIComposite* c = Lookup(composite);
+    if (!c || !c->GetModel())
+        return;
+    std::vector<uint32_t> geometry;
+    for (uint32_t id : CompositeAgentGeometry(agentId)) {
+        const CompositeItem* item = CompositeDataGetItem(id);
+        if (const uint32_t file = item ? CompositeItemGeometry(*item, 0) : 0)
+            geometry.push_back(file);
+    }
+    if (!geometry.empty())
+        CompositeModel().combine(c->GetModel(), uint32_t(geometry.size()), geometry.data(), nullptr);
+}
+
 void CompositeSetCurrent(HCompositePlayer composite) {
     // The new reference is taken before the old one goes: setting the same
     // composite again keeps it alive.

@@ -72,6 +72,12 @@ HCompositePlayer CompositeCreatePlayer(uint32_t flags, uint32_t resolution, uint
                                        const MathVec3& position, HModel* model, float* scale);
 HComposite CompositeCreateMonster(uint32_t skeletonFileId, uint32_t compositeId, const MathVec3& position,
                                   HModel* model, float* scale);
+// The model of an agent's character class (skin recolouring by the agent's
+// hue is not done yet: the class's own colours show).
+HComposite CompositeCreateMonsterFromClass(uint32_t agentId, uint32_t classId, const MathVec3& position,
+                                           HModel* model, float* scale);
+// Replaces the model's geometry with the composite ids the agent's class lists.
+void CompositeSetGeometryFromAgent(HComposite composite, uint32_t agentId);
 
 // Current composite and access ----------------------------------------------
 

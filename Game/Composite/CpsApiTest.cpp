@@ -438,3 +438,32 @@ TEST_F(CpsApiTest, QueriesAndManifestFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CpsApiTest, MonstersFromFilesTakeTheirPieceOrStandAsTheSkeleton) {
+    TestCompositeData data;
+    TestCompositeItem piece;
+    piece.type = 7;
+    piece.file[0] = 0x650000;
+    const uint16_t pieceId = data.AddItem(piece);
+    ASSERT_TRUE(data.Load());
+    HModel model = nullptr;
+    float scale = 0;
+    HComposite monster = CompositeCreateMonster(0x640000, pieceId, {0, 0, 0}, &model, &scale);
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(Of(model).composite);
+    EXPECT_EQ(Of(model).geometry, std::vector<uint32_t>{0x650000});
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+    kFakeOps.close(model);
+    HandleClose(HandleRecOf(monster));
+    // A composite id from outside that names nothing: the skeleton alone.
+    monster = CompositeCreateMonster(0x640000, 0x7777, {0, 0, 0}, &model, nullptr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(Of(model).composite);
+    EXPECT_EQ(Of(model).file, 0x640000u);
+    kFakeOps.close(model);
+    HandleClose(HandleRecOf(monster));
+}
+
+}  // namespace
