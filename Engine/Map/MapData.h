@@ -9,7 +9,10 @@
 #include "Engine/Map/MapMission.h"
 #include "Engine/Map/MapParams.h"
 
+#include "Engine/Gr/GrTypes.h"
+
 #include "Base/Rtl/Math.h"
+#include "Base/Rtl/TArray.h"
 
 #include <cstdint>
 
@@ -60,6 +63,17 @@ struct MapData {
     MapVisData* visData = nullptr;
     MapWater* water = nullptr;
     MapZones* zones = nullptr;
+
+    // The frame's view direction: kept when the eye meets the target.
+    MathVec3 viewDir = {0, 1, 0};
+    // Filled and emptied within one reflection or snapshot call.
+    TArray<HGrModel> renderModels;
+    // The game view's frame: the models MapRender gathered and its clear
+    // outputs, drawn and emptied by MapRenderPost.
+    TArray<HGrModel> frameModels;
+    bool frameClear = false;
+    uint32_t frameClearColor = 0;
+    bool collecting = false;
 };
 
 // What one bloat carries from kind to kind: the parameters read from the

@@ -14,6 +14,7 @@
 #include "Base/Rtl/Hash.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Rand.h"
+#include "Engine/Map/MapPrefs.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Param/Param.h"
@@ -87,6 +88,11 @@ void MainOnStart(const EventInfo& info, const void* data) {
         auto* record = const_cast<MainStartBlock*>(reinterpret_cast<const MainStartBlock*>(
             static_cast<const uint8_t*>(data) + sizeof(EventStartHdr)));
         OsWipeMemory(record->password, sizeof(record->password));
+        // The map's display settings from the stored preferences; the
+        // terrain of the first map loaded draws with them.
+        MapPrefSet(MAP_PREF_REFLECTIONS, s_startBlock.reflections);
+        MapPrefSet(MAP_PREF_TEX_QUALITY, s_startBlock.terrainQuality);
+        MapPrefSet(MAP_PREF_HIGH_DETAIL, s_startBlock.noLod);
     }
 
     EventAddHandler(EVENT_QUIT, MainOnShutdown, 0);

@@ -8,6 +8,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Map/MapPrefs.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiApi.h"
@@ -76,21 +77,6 @@ uint32_t DlgOptGrQualityStep(uint32_t terrainQuality, bool postProcessActive, ui
 
 namespace {
 
-// The map and the agent view read these preferences when they load; the
-// program's own services keep them there.
-uint32_t MapPrefGet(uint32_t which) {
-    switch (which) {
-    case 1:
-        return PrefGetEnum(PREF_ENUM_REFLECTIONS);
-    case 2:
-        return PrefGetEnum(PREF_ENUM_TERRAIN_QUALITY);
-    case 3:
-        return PrefGetFlag(PREF_FLAG_NO_LOD);
-    default:
-        return 0;
-    }
-}
-
 // The frame system's device: the one the UI draws with.
 HGrDevice Device() {
     return FrameGetDevice();
@@ -117,8 +103,8 @@ const DlgOptGrServices kProgram = {
     Enumerate,
     [] { return Device() ? GrDevGetInterface(Device()) : 0; },
     MapPrefGet,
-    [](uint32_t, uint32_t) {},
-    [] {},
+    MapPrefSet,
+    MapApplyTexturePref,
     [] { return PrefGetEnum(PREF_ENUM_SHADOW_QUALITY); },
     [](uint32_t) {},
     PostProcIsEnabled,

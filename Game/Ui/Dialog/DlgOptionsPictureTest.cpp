@@ -20,6 +20,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Frame/FrameText.h"
+#include "Engine/Map/MapPrefs.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Text/TextTestUtil.h"
 #include "Game/Const/ConstKey.h"
@@ -72,6 +73,10 @@ protected:
         ParamParseText(u"");
         PrefSetDefaultKeys(ConstKeyGetDefaultBindings());
         PrefLoad();
+        // As the client's start does: the map draws with the stored settings.
+        MapPrefSet(MAP_PREF_REFLECTIONS, PrefGetEnum(PREF_ENUM_REFLECTIONS));
+        MapPrefSet(MAP_PREF_TEX_QUALITY, PrefGetEnum(PREF_ENUM_TERRAIN_QUALITY));
+        MapPrefSet(MAP_PREF_HIGH_DETAIL, PrefGetFlag(PREF_FLAG_NO_LOD));
         DlgOptionsSetHooks(nullptr);
         DlgOptionsResetLastPage();
         // The sound system as a client without a sound device starts.
@@ -93,6 +98,7 @@ protected:
         FrameFormClearAll();
         PrefResetForTest();
         ParamResetForTest();
+        MapPrefsReset();
         UiGalleryDrawTest::TearDown();
         m_archive.reset();
     }

@@ -25,6 +25,7 @@
 #include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/GrDev.h"
+#include "Engine/Map/MapPrefs.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Text/Text.h"
 #include "Game/Const/ConstKey.h"
@@ -181,6 +182,10 @@ int main(int argc, char* argv[]) {
     ParamParseText(u"");
     PrefSetDefaultKeys(ConstKeyGetDefaultBindings());
     PrefLoad();
+    // As the client's start does: the map draws with the stored settings.
+    MapPrefSet(MAP_PREF_REFLECTIONS, PrefGetEnum(PREF_ENUM_REFLECTIONS));
+    MapPrefSet(MAP_PREF_TEX_QUALITY, PrefGetEnum(PREF_ENUM_TERRAIN_QUALITY));
+    MapPrefSet(MAP_PREF_HIGH_DETAIL, PrefGetFlag(PREF_FLAG_NO_LOD));
     SndSetDeviceKind(SND_DEVICE_DEFAULT);
     SndResetDefaults();
     SndSetSoftware3d(true);

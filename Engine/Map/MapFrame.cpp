@@ -1,0 +1,246 @@
+// The current map's frame (see MapFrame.h).
+#include "Engine/Map/MapFrame.h"
+
+#include "Engine/Map/Map.h"
+#include "Engine/Map/MapPrefs.h"
+#include "Engine/Map/Sound/MapSound.h"
+#include "Engine/Map/Terrain/TrnPrefs.h"
+
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Model/MdlInst.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Engine/Sound/Snd.h"
+
+#include "Base/Rtl/Assert.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t UPDATE_SINCE_SNAPSHOT = 1;
+constexpr uint32_t UPDATE_DEVICE_PREPARED = 2;
+constexpr uint32_t RENDER_OVERLAYS = 1;
+constexpr uint32_t RENDER_WATER_VISIBLE = 2;
+
+const MapFrameHooks kDefaultHooks = {SndSetListener};
+MapFrameHooks g_hooks = kDefaultHooks;
+
+MathVec3 Sub(const MathVec3& a, const MathVec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+bool Same(const MathVec3& a, const MathVec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+MapData* Current() {
+    MapData* map = MapGetCurrent();
+    ASSERT(map);
+    return map;
+}
+
+// The unit direction from eye to target through the fast reciprocal square
+// root; a zero or non-finite length keeps the previous direction, so a
+// camera whose eye meets its target spreads no NaN.
+MathVec3 ViewDirection(const MathVec3& eye, const MathVec3& target, const MathVec3& previous) {
+    const MathVec3 d = Sub(target, eye);
+    float scale = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return previous;
+    MathFastRsqrt(&scale);
+    const MathVec3 dir = {d.x * scale, d.y * scale, d.z * scale};
+    if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || !std::isfinite(dir.z))
+        return previous;
+    return dir;
+}
+
+void CaptureTransforms(TArray<HGrModel>* models, unsigned first) {
+    if (!models)
+        return;
+    for (unsigned i = first; i < models->Count(); ++i)
+        GrModelCaptureTransform((*models)[i]);
+}
+
+}  // namespace
+
+MathVec3 MapListenerPosition(const MathVec3& eye, const MathVec3& target, const MathVec3& dir, bool cinematic) {
+    if (cinematic)
+        return eye;
+    const MathVec3 d = Sub(target, eye);
+    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(distance > MAP_LISTENER_RANGE))
+        return eye;
+    return {target.x - dir.x * MAP_LISTENER_RANGE, target.y - dir.y * MAP_LISTENER_RANGE,
+            target.z - dir.z * MAP_LISTENER_RANGE};
+}
+
+MapReflectionSources MapReflectionChoose(uint32_t reflections, uint32_t waterFlags, uint32_t count) {
+    const bool all = reflections == 3;
+    MapReflectionSources sources = {};
+    if (reflections > 1) {
+        sources.callerModels = count > 0 && ((waterFlags & 1) || all);
+        sources.propsAndZones = (waterFlags & 2) || all;
+    }
+    sources.terrain = (reflections > 0 && (waterFlags & 4)) || all;
+    return sources;
+}
+
+void MapSetFrameHooks(const MapFrameHooks* hooks) {
+    g_hooks = hooks ? *hooks : kDefaultHooks;
+}
+
+void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec3& up, MathVec3* dir) {
+    MapData* map = Current();
+    ++map->frameCounter;
+    if (map->sound)
+        MapSoundUpdate(map->sound, target.x, target.y);
+    const MathVec3 d = ViewDirection(eye, target, map->viewDir);
+    map->viewDir = d;
+
+    // Water shows only where a water module exists; the visibility grid
+    // narrows this down once it runs.
+    const bool waterVisible = map->water != nullptr;
+    if (waterVisible)
+        map->renderFlags |= RENDER_WATER_VISIBLE;
+    else
+        map->renderFlags &= ~RENDER_WATER_VISIBLE;
+    if (!(map->updateFlags & UPDATE_DEVICE_PREPARED))
+        map->updateFlags |= UPDATE_DEVICE_PREPARED;
+
+    if (g_hooks.setListener)
+        g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);
+
+    if (!Same(eye, map->eye) || !Same(target, map->target) || !Same(up, map->up)) {
+        map->eye = eye;
+        map->target = target;
+        map->up = up;
+    }
+    map->updateFlags |= UPDATE_SINCE_SNAPSHOT;
+    if (dir)
+        *dir = d;
+}
+
+void MapGatherModels(float, TArray<HGrModel>* models, TArray<HGrModel>* second, bool* clear, uint32_t* clearColor) {
+    ASSERT(models);
+    ASSERT(!clear || clearColor);
+    Current();
+    // Every model of both lists is drawn under this frame's camera.
+    CaptureTransforms(models, 0);
+    CaptureTransforms(second, 0);
+    if (clear) {
+        // Only visible water asks for a clear in the environment's fog
+        // colour; without an environment there is none.
+        *clear = false;
+        *clearColor = 0;
+    }
+}
+
+void MapRenderReflection(float, uint32_t count, const HGrModel models[]) {
+    MapData* map = Current();
+    ASSERT(!count || models);
+    // The reflection texture belongs to the water; without one nothing
+    // reflects.
+    if (!(map->renderFlags & RENDER_WATER_VISIBLE) || !map->water)
+        return;
+    ASSERT(!map->renderModels.Count());
+    const MapReflectionSources sources = MapReflectionChoose(MapPrefGet(MAP_PREF_REFLECTIONS), 0, count);
+    if (sources.callerModels)
+        map->renderModels.Add(models, count);
+    map->renderModels.Clear();
+}
+
+void MapSnapshot(const MathVec3& eye, const MathVec3& target, const MathVec3& up, HGrTexture renderTarget) {
+    MapData* map = Current();
+    const MathVec3 savedEye = map->eye, savedTarget = map->target, savedUp = map->up;
+    map->updateFlags &= ~UPDATE_SINCE_SNAPSHOT;
+    ASSERT(!map->renderModels.Count());
+
+    MathVec3 dir;
+    MapUpdate(0.0f, eye, target, up, &dir);
+    ModelAddHighDetailRef(1);
+    ModelAddFullLodRef(1);
+    MapRenderReflection(0.0f, 0, nullptr);
+    ModelPushView();
+    ModelSetView(eye.x, eye.y, eye.z, dir.x, dir.y, dir.z);
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {eye.x + dir.x, eye.y + dir.y, eye.z + dir.z}, up);
+
+    const uint32_t renderFlags = map->renderFlags;
+    map->renderFlags &= ~RENDER_OVERLAYS;
+    bool clear = false;
+    uint32_t clearColor = 0;
+    MapGatherModels(0.0f, &map->renderModels, nullptr, &clear, &clearColor);
+    map->renderFlags = renderFlags;
+    ModelAddFullLodRef(-1);
+    ModelAddHighDetailRef(-1);
+
+    if (renderTarget) {
+        GrDevSetRenderTarget(nullptr, renderTarget, nullptr, true);
+        GrDevClear(nullptr, 3, clearColor);
+        if (map->renderModels.Count())
+            GrDevDrawModels(nullptr, map->renderModels.Count(), map->renderModels.Ptr(), 0);
+        GrDevFlush(nullptr);
+        GrDevSetRenderTarget(nullptr, nullptr, nullptr, true);
+    } else {
+        PostProcManagerRender(map->renderModels, nullptr, clear, &clearColor);
+    }
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+    ModelPopView();
+
+    map->updateFlags &= ~UPDATE_SINCE_SNAPSHOT;
+    map->renderModels.Clear();
+    MapUpdate(0.0f, savedEye, savedTarget, savedUp, &dir);
+}
+
+void MapCinematicBegin() {
+    MapData* map = Current();
+    map->cinematic = 1;
+    TrnSetBudget(1);
+    if (map->sound)
+        MapSoundEnable(map->sound, false, true);
+}
+
+void MapCinematicEnd() {
+    MapData* map = MapGetCurrent();
+    if (!map)
+        return;
+    map->cinematic = 0;
+    TrnSetBudget(0);
+    TrnEnableUpdates(true);
+    if (map->sound)
+        MapSoundEnable(map->sound, true, true);
+}
+
+void MapComputeView(float seconds, const MathVec3& eye, const MathVec3& target, MathVec3* dir) {
+    MapUpdate(seconds, eye, target, MAP_UP, dir);
+}
+
+void MapSetCollecting(bool on) {
+    Current()->collecting = on;
+}
+
+bool MapIsCollecting() {
+    const MapData* map = MapGetCurrent();
+    return map && map->collecting;
+}
+
+void MapRender(float seconds, const TArray<HGrModel>* worldModels) {
+    MapData* map = Current();
+    const uint32_t count = worldModels ? worldModels->Count() : 0;
+    MapRenderReflection(seconds, count, count ? worldModels->Ptr() : nullptr);
+    map->frameModels.Clear();
+    if (count)
+        map->frameModels.Add(worldModels->Ptr(), count);
+    MapGatherModels(seconds, &map->frameModels, nullptr, &map->frameClear, &map->frameClearColor);
+}
+
+bool MapRenderPost(const TArray<HGrModel>* overlayModels) {
+    MapData* map = Current();
+    PostProcManagerRender(map->frameModels, overlayModels, map->frameClear, &map->frameClearColor);
+    map->frameModels.Clear();
+    return PostProcIsEnabled();
+}
