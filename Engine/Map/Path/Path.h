@@ -50,6 +50,15 @@ bool PathIsPointClear(PathState* path, const MathRect& mapRect, const AgentPoint
 void PathFind(PathState* path, const AgentPoint& from, const AgentPoint& to, float maxCost, unsigned maxCount,
               unsigned* pathCount, AgentPoint pathArray[]);
 
+// Walks from `from` along the unit direction for the distance, stopping at
+// the first wall (stop) or sliding along walls; writes the points where the
+// walk turns or changes plane and its end. False when the walk fails (the
+// count is then 0); a start off the path data writes nothing and succeeds.
+bool PathDir(PathState* path, const AgentPoint& from, float dirX, float dirY, float distance, bool stop,
+             unsigned maxCount, unsigned* pathCount, AgentPoint pathArray[]);
+// The map's rectangle (walks end only within 1024 units of it).
+void PathSetMapRect(PathState* path, const MathRect& rect);
+
 // The first time a circle of the radius moving from start along v (t = 1 at
 // start + v) touches an obstacle: 0 when it already overlaps one, +inf when
 // none; the obstacle's centre and radius come back for a finite answer.

@@ -4,12 +4,14 @@
 // The loader fills it once; the queries read it and use only the scratch.
 #pragma once
 
+#include "Base/Rtl/Math.h"
 #include "Base/Rtl/TPool.h"
 #include "Base/Rtl/TPriQ.h"
 #include "Base/Services/IdCache.h"
 #include "Engine/Agent/Agent.h"
 
 #include <bit>
+#include <limits>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -177,6 +179,9 @@ struct PathState {
     uint32_t perturbCounter = 0;
     std::vector<PathPortalCrossing> portalLog;
     std::vector<const PathLocNode*> nodeStack;
+    // The map's rectangle: a walk ends only within 1024 units of it.
+    MathRect mapRect{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                     std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 };
 
 constexpr uint32_t PATH_MAP_BLOCKED = 1;

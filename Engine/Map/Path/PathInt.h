@@ -42,8 +42,15 @@ const PathTrapezoid* FindBufferTrapezoid(PathState* path, float x, float y, uint
 void PathFunnel(PathState* path, const AgentPoint& start, const AgentPoint& end, unsigned maxCount,
                 unsigned* pathCount, AgentPoint pathArray[]);
 
+// True while recorded events are played back: the search's log lines are
+// then left out.
+bool PathLogQuiet();
 // The mission id for log lines; 0 until the map reports one.
 uint32_t PathLogMissionId();
 
 // Groups the placements of non-zero radius by the cells they touch.
 void PathObstacleBuild(const MathRect& mapRect, unsigned count, const PathObstacle placements[], PathObstacleSet* out);
+
+// a x b, taken as 0 when either is zero or the two are parallel within 0.01
+// (absolutely, or for short vectors after scaling both to unit length).
+float PathCrossTolerant(float ax, float ay, float bx, float by);

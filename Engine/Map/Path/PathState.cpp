@@ -6,6 +6,8 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Prop.h"
+#include "Engine/Event/Event.h"
 #include "Engine/Map/Map.h"
 
 PathStaticData::~PathStaticData() {
@@ -22,6 +24,11 @@ PathState::~PathState() {
         --staticData->refCount;
         delete staticData;
     }
+}
+
+bool PathLogQuiet() {
+    // Recorded events being played back repeat searches already logged.
+    return PropContextGet() && PropGet(PROP_SLOT_EVENT) && EventContextIsPlayback();
 }
 
 uint32_t PathLogMissionId() {
