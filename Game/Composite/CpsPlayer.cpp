@@ -52,18 +52,23 @@ bool IsFaceHidingHat(uint32_t fileId, unsigned profession) {
         return false;
     }
 }
-// A colour record of a list, index taken modulo its length.
-bool ColourOf(bool hair, uint32_t race, uint32_t sex, uint32_t profession, uint32_t index, ConstColorAdjust* out) {
-    unsigned count = 0;
-    const ConstColorRecord* records = hair ? ConstColorHairGet(race, sex, profession, &count)
-                                           : ConstColorSkinGet(race, sex, profession, &count);
-    if (!count) {
-        records = hair ? ConstColorHairGet(0, sex, profession, &count) : ConstColorSkinGet(0, sex, profession, &count);
-        if (!count)
-            return false;
+// A colour record of a list, index taken modulo its length. The lists come
+// in sets by the chapter that brought the profession; the profession's own
+// set is tried first, then the others.
+bool ColourOf(bool hair, uint32_t, uint32_t sex, uint32_t profession, uint32_t index, ConstColorAdjust* out) {
+    const uint32_t chapter = ConstCharGetProfessionChapter(profession < CHAR_PROFESSIONS ? profession : 0);
+    const unsigned first = chapter ? chapter - 1 : 0;
+    for (unsigned k = 0; k < CONST_COLOR_SETS; ++k) {
+        const unsigned set = (first + k) % CONST_COLOR_SETS;
+        unsigned count = 0;
+        const ConstColorRecord* records =
+            hair ? ConstColorHairGet(set, sex, profession, &count) : ConstColorSkinGet(set, sex, profession, &count);
+        if (count) {
+            ConstColorFromRecord(records[index % count], out);
+            return true;
+        }
     }
-    ConstColorFromRecord(records[index % count], out);
-    return true;
+    return false;
 }
 bool HasColours(bool hair, uint32_t sex, uint32_t profession) {
     ConstColorAdjust unused;

@@ -16,6 +16,7 @@
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentMap.h"
+#include "Tools/Content/ContentComposite.h"
 #include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentProfile.h"
 #include "Tools/Content/ContentServerText.h"
@@ -236,6 +237,32 @@ bool CollectModels(const std::string& sourceRoot, ContentFileSet* files, std::st
     return AddFile(files, MODEL_EFFECTS_FILE_ID, ContentEffectsDefault(), "model effects file", error);
 }
 
+// The composite characters' pieces and the composite data file.
+bool CollectComposites(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    const std::string path = sourceRoot + "/" + CONTENT_COMPOSITE_SOURCE;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    ContentCompositeSet set;
+    if (!ContentCompositeBuild(source, &set, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    for (const ContentModel& model : set.models) {
+        std::vector<uint8_t> bytes;
+        const std::string what = path + ": " + model.name;
+        if (!ContentModelWrite(model, &bytes, error)) {
+            *error = what + ": " + *error;
+            return false;
+        }
+        if (!AddFile(files, model.fileId, std::move(bytes), what, error))
+            return false;
+    }
+    return AddFile(files, CONTENT_COMPOSITE_DATA_FILE_ID, std::move(set.data), path, error);
+}
+
 // Every map description as its stripped map file.
 bool CollectMaps(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
     std::vector<ContentMap> maps;
@@ -260,7 +287,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 7 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 8 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -328,6 +355,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("models of ") + CONTENT_MODEL_SOURCE + " and the model effects file");
     if (!CollectModels(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("composite characters of ") + CONTENT_COMPOSITE_SOURCE);
+    if (!CollectComposites(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("maps of ") + CONTENT_MAP_SOURCE);

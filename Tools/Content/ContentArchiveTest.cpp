@@ -52,6 +52,7 @@
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentStringFile.h"
 #include "Tools/Content/ContentTexture.h"
+#include "Tools/Content/ContentComposite.h"
 #include "Tools/Content/ContentUiArt.h"
 #include "Tools/TestRealm/TestFileSrv.h"
 
@@ -418,6 +419,25 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(ExeFileRead(archive, MODEL_EFFECTS_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
         EXPECT_EQ(bytes, ContentEffectsDefault());
+    }
+    // Composite characters: each piece's model and the composite data file.
+    {
+        ContentCompositeSet set;
+        std::string error;
+        ASSERT_TRUE(
+            ContentCompositeBuild(TestReadFile(SourceRoot() + "/" + CONTENT_COMPOSITE_SOURCE), &set, &error))
+            << error;
+        std::map<uint32_t, std::vector<uint8_t>> expectedFiles;
+        for (const ContentModel& model : set.models)
+            ASSERT_TRUE(ContentModelWrite(model, &expectedFiles[model.fileId], &error)) << model.name << error;
+        expectedFiles[CONTENT_COMPOSITE_DATA_FILE_ID] = set.data;
+        for (const auto& [fileId, expected] : expectedFiles) {
+            ASSERT_TRUE(seen.count(fileId)) << fileId;
+            seen[fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, fileId, 0, &bytes), EXE_FILE_READ_OK);
+            EXPECT_EQ(bytes, expected) << "composite file " << fileId;
+        }
     }
     // Maps: each description's stripped map file under its own id.
     {

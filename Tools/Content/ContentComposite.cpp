@@ -1,0 +1,255 @@
+// The content kit's composite characters (see ContentComposite.h).
+#include "Tools/Content/ContentComposite.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "Base/Rtl/ByteOrder.h"
+
+namespace {
+
+constexpr unsigned kRaces = 3;
+constexpr unsigned kProfessions = 11;
+constexpr unsigned kTypes = 20;
+constexpr unsigned kFiles = 11;
+// Attachment points of a skeleton, as fractions of its height (up is -z):
+// head, chest, feet, the two hands and the back.
+struct Point {
+    uint32_t key;
+    float x, y, zFraction;
+};
+constexpr Point kPoints[] = {
+    {0x9a20, 0, 0, 0.93f},     {0x8ebf, 0, 0, 0.70f},   {0x2483cc, 0, 0, 0.0f},
+    {0x0932B878, -10, -2, 0.46f}, {0x5F19EA9B, 10, -2, 0.46f}, {0x002AE38F, 0, 5, 0.70f},
+};
+
+struct Record {
+    uint32_t type = 0, profession = 0;
+    uint32_t header = 0;
+    uint32_t file[kFiles] = {};
+};
+
+bool ParseNumber(const std::string& text, double* value) {
+    char* end = nullptr;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        *value = double(strtoull(text.c_str() + 2, &end, 16));
+    else
+        *value = strtod(text.c_str(), &end);
+    return end && !*end && !text.empty() && std::isfinite(*value);
+}
+
+std::string Hex(uint32_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+// The model's frame as text (parsed by the model writer's reader), then
+// its boxes added between their corners.
+bool MakeModel(const std::string& name, uint32_t fileId, uint32_t texture, uint32_t sig, uint32_t vis,
+               const std::vector<std::array<double, 6>>& boxes, bool piece, float height, ContentModel* model,
+               std::string* error) {
+    std::ostringstream t;
+    t << "model " << name << " " << Hex(fileId) << "\n";
+    t << "textures " << Hex(texture) << "\n";
+    t << "geometry sig=" << Hex(sig) << " vis=" << Hex(vis) << " class=0" << (piece ? " group=1" : "") << "\n";
+    t << "layered blend=0 shading=0 value=0 ps=0\n";
+    t << "shader flags=0x1 set=0 op=0 tex=0\n";
+    t << "geoset material=0 sets=1\n";
+    t << "skeleton sig=" << Hex(sig) << " vis=" << Hex(vis) << " flags=" << (piece ? "0x1" : "0x2") << " depth=1\n";
+    t << "cylinder 0 12 " << height << " 0\n";
+    t << "bone 0 0 0 0x300\n";
+    t << "pos 0 0 0 0\npos 100000 0 0 0\nrot 0 0 0 0\nrot 100000 0 0 0\n";
+    t << "sequence 1 0 100000 0 0 0 1\n";
+    if (!ContentModelParse(t.str(), model, error)) {
+        *error = name + ": " + *error;
+        return false;
+    }
+    ContentModelGeoset& g = model->geometry.geosets.back();
+    for (const auto& b : boxes) {
+        const size_t first = g.vertices.size();
+        ContentModelAddBox(&g, float(std::fabs(b[3] - b[0])), float(std::fabs(b[4] - b[1])),
+                           float(std::fabs(b[5] - b[2])));
+        const float centre[3] = {float((b[0] + b[3]) / 2), float((b[1] + b[4]) / 2), float((b[2] + b[5]) / 2)};
+        for (size_t i = first; i < g.vertices.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                g.vertices[i].pos[k] += centre[k];
+    }
+    if (g.vertices.size() > 65535) {
+        *error = name + ": too many boxes";
+        return false;
+    }
+    g.groupVertices.push_back(uint16_t(g.vertices.size()));
+    g.groupTransforms.push_back(1);
+    g.transformIndices.push_back(0);
+    return true;
+}
+
+bool ParseSet(const std::string& text, unsigned limit, std::vector<unsigned>* out) {
+    out->clear();
+    if (text == "*") {
+        for (unsigned i = 0; i < limit; ++i)
+            out->push_back(i);
+        return true;
+    }
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        double v;
+        if (!ParseNumber(part, &v) || v < 0 || v >= limit)
+            return false;
+        out->push_back(unsigned(v));
+    }
+    return !out->empty();
+}
+
+void Put16(std::vector<uint8_t>* out, uint16_t v) {
+    uint8_t b[2];
+    BytePutLe16(b, v);
+    out->insert(out->end(), b, b + 2);
+}
+void Put32(std::vector<uint8_t>* out, uint32_t v) {
+    uint8_t b[4];
+    BytePutLe32(b, v);
+    out->insert(out->end(), b, b + 4);
+}
+
+}  // namespace
+
+bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, std::string* error) {
+    *out = ContentCompositeSet{};
+    uint32_t sig = 0, vis = 0;
+    std::map<std::string, uint32_t> modelIds;
+    std::map<std::string, unsigned> recordIds;
+    std::vector<Record> records(1);  // record 0 is never a composite
+    std::map<std::array<unsigned, 3>, std::vector<uint16_t>> lists;
+    std::istringstream in(source);
+    std::string text;
+    unsigned lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(lineNumber) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        std::istringstream words(text.substr(0, text.find('#')));
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        const std::string& cmd = w[0];
+        double a, b, c;
+        if (cmd == "signature") {
+            if (w.size() != 3 || !ParseNumber(w[1], &a) || !ParseNumber(w[2], &b))
+                return fail("signature needs two numbers");
+            sig = uint32_t(a);
+            vis = uint32_t(b);
+        } else if (cmd == "skeleton") {
+            if (w.size() != 4 || !ParseNumber(w[2], &a) || !ParseNumber(w[3], &b) || b <= 0)
+                return fail("skeleton needs a name, a file id and a height");
+            ContentModel model;
+            // The skeleton's own geometry is a small plate under its feet,
+            // shown only until the pieces are combined.
+            if (!MakeModel(w[1], uint32_t(a), 0x1df2f, sig, vis, {{-3, -3, 0, 3, 3, -0.5}}, true, float(b), &model,
+                           error))
+                return fail(*error);
+            for (const Point& p : kPoints)
+                model.skeleton.actionPoints.push_back(
+                    {float(p.key), p.x, p.y, -p.zFraction * float(b), 0, 0});
+            modelIds[w[1]] = uint32_t(a);
+            out->models.push_back(std::move(model));
+        } else if (cmd == "piece" || cmd == "model") {
+            if (w.size() < 4 || !ParseNumber(w[2], &a) || !ParseNumber(w[3], &c))
+                return fail(cmd + " needs a name, a file id and a texture");
+            std::vector<std::array<double, 6>> boxes;
+            for (size_t i = 4; i < w.size(); i += 7) {
+                std::array<double, 6> box{};
+                if (w[i] != "box" || i + 6 >= w.size())
+                    return fail("boxes are \"box X0 Y0 Z0 X1 Y1 Z1\"");
+                for (int k = 0; k < 6; ++k)
+                    if (!ParseNumber(w[i + 1 + k], &box[k]))
+                        return fail("a box corner is not a number");
+                boxes.push_back(box);
+            }
+            if (boxes.empty())
+                return fail(cmd + " without boxes");
+            ContentModel model;
+            if (!MakeModel(w[1], uint32_t(a), uint32_t(c), cmd == "piece" ? sig : sig + 0x100,
+                           cmd == "piece" ? vis : vis + 0x100, boxes, cmd == "piece", 71, &model, error))
+                return fail(*error);
+            modelIds[w[1]] = uint32_t(a);
+            out->models.push_back(std::move(model));
+        } else if (cmd == "record") {
+            if (w.size() < 3 || !ParseNumber(w[2], &a) || a < 0 || a >= kTypes)
+                return fail("record needs a name and a type 0..19");
+            Record r;
+            r.type = uint32_t(a);
+            for (size_t i = 3; i < w.size(); ++i) {
+                const std::string& opt = w[i];
+                const size_t eq = opt.find('=');
+                const std::string key = opt.substr(0, eq), value = eq == std::string::npos ? "" : opt.substr(eq + 1);
+                if (opt == "overlay") {
+                    r.header |= 0x4000;
+                } else if (opt == "dev") {
+                    r.header |= 0x20000;
+                } else if (key == "profession") {
+                    if (!ParseNumber(value, &b) || b < 0 || b >= kProfessions)
+                        return fail("profession 0..10");
+                    r.profession = uint32_t(b);
+                } else if (key == "sex0" || key == "sex1" || key == "shared") {
+                    auto found = modelIds.find(value);
+                    if (found == modelIds.end())
+                        return fail("no piece \"" + value + "\"");
+                    r.file[key == "sex0" ? 0 : key == "sex1" ? 5 : 10] = found->second;
+                } else {
+                    return fail("unknown record option \"" + opt + "\"");
+                }
+            }
+            recordIds[w[1]] = unsigned(records.size());
+            records.push_back(r);
+        } else if (cmd == "list") {
+            std::vector<unsigned> races, professions;
+            if (w.size() < 5 || !ParseSet(w[1], kRaces, &races) || !ParseSet(w[2], kProfessions, &professions) ||
+                !ParseNumber(w[3], &a) || a < 0 || a >= kTypes)
+                return fail("list needs races, professions, a type and records");
+            for (size_t i = 4; i < w.size(); ++i) {
+                auto found = recordIds.find(w[i]);
+                if (found == recordIds.end())
+                    return fail("no record \"" + w[i] + "\"");
+                for (unsigned race : races)
+                    for (unsigned prof : professions)
+                        lists[{race, prof, unsigned(a)}].push_back(uint16_t(found->second));
+            }
+        } else {
+            return fail("unknown statement \"" + cmd + "\"");
+        }
+    }
+    if (records.size() > 0xFFFF)
+        return fail("more records than composite ids");
+    std::vector<uint8_t>& data = out->data;
+    data.push_back(uint8_t(kRaces));
+    for (unsigned race = 0; race < kRaces; ++race)
+        for (unsigned prof = 0; prof < kProfessions; ++prof)
+            for (unsigned type = 0; type < kTypes; ++type) {
+                auto found = lists.find({race, prof, type});
+                const std::vector<uint16_t> none;
+                const std::vector<uint16_t>& ids = found == lists.end() ? none : found->second;
+                Put16(&data, uint16_t(ids.size()));
+                for (uint16_t id : ids)
+                    Put16(&data, id);
+            }
+    for (const Record& r : records) {
+        uint32_t header = r.header | (r.type << 22) | (r.profession << 18);
+        for (unsigned i = 0; i < kFiles; ++i)
+            if (r.file[i])
+                header |= 1u << i;
+        Put32(&data, header);
+        for (unsigned i = 0; i < kFiles; ++i)
+            if (r.file[i])
+                Put32(&data, r.file[i]);
+    }
+    return true;
+}

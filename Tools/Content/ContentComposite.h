@@ -1,0 +1,23 @@
+// The content kit's composite characters: from the readable description in
+// Content/Composite/composite.txt, every piece characters are built from
+// (skeletons, faces, hair styles, body parts, armour, cape emblems) and the
+// models linked to their hands, each as a model, and the composite data
+// file (13290) that lists the pieces per race, profession and type.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Tools/Content/ContentModel.h"
+
+constexpr const char* CONTENT_COMPOSITE_SOURCE = "Content/Composite/composite.txt";
+constexpr uint32_t CONTENT_COMPOSITE_DATA_FILE_ID = 13290;
+
+struct ContentCompositeSet {
+    std::vector<ContentModel> models;
+    std::vector<uint8_t> data;  // the composite data file
+};
+
+// False with "line N: reason" for a description that cannot be built.
+bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, std::string* error);
