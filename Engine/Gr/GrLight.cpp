@@ -7,7 +7,7 @@
 #include "Engine/Gr/GrDevQueue.h"
 #include "Engine/Gr/GrPerf.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Map/Services/MapPartition.h"
+#include "Engine/Services/Partition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ class CGrLight : public CHandleObject {
 public:
     CGrLight() {
         ++s_liveLights;
-        m_item.owner = this;
+        m_entry.item = this;
     }
     ~CGrLight() override;
 
@@ -64,7 +64,7 @@ public:
     bool m_inList = false;
     bool m_ownedByZone = false;  // a clone's copy: freed with its zone, holds no reference on it
     std::list<CGrLight*>::iterator m_listPos;
-    PartitionItem m_item;
+    PartitionEntry m_entry;
 };
 
 // The 32 device slots, in least-recently-used order (front: reused first).
@@ -74,7 +74,7 @@ struct Slots {
     uint32_t frameMax = 0;
     CGrLightZone* defaultZone = nullptr;
     CGrLightZone* selected = nullptr;
-    std::vector<PartitionItem*> collected;
+    TArray<void*> collected;
 };
 
 Slots& State() {
@@ -119,7 +119,7 @@ void Unplace(CGrLight* light) {
         light->m_inList = false;
     }
     if (zone->m_partition)
-        PartitionRemove(zone->m_partition.get(), &light->m_item);
+        PartitionRemove(zone->m_partition.get(), &light->m_entry);
 }
 
 void Place(CGrLight* light) {
@@ -128,7 +128,7 @@ void Place(CGrLight* light) {
         return;
     CGrLightZone* zone = light->m_zone;
     if (light->IsOmni() && light->m_far != kUnattenuated && zone->m_partition) {
-        PartitionUpdateCircle(zone->m_partition.get(), &light->m_item, light->m_vector[0], light->m_vector[1],
+        PartitionUpdateCircle(zone->m_partition.get(), &light->m_entry, {light->m_vector[0], light->m_vector[1]},
                               light->m_far);
         return;
     }
@@ -274,21 +274,21 @@ bool SelectZone(CGrLightZone* zone, uint32_t deviceId, const GrBound& bound, boo
     }
     if (zone->m_partition && includeOmni) {
         Partition* p = zone->m_partition.get();
-        std::vector<PartitionItem*>& items = State().collected;
-        items.clear();
+        TArray<void*>& items = State().collected;
+        items.Clear();
+        PartitionRange cells = {0, 0, p->dims[0], p->dims[1]};
         if (usePartition) {
             const float r = bound.m_sphereRadius;
-            MathRectI cells;
-            PartitionRectToCells(p, &cells,
-                                 {bound.m_center.x - r, bound.m_center.y - r, bound.m_center.x + r,
-                                  bound.m_center.y + r});
-            PartitionSelectCells(p, cells);
-        } else {
-            PartitionSelectCells(p, {0, 0, p->columns, p->rows});
+            cells = PartitionGetCellRange(p, {bound.m_center.x - r, bound.m_center.y - r, bound.m_center.x + r,
+                                              bound.m_center.y + r});
         }
-        PartitionCollect(p, &items);
-        for (PartitionItem* item : items)
-            if (!Offer(static_cast<CGrLight*>(item->owner), deviceId, bound, includeOmni, outMask, usedMask, &count))
+        // An empty range would keep the previous gather: it selects nothing.
+        if (cells.x1 > cells.x0 && cells.y1 > cells.y0) {
+            PartitionGatherCells(p, cells);
+            PartitionCollectItems(p, &items);
+        }
+        for (unsigned i = 0; i < items.Count(); ++i)
+            if (!Offer(static_cast<CGrLight*>(items[i]), deviceId, bound, includeOmni, outMask, usedMask, &count))
                 return false;
     }
     State().frameMax = std::max(State().frameMax, count);
@@ -312,20 +312,27 @@ bool Select(uint32_t deviceId, HGrLightZone modelZone, HGrLightZone extraZone, c
     return true;
 }
 
+// Appends every light of the partition, each once.
+void PartitionedLights(Partition* p, std::vector<CGrLight*>* out) {
+    if (!p->dims[0] || !p->dims[1])
+        return;
+    TArray<void*> items;
+    PartitionGatherCells(p, {0, 0, p->dims[0], p->dims[1]});
+    PartitionCollectItems(p, &items);
+    for (unsigned i = 0; i < items.Count(); ++i)
+        out->push_back(static_cast<CGrLight*>(items[i]));
+}
+
 void SetPartition(CGrLightZone* zone, const MathRect& rect, uint32_t chunkTiles) {
     std::vector<CGrLight*> partitioned;
     if (zone->m_partition) {
         Partition* old = zone->m_partition.get();
-        PartitionSelectCells(old, {0, 0, old->columns, old->rows});
-        std::vector<PartitionItem*> items;
-        PartitionCollect(old, &items);
-        for (PartitionItem* item : items)
-            partitioned.push_back(static_cast<CGrLight*>(item->owner));
+        PartitionedLights(old, &partitioned);
         PartitionDestroy(old);
     }
     zone->m_partition = std::make_unique<Partition>();
     PartitionInit(zone->m_partition.get());
-    PartitionSetup(zone->m_partition.get(), rect, chunkTiles);
+    PartitionCreate(zone->m_partition.get(), rect, chunkTiles);
     zone->m_rect = rect;
     zone->m_chunkTiles = chunkTiles;
     std::vector<CGrLight*> all(zone->m_lights.begin(), zone->m_lights.end());
@@ -373,12 +380,7 @@ HGrLightZone GrLightZoneClone(HGrLightZone source) {
     zone->m_flags = from->m_flags;
     std::vector<CGrLight*> lights(from->m_lights.begin(), from->m_lights.end());
     if (from->m_partition) {
-        Partition* p = from->m_partition.get();
-        PartitionSelectCells(p, {0, 0, p->columns, p->rows});
-        std::vector<PartitionItem*> items;
-        PartitionCollect(p, &items);
-        for (PartitionItem* item : items)
-            lights.push_back(static_cast<CGrLight*>(item->owner));
+        PartitionedLights(from->m_partition.get(), &lights);
         SetPartition(zone, from->m_rect, from->m_chunkTiles);
     }
     HGrLightZone handle = WrapZone(zone);

@@ -4,7 +4,7 @@
 #include "Engine/Map/Path/PathData.h"
 #include "Engine/Map/Path/PathInt.h"
 
-#include "Engine/Map/Services/GridWalk.h"
+#include "Engine/Services/GridWalk.h"
 
 #include <algorithm>
 #include <cmath>

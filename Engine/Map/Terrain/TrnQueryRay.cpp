@@ -5,7 +5,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Engine/Gr/GrBound.h"
-#include "Engine/Map/Services/GridWalk.h"
+#include "Engine/Services/GridWalk.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The grid walk over a rectangle's cells.
-#include "Engine/Map/Services/GridWalk.h"
+#include "Engine/Services/GridWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +33,11 @@ void SetEdges(GridWalkEdge edges[4], const MathRect& r) {
     edges[EDGE_RIGHT] = {{r.x1, r.y1}, {0, -h}};
 }
 
+bool InWindow(const GridWalk& walk) {
+    return walk.cell[0] >= walk.window[0] && walk.cell[1] >= walk.window[1] && walk.cell[0] < walk.window[2] &&
+           walk.cell[1] < walk.window[3];
+}
+
 bool Locate(GridWalk* walk) {
     const MathRect& g = walk->rect;
     MathVec2& p = walk->position;
@@ -60,6 +65,8 @@ bool Locate(GridWalk* walk) {
     const uint32_t cy = std::min(uint32_t(std::max(0.0f, std::floor((g.y1 - p.y) / h))), walk->cells[1] - 1);
     walk->cell[0] = cx;
     walk->cell[1] = cy;
+    if (walk->windowed && !InWindow(*walk))
+        return false;
     const MathRect r = {g.x0 + float(cx) * w, g.y1 - float(cy + 1) * h, g.x0 + float(cx + 1) * w, g.y1 - float(cy) * h};
     SetEdges(walk->edges, r);
     return true;
@@ -84,6 +91,7 @@ void GridWalkInit(GridWalk* walk, const MathRect& rect, uint32_t cellsX, uint32_
 }
 
 bool GridWalkStart(GridWalk* walk, const MathVec2& from, const MathVec2& to) {
+    walk->windowed = 0;
     const float dx = to.x - from.x, dy = to.y - from.y;
     if (dx == 0 && dy == 0) {
         walk->direction = {0, 0};
@@ -94,6 +102,21 @@ bool GridWalkStart(GridWalk* walk, const MathVec2& from, const MathVec2& to) {
         walk->remaining = length;
     }
     walk->position = from;
+    return Locate(walk);
+}
+
+bool GridWalkStartRay(GridWalk* walk, const MathVec2& from, const MathVec2& direction, const MathRect& clipRect) {
+    const MathRect& g = walk->rect;
+    const float w = walk->cellSize[0], h = walk->cellSize[1];
+    const auto cell = [](float v) { return v > 0 ? uint32_t(std::min(v, 65536.0f)) : 0u; };
+    walk->windowed = 1;
+    walk->window[0] = cell(std::floor((std::max(g.x0, clipRect.x0) - g.x0) / w));
+    walk->window[1] = cell(std::floor((g.y1 - std::min(g.y1, clipRect.y1)) / h));
+    walk->window[2] = cell(std::ceil((std::min(g.x1, clipRect.x1) - g.x0) / w));
+    walk->window[3] = cell(std::ceil((g.y1 - std::max(g.y0, clipRect.y0)) / h));
+    walk->position = from;
+    walk->direction = direction;
+    walk->remaining = INFINITY;
     return Locate(walk);
 }
 
@@ -122,6 +145,8 @@ bool GridWalkStep(GridWalk* walk) {
         }
     }
     Advance(walk, u);
+    if (walk->windowed)
+        return InWindow(*walk);
     return walk->cell[0] < walk->cells[0] && walk->cell[1] < walk->cells[1];
 }
 
