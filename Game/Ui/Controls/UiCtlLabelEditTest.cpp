@@ -64,10 +64,10 @@ TEST_F(UiCtlLabelEditFrameTest, EditMessagesNotificationsAndEnablingReachTheBox)
     const FrameId frame = MakeLabelEdit(u"Name:");
     const FrameId edit = FrameGetChild(frame, UI_CTL_LABEL_EDIT_CODE_EDIT);
     TakeNotices();
-    CtlEditSetText(frame, u"Rurik");  // an edit-box message sent to the labelled box
+    CtlEditSetText(frame, u"Tamsin");  // an edit-box message sent to the labelled box
     char16_t text[16] = {};
     CtlEditGetText(edit, text, 16);
-    EXPECT_EQ(std::u16string(text), u"Rurik");
+    EXPECT_EQ(std::u16string(text), u"Tamsin");
     FrameNotify(edit, 7, 5, nullptr);
     FrameNotify(edit, 13, 6, nullptr);
     EXPECT_EQ(TakeNotices(), std::vector<std::string>{"7:5"});

@@ -130,9 +130,9 @@ void BuildEdits(Builder& b) {
     s_labelled = {0, Coded(u"Name")};
     const FrameId labelled =
         b.Control(UiCtlLabelEditProc, 0, 8, 44, 280, 26, reinterpret_cast<uintptr_t>(&s_labelled));
-    CtlEditSetText(FrameGetChild(labelled, UI_CTL_LABEL_EDIT_CODE_EDIT), u"Rurik");
+    CtlEditSetText(FrameGetChild(labelled, UI_CTL_LABEL_EDIT_CODE_EDIT), u"Tamsin");
     const FrameId list = b.Control(UiCtlListProc, 0, 8, 84, 280, 140);
-    for (const char16_t* row : {u"Ascalon", u"Kryta", u"Maguuma", u"Ring of Fire", u"Shiverpeaks", u"Desert"})
+    for (const char16_t* row : {u"Brackenholm", u"Gloamwater", u"Cinderfold", u"Saltreed Fen", u"Hollin Crags", u"Ochre Flats"})
         CtlListInsertText(list, Coded(row));
     CtlListSelect(list, 2);
     const FrameId drop = b.Control(UiCtlDropListProc, 0, 8, 240, 200, 26);

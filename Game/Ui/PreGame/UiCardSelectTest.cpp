@@ -191,7 +191,7 @@ TEST_F(UiCardSelectTest, FiveCardsOnFourPlacesScrollNoFurtherThanTwoThirds) {
 TEST_F(UiCardSelectTest, CaptionsStandOverTheLowerHalfOfTheirCards) {
     CtlTestTexts texts;
     Open({true, false});
-    const std::u16string first = texts.Coded(u"Tyrian"), second = texts.Coded(u"Arena");
+    const std::u16string first = texts.Coded(u"Ostwen"), second = texts.Coded(u"Arena");
     UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(first.c_str()), false);
     UiCardSelectSetText(m_carousel, 1, reinterpret_cast<TextCodedString>(second.c_str()), false);
     texts.Pump();
@@ -212,7 +212,7 @@ TEST_F(UiCardSelectTest, CaptionsStandOverTheLowerHalfOfTheirCards) {
         EXPECT_GT(r.x1 - r.x0, 10.0f) << i;
         EXPECT_GT(r.y1 - r.y0, 5.0f) << i;
     }
-    EXPECT_EQ(captions[0].text, u"Tyrian");
+    EXPECT_EQ(captions[0].text, u"Ostwen");
     EXPECT_LT(captions[0].bounds.x1, 400.0f) << "the left card's caption";
     EXPECT_GT(captions[1].bounds.x0, 400.0f) << "the right card's caption";
     // A card pointed at grows, and its caption with it.
@@ -237,7 +237,7 @@ TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
         m_params = {0.6f, 0.6f, -0.2f, 0.0f, 1.0f, 4};
         m_carousel =
             Make(m_parent, UiCardSelectProc, 0, 2, {0, 0}, {800, 600}, reinterpret_cast<uintptr_t>(&m_params));
-        const std::u16string coded[2] = {texts.Coded(u"Tyrian"), texts.Coded(u"Arena")};
+        const std::u16string coded[2] = {texts.Coded(u"Ostwen"), texts.Coded(u"Arena")};
         for (unsigned i = 0; i < 2; ++i) {
             UiCardSelectAdd(m_carousel, true, m_material, kWhole);
             UiCardSelectSetText(m_carousel, i, reinterpret_cast<TextCodedString>(coded[i].c_str()), false);
@@ -258,7 +258,7 @@ TEST_F(UiCardSelectTest, CaptionsGivenBeforeTheCardsStandShowOnceTheyDo) {
             texts.Pump();
             Pass();
         }
-        const char16_t* expected[2] = {u"Tyrian", u"Arena"};
+        const char16_t* expected[2] = {u"Ostwen", u"Arena"};
         for (unsigned i = 0; i < 2; ++i) {
             UiCardSelectCaptionInfo info;
             ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, i, &info));
@@ -319,7 +319,7 @@ TEST_F(UiCardSelectTest, CaptionsFollowTheTextSizeAndTheLanguage) {
     FrameTextStyleRegister(0, 0, 0, 0xFFFFFFFF, u"body");
     CtlTestTexts texts;
     Open({true, true});
-    const std::u16string coded = texts.Coded(u"Tyrian");
+    const std::u16string coded = texts.Coded(u"Ostwen");
     UiCardSelectSetText(m_carousel, 0, reinterpret_cast<TextCodedString>(coded.c_str()), false);
     texts.Pump();
     Pass();
@@ -339,7 +339,7 @@ TEST_F(UiCardSelectTest, CaptionsFollowTheTextSizeAndTheLanguage) {
     Pass();
     UiCardSelectCaptionInfo reloaded;
     ASSERT_TRUE(UiCardSelectGetCaption(m_carousel, 0, &reloaded));
-    EXPECT_EQ(reloaded.text, u"Tyrian");
+    EXPECT_EQ(reloaded.text, u"Ostwen");
     EXPECT_GT(reloaded.glyphModels, 0u);
 }
 
