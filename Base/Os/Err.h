@@ -66,6 +66,14 @@ unsigned ErrSecretCount();
 using ErrSectionWriter = size_t (*)(char* buffer, size_t capacity);
 void ErrSetThreadCrashSection(const char name[], ErrSectionWriter writer);
 
+// A section that every report carries, written when the report is made (the
+// file layer's "Open files"): the writer follows the rules above. name must
+// live as long as the process. At most ERR_CRASH_SECTIONS; a null writer, a
+// repeat or a full list is ignored.
+constexpr unsigned ERR_CRASH_SECTIONS = 4;
+void ErrAddCrashSection(const char name[], ErrSectionWriter writer);
+bool ErrHasCrashSection(ErrSectionWriter writer);
+
 // Every thread the OS layer starts calls these: they give it an alternate
 // signal stack, so that a stack overflow can still be reported.
 void ErrThreadStart();

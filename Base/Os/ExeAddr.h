@@ -44,6 +44,13 @@ void ExeAddrLookup(uint32_t* cancelId, ExeAddrLookupFunc lookupProc, const char1
 // Cancels the outstanding lookups of lookupProc with that id (0: all of
 // them); each reports count 0 after this returns.
 void ExeAddrLookupCancel(ExeAddrLookupFunc lookupProc, uint32_t cancelId);
+// A resolution that gives no answer within this many milliseconds reports
+// count 0 (with a log line), as a connect that gets no answer fails; the
+// resolver is not interrupted, its late answer is dropped.
+constexpr uint32_t EXE_LOOKUP_DEADLINE_MS = 10000;
+// Another deadline for resolutions started from now on (tests); 0 restores
+// EXE_LOOKUP_DEADLINE_MS.
+void ExeAddrSetLookupDeadline(uint32_t ms);
 // Ends the lookup thread; outstanding lookups report count 0 first.
 void ExeAddrLookupStop(uint32_t ms);
 

@@ -171,11 +171,12 @@ struct Combiner {
             if (ch >= u'A' && ch <= u'Z')
                 ch = char16_t(ch - u'A' + u'a');
         if (!visited.insert(key).second) {
-            LogWrite(LOG_ERROR, u"MdlBloat: animation file %s names itself or an earlier one", full.c_str());
+            LogWrite(LOG_ERROR, u"MdlBloat: animation file %s names itself or an earlier one",
+                     MdlPrintableName(full).c_str());
             return;
         }
         if (skeletons.size() >= MODEL_MAX_SKELETONS) {
-            LogWrite(LOG_ERROR, u"MdlBloat: too many animation files, %s left out", full.c_str());
+            LogWrite(LOG_ERROR, u"MdlBloat: too many animation files, %s left out", MdlPrintableName(full).c_str());
             return;
         }
         std::vector<uint8_t> expanded;
@@ -217,12 +218,12 @@ struct Combiner {
             RiffUnlockChunk(riff, MODEL_CHUNK_SKELETON);
         RiffClose(riff);
         if (!accepted) {
-            LogWrite(LOG_ERROR, u"failed to combine skeleton %s", full.c_str());
+            LogWrite(LOG_ERROR, u"failed to combine skeleton %s", MdlPrintableName(full).c_str());
             return;
         }
         const std::u16string stored = StoredName(full, modelDir);
         if (stored.empty()) {
-            LogWrite(LOG_ERROR, u"failed to combine skeleton %s", full.c_str());
+            LogWrite(LOG_ERROR, u"failed to combine skeleton %s", MdlPrintableName(full).c_str());
             return;
         }
         skeletons.push_back(std::move(entry));

@@ -83,8 +83,9 @@ TEST_F(MdlExpandTest, ArmMergesTheMatchingAnimationFileOnly) {
     StoreAndExpand("arm_self");
     const uint32_t id = StoreAndExpand("arm");
     EXPECT_TRUE(Logged("MdlBloat: Model signatures differ"));
-    EXPECT_TRUE(Logged("failed to combine skeleton"));
-    EXPECT_TRUE(Logged("names itself or an earlier one"));
+    // File-id paths are logged as their ids, not as the path's raw characters.
+    EXPECT_TRUE(Logged("failed to combine skeleton 0x100403"));
+    EXPECT_TRUE(Logged("animation file 0x100404 names itself or an earlier one"));
     EXPECT_TRUE(Logged("Sound effect missing sequence 300:0"));
 
     const std::vector<uint8_t> expanded = TestModelStream(id, MODEL_STREAM_EXPANDED);

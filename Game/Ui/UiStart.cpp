@@ -5,6 +5,7 @@
 #include "Base/Os/OsWindow.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Event/EvtGr/EvtGr.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameInput.h"
@@ -73,6 +74,9 @@ bool UiStartDevice(const UiDeviceSettings& settings, bool safeMode) {
         return false;
     }
     GrWindowSetCloseHandler(UiOnWindowClose);
+    // The event system keeps the device open until the live context ends,
+    // after everything that runs in it.
+    EvtGrSetDevice(s_device);
     return true;
 }
 
@@ -106,6 +110,7 @@ void UiStopFrames() {
     GrFontSetDownloadFunc(nullptr);
     FrameTextStyleReset();
     if (s_device) {
+        EvtGrTakeBack();
         GrDevClose(s_device);
         s_device = nullptr;
     }

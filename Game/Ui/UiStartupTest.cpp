@@ -9,6 +9,7 @@
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Event/EvtContext.h"
+#include "Engine/Event/EvtGr/EvtGr.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
@@ -34,6 +35,9 @@ struct Seen {
     bool quit = false;
     bool enabledAfter = true;
     bool frameSurfaceAfter = true;
+    uint32_t deviceId = 0;       // the UI's device
+    uint32_t eventDeviceId = 0;  // the device the event system holds once the UI started (0: none)
+    HGrDevice eventDeviceAfter = nullptr;
 };
 Seen s_seen;
 MainStartBlock s_block;
@@ -43,6 +47,7 @@ void OnQuit(const EventInfo&, const void*) {
     s_seen.quit = true;
     s_seen.enabledAfter = PostProcIsEnabled();
     s_seen.frameSurfaceAfter = PostProcGetSurface(POST_SURFACE_FRAME) != nullptr;
+    s_seen.eventDeviceAfter = EvtGrGetDevice();
 }
 
 void OnStart(const EventInfo&, const void*) {
@@ -54,6 +59,8 @@ void OnStart(const EventInfo&, const void*) {
         s_seen.expected = PrefGetPostProcMask() & PostProcSupportedFeatures(GrDevGetMetric(nullptr, GR_METRIC_CAPS),
                                                                             GrDevGetMetric(nullptr, GR_METRIC_VIDEO_MEMORY));
     s_seen.frameSurface = PostProcGetSurface(POST_SURFACE_FRAME) != nullptr;
+    s_seen.deviceId = UiGetDevice() ? GrDevGetId(UiGetDevice()) : 0;
+    s_seen.eventDeviceId = EvtGrGetDevice() ? GrDevGetId(EvtGrGetDevice()) : 0;
     EventContextEnd();
 }
 
@@ -113,6 +120,18 @@ TEST_F(UiStartupTest, WithoutTheFlagTheChainStaysOff) {
     EXPECT_EQ(s_seen.features, 0u);
     EXPECT_FALSE(s_seen.frameSurface);
     EXPECT_TRUE(s_seen.quit);
+}
+
+// The UI start hands the device to the event system, which keeps it for the
+// live context; the shut-down takes it back before closing the device.
+TEST_F(UiStartupTest, TheEventSystemHoldsTheDeviceFromTheStartToTheShutDown) {
+    Run(0);
+    ASSERT_TRUE(s_seen.started) << "no OpenGL ES 3 device on the surfaceless display";
+    ASSERT_NE(s_seen.deviceId, 0u);
+    EXPECT_EQ(s_seen.eventDeviceId, s_seen.deviceId);
+    EXPECT_TRUE(s_seen.quit);
+    EXPECT_EQ(s_seen.eventDeviceAfter, nullptr);
+    EXPECT_EQ(EvtGrGetDevice(), nullptr);
 }
 
 }  // namespace

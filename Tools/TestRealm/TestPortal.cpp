@@ -249,6 +249,11 @@ Reply Serve(TestPortal* portal, TestPortalMode mode, const std::string& path, co
         }
         if (provider != "Portal")
             return {400, "<Error code=\"5\" server=\"1\" module=\"2\" line=\"4\"/>"};
+        // Every byte given is the password: one sent with its terminating
+        // NUL is another password, refused as wrong (a C-string conversion
+        // below would cut it off and let it through).
+        if (password.find('\0') != std::string::npos)
+            return {403, "<Error code=\"0x2A\" server=\"1\" module=\"3\" line=\"14\"/>"};
         std::u16string wideLogin(login.size() + 1, u'\0'), widePassword(password.size() + 1, u'\0');
         wideLogin.resize(StrFromUtf8(wideLogin.data(), login.c_str(), unsigned(wideLogin.size())));
         widePassword.resize(StrFromUtf8(widePassword.data(), password.c_str(), unsigned(widePassword.size())));

@@ -5,6 +5,7 @@
 #include "Base/Os/OsPath.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Exe/ExeFileDisk.h"
+#include "Base/Rtl/Exe/FileOpenList.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/TArray.h"
@@ -24,6 +25,8 @@ class CFileObject : public CHandleObject {
 public:
     ~CFileObject() override {
         ASSERT(!m_lockCount);
+        if (m_listed)
+            FileOpenListRemove(m_openSlot);
         if (m_archive)
             ExeFileArchiveRelease(m_archive);
         if (m_standalone)
@@ -35,6 +38,8 @@ public:
     uint8_t m_stream = 0;
     uint32_t m_flags = 0;
     uint32_t m_lockCount = 0;
+    bool m_listed = false;  // an archive stream, in the crash reports' open-file list
+    int m_openSlot = -1;
     bool m_loaded = false;
     std::vector<uint8_t> m_content;                          // a disk file's content and two zero bytes
     ExeFileSharedContent m_shared;                           // a stream's, shared with its other readers
@@ -76,6 +81,8 @@ HFile MakeFile(ExeFileArchive* archive, uint32_t fileId, uint8_t stream, uint32_
     object->m_fileId = fileId;
     object->m_stream = stream;
     object->m_flags = flags;
+    object->m_openSlot = FileOpenListAdd(fileId, stream);
+    object->m_listed = true;
     // A stream opened for reading loads in the background from now on.
     if ((flags & FILE_OPEN_READ) && !(flags & FILE_OPEN_WRITE))
         object->m_load = ExeFileLoadStart(archive, fileId, stream);

@@ -27,6 +27,13 @@ void EvtGrRelease() {
     s_grDevice = HGrDevice{};
 }
 
+void EvtGrTakeBack() {
+    if (!s_grDevice)
+        return;
+    EventSetEndCallback(nullptr);
+    EvtGrRelease();
+}
+
 HGrDevice EvtGrGetDevice() {
     return s_grDevice;
 }

@@ -11,5 +11,9 @@
 void EvtGrSetDevice(HGrDevice device);
 // Closes the kept handle (the event system's end-of-live-context callback).
 void EvtGrRelease();
+// The shut-down's taking back before the live context ends: forgets the
+// end-of-live-context callback and closes the kept handle; nothing when no
+// handle is kept (the live context ended first).
+void EvtGrTakeBack();
 // The kept handle, null when none.
 HGrDevice EvtGrGetDevice();

@@ -22,4 +22,18 @@ TEST_F(EvtGrTest, KeepsTheDeviceUntilReleased) {
     EXPECT_DEATH(EvtGrRelease(), "s_grDevice");
 }
 
+TEST_F(EvtGrTest, TakingTheDeviceBackClosesItOnceAndOnlyWhenKept) {
+    HGrDevice device = CreateDevice();
+    const unsigned open = HandleCountOpen();
+    EvtGrSetDevice(device);
+    EvtGrTakeBack();
+    EXPECT_EQ(HandleCountOpen(), open);
+    EXPECT_EQ(EvtGrGetDevice(), nullptr);
+    EvtGrTakeBack();  // nothing kept: nothing to do
+    EXPECT_EQ(HandleCountOpen(), open);
+    EvtGrSetDevice(device);  // may be handed over again
+    EvtGrTakeBack();
+    EXPECT_EQ(HandleCountOpen(), open);
+}
+
 }  // namespace

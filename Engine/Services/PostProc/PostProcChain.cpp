@@ -278,7 +278,9 @@ bool MakeSurfaces() {
         ReleaseSurfaces();
         return false;
     }
-    GrDevReset(nullptr);
+    // The surfaces are the chain's own: nothing else of the device is made
+    // again for them (a device reset would let go of every texture, buffer
+    // and program and upload them all again).
     s.resetCount = GrDevGetResetCount(nullptr);
     return true;
 }

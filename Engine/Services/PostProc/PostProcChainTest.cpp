@@ -638,6 +638,28 @@ TEST_F(PostProcChainTest, ThePyramidMergesItsFirstStepsWhereEachHalvesTheFrame) 
     }
 }
 
+// Turning the chain on or off makes and lets go of the chain's own surfaces
+// and passes only: the device is not reset, so the scene's textures,
+// buffers and programs stay as they are, and the frame is drawn as before.
+TEST_F(PostProcChainTest, TurningTheChainOnOrOffLeavesTheRestOfTheDeviceAlone) {
+    const std::vector<uint32_t> plain = Frame(false);
+    const uint32_t resets = GrDevGetResetCount(m_device);
+    PostProcEnable(29 | POST_FEATURE_FXAA | POST_FEATURE_BLOOM_HD);
+    Settle();
+    Frame();
+    EXPECT_TRUE(PostProcGetSurface(POST_SURFACE_FRAME));
+    EXPECT_EQ(GrDevGetResetCount(m_device), resets);
+    PostProcDisable();
+    EXPECT_EQ(GrDevGetResetCount(m_device), resets);
+    EXPECT_EQ(Differing(Frame(false), plain), 0u);
+    // On again: the surfaces are made once more, still without a reset.
+    PostProcEnable(29 | POST_FEATURE_FXAA);
+    Settle();
+    Frame();
+    EXPECT_FALSE(PostProcGetFrameStats().plain);
+    EXPECT_EQ(GrDevGetResetCount(m_device), resets);
+}
+
 TEST_F(PostProcChainTest, ADisableReleasesEverything) {
     PostProcEnable(29 | POST_FEATURE_FXAA | POST_FEATURE_BLOOM_HD);
     PostProcSetBloom(1.0f, 0);

@@ -10,7 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <string>
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Services/Base64.h"
@@ -18,6 +21,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcNetTestUtil.h"
 #include "Game/Net/Cli/GcPortal.h"
+#include "Game/Net/Cli/GcWeb.h"
 #include "Tools/TestRealm/TestPortal.h"
 
 namespace {
@@ -263,6 +267,70 @@ TEST(GcPortal, AWrongPasswordIsRefusedByThePortal) {
     ASSERT_TRUE(RunPortalLogin(realm, realm.Config(), u"wrong-password", &events));
     // The portal's error 42 on the first step is reported as 242.
     EXPECT_EQ(LoginOf(*Find(events, NET_EVENT_LOGIN)).error, 242u);
+}
+
+struct RawReply {
+    uint32_t status = 0;
+    std::string body;
+};
+
+// One request straight to the realm's portal, past the client's login code,
+// so that the test can send what the client never would.
+RawReply PortalRequest(unsigned port, unsigned method, const char path[], const std::string& authorization,
+                       const std::string& body) {
+    std::promise<RawReply> done;
+    std::future<RawReply> reply = done.get_future();
+    const WebHeader header{"Authorization", authorization.c_str()};
+    WebSendRequest(
+        "127.0.0.1", true, method, port, path, 1, &header, std::vector<uint8_t>(body.begin(), body.end()),
+        [](unsigned, const WebResponse& response, void* user) {
+            RawReply r;
+            r.status = response.status;
+            r.body.assign(reinterpret_cast<const char*>(response.body), response.bytes);
+            static_cast<std::promise<RawReply>*>(user)->set_value(std::move(r));
+        },
+        &done);
+    // Far beyond the request's own time limits: only a hang reaches it.
+    EXPECT_EQ(reply.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    return reply.get();
+}
+
+// The client sends the password's bytes without the terminating NUL; a real
+// portal compares all the bytes it is given, so "password\0" is another
+// password, and the realm refuses it the same way.
+TEST(GcPortal, ThePortalRefusesAPasswordSentWithItsTerminatingNul) {
+    GcTestRealm realm;
+    ASSERT_TRUE(realm.Ready() && realm.Portal());
+    WebConfig web;
+    web.caFile = TestPortalCaFile(realm.Portal()).c_str();
+    ASSERT_TRUE(WebInit(web));
+    const unsigned port = TestPortalGetPort(realm.Portal());
+    const RawReply session = PortalRequest(port, WEB_METHOD_GET, "/session/create.xml", "Ostra 0", {});
+    ASSERT_EQ(session.status, 200u);
+    const size_t open = session.body.find("<Session>"), close = session.body.find("</Session>");
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+    const std::string authorization = "Ostra " + session.body.substr(open + 9, close - open - 9);
+
+    const std::u16string login16 = kTestLogin, password16 = kTestPassword;
+    const std::string login(login16.begin(), login16.end()), password(password16.begin(), password16.end());
+    struct Case {
+        bool withNul;
+        uint32_t status;
+    };
+    for (const Case c : {Case{true, 403}, Case{false, 200}}) {
+        const std::string secret = c.withNul ? password + '\0' : password;
+        std::string base64(Base64EncodeSize(uint32_t(secret.size())), '\0');
+        base64.resize(Base64Encode(uint32_t(secret.size()), secret.data(), uint32_t(base64.size()), base64.data()) -
+                      1);
+        const std::string body = "<Request>\n\t<LoginName>" + login + "</LoginName>\n\t<Provider>Portal</Provider>\n" +
+                                 "\t<Password>" + base64 + "</Password>\n</Request>\n";
+        const RawReply reply = PortalRequest(port, WEB_METHOD_POST, "/users/login.xml", authorization, body);
+        EXPECT_EQ(reply.status, c.status) << "with NUL: " << c.withNul << "; " << reply.body;
+        if (c.withNul) {
+            EXPECT_NE(reply.body.find("code=\"0x2A\""), std::string::npos) << reply.body;  // a wrong password
+        }
+    }
+    WebShutdown();
 }
 
 TEST(GcPortal, CertificateProblemsFailTheExchangeAndAreLogged) {

@@ -2,7 +2,14 @@
 // one list; the thread resolves them in order, matches each answer to its
 // request by the request's task number under the lookup lock, and calls the
 // request's callback exactly once: with the addresses found, or with none
-// when the lookup failed, was cancelled or was still outstanding at the stop.
+// when the lookup failed, was cancelled, gave no answer by its deadline or
+// was still outstanding at the stop.
+//
+// The resolver itself runs on a worker thread of each resolution's own
+// ("ExeResolve"): the system's resolver cannot be interrupted, and a name
+// server that never answers would otherwise hold every later lookup and the
+// stop. A resolution past its deadline is reported as failed and left to
+// finish on its worker; its late answer is dropped.
 #include "Base/Os/ExeAddr.h"
 
 #include "Base/Os/OsStr.h"
@@ -10,18 +17,23 @@
 #include "Base/Os/Posix/Exe/ExeEvent.h"
 #include "Base/Os/Thread.h"
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Mem.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/TList.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -53,6 +65,31 @@ unsigned s_failMessages;  // each completes the first request without a task
 bool s_stopMessage;
 HExeThread s_lookupThread;
 std::atomic<ExeAddrResolverFunc> s_resolver;
+std::atomic<uint32_t> s_deadlineMs{EXE_LOOKUP_DEADLINE_MS};
+
+// One resolution on its worker thread; shared with the worker, which may
+// outlive the request (and the lookup thread) when the resolver hangs.
+// done, count and addrs are written under the lookup lock.
+struct Resolution {
+    uint32_t task;
+    char host[LOOKUP_NAME_CHARS];
+    bool done = false;
+    unsigned count = 0;
+    uint32_t addrs[EXE_LOOKUP_MAX_ADDRS];
+};
+
+void Resolve(std::shared_ptr<Resolution> resolution, ExeAddrResolverFunc resolver) {
+    pthread_setname_np(pthread_self(), "ExeResolve");
+    uint32_t addrs[EXE_LOOKUP_MAX_ADDRS];
+    unsigned count = (resolver ? resolver : ExeAddrResolveSystem)(resolution->host, addrs, EXE_LOOKUP_MAX_ADDRS);
+    if (count > EXE_LOOKUP_MAX_ADDRS)
+        count = EXE_LOOKUP_MAX_ADDRS;
+    std::lock_guard<std::mutex> lock(s_lookupLock);
+    memcpy(resolution->addrs, addrs, count * sizeof(addrs[0]));
+    resolution->count = count;
+    resolution->done = true;
+    s_lookupWake.notify_all();
+}
 
 // Calls the callback and frees the request; on the lookup thread, unlocked.
 void Complete(LookupRequest* request, unsigned count, const uint32_t addrs[]) {
@@ -89,8 +126,16 @@ LookupRequest* FirstToResolve() {
 uint32_t LookupThread(ExeThread* thread) {
     reinterpret_cast<CExeEvent*>(thread->param)->Set();
     std::unique_lock<std::mutex> lock(s_lookupLock);
+    std::shared_ptr<Resolution> running;  // at most one at a time, in request order
+    std::chrono::steady_clock::time_point deadline;
     for (;;) {
-        s_lookupWake.wait(lock, [] { return s_stopMessage || s_failMessages || FirstToResolve(); });
+        const auto ready = [&] {
+            return s_stopMessage || s_failMessages || (running && running->done) || (!running && FirstToResolve());
+        };
+        if (running)
+            s_lookupWake.wait_until(lock, deadline, ready);
+        else
+            s_lookupWake.wait(lock, ready);
         if (s_stopMessage)
             break;
         if (s_failMessages) {
@@ -104,27 +149,35 @@ uint32_t LookupThread(ExeThread* thread) {
             lock.lock();
             continue;
         }
+        if (running) {
+            if (!running->done && std::chrono::steady_clock::now() < deadline)
+                continue;
+            const std::shared_ptr<Resolution> finished = std::move(running);
+            running.reset();
+            // A cancel took the task away meanwhile: its failure message
+            // reports the request and this answer is dropped.
+            LookupRequest* request = FirstWithTask(finished->task);
+            if (!request)
+                continue;
+            const unsigned count = finished->done ? finished->count : 0;
+            uint32_t addrs[EXE_LOOKUP_MAX_ADDRS];
+            memcpy(addrs, finished->addrs, count * sizeof(addrs[0]));
+            request->task = 0;
+            s_requests.Unlink(request);
+            lock.unlock();
+            if (!finished->done)
+                LogWrite(LOG_ERROR, "Lookup: no answer for %s within %u ms", finished->host, s_deadlineMs.load());
+            Complete(request, count, addrs);
+            lock.lock();
+            continue;
+        }
         LookupRequest* request = FirstToResolve();
         request->resolving = true;
-        const uint32_t task = request->task;
-        char host[LOOKUP_NAME_CHARS];
-        memcpy(host, request->host, sizeof(host));
-        lock.unlock();
-        uint32_t addrs[EXE_LOOKUP_MAX_ADDRS];
-        ExeAddrResolverFunc resolver = s_resolver.load();
-        unsigned count = (resolver ? resolver : ExeAddrResolveSystem)(host, addrs, EXE_LOOKUP_MAX_ADDRS);
-        if (count > EXE_LOOKUP_MAX_ADDRS)
-            count = EXE_LOOKUP_MAX_ADDRS;
-        lock.lock();
-        // A cancel took the task away meanwhile: its failure message reports
-        // the request and this answer is dropped.
-        if (request->task != task)
-            continue;
-        request->task = 0;
-        s_requests.Unlink(request);
-        lock.unlock();
-        Complete(request, count, addrs);
-        lock.lock();
+        running = std::make_shared<Resolution>();
+        running->task = request->task;
+        memcpy(running->host, request->host, sizeof(running->host));
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_deadlineMs.load());
+        std::thread(Resolve, running, s_resolver.load()).detach();
     }
     // Stop: everything still outstanding reports no address.
     while (LookupRequest* request = s_requests.Head()) {
@@ -150,6 +203,10 @@ void StartThread() {
 
 void ExeAddrSetResolver(ExeAddrResolverFunc resolver) {
     s_resolver.store(resolver);
+}
+
+void ExeAddrSetLookupDeadline(uint32_t ms) {
+    s_deadlineMs.store(ms ? ms : EXE_LOOKUP_DEADLINE_MS);
 }
 
 unsigned ExeAddrResolveSystem(const char host[], uint32_t addrs[], unsigned max) {

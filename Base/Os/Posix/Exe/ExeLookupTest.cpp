@@ -99,6 +99,7 @@ struct ExeLookup : ::testing::Test {
     void TearDown() override {
         SetGate(true);
         ExeAddrSetResolver(nullptr);
+        ExeAddrSetLookupDeadline(0);
     }
 };
 
@@ -180,6 +181,31 @@ TEST_F(ExeLookup, CancelReportsEachLookupOfThatCallbackOnceWithNoAddress) {
     std::vector<Report> others = ReportsOf(4);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_EQ(others[0].records.size(), 2u);
+}
+
+// A name server that never answers: the lookup fails at its deadline, as a
+// connect without an answer does, and the lookups after it are answered
+// while the first resolver call still hangs.
+TEST_F(ExeLookup, AResolverWithoutAnAnswerFailsAtTheDeadlineAndHoldsNoOtherLookup) {
+    SetGate(false);
+    ExeAddrSetLookupDeadline(20);
+    uint32_t id;
+    ExeAddrLookup(&id, Record, u"slow.test", 6112, 1);
+    // Far beyond the deadline: only a lookup without one reaches it.
+    ASSERT_TRUE(WaitReports({1}, 120000));
+    ASSERT_EQ(ReportsOf(1).size(), 1u);
+    EXPECT_TRUE(ReportsOf(1)[0].records.empty());
+    EXPECT_EQ(ReportsOf(1)[0].thread, u"ExeLookup");
+
+    ExeAddrSetLookupDeadline(0);
+    ExeAddrLookup(&id, Record, u"realm.test", 6112, 2);
+    ASSERT_TRUE(WaitReports({2}, 120000));
+    EXPECT_EQ(ReportsOf(2)[0].records.size(), 2u);
+    // The late answer of the first is dropped: it is reported once only.
+    SetGate(true);
+    ExeAddrLookup(&id, Record, u"realm.test", 6112, 3);
+    ASSERT_TRUE(WaitReports({3}, 120000));
+    EXPECT_EQ(ReportsOf(1).size(), 1u);
 }
 
 TEST_F(ExeLookup, StopReportsOutstandingLookupsOnceAndLookupsWorkAfterwards) {

@@ -101,6 +101,10 @@ void ArmWatchdog() {
 // and a failure inside the report ends it at once. The watchdog runs from
 // the start, so that the report ends whatever other threads hold.
 std::atomic<void (*)()> s_fatalNotifies[ERR_FATAL_NOTIFIES];
+// Sections of every report: a slot's name is set before its writer, which
+// claims the slot.
+std::atomic<ErrSectionWriter> s_crashSectionWriters[ERR_CRASH_SECTIONS];
+std::atomic<const char*> s_crashSectionNames[ERR_CRASH_SECTIONS];
 
 void RunFatalNotifies() {
     for (auto& slot : s_fatalNotifies)
@@ -209,12 +213,9 @@ void StartDialog(const ErrReport* report, const ErrReport* tail, const char* kin
     _exit(127);
 }
 
-// The failing thread's own section, formatted straight into the report.
-void ReportThreadSection(ErrReport* report) {
-    ErrSectionWriter writer = t_crashSectionWriter;
-    if (!report || !writer)
-        return;
-    ErrReportHeading(report, t_crashSectionName ? t_crashSectionName : "");
+// A writer's section, formatted straight into the report.
+void ReportWrittenSection(ErrReport* report, const char* name, ErrSectionWriter writer) {
+    ErrReportHeading(report, name ? name : "");
     if (report->used < ERR_REPORT_TEXT_BYTES) {
         size_t capacity = ERR_REPORT_TEXT_BYTES - report->used + 1;
         size_t written = writer(report->text + report->used, capacity);
@@ -222,6 +223,23 @@ void ReportThreadSection(ErrReport* report) {
         report->text[report->used] = 0;
     }
     ErrReportAppend(report, "\r\n");
+}
+
+// The failing thread's own section.
+void ReportThreadSection(ErrReport* report) {
+    ErrSectionWriter writer = t_crashSectionWriter;
+    if (report && writer)
+        ReportWrittenSection(report, t_crashSectionName, writer);
+}
+
+// The sections every report carries, in the report proper: their writers
+// take no lock, so they never wait on the failed thread.
+void ReportCrashSections(ErrReport* report) {
+    if (!report)
+        return;
+    for (unsigned i = 0; i < ERR_CRASH_SECTIONS; ++i)
+        if (ErrSectionWriter writer = s_crashSectionWriters[i].load())
+            ReportWrittenSection(report, s_crashSectionNames[i].load(), writer);
 }
 
 void ReportCommonTail(ErrReport* report) {
@@ -305,6 +323,7 @@ void OnFatalSignal(int sig, siginfo_t* info, void* contextPointer) {
     ErrTraceCapture(&trace, context);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), context, &trace, what.code != 0xC00000FD);
     ReportThreadSection(report);
+    ReportCrashSections(report);
     FinishReport(report, "Exception", __FILE__, __LINE__);
 }
 
@@ -377,6 +396,28 @@ void ErrAddFatalNotify(void (*notify)()) {
     }
 }
 
+void ErrAddCrashSection(const char name[], ErrSectionWriter writer) {
+    if (!writer || ErrHasCrashSection(writer))
+        return;
+    for (unsigned i = 0; i < ERR_CRASH_SECTIONS; ++i) {
+        ErrSectionWriter empty = nullptr;
+        if (s_crashSectionWriters[i].load() || s_crashSectionNames[i].load())
+            continue;
+        const char* noName = nullptr;
+        if (!s_crashSectionNames[i].compare_exchange_strong(noName, name ? name : ""))
+            continue;
+        if (s_crashSectionWriters[i].compare_exchange_strong(empty, writer))
+            return;
+    }
+}
+
+bool ErrHasCrashSection(ErrSectionWriter writer) {
+    for (const auto& slot : s_crashSectionWriters)
+        if (writer && slot.load() == writer)
+            return true;
+    return false;
+}
+
 bool ErrHasFatalNotify(void (*notify)()) {
     for (const auto& slot : s_fatalNotifies)
         if (notify && slot.load() == notify)
@@ -406,6 +447,7 @@ void ErrAssertFail(const char expression[], const char file[], int line) {
     ErrTraceCapture(&trace, nullptr);
     ErrReportThread(report, u"", uintptr_t(pthread_self()), &context, &trace, true);
     ReportThreadSection(report);
+    ReportCrashSections(report);
     FinishReport(report, "Assertion", source, line);
 }
 
