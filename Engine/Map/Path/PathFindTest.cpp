@@ -250,79 +250,6 @@ TEST(PathDir, WalkCases) {
 
 // --- Oracles on random mazes -------------------------------------------
 
-// The parameters along p + t d (t in [0, 1]) covered by the union of the
-// closed rectangles, as sorted, merged intervals.
-std::vector<std::pair<double, double>> Covered(const std::vector<PathFixtureRect>& rects, double px, double py,
-                                               double dx, double dy, double tMax) {
-    std::vector<std::pair<double, double>> spans;
-    for (const PathFixtureRect& r : rects) {
-        double lo = 0, hi = tMax;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {px - r.x0, r.x1 - px, py - r.y0, r.y1 - py};
-        bool in = true;
-        for (int i = 0; i < 4 && in; ++i) {
-            if (p[i] == 0) {
-                in = q[i] >= 0;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                lo = std::max(lo, t);
-            else
-                hi = std::min(hi, t);
-        }
-        if (in && lo <= hi)
-            spans.emplace_back(lo, hi);
-    }
-    std::sort(spans.begin(), spans.end());
-    std::vector<std::pair<double, double>> merged;
-    for (const auto& s : spans) {
-        if (!merged.empty() && s.first <= merged.back().second + 1e-9)
-            merged.back().second = std::max(merged.back().second, s.second);
-        else
-            merged.push_back(s);
-    }
-    return merged;
-}
-
-bool SegmentWalkable(const std::vector<PathFixtureRect>& rects, double ax, double ay, double bx, double by,
-                     double slack) {
-    const double len = std::hypot(bx - ax, by - ay);
-    if (len == 0)
-        return true;
-    const auto spans = Covered(rects, ax, ay, bx - ax, by - ay, 1);
-    return spans.size() == 1 && spans[0].first <= slack / len && spans[0].second >= 1 - slack / len;
-}
-
-// Shortest walkable length over the rectangles' corners.
-double VisibilityShortest(const std::vector<PathFixtureRect>& rects, Pt a, Pt b) {
-    std::vector<std::pair<double, double>> v{{a.x, a.y}, {b.x, b.y}};
-    for (const PathFixtureRect& r : rects)
-        for (auto c : {std::make_pair(r.x0, r.y0), std::make_pair(r.x1, r.y0), std::make_pair(r.x0, r.y1),
-                       std::make_pair(r.x1, r.y1)})
-            v.emplace_back(c.first, c.second);
-    std::vector<double> dist(v.size(), INFINITY);
-    std::vector<bool> done(v.size());
-    dist[0] = 0;
-    for (;;) {
-        size_t u = v.size();
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!done[i] && dist[i] < INFINITY && (u == v.size() || dist[i] < dist[u]))
-                u = i;
-        if (u == v.size() || u == 1)
-            break;
-        done[u] = true;
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (done[i])
-                continue;
-            const double d = std::hypot(v[i].first - v[u].first, v[i].second - v[u].second);
-            if (dist[u] + d < dist[i] && SegmentWalkable(rects, v[u].first, v[u].second, v[i].first, v[i].second, 0))
-                dist[i] = dist[u] + d;
-        }
-    }
-    return dist[1];
-}
-
 TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
     std::mt19937 rng(1086);
     double worst = 1;
@@ -338,7 +265,7 @@ TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
         };
         for (int q = 0; q < 3; ++q) {
             const Pt a = cellPoint(), b = cellPoint();
-            const double best = VisibilityShortest(rects, a, b);
+            const double best = PathFixtureShortest(rects, a.x, a.y, b.x, b.y);
             ASSERT_LT(best, INFINITY) << seed;
             const auto points = Find(path, a, b, BIG, 64);
             ASSERT_FALSE(points.empty()) << seed;
@@ -346,7 +273,7 @@ TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
             EXPECT_NEAR(points.back().y, b.y, 1e-3) << seed;
             double length = 0, px = a.x, py = a.y;
             for (const AgentPoint& p : points) {
-                EXPECT_TRUE(SegmentWalkable(rects, px, py, p.x, p.y, 1e-3))
+                EXPECT_TRUE(PathFixtureWalkable(rects, px, py, p.x, p.y, 1e-3))
                     << seed << " leg to " << p.x << "," << p.y;
                 length += std::hypot(p.x - px, p.y - py);
                 px = p.x;
@@ -382,7 +309,7 @@ TEST(PathDir, FirstWallHitAgreesWithABruteForceRay) {
                 dx = 0.001f;
                 dy = dy > 0 ? 0.99999899f : -0.99999899f;
             }
-            const auto spans = Covered(f.maps[0].rects, a.x, a.y, dx, dy, 1e5);
+            const auto spans = PathFixtureCovered(f.maps[0].rects, a.x, a.y, dx, dy, 1e5);
             double exit = 0;
             for (const auto& s : spans)
                 if (s.first <= 1e-9)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -482,3 +483,77 @@ PathFixture PathFixtureMaze(uint32_t seed, unsigned cols, unsigned rows, float c
         }
     return f;
 }
+
+// The parameters along p + t d (t in [0, 1]) covered by the union of the
+// closed rectangles, as sorted, merged intervals.
+std::vector<std::pair<double, double>> PathFixtureCovered(const std::vector<PathFixtureRect>& rects, double px, double py,
+                                               double dx, double dy, double tMax) {
+    std::vector<std::pair<double, double>> spans;
+    for (const PathFixtureRect& r : rects) {
+        double lo = 0, hi = tMax;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {px - r.x0, r.x1 - px, py - r.y0, r.y1 - py};
+        bool in = true;
+        for (int i = 0; i < 4 && in; ++i) {
+            if (p[i] == 0) {
+                in = q[i] >= 0;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                lo = std::max(lo, t);
+            else
+                hi = std::min(hi, t);
+        }
+        if (in && lo <= hi)
+            spans.emplace_back(lo, hi);
+    }
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& s : spans) {
+        if (!merged.empty() && s.first <= merged.back().second + 1e-9)
+            merged.back().second = std::max(merged.back().second, s.second);
+        else
+            merged.push_back(s);
+    }
+    return merged;
+}
+
+bool PathFixtureWalkable(const std::vector<PathFixtureRect>& rects, double ax, double ay, double bx, double by,
+                     double slack) {
+    const double len = std::hypot(bx - ax, by - ay);
+    if (len == 0)
+        return true;
+    const auto spans = PathFixtureCovered(rects, ax, ay, bx - ax, by - ay, 1);
+    return spans.size() == 1 && spans[0].first <= slack / len && spans[0].second >= 1 - slack / len;
+}
+
+// Shortest walkable length over the rectangles' corners.
+double PathFixtureShortest(const std::vector<PathFixtureRect>& rects, double ax, double ay, double bx, double by) {
+    std::vector<std::pair<double, double>> v{{ax, ay}, {bx, by}};
+    for (const PathFixtureRect& r : rects)
+        for (auto c : {std::make_pair(r.x0, r.y0), std::make_pair(r.x1, r.y0), std::make_pair(r.x0, r.y1),
+                       std::make_pair(r.x1, r.y1)})
+            v.emplace_back(c.first, c.second);
+    std::vector<double> dist(v.size(), std::numeric_limits<double>::infinity());
+    std::vector<bool> done(v.size());
+    dist[0] = 0;
+    for (;;) {
+        size_t u = v.size();
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!done[i] && dist[i] < std::numeric_limits<double>::infinity() && (u == v.size() || dist[i] < dist[u]))
+                u = i;
+        if (u == v.size() || u == 1)
+            break;
+        done[u] = true;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (done[i])
+                continue;
+            const double d = std::hypot(v[i].first - v[u].first, v[i].second - v[u].second);
+            if (dist[u] + d < dist[i] && PathFixtureWalkable(rects, v[u].first, v[u].second, v[i].first, v[i].second, 0))
+                dist[i] = dist[u] + d;
+        }
+    }
+    return dist[1];
+}
+

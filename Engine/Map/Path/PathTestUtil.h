@@ -9,6 +9,7 @@
 #include "Engine/Map/Path/PathData.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct PathFixtureRect {
@@ -79,3 +80,14 @@ PathState* PathFixtureLoad(const PathFixture& fixture);
 // rows through a doorway of random width and place. A spanning tree keeps
 // every cell reachable; `loops` extra openings (of 100) add cycles.
 PathFixture PathFixtureMaze(uint32_t seed, unsigned cols, unsigned rows, float cell, float wall, unsigned loops);
+
+// The parameters along p + t d (t in [0, tMax]) inside the union of the
+// closed rectangles, as sorted, merged intervals.
+std::vector<std::pair<double, double>> PathFixtureCovered(const std::vector<PathFixtureRect>& rects, double px,
+                                                          double py, double dx, double dy, double tMax);
+// The segment lies in the rectangles (its ends may stick out by slack).
+bool PathFixtureWalkable(const std::vector<PathFixtureRect>& rects, double ax, double ay, double bx, double by,
+                         double slack);
+// The shortest walk between two points over the rectangles' corners (a
+// visibility graph); infinity when none.
+double PathFixtureShortest(const std::vector<PathFixtureRect>& rects, double ax, double ay, double bx, double by);

@@ -14,14 +14,10 @@
 
 namespace {
 
-constexpr float CELL_SIZE = 5.0f;    // world units per voxel column
 constexpr float CELL_HEIGHT = 1.0f;  // world units per voxel step
-constexpr float AGENT_RADIUS = 10.0f;
 constexpr float AGENT_HEIGHT = 2.0f;
 constexpr float AGENT_CLIMB = 20.0f;
-constexpr int TILE_CELLS = 64;
 constexpr int MAX_TILES = 1 << 14;
-constexpr int MAX_POLYS = 2048;
 constexpr int MAX_STRAIGHT = 256;
 constexpr unsigned short WALKABLE_FLAG = 1;
 constexpr float SEARCH_HALF_HEIGHT = 2.0f * PE_MESH_MAX_HEIGHT;
@@ -104,14 +100,16 @@ unsigned PeDetourMesh::TileCount() const {
 }
 
 std::unique_ptr<PeDetourMesh> PeDetourMesh::Build(const PeMeshData& mesh, const MathRect& mapRect,
-                                                  std::string* error) {
+                                                  std::string* error, const PeBuildOptions& options) {
     auto fail = [error](const char* why) {
         *error = why;
         return std::unique_ptr<PeDetourMesh>();
     };
     if (!(mapRect.x1 > mapRect.x0 && mapRect.y1 > mapRect.y0))
         return fail("map rectangle empty");
-    const int tileSpan = int(TILE_CELLS * CELL_SIZE);
+    const float cellSize = std::clamp(options.cellSize, 1.0f, 100.0f);
+    const int tileCells = std::clamp(options.tileCells, 16, 1024);
+    const int tileSpan = int(float(tileCells) * cellSize);
     const double tilesX = std::ceil((double(mapRect.x1) - mapRect.x0) / tileSpan);
     const double tilesY = std::ceil((double(mapRect.y1) - mapRect.y0) / tileSpan);
     if (tilesX * tilesY > MAX_TILES)
@@ -131,7 +129,7 @@ std::unique_ptr<PeDetourMesh> PeDetourMesh::Build(const PeMeshData& mesh, const 
     std::vector<int> tris;
     tris.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        int a = int(mesh.indices[i]), b = int(mesh.indices[i + 1]), c = int(mesh.indices[i + 2]);
         const float* va = &verts[3 * a];
         const float* vb = &verts[3 * b];
         const float* vc = &verts[3 * c];
@@ -149,6 +147,7 @@ std::unique_ptr<PeDetourMesh> PeDetourMesh::Build(const PeMeshData& mesh, const 
     out->m_query = dtAllocNavMeshQuery();
     out->m_filter = std::make_unique<dtQueryFilter>();
     out->m_filter->setIncludeFlags(WALKABLE_FLAG);
+    out->m_maxNodes = std::clamp(options.maxNodes, 16, 65535);
     dtNavMeshParams params{};
     params.orig[0] = mapRect.x0;
     params.orig[1] = hmin;
@@ -159,52 +158,62 @@ std::unique_ptr<PeDetourMesh> PeDetourMesh::Build(const PeMeshData& mesh, const 
     params.maxTiles = 1 << tileBits;
     params.maxPolys = 1 << (22 - tileBits);
     if (!out->m_mesh || !out->m_query || dtStatusFailed(out->m_mesh->init(&params)) ||
-        dtStatusFailed(out->m_query->init(out->m_mesh, MAX_POLYS)))
+        dtStatusFailed(out->m_query->init(out->m_mesh, out->m_maxNodes)))
         return fail("navigation mesh not initialised");
 
     rcContext ctx(false);
     rcConfig cfg{};
-    cfg.cs = CELL_SIZE;
+    cfg.cs = cellSize;
     cfg.ch = CELL_HEIGHT;
     cfg.walkableSlopeAngle = 70.0f;
     cfg.walkableHeight = int(std::ceil(AGENT_HEIGHT / cfg.ch));
     cfg.walkableClimb = int(std::floor(AGENT_CLIMB / cfg.ch));
-    cfg.walkableRadius = int(std::ceil(AGENT_RADIUS / cfg.cs));
+    cfg.walkableRadius = int(std::ceil(std::max(options.radius, 0.0f) / cfg.cs));
     cfg.maxEdgeLen = int(200 / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 4;
     cfg.mergeRegionArea = 400;
     cfg.maxVertsPerPoly = 6;
-    cfg.tileSize = TILE_CELLS;
+    cfg.tileSize = tileCells;
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + 2 * cfg.borderSize;
     cfg.height = cfg.tileSize + 2 * cfg.borderSize;
     cfg.detailSampleDist = 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
 
-    std::vector<unsigned char> areas(size_t(ntris), 0);
-    for (int ty = 0; ty < int(tilesY); ++ty)
-        for (int tx = 0; tx < int(tilesX); ++tx) {
+    // Each triangle goes to the tiles its bounds (and a tile's border) reach.
+    const float border = float(cfg.borderSize) * cfg.cs;
+    const int ntx = int(tilesX), nty = int(tilesY);
+    std::vector<std::vector<int>> buckets(size_t(ntx) * size_t(nty));
+    for (int t = 0; t < ntris; ++t) {
+        float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
+        for (int k = 0; k < 3; ++k) {
+            const float* v = &verts[3 * tris[3 * t + k]];
+            lo[0] = std::min(lo[0], v[0]);
+            hi[0] = std::max(hi[0], v[0]);
+            lo[1] = std::min(lo[1], v[2]);
+            hi[1] = std::max(hi[1], v[2]);
+        }
+        const int x0 = std::clamp(int(std::floor((lo[0] - border - mapRect.x0) / tileSpan)), 0, ntx - 1);
+        const int x1 = std::clamp(int(std::floor((hi[0] + border - mapRect.x0) / tileSpan)), 0, ntx - 1);
+        const int y0 = std::clamp(int(std::floor((lo[1] - border - mapRect.y0) / tileSpan)), 0, nty - 1);
+        const int y1 = std::clamp(int(std::floor((hi[1] + border - mapRect.y0) / tileSpan)), 0, nty - 1);
+        for (int ty = y0; ty <= y1; ++ty)
+            for (int tx = x0; tx <= x1; ++tx) {
+                std::vector<int>& b = buckets[size_t(ty) * size_t(ntx) + size_t(tx)];
+                b.insert(b.end(), {tris[3 * t], tris[3 * t + 1], tris[3 * t + 2]});
+            }
+    }
+    std::vector<unsigned char> areas;
+    for (int ty = 0; ty < nty; ++ty)
+        for (int tx = 0; tx < ntx; ++tx) {
             float bmin[3] = {mapRect.x0 + float(tx * tileSpan), hmin - 1, mapRect.y0 + float(ty * tileSpan)};
             float bmax[3] = {bmin[0] + float(tileSpan), hmax + 1, bmin[2] + float(tileSpan)};
-            bmin[0] -= float(cfg.borderSize) * cfg.cs;
-            bmin[2] -= float(cfg.borderSize) * cfg.cs;
-            bmax[0] += float(cfg.borderSize) * cfg.cs;
-            bmax[2] += float(cfg.borderSize) * cfg.cs;
-            // Only the triangles that reach this tile.
-            std::vector<int> local;
-            for (int t = 0; t < ntris; ++t) {
-                float lo[2] = {FLT_MAX, FLT_MAX}, hi[2] = {-FLT_MAX, -FLT_MAX};
-                for (int k = 0; k < 3; ++k) {
-                    const float* v = &verts[3 * tris[3 * t + k]];
-                    lo[0] = std::min(lo[0], v[0]);
-                    hi[0] = std::max(hi[0], v[0]);
-                    lo[1] = std::min(lo[1], v[2]);
-                    hi[1] = std::max(hi[1], v[2]);
-                }
-                if (hi[0] >= bmin[0] && lo[0] <= bmax[0] && hi[1] >= bmin[2] && lo[1] <= bmax[2])
-                    local.insert(local.end(), {tris[3 * t], tris[3 * t + 1], tris[3 * t + 2]});
-            }
+            bmin[0] -= border;
+            bmin[2] -= border;
+            bmax[0] += border;
+            bmax[2] += border;
+            std::vector<int>& local = buckets[size_t(ty) * size_t(ntx) + size_t(tx)];
             if (local.empty())
                 continue;
             const int nlocal = int(local.size() / 3);
@@ -258,7 +267,7 @@ std::unique_ptr<PeDetourMesh> PeDetourMesh::Build(const PeMeshData& mesh, const 
             p.detailTris = rt.dmesh->tris;
             p.detailTriCount = rt.dmesh->ntris;
             p.walkableHeight = AGENT_HEIGHT;
-            p.walkableRadius = AGENT_RADIUS;
+            p.walkableRadius = options.radius;
             p.walkableClimb = AGENT_CLIMB;
             p.tileX = tx;
             p.tileY = ty;
@@ -311,9 +320,9 @@ unsigned PeDetourMesh::FindPath(const AgentPoint& from, const AgentPoint& to, un
     float pa[3], pb[3];
     if (!Position(from.x, from.y, &a, pa) || !Position(to.x, to.y, &b, pb))
         return 0;
-    std::vector<dtPolyRef> polys(MAX_POLYS);
+    std::vector<dtPolyRef> polys(static_cast<size_t>(m_maxNodes));
     int npolys = 0;
-    const dtStatus status = m_query->findPath(a, b, pa, pb, m_filter.get(), polys.data(), &npolys, MAX_POLYS);
+    const dtStatus status = m_query->findPath(a, b, pa, pb, m_filter.get(), polys.data(), &npolys, m_maxNodes);
     if (dtStatusFailed(status) || !npolys || polys[size_t(npolys - 1)] != b)
         return 0;  // no path, or only toward the goal
     std::vector<float> straight(MAX_STRAIGHT * 3);
@@ -340,7 +349,7 @@ unsigned PeDetourMesh::TraceLine(const AgentPoint& from, float vx, float vy, boo
     };
     double px = Round(from.x), py = Round(from.y);
     double mx = vx, my = vy;
-    std::vector<dtPolyRef> visited(MAX_POLYS);
+    std::vector<dtPolyRef> visited(static_cast<size_t>(m_maxNodes));
     Line lastWall{};
     for (int round = 0; round < 2; ++round) {
         double tx = Round(px + mx), ty = Round(py + my);
@@ -351,7 +360,7 @@ unsigned PeDetourMesh::TraceLine(const AgentPoint& from, float vx, float vy, boo
         const float end[3] = {float(tx), pos[1], float(ty)};
         dtRaycastHit hit{};
         hit.path = visited.data();
-        hit.maxPath = MAX_POLYS;
+        hit.maxPath = m_maxNodes;
         if (dtStatusFailed(m_query->raycast(ref, pos, end, m_filter.get(), 0, &hit)))
             break;
         if (hit.t == FLT_MAX) {

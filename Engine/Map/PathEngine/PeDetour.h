@@ -15,6 +15,13 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
+struct PeBuildOptions {
+    float radius = 10;      // the walls are kept this far from the walker's centre
+    int maxNodes = 2048;    // search nodes of a path query
+    float cellSize = 5;     // world units per voxel column
+    int tileCells = 64;     // voxel columns along a tile's side
+};
+
 class PeDetourMesh {
 public:
     ~PeDetourMesh();
@@ -22,7 +29,8 @@ public:
     PeDetourMesh& operator=(const PeDetourMesh&) = delete;
 
     // Null with the reason when the mesh cannot be built.
-    static std::unique_ptr<PeDetourMesh> Build(const PeMeshData& mesh, const MathRect& mapRect, std::string* error);
+    static std::unique_ptr<PeDetourMesh> Build(const PeMeshData& mesh, const MathRect& mapRect, std::string* error,
+                                               const PeBuildOptions& options = PeBuildOptions());
 
     bool Altitude(float x, float y, float* altitude) const;
     unsigned FindPath(const AgentPoint& from, const AgentPoint& to, unsigned maxPoints, AgentPoint out[]) const;
@@ -39,4 +47,5 @@ private:
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;
     std::unique_ptr<dtQueryFilter> m_filter;
+    int m_maxNodes = 0;
 };

@@ -44,7 +44,7 @@ bool PeMeshRead(const uint8_t data[], size_t size, const MathRect& mapRect, PeMe
             return fail("mesh vertex height out of range");
     }
     out->indices.resize(triangles * 3);
-    for (uint16_t& index : out->indices) {
+    for (uint32_t& index : out->indices) {
         index = ByteGetLe16(p);
         p += 2;
         if (index >= vertices)
@@ -68,7 +68,7 @@ std::vector<uint8_t> PeMeshWrite(const PeMeshData& mesh) {
     }
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
         for (size_t k = 0; k < 3; ++k) {
-            BytePutLe16(p, mesh.indices[i + k]);
+            BytePutLe16(p, uint16_t(mesh.indices[i + k]));
             p += 2;
         }
     return out;

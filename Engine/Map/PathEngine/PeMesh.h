@@ -24,7 +24,7 @@ struct PeMeshVertex {
 
 struct PeMeshData {
     std::vector<PeMeshVertex> vertices;
-    std::vector<uint16_t> indices;  // three per triangle
+    std::vector<uint32_t> indices;  // three per triangle (16 bits in the chunk)
 };
 
 // True when the data starts with our magic (whatever follows).
