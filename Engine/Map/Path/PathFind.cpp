@@ -73,17 +73,7 @@ struct Search {
         const float right = high ? std::min(t.xHighRight, u->xLowRight) : std::min(t.xLowRight, u->xHighRight);
         const float y = high ? u->yLow : u->yHigh;
         const AgentPoint& p = n->position;
-        const float t0 = p.y == goal.y ? -1.0f : (y - p.y) * PathFastRecip(goal.y - p.y);
-        float x;
-        if (t0 >= 0) {
-            x = std::min(std::max(p.x + (goal.x - p.x) * t0, left), right);
-        } else {
-            // The goal's line runs behind the walker: cross near the walker.
-            const float gx = std::min(std::max(goal.x, left), right);
-            const float px = std::min(std::max(p.x, left), right);
-            x = 0.1f * gx + 0.9f * px;
-        }
-        AgentPoint c = AgentPointMake(x, y, p.plane);
+        AgentPoint c = AgentPointMake(PathEdgeCrossingX(p.x, p.y, goal.x, goal.y, left, right, y), y, p.plane);
         c.surface = u;
         Cost(n, c);
     }
@@ -151,6 +141,17 @@ struct Search {
 };
 
 }  // namespace
+
+float PathEdgeCrossingX(float px, float py, float gx, float gy, float left, float right, float y) {
+    const float t = py == gy ? -1.0f : (y - py) * PathFastRecip(gy - py);
+    if (t >= 0)
+        return std::min(std::max(px + (gx - px) * t, left), right);
+    // The goal lies behind the edge as seen from the walker: cross near the
+    // walker, leaning a tenth toward the goal.
+    const float cg = std::min(std::max(gx, left), right);
+    const float cp = std::min(std::max(px, left), right);
+    return 0.1f * cg + 0.9f * cp;
+}
 
 void PathFind(PathState* path, const AgentPoint& from, const AgentPoint& to, float maxCost, unsigned maxCount,
               unsigned* pathCount, AgentPoint pathArray[]) {

@@ -110,6 +110,21 @@ TEST(PathFind, SearchAndFunnelCases) {
     PathDestroy(ell);
 }
 
+TEST(PathFind, EdgeCrossings) {
+    struct Case {
+        const char* name;
+        float px, py, gx, gy, left, right, y, want, tolerance;
+    };
+    const Case cases[] = {
+        {"toward the goal", 50, 50, 80, 150, 0, 100, 100, 65, 0.5f},
+        {"clamped to the edge", 50, 50, 250, 150, 0, 100, 100, 100, 0},
+        {"the goal behind: 0.9 walker, 0.1 goal", 50, 50, 80, 20, 0, 100, 100, 53, 1e-4f},
+        {"level with the goal, both clamped", 150, 50, -40, 50, 0, 100, 100, 90, 1e-4f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(PathEdgeCrossingX(c.px, c.py, c.gx, c.gy, c.left, c.right, c.y), c.want, c.tolerance) << c.name;
+}
+
 TEST(PathFind, PortalsAndBlockedLayers) {
     PathState* path = PathFixtureLoad(Bridge());
     ExpectPoints(Find(path, {100, 200, 0}, {700, 200, 0}), {{300, 200, 1}, {500, 200, 0}, {700, 200, 0}},

@@ -54,3 +54,7 @@ void PathObstacleBuild(const MathRect& mapRect, unsigned count, const PathObstac
 // a x b, taken as 0 when either is zero or the two are parallel within 0.01
 // (absolutely, or for short vectors after scaling both to unit length).
 float PathCrossTolerant(float ax, float ay, float bx, float by);
+
+// Where the search crosses a horizontal edge [left, right] at y, walking
+// from p with the goal g: on the line toward the goal, clamped to the edge.
+float PathEdgeCrossingX(float px, float py, float gx, float gy, float left, float right, float y);
