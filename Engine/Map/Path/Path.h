@@ -14,9 +14,11 @@
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Agent/Agent.h"
+#include "Engine/Gr/GrTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct PathState;
 struct PathTrapezoid;
@@ -65,3 +67,9 @@ void PathSetMapRect(PathState* path, const MathRect& rect);
 float PathRaycastObstacles(const PathState* path, const MathRect& mapRect, MathVec2 start, MathVec2 v, float radius,
                            const MathRect& window, MathVec2* obstacleCenter, float* obstacleRadius);
 bool PathObstacleContains(const PathState* path, const MathRect& mapRect, MathVec2 p);
+
+// Builds the ground's wall overlay in the colour (ARGB) when the state has
+// none, else releases it.
+void PathDebugToggle(PathState* path, uint32_t argb);
+// Appends the overlay's model to the list while it is shown.
+void PathDebugAddModel(const PathState* path, std::vector<HGrModel>* models);

@@ -8,6 +8,7 @@
 #include "Base/Rtl/TPool.h"
 #include "Base/Rtl/TPriQ.h"
 #include "Base/Services/IdCache.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Agent/Agent.h"
 
 #include <bit>
@@ -179,6 +180,7 @@ struct PathState {
     uint32_t perturbCounter = 0;
     std::vector<PathPortalCrossing> portalLog;
     std::vector<const PathLocNode*> nodeStack;
+    HGrModel debugModel = nullptr;  // the wall overlay while it is shown
     // The map's rectangle: a walk ends only within 1024 units of it.
     MathRect mapRect{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                      std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};

@@ -6,6 +6,8 @@
 #include "Base/Rtl/Math.h"
 #include "Engine/Map/Path/PathData.h"
 
+#include <vector>
+
 // Sizes the map flags, the node table and the node cache after a load.
 void PathSizeSearch(PathState* path);
 
@@ -58,3 +60,9 @@ float PathCrossTolerant(float ax, float ay, float bx, float by);
 // Where the search crosses a horizontal edge [left, right] at y, walking
 // from p with the goal g: on the line toward the goal, clamped to the edge.
 float PathEdgeCrossingX(float px, float py, float gx, float gy, float left, float right, float y);
+
+// One wall of the ground map as the overlay draws it.
+struct PathDebugWall {
+    float x0, y0, x1, y1;
+};
+std::vector<PathDebugWall> PathDebugWalls(const PathState* path);

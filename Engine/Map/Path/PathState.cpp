@@ -7,6 +7,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Prop.h"
+#include "Engine/Gr/GrModel.h"
 #include "Engine/Event/Event.h"
 #include "Engine/Map/Map.h"
 
@@ -17,6 +18,8 @@ PathStaticData::~PathStaticData() {
 PathState::PathState() = default;
 
 PathState::~PathState() {
+    if (debugModel)
+        GrModelClose(debugModel);
     openQueue.PriQClear();
     for (IPath::PathNode* node : nodeList)
         nodePool.Delete(node);
