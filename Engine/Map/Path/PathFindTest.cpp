@@ -268,9 +268,20 @@ TEST(PathDir, WalkCases) {
 TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
     std::mt19937 rng(1086);
     double worst = 1;
+    unsigned unreachable = 0;
     for (uint32_t seed = 0; seed < 200; ++seed) {
         const unsigned cols = 2 + seed % 4, rows = 2 + (seed / 4) % 4;
-        const PathFixture f = PathFixtureMaze(seed, cols, rows, 200, 20, 15);
+        PathFixture f = PathFixtureMaze(seed, cols, rows, 200, 20, 15);
+        if (seed % 3 == 0) {
+            // Close one doorway: some goals may now be out of reach.
+            auto& all = f.maps[0].rects;
+            std::vector<size_t> doors;
+            for (size_t i = 0; i < all.size(); ++i)
+                if (std::min(all[i].x1 - all[i].x0, all[i].y1 - all[i].y0) <= 40)
+                    doors.push_back(i);
+            if (!doors.empty())
+                all.erase(all.begin() + std::ptrdiff_t(doors[rng() % doors.size()]));
+        }
         PathState* path = PathFixtureLoad(f);
         const auto& rects = f.maps[0].rects;
         auto cellPoint = [&] {
@@ -281,7 +292,29 @@ TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
         for (int q = 0; q < 3; ++q) {
             const Pt a = cellPoint(), b = cellPoint();
             const double best = PathFixtureShortest(rects, a.x, a.y, b.x, b.y);
-            ASSERT_LT(best, INFINITY) << seed;
+            auto reaches = [&](float cost) {
+                const auto p = Find(path, a, b, cost, 64);
+                return !p.empty() && std::fabs(p.back().x - b.x) < 1e-3 && std::fabs(p.back().y - b.y) < 1e-3;
+            };
+            if (best == INFINITY) {
+                EXPECT_FALSE(reaches(BIG)) << seed;
+                ++unreachable;
+                continue;
+            }
+            // The limit bounds the cost of entering the goal's trapezoid:
+            // out of reach below the optimum less the goal's farthest corner
+            // of it (with the fast square root's slack), in reach well above.
+            const PathTrapezoid* gt = FindTrapezoid(path, b.x, b.y, 0);
+            ASSERT_TRUE(gt);
+            double corner = 0;
+            for (float cx : {gt->xHighLeft, gt->xHighRight})
+                corner = std::max(corner, std::hypot(double(cx) - b.x, double(gt->yHigh) - b.y));
+            for (float cx : {gt->xLowLeft, gt->xLowRight})
+                corner = std::max(corner, std::hypot(double(cx) - b.x, double(gt->yLow) - b.y));
+            if (best - corner > 10) {
+                EXPECT_FALSE(reaches(float((best - corner) * 0.99))) << seed;
+            }
+            EXPECT_TRUE(reaches(float(best) * 2 + 1)) << seed;
             const auto points = Find(path, a, b, BIG, 64);
             ASSERT_FALSE(points.empty()) << seed;
             EXPECT_NEAR(points.back().x, b.x, 1e-3) << seed;
@@ -299,6 +332,7 @@ TEST(PathFind, AgreesWithAVisibilityGraphOnRandomMazes) {
         }
         PathDestroy(path);
     }
+    EXPECT_GT(unreachable, 0u);
     RecordProperty("worst length ratio", std::to_string(worst));
 }
 
