@@ -507,9 +507,10 @@ private:
                     break;
             }
             if (taken) {
+                // The search goes on there with the same edge; away from the
+                // corner it moves on to that trapezoid's horizontal edges.
                 *tp = taken;
                 *plane = pair.ownMap;
-                *edge = left ? 1 : 3;  // the side facing the one crossed
                 return false;
             }
         }

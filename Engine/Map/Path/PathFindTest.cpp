@@ -260,6 +260,11 @@ TEST(PathDir, WalkCases) {
     PathState* bridge = PathFixtureLoad(Bridge());
     ExpectPoints(Dir(bridge, {100, 200, 0}, 1, 0, 250, false), {{300, 200.2f, 1}, {350, 200.25f, 1}},
                  "through a portal");
+    // Up the wall below the ramp, then onto the ramp at its corner.
+    const float k = 1 / std::sqrt(5.0f);
+    const float left = 300 - 44.72136f - 40;
+    ExpectPoints(Dir(bridge, {280, 20, 0}, k, 2 * k, 300, false),
+                 {{300, 60, 0}, {300, 100, 1}, {300 + left * k, 100 + 2 * left * k, 1}}, "a slide onto a ramp", 2e-3f);
     PathDestroy(bridge);
 }
 
