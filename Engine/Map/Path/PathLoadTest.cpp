@@ -39,6 +39,13 @@ TEST(PathLoad, NoChunkGivesNoMaps) {
     PathState* path = PathCreate(kGuid, 1, start);
     EXPECT_EQ(PathGetMapCount(path), 0u);
     EXPECT_FALSE(PathIsPointOnMap(path, AgentPointMake(0, 0)));
+    AgentPoint out[4];
+    unsigned count = 9;
+    PathFind(path, AgentPointMake(0, 0), AgentPointMake(10, 10), 1000, 4, &count, out);
+    EXPECT_EQ(count, 0u);
+    count = 9;
+    EXPECT_TRUE(PathDir(path, AgentPointMake(0, 0), 1, 0, 100, false, 4, &count, out));
+    EXPECT_EQ(count, 0u);
     EXPECT_EQ(PathFindPropMap(path, 5, 0), 0u);
     EXPECT_TRUE(PathIsInSync(path));
     PathDestroy(path);
