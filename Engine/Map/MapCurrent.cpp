@@ -3,6 +3,8 @@
 #include "Engine/Map/Map.h"
 
 #include "Engine/Map/MapInt.h"
+#include "Engine/Map/MapVis.h"
+#include "Engine/Map/MapVisData.h"
 
 #include "Engine/Event/Event.h"
 #include "Engine/Sound/Snd.h"
@@ -39,6 +41,10 @@ bool MapCreate(const char16_t fileName[], MsProgressCallback callback, uintptr_t
     if (MapData* previous = MapGetCurrent())
         MapDataFree(previous);
     PropSet(PROP_SLOT_MAP, reinterpret_cast<uintptr_t>(map));
+    // The visibility grid starts over for the new map.
+    MapVisReset();
+    if (map->visData)
+        MapVisSetHeightOffset(map->visData->offset);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapPrefs.h"
+#include "Engine/Map/MapVis.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 
@@ -100,13 +101,16 @@ void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec
     const MathVec3 d = ViewDirection(eye, target, map->viewDir);
     map->viewDir = d;
 
-    // Water shows only where a water module exists; the visibility grid
-    // narrows this down once it runs.
-    const bool waterVisible = map->water != nullptr;
-    if (waterVisible)
+    // Without an environment there is no water level: nothing lies below
+    // it, and only water past the map's edge could show.
+    bool visChanged = false, waterVisible = false;
+    MapVisUpdate(eye.x, eye.y, eye.z, INFINITY, &visChanged, &waterVisible);
+    if (waterVisible && map->water)
         map->renderFlags |= RENDER_WATER_VISIBLE;
     else
         map->renderFlags &= ~RENDER_WATER_VISIBLE;
+    if (!(map->updateFlags & UPDATE_SINCE_SNAPSHOT))
+        MapVisSetAllVisible();
     if (!(map->updateFlags & UPDATE_DEVICE_PREPARED))
         map->updateFlags |= UPDATE_DEVICE_PREPARED;
 
@@ -158,16 +162,19 @@ void MapSnapshot(const MathVec3& eye, const MathVec3& target, const MathVec3& up
     map->updateFlags &= ~UPDATE_SINCE_SNAPSHOT;
     ASSERT(!map->renderModels.Count());
 
+    // The snapshot's camera is the view while the map updates, so the
+    // visibility grid clips to its frustum.
     MathVec3 dir;
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    const MathVec3 d0 = ViewDirection(eye, target, map->viewDir);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {eye.x + d0.x, eye.y + d0.y, eye.z + d0.z}, up);
     MapUpdate(0.0f, eye, target, up, &dir);
     ModelAddHighDetailRef(1);
     ModelAddFullLodRef(1);
     MapRenderReflection(0.0f, 0, nullptr);
     ModelPushView();
     ModelSetView(eye.x, eye.y, eye.z, dir.x, dir.y, dir.z);
-    GrTransformPush(GR_TRANSFORM_VIEW);
-    GrTransformIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {eye.x + dir.x, eye.y + dir.y, eye.z + dir.z}, up);
 
     const uint32_t renderFlags = map->renderFlags;
     map->renderFlags &= ~RENDER_OVERLAYS;
