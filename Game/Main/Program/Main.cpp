@@ -55,7 +55,7 @@
 #include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiGame.h"
-#include "Game/Ui/UiGameView.h"
+#include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/UiRoot.h"
 
 #include <cstdio>
@@ -205,7 +205,9 @@ bool ProgramUiStart() {
     // Where the servers ask for the login again, the player gives the
     // password in place.
     ActDlgAuthInstall();
-    UiGameViewInstall();
+    // The world screen, its HUD and windows; the game-UI context follows the
+    // UI context.
+    GmViewInstall();
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
     // The login screen is the front door unless the options logged in.

@@ -1,8 +1,8 @@
-// The world screen through the game frame: entering a map shows the travel
-// panel in the top right corner, its selector on the district just entered
-// and in travel mode; a confirmed choice of another district travels
-// through the game frame's hook; outside a map the selector stays hidden.
-#include "Game/Ui/UiGameView.h"
+// The world screen through the game frame: entering an outpost makes the
+// district selector (HUD element "District", code 78) in travel mode on the
+// district just entered; a confirmed choice of another district travels
+// through the game frame's hook; outside a map there is no selector.
+#include "Game/Ui/Game/View/GmView.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlDropList.h"
@@ -15,7 +15,6 @@
 #include "Game/Ui/UiDistrictCounts.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/UiMsg.h"
-#include "Game/Ui/UiTabard.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,11 @@
 namespace {
 
 constexpr uint32_t kMission = 10;
+constexpr uint32_t kDistrictCode = 78;
 UiDistrict s_player;
 std::vector<UiTravelTarget> s_travels;
 
-class UiGameViewTest : public CtlTest {
+class GmViewDistrictTest : public CtlTest {
 protected:
     void SetUp() override {
         CtlTest::SetUp();
@@ -56,12 +56,19 @@ protected:
         game.travel = [](const UiTravelTarget& target, uint32_t) { s_travels.push_back(target); };
         UiGameSetHooks(game);
         UiSetStartupBlock(MainStartBlock{});
-        UiGameViewInstall();
+        GmViewServices services = GmViewDefaultServices();
+        services.inOutpost = [] { return true; };
+        services.isObserving = [] { return false; };
+        services.netFlush = nullptr;
+        services.downloadPump = nullptr;
+        GmViewSetServices(&services);
+        UiGameSetScreenProc(UI_GAME_CHILD_GAME_VIEW, GmViewProc);
     }
     void TearDown() override {
         if (m_game && FrameIsValid(m_game))
             FrameDestroy(m_game);
         UiGameSetScreenProc(UI_GAME_CHILD_GAME_VIEW, nullptr);
+        GmViewSetServices(nullptr);
         UiGameSetHooks({});
         UiCtlDistrictSetHooks(nullptr);
         UiDistrictCountsDestroy();
@@ -80,34 +87,21 @@ protected:
     FrameId m_game = 0;
 };
 
-TEST_F(UiGameViewTest, EnteringAMapShowsTheTravelPanelOnThatDistrict) {
+TEST_F(GmViewDistrictTest, EnteringAMapShowsTheTravelPanelOnThatDistrict) {
     const FrameId view = EnterWorld();
     ASSERT_TRUE(view);
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_GAME));
-    const FrameId selector = FrameGetChild(view, UI_GAME_VIEW_CHILD_DISTRICT);
+    const FrameId selector = FrameGetChild(view, kDistrictCode);
     ASSERT_TRUE(selector);
     EXPECT_TRUE(FrameHasClass(selector, UiCtlDistrictProc));
     EXPECT_TRUE(FrameTestStyles(selector, UI_CTL_DISTRICT_STYLE_TRAVEL));
     EXPECT_TRUE(FrameIsShown(selector));
     EXPECT_EQ(UiCtlDistrictGetState(selector).current, s_player);
-    const FrameId tabard = FrameGetChild(view, UI_GAME_VIEW_CHILD_TABARD);
-    ASSERT_TRUE(tabard);
-    EXPECT_TRUE(FrameHasClass(tabard, UiTabardProc));
-    EXPECT_TRUE(FrameTestStyles(tabard, UI_TABARD_STYLE_OWN_GUILD));
-
-    // Top right, the tabard to the selector's left (y grows upwards).
-    const MathRect screen = FrameGetOuterRect(view), s = FrameGetOuterRect(selector), t = FrameGetOuterRect(tabard);
-    EXPECT_FLOAT_EQ(s.x1, screen.x1 - UI_GAME_VIEW_MARGIN);
-    EXPECT_FLOAT_EQ(s.y1, screen.y1 - UI_GAME_VIEW_MARGIN);
-    EXPECT_FLOAT_EQ(s.x1 - s.x0, UI_GAME_VIEW_DISTRICT_WIDTH);
-    EXPECT_GT(s.y1 - s.y0, 0.0f);
-    EXPECT_FLOAT_EQ(t.x1, s.x0 - UI_GAME_VIEW_MARGIN);
-    EXPECT_FLOAT_EQ(t.y1, s.y1);
-    EXPECT_FLOAT_EQ(t.y1 - t.y0, UI_GAME_VIEW_TABARD_HEIGHT);
+    EXPECT_FALSE(FrameGetChild(view, 1)) << "the own guild's tabard is no part of the world screen";
 }
 
-TEST_F(UiGameViewTest, AConfirmedChoiceTravelsThroughTheGameFrame) {
-    const FrameId selector = FrameGetChild(EnterWorld(), UI_GAME_VIEW_CHILD_DISTRICT);
+TEST_F(GmViewDistrictTest, AConfirmedChoiceTravelsThroughTheGameFrame) {
+    const FrameId selector = FrameGetChild(EnterWorld(), kDistrictCode);
     ASSERT_TRUE(selector);
     const FrameId list = FrameGetChild(selector, UI_CTL_DISTRICT_CHILD_LIST);
     const uint32_t international = UiDistrictEntryMake(UI_DISTRICT_ENTRY_DISTRICT, UI_DISTRICT_INTERNATIONAL, 0, 0);
@@ -129,14 +123,11 @@ TEST_F(UiGameViewTest, AConfirmedChoiceTravelsThroughTheGameFrame) {
     EXPECT_EQ(s_travels[0].district, 0u);
 }
 
-TEST_F(UiGameViewTest, OutsideAMapTheSelectorStaysHidden) {
+TEST_F(GmViewDistrictTest, OutsideAMapThereIsNoSelector) {
     s_player = kUiDistrictNone;
     const FrameId view = EnterWorld();
     ASSERT_TRUE(view);
-    const FrameId selector = FrameGetChild(view, UI_GAME_VIEW_CHILD_DISTRICT);
-    ASSERT_TRUE(selector);
-    EXPECT_FALSE(FrameIsShown(selector));
-    EXPECT_EQ(UiCtlDistrictGetState(selector).current, kUiDistrictNone);
+    EXPECT_FALSE(FrameGetChild(view, kDistrictCode));
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// The in-game window registry: opening, raising and rebuilding a window,
+// the labelled stand-in, the mobile inventory rule, windows opened during a
+// cinematic, pinning, and what survives closing all.
+#include "Game/Ui/Game/View/GmWindows.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+uintptr_t s_lastParam = 0;
+
+int32_t ParamProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CREATE && data)
+        s_lastParam = *static_cast<const uintptr_t*>(data);
+    return FrameCallBase(hdr, data, out);
+}
+
+using GmWindowsTest = GmViewTest;
+
+TEST_F(GmWindowsTest, ToggleOpensTheStandInAndClosesIt) {
+    MakeView();
+    TakeLog("");
+    const FrameId friends = DialogToggle(m_view, GM_WINDOW_FRIENDS, 0);
+    ASSERT_TRUE(friends);
+    EXPECT_EQ(FrameGetChildCode(friends), GM_WINDOW_FRIENDS + 19);
+    EXPECT_TRUE(FrameHasClass(friends, GmWindowStandInProc));
+    EXPECT_TRUE(FrameHasClass(friends, UiCtlDlgProc));
+    EXPECT_TRUE(FrameGetTitle(friends) && FrameGetTitle(friends)[0]) << "a caption";
+    EXPECT_EQ(TakeLog("Window: Friends opened").size(), 1u);
+    EXPECT_EQ(DialogToggle(m_view, GM_WINDOW_FRIENDS, 0), 0u);
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_FRIENDS));
+    EXPECT_EQ(TakeLog("Window: Friends closed").size(), 1u);
+}
+
+TEST_F(GmWindowsTest, ParameterZeroRaisesAndAnotherRebuilds) {
+    GmViewRegisterWindowProc(GM_WINDOW_MAP, ParamProc);
+    MakeView();
+    const FrameId first = DialogShow(m_view, GM_WINDOW_MAP, true, 0);
+    EXPECT_EQ(DialogShow(m_view, GM_WINDOW_MAP, true, 0), first) << "raised, kept";
+    const FrameId second = DialogShow(m_view, GM_WINDOW_MAP, true, 7);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(FrameIsValid(first));
+    EXPECT_EQ(s_lastParam, 7u);
+    EXPECT_TRUE(FrameHasClass(second, ParamProc));
+    GmViewRegisterWindowProc(GM_WINDOW_MAP, nullptr);
+}
+
+TEST_F(GmWindowsTest, OnAPhoneTheInventoryComesWithAllBags) {
+    s_world.mobilePlatform = true;
+    MakeView();
+    DialogShow(m_view, GM_WINDOW_INVENTORY, true, 0);
+    EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_ALL_BAGS));
+    DialogShow(m_view, GM_WINDOW_INVENTORY, false, 0);
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_ALL_BAGS));
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_INVENTORY));
+    s_world.mobilePlatform = false;
+    DialogShow(m_view, GM_WINDOW_INVENTORY, true, 0);
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_ALL_BAGS)) << "not on a desktop";
+}
+
+TEST_F(GmWindowsTest, AWindowOpenedDuringACinematicShowsWhenItEnds) {
+    MakeView(GM_VIEW_CREATE_CINEMATIC);
+    const FrameId quest = DialogShow(m_view, 40, true, 0);
+    ASSERT_TRUE(quest);
+    EXPECT_FALSE(FrameIsShown(quest));
+    GmViewSetHiddenAll(m_view, GM_VIEW_HIDE_CINEMATIC, true);
+    EXPECT_TRUE(FrameIsShown(quest));
+}
+
+TEST_F(GmWindowsTest, PinningNeedsThePreferenceAndAWindowPreference) {
+    EXPECT_FALSE(GmWindowClassFlags(GM_WINDOW_FRIENDS, false) & UI_CTL_DLG_PIN);
+    EXPECT_TRUE(GmWindowClassFlags(GM_WINDOW_FRIENDS, true) & UI_CTL_DLG_PIN);
+    EXPECT_FALSE(GmWindowClassFlags(7, true) & UI_CTL_DLG_PIN) << "the announcement has no window preference";
+    EXPECT_EQ(GmWindowClassFlags(GM_WINDOW_FRIENDS, false), 0x59u) << "other flags pass unchanged";
+}
+
+TEST_F(GmWindowsTest, TradeSurvivesClosingAllAndTheMinionsWhenAsked) {
+    MakeView();
+    for (uint32_t dialog : {GM_WINDOW_FRIENDS, GM_WINDOW_TRADE, GM_WINDOW_MINIONS})
+        DialogShow(m_view, dialog, true, 0);
+    EXPECT_TRUE(DialogCloseAll(m_view, true));
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_FRIENDS));
+    EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_TRADE));
+    EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_MINIONS));
+    EXPECT_TRUE(DialogCloseAll(m_view, false));
+    EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_TRADE));
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_MINIONS));
+    EXPECT_FALSE(DialogCloseAll(m_view, false)) << "nothing left to close";
+}
+
+TEST_F(GmWindowsTest, TheTouchLayoutTogglesPagesOfOneMenu) {
+    s_world.mobileHud = true;
+    MakeView();
+    const FrameId menu = DialogToggle(m_view, GM_WINDOW_MAP, 0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(FrameGetChildCode(menu), GM_VIEW_CODE_TOUCH_MENU);
+    EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_MAP));
+    EXPECT_EQ(DialogToggle(m_view, GM_WINDOW_MAP, 0), 0u);
+    EXPECT_FALSE(FrameGetChild(m_view, GM_VIEW_CODE_TOUCH_MENU));
+}
+
+TEST_F(GmWindowsTest, TemplateDialogsMapToRows) {
+    EXPECT_EQ(TemplatesDialogToRegistry(0), 47u);
+    EXPECT_EQ(TemplatesDialogToRegistry(6), 53u);
+}
+
+}  // namespace
