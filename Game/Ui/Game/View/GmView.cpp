@@ -25,6 +25,7 @@
 #include "Game/Ui/Game/View/GmApi.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
@@ -299,6 +300,9 @@ void Create(FrameId view, uintptr_t connectFlags) {
     for (uint32_t msg : kSubscribed)
         FrameRegisterMsg(view, msg);
     FrameRegisterMsg(view, kUiMsgDialogPlaced);
+    FrameRegisterMsg(view, GM_MSG_GAME_SELECT);
+    FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
+    GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
         s_state.viewFlags |= GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC | GM_VIEW_FLAG_CINEMATIC_PENDING;
@@ -549,6 +553,8 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
             GmViewGetCustomizeInfo(view, static_cast<UiCustomizeWindowList*>(out));
         break;
     default:
+        if (GmViewInputMessage(view, hdr.msgId, data, out))
+            return 1;
         break;
     }
     return FrameCallBase(hdr, data, out);
@@ -702,6 +708,24 @@ uint32_t GmViewGetFlags() {
 
 const GmViewCamera& GmViewGetCamera() {
     return s_state.camera;
+}
+
+void GmViewSetFlags(uint32_t set, uint32_t clear) {
+    s_state.viewFlags = (s_state.viewFlags & ~clear) | set;
+}
+
+void GmViewNotePointer(MathVec2 point, bool overWorld) {
+    if (point.x != s_state.lastPointer.x || point.y != s_state.lastPointer.y) {
+        s_state.lastPointer = point;
+        s_state.viewFlags |= GM_VIEW_FLAG_HOVER_PENDING;
+    }
+    s_state.viewFlags = overWorld ? s_state.viewFlags | GM_VIEW_FLAG_POINTER_OVER_WORLD
+                                  : s_state.viewFlags & ~uint32_t(GM_VIEW_FLAG_POINTER_OVER_WORLD);
+    s_state.viewFlags &= ~uint32_t(GM_VIEW_FLAG_PICK_GADGETS);
+}
+
+MathVec2 GmViewGetLastPointer() {
+    return s_state.lastPointer;
 }
 
 float GmViewGetAttackClickLoad() {

@@ -146,6 +146,12 @@ MathVec2 GmViewGetSize();
 bool GmViewIsMobileHud();
 uint32_t GmViewGetFlags();
 const GmViewCamera& GmViewGetCamera();
+void GmViewSetFlags(uint32_t set, uint32_t clear);
+// The pointer over the view: a new point asks for a hover pick on the next
+// prepare pass; over the world or not; a pointer move ends a tap's gadget
+// pick.
+void GmViewNotePointer(MathVec2 point, bool overWorld);
+MathVec2 GmViewGetLastPointer();
 float GmViewGetAttackClickLoad();
 void GmViewSetAttackClickLoad(float load);
 
