@@ -52,6 +52,8 @@ constexpr uint32_t kPrefDistrictLanguage = 3;
 constexpr uint32_t kPrefDistrictTerritory = 4;
 constexpr uint32_t kPrefDistrictLanguageNational = 5;
 constexpr uint32_t kPrefDistrictTerritoryNational = 6;
+// The account preference flag that asks for the concise skill text offer.
+constexpr uint32_t kPrefFlagConciseOffer = 37;
 
 // Text ids of the boxes the state machine opens.
 constexpr uint32_t kTextAccountRefused = 1260;
@@ -249,6 +251,10 @@ void OnAgentInit(FrameId game) {
     for (uint32_t code = UI_GAME_CHILD_ACCOUNT_CREATE; code < UI_GAME_CHILDREN; ++code)
         DestroyChild(game, code);
     CreateChild(game, UI_GAME_CHILD_GAME_VIEW, kStyleFill, -1, s_missionConnectFlags);
+    // The one-time offer of concise skill texts, while the account's
+    // preferences still ask for it and its dialog is installed.
+    if (s_screenProcs[UI_GAME_CHILD_SKILL_OFFER] && PrefIsInitialized() && PrefGetFlag(kPrefFlagConciseOffer))
+        CreateChild(game, UI_GAME_CHILD_SKILL_OFFER, 0, 0, 0);
     if (const FrameId stillLoading = Child(game, UI_GAME_CHILD_LOADING))
         FrameSend(stillLoading, LD_FRAME_MSG_FINISH, nullptr, nullptr);
     StoreDistrict();

@@ -45,6 +45,7 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActDlgAuth.h"
+#include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
@@ -208,6 +209,7 @@ bool ProgramUiStart() {
     // The world screen, its HUD and windows; the game-UI context follows the
     // UI context.
     GmViewInstall();
+    UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
     // The login screen is the front door unless the options logged in.

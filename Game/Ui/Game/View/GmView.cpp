@@ -43,7 +43,6 @@ constexpr uint32_t kSubscribed[] = {FRAME_MSG_PRE_RENDER, FRAME_MSG_TICK,      F
                                     71,                   FRAME_MSG_KEYMAP_CHANGED, FRAME_MSG_CURSOR_SHOW,
                                     FRAME_MSG_PREPARE};
 constexpr uint32_t kMsgAfter84 = 84, kMsgAfter85 = 85, kMsgAfter89 = 89;
-constexpr uint32_t kUiMsgGameLeave = 0x1000009b;
 constexpr uint32_t kUiMsgDialogPlaced = 0x10000083;
 constexpr uint32_t kMouseFlags = 0x2f;
 constexpr uint32_t kGamepadViewFlags = 2;
@@ -467,8 +466,9 @@ void Destroyed(FrameId view) {
         s_services.viewGone();
     if (s_services.cameraReset)
         s_services.cameraReset();
-    uint32_t none[2] = {0, 0};
-    FrameBroadcast(kUiMsgGameLeave, none, nullptr);
+    // No game-leave broadcast here: the root frame answers every one by
+    // ending the game-server connection, and the view goes at every map
+    // change; leaving the game is announced by whoever leaves it.
     s_state.viewSize = {0, 0};
     s_state.view = 0;
     LogWrite(LOG_DEBUG, "Game view: destroyed");
@@ -606,7 +606,7 @@ void GmViewSetHiddenAll(FrameId view, uint32_t reason, bool shown) {
         // The observer's per-party frames follow the party window's mask.
         const bool show = s_state.hideMask[GM_VIEW_CODE_PARTY] == 0;
         for (FrameId child = FrameGetRelative(view, FRAME_REL_FIRST_CHILD, 0); child;
-             child = FrameGetRelative(child, FRAME_REL_NEXT_CHILD, 0))
+             child = FrameGetRelative(view, FRAME_REL_NEXT_CHILD, child))
             if (FrameGetChildCode(child) == GM_VIEW_CODES_MAPPED)
                 FrameShow(child, show);
     }

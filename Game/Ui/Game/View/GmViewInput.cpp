@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/View/GmViewInput.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
@@ -113,7 +114,7 @@ bool RunAction(FrameId view, uint32_t action, uint32_t flags) {
         return true;
     }
     if (action >= 164 && action <= 171) {
-        if (s_in.useSkill)
+        if (s_in.useSkill && !Observing())
             s_in.useSkill(0xFFFFFFFF, action - 164);
         return true;
     }
@@ -148,6 +149,8 @@ bool RunAction(FrameId view, uint32_t action, uint32_t flags) {
         Cancel(view);
         return true;
     case 175:
+        if (Observing())
+            return true;  // an observer has no action to cancel
         if (s_in.cancelAction)
             s_in.cancelAction();
         if (s_in.walkStop)
@@ -439,6 +442,11 @@ void GmViewInteract(FrameId view, uint32_t agent, bool forClick, uint32_t select
 }
 
 void GmViewOnGameSelect(FrameId view, const GmGameSelect& select, bool byPlayer) {
+    if ((select.flags & GM_SELECT_DBL_CLICK) && !(select.flags & GM_SELECT_DUE_TO_CLICK)) {
+        LOG_ONCE(LOG_ERROR, "Game view: a selection marked as a double click that was no click (flags 0x%x)",
+                 select.flags);
+        return;
+    }
     const uint32_t agent = byPlayer ? (s_in.playerAgent ? s_in.playerAgent(select.id) : 0) : select.id;
     if (!Valid(agent))
         return;
