@@ -15,6 +15,7 @@ namespace {
 
 enum class DataState { Unloaded, Waiting, Loaded };
 DataState s_dataState = DataState::Unloaded;
+uint32_t s_generation = 0;
 HandleRec* s_current = nullptr;  // a handle of its own on the current composite
 
 void RequestThroughDownload(uint32_t fileId) {
@@ -33,6 +34,7 @@ void LoadDataFile() {
     switch (CompositeDataLoad(COMPOSITE_DATA_FILE_ID)) {
     case CompositeDataResult::Loaded:
         s_dataState = DataState::Loaded;
+        ++s_generation;
         break;
     case CompositeDataResult::Missing:
     case CompositeDataResult::Corrupt:
@@ -93,6 +95,10 @@ void CompositeUpdate() {
 
 bool CompositeIsReady() {
     return s_dataState == DataState::Loaded;
+}
+
+uint32_t CompositeGetDataGeneration() {
+    return s_generation;
 }
 
 void CompositeSetFileRequester(void (*request)(uint32_t fileId)) {

@@ -53,6 +53,9 @@ void CompositeShutdown();
 void CompositeUpdate();
 // Whether the data file is loaded (composites get figures).
 bool CompositeIsReady();
+// Counts the loads of the data file: a composite made before one has no
+// figure and is made again by its holder once this changes.
+uint32_t CompositeGetDataGeneration();
 // How the module asks for the data file (null: the download front end at
 // high priority).
 void CompositeSetFileRequester(void (*request)(uint32_t fileId));

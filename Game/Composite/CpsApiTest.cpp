@@ -89,6 +89,7 @@ const CompositeModelOps kFakeOps = {
     [](HModel model) { return Of(model).file; },
     [](HModel, uint32_t) {},
     [](uint32_t file) { return s_rec->files.count(file) != 0; },
+    [] { return true; },
 };
 
 std::map<uint32_t, ItemData> s_items;

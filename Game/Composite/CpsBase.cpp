@@ -308,6 +308,8 @@ void CIComposite::RebuildLink(unsigned link) {
 }
 
 bool CIComposite::Update() {
+    if (!CompositeModel().canBuild())
+        return false;
     for (unsigned link = 0; link < COMPOSITE_LINKS; ++link)
         if (m_linkInvalid & (1u << link))
             RebuildLink(link);

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
+#include "Engine/Gr/GrDev.h"
 
 #include <string>
 
@@ -27,10 +28,14 @@ bool RealFileExists(uint32_t fileId) {
     return fileId && FileExistsId(nullptr, fileId, 0);
 }
 
+bool RealCanBuild() {
+    return !GrDevIsCreated() || !GrDevInSubFrame(nullptr);
+}
+
 const CompositeModelOps s_real = {RealCreate,          RealCreateComposite, ModelCombineFileIds, ModelDuplicate,
                                   ModelClose,          ModelSetScale,       ModelGetScale,       ModelGetHeaderScale,
                                   ModelGetBoundsAxis,  RealLink,            ModelUnlink,         ModelIsReady,
-                                  ModelGetFileFlags,   ModelSetLayer,       RealFileExists};
+                                  ModelGetFileFlags,   ModelSetLayer,       RealFileExists,      RealCanBuild};
 const CompositeModelOps* s_ops = &s_real;
 
 }  // namespace

@@ -27,6 +27,9 @@ struct CompositeModelOps {
     uint32_t (*getFileFlags)(HModel model);
     void (*setLayer)(HModel model, uint32_t layer);
     bool (*fileExists)(uint32_t fileId);
+    // Whether models may be combined now: the renderer prepares materials
+    // only outside a frame's drawing.
+    bool (*canBuild)();
 };
 
 // null: the real model layer.

@@ -479,6 +479,8 @@ bool CICompositePlayer::CanLinkModel(HModel model) {
 }
 
 bool CICompositePlayer::Update() {
+    if (!CompositeModel().canBuild())
+        return false;  // stays on the dirty list until a frame's drawing is over
     if (m_textureDirty & 0x7)
         m_textureDirty |= 0x7;
     CIComposite::Update();

@@ -180,7 +180,8 @@ void MainPregameInstall(const MainPregameHooks& hooks) {
         services.playSound = hooks.playSound;
     UiPregameSetServices(&services);
     // The characters stand in the scene as figures: every character wears
-    // the kit's doll figure until composite characters exist.
+    // the kit's doll figure until composite figures draw right in the live
+    // scene (MainPregameModelUseComposites).
     MainPregameModelInstall();
     MainPregameModelUseStandIn();
     UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, MainPregameProc);

@@ -11,6 +11,7 @@
 #include "Engine/Event/Event.h"
 #include "Engine/Model/MdlInst.h"
 #include "Game/Const/CharData.h"
+#include "Game/Composite/CpsApi.h"
 #include "Game/Download/Download.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Char/UiChModel.h"
@@ -79,6 +80,9 @@ void SetAppearance(UiPregameModel model, const uint8_t* appearance, uint32_t byt
 }
 
 void Tick(UiPregameModel model, float seconds, std::vector<HGrModel>* list) {
+    // The composites' pending work (and the data file's arrival) first, so
+    // that a changed figure draws its new pieces this frame.
+    CompositeUpdate();
     UiChModelUpdate(Model(model), seconds, list);
 }
 
@@ -86,9 +90,9 @@ void AddToList(UiPregameModel model, std::vector<HGrModel>* list) {
     UiChModelAppendRenderModels(Model(model), list);
 }
 
-// The scene frames the figure by its height: the stand-in's height from its
-// renderer models, with both reference heights equal to it (0 until the
-// figure has loaded, when the scene assumes its default).
+// The scene frames the figure by its height: its height from its renderer
+// models, and the heights of the shortest and tallest figures of its kind
+// (0 until the figure has loaded, when the scene assumes its default).
 void GetHeights(UiPregameModel model, float* height, float* ref1, float* ref2) {
     UiChModelGetHeights(Model(model), ref1, ref2, height);
 }
@@ -127,7 +131,7 @@ bool UseFigureIfPresent() {
         return false;
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(MAIN_PREGAME_FIGURE_FILE_ID, path);
-    UiChModelStandInSetFile(path);
+    UiChModelUseFigureFile(path);
     GmDollStandInSetModelFile(path);
     return true;
 }
@@ -150,6 +154,19 @@ void CheckFigure(const EventInfo&, const EventTimerData&) {
     EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckFigure, 0);
 }
 
+// The composites' data file is looked for outside the frame's drawing (the
+// renderer makes models only there) until it has been loaded; the figures
+// made before are built then.
+bool s_compositeTimer;
+void CheckComposites(const EventInfo&, const EventTimerData&) {
+    CompositeUpdate();
+    UiChModelRebuildStale();
+    if (!CompositeIsReady())
+        EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckComposites, 0);
+    else
+        s_compositeTimer = false;
+}
+
 }  // namespace
 
 const UiPregameModelHooks& MainPregameModelHooks() {
@@ -169,11 +186,25 @@ void MainPregameModelUseStandIn() {
     EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckFigure, 0);
 }
 
+void MainPregameModelUseComposites() {
+    UiChModelSetCompositeOps(nullptr);
+    CompositeInit();
+    // Without downloads nothing can bring the file.
+    if (!CompositeIsReady() && DownloadIsEnabled() && !s_compositeTimer) {
+        s_compositeTimer = true;
+        EventAddTimer(MAIN_PREGAME_FIGURE_CHECK_SECONDS, CheckComposites, 0);
+    }
+}
+
 void MainPregameModelRemove() {
     if (s_waiting)
         EventRemoveTimer(CheckFigure, 0);
     s_waiting = false;
+    if (s_compositeTimer)
+        EventRemoveTimer(CheckComposites, 0);
+    s_compositeTimer = false;
     UiPregameSetModelHooks(nullptr);
-    UiChModelStandInSetFile(nullptr);
+    UiChModelSetCompositeOps(nullptr);
     GmDollStandInSetModelFile(nullptr);
+    CompositeShutdown();
 }

@@ -1,10 +1,13 @@
 // The pre-game scene's figures over the character model and the kit's doll
 // figure in a test archive with the recording renderer: the hooks the
 // program registers take and drop references, read the select screen's
-// summary records, stand and dress a figure and hand the scene its renderer
-// models; the character doll wears the same figure; without the figure file
-// the characters draw nothing.
+// summary records, stand and dress a figure (the kit's composite
+// characters) and hand the scene its renderer models; the character doll
+// wears the stand-in figure; without the composite data the characters draw
+// nothing.
 #include "Game/Main/Program/MainPregameModel.h"
+
+#include "Game/Composite/CpsApi.h"
 
 #include "Base/Rtl/Str.h"
 #include "Engine/Model/MdlInstTestUtil.h"
@@ -12,19 +15,45 @@
 #include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/Game/GmDollComposite.h"
 #include "Game/Ui/PreGame/UiPregameScene.h"
+#include "Tools/Content/ContentComposite.h"
+#include "Base/Rtl/Exe/File.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
 
 class MainPregameModelTest : public MdlInstTest {
 protected:
+    // The kit's composite characters and their data file in the test archive.
+    bool StoreComposites() {
+        const char* root = getenv("HM_TEST_DATA");
+        std::ifstream in(std::string(root ? root : ".") + "/" + CONTENT_COMPOSITE_SOURCE, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        ContentCompositeSet set;
+        std::string error;
+        if (!ContentCompositeBuild(text.str(), &set, &error))
+            return false;
+        for (const ContentModel& model : set.models)
+            if (StoreModel(model).empty())
+                return false;
+        HFile file = FileOpenId(CONTENT_COMPOSITE_DATA_FILE_ID, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
+        if (!file)
+            return false;
+        const bool written = FileWrite(file, set.data.data(), uint32_t(set.data.size()));
+        HandleClose(HandleRecOf(file));
+        return written;
+    }
     void TearDown() override {
         MainPregameModelRemove();
+        CompositeReset();  // the next test starts without composite data
         EXPECT_EQ(UiChModelLiveCount(), 0u);
         MdlInstTest::TearDown();
     }
@@ -39,10 +68,9 @@ protected:
 };
 
 TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
-    ASSERT_EQ(Store("doll_figure"), MdlTestIdPath(MAIN_PREGAME_FIGURE_FILE_ID))
-        << "the kit's doll figure Content/Models/doll_figure.model (HM_TEST_DATA names the source folder)";
+    ASSERT_TRUE(StoreComposites()) << "the kit's composite characters (HM_TEST_DATA names the source folder)";
     MainPregameModelInstall();
-    MainPregameModelUseStandIn();  // the archive has the figure: used at once
+    MainPregameModelUseComposites();  // the archive has the composite data: loaded at once
     const UiPregameModelHooks& hooks = UiPregameHooks();
     ASSERT_EQ(hooks.create, MainPregameModelHooks().create) << "the program's hooks are the scene's";
 
@@ -68,13 +96,15 @@ TEST_F(MainPregameModelTest, TheSceneHoldsAndDrawsAFigureForEachCharacter) {
     EXPECT_FALSE(ticked.empty()) << "the figure draws";
     EXPECT_EQ(listed, ticked);
     EXPECT_GT(hooks.getScale(model), 0.0f);
-    // The scene frames the figure by its height (the doll's is about 72).
+    // The scene frames the figure by its height (the kit's figures stand
+    // about 70 tall, their bounds a little more), between the shortest and the tallest of its kind.
     float height = 0, ref1 = 0, ref2 = 0;
     hooks.getHeights(model, &height, &ref1, &ref2);
-    EXPECT_NEAR(height, 72.4f, 0.5f);
-    EXPECT_EQ(ref1, height);
-    EXPECT_EQ(ref2, height);
-    // Its width across from its standing cylinder (the doll's radius is 12).
+    EXPECT_GT(height, 60.0f);
+    EXPECT_LT(height, 90.0f);
+    EXPECT_LT(ref1, height);
+    EXPECT_GT(ref2, height);
+    // Its width across from its standing cylinder (the kit's skeletons' radius is 12).
     EXPECT_FLOAT_EQ(hooks.getRadius(model), 12.0f * hooks.getScale(model));
     hooks.release(model);
     EXPECT_EQ(UiChModelLiveCount(), 1u);
@@ -108,9 +138,9 @@ TEST_F(MainPregameModelTest, TheCharacterDollWearsTheSameFigure) {
     EXPECT_EQ(GmDollStandInLiveCount(), 0u);
 }
 
-TEST_F(MainPregameModelTest, WithoutTheFigureFileACharacterDrawsNothing) {
+TEST_F(MainPregameModelTest, WithoutTheCompositeDataACharacterDrawsNothing) {
     MainPregameModelInstall();
-    MainPregameModelUseStandIn();  // not in the archive, downloads off: nothing is asked
+    MainPregameModelUseComposites();  // not in the archive, downloads off: asked of nobody
     const UiPregameModelHooks& hooks = UiPregameHooks();
     UiPregameModel model = hooks.create();
     hooks.setAppearance(model, nullptr, 0);

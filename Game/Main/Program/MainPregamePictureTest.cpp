@@ -29,12 +29,15 @@
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Game/Main/Program/MainPregameModel.h"
+
+#include "Game/Composite/CpsApi.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Char/UiChModel.h"
 #include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentComposite.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +77,16 @@ public:
             for (const ContentArt& art : arts)
                 files[art.fileId] = ContentWriteArt(art);
         }
-        const ContentModel figure = TestModelFixture("doll_figure");
-        if (figure.fileId != MAIN_PREGAME_FIGURE_FILE_ID)
+        // The kit's composite characters, as the file servers deliver them.
+        std::ifstream composites(data + "/" + CONTENT_COMPOSITE_SOURCE, std::ios::binary);
+        std::stringstream source;
+        source << composites.rdbuf();
+        ContentCompositeSet set;
+        if (!ContentCompositeBuild(source.str(), &set, &error))
             return;
-        files[figure.fileId] = TestModelBytes(figure);
+        for (const ContentModel& model : set.models)
+            files[model.fileId] = TestModelBytes(model);
+        files[CONTENT_COMPOSITE_DATA_FILE_ID] = set.data;
         const std::string path = m_folder.Path("Figure.dat");
         if (!ContentWriteArchive(files, path, &error))
             return;
@@ -102,7 +111,7 @@ protected:
     void SetUp() override {
         GrRecordTest::SetUp();
         ASSERT_TRUE(m_archive.Ready())
-            << "the content kit's art and doll figure (HM_TEST_DATA names the source folder)";
+            << "the content kit's art and composite characters (HM_TEST_DATA names the source folder)";
         m_device = UiGlTestStartFrames(kWidth, kHeight);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
         // The kit has none of the scene's backdrop models.
@@ -111,13 +120,14 @@ protected:
         UiPregameSetScreenProc(UI_PREGAME_CHILD_LOGIN, EmptyProc);
         UiPregameSetScreenProc(UI_PREGAME_CHILD_SELECT, EmptyProc);
         MainPregameModelInstall();
-        MainPregameModelUseStandIn();  // the archive has the figure: used at once
+        MainPregameModelUseComposites();  // the archive has the composite data: loaded at once
     }
 
     void TearDown() override {
         if (m_scene)
             FrameDestroy(m_scene);
         MainPregameModelRemove();
+        CompositeReset();  // the next test starts without composite data
         EXPECT_EQ(UiChModelLiveCount(), 0u);
         for (uint32_t code = 0; code < UI_PREGAME_CHILDREN; ++code)
             UiPregameSetScreenProc(code, nullptr);
@@ -224,12 +234,13 @@ TEST_F(MainPregamePictureTest, TheFocusedCharacterStandsInTheSceneAsTheFigure) {
     EXPECT_LT(box.y1 - box.y0, kHeight);
     const uint32_t middle = (box.x0 + box.x1) / 2;
     EXPECT_NEAR(double(middle), kWidth / 2.0, kWidth / 8.0);
-    // Framed by the figure's own height (the doll's, about 72, not the
+    // Framed by the figure's own height (the kit's skeleton stands 69.5
+    // tall, scaled by the character's height factor to about 71; not the
     // default the scene assumes while a figure loads): its whole height
     // fits, so the camera looks at its middle, and so does the picture.
     const UiPregameCamera* camera = UiPregameGetCamera();
     ASSERT_TRUE(camera);
-    EXPECT_NEAR(camera->height, 72.4f, 0.5f);
+    EXPECT_NEAR(camera->height, 71.3f, 0.5f);
     EXPECT_NEAR(camera->offset.target[1], camera->height / 2.0f, 0.01f);
     EXPECT_NEAR((box.y0 + box.y1) / 2.0, kHeight / 2.0, 3.0);
 }

@@ -5,6 +5,8 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Rand.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Game/Composite/CpsPlayer.h"
+#include "Game/Const/CharData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,8 @@ struct UiChModel {
     MathVec3 position = {0, 0, 0};
     MathVec3 forward = {0, 1, 0};
     HModel model = nullptr;
+    HCompositePlayer composite = nullptr;
+    uint32_t generation = 0;  // of the data the figure was made from
     std::vector<HGrModel> drawList;  // the instance's, valid until its next update
     std::vector<uint32_t> groups[UI_CH_MODEL_GROUPS];
     float targetOpacity = 1;
@@ -35,27 +39,60 @@ constexpr uint32_t kDefaultGroups[UI_CH_MODEL_GROUPS] = {0, 0x8985FC38, 0, 0x7F7
 constexpr float kFadePerSecond = 4;
 
 uint32_t s_live;
+std::vector<UiChModel*> s_models;  // every live one
 // A private sequence: the idle animations' choices do not take numbers from
 // the thread's generator (and models are made outside event contexts too).
 RandPm s_rand = {RAND_PM_DEFAULT_SEED, RAND_PM_DEFAULT_SEED};
-std::u16string s_standInFile;
-bool s_hasStandInFile;
-
-HModel StandInCreate(uint32_t, const MathVec3& position) {
-    if (!s_hasStandInFile) {
-        LOG_ONCE(2, "Character model: no figure model; characters are drawn without figures");
-        return nullptr;
-    }
-    return ModelCreate(s_standInFile.c_str(), position, 0, nullptr);
+HCompositePlayer CompositeCreate(uint32_t appearance, const MathVec3& position, HModel* model) {
+    // Base type 2 and the model flags of figures shown outside the world.
+    HCompositePlayer composite =
+        CompositeCreatePlayer(COMPOSITE_FLAG_BASE_TYPE2 | COMPOSITE_FLAG_MODEL_272, 0, appearance, position, model,
+                              nullptr);
+    // Its pieces are combined at once where the renderer allows it, so that
+    // the figure draws whole from its first frame.
+    CompositeUpdate();
+    if (!*model)
+        LOG_ONCE(2, "Character model: no composite data yet; characters are drawn without figures");
+    return composite;
 }
 
-// One figure serves every appearance.
-bool StandInSetAppearance(HModel, uint32_t) {
+bool CompositeTakeAppearance(HCompositePlayer composite, uint32_t appearance) {
+    if (!composite || !CompositeSetAppearance(composite, appearance, nullptr))
+        return false;
+    CompositeUpdate();
     return true;
 }
 
-const UiChCompositeOps kStandIn = {StandInCreate, StandInSetAppearance};
-const UiChCompositeOps* s_ops = &kStandIn;
+void CompositeClose(HCompositePlayer composite) {
+    if (composite)
+        HandleClose(HandleRecOf(composite));
+}
+
+void CompositeHeightScales(uint32_t appearance, float* shortest, float* tallest, float* own) {
+    const unsigned sex = CharDataAppearanceGet(COMPOSITE_APP_SEX, appearance);
+    const unsigned profession = CharDataAppearanceGet(COMPOSITE_APP_PROFESSION, appearance);
+    const uint32_t heightless = appearance & ~CharDataAppearanceSet(COMPOSITE_APP_HEIGHT, 0xF);
+    *shortest = CompositeHeightScale(heightless | CharDataAppearanceSet(COMPOSITE_APP_HEIGHT, 8), sex, profession);
+    *tallest = CompositeHeightScale(heightless | CharDataAppearanceSet(COMPOSITE_APP_HEIGHT, 7), sex, profession);
+    *own = CompositeHeightScale(appearance, sex, profession);
+}
+
+std::u16string s_figureFile;
+
+HCompositePlayer FigureFileCreate(uint32_t, const MathVec3& position, HModel* model) {
+    *model = ModelCreate(s_figureFile.c_str(), position, 0, nullptr);
+    return nullptr;
+}
+bool FigureFileTakeAny(HCompositePlayer, uint32_t) {
+    return true;
+}
+void FigureFileClose(HCompositePlayer) {}
+
+const UiChCompositeOps kFigureFile = {FigureFileCreate, FigureFileTakeAny, FigureFileClose, nullptr, nullptr};
+
+const UiChCompositeOps kComposites = {CompositeCreate, CompositeTakeAppearance, CompositeClose,
+                                      CompositeGetDataGeneration, CompositeHeightScales};
+const UiChCompositeOps* s_ops = &kComposites;
 
 void Place(UiChModel* m) {
     if (m->model)
@@ -72,6 +109,8 @@ void Destroy(UiChModel* m) {
     m->drawList.clear();
     if (m->model)
         ModelClose(m->model);
+    s_ops->close(m->composite);
+    s_models.erase(std::find(s_models.begin(), s_models.end(), m));
     --s_live;
     delete m;
 }
@@ -79,12 +118,16 @@ void Destroy(UiChModel* m) {
 }  // namespace
 
 void UiChModelSetCompositeOps(const UiChCompositeOps* ops) {
-    s_ops = ops ? ops : &kStandIn;
+    s_ops = ops ? ops : &kComposites;
 }
 
-void UiChModelStandInSetFile(const char16_t path[]) {
-    s_hasStandInFile = path != nullptr;
-    s_standInFile = path ? path : u"";
+void UiChModelUseFigureFile(const char16_t path[]) {
+    if (!path) {
+        s_ops = &kComposites;
+        return;
+    }
+    s_figureFile = path;
+    s_ops = &kFigureFile;
 }
 
 UiChModel* UiChModelCreate() {
@@ -93,6 +136,7 @@ UiChModel* UiChModelCreate() {
         if (kDefaultGroups[g])
             m->groups[g].push_back(kDefaultGroups[g]);
     ++s_live;
+    s_models.push_back(m);
     return m;
 }
 
@@ -117,9 +161,13 @@ void UiChModelSetAppearance(UiChModel* m, uint32_t appearance) {
     m->appearance = appearance;
     const bool had = m->hasAppearance;
     m->hasAppearance = true;
-    if (had && m->model && s_ops->setAppearance(m->model, appearance))
+    if (had && m->model && s_ops->setAppearance(m->composite, appearance))
         return;
-    HModel built = s_ops->create(appearance, m->position);
+    HModel built = nullptr;
+    HCompositePlayer composite = s_ops->create(appearance, m->position, &built);
+    s_ops->close(m->composite);
+    m->composite = composite;
+    m->generation = s_ops->generation ? s_ops->generation() : 0;
     m->drawList.clear();
     if (m->model) {
         ModelClose(m->model);
@@ -246,9 +294,37 @@ void UiChModelGetHeights(const UiChModel* m, float* ref1, float* ref2, float* he
     if (!(high > low) || !std::isfinite(high - low))
         return;
     *height = high - low;
+    // A composite's pieces are bound loosely (skinned geometry); its
+    // skeleton's standing cylinder gives its height as the figure stands.
+    if (m->composite) {
+        float radius = 0, top = 0, bottom = 0;
+        ModelGetBoundsAxis(m->model, 0, &radius, &top, &bottom);
+        const float standing = (top - bottom) * ModelGetScale(m->model);
+        if (standing > 0 && std::isfinite(standing))
+            *height = standing;
+    }
     *ref1 = *ref2 = *height;
+    float shortest = 1, tallest = 1, own = 1;
+    if (s_ops->heightScales) {
+        s_ops->heightScales(m->appearance, &shortest, &tallest, &own);
+        if (own > 0) {
+            *ref1 = *height * shortest / own;
+            *ref2 = *height * tallest / own;
+        }
+    }
 }
 
 HModel UiChModelGetInstance(const UiChModel* m) {
     return m->model;
+}
+
+void UiChModelRebuildStale() {
+    if (!s_ops->generation)
+        return;
+    const uint32_t now = s_ops->generation();
+    for (UiChModel* m : std::vector<UiChModel*>(s_models))
+        if (!m->model && m->hasAppearance && m->generation != now) {
+            m->hasAppearance = false;
+            UiChModelSetAppearance(m, m->appearance);
+        }
 }

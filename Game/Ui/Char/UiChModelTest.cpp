@@ -20,8 +20,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(UiChModelLiveCount(), 0u);
-        UiChModelStandInSetFile(nullptr);
-        UiChModelSetCompositeOps(nullptr);
+        UiChModelUseFigureFile(nullptr);
         MdlInstTest::TearDown();
     }
     std::u16string m_figure;
@@ -50,7 +49,7 @@ TEST_F(UiChModelTest, WithoutAFigureFileTheModelDrawsNothing) {
 }
 
 TEST_F(UiChModelTest, TheFigureTakesANewAppearanceInPlace) {
-    UiChModelStandInSetFile(m_figure.c_str());
+    UiChModelUseFigureFile(m_figure.c_str());
     UiChModel* model = UiChModelCreate();
     UiChModelSetPosition(model, {10, 20, 0}, {0, 1, 0});
     UiChModelSetAppearance(model, 1);
@@ -83,17 +82,19 @@ TEST_F(UiChModelTest, TheFigureTakesANewAppearanceInPlace) {
 
 // A composite that takes no appearance in place: every change builds a
 // new figure and closes the old one.
-HModel RefusingCreate(uint32_t, const MathVec3& position) {
+HCompositePlayer RefusingCreate(uint32_t, const MathVec3& position, HModel* model) {
     char16_t path[FILE_ID_MAX_PATH];
     FileIdToPath(kFigureFileId, path);
-    return ModelCreate(path, position, 0, nullptr);
+    *model = ModelCreate(path, position, 0, nullptr);
+    return nullptr;
 }
-bool Refuse(HModel, uint32_t) {
+bool Refuse(HCompositePlayer, uint32_t) {
     return false;
 }
+void CloseNothing(HCompositePlayer) {}
 
 TEST_F(UiChModelTest, ARefusedAppearanceRebuildsTheFigure) {
-    const UiChCompositeOps refusing = {RefusingCreate, Refuse};
+    const UiChCompositeOps refusing = {RefusingCreate, Refuse, CloseNothing, nullptr, nullptr};
     UiChModelSetCompositeOps(&refusing);
     UiChModel* model = UiChModelCreate();
     UiChModelSetAppearance(model, 1);
@@ -107,7 +108,7 @@ TEST_F(UiChModelTest, ARefusedAppearanceRebuildsTheFigure) {
 }
 
 TEST_F(UiChModelTest, AFadedOutFigureIsNotDrawn) {
-    UiChModelStandInSetFile(m_figure.c_str());
+    UiChModelUseFigureFile(m_figure.c_str());
     UiChModel* model = UiChModelCreate();
     UiChModelSetAppearance(model, 0);
     UiChModelSetTargetOpacity(model, 0);

@@ -139,14 +139,14 @@ protected:
         m_device = UiGlTestStartFrames(kWidth, kHeight);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
         ModelAddMtlReadyRef(true);
-        UiChModelStandInSetFile(m_archive.FigurePath());
+        UiChModelUseFigureFile(m_archive.FigurePath());
     }
 
     void TearDown() override {
         if (m_selector)
             FrameDestroy(m_selector);
         EXPECT_EQ(UiChModelLiveCount(), 0u);
-        UiChModelStandInSetFile(nullptr);
+        UiChModelUseFigureFile(nullptr);
         ModelAddMtlReadyRef(false);
         // The figure's data goes with this test's archive and device.
         ModelShutdown();
