@@ -16,7 +16,9 @@
 #include "Game/Gadget/GdCli.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Main/MainCli.h"
+#include "Engine/Map/Map.h"
 #include "Game/Main/Program/MainAgent.h"
+#include "Game/Main/Program/MainMap.h"
 #include "Game/Mission/MissionWorld.h"
 
 namespace {
@@ -104,6 +106,29 @@ TEST_F(MainAgentTest, ACharacterObjectMovesItsAgent) {
     // The hooks of the item client and the mission client are the agents'.
     EXPECT_EQ(ItemCliGetWorld().syncTime, AgentGetSyncTime);
     EXPECT_EQ(MissionCliGetWorld().agentPathOutOfStep, AgentSetPathDataMismatch);
+}
+
+// A map load ends the old map's agents and gives the grid the new map's
+// rectangle, so the server's agents of the new map are placed.
+TEST_F(MainAgentTest, TheAgentsEnterEachLoadedMap) {
+    Add(30, 1, 0x20000003, 1000);
+    ASSERT_TRUE(AgentExists(30));
+    EXPECT_FALSE(MainMapEnterAgents());  // no map yet
+    ASSERT_TRUE(MapCreate(MAP_NULL_NAME, nullptr, 0));
+    EXPECT_TRUE(MainMapEnterAgents());
+    EXPECT_FALSE(AgentExists(30));
+    const AgentRect dims = AgentGetWorldDims();
+    const MapParams& map = MapGetCurrent()->params;
+    // (The grid rounds the rectangle out to whole cells.)
+    EXPECT_LE(dims.x0, map.x0);
+    EXPECT_LE(dims.y0, map.y0);
+    EXPECT_GE(dims.x1, map.x1);
+    EXPECT_GE(dims.y1, map.y1);
+    EXPECT_LT(dims.x0, 0.0f);
+    EXPECT_LT(dims.y0, 0.0f);
+    Add(31, 1, 0x20000003, -2000);
+    EXPECT_TRUE(AgentExists(31));
+    MapDestroy();
 }
 
 }  // namespace

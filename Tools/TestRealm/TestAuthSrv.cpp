@@ -78,6 +78,9 @@ struct TestAuthServer {
     uint32_t travelAddr = 0;
     unsigned travelPort = 0;
     uint32_t travelKey = 0;
+    uint32_t playAddr = 0;
+    unsigned playPort = 0;
+    uint32_t playKey = 0;
     uint8_t eulaVersion = 5;
     uint32_t territory = TEST_REALM_SERVER_TERRITORY;
     bool relogin = false;
@@ -130,6 +133,7 @@ struct Client {
     bool connectChecked = false;
     bool dropped = false;
     bool selected = false;  // a character was chosen to play
+    bool played = false;    // and its Play travelled
     bool reloginAsked = false;  // a play was refused until the player logs in again
     bool reloginDone = false;   // and the player did
     bool deleteRefused = false;  // the connection's first delete was refused
@@ -436,6 +440,7 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
         return;
     }
     client->selected = true;
+    client->played = false;
     AuthSrvAccount acct{};
     acct.id = AUTH_SRV_ACCOUNT;
     acct.trans = select.trans;
@@ -542,11 +547,23 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         case AUTH_CLI_TRAVEL:
         case AUTH_CLI_TRAVEL_OTHER: {
             uint32_t addr, port, key;
+            // The default travel (kind 11) is the select screen's "Play" of
+            // the character it chose; a travel before any character was
+            // chosen to play is the select screen's "Create".
+            const uint32_t kind = msg.size() >= 12 ? ByteGetLe32(msg.data() + 8) : 0;
+            const bool play = client->selected || kind == kTravelDefaultKind;
             {
                 std::lock_guard<std::mutex> lock(client->server->mutex);
                 addr = client->server->travelAddr;
                 port = client->server->travelPort;
                 key = client->server->travelKey;
+                // The chosen character's first Play may lead elsewhere.
+                if (play && !client->played && client->server->playPort) {
+                    addr = client->server->playAddr;
+                    port = client->server->playPort;
+                    key = client->server->playKey;
+                }
+                client->played = client->played || play;
                 // Without a second instance the realm's one game server
                 // takes every travel, as it takes the characters' play.
                 if (!port) {
@@ -559,19 +576,17 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
                 ExeAddrFromString(&travel.addr, u"127.0.0.2", 9112);
             } else {
                 // The instance's key and the map the request named (its
-                // fourth word, in both request forms).
-                // A travel before any character was chosen to play is the
-                // select screen's "Create": the game server makes that
-                // connection its creation map. The default travel (kind 11)
-                // is the select screen's "Play" of the character it chose.
-                const uint32_t kind = msg.size() >= 12 ? ByteGetLe32(msg.data() + 8) : 0;
-                travel.a = client->selected || kind == kTravelDefaultKind ? key : TEST_REALM_CREATION_KEY;
+                // fourth word, in both request forms); the game server
+                // makes a "Create" connection its creation map.
+                travel.a = play ? key : TEST_REALM_CREATION_KEY;
                 travel.b = msg.size() >= 16 ? ByteGetLe32(msg.data() + 12) : 0;
                 char16_t text[24];
                 StrPrintf(text, 24, u"%u.%u.%u.%u", addr >> 24, (addr >> 16) & 255, (addr >> 8) & 255,
                           addr & 255);
                 ExeAddrFromString(&travel.addr, text, port);
             }
+            LogWrite(LOG_DEBUG, "TestAuth: travel to %u.%u.%u.%u with key %#x for map %u", addr >> 24,
+                     (addr >> 16) & 255, (addr >> 8) & 255, addr & 255, travel.a, travel.b);
             Send(client, travel);
             return true;
         }
@@ -886,6 +901,13 @@ void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned por
     server->travelAddr = addr;
     server->travelPort = port;
     server->travelKey = serverKey;
+}
+
+void TestAuthServerSetPlay(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->playAddr = addr;
+    server->playPort = port;
+    server->playKey = serverKey;
 }
 
 void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name) {

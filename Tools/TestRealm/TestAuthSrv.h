@@ -106,6 +106,11 @@ void TestAuthServerSetGameServer(TestAuthServer* server, uint32_t addr, unsigned
 // names the map the request asked for. Port 0: the fixed answer of a server
 // that knows no instances.
 void TestAuthServerSetTravel(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey);
+// Where the select screen's Play (the first travel after a character was
+// chosen) goes instead of the travel instance: a game-server instance's
+// address (host order), port and server key. Port 0: Play travels as any
+// travel does.
+void TestAuthServerSetPlay(TestAuthServer* server, uint32_t addr, unsigned port, uint32_t serverKey);
 // A character of that name (any letter case) is listed with play status 107,
 // must be renamed before it may play, until a rename of it is accepted.
 void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16string& name);

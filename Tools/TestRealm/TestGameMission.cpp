@@ -82,7 +82,8 @@ std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t missi
 // The second half: the map load with the server's time and the map ready;
 // on a play map the player's character is then set up (0xaa), which the
 // client takes as the world being ready.
-std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t mission, bool worldReady) {
+std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t mission, bool worldReady,
+                                            const std::vector<uint8_t>& connectData) {
     const TestMissionScene& scene = s.scene;
     std::vector<std::vector<uint8_t>> out;
     const uint64_t now = TimeGetFileTime();
@@ -92,8 +93,13 @@ std::vector<std::vector<uint8_t>> EnterLoad(const SceneState& s, uint32_t missio
     out.push_back(TestGameMsg(0x18d).Bytes());
     if (scene.errorRedirectMap < 877 && mission != scene.errorRedirectMap)
         out.push_back(TestGameMsg(0x190).U(scene.errorRedirectMap).Bytes());
-    else if (worldReady && scene.worldReady)
+    else if (worldReady && scene.worldReady) {
         out.push_back(TestGameMsg(0xaa).Bytes());
+        if (scene.world) {
+            const auto world = scene.world->Enter(connectData);
+            out.insert(out.end(), world.begin(), world.end());
+        }
+    }
     return out;
 }
 
@@ -149,6 +155,8 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 const uint32_t key = connectData.size() >= 16 ? ByteGetLe32(connectData.data() + 12) : 0;
                 const uint32_t mission = connectData.size() >= 20 ? ByteGetLe32(connectData.data() + 16) : 0;
                 std::vector<std::vector<uint8_t>> out = Redirect(state->scene, key);
+                if (state->scene.world)
+                    state->scene.world->Leave(connectData);
                 state->entering = mission < 877 ? mission : 0;
                 state->mapFileId = state->scene.secondKey && key == state->scene.secondKey
                                        ? state->scene.secondMapFileId
@@ -159,7 +167,7 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 if (state->creating) {
                     // The creation map loads at once: its screen needs no
                     // files of the manifest.
-                    const auto load = EnterLoad(*state, state->entering, false);
+                    const auto load = EnterLoad(*state, state->entering, false, connectData);
                     out.insert(out.end(), load.begin(), load.end());
                     state->entering = 877;
                     const auto create = TestCreateEnter(&state->create);
@@ -173,7 +181,7 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                     return {};
                 const uint32_t mission = state->entering;
                 state->entering = 877;
-                return EnterLoad(*state, mission, true);
+                return EnterLoad(*state, mission, true, connectData);
             }
             case 0x92: {
                 if (state->versionsSent || state->scene.versions.empty())
@@ -201,8 +209,10 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
             case 0xb2:
                 return state->creating ? SendCreatedToPlay(*state, id, msg) : std::vector<std::vector<uint8_t>>{};
             default:
-                return state->creating ? TestCreateAnswer(&state->create, id, msg)
-                                       : std::vector<std::vector<uint8_t>>{};
+                if (state->creating)
+                    return TestCreateAnswer(&state->create, id, msg);
+                return state->scene.world ? state->scene.world->Answer(id, msg, connectData)
+                                          : std::vector<std::vector<uint8_t>>{};
         }
     };
 }

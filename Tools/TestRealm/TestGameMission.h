@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Tools/TestRealm/TestGameSrv.h"
+#include "Tools/TestRealm/TestWorldScript.h"
 
 struct TestMissionScene {
     uint32_t playerId = 3;
@@ -52,6 +53,9 @@ struct TestMissionScene {
     // Once a play map loaded, the player's character is set up (0xaa): the
     // client's loading screen gives way to the world.
     bool worldReady = true;
+    // The world script played in each play map once the character is set
+    // up, and answering the client's world messages there; null: none.
+    std::shared_ptr<TestWorldScript> world;
 };
 
 // The scene's answers, for TestGameServerSetResponder.

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include "Base/Os/Socket.h"
 #include "Base/Rtl/ByteOrder.h"
@@ -64,6 +65,10 @@ struct TestGameServer {
     char badKey = 0;            // the channel of the bad-input modes
     std::vector<IoListen*> alsoListens;  // further instances on the same port
     TestGameResponder responder;
+    TestGameTicker ticker;
+    std::thread clock;
+    bool stopping = false;
+    std::condition_variable wake;  // the clock's sleep, cut short by a stop
 };
 
 namespace {
@@ -475,6 +480,36 @@ void TestGameServerSetResponder(TestGameServer* server, TestGameResponder respon
     server->responder = std::move(responder);
 }
 
+namespace {
+
+void RunClock(TestGameServer* server, unsigned periodMs) {
+    std::unique_lock<std::mutex> lock(server->mutex);
+    while (!server->wake.wait_for(lock, std::chrono::milliseconds(periodMs), [&] { return server->stopping; })) {
+        // Clients are deleted under the server's lock, so the list holds
+        // live ones; a client that holds its own lock (it is handling a
+        // message, and may wait for the server's) is left for the next tick.
+        for (Client* client : server->clients) {
+            std::unique_lock<std::mutex> clientLock(client->mutex, std::try_to_lock);
+            if (!clientLock || !client->started || client->dropped || !client->session.Conn())
+                continue;
+            const auto messages = server->ticker(client->connectData);
+            for (const std::vector<uint8_t>& msg : messages)
+                SendRaw(client, msg.data(), unsigned(msg.size()));
+            if (!messages.empty())
+                MsgConnFlush(client->session.Conn());
+        }
+    }
+}
+
+}  // namespace
+
+void TestGameServerSetTicker(TestGameServer* server, unsigned periodMs, TestGameTicker ticker) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->ticker = std::move(ticker);
+    if (!server->clock.joinable())
+        server->clock = std::thread(RunClock, server, periodMs ? periodMs : 1);
+}
+
 void TestGameServerDropAll(TestGameServer* server) {
     std::lock_guard<std::mutex> lock(server->mutex);
     for (Client* client : server->clients)
@@ -482,6 +517,13 @@ void TestGameServerDropAll(TestGameServer* server) {
 }
 
 void TestGameServerStop(TestGameServer* server) {
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        server->stopping = true;
+    }
+    server->wake.notify_all();
+    if (server->clock.joinable())
+        server->clock.join();
     IoSocketStopListening(server->listen);
     for (IoListen* listen : server->alsoListens)
         IoSocketStopListening(listen);

@@ -59,6 +59,10 @@ struct TestGameStats {
 using TestGameResponder = std::function<std::vector<std::vector<uint8_t>>(
     uint32_t id, const std::vector<uint8_t>& msg, const std::vector<uint8_t>& connectData)>;
 
+// A scene's clock: called every period for each client whose world
+// started, with its connect data; the messages returned go to that client.
+using TestGameTicker = std::function<std::vector<std::vector<uint8_t>>(const std::vector<uint8_t>& connectData)>;
+
 struct TestGameServer;
 
 // On loopback address addr (host order, 127.x.y.z); port 0: the system
@@ -83,6 +87,9 @@ TestGameStats TestGameServerGetStats(TestGameServer* server);
 bool TestGameServerListenAlso(TestGameServer* server, uint32_t addr);
 // Set before clients connect; null: none.
 void TestGameServerSetResponder(TestGameServer* server, TestGameResponder responder);
+// Starts the scene's clock (once; a later call replaces the ticker). A
+// client busy with a message of its own skips that tick.
+void TestGameServerSetTicker(TestGameServer* server, unsigned periodMs, TestGameTicker ticker);
 // Closes every client's socket, as a lost connection would.
 void TestGameServerDropAll(TestGameServer* server);
 void TestGameServerStop(TestGameServer* server);

@@ -210,6 +210,14 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         if (host->playAddr != options.gameAddr)
             scene.secondKey = TEST_REALM_SECOND_INSTANCE_KEY;
         scene.creationSlotsFull = options.slotsFull;
+        if (options.worldScene) {
+            // The outpost is the first instance's map; Play leads there.
+            scene.world = std::make_shared<TestWorldScript>();
+            TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,
+                                    [world = scene.world](const std::vector<uint8_t>& connectData) {
+                                        return world->Tick(connectData);
+                                    });
+        }
         TestGameServerSetResponder(host->game, TestMissionResponder(scene));
     }
     host->Add("file", Loopback(options.fileAddr, server->Port()), [host, server, archive] {
@@ -248,6 +256,10 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
         TestAuthServerSetGameServer(host->auth, options.gameAddr, port);
         if (twice)
             TestAuthServerSetTravel(host->auth, second, port, TEST_REALM_SECOND_INSTANCE_KEY);
+        // With the world script the chosen character's Play enters the
+        // outpost on the first instance; further travel goes to the second.
+        if (options.worldScene)
+            TestAuthServerSetPlay(host->auth, options.gameAddr, port, 0);
     }
     // A character created in the creation map plays on the instance
     // travel goes to.
@@ -263,6 +275,7 @@ bool StartGame(const TestRealmOptions& options, TestRealmHost* host, std::string
         if (host->auth) {
             TestAuthServerSetGameServer(host->auth, 0, 0);
             TestAuthServerSetTravel(host->auth, 0, 0, 0);
+            TestAuthServerSetPlay(host->auth, 0, 0, 0);
         }
         host->game = nullptr;
         host->playAddr = host->playKey = 0;

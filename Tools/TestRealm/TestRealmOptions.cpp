@@ -34,6 +34,7 @@ enum : uint32_t {
     OPTION_TERRITORY,
     OPTION_DELETE_ERROR,
     OPTION_SLOTS_FULL,
+    OPTION_WORLD_SCENE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -62,6 +63,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"territory", OPTION_TERRITORY},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"deleteerror", OPTION_DELETE_ERROR},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -99,6 +101,9 @@ const char s_usage[] =
     "                     (default 0: deletes are done; 43: the character could not be deleted)\n"
     "  -slotsfull         the creation map refuses every new character with error 41 (no\n"
     "                     character slot free)\n"
+    "  -worldscene        Play leads into the outpost (map 0x2000 on the first game server):\n"
+    "                     the character at its spawn point with a wolf and a second player,\n"
+    "                     the agents' clock and movement answered as a real server would\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -206,6 +211,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
+    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||

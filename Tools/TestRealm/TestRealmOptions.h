@@ -25,6 +25,9 @@
 //   -slotsfull        the creation map refuses every new character with error
 //                     41 (no character slot free), as when the account's slots
 //                     filled while the player was creating
+//   -worldscene       Play leads into the outpost on the first game server:
+//                     the world script (TestWorldScript.h) spawns the
+//                     character with a wolf and a second player
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -67,6 +70,7 @@ struct TestRealmOptions {
     unsigned territory = 2;      // the authentication server's own territory
     unsigned deleteError = 0;    // each connection's first delete is refused with it (0: none)
     bool slotsFull = false;      // the creation map finds no character slot free
+    bool worldScene = false;     // Play leads into the outpost's world script
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,17 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
             EXPECT_EQ(options.deleteError, c.deleteError);
             EXPECT_EQ(options.slotsFull, c.slotsFull);
         }
+    }
+}
+
+// The world script is off unless asked for.
+TEST(TestRealmOptions, WorldScene) {
+    for (const auto& [text, world] : {std::pair{u"", false}, std::pair{u"-worldscene", true},
+                                      std::pair{u"-slotsfull -worldscene", true}}) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        ASSERT_TRUE(TestRealmParseOptions(text, &options, reason, sizeof(reason))) << reason;
+        EXPECT_EQ(options.worldScene, world);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Game/Main/Program/MainMap.h"
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Map/Map.h"
 #include "Game/Mission/MissionCli.h"
@@ -24,6 +25,7 @@ int32_t ReceiverProc(const FrameMsgHdr& hdr, void* data, void* out) {
                 return 0;
             MapCreate(msg->path, nullptr, 0);
             MapSetMissionId(msg->mission);
+            MainMapEnterAgents();
             if (msg->loaded)
                 *msg->loaded = 1;
             return 1;
@@ -40,6 +42,23 @@ bool NoStandIn(uint32_t) {
 }
 
 }  // namespace
+
+bool MainMapEnterAgents() {
+    const MapData* map = MapGetCurrent();
+    if (!map)
+        return false;
+    // The agents of the map left go, and the server's agents of this one
+    // are placed on its rectangle from here on.
+    const MapParams& p = map->params;
+    if (!AgentEnterMap(AgentRect{p.x0, p.y0, p.x1, p.y1})) {
+        LogWrite(LOG_ERROR, "Map: the agents cannot enter the map (%g %g %g %g)", double(p.x0), double(p.y0),
+                 double(p.x1), double(p.y1));
+        return false;
+    }
+    LogWrite(LOG_DEBUG, "Map: agents entered the map %g %g %g %g", double(p.x0), double(p.y0), double(p.x1),
+             double(p.y1));
+    return true;
+}
 
 void MainMapInstall() {
     if (FrameGetChild(FrameGetRoot(), MAIN_MAP_CHILD))

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The road from Play into the world walked as a player walks it, under a
+# virtual X display: the run command's local realm with its world script
+# (-worldscene: Play enters the outpost, map 0x2000, with the character at
+# the spawn point, a wolf and a second player), the login from the
+# response file's account, Mira Ashgrove played, then one step after
+# another from the table below (the step engine and the table's form:
+# WalkEngine.sh), each pictured against TestData/WorldWalk/<variant>/<step>.png.
+#
+#   WorldWalk.sh <build folder> <shots folder> [variant]
+#
+# Variants: "plain" (1280 x 720, the default), "small" (800 x 600),
+# "largest" (1920 x 1080 with the largest UI size chosen in the client's
+# local preferences), "nosound" (the client's -nosound, pictured against
+# plain's references). Only plain's references exist so far; a variant
+# without references gets them with HM_WALK_RENEW=1.
+#
+# Adding a step: one row in walk_steps, awaited by the log line the client
+# writes when the step's change is done ("Camera: kind N", "Chat: sent",
+# "Window: ... opened"), then HM_WALK_RENEW=1 bash WorldWalk.sh <build
+# folder> <shots folder> for its reference (look at it before committing).
+# A step that only some variants walk names them in its flags.
+#
+# After the steps the walk checks the client's log: the agents entered the
+# map, none of the realm's agent messages was refused, and no error box
+# came up; the client's resident size in the world is printed.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/WalkEngine.sh"
+walk_need
+
+walk_steps() {
+  cat <<'STEPS'
+login  |                      | Login: the login screen is placed                 | nopicture
+select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
+world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Loading: the loading screen has faded out |
+STEPS
+}
+
+if [ "${1:-}" != --inner ]; then
+  variant=${3:-plain}
+  case $variant in
+    plain | nosound) size=1280x720 ;;
+    largest) size=${HM_WALK_SIZE:-1920x1080} ;;
+    small) size=800x600 ;;
+    *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
+  esac
+  export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
+  export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
+  # The licence is accepted already: the login leads straight to select.
+  export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
+  walk_outer "$1" "$2" "$size" "$variant" || exit $?
+  log=$(cd "$2" && pwd)/client.log
+  status=0
+  if grep -E "Agent: .*(refused|dropped)" "$log"; then
+    echo "WorldWalk: the client refused agent messages of the realm" >&2
+    status=1
+  fi
+  if grep -E "Ui: error box for code" "$log"; then
+    echo "WorldWalk: an error box came up" >&2
+    status=1
+  fi
+  grep -h "^WorldWalk: resident" "$2"/memory.txt 2>/dev/null || true
+  exit $status
+fi
+
+variant=$5
+client_args=()
+[ "$variant" = nosound ] && client_args+=(-nosound)
+if [ "$variant" = largest ]; then
+  mkdir -p "$4/realm/Documents/Hollowmere"
+  "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
+  export HM_REALM_KEEP_DATA=1
+fi
+walk_inner_start "$2" "$3" "$4" "$here/TestData/WorldWalk/${variant/nosound/plain}" "${client_args[@]}"
+walk_run "$variant"
+# The client's resident size in the world, after the walk.
+client=$(pgrep -P "$walk_pid" -x Hm || true)
+if [ -n "$client" ] && [ -r "/proc/$client/status" ]; then
+  awk '/^VmRSS:/ { printf "WorldWalk: resident size in the world %d MB\n", $2 / 1024 }' \
+    "/proc/$client/status" >"$3/memory.txt"
+fi
+walk_stop_client
+exit 0

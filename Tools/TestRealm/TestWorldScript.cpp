@@ -1,0 +1,179 @@
+// The test realm's world script (see TestWorldScript.h).
+#include "Tools/TestRealm/TestWorldScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Engine/Agent/AgMsg.h"
+#include "Engine/Agent/Agent.h"
+#include "Tools/TestRealm/TestGameScene.h"
+
+namespace {
+
+// The character scene's rows the script speaks.
+constexpr uint32_t MSG_PLAYER_SET = 0x58;
+constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
+constexpr uint32_t MSG_CLASS_SET = 0x55;
+constexpr uint32_t MSG_CHAR_AGENT = 0x70;
+constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
+// The client's movement orders.
+constexpr uint32_t CLI_WALK = 0x3d;
+constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
+constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
+
+constexpr uint32_t CLASS_PLAYER_BASE = 0x30000000;
+constexpr uint32_t CLASS_MONSTER_BASE = 0x20000000;
+constexpr uint32_t DEF_CHARACTER = 1;
+// The agents' clock starts here at each entry.
+constexpr uint32_t CLOCK_START_MS = 1000;
+// How far a walk by keys leads before the next order.
+constexpr float WALK_REACH = 2000.0f;
+// Moves stay this far inside the map's edges.
+constexpr float EDGE_MARGIN = 64.0f;
+
+std::vector<uint8_t> Bytes(const void* msg, size_t bytes) {
+    const uint8_t* p = static_cast<const uint8_t*>(msg);
+    return std::vector<uint8_t>(p, p + bytes);
+}
+
+std::vector<uint8_t> AddAgent(uint32_t agent, uint32_t classValue, uint32_t team, float x, float y, float speed) {
+    AgentMsgAdd add;
+    add.agent = agent;
+    add.classValue = classValue;
+    add.agentDef = DEF_CHARACTER;
+    add.flags = AGENT_FLAG_COLLIDE;
+    add.pos[0] = x;
+    add.pos[1] = y;
+    add.maxSpeed = speed;
+    add.moveSpeed = 1.0f;
+    add.boundingRadius = 20.0f;
+    add.teamToken = team;
+    return Bytes(&add, sizeof(add));
+}
+
+std::vector<uint8_t> Move(uint32_t agent, float x, float y, uint32_t plane) {
+    return TestGameMsg(MSG_AGENT_MOVE).U(agent).F(x).F(y).U(plane & 0xffff).U(AGENT_PLANE_KEEP).Bytes();
+}
+
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+
+float ReadFloat(const std::vector<uint8_t>& msg, size_t at) {
+    const uint32_t bits = ByteGetLe32(msg.data() + at);
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+
+}  // namespace
+
+std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8_t>& connectData) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const TestWorldFacts& f = m_facts;
+    m_client = connectData;
+    m_inWorld = true;
+    m_ticks = 0;
+    m_wanderStep = 0;
+    std::vector<std::vector<uint8_t>> out;
+    auto add = [&](const TestGameMsg& m) { out.push_back(m.Bytes()); };
+    add(TestGameMsg(MSG_AGENT_TIME_SET).U(CLOCK_START_MS));
+    // The players and the wolf as the character client knows them.
+    add(TestGameMsg(MSG_PLAYER_SET).U(f.ownPlayer).U(f.ownAgent).U(0).U(0).U(0).U(0).S(u"Mira Ashgrove", 32));
+    add(TestGameMsg(MSG_PLAYER_SET).U(f.otherPlayer).U(f.otherAgent).U(0).U(0).U(0).U(0).S(u"Bram", 32));
+    add(TestGameMsg(MSG_TEAM_TOKEN).U(f.ownPlayer));
+    add(TestGameMsg(MSG_CLASS_SET)
+            .U(f.wolfClass)
+            .U(0)
+            .U(0x64000000)
+            .U(0)
+            .U(0x100)
+            .U(0)
+            .U(0)
+            .U(0)
+            .S(u"Wolf", 8));
+    // The agents: the player at the spawn point, the others near it.
+    out.push_back(AddAgent(f.ownAgent, CLASS_PLAYER_BASE | f.ownPlayer, f.ownPlayer, f.spawn[0], f.spawn[1], 288));
+    out.push_back(AddAgent(f.otherAgent, CLASS_PLAYER_BASE | f.otherPlayer, f.otherPlayer,
+                           f.spawn[0] + f.otherOffset[0], f.spawn[1] + f.otherOffset[1], 288));
+    out.push_back(AddAgent(f.wolfAgent, CLASS_MONSTER_BASE | f.wolfClass, 0, f.spawn[0] + f.wolfOffset[0],
+                           f.spawn[1] + f.wolfOffset[1], 320));
+    for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent})
+        add(TestGameMsg(MSG_CHAR_AGENT).U(agent));
+    add(TestGameMsg(MSG_VISUAL_NAME).U(f.wolfAgent).S(u"Grey Wolf", 32));
+    // The client controls its own character from here on.
+    add(TestGameMsg(MSG_AGENT_VALUE).U(f.ownAgent).U(1));
+    return out;
+}
+
+void TestWorldScript::Leave(const std::vector<uint8_t>& connectData) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (connectData == m_client)
+        m_inWorld = false;
+}
+
+bool TestWorldScript::InWorld(const std::vector<uint8_t>& connectData) const {
+    return m_inWorld && connectData == m_client;
+}
+
+std::vector<uint8_t> TestWorldScript::MoveOwn(float x, float y, uint32_t plane) const {
+    const TestWorldFacts& f = m_facts;
+    x = Clamp(x, f.mapRect[0] + EDGE_MARGIN, f.mapRect[2] - EDGE_MARGIN);
+    y = Clamp(y, f.mapRect[1] + EDGE_MARGIN, f.mapRect[3] - EDGE_MARGIN);
+    return Move(f.ownAgent, x, y, plane);
+}
+
+std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std::vector<uint8_t>& msg,
+                                                          const std::vector<uint8_t>& connectData) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!InWorld(connectData))
+        return {};
+    switch (id) {
+        case CLI_MOVE_TO_POINT:
+        case CLI_MOVE_TO_MAP_POINT: {
+            // {id, x, y, plane}
+            if (msg.size() < 16)
+                return {};
+            const float x = ReadFloat(msg, 4), y = ReadFloat(msg, 8);
+            if (!std::isfinite(x) || !std::isfinite(y))
+                return {};
+            return {MoveOwn(x, y, ByteGetLe32(msg.data() + 12))};
+        }
+        case CLI_WALK: {
+            // {id, x, y, plane, dx, dy, direction}: the walk's start and its
+            // step; no step stops the character where it is.
+            if (msg.size() < 28)
+                return {};
+            const float x = ReadFloat(msg, 4), y = ReadFloat(msg, 8);
+            const float dx = ReadFloat(msg, 16), dy = ReadFloat(msg, 20);
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy))
+                return {};
+            const float length = std::hypot(dx, dy);
+            if (length < 1e-6f)
+                return {TestGameMsg(MSG_AGENT_STOP).U(m_facts.ownAgent).Bytes()};
+            return {MoveOwn(x + dx / length * WALK_REACH, y + dy / length * WALK_REACH,
+                            ByteGetLe32(msg.data() + 12))};
+        }
+        default:
+            return {};
+    }
+}
+
+std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_t>& connectData) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!InWorld(connectData))
+        return {};
+    const TestWorldFacts& f = m_facts;
+    std::vector<std::vector<uint8_t>> out;
+    out.push_back(TestGameMsg(MSG_AGENT_TIME_ADVANCE).U(f.tickMs).Bytes());
+    if (++m_ticks % f.wanderTicks == 0) {
+        // The wolf walks the four points of a square around its den.
+        static const float kCorners[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const float* c = kCorners[m_wanderStep++ % 4];
+        out.push_back(Move(f.wolfAgent, f.spawn[0] + f.wolfOffset[0] + c[0] * f.wanderRadius,
+                           f.spawn[1] + f.wolfOffset[1] + c[1] * f.wanderRadius, 0));
+    }
+    return out;
+}

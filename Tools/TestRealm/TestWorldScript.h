@@ -1,0 +1,73 @@
+// The test realm's world script: what its game server does once a character
+// stands in a play map (realm option -worldscene). Everything the world
+// items add to the realm's world lives here, so the script reads as one:
+//
+//   enter  the agents' clock is set, the players and the wolf are described
+//          (player records, the wolf's class and name) and their agents are
+//          added: the player's character at the map's spawn point, the
+//          second player ("Bram") and the wolf ("Grey Wolf", agent 200) near
+//          it; the player's agent is handed to the client to control.
+//   tick   every 100 ms the agents' clock advances; every 4 s the wolf
+//          wanders to its next point around its den.
+//   answer the client's movement orders are echoed as the agent stream a
+//          real server sends: a move to a point (0x3e, 0x48) moves the
+//          player's agent there, a walk by keys (0x3d) moves it along the
+//          walk's direction (a walk without a direction stops it).
+//
+// Messages are structs in their decoded form (u32 id, then every field as
+// the row gives it). Thread-safe: the game server's client threads and its
+// ticker call it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct TestWorldFacts {
+    // The map's spawn point: the position the map load names.
+    float spawn[2] = {1.0f, 2.0f};
+    // The outpost's rectangle (the kit's cinderfold map): moves stay inside.
+    float mapRect[4] = {-6144.0f, -6144.0f, 6144.0f, 6144.0f};
+    uint32_t ownPlayer = 1;
+    uint32_t ownAgent = 100;
+    uint32_t otherPlayer = 2;
+    uint32_t otherAgent = 101;
+    uint32_t wolfAgent = 200;
+    uint32_t wolfClass = 3;
+    // Where the second player and the wolf stand, from the spawn point.
+    float otherOffset[2] = {240.0f, -160.0f};
+    float wolfOffset[2] = {-520.0f, 380.0f};
+    float wanderRadius = 300.0f;
+    unsigned tickMs = 100;
+    unsigned wanderTicks = 40;
+};
+
+class TestWorldScript {
+public:
+    explicit TestWorldScript(const TestWorldFacts& facts = {}) : m_facts(facts) {}
+
+    const TestWorldFacts& Facts() const { return m_facts; }
+    // The client identified by its connect data entered a play map: the
+    // messages that put the players and the wolf into it.
+    std::vector<std::vector<uint8_t>> Enter(const std::vector<uint8_t>& connectData);
+    // A client left its map (it connected again, or went elsewhere).
+    void Leave(const std::vector<uint8_t>& connectData);
+    // The answers to one client message (none for messages the script does
+    // not handle).
+    std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg,
+                                             const std::vector<uint8_t>& connectData);
+    // One clock tick for a client: the agents' time, the wolf's wandering.
+    std::vector<std::vector<uint8_t>> Tick(const std::vector<uint8_t>& connectData);
+
+private:
+    std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
+    bool InWorld(const std::vector<uint8_t>& connectData) const;
+
+    TestWorldFacts m_facts;
+    std::mutex m_mutex;
+    std::vector<uint8_t> m_client;  // the connect data of the client in the world
+    bool m_inWorld = false;
+    unsigned m_ticks = 0;
+    unsigned m_wanderStep = 0;
+};

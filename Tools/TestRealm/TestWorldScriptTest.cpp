@@ -1,0 +1,160 @@
+// The realm's world script: what a client entering a play map is sent, how
+// its movement orders are echoed, and the clock that moves the wolf.
+#include "Tools/TestRealm/TestWorldScript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "Engine/Agent/AgMsg.h"
+
+namespace {
+
+uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
+    uint32_t w = 0;
+    if (msg.size() >= 4 * (index + 1))
+        memcpy(&w, msg.data() + 4 * index, 4);
+    return w;
+}
+
+float Float(const std::vector<uint8_t>& msg, size_t index) {
+    const uint32_t w = Word(msg, index);
+    float f;
+    memcpy(&f, &w, 4);
+    return f;
+}
+
+template <typename T>
+std::vector<uint8_t> Msg(const T& fields) {
+    std::vector<uint8_t> bytes(sizeof(fields));
+    memcpy(bytes.data(), &fields, sizeof(fields));
+    return bytes;
+}
+
+const std::vector<uint8_t> kClient = {1, 2, 3, 4};
+const std::vector<uint8_t> kOther = {9, 9, 9, 9};
+
+TEST(TestWorldScript, EnterSpawnsThePlayerTheSecondPlayerAndTheWolf) {
+    TestWorldScript world;
+    const TestWorldFacts& f = world.Facts();
+    const auto out = world.Enter(kClient);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(Word(out[0], 0), MSG_AGENT_TIME_SET);  // the clock first
+    std::vector<AgentMsgAdd> adds;
+    bool controlled = false;
+    for (const auto& m : out) {
+        if (Word(m, 0) == MSG_AGENT_ADD) {
+            ASSERT_EQ(m.size(), sizeof(AgentMsgAdd));
+            AgentMsgAdd a;
+            memcpy(&a, m.data(), sizeof(a));
+            adds.push_back(a);
+        }
+        if (Word(m, 0) == MSG_AGENT_VALUE && Word(m, 1) == f.ownAgent && Word(m, 2) == 1)
+            controlled = true;
+    }
+    ASSERT_EQ(adds.size(), 3u);
+    EXPECT_EQ(adds[0].agent, f.ownAgent);
+    EXPECT_EQ(adds[0].pos[0], f.spawn[0]);
+    EXPECT_EQ(adds[0].pos[1], f.spawn[1]);
+    EXPECT_EQ(adds[0].classValue, 0x30000000u | f.ownPlayer);
+    EXPECT_EQ(adds[0].teamToken, f.ownPlayer);
+    EXPECT_EQ(adds[1].agent, f.otherAgent);
+    EXPECT_EQ(adds[2].agent, 200u);
+    EXPECT_EQ(adds[2].classValue, 0x20000000u | f.wolfClass);
+    for (const AgentMsgAdd& a : adds) {
+        EXPECT_EQ(a.agentDef, 1u);
+        EXPECT_GE(a.moveSpeed, 0.01f);
+        EXPECT_LE(a.teamRadius, a.boundingRadius);
+        // Near the spawn point.
+        EXPECT_LT(std::abs(a.pos[0] - f.spawn[0]) + std::abs(a.pos[1] - f.spawn[1]), 1000.0f);
+    }
+    EXPECT_TRUE(controlled);
+}
+
+TEST(TestWorldScript, MovementOrdersAreEchoedForTheClientInTheWorld) {
+    TestWorldScript world;
+    const uint32_t own = world.Facts().ownAgent;
+    struct MPoint {
+        uint32_t id;
+        float x, y;
+        uint32_t plane;
+    };
+    struct MWalk {
+        uint32_t id;
+        float x, y;
+        uint32_t plane;
+        float dx, dy;
+        uint32_t direction;
+    };
+    // Not in the world yet: nothing.
+    EXPECT_TRUE(world.Answer(0x3e, Msg(MPoint{0x3e, 10, 20, 0}), kClient).empty());
+    world.Enter(kClient);
+    struct Case {
+        const char* what;
+        uint32_t id;
+        std::vector<uint8_t> msg;
+        uint32_t reply;  // 0: none
+        float x, y;
+    };
+    const Case kCases[] = {
+        {"move to a point", 0x3e, Msg(MPoint{0x3e, 300, -400, 0}), MSG_AGENT_MOVE, 300, -400},
+        {"move to a map point", 0x48, Msg(MPoint{0x48, -50, 60, 0}), MSG_AGENT_MOVE, -50, 60},
+        {"a point beyond the map stays inside", 0x3e, Msg(MPoint{0x3e, 1e9f, 0, 0}), MSG_AGENT_MOVE, 6144 - 64, 0},
+        {"walk east", 0x3d, Msg(MWalk{0x3d, 100, 100, 0, 5, 0, 1}), MSG_AGENT_MOVE, 2100, 100},
+        {"walk without a step stops", 0x3d, Msg(MWalk{0x3d, 100, 100, 0, 0, 0, 1}), MSG_AGENT_STOP, 0, 0},
+        {"a short message", 0x3e, std::vector<uint8_t>{0x3e, 0, 0, 0, 1}, 0, 0, 0},
+        {"not a number", 0x3e, Msg(MPoint{0x3e, NAN, 0, 0}), 0, 0, 0},
+        {"not a world message", 0x99, Msg(MPoint{0x99, 1, 1, 0}), 0, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        const auto out = world.Answer(c.id, c.msg, kClient);
+        if (!c.reply) {
+            EXPECT_TRUE(out.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.what;
+        EXPECT_EQ(Word(out[0], 0), c.reply) << c.what;
+        EXPECT_EQ(Word(out[0], 1), own) << c.what;
+        if (c.reply == MSG_AGENT_MOVE) {
+            EXPECT_FLOAT_EQ(Float(out[0], 2), c.x) << c.what;
+            EXPECT_FLOAT_EQ(Float(out[0], 3), c.y) << c.what;
+            EXPECT_EQ(Word(out[0], 5), AGENT_PLANE_KEEP) << c.what;
+        }
+    }
+    // Another client, or the client once it left: nothing.
+    EXPECT_TRUE(world.Answer(0x3e, Msg(MPoint{0x3e, 1, 1, 0}), kOther).empty());
+    world.Leave(kClient);
+    EXPECT_TRUE(world.Answer(0x3e, Msg(MPoint{0x3e, 1, 1, 0}), kClient).empty());
+}
+
+TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
+    TestWorldFacts facts;
+    facts.wanderTicks = 3;
+    TestWorldScript world(facts);
+    EXPECT_TRUE(world.Tick(kClient).empty());
+    world.Enter(kClient);
+    EXPECT_TRUE(world.Tick(kOther).empty());
+    std::vector<std::pair<float, float>> wolf;
+    for (int i = 0; i < 12; ++i) {
+        const auto out = world.Tick(kClient);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(Word(out[0], 0), MSG_AGENT_TIME_ADVANCE);
+        EXPECT_EQ(Word(out[0], 1), facts.tickMs);
+        for (size_t m = 1; m < out.size(); ++m) {
+            ASSERT_EQ(Word(out[m], 0), MSG_AGENT_MOVE);
+            EXPECT_EQ(Word(out[m], 1), facts.wolfAgent);
+            wolf.emplace_back(Float(out[m], 2), Float(out[m], 3));
+        }
+    }
+    // Every third tick, four different points around the den, then again.
+    ASSERT_EQ(wolf.size(), 4u);
+    const float denX = facts.spawn[0] + facts.wolfOffset[0], denY = facts.spawn[1] + facts.wolfOffset[1];
+    for (size_t i = 0; i < wolf.size(); ++i) {
+        EXPECT_NEAR(std::hypot(wolf[i].first - denX, wolf[i].second - denY), facts.wanderRadius, 0.01f);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(wolf[i], wolf[j]);
+    }
+}
+
+}  // namespace
