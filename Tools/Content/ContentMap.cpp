@@ -14,7 +14,9 @@
 #include "Base/Rtl/TArray.h"
 #include "Base/Services/Riff.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -286,9 +288,46 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
                 *error = "an emitter names a sound past the sound list";
                 return false;
             }
+    // The terrain's tiles name their textures by file id (the dependencies of
+    // the Terrain chunk, which a map from the archive may only name so), or
+    // none does and the chunk has no dependencies.
+    std::u16string terrainDeps;
+    if (!map.terrainStripped.empty()) {
+        if (!std::equal(map.rect, map.rect + 4, map.terrainRect)) {
+            *error = "the terrain's rectangle is not the map's";
+            return false;
+        }
+        unsigned named = 0;
+        for (const std::string& tile : map.terrainTiles) {
+            char* end = nullptr;
+            const unsigned long id = tile.size() > 2 && tile.compare(0, 2, "0x") == 0 ? strtoul(tile.c_str(), &end, 16) : 0;
+            if (!id || *end || id > FILE_ID_MAX)
+                continue;
+            char16_t path[FILE_ID_MAX_PATH];
+            FileIdToPath(uint32_t(id), path);
+            terrainDeps += path;
+            terrainDeps += u'\0';
+            ++named;
+        }
+        if (named && named != map.terrainTiles.size()) {
+            *error = "some terrain tiles name a file id and some do not";
+            return false;
+        }
+    }
     HRiff riff = RiffCreate(RIFF_TYPE_MAP2);
     PutChunk(riff, MAP_CHUNK_HEADER, MAP_CHUNK_TYPE_DATA, Header());
     PutChunk(riff, MAP_CHUNK_PARAMS, MAP_CHUNK_TYPE_DATA, Params(map));
+    if (!map.terrainStripped.empty()) {
+        TArray<uint8_t> terrain;
+        terrain.Add(map.terrainStripped.data(), unsigned(map.terrainStripped.size()));
+        PutChunk(riff, MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DATA, terrain);
+        if (!terrainDeps.empty()) {
+            terrainDeps += u'\0';
+            TArray<uint8_t> deps;
+            MapPathWrite(terrainDeps.c_str(), &deps);
+            PutChunk(riff, MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        }
+    }
     if (map.mission)
         PutChunk(riff, MAP_CHUNK_MISSION, MAP_CHUNK_TYPE_DATA, Mission(map));
     if (!map.lights.empty())

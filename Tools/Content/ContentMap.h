@@ -74,6 +74,13 @@ struct ContentMap {
     uint16_t ambient[2] = {0xFFFF, 0xFFFF};
     std::vector<ContentMapEmitter> emitters;
     std::vector<ContentMapCube> cubes;
+    // The terrain: the section's name (Content/Maps/<name>.terrain), and what
+    // ContentMapCollect built from it: the stripped payload, its rectangle
+    // and its tiles' texture names.
+    std::string terrain;
+    std::vector<uint8_t> terrainStripped;
+    float terrainRect[4] = {};
+    std::vector<std::string> terrainTiles;
 };
 
 // The stripped map file (container type 3): the header, the parameters with
@@ -83,7 +90,10 @@ struct ContentMap {
 bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::string* error);
 // Parses a description; false with "line N: reason".
 bool ContentMapParse(const std::string& text, ContentMap* map, std::string* error);
-// Every "*.map" of a folder, in name order.
+// Builds the map's terrain section from the folder (the "terrain" statement's
+// <name>.terrain); false with a reason.
+bool ContentMapLoadTerrain(const std::string& folder, ContentMap* map, std::string* error);
+// Every "*.map" of a folder, in name order, with their terrains built.
 bool ContentMapCollect(const std::string& folder, std::vector<ContentMap>* maps, std::string* error);
 
 // The run-length code of 256 visibility block codes, as the client decodes

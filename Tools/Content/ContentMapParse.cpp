@@ -16,9 +16,13 @@
 //   ambient I1 I2                    (indices into sounds, -1 none)
 //   emitter I1 I2 X Y R1 R2 R3
 //   cube X Y Z FLAGS ARGB [SIZE]     (a cube-map sample of one colour, SIZE 4 to 64, a power of two)
+//   terrain NAME                     (the terrain section NAME.terrain beside the map; its
+//                                     rectangle must be the map's; tiles named 0x... are the
+//                                     terrain chunk's file dependencies)
 #include "Tools/Content/ContentMap.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Tools/Content/ContentTerrain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +242,10 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             if (n.size() == 6)
                 c.size = uint32_t(n[5]);
             map->cubes.push_back(c);
+        } else if (cmd == "terrain") {
+            if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+                return fail("terrain needs the name of a terrain section beside the map");
+            map->terrain = w[1];
         } else {
             return fail("unknown statement " + cmd);
         }
@@ -246,6 +254,24 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
         *error = "no map statement";
         return false;
     }
+    return true;
+}
+
+bool ContentMapLoadTerrain(const std::string& folder, ContentMap* map, std::string* error) {
+    if (map->terrain.empty())
+        return true;
+    ContentTerrain terrain;
+    std::string why;
+    if (!ContentTerrainLoad(folder + "/" + map->terrain + ".terrain", &terrain, &why)) {
+        *error = "terrain " + map->terrain + ": " + why;
+        return false;
+    }
+    map->terrainStripped = std::move(terrain.stripped);
+    map->terrainRect[0] = terrain.rect.x0;
+    map->terrainRect[1] = terrain.rect.y0;
+    map->terrainRect[2] = terrain.rect.x1;
+    map->terrainRect[3] = terrain.rect.y1;
+    map->terrainTiles = std::move(terrain.tileNames);
     return true;
 }
 
@@ -269,7 +295,7 @@ bool ContentMapCollect(const std::string& folder, std::vector<ContentMap>* maps,
         text << file.rdbuf();
         ContentMap map;
         std::string why;
-        if (!file || !ContentMapParse(text.str(), &map, &why)) {
+        if (!file || !ContentMapParse(text.str(), &map, &why) || !ContentMapLoadTerrain(folder, &map, &why)) {
             *error = folder + "/" + name + ": " + (why.empty() ? "cannot read the file" : why);
             return false;
         }

@@ -5,12 +5,14 @@
 
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapTestUtil.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Base/Rtl/FileId.h"
 #include "Base/Services/Riff.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -66,6 +68,19 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
         // The values were scrambled for this file's path and come back.
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(loaded->params.values[i], map.paramValues[i]) << map.name;
+        // A map with a terrain section gets its heights over the whole map.
+        if (!map.terrain.empty()) {
+            ASSERT_TRUE(loaded->terrain) << map.name;
+            uint32_t dims[2] = {};
+            std::vector<float> heights;
+            TrnGetHeights(loaded->terrain, dims, &heights);
+            EXPECT_EQ(dims[0], uint32_t((map.rect[2] - map.rect[0]) / 96)) << map.name;
+            EXPECT_EQ(dims[1], uint32_t((map.rect[3] - map.rect[1]) / 96)) << map.name;
+            ASSERT_FALSE(heights.empty());
+            EXPECT_NE(*std::min_element(heights.begin(), heights.end()),
+                      *std::max_element(heights.begin(), heights.end()))
+                << map.name;
+        }
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
         EXPECT_EQ(spawn.y, 2.0f) << map.name;
@@ -85,7 +100,8 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
         ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
         auto id = [](uint32_t kind, uint32_t type = MAP_CHUNK_TYPE_DATA) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
         EXPECT_EQ(ChunkIds(bytes),
-                  (std::vector<uint32_t>{id(MAP_CHUNK_HEADER), id(MAP_CHUNK_PARAMS), id(MAP_CHUNK_MISSION),
+                  (std::vector<uint32_t>{id(MAP_CHUNK_HEADER), id(MAP_CHUNK_PARAMS), id(MAP_CHUNK_TERRAIN),
+                                         id(MAP_CHUNK_MISSION),
                                          id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP)}));
@@ -129,6 +145,44 @@ TEST(ContentMapTest, RunLengthCodeDecodesToItsBlocks) {
         EXPECT_EQ(blocks, std::vector<int>(codes.begin(), codes.end()));
     }
     EXPECT_EQ(ContentMapVisRle(std::vector<uint8_t>(5, 5)), (std::vector<uint8_t>{5, 5, 3}));
+}
+
+// The terrain statement: the section beside the map, its rectangle the
+// map's, its tiles all named by file id (the chunk's dependencies) or none.
+TEST(ContentMapTest, TerrainSectionsAndTheirTiles) {
+    const char* root = getenv("HM_TEST_DATA");
+    const std::string folder = std::string(root ? root : ".") + "/Content/Maps";
+    auto build = [&](const char* text, ContentMap* map, std::string* error) {
+        return ContentMapParse(text, map, error) && ContentMapLoadTerrain(folder, map, error);
+    };
+    auto id = [](uint32_t kind, uint32_t type) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
+    ContentMap map;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    // The pair section is 2 x 1 chunks.
+    ASSERT_TRUE(build("map a 0x2000\nrect -3072 -1536 3072 1536\nterrain pair\n", &map, &error)) << error;
+    ASSERT_EQ(map.terrainTiles.size(), 3u);
+    map.terrainTiles = {"0x3001", "0x3002", "0x3003"};
+    ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    std::vector<uint32_t> ids = ChunkIds(bytes);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DEPENDENCIES)), ids.end());
+    // Tiles without file ids: no dependencies.
+    map.terrainTiles = {"a", "b", "c"};
+    ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    ids = ChunkIds(bytes);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DATA)), ids.end());
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), id(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DEPENDENCIES)), ids.end());
+    // Some with and some without.
+    map.terrainTiles = {"0x3001", "b", "c"};
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "some terrain tiles name a file id and some do not");
+    // A rectangle other than the terrain's.
+    ASSERT_TRUE(build("map a 0x2000\nrect -6144 -6144 6144 6144\nterrain pair\n", &map, &error)) << error;
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "the terrain's rectangle is not the map's");
+    // A section that is not there, or a name that leaves the folder.
+    EXPECT_FALSE(build("map a 0x2000\nterrain nowhere\n", &map, &error));
+    EXPECT_FALSE(build("map a 0x2000\nterrain ../Maps/pair\n", &map, &error));
 }
 
 TEST(ContentMapTest, MistakesNameTheirLine) {

@@ -151,6 +151,28 @@ void ChunkShadow(const std::vector<uint8_t>& shadow, uint32_t w, uint32_t h, uin
     code->resize(bytes);
 }
 
+// The hills and walls placed on the heights (rows of w x h samples, the
+// map centred on the origin; height is up, which is -z).
+void PlaceFeatures(const ContentTerrainSpec& spec, uint32_t w, uint32_t h, std::vector<float>* rows) {
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const float wx = (float(x) - float(w) / 2) * XY_DIST, wy = (float(y) - float(h) / 2) * XY_DIST;
+            float& z = (*rows)[size_t(y) * w + x];
+            for (const ContentTerrainHill& k : spec.hills) {
+                const float d2 = ((wx - k.x) * (wx - k.x) + (wy - k.y) * (wy - k.y)) / (k.radius * k.radius);
+                z -= k.height * std::exp(-d2);
+            }
+            for (const ContentTerrainWall& k : spec.walls) {
+                const float dx = k.x1 - k.x0, dy = k.y1 - k.y0, length2 = dx * dx + dy * dy;
+                const float t = length2 > 0 ? std::clamp(((wx - k.x0) * dx + (wy - k.y0) * dy) / length2, 0.0f, 1.0f) : 0;
+                const float px = k.x0 + t * dx - wx, py = k.y0 + t * dy - wy;
+                if (px * px + py * py <= k.thickness * k.thickness / 4)
+                    z -= k.height;
+            }
+            z = std::round(std::clamp(z, -16000.0f, 16000.0f));
+        }
+}
+
 uint8_t ToByte(float v, float scale, float top) {
     return uint8_t(std::clamp(std::lround(v * scale), 0L, long(top)));
 }
@@ -190,6 +212,15 @@ bool ContentTerrainParse(const std::string& text, const std::string& folder, Con
             t.type = uint8_t(type);
             t.byte = uint8_t(byte);
             spec->tiles.push_back(t);
+        } else if (key == "hill") {
+            ContentTerrainHill k;
+            ok = bool(in >> k.x >> k.y >> k.radius >> k.height) && k.radius > 0 && std::isfinite(k.height);
+            spec->hills.push_back(k);
+        } else if (key == "wall") {
+            ContentTerrainWall k;
+            ok = bool(in >> k.x0 >> k.y0 >> k.x1 >> k.y1 >> k.thickness >> k.height) && k.thickness > 0 &&
+                 std::isfinite(k.height);
+            spec->walls.push_back(k);
         } else if (key == "bands") {
             for (float v; in >> v;)
                 spec->bands.push_back(v);
@@ -244,6 +275,8 @@ bool ContentTerrainBuild(const ContentTerrainSpec& spec, ContentTerrain* out, st
     } else {
         rows.assign(size_t(w) * h, std::round(spec.flatZ));
     }
+    if (!spec.hills.empty() || !spec.walls.empty())
+        PlaceFeatures(spec, w, h, &rows);
     TrnStripSource& s = out->source;
     s = TrnStripSource{};
     s.dims[0] = w;

@@ -2,7 +2,7 @@
 // terrain section ("Content/Maps/<name>.terrain"). The section gives the
 // size in chunks, the heights (flat, a formula of hills, a plateau, a 50
 // degree cliff band and a basin below z = 0, or a small 16-bit PGM
-// upsampled), the tiles and how they are laid out, and the light. The kit
+// upsampled) with hills and walls placed on them in world units, the tiles and how they are laid out, and the light. The kit
 // bakes the shadows by marching toward the sun over the heights.
 //
 // The map writer calls it for the Terrain chunk; the tests read the bloated
@@ -22,6 +22,18 @@ struct ContentTerrainTile {
     uint8_t byte = 0;  // below 128
 };
 
+// A rounded hill: the ground rises by height at the centre, falling off over
+// the radius (world units).
+struct ContentTerrainHill {
+    float x = 0, y = 0, radius = 1, height = 0;
+};
+
+// A wall: the ground within half the thickness of the segment stands height
+// above what lies under it.
+struct ContentTerrainWall {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, thickness = 1, height = 0;
+};
+
 struct ContentTerrainSpec {
     uint32_t chunks[2] = {1, 1};
     std::string heights = "flat";  // flat, formula or pgm
@@ -30,6 +42,8 @@ struct ContentTerrainSpec {
     std::string pgmPath;              // read relative to the section's folder
     float pgmScale = 1, pgmOffset = 0;
     std::vector<ContentTerrainTile> tiles;
+    std::vector<ContentTerrainHill> hills;
+    std::vector<ContentTerrainWall> walls;
     std::vector<float> bands;       // tile i where z lies below the i-th band (higher ground first)
     int32_t cliffTile = -1;         // where the ground is steeper than cliffDegrees
     float cliffDegrees = 45;

@@ -31,7 +31,7 @@ TEST(ContentTerrain, EveryMapImportsWithTheRecordedHeights) {
         uint32_t gx, gy;
         size_t tiles;
     };
-    const Case kCases[] = {{"one", 1, 1, 1}, {"pair", 2, 1, 3}, {"hills", 16, 16, 5}};
+    const Case kCases[] = {{"one", 1, 1, 1}, {"pair", 2, 1, 3}, {"hills", 16, 16, 5}, {"cinderfold", 4, 4, 3}};
     const char16_t paths[] = u"shine\0tile\0";
     for (const Case& c : kCases) {
         ContentTerrain t;
@@ -82,6 +82,31 @@ TEST(ContentTerrain, HillMapHasItsFeatures) {
     EXPECT_EQ(Digest(t.heights.data(), t.heights.size() * 4), 0x47b1078f85ea678cull);
 }
 
+// The height the client's decoder yields at a world point of a terrain
+// centred on the origin (up is -z).
+float HeightAt(const ContentTerrain& t, float wx, float wy) {
+    const uint32_t w = t.source.dims[0], h = t.source.dims[1];
+    const uint32_t x = uint32_t(wx / 96 + float(w) / 2), y = uint32_t(wy / 96 + float(h) / 2);
+    const size_t chunk = size_t(y / 32) * (w / 32) + x / 32;
+    return t.heights[chunk * 1024 + (y % 32) * 32 + x % 32];
+}
+
+// The outpost: flat at the spawn point, a hill to its north-east and a wall
+// across the way south of it, each where its statement puts it.
+TEST(ContentTerrain, OutpostHasItsHillAndWallNearTheSpawn) {
+    ContentTerrain t;
+    std::string error;
+    ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/cinderfold.terrain", &t, &error)) << error;
+    EXPECT_EQ(t.rect.x0, -6144.0f);
+    EXPECT_EQ(t.rect.y1, 6144.0f);
+    EXPECT_NEAR(HeightAt(t, 1, 2), 0.0f, 16.0f);           // the spawn point
+    EXPECT_LT(HeightAt(t, 1400, 1100), -440.0f);           // the hill's top
+    EXPECT_NEAR(HeightAt(t, 2600, 2400), 0.0f, 16.0f);     // well beyond it
+    EXPECT_NEAR(HeightAt(t, -200, -700), -320.0f, 24.0f);  // on the wall
+    EXPECT_NEAR(HeightAt(t, -200, -950), 0.0f, 16.0f);     // beside it
+    EXPECT_NEAR(HeightAt(t, 800, -700), 0.0f, 16.0f);      // past its end
+}
+
 TEST(ContentTerrain, BadSectionsAreRefused) {
     const char* kBad[] = {
         "chunks 0 1\ntile a 1 1\n",
@@ -92,6 +117,10 @@ TEST(ContentTerrain, BadSectionsAreRefused) {
         "tile a 1 1\ncliff 3 40\n",
         "tile a 1 1\nelevation 95\n",
         "tile a 1 1\nsparkle 1\n",
+        "tile a 1 1\nhill 0 0 0 100\n",
+        "tile a 1 1\nhill 0 0 100\n",
+        "tile a 1 1\nwall 0 0 10 10 0 100\n",
+        "tile a 1 1\nwall 0 0 10 10 5\n",
     };
     for (const char* text : kBad) {
         ContentTerrainSpec spec;
