@@ -24,6 +24,7 @@
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmApi.h"
 #include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmStartMenu.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
@@ -229,8 +230,13 @@ void CreateRow(FrameId view, const GmHudRow& row) {
         DialogShow(view, GM_WINDOW_AUX_INVENTORY, true, 0);
         return;
     }
-    if (row.condition == GM_HUD_SHORTCUTS)
-        return;  // the start menu makes its shortcuts when it is built
+    if (row.condition == GM_HUD_SHORTCUTS) {
+        for (uint32_t item = START_MENU_ITEMS; item-- > 0;)
+            if (GmStartMenuIsItemShown(item) && GmStartMenuHasShortcut(item) &&
+                !FrameGetChild(view, row.code + item))
+                GmStartMenuCreateShortcut(item, view, row.code + item);
+        return;
+    }
     const uint32_t styles = GmHudRowStyles(row, s_state.env);
     const char16_t* name = (row.nameless && s_state.mobileHud) ? nullptr : row.name;
     FrameId element = 0;

@@ -7,6 +7,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmApi.h"
+#include "Game/Ui/Game/View/GmStartMenu.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -343,6 +344,21 @@ void Drop(FrameId view, const FrameDragRec& rec) {
     }
 }
 
+// Whether start-menu items are bound to the action, and whether one of
+// them may be used now.
+bool MenuItemsForAction(uint32_t action, bool* anyUsable) {
+    if (s_in.menuItemsForAction)
+        return s_in.menuItemsForAction(action, anyUsable);
+    bool any = false;
+    *anyUsable = false;
+    uint32_t cursor = 0;
+    for (uint32_t item; (item = GmStartMenuFindItemByAction(action, &cursor)) != GM_START_MENU_NO_ITEM;) {
+        any = true;
+        *anyUsable = *anyUsable || GmStartMenuCanUseItem(item);
+    }
+    return any;
+}
+
 }  // namespace
 
 float GmViewWheelSteps(float amount) {
@@ -487,7 +503,7 @@ void GmViewOnKeyAction(FrameId view, uint32_t action, uint32_t flags) {
     if (Cinematic())
         return;
     bool anyUsable = false;
-    if (s_in.menuItemsForAction && s_in.menuItemsForAction(action, &anyUsable) && !anyUsable)
+    if (MenuItemsForAction(action, &anyUsable) && !anyUsable)
         return;  // bound to start-menu items none of which may be used now
     if (action == 140 || (MapFull() && action == 302)) {
         if (s_in.toggleWorldMapFull)

@@ -92,7 +92,7 @@ struct GmViewInputServices {
     void (*togglePartyWindow)();
     void (*toggleStartMenu)();
     // The start menu's items bound to an action: whether any exists and
-    // whether one of them is usable.
+    // whether one of them is usable (null: the start menu's own items).
     bool (*menuItemsForAction)(uint32_t action, bool* anyUsable);
     bool (*isGameMaster)();
 };

@@ -11,6 +11,7 @@
 #include "Game/Const/ConstKey.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/Game/View/GmStartMenu.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/UiConstText.h"
@@ -354,7 +355,8 @@ void DialogReopenRemembered(FrameId view) {
             continue;
         if (!PrefIsWindowVisible(def.windowPref))
             continue;
-        if (def.menuItem != GM_WINDOW_NO_MENU_ITEM && s_menuOffers && !s_menuOffers(def.menuItem))
+        if (def.menuItem != GM_WINDOW_NO_MENU_ITEM &&
+            !(s_menuOffers ? s_menuOffers(def.menuItem) : GmStartMenuIsItemShown(def.menuItem)))
             continue;
         DialogShow(view, dialog, true, 0);
     }

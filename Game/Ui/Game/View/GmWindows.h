@@ -61,7 +61,8 @@ uint32_t GmWindowClassFlags(uint32_t dialog, bool pinning);
 void GmViewRegisterWindowProc(uint32_t dialog, FrameProc proc);
 int32_t GmWindowStandInProc(const FrameMsgHdr& hdr, void* data, void* out);
 
-// What the registry asks of the start menu (null: every item is offered).
+// Whether the start menu offers an item, for reopening remembered windows
+// (null: the start menu's own rule, GmStartMenuIsItemShown).
 void GmWindowsSetMenuOffers(bool (*offers)(uint32_t menuItem));
 
 FrameId DialogGetFrame(FrameId view, uint32_t dialog);
