@@ -11,8 +11,9 @@
 #
 # --player is the run command's: the player is told the account and its
 # password on the terminal (the realm's own random password, never a real
-# one), the login screen starts with the account filled in, and the account
-# has a character slot free for a new character.
+# one), the login screen starts with the account filled in, the account
+# has a character slot free for a new character, and Play enters the
+# outpost of the realm's world script (-worldscene).
 # --until-download ends the client once it has logged in, downloaded its
 # first file and entered the game server (or failed to), for tests and for
 # machines without a display;
@@ -107,7 +108,7 @@ fi
 # player's account has a slot free beside its two characters (the options
 # given may say otherwise: they come after).
 player_options=()
-[ $player = 0 ] || player_options=(-extraslots 1)
+[ $player = 0 ] || player_options=(-extraslots 1 -worldscene)
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   "-characters=$source_root/Content/Realm/Characters.txt" \

@@ -12,8 +12,7 @@
 # Variants: "plain" (1280 x 720, the default), "small" (800 x 600),
 # "largest" (1920 x 1080 with the largest UI size chosen in the client's
 # local preferences), "nosound" (the client's -nosound, pictured against
-# plain's references). Only plain's references exist so far; a variant
-# without references gets them with HM_WALK_RENEW=1.
+# plain's references).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -34,7 +33,7 @@ walk_steps() {
 login  |                      | Login: the login screen is placed                 | nopicture
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
-world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Loading: the loading screen has faded out |
+world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out |
 STEPS
 }
 
