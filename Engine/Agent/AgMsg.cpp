@@ -122,6 +122,11 @@ void OnTimeAdvance(const Words& m) {
         LogWrite(LOG_ERROR, "Agent: time advance of %d ms is negative; dropped", int32_t(elapsed));
         return;
     }
+    if (elapsed > AGENT_TIME_ADVANCE_MAX_MS) {
+        LogWrite(LOG_ERROR, "Agent: time advance of %u ms is too long (at most %u); dropped", elapsed,
+                 AGENT_TIME_ADVANCE_MAX_MS);
+        return;
+    }
     c.world[WORLD_SYNC].timer.Advance(elapsed);
     AgTimer& client = c.world[WORLD_ASYNC].timer;
     c.lag = int32_t(c.world[WORLD_SYNC].timer.GetTime() - client.GetTime());

@@ -34,6 +34,11 @@ constexpr uint32_t AGENT_PROTO_SEND_FIRST = 0xc;
 constexpr unsigned AGENT_PROTO_SEND_ROWS = 2;
 constexpr uint32_t AGENT_PROTO_RECV_FIRST = 0x1e;
 constexpr unsigned AGENT_PROTO_RECV_ROWS = 18;
+// The longest time advance (0x1e) taken, in ms. The server sends one about
+// every 100 ms; the timers step every moving agent through each 64-ms slot
+// of an advance, so a longer one (up to 24 days in the word) would stall the
+// client for minutes. It is refused as out of step.
+constexpr uint32_t AGENT_TIME_ADVANCE_MAX_MS = 60000;
 // A plane word that leaves the agent's plane as it is.
 constexpr uint32_t AGENT_PLANE_KEEP = 0xffff;
 

@@ -211,6 +211,8 @@ TEST_F(AgMsgTest, MalformedMessagesAreLoggedAndDropped) {
         {"rotation rate negative", {MSG_AGENT_ROTATE, 1, F(1), F(-2)}, "refused"},
         {"rotation to infinity", {MSG_AGENT_ROTATE, 1, F(INF), F(1)}, "refused"},
         {"negative elapsed", {MSG_AGENT_TIME_ADVANCE, 0xfffffff0u}, "is negative"},
+        {"elapsed past the longest", {MSG_AGENT_TIME_ADVANCE, AGENT_TIME_ADVANCE_MAX_MS + 1}, "too long"},
+        {"elapsed of 24 days", {MSG_AGENT_TIME_ADVANCE, 0x7fffffffu}, "too long"},
     };
     const uint32_t syncBefore = AgentGetSyncTime();
     for (const Case& c : cases) {
