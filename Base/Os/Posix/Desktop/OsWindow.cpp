@@ -3,6 +3,7 @@
 // itself, so SDL only owns placement, styles, the cursor and the events.
 #include "Base/Os/OsWindow.h"
 
+#include "Base/Os/Posix/Desktop/OsDisplayLost.h"
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 OsWindowInputHook s_inputHook;
 void* s_inputContext;
+// The windows open; the display's connection is watched while there are any.
+unsigned s_windowCount;
 
 bool OsWindowStartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO))
@@ -37,11 +40,19 @@ bool OsWindowStartVideo() {
     // screen saver may run while the game is in the background.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The update step's and the alerts' windows show pictures drawn in
+    // memory. SDL would put such a window's surface on an OpenGL renderer of
+    // its own (loading a second graphics stack and compiling its shaders);
+    // the X server's shared-memory images show them as well.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogWrite(LOG_ERROR, "Window: no desktop to reach: %s", SDL_GetError());
         s_failed = true;
         return false;
     }
+    // SDL's X11 driver is up; a connection that breaks from now on ends
+    // the program instead of hanging it.
+    OsDisplayEndOnLoss();
     atexit(SDL_Quit);
     return true;
 }
@@ -151,12 +162,18 @@ OsWindow* OsWindowCreate(const char titleUtf8[], const MathRectI& clientRect, un
     window->sdl = sdl;
     window->style = style;
     SDL_SetWindowData(sdl, "OsWindow", window);
+    if (s_windowCount++ == 0)
+        OsDisplayWatchStart(OsDisplayConnectionOf(OsWindowGetNativeDisplay(window)));
     return window;
 }
 
 void OsWindowDestroy(OsWindow* window) {
     if (!window)
         return;
+    // The video services may end with the last window, and the connection's
+    // descriptor with them.
+    if (--s_windowCount == 0)
+        OsDisplayWatchStop();
     OsWindowReleaseCursor(window);
     SDL_DestroyWindow(window->sdl);
     delete window;
