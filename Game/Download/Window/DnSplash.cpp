@@ -79,11 +79,13 @@ struct Splash {
     uint32_t lastStamp = 0;
     uint32_t lastTextMs = 0;
     bool textsOnce = false;
+    bool tracking = false;  // the download's progress is followed
 };
 Splash s_splash;
 bool (*s_folderBrowser)(std::string* folder);
 bool (*s_quitCheck)();
 uint32_t s_noAnswerLimitMs;
+uint32_t s_showDelayMs = DN_SPLASH_SHOW_DELAY_MS;
 
 bool QuitRequested() {
     return s_quitCheck ? s_quitCheck() : EventQuitRequested();
@@ -133,6 +135,15 @@ bool ScreenTooSmall() {
     return width < uint32_t(1280 * scale) || height < uint32_t(800 * scale);
 }
 
+// The download's progress is followed from the start of the step, window or
+// not: it tells whether files must come.
+void StartTracking() {
+    if (s_splash.tracking)
+        return;
+    DownloadTrackStart(false, false);
+    s_splash.tracking = true;
+}
+
 void Open(bool install) {
     s_splash.install = install;
     s_splash.halved = !install && ScreenTooSmall();
@@ -166,7 +177,7 @@ void Open(bool install) {
     s_splash.textsOnce = false;
     s_splash.shown = DnWindowCreate(s_splash.window.get(), install ? "Hollowmere Sunmarch" : "Hollowmere", width,
                                     height);
-    DownloadTrackStart(false, false);
+    StartTracking();
 }
 
 // Passes the window's input on and shows a redrawn picture (without a
@@ -319,6 +330,22 @@ bool InstallHere() {
     return true;
 }
 
+// Whether the update step needs its window yet. The check for a new program
+// and for missing start-up files usually ends at once; a window opened for
+// it would cost more than the check (a desktop connection, a window, its
+// first picture). An installation asks for its folder, a new program or
+// missing files take a while, and a failure must be shown.
+bool SplashNeeded(bool install, uint32_t step, uint32_t elapsedMs) {
+    if (install || elapsedMs >= s_showDelayMs)
+        return true;
+    if (step == STEP_EXECUTABLE || step == STEP_EXECUTABLE_DONE || step == STEP_FAILED)
+        return true;
+    uint32_t stamp = 0, percent = 0, kind = 0, bytes = 0, perSecond = 0;
+    int32_t filesLeft = -1;
+    DownloadGetProgress(&stamp, &percent, &kind, &bytes, &perSecond, &filesLeft);
+    return (kind == DOWNLOAD_KIND_DOWNLOADING || kind == DOWNLOAD_KIND_EXPANDING) && filesLeft > 0;
+}
+
 // The window's step operation: false ends the update step.
 bool WindowStep(unsigned requestState) {
     if (s_splash.install)
@@ -410,6 +437,8 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
     uint32_t request = 0;
     bool requested = false;
     AnswerWatch watch;
+    const uint32_t startMs = NowMs();
+    StartTracking();
     for (;;) {
         if (QuitRequested()) {
             LogWrite(LOG_DEBUG, "Update step: quit requested");
@@ -462,6 +491,14 @@ bool DownloadStartWithSplash(bool install, bool image, bool full, bool fqdn) {
                      (NowMs() - watch.lastMoveMs) / 1000);
             step = STEP_FAILED;
         }
+        if (step == STEP_DONE && !s_splash.window) {
+            DownloadCloseSplash();  // nothing had to come: no splash at all
+            return !image;
+        }
+        if (!s_splash.window && !SplashNeeded(install, step, NowMs() - startMs)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         if (!s_splash.window)
             Open(install);
         if (!WindowStep(step == STEP_FAILED ? FILECLI_STATE_NO_SERVER : state)) {
@@ -502,10 +539,17 @@ void DnSplashSetNoAnswerLimitForTest(uint32_t ms) {
     s_noAnswerLimitMs = ms;
 }
 
+void DnSplashSetShowDelayForTest(uint32_t ms) {
+    s_showDelayMs = ms;
+}
+
 void DownloadCloseSplash() {
+    if (s_splash.tracking) {
+        DownloadTrackStop();
+        s_splash.tracking = false;
+    }
     if (!s_splash.window)
         return;
-    DownloadTrackStop();
     DnWindowDestroy(s_splash.window.get());
     s_splash.window.reset();
     s_splash.shown = false;

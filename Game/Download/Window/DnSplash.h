@@ -43,7 +43,11 @@ void DnSplashAddFailure(CDnDlgWindow* window, bool halved, const std::u16string&
 // the chosen folder; false keeps the folder. Null: the toolkit's own.
 void DnSplashSetFolderBrowser(bool (*browse)(std::string* folder));
 
-// Runs the update step with the splash: true starts the game. With install
+// Runs the update step, with the splash once it is needed: true starts the
+// game. The window opens when the check runs longer than
+// DN_SPLASH_SHOW_DELAY_MS, when files must come (a new program or missing
+// start-up files) or to show a failure; a check that finds everything in
+// place starts the game without ever opening it. With install
 // the small window asks for the install folder and installs this program
 // there, then starts the installed copy (the update step then ends with
 // false). The file
@@ -57,6 +61,9 @@ constexpr uint32_t DN_SPLASH_NO_ANSWER_MS = 60000;
 // no-answer limit (0: DN_SPLASH_NO_ANSWER_MS).
 void DnSplashSetQuitCheckForTest(bool (*quitRequested)());
 void DnSplashSetNoAnswerLimitForTest(uint32_t ms);
+constexpr uint32_t DN_SPLASH_SHOW_DELAY_MS = 400;
+// Tests: how long a check runs before the window opens regardless.
+void DnSplashSetShowDelayForTest(uint32_t ms);
 // Closes the splash when the game starts.
 void DownloadCloseSplash();
 // The splash's picture while it is open (tests).

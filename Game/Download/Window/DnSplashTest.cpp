@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,6 +150,8 @@ protected:
     DnSplashTest() : DnUpdateServerTest("hm-splash", "splash.test", 0x7F000006) {}
     void SetUp() override {
         s_shown = {};
+        // The window at once, so that every step's picture can be seen.
+        DnSplashSetShowDelayForTest(0);
         DnSetTestPresenter(&kFake);
         DnUpdateServerTest::SetUp();
     }
@@ -158,6 +161,7 @@ protected:
         DnSplashSetFolderBrowser(nullptr);
         DnSplashSetQuitCheckForTest(nullptr);
         DnSplashSetNoAnswerLimitForTest(0);
+        DnSplashSetShowDelayForTest(DN_SPLASH_SHOW_DELAY_MS);
         if (m_dataHomeSet) {
             if (m_oldDataHome.empty())
                 unsetenv("XDG_DATA_HOME");
@@ -284,7 +288,23 @@ TEST_F(DnSplashTest, ClosingTheSplashEndsTheRun) {
     EXPECT_EQ(DnSplashWindow(), nullptr);
 }
 
+// A check that finds this program current and every start-up file in place
+// starts the game without opening a window at all.
+TEST_F(DnSplashTest, ACheckThatFindsEverythingInPlaceOpensNoWindow) {
+    Start(DN_OWN_PROGRAM_FILE_ID);
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));  // fetches the start-up files
+    DownloadCloseSplash();
+    const unsigned opened = s_shown.opened;
+    DnSplashSetShowDelayForTest(UINT32_MAX);
+    ASSERT_TRUE(DownloadStartWithSplash(false, false, false, false));
+    EXPECT_EQ(s_shown.opened, opened);
+    EXPECT_EQ(DnSplashWindow(), nullptr);
+}
+
+// A new program must come: the window opens however quick the check was, and
+// shows the refusal.
 TEST_F(DnSplashTest, RefusedProgramShowsTheFailurePanelUntilOk) {
+    DnSplashSetShowDelayForTest(UINT32_MAX);
     std::vector<uint8_t> program = TestRealmSignFile("#!/bin/sh\n", 10);
     program.back() ^= 1;  // a spoiled signature
     m_server.AddFile(DN_OWN_PROGRAM_FILE_ID + 1, program.data(), uint32_t(program.size()));
