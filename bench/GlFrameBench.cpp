@@ -2,6 +2,9 @@
 // core and the OpenGL ES device (off screen, on Mesa's software rasteriser),
 // beside the same clear and present made directly with EGL and GL. Each frame
 // ends with a one-pixel read so both sides wait for the frame to be drawn.
+// The device puts a window's depth clear off until a draw needs the depths,
+// and a frame without draws needs none: the peer clears only the colour too,
+// so that both do the same work for the same picture.
 #include "bench/BenchRatio.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
@@ -52,8 +55,7 @@ void BM_EglClearAndSwap(benchmark::State& state) {
     uint32_t frame = 0;
     for (auto _ : state) {
         glClearColor(0, 0, float(frame++ & 0xff) / 255.0f, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
         eglSwapBuffers(target.display, target.surface);
         WaitForFrame();
     }

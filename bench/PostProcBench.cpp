@@ -129,19 +129,30 @@ bool EnableFullChain() {
                                                 POST_FEATURE_COLOR | POST_FEATURE_FXAA);
 }
 
+// Frames drawn before the timed ones: the first frames of a scene (or of a
+// chain just enabled) make its programs, upload its buffers and textures and
+// fault in their memory. In a short run those frames were most of the plain
+// frame's time, while the chain's run, which comes later, had them behind it.
+constexpr int kWarmUpFrames = 5;
+
+void DrawPlain(Scene& s) {
+    GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
+    GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
+    GrDevFlush(s.device);
+    Finish();
+}
+
 void BM_PlainFrame(benchmark::State& state) {
     if (!Setup()) {
         state.SkipWithError("no OpenGL ES 3 device");
         return;
     }
     Scene& s = S();
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        DrawPlain(s);
     const double start = CpuMs();
-    for (auto _ : state) {
-        GrDevClear(s.device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
-        GrDevDrawModels(s.device, s.world.Count(), s.world.Ptr(), 0);
-        GrDevFlush(s.device);
-        Finish();
-    }
+    for (auto _ : state)
+        DrawPlain(s);
     s_plainCpuMs = (CpuMs() - start) / double(state.iterations());
     state.counters["cpu_ms"] = s_plainCpuMs;
 }
@@ -155,6 +166,10 @@ void BM_FullChainFrame(benchmark::State& state) {
     if (!EnableFullChain()) {
         state.SkipWithError("the device does not offer the full chain");
         return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        PostProcManagerRender(s.world, nullptr, true, &kBackground);
+        Finish();
     }
     const double start = CpuMs();
     for (auto _ : state) {
