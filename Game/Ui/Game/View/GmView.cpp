@@ -319,6 +319,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_A;
     if (PrefFlagOn(90))
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_B;
+    GmViewApplyNameMask();
     FrameEnableRender3D(view, true);
     LogWrite(LOG_DEBUG, "Game view: created (%s%s)", s_state.observing ? "observing" : "playing",
              s_state.mobileHud ? ", touch layout" : "");

@@ -58,6 +58,7 @@ enum : uint32_t {
     GM_VIEW_FLAG_ACTIONS_SUPPRESSED = 0x10000,
     GM_VIEW_FLAG_CINEMATIC_PENDING = 0x40000,
     GM_VIEW_FLAG_WORLD_MAP_FULL = 0x80000,
+    GM_VIEW_FLAG_ALL_NAMES = 0x100000,
 };
 
 // The mission-connect flag of the create parameter: a cinematic plays on

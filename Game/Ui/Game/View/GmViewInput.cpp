@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmApi.h"
 #include "Game/Ui/Game/View/GmStartMenu.h"
@@ -79,6 +80,13 @@ void SendTo(FrameId view, uint32_t code, uint32_t msg, uint32_t value) {
         uint32_t word = value;
         FrameSend(child, msg, &word, nullptr);
     }
+}
+
+// The two name flags as the preferences set them.
+void RestoreNameFlags() {
+    const bool a = PrefIsInitialized() && PrefGetFlag(89), b = PrefIsInitialized() && PrefGetFlag(90);
+    GmViewSetFlags((a ? uint32_t(GM_VIEW_FLAG_NAMES_A) : 0u) | (b ? uint32_t(GM_VIEW_FLAG_NAMES_B) : 0u),
+                   (a ? 0u : uint32_t(GM_VIEW_FLAG_NAMES_A)) | (b ? 0u : uint32_t(GM_VIEW_FLAG_NAMES_B)));
 }
 
 void Cancel(FrameId view) {
@@ -165,6 +173,26 @@ bool RunAction(FrameId view, uint32_t action, uint32_t flags) {
     case 176:
         GmCamSetFreeLook(true);
         return true;
+    case 137:
+    case 148: {
+        // Held: the name option shows the other way round.
+        const uint32_t bit = action == 137 ? GM_VIEW_FLAG_NAMES_A : GM_VIEW_FLAG_NAMES_B;
+        const bool pref = PrefIsInitialized() && PrefGetFlag(action == 137 ? 89 : 90);
+        GmViewSetFlags(pref ? 0 : bit, pref ? bit : 0);
+        GmViewApplyNameMask();
+        return true;
+    }
+    case 304: {
+        const bool on = !(GmViewGetFlags() & GM_VIEW_FLAG_ALL_NAMES);
+        if (on) {
+            GmViewSetFlags(GM_VIEW_FLAG_ALL_NAMES | GM_VIEW_FLAG_NAMES_A | GM_VIEW_FLAG_NAMES_B, 0);
+        } else {
+            GmViewSetFlags(0, GM_VIEW_FLAG_ALL_NAMES);
+            RestoreNameFlags();
+        }
+        GmViewApplyNameMask();
+        return true;
+    }
     case 206:
     case 207:
         GmCamWheel(action == 206 ? 1.0f : -1.0f);
@@ -361,6 +389,26 @@ bool MenuItemsForAction(uint32_t action, bool* anyUsable) {
 
 }  // namespace
 
+uint32_t GmViewNameMask(uint32_t viewFlags, bool gameMap, bool observing) {
+    uint32_t mask = 0;
+    if (viewFlags & GM_VIEW_FLAG_NAMES_B)
+        mask = gameMap ? 0x2008 : 0x2000001;
+    if (viewFlags & GM_VIEW_FLAG_NAMES_A)
+        mask |= gameMap ? (observing ? 0x8000693 : 0xA000693) : 0x6A0;
+    return mask;
+}
+
+uint32_t GmViewLabelMask(bool labelsOn, bool gameMapWithLabels, bool observing) {
+    if (labelsOn && gameMapWithLabels)
+        return observing ? 0x800249F : 0xA00249F;
+    return 0x404;
+}
+
+void GmViewApplyNameMask() {
+    if (s_in.setNameMask)
+        s_in.setNameMask(GmViewNameMask(GmViewGetFlags(), GameMap(), Observing()));
+}
+
 float GmViewWheelSteps(float amount) {
     return std::isfinite(amount) && std::fabs(amount) >= kWheelStep ? amount / kWheelStep : 0.0f;
 }
@@ -522,6 +570,11 @@ void GmViewOnKeyAction(FrameId view, uint32_t action, uint32_t flags) {
 void GmViewOnKeyActionUp(FrameId view, uint32_t action, uint32_t flags) {
     (void)view, (void)flags;
     switch (action) {
+    case 137:
+    case 148:
+        RestoreNameFlags();
+        GmViewApplyNameMask();
+        break;
     case 208:
         GmViewSetFlags(0, GM_VIEW_FLAG_ACTIONS_SUPPRESSED);
         break;

@@ -95,6 +95,9 @@ struct GmViewInputServices {
     // whether one of them is usable (null: the start menu's own items).
     bool (*menuItemsForAction)(uint32_t action, bool* anyUsable);
     bool (*isGameMaster)();
+    // The agent views' always-labelled filter and label mask.
+    void (*setNameMask)(uint32_t mask);
+    void (*setLabelMask)(uint32_t mask);
 };
 void GmViewSetInputServices(const GmViewInputServices* services);
 const GmViewInputServices& GmViewGetInputServices();
@@ -119,6 +122,12 @@ void GmViewRegisterKeys(FrameId view);
 // The window a key action toggles (registry row, touch page), false when
 // the action toggles none.
 bool GmViewActionWindow(uint32_t action, uint32_t* row, uint32_t* page);
+
+// The agent name labels the view's name flags ask for (0x4000 and 0x8000),
+// and the label mask of the labels preference.
+uint32_t GmViewNameMask(uint32_t viewFlags, bool gameMap, bool observing);
+uint32_t GmViewLabelMask(bool labelsOn, bool gameMapWithLabels, bool observing);
+void GmViewApplyNameMask();
 
 // The attack hint's count: +1 per attack click, lowered by the tick; the
 // hint shows when it reaches this.

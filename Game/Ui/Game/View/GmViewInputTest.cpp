@@ -311,3 +311,41 @@ TEST_F(GmViewInputTest, TheTouchLayoutOpensItsMenuForTheInventory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GmViewNameMaskTest, NameFlagsBecomeLabelMasks) {
+    struct Case {
+        uint32_t flags;
+        bool gameMap, observing;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {0, true, false, 0},
+        {GM_VIEW_FLAG_NAMES_B, true, false, 0x2008},
+        {GM_VIEW_FLAG_NAMES_B, false, false, 0x2000001},
+        {GM_VIEW_FLAG_NAMES_A, true, false, 0xA000693},
+        {GM_VIEW_FLAG_NAMES_A, true, true, 0x8000693},
+        {GM_VIEW_FLAG_NAMES_A | GM_VIEW_FLAG_NAMES_B, false, false, 0x2000001 | 0x6A0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GmViewNameMask(c.flags, c.gameMap, c.observing), c.mask) << std::hex << c.flags;
+    EXPECT_EQ(GmViewLabelMask(true, true, false), 0xA00249Fu);
+    EXPECT_EQ(GmViewLabelMask(true, true, true), 0x800249Fu);
+    EXPECT_EQ(GmViewLabelMask(true, false, false), 0x404u);
+}
+
+TEST_F(GmViewInputTest, ShowingAllNamesTogglesBothFlags) {
+    Key(304);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_NAMES_A);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_NAMES_B);
+    Key(304);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_ALL_NAMES);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_NAMES_A) << "back to the preference (none loaded: off)";
+    Key(137);
+    EXPECT_TRUE(GmViewGetFlags() & GM_VIEW_FLAG_NAMES_A) << "held: the other way round";
+    KeyUp(137);
+    EXPECT_FALSE(GmViewGetFlags() & GM_VIEW_FLAG_NAMES_A);
+}
+
+}  // namespace
