@@ -28,6 +28,7 @@ struct MapCubeMaps;
 struct MapEnvironment;
 struct MapLights;
 struct MapOccluders;
+struct MapOverlays;
 struct MapShore;
 struct MapSound;
 struct MapVisData;
@@ -74,6 +75,8 @@ struct MapData {
     bool frameClear = false;
     uint32_t frameClearColor = 0;
     bool collecting = false;
+    // The decals laid on this map; made with the first one.
+    MapOverlays* overlays = nullptr;
 };
 
 // What one bloat carries from kind to kind: the parameters read from the

@@ -3,6 +3,7 @@
 // free a map. Every payload comes from a file; a chunk that is missing or
 // refused fails the whole map with one log line naming it.
 #include "Engine/Map/Map.h"
+#include "Engine/Map/MapOverlay.h"
 
 #include "Engine/Map/Collision/CollApi.h"
 #include "Engine/Map/MapData.h"
@@ -183,6 +184,8 @@ MapData* MapDataCreate(uint32_t mapType, MapDims dims, MsProgress* progress) {
 
 void MapDataFree(MapData* map) {
     ASSERT(map);
+    MapOverlaysDestroy(map->overlays);
+    map->overlays = nullptr;
     ModelSetTexturePref(0);
     const MapTypeInfo& type = MapTypeGetInfo(map->type);
     FreeEntries(map, type, type.count);

@@ -2,6 +2,7 @@
 #include "Engine/Map/MapFrame.h"
 
 #include "Engine/Map/Map.h"
+#include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
 #include "Engine/Map/Sound/MapSound.h"
@@ -118,6 +119,8 @@ void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec
         g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);
 
     if (!Same(eye, map->eye) || !Same(target, map->target) || !Same(up, map->up)) {
+        if (map->overlays)
+            MapOverlaysRebuildAll(map->overlays);
         map->eye = eye;
         map->target = target;
         map->up = up;
@@ -127,10 +130,13 @@ void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec
         *dir = d;
 }
 
-void MapGatherModels(float, TArray<HGrModel>* models, TArray<HGrModel>* second, bool* clear, uint32_t* clearColor) {
+void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* second, bool* clear,
+                     uint32_t* clearColor) {
     ASSERT(models);
     ASSERT(!clear || clearColor);
-    Current();
+    MapData* map = Current();
+    if ((map->renderFlags & RENDER_OVERLAYS) && map->overlays)
+        MapOverlaysGather(map->overlays, time, models);
     // Every model of both lists is drawn under this frame's camera.
     CaptureTransforms(models, 0);
     CaptureTransforms(second, 0);

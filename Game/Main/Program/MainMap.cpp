@@ -6,6 +6,7 @@
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Map/Map.h"
+#include "Engine/Map/MapOps.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Mission/MissionWorld.h"
 
@@ -71,6 +72,8 @@ void MainMapInstall() {
     FrameShow(receiver, false);
     MissionCliWorld world = MissionCliGetWorld();
     world.mapIsLoaded = MapIsCreated;
+    // Without a map there is no path data to fall out of step.
+    world.mapPathInStep = [] { return !MapIsCreated() || MapPathCheck(); };
     world.mapFilePresent = NoStandIn;
     MissionCliSetWorld(world);
 }
