@@ -32,9 +32,12 @@ inline std::string FuzzTempPattern(const char prefix[]) {
 }
 
 inline void FuzzTempRemember(const std::string& path) {
+    // The list is made before the handler is registered, so that at exit the
+    // handler runs while the list still exists (exit undoes in reverse order).
+    std::vector<std::string>& paths = FuzzTempPaths();
     static const bool s_registered = atexit(FuzzTempRemoveAll) == 0;
     (void)s_registered;
-    FuzzTempPaths().push_back(path);
+    paths.push_back(path);
 }
 
 // A new empty file named <prefix>-XXXXXX<suffix>; the target stops when none
