@@ -39,6 +39,10 @@ void MapSoundChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgr
 void MapSoundChunkFree(uint32_t stage, MapData* map);
 bool MapSoundChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
                     const char16_t deps[], MsProgress* progress, MapData* map);
+void MapOccChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapOccChunkFree(uint32_t stage, MapData* map);
+bool MapOccChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                     const char16_t deps[], MsProgress* progress, MapData* map);
 void MapCubeChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 void MapCubeChunkFree(uint32_t stage, MapData* map);
 bool MapCubeChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],

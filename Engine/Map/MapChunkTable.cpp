@@ -38,7 +38,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 18 */ {"Sound", MapSoundChunkCreate, MapSoundChunkFree, MapSoundChunkLoad, nullptr},
     /* 19 */ {"CubeMap", MapCubeChunkCreate, MapCubeChunkFree, MapCubeChunkLoad, nullptr},
     /* 20 */ {"VisData", MapVisChunkCreate, MapVisChunkFree, MapVisChunkLoad, nullptr},
-    /* 21 */ {"Occluders", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
+    /* 21 */ {"Occluders", MapOccChunkCreate, MapOccChunkFree, MapOccChunkLoad, nullptr},
     /* 22 */ INTERIM("PathEngine"),
 };
 

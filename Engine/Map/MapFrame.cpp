@@ -5,6 +5,7 @@
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
+#include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 
@@ -137,6 +138,13 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     MapData* map = Current();
     if ((map->renderFlags & RENDER_OVERLAYS) && map->overlays)
         MapOverlaysGather(map->overlays, time, models);
+    // The occluders near the stored camera cull what lies behind them.
+    if (map->occluders) {
+        static TArray<MathVec3> corners;
+        corners.Clear();
+        const uint32_t count = OccludersGatherNear(map->occluders, map->eye, &corners);
+        GrTransAddOccluders(count, corners.Ptr());
+    }
     // Every model of both lists is drawn under this frame's camera.
     CaptureTransforms(models, 0);
     CaptureTransforms(second, 0);
