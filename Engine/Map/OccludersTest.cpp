@@ -83,7 +83,7 @@ TEST(Occluders, MalformedPayloadsAreRefused) {
     std::vector<uint8_t> wrongVersion = Payload({Square(0, 0)});
     wrongVersion[4] = 2;
     std::vector<uint8_t> truncated = Payload({Square(0, 0)});
-    truncated.resize(truncated.size() - 7);
+    truncated.erase(truncated.end() - 7, truncated.end());
     std::vector<uint8_t> overCount = Payload({Square(0, 0)});
     overCount[13] = 2;  // claims two records
     const std::vector<uint8_t> kCases[] = {Payload({triangle}), Payload({five}), Payload({Square(0, 0)}, false),

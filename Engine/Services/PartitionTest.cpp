@@ -40,6 +40,8 @@ protected:
         PartitionCreate(&m_p, {0, 0, 8 * 384, 4 * 384}, 4);
     }
     void TearDown() override { PartitionDestroy(&m_p); }
+    // The items live as long as the partition that resets them on destroy.
+    Item a, b, c;
     Partition m_p;
 };
 
@@ -54,7 +56,6 @@ TEST_F(PartitionTest, GridAndCellRectangles) {
 }
 
 TEST_F(PartitionTest, RectanglesThatOnlyTouchOrAreNotFiniteRemoveTheItem) {
-    Item a;
     PartitionUpdateRect(&m_p, &a.entry, {100, 100, 200, 200});
     ASSERT_EQ(m_p.tagsInUse, 1u);
     struct Case {
@@ -82,7 +83,6 @@ TEST_F(PartitionTest, RectanglesThatOnlyTouchOrAreNotFiniteRemoveTheItem) {
 }
 
 TEST_F(PartitionTest, MovesKeepTheSharedTagsAndMoveStrips) {
-    Item a;
     PartitionUpdateRect(&m_p, &a.entry, {400, 400, 1100, 1100});  // columns 1..2, rows 1..2
     ASSERT_EQ(TagCells(a.entry).size(), 4u);
     std::vector<const PartitionTag*> before;
@@ -107,7 +107,6 @@ TEST_F(PartitionTest, MovesKeepTheSharedTagsAndMoveStrips) {
 }
 
 TEST_F(PartitionTest, AnItemOverTheWholeMapHasATagInEveryCell) {
-    Item a;
     PartitionUpdateCircle(&m_p, &a.entry, {1500, 700}, 1e6f);
     EXPECT_EQ(m_p.tagsInUse, 8u * 4u);
     EXPECT_EQ(TagCells(a.entry).size(), 32u);
@@ -118,7 +117,6 @@ TEST_F(PartitionTest, AnItemOverTheWholeMapHasATagInEveryCell) {
 }
 
 TEST_F(PartitionTest, CellsListItemsInTheOrderTheyEnteredAndCollectOnce) {
-    Item a, b, c;
     PartitionUpdateRect(&m_p, &b.entry, {10, 10, 20, 20});
     PartitionUpdateRect(&m_p, &a.entry, {10, 10, 800, 20});  // three cells of the bottom row
     PartitionUpdateRect(&m_p, &c.entry, {15, 15, 16, 16});
