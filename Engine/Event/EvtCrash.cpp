@@ -3,48 +3,13 @@
 #include "Engine/Event/EvtContext.h"
 
 #include "Base/Os/Err.h"
+#include "Base/Os/ErrSectionText.h"
 
 #include <cstdint>
 
 namespace {
 
 thread_local const EventContext* t_running;
-
-class SectionText {
-public:
-    SectionText(char* buffer, size_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
-    void Text(const char* text) {
-        while (*text)
-            Char(*text++);
-    }
-    // value in base 10 or 16, with at least minDigits digits.
-    void Number(uint32_t value, uint32_t base, unsigned minDigits) {
-        char digits[16];
-        unsigned count = 0;
-        do {
-            digits[count++] = "0123456789abcdef"[value % base];
-            value /= base;
-        } while (value);
-        while (count < minDigits)
-            digits[count++] = '0';
-        while (count)
-            Char(digits[--count]);
-    }
-    size_t Finish() {
-        if (m_capacity)
-            m_buffer[m_used] = 0;
-        return m_used;
-    }
-
-private:
-    void Char(char c) {
-        if (m_used + 1 < m_capacity)
-            m_buffer[m_used++] = c;
-    }
-    char* m_buffer;
-    size_t m_capacity;
-    size_t m_used = 0;
-};
 
 size_t WriteRunning(char* buffer, size_t capacity) {
     return EvtWriteGameContext(t_running, buffer, capacity);
@@ -53,7 +18,7 @@ size_t WriteRunning(char* buffer, size_t capacity) {
 }  // namespace
 
 size_t EvtWriteGameContext(const EventContext* context, char* buffer, size_t capacity) {
-    SectionText out(buffer, capacity);
+    ErrSectionText out(buffer, capacity);
     if (context) {
         const uint32_t seconds = (context->time - context->creationTime) / 1000;
         out.Text("MapId: ");

@@ -2,6 +2,7 @@
 #include "Base/Rtl/Exe/FileOpenList.h"
 
 #include "Base/Os/Err.h"
+#include "Base/Os/ErrSectionText.h"
 
 #include <atomic>
 
@@ -11,31 +12,6 @@ namespace {
 constexpr uint64_t SLOT_USED = uint64_t(1) << 40;
 std::atomic<uint64_t> s_slots[FILE_OPEN_LIST_SLOTS];
 std::atomic<uint32_t> s_unlisted;
-
-// Formatting for a signal handler: no stdio, no allocation.
-struct Writer {
-    char* buffer;
-    size_t capacity;
-    size_t used = 0;
-    void Text(const char* text) {
-        for (; *text; ++text)
-            if (used + 1 < capacity)
-                buffer[used++] = *text;
-    }
-    void Number(uint32_t value, unsigned base) {
-        char digits[12];
-        unsigned count = 0;
-        do {
-            digits[count++] = "0123456789abcdef"[value % base];
-            value /= base;
-        } while (value);
-        while (count)
-            if (used + 1 < capacity)
-                buffer[used++] = digits[--count];
-            else
-                --count;
-    }
-};
 
 size_t WriteSection(char* buffer, size_t capacity) {
     return FileOpenListWrite(buffer, capacity);
@@ -66,12 +42,12 @@ void FileOpenListRemove(int slot) {
 size_t FileOpenListWrite(char* buffer, size_t capacity) {
     if (!buffer || !capacity)
         return 0;
-    Writer out{buffer, capacity};
+    ErrSectionText out(buffer, capacity);
     for (const auto& slot : s_slots) {
         const uint64_t value = slot.load();
         if (!value)
             continue;
-        if (out.used)
+        if (out.Used())
             out.Text("\r\n");
         out.Text("File 0x");
         out.Number(uint32_t(value), 16);
@@ -79,10 +55,9 @@ size_t FileOpenListWrite(char* buffer, size_t capacity) {
         out.Number(uint32_t(value >> 32) & 0xFF, 16);
     }
     if (const uint32_t unlisted = s_unlisted.load()) {
-        out.Text(out.used ? "\r\nand " : "and ");
+        out.Text(out.Used() ? "\r\nand " : "and ");
         out.Number(unlisted, 10);
         out.Text(" more");
     }
-    buffer[out.used] = 0;
-    return out.used;
+    return out.Finish();
 }
