@@ -1,0 +1,161 @@
+#include "Game/AgentView/AvTestUtil.h"
+
+namespace {
+
+class AvManagerTest : public AvFixture {};
+
+TEST_F(AvManagerTest, HideNestsAndNewViewsStartHidden) {
+    AddAgent(5, 0, 0);
+    AvHideAll();
+    AvHideAll();
+    EXPECT_TRUE(View(5)->Flags() & AV_FLAG_HIDDEN);
+    AddAgent(6, 10, 0);
+    EXPECT_TRUE(View(6)->Flags() & AV_FLAG_HIDDEN);
+    AvShowAll();
+    EXPECT_FALSE(AvAreViewsShown());
+    EXPECT_TRUE(View(6)->Flags() & AV_FLAG_HIDDEN);
+    AvShowAll();
+    EXPECT_TRUE(AvAreViewsShown());
+    EXPECT_FALSE(View(5)->Flags() & AV_FLAG_HIDDEN);
+    EXPECT_FALSE(View(6)->Flags() & AV_FLAG_HIDDEN);
+    // An extra show does not leave a credit for the next hide.
+    AvShowAll();
+    AvHideAll();
+    EXPECT_FALSE(AvAreViewsShown());
+    AvShowAll();
+}
+
+TEST_F(AvManagerTest, TableTrimsAfterHighestView) {
+    AddAgent(3, 0, 0);
+    AddAgent(7, 0, 0);
+    AddAgent(12, 0, 0);
+    EXPECT_EQ(AvManagerTableSize(), 13u);
+    AvDestroyView(7);
+    EXPECT_EQ(AvManagerTableSize(), 13u);
+    AvDestroyView(12);
+    EXPECT_EQ(AvManagerTableSize(), 4u);
+    EXPECT_EQ(world.Broadcasts(AV_MSG_AGENT_DESTROYED).size(), 2u);
+    AvDestroyView(99);  // no view: still announced
+    EXPECT_EQ(world.Broadcasts(AV_MSG_AGENT_DESTROYED).size(), 3u);
+}
+
+TEST_F(AvManagerTest, RefusesBadIds) {
+    world.maxAgentId = 1000;
+    world.Install();
+    world.agents[1001] = AvFakeAgent{};
+    EXPECT_FALSE(AvCreateModelView(0, AV_KIND_CHAR, nullptr));
+    EXPECT_FALSE(AvCreateModelView(1001, AV_KIND_CHAR, nullptr));
+    EXPECT_FALSE(AvCreateModelView(0xFFFFFFFFu, AV_KIND_CHAR, nullptr));
+    AddAgent(1000, 0, 0);
+    EXPECT_FALSE(AvCreateModelView(1000, AV_KIND_CHAR, nullptr));
+    EXPECT_EQ(AvManagerTableSize(), 1001u);
+    EXPECT_EQ(AvManagerViewCount(), 1u);
+}
+
+TEST_F(AvManagerTest, PickPrefersHigherIdOnEqualDistance) {
+    // Two views at the same spot straight ahead of the pick camera.
+    AddAgent(4, 1000, 0);
+    AddAgent(9, 1000, 0);
+    world.eye = {0, 0, -40};
+    Frame();
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 9u);
+    EXPECT_TRUE(View(4)->Flags() & AV_FLAG_UNDER_RAY);
+    AvClearUnderRay();
+    EXPECT_FALSE(View(4)->Flags() & AV_FLAG_UNDER_RAY);
+    // The mask leaves them out; a map hit in front hides them.
+    EXPECT_EQ(AvPick(AV_KIND_GADGET, {0, 0}), 0u);
+    world.rayHit = 500;
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
+}
+
+TEST_F(AvManagerTest, PickNearLimit) {
+    world.eye = {0, 0, -40};
+    AddAgent(4, 300, 0);  // nearer than 500 without a focus
+    Frame();
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
+    // With a focus agent at 1000, 90 % of its distance is the limit.
+    AddAgent(8, 1000, 0);
+    AddAgent(6, 880, 0, AV_KIND_CHAR);
+    AvFollowAgent(8);
+    Frame();
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 8u);  // 6's entry at 860 is inside 900
+    AvDestroyView(8);
+    Frame();
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 6u);
+}
+
+TEST_F(AvManagerTest, PickSkipsFadedViews) {
+    world.eye = {0, 0, -40};
+    AddAgent(4, 4000, 0);
+    cameraEye = {-2000, 0, -40};  // 6000 from the view
+    Frame();
+    EXPECT_EQ(View(4)->Opacity(), 0);
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
+}
+
+TEST_F(AvManagerTest, CycleWrapsToOldest) {
+    AddAgent(1, 0, 0);
+    AddAgent(2, 100, 0);
+    AddAgent(3, 200, 0);
+    AvFollowAgent(1);
+    Frame();
+    const uint32_t mask = AV_KIND_CHAR;
+    ASSERT_NE(AvCycleNearest(mask), nullptr);
+    EXPECT_EQ(AvCycleNearest(mask)->Agent(), 1u);  // the focus itself is a candidate of this mask
+    EXPECT_EQ(AvCycleNext(mask)->Agent(), 2u);
+    EXPECT_EQ(AvCycleNext(mask)->Agent(), 3u);
+    EXPECT_EQ(AvCycleNext(mask)->Agent(), 1u);  // all visited: the oldest again
+    EXPECT_EQ(AvCycleNext(mask)->Agent(), 2u);
+    EXPECT_EQ(AvCyclePrev(mask)->Agent(), 1u);
+    // Beyond 4500 nobody qualifies.
+    world.agents[2].point.x = 5000;
+    world.agents[3].point.x = 5000;
+    Frame();
+    EXPECT_EQ(AvCycleNext(mask)->Agent(), 1u);
+    AvDestroyView(1);
+    EXPECT_EQ(AvCycleNext(mask), nullptr);  // no focus view
+}
+
+TEST_F(AvManagerTest, LabelMaskSetsAndClears) {
+    AddAgent(1, 0, 0, AV_KIND_CHAR);
+    AddAgent(2, 0, 0, AV_KIND_GADGET);
+    AvSetLabelMask(AV_KIND_GADGET);
+    EXPECT_FALSE(View(1)->Flags() & AV_FLAG_LABEL);
+    EXPECT_TRUE(View(2)->Flags() & AV_FLAG_LABEL);
+    AddAgent(3, 0, 0, AV_KIND_GADGET);
+    EXPECT_TRUE(View(3)->Flags() & AV_FLAG_LABEL);
+    AvSetLabelMask(0);
+    EXPECT_FALSE(View(2)->Flags() & AV_FLAG_LABEL);
+    EXPECT_FALSE(View(3)->Flags() & AV_FLAG_LABEL);
+}
+
+TEST_F(AvManagerTest, FocusMarkerUnknownKeepsFocus) {
+    AddAgent(1, 50, 60);
+    world.player = 1;
+    AvFollowAgent(1);
+    Frame();
+    EXPECT_FALSE(AvTestMode(AV_MODE_SPECTATING));
+    EXPECT_FALSE(AvFollowMarker(77));
+    EXPECT_EQ(AvGetFocusAgent(), 1u);
+    world.markers[4] = AvAgentPoint{300, 400, 0, 0};
+    world.ground = -10;
+    EXPECT_TRUE(AvFollowMarker(4));
+    EXPECT_EQ(AvGetFocusAgent(), 0u);
+    EXPECT_EQ(AvGetFocusMarker(), 4u);
+    EXPECT_TRUE(AvTestMode(AV_MODE_SPECTATING));
+    EXPECT_FLOAT_EQ(AvCopyFocusPoint().z, -10);
+}
+
+TEST_F(AvManagerTest, ShutdownDestroysViewsThenAgents) {
+    AddAgent(1, 0, 0);
+    AddAgent(2, 0, 0);
+    AvSelectSetTarget(2);
+    AvShutdown();
+    EXPECT_EQ(AvManagerViewCount(), 0u);
+    EXPECT_EQ(world.clears, 1u);
+    EXPECT_EQ(world.OpenOverlays(), 0u);
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
+    AvInit();
+}
+
+}  // namespace

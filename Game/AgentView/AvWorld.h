@@ -1,0 +1,75 @@
+// What the agent views read of the world around them: the agents of the
+// client's simulation, the map's ground, ray cast, rectangle, visibility and
+// water, the ground overlays they draw rings with, the screen's projection,
+// and the few messages they send (UI broadcasts, the shown target to the
+// game server). The program fills the table from the agent simulation, the
+// map, the renderer and the character client (Game/Main/Program); tests fill
+// it with the double of AvWorldTestUtil.h. A null member answers "no".
+//
+// Game thread only.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+
+#include <cstdint>
+
+// An agent's place: ground coordinates, its plane and the surface under it.
+struct AvAgentPoint {
+    float x = 0, y = 0;
+    uint32_t plane = 0;
+    uint32_t surface = 0;
+};
+
+// A ground overlay made by the world for a ring; 0 is none.
+using AvOverlay = uintptr_t;
+
+struct AvWorld {
+    // Agents. A point is read only for an agent that exists.
+    bool (*agentPoint)(uint32_t agent, AvAgentPoint* point) = nullptr;
+    MathVec2 (*agentVelocity)(uint32_t agent) = nullptr;
+    MathVec2 (*agentDirection)(uint32_t agent) = nullptr;  // unit, or (0, 0)
+    bool (*agentValid)(uint32_t agent) = nullptr;           // exists and is not being destroyed
+    uint32_t (*agentDefinition)(uint32_t agent) = nullptr;
+    void (*agentClear)() = nullptr;  // every agent goes (the views' shut-down)
+    // The largest agent id the simulation hands out; views of larger ids are
+    // refused (the view table is indexed by id).
+    uint32_t maxAgentId = 0;
+    // The player's own agent (0: none yet).
+    uint32_t (*playerAgent)() = nullptr;
+
+    // The map. The altitude query answers the ground height (the world's up
+    // is -z) and its normal within radius of the point; false: no ground.
+    bool (*queryAltitude)(const AvAgentPoint& point, float radius, float* altitude, MathVec3* normal) = nullptr;
+    // The distance along the unit direction to the first map geometry hit,
+    // at most maxDist.
+    float (*rayCast)(const MathVec3& origin, const MathVec3& dir, float maxDist) = nullptr;
+    bool (*mapRect)(MathRect* rect) = nullptr;
+    // The visibility words of array 0 or 1 at a level of the map's grid,
+    // laid out as the partition's viewpoint gather reads them; null: every
+    // cell within the views' reach of the eye counts as seen.
+    const uint32_t* (*visBits)(uint32_t array, uint32_t level) = nullptr;
+    float (*waterLevel)(float x, float y) = nullptr;  // +inf without water
+    // A marker's ground point (the character client's record); false: unknown.
+    bool (*markerPoint)(uint32_t marker, AvAgentPoint* point) = nullptr;
+
+    // Ground overlays of the selection art (0 plain, 1 pulse, 2 dashed
+    // numbering of the selection, see AvSelect.h).
+    AvOverlay (*overlayCreate)(float size, uint32_t art) = nullptr;
+    void (*overlaySetPosition)(AvOverlay overlay, const AvAgentPoint& point, MathVec2 dir) = nullptr;
+    bool (*overlaySetColor)(AvOverlay overlay, uint32_t argb) = nullptr;
+    void (*overlayClose)(AvOverlay overlay) = nullptr;
+
+    // The screen: the world points under a projection point (-1..1) on the
+    // near and the far plane; a world point to (x, y) on the screen and its
+    // depth (false behind the eye).
+    bool (*screenRay)(MathVec2 screen, MathVec3* nearPoint, MathVec3* farPoint) = nullptr;
+    bool (*projectPoint)(const MathVec3& point, MathVec3* screen) = nullptr;
+
+    // Messages: a UI broadcast of 32-bit words (count 1: the parameter
+    // itself), and the targets the player looks at, to the game server.
+    void (*broadcast)(uint32_t code, const uint32_t words[], uint32_t count) = nullptr;
+    void (*sendTargets)(uint32_t shown, uint32_t secondary) = nullptr;
+};
+
+void AvSetWorld(const AvWorld& world);
+const AvWorld& AvGetWorld();
