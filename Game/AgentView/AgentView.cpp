@@ -2,6 +2,7 @@
 #include "Game/AgentView/AgentView.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
@@ -41,6 +42,8 @@ void AvShutdown() {
     if (!s_running)
         return;
     s_running = false;
+    AvFlagShutdown();
+    AvGhostShutdown();
     AvTriggerShutdown();
     AvSelectShutdown();
     AvManagerShutdown();
@@ -64,6 +67,8 @@ void AvUpdate(float dt) {
 }
 
 void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32_t* count) {
+    if (s_running)
+        AvGhostRenderAll(dt, drawList);
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running)
         AvManagerCollectDraw(dt, drawList);

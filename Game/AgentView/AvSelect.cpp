@@ -1,9 +1,11 @@
 // Target selection (see AvSelect.h).
 #include "Game/AgentView/AvSelect.h"
 
+#include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AvAgent.h"
 #include "Game/AgentView/AvCamera.h"
+#include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvManager.h"
 
 #include <cmath>
@@ -37,6 +39,7 @@ bool s_autoWithManual = false;
 bool s_stickSwitching = false;
 MathVec2 s_stickDir = {0, 0};
 float s_aimHold = 0;
+AvGhost* s_cursor = nullptr;
 
 uint32_t FoeMask() {
     return (s_filter & AV_FILTER_FOE) | AV_FILTER_NOT_DEAD;
@@ -208,6 +211,8 @@ void AvSelectInit() {
 
 void AvSelectShutdown() {
     s_sel = Select{};
+    // The ghosts go with their own shut-down.
+    s_cursor = nullptr;
 }
 
 uint32_t AvSelectGetTarget() {
@@ -343,9 +348,21 @@ void AvSelectSetStickDirection(MathVec2 dir) {
 }
 
 void AvSelectShowTargetCursor(const AvAgentPoint& point) {
-    // The cursor is a short ghost of its model on the ground; ghosts are not
-    // drawn yet, so the point is only checked.
-    (void)point;
+    if (s_cursor) {
+        AvGhostDestroy(s_cursor);
+        s_cursor = nullptr;
+    }
+    if (!AvAreViewsShown() || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(AV_TARGET_CURSOR_FILE, path);
+    // Duration 0: the cursor lives as long as its model's first sequence.
+    s_cursor = AvGhostCreate(path, 0, 0, AvGroundPoint({point.x, point.y}, point.plane), GHOST_FLAG_NO_PRELOAD);
+    if (s_cursor)
+        s_cursor->onDestroy = [](AvGhost* ghost) {
+            if (ghost == s_cursor)
+                s_cursor = nullptr;
+        };
 }
 
 void AvSelectUpdate(float dt) {

@@ -28,6 +28,7 @@
 #include "Game/Main/MainCli.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Main/Program/MainAgent.h"
+#include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
@@ -377,6 +378,7 @@ int main(int argc, char* argv[]) {
     GlDdiInstall();
     MainPrefInstallHooks();
     MainCharInstallHooks();
+    MainAgentViewInstall();
     MainGameHooks hooks{};
     MainInstallNetClient(&hooks);
     MainAgentInstallHooks(&hooks);

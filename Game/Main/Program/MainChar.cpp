@@ -1,5 +1,7 @@
 #include "Game/Main/Program/MainChar.h"
 
+#include "Game/Main/Program/MainAgentView.h"
+
 #include "Base/Rtl/Log.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMod.h"
@@ -63,6 +65,7 @@ void MainCharInstallHooks() {
     relay.prefsForAgent = PrefsForAgent;
     // A party member's agent (0x34) goes to the party client.
     relay.partySetMemberAgent = PartyCliSetPlayerAgent;
+    MainAgentViewFillRelay(&relay);
     CharRelaySetApi(relay);
 
     CharReqWorld requests;

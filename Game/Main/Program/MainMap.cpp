@@ -2,6 +2,8 @@
 // it draws the world; until then a hidden frame loads the map.
 #include "Game/Main/Program/MainMap.h"
 
+#include "Game/Main/Program/MainAgentView.h"
+
 #include "Base/Rtl/Log.h"
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
@@ -24,9 +26,13 @@ int32_t ReceiverProc(const FrameMsgHdr& hdr, void* data, void* out) {
             auto* msg = static_cast<MissionMsgMapLoad*>(data);
             if (!msg || !msg->path)
                 return 0;
+            // The views read their agents until they go: they stop before
+            // the map and its agents change, and start on the new map.
+            MainAgentViewLeaveMap();
             MapCreate(msg->path, nullptr, 0);
             MapSetMissionId(msg->mission);
-            MainMapEnterAgents();
+            if (MainMapEnterAgents())
+                MainAgentViewEnterMap();
             if (msg->loaded)
                 *msg->loaded = 1;
             return 1;

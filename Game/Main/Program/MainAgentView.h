@@ -1,0 +1,23 @@
+// The program's connections of the agent views: their world hooks over the
+// agent simulation, the map, the renderer and the character client; the
+// views start when a map is entered and stop before the next one loads; the
+// cinematic player and the character client's relay reach them.
+//
+// The game view calls, per frame: AvSetCamera (its camera), AvUpdate (its
+// tick), AvRender (while it gathers the world's models), AvPick and
+// AvClearUnderRay (its pointer) - see Game/AgentView/AgentView.h.
+//
+// Game thread only.
+#pragma once
+
+// Installs the world hooks and the bridges; once at start-up.
+void MainAgentViewInstall();
+// The map-load receiver's steps: leave before a map is created, enter after
+// its agents entered it.
+void MainAgentViewLeaveMap();
+void MainAgentViewEnterMap();
+
+// The character client's relay hooks of the views (0xbd: the agent the
+// camera follows; whether an agent exists).
+struct CharRelayApi;
+void MainAgentViewFillRelay(CharRelayApi* relay);
