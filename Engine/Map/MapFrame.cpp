@@ -8,6 +8,8 @@
 #include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnUpdate.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -116,6 +118,13 @@ void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec
     if (!(map->updateFlags & UPDATE_DEVICE_PREPARED))
         map->updateFlags |= UPDATE_DEVICE_PREPARED;
 
+    // The terrain follows the camera; its work waits a frame when the
+    // visibility just changed, which costs that frame enough already.
+    if (map->terrain) {
+        const bool runTasks = !((map->updateFlags & UPDATE_SINCE_SNAPSHOT) && visChanged);
+        TrnUpdateFrame(map->terrain, eye, target, runTasks);
+    }
+
     if (g_hooks.setListener)
         g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);
 
@@ -138,6 +147,9 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     MapData* map = Current();
     if ((map->renderFlags & RENDER_OVERLAYS) && map->overlays)
         MapOverlaysGather(map->overlays, time, models);
+    if (map->terrain)
+        TrnGetModels(map->terrain, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, MAP_VIS_LEVELS - 1, nullptr),
+                     MapVisLevelWordsPerRow(MAP_VIS_LEVELS - 1), models);
     // The occluders near the stored camera cull what lies behind them.
     if (map->occluders) {
         static TArray<MathVec3> corners;

@@ -5,6 +5,7 @@
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Base/Rtl/LogTestUtil.h"
 
@@ -113,8 +114,12 @@ TEST_F(MapFrameTest, GatherWithoutWaterAsksForNoClear) {
     MapUpdate(0.0f, {0, -800, -600}, {0, 0, 0}, MAP_UP, &dir);
     MapGatherModels(0.0f, &models, nullptr, &clear, &colour);
     EXPECT_FALSE(clear);
-    EXPECT_EQ(models.Count(), 0u);
     EXPECT_EQ(MapGetCurrent()->renderFlags & 2, 0u);
+    // Only the ground: the first frame builds every chunk of the small map
+    // around the camera at once (the camera came from far away).
+    const TrnTerrain* terrain = MapGetCurrent()->terrain;
+    ASSERT_TRUE(terrain);
+    EXPECT_EQ(models.Count(), uint32_t(terrain->gridDims[0] * terrain->gridDims[1]));
 }
 
 TEST(MapFrame, CinematicEndWithoutAMapDoesNothing) {

@@ -3,6 +3,7 @@
 
 #include "Engine/Map/CubeMap/CubeMapApi.h"
 #include "Engine/Map/Map.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 
 #include "Engine/Gr/GrDev.h"
@@ -78,8 +79,10 @@ void MapOccluderDebug() {
 }
 
 void MapTerrainToggleBorders() {
-    Current();
+    MapData* map = Current();
     g_bordersShown = !g_bordersShown;
+    if (map->terrain)
+        TrnToggleChunkBorders(map->terrain);
 }
 
 bool MapTerrainBordersShown() {

@@ -2,6 +2,7 @@
 #include "Engine/Map/Terrain/TrnPrefs.h"
 
 #include "Engine/Gr/GrTexture.h"
+#include "Engine/Map/Terrain/TrnLodSelect.h"
 
 #include "Base/Rtl/Assert.h"
 
@@ -11,6 +12,7 @@ struct Prefs {
     uint32_t reflections = 1;
     uint32_t texQuality = 2;
     uint32_t budget = 0;
+    bool budgetSet = false;
     bool updates = true;
     float radiusScale = 1.0f;
     float lodScale = 1.0f;
@@ -43,6 +45,11 @@ uint32_t TrnGetTexQuality() {
 void TrnSetBudget(uint32_t budget) {
     ASSERT(budget < TRN_BUDGETS);
     g_prefs.budget = budget;
+    g_prefs.budgetSet = true;
+}
+
+uint32_t TrnBudgetSetting() {
+    return g_prefs.budgetSet ? TrnBudgetUnits(g_prefs.budget) : 3;
 }
 
 uint32_t TrnGetBudget() {
@@ -71,10 +78,9 @@ float TrnGetRadiusScale() {
     return g_prefs.radiusScale;
 }
 
-// The terrain object keeps no scale of its own yet: every terrain draws with
-// the process-wide one.
-void TrnSetLodScale(TrnTerrain*, float scale) {
+void TrnSetLodScale(TrnTerrain* terrain, float scale) {
     g_prefs.lodScale = scale;
+    TrnSetDetailScale(terrain, scale);
 }
 
 float TrnGetLodScale() {
@@ -102,4 +108,5 @@ bool TrnPathingShown() {
 void TrnPrefsReset() {
     TrnSetPathingTexture(nullptr, nullptr);
     g_prefs = Prefs();
+    TrnSetDetailScale(nullptr, 1.0f);
 }

@@ -24,13 +24,16 @@ uint32_t TrnGetTexQuality();
 void TrnSetBudget(uint32_t budget);
 uint32_t TrnGetBudget();
 uint32_t TrnBudgetUnits(uint32_t budget);
+// The terrain's budget setting in thousands of units: 3 until the first
+// TrnSetBudget, then the units of the budget set.
+uint32_t TrnBudgetSetting();
 void TrnEnableUpdates(bool enable);
 bool TrnUpdatesEnabled();
 // The view radius multiplier of the high-detail switch (1 or 2).
 void TrnSetRadiusScale(float scale);
 float TrnGetRadiusScale();
-// A terrain's level-of-detail scale (1 or 10); null sets the scale new
-// terrains start with.
+// The level-of-detail scale (1 or 10, at least 0.1), program-wide; a
+// terrain given re-evaluates its chunks on its next update.
 void TrnSetLodScale(TrnTerrain* terrain, float scale);
 float TrnGetLodScale();
 // The pathing map drawn over the terrain: the terrain keeps its own handle

@@ -11,6 +11,7 @@
 #include "Engine/Map/MapIter/TiledLayer.h"
 #include "Engine/Map/Terrain/TrnChunk.h"
 #include "Engine/Map/Terrain/TrnMapMgr.h"
+#include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTex.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 
@@ -26,9 +27,6 @@ enum TrnTerrainFlag : uint32_t {
     TERRAIN_FLAG_SHINE_PATH = 0x8,   // the first dependency path names the shine texture
     TERRAIN_FLAG_ALT_TEXTURE = 0x20, // the texture manager's alternative mode
 };
-
-// The terrain's task queues; the tasks themselves come with the chunk work.
-struct TrnTaskMgr {};
 
 struct TrnTerrain {
     uint32_t type = TERRAIN_TYPE_CLIENT;
