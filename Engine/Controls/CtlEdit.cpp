@@ -217,12 +217,17 @@ public:
         return FrameCallBase(hdr, rec, nullptr);
     }
 
+    bool TypingPrivate(const FrameMsgHdr& hdr) const {
+        return m_typingPrivate || (hdr.styles & CTL_EDIT_STYLE_PASSWORD);
+    }
+
     int32_t OnFocus(const FrameMsgHdr& hdr, uintptr_t focused) {
         const FrameId frameId = hdr.frameId;
         if (focused) {
             s_focusEdit = frameId;
-            // What is typed into a password edit stays out of recordings.
-            EventSetTypingPrivate((hdr.styles & CTL_EDIT_STYLE_PASSWORD) != 0);
+            // What is typed into a password edit (or one marked private)
+            // stays out of recordings.
+            EventSetTypingPrivate(TypingPrivate(hdr));
             ShowCapsWarning(frameId, FrameIsKeyToggled(KEY_CAPS_LOCK));
             if (!m_readOnly && !(hdr.styles & CTL_EDIT_STYLE_KEEP_SELECTION))
                 m_text.SetSelection(m_text.Length(), 0);
@@ -645,6 +650,11 @@ public:
         case CTL_EDIT_MSG_GET_VISUAL_STATE:
             ASSERTMSG(out, "state");
             *static_cast<CtlEditVisualState*>(out) = VisualState();
+            return 1;
+        case CTL_EDIT_MSG_SET_TYPING_PRIVATE:
+            m_typingPrivate = reinterpret_cast<uintptr_t>(data) != 0;
+            if (s_focusEdit == frameId)
+                EventSetTypingPrivate(TypingPrivate(hdr));
             return 1;
         default:
             break;
@@ -1215,6 +1225,7 @@ private:
     std::vector<uint32_t> m_charStyles;
     std::vector<Clause> m_clauses;
     bool m_readOnly = false;
+    bool m_typingPrivate = false;
     bool m_imeOn = false;
     bool m_wholeSelected = false;
     uint32_t m_imeConversion = 0;
@@ -1289,6 +1300,11 @@ void CtlEditSetMaxChars(FrameId frameId, uint32_t maxChars) {
 void CtlEditSetReadOnly(FrameId frameId, bool readOnly) {
     ASSERTMSG(frameId, "frameId");
     FrameSend(frameId, CTL_EDIT_MSG_SET_READ_ONLY, reinterpret_cast<void*>(uintptr_t(readOnly)), nullptr);
+}
+
+void CtlEditSetTypingPrivate(FrameId frameId, bool typingPrivate) {
+    ASSERTMSG(frameId, "frameId");
+    FrameSend(frameId, CTL_EDIT_MSG_SET_TYPING_PRIVATE, reinterpret_cast<void*>(uintptr_t(typingPrivate)), nullptr);
 }
 
 void CtlEditSetPlaceholder(FrameId frameId, const char16_t* codedText) {

@@ -35,6 +35,9 @@ enum : uint32_t {
 // Asked of the edit for what it draws (tests, skins); numbered far above the
 // ids of the classes over the edit box so it never meets one of theirs.
 constexpr uint32_t CTL_EDIT_MSG_GET_VISUAL_STATE = 0x7EDD0000;  // out: CtlEditVisualState
+// Marks the edit's typing private (data: 0 or 1 as a value), numbered the
+// same way.
+constexpr uint32_t CTL_EDIT_MSG_SET_TYPING_PRIVATE = 0x7EDD0001;
 
 enum : uint32_t {
     CTL_EDIT_NOTIFY_CHANGED = 7,
@@ -116,6 +119,10 @@ void CtlEditSetCharStyles(FrameId frameId, uint32_t count, const uint32_t* style
 // The maximum counts the terminating zero: the text holds maxChars - 1 units.
 void CtlEditSetMaxChars(FrameId frameId, uint32_t maxChars);
 void CtlEditSetReadOnly(FrameId frameId, bool readOnly);
+// What is typed into the edit stays out of event recordings while it has the
+// focus (password edits always): for boxes that take an account name or a
+// one-time code.
+void CtlEditSetTypingPrivate(FrameId frameId, bool typingPrivate);
 void CtlEditSetPlaceholder(FrameId frameId, const char16_t* codedText);
 void CtlEditSetSelection(FrameId frameId, uint32_t cursor, uint32_t anchor);
 void CtlEditSetText(FrameId frameId, const char16_t* text);

@@ -286,8 +286,8 @@ TEST_F(CtlEditTest, EmptyFocusedEditShowsItsPlaceholderSelectedAndCopiesIt) {
     EXPECT_FALSE(CtlEditGetVisualState(edit).placeholderShown);
 }
 
-// Typing into a password edit stays out of event recordings: private while
-// the password edit has the focus, and only then.
+// Typing into a password edit (or one marked private) stays out of event
+// recordings: private while such an edit has the focus, and only then.
 TEST_F(CtlEditTest, TypingIsPrivateWhileAPasswordEditHasTheFocus) {
     const FrameId password = Edit(CTL_EDIT_STYLE_PASSWORD);
     const FrameId plain = Edit();
@@ -300,6 +300,18 @@ TEST_F(CtlEditTest, TypingIsPrivateWhileAPasswordEditHasTheFocus) {
     EXPECT_FALSE(EventTypingIsPrivate());
     FrameSetFocus(password);
     FrameDestroy(password);
+    EXPECT_FALSE(EventTypingIsPrivate());
+    // A plain edit marked private (an account name) is private too, also
+    // when marked or unmarked while it has the focus.
+    const FrameId account = Edit();
+    CtlEditSetTypingPrivate(account, true);
+    FrameSetFocus(account);
+    EXPECT_TRUE(EventTypingIsPrivate());
+    CtlEditSetTypingPrivate(account, false);
+    EXPECT_FALSE(EventTypingIsPrivate());
+    CtlEditSetTypingPrivate(account, true);
+    EXPECT_TRUE(EventTypingIsPrivate());
+    FrameSetFocus(plain);
     EXPECT_FALSE(EventTypingIsPrivate());
 }
 

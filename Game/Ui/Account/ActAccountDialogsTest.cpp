@@ -16,6 +16,7 @@
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Event/EvtPrivate.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
@@ -107,6 +108,7 @@ TEST_F(ActAccountDialogsTest, OneTimeCodeStopsAtEightCharactersAndTravelsWithThe
         const FrameId dlg = Open(ActDlgOneTimePasswordProc, 4);
         const FrameId edit = FrameGetChild(dlg, ACT_DLG_OTP_CHILD_EDIT);
         Type(edit, u"1234567890");
+        EXPECT_TRUE(EventTypingIsPrivate());  // the code stays out of recordings
         EXPECT_EQ(Text(edit), u"12345678");
         EXPECT_TRUE(CtlBtnIsChecked(FrameGetChild(dlg, ACT_DLG_OTP_CHILD_TRUST)));
         if (c.untick)

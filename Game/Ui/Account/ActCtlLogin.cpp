@@ -171,6 +171,9 @@ FrameId MakeAccountEdit(FrameId page, const char16_t text[]) {
         styles |= FRAME_STYLE_DISABLED;
     const FrameId edit = FrameCreate(page, styles, CHILD_EDIT_ACCOUNT, CtlEditProc, 0, u"EditAccount");
     CtlEditSetMaxChars(edit, ACT_ACCOUNT_CHARS + 1);
+    // The account name is half of what logs in: recordings leave it out as
+    // they leave out the password.
+    CtlEditSetTypingPrivate(edit, true);
     if (text && text[0])
         CtlEditSetText(edit, text);
     return edit;

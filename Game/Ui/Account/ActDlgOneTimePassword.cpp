@@ -46,6 +46,7 @@ void OnCreate(FrameId dlg, uint32_t kind) {
     const FrameId edit = FrameCreate(dlg, kEditStyles, ACT_DLG_OTP_CHILD_EDIT,
                                      CtlEditProc, 0, u"EditCode");
     CtlEditSetMaxChars(edit, ACT_DLG_OTP_CODE_CHARS + 1);
+    CtlEditSetTypingPrivate(edit, true);  // a code that logs in stays out of recordings
     const FrameId trust = ActMakeButton(dlg, CTL_BTN_STYLE_CHECK, ACT_DLG_OTP_CHILD_TRUST, kTextTrust, u"ChkTrust");
     CtlBtnSetChecked(trust, true);
     ActMakeButton(dlg, kConfirmStyles, ACT_DLG_OTP_CHILD_CONFIRM, kTextConfirm, u"BtnConfirm");

@@ -22,6 +22,7 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Event/EvtPrivate.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
@@ -114,6 +115,18 @@ protected:
         ActPost(ACT_RESULT_LOGIN, record.data(), uint32_t(record.size()));
     }
 };
+
+// What a player types into the login's account and password boxes never
+// reaches an event recording: typing is private while either has the focus.
+TEST_F(ActLoginTest, TypingIntoTheAccountAndPasswordBoxesStaysOutOfRecordings) {
+    Open();
+    for (uint32_t code : {1u, 4u}) {
+        FrameSetFocus(Field(code));
+        EXPECT_TRUE(EventTypingIsPrivate()) << code;
+        FrameSetFocus(Field(2));  // the remember box
+        EXPECT_FALSE(EventTypingIsPrivate()) << code;
+    }
+}
 
 // The log's last lines go into a crash report, which names the account
 // only where the player agrees: the login is logged without it.
