@@ -183,6 +183,34 @@ TEST(UiGamepad, TheFormIsReadAndAHugeCursorIsCut) {
     EXPECT_EQ(untouched.cursorDiameter, 7u);
 }
 
+// The form is downloaded: values that are no finite number keep their
+// defaults (a NaN speed or dead zone would make the cursor's place NaN).
+TEST(UiGamepad, ValuesThatAreNoFiniteNumberKeepTheirDefaults) {
+    const std::string path = WriteForm("UiGamepadNan.ini",
+                                       u"GamepadCursorSpeeds=nan,inf,2\r\nGamepadCursorXDeadzone=-nan\r\n"
+                                       u"GamepadCursorYDeadzone=1e39\r\nGamepadAutorunCancelAngle=infinity\r\n"
+                                       u"GamepadCursorAccelerationTime=NAN\r\nGamepadFlickThreshold=-inf\r\n"
+                                       u"GamepadFlickTimeout=0.25\r\n");
+    const std::u16string wide(path.begin(), path.end());
+    LogQueue* log = LogQueueCreate(0);
+    UiGamepadSettings settings;
+    ASSERT_TRUE(UiGamepadReadSettings(wide.c_str(), &settings));
+    const UiGamepadSettings defaults;
+    EXPECT_FLOAT_EQ(settings.cursorSpeeds[0], 1);
+    EXPECT_FLOAT_EQ(settings.cursorSpeeds[1], 1);
+    EXPECT_FLOAT_EQ(settings.cursorSpeeds[2], 2);
+    EXPECT_FLOAT_EQ(settings.deadZoneX, defaults.deadZoneX);
+    EXPECT_FLOAT_EQ(settings.deadZoneY, defaults.deadZoneY);
+    EXPECT_NEAR(settings.autorunCancelCosine, defaults.autorunCancelCosine, 1e-6);
+    EXPECT_FLOAT_EQ(settings.cursorAccelerationTime, defaults.cursorAccelerationTime);
+    EXPECT_FLOAT_EQ(settings.flickThreshold, defaults.flickThreshold);
+    EXPECT_FLOAT_EQ(settings.flickTimeout, 0.25f);
+    const auto lines = TestLogTake(log);
+    LogQueueDestroy(log);
+    EXPECT_EQ(lines.size(), 7u);
+    std::remove(path.c_str());
+}
+
 TEST(UiGamepad, DefaultBindingsOfTheThreeLayers) {
     struct Case {
         uint32_t layer, button, slot, key;

@@ -46,6 +46,19 @@ uint32_t Find(const Binding (&layer)[N], uint32_t button, uint32_t slot) {
     return 0;
 }
 
+// A number of the form's unnamed section. The form is downloaded: a value
+// that is no finite number ("nan", "inf", past the float range) would carry
+// into the cursor's position, so it keeps its default, logged.
+float ReadFloat(HProfile profile, const char16_t key[], float fallback, unsigned index = 0) {
+    const float value = ProfileGetFloat(profile, u"", key, fallback, index);
+    if (std::isfinite(value))
+        return value;
+    char name[64];
+    StrToUtf8(name, key, sizeof(name));
+    LogWrite(LOG_ERROR, "Ui: gamepad setting %s is not a finite number; %g kept", name, double(fallback));
+    return fallback;
+}
+
 }  // namespace
 
 uint32_t UiGamepadDefaultBinding(uint32_t layer, uint32_t button, uint32_t slot) {
@@ -85,10 +98,10 @@ bool UiGamepadReadSettings(const char16_t path[], UiGamepadSettings* settings) {
     }
     const char16_t* s = u"";
     UiGamepadSettings read;
-    const float angle = ProfileGetFloat(profile, s, u"GamepadAutorunCancelAngle", 45);
+    const float angle = ReadFloat(profile, u"GamepadAutorunCancelAngle", 45);
     read.autorunCancelCosine = std::cos(angle * 3.1415927f / 180);
-    read.cursorAccelerationTime = ProfileGetFloat(profile, s, u"GamepadCursorAccelerationTime", 0.5f);
-    read.cursorMaxSnapArea = ProfileGetFloat(profile, s, u"GamepadCursorMaxSnapArea", 10000);
+    read.cursorAccelerationTime = ReadFloat(profile, u"GamepadCursorAccelerationTime", 0.5f);
+    read.cursorMaxSnapArea = ReadFloat(profile, u"GamepadCursorMaxSnapArea", 10000);
     const uint32_t diameter = ProfileGetUnsigned(profile, s, u"GamepadCursorDiameter", 40);
     if (diameter > UI_GAMEPAD_CURSOR_MAX_DIAMETER)
         LogWrite(LOG_ERROR, "Ui: gamepad cursor diameter %u cut to %u", diameter, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
@@ -97,11 +110,11 @@ bool UiGamepadReadSettings(const char16_t path[], UiGamepadSettings* settings) {
     read.cursorOverlaySize =
         std::clamp(ProfileGetUnsigned(profile, s, u"GamepadCursorOverlaySize", 14), 1u, UI_GAMEPAD_CURSOR_MAX_DIAMETER);
     for (unsigned i = 0; i < 3; ++i)
-        read.cursorSpeeds[i] = ProfileGetFloat(profile, s, u"GamepadCursorSpeeds", 1, i);
-    read.deadZoneX = ProfileGetFloat(profile, s, u"GamepadCursorXDeadzone", 0.05f);
-    read.deadZoneY = ProfileGetFloat(profile, s, u"GamepadCursorYDeadzone", 0.05f);
-    read.flickThreshold = ProfileGetFloat(profile, s, u"GamepadFlickThreshold", 0.8f);
-    read.flickTimeout = ProfileGetFloat(profile, s, u"GamepadFlickTimeout", 0.3f);
+        read.cursorSpeeds[i] = ReadFloat(profile, u"GamepadCursorSpeeds", 1, i);
+    read.deadZoneX = ReadFloat(profile, u"GamepadCursorXDeadzone", 0.05f);
+    read.deadZoneY = ReadFloat(profile, u"GamepadCursorYDeadzone", 0.05f);
+    read.flickThreshold = ReadFloat(profile, u"GamepadFlickThreshold", 0.8f);
+    read.flickTimeout = ReadFloat(profile, u"GamepadFlickTimeout", 0.3f);
     ProfileClose(profile);
     *settings = read;
     return true;
