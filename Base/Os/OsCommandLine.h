@@ -25,8 +25,15 @@ struct OsArgValue {
 std::vector<OsArgValue> OsFindOptionValues(const std::vector<std::string>& args, const char name[]);
 // The arguments less the named option's words and values.
 std::vector<std::string> OsDropOption(const std::vector<std::string>& args, const char name[]);
-// Overwrites the named option's values with '*' where the system shows the
-// process's arguments (ps, /proc/<pid>/cmdline) and in the captured command
-// line, so that a secret given there leaves no readable copy once it was
-// read. The earlier captured line's memory is wiped before it is freed.
+// What a wiped option value shows as, whatever the value's length.
+inline constexpr char OS_WIPED_VALUE_MARKER[] = "********";
+// Replaces the named option's values with the fixed marker where the system
+// shows the process's arguments (ps, /proc/<pid>/cmdline: from then on one
+// line of blank-separated words, which tells nothing of the values'
+// lengths) and in the captured command line, so that a secret given there
+// leaves no readable copy once it was read. The earlier captured line's
+// memory is wiped before it is freed.
 void OsWipeOptionValue(const char name[]);
+// The process's arguments, the program first, as it was started; values
+// wiped by OsWipeOptionValue stand as the marker.
+std::vector<std::string> OsProcessArgs();

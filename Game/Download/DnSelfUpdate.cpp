@@ -102,41 +102,9 @@ std::string DnSelfUpdateProgramPath() {
 }
 
 std::vector<std::string> DnSelfUpdateCurrentArgs() {
-    // A password given on the command line may still stand in it: the
-    // arguments are read without stdio (whose buffer would keep a copy), and
-    // every copy made here is wiped before its memory is freed.
-    std::vector<std::string> args;
-    const int fd = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return args;
-    std::string raw;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof(buffer))) > 0;) {
-        if (raw.size() + size_t(n) > raw.capacity()) {
-            std::string bigger;
-            bigger.reserve(2 * (raw.size() + size_t(n)));
-            bigger.append(raw);
-            OsWipeMemory(raw.data(), raw.size());
-            raw.swap(bigger);
-        }
-        raw.append(buffer, size_t(n));
-    }
-    OsWipeMemory(buffer, sizeof(buffer));
-    close(fd);
-    // Sized up front: a vector that grew would free its old elements, short
-    // arguments stored inside them, unwiped.
-    size_t count = 0;
-    for (char c : raw)
-        count += c == 0;
-    args.reserve(count);
-    size_t start = 0;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] != 0)
-            continue;
-        args.emplace_back(raw, start, i - start);
-        start = i + 1;
-    }
-    OsWipeMemory(raw.data(), raw.size());
+    // A password given on the command line may still stand in them (before
+    // it was read): every copy made here is wiped before it is freed.
+    std::vector<std::string> args = OsProcessArgs();
     // The password is never handed on: the new run asks for it, or reads
     // the remembered login, like any other start.
     std::vector<std::string> kept = OsDropOption(args, "password");

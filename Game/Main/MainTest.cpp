@@ -216,14 +216,18 @@ uint64_t ScanProcessMemory(pid_t pid, const std::vector<std::string>& needles, b
 }
 
 // A password given on the command line is read once: then neither ps nor
-// /proc/<pid>/cmdline show it, and no copy is left in the process's memory.
+// /proc/<pid>/cmdline show it, nor its length (a fixed marker, and no
+// padding after the words), and no copy is left in the process's memory.
 TEST_F(MainTest, ThePasswordLeavesNoCopyOnceRead) {
     const std::string password = "Qz7-unlikely-Pw";
     ClientProcess client(HM_CLIENT_PROGRAM, m_home.Path(), {kAuthServer, "-password", password, "-windowed"});
     ASSERT_TRUE(client.WaitFor("Shell: game started")) << client.Log();
     const std::string cmdline = TestReadFile("/proc/" + std::to_string(client.Pid()) + "/cmdline");
     EXPECT_EQ(cmdline.find(password), std::string::npos);
-    EXPECT_NE(cmdline.find("-windowed"), std::string::npos);  // the rest stays as it was
+    const std::string shown = std::string(kAuthServer) + " -password ******** -windowed";
+    ASSERT_GE(cmdline.size(), shown.size() + 1);
+    EXPECT_EQ(cmdline.substr(cmdline.size() - shown.size() - 1), shown + '\0') << cmdline;
+    EXPECT_EQ(cmdline.find('\0'), cmdline.size() - 1);  // one line, nothing after it
     std::string utf16;
     for (char c : password)
         utf16 += std::string{c, '\0'};

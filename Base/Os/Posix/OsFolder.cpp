@@ -504,6 +504,9 @@ namespace {
 
 // The captured command line; replaced once a secret in it was wiped.
 char16_t* s_capturedLine;
+// The arguments with the wiped values as the marker, once a value was wiped
+// (the system's copy then no longer holds them one by one).
+std::vector<std::string> s_shownArgs;
 
 // The process's arguments as the system shows them; raw gets the bytes.
 // Read without stdio, whose buffer would keep a copy, and built in place:
@@ -637,19 +640,31 @@ void OsWipeOptionValue(const char name[]) {
     if (!area)
         LogWrite(LOG_ERROR, "Command line: the argument memory was not found; the %s value stays readable there",
                  name);
-    std::vector<size_t> offsets;  // of each argument in raw
-    for (size_t at = 0, i = 0; i < args.size(); ++i) {
-        offsets.push_back(at);
-        at += args[i].size() + 1;
-    }
+    // Each value becomes the fixed marker, whatever its length: overwritten
+    // in place first, so that the freed text holds no copy.
     for (const OsArgValue& value : values) {
         std::string& arg = args[value.index];
-        for (size_t i = value.offset; i < arg.size(); ++i) {
-            arg[i] = '*';
-            if (area)
-                start[offsets[value.index] + i] = '*';
-        }
+        std::fill(arg.begin() + ptrdiff_t(value.offset), arg.end(), '*');
+        arg.resize(value.offset);
+        arg += OS_WIPED_VALUE_MARKER;
     }
+    if (area) {
+        // The arguments as one line of blank-separated words, ended early
+        // by a zero, and the area's last byte made non-zero: the kernel then
+        // shows the area as a retitled process's (up to the first zero), so
+        // its size no longer tells the value's length.
+        std::string shown;
+        for (size_t i = 0; i < args.size(); ++i)
+            shown += (i ? " " : "") + args[i];
+        const size_t room = size_t(end - start);
+        if (shown.size() + 2 > room)
+            shown.resize(room - 2);
+        memcpy(start, shown.data(), shown.size());
+        memset(start + shown.size(), 0, room - shown.size());
+        end[-1] = ' ';
+        OsWipeMemory(shown.data(), shown.size());
+    }
+    s_shownArgs = args;
     // The captured line again from the wiped arguments; the old one leaves
     // memory before it is freed.
     char16_t* old = s_capturedLine;
@@ -657,6 +672,15 @@ void OsWipeOptionValue(const char name[]) {
     OsWipeMemory(old, StrLen(old) * sizeof(char16_t));
     MemFree(old);
     OsWipeArgs(&args, &raw);
+}
+
+std::vector<std::string> OsProcessArgs() {
+    if (!s_shownArgs.empty())
+        return s_shownArgs;
+    std::string raw;
+    std::vector<std::string> args = OsReadProcessArgs(&raw);
+    OsWipeMemory(raw.data(), raw.size());
+    return args;
 }
 
 void OsFormatError(int code, unsigned chars, char16_t dest[]) {
