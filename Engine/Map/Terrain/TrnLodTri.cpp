@@ -89,16 +89,26 @@ void EmitLeaf(const VertexMarks& marks, uint32_t x, uint32_t y, uint32_t s, Emit
         emit(centre, ring[i], ring[(i + 1) % n]);
 }
 
-template <typename Emit>
-void EmitChunk(const TrnChunk& chunk, Emit emit) {
-    MarkLeaves(chunk, &s_marks);
-    MarkNeighbourProfiles(chunk, &s_marks);
+template <typename Want, typename Emit>
+void EmitChunkLeaves(const TrnChunk& chunk, Want want, Emit emit) {
+    // The marks are rebuilt on every call, so a visitor may call in again.
+    VertexMarks marks;
+    MarkLeaves(chunk, &marks);
+    MarkNeighbourProfiles(chunk, &marks);
     const TrnTables& t = TrnTab();
     const TrnBoxSet& set = *chunk.drawing;
     for (uint32_t i = 0; i < set.leaves.count; ++i) {
         const uint32_t b = TrnChainLeaf(set.leaves, i);
-        EmitLeaf(s_marks, t.s_boxOrigin[b].x, t.s_boxOrigin[b].y, t.s_boxSize[b], emit);
+        if (want(b))
+            EmitLeaf(marks, t.s_boxOrigin[b].x, t.s_boxOrigin[b].y, t.s_boxSize[b],
+                     [&](TrnCoord p, TrnCoord q, TrnCoord r) { emit(b, p, q, r); });
     }
+}
+
+template <typename Emit>
+void EmitChunk(const TrnChunk& chunk, Emit emit) {
+    EmitChunkLeaves(
+        chunk, [](uint32_t) { return true; }, [&](uint32_t, TrnCoord a, TrnCoord b, TrnCoord c) { emit(a, b, c); });
 }
 
 }  // namespace
@@ -171,6 +181,12 @@ void TrnChunkBuildIndices(TrnChunk* chunk) {
     std::copy(s_indices, s_indices + count, chunk->m_indexBuffer.indices.get());
     chunk->m_indexBuffer.indexCount = count;
     chunk->m_indexBuffer.vertexCount = count ? highest + 1 : 1;
+}
+
+void TrnChunkVisitTriangles(const TrnChunk& chunk, const TrnLeafVisitor& v) {
+    EmitChunkLeaves(
+        chunk, [&](uint32_t box) { return !v.wantBox || v.wantBox(v.user, box); },
+        [&](uint32_t box, TrnCoord a, TrnCoord b, TrnCoord c) { v.visit(v.user, box, a, b, c); });
 }
 
 void TrnChunkTriangles(const TrnChunk& chunk, std::vector<TrnCoord>* corners) {

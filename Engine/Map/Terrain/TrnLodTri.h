@@ -37,3 +37,13 @@ void TrnChunkBuildIndices(TrnChunk* chunk);
 // The triangles the chunk's leaves and neighbours give, as grid points
 // (col, row) three a triangle, in emission order. For tests and queries.
 void TrnChunkTriangles(const TrnChunk& chunk, std::vector<TrnCoord>* corners);
+
+// The drawn triangles of the chunk leaf by leaf, as the index list has them:
+// wantBox (null: every leaf) says whether a leaf box is of interest, visit
+// receives each triangle of those leaves as grid points (col, row).
+struct TrnLeafVisitor {
+    void* user = nullptr;
+    bool (*wantBox)(void* user, uint32_t box) = nullptr;
+    void (*visit)(void* user, uint32_t box, TrnCoord a, TrnCoord b, TrnCoord c) = nullptr;
+};
+void TrnChunkVisitTriangles(const TrnChunk& chunk, const TrnLeafVisitor& visitor);

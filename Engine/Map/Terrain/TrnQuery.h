@@ -7,7 +7,10 @@
 
 #include "Base/Rtl/Math.h"
 
+#include "Engine/Gr/GrTypes.h"
+
 #include <cstdint>
+#include <vector>
 
 struct TrnTerrain;
 
@@ -29,3 +32,54 @@ bool TrnQuerySegment(const TrnTerrain* terrain, const MathVec3& p0, const MathVe
 bool TrnQueryRay(const TrnTerrain* terrain, const MathVec3& origin, const MathVec3& direction, float* distance);
 
 constexpr float TRN_RAY_MAX = 40000.0f;
+
+// Altitude under a disc: the highest point (smallest z) of the surface
+// inside the circle, and on request the normalised sum of the unit normals
+// of the triangles meeting it. A radius below 1 counts as 1. Returns 1 when
+// the surface meets the circle; otherwise 0 with altitude 0. With the
+// terrain's zero-floor flag, ground below z = 0 answers 0 and (0, 0, -1).
+// A circle that is not finite is a miss.
+uint32_t TrnQueryAltitude(const TrnTerrain* terrain, const MathCircle& circle, float* altitude, MathVec3* normal);
+// The same on the triangles the chunks draw (chunks without a record answer
+// from the samples); a box wholly inside the circle answers from its peak.
+// Completes a chunk's first triangulation when a query needs it.
+uint32_t TrnQueryMeshAltitude(TrnTerrain* terrain, const MathCircle& circle, float* altitude);
+
+// Cells and chunks under a circle's bounding square clipped to the map
+// rectangle ({x0, y0, x1, y1}, half-open, from the top-left); false when it
+// misses the map.
+struct TrnCellRect {
+    uint32_t x0, y0, x1, y1;
+};
+bool TrnQueryCircleRects(const TrnTerrain* terrain, const MathCircle& circle, TrnCellRect* cells,
+                         TrnCellRect* chunks);
+// One triangle, points relative to the circle's centre, against the circle:
+// flags bit 0 lowers *altitude to the triangle's highest point inside the
+// circle, bit 1 adds its unit normal to *normalSum. Returns 1 when they meet.
+uint32_t TrnAltitudeTriangle(const MathVec3& p0, const MathVec3& p1, const MathVec3& p2, float radius,
+                             uint32_t flags, float* altitude, MathVec3* normalSum);
+
+// Ground overlays: the drawn triangles under a circle or a quadrilateral
+// (corners clockwise seen from above) as one geoset of positions, three
+// vertices a triangle in world space. *key identifies the last result:
+// an equal one keeps *geoset and gives *changed false; a new one replaces
+// the geoset; nothing found closes it and zeroes the key. Only chunks of
+// the updater's rectangle count. At most TRN_OVERLAY_MAX_TRIANGLES are
+// collected (16-bit indices); a larger footprint is cut with a log line.
+constexpr uint32_t TRN_OVERLAY_MAX_TRIANGLES = 5461;
+void TrnQueryGeoCircle(TrnTerrain* terrain, const MathCircle& circle, HGrGeoset* geoset, uint32_t* key,
+                       bool* changed);
+void TrnQueryGeoQuad(TrnTerrain* terrain, const MathVec2 corners[4], HGrGeoset* geoset, uint32_t* key,
+                     bool* changed);
+// The chunks under a world rectangle, clipped to the updater's rectangle.
+void TrnQueryChunkRect(const TrnTerrain* terrain, const MathRect& rect, TrnCellRect* chunks);
+// Frees the overlay scratch array (the terrain's destruction).
+void TrnQueryGeoFree();
+
+// Drapes the ground line p0 -> p1 over the drawn triangles: a vertex where
+// the line enters the map, at every triangle edge it crosses and at its
+// end, with neighbours closer than 0.1 in x, y and z thinned. Returns true
+// when the walk produced a polyline; the output holds at least the two flat
+// points (p0, 0) and (p1, 0) either way. Lines that are not finite miss.
+bool TrnQueryLine(TrnTerrain* terrain, const MathVec2& p0, const MathVec2& p1, std::vector<MathVec3>* lineVertices);
+void TrnDrapeFree();

@@ -1,5 +1,6 @@
 // Creating and destroying terrains, and the layer accessors others read.
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
@@ -93,6 +94,8 @@ void TrnDestroy(TrnTerrain* terrain) {
     ASSERTMSG(terrain, "terrain");
     TrnFlushTasks(&terrain->updater, terrain);
     TrnUpdaterFree(&terrain->updater);
+    TrnQueryGeoFree();
+    TrnDrapeFree();
     TrnTexFree(&terrain->texMgr);
     TrnChunkMgrFree(&terrain->chunkMgr);
     TrnMapMgrFree(&terrain->mapMgr);

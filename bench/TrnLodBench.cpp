@@ -1,0 +1,131 @@
+// The terrain's level of detail beside a plain height-field mesh build, on
+// the same chunks in one run: the frame after a camera jump (17 x 17 chunks
+// built, their error fields computed, boxes selected, triangulated, indexed
+// and installed) beside building the same chunks as plain meshes (33 x 33
+// vertices with normals and the full 6144-index list each, as geosets);
+// the cost units of that frame per microsecond; and a walking frame within
+// the normal budget of 3,000 units.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Engine/Gr/GrFvf.h"
+#include "Engine/Gr/GrGeoset.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
+#include "Engine/Map/Terrain/TrnPrefs.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnUpdate.h"
+#include "bench/BenchRatio.h"
+
+namespace {
+
+constexpr uint32_t kChunks = 48;
+
+TrnTerrain* HillTerrain() {
+    static TrnTerrain* s_terrain = [] {
+        const float side = float(kChunks) * CHUNK_WORLD_SIZE;
+        TrnTerrain* t = TrnCreate({0, 0, side, side}, 0);
+        for (uint32_t y = 0; y <= kChunks * 32; ++y)
+            for (uint32_t x = 0; x <= kChunks * 32; ++x)
+                *t->mapMgr.heights.At(x, y) = std::round(-600 * std::sin(float(x) / 37) * std::cos(float(y) / 53) -
+                                                         200 * std::sin(float(x + y) / 11));
+        return t;
+    }();
+    return s_terrain;
+}
+
+MathVec3 ChunkCentre(float cx, float cy) {
+    const float side = float(kChunks) * CHUNK_WORLD_SIZE;
+    return {(cx + 0.5f) * CHUNK_WORLD_SIZE, side - (cy + 0.5f) * CHUNK_WORLD_SIZE, -900};
+}
+
+// Each iteration jumps between two places whose rectangles do not meet, so
+// every iteration builds 17 x 17 new chunks in one frame.
+void BM_TrnJumpFrame(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    TrnUpdateFrame(t, ChunkCentre(10, 10), {}, true);
+    bool far = true;
+    uint64_t units = 0, chunks = 0;
+    for (auto _ : state) {
+        const uint64_t before = t->updater.unitsSpent;
+        TrnUpdateFrame(t, far ? ChunkCentre(34, 34) : ChunkCentre(10, 10), {}, true);
+        TrnRunTasks(t, 1);  // the installs at the generation's end
+        units += t->updater.unitsSpent - before;
+        chunks += uint64_t(t->updater.visible.x1 - t->updater.visible.x0) *
+                  (t->updater.visible.y1 - t->updater.visible.y0);
+        far = !far;
+    }
+    state.counters["chunks"] = double(chunks) / double(state.iterations());
+    state.counters["units"] = double(units) / double(state.iterations());
+    state.counters["us_per_1000_units"] =
+        benchmark::Counter(double(units) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The peer: the same chunks as plain meshes with normals and full index
+// lists, one geoset each.
+void BM_PlainMeshBuild(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    std::vector<TrnVertex> vertices(CHUNK_VERTS);
+    std::vector<uint16_t> indices;
+    for (uint32_t row = 0; row < CHUNK_SIZE; ++row)
+        for (uint32_t col = 0; col < CHUNK_SIZE; ++col) {
+            const uint16_t a = uint16_t(row * 33 + col), b = uint16_t(a + 1), c = uint16_t(a + 33), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, b, c, d, c, b});
+        }
+    bool far = true;
+    for (auto _ : state) {
+        const uint32_t base = far ? 26 : 2;
+        for (uint32_t cy = base; cy < base + 17; ++cy)
+            for (uint32_t cx = base; cx < base + 17; ++cx) {
+                for (uint32_t row = 0; row <= CHUNK_SIZE; ++row)
+                    for (uint32_t col = 0; col <= CHUNK_SIZE; ++col) {
+                        const int32_t sx = int32_t(cx * 32 + col), sy = int32_t(cy * 32 + row);
+                        const MathVec3 n = TrnSampleNormal(t, sx, sy);
+                        vertices[row * 33 + col] = {float(sx) * XY_DIST, float(sy) * XY_DIST,
+                                                    TrnSampleHeight(t, sx, sy), n.x, n.y, n.z, 0, 0};
+                    }
+                HGrGeoset g = GrGeosetCreate(CHUNK_VERTS, TRN_VERTEX_FVF, vertices.data(), uint32_t(indices.size()),
+                                             indices.data(), 0);
+                benchmark::DoNotOptimize(g);
+                GrGeosetClose(g);
+            }
+        far = !far;
+    }
+}
+
+// Walking: the camera moves 40 units a frame; each frame spends at most the
+// normal budget of 3,000 units.
+void BM_TrnWalkFrame(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    MathVec3 p = ChunkCentre(10, 24);
+    TrnUpdateFrame(t, p, {}, true);
+    for (int i = 0; i < 200; ++i)
+        TrnRunTasks(t, 100000);
+    uint64_t units = 0;
+    for (auto _ : state) {
+        p.x += 40;
+        if (p.x > ChunkCentre(38, 24).x)
+            p.x = ChunkCentre(10, 24).x;
+        const uint64_t before = t->updater.unitsSpent;
+        TrnUpdateFrame(t, p, {}, true);
+        units += t->updater.unitsSpent - before;
+    }
+    state.counters["units"] = double(units) / double(state.iterations());
+}
+
+BENCHMARK(BM_TrnJumpFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainMeshBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrnWalkFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSpeedRatio("BM_TrnJumpFrame", "BM_PlainMeshBuild");
+    benchmark::Shutdown();
+    return 0;
+}
