@@ -2,6 +2,7 @@
 #include "Engine/Map/MapOverlay.h"
 
 #include "Engine/Map/Map.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
 
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrGeoset.h"
@@ -41,11 +42,25 @@ uint32_t FlatKey(const MathRect& r) {
     return key | 1;  // 0 is "no geometry yet"
 }
 
+// The terrain's drawn triangles under the decal, half a unit up; the
+// terrain keeps the key of what it found last.
+bool TerrainAnswer(bool changed, HGrGeoset found, uint32_t key, uint32_t* changeKey, HGrGeoset* geoset) {
+    if (!changed) {
+        *geoset = nullptr;
+        return true;
+    }
+    if (!found)
+        return false;
+    *changeKey = key;
+    *geoset = found;
+    return true;
+}
+
 // The flat ground of a map without terrain: one quad over the decal's box.
 bool FlatGround(const MathRect& box, uint32_t* changeKey, HGrGeoset* geoset) {
     const MapData* map = MapGetCurrent();
     if (!map || map->terrain)
-        return false;  // a terrain's own triangles are not offered yet
+        return false;
     const uint32_t key = FlatKey(box);
     if (key == *changeKey) {
         *geoset = nullptr;
@@ -57,10 +72,24 @@ bool FlatGround(const MathRect& box, uint32_t* changeKey, HGrGeoset* geoset) {
 }
 
 bool FlatCircle(MathVec2 c, float r, uint32_t* changeKey, HGrGeoset* geoset) {
+    if (MapData* map = MapGetCurrent(); map && map->terrain) {
+        HGrGeoset found = nullptr;
+        uint32_t key = *changeKey;
+        bool changed = false;
+        TrnQueryGeoCircle(map->terrain, {c.x, c.y, r}, &found, &key, &changed, kLift);
+        return TerrainAnswer(changed, found, key, changeKey, geoset);
+    }
     return FlatGround({c.x - r, c.y - r, c.x + r, c.y + r}, changeKey, geoset);
 }
 
 bool FlatQuad(const MathVec2 corners[4], uint32_t* changeKey, HGrGeoset* geoset) {
+    if (MapData* map = MapGetCurrent(); map && map->terrain) {
+        HGrGeoset found = nullptr;
+        uint32_t key = *changeKey;
+        bool changed = false;
+        TrnQueryGeoQuad(map->terrain, corners, &found, &key, &changed, kLift);
+        return TerrainAnswer(changed, found, key, changeKey, geoset);
+    }
     MathRect box = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (int i = 1; i < 4; ++i) {
         box.x0 = std::min(box.x0, corners[i].x);

@@ -3,14 +3,19 @@
 #include "Engine/Map/MapOverlay.h"
 
 #include "Engine/Map/Map.h"
+#include "Engine/Map/MapFrame.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrGeoset.h"
 
 #include "Base/Rtl/LogTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +105,39 @@ TEST_F(MapOverlayTest, OnlyShownOverlaysWithAlphaAreRebuilt) {
     MapOverlaySetRect(o, {-2, -1, 2, 1});
     Gather(0.1f);
     EXPECT_EQ(g_queries, 3);
+    MapOverlayClose(o);
+}
+
+// On a map with terrain the decal lies on the ground's drawn triangles,
+// half a unit above them, and is not rebuilt while nothing changed.
+TEST_F(MapOverlayTest, DecalsLieOnTheTerrain) {
+    MapOverlaySetGeometrySource(nullptr);
+    const TrnTerrain* terrain = MapGetCurrent()->terrain;
+    ASSERT_TRUE(terrain);
+    const MathRect& r = terrain->mapRect;
+    const MathVec3 centre = {0.5f * (r.x0 + r.x1) + 100, 0.5f * (r.y0 + r.y1) + 50, 0};
+    MathVec3 dir;
+    MapUpdate(0.0f, {centre.x, centre.y - 800, -600}, centre, MAP_UP, &dir);
+    HMapOverlay o = Circle(150);
+    MapOverlaySetPosition(o, {centre.x, centre.y, 0, 0}, {0, 1});
+    MapOverlaySetAlpha(o, 200);
+    MapOverlayShow(o);
+    Gather(0.1f);
+    const MapOverlay* decal = MapOverlayLookup(o);
+    ASSERT_TRUE(decal->geoset);
+    const GrGeosetData& d = *GrGeosetLookup(decal->geoset)->m_data;
+    ASSERT_GE(d.vertexCount, 3u);
+    for (uint32_t i = 0; i < d.vertexCount; ++i) {
+        MathVec3 p;
+        std::memcpy(&p, d.vertices.data() + size_t(i) * d.vertexSize, sizeof(p));
+        float ground = 0;
+        TrnQueryAltitude(terrain, {p.x, p.y, 1}, &ground, nullptr);
+        EXPECT_NEAR(p.z, ground - 0.5f, 1e-3);
+    }
+    const HGrGeoset first = decal->geoset;
+    MapOverlaysRebuildAll(MapGetCurrent()->overlays);
+    Gather(0.1f);
+    EXPECT_EQ(MapOverlayLookup(o)->geoset, first);  // the same triangles: kept
     MapOverlayClose(o);
 }
 

@@ -67,10 +67,12 @@ uint32_t TrnAltitudeTriangle(const MathVec3& p0, const MathVec3& p1, const MathV
 // the updater's rectangle count. At most TRN_OVERLAY_MAX_TRIANGLES are
 // collected (16-bit indices); a larger footprint is cut with a log line.
 constexpr uint32_t TRN_OVERLAY_MAX_TRIANGLES = 5461;
+// lift moves every vertex along z (the overlays lie half a unit above the
+// ground: -0.5).
 void TrnQueryGeoCircle(TrnTerrain* terrain, const MathCircle& circle, HGrGeoset* geoset, uint32_t* key,
-                       bool* changed);
+                       bool* changed, float lift = 0);
 void TrnQueryGeoQuad(TrnTerrain* terrain, const MathVec2 corners[4], HGrGeoset* geoset, uint32_t* key,
-                     bool* changed);
+                     bool* changed, float lift = 0);
 // The chunks under a world rectangle, clipped to the updater's rectangle.
 void TrnQueryChunkRect(const TrnTerrain* terrain, const MathRect& rect, TrnCellRect* chunks);
 // Frees the overlay scratch array (the terrain's destruction).

@@ -184,7 +184,9 @@ void MeshWalk(Collect* c) {
     TrnChunkVisitTriangles(*c->chunk, v);
 }
 
-void Finish(HGrGeoset* geoset, uint32_t* key, bool* changed) {
+void Finish(HGrGeoset* geoset, uint32_t* key, bool* changed, float lift) {
+    for (MathVec3& v : s_geoVerts)
+        v.z += lift;
     if (s_geoVerts.empty()) {
         if (*geoset)
             HandleClose(HandleRecOf(*geoset));
@@ -212,7 +214,7 @@ void Finish(HGrGeoset* geoset, uint32_t* key, bool* changed) {
 }
 
 void Query(TrnTerrain* t, const Shape& shape, const MathRect& footprint, HGrGeoset* geoset, uint32_t* key,
-           bool* changed) {
+           bool* changed, float lift) {
     ASSERTMSG(t, "terrainPtr");
     ASSERTMSG(t->type == TERRAIN_TYPE_CLIENT, "terrainPtr->type == TERRAIN_TYPE_CLIENT");
     s_geoVerts.clear();
@@ -238,7 +240,7 @@ void Query(TrnTerrain* t, const Shape& shape, const MathRect& footprint, HGrGeos
     if (c.full)
         LogWrite(LOG_ERROR, "Terrain: an overlay covers more than %u triangles; the rest is left out",
                  TRN_OVERLAY_MAX_TRIANGLES);
-    Finish(geoset, key, changed);
+    Finish(geoset, key, changed, lift);
 }
 
 bool FiniteRect(const MathRect& r) {
@@ -260,7 +262,8 @@ void TrnQueryChunkRect(const TrnTerrain* t, const MathRect& r, TrnCellRect* chun
                clampTo(y1, vis.y0, vis.y1)};
 }
 
-void TrnQueryGeoCircle(TrnTerrain* t, const MathCircle& circle, HGrGeoset* geoset, uint32_t* key, bool* changed) {
+void TrnQueryGeoCircle(TrnTerrain* t, const MathCircle& circle, HGrGeoset* geoset, uint32_t* key, bool* changed,
+                       float lift) {
     Shape shape;
     shape.circle = true;
     shape.c = circle;
@@ -269,10 +272,11 @@ void TrnQueryGeoCircle(TrnTerrain* t, const MathCircle& circle, HGrGeoset* geose
     // nothing.
     if (!(circle.r > 0) || !FiniteRect(footprint))
         footprint = {0, 0, 0, 0};
-    Query(t, shape, footprint, geoset, key, changed);
+    Query(t, shape, footprint, geoset, key, changed, lift);
 }
 
-void TrnQueryGeoQuad(TrnTerrain* t, const MathVec2 corners[4], HGrGeoset* geoset, uint32_t* key, bool* changed) {
+void TrnQueryGeoQuad(TrnTerrain* t, const MathVec2 corners[4], HGrGeoset* geoset, uint32_t* key, bool* changed,
+                     float lift) {
     Shape shape;
     MathRect footprint = {INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (int i = 0; i < 4; ++i) {
@@ -282,7 +286,7 @@ void TrnQueryGeoQuad(TrnTerrain* t, const MathVec2 corners[4], HGrGeoset* geoset
     }
     if (!FiniteRect(footprint))
         footprint = {0, 0, 0, 0};
-    Query(t, shape, footprint, geoset, key, changed);
+    Query(t, shape, footprint, geoset, key, changed, lift);
 }
 
 void TrnQueryGeoFree() {
