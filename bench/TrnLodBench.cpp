@@ -3,20 +3,31 @@
 // built, their error fields computed, boxes selected, triangulated, indexed
 // and installed) beside building the same chunks as plain meshes (33 x 33
 // vertices with normals and the full 6144-index list each, as geosets);
-// the cost units of that frame per microsecond; and a walking frame within
-// the normal budget of 3,000 units.
+// the cost units of that frame per microsecond; a walking frame within the
+// normal budget of 3,000 units; and, on Mesa's software rasteriser at
+// 1280 x 720, a frame of the level-of-detail chunks beside the same chunks
+// drawn at full detail as plain geosets.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrBuild.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrFvf.h"
 #include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrLight.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
+#include "bench/BenchGl.h"
 #include "bench/BenchRatio.h"
 
 namespace {
@@ -115,9 +126,93 @@ void BM_TrnWalkFrame(benchmark::State& state) {
     state.counters["units"] = double(units) / double(state.iterations());
 }
 
+// The drawn frame: the chunks round the camera as the level of detail
+// gives them, or every one of them at full detail (one geoset of 1089
+// vertices and 6144 indices each, the same material).
+constexpr uint32_t kGlWidth = 1280, kGlHeight = 720;
+
+void DrawFrames(benchmark::State& state, bool fullDetail) {
+    HGrDevice device = BenchGlStartDevice(kGlWidth, kGlHeight);
+    if (!device) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    GrModelInstall();
+    TrnTerrain* t = HillTerrain();
+    const MathVec3 eye = ChunkCentre(24, 30), target = ChunkCentre(24, 20);
+    TrnUpdateFrame(t, eye, target, true);
+    for (int i = 0; i < 400 && TrnTaskCount(t->taskMgr); ++i)
+        TrnRunTasks(t, 100000);
+    TrnRunTasks(t, 100000);
+    TArray<HGrModel> models;
+    TrnGetModels(t, nullptr, 1, &models);
+    std::vector<HGrModel> own;
+    if (fullDetail) {
+        std::vector<uint16_t> indices;
+        const TrnTables& tab = TrnTab();
+        for (uint32_t row = 0; row < CHUNK_SIZE; ++row)
+            for (uint32_t col = 0; col < CHUNK_SIZE; ++col) {
+                auto v = [&](uint32_t c, uint32_t r) { return uint16_t(tab.s_vertIndex[r * 33 + c]); };
+                indices.insert(indices.end(), {v(col, row), v(col + 1, row), v(col, row + 1), v(col + 1, row + 1),
+                                               v(col, row + 1), v(col + 1, row)});
+            }
+        const uint32_t white = 0xFFFFFFFF;
+        HGrMaterial material = GrBuildSolidColorMaterialSimple(&white);
+        const TrnRect& r = t->updater.visible;
+        for (uint32_t cy = r.y0; cy < r.y1; ++cy)
+            for (uint32_t cx = r.x0; cx < r.x1; ++cx) {
+                t->updater.vertexChunk[0] = -1;
+                TrnBuildVertices(t, {cx, cy});
+                HGrGeoset g = GrGeosetCreate(CHUNK_VERTS, TRN_VERTEX_FVF, t->updater.vertices.get(),
+                                             uint32_t(indices.size()), indices.data(), 0);
+                const HandleRec* geometry[1] = {HandleRecOf(g)};
+                HGrModel m = GrModelCreate(1, geometry, &material, nullptr, nullptr);
+                GrGeosetClose(g);
+                GrTransformIdentity(GR_TRANSFORM_WORLD);
+                GrModelSetTransform(m, 0);
+                own.push_back(m);
+            }
+        GrMaterialClose(material);
+        models.Clear();
+        for (HGrModel m : own)
+            models.Add(m);
+    }
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 60000, float(kGlWidth) / float(kGlHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, target, {0, 0, -1});
+    uint64_t triangles = 0;
+    for (uint32_t i = 0; i < models.Count(); ++i)
+        triangles += IGrGeosetGetIndexCount(GrModelGetSubmodelGeoset(models[i], 0)) / 3;
+    const double start = BenchProcessCpuSeconds();
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < models.Count(); ++i)
+            GrModelCaptureTransform(models[i]);
+        GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF405068);
+        GrDevDrawModels(device, models.Count(), models.Ptr(), 0);
+        GrDevFlush(device);
+        BenchGlWaitForFrame();
+        GrDevEndFrame(device);
+    }
+    BenchCpuCounter(state, start);
+    state.counters["triangles"] = double(triangles);
+    for (HGrModel m : own)
+        GrModelClose(m);
+    GrDevClose(device);
+}
+
+void BM_TrnLodDrawGl(benchmark::State& state) {
+    DrawFrames(state, false);
+}
+
+void BM_FullDetailDrawGl(benchmark::State& state) {
+    DrawFrames(state, true);
+}
+
 BENCHMARK(BM_TrnJumpFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMeshBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrnWalkFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrnLodDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullDetailDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -126,6 +221,7 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("BM_TrnJumpFrame", "BM_PlainMeshBuild");
+    reporter.PrintSpeedRatio("BM_TrnLodDrawGl/real_time", "BM_FullDetailDrawGl/real_time");
     benchmark::Shutdown();
     return 0;
 }
