@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kOneDegree = 0.017453292f;
 constexpr float kTurnRate = 6.36619758605957f;  // 20 / pi: a quarter turn starts at 10 rad/s
 constexpr float kMinTurnRate = 5.0f;

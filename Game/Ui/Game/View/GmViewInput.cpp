@@ -20,7 +20,6 @@ namespace {
 GmViewInputServices s_in;
 
 constexpr uint32_t kPickMask = 0x60026DB, kPickMaskObserving = 0x40026DB;
-constexpr uint32_t kMsgDragOverAnswerNone = 0xFFFFFFFF;
 constexpr uint32_t kCompassCode = 14, kWeaponBarCode = 125, kHintCode = 106;
 constexpr uint32_t kHintText = 2243, kHintMs = 15000, kHintKind = 18;
 constexpr float kWheelStep = 120.0f;
