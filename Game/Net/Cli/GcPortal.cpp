@@ -331,45 +331,14 @@ void HandleAccountsReply(Exchange* exchange, const PortalError& error, std::stri
         Notify(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, result);
         return;
     }
-    XmlElement top;
-    if (!XmlFirstElement(body, &top)) {
+    std::vector<PortalAlias> aliases;
+    if (!PortalReadAccountsReply(body, &aliases)) {
         NotifyUnexpected(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt,
                          "the game accounts reply is not a record");
         return;
     }
-    auto lower = [](std::string_view a, const char* b) {
-        return a.size() == strlen(b) && !StrCmpI(std::string(a).c_str(), b);
-    };
-    std::vector<std::array<char16_t, PORTAL_ALIAS_CHARS>> aliases;
-    size_t pos = 0;
-    XmlElement row;
-    while (aliases.size() < PORTAL_MAX_ALIASES && XmlNextElement(top.content, &pos, &row)) {
-        if (lower(row.name, "Row")) {
-            size_t inner = 0;
-            XmlElement field;
-            while (XmlNextElement(row.content, &inner, &field)) {
-                if (lower(field.name, "Alias") && aliases.size() < PORTAL_MAX_ALIASES) {
-                    std::array<char16_t, PORTAL_ALIAS_CHARS> alias{};
-                    StrFromUtf8Len(alias.data(), field.content.data(), PORTAL_ALIAS_CHARS,
-                                   unsigned(std::min<size_t>(field.content.size(), 4 * PORTAL_ALIAS_CHARS)));
-                    aliases.push_back(alias);
-                }
-                const size_t next = row.content.find('<', inner);
-                if (next == std::string_view::npos)
-                    break;
-                inner = next;
-            }
-        }
-        const size_t next = top.content.find('<', pos);
-        if (next == std::string_view::npos)
-            break;
-        pos = next;
-    }
-    std::vector<char16_t> flat(aliases.size() * PORTAL_ALIAS_CHARS);
-    for (size_t i = 0; i < aliases.size(); ++i)
-        memcpy(flat.data() + i * PORTAL_ALIAS_CHARS, aliases[i].data(), PORTAL_ALIAS_CHARS * 2);
     result.aliasCount = unsigned(aliases.size());
-    result.aliases = reinterpret_cast<const char16_t(*)[PORTAL_ALIAS_CHARS]>(flat.data());
+    result.aliases = reinterpret_cast<const char16_t(*)[PORTAL_ALIAS_CHARS]>(aliases.data());
     Notify(PORTAL_NOTIFY_GAME_ACCOUNTS, exchange->attempt, result);
 }
 
@@ -415,6 +384,43 @@ bool StartSessionOperation(uint32_t code, uint32_t* attempt) {
 }
 
 }  // namespace
+
+static_assert(sizeof(PortalAlias) == PORTAL_ALIAS_CHARS * sizeof(char16_t), "aliases are passed on as one array");
+
+bool PortalReadAccountsReply(std::string_view body, std::vector<PortalAlias>* aliases) {
+    aliases->clear();
+    XmlElement top;
+    if (!XmlFirstElement(body, &top))
+        return false;
+    auto lower = [](std::string_view a, const char* b) {
+        return a.size() == strlen(b) && !StrCmpI(std::string(a).c_str(), b);
+    };
+    size_t pos = 0;
+    XmlElement row;
+    while (aliases->size() < PORTAL_MAX_ALIASES && XmlNextElement(top.content, &pos, &row)) {
+        if (lower(row.name, "Row")) {
+            size_t inner = 0;
+            XmlElement field;
+            while (XmlNextElement(row.content, &inner, &field)) {
+                if (lower(field.name, "Alias") && aliases->size() < PORTAL_MAX_ALIASES) {
+                    PortalAlias alias{};
+                    StrFromUtf8Len(alias.data(), field.content.data(), PORTAL_ALIAS_CHARS,
+                                   unsigned(std::min<size_t>(field.content.size(), 4 * PORTAL_ALIAS_CHARS)));
+                    aliases->push_back(alias);
+                }
+                const size_t next = row.content.find('<', inner);
+                if (next == std::string_view::npos)
+                    break;
+                inner = next;
+            }
+        }
+        const size_t next = top.content.find('<', pos);
+        if (next == std::string_view::npos)
+            break;
+        pos = next;
+    }
+    return true;
+}
 
 bool PortalInit(const PortalConfig& config) {
     if (!config.host || !config.host[0] || strlen(config.host) >= HOST_BYTES) {

@@ -6,8 +6,10 @@
 // (or at once on the caller's thread for an immediate error).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum : uint32_t {
@@ -51,6 +53,14 @@ struct PortalResult {
     unsigned aliasCount = 0;
     const char16_t (*aliases)[PORTAL_ALIAS_CHARS] = nullptr;
 };
+
+// One game account's alias as the portal's reply gives it: cut to
+// PORTAL_ALIAS_CHARS - 1 units and terminated.
+using PortalAlias = std::array<char16_t, PORTAL_ALIAS_CHARS>;
+// The aliases of a game-accounts reply body, in order, at most
+// PORTAL_MAX_ALIASES (the rows' "Alias" fields, names in any case); false
+// when the body is no record at all.
+bool PortalReadAccountsReply(std::string_view body, std::vector<PortalAlias>* aliases);
 
 using PortalNotifyFunc = void (*)(uint32_t code, const PortalResult& result, void* user);
 

@@ -383,4 +383,46 @@ TEST(GcPortal, ThePlainGateIsRefusedForAnythingButLoopback) {
     EXPECT_FALSE(started);
 }
 
+// The game-accounts reply: the rows' aliases in order (element names in any
+// case, other elements passed over), each cut to the alias size, at most the
+// maximum count; a body without any element is no reply at all.
+TEST(GcPortal, TheGameAccountsReplyGivesTheRowsAliases) {
+    auto aliases = [](const std::string& body, bool* read) {
+        std::vector<PortalAlias> got;
+        *read = PortalReadAccountsReply(body, &got);
+        std::vector<std::u16string> texts;
+        for (const PortalAlias& a : got)
+            texts.emplace_back(a.data());
+        return texts;
+    };
+    struct Case {
+        std::string body;
+        bool read;
+        std::vector<std::u16string> aliases;
+    };
+    const std::string longAlias(100, 'w');
+    const Case kCases[] = {
+        {"<Rows><Row><Alias>fen</Alias><Id>3</Id></Row><row><ALIAS>mire</ALIAS></row></Rows>", true, {u"fen", u"mire"}},
+        {"<Rows><Other><Alias>no</Alias></Other><Row><Alias>\xc3\xa9t\xc3\xa9</Alias></Row></Rows>", true,
+         {u"\u00e9t\u00e9"}},
+        {"<Rows/>", true, {}},
+        {"no record here", false, {}},
+        {"", false, {}},
+        {"<Rows><Row><Alias>" + longAlias + "</Alias></Row></Rows>", true,
+         {std::u16string(PORTAL_ALIAS_CHARS - 1, u'w')}},
+    };
+    for (const Case& c : kCases) {
+        bool read = false;
+        EXPECT_EQ(aliases(c.body, &read), c.aliases) << c.body;
+        EXPECT_EQ(read, c.read) << c.body;
+    }
+    std::string many = "<Rows>";
+    for (unsigned i = 0; i < PORTAL_MAX_ALIASES + 5; ++i)
+        many += "<Row><Alias>a" + std::to_string(i) + "</Alias></Row>";
+    bool read = false;
+    const std::vector<std::u16string> got = aliases(many + "</Rows>", &read);
+    ASSERT_EQ(got.size(), PORTAL_MAX_ALIASES);
+    EXPECT_EQ(got.back(), u"a" + std::u16string(u"63"));
+}
+
 }  // namespace
