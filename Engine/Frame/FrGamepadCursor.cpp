@@ -71,7 +71,9 @@ MathVec2 FrameGamepadStickMotion(MathVec2 stick, MathVec2 deadZone, uint32_t ms,
     else
         speed->current = target;
     const float step = speed->current * float(ms) / magnitude;
-    return {dx * step, dy * step};
+    // A step that overflowed to infinity must leave an axis at rest at 0
+    // (0 times infinity is NaN).
+    return {dx != 0 ? dx * step : 0.0f, dy != 0 ? dy * step : 0.0f};
 }
 
 uint32_t FrameGamepadDirOf(MathVec2 vector) {

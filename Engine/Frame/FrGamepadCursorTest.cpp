@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -69,6 +70,23 @@ TEST(FrGamepadCursor, SpeedFollowsTheCubeAndClimbsWithAcceleration) {
             EXPECT_NEAR(speed.current, step.speed, 1e-5f) << c.name << " step " << i;
             EXPECT_NEAR(moved.x, step.moved.x, 1e-3f) << c.name << " step " << i;
             EXPECT_NEAR(moved.y, step.moved.y, 1e-3f) << c.name << " step " << i;
+        }
+    }
+}
+
+// A speed near the float range (a settings form may give one) overflows a
+// step to infinity: the axis at rest must still move by 0, not NaN, and the
+// moving axis runs to the edge (the caller clamps it to the screen).
+TEST(FrGamepadCursor, AHugeSpeedNeverMovesByNaN) {
+    for (float acceleration : {0.0f, 3e38f}) {
+        FrameGamepadSpeed speed;
+        speed.speed = 3e38f;
+        speed.acceleration = acceleration;
+        for (const MathVec2 stick : {MathVec2{0, 1}, MathVec2{-1, 0}, MathVec2{0.7f, -0.7f}}) {
+            const MathVec2 moved = FrameGamepadStickMotion(stick, {0.05f, 0.05f}, 100, &speed);
+            EXPECT_FALSE(std::isnan(moved.x) || std::isnan(moved.y)) << stick.x << "," << stick.y;
+            EXPECT_EQ(moved.x == 0, stick.x == 0);
+            EXPECT_EQ(moved.y == 0, stick.y == 0);
         }
     }
 }
