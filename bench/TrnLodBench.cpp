@@ -3,14 +3,17 @@
 // built, their error fields computed, boxes selected, triangulated, indexed
 // and installed) beside building the same chunks as plain meshes (33 x 33
 // vertices with normals and the full 6144-index list each, as geosets);
-// the cost units of that frame per microsecond; a walking frame within the
+// the cost units of that frame per microsecond and of each kind of task; a
+// walking frame within the
 // normal budget of 3,000 units; and, on Mesa's software rasteriser at
 // 1280 x 720, a frame of the level-of-detail chunks beside the same chunks
 // drawn at full detail as plain geosets.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Base/Rtl/Handle.h"
@@ -126,6 +129,36 @@ void BM_TrnWalkFrame(benchmark::State& state) {
     state.counters["units"] = double(units) / double(state.iterations());
 }
 
+// What each kind of task costs per 1,000 cost units: jumps build the
+// rectangle anew, run 1,000 units at a time; each run is charged to the
+// kind that was active when it started (a run rarely crosses kinds).
+void BM_TrnStepCosts(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    static const char* const kNames[TASKS] = {"build", "predecimate", "decimate", "light", "texture"};
+    double seconds[TASKS] = {}, units[TASKS] = {};
+    bool far = true;
+    for (auto _ : state) {
+        TrnTrackCamera(t, far ? ChunkCentre(34, 10) : ChunkCentre(10, 34), {}, true);
+        far = !far;
+        for (int guard = 0; guard < 100000 && TrnTaskCount(t->taskMgr); ++guard) {
+            TrnTaskCurrentKey(&t->taskMgr);
+            const uint32_t kind = t->taskMgr.m_activeTask;
+            const uint64_t before = t->updater.unitsSpent;
+            const auto start = std::chrono::steady_clock::now();
+            TrnRunTasks(t, 1);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (kind < TASKS) {
+                seconds[kind] += took.count();
+                units[kind] += double(t->updater.unitsSpent - before);
+            }
+        }
+        TrnRunTasks(t, 1);
+    }
+    for (uint32_t k = 0; k < TASKS; ++k)
+        if (units[k] > 0)
+            state.counters[std::string("us_per_1000_") + kNames[k]] = seconds[k] * 1e9 / units[k];
+}
+
 // The drawn frame: the chunks round the camera as the level of detail
 // gives them, or every one of them at full detail (one geoset of 1089
 // vertices and 6144 indices each, the same material).
@@ -211,6 +244,7 @@ void BM_FullDetailDrawGl(benchmark::State& state) {
 BENCHMARK(BM_TrnJumpFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMeshBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrnWalkFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrnStepCosts)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_TrnLodDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullDetailDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 

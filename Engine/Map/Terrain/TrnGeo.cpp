@@ -107,6 +107,32 @@ MathVec3 TrnSampleNormal(const TrnTerrain* terrain, int32_t x, int32_t y) {
     return {(hR - hL) / XY_DIST, (hU - hD) / XY_DIST, -2.0f};
 }
 
+namespace {
+
+// The chunk's normals from a ring of samples read once: a neighbour beyond
+// the terrain's samples is the sample itself, as in TrnSampleNormal.
+void ChunkNormals(const TrnTerrain* terrain, TrnCoord chunk, MathVec3 out[CHUNK_VERTS]) {
+    constexpr uint32_t kRing = CHUNK_SIZE + 3;
+    float ring[kRing * kRing];
+    const int32_t w = int32_t(terrain->dims[0]), h = int32_t(terrain->dims[1]);
+    const int32_t sx = int32_t(chunk.x * CHUNK_SIZE) - 1, sy = int32_t(chunk.y * CHUNK_SIZE) - 1;
+    for (uint32_t r = 0; r < kRing; ++r)
+        for (uint32_t c = 0; c < kRing; ++c) {
+            const int32_t x = sx + int32_t(c), y = sy + int32_t(r);
+            ring[r * kRing + c] = x >= 0 && y >= 0 && x <= w && y <= h ? TrnSampleHeight(terrain, x, y) : NAN;
+        }
+    for (uint32_t row = 0; row <= CHUNK_SIZE; ++row)
+        for (uint32_t col = 0; col <= CHUNK_SIZE; ++col) {
+            const float* at = ring + (row + 1) * kRing + col + 1;
+            const float self = at[0];
+            auto or_self = [&](float v) { return std::isnan(v) ? self : v; };
+            out[row * kSide + col] = {(or_self(at[1]) - or_self(at[-1])) / XY_DIST,
+                                      (or_self(at[-int32_t(kRing)]) - or_self(at[kRing])) / XY_DIST, -2.0f};
+        }
+}
+
+}  // namespace
+
 void TrnBuildVertices(TrnTerrain* terrain, TrnCoord chunk) {
     TrnUpdater& u = terrain->updater;
     if (u.vertexChunk[0] == int32_t(chunk.x) && u.vertexChunk[1] == int32_t(chunk.y))
@@ -114,10 +140,12 @@ void TrnBuildVertices(TrnTerrain* terrain, TrnCoord chunk) {
     const TrnTables& t = TrnTab();
     const float x0 = terrain->mapRect.x0 + float(chunk.x) * CHUNK_WORLD_SIZE;
     const float yTop = terrain->mapRect.y1 - float(chunk.y) * CHUNK_WORLD_SIZE;
+    MathVec3 normals[CHUNK_VERTS];
+    ChunkNormals(terrain, chunk, normals);
     for (uint32_t row = 0; row <= CHUNK_SIZE; ++row)
         for (uint32_t col = 0; col <= CHUNK_SIZE; ++col) {
             const int32_t sx = int32_t(chunk.x * CHUNK_SIZE + col), sy = int32_t(chunk.y * CHUNK_SIZE + row);
-            const MathVec3 n = TrnSampleNormal(terrain, sx, sy);
+            const MathVec3& n = normals[row * kSide + col];
             TrnVertex& v = u.vertices[t.s_vertIndex[row * kSide + col]];
             v = {x0 + XY_DIST * float(col), yTop - XY_DIST * float(row), TrnSampleHeight(terrain, sx, sy),
                  n.x, n.y, n.z, Uv(col), Uv(row)};
@@ -132,12 +160,14 @@ std::unique_ptr<TrnHighVertex[]> TrnBuildHighDetailVertices(const TrnTerrain* te
     const float x0 = terrain->mapRect.x0 + float(chunk.x) * CHUNK_WORLD_SIZE;
     const float yTop = terrain->mapRect.y1 - float(chunk.y) * CHUNK_WORLD_SIZE;
     static const uint32_t kCorner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    std::unique_ptr<MathVec3[]> normals(new MathVec3[CHUNK_VERTS]);
+    ChunkNormals(terrain, chunk, normals.get());
     for (uint32_t row = 0; row < CHUNK_SIZE; ++row)
         for (uint32_t col = 0; col < CHUNK_SIZE; ++col)
             for (uint32_t k = 0; k < 4; ++k) {
                 const uint32_t c = col + kCorner[k][0], r = row + kCorner[k][1];
                 const int32_t sx = int32_t(chunk.x * CHUNK_SIZE + c), sy = int32_t(chunk.y * CHUNK_SIZE + r);
-                const MathVec3 n = TrnSampleNormal(terrain, sx, sy);
+                const MathVec3& n = normals[r * kSide + c];
                 TrnHighVertex& v = out[4 * (row * CHUNK_SIZE + col) + k];
                 v.x = x0 + XY_DIST * float(c);
                 v.y = yTop - XY_DIST * float(r);
@@ -149,13 +179,22 @@ std::unique_ptr<TrnHighVertex[]> TrnBuildHighDetailVertices(const TrnTerrain* te
     return out;
 }
 
-uint8_t TrnBoxError(const TrnTerrain* terrain, TrnCoord chunk, uint32_t box) {
+namespace {
+
+// The chunk's 33 x 33 heights, row-major, read once for the per-box work.
+void LoadChunkHeights(const TrnTerrain* terrain, TrnCoord chunk, float out[CHUNK_VERTS]) {
+    const int32_t sx = int32_t(chunk.x * CHUNK_SIZE), sy = int32_t(chunk.y * CHUNK_SIZE);
+    for (uint32_t row = 0; row <= CHUNK_SIZE; ++row)
+        for (uint32_t col = 0; col <= CHUNK_SIZE; ++col)
+            out[row * kSide + col] = TrnSampleHeight(terrain, sx + int32_t(col), sy + int32_t(row));
+}
+
+uint8_t BoxErrorOf(const float heights[CHUNK_VERTS], uint32_t box) {
     const TrnTables& t = TrnTab();
     const uint32_t n = t.s_boxSize[box];
     const float w = XY_DIST * float(n);
-    const int32_t bx = int32_t(chunk.x * CHUNK_SIZE + t.s_boxOrigin[box].x);
-    const int32_t by = int32_t(chunk.y * CHUNK_SIZE + t.s_boxOrigin[box].y);
-    auto h = [&](uint32_t col, uint32_t row) { return TrnSampleHeight(terrain, bx + int32_t(col), by + int32_t(row)); };
+    const float* origin = heights + t.s_boxOrigin[box].y * kSide + t.s_boxOrigin[box].x;
+    auto h = [&](uint32_t col, uint32_t row) { return origin[row * kSide + col]; };
     const MathVec3 tl = {0, 0, h(0, 0)}, tr = {w, 0, h(n, 0)}, bl = {0, -w, h(0, n)}, br = {w, -w, h(n, n)};
     const Plane a = PlaneThrough(tl, tr, bl), b = PlaneThrough(bl, tr, br);
     float sum = 0;
@@ -174,9 +213,19 @@ uint8_t TrnBoxError(const TrnTerrain* terrain, TrnCoord chunk, uint32_t box) {
     return e >= 255.0f ? 255 : uint8_t(MathRoundToUnsigned(e));
 }
 
+}  // namespace
+
+uint8_t TrnBoxError(const TrnTerrain* terrain, TrnCoord chunk, uint32_t box) {
+    float heights[CHUNK_VERTS];
+    LoadChunkHeights(terrain, chunk, heights);
+    return BoxErrorOf(heights, box);
+}
+
 void TrnChunkComputeErrorField(TrnTerrain* terrain, TrnChunk* chunk) {
+    float heights[CHUNK_VERTS];
+    LoadChunkHeights(terrain, chunk->coord, heights);
     for (uint32_t b = 0; b < TRN_SPLIT_BOXES; ++b)
-        chunk->m_errorField[b] = TrnBoxError(terrain, chunk->coord, b);
+        chunk->m_errorField[b] = BoxErrorOf(heights, b);
 }
 
 void TrnChunkComputePeakField(TrnTerrain* terrain, TrnChunk* chunk) {

@@ -78,6 +78,30 @@ TEST(TrnGeo, DecimatedVerticesAreReusedAndInsetHalfATexel) {
     TrnDestroy(t);
 }
 
+// Every vertex of a chunk on the terrain's far corner carries the sample
+// normal, the samples beyond the edge standing in for themselves.
+TEST(TrnGeo, VertexNormalsAreTheSampleNormals) {
+    TrnTerrain* t = Make([](uint32_t x, uint32_t y) { return -float((x * 7 + y * 13) % 23) * 9.0f; });
+    const TrnTables& tab = TrnTab();
+    for (TrnCoord chunk : {TrnCoord{1, 1}, TrnCoord{0, 0}}) {
+        TrnBuildVertices(t, chunk);
+        std::unique_ptr<TrnHighVertex[]> high = TrnBuildHighDetailVertices(t, chunk);
+        for (uint32_t row = 0; row <= CHUNK_SIZE; ++row)
+            for (uint32_t col = 0; col <= CHUNK_SIZE; ++col) {
+                const MathVec3 n = TrnSampleNormal(t, int32_t(chunk.x * 32 + col), int32_t(chunk.y * 32 + row));
+                const TrnVertex& v = t->updater.vertices[tab.s_vertIndex[row * 33 + col]];
+                ASSERT_EQ(v.nx, n.x);
+                ASSERT_EQ(v.ny, n.y);
+                if (row < CHUNK_SIZE && col < CHUNK_SIZE) {
+                    const TrnHighVertex& hv = high[4 * (row * CHUNK_SIZE + col)];
+                    ASSERT_EQ(hv.nx, n.x);
+                    ASSERT_EQ(hv.ny, n.y);
+                }
+            }
+    }
+    TrnDestroy(t);
+}
+
 TEST(TrnGeo, AHighDetailGeosetWaitsForItsMaterial) {
     TrnTerrain* t = Make([](uint32_t, uint32_t) { return 0.0f; });
     TrnChunk* c = Chunk(t, {0, 0});

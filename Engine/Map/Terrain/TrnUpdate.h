@@ -48,7 +48,7 @@ enum TrnTaskCost : uint32_t {
     TRN_COST_PREDECIMATE = 45,
     TRN_COST_SEND = 5,
     TRN_COST_LIGHT = 1000,
-    TRN_COST_TEXTURE_STAND_IN = 50,
+    TRN_COST_TEXTURE_STAND_IN = 150,  // one material: about what 150 units of building take
 };
 
 struct TrnRect {
