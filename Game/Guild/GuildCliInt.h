@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Base/Rtl/LogDrop.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyCliInt.h"  // the decoded-message readers, shared with the party client
 
@@ -58,6 +59,10 @@ struct GuildCliContext {
     uint32_t memberCount = 0;
     uint32_t rankCount[GUILD_RANKS] = {};
     std::unique_ptr<GuildMemberUpdate> memberUpdate;
+    // Lines about server input that was dropped: the first of each kind,
+    // the rest counted (a server repeating a faulty message grows the log by
+    // one line).
+    LogDropSet drops;
 
     GuildCliContext() = default;
     ~GuildCliContext();

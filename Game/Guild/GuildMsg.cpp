@@ -35,7 +35,8 @@ GuildCliContext& C() {
 Guild* Existing(uint32_t guildId, const char* what) {
     Guild* g = GuildCliResolve(guildId);
     if (!g)
-        LogWrite(LOG_ERROR, "GuildCli: %s for guild %u, which the client does not know; dropped", what, guildId);
+        GuildCliCtx().drops.Write("GuildCli: %s for guild %u, which the client does not know; dropped", what,
+                                  guildId);
     return g;
 }
 
@@ -124,7 +125,7 @@ void RecvJoined(const void* msg) {
     const uint32_t id = W(msg, 1);
     Guild* g = id < c.guilds.size() ? c.guilds[id].get() : nullptr;
     if (!id || !g) {
-        LogWrite(LOG_ERROR, "GuildCli: joined guild %u, which the client does not know; dropped", id);
+        GuildCliCtx().drops.Write("GuildCli: joined guild %u, which the client does not know; dropped", id);
         return;
     }
     c.guildId = id;
@@ -154,7 +155,8 @@ void RecvMapHolder(const void* msg) {
         c.holdersComplete = false;
     }
     if (c.holders.size() >= GUILD_MAP_HOLDERS_MAX) {
-        LogWrite(LOG_ERROR, "GuildCli: more than %u map holders; map %u is dropped", GUILD_MAP_HOLDERS_MAX, W(msg, 1));
+        GuildCliCtx().drops.Write("GuildCli: more than %u map holders; map %u is dropped",
+                                  GUILD_MAP_HOLDERS_MAX, W(msg, 1));
         return;
     }
     GuildMapHolder h{};

@@ -7,6 +7,7 @@
 
 #include "Game/Char/CharCli.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Guild/GuildCliInt.h"
 #include "Game/Guild/GuildProto.h"
 #include "Game/Guild/GuildTestUtil.h"
 #include "Game/Party/PartyTestUtil.h"
@@ -152,6 +153,8 @@ TEST_F(GuildMsg, BadServerInputIsLoggedAndDropped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each as the first of its kind (several share their line's form).
+        GuildCliCtx().drops.Summarise();
         c.send();
         EXPECT_EQ(Errors().size(), 1u);
         EXPECT_EQ(GuildCliGetPlayerGuild(), 3u);
@@ -160,6 +163,22 @@ TEST_F(GuildMsg, BadServerInputIsLoggedAndDropped) {
         EXPECT_EQ(GuildCliGetMemberCount(), 1u);
         EXPECT_EQ(GuildCliGetAllianceLeader(), 3u);
     }
+}
+
+// A server that repeats a faulty message grows the log by one line, and
+// the count of the rest is told once.
+TEST_F(GuildMsg, RepeatedBadInputIsLoggedOnceAndCounted) {
+    GuildTestJoin(3, 3, 5);
+    Errors();
+    for (uint32_t i = 0; i < 3000; ++i)
+        PartyTestSend(0x11d, {77 + i, 1});  // the value of a guild the client does not know
+    EXPECT_EQ(Errors(), (std::vector<std::u16string>{
+                            u"GuildCli: value C for guild 77, which the client does not know; dropped"}));
+    GuildCliCtx().drops.Summarise();  // as when the connection ends
+    EXPECT_EQ(Errors(), (std::vector<std::u16string>{
+                            u"2999 more like \"GuildCli: %s for guild %u, which the client does not know; "
+                            u"dropped\" were left out of the log"}));
+    EXPECT_EQ(GuildCliGetPlayerGuild(), 3u);
 }
 
 }  // namespace

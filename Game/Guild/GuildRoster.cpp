@@ -75,7 +75,8 @@ void RecvMemberAdd(const void* msg) {
     if (GuildMember* old = FindMember(m->memberName))
         RemoveMember(old);
     if (c.memberCount >= GUILD_ROSTER_MAX) {
-        LogWrite(LOG_ERROR, "GuildCli: the roster passes %u members; the new member is dropped", GUILD_ROSTER_MAX);
+        GuildCliCtx().drops.Write("GuildCli: the roster passes %u members; the new member is dropped",
+                                  GUILD_ROSTER_MAX);
         return;
     }
     PartyMsgReadText(msg, 11, CHAR_UNITS, m->displayName, GUILD_MEMBER_NAME_CHARS);
@@ -149,7 +150,8 @@ void RecvUpdateCommit(const void* msg) {
     if (!c.memberUpdate) {
         char name8[3 * GUILD_MEMBER_NAME_CHARS];
         StrToUtf8(name8, name, sizeof(name8));
-        LogWrite(LOG_ERROR, "GuildCli: an update of member %s commits, but none is staged; dropped", name8);
+        GuildCliCtx().drops.Write("GuildCli: an update of member %s commits, but none is staged; dropped",
+                                  name8);
         return;
     }
     const GuildMemberUpdate& u = *c.memberUpdate;
@@ -191,7 +193,8 @@ void RemoveInvitation(uint32_t slot, bool broadcast) {
 void RecvInvitationAdd(const void* msg) {
     GuildCliContext& c = C();
     if (c.invitations.size() - 1 - c.freeInvitationSlots.size() >= GUILD_INVITATIONS_MAX) {
-        LogWrite(LOG_ERROR, "GuildCli: more than %u invitations; the new one is dropped", GUILD_INVITATIONS_MAX);
+        GuildCliCtx().drops.Write("GuildCli: more than %u invitations; the new one is dropped",
+                                  GUILD_INVITATIONS_MAX);
         return;
     }
     auto inv = std::make_unique<GuildInvitation>();
@@ -232,7 +235,8 @@ void RecvInvitationRemove(const void* msg) {
 void RecvEvent(const void* msg) {
     GuildCliContext& c = C();
     if (c.history.size() >= GUILD_HISTORY_MAX) {
-        LogWrite(LOG_ERROR, "GuildCli: the history passes %u events; the new one is dropped", GUILD_HISTORY_MAX);
+        GuildCliCtx().drops.Write("GuildCli: the history passes %u events; the new one is dropped",
+                                  GUILD_HISTORY_MAX);
         return;
     }
     auto e = std::make_unique<GuildEvent>();
@@ -288,7 +292,8 @@ void RecvAllianceAdd(const void* msg) {
             break;
         }
     if (c.alliance.size() >= GUILD_ALLIANCE_MAX) {
-        LogWrite(LOG_ERROR, "GuildCli: the alliance passes %u guilds; guild %u is dropped", GUILD_ALLIANCE_MAX, id);
+        GuildCliCtx().drops.Write("GuildCli: the alliance passes %u guilds; guild %u is dropped",
+                                  GUILD_ALLIANCE_MAX, id);
         return;
     }
     auto entry = std::make_unique<GuildAllianceEntry>();
