@@ -277,3 +277,14 @@ bool MapRenderPost(const TArray<HGrModel>* overlayModels) {
     map->frameModels.Clear();
     return PostProcIsEnabled();
 }
+
+void MapRenderPlain(const TArray<HGrModel>* overlayModels) {
+    MapData* map = Current();
+    GrDevClear(nullptr, map->frameClear ? DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH : DDI_CLEAR_DEPTH, map->frameClearColor);
+    if (map->frameModels.Count())
+        GrDevDrawModels(nullptr, map->frameModels.Count(), map->frameModels.Ptr(), 0);
+    if (overlayModels && overlayModels->Count())
+        GrDevDrawModels(nullptr, overlayModels->Count(), overlayModels->Ptr(), 0);
+    GrDevFlush(nullptr);
+    map->frameModels.Clear();
+}

@@ -47,6 +47,10 @@ void MapSetCollecting(bool on);
 bool MapIsCollecting();
 void MapRender(float seconds, const TArray<HGrModel>* worldModels);
 bool MapRenderPost(const TArray<HGrModel>* overlayModels);
+// MapRenderPost without the post-processing chain, for a frame in which the
+// interface has drawn already (the chain cannot change render targets
+// then): the gathered models straight onto the back buffer.
+void MapRenderPlain(const TArray<HGrModel>* overlayModels);
 
 // Which sources the water's reflection draws, from the reflections
 // preference, the environment's water flags (bit 0 caller models, bit 1

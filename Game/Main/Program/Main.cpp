@@ -36,6 +36,7 @@
 #include "Game/Main/Program/MainIdle.h"
 #include "Game/Main/Program/MainLogin.h"
 #include "Game/Main/Program/MainMap.h"
+#include "Game/Main/Program/MainView.h"
 #include "Game/Main/Program/MainNet.h"
 #include "Game/Main/Program/MainPregame.h"
 #include "Game/Main/Program/MainPref.h"
@@ -210,6 +211,9 @@ bool ProgramUiStart() {
     // The world screen, its HUD and windows; the game-UI context follows the
     // UI context.
     GmViewInstall();
+    // The view draws the current map through the camera, which follows the
+    // controlled character; the walking keys walk it.
+    MainViewInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
@@ -264,6 +268,7 @@ void ProgramUiCreateRoot() {
         // the pre-game scene's gliding camera and moving cards hold back.
         MainRestAddMotion(UiPregameIsMoving);
         MainRestAddMotion(UiCardSelectAnyMoving);
+        MainRestAddMotion(MainViewWorldMoves);
         MainRestStart();
     }
 }

@@ -147,8 +147,13 @@ void CharHalt(uint32_t agent) {
 }
 
 void CharTurnTo(uint32_t agent, float angle, float rate) {
-    if (!AgentIsValid(agent) || !std::isfinite(angle) || !(rate > 0))
+    if (!AgentIsValid(agent) || std::isnan(angle) || !(rate > 0) || !std::isfinite(rate))
         return;
+    // An infinite angle turns without end that way (the keyboard's turning).
+    if (std::isinf(angle)) {
+        AgentRotate(agent, angle, rate, 0);
+        return;
+    }
     angle = float(std::remainder(double(angle), 6.283185307179586));
     angle = std::fmin(std::fmax(angle, -3.1415927f), 3.1415927f);
     AgentRotate(agent, angle, rate, 0);

@@ -33,6 +33,11 @@
 #                  from it (window pixels)
 #   click X Y      window pixels at 1280 x 720, scaled to the window's size
 #   clear N        N backspaces
+#   hold KEY SECS  the key held down that long, then let go
+#   drag B X Y DX DY  mouse button B (1 left, 3 right) pressed at X Y
+#                  (window pixels at 1280 x 720, scaled) and let go DX DY
+#                  further, in ten moves
+#   wheel up|down N  N notches of the mouse wheel
 #   login          the login screen's account and password typed, then Enter
 #   slot           the realm adds a character slot (it tells the client with
 #                  the answer to the client's next request)
@@ -225,6 +230,25 @@ walk_act() {
     type) xdotool type --delay 15 -- "$(walk_secret "$*")" ;;
     key) xdotool key --delay 60 "$@" ;;
     clear) xdotool key --delay 20 --repeat "$1" BackSpace ;;
+    hold)
+      xdotool keydown "$1"
+      sleep "$2"
+      xdotool keyup "$1"
+      ;;
+    drag)
+      local x=$(($2 * walk_width / 1280)) y=$(($3 * walk_height / 720)) i
+      xdotool mousemove "$x" "$y" mousedown "$1"
+      for i in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.05
+        xdotool mousemove "$((x + $4 * i / 10))" "$((y + $5 * i / 10))"
+      done
+      xdotool mouseup "$1"
+      ;;
+    wheel)
+      local button=4
+      [ "$1" = up ] || button=5
+      xdotool click --repeat "$2" --delay 150 "$button"
+      ;;
     click)
       if [[ $1 =~ ^[0-9]+$ ]]; then
         at="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"

@@ -222,11 +222,15 @@ FrameId DialogShow(FrameId view, uint32_t dialog, bool show, uintptr_t param) {
     if (!s_procs[dialog]) {
         // The stand-in has no content to measure: a plain size in the middle
         // of the view until a form or a saved placement says otherwise.
-        FrameSetPosition(window, {0, -kStandInWidth / 2, -kStandInHeight / 2, kStandInWidth / 2,
+        // (On an axis anchored on neither side the offsets are the edges'
+        // distances from the parent's centre.)
+        FrameSetPosition(window, {0, kStandInWidth / 2, kStandInHeight / 2, kStandInWidth / 2,
                                   kStandInHeight / 2});
     }
     FrameApplyForm(view, u"GmView-Dialog");
-    if (def.windowPref < GM_WINDOW_NO_PREF)
+    // A stand-in keeps its plain size: a saved placement sizes a window
+    // that is not resizable to its content, which a stand-in lacks.
+    if (def.windowPref < GM_WINDOW_NO_PREF && s_procs[dialog])
         DialogApplySavedPlacement(window, classFlags & UI_CTL_DLG_SIZE_X, classFlags & UI_CTL_DLG_SIZE_Y,
                                   def.windowPref);
     LogWrite(LOG_DEBUG, u"Window: %s opened", def.name);
@@ -338,8 +342,8 @@ void DialogOnPlaced(FrameId view, FrameId frame) {
     const uint32_t dialog = DialogOfCode(code);
     if (dialog == GM_WINDOW_VENDOR)
         DialogSavePlacement(frame, kVendorPref);
-    else if (dialog < GM_WINDOWS && kWindows[dialog].windowPref < GM_WINDOW_NO_PREF)
-        DialogSavePlacement(frame, kWindows[dialog].windowPref);
+    else if (dialog < GM_WINDOWS && kWindows[dialog].windowPref < GM_WINDOW_NO_PREF && s_procs[dialog])
+        DialogSavePlacement(frame, kWindows[dialog].windowPref);  // (a stand-in's is not the window's)
     else if (code == GM_VIEW_CODE_PARTY && !GmViewIsMobileHud())
         DialogSavePlacement(frame, kPartyPref);
 }

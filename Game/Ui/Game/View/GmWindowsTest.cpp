@@ -5,6 +5,7 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
@@ -33,6 +34,13 @@ TEST_F(GmWindowsTest, ToggleOpensTheStandInAndClosesIt) {
     EXPECT_TRUE(FrameHasClass(friends, UiCtlDlgProc));
     EXPECT_TRUE(FrameGetTitle(friends) && FrameGetTitle(friends)[0]) << "a caption";
     EXPECT_EQ(TakeLog("Window: Friends opened").size(), 1u);
+    // In the middle of the view, at its plain size.
+    FrameRectPass();
+    const MathRect outer = FrameGetOuterRect(friends);
+    EXPECT_FLOAT_EQ(outer.x1 - outer.x0, 360.0f);
+    EXPECT_FLOAT_EQ(outer.y1 - outer.y0, 220.0f);
+    EXPECT_FLOAT_EQ((outer.x0 + outer.x1) / 2, 640.0f);
+    EXPECT_FLOAT_EQ((outer.y0 + outer.y1) / 2, 360.0f);
     EXPECT_EQ(DialogToggle(m_view, GM_WINDOW_FRIENDS, 0), 0u);
     EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_FRIENDS));
     EXPECT_EQ(TakeLog("Window: Friends closed").size(), 1u);

@@ -1,0 +1,196 @@
+// The program's connections of the game view (see MainView.h).
+#include "Game/Main/Program/MainView.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Agent/Agent.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Map/Map.h"
+#include "Engine/Map/MapFrame.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Main/Program/MainCamWorld.h"
+#include "Game/Main/Program/MainWalkKeys.h"
+#include "Game/Ui/Game/Camera/CamRig.h"
+#include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
+
+namespace {
+
+struct ViewWorld {
+    MainViewHooks hooks = {};
+    uint32_t focus = 0;     // the agent the camera was last pointed at
+    uint32_t lastKind = ~0u;
+    float elapsed = 0.0f;   // the prepare pass's, for the render pass
+    bool viewComputed = false;
+    TArray<HGrModel> models;
+    // The last frame's camera and controlled character (x, y, angle), and
+    // whether they moved since the frame before.
+    GmViewCamera lastCamera = {};
+    float lastAgent[3] = {};
+    bool moving = false;
+    // What was logged last of the player's camera moves: the zoom and
+    // whether the mouse was turning the camera.
+    float loggedDistance = 0.0f;
+    bool mouseLook = false;
+};
+ViewWorld& W() {
+    static ViewWorld s_world;
+    return s_world;
+}
+
+void PrepareWorld(float elapsed, const GmViewCamera& camera) {
+    ViewWorld& w = W();
+    w.elapsed = elapsed;
+    w.viewComputed = false;
+    w.models.Clear();
+    if (!MapIsCreated() || camera.fov == 0.0f)
+        return;  // no map, or the camera has no view yet
+    MathVec3 dir;
+    MapComputeView(elapsed, camera.eye, camera.target, &dir);
+    w.viewComputed = true;
+    if (w.hooks.gatherModels) {
+        MapSetCollecting(true);
+        w.hooks.gatherModels(elapsed, camera.eye, camera.target, &w.models);
+        MapSetCollecting(false);
+    }
+}
+
+bool RenderWorld(bool) {
+    ViewWorld& w = W();
+    if (!w.viewComputed || !MapIsCreated())
+        return false;
+    MapRender(w.elapsed, &w.models);
+    return PostProcIsEnabled();
+}
+
+void RenderPost(bool) {
+    ViewWorld& w = W();
+    if (!w.viewComputed || !MapIsCreated())
+        return;
+    // The chain changes render targets, which it cannot do once the
+    // interface has drawn in this frame: the map is drawn plainly then.
+    const HGrDevice device = FrameGetDevice();
+    if (device && PostProcIsEnabled() && GrDevInSubFrame(device))
+        MapRenderPlain(nullptr);
+    else
+        MapRenderPost(nullptr);
+    w.models.Clear();
+    w.viewComputed = false;
+}
+
+void ViewGone() {
+    MainWalkReset();
+    ViewWorld& w = W();
+    w.focus = 0;
+    w.lastKind = ~0u;
+    w.models.Clear();
+    w.viewComputed = false;
+}
+
+}  // namespace
+
+uint32_t MainControlledAgent() {
+    const uint32_t agent = CharCliAgentGetControlled();
+    return agent && AgentIsValid(agent) ? agent : 0;
+}
+
+void MainViewSetHooks(const MainViewHooks* hooks) {
+    W().hooks = hooks ? *hooks : MainViewHooks{};
+}
+
+void MainViewCameraUpdate(float elapsed, MathVec3* eye, MathVec3* target, float* fov) {
+    ViewWorld& w = W();
+    const uint32_t agent = MainControlledAgent();
+    if (agent && agent != w.focus) {
+        w.focus = agent;
+        GmCamSetFocusAgent(agent);
+        LogWrite(LOG_DEBUG, "Camera: following agent %u", agent);
+    }
+    GmCamUpdate(elapsed, eye, target, fov);
+    float now[3] = {0.0f, 0.0f, 0.0f};
+    if (agent) {
+        AgentVec2 p;
+        AgentGetPos(&p, agent);
+        now[0] = p.x, now[1] = p.y, now[2] = AgentGetAngle(agent);
+    }
+    const GmViewCamera& c = w.lastCamera;
+    w.moving = c.fov != *fov || c.eye.x != eye->x || c.eye.y != eye->y || c.eye.z != eye->z ||
+               c.target.x != target->x || c.target.y != target->y || c.target.z != target->z ||
+               now[0] != w.lastAgent[0] || now[1] != w.lastAgent[1] || now[2] != w.lastAgent[2];
+    w.lastCamera = {*eye, *target, *fov};
+    for (int i = 0; i < 3; ++i)
+        w.lastAgent[i] = now[i];
+    const uint32_t kind = GmCamGetKind();
+    if (kind != w.lastKind) {
+        w.lastKind = kind;
+        LogWrite(LOG_DEBUG, "Camera: kind %u", kind);
+    }
+    if (const CCamRig* rig = GmCamGetRig()) {
+        if (rig->targetDistance != w.loggedDistance) {
+            w.loggedDistance = rig->targetDistance;
+            LogWrite(LOG_DEBUG, "Camera: distance %.0f", double(rig->targetDistance));
+        }
+        const bool looking = GmCamGetMode(GM_CAMERA_MODE_MOUSE_LOOK) != 0;
+        if (w.mouseLook && !looking)
+            LogWrite(LOG_DEBUG, "Camera: turned by the mouse to yaw %.2f", double(rig->yaw));
+        w.mouseLook = looking;
+    }
+}
+
+void MainViewCameraEnter(bool observing, bool outpost) {
+    (void)outpost;
+    GmCamReset();
+    ViewWorld& w = W();
+    w.focus = 0;
+    w.lastKind = ~0u;
+    w.loggedDistance = 0.0f;
+    w.mouseLook = false;
+    MainWalkReset();
+    if (observing)
+        return;  // the observer's camera is asked for by the observing code
+    if (const uint32_t agent = MainControlledAgent()) {
+        w.focus = agent;
+        GmCamSetFocusAgent(agent);
+        LogWrite(LOG_DEBUG, "Camera: following agent %u", agent);
+    }
+}
+
+bool MainViewWorldMoves() {
+    return GmViewGet() && W().moving;
+}
+
+uint32_t MainViewCameraFocus() {
+    return W().focus;
+}
+
+GmViewServices MainViewServices() {
+    GmViewServices s = GmViewDefaultServices();
+    s.controlledAgent = MainControlledAgent;
+    s.walkTick = MainWalkTick;
+    s.cameraUpdate = MainViewCameraUpdate;
+    s.cameraEnter = MainViewCameraEnter;
+    s.prepareWorld = PrepareWorld;
+    s.renderWorld = RenderWorld;
+    s.renderPost = RenderPost;
+    s.viewGone = ViewGone;
+    return s;
+}
+
+GmViewInputServices MainViewInputServices() {
+    GmViewInputServices in = GmViewGetInputServices();
+    in.agentValid = [](uint32_t agent) { return agent && AgentIsValid(agent); };
+    in.controlledAgent = MainControlledAgent;
+    in.walkKeyDown = MainWalkKeyDown;
+    in.walkKeyUp = MainWalkKeyUp;
+    return in;
+}
+
+void MainViewInstall() {
+    GmCamSetWorld(MainCamWorldGet());
+    const GmViewServices services = MainViewServices();
+    GmViewSetServices(&services);
+    const GmViewInputServices input = MainViewInputServices();
+    GmViewSetInputServices(&input);
+}
