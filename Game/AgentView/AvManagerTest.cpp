@@ -72,16 +72,16 @@ TEST_F(AvManagerTest, PickNearLimit) {
     world.eye = {0, 0, -40};
     AddAgent(4, 300, 0);  // nearer than 500 without a focus
     Frame();
-    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 0u);
+    EXPECT_EQ(AvPick(AV_KIND_CHAR, {0, 0}), 0u);
     // With a focus agent at 1000, 90 % of its distance is the limit.
     AddAgent(8, 1000, 0);
     AddAgent(6, 880, 0, AV_KIND_CHAR);
     AvFollowAgent(8);
     Frame();
-    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 8u);  // 6's entry at 860 is inside 900
+    EXPECT_EQ(AvPick(AV_KIND_CHAR, {0, 0}), 8u);  // 6's entry at 860 is inside 900
     AvDestroyView(8);
     Frame();
-    EXPECT_EQ(AvPick(0xFFFFFFFFu, {0, 0}), 6u);
+    EXPECT_EQ(AvPick(AV_KIND_CHAR, {0, 0}), 6u);
 }
 
 TEST_F(AvManagerTest, PickSkipsFadedViews) {

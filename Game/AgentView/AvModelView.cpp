@@ -1,6 +1,8 @@
 // The plain model view (see AvModelView.h).
 #include "Game/AgentView/AvModelView.h"
 
+#include "Game/AgentView/AvManager.h"
+
 AvModelView::AvModelView(uint32_t agent, uint32_t kind, HModel model) : AvAgent(agent, kind) {
     if (model)
         SetModel(model);
@@ -22,6 +24,9 @@ bool AvModelView::Render(bool culled, float dt, std::vector<HGrModel>* drawList)
 bool AvModelView::Matches(uint32_t mask, float* priority) {
     if (priority)
         *priority = 0;
+    // The camera's own character is left out when the mask asks.
+    if ((mask & 0x2000000) && m_agent == AvGetFocusAgent())
+        return false;
     const uint32_t bits = m_matchBits ? m_matchBits : m_kind;
     return (mask & bits) != 0;
 }

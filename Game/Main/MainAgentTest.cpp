@@ -17,7 +17,9 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Main/MainCli.h"
 #include "Engine/Map/Map.h"
+#include "Game/AgentView/AgentView.h"
 #include "Game/Main/Program/MainAgent.h"
+#include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainMap.h"
 #include "Game/Mission/MissionWorld.h"
 
@@ -128,6 +130,45 @@ TEST_F(MainAgentTest, TheAgentsEnterEachLoadedMap) {
     EXPECT_LT(dims.y0, 0.0f);
     Add(31, 1, 0x20000003, -2000);
     EXPECT_TRUE(AgentExists(31));
+    MapDestroy();
+}
+
+// The views start on an entered map, each character agent gets one, the
+// target keys reach the game server's 0xc1 and a view goes with its agent.
+TEST_F(MainAgentTest, TheViewsFollowTheMapsCharacters) {
+    MainAgentViewInstall();
+    // Rings are ground overlays of the renderer, which this test has not.
+    AvWorld world = AvGetWorld();
+    world.overlayCreate = nullptr;
+    AvSetWorld(world);
+    ASSERT_TRUE(MapCreate(MAP_NULL_NAME, nullptr, 0));
+    ASSERT_TRUE(MainMapEnterAgents());
+    MainAgentViewEnterMap();
+    ASSERT_TRUE(AvIsRunning());
+    Add(40, 1, 0x20000003, 1000);
+    Add(41, 1, 0x20000003, 1300);
+    EXPECT_EQ(AvGetKind(40), uint32_t(AV_KIND_CHAR));
+    EXPECT_EQ(AvGetKind(41), uint32_t(AV_KIND_CHAR));
+    AvFollowAgent(40);
+    AvSetCamera({1000, 500, -300}, {1000, 1000, 0});
+    AvUpdate(0.1f);
+    TestLogTake(m_log);
+    // Any allegiance, the camera's own character left out.
+    EXPECT_EQ(AvTargetNearest(0x20000DB), 41u);
+    auto sent = [this](const std::string& text) {
+        for (const std::string& l : TestLogTake(m_log))
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(sent("AgentView: targets 41 0 sent"));
+    uint32_t remove[2] = {MSG_AGENT_REMOVE, 41};
+    AgentProtoDispatch(remove);
+    EXPECT_EQ(AvGetKind(41), 0u);
+    EXPECT_EQ(AvSelectGetTarget(), 0u);
+    EXPECT_TRUE(sent("AgentView: targets 0 0 sent"));
+    MainAgentViewLeaveMap();
+    EXPECT_FALSE(AvIsRunning());
     MapDestroy();
 }
 

@@ -102,6 +102,30 @@ void DrawDot(Canvas& c, uint32_t argb) {
         }
 }
 
+// A ring along the picture's edge, width pixels wide; with dashes > 0 the
+// ring is cut into that many dashes (each half of its arc, the first
+// starting at angle 0). The ring's inside and outside stay clear.
+void DrawAnnulus(Canvas& c, uint32_t argb, float width, uint32_t dashes) {
+    const float cx = float(c.width) / 2, cy = float(c.height) / 2, outer = std::min(cx, cy) - 1;
+    const float inner = outer - width;
+    constexpr float kTurn = 6.2831855f;
+    for (uint32_t y = 0; y < c.height; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float coverage = std::clamp(std::min(outer - r, r - inner) + 0.5f, 0.0f, 1.0f);
+            if (dashes) {
+                float a = std::atan2(dy, dx);
+                if (a < 0)
+                    a += kTurn;
+                const float phase = a / kTurn * float(dashes);
+                if (phase - std::floor(phase) >= 0.5f)
+                    coverage = 0;
+            }
+            c.pixels[size_t(y) * c.width + x] = Lerp(argb & 0x00FFFFFF, argb, coverage);
+        }
+}
+
 // A label centred in a box, in the 3 x 5 font scaled as large as fits.
 void DrawLabel(Canvas& c, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h, uint32_t ink, const std::string& label) {
     if (label.empty())
@@ -262,6 +286,21 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawDot(canvas, ca);
+    } else if (kind == "annulus") {
+        std::string widthText, dashText;
+        char* widthEnd = nullptr;
+        char* dashEnd = nullptr;
+        if (!(in >> a >> widthText >> dashText) || !ParseColor(a, &ca)) {
+            *error = "annulus needs a colour, its width and its number of dashes (0: solid)";
+            return false;
+        }
+        const uint32_t width = uint32_t(strtoul(widthText.c_str(), &widthEnd, 10));
+        const uint32_t dashes = uint32_t(strtoul(dashText.c_str(), &dashEnd, 10));
+        if (*widthEnd || *dashEnd || !width || 2 * width + 2 >= std::min(art->width, art->height) || dashes > 64) {
+            *error = "annulus width \"" + widthText + "\" or dashes \"" + dashText + "\" do not fit";
+            return false;
+        }
+        DrawAnnulus(canvas, ca, float(width), dashes);
     } else if (kind == "cells") {
         if (!DrawCells(canvas, in, error))
             return false;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -52,6 +53,10 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 poster FF000000 FF101010 FFFFFFFF 0 0 16 15 AB", "not within"},
         {"1 16x16 poster FF000000 FF101010 FFFFFFFF 8 0 10 15 AB", "too small"},
         {"1 16x16 poster FF000000 FF101010 FFFFFFFF 0 0 15 15 ab", "no glyph"},
+        {"1 16x16 annulus FFFFFFFF 2", "number of dashes"},
+        {"1 16x16 annulus FFFFFFFF 7 0", "do not fit"},
+        {"1 16x16 annulus FFFFFFFF 0 0", "do not fit"},
+        {"1 16x16 annulus FFFFFFFF 2 x", "do not fit"},
     };
     for (const Case& c : kCases) {
         std::vector<ContentArt> arts;
@@ -109,6 +114,26 @@ TEST(ContentArt, PicturesDecodeBackToTheirDrawing) {
     // The frame: edge outside, fill inside.
     EXPECT_EQ(arts[1].pixels[0], 0xFFFF0000u);
     EXPECT_EQ(arts[1].pixels[size_t(16) * 32 + 16], 0xFF0000FFu);
+}
+
+// Rings: clear inside and outside, set along the edge; a dashed ring has
+// gaps along the same circle.
+TEST(ContentArt, AnnulusRings) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 64x64 annulus FFFFFFFF 5 0\n2 64x64 annulus FFFFFFFF 5 8\n", &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 2u);
+    auto at = [](const ContentArt& art, uint32_t x, uint32_t y) { return art.pixels[size_t(y) * art.width + x] >> 24; };
+    // Radius 31, the ring from 26 to 31: x = 60 on the middle row lies in it.
+    EXPECT_EQ(at(arts[0], 32, 32), 0u);
+    EXPECT_EQ(at(arts[0], 0, 0), 0u);
+    EXPECT_EQ(at(arts[0], 60, 32), 0xFFu);
+    EXPECT_EQ(at(arts[0], 32, 60), 0xFFu);
+    // Eight dashes: the first from 0 to 22.5 degrees, a gap from 22.5 to 45.
+    EXPECT_EQ(at(arts[1], 60, 33), 0xFFu);
+    const float a = 0.5890486f;  // 33.75 degrees: in the first gap
+    EXPECT_EQ(at(arts[1], uint32_t(32 + 28.5f * std::cos(a)), uint32_t(32 + 28.5f * std::sin(a))), 0u);
 }
 
 TEST(ContentArt, CheckoutSourcesDrawEveryPictureOnce) {

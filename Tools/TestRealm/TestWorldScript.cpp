@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Agent/AgMsg.h"
 #include "Engine/Agent/Agent.h"
 #include "Tools/TestRealm/TestGameScene.h"
@@ -20,6 +21,7 @@ constexpr uint32_t MSG_CHAR_AGENT = 0x70;
 constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
 // The client's movement orders.
 constexpr uint32_t CLI_WALK = 0x3d;
+constexpr uint32_t CLI_TARGETS = 0xc1;
 constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
 constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
 
@@ -156,9 +158,24 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             return {MoveOwn(x + dx / length * WALK_REACH, y + dy / length * WALK_REACH,
                             ByteGetLe32(msg.data() + 12))};
         }
+        case CLI_TARGETS: {
+            // {id, shown, secondary}: the agents the player looks at.
+            if (msg.size() < 12)
+                return {};
+            m_targets[0] = ByteGetLe32(msg.data() + 4);
+            m_targets[1] = ByteGetLe32(msg.data() + 8);
+            LogWrite(LOG_DEBUG, "TestGame: targets %u %u", m_targets[0], m_targets[1]);
+            return {};
+        }
         default:
             return {};
     }
+}
+
+void TestWorldScript::Targets(uint32_t out[2]) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out[0] = m_targets[0];
+    out[1] = m_targets[1];
 }
 
 std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_t>& connectData) {

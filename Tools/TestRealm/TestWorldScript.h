@@ -60,6 +60,10 @@ public:
     // One clock tick for a client: the agents' time, the wolf's wandering.
     std::vector<std::vector<uint8_t>> Tick(const std::vector<uint8_t>& connectData);
 
+    // The last targets the client reported (0xc1: shown, secondary); the
+    // realm logs each report as "TestGame: targets <shown> <secondary>".
+    void Targets(uint32_t out[2]);
+
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
     bool InWorld(const std::vector<uint8_t>& connectData) const;
@@ -70,4 +74,5 @@ private:
     bool m_inWorld = false;
     unsigned m_ticks = 0;
     unsigned m_wanderStep = 0;
+    uint32_t m_targets[2] = {};
 };

@@ -158,3 +158,26 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestWorldScript, TheClientsTargetsAreKept) {
+    TestWorldScript world;
+    struct MTargets {
+        uint32_t id, shown, secondary;
+    };
+    uint32_t targets[2] = {7, 7};
+    world.Answer(0xc1, Msg(MTargets{0xc1, 200, 0}), kClient);  // not in the world yet
+    world.Targets(targets);
+    EXPECT_EQ(targets[0], 0u);
+    world.Enter(kClient);
+    EXPECT_TRUE(world.Answer(0xc1, Msg(MTargets{0xc1, 200, 101}), kClient).empty());
+    world.Targets(targets);
+    EXPECT_EQ(targets[0], 200u);
+    EXPECT_EQ(targets[1], 101u);
+    world.Answer(0xc1, std::vector<uint8_t>{0xc1, 0, 0, 0, 1}, kClient);  // short: ignored
+    world.Targets(targets);
+    EXPECT_EQ(targets[0], 200u);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The program's connections of the agent simulation.
 #include "Game/Main/Program/MainAgent.h"
 
+#include "Game/Main/Program/MainAgentView.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -40,8 +42,11 @@ void CharNotify(const AgentNotifyArgs& n) {
     switch (n.code) {
         case AGENT_NOTIFY_CREATED:
             CharCliAgentCreate(n.agent, uint32_t(n.userData));
+            MainAgentViewOnCharCreated(n.agent);
             break;
         case AGENT_NOTIFY_DESTROYED:
+            // The view reads its agent until it goes.
+            MainAgentViewOnCharDestroyed(n.agent);
             CharCliAgentDestroy(n.agent);
             break;
         case AGENT_NOTIFY_VALUE:

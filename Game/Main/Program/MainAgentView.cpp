@@ -9,13 +9,18 @@
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapOverlay.h"
-#include "Engine/Map/MapVis.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCli.h"
 #include "Game/Char/CharMsgRead.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Main/Program/MainView.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Cinematic/CiWorld.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 
 #include <cmath>
 
@@ -69,11 +74,23 @@ bool MapRectOf(MathRect* rect) {
     return true;
 }
 
-// Flat ground at 0 until the map answers altitudes.
-bool GroundOf(const AvAgentPoint&, float, float* altitude, MathVec3* normal) {
-    *altitude = 0;
-    *normal = {0, 0, -1};
-    return true;
+// The terrain's altitude under the disc; a map without terrain is flat at 0.
+bool GroundOf(const AvAgentPoint& point, float radius, float* altitude, MathVec3* normal) {
+    const MapData* map = MapGetCurrent();
+    if (!map || !map->terrain) {
+        *altitude = 0;
+        *normal = {0, 0, -1};
+        return true;
+    }
+    return TrnQueryAltitude(map->terrain, MathCircle{point.x, point.y, radius}, altitude, normal) != 0;
+}
+
+float RayCast(const MathVec3& origin, const MathVec3& dir, float maxDist) {
+    const MapData* map = MapGetCurrent();
+    float distance = maxDist;
+    if (map && map->terrain)
+        TrnQueryRay(map->terrain, origin, dir, &distance);
+    return distance;
 }
 
 AvOverlay OverlayCreate(float size, uint32_t art) {
@@ -130,6 +147,11 @@ bool ScreenRay(MathVec2 s, MathVec3* nearPoint, MathVec3* farPoint) {
     return std::isfinite(nearPoint->x) && std::isfinite(farPoint->x);
 }
 
+void SendTargets(uint32_t shown, uint32_t secondary) {
+    LogWrite(LOG_DEBUG, "AgentView: targets %u %u sent", shown, secondary);
+    CharCliSendC1(shown, secondary);
+}
+
 void Broadcast(uint32_t code, const uint32_t words[], uint32_t count) {
     if (count == 1)
         FrameBroadcast(code, reinterpret_cast<void*>(uintptr_t(words[0])), nullptr);
@@ -137,8 +159,66 @@ void Broadcast(uint32_t code, const uint32_t words[], uint32_t count) {
         FrameBroadcast(code, const_cast<uint32_t*>(words), nullptr);
 }
 
+// The player's own agent: the player record's, else the agent the client
+// controls.
 uint32_t PlayerAgent() {
-    return 0;  // the character views name the player's own agent (0xbd)
+    const uint32_t agent = CharCliPlayerGetAgent(MissionCliGetPlayerId());
+    return agent ? agent : MainControlledAgent();
+}
+
+// Until something else is followed, the camera's focus is the player's own
+// character once it has a view.
+void FollowPlayer() {
+    if (AvGetFocusAgent() || AvGetFocusMarker())
+        return;
+    const uint32_t player = PlayerAgent();
+    if (player && ManagerFindAgent(player))
+        AvFollowAgent(player);
+}
+
+// The kind bit of each allegiance 1..6.
+uint32_t AllegianceBit(uint32_t allegiance) {
+    static const uint32_t kBits[7] = {0, 0x1, 0x2, 0x8, 0x10, 0x40, 0x80};
+    return allegiance < 7 ? kBits[allegiance] : 0;
+}
+
+// The world frame's model gathering: the views' models and ghosts.
+void GatherModels(float elapsed, const MathVec3&, const MathVec3&, TArray<HGrModel>* models) {
+    std::vector<HGrModel> list;
+    AvRender(elapsed, &list, nullptr, nullptr);
+    for (HGrModel m : list)
+        models->Add(m);
+}
+
+// The game view's calls of the views.
+void Tick(float elapsed) {
+    FollowPlayer();
+    AvUpdate(elapsed);
+}
+
+uint32_t PickForView(MathVec2 point, uint32_t mask) {
+    return AvPick(mask, point);
+}
+
+uint32_t PickForInput(MathVec2 point, uint32_t mask, uint32_t kindFilter) {
+    const uint32_t agent = AvPick(mask, point);
+    return !kindFilter || AvGetKind(agent) == kindFilter ? agent : 0;
+}
+
+bool TargetIsManual() {
+    return AvSelectGetManualTarget() != 0;
+}
+
+void TargetNearest(uint32_t mask) {
+    FollowPlayer();
+    const uint32_t agent = AvTargetNearest(mask);
+    LogWrite(LOG_DEBUG, "AgentView: nearest target of 0x%x: %u", mask, agent);
+}
+
+void TargetNext(uint32_t mask, bool forward) {
+    FollowPlayer();
+    const uint32_t agent = forward ? AvTargetNext(mask) : AvTargetPrev(mask);
+    LogWrite(LOG_DEBUG, "AgentView: %s target of 0x%x: %u", forward ? "next" : "previous", mask, agent);
 }
 
 // The character client's relay: 0xbd names the agent the camera follows.
@@ -186,6 +266,7 @@ void MainAgentViewInstall() {
     w.maxAgentId = AGENT_ID_CAP - 1;
     w.playerAgent = PlayerAgent;
     w.queryAltitude = GroundOf;
+    w.rayCast = RayCast;
     w.mapRect = MapRectOf;
     w.overlayCreate = OverlayCreate;
     w.overlaySetPosition = OverlaySetPosition;
@@ -193,8 +274,32 @@ void MainAgentViewInstall() {
     w.overlayClose = OverlayClose;
     w.screenRay = ScreenRay;
     w.broadcast = Broadcast;
-    w.sendTargets = CharCliSendC1;
+    w.sendTargets = SendTargets;
     AvSetWorld(w);
+
+    // The game view's per-frame calls and its selection input, over the
+    // world frame's services (MainViewInstall runs first); the world frame
+    // gathers the views' models.
+    GmViewServices view = GmViewGetServices();
+    view.agentViewsTick = Tick;
+    view.agentViewsSetCamera = AvSetCamera;
+    view.pick = PickForView;
+    GmViewSetServices(&view);
+    GmViewInputServices input = GmViewGetInputServices();
+    input.pick = PickForInput;
+    input.agentKind = AvGetKind;
+    input.target = AvSelectGetTarget;
+    input.targetIsManual = TargetIsManual;
+    input.setTarget = AvSelectSetTarget;
+    input.clearTarget = AvTargetClear;
+    input.targetNearest = TargetNearest;
+    input.targetNext = TargetNext;
+    input.cameraFollow = AvFollowAgent;
+    input.setNameMask = AvSetLabelMask;
+    input.setLabelMask = AvSetNearLabelMask;
+    GmViewSetInputServices(&input);
+    static const MainViewHooks s_hooks = {GatherModels};
+    MainViewSetHooks(&s_hooks);
 
     CineWorldApi cine = CineGetWorldApi();
     cine.avEnterCinematic = EnterCinematic;
@@ -203,6 +308,19 @@ void MainAgentViewInstall() {
     cine.avGetPos = ViewPos;
     cine.avGetHeight = ViewHeight;
     CineSetWorldApi(cine);
+}
+
+void MainAgentViewOnCharCreated(uint32_t agent) {
+    if (!AvIsRunning())
+        return;
+    if (!AvCreateModelView(agent, AV_KIND_CHAR, nullptr, AllegianceBit(CharCliAgentGetAllegiance(agent))))
+        return;
+    FollowPlayer();
+}
+
+void MainAgentViewOnCharDestroyed(uint32_t agent) {
+    if (AvIsRunning())
+        AvDestroyView(agent);
 }
 
 void MainAgentViewLeaveMap() {

@@ -10,12 +10,21 @@
 // Game thread only.
 #pragma once
 
+#include <cstdint>
+
 // Installs the world hooks and the bridges; once at start-up.
 void MainAgentViewInstall();
 // The map-load receiver's steps: leave before a map is created, enter after
 // its agents entered it.
 void MainAgentViewLeaveMap();
 void MainAgentViewEnterMap();
+
+// A character agent came or went (the agents' notifications). Until the
+// character views exist, a character gets a plain view without a model: it
+// draws nothing but stands, is picked, cycled to and targeted by its
+// allegiance, and the player's own becomes the camera's focus.
+void MainAgentViewOnCharCreated(uint32_t agent);
+void MainAgentViewOnCharDestroyed(uint32_t agent);
 
 // The character client's relay hooks of the views (0xbd: the agent the
 // camera follows; whether an agent exists).
