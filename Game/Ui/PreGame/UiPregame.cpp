@@ -275,9 +275,11 @@ void CreationReset() {
         FrameShow(create, true);
         FrameEnable(create, true);
         s_scene->slots.CreationReset();
+        LogWrite(LOG_DEBUG, "Pre-game: creation left; the play-mode choice shows again");
     } else {
         s_scene->slots.CreationReset();
         CreationEnd();
+        LogWrite(LOG_DEBUG, "Pre-game: creation left; the select screen shows again");
     }
     s_scene->slots.Select(UI_PREGAME_SLOT_NONE);
 }

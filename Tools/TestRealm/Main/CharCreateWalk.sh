@@ -4,10 +4,12 @@
 # then each creation step by keyboard (arrow keys on the cards and in the
 # grids, the name typed) and by mouse (the step buttons and the step bar),
 # the name the realm says is taken, its error box, a new name, the created
-# character and its entry into the world. On the way a colour picked for
-# the head (at the plain size's pixels) still lets the character be
-# created. Each step waits for lines of the
-# client's log and then for the window's picture to match the step's
+# character and its entry into the world. Back on the first creation step
+# leaves the creation map: the play-mode choice shows again, its Back
+# returns to the select screen, and Create starts creation afresh. On the
+# way a colour picked for the head (at the plain size's pixels) still lets
+# the character be created. Each step waits for lines of the client's log
+# and then for the window's picture to match the step's
 # reference (TestData/CharCreateWalk/<step>.png); the step engine and the
 # table's form: WalkEngine.sh.
 #
@@ -41,6 +43,10 @@ select       | click 640 288; login                    | Character select: place
 select       | login                                   | Character select: places logged                   | nopicture largest small
 play-mode    | click CharCreate                        | Character select: creation asked for slot         |
 chapter      | click 1189 684                          | Character create: places logged                   | nopicture
+creation-left | click StateCancel                      | Pre-game: creation left; the play-mode choice shows again |
+select-again | click 91 684                            | Character select: places logged                   | nopicture
+create-again | click CharCreate                        | Character select: creation asked for slot         | nopicture
+chapter-again | click 1189 684                         | Character create: places logged                   | nopicture
 profession   | key Right; click StateNext              | Character create: step 1; Character create: places logged |
 sex          | key Right Right; click StateNext        | Character create: step 2; Character create: places logged |
 appearance   | key Left; click StateNext               | Character create: step 3; Character create: places logged |
