@@ -543,6 +543,10 @@ void SndCacheSetFetcher(SndCacheFetch fetch) {
     C().fetch = fetch;
 }
 
+bool SndCacheFetchFile(uint32_t fileId, bool first) {
+    return C().fetch && C().fetch(fileId, first);
+}
+
 uint32_t SndCacheBytes() {
     return C().bytes;
 }

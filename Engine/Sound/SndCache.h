@@ -35,6 +35,9 @@ void SndCacheShutdown();
 // a missing file is given up.
 using SndCacheFetch = bool (*)(uint32_t fileId, bool first);
 void SndCacheSetFetcher(SndCacheFetch fetch);
+// Asks the fetcher set above (music tracks open their files themselves);
+// false without one.
+bool SndCacheFetchFile(uint32_t fileId, bool first);
 constexpr uint32_t SND_CACHE_FETCH_MS = 30000;
 
 uint32_t SndCacheBytes();

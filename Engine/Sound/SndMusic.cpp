@@ -9,6 +9,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Sound/Artistry/Artistry.h"
+#include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndClock.h"
 #include "Engine/Sound/SndFile.h"
 #include "Engine/Sound/SndThread.h"
@@ -41,6 +42,10 @@ struct SndMusicTrack {
     uint32_t fadeMs = SND_MUSIC_FADE_MS;
     int32_t pluginVolume = 0;
     std::u16string name;
+    // A track whose file is not downloaded yet waits for the fetch (as the
+    // sound cache's sounds do), from fetchStart on.
+    bool fetching = false;
+    uint32_t fetchStart = 0;
 };
 
 std::list<SndMusicTrack*> s_tracks;
@@ -115,6 +120,24 @@ void LogOpenFailure(const std::u16string& name, uint32_t error) {
         LogWrite(LOG_ERROR, u"Music '%s' failed to open (%d)", name.c_str(), int(error));
 }
 
+// A file id missing from the archive is asked of the file servers; the
+// track stays unopened, trying again each step, while the fetch may still
+// bring it, for up to SND_CACHE_FETCH_MS.
+bool WaitForFetch(SndMusicTrack* track, uint32_t error) {
+    const uint32_t fileId = FileIdFromPath(track->name.c_str());
+    if (!fileId || error != FILE_ERROR_NOT_FOUND)
+        return false;
+    const uint32_t now = SndClockGetMs();
+    if (!track->fetching) {
+        if (!SndCacheFetchFile(fileId, true))
+            return false;
+        track->fetching = true;
+        track->fetchStart = now;
+        return true;
+    }
+    return now - track->fetchStart < SND_CACHE_FETCH_MS && SndCacheFetchFile(fileId, false);
+}
+
 // One step of a track: 0 when it has ended.
 int StepTrack(SndMusicTrack* track) {
     switch (track->state) {
@@ -130,6 +153,8 @@ int StepTrack(SndMusicTrack* track) {
         uint32_t error = 0;
         track->file = FileOpen(track->name.c_str(), FILE_OPEN_READ, &error);
         if (!track->file) {
+            if (WaitForFetch(track, error))
+                return 1;
             LogOpenFailure(track->name, error);
             return 0;
         }

@@ -11,6 +11,9 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Sound/Mp3/Mp3WriterTestUtil.h"
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndClock.h"
 #include "Base/Services/Riff.h"
 #include "Engine/Sound/SndMusic.h"
@@ -146,6 +149,59 @@ TEST_F(SndMusicTest, ScriptStartsMusicAndItsEndStopsIt) {
     SndCloseScriptContext(ctx);  // closing the script closes its music, which fades out
     ASSERT_TRUE(RunUntil([] { return SndMusicTrackCount() == 0; }));
     SndCloseScript(code);
+}
+
+// A track named by a file id the archive does not hold yet waits while the
+// fetcher says the file is on its way, and plays once it lands; a fetch that
+// brings nothing ends the track after the fetch's time.
+std::vector<uint8_t> g_musicBytes;
+uint32_t g_musicAsks = 0;
+bool FetchMusicLater(uint32_t fileId, bool first) {
+    EXPECT_EQ(first, g_musicAsks == 0);
+    if (++g_musicAsks == 4) {
+        HFile file = FileOpenId(fileId, FILE_OPEN_WRITE, nullptr);
+        if (!file)
+            return false;
+        FileWrite(file, g_musicBytes.data(), uint32_t(g_musicBytes.size()));
+        HandleClose(HandleRecOf(file));
+    }
+    return true;
+}
+bool FetchMusicNever(uint32_t, bool) {
+    return true;
+}
+
+TEST_F(SndMusicTest, AFileIdOnItsWayIsFetchedBeforeTheTrackPlays) {
+    HArchive archive =
+        FileOpenArchive(TestWide(m_temp.Path("Hm.dat")).c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(archive);
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));  // the registry keeps it open
+    g_musicBytes = Mp3WriteTestStream({.frames = 60, .seed = 23});
+    g_musicAsks = 0;
+    SndCacheSetFetcher(FetchMusicLater);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(0x4321, path);
+    SndPlayInfo info;
+    info.flags = SND_FLAG_NO_PLUGIN;
+    HMusic music = SndPlayMusic(path, info);
+    m_handles.push_back(music);
+    ASSERT_TRUE(RunUntil([] { return SndMusicCurrentState() == SND_MUSIC_PLAYING; }));
+    EXPECT_EQ(g_musicAsks, 4u);
+    EXPECT_TRUE(SndMusicIsPlaying(music));
+
+    SndStopMusic();
+    ASSERT_TRUE(RunUntil([] { return SndMusicTrackCount() == 0; }));
+    SndCacheSetFetcher(FetchMusicNever);
+    FileIdToPath(0x4322, path);
+    HMusic never = SndPlayMusic(path, info);
+    m_handles.push_back(never);
+    const uint32_t start = g_clock;
+    ASSERT_TRUE(RunUntil([] { return SndMusicTrackCount() == 0; }));
+    EXPECT_GE(g_clock - start, SND_CACHE_FETCH_MS);
+    EXPECT_FALSE(SndMusicIsPlaying(never));
+    SndCacheSetFetcher(nullptr);
+    FileClearArchives();
 }
 
 }  // namespace

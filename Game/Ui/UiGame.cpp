@@ -7,6 +7,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Sound/Snd.h"
 #include "Game/Const/ConstMission.h"
 #include "Game/Friend/Friend.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -165,7 +166,15 @@ void OnDownloadTick(FrameId game) {
     FrameUnregisterMsg(game, FRAME_MSG_TICK);
 }
 
+// The music state the music scripts follow: 0 on the pre-game road (the
+// scene's music plays its theme; creation sets its own state on top), 1 on
+// a map without music of its own, which ends the pre-game's music. Maps do
+// not name their music yet, so every map entered in the world is such a map.
+constexpr int32_t kMusicStatePregame = 0;
+constexpr int32_t kMusicStateNoMapMusic = 1;
+
 void StartPregame(FrameId game) {
+    SndSetMusicState(kMusicStatePregame, 0);
     s_flags = 0;
     SetDownloadMode(game, DOWNLOAD_MODE_PREGAME);
     FrameDestroyChildren(game);
@@ -187,6 +196,7 @@ void BroadcastPlaying(uint32_t playing) {
 }
 
 void ReturnToPregame(FrameId game) {
+    SndSetMusicState(kMusicStatePregame, 0);
     FriendSetStatus(FRIEND_STATUS_OFFLINE);
     BroadcastPlaying(0);
     s_flags = 0;
@@ -258,6 +268,7 @@ void OnAgentInit(FrameId game) {
     if (const FrameId stillLoading = Child(game, UI_GAME_CHILD_LOADING))
         FrameSend(stillLoading, LD_FRAME_MSG_FINISH, nullptr, nullptr);
     StoreDistrict();
+    SndSetMusicState(kMusicStateNoMapMusic, 0);
     LogWrite(LOG_DEBUG, "Ui: entered the world");
 }
 

@@ -3,6 +3,8 @@
 // password, the download phase, and the broadcasts a server drives.
 #include "Game/Ui/UiGame.h"
 
+#include "Engine/Sound/Snd.h"
+
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
@@ -273,6 +275,22 @@ TEST_F(UiGameTest, EnteringTheWorldSetsTheFriendStatusAndConnects) {
     // The game frame's end takes the player offline.
     EXPECT_EQ(s_statuses.back(), FRIEND_STATUS_OFFLINE);
     FriendSetSender(nullptr);
+}
+
+// The music scripts follow the road: the pre-game's state at the login and
+// after a game, creation's own state while it runs, and the state of a map
+// without music once the world is entered (the pre-game's music ends).
+TEST_F(UiGameTest, TheMusicStateFollowsTheRoad) {
+    SndSetMusicState(7, 0);
+    UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+    Create();
+    EXPECT_EQ(SndGetMusicState(), 0);
+    SndSetMusicState(4, 0x1234);  // creation's profession theme
+    FrameBroadcast(UI_MSG_AGENT_INIT_REPORTING, nullptr, nullptr);
+    EXPECT_EQ(SndGetMusicState(), 1);
+    const uint32_t reason = 0;
+    FrameBroadcast(UI_MSG_MISSION_LEFT, const_cast<uint32_t*>(&reason), nullptr);
+    EXPECT_EQ(SndGetMusicState(), 0);
 }
 
 // What the state machine asked of the mission client inside a game.

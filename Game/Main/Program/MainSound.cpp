@@ -4,6 +4,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Sound/OpenAL/OpenALRecord.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Sound/SndCache.h"
 #include "Engine/Sound/SndCategory.h"
@@ -15,8 +16,11 @@
 #include "Game/Pref/Pref.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
+
+constexpr unsigned kRecordRate = 44100;
 
 enum class DataState { STOPPED, WAITING, LOADED };
 
@@ -119,6 +123,10 @@ void SoundStart() {
     // A sound file missing from the archive is asked of the file servers;
     // the cache opens it again each frame until it arrives or its wait ends.
     SndCacheSetFetcher(DownloadFetchMissing);
+    // HM_SOUND_RECORD names a WAV file that receives the mix instead of the
+    // speakers (tests listen to a whole session with it).
+    if (const char* record = getenv("HM_SOUND_RECORD"); record && *record)
+        SndOpenALRecordStart(record, kRecordRate);
     SndInit(0);
     SndSetActive(MainIsActive() != 0);
     s_started = true;
@@ -144,6 +152,7 @@ void SoundShutdown() {
         ClosePending(&file);
         file.state = DataState::STOPPED;
     }
+    SndOpenALRecordStop();
     SndShutdown();
 }
 

@@ -8,10 +8,13 @@
 # leaves the creation map: the play-mode choice shows again, its Back
 # returns to the select screen, and Create starts creation afresh. On the
 # way a colour picked for the head (at the plain size's pixels) still lets
-# the character be created. Each step waits for lines of the client's log
-# and then for the window's picture to match the step's
-# reference (TestData/CharCreateWalk/<step>.png); the step engine and the
-# table's form: WalkEngine.sh.
+# the character be created. The plain road is also heard: the client's mix
+# is recorded (HM_SOUND_RECORD) and must hold the road's theme at the login
+# screen, the interface's click on the play-mode choice's Next and the
+# creation theme from the profession step on (SoundRecordCheck.py). Each
+# step waits for lines of the client's log and then for the window's
+# picture to match the step's reference (TestData/CharCreateWalk/<step>.png);
+# the step engine and the table's form: WalkEngine.sh.
 #
 #   CharCreateWalk.sh <build folder> <shots folder> [variant]
 #
@@ -39,15 +42,16 @@ walk_need
 walk_steps() {
   cat <<'STEPS'
 login        |                                         | Login: the login screen is placed                 | nopicture
-select       | click 640 288; login                    | Character select: places logged                   | nopicture plain slotsfull
+music        |                                         | Pre-game: sound 134812 started                    | nopicture plain
+select       | mark login; click 640 288; login        | Character select: places logged                   | nopicture plain slotsfull
 select       | login                                   | Character select: places logged                   | nopicture largest small
 play-mode    | click CharCreate                        | Character select: creation asked for slot         |
-chapter      | click 1189 684                          | Character create: places logged                   | nopicture
+chapter      | click 1189 684; await Pre-game: sound 175328 started; mark click | Character create: places logged                   | nopicture
 creation-left | click StateCancel                      | Pre-game: creation left; the play-mode choice shows again |
 select-again | click 91 684                            | Character select: places logged                   | nopicture
 create-again | click CharCreate                        | Character select: creation asked for slot         | nopicture
 chapter-again | click 1189 684                         | Character create: places logged                   | nopicture
-profession   | key Right; click StateNext              | Character create: step 1; Character create: places logged |
+profession   | mark creation; key Right; click StateNext | Character create: step 1; Character create: places logged |
 sex          | key Right Right; click StateNext        | Character create: step 2; Character create: places logged |
 appearance   | key Left; click StateNext               | Character create: step 3; Character create: places logged |
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
@@ -96,9 +100,21 @@ if [ "$5" = largest ]; then
   export HM_REALM_KEEP_DATA=1
 fi
 [ "$5" = plain ] || [ "$5" = slotsfull ] || references=$references/$5
+# The plain road is heard too: the client's mix goes to a recording.
+[ "$5" != plain ] || export HM_SOUND_RECORD=$3/session.wav
 walk_inner_start "$2" "$3" "$4" "$references"
 walk_run "$5"
 walk_stop_client
+if [ "$5" = plain ]; then
+  # The road's theme at the login screen, the interface's click (900 Hz)
+  # on the play-mode choice's Next (marked once the client started it), and
+  # the creation theme once the profession step set creation's music state
+  # (its file comes from the file server first). The windows are wide: a
+  # loaded machine delays the sounds, never their content.
+  /usr/bin/python3 "$here/SoundRecordCheck.py" "$HM_SOUND_RECORD" "$3/sound-marks.txt" \
+    login:196,294:0:20 click:900:-0.5:3 creation:440,554:0:40 ||
+    { echo "CharCreateWalk: the recording misses a sound it should hold" >&2; exit 1; }
+fi
 # The profession's creation theme went to the music scripts.
 grep -qE "Character create: music state 4 with key 0x[0-9a-f]+" "$4/realm.err" ||
   { echo "CharCreateWalk: the profession's music state was not set" >&2; exit 1; }

@@ -118,6 +118,9 @@ if [ "$variant" = largest ]; then
   "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
   export HM_REALM_KEEP_DATA=1
 fi
+# Without sound the road is silent: the client's mix goes to a recording
+# all the same, which must hold nothing but zeros.
+[ "$variant" != nosound ] || export HM_SOUND_RECORD=$3/session.wav
 # Without sound the road looks as it does with it.
 walk_inner_start "$2" "$3" "$4" "$here/TestData/PreGameWalk/${variant/nosound/plain}" "${client_args[@]}"
 walk_run "$variant"
@@ -130,6 +133,8 @@ if [ "$variant" = nosound ]; then
     echo "PreGameWalk: a sound was started with -nosound" >&2
     exit 1
   fi
+  /usr/bin/python3 "$here/SoundRecordCheck.py" "$HM_SOUND_RECORD" --silent ||
+    { echo "PreGameWalk: the recording with -nosound is not silent" >&2; exit 1; }
 else
   for sound in "Pre-game: sound 96693 started" "Pre-game: sound 134812 started" \
     "Pre-game: sound 17532[46] started"; do

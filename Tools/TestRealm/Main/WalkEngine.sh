@@ -43,6 +43,8 @@
 #                  the answer to the client's next request)
 #   await REGEX    waits for a line of the client's output since the step's
 #                  actions began (a dialog that must be open before typing)
+#   mark NAME      notes how far the client's sound recording has come
+#                  (walk_sound_mark)
 # Awaited: extended regular expressions separated by ";", each matched in
 # turn against the lines the client wrote (its log and its terminal) since
 # the step's actions began (for a step without actions: since the last
@@ -139,6 +141,16 @@ walk_inner_start() {
     >"$walk_home/realm.out" 2>"$walk_home/realm.err" &
   walk_pid=$!
   trap walk_stop_client EXIT
+}
+
+# The client's sound recording (HM_SOUND_RECORD, a WAV of 16-bit stereo
+# after its 44-byte header) has grown to this many frames: noted as
+# "NAME FRAMES" in the shots folder's sound-marks.txt.
+walk_sound_mark() {
+  local bytes=0
+  [ -z "${HM_SOUND_RECORD:-}" ] || [ ! -f "$HM_SOUND_RECORD" ] || bytes=$(stat -c %s "$HM_SOUND_RECORD")
+  [ "$bytes" -ge 44 ] || bytes=44
+  echo "$1 $(((bytes - 44) / 4))" >>"$walk_shots/sound-marks.txt"
 }
 
 walk_stop_client() {
@@ -267,6 +279,7 @@ walk_act() {
       xdotool key Return
       ;;
     slot) kill -USR1 "$(cat "$walk_realm/realm.pid")" ;;
+    mark) walk_sound_mark "$1" ;;
     await) walk_await "$from" "$*" >/dev/null ;;
     *) walk_fail "unknown action \"$verb\"" ;;
   esac
