@@ -89,5 +89,6 @@ const ActShell kBenchLoginShell = {
     .platformLink = [] {},
     .platformText = [](uint32_t) { return std::u16string(); },
     .getValue = [](uint32_t) { return 0u; },
+    .runNetworkDiag = [] {},
 };
 

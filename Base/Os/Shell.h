@@ -1,4 +1,5 @@
-// Handing addresses to the desktop: opening a web page in the user's browser.
+// Handing work to the desktop: opening a web page in the user's browser, and
+// starting a program beside this one.
 #pragma once
 
 // Starts the desktop's opener for an http or https address, without a shell
@@ -11,3 +12,9 @@ bool OsShellOpenUrl(const char url[]);
 // The program that opens addresses ("xdg-open"); tests point it at a
 // recorder. Null restores the default.
 void OsShellSetOpener(const char program[]);
+
+// Starts the program at the path argv[0] with the arguments argv (ending in a
+// null), without a shell and without waiting for it; the program is reaped
+// off the caller's thread when it ends, so none is left behind as a zombie.
+// A program that cannot be started is a failure with a log line.
+bool OsShellStartProgram(const char* const argv[]);

@@ -2,7 +2,9 @@
 // passed as one argument of an argument vector, never through a shell, and
 // only http and https addresses are accepted, so a page name from a server
 // cannot start programs or open local files; characters an address may not
-// hold are percent-encoded, so none reaches the opener raw.
+// hold are percent-encoded, so none reaches the opener raw. Other programs
+// (the network diagnostic beside the login screen) start the same way,
+// without a shell, and are reaped when they end.
 #include "Base/Os/Shell.h"
 
 #include "Base/Rtl/Assert.h"
@@ -117,6 +119,16 @@ bool ShellMakeWebAddress(const char url[], std::string* out) {
     return true;
 }
 
+// Waits for a started program off the caller's thread, so that no zombie
+// is left behind when it ends.
+void ShellReapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
 }  // namespace
 
 void OsShellSetOpener(const char program[]) {
@@ -137,12 +149,20 @@ bool OsShellOpenUrl(const char url[]) {
         LogWrite(LOG_ERROR, "Shell: cannot start %s: %s", s_opener, strerror(error));
         return false;
     }
-    // The opener returns once the browser is asked; reap it off the caller's
-    // thread so that no zombie is left behind.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    // The opener returns once the browser is asked.
+    ShellReapLater(pid);
+    return true;
+}
+
+bool OsShellStartProgram(const char* const argv[]) {
+    ASSERT(argv && argv[0]);
+    pid_t pid = 0;
+    // posix_spawn takes the vector as char* const[]; it changes nothing in it.
+    const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (error) {
+        LogWrite(LOG_ERROR, "Shell: cannot start %s: %s", argv[0], strerror(error));
+        return false;
+    }
+    ShellReapLater(pid);
     return true;
 }

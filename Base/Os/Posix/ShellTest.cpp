@@ -124,3 +124,13 @@ TEST_F(ShellOpenerTest, TheOpenerInheritsNoDescriptors) {
     EXPECT_NE(listing, "");
     EXPECT_EQ(listing.find("program.log"), std::string::npos) << listing;
 }
+
+// A program started beside this one gets its arguments as they are, none of
+// them read by a shell; one that cannot start is a failure.
+TEST_F(ShellOpenerTest, StartsAProgramWithItsArgumentsAsGiven) {
+    const char* const argv[] = {m_script.c_str(), "-diag", "two words;$(id)", nullptr};
+    ASSERT_TRUE(OsShellStartProgram(argv));
+    EXPECT_EQ(WaitForArgs(), "-diag\ntwo words;$(id)\n");
+    const char* const missing[] = {"/nonexistent/hm-program", nullptr};
+    EXPECT_FALSE(OsShellStartProgram(missing));
+}

@@ -228,9 +228,12 @@ void OnResult(FrameId screen, const FrameAppEventRec& event) {
         UiMessageBoxCreate(screen, ACT_CREATE_CHILD_DONE, TextEncodeId(kTextCreated), false, false);
     } else if (error == kErrorCancelled) {
         EnablePages(screen, true);
+    } else if (event.data && event.bytes >= 4) {
+        // The whole result: a refusal with a reason carries its words after
+        // the code.
+        UiErrorShow(screen, ACT_CREATE_CHILD_ERROR, ACT_RESULT_CREATE_ACCOUNT, event.data, event.bytes);
     } else {
-        uint32_t record = error;
-        UiErrorShow(screen, ACT_CREATE_CHILD_ERROR, ACT_RESULT_CREATE_ACCOUNT, &record, sizeof(record));
+        UiErrorShow(screen, ACT_CREATE_CHILD_ERROR, ACT_RESULT_CREATE_ACCOUNT, &error, sizeof(error));
     }
 }
 

@@ -11,9 +11,13 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
+#include "Engine/Controls/CtlView.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Text/Text.h"
+#include "Game/Ui/UiError.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +184,26 @@ TEST_F(ActCreateTest, CreationAndItsResults) {
             EXPECT_EQ(m_shell.Take(), (Lines{"disconnect"}));
         }
     }
+}
+
+// This client creates no accounts: the refusal the game's shell answers a
+// creation with reaches the screen's error box with its reason, not the
+// generic "could not carry out the request".
+TEST_F(ActCreateTest, TheRefusalOfACreationShowsItsReason) {
+    ToEmailPage();
+    FillValid();
+    CtlBtnClick(Child(ACT_CREATE_CHILD_BTN_CREATE));
+    m_shell.Take();
+    const std::vector<uint8_t> record = ActCreateUnavailableRecord();
+    ActPost(ACT_RESULT_CREATE_ACCOUNT, record.data(), uint32_t(record.size()));
+    const FrameId box = Child(ACT_CREATE_CHILD_ERROR);
+    ASSERT_NE(box, 0u);
+    std::u16string coded;
+    FrameSend(CtlViewGetContentFrame(FrameGetChild(FrameGetChild(box, 0), DLG_MSG_CODE_TEXT)),
+              CTL_TEXTML_MSG_GET_CODED_TEXT, nullptr, &coded);
+    const std::u16string reason = TextEncode(1270, {TextParam::Str(TEXT_PARAM_LITERAL1, ACT_CREATE_UNAVAILABLE_TEXT)});
+    EXPECT_EQ(std::u16string(coded.c_str()), UiErrorAddCodeSuffix(reason, 22));
+    EXPECT_EQ(UiErrorGetText(UI_ERROR_CONTEXT_ACCOUNT, record.data(), record.size()).coded, reason);
 }
 
 // Cancel fades the screen out over a quarter second, taking no input

@@ -18,6 +18,7 @@
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
+#include "Game/Ui/Controls/UiCtlUrl.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMessageDialog.h"
 
@@ -35,6 +36,7 @@ enum : uint32_t {
     CHILD_TXT_TERRITORY = 5,
     CHILD_BTN_FORGOT = 6,
     CHILD_URL_SUPPORT = 8,
+    CHILD_BTN_NET_DIAG = 9,
     CHILD_ERROR_RETRY_NOW = 10,
     CHILD_WAIT = 11,
     CHILD_ERROR = 12,
@@ -43,11 +45,13 @@ enum : uint32_t {
 constexpr uint32_t kTextLogin = 173;
 constexpr uint32_t kTextCreate = 174;
 constexpr uint32_t kTextForgot = 177;
+constexpr uint32_t kTextNetDiag = 82770;
 constexpr uint32_t kTextBadName = 1276;
 constexpr uint32_t kTextTerritory = 47364;
 constexpr uint32_t kLanguageForcingTerritory = 7;
 constexpr uint32_t kUrlForgot = 11;
-constexpr uint32_t kUrlSupport = 13;
+// The link control's row of the support page (the help centre).
+constexpr uint32_t kUrlRowSupport = 13;
 constexpr uint32_t kErrorCancelled = 1;
 constexpr uint32_t kErrorLoggedOut = 8;
 constexpr uint32_t kErrorShownAs247 = 3039;
@@ -219,6 +223,10 @@ void OnCreate(const FrameMsgHdr& hdr) {
     CtlDropListSetListHeight(territories, 100);
     MakeLink(dlg, CHILD_BTN_CREATE, kTextCreate, u"BtnCreate");
     MakeLink(dlg, CHILD_BTN_FORGOT, kTextForgot, u"BtnForgot");
+    // A player who cannot log in finds the diagnostic and the support page
+    // here, without knowing the "diag" option.
+    MakeLink(dlg, CHILD_BTN_NET_DIAG, kTextNetDiag, u"BtnNetDiag");
+    FrameCreate(dlg, 0, CHILD_URL_SUPPORT, UiCtlUrlProc, kUrlRowSupport, u"UrlSupport");
     SetUpTerritory(dlg, TextGetLanguage());
     FrameApplyForm(dlg, u"ActDlgLogin");
     FrameRegisterMsg(dlg, FRAME_MSG_TEXT_RELOAD);
@@ -262,9 +270,9 @@ void OnNotify(FrameId dlg, const FrameNotifyRec& n) {
             if (n.notifyId == 7)
                 ActShellGet().openUrl(kUrlForgot);
             break;
-        case CHILD_URL_SUPPORT:
+        case CHILD_BTN_NET_DIAG:
             if (n.notifyId == 7)
-                ActShellGet().openUrl(kUrlSupport);
+                ActShellGet().runNetworkDiag();
             break;
         case CHILD_WAIT:
             if (n.notifyId == DLG_MSG_NOTIFY_CANCEL) {

@@ -17,10 +17,13 @@
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Str.h"
+#include "Base/Services/Url.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlTextBtn.h"
 #include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Event/EvtPrivate.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -180,6 +183,41 @@ TEST_F(ActLoginTest, TheRememberedAccountFillsTheFieldAndTheFocusStartsAtThePass
     // Clicking the button runs the same login as Enter.
     CtlBtnClick(FrameGetChild(Dialog(), 2));
     EXPECT_EQ(m_shell.Take(), (Lines{"login kept@hm.test pw"}));
+}
+
+std::vector<std::string> s_opened;
+
+int32_t OpenUrlListener(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_MSG_OPEN_URL && data)
+        s_opened.push_back(*static_cast<const char* const*>(data));
+    return FrameCallBase(hdr, data, out);
+}
+
+// A player who cannot log in reaches the network diagnostic and the support
+// page (the help centre, URL id 17) from the dialog itself.
+TEST_F(ActLoginTest, TheDiagnosticAndSupportLinksStartWhatTheyName) {
+    UrlSetLanguage(0);
+    s_opened.clear();
+    const FrameId listener = FrameCreate(0, 0, 0x7701, OpenUrlListener, 0, nullptr);
+    FrameRegisterMsg(listener, UI_MSG_OPEN_URL);
+    Open();
+    const FrameId diag = Live(Dialog(), 9), support = Live(Dialog(), 8);
+    ASSERT_NE(diag, 0u);
+    ASSERT_NE(support, 0u);
+    EXPECT_TRUE(FrameIsShown(diag));
+    EXPECT_TRUE(FrameIsShown(support));
+    m_shell.Take();
+    FrameSend(diag, CTL_TEXTBTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_EQ(m_shell.Take(), Lines{"diag"});
+    EXPECT_TRUE(s_opened.empty());
+    FrameSend(support, CTL_TEXTBTN_MSG_CLICK, nullptr, nullptr);
+    char16_t wide[256];
+    UrlGet(17, 256, wide);
+    char address[768];
+    StrToUtf8(address, wide, sizeof(address));
+    EXPECT_EQ(s_opened, Lines{address});
+    EXPECT_TRUE(m_shell.Take().empty()) << "the link opens its page once, by itself";
+    FrameDestroy(listener);
 }
 
 TEST_F(ActLoginTest, ABadAccountNameSendsNothingAndItsBoxMakesTheDialogReady) {

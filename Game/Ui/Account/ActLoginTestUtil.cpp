@@ -106,6 +106,7 @@ const ActShell kFake = {
         const auto it = s_fake->values.find(pref);
         return it == s_fake->values.end() ? 0u : it->second;
     },
+    [] { s_fake->requests.push_back("diag"); },
 };
 
 }  // namespace

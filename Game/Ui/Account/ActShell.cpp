@@ -2,7 +2,9 @@
 // remembered login and the preferences.
 #include "Game/Ui/Account/ActShell.h"
 
+#include "Base/Os/Shell.h"
 #include "Base/Rtl/Log.h"
+#include "Game/Download/DnSelfUpdate.h"
 #include "Game/Main/MainInst.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Net/Cli/GcPortal.h"
@@ -17,15 +19,14 @@
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiFonts.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+#include <string>
 
 namespace {
-
-// The error a creation gets while no server offers it: its text says the
-// server could not carry out the request (code 5 would wrongly say that the
-// server did not answer in time).
-constexpr uint32_t kCreateUnavailable = 3;
 
 const ActShell* s_shell;
 void (*s_loginDone)(const uint8_t record[352]);
@@ -143,8 +144,22 @@ void AccountAliases(std::vector<std::u16string>* aliases) {
 // would.
 void CreateAccount(const char16_t[], const char16_t[]) {
     LogWrite(LOG_ERROR, "Account creation: the servers offer no account creation; use the account web page");
-    const uint32_t error = kCreateUnavailable;
-    NetGameClientPost(ACT_RESULT_CREATE_ACCOUNT, &error, sizeof(error));
+    const std::vector<uint8_t> record = ActCreateUnavailableRecord();
+    NetGameClientPost(ACT_RESULT_CREATE_ACCOUNT, record.data(), uint32_t(record.size()));
+}
+
+// The diagnostic runs as a process of its own, the program started again
+// with "-diag": it has a window of its own and takes as long as its tests
+// do, while the login screen stays as it is.
+void RunNetworkDiag() {
+    const std::string program = DnSelfUpdateProgramPath();
+    if (program.empty()) {
+        LogWrite(LOG_ERROR, "Login: cannot start the network diagnostic: the program's path is unknown");
+        return;
+    }
+    const char* const argv[] = {program.c_str(), "-diag", nullptr};
+    if (OsShellStartProgram(argv))
+        LogWrite(LOG_DEBUG, "Login: network diagnostic started");
 }
 
 // Platform-native login needs the platform's client and the feature.
@@ -212,9 +227,21 @@ const ActShell kGame = {
     NetGameClientPlatformLink,
     PlatformText,
     GetValue,
+    RunNetworkDiag,
 };
 
 }  // namespace
+
+std::vector<uint8_t> ActCreateUnavailableRecord() {
+    // u32 error, then the reason (UTF-16, at most 63 units and a NUL) from
+    // byte 24; the server address at byte 152 stays zero.
+    constexpr uint32_t kErrorWithReason = 22;
+    std::vector<uint8_t> record(176, 0);
+    memcpy(record.data(), &kErrorWithReason, 4);
+    const size_t units = std::min<size_t>(std::size(ACT_CREATE_UNAVAILABLE_TEXT) - 1, 63);
+    memcpy(record.data() + 24, ACT_CREATE_UNAVAILABLE_TEXT, units * 2);
+    return record;
+}
 
 void ActShellSet(const ActShell* shell) {
     s_shell = shell;

@@ -120,7 +120,17 @@ struct ActShell {
     // The platform's texts of the login screens (kinds 1 to 9), coded.
     std::u16string (*platformText)(uint32_t kind);
     uint32_t (*getValue)(uint32_t pref);
+    // Starts the network diagnostic beside the login screen; it writes
+    // "NetworkDiag.log" into the user data folder.
+    void (*runNetworkDiag)();
 };
+
+// What the game's binding answers an account creation with: this client
+// has no request that creates an account, so the creation is refused as a
+// server refuses a request with a reason of its own (error 22 with the words
+// at byte 24 of the 176-byte result), and the player reads why.
+constexpr char16_t ACT_CREATE_UNAVAILABLE_TEXT[] = u"Accounts cannot be created here; use the account web page.";
+std::vector<uint8_t> ActCreateUnavailableRecord();
 
 // The shell the screens use; null restores the game's own.
 void ActShellSet(const ActShell* shell);

@@ -33,7 +33,7 @@ login-screen    |                                             | Login: the login
 create-start    | click LoginCreate                           | Account: place CreateNew                    |
 create-email    | click CreateNew; click CreateNext           | Account: place CreateEmail                  |
 create-filled   | click CreateEmail; type new@realm.test; click CreateEmailAgain; type new@realm.test; click CreatePassword; type seven77; click CreatePasswordAgain; type seven77 | |
-create-refused  | click CreateSubmit                          | Ui: error box for code 003                  |
+create-refused  | click CreateSubmit                          | Ui: error box for code 022                  |
 create-closed   | key Return; click CreatePrev; await Account: place CreateCancel; click CreateCancel | Account: place LoginCreate | nopicture
 one-time-code   | type tester@realm.test; key Tab; type @PASSWORD@; key Return | Account: place OtpCode |
 choose-account  | type 246810; key Return                     | Account: place ChooseConfirm                |
