@@ -1,8 +1,11 @@
 #include "Game/Main/Program/MainChar.h"
 
+#include <cmath>
+
 #include "Game/Main/Program/MainAgentView.h"
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Map/Map.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharRelay.h"
@@ -47,6 +50,15 @@ void PrefsForAgent(uint32_t value) {
         PrefSetFlag(flag, 1);
 }
 
+// The points the move requests may send: on the current map's rectangle.
+bool PointInMap(const CharPoint& point) {
+    const MapData* map = MapGetCurrent();
+    if (!map || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    const MapParams& r = map->params;
+    return point.x >= r.x0 && point.x <= r.x1 && point.y >= r.y0 && point.y <= r.y1;
+}
+
 }  // namespace
 
 void MainCharReceivePrefRecord(const uint8_t bytes[], uint32_t count) {
@@ -70,6 +82,7 @@ void MainCharInstallHooks() {
 
     CharReqWorld requests;
     CharModFillReqWorld(&requests);
+    requests.pointInMap = PointInMap;
     CharReqSetWorld(requests);
 
     CharCliWorld world;

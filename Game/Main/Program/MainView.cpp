@@ -7,14 +7,20 @@
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapFrame.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharReq.h"
 #include "Game/Main/Program/MainCamWorld.h"
 #include "Game/Main/Program/MainWalkKeys.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewProjection.h"
+
 
 namespace {
 
@@ -78,6 +84,59 @@ void RenderPost(bool) {
         MapRenderPost(nullptr);
     w.models.Clear();
     w.viewComputed = false;
+}
+
+// A pointer ray between frames: the interface's drawing has left its own
+// camera on the transform stacks, so the world's is put there for the ray.
+// False without a camera view.
+template <class Ray>
+bool WithWorldCamera(Ray ray) {
+    const FrameId view = GmViewGet();
+    const GmViewCamera& c = GmViewGetCamera();
+    if (!view || c.fov == 0.0f || (c.eye.x == c.target.x && c.eye.y == c.target.y && c.eye.z == c.target.z))
+        return false;
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformPush(GR_TRANSFORM_PROJECTION);
+    if (GmViewUpdateProjection(view, c.eye, c.target, c.fov, 2, nullptr))
+        ray();
+    GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
+    return true;
+}
+
+// A click on the ground: the character walks to the point of the terrain
+// under the pointer.
+void WalkToPointer(MathVec2 point) {
+    const MapData* map = MapGetCurrent();
+    if (!map || !map->terrain || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    bool hit = false;
+    MathVec3 ground = {0.0f, 0.0f, 0.0f};
+    WithWorldCamera([&] {
+        const MathVec3 nearPoint = GrTransformUnproject(point.x, point.y, false);
+        const MathVec3 farPoint = GrTransformUnproject(point.x, point.y, true);
+        float t = 0.0f;
+        if (TrnQuerySegment(map->terrain, nearPoint, farPoint, &t)) {
+            hit = true;
+            ground = {nearPoint.x + (farPoint.x - nearPoint.x) * t, nearPoint.y + (farPoint.y - nearPoint.y) * t,
+                      nearPoint.z + (farPoint.z - nearPoint.z) * t};
+        }
+    });
+    if (!hit) {
+        LogWrite(LOG_DEBUG, "Walk: no ground under the pointer");
+        return;
+    }
+    const uint32_t refused = CharCliMoveToPoint(CharPoint{ground.x, ground.y, 0, 0});
+    if (refused)
+        LogWrite(LOG_DEBUG, "Walk: the walk to %.0f %.0f was refused (%u)", double(ground.x), double(ground.y), refused);
+    else
+        LogWrite(LOG_DEBUG, "Walk: move order sent to %.0f %.0f", double(ground.x), double(ground.y));
+}
+
+// The chat line belongs to the chat window, which this client does not
+// have yet: Enter is only noted.
+void OpenChat(bool whisperTarget) {
+    LogWrite(LOG_DEBUG, "Chat: no chat line to open yet (%s)", whisperTarget ? "whisper" : "say");
 }
 
 void ViewGone() {
@@ -184,6 +243,8 @@ GmViewInputServices MainViewInputServices() {
     in.controlledAgent = MainControlledAgent;
     in.walkKeyDown = MainWalkKeyDown;
     in.walkKeyUp = MainWalkKeyUp;
+    in.walkTo = WalkToPointer;
+    in.openChat = OpenChat;
     return in;
 }
 

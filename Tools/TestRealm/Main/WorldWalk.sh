@@ -34,8 +34,12 @@ login  |                      | Login: the login screen is placed               
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
 world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 |
-look   | wheel down 2         | Camera: distance 588 | nopicture
-walk   | hold w 1.5; hold a 1 | Walk: move order sent from 1 2 toward; Walk: stopped at; Walk: turning left | nopicture
+click  | click 900 520        | Walk: move order sent to |
+look   | wheel down 2         | Camera: distance 588 |
+window | key o                | Window: Friends opened |
+closed | key o                | Window: Friends closed |
+chat   | key Return           | Chat: no chat line to open yet | nopicture
+walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture
 STEPS
 }
 
