@@ -5,6 +5,8 @@
 #include "Engine/Controls/CtlCodedText.h"
 #include "Engine/Controls/CtlDef.h"
 #include "Engine/Controls/CtlInstance.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,6 +260,19 @@ bool CtlProgressRectIsVertical(const MathRect& rect) {
 MathRect CtlProgressRotateRect(const MathRect& rect) {
     ASSERTMSG(CtlProgressRectIsVertical(rect), "CtlProgressRectIsVertical(rect)");
     return {rect.y0, -rect.x1, rect.y1, -rect.x0};
+}
+
+void CtlProgressRotateModels(uint32_t count, const HGrModel models[]) {
+    static const GrMatrixRow kRow0 = {0, -1, 0, 0}, kRow1 = {1, 0, 0, 0}, kRow2 = {0, 0, 1, 0};
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!models[i])
+            continue;
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, kRow0, kRow1, kRow2);
+        GrModelSetTransform(models[i], 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
 }
 
 int32_t CtlProgressProc(const FrameMsgHdr& hdr, void* data, void* out) {

@@ -8,6 +8,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
+#include "Engine/Gr/GrTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -70,3 +71,7 @@ float CtlProgressFraction(uint32_t current, uint32_t max);
 bool CtlProgressRectIsVertical(const MathRect& rect);
 // A vertical rect turned a quarter: (x0, y0, x1, y1) -> (y0, -x1, y1, -x0).
 MathRect CtlProgressRotateRect(const MathRect& rect);
+// Turns models built in a rotated rect's horizontal form back onto the
+// vertical rect: each gets the quarter turn (x, y) -> (-y, x) as its world
+// transform, so a bar that fills to the right fills upwards.
+void CtlProgressRotateModels(uint32_t count, const HGrModel models[]);

@@ -93,8 +93,10 @@ public:
     CGrTransSnapshot* m_snapshot = nullptr;
     CGrTransSnapshot* m_captured = nullptr;  // GrModelCaptureTransform's; else the current one at each draw
     float m_world[3][4] = {};
-    // A world transform set from the world stack (a flat model placed in a
-    // 3-D pass, such as text on a card); offset and placement act first.
+    // A world transform set from the world stack: the model's own turn or
+    // place (a vertical bar's quarter turn, text placed on a card in a 3-D
+    // pass). It acts after the offset and before the placement, so a frame's
+    // content turns about its frame's origin and moves with the frame.
     GrMatrix m_placed = {};
     bool m_hasPlaced = false;
     uint32_t m_material = 0;
@@ -212,16 +214,18 @@ void GrQuadModelSetTransform(HGrModel model) {
 }
 
 uint32_t CGrModel::GetMatrixRows(uint32_t, const float (**rows)[4]) {
-    // The world transform: a translation by offset and placement, then the
-    // transform set from the world stack, if any.
+    // The world transform: a translation by the offset, then the transform
+    // set from the world stack, if any, then the translation by the
+    // placement.
     float(*m)[4] = m_world;
     const float t[3] = {m_offset.x + m_placement.x, m_offset.y + m_placement.y, m_offset.z};
+    const float placement[3] = {m_placement.x, m_placement.y, 0.0f};
     for (int r = 0; r < 3; ++r) {
         if (m_hasPlaced) {
             const float* p = m_placed.m[r];
             for (int c = 0; c < 3; ++c)
                 m[r][c] = p[c];
-            m[r][3] = p[0] * t[0] + p[1] * t[1] + p[2] * t[2] + p[3];
+            m[r][3] = p[0] * m_offset.x + p[1] * m_offset.y + p[2] * m_offset.z + p[3] + placement[r];
             continue;
         }
         for (int c = 0; c < 3; ++c)

@@ -143,6 +143,34 @@ TEST_F(GrModelTest, AQuadModelTakesTheWorldTransformAfterItsOffset) {
     GrModelClose(model);
 }
 
+// A frame's content turned by its world transform (a vertical bar built in
+// its horizontal form) turns about its frame's origin: the placement moves
+// the turned model, it is not turned with it.
+TEST_F(GrModelTest, TheWorldTransformTurnsAQuadModelBeforeItsPlacement) {
+    const GrQuad quad = {{0, -20, 100, 0}, 0, 0, 1, 1};
+    HGrModel model = GrModelCreateQuads(1, &quad, 0, 0);
+    GrModelSetPlacement(model, {300, 400});
+    GrTransformPush(GR_TRANSFORM_WORLD);
+    GrTransformIdentity(GR_TRANSFORM_WORLD);
+    const GrMatrixRow row0 = {0, -1, 0, 0}, row1 = {1, 0, 0, 0}, row2 = {0, 0, 1, 0};
+    GrTransformMultiplyBasis(GR_TRANSFORM_WORLD, row0, row1, row2);
+    GrModelSetTransform(model, 0);
+    GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    const float(*rows)[4] = nullptr;
+    ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(model), 0, &rows), 1u);
+    const auto apply = [&](float x, float y) {
+        return std::vector<float>{rows[0][0] * x + rows[0][1] * y + rows[0][3],
+                                  rows[1][0] * x + rows[1][1] * y + rows[1][3]};
+    };
+    // The 100 by 20 quad stands as a 20 by 100 one on the frame's origin.
+    EXPECT_THAT(apply(0, -20), ElementsAre(320, 400));
+    EXPECT_THAT(apply(100, 0), ElementsAre(300, 500));
+    GrModelSetPlacement(model, {10, 20});
+    ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(model), 0, &rows), 1u);
+    EXPECT_THAT(apply(0, -20), ElementsAre(30, 20));
+    GrModelClose(model);
+}
+
 // Material ids: one id per material, held by the models that use it; the
 // last reference lets the material go.
 TEST_F(GrModelTest, MaterialIdsAreSharedAndHeldByTheirModels) {

@@ -1,8 +1,9 @@
 // The game's progress bars (see UiCtlProgress.h). Each names the control
 // library's progress bar as its base and answers its draw request with the
 // game's fills, borders, texts and overlays, keeping the models it may
-// recolour later. A bar taller than wide shows its value as a plain fill
-// from the bottom.
+// recolour later. A bar taller than wide is built in its horizontal form
+// (the rect turned a quarter) and its models turned back, so it fills
+// upwards with the same art.
 #include "Game/Ui/Controls/UiCtlProgress.h"
 
 #include "Base/Rtl/Assert.h"
@@ -72,22 +73,10 @@ void ArtTiled(FrameId frameId, const MathRect& rect, uint32_t fileId, uint32_t t
     FrameAddArtModelTiled(frameId, rect, corners, path, {32, 32}, texOp, 26, layer, out);
 }
 
-// A fill of a fill source, or the missing fill without one; vertical bars
-// fill from the bottom with plain colours.
-void AddFill(FrameId frameId, const MathRect& rect, bool vertical, const UiCtlFillSource* fill, uint32_t value,
-             uint32_t max, uint32_t layer, std::vector<HGrModel>* keep) {
-    if (vertical) {
-        const float f = std::min(CtlProgressFraction(value, max), 1.0f);
-        const float split = rect.y0 + (rect.y1 - rect.y0) * f;
-        HGrModel model = nullptr;
-        if (split > rect.y0) {
-            FrameAddSolidModel(frameId, {rect.x0, rect.y0, rect.x1, split},
-                               fill ? 0xFFFFFFFF : UI_CTL_PROGRESS_MISSING_FILLED, layer, &model);
-            if (model)
-                keep->push_back(model);
-        }
-        return;
-    }
+// A fill of a fill source, or the missing fill without one, in a
+// horizontal rect.
+void AddFill(FrameId frameId, const MathRect& rect, const UiCtlFillSource* fill, uint32_t value, uint32_t max,
+             uint32_t layer, std::vector<HGrModel>* keep) {
     if (fill && fill->material) {
         AddKept(frameId, UiCtlProgressBuildFill(rect, *fill, value, max), layer, keep);
         return;
@@ -97,6 +86,16 @@ void AddFill(FrameId frameId, const MathRect& rect, bool vertical, const UiCtlFi
 
 bool TextFits(FrameId frameId, const MathRect& rect, bool vertical) {
     return !vertical && (rect.y1 - rect.y0) >= 0.7f * FrameGetFontHeight(frameId);
+}
+
+// The rect a bar builds in: a vertical one turned into its horizontal form.
+MathRect BuildRect(const MathRect& client, bool vertical) {
+    return vertical ? CtlProgressRotateRect(client) : client;
+}
+
+void RotateBack(bool vertical, const std::vector<HGrModel>& models) {
+    if (vertical && !models.empty())
+        CtlProgressRotateModels(uint32_t(models.size()), models.data());
 }
 
 template <class T>
@@ -233,14 +232,14 @@ struct ActionBar {
         for (uint32_t layer = 0; layer < FRAME_CONTENT_LAYERS; ++layer)
             if (mask & (1u << layer))
                 CloseAll(&layers[layer]);
-        MathRect r = RectOf(draw.clientRect);
-        const bool vertical = CtlProgressRectIsVertical(r);
+        const bool vertical = CtlProgressRectIsVertical(RectOf(draw.clientRect));
+        const MathRect r = BuildRect(RectOf(draw.clientRect), vertical);
         if (mask & (1u << 4))
-            AddFill(frameId, r, vertical, Fill(currentFill), draw.current, draw.max, 4, &layers[4]);
+            AddFill(frameId, r, Fill(currentFill), draw.current, draw.max, 4, &layers[4]);
         if (mask & (1u << 5)) {
             CloseAll(&oldFill);
             if (crossFade > 0)
-                AddFill(frameId, r, vertical, Fill(previousFill), draw.current, draw.max, 5, &oldFill);
+                AddFill(frameId, r, Fill(previousFill), draw.current, draw.max, 5, &oldFill);
         }
         if ((mask & (1u << 6)) && draw.text && TextFits(frameId, r, vertical)) {
             const float s = FrameGetUiScale();
@@ -267,6 +266,10 @@ struct ActionBar {
                     flash.push_back(model);
             }
         }
+        for (const auto& layer : layers)
+            RotateBack(vertical, layer);
+        RotateBack(vertical, oldFill);
+        RotateBack(vertical, flash);
         ApplyAlpha();
     }
 
@@ -442,19 +445,19 @@ struct StatBar {
 
     void Paint(const CtlProgressDrawRec& draw, uint32_t styles) {
         const uint32_t mask = draw.layers;
-        const MathRect r = RectOf(draw.clientRect);
-        const bool vertical = CtlProgressRectIsVertical(r);
+        const bool vertical = CtlProgressRectIsVertical(RectOf(draw.clientRect));
+        const MathRect r = BuildRect(RectOf(draw.clientRect), vertical);
         std::vector<HGrModel> built;
         if (mask & (1u << 4))
-            AddFill(frameId, r, vertical, Fill(currentFill), draw.current, draw.max, 4, &built);
+            AddFill(frameId, r, Fill(currentFill), draw.current, draw.max, 4, &built);
         if (mask & (1u << 5)) {
             CloseAll(&oldFill);
             // A second value below the maximum (as unsigned numbers, so -1
             // and every negative value are none).
             if (second != -1 && uint32_t(second) < draw.max) {
-                AddFill(frameId, r, vertical, Fill(7), uint32_t(second), draw.max, 5, &built);
+                AddFill(frameId, r, Fill(7), uint32_t(second), draw.max, 5, &built);
             } else if (crossFade > 0) {
-                AddFill(frameId, r, vertical, Fill(previousFill), draw.current, draw.max, 5, &oldFill);
+                AddFill(frameId, r, Fill(previousFill), draw.current, draw.max, 5, &oldFill);
                 for (HGrModel m : oldFill)
                     GrModelSetAlpha(m, OldAlpha());
             }
@@ -499,6 +502,8 @@ struct StatBar {
             const uint32_t art = flags == 3 ? 205441 : flags == 2 ? 205440 : 205439;
             ArtThirds(frameId, {r.x0 - 2, r.y0 - 2, r.x1 + 2, r.y1 + 2}, art, {16, 16}, 7, 9, &built);
         }
+        RotateBack(vertical, built);
+        RotateBack(vertical, oldFill);
         if (styles & UI_CTL_PROGRESS_STYLE_DIMMED) {
             for (HGrModel m : built)
                 GrModelSetAlpha(m, 60);
@@ -672,17 +677,17 @@ struct FadeBar {
 
     void Paint(const CtlProgressDrawRec& draw) {
         const uint32_t mask = draw.layers;
-        const MathRect r = RectOf(draw.clientRect);
-        const bool vertical = CtlProgressRectIsVertical(r);
+        const bool vertical = CtlProgressRectIsVertical(RectOf(draw.clientRect));
+        const MathRect r = BuildRect(RectOf(draw.clientRect), vertical);
         const UiCtlFillSource* fills = UiCtlProgressFadeFills();
         std::vector<HGrModel> built;
         if (mask & (1u << 4)) {
             CloseAll(&fill);
-            AddFill(frameId, r, vertical, &fills[0], draw.current, draw.max, 4, &fill);
+            AddFill(frameId, r, &fills[0], draw.current, draw.max, 4, &fill);
             Recolor(fill, fillColor.Shown());
         }
         if (mask & (1u << 5))
-            AddFill(frameId, r, vertical, &fills[1], draw.current, draw.max, 5, &built);
+            AddFill(frameId, r, &fills[1], draw.current, draw.max, 5, &built);
         if ((mask & (1u << 6)) && arrows)
             UiCtlProgressAddRateArrows(frameId, 6, r, arrows, FrameGetFontHeight(frameId), 0, &built);
         if (mask & (1u << 8)) {
@@ -690,6 +695,9 @@ struct FadeBar {
             ArtThirds(frameId, {r.x0 - 3, r.y0 - 3, r.x1 + 3, r.y1 + 3}, 198583, {16, 16}, 7, 8, &border);
             Recolor(border, borderColor.Shown());
         }
+        RotateBack(vertical, fill);
+        RotateBack(vertical, built);
+        RotateBack(vertical, border);
         CloseAll(&built);
     }
 

@@ -7,7 +7,9 @@
 #include "Engine/Controls/CtlProgress.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrModel.h"
 #include "Game/Ui/Controls/UiCtlProgressFill.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,47 @@ TEST_F(UiCtlProgressFrameTest, TheRectangleBarFlashDecaysToNothing) {
     FrameSend(bar, UI_CTL_PROGRESS_RECT_MSG_GET_FLASH, nullptr, &flash);
     EXPECT_FLOAT_EQ(flash, 0);
     Pass();
+}
+
+// A bar taller than wide is built in its horizontal form and every model
+// it built is turned a quarter back onto it; a wide bar's models stay as
+// built.
+TEST_F(UiCtlProgressFrameTest, AnUprightBarTurnsEveryModelItBuilt) {
+    struct Case {
+        FrameProc proc;
+        MathVec2 size;
+        bool turned;
+    };
+    const Case kCases[] = {
+        {UiCtlProgressActionProc, {16, 200}, true}, {UiCtlProgressActionProc, {200, 16}, false},
+        {UiCtlProgressStatProc, {16, 200}, true},   {UiCtlProgressStatProc, {200, 16}, false},
+        {UiCtlProgressFadeProc, {16, 200}, true},   {UiCtlProgressFadeProc, {200, 16}, false},
+    };
+    uint32_t code = 1;
+    for (const Case& c : kCases) {
+        const FrameId bar = Make(m_parent, c.proc, 0, code++, {10, 10}, c.size);
+        CtlProgressSetMax(bar, 100);
+        CtlProgressSetPos(bar, 60);
+        Pass();
+        uint32_t seen = 0;
+        for (uint32_t layer : {4u, 8u}) {
+            TArray<HGrModel> models;
+            if (!FrameContentGetLayerModels(bar, layer, &models))
+                continue;
+            for (HGrModel model : models) {
+                const float(*rows)[4] = nullptr;
+                ASSERT_EQ(GrModelDdiMatrixRows(GrModelGetId(model), 0, &rows), 1u);
+                const float expected[2][2] = {{c.turned ? 0.0f : 1.0f, c.turned ? -1.0f : 0.0f},
+                                              {c.turned ? 1.0f : 0.0f, c.turned ? 0.0f : 1.0f}};
+                for (int r = 0; r < 2; ++r)
+                    for (int col = 0; col < 2; ++col)
+                        EXPECT_FLOAT_EQ(rows[r][col], expected[r][col]) << code << " layer " << layer;
+                ++seen;
+            }
+        }
+        EXPECT_GT(seen, 0u) << "bar " << code - 1 << " built its fill or border";
+        FrameDestroy(bar);
+    }
 }
 
 TEST_F(UiCtlProgressFrameTest, EverySetterTakesTheValuesAServerMaySend) {

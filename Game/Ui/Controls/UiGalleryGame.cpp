@@ -173,15 +173,22 @@ void Send(FrameId frame, uint32_t msg, int32_t value) {
 
 void BuildBars(Builder& b) {
     b.Dialog(16, 392, u"Bars");
+    // The horizontal bars, with an upright action, stat and fade bar beside
+    // them: those are built in their horizontal form and turned, so they fill
+    // upwards with the same art.
     for (uint32_t skin = 0; skin < UI_CTL_PROGRESS_ACTION_SKINS; ++skin) {
-        const FrameId bar = b.Control(UiCtlProgressActionProc, 0, 12, 8 + 30 * float(skin), 280, 24);
+        const FrameId bar = b.Control(UiCtlProgressActionProc, 0, 12, 8 + 30 * float(skin), 200, 24);
         CtlProgressSetMax(bar, 100);
         CtlProgressSetPos(bar, 30 + 20 * skin);
         Send(bar, UI_CTL_PROGRESS_ACTION_MSG_SET_SKIN, int32_t(skin));
     }
+    const FrameId upright = b.Control(UiCtlProgressActionProc, 0, 216, 8, 28, 256);
+    CtlProgressSetMax(upright, 100);
+    CtlProgressSetPos(upright, 70);
+    Send(upright, UI_CTL_PROGRESS_ACTION_MSG_SET_SKIN, 1);
     const int32_t arrows[] = {3, -2, 0};
     for (uint32_t i = 0; i < 3; ++i) {
-        const FrameId bar = b.Control(UiCtlProgressStatProc, 0, 12, 134 + 28 * float(i), 280, 18);
+        const FrameId bar = b.Control(UiCtlProgressStatProc, 0, 12, 134 + 28 * float(i), 200, 18);
         CtlProgressSetMax(bar, 500);
         CtlProgressSetPos(bar, 380 - 120 * i);
         Send(bar, UI_CTL_PROGRESS_STAT_MSG_SET_SKIN, int32_t(i));
@@ -189,14 +196,22 @@ void BuildBars(Builder& b) {
         if (i == 2)
             Send(bar, UI_CTL_PROGRESS_STAT_MSG_SET_SECOND, 300);
     }
-    const FrameId fade = b.Control(UiCtlProgressFadeProc, 0, 12, 222, 280, 18);
-    CtlProgressSetMax(fade, 10);
-    CtlProgressSetPos(fade, 6);
+    const FrameId uprightStat = b.Control(UiCtlProgressStatProc, 0, 250, 8, 18, 256);
+    CtlProgressSetMax(uprightStat, 500);
+    CtlProgressSetPos(uprightStat, 200);
+    Send(uprightStat, UI_CTL_PROGRESS_STAT_MSG_SET_SKIN, 0);
     const uint32_t border = 0xFFE0C060, fill = 0xFF4080E0;
-    FrameSend(fade, UI_CTL_PROGRESS_FADE_MSG_SET_BORDER, const_cast<uint32_t*>(&border), nullptr);
-    FrameSend(fade, UI_CTL_PROGRESS_FADE_MSG_SET_FILL, const_cast<uint32_t*>(&fill), nullptr);
-    Send(fade, UI_CTL_PROGRESS_FADE_MSG_SET_ARROWS, -4);
-    const FrameId rect = b.Control(UiCtlProgressRectProc, 0, 12, 256, 280, 8);
+    for (const bool vertical : {false, true}) {
+        const FrameId fade = vertical ? b.Control(UiCtlProgressFadeProc, 0, 274, 8, 18, 256)
+                                      : b.Control(UiCtlProgressFadeProc, 0, 12, 222, 200, 18);
+        CtlProgressSetMax(fade, 10);
+        CtlProgressSetPos(fade, vertical ? 4 : 6);
+        FrameSend(fade, UI_CTL_PROGRESS_FADE_MSG_SET_BORDER, const_cast<uint32_t*>(&border), nullptr);
+        FrameSend(fade, UI_CTL_PROGRESS_FADE_MSG_SET_FILL, const_cast<uint32_t*>(&fill), nullptr);
+        if (!vertical)
+            Send(fade, UI_CTL_PROGRESS_FADE_MSG_SET_ARROWS, -4);
+    }
+    const FrameId rect = b.Control(UiCtlProgressRectProc, 0, 12, 256, 200, 8);
     CtlProgressSetMax(rect, 4);
     CtlProgressSetPos(rect, 3);
     const uint32_t rectColor = 0xFF50C050;
