@@ -140,13 +140,21 @@ void ChatEditSetWhisperFragment(const char16_t text[], uint32_t focus) {
 }
 
 uint32_t ChatEditGetMessageFragment(std::u16string* text) {
-    ASSERT(State().messageFragment);
+    // None kept yet (a game just started): nothing to restore.
+    if (!State().messageFragment) {
+        text->clear();
+        return 0;
+    }
     *text = *State().messageFragment;
     return State().messageFocus;
 }
 
 uint32_t ChatEditGetWhisperFragment(std::u16string* text) {
-    ASSERT(State().whisperFragment);
+    // None kept yet (a game just started): nothing to restore.
+    if (!State().whisperFragment) {
+        text->clear();
+        return 0;
+    }
     *text = *State().whisperFragment;
     return State().whisperFocus;
 }

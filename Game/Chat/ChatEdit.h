@@ -34,7 +34,8 @@ const char16_t* ChatEditHistoryOlder();
 const char16_t* ChatEditHistoryNewer();
 void ChatEditHistoryReset();
 
-// Fragments kept while the chat window is gone.
+// Fragments kept while the chat window is gone; before one is kept the
+// getters give an empty text without the focus.
 void ChatEditSetMessageFragment(const char16_t text[], uint32_t focus);
 void ChatEditSetWhisperFragment(const char16_t text[], uint32_t focus);
 uint32_t ChatEditGetMessageFragment(std::u16string* text);

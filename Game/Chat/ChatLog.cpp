@@ -38,6 +38,8 @@ constexpr unsigned RELAYED_HEADER_BYTES = 44;  // u32 value, the sender's 20 uni
 constexpr unsigned NOTICE_BYTES = 2056;
 constexpr unsigned NOTICE_CHARS = 512;
 
+uint32_t s_serial;
+
 struct LogLine {
     uint32_t channel;
     uint64_t time;
@@ -276,6 +278,11 @@ void ChatLogAddLine(TextCodedString coded, uint32_t channel) {
     line->coded.assign(coded, coded + TextCodedLength(coded) + 1);
     s_log->lines[s_log->writePos] = std::move(line);
     s_log->writePos = (s_log->writePos + 1) % CHAT_LOG_LINES;
+    ++s_serial;
+}
+
+uint32_t ChatLogGetSerial() {
+    return s_serial;
 }
 
 TextCodedString ChatLogGetLine(uint32_t* index, uint32_t* channel, uint64_t* time) {

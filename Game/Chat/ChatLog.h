@@ -32,6 +32,9 @@ bool ChatLogExists();
 // Stores a line (channel 7, and channels from COMM_TYPES on, are never
 // stored); the oldest of 512 goes.
 void ChatLogAddLine(TextCodedString coded, uint32_t channel);
+// Counts the lines stored since the log started (wraps): a reader that
+// remembers it sees whether lines arrived.
+uint32_t ChatLogGetSerial();
 // From the oldest: start with index 0; each call moves past the line it
 // returns. At the end: null, channel COMM_TYPES and time 0.
 TextCodedString ChatLogGetLine(uint32_t* index, uint32_t* channel, uint64_t* time);

@@ -362,7 +362,7 @@ void RegisterChannels(TestGameServer* server, const GcProtoModule* const modules
 
 std::u16string TestGameChatCoded(const std::u16string& line) {
     std::u16string coded;
-    coded += char16_t(0x100 + 1);  // text id 1
+    coded += char16_t(0x100 + 8);  // text id 8, the kit's "%str1%"
     coded += char16_t(0x100 + 7);  // its first literal parameter
     for (char16_t c : line) {
         if (c == u'[' || c == u']' || c == u'\\')

@@ -94,7 +94,7 @@ void TestGameServerSetTicker(TestGameServer* server, unsigned periodMs, TestGame
 void TestGameServerDropAll(TestGameServer* server);
 void TestGameServerStop(TestGameServer* server);
 
-// The coded text the server delivers for a chat line: text id 1 with the
+// The coded text the server delivers for a chat line: text id 8 with the
 // line as its first literal parameter.
 std::u16string TestGameChatCoded(const std::u16string& line);
 // The default world start: a ping, a reported value and the player's own

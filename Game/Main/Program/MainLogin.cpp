@@ -16,14 +16,17 @@
 #include "Base/Rtl/Program.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Event/Event.h"
+#include "Engine/Frame/Frame.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/MainCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Param/Param.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiGame.h"
+#include "Game/Ui/UiMsg.h"
 
 namespace {
 
@@ -117,6 +120,13 @@ void Enter(const char16_t name[20], const uint8_t guid[16]) {
     s_login.stage = STAGE_CONNECTING;
     MissionCliSetCharacterName(s_login.character);
     MissionCliSetCharacterGuid(guid);
+    // The game starts: the playing state goes out, as when the world is
+    // entered from the creation screen, so the chat log starts and hears
+    // the game's chat.
+    if (!ParamGetFlag(PARAM_FLAG_NOUI)) {
+        uint32_t playing[2] = {1, 0};
+        FrameBroadcast(UI_MSG_PLAYING_STATE, playing, nullptr);
+    }
     MissionCliRequestPlay(nullptr);
 }
 

@@ -40,6 +40,16 @@ enum : uint32_t {
     GM_VIEW_CODE_WORLD_MAP_FULL = 145,
 };
 
+// The private messages with which the view drives its chat element.
+enum : uint32_t {
+    GM_CHAT_MSG_CLOSE = 84,
+    GM_CHAT_MSG_FOCUS = 85,
+    GM_CHAT_MSG_IS_CLOSED = 86,  // out: uint32_t, 1 when closed
+    GM_CHAT_MSG_OPEN_FULL = 87,
+    GM_CHAT_MSG_OPEN_LINE = 88,
+    GM_CHAT_MSG_WHISPER = 89,  // data: const char16_t* name, or null
+};
+
 // viewFlags bits.
 enum : uint32_t {
     GM_VIEW_FLAG_HOVER_PENDING = 0x1,

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Game/Chat/ChatEdit.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmApi.h"
@@ -79,6 +80,11 @@ void SendTo(FrameId view, uint32_t code, uint32_t msg, uint32_t value) {
         uint32_t word = value;
         FrameSend(child, msg, &word, nullptr);
     }
+}
+
+void ChatSend(FrameId view, uint32_t msg, void* data) {
+    if (const FrameId chat = FrameGetChild(view, GM_VIEW_CODE_CHAT))
+        FrameSend(chat, msg, data, nullptr);
 }
 
 // The two name flags as the preferences set them.
@@ -203,9 +209,29 @@ bool RunAction(FrameId view, uint32_t action, uint32_t flags) {
         GmViewSetFlags(GM_VIEW_FLAG_ACTIONS_SUPPRESSED, 0);
         return true;
     case 136:
-        if (s_in.openChat)
-            s_in.openChat(flags & 0x2);
+        // With 0x2 the target's player is whispered (the services know the
+        // agent's account name); else the chat's edit line opens.
+        if (flags & 0x2) {
+            if (s_in.openChat)
+                s_in.openChat(true);
+        } else {
+            ChatSend(view, GM_CHAT_MSG_OPEN_LINE, nullptr);
+            ChatSend(view, GM_CHAT_MSG_FOCUS, nullptr);
+        }
         return true;
+    case 190:
+        // Reply to the last whisper partner.
+        ChatSend(view, GM_CHAT_MSG_OPEN_LINE, nullptr);
+        ChatSend(view, GM_CHAT_MSG_WHISPER, const_cast<char16_t*>(ChatEditGetLastWhisperName()));
+        return true;
+    case 161: {
+        uint32_t closed = 0;
+        if (const FrameId chat = FrameGetChild(view, GM_VIEW_CODE_CHAT)) {
+            FrameSend(chat, GM_CHAT_MSG_IS_CLOSED, nullptr, &closed);
+            ChatSend(view, closed ? GM_CHAT_MSG_OPEN_FULL : GM_CHAT_MSG_CLOSE, nullptr);
+        }
+        return true;
+    }
     case 194:
         if (!Observing())
             ToggleWindow(view, 26, 9);
