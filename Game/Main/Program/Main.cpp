@@ -48,7 +48,7 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
-#include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
@@ -215,7 +215,7 @@ bool ProgramUiStart() {
     // The view draws the current map through the camera, which follows the
     // controlled character; the walking keys walk it.
     MainViewInstall();
-    GmChatInstall();
+    GmHudInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);

@@ -859,7 +859,7 @@ int32_t GmChatFiltersProc(const FrameMsgHdr& hdr, void* data, void* out) {
         for (uint32_t i = 0; i < CHAT_FILTERS; ++i) {
             const FrameId box = FrameCreate(filters, kStylesFilterBox, i, UiCtlBtnProc, 0, nullptr);
             CtlBtnSetCodedText(box, TextEncodeId(observing ? rows[i].labelObserving : rows[i].label));
-            CtlBtnSetChecked(box, ChatLogIsChannelHidden(rows[i].commType) == 0);
+            CtlBtnSetChecked(box, !PrefIsInitialized() || ChatLogIsChannelHidden(rows[i].commType) == 0);
         }
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Chat/ChatLog.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Chat/GmChatTables.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void LogRefresh(FrameId log, LogState* state) {
     std::vector<Line> lines;
     uint32_t index = 0, channel = 0;
     while (TextCodedString coded = ChatLogGetLine(&index, &channel, nullptr))
-        if (!ChatLogIsChannelHidden(channel))
+        if (!PrefIsInitialized() || !ChatLogIsChannelHidden(channel))
             lines.push_back({coded, channel});
     const uint32_t room = state->full ? GM_CHAT_LOG_LINES_FULL : GM_CHAT_LOG_LINES_LINE;
     const uint32_t count = std::min<uint32_t>(room, uint32_t(lines.size()));

@@ -11,6 +11,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Text/Text.h"
+#include "Game/Const/ConstMission.h"
 #include "Game/Download/Download.h"
 #include "Game/Main/ClientFeature.h"
 #include "Game/Mission/MissionCli.h"
@@ -92,6 +93,7 @@ struct ViewState {
 
 ViewState s_state;
 GmViewServices s_services = GmViewDefaultServices();
+GmViewLabelHooks s_labelHooks = {};
 
 bool Observing() {
     return s_services.isObserving && s_services.isObserving();
@@ -141,6 +143,14 @@ bool DefaultDistrict(uint32_t out[4]) {
 }
 void DefaultCameraUpdate(float elapsed, MathVec3* eye, MathVec3* target, float* fov) {
     GmCamUpdate(elapsed, eye, target, fov);
+}
+
+// A map whose record is of type 4 or has field 10 shows its name later.
+bool MapDefersLabels() {
+    if (!s_services.mapId)
+        return false;
+    const ConstMissionData* data = ConstMissionGetClientData(s_services.mapId());
+    return data && (data->type == 4 || data->field10 != 0);
 }
 
 // Creation ------------------------------------------------------------------------
@@ -315,6 +325,13 @@ void Create(FrameId view, uintptr_t connectFlags) {
     } else {
         s_state.viewFlags |= GM_VIEW_FLAG_LABELS_MADE;
     }
+    // The map's name as the player arrives, unless a cinematic plays first
+    // or the map's record keeps it back.
+    if (MapDefersLabels())
+        s_state.viewFlags |= GM_VIEW_FLAG_LABELS_DEFERRED;
+    if (!(s_state.viewFlags & (GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC | GM_VIEW_FLAG_LABELS_DEFERRED)) &&
+        s_labelHooks.showMapName)
+        s_labelHooks.showMapName(view);
     if (PrefFlagOn(89))
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_A;
     if (PrefFlagOn(90))
@@ -499,6 +516,10 @@ GmViewServices GmViewDefaultServices() {
     s.cameraUpdate = DefaultCameraUpdate;
     s.cameraReset = GmCamReset;
     return s;
+}
+
+void GmViewSetLabelHooks(const GmViewLabelHooks* hooks) {
+    s_labelHooks = hooks ? *hooks : GmViewLabelHooks{};
 }
 
 void GmViewSetServices(const GmViewServices* services) {

@@ -135,6 +135,14 @@ GmViewServices GmViewDefaultServices();
 void GmViewSetServices(const GmViewServices* services);
 const GmViewServices& GmViewGetServices();
 
+// The map labels' part in the view: the map's name shows as the player
+// arrives unless a cinematic plays first or the map's record defers it.
+struct GmViewLabelHooks {
+    FrameId (*showMapName)(FrameId view);
+    void (*hideAll)();
+};
+void GmViewSetLabelHooks(const GmViewLabelHooks* hooks);  // null: none
+
 int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Makes GmViewProc the game frame's world screen, the context follow the
