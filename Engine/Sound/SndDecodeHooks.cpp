@@ -26,9 +26,12 @@ bool Start() {
 
 void Stop() {
     // Tracks and cached sounds hold decode tasks and device sounds of the
-    // device about to go; compiled scripts stay.
+    // device about to go; compiled scripts stay. The tracks' files are freed
+    // only once the thread has stopped: until then a task let go of may
+    // still be reading one.
+    SndMusicEndTasks();
+    SndDecodeThreadStop();  // no task reads music or cached data after this
     SndFreeMusic();
-    SndDecodeThreadStop();  // no task reads cached data after this
     SndCacheDropAudio();
 }
 

@@ -287,6 +287,16 @@ void SndFadeMusic(uint32_t ms) {
     SndStopMusic();
 }
 
+void SndMusicEndTasks() {
+    for (SndMusicTrack* track : s_tracks) {
+        if (!track->task)
+            continue;
+        SndDecodeSetEndCallback(track->task, nullptr, 0);
+        SndDecodeClose(track->task);
+        track->task = nullptr;
+    }
+}
+
 void SndFreeMusic() {
     while (!s_tracks.empty())
         DeleteTrack(s_tracks.front());

@@ -37,6 +37,10 @@ void SndMusicUpdate();
 void SndStopMusic();
 // As SndStopMusic, the current track fading over ms (at most 3500).
 void SndFadeMusic(uint32_t ms);
+// Lets go of every track's decode task. A task let go of may still read its
+// track's file data until the decode thread deletes it, so this comes before
+// the thread stops and SndFreeMusic after.
+void SndMusicEndTasks();
 void SndFreeMusic();
 
 unsigned SndMusicTrackCount();
