@@ -133,10 +133,11 @@ void WalkToPointer(MathVec2 point) {
         LogWrite(LOG_DEBUG, "Walk: move order sent to %.0f %.0f", double(ground.x), double(ground.y));
 }
 
-// The chat line belongs to the chat window, which this client does not
-// have yet: Enter is only noted.
+// Whispering the target's player: the chat window opens its own line for
+// plain Enter, but a whisper needs the target's account name, which no agent
+// record gives this client yet, so the request is only noted.
 void OpenChat(bool whisperTarget) {
-    LogWrite(LOG_DEBUG, "Chat: no chat line to open yet (%s)", whisperTarget ? "whisper" : "say");
+    LogWrite(LOG_DEBUG, "Chat: no whisper line for the target yet (%s)", whisperTarget ? "whisper" : "say");
 }
 
 void ViewGone() {
