@@ -5,6 +5,11 @@ target_compile_options(hm_options INTERFACE
   -Wall -Wextra -Werror -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
   $<$<CONFIG:Debug>:-O1>)
 target_compile_definitions(hm_options INTERFACE $<$<CONFIG:Debug>:HM_DEBUG=1>)
+# Each test program links every library it needs, so their debug information
+# is most of a build folder's size; compressed at link time it takes about a
+# third of the disk, and debuggers and the sanitizers' stack traces read it as
+# before. Only the link changes, so compiled objects stay in the cache.
+target_link_options(hm_options INTERFACE -Wl,--compress-debug-sections=zlib)
 if(HM_SANITIZE)
   target_compile_options(hm_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
