@@ -84,6 +84,16 @@ run_tests() {
   ctest --preset "$1" --rerun-failed --output-on-failure
 }
 
+# A whole test run keeps three build folders; a disk that fills part way
+# through shows up only as a failed link, so say so before it starts.
+warn_low_disk() {
+  local free_kb
+  free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
+  if [ -n "$free_kb" ] && [ "$free_kb" -lt $((14 * 1024 * 1024)) ]; then
+    echo "hm.sh: only $((free_kb / 1024 / 1024)) GB free here; building and testing every preset needs about 14 GB" >&2
+  fi
+}
+
 usage() {
   cat <<'USAGE'
 usage: ./hm.sh run [client options] | test | bench [filter] | help
@@ -125,6 +135,7 @@ case "$cmd" in
     ;;
   test)
     install_packages
+    warn_low_disk
     run_tests dev
     run_tests asan
     # The race tests (cmake/TsanTests.cmake) once more under ThreadSanitizer:
