@@ -285,7 +285,7 @@ HGrGeoset EdgeBandGeoset(const MathRect& bounds, float width, const MathRect& vi
 HGrTexture EdgeBandTexture() {
     const Coord2u dims = {32, 32};
     ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_L8, dims, 1, nullptr);
-    auto* texels = static_cast<uint8_t*>(bits[0]);
+    auto* texels = bits[0];
     for (uint32_t row = 0; row < 32; ++row)
         memset(texels + row * 32, 255 - int(float(row) / 31.0f * 255.0f), 32);
     HGrTexture texture = GrTextureCreate(bits, GR_FORMAT_L8, dims, 1, GR_TEXTURE_NO_MIP_LEVELS);
