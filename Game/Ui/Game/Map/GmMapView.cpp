@@ -243,6 +243,7 @@ void Build(GmMapView* view) {
     BuildEdgeBand(view);
     BuildParchment(view);
     BuildSatellite(view);
+    GmMapFrontierCollectModels(view->frontier, &view->frontierModels);
     BuildTrail(view);
     BuildMarkers(view);
 }
@@ -383,6 +384,7 @@ GmMapView* GmMapViewCreate(uint32_t world, uint32_t flags, HGrDevice device) {
     view->record = *record;
     view->tileSize = tileSize;
     GmMapChunksInit(view);
+    view->frontier = GmMapFrontierCreate(world, device);
     view->boundsRect = WorldRectView(*record);
     view->outerRect = view->boundsRect;
     Build(view);
@@ -401,6 +403,7 @@ void GmMapViewDestroy(GmMapView* view) {
                 GrModelClose(m);
         for (auto it = view->frontierModels.rbegin(); it != view->frontierModels.rend(); ++it)
             GrModelClose(*it);
+        GmMapFrontierDestroy(view->frontier);
         for (HGrTexture t : view->satelliteTiles)
             if (t)
                 GrTextureClose(t);
@@ -520,6 +523,10 @@ void GmMapViewRebuildFrontier(GmMapView* view) {
     for (auto it = view->frontierModels.rbegin(); it != view->frontierModels.rend(); ++it)
         GrModelClose(*it);
     view->frontierModels.clear();
+    if (!view->frontier)
+        return;
+    GmMapFrontierUpdateControlPoints(view->frontier);
+    GmMapFrontierCollectModels(view->frontier, &view->frontierModels);
 }
 
 void GmMapViewUpdateExplored(GmMapView* view, const MathRect& rect) {
@@ -697,6 +704,14 @@ float GmMapViewGetMarkerAngle(const GmMapView* view, uint32_t marker) {
 
 HGrTexture GmMapViewGetSatelliteTile(const GmMapView* view, uint32_t index) {
     return index < view->satelliteTiles.size() ? view->satelliteTiles[index] : nullptr;
+}
+
+GmMapFrontier* GmMapViewGetFrontier(const GmMapView* view) {
+    return view->frontier;
+}
+
+uint32_t GmMapViewGetFrontierModelCount(const GmMapView* view) {
+    return uint32_t(view->frontierModels.size());
 }
 
 MathRect GmMapViewGetOuterRect(const GmMapView* view) {

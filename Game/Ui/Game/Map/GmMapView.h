@@ -108,4 +108,6 @@ uint32_t GmMapViewGetTrailRebuilds(const GmMapView* view);
 float GmMapViewGetMarkerAngle(const GmMapView* view, uint32_t marker);
 HGrTexture GmMapViewGetSatelliteTile(const GmMapView* view, uint32_t index);
 MathRect GmMapViewGetOuterRect(const GmMapView* view);
+struct GmMapFrontier* GmMapViewGetFrontier(const GmMapView* view);
+uint32_t GmMapViewGetFrontierModelCount(const GmMapView* view);
 float GmMapViewGetEdgeWidth(const GmMapView* view);

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/Exe/File.h"
 #include "Game/Const/ConstMission.h"
+#include "Game/Ui/Game/Map/GmMapFrontier.h"
 #include "Game/Ui/Game/Map/GmMapView.h"
 
 #include <memory>
@@ -49,6 +50,7 @@ struct GmMapView {
     HGrModel edgeBand = nullptr;
     float edgeWidth = 0;
     MathRect outerRect = {};
+    GmMapFrontier* frontier = nullptr;
     std::vector<HGrModel> frontierModels;
     uint32_t visibleCols = 0, visibleRows = 0;
     HGrDynaset trailDynaset = nullptr;
