@@ -36,7 +36,8 @@
 #   hold KEY SECS  the key held down that long, then let go
 #   drag B X Y DX DY  mouse button B (1 left, 3 right) pressed at X Y
 #                  (window pixels at 1280 x 720, scaled) and let go DX DY
-#                  further, in ten moves
+#                  further, in ten relative moves (a button that holds the
+#                  pointer, as mouse-look does, sees only relative motion)
 #   wheel up|down N  N notches of the mouse wheel
 #   login          the login screen's account and password typed, then Enter
 #   slot           the realm adds a character slot (it tells the client with
@@ -249,10 +250,11 @@ walk_act() {
       ;;
     drag)
       local x=$(($2 * walk_width / 1280)) y=$(($3 * walk_height / 720)) i
-      xdotool mousemove "$x" "$y" mousedown "$1"
+      xdotool mousemove "$x" "$y"
+      xdotool mousedown "$1"
       for i in 1 2 3 4 5 6 7 8 9 10; do
         sleep 0.05
-        xdotool mousemove "$((x + $4 * i / 10))" "$((y + $5 * i / 10))"
+        xdotool mousemove_relative -- "$(($4 / 10))" "$(($5 / 10))"
       done
       xdotool mouseup "$1"
       ;;

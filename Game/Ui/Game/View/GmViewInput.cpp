@@ -312,6 +312,10 @@ void Press(FrameId view, const FrameMouseRec& rec) {
             s_in.walkButtons(rec.buttonState, true);
     } else if ((rec.button == 1 && !(rec.buttonState & 0x4)) || (rec.button == 2 && !(rec.buttonState & 0x2))) {
         GmCamSetMode(GM_CAMERA_MODE_MOUSE_LOOK, 1);
+        // The frame system holds the pointer for the button (relative motion,
+        // the cursor hidden) so the drag arrives as mouse deltas that turn the
+        // camera; without it the pointer only moves and the camera stays.
+        FrameIsMouseCaptured(rec.button);
         if (!observing && s_in.walkButtons)
             s_in.walkButtons(rec.buttonState, true);
     }
