@@ -20,7 +20,7 @@ PACKAGES=(build-essential cmake ninja-build ccache pkg-config python3
   libsquish-dev libstb-dev libjpeg-dev libturbojpeg0-dev libsdl2-dev libx11-dev
   libsecret-1-dev libicu-dev libcurl4-openssl-dev libegl-dev libexpat1-dev
   libgles-dev libegl-mesa0 libgl1-mesa-dri xvfb
-  xauth xdotool xclip imagemagick glslang-tools python3-pil
+  xauth xdotool xclip imagemagick glslang-tools python3-pil python3-contourpy
   libfreetype-dev fonts-dejavu-core libopenal-dev
   libeigen3-dev libopenmesh-dev libmeshoptimizer-dev
   libmpg123-dev libavcodec-dev lame sox

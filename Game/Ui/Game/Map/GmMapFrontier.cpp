@@ -126,7 +126,7 @@ void Influence(const GmMapFrontier* f, float d, float* w, float* factor) {
     }
 }
 
-GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float y, bool* reached = nullptr) {
+GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float y) {
     float sumOwn = 0, sumOther = 0, gOwnX = 0, gOwnY = 0, gOtherX = 0, gOtherY = 0;
     for (const auto& [id, p] : f->points) {
         const float dx = p.x - x, dy = p.y - y;
@@ -151,8 +151,7 @@ GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float 
     s.gx = gOwnX / (sumOwn + 1) - gOtherX / (sumOther + 1);
     s.gy = gOwnY / (sumOwn + 1) - gOtherY / (sumOther + 1);
     s.strength = sumOther;
-    if (reached)
-        *reached = sumOwn + sumOther > 0;
+    s.reached = sumOwn + sumOther > 0;
     return s;
 }
 
@@ -235,13 +234,12 @@ void Trace(const GmMapFrontier* f, uint32_t side, Chains* chains, std::vector<in
         const float y = r.y0 + float(j) * r.cell;
         for (uint32_t c = 1; c <= r.columns; ++c) {
             const float x = r.x0 + float(c) * r.cell;
-            bool reached = false;
-            GmMapFrontierSample s = Field(f, side, x, y, &reached);
+            GmMapFrontierSample s = Field(f, side, x, y);
             // A sample exactly on the border (towns placed symmetrically
             // about the raster) counts as the own side's, so that the
             // border crosses next to it; where no town reaches, the field
             // stays 0 and nothing crosses.
-            if (s.value == 0 && reached)
+            if (s.value == 0 && s.reached)
                 s.value = std::numeric_limits<float>::min();
             const Sample below = row[c];
             const Sample& left = row[c - 1];

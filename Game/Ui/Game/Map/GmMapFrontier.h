@@ -42,10 +42,11 @@ bool GmMapFrontierSetFalloff(GmMapFrontier* frontier, float sharpness, float sta
 // sides that changed. Nothing on other continents.
 void GmMapFrontierCollectModels(GmMapFrontier* frontier, std::vector<HGrModel>* models);
 
-// The field for side 0 at a point: value (own minus other), gradient and
+// The field for a side at a point: value (own minus other), gradient and
 // the other side's summed influence.
 struct GmMapFrontierSample {
     float value, gx, gy, strength;
+    bool reached;  // some town's influence reaches the point
 };
 GmMapFrontierSample GmMapFrontierField(const GmMapFrontier* frontier, uint32_t side, float x, float y);
 

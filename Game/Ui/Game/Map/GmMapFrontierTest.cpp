@@ -2,6 +2,8 @@
 // and the sides' strips by strength, rebuilt only when something changed.
 #include "Game/Ui/Game/Map/GmMapFrontier.h"
 
+#include "Base/Os/Posix/ProgramTestUtil.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTextureFile.h"
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -194,6 +200,65 @@ TEST_F(GmMapFrontierTest, OtherContinentsHaveNoFrontier) {
     GmMapFrontierCollectModels(other, &models);
     EXPECT_TRUE(models.empty());
     GmMapFrontierDestroy(other);
+}
+
+// The chains against contourpy's on the same raster, for each side: a ring
+// of the other side's towns round a checkerboard of both, so that every
+// border stays inside the reached area (contourpy would also trace where a
+// positive field meets the unreached zeros, which never cross here).
+TEST_F(GmMapFrontierTest, ChainsMatchContourpy) {
+    const char* python = "/usr/bin/python3";
+    TEST_NEED(system("/usr/bin/python3 -c 'import contourpy' 2>/dev/null") == 0, "contourpy (package python3-contourpy)");
+    const float pi = 3.14159265f;
+    for (uint32_t side : {0u, 1u}) {
+        // The ring is the other side's, so that the traced side's field is
+        // negative towards the unreached outside.
+        uint32_t id = 1;
+        for (uint32_t i = 0; i < 16; ++i)
+            GmMapFrontierSetPoint(m_frontier, id++, 1 - side, 5000 + 700 * std::cos(float(i) * pi / 8),
+                                  -5000 + 700 * std::sin(float(i) * pi / 8));
+        for (int r = -1; r <= 1; ++r)
+            for (int c = -1; c <= 1; ++c)
+                GmMapFrontierSetPoint(m_frontier, id++, uint32_t(r + c + 2) % 2,
+                                      5000 + 170.0f * float(c) + 7.0f * float(r), -5000 + 160.0f * float(r));
+        GmMapFrontierRaster raster;
+        ASSERT_TRUE(GmMapFrontierGetRaster(m_frontier, &raster));
+        TestTempFolder folder("hm-frontier");
+        ASSERT_TRUE(folder.Made());
+        std::ostringstream grid;
+        grid.precision(9);
+        grid << raster.columns << " " << raster.rows << " " << raster.x0 << " " << raster.y0 << " " << raster.cell
+             << "\n";
+        for (uint32_t r = 1; r <= raster.rows; ++r) {
+            for (uint32_t c = 1; c <= raster.columns; ++c) {
+                const float x = raster.x0 + float(c) * raster.cell, y = raster.y0 + float(r) * raster.cell;
+                const GmMapFrontierSample sample = GmMapFrontierField(m_frontier, side, x, y);
+                // As the tracer counts a sample exactly on the border.
+                const float v = sample.value == 0 && sample.reached ? std::numeric_limits<float>::min()
+                                                                     : sample.value;
+                grid << v << " ";
+            }
+            grid << "\n";
+        }
+        std::vector<GmMapFrontierChain> chains;
+        GmMapFrontierExtract(m_frontier, side, &chains);
+        ASSERT_FALSE(chains.empty());
+        std::ostringstream lines;
+        lines.precision(9);
+        for (const GmMapFrontierChain& chain : chains) {
+            lines << (chain.closed ? "closed" : "open");
+            for (const GmMapFrontierNode& n : chain.nodes)
+                lines << " " << n.x << " " << n.y;
+            lines << "\n";
+        }
+        ASSERT_TRUE(TestWriteFile(folder.Path("raster"), grid.str()));
+        ASSERT_TRUE(TestWriteFile(folder.Path("chains"), lines.str()));
+        const char* data = getenv("HM_TEST_DATA");
+        const std::string command = std::string(python) + " " + (data ? data : ".") +
+                                    "/Game/Ui/Game/Map/TestData/FrontierContours.py " + folder.Path("raster") + " " +
+                                    folder.Path("chains");
+        EXPECT_EQ(system(command.c_str()), 0) << "side " << side;
+    }
 }
 
 }  // namespace
