@@ -2,6 +2,8 @@
 #include "Game/AgentView/AgentView.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/AgentView/AvCharAnimSet.h"
+#include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvTrigger.h"
@@ -44,9 +46,11 @@ void AvShutdown() {
     s_running = false;
     AvFlagShutdown();
     AvGhostShutdown();
-    AvTriggerShutdown();
     AvSelectShutdown();
+    // Character views cancel their own triggers as they go.
     AvManagerShutdown();
+    AvTriggerShutdown();
+    AvCharAnimShutdown();
     AvMapShutdown();
     AvCharRecordPoolsShutdown();
     // The views went first: they read their agents until destroyed.
@@ -62,6 +66,7 @@ void AvUpdate(float dt) {
     if (!s_running || !(dt != 0))
         return;
     AvTriggerUpdate(dt);
+    AvCharDataTick(dt);
     AvManagerUpdate(dt);
     AvSelectUpdate(dt);
 }

@@ -11,13 +11,17 @@
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvCharApi.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharMsgRead.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Char/CharObject.h"
 #include "Game/Cinematic/CiWorld.h"
+#include "Game/Composite/CpsApi.h"
+#include "Game/Composite/CpsModelOps.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -176,12 +180,6 @@ void FollowPlayer() {
         AvFollowAgent(player);
 }
 
-// The kind bit of each allegiance 1..6.
-uint32_t AllegianceBit(uint32_t allegiance) {
-    static const uint32_t kBits[7] = {0, 0x1, 0x2, 0x8, 0x10, 0x40, 0x80};
-    return allegiance < 7 ? kBits[allegiance] : 0;
-}
-
 // The world frame's model gathering: the views' models and ghosts.
 void GatherModels(float elapsed, const MathVec3&, const MathVec3&, TArray<HGrModel>* models) {
     std::vector<HGrModel> list;
@@ -193,6 +191,10 @@ void GatherModels(float elapsed, const MathVec3&, const MathVec3&, TArray<HGrMod
 // The game view's calls of the views.
 void Tick(float elapsed) {
     FollowPlayer();
+    // Composites finish their pieces (and the figures' data file its load)
+    // only outside a frame's drawing.
+    if (CompositeModel().canBuild())
+        CompositeUpdate();
     AvUpdate(elapsed);
 }
 
@@ -242,6 +244,66 @@ float ViewHeight(uint32_t agent) {
     return h;
 }
 
+// Character figures -------------------------------------------------------------
+
+constexpr uint32_t kAppearanceWord = 3;  // class data word: the packed appearance
+constexpr uint32_t kFlagsWord = 4;       // class data word: the class flags
+constexpr uint32_t kEquipPieces = 5;     // visible armour pieces an appearance record dresses
+
+bool IsPlayerClass(uint32_t classId) {
+    return (classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_PLAYER_BASE;
+}
+
+// A character's composite: a player's (or a look the server sent) from its
+// appearance and armour, any other character's from its class's model.
+bool BuildFigure(uint32_t agent, uint32_t classId, uint32_t player, bool own, uint32_t detail, const MathVec3& pos,
+                 AvCharFigure* out) {
+    HModel model = nullptr;
+    float scale = 1.0f;
+    const uint32_t flags = own ? uint32_t(COMPOSITE_FLAG_MODEL_272) : 0u;
+    const uint32_t look = CharCliAgentGetComposite(agent);
+    if (look) {
+        HCompositePlayer composite = CompositeCreatePlayer(flags, detail, look, pos, &model, &scale);
+        for (uint32_t piece = 0; piece < kEquipPieces; ++piece) {
+            const uint32_t w = CharCliAgentGetEquipModel(agent, piece);
+            if (w)
+                CompositeSetItem(composite, w & 0xffff, CharCliAgentGetEquipDye(agent, piece),
+                                 w < 0x10000 ? COMPOSITE_DEFAULT_TINT : w >> 16);
+        }
+        out->composite = reinterpret_cast<uintptr_t>(CompositeOf(composite));
+    } else if (player || IsPlayerClass(classId)) {
+        const uint32_t appearance = CharCliClassGetData(classId)[kAppearanceWord];
+        HCompositePlayer composite = CompositeCreatePlayer(flags, detail, appearance, pos, &model, &scale);
+        out->composite = reinterpret_cast<uintptr_t>(CompositeOf(composite));
+    } else {
+        out->composite = reinterpret_cast<uintptr_t>(CompositeCreateMonsterFromClass(agent, classId, pos, &model, &scale));
+    }
+    out->model = model;
+    out->scale = scale;
+    return out->composite != 0;
+}
+
+void CloseFigure(uintptr_t composite) {
+    if (composite)
+        HandleClose(HandleRecOf(reinterpret_cast<HComposite>(composite)));
+}
+
+void SetOwnFigure(uintptr_t composite) {
+    CompositeSetCurrent(reinterpret_cast<HCompositePlayer>(composite));
+}
+
+bool CanBuildFigures() {
+    return CompositeModel().canBuild();
+}
+
+uint32_t ClassFlags(uint32_t classId) {
+    return CharCliClassGetData(classId)[kFlagsWord];
+}
+
+uint32_t ClassAppearance(uint32_t classId) {
+    return CharCliClassGetData(classId)[kAppearanceWord];
+}
+
 void EnterCinematic() {
     if (AvIsRunning())
         AvEnterCinematic();
@@ -277,26 +339,25 @@ void MainAgentViewInstall() {
     w.sendTargets = SendTargets;
     AvSetWorld(w);
 
-    // The game view's per-frame calls and its selection input, over the
-    // world frame's services (MainViewInstall runs first); the world frame
-    // gathers the views' models.
+    AvCharWorld figures;
+    figures.buildFigure = BuildFigure;
+    figures.closeFigure = CloseFigure;
+    figures.setOwnFigure = SetOwnFigure;
+    figures.canBuild = CanBuildFigures;
+    figures.figureGeneration = CompositeGetDataGeneration;
+    figures.allegiance = CharCliAgentGetAllegiance;
+    figures.ownPlayer = MissionCliGetPlayerId;
+    figures.classFlags = ClassFlags;
+    figures.classAppearance = ClassAppearance;
+    AvCharSetWorld(figures);
+
+    // The game view's per-frame calls and its selection input (again when
+    // the world frame installs its services); the world frame gathers the
+    // views' models.
     GmViewServices view = GmViewGetServices();
-    view.agentViewsTick = Tick;
-    view.agentViewsSetCamera = AvSetCamera;
-    view.pick = PickForView;
-    GmViewSetServices(&view);
     GmViewInputServices input = GmViewGetInputServices();
-    input.pick = PickForInput;
-    input.agentKind = AvGetKind;
-    input.target = AvSelectGetTarget;
-    input.targetIsManual = TargetIsManual;
-    input.setTarget = AvSelectSetTarget;
-    input.clearTarget = AvTargetClear;
-    input.targetNearest = TargetNearest;
-    input.targetNext = TargetNext;
-    input.cameraFollow = AvFollowAgent;
-    input.setNameMask = AvSetLabelMask;
-    input.setLabelMask = AvSetNearLabelMask;
+    MainAgentViewFillServices(&view, &input);
+    GmViewSetServices(&view);
     GmViewSetInputServices(&input);
     static const MainViewHooks s_hooks = {GatherModels};
     MainViewSetHooks(&s_hooks);
@@ -310,10 +371,34 @@ void MainAgentViewInstall() {
     CineSetWorldApi(cine);
 }
 
+void MainAgentViewFillServices(GmViewServices* view, GmViewInputServices* input) {
+    view->agentViewsTick = Tick;
+    view->agentViewsSetCamera = AvSetCamera;
+    view->pick = PickForView;
+    input->pick = PickForInput;
+    input->agentKind = AvGetKind;
+    input->target = AvSelectGetTarget;
+    input->targetIsManual = TargetIsManual;
+    input->setTarget = AvSelectSetTarget;
+    input->clearTarget = AvTargetClear;
+    input->targetNearest = TargetNearest;
+    input->targetNext = TargetNext;
+    input->cameraFollow = AvFollowAgent;
+    input->setNameMask = AvSetLabelMask;
+    input->setLabelMask = AvSetNearLabelMask;
+}
+
 void MainAgentViewOnCharCreated(uint32_t agent) {
     if (!AvIsRunning())
         return;
-    if (!AvCreateModelView(agent, AV_KIND_CHAR, nullptr, AllegianceBit(CharCliAgentGetAllegiance(agent))))
+    const CharObject* object = CharCliObjectFind(agent);
+    if (!object) {
+        LogWrite(LOG_ERROR, "AgentView: character agent %u has no character object; no view", agent);
+        return;
+    }
+    const uint32_t classId = object->classId;
+    const uint32_t player = IsPlayerClass(classId) ? classId & ~CHAR_CLASS_BASE_MASK : 0;
+    if (!AvCreateChar(agent, classId, player))
         return;
     FollowPlayer();
 }
@@ -329,6 +414,9 @@ void MainAgentViewLeaveMap() {
 }
 
 void MainAgentViewEnterMap() {
+    // The figures' data file: loaded, or asked for (the figures are built
+    // again once it arrives).
+    CompositeInit();
     const uint32_t kind = MissionCliGetMap();
     AvInit(kind < AV_MAPS ? kind : AV_MAP_GAME);
     LogWrite(LOG_DEBUG, "AgentView: started on the map");

@@ -14,6 +14,13 @@
 
 // Installs the world hooks and the bridges; once at start-up.
 void MainAgentViewInstall();
+// The views' entries among the game view's services: the per-frame update
+// and camera, picking, targets, the camera's follow and the label masks.
+// The world frame's installation calls it too, so its services keep them.
+struct GmViewServices;
+struct GmViewInputServices;
+void MainAgentViewFillServices(GmViewServices* view, GmViewInputServices* input);
+
 // The map-load receiver's steps: leave before a map is created, enter after
 // its agents entered it.
 void MainAgentViewLeaveMap();

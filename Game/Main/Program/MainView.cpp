@@ -9,10 +9,12 @@
 #include "Engine/Map/MapFrame.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Model/MdlInst.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCamWorld.h"
 #include "Game/Main/Program/MainWalkKeys.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
@@ -53,6 +55,9 @@ void PrepareWorld(float elapsed, const GmViewCamera& camera) {
     w.models.Clear();
     if (!MapIsCreated() || camera.fov == 0.0f)
         return;  // no map, or the camera has no view yet
+    // The models' clock (fades, sequences started by time) runs with the
+    // world's frames.
+    ModelTick(elapsed);
     MathVec3 dir;
     MapComputeView(elapsed, camera.eye, camera.target, &dir);
     w.viewComputed = true;
@@ -251,8 +256,10 @@ GmViewInputServices MainViewInputServices() {
 
 void MainViewInstall() {
     GmCamSetWorld(MainCamWorldGet());
-    const GmViewServices services = MainViewServices();
+    GmViewServices services = MainViewServices();
+    GmViewInputServices input = MainViewInputServices();
+    // The agent views' entries (installed earlier, at program start).
+    MainAgentViewFillServices(&services, &input);
     GmViewSetServices(&services);
-    const GmViewInputServices input = MainViewInputServices();
     GmViewSetInputServices(&input);
 }

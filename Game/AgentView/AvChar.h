@@ -1,0 +1,173 @@
+// The character view: what the player sees of a character agent (a player,
+// a hero or another character). It shows the character's composite figure,
+// plays its animations by its motion and state (idle, walking, running,
+// turning, combat idles, fidgets, lying dead), keeps its copy of the
+// character's shown data (professions, level, stats, status), fades, and
+// answers the filters, colours and picks of the selection.
+//
+// Game thread only; views are owned by the manager (AvManager.h).
+#pragma once
+
+#include "Game/AgentView/AvAgent.h"
+#include "Game/AgentView/AvCharData.h"
+
+#include <cstdint>
+
+struct AvCharAnimSet;
+
+// A character's figure: its composite (the world's own handle) and a new
+// handle of the composite's model (null without a figure yet).
+struct AvCharFigure {
+    uintptr_t composite = 0;
+    HModel model = nullptr;
+    float scale = 1.0f;
+};
+
+// What the character views read of the character client and build figures
+// with. The program fills it from the character client and the composite
+// models; tests with doubles. A null member answers "no" / 0.
+struct AvCharWorld {
+    // own: the player's own character; detail 0 full, 1 reduced.
+    bool (*buildFigure)(uint32_t agent, uint32_t classId, uint32_t player, bool own, uint32_t detail,
+                        const MathVec3& pos, AvCharFigure* out) = nullptr;
+    void (*closeFigure)(uintptr_t composite) = nullptr;
+    // The own character's composite becomes the windows' current one.
+    void (*setOwnFigure)(uintptr_t composite) = nullptr;
+    // Whether figures may be built now (models are combined outside a
+    // frame's drawing); null: always.
+    bool (*canBuild)() = nullptr;
+    // Counts the arrivals of the figures' data: a figure built before one
+    // is built again.
+    uint32_t (*figureGeneration)() = nullptr;
+    uint32_t (*allegiance)(uint32_t agent) = nullptr;  // 1..6; null: 3
+    uint32_t (*ownPlayer)() = nullptr;
+    // The class record: flags, packed appearance word, profession, level.
+    uint32_t (*classFlags)(uint32_t classId) = nullptr;
+    uint32_t (*classAppearance)(uint32_t classId) = nullptr;
+    uint32_t (*classProfession)(uint32_t classId) = nullptr;
+    uint32_t (*classLevel)(uint32_t classId) = nullptr;
+};
+void AvCharSetWorld(const AvCharWorld& world);
+const AvCharWorld& AvCharGetWorld();
+
+// State flags of a character view.
+enum : uint32_t {
+    AV_CHAR_COMBAT = 0x1,
+    AV_CHAR_BANG = 0x2,
+    AV_CHAR_OWN = 0x4,
+    AV_CHAR_DEAD = 0x8,
+    AV_CHAR_SEX_1 = 0x200,
+    AV_CHAR_TEAM_HIDDEN = 0x1000,
+    AV_CHAR_HIT_FLASH = 0x2000,
+    AV_CHAR_IN_WATER = 0x4000,
+    AV_CHAR_SUBMERGED = 0x8000,
+    AV_CHAR_DYING = 0x10000,
+    AV_CHAR_PARTY = 0x20000,
+    AV_CHAR_POSTURE = 0x40000,
+    AV_CHAR_SEQ_RESTART = 0x100000,
+    AV_CHAR_SEQ_CHANGED = 0x200000,
+    AV_CHAR_FOCUS = 0x400000,
+    AV_CHAR_FIGURE_PENDING = 0x80000000,  // the figure waits until models may be built
+};
+
+// Trigger codes of a character view.
+enum : uint32_t {
+    AV_CHAR_TRIGGER_COMBAT_END = 1,
+    AV_CHAR_TRIGGER_ANIM_END = 3,
+    AV_CHAR_TRIGGER_FIDGET = 9,
+};
+
+constexpr float AV_CHAR_COMBAT_SECONDS = 4.0f;
+constexpr float AV_CHAR_MAX_ANIM_SCALE = 50.0f;
+constexpr float AV_CHAR_INFINITE = __builtin_huge_valf();
+constexpr uint32_t AV_CHAR_STANCE_DEFAULT = 0;
+
+class AvChar : public AvAgent {
+public:
+    AvChar(uint32_t agent, uint32_t kind, uint32_t classId, uint8_t allegiance, uint32_t player);
+    ~AvChar() override;
+
+    uint32_t GetRingStyle(bool target, uint32_t out[2]) override;
+    void Update(float dt) override;
+    bool HitTest(const MathVec3& origin, const MathVec3& dir, float* dist) override;
+    bool Render(bool culled, float dt, std::vector<HGrModel>* drawList) override;
+    bool Matches(uint32_t mask, float* priority) override;
+    void OnTrigger(const AvTrigger* trigger) override;
+
+    uint32_t GetNameColor(bool light) const;
+    float GetShownHealth() const;
+    uint8_t GetProfession(uint32_t index) const;
+    void SetFade(float alpha, uint32_t ms);
+    void SetFocus(bool on);
+
+    // Animation.
+    void SetAnimation(uint32_t animation, uint32_t seqId, int32_t seqIndex, float duration);
+    void PlayAnimation(uint32_t animation);
+    void PlayAnimationTimed(uint32_t animation, float duration);
+    void StartSequence(uint32_t seqId, int32_t seqIndex, float duration);
+    uint32_t SelectMoveAnimation() const;
+    uint32_t SelectIdleAnimation() const;
+    uint32_t SelectDefaultAnimation() const;
+    void EnterCombat();
+    void LeaveCombat(bool fromTrigger);
+    void ScheduleFidget();
+
+    // State: the record changed (the character client's setters); the view
+    // shows it at once.
+    void SetStatus(uint32_t status);
+    void RefreshData();
+
+    uint32_t Class() const { return m_class; }
+    uint32_t Player() const { return m_player; }
+    uint8_t Allegiance() const { return m_allegiance; }
+    uint32_t StateFlags() const { return m_stateFlags; }
+    uint32_t Animation() const { return m_animation; }
+    uint32_t AnimFlags() const { return m_animFlags; }
+    float AnimScale() const { return m_animScale; }
+    uint32_t SeqId() const { return m_seqId; }
+    int32_t SeqIndex() const { return m_seqIndex; }
+    uint32_t Stance() const { return m_stance; }
+    uintptr_t Composite() const { return m_composite; }
+    AvCharAnimSet* AnimSet() const { return m_morphAnimSet ? m_morphAnimSet : m_animSet; }
+    const CCharData& Visible() const { return m_dataVisible; }
+    float Alpha() const { return m_alpha; }
+
+private:
+    void BuildComposite();
+    void CloseComposite();
+    void ApplySequence();
+    void AnimationEnded(uint32_t animation);
+    void ApplyAlpha();
+    uint32_t ClassFlags() const;
+    void CancelTrigger(AvTrigger** slot);
+
+    uint32_t m_animation = CHAR_ANIMATIONS_NONE;
+    float m_animScale = 1.0f;
+    AvCharAnimSet* m_animSet = nullptr;
+    AvCharAnimSet* m_morphAnimSet = nullptr;
+    uint32_t m_class;
+    uintptr_t m_composite = 0;
+    uint32_t m_compositeLod = 2;
+    uint32_t m_figureGeneration = 0;
+    CCharData* m_data = nullptr;
+    CCharData m_dataVisible;
+    float m_alpha = 1.0f;
+    float m_alphaRate = 0;
+    float m_alphaTarget = 1.0f;
+    uint32_t m_animFlags = 0;
+    uint32_t m_stateFlags = 0;
+    uint32_t m_player;
+    float m_seqDuration = 0;
+    uint32_t m_seqId = 0;
+    int32_t m_seqIndex = -1;
+    uint8_t m_allegiance;
+    uint8_t m_stance = AV_CHAR_STANCE_DEFAULT;
+    AvTrigger* m_combatTrigger = nullptr;
+    AvTrigger* m_animTrigger = nullptr;
+    AvTrigger* m_fidgetTrigger = nullptr;
+
+    static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
+};
+
+// The manager's character view of an agent, or null.
+AvChar* AvFindChar(uint32_t agent);

@@ -1,0 +1,51 @@
+// The agent views' character entries: views of character agents, the reads
+// the user interface makes of characters, and the character client's
+// setters of a character's shown data. A setter works on the agent's record
+// of the character data table whether or not the agent has a view; a view
+// shows the change at once.
+//
+// Game thread only.
+#pragma once
+
+#include "Game/AgentView/AvChar.h"
+#include "Game/AgentView/AvCharData.h"
+
+#include <cstdint>
+
+// A character view of the agent (kind 219) with its class and player id
+// (0 for heroes and other characters); false when refused (logged).
+bool AvCreateChar(uint32_t agent, uint32_t classId, uint32_t player);
+
+// Reads.
+uint32_t AvGetPlayerId(uint32_t agent);
+bool AvIsPlayer(uint32_t agent);
+void AvGetProfessions(uint32_t agent, uint32_t* primary, uint32_t* secondary);
+uint32_t AvGetAllegiance(uint32_t agent);  // 7 without a view
+uint32_t AvGetCharFlags(uint32_t agent);
+bool AvIsChar(uint32_t agent);
+uint32_t AvGetCharLevel(uint32_t agent);
+AvBarInfo AvGetEnergyBar(uint32_t agent);
+AvBarInfo AvGetHealthBar(uint32_t agent);
+uint32_t AvGetTeamColor(uint32_t agent);
+bool AvIsHero(uint32_t agent);
+// New handles of the character's model and (the world's) composite; both 0
+// without a view.
+void AvGetCharModels(uint32_t agent, HModel* model, uintptr_t* composite);
+AvChar* AvGetCharView(uint32_t agent);
+
+// Setters of the character data (agent 0 and ids out of range are dropped
+// with a log line).
+void AvCharSetStatus(uint32_t agent, uint32_t status);
+void AvCharSetLevel(uint32_t agent, uint32_t level);
+void AvCharSetProfessions(uint32_t agent, uint32_t primary, uint32_t secondary);
+void AvCharSetGuild(uint32_t agent, uint32_t guild);
+void AvCharSetTeamColor(uint32_t agent, uint32_t colour);
+void AvCharSetPosture(uint32_t agent, uint32_t posture);
+void AvCharSetStatFraction(uint32_t agent, uint32_t stat, float fraction, float regen);
+void AvCharSetStatEventFraction(uint32_t agent, uint32_t stat, float fraction);
+void AvCharSetStatMax(uint32_t agent, uint32_t stat, uint32_t max);
+void AvCharSetStatEventRegen(uint32_t agent, uint32_t stat, float rate);
+// A change of health by an event (damage below 0, healing above); the
+// delta it made.
+float AvCharSetHealthEvent(uint32_t agent, float amount);
+void AvCharFadeTo(uint32_t agent, float opacity, uint32_t ms);

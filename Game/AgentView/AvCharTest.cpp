@@ -1,0 +1,370 @@
+#include "Game/AgentView/AvChar.h"
+
+#include "Engine/Model/MdlInstTestUtil.h"
+#include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvCharAnimTable.h"
+#include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvWorldTestUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+namespace {
+
+constexpr uint32_t kPlayerClass = 0x30000007;
+constexpr uint32_t kWolfClass = 0x20000003;
+constexpr uint32_t kFigureFile = 0x1a0001;
+
+uint32_t SeqU(uint32_t animation) {
+    return AvCharSequenceId(AvCharAnimGetRow(animation).base[0], AvCharAlphabetIndex('u'));
+}
+
+// What the views asked of the character world.
+struct FigureWorld {
+    std::u16string figurePath;
+    bool canBuild = true;
+    uint32_t generation = 1;
+    uint32_t built = 0, closed = 0;
+    uint32_t ownPlayer = 7;
+    uintptr_t ownFigure = 0;
+    std::map<uint32_t, uint32_t> allegiance;
+    std::map<uint32_t, uint32_t> classFlags;
+    bool lastOwn = false;
+};
+FigureWorld* s_fw = nullptr;
+
+const AvCharWorld kWorld = [] {
+    AvCharWorld w;
+    w.buildFigure = [](uint32_t, uint32_t, uint32_t, bool own, uint32_t, const MathVec3& pos, AvCharFigure* out) {
+        out->composite = ++s_fw->built + 0x100;
+        out->model = ModelCreate(s_fw->figurePath.c_str(), pos, 0, nullptr);
+        out->scale = 1.0f;
+        s_fw->lastOwn = own;
+        return true;
+    };
+    w.closeFigure = [](uintptr_t) { ++s_fw->closed; };
+    w.setOwnFigure = [](uintptr_t c) { s_fw->ownFigure = c; };
+    w.canBuild = [] { return s_fw->canBuild; };
+    w.figureGeneration = [] { return s_fw->generation; };
+    w.allegiance = [](uint32_t agent) {
+        auto it = s_fw->allegiance.find(agent);
+        return it == s_fw->allegiance.end() ? 1u : it->second;
+    };
+    w.ownPlayer = [] { return s_fw->ownPlayer; };
+    w.classFlags = [](uint32_t c) {
+        auto it = s_fw->classFlags.find(c);
+        return it == s_fw->classFlags.end() ? 0u : it->second;
+    };
+    w.classLevel = [](uint32_t) { return 12u; };
+    return w;
+}();
+
+// A figure whose sequences play idle 2, walking, running, the combat idle,
+// dying and dead in stance u, each 1 s long.
+ContentModel FigureModel() {
+    std::vector<uint32_t> ids = {SeqU(2), SeqU(3), SeqU(17), SeqU(24), SeqU(61), SeqU(6), SeqU(34)};
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::string text =
+        "model figure 0x1a0001\ntextures 0x100100\ngeometry sig=0x10 vis=0x20 class=0\n"
+        "layered blend=0 shading=0 value=0 ps=0\nshader flags=0x1 set=0 op=0 tex=0\ngeoset material=0 sets=1\n"
+        "box 20 20 80\nskeleton sig=0x10 vis=0x20 flags=0x2\ncylinder 1 20 80 0\nbone 0 0 0 0\n";
+    for (uint32_t id : ids) {
+        char line[80];
+        snprintf(line, sizeof line, "sequence %u 0 100000 0 0 0 1\n", id);
+        text += line;
+    }
+    ContentModel model;
+    std::string error;
+    EXPECT_TRUE(ContentModelParse(text, &model, &error)) << error;
+    return model;
+}
+
+class AvCharTest : public MdlInstTest {
+protected:
+    void SetUp() override {
+        MdlInstTest::SetUp();
+        s_fw = &fw;
+        fw.figurePath = StoreModel(FigureModel());
+        world.Install();
+        AvCharSetWorld(kWorld);
+        AvInit(AV_MAP_GAME);
+        AvSetCamera({-300, 0, -100}, {0, 0, -40});
+    }
+    void TearDown() override {
+        AvShutdown();
+        AvCharDataClear();
+        AvCharSetWorld(AvCharWorld{});
+        s_fw = nullptr;
+        MdlInstTest::TearDown();
+    }
+    AvChar* Add(uint32_t agent, uint32_t classId, uint32_t player, MathVec2 velocity = {0, 0},
+                MathVec2 dir = {1, 0}) {
+        AvFakeAgent a;
+        a.point = {0, 0, 0, 0};
+        a.velocity = velocity;
+        a.direction = dir;
+        world.agents[agent] = a;
+        EXPECT_TRUE(AvCreateChar(agent, classId, player));
+        return AvFindChar(agent);
+    }
+    std::vector<HGrModel> Frame(float dt = 0.1f) {
+        ModelTick(dt);
+        AvUpdate(dt);
+        std::vector<HGrModel> list;
+        AvRender(dt, &list, nullptr, nullptr);
+        return list;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f)
+            Frame(0.1f);
+    }
+
+    FigureWorld fw;
+    AvFakeWorld world;
+};
+
+TEST_F(AvCharTest, ACharacterShowsItsFigureAndIdles) {
+    AvChar* view = Add(41, kPlayerClass, 7);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->StateFlags() & AV_CHAR_OWN);
+    EXPECT_TRUE(fw.lastOwn);
+    EXPECT_EQ(fw.ownFigure, view->Composite());
+    ASSERT_NE(view->Model(), nullptr);
+    EXPECT_EQ(view->Animation(), 2u);
+    EXPECT_EQ(view->SeqId(), SeqU(2));
+    EXPECT_NEAR(view->Height(), 80.0f, 1.0f);
+    EXPECT_EQ(Frame().size(), 1u);
+    EXPECT_EQ(ModelGetPrimarySequence(view->Model()), view->SeqIndex());
+    // The record took the class's level.
+    EXPECT_EQ(AvGetCharLevel(41), 12u);
+    EXPECT_EQ(AvGetPlayerId(41), 7u);
+    EXPECT_EQ(AvGetAllegiance(41), 1u);
+    EXPECT_EQ(AvGetAllegiance(42), 7u);
+    AvDestroyView(41);
+    EXPECT_EQ(fw.closed, 1u);
+}
+
+TEST_F(AvCharTest, TheFigureWaitsOutsideDrawingAndFollowsTheData) {
+    fw.canBuild = false;
+    AvChar* view = Add(41, kWolfClass, 0);
+    EXPECT_EQ(view->Model(), nullptr);
+    EXPECT_TRUE(view->StateFlags() & AV_CHAR_FIGURE_PENDING);
+    EXPECT_TRUE(Frame().empty());
+    fw.canBuild = true;
+    EXPECT_EQ(Frame().size(), 1u);
+    EXPECT_EQ(fw.built, 1u);
+    // The figures' data arrived again: the figure is built anew.
+    fw.generation = 2;
+    Frame();
+    EXPECT_EQ(fw.built, 2u);
+    EXPECT_EQ(fw.closed, 1u);
+    EXPECT_EQ(view->Animation(), 2u);
+}
+
+TEST_F(AvCharTest, MovementRowsByVelocityAndDirection) {
+    const float back = -0.9238799810409546f;
+    struct Case {
+        MathVec2 v;
+        uint32_t player;
+        uint32_t animation;
+    } kCases[] = {
+        {{150, 0}, 0, 24},          // exactly 150: the run row
+        {{149.9f, 0}, 0, 17},       // slower
+        {{315, 0}, 9, 30},          // a player at 315: the fast row
+        {{315, 0}, 0, 24},          // others run
+        {{0, 150}, 0, 25},          // sideways, s > 0: class 6
+        {{0, -150}, 0, 26},         // sideways, s < 0: class 2
+        {{-150, 0}, 0, 18},         // straight back: class 4
+        {{back * 150 - 1, 30}, 0, 18},
+        {{-100, 110}, 0, 19},       // r = -0.67, s > 0: class 5
+        {{-100, -110}, 0, 20},      // class 3
+        {{0, 0}, 0, 63},
+    };
+    uint32_t agent = 50;
+    for (const Case& c : kCases) {
+        AvChar* view = Add(agent++, kWolfClass, c.player, c.v);
+        EXPECT_EQ(view->SelectMoveAnimation(), c.animation) << c.v.x << " " << c.v.y;
+    }
+}
+
+TEST_F(AvCharTest, WalkingPlaysTheMoveAnimationThenIdlesAgain) {
+    AvChar* view = Add(41, kWolfClass, 0);
+    Frame();
+    world.agents[41].velocity = {60, 0};
+    world.agents[41].point.x += 6;
+    Frame();
+    EXPECT_EQ(view->Animation(), 17u);
+    EXPECT_TRUE(view->AnimFlags() & 0x8);
+    world.agents[41].velocity = {0, 0};
+    Frame();
+    EXPECT_EQ(view->Animation(), 2u);
+    EXPECT_FALSE(view->AnimFlags() & 0x8);
+}
+
+TEST_F(AvCharTest, CombatIdleLastsFourSecondsAfterTheLastHit) {
+    AvChar* view = Add(41, kWolfClass, 0);
+    Frame();
+    view->EnterCombat();
+    EXPECT_EQ(view->Animation(), 3u);
+    Run(3.0f);
+    view->EnterCombat();
+    Run(3.0f);
+    EXPECT_TRUE(view->StateFlags() & AV_CHAR_COMBAT);
+    Run(1.5f);
+    EXPECT_FALSE(view->StateFlags() & AV_CHAR_COMBAT);
+    EXPECT_EQ(view->Animation(), 2u);
+}
+
+TEST_F(AvCharTest, DeathLiesDownAndResurrectionStandsUp) {
+    fw.classFlags[kWolfClass] = 0;
+    AvChar* view = Add(41, kWolfClass, 0);
+    world.agents[41].point = {100, 0, 0, 0};
+    Frame();
+    AvCharSetStatus(41, AV_CHAR_STATUS_DEAD);
+    EXPECT_TRUE(view->StateFlags() & AV_CHAR_DEAD);
+    EXPECT_EQ(view->Animation(), 62u);
+    EXPECT_EQ(view->GetNameColor(false), 0xffa0a0a0u);
+    EXPECT_FALSE(view->Matches(AV_KIND_CHAR | 0x1, nullptr));
+    fw.classFlags[kWolfClass] = 0x8;  // targetable while dead
+    EXPECT_TRUE(view->Matches(AV_KIND_CHAR | 0x1, nullptr));
+    Run(1.2f);
+    EXPECT_EQ(view->Animation(), 61u);
+    EXPECT_EQ(AvGetHealthBar(41).fill, 0.0f);
+    // Lying, the low fifth is hit: a ray along y at height 10.
+    float dist = 1000;
+    EXPECT_TRUE(view->HitTest({100, -100, -10}, {0, 1, 0}, &dist));
+    dist = 1000;
+    EXPECT_FALSE(view->HitTest({100, -100, -40}, {0, 1, 0}, &dist));
+    AvCharSetStatus(41, 0);
+    EXPECT_FALSE(view->StateFlags() & AV_CHAR_DEAD);
+    EXPECT_EQ(view->Animation(), 34u);
+    Run(1.2f);
+    EXPECT_EQ(view->Animation(), 2u);
+    dist = 1000;
+    EXPECT_TRUE(view->HitTest({100, -100, -40}, {0, 1, 0}, &dist));
+}
+
+TEST_F(AvCharTest, FiltersByAllegianceAndState) {
+    fw.allegiance[41] = 3;
+    fw.allegiance[42] = 6;
+    AvChar* foe = Add(41, kWolfClass, 0);
+    AvChar* npc = Add(42, kWolfClass, 0);
+    AvChar* ally = Add(43, kPlayerClass, 9);
+    float p = -1;
+    struct Case {
+        AvChar* view;
+        uint32_t mask;
+        bool match;
+        float priority;
+    } kCases[] = {
+        {foe, AV_KIND_CHAR | 0x8, true, 0},
+        {foe, 0x1, false, 0},
+        {foe, AV_KIND_CHAR | 0x8 | 0x100000, false, 0},  // live foes excluded
+        {npc, AV_KIND_CHAR | 0x80 | 0x8000000, true, 1.0f},
+        {ally, 0x100, true, 0},                          // players by the player bit
+        {ally, AV_KIND_CHAR | 0x1, true, 0},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(c.view->Matches(c.mask, &p), c.match) << std::hex << c.mask;
+        if (c.match) {
+            EXPECT_EQ(p, c.priority);
+        }
+    }
+    EXPECT_EQ(foe->GetNameColor(false), 0xffff0000u);
+    EXPECT_EQ(npc->GetNameColor(false), 0xffa0ff00u);
+    EXPECT_EQ(ally->GetNameColor(false), 0xff00ff00u);
+    fw.classFlags[kWolfClass] = 0x10000;
+    EXPECT_FALSE(foe->Matches(0xffffffff, &p));
+}
+
+TEST_F(AvCharTest, FadesToItsTarget) {
+    AvChar* view = Add(41, kWolfClass, 0);
+    view->SetFade(0.0f, 1000);
+    Run(0.5f);
+    EXPECT_NEAR(view->Alpha(), 0.5f, 0.06f);
+    Run(0.7f);
+    EXPECT_EQ(view->Alpha(), 0.0f);
+    EXPECT_EQ(view->MaxOpacity(), 0u);
+    AvCharFadeTo(41, 1.0f, 0);
+    EXPECT_EQ(view->MaxOpacity(), 255u);
+}
+
+TEST_F(AvCharTest, BadTimesPlayAtNaturalSpeed) {
+    AvChar* view = Add(41, kWolfClass, 0);
+    const float kBad[] = {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 1e-9f};
+    for (float d : kBad) {
+        view->PlayAnimationTimed(3, d);
+        EXPECT_EQ(view->AnimScale(), 1.0f) << d;
+    }
+    view->PlayAnimationTimed(3, 0.5f);
+    EXPECT_FLOAT_EQ(view->AnimScale(), 2.0f);
+    // A render with an impossible time is logged and plays nothing.
+    std::vector<HGrModel> list;
+    EXPECT_TRUE(view->Render(false, std::numeric_limits<float>::quiet_NaN(), &list));
+    EXPECT_TRUE(view->Render(false, -1.0f, &list));
+    EXPECT_TRUE(Logged("scale="));
+}
+
+TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
+    AvCharSetLevel(41, 20);
+    AvCharSetProfessions(41, 3, 5);
+    AvCharSetStatMax(41, AV_CHAR_STAT_HEALTH, 100);
+    EXPECT_EQ(world.Broadcasts(0x10000014).size(), 1u);
+    AvChar* view = Add(41, kWolfClass, 0);
+    EXPECT_EQ(view->Visible().m_level, 20u);
+    EXPECT_EQ(view->GetProfession(0), 3u);
+    EXPECT_EQ(AvCharSetHealthEvent(41, -0.25f), -0.25f);
+    EXPECT_FLOAT_EQ(view->GetShownHealth(), 0.75f);
+    EXPECT_FLOAT_EQ(AvGetHealthBar(41).fill, 0.75f);
+    // A view of a character outside the party resets its record as it goes.
+    AvDestroyView(41);
+    EXPECT_EQ(AvGetCharLevel(41), AV_CHAR_LEVEL_UNKNOWN);
+    // Server values for agent 0, ids past the world's and NaN are dropped.
+    world.maxAgentId = 1000;
+    world.Install();
+    AvCharSetLevel(0, 3);
+    AvCharSetLevel(5000, 3);
+    AvCharSetStatFraction(42, AV_CHAR_STAT_HEALTH, std::numeric_limits<float>::quiet_NaN(), 0);
+    EXPECT_FALSE(AvCharDataIsValid(5000));
+    EXPECT_EQ(AvCharDataGetStat(42, AV_CHAR_STAT_HEALTH).fill, 1.0f);
+    EXPECT_EQ(AvCharDataGetStat(0, 7).fill, 1.0f);
+}
+
+TEST(AvCharStatTest, Arithmetic) {
+    struct AddCase {
+        float from, add, out, delta;
+    } kAdd[] = {{0.9f, 0.3f, 1.0f, 0.1f}, {0.05f, -0.2f, 0.0f, -0.05f}, {-0.1f, -0.2f, -0.1f, 0.0f},
+                {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.0f}};
+    for (const AddCase& c : kAdd) {
+        float delta = 9;
+        EXPECT_FLOAT_EQ(StatAdd(c.from, c.add, &delta), c.out) << c.from << " " << c.add;
+        EXPECT_NEAR(delta, c.delta, 1e-6f);
+    }
+    struct MaxCase {
+        uint32_t from;
+        float fraction;
+        uint32_t to;
+        float out;
+    } kMax[] = {{100, 1.0f, 200, 1.0f}, {200, 0.5f, 100, 0.0f}, {100, 0.5f, 200, 0.75f}, {0, 0.3f, 50, 0.3f}};
+    for (const MaxCase& c : kMax) {
+        CharStat s;
+        s.m_max = c.from;
+        s.m_fraction = s.m_eventFraction = c.fraction;
+        StatSetMax(&s, c.to);
+        EXPECT_FLOAT_EQ(s.m_fraction, c.out) << c.from << " -> " << c.to;
+        EXPECT_EQ(s.m_max, c.to);
+    }
+    CharStat s;
+    s.m_max = 40;
+    s.m_fraction = 0.2f;
+    s.m_regen = 3;
+    StatSetMax(&s, 0);
+    EXPECT_EQ(s.m_max, 0u);
+    EXPECT_EQ(s.m_fraction, 1.0f);
+    EXPECT_EQ(s.m_regen, 0.0f);
+}
+
+}  // namespace
