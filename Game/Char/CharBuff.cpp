@@ -7,6 +7,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Char/CharCliInt.h"
 
 namespace {
 
@@ -166,4 +167,12 @@ const CharBuffTarget* CharBuffEnumTargets(const CharBuffModState& state, uint32_
     if (!s || *cursor >= s->targets.size())
         return nullptr;
     return &s->targets[(*cursor)++];
+}
+
+const CharBuffSource* CharCliBuffEnumSources(uint32_t agent, unsigned* cursor) {
+    return CharBuffEnumSources(CharCliCtx().buffs, agent, cursor);
+}
+
+const CharBuffTarget* CharCliBuffEnumTargets(uint32_t agent, unsigned* cursor) {
+    return CharBuffEnumTargets(CharCliCtx().buffs, agent, cursor);
 }

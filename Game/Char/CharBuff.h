@@ -83,3 +83,7 @@ void CharBuffRemove(CharBuffModState& state, uint32_t agent);
 // for an agent without effects.
 const CharBuffSource* CharBuffEnumSources(const CharBuffModState& state, uint32_t agent, unsigned* cursor);
 const CharBuffTarget* CharBuffEnumTargets(const CharBuffModState& state, uint32_t agent, unsigned* cursor);
+
+// The same over the character client's own lists.
+const CharBuffSource* CharCliBuffEnumSources(uint32_t agent, unsigned* cursor);
+const CharBuffTarget* CharCliBuffEnumTargets(uint32_t agent, unsigned* cursor);

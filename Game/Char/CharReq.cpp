@@ -146,6 +146,22 @@ void CharCliSendAgentRequest(uint32_t kind, uint32_t agent) {
     Request(GUARD_NONE, false, M2{0x23, kind & 0xFF, agent});
 }
 
+void CharCliSendBuffCallout(uint32_t agent, uint32_t buffId) {
+    CharCliSend21(agent, buffId);
+}
+
+void CharCliSendSkillCallout(uint32_t agent, uint32_t skill) {
+    CharCliSend22(agent, skill);
+}
+
+void CharCliSendAgentSkillRequest(uint32_t agent, uint32_t skill) {
+    CharCliSend24(agent, skill);
+}
+
+void CharCliRequestDropBuff(uint32_t buffId) {
+    CharCliSend29(buffId);
+}
+
 void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b) {
     Request(GUARD_NONE, false, M3{0x25, agent, a, b});
 }

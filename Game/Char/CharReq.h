@@ -78,6 +78,13 @@ void CharCliSend21(uint32_t agent, uint32_t value);
 void CharCliSend22(uint32_t agent, uint32_t value);
 void CharCliSend24(uint32_t agent, uint32_t value);
 void CharCliSendAgentRequest(uint32_t kind, uint32_t agent);
+// Callouts to the party: a buff the agent keeps up (0x21), a skill seen on
+// an agent (0x22); a skill of an agent for the skill monitor (0x24); giving
+// up one of the player's own upkeep buffs (0x29).
+void CharCliSendBuffCallout(uint32_t agent, uint32_t buffId);
+void CharCliSendSkillCallout(uint32_t agent, uint32_t skill);
+void CharCliSendAgentSkillRequest(uint32_t agent, uint32_t skill);
+void CharCliRequestDropBuff(uint32_t buffId);
 void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b);
 void CharCliSend26(uint32_t agent, uint32_t value);
 void CharCliSend29(uint32_t value);

@@ -116,6 +116,12 @@ int32_t CharMoraleGet(const CharScoreState& state, uint32_t agent) {
     return it == state.morale.end() ? 0 : it->second;
 }
 
+int32_t CharCliAgentGetMorale(uint32_t agent) {
+    const auto& morale = Scores().morale;
+    auto it = morale.find(agent);
+    return it == morale.end() ? CHAR_MORALE_NEUTRAL : it->second;
+}
+
 void CharGroupSetLeader(uint32_t player, uint32_t leader) {
     CharCliContext& c = CharCliCtx();
     CharPlayer* p = c.players.Grow(player, "player group leader");

@@ -68,6 +68,10 @@ void CharScoreReset(CharScoreState& state);
 
 void CharMoraleSet(CharScoreState& state, uint32_t agent, int32_t morale);
 int32_t CharMoraleGet(const CharScoreState& state, uint32_t agent);
+// The client's morale of an agent in percent: 100 (no boost or penalty)
+// until the server names another.
+constexpr int32_t CHAR_MORALE_NEUTRAL = 100;
+int32_t CharCliAgentGetMorale(uint32_t agent);
 
 // Player groups in the context's player table.
 void CharGroupSetLeader(uint32_t player, uint32_t leader);

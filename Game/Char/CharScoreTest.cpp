@@ -131,4 +131,10 @@ TEST_F(CharScoreFixture, MoraleIsKeptPerAgent) {
     EXPECT_EQ(CharMoraleGet(S(), 6), 0);
 }
 
+TEST_F(CharScoreFixture, TheClientsMoraleIsNeutralUntilTheServerNamesOne) {
+    EXPECT_EQ(CharCliAgentGetMorale(7), CHAR_MORALE_NEUTRAL);
+    CharMoraleSet(S(), 7, 85);
+    EXPECT_EQ(CharCliAgentGetMorale(7), 85);
+}
+
 }  // namespace

@@ -409,6 +409,10 @@ uint32_t CharCliGetValuePairSecond() {
     return CharCliCtx().valuePairFb[1];
 }
 
+uint32_t CharCliAgentGetCounter(uint32_t agent) {
+    return CharCliAgentValueGet(agent);
+}
+
 uint32_t CharCliAgentValueGet(uint32_t agent) {
     for (const CharAgentValue& pair : CharCliCtx().agentValues)
         if (pair.agent == agent)

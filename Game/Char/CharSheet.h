@@ -86,6 +86,8 @@ uint32_t CharCliGetSheetValue(uint32_t index);
 uint32_t CharCliGetValuePairFirst();
 uint32_t CharCliGetValuePairSecond();
 uint32_t CharCliAgentValueGet(uint32_t agent);
+// The per-agent counter the effect bars show (the agent value above; 0: none).
+uint32_t CharCliAgentGetCounter(uint32_t agent);
 uint32_t CharCliTitleEnum(uint32_t* cursor);
 const char16_t* CharCliTitleGetName(uint32_t index);
 const char16_t* CharCliTitleGetDescription(uint32_t index);

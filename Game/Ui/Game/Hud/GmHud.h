@@ -2,4 +2,16 @@
 // on its row of the view's table (or its hook) once, before the first view.
 #pragma once
 
+#include <cstdint>
+
+// The view's child codes of the combat elements.
+enum : uint32_t {
+    GM_HUD_CODE_DAMAGE_MONITOR = 15,
+    GM_HUD_CODE_EFFECTS = 77,
+    GM_HUD_CODE_UPKEEP = 114,
+    GM_HUD_CODE_STAT_ENERGY = 119,
+    GM_HUD_CODE_STAT_HEALTH = 120,
+    GM_HUD_CODE_TARGET = 122,
+};
+
 void GmHudInstall();

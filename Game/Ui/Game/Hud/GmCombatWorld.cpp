@@ -1,0 +1,137 @@
+// The combat elements' world (see GmCombatWorld.h).
+#include "Game/Ui/Game/Hud/GmCombatWorld.h"
+
+#include "Base/Rtl/Time.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Char/CharScore.h"
+#include "Game/Char/CharSheet.h"
+#include "Game/Const/ConstSkill.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/View/GmView.h"
+
+namespace {
+
+uint32_t DefaultSkillType(uint32_t skill) {
+    if (skill >= SKILLS)
+        return 0;
+    const ConstSkillData* data = ConstSkillGetData(skill);
+    return data ? data->type : 0;
+}
+
+uint32_t DefaultControlled() {
+    const auto& services = GmViewGetServices();
+    return services.controlledAgent ? services.controlledAgent() : 0;
+}
+
+bool DefaultObserving() {
+    const auto& services = GmViewGetServices();
+    return services.isObserving && services.isObserving();
+}
+
+bool DefaultOutpost() {
+    const auto& services = GmViewGetServices();
+    return services.inOutpost && services.inOutpost();
+}
+
+bool DefaultCallout() {
+    return GmIsCalloutKeyDown() != 0;
+}
+
+bool DefaultPrefFlag(uint32_t flag) {
+    return PrefGetFlag(flag) != 0;
+}
+
+GmCombatWorld s_world = GmCombatDefaultWorld();
+
+}  // namespace
+
+GmCombatWorld GmCombatDefaultWorld() {
+    GmCombatWorld w{};
+    w.nowMs = TimeGetMs;
+    w.skillType = DefaultSkillType;
+    w.controlledAgent = DefaultControlled;
+    w.observing = DefaultObserving;
+    w.inOutpost = DefaultOutpost;
+    w.calloutKeyDown = DefaultCallout;
+    w.prefFlag = DefaultPrefFlag;
+    w.enumTargets = CharCliBuffEnumTargets;
+    w.enumSources = CharCliBuffEnumSources;
+    w.counter = CharCliAgentGetCounter;
+    w.morale = CharCliAgentGetMorale;
+    w.sendSkillCallout = CharCliSendSkillCallout;
+    w.sendBuffCallout = CharCliSendBuffCallout;
+    w.requestDropBuff = CharCliRequestDropBuff;
+    w.sendAgentRequest = CharCliSendAgentRequest;
+    return w;
+}
+
+void GmCombatSetWorld(const GmCombatWorld* world) {
+    s_world = world ? *world : GmCombatDefaultWorld();
+}
+
+const GmCombatWorld& GmCombatGetWorld() {
+    return s_world;
+}
+
+namespace gm_combat {
+
+uint32_t NowMs() {
+    return s_world.nowMs ? s_world.nowMs() : 0;
+}
+uint32_t SkillType(uint32_t skill) {
+    return s_world.skillType ? s_world.skillType(skill) : 0;
+}
+uint32_t ControlledAgent() {
+    return s_world.controlledAgent ? s_world.controlledAgent() : 0;
+}
+bool Observing() {
+    return s_world.observing && s_world.observing();
+}
+bool InOutpost() {
+    return s_world.inOutpost && s_world.inOutpost();
+}
+bool CalloutKeyDown() {
+    return s_world.calloutKeyDown && s_world.calloutKeyDown();
+}
+bool PrefFlagOn(uint32_t flag) {
+    return s_world.prefFlag && s_world.prefFlag(flag);
+}
+uint32_t Counter(uint32_t agent) {
+    return s_world.counter ? s_world.counter(agent) : 0;
+}
+int32_t Morale(uint32_t agent) {
+    return s_world.morale ? s_world.morale(agent) : CHAR_MORALE_NEUTRAL;
+}
+bool AgentIsValid(uint32_t agent) {
+    return agent && s_world.agentIsValid && s_world.agentIsValid(agent);
+}
+bool AgentIsCharacter(uint32_t agent) {
+    return agent && s_world.agentIsCharacter && s_world.agentIsCharacter(agent);
+}
+bool AgentHasView(uint32_t agent) {
+    return agent && s_world.agentHasView && s_world.agentHasView(agent);
+}
+bool AgentIsDead(uint32_t agent) {
+    return agent && s_world.agentIsDead && s_world.agentIsDead(agent);
+}
+uint32_t Target() {
+    return s_world.target ? s_world.target() : 0;
+}
+uint32_t ManualTarget() {
+    return s_world.manualTarget ? s_world.manualTarget() : 0;
+}
+void SetTarget(uint32_t agent) {
+    if (s_world.setTarget)
+        s_world.setTarget(agent);
+}
+void NoteSkill(uint32_t skill) {
+    if (s_world.noteSkill)
+        s_world.noteSkill(skill);
+}
+void SendAgentRequest(uint32_t kind, uint32_t agent) {
+    if (s_world.sendAgentRequest)
+        s_world.sendAgentRequest(kind, agent);
+}
+
+}  // namespace gm_combat
