@@ -307,11 +307,6 @@ void CtlProgressSetPercent(FrameId frameId, uint32_t percent) {
     CtlSendMsg89(frameId, percent);
 }
 
-int32_t CtlSendMsg89(FrameId frameId, uint32_t value) {
-    ASSERTMSG(frameId, "frameId");
-    return FrameSend(frameId, 89, reinterpret_cast<void*>(uintptr_t(value)), nullptr);
-}
-
 void CtlProgressSetIncrementsPerSecond(FrameId frameId, float rate) {
     ASSERTMSG(frameId, "frameId");
     FrameSend(frameId, CTL_PROGRESS_MSG_SET_INCREMENTS_PER_SECOND, &rate, nullptr);

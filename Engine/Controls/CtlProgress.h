@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Controls/CtlSendMsg.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Gr/GrTypes.h"
 
@@ -60,8 +61,6 @@ void CtlProgressSetMax(FrameId frameId, uint32_t max);
 void CtlProgressSetPercent(FrameId frameId, uint32_t percent);
 void CtlProgressSetIncrementsPerSecond(FrameId frameId, float rate);
 void CtlProgressSetText(FrameId frameId, const char16_t* codedText);
-// Sends message 89 with the value and returns the answer.
-int32_t CtlSendMsg89(FrameId frameId, uint32_t value);
 
 // The text an auto-text style shows (empty without one), worked out in
 // 64 bits so that no current value wraps and a maximum of 0 shows 0 %.

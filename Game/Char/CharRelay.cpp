@@ -92,9 +92,14 @@ void ValueSet(uint32_t msg, const void* m) {
 CharMsgDialogueHead Head(uint32_t kind, uint32_t value) {
     return CharMsgDialogueHead{kind, R().dialogueAgent, value, R().dialogueAgentNew};
 }
+// The relay row of the dialogue broadcast under way, so that a receiver
+// knows the payload's shape (the kind alone does not say which row sent it).
+uint32_t s_dialogueRow = 0;
 template <class T>
-void SendDialogue(const T& payload) {
+void SendDialogue(uint32_t row, const T& payload) {
+    s_dialogueRow = row;
     Send(CHAR_MSG_DIALOGUE, payload);
+    s_dialogueRow = 0;
     R().dialogueAgentNew = 0;
 }
 
@@ -366,7 +371,7 @@ void Recvbf(const void* m) {
     Send(CHAR_MSG_TEXTS, CharMsgTexts{W(m, 1), S(m, 4), W(m, 2), S(m, 68), W(m, 3)});
 }
 void Recvc2(const void* m) {
-    SendDialogue(Head(W(m, 1), W(m, 2)));
+    SendDialogue(0xc2, Head(W(m, 1), W(m, 2)));
 }
 void Recvc3(const void* m) {
     R().dialogueAgent = W(m, 1);
@@ -380,7 +385,7 @@ void Recvc4(const void* m) {
         LogWrite(LOG_ERROR, "CharRelay: dialogue text 0xc4 without its values; dropped");
         return;
     }
-    SendDialogue(CharMsgDialogueText{Head(W(m, 1), 0), 1.0f, uint32_t(l.size() - 1), l.data() + 1, S(m, 2), l[0]});
+    SendDialogue(0xc4, CharMsgDialogueText{Head(W(m, 1), 0), 1.0f, uint32_t(l.size() - 1), l.data() + 1, S(m, 2), l[0]});
     l.clear();
 }
 void Recvc5(const void* m) {
@@ -389,17 +394,17 @@ void Recvc5(const void* m) {
 void Recvc6(const void* m) {
     uint32_t values[16];
     const uint32_t count = CharMsgArray(m, 3, 16, values);
-    SendDialogue(CharMsgDialogueList{Head(W(m, 1), W(m, 2)), count, values});
+    SendDialogue(0xc6, CharMsgDialogueList{Head(W(m, 1), W(m, 2)), count, values});
 }
 void Recvc7(const void* m) {
-    SendDialogue(CharMsgDialoguePair{Head(W(m, 1), 0), W(m, 2), W(m, 3)});
+    SendDialogue(0xc7, CharMsgDialoguePair{Head(W(m, 1), 0), W(m, 2), W(m, 3)});
 }
 void Recvc8(const void* m) {
-    SendDialogue(CharMsgDialogueValue{Head(W(m, 1), 0), W(m, 2)});
+    SendDialogue(0xc8, CharMsgDialogueValue{Head(W(m, 1), 0), W(m, 2)});
 }
 void Recvc9(const void* m) {
     std::vector<uint32_t>& l = R().accumIntList[0];
-    SendDialogue(CharMsgDialogueFloat{Head(W(m, 1), 0), AsFloat(W(m, 2)), uint32_t(l.size()), l.data()});
+    SendDialogue(0xc9, CharMsgDialogueFloat{Head(W(m, 1), 0), AsFloat(W(m, 2)), uint32_t(l.size()), l.data()});
     l.clear();
 }
 void Recvca(const void* m) {
@@ -408,7 +413,7 @@ void Recvca(const void* m) {
         std::vector<CharDialogueFlagged> pairs;
         for (uint32_t v : l)
             pairs.push_back(CharDialogueFlagged{v & 0x7fffffff, v >> 31});
-        SendDialogue(CharMsgDialogueFlagged{Head(10, 0), uint32_t(pairs.size()), pairs.data()});
+        SendDialogue(0xca, CharMsgDialogueFlagged{Head(10, 0), uint32_t(pairs.size()), pairs.data()});
     }
     l.clear();
 }
@@ -418,9 +423,9 @@ void Recvcb(const void* m) {
 void Recvcc(const void* m) {
     const uint32_t kind = W(m, 1);
     if (kind == 12)
-        SendDialogue(CharMsgDialogueBytes{Head(12, 0), W(m, 2), W(m, 3), W(m, 4)});
+        SendDialogue(0xcc, CharMsgDialogueBytes{Head(12, 0), W(m, 2), W(m, 3), W(m, 4)});
     else if (kind == 13)
-        SendDialogue(CharMsgDialogueBytes{Head(13, 0), W(m, 2), W(m, 3), 0});
+        SendDialogue(0xcc, CharMsgDialogueBytes{Head(13, 0), W(m, 2), W(m, 3), 0});
 }
 void Recvcd(const void* m) {
     Send(CHAR_MSG_PAIR15, CharMsgTriple{15, W(m, 1), W(m, 2)});
@@ -482,6 +487,10 @@ const CharProtoBinding s_rows[] = {
 };
 
 }  // namespace
+
+uint32_t CharRelayDialogueRow() {
+    return s_dialogueRow;
+}
 
 void CharRelaySetApi(const CharRelayApi& api) {
     s_api = api;

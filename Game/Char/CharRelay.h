@@ -331,6 +331,10 @@ void CharRelayBind(bool bind);
 // Runs the relayed row's handler for a decoded message (tests).
 void CharRelayRecv(const void* msg);
 
+// The relay row (0xc2, 0xc4, 0xc6..0xca, 0xcc) whose CHAR_MSG_DIALOGUE
+// broadcast is being sent, which gives the payload's shape; 0 outside one.
+uint32_t CharRelayDialogueRow();
+
 // Getters for the windows.
 const CharJournalEntry* CharCliJournalEnum(const CharRelayState& state, unsigned* cursor);
 const CharEventLogEntry* CharCliEventLogEnum(const CharRelayState& state, unsigned* cursor);

@@ -53,6 +53,17 @@ TEST_F(CharRelayFixture, DialoguesCarryTheAgentAndWhetherItIsNew) {
     EXPECT_EQ(heard[1].words, (std::vector<uint32_t>{2, 77, 0, 0}));
 }
 
+TEST_F(CharRelayFixture, TheDialogueRowIsKnownDuringItsBroadcastOnly) {
+    Listen(CHAR_MSG_DIALOGUE, [](const void*) { return std::vector<uint32_t>{CharRelayDialogueRow()}; });
+    Recv(TestCharMsg(0xc2).U(11).U(0));
+    Recv(TestCharMsg(0xc9).U(1).U(0x3fc00000));
+    const auto heard = Heard(CHAR_MSG_DIALOGUE);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].words, (std::vector<uint32_t>{0xc2}));
+    EXPECT_EQ(heard[1].words, (std::vector<uint32_t>{0xc9}));
+    EXPECT_EQ(CharRelayDialogueRow(), 0u);
+}
+
 TEST_F(CharRelayFixture, DialogueListsUseAndEmptyTheGatheredValues) {
     Listen(CHAR_MSG_DIALOGUE, [](const void* data) {
         const auto* p = static_cast<const CharMsgDialogueText*>(data);

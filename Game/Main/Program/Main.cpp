@@ -49,6 +49,7 @@
 #include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
+#include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
@@ -216,6 +217,8 @@ bool ProgramUiStart() {
     // controlled character; the walking keys walk it.
     MainViewInstall();
     GmHudInstall();
+    // A character's service offers open the service window.
+    VendorInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);

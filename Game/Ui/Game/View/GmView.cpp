@@ -46,6 +46,8 @@ constexpr uint32_t kSubscribed[] = {FRAME_MSG_PRE_RENDER, FRAME_MSG_TICK,      F
                                     FRAME_MSG_PREPARE};
 constexpr uint32_t kMsgAfter84 = 84, kMsgAfter85 = 85, kMsgAfter89 = 89;
 constexpr uint32_t kUiMsgDialogPlaced = 0x10000083;
+constexpr uint32_t kUiMsgServiceOffer = 0x100000b3;  // CHAR_MSG_DIALOGUE
+void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
 constexpr uint32_t kMouseFlags = 0x2f;
 constexpr uint32_t kGamepadViewFlags = 2;
 constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
@@ -316,6 +318,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
         FrameRegisterMsg(view, msg);
     FrameRegisterMsg(view, kUiMsgDialogPlaced);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT);
+    FrameRegisterMsg(view, kUiMsgServiceOffer);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
@@ -576,6 +579,10 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (data)
             DialogOnPlaced(view, *static_cast<const FrameId*>(data));
         break;
+    case kUiMsgServiceOffer:
+        if (s_serviceOffer)
+            s_serviceOffer(view, data);
+        break;
     case UI_MSG_CUSTOMIZE_COLLECT:
         if (out)
             GmViewGetCustomizeInfo(view, static_cast<UiCustomizeWindowList*>(out));
@@ -593,6 +600,10 @@ void GmViewInstall() {
     GmContextInstall();
     static const DlgOptionsHooks options = {GmApiSetCameraFov, GmApiSetCameraRotationSpeed, nullptr};
     DlgOptionsSetHooks(&options);
+}
+
+void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payload)) {
+    s_serviceOffer = handler;
 }
 
 FrameId GmViewGet() {

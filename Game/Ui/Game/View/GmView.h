@@ -148,6 +148,10 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Makes GmViewProc the game frame's world screen, the context follow the
 // UI context and the options window's camera settings reach the camera.
 void GmViewInstall();
+// What the view does with a service offer of the character client
+// (CHAR_MSG_DIALOGUE, its payload valid during the call): the service
+// window's unit opens or reuses its window. Null: offers are ignored.
+void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payload));
 
 // The view (0: none).
 FrameId GmViewGet();

@@ -1,0 +1,55 @@
+// A fake item and character client for the service window's tests and fuzz
+// target: items from a table, gold, bags and equipment of the current
+// character, agent names, and every item request and sound recorded
+// instead of sent. Installing it (the constructor) replaces the service
+// window's world table until it is destroyed.
+#pragma once
+
+#include "Game/Ui/Game/Vendor/VnWorld.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct VnFakeItem {
+    ItemData data = {};
+    uint32_t quantity = 1;
+    uint32_t element = ITEM_ELEMENT_NONE;
+    uint32_t equipSlot = VN_NOT_EQUIPPED;
+    uint32_t markByte = 0;
+    bool flagged = true;
+    bool detailMark = false;
+    std::u16string name;  // literal; empty: "Item <id>"
+};
+
+struct VnFakeRequest {
+    uint32_t kind;
+    uint32_t firstValue;
+    std::vector<uint32_t> firstItems;
+    std::vector<uint32_t> firstQuantities;
+    uint32_t secondValue;
+    std::vector<uint32_t> secondItems;
+    std::vector<uint32_t> secondQuantities;
+};
+
+class VnFakeWorld {
+public:
+    VnFakeWorld();
+    ~VnFakeWorld();
+
+    std::map<uint32_t, VnFakeItem> items;
+    uint32_t gold = 0;
+    uint32_t inventory = 1;
+    std::vector<uint32_t> carried;  // what inventoryItems lists
+    uint32_t bagItems[5] = {};
+    std::vector<uint32_t> bags[5];
+    uint32_t equippedItems[VN_NOT_EQUIPPED] = {};
+    std::map<uint32_t, std::u16string> agentNames;
+    std::map<uint32_t, bool> prefs;
+    std::vector<VnFakeRequest> requests;
+    std::vector<uint32_t> sounds;
+    // The last name build: {item, flags, value}.
+    std::vector<uint32_t> lastName;
+    unsigned nameBuilds = 0;
+};

@@ -1,0 +1,58 @@
+// What the service window and its pages read of the game and send to it:
+// items, gold and bags of the current character through the item client,
+// the offering agent's name and the item request through the character
+// client, sounds through the UI. It is a table so that tests and the fuzz
+// target can put a fake item client in its place. Every page checks an
+// item id with `validate` before it asks anything else about it: ids come
+// from the server and may name items the client does not hold.
+// Game thread only.
+#pragma once
+
+#include "Engine/Text/Text.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Item/ItemCli.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr uint32_t VN_NOT_EQUIPPED = 9;
+constexpr uint32_t VN_BAG_EQUIPPED = 21;  // the equipped group's bag number
+constexpr uint32_t VN_INVENTORY_ITEMS_MAX = 89;
+
+struct VnWorld {
+    bool (*validate)(uint32_t item);
+    const ItemData* (*data)(uint32_t item);
+    uint32_t (*quantity)(uint32_t item);
+    uint32_t (*gold)();
+    uint32_t (*inventoryId)();
+    // The material kind (41: none), the equipment slot (9: not equipped),
+    // the equipment-set mask, the flag word's bit 2, and whether the item
+    // carries a detail mark (it was customized).
+    uint32_t (*damageElement)(uint32_t item);
+    uint32_t (*equipSlot)(uint32_t item);
+    uint32_t (*markByte)(uint32_t item);
+    bool (*isFlagged)(uint32_t item);
+    bool (*hasDetailMark)(uint32_t item);
+    // The items of bag types 1 then 2 of the current inventory (at most max).
+    void (*inventoryItems)(unsigned max, uint32_t ids[], unsigned* count);
+    // Bags by bag slot 0..4: the bag item (0: none) and its items by slot
+    // (0 for an empty slot); the item equipped in an equipment slot 0..8.
+    uint32_t (*bagItem)(int32_t bagNumber);
+    void (*enumBag)(int32_t bagNumber, std::vector<uint32_t>* ids);
+    uint32_t (*equipped)(uint32_t slot);
+    void (*getName)(uint32_t item, uint32_t flags, uint32_t value, TextCodedString* name,
+                    TextCodedString* description);
+    TextCodedString (*shortName)(uint32_t item, uint32_t flags);
+    // The agent's coded name, null while the agent does not exist.
+    TextCodedString (*agentName)(uint32_t agent);
+    uint32_t (*sendItemRequest)(uint32_t kind, const CharItemList& first, const CharItemList& second);
+    void (*playSound)(uint32_t fileId);
+    // Boolean preferences (the bag groups' choice).
+    bool (*prefFlag)(uint32_t flag);
+    void (*setPrefFlag)(uint32_t flag, bool value);
+};
+
+// The table in use; null restores the default (the clients).
+const VnWorld& VnWorldGet();
+void VnWorldSet(const VnWorld* world);
+const VnWorld& VnWorldDefault();
