@@ -16,6 +16,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
+#include "Game/Ui/Game/Vendor/VnPages.h"
 #include "Game/Ui/Game/Vendor/VnWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -34,10 +35,10 @@ constexpr uint32_t kPageNotifyClose = 7;
 
 // Service number -> page procedure and tab text.
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
-    {VnStandInPageProc, 58765},  {VnStandInPageProc, 964},          {VnStandInPageProc, 968},
+    {VnStandInPageProc, 58765},  {VnBuyProc, 964},          {VnStandInPageProc, 968},
     {VnStandInPageProc, 972},    {VnStandInPageProc, 977},    {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
-    {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnStandInPageProc, 1045},
+    {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
     {VnStandInPageProc, 1049},   {VnStandInPageProc, 1056}, {VnStandInPageProc, 36206},
     {VnStandInPageProc, 1071},   {VnStandInPageProc, 1077},
 };
