@@ -449,6 +449,17 @@ void GrLightSetDirection(HGrLight handle, MathVec3 d, bool useWorld) {
     ReleaseSlot(light);
 }
 
+void GrLightGetColors(HGrLight handle, float color[3], float secondary[3]) {
+    const CGrLight* light = LookupLight(handle);
+    memcpy(color, light->m_color, sizeof light->m_color);
+    memcpy(secondary, light->m_secondary, sizeof light->m_secondary);
+}
+
+MathVec3 GrLightGetVector(HGrLight handle) {
+    const CGrLight* light = LookupLight(handle);
+    return {light->m_vector[0], light->m_vector[1], light->m_vector[2]};
+}
+
 void GrLightSetPosition(HGrLight handle, MathVec3 p, bool useWorld) {
     CGrLight* light = LookupLight(handle);
     ASSERTMSG(light->m_type != GR_LIGHT_DIRECTIONAL, "m_type != GR_LIGHT_DIRECTIONAL");

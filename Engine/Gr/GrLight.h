@@ -54,6 +54,10 @@ void GrLightSetDirection(HGrLight light, MathVec3 direction, bool useWorld);
 // and the attenuation range; a far distance of +infinity reaches everything.
 void GrLightSetPosition(HGrLight light, MathVec3 position, bool useWorld);
 void GrLightSetRange(HGrLight light, float nearDistance, float farDistance);
+// What a light holds: its colours (intensity applied) and its direction or
+// position.
+void GrLightGetColors(HGrLight light, float color[3], float secondary[3]);
+MathVec3 GrLightGetVector(HGrLight light);
 void GrLightEnable(HGrLight light);
 void GrLightDisable(HGrLight light);
 
