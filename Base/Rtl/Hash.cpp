@@ -40,3 +40,10 @@ void HashBytes(HashState* hash, const void* bytes, size_t count) {
         h += kMix.entries[h >> 24] ^ kMix.entries[p[i]] ^ (h >> 6);
     hash->value = h;
 }
+
+uint32_t HashU32Key(uint32_t key) {
+    const uint8_t bytes[4] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), uint8_t(key >> 24)};
+    HashState h;
+    HashBytes(&h, bytes, 4);
+    return h.value;
+}

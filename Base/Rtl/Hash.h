@@ -13,5 +13,8 @@ struct HashState {
     uint32_t value = HASH_BYTES_SEED;
 };
 void HashBytes(HashState* hash, const void* bytes, size_t count);
+// HashBytes over the key's four bytes, low byte first: the hash of the
+// tables keyed by a 32-bit id.
+uint32_t HashU32Key(uint32_t key);
 // The shared mixing table (256 entries).
 const uint32_t* HashGetMixTable();

@@ -55,13 +55,6 @@ struct FallbackTable {
     uint32_t variantCount = 0;
 };
 
-uint32_t HashU32Key(uint32_t key) {
-    const uint8_t bytes[4] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), uint8_t(key >> 24)};
-    HashState h;
-    HashBytes(&h, bytes, 4);
-    return h.value;
-}
-
 FallbackTable BuildTable() {
     FallbackTable t;
     uint32_t slots = AV_SEQ_FALLBACK_ROWS + 1;

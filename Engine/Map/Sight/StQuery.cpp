@@ -1,0 +1,203 @@
+// The line-of-sight query: a descent of the 2-D tree along the segment,
+// testing every placement it meets once against the solids of its model.
+//
+// The descent keeps its own stack: the tree comes from a file, and its
+// depth is bounded only by the blob's size.
+#include "Engine/Map/Sight/StInt.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/ByteOrder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr float EDGE_EPSILON = 1e-8f;
+
+float GetF32(const uint8_t* p) {
+    const uint32_t u = ByteGetLe32(p);
+    float f;
+    memcpy(&f, &u, 4);
+    return f;
+}
+
+float Axis(const MathVec3& v, uint32_t axis) {
+    return axis ? v.y : v.x;
+}
+
+MathVec3 Lerp(const MathVec3& a, const MathVec3& b, float u) {
+    return {a.x + u * (b.x - a.x), a.y + u * (b.y - a.y), a.z + u * (b.z - a.z)};
+}
+
+MathVec3 Transform(const float rows[3][4], const MathVec3& v) {
+    MathVec3 out;
+    float* o = &out.x;
+    for (int r = 0; r < 3; ++r)
+        o[r] = rows[r][0] * v.x + rows[r][1] * v.y + rows[r][2] * v.z + rows[r][3];
+    return out;
+}
+
+struct Query {
+    MapSight* sight;
+    MathVec3 from, to;
+    uint32_t mask;
+    float radius;
+    float fraction;
+};
+
+void TestNode(Query* q, const uint8_t* node) {
+    MapSight* sight = q->sight;
+    const std::vector<uint8_t>& models = sight->models;
+    const uint32_t count = ByteGetLe32(node + 12);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t index = ByteGetLe32(node + ST_NODE_BYTES + 4 * i);
+        ASSERTMSG(index < sight->placements.size(), "index < data->placements.Count()");
+        if (sight->stamps[index] == sight->queryCounter)
+            continue;
+        sight->stamps[index] = sight->queryCounter;
+        const StPlacement& placement = sight->placements[index];
+        const MathVec3 a = Transform(placement.rows, q->from);
+        const MathVec3 b = Transform(placement.rows, q->to);
+        const uint32_t state = sight->states[index];
+        ASSERTMSG(placement.model < models.size(), "placement->model < data->models.Count()");
+        const uint8_t* model = models.data() + placement.model;
+        const uint32_t solids = ByteGetLe32(model);
+        for (uint32_t s = 0; s < solids; ++s) {
+            const uint32_t solidOffset = ByteGetLe32(model + 4 + 4 * s);
+            ASSERTMSG(solidOffset < models.size(), "model->solids[s] < data->models.Count()");
+            const uint8_t* solid = models.data() + solidOffset;
+            const uint32_t flags = ByteGetLe32(solid);
+            if (!(flags & q->mask & 0xC) || ((flags & ST_SOLID_STATE1) && state != 1) ||
+                ((flags & ST_SOLID_STATE2) && state != 2))
+                continue;
+            float hit = 1;
+            const bool blocked = q->radius > 0
+                                     ? StSegmentSolidRadius(solid + 8, ByteGetLe32(solid + 4), a, b, q->radius, &hit)
+                                     : StSegmentSolid(solid + 8, ByteGetLe32(solid + 4), a, b, &hit);
+            if (blocked && hit < q->fraction)
+                q->fraction = hit;
+        }
+    }
+}
+
+struct Step {
+    uint32_t node;
+    MathVec3 a, b;
+    uint32_t axis;
+};
+
+// The part of a-b whose coordinate on the axis is at least lo (keepHigh)
+// or at most hi; false when none is.
+bool Clip(const MathVec3& a, const MathVec3& b, uint32_t axis, float limit, bool keepHigh, MathVec3* ca,
+          MathVec3* cb) {
+    float m = Axis(a, axis) - limit, l = Axis(b, axis) - limit;
+    if (!keepHigh) {
+        m = -m;
+        l = -l;
+    }
+    if (m < 0 && l < 0)
+        return false;
+    *ca = a;
+    *cb = b;
+    if (m < 0)
+        *ca = Lerp(a, b, m / (m - l));
+    else if (l < 0)
+        *cb = Lerp(a, b, m / (m - l));
+    return true;
+}
+
+}  // namespace
+
+bool StSegmentSolid(const uint8_t planes[], uint32_t planeCount, const MathVec3& a, const MathVec3& b,
+                    float* hit) {
+    float g = -1, h = 1;
+    bool startOut = false, endOut = false;
+    for (uint32_t i = 0; i < planeCount; ++i) {
+        const uint8_t* p = planes + 16 * i;
+        const float nx = GetF32(p), ny = GetF32(p + 4), nz = GetF32(p + 8), d = GetF32(p + 12);
+        const float t = nx * a.x + ny * a.y + nz * a.z + d;
+        const float e = nx * b.x + ny * b.y + nz * b.z + d;
+        if (t > 0 && e > 0)
+            return false;
+        startOut |= t > 0;
+        endOut |= e > 0;
+        if (t < 0 && e < 0)
+            continue;
+        if (t > e)
+            g = std::max(g, (t - EDGE_EPSILON) / (t - e));
+        else if (t < e)
+            h = std::min(h, (t + EDGE_EPSILON) / (t - e));
+    }
+    // A segment that starts inside a solid is not blocked by it.
+    if (!startOut || (g >= h && endOut) || g <= -1)
+        return false;
+    *hit = std::max(g, 0.0f);
+    return true;
+}
+
+bool StSegmentSolidRadius(const uint8_t planes[], uint32_t planeCount, const MathVec3& a, const MathVec3& b,
+                          float radius, float* hit) {
+    float g = -1, h = 1;
+    bool startOut = false, endOut = false;
+    const MathVec3 dir = {b.x - a.x, b.y - a.y, b.z - a.z};
+    for (uint32_t i = 0; i < planeCount; ++i) {
+        const uint8_t* p = planes + 16 * i;
+        const float nx = GetF32(p), ny = GetF32(p + 4), nz = GetF32(p + 8), d = GetF32(p + 12) - radius;
+        const float t = nx * a.x + ny * a.y + nz * a.z + d;
+        const float e = nx * b.x + ny * b.y + nz * b.z + d;
+        if (t > 0 && e > 0)
+            return false;
+        startOut |= t > 0;
+        endOut |= e > 0;
+        // Only the planes facing the segment narrow it.
+        if ((t < 0 && e < 0) || !(nx * dir.x + ny * dir.y + nz * dir.z < 0))
+            continue;
+        if (t > e)
+            g = std::max(g, (t - EDGE_EPSILON) / (t - e));
+        else if (t < e)
+            h = std::min(h, (t + EDGE_EPSILON) / (t - e));
+    }
+    if (!startOut) {
+        *hit = 0;
+        return radius > 0;
+    }
+    if ((h <= g && endOut) || g <= -1)
+        return false;
+    *hit = std::max(g, 0.0f);
+    return true;
+}
+
+bool StQuery(MapSight* sight, const MathVec3& from, const MathVec3& to, uint32_t mask, float* fraction,
+             float radius) {
+    ASSERTMSG(sight, "sight");
+    ASSERTMSG(fraction, "fraction");
+    if (sight->tree.empty())
+        return false;
+    Query q = {sight, from, to, mask ? mask : ST_DEFAULT_MASK, radius, 1.0f};
+    ++sight->queryCounter;
+    const float r = radius > 0 ? radius : 0;
+    std::vector<Step> stack = {{0, from, to, 0}};
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        const uint8_t* node = sight->tree.data() + step.node;
+        TestNode(&q, node);
+        const uint32_t child0 = ByteGetLe32(node), child1 = ByteGetLe32(node + 4);
+        if (!child0 || !child1)
+            continue;
+        const float split = GetF32(node + 8);
+        const uint32_t next = step.axis ^ 1;
+        // Each child gets the part of the segment on its side, the side
+        // grown by the radius; child 0 is searched first.
+        MathVec3 a, b;
+        if (Clip(step.a, step.b, step.axis, split - r, true, &a, &b) &&
+            (r > 0 || Axis(step.a, step.axis) > split || Axis(step.b, step.axis) > split))
+            stack.push_back({child1, a, b, next});
+        if (Clip(step.a, step.b, step.axis, split + r, false, &a, &b))
+            stack.push_back({child0, a, b, next});
+    }
+    *fraction = q.fraction;
+    return q.fraction < 1;
+}
