@@ -63,9 +63,10 @@ bool MapBloatDownload(uint32_t fileId, uint32_t bytes, const uint8_t data[], TAr
 bool MapDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded, void** state);
 
 // Turns a downloaded terrain texture (DXT3, 256 x 256) into a terrain tile
-// file: the image with its mip chain, the terrain's tile container after it
-// and a 12-byte trailer {u32 container offset, u32 0, "XTTO"}. False, with
-// out empty, for any other image.
+// file: the image with its mip chain, the terrain's tile container (the
+// low-detail corner variants and the average colour) after it and a 12-byte
+// trailer {u32 container offset, u32 0, "XTTO"}. False, with out empty, for
+// any other image.
 bool MapConvertTerrainTile(uint32_t bytes, const uint8_t data[], TArray<uint8_t>* out);
 // MapConvertTerrainTile as the download layer's expansion of a texture tile.
 bool MapTileDownloadExpand(uint32_t fileId, uint32_t bytes, const uint8_t* data, TArray<uint8_t>* expanded,
