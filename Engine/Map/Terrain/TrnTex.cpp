@@ -1,6 +1,7 @@
 // The texture manager's light parameters and tile names.
 #include "Engine/Map/Terrain/TrnTex.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TrnTexInit(TrnTexMgr* tex) {
@@ -27,6 +28,19 @@ void TrnTexSetLightAngle(TrnTexMgr* tex, float a) {
 
 void TrnTexSetShadowColor565(TrnTexMgr* tex, uint16_t c565) {
     tex->shadowColor = uint32_t(c565) << 16 | c565;
+}
+
+void TrnTexSetShadowColorRgb(TrnTexMgr* tex, uint32_t bgr) {
+    uint32_t r = bgr >> 16 & 255, g = bgr >> 8 & 255, b = bgr & 255;
+    const float m = float(std::max({r, g, b})) / 255.0f;
+    if (m > 0.15f) {
+        const float scale = 0.15f / m;
+        r = MathRoundToUnsigned(float(r) * scale);
+        g = MathRoundToUnsigned(float(g) * scale);
+        b = MathRoundToUnsigned(float(b) * scale);
+    }
+    const uint32_t c565 = (r * 31 + 128) / 255 << 11 | (g * 63 + 128) / 255 << 5 | (b * 31 + 128) / 255;
+    TrnTexSetShadowColor565(tex, uint16_t(c565));
 }
 
 void TrnTexSetAltMode(TrnTexMgr* tex, bool alt) {

@@ -38,6 +38,9 @@ void TrnTexSetDiffuse(TrnTexMgr* tex, float diffuse);
 // Elevation a in radians; the light direction becomes (cos a, 0, sin a).
 void TrnTexSetLightAngle(TrnTexMgr* tex, float a);
 void TrnTexSetShadowColor565(TrnTexMgr* tex, uint16_t c565);
+// The shadow colour from a 0xRRGGBB colour, dimmed so that its brightest
+// channel is at most 0.15.
+void TrnTexSetShadowColorRgb(TrnTexMgr* tex, uint32_t bgr);
 void TrnTexSetAltMode(TrnTexMgr* tex, bool alt);
 // The shine parameters and the shine texture's file name (empty: none).
 void TrnTexSetShine(TrnTexMgr* tex, const std::u16string& textureName, const TrnShine& shine);

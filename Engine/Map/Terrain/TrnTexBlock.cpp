@@ -126,22 +126,16 @@ void TrnEncodeColorPixels(const TrnColor565 pixels[16], uint8_t out[8]) {
 
 void TrnEncodeAlphaBlock(const uint8_t* source, uint32_t stride, uint32_t colorWord, uint8_t out[16],
                          uint8_t* half) {
-    uint32_t lo = 255, hi = 0;
-    for (uint32_t r = 0; r < 4; ++r)
-        for (uint32_t c = 0; c < 4; ++c) {
-            lo = std::min<uint32_t>(lo, source[r * stride + c]);
-            hi = std::max<uint32_t>(hi, source[r * stride + c]);
-        }
-    for (uint32_t qr = 0; qr < 2; ++qr)
-        for (uint32_t qc = 0; qc < 2; ++qc) {
-            const uint8_t* q = source + 2 * qr * stride + 2 * qc;
-            half[qr * stride + qc] = uint8_t((q[0] + q[1] + q[stride] + q[stride + 1]) / 4);
-        }
+    // Read the whole block first: the light map reduces its buffer in place,
+    // so half may overlap the source.
+    uint8_t p[16];
+    for (uint32_t i = 0; i < 16; ++i)
+        p[i] = source[(i / 4) * stride + (i & 3)];
+    const uint32_t lo = *std::min_element(p, p + 16), hi = *std::max_element(p, p + 16);
     const uint32_t step = TablesGet().intensityStep[hi - lo];
     uint64_t bits = 0;
     for (uint32_t i = 0; i < 16; ++i) {
-        const uint32_t p = source[(i / 4) * stride + (i & 3)];
-        const uint32_t level = ((p - lo) * step + 32768) >> 16;
+        const uint32_t level = ((p[i] - lo) * step + 32768) >> 16;
         bits |= uint64_t(kAlphaLevelIndex[level]) << 3 * i;
     }
     out[0] = uint8_t(255 - lo);
@@ -150,6 +144,11 @@ void TrnEncodeAlphaBlock(const uint8_t* source, uint32_t stride, uint32_t colorW
         out[2 + i] = uint8_t(bits >> 8 * i);
     BytePutLe32(out + 8, colorWord);
     BytePutLe32(out + 12, 0);
+    for (uint32_t qr = 0; qr < 2; ++qr)
+        for (uint32_t qc = 0; qc < 2; ++qc) {
+            const uint8_t* q = p + 8 * qr + 2 * qc;
+            half[qr * stride + qc] = uint8_t((q[0] + q[1] + q[4] + q[5]) / 4);
+        }
 }
 
 void TrnBlendColorBlocks(const uint8_t* const blocks[], uint32_t count, uint8_t out[8]) {

@@ -16,7 +16,8 @@ constexpr uint32_t TRN_DXT3_BLOCK_BYTES = 16;
 // Encodes a 4 x 4 block of 8-bit intensities (rows stride bytes apart) as a
 // 16-byte DXT5 block whose alpha is 255 - intensity and whose colour pair is
 // colorWord (every pixel uses colour 0), and writes the block's 2 x 2
-// reduction (truncated means of its quadrants) to half (rows stride apart).
+// reduction (truncated means of its quadrants) to half (rows stride apart;
+// half may point into the source block).
 void TrnEncodeAlphaBlock(const uint8_t* source, uint32_t stride, uint32_t colorWord, uint8_t out[16],
                          uint8_t* half);
 
