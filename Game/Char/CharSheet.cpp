@@ -363,6 +363,11 @@ const CharAcctName* CharCliGetAccountNameData() {
     return CharCliCtx().acctNameData.get();
 }
 
+const char16_t* CharCliGetContextHead() {
+    const CharAcctName* record = CharCliCtx().acctNameData.get();
+    return record && record->name ? record->name : u"";
+}
+
 uint32_t CharCliGetStat(uint32_t stat) {
     return stat < CHAR_STATS ? CharCliCtx().stat[stat].shown : 0;
 }

@@ -74,6 +74,8 @@ void CharCliRequestFile(uint32_t fileId);
 
 // Getters. Indexes beyond a table read as empty.
 const CharAcctName* CharCliGetAccountNameData();
+// The account's current name; empty while it has none.
+const char16_t* CharCliGetContextHead();
 uint32_t CharCliGetStat(uint32_t stat);
 uint32_t CharCliGetStatRelation();
 bool CharCliIsStatVisible(uint32_t group);

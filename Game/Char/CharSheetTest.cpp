@@ -48,6 +48,7 @@ TEST_F(CharSheet, TheAccountRecordIsCreatedOnceAndChangedOnlyWhileItExists) {
     TestCharMsg(0x31).S(u"Early").Send();
     TestCharMsg(0x32).U(1).U(2).U(3).U(4).U(5).U(6).Send();
     EXPECT_EQ(CharCliGetAccountNameData(), nullptr);
+    EXPECT_EQ(std::u16string(CharCliGetContextHead()), u"") << "no name before the record";
     TestCharMsg(0x30).S(u"Hollow Keeper").U(1).U(2).U(3).U(4).U(5).U(6).Send();
     TestCharMsg(0x30).S(u"Second").U(0).U(0).U(0).U(0).U(0).U(0).Send();
     const CharAcctName* record = CharCliGetAccountNameData();
@@ -56,6 +57,7 @@ TEST_F(CharSheet, TheAccountRecordIsCreatedOnceAndChangedOnlyWhileItExists) {
     EXPECT_EQ(record->values[5], 6u);
     TestCharMsg(0x31).S(u"Renamed").Send();
     EXPECT_EQ(Words(record->name), u"Renamed");
+    EXPECT_EQ(std::u16string(CharCliGetContextHead()), u"Renamed");
     ASSERT_EQ(Heard(CHAR_MSG_ACCOUNT_NAME).size(), 1u);
     EXPECT_EQ(Heard(CHAR_MSG_ACCOUNT_NAME)[0].value, reinterpret_cast<uintptr_t>(record));
     EXPECT_EQ(Heard(CHAR_MSG_ACCOUNT_CREATED).size(), 1u);

@@ -35,8 +35,8 @@ constexpr uint32_t kPageNotifyClose = 7;
 
 // Service number -> page procedure and tab text.
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
-    {VnStandInPageProc, 58765},  {VnBuyProc, 964},          {VnStandInPageProc, 968},
-    {VnStandInPageProc, 972},    {VnStandInPageProc, 977},    {VnStandInPageProc, 980},
+    {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnStandInPageProc, 968},
+    {VnStandInPageProc, 972},    {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
     {VnStandInPageProc, 1049},   {VnStandInPageProc, 1056}, {VnStandInPageProc, 36206},
@@ -99,6 +99,7 @@ public:
         CtlPageAddPage(tabs, TextEncodeId(tab.tabText), 0, int32_t(m_pageCount++), tab.proc,
                        reinterpret_cast<uintptr_t>(service));
         FrameInvalidateLayout(m_frameId);
+        LogWrite(LOG_DEBUG, "Vendor: page %u for service %u", m_pageCount, service->service);
         return 1;
     }
 };
@@ -248,6 +249,7 @@ uint32_t VnPageOnReply(FrameId page, uint32_t msgId, const void* data, const VnP
         if (reply->kind != rule.service)
             return 0;
         *waiting = false;
+        LogWrite(LOG_DEBUG, "Vendor: service %u refused for reason %u", rule.service, reply->value);
         if (const FrameId old = FrameGetChild(page, rule.boxCode))
             FrameDestroy(old);
         UiMessageBoxCreate(page, rule.boxCode, TextEncodeId(VnTransactErrorText(rule.service, reply->value)), false,
@@ -259,6 +261,7 @@ uint32_t VnPageOnReply(FrameId page, uint32_t msgId, const void* data, const VnP
         if (reply->byte != rule.service)
             return 0;
         *waiting = false;
+        LogWrite(LOG_DEBUG, "Vendor: service %u done", rule.service);
         if (rule.doneSound)
             VnWorldGet().playSound(rule.doneSound);
         return 2;

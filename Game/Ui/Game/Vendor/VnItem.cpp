@@ -24,6 +24,12 @@ constexpr uint32_t kGamepadStop = 48;
 constexpr uint32_t kDetailTextStyle = 7;
 constexpr uint32_t kTextCount = 1044;
 
+// Shown for no item: a coded text that decodes to nothing (a text control
+// cannot take an empty coded string).
+TextCodedString EmptyText() {
+    return TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"")});
+}
+
 uint32_t Clip32(uint64_t amount) {
     return amount > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(amount);
 }
@@ -109,9 +115,9 @@ void VnItem::Refresh(bool) {
     const FrameId descView = IsDetail() ? FrameGetChild(m_frameId, VN_ITEM_CODE_DESC) : 0;
     const FrameId desc = descView ? CtlViewGetContentFrame(descView) : 0;
     if (!item) {
-        CtlTextMlSetCodedText(nameText, u"");
+        CtlTextMlSetCodedText(nameText, EmptyText());
         if (desc)
-            CtlTextMlSetCodedText(desc, u"");
+            CtlTextMlSetCodedText(desc, EmptyText());
         return;
     }
     const uint32_t plain = m_value ? VN_ITEM_SHOW_FLAGS_VALUE : VN_ITEM_SHOW_FLAGS;
@@ -119,7 +125,7 @@ void VnItem::Refresh(bool) {
     GetShowFlags(&flags);
     TextCodedString name = nullptr, description = nullptr;
     w.getName(item, flags, m_value, &name, &description);
-    CtlTextMlSetCodedText(nameText, name ? name : u"");
+    CtlTextMlSetCodedText(nameText, name ? name : EmptyText());
     if (!desc)
         return;
     if (flags != plain)

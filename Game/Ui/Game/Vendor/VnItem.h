@@ -27,6 +27,7 @@ enum : uint32_t {
     VN_ITEM_CODE_BUY_QUANTITY = 5,
     VN_ITEM_CODE_SELL_COUNT = 5,
     VN_ITEM_CODE_SELL_QUANTITY = 6,
+    VN_ITEM_CODE_CUSTOMIZED = 5,
 };
 
 enum : uint32_t {
@@ -38,6 +39,7 @@ enum : uint32_t {
     VN_ITEM_MSG_SET_ITEM = 89,  // data: const uint32_t* {item id, ...}
     VN_ITEM_MSG_SET_VALUE = 90, // data: the value
     VN_ITEM_MSG_GET_QUANTITY = 91,  // out: u32 (price entries)
+    VN_ITEM_MSG_SET_PRICE = 91,     // data: the price (customize entries)
 };
 
 enum : uint32_t {
@@ -85,3 +87,4 @@ protected:
 int32_t VnItemProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t VnBuyItemProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t VnSellItemProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t VnCustomizeItemProc(const FrameMsgHdr& hdr, void* data, void* out);

@@ -1,5 +1,6 @@
 // The pages of the service window built here: buying from a merchant,
-// selling to one, and the player's inventory pane the sell page shows.
+// selling to one, customizing an item, choosing the account's name, and
+// the player's inventory pane the sell and customize pages show.
 // Each follows the window's page contract (VnFrame.h). Game thread only.
 #pragma once
 
@@ -34,6 +35,52 @@ enum : uint32_t {
 };
 int32_t VnSellProc(const FrameMsgHdr& hdr, void* data, void* out);
 
+// Customize page (service 4).
+enum : uint32_t {
+    VN_CUSTOMIZE_CODE_EXIT = 0,
+    VN_CUSTOMIZE_CODE_CUSTOMIZE = 1,
+    VN_CUSTOMIZE_CODE_DETAIL = 2,
+    VN_CUSTOMIZE_CODE_INVENTORY = 3,
+    VN_CUSTOMIZE_CODE_HELP = 4,
+    VN_CUSTOMIZE_CODE_BOX = 5,
+};
+// The item flag of the kinds a customizer binds.
+constexpr uint32_t VN_ITEM_FLAG_CUSTOMIZABLE = 0x2000000;
+int32_t VnCustomizeProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Whether the customize page's pane hides an item (nonzero: hidden).
+uint32_t VnCustomizeFilter(uint32_t item, uint32_t userValue);
+
+// Account name page (service 0).
+enum : uint32_t {
+    VN_ACCT_NAME_CODE_HELP = 0,
+    VN_ACCT_NAME_CODE_LIST = 1,
+    VN_ACCT_NAME_CODE_EXIT = 2,
+    VN_ACCT_NAME_CODE_SET = 3,
+    VN_ACCT_NAME_CODE_CONFIRM = 4,
+    VN_ACCT_NAME_CODE_BOX = 5,
+};
+// The confirmation dialog's children and notifications.
+enum : uint32_t {
+    VN_ACCT_CONFIRM_CODE_TEXT = 0,
+    VN_ACCT_CONFIRM_CODE_EDIT = 1,
+    VN_ACCT_CONFIRM_CODE_OK = 2,
+    VN_ACCT_CONFIRM_CODE_CANCEL = 3,
+    VN_ACCT_CONFIRM_NOTIFY_OK = 7,
+    VN_ACCT_CONFIRM_NOTIFY_CANCEL = 8,
+};
+// A name entry: children, and 86 (out std::u16string*) reads its name.
+enum : uint32_t {
+    VN_ACCT_ENTRY_CODE_SELECTION = 0,
+    VN_ACCT_ENTRY_CODE_NAME = 1,
+    VN_ACCT_ENTRY_CODE_CURRENT = 2,
+    VN_ACCT_ENTRY_MSG_GET_NAME = 86,
+};
+constexpr unsigned VN_ACCT_NAME_CHARS = 20;
+int32_t VnAcctNameSetProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The name list inside the page's scroll view.
+FrameId VnAcctNameSetGetList(FrameId page);
+
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;
 constexpr uint32_t VN_SOUND_SELL = 144761;
+constexpr uint32_t VN_SOUND_CUSTOMIZE = 144762;

@@ -81,6 +81,24 @@ const VnWorld kFake = {
     [](uint32_t fileId) { F().sounds.push_back(fileId); },
     [](uint32_t flag) { return F().prefs.count(flag) ? F().prefs[flag] : false; },
     [](uint32_t flag, bool value) { F().prefs[flag] = value; },
+    [](uint32_t item) {
+        const VnFakeItem& i = Item(item);
+        return i.quantity <= 1 && !i.detailMark && !(i.data.flags & ITEM_FLAG_PLAIN);
+    },
+    [] { return F().accountName.c_str(); },
+    [] { return F().ownName; },
+    [](uint32_t index, bool* ordinary, std::u16string* name) {
+        if (index >= F().characters.size())
+            return false;
+        *ordinary = F().characters[index].first;
+        *name = F().characters[index].second;
+        return true;
+    },
+    [](const char16_t name[]) {
+        F().nameRequests.push_back(name);
+        return 0u;
+    },
+    [](uint32_t channel, TextCodedString coded) { F().chat.push_back({channel, std::u16string(coded)}); },
 };
 
 }  // namespace

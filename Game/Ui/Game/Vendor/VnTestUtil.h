@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct VnFakeItem {
@@ -48,6 +49,14 @@ public:
     std::map<uint32_t, std::u16string> agentNames;
     std::map<uint32_t, bool> prefs;
     std::vector<VnFakeRequest> requests;
+    // The account: its current name, the local player's name (null: unknown)
+    // and its characters' summaries {ordinary, name}; the names asked for,
+    // and the chat lines shown {channel, coded text}.
+    std::u16string accountName;
+    const char16_t* ownName = u"Tam Oakhollow";
+    std::vector<std::pair<bool, std::u16string>> characters;
+    std::vector<std::u16string> nameRequests;
+    std::vector<std::pair<uint32_t, std::u16string>> chat;
     std::vector<uint32_t> sounds;
     // The last name build: {item, flags, value}.
     std::vector<uint32_t> lastName;

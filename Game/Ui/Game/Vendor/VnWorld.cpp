@@ -1,8 +1,15 @@
 // The service window's view of the game (see VnWorld.h).
 #include "Game/Ui/Game/Vendor/VnWorld.h"
 
+#include "Base/Rtl/Log.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharSheet.h"
+#include "Game/Chat/ChatLog.h"
+#include "Game/Comm/CommCli.h"
 #include "Game/Item/ItemBag.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/UiSound.h"
 
@@ -14,21 +21,28 @@ const VnWorld kDefault = {
     [](uint32_t item) { return ItemCliValidate(item); },
     [](uint32_t item) { return ItemCliGetData(item); },
     [](uint32_t item) { return uint32_t(ItemCliGetQuantity(item)); },
-    [] { return ItemCliGetGold(); },
-    [] { return ItemCliGetInventoryId(); },
+    // Offers may come before the character's inventory does: no inventory
+    // carries no gold, no bags and no items.
+    [] { return ItemCliHasInventory() ? ItemCliGetGold() : 0u; },
+    [] { return ItemCliHasInventory() ? ItemCliGetInventoryId() : 0u; },
     [](uint32_t item) { return ItemCliIsDetailHigh(item) ? ItemCliGetDamageElement(item) : ITEM_ELEMENT_NONE; },
     [](uint32_t item) { return ItemCliGetEquipSlot(item); },
     [](uint32_t item) { return ItemCliGetWeaponSetMask(item); },
     [](uint32_t item) { return (ItemCliGetData(item)->flags & kItemFlagBit2) != 0; },
     [](uint32_t item) { return ItemCliIsDetailHigh(item) && ItemCliHasCustomText(item); },
     [](unsigned max, uint32_t ids[], unsigned* count) {
-        ItemCliEnumCarried(ItemCliGetInventoryId(), max, ids, count);
+        *count = 0;
+        if (ItemCliHasInventory())
+            ItemCliEnumCarried(ItemCliGetInventoryId(), max, ids, count);
     },
     [](int32_t bag) { return ItemCliGetBagItemId(bag); },
-    [](int32_t bag, std::vector<uint32_t>* ids) { ItemCliEnumBag(bag, ids); },
+    [](int32_t bag, std::vector<uint32_t>* ids) {
+        ids->clear();  // a missing bag leaves the list as it was
+        ItemCliEnumBag(bag, ids);
+    },
     [](uint32_t slot) {
         uint32_t active = 0;
-        return ItemCliGetEquipped(ItemCliGetInventoryId(), slot, &active);
+        return ItemCliHasInventory() ? ItemCliGetEquipped(ItemCliGetInventoryId(), slot, &active) : 0u;
     },
     [](uint32_t item, uint32_t flags, uint32_t value, TextCodedString* name, TextCodedString* description) {
         ItemCliGetName(item, flags, value, name, description);
@@ -36,6 +50,8 @@ const VnWorld kDefault = {
     [](uint32_t item, uint32_t flags) { return ItemCliBuildShortName(item, flags, 0); },
     [](uint32_t agent) { return CharCliAgentGetName(agent); },
     [](uint32_t kind, const CharItemList& first, const CharItemList& second) {
+        LogWrite(LOG_DEBUG, "Vendor: item request for service %u: %u gold and %u items for %u gold and %u items",
+                 kind, first.value, first.count, second.value, second.count);
         return CharCliSendItemRequest(kind, first, second);
     },
     [](uint32_t fileId) { UiPlaySoundFile(fileId); },
@@ -44,6 +60,24 @@ const VnWorld kDefault = {
         if (PrefIsInitialized())
             PrefSetFlag(flag, value ? 1 : 0);
     },
+    [](uint32_t item) { return ItemCliIsPlainSingle(item); },
+    [] { return CharCliGetContextHead(); },
+    [] { return CharCliPlayerGetNameText(MissionCliGetPlayerId()); },
+    [](uint32_t index, bool* ordinary, std::u16string* name) {
+        NetCharacterSummary summary;
+        if (!NetGameClientGetCharacterSummaryByIndex(index, &summary))
+            return false;
+        *ordinary = summary.hidden == 0;
+        // The record's name field need not be terminated.
+        const char16_t* begin = summary.name;
+        const char16_t* end = begin;
+        while (end < summary.name + std::size(summary.name) && *end)
+            ++end;
+        name->assign(begin, end);
+        return true;
+    },
+    [](const char16_t name[]) { return CharCliSend4E(0, name); },
+    [](uint32_t channel, TextCodedString coded) { CommCliShowMessage(channel, coded); },
 };
 
 const VnWorld* s_world = &kDefault;

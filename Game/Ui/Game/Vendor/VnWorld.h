@@ -13,6 +13,7 @@
 #include "Game/Item/ItemCli.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr uint32_t VN_NOT_EQUIPPED = 9;
@@ -50,6 +51,20 @@ struct VnWorld {
     // Boolean preferences (the bag groups' choice).
     bool (*prefFlag)(uint32_t flag);
     void (*setPrefFlag)(uint32_t flag, bool value);
+    // Whether the customizer can bind the item now: a single item, not yet
+    // customized and not plain.
+    bool (*canCustomize)(uint32_t item);
+    // The account's current name (empty: none yet) and the local player's
+    // character name (null while unknown).
+    const char16_t* (*accountName)();
+    const char16_t* (*ownName)();
+    // The account's characters in order: false past the last; `ordinary` is
+    // false for a summary whose first word is not 0.
+    bool (*characterName)(uint32_t index, bool* ordinary, std::u16string* name);
+    // Asks the server to make the name the account's name.
+    uint32_t (*setAccountName)(const char16_t name[]);
+    // A line in the chat windows of a channel.
+    void (*showMessage)(uint32_t channel, TextCodedString coded);
 };
 
 // The table in use; null restores the default (the clients).
