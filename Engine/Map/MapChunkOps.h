@@ -51,3 +51,17 @@ bool MapCollChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const u
                      MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
 bool MapLocChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
                      MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
+
+// Props and line of sight.
+void MapPropsChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapPropsChunkFree(uint32_t stage, MapData* map);
+bool MapPropsChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
+                       const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
+bool MapPropsChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
+                        MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
+void MapSightChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapSightChunkFree(uint32_t stage, MapData* map);
+bool MapSightChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
+                       const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
+bool MapSightChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
+                        MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);

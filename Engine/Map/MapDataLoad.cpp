@@ -7,6 +7,7 @@
 
 #include "Engine/Map/Collision/CollApi.h"
 #include "Engine/Map/MapData.h"
+#include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Model/MdlTexture.h"
 
@@ -91,6 +92,8 @@ void FreeEntries(MapData* map, const MapTypeInfo& type, unsigned count) {
 void FreeBloatState(MapBloatState* state) {
     if (state->terrain)
         TrnDestroy(state->terrain);
+    if (state->props)
+        PrDestroy(state->props);
     if (state->collision)
         CollFree(state->collision);
     *state = MapBloatState{};

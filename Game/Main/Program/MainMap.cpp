@@ -9,6 +9,8 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapOps.h"
+#include "Engine/Map/MapQuery.h"
+#include "Engine/Sound/SndInt.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Mission/MissionWorld.h"
 
@@ -82,4 +84,13 @@ void MainMapInstall() {
     world.mapPathInStep = [] { return !MapIsCreated() || MapPathCheck(); };
     world.mapFilePresent = NoStandIn;
     MissionCliSetWorld(world);
+    // Sounds behind walls and hills are muffled: the sound module tests its
+    // voices' lines of sight against the props' solids and the terrain.
+    SndMapHooks hooks;
+    hooks.isLoaded = MapIsCreated;
+    hooks.testSight = [](const MathVec3& from, const MathVec3& to, float* fraction) {
+        return MapLineOfSight(from, to, MAP_SIGHT_KIND_B | MAP_SIGHT_TERRAIN, fraction, 0) != 0;
+    };
+    SndSetMapHooks(hooks);
+    LogWrite(LOG_DEBUG, "Map: the sound module's sight hook is installed");
 }
