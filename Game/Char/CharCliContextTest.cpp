@@ -284,18 +284,18 @@ TEST(CharTables, FindSkillStepsToEachSkillOfKindOneWithBothKeys) {
     uint32_t second;
     memcpy(&second, &data->profession, 4);
     uint32_t cursor = 0;
-    ASSERT_EQ(CharCliFindSkill(data->misc8, second, &cursor), 1u);
+    ASSERT_EQ(CharCliFindSkill(data->campaign, second, &cursor), 1u);
     EXPECT_EQ(cursor, first);
     // Every further match also has both keys; the end answers 0.
     unsigned found = 1;
-    while (CharCliFindSkill(data->misc8, second, &cursor)) {
+    while (CharCliFindSkill(data->campaign, second, &cursor)) {
         EXPECT_EQ(ConstSkillGetData(cursor)->kind, 1u);
-        EXPECT_EQ(ConstSkillGetData(cursor)->misc8, data->misc8);
+        EXPECT_EQ(ConstSkillGetData(cursor)->campaign, data->campaign);
         ++found;
     }
     EXPECT_GE(found, 1u);
     cursor = 0;
-    EXPECT_EQ(CharCliFindSkill(data->misc8, second ^ 0xff000000u, &cursor), 0u);
+    EXPECT_EQ(CharCliFindSkill(data->campaign, second ^ 0xff000000u, &cursor), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ uint32_t CharCliFindSkill(uint32_t key, uint32_t secondKey, uint32_t* cursor) {
         // Profession, attribute, title row and a zero byte, read as one word.
         uint32_t second;
         memcpy(&second, &data->profession, 4);
-        if (data->kind == 1 && data->misc8 == key && second == secondKey) {
+        if (data->kind == 1 && data->campaign == key && second == secondKey) {
             *cursor = skill;
             return 1;
         }

@@ -42,3 +42,8 @@ bool CharCliSkillBarRequestHotkey(uint32_t agent, uint32_t hotkey);
 bool CharCliSkillBarRequestHotkeyTarget(uint32_t agent, uint32_t hotkey, uint32_t target);
 // Recharge left on a hotkey in ms (0 ready).
 uint32_t CharCliSkillBarGetRecharge(uint32_t agent, uint32_t hotkey);
+// The skill instance on an agent's hotkey; both 0 when it is empty, beyond
+// the bar or the agent has no bar.
+void CharCliSkillGetHotkey(uint32_t agent, uint32_t hotkey, uint32_t* skill, uint32_t* copy);
+// The agent's primary profession; CHAR_PROFESSION_NONE when unknown.
+uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent);

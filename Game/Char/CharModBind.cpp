@@ -411,3 +411,13 @@ bool CharCliSkillBarRequestHotkeyTarget(uint32_t agent, uint32_t hotkey, uint32_
 uint32_t CharCliSkillBarGetRecharge(uint32_t agent, uint32_t hotkey) {
     return CharSkillBarGetRecharge(C().skillBar, agent, hotkey, TimeGetMs());
 }
+
+void CharCliSkillGetHotkey(uint32_t agent, uint32_t hotkey, uint32_t* skill, uint32_t* copy) {
+    const CharHotKey* h = CharSkillBarGetHotkey(C().skillBar, agent, hotkey);
+    *skill = h ? h->skill : 0;
+    *copy = h ? h->copy : 0;
+}
+
+uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent) {
+    return CharProfGetPrimary(C().prof, agent);
+}

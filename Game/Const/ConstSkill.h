@@ -31,16 +31,20 @@ enum : uint32_t {
 struct ConstSkillData {
     uint32_t id;
     uint32_t misc4;
-    uint32_t misc8;
+    uint32_t campaign;  // 0..5, 0 available everywhere; the character client reads the word as a key
     uint32_t type;  // 0..29
     uint32_t flags;
-    uint32_t misc20[5];
+    uint32_t targetFlags;  // bits 0..4: what the skill's target must be
+    uint32_t misc24[3];
+    uint32_t attackCompat;  // weapon compatibility of an attack skill (type 14)
     uint8_t profession;  // 0 none, 1..10
     uint8_t attribute;   // 0..44, ATTRIB_NONE for none
     uint8_t title;       // row of the title table, 48 for none
     uint8_t zero43;
-    uint32_t misc44;
-    uint8_t misc48[3];
+    uint32_t variant;     // the skill a sealed-deck map uses instead; 0 or SKILL_NONE for none
+    uint8_t comboState;   // the combo state an attack skill provides, 0 none
+    uint8_t target;       // target kind, 0 the skill takes no target
+    uint8_t misc50;
     uint8_t kind;  // 0..3
     uint8_t shownValue;
     uint8_t energyCode;
@@ -57,11 +61,11 @@ struct ConstSkillData {
     uint32_t scale2[2];
     uint32_t misc108[2];
     uint32_t effect[CONST_SKILL_EFFECTS];  // 2077 for none
-    uint32_t fileId[2];
-    uint32_t misc148;
+    uint32_t fileId[2];  // the plain and the high-resolution icon
+    uint32_t altFileId;  // the icon on servers of the alternative type; 0 none
     uint32_t nameTextId;
-    uint32_t descTextId;
-    uint32_t desc2TextId;
+    uint32_t descTextId;   // the concise description
+    uint32_t desc2TextId;  // the full description
 };
 static_assert(sizeof(ConstSkillData) == 164);
 
