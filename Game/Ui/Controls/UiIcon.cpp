@@ -9,6 +9,9 @@
 #include "Engine/Gr/GrTextureFile.h"
 #include "Game/Const/ConstItem.h"
 #include "Game/Const/ConstSkill.h"
+#include "Game/Main/ClientFeature.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/UiMsg.h"
 
 namespace {
@@ -206,6 +209,19 @@ HGrTexture UiIconOpenLoaded(const char16_t fileName[], uint32_t flags) {
         GrTextureGetInfo(texture, &dims, &levels, &textureFlags);
     }
     return texture;
+}
+
+uint32_t UiSkillGetIconFileId(uint32_t skill) {
+    const ConstSkillData* data = skill < SKILLS ? ConstSkillGetData(skill) : nullptr;
+    if (!data)
+        return 0;
+    uint32_t fileId = data->fileId[0];
+    if (MissionCliTestServerType() && data->altFileId)
+        fileId = data->altFileId;
+    if (ClientFeatureIsEnabled(UI_CLIENT_FEATURE_HIGH_RES_ICONS) && PrefGetFlag(UI_PREF_FLAG_HIGH_RES_ICONS) &&
+        data->fileId[1])
+        fileId = data->fileId[1];
+    return fileId;
 }
 
 void UiIconShutdown() {

@@ -76,5 +76,11 @@ void UiIconSetFromFile(HFrameImageList list, uint32_t index, const char16_t file
 // loaded first: a copy that found its file still pending would load it from
 // inside the image list's update and could let go of the texture there.
 HGrTexture UiIconOpenLoaded(const char16_t fileName[], uint32_t flags);
+// The icon file of a skill: the plain icon, the alternative one on servers
+// of the alternative type, the high-resolution one with client feature 7
+// and preference flag 97. 0 for an unknown skill.
+uint32_t UiSkillGetIconFileId(uint32_t skill);
+constexpr uint32_t UI_PREF_FLAG_HIGH_RES_ICONS = 97;
+constexpr uint32_t UI_CLIENT_FEATURE_HIGH_RES_ICONS = 7;
 // Releases the overlays and every cached icon.
 void UiIconShutdown();
