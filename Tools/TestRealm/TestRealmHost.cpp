@@ -212,7 +212,10 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.creationSlotsFull = options.slotsFull;
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.
-            scene.world = std::make_shared<TestWorldScript>();
+            TestWorldFacts facts;
+            facts.merchant = options.merchant;
+            scene.world = std::make_shared<TestWorldScript>(facts);
+            host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,
                                     [world = scene.world](const std::vector<uint8_t>& connectData) {
                                         return world->Tick(connectData);

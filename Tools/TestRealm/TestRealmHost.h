@@ -19,6 +19,7 @@ struct TestPortal;
 class TestFileSrv;
 struct TestGameServer;
 struct TestRealmOptions;
+class TestWorldScript;
 
 // The program file the realm's file server offers: the client's own, so its
 // update step has nothing to replace.
@@ -61,6 +62,8 @@ public:
     TestPortal* portal = nullptr;
     TestFileSrv* file = nullptr;
     TestGameServer* game = nullptr;
+    // The world script of the game server's play maps; null without one.
+    std::shared_ptr<TestWorldScript> world;
     // Where the game server's creation map sends a created character to
     // play (address in host order and server key); 0 without a game server.
     uint32_t playAddr = 0;

@@ -35,6 +35,7 @@ enum : uint32_t {
     OPTION_DELETE_ERROR,
     OPTION_SLOTS_FULL,
     OPTION_WORLD_SCENE,
+    OPTION_MERCHANT,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -64,6 +65,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"deleteerror", OPTION_DELETE_ERROR},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -104,6 +106,9 @@ const char s_usage[] =
     "  -worldscene        Play leads into the outpost (map 0x2000 on the first game server):\n"
     "                     the character at its spawn point with a wolf and a second player,\n"
     "                     the agents' clock and movement answered as a real server would\n"
+    "  -merchant          the outpost's world script with a merchant near the spawn point who\n"
+    "                     offers buying, selling, customizing and the account's name a second\n"
+    "                     after the character enters (SIGUSR2: he offers again)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -211,7 +216,9 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
-    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0;
+    options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0;
+    // The merchant stands in the world script's outpost.
+    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||

@@ -28,6 +28,9 @@
 //   -worldscene       Play leads into the outpost on the first game server:
 //                     the world script (TestWorldScript.h) spawns the
 //                     character with a wolf and a second player
+//   -merchant         the world script with its merchant (TestGameMerchant.h),
+//                     who offers his services once the character entered;
+//                     SIGUSR2 makes him offer again
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -71,6 +74,7 @@ struct TestRealmOptions {
     unsigned deleteError = 0;    // each connection's first delete is refused with it (0: none)
     bool slotsFull = false;      // the creation map finds no character slot free
     bool worldScene = false;     // Play leads into the outpost's world script
+    bool merchant = false;       // the world script's merchant (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

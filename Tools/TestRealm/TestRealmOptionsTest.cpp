@@ -106,12 +106,20 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
 
 // The world script is off unless asked for.
 TEST(TestRealmOptions, WorldScene) {
-    for (const auto& [text, world] : {std::pair{u"", false}, std::pair{u"-worldscene", true},
-                                      std::pair{u"-slotsfull -worldscene", true}}) {
+    struct Case {
+        const char16_t* text;
+        bool world, merchant;
+    };
+    const Case cases[] = {{u"", false, false},
+                          {u"-worldscene", true, false},
+                          {u"-slotsfull -worldscene", true, false},
+                          {u"-merchant", true, true}};
+    for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
-        ASSERT_TRUE(TestRealmParseOptions(text, &options, reason, sizeof(reason))) << reason;
-        EXPECT_EQ(options.worldScene, world);
+        ASSERT_TRUE(TestRealmParseOptions(c.text, &options, reason, sizeof(reason))) << reason;
+        EXPECT_EQ(options.worldScene, c.world);
+        EXPECT_EQ(options.merchant, c.merchant);
     }
 }
 

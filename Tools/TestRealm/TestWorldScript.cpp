@@ -107,7 +107,30 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     add(TestGameMsg(MSG_VISUAL_NAME).U(f.wolfAgent).S(u"Grey Wolf", 32));
     // The client controls its own character from here on.
     add(TestGameMsg(MSG_AGENT_VALUE).U(f.ownAgent).U(1));
+    if (f.merchant) {
+        const TestMerchantFacts& m = m_merchant.Facts();
+        m_merchant = TestMerchant(m);
+        add(TestGameMsg(MSG_CLASS_SET).U(m.classId).U(0).U(0x64000000).U(0).U(0x100).U(0).U(0).U(0).S(u"Trader", 8));
+        out.push_back(AddAgent(m.agent, CLASS_MONSTER_BASE | m.classId, 0, f.spawn[0] + m.offset[0],
+                               f.spawn[1] + m.offset[1], 0));
+        add(TestGameMsg(MSG_CHAR_AGENT).U(m.agent));
+        add(TestGameMsg(MSG_VISUAL_NAME).U(m.agent).S(m.name, 32));
+        const auto inventory = m_merchant.Inventory();
+        out.insert(out.end(), inventory.begin(), inventory.end());
+        m_offerAt = f.offerTicks ? f.offerTicks : 1;
+    }
     return out;
+}
+
+void TestWorldScript::OfferAgain() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_facts.merchant && m_inWorld)
+        m_offerAt = m_ticks + 1;
+}
+
+uint32_t TestWorldScript::MerchantGold() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_facts.merchant ? m_merchant.Gold() : 0;
 }
 
 void TestWorldScript::Leave(const std::vector<uint8_t>& connectData) {
@@ -168,7 +191,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             return {};
         }
         default:
-            return {};
+            return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
     }
 }
 
@@ -191,6 +214,12 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         const float* c = kCorners[m_wanderStep++ % 4];
         out.push_back(Move(f.wolfAgent, f.spawn[0] + f.wolfOffset[0] + c[0] * f.wanderRadius,
                            f.spawn[1] + f.wolfOffset[1] + c[1] * f.wanderRadius, 0));
+    }
+    if (m_offerAt && m_ticks >= m_offerAt) {
+        m_offerAt = 0;
+        const auto offers = m_merchant.Offers();
+        out.insert(out.end(), offers.begin(), offers.end());
+        LogWrite(LOG_DEBUG, "TestGame: the merchant offers his services");
     }
     return out;
 }

@@ -13,6 +13,12 @@
 //          real server sends: a move to a point (0x3e, 0x48) moves the
 //          player's agent there, a walk by keys (0x3d) moves it along the
 //          walk's direction (a walk without a direction stops it).
+//   merchant with a merchant (realm option -merchant), the merchant
+//          ("Odo Pennyweather", agent 300) stands near the spawn point, the
+//          character's inventory arrives with the entry, the merchant
+//          offers his services a second after it (and again on OfferAgain,
+//          the realm's SIGUSR2), and the character's item and account name
+//          requests go to him (TestGameMerchant.h).
 //
 // Messages are structs in their decoded form (u32 id, then every field as
 // the row gives it). Thread-safe: the game server's client threads and its
@@ -23,6 +29,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "Tools/TestRealm/TestGameMerchant.h"
 
 struct TestWorldFacts {
     // The map's spawn point: the position the map load names.
@@ -41,6 +49,9 @@ struct TestWorldFacts {
     float wanderRadius = 300.0f;
     unsigned tickMs = 100;
     unsigned wanderTicks = 40;
+    // The merchant, and the ticks from the entry to his offers.
+    bool merchant = false;
+    unsigned offerTicks = 10;
 };
 
 class TestWorldScript {
@@ -63,6 +74,11 @@ public:
     // The last targets the client reported (0xc1: shown, secondary); the
     // realm logs each report as "TestGame: targets <shown> <secondary>".
     void Targets(uint32_t out[2]);
+    // The merchant offers his services again at the next tick (no merchant:
+    // nothing happens).
+    void OfferAgain();
+    // The gold the merchant's books give the character (0 without him).
+    uint32_t MerchantGold();
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
@@ -75,4 +91,7 @@ private:
     unsigned m_ticks = 0;
     unsigned m_wanderStep = 0;
     uint32_t m_targets[2] = {};
+    TestMerchant m_merchant;
+    // The tick at which the merchant offers; 0: no offer due.
+    unsigned m_offerAt = 0;
 };

@@ -181,3 +181,51 @@ TEST(TestWorldScript, TheClientsTargetsAreKept) {
 }
 
 }  // namespace
+
+// With the merchant: he stands among the agents, the character's inventory
+// comes with the entry, his offers a second later and again when asked;
+// the character's item requests are his to answer.
+TEST(TestWorldScript, TheMerchantStandsNearTheSpawnOffersLaterAndAgainOnRequest) {
+    TestWorldFacts facts;
+    facts.merchant = true;
+    TestWorldScript world(facts);
+    world.OfferAgain();  // before any entry: nothing due
+    const auto out = world.Enter(kClient);
+    bool merchantAdded = false, inventory = false, offered = false;
+    for (const auto& m : out) {
+        merchantAdded = merchantAdded || (Word(m, 0) == MSG_AGENT_ADD && Word(m, 1) == 300);
+        inventory = inventory || Word(m, 0) == 0x143;
+        offered = offered || Word(m, 0) == 0xc3;
+    }
+    EXPECT_TRUE(merchantAdded);
+    EXPECT_TRUE(inventory);
+    EXPECT_FALSE(offered) << "not with the entry";
+    auto offersIn = [](const std::vector<std::vector<uint8_t>>& msgs) {
+        unsigned offers = 0;
+        for (const auto& m : msgs)
+            offers += Word(m, 0) == 0xc9 || Word(m, 0) == 0xc2;
+        return offers;
+    };
+    unsigned ticks = 0, offers = 0;
+    while (!offers && ticks < 50) {
+        offers = offersIn(world.Tick(kClient));
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, facts.offerTicks);
+    EXPECT_EQ(offers, 4u);
+    EXPECT_EQ(offersIn(world.Tick(kClient)), 0u) << "once";
+    world.OfferAgain();
+    EXPECT_EQ(offersIn(world.Tick(kClient)), 4u);
+    EXPECT_EQ(world.MerchantGold(), 1000u);
+    // A sale of the whole of the equipped sword, answered by the merchant.
+    std::vector<uint8_t> sale(152, 0);
+    const uint32_t words[] = {0x4a, 11, 0, 1, 410};
+    memcpy(sale.data(), words, sizeof(words));
+    const uint32_t proceeds[] = {40, 0};
+    memcpy(sale.data() + 8 + 72, proceeds, sizeof(proceeds));
+    const auto answer = world.Answer(0x4a, sale, kClient);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(Word(answer.back(), 0), 0xcbu);
+    EXPECT_EQ(world.MerchantGold(), 1040u);
+    EXPECT_TRUE(TestWorldScript().Answer(0x4a, sale, kClient).empty()) << "no merchant, no answer";
+}

@@ -21,6 +21,7 @@
 #include "Tools/TestRealm/TestAuthSrv.h"
 #include "Tools/TestRealm/TestRealmHost.h"
 #include "Tools/TestRealm/TestRealmOptions.h"
+#include "Tools/TestRealm/TestWorldScript.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ struct StopWait {
 };
 
 // Waits for a stop signal or the time limit, then releases IoRun. SIGUSR1
-// gives every account one more character slot meanwhile.
+// gives every account one more character slot meanwhile, SIGUSR2 has the
+// world's merchant offer his services again.
 void* WaitForStop(void* argument) {
     const StopWait* wait = static_cast<const StopWait*>(argument);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(wait->seconds);
@@ -55,6 +57,14 @@ void* WaitForStop(void* argument) {
             if (received < 0)
                 break;
         } else if (sigwait(&wait->signals, &received) != 0) {
+            continue;
+        }
+        if (received == SIGUSR2) {
+            if (wait->host->world) {
+                wait->host->world->OfferAgain();
+                printf("TestRealm: the merchant offers again\n");
+                fflush(stdout);
+            }
             continue;
         }
         if (received != SIGUSR1)
@@ -79,6 +89,7 @@ int main() {
     sigaddset(&wait.signals, SIGINT);
     sigaddset(&wait.signals, SIGTERM);
     sigaddset(&wait.signals, SIGUSR1);
+    sigaddset(&wait.signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &wait.signals, nullptr);
 
     TestRealmOptions options;

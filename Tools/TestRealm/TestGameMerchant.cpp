@@ -1,0 +1,268 @@
+// The test realm's merchant (see TestGameMerchant.h).
+#include "Tools/TestRealm/TestGameMerchant.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
+#include "Tools/TestRealm/TestGameItem.h"
+#include "Tools/TestRealm/TestGameScene.h"
+
+namespace {
+
+// The service numbers the merchant offers.
+constexpr uint32_t SERVICE_ACCOUNT_NAME = 0, SERVICE_BUY = 1, SERVICE_CUSTOMIZE = 4, SERVICE_SELL = 11;
+// Refusal reasons: the gold does not cover it; anything else.
+constexpr uint32_t REFUSE_GOLD = 3, REFUSE_OTHER = 0;
+constexpr uint32_t ITEMS_MAX = 16;
+constexpr uint32_t FLAG_STACKABLE = 0x80000, FLAG_ASK_FIRST = 0x10, FLAG_CUSTOMIZABLE = 0x2000000;
+constexpr uint32_t STACK_MAX = 250;
+constexpr uint32_t NOT_IN_BACKPACK = ~0u;
+// Item types (a sword, a charm, arrows, a ring, a bag) and base name texts.
+constexpr uint32_t TYPE_SWORD = 27, TYPE_TROPHY = 11, TYPE_ARROWS = 9, TYPE_RING = 29, TYPE_BAG = 6;
+
+uint32_t Word(const std::vector<uint8_t>& msg, size_t at) {
+    return at + 4 <= msg.size() ? ByteGetLe32(msg.data() + at) : 0;
+}
+
+std::vector<uint8_t> Done(uint32_t service) {
+    return TestGameMsg(0xcb).U(service).Bytes();
+}
+
+std::vector<uint8_t> Refuse(uint32_t service, uint32_t reason) {
+    return TestGameMsg(0xc5).U(service).U(reason).Bytes();
+}
+
+// The buy price of one as the merchant sets it: the value at the factor,
+// twice over, rounded.
+uint64_t UnitPrice(uint32_t value, float factor) {
+    const float price = float(value) * factor * 2.0f;
+    return uint64_t(std::floor(double(price) + 0.5));
+}
+
+}  // namespace
+
+TestMerchant::TestMerchant(const TestMerchantFacts& facts)
+    : m_facts(facts), m_gold(facts.gold), m_nextItem(facts.firstNewItem) {}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Inventory() {
+    const TestMerchantFacts& f = m_facts;
+    std::vector<std::vector<uint8_t>> s;
+    auto add = [&](const TestGameMsg& m) { s.push_back(m.Bytes()); };
+    m_gold = f.gold;
+    m_held.clear();
+    // The inventory, its equipment bag and a backpack that is a bag item.
+    add(TestItemMsgInventory(f.inventory, 0));
+    add(TestItemMsgBag(f.inventory, 2, 0, f.equipBag, 9, 0));
+    add(TestItemMsgFull({.item = f.backpackItem, .type = TYPE_BAG, .nameText = 25}));
+    add(TestItemMsgBag(f.inventory, 1, 0, f.backpack, f.backpackSlots, f.backpackItem));
+    // What the character can sell: an equipped sword, a flagged charm, a
+    // stack of arrows, and a ring a customizer binds.
+    add(TestItemMsgFull({.item = f.sword, .type = TYPE_SWORD, .value = 40, .nameText = 16}));
+    add(TestItemMsgPut(f.inventory, f.sword, f.equipBag, 0));
+    m_held[f.sword] = {40, 1, 0, NOT_IN_BACKPACK};
+    const struct {
+        uint32_t item, type, flags, value, quantity, nameText;
+    } carried[] = {
+        {f.charm, TYPE_TROPHY, FLAG_ASK_FIRST, 30, 1, 14},
+        {f.arrows, TYPE_ARROWS, FLAG_STACKABLE, 2, STACK_MAX, 13},
+        {f.ring, TYPE_RING, FLAG_CUSTOMIZABLE, 15, 1, 26},
+    };
+    uint32_t slot = 0;
+    for (const auto& c : carried) {
+        add(TestItemMsgFull({.item = c.item,
+                             .type = c.type,
+                             .flags = c.flags,
+                             .value = c.value,
+                             .quantity = c.quantity,
+                             .nameText = c.nameText}));
+        add(TestItemMsgPut(f.inventory, c.item, f.backpack, slot));
+        m_held[c.item] = {c.value, c.quantity, c.flags, slot};
+        ++slot;
+    }
+    add(TestGameMsg(0x13f).U(f.inventory).U(m_gold));
+    // The wares, known to the client so that it can show them; the last is
+    // sold by the stack.
+    for (size_t i = 0; i < f.wares.size(); ++i) {
+        const bool stackable = i + 1 == f.wares.size();
+        add(TestItemMsgFull({.item = f.wares[i],
+                             .type = stackable ? TYPE_ARROWS : TYPE_SWORD,
+                             .flags = stackable ? FLAG_STACKABLE : 0,
+                             .value = i < f.wareValues.size() ? f.wareValues[i] : 1,
+                             .nameText = stackable ? 13u : 16u}));
+    }
+    // The account's name record, without a name yet.
+    add(TestGameMsg(0x30).S(u"", 32).U(0).U(0).U(0).U(0).U(0).U(0));
+    return s;
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Offers() const {
+    const TestMerchantFacts& f = m_facts;
+    std::vector<std::vector<uint8_t>> s;
+    s.push_back(TestGameMsg(0xc3).U(f.agent).Bytes());
+    for (size_t at = 0; at < f.wares.size(); at += ITEMS_MAX) {
+        const auto first = f.wares.begin() + long(at);
+        const auto last = at + ITEMS_MAX < f.wares.size() ? first + ITEMS_MAX : f.wares.end();
+        s.push_back(TestGameMsg(0x83).Words(std::vector<uint32_t>(first, last), ITEMS_MAX).Bytes());
+    }
+    s.push_back(TestGameMsg(0xc9).U(SERVICE_BUY).F(f.priceFactor).Bytes());
+    s.push_back(TestGameMsg(0xc2).U(SERVICE_SELL).U(0).Bytes());
+    s.push_back(TestGameMsg(0xc2).U(SERVICE_CUSTOMIZE).U(f.customizePrice).Bytes());
+    s.push_back(TestGameMsg(0xc2).U(SERVICE_ACCOUNT_NAME).U(0).Bytes());
+    return s;
+}
+
+// 0x4a {id, kind, first {value, count, items[16]}, second {value, count,
+// items[16]}}; 0x4d adds {count, u8 quantities[16]} after each list.
+bool TestMerchant::Parse(uint32_t id, const std::vector<uint8_t>& msg, Request* r) {
+    const bool quantified = id == 0x4d;
+    const size_t list = 8 + 4 * ITEMS_MAX, quantities = 4 + ITEMS_MAX;
+    const size_t bytes = 8 + 2 * list + (quantified ? 2 * quantities : 0);
+    if (msg.size() < bytes)
+        return false;
+    r->kind = Word(msg, 4);
+    size_t at = 8;
+    auto readList = [&](uint32_t* value, std::vector<uint32_t>* items, std::vector<uint32_t>* counts) {
+        *value = Word(msg, at);
+        const uint32_t count = Word(msg, at + 4);
+        if (count > ITEMS_MAX)
+            return false;
+        items->clear();
+        for (uint32_t i = 0; i < count; ++i)
+            items->push_back(Word(msg, at + 8 + 4 * i));
+        at += list;
+        counts->assign(count, 1);
+        if (!quantified)
+            return true;
+        if (Word(msg, at) != count)
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            (*counts)[i] = msg[at + 4 + i];
+        at += quantities;
+        return true;
+    };
+    return readList(&r->firstValue, &r->firstItems, &r->firstQuantities) &&
+           readList(&r->secondValue, &r->secondItems, &r->secondQuantities);
+}
+
+bool TestMerchant::FreeSlot(uint32_t* slot) const {
+    for (uint32_t s = 0; s < m_facts.backpackSlots; ++s) {
+        bool taken = false;
+        for (const auto& [item, held] : m_held)
+            taken = taken || held.slot == s;
+        if (!taken) {
+            *slot = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Buy(const Request& r) {
+    const TestMerchantFacts& f = m_facts;
+    if (!r.firstItems.empty() || r.secondValue || r.secondItems.size() != 1)
+        return {Refuse(SERVICE_BUY, REFUSE_OTHER)};
+    size_t ware = 0;
+    while (ware < f.wares.size() && f.wares[ware] != r.secondItems[0])
+        ++ware;
+    const uint32_t quantity = r.secondQuantities[0];
+    const bool stackable = ware + 1 == f.wares.size();
+    if (ware == f.wares.size() || !quantity || quantity > (stackable ? STACK_MAX : 10u))
+        return {Refuse(SERVICE_BUY, REFUSE_OTHER)};
+    const uint32_t value = ware < f.wareValues.size() ? f.wareValues[ware] : 1;
+    const uint64_t cost = UnitPrice(value, f.priceFactor) * quantity;
+    // The client's own check is not trusted: the price is the merchant's.
+    if (cost != r.firstValue)
+        return {Refuse(SERVICE_BUY, REFUSE_OTHER)};
+    uint32_t slot = 0;
+    if (cost > m_gold || !FreeSlot(&slot))
+        return {Refuse(SERVICE_BUY, cost > m_gold ? REFUSE_GOLD : REFUSE_OTHER)};
+    m_gold -= uint32_t(cost);
+    const uint32_t item = m_nextItem++;
+    m_held[item] = {value, quantity, stackable ? FLAG_STACKABLE : 0, slot};
+    std::vector<std::vector<uint8_t>> out;
+    out.push_back(TestGameMsg(0x14e).U(f.inventory).U(uint32_t(cost)).Bytes());
+    out.push_back(TestItemMsgFull({.item = item,
+                                   .type = stackable ? TYPE_ARROWS : TYPE_SWORD,
+                                   .flags = stackable ? FLAG_STACKABLE : 0,
+                                   .value = value,
+                                   .quantity = quantity,
+                                   .nameText = stackable ? 13u : 16u})
+                      .Bytes());
+    out.push_back(TestItemMsgPut(f.inventory, item, f.backpack, slot).Bytes());
+    out.push_back(Done(SERVICE_BUY));
+    LogWrite(LOG_DEBUG, "TestGame: bought %u of item %u for %u gold; %u left", quantity, r.secondItems[0],
+             uint32_t(cost), m_gold);
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Sell(const Request& r) {
+    const TestMerchantFacts& f = m_facts;
+    if (r.firstValue || r.firstItems.size() != 1 || !r.secondItems.empty())
+        return {Refuse(SERVICE_SELL, REFUSE_OTHER)};
+    const uint32_t item = r.firstItems[0];
+    const auto it = m_held.find(item);
+    const uint32_t quantity = r.firstQuantities[0];
+    if (it == m_held.end() || !quantity || quantity > it->second.quantity)
+        return {Refuse(SERVICE_SELL, REFUSE_OTHER)};
+    const uint64_t proceeds = uint64_t(it->second.value) * quantity;
+    if (proceeds != r.secondValue || proceeds > 0xFFFFFFFFull - m_gold)
+        return {Refuse(SERVICE_SELL, REFUSE_OTHER)};
+    m_gold += uint32_t(proceeds);
+    std::vector<std::vector<uint8_t>> out;
+    it->second.quantity -= quantity;
+    if (it->second.quantity == 0) {
+        m_held.erase(it);
+        out.push_back(TestGameMsg(0x14c).U(f.inventory).U(item).Bytes());
+    } else {
+        out.push_back(TestGameMsg(0x138).U(item).U(it->second.quantity).Bytes());
+    }
+    out.push_back(TestGameMsg(0x13f).U(f.inventory).U(uint32_t(proceeds)).Bytes());
+    out.push_back(Done(SERVICE_SELL));
+    LogWrite(LOG_DEBUG, "TestGame: sold %u of item %u for %u gold; %u now", quantity, item, uint32_t(proceeds),
+             m_gold);
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Customize(const Request& r) {
+    const TestMerchantFacts& f = m_facts;
+    if (r.firstItems.size() != 1 || r.secondValue || !r.secondItems.empty() || r.firstValue != f.customizePrice)
+        return {Refuse(SERVICE_CUSTOMIZE, REFUSE_OTHER)};
+    const auto it = m_held.find(r.firstItems[0]);
+    if (it == m_held.end() || !(it->second.flags & FLAG_CUSTOMIZABLE) || it->second.quantity != 1)
+        return {Refuse(SERVICE_CUSTOMIZE, REFUSE_OTHER)};
+    if (r.firstValue > m_gold)
+        return {Refuse(SERVICE_CUSTOMIZE, REFUSE_GOLD)};
+    m_gold -= r.firstValue;
+    it->second.flags &= ~FLAG_CUSTOMIZABLE;  // bound: not again
+    return {TestGameMsg(0x14e).U(f.inventory).U(r.firstValue).Bytes(),
+            TestGameMsg(0x139).U(r.firstItems[0]).S(u"Mira Ashgrove", 32).Bytes(), Done(SERVICE_CUSTOMIZE)};
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::vector<uint8_t>& msg) {
+    if (id == 0x4e) {
+        // {id, kind, name[122]}
+        if (msg.size() < 8 + 2 * 122 || Word(msg, 4) != SERVICE_ACCOUNT_NAME)
+            return {Refuse(SERVICE_ACCOUNT_NAME, REFUSE_OTHER)};
+        std::u16string name(122, u'\0');
+        memcpy(name.data(), msg.data() + 8, 2 * 122);
+        name.resize(name.find(u'\0') == std::u16string::npos ? 122 : name.find(u'\0'));
+        if (name.empty())
+            return {Refuse(SERVICE_ACCOUNT_NAME, 2)};
+        return {Done(SERVICE_ACCOUNT_NAME), TestGameMsg(0x31).S(name, 32).Bytes()};
+    }
+    if (id != 0x4a && id != 0x4d)
+        return {};
+    Request r;
+    if (!Parse(id, msg, &r)) {
+        LogWrite(LOG_ERROR, "TestGame: item request 0x%x of %zu bytes is malformed; dropped", id, msg.size());
+        return {};
+    }
+    switch (r.kind) {
+        case SERVICE_BUY: return Buy(r);
+        case SERVICE_SELL: return Sell(r);
+        case SERVICE_CUSTOMIZE: return Customize(r);
+        default: return {Refuse(r.kind, REFUSE_OTHER)};
+    }
+}

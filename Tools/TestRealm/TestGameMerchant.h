@@ -1,0 +1,94 @@
+// The test realm's merchant (realm option -merchant, on top of the world
+// script): a trader who stands near the spawn point and, once the map is
+// ready, offers his services to the character he talks to (0xc3): buying
+// (0xc9 over the wares listed by 0x83, price factor 1.5, six wares, one
+// stackable), selling, customizing (0xc2, the price in the value word) and
+// choosing the account's name. The character's side is kept here as a real
+// server keeps it: an inventory with an equipment bag, a backpack, gold and
+// sellable items (an equipped sword, a flagged charm, a stack of 250
+// arrows), sent before the offers.
+//
+// It answers the client's item requests (0x4a, 0x4d) against that gold and
+// those bags, checking the prices again: a purchase takes the gold (0x14e)
+// and puts the new item into the backpack (0x160, 0x13d); a sale removes
+// the item or lowers its stack (0x14c, 0x138) and pays (0x13f); a binding
+// takes the price and marks the item (0x139); each is then done (0xcb). A
+// request the gold does not cover is refused with reason 3 (0xc5), any
+// other it cannot honour with reason 0. The account name request (0x4e) is
+// done and followed by the account's new name record (0x31).
+//
+// Messages are structs in their decoded form (u32 id, then every field as
+// the row gives it). Not thread-safe: the world script holds its lock.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TestMerchantFacts {
+    uint32_t agent = 300;
+    uint32_t classId = 4;
+    std::u16string name = u"Odo Pennyweather";
+    // Where the merchant stands, from the spawn point.
+    float offset[2] = {180.0f, 220.0f};
+    float priceFactor = 1.5f;
+    uint32_t customizePrice = 250;
+    // The character's inventory.
+    uint32_t inventory = 7;
+    uint32_t equipBag = 30;
+    uint32_t backpack = 31;
+    uint32_t backpackItem = 90;
+    uint32_t backpackSlots = 20;
+    uint32_t gold = 1000;
+    // The wares (ids of items the merchant shows; the last is stackable)
+    // and their values.
+    std::vector<uint32_t> wares = {400, 401, 402, 403, 404, 405};
+    std::vector<uint32_t> wareValues = {10, 25, 40, 60, 120, 2};
+    // The character's sellable items.
+    uint32_t sword = 410;   // equipped in the main hand
+    uint32_t charm = 411;   // flag 0x10: the client asks before selling it
+    uint32_t arrows = 412;  // a stack of 250
+    uint32_t ring = 413;    // a customizable ring
+    uint32_t firstNewItem = 500;  // ids of what the character buys
+};
+
+class TestMerchant {
+public:
+    explicit TestMerchant(const TestMerchantFacts& facts = {});
+
+    const TestMerchantFacts& Facts() const { return m_facts; }
+    uint32_t Gold() const { return m_gold; }
+
+    // The character's inventory and the wares' records.
+    std::vector<std::vector<uint8_t>> Inventory();
+    // The dialogue agent and the four offers, the first of them new.
+    std::vector<std::vector<uint8_t>> Offers() const;
+    // The answers to one client message: 0x4a, 0x4d and 0x4e; none for others.
+    std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
+
+private:
+    struct Held {
+        uint32_t value;
+        uint32_t quantity;
+        uint32_t flags;
+        uint32_t slot;  // in the backpack; ~0u: equipped
+    };
+    struct Request {
+        uint32_t kind;
+        uint32_t firstValue;
+        std::vector<uint32_t> firstItems, firstQuantities;
+        uint32_t secondValue;
+        std::vector<uint32_t> secondItems, secondQuantities;
+    };
+    static bool Parse(uint32_t id, const std::vector<uint8_t>& msg, Request* request);
+    std::vector<std::vector<uint8_t>> Buy(const Request& r);
+    std::vector<std::vector<uint8_t>> Sell(const Request& r);
+    std::vector<std::vector<uint8_t>> Customize(const Request& r);
+    bool FreeSlot(uint32_t* slot) const;
+
+    TestMerchantFacts m_facts;
+    uint32_t m_gold;
+    uint32_t m_nextItem;
+    std::map<uint32_t, Held> m_held;  // the character's items by id
+};

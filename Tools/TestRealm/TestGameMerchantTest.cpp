@@ -1,0 +1,160 @@
+// The test realm's merchant: what he sends before and with his offers, and
+// how he answers purchases, sales, bindings and the account name against
+// the gold and items he keeps for the character.
+#include "Tools/TestRealm/TestGameMerchant.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Base/Rtl/ByteOrder.h"
+
+namespace {
+
+uint32_t Id(const std::vector<uint8_t>& msg) {
+    return ByteGetLe32(msg.data());
+}
+uint32_t Word(const std::vector<uint8_t>& msg, unsigned index) {
+    return ByteGetLe32(msg.data() + 4 * index);
+}
+std::vector<uint32_t> Ids(const std::vector<std::vector<uint8_t>>& msgs) {
+    std::vector<uint32_t> ids;
+    for (const auto& m : msgs)
+        ids.push_back(Id(m));
+    return ids;
+}
+
+struct Side {
+    uint32_t value;
+    std::vector<uint32_t> items;
+    std::vector<uint8_t> quantities;  // empty: the plain request (0x4a)
+};
+
+// An item request as the client packs it: 0x4a, or 0x4d with quantities.
+std::vector<uint8_t> ItemRequest(uint32_t kind, const Side& first, const Side& second) {
+    const bool quantified = !first.quantities.empty() || !second.quantities.empty();
+    std::vector<uint8_t> out;
+    auto word = [&](uint32_t v) {
+        uint8_t b[4];
+        BytePutLe32(b, v);
+        out.insert(out.end(), b, b + 4);
+    };
+    word(quantified ? 0x4d : 0x4a);
+    word(kind);
+    for (const Side* side : {&first, &second}) {
+        word(side->value);
+        word(uint32_t(side->items.size()));
+        for (unsigned i = 0; i < 16; ++i)
+            word(i < side->items.size() ? side->items[i] : 0);
+        if (!quantified)
+            continue;
+        word(uint32_t(side->items.size()));
+        for (unsigned i = 0; i < 16; ++i)
+            out.push_back(i < side->quantities.size() ? side->quantities[i] : 0);
+    }
+    return out;
+}
+
+TEST(TestGameMerchant, TheInventoryComesFirstThenTheAgentAndFourOffers) {
+    TestMerchant merchant;
+    const TestMerchantFacts& f = merchant.Facts();
+    const auto inventory = merchant.Inventory();
+    ASSERT_FALSE(inventory.empty());
+    EXPECT_EQ(Id(inventory.front()), 0x143u);
+    unsigned wares = 0;
+    for (const auto& m : inventory)
+        for (uint32_t ware : f.wares)
+            wares += Id(m) == 0x160 && Word(m, 1) == ware;
+    EXPECT_EQ(wares, f.wares.size());
+
+    const auto offers = merchant.Offers();
+    EXPECT_EQ(Ids(offers), (std::vector<uint32_t>{0xc3, 0x83, 0xc9, 0xc2, 0xc2, 0xc2}));
+    EXPECT_EQ(Word(offers[0], 1), f.agent);
+    EXPECT_EQ(Word(offers[1], 1), 6u) << "six wares";
+    EXPECT_EQ(Word(offers[2], 1), 1u);
+    float factor;
+    const uint32_t bits = Word(offers[2], 2);
+    memcpy(&factor, &bits, 4);
+    EXPECT_EQ(factor, 1.5f);
+    EXPECT_EQ(Word(offers[3], 1), 11u);
+    EXPECT_EQ(Word(offers[4], 1), 4u);
+    EXPECT_EQ(Word(offers[4], 2), 250u) << "the customize price";
+    EXPECT_EQ(Word(offers[5], 1), 0u);
+}
+
+TEST(TestGameMerchant, APurchaseTakesTheGoldAndPutsTheItemAndShortGoldIsReason3) {
+    TestMerchant merchant;
+    merchant.Inventory();
+    const uint32_t ware = merchant.Facts().wares[0];  // value 10: 30 each
+    auto out = merchant.Answer(0x4d, ItemRequest(1, {90, {}, {}}, {0, {ware}, {3}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14e, 0x160, 0x13d, 0xcb}));
+    EXPECT_EQ(Word(out[0], 2), 90u);
+    EXPECT_EQ(merchant.Gold(), 910u);
+    EXPECT_EQ(Word(out[3], 1), 1u);
+
+    struct Case {
+        const char* what;
+        uint32_t gold, quantity, reason;
+    };
+    const Case refused[] = {
+        {"a price that is not the merchant's", 60, 3, 0},
+        {"more than ten of a single ware", 330, 11, 0},
+        {"nothing", 0, 0, 0},
+    };
+    for (const Case& c : refused) {
+        out = merchant.Answer(0x4d, ItemRequest(1, {c.gold, {}, {}}, {0, {ware}, {uint8_t(c.quantity)}}));
+        ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xc5})) << c.what;
+        EXPECT_EQ(Word(out[0], 2), c.reason) << c.what;
+    }
+    // The stackable ware (value 2: 6 each): 200 of them cost 1200 of 910.
+    const uint32_t arrows = merchant.Facts().wares.back();
+    out = merchant.Answer(0x4d, ItemRequest(1, {1200, {}, {}}, {0, {arrows}, {200}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xc5}));
+    EXPECT_EQ(Word(out[0], 1), 1u);
+    EXPECT_EQ(Word(out[0], 2), 3u) << "short of gold";
+    EXPECT_EQ(merchant.Gold(), 910u);
+    EXPECT_TRUE(merchant.Answer(0x4d, std::vector<uint8_t>(20, 0)).empty()) << "cut short";
+}
+
+TEST(TestGameMerchant, ASaleOfPartOfAStackLowersItAndPays) {
+    TestMerchant merchant;
+    merchant.Inventory();
+    const TestMerchantFacts& f = merchant.Facts();
+    auto out = merchant.Answer(0x4d, ItemRequest(11, {0, {f.arrows}, {100}}, {200, {}, {}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x138, 0x13f, 0xcb}));
+    EXPECT_EQ(Word(out[0], 2), 150u);
+    EXPECT_EQ(Word(out[1], 2), 200u);
+    EXPECT_EQ(merchant.Gold(), 1200u);
+    // The whole of a single item goes: it is removed.
+    out = merchant.Answer(0x4a, ItemRequest(11, {0, {f.sword}, {}}, {40, {}, {}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14c, 0x13f, 0xcb}));
+    // Again, or for proceeds it does not fetch, or more than is held: refused.
+    for (const auto& request : {ItemRequest(11, {0, {f.sword}, {}}, {40, {}, {}}),
+                                ItemRequest(11, {0, {f.charm}, {}}, {31, {}, {}}),
+                                ItemRequest(11, {0, {f.arrows}, {151}}, {302, {}, {}})})
+        EXPECT_EQ(Ids(merchant.Answer(Id(request), request)), (std::vector<uint32_t>{0xc5}));
+}
+
+TEST(TestGameMerchant, ABindingTakesThePriceOnceAndTheAccountNameIsDoneWithItsRecord) {
+    TestMerchant merchant;
+    merchant.Inventory();
+    const TestMerchantFacts& f = merchant.Facts();
+    auto out = merchant.Answer(0x4a, ItemRequest(4, {250, {f.ring}, {}}, {0, {}, {}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14e, 0x139, 0xcb}));
+    EXPECT_EQ(merchant.Gold(), 750u);
+    EXPECT_EQ(Ids(merchant.Answer(0x4a, ItemRequest(4, {250, {f.ring}, {}}, {0, {}, {}}))),
+              (std::vector<uint32_t>{0xc5}))
+        << "bound already";
+
+    std::vector<uint8_t> name(8 + 2 * 122, 0);
+    BytePutLe32(name.data(), 0x4e);
+    const std::u16string chosen = u"Mira Ashgrove";
+    memcpy(name.data() + 8, chosen.data(), 2 * chosen.size());
+    out = merchant.Answer(0x4e, name);
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xcb, 0x31}));
+    EXPECT_EQ(Word(out[0], 1), 0u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(out[1].data() + 4), chosen.size()), chosen);
+    EXPECT_TRUE(merchant.Answer(0x3e, name).empty()) << "not the merchant's";
+}
+
+}  // namespace
