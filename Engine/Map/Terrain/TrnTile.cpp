@@ -286,6 +286,24 @@ bool TrnTileConvert(uint32_t bytes, const uint8_t data[], TArray<uint8_t>* out) 
     return ok;
 }
 
+bool TrnTileIsConverted(uint32_t bytes, const uint8_t data[]) {
+    return data && IsConverted(bytes, data);
+}
+
+bool TrnTileLoadMemory(TrnTexTile* tile, uint32_t bytes, const uint8_t data[], TArray<uint8_t>* converted) {
+    converted->SetCount(0);
+    bool ok = false;
+    if (TrnTileIsConverted(bytes, data))
+        ok = ParseConverted(tile, bytes, data);
+    else if (data && TrnTileConvert(bytes, data, converted))
+        ok = ParseConverted(tile, converted->Count(), converted->Ptr());
+    if (!ok) {
+        converted->SetCount(0);
+        MakeSolid(tile);
+    }
+    return ok;
+}
+
 bool TrnTileLoad(TrnTexTile* tile, const char16_t path[]) {
     HFile file = FileOpen(path, FILE_OPEN_READ, nullptr);
     if (!file) {
@@ -294,31 +312,22 @@ bool TrnTileLoad(TrnTexTile* tile, const char16_t path[]) {
     }
     uint32_t bytes = 0;
     const uint8_t* data = static_cast<const uint8_t*>(FileLockData(file, &bytes));
-    bool ok = false;
-    if (data && IsConverted(bytes, data)) {
-        ok = ParseConverted(tile, bytes, data);
-        FileUnlockData(file, data);
-        HandleClose(HandleRecOf(file));
-    } else {
+    if (!TrnTileIsConverted(bytes, data)) {
         char16_t printable[PRINTABLE_CHARS];
         MapPathPrintable(path, printable, PRINTABLE_CHARS);
         LogWrite(LOG_PERF, u"Bloating terrain texture: '%s'", printable);
-        TArray<uint8_t> converted;
-        const bool convertedOk = data && TrnTileConvert(bytes, data, &converted);
-        if (data)
-            FileUnlockData(file, data);
-        HandleClose(HandleRecOf(file));
-        if (convertedOk) {
-            // A file that cannot be written back is still used from memory.
-            if (HFile out = FileOpen(path, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr)) {
-                FileWrite(out, converted.Ptr(), converted.Count());
-                HandleClose(HandleRecOf(out));
-            }
-            ok = ParseConverted(tile, converted.Count(), converted.Ptr());
-        }
     }
-    if (!ok)
-        MakeSolid(tile);
+    TArray<uint8_t> converted;
+    const bool ok = TrnTileLoadMemory(tile, bytes, data, &converted);
+    if (data)
+        FileUnlockData(file, data);
+    HandleClose(HandleRecOf(file));
+    // A file that cannot be written back is still used from memory.
+    if (ok && converted.Count())
+        if (HFile out = FileOpen(path, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr)) {
+            FileWrite(out, converted.Ptr(), converted.Count());
+            HandleClose(HandleRecOf(out));
+        }
     return ok;
 }
 

@@ -51,6 +51,13 @@ TrnTileMaskCodes TrnTileGetMaskCodes(uint32_t mask);
 // reader takes) into a tile file. False, with out empty, for anything else.
 bool TrnTileConvert(uint32_t bytes, const uint8_t data[], TArray<uint8_t>* out);
 
+// Whether bytes end in a converted tile file's trailer (anything else is a
+// raw tile image).
+bool TrnTileIsConverted(uint32_t bytes, const uint8_t data[]);
+// Loads a tile file's bytes into the record; a raw tile is converted first
+// and its converted bytes left in *converted (emptied otherwise). False,
+// with the record the solid white tile, for bytes that make no tile.
+bool TrnTileLoadMemory(TrnTexTile* tile, uint32_t bytes, const uint8_t data[], TArray<uint8_t>* converted);
 // Loads the tile file at path (a file-id path or a disk path) into the
 // record, converting a raw tile first and writing the converted bytes back
 // over it. False, with the record the solid white tile, when the file is
