@@ -100,6 +100,10 @@ bool MapPathCheck() {
     return !map->path || !g_pathHooks.isIdle || g_pathHooks.isIdle(map->path);
 }
 
+const MapPathHooks& MapGetPathHooks() {
+    return g_pathHooks;
+}
+
 void MapSetPathHooks(const MapPathHooks* hooks) {
     g_pathHooks = hooks ? *hooks : MapPathHooks{};
 }

@@ -4,6 +4,7 @@
 // said otherwise each needs a current map.
 #pragma once
 
+#include "Engine/Agent/Agent.h"
 #include "Engine/Gr/GrTypes.h"
 
 #include "Base/Rtl/Math.h"
@@ -37,7 +38,17 @@ struct MapPathHooks {
     bool (*getTileMap)(const MapPathData* path, uint32_t* width, uint32_t* height, const uint8_t** tiles);
     bool (*isIdle)(const MapPathData* path);
     void (*toggleDebug)(MapPathData* path);
+    // Up to maxCount points of a path from `from` toward `to` (the start not
+    // included) within the search limit; *count 0 when there is none.
+    void (*find)(MapPathData* path, const AgentPoint& from, const AgentPoint& to, float maxCost, unsigned maxCount,
+                 unsigned* count, AgentPoint points[]);
+    // The prop index and layer of a walkable plane above 0.
+    void (*getProp)(const MapPathData* path, uint32_t plane, uint32_t* propIndex, uint32_t* layer);
+    // The plane of a prop's walkable layer, 0 when it has none.
+    uint32_t (*findPlane)(const MapPathData* path, uint32_t propIndex, uint32_t layer);
 };
+// The installed hooks (all null until the path module installs its own).
+const MapPathHooks& MapGetPathHooks();
 void MapSetPathHooks(const MapPathHooks* hooks);
 
 // Texel value of a fully blocked tile: 15 in bits 11 to 14.

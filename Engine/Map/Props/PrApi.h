@@ -97,3 +97,19 @@ void PrExportPlacements(const MapProps* props, TArray<PrPlacement>* out);
 const uint16_t* PrGetCollisionGroups(const MapProps* props, uint32_t* count);
 void PrGetCollisionPoints(const MapProps* props, TArray<PrCollisionPoint>* collisionPoints,
                           TArray<MathVec2>* portalPoints);
+
+// Rays and heights (the map's ray and altitude queries). A cheap test
+// against the prop's bounding cylinder: on a hit *dist becomes the
+// horizontal distance to where the ray enters it.
+bool PrIntersectCylinder(const MapProps* props, uint32_t index, const MathVec3& origin, const MathVec3& direction,
+                         float* dist);
+// The exact test against the prop's renderer models of the latest draw.
+bool PrIntersectModel(const MapProps* props, uint32_t index, const MathVec3& origin, const MathVec3& direction,
+                      float* dist);
+// The nearest collision layer hit among the props drawn this frame:
+// *propIndex and *propLayer (1-based), both 0 without a hit.
+bool PrIntersectVisible(const MapProps* props, const MathVec3& origin, const MathVec3& direction, float* dist,
+                        uint32_t* propIndex, uint32_t* propLayer);
+// The height of the prop's collision layer (0-based) under the point.
+bool PrQueryAltitude(const MapProps* props, uint32_t index, uint32_t layer, const MathVec3& point,
+                     float maxDistance, float* altitude);
