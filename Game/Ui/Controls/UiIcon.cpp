@@ -218,7 +218,8 @@ uint32_t UiSkillGetIconFileId(uint32_t skill) {
     uint32_t fileId = data->fileId[0];
     if (MissionCliTestServerType() && data->altFileId)
         fileId = data->altFileId;
-    if (ClientFeatureIsEnabled(UI_CLIENT_FEATURE_HIGH_RES_ICONS) && PrefGetFlag(UI_PREF_FLAG_HIGH_RES_ICONS) &&
+    if (ClientFeatureIsEnabled(UI_CLIENT_FEATURE_HIGH_RES_ICONS) && PrefIsInitialized() &&
+        PrefGetFlag(UI_PREF_FLAG_HIGH_RES_ICONS) &&
         data->fileId[1])
         fileId = data->fileId[1];
     return fileId;

@@ -37,10 +37,10 @@ uint32_t DefaultCurrentMission() {
     return MissionCliGetMission();
 }
 bool DefaultPrefFlag(uint32_t pref) {
-    return PrefGetFlag(pref) != 0;
+    return PrefIsInitialized() && PrefGetFlag(pref) != 0;
 }
 uint32_t DefaultPrefValue(uint32_t pref) {
-    return PrefGetValue(pref);
+    return PrefIsInitialized() ? PrefGetValue(pref) : 0;
 }
 // The account's campaign masks are not kept by the client yet: every
 // campaign is open.
@@ -93,6 +93,9 @@ uint32_t DefaultUseHotkey(uint32_t agent, uint32_t hotkey, uint32_t target, bool
 bool DefaultCallKeyDown() {
     return false;
 }
+bool DefaultIsObserver() {
+    return MissionCliIsObserver() != 0;
+}
 
 const GmSkWorld s_default = {
     DefaultSkillData,   DefaultMissionData, DefaultCurrentMission, DefaultPrefFlag,       DefaultPrefValue,
@@ -100,6 +103,7 @@ const GmSkWorld s_default = {
     DefaultAttributeRank, DefaultIsHero,    DefaultTitleEnumNext,  DefaultTitleGet,       DefaultTitleTierGet,
     DefaultTitleName,   CharCliSkillGetHotkey, DefaultCanTarget,   DefaultUseHotkey,      DefaultCallKeyDown,
     nullptr,            nullptr,            nullptr,               nullptr,               nullptr,
+    nullptr,            nullptr,            nullptr,               DefaultIsObserver,     nullptr,
 };
 const GmSkWorld* s_world = &s_default;
 

@@ -88,6 +88,13 @@ struct GmSkWorld {
     bool (*avIsAutoTargetFresh)();
     uint32_t (*avGetManualTarget)();
     void (*avSetTarget)(uint32_t agent);
+    // What the skill image's requirement marks read of the target and the
+    // agent; null entries read as 0 (no views, no weapon, no observer).
+    uint32_t (*avGetAllegiance)(uint32_t agent);
+    uint32_t (*avGetCharState)(uint32_t agent);
+    uint32_t (*avGetCharFlags)(uint32_t agent);
+    bool (*isObserver)();
+    uint32_t (*weaponItemType)(uint32_t agent);  // item type in equipment slot 0, 0 none
 };
 // The table in use; null restores the defaults.
 const GmSkWorld& GmSkWorldGet();

@@ -31,7 +31,7 @@ HGrTexture GmCtlTextureCache::CreateFromFile(uint32_t fileId, const GmCtlTexture
     if (!conversion || !loaded)
         return loaded;
     const HGrTexture blank =
-        GrTextureCreateBlank(conversion->format, {conversion->width, conversion->height}, 1, TEXTURE_FLAGS);
+        GrTextureCreateBlank(conversion->format, {conversion->width, conversion->height}, 0, TEXTURE_FLAGS);
     if (!blank)
         return loaded;
     GrTextureBltFull(blank, {0, 0}, loaded, 0);

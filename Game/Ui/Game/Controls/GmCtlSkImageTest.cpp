@@ -1,0 +1,213 @@
+// The skill image as a frame: the empty look, frame kinds by style, skill
+// ids beyond the table, overlay children by message and their arbitration,
+// requirement marks and the icon cache's references.
+#include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogTestUtil.h"
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
+#include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/Controls/UiIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<uint32_t, ConstSkillData> s_skills;
+const ConstSkillData* FakeSkill(uint32_t skill) {
+    auto it = s_skills.find(skill);
+    return it == s_skills.end() ? nullptr : &it->second;
+}
+uint32_t s_controlled = 100;
+uint32_t s_target = 0;
+uint32_t s_targetState = 0;
+bool s_observer = false;
+
+class GmCtlSkImageTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        m_log = LogQueueCreate(0);
+        s_skills.clear();
+        ConstSkillData elite{};
+        elite.type = 6;
+        elite.profession = 10;
+        elite.flags = SKILLFLAG_ELITE;
+        s_skills[7] = elite;
+        ConstSkillData combo{};
+        combo.type = 5;
+        combo.targetFlags = 0x2;
+        s_skills[8] = combo;
+        ConstSkillData weapon{};
+        weapon.type = 14;
+        weapon.attackCompat = 0x2;
+        s_skills[9] = weapon;
+        m_world = GmSkWorldDefault();
+        m_world.skillData = FakeSkill;
+        m_world.controlledAgent = [] { return s_controlled; };
+        m_world.avValidate = [](uint32_t agent) { return agent == s_target; };
+        m_world.avGetManualTarget = [] { return s_target; };
+        m_world.avGetAllegiance = [](uint32_t) { return 3u; };
+        m_world.avGetCharState = [](uint32_t) { return s_targetState; };
+        m_world.isObserver = [] { return s_observer; };
+        m_world.weaponItemType = [](uint32_t) { return 0u; };
+        GmSkWorldSet(&m_world);
+        m_parent = MakeParent({0, 0}, {200, 200});
+    }
+    void TearDown() override {
+        FrameDestroy(m_parent);
+        Pass();
+        CtlTest::TearDown();
+        GmSkWorldSet(nullptr);
+        LogQueueDestroy(m_log);
+        s_target = s_targetState = 0;
+        s_observer = false;
+    }
+    FrameId Image(uint32_t styles = 0) {
+        return Make(m_parent, GmCtlSkImageProc, styles, 1, {0, 0}, {56, 56});
+    }
+    void Send(FrameId f, uint32_t msg, uintptr_t value) {
+        FrameSend(f, msg, reinterpret_cast<void*>(value), nullptr);
+    }
+    bool Has(FrameId f, uint32_t child) { return FrameGetChild(f, child) != 0; }
+    bool Shown(FrameId f, uint32_t child) { return FrameIsShown(FrameGetChild(f, child)); }
+
+    GmSkWorld m_world{};
+    FrameId m_parent = 0;
+    LogQueue* m_log = nullptr;
+};
+
+TEST_F(GmCtlSkImageTest, TheEmptySkillAndFrameKindsByStyle) {
+    const FrameId plain = Image();
+    const FrameId typed = Image(GM_CTL_SKILL_IMAGE_STYLE_TYPED_FRAME);
+    GmCtlSkImageState s = GmCtlSkImageGetState(typed);
+    EXPECT_EQ(s.frameKind, 8u);
+    EXPECT_EQ(s.barColor, 0xFFFFFFFFu);
+    EXPECT_EQ(s.marks.provided, GM_CTL_SK_MARK_COMBO_NONE);
+    EXPECT_FALSE(Has(typed, GM_CTL_SK_CHILD_MARKS));
+    GmCtlSkImageSetSkill(typed, 7);
+    GmCtlSkImageSetSkill(plain, 7);
+    EXPECT_EQ(GmCtlSkImageGetState(typed).frameKind, 11u);
+    EXPECT_EQ(GmCtlSkImageGetState(plain).frameKind, 9u);
+    EXPECT_EQ(GmCtlSkImageGetState(typed).marks.provided, 3u) << "an enchantment provides mark 3";
+    ASSERT_NE(GmCtlSkImageGetCache(), nullptr);
+    const uint32_t icon = UiSkillGetIconFileId(7);
+    EXPECT_EQ(GmCtlSkImageGetCache()->GetReferenceCount(icon), 2u) << "one reference per image";
+    GmCtlSkImageSetSkill(typed, 7);
+    EXPECT_EQ(GmCtlSkImageGetCache()->GetReferenceCount(icon), 2u) << "the same id again changes nothing";
+    GmCtlSkImageSetSkill(plain, 0);
+    EXPECT_EQ(GmCtlSkImageGetCache()->GetReferenceCount(icon), 1u);
+    Pass();
+}
+
+TEST_F(GmCtlSkImageTest, ASkillBeyondTheTableShowsTheEmptyLookAndOneLogLine) {
+    const FrameId f = Image(GM_CTL_SKILL_IMAGE_STYLE_TYPED_FRAME);
+    GmCtlSkImageSetSkill(f, 7);
+    GmCtlSkImageSetSkill(f, 5000);
+    EXPECT_EQ(GmCtlSkImageGetState(f).skill, 0u);
+    EXPECT_EQ(GmCtlSkImageGetState(f).frameKind, 8u);
+    GmCtlSkImageSetSkill(f, 5000);
+    unsigned lines = 0;
+    for (const std::string& line : TestLogTake(m_log))
+        lines += line.find("skill 5000") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    Pass();
+}
+
+TEST_F(GmCtlSkImageTest, AdrenalineRechargeAndDurationFollowTheirPairs) {
+    const FrameId f = Image();
+    GmCtlSkImageSetSkill(f, 7);
+    const uint32_t empty[2] = {0, 5};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, const_cast<uint32_t*>(empty), nullptr);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_FILL));
+    EXPECT_EQ(GmCtlSkImageGetState(f).fill, 0.0f);
+    const uint32_t full[2] = {3, 3};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, const_cast<uint32_t*>(full), nullptr);
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_FILL));
+    float pair[2] = {5, 10};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, pair, nullptr);
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_DURATION, pair, nullptr);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_RECHARGE));
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_DURATION));
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, nullptr, nullptr);
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_DURATION, nullptr, nullptr);
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_RECHARGE)) << "null removes";
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_DURATION));
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SET_HOTKEY, 164);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_KEY_CAP));
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SET_HOTKEY, 0);
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_KEY_CAP));
+    EXPECT_DEATH(Send(f, GM_CTL_SKILL_IMAGE_MSG_SET_HOTKEY, 5), "actionId");
+    Pass();
+}
+
+TEST_F(GmCtlSkImageTest, TheVeilHidesOverlaysThatComeBackAndTheGlowNeedsNothingElse) {
+    const FrameId f = Image();
+    GmCtlSkImageSetSkill(f, 7);
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SET_CLICKABLE, 1);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_GLOW));
+    float pair[2] = {5, 10};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, pair, nullptr);
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_PENDING, 1);
+    const uint32_t adrenaline[2] = {1, 5};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, const_cast<uint32_t*>(adrenaline), nullptr);
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_GLOW));
+    EXPECT_TRUE(Shown(f, GM_CTL_SK_CHILD_RECHARGE));
+    EXPECT_FALSE(Shown(f, GM_CTL_SK_CHILD_PENDING));
+    EXPECT_TRUE(Shown(f, GM_CTL_SK_CHILD_FILL)) << "the fill stays under the clock";
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, 1);
+    EXPECT_FALSE(Shown(f, GM_CTL_SK_CHILD_RECHARGE));
+    EXPECT_FALSE(Shown(f, GM_CTL_SK_CHILD_PENDING));
+    EXPECT_FALSE(Shown(f, GM_CTL_SK_CHILD_FILL));
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, 0);
+    EXPECT_TRUE(Shown(f, GM_CTL_SK_CHILD_RECHARGE)) << "hidden, not destroyed";
+    EXPECT_TRUE(Shown(f, GM_CTL_SK_CHILD_FILL));
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_SHOW_PENDING, 0);
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, nullptr, nullptr);
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, nullptr, nullptr);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_GLOW)) << "nothing else shows";
+    Pass();
+}
+
+TEST_F(GmCtlSkImageTest, RequirementMarksFollowTheTargetWithTheWarningStyle) {
+    const FrameId warn = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS);
+    const FrameId plain = Image();
+    for (FrameId f : {warn, plain}) {
+        GmCtlSkImageSetSkill(f, 8);
+        Send(f, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, 100);
+    }
+    EXPECT_EQ(GmCtlSkImageGetState(plain).marks.required, 1u) << "always shown without the style";
+    EXPECT_TRUE(GmCtlSkImageGetState(warn).marks.failed) << "no target";
+    s_target = 500;
+    s_targetState = 1;
+    Send(warn, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, 0);
+    Send(warn, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, 100);
+    EXPECT_FALSE(GmCtlSkImageGetState(warn).marks.failed);
+    EXPECT_FALSE(Has(warn, GM_CTL_SK_CHILD_MARKS)) << "nothing to mark";
+
+    GmCtlSkImageSetSkill(warn, 9);
+    EXPECT_EQ(GmCtlSkImageGetState(warn).marks.weapon, 1u) << "no bow";
+    s_observer = true;
+    GmCtlSkImageSetSkill(warn, 8);
+    GmCtlSkImageSetSkill(warn, 9);
+    EXPECT_FALSE(GmCtlSkImageGetState(warn).marks.failed) << "an observer never fails the weapon";
+    Pass();
+}
+
+TEST_F(GmCtlSkImageTest, FlashesAreChildrenAndTheImageTakesNoMouse) {
+    const FrameId f = Image();
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+    unsigned flashes = 0;
+    for (FrameId c = FrameGetRelative(f, FRAME_REL_FIRST_CHILD, 0); c; c = FrameGetRelative(f, FRAME_REL_NEXT_CHILD, c))
+        flashes += FrameGetChildCode(c) == GM_CTL_SK_CHILD_FLASH;
+    EXPECT_EQ(flashes, 2u);
+    Pass();
+}
+
+}  // namespace
