@@ -12,6 +12,7 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Game/Const/ConstKey.h"
 #include "Game/Ui/Controls/UiIcon.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
 #include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
@@ -36,10 +37,24 @@ const int32_t s_childLayer[GM_CTL_SK_CHILDREN] = {8, 3, 14, 2, 11, 12, 10, 0, 13
 GmCtlTextureCache* s_iconTextureCache = nullptr;
 uint32_t s_iconTextureCacheReferenceCount = 0;
 
-// The overlays' own drawing belongs to the image effects; until a child has
-// its procedure it is a plain frame that takes no input.
+// Overlays without state of their own are plain frames that take no input.
 int32_t OverlayProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
+}
+
+FrameProc ChildProc(uint32_t code) {
+    switch (code) {
+    case GM_CTL_SK_CHILD_FILL:
+        return GmCtlSkFillProc;
+    case GM_CTL_SK_CHILD_FLASH:
+        return GmCtlSkCaptureProc;
+    case GM_CTL_SK_CHILD_RECHARGE:
+        return GmCtlSkRechargeProc;
+    case GM_CTL_SK_CHILD_MARKS:
+        return GmCtlSkMarksProc;
+    default:
+        return OverlayProc;
+    }
 }
 
 class CSkillImage {
@@ -91,6 +106,7 @@ public:
         if (current < needed) {
             const bool created = EnsureChild(GM_CTL_SK_CHILD_FILL);
             m_fill = float(current) / float(needed);
+            FrameSend(Child(GM_CTL_SK_CHILD_FILL), GM_CTL_SK_FILL_MSG_SET_FRACTION, &m_fill, nullptr);
             if (created)
                 Arbitrate();
         } else if (DestroyChild(GM_CTL_SK_CHILD_FILL)) {
@@ -116,6 +132,7 @@ public:
             const bool created = EnsureChild(GM_CTL_SK_CHILD_RECHARGE);
             m_recharge[0] = pair[0];
             m_recharge[1] = pair[1];
+            FrameSend(Child(GM_CTL_SK_CHILD_RECHARGE), GM_CTL_SK_RECHARGE_MSG_START, m_recharge, nullptr);
             if (created)
                 Arbitrate();
         } else {
@@ -156,7 +173,8 @@ public:
     }
 
     void Flash() {
-        const FrameId child = FrameCreate(m_frameId, OVERLAY_STYLE, GM_CTL_SK_CHILD_FLASH, OverlayProc, 0, nullptr);
+        const FrameId child =
+            FrameCreate(m_frameId, OVERLAY_STYLE, GM_CTL_SK_CHILD_FLASH, GmCtlSkCaptureProc, 0, nullptr);
         FrameSetLayer(child, s_childLayer[GM_CTL_SK_CHILD_FLASH]);
     }
 
@@ -210,9 +228,11 @@ public:
             return;
         }
         const bool created = EnsureChild(GM_CTL_SK_CHILD_MARKS);
-        const bool changed = created || !(marks == m_marks);
+        GmCtlSkMarkRecord record = {marks.provided, marks.required, marks.weapon, marks.failed ? 1u : 0u};
+        uint32_t changed = 0;
+        FrameSend(Child(GM_CTL_SK_CHILD_MARKS), GM_CTL_SK_MARKS_MSG_SET, &record, &changed);
         m_marks = marks;
-        if (changed)
+        if (created || changed)
             Arbitrate();
     }
 
@@ -222,7 +242,11 @@ public:
         present.recharge = Child(GM_CTL_SK_CHILD_RECHARGE) != 0;
         present.pending = Child(GM_CTL_SK_CHILD_PENDING) != 0;
         present.fill = Child(GM_CTL_SK_CHILD_FILL) != 0;
-        present.marksFailed = Child(GM_CTL_SK_CHILD_MARKS) && m_marks.failed;
+        if (const FrameId marks = Child(GM_CTL_SK_CHILD_MARKS)) {
+            uint32_t failed = 0;
+            FrameSend(marks, GM_CTL_SK_MARKS_MSG_GET_FAILED, nullptr, &failed);
+            present.marksFailed = failed != 0;
+        }
         present.clickable = m_clickable;
         const GmCtlSkOverlayShown shown = GmCtlSkImageArbitrate(present);
         if (present.recharge)
@@ -292,7 +316,7 @@ private:
         if (Child(code))
             return false;
         const FrameId child = FrameCreate(m_frameId, code == GM_CTL_SK_CHILD_KEY_CAP ? KEY_CAP_STYLE : OVERLAY_STYLE,
-                                          code, OverlayProc, 0, nullptr);
+                                          code, ChildProc(code), 0, nullptr);
         FrameSetLayer(child, s_childLayer[code]);
         FrameSetMouseFlags(child, 0, ~0u);
         return true;
@@ -450,6 +474,8 @@ int32_t GmCtlSkImageProc(const FrameMsgHdr& hdr, void* data, void* out) {
         return 1;
     case GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE_TIMER:
         ASSERT(data);
+        if (const FrameId fill = FrameGetChild(hdr.frameId, GM_CTL_SK_CHILD_FILL))
+            FrameSend(fill, GM_CTL_SK_FILL_MSG_SET_TIMER, data, nullptr);
         return 1;
     case GM_CTL_SKILL_IMAGE_MSG_SHOW_HOTKEY_DISABLED:
         image->ShowMark(GM_CTL_SK_CHILD_HOTKEY_DISABLED, Flag(data));

@@ -7,6 +7,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
 #include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/Controls/UiIcon.h"
@@ -199,15 +200,52 @@ TEST_F(GmCtlSkImageTest, RequirementMarksFollowTheTargetWithTheWarningStyle) {
     Pass();
 }
 
-TEST_F(GmCtlSkImageTest, FlashesAreChildrenAndTheImageTakesNoMouse) {
-    const FrameId f = Image();
-    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
-    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+unsigned Flashes(FrameId f) {
     unsigned flashes = 0;
     for (FrameId c = FrameGetRelative(f, FRAME_REL_FIRST_CHILD, 0); c; c = FrameGetRelative(f, FRAME_REL_NEXT_CHILD, c))
         flashes += FrameGetChildCode(c) == GM_CTL_SK_CHILD_FLASH;
-    EXPECT_EQ(flashes, 2u);
-    Pass();
+    return flashes;
+}
+
+TEST_F(GmCtlSkImageTest, FlashesOverlapAndGoAfterThreeSeconds) {
+    const FrameId f = Image();
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+    for (int i = 0; i < 10; ++i)
+        Pass(100);
+    Send(f, GM_CTL_SKILL_IMAGE_MSG_FLASH, 0);
+    EXPECT_EQ(Flashes(f), 2u) << "two bursts 1 s apart";
+    for (int i = 0; i < 25; ++i)
+        Pass(100);
+    EXPECT_EQ(Flashes(f), 1u) << "the first is gone after 3 s";
+    for (int i = 0; i < 15; ++i)
+        Pass(100);
+    EXPECT_EQ(Flashes(f), 0u);
+    EXPECT_EQ(GmCtlSkCaptureOpacity(1.5f), 255u);
+    EXPECT_EQ(GmCtlSkCaptureOpacity(2.85f), 127u);
+    EXPECT_EQ(GmCtlSkCaptureOpacity(0), 0u);
+}
+
+TEST_F(GmCtlSkImageTest, TheRechargeClockRunsOutAndTheImageRemovesIt) {
+    const FrameId f = Image();
+    GmCtlSkImageSetSkill(f, 7);
+    float pair[2] = {2, 2};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_RECHARGE, pair, nullptr);
+    const FrameId clock = FrameGetChild(f, GM_CTL_SK_CHILD_RECHARGE);
+    ASSERT_NE(clock, 0u);
+    GmCtlSkRecharge state{};
+    FrameSend(clock, GM_CTL_SK_RECHARGE_MSG_GET_STATE, nullptr, &state);
+    EXPECT_EQ(state.elapsed, 0.0f) << "{t, t} starts at 0";
+    for (int i = 0; i < 15; ++i)
+        Pass(100);
+    EXPECT_TRUE(Has(f, GM_CTL_SK_CHILD_RECHARGE));
+    for (int i = 0; i < 10; ++i)
+        Pass(100);
+    EXPECT_FALSE(Has(f, GM_CTL_SK_CHILD_RECHARGE)) << "notified at the end";
+    const uint32_t adrenaline[2] = {2, 8};
+    FrameSend(f, GM_CTL_SKILL_IMAGE_MSG_SET_ADRENALINE, const_cast<uint32_t*>(adrenaline), nullptr);
+    GmCtlSkFill fill{};
+    FrameSend(FrameGetChild(f, GM_CTL_SK_CHILD_FILL), GM_CTL_SK_FILL_MSG_GET_STATE, nullptr, &fill);
+    EXPECT_EQ(fill.fraction, 0.25f);
 }
 
 }  // namespace

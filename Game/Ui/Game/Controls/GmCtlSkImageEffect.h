@@ -1,0 +1,31 @@
+// Procedures of the skill image's overlay children that carry state: the
+// adrenaline fill (fraction, blinking timer, animation), the recharge
+// clock (runs on the frame tick and notifies its parent when the time is
+// out) and the requirement marks (the record the image evaluates). The
+// skill image creates them under its child codes; they take no input and
+// talk only to their parent. Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/Controls/GmCtlSkEffectRules.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    GM_CTL_SK_FILL_MSG_SET_FRACTION = 84,  // float
+    GM_CTL_SK_FILL_MSG_SET_TIMER = 85,     // float seconds
+    GM_CTL_SK_FILL_MSG_GET_STATE = 86,     // out: GmCtlSkFill
+    GM_CTL_SK_RECHARGE_MSG_START = 84,     // {float remaining, float total}
+    GM_CTL_SK_RECHARGE_MSG_GET_STATE = 85, // out: GmCtlSkRecharge
+    GM_CTL_SK_MARKS_MSG_GET_FAILED = 84,   // out: u32
+    GM_CTL_SK_MARKS_MSG_SET = 85,          // GmCtlSkMarkRecord, out: u32 changed
+    GM_CTL_SK_FLASH_MSG_GET_OPACITY = 84,  // out: u32 opacity byte
+};
+
+int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The flash burst: plays 3 s over the image and then removes itself.
+int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Its opacity byte t seconds in: up over the first 0.3 s, down over the last.
+uint32_t GmCtlSkCaptureOpacity(float t);
