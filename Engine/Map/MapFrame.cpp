@@ -7,6 +7,7 @@
 #include "Engine/Map/MapVis.h"
 #include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
+#include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
@@ -124,6 +125,11 @@ void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec
         const bool runTasks = !((map->updateFlags & UPDATE_SINCE_SNAPSHOT) && visChanged);
         TrnUpdateFrame(map->terrain, eye, target, runTasks);
     }
+    // Props near the camera in cells seen this frame; their own distance
+    // limit decides how far.
+    if (map->props)
+        PrSetView(map->props, eye, target, INFINITY, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, PR_VIS_LEVEL, nullptr),
+                  MapVisGetLevel(MAP_VIS_TYPE_WATER, PR_VIS_LEVEL, nullptr));
 
     if (g_hooks.setListener)
         g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);
@@ -145,6 +151,15 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     ASSERT(models);
     ASSERT(!clear || clearColor);
     MapData* map = Current();
+    if (map->props) {
+        static std::vector<HGrModel> propModels, propSecond;
+        propModels.clear();
+        propSecond.clear();
+        PrUpdate(map->props, false, time, map->frameCounter, &propModels, second ? &propSecond : nullptr);
+        models->Add(propModels.data(), unsigned(propModels.size()));
+        if (second)
+            second->Add(propSecond.data(), unsigned(propSecond.size()));
+    }
     if ((map->renderFlags & RENDER_OVERLAYS) && map->overlays)
         MapOverlaysGather(map->overlays, time, models);
     if (map->terrain)

@@ -3,6 +3,8 @@
 // path bloat and the sight build later in the same bloat.
 #include "Engine/Map/MapChunkOps.h"
 #include "Engine/Map/MapData.h"
+#include "Engine/Map/MapOps.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Sight/StApi.h"
 #include "Engine/Map/Sight/StBuild.h"
@@ -16,11 +18,23 @@ MathRect RectOf(const MapParams& params) {
     return {params.x0, params.y0, params.x1, params.y1};
 }
 
+HGrTexture NearestCubeMap(const MathVec3& point) {
+    HGrTexture texture = MapCubeMapFind(point);
+    return texture ? GrTextureClone(texture) : nullptr;
+}
+
+MathRect RectAndSources(const MapParams& params) {
+    PrTextureSources sources;
+    sources.cubeMapFind = NearestCubeMap;
+    PrSetTextureSources(sources);
+    return RectOf(params);
+}
+
 }  // namespace
 
 void MapPropsChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
     ASSERTMSG(!map->props, "!map->props");
-    map->props = PrCreate(RectOf(map->params));
+    map->props = PrCreate(RectAndSources(map->params));
 }
 
 void MapPropsChunkFree(uint32_t, MapData* map) {
@@ -35,7 +49,7 @@ bool MapPropsChunkLoad(uint32_t stage, const char16_t[], uint32_t, uint32_t byte
     ASSERTMSG(stage == MAP_STAGE_BLOAT, "No valid case for switch variable 'stage'");
     if (!data || !bytes)
         return false;
-    map->props = PrDataImport(RectOf(map->params), bytes, data, deps, false);
+    map->props = PrDataImport(RectAndSources(map->params), bytes, data, deps, false);
     return map->props != nullptr;
 }
 

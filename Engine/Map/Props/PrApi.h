@@ -16,6 +16,7 @@
 #include "Base/Rtl/TArray.h"
 
 #include <cstdint>
+#include <vector>
 
 struct MapProps;
 
@@ -113,3 +114,33 @@ bool PrIntersectVisible(const MapProps* props, const MathVec3& origin, const Mat
 // The height of the prop's collision layer (0-based) under the point.
 bool PrQueryAltitude(const MapProps* props, uint32_t index, uint32_t layer, const MathVec3& point,
                      float maxDistance, float* altitude);
+
+// The visibility level props gather by: cells of 16 tiles, bits of 2.
+constexpr uint32_t PR_VIS_LEVEL = 3;
+
+// Drawing. The frame's view: eye, target and the view distance; visTerrain
+// and visWater are the level-3 rows of the map's visibility grid (the
+// MAP_VIS_TYPE_TERRAIN and _WATER kinds) around the eye. Builds draw list 0
+// (props in cells whose ground is seen) and list 1 (cells whose water is
+// seen); global props are in both.
+void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, float maxDistance,
+               const uint32_t* visTerrain, const uint32_t* visWater);
+// Animates list 0 (list 1 on the second pass, the water's reflection),
+// creating models on first sight, and appends the renderer models; props
+// with flag 0x40 also go to secondModels (may be null). A frame id met
+// again advances nothing.
+void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std::vector<HGrModel>* models,
+              std::vector<HGrModel>* secondModels);
+// Props between the camera and its target fade to 0.2 (on by default).
+void PrSetFadeEnabled(MapProps* props, bool enable);
+// Steps the debug view mode 0..6 (6: off) and applies it to every model.
+void PrCycleVisMode(MapProps* props);
+
+// Where props find the textures of flags 0x20 and 0x40: the cube texture
+// nearest a point and the shared post-processing target (each a new handle
+// or null). Installed by the map.
+struct PrTextureSources {
+    HGrTexture (*cubeMapFind)(const MathVec3& point) = nullptr;
+    HGrTexture (*sharedTarget)() = nullptr;
+};
+void PrSetTextureSources(const PrTextureSources& sources);

@@ -71,6 +71,7 @@ struct PrProp {
     uint32_t outlineFirst = 0;
     PrKeyRecord* keyRecord = nullptr;
     char16_t* textureName = nullptr;
+    uint32_t effectMode = 0;  // of the debug view mode
 };
 
 struct MapProps {
@@ -128,3 +129,14 @@ void PrModelResetBlitTexture(HModel model, uint32_t slot);
 void PrAnglesToFrame(uint8_t rx, uint8_t ry, uint8_t rz, MathVec3* forward, MathVec3* up);
 // 0.0078125 to 1.992218017578125.
 float PrScaleFromCode(uint8_t code);
+
+// One fade step of a prop (dt seconds, whether it blocks the view).
+// Returns whether the opacity changed.
+bool PrFadeStep(PrProp* prop, float dt, bool occluding);
+// Whether the prop can fade at all: fading on, a view with a length, and
+// a model taller than 36 whose file does not forbid it.
+bool PrMayFade(const MapProps* props, const PrProp* prop);
+// The occlusion fade of one prop this frame.
+void PrUpdateOpacity(MapProps* props, float dt, PrProp* prop);
+// The model effect mode of a debug view mode for a prop's flags.
+uint32_t PrVisModeEffect(uint32_t visMode, uint32_t flags);

@@ -2,6 +2,8 @@
 // and the key, colour and callback tables the game reaches props through.
 #include "Engine/Map/Props/PrInt.h"
 
+#include "Engine/Gr/GrTexture.h"
+
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Mem.h"
 
@@ -14,7 +16,6 @@ float s_distanceScale = 1.0f;
 
 constexpr float PR_DEFAULT_RADIUS = 200.0f;
 constexpr uint32_t PR_CELL_TILES = 16;
-constexpr uint32_t PR_VIS_LEVEL = 3;  // log2(16 tiles a cell) - log2(2 tiles a visibility bit)
 
 PrProp* PropAt(const MapProps* props, uint32_t index) {
     ASSERT(props);
@@ -58,6 +59,8 @@ void PrDestroy(MapProps* props) {
         MemFree(prop->textureName);
         props->propPool.Delete(prop);
     }
+    if (props->sharedTexture)
+        GrTextureClose(props->sharedTexture);
     props->keyTable.HashDestroy();
     while (PrModelData* data = props->modelTable.Head()) {
         props->modelTable.Remove(data);

@@ -1,0 +1,250 @@
+// Drawing props: the frame's draw lists from the partition and the
+// visibility grid, models made on first sight, animation slightly out of
+// step between neighbours, the fade of props between the camera and its
+// target, and the debug view modes.
+#include "Engine/Map/Props/PrInt.h"
+
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Model/MdlTexture.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float CELL_SIZE = 1536.0f;  // 16 tiles
+// Neighbouring props of one model advance at slightly different rates so
+// that their animations drift apart.
+constexpr float RATE[7] = {1.0f, 1.04f, 1.01f, 1.05f, 1.02f, 1.06f, 1.03f};
+constexpr float FADE_MIN = 0.2f;
+constexpr float FADE_DELAY = 1.5f;
+constexpr float CLEAR_DELAY = 0.5f;
+constexpr float FADE_OUT_RATE = 2.0f;
+constexpr float FADE_IN_RATE = 4.0f;
+constexpr float FADE_MIN_HEIGHT = 36.0f;
+constexpr uint32_t VIS_MODE_OFF = 6;
+constexpr uint32_t MODEL_CREATE_DARK = 0x40;
+constexpr uint32_t PROP_MODEL_LAYER = 3;
+
+PrTextureSources s_sources;
+
+HGrTexture Duplicate(HGrTexture texture) {
+    return texture ? GrTextureClone(texture) : nullptr;
+}
+
+void CreateModel(MapProps* props, PrProp* prop) {
+    ASSERTMSG(prop->modelData, "prop->modelData");
+    HGrTexture slots[6] = {};
+    if (prop->textureName)
+        slots[3] = ModelTexLoad(prop->modelData->GetName(), prop->textureName, false, 0);
+    if ((prop->flags & PR_FLAG_CUBE_TEXTURE) && s_sources.cubeMapFind)
+        slots[4] = s_sources.cubeMapFind(prop->position);
+    if ((prop->flags & PR_FLAG_SHARED_TEXTURE) && props->sharedTexture)
+        slots[5] = Duplicate(props->sharedTexture);
+    prop->model = ModelCreate(prop->modelData->GetName(), prop->position, (prop->flags & PR_FLAG_DARK) << 3, slots);
+    ModelPlaySequenceById(prop->model, prop->sequenceId, prop->sequenceFlags);
+    if (prop->callbackIndex)
+        PrPropApplyTexture(props, prop, PR_APPLY_CALLBACK);
+    else if (prop->colorIndex)
+        PrPropApplyTexture(props, prop, PR_APPLY_COLOR);
+    if (prop->flags & (PR_FLAG_GLOBAL | PR_FLAG_FULL_DETAIL))
+        ModelSetImpostorDistance(prop->model, INFINITY);
+    for (HGrTexture slot : slots)
+        if (slot)
+            GrTextureClose(slot);
+    PrModelData* data = prop->modelData;
+    if (!(data->flags & PR_MODEL_BOUNDS_KNOWN)) {
+        data->flags |= PR_MODEL_BOUNDS_KNOWN;
+        ModelGetBoundsAxis(prop->model, 0, &data->radius, &data->bound1, &data->bound2);
+        if (ModelGetFileFlags(prop->model) & 0x40)
+            data->flags |= PR_MODEL_NO_FADE;
+    }
+    ModelSetPosition(prop->model, prop->position, prop->forward, prop->up);
+    if (prop->scale != 1.0f)
+        ModelSetScale(prop->model, prop->scale);
+    // Global props stay out of the partition: they are in every draw list
+    // already, and would enter list 0 a second time from their cells.
+    if (!(prop->flags & PR_FLAG_GLOBAL)) {
+        prop->radius = data->radius * prop->scale;
+        PartitionUpdateCircle(&props->partition, &prop->entry, {prop->position.x, prop->position.y}, prop->radius);
+    }
+    ModelSetLayer(prop->model, PROP_MODEL_LAYER);
+    prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+}
+
+}  // namespace
+
+void PrSetTextureSources(const PrTextureSources& sources) {
+    s_sources = sources;
+}
+
+uint32_t PrVisModeEffect(uint32_t visMode, uint32_t flags) {
+    switch (visMode) {
+    case 0:
+        return (flags & PR_FLAG_NO_OUTLINE) ? 0 : 2;
+    case 1:
+        return (flags & PR_FLAG_NO_SIGHT) ? 0 : 1;
+    case 2:
+        return (flags & (PR_FLAG_NO_OUTLINE | PR_FLAG_NO_SIGHT)) ? 0 : 3;
+    case 3:
+        return 9;
+    case 4:
+        return 10;
+    case 5:
+    case 6:
+        return 0;
+    default:
+        ASSERTMSG(false, "No valid case for switch variable 'props->visMode'");
+        return 0;
+    }
+}
+
+void PrSetView(MapProps* props, const MathVec3& eye, const MathVec3& target, float maxDistance,
+               const uint32_t* visTerrain, const uint32_t* visWater) {
+    ASSERTMSG(props, "props");
+    props->eye = eye;
+    props->delta = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    props->viewLength =
+        std::sqrt(props->delta.x * props->delta.x + props->delta.y * props->delta.y + props->delta.z * props->delta.z);
+    // With the eye on the target there is no direction: the previous one
+    // stays, and nothing fades while the length is 0.
+    if (props->viewLength > 0)
+        props->viewDir = {props->delta.x / props->viewLength, props->delta.y / props->viewLength,
+                          props->delta.z / props->viewLength};
+    props->partition.viewRadius = uint32_t(std::ceil(std::min(props->maxDistance, maxDistance) / CELL_SIZE));
+    for (TArray<PrProp*>& list : props->drawLists)
+        list.SetCount(0);
+    Partition* partition = &props->partition;
+    PartitionGatherVisible(partition, {eye.x, eye.y}, visTerrain, visWater);
+    ++partition->stamp;
+    for (PartitionCell* cell : partition->result) {
+        for (PartitionTag* tag = cell->head; tag; tag = tag->cellNext) {
+            PartitionEntry* entry = tag->entry;
+            PrProp* prop = static_cast<PrProp*>(entry->item);
+            for (int list = 0; list < 2; ++list) {
+                if ((cell->flags & (1u << list)) && entry->stamp[list] != partition->stamp) {
+                    entry->stamp[list] = partition->stamp;
+                    props->drawLists[list].Add(prop);
+                }
+            }
+        }
+    }
+    for (PrProp* prop : props->globalProps) {
+        props->drawLists[0].Add(prop);
+        props->drawLists[1].Add(prop);
+    }
+}
+
+bool PrFadeStep(PrProp* prop, float dt, bool occluding) {
+    const float before = prop->opacity;
+    if (occluding) {
+        if (prop->fadeTimer == 0)
+            prop->opacity = std::max(prop->opacity - FADE_OUT_RATE * dt, FADE_MIN);
+        else
+            prop->fadeTimer = std::max(prop->fadeTimer - dt, 0.0f);
+    } else if (prop->fadeTimer < CLEAR_DELAY) {
+        prop->fadeTimer = std::min(prop->fadeTimer + dt, CLEAR_DELAY);
+    } else {
+        prop->opacity += FADE_IN_RATE * dt;
+        if (prop->opacity >= 1.0f) {
+            prop->opacity = 1.0f;
+            prop->fadeTimer = FADE_DELAY;
+        }
+    }
+    return prop->opacity != before;
+}
+
+bool PrMayFade(const MapProps* props, const PrProp* prop) {
+    const PrModelData* data = prop->modelData;
+    return !props->fadeDisabled && !(data->flags & PR_MODEL_NO_FADE) && data->bound1 > FADE_MIN_HEIGHT &&
+           props->viewLength > 0;
+}
+
+void PrUpdateOpacity(MapProps* props, float dt, PrProp* prop) {
+    bool occluding = false;
+    const PrModelData* data = prop->modelData;
+    if (PrMayFade(props, prop)) {
+        const MathCircle circle = {prop->position.x, prop->position.y, data->radius};
+        float t0 = 0, t1 = 0;
+        if (MathSegmentTouchesCircle2d(circle, {props->eye.x, props->eye.y}, {props->delta.x, props->delta.y}, &t0,
+                                       &t1)) {
+            for (uint32_t i = 0; i < prop->grCount && !occluding; ++i) {
+                float dist = props->viewLength;
+                occluding = GrModelIntersectRay(props->grModels[prop->grIndex + i], props->eye, props->viewDir, 0,
+                                                &dist, 0);
+            }
+        }
+    }
+    if (PrFadeStep(prop, dt, occluding) && prop->model)
+        ModelSetAlpha(prop->model, uint32_t(MathRoundToUnsigned(prop->opacity * 255.0f)));
+}
+
+void PrUpdate(MapProps* props, bool secondPass, float dt, uint32_t frameId, std::vector<HGrModel>* models,
+              std::vector<HGrModel>* secondModels) {
+    ASSERTMSG(props, "props");
+    ASSERTMSG(models, "models");
+    if (s_sources.sharedTarget) {
+        HGrTexture target = s_sources.sharedTarget();
+        if (target != props->sharedTexture) {
+            if (props->sharedTexture)
+                GrTextureClose(props->sharedTexture);
+            props->sharedTexture = target;
+            for (PrProp* prop : props->propArray)
+                if (prop->model && (prop->flags & PR_FLAG_SHARED_TEXTURE))
+                    ModelSetBlitTexture(prop->model, 5, target);
+        } else if (target) {
+            GrTextureClose(target);
+        }
+    }
+    if (secondPass) {
+        for (PrProp* prop : props->drawLists[1]) {
+            if (!prop->model)
+                CreateModel(props, prop);
+            ModelUpdateRender(prop->model, frameId == prop->lastFrame ? 0 : dt, models, 2);
+            prop->lastFrame = frameId;
+        }
+        return;
+    }
+    ++props->drawStamp;
+    props->grModels.clear();
+    uint32_t phase = frameId % 7;
+    for (PrProp* prop : props->drawLists[0]) {
+        if (!prop->model)
+            CreateModel(props, prop);
+        prop->grIndex = uint32_t(props->grModels.size());
+        ModelUpdateRender(prop->model, frameId != prop->lastFrame ? dt * RATE[phase] : 0, &props->grModels, 0);
+        prop->grCount = uint32_t(props->grModels.size()) - prop->grIndex;
+        prop->lastFrame = frameId;
+        prop->drawStamp = props->drawStamp;
+        PrUpdateOpacity(props, dt, prop);
+        phase = phase == 6 ? 0 : phase + 1;
+        const auto first = props->grModels.begin() + prop->grIndex;
+        models->insert(models->end(), first, first + prop->grCount);
+        if (secondModels && (prop->flags & PR_FLAG_SHARED_TEXTURE))
+            secondModels->insert(secondModels->end(), first, first + prop->grCount);
+    }
+}
+
+void PrSetFadeEnabled(MapProps* props, bool enable) {
+    ASSERTMSG(props, "props");
+    props->fadeDisabled = !enable;
+}
+
+void PrCycleVisMode(MapProps* props) {
+    ASSERTMSG(props, "props");
+    ASSERTMSG(props->visMode <= VIS_MODE_OFF, "No valid case for switch variable 'props->visMode'");
+    const uint32_t old = props->visMode;
+    props->visMode = old == VIS_MODE_OFF ? 0 : old + 1;
+    for (PrProp* prop : props->propArray) {
+        if (!prop->model)
+            continue;
+        // Mode 5 draws with the complexity display; other modes the normal one.
+        if (old == 5 || props->visMode == 5)
+            ModelSetDisplayMode(prop->model, props->visMode == 5 ? 2 : 0);
+        prop->effectMode = PrVisModeEffect(props->visMode, prop->flags);
+    }
+}
