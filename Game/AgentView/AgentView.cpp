@@ -2,6 +2,7 @@
 #include "Game/AgentView/AgentView.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharData.h"
 #include "Game/AgentView/AvGhost.h"
@@ -49,6 +50,7 @@ void AvShutdown() {
     AvSelectShutdown();
     // Character views cancel their own triggers as they go.
     AvManagerShutdown();
+    AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
     AvMapShutdown();

@@ -9,6 +9,7 @@
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
+#include "Game/AgentView/AvWorld.h"
 
 #include <cmath>
 
@@ -24,6 +25,10 @@ constexpr uint32_t kClassFlagRandomCombatIdle = 0x8000;
 constexpr uint32_t kClassFlagNeverMatches = 0x10000;
 constexpr uint32_t kAppearanceSexShift = 6;  // appearance slot 6 (one bit wide)
 constexpr uint32_t kModelVariantStatus4 = 3;
+
+constexpr uint32_t kBarEmphasisFlags = AV_FLAG_MOUSE_OVER | AV_FLAG_TARGET | AV_FLAG_SECOND_TARGET;
+constexpr float kBarNearest = 100.0f;
+constexpr float kBarFarthest = 3000.0f;
 
 constexpr float kMoveCos = 0.9238799810409546f;
 constexpr float kSideCos = 0.382683f;
@@ -78,6 +83,7 @@ AvChar::AvChar(uint32_t agent, uint32_t kind, uint32_t classId, uint8_t allegian
     BuildComposite();
     if (s_world.classAppearance && ((s_world.classAppearance(classId) >> kAppearanceSexShift) & 1))
         m_stateFlags |= AV_CHAR_SEX_1;
+    AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
     m_data = AvCharDataGet(agent);
     if (m_data && m_data->m_level == AV_CHAR_LEVEL_UNKNOWN && s_world.classLevel)
         m_data->m_level = uint8_t(s_world.classLevel(classId));
@@ -101,16 +107,22 @@ AvChar::~AvChar() {
         if (m_stateFlags & AV_CHAR_PARTY)
             AvAlertRelease();
     }
-    CancelTrigger(&m_combatTrigger);
-    CancelTrigger(&m_animTrigger);
-    CancelTrigger(&m_fidgetTrigger);
+    for (AvEffectChar* e : m_effectQueue)
+        AvEffectCharFree(e);
+    m_effectQueue.clear();
+    for (auto* list : {&m_actionQueue, &m_actionSidelineQueue}) {
+        for (AvActionChar* a : *list) {
+            a->list = 0;
+            a->waitsOn = nullptr;
+            ReleaseAction(a);
+        }
+        list->clear();
+    }
+    for (AvCharTrigger& t : m_triggerList)
+        if (!t.handing)
+            AvTriggerCancel(t.trigger);
+    m_triggerList.clear();
     CloseComposite();
-}
-
-void AvChar::CancelTrigger(AvTrigger** slot) {
-    if (*slot)
-        AvTriggerCancel(*slot);
-    *slot = nullptr;
 }
 
 uint32_t AvChar::ClassFlags() const {
@@ -325,9 +337,9 @@ void AvChar::ApplySequence() {
     }
     if (m_stateFlags & AV_CHAR_SEQ_CHANGED) {
         m_animFlags = (play & 0x4) ? (m_animFlags & ~0x4u) : (m_animFlags | 0x4u);
-        CancelTrigger(&m_animTrigger);
+        CancelTriggers(AV_CHAR_TRIGGER_ANIM_END);
         const float scale = m_animScale > 0 ? m_animScale : 1.0f;
-        m_animTrigger = AvTriggerAddForAgent(AV_CHAR_TRIGGER_ANIM_END, m_seqDuration / scale, m_animation, 0, m_agent);
+        AddTrigger(m_seqDuration / scale, AV_CHAR_TRIGGER_ANIM_END, m_animation, 0);
     }
     m_stateFlags &= ~(AV_CHAR_SEQ_RESTART | AV_CHAR_SEQ_CHANGED);
 }
@@ -390,7 +402,7 @@ uint32_t AvChar::SelectDefaultAnimation() const {
 
 void AvChar::EnterCombat() {
     if (m_stateFlags & AV_CHAR_COMBAT) {
-        CancelTrigger(&m_combatTrigger);
+        CancelTriggers(AV_CHAR_TRIGGER_COMBAT_END);
     } else {
         if (m_stateFlags & AV_CHAR_PARTY)
             AvAlertAdd();
@@ -398,7 +410,7 @@ void AvChar::EnterCombat() {
             PlayAnimation(3);
         m_stateFlags |= AV_CHAR_COMBAT;
     }
-    m_combatTrigger = AvTriggerAddForAgent(AV_CHAR_TRIGGER_COMBAT_END, AV_CHAR_COMBAT_SECONDS, 1, 0, m_agent);
+    AddTrigger(AV_CHAR_COMBAT_SECONDS, AV_CHAR_TRIGGER_COMBAT_END, 1, 0);
 }
 
 void AvChar::LeaveCombat(bool fromTrigger) {
@@ -406,7 +418,7 @@ void AvChar::LeaveCombat(bool fromTrigger) {
         return;
     m_stateFlags &= ~AV_CHAR_COMBAT;
     if (!fromTrigger)
-        CancelTrigger(&m_combatTrigger);
+        CancelTriggers(AV_CHAR_TRIGGER_COMBAT_END);
     if (m_stateFlags & AV_CHAR_PARTY)
         AvAlertRelease();
     if (m_animation == 3 || m_animation == 7)
@@ -414,7 +426,7 @@ void AvChar::LeaveCombat(bool fromTrigger) {
 }
 
 void AvChar::ScheduleFidget() {
-    CancelTrigger(&m_fidgetTrigger);
+    CancelTriggers(AV_CHAR_TRIGGER_FIDGET);
     const float r = RandGetFloat();
     float delay;
     if (m_player)
@@ -423,7 +435,7 @@ void AvChar::ScheduleFidget() {
         delay = 60.0f + 340.0f * r;
     else
         delay = 5.0f + 10.0f * r;
-    m_fidgetTrigger = AvTriggerAddForAgent(AV_CHAR_TRIGGER_FIDGET, delay, 0, 0, m_agent);
+    AddTrigger(delay, AV_CHAR_TRIGGER_FIDGET, 0, 0);
 }
 
 void AvChar::AnimationEnded(uint32_t a) {
@@ -460,21 +472,17 @@ void AvChar::AnimationEnded(uint32_t a) {
     }
 }
 
-void AvChar::OnTrigger(const AvTrigger* trigger) {
+// The triggers of the view's own animation; the queue's are in
+// AvCharQueue.cpp, the deeds' in AvCharDeeds.cpp.
+void AvChar::OnAnimTrigger(const AvTrigger* trigger) {
     switch (trigger->code) {
         case AV_CHAR_TRIGGER_COMBAT_END:
-            if (trigger == m_combatTrigger)
-                m_combatTrigger = nullptr;
             LeaveCombat(true);
             break;
         case AV_CHAR_TRIGGER_ANIM_END:
-            if (trigger == m_animTrigger)
-                m_animTrigger = nullptr;
             AnimationEnded(trigger->data);
             break;
         case AV_CHAR_TRIGGER_FIDGET:
-            if (trigger == m_fidgetTrigger)
-                m_fidgetTrigger = nullptr;
             if (m_animation == 0 || m_animation == 1) {
                 PlayAnimation(m_animation + 4);
             } else if (m_animation == 2) {
@@ -548,6 +556,8 @@ void AvChar::Update(float dt) {
     SetFocus(m_agent == AvGetFocusAgent());
     if (m_stateFlags & AV_CHAR_FOCUS)
         AvSetFocusPoint(m_pos);
+    RunReadyEffects();
+    PumpActions();
 
     const uint32_t move = SelectMoveAnimation();
     if (!(m_stateFlags & AV_CHAR_DEAD)) {
@@ -573,6 +583,36 @@ void AvChar::Update(float dt) {
     if (std::isfinite(dt) && dt > 0)
         for (CharStat& stat : m_dataVisible.m_stat)
             StatRegen(&stat, dt);
+    UpdateBar();
+}
+
+// The bar follows the shown health, rewritten only when it moves enough.
+void AvChar::UpdateBar() {
+    const float shown = GetShownHealth();
+    if (!(m_flags & kBarEmphasisFlags) && shown >= 1.0f)
+        return;
+    const float f = shown >= 0 ? (shown <= 1 ? shown : 1) : 0;
+    if (AvCharBarNeedsRewrite(m_barFraction, f)) {
+        m_barFraction = f;
+        AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+    }
+}
+
+// The bar over foes and the hurt, in the character's name colour.
+void AvChar::RenderBar() {
+    m_barShown = false;
+    if ((m_stateFlags & (AV_CHAR_OWN | AV_CHAR_DEAD)) || AvMapGetKind() == AV_MAP_OUTPOST || !AvAreViewsShown())
+        return;
+    const float d = AvCameraDistance(m_pos);
+    const bool emphasised = (m_flags & kBarEmphasisFlags) != 0;
+    if (!(d >= kBarNearest && d <= kBarFarthest) || !(emphasised || GetShownHealth() < 1.0f))
+        return;
+    if (emphasised != m_barEmphasised) {
+        m_barEmphasised = emphasised;
+        AvCharBarBuild(m_barFraction, m_barEmphasised, m_barVertices);
+    }
+    m_barColor = GetNameColor(false);
+    m_barShown = true;
 }
 
 bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
@@ -594,6 +634,7 @@ bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
     ModelUpdateRender(m_model, dt * scale, draw ? drawList : nullptr, 0);
     if (!draw)
         return false;
+    RenderBar();
     m_flags |= AV_FLAG_DRAWN;
     return drawList && drawList->size() != before;
 }

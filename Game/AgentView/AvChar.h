@@ -9,9 +9,14 @@
 #pragma once
 
 #include "Game/AgentView/AvAgent.h"
+#include "Game/AgentView/AvCharBar.h"
 #include "Game/AgentView/AvCharData.h"
+#include "Game/AgentView/AvTrigger.h"
 
+#include <bit>
 #include <cstdint>
+#include <list>
+#include <vector>
 
 struct AvCharAnimSet;
 
@@ -73,9 +78,58 @@ enum : uint32_t {
 // Trigger codes of a character view.
 enum : uint32_t {
     AV_CHAR_TRIGGER_COMBAT_END = 1,
+    AV_CHAR_TRIGGER_RELEASE_EFFECT = 2,
     AV_CHAR_TRIGGER_ANIM_END = 3,
+    AV_CHAR_TRIGGER_SWING = 4,
+    AV_CHAR_TRIGGER_CAST = 5,
+    AV_CHAR_TRIGGER_HIT = 6,
+    AV_CHAR_TRIGGER_REACTION = 7,
+    AV_CHAR_TRIGGER_IMPACT = 8,
     AV_CHAR_TRIGGER_FIDGET = 9,
+    AV_CHAR_TRIGGER_FOOTSTEP = 10,
+    AV_CHAR_TRIGGER_HIT_FLASH_END = 13,
+    AV_CHAR_TRIGGER_COMPLETION = 14,
+    AV_CHAR_TRIGGER_PICKUP = 16,
+    AV_CHAR_TRIGGER_SWING_SOUND = 18,
+    AV_CHAR_TRIGGER_KNOCK_RISE = 19,
+    AV_CHAR_TRIGGER_LINK_FADED = 21,
+    AV_CHAR_TRIGGER_CODES = 22,
 };
+
+// Animation flags of a character view (m_animFlags) that the queue reads.
+enum : uint32_t {
+    AV_CHAR_ANIM_KNOCKED = 0x10,
+    AV_CHAR_ANIM_ATTACK_STANCE = 0x20,
+    AV_CHAR_ANIM_QUEUE_BLOCKED = 0x400,
+};
+
+// Flags of a damage result (effect 2).
+enum : uint32_t {
+    AV_CHAR_DAMAGE_CRITICAL = 0x1,
+    AV_CHAR_DAMAGE_NO_NUMBER = 0x2,
+    AV_CHAR_DAMAGE_NO_FLINCH = 0x10000,
+    AV_CHAR_DAMAGE_REACTED = 0x20000,
+};
+
+// A pending trigger of a character view and the actions waiting on it.
+struct AvCharTrigger {
+    AvTrigger* trigger = nullptr;
+    uint32_t code = 0;
+    bool handing = false;
+    std::vector<AvActionChar*> actions;
+};
+
+inline uint32_t AvCharF2U(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+inline float AvCharU2F(uint32_t u) {
+    return std::bit_cast<float>(u);
+}
+
+// Queue limits: a pass runs at most this many actions (the rest wait for the
+// next frame), and a drain at most this many rounds (the rest is dropped).
+constexpr uint32_t AV_CHAR_ACTIONS_PER_PASS = 500;
+constexpr uint32_t AV_CHAR_DRAIN_ROUNDS = 100;
 
 constexpr float AV_CHAR_COMBAT_SECONDS = 4.0f;
 constexpr float AV_CHAR_MAX_ANIM_SCALE = 50.0f;
@@ -94,6 +148,8 @@ public:
     bool Matches(uint32_t mask, float* priority) override;
     void OnTrigger(const AvTrigger* trigger) override;
 
+    void FlushSequences() override;
+
     uint32_t GetNameColor(bool light) const;
     float GetShownHealth() const;
     uint8_t GetProfession(uint32_t index) const;
@@ -111,6 +167,43 @@ public:
     void EnterCombat();
     void LeaveCombat(bool fromTrigger);
     void ScheduleFidget();
+
+    // The action queue (AvCharQueue.cpp). Queueing sets or clears the
+    // context that later effects are tied to, by the action's code.
+    AvActionChar* QueueAction(uint32_t code);
+    AvEffectChar* QueueEffect(uint32_t code);
+    AvCharTrigger* AddTrigger(float delay, uint32_t code, uint32_t data, uint32_t data2);
+    AvCharTrigger* FindPendingTrigger(uint32_t code);
+    void CancelTriggers(uint32_t code);
+    size_t QueuedActions() const { return m_actionQueue.size(); }
+    size_t SidelinedActions() const { return m_actionSidelineQueue.size(); }
+    size_t QueuedEffects() const { return m_effectQueue.size(); }
+    size_t PendingTriggers() const { return m_triggerList.size(); }
+    // The health bar: the fraction its vertices show, whether it is
+    // emphasised (hovered or targeted), and whether the last render showed
+    // it (never for the own character, the dead, on outposts, nearer than
+    // 100 or farther than 3000, or at full health unless hovered or
+    // targeted).
+    float BarFraction() const { return m_barFraction; }
+    bool BarEmphasised() const { return m_barEmphasised; }
+    bool BarShown() const { return m_barShown; }
+    const AvCharBarVertex* BarVertices() const { return m_barVertices; }
+    uint32_t BarColor() const { return m_barColor; }
+
+    // Seconds until the first pending trigger of the code is due; infinite
+    // without one.
+    float TriggerDelay(uint32_t code) const;
+    bool QueueBlocked() const { return (m_animFlags & AV_CHAR_ANIM_QUEUE_BLOCKED) != 0; }
+
+    // Deeds (AvCharDeeds.cpp).
+    void SetAttackTiming(float interval, float modifier);
+    void StartAttack(uint32_t animation, uint32_t seqId, int32_t seqIndex, bool chained, float T,
+                     uint32_t streakClass);
+    void HitReaction(uint32_t victim, uint32_t flags);
+    void Flinch(bool critical);
+    void KnockBack(float duration);
+    float AttackInterval() const { return m_attackInterval; }
+    uint32_t FlinchCount() const { return m_flinches; }
 
     // State: the record changed (the character client's setters); the view
     // shows it at once.
@@ -134,12 +227,35 @@ public:
 
 private:
     void BuildComposite();
+    // The action queue.
+    void ReleaseAction(AvActionChar* action);
+    void ReleaseEffect(AvEffectChar* effect);
+    void MoveToSideline(AvActionChar* action, bool unlinkSequence);
+    void RunActions();
+    bool RunAction(AvActionChar* action);
+    void Wait(AvActionChar* action);
+    void RunTiedEffects(AvActionChar* action);
+    void RunReadyEffects();
+    void RunEffect(AvEffectChar* effect);
+    void PumpActions();
+    void DrainQueues();
+    void FireOrDropTriggers();
+    void OnQueueTrigger(AvCharTrigger* record, const AvTrigger* trigger);
+    void RemoveTriggerRecord(AvCharTrigger* record);
+    void RunDamage(AvEffectChar* effect);
+    void ShowDamage(uint32_t source, float amount, float delta, uint32_t kind, uint32_t flags);
+    // Deeds.
+    void RunAttack(AvActionChar* action);
+    void EndDeed(AvActionChar* action);
+    void OnSwingTrigger(uint32_t data, uint32_t data2);
     void CloseComposite();
     void ApplySequence();
     void AnimationEnded(uint32_t animation);
     void ApplyAlpha();
+    void UpdateBar();
+    void RenderBar();
     uint32_t ClassFlags() const;
-    void CancelTrigger(AvTrigger** slot);
+    void OnAnimTrigger(const AvTrigger* trigger);
 
     uint32_t m_animation = CHAR_ANIMATIONS_NONE;
     float m_animScale = 1.0f;
@@ -162,12 +278,33 @@ private:
     int32_t m_seqIndex = -1;
     uint8_t m_allegiance;
     uint8_t m_stance = AV_CHAR_STANCE_DEFAULT;
-    AvTrigger* m_combatTrigger = nullptr;
-    AvTrigger* m_animTrigger = nullptr;
-    AvTrigger* m_fidgetTrigger = nullptr;
+    float m_attackInterval = 0;
+    float m_attackModifier = 1.0f;
+    uint16_t m_skill = 0;
+    uint8_t m_attackStreak = 0;
+    uint32_t m_flinches = 0;
+    std::list<AvActionChar*> m_actionQueue;
+    std::list<AvActionChar*> m_actionSidelineQueue;
+    std::list<AvEffectChar*> m_effectQueue;
+    std::list<AvCharTrigger> m_triggerList;
+    float m_barFraction = 1.0f;
+    bool m_barEmphasised = false;
+    bool m_barShown = false;
+    uint32_t m_barColor = 0;
+    AvCharBarVertex m_barVertices[AV_CHAR_BAR_VERTICES] = {};
 
     static constexpr uint32_t CHAR_ANIMATIONS_NONE = 63;
 };
 
 // The manager's character view of an agent, or null.
 AvChar* AvFindChar(uint32_t agent);
+
+// The global action queue: every queued action of every view in queueing
+// order, and callbacks that run once every action queued before them is
+// done. Congested when its head is more than 5 s old (and the clock past
+// 30 s); the manager then flushes every view.
+void AvCharQueueCallback(void (*fn)());
+bool AvCharIsCongested();
+size_t AvCharGlobalQueued();
+// Drops every action left (module shut-down).
+void AvCharGlobalClear();

@@ -4,6 +4,8 @@
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AgentView.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -263,4 +265,88 @@ float AvCharSetHealthEvent(uint32_t agent, float amount) {
 void AvCharFadeTo(uint32_t agent, float opacity, uint32_t ms) {
     if (AvChar* view = AvGetCharView(agent))
         view->SetFade(opacity, ms);
+}
+
+// Deeds and results ---------------------------------------------------------------------
+
+namespace {
+
+bool s_chainFlag = false;
+
+// The agent's view for a deed; a deed without one is dropped.
+AvChar* DeedView(uint32_t agent, const char* what) {
+    AvChar* view = agent ? AvFindChar(agent) : nullptr;
+    if (!view)
+        LOG_ONCE(LOG_ERROR, "AgentView: %s of agent %u without a character view dropped", what, agent);
+    return view;
+}
+
+}  // namespace
+
+void AvCharSetAttackTiming(uint32_t agent, float interval, float modifier) {
+    if (AvChar* view = DeedView(agent, "attack timing"))
+        view->SetAttackTiming(interval, modifier);
+}
+
+void AvCharSetChainFlag(bool chained) {
+    s_chainFlag = chained;
+}
+
+void AvCharAttack(uint32_t agent, uint32_t target, uint32_t variant) {
+    AvChar* view = DeedView(agent, "attack");
+    AvActionChar* action = view ? view->QueueAction(3) : nullptr;
+    if (!action)
+        return;
+    action->param[0] = target;
+    action->param[2] = variant;
+    action->param[3] = s_chainFlag ? 1 : 0;
+    s_chainFlag = false;
+}
+
+void AvCharQueueAction(uint32_t agent, uint32_t code) {
+    static const uint32_t kPlain[] = {0, 1, 2, 17, 18, 19, 20, 22, 23};
+    if (std::find(std::begin(kPlain), std::end(kPlain), code) == std::end(kPlain)) {
+        LOG_ONCE(LOG_ERROR, "AgentView: action %u of agent %u needs its parameters; dropped", code, agent);
+        return;
+    }
+    if (AvChar* view = DeedView(agent, "action"))
+        view->QueueAction(code);
+}
+
+float AvCharDamage(uint32_t agent, uint32_t source, float amount, uint32_t kind, uint32_t flags) {
+    CCharData* data = Record(agent, "damage");
+    if (!data || !std::isfinite(amount))
+        return 0;
+    float delta = 0;
+    if (!(flags & AV_CHAR_DAMAGE_NO_NUMBER))
+        delta = StatAddEvent(&data->m_stat[AV_CHAR_STAT_HEALTH], amount);
+    if (AvChar* view = AvFindChar(agent)) {
+        AvEffectChar* e = view->QueueEffect(2);
+        e->param[0] = source;
+        e->param[1] = AvCharF2U(amount);
+        e->param[2] = AvCharF2U(delta);
+        e->param[3] = kind;
+        e->param[4] = flags & (AV_CHAR_DAMAGE_CRITICAL | AV_CHAR_DAMAGE_NO_NUMBER);
+    }
+    return delta;
+}
+
+void AvCharSetStatusChange(uint32_t agent, uint32_t status) {
+    CCharData* data = Record(agent, "status change");
+    if (!data)
+        return;
+    const uint32_t changed = data->m_status ^ status;
+    data->m_status = status;
+    if ((changed & status) & AV_CHAR_STATUS_DEAD)
+        for (CharStat& s : data->m_stat)
+            s.m_eventFraction = s.m_eventRegen = 0;
+    if (AvChar* view = AvFindChar(agent))
+        view->QueueEffect(18)->param[0] = status;
+    else if (changed & 0x80008892u)
+        Broadcast(kMsgStatusChanged, std::array<uint32_t, 3>{agent, status & 0x80008892u, changed & 0x80008892u}.data(), 3);
+}
+
+void AvCharKnockBack(uint32_t agent, float duration) {
+    if (AvChar* view = DeedView(agent, "knock-back"))
+        view->QueueEffect(19)->param[0] = AvCharF2U(duration);
 }

@@ -49,3 +49,24 @@ void AvCharSetStatEventRegen(uint32_t agent, uint32_t stat, float rate);
 // delta it made.
 float AvCharSetHealthEvent(uint32_t agent, float amount);
 void AvCharFadeTo(uint32_t agent, float opacity, uint32_t ms);
+
+// Deeds and their results. A deed of an agent without a view is dropped
+// (logged); a result of such an agent changes only its record. Results
+// queued after a deed that sets the context (a hit reaction, a skill
+// result) are shown when that deed reaches its moment.
+// The server's attack timing (interval and modifier, seconds).
+void AvCharSetAttackTiming(uint32_t agent, float interval, float modifier);
+// The next attack of any character continues a chain (1.25 x the time).
+void AvCharSetChainFlag(bool chained);
+// Action 3: the agent attacks the target (variant non-zero: the variant
+// swing).
+void AvCharAttack(uint32_t agent, uint32_t target, uint32_t variant);
+// An action without parameters: 0, 1, 2, 17, 18, 19, 20, 22 or 23.
+void AvCharQueueAction(uint32_t agent, uint32_t code);
+// Effect 2: damage (amount below 0) or healing of health from the source;
+// flags AV_CHAR_DAMAGE_*. Returns the delta the record took.
+float AvCharDamage(uint32_t agent, uint32_t source, float amount, uint32_t kind, uint32_t flags);
+// Effect 18: a status word whose changes show at the moment of the deed.
+void AvCharSetStatusChange(uint32_t agent, uint32_t status);
+// Effect 19: knocked back for the duration (seconds).
+void AvCharKnockBack(uint32_t agent, float duration);

@@ -1,10 +1,7 @@
 #include "Game/AgentView/AvChar.h"
 
-#include "Engine/Model/MdlInstTestUtil.h"
-#include "Game/AgentView/AgentView.h"
-#include "Game/AgentView/AvCharAnimTable.h"
-#include "Game/AgentView/AvCharApi.h"
-#include "Game/AgentView/AvWorldTestUtil.h"
+#include "Game/AgentView/AvCharTestUtil.h"
+#include "Game/AgentView/AvSelect.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,118 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kPlayerClass = 0x30000007;
-constexpr uint32_t kWolfClass = 0x20000003;
-constexpr uint32_t kFigureFile = 0x1a0001;
-
-uint32_t SeqU(uint32_t animation) {
-    return AvCharSequenceId(AvCharAnimGetRow(animation).base[0], AvCharAlphabetIndex('u'));
-}
-
-// What the views asked of the character world.
-struct FigureWorld {
-    std::u16string figurePath;
-    bool canBuild = true;
-    uint32_t generation = 1;
-    uint32_t built = 0, closed = 0;
-    uint32_t ownPlayer = 7;
-    uintptr_t ownFigure = 0;
-    std::map<uint32_t, uint32_t> allegiance;
-    std::map<uint32_t, uint32_t> classFlags;
-    bool lastOwn = false;
-};
-FigureWorld* s_fw = nullptr;
-
-const AvCharWorld kWorld = [] {
-    AvCharWorld w;
-    w.buildFigure = [](uint32_t, uint32_t, uint32_t, bool own, uint32_t, const MathVec3& pos, AvCharFigure* out) {
-        out->composite = ++s_fw->built + 0x100;
-        out->model = ModelCreate(s_fw->figurePath.c_str(), pos, 0, nullptr);
-        out->scale = 1.0f;
-        s_fw->lastOwn = own;
-        return true;
-    };
-    w.closeFigure = [](uintptr_t) { ++s_fw->closed; };
-    w.setOwnFigure = [](uintptr_t c) { s_fw->ownFigure = c; };
-    w.canBuild = [] { return s_fw->canBuild; };
-    w.figureGeneration = [] { return s_fw->generation; };
-    w.allegiance = [](uint32_t agent) {
-        auto it = s_fw->allegiance.find(agent);
-        return it == s_fw->allegiance.end() ? 1u : it->second;
-    };
-    w.ownPlayer = [] { return s_fw->ownPlayer; };
-    w.classFlags = [](uint32_t c) {
-        auto it = s_fw->classFlags.find(c);
-        return it == s_fw->classFlags.end() ? 0u : it->second;
-    };
-    w.classLevel = [](uint32_t) { return 12u; };
-    return w;
-}();
-
-// A figure whose sequences play idle 2, walking, running, the combat idle,
-// dying and dead in stance u, each 1 s long.
-ContentModel FigureModel() {
-    std::vector<uint32_t> ids = {SeqU(2), SeqU(3), SeqU(17), SeqU(24), SeqU(61), SeqU(6), SeqU(34)};
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::string text =
-        "model figure 0x1a0001\ntextures 0x100100\ngeometry sig=0x10 vis=0x20 class=0\n"
-        "layered blend=0 shading=0 value=0 ps=0\nshader flags=0x1 set=0 op=0 tex=0\ngeoset material=0 sets=1\n"
-        "box 20 20 80\nskeleton sig=0x10 vis=0x20 flags=0x2\ncylinder 1 20 80 0\nbone 0 0 0 0\n";
-    for (uint32_t id : ids) {
-        char line[80];
-        snprintf(line, sizeof line, "sequence %u 0 100000 0 0 0 1\n", id);
-        text += line;
-    }
-    ContentModel model;
-    std::string error;
-    EXPECT_TRUE(ContentModelParse(text, &model, &error)) << error;
-    return model;
-}
-
-class AvCharTest : public MdlInstTest {
-protected:
-    void SetUp() override {
-        MdlInstTest::SetUp();
-        s_fw = &fw;
-        fw.figurePath = StoreModel(FigureModel());
-        world.Install();
-        AvCharSetWorld(kWorld);
-        AvInit(AV_MAP_GAME);
-        AvSetCamera({-300, 0, -100}, {0, 0, -40});
-    }
-    void TearDown() override {
-        AvShutdown();
-        AvCharDataClear();
-        AvCharSetWorld(AvCharWorld{});
-        s_fw = nullptr;
-        MdlInstTest::TearDown();
-    }
-    AvChar* Add(uint32_t agent, uint32_t classId, uint32_t player, MathVec2 velocity = {0, 0},
-                MathVec2 dir = {1, 0}) {
-        AvFakeAgent a;
-        a.point = {0, 0, 0, 0};
-        a.velocity = velocity;
-        a.direction = dir;
-        world.agents[agent] = a;
-        EXPECT_TRUE(AvCreateChar(agent, classId, player));
-        return AvFindChar(agent);
-    }
-    std::vector<HGrModel> Frame(float dt = 0.1f) {
-        ModelTick(dt);
-        AvUpdate(dt);
-        std::vector<HGrModel> list;
-        AvRender(dt, &list, nullptr, nullptr);
-        return list;
-    }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f)
-            Frame(0.1f);
-    }
-
-    FigureWorld fw;
-    AvFakeWorld world;
-};
+constexpr uint32_t kPlayerClass = kAvTestPlayerClass;
+constexpr uint32_t kWolfClass = kAvTestWolfClass;
 
 TEST_F(AvCharTest, ACharacterShowsItsFigureAndIdles) {
     AvChar* view = Add(41, kPlayerClass, 7);
@@ -134,7 +21,7 @@ TEST_F(AvCharTest, ACharacterShowsItsFigureAndIdles) {
     EXPECT_EQ(fw.ownFigure, view->Composite());
     ASSERT_NE(view->Model(), nullptr);
     EXPECT_EQ(view->Animation(), 2u);
-    EXPECT_EQ(view->SeqId(), SeqU(2));
+    EXPECT_EQ(view->SeqId(), AvTestSeqU(2));
     EXPECT_NEAR(view->Height(), 80.0f, 1.0f);
     EXPECT_EQ(Frame().size(), 1u);
     EXPECT_EQ(ModelGetPrimarySequence(view->Model()), view->SeqIndex());
@@ -187,6 +74,33 @@ TEST_F(AvCharTest, MovementRowsByVelocityAndDirection) {
     for (const Case& c : kCases) {
         AvChar* view = Add(agent++, kWolfClass, c.player, c.v);
         EXPECT_EQ(view->SelectMoveAnimation(), c.animation) << c.v.x << " " << c.v.y;
+    }
+}
+
+TEST_F(AvCharTest, MovementRowsAtTheSideBoundaryAndTurning) {
+    // Running straight along x, facing at r = -0.382683 from it: the side
+    // classes end there, so the back-diagonal rows play.
+    struct Case {
+        MathVec2 dir;
+        uint32_t animation;
+    } kCases[] = {
+        {{-0.382683f, -0.9238795f}, 19},  // s > 0: class 5
+        {{-0.382683f, 0.9238795f}, 20},   // s < 0: class 3
+    };
+    uint32_t agent = 70;
+    for (const Case& c : kCases) {
+        AvChar* view = Add(agent++, kWolfClass, 0, {150, 0}, c.dir);
+        EXPECT_EQ(view->SelectMoveAnimation(), c.animation) << c.dir.y;
+    }
+    // Turning in place: 31 one way, 32 the other.
+    for (const auto& [to, animation] : {std::pair<MathVec2, uint32_t>{{0, 1}, 31}, {{0, -1}, 32}}) {
+        AvChar* view = Add(agent, kWolfClass, 0);
+        Frame(0.01f);
+        world.agents[agent].direction = to;
+        Frame(0.01f);
+        EXPECT_EQ(view->SelectMoveAnimation(), animation);
+        EXPECT_EQ(view->Animation(), animation);
+        ++agent;
     }
 }
 
@@ -331,6 +245,55 @@ TEST_F(AvCharTest, RecordsBeforeTheViewAndAfterIt) {
     EXPECT_FALSE(AvCharDataIsValid(5000));
     EXPECT_EQ(AvCharDataGetStat(42, AV_CHAR_STAT_HEALTH).fill, 1.0f);
     EXPECT_EQ(AvCharDataGetStat(0, 7).fill, 1.0f);
+}
+
+TEST_F(AvCharTest, TheHealthBarOverFoesAndTheHurt) {
+    struct Case {
+        const char* name;
+        uint32_t allegiance;
+        uint32_t player;
+        MathVec2 at;
+        float health;
+        uint32_t status;
+        bool targeted;
+        bool shown;
+        uint32_t color;
+    } kCases[] = {
+        {"a hurt foe", 3, 0, {0, 0}, 0.5f, 0, false, true, 0xffff0000},
+        {"a hurt NPC of kind 6", 6, 0, {0, 0}, 0.5f, 0, false, true, 0xffa0ff00},
+        {"a foe at full health", 3, 0, {0, 0}, 1.0f, 0, false, false, 0},
+        {"targeted at full health", 3, 0, {0, 0}, 1.0f, 0, true, true, 0xffff0000},
+        {"the own character", 1, 7, {0, 0}, 0.5f, 0, true, false, 0},
+        {"dead", 3, 0, {0, 0}, 0.5f, AV_CHAR_STATUS_DEAD, true, false, 0},
+        {"nearer than 100", 3, 0, {-300, 0}, 0.5f, 0, true, false, 0},
+        {"farther than 3000", 3, 0, {3500, 0}, 0.5f, 0, true, false, 0},
+    };
+    uint32_t agent = 60;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fw.allegiance[agent] = c.allegiance;
+        AvChar* view = Add(agent, kWolfClass, c.player);
+        world.agents[agent].point = {c.at.x, c.at.y, 0, 0};
+        AvCharSetStatFraction(agent, AV_CHAR_STAT_HEALTH, c.health, 0);
+        if (c.status)
+            AvCharSetStatus(agent, c.status);
+        AvSelectSetTargets(c.targeted ? agent : 0, 0);
+        Frame();
+        Frame();
+        EXPECT_EQ(view->BarShown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(view->BarColor(), c.color);
+            EXPECT_EQ(view->BarEmphasised(), c.targeted);
+            EXPECT_FLOAT_EQ(view->BarFraction(), c.health);
+        }
+        AvDestroyView(agent);
+        ++agent;
+    }
+    // Dead, the name colour (and with it the bar's) is grey.
+    fw.allegiance[agent] = 3;
+    AvChar* dead = Add(agent, kWolfClass, 0);
+    AvCharSetStatus(agent, AV_CHAR_STATUS_DEAD);
+    EXPECT_EQ(dead->GetNameColor(false), 0xffa0a0a0u);
 }
 
 TEST(AvCharStatTest, Arithmetic) {

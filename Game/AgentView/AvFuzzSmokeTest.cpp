@@ -1,5 +1,6 @@
 // The fuzz target's steps on seeded random inputs, so the sanitizer run of
 // the tests covers them.
+#include "Game/AgentView/AvCharFuzzTestUtil.h"
 #include "Game/AgentView/AvFuzzTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +15,15 @@ TEST(AvFuzzSmoke, RandomCallSequences) {
         for (uint8_t& b : input)
             b = uint8_t(rng());
         ASSERT_TRUE(AvFuzzOneInput(input.data(), input.size())) << i;
+    }
+}
+
+TEST(AvFuzzSmoke, RandomCharacterEvents) {
+    std::mt19937 rng(90);
+    for (int i = 0; i < 1500; ++i) {
+        std::vector<uint8_t> input(size_t(rng() % 800));
+        for (uint8_t& b : input)
+            b = uint8_t(rng());
+        ASSERT_TRUE(AvCharFuzzOneInput(input.data(), input.size())) << i;
     }
 }

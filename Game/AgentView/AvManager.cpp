@@ -1,10 +1,12 @@
 // The agent view manager (see AvManager.h).
 #include "Game/AgentView/AvManager.h"
 
+
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Gr/GrModel.h"
 #include "Game/AgentView/AvCamera.h"
+#include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvSelect.h"
 
 #include <algorithm>
@@ -412,6 +414,14 @@ uint32_t AvManagerViewCount() {
 
 void AvManagerUpdate(float dt) {
     CloseReleaseArray();
+    // Deeds queued long ago and never shown: every character shows its
+    // results at once and drops its deeds.
+    if (AvCharIsCongested()) {
+        LogWrite(LOG_ERROR, "AgentView: Sequence queue congestion");
+        const std::vector<AvAgent*> chars = s_m.charList;
+        for (AvAgent* view : chars)
+            view->FlushSequences();
+    }
     for (size_t i = 0; i < s_m.table.size(); ++i) {
         AvAgent* view = s_m.table[i];
         if (!view)

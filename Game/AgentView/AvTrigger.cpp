@@ -104,7 +104,11 @@ void AvTriggerCancel(AvTrigger* trigger) {
 void AvTriggerUpdate(float dt) {
     if (std::isfinite(dt) && dt > 0)
         s_clock += dt;
-    while (!s_heap.empty() && double(s_heap.front()->due) <= s_clock) {
+    // Only triggers that existed when the pass began: one that adds itself
+    // again would otherwise come round for ever once the clock is so large
+    // that a float due time no longer moves by its delay.
+    const uint64_t end = s_order;
+    while (!s_heap.empty() && double(s_heap.front()->due) <= s_clock && s_heap.front()->order < end) {
         AvTrigger* t = s_heap.front();
         std::pop_heap(s_heap.begin(), s_heap.end(), Later);
         s_heap.pop_back();

@@ -41,20 +41,26 @@ double AvTriggerClock();
 uint32_t AvTriggerQueued();
 void AvTriggerShutdown();
 
-// The character view's queued actions and effects. An action owns its
-// effects list (emptied, not freed, when the action is freed).
+// The character view's queued deeds (actions) and results (effects). An
+// action lists the effects tied to it (untied, not freed, when the action
+// is freed). Float parameters travel as their bits (AvCharF2U).
 struct AvEffectChar;
+struct AvCharTrigger;
 struct AvActionChar {
     uint32_t code = 0;
     uint32_t agent = 0;
-    float stamp = 0;
+    float stamp = 0;                       // the trigger clock when queued
     std::vector<AvEffectChar*> effects;
-    uint32_t words[8] = {};
+    uint32_t param[8] = {};
+    uint8_t list = 0;                      // 0 none, 1 the view's queue, 2 its sideline
+    bool sequenced = false;                // in the global queue
+    AvCharTrigger* waitsOn = nullptr;      // the view's trigger record it waits on
 };
 struct AvEffectChar {
-    uint32_t words[3] = {};
+    uint32_t code = 0;
+    uint32_t agent = 0;
     AvActionChar* action = nullptr;
-    uint32_t more[8] = {};
+    uint32_t param[6] = {};
 };
 AvActionChar* AvActionCharAlloc();
 void AvActionCharFree(AvActionChar* action);

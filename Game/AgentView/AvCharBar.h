@@ -1,0 +1,30 @@
+// The health bar over a character: four quads (left end, filled part,
+// right end, empty part) along a 27-unit strip, textured from the bar
+// picture's rows (filled row 2, empty row 3) and lit by the emphasis row
+// (0 plain, 1 when the character is hovered or targeted). The character
+// view rewrites the vertices when the shown fraction or the emphasis moves.
+//
+// Game thread only.
+#pragma once
+
+#include <cstdint>
+
+struct AvCharBarVertex {
+    float x, y, z;
+    float u0, v0;  // the bar picture
+    float u1, v1;  // the emphasis picture
+};
+
+constexpr uint32_t AV_CHAR_BAR_VERTICES = 16;
+constexpr uint32_t AV_CHAR_BAR_INDICES = 24;
+// The vertex format: a position and two texture-coordinate pairs.
+constexpr uint32_t AV_CHAR_BAR_FVF = 769;
+
+// Where quad q starts along the bar (0..1) for the fraction.
+float AvCharBarQuadStart(float fraction, uint32_t quad);
+// The 16 vertices for the fraction (clamped to 0..1; NaN counts as 0).
+void AvCharBarBuild(float fraction, bool emphasised, AvCharBarVertex out[AV_CHAR_BAR_VERTICES]);
+// The 24 indices: two triangles per quad.
+const uint16_t* AvCharBarIndices();
+// Whether the shown fraction moved enough to rewrite the bar.
+bool AvCharBarNeedsRewrite(float shown, float fraction);

@@ -1,0 +1,118 @@
+// The character views' event fuzz steps (see AvCharFuzzTestUtil.h).
+#include "Game/AgentView/AvCharFuzzTestUtil.h"
+
+#include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvChar.h"
+#include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvWorldTestUtil.h"
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kMaxAgent = 64;
+// A frame runs at most a pass of actions per view; more queued than a few
+// passes' worth between frames would mean the queue never drains.
+constexpr size_t kQueueBound = 8 * AV_CHAR_ACTIONS_PER_PASS;
+
+struct Reader {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    uint32_t U8() { return at < size ? data[at++] : 0; }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= U8() << (8 * i);
+        return v;
+    }
+    // The server's floats: special values as often as plain ones.
+    float F32() {
+        switch (U8() % 8) {
+            case 0: return std::numeric_limits<float>::quiet_NaN();
+            case 1: return std::numeric_limits<float>::infinity();
+            case 2: return -std::numeric_limits<float>::infinity();
+            case 3: return -float(U8()) / 16;
+            case 4: return 1e30f;
+            case 5: return float(U8()) / 64;
+            default: {
+                const uint32_t bits = U32();
+                float f;
+                memcpy(&f, &bits, 4);
+                return f;
+            }
+        }
+    }
+    // Agents: 0, a few small ids, the cap, past it.
+    uint32_t Id() {
+        switch (U8() % 6) {
+            case 0: return 0;
+            case 1: return kMaxAgent + U8();
+            default: return 1 + U8() % 6;
+        }
+    }
+};
+
+}  // namespace
+
+bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
+    AvFakeWorld world;
+    world.maxAgentId = kMaxAgent;
+    world.Install();
+    AvInit(AV_MAP_GAME);
+    Reader in{data, size};
+    bool ok = true;
+    for (unsigned step = 0; in.at < in.size && step < 4096; ++step) {
+        const uint32_t agent = in.Id();
+        switch (in.U8() % 16) {
+            case 0: {
+                AvFakeAgent a;
+                a.point = {float(in.U8()), float(in.U8()), 0, 0};
+                a.velocity = {in.F32(), in.F32()};
+                a.direction = {1, 0};
+                world.agents[agent] = a;
+                AvCreateChar(agent, in.U32(), in.U8() & 1 ? in.U8() : 0);
+                break;
+            }
+            case 1:
+                AvDestroyView(agent);
+                world.agents.erase(agent);
+                break;
+            case 2: AvCharSetAttackTiming(agent, in.F32(), in.F32()); break;
+            case 3: AvCharSetChainFlag(in.U8() & 1); break;
+            case 4: AvCharAttack(agent, in.Id(), in.U8() & 1); break;
+            case 5: AvCharQueueAction(agent, in.U8() % 30); break;
+            case 6: AvCharDamage(agent, in.Id(), in.F32(), in.U8(), in.U32()); break;
+            case 7: AvCharSetStatusChange(agent, in.U32()); break;
+            case 8: AvCharKnockBack(agent, in.F32()); break;
+            case 9: AvCharSetStatus(agent, in.U32()); break;
+            case 10: AvCharSetStatFraction(agent, in.U8() % 3, in.F32(), in.F32()); break;
+            case 11: AvCharSetStatMax(agent, in.U8() % 3, in.U32()); break;
+            case 12: AvCharSetStatEventRegen(agent, in.U8() % 3, in.F32()); break;
+            case 13: AvCharFadeTo(agent, in.F32(), in.U32() % 5000); break;
+            case 14: {
+                auto it = world.agents.find(agent);
+                if (it != world.agents.end())
+                    it->second.velocity = {in.F32(), in.F32()};
+                break;
+            }
+            default: {
+                // Frames: short ones, long ones (a stalled client), any.
+                const float steps[] = {0.016f, 0.05f, 0.5f, 3.0f, 7.0f, in.F32()};
+                const float dt = steps[in.U8() % 6];
+                AvUpdate(dt);
+                std::vector<HGrModel> list;
+                AvRender(dt, &list, nullptr, nullptr);
+                for (uint32_t id = 1; id <= 6; ++id)
+                    if (const AvChar* view = AvFindChar(id))
+                        ok = ok && view->QueuedActions() <= kQueueBound;
+                break;
+            }
+        }
+        ok = ok && AvCharGlobalQueued() <= 64 * kQueueBound;
+    }
+    AvShutdown();
+    AvCharDataClear();
+    return ok && AvCharGlobalQueued() == 0 && AvCharRecordsInUse() == 0;
+}
