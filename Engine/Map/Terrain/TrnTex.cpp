@@ -9,6 +9,7 @@ void TrnTexInit(TrnTexMgr* tex) {
 }
 
 void TrnTexFree(TrnTexMgr* tex) {
+    tex->work.reset();
     tex->tiles.clear();
     tex->shineTexture.clear();
 }
@@ -54,4 +55,5 @@ void TrnTexSetShine(TrnTexMgr* tex, const std::u16string& textureName, const Trn
 
 void TrnTexSetTiles(TrnTexMgr* tex, std::vector<std::u16string> names) {
     tex->tiles = std::move(names);
+    tex->work.reset();  // the records follow the names at the next texture task
 }

@@ -8,8 +8,11 @@
 #include "Base/Rtl/Math.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct TrnTexWork;
 
 struct TrnShine {
     float strength = 0;
@@ -29,6 +32,12 @@ struct TrnTexMgr {
     uint32_t quality = 0;
     bool altMode = false;
     std::vector<std::u16string> tiles;
+    // The tile records, loaded at the first texture task; a map loaded by
+    // file id (every map the client downloads) names its tiles by file id.
+    bool tileFileIdsOnly = true;
+    // The texture task's working state (tile records, corner order, shadow
+    // bitmap, light buffer, images in progress); made at its first step.
+    std::shared_ptr<TrnTexWork> work;
 };
 
 void TrnTexInit(TrnTexMgr* tex);

@@ -8,6 +8,7 @@
 #include "Engine/Map/Terrain/TrnLodSelect.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnTexTask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,7 @@ void ReleaseRect(TrnTerrain* t, const TrnRect& r) {
             u.pendingHigh.reset();
         } else if (c->FlagTest(CHUNK_FLAG_TEXTURE_ACTIVE)) {
             TrnTaskPop(&tasks, TASK_TEXTURE);
+            TrnTexDropWork(t);
             c->flags &= ~CHUNK_FLAG_TEXTURE_ACTIVE;
         }
         static const struct {
@@ -333,12 +335,23 @@ void DecimateFinish(TrnTerrain* t) {
     }
 }
 
-// The stand-in texture: a finished chunk gets a plain lit material, so
-// that the relief shows until the chunk textures are built.
+// A decimated chunk's texture task runs in steps (TrnTexTaskStep); a
+// high-detail chunk gets a plain lit material until its atlas material
+// exists.
 uint32_t TextureStep(Run* run, TrnTask* task) {
     TrnTerrain* t = run->t;
     TrnChunk* c = ChunkAt(t, task->coord);
-    if (Built(c)) {
+    if (Built(c) && !c->FlagTest(CHUNK_FLAG_HIGH_DETAIL)) {
+        if (task->phase == TRN_TEX_PHASE_BEGIN)
+            c->textureLevelCurrent = c->textureLevel;
+        c->flags |= CHUNK_FLAG_TEXTURE_ACTIVE;
+        if (!TrnTexTaskStep(t, c, task, &run->units))
+            return 0;
+        if (task->phase != TRN_TEX_PHASE_DONE)
+            return 1;
+        QueueInstall(&t->updater, c);
+        c->flags &= ~(CHUNK_FLAG_TEXTURE_QUEUED | CHUNK_FLAG_TEXTURE_ACTIVE);
+    } else if (Built(c)) {
         if (run->units < TRN_COST_TEXTURE_STAND_IN)
             return 0;
         run->units -= TRN_COST_TEXTURE_STAND_IN;

@@ -1,0 +1,48 @@
+// The texture task of a decimated chunk, run by the per-frame update in
+// steps metered in cost units: the shadow bitmap (phase 1), the light map
+// shaded and encoded (phase 2), the low-detail image blended level by level
+// (phase 3) and its small levels (phase 4), then the chunk's two textures
+// and its material (phase 5). High-detail chunks keep the plain lit
+// material until their atlas material exists.
+#pragma once
+
+#include "Engine/Map/Terrain/TrnLightMap.h"
+#include "Engine/Map/Terrain/TrnTexBlend.h"
+#include "Engine/Map/Terrain/TrnTexTiles.h"
+
+#include <cstdint>
+#include <vector>
+
+struct TrnTerrain;
+struct TrnChunk;
+struct TrnTask;
+
+enum TrnTexPhase : uint32_t {
+    TRN_TEX_PHASE_BEGIN = 0,
+    TRN_TEX_PHASE_SHADOW = 1,
+    TRN_TEX_PHASE_LIGHT = 2,
+    TRN_TEX_PHASE_BLEND = 3,
+    TRN_TEX_PHASE_MIPS = 4,
+    TRN_TEX_PHASE_FINISH = 5,
+    TRN_TEX_PHASE_DONE = 6,
+};
+
+struct TrnTexWork {
+    TrnTexTiles tiles;
+    bool tilesLoaded = false;
+    TrnTexBlend blend;
+    std::vector<uint8_t> shadow = std::vector<uint8_t>(TRN_SHADOW_BITMAP_BYTES);
+    std::vector<uint8_t> light = std::vector<uint8_t>(TRN_LIGHT_BUFFER_BYTES);
+    ImgLevelTable m_lightMap = nullptr;
+    ImgLevelTable m_loResBuffer = nullptr;
+
+    ~TrnTexWork();
+};
+
+// One step of the chunk's texture task (phase and step in the record).
+// Returns 0, doing nothing, when *units cannot cover the step; the task is
+// done when its phase becomes TRN_TEX_PHASE_DONE, the chunk then holding its
+// light map and a pending material.
+uint32_t TrnTexTaskStep(TrnTerrain* terrain, TrnChunk* chunk, TrnTask* task, int64_t* units);
+// Frees the images of a texture task that was cancelled.
+void TrnTexDropWork(TrnTerrain* terrain);
