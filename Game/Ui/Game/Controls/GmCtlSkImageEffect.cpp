@@ -161,6 +161,24 @@ uint32_t GmCtlSkCaptureOpacity(float t) {
     return uint32_t(std::floor(a * 255));
 }
 
+void GmCtlSkCapturePartTransform(unsigned part, float t, float w, float h, float out[16]) {
+    constexpr float PI = 3.1415927f;
+    const float u = std::min(std::max(t, 0.0f) / BURST_SECONDS, 1.0f);
+    float s = 1 - u * 0.25f;
+    float theta = u * PI;
+    if (part == 1) {
+        theta = -(u * PI * 3 / 5);
+    } else if (part == 2) {
+        s = ((1 - u) * 0.5f + 0.5f) * 1.5f;
+        theta = u * PI * 0.5f;
+    }
+    const float k = (w + h) * 0.5f * 0.8f * s;
+    // A turn by theta about (0, 0, -1) is a turn by -theta about +z.
+    const float c = std::cos(-theta), sn = std::sin(-theta);
+    const float m[16] = {c * k, sn * k, 0, 0, -sn * k, c * k, 0, 0, 0, 0, k, 0, w * 0.5f, h * 0.5f, 0, 1};
+    std::copy(m, m + 16, out);
+}
+
 int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (Lifecycle<FlashState>(hdr))
         return FrameCallBase(hdr, data, out);

@@ -29,3 +29,7 @@ int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Its opacity byte t seconds in: up over the first 0.3 s, down over the last.
 uint32_t GmCtlSkCaptureOpacity(float t);
+// The transform of burst part 0..2 t seconds in over a frame of w x h: a
+// uniform scale about the frame's centre and a turn about (0, 0, -1), as a
+// column-major 4 x 4 matrix (translation in elements 12..14).
+void GmCtlSkCapturePartTransform(unsigned part, float t, float w, float h, float out[16]);
