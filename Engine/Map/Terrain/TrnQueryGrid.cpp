@@ -2,10 +2,13 @@
 #include "Engine/Map/Terrain/TrnQueryGrid.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Handle.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Map/Terrain/TrnConst.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -81,4 +84,40 @@ bool TrnQueryVertexRect(const TrnTerrain* terrain, const MathRect& worldRect, ui
     }
     *vertexRect = r;
     return r.x0 < r.x1 && r.y0 < r.y1;
+}
+
+HGrTexture TrnGetChunkLightMap(const TrnTerrain* terrain, const uint32_t sample[2], uint32_t* level) {
+    ASSERTMSG(terrain, "terrainPtr");
+    ASSERTMSG(terrain->type == TERRAIN_TYPE_CLIENT, "terrainPtr->type == TERRAIN_TYPE_CLIENT");
+    ASSERTMSG(sample[0] < terrain->dims[0] && sample[1] < terrain->dims[1],
+              "coord.x < terrainPtr->dims.x && coord.y < terrainPtr->dims.y");
+    *level = 0;
+    const TrnChunk* chunk = TrnChunkGet(&terrain->chunkMgr, {sample[0] / CHUNK_SIZE, sample[1] / CHUNK_SIZE});
+    if (!chunk)
+        return nullptr;
+    *level = uint32_t(std::max(chunk->textureLevelCurrent, 0));
+    HandleRec* map = chunk->handles[CHUNK_TEXTURE];
+    return map ? HandleFromRec<HGrTexture>(HandleDuplicate(map)) : nullptr;
+}
+
+bool TrnQueryPointDark(const TrnTerrain* terrain, const MathVec2& point) {
+    const MathRect& map = terrain->mapRect;
+    if (!(point.x >= map.x0 && point.x < map.x1 && point.y >= map.y0 && point.y < map.y1))
+        return false;
+    constexpr float kInvChunk = 1.0f / CHUNK_WORLD_SIZE;
+    const float u = (point.x - map.x0) * kInvChunk, v = (map.y1 - point.y) * kInvChunk;
+    const float cu = std::floor(u), cv = std::floor(v);
+    const uint32_t cx = uint32_t(cu), cy = uint32_t(cv);
+    // Rounding at the map's far edges may land on the next chunk.
+    if (cx >= uint32_t(terrain->gridDims[0]) || cy >= uint32_t(terrain->gridDims[1]))
+        return false;
+    const uint32_t sample[2] = {cx * CHUNK_SIZE, cy * CHUNK_SIZE};
+    uint32_t level = 0;
+    HGrTexture lightMap = TrnGetChunkLightMap(terrain, sample, &level);
+    if (!lightMap)
+        return false;
+    const float uv[2] = {u - cu, v - cv};
+    const uint32_t alpha = GrTextureSampleAlpha(lightMap, uv, level <= 1 ? 2 - level : 0);
+    GrTextureClose(lightMap);
+    return alpha == 255;
 }

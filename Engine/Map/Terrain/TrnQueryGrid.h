@@ -6,6 +6,8 @@
 
 #include "Base/Rtl/Math.h"
 
+#include "Engine/Gr/GrTypes.h"
+
 #include <cstdint>
 
 struct TrnTerrain;
@@ -30,3 +32,11 @@ bool TrnQueryVertexAt(const TrnTerrain* terrain, const MathVec2& point, int32_t 
 // clipped rectangle is empty.
 bool TrnQueryVertexRect(const TrnTerrain* terrain, const MathRect& worldRect, uint32_t alignment,
                         MathRectI* vertexRect, int32_t origin[2], int32_t size[2]);
+
+// A new handle on the light map of the chunk holding a sample (null when it
+// has none) and that chunk's texture level (0 without a chunk).
+HGrTexture TrnGetChunkLightMap(const TrnTerrain* terrain, const uint32_t sample[2], uint32_t* level);
+// Whether a point of the map lies in complete darkness: its chunk's light
+// map has alpha 255 there, read at 64 texels a side. False off the map and
+// where no light map exists.
+bool TrnQueryPointDark(const TrnTerrain* terrain, const MathVec2& point);

@@ -1,7 +1,12 @@
 // Grid coordinate queries on a 64 x 64-sample terrain.
 #include "Engine/Map/Terrain/TrnQueryGrid.h"
 
+#include "Engine/Gr/GrTexture.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Map/Terrain/TrnLightMap.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +100,43 @@ TEST_F(TrnQueryGridTest, AllVertices) {
     EXPECT_EQ(r.x1, 65);
     EXPECT_EQ(r.y1, 65);
     EXPECT_EQ(r.x0, 0);
+}
+
+TEST_F(TrnQueryGridTest, PointDarkReadsTheChunksLightMap) {
+    // Chunk (1, 0) at texture level 1 (128 texels): its left half unlit.
+    std::vector<uint8_t> light(TRN_LIGHT_BUFFER_BYTES);
+    for (uint32_t y = 0; y < 128; ++y)
+        for (uint32_t x = 0; x < 128; ++x)
+            light[y * 128 + x] = x < 64 ? 0 : 200;
+    ImgLevelTable map = TrnLightEncode(1, light.data(), 0);
+    HGrTexture texture = GrTextureCreate(map, GR_FORMAT_DXT5, {128, 128}, 8, GR_TEXTURE_TRANSFER_OWNERSHIP);
+    ASSERT_TRUE(texture);
+    TrnChunk* c = TrnChunkCreate(&m_terrain->chunkMgr, {1, 0});
+    c->textureLevelCurrent = 1;
+    c->handles[CHUNK_TEXTURE] = HandleRecOf(texture);
+    struct Case {
+        float x, y;  // in cells from vertex (0, 0)
+        bool dark;
+    };
+    const Case kCases[] = {
+        {32 + 4, 10, true},    // chunk (1, 0), left half
+        {32 + 28, 10, false},  // its right half
+        {4, 10, false},        // chunk (0, 0) has no chunk record
+        {4, 40, false},        // nor has (0, 1)
+        {-1, 10, false},       // off the map
+        {32 + 4, -1, false},
+    };
+    for (const Case& k : kCases)
+        EXPECT_EQ(TrnQueryPointDark(m_terrain, At(k.x, k.y)), k.dark) << k.x << "," << k.y;
+    uint32_t level = 9;
+    const uint32_t sample[2] = {40, 3};
+    HGrTexture got = TrnGetChunkLightMap(m_terrain, sample, &level);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(level, 1u);
+    GrTextureClose(got);
+    const uint32_t empty[2] = {3, 40};
+    EXPECT_FALSE(TrnGetChunkLightMap(m_terrain, empty, &level));
+    EXPECT_EQ(level, 0u);
 }
 
 }  // namespace
