@@ -42,6 +42,7 @@
 #   login          the login screen's account and password typed, then Enter
 #   slot           the realm adds a character slot (it tells the client with
 #                  the answer to the client's next request)
+#   offer          the world's merchant offers his services again (-merchant)
 #   await REGEX    waits for a line of the client's output since the step's
 #                  actions began (a dialog that must be open before typing)
 #   mark NAME      notes how far the client's sound recording has come
@@ -281,6 +282,7 @@ walk_act() {
       xdotool key Return
       ;;
     slot) kill -USR1 "$(cat "$walk_realm/realm.pid")" ;;
+    offer) kill -USR2 "$(cat "$walk_realm/realm.pid")" ;;
     mark) walk_sound_mark "$1" ;;
     await) walk_await "$from" "$*" >/dev/null ;;
     *) walk_fail "unknown action \"$verb\"" ;;
