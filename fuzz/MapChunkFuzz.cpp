@@ -6,17 +6,51 @@
 
 #include "Engine/Map/Collision/CollApi.h"
 #include "Engine/Map/MapData.h"
+#include "Engine/Map/Props/PrCollision.h"
+#include "Engine/Map/Sight/StBuild.h"
 #include "Engine/Model/MdlTexture.h"
 
+#include "Base/Rtl/Str.h"
 #include "Base/Services/Riff.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
 
-constexpr uint32_t kKinds[] = {MAP_CHUNK_HEADER,  MAP_CHUNK_MISSION, MAP_CHUNK_LOCATIONS,
-                               MAP_CHUNK_PARAMS,  MAP_CHUNK_COLLISION, MAP_CHUNK_LIGHT,
-                               MAP_CHUNK_SOUND,   MAP_CHUNK_CUBEMAP, MAP_CHUNK_VISDATA};
+constexpr uint32_t kKinds[] = {MAP_CHUNK_HEADER, MAP_CHUNK_MISSION,  MAP_CHUNK_LOCATIONS, MAP_CHUNK_PARAMS,
+                               MAP_CHUNK_COLLISION, MAP_CHUNK_LIGHT, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP,
+                               MAP_CHUNK_VISDATA, MAP_CHUNK_PROPS, MAP_CHUNK_SIGHT};
+
+// The props and sight bloats read model files named by the input: here a
+// made-up outline and box stand in, chosen by the name's length, so that
+// no input opens a file.
+bool FakeOutline(const char16_t name[], TArray<PrOutlinePoint>* points, float* factor) {
+    const unsigned n = StrLen(name);
+    *factor = float(n % 7);
+    if (n % 5 == 4)
+        return false;  // as a missing model file
+    for (unsigned i = 0; i < n % 9; ++i)
+        points->Add({uint8_t(i % 3), uint8_t(i == n % 9 - 1 ? 2 : i % 2), uint8_t(i % 4 == 1), uint8_t(i % 3),
+                     float(i * 10), float((i * 37) % 50), 0});
+    return true;
+}
+bool FakeSolids(const char16_t name[], std::vector<uint32_t>* flags, std::vector<uint32_t>* counts,
+                std::vector<std::array<float, 4>>* planes) {
+    const unsigned n = StrLen(name);
+    if (n % 3 == 0)
+        return false;
+    flags->push_back(8);
+    counts->push_back(6);
+    for (int axis = 0; axis < 3; ++axis) {
+        std::array<float, 4> low = {0, 0, 0, -float(n)}, high = {0, 0, 0, -float(n)};
+        low[size_t(axis)] = -1;
+        high[size_t(axis)] = 1;
+        planes->push_back(low);
+        planes->push_back(high);
+    }
+    return true;
+}
 
 // The map's own chunks of the kit's maps, each as an input.
 std::vector<std::vector<uint8_t>> ChunkSeeds() {
@@ -51,6 +85,8 @@ std::vector<std::vector<uint8_t>> ChunkSeeds() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    PrSetOutlineReader(FakeOutline);
+    StSetSolidReader(FakeSolids);
     FuzzWriteSeeds(*argc, *argv, ChunkSeeds());
     return 0;
 }
@@ -90,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         info.bloat(MAP_STAGE_BLOAT, MAP_TYPE_CLIENT, payloadBytes, payload, depList, &state, &progress, &out);
         if (state.collision)
             CollFree(state.collision);
+        if (state.props)
+            PrDestroy(state.props);
     }
     ModelSetTexturePref(0);
     return 0;
