@@ -10,6 +10,7 @@
 #include "Engine/Gr/Img/GrImage.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Map/Terrain/TrnConst.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 
@@ -60,6 +61,15 @@ void CloseSlot(TrnChunk* chunk, uint32_t slot) {
     chunk->handles[slot] = nullptr;
 }
 
+void FinishHighDetail(TrnChunk* c, TrnTexWork& w) {
+    HGrTexture light = GrTextureCreate(w.m_lightMap, GR_FORMAT_DXT5, {256, 256}, GrImageCalcLevels({256, 256}),
+                                       GR_TEXTURE_TRANSFER_OWNERSHIP);
+    w.m_lightMap = nullptr;
+    TrnChunkGiveStandInMaterial(c);
+    CloseSlot(c, CHUNK_TEXTURE);
+    c->handles[CHUNK_TEXTURE] = HandleRecOf(light);
+}
+
 void Finish(TrnTerrain* t, TrnChunk* c, TrnTexWork& w, uint32_t L) {
     const uint32_t loSide = TRN_LORES_TEXELS >> L, lightSide = 256u >> L;
     HGrTexture lo = GrTextureCreate(w.m_loResBuffer, GR_FORMAT_DXT1, {loSide, loSide},
@@ -95,7 +105,8 @@ TrnTexWork::~TrnTexWork() {
 
 uint32_t TrnTexTaskStep(TrnTerrain* t, TrnChunk* c, TrnTask* task, int64_t* units) {
     TrnTexWork& w = Work(t);
-    const uint32_t L = uint32_t(std::clamp(c->textureLevel, 0, int32_t(TRN_TEX_LEVELS - 1)));
+    const bool high = c->FlagTest(CHUNK_FLAG_HIGH_DETAIL);
+    const uint32_t L = high ? 0 : uint32_t(std::clamp(c->textureLevelCurrent, 0, int32_t(TRN_TEX_LEVELS - 1)));
     const TrnCoord coord = task->coord;
     switch (task->phase) {
     case TRN_TEX_PHASE_BEGIN:
@@ -136,7 +147,8 @@ uint32_t TrnTexTaskStep(TrnTerrain* t, TrnChunk* c, TrnTask* task, int64_t* unit
             return 0;
         ASSERTMSG(!w.m_lightMap, "!m_lightMap");
         w.m_lightMap = TrnLightEncode(L, w.light.data(), t->texMgr.shadowColor);
-        task->phase = TRN_TEX_PHASE_BLEND;
+        // A high-detail chunk draws the atlas, not a low-detail image.
+        task->phase = high ? TRN_TEX_PHASE_FINISH : TRN_TEX_PHASE_BLEND;
         task->step = 0;
         return 1;
     }
@@ -175,13 +187,43 @@ uint32_t TrnTexTaskStep(TrnTerrain* t, TrnChunk* c, TrnTask* task, int64_t* unit
         task->phase = TRN_TEX_PHASE_FINISH;
         return 1;
     case TRN_TEX_PHASE_FINISH:
-        if (!Pay(units, kFinishCost[L]))
+        if (!Pay(units, high ? 500 : kFinishCost[L]))
             return 0;
-        Finish(t, c, w, L);
+        if (high)
+            FinishHighDetail(c, w);
+        else
+            Finish(t, c, w, L);
         task->phase = TRN_TEX_PHASE_DONE;
         return 1;
     default: FATAL("No valid case for switch variable 'phase'"); return 0;
     }
+}
+
+void TrnTexFillCellLayers(TrnTerrain* terrain, TrnCoord chunk, TrnHighVertex* vertices) {
+    TrnTexWork& w = Work(terrain);
+    // A generator of its own, seeded as the chunk's texture task seeds
+    // its: the same walk draws the same variations.
+    TrnTexBlend blend;
+    TrnTexBegin(&blend, terrain, chunk);
+    TrnTexSeedChunk(&blend, chunk);
+    for (uint32_t row = 0; row < CHUNK_SIZE; ++row)
+        for (uint32_t col = 0; col < CHUNK_SIZE; ++col) {
+            TrnCellRuns runs;
+            TrnTexCellRuns(&blend, terrain, chunk, col, row, &runs);
+            uint32_t entries[TRN_CELL_LAYERS];
+            TrnCellLayerEntries(runs, entries);
+            TrnHighVertex* cell = vertices + 4 * (row * CHUNK_SIZE + col);
+            for (uint32_t i = 0; i < TRN_CELL_LAYERS; ++i) {
+                const TrnTexTile* tile = TrnTexTilesGet(w.tiles, entries[i] & 0xFFFF);
+                const float origin[2] = {tile->atlasU, tile->atlasV};
+                float uv[4][2];
+                TrnTexAtlasLayerUv(w.tiles.atlas, entries[i], origin, uv);
+                for (uint32_t k = 0; k < 4; ++k) {
+                    cell[k].tile[i][0] = uv[k][0];
+                    cell[k].tile[i][1] = uv[k][1];
+                }
+            }
+        }
 }
 
 void TrnTexDropWork(TrnTerrain* terrain) {

@@ -1,9 +1,10 @@
-// The texture task of a decimated chunk, run by the per-frame update in
-// steps metered in cost units: the shadow bitmap (phase 1), the light map
-// shaded and encoded (phase 2), the low-detail image blended level by level
-// (phase 3) and its small levels (phase 4), then the chunk's two textures
-// and its material (phase 5). High-detail chunks keep the plain lit
-// material until their atlas material exists.
+// A chunk's texture task, run by the per-frame update in steps metered in
+// cost units: the shadow bitmap (phase 1), the light map shaded and encoded
+// (phase 2), for a decimated chunk the low-detail image blended level by
+// level (phase 3) and its small levels (phase 4), then the chunk's textures
+// and its material (phase 5). A high-detail chunk gets its light map (at
+// level 0) and keeps the plain lit material until its atlas material
+// exists; its vertices carry the atlas coordinates of its cells' layers.
 #pragma once
 
 #include "Engine/Map/Terrain/TrnLightMap.h"
@@ -44,5 +45,9 @@ struct TrnTexWork {
 // done when its phase becomes TRN_TEX_PHASE_DONE, the chunk then holding its
 // light map and a pending material.
 uint32_t TrnTexTaskStep(TrnTerrain* terrain, TrnChunk* chunk, TrnTask* task, int64_t* units);
+// Writes the atlas coordinates of each cell's three tile layers into a
+// high-detail chunk's vertices (four per cell, row-major cells).
+struct TrnHighVertex;
+void TrnTexFillCellLayers(TrnTerrain* terrain, TrnCoord chunk, TrnHighVertex* vertices);
 // Frees the images of a texture task that was cancelled.
 void TrnTexDropWork(TrnTerrain* terrain);

@@ -4,6 +4,7 @@
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Engine/Gr/Img/GrImage.h"
+#include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
@@ -29,7 +30,7 @@ protected:
 
 TEST_F(TrnTexTaskTest, PhasesRunInOrderWithinTheBudget) {
     TrnChunk* c = TrnChunkCreate(&m_t->chunkMgr, {1, 2});
-    c->textureLevel = 2;
+    c->textureLevel = c->textureLevelCurrent = 2;
     TrnTask task;
     task.coord = {1, 2};
     std::vector<uint32_t> phases;
@@ -86,12 +87,37 @@ TEST_F(TrnTexTaskTest, RunningTerrainTexturesItsDecimatedChunks) {
             continue;
         EXPECT_TRUE(c->handles[CHUNK_MATERIAL_INSTALLED]);
         EXPECT_FALSE(c->FlagTest(CHUNK_FLAG_TEXTURE_QUEUED | CHUNK_FLAG_TEXTURE_ACTIVE));
-        if (!c->FlagTest(CHUNK_FLAG_HIGH_DETAIL)) {
-            EXPECT_TRUE(c->handles[CHUNK_TEXTURE]);
-            ++textured;
-        }
+        EXPECT_TRUE(c->handles[CHUNK_TEXTURE]) << "every chunk has its light map";
+        textured += !c->FlagTest(CHUNK_FLAG_HIGH_DETAIL);
     }
     EXPECT_GT(textured, 0u);
+}
+
+TEST_F(TrnTexTaskTest, HighDetailCellsAddressTheirLayersInTheAtlas) {
+    // Tile 1 (a higher type) on the diagonal pair of cell (5, 7).
+    m_t->mapMgr.tileBytes = {0, 1};
+    m_t->texMgr.tiles = {u"ground-a", u"ground-b"};
+    *m_t->mapMgr.tileIds.At(6, 7) = 1;
+    *m_t->mapMgr.tileIds.At(5, 8) = 1;
+    auto vertices = TrnBuildHighDetailVertices(m_t, {0, 0});
+    TrnTexFillCellLayers(m_t, {0, 0}, vertices.get());
+    const TrnTexAtlas& atlas = m_t->texMgr.work->tiles.atlas;
+    // A one-type cell: set 0 is tile 0 in its slot, sets 1 and 2 the blank.
+    const TrnHighVertex* flat = &vertices[0];
+    EXPECT_FLOAT_EQ(flat[1].tile[1][0], atlas.blankCentre[0] + atlas.texelSize[0]);
+    EXPECT_FLOAT_EQ(flat[0].tile[2][1], atlas.blankCentre[1]);
+    const float u0 = flat[0].tile[0][0];
+    // 2 tiles: 2 x 2 slots, tile 0 in slot 1 at (0.5, 0), tile 1 at (0, 0.5).
+    EXPECT_GT(u0, 0.5f);
+    EXPECT_LT(flat[0].tile[0][1], 0.5f);
+    // The diagonal cell: set 1 is tile 1's quadrant 1 turned, set 2 its
+    // quadrant 1 upright.
+    const TrnHighVertex* cell = &vertices[4 * (7 * 32 + 5)];
+    const float qu = 0 + 8.5f * atlas.texelSize[0] + 0.5f * atlas.slotSize[0];
+    EXPECT_FLOAT_EQ(cell[0].tile[2][1], 0.5f + 8.5f * atlas.texelSize[1]);
+    EXPECT_FLOAT_EQ(cell[0].tile[2][0], qu);
+    EXPECT_FLOAT_EQ(cell[3].tile[1][0], qu);
+    EXPECT_FLOAT_EQ(cell[0].tile[1][0], qu + atlas.cellSpan[0]);
 }
 
 }  // namespace

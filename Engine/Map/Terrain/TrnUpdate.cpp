@@ -212,9 +212,10 @@ uint32_t BuildStep1(Run* run, TrnTask* task) {
         TrnChunkUpdateDetail(c, t->updater.camera, TrnGetTexQuality());
         c->flags |= CHUNK_FLAG_BUILT;
     }
-    if (c->FlagTest(CHUNK_FLAG_HIGH_DETAIL))
+    if (c->FlagTest(CHUNK_FLAG_HIGH_DETAIL)) {
         t->updater.pendingHigh = TrnBuildHighDetailVertices(t, task->coord);
-    else
+        TrnTexFillCellLayers(t, task->coord, t->updater.pendingHigh.get());
+    } else
         TrnBuildVertices(t, task->coord);
     c->flags = (c->flags & ~CHUNK_FLAG_BUILD_QUEUED) | CHUNK_FLAG_BUILD_ACTIVE;
     task->phase = 1;
@@ -335,13 +336,11 @@ void DecimateFinish(TrnTerrain* t) {
     }
 }
 
-// A decimated chunk's texture task runs in steps (TrnTexTaskStep); a
-// high-detail chunk gets a plain lit material until its atlas material
-// exists.
+// A chunk's texture task runs in steps (TrnTexTaskStep).
 uint32_t TextureStep(Run* run, TrnTask* task) {
     TrnTerrain* t = run->t;
     TrnChunk* c = ChunkAt(t, task->coord);
-    if (Built(c) && !c->FlagTest(CHUNK_FLAG_HIGH_DETAIL)) {
+    if (Built(c)) {
         if (task->phase == TRN_TEX_PHASE_BEGIN)
             c->textureLevelCurrent = c->textureLevel;
         c->flags |= CHUNK_FLAG_TEXTURE_ACTIVE;
@@ -349,14 +348,6 @@ uint32_t TextureStep(Run* run, TrnTask* task) {
             return 0;
         if (task->phase != TRN_TEX_PHASE_DONE)
             return 1;
-        QueueInstall(&t->updater, c);
-        c->flags &= ~(CHUNK_FLAG_TEXTURE_QUEUED | CHUNK_FLAG_TEXTURE_ACTIVE);
-    } else if (Built(c)) {
-        if (run->units < TRN_COST_TEXTURE_STAND_IN)
-            return 0;
-        run->units -= TRN_COST_TEXTURE_STAND_IN;
-        c->textureLevelCurrent = c->textureLevel;
-        TrnChunkGiveStandInMaterial(c);
         QueueInstall(&t->updater, c);
         c->flags &= ~(CHUNK_FLAG_TEXTURE_QUEUED | CHUNK_FLAG_TEXTURE_ACTIVE);
     }
