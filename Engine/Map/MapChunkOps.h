@@ -18,7 +18,7 @@ bool MapMissionChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t map
                          const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
 
 // The modules' rows: lights, visibility heights, collision, locations,
-// ambient sound and cube maps.
+// ambient sound, cube maps and the environment.
 void MapLightChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 void MapLightChunkFree(uint32_t stage, MapData* map);
 bool MapLightChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
@@ -47,6 +47,10 @@ void MapCubeChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgre
 void MapCubeChunkFree(uint32_t stage, MapData* map);
 bool MapCubeChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
                     const char16_t deps[], MsProgress* progress, MapData* map);
+void MapEnvChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapEnvChunkFree(uint32_t stage, MapData* map);
+bool MapEnvChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                     const char16_t deps[], MsProgress* progress, MapData* map);
 bool MapCollChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
                      MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
 bool MapLocChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],

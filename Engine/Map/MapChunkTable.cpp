@@ -26,7 +26,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 6 */ {"Water", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
     /* 7 */ {"Mission", MapMissionChunkCreate, nullptr, MapMissionChunkLoad, nullptr},
     /* 8 */ INTERIM("Path"),
-    /* 9 */ {"Environment", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
+    /* 9 */ {"Environment", MapEnvChunkCreate, MapEnvChunkFree, MapEnvChunkLoad, nullptr},
     /* 10 */ {"Locations", MapLocChunkCreate, MapLocChunkFree, MapLocChunkLoad, MapLocChunkBloat},
     /* 11 */ {"Obsolete (2)", nullptr, nullptr, nullptr, nullptr},
     /* 12 */ {"Map Parameters", MapParamsChunkCreate, nullptr, MapParamsChunkLoad, MapParamsChunkBloat},

@@ -25,7 +25,7 @@ struct MapSight;
 struct TrnTerrain;
 struct MapCollision;
 struct MapCubeMaps;
-struct MapEnvironment;
+struct Environment;
 struct MapLights;
 struct MapOccluders;
 struct MapOverlays;
@@ -55,7 +55,7 @@ struct MapData {
     uint32_t updateFlags = 0;
     MapCubeMaps* cubeMap = nullptr;
     uint32_t pathingShown = 0;
-    MapEnvironment* environment = nullptr;
+    Environment* environment = nullptr;
     MapLights* light = nullptr;
     uint32_t renderFlags = ~0u;
     MapOccluders* occluders = nullptr;

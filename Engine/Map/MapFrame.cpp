@@ -2,6 +2,7 @@
 #include "Engine/Map/MapFrame.h"
 
 #include "Engine/Map/Map.h"
+#include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
@@ -98,13 +99,16 @@ void MapSetFrameHooks(const MapFrameHooks* hooks) {
     g_hooks = hooks ? *hooks : kDefaultHooks;
 }
 
-void MapUpdate(float, const MathVec3& eye, const MathVec3& target, const MathVec3& up, MathVec3* dir) {
+void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const MathVec3& up, MathVec3* dir) {
     MapData* map = Current();
     ++map->frameCounter;
     if (map->sound)
         MapSoundUpdate(map->sound, target.x, target.y);
     const MathVec3 d = ViewDirection(eye, target, map->viewDir);
     map->viewDir = d;
+    // The environment blends the zones around what the camera looks at.
+    if (map->environment)
+        EnvUpdate(map->environment, time, target, d);
 
     // Without an environment there is no water level: nothing lies below
     // it, and only water past the map's edge could show.

@@ -20,6 +20,9 @@ HGrTexture MapCubeMapFind(MathVec3 point);
 HGrTexture MapCubeMapGetFirst(uint32_t which);
 // The water's surface height; 0 without water.
 float MapGetWaterHeight();
+// Copies the environment tagged toTag into the one tagged fromTag (the
+// global record when fromTag is no tag); the server's fade message.
+void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds);
 
 void MapOccluderDebug();
 void MapTerrainToggleBorders();

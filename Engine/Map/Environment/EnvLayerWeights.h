@@ -21,5 +21,9 @@ struct EnvLayerWeights {
 void EnvLayerWeightsAdd(EnvLayerWeights* list, int32_t key, float weight);
 // Multiplies every weight by 1 / total.
 void EnvLayerWeightsScale(EnvLayerWeights* list, float total);
+// Orders the entries by weight, largest first (entries of equal weight keep
+// their order, so the same layers are chosen on every run); past `keep`
+// entries only the first `keep` stay, scaled to sum to 1.
+void EnvLayerWeightsKeepHeaviest(EnvLayerWeights* list, uint32_t keep);
 // The key's weight, 0 when it has no entry.
 float EnvLayerWeightsGet(const EnvLayerWeights& list, int32_t key);

@@ -2,6 +2,7 @@
 #include "Engine/Map/Environment/EnvLight.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Prop.h"
 
 #include <cmath>
 
@@ -27,6 +28,10 @@ MathVec3 EnvLightSunDirection(float angle) {
 
 void EnvLightInit(EnvLight* light, const MathRect& rect, const EnvRecord& record) {
     light->sunDir = EnvLightSunDirection(record.sunAngle);
+    // Renderer lights belong to the context that draws; a map loaded
+    // elsewhere (a tool's, a test's) keeps only the sun's direction.
+    if (!PropIsInteractive())
+        return;
     light->sun = GrLightCreateGlobal(GR_LIGHT_DIRECTIONAL, Bytes(record.lightColor2), record.lightIntensity2);
     GrLightSetDirection(light->sun, light->sunDir, false);
     GrLightSetSecondaryColor(light->sun, Bytes(record.lightColor1), record.lightIntensity1);
@@ -65,6 +70,8 @@ MathVec3 EnvLightFillDirection(const MathVec3& v) {
 
 void EnvLightUpdate(EnvLight* light, const MathVec3& viewDir, const EnvRecord& p, const EnvRecord& n) {
     light->sunDir = EnvLightSunDirection(n.sunAngle);
+    if (!light->sun)
+        return;
     if (!SameRgb(p.lightColor2, n.lightColor2) || p.lightIntensity2 != n.lightIntensity2) {
         GrLightSetColor(light->sun, Bytes(n.lightColor2), n.lightIntensity2);
         GrLightSetColor(light->zoneBLight, Bytes(n.lightColor2), n.lightIntensity2);
@@ -91,6 +98,8 @@ void EnvLightDestroy(EnvLight* light) {
 }
 
 void EnvLightSelectZone(const EnvLight* light, uint32_t zone) {
+    if (!light->sun)
+        return;
     switch (zone) {
         case 0:
             GrLightZoneClose(GrLightZoneSelectDefault());

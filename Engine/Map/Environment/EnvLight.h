@@ -22,7 +22,8 @@ struct EnvLight {
 // (cos a, 0, sin a).
 MathVec3 EnvLightSunDirection(float angle);
 // Creates the lights from the record's light group and sun angle, and lays
-// the default zone's omni-light partition over the map.
+// the default zone's omni-light partition over the map. Outside an
+// interactive context there are no lights, only the sun's direction.
 void EnvLightInit(EnvLight* light, const MathRect& rect, const EnvRecord& record);
 // Recolours what changed between the previous and the new record, re-aims
 // the sun when its angle changed, and turns the fill light with the view.

@@ -5,6 +5,8 @@
 
 #include "Engine/Gr/GrTestUtil.h"
 
+#include "Base/Rtl/Prop.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtx/rotate_vector.hpp>
 
@@ -87,6 +89,21 @@ TEST_F(EnvLightTest, ColoursFollowTheBlendAndAnAngleChangeOnlyReAims) {
 
 // The turn is by -60 degrees about (v.y, -v.x, 0): for a level view the light
 // falls from above and behind the camera.
+TEST_F(EnvLightTest, AContextThatDoesNotDrawHasNoLights) {
+    PropContext* previous = PropContextGet();
+    PropContext* context = PropContextCreate(0);
+    PropContextSet(context);
+    m_env = EnvCreateDefault(kRect);
+    EXPECT_FALSE(m_env->m_light.sun);
+    EnvUpdate(m_env, 0.016f, {0, 0, 0}, {0, 1, 0});
+    EnvSelectLightZone(m_env, 2);
+    EXPECT_NEAR(EnvGetSunDir(m_env).x, std::cos(0.7853982f), 1e-6);
+    EnvDestroy(m_env);
+    m_env = nullptr;
+    PropContextSet(previous);
+    PropContextDestroy(context);
+}
+
 TEST(EnvLightFill, TurnsTheReverseViewBySixtyDegreesAboutTheCrossAxis) {
     const MathVec3 kViews[] = {
         {0, 1, 0}, {1, 0, 0}, {0.6f, 0.8f, 0}, {0.48f, 0.64f, -0.6f}, {-0.6f, 0, 0.8f}};

@@ -1,8 +1,9 @@
 // The program's connections of the mission client: the game modules its
 // reset sequence runs when a game-server connection ends, and what it reads
-// of the guild, party and item clients.
+// of the guild, party and item clients, and the map's environment fades.
 #include "Game/Main/Program/MainChar.h"
 
+#include "Engine/Map/MapOps.h"
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Item/ItemCli.h"
@@ -28,5 +29,6 @@ void MainMissionInstallHooks() {
     world.partyIsEntryReady = PartyCliIsEntryReady;
     world.partyHasEntryState = PartyCliHasEntryState;
     world.partyIsLeader = PartyCliIsLeader;
+    world.envFade = MapEnvFade;
     MissionCliSetWorld(world);
 }

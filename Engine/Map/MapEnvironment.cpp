@@ -1,0 +1,46 @@
+// The map's environment row of the chunk table (kind 9) and the map-level
+// entry that fades a tagged environment. A map without an Environment chunk
+// gets the default environment.
+#include "Engine/Map/MapChunkOps.h"
+#include "Engine/Map/MapData.h"
+#include "Engine/Map/MapOps.h"
+
+#include "Engine/Map/Environment/EnvApi.h"
+
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+
+namespace {
+
+MathRect Rect(const MapData* map) {
+    return {map->params.x0, map->params.y0, map->params.x1, map->params.y1};
+}
+
+}  // namespace
+
+void MapEnvChunkCreate(MapDims, uint32_t, uint32_t, MsProgress*, MapData* map) {
+    ASSERT(!map->environment);
+    map->environment = EnvCreateDefault(Rect(map));
+}
+
+void MapEnvChunkFree(uint32_t, MapData* map) {
+    ASSERT(map->environment);
+    EnvDestroy(map->environment);
+    map->environment = nullptr;
+}
+
+bool MapEnvChunkLoad(uint32_t, const char16_t[], uint32_t, uint32_t bytes, const uint8_t data[],
+                     const char16_t deps[], MsProgress*, MapData* map) {
+    ASSERT(!map->environment);
+    map->environment = data ? EnvLoad(Rect(map), bytes, data, deps) : nullptr;
+    return map->environment != nullptr;
+}
+
+void MapEnvFade(uint32_t fromTag, uint32_t toTag, float seconds) {
+    MapData* map = MapGetCurrent();
+    if (!map || !map->environment) {
+        LogWrite(LOG_ERROR, "Map: environment fade %u to %u without a map", fromTag, toTag);
+        return;
+    }
+    EnvFade(map->environment, fromTag, toTag, seconds);
+}
