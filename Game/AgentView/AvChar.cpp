@@ -518,6 +518,8 @@ void AvChar::SetStatus(uint32_t status) {
     const uint32_t old = m_dataVisible.m_status;
     m_dataVisible.m_status = status;
     const uint32_t changed = old ^ status;
+    if (changed & 0x7fff0000u)
+        ApplyWeaponOverride();
     if ((changed & 0x4) && m_model) {
         if (status & 0x4)
             ModelAddVariantId(m_model, kModelVariantStatus4);

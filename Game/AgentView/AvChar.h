@@ -51,7 +51,16 @@ struct AvCharWorld {
     uint32_t (*classAppearance)(uint32_t classId) = nullptr;
     uint32_t (*classProfession)(uint32_t classId) = nullptr;
     uint32_t (*classLevel)(uint32_t classId) = nullptr;
+    // The item client: an item's type byte (AV_CHAR_ITEM_NONE when the
+    // client does not know it) and one of its modifier values (0 without).
+    uint32_t (*itemType)(uint32_t item) = nullptr;
+    uint32_t (*itemValue)(uint32_t item, uint32_t modifier) = nullptr;
+    // Puts an item (0: none) into an equipment slot 0..8 of a composite.
+    void (*setEquipSlot)(uintptr_t composite, uint32_t slot, uint32_t item) = nullptr;
 };
+
+constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know
+constexpr uint32_t AV_CHAR_EQUIP_SLOTS = 9;
 void AvCharSetWorld(const AvCharWorld& world);
 const AvCharWorld& AvCharGetWorld();
 
@@ -205,6 +214,16 @@ public:
     float AttackInterval() const { return m_attackInterval; }
     uint32_t FlinchCount() const { return m_flinches; }
 
+    // Equipment (AvCharEquip.cpp): the weapons set the stance and the
+    // weapon sound class; the status word's overrides replace them.
+    void SetWeapons(uint32_t mainItem, uint32_t offItem);
+    void EquipItem(uint32_t slot, uint32_t item);
+    void UnequipWeapon(uint32_t slot);
+    void ApplyWeaponOverride();
+    uint32_t MainType() const { return m_mainType; }
+    uint32_t OffType() const { return m_offType; }
+    uint32_t WeaponSound() const { return m_weaponSound; }
+
     // State: the record changed (the character client's setters); the view
     // shows it at once.
     void SetStatus(uint32_t status);
@@ -246,6 +265,7 @@ private:
     void ShowDamage(uint32_t source, float amount, float delta, uint32_t kind, uint32_t flags);
     // Deeds.
     void RunAttack(AvActionChar* action);
+    void SetEquipSlot(uint32_t slot, uint32_t item);
     void EndDeed(AvActionChar* action);
     void OnSwingTrigger(uint32_t data, uint32_t data2);
     void CloseComposite();
@@ -278,6 +298,11 @@ private:
     int32_t m_seqIndex = -1;
     uint8_t m_allegiance;
     uint8_t m_stance = AV_CHAR_STANCE_DEFAULT;
+    uint8_t m_weaponSound = 0;
+    uint8_t m_mainType = AV_CHAR_ITEM_NONE;
+    uint8_t m_offType = AV_CHAR_ITEM_NONE;
+    uint16_t m_mainItem = 0;
+    uint16_t m_offItem = 0;
     float m_attackInterval = 0;
     float m_attackModifier = 1.0f;
     uint16_t m_skill = 0;

@@ -350,3 +350,17 @@ void AvCharKnockBack(uint32_t agent, float duration) {
     if (AvChar* view = DeedView(agent, "knock-back"))
         view->QueueEffect(19)->param[0] = AvCharF2U(duration);
 }
+
+void AvCharEquip(uint32_t agent, uint32_t slot, uint32_t item) {
+    AvChar* view = DeedView(agent, "equipment");
+    if (AvActionChar* action = view ? view->QueueAction(9) : nullptr) {
+        action->param[0] = slot;
+        action->param[1] = item;
+    }
+}
+
+void AvCharUnequip(uint32_t agent, uint32_t slot) {
+    AvChar* view = DeedView(agent, "unequipment");
+    if (AvActionChar* action = view ? view->QueueAction(27) : nullptr)
+        action->param[0] = slot;
+}

@@ -70,3 +70,7 @@ float AvCharDamage(uint32_t agent, uint32_t source, float amount, uint32_t kind,
 void AvCharSetStatusChange(uint32_t agent, uint32_t status);
 // Effect 19: knocked back for the duration (seconds).
 void AvCharKnockBack(uint32_t agent, float duration);
+// Action 9: an item goes into an equipment slot (0 main hand, 1 off hand,
+// 2..8 armour); action 27: a weapon slot (0 or 1) is emptied.
+void AvCharEquip(uint32_t agent, uint32_t slot, uint32_t item);
+void AvCharUnequip(uint32_t agent, uint32_t slot);

@@ -65,7 +65,7 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
     bool ok = true;
     for (unsigned step = 0; in.at < in.size && step < 4096; ++step) {
         const uint32_t agent = in.Id();
-        switch (in.U8() % 16) {
+        switch (in.U8() % 17) {
             case 0: {
                 AvFakeAgent a;
                 a.point = {float(in.U8()), float(in.U8()), 0, 0};
@@ -91,7 +91,13 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
             case 11: AvCharSetStatMax(agent, in.U8() % 3, in.U32()); break;
             case 12: AvCharSetStatEventRegen(agent, in.U8() % 3, in.F32()); break;
             case 13: AvCharFadeTo(agent, in.F32(), in.U32() % 5000); break;
-            case 14: {
+            case 14:
+                if (in.U8() & 1)
+                    AvCharEquip(agent, in.U8() % 12, in.U32());
+                else
+                    AvCharUnequip(agent, in.U8() % 3);
+                break;
+            case 15: {
                 auto it = world.agents.find(agent);
                 if (it != world.agents.end())
                     it->second.velocity = {in.F32(), in.F32()};

@@ -439,6 +439,14 @@ bool AvChar::RunAction(AvActionChar* action) {
         case 23:
             EndDeed(action);
             return true;
+        case 9:
+            EquipItem(action->param[0], action->param[1]);
+            ReleaseAction(action);
+            return true;
+        case 27:
+            UnequipWeapon(action->param[0]);
+            ReleaseAction(action);
+            return true;
         case 12: {
             MoveToSideline(action, true);
             AvCharTrigger* t = nullptr;
