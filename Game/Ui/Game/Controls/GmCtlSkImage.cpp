@@ -3,7 +3,6 @@
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 
 #include "Base/Rtl/Assert.h"
-#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
@@ -276,9 +275,9 @@ public:
         FileIdStreamToPath(GM_CTL_SK_ART_FRAMES, 0, path);
         FrameAddArtModel(m_frameId, rect, path, {256, 256}, {float(cell % 4) * 56, float(cell / 4) * 56}, {56, 56},
                          0, 0, ICON_LAYER, nullptr);
-        if (m_skillIconFileId && !FileExistsId(nullptr, m_skillIconFileId, 0) && !Child(GM_CTL_SK_CHILD_DOWNLOAD)) {
-            const FrameId child = FrameCreate(m_frameId, OVERLAY_STYLE, GM_CTL_SK_CHILD_DOWNLOAD, OverlayProc,
-                                              m_skillIconFileId, nullptr);
+        if (m_skillIconFileId && !GmCtlSkFileExists(m_skillIconFileId) && !Child(GM_CTL_SK_CHILD_DOWNLOAD)) {
+            const FrameId child = FrameCreate(m_frameId, OVERLAY_STYLE, GM_CTL_SK_CHILD_DOWNLOAD,
+                                              GmCtlSkDownloadProc, m_skillIconFileId, nullptr);
             FrameSetLayer(child, s_childLayer[GM_CTL_SK_CHILD_DOWNLOAD]);
             FrameSetMouseFlags(child, 0, ~0u);
         }

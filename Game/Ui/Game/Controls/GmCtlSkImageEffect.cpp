@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Rand.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -47,6 +48,15 @@ float TickSeconds(const void* data) {
 struct FlashState {
     float t = 0;
 };
+
+constexpr float DOWNLOAD_POLL_SECONDS = 1.0f;
+constexpr float DOWNLOAD_FADE_SECONDS = 1.5f;
+constexpr uint32_t FADE_OUT = 1;
+
+bool ArchiveHasFile(uint32_t fileId) {
+    return fileId && FileExistsId(nullptr, fileId, 0);
+}
+GmCtlSkFileExistsFunc s_fileExists = ArchiveHasFile;
 
 }  // namespace
 
@@ -148,6 +158,44 @@ int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out) {
             *static_cast<uint32_t*>(out) = changed ? 1 : 0;
         return 1;
     }
+    default:
+        break;
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
+void GmCtlSkSetFileExistsFunc(GmCtlSkFileExistsFunc func) {
+    s_fileExists = func ? func : ArchiveHasFile;
+}
+
+bool GmCtlSkFileExists(uint32_t fileId) {
+    return s_fileExists(fileId);
+}
+
+int32_t GmCtlSkDownloadProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    switch (hdr.msgId) {
+    case FRAME_MSG_CREATE: {
+        ASSERTMSG(hdr.param && !*hdr.param, "!*hdr.param");
+        const uint32_t fileId = uint32_t(data ? *static_cast<uintptr_t*>(data) : 0);
+        ASSERTMSG(fileId, "m_pendingFileId");
+        *hdr.param = fileId;
+        FrameSetMouseFlags(hdr.frameId, 0, ~0u);
+        FrameSetTimer(hdr.frameId, 0, DOWNLOAD_POLL_SECONDS);
+        break;
+    }
+    case FRAME_MSG_DESTROY:
+        if (hdr.param)
+            *hdr.param = 0;
+        break;
+    case FRAME_MSG_TIMER:
+        if (hdr.param && *hdr.param) {
+            if (GmCtlSkFileExists(uint32_t(*hdr.param)))
+                FrameFadeOpacity(hdr.frameId, 1, 0, DOWNLOAD_FADE_SECONDS, FADE_OUT);
+            else
+                FrameSetTimer(hdr.frameId, 0, DOWNLOAD_POLL_SECONDS);
+            return 1;
+        }
+        break;
     default:
         break;
     }

@@ -25,6 +25,14 @@ enum : uint32_t {
 int32_t GmCtlSkFillProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmCtlSkRechargeProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GmCtlSkMarksProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The download mark (create parameter: the icon's file id, not 0): looks
+// for the file every second and fades out over 1.5 s once it is there.
+int32_t GmCtlSkDownloadProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Whether an icon's file is in the data archive; tests put their own in
+// place (null restores the archive's).
+using GmCtlSkFileExistsFunc = bool (*)(uint32_t fileId);
+void GmCtlSkSetFileExistsFunc(GmCtlSkFileExistsFunc func);
+bool GmCtlSkFileExists(uint32_t fileId);
 // The flash burst: plays 3 s over the image and then removes itself.
 int32_t GmCtlSkCaptureProc(const FrameMsgHdr& hdr, void* data, void* out);
 // Its opacity byte t seconds in: up over the first 0.3 s, down over the last.

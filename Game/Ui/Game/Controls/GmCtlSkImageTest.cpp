@@ -7,6 +7,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImageEffect.h"
 #include "Game/Ui/Game/Controls/GmCtlTextureCache.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
@@ -246,6 +247,37 @@ TEST_F(GmCtlSkImageTest, TheRechargeClockRunsOutAndTheImageRemovesIt) {
     GmCtlSkFill fill{};
     FrameSend(FrameGetChild(f, GM_CTL_SK_CHILD_FILL), GM_CTL_SK_FILL_MSG_GET_STATE, nullptr, &fill);
     EXPECT_EQ(fill.fraction, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+bool s_iconArrived = false;
+
+TEST_F(GmCtlSkImageTest, ADownloadMarkStandsUntilTheIconArrivesAndThenFades) {
+    GmCtlSkSetFileExistsFunc([](uint32_t) { return s_iconArrived; });
+    s_iconArrived = false;
+    const FrameId f = Image();
+    GmCtlSkImageSetSkill(f, 7);
+    Pass();
+    const FrameId mark = FrameGetChild(f, GM_CTL_SK_CHILD_DOWNLOAD);
+    ASSERT_NE(mark, 0u) << "the icon file is absent";
+    for (int i = 0; i < 25; ++i)
+        Pass(100);
+    EXPECT_EQ(FrameGetOpacity(mark), 1.0f) << "still waiting";
+    s_iconArrived = true;
+    for (int i = 0; i < 12; ++i)
+        Pass(100);
+    ASSERT_EQ(FrameGetChild(f, GM_CTL_SK_CHILD_DOWNLOAD), mark);
+    EXPECT_LT(FrameGetOpacity(mark), 1.0f) << "fading";
+    for (int i = 0; i < 20; ++i)
+        Pass(100);
+    const FrameId left = FrameGetChild(f, GM_CTL_SK_CHILD_DOWNLOAD);
+    if (left) {
+        EXPECT_NEAR(FrameGetOpacity(left), 0.0f, 1e-3f) << "faded out over 1.5 s";
+    }
+    GmCtlSkSetFileExistsFunc(nullptr);
 }
 
 }  // namespace
