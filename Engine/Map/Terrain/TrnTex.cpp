@@ -1,6 +1,8 @@
 // The texture manager's light parameters and tile names.
 #include "Engine/Map/Terrain/TrnTex.h"
 
+#include "Base/Rtl/Handle.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,9 @@ void TrnTexInit(TrnTexMgr* tex) {
 
 void TrnTexFree(TrnTexMgr* tex) {
     tex->work.reset();
+    if (tex->m_overlayTexture)
+        HandleClose(tex->m_overlayTexture);
+    tex->m_overlayTexture = nullptr;
     tex->tiles.clear();
     tex->shineTexture.clear();
 }

@@ -13,6 +13,17 @@
 #include <vector>
 
 struct TrnTexWork;
+struct HandleRec;
+
+// What the ground's materials show.
+enum TrnDisplayMode : uint32_t {
+    TRN_DISPLAY_NORMAL = 0,
+    TRN_DISPLAY_OVERLAY = 1,     // the overlay texture over the ground (the map's path map)
+    TRN_DISPLAY_SHINE_UNLIT = 2, // unlit where the shine would apply
+    TRN_DISPLAY_UNLIT = 3,       // the ground textures without the light map
+    TRN_DISPLAY_DATA = 4,        // built-in data materials
+    TRN_DISPLAY_MODES = 5,
+};
 
 struct TrnShine {
     float strength = 0;
@@ -35,6 +46,8 @@ struct TrnTexMgr {
     // The tile records, loaded at the first texture task; a map loaded by
     // file id (every map the client downloads) names its tiles by file id.
     bool tileFileIdsOnly = true;
+    uint32_t m_displayMode = TRN_DISPLAY_NORMAL;
+    HandleRec* m_overlayTexture = nullptr;  // a duplicate the manager holds
     // The texture task's working state (tile records, corner order, shadow
     // bitmap, light buffer, images in progress); made at its first step.
     std::shared_ptr<TrnTexWork> work;

@@ -13,6 +13,7 @@
 #include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnUpdate.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,12 +80,28 @@ void Finish(TrnTerrain* t, TrnChunk* c, TrnTexWork& w, uint32_t L) {
                                        GrImageCalcLevels({lightSide, lightSide}), GR_TEXTURE_TRANSFER_OWNERSHIP);
     w.m_loResBuffer = nullptr;
     w.m_lightMap = nullptr;
-    // The ground lit by the vertices' light, then the light map's shadow
-    // colour laid over it by the map's darkness.
-    const HGrTexture textures[2] = {lo, light};
-    const uint32_t ops[2] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND};
-    const uint32_t layerFlags[2] = {GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX, 0};
-    HGrMaterial material = GrMaterialCreate(2, textures, ops, layerFlags, nullptr, nullptr, 0, 1);
+    const TrnTexMgr& tex = t->texMgr;
+    HGrMaterial material = nullptr;
+    const uint32_t lit = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
+    if (tex.m_displayMode == TRN_DISPLAY_OVERLAY && tex.m_overlayTexture) {
+        // The overlay added over the ground through texture matrix 0.
+        const HGrTexture textures[2] = {lo, HandleFromRec<HGrTexture>(tex.m_overlayTexture)};
+        const uint32_t ops[2] = {GR_TEXOP_LOAD, GR_TEXOP_ADD};
+        const uint32_t layerFlags[2] = {lit, GR_TEXFLAG_TEXTURE_TRANSFORM};
+        const int32_t transforms[2] = {0, 0};
+        material = GrMaterialCreate(2, textures, ops, layerFlags, nullptr, transforms, 0, 1);
+    } else if (tex.m_displayMode == TRN_DISPLAY_UNLIT) {
+        const uint32_t op = GR_TEXOP_LOAD, flags = 0;
+        material = GrMaterialCreate(1, &lo, &op, &flags, nullptr, nullptr, 0, 1);
+    } else {
+        // The ground lit by the vertices' light, then the light map's
+        // shadow colour laid over it by the map's darkness. Without a shine
+        // or built-in data materials the other modes draw this way too.
+        const HGrTexture textures[2] = {lo, light};
+        const uint32_t ops[2] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND};
+        const uint32_t layerFlags[2] = {lit, 0};
+        material = GrMaterialCreate(2, textures, ops, layerFlags, nullptr, nullptr, 0, 1);
+    }
     CloseSlot(c, CHUNK_MATERIAL_PENDING);
     c->handles[CHUNK_MATERIAL_PENDING] = HandleRecOf(material);
     c->flags &= ~CHUNK_FLAG_MATERIAL_HIGH_DETAIL;
@@ -224,6 +241,34 @@ void TrnTexFillCellLayers(TrnTerrain* terrain, TrnCoord chunk, TrnHighVertex* ve
                 }
             }
         }
+}
+
+namespace {
+
+// Every chunk of the visible rectangle textured again, with no half-done
+// work of the old setting left between.
+void Retexture(TrnTerrain* terrain) {
+    TrnRequeue(terrain, terrain->updater.visible, 1);
+    TrnFlushTasks(&terrain->updater, terrain);
+}
+
+}  // namespace
+
+void TrnTexSetDisplayMode(TrnTerrain* terrain, uint32_t mode) {
+    ASSERTMSG(mode < TRN_DISPLAY_MODES, "mode < TRN_DISPLAY_MODES");
+    if (mode == terrain->texMgr.m_displayMode)
+        return;
+    TrnFlushTasks(&terrain->updater, terrain);
+    terrain->texMgr.m_displayMode = mode;
+    Retexture(terrain);
+}
+
+void TrnTexSetOverlay(TrnTerrain* terrain, HGrTexture overlay) {
+    TrnTexMgr& tex = terrain->texMgr;
+    if (tex.m_overlayTexture)
+        HandleClose(tex.m_overlayTexture);
+    tex.m_overlayTexture = overlay ? HandleDuplicate(HandleRecOf(overlay)) : nullptr;
+    Retexture(terrain);
 }
 
 void TrnTexDropWork(TrnTerrain* terrain) {

@@ -7,6 +7,7 @@
 // exists; its vertices carry the atlas coordinates of its cells' layers.
 #pragma once
 
+#include "Engine/Gr/GrTypes.h"
 #include "Engine/Map/Terrain/TrnLightMap.h"
 #include "Engine/Map/Terrain/TrnTexBlend.h"
 #include "Engine/Map/Terrain/TrnTexTiles.h"
@@ -49,5 +50,11 @@ uint32_t TrnTexTaskStep(TrnTerrain* terrain, TrnChunk* chunk, TrnTask* task, int
 // high-detail chunk's vertices (four per cell, row-major cells).
 struct TrnHighVertex;
 void TrnTexFillCellLayers(TrnTerrain* terrain, TrnCoord chunk, TrnHighVertex* vertices);
+// Sets the display mode (TrnDisplayMode) and re-textures every chunk; the
+// mode already set does nothing.
+void TrnTexSetDisplayMode(TrnTerrain* terrain, uint32_t mode);
+// The overlay texture of TRN_DISPLAY_OVERLAY (the manager keeps a
+// duplicate; null: none), and re-textures every chunk.
+void TrnTexSetOverlay(TrnTerrain* terrain, HGrTexture overlay);
 // Frees the images of a texture task that was cancelled.
 void TrnTexDropWork(TrnTerrain* terrain);

@@ -93,6 +93,23 @@ TEST_F(TrnTexTaskTest, RunningTerrainTexturesItsDecimatedChunks) {
     EXPECT_GT(textured, 0u);
 }
 
+TEST_F(TrnTexTaskTest, SettingTheSameDisplayModeAgainDoesNothing) {
+    TrnUpdateFrame(m_t, {1.5f * CHUNK_WORLD_SIZE, 2.5f * CHUNK_WORLD_SIZE, -300}, {}, false);
+    TrnFlushTasks(&m_t->updater, m_t);
+    TrnChunk* c = nullptr;
+    for (TrnChunk* k : m_t->chunkMgr.grid)
+        if (k && !k->FlagTest(CHUNK_FLAG_HIGH_DETAIL))
+            c = k;
+    ASSERT_TRUE(c);
+    HandleRec* texture = c->handles[CHUNK_TEXTURE];
+    TrnTexSetDisplayMode(m_t, TRN_DISPLAY_UNLIT);
+    EXPECT_NE(c->handles[CHUNK_TEXTURE], texture) << "the chunk was textured again";
+    EXPECT_EQ(TrnTaskCount(m_t->taskMgr), 0u);
+    texture = c->handles[CHUNK_TEXTURE];
+    TrnTexSetDisplayMode(m_t, TRN_DISPLAY_UNLIT);
+    EXPECT_EQ(c->handles[CHUNK_TEXTURE], texture);
+}
+
 TEST_F(TrnTexTaskTest, HighDetailCellsAddressTheirLayersInTheAtlas) {
     // Tile 1 (a higher type) on the diagonal pair of cell (5, 7).
     m_t->mapMgr.tileBytes = {0, 1};
