@@ -19,8 +19,9 @@ constexpr uint32_t ITEMS_MAX = 16;
 constexpr uint32_t FLAG_STACKABLE = 0x80000, FLAG_ASK_FIRST = 0x10, FLAG_CUSTOMIZABLE = 0x2000000;
 constexpr uint32_t STACK_MAX = 250;
 constexpr uint32_t NOT_IN_BACKPACK = ~0u;
-// Item types (a sword, a charm, arrows, a ring, a bag) and base name texts.
-constexpr uint32_t TYPE_SWORD = 27, TYPE_TROPHY = 11, TYPE_ARROWS = 9, TYPE_RING = 29, TYPE_BAG = 6;
+// Item types (a sword, a bow, arrows, a shield, a bag) and base name texts.
+constexpr uint32_t TYPE_SWORD = 27, TYPE_BOW = 5, TYPE_ARROWS = 9, TYPE_SHIELD = 24, TYPE_BAG = 6;
+constexpr uint32_t TEXT_BAG = 956, TEXT_BOW = 946, TEXT_SHIELD = 32220;
 
 uint32_t Word(const std::vector<uint8_t>& msg, size_t at) {
     return at + 4 <= msg.size() ? ByteGetLe32(msg.data() + at) : 0;
@@ -55,19 +56,19 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory() {
     // The inventory, its equipment bag and a backpack that is a bag item.
     add(TestItemMsgInventory(f.inventory, 0));
     add(TestItemMsgBag(f.inventory, 2, 0, f.equipBag, 9, 0));
-    add(TestItemMsgFull({.item = f.backpackItem, .type = TYPE_BAG, .nameText = 25}));
+    add(TestItemMsgFull({.item = f.backpackItem, .type = TYPE_BAG, .nameText = TEXT_BAG}));
     add(TestItemMsgBag(f.inventory, 1, 0, f.backpack, f.backpackSlots, f.backpackItem));
-    // What the character can sell: an equipped sword, a flagged charm, a
-    // stack of arrows, and a ring a customizer binds.
+    // What the character can sell: an equipped sword, a flagged bow, a
+    // stack of arrows, and a shield a customizer binds.
     add(TestItemMsgFull({.item = f.sword, .type = TYPE_SWORD, .value = 40, .nameText = 16}));
     add(TestItemMsgPut(f.inventory, f.sword, f.equipBag, 0));
     m_held[f.sword] = {40, 1, 0, NOT_IN_BACKPACK};
     const struct {
         uint32_t item, type, flags, value, quantity, nameText;
     } carried[] = {
-        {f.charm, TYPE_TROPHY, FLAG_ASK_FIRST, 30, 1, 14},
+        {f.charm, TYPE_BOW, FLAG_ASK_FIRST, 30, 1, TEXT_BOW},
         {f.arrows, TYPE_ARROWS, FLAG_STACKABLE, 2, STACK_MAX, 13},
-        {f.ring, TYPE_RING, FLAG_CUSTOMIZABLE, 15, 1, 26},
+        {f.ring, TYPE_SHIELD, FLAG_CUSTOMIZABLE, 15, 1, TEXT_SHIELD},
     };
     uint32_t slot = 0;
     for (const auto& c : carried) {

@@ -5,8 +5,8 @@
 // stackable), selling, customizing (0xc2, the price in the value word) and
 // choosing the account's name. The character's side is kept here as a real
 // server keeps it: an inventory with an equipment bag, a backpack, gold and
-// sellable items (an equipped sword, a flagged charm, a stack of 250
-// arrows), sent before the offers.
+// sellable items (an equipped sword, a flagged bow, a stack of 250
+// arrows, a shield a customizer binds), sent before the offers.
 //
 // It answers the client's item requests (0x4a, 0x4d) against that gold and
 // those bags, checking the prices again: a purchase takes the gold (0x14e)
@@ -47,9 +47,9 @@ struct TestMerchantFacts {
     std::vector<uint32_t> wareValues = {10, 25, 40, 60, 120, 2};
     // The character's sellable items.
     uint32_t sword = 410;   // equipped in the main hand
-    uint32_t charm = 411;   // flag 0x10: the client asks before selling it
+    uint32_t charm = 411;   // a bow with flag 0x10: the client asks before selling it
     uint32_t arrows = 412;  // a stack of 250
-    uint32_t ring = 413;    // a customizable ring
+    uint32_t ring = 413;    // a shield a customizer binds
     uint32_t firstNewItem = 500;  // ids of what the character buys
 };
 

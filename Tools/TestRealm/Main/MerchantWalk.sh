@@ -5,24 +5,27 @@
 # buying, selling, customizing and the account's name a second after the
 # character enters), the login from the response file's account, Mira
 # Ashgrove played; the service window opens with its four tabs, a ware is
-# chosen and bought, and the gold shown drops; offered again (the realm's
-# SIGUSR2), the window opens anew. Each step is pictured
-# against TestData/WorldWalk/merchant/<step>.png (the step engine and the
-# table's form: WalkEngine.sh).
+# chosen and bought, and the gold shown drops; on the sell page 100 of the
+# stack of 250 arrows are sold and the gold shown rises; offered again (the
+# realm's SIGUSR2), the window opens anew. Each step is pictured against
+# TestData/WorldWalk/merchant/<step>.png (the step engine and the table's
+# form: WalkEngine.sh).
 #
 #   MerchantWalk.sh <build folder> <shots folder>
 #
-# After the steps the walk checks the client's log: the purchase went out,
-# and no error box came up.
+# After the steps the walk checks the client's log: the purchase and the
+# sale went out, and no error box came up.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
 walk_need
 
 
-# Where the first ware and the buy button are in the window (1280 x 720).
+# Where the second ware and the buy and sell buttons are in the window
+# (1280 x 720).
 ware_at="150 231"
 buy_at="506 593"
+sell_at="506 593"
 
 walk_steps() {
   cat <<STEPS
@@ -32,6 +35,9 @@ play     | key Return           | Ui: the loading screen shows for map 0 | nopic
 offered  |                      | Map: loaded map 0x2000; Game view: created; Vendor: page 1 for service 1; Vendor: page 4 for service 0 |
 chosen   | click $ware_at       |                                    |
 bought   | click $buy_at        | Vendor: item request for service 1; Vendor: service 1 done |
+selling  | click 136 138         |                                    |
+stack    | click 150 279         |                                    |
+sold     | click 142 561; clear 5; type 100; click $sell_at | Vendor: item request for service 11: 0 gold and 1 items for 200 gold and 0 items; Vendor: service 11 done |
 again    | offer                | Window: Vendor opened; Vendor: page 4 for service 0 | nopicture
 STEPS
 }
@@ -46,6 +52,10 @@ if [ "${1:-}" != --inner ]; then
   status=0
   if ! grep -qE "Vendor: item request for service 1: [0-9]+ gold and 0 items for 0 gold and 1 items" "$log"; then
     echo "MerchantWalk: no purchase went out" >&2
+    status=1
+  fi
+  if ! grep -qE "Vendor: item request for service 11: 0 gold and 1 items for 200 gold and 0 items" "$log"; then
+    echo "MerchantWalk: the sale of 100 arrows did not go out" >&2
     status=1
   fi
   if grep -E "Ui: error box for code" "$log"; then
