@@ -31,6 +31,17 @@ constexpr uint32_t ICON_CACHE_TRIM = 100;
 constexpr uint32_t ICON_SIZE = 64;
 constexpr uint32_t ICON_FORMAT_DXT1 = 15;
 
+// Broadcasts the image follows.
+constexpr uint32_t MSG_PREF_FLAG_CHANGED = 0x1000013F;  // {u32 pref, u32 value}
+constexpr uint32_t MSG_AGENT_MARK = 0x10000009;         // {u32 agent, ...}
+constexpr uint32_t MSG_AGENT_STATE_CHANGED = 0x1000000A;
+constexpr uint32_t MSG_TARGET_CHANGED = 0x10000020;
+constexpr uint32_t MSG_ITEM_EQUIPPED = 0x100000ED;
+constexpr uint32_t MSG_ITEM_UNEQUIPPED = 0x100000F0;
+constexpr uint32_t PREF_FLAG_HIGH_RES_ICONS = 97;
+const uint32_t s_warningMsgs[] = {MSG_AGENT_MARK, MSG_AGENT_STATE_CHANGED, MSG_TARGET_CHANGED, MSG_ITEM_EQUIPPED,
+                                  MSG_ITEM_UNEQUIPPED};
+
 const int32_t s_childLayer[GM_CTL_SK_CHILDREN] = {8, 3, 14, 2, 11, 12, 10, 0, 13, 6, 9, 7, 4, 1, 5};
 
 GmCtlTextureCache* s_iconTextureCache = nullptr;
@@ -65,7 +76,57 @@ public:
             s_iconTextureCache->Release(m_skillIconFileId);
     }
 
-    void Create() { EvaluateRequirements(); }
+    void Create() {
+        EvaluateRequirements();
+        FrameRegisterMsg(m_frameId, MSG_PREF_FLAG_CHANGED);
+        if (Warns())
+            for (uint32_t msg : s_warningMsgs)
+                FrameRegisterMsg(m_frameId, msg);
+    }
+
+    void Destroy() {
+        FrameUnregisterMsg(m_frameId, MSG_PREF_FLAG_CHANGED);
+        if (Warns())
+            for (uint32_t msg : s_warningMsgs)
+                FrameUnregisterMsg(m_frameId, msg);
+    }
+
+    bool Warns() const {
+        return FrameTestStyles(m_frameId, GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS) != 0;
+    }
+
+    // The broadcasts; true when one was handled.
+    bool OnBroadcast(uint32_t msgId, const void* data) {
+        const auto* words = static_cast<const uint32_t*>(data);
+        switch (msgId) {
+        case MSG_PREF_FLAG_CHANGED:
+            if (words && words[0] == PREF_FLAG_HIGH_RES_ICONS)
+                OnPrefChanged();
+            return true;
+        case MSG_AGENT_MARK: {
+            ASSERT(Warns());
+            const GmSkWorld& w = GmSkWorldGet();
+            const uint32_t target = w.avGetManualTarget ? w.avGetManualTarget() : 0;
+            if (words && words[0] && words[0] == target)
+                EvaluateRequirements();
+            return true;
+        }
+        case MSG_AGENT_STATE_CHANGED:
+        case MSG_TARGET_CHANGED:
+            ASSERT(Warns());
+            EvaluateRequirements();
+            return true;
+        case MSG_ITEM_EQUIPPED:
+        case MSG_ITEM_UNEQUIPPED:
+            // Any equipment change of the agent's may change its weapon.
+            ASSERT(Warns());
+            if (m_agentId)
+                EvaluateRequirements();
+            return true;
+        default:
+            return false;
+        }
+    }
 
     void SetSkill(uint32_t skillId) {
         const ConstSkillData* data = skillId ? GmSkWorldGet().skillData(skillId) : nullptr;
@@ -440,6 +501,8 @@ int32_t GmCtlSkImageProc(const FrameMsgHdr& hdr, void* data, void* out) {
         return FrameCallBase(hdr, data, out);
     }
     case FRAME_MSG_DESTROY:
+        if (CSkillImage* image = ImageOf(hdr))
+            image->Destroy();
         delete ImageOf(hdr);
         if (hdr.param)
             *hdr.param = 0;
@@ -450,6 +513,8 @@ int32_t GmCtlSkImageProc(const FrameMsgHdr& hdr, void* data, void* out) {
     CSkillImage* image = ImageOf(hdr);
     if (!image)
         return FrameCallBase(hdr, data, out);
+    if (image->OnBroadcast(hdr.msgId, data))
+        return 0;
     switch (hdr.msgId) {
     case FRAME_MSG_REPAINT:
         if (data)

@@ -281,3 +281,26 @@ TEST_F(GmCtlSkImageTest, ADownloadMarkStandsUntilTheIconArrivesAndThenFades) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GmCtlSkImageTest, TargetBroadcastsReEvaluateTheWarnings) {
+    const FrameId warn = Image(GM_CTL_SKILL_IMAGE_STYLE_WARN_ON_FAILED_REQUIREMENTS);
+    GmCtlSkImageSetSkill(warn, 8);
+    Send(warn, GM_CTL_SKILL_IMAGE_MSG_SET_AGENT, 100);
+    EXPECT_TRUE(GmCtlSkImageGetState(warn).marks.failed);
+    s_target = 500;
+    s_targetState = 1;
+    FrameBroadcast(0x10000020, nullptr, nullptr);
+    EXPECT_FALSE(GmCtlSkImageGetState(warn).marks.failed) << "the new target meets the requirement";
+    s_targetState = 2;
+    uint32_t mark[2] = {501, 0};
+    FrameBroadcast(0x10000009, mark, nullptr);
+    EXPECT_FALSE(GmCtlSkImageGetState(warn).marks.failed) << "a mark on another agent";
+    mark[0] = 500;
+    FrameBroadcast(0x10000009, mark, nullptr);
+    EXPECT_TRUE(GmCtlSkImageGetState(warn).marks.failed) << "a mark on the target";
+    Pass();
+}
+
+}  // namespace
