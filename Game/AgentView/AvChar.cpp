@@ -122,6 +122,8 @@ AvChar::~AvChar() {
         if (!t.handing)
             AvTriggerCancel(t.trigger);
     m_triggerList.clear();
+    while (!m_linkObjects.empty())
+        RemoveLinkObject(m_linkObjects.begin());
     CloseComposite();
 }
 
@@ -148,6 +150,7 @@ void AvChar::BuildComposite() {
         return;
     }
     m_stateFlags &= ~AV_CHAR_FIGURE_PENDING;
+    DetachLinkObjectsExcept(true, 11);
     if (m_compositeLod == 2)
         m_compositeLod = (m_stateFlags & AV_CHAR_OWN) || AvMapGetKind() == AV_MAP_GAME ? 0 : 1;
     CloseComposite();
@@ -528,6 +531,8 @@ void AvChar::SetStatus(uint32_t status) {
     }
     if (changed & AV_CHAR_STATUS_DEAD) {
         if (status & AV_CHAR_STATUS_DEAD) {
+            // Everything but the auras fades out.
+            DetachLinkObjectsExcept(false, 1);
             m_stateFlags |= AV_CHAR_DEAD;
             SetGroundAlign(true);
             LeaveCombat(false);

@@ -57,6 +57,9 @@ struct AvCharWorld {
     uint32_t (*itemValue)(uint32_t item, uint32_t modifier) = nullptr;
     // Puts an item (0: none) into an equipment slot 0..8 of a composite.
     void (*setEquipSlot)(uintptr_t composite, uint32_t slot, uint32_t item) = nullptr;
+    // Stops a linked model's particle emitters and answers how long their
+    // last particles still live (seconds); null: they end at once.
+    float (*stopEmitters)(HModel model) = nullptr;
 };
 
 constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know
@@ -224,6 +227,16 @@ public:
     uint32_t OffType() const { return m_offType; }
     uint32_t WeaponSound() const { return m_weaponSound; }
 
+    // Link objects: models hung on the character's attachment points
+    // (auras by id, markers, effects). A detached object whose particles
+    // still live fades until trigger 21; a dead character takes none.
+    // flags: 0x1 reuse an object of the same type and key that is not
+    // fading; 0x2 the file need not be preloaded.
+    bool AttachLinkObject(uint32_t type, uint32_t key, const char16_t* file, float scale, uint32_t flags);
+    void DetachLinkObject(uint32_t type, uint32_t key);
+    void DetachLinkObjectsExcept(bool now, uint32_t keepType);
+    uint32_t LinkObjectCount(uint32_t type, uint32_t key, bool fading) const;
+
     // State: the record changed (the character client's setters); the view
     // shows it at once.
     void SetStatus(uint32_t status);
@@ -312,6 +325,16 @@ private:
     std::list<AvActionChar*> m_actionSidelineQueue;
     std::list<AvEffectChar*> m_effectQueue;
     std::list<AvCharTrigger> m_triggerList;
+    struct LinkObject {
+        uint32_t type = 0;
+        uint32_t key = 0;
+        bool fading = false;
+        HModel model = nullptr;
+        uint32_t point = 0;
+    };
+    std::list<LinkObject> m_linkObjects;
+    void RemoveLinkObject(std::list<LinkObject>::iterator it);
+    void RemoveFadedLinks(uint32_t type, uint32_t key);
     float m_barFraction = 1.0f;
     bool m_barEmphasised = false;
     bool m_barShown = false;

@@ -116,3 +116,56 @@ TEST_F(AvCharEquipTest, OverridesByTheStatusWord) {
 }
 
 }  // namespace
+
+namespace {
+
+float s_particles = 0;
+
+class AvCharLinkTest : public AvCharTest {
+protected:
+    void SetUp() override {
+        AvCharTest::SetUp();
+        AvCharWorld w = AvCharGetWorld();
+        w.stopEmitters = [](HModel) { return s_particles; };
+        AvCharSetWorld(w);
+        view = Add(41, kAvTestWolfClass, 0);
+        Frame();
+    }
+    AvChar* view = nullptr;
+};
+
+TEST_F(AvCharLinkTest, AnAuraWithLiveParticlesFadesUntilItsTrigger) {
+    const char16_t* aura = fw.figurePath.c_str();
+    ASSERT_TRUE(view->AttachLinkObject(1, 7, aura, 1.0f, 0x3));
+    ASSERT_TRUE(view->AttachLinkObject(1, 7, aura, 1.0f, 0x3));  // reused
+    EXPECT_EQ(view->LinkObjectCount(1, 7, false), 1u);
+    s_particles = 0.5f;
+    view->DetachLinkObject(1, 7);
+    EXPECT_EQ(view->LinkObjectCount(1, 7, true), 1u);
+    // Attached again while the old one fades: a second object.
+    ASSERT_TRUE(view->AttachLinkObject(1, 7, aura, 1.0f, 0x3));
+    EXPECT_EQ(view->LinkObjectCount(1, 7, false), 1u);
+    EXPECT_EQ(view->LinkObjectCount(1, 7, true), 1u);
+    Run(0.4f);
+    EXPECT_EQ(view->LinkObjectCount(1, 7, true), 1u);
+    Run(0.2f);
+    EXPECT_EQ(view->LinkObjectCount(1, 7, true), 0u);  // trigger 21
+    EXPECT_EQ(view->LinkObjectCount(1, 7, false), 1u);
+    // Without live particles a detach is immediate.
+    s_particles = 0;
+    view->DetachLinkObject(1, 7);
+    EXPECT_EQ(view->LinkObjectCount(1, 7, false) + view->LinkObjectCount(1, 7, true), 0u);
+}
+
+TEST_F(AvCharLinkTest, TheDeadTakeNoLinkObjects) {
+    const char16_t* file = fw.figurePath.c_str();
+    ASSERT_TRUE(view->AttachLinkObject(3, 1, file, 1.0f, 0x3));
+    ASSERT_TRUE(view->AttachLinkObject(1, 2, file, 1.0f, 0x3));
+    AvCharSetStatus(41, AV_CHAR_STATUS_DEAD);
+    EXPECT_EQ(view->LinkObjectCount(3, 1, false), 0u);  // the marker goes, the aura stays
+    EXPECT_EQ(view->LinkObjectCount(1, 2, false), 1u);
+    EXPECT_FALSE(view->AttachLinkObject(1, 3, file, 1.0f, 0x3));
+    EXPECT_EQ(view->LinkObjectCount(1, 3, false), 0u);
+}
+
+}  // namespace

@@ -290,6 +290,9 @@ void AvChar::OnTrigger(const AvTrigger* trigger) {
         case AV_CHAR_TRIGGER_SWING:
             OnSwingTrigger(trigger->data, trigger->data2);
             break;
+        case AV_CHAR_TRIGGER_LINK_FADED:
+            RemoveFadedLinks(trigger->data, trigger->data2);
+            break;
         case AV_CHAR_TRIGGER_HIT_FLASH_END:
             m_stateFlags &= ~AV_CHAR_HIT_FLASH;
             if (m_model)
