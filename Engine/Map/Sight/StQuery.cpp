@@ -178,7 +178,10 @@ bool StQuery(MapSight* sight, const MathVec3& from, const MathVec3& to, uint32_t
     Query q = {sight, from, to, mask ? mask : ST_DEFAULT_MASK, radius, 1.0f};
     ++sight->queryCounter;
     const float r = radius > 0 ? radius : 0;
-    std::vector<Step> stack = {{0, from, to, 0}};
+    // Kept between queries: the game thread asks many a frame.
+    static thread_local std::vector<Step> stack;
+    stack.clear();
+    stack.push_back({0, from, to, 0});
     while (!stack.empty()) {
         const Step step = stack.back();
         stack.pop_back();
