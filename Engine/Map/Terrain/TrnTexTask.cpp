@@ -271,6 +271,27 @@ void TrnTexSetOverlay(TrnTerrain* terrain, HGrTexture overlay) {
     Retexture(terrain);
 }
 
+void TrnSetLightAngle(TrnTerrain* terrain, float a) {
+    TrnTexSetLightAngle(&terrain->texMgr, a);
+    TrnRequeue(terrain, terrain->updater.visible, 2);
+}
+
+void TrnSetShadowColorRgb(TrnTerrain* terrain, uint32_t bgr) {
+    TrnTexSetShadowColorRgb(&terrain->texMgr, bgr);
+    TrnRequeue(terrain, terrain->updater.visible, 2);
+}
+
+void TrnSetShadowColor565(TrnTerrain* terrain, uint16_t c565) {
+    TrnTexSetShadowColor565(&terrain->texMgr, c565);
+    TrnRequeue(terrain, terrain->updater.visible, 2);
+}
+
+const uint16_t* TrnTexGetTileColors(TrnTerrain* terrain, uint32_t* count) {
+    const TrnTexWork& w = Work(terrain);
+    *count = uint32_t(w.tiles.colors.size());
+    return w.tiles.colors.data();
+}
+
 void TrnTexDropWork(TrnTerrain* terrain) {
     if (TrnTexWork* w = terrain->texMgr.work.get()) {
         GrImageFree(w->m_lightMap);

@@ -56,5 +56,13 @@ void TrnTexSetDisplayMode(TrnTerrain* terrain, uint32_t mode);
 // The overlay texture of TRN_DISPLAY_OVERLAY (the manager keeps a
 // duplicate; null: none), and re-textures every chunk.
 void TrnTexSetOverlay(TrnTerrain* terrain, HGrTexture overlay);
+// The light setters of a running terrain: store the value, then relight and
+// re-texture the visible chunks.
+void TrnSetLightAngle(TrnTerrain* terrain, float a);
+void TrnSetShadowColorRgb(TrnTerrain* terrain, uint32_t bgr);
+void TrnSetShadowColor565(TrnTerrain* terrain, uint16_t c565);
+// The average colour of each tile id (loading the tile records when they
+// are not yet), and their count.
+const uint16_t* TrnTexGetTileColors(TrnTerrain* terrain, uint32_t* count);
 // Frees the images of a texture task that was cancelled.
 void TrnTexDropWork(TrnTerrain* terrain);

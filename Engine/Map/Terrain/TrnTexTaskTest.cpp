@@ -110,6 +110,20 @@ TEST_F(TrnTexTaskTest, SettingTheSameDisplayModeAgainDoesNothing) {
     EXPECT_EQ(c->handles[CHUNK_TEXTURE], texture);
 }
 
+TEST_F(TrnTexTaskTest, LightChangesRetextureTheVisibleChunks) {
+    TrnUpdateFrame(m_t, {1.5f * CHUNK_WORLD_SIZE, 2.5f * CHUNK_WORLD_SIZE, -300}, {}, false);
+    TrnFlushTasks(&m_t->updater, m_t);
+    ASSERT_EQ(TrnTaskCount(m_t->taskMgr), 0u);
+    TrnSetShadowColor565(m_t, 0x1234);
+    EXPECT_EQ(m_t->texMgr.shadowColor, 0x12341234u);
+    EXPECT_GT(TrnTaskCount(m_t->taskMgr), 0u);
+    TrnFlushTasks(&m_t->updater, m_t);
+    uint32_t count = 0;
+    const uint16_t* colors = TrnTexGetTileColors(m_t, &count);
+    ASSERT_EQ(count, 1u) << "no texture names: the solid tile";
+    EXPECT_EQ(colors[0], 0xFFFF);
+}
+
 TEST_F(TrnTexTaskTest, HighDetailCellsAddressTheirLayersInTheAtlas) {
     // Tile 1 (a higher type) on the diagonal pair of cell (5, 7).
     m_t->mapMgr.tileBytes = {0, 1};
