@@ -6,7 +6,8 @@
 # character enters), the login from the response file's account, Mira
 # Ashgrove played; the service window opens with its four tabs, a ware is
 # chosen and bought, and the gold shown drops; on the sell page 100 of the
-# stack of 250 arrows are sold and the gold shown rises; offered again (the
+# stack of 250 arrows are sold and the gold shown rises; on the customize
+# page the shield is bound for 250 gold; offered again (the
 # realm's SIGUSR2), the window opens anew. Each step is pictured against
 # TestData/WorldWalk/merchant/<step>.png (the step engine and the table's
 # form: WalkEngine.sh).
@@ -21,11 +22,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 walk_need
 
 
-# Where the second ware and the buy and sell buttons are in the window
+# Where the second ware and the buy, sell and customize buttons are in the window
 # (1280 x 720).
 ware_at="150 231"
 buy_at="506 593"
 sell_at="506 593"
+customize_at="491 593"
 
 walk_steps() {
   cat <<STEPS
@@ -38,6 +40,8 @@ bought   | click $buy_at        | Vendor: item request for service 1; Vendor: se
 selling  | click 136 138         |                                    |
 stack    | click 150 279         |                                    |
 sold     | click 142 561; clear 5; type 100; click $sell_at | Vendor: item request for service 11: 0 gold and 1 items for 200 gold and 0 items; Vendor: service 11 done |
+binding  | click 200 138         |                                    |
+bound    | click $customize_at       | Vendor: item request for service 4: 250 gold and 1 items for 0 gold and 0 items; Vendor: service 4 done |
 again    | offer                | Window: Vendor opened; Vendor: page 4 for service 0 | nopicture
 STEPS
 }
