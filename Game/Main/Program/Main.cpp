@@ -30,6 +30,7 @@
 #include "Game/Main/Program/MainAgent.h"
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainChar.h"
+#include "Game/Main/Program/MainCombat.h"
 #include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainRest.h"
@@ -217,6 +218,7 @@ bool ProgramUiStart() {
     // controlled character; the walking keys walk it.
     MainViewInstall();
     GmHudInstall();
+    MainCombatInstall();
     // A character's service offers open the service window.
     VendorInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);

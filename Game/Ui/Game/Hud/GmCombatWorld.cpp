@@ -2,6 +2,8 @@
 #include "Game/Ui/Game/Hud/GmCombatWorld.h"
 
 #include "Base/Rtl/Time.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharScore.h"
 #include "Game/Char/CharSheet.h"
@@ -63,6 +65,9 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.sendBuffCallout = CharCliSendBuffCallout;
     w.requestDropBuff = CharCliRequestDropBuff;
     w.sendAgentRequest = CharCliSendAgentRequest;
+    w.gamepadActive = FrameIsGamepadActive;
+    w.bundleOf = CharCliAgentGetBundle;
+    w.dropBundle = CharCliDropBundle;
     return w;
 }
 
@@ -120,6 +125,28 @@ uint32_t Target() {
 }
 uint32_t ManualTarget() {
     return s_world.manualTarget ? s_world.manualTarget() : 0;
+}
+uint32_t PlayerAgent(uint32_t player) {
+    return player && s_world.playerAgent ? s_world.playerAgent(player) : 0;
+}
+bool HealthRecord(uint32_t agent, GmAgentBarRecord* out) {
+    return agent && s_world.healthRecord && s_world.healthRecord(agent, out);
+}
+bool EnergyRecord(uint32_t agent, GmAgentBarRecord* out) {
+    return agent && s_world.energyRecord && s_world.energyRecord(agent, out);
+}
+uint32_t ColorByte(uint32_t agent) {
+    return agent && s_world.colorByte ? s_world.colorByte(agent) : 7;
+}
+bool GamepadActive() {
+    return s_world.gamepadActive && s_world.gamepadActive();
+}
+uint32_t BundleOf(uint32_t agent) {
+    return agent && s_world.bundleOf ? s_world.bundleOf(agent) : 0;
+}
+void DropBundle() {
+    if (s_world.dropBundle)
+        s_world.dropBundle();
 }
 void SetTarget(uint32_t agent) {
     if (s_world.setTarget)

@@ -9,7 +9,10 @@
 
 #include "Game/Char/CharBuff.h"
 
+#include "Base/Rtl/Math.h"
+
 #include <cstdint>
+#include <vector>
 
 // One bar of an agent as the agent view keeps it.
 struct GmAgentBarRecord {
@@ -49,14 +52,35 @@ struct GmCombatWorld {
     bool (*agentIsDead)(uint32_t agent);
     bool (*healthRecord)(uint32_t agent, GmAgentBarRecord* out);
     bool (*energyRecord)(uint32_t agent, GmAgentBarRecord* out);
-    uint32_t (*colorByte)(uint32_t agent);   // 7 without a view
-    uint32_t (*teamColor)(uint32_t agent);   // RGB
+    uint32_t (*colorByte)(uint32_t agent);  // 7 without a view
+    uint32_t (*teamColor)(uint32_t agent);  // RGB
     uint32_t (*teamToken)(uint32_t agent);
     uint32_t (*allegiance)(uint32_t agent);  // 3: foe
     uint32_t (*mapProfessionFlags)();
-    uint32_t (*target)();                    // the manual target, else the automatic one
+    uint32_t (*target)();  // the manual target, else the automatic one
     uint32_t (*manualTarget)();
-    void (*setTarget)(uint32_t agent);       // the manual target; 0 clears it
+    void (*setTarget)(uint32_t agent);         // the manual target; 0 clears it
+    uint32_t (*playerAgent)(uint32_t player);  // the agent of a player; 0: none
+    // Proximity: the view's focus, agents' positions, the agents within a
+    // square of half-side `reach` around a point, and the interaction kind
+    // of an agent's core action.
+    uint32_t (*focusAgent)();
+    bool (*focusPosition)(MathVec3* out);
+    bool (*agentPosition)(uint32_t agent, MathVec3* out);
+    void (*agentsNear)(const MathVec3& centre, float reach, std::vector<uint32_t>* out);
+    uint32_t (*interactionKind)(uint32_t agent);
+    bool (*gamepadActive)();  // the gamepad is the player's input device
+    // The bundle an agent carries (an item id, 0: none) and its drop.
+    uint32_t (*bundleOf)(uint32_t agent);
+    void (*dropBundle)();
+};
+
+// The agent view's broadcast of an agent's state flags (0x10: dead).
+constexpr uint32_t GM_COMBAT_MSG_AGENT_STATE = 0x10000009;
+struct GmCombatAgentState {
+    uint32_t agent;
+    uint32_t flags;
+    uint32_t changed;
 };
 
 GmCombatWorld GmCombatDefaultWorld();
@@ -81,6 +105,13 @@ bool AgentHasView(uint32_t agent);
 bool AgentIsDead(uint32_t agent);
 uint32_t Target();
 uint32_t ManualTarget();
+uint32_t PlayerAgent(uint32_t player);
+bool HealthRecord(uint32_t agent, GmAgentBarRecord* out);
+bool EnergyRecord(uint32_t agent, GmAgentBarRecord* out);
+uint32_t ColorByte(uint32_t agent);  // 7 without a view
+bool GamepadActive();
+uint32_t BundleOf(uint32_t agent);
+void DropBundle();
 void SetTarget(uint32_t agent);
 void NoteSkill(uint32_t skill);
 void SendAgentRequest(uint32_t kind, uint32_t agent);

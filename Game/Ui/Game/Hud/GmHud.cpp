@@ -1,10 +1,16 @@
-// Installs the chat and the notices on the game view (see GmHud.h).
+// Installs the chat, the notices and the combat elements on the game view
+// (see GmHud.h).
 #include "Game/Ui/Game/Hud/GmHud.h"
 
 #include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/Hud/GmAgentSelection.h"
+#include "Game/Ui/Game/Hud/GmAgentStatus.h"
+#include "Game/Ui/Game/Hud/GmBundle.h"
+#include "Game/Ui/Game/Hud/GmDmgMonitor.h"
 #include "Game/Ui/Game/Hud/GmEffect.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
+#include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmView.h"
 
@@ -12,6 +18,12 @@ void GmHudInstall() {
     GmChatInstall();
     GmViewRegisterHudProc(GM_HUD_CODE_EFFECTS, GmEffectBarProc);
     GmViewRegisterHudProc(GM_HUD_CODE_UPKEEP, GmEffectBarProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_STAT_ENERGY, GmAgentStatusProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_STAT_HEALTH, GmAgentStatusProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_TARGET, GmAgentSelectionProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_DAMAGE_MONITOR, GmDmgMonitorProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_PROXIMITY, GmProximityListProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_BUNDLE, GmBundleProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll};

@@ -6,8 +6,10 @@
 
 // The view's child codes of the combat elements.
 enum : uint32_t {
+    GM_HUD_CODE_BUNDLE = 11,
     GM_HUD_CODE_DAMAGE_MONITOR = 15,
     GM_HUD_CODE_EFFECTS = 77,
+    GM_HUD_CODE_PROXIMITY = 102,
     GM_HUD_CODE_UPKEEP = 114,
     GM_HUD_CODE_STAT_ENERGY = 119,
     GM_HUD_CODE_STAT_HEALTH = 120,
