@@ -60,6 +60,8 @@ struct AvCharWorld {
     // Stops a linked model's particle emitters and answers how long their
     // last particles still live (seconds); null: they end at once.
     float (*stopEmitters)(HModel model) = nullptr;
+    // The model file of an aura (null: none).
+    const char16_t* (*auraFile)(uint32_t aura) = nullptr;
 };
 
 constexpr uint32_t AV_CHAR_ITEM_NONE = 46;  // no weapon, or one the item client does not know

@@ -364,3 +364,11 @@ void AvCharUnequip(uint32_t agent, uint32_t slot) {
     if (AvActionChar* action = view ? view->QueueAction(27) : nullptr)
         action->param[0] = slot;
 }
+
+void AvCharAura(uint32_t agent, uint32_t aura, bool on) {
+    if (AvChar* view = DeedView(agent, "aura")) {
+        AvEffectChar* e = view->QueueEffect(0);
+        e->param[0] = aura;
+        e->param[1] = on ? 1 : 0;
+    }
+}

@@ -74,3 +74,5 @@ void AvCharKnockBack(uint32_t agent, float duration);
 // 2..8 armour); action 27: a weapon slot (0 or 1) is emptied.
 void AvCharEquip(uint32_t agent, uint32_t slot, uint32_t item);
 void AvCharUnequip(uint32_t agent, uint32_t slot);
+// Effect 0: an aura on or off.
+void AvCharAura(uint32_t agent, uint32_t aura, bool on);

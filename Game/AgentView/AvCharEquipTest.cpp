@@ -157,6 +157,28 @@ TEST_F(AvCharLinkTest, AnAuraWithLiveParticlesFadesUntilItsTrigger) {
     EXPECT_EQ(view->LinkObjectCount(1, 7, false) + view->LinkObjectCount(1, 7, true), 0u);
 }
 
+std::u16string* s_auraPath = nullptr;
+
+TEST_F(AvCharLinkTest, AurasComeAndGoAsEffects) {
+    s_auraPath = &fw.figurePath;
+    AvCharWorld w = AvCharGetWorld();
+    w.auraFile = [](uint32_t aura) { return aura == 12 ? s_auraPath->c_str() : nullptr; };
+    AvCharSetWorld(w);
+    AvCharAura(41, 12, true);
+    AvCharAura(41, 13, true);  // no file: nothing
+    Frame();
+    EXPECT_EQ(view->LinkObjectCount(1, 12, false), 1u);
+    EXPECT_EQ(view->LinkObjectCount(1, 13, false), 0u);
+    s_particles = 0.3f;
+    AvCharAura(41, 12, false);
+    Frame();
+    EXPECT_EQ(view->LinkObjectCount(1, 12, true), 1u);
+    Run(0.5f);
+    EXPECT_EQ(view->LinkObjectCount(1, 12, true), 0u);
+    s_particles = 0;
+    s_auraPath = nullptr;
+}
+
 TEST_F(AvCharLinkTest, TheDeadTakeNoLinkObjects) {
     const char16_t* file = fw.figurePath.c_str();
     ASSERT_TRUE(view->AttachLinkObject(3, 1, file, 1.0f, 0x3));

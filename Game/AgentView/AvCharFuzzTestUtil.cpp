@@ -90,7 +90,12 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
             case 10: AvCharSetStatFraction(agent, in.U8() % 3, in.F32(), in.F32()); break;
             case 11: AvCharSetStatMax(agent, in.U8() % 3, in.U32()); break;
             case 12: AvCharSetStatEventRegen(agent, in.U8() % 3, in.F32()); break;
-            case 13: AvCharFadeTo(agent, in.F32(), in.U32() % 5000); break;
+            case 13:
+                if (in.U8() & 1)
+                    AvCharFadeTo(agent, in.F32(), in.U32() % 5000);
+                else
+                    AvCharAura(agent, in.U32(), in.U8() & 1);
+                break;
             case 14:
                 if (in.U8() & 1)
                     AvCharEquip(agent, in.U8() % 12, in.U32());

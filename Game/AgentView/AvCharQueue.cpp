@@ -505,6 +505,16 @@ void AvChar::RunActions() {
 
 void AvChar::RunEffect(AvEffectChar* effect) {
     switch (effect->code) {
+        case 0: {
+            // An aura on or off; it scales with the character.
+            const AvCharWorld& w = AvCharGetWorld();
+            const char16_t* file = w.auraFile ? w.auraFile(effect->param[0]) : nullptr;
+            if (effect->param[1])
+                AttachLinkObject(1, effect->param[0], file, Radius() * 0.071428575f, 0);
+            else
+                DetachLinkObject(1, effect->param[0]);
+            break;
+        }
         case 2:
             RunDamage(effect);
             break;
