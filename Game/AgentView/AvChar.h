@@ -218,6 +218,7 @@ public:
     void KnockBack(float duration);
     float AttackInterval() const { return m_attackInterval; }
     uint32_t FlinchCount() const { return m_flinches; }
+    uint8_t Marker() const { return m_marker; }
 
     // Equipment (AvCharEquip.cpp): the weapons set the stance and the
     // weapon sound class; the status word's overrides replace them.
@@ -321,6 +322,7 @@ private:
     float m_attackInterval = 0;
     float m_attackModifier = 1.0f;
     uint16_t m_skill = 0;
+    uint8_t m_marker = 0;
     uint8_t m_attackStreak = 0;
     uint32_t m_flinches = 0;
     std::list<AvActionChar*> m_actionQueue;

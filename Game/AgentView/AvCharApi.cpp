@@ -372,3 +372,13 @@ void AvCharAura(uint32_t agent, uint32_t aura, bool on) {
         e->param[1] = on ? 1 : 0;
     }
 }
+
+void AvCharSetAllegiance(uint32_t agent, uint32_t allegiance) {
+    if (AvChar* view = DeedView(agent, "allegiance"))
+        view->QueueEffect(8)->param[0] = allegiance;
+}
+
+void AvCharSetMarker(uint32_t agent, uint32_t value) {
+    if (AvChar* view = DeedView(agent, "marker"))
+        view->QueueEffect(3)->param[0] = value;
+}

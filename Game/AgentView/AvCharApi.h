@@ -76,3 +76,7 @@ void AvCharEquip(uint32_t agent, uint32_t slot, uint32_t item);
 void AvCharUnequip(uint32_t agent, uint32_t slot);
 // Effect 0: an aura on or off.
 void AvCharAura(uint32_t agent, uint32_t aura, bool on);
+// Effect 8: the character's allegiance to the player changes (1..6).
+void AvCharSetAllegiance(uint32_t agent, uint32_t allegiance);
+// Effect 3: the character's marker value.
+void AvCharSetMarker(uint32_t agent, uint32_t value);

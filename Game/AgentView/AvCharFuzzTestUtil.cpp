@@ -80,7 +80,11 @@ bool AvCharFuzzOneInput(const uint8_t* data, size_t size) {
                 world.agents.erase(agent);
                 break;
             case 2: AvCharSetAttackTiming(agent, in.F32(), in.F32()); break;
-            case 3: AvCharSetChainFlag(in.U8() & 1); break;
+            case 3:
+                AvCharSetChainFlag(in.U8() & 1);
+                AvCharSetAllegiance(agent, in.U8() % 9);
+                AvCharSetMarker(agent, in.U32());
+                break;
             case 4: AvCharAttack(agent, in.Id(), in.U8() & 1); break;
             case 5: AvCharQueueAction(agent, in.U8() % 30); break;
             case 6: AvCharDamage(agent, in.Id(), in.F32(), in.U8(), in.U32()); break;

@@ -11,6 +11,7 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
 #include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvSelect.h"
 #include "Game/AgentView/AvWorld.h"
 
 #include <algorithm>
@@ -517,6 +518,23 @@ void AvChar::RunEffect(AvEffectChar* effect) {
         }
         case 2:
             RunDamage(effect);
+            break;
+        case 3: {
+            // The marker value, told to the user interface.
+            m_marker = uint8_t(effect->param[0]);
+            const uint32_t words[2] = {m_agent, effect->param[0]};
+            if (AvGetWorld().broadcast)
+                AvGetWorld().broadcast(0x1000000a, words, 2);
+            break;
+        }
+        case 8:
+            // A new allegiance: the selection, the name and the bar follow.
+            if (effect->param[0] >= 1 && effect->param[0] <= 6) {
+                m_allegiance = uint8_t(effect->param[0]);
+                AvSelectRefreshAgent(m_agent);
+            } else {
+                LOG_ONCE(LOG_ERROR, "AgentView: character %u: allegiance %u dropped", m_agent, effect->param[0]);
+            }
             break;
         case 6:
             m_dataVisible.m_level = uint8_t(effect->param[0] > 255 ? 255 : effect->param[0]);

@@ -241,6 +241,22 @@ TEST_F(AvCharQueueTest, AFlushEmptiesEverything) {
     EXPECT_EQ(AvCharRecordsInUse(), 0u);
 }
 
+TEST_F(AvCharQueueTest, AllegianceAndMarkerChangesShowAtTheirMoment) {
+    // Queued after the swing's result, they show at its hit.
+    Swing();
+    AvCharSetAllegiance(kHero, 3);
+    AvCharSetMarker(kHero, 4);
+    AvCharSetAllegiance(kHero, 9);  // no such allegiance: dropped when it runs
+    Frame(0.05f);
+    EXPECT_EQ(hero->Allegiance(), 1u);
+    Run(1.0f, 0.05f);
+    EXPECT_EQ(hero->Allegiance(), 3u);
+    EXPECT_EQ(hero->GetNameColor(false), 0xffff0000u);
+    EXPECT_EQ(hero->Marker(), 4u);
+    ASSERT_EQ(world.Broadcasts(0x1000000a).size(), 1u);
+    EXPECT_EQ(world.Broadcasts(0x1000000a)[0].words[1], 4u);
+}
+
 TEST_F(AvCharQueueTest, ABurstRunsFiveHundredAPass) {
     // Deeds that end at once; more than a pass may run.
     for (int i = 0; i < 1200; ++i)
