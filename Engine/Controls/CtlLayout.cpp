@@ -410,7 +410,8 @@ unsigned CLayout::ApplyNode(unsigned index, MathRect* margins, uint32_t allowed)
             if (node.m_dims.x != 0 && fixed && !(flags & FILL_H)) {
                 params.inputMask |= FrameMarginsParams::INPUT_WIDTH_EXACT;
                 params.width = node.m_dims.x;
-            } else if (node.m_dims.x != 0 && minimum) {
+            } else if (minimum) {
+                // A minimum of 0 on an axis leaves that axis to the frame's own size.
                 params.inputMask |= FrameMarginsParams::INPUT_WIDTH_MIN;
                 params.width = node.m_dims.x;
             } else if (!fixed) {
@@ -420,7 +421,7 @@ unsigned CLayout::ApplyNode(unsigned index, MathRect* margins, uint32_t allowed)
             if (node.m_dims.y != 0 && fixed && !(flags & FILL_V)) {
                 params.inputMask |= FrameMarginsParams::INPUT_HEIGHT_EXACT;
                 params.height = node.m_dims.y;
-            } else if (node.m_dims.y != 0 && minimum) {
+            } else if (minimum) {
                 params.inputMask |= FrameMarginsParams::INPUT_HEIGHT_MIN;
                 params.height = node.m_dims.y;
             } else if (!fixed) {

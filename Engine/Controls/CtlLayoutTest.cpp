@@ -133,6 +133,28 @@ TEST_F(CtlLayoutTest, FixedWidthKeepsItsOwnHeightAndMarginsLeaveGaps) {
     ExpectPlaced(b, {3, 80, 23, 88});
 }
 
+// A minimum width with no minimum height (the game menu's buttons) widens the
+// frames and leaves each its own height, so a column stacks them.
+TEST_F(CtlLayoutTest, MinimumWidthKeepsTheFramesOwnHeights) {
+    const FrameId parent = MakeParent({0, 0}, {200, 100});
+    const FrameId a = Child(parent, 1, 10, 5), b = Child(parent, 2, 70, 8);
+    CLayout layout;
+    layout.SetFrame(parent);
+    layout.BeginColumn(CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
+    layout.AddFrame(1, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)->SetDims({50, 0}, CLayout::DIMS_MIN);
+    layout.AddFrame(2, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)->SetDims({50, 0}, CLayout::DIMS_MIN);
+    layout.EndGroup();
+    MathVec2 size = {};
+    layout.Measure(&size, {0, 0});
+    EXPECT_FLOAT_EQ(size.x, 70);
+    EXPECT_FLOAT_EQ(size.y, 5 + 8);
+    MathRect margins = {0, 0, 200, 100};
+    layout.Apply(&margins);
+    Pass();
+    ExpectPlaced(a, {0, 95, 50, 100});
+    ExpectPlaced(b, {0, 87, 70, 95});
+}
+
 TEST_F(CtlLayoutTest, EmptyLayoutMeasuresNothingAndMisuseIsFatal) {
     CLayout layout;
     MathVec2 size = {1, 1};

@@ -31,7 +31,11 @@ struct Key {
     bool operator<(const Key& o) const { return kind != o.kind ? kind < o.kind : name < o.name; }
 };
 
-std::map<Key, std::unique_ptr<ModelDataRecord>> s_cache;
+// Never destroyed: at the program's end its records would free material
+// sets and graphics materials whose own tables may already be gone (the
+// order of static destruction across files is unspecified).
+// ModelDataShutdown empties it where an orderly end wants that.
+std::map<Key, std::unique_ptr<ModelDataRecord>>& s_cache = *new std::map<Key, std::unique_ptr<ModelDataRecord>>;
 std::list<ModelDataRecord*> s_idle;
 uint32_t s_animDepth = 0;
 // Skeletons whose animation files are being loaded: one of them named again

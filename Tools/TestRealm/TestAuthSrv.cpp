@@ -557,8 +557,10 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
                 addr = client->server->travelAddr;
                 port = client->server->travelPort;
                 key = client->server->travelKey;
-                // The chosen character's first Play may lead elsewhere.
-                if (play && !client->played && client->server->playPort) {
+                // The chosen character's Play may lead elsewhere: its first
+                // one, and every Play of the select screen (back from the
+                // world the player plays again from the same place).
+                if (play && (!client->played || kind == kTravelDefaultKind) && client->server->playPort) {
                     addr = client->server->playAddr;
                     port = client->server->playPort;
                     key = client->server->playKey;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "Base/Os/Socket.h"
@@ -147,7 +148,7 @@ void EchoChat(Client* client, const std::u16string& line) {
         default:
             break;
     }
-    const std::u16string coded = TestGameChatCoded(line);
+    const std::u16string coded = TestGameChatCoded(TestGameChatSpoken(line));
     for (size_t at = 0; at < coded.size(); at += CHAT_PIECE_CHARS) {
         struct {
             uint32_t id;
@@ -359,6 +360,18 @@ void RegisterChannels(TestGameServer* server, const GcProtoModule* const modules
 }
 
 }  // namespace
+
+std::u16string TestGameChatSpoken(const std::u16string& line) {
+    // The designators the client puts first: all, guild, trade, alliance,
+    // team and whisper; a whisper names its receiver up to a comma.
+    if (line.empty() || std::u16string_view(u"!@#$%\"").find(line[0]) == std::u16string_view::npos)
+        return line;
+    if (line[0] == u'"') {
+        const size_t comma = line.find(u',');
+        return comma == std::u16string::npos ? std::u16string() : line.substr(comma + 1);
+    }
+    return line.substr(1);
+}
 
 std::u16string TestGameChatCoded(const std::u16string& line) {
     std::u16string coded;

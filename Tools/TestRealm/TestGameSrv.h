@@ -97,6 +97,9 @@ void TestGameServerStop(TestGameServer* server);
 // The coded text the server delivers for a chat line: text id 8 with the
 // line as its first literal parameter.
 std::u16string TestGameChatCoded(const std::u16string& line);
+// A sent chat line as the server passes it on: without the channel
+// designator the client put first (and a whisper's receiver).
+std::u16string TestGameChatSpoken(const std::u16string& line);
 // The default world start: a ping, a reported value and the player's own
 // name and player record.
 std::vector<std::vector<uint8_t>> TestGameDefaultWorldStart(const std::u16string& characterName);

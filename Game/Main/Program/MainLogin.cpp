@@ -199,7 +199,9 @@ void OnGameConnect(const NetGameConnectResult& result) {
 void OnGameClosed(uint32_t status) {
     if (s_login.stage != STAGE_IN_GAME)
         return;
-    s_login.stage = STAGE_DONE;
+    // With the select screen the player is back among the characters and
+    // may play again; the start-up login's one journey is over.
+    s_login.stage = s_screenChooses ? STAGE_CHOOSING : STAGE_DONE;
     Say("Left the game server (status %u)", status);
 }
 

@@ -37,6 +37,21 @@ int32_t EmptyProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
 
+// A select screen that announces its one character, with its figure, while
+// it is created, as the real one does when its list is already known (back
+// from the game).
+UiChModel* s_announcedFigure;
+
+int32_t AnnouncingSelectProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CREATE) {
+        NetCharacterSummary summary{};
+        StrCopy(summary.name, u"Mira Ashgrove", 20);
+        UiChSelectModel card = {&summary, s_announcedFigure};
+        FrameNotify(hdr.frameId, CHSELECT_NOTIFY_MODEL, reinterpret_cast<uintptr_t>(&card), nullptr);
+    }
+    return FrameCallBase(hdr, data, out);
+}
+
 class MainPregameTest : public CtlTest {
 protected:
     TestDefaultArchive m_archive;
@@ -139,6 +154,26 @@ TEST_F(MainPregameTest, ACardsFigureStandsInItsSlot) {
     EXPECT_EQ(std::u16string(UiPregameGetSlots()->Name(0)), u"Mira Ashgrove");
     UiChModelRelease(figure);  // the select screen's reference
     EXPECT_EQ(UiChModelLiveCount(), 1u) << "the slot keeps its own";
+}
+
+// Back from the game the scene is made without a login: the selection it
+// enters announces its characters at once, and they must reach the scene
+// through the program's class, which turns the select screen's cards into
+// the scene's records.
+TEST_F(MainPregameTest, BackFromTheGameTheSelectionsCharactersReachTheScene) {
+    s_announcedFigure = UiChModelCreate();
+    UiPregameSetScreenProc(UI_PREGAME_CHILD_SELECT, AnnouncingSelectProc);
+    FrameDestroy(m_scene);
+    Pass();
+    m_scene = FrameCreate(m_game, FRAME_STYLE_FILL_PARENT, UI_GAME_CHILD_PREGAME, MainPregameProc, 0, nullptr);
+    Pass();
+    ASSERT_NE(Screen(UI_PREGAME_CHILD_SELECT), 0u);
+    EXPECT_EQ(Screen(UI_PREGAME_CHILD_LOGIN), 0u);
+    ASSERT_NE(UiPregameGetSlots(), nullptr);
+    ASSERT_EQ(UiPregameGetSlots()->Count(), 1u);
+    EXPECT_EQ(std::u16string(UiPregameGetSlots()->Name(0)), u"Mira Ashgrove");
+    EXPECT_EQ(UiPregameGetSlots()->Model(0), s_announcedFigure);
+    UiChModelRelease(s_announcedFigure);
 }
 
 TEST_F(MainPregameTest, CreateGoesThroughThePlayModeChoiceToTheCreationConnection) {

@@ -1,6 +1,7 @@
 // The game menu (see DlgGameMenu.h).
 #include "Game/Ui/Dialog/DlgGameMenu.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
@@ -11,6 +12,10 @@
 #include "Game/Ui/Dialog/DlgOptions.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,12 +24,13 @@ constexpr uint32_t kPrefFlagPlatformAutoLogin = 104;
 
 struct Button {
     uint32_t code, textId, styles;
+    const char* place;  // the name in the "Game menu: place" lines
 };
 const Button kButtons[4] = {
-    {DLG_GAME_MENU_CODE_RESUME, 79596, 0x642000},
-    {DLG_GAME_MENU_CODE_SELECT, 58772, 0x640000},
-    {DLG_GAME_MENU_CODE_LOGOUT, 79595, 0x644000},
-    {DLG_GAME_MENU_CODE_QUIT, 79594, 0x648000},
+    {DLG_GAME_MENU_CODE_RESUME, 79596, 0x642000, "Resume"},
+    {DLG_GAME_MENU_CODE_SELECT, 58772, 0x640000, "CharSelect"},
+    {DLG_GAME_MENU_CODE_LOGOUT, 79595, 0x644000, "Logout"},
+    {DLG_GAME_MENU_CODE_QUIT, 79594, 0x648000, "Quit"},
 };
 
 class GameMenu : public CtlInstance {
@@ -38,6 +44,23 @@ public:
             const FrameId button = FrameCreate(hdr.frameId, b.styles, b.code, UiCtlBtnProc, 0, nullptr);
             CtlBtnSetCodedText(button, TextEncodeId(b.textId));
         }
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
+    }
+    void OnDestroy(const FrameMsgHdr&) { LogWrite(LOG_DEBUG, "Game menu: closed"); }
+    // The scripts that drive the client under a virtual display read where
+    // the buttons are: "Game menu: place Resume 640 380", then "Game menu:
+    // places logged", whenever the places change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        for (const Button& b : kButtons)
+            UiPlaceAdd(&places, FrameGetChild(m_frameId, b.code), b.place);
+        if (places != m_places) {
+            m_places = std::move(places);
+            for (const std::string& line : m_places)
+                LogWrite(LOG_DEBUG, "Game menu: place %s", line.c_str());
+            LogWrite(LOG_DEBUG, "Game menu: places logged");
+        }
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -60,6 +83,9 @@ public:
         }
         return FrameCallBase(hdr, rec, out);
     }
+
+private:
+    std::vector<std::string> m_places;
 };
 
 }  // namespace

@@ -400,3 +400,26 @@ TEST_F(DlgOptionsTest, GameMenuHasTheSelectionButtonOnlyInTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's buttons have a minimum width and no minimum height: each keeps
+// its own height, one under the other in the order of the table.
+TEST_F(DlgOptionsTest, GameMenuLaysItsButtonsOutInAColumn) {
+    UiOptionsOnActionInState(0, CONST_KEY_MENU, UI_STATE_GAME);
+    const FrameId menu = FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_GAME_MENU);
+    ASSERT_NE(menu, 0u);
+    Pass();
+    Pass();
+    float above = FrameGetOuterRect(FrameGetChild(menu, DLG_GAME_MENU_CODE_TEXT)).y0;
+    for (uint32_t code : {DLG_GAME_MENU_CODE_RESUME, DLG_GAME_MENU_CODE_SELECT, DLG_GAME_MENU_CODE_LOGOUT,
+                          DLG_GAME_MENU_CODE_QUIT}) {
+        const MathRect r = FrameGetOuterRect(FrameGetChild(menu, code));
+        EXPECT_GT(r.y1 - r.y0, 10.0f) << code;
+        EXPECT_GE(r.x1 - r.x0, 150.0f) << code;
+        EXPECT_LE(r.y1, above + 0.01f) << code;  // y grows upwards
+        above = r.y0;
+    }
+}
+
+}  // namespace

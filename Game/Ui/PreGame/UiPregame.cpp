@@ -380,6 +380,11 @@ int32_t OnNotify(const FrameNotifyRec& n) {
 void OnTimer(uint32_t timer) {
     if (timer == UI_PREGAME_DEFERRED_TIMER) {
         s_scene->slots.OnDeferredTimer();
+    } else if (timer == UI_PREGAME_SELECT_TIMER) {
+        if (!Screen(UI_PREGAME_CHILD_SELECT) && !Screen(UI_PREGAME_CHILD_LOGIN)) {
+            LogWrite(LOG_DEBUG, "Pre-game: back from the game; the select screen shows");
+            EnterSelection();
+        }
     } else if (timer == UI_PREGAME_MUSIC_TIMER) {
         if (s_scene->musicStarted)
             return;
@@ -408,7 +413,7 @@ void OnCreate(FrameId frame, uintptr_t loginData) {
     if (loginData)
         CreateScreen(UI_PREGAME_CHILD_LOGIN, kStyleScreen, loginData);
     else
-        EnterSelection();
+        FrameSetTimer(frame, UI_PREGAME_SELECT_TIMER, 0.0f);
     const FrameId download = CreateScreen(UI_PREGAME_CHILD_DOWNLOAD, 0, 0);
     FrameSetLayer(download, 1);
     FrameApplyForm(frame, u"UiPregame");

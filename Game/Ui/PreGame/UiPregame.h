@@ -104,6 +104,11 @@ constexpr uint32_t UI_PREGAME_AMBIENT_FLAGS = 0x41;
 // The music is fetched at once (cancelable, ahead of the usual files).
 constexpr uint32_t UI_PREGAME_MUSIC_DOWNLOAD_FLAGS = 0x11;
 constexpr uint32_t UI_PREGAME_MUSIC_TIMER = 2;
+// Back from the game world, the selection is entered on the scene's first
+// timer tick rather than inside its creation: the select screen announces
+// its characters at once, and the scene's subclass that turns those
+// announcements into characters exists only once the creation has returned.
+constexpr uint32_t UI_PREGAME_SELECT_TIMER = 3;
 
 // The scene models, by index, and their data files.
 enum : uint32_t {

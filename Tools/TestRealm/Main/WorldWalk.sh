@@ -39,8 +39,12 @@ look   | wheel down 2         | Camera: distance 588 |
 window | key o                | Window: Friends opened |
 closed | key o                | Window: Friends closed |
 turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
+menu   | key 8                | Game menu: places logged |
+resume | click Resume         | Game menu: closed | nopicture
 chat   | key Return; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
 walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture
+leave  | key 8; await Game menu: places logged; click CharSelect | Pre-game: back from the game; the select screen shows; Character select: places logged | nopicture
+again  | key Return           | Playing Mira Ashgrove; Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
 STEPS
 }
 
