@@ -39,7 +39,7 @@ look   | wheel down 2         | Camera: distance 588 |
 window | key o                | Window: Friends opened |
 closed | key o                | Window: Friends closed |
 turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
-menu   | key 8                | Game menu: places logged |
+menu   | key 8                | Game menu: places logged | nopicture
 resume | click Resume         | Game menu: closed | nopicture
 chat   | key Return; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
 walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture
