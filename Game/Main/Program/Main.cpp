@@ -50,6 +50,7 @@
 #include "Game/Ui/Account/ActDlgAuth.h"
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
+#include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -221,6 +222,9 @@ bool ProgramUiStart() {
     MainCombatInstall();
     // A character's service offers open the service window.
     VendorInstall();
+    // The inventory key opens the inventory window; its moves reach the
+    // item client through the view.
+    InventoryInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);

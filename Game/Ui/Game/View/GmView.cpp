@@ -48,6 +48,7 @@ constexpr uint32_t kMsgAfter84 = 84, kMsgAfter85 = 85, kMsgAfter89 = 89;
 constexpr uint32_t kUiMsgDialogPlaced = 0x10000083;
 constexpr uint32_t kUiMsgServiceOffer = 0x100000b3;  // CHAR_MSG_DIALOGUE
 void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
+void (*s_inventoryRequest)(FrameId view, uint32_t msgId, const uint32_t* words) = nullptr;
 constexpr uint32_t kMouseFlags = 0x2f;
 constexpr uint32_t kGamepadViewFlags = 2;
 constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
@@ -319,6 +320,8 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kUiMsgDialogPlaced);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT);
     FrameRegisterMsg(view, kUiMsgServiceOffer);
+    FrameRegisterMsg(view, UI_MSG_INV_MOVE_ITEM);
+    FrameRegisterMsg(view, UI_MSG_INV_USE_ITEM);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
@@ -583,6 +586,11 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (s_serviceOffer)
             s_serviceOffer(view, data);
         break;
+    case UI_MSG_INV_MOVE_ITEM:
+    case UI_MSG_INV_USE_ITEM:
+        if (s_inventoryRequest && data)
+            s_inventoryRequest(view, hdr.msgId, static_cast<const uint32_t*>(data));
+        break;
     case UI_MSG_CUSTOMIZE_COLLECT:
         if (out)
             GmViewGetCustomizeInfo(view, static_cast<UiCustomizeWindowList*>(out));
@@ -604,6 +612,10 @@ void GmViewInstall() {
 
 void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payload)) {
     s_serviceOffer = handler;
+}
+
+void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words)) {
+    s_inventoryRequest = handler;
 }
 
 FrameId GmViewGet() {

@@ -153,6 +153,17 @@ void GmViewInstall();
 // window's unit opens or reuses its window. Null: offers are ignored.
 void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payload));
 
+// The inventory windows' requests that the view carries out: moves and
+// splits (UI_MSG_INV_MOVE_ITEM {item, bag slot, slot (255: any), split}) and
+// uses ({item, agent}). The inventory's unit handles them (the record valid
+// during the call). Null: they are ignored.
+enum : uint32_t {
+    UI_MSG_INV_QUERY_AGENT = 0x1000019f,  // out: the agent whose items are shown
+    UI_MSG_INV_USE_ITEM = 0x100001a0,
+    UI_MSG_INV_MOVE_ITEM = 0x100001a1,
+};
+void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
+
 // The view (0: none).
 FrameId GmViewGet();
 void GmViewCreateHud(FrameId view);

@@ -1,0 +1,106 @@
+// The inventory windows' fake item client (see InvTestUtil.h).
+#include "Game/Ui/Game/Inventory/InvTestUtil.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Game/Ui/Game/View/GmView.h"
+
+#include <cstdio>
+
+namespace {
+
+InvFakeWorld* s_fake = nullptr;
+
+std::string Line(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0, uint32_t d = 0) {
+    char text[128];
+    snprintf(text, sizeof(text), format, a, b, c, d);
+    return text;
+}
+
+uint32_t Lookup(const std::map<uint32_t, uint32_t>& map, uint32_t key, uint32_t otherwise) {
+    auto it = map.find(key);
+    return it == map.end() ? otherwise : it->second;
+}
+
+const InvWorld kFake = {
+    [](int32_t bag) { return bag >= 0 && bag < int32_t(INV_BAG_NONE) ? s_fake->bagItems[bag] : 0u; },
+    [](int32_t bag) { return bag >= 0 && bag < int32_t(INV_BAG_NONE) && s_fake->bagItems[bag] ? 1000u + bag : 0u; },
+    [](int32_t bag, std::vector<uint32_t>* ids) {
+        ids->clear();
+        if (bag >= 0 && bag < int32_t(INV_BAG_NONE))
+            *ids = s_fake->bags[bag];
+    },
+    [](uint32_t item) { return s_fake->usable.count(item) != 0; },
+    [](uint32_t item) { return Lookup(s_fake->equipMasks, item, 0); },
+    [](uint32_t item) { return Lookup(s_fake->targetTypes, item, 46); },
+    [](uint32_t item) { return Lookup(s_fake->toolKinds, item, 10); },
+    [](uint32_t, uint32_t) { return false; },
+    [](uint32_t) { return 0u; },
+    [] { return s_fake->remembered; },
+    [](uint32_t value) {
+        s_fake->remembered = value;
+        s_fake->log.push_back(Line("remember %u", value));
+    },
+    [](uint32_t item, int32_t bag) {
+        s_fake->log.push_back(Line("equip bag %u %u", item, uint32_t(bag)));
+        return true;
+    },
+    [](int32_t from, int32_t to) {
+        s_fake->log.push_back(Line("move bag %u %u", uint32_t(from), uint32_t(to)));
+        return true;
+    },
+    [](uint32_t item, int32_t bag, uint32_t slot) {
+        s_fake->log.push_back(Line("bag to slot %u %u %u", item, uint32_t(bag), slot));
+        return true;
+    },
+};
+
+int32_t ListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    const auto* w = static_cast<const uint32_t*>(data);
+    if (s_fake && w && hdr.msgId == UI_MSG_INV_MOVE_ITEM)
+        s_fake->log.push_back(Line("MOVE %u %u %u %u", w[0], w[1], w[2], w[3]));
+    else if (s_fake && w && hdr.msgId == UI_MSG_INV_USE_ITEM)
+        s_fake->log.push_back(Line("USE %u %u", w[0], w[1]));
+    return FrameCallBase(hdr, data, out);
+}
+
+}  // namespace
+
+InvFakeWorld::InvFakeWorld() {
+    s_fake = this;
+    InvWorldSet(&kFake);
+}
+
+InvFakeWorld::~InvFakeWorld() {
+    InvWorldSet(nullptr);
+    s_fake = nullptr;
+}
+
+void InvFakeWorld::AddBag(uint32_t bag, uint32_t bagItem, uint32_t slots) {
+    bagItems[bag] = bagItem;
+    bags[bag].assign(slots, 0);
+    GmFakeItem& it = items.items[bagItem];
+    it.data.type = 3;
+    it.bagNumber = bag;
+}
+
+void InvFakeWorld::Put(uint32_t bag, uint32_t slot, uint32_t item, uint8_t type, uint32_t quantity) {
+    bags[bag][slot] = item;
+    GmFakeItem& it = items.items[item];
+    it.data.type = type;
+    it.quantity = quantity;
+    for (uint32_t b = 0; b < INV_BAG_NONE; ++b)
+        if (bagItems[b] && b == bag)
+            items.items[bagItems[b]].occupied++;
+}
+
+void InvFakeWorld::Listen() {
+    listener = FrameCreate(0, FRAME_STYLE_HIDDEN, 0x7FFF0001, ListenerProc, 0, nullptr);
+    FrameRegisterMsg(listener, UI_MSG_INV_MOVE_ITEM);
+    FrameRegisterMsg(listener, UI_MSG_INV_USE_ITEM);
+}
+
+std::vector<std::string> InvFakeWorld::Take() {
+    std::vector<std::string> taken;
+    taken.swap(log);
+    return taken;
+}

@@ -1,0 +1,45 @@
+// What the inventory windows read of the item client besides the item
+// helpers' table (GmItemHelpers.h, which gives items, quantities, equipment
+// slots and bag numbers): the bags of the current character by bag slot,
+// the item rules a slot asks during a drag, the remembered bag, and the
+// requests the bags bar sends itself. It is a table so that tests and the
+// fuzz target can put a fake item client in its place. Game thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr uint32_t INV_BAG_NONE = 21;  // the bag slot that names no bag
+constexpr uint32_t INV_CARRIED_BAGS = 5;
+
+struct InvWorld {
+    // The bag item of a bag slot (0: none), the bag's own id (0: none) and
+    // its item ids by slot index (0 for an empty slot).
+    uint32_t (*bagItem)(int32_t bag);
+    uint32_t (*bagId)(int32_t bag);
+    void (*enumBag)(int32_t bag, std::vector<uint32_t>* ids);
+    // Rules that need the item's details; an item known without them yet
+    // is not usable, has no equip mask, no target type (46), tool kind 10
+    // and takes no upgrade.
+    bool (*isUsable)(uint32_t item);
+    uint32_t (*equipMask)(uint32_t item);
+    uint32_t (*targetType)(uint32_t item);
+    uint32_t (*toolKind)(uint32_t item);
+    bool (*canUpgrade)(uint32_t item, uint32_t component);
+    // The equipment sets the item belongs to (0: none).
+    uint32_t (*markByte)(uint32_t item);
+    // The preference InventoryBag: 0 for none, else bag slot + 1.
+    uint32_t (*rememberedBag)();
+    void (*setRememberedBag)(uint32_t value);
+    // The bags bar's own requests: a bag item not in use becomes a bag (bag
+    // -1: any free bag slot); a bag in use moves to another bag slot with
+    // its contents; a bag in use goes into another bag as an item.
+    bool (*equipBag)(uint32_t bagItem, int32_t bag);
+    bool (*moveBag)(int32_t fromBag, int32_t toBag);
+    bool (*bagToSlot)(uint32_t bagItem, int32_t bag, uint32_t slot);
+};
+
+// The table in use; null restores the item client's.
+const InvWorld& InvWorldGet();
+void InvWorldSet(const InvWorld* world);
+const InvWorld& InvWorldDefault();
