@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
@@ -77,7 +78,17 @@ std::vector<uint32_t> Resolve(const char16_t name[]) {
     uint32_t id = 0;
     ExeAddrLookup(&id, OnLookup, name, 6112, reinterpret_cast<uintptr_t>(&lookup));
     std::unique_lock<std::mutex> lock(lookup.mutex);
-    lookup.done.wait(lock, [&] { return lookup.finished; });
+    // Every lookup answers by its deadline, however busy the machine: one
+    // still waiting well past it has none, and fails here at once instead of
+    // holding the run until the test's time runs out. The cancel reports it.
+    const auto bound = std::chrono::milliseconds(EXE_LOOKUP_DEADLINE_MS + 5000);
+    if (!lookup.done.wait_for(lock, bound, [&] { return lookup.finished; })) {
+        ADD_FAILURE() << "no answer within the lookup's deadline";
+        lock.unlock();
+        ExeAddrLookupCancel(OnLookup, id);
+        lock.lock();
+        lookup.done.wait(lock, [&] { return lookup.finished; });
+    }
     return lookup.addrs;
 }
 
