@@ -5,9 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/FileId.h"
+#include "Engine/Sound/SndInt.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharModTestUtil.h"
 #include "Game/Chat/ChatEdit.h"
@@ -154,6 +157,32 @@ TEST_F(ChatLogTest, ASendersSoundPlaysOnceUntilThreeMinutesOfSilence) {
     Relay(u"Dee", u"three");
     EXPECT_EQ(s_sounds.size(), 2u);
     EXPECT_EQ(s_sounds[0], (std::u16string{char16_t(0x5624), char16_t(0x0102)}));
+}
+
+// The program leaves the sound source empty: the sender's sound then goes
+// to the sound system itself, by its file id with its play flag.
+TEST_F(ChatLogTest, WithoutASoundSourceTheSendersSoundReachesTheSoundSystem) {
+    static std::vector<std::pair<std::u16string, uint32_t>> loaded;
+    loaded.clear();
+    SndHooks hooks;
+    hooks.load = [](const char16_t name[], CSoundHandle*, const SndPlayInfo& info) {
+        loaded.emplace_back(name, info.flags & ~SND_FLAG_NO_HANDLE_INTERNAL);
+    };
+    SndSetHooks(hooks);
+    SndSetDeviceKind(SND_DEVICE_MUTE);
+    SndInit(1);
+    ChatLogSetSources({nullptr, nullptr, nullptr, [] { return s_now; }});
+    ChatLogRelease();
+    Relay(u"Dee", u"one");
+    Relay(u"Dee", u"two");
+    SndShutdown();
+    SndSetHooks(SndHooks{});
+    SndSetDeviceKind(SND_DEVICE_DEFAULT);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(CHAT_SENDER_SOUND_FILE_ID, path);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].first, path);
+    EXPECT_EQ(loaded[0].second, CHAT_SENDER_SOUND_FLAGS);
 }
 
 TEST_F(ChatLogTest, FriendsOnlyRelayedChatPassesFriendsAndTheLocalList) {
