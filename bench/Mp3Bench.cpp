@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* arg : {"128", "320"})
+    // On a loaded machine run with --benchmark_repetitions=N and
+    // --benchmark_enable_random_interleaving=true: the medians' ratios follow.
+    for (const char* arg : {"128", "320", "128_median", "320_median"})
         reporter.PrintSpeedRatio("BM_Mp3Decode", "BM_Mpg123Decode", arg);
     benchmark::Shutdown();
     return 0;
