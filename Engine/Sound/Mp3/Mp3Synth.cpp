@@ -15,7 +15,11 @@
 
 namespace {
 
-void ReorderShort(const Mp3BandTable& bands, uint32_t firstSfb, float* xr) {
+// Every step is inlined into the granule's synthesis, so that each of its
+// forms (see Mp3SynthGranule) carries its own copy built for its processor.
+#define MP3_STEP inline __attribute__((always_inline))
+
+MP3_STEP void ReorderShort(const Mp3BandTable& bands, uint32_t firstSfb, float* xr) {
     float tmp[576];
     const uint32_t begin = 3u * bands.shortBounds[firstSfb];
     for (uint32_t sfb = firstSfb; sfb < 13; ++sfb) {
@@ -28,7 +32,7 @@ void ReorderShort(const Mp3BandTable& bands, uint32_t firstSfb, float* xr) {
     memcpy(xr + begin, tmp + begin, (576 - begin) * sizeof(float));
 }
 
-void AliasReduce(float* xr, uint32_t boundaries) {
+MP3_STEP void AliasReduce(float* xr, uint32_t boundaries) {
     const float* cs = g_mp3Tables->aliasCs;
     const float* ca = g_mp3Tables->aliasCa;
     for (uint32_t sb = 1; sb <= boundaries; ++sb) {
@@ -47,7 +51,7 @@ void AliasReduce(float* xr, uint32_t boundaries) {
 // 8 - k meet the same cosines up to the sign (-1)^j, so the even outputs
 // take their sums and the odd ones their differences (the middle input adds
 // (-1)^(j/2) times itself to output j when j is even, nothing when odd).
-inline void Dct9(const float* x, float* out) {
+MP3_STEP void Dct9(const float* x, float* out) {
     const auto& even = g_mp3Tables->dct9Even;
     const auto& odd = g_mp3Tables->dct9Odd;
     float s[4], d[4];
@@ -67,7 +71,7 @@ inline void Dct9(const float* x, float* out) {
 // differences, scaled by 1 / (2 cos(pi (2k + 1) / 2N)), give a half-size
 // DCT-II whose neighbouring outputs add up to the odd outputs.
 template <uint32_t N>
-inline void DctSplit(const float* x, const float* scale, float* a, float* b) {
+MP3_STEP void DctSplit(const float* x, const float* scale, float* a, float* b) {
     for (uint32_t k = 0; k < N / 2; ++k) {
         a[k] = x[k] + x[N - 1 - k];
         b[k] = (x[k] - x[N - 1 - k]) * scale[k];
@@ -75,7 +79,7 @@ inline void DctSplit(const float* x, const float* scale, float* a, float* b) {
 }
 
 template <uint32_t N>
-inline void DctMerge(const float* even, const float* odd, float* out) {
+MP3_STEP void DctMerge(const float* even, const float* odd, float* out) {
     for (uint32_t j = 0; j < N / 2; ++j) {
         out[2 * j] = even[j];
         out[2 * j + 1] = odd[j] + (j + 1 < N / 2 ? odd[j + 1] : 0.0f);
@@ -85,7 +89,7 @@ inline void DctMerge(const float* even, const float* odd, float* out) {
 // DCT-II of a power-of-two size, X[j] = sum of x[k] cos(pi j (2k + 1) / 2N);
 // scale holds the factors of N, then of N / 2, and so on.
 template <uint32_t N>
-inline void DctPow2(const float* x, float* out, const float* scale) {
+MP3_STEP void DctPow2(const float* x, float* out, const float* scale) {
     if constexpr (N == 1) {
         out[0] = x[0];
     } else {
@@ -103,7 +107,7 @@ inline void DctPow2(const float* x, float* out, const float* scale) {
 // y[k] = x[k] / (2 cos(pi (2k + 1) / 72)) it is z[m] = Y[m] + Y[m + 1] for
 // the 18-point DCT-II Y of y (Y[18] = 0), and that one splits once into two
 // 9-point DCT-IIs.
-void Imdct36(const float* in, const float* window, float* overlap, float* result) {
+MP3_STEP void Imdct36(const float* in, const float* window, float* overlap, float* result) {
     // A subband without a line (common below the highest active one) only
     // gives out its overlap.
     bool any = false;
@@ -142,7 +146,7 @@ void Imdct36(const float* in, const float* window, float* overlap, float* result
 
 // Three 12-point IMDCTs of interleaved short-window lines, overlapped by 6
 // into 36 values, then the same overlap-add.
-void Imdct12x3(const float* in, float* overlap, float* result) {
+MP3_STEP void Imdct12x3(const float* in, float* overlap, float* result) {
     float y[36] = {};
     const auto& cosTable = g_mp3Tables->imdctCos12;
     const float* window = g_mp3Tables->shortWindow;
@@ -171,13 +175,13 @@ void Imdct12x3(const float* in, float* overlap, float* result) {
 
 // The matrixing of the synthesis: the 32-point DCT-II,
 // X[j] = sum over k of s[k] cos(j (2k + 1) pi / 64), by the fast form.
-inline void Dct32(const float* s, float* x) {
+MP3_STEP void Dct32(const float* s, float* x) {
     DctPow2<32>(s, x, g_mp3Tables->dctScale32);
 }
 
 // One time slot of the polyphase synthesis: matrixing of 32 subband samples
 // into the ring, then the windowed sum over the last 16 slots.
-void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16_t* out, uint32_t stride) {
+MP3_STEP void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16_t* out, uint32_t stride) {
     const uint32_t pos = mp->synthPos[ch];
     float x[33];
     Dct32(subbands, x);
@@ -231,7 +235,17 @@ void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16_t* out, 
 
 }  // namespace
 
-void Mp3SynthGranule(Mp3Stream* mp, uint32_t ch, const Mp3GranuleChannel& gc, float* xr, uint32_t lines,
+// The loops above run twice as wide with AVX2: the granule's synthesis, with
+// everything inlined into it, is built once more for it and the program picks
+// the form when it loads. No fused multiply-adds, so both forms give the same
+// samples.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define MP3_SYNTH_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MP3_SYNTH_CLONES
+#endif
+
+MP3_SYNTH_CLONES void Mp3SynthGranule(Mp3Stream* mp, uint32_t ch, const Mp3GranuleChannel& gc, float* xr, uint32_t lines,
                      int16_t* out) {
     const Mp3BandTable& bands = g_mp3Bands[mp->bandIndex];
     const bool isShort = gc.window_switching_flag && gc.block_type == 2;
