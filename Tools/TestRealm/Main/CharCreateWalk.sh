@@ -10,8 +10,9 @@
 # way a colour picked for the head (at the plain size's pixels) still lets
 # the character be created. The plain road is also heard: the client's mix
 # is recorded (HM_SOUND_RECORD) and must hold the road's theme at the login
-# screen, the interface's click on the play-mode choice's Next and the
-# creation theme from the profession step on (SoundRecordCheck.py). Each
+# screen, the interface's click on the play-mode choice's Next, the creation
+# theme from the profession step on and a card's sound as the arrow key
+# moves the profession cards' choice (SoundRecordCheck.py). Each
 # step waits for lines of the client's log and then for the window's
 # picture to match the step's reference (TestData/CharCreateWalk/<step>.png);
 # the step engine and the table's form: WalkEngine.sh.
@@ -107,12 +108,15 @@ walk_run "$5"
 walk_stop_client
 if [ "$5" = plain ]; then
   # The road's theme at the login screen, the interface's click (900 Hz)
-  # on the play-mode choice's Next (marked once the client started it), and
-  # the creation theme once the profession step set creation's music state
-  # (its file comes from the file server first). The windows are wide: a
-  # loaded machine delays the sounds, never their content.
+  # on the play-mode choice's Next (marked once the client started it), the
+  # creation theme once the profession step set creation's music state (its
+  # file comes from the file server first), and the profession cards' sounds
+  # as the arrow key moves their choice (the highlight's 1320 Hz, which the
+  # chosen card's pluck on E4 shares as its fourth harmonic; nothing else on
+  # the road sounds there). The windows are wide: a loaded machine delays the
+  # sounds, never their content.
   /usr/bin/python3 "$here/SoundRecordCheck.py" "$HM_SOUND_RECORD" "$3/sound-marks.txt" \
-    login:196,294:0:20 click:900:-0.5:3 creation:440,554:0:40 ||
+    login:196,294:0:20 click:900:-0.5:3 creation:440,554:0:40 creation:1320:0:10 ||
     { echo "CharCreateWalk: the recording misses a sound it should hold" >&2; exit 1; }
 fi
 # The profession's creation theme went to the music scripts.
