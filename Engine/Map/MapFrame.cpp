@@ -179,11 +179,29 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     // Every model of both lists is drawn under this frame's camera.
     CaptureTransforms(models, 0);
     CaptureTransforms(second, 0);
+    // The sky is drawn under a view centred horizontally on the eye, so it
+    // stays around the viewer wherever the viewer goes.
+    if (map->environment) {
+        const unsigned first = models->Count();
+        GrTransformPush(GR_TRANSFORM_VIEW);
+        GrTransformIdentity(GR_TRANSFORM_VIEW);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, map->eye.z},
+                          {map->target.x - map->eye.x, map->target.y - map->eye.y, map->target.z}, map->up);
+        EnvDraw(map->environment, map->eye, models);
+        CaptureTransforms(models, first);
+        GrTransformPop(GR_TRANSFORM_VIEW, 1);
+    }
     if (clear) {
-        // Only visible water asks for a clear in the environment's fog
-        // colour; without an environment there is none.
-        *clear = false;
+        // The frame is cleared in the environment's fog colour, so that
+        // past the map's edge, below the sky's horizon, the haze shows
+        // (and not whatever the interface drew last); without an
+        // environment there is no clear.
+        *clear = map->environment != nullptr;
         *clearColor = 0;
+        if (map->environment) {
+            const EnvColor fog = EnvGetFogColor(map->environment);
+            *clearColor = 0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b;
+        }
     }
 }
 

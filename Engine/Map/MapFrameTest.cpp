@@ -1,6 +1,7 @@
 // The map's frame step: the view direction, the sound listener, cinematic
 // mode, the reflection's sources, and the display preferences.
 #include "Engine/Map/MapFrame.h"
+#include "Engine/Map/Environment/EnvApi.h"
 
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapPrefs.h"
@@ -106,14 +107,17 @@ TEST_F(MapFrameTest, CinematicModeLowersTheTerrainBudgetUntilItEnds) {
     EXPECT_TRUE(TrnUpdatesEnabled());
 }
 
-TEST_F(MapFrameTest, GatherWithoutWaterAsksForNoClear) {
+TEST_F(MapFrameTest, GatherAsksForAClearInTheFogColour) {
     TArray<HGrModel> models;
-    bool clear = true;
+    bool clear = false;
     uint32_t colour = 7;
     MathVec3 dir;
     MapUpdate(0.0f, {0, -800, -600}, {0, 0, 0}, MAP_UP, &dir);
     MapGatherModels(0.0f, &models, nullptr, &clear, &colour);
-    EXPECT_FALSE(clear);
+    ASSERT_TRUE(MapGetCurrent()->environment);
+    EXPECT_TRUE(clear);
+    const EnvColor fog = EnvGetFogColor(MapGetCurrent()->environment);
+    EXPECT_EQ(colour, 0xFF000000u | uint32_t(fog.r) << 16 | uint32_t(fog.g) << 8 | fog.b);
     EXPECT_EQ(MapGetCurrent()->renderFlags & 2, 0u);
     // Only the ground: the first frame builds every chunk of the small map
     // around the camera at once (the camera came from far away).

@@ -102,6 +102,55 @@ void DrawDot(Canvas& c, uint32_t argb) {
         }
 }
 
+// Soft clouds of one colour whose alpha is a sum of five octaves of value
+// noise on lattices that wrap at the picture's edges, so the picture tiles
+// both ways (a sky wraps it around the horizon). cover (0 to 1) is how much
+// of the sky they hide; the same seed gives the same clouds.
+void DrawClouds(Canvas& c, uint32_t argb, float cover, uint32_t seed) {
+    auto hash = [seed](uint32_t x, uint32_t y, uint32_t octave) {
+        uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ octave * 0xCB1AB31Fu ^ seed * 0x165667B1u;
+        h ^= h >> 13;
+        h *= 0x5BD1E995u;
+        h ^= h >> 15;
+        return float(h & 0xFFFF) / 65535.0f;
+    };
+    auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+    for (uint32_t y = 0; y < c.height; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+            float sum = 0, amplitude = 0.5f;
+            for (uint32_t octave = 0; octave < 5; ++octave) {
+                const uint32_t cells = 4u << octave;
+                const float fx = float(x) * float(cells) / float(c.width);
+                const float fy = float(y) * float(cells) / float(c.height);
+                const uint32_t x0 = uint32_t(fx), y0 = uint32_t(fy);
+                const float tx = smooth(fx - float(x0)), ty = smooth(fy - float(y0));
+                const uint32_t x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+                const float top = hash(x0, y0, octave) + (hash(x1, y0, octave) - hash(x0, y0, octave)) * tx;
+                const float bottom = hash(x0, y1, octave) + (hash(x1, y1, octave) - hash(x0, y1, octave)) * tx;
+                sum += amplitude * (top + (bottom - top) * ty);
+                amplitude *= 0.5f;
+            }
+            // sum lies in 0 .. 0.97; the cover moves the edge of the clouds.
+            const float alpha = std::clamp((sum - (1.0f - cover) * 0.97f) * 4.0f, 0.0f, 1.0f);
+            c.pixels[size_t(y) * c.width + x] = (argb & 0x00FFFFFF) | uint32_t(alpha * float(argb >> 24) + 0.5f) << 24;
+        }
+}
+
+// A sun: an opaque round core of a third of the picture's radius in a
+// halo that fades to clear at the edge.
+void DrawSun(Canvas& c, uint32_t argb) {
+    const float cx = float(c.width) / 2, cy = float(c.height) / 2, r = std::min(cx, cy);
+    for (uint32_t y = 0; y < c.height; ++y)
+        for (uint32_t x = 0; x < c.width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy) / r;
+            const float core = std::clamp((0.34f - d) * r + 0.5f, 0.0f, 1.0f);
+            const float halo = d < 1 ? 0.55f * (1 - d) * (1 - d) : 0.0f;
+            const float alpha = std::max(core, halo);
+            c.pixels[size_t(y) * c.width + x] = (argb & 0x00FFFFFF) | uint32_t(alpha * float(argb >> 24) + 0.5f) << 24;
+        }
+}
+
 // A ring along the picture's edge, width pixels wide; with dashes > 0 the
 // ring is cut into that many dashes (each half of its arc, the first
 // starting at angle 0). The ring's inside and outside stay clear.
@@ -286,6 +335,27 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawDot(canvas, ca);
+    } else if (kind == "clouds") {
+        std::string coverText, seedText;
+        char* coverEnd = nullptr;
+        char* seedEnd = nullptr;
+        if (!(in >> a >> coverText >> seedText) || !ParseColor(a, &ca)) {
+            *error = "clouds needs a colour, a cover from 0 to 1 and a seed";
+            return false;
+        }
+        const float cover = strtof(coverText.c_str(), &coverEnd);
+        const uint32_t seed = uint32_t(strtoul(seedText.c_str(), &seedEnd, 10));
+        if (*coverEnd || *seedEnd || seedText.empty() || !(cover >= 0.0f && cover <= 1.0f)) {
+            *error = "clouds cover \"" + coverText + "\" or seed \"" + seedText + "\" is not valid";
+            return false;
+        }
+        DrawClouds(canvas, ca, cover, seed);
+    } else if (kind == "sun") {
+        if (!(in >> a) || !ParseColor(a, &ca)) {
+            *error = "sun needs a colour";
+            return false;
+        }
+        DrawSun(canvas, ca);
     } else if (kind == "annulus") {
         std::string widthText, dashText;
         char* widthEnd = nullptr;

@@ -15,7 +15,10 @@
 constexpr const char* CONTENT_ART_SOURCE = "Content/Art/ui.art";
 // The game controls' skins, fills and small pictures, in the same syntax.
 constexpr const char* CONTENT_CONTROLS_ART_SOURCE = "Content/Art/controls.art";
-constexpr const char* CONTENT_ART_SOURCES[] = {CONTENT_ART_SOURCE, CONTENT_CONTROLS_ART_SOURCE};
+// The maps' skies: colour ramps, clouds and suns.
+constexpr const char* CONTENT_SKY_ART_SOURCE = "Content/Art/sky.art";
+constexpr const char* CONTENT_ART_SOURCES[] = {CONTENT_ART_SOURCE, CONTENT_CONTROLS_ART_SOURCE,
+                                               CONTENT_SKY_ART_SOURCE};
 
 struct ContentArt {
     uint32_t fileId;

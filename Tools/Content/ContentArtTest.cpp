@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -134,6 +136,46 @@ TEST(ContentArt, AnnulusRings) {
     EXPECT_EQ(at(arts[1], 60, 33), 0xFFu);
     const float a = 0.5890486f;  // 33.75 degrees: in the first gap
     EXPECT_EQ(at(arts[1], uint32_t(32 + 28.5f * std::cos(a)), uint32_t(32 + 28.5f * std::sin(a))), 0u);
+}
+
+// Clouds wrap at the picture's edges (a sky turns them around the
+// horizon), their cover sets how much they hide, and the seed decides
+// where; a sun is opaque at its core and clear at its corners.
+TEST(ContentArt, CloudsTileAndSunsGlow) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 128x128 clouds FFFFFFFF 0.5 3\n2 128x128 clouds FFFFFFFF 0 3\n"
+                                      "3 128x128 clouds FFFFFFFF 1 3\n4 128x128 clouds FFFFFFFF 0.5 4\n"
+                                      "5 64x64 sun FFFFF0C0\n",
+                                      &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 5u);
+    auto alpha = [](const ContentArt& art, uint32_t x, uint32_t y) {
+        return int(art.pixels[size_t(y) * art.width + x] >> 24);
+    };
+    auto mean = [&](const ContentArt& art) {
+        double sum = 0;
+        for (uint32_t p : art.pixels)
+            sum += p >> 24;
+        return sum / double(art.pixels.size());
+    };
+    // Across the seam the alpha steps no more than between inner neighbours.
+    int seam = 0, inner = 0;
+    for (uint32_t i = 0; i < 128; ++i) {
+        seam = std::max({seam, std::abs(alpha(arts[0], 127, i) - alpha(arts[0], 0, i)),
+                         std::abs(alpha(arts[0], i, 127) - alpha(arts[0], i, 0))});
+        inner = std::max(inner, std::abs(alpha(arts[0], 64, i) - alpha(arts[0], 63, i)));
+    }
+    EXPECT_LE(seam, inner + 8);
+    EXPECT_EQ(mean(arts[1]), 0.0);
+    EXPECT_GT(mean(arts[2]), 250.0);
+    EXPECT_GT(mean(arts[0]), 20.0);
+    EXPECT_LT(mean(arts[0]), 235.0);
+    EXPECT_NE(arts[0].pixels, arts[3].pixels);
+    EXPECT_EQ(alpha(arts[4], 32, 32), 0xFF);
+    EXPECT_EQ(alpha(arts[4], 0, 0), 0);
+    EXPECT_GT(alpha(arts[4], 32, 8), 0);  // the halo
+    EXPECT_LT(alpha(arts[4], 32, 8), 0xFF);
 }
 
 TEST(ContentArt, CheckoutSourcesDrawEveryPictureOnce) {

@@ -28,6 +28,8 @@ constexpr uint32_t COLL_MAGIC = 0xFA9A8550;
 constexpr uint32_t LOC_MAGIC = 0x090923F8;
 constexpr uint32_t SOUND_MAGIC = 0x6D736E64;
 constexpr uint32_t CUBE_MAGIC = 0x45425543;
+constexpr uint32_t ENV_MAGIC = 0x92991030;
+constexpr uint32_t ENV_VERSION = 16;  // 15-byte sky records
 
 // A byte buffer with little-endian appenders.
 struct Out {
@@ -219,6 +221,104 @@ TArray<uint8_t> Cubes(const ContentMap& map) {
     return std::move(out.bytes);
 }
 
+// The Environment chunk: eight tables whose record 0 is the unset one
+// (the global record takes a table's record 1 for each group the map
+// sets), the global record, no zones, no tags.
+TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
+    const ContentMapEnvironment& e = map.env;
+    Out out;
+    out.U32(ENV_MAGIC);
+    out.U32(ENV_VERSION);
+    // Clouds: opacity, terrain fade, altitude, tiling, drift, texture.
+    out.Tag(0);
+    out.U16(1);
+    for (uint32_t v : {0u, 0u})
+        out.U8(v);
+    out.U32(1600);
+    out.U8(0);
+    out.U8(0);
+    out.U16(0xFFFF);
+    // Post-processing: level, value (1), amount, tint.
+    out.Tag(1);
+    out.U16(1);
+    for (uint32_t v : {0u, 255u, 0u, 0u, 0u, 0u})
+        out.U8(v);
+    const auto fog = [&out](const uint8_t bgr[3], uint32_t start, uint32_t end, int32_t h0, int32_t h1) {
+        for (int i = 0; i < 3; ++i)
+            out.U8(bgr[i]);
+        out.U32(start);
+        out.U32(end);
+        out.U32(uint32_t(h0));
+        out.U32(uint32_t(h1));
+    };
+    const uint8_t black[3] = {0, 0, 0};
+    out.Tag(2);
+    out.U16(e.fog ? 2 : 1);
+    fog(black, 5000, 15000, -1000, -1000);
+    if (e.fog)
+        fog(e.fogColour, e.fogStart, e.fogEnd, e.hazeStart, e.hazeEnd);
+    const auto light = [&out](const uint8_t c1[3], uint8_t i1, const uint8_t c2[3], uint8_t i2) {
+        for (int i = 0; i < 3; ++i)
+            out.U8(c1[i]);
+        out.U8(i1);
+        for (int i = 0; i < 3; ++i)
+            out.U8(c2[i]);
+        out.U8(i2);
+    };
+    out.Tag(3);
+    out.U16(e.light ? 2 : 1);
+    light(black, 179, black, 205);
+    if (e.light)
+        light(e.light1, e.intensity1, e.light2, e.intensity2);
+    out.Tag(4);
+    out.U16(1);
+    out.U16(0xFFFF);
+    const auto sky = [&out](uint16_t ramp, uint16_t clouds, uint16_t sun, uint8_t haze, const uint16_t rot[2],
+                            uint8_t size) {
+        out.U8(255);  // inner dome scale
+        for (uint32_t name : {uint32_t(ramp), uint32_t(clouds), 0xFFFFu, uint32_t(sun)})
+            out.U16(name);
+        out.U8(haze);
+        out.U16(rot[0]);
+        out.U16(rot[1]);
+        out.U8(size);
+    };
+    const uint16_t still[2] = {32768, 32768};
+    out.Tag(5);
+    out.U16(e.sky ? 2 : 1);
+    sky(0xFFFF, 0xFFFF, 0xFFFF, 0, still, 0);
+    if (e.sky)
+        sky(e.ramp, e.clouds, e.sun, e.hazeHeight, e.rotation, e.sunSize);
+    // Water: kind, flags, three spare bytes, ten values, two colours, two names.
+    out.Tag(6);
+    out.U16(1);
+    for (int i = 0; i < 5; ++i)
+        out.U8(0);
+    for (int i = 0; i < 10; ++i)
+        out.F32(0);
+    for (int i = 0; i < 8; ++i)
+        out.U8(0);
+    out.U16(0xFFFF);
+    out.U16(0xFFFF);
+    out.Tag(7);
+    out.U16(e.wind ? 2 : 1);
+    for (int i = 0; i < 4; ++i)
+        out.U8(0);
+    if (e.wind)
+        for (uint8_t v : e.windValues)
+            out.U8(v);
+    out.Tag(8);
+    for (bool set : {false, false, e.fog, e.light, false, e.sky, false, e.wind})
+        out.U16(set ? 1 : 0);
+    out.U8(e.sunAngle);
+    out.Tag(9);
+    out.U16(0);
+    out.Tag(11);
+    out.U16(0);
+    out.Tag(255);
+    return std::move(out.bytes);
+}
+
 }  // namespace
 
 std::vector<uint8_t> ContentMapVisRle(const std::vector<uint8_t>& codes) {
@@ -288,6 +388,11 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
                 *error = "an emitter names a sound past the sound list";
                 return false;
             }
+    for (uint16_t index : {map.env.ramp, map.env.clouds, map.env.sun})
+        if (index != 0xFFFF && index >= map.env.names.size()) {
+            *error = "the sky names a texture past the environment's names";
+            return false;
+        }
     // The terrain's tiles name their textures by file id (the dependencies of
     // the Terrain chunk, which a map from the archive may only name so), or
     // none does and the chunk has no dependencies.
@@ -352,6 +457,18 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     if (!map.cubes.empty())
         PutChunk(riff, MAP_CHUNK_CUBEMAP, MAP_CHUNK_TYPE_DATA, Cubes(map));
+    if (map.environment) {
+        PutChunk(riff, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DATA, EnvironmentChunk(map));
+        if (!map.env.names.empty()) {
+            std::u16string list;
+            for (const std::u16string& name : map.env.names)
+                list += name + u'\0';
+            list += u'\0';
+            TArray<uint8_t> deps;
+            MapPathWrite(list.c_str(), &deps);
+            PutChunk(riff, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        }
+    }
     TArray<uint8_t> out;
     RiffSave(riff, &out);
     RiffClose(riff);

@@ -53,6 +53,24 @@ struct ContentMapCube {
     uint32_t size = 4;           // face side in texels
 };
 
+// The Environment chunk: the map's global record (fog, light, sky, wind),
+// written as table record 1 of each group it sets; names are positions in
+// `names`, the chunk's dependency list.
+struct ContentMapEnvironment {
+    std::vector<std::u16string> names;
+    bool fog = false, light = false, sky = false, wind = false;
+    uint8_t fogColour[3] = {0, 0, 0};  // b, g, r
+    uint32_t fogStart = 5000, fogEnd = 15000;
+    int32_t hazeStart = -1000, hazeEnd = -1000;
+    uint8_t light1[3] = {0, 0, 0}, intensity1 = 179;  // codes: intensity = code / 256
+    uint8_t light2[3] = {0, 0, 0}, intensity2 = 205;
+    uint8_t sunAngle = 32;  // code: angle = code * 2 pi / 256
+    uint16_t ramp = 0xFFFF, clouds = 0xFFFF, sun = 0xFFFF;  // name positions, 0xFFFF none
+    uint8_t sunSize = 0, hazeHeight = 0;  // codes / 256
+    uint16_t rotation[2] = {32768, 32768};  // code: radians per 32 s = code / 32768 - 1
+    uint8_t windValues[4] = {0, 0, 0, 0};   // azimuth, elevation, gust, speed codes
+};
+
 struct ContentMap {
     std::string name;
     uint32_t fileId = 0;
@@ -74,6 +92,8 @@ struct ContentMap {
     uint16_t ambient[2] = {0xFFFF, 0xFFFF};
     std::vector<ContentMapEmitter> emitters;
     std::vector<ContentMapCube> cubes;
+    bool environment = false;
+    ContentMapEnvironment env;
     // The terrain: the section's name (Content/Maps/<name>.terrain), and what
     // ContentMapCollect built from it: the stripped payload, its rectangle
     // and its tiles' texture names.

@@ -16,6 +16,14 @@
 //   ambient I1 I2                    (indices into sounds, -1 none)
 //   emitter I1 I2 X Y R1 R2 R3
 //   cube X Y Z FLAGS ARGB [SIZE]     (a cube-map sample of one colour, SIZE 4 to 64, a power of two)
+//   envnames NAME...                 (the Environment chunk's names; 0x... names a file id)
+//   envfog B G R START END HAZESTART HAZEEND
+//   envlight B G R CODE B G R CODE SUN (the sun's secondary and main colours with intensity
+//                                     codes, intensity = code / 256; the sun's angle code,
+//                                     angle = code * 2 pi / 256)
+//   envsky RAMP CLOUDS SUN SIZE ROT1 ROT2 HAZE (positions in envnames, -1 none; SIZE and HAZE
+//                                     codes / 256; ROT codes, radians per 32 s = code / 32768 - 1)
+//   envwind AZIMUTH ELEVATION GUST SPEED (codes)
 //   terrain NAME                     (the terrain section NAME.terrain beside the map; its
 //                                     rectangle must be the map's; tiles named 0x... are the
 //                                     terrain chunk's file dependencies)
@@ -242,6 +250,58 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             if (n.size() == 6)
                 c.size = uint32_t(n[5]);
             map->cubes.push_back(c);
+        } else if (cmd == "envnames") {
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (w[i].size() > 259)
+                    return fail("an environment name is at most 259 characters");
+                map->env.names.push_back(Name(w[i]));
+            }
+            map->environment = true;
+        } else if (cmd == "envfog") {
+            if (!need(7) || !InRange(n[0], 0, 255) || !InRange(n[1], 0, 255) || !InRange(n[2], 0, 255) ||
+                !u32(n[3]) || !u32(n[4]) || !i32(n[5]) || !i32(n[6]))
+                return fail("envfog needs B G R START END HAZESTART HAZEEND");
+            ContentMapEnvironment& e = map->env;
+            for (int i = 0; i < 3; ++i)
+                e.fogColour[i] = uint8_t(n[i]);
+            e.fogStart = uint32_t(n[3]);
+            e.fogEnd = uint32_t(n[4]);
+            e.hazeStart = int32_t(n[5]);
+            e.hazeEnd = int32_t(n[6]);
+            e.fog = map->environment = true;
+        } else if (cmd == "envlight") {
+            if (!need(9) || !std::all_of(n.begin(), n.end(), [](double v) { return InRange(v, 0, 255); }))
+                return fail("envlight needs B G R CODE B G R CODE SUN, each 0 to 255");
+            ContentMapEnvironment& e = map->env;
+            for (int i = 0; i < 3; ++i) {
+                e.light1[i] = uint8_t(n[i]);
+                e.light2[i] = uint8_t(n[4 + i]);
+            }
+            e.intensity1 = uint8_t(n[3]);
+            e.intensity2 = uint8_t(n[7]);
+            e.sunAngle = uint8_t(n[8]);
+            e.light = map->environment = true;
+        } else if (cmd == "envsky") {
+            const auto index = [](double v) { return InRange(v, -1, 65534); };
+            if (!need(7) || !index(n[0]) || !index(n[1]) || !index(n[2]) || !InRange(n[3], 0, 255) ||
+                !InRange(n[4], 0, 65535) || !InRange(n[5], 0, 65535) || !InRange(n[6], 0, 255))
+                return fail("envsky needs RAMP CLOUDS SUN (name positions, -1 none) SIZE ROT1 ROT2 HAZE");
+            ContentMapEnvironment& e = map->env;
+            const auto name = [](double v) { return v < 0 ? uint16_t(0xFFFF) : uint16_t(v); };
+            e.ramp = name(n[0]);
+            e.clouds = name(n[1]);
+            e.sun = name(n[2]);
+            e.sunSize = uint8_t(n[3]);
+            e.rotation[0] = uint16_t(n[4]);
+            e.rotation[1] = uint16_t(n[5]);
+            e.hazeHeight = uint8_t(n[6]);
+            e.sky = map->environment = true;
+        } else if (cmd == "envwind") {
+            if (!need(4) || !std::all_of(n.begin(), n.end(), [](double v) { return InRange(v, 0, 255); }))
+                return fail("envwind needs AZIMUTH ELEVATION GUST SPEED, each 0 to 255");
+            for (int i = 0; i < 4; ++i)
+                map->env.windValues[i] = uint8_t(n[i]);
+            map->env.wind = map->environment = true;
         } else if (cmd == "terrain") {
             if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
                 return fail("terrain needs the name of a terrain section beside the map");

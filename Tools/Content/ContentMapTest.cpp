@@ -3,6 +3,8 @@
 // run-length writer mirrors the client's decoding; mistakes name their line.
 #include "Tools/Content/ContentMap.h"
 
+#include "Engine/Map/Environment/EnvApi.h"
+
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapTestUtil.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
@@ -81,6 +83,23 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
                       *std::max_element(heights.begin(), heights.end()))
                 << map.name;
         }
+        // A map with an environment gets its global record.
+        ASSERT_TRUE(loaded->environment) << map.name;
+        if (map.environment) {
+            const EnvRecord& global = loaded->environment->m_global.record;
+            if (map.env.fog) {
+                EXPECT_EQ(global.fogEnd, float(map.env.fogEnd)) << map.name;
+                EXPECT_EQ(global.fogColor.b, map.env.fogColour[0]) << map.name;
+            }
+            if (map.env.sky) {
+                ASSERT_NE(map.env.ramp, 0xFFFF);
+                ASSERT_TRUE(global.skyTexture[0]) << map.name;
+                EXPECT_EQ(std::u16string(global.skyTexture[0]), map.env.names[map.env.ramp]) << map.name;
+                EXPECT_EQ(global.sunSize, float(map.env.sunSize) / 256.0f) << map.name;
+                EXPECT_EQ(global.skyRotation[0], float(map.env.rotation[0]) / 32768.0f - 1.0f) << map.name;
+                EXPECT_TRUE(global.flags & ENV_GROUP_SKY) << map.name;
+            }
+        }
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
         EXPECT_EQ(spawn.y, 2.0f) << map.name;
@@ -104,7 +123,9 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
                                          id(MAP_CHUNK_MISSION),
                                          id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
-                                         id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP)}));
+                                         id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
+                                         id(MAP_CHUNK_ENVIRONMENT),
+                                         id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES)}));
         return;
     }
     FAIL() << "no map 0x2000 in the kit";
@@ -194,6 +215,9 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
         {"map a 0x2000\nbogus 1\n", "line 2: unknown statement bogus"},
         {"map a 0x2000\nstart 3 1 2\n", "line 2: start needs a list 0, 1 or 2"},
         {"map a 0x2000\nlight 1 2 3 4 5 6 7 8 256\n", "line 2: light colour and intensity codes are bytes"},
+        {"map a 0x2000\nenvsky 0 1 2 256 32768 32768 0\n",
+         "line 2: envsky needs RAMP CLOUDS SUN (name positions, -1 none) SIZE ROT1 ROT2 HAZE"},
+        {"map a 0x2000\nenvfog 1 2 3 4 5\n", "line 2: envfog needs B G R START END HAZESTART HAZEEND"},
         {"# nothing\n", "no map statement"},
     };
     for (const Case& c : kCases) {
@@ -208,6 +232,10 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_TRUE(bytes.empty());
+    // A sky naming a texture past the environment's names is no map.
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100\nenvsky 0 1 -1 0 32768 32768 0\n", &map, &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "the sky names a texture past the environment's names");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Engine/Map/Environment/EnvDataImport.h"
 #include "Engine/Map/Environment/EnvNames.h"
+#include "Engine/Map/Environment/EnvSky.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
@@ -30,6 +31,7 @@ Environment* EnvConstruct() {
     Environment* env = new Environment;
     PartitionInit(&env->m_partition);
     env->m_global.record = EnvDefaultRecord();
+    env->m_sky = EnvSkyConstruct();
     return env;
 }
 
@@ -91,6 +93,7 @@ void EnvFree(Environment* env) {
     env->envArray.Clear();
     PartitionDestroy(&env->m_partition);
     EnvLightDestroy(&env->m_light);
+    EnvSkyDestroy(env->m_sky);
     delete env;
 }
 
@@ -103,6 +106,10 @@ void EnvDestroy(Environment* env) {
         GrDevSetHaze(nullptr, 0, 0);
     }
     PostProcResetSettings();
+}
+
+void EnvDraw(Environment* env, const MathVec3&, TArray<HGrModel>* list) {
+    EnvSkyDraw(env->m_sky, env->m_current, list);
 }
 
 EnvTag* EnvFindTag(Environment* env, uint32_t tagId) {

@@ -18,12 +18,16 @@
 
 #include "Engine/Services/Partition.h"
 
+#include "Engine/Gr/GrTypes.h"
+
 #include "Base/Rtl/Math.h"
 #include "Base/Rtl/TArray.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+struct EnvSky;
 
 constexpr uint32_t ENV_TAG_GLOBAL = 0xFFFFFFFF;  // a tag's index naming the global zone
 
@@ -49,6 +53,7 @@ struct Environment {
     bool m_cloudsInvalid = true;
     bool m_skyInvalid = true;
     float m_skyFarDist = 0;
+    EnvSky* m_sky = nullptr;
     EnvLight m_light;
     EnvRecord m_current = {};  // the record the last update blended
     uint32_t m_waterVisible = 0;
@@ -75,6 +80,10 @@ void EnvDestroy(Environment* env);
 // and haze, post-processing, the wind and the lights. viewDir is a unit
 // vector.
 void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const MathVec3& viewDir);
+// Appends the sky's models (the dome and the sun), placed around the
+// origin: the caller draws them under a view centred horizontally on the
+// eye.
+void EnvDraw(Environment* env, const MathVec3& eye, TArray<HGrModel>* list);
 // Copies the record of the zone tagged `to` into the zone tagged `from`
 // (the global record when `from` is not a tag); at once, whatever the
 // seconds. An unknown `to` is logged and changes nothing.

@@ -3,6 +3,7 @@
 // weights leave, and the result handed to the device fog and haze,
 // post-processing, the wind and the lights.
 #include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvSky.h"
 
 #include "Engine/Services/MathPolygon.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
@@ -11,6 +12,7 @@
 #include "Engine/Model/MdlInst.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Prop.h"
 
 #include <cmath>
 
@@ -337,6 +339,9 @@ void EnvUpdate(Environment* env, float seconds, const MathVec3& focus, const Mat
         UpdateWind(env, seconds, result);
 
     EnvLightUpdate(&env->m_light, viewDir, cur, result);
+    // The sky's models belong to the context that draws, as the lights do.
+    if (PropIsInteractive() && GrDevIsCreated())
+        EnvSkyUpdate(env, seconds, result);
 
     env->m_fogScale = fogScale;
     env->m_current = result;

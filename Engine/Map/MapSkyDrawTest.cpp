@@ -1,0 +1,195 @@
+// The sky drawn by the OpenGL ES device off screen (an EGL pbuffer on
+// Mesa's software rasteriser): the kit's day sky (Content/Art/sky.art: its
+// ramp, clouds and sun) as the only layer, and half blended with the kit's
+// dusk sky of a zone, from a camera at the dome's centre looking west and
+// up towards the sun. The clouds stand still (no rotation), so the pictures
+// do not depend on time. Each picture is compared with its reference in
+// Engine/Map/TestData (Sky*.png).
+//
+// Tolerance: a pixel matches when each colour channel is within 16 of the
+// reference's; the picture matches when at least 99.5 % of its pixels do.
+//
+// To renew the references after an intended change: run this test with
+// HM_SKY_DRAW_DUMP=/tmp, then
+// convert /tmp/SkyDay.ppm PNG24:Engine/Map/TestData/SkyDay.png (and likewise
+// SkyDayAndDusk).
+#include "Engine/Map/Environment/EnvApi.h"
+#include "Engine/Map/Environment/EnvSky.h"
+#include "Engine/Map/Environment/EnvTestUtil.h"
+
+#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/GrModel.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/GrTextureFile.h"
+#include "Engine/Gr/GrTransform.h"
+#include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Tools/Content/ContentArt.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr uint32_t kWidth = 320, kHeight = 240;
+constexpr uint32_t kClear = 0xFF000000;
+// The kit's skies: day ramp, clouds and sun; dusk ramp and clouds.
+const uint32_t kArt[5] = {520001, 520002, 520003, 520004, 520005};
+
+std::string DataPath(const std::string& rest) {
+    const char* root = getenv("HM_TEST_DATA");
+    return std::string(root ? root : ".") + "/" + rest;
+}
+
+uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
+    uint32_t most = 0;
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        most = std::max(most, uint32_t(d < 0 ? -d : d));
+    }
+    return most;
+}
+
+class MapSkyDrawTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        GlDdiSetHeadless(true);
+        GlDdiInstall();
+        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
+        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        GrModelInstall();
+        ASSERT_TRUE(m_folder.Made());
+        std::vector<ContentArt> arts;
+        std::string error;
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(DataPath(CONTENT_SKY_ART_SOURCE)), &arts, &error)) << error;
+        for (uint32_t id : kArt) {
+            const auto art = std::find_if(arts.begin(), arts.end(), [id](const ContentArt& a) { return a.fileId == id; });
+            ASSERT_NE(art, arts.end()) << id;
+            const std::vector<uint8_t> bytes = ContentWriteArt(*art);
+            const std::string path = m_folder.Path(std::to_string(id) + ".tex");
+            ASSERT_TRUE(TestWriteFile(path, std::string(bytes.begin(), bytes.end())));
+            m_deps.insert(m_deps.end(), path.begin(), path.end());
+            m_deps.push_back(0);
+        }
+        m_deps.push_back(0);
+    }
+    void TearDown() override {
+        if (m_env)
+            EnvDestroy(m_env);
+        for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
+            GrTransformIdentity(stack);
+        GrRecordTest::TearDown();
+    }
+    // The day sky as the global record (the sun's angle code 24, 34 degrees
+    // up in the west) and the dusk sky in a circle zone of radius 2000
+    // around (1000, 0).
+    void Load() {
+        EnvTestPayload p;
+        const uint16_t day[4] = {0, 1, 0xFFFF, 2}, dusk[4] = {3, 4, 0xFFFF, 0xFFFF};
+        p.tables[5].push_back(EnvTestSky(255, day, 0, 32768, 32768, 40, false));
+        p.tables[5].push_back(EnvTestSky(255, dusk, 0, 32768, 32768, 0, false));
+        p.global[5] = 1;
+        p.sunAngle = 24;
+        EnvTestZone zone;
+        zone.groups[5] = 2;
+        zone.x = 1000;
+        zone.outer = 2000;
+        p.zones.push_back(zone);
+        const std::vector<uint8_t> bytes = p.Bytes();
+        m_env = EnvLoad({-6144, -6144, 6144, 6144}, uint32_t(bytes.size()), bytes.data(), m_deps.c_str());
+        ASSERT_TRUE(m_env);
+    }
+    // Blends at the focus and loads every texture the sky asked for.
+    void Update(const MathVec3& focus) {
+        EnvUpdate(m_env, 0.0f, focus, {-1, 0, 0});
+        for (int i = 0; i < 8; ++i)
+            GrTextureLoadFiles();
+    }
+    void Draw() {
+        GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 48000, float(kWidth) / float(kHeight),
+                               GR_PERSPECTIVE_VERTICAL);
+        GrTransformLookAt(GR_TRANSFORM_VIEW, {0, 0, -100}, {-1000, 0, -464}, {0, 0, -1});
+        TArray<HGrModel> models;
+        EnvDraw(m_env, {0, 0, -100}, &models);
+        ASSERT_GE(models.Count(), 1u);  // the dome, then the sun when there is one
+        for (uint32_t i = 0; i < models.Count(); ++i)
+            GrModelCaptureTransform(models[i]);
+        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kClear);
+        GrDevDrawModels(m_device, models.Count(), models.Ptr(), 0);
+        GrDevFlush(m_device);
+        m_pixels.assign(size_t(kWidth) * kHeight, 0);
+        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        GrDevEndFrame(m_device);
+    }
+    uint32_t Pixel(uint32_t x, uint32_t y) const { return m_pixels[size_t(y) * kWidth + x]; }
+    void ExpectReference(const std::string& name) {
+        if (const char* dump = getenv("HM_SKY_DRAW_DUMP")) {
+            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
+            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
+            for (uint32_t argb : m_pixels) {
+                const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
+                out.write(rgb, 3);
+            }
+        }
+        ImgTestImage reference;
+        std::ifstream in(DataPath("Engine/Map/TestData/" + name + ".png"), std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
+        ASSERT_EQ(reference.dims.x, kWidth);
+        ASSERT_EQ(reference.dims.y, kHeight);
+        uint32_t mismatched = 0;
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
+        EXPECT_LE(mismatched, kWidth * kHeight / 200) << name;
+    }
+
+    TestTempFolder m_folder{"hm-sky"};
+    std::u16string m_deps;
+    Environment* m_env = nullptr;
+    std::vector<uint32_t> m_pixels;
+};
+
+TEST_F(MapSkyDrawTest, DaySkyWithCloudsAndSun) {
+    Load();
+    Update({-5000, 0, 0});
+    ASSERT_EQ(m_env->m_skyWeights.entries.Count(), 1u);
+    ASSERT_TRUE(m_env->m_sky->sun);
+    Draw();
+    // The sky fills the picture above the horizon: bluer than it is red
+    // at the top, and the sun's core is the brightest there is.
+    const uint32_t top = Pixel(kWidth / 2, 2);
+    EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF);
+    EXPECT_NE(top, kClear);
+    ExpectReference("SkyDay");
+}
+
+TEST_F(MapSkyDrawTest, DayAndDuskBlendedByWeight) {
+    Load();
+    // Half-way into the zone's squared radius: both skies at weight 0.5.
+    Update({1000 - 1414.2136f, 0, 0});
+    ASSERT_EQ(m_env->m_skyWeights.entries.Count(), 2u);
+    EXPECT_NEAR(m_env->m_skyWeights.entries[0].weight, 0.5f, 1e-3f);
+    Draw();
+    ExpectReference("SkyDayAndDusk");
+    // Deep in the zone the dusk sky alone, without a sun: the top of its
+    // ramp is far less blue than the day's.
+    Update({1000, 0, 0});
+    ASSERT_EQ(m_env->m_skyWeights.entries.Count(), 1u);
+    EXPECT_FALSE(m_env->m_sky->sun);
+    Draw();
+    const uint32_t top = Pixel(kWidth / 2, 2);
+    EXPECT_LT(top & 0xFF, 0x70u);
+}
+
+}  // namespace
