@@ -94,10 +94,11 @@ protected:
     // The day sky as the global record (the sun's angle code 24, 34 degrees
     // up in the west) and the dusk sky in a circle zone of radius 2000
     // around (1000, 0).
-    void Load() {
+    // rotation: the day sky's rotation speed codes.
+    void Load(uint16_t rotation = 32768) {
         EnvTestPayload p;
         const uint16_t day[4] = {0, 1, 0xFFFF, 2}, dusk[4] = {3, 4, 0xFFFF, 0xFFFF};
-        p.tables[5].push_back(EnvTestSky(255, day, 0, 32768, 32768, 40, false));
+        p.tables[5].push_back(EnvTestSky(255, day, 0, rotation, rotation, 40, false));
         p.tables[5].push_back(EnvTestSky(255, dusk, 0, 32768, 32768, 0, false));
         p.global[5] = 1;
         p.sunAngle = 24;
@@ -111,8 +112,8 @@ protected:
         ASSERT_TRUE(m_env);
     }
     // Blends at the focus and loads every texture the sky asked for.
-    void Update(const MathVec3& focus) {
-        EnvUpdate(m_env, 0.0f, focus, {-1, 0, 0});
+    void Update(const MathVec3& focus, float seconds = 0.0f) {
+        EnvUpdate(m_env, seconds, focus, {-1, 0, 0});
         for (int i = 0; i < 8; ++i)
             GrTextureLoadFiles();
     }
@@ -190,6 +191,18 @@ TEST_F(MapSkyDrawTest, DayAndDuskBlendedByWeight) {
     Draw();
     const uint32_t top = Pixel(kWidth / 2, 2);
     EXPECT_LT(top & 0xFF, 0x70u);
+}
+
+// Rotation speed 1 (code 65535 is 1 - 1/32768) turns the clouds 1/32 of a
+// radian a second; the second rotation starts a quarter turn ahead.
+TEST_F(MapSkyDrawTest, RotationSpeedOneTurnsAThirtySecondOfARadianASecond) {
+    Load(65535);
+    Update({-5000, 0, 0}, 32.0f);
+    const float speed = 65535.0f / 32768.0f - 1.0f;
+    EXPECT_NEAR(m_env->m_sky->rotation[0], speed, 1e-5f);
+    EXPECT_NEAR(m_env->m_sky->rotation[1], 1.5707964f + speed, 1e-5f);
+    Update({-5000, 0, 0}, 16.0f);
+    EXPECT_NEAR(m_env->m_sky->rotation[0], 1.5f * speed, 1e-5f);
 }
 
 }  // namespace
