@@ -6,6 +6,7 @@
 // were left out.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 
@@ -19,11 +20,21 @@ public:
     // An error line of the kind its format names (compared by address: a
     // call site); written only when it is the first of its kind.
     void Write(const char format[], ...) __attribute__((format(printf, 2, 3)));
+    // The same for a helper whose one format serves several kinds: the kind
+    // is named apart (compared by address too), and its count's line names
+    // it beside the format.
+    void WriteAs(const char kind[], const char format[], ...) __attribute__((format(printf, 3, 4)));
     // Writes the counts of the lines left out and starts again.
     void Summarise();
     // Lines of a kind written or left out since the set began.
-    uint32_t Count(const char format[]) const;
+    uint32_t Count(const char kind[]) const;
 
 private:
-    std::map<const char*, uint32_t> m_counts;
+    void WriteV(const char kind[], const char format[], va_list args);
+
+    struct Kind {
+        uint32_t count = 0;
+        const char* format = nullptr;
+    };
+    std::map<const char*, Kind> m_counts;
 };

@@ -13,7 +13,7 @@ namespace ItemClient {
 namespace {
 
 bool Refuse(const char what[], uint32_t a, uint32_t b = 0) {
-    LogWrite(LOG_ERROR, "ItemCli: %s (%u, %u); dropped", what, a, b);
+    Ctx().drops.WriteAs(what, "ItemCli: %s (%u, %u); dropped", what, a, b);
     return false;
 }
 

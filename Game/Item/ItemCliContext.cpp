@@ -92,11 +92,12 @@ CItem* ItemGet(uint32_t id) {
 bool ItemSummarize(const ItemSummary& s, bool* wasKnown) {
     CContext& c = Ctx();
     if (!s.id || s.id >= ITEM_ID_LIMIT) {
-        LogWrite(LOG_ERROR, "ItemCli: item %u is beyond the item table's bound of %u; dropped", s.id, ITEM_ID_LIMIT);
+        c.drops.Write("ItemCli: item %u is beyond the item table's bound of %u; dropped", s.id,
+                      ITEM_ID_LIMIT);
         return false;
     }
     if (!(s.fileWord & 0x7FFFFFFF)) {
-        LogWrite(LOG_ERROR, "FileId=0, type=%d", int(s.type));
+        c.drops.Write("FileId=0, type=%d", int(s.type));
         return false;
     }
     if (s.id >= c.itemArray.size())
@@ -261,8 +262,8 @@ void ItemAddFiles(uint32_t item, unsigned count, const uint32_t files[]) {
         if (!files[i] || t.files.count(files[i]))
             continue;
         if (t.files.size() >= ITEM_FILES_MAX) {
-            LogWrite(LOG_ERROR, "ItemCli: the file table is full (%u files); file %u of item %u dropped", ITEM_FILES_MAX,
-                     files[i], item);
+            Ctx().drops.Write("ItemCli: the file table is full (%u files); file %u of item %u dropped",
+                              ITEM_FILES_MAX, files[i], item);
             continue;
         }
         t.files.emplace(files[i], false);
@@ -332,8 +333,8 @@ void ItemPrefetchComposite(CItem* item) {
 void ItemBookSetPage(uint32_t book, uint32_t page, const char16_t* const texts[ITEM_BOOK_TEXTS]) {
     CContext& c = Ctx();
     if (book >= ITEM_BOOKS || page > 0xFF) {
-        LogWrite(LOG_ERROR, "ItemCli: book %u page %u is beyond the book table's bound of %u books; dropped", book,
-                 page, ITEM_BOOKS);
+        c.drops.Write("ItemCli: book %u page %u is beyond the book table's bound of %u books; dropped", book,
+                      page, ITEM_BOOKS);
         return;
     }
     if (book >= c.books.size())
@@ -367,6 +368,7 @@ void ItemCliContextDestroy(uintptr_t context) {
 
 void ItemCliReset() {
     CContext& c = Ctx();
+    c.drops.Summarise();
     InventoriesReset();
     BagsReset();
     for (CItem*& item : c.itemArray)

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Base/Rtl/LogDrop.h"
 #include "Engine/Text/Text.h"
 #include "Game/Item/ItemBag.h"
 #include "Game/Item/ItemCli.h"
@@ -130,6 +131,10 @@ struct CBookPage {
 struct CContext {
     CContext();
     ~CContext();
+
+    // Lines about the server's item messages that were dropped: the first
+    // of each kind, then counts, until the client is reset.
+    LogDropSet drops;
 
     std::unordered_map<uint32_t, std::unique_ptr<CAssignTimer>> timers;
     std::vector<std::unique_ptr<CAssignTimer>> timerPool;

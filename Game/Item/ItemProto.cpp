@@ -147,7 +147,7 @@ const char16_t* S(const void* m, unsigned i) {
 }
 
 bool Drop(const char what[], uint32_t id) {
-    LogWrite(LOG_ERROR, "ItemCli: %s %u is not known; message dropped", what, id);
+    Ctx().drops.WriteAs(what, "ItemCli: %s %u is not known; message dropped", what, id);
     return false;
 }
 
@@ -161,7 +161,7 @@ CItem* Need(uint32_t id) {
 CItem* NeedDetailed(uint32_t id) {
     CItem* item = Need(id);
     if (item && !item->IsDetailHigh()) {
-        LogWrite(LOG_ERROR, "ItemCli: item %u has no detail yet; message dropped", id);
+        Ctx().drops.Write("ItemCli: item %u has no detail yet; message dropped", id);
         return nullptr;
     }
     return item;
@@ -396,12 +396,13 @@ bool DetailAt(CItem* item, const void* m, unsigned at) {
         codes[i] = W(m, countAt + 1 + i);
     for (uint32_t i = 0; i < count; ++i) {
         if (codes[i] == ITEM_CODE_TERMINATOR) {
-            LogWrite(LOG_ERROR, "ItemCli: item %u: its code list ends at code %u of %u; dropped", item->id, i, count);
+            Ctx().drops.Write("ItemCli: item %u: its code list ends at code %u of %u; dropped", item->id, i,
+                              count);
             return false;
         }
     }
     if (!name[0] || !TextValidateCoded(name)) {
-        LogWrite(LOG_ERROR, "ItemCli: item %u: its name is no valid coded string; dropped", item->id);
+        Ctx().drops.Write("ItemCli: item %u: its name is no valid coded string; dropped", item->id);
         return false;
     }
     ItemDetail(item, W(m, at), W(m, at + 1), name, codes, count);
@@ -416,7 +417,7 @@ void Full(const void* m, bool replace) {
     if (!(s.fileWord & 0x7FFFFFFF)) {
         uint32_t nameWord;
         memcpy(&nameWord, S(m, 12), 4);
-        LogWrite(LOG_ERROR, "FileId=0, item name=%d. type=%d", int(nameWord), int(s.type));
+        Ctx().drops.Write("FileId=0, item name=%d. type=%d", int(nameWord), int(s.type));
         return;
     }
     if (replace && s.id < ITEM_ID_LIMIT)

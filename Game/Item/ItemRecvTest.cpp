@@ -387,6 +387,39 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"price of an unknown item", {0x154, 99, 5}, u"item 99 is not known"},
                       BadCase{"bundle that is not known", {0x150, 1, 99}, u"bundle of an unknown"}));
 
+// A server that repeats a faulty item message grows the log by one line of
+// each kind, kinds that share a helper's line included; the count of the
+// rest is told when the client is reset.
+TEST_F(ItemRecvTest, RepeatedBadInputIsLoggedOnceAndCounted) {
+    MakeInventory();
+    GcTestLogCapture log;
+    for (uint32_t i = 0; i < 5000; ++i) {
+        for (std::vector<uint32_t> msg :
+             {std::vector<uint32_t>{0x15f, 1000 + i, 0, 1},      // detail, unknown item
+              std::vector<uint32_t>{0x13d, 1, 1000 + i, 10, 2},  // put, unknown item
+              std::vector<uint32_t>{0x144, 4 + i}}) {            // destroy, unknown inventory
+            msg.resize(msg.size() + 80, 0);
+            ASSERT_TRUE(ItemProtoDispatch(msg.data()));
+        }
+    }
+    std::vector<std::u16string> lines;
+    for (const std::u16string& line : log.Lines())
+        if (line.find(u"ItemCli:") != std::u16string::npos || line.find(u"more like") != std::u16string::npos)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(u"item 1000 is not known"), std::u16string::npos);
+    EXPECT_NE(lines[1].find(u"put of an unknown"), std::u16string::npos);
+    EXPECT_NE(lines[2].find(u"no such inventory"), std::u16string::npos);
+    ItemCliReset();
+    EXPECT_TRUE(log.Contains(
+        u"4999 more like \"ItemCli: %s %u is not known; message dropped\" (item) were left out"));
+    EXPECT_TRUE(log.Contains(u"(no such inventory) were left out"));
+    size_t counts = 0;
+    for (const std::u16string& line : log.Lines())
+        counts += line.find(u"more like") != std::u16string::npos;
+    EXPECT_EQ(counts, 3u);
+}
+
 TEST_F(ItemRecvTest, AnUnlistedSuffixAttributeSkipsThatModifierOnly) {
     GcTestLogCapture log;
     MakeItem(5, 2, {ItemCodeMakeValue(7, 3 << 1 | 1), ItemCodeMake(650, 7, 4, ITEM_CODE_GROUP_END),

@@ -68,7 +68,8 @@ void Destroy(CAssignTimer* t) {
 void AssignFired(CAssignTimer* t, uint32_t key) {
     CItem* item = ItemGet(t->item);
     if (!item || !item->IsAssigned()) {
-        LogWrite(LOG_ERROR, "ItemCli: the reservation of item %u ran out, but the item is not reserved", t->item);
+        Ctx().drops.Write("ItemCli: the reservation of item %u ran out, but the item is not reserved",
+                          t->item);
         Destroy(t);
         return;
     }
@@ -125,11 +126,11 @@ CAssignTimer* TimerMake(uint32_t item) {
 
 bool ItemAssign(CItem* item, uint32_t holder, float seconds) {
     if (!item->IsDetailHigh()) {
-        LogWrite(LOG_ERROR, "ItemCli: reservation of item %u before its detail; dropped", item->id);
+        Ctx().drops.Write("ItemCli: reservation of item %u before its detail; dropped", item->id);
         return false;
     }
     if (!(seconds >= -0.5f)) {
-        LogWrite(LOG_ERROR, "ItemCli: reservation of item %u for a negative time; dropped", item->id);
+        Ctx().drops.Write("ItemCli: reservation of item %u for a negative time; dropped", item->id);
         return false;
     }
     const uint32_t delay = seconds <= 0 ? 0 : uint32_t(std::lround(double(std::min(seconds, ASSIGN_SECONDS_MAX)) * 1000.0));
@@ -183,8 +184,8 @@ void TimersReset() {
 void MarketAppend(uint32_t item, uint32_t a, uint32_t b, uint32_t age) {
     CContext& c = Ctx();
     if (c.marketPending.size() >= ITEM_MARKET_ENTRIES_MAX) {
-        LogWrite(LOG_ERROR, "ItemCli: more than %u pending market entries; item %u dropped", ITEM_MARKET_ENTRIES_MAX,
-                 item);
+        Ctx().drops.Write("ItemCli: more than %u pending market entries; item %u dropped",
+                          ITEM_MARKET_ENTRIES_MAX, item);
         return;
     }
     c.marketPending.push_back(CMarketEntry{item, a, b, TimeGetSeconds() - age});
@@ -193,7 +194,7 @@ void MarketAppend(uint32_t item, uint32_t a, uint32_t b, uint32_t age) {
 void MarketCommit(uint32_t list, uint32_t value) {
     CContext& c = Ctx();
     if (list >= ITEM_MARKET_LISTS) {
-        LogWrite(LOG_ERROR, "ItemCli: market list %u is beyond the %u lists; dropped", list, ITEM_MARKET_LISTS);
+        Ctx().drops.Write("ItemCli: market list %u is beyond the %u lists; dropped", list, ITEM_MARKET_LISTS);
         return;
     }
     if (!c.market[list])
