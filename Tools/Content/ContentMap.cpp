@@ -15,6 +15,7 @@
 #include "Base/Services/Riff.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -221,11 +222,22 @@ TArray<uint8_t> Cubes(const ContentMap& map) {
     return std::move(out.bytes);
 }
 
-// The Environment chunk: eight tables whose record 0 is the unset one
-// (the global record takes a table's record 1 for each group the map
-// sets), the global record, no zones, no tags.
+// The Environment chunk: eight tables whose record 0 is the unset one,
+// then each group the global record and the zones set, in that order; the
+// global record, the circle zones and the tags.
 TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
-    const ContentMapEnvironment& e = map.env;
+    const ContentMapEnvironment& env = map.env;
+    std::vector<const ContentMapEnvRecord*> records = {&env};
+    for (const ContentMapEnvZone& zone : env.zones)
+        records.push_back(&zone.record);
+    // Each record's index in the fog, light, sky and wind tables (0: unset).
+    std::vector<std::array<uint16_t, 4>> index(records.size());
+    uint16_t count[4] = {1, 1, 1, 1};
+    for (size_t r = 0; r < records.size(); ++r) {
+        const bool set[4] = {records[r]->fog, records[r]->light, records[r]->sky, records[r]->wind};
+        for (int g = 0; g < 4; ++g)
+            index[r][g] = set[g] ? count[g]++ : 0;
+    }
     Out out;
     out.U32(ENV_MAGIC);
     out.U32(ENV_VERSION);
@@ -253,10 +265,11 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     };
     const uint8_t black[3] = {0, 0, 0};
     out.Tag(2);
-    out.U16(e.fog ? 2 : 1);
+    out.U16(count[0]);
     fog(black, 5000, 15000, -1000, -1000);
-    if (e.fog)
-        fog(e.fogColour, e.fogStart, e.fogEnd, e.hazeStart, e.hazeEnd);
+    for (const ContentMapEnvRecord* e : records)
+        if (e->fog)
+            fog(e->fogColour, e->fogStart, e->fogEnd, e->hazeStart, e->hazeEnd);
     const auto light = [&out](const uint8_t c1[3], uint8_t i1, const uint8_t c2[3], uint8_t i2) {
         for (int i = 0; i < 3; ++i)
             out.U8(c1[i]);
@@ -266,10 +279,11 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
         out.U8(i2);
     };
     out.Tag(3);
-    out.U16(e.light ? 2 : 1);
+    out.U16(count[1]);
     light(black, 179, black, 205);
-    if (e.light)
-        light(e.light1, e.intensity1, e.light2, e.intensity2);
+    for (const ContentMapEnvRecord* e : records)
+        if (e->light)
+            light(e->light1, e->intensity1, e->light2, e->intensity2);
     out.Tag(4);
     out.U16(1);
     out.U16(0xFFFF);
@@ -285,10 +299,11 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     };
     const uint16_t still[2] = {32768, 32768};
     out.Tag(5);
-    out.U16(e.sky ? 2 : 1);
+    out.U16(count[2]);
     sky(0xFFFF, 0xFFFF, 0xFFFF, 0, still, 0);
-    if (e.sky)
-        sky(e.ramp, e.clouds, e.sun, e.hazeHeight, e.rotation, e.sunSize);
+    for (const ContentMapEnvRecord* e : records)
+        if (e->sky)
+            sky(e->ramp, e->clouds, e->sun, e->hazeHeight, e->rotation, e->sunSize);
     // Water: kind, flags, three spare bytes, ten values, two colours, two names.
     out.Tag(6);
     out.U16(1);
@@ -301,20 +316,38 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
     out.U16(0xFFFF);
     out.U16(0xFFFF);
     out.Tag(7);
-    out.U16(e.wind ? 2 : 1);
+    out.U16(count[3]);
     for (int i = 0; i < 4; ++i)
         out.U8(0);
-    if (e.wind)
-        for (uint8_t v : e.windValues)
-            out.U8(v);
+    for (const ContentMapEnvRecord* e : records)
+        if (e->wind)
+            for (uint8_t v : e->windValues)
+                out.U8(v);
+    // Group indices in table order: cloud, post, fog, light, name, sky, water, wind.
+    const auto groups = [&out](const std::array<uint16_t, 4>& i) {
+        for (uint32_t g : {0u, 0u, uint32_t(i[0]), uint32_t(i[1]), 0u, uint32_t(i[2]), 0u, uint32_t(i[3])})
+            out.U16(g);
+    };
     out.Tag(8);
-    for (bool set : {false, false, e.fog, e.light, false, e.sky, false, e.wind})
-        out.U16(set ? 1 : 0);
-    out.U8(e.sunAngle);
+    groups(index[0]);
+    out.U8(env.sunAngle);
     out.Tag(9);
-    out.U16(0);
+    out.U16(uint32_t(env.zones.size()));
+    for (size_t z = 0; z < env.zones.size(); ++z) {
+        const ContentMapEnvZone& zone = env.zones[z];
+        groups(index[z + 1]);
+        out.U32(uint32_t(zone.x));
+        out.U32(uint32_t(zone.y));
+        out.U32(zone.inner);
+        out.U32(zone.outer);
+    }
     out.Tag(11);
-    out.U16(0);
+    out.U16(uint32_t(env.tags.size()));
+    for (const ContentMapEnvTag& tag : env.tags) {
+        out.U16(tag.tagId);
+        out.U16(tag.zone);
+        out.U8(tag.disabled ? 1 : 0);
+    }
     out.Tag(255);
     return std::move(out.bytes);
 }
@@ -388,11 +421,15 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
                 *error = "an emitter names a sound past the sound list";
                 return false;
             }
-    for (uint16_t index : {map.env.ramp, map.env.clouds, map.env.sun})
-        if (index != 0xFFFF && index >= map.env.names.size()) {
-            *error = "the sky names a texture past the environment's names";
-            return false;
-        }
+    std::vector<const ContentMapEnvRecord*> envRecords = {&map.env};
+    for (const ContentMapEnvZone& zone : map.env.zones)
+        envRecords.push_back(&zone.record);
+    for (const ContentMapEnvRecord* record : envRecords)
+        for (uint16_t index : {record->ramp, record->clouds, record->sun})
+            if (index != 0xFFFF && index >= map.env.names.size()) {
+                *error = "the sky names a texture past the environment's names";
+                return false;
+            }
     // The terrain's tiles name their textures by file id (the dependencies of
     // the Terrain chunk, which a map from the archive may only name so), or
     // none does and the chunk has no dependencies.

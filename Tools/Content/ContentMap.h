@@ -53,22 +53,41 @@ struct ContentMapCube {
     uint32_t size = 4;           // face side in texels
 };
 
-// The Environment chunk: the map's global record (fog, light, sky, wind),
-// written as table record 1 of each group it sets; names are positions in
+// The Environment chunk: the map's global record (fog, light, sky, wind)
+// and circle zones with records of their own, each group a record of its
+// table (record 0 of each table is the unset one); names are positions in
 // `names`, the chunk's dependency list.
-struct ContentMapEnvironment {
-    std::vector<std::u16string> names;
+struct ContentMapEnvRecord {
     bool fog = false, light = false, sky = false, wind = false;
     uint8_t fogColour[3] = {0, 0, 0};  // b, g, r
     uint32_t fogStart = 5000, fogEnd = 15000;
     int32_t hazeStart = -1000, hazeEnd = -1000;
     uint8_t light1[3] = {0, 0, 0}, intensity1 = 179;  // codes: intensity = code / 256
     uint8_t light2[3] = {0, 0, 0}, intensity2 = 205;
-    uint8_t sunAngle = 32;  // code: angle = code * 2 pi / 256
     uint16_t ramp = 0xFFFF, clouds = 0xFFFF, sun = 0xFFFF;  // name positions, 0xFFFF none
     uint8_t sunSize = 0, hazeHeight = 0;  // codes / 256
     uint16_t rotation[2] = {32768, 32768};  // code: radians per 32 s = code / 32768 - 1
     uint8_t windValues[4] = {0, 0, 0, 0};   // azimuth, elevation, gust, speed codes
+};
+
+struct ContentMapEnvZone {
+    int32_t x = 0, y = 0;
+    uint32_t inner = 0, outer = 0;
+    ContentMapEnvRecord record;
+};
+
+struct ContentMapEnvTag {
+    uint16_t tagId = 0;
+    uint16_t zone = 0xFFFF;  // a zone's position, 0xFFFF the global zone
+    bool disabled = false;   // left out of blending; only a fade's source
+};
+
+// The global record is the base; the sun's angle counts only there.
+struct ContentMapEnvironment : ContentMapEnvRecord {
+    std::vector<std::u16string> names;
+    uint8_t sunAngle = 32;  // code: angle = code * 2 pi / 256
+    std::vector<ContentMapEnvZone> zones;
+    std::vector<ContentMapEnvTag> tags;
 };
 
 struct ContentMap {

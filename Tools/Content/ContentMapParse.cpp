@@ -24,6 +24,10 @@
 //   envsky RAMP CLOUDS SUN SIZE ROT1 ROT2 HAZE (positions in envnames, -1 none; SIZE and HAZE
 //                                     codes / 256; ROT codes, radians per 32 s = code / 32768 - 1)
 //   envwind AZIMUTH ELEVATION GUST SPEED (codes)
+//   envzone X Y INNER OUTER          (a circle zone; the envfog, envlight, envsky and envwind
+//                                     statements after it set its groups, not the global record's)
+//   envtag TAG ZONE DISABLED         (ZONE a zone's position, -1 the global zone; DISABLED 1: the
+//                                     zone is only a fade's source)
 //   terrain NAME                     (the terrain section NAME.terrain beside the map; its
 //                                     rectangle must be the map's; tiles named 0x... are the
 //                                     terrain chunk's file dependencies)
@@ -62,6 +66,12 @@ std::u16string Name(const std::string& text) {
 
 bool InRange(double v, double low, double high) {
     return v >= low && v <= high && v == std::floor(v);
+}
+
+// The record the environment's group statements set: the last zone's, or
+// the global one before any zone.
+ContentMapEnvRecord& EnvTarget(ContentMap* map) {
+    return map->env.zones.empty() ? map->env : map->env.zones.back().record;
 }
 
 }  // namespace
@@ -257,11 +267,28 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
                 map->env.names.push_back(Name(w[i]));
             }
             map->environment = true;
+        } else if (cmd == "envzone") {
+            if (!need(4) || !i32(n[0]) || !i32(n[1]) || !u32(n[2]) || !u32(n[3]) || n[2] > n[3] ||
+                map->env.zones.size() >= 65535)
+                return fail("envzone needs X Y INNER OUTER with INNER no more than OUTER");
+            ContentMapEnvZone zone;
+            zone.x = int32_t(n[0]);
+            zone.y = int32_t(n[1]);
+            zone.inner = uint32_t(n[2]);
+            zone.outer = uint32_t(n[3]);
+            map->env.zones.push_back(zone);
+            map->environment = true;
+        } else if (cmd == "envtag") {
+            if (!need(3) || !InRange(n[0], 0, 65535) || !InRange(n[1], -1, double(map->env.zones.size()) - 1) ||
+                !InRange(n[2], 0, 1))
+                return fail("envtag needs TAG, a zone given before it (-1: the global zone) and DISABLED 0 or 1");
+            map->env.tags.push_back({uint16_t(n[0]), n[1] < 0 ? uint16_t(0xFFFF) : uint16_t(n[1]), n[2] != 0});
+            map->environment = true;
         } else if (cmd == "envfog") {
             if (!need(7) || !InRange(n[0], 0, 255) || !InRange(n[1], 0, 255) || !InRange(n[2], 0, 255) ||
                 !u32(n[3]) || !u32(n[4]) || !i32(n[5]) || !i32(n[6]))
                 return fail("envfog needs B G R START END HAZESTART HAZEEND");
-            ContentMapEnvironment& e = map->env;
+            ContentMapEnvRecord& e = EnvTarget(map);
             for (int i = 0; i < 3; ++i)
                 e.fogColour[i] = uint8_t(n[i]);
             e.fogStart = uint32_t(n[3]);
@@ -272,21 +299,22 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
         } else if (cmd == "envlight") {
             if (!need(9) || !std::all_of(n.begin(), n.end(), [](double v) { return InRange(v, 0, 255); }))
                 return fail("envlight needs B G R CODE B G R CODE SUN, each 0 to 255");
-            ContentMapEnvironment& e = map->env;
+            ContentMapEnvRecord& e = EnvTarget(map);
             for (int i = 0; i < 3; ++i) {
                 e.light1[i] = uint8_t(n[i]);
                 e.light2[i] = uint8_t(n[4 + i]);
             }
             e.intensity1 = uint8_t(n[3]);
             e.intensity2 = uint8_t(n[7]);
-            e.sunAngle = uint8_t(n[8]);
+            if (map->env.zones.empty())
+                map->env.sunAngle = uint8_t(n[8]);
             e.light = map->environment = true;
         } else if (cmd == "envsky") {
             const auto index = [](double v) { return InRange(v, -1, 65534); };
             if (!need(7) || !index(n[0]) || !index(n[1]) || !index(n[2]) || !InRange(n[3], 0, 255) ||
                 !InRange(n[4], 0, 65535) || !InRange(n[5], 0, 65535) || !InRange(n[6], 0, 255))
                 return fail("envsky needs RAMP CLOUDS SUN (name positions, -1 none) SIZE ROT1 ROT2 HAZE");
-            ContentMapEnvironment& e = map->env;
+            ContentMapEnvRecord& e = EnvTarget(map);
             const auto name = [](double v) { return v < 0 ? uint16_t(0xFFFF) : uint16_t(v); };
             e.ramp = name(n[0]);
             e.clouds = name(n[1]);
@@ -299,9 +327,10 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
         } else if (cmd == "envwind") {
             if (!need(4) || !std::all_of(n.begin(), n.end(), [](double v) { return InRange(v, 0, 255); }))
                 return fail("envwind needs AZIMUTH ELEVATION GUST SPEED, each 0 to 255");
+            ContentMapEnvRecord& e = EnvTarget(map);
             for (int i = 0; i < 4; ++i)
-                map->env.windValues[i] = uint8_t(n[i]);
-            map->env.wind = map->environment = true;
+                e.windValues[i] = uint8_t(n[i]);
+            e.wind = map->environment = true;
         } else if (cmd == "terrain") {
             if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
                 return fail("terrain needs the name of a terrain section beside the map");

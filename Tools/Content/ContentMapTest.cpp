@@ -99,6 +99,26 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
                 EXPECT_EQ(global.skyRotation[0], float(map.env.rotation[0]) / 32768.0f - 1.0f) << map.name;
                 EXPECT_TRUE(global.flags & ENV_GROUP_SKY) << map.name;
             }
+            // The zones with their own records, and the tags naming them.
+            const Environment* env = loaded->environment;
+            ASSERT_EQ(env->envArray.Count(), map.env.zones.size()) << map.name;
+            for (size_t z = 0; z < map.env.zones.size(); ++z) {
+                const EnvRecord& r = env->envArray[uint32_t(z)]->record;
+                const ContentMapEnvRecord& want = map.env.zones[z].record;
+                EXPECT_EQ(bool(r.flags & ENV_GROUP_FOG), want.fog) << map.name;
+                EXPECT_EQ(bool(r.flags & ENV_GROUP_SKY), want.sky) << map.name;
+                if (want.fog) {
+                    EXPECT_EQ(r.fogEnd, float(want.fogEnd)) << map.name;
+                }
+                if (want.sky && want.ramp != 0xFFFF) {
+                    EXPECT_EQ(std::u16string(r.skyTexture[0]), map.env.names[want.ramp]) << map.name;
+                }
+            }
+            ASSERT_EQ(env->m_tags.size(), map.env.tags.size()) << map.name;
+            for (size_t t = 0; t < map.env.tags.size(); ++t) {
+                EXPECT_EQ(env->m_tags[t]->tagId, map.env.tags[t].tagId) << map.name;
+                EXPECT_EQ(env->m_tags[t]->disabled != 0, map.env.tags[t].disabled) << map.name;
+            }
         }
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
@@ -218,6 +238,9 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
         {"map a 0x2000\nenvsky 0 1 2 256 32768 32768 0\n",
          "line 2: envsky needs RAMP CLOUDS SUN (name positions, -1 none) SIZE ROT1 ROT2 HAZE"},
         {"map a 0x2000\nenvfog 1 2 3 4 5\n", "line 2: envfog needs B G R START END HAZESTART HAZEEND"},
+        {"map a 0x2000\nenvzone 0 0 10 0\n", "line 2: envzone needs X Y INNER OUTER with INNER no more than OUTER"},
+        {"map a 0x2000\nenvtag 1 0 1\n",
+         "line 2: envtag needs TAG, a zone given before it (-1: the global zone) and DISABLED 0 or 1"},
         {"# nothing\n", "no map statement"},
     };
     for (const Case& c : kCases) {
