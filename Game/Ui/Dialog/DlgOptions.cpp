@@ -2,6 +2,7 @@
 // DlgOptions.h).
 #include "Game/Ui/Dialog/DlgOptions.h"
 
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Program.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlPage.h"
@@ -24,6 +25,7 @@
 #include "Game/Ui/Dialog/DlgGameMenu.h"
 #include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptPages.h"
+#include "Game/Ui/Dialog/DlgOptionsPlaces.h"
 #include "Game/Ui/UiApi.h"
 #include "Game/Ui/UiConstText.h"
 #include "Game/Ui/UiMsg.h"
@@ -134,17 +136,20 @@ void Create(FrameId frameId) {
     }
 }
 
+// The record's x0..y1 is the outer rect, which takes in the dialog's title
+// bar and its close button: the children fill the client rect only.
 void Layout(FrameId frameId, const FrameLayoutRec& rec) {
-    if (!(rec.clientWidth > 0) || !(rec.clientHeight > 0))
+    const float width = rec.clientWidth, height = rec.clientHeight;
+    if (!(width > 0) || !(height > 0))
         return;
-    float y = rec.y0;
+    float y = 0;
     if (const FrameId version = FrameGetChild(frameId, DLG_OPTIONS_CODE_VERSION)) {
-        const MathVec2 size = FrameMeasure(version, {rec.x1 - rec.x0, rec.y1 - rec.y0});
-        FrameSetRect(version, {rec.x0, y}, {std::min(size.x, rec.x1 - rec.x0), size.y});
-        y += size.y;
+        const MathVec2 size = FrameMeasure(version, {width, height});
+        FrameSetRect(version, {0, y}, {std::min(size.x, width), std::min(size.y, height)});
+        y += std::min(size.y, height);
     }
     if (const FrameId pages = FrameGetChild(frameId, DLG_OPTIONS_CODE_PAGES))
-        FrameSetRect(pages, {rec.x0, y}, {rec.x1 - rec.x0, std::max(rec.y1 - y, 0.0f)});
+        FrameSetRect(pages, {0, y}, {width, height - y});
 }
 
 }  // namespace
@@ -194,6 +199,14 @@ int32_t DlgOptionsProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
     case FRAME_MSG_CREATE:
         Create(frameId);
+        DlgOptionsForgetPlaces();
+        FrameRegisterMsg(frameId, FRAME_MSG_TICK);
+        break;
+    case FRAME_MSG_TICK:
+        DlgOptionsLogPlaces(frameId);
+        break;
+    case FRAME_MSG_DESTROY:
+        LogWrite(LOG_DEBUG, "Options: closed");
         break;
     case FRAME_MSG_NOTIFY: {
         const auto* rec = static_cast<const FrameNotifyRec*>(data);

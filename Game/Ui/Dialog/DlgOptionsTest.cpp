@@ -22,14 +22,18 @@
 #include "Game/Pref/PrData.h"
 #include "Game/Pref/PrInt.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Dialog/DlgGameMenu.h"
 #include "Game/Ui/Dialog/DlgOptGr.h"
 #include "Game/Ui/Dialog/DlgOptPages.h"
+#include "Game/Ui/Dialog/DlgOptionsPlaces.h"
 #include "Game/Ui/UiMsg.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -175,6 +179,45 @@ TEST_F(DlgOptionsTest, TheWindowOpensAndClosesUnderTheUiRoot) {
     EXPECT_EQ(FrameGetChild(uiRoot, UI_ROOT_CHILD_OPTIONS), 0u);
     FrameDestroy(uiRoot);
     Pass();
+}
+
+// The pages and the version line keep to the client rect: the title bar
+// above it stays free, and a click on the close button closes the window
+// (the page control's tab row once covered both).
+TEST_F(DlgOptionsTest, TheCloseButtonIsClearOfThePagesAndClosesTheWindow) {
+    const FrameId window = Open(CONST_KEY_OPTIONS, UI_STATE_PREGAME_LOGIN);
+    ASSERT_NE(window, 0u);
+    const MathRect client = FrameGetClientRect(window);
+    const MathRect outer = FrameGetOuterRect(window);
+    ASSERT_LT(client.y1, outer.y1) << "a title bar above the client rect";
+    for (uint32_t code : {DLG_OPTIONS_CODE_VERSION, DLG_OPTIONS_CODE_PAGES}) {
+        const MathRect r = FrameGetOuterRect(FrameGetChild(window, code));
+        EXPECT_GE(r.x0, client.x0 - 0.01f) << code;
+        EXPECT_GE(r.y0, client.y0 - 0.01f) << code;
+        EXPECT_LE(r.x1, client.x1 + 0.01f) << code;
+        EXPECT_LE(r.y1, client.y1 + 0.01f) << code;
+    }
+    // The close button's middle: 16 units square, 8 in from the right and
+    // 2 down from the top.
+    uint32_t element = 0;
+    const MathVec2 close = {outer.x1 - 16, outer.y1 - 10};
+    EXPECT_EQ(FrameHitTestMouse(close, FRAME_MOUSE_LEFT, &element), window);
+    EXPECT_EQ(element, uint32_t(UI_CTL_DLG_HIT_CLOSE));
+    // The walks click it where the window logs it, in pixels.
+    const std::vector<std::string> places = DlgOptionsPlaces(window);
+    ASSERT_FALSE(places.empty());
+    EXPECT_EQ(places.front().rfind("OptionsGeneral ", 0), 0u) << places.front();
+    int x = -1, y = -1;
+    ASSERT_EQ(sscanf(places.back().c_str(), "OptionsClose %d %d", &x, &y), 2) << places.back();
+    uint32_t pixels[2];
+    FrameGetPixelSize(pixels);
+    const float scale = FrameGetUiScale();
+    const MathVec2 logged = {(float(x) + 0.5f) * scale, (float(pixels[1]) - float(y) - 0.5f) * scale};
+    EXPECT_EQ(FrameHitTestMouse(logged, FRAME_MOUSE_LEFT, &element), window);
+    EXPECT_EQ(element, uint32_t(UI_CTL_DLG_HIT_CLOSE));
+    EXPECT_EQ(FrameClose(window), 1u);
+    Pass();
+    EXPECT_EQ(FrameGetChild(FrameGetRoot(), UI_ROOT_CHILD_OPTIONS), 0u);
 }
 
 TEST_F(DlgOptionsTest, PregameDisablesTheKeyAndCustomizationTabs) {

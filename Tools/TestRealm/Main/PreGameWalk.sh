@@ -18,9 +18,9 @@
 # before committing).
 #
 # The login screen's Options button opens the options window; its pages
-# are walked (the tabs at the plain size's pixels; the sound page names the
-# device, so only with sound), and the button closes it again: the login
-# screen is as before.
+# are walked by their tabs (the sound page names the device, so only with
+# sound), and the window's close button closes it: the login screen is as
+# before. At the plain size the button also closes the window it opened.
 #
 # Escape on the open order list closes the list, and the select screen stays
 # (the same picture as before the list opened).
@@ -41,12 +41,14 @@ walk_need
 walk_steps() {
   cat <<'STEPS'
 login-empty    |                                          | Login: the login screen is placed |
-options-open   | click LoginOptions                       |                                   | plain nosound
-options-graphics | click 449 68                           |                                   | plain nosound
-options-sound  | click 513 68                             |                                   | plain
-options-gamepad | click 747 68                            |                                   | plain nosound
-options-open   | click 381 66                             |                                   | plain nosound
-login-empty    | click LoginOptions                       |                                   | plain nosound
+options-open   | click LoginOptions                       | Options: places logged            |
+options-graphics | click OptionsGraphics                  |                                   |
+options-sound  | click OptionsSound                       |                                   | plain small largest
+options-gamepad | click OptionsGamepad                    |                                   |
+options-open   | click OptionsGeneral                     |                                   |
+login-empty    | click OptionsClose                       | Options: closed                   |
+options-again  | click LoginOptions                       | Options: places logged            | plain nosound
+login-empty    | click LoginOptions                       | Options: closed                   | plain nosound
 motd-expanded  | click 40 193                             |                                   | plain nosound
 login-filled   | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |                     | plain nosound
 login-typed    | type @ACCOUNT@; key Tab; type @WRONG@    |                                   | small largest
