@@ -214,6 +214,9 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;
             facts.merchant = options.merchant;
+            facts.envFade = options.envFade;
+            facts.envFadeFrom = options.envFadeFrom;
+            facts.envFadeTo = options.envFadeTo;
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

@@ -36,6 +36,7 @@ enum : uint32_t {
     OPTION_SLOTS_FULL,
     OPTION_WORLD_SCENE,
     OPTION_MERCHANT,
+    OPTION_ENV_FADE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -66,6 +67,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -109,6 +111,9 @@ const char s_usage[] =
     "  -merchant          the outpost's world script with a merchant near the spawn point who\n"
     "                     offers buying, selling, customizing and the account's name a second\n"
     "                     after the character enters (SIGUSR2: he offers again)\n"
+    "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
+    "                     one tagged TO (server message 0x18e) a second after the character\n"
+    "                     enters (a TAG the map lacks names its global environment)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -240,6 +245,22 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadTextOption(parser, OPTION_CERTS, "certs", &options->certs, state) ||
         !ReadTextOption(parser, OPTION_CONTENT, "content", &options->content, state))
         return false;
+    if (CmdIsGiven(parser, OPTION_ENV_FADE)) {
+        const std::string text = Utf8(CmdGetString(parser, OPTION_ENV_FADE));
+        unsigned long from = 0, to = 0;
+        char colon = 0, extra = 0;
+        if (sscanf(text.c_str(), "%lu%c%lu%c", &from, &colon, &to, &extra) != 3 || colon != ':' || from > 0xFFFF ||
+            to > 0xFFFF || text.find_first_not_of("0123456789:") != std::string::npos) {
+            snprintf(state->reason, state->reasonChars, "-envfade needs TAG:TO, two numbers up to 65535, not \"%s\"",
+                     text.c_str());
+            return false;
+        }
+        options->envFade = true;
+        options->envFadeFrom = uint32_t(from);
+        options->envFadeTo = uint32_t(to);
+        // The fade reaches the outpost of the world script.
+        options->worldScene = true;
+    }
     if (CmdIsGiven(parser, OPTION_FILE_ADDR) && !ReadLoopback(CmdGetString(parser, OPTION_FILE_ADDR), &options->fileAddr)) {
         snprintf(state->reason, state->reasonChars, "-fileaddr needs a loopback address 127.x.y.z, not \"%s\"",
                  Shown(CmdGetString(parser, OPTION_FILE_ADDR)).c_str());

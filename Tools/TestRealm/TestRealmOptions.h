@@ -31,6 +31,8 @@
 //   -merchant         the world script with its merchant (TestGameMerchant.h),
 //                     who offers his services once the character entered;
 //                     SIGUSR2 makes him offer again
+//   -envfade TAG:TO   the world script fades the environment tagged TAG into
+//                     the one tagged TO a second after the character entered
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -75,6 +77,8 @@ struct TestRealmOptions {
     bool slotsFull = false;      // the creation map finds no character slot free
     bool worldScene = false;     // Play leads into the outpost's world script
     bool merchant = false;       // the world script's merchant (implies worldScene)
+    bool envFade = false;        // the world script fades an environment (implies worldScene)
+    uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

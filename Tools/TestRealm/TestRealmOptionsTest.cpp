@@ -123,6 +123,23 @@ TEST(TestRealmOptions, WorldScene) {
     }
 }
 
+// An environment fade names two tags and leads into the world script; a
+// value that is not TAG:TO stops the program with a reason.
+TEST(TestRealmOptions, EnvironmentFade) {
+    TestRealmOptions options;
+    char reason[256] = "";
+    ASSERT_TRUE(TestRealmParseOptions(u"-envfade=0:1", &options, reason, sizeof(reason))) << reason;
+    EXPECT_TRUE(options.envFade);
+    EXPECT_TRUE(options.worldScene);
+    EXPECT_EQ(options.envFadeFrom, 0u);
+    EXPECT_EQ(options.envFadeTo, 1u);
+    for (const char16_t* bad : {u"-envfade=1", u"-envfade=1:x", u"-envfade=1:2:3", u"-envfade=70000:1", u"-envfade=-1:2"}) {
+        TestRealmOptions o;
+        EXPECT_FALSE(TestRealmParseOptions(bad, &o, reason, sizeof(reason)));
+        EXPECT_NE(std::string(reason).find("-envfade needs TAG:TO"), std::string::npos) << reason;
+    }
+}
+
 // The login road's switches: the portal's one-time code, the e-mail status
 // and a second game account of the -login account.
 TEST(TestRealmOptions, LoginRoadSwitches) {

@@ -15,6 +15,7 @@ namespace {
 
 // The character scene's rows the script speaks.
 constexpr uint32_t MSG_PLAYER_SET = 0x58;
+constexpr uint32_t MSG_ENV_FADE = 0x18e;
 constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
 constexpr uint32_t MSG_CHAR_AGENT = 0x70;
@@ -119,6 +120,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), inventory.begin(), inventory.end());
         m_offerAt = f.offerTicks ? f.offerTicks : 1;
     }
+    m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     return out;
 }
 
@@ -214,6 +216,12 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         const float* c = kCorners[m_wanderStep++ % 4];
         out.push_back(Move(f.wolfAgent, f.spawn[0] + f.wolfOffset[0] + c[0] * f.wanderRadius,
                            f.spawn[1] + f.wolfOffset[1] + c[1] * f.wanderRadius, 0));
+    }
+    if (m_fadeAt && m_ticks >= m_fadeAt) {
+        m_fadeAt = 0;
+        // The tag faded, the tag it takes, and the fade's milliseconds.
+        out.push_back(TestGameMsg(MSG_ENV_FADE).U(f.envFadeFrom).U(f.envFadeTo).U(0).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: environment %u fades to %u", f.envFadeFrom, f.envFadeTo);
     }
     if (m_offerAt && m_ticks >= m_offerAt) {
         m_offerAt = 0;

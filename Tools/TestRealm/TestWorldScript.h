@@ -52,6 +52,11 @@ struct TestWorldFacts {
     // The merchant, and the ticks from the entry to his offers.
     bool merchant = false;
     unsigned offerTicks = 10;
+    // An environment fade (server message 0x18e) at that tick after the
+    // entry: the tagged environment `envFadeFrom` takes `envFadeTo`'s.
+    bool envFade = false;
+    uint32_t envFadeFrom = 0, envFadeTo = 0;
+    unsigned envFadeTicks = 10;
 };
 
 class TestWorldScript {
@@ -94,4 +99,6 @@ private:
     TestMerchant m_merchant;
     // The tick at which the merchant offers; 0: no offer due.
     unsigned m_offerAt = 0;
+    // The tick at which the environment fades; 0: none due.
+    unsigned m_fadeAt = 0;
 };

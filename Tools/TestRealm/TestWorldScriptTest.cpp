@@ -161,6 +161,35 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
 
 namespace {
 
+// With a fade: once, at its tick after the entry, the server's 0x18e with
+// the tag faded, the tag it takes and no fade time; again after a new entry.
+TEST(TestWorldScript, AnEnvironmentFadeIsSentOnceAfterTheEntry) {
+    TestWorldFacts facts;
+    facts.envFade = true;
+    facts.envFadeFrom = 7;
+    facts.envFadeTo = 1;
+    facts.envFadeTicks = 3;
+    TestWorldScript world(facts);
+    for (int entry = 0; entry < 2; ++entry) {
+        world.Enter(kClient);
+        std::vector<int> at;
+        for (int i = 1; i <= 8; ++i)
+            for (const auto& m : world.Tick(kClient))
+                if (Word(m, 0) == 0x18e) {
+                    at.push_back(i);
+                    EXPECT_EQ(Word(m, 1), 7u);
+                    EXPECT_EQ(Word(m, 2), 1u);
+                    EXPECT_EQ(Word(m, 3), 0u);
+                }
+        EXPECT_EQ(at, std::vector<int>{3});
+    }
+    TestWorldScript plain;
+    plain.Enter(kClient);
+    for (int i = 0; i < 20; ++i)
+        for (const auto& m : plain.Tick(kClient))
+            EXPECT_NE(Word(m, 0), 0x18eu);
+}
+
 TEST(TestWorldScript, TheClientsTargetsAreKept) {
     TestWorldScript world;
     struct MTargets {

@@ -147,6 +147,7 @@ void EnvFade(Environment* env, uint32_t fromTag, uint32_t toTag, float) {
     }
     env->m_cloudsInvalid = true;
     env->m_skyInvalid = true;
+    LogWrite(LOG_DEBUG, "Environment: faded %u to %u", fromTag, toTag);
 }
 
 EnvLightParams EnvGetLightParams(const Environment* env, uint32_t which) {
