@@ -9,6 +9,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/LogDrop.h"
 #include "Base/Rtl/Prop.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Item/ItemProto.h"
@@ -26,6 +27,9 @@ struct TradeOffer {
 };
 
 struct TradeCliContext {
+    // Lines about the server's trade messages that were dropped: the first
+    // of each kind, then counts, until the client is reset.
+    LogDropSet drops;
     uint32_t flags = 0;
     uint32_t pending = TRADE_REQ_NONE;
     uint32_t requestItem = 0;
@@ -148,7 +152,9 @@ void Answer(uint32_t result) {
             return;
         case 2: Close(TRADE_MSG_ENDED); return;
         case 3: Broadcast(TRADE_MSG_ANSWER_3); return;
-        default: LogWrite(LOG_ERROR, "TradeCli: answer %u is not one the client knows; dropped", result); return;
+        default:
+            Ctx().drops.Write("TradeCli: answer %u is not one the client knows; dropped", result);
+            return;
     }
 }
 
@@ -163,7 +169,8 @@ void RecvAnswer(const void* m) {
 }
 void RecvStatus(const void* m) {
     if (W(m, 1) != TRADE_STATUS_OFFER_COUNT) {
-        LogWrite(LOG_ERROR, "TradeCli: status %u breaks statusCode == TRADE_STATUS_OFFER_COUNT; dropped", W(m, 1));
+        Ctx().drops.Write("TradeCli: status %u breaks statusCode == TRADE_STATUS_OFFER_COUNT; dropped",
+                          W(m, 1));
         return;
     }
     Broadcast(TRADE_MSG_OFFER_COUNT, {W(m, 2)});
@@ -175,8 +182,8 @@ void RecvPartnerGold(const void* m) {
 void RecvPartnerItem(const void* m) {
     TradeOffer& offer = Ctx().partnerOffer;
     if (offer.items.size() >= TRADE_OFFER_ITEMS_MAX) {
-        LogWrite(LOG_ERROR, "TradeCli: the partner's offer passes %u items; item %u dropped", TRADE_OFFER_ITEMS_MAX,
-                 W(m, 1));
+        Ctx().drops.Write("TradeCli: the partner's offer passes %u items; item %u dropped",
+                          TRADE_OFFER_ITEMS_MAX, W(m, 1));
         return;
     }
     offer.items.push_back({W(m, 1), W(m, 2)});
@@ -320,6 +327,7 @@ bool TradeCliIsPartnerName(const char16_t name[]) {
 
 void TradeCliReset() {
     TradeCliContext& c = Ctx();
+    c.drops.Summarise();
     c.playerOffer.Clear();
     c.partnerOffer.Clear();
     c.flags = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "Game/Item/ItemTestUtil.h"
@@ -214,7 +215,17 @@ TEST_F(TradeTest, AnOfferThatNeverEndsIsCut) {
     const TradeItem* items;
     TradeCliGetPartnerOffer(&gold, &count, &items);
     EXPECT_EQ(count, TRADE_OFFER_ITEMS_MAX);
-    EXPECT_TRUE(log.Contains(u"the partner's offer passes"));
+    // One line for the items past the end; the rest are counted, and the
+    // count is told when the client is reset.
+    const std::vector<std::u16string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::u16string& line) {
+                                return line.find(u"the partner's offer passes") != std::u16string::npos;
+                            }),
+              1);
+    TradeCliReset();
+    EXPECT_TRUE(
+        log.Contains(u"9 more like \"TradeCli: the partner's offer passes %u items; item %u dropped\""));
 }
 
 TEST_F(TradeTest, AnUnknownStatusIsDropped) {
