@@ -5,10 +5,11 @@
 # grids, the name typed) and by mouse (the step buttons and the step bar),
 # the name the realm says is taken, its error box, a new name, the created
 # character and its entry into the world. Back on the first creation step
-# leaves the creation map: the play-mode choice shows again, its Back
-# returns to the select screen, and Create starts creation afresh. On the
-# way a colour picked for the head (at the plain size's pixels) still lets
-# the character be created. The plain road is also heard: the client's mix
+# (Escape in the smallest and largest sizes) leaves the creation map: the
+# play-mode choice shows again, its Back (Escape) returns to the select
+# screen, and Create starts creation afresh. On the way a colour picked for
+# the head (where the body step logs its picker) still lets the character
+# be created. The plain road is also heard: the client's mix
 # is recorded (HM_SOUND_RECORD) and must hold the road's theme at the login
 # screen, the interface's click on the play-mode choice's Next, the creation
 # theme from the profession step on and a card's sound as the arrow key
@@ -48,15 +49,17 @@ select       | mark login; click 640 288; login        | Character select: place
 select       | login                                   | Character select: places logged                   | nopicture largest small
 play-mode    | click CharCreate                        | Character select: creation asked for slot         |
 chapter      | click 1189 684; await Pre-game: sound 175328 started; mark click | Character create: places logged                   | nopicture
-creation-left | click StateCancel                      | Pre-game: creation left; the play-mode choice shows again |
-select-again | click 91 684                            | Character select: places logged                   | nopicture
+creation-left | click StateCancel                      | Pre-game: creation left; the play-mode choice shows again | plain slotsfull
+creation-left | key Escape                             | Pre-game: creation left; the play-mode choice shows again | small largest
+select-again | click 91 684                            | Character select: places logged                   | nopicture plain slotsfull
+select-again | key Escape                              | Character select: places logged                   | nopicture small largest
 create-again | click CharCreate                        | Character select: creation asked for slot         | nopicture
 chapter-again | click 1189 684                         | Character create: places logged                   | nopicture
 profession   | mark creation; key Right; click StateNext | Character create: step 1; Character create: places logged |
 sex          | key Right Right; click StateNext        | Character create: step 2; Character create: places logged |
 appearance   | key Left; click StateNext               | Character create: step 3; Character create: places logged |
 body         | key Right Down; click StateNext         | Character create: step 4; Character create: places logged |
-body-dyed    | click 157 88                            |                                                   | plain
+body-dyed    | click HeadColors                        |                                                   |
 chapter-back | click Step0                             | Character create: step 0; Character create: places logged |
 name         | click Step5                             | Character create: step 5; Character create: places logged |
 name-taken   | type Taken Name; click StateCreate      | Character create: refused with code 25            | plain largest small

@@ -7,6 +7,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Ui/Game/CharCreate/CrAppearancePanels.h"
 #include "Game/Ui/Game/CharCreate/CrContext.h"
+#include "Game/Ui/Game/CharCreate/CrItemColor.h"
 #include "Game/Ui/Game/CharCreate/CrName.h"
 #include "Game/Ui/Game/CharCreate/CrScreen.h"
 #include "Game/Ui/UiPlaces.h"
@@ -22,6 +23,9 @@ const Named kButtons[] = {{CR_PANEL_STATE_CANCEL, "StateCancel"},
                           {CR_PANEL_STATE_NEXT, "StateNext"},
                           {CR_PANEL_STATE_PREV, "StatePrev"}};
 const char* const kGrids[CR_GRIDS] = {"HairStyle", "HairColor", "FaceType", "SkinColor"};
+// The body step's colour pickers, one a piece.
+const char* const kColorPickers[CR_COLOR_SLOTS] = {"HeadColors", "TorsoColors", "LegsColors", "HandsColors",
+                                                   "FeetColors"};
 
 
 }  // namespace
@@ -37,6 +41,9 @@ std::vector<std::string> CrPlaces(FrameId screen) {
         UiPlaceAdd(&out, FrameGetChild(bar, i), name);
     }
     UiPlaceAdd(&out, FrameGetChild(FrameGetChild(screen, CR_PANEL_NAME), CR_NAME_CHILD_EDIT), "NameEdit");
+    const FrameId colors = FrameGetChild(screen, CR_PANEL_ITEM_COLOR);
+    for (uint32_t k = 0; colors && k < CR_COLOR_SLOTS; ++k)
+        UiPlaceAdd(&out, FrameGetChild(FrameGetChild(colors, k), CR_COLOR_SLOT_COLORS), kColorPickers[k]);
     const FrameId group = FrameGetChild(screen, CR_PANEL_APPEARANCE);
     for (uint32_t g = 0; group && g < CR_GRIDS; ++g) {
         const FrameId grid = FrameGetChild(group, g);
