@@ -19,6 +19,7 @@ constexpr uint32_t ITEMS_MAX = 16;
 constexpr uint32_t FLAG_STACKABLE = 0x80000, FLAG_ASK_FIRST = 0x10, FLAG_CUSTOMIZABLE = 0x2000000;
 constexpr uint32_t STACK_MAX = 250;
 constexpr uint32_t NOT_IN_BACKPACK = ~0u;
+constexpr uint32_t SLOT_ANY = 255;
 // Item types (a sword, a bow, arrows, a shield, a bag) and base name texts.
 constexpr uint32_t TYPE_SWORD = 27, TYPE_BOW = 5, TYPE_ARROWS = 9, TYPE_SHIELD = 24, TYPE_BAG = 6;
 constexpr uint32_t TEXT_BAG = 956, TEXT_BOW = 946, TEXT_SHIELD = 32220;
@@ -47,7 +48,7 @@ uint64_t UnitPrice(uint32_t value, float factor) {
 TestMerchant::TestMerchant(const TestMerchantFacts& facts)
     : m_facts(facts), m_gold(facts.gold), m_nextItem(facts.firstNewItem) {}
 
-std::vector<std::vector<uint8_t>> TestMerchant::Inventory() {
+std::vector<std::vector<uint8_t>> TestMerchant::Inventory(bool withSword) {
     const TestMerchantFacts& f = m_facts;
     std::vector<std::vector<uint8_t>> s;
     auto add = [&](const TestGameMsg& m) { s.push_back(m.Bytes()); };
@@ -60,9 +61,11 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory() {
     add(TestItemMsgBag(f.inventory, 1, 0, f.backpack, f.backpackSlots, f.backpackItem));
     // What the character can sell: an equipped sword, a flagged bow, a
     // stack of arrows, and a shield a customizer binds.
-    add(TestItemMsgFull({.item = f.sword, .type = TYPE_SWORD, .value = 40, .nameText = 16}));
-    add(TestItemMsgPut(f.inventory, f.sword, f.equipBag, 0));
-    m_held[f.sword] = {40, 1, 0, NOT_IN_BACKPACK};
+    if (withSword) {
+        add(TestItemMsgFull({.item = f.sword, .type = TYPE_SWORD, .value = 40, .nameText = 16}));
+        add(TestItemMsgPut(f.inventory, f.sword, f.equipBag, 0));
+        m_held[f.sword] = {40, 1, 0, NOT_IN_BACKPACK, TYPE_SWORD, 16};
+    }
     const struct {
         uint32_t item, type, flags, value, quantity, nameText;
     } carried[] = {
@@ -79,7 +82,7 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory() {
                              .quantity = c.quantity,
                              .nameText = c.nameText}));
         add(TestItemMsgPut(f.inventory, c.item, f.backpack, slot));
-        m_held[c.item] = {c.value, c.quantity, c.flags, slot};
+        m_held[c.item] = {c.value, c.quantity, c.flags, slot, c.type, c.nameText};
         ++slot;
     }
     add(TestGameMsg(0x13f).U(f.inventory).U(m_gold));
@@ -147,6 +150,66 @@ bool TestMerchant::Parse(uint32_t id, const std::vector<uint8_t>& msg, Request* 
            readList(&r->secondValue, &r->secondItems, &r->secondQuantities);
 }
 
+uint32_t TestMerchant::ItemAt(uint32_t slot) const {
+    for (const auto& [item, held] : m_held)
+        if (held.slot == slot)
+            return item;
+    return 0;
+}
+
+// A move of the whole item (quantity 0) or a split of a stack within the
+// backpack. What the server cannot honour is logged and not answered.
+std::vector<std::vector<uint8_t>> TestMerchant::Move(uint32_t item, uint32_t quantity, uint32_t bagId,
+                                                     uint32_t slot) {
+    const TestMerchantFacts& f = m_facts;
+    const auto it = m_held.find(item);
+    if (it == m_held.end() || it->second.slot == NOT_IN_BACKPACK || bagId != f.backpack) {
+        LogWrite(LOG_ERROR, "TestGame: move of item %u into bag %u refused", item, bagId);
+        return {};
+    }
+    if (slot == SLOT_ANY && !FreeSlot(&slot))
+        return {};
+    if (slot >= f.backpackSlots || slot == it->second.slot) {
+        LogWrite(LOG_ERROR, "TestGame: move of item %u to slot %u refused", item, slot);
+        return {};
+    }
+    const uint32_t other = ItemAt(slot);
+    if (quantity && quantity < it->second.quantity) {
+        if (other) {
+            LogWrite(LOG_ERROR, "TestGame: split of item %u onto occupied slot %u refused", item, slot);
+            return {};
+        }
+        Held& source = it->second;
+        source.quantity -= quantity;
+        const uint32_t split = m_nextItem++;
+        m_held[split] = {source.value, quantity, source.flags, slot, source.type, source.nameText};
+        LogWrite(LOG_DEBUG, "TestGame: split %u of item %u into slot %u as item %u", quantity, item, slot, split);
+        const Held& made = m_held[split];
+        return {TestGameMsg(0x138).U(item).U(source.quantity).Bytes(),
+                TestItemMsgFull({.item = split,
+                                 .type = made.type,
+                                 .flags = made.flags,
+                                 .value = made.value,
+                                 .quantity = quantity,
+                                 .nameText = made.nameText})
+                    .Bytes(),
+                TestItemMsgPut(f.inventory, split, f.backpack, slot).Bytes()};
+    }
+    if (quantity > it->second.quantity) {
+        LogWrite(LOG_ERROR, "TestGame: split of %u of item %u, which holds %u, refused", quantity, item,
+                 it->second.quantity);
+        return {};
+    }
+    if (other) {
+        std::swap(m_held[other].slot, it->second.slot);
+        LogWrite(LOG_DEBUG, "TestGame: swapped items %u and %u", item, other);
+        return {TestGameMsg(0x151).U(f.inventory).U(item).U(other).Bytes()};
+    }
+    it->second.slot = slot;
+    LogWrite(LOG_DEBUG, "TestGame: moved item %u to slot %u", item, slot);
+    return {TestItemMsgMove(f.inventory, item, bagId, slot).Bytes()};
+}
+
 bool TestMerchant::FreeSlot(uint32_t* slot) const {
     for (uint32_t s = 0; s < m_facts.backpackSlots; ++s) {
         bool taken = false;
@@ -181,7 +244,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Buy(const Request& r) {
         return {Refuse(SERVICE_BUY, cost > m_gold ? REFUSE_GOLD : REFUSE_OTHER)};
     m_gold -= uint32_t(cost);
     const uint32_t item = m_nextItem++;
-    m_held[item] = {value, quantity, stackable ? FLAG_STACKABLE : 0, slot};
+    m_held[item] = {value, quantity, stackable ? FLAG_STACKABLE : 0, slot, stackable ? TYPE_ARROWS : TYPE_SWORD,
+                    stackable ? 13u : 16u};
     std::vector<std::vector<uint8_t>> out;
     out.push_back(TestGameMsg(0x14e).U(f.inventory).U(uint32_t(cost)).Bytes());
     out.push_back(TestItemMsgFull({.item = item,
@@ -253,6 +317,13 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
             return {Refuse(SERVICE_ACCOUNT_NAME, 2)};
         return {Done(SERVICE_ACCOUNT_NAME), TestGameMsg(0x31).S(name, 32).Bytes()};
     }
+    // {id, item, bag id, slot} and {id, item, quantity, bag id, slot}.
+    if (id == 0x72)
+        return msg.size() >= 16 ? Move(Word(msg, 4), 0, Word(msg, 8), Word(msg, 12))
+                                : std::vector<std::vector<uint8_t>>{};
+    if (id == 0x75)
+        return msg.size() >= 20 ? Move(Word(msg, 4), Word(msg, 8), Word(msg, 12), Word(msg, 16))
+                                : std::vector<std::vector<uint8_t>>{};
     if (id != 0x4a && id != 0x4d)
         return {};
     Request r;

@@ -8,6 +8,13 @@
 // sellable items (an equipped sword, a flagged bow, a stack of 250
 // arrows, a shield a customizer binds), sent before the offers.
 //
+// The same inventory, without the equipped sword, is the character's in
+// the world script without a merchant. Moves in the backpack (0x72) are
+// answered as a server does: into a free slot (0x14a; slot 255: the first
+// free one), or by swapping with the item there (0x151); a split (0x75)
+// lowers the stack (0x138) and puts a new stack of the split quantity
+// into the target slot (0x160, 0x13d).
+//
 // It answers the client's item requests (0x4a, 0x4d) against that gold and
 // those bags, checking the prices again: a purchase takes the gold (0x14e)
 // and puts the new item into the backpack (0x160, 0x13d); a sale removes
@@ -60,11 +67,13 @@ public:
     const TestMerchantFacts& Facts() const { return m_facts; }
     uint32_t Gold() const { return m_gold; }
 
-    // The character's inventory and the wares' records.
-    std::vector<std::vector<uint8_t>> Inventory();
+    // The character's inventory and the wares' records; without the
+    // merchant the sword is not equipped (the character looks as before).
+    std::vector<std::vector<uint8_t>> Inventory(bool withSword = true);
     // The dialogue agent and the four offers, the first of them new.
     std::vector<std::vector<uint8_t>> Offers() const;
-    // The answers to one client message: 0x4a, 0x4d and 0x4e; none for others.
+    // The answers to one client message: 0x4a, 0x4d, 0x4e, 0x72 and 0x75;
+    // none for others.
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
 private:
@@ -73,6 +82,8 @@ private:
         uint32_t quantity;
         uint32_t flags;
         uint32_t slot;  // in the backpack; ~0u: equipped
+        uint32_t type = 0;
+        uint32_t nameText = 16;
     };
     struct Request {
         uint32_t kind;
@@ -85,7 +96,10 @@ private:
     std::vector<std::vector<uint8_t>> Buy(const Request& r);
     std::vector<std::vector<uint8_t>> Sell(const Request& r);
     std::vector<std::vector<uint8_t>> Customize(const Request& r);
+    std::vector<std::vector<uint8_t>> Move(uint32_t item, uint32_t quantity, uint32_t bagId, uint32_t slot);
     bool FreeSlot(uint32_t* slot) const;
+    // The item in a backpack slot (0: none).
+    uint32_t ItemAt(uint32_t slot) const;
 
     TestMerchantFacts m_facts;
     uint32_t m_gold;

@@ -158,3 +158,53 @@ TEST(TestGameMerchant, ABindingTakesThePriceOnceAndTheAccountNameIsDoneWithItsRe
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : words) {
+        uint8_t b[4];
+        BytePutLe32(b, v);
+        out.insert(out.end(), b, b + 4);
+    }
+    return out;
+}
+
+TEST(TestGameMerchant, MovesInTheBackpackGoToAFreeSlotOrSwapAndSplitsMakeANewStack) {
+    TestMerchant merchant;
+    const auto inventory = merchant.Inventory(false);
+    const TestMerchantFacts& f = merchant.Facts();
+    for (const auto& m : inventory)
+        EXPECT_FALSE(Id(m) == 0x13d && Word(m, 2) == f.sword) << "no sword without the merchant";
+    // The bow from slot 0 into free slot 3.
+    auto out = merchant.Answer(0x72, Words({0x72, f.charm, f.backpack, 3}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14a}));
+    EXPECT_EQ(Word(out[0], 2), f.charm);
+    EXPECT_EQ(Word(out[0], 3), f.backpack);
+    EXPECT_EQ(Word(out[0], 4), 3u);
+    // The shield (slot 2) onto the bow (slot 3): they swap.
+    out = merchant.Answer(0x72, Words({0x72, f.ring, f.backpack, 3}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x151}));
+    EXPECT_EQ(Word(out[0], 2), f.ring);
+    EXPECT_EQ(Word(out[0], 3), f.charm);
+    // 50 of the 250 arrows (slot 1) into slot 0, freed by the bow.
+    out = merchant.Answer(0x75, Words({0x75, f.arrows, 50, f.backpack, 0}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x138, 0x160, 0x13d}));
+    EXPECT_EQ(Word(out[0], 2), 200u);
+    EXPECT_EQ(Word(out[2], 2), f.firstNewItem);
+    EXPECT_EQ(Word(out[2], 4), 0u);
+    // Any free slot (255) is the first free one: slot 4.
+    out = merchant.Answer(0x72, Words({0x72, f.firstNewItem, f.backpack, 255}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14a}));
+    EXPECT_EQ(Word(out[0], 4), 4u);
+    // Refused: past the backpack, another bag, an unknown item, a split onto
+    // an occupied slot, more than the stack holds, cut short.
+    for (const auto& request :
+         {Words({0x72, f.charm, f.backpack, 20}), Words({0x72, f.charm, f.equipBag, 5}), Words({0x72, 999, f.backpack, 5}),
+          Words({0x75, f.arrows, 10, f.backpack, 2}), Words({0x75, f.arrows, 201, f.backpack, 7}),
+          Words({0x75, f.arrows, 10})})
+        EXPECT_TRUE(merchant.Answer(Id(request), request).empty());
+}
+
+}  // namespace

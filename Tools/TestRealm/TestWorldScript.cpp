@@ -25,6 +25,8 @@ constexpr uint32_t CLI_WALK = 0x3d;
 constexpr uint32_t CLI_TARGETS = 0xc1;
 constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
 constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
+// The client's item moves within the character's bags.
+constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
 
 constexpr uint32_t CLASS_PLAYER_BASE = 0x30000000;
 constexpr uint32_t CLASS_MONSTER_BASE = 0x20000000;
@@ -119,6 +121,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         const auto inventory = m_merchant.Inventory();
         out.insert(out.end(), inventory.begin(), inventory.end());
         m_offerAt = f.offerTicks ? f.offerTicks : 1;
+    } else {
+        m_merchant = TestMerchant(m_merchant.Facts());
+        const auto inventory = m_merchant.Inventory(false);
+        out.insert(out.end(), inventory.begin(), inventory.end());
     }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     return out;
@@ -192,6 +198,9 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             LogWrite(LOG_DEBUG, "TestGame: targets %u %u", m_targets[0], m_targets[1]);
             return {};
         }
+        case CLI_ITEM_MOVE:
+        case CLI_ITEM_SPLIT:
+            return m_merchant.Answer(id, msg);
         default:
             return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
     }

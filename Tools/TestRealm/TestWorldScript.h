@@ -13,6 +13,10 @@
 //          real server sends: a move to a point (0x3e, 0x48) moves the
 //          player's agent there, a walk by keys (0x3d) moves it along the
 //          walk's direction (a walk without a direction stops it).
+//   items  the character's inventory (a backpack with a bow, a stack of
+//          250 arrows and a shield, and gold) arrives with the entry; its
+//          moves and splits in the backpack (0x72, 0x75) are answered as a
+//          server does (TestGameMerchant.h keeps the character's side).
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant

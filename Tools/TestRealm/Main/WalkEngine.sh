@@ -38,6 +38,8 @@
 #                  (window pixels at 1280 x 720, scaled) and let go DX DY
 #                  further, in ten relative moves (a button that holds the
 #                  pointer, as mouse-look does, sees only relative motion)
+#   dragto B FROM TO  mouse button B pressed at the logged place FROM and
+#                  let go at the logged place TO, in ten moves
 #   wheel up|down N  N notches of the mouse wheel
 #   login          the login screen's account and password typed, then Enter
 #   slot           the realm adds a character slot (it tells the client with
@@ -257,6 +259,23 @@ walk_act() {
         sleep 0.05
         xdotool mousemove_relative -- "$(($4 / 10))" "$(($5 / 10))"
       done
+      xdotool mouseup "$1"
+      ;;
+    dragto)
+      local from_at to_at fx fy tx ty i
+      from_at=$(walk_place "$2")
+      to_at=$(walk_place "$3")
+      [ -n "$from_at" ] || walk_fail "no place logged for $2"
+      [ -n "$to_at" ] || walk_fail "no place logged for $3"
+      read -r fx fy <<<"$from_at"
+      read -r tx ty <<<"$to_at"
+      xdotool mousemove "$fx" "$fy"
+      xdotool mousedown "$1"
+      for i in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.05
+        xdotool mousemove "$((fx + (tx - fx) * i / 10))" "$((fy + (ty - fy) * i / 10))"
+      done
+      sleep 0.1
       xdotool mouseup "$1"
       ;;
     wheel)

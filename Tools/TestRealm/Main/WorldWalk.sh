@@ -2,7 +2,8 @@
 # The road from Play into the world walked as a player walks it, under a
 # virtual X display: the run command's local realm with its world script
 # (-worldscene: Play enters the outpost, map 0x2000, with the character at
-# the spawn point, a wolf and a second player), the login from the
+# the spawn point, a wolf and a second player, carrying a backpack with a
+# bow, arrows and a shield), the login from the
 # response file's account, Mira Ashgrove played, then one step after
 # another from the table below (the step engine and the table's form:
 # WalkEngine.sh), each pictured against TestData/WorldWalk/<variant>/<step>.png.
@@ -38,6 +39,9 @@ click  | click 900 520        | Walk: move order sent to |
 look   | wheel down 2         | Camera: distance 588 |
 window | key o                | Window: Friends opened |
 closed | key o                | Window: Friends closed |
+inventory | key i; await Inventory: places logged; click Bag1 | Window: Inventory opened; Inventory: place Slot4 |
+moved  | dragto 1 Slot1 Slot4 | Inventory: move of item 411 to bag 0 slot 3 sent; Inventory: bag 0 slot 3 shows item 411 |
+packed | key i                | Window: Inventory closed | nopicture
 turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
 menu   | key 8                | Game menu: places logged | nopicture
 resume | click Resume         | Game menu: closed | nopicture

@@ -79,6 +79,7 @@ public:
         }
         m_slotItem[index] = item;
         UpdateSlot(index);
+        LogWrite(LOG_DEBUG, "Inventory: bag %u slot %u shows item %u", m_bag, index, item);
     }
     void Use(uint32_t item) {
         const GmItemWorld& g = GmItemWorldGet();
@@ -119,13 +120,11 @@ public:
         }
     }
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
-        const float width = rec->x1 - rec->x0, height = rec->y1 - rec->y0;
-        const std::vector<MathVec2> places = InvBagLayout(width, height, hdr.styles, uint32_t(m_slotItem.size()),
-                                                          SlotsBefore(m_bag));
+        const std::vector<MathVec2> places = InvBagLayout(rec->clientWidth, rec->clientHeight, hdr.styles,
+                                                          uint32_t(m_slotItem.size()), SlotsBefore(m_bag));
         for (uint32_t i = 0; i < places.size(); ++i)
             if (const FrameId slot = SlotFrame(i))
-                FrameSetRect(slot, {rec->x0 + places[i].x, rec->y0 + places[i].y},
-                             {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
+                FrameSetRect(slot, places[i], {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {

@@ -35,6 +35,12 @@ const InvWorld kFake = {
     [](uint32_t item) { return Lookup(s_fake->toolKinds, item, 10); },
     [](uint32_t, uint32_t) { return false; },
     [](uint32_t) { return 0u; },
+    [](uint32_t inventory, uint32_t slot, bool* active) {
+        auto it = s_fake->equipment.find(inventory);
+        const uint32_t item = it != s_fake->equipment.end() && slot < it->second.size() ? it->second[slot] : 0u;
+        *active = item && !s_fake->inactive.count(item);
+        return item;
+    },
     [] { return s_fake->remembered; },
     [](uint32_t value) {
         s_fake->remembered = value;

@@ -26,6 +26,9 @@ public:
     std::set<uint32_t> usable;
     std::map<uint32_t, uint32_t> equipMasks, toolKinds, targetTypes;
     uint32_t remembered = 0;
+    // Equipment by inventory: nine items each, and the inactive ones.
+    std::map<uint32_t, std::vector<uint32_t>> equipment;
+    std::set<uint32_t> inactive;
     // "equip bag item bag", "move bag from to", "bag to slot item bag slot",
     // "remember value"; the broadcasts "MOVE item bag slot split", "USE item
     // agent" (after Listen).

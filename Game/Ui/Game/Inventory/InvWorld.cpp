@@ -30,6 +30,12 @@ const InvWorld kDefault = {
         return Detailed(item) && Detailed(component) && ItemCliCanUpgrade(item, component);
     },
     [](uint32_t item) -> uint32_t { return ItemCliGetWeaponSetMask(item); },
+    [](uint32_t inventory, uint32_t slot, bool* active) {
+        uint32_t on = 0;
+        const uint32_t item = inventory ? ItemCliGetEquipped(inventory, slot, &on) : 0;
+        *active = on != 0;
+        return item;
+    },
     []() -> uint32_t { return PrefIsInitialized() ? PrefGetValue(kPrefInventoryBag) : 0; },
     [](uint32_t value) {
         if (PrefIsInitialized())

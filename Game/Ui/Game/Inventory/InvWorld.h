@@ -28,6 +28,9 @@ struct InvWorld {
     bool (*canUpgrade)(uint32_t item, uint32_t component);
     // The equipment sets the item belongs to (0: none).
     uint32_t (*markByte)(uint32_t item);
+    // The item equipped in an equipment slot 0..8 of an inventory (0: none)
+    // and whether it is active (an off-hand beside a two-hander is not).
+    uint32_t (*equipped)(uint32_t inventory, uint32_t slot, bool* active);
     // The preference InventoryBag: 0 for none, else bag slot + 1.
     uint32_t (*rememberedBag)();
     void (*setRememberedBag)(uint32_t value);

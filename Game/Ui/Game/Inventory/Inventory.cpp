@@ -10,12 +10,16 @@
 #include "Game/Item/ItemReq.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
+#include "Game/Ui/Game/Inventory/InvEquipment.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmWindows.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,8 @@ constexpr uint32_t kBarNotifyClicked = 7, kBarNotifyRested = 8;
 constexpr uint32_t kBarTrash = 5;
 constexpr uint32_t kKeyRemapSize = 117;
 constexpr float kBagGap = 8.0f;
+constexpr float kPanelGap = 5.0f;
+constexpr uint32_t kNotifyEquipSets = INV_NOTIFY_EQUIP_SETS;
 constexpr float kButtonGap = 2.0f;
 constexpr uint32_t kTextTitle = INV_TEXT_TITLE;
 
@@ -106,7 +112,7 @@ public:
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         for (uint32_t i = 0; i < INV_CARRIED_BAGS; ++i)
             if (const FrameId button = FrameGetChild(m_frameId, i))
-                FrameSetRect(button, {rec->x0 + float(i) * (INV_SLOT_WIDTH + kButtonGap), rec->y0},
+                FrameSetRect(button, {float(i) * (INV_SLOT_WIDTH + kButtonGap), 0},
                              {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
         return FrameCallBase(hdr, rec, nullptr);
     }
@@ -164,6 +170,7 @@ class Window : public CtlInstance {
 public:
     bool m_passive = false;
     uint32_t m_shown = INV_BAG_NONE;
+    std::vector<std::string> m_places;
 
     bool AllBagsOpen() {
         uint32_t answer = 0;
@@ -175,6 +182,12 @@ public:
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         m_passive = param != 0;
         FrameCreate(hdr.frameId, kChildStyles, INV_CODE_BAGS_BAR, InvBagsProc, 0, u"Bags");
+        // Until the hero roster comes, the panel shows the player's own
+        // equipment.
+        const FrameId panel = FrameCreate(hdr.frameId, kChildStyles, INV_CODE_EQUIPMENT, InvEquipmentProc, 0,
+                                          u"Equipment");
+        FrameSend(panel, INV_EQUIP_MSG_SELECT,
+                  reinterpret_cast<void*>(uintptr_t(GmItemWorldGet().controlledAgent())), nullptr);
         FrameSetTitle(hdr.frameId, TextEncodeId(kTextTitle));
         const uint32_t remembered = InvRememberedBag(InvWorldGet().rememberedBag());
         const bool allBags = AllBagsOpen();
@@ -188,6 +201,35 @@ public:
             FrameRegisterHotkey(hdr.frameId, action, kHotkeyFlags);
         FrameRegisterMsg(hdr.frameId, ITEM_MSG_BAGS_SWAPPED);
         FrameRegisterMsg(hdr.frameId, ITEM_MSG_BAG_DETACHED);
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
+    }
+    // The scripts that drive the client under a virtual display read where
+    // the bag buttons and the open bag's slots are ("Inventory: place Bag1
+    // 120 300", "Inventory: place Slot4 ..."), then "Inventory: places
+    // logged", whenever the places change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        char name[16];
+        for (uint32_t i = 0; i < INV_CARRIED_BAGS; ++i) {
+            snprintf(name, sizeof(name), "Bag%u", i + 1);
+            if (const FrameId bar = Bar())
+                UiPlaceAdd(&places, FrameGetChild(bar, i), name);
+        }
+        const FrameId bag = m_shown != INV_BAG_NONE ? FrameGetChild(m_frameId, m_shown) : 0;
+        for (uint32_t i = 0; bag && i < 64; ++i) {
+            const FrameId slot = FrameGetChild(bag, i + INV_BAG_SLOT_CODE_FIRST);
+            if (!slot)
+                break;
+            snprintf(name, sizeof(name), "Slot%u", i + 1);
+            UiPlaceAdd(&places, slot, name);
+        }
+        if (places != m_places) {
+            m_places = std::move(places);
+            for (const std::string& line : m_places)
+                LogWrite(LOG_DEBUG, "Inventory: place %s", line.c_str());
+            LogWrite(LOG_DEBUG, "Inventory: places logged");
+        }
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void OnDestroy(const FrameMsgHdr& hdr) { FrameUnregisterHotkeys(hdr.frameId); }
 
@@ -246,6 +288,11 @@ public:
             }
             return FrameCallBase(hdr, rec, out);
         }
+        if (rec->childCode == INV_CODE_EQUIPMENT) {
+            if (rec->notifyId == 7)
+                FrameNotify(m_frameId, kNotifyEquipSets, 0, nullptr);
+            return 1;
+        }
         if (rec->childCode < INV_CARRIED_BAGS) {
             if (rec->notifyId == INV_BAG_NOTIFY_DRAG_ENDED) {
                 DropPeeked();
@@ -279,30 +326,39 @@ public:
         return std::min(width, widest);
     }
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
-        const float width = rec->x1 - rec->x0;
-        float top = rec->y1;
+        // Client space: the caption and borders lie outside it.
+        const float width = rec->clientWidth;
+        float top = rec->clientHeight;
+        if (const FrameId panel = FrameGetChild(m_frameId, INV_CODE_EQUIPMENT)) {
+            const MathVec2 size = FrameMeasure(panel, {width, 10000});
+            top -= size.y;
+            FrameSetRect(panel, {std::max(0.0f, (width - size.x) / 2), top}, size);
+            top -= kPanelGap;
+        }
         if (const FrameId bar = Bar()) {
             const MathVec2 size = FrameMeasure(bar, {width, 10000});
             top -= size.y;
-            FrameSetRect(bar, {rec->x0, top}, {std::max(ColumnWidth(width), size.x), size.y});
+            FrameSetRect(bar, {0, top}, {std::max(ColumnWidth(width), size.x), size.y});
         }
         if (m_shown != INV_BAG_NONE)
             if (const FrameId bag = FrameGetChild(m_frameId, m_shown)) {
                 const MathVec2 size = FrameMeasure(bag, {width, 10000});
                 top -= kBagGap + size.y;
-                FrameSetRect(bag, {rec->x0 + std::max(0.0f, (width - size.x) / 2), top}, size);
+                FrameSetRect(bag, {std::max(0.0f, (width - size.x) / 2), top}, size);
             }
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
-        MathVec2 bar = {0, 0}, bag = {0, 0};
+        MathVec2 panel = {0, 0}, bar = {0, 0}, bag = {0, 0};
+        if (const FrameId f = FrameGetChild(m_frameId, INV_CODE_EQUIPMENT))
+            panel = FrameMeasure(f, {rec->availableWidth, rec->availableHeight});
         if (const FrameId f = Bar())
             bar = FrameMeasure(f, {rec->availableWidth, rec->availableHeight});
         if (m_shown != INV_BAG_NONE)
             if (const FrameId f = FrameGetChild(m_frameId, m_shown))
                 bag = FrameMeasure(f, {rec->availableWidth, rec->availableHeight});
-        rec->desired[0] = std::max(bar.x, bag.x);
-        rec->desired[1] = bar.y + (bag.y > 0 ? kBagGap + bag.y : 0);
+        rec->desired[0] = std::max({panel.x, bar.x, bag.x});
+        rec->desired[1] = (panel.y > 0 ? panel.y + kPanelGap : 0) + bar.y + (bag.y > 0 ? kBagGap + bag.y : 0);
         return 1;
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
@@ -437,7 +493,8 @@ void InvCarryOutRequest(FrameId, uint32_t msgId, const uint32_t* words) {
             return;
         }
         // Until the amount dialog exists a split moves the whole stack.
-        GmItemMoveToBag(item, g.quantity(item), int32_t(bag), words[2]);
+        if (GmItemMoveToBag(item, g.quantity(item), int32_t(bag), words[2]))
+            LogWrite(LOG_DEBUG, "Inventory: move of item %u to bag %u slot %u sent", item, bag, words[2]);
     } else if (msgId == UI_MSG_INV_USE_ITEM) {
         if (InvWorldGet().equipMask(item))
             GmItemEquipOnAgent(item, words[1]);

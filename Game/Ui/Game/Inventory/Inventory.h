@@ -1,5 +1,5 @@
-// The inventory window: what the player carries, one bag open at a time,
-// chosen on the bags bar (InvBags: a button per carried bag), which also
+// The inventory window: what the player carries, the equipment panel
+// (InvEquipment.h) over one open bag at a time, chosen on the bags bar (InvBags: a button per carried bag), which also
 // takes bags and items dropped on its buttons. It is the registry's row
 // "Inventory" (the game view creates, shows and places it); the bag it
 // shows last is remembered in the preference InventoryBag. This unit also
@@ -34,6 +34,7 @@ enum : uint32_t {
     INV_NOTIFY_BAG_OPENED = 7,   // param: bag slot
     INV_NOTIFY_CLOSE_ALL_BAGS = 8,
     INV_NOTIFY_QUERY_ALL_BAGS = 9,  // out: u32, 1 while the all-bags window is open
+    INV_NOTIFY_EQUIP_SETS = 10,     // the equipment panel's set button was pressed
 };
 
 // Hotkey actions that open bags 0 to 3, and the registry's own.

@@ -8,6 +8,7 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Inventory/InvBag.h"
+#include "Game/Ui/Game/Inventory/InvEquipment.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
@@ -269,6 +270,20 @@ TEST_F(InventoryRegistryTest, TheRegistryRowOpensTheWindowAndTheViewCarriesOutIt
                 reinterpret_cast<uintptr_t>(&drop), nullptr);
     EXPECT_EQ(m_world.items.Take(), (std::vector<std::string>{"move 70 0 0"}));
     EXPECT_FALSE(DialogToggle(m_view, GM_WINDOW_INVENTORY, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventoryFrameTest, ThePanelShowsThePlayersEquipmentAndItsSetButtonReachesTheParent) {
+    Open();
+    const FrameId panel = FrameGetChild(m_window, INV_CODE_EQUIPMENT);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(InvEquipmentGetAgent(panel), 100u);
+    s_parentLog.clear();
+    FrameNotify(FrameGetChild(panel, INV_EQUIP_CODE_SETS), 7, 0, nullptr);
+    EXPECT_EQ(s_parentLog, (std::vector<std::string>{"10:0"}));
 }
 
 }  // namespace
