@@ -2,6 +2,7 @@
 // conversion on first load), hostile files and the solid white tile.
 #include "Engine/Map/Terrain/TrnTile.h"
 
+#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Exe/File.h"
@@ -14,6 +15,7 @@
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgDxt.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,43 @@ TEST_F(TrnTileTest, ConvertedFileHoldsBothImagesTheColourAndTheTrailer) {
     EXPECT_EQ(bytes, 2u);
     RiffUnlockChunk(riff, 2);
     RiffClose(riff);
+}
+
+// The low-detail chunk is a DDS file of its own: Pillow reads it as the
+// same DXT3 pixels as our reader.
+TEST_F(TrnTileTest, LowDetailChunkReadsInPillowAsOurPixels) {
+    TEST_NEED(ImgTestPeerAvailable(ImgTestPeer::PILLOW), "Pillow (package python3-pil)");
+    const std::vector<uint8_t> file = Convert(Dxt3Dds(256, SplitQuadrant));
+    ASSERT_GT(file.size(), TRN_TILE_TRAILER_BYTES);
+    const uint32_t a = ByteGetLe32(&file[file.size() - TRN_TILE_TRAILER_BYTES]);
+    HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, uint32_t(file.size() - 12 - a), file.data() + a);
+    ASSERT_TRUE(riff);
+    uint32_t bytes = 0;
+    const uint8_t* dds = RiffLockChunk(riff, 1, &bytes);
+    ASSERT_TRUE(dds);
+    const std::vector<uint8_t> chunk(dds, dds + bytes);
+    RiffUnlockChunk(riff, 1);
+    RiffClose(riff);
+    ImgTestImage ours;
+    ASSERT_TRUE(ImgTestDecodeArgb(chunk, &ours));
+    TestTempFolder folder("hm-trntile-pillow");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.Path("low.dds");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(chunk.data()), std::streamsize(chunk.size()));
+    std::vector<ImgTestImage> theirs;
+    ASSERT_TRUE(ImgTestPeerDecode(ImgTestPeer::PILLOW, {path}, &theirs));
+    ASSERT_EQ(theirs.size(), 1u);
+    ASSERT_EQ(theirs[0].dims.x, 128u);
+    ASSERT_EQ(theirs[0].dims.y, 128u);
+    ASSERT_EQ(ours.argb.size(), theirs[0].argb.size());
+    EXPECT_EQ(ImgTestCountMismatches(ours, theirs[0].argb.data(), 128, 1), 0u);
+    uint32_t alphaOff = 0, translucent = 0;
+    for (size_t i = 0; i < ours.argb.size(); ++i) {
+        alphaOff += (ours.argb[i] >> 24) != (theirs[0].argb[i] >> 24);
+        translucent += (ours.argb[i] >> 24) < 255;
+    }
+    EXPECT_EQ(alphaOff, 0u);
+    EXPECT_GT(translucent, 0u) << "the fixture's alpha 8 reaches the low-detail image";
 }
 
 TEST_F(TrnTileTest, AverageColourOfSolidTiles) {
