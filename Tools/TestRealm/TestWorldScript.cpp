@@ -20,6 +20,12 @@ constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
 constexpr uint32_t MSG_CHAR_AGENT = 0x70;
 constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
+// Character events {type, agent, value} and value events {type, agent, x}.
+constexpr uint32_t MSG_CHAR_EVENT = 0x9e;
+constexpr uint32_t MSG_CHAR_VALUE_EVENT = 0xa1;
+constexpr uint32_t EVENT_HEALTH_MAX = 41;
+constexpr uint32_t EVENT_ENERGY_MAX = 42;
+constexpr uint32_t VALUE_HEALTH = 33;
 // The client's movement orders.
 constexpr uint32_t CLI_WALK = 0x3d;
 constexpr uint32_t CLI_TARGETS = 0xc1;
@@ -108,6 +114,14 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent})
         add(TestGameMsg(MSG_CHAR_AGENT).U(agent));
     add(TestGameMsg(MSG_VISUAL_NAME).U(f.wolfAgent).S(u"Grey Wolf", 32));
+    // Their vitals: the maxima, then the wolf's wound.
+    for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent}) {
+        const uint32_t health = agent == f.wolfAgent ? f.wolfHealthMax : f.healthMax;
+        add(TestGameMsg(MSG_CHAR_EVENT).U(EVENT_HEALTH_MAX).U(agent).U(health));
+        if (agent != f.wolfAgent)
+            add(TestGameMsg(MSG_CHAR_EVENT).U(EVENT_ENERGY_MAX).U(agent).U(f.energyMax));
+    }
+    add(TestGameMsg(MSG_CHAR_VALUE_EVENT).U(VALUE_HEALTH).U(f.wolfAgent).F(f.wolfHealth));
     // The client controls its own character from here on.
     add(TestGameMsg(MSG_AGENT_VALUE).U(f.ownAgent).U(1));
     if (f.merchant) {

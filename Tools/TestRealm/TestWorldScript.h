@@ -51,6 +51,12 @@ struct TestWorldFacts {
     float otherOffset[2] = {240.0f, -160.0f};
     float wolfOffset[2] = {-520.0f, 380.0f};
     float wanderRadius = 300.0f;
+    // The vitals each character enters with: health and energy maxima and
+    // how full the health is (the wolf is hurt, so its bar shows it).
+    uint32_t healthMax = 480;
+    uint32_t energyMax = 25;
+    uint32_t wolfHealthMax = 360;
+    float wolfHealth = 0.75f;
     unsigned tickMs = 100;
     unsigned wanderTicks = 40;
     // The merchant, and the ticks from the entry to his offers.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "Engine/Agent/AgMsg.h"
 
@@ -210,6 +211,29 @@ TEST(TestWorldScript, TheClientsTargetsAreKept) {
 }
 
 }  // namespace
+
+// The characters come with their vitals: every health maximum, the players'
+// energy maxima and the wolf's wound, so the bars have something to show.
+TEST(TestWorldScript, EnterGivesEveryCharacterItsVitals) {
+    TestWorldScript world;
+    const TestWorldFacts& f = world.Facts();
+    std::map<uint32_t, uint32_t> healthMax, energyMax;
+    float wolfHealth = -1;
+    for (const auto& m : world.Enter(kClient)) {
+        if (Word(m, 0) == 0x9e && Word(m, 1) == 41)
+            healthMax[Word(m, 2)] = Word(m, 3);
+        if (Word(m, 0) == 0x9e && Word(m, 1) == 42)
+            energyMax[Word(m, 2)] = Word(m, 3);
+        if (Word(m, 0) == 0xa1 && Word(m, 1) == 33 && Word(m, 2) == f.wolfAgent)
+            wolfHealth = Float(m, 3);
+    }
+    const std::map<uint32_t, uint32_t> health = {
+        {f.ownAgent, f.healthMax}, {f.otherAgent, f.healthMax}, {f.wolfAgent, f.wolfHealthMax}};
+    const std::map<uint32_t, uint32_t> energy = {{f.ownAgent, f.energyMax}, {f.otherAgent, f.energyMax}};
+    EXPECT_EQ(healthMax, health);
+    EXPECT_EQ(energyMax, energy);
+    EXPECT_EQ(wolfHealth, f.wolfHealth);
+}
 
 // With the merchant: he stands among the agents, the character's inventory
 // comes with the entry, his offers a second later and again when asked;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Game/Main/Program/MainAgentView.h"
+#include "Game/Main/Program/MainCharView.h"
 
 #include "Base/Rtl/Log.h"
 #include "Engine/Map/Map.h"
@@ -86,6 +87,7 @@ void MainCharInstallHooks() {
     CharReqSetWorld(requests);
 
     CharCliWorld world;
+    world.view = MainCharViewCall;
     world.requestFile = RequestFile;
     world.ownEquipment = OwnEquipment;
     world.ownAccountName = MissionCliGetAccountName;

@@ -47,6 +47,9 @@ constexpr uint32_t kSubscribed[] = {FRAME_MSG_PRE_RENDER, FRAME_MSG_TICK,      F
 constexpr uint32_t kMsgAfter84 = 84, kMsgAfter85 = 85, kMsgAfter89 = 89;
 constexpr uint32_t kUiMsgDialogPlaced = 0x10000083;
 constexpr uint32_t kUiMsgServiceOffer = 0x100000b3;  // CHAR_MSG_DIALOGUE
+// The character client's broadcast when a character becomes the controlled
+// one (CHAR_MSG_CONTROLLED_PLAYER).
+constexpr uint32_t kCharMsgControlledPlayer = 0x10000021;
 void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
 void (*s_inventoryRequest)(FrameId view, uint32_t msgId, const uint32_t* words) = nullptr;
 constexpr uint32_t kMouseFlags = 0x2f;
@@ -238,6 +241,20 @@ void AfterCreation(FrameId view, FrameId element, const GmHudRow& row) {
     }
 }
 
+// The elements that follow the controlled agent learn it again: the server
+// may name the controlled character after the view was made, and until
+// then they were given agent 0.
+void ResendControlledAgent(FrameId view) {
+    const GmHudRow* rows = GmHudGetRows();
+    for (unsigned i = 0; i < GM_HUD_ROWS; ++i) {
+        const GmHudRow& row = rows[i];
+        if (row.after != GM_HUD_AFTER_AGENT_84 && row.after != GM_HUD_AFTER_AGENT_85)
+            continue;
+        if (const FrameId element = FrameGetChild(view, row.code))
+            AfterCreation(view, element, row);
+    }
+}
+
 void CreateRow(FrameId view, const GmHudRow& row) {
     if (row.condition == GM_HUD_OUTPOST_STORAGE) {
         DialogShow(view, GM_WINDOW_AUX_INVENTORY, true, 0);
@@ -323,6 +340,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, UI_MSG_INV_MOVE_ITEM);
     FrameRegisterMsg(view, UI_MSG_INV_USE_ITEM);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
+    FrameRegisterMsg(view, kCharMsgControlledPlayer);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
@@ -581,6 +599,9 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case kUiMsgDialogPlaced:
         if (data)
             DialogOnPlaced(view, *static_cast<const FrameId*>(data));
+        break;
+    case kCharMsgControlledPlayer:
+        ResendControlledAgent(view);
         break;
     case kUiMsgServiceOffer:
         if (s_serviceOffer)

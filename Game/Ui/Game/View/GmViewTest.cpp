@@ -23,15 +23,20 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
 
 std::vector<uint32_t> s_created;
+// (child code, agent) of every message 84 or 85 an element was sent.
+std::vector<std::pair<uint32_t, uint32_t>> s_agentsSent;
 
 int32_t RecordingProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_CREATE)
         s_created.push_back(FrameGetChildCode(hdr.frameId));
+    if ((hdr.msgId == 84 || hdr.msgId == 85) && data)
+        s_agentsSent.emplace_back(FrameGetChildCode(hdr.frameId), *static_cast<const uint32_t*>(data));
     return FrameCallBase(hdr, data, out);
 }
 
@@ -40,6 +45,7 @@ protected:
     void SetUp() override {
         GmViewTest::SetUp();
         s_created.clear();
+        s_agentsSent.clear();
         for (unsigned i = 0; i < GM_HUD_ROWS; ++i)
             if (GmHudGetRows()[i].code < GM_VIEW_CODES_MAPPED)
                 GmViewRegisterHudProc(GmHudGetRows()[i].code, RecordingProc);
@@ -81,6 +87,26 @@ TEST_F(GmViewHudTest, APlayerInAnOutpostGetsThePlayerRowsInOrder) {
         }
     }
     EXPECT_EQ(TakeLog("Game view: created").size(), 1u);
+}
+
+TEST_F(GmViewHudTest, TheBarsFollowAControlledCharacterNamedAfterTheViewWasMade) {
+    static uint32_t controlled = 0;
+    GmViewServices services = GmViewGetServices();
+    services.controlledAgent = [] { return controlled; };
+    GmViewSetServices(&services);
+    controlled = 0;
+    MakeView();
+    const std::vector<std::pair<uint32_t, uint32_t>> atCreation = {{77, 0}, {112, 0}, {114, 0}, {119, 0}, {120, 0}};
+    ASSERT_GE(s_agentsSent.size(), atCreation.size());
+    const std::vector<std::pair<uint32_t, uint32_t>> first(s_agentsSent.begin(), s_agentsSent.begin() + 5);
+    EXPECT_EQ(first, atCreation);
+    s_agentsSent.clear();
+    controlled = 100;
+    uint32_t player = 1;
+    FrameBroadcast(0x10000021, &player, nullptr);
+    const std::vector<std::pair<uint32_t, uint32_t>> afterward = {
+        {77, 100}, {112, 100}, {114, 100}, {119, 100}, {120, 100}};
+    EXPECT_EQ(s_agentsSent, afterward);
 }
 
 TEST_F(GmViewHudTest, AnObserverGetsNoPlayerElements) {
