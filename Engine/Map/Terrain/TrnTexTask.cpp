@@ -62,11 +62,58 @@ void CloseSlot(TrnChunk* chunk, uint32_t slot) {
     chunk->handles[slot] = nullptr;
 }
 
-void FinishHighDetail(TrnChunk* c, TrnTexWork& w) {
+HGrTexture AtlasTexture(TrnTexWork& w) {
+    if (!w.atlas && w.tiles.atlasImage) {
+        w.atlas = GrTextureCreate(w.tiles.atlasImage, GR_FORMAT_DXT3, TrnTexTilesAtlasDims(w.tiles),
+                                  TRN_ATLAS_LEVELS, GR_TEXTURE_TRANSFER_OWNERSHIP);
+        w.tiles.atlasImage = nullptr;
+    }
+    return w.atlas;
+}
+
+// The three tile layers from the atlas through coordinate sets 0 to 2,
+// each laid over the ones below by its alpha, then the fourth layer
+// (texture `last` through set 3) by op and flags.
+HGrMaterial CellLayerMaterial(HGrTexture atlas, uint32_t layerFlags, HGrTexture last, uint32_t lastOp,
+                              uint32_t lastFlags) {
+    const HGrTexture textures[4] = {atlas, atlas, atlas, last};
+    const uint32_t ops[4] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND, lastOp};
+    const uint32_t flags[4] = {layerFlags, layerFlags, layerFlags, lastFlags};
+    const int32_t sets[4] = {0, 1, 2, 3};
+    return GrMaterialCreate(4, textures, ops, flags, sets, nullptr, 0, 1);
+}
+
+void FinishHighDetail(TrnTerrain* t, TrnChunk* c, TrnTexWork& w) {
     HGrTexture light = GrTextureCreate(w.m_lightMap, GR_FORMAT_DXT5, {256, 256}, GrImageCalcLevels({256, 256}),
                                        GR_TEXTURE_TRANSFER_OWNERSHIP);
     w.m_lightMap = nullptr;
-    TrnChunkGiveStandInMaterial(c);
+    const TrnTexMgr& tex = t->texMgr;
+    HGrTexture atlas = AtlasTexture(w);
+    HGrMaterial material = nullptr;
+    const uint32_t lit = GR_TEXFLAG_MODULATE_ARG | GR_TEXFLAG_ARG_COLOR_VERTEX;
+    if (!atlas) {
+    } else if (tex.m_displayMode == TRN_DISPLAY_OVERLAY && tex.m_overlayTexture) {
+        material = CellLayerMaterial(atlas, lit, HandleFromRec<HGrTexture>(tex.m_overlayTexture), GR_TEXOP_ADD,
+                                     GR_TEXFLAG_TEXTURE_TRANSFORM);
+    } else if (tex.m_displayMode == TRN_DISPLAY_UNLIT) {
+        // The blank texture's transparent black leaves the layers as they are.
+        const HGrTexture textures[3] = {atlas, atlas, atlas};
+        const uint32_t ops[3] = {GR_TEXOP_LOAD, GR_TEXOP_BLEND, GR_TEXOP_BLEND};
+        const uint32_t flags[3] = {0, 0, 0};
+        const int32_t sets[3] = {0, 1, 2};
+        material = GrMaterialCreate(3, textures, ops, flags, sets, nullptr, 0, 1);
+    } else {
+        // Lit by the vertices' light, then the light map's shadow colour
+        // laid over by the map's darkness, as the decimated chunks draw.
+        material = CellLayerMaterial(atlas, lit, light, GR_TEXOP_BLEND, 0);
+    }
+    if (!material) {
+        TrnChunkGiveStandInMaterial(c);
+    } else {
+        CloseSlot(c, CHUNK_MATERIAL_PENDING);
+        c->handles[CHUNK_MATERIAL_PENDING] = HandleRecOf(material);
+        c->flags |= CHUNK_FLAG_MATERIAL_HIGH_DETAIL;
+    }
     CloseSlot(c, CHUNK_TEXTURE);
     c->handles[CHUNK_TEXTURE] = HandleRecOf(light);
 }
@@ -115,6 +162,8 @@ void Finish(TrnTerrain* t, TrnChunk* c, TrnTexWork& w, uint32_t L) {
 }  // namespace
 
 TrnTexWork::~TrnTexWork() {
+    if (atlas)
+        GrTextureClose(atlas);
     GrImageFree(m_lightMap);
     GrImageFree(m_loResBuffer);
     TrnTexTilesFree(&tiles);
@@ -207,7 +256,7 @@ uint32_t TrnTexTaskStep(TrnTerrain* t, TrnChunk* c, TrnTask* task, int64_t* unit
         if (!Pay(units, high ? 500 : kFinishCost[L]))
             return 0;
         if (high)
-            FinishHighDetail(c, w);
+            FinishHighDetail(t, c, w);
         else
             Finish(t, c, w, L);
         task->phase = TRN_TEX_PHASE_DONE;

@@ -3,8 +3,9 @@
 // (phase 2), for a decimated chunk the low-detail image blended level by
 // level (phase 3) and its small levels (phase 4), then the chunk's textures
 // and its material (phase 5). A high-detail chunk gets its light map (at
-// level 0) and keeps the plain lit material until its atlas material
-// exists; its vertices carry the atlas coordinates of its cells' layers.
+// level 0) and a material that lays its cells' three tile layers from the
+// terrain's atlas texture (its vertices carry their atlas coordinates),
+// then the light map, over each other.
 #pragma once
 
 #include "Engine/Gr/GrTypes.h"
@@ -37,6 +38,7 @@ struct TrnTexWork {
     std::vector<uint8_t> light = std::vector<uint8_t>(TRN_LIGHT_BUFFER_BYTES);
     ImgLevelTable m_lightMap = nullptr;
     ImgLevelTable m_loResBuffer = nullptr;
+    HGrTexture atlas = nullptr;  // made from the tiles' atlas image at the first high-detail chunk
 
     ~TrnTexWork();
 };

@@ -16,6 +16,7 @@
 #include "Engine/Gr/Img/ImgDxt.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Map/Terrain/TrnTexTiles.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,38 @@ TEST_F(TrnTileTest, DiskPathInAMapLoadedByFileIdIsNeitherReadNorWritten) {
     TrnTileInit(&tile, name.c_str(), false);
     EXPECT_FALSE(IsSolidWhite(tile));
     TrnTileFree(&tile);
+}
+
+TEST_F(TrnTileTest, AtlasImageHoldsEachTileInItsSlotBesideTheBlankTile) {
+    WriteId(0x105, Dxt3Dds(256, SplitQuadrant));
+    TrnTexTiles tiles;
+    TrnTexTilesSet(&tiles, {IdPath(0x105), u"missing"}, true);
+    ASSERT_TRUE(tiles.atlasImage);
+    // 2 tiles: 2 x 2 slots; slot 0 blank, tile 0 in slot 1, tile 1 (solid
+    // white, its file refused) in slot 2.
+    const Coord2u dims = TrnTexTilesAtlasDims(tiles);
+    ASSERT_EQ(dims.x, 512u);
+    ASSERT_EQ(dims.y, 512u);
+    const uint8_t kBlank[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0x10, 0x84, 0x10, 0x84, 0, 0, 0, 0};
+    for (uint32_t level = 0; level < TRN_ATLAS_LEVELS; ++level) {
+        const uint32_t slot = 64 >> level, pitch = 2 * slot * 16;
+        const uint8_t* atlas = tiles.atlasImage[level];
+        for (uint32_t row = 0; row < slot; ++row) {
+            for (uint32_t col = 0; col < slot; ++col)
+                ASSERT_EQ(memcmp(atlas + row * pitch + col * 16, kBlank, 16), 0) << level;
+            EXPECT_EQ(memcmp(atlas + row * pitch + slot * 16, tiles.list[0]->highDetail[level] + row * slot * 16,
+                             slot * 16),
+                      0)
+                << level << " " << row;
+            EXPECT_EQ(memcmp(atlas + (slot + row) * pitch, tiles.list[1]->highDetail[level] + row * slot * 16,
+                             slot * 16),
+                      0)
+                << level << " " << row;
+        }
+    }
+    EXPECT_FLOAT_EQ(tiles.list[0]->atlasU, 0.5f);
+    EXPECT_FLOAT_EQ(tiles.list[1]->atlasV, 0.5f);
+    TrnTexTilesFree(&tiles);
 }
 
 TEST_F(TrnTileTest, SolidTile) {
