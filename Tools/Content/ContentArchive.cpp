@@ -16,6 +16,7 @@
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentMap.h"
+#include "Tools/Content/ContentTerrainTiles.h"
 #include "Tools/Content/ContentComposite.h"
 #include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentProfile.h"
@@ -263,6 +264,23 @@ bool CollectComposites(const std::string& sourceRoot, ContentFileSet* files, std
     return AddFile(files, CONTENT_COMPOSITE_DATA_FILE_ID, std::move(set.data), path, error);
 }
 
+// Every listed terrain tile as its raw DDS tile.
+bool CollectTerrainTiles(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    std::vector<ContentTerrainTileArt> tiles;
+    if (!ContentTerrainTilesLoad(sourceRoot + "/" + CONTENT_TERRAIN_TILE_SOURCE, &tiles, error))
+        return false;
+    for (const ContentTerrainTileArt& tile : tiles) {
+        std::vector<uint8_t> bytes = ContentMakeTerrainTile(tile);
+        if (bytes.empty()) {
+            *error = "terrain tile " + tile.name + " could not be written";
+            return false;
+        }
+        if (!AddFile(files, tile.fileId, std::move(bytes), "terrain tile " + tile.name, error))
+            return false;
+    }
+    return true;
+}
+
 // Every map description as its stripped map file.
 bool CollectMaps(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
     std::vector<ContentMap> maps;
@@ -287,7 +305,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 8 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 9 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -359,6 +377,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("composite characters of ") + CONTENT_COMPOSITE_SOURCE);
     if (!CollectComposites(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("terrain tiles of ") + CONTENT_TERRAIN_TILE_SOURCE);
+    if (!CollectTerrainTiles(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("maps of ") + CONTENT_MAP_SOURCE);

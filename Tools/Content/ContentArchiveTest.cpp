@@ -10,6 +10,7 @@
 #include "Engine/Model/MdlFormat.h"
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMap.h"
+#include "Tools/Content/ContentTerrainTiles.h"
 #include "Tools/Content/ContentModel.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
@@ -452,6 +453,19 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
             ASSERT_EQ(ExeFileRead(archive, map.fileId, 0, &bytes), EXE_FILE_READ_OK);
             ASSERT_TRUE(ContentMapWrite(map, &expected, &error)) << error;
             EXPECT_EQ(bytes, expected) << map.name;
+        }
+    }
+    // Terrain tiles: each listed tile's DDS under its own id.
+    {
+        std::vector<ContentTerrainTileArt> tiles;
+        std::string error;
+        ASSERT_TRUE(ContentTerrainTilesLoad(SourceRoot() + "/" + CONTENT_TERRAIN_TILE_SOURCE, &tiles, &error)) << error;
+        for (const ContentTerrainTileArt& tile : tiles) {
+            ASSERT_TRUE(seen.count(tile.fileId)) << tile.name;
+            seen[tile.fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, tile.fileId, 0, &bytes), EXE_FILE_READ_OK);
+            EXPECT_EQ(bytes, ContentMakeTerrainTile(tile)) << tile.name;
         }
     }
     // Settings files: the profile reader's text of their sources.

@@ -35,6 +35,7 @@
 
 #include "Base/Rtl/FileId.h"
 #include "Tools/Content/ContentTerrain.h"
+#include "Tools/Content/ContentTerrainTiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -361,6 +363,21 @@ bool ContentMapLoadTerrain(const std::string& folder, ContentMap* map, std::stri
     map->terrainRect[2] = terrain.rect.x1;
     map->terrainRect[3] = terrain.rect.y1;
     map->terrainTiles = std::move(terrain.tileNames);
+    // Tiles the kit draws are named by their file id in the map (the
+    // Terrain chunk's dependencies); other names stay as they are.
+    const std::string list = folder + "/../Terrain/tiles.txt";
+    std::vector<ContentTerrainTileArt> art;
+    if (access(list.c_str(), F_OK) == 0 && !ContentTerrainTilesLoad(list, &art, &why)) {
+        *error = "terrain " + map->terrain + ": " + why;
+        return false;
+    }
+    for (std::string& tile : map->terrainTiles)
+        for (const ContentTerrainTileArt& a : art)
+            if (a.name == tile) {
+                char id[16];
+                snprintf(id, sizeof id, "0x%06X", a.fileId);
+                tile = id;
+            }
     return true;
 }
 

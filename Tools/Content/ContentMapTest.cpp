@@ -140,7 +140,7 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
         auto id = [](uint32_t kind, uint32_t type = MAP_CHUNK_TYPE_DATA) { return MapChunkId(kind, type, MAP_STAGE_STRIP); };
         EXPECT_EQ(ChunkIds(bytes),
                   (std::vector<uint32_t>{id(MAP_CHUNK_HEADER), id(MAP_CHUNK_PARAMS), id(MAP_CHUNK_TERRAIN),
-                                         id(MAP_CHUNK_MISSION),
+                                         id(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_MISSION),
                                          id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
