@@ -2,21 +2,32 @@
 // through the terrain's level of detail as the map's frame does, flies the
 // camera along a path (one frame a line, each with the frame's own work
 // budget), and draws the chunks under a directional light on a headless
-// OpenGL ES device, writing the picture as PPM.
+// OpenGL ES device, writing the picture as PPM. With the kit's tile list
+// the terrain's tiles are drawn from the kit's tile art, stored by file id
+// in a scratch archive that the terrain converts them in.
 //   hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]
 //                   [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]
+//                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>]
+#include "Base/Rtl/Exe/File.h"
+#include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Handle.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgMem.h"
 #include "Engine/Map/Terrain/TrnGeo.h"
+#include "Engine/Map/Terrain/TrnPrefs.h"
+#include "Engine/Map/Terrain/TrnTexTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 #include "Tools/Content/ContentTerrain.h"
+#include "Tools/Content/ContentTerrainTiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,6 +36,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,11 +49,16 @@ int Usage(FILE* out, int code) {
     fprintf(out,
             "usage: hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]\n"
             "                       [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]\n"
+            "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>]\n"
             "Builds the terrain section (default Content/Maps/cinderfold.terrain) through the level of\n"
             "detail and draws it from the camera (eye and target in world units; up is -z) into a PPM\n"
             "picture (default terrain.ppm, 320 x 240). A path file holds one frame a line, \"ex ey ez tx\n"
             "ty tz\"; each frame runs the terrain's work within its budget, then the picture is taken\n"
-            "from the last camera once the work has settled. --borders shows the chunk-border fences.\n");
+            "from the last camera once the work has settled. --borders shows the chunk-border fences.\n"
+            "--tiles draws the tiles the kit's tile list (Content/Terrain/tiles.txt) names from its\n"
+            "tile art (other tiles draw solid white, as without it); --quality sets the terrain texture\n"
+            "quality (default 2) and --mode the display mode (0 normal, 1 an overlay of stripes,\n"
+            "3 unlit).\n");
     return code;
 }
 
@@ -83,6 +100,91 @@ bool ReadPath(const std::string& path, std::vector<Camera>* frames) {
     return !frames->empty();
 }
 
+bool ParseSmall(const char* text, uint32_t limit, uint32_t* value) {
+    char* end = nullptr;
+    const unsigned long n = strtoul(text, &end, 10);
+    if (!*text || *end || n > limit)
+        return false;
+    *value = uint32_t(n);
+    return true;
+}
+
+// The kit's tiles by file id in a scratch archive made the default one,
+// and the terrain's dependency list naming them (names the list lacks
+// stay as they are). False with a reason.
+struct KitTiles {
+    std::string folder;
+    std::u16string deps;
+};
+bool StoreKitTiles(const std::string& listPath, const std::vector<std::string>& names, KitTiles* out,
+                   std::string* error) {
+    std::vector<ContentTerrainTileArt> art;
+    if (!ContentTerrainTilesLoad(listPath, &art, error))
+        return false;
+    char folder[] = "/tmp/hm-terrain-view-XXXXXX";
+    if (!mkdtemp(folder)) {
+        *error = "cannot make a scratch folder";
+        return false;
+    }
+    out->folder = folder;
+    const std::string archivePath = out->folder + "/tiles.dat";
+    const std::u16string wide(archivePath.begin(), archivePath.end());
+    HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
+    if (!archive) {
+        *error = "cannot make the scratch archive " + archivePath;
+        return false;
+    }
+    FileSetDefaultArchive(archive);
+    HandleClose(HandleRecOf(archive));
+    for (const std::string& name : names) {
+        const ContentTerrainTileArt* found = nullptr;
+        for (const ContentTerrainTileArt& a : art)
+            if (a.name == name)
+                found = &a;
+        if (!found) {
+            out->deps += std::u16string(name.begin(), name.end());
+            out->deps += u'\0';
+            continue;
+        }
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(found->fileId, path);
+        const std::vector<uint8_t> dds = ContentMakeTerrainTile(*found);
+        HFile file = FileOpen(path, FILE_OPEN_WRITE | FILE_OPEN_RESIZE, nullptr);
+        const bool written = file && FileWrite(file, dds.data(), uint32_t(dds.size()));
+        if (file)
+            HandleClose(HandleRecOf(file));
+        if (!written) {
+            *error = "cannot store tile " + name;
+            return false;
+        }
+        out->deps += path;
+        out->deps += u'\0';
+    }
+    out->deps += u'\0';
+    return true;
+}
+
+void RemoveKitTiles(const KitTiles& tiles) {
+    if (tiles.folder.empty())
+        return;
+    FileSetDefaultArchive(nullptr);
+    unlink((tiles.folder + "/tiles.dat").c_str());
+    rmdir(tiles.folder.c_str());
+}
+
+// The overlay of display mode 1: diagonal stripes, transparent between.
+HGrTexture StripeOverlay() {
+    const Coord2u dims = {64, 64};
+    ImgLevelTable bits = ImgMemAlloc(GR_FORMAT_A8R8G8B8, dims, 1, nullptr);
+    auto* texels = reinterpret_cast<uint32_t*>(bits[0]);
+    for (uint32_t y = 0; y < dims.y; ++y)
+        for (uint32_t x = 0; x < dims.x; ++x)
+            texels[y * dims.x + x] = ((x + y) / 8) % 2 ? 0xFF4060C0u : 0x00000000u;
+    HGrTexture texture = GrTextureCreate(bits, GR_FORMAT_A8R8G8B8, dims, 1, 0);
+    ImgMemFree(bits);
+    return texture;
+}
+
 bool WritePpm(const std::string& path, uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "P6\n" << w << " " << h << "\n255\n";
@@ -100,6 +202,8 @@ int main(int argc, char** argv) {
     uint32_t width = 320, height = 240;
     Camera camera = {{-2600, -4800, -1500}, {700, 300, -150}};
     bool borders = false;
+    std::string tileList;
+    uint32_t quality = 2, mode = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!strcmp(arg, "--help") || !strcmp(arg, "-h"))
@@ -116,6 +220,12 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (!strcmp(arg, "--path"))
             pathFile = argv[++i];
+        else if (!strcmp(arg, "--tiles"))
+            tileList = argv[++i];
+        else if (!strcmp(arg, "--quality") && ParseSmall(argv[i + 1], 4, &quality))
+            ++i;
+        else if (!strcmp(arg, "--mode") && ParseSmall(argv[i + 1], 4, &mode))
+            ++i;
         else if (!strcmp(arg, "--width") && ParseSize(argv[i + 1], &width))
             ++i;
         else if (!strcmp(arg, "--height") && ParseSize(argv[i + 1], &height))
@@ -138,6 +248,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "hm_terrain_view: %s\n", error.c_str());
         return 1;
     }
+    KitTiles kitTiles;
+    if (!tileList.empty() && !StoreKitTiles(tileList, kit.tileNames, &kitTiles, &error)) {
+        fprintf(stderr, "hm_terrain_view: %s\n", error.c_str());
+        RemoveKitTiles(kitTiles);
+        return 1;
+    }
+    TrnSetTexQuality(quality);
     GlDdiSetHeadless(true);
     GlDdiInstall();
     HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
@@ -145,12 +262,21 @@ int main(int argc, char** argv) {
         fprintf(stderr, "hm_terrain_view: no OpenGL ES 3 device on the headless EGL display\n");
         return 1;
     }
-    TrnTerrain* terrain = TrnCreateFromData(kit.rect, 0, kit.bloated.size(), kit.bloated.data(), nullptr, nullptr);
+    TrnTerrain* terrain =
+        TrnCreateFromData(kit.rect, 0, kit.bloated.size(), kit.bloated.data(),
+                          kitTiles.deps.empty() ? nullptr : kitTiles.deps.c_str(), nullptr);
     if (!terrain) {
         fprintf(stderr, "hm_terrain_view: the terrain payload was refused\n");
         GrDevClose(device);
+        RemoveKitTiles(kitTiles);
         return 1;
     }
+    HGrTexture overlay = nullptr;
+    if (mode == TRN_DISPLAY_OVERLAY) {
+        overlay = StripeOverlay();
+        TrnTexSetOverlay(terrain, overlay);
+    }
+    TrnTexSetDisplayMode(terrain, mode);
     GrModelInstall();
     GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, width);
     GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, height);
@@ -187,6 +313,9 @@ int main(int argc, char** argv) {
     printf("hm_terrain_view: %u chunk models, %u tasks left\n", models.Count(), TrnTaskCount(terrain->taskMgr));
 
     TrnDestroy(terrain);
+    if (overlay)
+        GrTextureClose(overlay);
+    RemoveKitTiles(kitTiles);
     GrLightClose(sun);
     GrLightZoneClose(zone);
     GrDevClose(device);
