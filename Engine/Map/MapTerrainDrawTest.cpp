@@ -1,7 +1,8 @@
 // The kit's outpost ground (Content/Maps/cinderfold.terrain: flat, a hill
 // and a wall) built by the terrain's level of detail and drawn by the
 // OpenGL ES device off screen (an EGL pbuffer on Mesa's software
-// rasteriser) from a fixed camera with the stand-in lit material: as
+// rasteriser) from a fixed camera, the near chunks from the tile atlas
+// (the solid white tile: the section names no kit tiles here): as
 // loaded, with the chunk-border fences, and after a 300-frame camera
 // flight. Each picture is compared with its reference in
 // Engine/Map/TestData (TerrainOutpost*.png).
