@@ -38,6 +38,9 @@ walk_need
 
 # Clicks at fixed places are at the plain size's pixels, so rows with them
 # name their variants; the keyboard and the logged places serve every size.
+# The options window opened a second time is awaited by its logged places,
+# not pictured: it settles in one of two layouts (its general page's scroll
+# bar and version line differ), so either can be the held picture.
 walk_steps() {
   cat <<'STEPS'
 login-empty    |                                          | Login: the login screen is placed |
@@ -47,7 +50,7 @@ options-sound  | click OptionsSound                       |                     
 options-gamepad | click OptionsGamepad                    |                                   |
 options-open   | click OptionsGeneral                     |                                   |
 login-empty    | click OptionsClose                       | Options: closed                   |
-options-again  | click LoginOptions                       | Options: places logged            | plain nosound
+options-again  | click LoginOptions                       | Options: places logged            | plain nosound nopicture
 login-empty    | click LoginOptions                       | Options: closed                   | plain nosound
 motd-expanded  | click 40 193                             |                                   | plain nosound
 login-filled   | click 640 288; type @ACCOUNT@; key Tab; type @WRONG@ |                     | plain nosound
