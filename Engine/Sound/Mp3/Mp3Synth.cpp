@@ -238,8 +238,17 @@ MP3_STEP void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16
 // The loops above run twice as wide with AVX2: the granule's synthesis, with
 // everything inlined into it, is built once more for it and the program picks
 // the form when it loads. No fused multiply-adds, so both forms give the same
-// samples.
-#if defined(__x86_64__) && defined(__GNUC__)
+// samples. Under ThreadSanitizer the loader's pick (an instrumented resolver)
+// runs before the sanitizer's runtime and crashes, so that build keeps the
+// one form.
+#if defined(__SANITIZE_THREAD__)
+#define MP3_SYNTH_ONE_FORM 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MP3_SYNTH_ONE_FORM 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(MP3_SYNTH_ONE_FORM)
 #define MP3_SYNTH_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MP3_SYNTH_CLONES
