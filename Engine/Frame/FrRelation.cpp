@@ -64,15 +64,24 @@ FrameListNode* FindNode(TList<FrameListNode>& list, const FrameRel* rel) {
     return nullptr;
 }
 
+// A child goes last among the children of its layer, before the first child
+// of a higher layer. The place is looked for from the tail: a new child
+// mostly belongs at or near it, and a parent with thousands of children of
+// one layer (a long list's items) would otherwise walk them all per child.
 void InsertByDepth(FrameRel* rel) {
-    FrameRel* parent = rel->parent;
-    FrameRel* at = parent->depthList.Head();
-    while (at && (!at->parent || at == rel || at->layer <= rel->layer))
-        at = parent->depthList.Next(at);
-    if (at)
-        parent->depthList.ListLink(rel, LIST_LINK_BEFORE, at);
+    TList<FrameRel>& depth = rel->parent->depthList;
+    FrameRel* higher = nullptr;  // the first child of a higher layer so far
+    for (FrameRel* at = depth.Tail(); at; at = depth.Prev(at)) {
+        if (!at->parent || at == rel)
+            continue;  // iteration markers and the child itself hold no place
+        if (at->layer <= rel->layer)
+            break;
+        higher = at;
+    }
+    if (higher)
+        depth.ListLink(rel, LIST_LINK_BEFORE, higher);
     else
-        parent->depthList.LinkTail(rel);
+        depth.LinkTail(rel);
 }
 
 FrameRel* SkipMarkersForward(const TList<FrameRel>& list, FrameRel* at) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Base/Rtl/Str.h"
 #include "Engine/Frame/FrameObj.h"
 #include "Engine/Frame/FrameTestUtil.h"
@@ -52,6 +54,47 @@ TEST_F(FrameTest, RelativesInChildAndDepthOrder) {
     FrameSetLayer(b, 1);
     FrameSetLayer(b, 0);
     EXPECT_EQ(DepthOrder(m_root), (Ids{c, a, b}));
+}
+
+// Children created and moved between layers at random keep the depth order
+// of a plain model: by layer, and within a layer in the order they entered it.
+TEST_F(FrameTest, DepthOrderFollowsLayersAndEntryOrder) {
+    struct Entry {
+        FrameId frame;
+        int32_t layer;
+        unsigned entered;
+    };
+    std::vector<Entry> model;
+    unsigned clock = 0;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        if (model.empty() || next(3) == 0) {
+            const FrameId frame = FrameCreate(0, 0, uint32_t(step + 1), nullptr, 0, nullptr);
+            const int32_t layer = int32_t(next(5)) - 2;
+            FrameSetLayer(frame, layer);
+            model.push_back({frame, layer, clock++});
+        } else {
+            Entry& entry = model[next(uint32_t(model.size()))];
+            const int32_t layer = int32_t(next(5)) - 2;
+            if (layer != entry.layer) {
+                entry.layer = layer;
+                entry.entered = clock;
+            }
+            ++clock;
+            FrameSetLayer(entry.frame, layer);
+        }
+    }
+    std::stable_sort(model.begin(), model.end(), [](const Entry& a, const Entry& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.entered < b.entered;
+    });
+    Ids expected;
+    for (const Entry& entry : model)
+        expected.push_back(entry.frame);
+    EXPECT_EQ(DepthOrder(m_root), expected);
 }
 
 TEST_F(FrameTest, SetSibling) {
