@@ -529,3 +529,7 @@ const CharJournalEntry* CharCliJournalEnum(const CharRelayState& state, unsigned
 const CharEventLogEntry* CharCliEventLogEnum(const CharRelayState& state, unsigned* cursor) {
     return *cursor < state.eventLog.size() ? &state.eventLog[(*cursor)++] : nullptr;
 }
+
+const CharEventLogEntry* CharCliBlurbEnum(unsigned* cursor) {
+    return CharCliEventLogEnum(R(), cursor);
+}

@@ -338,3 +338,5 @@ uint32_t CharRelayDialogueRow();
 // Getters for the windows.
 const CharJournalEntry* CharCliJournalEnum(const CharRelayState& state, unsigned* cursor);
 const CharEventLogEntry* CharCliEventLogEnum(const CharRelayState& state, unsigned* cursor);
+// The running client's event log (the blurb lines), oldest first.
+const CharEventLogEntry* CharCliBlurbEnum(unsigned* cursor);

@@ -5,6 +5,7 @@
 #include "Game/Ui/Game/Chat/GmChat.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
 #include "Game/Ui/Game/Hud/GmAgentStatus.h"
+#include "Game/Ui/Game/Hud/GmBlurb.h"
 #include "Game/Ui/Game/Hud/GmBundle.h"
 #include "Game/Ui/Game/Hud/GmDmgMonitor.h"
 #include "Game/Ui/Game/Hud/GmEffect.h"
@@ -26,6 +27,7 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_HUD_CODE_BUNDLE, GmBundleProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
+    GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll};
     GmViewSetLabelHooks(&s_labels);
 }
