@@ -81,6 +81,10 @@ uint32_t AllowedMask() {
     return s_world && s_world->allowedMask ? s_world->allowedMask() : 0xFFFFFFFFu;
 }
 
+MapId CurrentMap() {
+    return s_world && s_world->currentMap ? s_world->currentMap() : MissionCliGetMission();
+}
+
 }  // namespace
 
 void GmMapSetWorld(const GmMapWorld* world) {
@@ -355,4 +359,34 @@ HGrModel GmMapTiledModelCreate(const MathRect& rect, Coord2u grid, Coord2u tileS
     for (HGrGeoset g : geosets)
         GrGeosetClose(g);
     return model;
+}
+
+bool GmMapUsesLocalMap() {
+    if (IsObserver())
+        return true;
+    const ConstMissionData* record = GmMapGetRecord(CurrentMap());
+    return record && record->fileId26 != 0 && (record->flags & GM_MAP_FLAG_NO_TRAIL) && MapKind() != 0;
+}
+
+bool GmMapIsBlockExplored(MathVec2 point) {
+    uint32_t cols = 0, rows = 0, wordCount = 0;
+    const uint32_t* words = nullptr;
+    if (s_world && s_world->exploredGrid) {
+        if (!s_world->exploredGrid(&cols, &rows, &words, &wordCount))
+            cols = 0;
+    } else {
+        CharCliGetMapDims(&cols, &rows);
+        const std::vector<uint32_t>& bits = CharCliGetMapBits();
+        words = bits.data();
+        wordCount = uint32_t(bits.size());
+    }
+    if (cols == 0)
+        return true;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    const double cx = std::floor(double(point.x) / 32), cy = std::floor(double(point.y) / 32);
+    if (cx < 0 || cy < 0 || cx >= cols || cy >= rows)
+        return false;
+    const uint64_t b = uint64_t(cx) + uint64_t(cy) * cols;
+    return b / 32 < wordCount && (words[b / 32] >> (b % 32) & 1) != 0;
 }

@@ -28,7 +28,7 @@ constexpr uint32_t GM_MAP_TRAVEL_NAME = 0x4;  // the map's name is shown
 // Flag word bits the helpers test.
 constexpr uint32_t GM_MAP_FLAG_HIDDEN = 0x20;
 constexpr uint32_t GM_MAP_FLAG_ALWAYS_UNLOCKED = 0x10000;
-constexpr uint32_t GM_MAP_FLAG_NO_TRAIL = 0x40000;
+constexpr uint32_t GM_MAP_FLAG_NO_TRAIL = 0x40000;  // also: a local map's picture is shown
 
 // The map of the world map's cross-continent travel that some port lists end
 // with.
@@ -54,6 +54,9 @@ struct GmMapWorld {
     // The current map's rectangle in world units; false when no map is loaded.
     bool (*mapRect)(MathRect* rect);
     const ConstMissionData* (*record)(MapId map);
+    MapId (*currentMap)();     // the map the character is in
+    // The character's explored-cell grid: cells of 32 x 32 map units.
+    bool (*exploredGrid)(uint32_t* cols, uint32_t* rows, const uint32_t** words, uint32_t* wordCount);
 };
 // Null restores the running game's.
 void GmMapSetWorld(const GmMapWorld* world);
@@ -83,6 +86,16 @@ uint32_t GmMapFactionColor(uint32_t faction);
 // The port maps the player may travel to from the source continent; empty
 // for an observer and for a continent past the table (logged).
 void GmMapGetPortList(uint32_t sourceContinent, TArray<uint32_t>* list);
+
+// Whether the map windows show the current map's own picture instead of the
+// continent: always for an observer; otherwise for a game map whose record
+// names a picture file (word 26) and carries flag 0x40000.
+bool GmMapUsesLocalMap();
+// Whether the explored-cell grid counts the map point as explored: every
+// point while no grid has arrived (0 columns); a point outside the grid, or
+// past its words, is unexplored (the grid and the points come from the
+// server).
+bool GmMapIsBlockExplored(MathVec2 point);
 
 // The edge band: a frame that is opaque outside the inner bounds and fades
 // over width units inside them. Rectangles are {x0, y0, x1, y1} in drawing

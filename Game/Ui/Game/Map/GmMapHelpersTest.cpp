@@ -21,6 +21,9 @@ struct FakeWorld {
     uint32_t factionValue = 0;
     MathRect mapRect = {-4608, -3072, 4608, 6144};
     std::map<MapId, ConstMissionData> records;
+    MapId current = 7;
+    uint32_t cols = 0, rows = 0;
+    std::vector<uint32_t> explored;
 };
 FakeWorld* g_fake = nullptr;
 
@@ -44,6 +47,13 @@ const GmMapWorld kWorld = {
     [](MapId map) -> const ConstMissionData* {
         auto it = g_fake->records.find(map);
         return it == g_fake->records.end() ? nullptr : &it->second;
+    },
+    [] { return g_fake->current; },
+    [](uint32_t* cols, uint32_t* rows, const uint32_t** words, uint32_t* count) {
+        *cols = g_fake->cols, *rows = g_fake->rows;
+        *words = g_fake->explored.data();
+        *count = uint32_t(g_fake->explored.size());
+        return true;
     },
 };
 
@@ -312,6 +322,53 @@ TEST(GmMapGeometry, TheEdgeBandHas16VerticesAnd48Indices) {
     const double frame = 2300.0 * 1250.0 - 2048.0 * 1024.0;
     const double band = 2048.0 * 1024.0 - (2048.0 - 32) * (1024.0 - 32);  // corners counted twice
     EXPECT_NEAR(area, frame + band + 4 * 16 * 16, 1.0);
+}
+
+// The local picture: an observer always; else a game map whose record names
+// a picture and carries flag 0x40000.
+TEST_F(GmMapHelpers, LocalMapNeedsAPictureTheFlagAndAGameMap) {
+    struct Case {
+        uint32_t observer, mapKind, picture, flags;
+        bool local;
+    };
+    const Case kCases[] = {
+        {1, 0, 0, 0, true},        {0, 1, 5000, 0x40000, true}, {0, 0, 5000, 0x40000, false},
+        {0, 1, 0, 0x40000, false}, {0, 1, 5000, 0x10000, false},
+    };
+    for (const Case& c : kCases) {
+        m_world.observer = c.observer;
+        m_world.mapKind = c.mapKind;
+        Map(7, 1, 2, c.flags).fileId26 = c.picture;
+        EXPECT_EQ(GmMapUsesLocalMap(), c.local) << c.observer << " " << c.mapKind << " " << c.flags;
+    }
+    // No record for the current map: the continent.
+    m_world.observer = 0;
+    m_world.current = MAP_ID_NONE;
+    EXPECT_FALSE(GmMapUsesLocalMap());
+}
+
+// Cells of 32 map units, bit x + y * cols of the words. Points outside the
+// grid or past its words are unexplored; no grid at all explores everything.
+TEST_F(GmMapHelpers, BlockExploredReadsTheGridAndRefusesOutsidePoints) {
+    EXPECT_TRUE(GmMapIsBlockExplored({1e9f, -1e9f}));  // no grid yet
+    m_world.cols = 40, m_world.rows = 3;
+    m_world.explored = {0x1, 0x0, 0x0};  // cell (0, 0) only; bit 41 = (1, 1) is in word 1
+    m_world.explored[1] |= 1u << (41 - 32);
+    struct Case {
+        float x, y;
+        bool explored;
+    };
+    const Case kCases[] = {
+        {0, 0, true},     {31.9f, 31.9f, true},   {32, 0, false},       {33, 33, true},
+        {-0.5f, 0, false}, {40 * 32, 0, false},   {0, 3 * 32, false},   {1e30f, 1e30f, false},
+        {NAN, 0, false},   {39 * 32, 2 * 32, false},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(GmMapIsBlockExplored({c.x, c.y}), c.explored) << c.x << " " << c.y;
+    // Words falling short of the grid: the missing cells are unexplored.
+    m_world.explored = {0xFFFFFFFFu};
+    EXPECT_TRUE(GmMapIsBlockExplored({31 * 32, 0}));
+    EXPECT_FALSE(GmMapIsBlockExplored({32 * 32, 0}));
 }
 
 TEST(GmMapGeometry, TiledQuadsInsetTheirCoordinatesByHalfATexel) {
