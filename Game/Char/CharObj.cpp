@@ -679,4 +679,13 @@ void CharObjFillReqWorld(CharReqWorld* world) {
     world->positionSent = CharObjPositionSent;
     world->testPoint = CharObjTestPoint;
     world->setControlledValue = [](uint32_t value) { CharObjSetTurningAllowed(value != 0); };
+    world->setFacing = CharObjSetFacing;
+    world->getFacing = [](float out[2]) {
+        const CharObject* o = ControlledObject();
+        if (!o)
+            return false;
+        out[0] = o->facing[0];
+        out[1] = o->facing[1];
+        return true;
+    };
 }

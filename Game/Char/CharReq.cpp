@@ -103,7 +103,7 @@ void CharCliClearCompanionTarget(uint32_t agent) {
     Request(GUARD_NONE, false, M1{0x17, agent});
 }
 
-void CharCliSendHotkey(uint32_t agent, uint32_t hotkey) {
+void CharCliHeroToggleSkill(uint32_t agent, uint32_t hotkey) {
     ASSERTMSG(hotkey < CHAR_SKILL_HOTKEYS, "hotKey < CHAR_SKILL_HOTKEYS");
     Request(GUARD_NONE, false, M2{0x19, agent, hotkey});
 }
@@ -162,11 +162,11 @@ void CharCliRequestDropBuff(uint32_t buffId) {
     CharCliSend29(buffId);
 }
 
-void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b) {
+void CharCliSendCallWeapons(uint32_t agent, uint32_t a, uint32_t b) {
     Request(GUARD_NONE, false, M3{0x25, agent, a, b});
 }
 
-void CharCliSend26(uint32_t agent, uint32_t value) {
+void CharCliSendAttack(uint32_t agent, uint32_t value) {
     if (Check(GUARD_GAME))
         return;
     Request(GUARD_PRESENT, true, M2{0x26, agent, value & 0xFF});
@@ -204,7 +204,7 @@ void CharCliSend31(uint32_t agent, uint32_t value) {
     Request(GUARD_NONE, false, M2{0x31, agent, value});
 }
 
-void CharCliSend32(uint32_t value) {
+void CharCliSendWeaponSet(uint32_t value) {
     Request(GUARD_NONE, false, M1{0x32, value & 0xFF});
 }
 
@@ -357,7 +357,7 @@ uint32_t CharCliSend4C(uint32_t a, uint32_t b, uint32_t c, uint32_t firstCount, 
     return Request(GUARD_ALIVE, false, msg);
 }
 
-uint32_t CharCliSetRotation(float rotation) {
+uint32_t CharCliSetTurnRate(float rotation) {
     ASSERTMSG(rotation >= -1.0f && rotation <= 1.0f, "(rotation >= -1.0f) && (rotation <= 1.0f)");
     if (uint32_t refused = Check(GUARD_ALIVE))
         return refused;
@@ -384,7 +384,7 @@ uint32_t CharCliSend49(uint32_t agent) {
     return Request(GUARD_ALIVE, true, M1{0x49, agent});
 }
 
-uint32_t CharCliSend51(uint32_t agent, uint32_t value) {
+uint32_t CharCliSendUseGadget(uint32_t agent, uint32_t value) {
     return Request(GUARD_ALIVE, true, M2{0x51, agent, value & 0xFF});
 }
 
@@ -396,15 +396,15 @@ uint32_t CharCliSend28() {
     return Request(GUARD_ALIVE, false, M0{0x28});
 }
 
-uint32_t CharCliSend33(uint32_t agent) {
+uint32_t CharCliSendApproach(uint32_t agent) {
     return Request(GUARD_ALIVE, true, M1{0x33, agent});
 }
 
-uint32_t CharCliSend39(uint32_t agent, uint32_t value) {
+uint32_t CharCliSendInteract(uint32_t agent, uint32_t value) {
     return Request(GUARD_ALIVE, true, M2{0x39, agent, value & 0xFF});
 }
 
-uint32_t CharCliSend3F(uint32_t agent, uint32_t value) {
+uint32_t CharCliSendPickUp(uint32_t agent, uint32_t value) {
     return Request(GUARD_ALIVE, true, M2{0x3f, agent, value & 0xFF});
 }
 
@@ -428,7 +428,7 @@ uint32_t CharCliMoveToPoint(const CharPoint& point) {
     return 0;
 }
 
-uint32_t CharCliMoveToMapPoint(const CharPoint& point) {
+uint32_t CharCliGoToPoint(const CharPoint& point) {
     if (!s_world.pointInMap || !s_world.pointInMap(point))
         return 1;
     return Request(GUARD_ALIVE, false, MPoint{0x48, point.x, point.y, point.plane});
@@ -462,7 +462,7 @@ uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, flo
     return 0;
 }
 
-uint32_t CharCliSyncPosition() {
+uint32_t CharCliMoveStop() {
     if (uint32_t refused = Check(GUARD_ALIVE))
         return refused;
     CharPoint point{};
@@ -477,6 +477,16 @@ uint32_t CharCliSyncPosition() {
     const MPoint msg{0x47, point.x, point.y, point.plane};
     CharProtoSend(&msg, sizeof(msg));
     return 0;
+}
+
+void CharCliSetFacing(float dx, float dy) {
+    if (s_world.setFacing && std::isfinite(dx) && std::isfinite(dy))
+        s_world.setFacing(dx, dy);
+}
+
+void CharCliGetFacing(float out[2]) {
+    if (!s_world.getFacing || !s_world.getFacing(out))
+        out[0] = out[1] = 0.0f;
 }
 
 namespace {

@@ -58,6 +58,9 @@ struct CharReqWorld {
     bool (*testPoint)(const CharPoint& point) = nullptr;
     // A value for the controlled character object: whether it may turn.
     void (*setControlledValue)(uint32_t value) = nullptr;
+    // The controlled character object's facing; false without one.
+    void (*setFacing)(float dx, float dy) = nullptr;
+    bool (*getFacing)(float out[2]) = nullptr;
 };
 
 void CharReqSetWorld(const CharReqWorld& world);
@@ -68,7 +71,7 @@ void CharReqReset();
 void CharCliSetAiMode(uint32_t agent, uint32_t mode);
 void CharCliSetCompanionTarget(uint32_t agent, uint32_t target);
 void CharCliClearCompanionTarget(uint32_t agent);
-void CharCliSendHotkey(uint32_t agent, uint32_t hotkey);
+void CharCliHeroToggleSkill(uint32_t agent, uint32_t hotkey);
 void CharCliSetCommandPoint(uint32_t agent, const CharPoint& point);
 void CharCliSetCommandPointAll(const CharPoint& point);
 void CharCliHeroRequestAdd(uint32_t hero);
@@ -85,8 +88,8 @@ void CharCliSendBuffCallout(uint32_t agent, uint32_t buffId);
 void CharCliSendSkillCallout(uint32_t agent, uint32_t skill);
 void CharCliSendAgentSkillRequest(uint32_t agent, uint32_t skill);
 void CharCliRequestDropBuff(uint32_t buffId);
-void CharCliSend25(uint32_t agent, uint32_t a, uint32_t b);
-void CharCliSend26(uint32_t agent, uint32_t value);
+void CharCliSendCallWeapons(uint32_t agent, uint32_t a, uint32_t b);
+void CharCliSendAttack(uint32_t agent, uint32_t value);
 void CharCliSend29(uint32_t value);
 void CharCliSend2B(uint32_t value, uint32_t count, const uint32_t values[]);
 void CharCliSend2C(uint32_t value, uint32_t flag = 1);
@@ -94,7 +97,7 @@ void CharCliDropBundle();
 void CharCliSend2F(uint32_t value);
 void CharCliSend30(uint32_t value);
 void CharCliSend31(uint32_t agent, uint32_t value);
-void CharCliSend32(uint32_t value);
+void CharCliSendWeaponSet(uint32_t value);
 void CharCliSend45(const uint8_t record[], unsigned bytes);
 void CharCliVote(const char16_t text[], uint32_t vote);
 void CharCliSendC1(uint32_t agent, uint32_t other);
@@ -126,9 +129,9 @@ void CharCliSendHeroUnequipItem(uint32_t heroAgent, uint32_t equipSlot, uint32_t
 // Requests that need a living controlled character: 0 when sent, else
 // non-zero (NOT(status >> 4) for a dead one).
 uint32_t CharCliSend28();
-uint32_t CharCliSend33(uint32_t agent);
-uint32_t CharCliSend39(uint32_t agent, uint32_t value);
-uint32_t CharCliSend3F(uint32_t agent, uint32_t value);
+uint32_t CharCliSendApproach(uint32_t agent);
+uint32_t CharCliSendInteract(uint32_t agent, uint32_t value);
+uint32_t CharCliSendPickUp(uint32_t agent, uint32_t value);
 uint32_t CharCliSendUnlockRequest(uint32_t value);
 uint32_t CharCliSend53(uint32_t value);
 uint32_t CharCliSend34(uint32_t value, uint32_t flag, const uint32_t values[4], uint32_t count);
@@ -147,7 +150,7 @@ uint32_t CharCliSend4C(uint32_t a, uint32_t b, uint32_t c, uint32_t firstCount, 
 // Turns the living controlled character by a turn value of -1.0 to 1.0
 // (outside it is a programming error); nothing is sent, the character
 // object turns and tells the server itself.
-uint32_t CharCliSetRotation(float rotation);
+uint32_t CharCliSetTurnRate(float rotation);
 // The living controlled character's point test: 0 when it can walk to the
 // point, 1 when it cannot or there is no controlled character; a dead one
 // gives its non-zero refusal. Nothing is sent.
@@ -156,14 +159,22 @@ uint32_t CharCliTestPoint(const CharPoint& point);
 // nothing is sent. 1 without a controlled character, else 0.
 uint32_t CharCliSetControlledValue(uint32_t value);
 uint32_t CharCliSend49(uint32_t agent);
-uint32_t CharCliSend51(uint32_t agent, uint32_t value);
+uint32_t CharCliSendUseGadget(uint32_t agent, uint32_t value);
 uint32_t CharCliSend52(uint32_t agent, uint32_t value);
+// Walks to a point on the map (62); its path is the character's own.
 uint32_t CharCliMoveToPoint(const CharPoint& point);
-uint32_t CharCliMoveToMapPoint(const CharPoint& point);
+// Asks the server to lead the character to a point on the map (72).
+uint32_t CharCliGoToPoint(const CharPoint& point);
+// Walks along a unit direction (61 when send is set; else only the local
+// prediction is steered).
 uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, float b, bool send);
-// Reports the controlled agent's point when it moved 1.0 or more in x or y,
-// or changed plane, since the last report.
-uint32_t CharCliSyncPosition();
+// Stops: reports the controlled agent's point (71) when it moved 1.0 or more
+// in x or y, or changed plane, since the last report.
+uint32_t CharCliMoveStop();
+// The controlled character's facing: set (the character turns to it and
+// tells the server) and read ((0, 0) without a controlled character).
+void CharCliSetFacing(float dx, float dy);
+void CharCliGetFacing(float out[2]);
 // The direction code of a move from the signs of a and b.
 uint32_t CharCliMoveDirectionCode(float a, float b);
 

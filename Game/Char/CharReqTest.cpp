@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Base/Rtl/ByteOrder.h"
@@ -77,18 +78,18 @@ TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
             CharCliDropBundle();          // no bundle: nothing
             fake.status = CHAR_STATUS_DEAD;
             deadAnswer = CharCliSend28();
-            deadMove = CharCliSend33(9);
+            deadMove = CharCliSendApproach(9);
             stopsWhileDead = fake.stops;
             fake.status = 0;
-            CharCliSend33(9);  // stops first
+            CharCliSendApproach(9);  // stops first
             stopsAfter = fake.stops;
-            CharCliSyncPosition();  // (10, 10, 0): first report
+            CharCliMoveStop();  // (10, 10, 0): first report
             fake.point = CharPoint{10.5f, 10.9f, 0, 0};
-            CharCliSyncPosition();  // under 1.0 both ways: nothing
+            CharCliMoveStop();  // under 1.0 both ways: nothing
             fake.point.plane = 1;
-            CharCliSyncPosition();  // another plane
+            CharCliMoveStop();  // another plane
             fake.point.x = 11.6f;
-            CharCliSyncPosition();  // 1.1 in x
+            CharCliMoveStop();  // 1.1 in x
             CharCliMoveDirection(CharPoint{1, 0, 0, 0}, 2.0f, 1, -1, true);
             CharCliVote(u"yes", 3);
             fake.mapKind = MISSION_MAP_OUTPOST;
@@ -154,12 +155,12 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
         [&] {
             fake.status = CHAR_STATUS_DEAD | 0x20;
             const uint32_t four[4] = {1, 2, 3, 4};
-            answers = {CharCliSend28(),         CharCliSend33(1),        CharCliSend39(1, 2),
-                       CharCliSend3F(1, 2),     CharCliSendUnlockRequest(3), CharCliSend53(4),
+            answers = {CharCliSend28(),         CharCliSendApproach(1),        CharCliSendInteract(1, 2),
+                       CharCliSendPickUp(1, 2),     CharCliSendUnlockRequest(3), CharCliSend53(4),
                        CharCliSend34(1, 1, four, 4), CharCliSend35(1, 1, 1), CharCliSend36(1, u"N", u"C"),
                        CharCliSend3C(1),        CharCliSend4B(1),        CharCliSend4E(1, u"t"),
-                       CharCliSend49(1),        CharCliSend51(1, 1),     CharCliSend52(1, 1),
-                       CharCliMoveToMapPoint(CharPoint{1, 1, 0, 0}), CharCliSyncPosition()};
+                       CharCliSend49(1),        CharCliSendUseGadget(1, 1),     CharCliSend52(1, 1),
+                       CharCliGoToPoint(CharPoint{1, 1, 0, 0}), CharCliMoveStop()};
             // Requests without a guard go out whatever the character's state.
             CharCliSend41(7, 1);
             CharCliSend42(7);
@@ -305,11 +306,11 @@ TEST(CharReq, Requests38And4CCarryTheirFieldsAndRotationTurnsLocally) {
                 many[i] = 1000 + i;
             const uint32_t two[2] = {7, 8};
             sent |= CharCliSend4C(0x1AB, 9, 0xCAFEBABE, 20, many, 77, 2, two);
-            sent |= CharCliSetRotation(-0.5f);
+            sent |= CharCliSetTurnRate(-0.5f);
             fake.status = CHAR_STATUS_DEAD;
             dead38 = CharCliSend38(1, 1, 1, 1, 1, 1, 1, 1);
             dead4C = CharCliSend4C(1, 1, 1, 0, nullptr, 1, 0, nullptr);
-            deadTurn = CharCliSetRotation(1.0f);
+            deadTurn = CharCliSetTurnRate(1.0f);
             NetGameClientGameLeave();
         },
         [&](const GcTestEvent& event) { return event.code == NET_EVENT_GAME_CLOSED; }));
@@ -375,7 +376,35 @@ TEST(CharReq, PointTestAndControlledValueFollowTheirGuards) {
 }
 
 TEST(CharReq, RotationOutsideItsRangeIsAProgrammingError) {
-    EXPECT_DEATH(CharCliSetRotation(1.5f), "rotation >= -1.0f");
+    EXPECT_DEATH(CharCliSetTurnRate(1.5f), "rotation >= -1.0f");
+}
+
+}  // namespace
+
+namespace {
+
+float s_facing[2] = {0, 0};
+
+TEST(CharReq, FacingGoesToTheCharacterObjectAndReadsZeroWithoutOne) {
+    CharReqWorld w;
+    CharReqSetWorld(w);
+    float out[2] = {5, 5};
+    CharCliGetFacing(out);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    CharCliSetFacing(1, 0);  // no object: nothing happens
+    w.setFacing = [](float dx, float dy) { s_facing[0] = dx, s_facing[1] = dy; };
+    w.getFacing = [](float o[2]) {
+        o[0] = s_facing[0], o[1] = s_facing[1];
+        return true;
+    };
+    CharReqSetWorld(w);
+    CharCliSetFacing(0.6f, 0.8f);
+    CharCliSetFacing(std::nanf(""), 1);  // not a direction: dropped
+    CharCliGetFacing(out);
+    EXPECT_EQ(out[0], 0.6f);
+    EXPECT_EQ(out[1], 0.8f);
+    CharReqSetWorld(CharReqWorld{});
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void DefaultWalk(const float direction[2], float lead, float a, float b) {
 }
 
 void DefaultTurn(float value) {
-    CharCliSetRotation(value);
+    CharCliSetTurnRate(value);
 }
 
 void DefaultCameraWalk(float a, float b) {
