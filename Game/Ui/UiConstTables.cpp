@@ -133,7 +133,7 @@ constexpr UiStoreTint kStoreTints[UI_STORE_TINTS] = {
     {0, 0, 51, 153}, {2, 60, 25, 39}, {0, 77, 37, 26},  {1, 95, 66, 22}, {4, 37, 75, 43},
 };
 
-const TokenEntry kQuestTokens[] = {{u"{s}", UI_QUEST_TOKEN_NAME}, {u"{sc}", UI_QUEST_TOKEN_NAME_CAPITAL}};
+const TokenEntry kQuestTokens[] = {{u"{s}", UI_QUEST_TOKEN_STEP}, {u"{sc}", UI_QUEST_TOKEN_STEP_DONE}};
 
 }  // namespace
 

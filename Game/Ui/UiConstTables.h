@@ -43,9 +43,9 @@ const UiStoreTint& UiStoreTintGet(uint32_t storeState);
 constexpr uint32_t UI_WORLD_ENTRY_WORDS = 9;
 extern const uint32_t kUiWorldEntryInitial[UI_WORLD_ENTRY_WORDS];
 
-// The quest windows' name tokens: "{s}" and "{sc}".
+// The quest step markup's keywords: "{s}" opens a step, "{sc}" a completed one.
 enum : int32_t {
-    UI_QUEST_TOKEN_NAME = 0,
-    UI_QUEST_TOKEN_NAME_CAPITAL = 1,
+    UI_QUEST_TOKEN_STEP = 0,
+    UI_QUEST_TOKEN_STEP_DONE = 1,
 };
 const CTokenTable& UiQuestTokens();

@@ -88,12 +88,12 @@ TEST(UiConstTables, StoreTintsWorldEntryAndTokens) {
 
     int32_t id = 5;
     EXPECT_TRUE(TokenTableFind(&UiQuestTokens(), u"{s}", &id));
-    EXPECT_EQ(id, UI_QUEST_TOKEN_NAME);
+    EXPECT_EQ(id, UI_QUEST_TOKEN_STEP);
     EXPECT_TRUE(TokenTableFind(&UiQuestTokens(), u"{SC}", &id));
-    EXPECT_EQ(id, UI_QUEST_TOKEN_NAME_CAPITAL);
+    EXPECT_EQ(id, UI_QUEST_TOKEN_STEP_DONE);
     const char16_t* text = u"{sc} wins";
     EXPECT_TRUE(TokenTableMatch(&UiQuestTokens(), &text, &id));
-    EXPECT_EQ(id, UI_QUEST_TOKEN_NAME_CAPITAL);
+    EXPECT_EQ(id, UI_QUEST_TOKEN_STEP_DONE);
     EXPECT_EQ(text[0], u' ');
     EXPECT_FALSE(TokenTableFind(&UiQuestTokens(), u"{x}", &id));
 }
