@@ -50,8 +50,10 @@ bool BenchArchive::Open(const ContentFileSet& files, bool writable, std::string*
 }
 
 bool BenchArchive::OpenKit(std::string* error) {
+    // Writable as the client's is: the model loader stores the streams it
+    // converts (the pre-game figure's) beside the files.
     return MakeFolder(error) && ContentBuildArchive(HM_SOURCE_DIR, m_path, nullptr, error) &&
-           Use(FILE_OPEN_READ | FILE_OPEN_READONLY, error);
+           Use(FILE_OPEN_READ | FILE_OPEN_WRITE, error);
 }
 
 bool BenchArchive::OpenEmpty(std::string* error) {

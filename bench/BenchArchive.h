@@ -16,7 +16,8 @@ public:
     // An archive holding exactly these files; writable when the measured
     // code stores streams beside them (the model loader does).
     bool Open(const ContentFileSet& files, bool writable, std::string* error);
-    // The whole content archive built from the kit's sources in the checkout.
+    // The whole content archive built from the kit's sources in the checkout,
+    // writable.
     bool OpenKit(std::string* error);
     // An empty writable archive: what is asked of it is found missing.
     bool OpenEmpty(std::string* error);

@@ -5,7 +5,11 @@
 //   login:   the login frame with its dialog and the message of the day,
 //            laid out by the kit's forms, its texts decoded from the kit;
 //   select:  the character select screen with the realm's two characters,
-//            its buttons, sort list, status list and info panel;
+//            its buttons, sort list, status list and info panel, over the
+//            pre-game 3-D scene as the program has it: the focused
+//            character standing as the kit's figure, drawn through the
+//            post-processing chain with the preferences' default effects
+//            (the bloom among them);
 //   create:  the character creation screen at its first step;
 //   loading: the loading screen for the start map;
 //   plain:   a clear and a present of the window, each frame read back as
@@ -15,7 +19,8 @@
 // plain frame rate's share each screen keeps (the target is 0.5 or more).
 // Each run also reports cpu_ms_per_frame, the processor time of every
 // thread (the rasteriser's included) a frame: steadier than the wall time
-// on a loaded machine.
+// on a loaded machine. The select screen's target is 25 ms of it (1.5
+// cores at 60 frames a second).
 #include "BenchArchive.h"
 #include "BenchGl.h"
 #include "BenchKitUi.h"
@@ -24,6 +29,10 @@
 
 #include "Base/Os/OsHeap.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Engine/Services/PostProc/PostProcSettings.h"
+#include "Game/Main/Program/MainPregame.h"
+#include "Game/Main/Program/MainPregameModel.h"
 #include "Game/Ui/Account/ActFrLogin.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Char/UiChSelect.h"
@@ -34,6 +43,7 @@
 #include "Game/Ui/Game/CharCreate/CrScreenFrame.h"
 #include "Game/Ui/PreGame/LdFrameContent.h"
 #include "Game/Ui/PreGame/LdProgress.h"
+#include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiGame.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +99,14 @@ void Login(benchmark::State& state) {
 // The realm's two characters (Content/Realm/Characters.txt), two slots.
 UiChFakeHost s_selectHost;
 
+// The effects the preferences turn on by default: bloom (and its HD
+// pyramid), the overlay, motion blur, colour and ambient occlusion.
+constexpr uint32_t kDefaultPostProc = POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_OVERLAY |
+                                      POST_FEATURE_MOTION_BLUR | POST_FEATURE_COLOR | POST_FEATURE_SSAO;
+
+// The program's scene (MainPregameInstall) enters the selection on its
+// first timer tick, as it does back from the world; the login screen is
+// not needed on the way.
 void Select(benchmark::State& state) {
     MeasureScreen(
         state, "select",
@@ -98,11 +116,19 @@ void Select(benchmark::State& state) {
             s_selectHost.AddCharacter(u"Tobin Reed");
             s_selectHost.current = u"Mira Ashgrove";
             UiChShellSet(&s_selectHost);
-            const FrameId scene = FrameCreate(game, FRAME_STYLE_FILL_PARENT, UI_GAME_CHILD_PREGAME, nullptr, 0,
-                                              nullptr);
-            FrameCreate(scene, FRAME_STYLE_FILL_PARENT, 1, UiChSelectProc, 0, u"UiCharSelect");
+            MainPregameInstall({});
+            UiPregameSetScreenProc(UI_PREGAME_CHILD_LOGIN, nullptr);
+            PostProcEnable(kDefaultPostProc);
+            FrameCreate(game, FRAME_STYLE_FILL_PARENT, UI_GAME_CHILD_PREGAME, MainPregameProc, 0, nullptr);
         },
-        [] { UiChShellSet(nullptr); });
+        [] {
+            PostProcDisable();
+            MainPregameModelRemove();
+            for (uint32_t code = 0; code < UI_PREGAME_CHILDREN; ++code)
+                UiPregameSetScreenProc(code, nullptr);
+            UiPregameSetServices(nullptr);
+            UiChShellSet(nullptr);
+        });
 }
 
 CrFakeHost s_createHost;
