@@ -6,26 +6,18 @@
 // do not depend on time. Each picture is compared with its reference in
 // Engine/Map/TestData (Sky*.png).
 //
-// Tolerance: a pixel matches when each colour channel is within 16 of the
-// reference's; the picture matches when at least 99.5 % of its pixels do.
-//
-// To renew the references after an intended change: run this test with
-// HM_SKY_DRAW_DUMP=/tmp, then
+// The project's picture tolerance holds. To renew the references after an
+// intended change: run this test with HM_SKY_DRAW_DUMP=/tmp, then
 // convert /tmp/SkyDay.ppm PNG24:Engine/Map/TestData/SkyDay.png (and likewise
 // SkyDayAndDusk).
 #include "Engine/Map/Environment/EnvApi.h"
 #include "Engine/Map/Environment/EnvSky.h"
 #include "Engine/Map/Environment/EnvTestUtil.h"
 
-#include "Engine/Gr/Gles3/GlDdi.h"
-#include "Engine/Gr/GrDraw.h"
-#include "Engine/Gr/GrModel.h"
-#include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/GrTextureFile.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Tools/Content/ContentArt.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
@@ -33,8 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -44,35 +34,17 @@ constexpr uint32_t kClear = 0xFF000000;
 // The kit's skies: day ramp, clouds and sun; dusk ramp and clouds.
 const uint32_t kArt[5] = {520001, 520002, 520003, 520004, 520005};
 
-std::string DataPath(const std::string& rest) {
-    const char* root = getenv("HM_TEST_DATA");
-    return std::string(root ? root : ".") + "/" + rest;
-}
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-class MapSkyDrawTest : public GrRecordTest {
+class MapSkyDrawTest : public GlPictureTest {
 protected:
+    MapSkyDrawTest() : GlPictureTest(kWidth, kHeight, "HM_SKY_DRAW_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        GrModelInstall();
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(m_folder.Made());
         std::vector<ContentArt> arts;
         std::string error;
-        ASSERT_TRUE(ContentParseArtSource(TestReadFile(DataPath(CONTENT_SKY_ART_SOURCE)), &arts, &error)) << error;
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(ImgTestTreePath(CONTENT_SKY_ART_SOURCE)), &arts, &error)) << error;
         for (uint32_t id : kArt) {
             const auto art = std::find_if(arts.begin(), arts.end(), [id](const ContentArt& a) { return a.fileId == id; });
             ASSERT_NE(art, arts.end()) << id;
@@ -87,9 +59,7 @@ protected:
     void TearDown() override {
         if (m_env)
             EnvDestroy(m_env);
-        for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
-            GrTransformIdentity(stack);
-        GrRecordTest::TearDown();
+        GlPictureTest::TearDown();
     }
     // The day sky as the global record (the sun's angle code 24, 34 degrees
     // up in the west) and the dusk sky in a circle zone of radius 2000
@@ -124,41 +94,13 @@ protected:
         TArray<HGrModel> models;
         EnvDraw(m_env, {0, 0, -100}, &models);
         ASSERT_GE(models.Count(), 1u);  // the dome, then the sun when there is one
-        for (uint32_t i = 0; i < models.Count(); ++i)
-            GrModelCaptureTransform(models[i]);
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kClear);
-        GrDevDrawModels(m_device, models.Count(), models.Ptr(), 0);
-        GrDevFlush(m_device);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-        GrDevEndFrame(m_device);
+        DrawModels(models.Count(), models.Ptr(), kClear);
     }
-    uint32_t Pixel(uint32_t x, uint32_t y) const { return m_pixels[size_t(y) * kWidth + x]; }
-    void ExpectReference(const std::string& name) {
-        if (const char* dump = getenv("HM_SKY_DRAW_DUMP")) {
-            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
-            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-            for (uint32_t argb : m_pixels) {
-                const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-                out.write(rgb, 3);
-            }
-        }
-        ImgTestImage reference;
-        std::ifstream in(DataPath("Engine/Map/TestData/" + name + ".png"), std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
-        ASSERT_EQ(reference.dims.x, kWidth);
-        ASSERT_EQ(reference.dims.y, kHeight);
-        uint32_t mismatched = 0;
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
-        EXPECT_LE(mismatched, kWidth * kHeight / 200) << name;
-    }
+    void ExpectReference(const std::string& name) { GlPictureTest::ExpectReference("Engine/Map/TestData/" + name + ".png"); }
 
     TestTempFolder m_folder{"hm-sky"};
     std::u16string m_deps;
     Environment* m_env = nullptr;
-    std::vector<uint32_t> m_pixels;
 };
 
 TEST_F(MapSkyDrawTest, DaySkyWithCloudsAndSun) {

@@ -7,10 +7,7 @@
 // flight. Each picture is compared with its reference in
 // Engine/Map/TestData (TerrainOutpost*.png).
 //
-// Tolerance: a pixel matches when each colour channel is within 16 of the
-// reference's; the picture matches when at least 99.5 % of its pixels do.
-//
-// To renew the references after an intended change: run this test with
+// The project's picture tolerance holds. To renew the references after an intended change: run this test with
 // HM_TERRAIN_DRAW_DUMP=/tmp, then
 // convert /tmp/TerrainOutpost.ppm PNG24:Engine/Map/TestData/TerrainOutpost.png
 // (and likewise TerrainOutpostBorders and TerrainOutpostFlight).
@@ -19,22 +16,16 @@
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 
-#include "Engine/Gr/Gles3/GlDdi.h"
-#include "Engine/Gr/GrDraw.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/GrLight.h"
-#include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Tools/Content/ContentTerrain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -42,35 +33,17 @@ namespace {
 constexpr uint32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kSky = 0xFF405068;
 
-std::string DataPath(const std::string& rest) {
-    const char* root = getenv("HM_TEST_DATA");
-    return std::string(root ? root : ".") + "/" + rest;
-}
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-class MapTerrainDrawTest : public GrRecordTest {
+class MapTerrainDrawTest : public GlPictureTest {
 protected:
+    MapTerrainDrawTest() : GlPictureTest(kWidth, kHeight, "HM_TERRAIN_DRAW_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
         TrnPrefsReset();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        GrModelInstall();
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ContentTerrain kit;
         std::string error;
-        ASSERT_TRUE(ContentTerrainLoad(DataPath("Content/Maps/cinderfold.terrain"), &kit, &error)) << error;
+        ASSERT_TRUE(ContentTerrainLoad(ImgTestTreePath("Content/Maps/cinderfold.terrain"), &kit, &error)) << error;
         m_terrain = TrnCreateFromData(kit.rect, 0, kit.bloated.size(), kit.bloated.data(), nullptr, nullptr);
         ASSERT_TRUE(m_terrain);
         m_zone = GrLightZoneCreate(GR_LIGHTZONE_NO_DEFAULT);
@@ -85,10 +58,8 @@ protected:
             GrLightClose(m_sun);
         if (m_zone)
             GrLightZoneClose(m_zone);
-        for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
-            GrTransformIdentity(stack);
         TrnPrefsReset();
-        GrRecordTest::TearDown();
+        GlPictureTest::TearDown();
     }
     // One frame of the terrain from the camera; the tasks run with the
     // frame's own budget unless flushed.
@@ -108,45 +79,17 @@ protected:
         TrnGetModels(m_terrain, nullptr, 1, &models);
         ASSERT_GT(models.Count(), 0u);
         GrModelSetLightZone(models.Count(), models.Ptr(), m_zone);
-        for (uint32_t i = 0; i < models.Count(); ++i)
-            GrModelCaptureTransform(models[i]);
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kSky);
-        GrDevDrawModels(m_device, models.Count(), models.Ptr(), 0);
-        GrDevFlush(m_device);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-        GrDevEndFrame(m_device);
+        DrawModels(models.Count(), models.Ptr(), kSky);
     }
     void ExpectReference(const std::string& name) {
-        if (const char* dump = getenv("HM_TERRAIN_DRAW_DUMP")) {
-            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
-            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-            for (uint32_t argb : m_pixels) {
-                const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-                out.write(rgb, 3);
-            }
-        }
         // The ground covers the lower part of the picture.
-        uint32_t ground = 0;
-        for (uint32_t p : m_pixels)
-            ground += MaxChannelDifference(p, kSky) > 24;
-        EXPECT_GT(ground, kWidth * kHeight / 4);
-        ImgTestImage reference;
-        std::ifstream in(DataPath("Engine/Map/TestData/" + name + ".png"), std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
-        ASSERT_EQ(reference.dims.x, kWidth);
-        ASSERT_EQ(reference.dims.y, kHeight);
-        uint32_t mismatched = 0;
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
-        EXPECT_LE(mismatched, kWidth * kHeight / 200) << name;
+        EXPECT_GT(m_pixels.size() - CountNear(kSky, 24), size_t(kWidth) * kHeight / 4);
+        GlPictureTest::ExpectReference("Engine/Map/TestData/" + name + ".png");
     }
 
     TrnTerrain* m_terrain = nullptr;
     HGrLightZone m_zone = nullptr;
     HGrLight m_sun = nullptr;
-    std::vector<uint32_t> m_pixels;
 };
 
 // South-west of the spawn, high enough to see the hill over the wall.

@@ -2,6 +2,7 @@
 #include "Engine/Gr/Img/ImgTestUtil.h"
 
 #include "Engine/Gr/Img/GrImage.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 
 #include <squish.h>
@@ -252,16 +253,8 @@ uint32_t ImgTestCountMismatches(const ImgTestImage& reference, const uint32_t* p
                                 uint32_t tolerance) {
     uint32_t mismatched = 0;
     for (uint32_t row = 0; row < reference.dims.y; ++row)
-        for (uint32_t x = 0; x < reference.dims.x; ++x) {
-            const uint32_t a = pixels[size_t(row) * stride + x];
-            const uint32_t b = reference.argb[size_t(row) * reference.dims.x + x];
-            for (int shift : {0, 8, 16}) {
-                const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-                if (uint32_t(d < 0 ? -d : d) > tolerance) {
-                    ++mismatched;
-                    break;
-                }
-            }
-        }
+        for (uint32_t x = 0; x < reference.dims.x; ++x)
+            mismatched += ImgTestMaxChannelDifference(pixels[size_t(row) * stride + x],
+                                                      reference.argb[size_t(row) * reference.dims.x + x]) > tolerance;
     return mismatched;
 }

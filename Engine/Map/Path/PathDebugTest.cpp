@@ -4,18 +4,15 @@
 // pbuffer on Mesa's software rasteriser), compared with the stored
 // reference Engine/Map/Path/TestData/PathDebugWalls.png.
 //
-// Tolerance: a pixel matches when each colour channel is within 16 of the
-// reference's; the picture matches when at least 99.5 % of its pixels do.
-//
-// To renew the reference after an intended change: run this test with
-// HM_PATH_DEBUG_DUMP=/tmp/walls.ppm, then
-// convert /tmp/walls.ppm PNG24:Engine/Map/Path/TestData/PathDebugWalls.png
+// The project's picture tolerance holds. To renew the reference after an
+// intended change: run this test with HM_PATH_DEBUG_DUMP=/tmp, then
+// convert /tmp/PathDebugWalls.ppm PNG24:Engine/Map/Path/TestData/PathDebugWalls.png
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Path/PathData.h"
 #include "Engine/Map/Path/PathInt.h"
 #include "Engine/Map/Path/PathTestUtil.h"
 
-#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDraw.h"
 #include "Engine/Gr/GrFvf.h"
@@ -23,17 +20,12 @@
 #include "Engine/Gr/GrMaterial.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -69,34 +61,16 @@ TEST(PathDebug, WallSegments) {
 constexpr uint32_t kWidth = 160, kHeight = 120;
 constexpr uint32_t kBackground = 0xff102060;
 
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-class PathDebugDrawTest : public GrRecordTest {
+class PathDebugDrawTest : public GlPictureTest {
 protected:
+    PathDebugDrawTest() : GlPictureTest(kWidth, kHeight, "HM_PATH_DEBUG_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        GrModelInstall();
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 5000, float(kWidth) / float(kHeight),
                                GR_PERSPECTIVE_VERTICAL);
         GrTransformLookAt(GR_TRANSFORM_VIEW, {300, -500, 900}, {300, 250, 0}, {0, 0, 1});
-    }
-    void TearDown() override {
-        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
-        GrTransformIdentity(GR_TRANSFORM_VIEW);
-        GrRecordTest::TearDown();
     }
     // Flat ground under the map.
     HGrModel Ground() {
@@ -114,7 +88,6 @@ protected:
         GrMaterialClose(m);
         return model;
     }
-    std::vector<uint32_t> m_pixels;
 };
 
 TEST_F(PathDebugDrawTest, WallsOverFlatGround) {
@@ -127,14 +100,7 @@ TEST_F(PathDebugDrawTest, WallsOverFlatGround) {
     ASSERT_EQ(models.size(), 1u);
     HGrModel ground = Ground();
     models.insert(models.begin(), ground);
-    for (HGrModel m : models)
-        GrModelCaptureTransform(m);
-    GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
-    GrDevDrawModels(m_device, uint32_t(models.size()), models.data(), 0);
-    GrDevFlush(m_device);
-    m_pixels.assign(size_t(kWidth) * kHeight, 0);
-    GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-    GrDevEndFrame(m_device);
+    DrawModels(uint32_t(models.size()), models.data(), kBackground);
     GrModelClose(ground);
     PathDebugToggle(path, 0);  // released
     models.clear();
@@ -142,32 +108,9 @@ TEST_F(PathDebugDrawTest, WallsOverFlatGround) {
     EXPECT_TRUE(models.empty());
     PathDestroy(path);
 
-    if (const char* dump = getenv("HM_PATH_DEBUG_DUMP")) {
-        std::ofstream out(dump, std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t argb : m_pixels) {
-            const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-            out.write(rgb, 3);
-        }
-    }
     // The walls' colour shows.
-    uint32_t wall = 0;
-    for (uint32_t p : m_pixels)
-        wall += MaxChannelDifference(p, 0xffe04020) <= 60;
-    EXPECT_GT(wall, 200u);
-
-    ImgTestImage reference;
-    const char* data = getenv("HM_TEST_DATA");
-    std::ifstream in(std::string(data ? data : ".") + "/Engine/Map/Path/TestData/PathDebugWalls.png",
-                     std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference));
-    ASSERT_EQ(reference.dims.x, kWidth);
-    ASSERT_EQ(reference.dims.y, kHeight);
-    uint32_t mismatched = 0;
-    for (size_t i = 0; i < m_pixels.size(); ++i)
-        mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
-    EXPECT_LE(mismatched, kWidth * kHeight / 200);
+    EXPECT_GT(CountNear(0xffe04020, 60), 200u);
+    ExpectReference("Engine/Map/Path/TestData/PathDebugWalls.png");
 }
 
 TEST_F(PathDebugDrawTest, LargeOverlaysSplitIntoSeveralSets) {
