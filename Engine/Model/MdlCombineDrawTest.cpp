@@ -5,32 +5,23 @@
 // the picture matches the stored reference
 // Engine/Model/TestData/MdlCombineSeams.png.
 //
-// Tolerance: a pixel matches when each colour channel is within 16 of the
-// reference's; the picture matches when at least 99.5 % of its pixels do.
-//
-// To renew the reference after an intended change: run this test with
-// HM_MDL_COMBINE_DUMP=/tmp/combine.ppm, then
-// convert /tmp/combine.ppm PNG24:Engine/Model/TestData/MdlCombineSeams.png
+// The project's picture tolerance holds. To renew the reference after an
+// intended change: run this test with HM_MDL_COMBINE_DUMP=/tmp, then
+// convert /tmp/MdlCombineSeams.ppm PNG24:Engine/Model/TestData/MdlCombineSeams.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
-#include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/GrBuild.h"
-#include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTransform.h"
-#include "Engine/Gr/GrDraw.h"
-#include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlCombine.h"
 #include "Engine/Model/MdlGeosetBuild.h"
 #include "Engine/Model/MdlTestUtil.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
 namespace {
 
@@ -43,27 +34,14 @@ std::u16string IdPath(uint32_t id) {
     return path;
 }
 
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-class MdlCombineDrawTest : public GrRecordTest {
+class MdlCombineDrawTest : public GlPictureTest {
 protected:
+    MdlCombineDrawTest() : GlPictureTest(kWidth, kHeight, "HM_MDL_COMBINE_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(m_archive.Made());
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
-        GrModelInstall();
         const uint32_t colours[2] = {0xffe0c080, 0xff60a040};
         for (int i = 0; i < 2; ++i)
             m_materials[i] = GrBuildSolidColorMaterial(&colours[i], 0x80, 0);
@@ -72,14 +50,12 @@ protected:
         GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -7, 1.5f}, {0, 0, 1.5f}, {0, 0, 1});
     }
     void TearDown() override {
-        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
-        GrTransformIdentity(GR_TRANSFORM_VIEW);
         for (HGrMaterial m : m_materials)
             if (m)
                 GrMaterialClose(m);
         m_dest = ModelGeometry();
         ModelDataShutdown();
-        GrRecordTest::TearDown();
+        GlPictureTest::TearDown();
     }
 
     // A graphics model of the geosets (the first in one colour, the rest in
@@ -104,17 +80,12 @@ protected:
     }
     // One frame of the models, read back.
     void Draw(const std::vector<HGrModel>& models) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kBackground);
-        GrDevDrawModels(m_device, uint32_t(models.size()), models.data(), 0);
-        GrDevFlush(m_device);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-        GrDevEndFrame(m_device);
+        DrawModels(uint32_t(models.size()), models.data(), kBackground);
         for (HGrModel m : models)
             GrModelClose(m);
     }
     bool Background(uint32_t x, uint32_t y) const {
-        return MaxChannelDifference(m_pixels[size_t(y) * kWidth + x], kBackground) <= 16;
+        return ImgTestMaxChannelDifference(Pixel(x, y), kBackground) <= 16;
     }
     // The box around everything drawn in columns from..to - 1; false when
     // it is too small.
@@ -143,7 +114,6 @@ protected:
     TestDefaultArchive m_archive{"hm-mdlcombinedraw"};
     HGrMaterial m_materials[2] = {};  // the first geoset's colour and the others'; both sides drawn
     ModelGeometry m_dest;
-    std::vector<uint32_t> m_pixels;
 };
 
 TEST_F(MdlCombineDrawTest, WeldedSeamsShowNoCrack) {
@@ -171,14 +141,6 @@ TEST_F(MdlCombineDrawTest, WeldedSeamsShowNoCrack) {
     Draw({Model(loose, 4, 1.6f),  // the parts name skeleton transforms 1 to 3
           Model({m_dest.m_geosets->handles[0], m_dest.m_geosets->handles[1]}, 2, -1.6f)});
 
-    if (const char* dump = getenv("HM_MDL_COMBINE_DUMP")) {
-        std::ofstream out(dump, std::ios::binary);
-        out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-        for (uint32_t argb : m_pixels) {
-            const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-            out.write(rgb, 3);
-        }
-    }
     // As loaded the parts leave cracks at the seams; combined, none.
     uint32_t left, right, top, bottom;
     ASSERT_TRUE(Bounds(0, kWidth / 2, &left, &right, &top, &bottom)) << "nothing drawn";
@@ -191,17 +153,7 @@ TEST_F(MdlCombineDrawTest, WeldedSeamsShowNoCrack) {
         for (uint32_t y : {neck - 1, neck, neck + 1, waist - 1, waist, waist + 1})
             EXPECT_FALSE(Background(x, y)) << x << "," << y;
 
-    ImgTestImage reference;
-    const char* data = getenv("HM_TEST_DATA");
-    std::ifstream in(std::string(data ? data : ".") + "/Engine/Model/TestData/MdlCombineSeams.png", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference));
-    ASSERT_EQ(reference.dims.x, kWidth);
-    ASSERT_EQ(reference.dims.y, kHeight);
-    uint32_t mismatched = 0;
-    for (size_t i = 0; i < m_pixels.size(); ++i)
-        mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
-    EXPECT_LE(mismatched, kWidth * kHeight / 200);
+    ExpectReference("Engine/Model/TestData/MdlCombineSeams.png");
 }
 
 }  // namespace

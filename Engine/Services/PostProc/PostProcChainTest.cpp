@@ -6,15 +6,12 @@
 // pictures in Engine/Services/PostProc/TestData, and the rules that decide
 // when the chain runs at all.
 //
-// Tolerance: a pixel matches when each colour channel is within 16 of the
-// reference's; a picture matches when at least 99.5 % of its pixels do.
-//
-// To renew the references after an intended change: run the tests with
+// The project's picture tolerance holds. To renew the references after an intended change: run the tests with
 // HM_POSTPROC_DUMP=/tmp/pp (a folder), then for each file
 // convert /tmp/pp/NAME.ppm PNG24:Engine/Services/PostProc/TestData/NAME.png
-#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/Gles3/GlDev.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/Gles3/GlShaderRegistry.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
@@ -23,11 +20,10 @@
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
 
@@ -35,8 +31,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,15 +38,6 @@ namespace {
 
 constexpr uint32_t kWidth = 640, kHeight = 360;
 constexpr uint32_t kBackground = 0xff202428;
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
 
 uint32_t Channel(uint32_t argb, int shift) {
     return (argb >> shift) & 0xFF;
@@ -62,27 +47,22 @@ uint32_t Channel(uint32_t argb, int shift) {
 uint32_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, uint32_t tolerance = 0) {
     uint32_t count = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        count += MaxChannelDifference(a[i], b[i]) > tolerance;
+        count += ImgTestMaxChannelDifference(a[i], b[i]) > tolerance;
     return count;
 }
 
-class PostProcChainTest : public GrRecordTest {
+class PostProcChainTest : public GlPictureTest {
 protected:
+    PostProcChainTest() : GlPictureTest(kWidth, kHeight, "HM_POSTPROC_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        TEST_NEED(m_device != nullptr, "an OpenGL ES 3 device on the surfaceless EGL display");
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         GrDevUpdate(m_device);
-        GrModelInstall();
         PostProcInitState();
         BuildScene();
     }
     void TearDown() override {
-        GrTransformIdentity(GR_TRANSFORM_PROJECTION);
         if (m_device) {
             PostProcDisable();
             for (HGrModel m : m_world)
@@ -95,7 +75,7 @@ protected:
         PostProcInitState();
         GlDdiSetVideoMemory(0);
         GlDdiSetReadableDepth(-1);
-        GrRecordTest::TearDown();
+        GlPictureTest::TearDown();
     }
 
     HGrModel Add(std::vector<float> xy, uint32_t argb) {
@@ -151,23 +131,8 @@ protected:
     void Settle() { PostProcUpdate(0.016f); }
 
     void ExpectReference(const std::vector<uint32_t>& pixels, const char* name) {
-        if (const char* dump = getenv("HM_POSTPROC_DUMP")) {
-            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
-            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-            for (uint32_t argb : pixels) {
-                const char rgb[3] = {char(Channel(argb, 16)), char(Channel(argb, 8)), char(Channel(argb, 0))};
-                out.write(rgb, 3);
-            }
-        }
-        const char* data = getenv("HM_TEST_DATA");
-        std::ifstream in(std::string(data ? data : ".") + "/Engine/Services/PostProc/TestData/" + name + ".png",
-                         std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ImgTestImage reference;
-        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
-        ASSERT_EQ(reference.dims.x, kWidth);
-        ASSERT_EQ(reference.dims.y, kHeight);
-        EXPECT_LE(Differing(pixels, reference.argb, 16), kWidth * kHeight / 200) << name;
+        m_pixels = pixels;
+        GlPictureTest::ExpectReference(std::string("Engine/Services/PostProc/TestData/") + name + ".png");
     }
 
     TArray<HGrModel> m_world;
@@ -529,7 +494,7 @@ TEST_F(PostProcChainTest, OverlaysAreDrawnOverThePasses) {
     const std::vector<uint32_t> frame = Frame(true, &overlay);
     uint32_t yellowPixels = 0;
     for (uint32_t argb : frame)
-        yellowPixels += MaxChannelDifference(argb, yellow) <= 8;
+        yellowPixels += ImgTestMaxChannelDifference(argb, yellow) <= 8;
     const double area = 0.15 * kWidth * 0.15 * kHeight;
     EXPECT_NEAR(double(yellowPixels), area, area * 0.1);
     ExpectReference(frame, "PostProcOverlay");
@@ -583,7 +548,7 @@ TEST_F(PostProcChainTest, AnEmptySceneTakesTheBloomOverlayInItsClearColour) {
         const uint32_t cornerPixels = uint32_t(0.05f * kWidth * 0.05f * kHeight) + kWidth + kHeight;
         EXPECT_LE(Differing(drawn, folded, 1), cornerPixels) << c.bloom << " " << std::hex << c.background;
         const size_t centre = size_t(kHeight / 2) * kWidth + kWidth / 2;
-        EXPECT_LE(MaxChannelDifference(drawn[centre], folded[centre]), 1u)
+        EXPECT_LE(ImgTestMaxChannelDifference(drawn[centre], folded[centre]), 1u)
             << std::hex << drawn[centre] << " " << folded[centre];
     }
 }
@@ -696,7 +661,7 @@ TEST_F(PostProcChainDepthTest, AmbientOcclusionDarkensWhereTheBlockMeetsTheFloor
     // The floor at the foot of the block's front face, and open floor.
     const size_t foot = size_t(240) * kWidth + kWidth / 2, open = size_t(330) * kWidth + 100;
     EXPECT_GE(Channel(plain[foot], 8), Channel(occluded[foot], 8) + 12);
-    EXPECT_LE(MaxChannelDifference(plain[open], occluded[open]), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(plain[open], occluded[open]), 2u);
     ExpectReference(occluded, "PostProcSsao");
 }
 
