@@ -21,6 +21,7 @@
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Gr/Img/ImgTestUtil.h"
 #include "Game/Const/ConstKey.h"
 #include "Game/Const/ConstTime.h"
@@ -52,23 +53,9 @@ uint32_t Channel(uint32_t argb, int shift) {
     return (argb >> shift) & 0xFF;
 }
 
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int(Channel(a, shift)) - int(Channel(b, shift));
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
 // A picture as a binary PPM (P6), rows top first.
 void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t argb : pixels) {
-        const char rgb[3] = {char(Channel(argb, 16)), char(Channel(argb, 8)), char(Channel(argb, 0))};
-        out.write(rgb, 3);
-    }
+    ImgTestWritePpm(path, kWidth, kHeight, pixels.data());
 }
 
 class UiDrawTest : public GrRecordTest {
@@ -158,9 +145,7 @@ protected:
     // convert /tmp/ui.ppm -crop <width>x<height>+<left>+<top> +repage PNG24:Game/Ui/TestData/<name>
     uint32_t MismatchedPixels(const std::string& name, uint32_t left, uint32_t top, uint32_t width,
                               uint32_t height) const {
-        std::ifstream in(std::string(getenv("HM_TEST_DATA") ? getenv("HM_TEST_DATA") : ".") +
-                             "/Game/Ui/TestData/" + name,
-                         std::ios::binary);
+        std::ifstream in(ImgTestTreePath("Game/Ui/TestData/" + name), std::ios::binary);
         const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ImgTestImage reference;
         if (!ImgTestStbDecode(file.data(), file.size(), &reference) || reference.dims.x != width ||
@@ -168,15 +153,8 @@ protected:
             ADD_FAILURE() << "no reference picture " << name << " of " << width << " x " << height;
             return width * height;
         }
-        uint32_t mismatched = 0;
-        for (uint32_t row = 0; row < height; ++row) {
-            for (uint32_t x = 0; x < width; ++x) {
-                const uint32_t got = m_pixels[size_t(top + row) * kWidth + left + x];
-                if (MaxChannelDifference(got, reference.argb[size_t(row) * width + x]) > 16)
-                    ++mismatched;
-            }
-        }
-        return mismatched;
+        return ImgTestCountMismatches(reference, &m_pixels[size_t(top) * kWidth + left], kWidth,
+                                      IMG_TEST_PICTURE_TOLERANCE);
     }
 
     std::map<FrameId, std::function<void(FrameId)>> m_painters;
@@ -191,11 +169,11 @@ TEST_F(UiDrawTest, SolidQuadFillsItsFrame) {
         FrameAddSolidModel(frame, {0, 0, 40 * u, 24 * u}, kRed, 0, nullptr);
     });
     Draw();
-    EXPECT_LE(MaxChannelDifference(At(10, 10), kRed), 2u);
-    EXPECT_LE(MaxChannelDifference(At(47, 31), kRed), 2u);
-    EXPECT_LE(MaxChannelDifference(At(48, 31), kBackground), 2u);
-    EXPECT_LE(MaxChannelDifference(At(7, 10), kBackground), 2u);
-    EXPECT_LE(MaxChannelDifference(At(10, 32), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(10, 10), kRed), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(47, 31), kRed), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(48, 31), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(7, 10), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(10, 32), kBackground), 2u);
 }
 
 // Frames of other colours side by side, drawn one after another with the
@@ -222,7 +200,7 @@ TEST_F(UiDrawTest, SolidQuadsOfOtherColoursEachShowTheirOwn) {
                 };
                 expected = 0xFF000000 | mix(16) | mix(8) | mix(0);
             }
-            EXPECT_LE(MaxChannelDifference(At(uint32_t(10 + 30 * i), 12), expected), 2u) << "frame " << i;
+            EXPECT_LE(ImgTestMaxChannelDifference(At(uint32_t(10 + 30 * i), 12), expected), 2u) << "frame " << i;
         }
     }
 }
@@ -250,14 +228,14 @@ TEST_F(UiDrawTest, ImageShowsItsTexelsTopRowUp) {
     Draw();
     hooks.releaseMaterial(material);
     // Cell centres, 8 pixels apart; the frame spans pixels 100 to 131.
-    EXPECT_LE(MaxChannelDifference(At(104, 127), kRed), 4u);
-    EXPECT_LE(MaxChannelDifference(At(112, 127), kYellow), 4u);
-    EXPECT_LE(MaxChannelDifference(At(120, 127), kBlue), 4u);
-    EXPECT_LE(MaxChannelDifference(At(104, 119), kYellow), 4u);
-    EXPECT_LE(MaxChannelDifference(At(104, 103), kYellow), 4u);
-    EXPECT_LE(MaxChannelDifference(At(128, 103), kBlue), 4u);
-    EXPECT_LE(MaxChannelDifference(At(99, 110), kBackground), 2u);
-    EXPECT_LE(MaxChannelDifference(At(110, 132), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(104, 127), kRed), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(112, 127), kYellow), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(120, 127), kBlue), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(104, 119), kYellow), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(104, 103), kYellow), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(128, 103), kBlue), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(99, 110), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(110, 132), kBackground), 2u);
 }
 
 // A picture of the texture hooks: 8 x 8 texels, a checker of two colours
@@ -315,9 +293,9 @@ TEST_F(UiDrawTest, OpaquePicturesAreWrittenAndTheRestBlendedOver) {
         Draw();
         EXPECT_EQ(gl->draw.unblended - unblended, c.written ? 1u : 0u);
         const uint32_t alpha = uint32_t(float(c.texelAlpha) * c.opacity + 0.5f);
-        EXPECT_LE(MaxChannelDifference(At(104, 127), Blended(kRed, alpha)), 3u);
-        EXPECT_LE(MaxChannelDifference(At(112, 127), Blended(kYellow, alpha)), 3u);
-        EXPECT_LE(MaxChannelDifference(At(99, 110), kBackground), 2u);
+        EXPECT_LE(ImgTestMaxChannelDifference(At(104, 127), Blended(kRed, alpha)), 3u);
+        EXPECT_LE(ImgTestMaxChannelDifference(At(112, 127), Blended(kYellow, alpha)), 3u);
+        EXPECT_LE(ImgTestMaxChannelDifference(At(99, 110), kBackground), 2u);
         FrameDestroy(frame);
         m_painters.erase(frame);
         FrameTextureHooksGet().releaseMaterial(material);
@@ -360,10 +338,10 @@ TEST_F(UiDrawTest, TheWindowClearIsLeftOutOnlyUnderAWholeWindowOpaquePicture) {
             EXPECT_EQ(gl->windowColorClearsLeftOut - leftOut, c.leftOut ? 1u : 0u) << "step " << step;
             const uint32_t alpha = uint32_t(float(c.texelAlpha) * c.opacity + 0.5f);
             for (const auto& [x, y] : {std::pair{0u, 0u}, {kWidth / 2, kHeight / 2}, {c.width - 1, kHeight - 1}}) {
-                EXPECT_LE(MaxChannelDifference(At(x, y), Blended(kGreen, alpha)), 3u) << x << ", " << y;
+                EXPECT_LE(ImgTestMaxChannelDifference(At(x, y), Blended(kGreen, alpha)), 3u) << x << ", " << y;
             }
             if (c.width < kWidth) {
-                EXPECT_LE(MaxChannelDifference(At(kWidth - 1, kHeight / 2), kBackground), 2u);
+                EXPECT_LE(ImgTestMaxChannelDifference(At(kWidth - 1, kHeight / 2), kBackground), 2u);
             }
         }
         FrameDestroy(frame);
@@ -455,7 +433,7 @@ TEST_F(UiDrawTest, TextInTheBuiltInFontShows) {
     uint32_t lit = 0, outside = 0;
     for (uint32_t y = 0; y < kHeight; ++y) {
         for (uint32_t x = 0; x < kWidth; ++x) {
-            if (MaxChannelDifference(At(x, y), kBackground) <= 2)
+            if (ImgTestMaxChannelDifference(At(x, y), kBackground) <= 2)
                 continue;
             if (x >= 20 && x < 320 && y >= 200 && y < 240)
                 ++lit;
@@ -499,7 +477,7 @@ TEST_F(UiDrawTest, KeyNameAndDateReachTheScreenThroughTheTextSystem) {
     uint32_t inKey = 0, inDate = 0, outside = 0;
     for (uint32_t y = 0; y < kHeight; ++y) {
         for (uint32_t x = 0; x < kWidth; ++x) {
-            if (MaxChannelDifference(At(x, y), kBackground) <= 2)
+            if (ImgTestMaxChannelDifference(At(x, y), kBackground) <= 2)
                 continue;
             if (x >= 20 && x < 140 && y >= 300 && y < 340)
                 ++inKey;
@@ -521,12 +499,12 @@ TEST_F(UiDrawTest, StartScreenShowsItsPanelInTheMiddle) {
     UiScreenCreate();
     Draw();
     const uint32_t panel = 0xFF283C54;  // UI_SCREEN_PANEL_COLOR over the window, nearly opaque
-    EXPECT_LE(MaxChannelDifference(At(kWidth / 2 - 150, kHeight / 2), panel), 4u);
-    EXPECT_LE(MaxChannelDifference(At(kWidth / 2, kHeight / 2 + 100), kBackground), 2u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(kWidth / 2 - 150, kHeight / 2), panel), 4u);
+    EXPECT_LE(ImgTestMaxChannelDifference(At(kWidth / 2, kHeight / 2 + 100), kBackground), 2u);
     uint32_t lit = 0;
     for (uint32_t x = kWidth / 2 - 100; x < kWidth / 2 + 100; ++x)
         for (uint32_t y = kHeight / 2 - 20; y < kHeight / 2 + 20; ++y)
-            lit += MaxChannelDifference(At(x, y), panel) > 64 ? 1 : 0;
+            lit += ImgTestMaxChannelDifference(At(x, y), panel) > 64 ? 1 : 0;
     EXPECT_GT(lit, 100u) << "no title on the panel";
     UiScreenDestroy();
 }

@@ -10,6 +10,7 @@
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Game/Ui/UiGalleryRich.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiStart.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr uint32_t kWidth = UI_GALLERY_WIDTH;
 constexpr uint32_t kHeight = UI_GALLERY_HEIGHT;
 
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
 }  // namespace
 
 std::vector<uint8_t> UiGalleryReadBytes(const std::string& path) {
@@ -43,28 +35,18 @@ std::vector<uint8_t> UiGalleryReadBytes(const std::string& path) {
 }
 
 bool UiGalleryLoadReference(ImgTestImage* image, const char* name) {
-    const char* data = getenv("HM_TEST_DATA");
-    const std::vector<uint8_t> file =
-        UiGalleryReadBytes(std::string(data ? data : ".") + "/Game/Ui/TestData/" + name);
+    const std::vector<uint8_t> file = UiGalleryReadBytes(ImgTestTreePath(std::string("Game/Ui/TestData/") + name));
     return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
 }
 
 uint32_t UiGalleryMismatches(const ImgTestImage& reference, const uint32_t* pixels, uint32_t stride) {
-    uint32_t mismatched = 0;
-    for (uint32_t row = 0; row < kHeight; ++row)
-        for (uint32_t x = 0; x < kWidth; ++x)
-            if (MaxChannelDifference(pixels[size_t(row) * stride + x], reference.argb[size_t(row) * kWidth + x]) > 16)
-                ++mismatched;
-    return mismatched;
+    if (reference.dims.x != kWidth || reference.dims.y != kHeight)
+        return kWidth * kHeight;
+    return ImgTestCountMismatches(reference, pixels, stride, IMG_TEST_PICTURE_TOLERANCE);
 }
 
 void UiGalleryWritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t argb : pixels) {
-        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-        out.write(rgb, 3);
-    }
+    ImgTestWritePpm(path, kWidth, kHeight, pixels.data());
 }
 
 void UiGalleryDrawTest::SetUp() {

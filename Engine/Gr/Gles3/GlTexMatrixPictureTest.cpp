@@ -31,14 +31,12 @@
 #include "Engine/Gr/Img/ImgCalc.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -324,23 +322,8 @@ protected:
     }
 
     static void ExpectReference(const std::vector<uint32_t>& pixels, const std::string& name) {
-        if (const char* dump = getenv("HM_GL_PICTURE_DUMP")) {
-            std::ofstream out(std::string(dump) + "/" + name + ".ppm", std::ios::binary);
-            out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-            for (uint32_t argb : pixels) {
-                const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-                out.write(rgb, 3);
-            }
-        }
-        const char* data = getenv("HM_TEST_DATA");
-        std::ifstream in(std::string(data ? data : ".") + "/Engine/Gr/Gles3/TestData/" + name + ".png",
-                         std::ios::binary);
-        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ImgTestImage reference;
-        ASSERT_TRUE(!file.empty() && ImgTestStbDecode(file.data(), file.size(), &reference)) << name;
-        ASSERT_EQ(reference.dims.x, kWidth);
-        ASSERT_EQ(reference.dims.y, kHeight);
-        EXPECT_LE(ImgTestCountMismatches(reference, pixels.data(), kWidth, 16), kWidth * kHeight / 200) << name;
+        ImgTestDumpWhenAsked("HM_GL_PICTURE_DUMP", name, kWidth, kHeight, pixels.data());
+        EXPECT_TRUE(ImgTestMatchesReference("Engine/Gr/Gles3/TestData/" + name + ".png", kWidth, kHeight, pixels));
     }
 };
 

@@ -28,7 +28,7 @@
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlData.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Engine/Model/MdlMaterialSet.h"
@@ -61,32 +61,6 @@ namespace {
 
 constexpr uint32_t kWidth = 640;
 constexpr uint32_t kHeight = 320;
-constexpr uint32_t kAllowedMismatches = kWidth * kHeight / 200;
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-bool LoadReference(ImgTestImage* image, const char* name) {
-    const char* data = getenv("HM_TEST_DATA");
-    std::ifstream in(std::string(data ? data : ".") + "/Game/Ui/TestData/" + name, std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
-}
-
-void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t argb : pixels) {
-        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-        out.write(rgb, 3);
-    }
-}
 
 // The content kit's art in an archive of the test's own, set as the default
 // archive: the cards' region pictures and frame.
@@ -193,16 +167,8 @@ protected:
 
     void Compare(const char* reference, const char* dumpSuffix) {
         if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
-            WritePpm(std::string(dump) + dumpSuffix, m_pixels);
-        ImgTestImage image;
-        ASSERT_TRUE(LoadReference(&image, reference)) << "no reference picture " << reference;
-        ASSERT_EQ(image.dims.x, kWidth);
-        ASSERT_EQ(image.dims.y, kHeight);
-        uint32_t mismatched = 0;
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            if (MaxChannelDifference(m_pixels[i], image.argb[i]) > 16)
-                ++mismatched;
-        EXPECT_LE(mismatched, kAllowedMismatches) << "pixels unlike " << reference;
+            ImgTestWritePpm(std::string(dump) + dumpSuffix, kWidth, kHeight, m_pixels.data());
+        EXPECT_TRUE(ImgTestMatchesReference(std::string("Game/Ui/TestData/") + reference, kWidth, kHeight, m_pixels));
     }
 
     ArtArchive m_archive;
@@ -235,7 +201,7 @@ TEST_F(UiChSelectorPictureTest, TheFigureStandsInFrontOfThePicture) {
     Draw();
     Draw();
     if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
-        WritePpm(std::string(dump) + "-figure.ppm", m_pixels);
+        ImgTestWritePpm(std::string(dump) + "-figure.ppm", kWidth, kHeight, m_pixels.data());
     const FrameId strip = FrameGetChild(m_selector, CHSELECTOR_CHILD_STRIP);
     const MathRect first = FrameGetOuterRect(UiChStripGetCardButton(strip, 0));
     const MathRect second = FrameGetOuterRect(UiChStripGetCardButton(strip, 1));
@@ -252,7 +218,7 @@ TEST_F(UiChSelectorPictureTest, TheFigureStandsInFrontOfThePicture) {
     uint32_t differing = 0, total = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = x0; x < x1; ++x, ++total)
-            if (MaxChannelDifference(m_pixels[size_t(y) * kWidth + x], m_pixels[size_t(y) * kWidth + x + shift]) > 32)
+            if (ImgTestMaxChannelDifference(m_pixels[size_t(y) * kWidth + x], m_pixels[size_t(y) * kWidth + x + shift]) > 32)
                 ++differing;
     EXPECT_GT(differing, total / 3) << "the figure is missing from its card";
 }
@@ -273,8 +239,8 @@ TEST_F(UiChSelectorPictureTest, AStillCardIsRenderedOnceAndKeepsItsPicture) {
     EXPECT_EQ(UiChSelectorRenderedCards() - before, 4u);  // the figure's card only
     uint32_t changed = 0;
     for (size_t i = 0; i < m_pixels.size(); ++i)
-        changed += MaxChannelDifference(m_pixels[i], first[i]) > 16;
-    EXPECT_LE(changed, kAllowedMismatches);
+        changed += ImgTestMaxChannelDifference(m_pixels[i], first[i]) > IMG_TEST_PICTURE_TOLERANCE;
+    EXPECT_LE(changed, kWidth * kHeight / 200);
     GrDevReset(m_device);
     const uint64_t beforeReset = UiChSelectorRenderedCards();
     Draw();
@@ -319,7 +285,7 @@ TEST_F(UiChSelectorPictureTest, OnTheCarouselTheCardsShowTheirFigures) {
         Draw();
     } while (figurePixels() < 2000 && std::chrono::steady_clock::now() < deadline);
     if (const char* dump = getenv("HM_UI_CHSELECTOR_DUMP"))
-        WritePpm(std::string(dump) + "-carousel.ppm", m_pixels);
+        ImgTestWritePpm(std::string(dump) + "-carousel.ppm", kWidth, kHeight, m_pixels.data());
     EXPECT_GE(figurePixels(), 2000u) << "the figures are missing from the carousel's cards";
     FrameDestroy(m_selector);
     m_selector = 0;

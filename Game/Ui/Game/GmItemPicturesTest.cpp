@@ -5,9 +5,7 @@
 // at a focus after a drag of 500 units, compared with the stored reference
 // Game/Ui/Game/TestData/GmItemPictures.png.
 //
-// Tolerance: a pixel matches when each of its colour channels is within 16
-// of the reference's; the picture matches when at least 99.5 % of its
-// pixels match, as for the other UI pictures.
+// The project's picture tolerance holds.
 //
 // To renew the reference after an intended change of the look: run the test
 // with HM_ITEM_PICTURES_DUMP=/tmp/items.ppm, then
@@ -28,7 +26,7 @@
 #include "Base/Rtl/Handle.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgFmt.h"
-#include "Engine/Gr/Img/ImgTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Engine/Model/MdlMaterialSet.h"
 #include "Engine/Model/MdlTestUtil.h"
@@ -41,10 +39,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,36 +47,6 @@ namespace {
 
 constexpr uint32_t kWidth = 512;
 constexpr uint32_t kHeight = 320;
-
-uint32_t MaxChannelDifference(uint32_t a, uint32_t b) {
-    uint32_t most = 0;
-    for (int shift : {0, 8, 16}) {
-        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
-        most = std::max(most, uint32_t(d < 0 ? -d : d));
-    }
-    return most;
-}
-
-std::string SourceRoot() {
-    const char* root = getenv("HM_TEST_DATA");
-    return root ? root : ".";
-}
-
-bool LoadReference(ImgTestImage* image) {
-    const std::string path = SourceRoot() + "/Game/Ui/Game/TestData/GmItemPictures.png";
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return !file.empty() && ImgTestStbDecode(file.data(), file.size(), image);
-}
-
-void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << kWidth << " " << kHeight << "\n255\n";
-    for (uint32_t argb : pixels) {
-        const char rgb[3] = {char((argb >> 16) & 0xFF), char((argb >> 8) & 0xFF), char(argb & 0xFF)};
-        out.write(rgb, 3);
-    }
-}
 
 // Icons: a gem drawn in code, one texture for every item.
 HGrTexture s_gem = nullptr;
@@ -116,7 +81,7 @@ protected:
         ASSERT_TRUE(m_archive.Made());
         std::vector<ContentArt> arts;
         std::string error;
-        ASSERT_TRUE(ContentParseArtSource(TestReadFile(SourceRoot() + "/" + CONTENT_ART_SOURCE), &arts, &error))
+        ASSERT_TRUE(ContentParseArtSource(TestReadFile(ImgTestTreePath(CONTENT_ART_SOURCE)), &arts, &error))
             << error;
         for (const ContentArt& art : arts)
             TestModelWriteStream(art.fileId, 0, ContentWriteArt(art));
@@ -238,15 +203,8 @@ TEST_F(GmItemPicturesTest, ItemsPickerAndDollMatchTheReferencePicture) {
     EXPECT_FLOAT_EQ(close.camera.zoom.value, 1.0f);
     EXPECT_NEAR(close.camera.lookAt.value[2], -66.0f, 0.01f) << "framing the head";
     if (const char* dump = getenv("HM_ITEM_PICTURES_DUMP"))
-        WritePpm(dump, m_pixels);
-    ImgTestImage reference;
-    ASSERT_TRUE(LoadReference(&reference)) << "no reference picture";
-    ASSERT_EQ(reference.dims.x, kWidth);
-    ASSERT_EQ(reference.dims.y, kHeight);
-    uint32_t mismatched = 0;
-    for (size_t i = 0; i < m_pixels.size(); ++i)
-        mismatched += MaxChannelDifference(m_pixels[i], reference.argb[i]) > 16;
-    EXPECT_LE(mismatched, kWidth * kHeight / 200) << "pixels unlike the reference";
+        ImgTestWritePpm(dump, kWidth, kHeight, m_pixels.data());
+    EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/TestData/GmItemPictures.png", kWidth, kHeight, m_pixels));
 }
 
 }  // namespace
