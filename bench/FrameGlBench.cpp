@@ -10,7 +10,6 @@
 #include "BenchGl.h"
 #include "BenchRatio.h"
 
-#include "Base/Os/OsHeap.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
@@ -78,7 +77,6 @@ BENCHMARK(DrawDirect)->Name("render_1000_gl/direct")->UseRealTime()->Unit(benchm
 }  // namespace
 
 int main(int argc, char** argv) {
-    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Base/Os/OsHeap.h"
 #include "Engine/Gr/Gles3/GlEgl.h"
 #include "Engine/Gr/Gles3/GlShaderCache.h"
 #include "Engine/Gr/Gles3/GlShaderCompile.h"
@@ -229,7 +228,6 @@ BENCHMARK(BM_FirstUseRawCompileAndLink)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

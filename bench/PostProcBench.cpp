@@ -7,7 +7,6 @@
 // processor time of every thread per frame (cpu_ms), steadier on a loaded
 // machine.
 #include "bench/BenchRatio.h"
-#include "Base/Os/OsHeap.h"
 #include "Base/Rtl/Handle.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/GrBuild.h"
@@ -306,7 +305,6 @@ BENCHMARK(BM_OcclusionAndBloomFrames)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -27,7 +27,6 @@
 #include "BenchLoginShell.h"
 #include "BenchRatio.h"
 
-#include "Base/Os/OsHeap.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Services/PostProc/PostProcChain.h"
 #include "Engine/Services/PostProc/PostProcSettings.h"
@@ -171,7 +170,6 @@ BENCHMARK(Plain)->Name("pregame_1280x720/plain")->UseRealTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

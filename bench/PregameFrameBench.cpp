@@ -10,7 +10,6 @@
 // rasteriser's included), steadier than wall time on a loaded machine.
 #include "bench/BenchGl.h"
 #include "bench/BenchRatio.h"
-#include "Base/Os/OsHeap.h"
 #include "Base/Rtl/Exe/ExeFile.h"
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Str.h"
@@ -159,7 +158,6 @@ BENCHMARK(BM_EglClearAndSwap)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    OsHeapKeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

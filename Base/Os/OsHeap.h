@@ -8,5 +8,5 @@
 // every frame (and its shader compiler every program); returned to the
 // system each time, that memory is faulted in again on the next frame, which
 // cost more than the drawing itself. Called once, early, by the client and
-// by the benchmarks that draw, so both sides of a comparison run alike.
+// by every benchmark program (bench/BenchHeap.cpp), so both run alike.
 void OsHeapKeepFreedMemory();
