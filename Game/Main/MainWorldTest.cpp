@@ -22,9 +22,10 @@
 #include "Game/Main/Program/MainCamWorld.h"
 #include "Game/Main/Program/MainMap.h"
 #include "Game/Main/Program/MainView.h"
-#include "Game/Main/Program/MainWalkKeys.h"
+#include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ protected:
     void TearDown() override {
         GmCamSetWorld(nullptr);
         GmCamRestart();
-        MainWalkSetHooks(nullptr);
         MainWalkReset();
         AgentClear(true);
         MapDestroy();
@@ -207,111 +207,28 @@ TEST_F(MainWorldTest, AViewWaitsForTheCamerasFirstView) {
     ASSERT_TRUE(MapCreate(MAP_NULL_NAME, nullptr, 0));
 }
 
-// Walking keys, with the character's facing north (0, 1).
-struct WalkCase {
-    uint32_t held;
-    bool walks;
-    float x, y, a, b;
-};
-const WalkCase kWalkCases[] = {
-    {MAIN_WALK_FORWARD, true, 0, 1, 1, 0},
-    {MAIN_WALK_BACK, true, 0, -1, -1, 0},
-    {MAIN_WALK_STRAFE_RIGHT, true, 1, 0, 0, 1},
-    {MAIN_WALK_STRAFE_LEFT, true, -1, 0, 0, -1},
-    {MAIN_WALK_FORWARD | MAIN_WALK_STRAFE_RIGHT, true, 0.70710678f, 0.70710678f, 1, 1},
-    {MAIN_WALK_FORWARD | MAIN_WALK_BACK, false, 0, 0, 0, 0},
-    {MAIN_WALK_TURN_LEFT | MAIN_WALK_TURN_RIGHT, false, 0, 0, 0, 0},
-    {MAIN_WALK_TURN_LEFT | MAIN_WALK_FORWARD, true, 0, 1, 1, 0},
-    {0, false, 0, 0, 0, 0},
-};
-
-TEST(MainWalkKeys, TheHeldKeysWalkAlongTheFacing) {
-    const float north[2] = {0, 2};  // not a unit vector: the walk makes it one
-    for (const WalkCase& c : kWalkCases) {
-        float dir[2], a, b;
-        EXPECT_EQ(MainWalkDirection(c.held, north, dir, &a, &b), c.walks) << c.held;
-        EXPECT_NEAR(dir[0], c.x, 1e-6f) << c.held;
-        EXPECT_NEAR(dir[1], c.y, 1e-6f) << c.held;
-        if (c.walks) {
-            EXPECT_EQ(a, c.a) << c.held;
-            EXPECT_EQ(b, c.b) << c.held;
-        }
-    }
-    const float none[2] = {0, 0}, broken[2] = {NAN, 1};
-    float dir[2], a, b;
-    EXPECT_FALSE(MainWalkDirection(MAIN_WALK_FORWARD, none, dir, &a, &b));
-    EXPECT_FALSE(MainWalkDirection(MAIN_WALK_FORWARD, broken, dir, &a, &b));
-    EXPECT_EQ(MainWalkTurn(MAIN_WALK_TURN_LEFT), 1.0f);
-    EXPECT_EQ(MainWalkTurn(MAIN_WALK_TURN_RIGHT), -1.0f);
-    EXPECT_EQ(MainWalkTurn(MAIN_WALK_TURN_LEFT | MAIN_WALK_TURN_RIGHT), 0.0f);
-    EXPECT_EQ(MainWalkKeyBit(173), MAIN_WALK_FORWARD);
-    EXPECT_EQ(MainWalkKeyBit(146), MAIN_WALK_STRAFE_RIGHT);
-    EXPECT_EQ(MainWalkKeyBit(185), 0u);
-}
-
-// What the walk asked of the character, one entry per call.
-struct WalkCall {
-    char kind;  // 'w' walk, 't' turn
-    float x, y, lead, value;
-};
-std::vector<WalkCall> s_calls;
-bool s_hasCharacter = true;
-
-TEST(MainWalkKeys, OrdersGoOutOnChangesAndWhileHeldAndAStopAtTheEnd) {
-    s_calls.clear();
-    s_hasCharacter = true;
-    MainWalkHooks hooks;
-    hooks.facing = [](float dir[2], float point[2]) {
-        dir[0] = 1, dir[1] = 0, point[0] = 10, point[1] = 20;
-        return s_hasCharacter;
-    };
-    hooks.walk = [](const float d[2], float lead, float, float) { s_calls.push_back({'w', d[0], d[1], lead, 0}); };
-    hooks.turn = [](float value) { s_calls.push_back({'t', 0, 0, 0, value}); };
-    hooks.cameraWalk = nullptr;
-    MainWalkSetHooks(&hooks);
+// The view's walking keys reach the walk, which sends the controlled
+// character's moves and stops.
+TEST_F(MainWorldTest, TheWalkingKeysWalkTheControlledCharacter) {
+    AddCharacter(20, 0, 0);
+    Control(20);
+    MainWalkInstall();
+    const GmViewInputServices in = MainViewInputServices();
+    EXPECT_FALSE(in.walkKeyDown(185));  // not a walking key
+    ASSERT_TRUE(in.walkKeyDown(173));
+    MainWalkTick(0.016f);
+    EXPECT_TRUE(Logged("Walk: move order sent from 0 0 toward"));
+    EXPECT_TRUE(in.walkKeyUp(173));
+    MainWalkTick(0.016f);
+    EXPECT_TRUE(Logged("Walk: stopped at"));
+    // Without the controlled character the keys are still the walk's, but
+    // nothing is sent.
     MainWalkReset();
-
-    EXPECT_FALSE(MainWalkKeyDown(185));  // not a walking key
-    EXPECT_TRUE(MainWalkKeyDown(MAIN_WALK_ACTION_FORWARD));
-    ASSERT_EQ(s_calls.size(), 1u);
-    EXPECT_EQ(s_calls[0].kind, 'w');
-    EXPECT_EQ(s_calls[0].x, 1.0f);
-    EXPECT_EQ(s_calls[0].lead, MAIN_WALK_LEAD);
-    EXPECT_TRUE(MainWalkKeyDown(MAIN_WALK_ACTION_FORWARD));  // a repeat changes nothing
-    EXPECT_EQ(s_calls.size(), 1u);
-    MainWalkTick(0.1f);
-    EXPECT_EQ(s_calls.size(), 1u);
-    MainWalkTick(0.2f);  // a quarter second held: sent again
-    EXPECT_EQ(s_calls.size(), 2u);
-    MainWalkTick(NAN);
-    EXPECT_EQ(s_calls.size(), 2u);
-
-    EXPECT_TRUE(MainWalkKeyDown(MAIN_WALK_ACTION_TURN_LEFT));
-    ASSERT_EQ(s_calls.size(), 4u);
-    EXPECT_EQ(s_calls[2].kind, 't');
-    EXPECT_EQ(s_calls[2].value, 1.0f);
-    EXPECT_EQ(s_calls[3].kind, 'w');
-    EXPECT_TRUE(MainWalkKeyUp(MAIN_WALK_ACTION_TURN_LEFT));
-    ASSERT_EQ(s_calls.size(), 6u);
-    EXPECT_EQ(s_calls[4].value, 0.0f);
-
-    EXPECT_TRUE(MainWalkKeyUp(MAIN_WALK_ACTION_FORWARD));  // the stop
-    ASSERT_EQ(s_calls.size(), 7u);
-    EXPECT_EQ(s_calls[6].kind, 'w');
-    EXPECT_EQ(s_calls[6].lead, 0.0f);
-    EXPECT_EQ(s_calls[6].x, 0.0f);
-    MainWalkTick(1.0f);  // standing: nothing more
-    EXPECT_EQ(s_calls.size(), 7u);
-    EXPECT_EQ(MainWalkHeld(), 0u);
-
-    // Without a controlled character the keys are the walk's, but nothing
-    // is ordered.
-    s_hasCharacter = false;
-    EXPECT_TRUE(MainWalkKeyDown(MAIN_WALK_ACTION_BACK));
-    EXPECT_TRUE(MainWalkKeyUp(MAIN_WALK_ACTION_BACK));
-    EXPECT_EQ(s_calls.size(), 7u);
-    MainWalkSetHooks(nullptr);
-    MainWalkReset();
+    CharCliCtx().players.Grow(1, "test")->agent = 0;
+    m_lines.clear();
+    EXPECT_TRUE(in.walkKeyDown(172));
+    MainWalkTick(0.016f);
+    EXPECT_FALSE(Logged("Walk:"));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ constexpr uint32_t CLI_WALK = 0x3d;
 constexpr uint32_t CLI_TARGETS = 0xc1;
 constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
 constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
+constexpr uint32_t CLI_STOP = 0x47;
 // The client's item moves within the character's bags.
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
 
@@ -187,6 +188,13 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             if (!std::isfinite(x) || !std::isfinite(y))
                 return {};
             return {MoveOwn(x, y, ByteGetLe32(msg.data() + 12))};
+        }
+        case CLI_STOP: {
+            // {id, x, y, plane}: the character stopped where it reports.
+            if (msg.size() < 16)
+                return {};
+            LogWrite(LOG_DEBUG, "TestGame: stop at %.0f %.0f", double(ReadFloat(msg, 4)), double(ReadFloat(msg, 8)));
+            return {TestGameMsg(MSG_AGENT_STOP).U(m_facts.ownAgent).Bytes()};
         }
         case CLI_WALK: {
             // {id, x, y, plane, dx, dy, direction}: the walk's start and its

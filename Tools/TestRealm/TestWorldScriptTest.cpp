@@ -104,6 +104,8 @@ TEST(TestWorldScript, MovementOrdersAreEchoedForTheClientInTheWorld) {
         {"a point beyond the map stays inside", 0x3e, Msg(MPoint{0x3e, 1e9f, 0, 0}), MSG_AGENT_MOVE, 6144 - 64, 0},
         {"walk east", 0x3d, Msg(MWalk{0x3d, 100, 100, 0, 5, 0, 1}), MSG_AGENT_MOVE, 2100, 100},
         {"walk without a step stops", 0x3d, Msg(MWalk{0x3d, 100, 100, 0, 0, 0, 1}), MSG_AGENT_STOP, 0, 0},
+        {"a stop", 0x47, Msg(MPoint{0x47, 100, 100, 0}), MSG_AGENT_STOP, 0, 0},
+        {"a short stop", 0x47, std::vector<uint8_t>{0x47, 0, 0, 0, 1}, 0, 0, 0},
         {"a short message", 0x3e, std::vector<uint8_t>{0x3e, 0, 0, 0, 1}, 0, 0, 0},
         {"not a number", 0x3e, Msg(MPoint{0x3e, NAN, 0, 0}), 0, 0, 0},
         {"not a world message", 0x99, Msg(MPoint{0x99, 1, 1, 0}), 0, 0, 0},

@@ -16,7 +16,7 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCamWorld.h"
-#include "Game/Main/Program/MainWalkKeys.h"
+#include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmView.h"
@@ -109,35 +109,6 @@ bool WithWorldCamera(Ray ray) {
     return true;
 }
 
-// A click on the ground: the character walks to the point of the terrain
-// under the pointer.
-void WalkToPointer(MathVec2 point) {
-    const MapData* map = MapGetCurrent();
-    if (!map || !map->terrain || !std::isfinite(point.x) || !std::isfinite(point.y))
-        return;
-    bool hit = false;
-    MathVec3 ground = {0.0f, 0.0f, 0.0f};
-    WithWorldCamera([&] {
-        const MathVec3 nearPoint = GrTransformUnproject(point.x, point.y, false);
-        const MathVec3 farPoint = GrTransformUnproject(point.x, point.y, true);
-        float t = 0.0f;
-        if (TrnQuerySegment(map->terrain, nearPoint, farPoint, &t)) {
-            hit = true;
-            ground = {nearPoint.x + (farPoint.x - nearPoint.x) * t, nearPoint.y + (farPoint.y - nearPoint.y) * t,
-                      nearPoint.z + (farPoint.z - nearPoint.z) * t};
-        }
-    });
-    if (!hit) {
-        LogWrite(LOG_DEBUG, "Walk: no ground under the pointer");
-        return;
-    }
-    const uint32_t refused = CharCliMoveToPoint(CharPoint{ground.x, ground.y, 0, 0});
-    if (refused)
-        LogWrite(LOG_DEBUG, "Walk: the walk to %.0f %.0f was refused (%u)", double(ground.x), double(ground.y), refused);
-    else
-        LogWrite(LOG_DEBUG, "Walk: move order sent to %.0f %.0f", double(ground.x), double(ground.y));
-}
-
 // Whispering the target's player: the chat window opens its own line for
 // plain Enter, but a whisper needs the target's account name, which no agent
 // record gives this client yet, so the request is only noted.
@@ -155,6 +126,26 @@ void ViewGone() {
 }
 
 }  // namespace
+
+bool MainViewCastPointer(MathVec2 point, CharPoint* hit) {
+    const MapData* map = MapGetCurrent();
+    if (!map || !map->terrain || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return false;
+    bool found = false;
+    WithWorldCamera([&] {
+        const MathVec3 nearPoint = GrTransformUnproject(point.x, point.y, false);
+        const MathVec3 farPoint = GrTransformUnproject(point.x, point.y, true);
+        float t = 0.0f;
+        if (TrnQuerySegment(map->terrain, nearPoint, farPoint, &t)) {
+            found = true;
+            *hit = CharPoint{nearPoint.x + (farPoint.x - nearPoint.x) * t, nearPoint.y + (farPoint.y - nearPoint.y) * t,
+                             0, 0};
+        }
+    });
+    if (!found)
+        LogWrite(LOG_DEBUG, "Walk: no ground under the pointer");
+    return found;
+}
 
 uint32_t MainControlledAgent() {
     const uint32_t agent = CharCliAgentGetControlled();
@@ -247,15 +238,14 @@ GmViewInputServices MainViewInputServices() {
     GmViewInputServices in = GmViewGetInputServices();
     in.agentValid = [](uint32_t agent) { return agent && AgentIsValid(agent); };
     in.controlledAgent = MainControlledAgent;
-    in.walkKeyDown = MainWalkKeyDown;
-    in.walkKeyUp = MainWalkKeyUp;
-    in.walkTo = WalkToPointer;
+    MainWalkFillInput(&in);
     in.openChat = OpenChat;
     return in;
 }
 
 void MainViewInstall() {
     GmCamSetWorld(MainCamWorldGet());
+    MainWalkInstall();
     GmViewServices services = MainViewServices();
     GmViewInputServices input = MainViewInputServices();
     // The agent views' entries (installed earlier, at program start).

@@ -16,6 +16,7 @@
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/GrTypes.h"
 
+struct CharPoint;
 struct GmViewServices;
 struct GmViewInputServices;
 
@@ -45,5 +46,8 @@ uint32_t MainControlledAgent();
 // Whether the world on screen moved with the last frame (the camera's view
 // or the controlled character), for the interface's rest.
 bool MainViewWorldMoves();
+// The ground under a point of the game view's screen, through the world's
+// camera; false when the pointer is off the ground.
+bool MainViewCastPointer(MathVec2 point, CharPoint* hit);
 // The agent the camera follows (0: none yet).
 uint32_t MainViewCameraFocus();
