@@ -10,6 +10,7 @@
 #include "Game/Const/ConstAccount.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Game/Hud/GmCombatWorld.h"
+#include "Game/Ui/Game/Play/GmCoreAction.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/View/GmView.h"
 
@@ -69,8 +70,8 @@ void MainCombatInstall() {
     w.target = AvSelectGetTarget;
     w.manualTarget = AvSelectGetManualTarget;
     w.setTarget = AvSelectSetTarget;
-    // The proximity list finds nothing until the agents' core actions (and
-    // so their interaction kinds) and a search by area exist here.
+    // The proximity list finds nothing until a search by area exists here.
+    w.interactionKind = GmCoreActionGetWorld;
     w.focusAgent = AvGetFocusAgent;
     w.focusPosition = FocusPosition;
     w.agentPosition = AvGetPos;

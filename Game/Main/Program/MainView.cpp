@@ -16,6 +16,7 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCamWorld.h"
+#include "Game/Main/Program/MainCoreAction.h"
 #include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
@@ -239,6 +240,7 @@ GmViewInputServices MainViewInputServices() {
     in.agentValid = [](uint32_t agent) { return agent && AgentIsValid(agent); };
     in.controlledAgent = MainControlledAgent;
     MainWalkFillInput(&in);
+    MainCoreActionFillInput(&in);
     in.openChat = OpenChat;
     return in;
 }
@@ -246,6 +248,7 @@ GmViewInputServices MainViewInputServices() {
 void MainViewInstall() {
     GmCamSetWorld(MainCamWorldGet());
     MainWalkInstall();
+    MainCoreActionInstall();
     GmViewServices services = MainViewServices();
     GmViewInputServices input = MainViewInputServices();
     // The agent views' entries (installed earlier, at program start).
