@@ -231,4 +231,18 @@ TEST_F(MainWorldTest, TheWalkingKeysWalkTheControlledCharacter) {
     EXPECT_FALSE(Logged("Walk:"));
 }
 
+// The skill keys use the controlled character's hotkeys; a slot past the
+// bar or a hero's key is not the player's bar.
+TEST_F(MainWorldTest, TheSkillKeysUseTheControlledCharactersHotkeys) {
+    AddCharacter(20, 0, 0);
+    Control(20);
+    const GmViewInputServices in = MainViewInputServices();
+    ASSERT_TRUE(in.useSkill);
+    in.useSkill(0xFFFFFFFF, 9);
+    in.useSkill(3, 0);
+    EXPECT_FALSE(Logged("Skill bar:"));
+    in.useSkill(0xFFFFFFFF, 0);  // an empty hotkey sends nothing
+    EXPECT_TRUE(Logged("Skill bar: hotkey 1 used (0)"));
+}
+
 }  // namespace

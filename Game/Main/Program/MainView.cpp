@@ -20,6 +20,7 @@
 #include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
@@ -115,6 +116,16 @@ bool WithWorldCamera(Ray ray) {
 // record gives this client yet, so the request is only noted.
 void OpenChat(bool whisperTarget) {
     LogWrite(LOG_DEBUG, "Chat: no whisper line for the target yet (%s)", whisperTarget ? "whisper" : "say");
+}
+
+// A skill key of the player's own bar (hero 0xFFFFFFFF: the controlled
+// character; the heroes' keys are the hero bars' own).
+void UseSkill(uint32_t hero, uint32_t slot) {
+    const uint32_t agent = MainControlledAgent();
+    if (hero != 0xFFFFFFFF || !agent || slot >= CHAR_SKILL_HOTKEYS || GmSkWorldGet().controlledAgent() != agent)
+        return;
+    const uint32_t refused = GmSkUseHotkey(agent, slot);
+    LogWrite(LOG_DEBUG, "Skill bar: hotkey %u used (%u)", slot + 1, refused);
 }
 
 void ViewGone() {
@@ -241,6 +252,7 @@ GmViewInputServices MainViewInputServices() {
     in.controlledAgent = MainControlledAgent;
     MainWalkFillInput(&in);
     MainCoreActionFillInput(&in);
+    in.useSkill = UseSkill;
     in.openChat = OpenChat;
     return in;
 }
