@@ -526,6 +526,10 @@ const CharJournalEntry* CharCliJournalEnum(const CharRelayState& state, unsigned
     return *cursor < state.journal.size() ? &state.journal[(*cursor)++] : nullptr;
 }
 
+const CharJournalEntry* CharCliObjectiveEnum(unsigned* cursor) {
+    return CharCliJournalEnum(R(), cursor);
+}
+
 const CharEventLogEntry* CharCliEventLogEnum(const CharRelayState& state, unsigned* cursor) {
     return *cursor < state.eventLog.size() ? &state.eventLog[(*cursor)++] : nullptr;
 }

@@ -340,3 +340,6 @@ const CharJournalEntry* CharCliJournalEnum(const CharRelayState& state, unsigned
 const CharEventLogEntry* CharCliEventLogEnum(const CharRelayState& state, unsigned* cursor);
 // The running client's event log (the blurb lines), oldest first.
 const CharEventLogEntry* CharCliBlurbEnum(unsigned* cursor);
+// The current mission's objectives are the journal's entries (flags: bit 0
+// a bullet, bit 1 completed), in key order; null at the end.
+const CharJournalEntry* CharCliObjectiveEnum(unsigned* cursor);

@@ -51,6 +51,7 @@
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
+#include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -225,6 +226,8 @@ bool ProgramUiStart() {
     // The inventory key opens the inventory window; its moves reach the
     // item client through the view.
     InventoryInstall();
+    // The quest log key opens the quest log.
+    QuestInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
