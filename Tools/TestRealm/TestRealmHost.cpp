@@ -217,6 +217,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;
+            facts.notices = options.noticeScene;
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

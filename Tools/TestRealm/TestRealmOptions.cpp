@@ -37,6 +37,7 @@ enum : uint32_t {
     OPTION_WORLD_SCENE,
     OPTION_MERCHANT,
     OPTION_ENV_FADE,
+    OPTION_NOTICE_SCENE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -68,6 +69,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -114,6 +116,9 @@ const char s_usage[] =
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
+    "  -noticescene       the outpost's world script sends its notices two seconds after the\n"
+    "                     character enters: a blurb (a heading and two lines) and a hint of\n"
+    "                     10 s; the blurb is cleared a minute after the entry\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -223,7 +228,8 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
     options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0;
     // The merchant stands in the world script's outpost.
-    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant;
+    options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
+    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||

@@ -33,6 +33,8 @@
 //                     SIGUSR2 makes him offer again
 //   -envfade TAG:TO   the world script fades the environment tagged TAG into
 //                     the one tagged TO a second after the character entered
+//   -noticescene      the world script sends its notices (a blurb and a hint)
+//                     two seconds after the character entered
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -79,6 +81,7 @@ struct TestRealmOptions {
     bool merchant = false;       // the world script's merchant (implies worldScene)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
+    bool noticeScene = false;    // the world script sends its notices (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

@@ -113,7 +113,8 @@ TEST(TestRealmOptions, WorldScene) {
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
                           {u"-slotsfull -worldscene", true, false},
-                          {u"-merchant", true, true}};
+                          {u"-merchant", true, true},
+                          {u"-noticescene", true, false}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";

@@ -10,12 +10,17 @@
 #include "Engine/Agent/AgMsg.h"
 #include "Engine/Agent/Agent.h"
 #include "Tools/TestRealm/TestGameScene.h"
+#include "Tools/TestRealm/TestGameSrv.h"
 
 namespace {
 
 // The character scene's rows the script speaks.
 constexpr uint32_t MSG_PLAYER_SET = 0x58;
 constexpr uint32_t MSG_ENV_FADE = 0x18e;
+constexpr uint32_t MSG_HINT = 0x79;
+constexpr uint32_t MSG_BLURB_LINE = 0xb8;
+constexpr uint32_t MSG_BLURB_CLEAR = 0xb9;
+constexpr uint32_t BLURB_HEADING = 0x1;
 constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
 constexpr uint32_t MSG_CHAR_AGENT = 0x70;
@@ -142,6 +147,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
+    m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
+    m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
     return out;
 }
 
@@ -253,6 +260,32 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         // The tag faded, the tag it takes, and the fade's milliseconds.
         out.push_back(TestGameMsg(MSG_ENV_FADE).U(f.envFadeFrom).U(f.envFadeTo).U(0).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: environment %u fades to %u", f.envFadeFrom, f.envFadeTo);
+    }
+    if (m_noticesAt && m_ticks >= m_noticesAt) {
+        m_noticesAt = 0;
+        out.push_back(TestGameMsg(MSG_BLURB_LINE).S(TestGameChatCoded(u"Cinderfold Wharf"), 128).U(BLURB_HEADING).Bytes());
+        out.push_back(TestGameMsg(MSG_BLURB_LINE).S(TestGameChatCoded(u"The ferry leaves at dusk."), 128).U(0).Bytes());
+        out.push_back(
+            TestGameMsg(MSG_BLURB_LINE).S(TestGameChatCoded(u"Bring the lantern oil to the pier."), 128).U(0).Bytes());
+        // The hint's text is one of the kit's: a single unit past the value base.
+        const std::u16string hint(1, char16_t(0x100 + f.hintText));
+        out.push_back(TestGameMsg(MSG_HINT)
+                          .U(f.hintId)
+                          .S(hint, 8)
+                          .S(u"", 8)
+                          .S(u"", 8)
+                          .U(f.hintSeconds)
+                          .U(0)
+                          .U(0)
+                          .U(0)
+                          .U(0)
+                          .Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: the notices are sent");
+    }
+    if (m_clearAt && m_ticks >= m_clearAt) {
+        m_clearAt = 0;
+        out.push_back(TestGameMsg(MSG_BLURB_CLEAR).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: the blurb is cleared");
     }
     if (m_offerAt && m_ticks >= m_offerAt) {
         m_offerAt = 0;

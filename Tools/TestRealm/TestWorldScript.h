@@ -17,6 +17,10 @@
 //          250 arrows and a shield, and gold) arrives with the entry; its
 //          moves and splits in the backpack (0x72, 0x75) are answered as a
 //          server does (TestGameMerchant.h keeps the character's side).
+//   notices with the notice scene (realm option -noticescene), a couple of
+//          seconds after the entry the server's notices arrive: a blurb of a
+//          heading and two lines (0xb8) and a hint of 10 s (0x79); the blurb
+//          is cleared (0xb9) a minute after the entry.
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant
@@ -67,6 +71,14 @@ struct TestWorldFacts {
     bool envFade = false;
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     unsigned envFadeTicks = 10;
+    // The notice scene: the blurb and the hint at that tick after the
+    // entry, the blurb's clear at the second.
+    bool notices = false;
+    unsigned noticeTicks = 20;
+    unsigned noticeClearTicks = 600;
+    uint32_t hintId = 31;
+    uint32_t hintText = 29801;  // a text of the kit
+    uint32_t hintSeconds = 10;  // long enough for a walk to picture it
 };
 
 class TestWorldScript {
@@ -111,4 +123,7 @@ private:
     unsigned m_offerAt = 0;
     // The tick at which the environment fades; 0: none due.
     unsigned m_fadeAt = 0;
+    // The ticks at which the notices come and the blurb is cleared; 0: none due.
+    unsigned m_noticesAt = 0;
+    unsigned m_clearAt = 0;
 };

@@ -193,6 +193,43 @@ TEST(TestWorldScript, AnEnvironmentFadeIsSentOnceAfterTheEntry) {
             EXPECT_NE(Word(m, 0), 0x18eu);
 }
 
+// With the notice scene: at its tick the blurb's heading and two lines and
+// the hint (its id, a one-unit text, its seconds), at the later tick the
+// clear; nothing of it without the scene.
+TEST(TestWorldScript, TheNoticesComeOnceAfterTheEntryAndTheBlurbIsClearedLater) {
+    TestWorldFacts facts;
+    facts.notices = true;
+    facts.noticeTicks = 2;
+    facts.noticeClearTicks = 5;
+    TestWorldScript world(facts);
+    world.Enter(kClient);
+    std::vector<std::pair<int, uint32_t>> seen;
+    std::vector<uint32_t> blurbFlags;
+    for (int i = 1; i <= 8; ++i)
+        for (const auto& m : world.Tick(kClient)) {
+            const uint32_t id = Word(m, 0);
+            if (id == 0xb8)
+                blurbFlags.push_back(Word(m, 1 + 64));
+            if (id == 0x79) {
+                EXPECT_EQ(Word(m, 1), facts.hintId);
+                uint16_t unit = 0;
+                memcpy(&unit, m.data() + 8, 2);
+                EXPECT_EQ(unit, 0x100 + facts.hintText);
+                EXPECT_EQ(Word(m, 14), facts.hintSeconds);
+            }
+            if (id == 0xb8 || id == 0x79 || id == 0xb9)
+                seen.push_back({i, id});
+        }
+    const std::vector<std::pair<int, uint32_t>> expected = {{2, 0xb8}, {2, 0xb8}, {2, 0xb8}, {2, 0x79}, {5, 0xb9}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(blurbFlags, (std::vector<uint32_t>{1, 0, 0}));
+    TestWorldScript plain;
+    plain.Enter(kClient);
+    for (int i = 0; i < 20; ++i)
+        for (const auto& m : plain.Tick(kClient))
+            EXPECT_TRUE(Word(m, 0) != 0xb8 && Word(m, 0) != 0x79 && Word(m, 0) != 0xb9);
+}
+
 TEST(TestWorldScript, TheClientsTargetsAreKept) {
     TestWorldScript world;
     struct MTargets {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kLineTextStyles = 0x200, kBulletStyles = 0x300;
 constexpr uint32_t kHeadingTextStyle = 8, kLineTextStyle = 7;
-constexpr uint32_t kHeadingColor = 0xFFE8C872;
+constexpr uint32_t kHeadingColor = 0xFFE8C872, kLineColor = 0xFFF0F0F0;
 constexpr uint32_t kLineMsgShowBullet = 84;  // data: 1 shows the bullet, 0 hides it
 constexpr float kBulletSide = 13.0f, kBulletGap = 4.0f, kLineInset = 2.0f;
 constexpr uint32_t kMsgGetLines = 0x7EC40003;  // out: const std::deque<FrameId>**
@@ -67,6 +67,7 @@ void FadeAway(FrameId panel) {
 }
 
 void Show(FrameId panel, PanelState& state) {
+    LogWrite(LOG_DEBUG, "Blurb: shown with %u lines", unsigned(state.lines.size()));
     StopTimers(panel);
     FrameFadeOpacity(panel, 0, 1, GM_BLURB_FADE_SECONDS, FRAME_FADE_FROM_SOURCE);
     FrameSetTimer(panel, GM_BLURB_TIMER_HOLD, GM_BLURB_HOLD_SECONDS);
@@ -167,10 +168,9 @@ int32_t GmBlurbLineProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const FrameId text = FrameCreate(line, kLineTextStyles, GM_BLURB_LINE_CHILD_TEXT, CtlTextMlProc, 0, nullptr);
         FrameSetMouseFlags(text, 0, FRAME_MOUSE_DEFAULT);
         FrameSetTextStyle(text, created->heading ? kHeadingTextStyle : kLineTextStyle);
-        if (created->heading) {
-            const uint32_t color = kHeadingColor;
-            FrameSend(text, CTL_TEXTML_MSG_SET_THIRD_COLOR, const_cast<uint32_t*>(&color), nullptr);
-        } else {
+        const uint32_t color = created->heading ? kHeadingColor : kLineColor;
+        FrameSend(text, CTL_TEXTML_MSG_SET_THIRD_COLOR, const_cast<uint32_t*>(&color), nullptr);
+        if (!created->heading) {
             const FrameId bullet =
                 FrameCreate(line, kBulletStyles, GM_BLURB_LINE_CHILD_BULLET, UiCtlBulletProc, 0, nullptr);
             FrameSetMouseFlags(bullet, 0, FRAME_MOUSE_DEFAULT);
@@ -185,6 +185,23 @@ int32_t GmBlurbLineProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (hdr.param)
             *hdr.param = 0;
         break;
+    case FRAME_MSG_NOTIFY: {
+        // The text is decoded only now: the panel and its queue measure
+        // again, or the panel keeps the size of an empty line.
+        const auto* n = static_cast<const FrameNotifyRec*>(data);
+        if (n && n->childCode == GM_BLURB_LINE_CHILD_TEXT && n->notifyId == CTL_TEXTML_NOTIFY_TEXT) {
+            FrameInvalidateLayout(line);
+            if (const FrameId panel = FrameGetParent(line)) {
+                FrameInvalidateLayout(panel);
+                if (const FrameId queue = FrameGetParent(panel)) {
+                    FrameInvalidateLayout(queue);
+                    FrameQueueLayout(queue);
+                }
+            }
+            return 1;
+        }
+        break;
+    }
     case kLineMsgShowBullet:
         if (state) {
             state->bullet = reinterpret_cast<uintptr_t>(data) != 0;

@@ -171,6 +171,7 @@ TEST_F(GmBlurbTest, ADoubleClickDismissesIt) {
 
 class GmBlurbViewTest : public GmViewTest {
 protected:
+    CtlTestTexts m_texts;
     void SetUp() override {
         GmViewTest::SetUp();
         GmBlurbWorld world{};
@@ -203,4 +204,21 @@ TEST_F(GmBlurbViewTest, TheViewBuildsThePanelAndItHearsTheServersLines) {
     EXPECT_EQ(UiFrameQueueGetCurrent(queue), panel);
 }
 
+// The lines' texts decode after the panel was placed: it is placed again
+// with their size (it stayed as small as an empty line).
+TEST_F(GmBlurbViewTest, ThePanelTakesTheSizeOfItsTextsOnceTheyAreDecoded) {
+    MakeView();
+    const FrameId panel = FrameGetChild(FrameGetChild(m_view, GM_BLURB_QUEUE), GM_BLURB_PANEL_CODE);
+    const std::u16string coded = m_texts.Coded(u"The ferry leaves at dusk from the long pier");
+    CharMsgTextValue msg{coded.c_str(), 0};
+    FrameBroadcast(GM_MSG_BLURB_LINE, &msg, nullptr);
+    FrameBroadcast(GM_MSG_BLURB_LINE, &msg, nullptr);
+    m_texts.Pump();
+    Step(100);
+    const MathRect rect = FrameGetClientRect(panel);
+    EXPECT_GT(rect.x1 - rect.x0, 100.0f);
+    EXPECT_GT(rect.y1 - rect.y0, 20.0f);
+}
+
 }  // namespace
+

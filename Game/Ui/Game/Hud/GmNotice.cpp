@@ -61,6 +61,7 @@ void Start(FrameId item, ItemState& state) {
     FrameSetTimer(item, GM_NOTICE_TIMER_DONE, state.seconds);
     if (state.isHint) {
         uint32_t id = state.hintId;
+        LogWrite(LOG_DEBUG, "Hint %u shown for %.1f s", id, double(state.seconds));
         FrameBroadcast(GM_MSG_HINT_SHOWN, &id, nullptr);
     }
 }
@@ -74,6 +75,13 @@ void OnDecoded(FrameId item, ItemState& state, const std::u16string& text) {
         state.seconds = (state.holdSeconds > 0 ? state.holdSeconds : reading) + 1;
     else
         state.seconds = std::max(GM_NOTIFY_MIN_SECONDS, reading + 1);
+    // Measured before its text was decoded, the item had the size of an
+    // empty one: its queue places it again.
+    FrameInvalidateLayout(item);
+    if (const FrameId queue = FrameGetParent(item)) {
+        FrameInvalidateLayout(queue);
+        FrameQueueLayout(queue);
+    }
     if (IsCurrent(item))
         Start(item, state);
 }
