@@ -9,7 +9,7 @@
 //            pre-game 3-D scene as the program has it: the focused
 //            character standing as the kit's figure, drawn through the
 //            post-processing chain with the preferences' default effects
-//            (the bloom among them);
+//            (the bloom among them), measured once the scene stands still;
 //   create:  the character creation screen at its first step;
 //   loading: the loading screen for the start map;
 //   plain:   a clear and a present of the window, each frame read back as
@@ -72,6 +72,13 @@ void MeasureScreen(benchmark::State& state, const char* name, const std::functio
     const FrameId game = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 2, nullptr, 0, u"Game");
     open(game);
     ui.Settle(60);  // and fades end
+    // The pre-game scene's camera glides to the screen's place first, and
+    // creeps on a little longer: the screen is measured as the player sits
+    // at it, the scene standing still (its picture kept).
+    for (int frame = 0; frame < 3000 && UiPregameIsMoving(); ++frame)
+        BenchUiStep(device);
+    for (int frame = 0; frame < 600 && UiPregameGetFrame() && !UiPregameShowsKeptPicture(); ++frame)
+        BenchUiStep(device);
     const uint32_t draws = BenchUiCountDraws(device);
     if (const char* dump = getenv("HM_ROAD_BENCH_DUMP"))
         BenchGlDumpPpm((std::string(dump) + "/" + name + ".ppm").c_str(), kWidth, kHeight);

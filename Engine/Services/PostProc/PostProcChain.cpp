@@ -124,6 +124,11 @@ struct ChainState {
     HGrGeoset overlayQuad = nullptr;
     HGrModel overlayModel = nullptr;
     PostProcFrameStats stats = {};
+    // The kept frame in surface 9: valid for the size and device resets it
+    // was copied at (it is made apart from the mask's surfaces).
+    bool kept = false;
+    uint32_t keptWidth = 0, keptHeight = 0;
+    int64_t keptResets = -1;
 };
 
 ChainState& S() {
@@ -177,6 +182,7 @@ void ReleaseSurfaces() {
         t = nullptr;
     }
     s.width = s.height = 0;
+    s.kept = false;
 }
 
 // The size of a surface at the recorded back buffer size.
@@ -750,6 +756,55 @@ HGrTexture PostProcGetSurface(uint32_t number) {
     if (number <= POST_SURFACE_BACK_BUFFER_DEPTH || number >= POST_SURFACES)
         return nullptr;
     return S().surfaces[number];
+}
+
+// Whether the chain can copy the back buffer and draw a surface into it at
+// the back buffer's present size.
+bool KeptFrameFits() {
+    const ChainState& s = S();
+    return s.enabled && !s.failed && s.quad && s.width && s.activeColor == POST_SURFACE_BACK_BUFFER &&
+           GrDevGetMetric(nullptr, GR_METRIC_WIDTH) == s.width &&
+           GrDevGetMetric(nullptr, GR_METRIC_HEIGHT) == s.height;
+}
+
+bool PostProcKeepFrame() {
+    ChainState& s = S();
+    s.kept = false;
+    if (!KeptFrameFits())
+        return false;
+    HGrTexture& surface = s.surfaces[POST_SURFACE_KEPT];
+    if (surface && (s.keptWidth != s.width || s.keptHeight != s.height)) {
+        GrTextureClose(surface);
+        surface = nullptr;
+    }
+    if (!surface)
+        surface = GrTextureCreateRenderTargetFormat(Dims(POST_SURFACE_KEPT), GR_FORMAT_A8R8G8B8, true);
+    if (!surface)
+        return false;
+    s.keptWidth = s.width;
+    s.keptHeight = s.height;
+    s.keptResets = GrDevGetResetCount(nullptr);
+    Copy(POST_SURFACE_BACK_BUFFER, POST_SURFACE_KEPT);
+    SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
+    s.kept = true;
+    return true;
+}
+
+bool PostProcDrawKeptFrame() {
+    ChainState& s = S();
+    if (!s.kept || !KeptFrameFits() || s.keptWidth != s.width || s.keptHeight != s.height ||
+        s.keptResets != GrDevGetResetCount(nullptr)) {
+        s.kept = false;
+        return false;
+    }
+    s.stats = {};
+    Copy(POST_SURFACE_KEPT, POST_SURFACE_BACK_BUFFER);
+    SetTarget(POST_SURFACE_BACK_BUFFER, POST_SURFACE_BACK_BUFFER_DEPTH);
+    return true;
+}
+
+void PostProcDropKeptFrame() {
+    S().kept = false;
 }
 
 const PostProcFrameStats& PostProcGetFrameStats() {

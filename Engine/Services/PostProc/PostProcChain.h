@@ -23,7 +23,8 @@ enum : uint32_t {
     POST_SURFACE_FRAME = 6,
     POST_SURFACE_FRAME_B = 7,
     POST_SURFACE_DEPTH = 8,
-    POST_SURFACES = 9,
+    POST_SURFACE_KEPT = 9,  // the kept frame (PostProcKeepFrame)
+    POST_SURFACES = 10,
 };
 
 // The features (POST_FEATURE_*) the device offers the chain: 127 with
@@ -43,6 +44,17 @@ bool PostProcIsEnabled();
 // ARGB too) through the active passes, then the overlay models (may be null).
 void PostProcManagerRender(const TArray<HGrModel>& world, const TArray<HGrModel>* overlay, bool clearColor,
                            const uint32_t* clearArgb);
+
+// A frame kept for a scene that stands still, so that its passes need not
+// run again: PostProcKeepFrame copies what the back buffer holds now (the
+// frame the chain just drew, before anything is drawn over it);
+// PostProcDrawKeptFrame draws that copy into the back buffer instead of the
+// scene, false when there is none or it no longer fits (another back
+// buffer size, a device reset); PostProcDropKeptFrame lets it go. Either
+// of the first two is false when the chain has no surfaces.
+bool PostProcKeepFrame();
+bool PostProcDrawKeptFrame();
+void PostProcDropKeptFrame();
 
 // The texture of a surface (null for the back buffer and its depth, and for
 // surfaces not made): surface 6 holds the copy of the frame.

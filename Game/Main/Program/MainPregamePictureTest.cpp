@@ -28,6 +28,8 @@
 #include "Engine/Model/MdlInst.h"
 #include "Engine/Model/MdlInstTestUtil.h"
 #include "Engine/Model/MdlTestUtil.h"
+#include "Engine/Services/PostProc/PostProcChain.h"
+#include "Engine/Services/PostProc/PostProcSettings.h"
 #include "Game/Main/Program/MainPregameModel.h"
 
 #include "Game/Composite/CpsApi.h"
@@ -157,8 +159,11 @@ protected:
         FrameNotify(select, UI_PREGAME_SELECT_NOTIFY_FOCUS, reinterpret_cast<uintptr_t>(name), nullptr);
     }
 
-    void Draw(uint32_t ms) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
+    // Without clear the frame starts with the scene, as the program's
+    // does: a clear first would leave the post-processing chain out.
+    void Draw(uint32_t ms, bool clear = true) {
+        if (clear)
+            GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
         uint32_t handled = 0;
         EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
         FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
@@ -284,6 +289,36 @@ TEST_F(MainPregamePictureTest, TheCloseUpKeepsTheFigureInTheAreaItIsGiven) {
         EXPECT_LE(box.y0, top + kHeight * 0.04) << c.name << ": the top near the area's top";
         EXPECT_GT(box.x1 - box.x0, (c.x1 - c.x0) * kWidth * 0.5) << c.name << ": no further back than needed";
     }
+}
+
+// A scene that stands still is drawn from the picture kept of it, through
+// the post-processing chain as the program draws it: the kept picture is
+// the scene's own, and the camera's move drops it at once.
+TEST_F(MainPregamePictureTest, AStillSceneShowsThePictureKeptOfIt) {
+    struct ChainOn {
+        ChainOn() { PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_COLOR); }
+        ~ChainOn() { PostProcDisable(); }
+    } chain;
+    SceneWithCharacter(u"Mira Ashgrove");
+    DrawUntilSteady();
+    std::vector<uint32_t> drawn;
+    for (int frame = 0; frame < 30 && !UiPregameShowsKeptPicture(); ++frame) {
+        drawn = m_pixels;
+        Draw(16, false);
+    }
+    ASSERT_TRUE(UiPregameShowsKeptPicture()) << "the still scene's picture was not kept";
+    EXPECT_TRUE(m_pixels == drawn) << "the frame that kept the picture differs from the one before";
+    const std::vector<uint32_t> kept = m_pixels;
+    Draw(16, false);
+    ASSERT_TRUE(UiPregameShowsKeptPicture());
+    EXPECT_TRUE(m_pixels == kept) << "the kept picture drawn again differs from the scene's";
+    EXPECT_GT(FigureBox().count, 500u);
+
+    uint32_t close = UI_PREGAME_CAMERA_CLOSE;
+    FrameSend(m_scene, UI_PREGAME_MSG_SET_CAMERA_MODE, &close, nullptr);
+    Draw(16, false);
+    EXPECT_FALSE(UiPregameShowsKeptPicture());
+    EXPECT_FALSE(m_pixels == kept) << "the moving camera still showed the kept picture";
 }
 
 }  // namespace

@@ -489,6 +489,10 @@ const UiPregameCamera* UiPregameGetCamera() {
     return s_scene ? &s_scene->camera : nullptr;
 }
 
+bool UiPregameShowsKeptPicture() {
+    return s_scene && s_scene->still.IsKept();
+}
+
 bool UiPregameIsMoving() {
     return s_scene && FrameIsShownInTree(s_scene->frame) && UiPregameCameraIsMoving(&s_scene->camera);
 }

@@ -227,6 +227,9 @@ const UiPregameCamera* UiPregameGetCamera();
 // Whether the shown scene's camera still glides (UiPregameCameraIsMoving),
 // for scripts that wait for the screen to stand still.
 bool UiPregameIsMoving();
+// Whether the scene stands still and shows the picture kept of it
+// (UiPregameStill.h).
+bool UiPregameShowsKeptPicture();
 // Focuses a slot (-1: none); with tellSelection the selection screen hears
 // the focused character's name.
 void UiPregameSelectSlot(unsigned slot, bool tellSelection);

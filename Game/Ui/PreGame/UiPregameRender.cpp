@@ -239,6 +239,7 @@ void UiPregameSceneCreateResources(UiPregameScene* scene) {
 }
 
 void UiPregameSceneDestroyResources(UiPregameScene* scene) {
+    scene->still.Drop();
     ModelSetTexturePref(0);
     for (HModel& model : scene->models) {
         if (model)
@@ -407,6 +408,7 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
     if (device && PostProcIsEnabled() && GrDevInSubFrame(device)) {
         // The chain changes render targets, which it cannot do once the UI
         // has drawn in this frame: the scene is drawn plainly then.
+        scene->still.Drop();
         GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_PREGAME_FOG_COLOR);
         if (!list.empty())
             GrDevDrawModels(device, uint32_t(list.size()), list.data(), 0);
@@ -415,11 +417,22 @@ void UiPregameRender(UiPregameScene* scene, float seconds) {
     } else if (device) {
         // Through the post-processing chain, which draws plainly while it is
         // off; the backdrop is the fog colour wherever the scene draws nothing.
-        TArray<HGrModel> world, overlay;
-        world.Add(list.data(), unsigned(list.size()));
-        overlay.Add(scene->list2.data(), unsigned(scene->list2.size()));
-        const uint32_t fog = UI_PREGAME_FOG_COLOR;
-        PostProcManagerRender(world, &overlay, true, &fog);
+        // A scene that stands still shows the picture kept of it.
+        const UiPregameStillInputs inputs = {UiPregameCameraIsMoving(&camera),
+                                             GrDevGetMetric(device, GR_METRIC_WIDTH),
+                                             GrDevGetMetric(device, GR_METRIC_HEIGHT),
+                                             list.data(),
+                                             uint32_t(list.size()),
+                                             scene->list2.data(),
+                                             uint32_t(scene->list2.size())};
+        if (!scene->still.DrawKept(inputs, seconds)) {
+            TArray<HGrModel> world, overlay;
+            world.Add(list.data(), unsigned(list.size()));
+            overlay.Add(scene->list2.data(), unsigned(scene->list2.size()));
+            const uint32_t fog = UI_PREGAME_FOG_COLOR;
+            PostProcManagerRender(world, &overlay, true, &fog);
+            scene->still.AfterDraw(device);
+        }
     }
     list.clear();
     scene->list2.clear();

@@ -8,6 +8,7 @@
 #include "Engine/Gr/GrLight.h"
 #include "Engine/Model/MdlInst.h"
 #include "Game/Ui/PreGame/UiPregame.h"
+#include "Game/Ui/PreGame/UiPregameStill.h"
 
 struct UiPregameScene {
     explicit UiPregameScene(const UiPregameCharOps& ops) : slots(ops) {}
@@ -27,6 +28,7 @@ struct UiPregameScene {
     // Where the close-up keeps the figure, in UI units (empty: anywhere).
     MathRect figureArea = {};
     bool closeUpFitted = false;  // the close-up was last framed in that area
+    UiPregameStill still;        // the picture kept while nothing moves
 };
 
 // The live scene, or null.
