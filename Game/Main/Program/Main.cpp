@@ -31,6 +31,7 @@
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainChar.h"
 #include "Game/Main/Program/MainCombat.h"
+#include "Game/Main/Program/MainCompass.h"
 #include "Game/Main/Program/MainArt.h"
 #include "Game/Main/Program/MainDiag.h"
 #include "Game/Main/Program/MainRest.h"
@@ -221,6 +222,7 @@ bool ProgramUiStart() {
     MainViewInstall();
     GmHudInstall();
     MainCombatInstall();
+    MainCompassInstall();
     // A character's service offers open the service window.
     VendorInstall();
     // The inventory key opens the inventory window; its moves reach the

@@ -1,0 +1,51 @@
+// The compass's world in the running client (see MainCompass.h).
+#include "Game/Main/Program/MainCompass.h"
+
+#include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvCharApi.h"
+#include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvSelect.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/Compass/Compass.h"
+#include "Game/Ui/Game/Compass/CompassWorld.h"
+
+namespace {
+
+constexpr uint32_t kPrefCompassLock = 92;  // CheckCompassLock
+
+uint32_t MapColor(uint32_t agent) {
+    const AvChar* view = AvGetCharView(agent);
+    return view ? view->GetNameColor(false) : 0xFFFFFFFFu;
+}
+
+bool ViewVector(MathVec3* out) {
+    GmCamGetViewVector(out, false);
+    return true;
+}
+
+bool Observing() {
+    return MissionCliIsObserver() != 0;
+}
+
+bool CompassLock() {
+    return PrefIsInitialized() && PrefGetFlag(kPrefCompassLock) != 0;
+}
+
+}  // namespace
+
+void MainCompassInstall() {
+    CompassWorld w{};
+    w.focusAgent = AvGetFocusAgent;
+    w.agentValid = AvValidate;
+    w.agentPos = AvGetPos;
+    w.enumAgents = AvEnumAgents;
+    w.mapColor = MapColor;
+    w.target = AvSelectGetTarget;
+    w.viewVector = ViewVector;
+    w.compassLock = CompassLock;
+    w.observing = Observing;
+    CompassSetWorld(&w);
+    CompassInstall();
+}

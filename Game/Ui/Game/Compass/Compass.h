@@ -1,0 +1,49 @@
+// The compass: the round mini-map of the game view's heads-up display
+// (child code 14, "Compass"). It turns with the camera around the agent the
+// camera follows and shows the agents around as coloured dots, a ring around
+// the target and the party's pings. Its world comes through CompassWorld.h.
+// Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+
+#include <cstdint>
+
+constexpr uint32_t COMPASS_CODE = 14;
+
+// Art of the compass (file ids).
+enum : uint32_t {
+    COMPASS_ART_FACE = 143016,  // the disc under the dots
+    COMPASS_ART_RIM = 143015,   // the ring along the range circle
+    COMPASS_ART_DOT = 50465,
+    COMPASS_ART_TARGET_RING = 50466,
+    COMPASS_ART_PING_ICON = 50468,
+    COMPASS_ART_PING_RING = 49225,
+};
+
+// Private messages (from FRAME_MSG_EX).
+enum : uint32_t {
+    COMPASS_MSG_DROP_3D = 84,         // the game view: a flag drag dropped on the 3-D view; out u32
+    COMPASS_MSG_WORLD_POINT = 85,     // the game view: a world point {x, y}
+    COMPASS_MSG_IS_PLACING = 86,      // out u32
+    COMPASS_MSG_SET_ROUTE = 87,
+    COMPASS_MSG_KEY = 88,             // the game view's key commands: flag 0..7, 8 cancel
+    COMPASS_MSG_CANCEL_FLAGS = 89,
+    COMPASS_MSG_GET_MODE = 90,        // out u32
+    COMPASS_MSG_IS_FLAG_PLACED = 91,  // data flag index, out u32
+};
+
+// The compass's procedure; CompassInstall puts it on the game view's row.
+int32_t CompassProc(const FrameMsgHdr& hdr, void* data, void* out);
+void CompassInstall();
+
+// What a compass shows now (tests): its disc, centre, rotation, dots and pings.
+struct CompassShown {
+    float disc[4];
+    float centre[2];
+    float rotation[2];
+    uint32_t dots;
+    uint32_t pings;
+    uint32_t ringAgent;  // the target with a ring, 0 none
+};
+bool CompassGetShown(FrameId compass, CompassShown* out);

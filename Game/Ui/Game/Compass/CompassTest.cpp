@@ -1,0 +1,171 @@
+// The compass frame: its disc in a 200 x 220 frame, the dots of the agents
+// around the followed one with the target's ring, turning with the camera
+// unless locked north-up, an observer's glide to a new followed agent, and
+// pings from the party that end after three seconds.
+#include "Game/Ui/Game/Compass/Compass.h"
+
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Ui/Game/Compass/CompassWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+struct Fake {
+    std::map<uint32_t, MathVec3> pos;
+    uint32_t focus = 1;
+    uint32_t target = 0;
+    MathVec3 view{0, 1, -0.5f};
+    bool locked = false;
+    bool observing = false;
+    int pingSounds = 0;
+};
+Fake* s_fake = nullptr;
+
+class CompassTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        s_fake = &m_fake;
+        CompassWorld w{};
+        w.focusAgent = [] { return s_fake->focus; };
+        w.agentValid = [](uint32_t a) { return s_fake->pos.count(a) != 0; };
+        w.agentPos = [](uint32_t a, MathVec3* out) {
+            const auto it = s_fake->pos.find(a);
+            if (it == s_fake->pos.end())
+                return false;
+            *out = it->second;
+            return true;
+        };
+        // Every agent is a living ally.
+        w.enumAgents = [](uint32_t filter, std::vector<uint32_t>* out) {
+            if (filter == 0x801)
+                for (const auto& [agent, p] : s_fake->pos)
+                    out->push_back(agent);
+        };
+        w.mapColor = [](uint32_t) { return 0xFF00FF00u; };
+        w.target = [] { return s_fake->target; };
+        w.viewVector = [](MathVec3* out) {
+            *out = s_fake->view;
+            return true;
+        };
+        w.compassLock = [] { return s_fake->locked; };
+        w.observing = [] { return s_fake->observing; };
+        w.playPingSound = [] { ++s_fake->pingSounds; };
+        CompassSetWorld(&w);
+        m_view = MakeParent({0, 0}, {1024, 768});
+        m_compass = Make(m_view, CompassProc, 0, COMPASS_CODE, {800, 500}, {200, 220});
+        m_fake.pos = {{1, {1000, 1000, 0}}, {2, {2000, 1000, 0}}, {3, {1000, 9000, 0}}};
+        Pass();
+    }
+    void TearDown() override {
+        CompassSetWorld(nullptr);
+        s_fake = nullptr;
+        CtlTest::TearDown();
+    }
+    CompassShown Shown() {
+        CompassShown shown{};
+        EXPECT_TRUE(CompassGetShown(m_compass, &shown));
+        return shown;
+    }
+    Fake m_fake;
+    FrameId m_view = 0, m_compass = 0;
+};
+
+TEST_F(CompassTest, DiscAndDotsOfTheAgentsAround) {
+    const CompassShown s = Shown();
+    EXPECT_FLOAT_EQ(s.disc[0], 0);
+    EXPECT_FLOAT_EQ(s.disc[1], 20);
+    EXPECT_FLOAT_EQ(s.disc[2], 200);
+    EXPECT_FLOAT_EQ(s.disc[3], 220);
+    EXPECT_FLOAT_EQ(s.centre[0], 1000);
+    EXPECT_FLOAT_EQ(s.centre[1], 1000);
+    // Agent 3 is 8000 units away: no dot.
+    EXPECT_EQ(s.dots, 2u);
+    EXPECT_EQ(s.ringAgent, 0u);
+    m_fake.target = 2;
+    Pass();
+    EXPECT_EQ(Shown().ringAgent, 2u);
+    // A target out of range gets no ring.
+    m_fake.target = 3;
+    Pass();
+    EXPECT_EQ(Shown().ringAgent, 0u);
+}
+
+TEST_F(CompassTest, TurnsWithTheCameraUnlessLocked) {
+    m_fake.view = {3, 0, -1};
+    Pass();
+    EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
+    EXPECT_FLOAT_EQ(Shown().rotation[1], 0);
+    m_fake.locked = true;
+    Pass();
+    EXPECT_FLOAT_EQ(Shown().rotation[0], 0);
+    EXPECT_FLOAT_EQ(Shown().rotation[1], 1);
+    // Locked, the followed agent has no dot.
+    EXPECT_EQ(Shown().dots, 1u);
+    // A camera looking straight down keeps the last heading.
+    m_fake.locked = false;
+    m_fake.view = {0, 0, -1};
+    Pass();
+    EXPECT_FLOAT_EQ(Shown().rotation[0], 1);
+}
+
+TEST_F(CompassTest, ObserverGlidesToTheNextAgent) {
+    m_fake.observing = true;
+    m_fake.focus = 2;
+    Pass();
+    const float first = Shown().centre[0];
+    EXPECT_GT(first, 1000);
+    EXPECT_LT(first, 2000);
+    for (int i = 0; i < 200; ++i)
+        Pass();
+    EXPECT_NEAR(Shown().centre[0], 2000, 1);
+    // A player's compass jumps.
+    m_fake.observing = false;
+    m_fake.focus = 1;
+    Pass();
+    EXPECT_FLOAT_EQ(Shown().centre[0], 1000);
+}
+
+TEST_F(CompassTest, PingsShowForThreeSecondsAndANinthIsIgnored) {
+    CharMsgMinimapPing ping{10, 11, 0xFF00FFFF};
+    for (int i = 0; i < 9; ++i)
+        FrameBroadcast(CHAR_MSG_MINIMAP_PING, &ping, nullptr);
+    EXPECT_EQ(Shown().pings, 8u);
+    EXPECT_EQ(m_fake.pingSounds, 8);
+    Pass(1000);
+    Pass(1000);
+    Pass(900);
+    EXPECT_EQ(Shown().pings, 8u);
+    for (int i = 0; i < 20; ++i)
+        Pass(100);
+    EXPECT_EQ(Shown().pings, 0u);
+}
+
+TEST_F(CompassTest, MeasureAndHitTest) {
+    float desired[2] = {};
+    FrameMeasureRec rec{100, 200, desired};
+    FrameSendSys(m_compass, FRAME_MSG_MEASURE, &rec, nullptr);
+    EXPECT_FLOAT_EQ(desired[0], 100);
+    EXPECT_FLOAT_EQ(desired[1], 110);
+    uint32_t hit = 7;
+    FrameHitTestRec centre{100, 120, 200, 220, &hit};
+    FrameSendSys(m_compass, FRAME_MSG_HIT_TEST_CLIENT, &centre, nullptr);
+    EXPECT_EQ(hit, 1u);
+    FrameHitTestRec corner{2, 2, 200, 220, &hit};
+    FrameSendSys(m_compass, FRAME_MSG_HIT_TEST_CLIENT, &corner, nullptr);
+    EXPECT_EQ(hit, 0u);
+}
+
+TEST_F(CompassTest, FlagMessagesWithoutButtonsChangeNothing) {
+    uint32_t mode = 0;
+    FrameSend(m_compass, COMPASS_MSG_KEY, reinterpret_cast<void*>(uintptr_t(3)), nullptr);
+    FrameSend(m_compass, COMPASS_MSG_GET_MODE, nullptr, &mode);
+    EXPECT_EQ(mode, 8u);
+}
+
+}  // namespace
