@@ -168,7 +168,7 @@ void PaintOver(const State& s) {
         const float reach = size * COMPASS_RIM * (p.agent ? 0.5f : 0.25f);
         AddArt(s.frame, COMPASS_ART_PING_RING, 64, Square(at, 4 + m * reach), p.argb & 0xFFFFFF,
                CompassPings::RingAlpha(p.argb, p.age), kLayerOver);
-        AddArt(s.frame, COMPASS_ART_PING_ICON, 32, Square(at, 19.2f * size / 256), p.argb & 0xFFFFFF,
+        AddArt(s.frame, COMPASS_ART_PING_ICON, 32, Square(at, 19.2f / 2), p.argb & 0xFFFFFF,
                CompassPings::IconAlpha(p.argb, p.age), kLayerOver);
     }
 }
