@@ -47,27 +47,25 @@ void AtAvoidSweep(std::vector<AtAvoidText>* texts, AtAvoidScratch* scratch) {
     std::stable_sort(order.begin(), order.end(),
                      [&t](uint32_t a, uint32_t b) { return Centre(t[a].rect) < Centre(t[b].rect); });
 
-    std::vector<std::pair<float, float>>& below = scratch->below;
-    for (size_t k = 1; k < order.size(); ++k) {
+    // The texts placed so far, by their lower edge.
+    std::vector<MathRect>& placed = scratch->placed;
+    placed.clear();
+    const auto byLowerEdge = [](const MathRect& a, const MathRect& b) { return a.y0 < b.y0; };
+    for (size_t k = 0; k < order.size(); ++k) {
         MathRect& r = t[order[k]].rect;
         const float h = r.y1 - r.y0;
-        if (!(h > 0))
-            continue;  // an empty text overlaps nothing
-        below.clear();
-        for (size_t j = 0; j < k; ++j) {
-            const MathRect& p = t[order[j]].rect;
-            if (std::min(p.x1, r.x1) > std::max(p.x0, r.x0) && p.y1 > p.y0)
-                below.emplace_back(p.y0, p.y1);
+        // An empty text overlaps nothing and is not pushed.
+        if (h > 0) {
+            float y = r.y0;
+            for (const MathRect& p : placed) {
+                if (p.y0 >= y + h)
+                    break;  // this one and every later one lie above
+                if (p.y1 > y && p.y1 > p.y0 && std::min(p.x1, r.x1) > std::max(p.x0, r.x0))
+                    y = p.y1;
+            }
+            r.y1 += y - r.y0;
+            r.y0 = y;
         }
-        std::sort(below.begin(), below.end());
-        float y = r.y0;
-        for (const auto& [y0, y1] : below) {
-            if (y0 >= y + h)
-                break;  // this one and every later one lie above
-            if (y1 > y)
-                y = y1;
-        }
-        r.y1 += y - r.y0;
-        r.y0 = y;
+        placed.insert(std::upper_bound(placed.begin(), placed.end(), r, byLowerEdge), r);
     }
 }

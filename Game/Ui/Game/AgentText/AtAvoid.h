@@ -10,7 +10,6 @@
 #include "Base/Rtl/Math.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // The rectangle of a text of size {w, h} centred on anchor + offset, moved
@@ -27,7 +26,7 @@ struct AtAvoidText {
 // once it has seen its largest crowd.
 struct AtAvoidScratch {
     std::vector<uint32_t> order;
-    std::vector<std::pair<float, float>> below;  // {y0, y1} of the texts under the one being placed
+    std::vector<MathRect> placed;  // the texts placed so far, by their lower edge
 };
 
 // Sweeps the texts in registry order, moving their rectangles up; the
@@ -36,6 +35,6 @@ struct AtAvoidScratch {
 // Each text ends at the lowest height at or above its own where it touches
 // none of the texts placed before it, which is where pushing it above every
 // overlapping text in turn (and looking again after each push) leaves it;
-// found in one pass over those texts ordered by their lower edge, the work
-// stays quadratic in the number of texts however they overlap.
+// found in one pass over the placed texts kept ordered by their lower edge,
+// the work stays quadratic in the number of texts however they overlap.
 void AtAvoidSweep(std::vector<AtAvoidText>* texts, AtAvoidScratch* scratch);
