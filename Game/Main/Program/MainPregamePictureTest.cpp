@@ -293,7 +293,8 @@ TEST_F(MainPregamePictureTest, TheCloseUpKeepsTheFigureInTheAreaItIsGiven) {
 
 // A scene that stands still is drawn from the picture kept of it, through
 // the post-processing chain as the program draws it: the kept picture is
-// the scene's own, and the camera's move drops it at once.
+// the scene's own, and a screen's request (here the camera's mode) drops it
+// at once.
 TEST_F(MainPregamePictureTest, AStillSceneShowsThePictureKeptOfIt) {
     struct ChainOn {
         ChainOn() { PostProcEnable(POST_FEATURE_BLOOM | POST_FEATURE_BLOOM_HD | POST_FEATURE_COLOR); }
@@ -316,6 +317,7 @@ TEST_F(MainPregamePictureTest, AStillSceneShowsThePictureKeptOfIt) {
 
     uint32_t close = UI_PREGAME_CAMERA_CLOSE;
     FrameSend(m_scene, UI_PREGAME_MSG_SET_CAMERA_MODE, &close, nullptr);
+    EXPECT_FALSE(UiPregameShowsKeptPicture()) << "a screen's request kept the picture until the next frame";
     Draw(16, false);
     EXPECT_FALSE(UiPregameShowsKeptPicture());
     EXPECT_FALSE(m_pixels == kept) << "the moving camera still showed the kept picture";

@@ -532,6 +532,12 @@ int32_t UiPregameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     }
     if (!s_scene || s_scene->frame != hdr.frameId)
         return FrameCallBase(hdr, data, out);
+    // What the screens ask of the scene (a character focused, dressed or
+    // added, the camera's mode, the layout) may change its picture: the kept
+    // one is let go at once rather than at its next comparison. The mouse's
+    // camera moves are seen by the camera itself.
+    if (hdr.msgId == FRAME_MSG_NOTIFY || hdr.msgId == FRAME_MSG_LAYOUT || hdr.msgId >= FRAME_MSG_EX)
+        s_scene->still.Drop();
     switch (hdr.msgId) {
         case FRAME_MSG_ENABLE: {
             const bool enable = reinterpret_cast<uintptr_t>(data) != 0;
