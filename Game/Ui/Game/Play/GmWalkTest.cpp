@@ -358,3 +358,31 @@ TEST_F(GmWalkTest, WithoutAPlayerNothingIsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GmWalkTest, AMoveByAnotherOwnerSuspendsTheKeysUntilOneIsPressed) {
+    Down(GM_WALK_ACTION_FORWARD);
+    Down(GM_WALK_ACTION_AUTORUN);  // autorun on, forward off
+    EXPECT_TRUE(GmWalkGetView().autorun);
+    Tick(16);
+    fake.calls.clear();
+    GmWalkMoveTo(CharPoint{50, 60, 0, 0});
+    EXPECT_TRUE(GmWalkGetView().suspended);
+    EXPECT_FALSE(GmWalkGetView().autorun);
+    ASSERT_EQ(fake.Of(Req::Point).size(), 1u);
+    EXPECT_EQ(fake.Of(Req::Point)[0].x, 50);
+    // Suspended: the keys' change is not sent.
+    fake.calls.clear();
+    Tick(600);
+    EXPECT_TRUE(fake.Of(Req::Direction).empty());
+    EXPECT_TRUE(fake.Of(Req::Stop).empty());
+    // A handled key takes the character back.
+    Down(GM_WALK_ACTION_STRAFE_LEFT);
+    EXPECT_FALSE(GmWalkGetView().suspended);
+    Tick(16);
+    ASSERT_EQ(fake.Of(Req::Direction).size(), 1u);
+    EXPECT_EQ(fake.Of(Req::Direction)[0].strafe, -1);
+}
+
+}  // namespace
