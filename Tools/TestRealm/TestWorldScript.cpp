@@ -213,6 +213,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(dx) || !std::isfinite(dy))
                 return {};
             const float length = std::hypot(dx, dy);
+            LogWrite(LOG_DEBUG, "TestGame: walk from %.0f %.0f by %.0f %.0f", double(x), double(y), double(dx),
+                     double(dy));
             if (length < 1e-6f)
                 return {TestGameMsg(MSG_AGENT_STOP).U(m_facts.ownAgent).Bytes()};
             return {MoveOwn(x + dx / length * WALK_REACH, y + dy / length * WALK_REACH,

@@ -75,6 +75,13 @@ if [ "${1:-}" != --inner ]; then
     echo "WorldWalk: an error box came up" >&2
     status=1
   fi
+  # The walk by the keys reached the realm as walks (61) and then a stop (71).
+  realm_log=$(cd "$2" && pwd)/realm.log
+  if ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+      "$realm_log"; then
+    echo "WorldWalk: the realm heard no walk followed by a stop" >&2
+    status=1
+  fi
   grep -h "^WorldWalk: resident" "$2"/memory.txt 2>/dev/null || true
   exit $status
 fi
