@@ -465,6 +465,8 @@ uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, flo
 uint32_t CharCliMoveStop() {
     if (uint32_t refused = Check(GUARD_ALIVE))
         return refused;
+    // The character stops here at once; the server hears where.
+    Stop();
     CharPoint point{};
     if (!s_world.agentPoint || !s_world.agentPoint(&point))
         return 1;

@@ -168,8 +168,8 @@ uint32_t CharCliGoToPoint(const CharPoint& point);
 // Walks along a unit direction (61 when send is set; else only the local
 // prediction is steered).
 uint32_t CharCliMoveDirection(const CharPoint& vector, float speed, float a, float b, bool send);
-// Stops: reports the controlled agent's point (71) when it moved 1.0 or more
-// in x or y, or changed plane, since the last report.
+// Stops the controlled character's movement and reports its point (71) when
+// it moved 1.0 or more in x or y, or changed plane, since the last report.
 uint32_t CharCliMoveStop();
 // The controlled character's facing: set (the character turns to it and
 // tells the server) and read ((0, 0) without a controlled character).

@@ -64,7 +64,7 @@ TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
     CharReqSetWorld(Hooks());
     CharReqReset();
     uint32_t deadAnswer = 0, deadMove = 0;
-    unsigned stopsWhileDead = 0, stopsAfter = 0;
+    unsigned stopsWhileDead = 0, stopsAfter = 0, stopsAfterStops = 0;
     world.onHeard = nullptr;
     ASSERT_TRUE(world.Run(
         [&] {
@@ -90,6 +90,7 @@ TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
             CharCliMoveStop();  // another plane
             fake.point.x = 11.6f;
             CharCliMoveStop();  // 1.1 in x
+            stopsAfterStops = fake.stops;  // each stop stops the character, reported or not
             CharCliMoveDirection(CharPoint{1, 0, 0, 0}, 2.0f, 1, -1, true);
             CharCliVote(u"yes", 3);
             fake.mapKind = MISSION_MAP_OUTPOST;
@@ -104,6 +105,7 @@ TEST(CharReq, RequestsReachTheGameServerOnlyWhenTheirGuardsAllow) {
     EXPECT_NE(deadMove, 0u);
     EXPECT_EQ(stopsWhileDead, 0u);
     EXPECT_EQ(stopsAfter, 1u);
+    EXPECT_EQ(stopsAfterStops, 5u);
     EXPECT_EQ(fake.reported, 3u);
 
     // What the server got, in order, after the connection's own messages.
