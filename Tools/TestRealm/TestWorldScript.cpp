@@ -28,6 +28,8 @@ constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
 // Character events {type, agent, value} and value events {type, agent, x}.
 constexpr uint32_t MSG_CHAR_EVENT = 0x9e;
 constexpr uint32_t MSG_CHAR_VALUE_EVENT = 0xa1;
+// The party requests the world's parties answer.
+constexpr uint32_t CLI_PARTY_FIRST = 0x98, CLI_PARTY_LAST = 0xb2;
 constexpr uint32_t EVENT_HEALTH_MAX = 41;
 constexpr uint32_t EVENT_ENERGY_MAX = 42;
 constexpr uint32_t VALUE_HEALTH = 33;
@@ -130,6 +132,9 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     add(TestGameMsg(MSG_CHAR_VALUE_EVENT).U(VALUE_HEALTH).U(f.wolfAgent).F(f.wolfHealth));
     // The client controls its own character from here on.
     add(TestGameMsg(MSG_AGENT_VALUE).U(f.ownAgent).U(1));
+    // The player leads a party of one; Bram's party invites it.
+    const auto party = m_party.Enter();
+    out.insert(out.end(), party.begin(), party.end());
     if (f.merchant) {
         const TestMerchantFacts& m = m_merchant.Facts();
         m_merchant = TestMerchant(m);
@@ -233,6 +238,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         case CLI_ITEM_SPLIT:
             return m_merchant.Answer(id, msg);
         default:
+            if (id >= CLI_PARTY_FIRST && id <= CLI_PARTY_LAST)
+                return m_party.Answer(id, msg);
             return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
     }
 }

@@ -13,6 +13,8 @@
 //          real server sends: a move to a point (0x3e, 0x48) moves the
 //          player's agent there, a walk by keys (0x3d) moves it along the
 //          walk's direction (a walk without a direction stops it).
+//   party  the player leads a party of one, which Bram's party invites;
+//          the party window's requests are answered (TestWorldParty.h).
 //   items  the character's inventory (a backpack with a bow, a stack of
 //          250 arrows and a shield, and gold) arrives with the entry; its
 //          moves and splits in the backpack (0x72, 0x75) are answered as a
@@ -39,6 +41,7 @@
 #include <vector>
 
 #include "Tools/TestRealm/TestGameMerchant.h"
+#include "Tools/TestRealm/TestWorldParty.h"
 
 struct TestWorldFacts {
     // The map's spawn point: the position the map load names.
@@ -119,6 +122,7 @@ private:
     unsigned m_wanderStep = 0;
     uint32_t m_targets[2] = {};
     TestMerchant m_merchant;
+    TestWorldParty m_party;
     // The tick at which the merchant offers; 0: no offer due.
     unsigned m_offerAt = 0;
     // The tick at which the environment fades; 0: none due.

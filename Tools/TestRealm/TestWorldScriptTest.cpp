@@ -36,6 +36,22 @@ std::vector<uint8_t> Msg(const T& fields) {
 const std::vector<uint8_t> kClient = {1, 2, 3, 4};
 const std::vector<uint8_t> kOther = {9, 9, 9, 9};
 
+// The entry names the player's own party, and the party requests reach the
+// world's parties (TestWorldParty.h).
+TEST(TestWorldScript, EnterGivesThePlayerAPartyAndItsRequestsAreAnswered) {
+    TestWorldScript world;
+    bool own = false;
+    for (const auto& m : world.Enter(kClient))
+        own |= Word(m, 0) == 0x1b1 && Word(m, 2) == 1;
+    EXPECT_TRUE(own);
+    std::vector<uint8_t> invite(44, 0);
+    invite[0] = 0xa0;
+    invite[4] = 2;  // Bram, by player id
+    const auto out = world.Answer(0xa0, invite, kClient);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(Word(out.back(), 0), 0x1cau);
+}
+
 TEST(TestWorldScript, EnterSpawnsThePlayerTheSecondPlayerAndTheWolf) {
     TestWorldScript world;
     const TestWorldFacts& f = world.Facts();

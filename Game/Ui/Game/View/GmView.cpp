@@ -52,6 +52,9 @@ constexpr uint32_t kUiMsgServiceOffer = 0x100000b3;  // CHAR_MSG_DIALOGUE
 constexpr uint32_t kCharMsgControlledPlayer = 0x10000021;
 void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
 void (*s_inventoryRequest)(FrameId view, uint32_t msgId, const uint32_t* words) = nullptr;
+void (*s_partyWindow)(FrameId view) = nullptr;
+// The party client's broadcast that the own party changed (PARTY_MSG_OWN_PARTY).
+constexpr uint32_t kPartyMsgOwnParty = 0x10000112;
 constexpr uint32_t kMouseFlags = 0x2f;
 constexpr uint32_t kGamepadViewFlags = 2;
 constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
@@ -341,6 +344,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, UI_MSG_INV_USE_ITEM);
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
+    FrameRegisterMsg(view, kPartyMsgOwnParty);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
@@ -362,6 +366,8 @@ void Create(FrameId view, uintptr_t connectFlags) {
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_B;
     GmViewApplyNameMask();
     FrameEnableRender3D(view, true);
+    if (s_partyWindow)
+        s_partyWindow(view);
     LogWrite(LOG_DEBUG, "Game view: created (%s%s)", s_state.observing ? "observing" : "playing",
              s_state.mobileHud ? ", touch layout" : "");
 }
@@ -603,6 +609,10 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case kCharMsgControlledPlayer:
         ResendControlledAgent(view);
         break;
+    case kPartyMsgOwnParty:
+        if (s_partyWindow)
+            s_partyWindow(view);
+        break;
     case kUiMsgServiceOffer:
         if (s_serviceOffer)
             s_serviceOffer(view, data);
@@ -637,6 +647,10 @@ void GmViewSetServiceOfferHandler(void (*handler)(FrameId view, const void* payl
 
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words)) {
     s_inventoryRequest = handler;
+}
+
+void GmViewSetPartyWindowHandler(void (*handler)(FrameId view)) {
+    s_partyWindow = handler;
 }
 
 FrameId GmViewGet() {

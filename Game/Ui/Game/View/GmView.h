@@ -163,6 +163,10 @@ enum : uint32_t {
     UI_MSG_INV_MOVE_ITEM = 0x100001a1,
 };
 void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msgId, const uint32_t* words));
+// The party window (child GM_VIEW_CODE_PARTY): the party windows' unit makes
+// it anew when the view is created and whenever the own party changes.
+// Null: the view has none.
+void GmViewSetPartyWindowHandler(void (*handler)(FrameId view));
 
 // The view (0: none).
 FrameId GmViewGet();
