@@ -13,6 +13,8 @@
 #include "Game/Ui/Game/Party/PtFrame.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Roster styles (bits 0 to 14 go on to the rows).
 enum : uint32_t {
@@ -65,5 +67,10 @@ FrameId PtRosterRow(FrameId roster, uint32_t list, uint32_t id);
 uint32_t PtPlayerRowHero(FrameId row, uint32_t slot);
 FrameId PtPlayerRowHeroRow(FrameId row, uint32_t heroAgent);
 uint32_t PtHeroRowSlot(FrameId row);
+// The member tooltip of a party entry row, one coded line per member: each
+// player (text 1222) followed by that player's heroes (text 50540), then
+// the henchmen (text 1222); the name is text 704 when empty. A party below
+// two members has none (an empty list).
+std::vector<std::u16string> PtPartyEntryTooltipLines(uint32_t party);
 // Whether a row shows itself selected.
 bool PtRowIsSelected(FrameId row);

@@ -5,6 +5,7 @@
 // disagrees with the rows (logged and ignored).
 #include "Game/Ui/Game/Party/PtRoster.h"
 
+#include "Engine/Text/Text.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/Party/PtTestUtil.h"
 
@@ -171,6 +172,21 @@ TEST_F(PtRosterTest, AHeroWithIdsPastSixteenBitsCannotBeSelected) {
     FrameNotify(FrameGetChild(PtPlayerRowHeroRow(row, 500), 0), 7, 1, nullptr);
     EXPECT_EQ(Selection(), (PtSelection{PT_MEMBER_HERO, 1, 1 << 16 | 500}));
     EXPECT_TRUE(PtRowIsSelected(PtPlayerRowHeroRow(row, 500)));
+}
+
+// A leader with two heroes and a henchman: four lines, the heroes under
+// their owner; a party of one has no tooltip.
+TEST_F(PtRosterTest, TheEntryTooltipListsThePlayerHisHeroesThenTheHenchmen) {
+    Own(12, {1}, true);
+    Other(13, {20}, {{20, 500, 3}, {20, 501, 4}}, {600});
+    Other(14, {21});
+    const auto lines = PtPartyEntryTooltipLines(13);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].substr(0, 1), TextWords(TextEncodeId(1222)).substr(0, 1));
+    EXPECT_EQ(lines[1].substr(0, 1), TextWords(TextEncodeId(50540)).substr(0, 1));
+    EXPECT_EQ(lines[2].substr(0, 1), TextWords(TextEncodeId(50540)).substr(0, 1));
+    EXPECT_EQ(lines[3].substr(0, 1), TextWords(TextEncodeId(1222)).substr(0, 1));
+    EXPECT_TRUE(PtPartyEntryTooltipLines(14).empty());
 }
 
 TEST_F(PtRosterTest, InGameMapsTheRosterListsNoInvitations) {

@@ -31,6 +31,7 @@ constexpr uint32_t kColorNormal = 0xFFF0F0F0, kColorSelected = 0xFFFFEAB8;
 constexpr uint32_t kTextCount = 1221;
 constexpr uint32_t kTextNone = 100298;
 constexpr uint32_t kTextUnnamed = 704;
+constexpr uint32_t kTextMember = 1222, kTextHero = 50540;
 
 // The status bar of a row with the member's name on it (the bar colours
 // the name; its text is the row's to give).
@@ -500,4 +501,23 @@ uint32_t PtHeroRowSlot(FrameId row) {
 
 bool PtRowIsSelected(FrameId row) {
     return AskRow(row, kMsgIsSelected, 0) != 0;
+}
+
+std::vector<std::u16string> PtPartyEntryTooltipLines(uint32_t party) {
+    std::vector<std::u16string> lines;
+    if (PtGetPartySize(party) < 2)
+        return lines;
+    auto line = [&lines](uint32_t text, TextCodedString name) {
+        const TextCodedString shown = name && name[0] ? name : TextEncodeId(kTextUnnamed);
+        lines.emplace_back(TextEncode(text, {TextParam::Coded(TEXT_PARAM_CODED1 + 1, shown)}));
+    };
+    for (uint32_t i = 0; const PartyPlayerEntry* p = PartyCliGetPlayer(party, i); ++i) {
+        line(kTextMember, CharCliPlayerGetName(p->playerId));
+        for (uint32_t h = 0; const PartyHeroEntry* e = PartyCliGetHero(party, h); ++h)
+            if (e->ownerPlayerId == p->playerId)
+                line(kTextHero, CharCliAgentGetName(e->agentId));
+    }
+    for (uint32_t i = 0; const PartyHenchmanEntry* e = PartyCliGetHenchman(party, i); ++i)
+        line(kTextMember, CharCliAgentGetName(e->agentId));
+    return lines;
 }
