@@ -5,10 +5,14 @@
 // dragging an edge (never below its default size nor above its maximum),
 // closed through its close element; the cursor takes the element's shape.
 // Each frame may also carry a caption title and a hotkey text, given as
-// coded texts and shown once decoded.
+// coded texts and shown once the text system has decoded them.
 #include "Engine/Frame/FrameInputObj.h"
 
 #include "Base/Rtl/Assert.h"
+#include "Base/Rtl/Log.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameParts.h"
+#include "Engine/Text/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -181,6 +185,35 @@ void Decoded(uintptr_t cookie, const char16_t text[]) {
         return;
     at->shown[kind] = text ? text : u"";
     at->decoded[kind] = true;
+    // The caption is drawn from the decoded text, which may arrive frames
+    // after it was set. (A frame system without drawing has nothing to
+    // draw again.)
+    if (FramePartData(const_cast<Frame*>(frame), FRAME_PART_CONTENT))
+        FrameInvalidate(frame->id);
+}
+
+// Without a decoder of its own the text system decodes, as it does every
+// other coded text a frame shows.
+void TextSystemDecoded(void* param, const char16_t* text) {
+    Decoded(reinterpret_cast<uintptr_t>(param), text);
+}
+
+void TextSystemDecode(const char16_t codedText[], uintptr_t cookie) {
+    // A coded text never reaches the screen as it is: its words would draw
+    // as stray letters before the text they stand for.
+    if (!TextValidateCoded(codedText)) {
+        LogWrite(LOG_ERROR, "Frame: a caption text is not a valid coded text; none is shown");
+        Decoded(cookie, u"");
+        return;
+    }
+    TextDecode(codedText, TextSystemDecoded, reinterpret_cast<void*>(cookie));
+}
+
+void CancelDecode(uintptr_t cookie) {
+    if (s_decoder.cancel)
+        s_decoder.cancel(cookie);
+    else if (!s_decoder.decode)
+        TextDecodeCancel(TextSystemDecoded, reinterpret_cast<void*>(cookie));
 }
 
 void StartDecode(TitleRec& rec, unsigned kind) {
@@ -189,7 +222,7 @@ void StartDecode(TitleRec& rec, unsigned kind) {
     if (s_decoder.decode)
         s_decoder.decode(rec.coded[kind].c_str(), Cookie(rec.frame, kind), Decoded);
     else
-        Decoded(Cookie(rec.frame, kind), rec.coded[kind].c_str());  // no text system: shown as given
+        TextSystemDecode(rec.coded[kind].c_str(), Cookie(rec.frame, kind));
 }
 
 void SetText(FrameId frameId, const char16_t text[], unsigned kind) {
@@ -200,8 +233,7 @@ void SetText(FrameId frameId, const char16_t text[], unsigned kind) {
                                [](const TitleRec& rec, const Frame* key) { return rec.frame < key; });
     if (at == titles.end() || at->frame != frame)
         at = titles.insert(at, TitleRec{frame, {}, {}});
-    if (s_decoder.cancel)
-        s_decoder.cancel(Cookie(frame, kind));
+    CancelDecode(Cookie(frame, kind));
     at->coded[kind] = text;
     StartDecode(*at, kind);
 }
@@ -218,10 +250,8 @@ void OnRelease(Frame* frame) {
     auto at = FindTitle(frame);
     if (at == Titles().end())
         return;
-    if (s_decoder.cancel) {
-        s_decoder.cancel(Cookie(frame, 0));
-        s_decoder.cancel(Cookie(frame, 1));
-    }
+    CancelDecode(Cookie(frame, 0));
+    CancelDecode(Cookie(frame, 1));
     Titles().erase(at);
 }
 
@@ -359,8 +389,7 @@ void FrameReloadTitles() {
     for (TitleRec& rec : Titles()) {
         if (rec.coded[0].empty())
             continue;
-        if (s_decoder.cancel)
-            s_decoder.cancel(Cookie(rec.frame, 0));
+        CancelDecode(Cookie(rec.frame, 0));
         StartDecode(rec, 0);
     }
 }

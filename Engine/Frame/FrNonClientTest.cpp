@@ -3,6 +3,10 @@
 #include "Engine/Frame/FrameInputTestUtil.h"
 
 #include "Base/Os/OsInput.h"
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/StrTestUtil.h"
+#include "Engine/Text/TextTestUtil.h"
+#include "Tools/Content/ContentStringFile.h"
 
 #include <algorithm>
 
@@ -195,8 +199,50 @@ TEST_F(FrNonClient, TitlesAreShownOnceDecoded) {
     finish(pending, u"Inventaire");
     EXPECT_EQ(std::u16string(FrameGetTitle(m_w)), u"Inventaire");
     FrameSetTitleDecoder(nullptr);
-    FrameSetHotkeyText(m_w, u"I");  // without a text system the text is shown as given
+}
+
+// Without a decoder of its own, the caption is decoded by the text system:
+// its string file arrives late, and until then nothing is shown, never the
+// coded words (whose value words would draw as stray letters).
+class FrNonClientTextTest : public FrNonClient {
+protected:
+    void SetUp() override {
+        FrNonClient::SetUp();
+        TextSetDownloadFunc([](uint32_t) {}, TEXT_STRINGS_PER_FILE);
+        m_path = TestWide(m_folder.Path("late"));
+        const char16_t* paths[] = {m_path.c_str()};
+        TextSetLanguageFiles(6, 1, paths);
+        TextSetLanguage(6);
+    }
+
+    void Arrive() {
+        ContentStringTable table;
+        table[1] = {u"Inventory", 0};
+        table[2] = {u"%str1%", 0};
+        const std::vector<uint8_t> bytes = ContentWriteStringFile(table, 0, TEXT_STRINGS_PER_FILE);
+        ASSERT_TRUE(TestWriteFile(m_folder.Path("late"), std::string(bytes.begin(), bytes.end())));
+        for (int i = 0; i < 8; ++i)
+            TextPump(16);
+    }
+
+    TextTestContext m_text;
+    TestTempFolder m_folder{"hm_frnonclient"};
+    std::u16string m_path;
+};
+
+TEST_F(FrNonClientTextTest, TitlesAreDecodedByTheTextSystem) {
+    FrameSetTitle(m_w, TextEncodeId(1));
+    FrameSetHotkeyText(m_w, TextEncode(2, {TextParam::Str(TEXT_PARAM_LITERAL1, u"I")}));
+    EXPECT_EQ(std::u16string(FrameGetTitle(m_w)), u"");
+    EXPECT_EQ(std::u16string(FrameGetHotkeyText(m_w)), u"");
+    Arrive();
+    EXPECT_EQ(std::u16string(FrameGetTitle(m_w)), u"Inventory");
     EXPECT_EQ(std::u16string(FrameGetHotkeyText(m_w)), u"I");
+}
+
+TEST_F(FrNonClientTextTest, ATextThatIsNotCodedIsNotShown) {
+    FrameSetHotkeyText(m_w, u"I");
+    EXPECT_EQ(std::u16string(FrameGetHotkeyText(m_w)), u"");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Base/Rtl/StrTestUtil.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Tools/Content/ContentStringFile.h"
 
 namespace {
@@ -48,4 +49,13 @@ std::u16string UiTestTexts::Decode(TextCodedString coded) {
             std::this_thread::yield();
     }
     return texts.empty() ? u"<none>" : texts[0];
+}
+
+std::u16string UiTestTexts::Title(uint32_t frameId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        TextPump(16);
+        std::this_thread::yield();
+    } while (TextIsLoading() && std::chrono::steady_clock::now() < deadline);
+    return FrameGetTitle(frameId);
 }

@@ -18,6 +18,9 @@ public:
     // Decodes, pumping the text system until the result arrives; "<none>"
     // when it does not within ten seconds.
     std::u16string Decode(TextCodedString coded);
+    // A frame's caption title once the text system has read every string
+    // file it waits for (ten seconds at most).
+    std::u16string Title(uint32_t frameId);
 
 private:
     TextTestContext m_context;  // a text system of the test's own

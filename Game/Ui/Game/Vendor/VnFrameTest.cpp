@@ -11,6 +11,7 @@
 #include "Game/Ui/Game/Vendor/VnTestUtil.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
+#include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,8 @@ TEST_F(VnFrameTest, AFirstOfferReplacesTheWindow) {
 }
 
 TEST_F(VnFrameTest, RowsLayoutsAndTitleFollowTheService) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
     MakeView();
     const FrameId npc = VendorOpenService(m_view, Offer(6, 1));
     EXPECT_EQ(npc, DialogGetFrame(m_view, GM_WINDOW_NPC_SERVICE));
@@ -126,7 +129,8 @@ TEST_F(VnFrameTest, RowsLayoutsAndTitleFollowTheService) {
     VendorService unnamed = Offer(1, 1);
     unnamed.agent = 5;  // no such agent: text 3
     const FrameId window = VendorOpenService(m_view, unnamed);
-    EXPECT_EQ(std::u16string(FrameGetTitle(window)), std::u16string(TextEncodeId(3)));
+    // The caption shows the text, never its coded words.
+    EXPECT_EQ(texts.Title(window), texts.Decode(TextEncodeId(3)));
 }
 
 TEST_F(VnFrameTest, OffersWithoutAPageAreDroppedWithOneLine) {

@@ -9,6 +9,7 @@
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ int32_t ParamProc(const FrameMsgHdr& hdr, void* data, void* out) {
 using GmWindowsTest = GmViewTest;
 
 TEST_F(GmWindowsTest, ToggleOpensTheStandInAndClosesIt) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
     MakeView();
     TakeLog("");
     const FrameId friends = DialogToggle(m_view, GM_WINDOW_FRIENDS, 0);
@@ -32,7 +35,9 @@ TEST_F(GmWindowsTest, ToggleOpensTheStandInAndClosesIt) {
     EXPECT_EQ(FrameGetChildCode(friends), GM_WINDOW_FRIENDS + 19);
     EXPECT_TRUE(FrameHasClass(friends, GmWindowStandInProc));
     EXPECT_TRUE(FrameHasClass(friends, UiCtlDlgProc));
-    EXPECT_TRUE(FrameGetTitle(friends) && FrameGetTitle(friends)[0]) << "a caption";
+    // The caption is its decoded text (the kit has none for it yet), never
+    // the coded words.
+    EXPECT_EQ(texts.Title(friends), texts.Decode(TextEncodeId(GmWindowGetDef(GM_WINDOW_FRIENDS).titleText)));
     EXPECT_EQ(TakeLog("Window: Friends opened").size(), 1u);
     // In the middle of the view, at its plain size.
     FrameRectPass();
