@@ -486,9 +486,10 @@ def key_tables():
     bindings = [137, 148, 208, 160, 147] + [R.randrange(128, 298) for _ in range(112)]
     # The game view's playable keys (key code: action): Escape cancels,
     # Enter opens the chat, Space interacts, arrows and W/A/S/D walk and
-    # turn, Q/E strafe, F12 the start menu, I/M/O inventory, map, friends.
+    # turn, Q/E strafe, F12 the start menu, I/M/O inventory, map, friends, L
+    # the quest log.
     for key, action in {9: 302, 20: 136, 21: 128, 28: 172, 29: 162, 30: 163, 31: 173, 43: 303, 65: 162, 68: 163,
-                        69: 146, 73: 139, 77: 182, 79: 185, 81: 145, 83: 172, 87: 173}.items():
+                        69: 146, 73: 139, 76: 142, 77: 182, 79: 185, 81: 145, 83: 172, 87: 173}.items():
         bindings[key] = action
     values("key_bindings.csv", "s_keyDefaultBindings", "key", bindings, ["The default key of each bound action."])
 

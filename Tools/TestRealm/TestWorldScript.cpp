@@ -151,6 +151,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         const auto inventory = m_merchant.Inventory(false);
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
+    const auto quests = m_quests.Enter();
+    out.insert(out.end(), quests.begin(), quests.end());
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
@@ -240,6 +242,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         default:
             if (id >= CLI_PARTY_FIRST && id <= CLI_PARTY_LAST)
                 return m_party.Answer(id, msg);
+            if (TestQuests::IsRequest(id))
+                return m_quests.Answer(id, msg);
             return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
     }
 }

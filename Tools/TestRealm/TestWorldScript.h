@@ -23,6 +23,9 @@
 //          seconds after the entry the server's notices arrive: a blurb of a
 //          heading and two lines (0xb8) and a hint of 10 s (0x79); the blurb
 //          is cleared (0xb9) a minute after the entry.
+//   quests the character's quest log and the outpost's objectives arrive
+//          with the entry; the quest requests are answered
+//          (TestGameQuests.h).
 //   merchant with a merchant (realm option -merchant), the merchant
 //          ("Odo Pennyweather", agent 300) stands near the spawn point, the
 //          character's inventory arrives with the entry, the merchant
@@ -42,6 +45,7 @@
 
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestWorldParty.h"
+#include "Tools/TestRealm/TestGameQuests.h"
 
 struct TestWorldFacts {
     // The map's spawn point: the position the map load names.
@@ -123,6 +127,7 @@ private:
     uint32_t m_targets[2] = {};
     TestMerchant m_merchant;
     TestWorldParty m_party;
+    TestQuests m_quests;
     // The tick at which the merchant offers; 0: no offer due.
     unsigned m_offerAt = 0;
     // The tick at which the environment fades; 0: none due.

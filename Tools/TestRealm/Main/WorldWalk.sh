@@ -3,7 +3,7 @@
 # virtual X display: the run command's local realm with its world script
 # (-worldscene: Play enters the outpost, map 0x2000, with the character at
 # the spawn point, a wolf and a second player, carrying a backpack with a
-# bow, arrows and a shield), the login from the
+# bow, arrows and a shield, with five quests and four objectives), the login from the
 # response file's account, Mira Ashgrove played, then one step after
 # another from the table below (the step engine and the table's form:
 # WalkEngine.sh), each pictured against TestData/WorldWalk/<variant>/<step>.png.
@@ -42,6 +42,10 @@ closed | key o                | Window: Friends closed |
 inventory | key i; await Inventory: places logged; click Bag1 | Window: Inventory opened; Inventory: place Slot4 |
 moved  | dragto 1 Slot1 Slot4 | Inventory: move of item 411 to bag 0 slot 3 sent; Inventory: bag 0 slot 3 shows item 411 |
 packed | key i                | Window: Inventory closed | nopicture
+quests | key l; await Quest: places logged | Window: Quest opened; Quest: log opened with 5 quests and 4 objectives; Quest: place Abandon | nopicture
+chosen | click Quest2         | Quest: quest 2 made active | nopicture
+abandoned | click Abandon; await Quest: place Yes; click Yes | Quest: abandoning quest 2; Quest: quest 2 left the log | nopicture
+questsclosed | key l          | Window: Quest closed | nopicture
 turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
 menu   | key 8                | Game menu: places logged | nopicture
 resume | click Resume         | Game menu: closed | nopicture
