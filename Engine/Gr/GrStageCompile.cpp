@@ -370,7 +370,10 @@ bool GrStagePassesMixBlends(uint32_t layerCount, const uint32_t texOp[], const u
     bool done = false, mixed = false;
     uint32_t capacity[GR_STAGE_MAX_LAYERS];
     for (uint32_t pass = 0; pass < GR_STAGE_MAX_LAYERS && !done; ++pass) {
-        std::fill(capacity, capacity + pass + 1, 8u);
+        // The passes before this one are replayed with the records they
+        // wrote (their capacity now holds that count); only this pass gets
+        // the full budget.
+        capacity[pass] = 8;
         GrStage records[8];
         if (!GrStageCheckLoadOp(layerCount, texOp, texFlags, pass, capacity, records, &done)) {
             if (drawable)

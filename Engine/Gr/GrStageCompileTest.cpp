@@ -156,6 +156,27 @@ TEST(GrStageCompileTest, Partitions) {
     EXPECT_EQ(p.count, 2u);  // adds commute and associate without a load
 }
 
+// Layer lists that take more than one pass: each earlier pass is replayed
+// with the records it wrote, so the blend check walks every pass (a map
+// overlay of two blended layers, a selection ring, once stopped the client
+// here).
+TEST(GrStageCompileTest, BlendCheckWalksEveryPass) {
+    const struct {
+        const char* what;
+        Layers layers;
+    } cases[] = {
+        {"two blends", {{7, 7}, {0, 0}}},
+        {"wire frame in its own pass", {{0, 3}, {0, GR_TEXFLAG_WIREFRAME}}},
+        {"three blends", {{7, 7, 7}, {0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        bool drawable = false;
+        const uint32_t n = uint32_t(c.layers.ops.size());
+        EXPECT_TRUE(GrStagePassesMixBlends(n, c.layers.ops.data(), c.layers.flags.data(), &drawable)) << c.what;
+        EXPECT_TRUE(drawable) << c.what;
+    }
+}
+
 TEST(GrStageCompileDeathTest, ReplayWithOtherCountsIsAnError) {
     const uint32_t ops[] = {0, 3, 3};
     const uint32_t flags[3] = {};
