@@ -263,6 +263,7 @@ void AvSelectSetTargets(uint32_t manual, uint32_t automatic) {
     const uint32_t newShown = manual ? manual : automatic;
     const bool shownChanged = oldShown != newShown;
     if (shownChanged) {
+        LogWrite(LOG_DEBUG, "AgentView: target %u shown", newShown);
         if (AvAgent* v = ManagerFindAgent(oldShown))
             v->SetTargeted(false);
         if (AvAgent* v = ManagerFindAgent(newShown))

@@ -6,7 +6,6 @@
 #include "Engine/Agent/Agent.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Gr/GrTextureFile.h"
-#include "Engine/Gr/GrTransform.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
@@ -143,12 +142,6 @@ bool OverlaySetColor(AvOverlay overlay, uint32_t argb) {
 
 void OverlayClose(AvOverlay overlay) {
     MapOverlayClose(reinterpret_cast<HMapOverlay>(overlay));
-}
-
-bool ScreenRay(MathVec2 s, MathVec3* nearPoint, MathVec3* farPoint) {
-    *nearPoint = GrTransformUnproject(s.x, s.y, false);
-    *farPoint = GrTransformUnproject(s.x, s.y, true);
-    return std::isfinite(nearPoint->x) && std::isfinite(farPoint->x);
 }
 
 void SendTargets(uint32_t shown, uint32_t secondary) {
@@ -334,7 +327,7 @@ void MainAgentViewInstall() {
     w.overlaySetPosition = OverlaySetPosition;
     w.overlaySetColor = OverlaySetColor;
     w.overlayClose = OverlayClose;
-    w.screenRay = ScreenRay;
+    w.screenRay = MainViewPointerRay;
     w.broadcast = Broadcast;
     w.sendTargets = SendTargets;
     AvSetWorld(w);

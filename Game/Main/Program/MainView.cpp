@@ -93,23 +93,29 @@ void RenderPost(bool) {
     w.viewComputed = false;
 }
 
-// A pointer ray between frames: the interface's drawing has left its own
-// camera on the transform stacks, so the world's is put there for the ray.
-// False without a camera view.
-template <class Ray>
-bool WithWorldCamera(Ray ray) {
+}  // namespace
+
+bool MainViewPointerRay(MathVec2 point, MathVec3* nearPoint, MathVec3* farPoint) {
+    // Between frames the interface's drawing has left its own camera on the
+    // transform stacks, so the world's is put there for the ray.
     const FrameId view = GmViewGet();
     const GmViewCamera& c = GmViewGetCamera();
-    if (!view || c.fov == 0.0f || (c.eye.x == c.target.x && c.eye.y == c.target.y && c.eye.z == c.target.z))
+    if (!view || c.fov == 0.0f || !std::isfinite(point.x) || !std::isfinite(point.y) ||
+        (c.eye.x == c.target.x && c.eye.y == c.target.y && c.eye.z == c.target.z))
         return false;
     GrTransformPush(GR_TRANSFORM_VIEW);
     GrTransformPush(GR_TRANSFORM_PROJECTION);
-    if (GmViewUpdateProjection(view, c.eye, c.target, c.fov, 2, nullptr))
-        ray();
+    const bool valid = GmViewUpdateProjection(view, c.eye, c.target, c.fov, 2, nullptr);
+    if (valid) {
+        *nearPoint = GrTransformUnproject(point.x, point.y, false);
+        *farPoint = GrTransformUnproject(point.x, point.y, true);
+    }
     GrTransformPop(GR_TRANSFORM_PROJECTION, 1);
     GrTransformPop(GR_TRANSFORM_VIEW, 1);
-    return true;
+    return valid && std::isfinite(nearPoint->x) && std::isfinite(farPoint->x);
 }
+
+namespace {
 
 // Whispering the target's player: the chat window opens its own line for
 // plain Enter, but a whisper needs the target's account name, which no agent
@@ -141,22 +147,16 @@ void ViewGone() {
 
 bool MainViewCastPointer(MathVec2 point, CharPoint* hit) {
     const MapData* map = MapGetCurrent();
-    if (!map || !map->terrain || !std::isfinite(point.x) || !std::isfinite(point.y))
+    if (!map || !map->terrain)
         return false;
-    bool found = false;
-    WithWorldCamera([&] {
-        const MathVec3 nearPoint = GrTransformUnproject(point.x, point.y, false);
-        const MathVec3 farPoint = GrTransformUnproject(point.x, point.y, true);
-        float t = 0.0f;
-        if (TrnQuerySegment(map->terrain, nearPoint, farPoint, &t)) {
-            found = true;
-            *hit = CharPoint{nearPoint.x + (farPoint.x - nearPoint.x) * t, nearPoint.y + (farPoint.y - nearPoint.y) * t,
-                             0, 0};
-        }
-    });
-    if (!found)
+    MathVec3 nearPoint, farPoint;
+    float t = 0.0f;
+    if (!MainViewPointerRay(point, &nearPoint, &farPoint) || !TrnQuerySegment(map->terrain, nearPoint, farPoint, &t)) {
         LogWrite(LOG_DEBUG, "Walk: no ground under the pointer");
-    return found;
+        return false;
+    }
+    *hit = CharPoint{nearPoint.x + (farPoint.x - nearPoint.x) * t, nearPoint.y + (farPoint.y - nearPoint.y) * t, 0, 0};
+    return true;
 }
 
 uint32_t MainControlledAgent() {

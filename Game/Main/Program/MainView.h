@@ -49,5 +49,10 @@ bool MainViewWorldMoves();
 // The ground under a point of the game view's screen, through the world's
 // camera; false when the pointer is off the ground.
 bool MainViewCastPointer(MathVec2 point, CharPoint* hit);
+// The world's ray under a point of the projection (x and y in -1 .. 1): its
+// points on the near and far planes through the game view's camera, whatever
+// camera the interface's drawing has left on the transform stacks. False
+// without a camera view or for a point that is not a number.
+bool MainViewPointerRay(MathVec2 point, MathVec3* nearPoint, MathVec3* farPoint);
 // The agent the camera follows (0: none yet).
 uint32_t MainViewCameraFocus();

@@ -35,6 +35,9 @@ login  |                      | Login: the login screen is placed               
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
 world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 |
+target | click 834 360        | AgentView: target 101 shown | plain largest nosound
+target | click 899 358        | AgentView: target 101 shown | small
+untarget | key Escape         | AgentView: target 0 shown |
 click  | click 900 520        | Walk: move order sent to |
 look   | wheel down 2         | Camera: distance 588 |
 window | key o                | Window: Friends opened |
