@@ -212,6 +212,13 @@ def mission_tables():
                      level_min, level_max, field14, successor, icon[0], icon[1], rect1, rect2,
                      0 if R.random() < 0.9 else 200000 + m, R.randrange(26), R.randrange(12), name,
                      NONE_TEXT if R.random() < 0.8 else 61000 + m])
+    # The test realm's outpost (map 0) lies on world 1: its point and its
+    # rectangle of 128 x 128 map units (the outpost's 12288 world units) near
+    # the middle of the continent, for the map windows.
+    world[0] = 1
+    rows[0][1] = 1
+    rows[0][16], rows[0][17] = 864, 729
+    rows[0][18] = [800, 700, 928, 828]
     write("missions.csv", "array=s_missionClientData type=ConstMissionData rows=877",
           ["chapter", "world", "region", "type", "flags", "mapFileId", "partyMin", "partyMax", "field8",
            "partyLimit", "field10", "field11", "levelMin", "levelMax", "field14", "successor", "iconX", "iconY",

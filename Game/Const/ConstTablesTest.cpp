@@ -79,7 +79,8 @@ TEST(ConstText, FontsAndStyles) {
 TEST(ConstMission, TellingRows) {
     const ConstMissionData* m0 = ConstMissionGetClientData(0);
     EXPECT_EQ(m0->chapter, 0u);
-    EXPECT_EQ(m0->world, 3u);
+    EXPECT_EQ(m0->world, 1u);  // the test realm's outpost
+    EXPECT_EQ(m0->rect1[0], 800u);
     EXPECT_EQ(m0->type, 13u);
     EXPECT_EQ(m0->partyMin, 1u);
     EXPECT_EQ(m0->partyMax, 1u);
@@ -104,7 +105,7 @@ TEST(ConstMission, TellingRows) {
 }
 
 TEST(ConstMission, ContentIsConsistent) {
-    const unsigned counts[6] = {362, 15, 168, 183, 123, 24};
+    const unsigned counts[6] = {362, 16, 168, 182, 123, 24};
     for (unsigned w = 0; w < 6; ++w) {
         unsigned count;
         const uint32_t* maps = ConstMissionGetWorldMaps(w, &count);
@@ -114,7 +115,7 @@ TEST(ConstMission, ContentIsConsistent) {
     }
     unsigned count;
     const uint32_t* world3 = ConstMissionGetWorldMaps(3, &count);
-    EXPECT_EQ(world3[3], 3u);
+    EXPECT_EQ(world3[2], 3u);
     EXPECT_EQ(ConstMissionGetWorldMaps(0, &count)[2], 12u);
     unsigned field14 = 0;
     for (MapId m = 0; m < MISSIONS; ++m) {

@@ -17,6 +17,7 @@
 #include "Tools/Content/ContentMaterial.h"
 #include "Tools/Content/ContentMap.h"
 #include "Tools/Content/ContentTerrainTiles.h"
+#include "Tools/Content/ContentWorldMap.h"
 #include "Tools/Content/ContentComposite.h"
 #include "Tools/Content/ContentModel.h"
 #include "Tools/Content/ContentProfile.h"
@@ -281,6 +282,23 @@ bool CollectTerrainTiles(const std::string& sourceRoot, ContentFileSet* files, s
     return true;
 }
 
+// Every continent's world-map pictures and the map view's art.
+bool CollectWorldMaps(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
+    std::vector<ContentWorldMap> maps;
+    if (!ContentWorldMapCollect(sourceRoot + "/" + CONTENT_WORLD_MAP_SOURCE, &maps, error))
+        return false;
+    std::vector<ContentWorldMapFile> pictures;
+    for (const ContentWorldMap& map : maps)
+        if (!ContentWorldMapMakeFiles(map, &pictures, error)) {
+            *error = std::string(CONTENT_WORLD_MAP_SOURCE) + ": world " + std::to_string(map.world) + ": " + *error;
+            return false;
+        }
+    for (ContentWorldMapFile& picture : pictures)
+        if (!AddFile(files, picture.fileId, std::move(picture.bytes), picture.what, error))
+            return false;
+    return true;
+}
+
 // Every map description as its stripped map file.
 bool CollectMaps(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
     std::vector<ContentMap> maps;
@@ -305,7 +323,7 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
                          std::string* error) {
     const std::vector<ContentFontFile> fonts = ContentFontFiles();
     const unsigned steps =
-        CONTENT_LANGUAGES + CONTENT_TEXTURES + 9 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
+        CONTENT_LANGUAGES + CONTENT_TEXTURES + 10 + CONTENT_FORM_FILES + CONTENT_PROFILE_FILES + 2;
     unsigned step = 0;
     for (const ContentLanguage& lang : kContentLanguages) {
         if (progress)
@@ -381,6 +399,10 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
     if (progress)
         progress->OnStep(++step, steps, std::string("terrain tiles of ") + CONTENT_TERRAIN_TILE_SOURCE);
     if (!CollectTerrainTiles(sourceRoot, files, error))
+        return false;
+    if (progress)
+        progress->OnStep(++step, steps, std::string("world-map pictures of ") + CONTENT_WORLD_MAP_SOURCE);
+    if (!CollectWorldMaps(sourceRoot, files, error))
         return false;
     if (progress)
         progress->OnStep(++step, steps, std::string("maps of ") + CONTENT_MAP_SOURCE);

@@ -11,6 +11,7 @@
 #include "Tools/Content/ContentEffects.h"
 #include "Tools/Content/ContentMap.h"
 #include "Tools/Content/ContentTerrainTiles.h"
+#include "Tools/Content/ContentWorldMap.h"
 #include "Tools/Content/ContentModel.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
@@ -466,6 +467,31 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
             std::vector<uint8_t> bytes;
             ASSERT_EQ(ExeFileRead(archive, tile.fileId, 0, &bytes), EXE_FILE_READ_OK);
             EXPECT_EQ(bytes, ContentMakeTerrainTile(tile)) << tile.name;
+        }
+    }
+    // World-map pictures: each tile and the map view's art, read by the
+    // image reader.
+    {
+        std::vector<ContentWorldMap> maps;
+        std::string error;
+        ASSERT_TRUE(ContentWorldMapCollect(SourceRoot() + "/" + CONTENT_WORLD_MAP_SOURCE, &maps, &error)) << error;
+        EXPECT_GE(maps.size(), 1u);
+        std::vector<ContentWorldMapFile> pictures;
+        for (const ContentWorldMap& map : maps)
+            ASSERT_TRUE(ContentWorldMapMakeFiles(map, &pictures, &error)) << error;
+        for (const ContentWorldMapFile& picture : pictures) {
+            ASSERT_TRUE(seen.count(picture.fileId)) << picture.fileId;
+            seen[picture.fileId] = true;
+            std::vector<uint8_t> bytes;
+            ASSERT_EQ(ExeFileRead(archive, picture.fileId, 0, &bytes), EXE_FILE_READ_OK);
+            EXPECT_EQ(bytes, picture.bytes) << picture.what;
+            ImgLevelTable bits = nullptr;
+            uint32_t* palette = nullptr;
+            uint32_t format = 0, levels = 0;
+            Coord2u dims = {};
+            ASSERT_TRUE(GrImageReadMemory(bytes.size(), bytes.data(), &bits, &palette, &format, &dims, &levels))
+                << picture.fileId;
+            GrImageFree(bits);
         }
     }
     // Settings files: the profile reader's text of their sources.

@@ -52,6 +52,7 @@
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
+#include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -230,6 +231,8 @@ bool ProgramUiStart() {
     InventoryInstall();
     // The quest log key opens the quest log.
     QuestInstall();
+    // The map key opens the map window.
+    GmMapWindowInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);

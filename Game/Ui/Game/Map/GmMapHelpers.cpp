@@ -361,6 +361,10 @@ HGrModel GmMapTiledModelCreate(const MathRect& rect, Coord2u grid, Coord2u tileS
     return model;
 }
 
+MapId GmMapGetCurrentMap() {
+    return CurrentMap();
+}
+
 bool GmMapUsesLocalMap() {
     if (IsObserver())
         return true;

@@ -87,6 +87,8 @@ uint32_t GmMapFactionColor(uint32_t faction);
 // for an observer and for a continent past the table (logged).
 void GmMapGetPortList(uint32_t sourceContinent, TArray<uint32_t>* list);
 
+// The map the character is in (MAP_ID_NONE outside one).
+MapId GmMapGetCurrentMap();
 // Whether the map windows show the current map's own picture instead of the
 // continent: always for an observer; otherwise for a game map whose record
 // names a picture file (word 26) and carries flag 0x40000.
