@@ -49,9 +49,9 @@ mapclosed | key m             | Window: MapWindow closed | nopicture plain nosou
 inventory | key i; await Inventory: places logged; click Bag1 | Window: Inventory opened; Inventory: place Slot4 |
 moved  | dragto 1 Slot1 Slot4 | Inventory: move of item 411 to bag 0 slot 3 sent; Inventory: bag 0 slot 3 shows item 411 |
 packed | key i                | Window: Inventory closed | nopicture
-quests | key l; await Quest: places logged | Window: Quest opened; Quest: log opened with 5 quests and 4 objectives; Quest: place Abandon | nopicture
+quests | key l; await Quest: places logged | Window: Quest opened; Quest: log opened with 5 quests and 4 objectives; Quest: place Abandon |
 chosen | click Quest2         | Quest: quest 2 made active | nopicture
-abandoned | click Abandon; await Quest: place Yes; click Yes | Quest: abandoning quest 2; Quest: quest 2 left the log | nopicture
+abandoned | click Abandon; await Quest: place Yes; click Yes | Quest: abandoning quest 2; Quest: quest 2 left the log |
 questsclosed | key l          | Window: Quest closed | nopicture
 turn   | drag 3 640 400 200 0 | Camera: turned by the mouse to yaw -0\.[1-9] |
 menu   | key 8                | Game menu: places logged | nopicture
