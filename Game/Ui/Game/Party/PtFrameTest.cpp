@@ -29,8 +29,24 @@ std::vector<std::vector<uint32_t>> Heads(const std::vector<std::vector<uint32_t>
     return heads;
 }
 
+// Shows a caption's coded words as they are, so a test reads which text and
+// numbers the window chose rather than their English wording.
+const FrameTitleDecoder kCodedWords = {
+    [](const char16_t codedText[], uintptr_t cookie, void (*done)(uintptr_t, const char16_t[])) {
+        done(cookie, codedText);
+    },
+    nullptr};
+
 class PtFrameTest : public PtTest {
 protected:
+    void SetUp() override {
+        PtTest::SetUp();
+        FrameSetTitleDecoder(&kCodedWords);
+    }
+    void TearDown() override {
+        FrameSetTitleDecoder(nullptr);
+        PtTest::TearDown();
+    }
     FrameId Open() {
         m_parent = MakeParent({0, 0}, {800, 600});
         m_window = FrameCreate(m_parent, 0x20, 99, PtFrameProc, 0, u"Party");
