@@ -11,9 +11,9 @@
 // To renew the reference after an intended change: run the test with
 // HM_GL_PICTURE_DUMP=/tmp/gl (a folder), then
 // convert /tmp/gl/NAME.ppm PNG24:Engine/Gr/Gles3/TestData/NAME.png
-#include "Base/Os/Posix/ProgramTestUtil.h"
 #include "Base/Rtl/ByteOrder.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
+#include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/Gles3/GlShaderGlsl.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -24,7 +24,6 @@
 #include "Engine/Gr/GrMaterialFile.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
-#include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/GrTexOp.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTransform.h"
@@ -230,29 +229,19 @@ std::vector<uint8_t> BumpMaterialData() {
     return w.b;
 }
 
-class GlTexMatrixPicture : public GrRecordTest {
+class GlTexMatrixPicture : public GlPictureTest {
 protected:
+    GlTexMatrixPicture() : GlPictureTest(kWidth, kHeight, "HM_GL_PICTURE_DUMP") {}
     void SetUp() override {
-        GrRecordTest::SetUp();
-        GlDdiSetHeadless(true);
-        GlDdiInstall();
-        m_device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
-        TEST_NEED(m_device != nullptr, "an OpenGL ES 3 device on the surfaceless EGL display");
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, kWidth);
-        GrDevSetModeMetric(m_device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, kHeight);
+        GlPictureTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         GrDevUpdate(m_device);
-        GrModelInstall();
-        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD, GR_TRANSFORM_TEXTURE})
+        for (uint32_t stack = 0; stack < GR_TRANSFORMS; ++stack)
             GrTransformIdentity(stack);
         GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 100, float(kWidth) / float(kHeight),
                                GR_PERSPECTIVE_VERTICAL);
         GrTransformLookAt(GR_TRANSFORM_VIEW, {0, -10, 0}, {0, 0, 0}, {0, 0, 1});
-    }
-    void TearDown() override {
-        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD, GR_TRANSFORM_TEXTURE,
-                               GR_TRANSFORM_PERTURB})
-            GrTransformIdentity(stack);
-        GrRecordTest::TearDown();
     }
 
     // One frame of a square facing the camera whose only layer reads the
