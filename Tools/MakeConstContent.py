@@ -511,12 +511,32 @@ COUNTRIES = ("AF AL DZ AD AR AU AT BY BE BA BR BG CA CL CN CO CR HR CY CZ DK EC 
              "SK SO LK KN LC VC SD SR PF TJ TZ AU TG TO TT TN TM TV UG UY UZ VU VN YE ZM ZW").split()
 
 
+# The store's offers: the two categories' lists in the order the store's pages
+# rank them, the items sold in several regions (each set covers regions 1 to
+# 6 in order), the packs and the items sold by the unit.
+STORE_CAMPAIGNS = [17, 66, 14, 65, 7, 8, 9, 10, 11, 12, 64, 31, 32, 33, 34, 35, 36, 0, 1, 2, 3, 4, 5, 67, 63,
+                   6, 13, 15, 16, 18, 43, 44, 45, 46, 47, 48]
+STORE_REGIONAL_SETS = [0, 7, 31, 37, 43]
+STORE_PACKS = [27, 28, 29, 49, 50, 51, 52, 53]
+STORE_MAX_QUANTITY = {19: 26, 58: 250, 59: 250, 60: 250, 61: 4, 87: 8, 88: 8, 89: 8}
+
+
+def store_offer(i):
+    # The draws of the earlier layout are kept so the tables after this one
+    # stay as they were.
+    R.randrange(1, 256), R.random(), R.randrange(100, 5000), R.randrange(1, 10)
+    category = 0 if i in STORE_CAMPAIGNS else 1
+    region = next((i - first + 1 for first in STORE_REGIONAL_SETS if first <= i < first + 6), 0)
+    kind = 3 if i in STORE_PACKS else 1 if category == 0 else 0
+    return [i, hex((STORE_MAX_QUANTITY.get(i, 1) << 8) | category), region, 10000 + 3 * i, 10001 + 3 * i, kind,
+            10500 + i, [340000 + 2 * i, 340001 + 2 * i, 0 if i % 3 else 341000 + i, 0]]
+
+
 def account_tables():
     write("store_offers.csv", "array=s_store type=ConstStoreOffer rows=100",
-          ["offerId", "categoryWord", "value", "textId:u32[3]", "count", "textId2", "fileId:u32[2]", "fileId2"],
-          [[i, hex((R.randrange(1, 256) << 8) | (1 if R.random() < 0.4 else 0)), R.randrange(100, 5000),
-            [10000 + 3 * i, 10001 + 3 * i, 10002 + 3 * i], R.randrange(1, 10), 10500 + i,
-            [340000 + 2 * i, 340001 + 2 * i], 0 if i % 3 else 341000 + i] for i in range(100)])
+          ["index", "categoryWord", "region", "nameTextId", "titleTextId", "kind", "descriptionTextId",
+           "fileId:u32[4]"],
+          [store_offer(i) for i in range(100)])
     values("guild_emblems.csv", "s_guildEmblem", "fileId", [350000 + i for i in range(174)])
     write("guild_shapes.csv", "array=s_guildShape type=ConstGuildShape rows=9", ["fileId:u32[2]"],
           [[[351000 + 2 * i, 351001 + 2 * i]] for i in range(9)])

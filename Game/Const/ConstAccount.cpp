@@ -76,7 +76,7 @@ const StoreIndex& GetStoreIndex() {
         static StoreIndex index = {};
         for (unsigned i = 0; i < CONST_STORE_OFFERS; ++i)
             index.ordered[i] = &s_store[i];
-        auto category = [](const ConstStoreOffer* offer) { return offer->categoryWord & 0xFF; };
+        auto category = [](const ConstStoreOffer* offer) { return ConstStoreOfferCategory(*offer); };
         std::stable_sort(index.ordered, index.ordered + CONST_STORE_OFFERS,
                          [&](const ConstStoreOffer* a, const ConstStoreOffer* b) { return category(a) < category(b); });
         for (unsigned i = 0; i < CONST_STORE_OFFERS; ++i) {

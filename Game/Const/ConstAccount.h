@@ -26,16 +26,24 @@ constexpr unsigned CONST_HEROES = 38;
 constexpr unsigned CONST_COUNTRIES = 196;
 constexpr unsigned CONST_STATES = 61;
 
+// A catalogue record of the in-game store, by catalogue index.
 struct ConstStoreOffer {
-    uint32_t offerId;
-    uint32_t categoryWord;  // the low byte is the category
-    uint32_t value;
-    uint32_t textId[3];
-    uint32_t count;
-    uint32_t textId2;
-    uint32_t fileId[2];
-    uint32_t fileId2;
+    uint32_t index;
+    uint32_t categoryWord;  // byte 0: the category (0 campaigns, 1 upgrades); byte 1: the maximum quantity
+    uint32_t region;        // 0: every store region; 1..6: that region only
+    uint32_t nameTextId;
+    uint32_t titleTextId;
+    uint32_t kind;          // 0..3 (3: a pack of skills)
+    uint32_t descriptionTextId;
+    uint32_t fileId[4];     // pictures; 0: none
 };
+static_assert(sizeof(ConstStoreOffer) == 44);
+constexpr unsigned ConstStoreOfferCategory(const ConstStoreOffer& offer) {
+    return offer.categoryWord & 0xFF;
+}
+constexpr unsigned ConstStoreOfferMaxQuantity(const ConstStoreOffer& offer) {
+    return (offer.categoryWord >> 8) & 0xFF;
+}
 struct ConstStoreCategory {
     uint32_t first, end;  // positions in ConstStoreGetOrdered
 };

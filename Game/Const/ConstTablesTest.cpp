@@ -284,6 +284,32 @@ TEST(ConstItem, HairAndSkinCountsFollowAppearanceLimits) {
         }
 }
 
+TEST(ConstAccount, StoreOffers) {
+    // Two categories (campaigns, upgrades), the counted items' maximum
+    // quantities, the regional sets covering regions 1 to 6 and the packs.
+    EXPECT_EQ(ConstStoreGetCategoryCount(), 2u);
+    for (unsigned i = 0; i < CONST_STORE_OFFERS; ++i) {
+        const ConstStoreOffer& offer = *ConstStoreGetData(i);
+        EXPECT_EQ(offer.index, i);
+        EXPECT_LE(offer.region, 6u);
+        EXPECT_LE(offer.kind, 3u);
+        EXPECT_NE(offer.kind, 2u) << i;  // the details pane shows no text of its own for kind 2
+    }
+    struct Case {
+        unsigned index, category, maxQuantity, region, kind;
+    };
+    const Case kCases[] = {{0, 0, 1, 1, 1},  {5, 0, 1, 6, 1},   {9, 0, 1, 3, 1},   {19, 1, 26, 0, 0},
+                           {27, 1, 1, 0, 3}, {40, 1, 1, 4, 0},  {48, 0, 1, 6, 1},  {53, 1, 1, 0, 3},
+                           {58, 1, 250, 0, 0}, {61, 1, 4, 0, 0}, {87, 1, 8, 0, 0}, {89, 1, 8, 0, 0}};
+    for (const Case& c : kCases) {
+        const ConstStoreOffer& offer = *ConstStoreGetData(c.index);
+        EXPECT_EQ(ConstStoreOfferCategory(offer), c.category) << c.index;
+        EXPECT_EQ(ConstStoreOfferMaxQuantity(offer), c.maxQuantity) << c.index;
+        EXPECT_EQ(offer.region, c.region) << c.index;
+        EXPECT_EQ(offer.kind, c.kind) << c.index;
+    }
+}
+
 TEST(ConstAccount, Tables) {
     EXPECT_EQ(ConstAccountGetFeatureTextId(44), 2074u);
     EXPECT_EQ(ConstAccountGetFeatureTextId(6), TEXT_ID_NONE);
@@ -305,8 +331,8 @@ TEST(ConstAccount, Tables) {
         const ConstStoreCategory* range = ConstStoreGetCategory(c);
         EXPECT_EQ(range->first, next);
         for (unsigned i = range->first; i < range->end; ++i)
-            EXPECT_EQ(ConstStoreGetOrdered()[i]->categoryWord & 0xFF,
-                      ConstStoreGetOrdered()[range->first]->categoryWord & 0xFF);
+            EXPECT_EQ(ConstStoreOfferCategory(*ConstStoreGetOrdered()[i]),
+                      ConstStoreOfferCategory(*ConstStoreGetOrdered()[range->first]));
         next = range->end;
     }
     EXPECT_EQ(next, CONST_STORE_OFFERS);

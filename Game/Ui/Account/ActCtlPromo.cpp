@@ -48,7 +48,7 @@ void ShowTexts(FrameId panel, const Promo& rec) {
     const FrameId body = FrameGetChild(panel, ACT_CTL_PROMO_CHILD_BODY);
     if (rec.texts.headlineNamesOffer) {
         const ConstStoreOffer* offer = ConstStoreGetData(rec.offer);
-        const std::u16string name = TextEncodeId(offer ? offer->textId[0] : 1);
+        const std::u16string name = TextEncodeId(offer ? offer->nameTextId : 1);
         CtlTextSetCodedText(headline, TextEncode(rec.texts.headline, {TextParam::Coded(TEXT_PARAM_CODED1, name.c_str())}));
     } else {
         CtlTextSetCodedText(headline, TextEncodeId(rec.texts.headline));
