@@ -4,31 +4,32 @@
 // budget), and draws the chunks under a directional light on a headless
 // OpenGL ES device, writing the picture as PPM. With the kit's tile list
 // the terrain's tiles are drawn from the kit's tile art, stored by file id
-// in a scratch archive that the terrain converts them in.
+// in a scratch archive that the terrain converts them in. With --window it
+// opens a window instead and flies by keys (TerrainViewWindow.h).
 //   hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]
 //                   [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]
-//                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>]
+//                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--window]
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
 #include "Engine/Gr/Gles3/GlDdi.h"
 #include "Engine/Gr/GrDev.h"
-#include "Engine/Gr/GrDraw.h"
-#include "Engine/Gr/GrLight.h"
 #include "Engine/Gr/GrModel.h"
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Gr/GrTexture.h"
-#include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
 #include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
-#include "Engine/Map/Terrain/TrnTexTask.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnTexTask.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 #include "Tools/Content/ContentTerrain.h"
 #include "Tools/Content/ContentTerrainTiles.h"
+#include "Tools/TerrainView/Main/TerrainViewScene.h"
+#include "Tools/TerrainView/Main/TerrainViewWindow.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,20 +37,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Camera {
-    MathVec3 eye, target;
-};
+using Camera = TerrainViewCamera;
 
 int Usage(FILE* out, int code) {
     fprintf(out,
             "usage: hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]\n"
             "                       [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]\n"
-            "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>]\n"
+            "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--window]\n"
             "Builds the terrain section (default Content/Maps/cinderfold.terrain) through the level of\n"
             "detail and draws it from the camera (eye and target in world units; up is -z) into a PPM\n"
             "picture (default terrain.ppm, 320 x 240). A path file holds one frame a line, \"ex ey ez tx\n"
@@ -58,7 +56,9 @@ int Usage(FILE* out, int code) {
             "--tiles draws the tiles the kit's tile list (Content/Terrain/tiles.txt) names from its\n"
             "tile art (other tiles draw solid white, as without it); --quality sets the terrain texture\n"
             "quality (default 2) and --mode the display mode (0 normal, 1 an overlay of stripes,\n"
-            "3 unlit).\n");
+            "3 unlit). --window opens a window of that size instead and flies by keys: W or Up flies\n"
+            "forward 40 frames, J jumps 2000 units ahead, B toggles the borders, Escape quits; each\n"
+            "step logs \"hm_terrain_view: step N settled\" once its work is drawn.\n");
     return code;
 }
 
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
     std::string terrainPath = "Content/Maps/cinderfold.terrain", out = "terrain.ppm", pathFile;
     uint32_t width = 320, height = 240;
     Camera camera = {{-2600, -4800, -1500}, {700, 300, -150}};
-    bool borders = false;
+    bool borders = false, window = false;
     std::string tileList;
     uint32_t quality = 2, mode = 0;
     for (int i = 1; i < argc; ++i) {
@@ -210,6 +210,10 @@ int main(int argc, char** argv) {
             return Usage(stdout, 0);
         if (!strcmp(arg, "--borders")) {
             borders = true;
+            continue;
+        }
+        if (!strcmp(arg, "--window")) {
+            window = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -255,16 +259,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     TrnSetTexQuality(quality);
-    GlDdiSetHeadless(true);
+    GlDdiSetHeadless(!window);
     GlDdiInstall();
     HGrDevice device = GrDevCreate(DDI_INTERFACE_NONE, 0, nullptr);
     if (!device) {
-        fprintf(stderr, "hm_terrain_view: no OpenGL ES 3 device on the headless EGL display\n");
+        fprintf(stderr, "hm_terrain_view: no OpenGL ES 3 device on the %s EGL display\n",
+                window ? "desktop's" : "headless");
         return 1;
     }
-    TrnTerrain* terrain =
-        TrnCreateFromData(kit.rect, 0, kit.bloated.size(), kit.bloated.data(),
-                          kitTiles.deps.empty() ? nullptr : kitTiles.deps.c_str(), nullptr);
+    TrnTerrain* terrain = TrnCreateFromData(kit.rect, 0, kit.bloated.size(), kit.bloated.data(),
+                                            kitTiles.deps.empty() ? nullptr : kitTiles.deps.c_str(), nullptr);
     if (!terrain) {
         fprintf(stderr, "hm_terrain_view: the terrain payload was refused\n");
         GrDevClose(device);
@@ -278,47 +282,39 @@ int main(int argc, char** argv) {
     }
     TrnTexSetDisplayMode(terrain, mode);
     GrModelInstall();
-    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, width);
-    GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, height);
-
-    for (const Camera& c : frames)
-        TrnUpdateFrame(terrain, c.eye, c.target, true);
-    if (!frames.empty())
-        camera = frames.back();
-    TrnUpdateFrame(terrain, camera.eye, camera.target, true);
-    for (int guard = 0; guard < 1000 && TrnTaskCount(terrain->taskMgr); ++guard)
+    const TerrainViewLight light = TerrainViewLightCreate();
+    int code = 0;
+    std::vector<uint32_t> pixels;
+    if (window) {
+        code = TerrainViewRunWindow(device, terrain, light, camera, width, height, borders);
+    } else {
+        GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_WIDTH, width);
+        GrDevSetModeMetric(device, GR_MODE_WINDOWED, GR_METRIC_HEIGHT, height);
+        for (const Camera& c : frames)
+            TrnUpdateFrame(terrain, c.eye, c.target, true);
+        if (!frames.empty())
+            camera = frames.back();
+        TrnUpdateFrame(terrain, camera.eye, camera.target, true);
+        for (int guard = 0; guard < 1000 && TrnTaskCount(terrain->taskMgr); ++guard)
+            TrnRunTasks(terrain, 100000);
         TrnRunTasks(terrain, 100000);
-    TrnRunTasks(terrain, 100000);
-    if (borders)
-        TrnToggleChunkBorders(terrain);
-
-    HGrLightZone zone = GrLightZoneCreate(GR_LIGHTZONE_NO_DEFAULT);
-    const uint8_t sunColour[3] = {255, 244, 228};
-    HGrLight sun = GrLightCreate(zone, GR_LIGHT_DIRECTIONAL, sunColour, 0.9f);
-    GrLightSetDirection(sun, {0.55f, 0.35f, 0.76f}, false);
-    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 1.0f, 60000, float(width) / float(height),
-                           GR_PERSPECTIVE_VERTICAL);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, camera.eye, camera.target, {0, 0, -1});
-    TArray<HGrModel> models;
-    TrnGetModels(terrain, nullptr, 1, &models);
-    GrModelSetLightZone(models.Count(), models.Ptr(), zone);
-    for (uint32_t i = 0; i < models.Count(); ++i)
-        GrModelCaptureTransform(models[i]);
-    GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF405068);
-    GrDevDrawModels(device, models.Count(), models.Ptr(), 0);
-    GrDevFlush(device);
-    std::vector<uint32_t> pixels(size_t(width) * height, 0);
-    GrDevCapture(device, GR_FORMAT_A8R8G8B8, width, height, pixels.data());
-    GrDevEndFrame(device);
-    printf("hm_terrain_view: %u chunk models, %u tasks left\n", models.Count(), TrnTaskCount(terrain->taskMgr));
+        if (borders)
+            TrnToggleChunkBorders(terrain);
+        const uint32_t drawn = TerrainViewDraw(device, terrain, light, camera, width, height);
+        pixels.assign(size_t(width) * height, 0);
+        GrDevCapture(device, GR_FORMAT_A8R8G8B8, width, height, pixels.data());
+        GrDevEndFrame(device);
+        printf("hm_terrain_view: %u chunk models, %u tasks left\n", drawn, TrnTaskCount(terrain->taskMgr));
+    }
 
     TrnDestroy(terrain);
     if (overlay)
         GrTextureClose(overlay);
     RemoveKitTiles(kitTiles);
-    GrLightClose(sun);
-    GrLightZoneClose(zone);
+    TerrainViewLightClose(light);
     GrDevClose(device);
+    if (window)
+        return code;
     if (!WritePpm(out, width, height, pixels)) {
         fprintf(stderr, "hm_terrain_view: cannot write %s\n", out.c_str());
         return 1;
