@@ -5,7 +5,9 @@
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharData.h"
+#include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvGhost.h"
+#include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
@@ -50,6 +52,8 @@ void AvShutdown() {
     AvSelectShutdown();
     // Character views cancel their own triggers as they go.
     AvManagerShutdown();
+    AvItemShutdown();
+    AvGadgetShutdown();
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();

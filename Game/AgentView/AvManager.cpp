@@ -7,6 +7,7 @@
 #include "Engine/Gr/GrModel.h"
 #include "Game/AgentView/AvCamera.h"
 #include "Game/AgentView/AvChar.h"
+#include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvSelect.h"
 
 #include <algorithm>
@@ -293,8 +294,7 @@ void CycleOnDestroy(uint32_t agent) {
 }
 
 void RefreshNoNearLabel() {
-    // Item views re-evaluate their near-label rule on a focus change; no
-    // item view exists yet.
+    AvItemRefreshNearLabels();
 }
 
 }  // namespace

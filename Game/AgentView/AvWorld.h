@@ -1,8 +1,8 @@
 // What the agent views read of the world around them: the agents of the
 // client's simulation, the map's ground, ray cast, rectangle, visibility and
 // water, the ground overlays they draw rings with, the screen's projection,
-// and the few messages they send (UI broadcasts, the shown target to the
-// game server). The program fills the table from the agent simulation, the
+// the sounds they play and the few messages they send (UI broadcasts, the
+// shown target to the game server). The program fills the table from the agent simulation, the
 // map, the renderer and the character client (Game/Main/Program); tests fill
 // it with the double of AvWorldTestUtil.h. A null member answers "no".
 //
@@ -69,6 +69,9 @@ struct AvWorld {
     // itself), and the targets the player looks at, to the game server.
     void (*broadcast)(uint32_t code, const uint32_t words[], uint32_t count) = nullptr;
     void (*sendTargets)(uint32_t shown, uint32_t secondary) = nullptr;
+
+    // A sound file played once at a world point.
+    void (*playSound)(uint32_t fileId, const MathVec3& pos, bool important) = nullptr;
 };
 
 void AvSetWorld(const AvWorld& world);

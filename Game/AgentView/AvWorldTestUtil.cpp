@@ -123,5 +123,6 @@ void AvFakeWorld::Install() {
         s_fake->broadcasts.push_back({code, std::vector<uint32_t>(words, words + count)});
     };
     w.sendTargets = [](uint32_t shown, uint32_t secondary) { s_fake->sentTargets.emplace_back(shown, secondary); };
+    w.playSound = [](uint32_t fileId, const MathVec3& pos, bool) { s_fake->sounds.push_back({fileId, pos}); };
     AvSetWorld(w);
 }
