@@ -1,5 +1,6 @@
 // The friends list: local entries, server notices, id reuse, commands.
 #include "Game/Friend/Friend.h"
+#include "Game/Friend/FriendTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,52 +14,15 @@
 
 namespace {
 
-struct SentCommand {
-    std::string kind;
-    std::u16string character, name;
-    uint8_t userId;  // first byte of the user id
-    uint32_t state;
-};
-std::vector<SentCommand> s_sent;
+std::vector<FriendTestSent>& s_sent = g_friendTestSent;
+const FriendSender& kRecorder = g_friendTestRecorder;
 
-void RecordByName(const char16_t character[], const char16_t name[], uint32_t state) {
-    s_sent.push_back({"name", character, name, 0, state});
-}
-void RecordById(const uint8_t userId[16], const char16_t name[], uint32_t state) {
-    s_sent.push_back({"id", u"", name, userId[0], state});
-}
-void RecordRename(const uint8_t userId[16], const char16_t name[]) {
-    s_sent.push_back({"rename", u"", name, userId[0], 0});
-}
-void RecordStatus(uint32_t status) {
-    s_sent.push_back({"status", u"", u"", 0, status});
-}
-const FriendSender kRecorder = {RecordByName, RecordById, RecordRename, RecordStatus};
-
-void PutName(uint8_t* field, const char16_t* name) {
-    memcpy(field, name, std::char_traits<char16_t>::length(name) * 2);
-}
-
-// Record 38: result, kind, user id, character name, friend name.
 std::vector<uint8_t> Update(uint32_t result, uint32_t kind, uint8_t user, const char16_t* character,
                             const char16_t* name) {
-    std::vector<uint8_t> r(104, 0);
-    memcpy(&r[0], &result, 4);
-    memcpy(&r[4], &kind, 4);
-    r[8] = user;
-    PutName(&r[24], character);
-    PutName(&r[64], name);
-    return r;
+    return FriendTestUpdate(result, kind, user, character, name);
 }
-
-// Record 44: user id, friend name, character name, status.
 std::vector<uint8_t> Status(uint8_t user, const char16_t* name, const char16_t* character, uint32_t status) {
-    std::vector<uint8_t> r(100, 0);
-    r[0] = user;
-    PutName(&r[16], name);
-    PutName(&r[56], character);
-    memcpy(&r[96], &status, 4);
-    return r;
+    return FriendTestStatus(user, name, character, status);
 }
 
 class FriendTest : public CharModTest {
@@ -184,13 +148,13 @@ TEST_F(FriendTest, RenamesAndMapsFollowTheirNotices) {
     Post(NET_EVENT_FRIEND, Update(0, 1, 5, u"Cy", u"Cy"));
     std::vector<uint8_t> rename(60, 0);
     rename[4] = 5;
-    PutName(&rename[20], u"Cyrus");
+    FriendTestPutName(&rename[20], u"Cyrus");
     Post(NET_EVENT_FRIEND_BY_GUID, rename);
     EXPECT_NE(FriendFindByFriendName(u"Cyrus"), nullptr);
     EXPECT_EQ(FriendFindByFriendName(u"Cy"), nullptr);
     EXPECT_EQ(Heard(UI_MSG_FRIEND_RENAMED).back().words, std::vector<uint32_t>{0});
     std::vector<uint8_t> map(56, 0);
-    PutName(&map[0], u"Cyrus");
+    FriendTestPutName(&map[0], u"Cyrus");
     const uint32_t mapId = 248;
     memcpy(&map[40], &mapId, 4);
     Post(NET_EVENT_PRESENCE_ON, map);
@@ -210,7 +174,7 @@ TEST_F(FriendTest, CommandsSendWhatTheServerExpects) {
     Post(NET_EVENT_FRIEND, Update(0, 1, 6, u"Dee", u"Dee"));
     Post(NET_EVENT_PRESENCE_ON, [] {
         std::vector<uint8_t> map(56, 0);
-        PutName(&map[0], u"Dee");
+        FriendTestPutName(&map[0], u"Dee");
         map[40] = 9;
         return map;
     }());
