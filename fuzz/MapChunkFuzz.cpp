@@ -8,6 +8,7 @@
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/Props/PrCollision.h"
 #include "Engine/Map/Sight/StBuild.h"
+#include "Engine/Map/Zones/ZnApi.h"
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Str.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr uint32_t kKinds[] = {MAP_CHUNK_HEADER, MAP_CHUNK_MISSION,  MAP_CHUNK_LOCATIONS, MAP_CHUNK_PARAMS,
                                MAP_CHUNK_COLLISION, MAP_CHUNK_LIGHT, MAP_CHUNK_SOUND, MAP_CHUNK_CUBEMAP,
                                MAP_CHUNK_VISDATA, MAP_CHUNK_PROPS, MAP_CHUNK_SIGHT,
-                               MAP_CHUNK_ENVIRONMENT};
+                               MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_ZONES};
 
 // The props and sight bloats read model files named by the input: here a
 // made-up outline and box stand in, chosen by the name's length, so that
@@ -129,6 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CollFree(state.collision);
         if (state.props)
             PrDestroy(state.props);
+        if (state.zones)
+            ZnDestroy(state.zones);
     }
     ModelSetTexturePref(0);
     return 0;

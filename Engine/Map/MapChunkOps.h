@@ -56,6 +56,14 @@ bool MapCollChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const u
 bool MapLocChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
                      MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
 
+// Zones of procedural props.
+void MapZonesChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapZonesChunkFree(uint32_t stage, MapData* map);
+bool MapZonesChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes,
+                       const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
+bool MapZonesChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
+                        MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
+
 // Props and line of sight.
 void MapPropsChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
 void MapPropsChunkFree(uint32_t stage, MapData* map);

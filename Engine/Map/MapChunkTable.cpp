@@ -20,7 +20,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 0 */ {"Header", nullptr, nullptr, MapHeaderLoad, nullptr},
     /* 1 */ {"Editor (old)", nullptr, nullptr, nullptr, nullptr},
     /* 2 */ {"Terrain", MapTerrainChunkCreate, MapTerrainChunkFree, MapTerrainChunkLoad, MapTerrainChunkBloat},
-    /* 3 */ INTERIM("Zones"),
+    /* 3 */ {"Zones", MapZonesChunkCreate, MapZonesChunkFree, MapZonesChunkLoad, MapZonesChunkBloat},
     /* 4 */ {"Props", MapPropsChunkCreate, MapPropsChunkFree, MapPropsChunkLoad, MapPropsChunkBloat},
     /* 5 */ {"Obsolete (1)", nullptr, nullptr, nullptr, nullptr},
     /* 6 */ {"Water", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},

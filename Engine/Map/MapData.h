@@ -33,7 +33,7 @@ struct MapShore;
 struct MapSound;
 struct MapVisData;
 struct MapWater;
-struct MapZones;
+struct IZones;
 
 struct MapData {
     uint32_t type = 0;
@@ -63,7 +63,7 @@ struct MapData {
     MapSound* sound = nullptr;
     MapVisData* visData = nullptr;
     MapWater* water = nullptr;
-    MapZones* zones = nullptr;
+    IZones* zones = nullptr;
 
     // The frame's view direction: kept when the eye meets the target.
     MathVec3 viewDir = {0, 1, 0};
@@ -86,7 +86,7 @@ struct MapData {
 struct MapBloatState {
     MapParams params = {};
     MapProps* props = nullptr;
-    MapZones* zones = nullptr;
+    IZones* zones = nullptr;
     TrnTerrain* terrain = nullptr;
     MapCollision* collision = nullptr;
 };

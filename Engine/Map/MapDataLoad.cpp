@@ -9,6 +9,7 @@
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Zones/ZnApi.h"
 #include "Engine/Model/MdlTexture.h"
 
 #include "Base/Rtl/Assert.h"
@@ -94,6 +95,8 @@ void FreeBloatState(MapBloatState* state) {
         TrnDestroy(state->terrain);
     if (state->props)
         PrDestroy(state->props);
+    if (state->zones)
+        ZnDestroy(state->zones);
     if (state->collision)
         CollFree(state->collision);
     *state = MapBloatState{};
