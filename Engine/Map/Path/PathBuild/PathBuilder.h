@@ -4,6 +4,7 @@
 // builder. Every coordinate is f64 until it is written.
 #pragma once
 
+#include "Base/Rtl/TArray.h"
 #include "Base/Rtl/TPool.h"
 #include "Engine/Map/Path/PathBsp/PathBsp.h"
 #include "Engine/Map/Path/PathBuild/PathSegment.h"
@@ -127,3 +128,23 @@ void PathBuildFreeTrapezoid(PathBuilder* b, PathBuilder::Trapezoid* t);
 void PathBuildFreeNode(PathBuilder* b, PathBuilder::Node* n);
 // Marks the builder failed and logs the broken rule; answers false.
 bool PathBuildFail(PathBuilder* b, const char what[]);
+
+// Finishing: flat trapezoids out of the graph (true when any went), the
+// flood from the seed points (sink flag 1), the marking of wholly unreached
+// subgraphs (flag 2; true when the node is one) and their removal.
+bool PathBuildRemoveFlat(PathBuilder* b);
+void PathBuildFloodSeeds(PathBuilder* b);
+bool PathBuildMarkUnreached(PathBuilder* b, PathBuilder::Node* root);
+void PathBuildRemoveUnreached(PathBuilder* b);
+// All four in order; false, with a log line, when the map failed or no seed
+// point reaches a trapezoid.
+bool PathBuildFinish(PathBuilder* b);
+
+// Writes the finished map's ten sub-chunks; false when the map failed, among
+// others for a trapezoid left unbounded ("Failure: Infinite trapezoid
+// bounds"), though the bytes are written.
+bool PathBuildWrite(PathBuilder* b, TArray<uint8_t>* out);
+// Builds one map from its segments and seed points and appends its
+// sub-chunks; false, with a log line, when the map cannot be built.
+bool PathBuildMap(uint16_t map, unsigned segmentCount, const PathSegment segments[], unsigned seedCount,
+                  const PathPointRecord seeds[], TArray<uint8_t>* out);
