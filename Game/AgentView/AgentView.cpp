@@ -9,6 +9,7 @@
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvModelView.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -54,6 +55,7 @@ void AvShutdown() {
     AvManagerShutdown();
     AvItemShutdown();
     AvGadgetShutdown();
+    AvProjShutdown();
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
@@ -78,8 +80,10 @@ void AvUpdate(float dt) {
 }
 
 void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32_t* count) {
-    if (s_running)
+    if (s_running) {
         AvGhostRenderAll(dt, drawList);
+        AvProjUpdateAll(dt, drawList);
+    }
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running)
         AvManagerCollectDraw(dt, drawList);

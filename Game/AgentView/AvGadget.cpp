@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -208,11 +209,25 @@ void AvGadget::OnTrigger(const AvTrigger* trigger) {
         }
         if (a.code != 11)
             continue;
-        if (s_world.launch)
-            s_world.launch(a.effectId, GetAttachPoint(AV_GADGET_LAUNCH_POINT), a.target, a.flightTime);
+        Fire(a);
         if (AvTrigger* arrival = AvTriggerAddForAgent(AV_TRIGGER_GADGET_RELEASE, a.flightTime, 0, 0, m_agent))
             m_triggers.push_back({arrival, {}});
     }
+}
+
+void AvGadget::Fire(const Action& a) const {
+    const uint32_t file = s_world.effectModel ? s_world.effectModel(a.effectId) : 0;
+    if (!file)
+        return;
+    // The missile lands on the ground under the target point.
+    const AvWorld& w = AvGetWorld();
+    float altitude = m_pos.z;
+    MathVec3 normal;
+    if (!w.queryAltitude || !w.queryAltitude(a.target, 5.0f, &altitude, &normal))
+        altitude = m_pos.z;
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(file, path);
+    AvProjLaunch(path, GetAttachPoint(AV_GADGET_LAUNCH_POINT), {a.target.x, a.target.y, altitude}, a.flightTime, 0);
 }
 
 void AvGadget::FlushSequences() {

@@ -49,9 +49,8 @@ struct AvGadgetWorld {
     // the model.
     bool (*partyValid)(uint32_t party) = nullptr;
     void (*partyColors)(HModel model, uint32_t party) = nullptr;
-    // A missile: the effect's model flies from start to the target in
-    // flightTime seconds.
-    void (*launch)(uint32_t effectId, const MathVec3& start, const AvAgentPoint& target, float flightTime) = nullptr;
+    // The model file of an effect's missile (0: none).
+    uint32_t (*effectModel)(uint32_t effectId) = nullptr;
 };
 void AvGadgetSetWorld(const AvGadgetWorld& world);
 
@@ -98,6 +97,7 @@ private:
         std::vector<Action> actions;
     };
     Pending* FindOrQueue(uint32_t code);
+    void Fire(const Action& action) const;
     void Forget(const AvTrigger* trigger);
 
     uint32_t m_info = 0;

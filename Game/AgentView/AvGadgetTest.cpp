@@ -3,6 +3,7 @@
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvModelTestUtil.h"
+#include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
@@ -15,17 +16,10 @@ namespace {
 constexpr uint32_t kChest = 0x100600;  // activation (event at 0.3 s), idle, launch (event at 0.2 s)
 constexpr uint32_t kPlain = 0x100601;  // one sequence of none of the gadget's ids
 constexpr uint32_t kItemModel = 0x100602;
-
-struct Launch {
-    uint32_t effect;
-    MathVec3 start;
-    AvAgentPoint target;
-    float flightTime;
-};
+constexpr uint32_t kMissile = 0x100603;
 
 struct FakeGadgets {
     std::map<uint32_t, AvGadgetData> gadgets;
-    std::vector<Launch> launches;
     std::vector<std::pair<uint32_t, uint32_t>> callbacks;
     uint32_t partyColours = 0;
 };
@@ -43,6 +37,7 @@ protected:
                                   {{AV_GADGET_LAUNCH_POINT, 0, 0, -30}}));
         StoreModel(AvTestBoxModel(kPlain, 20, "sequence 1 0 100000 0 0 0 1\n"));
         StoreModel(AvTestBoxModel(kItemModel, 4));
+        StoreModel(AvTestBoxModel(kMissile, 2));
         world.Install();
         AvGadgetWorld w;
         w.gadgetData = [](uint32_t agent, AvGadgetData* out) {
@@ -54,9 +49,7 @@ protected:
         };
         w.partyValid = [](uint32_t party) { return party == 3; };
         w.partyColors = [](HModel, uint32_t) { ++s_g->partyColours; };
-        w.launch = [](uint32_t effect, const MathVec3& start, const AvAgentPoint& target, float t) {
-            s_g->launches.push_back({effect, start, target, t});
-        };
+        w.effectModel = [](uint32_t effect) { return effect == 42 ? kMissile : 0u; };
         AvGadgetSetWorld(w);
         AvItemWorld items;
         items.itemData = [](uint32_t, AvItemData* out) {
@@ -151,17 +144,14 @@ TEST_F(AvGadgetTest, LaunchSendsTheMissileAtItsEventAndCallsBackOnArrival) {
     // The callback waits on a release that comes at once, before the
     // missile flies: it runs at the first step.
     Frame(0.1f);
-    EXPECT_TRUE(g.launches.empty());
+    EXPECT_EQ(AvProjLiveCount(), 0u);
     EXPECT_EQ(g.callbacks.size(), 1u);
     Frame(0.15f);
-    ASSERT_EQ(g.launches.size(), 1u);
-    EXPECT_EQ(g.launches[0].effect, 42u);
-    EXPECT_FLOAT_EQ(g.launches[0].target.x, 400);
-    EXPECT_FLOAT_EQ(g.launches[0].flightTime, 1.0f);
-    EXPECT_NEAR(g.launches[0].start.z, -30.0f, 1.5f);  // the launch point
+    ASSERT_EQ(AvProjLiveCount(), 1u);
     EXPECT_EQ(AvFindGadget(5)->PendingTriggers(), 1u);  // the arrival
     Frame(1.0f);
     EXPECT_EQ(AvFindGadget(5)->PendingTriggers(), 0u);
+    EXPECT_EQ(AvProjLiveCount(), 0u);
 }
 
 TEST_F(AvGadgetTest, DestroyingWithAPendingLaunchFiresIt) {
@@ -170,7 +160,7 @@ TEST_F(AvGadgetTest, DestroyingWithAPendingLaunchFiresIt) {
     AvGadgetAction11(5, {400, 0, 0, 0}, 1.0f, 42);
     AvGadgetActivate(5, 7);
     AvDestroyGadget(5);
-    EXPECT_EQ(g.launches.size(), 1u);
+    EXPECT_EQ(AvProjLiveCount(), 1u);
     EXPECT_EQ(AvTriggerQueued(), 1u);  // only the activation, dropped by its gadget's absence
     Frame(1.0f);
     EXPECT_EQ(AvTriggerQueued(), 0u);

@@ -10,8 +10,10 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Engine/Model/MdlInst.h"
 
 #include <cstdint>
+#include <vector>
 
 // An agent's place: ground coordinates, its plane and the surface under it.
 struct AvAgentPoint {
@@ -44,6 +46,9 @@ struct AvWorld {
     // at most maxDist.
     float (*rayCast)(const MathVec3& origin, const MathVec3& dir, float maxDist) = nullptr;
     bool (*mapRect)(MathRect* rect) = nullptr;
+    // The ground's points along the line from one ground point to another
+    // (their z the terrain's height, the last one at the end); false: none.
+    bool (*terrainLine)(MathVec2 from, MathVec2 to, std::vector<MathVec3>* samples) = nullptr;
     // The visibility words of array 0 or 1 at a level of the map's grid,
     // laid out as the partition's viewpoint gather reads them; null: every
     // cell within the views' reach of the eye counts as seen.
@@ -70,8 +75,10 @@ struct AvWorld {
     void (*broadcast)(uint32_t code, const uint32_t words[], uint32_t count) = nullptr;
     void (*sendTargets)(uint32_t shown, uint32_t secondary) = nullptr;
 
-    // A sound file played once at a world point.
+    // A sound file played once at a world point; the file id of a model's
+    // own sound of an index (0: none; AvSoundModelFile in the program).
     void (*playSound)(uint32_t fileId, const MathVec3& pos, bool important) = nullptr;
+    uint32_t (*modelSound)(HModel model, uint32_t index) = nullptr;
 };
 
 void AvSetWorld(const AvWorld& world);

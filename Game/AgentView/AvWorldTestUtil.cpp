@@ -1,6 +1,9 @@
 // The agent views' world double (see AvWorldTestUtil.h).
 #include "Game/AgentView/AvWorldTestUtil.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 AvFakeWorld* s_fake = nullptr;
@@ -123,6 +126,21 @@ void AvFakeWorld::Install() {
         s_fake->broadcasts.push_back({code, std::vector<uint32_t>(words, words + count)});
     };
     w.sendTargets = [](uint32_t shown, uint32_t secondary) { s_fake->sentTargets.emplace_back(shown, secondary); };
+    w.terrainLine = [](MathVec2 from, MathVec2 to, std::vector<MathVec3>* out) {
+        if (s_fake->noGround)
+            return false;
+        // A sample every 100 units and one at the end.
+        const float dx = to.x - from.x, dy = to.y - from.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        const uint32_t steps = uint32_t(std::ceil(length / 100.0f));
+        for (uint32_t i = 0; i <= steps; ++i) {
+            const float f = steps ? std::min(1.0f, float(i) * 100.0f / length) : 1.0f;
+            const float x = from.x + dx * f, y = from.y + dy * f;
+            out->push_back({x, y, s_fake->ground + s_fake->slope.x * x + s_fake->slope.y * y});
+        }
+        return true;
+    };
+    w.modelSound = [](HModel, uint32_t index) { return index == 0 ? s_fake->modelSound : 0u; };
     w.playSound = [](uint32_t fileId, const MathVec3& pos, bool) { s_fake->sounds.push_back({fileId, pos}); };
     AvSetWorld(w);
 }
