@@ -3,13 +3,18 @@
 // built, their error fields computed, boxes selected, triangulated, indexed
 // and installed) beside building the same chunks as plain meshes (33 x 33
 // vertices with normals and the full 6144-index list each, as geosets);
+// the same frame's geometry alone beside that build (the frame also lights
+// and textures the chunks, which a plain mesh build does not);
 // the cost units of that frame per microsecond and of each kind of task; a
-// walking frame within the
-// normal budget of 3,000 units; and, on Mesa's software rasteriser at
+// walking frame within the normal budget of 3,000 units, and the same walk
+// once the map has set budget setting 0 (as it does when a cinematic ends:
+// 3,000,000 units a frame, so a frame that crosses into a new half-chunk
+// cell builds its whole strip at once); and, on Mesa's software rasteriser at
 // 1280 x 720, a frame of the level-of-detail chunks beside the same chunks
 // drawn at full detail as plain geosets.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -77,6 +82,35 @@ void BM_TrnJumpFrame(benchmark::State& state) {
         benchmark::Counter(double(units) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The jump frame's geometry alone: the same jumps run 1,000 units at a
+// time, and only the runs that start on a build, pre-decimation or
+// decimation task (the installs at the generation's end included) are
+// timed. The chunks' light maps and low-detail images, which the jump
+// frame also makes, have no part in a plain mesh build.
+void BM_TrnJumpGeometry(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    TrnUpdateFrame(t, ChunkCentre(10, 10), {}, true);
+    bool far = true;
+    for (auto _ : state) {
+        TrnTrackCamera(t, far ? ChunkCentre(34, 34) : ChunkCentre(10, 10), {}, true);
+        far = !far;
+        double seconds = 0;
+        for (int guard = 0; guard < 100000 && TrnTaskCount(t->taskMgr); ++guard) {
+            TrnTaskCurrentKey(&t->taskMgr);
+            const uint32_t kind = t->taskMgr.m_activeTask;
+            const auto start = std::chrono::steady_clock::now();
+            TrnRunTasks(t, 1);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (kind != TASK_LIGHT && kind != TASK_TEXTURE)
+                seconds += took.count();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        TrnRunTasks(t, 1);  // the installs
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+    }
+}
+
 // The peer: the same chunks as plain meshes with normals and full index
 // lists, one geoset each.
 void BM_PlainMeshBuild(benchmark::State& state) {
@@ -127,6 +161,38 @@ void BM_TrnWalkFrame(benchmark::State& state) {
         units += t->updater.unitsSpent - before;
     }
     state.counters["units"] = double(units) / double(state.iterations());
+}
+
+// Walking after a cinematic: budget setting 0 gives every frame 3,000 x
+// 1,000 units, which outweighs the pacing, so each frame runs everything
+// queued. The slowest frame is the one that matters (the goal: under 50 ms
+// on the software rasteriser's machine).
+void BM_TrnWalkFrameAfterCinematic(benchmark::State& state) {
+    TrnTerrain* t = HillTerrain();
+    TrnSetBudget(0);
+    MathVec3 p = ChunkCentre(10, 24);
+    TrnUpdateFrame(t, p, {}, true);
+    for (int i = 0; i < 200; ++i)
+        TrnRunTasks(t, 100000);
+    uint64_t units = 0, worstUnits = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        p.x += 40;
+        if (p.x > ChunkCentre(38, 24).x)
+            p.x = ChunkCentre(10, 24).x;
+        const uint64_t before = t->updater.unitsSpent;
+        const auto start = std::chrono::steady_clock::now();
+        TrnUpdateFrame(t, p, {}, true);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const uint64_t spent = t->updater.unitsSpent - before;
+        units += spent;
+        worstUnits = std::max(worstUnits, spent);
+        worst = std::max(worst, took.count());
+    }
+    TrnPrefsReset();
+    state.counters["units"] = double(units) / double(state.iterations());
+    state.counters["worst_units"] = double(worstUnits);
+    state.counters["worst_ms"] = worst;
 }
 
 // What each kind of task costs per 1,000 cost units: jumps build the
@@ -216,6 +282,14 @@ void DrawFrames(benchmark::State& state, bool fullDetail) {
     uint64_t triangles = 0;
     for (uint32_t i = 0; i < models.Count(); ++i)
         triangles += IGrGeosetGetIndexCount(GrModelGetSubmodelGeoset(models[i], 0)) / 3;
+    // One frame first: it uploads the chunks' textures, which the first
+    // frame after their installation pays for once.
+    for (uint32_t i = 0; i < models.Count(); ++i)
+        GrModelCaptureTransform(models[i]);
+    GrDevDrawModels(device, models.Count(), models.Ptr(), 0);
+    GrDevFlush(device);
+    BenchGlWaitForFrame();
+    GrDevEndFrame(device);
     const double start = BenchProcessCpuSeconds();
     for (auto _ : state) {
         for (uint32_t i = 0; i < models.Count(); ++i)
@@ -242,8 +316,10 @@ void BM_FullDetailDrawGl(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TrnJumpFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrnJumpGeometry)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainMeshBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrnWalkFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrnWalkFrameAfterCinematic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrnStepCosts)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_TrnLodDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullDetailDrawGl)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -255,6 +331,7 @@ int main(int argc, char** argv) {
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("BM_TrnJumpFrame", "BM_PlainMeshBuild");
+    reporter.PrintSpeedRatio("BM_TrnJumpGeometry/manual_time", "BM_PlainMeshBuild");
     reporter.PrintSpeedRatio("BM_TrnLodDrawGl/real_time", "BM_FullDetailDrawGl/real_time");
     benchmark::Shutdown();
     return 0;
