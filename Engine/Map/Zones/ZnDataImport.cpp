@@ -13,6 +13,7 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -188,7 +189,8 @@ bool ReadZones(Import* im, ZnReader* r) {
 // The mask rectangle must lie in the map's cells (allowing the widening to
 // a multiple of four) and its rows within the mask bytes.
 bool MaskFits(const MathRect& mapRect, size_t maskBytes, const PendingZone& z) {
-    const MathRectI map = ZnZoneMaskCells(mapRect, mapRect);
+    MathRectI map = ZnZoneMaskCells(mapRect, mapRect);
+    map.x1 = std::max(map.x0, int32_t(std::ceil(mapRect.x1 / ZONE_MASK_CELL))) + 3;
     const MathRectI& c = z.cells;
     if (c.x0 > c.x1 || c.y0 > c.y1 || (int64_t(c.x1) - c.x0) % 4 || c.x0 < map.x0 || c.y0 < map.y0 ||
         c.x1 > map.x1 || c.y1 > map.y1)

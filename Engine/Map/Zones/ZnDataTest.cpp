@@ -187,6 +187,15 @@ TEST(ZnDataTest, HundredVerticesImportedHundredAndOneSkipped) {
     ZnDestroy(zones);
 }
 
+TEST(ZnDataTest, MaskWidenedPastTheMapsEdgeImports) {
+    // Cells 1 .. 16 widen to 1 .. 17, one past the map's 16.
+    IZones* zones = BloatAndImport(OneZone(ZnTestRect(300, 300, 3000, 1000)));
+    ASSERT_TRUE(zones);
+    ASSERT_EQ(zones->zoneSet.zones.size(), 1u);
+    EXPECT_EQ(zones->zoneSet.zones[0]->cells.x1, 17);
+    ZnDestroy(zones);
+}
+
 TEST(ZnDataTest, HugeIdCostsOneEntry) {
     ZnTestPayload p = OneZone(ZnTestRect(100, 100, 700, 500));
     p.defs[0].id = 0xFFFFFFFF;
