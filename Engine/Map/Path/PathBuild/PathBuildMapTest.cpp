@@ -212,3 +212,49 @@ TEST(PathBuildMap, RandomRoomsCoverTheirArea) {
 }
 
 }  // namespace
+
+#include "Engine/Map/Path/PathBuild/PathFlood.h"
+
+namespace {
+
+// A level map with a raised block in the middle: the flood's loops go round
+// the map and the block, the builder turns them into a map that loads, has
+// the loops' area and is searched round the block.
+TEST(PathBuildMap, FloodedTerrainBuildsASearchableMap) {
+    const uint32_t w = 16, h = 16;
+    std::vector<float> heights(w * h, 0.0f);
+    for (uint32_t r = 6; r <= 10; ++r)
+        for (uint32_t c = 6; c <= 10; ++c)
+            heights[r * w + c] = 100;
+    const MathVec2 origin{-PATH_TILE_SIZE, PATH_TILE_SIZE * (h + 1)};
+    const MathVec2 start{300, 300};
+
+    PathFloodGrid grid;
+    ASSERT_TRUE(PathFloodMakeGrid(0, w, h, heights.data(), origin, false, 1, &start, 0, nullptr, &grid));
+    PathFloodFill(&grid, PathFloodStartTriangle(grid, start));
+    std::vector<PathLoopPoint> loops;
+    ASSERT_TRUE(PathFloodTrace(grid, &loops));
+    EXPECT_EQ(std::count_if(loops.begin(), loops.end(), [](const PathLoopPoint& p) { return p.flags & PATH_LOOP_END; }),
+              2);
+    double shoelace = 0;
+    for (size_t i = 0; i + 1 < loops.size(); ++i)
+        if (!(loops[i].flags & PATH_LOOP_END) && !(loops[i + 1].flags & PATH_LOOP_END))
+            shoelace += double(loops[i].x) * loops[i + 1].y - double(loops[i + 1].x) * loops[i].y;
+
+    std::vector<PathSegment> walls;
+    ASSERT_TRUE(PathFlood(0, w, h, heights.data(), origin, false, 1, &start, 0, nullptr, &walls));
+    PathState* path = BuildAndLoad(walls, {{start.x, start.y, 0}});
+    ASSERT_NE(path, nullptr);
+    EXPECT_NEAR(Area(path->staticData->map[0]), std::fabs(shoelace) / 2, 1e-3);
+    AgentPoint located;
+    EXPECT_EQ(PathLocate(path, AgentPoint{800, 800, 0, nullptr}, &located), nullptr);  // on the block
+    AgentPoint from{300, 800, 0, nullptr}, to{1300, 800, 0, nullptr};
+    AgentPoint out[16];
+    unsigned count = 0;
+    PathFind(path, from, to, 1e6f, 16, &count, out);
+    ASSERT_GE(count, 2u);  // round the block, not through it
+    EXPECT_EQ(out[count - 1].x, 1300);
+    PathDestroy(path);
+}
+
+}  // namespace
