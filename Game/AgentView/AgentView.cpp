@@ -5,6 +5,7 @@
 #include "Game/AgentView/AvChar.h"
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharData.h"
+#include "Game/AgentView/AvDecal.h"
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
@@ -56,6 +57,7 @@ void AvShutdown() {
     AvItemShutdown();
     AvGadgetShutdown();
     AvProjShutdown();
+    AvDecalShutdown();
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
@@ -75,6 +77,7 @@ void AvUpdate(float dt) {
         return;
     AvTriggerUpdate(dt);
     AvCharDataTick(dt);
+    AvDecalUpdate(dt);
     AvManagerUpdate(dt);
     AvSelectUpdate(dt);
 }

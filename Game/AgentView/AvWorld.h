@@ -63,6 +63,10 @@ struct AvWorld {
     void (*overlaySetPosition)(AvOverlay overlay, const AvAgentPoint& point, MathVec2 dir) = nullptr;
     bool (*overlaySetColor)(AvOverlay overlay, uint32_t argb) = nullptr;
     void (*overlayClose)(AvOverlay overlay) = nullptr;
+    // The decals' phases: opacity 0..255, texture scale (at most 1), shown.
+    void (*overlaySetAlpha)(AvOverlay overlay, uint8_t alpha) = nullptr;
+    void (*overlaySetScale)(AvOverlay overlay, float scale) = nullptr;
+    void (*overlayShow)(AvOverlay overlay, bool on) = nullptr;
 
     // The screen: the world points under a projection point (-1..1) on the
     // near and the far plane; a world point to (x, y) on the screen and its

@@ -103,6 +103,9 @@ void AvFakeWorld::Install() {
         return true;
     };
     w.overlayClose = [](AvOverlay o) { s_fake->overlays[o - 1].open = false; };
+    w.overlaySetAlpha = [](AvOverlay o, uint8_t a) { s_fake->overlays[o - 1].alpha = a; };
+    w.overlaySetScale = [](AvOverlay o, float scale) { s_fake->overlays[o - 1].scale = scale; };
+    w.overlayShow = [](AvOverlay o, bool on) { s_fake->overlays[o - 1].shown = on; };
     w.screenRay = [](MathVec2 s, MathVec3* nearPoint, MathVec3* farPoint) {
         const AvFakeWorld& f = *s_fake;
         *nearPoint = f.eye;

@@ -23,6 +23,9 @@ struct AvFakeOverlay {
     uint32_t color = 0;
     AvAgentPoint point;
     bool open = true;
+    uint32_t alpha = 255;
+    float scale = 1;
+    bool shown = false;
 };
 
 struct AvFakeBroadcast {
