@@ -12,6 +12,7 @@
 #include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
+#include "Engine/Map/Zones/ZnApi.h"
 
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -134,6 +135,9 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
     if (map->props)
         PrSetView(map->props, eye, target, INFINITY, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, PR_VIS_LEVEL, nullptr),
                   MapVisGetLevel(MAP_VIS_TYPE_WATER, PR_VIS_LEVEL, nullptr));
+    // The zones' grids of procedural props follow the eye.
+    if (map->zones)
+        ZnUpdateView(map->zones, eye, target);
 
     if (g_hooks.setListener)
         g_hooks.setListener(MapListenerPosition(eye, target, d, map->cinematic != 0), d);

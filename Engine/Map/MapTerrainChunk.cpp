@@ -3,6 +3,7 @@
 // path build holds the data layers only (the terrain opens no tile and
 // builds no texture until it is drawn).
 #include "Engine/Map/MapTerrainChunk.h"
+#include "Engine/Map/Zones/ZnApi.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Engine/Map/MapData.h"
@@ -36,11 +37,15 @@ void MapTerrainChunkCreate(MapDims, uint32_t mapType, uint32_t, MsProgress*, Map
     ASSERTMSG(!map->terrain, "!map->terrain");
     map->terrain = TrnCreate(RectOf(map->params), map->params.flags);
     ASSERTMSG(map->terrain, "map->terrain");
+    if (map->zones)
+        ZnSetTerrain(map->zones, map->terrain);
 }
 
 void MapTerrainChunkFree(uint32_t stage, MapData* map) {
     ASSERTMSG(stage == MAP_STAGE_BLOAT, "No valid case for switch variable 'stage'");
     ASSERTMSG(map->terrain, "map->terrain");
+    if (map->zones)
+        ZnSetTerrain(map->zones, nullptr);
     TrnDestroy(map->terrain);
     map->terrain = nullptr;
 }
@@ -55,6 +60,10 @@ bool MapTerrainChunkLoad(uint32_t stage, const char16_t[], uint32_t mapType, uin
     TrnProgress tracker = Tracker(progress);
     map->terrain =
         TrnCreateFromData(RectOf(map->params), map->params.flags, bytes, data, deps ? deps : kNoPaths, &tracker);
+    // The zones come earlier in the chunk list; their population reads the
+    // ground.
+    if (map->terrain && map->zones)
+        ZnSetTerrain(map->zones, map->terrain);
     return map->terrain != nullptr;
 }
 

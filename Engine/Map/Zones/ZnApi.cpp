@@ -26,6 +26,7 @@ IZones* ZnCreate(const MathRect& mapRect, uint32_t paramFlags) {
     auto* zones = new IZones;
     zones->mapRect = mapRect;
     zones->paramFlags = paramFlags;
+    ZnMapInit(zones, true);
     ZnZoneSetInit(&zones->zoneSet, mapRect, true);
     return zones;
 }
@@ -33,6 +34,7 @@ IZones* ZnCreate(const MathRect& mapRect, uint32_t paramFlags) {
 void ZnDestroy(IZones* zones) {
     ASSERTMSG(zones, "zones");
     ZnZoneSetReleaseAll(&zones->zoneSet, &zones->defs);
+    ZnMapDestroy(zones);
     ZnDefDeleteUnreferenced(&zones->defs);
     delete zones;
 }

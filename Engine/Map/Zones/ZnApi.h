@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Map/Zones/ZnDef.h"
+#include "Engine/Map/Zones/ZnMap.h"
 #include "Engine/Map/Zones/ZnZone.h"
 
 #include "Base/Rtl/Math.h"
@@ -36,6 +37,7 @@ struct IZones {
     uint32_t paramFlags = 0;
     ZnDefTable defs;
     std::vector<ZnTextureName> textures;
+    ZnMap map;
     ZnZoneSet zoneSet;
 };
 
@@ -61,3 +63,9 @@ bool ZnBloat(const MathRect& mapRect, uint32_t paramFlags, uint32_t bytes, const
 void ZnDestroy(IZones* zones);
 void ZnSetTerrain(IZones* zones, struct TrnTerrain* terrain);
 void ZnSetEnvironment(IZones* zones, struct Environment* environment);
+// Moves the streamed grids after the eye.
+void ZnUpdateView(IZones* zones, const MathVec3& eye, const MathVec3& target);
+// Every prop of the whole map at minLevel and above (obstaclesOnly: those
+// with a radius); levels below minLevel keep their props, the others are
+// restored as they were.
+void ZnGetPlacements(IZones* zones, uint32_t minLevel, bool obstaclesOnly, std::vector<ZnPlacement>* out);

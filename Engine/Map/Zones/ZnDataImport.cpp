@@ -248,5 +248,6 @@ IZones* ZnImport(const MathRect& mapRect, uint32_t paramFlags, uint32_t bytes, c
         ZnDestroy(im.zones);
         return nullptr;
     }
+    ZnMapFinishImport(im.zones);
     return im.zones;
 }

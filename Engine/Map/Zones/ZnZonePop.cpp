@@ -51,10 +51,10 @@ float PatternValue(uint32_t pattern, RandPm* rng, int32_t x, int32_t y, uint32_t
     }
 }
 
-bool Collides(const ZnChunkProps* chunk, size_t index, MathVec2 p, float r) {
-    if (!chunk || index >= chunk->props.size())
+bool Collides(const ZnChunkView& chunk, uint32_t index, MathVec2 p, float r) {
+    if (index >= chunk.count)
         return false;
-    const ZnProp& prop = chunk->props[index];
+    const ZnProp& prop = chunk.props[index];
     const float dx = p.x - prop.position.x, dy = p.y - prop.position.y;
     const float reach = prop.entry->exclusionRadius + r;
     return dx * dx + dy * dy < reach * reach;
@@ -64,26 +64,23 @@ bool CollidesWithCoarser(const IZones* zones, const ZnChunkLookup& coarser, Math
                          int32_t x, int32_t y) {
     if (!coarser)
         return false;
+    ZnChunkView view;
     for (uint32_t i = level + 1; i < ZONE_LEVEL_COUNT; ++i) {
         const uint32_t q = uint32_t(x & 1) + 2 * uint32_t(y & 1);
         // Arithmetic shifts round down: chunk -1's parent is -1.
         x >>= 1;
         y >>= 1;
-        if (const ZnChunkProps* parent = coarser(i, x, y))
-            for (size_t k = 0; k < parent->props.size(); ++k)
-                if (Collides(parent, k, p, r))
+        if (coarser(i, x, y, &view))
+            for (uint32_t k = 0; k < view.count; ++k)
+                if (Collides(view, k, p, r))
                     return true;
         const MathRectI bounds = ZnLevelBounds(zones->mapRect, i);
-        if (q == 1 && y > bounds.y0) {
-            const ZnChunkProps* below = coarser(i, x, y - 1);
-            if (below && (below->occupancy & 1) && Collides(below, 0, p, r))
-                return true;
-        }
-        if (q == 0 && x > bounds.x0) {
-            const ZnChunkProps* left = coarser(i, x - 1, y);
-            if (left && (left->occupancy & 2) && Collides(left, (left->occupancy & 1) ? 1 : 0, p, r))
-                return true;
-        }
+        if (q == 1 && y > bounds.y0 && coarser(i, x, y - 1, &view) && (view.occupancy & 1) &&
+            Collides(view, 0, p, r))
+            return true;
+        if (q == 0 && x > bounds.x0 && coarser(i, x - 1, y, &view) && (view.occupancy & 2) &&
+            Collides(view, (view.occupancy & 1) ? 1 : 0, p, r))
+            return true;
     }
     return false;
 }

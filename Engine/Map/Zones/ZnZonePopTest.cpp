@@ -55,6 +55,12 @@ ZnTestEntry Entry(float size, uint8_t pattern, float density, float sigma = 0) {
 struct Store {
     IZones* zones;
     std::map<std::tuple<uint32_t, int32_t, int32_t>, ZnChunkProps> chunks;
+    bool Find(uint32_t level, int32_t x, int32_t y, ZnChunkView* view) {
+        const ZnChunkProps* chunk = Get(level, x, y);
+        if (chunk)
+            *view = {chunk->props.data(), uint32_t(chunk->props.size()), chunk->occupancy};
+        return chunk != nullptr;
+    }
     const ZnChunkProps* Get(uint32_t level, int32_t x, int32_t y) {
         auto key = std::make_tuple(level, x, y);
         auto it = chunks.find(key);
@@ -66,7 +72,7 @@ struct Store {
         return it->second.props.empty() ? nullptr : &it->second;
     }
     ZnChunkLookup Lookup() {
-        return [this](uint32_t level, int32_t x, int32_t y) { return Get(level, x, y); };
+        return [this](uint32_t level, int32_t x, int32_t y, ZnChunkView* view) { return Find(level, x, y, view); };
     }
 };
 
@@ -152,9 +158,9 @@ TEST(ZnZonePopTest, CoarserLookupsRoundDownAndLevelFourAsksNone) {
     IZones* zones = Load(Meadow({Entry(2, 4, 1.0f), Entry(300, 4, 1.0f)}, ZnTestRect(-3000, -3000, 3000, 3000)));
     ASSERT_TRUE(zones);
     std::vector<std::tuple<uint32_t, int32_t, int32_t>> asked;
-    const ZnChunkLookup record = [&](uint32_t level, int32_t x, int32_t y) -> const ZnChunkProps* {
+    const ZnChunkLookup record = [&](uint32_t level, int32_t x, int32_t y, ZnChunkView*) {
         asked.emplace_back(level, x, y);
-        return nullptr;
+        return false;
     };
     ZnChunkProps props;
     ZnPopulateChunk(zones, 4, 1, 1, record, &props);
@@ -176,9 +182,9 @@ TEST(ZnZonePopTest, ParentOfChunkMinusOneIsMinusOne) {
     IZones* zones = ZnImport(map, 0, out.Count(), out.Ptr(), names.c_str());
     ASSERT_TRUE(zones);
     std::vector<std::tuple<uint32_t, int32_t, int32_t>> asked;
-    const ZnChunkLookup record = [&](uint32_t level, int32_t x, int32_t y) -> const ZnChunkProps* {
+    const ZnChunkLookup record = [&](uint32_t level, int32_t x, int32_t y, ZnChunkView*) {
         asked.emplace_back(level, x, y);
-        return nullptr;
+        return false;
     };
     ZnChunkProps props;
     ZnPopulateChunk(zones, 0, -1, -1, record, &props);
