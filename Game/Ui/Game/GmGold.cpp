@@ -8,7 +8,6 @@
 #include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
-#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Item/ItemBag.h"
@@ -30,6 +29,7 @@ constexpr uint32_t kStyles = GOLD_STYLE_LEFT | GOLD_STYLE_ALWAYS_PLATINUM | GOLD
 const GmGoldSource kItemClient = {ItemCliGetGold, ItemCliGetStorageGold};
 const GmGoldSource* s_source = &kItemClient;
 HFrameImageList s_coins = nullptr;
+unsigned s_coinUsers = 0;
 
 void SetTip(FrameId frameId, uint32_t textId) {
     const TextCodedString tip = TextEncodeId(textId);
@@ -194,17 +194,11 @@ public:
 
 int32_t GmGoldProc(const FrameMsgHdr& hdr, void* data, void* out) {
     switch (hdr.msgId) {
-    case FRAME_MSG_CLASS_REGISTER: {
-        ASSERT(!s_coins);
-        char16_t path[FILE_ID_MAX_PATH];
-        FileIdStreamToPath(GOLD_ART_COINS, 0, path);
-        s_coins = FrameImageListCreate(kListFormat, kListTexOp, kListFlags, {32, 32}, {64, 32}, path, 2);
+    case FRAME_MSG_CLASS_REGISTER:
+        GmGoldCoinsAcquire();
         return 1;
-    }
     case FRAME_MSG_CLASS_UNREGISTER:
-        ASSERT(s_coins);
-        FrameImageListClose(s_coins);
-        s_coins = nullptr;
+        GmGoldCoinsRelease();
         return 1;
     default:
         return CtlInstanceProc<Gold>(hdr, data, out);
@@ -215,6 +209,31 @@ uint32_t GmGoldGetAmount(FrameId frameId) {
     uint32_t amount = 0;
     FrameSend(frameId, GOLD_MSG_GET_AMOUNT, nullptr, &amount);
     return amount;
+}
+
+HFrameImageList GmGoldCoinsAcquire() {
+    if (!s_coinUsers++) {
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdStreamToPath(GOLD_ART_COINS, 0, path);
+        s_coins = FrameImageListCreate(kListFormat, kListTexOp, kListFlags, {32, 32}, {64, 32}, path, 2);
+    }
+    return s_coins;
+}
+
+void GmGoldCoinsRelease() {
+    ASSERT(s_coinUsers);
+    if (!--s_coinUsers) {
+        FrameImageListClose(s_coins);
+        s_coins = nullptr;
+    }
+}
+
+HFrameImageList GmGoldCoins() {
+    return s_coins;
+}
+
+const GmGoldSource& GmGoldGetSource() {
+    return *s_source;
 }
 
 void GmGoldSetSource(const GmGoldSource* source) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameMsg.h"
 
 enum : uint32_t {
@@ -34,3 +35,10 @@ struct GmGoldSource {
     uint32_t (*storage)();
 };
 void GmGoldSetSource(const GmGoldSource* source);  // null: the item client
+const GmGoldSource& GmGoldGetSource();
+
+// The coins' image list, shared by every gold display and gold edit: the
+// first class to register makes it, the last to unregister closes it.
+HFrameImageList GmGoldCoinsAcquire();
+void GmGoldCoinsRelease();
+HFrameImageList GmGoldCoins();

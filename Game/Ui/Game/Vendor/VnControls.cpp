@@ -11,6 +11,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlEditBox.h"
+#include "Game/Ui/Controls/UiCtlSpinner.h"
 #include "Game/Ui/Game/Vendor/VnPrice.h"
 #include "Game/Ui/UiArt.h"
 
@@ -87,33 +88,6 @@ public:
     }
 };
 
-class Spinner : public CtlInstance {
-public:
-    void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
-        const FrameId down = FrameCreate(hdr.frameId, 0, VN_SPINNER_CODE_DOWN, UiCtlBtnProc, 0, u"Down");
-        CtlBtnSetCodedText(down, TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"-")}));
-        const FrameId up = FrameCreate(hdr.frameId, 0, VN_SPINNER_CODE_UP, UiCtlBtnProc, 0, u"Up");
-        CtlBtnSetCodedText(up, TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, u"+")}));
-    }
-    void BuildLayout(Ui::CLayout& layout) override {
-        using Ui::CLayout;
-        layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.AddFrame(VN_SPINNER_CODE_DOWN, CLayout::PLACE_NEAR, CLayout::PLACE_FILL, true)
-            ->SetDims({24, 24}, CLayout::DIMS_MIN);
-        layout.AddFrame(VN_SPINNER_CODE_UP, CLayout::PLACE_NEAR, CLayout::PLACE_FILL, true)
-            ->SetDims({24, 24}, CLayout::DIMS_MIN);
-        layout.EndGroup();
-    }
-    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
-        if (rec && rec->notifyId == CTL_BTN_NOTIFY_CLICK) {
-            FrameNotify(m_frameId, rec->childCode == VN_SPINNER_CODE_UP ? VN_SPINNER_NOTIFY_UP : VN_SPINNER_NOTIFY_DOWN,
-                        0, nullptr);
-            return 1;
-        }
-        return FrameCallBase(hdr, rec, out);
-    }
-};
-
 class Quantity : public CtlInstance {
 public:
     uint32_t m_step = 1, m_maximum = 1, m_value = 1;
@@ -128,7 +102,7 @@ public:
         CtlTextSetCodedText(label, TextEncodeId(kTextQuantity));
         const FrameId edit = FrameCreate(hdr.frameId, 0x800000, VN_QUANTITY_CODE_EDIT, UiCtlEditProc, 0, u"Edit");
         CtlEditSetMaxChars(edit, VN_QUANTITY_EDIT_CHARS);
-        FrameCreate(hdr.frameId, 0x8000, VN_QUANTITY_CODE_SPINNER, VnSpinnerProc, 0, u"Spinner");
+        FrameCreate(hdr.frameId, 0x8000, VN_QUANTITY_CODE_SPINNER, UiCtlSpinnerProc, 0, u"Spinner");
         WriteText();
         FrameApplyForm(hdr.frameId, u"VnQuantity");
     }
@@ -183,9 +157,9 @@ public:
             }
         }
         if (rec->childCode == VN_QUANTITY_CODE_SPINNER) {
-            if (rec->notifyId == VN_SPINNER_NOTIFY_DOWN)
+            if (rec->notifyId == UI_SPINNER_NOTIFY_DOWN)
                 Change(VnQuantityDown(m_value, m_step, m_maximum), true);
-            else if (rec->notifyId == VN_SPINNER_NOTIFY_UP)
+            else if (rec->notifyId == UI_SPINNER_NOTIFY_UP)
                 Change(VnQuantityUp(m_value, m_step, m_maximum), true);
             return 1;
         }
@@ -224,10 +198,6 @@ int32_t VnGoldProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t VnSelectionProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Selection>(hdr, data, out);
-}
-
-int32_t VnSpinnerProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return CtlInstanceProc<Spinner>(hdr, data, out);
 }
 
 int32_t VnQuantityProc(const FrameMsgHdr& hdr, void* data, void* out) {

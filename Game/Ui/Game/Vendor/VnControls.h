@@ -1,11 +1,12 @@
 // The small controls of the service pages: the gold display (an amount of
 // gold as text), the selection highlight of an item entry (hover and
-// selected), the up/down spinner, and the quantity chooser (a label, an
+// selected), and the quantity chooser (a label, an
 // edit box and a spinner choosing a multiple of a step up to a maximum).
 // Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Controls/UiCtlSpinner.h"
 
 #include <cstdint>
 
@@ -24,15 +25,6 @@ enum : uint32_t {
     VN_SELECTION_MSG_GET = 86,
 };
 int32_t VnSelectionProc(const FrameMsgHdr& hdr, void* data, void* out);
-
-// Spinner: two buttons; notifies its parent 7 (down) and 8 (up).
-enum : uint32_t {
-    VN_SPINNER_CODE_DOWN = 0,
-    VN_SPINNER_CODE_UP = 1,
-    VN_SPINNER_NOTIFY_DOWN = 7,
-    VN_SPINNER_NOTIFY_UP = 8,
-};
-int32_t VnSpinnerProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Quantity chooser. Create parameter: null or a VnQuantityParam*.
 struct VnQuantityParam {

@@ -107,7 +107,7 @@ TEST_F(VnPagesTest, APurchaseSendsTheExactCostAndTheQuantity) {
     const FrameId detail = FrameGetChild(page, VN_BUY_CODE_DETAIL);
     const FrameId spinner = FrameGetChild(Chooser(detail, VN_ITEM_CODE_SELL_QUANTITY), VN_QUANTITY_CODE_SPINNER);
     for (int i = 0; i < 5; ++i)
-        FrameNotify(FrameGetChild(spinner, VN_SPINNER_CODE_UP), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+        FrameNotify(FrameGetChild(spinner, UI_SPINNER_CODE_UP), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     uint32_t gold = 0;
     FrameSend(FrameGetChild(detail, VN_ITEM_CODE_GOLD), VN_GOLD_MSG_GET, nullptr, &gold);
     EXPECT_EQ(gold, 90u) << "three at 30 each; the chooser stops at 3";
