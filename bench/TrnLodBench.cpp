@@ -220,9 +220,22 @@ void BM_TrnStepCosts(benchmark::State& state) {
         }
         TrnRunTasks(t, 1);
     }
+    std::vector<double> rates;
     for (uint32_t k = 0; k < TASKS; ++k)
-        if (units[k] > 0)
+        if (units[k] > 0) {
             state.counters[std::string("us_per_1000_") + kNames[k]] = seconds[k] * 1e9 / units[k];
+            rates.push_back(seconds[k] * 1e9 / units[k]);
+        }
+    if (rates.empty())
+        return;
+    // The cost table is fair when no kind costs more than 3 times the
+    // median per unit, and the normal budget of 3,000 units stays under
+    // 3 ms of the slowest kind.
+    std::sort(rates.begin(), rates.end());
+    const size_t n = rates.size();
+    const double median = n % 2 ? rates[n / 2] : (rates[n / 2 - 1] + rates[n / 2]) / 2;
+    state.counters["slowest_over_median"] = rates.back() / median;
+    state.counters["ms_per_3000_slowest"] = rates.back() * 3 / 1000;
 }
 
 // The drawn frame: the chunks round the camera as the level of detail
