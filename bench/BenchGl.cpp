@@ -11,6 +11,7 @@
 #include <EGL/egl.h>
 #include <sys/resource.h>
 
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -36,6 +37,12 @@ double BenchProcessCpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double BenchThreadCpuSeconds() {
+    timespec ts = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 void BenchCpuCounter(benchmark::State& state, double start) {

@@ -25,6 +25,8 @@ void BenchGlWaitForFrame();
 // machine. BenchCpuCounter sets the counter "cpu_ms_per_frame" from the
 // time taken since `start` over the state's iterations.
 double BenchProcessCpuSeconds();
+// The processor time of the calling thread so far, in seconds.
+double BenchThreadCpuSeconds();
 void BenchCpuCounter(benchmark::State& state, double start);
 
 // Hands one event to a frame-system handler as the event pump would.

@@ -13,9 +13,9 @@
 
 #include "Base/Os/ExeTime.h"
 #include "Base/Os/Io.h"
+#include "bench/BenchGl.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <sched.h>
 #include <time.h>
@@ -84,19 +84,6 @@ constexpr unsigned kFrames = 180;
 constexpr uint64_t kPeriodUs = 1000000 / 60;
 std::vector<uint64_t> s_frameTicks;
 
-double ProcessCpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ThreadCpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
 double MedianIntervalMs(const std::vector<uint64_t>& ticks) {
     std::vector<double> intervals;
     for (size_t i = 1; i < ticks.size(); ++i)
@@ -121,11 +108,11 @@ void PacingHm(benchmark::State& state) {
         s_frameTicks.clear();
         s_frameTicks.reserve(kFrames);
         EventContextCreateLive(PacedStart, nullptr, 0);
-        const double cpuBefore = ProcessCpuSeconds();
+        const double cpuBefore = BenchProcessCpuSeconds();
         const uint64_t wallBefore = OsGetTicks();
         IoRun();
         const double wall = double(OsGetTicks() - wallBefore) / double(OsGetTicksFrequency());
-        const double share = (ProcessCpuSeconds() - cpuBefore) / wall;
+        const double share = (BenchProcessCpuSeconds() - cpuBefore) / wall;
         const double median = MedianIntervalMs(s_frameTicks);
         state.counters["median_ms"] = median;
         state.counters["cpu_share"] = share;
@@ -139,7 +126,7 @@ void PacingYield(benchmark::State& state) {
         std::vector<uint64_t> ticks;
         double share = 0;
         std::thread pacer([&] {
-            const double cpuBefore = ThreadCpuSeconds();
+            const double cpuBefore = BenchThreadCpuSeconds();
             const uint64_t wallBefore = OsGetTicks();
             uint64_t last = OsGetTicks();
             auto usSince = [](uint64_t start) {
@@ -156,7 +143,7 @@ void PacingYield(benchmark::State& state) {
                 ticks.push_back(last);
             }
             const double wall = double(OsGetTicks() - wallBefore) / double(OsGetTicksFrequency());
-            share = (ThreadCpuSeconds() - cpuBefore) / wall;
+            share = (BenchThreadCpuSeconds() - cpuBefore) / wall;
         });
         pacer.join();
         const double median = MedianIntervalMs(ticks);

@@ -166,7 +166,8 @@ void BM_TrnWalkFrame(benchmark::State& state) {
 // Walking after a cinematic: budget setting 0 gives every frame 3,000 x
 // 1,000 units, which outweighs the pacing, so each frame runs everything
 // queued. The slowest frame is the one that matters (the goal: under 50 ms
-// on the software rasteriser's machine).
+// on the software rasteriser's machine), timed by this thread's processor
+// time so that a loaded machine does not make it.
 void BM_TrnWalkFrameAfterCinematic(benchmark::State& state) {
     TrnTerrain* t = HillTerrain();
     TrnSetBudget(0);
@@ -181,18 +182,18 @@ void BM_TrnWalkFrameAfterCinematic(benchmark::State& state) {
         if (p.x > ChunkCentre(38, 24).x)
             p.x = ChunkCentre(10, 24).x;
         const uint64_t before = t->updater.unitsSpent;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = BenchThreadCpuSeconds();
         TrnUpdateFrame(t, p, {}, true);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const double took = BenchThreadCpuSeconds() - start;
         const uint64_t spent = t->updater.unitsSpent - before;
         units += spent;
         worstUnits = std::max(worstUnits, spent);
-        worst = std::max(worst, took.count());
+        worst = std::max(worst, took * 1000);
     }
     TrnPrefsReset();
     state.counters["units"] = double(units) / double(state.iterations());
     state.counters["worst_units"] = double(worstUnits);
-    state.counters["worst_ms"] = worst;
+    state.counters["worst_cpu_ms"] = worst;
 }
 
 // What each kind of task costs per 1,000 cost units: jumps build the
