@@ -53,6 +53,7 @@
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
 #include "Game/Ui/Game/Map/GmMapWindow.h"
+#include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -231,6 +232,9 @@ bool ProgramUiStart() {
     InventoryInstall();
     // The quest log key opens the quest log.
     QuestInstall();
+    // The guild key opens the guild window; its UI context lives with the
+    // game-UI context.
+    GuildInstall();
     // The map key opens the map window.
     GmMapWindowInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);

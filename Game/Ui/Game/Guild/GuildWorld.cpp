@@ -22,6 +22,8 @@ const GuildWorld kDefault = {
     [](uint32_t fileId) { UiPlaySoundFile(fileId); },
     []() { return MissionCliIsObserver() != 0; },
     TimeGetMs,
+    MissionCliGetMapType,
+    MissionCliGetMapRegion,
 };
 
 const GuildWorld* s_world = &kDefault;

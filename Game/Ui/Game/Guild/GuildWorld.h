@@ -18,6 +18,9 @@ struct GuildWorld {
     void (*playSound)(uint32_t fileId);
     bool (*observing)();
     uint32_t (*nowMs)();
+    // The current map's type and region values.
+    uint32_t (*mapType)();
+    uint32_t (*mapRegion)();
 };
 
 const GuildWorld& GuildWorldGet();

@@ -29,6 +29,7 @@ enum : uint32_t {
 // Rows the view's rules name.
 enum : uint32_t {
     GM_WINDOW_FRIENDS = 13,
+    GM_WINDOW_GUILD = 14,
     GM_WINDOW_INVENTORY = 17,
     GM_WINDOW_ALL_BAGS = 19,
     GM_WINDOW_AUX_INVENTORY = 20,
