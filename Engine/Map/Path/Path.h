@@ -68,6 +68,12 @@ float PathRaycastObstacles(const PathState* path, const MathRect& mapRect, MathV
                            const MathRect& window, MathVec2* obstacleCenter, float* obstacleRadius);
 bool PathObstacleContains(const PathState* path, const MathRect& mapRect, MathVec2 p);
 
+// The ground map in 96-unit tiles over the map's rectangle, row 0 at its
+// top: 0 where a trapezoid covers the tile, 1 elsewhere. False, with a log
+// line, without maps or for a rectangle of no tiles.
+bool PathGetTileMap(const PathState* path, const MathRect& mapRect, std::vector<uint8_t>* tiles, uint32_t* width,
+                    uint32_t* height);
+
 // Builds the ground's wall overlay in the colour (ARGB) when the state has
 // none, else releases it.
 void PathDebugToggle(PathState* path, uint32_t argb);

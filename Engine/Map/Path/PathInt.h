@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Base/Rtl/Math.h"
+#include "Base/Rtl/TArray.h"
 #include "Engine/Map/Path/PathData.h"
 
 #include <vector>
@@ -50,8 +51,13 @@ bool PathLogQuiet();
 // The mission id for log lines; 0 until the map reports one.
 uint32_t PathLogMissionId();
 
-// Groups the placements of non-zero radius by the cells they touch.
+// Groups the placements of non-zero radius by the cells they touch; a
+// placement with a negative or non-finite radius or centre is skipped with
+// a log line.
 void PathObstacleBuild(const MathRect& mapRect, unsigned count, const PathObstacle placements[], PathObstacleSet* out);
+// Appends the set as the chunk's obstacle sub-chunk; false, with a log line
+// and nothing written, when it does not fit the record's fields.
+bool PathObstacleWrite(const PathObstacleSet& set, TArray<uint8_t>* out);
 
 // a x b, taken as 0 when either is zero or the two are parallel within 0.01
 // (absolutely, or for short vectors after scaling both to unit length).

@@ -4,6 +4,7 @@
 #include "Engine/Map/Path/PathData.h"
 #include "Engine/Map/Path/PathInt.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Services/GridWalk.h"
 
 #include <algorithm>
@@ -121,7 +122,12 @@ void PathObstacleBuild(const MathRect& mapRect, unsigned count, const PathObstac
     std::vector<std::vector<PathObstacle>> lists(size_t(set.columns) * set.rows);
     for (unsigned i = 0; i < count; ++i) {
         const PathObstacle& o = placements[i];
-        if (!(o.radius > 0))
+        if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.radius) || o.radius < 0) {
+            LogWrite(2, "Path: placement %u skipped (centre (%g, %g), radius %g)", i, double(o.x), double(o.y),
+                     double(o.radius));
+            continue;
+        }
+        if (o.radius == 0)
             continue;
         const float m = o.radius + PATH_OBSTACLE_MARGIN;
         const MathRect r{std::max(o.x - m, mapRect.x0), std::max(o.y - m, mapRect.y0), std::min(o.x + m, mapRect.x1),
