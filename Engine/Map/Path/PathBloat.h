@@ -1,0 +1,33 @@
+// The client's path build: a stripped path chunk (start points and the
+// servers' checksum) and the map's own data become the full chunk, built
+// here as the servers build it, with a sync byte that says whether the
+// checksum of what was built matches theirs.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+#include "Base/Rtl/TArray.h"
+#include "Engine/Map/Path/PathData.h"
+#include "Engine/Map/Path/PathBuild/PathCollect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct PathBloatSource {
+    uint8_t mapClass = 0;
+    MathRect rect{};
+    uint32_t parameters = 0;  // bit 0: slopes are ignored
+    // The terrain's height samples, row by row from the top.
+    uint32_t sampleColumns = 0, sampleRows = 0;
+    const float* heights = nullptr;
+    std::vector<PathOutlineRecord> outlines;  // collision, then props
+    std::vector<uint16_t> props;              // one per path map
+    std::vector<PathObstacle> placements;     // the zones' obstacles
+};
+
+// Appends the full chunk to out. False, with a log line, for a malformed
+// stripped chunk or a map that cannot be built; a checksum that differs from
+// the servers' is not a failure (sync byte 1). checksum, when given,
+// receives the checksum of what was built.
+bool PathBloatBuild(const PathBloatSource& source, size_t strippedLength, const uint8_t stripped[],
+                    TArray<uint8_t>* out, uint32_t* checksum = nullptr);
