@@ -1,0 +1,31 @@
+// The friends list window (registry row Friends): the player's own status
+// and the five groups of people the friend module keeps, following the
+// module's broadcasts. Procedures: GmFriendsProc the window (at most one),
+// GmFriendsListProc its scrolled content, GmFriendsStatusBarProc the own
+// status. Game thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Engine/Frame/FrameMsg.h"
+
+enum : uint32_t {
+    FRIENDS_WINDOW_CODE_VIEW = 0,
+    FRIENDS_LIST_CODE_STATUS = 1,  // items of the content's list; groups are 2 + group
+    FRIENDS_LIST_CODE_GROUP_FIRST = 2,
+    FRIENDS_STATUS_CODE_NAME = 0,
+    FRIENDS_STATUS_CODE_LABEL = 1,
+    FRIENDS_STATUS_CODE_LIST = 2,
+};
+constexpr uint32_t FRIENDS_TEXT_STATUS_LABEL = 490;
+
+int32_t GmFriendsProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmFriendsListProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t GmFriendsStatusBarProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The content's list of a window's content frame, and a group's frame in it.
+FrameId GmFriendsListGetItems(FrameId content);
+FrameId GmFriendsListGetGroup(FrameId content, uint32_t group);
+
+// Registers the window on its registry row.
+void GmFriendsInstall();
