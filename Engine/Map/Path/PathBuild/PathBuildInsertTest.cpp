@@ -204,3 +204,33 @@ TEST(PathBuildInsert, LatticeWallsEndInAResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rooms of level and upright walls make trapezoids of no height between
+// vertices on one level; finishing leaves only those with two neighbours on
+// a side, and keeps the graph locating every inside point.
+TEST(PathBuildFinish, ZeroHeightTrapezoidsGoUnlessTwoSided) {
+    const double room[][2] = {{0, 0}, {300, 0}, {300, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}, {0, 100}};
+    std::vector<PathSegment> walls;
+    for (size_t i = 0; i < 8; ++i)
+        walls.push_back(Seg(room[i][0], room[i][1], room[(i + 1) % 8][0], room[(i + 1) % 8][1]));
+    PathBuilder b(0);
+    ASSERT_TRUE(PathBuildInsertAll(&b, unsigned(walls.size()), walls.data()));
+    int flatBefore = 0;
+    for (const Trapezoid* t : Alive(b))
+        flatBefore += t->top.y == t->bottom.y;
+    EXPECT_GT(flatBefore, 0);
+    b.seeds = {{150, 50, 0}};
+    ASSERT_TRUE(PathBuildFinish(&b));
+    for (const Trapezoid* t : Alive(b)) {
+        EXPECT_TRUE(t->top.y != t->bottom.y || t->above[1] || t->below[1]) << t->serial;
+        EXPECT_TRUE(t->sink->flags & 1) << "unreached trapezoid " << t->serial << " kept";
+    }
+    ExpectLinksSymmetric(b);
+    for (double x : {10.0, 150.0, 290.0})
+        EXPECT_NE(PathBuildLocate(&b, x, 50), nullptr) << x;
+    EXPECT_NE(PathBuildLocate(&b, 150, 150), nullptr);
+}
+
+}  // namespace
