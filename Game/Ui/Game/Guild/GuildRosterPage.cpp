@@ -6,9 +6,11 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Const/ConstTime.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Ui/Game/Guild/GuildRosterModel.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
+#include "Game/Ui/UiConstText.h"
 #include "Game/Ui/UiTabard.h"
 
 #include <algorithm>
@@ -18,7 +20,7 @@ namespace {
 
 constexpr uint32_t kTextStyles = 0x90100;
 constexpr uint32_t kColorOnline = 0xFFFFEAB8, kColorOffline = 0xFFA0A0A0, kColorNormal = 0xFFF0F0F0;
-constexpr uint32_t kTextLastSeen = 1635, kTextOffline = 493;
+constexpr uint32_t kTextOffline = 493;
 constexpr uint32_t kRankInvited = 1, kRankOfficer = 4;
 constexpr uint32_t kRefreshTimer = 1;
 constexpr uint32_t kEntryMsgRefresh = 87;  // data: const GuildRosterEntry*
@@ -27,8 +29,13 @@ constexpr float kRowHeight = 20, kStatusWidth = 100, kMenuWidth = 20, kTabardWid
 // Child codes of the list: entries by member id, headers by category index
 // from here.
 constexpr uint32_t kHeaderCodes = 0x40000000;
-// The unit names of the last-seen text, second to year.
-constexpr uint32_t kUnitTexts[] = {1636, 1637, 1638, 1639, 1640, 1641, 1642};
+// "3 hours" and the like: the count and the unit's name.
+TextCodedString LastSeenText(const TimeDuration& d) {
+    ConstCodedText text;
+    if (!ConstTimeFormatUnit({d.unit, d.count}, &text))
+        return TextEncodeId(kTextOffline);
+    return UiConstTextEncode(text);
+}
 
 void* Value(uint32_t v) {
     return reinterpret_cast<void*>(uintptr_t(v));
@@ -66,10 +73,7 @@ public:
         else if (e.lastSeen.count == 0 || m->memberValue1 == 0)
             CtlTextSetCodedText(status, TextEncodeId(kTextOffline));
         else
-            CtlTextSetCodedText(status,
-                                TextEncode(kTextLastSeen, {TextParam::Num(1, e.lastSeen.count),
-                                                           TextParam::Coded(TEXT_PARAM_CODED1,
-                                                                            TextEncodeId(kUnitTexts[e.lastSeen.unit % 7]))}));
+            CtlTextSetCodedText(status, LastSeenText(e.lastSeen));
     }
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         const float width = rec->x1 - rec->x0;

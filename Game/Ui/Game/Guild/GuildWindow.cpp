@@ -14,6 +14,7 @@
 #include "Game/Ui/Controls/UiCtlPages.h"
 #include "Game/Ui/Game/Guild/GuildContext.h"
 #include "Game/Ui/Game/Guild/GuildRosterPage.h"
+#include "Game/Ui/Game/Guild/GuildStatusPage.h"
 #include "Game/Ui/Game/Guild/GuildTrans.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -38,6 +39,7 @@ const uint32_t kStatusMsgs[] = {GUILD_MSG_ALLIANCE_ADDED, GUILD_MSG_ALLIANCE_REM
 FrameProc PageProc(uint32_t page) {
     switch (page) {
         case GUILD_PAGE_ROSTER: return GuildRosterPageProc;
+        case GUILD_PAGE_STATUS: return GuildStatusPageProc;
         case GUILD_PAGE_INVITATIONS: return GuildInvitationsPageProc;
         default: return GuildStandInPageProc;
     }
