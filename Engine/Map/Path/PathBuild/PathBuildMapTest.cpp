@@ -258,3 +258,31 @@ TEST(PathBuildMap, FloodedTerrainBuildsASearchableMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input the builder cannot take (a wall of no length, a portal this build
+// cannot place) fails the map with a log line instead of stopping.
+TEST(PathBuildMap, BrokenBuilderRulesFailTheMap) {
+    struct Case {
+        const char* name;
+        PathSegment extra;
+    };
+    const Case cases[] = {
+        {"wall of no length", PathSegment{50, 50, 50, 50, 0, 0, 0, -1}},
+        {"portal", PathSegmentMake(20, 20, 20, 60, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PathSegment> walls;
+        AddLoop(&walls, kEll);
+        walls.push_back(c.extra);
+        LogLines log;
+        TArray<uint8_t> map;
+        const PathPointRecord seed{150, 50, 0};
+        EXPECT_FALSE(PathBuildMap(0, unsigned(walls.size()), walls.data(), 1, &seed, &map));
+        EXPECT_TRUE(log.Has("broke the builder's rule"));
+    }
+}
+
+}  // namespace
