@@ -55,6 +55,7 @@
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
+#include "Game/Ui/Game/Friends/GmFriendsList.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -232,6 +233,8 @@ bool ProgramUiStart() {
     InventoryInstall();
     // The quest log key opens the quest log.
     QuestInstall();
+    // The friends key opens the friends list.
+    GmFriendsInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();
