@@ -3,6 +3,7 @@
 // the wheel, the zoom keys and the two drags move its camera.
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 
+#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
@@ -21,7 +22,17 @@ namespace {
 
 // The character stands in the outpost, map 0.
 const GmMapWorld kOutpost = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, [] { return MapId(0); },
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    [] { return MapId(0); },
 };
 
 class GmMapWindowTest : public GmViewTest {
@@ -79,7 +90,8 @@ TEST_F(GmMapWindowTest, OpensOnTheOutpostsContinent) {
     EXPECT_GT(s.size.x, 0);
     EXPECT_FLOAT_EQ(s.centre.x, 864);
     EXPECT_FLOAT_EQ(s.centre.y, 764);
-    EXPECT_EQ(TakeLog("Map window: world 1, mission rect 800 700 928 828, bounds 286 190 1536 1440").size(), 1u);
+    EXPECT_EQ(TakeLog("Map window: world 1, mission rect 800 700 928 828, bounds 286 190 1536 1440").size(),
+              1u);
     EXPECT_FALSE(GmMapWindowGetState(m_view, nullptr)) << "not a map window";
     // The window takes the buttons, the wheels and drops itself.
     EXPECT_EQ(FrameGetMouseFlags(m_window) & 0x7D, 0x7Du);
@@ -136,6 +148,59 @@ TEST_F(GmMapWindowTest, DragsPanAndZoom) {
     const GmMapWindowState edge = State();
     EXPECT_FLOAT_EQ(edge.centre.x, 286 + edge.size.x / 1.6f / 2);
     EXPECT_FLOAT_EQ(edge.centre.y, 190 + edge.size.y / 1.6f / 2);
+}
+
+// The wheel as the player turns it: routed by the frame system to what lies
+// under the pointer. Anywhere over the open window (its map, its caption, its
+// border) only the window hears it; over the world beside it the game view
+// (and so the world camera) does.
+unsigned s_viewWheels = 0;
+int32_t ViewWheelCounter(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_WHEEL)
+        ++s_viewWheels;
+    return FrameCallBase(hdr, data, out);
+}
+
+TEST_F(GmMapWindowTest, TheWheelOverTheWindowReachesTheMapOnly) {
+    FrameSubclass(m_view, ViewWheelCounter, 0);
+    s_viewWheels = 0;
+    const MathRect outer = FrameGetOuterRect(m_window);
+    const MathRect client = FrameGetClientRect(m_window);
+    const MathVec2 screen = FrameGetScreenSize();
+    const auto turn = [&](MathVec2 p) {
+        const float delta = 120;
+        uint32_t bits;
+        memcpy(&bits, &delta, sizeof(bits));
+        const EventMouseData event = {bits, 0, p.x / screen.x, p.y / screen.y, 0, 0};
+        FrameInputOnMouse(EVENT_WHEEL, &event, sizeof(event));
+    };
+    const float midX = (outer.x0 + outer.x1) / 2, midY = (outer.y0 + outer.y1) / 2;
+    const struct {
+        const char* where;
+        MathVec2 point;
+    } kOverWindow[] = {
+        {"the map", {(client.x0 + client.x1) / 2, (client.y0 + client.y1) / 2}},
+        {"the bottom border", {midX, (outer.y0 + client.y0) / 2}},
+        {"the left border", {(outer.x0 + client.x0) / 2, midY}},
+        {"the caption", {midX, (client.y1 + outer.y1) / 2}},
+        {"a corner", {outer.x0 + 0.5f, outer.y0 + 0.5f}},
+    };
+    for (const auto& c : kOverWindow) {
+        const float zoom = State().zoom;
+        turn(c.point);
+        EXPECT_EQ(s_viewWheels, 0u) << "over " << c.where;
+        EXPECT_FLOAT_EQ(State().zoom, zoom + 0.5f) << "over " << c.where;
+        s_viewWheels = 0;
+    }
+    const float zoom = State().zoom;
+    // Just past each edge lies the world.
+    for (const MathVec2 p : {MathVec2{outer.x0 - 2, midY}, MathVec2{outer.x1 + 2, midY},
+                             MathVec2{midX, outer.y0 - 2}, MathVec2{midX, outer.y1 + 2}}) {
+        turn(p);
+        EXPECT_EQ(s_viewWheels, 1u) << "over the world at " << p.x << " " << p.y;
+        s_viewWheels = 0;
+    }
+    EXPECT_FLOAT_EQ(State().zoom, zoom);
 }
 
 }  // namespace
