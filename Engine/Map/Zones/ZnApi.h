@@ -6,6 +6,7 @@
 
 #include "Engine/Map/Zones/ZnDef.h"
 #include "Engine/Map/Zones/ZnMap.h"
+#include "Engine/Map/Zones/ZnModel.h"
 #include "Engine/Map/Zones/ZnZone.h"
 
 #include "Base/Rtl/Math.h"
@@ -37,6 +38,7 @@ struct IZones {
     uint32_t paramFlags = 0;
     ZnDefTable defs;
     std::vector<ZnTextureName> textures;
+    ZnModelRegistry registry;
     ZnMap map;
     ZnZoneSet zoneSet;
 };

@@ -92,16 +92,15 @@ void Release(ZnMap* map, ZnLevel* l, const MathRectI& r) {
         }
 }
 
-void Collect(ZnMap* map, uint32_t level, int32_t x, int32_t y, const ZnChunkProps& props) {
+void Collect(IZones* zones, uint32_t level, int32_t x, int32_t y, const ZnChunkProps& props) {
+    ZnMap* map = &zones->map;
     if (!map->collected.insert({level, x, y}).second)
         return;
     for (const ZnProp& p : props.props) {
         const uint32_t variant = p.entry->firstVariant + p.variant;
         if (p.def->flags[variant] & VARIANT_FLAG_NOT_COLLECTED)
             continue;
-        // Until the model registry reads the models' bounds, the entry's
-        // size stands for the model's radius.
-        const float radius = p.scale * p.entry->size;
+        const float radius = p.scale * ZnRegistryGetModelInfo(&zones->registry, p.def->variantNames[variant]).radius;
         if (map->obstaclesOnly && radius == 0)
             continue;
         ZnPlacement out;
@@ -126,7 +125,7 @@ void Populate(IZones* zones, uint32_t level, const MathRectI& r) {
         for (int32_t x = r.x0; x < r.x1; ++x) {
             ZnPopulateChunk(zones, level, x, y, lookup, &props);
             if (map->collect)
-                Collect(map, level, x, y, props);
+                Collect(zones, level, x, y, props);
             if (!props.props.empty())
                 Store(map, l, x, y, props);
         }

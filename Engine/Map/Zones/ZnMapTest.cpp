@@ -139,7 +139,15 @@ TEST(ZnMapTest, NegativeCellCentresLevelZeroOnTheMultipleOfFourBelow) {
     ZnDestroy(zones);
 }
 
+// Every model's radius is the length of its name (fern.mdl: 8).
+bool NameBounds(const char16_t name[], uint32_t* flagWord, std::vector<ZnBoundRecord>* records) {
+    *flagWord = 0;
+    records->push_back({1, float(std::u16string(name).size()), 100, 0});
+    return true;
+}
+
 TEST(ZnMapTest, PlacementsLeaveFinerLevelsAndRestoreTheOthers) {
+    ZnSetBoundReader(NameBounds);
     IZones* zones = Grove({-6144, -6144, 6144, 6144});
     ASSERT_TRUE(zones);
     ZnUpdateView(zones, AtCell(10, 10), {});
@@ -154,7 +162,7 @@ TEST(ZnMapTest, PlacementsLeaveFinerLevelsAndRestoreTheOthers) {
     std::set<std::pair<float, float>> seen;
     for (const ZnPlacement& p : placements) {
         EXPECT_TRUE(seen.insert({p.position.x, p.position.y}).second) << "reported twice";
-        EXPECT_GE(p.radius, 30 * 0.8f);
+        EXPECT_NEAR(p.radius, 8 * p.scale, 1e-4);
         EXPECT_TRUE(p.position.x >= -3000 && p.position.x <= 3000);
     }
     // The whole zone, not only the grids around the eye: every level-4
@@ -163,6 +171,15 @@ TEST(ZnMapTest, PlacementsLeaveFinerLevelsAndRestoreTheOthers) {
     for (const auto& [key, props] : before[4])
         level4 += props.size();
     EXPECT_GT(placements.size(), level4);
+    ZnDestroy(zones);
+    // Without bounds every model has radius 0: no obstacles to report.
+    ZnSetBoundReader(nullptr);
+    zones = Grove({-6144, -6144, 6144, 6144});
+    placements.clear();
+    ZnGetPlacements(zones, 2, true, &placements);
+    EXPECT_TRUE(placements.empty());
+    ZnGetPlacements(zones, 2, false, &placements);
+    EXPECT_FALSE(placements.empty());
     ZnDestroy(zones);
 }
 

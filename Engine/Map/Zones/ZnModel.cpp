@@ -89,6 +89,37 @@ ZnAtlasLayout ZnAtlasPack(const std::vector<std::pair<uint32_t, uint32_t>>& size
     return out;
 }
 
+namespace {
+
+ZnBoundReader s_boundReader = nullptr;
+
+std::u16string Folded(const std::u16string& name) {
+    std::u16string key = name;
+    for (char16_t& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+    return key;
+}
+
+}  // namespace
+
+void ZnSetBoundReader(ZnBoundReader reader) {
+    s_boundReader = reader;
+}
+
+const ZnModelInfo& ZnRegistryGetModelInfo(ZnModelRegistry* registry, const std::u16string& fileName) {
+    const std::u16string key = Folded(fileName);
+    auto it = registry->models.find(key);
+    if (it != registry->models.end())
+        return it->second;
+    ZnModelInfo info;
+    uint32_t flagWord = 0;
+    std::vector<ZnBoundRecord> records;
+    if (s_boundReader && s_boundReader(fileName.c_str(), &flagWord, &records))
+        info = ZnModelInfoFromBounds(flagWord, records);
+    return registry->models.emplace(key, info).first->second;
+}
+
 ZnModelInfo ZnModelInfoFromBounds(uint32_t flagWord, const std::vector<ZnBoundRecord>& records) {
     ZnModelInfo info;
     for (const ZnBoundRecord& r : records) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 struct ZnCellPos {
@@ -44,3 +46,15 @@ ZnModelInfo ZnModelInfoFromBounds(uint32_t flagWord, const std::vector<ZnBoundRe
 uint8_t ZnClusterAlpha(int32_t levelZeroK, float distance);
 // The sway phase after elapsed seconds at the wind's sway, kept in [0, 2 pi).
 float ZnAdvanceSway(float phase, float elapsed, float windSway);
+
+// Reads a model file's collision flag word and bound records; false when
+// the file cannot be read. The model subsystem installs it; without one
+// every model keeps the default information.
+using ZnBoundReader = bool (*)(const char16_t fileName[], uint32_t* flagWord, std::vector<ZnBoundRecord>* records);
+void ZnSetBoundReader(ZnBoundReader reader);
+
+// Model information by file name (case-insensitive), made on first request.
+struct ZnModelRegistry {
+    std::map<std::u16string, ZnModelInfo> models;
+};
+const ZnModelInfo& ZnRegistryGetModelInfo(ZnModelRegistry* registry, const std::u16string& fileName);

@@ -100,3 +100,31 @@ TEST(ZnModelTest, ClusterFadeAndSway) {
 }
 
 }  // namespace
+
+namespace {
+
+int s_reads = 0;
+
+bool CountingReader(const char16_t name[], uint32_t* flagWord, std::vector<ZnBoundRecord>* records) {
+    ++s_reads;
+    if (name[0] == u'x')
+        return false;  // as a missing file
+    *flagWord = 0x40;
+    records->push_back({1, 12, 80, 0});
+    return true;
+}
+
+TEST(ZnModelTest, RegistryReadsEachModelOnce) {
+    ZnSetBoundReader(CountingReader);
+    ZnModelRegistry registry;
+    s_reads = 0;
+    EXPECT_EQ(ZnRegistryGetModelInfo(&registry, u"Oak.mdl").radius, 12.0f);
+    EXPECT_TRUE(ZnRegistryGetModelInfo(&registry, u"OAK.MDL").seeThroughOff);
+    EXPECT_EQ(s_reads, 1);
+    const ZnModelInfo& missing = ZnRegistryGetModelInfo(&registry, u"xmissing.mdl");
+    EXPECT_EQ(missing.radius, 0.0f);
+    EXPECT_EQ(missing.fadeDistance, 3000.0f);
+    ZnSetBoundReader(nullptr);
+}
+
+}  // namespace

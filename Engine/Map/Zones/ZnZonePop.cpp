@@ -207,8 +207,10 @@ void PlaceProps(IZones* zones, uint32_t level, int32_t x, int32_t y, const std::
                 TerrainTest(zones, p, e.size, t.zone->surfaceHeight, flags, &normal, &haveNormal);
             if (terrain == ZN_TERRAIN_REJECT)
                 continue;
-            if (level > 0 && def->variantFadeDistance[variant] == 0)
-                def->variantFadeDistance[variant] = float(e.fadeStart);
+            if (level > 0 && def->variantFadeDistance[variant] == 0) {
+                const ZnModelInfo& info = ZnRegistryGetModelInfo(&zones->registry, def->variantNames[variant]);
+                def->variantFadeDistance[variant] = std::min(info.fadeDistance, float(e.fadeStart));
+            }
 
             ZnProp prop;
             prop.level = uint8_t(level);
