@@ -398,6 +398,37 @@ void ShowText(FrameId game, uint32_t code, const void* data) {
     CreateChild(game, code, 0, 0, reinterpret_cast<uintptr_t>(text));
 }
 
+constexpr uint32_t kTimerStoreClosed = 1;
+constexpr float kStoreFadeSeconds = 0.25f;
+
+// The store over the selection screen: downloads give way to it, the scene
+// keeps still and hides its screen; param is the store's creation record.
+void OpenStore(FrameId game, FrameId scene, uintptr_t param) {
+    if (s_hooks.downloadCancelAll)
+        s_hooks.downloadCancelAll();
+    SetDownloadMode(game, DOWNLOAD_MODE_CREATE);
+    FrameKillTimer(game, kTimerStoreClosed);  // a store still fading out goes now
+    FrameEnable(scene, false);
+    uint32_t show = 0;
+    FrameSend(scene, UI_PREGAME_MSG_SHOW_SCREEN, &show, nullptr);
+    CreateChild(game, UI_GAME_CHILD_STORE, 64, 0, param);
+}
+
+// The store ended: the selection screen comes back with its list refreshed
+// (a purchase may have changed what the account holds).
+// The store is taken down once its fade-out is over (and never inside its
+// own notification).
+void CloseStore(FrameId game) {
+    FrameSetTimer(game, kTimerStoreClosed, kStoreFadeSeconds);
+    SetDownloadMode(game, DOWNLOAD_MODE_PREGAME);
+    if (const FrameId scene = Child(game, UI_GAME_CHILD_PREGAME)) {
+        FrameEnable(scene, true);
+        uint32_t show = 1;
+        FrameSend(scene, UI_PREGAME_MSG_SHOW_SCREEN, &show, nullptr);
+        FrameSend(scene, UI_PREGAME_MSG_SELECT_REFRESH, nullptr, nullptr);
+    }
+}
+
 void OnNotify(FrameId game, const FrameNotifyRec& rec) {
     const uint32_t child = rec.childCode, id = rec.notifyId;
     switch (child) {
@@ -437,6 +468,8 @@ void OnNotify(FrameId game, const FrameNotifyRec& rec) {
                 CreateChild(game, UI_GAME_CHILD_ACCOUNT_CREATE, 0x8000, 0, 0);
             else if (id == 10)
                 CreateChild(game, UI_GAME_CHILD_ACCOUNT, 0x2000, 0, 0);
+            else if (id == 11)
+                OpenStore(game, rec.childFrameId, rec.param);
             else if (id == 15) {
                 CreateChild(game, UI_GAME_CHILD_NET_CANCEL_CREATE, 0, 0, 0);
                 EnableScreens(game, false);
@@ -444,6 +477,10 @@ void OnNotify(FrameId game, const FrameNotifyRec& rec) {
                 if (s_hooks.connect)
                     s_hooks.connect(UiTravelByMission(0));
             }
+            break;
+        case UI_GAME_CHILD_STORE:
+            if (id == 7)
+                CloseStore(game);
             break;
         case UI_GAME_CHILD_NET_CANCEL_CREATE:
         case UI_GAME_CHILD_NET_CANCEL:
@@ -655,6 +692,10 @@ int32_t UiGameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             break;
         case FRAME_MSG_TICK:
             OnDownloadTick(game);
+            break;
+        case FRAME_MSG_TIMER:
+            if (data && static_cast<const FrameTimerRec*>(data)->id == kTimerStoreClosed)
+                DestroyChild(game, UI_GAME_CHILD_STORE);
             break;
         case FRAME_MSG_NOTIFY:
             if (data)

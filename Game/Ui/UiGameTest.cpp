@@ -36,7 +36,12 @@ void RecordConnect(const UiTravelTarget& target) {
 
 // A pre-game scene that keeps what the prefill gave it and answers a state.
 uint32_t s_sceneState = UI_STATE_PREGAME_LOGIN;
+std::vector<std::string> s_sceneLog;
 int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == UI_PREGAME_MSG_SHOW_SCREEN && data)
+        s_sceneLog.push_back("show " + std::to_string(*static_cast<const uint32_t*>(data)));
+    if (hdr.msgId == UI_PREGAME_MSG_SELECT_REFRESH)
+        s_sceneLog.push_back("refresh");
     if (hdr.msgId == UI_PREGAME_MSG_LOGIN_PREFILL) {
         s_prefillPassword = static_cast<const UiLoginPrefill*>(data)->password;
         return 1;
@@ -127,6 +132,30 @@ TEST_F(UiGameTest, TheChildrenGiveTheState) {
         for (FrameId frame : made)
             FrameDestroy(frame);
     }
+}
+
+TEST_F(UiGameTest, TheStoreOpensOverTheSceneAndGivesItBack) {
+    UiGameSetScreenProc(UI_GAME_CHILD_PREGAME, SceneProc);
+    UiGameSetScreenProc(UI_GAME_CHILD_STORE, EmptyProc);
+    s_sceneState = UI_STATE_PREGAME_CHAR_SELECT;
+    s_sceneLog.clear();
+    Create();
+    const FrameId scene = FrameGetChild(m_game, UI_GAME_CHILD_PREGAME);
+    const uint32_t record[3] = {0, 0x4, 1};
+    FrameNotify(scene, 11, reinterpret_cast<uintptr_t>(record), nullptr);
+    const FrameId store = FrameGetChild(m_game, UI_GAME_CHILD_STORE);
+    ASSERT_NE(store, 0u);
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_STORE));
+    EXPECT_FALSE(FrameIsEnabled(scene));
+    EXPECT_EQ(s_sceneLog, std::vector<std::string>{"show 0"});
+
+    FrameNotify(store, 7, 0, nullptr);
+    EXPECT_TRUE(FrameIsEnabled(scene));
+    EXPECT_EQ(s_sceneLog, (std::vector<std::string>{"show 0", "show 1", "refresh"}));
+    EXPECT_EQ(FrameGetChild(m_game, UI_GAME_CHILD_STORE), store) << "taken down after its fade";
+    Advance(0.3f);
+    EXPECT_EQ(FrameGetChild(m_game, UI_GAME_CHILD_STORE), 0u);
+    EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_PREGAME_CHAR_SELECT));
 }
 
 TEST_F(UiGameTest, ThePrefillGetsThePasswordAndTheUiKeepsNone) {

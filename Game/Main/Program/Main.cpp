@@ -66,6 +66,7 @@
 #include "Game/Ui/PreGame/UiCardSelect.h"
 #include "Game/Ui/PreGame/UiPregame.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/Store/StoreFrame.h"
 #include "Game/Ui/UiGame.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/UiRoot.h"
@@ -241,6 +242,8 @@ bool ProgramUiStart() {
     // The map key opens the map window.
     GmMapWindowInstall();
     UiGameSetScreenProc(UI_GAME_CHILD_SKILL_OFFER, ActDlgConciseOfferProc);
+    // "Purchase" on the select screen opens the in-game store.
+    UiGameSetScreenProc(UI_GAME_CHILD_STORE, StoreFrameProc);
     // Travelling to a map shows the loading screen until the world is ready.
     UiGameSetScreenProc(UI_GAME_CHILD_LOADING, LdFrameScreenProc);
     // The login screen is the front door unless the options logged in.

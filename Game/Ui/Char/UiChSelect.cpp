@@ -44,7 +44,6 @@ namespace {
 
 constexpr char16_t kForm[] = u"UiCharSelect";
 constexpr float kFadeSeconds = 0.25f;
-constexpr unsigned kUrlStore = 48;
 constexpr uint32_t kTextSlotCount = 41843;
 constexpr uint32_t kTextSortLabel = 36213;
 constexpr uint32_t kSortTexts[UI_CH_SORTS] = {33901, 33903, 34767};
@@ -444,9 +443,14 @@ void OnNotify(FrameId frame, Screen* screen, const FrameNotifyRec& n) {
                 FrameNotify(frame, CHSELECT_NOTIFY_EDIT_ACCOUNT, 0, nullptr);
             break;
         case CHSELECT_CHILD_PURCHASE:
-            // The panel's click opens the store's page.
-            if (n.notifyId == CTL_BTN_NOTIFY_CLICK)
-                UiOpenUrl(kUrlStore);
+            // The panel's click opens the in-game store on its promotion
+            // page, with the account's promotion bits as its offer flags.
+            if (n.notifyId == CTL_BTN_NOTIFY_CLICK) {
+                ActCtlPromoState state{};
+                FrameSend(n.childFrameId, ACT_CTL_PROMO_MSG_GET_STATE, nullptr, &state);
+                const uint32_t record[3] = {0, state.bits, 1};
+                FrameNotify(frame, CHSELECT_NOTIFY_STORE, reinterpret_cast<uintptr_t>(record), nullptr);
+            }
             break;
         case CHSELECT_CHILD_RENAME_BUTTON:
             if (n.notifyId == CTL_BTN_NOTIFY_CLICK)

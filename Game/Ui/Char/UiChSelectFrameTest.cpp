@@ -58,6 +58,10 @@ int32_t SceneProc(const FrameMsgHdr& hdr, void* data, void* out) {
             case CHSELECT_NOTIFY_CREATE:
                 line += " " + std::to_string(*reinterpret_cast<const uint32_t*>(n.param));
                 break;
+            case CHSELECT_NOTIFY_STORE:
+                for (unsigned i = 0; i < 3; ++i)
+                    line += " " + std::to_string(reinterpret_cast<const uint32_t*>(n.param)[i]);
+                break;
             case CHSELECT_NOTIFY_DELETED:
             case CHSELECT_NOTIFY_SELECTED:
                 line += " " + UiChNarrow(reinterpret_cast<const char16_t*>(n.param));
@@ -382,7 +386,7 @@ TEST_F(UiChSelectFrameTest, AnEmptyAccountGoesToCreationAndBoughtSlotsAppend) {
 namespace {
 
 // The store's promotion bits make the "Purchase" panel (once) with them;
-// its click opens the store's page.
+// its click opens the in-game store on the promotion page with the bits.
 TEST_F(UiChSelectFrameTest, PromotionBitsShowThePurchasePanel) {
     ActFakeShell account;  // no rights: the offer without a body text until the bits come
     m_host.AddCharacter(u"Ann");
@@ -410,7 +414,7 @@ TEST_F(UiChSelectFrameTest, PromotionBitsShowThePurchasePanel) {
     FrameNotify(Child(CHSELECT_CHILD_PURCHASE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     const Lines lines = Parent();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("open url ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0], "notify 13 0 2052 1");
 }
 
 }  // namespace

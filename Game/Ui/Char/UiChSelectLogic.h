@@ -20,6 +20,10 @@ enum : uint32_t {
     CHSELECT_NOTIFY_LIST = 10,
     CHSELECT_NOTIFY_DELETED = 11,
     CHSELECT_NOTIFY_LOGOUT = 12,
+    // The store: param points at its three-word creation record {0, the
+    // account's promotion bits as the store's option flags, 1 to open on
+    // the promotion page}.
+    CHSELECT_NOTIFY_STORE = 13,
     CHSELECT_NOTIFY_RENAMED = 14,
     CHSELECT_NOTIFY_PLAY = 15,
     CHSELECT_NOTIFY_SELECTED = 16,
