@@ -358,6 +358,11 @@ uint32_t GdCliTypeCount() {
     return uint32_t(s_gd.types.size());
 }
 
+const GadgetType* GdCliGetAgentType(uint32_t agent) {
+    auto it = s_gd.gadgets.find(agent);
+    return it == s_gd.gadgets.end() ? nullptr : GdCliGetType(it->second.typeId);
+}
+
 const char16_t* GdCliGetName(uint32_t agent) {
     auto it = s_gd.gadgets.find(agent);
     if (it == s_gd.gadgets.end())

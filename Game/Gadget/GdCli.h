@@ -105,6 +105,9 @@ void GadgetCliAgentEvent(uint32_t agent, uint32_t event);
 // The type entry, or null for a type id the table does not hold.
 const GadgetType* GdCliGetType(uint32_t typeId);
 uint32_t GdCliTypeCount();
+// The type entry of a gadget agent, or null for an agent that is not a
+// known gadget or whose type the table does not hold.
+const GadgetType* GdCliGetAgentType(uint32_t agent);
 // The gadget's display name (its own, else its type's), or null for an
 // agent that is not a known gadget.
 const char16_t* GdCliGetName(uint32_t agent);

@@ -16,6 +16,7 @@
 #include "Game/Char/CharMsgRead.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Main/Program/MainView.h"
+#include "Game/Main/Program/MainWorldObjects.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Char/CharObject.h"
 #include "Game/Cinematic/CiWorld.h"
@@ -330,6 +331,7 @@ void MainAgentViewInstall() {
     w.screenRay = MainViewPointerRay;
     w.broadcast = Broadcast;
     w.sendTargets = SendTargets;
+    MainWorldObjectsInstall(&w);
     AvSetWorld(w);
 
     AvCharWorld figures;
