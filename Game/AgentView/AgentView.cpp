@@ -11,6 +11,7 @@
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvProj.h"
+#include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -42,6 +43,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvMapInit(mapKind, missionType, mapFlags);
     AvSelectInit();
     AvTriggerResetClock();
+    AvSoundReset();
     s_running = true;
 }
 

@@ -1,5 +1,7 @@
 // Sounds of the agent views: a sound file, or a sound a model names, played
-// at a point of the world through the world's sound hook (AvWorld.h).
+// at a point of the world through the world's sound hook (AvWorld.h);
+// footsteps by ground, gait and foot; step layers by the sound quality; hits
+// by the struck material and the blow, with a crowd's roar when many land.
 //
 // Game thread only.
 #pragma once
@@ -20,3 +22,30 @@ uint32_t AvSoundModelFile(HModel model, uint32_t index);
 // The model's sound of that index, through the world's hook (nothing when
 // the model names none).
 void AvSoundPlayModelSound(HModel model, uint32_t index, const MathVec3& pos, bool important);
+
+constexpr uint32_t AV_SOUND_TILE_TYPES = 12;
+constexpr uint32_t AV_SOUND_HIT_KINDS = 15;
+
+// One of the model's sounds under the key, chosen at random (0: none).
+uint32_t AvSoundPickModelFile(HModel model, uint32_t key);
+
+// The model's footstep key of a ground tile type (1..12), gait (1..10, 0
+// counts as 2) and foot (0, 1); 0 outside those.
+uint32_t AvSoundFootstepKey(uint32_t tileType, uint32_t gait, uint32_t foot);
+void AvSoundPlayFootstep(HModel model, uint32_t foot, uint32_t gait, uint32_t tileType, const MathVec3& pos,
+                         bool important);
+// The step layer of the first of the equipment flags 0x20, 0x2, 0x200, 0x40
+// (variant 0 or 1); only at sound quality 2, or 1 for an important sound.
+void AvSoundPlayStepLayer(uint32_t variant, uint32_t flags, const MathVec3& pos, bool important);
+
+// The hit sound kind of a caller's material type.
+uint32_t AvSoundKindFromType(uint32_t type);
+// The sound of a kind (0..14) and blow bit (0..9); kind 0 asks the struck
+// model first. 0: none.
+uint32_t AvSoundHitFile(HModel model, uint32_t kind, uint32_t bit);
+// A hit of a kind with one of the blow mask's bits, each as likely; the
+// 16th hit within the last 4 to 6 s may add the crowd's roar. Nothing for a
+// kind past 14 or an empty mask.
+void AvSoundPlayHit(HModel model, uint32_t kind, uint32_t blowMask, const MathVec3& pos, bool important);
+// The crowd's window starts again (the views' start).
+void AvSoundReset();

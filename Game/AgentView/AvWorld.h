@@ -83,6 +83,7 @@ struct AvWorld {
     // own sound of an index (0: none; AvSoundModelFile in the program).
     void (*playSound)(uint32_t fileId, const MathVec3& pos, bool important) = nullptr;
     uint32_t (*modelSound)(HModel model, uint32_t index) = nullptr;
+    uint32_t (*soundQuality)() = nullptr;  // 0 low .. 2 high
 };
 
 void AvSetWorld(const AvWorld& world);

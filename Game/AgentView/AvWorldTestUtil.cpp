@@ -144,6 +144,7 @@ void AvFakeWorld::Install() {
         return true;
     };
     w.modelSound = [](HModel, uint32_t index) { return index == 0 ? s_fake->modelSound : 0u; };
+    w.soundQuality = [] { return s_fake->soundQuality; };
     w.playSound = [](uint32_t fileId, const MathVec3& pos, bool) { s_fake->sounds.push_back({fileId, pos}); };
     AvSetWorld(w);
 }

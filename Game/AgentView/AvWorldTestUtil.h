@@ -63,6 +63,7 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> sentTargets;
     std::vector<std::pair<uint32_t, MathVec3>> sounds;  // {file id, point}
     uint32_t modelSound = 0;  // every model's sound 0
+    uint32_t soundQuality = 2;
     uint32_t altitudeQueries = 0;
     uint32_t clears = 0;
 
