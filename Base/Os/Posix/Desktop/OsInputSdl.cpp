@@ -152,9 +152,11 @@ void Wheel(const SDL_MouseWheelEvent& event) {
         delta = -delta;
     if (!delta)
         return;
-    State().mouseX = event.mouseX;
-    State().mouseY = event.mouseY;
-    Push(OS_INPUT_WHEEL, event.mouseX, event.mouseY, uint32_t(delta), 0);
+    // The wheel turns where the pointer last moved, as the buttons do: the
+    // event's own mouseX/mouseY were seen stuck at one point under X while
+    // the pointer moved, sending every turn to whatever lay there.
+    const SdlInputState& state = State();
+    Push(OS_INPUT_WHEEL, state.mouseX, state.mouseY, uint32_t(delta), 0);
 }
 
 void Window(const SDL_WindowEvent& event) {

@@ -137,6 +137,27 @@ TEST_F(OsInputSdl, MouseButtonsWheelAndFocusLossWhileHeld) {
     EXPECT_EQ(records[4].kind, uint32_t(OS_INPUT_FOCUS_LOST));
 }
 
+// The wheel turns where the pointer last moved, whatever point the wheel
+// event itself names.
+TEST_F(OsInputSdl, TheWheelTurnsWhereThePointerIs) {
+    SDL_Event event{};
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = 520;
+    event.motion.y = 280;
+    OsInputHandleSdlEvent(event);
+    event = {};
+    event.wheel.type = SDL_MOUSEWHEEL;
+    event.wheel.y = 1;
+    event.wheel.mouseX = 1240;
+    event.wheel.mouseY = 40;
+    OsInputHandleSdlEvent(event);
+    const auto records = Take();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].kind, uint32_t(OS_INPUT_WHEEL));
+    EXPECT_EQ(records[1].x, 520);
+    EXPECT_EQ(records[1].y, 280);
+}
+
 TEST_F(OsInputSdl, MotionIsRelativeWhileTheMouseIsCaptured) {
     SDL_Event event{};
     event.motion.type = SDL_MOUSEMOTION;
