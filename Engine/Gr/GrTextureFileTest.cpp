@@ -408,15 +408,18 @@ namespace {
 TEST_F(GrTextureFileTest, ATextureClosedRightAfterABlitLivesUntilTheBlitRan) {
     for (const bool finishPage : {false, true}) {
         const uint32_t fileId = finishPage ? 0x2301 : 0x2300;
-        StoreFile(fileId, ImageFile("tga", {8, 8}));
         ImgLevelTable blank = ImgMemAlloc(GR_FORMAT_A8R8G8B8, {8, 8}, 1, nullptr);
         memset(blank[0], 0, 8 * 8 * 4);
         HGrTexture page = GrTextureCreate(blank, GR_FORMAT_A8R8G8B8, {8, 8}, 1,
                                           GR_TEXTURE_ENABLE_MODIFICATION | GR_TEXTURE_NO_MIP_LEVELS);
         ImgMemFree(blank);
+        // Opened before its file is in the archive, the source is certainly
+        // still loading: a file stored first may be read before the open
+        // returns.
         HGrTexture source = GrTextureCreateFromFile(IdPath(fileId).c_str(), GR_TEXTURE_NO_MIP_LEVELS);
         ASSERT_TRUE(source);
         ASSERT_FALSE(GrTextureIsReady(source));
+        StoreFile(fileId, ImageFile("tga", {8, 8}));
         GrTextureBltFull(page, {0, 0}, source, 0);
         GrTextureClose(source);
         if (finishPage) {
