@@ -34,14 +34,13 @@
 #include "Tools/Content/ContentMap.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Tools/Content/ContentFolder.h"
 #include "Tools/Content/ContentTerrain.h"
 #include "Tools/Content/ContentTerrainTiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -382,30 +381,14 @@ bool ContentMapLoadTerrain(const std::string& folder, ContentMap* map, std::stri
 }
 
 bool ContentMapCollect(const std::string& folder, std::vector<ContentMap>* maps, std::string* error) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".map") == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    } else {
-        *error = folder + ": cannot read the folder";
-        return false;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        ContentMap map;
-        std::string why;
-        if (!file || !ContentMapParse(text.str(), &map, &why) || !ContentMapLoadTerrain(folder, &map, &why)) {
-            *error = folder + "/" + name + ": " + (why.empty() ? "cannot read the file" : why);
-            return false;
-        }
-        maps->push_back(std::move(map));
-    }
-    return true;
+    return ContentFolderParse(
+        folder, ".map",
+        [&](const std::string& text, std::string* why) {
+            ContentMap map;
+            if (!ContentMapParse(text, &map, why) || !ContentMapLoadTerrain(folder, &map, why))
+                return false;
+            maps->push_back(std::move(map));
+            return true;
+        },
+        error);
 }

@@ -32,14 +32,13 @@
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/FileId.h"
+#include "Tools/Content/ContentFolder.h"
 #include "Tools/Content/ContentModelCodec.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -447,30 +446,14 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
 }
 
 bool ContentModelCollect(const std::string& folder, std::vector<ContentModel>* models, std::string* error) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 6 && name.compare(name.size() - 6, 6, ".model") == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    } else {
-        *error = folder + ": cannot read the folder";
-        return false;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        ContentModel model;
-        std::string why;
-        if (!file || !ContentModelParse(text.str(), &model, &why)) {
-            *error = folder + "/" + name + ": " + (why.empty() ? "cannot read the file" : why);
-            return false;
-        }
-        models->push_back(std::move(model));
-    }
-    return true;
+    return ContentFolderParse(
+        folder, ".model",
+        [&](const std::string& text, std::string* why) {
+            ContentModel model;
+            if (!ContentModelParse(text, &model, why))
+                return false;
+            models->push_back(std::move(model));
+            return true;
+        },
+        error);
 }

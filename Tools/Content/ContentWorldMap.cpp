@@ -1,6 +1,7 @@
 #include "Tools/Content/ContentWorldMap.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Tools/Content/ContentFolder.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
@@ -11,8 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cmath>
-#include <dirent.h>
-#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -346,29 +345,14 @@ bool ContentWorldMapMakeFiles(const ContentWorldMap& map, std::vector<ContentWor
 }
 
 bool ContentWorldMapCollect(const std::string& folder, std::vector<ContentWorldMap>* maps, std::string* error) {
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    } else {
-        *error = folder + ": cannot be read";
-        return false;
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        ContentWorldMap map;
-        if (!file || !ContentWorldMapParse(text.str(), &map, error)) {
-            *error = folder + "/" + name + ": " + (file ? *error : "cannot be read");
-            return false;
-        }
-        maps->push_back(std::move(map));
-    }
-    return true;
+    return ContentFolderParse(
+        folder, ".txt",
+        [&](const std::string& text, std::string* why) {
+            ContentWorldMap map;
+            if (!ContentWorldMapParse(text, &map, why))
+                return false;
+            maps->push_back(std::move(map));
+            return true;
+        },
+        error);
 }
