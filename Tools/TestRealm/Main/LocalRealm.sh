@@ -71,7 +71,6 @@ fi
 file_addr=${HM_REALM_FILE_ADDR:-127.0.0.2}
 game_addr=${HM_REALM_GAME_ADDR:-127.0.0.3}
 server=$build/Tools/TestRealm/Main/hm_testrealm_server
-content_build=$build/Tools/Content/Main/hm_content_build
 client=$build/Game/Main/Hm
 
 say() { echo "LocalRealm: $*"; }
@@ -95,13 +94,13 @@ case $password in
   *'"'* | *' '*) say "the password may hold neither quotes nor blanks"; exit 2 ;;
 esac
 
-# The content archive, made from the sources when missing or older than them
-# or than the kit that writes it.
+# The content archive (shared by every realm of the build folder, made when
+# stale); each realm serves a copy of its own.
+shared_content=$(bash "$(dirname "$0")/RealmContent.sh" "$build")
 content=$realm/Content.dat
-if [ ! -s "$content" ] || [ "$content_build" -nt "$content" ] ||
-  [ -n "$(find "$source_root/Content" -newer "$content" -print -quit)" ]; then
-  say "building the content archive"
-  "$content_build" --source "$source_root" "$content" >/dev/null
+if [ ! -s "$content" ] || [ "$shared_content" -nt "$content" ]; then
+  cp "$shared_content" "$content.part"
+  mv -f "$content.part" "$content"
 fi
 
 # The realm's servers; their addresses come back on standard output. The
