@@ -407,5 +407,7 @@ walk_run() {
       walk_picture
     fi
     echo "$walk_name: step $step done"
+    # A walk that covers only its first steps ends after WALK_LAST_STEP.
+    [ "$step" != "${WALK_LAST_STEP:-}" ] || break
   done < <(walk_steps)
 }

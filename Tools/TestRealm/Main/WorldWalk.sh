@@ -13,7 +13,10 @@
 # Variants: "plain" (1280 x 720, the default), "small" (800 x 600),
 # "largest" (1920 x 1080 with the largest UI size chosen in the client's
 # local preferences), "nosound" (the client's -nosound, pictured against
-# plain's references).
+# plain's references), "full" (the client starts with every file of the
+# kit already in its archive and walks into the world, pictured against
+# plain's references: the other variants start with an empty archive and
+# fetch every file from the realm, so the two show the same world).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -66,7 +69,7 @@ STEPS
 if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
-    plain | nosound) size=1280x720 ;;
+    plain | nosound | full) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     small) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
@@ -88,9 +91,14 @@ if [ "${1:-}" != --inner ]; then
   fi
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
-  if ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+  if [ "$variant" != full ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
+    status=1
+  fi
+  # With every file in its archive the client asks the file server for none.
+  if [ "$variant" = full ] && grep -m 3 "Test file server: sending file" "$realm_log"; then
+    echo "WorldWalk: the client fetched files its archive holds" >&2
     status=1
   fi
   grep -h "^WorldWalk: resident" "$2"/memory.txt 2>/dev/null || true
@@ -105,7 +113,14 @@ if [ "$variant" = largest ]; then
   "$2/Tools/TestRealm/Main/hm_walk_prefs" "$4/realm/Documents/Hollowmere" UiScale=${HM_WALK_UI_SCALE_INDEX:-5}
   export HM_REALM_KEEP_DATA=1
 fi
-walk_inner_start "$2" "$3" "$4" "$here/TestData/WorldWalk/${variant/nosound/plain}" "${client_args[@]}"
+if [ "$variant" = full ]; then
+  mkdir -p "$4/realm/Documents/Hollowmere"
+  cp "$(bash "$here/RealmContent.sh" "$2")" "$4/realm/Documents/Hollowmere/Hm.dat"
+  export HM_REALM_KEEP_DATA=1 WALK_LAST_STEP=world
+fi
+references=$here/TestData/WorldWalk/$variant
+[ "$variant" != nosound ] && [ "$variant" != full ] || references=$here/TestData/WorldWalk/plain
+walk_inner_start "$2" "$3" "$4" "$references" "${client_args[@]}"
 walk_run "$variant"
 # The client's resident size in the world, after the walk.
 client=$(pgrep -P "$walk_pid" -x Hm || true)
