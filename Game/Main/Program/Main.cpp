@@ -52,6 +52,7 @@
 #include "Game/Ui/Account/ActDlgConciseOffer.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/Inventory/Inventory.h"
+#include "Game/Ui/Game/Party/PtFrame.h"
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
@@ -232,6 +233,8 @@ bool ProgramUiStart() {
     // The inventory key opens the inventory window; its moves reach the
     // item client through the view.
     InventoryInstall();
+    // The party window stands on the world screen from entry on.
+    PtFrameInstall();
     // The quest log key opens the quest log.
     QuestInstall();
     // The friends key opens the friends list.

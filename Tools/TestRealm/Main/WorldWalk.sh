@@ -37,7 +37,8 @@ walk_steps() {
 login  |                      | Login: the login screen is placed                 | nopicture
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
-world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100 |
+world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; Party: places logged |
+joined | click BtnAccept      | Party window: opened \(2 players; Party: places logged |
 target | click 834 360        | AgentView: target 101 shown | plain largest nosound
 target | click 899 358        | AgentView: target 101 shown | small
 untarget | key Escape         | AgentView: target 0 shown |
