@@ -1,6 +1,7 @@
 #include "Tools/Content/ContentArt.h"
 
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Tools/Content/ContentArtPointer.h"
 #include "Tools/Content/ContentTexture.h"
 
 #include <algorithm>
@@ -371,6 +372,16 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawAnnulus(canvas, ca, float(width), dashes);
+    } else if (kind == "pointer") {
+        std::string shape;
+        if (!(in >> a >> b >> shape) || !ParseColor(a, &ca) || !ParseColor(b, &cb)) {
+            *error = "pointer needs an ink colour, an edge colour and a shape";
+            return false;
+        }
+        if (!ContentDrawPointer(art->width, art->height, &art->pixels, shape, ca, cb)) {
+            *error = "pointer \"" + shape + "\" is no shape the kit draws on a picture of this size";
+            return false;
+        }
     } else if (kind == "cells") {
         if (!DrawCells(canvas, in, error))
             return false;

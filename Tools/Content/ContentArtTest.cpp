@@ -138,6 +138,42 @@ TEST(ContentArt, AnnulusRings) {
     EXPECT_EQ(at(arts[1], uint32_t(32 + 28.5f * std::cos(a)), uint32_t(32 + 28.5f * std::sin(a))), 0u);
 }
 
+// Pointers put their hot spot where the client's cursor table has it: the
+// arrow's tip at the top left, the hand's at (8, 0), the centred shapes on
+// (16, 16); each is edged so that it shows on any ground, and a shape the
+// kit does not know stops the build.
+TEST(ContentArt, PointersStandOnTheirHotSpots) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 32x32 pointer FFFFFFFF FF000000 arrow\n"
+                                      "2 32x32 pointer FFFFFFFF FF000000 hand\n"
+                                      "3 32x32 pointer FFFFFFFF FF000000 move\n"
+                                      "4 32x32 pointer FFFFFFFF FF000000 cross\n",
+                                      &arts, &error))
+        << error;
+    ASSERT_EQ(arts.size(), 4u);
+    auto at = [](const ContentArt& art, uint32_t x, uint32_t y) { return art.pixels[size_t(y) * art.width + x]; };
+    struct Case {
+        size_t art;
+        uint32_t x, y, argb;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 0xFFFFFFFFu},   {0, 31, 31, 0u},          {0, 20, 2, 0u},           {1, 8, 2, 0xFFFFFFFFu},
+        {1, 1, 2, 0u},            {2, 16, 16, 0xFFFFFFFFu}, {2, 16, 3, 0xFFFFFFFFu},  {2, 3, 16, 0xFFFFFFFFu},
+        {2, 4, 4, 0u},            {3, 16, 16, 0xFFFFFFFFu}, {3, 16, 4, 0xFFFFFFFFu},  {3, 5, 5, 0u},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(arts[c.art], c.x, c.y), c.argb) << "picture " << c.art << " at " << c.x << ", " << c.y;
+    // The edge: the pixel right of the arrow's first row of ink.
+    uint32_t x = 0;
+    while (at(arts[0], x, 10) == 0xFFFFFFFFu)
+        ++x;
+    EXPECT_EQ(at(arts[0], x, 10), 0xFF000000u);
+    EXPECT_FALSE(ContentParseArtSource("5 32x32 pointer FFFFFFFF FF000000 spiral\n", &arts, &error));
+    EXPECT_NE(error.find("spiral"), std::string::npos) << error;
+    EXPECT_FALSE(ContentParseArtSource("6 16x16 pointer FFFFFFFF FF000000 arrow\n", &arts, &error));
+}
+
 // Clouds wrap at the picture's edges (a sky turns them around the
 // horizon), their cover sets how much they hide, and the seed decides
 // where; a sun is opaque at its core and clear at its corners.
