@@ -40,7 +40,8 @@
 #                  pointer, as mouse-look does, sees only relative motion)
 #   dragto B FROM TO  mouse button B pressed at the logged place FROM and
 #                  let go at the logged place TO, in ten moves
-#   wheel up|down N  N notches of the mouse wheel
+#   wheel up|down N [X Y]  N notches of the mouse wheel (with the pointer moved to X Y
+#                    first; without, where it rests, at the top right)
 #   login          the login screen's account and password typed, then Enter
 #   slot           the realm adds a character slot (it tells the client with
 #                  the answer to the client's next request)
@@ -281,6 +282,7 @@ walk_act() {
     wheel)
       local button=4
       [ "$1" = up ] || button=5
+      [ -z "${3:-}" ] || xdotool mousemove $(($3 * walk_width / 1280)) $(($4 * walk_height / 720))
       xdotool click --repeat "$2" --delay 150 "$button"
       ;;
     click)

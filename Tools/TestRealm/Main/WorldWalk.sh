@@ -49,6 +49,7 @@ closed | key o                | Window: Friends closed |
 worldmap | key m              | Map window: world 1, mission rect 800 700 928 828; Window: MapWindow opened | plain nosound
 mapdrag | drag 1 640 360 -120 -80 | Map window: centre | plain nosound
 mapzoom | drag 3 520 400 0 -120 | Map window: zoom 1\.1 | plain nosound
+mapwheel | wheel up 2 640 360 | Map window: zoom | nopicture plain nosound
 mapclosed | key m             | Window: MapWindow closed | nopicture plain nosound
 inventory | key i; await Inventory: places logged; click Bag1 | Window: Inventory opened; Inventory: place Slot4 |
 moved  | dragto 1 Slot1 Slot4 | Inventory: move of item 411 to bag 0 slot 3 sent; Inventory: bag 0 slot 3 shows item 411 |
