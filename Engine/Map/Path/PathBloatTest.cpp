@@ -102,7 +102,8 @@ TEST(PathBloat, RefusedInputsFailWithALine) {
         const char* line;
     };
     std::vector<uint8_t> cut = Stripped({{200, 200}}, 0);
-    cut.resize(cut.size() - 8);
+    ASSERT_GT(cut.size(), 8u);
+    cut.erase(cut.end() - 8, cut.end());
     const Case cases[] = {
         {"no start point", Stripped({}, 0), "no start point"},
         {"a start beyond 131071", Stripped({{200, 131072}}, 0), "outside the map's reach"},
