@@ -25,6 +25,7 @@ add_executable(hm_tsan_tests
   Tools/Content/ContentModel.cpp
   Tools/Content/ContentModelCodec.cpp
   Tools/Content/ContentModelParse.cpp
+  Tools/Content/ContentFolder.cpp
   Engine/Sound/Mp3/Mp3TestUtil.cpp
   Engine/Sound/Mp3/Mp3WriterTestUtil.cpp)
 target_link_libraries(hm_tsan_tests PRIVATE hm_model hm_sound PkgConfig::MPG123

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class GuildRosterModelTest : public GuildUiTest {
@@ -27,7 +29,15 @@ protected:
         PartyTestMsg(0x12c).U(rank).Send();
         PartyTestMsg(0x129).S(name).Send();
     }
-    uint32_t Now() const { return GuildCliGetMember(1)->updateTime; }
+    // The latest arrival of any member's record: the roster's "now" never
+    // comes before one (on a busy machine the clock moves between them, and
+    // an arrival after "now" would read as offline for ages).
+    uint32_t Now() const {
+        uint32_t now = 0, position = 0;
+        while (const char16_t* name = GuildCliNextMember(&position))
+            now = std::max(now, GuildCliFindMember(name)->updateTime);
+        return now;
+    }
     // "rank:total/online:names" for each category.
     std::vector<std::string> Shape() const {
         std::vector<std::string> shape;
