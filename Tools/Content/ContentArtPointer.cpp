@@ -1,47 +1,36 @@
 // Mouse pointer shapes (see ContentArtPointer.h).
 #include "Tools/Content/ContentArtPointer.h"
 
+#include "Tools/Content/ContentPolygon.h"
+
+#include <utility>
+
 namespace {
 
-struct Point {
-    float x, y;
-};
-using Polygon = std::vector<Point>;
+// A polygon's points as x, y pairs, in 32 x 32 pixel units.
+using Polygon = std::vector<float>;
 
-// The arrow, tip at the origin, in 32 x 32 pixel units.
-const Polygon kArrow = {{0, 0}, {0, 21}, {5, 16}, {9, 25}, {12, 24}, {8, 15}, {15, 15}};
+// The arrow, tip at the origin.
+const Polygon kArrow = {0, 0, 0, 21, 5, 16, 9, 25, 12, 24, 8, 15, 15, 15};
 // A double-headed arrow from top to bottom through the centre.
-const Polygon kUpDown = {{16, 2},  {23, 9},  {18, 9},  {18, 23}, {23, 23},
-                         {16, 30}, {9, 23},  {14, 23}, {14, 9},  {9, 9}};
+const Polygon kUpDown = {16, 2, 23, 9, 18, 9, 18, 23, 23, 23, 16, 30, 9, 23, 14, 23, 14, 9, 9, 9};
 
 Polygon Shifted(const Polygon& p, float dx) {
     Polygon out = p;
-    for (Point& q : out)
-        q.x += dx;
+    for (size_t i = 0; i < out.size(); i += 2)
+        out[i] += dx;
     return out;
 }
 
 Polygon Transposed(const Polygon& p) {
-    Polygon out;
-    for (const Point& q : p)
-        out.push_back({q.y, q.x});
+    Polygon out = p;
+    for (size_t i = 0; i < out.size(); i += 2)
+        std::swap(out[i], out[i + 1]);
     return out;
 }
 
 Polygon Rect(float x0, float y0, float x1, float y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
-
-// Even-odd rule at the point.
-bool Inside(const Polygon& p, float x, float y) {
-    bool in = false;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        const Point& a = p[i];
-        const Point& b = p[j];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
-            in = !in;
-    }
-    return in;
+    return {x0, y0, x1, y0, x1, y1, x0, y1};
 }
 
 bool ShapeOf(const std::string& name, std::vector<Polygon>* parts) {
@@ -75,7 +64,7 @@ bool ContentDrawPointer(uint32_t width, uint32_t height, std::vector<uint32_t>* 
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
             for (const Polygon& p : parts)
-                if (Inside(p, float(x) + 0.5f, float(y) + 0.5f))
+                if (ContentPolygonInside(p, float(x) + 0.5f, float(y) + 0.5f))
                     in[size_t(y) * width + x] = 1;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {

@@ -2,6 +2,7 @@
 
 #include "Base/Rtl/FileId.h"
 #include "Tools/Content/ContentFolder.h"
+#include "Tools/Content/ContentPolygon.h"
 #include "Base/Rtl/TArray.h"
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgDxtLevel.h"
@@ -47,17 +48,6 @@ float Noise(float x, float y, float cell, uint32_t seed) {
     const float a = Hash(ix, iy, seed), b = Hash(ix + 1, iy, seed);
     const float c = Hash(ix, iy + 1, seed), d = Hash(ix + 1, iy + 1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
-}
-
-bool Inside(const std::vector<float>& p, float x, float y) {
-    bool in = false;
-    const size_t n = p.size() / 2;
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const float xi = p[2 * i], yi = p[2 * i + 1], xj = p[2 * j], yj = p[2 * j + 1];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
-            in = !in;
-    }
-    return in;
 }
 
 float EdgeDistance(const std::vector<float>& p, float x, float y) {
@@ -109,7 +99,7 @@ Paint PaintAt(const ContentWorldMap& map, float x, float y) {
     for (const ContentWorldPolygon& land : map.lands) {
         if (!NearBox(land, x, y, COAST_WIDTH))
             continue;
-        if (Inside(land.points, x, y)) {
+        if (ContentPolygonInside(land.points, x, y)) {
             p.land = true;
             for (int i = 0; i < 3; ++i)
                 p.rgb[i] = land.rgb[i];
@@ -120,7 +110,7 @@ Paint PaintAt(const ContentWorldMap& map, float x, float y) {
     }
     if (p.land)
         for (const ContentWorldPolygon& region : map.regions)
-            if (NearBox(region, x, y, 0) && Inside(region.points, x, y))
+            if (NearBox(region, x, y, 0) && ContentPolygonInside(region.points, x, y))
                 for (int i = 0; i < 3; ++i)
                     p.rgb[i] = region.rgb[i];
     for (const ContentWorldTown& town : map.towns) {
