@@ -47,3 +47,6 @@ uint32_t CharCliSkillBarGetRecharge(uint32_t agent, uint32_t hotkey);
 void CharCliSkillGetHotkey(uint32_t agent, uint32_t hotkey, uint32_t* skill, uint32_t* copy);
 // The agent's primary profession; CHAR_PROFESSION_NONE when unknown.
 uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent);
+// The secondary professions open to the agent, bit 1 << profession each; 0
+// when unknown.
+uint32_t CharCliAgentGetSecondaryProfessions(uint32_t agent);

@@ -421,3 +421,7 @@ void CharCliSkillGetHotkey(uint32_t agent, uint32_t hotkey, uint32_t* skill, uin
 uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent) {
     return CharProfGetPrimary(C().prof, agent);
 }
+
+uint32_t CharCliAgentGetSecondaryProfessions(uint32_t agent) {
+    return CharProfGetSecondaryBits(C().prof, agent);
+}
