@@ -99,6 +99,13 @@ const VnWorld kFake = {
         return 0u;
     },
     [](uint32_t channel, TextCodedString coded) { F().chat.push_back({channel, std::u16string(coded)}); },
+    [](uint32_t stat) { return F().stats.count(stat) ? F().stats[stat] : 0u; },
+    [](uint32_t type) { return type < 5 ? F().unlocks[type] : 0u; },
+    [](uint32_t type) { return 70000 + type; },
+    [](uint32_t value) {
+        F().unlockRequests.push_back(value);
+        return 0u;
+    },
 };
 
 }  // namespace

@@ -58,6 +58,11 @@ public:
     std::vector<std::u16string> nameRequests;
     std::vector<std::pair<uint32_t, std::u16string>> chat;
     std::vector<uint32_t> sounds;
+    // Statistics, the account's unlocks left by type, and the unlock and
+    // learn requests sent.
+    std::map<uint32_t, uint32_t> stats;
+    uint32_t unlocks[5] = {};
+    std::vector<uint32_t> unlockRequests;
     // The last name build: {item, flags, value}.
     std::vector<uint32_t> lastName;
     unsigned nameBuilds = 0;

@@ -11,6 +11,7 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Pref/Pref.h"
+#include "Game/Ui/UiAccountFeature.h"
 #include "Game/Ui/UiSound.h"
 
 namespace {
@@ -78,6 +79,13 @@ const VnWorld kDefault = {
     },
     [](const char16_t name[]) { return CharCliSend4E(0, name); },
     [](uint32_t channel, TextCodedString coded) { CommCliShowMessage(channel, coded); },
+    [](uint32_t stat) { return CharCliGetStat(stat); },
+    [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },
+    [](uint32_t type) { return UiAccountFeatureGetNameTextId(type); },
+    [](uint32_t value) {
+        LogWrite(LOG_DEBUG, "Vendor: unlock request %#x", value);
+        return CharCliSendUnlockRequest(value);
+    },
 };
 
 const VnWorld* s_world = &kDefault;

@@ -65,6 +65,14 @@ struct VnWorld {
     uint32_t (*setAccountName)(const char16_t name[]);
     // A line in the chat windows of a channel.
     void (*showMessage)(uint32_t channel, TextCodedString coded);
+    // A statistic of the character (reward points, skill points, ...).
+    uint32_t (*stat)(uint32_t stat);
+    // How many of an account unlock type (0..4) the account may still use,
+    // and the type's name text.
+    uint32_t (*unlockAvailable)(uint32_t type);
+    uint32_t (*unlockTypeName)(uint32_t type);
+    // The unlock and learn request (its top byte the service).
+    uint32_t (*sendUnlockRequest)(uint32_t value);
 };
 
 // The table in use; null restores the default (the clients).
