@@ -83,6 +83,16 @@ unsigned OsSetCurrentDirectory(const char16_t dir[]);
 unsigned OsMoveFile(const char16_t from[], const char16_t to[]);
 
 unsigned PathFileExists(const char16_t path[]);  // 1: exists and is not a directory
+// Writes a whole small file through a new file beside it that is then put in
+// its place: over an existing file when replace is set, otherwise only where
+// nothing of the name exists (0 when something does; the test and the
+// creation are one step). A symbolic link at the path is replaced itself,
+// never written through, and a reader never sees half a file. 1 on success.
+unsigned PathWriteFileReplacing(const char16_t path[], const void* bytes, unsigned count, bool replace);
+// 1 when the path's deepest existing folder, every symbolic link resolved,
+// is the root folder (resolved the same way) or lies below it; 0 for a path
+// with a ".." component.
+unsigned PathIsWithin(const char16_t root[], const char16_t path[]);
 unsigned PathDeleteFile(const char16_t path[]);  // 1 when deleted
 
 enum : unsigned {

@@ -134,14 +134,25 @@ bool ReadSmallFile(const std::u16string& path, TArray<char>* text) {
     return ok;
 }
 
-bool WriteSmallFile(const std::u16string& path, const char text[], unsigned bytes) {
-    uint32_t error = 0;
-    IoFile* file = IoFileOpen(path.c_str(), IO_FILE_OPEN_WRITE, NoNotify, &error, 0, nullptr, nullptr);
-    if (!file)
+bool MadeFolder(const std::u16string& path) {
+    unsigned made = PathCreateDirectory(path.c_str(), PATH_CREATE_ALL_LEVELS | PATH_CREATE_STRIP_FILE);
+    return made == PATH_CREATE_OK || made == PATH_CREATE_DIR_EXISTS;
+}
+
+// Writes a template file below the type's folder. A subfolder that is a
+// symbolic link out of that folder is refused before anything is made in
+// it, and the file is written beside its place and renamed over it, so a
+// symbolic link of the template's name is replaced rather than written
+// through. Without overwrite an existing file is kept (and it is an error).
+bool WriteWithinRoot(const std::u16string& root, const std::u16string& path, const char text[], unsigned bytes,
+                     bool overwrite) {
+    if (!MadeFolder(root))
         return false;
-    bool ok = IoFileWrite(file, 0, text, bytes, IO_FILE_RW_SYNC, 0) != 0;
-    IoFileClose(file, bytes);
-    return ok;
+    if (!PathIsWithin(root.c_str(), path.c_str()) || !MadeFolder(path) || !PathIsWithin(root.c_str(), path.c_str())) {
+        LogWrite(LOG_ERROR, u"Template: %s leads out of the template folder; not written", path.c_str());
+        return false;
+    }
+    return PathWriteFileReplacing(path.c_str(), text, bytes, overwrite) != 0;
 }
 
 std::u16string CleanName(const char16_t name[]) {
@@ -232,9 +243,7 @@ bool SaveData(AcctCliTemplateStore* store, unsigned storeId, unsigned type, cons
         return false;
     }
     std::u16string path = store->FilePath(type, clean);
-    unsigned made = PathCreateDirectory(path.c_str(), PATH_CREATE_ALL_LEVELS | PATH_CREATE_STRIP_FILE);
-    if ((made != PATH_CREATE_OK && made != PATH_CREATE_DIR_EXISTS) || (!overwrite && PathFileExists(path.c_str())) ||
-        !WriteSmallFile(path, code.Ptr(), code.Count() - 1)) {
+    if (!WriteWithinRoot(store->Folder(type), path, code.Ptr(), code.Count() - 1, overwrite)) {
         *error = ACCOUNT_TEMPLATE_ERROR_FILE;
         return false;
     }

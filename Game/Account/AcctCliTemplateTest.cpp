@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -196,10 +197,11 @@ TEST_F(TemplateStoreTest, RenameAndDelete) {
     ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Alpha", Skill(4), &error, &a));
     ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Beta", Skill(5), &error, &b));
     // Renaming onto an existing file fails and keeps the old template.
+    const std::string beta = TestReadFile(SkillDir() + "/Beta.txt");
     EXPECT_FALSE(AccountCliTemplateRename(m_store.get(), a, u"Beta", &error));
     EXPECT_EQ(error, unsigned(ACCOUNT_TEMPLATE_ERROR_FILE));
     EXPECT_TRUE(AccountCliTemplateIsValid(m_store.get(), a));
-    EXPECT_EQ(TestReadFile(SkillDir() + "/Beta.txt"), TestReadFile(SkillDir() + "/Beta.txt"));
+    EXPECT_EQ(TestReadFile(SkillDir() + "/Beta.txt"), beta);
     // A template not read yet keeps its code through a rename.
     AccountCliTemplateUnload(m_store.get(), 0);
     AccountCliTemplateLoad(m_store.get(), 0);
@@ -213,6 +215,42 @@ TEST_F(TemplateStoreTest, RenameAndDelete) {
     ASSERT_TRUE(AccountCliTemplateDelete(m_store.get(), gamma, &error));
     EXPECT_EQ(m_broadcasts.seen.back(), std::make_pair(uint32_t(ACCOUNT_TEMPLATE_MSG_REMOVED), gamma));
     EXPECT_FALSE(AccountCliTemplateDelete(m_store.get(), gamma, &error));
+}
+
+// Template files are the player's, below the template folder: a file or
+// subfolder there that is a symbolic link elsewhere is never written through.
+TEST_F(TemplateStoreTest, SymbolicLinksOutOfTheFolderAreNotWrittenThrough) {
+    MakeDir(SkillDir());
+    MakeDir(m_folder.Path("elsewhere"));
+    const std::string outside = m_folder.Path("outside.txt");
+    ASSERT_TRUE(TestWriteFile(outside, "keep me"));
+    ASSERT_EQ(symlink(outside.c_str(), (SkillDir() + "/Linked.txt").c_str()), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (SkillDir() + "/Taken.txt").c_str()), 0);
+    ASSERT_EQ(symlink(m_folder.Path("elsewhere").c_str(), (SkillDir() + "/Away").c_str()), 0);
+    unsigned error;
+    // Saving over a link replaces the link with the template file.
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Linked", Skill(1), &error));
+    EXPECT_EQ(TestReadFile(outside), "keep me");
+    EXPECT_EQ(TestReadFile(SkillDir() + "/Linked.txt"), "OQAAAAAAAAAAAAAA");
+    struct stat info;
+    ASSERT_EQ(lstat((SkillDir() + "/Linked.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    // A subfolder leading out is refused before anything is made in it.
+    EXPECT_FALSE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Away\\Build", Skill(1), &error));
+    EXPECT_EQ(error, unsigned(ACCOUNT_TEMPLATE_ERROR_FILE));
+    EXPECT_FALSE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Away\\Deeper\\Build", Skill(1), &error));
+    EXPECT_FALSE(PathFileExists(TestWide(m_folder.Path("elsewhere/Build.txt")).c_str()));
+    EXPECT_NE(stat(m_folder.Path("elsewhere/Deeper").c_str(), &info), 0);
+    // A rename never lands on an existing name, a link included.
+    uint32_t plain = 0;
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Plain", Skill(2), &error, &plain));
+    EXPECT_FALSE(AccountCliTemplateRename(m_store.get(), plain, u"Taken", &error));
+    EXPECT_EQ(TestReadFile(outside), "keep me");
+    EXPECT_TRUE(AccountCliTemplateIsValid(m_store.get(), plain));
+    // Nothing is left beside the files.
+    TArray<PathFoundFile> found;
+    PathFindFiles(&found, TestWide(SkillDir() + "/*").c_str(), PATH_FIND_FILES | PATH_FIND_HIDDEN);
+    EXPECT_EQ(found.Count(), 3u);  // Linked, Plain, Taken
 }
 
 TEST_F(TemplateStoreTest, FreedIdsAreReusedLastFreedFirst) {

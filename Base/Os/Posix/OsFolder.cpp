@@ -693,3 +693,80 @@ void OsFormatError(int code, unsigned chars, char16_t dest[]) {
             *p = u' ';
     }
 }
+
+unsigned PathWriteFileReplacing(const char16_t path[], const void* bytes, unsigned count, bool replace) {
+    ASSERTMSG(path, "path");
+    char native[kNativeBytes];
+    if (!OsPathToNative(path, native))
+        return 0;
+    // A name of its own beside the target (same folder, so the rename stays
+    // on one file system); O_EXCL never opens what another made.
+    static unsigned s_serial = 0;
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = std::string(native) + "." + std::to_string(getpid()) + "." + std::to_string(s_serial++) + ".part";
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return 0;
+    }
+    if (fd < 0)
+        return 0;
+    const char* at = static_cast<const char*>(bytes);
+    size_t left = count;
+    bool ok = true;
+    while (ok && left) {
+        ssize_t written = write(fd, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        ok = written > 0;
+        if (ok) {
+            at += written;
+            left -= size_t(written);
+        }
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok)
+        ok = replace ? rename(temp.c_str(), native) == 0 : link(temp.c_str(), native) == 0;
+    if (!ok || !replace)
+        unlink(temp.c_str());
+    return ok ? 1 : 0;
+}
+
+unsigned PathIsWithin(const char16_t root[], const char16_t path[]) {
+    ASSERTMSG(root, "root");
+    ASSERTMSG(path, "path");
+    char nativeRoot[kNativeBytes];
+    char native[kNativeBytes];
+    if (!OsPathToNative(root, nativeRoot) || !OsPathToNative(path, native))
+        return 0;
+    // ".." below a folder not made yet would climb once it is made.
+    const size_t length = strlen(native);
+    if (strstr(native, "/../") || (length >= 3 && !strcmp(native + length - 3, "/..")))
+        return 0;
+    char* resolvedRoot = realpath(nativeRoot, nullptr);
+    if (!resolvedRoot)
+        return 0;
+    // The deepest folder that exists: the path's own folder or a parent.
+    std::string folder = native;
+    char* resolved = nullptr;
+    for (;;) {
+        size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos)
+            break;
+        folder.resize(slash ? slash : 1);
+        resolved = realpath(folder.c_str(), nullptr);
+        if (resolved || slash == 0)
+            break;
+    }
+    bool within = false;
+    if (resolved) {
+        const size_t n = strlen(resolvedRoot);
+        within = !strncmp(resolved, resolvedRoot, n) &&
+                 (resolved[n] == 0 || resolved[n] == '/' || (n == 1 && resolvedRoot[0] == '/'));
+    }
+    free(resolved);
+    free(resolvedRoot);
+    return within ? 1 : 0;
+}
