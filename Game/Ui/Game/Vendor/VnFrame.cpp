@@ -35,7 +35,7 @@ constexpr uint32_t kPageNotifyClose = 7;
 
 // Service number -> page procedure and tab text.
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
-    {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnStandInPageProc, 968},
+    {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnCollectProc, 968},
     {VnStandInPageProc, 972},    {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
@@ -155,6 +155,18 @@ bool VendorServiceFromDialogue(uint32_t relayRow, const void* payload, VendorSer
         service->items = offer->values;
         return true;
     }
+    case CHAR_TRANSACTION_COLLECT:
+        if (relayRow == 0xc4) {
+            // The rewards, the collector's words and the trophy item.
+            const auto* offer = static_cast<const CharMsgDialogueText*>(payload);
+            service->count = offer->count;
+            service->items = offer->values;
+            service->words = offer->text;
+            service->trophy = offer->first;
+        }
+        if (relayRow)
+            return true;
+        break;
     case CHAR_TRANSACTION_ACCOUNT_NAME:
     case CHAR_TRANSACTION_CUSTOMIZE:
     case CHAR_TRANSACTION_SELL:

@@ -48,10 +48,15 @@ struct VendorService {
     uint32_t agent;  // the offering character
     uint32_t value;  // the customize price; 0 for most services
     uint32_t first;  // 1 on the first offer of a conversation
-    // Buy offers: the price factor and the offered items.
+    // Buy offers: the price factor and the offered items; collectors and
+    // crafters: the rewards and the craftable items.
     float priceFactor;
     uint32_t count;
     const uint32_t* items;
+    // Collectors: what the collector says (a coded text, may be null) and
+    // the item standing for the wanted trophy (0: none).
+    const char16_t* words = nullptr;
+    uint32_t trophy = 0;
 };
 
 struct VendorTabDesc {

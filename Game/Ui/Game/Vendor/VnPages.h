@@ -80,7 +80,23 @@ int32_t VnAcctNameSetProc(const FrameMsgHdr& hdr, void* data, void* out);
 // The name list inside the page's scroll view.
 FrameId VnAcctNameSetGetList(FrameId page);
 
+// Collector page (service 2).
+enum : uint32_t {
+    VN_COLLECT_CODE_WANTED = 0,
+    VN_COLLECT_CODE_MISSING = 1,
+    VN_COLLECT_CODE_WORDS = 2,
+    VN_COLLECT_CODE_TROPHY = 3,
+    VN_COLLECT_CODE_LIST = 4,
+    VN_COLLECT_CODE_DETAIL = 5,
+    VN_COLLECT_CODE_COLLECT = 6,
+    VN_COLLECT_CODE_EXIT = 7,
+    VN_COLLECT_CODE_BOX = 8,
+};
+int32_t VnCollectProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnCollectGetList(FrameId page);
+
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;
 constexpr uint32_t VN_SOUND_SELL = 144761;
 constexpr uint32_t VN_SOUND_CUSTOMIZE = 144762;
+constexpr uint32_t VN_SOUND_DONE = 144760;

@@ -99,6 +99,14 @@ const VnWorld kFake = {
         return 0u;
     },
     [](uint32_t channel, TextCodedString coded) { F().chat.push_back({channel, std::u16string(coded)}); },
+    [](uint32_t item, bool* loot, uint32_t* value) {
+        const auto it = F().items.find(item);
+        if (it == F().items.end() || !it->second.hasDefinition)
+            return false;
+        *loot = (it->second.data.flags & ITEM_FLAG_LOOT_DEF) != 0;
+        *value = it->second.data.definition;
+        return true;
+    },
     [](uint32_t stat) { return F().stats.count(stat) ? F().stats[stat] : 0u; },
     [](uint32_t type) { return type < 5 ? F().unlocks[type] : 0u; },
     [](uint32_t type) { return 70000 + type; },

@@ -21,6 +21,7 @@ struct VnFakeItem {
     uint32_t markByte = 0;
     bool flagged = true;
     bool detailMark = false;
+    bool hasDefinition = true;  // data.definition, a loot one with flag 0x40
     std::u16string name;  // literal; empty: "Item <id>"
 };
 

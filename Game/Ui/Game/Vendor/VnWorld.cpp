@@ -79,6 +79,14 @@ const VnWorld kDefault = {
     },
     [](const char16_t name[]) { return CharCliSend4E(0, name); },
     [](uint32_t channel, TextCodedString coded) { CommCliShowMessage(channel, coded); },
+    [](uint32_t item, bool* loot, uint32_t* value) {
+        if (ItemCliGetLootDef(item, value)) {
+            *loot = true;
+            return true;
+        }
+        *loot = false;
+        return ItemCliGetItemDef(item, value);
+    },
     [](uint32_t stat) { return CharCliGetStat(stat); },
     [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },
     [](uint32_t type) { return UiAccountFeatureGetNameTextId(type); },

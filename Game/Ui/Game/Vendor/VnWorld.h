@@ -65,6 +65,9 @@ struct VnWorld {
     uint32_t (*setAccountName)(const char16_t name[]);
     // A line in the chat windows of a channel.
     void (*showMessage)(uint32_t channel, TextCodedString coded);
+    // The item's definition: loot (true) or item definition, false when the
+    // client has none for it.
+    bool (*definition)(uint32_t item, bool* loot, uint32_t* value);
     // A statistic of the character (reward points, skill points, ...).
     uint32_t (*stat)(uint32_t stat);
     // How many of an account unlock type (0..4) the account may still use,
