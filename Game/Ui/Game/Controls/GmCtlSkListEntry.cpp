@@ -1,0 +1,267 @@
+// A skill list entry: its children by view, selection, hover, the decoded
+// name and the drag.
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Controls/CtlInstance.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Controls/CtlText.h"
+#include "Engine/Text/Text.h"
+#include "Game/Ui/Game/Controls/GmCtlSelection.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/Controls/GmCtlSkStat.h"
+#include "Game/Ui/Game/GmSkHelpers.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr uint32_t TEXT_STYLES = 0x80100, TAG_STYLES = 0x88100;
+constexpr uint32_t TEXT_STYLE_TAG = 2;
+constexpr float BADGE_COLUMN = 35;
+
+void* Value(uintptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+uint32_t Word(const void* data) {
+    return uint32_t(reinterpret_cast<uintptr_t>(data));
+}
+
+FrameId MakeIcon(FrameId parent, uint32_t code, uint32_t skill, bool grey) {
+    const FrameId icon = FrameCreate(parent, 0, code, GmCtlSkImageProc, 0, nullptr);
+    FrameSetMouseFlags(icon, 0, 0xFFFFFFFF);
+    FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, Value(!GmSkIsAllowed(skill)), nullptr);
+    FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SET_DESATURATED, Value(grey), nullptr);
+    GmCtlSkImageSetSkill(icon, skill);
+    return icon;
+}
+
+class Entry : public CtlInstance {
+public:
+    GmCtlSkListEntryRec m_entry{};
+    uint32_t m_agentId = 0;
+    std::u16string m_name;
+    uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
+
+    FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
+    const ConstSkillData* Data() const { return GmSkWorldGet().skillData(m_entry.skillId); }
+    bool Grey() const { return (m_entry.flags & GM_CTL_SKILL_ENTRY_FLAG_GREY) != 0; }
+
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t createParam) {
+        ASSERTMSG(createParam, "msg.createParam");
+        m_entry = *reinterpret_cast<const GmCtlSkListEntryRec*>(createParam);
+        ASSERTMSG(m_entry.skillId, "m_skillId");
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TEXT_RELOAD);
+        DecodeName();
+    }
+    void OnDestroy(const FrameMsgHdr& hdr) { FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TEXT_RELOAD); }
+
+    void DecodeName() {
+        const ConstSkillData* data = Data();
+        FrameDecodeText(m_frameId, TextEncodeId(data ? data->nameTextId : GM_SK_TEXT_NONE), 0);
+    }
+
+    void SetRowText() {
+        const FrameId name = Child(GM_CTL_SKILL_ENTRY_CODE_NAME);
+        if (!name)
+            return;
+        const uint32_t tag = GmCtlSkListTagTextId(m_entry.flags);
+        if (tag && !Grey()) {
+            CtlTextSetCodedText(name, TextEncode(GM_CTL_SKILL_LIST_TEXT_NAME_AND_TAG,
+                                                 {TextParam::Str(TEXT_PARAM_LITERAL1, m_name.c_str()),
+                                                  TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(tag))}));
+        } else {
+            CtlTextSetText(name, m_name.c_str());
+        }
+    }
+
+    void Build() {
+        FrameDestroyChildren(m_frameId);
+        if (m_viewMode >= SKILL_LIST_VIEW_MODES)
+            return;
+        MakeIcon(m_frameId, GM_CTL_SKILL_ENTRY_CODE_ICON, m_entry.skillId, Grey());
+        if (m_viewMode != 2)
+            return;
+        const FrameId highlight = FrameCreate(m_frameId, 0, GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT, GmCtlSelectionProc, 0,
+                                              nullptr);
+        FrameSetLayer(highlight, -1);
+        const FrameId name = FrameCreate(m_frameId, TEXT_STYLES, GM_CTL_SKILL_ENTRY_CODE_NAME, CtlTextProc, 0, nullptr);
+        const ConstSkillData* data = Data();
+        if (data) {
+            if (const uint32_t color = GmCtlSkListNameColor(*data))
+                CtlTextSetColor(name, color);
+        }
+        const uint32_t tag = GmCtlSkListTagTextId(m_entry.flags);
+        if (tag && Grey()) {
+            const FrameId tagText = FrameCreate(m_frameId, TAG_STYLES, GM_CTL_SKILL_ENTRY_CODE_TAG, CtlTextProc, 0,
+                                                nullptr);
+            FrameSetTextStyle(tagText, TEXT_STYLE_TAG);
+            CtlTextSetCodedText(tagText, TextEncodeId(tag));
+        } else if (data) {
+            const GmCtlSkListBadges badges = GmCtlSkListBadgesOf(*data);
+            const uint32_t kinds[] = {badges.cost, badges.activation, badges.recharge, badges.upkeep};
+            for (uint32_t i = 0; i < 4; ++i) {
+                if (!kinds[i])
+                    continue;
+                // The badge reads its parameter while it is created.
+                const GmCtlSkStatCreateParam param = {m_entry.skillId, kinds[i]};
+                FrameCreate(m_frameId, 0, GM_CTL_SKILL_ENTRY_CODE_COST + i, GmCtlSkStatProc, uintptr_t(&param),
+                            nullptr);
+            }
+        }
+        SetRowText();
+    }
+
+    void Select(bool selected) {
+        if (m_viewMode == 2)
+            FrameSend(Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), GM_CTL_SELECTION_MSG_SET_SELECTED, Value(selected),
+                      nullptr);
+        else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON))
+            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HIGHLIGHT, Value(selected), nullptr);
+    }
+
+    int32_t OnMouseOver(const FrameMsgHdr& hdr, uintptr_t over) {
+        if (m_viewMode == 2) {
+            if (const FrameId highlight = Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT))
+                FrameSend(highlight, GM_CTL_SELECTION_MSG_SET_HOVERED, Value(over != 0), nullptr);
+        } else if (const FrameId icon = Child(GM_CTL_SKILL_ENTRY_CODE_ICON)) {
+            FrameSend(icon, GM_CTL_SKILL_IMAGE_MSG_SHOW_HOVER, Value(over != 0), nullptr);
+        }
+        return FrameCallBase(hdr, reinterpret_cast<void*>(over), nullptr);
+    }
+
+    int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
+        const FrameId self = m_frameId;
+        const uint32_t button = rec ? rec->button : 0;
+        FrameNotify(self, GM_CTL_SKILL_ENTRY_NOTIFY_PRESSED, 0, nullptr);
+        if (!FrameIsValid(self))
+            return 1;
+        uint32_t mayDrag = 0;
+        FrameNotify(self, GM_CTL_SKILL_ENTRY_NOTIFY_MAY_DRAG, 0, &mayDrag);
+        if (!mayDrag || !FrameIsValid(self))
+            return 1;
+        float size[2] = {56, 56};
+        FrameNotify(self, GM_CTL_SKILL_ENTRY_NOTIFY_DRAG_SIZE, 0, size);
+        if (!FrameIsValid(self))
+            return 1;
+        GmCtlSkListDragSkill(self, button, m_entry.skillId, m_agentId, Grey(), size);
+        (void)hdr, (void)out;
+        return 1;
+    }
+
+    int32_t OnTextDecoded(const FrameMsgHdr& hdr, FrameTextDecodedRec* rec) {
+        if (!rec)
+            return FrameCallBase(hdr, rec, nullptr);
+        m_name = rec->text ? rec->text : u"";
+        SetRowText();
+        if (rec->cookie == 0)
+            FrameNotify(m_frameId, GM_CTL_SKILL_ENTRY_NOTIFY_NAME_READY, 0, nullptr);
+        return 1;
+    }
+    int32_t OnTextReload(const FrameMsgHdr& hdr, FrameTextReloadRec* rec) {
+        DecodeName();
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        (void)hdr;
+        if (rec && rec->desired)
+            GmCtlSkListEntryMeasure(m_viewMode, rec->availableWidth, &rec->desired[0], &rec->desired[1]);
+        return 1;
+    }
+
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        if (!rec)
+            return FrameCallBase(hdr, rec, nullptr);
+        const float w = rec->clientWidth, h = rec->clientHeight;
+        if (m_viewMode < 2) {
+            FrameSetRect(Child(GM_CTL_SKILL_ENTRY_CODE_ICON), {2, 2}, {std::max(w - 4, 0.0f), std::max(h - 4, 0.0f)});
+            return 1;
+        }
+        if (m_viewMode != 2)
+            return 1;
+        FrameSetRect(Child(GM_CTL_SKILL_ENTRY_CODE_HIGHLIGHT), {1, 1}, {std::max(w - 2, 0.0f), std::max(h - 2, 0.0f)});
+        const float side = std::max(h - 2, 0.0f);
+        FrameSetRect(Child(GM_CTL_SKILL_ENTRY_CODE_ICON), {1, 1}, {side, side});
+        float left = 1 + side + 2, right = w - 2;
+        if (const FrameId tag = Child(GM_CTL_SKILL_ENTRY_CODE_TAG)) {
+            const float tagWidth = std::min(FrameMeasure(tag, {w, h}).x, std::max(right - left, 0.0f));
+            FrameSetRect(tag, {right - 8 - tagWidth, 0}, {tagWidth, h});
+            right -= 8 + tagWidth;
+        } else {
+            // From the right: recharge, activation and cost columns, kept
+            // even when a badge is absent so the columns line up.
+            for (uint32_t code : {GM_CTL_SKILL_ENTRY_CODE_RECHARGE, GM_CTL_SKILL_ENTRY_CODE_ACTIVATION,
+                                  GM_CTL_SKILL_ENTRY_CODE_COST}) {
+                right -= BADGE_COLUMN;
+                if (const FrameId badge = Child(code))
+                    FrameSetRect(badge, {std::max(right, left), 0}, {BADGE_COLUMN, h});
+            }
+            if (const FrameId upkeep = Child(GM_CTL_SKILL_ENTRY_CODE_UPKEEP)) {
+                right -= BADGE_COLUMN;
+                FrameSetRect(upkeep, {std::max(right, left), 0}, {BADGE_COLUMN, h});
+            }
+        }
+        left += 5;
+        right -= 8;
+        FrameSetRect(Child(GM_CTL_SKILL_ENTRY_CODE_NAME), {left, 3}, {std::max(right - left, 0.0f), std::max(h - 3, 0.0f)});
+        return 1;
+    }
+
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        switch (hdr.msgId) {
+        case FRAME_MSG_DRAG_END:
+            FrameDragFrameEnd();
+            return FrameCallBase(hdr, data, out);
+        case GM_CTL_SKILL_ENTRY_MSG_DESELECT:
+            Select(false);
+            return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_SELECT:
+            if (!(hdr.styles & GM_CTL_SKILL_ENTRY_STYLE_UNSELECTABLE))
+                Select(true);
+            return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_GET_NAME:
+            ASSERTMSG(out, "decodedText");
+            *static_cast<std::u16string*>(out) = m_name;
+            return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY:
+            ASSERTMSG(out, "entry");
+            *static_cast<GmCtlSkListEntryRec*>(out) = m_entry;
+            return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_SET_AGENT:
+            m_agentId = Word(data);
+            return 1;
+        case GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE: {
+            const uint32_t view = Word(data);
+            ASSERTMSG(view <= SKILL_LIST_VIEW_NONE, "No valid case for switch variable 'm_viewMode'");
+            if (view != m_viewMode) {
+                m_viewMode = view;
+                Build();
+                FrameQueueLayout(m_frameId);
+            }
+            return 1;
+        }
+        default:
+            return FrameCallBase(hdr, data, out);
+        }
+    }
+};
+
+}  // namespace
+
+int32_t GmCtlSkListEntryProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<Entry>(hdr, data, out);
+}
+
+void GmCtlSkListDragSkill(FrameId source, uint32_t button, uint32_t skill, uint32_t agent, bool grey,
+                          const float size[2]) {
+    const FrameId image = FrameDragFrameBegin(0, GmCtlSkImageProc, 0, {size[0], size[1]}, {size[0] * 0.5f, size[1] * 0.5f});
+    if (image) {
+        FrameSend(image, GM_CTL_SKILL_IMAGE_MSG_SHOW_NOT_ALLOWED, Value(!GmSkIsAllowed(skill)), nullptr);
+        FrameSend(image, GM_CTL_SKILL_IMAGE_MSG_SET_DESATURATED, Value(grey), nullptr);
+        GmCtlSkImageSetSkill(image, skill);
+    }
+    const GmCtlSkDragData drag = {skill, agent, GM_CTL_SKILL_DRAG_NOT_FROM_BAR};
+    FrameDragBegin(source, button, 0, MOUSE_OP_DRAG_SKILL, &drag, sizeof(drag));
+}

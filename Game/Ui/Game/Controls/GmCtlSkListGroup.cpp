@@ -1,0 +1,350 @@
+// A skill list group: copies of skills as items, the header's title and
+// count, the grid of icons and the selection passed up to the list.
+#include "Game/Ui/Game/Controls/GmCtlSkListGroup.h"
+
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Controls/CtlInstance.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Game/Ui/Controls/UiCtlGroupHeader.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t HEADER_STYLES = 0x300, ENTRIES_STYLES = 0x8300;
+constexpr uint32_t ENTRY_GAMEPAD_FLAGS = 48;
+
+void* Value(uintptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+uint32_t Word(const void* data) {
+    return uint32_t(reinterpret_cast<uintptr_t>(data));
+}
+
+template <class T>
+T Ask(FrameId frame, uint32_t msg) {
+    T value{};
+    FrameSend(frame, msg, nullptr, &value);
+    return value;
+}
+
+uint32_t EntryAfter(FrameId a, FrameId b) {
+    return GmCtlSkListEntryAfter(Ask<std::u16string>(a, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str(),
+                                 Ask<std::u16string>(b, GM_CTL_SKILL_ENTRY_MSG_GET_NAME).c_str());
+}
+
+// Views 0 and 1: rows of as many items as fit, each row centred, from the top.
+int32_t GridLayout(const std::vector<FrameId>& items, const FrameLayoutRec& rec) {
+    if (items.empty())
+        return 0;
+    const MathVec2 item = FrameMeasure(items.front(), {rec.clientWidth, rec.clientHeight});
+    const GmCtlSkListGrid grid = GmCtlSkListGridOf(rec.clientWidth, item.x, item.y, unsigned(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const float column = float(i % grid.perRow), row = float(i / grid.perRow);
+        FrameSetRect(items[i], {grid.margin + column * item.x, rec.clientHeight - (row + 1) * item.y}, {item.x, item.y});
+    }
+    return 0;
+}
+int32_t GridMeasure(const std::vector<FrameId>& items, FrameMeasureRec* rec) {
+    if (items.empty() || !rec || !rec->desired)
+        return 0;
+    const MathVec2 item = FrameMeasure(items.front(), {rec->availableWidth, rec->availableHeight});
+    const GmCtlSkListGrid grid = GmCtlSkListGridOf(rec->availableWidth, item.x, item.y, unsigned(items.size()));
+    rec->desired[0] = grid.width;
+    rec->desired[1] = grid.height;
+    return 0;
+}
+
+class Group : public CtlInstance {
+public:
+    uint32_t m_agentId = 0;
+    std::u16string m_title;  // coded
+    uint32_t m_entryCount = 0;
+    uint32_t m_expanded = 0;
+    uint32_t m_sortCode = 0xFFFFFFFF;
+    uint32_t m_viewMode = SKILL_LIST_VIEW_NONE;
+    bool m_adding = false;  // an entry being added is placed by the list itself
+
+    FrameId Header() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_HEADER); }
+    FrameId Entries() const { return FrameGetChild(m_frameId, GM_CTL_SKILL_GROUP_CODE_ENTRIES); }
+    FrameId Item(uint32_t code) const { return CtlFrameListGetItemFrameId(Entries(), code); }
+
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t createParam) {
+        const auto* param = reinterpret_cast<const GmCtlSkListGroupCreate*>(createParam);
+        ASSERTMSG(param, "msg.createParam");
+        m_sortCode = param->sortCode;
+        if (param->title)
+            m_title = param->title;
+        if (!m_title.empty()) {
+            const FrameId header = FrameCreate(hdr.frameId, HEADER_STYLES, GM_CTL_SKILL_GROUP_CODE_HEADER,
+                                               UiCtlGroupHeaderProc, uintptr_t(m_title.c_str()), nullptr);
+            UiCtlGroupHeaderSetOpen(header, m_expanded != 0);
+        }
+        const FrameId entries = FrameCreate(hdr.frameId, ENTRIES_STYLES, GM_CTL_SKILL_GROUP_CODE_ENTRIES,
+                                            CtlFrameListProc, 0, nullptr);
+        FrameSubclass(entries, CtlFrameListSelProc, 0);
+        CtlFrameListSetSortFunc(entries, EntryAfter);
+        FrameShow(entries, m_expanded != 0);
+        RenewHeader();
+    }
+
+    void RenewHeader() {
+        if (const FrameId header = Header()) {
+            const TextCodedString text = TextEncode(GM_CTL_SKILL_LIST_TEXT_GROUP_HEADER,
+                                                    {TextParam::Coded(TEXT_PARAM_CODED1, m_title.c_str()),
+                                                     TextParam::Num(TEXT_PARAM_NUM1, m_entryCount)});
+            FrameSend(header, UI_CTL_GROUP_HEADER_MSG_SET_CODED_NAME, const_cast<TextWord*>(text), nullptr);
+        }
+    }
+
+    uint32_t CopyCount(uint32_t skill) const {
+        uint32_t copies = 0;
+        while (copies < GM_CTL_SKILL_LIST_COPY_LIMIT && Item(GmCtlSkListItemId(skill, copies)))
+            ++copies;
+        return copies;
+    }
+
+    void Relayout() {
+        FrameQueueLayout(m_frameId);
+        if (const FrameId parent = FrameGetParent(m_frameId))
+            FrameQueueLayout(parent);
+    }
+
+    void Add(const GmCtlSkListEntryRec& entry) {
+        const uint32_t item = GmCtlSkListItemId(entry.skillId, CopyCount(entry.skillId));
+        const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_ENTRY_STYLE_UNSELECTABLE);
+        m_adding = true;
+        const FrameId frame = CtlFrameListAddItem(Entries(), styles, item, GmCtlSkListEntryProc, uintptr_t(&entry));
+        m_adding = false;
+        FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
+        FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
+        FrameSetGamepadFlags(frame, ENTRY_GAMEPAD_FLAGS, 0);
+        ++m_entryCount;
+        RenewHeader();
+        Relayout();
+    }
+
+    void Remove(uint32_t skill) {
+        const uint32_t copies = CopyCount(skill);
+        ASSERTMSG(copies, "skillCopyCount");
+        ASSERTMSG(m_entryCount, "m_entryCount");
+        CtlFrameListDestroyItem(Entries(), GmCtlSkListItemId(skill, copies - 1));
+        --m_entryCount;
+        RenewHeader();
+        Relayout();
+    }
+
+    GmCtlSkListEntryRec EntryOf(uint32_t item) const {
+        GmCtlSkListEntryRec entry{};
+        if (const FrameId frame = Item(item))
+            FrameSend(frame, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY, nullptr, &entry);
+        return entry;
+    }
+
+    void ForEachItem(void (*func)(Group&, FrameId, uint32_t, void*), void* param) {
+        FrameId item = 0;
+        uint32_t code = 0;
+        CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_FIRST, 0, &item, &code);
+        while (item) {
+            func(*this, item, code, param);
+            const uint32_t at = code;
+            item = 0;
+            CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_AFTER, at, &item, &code);
+        }
+    }
+
+    void SetViewMode(uint32_t view) {
+        if (view == m_viewMode)
+            return;
+        m_viewMode = view;
+        ForEachItem([](Group& g, FrameId item, uint32_t, void*) {
+            FrameSend(item, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(g.m_viewMode), nullptr);
+        }, nullptr);
+        const bool grid = view < 2;
+        CtlFrameListSetLayoutFunc(Entries(), grid ? GridLayout : nullptr);
+        CtlFrameListSetMeasureFunc(Entries(), grid ? GridMeasure : nullptr);
+        Relayout();
+    }
+
+    void SetExpanded(uint32_t expanded) {
+        expanded = expanded ? 1 : 0;
+        if (expanded == m_expanded)
+            return;
+        m_expanded = expanded;
+        if (const FrameId header = Header())
+            UiCtlGroupHeaderSetOpen(header, expanded != 0);
+        FrameShow(Entries(), expanded != 0);
+        Relayout();
+    }
+
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        (void)hdr;
+        if (!rec || !rec->desired)
+            return 1;
+        float height = 0;
+        if (const FrameId header = Header())
+            height += FrameMeasure(header, {rec->availableWidth, rec->availableHeight}).y;
+        if (m_expanded) {
+            if (Header())
+                height += GM_CTL_SKILL_GROUP_GAP;
+            height += FrameMeasure(Entries(), {rec->availableWidth, rec->availableHeight}).y;
+        }
+        rec->desired[0] = rec->availableWidth;
+        rec->desired[1] = height;
+        return 1;
+    }
+
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        if (!rec)
+            return FrameCallBase(hdr, rec, nullptr);
+        const float w = rec->clientWidth;
+        float top = rec->clientHeight;
+        if (const FrameId header = Header()) {
+            const float h = FrameMeasure(header, {w, rec->clientHeight}).y;
+            top -= h;
+            FrameSetRect(header, {0, top}, {w, h});
+            top -= GM_CTL_SKILL_GROUP_GAP;
+        }
+        if (m_expanded) {
+            const float h = FrameMeasure(Entries(), {w, rec->clientHeight}).y;
+            FrameSetRect(Entries(), {0, top - h}, {w, h});
+        }
+        return 1;
+    }
+
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (!rec)
+            return FrameCallBase(hdr, rec, out);
+        const FrameId self = m_frameId;
+        if (rec->childCode == GM_CTL_SKILL_GROUP_CODE_HEADER) {
+            if (rec->notifyId == UI_CTL_GROUP_HEADER_NOTIFY_TOGGLED)
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_HEADER_CLICKED, rec->param, nullptr);
+            else if (rec->notifyId == UI_CTL_GROUP_HEADER_NOTIFY_TEXT_READY && rec->param == 0)
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_TITLE_READY, 0, nullptr);
+            return 1;
+        }
+        if (rec->childCode != GM_CTL_SKILL_GROUP_CODE_ENTRIES)
+            return FrameCallBase(hdr, rec, out);
+        switch (rec->notifyId) {
+        case CTL_FRAMELIST_NOTIFY_ITEM: {
+            const auto* item = reinterpret_cast<const FrameNotifyRec*>(rec->param);
+            if (!item)
+                return 1;
+            if (item->notifyId == GM_CTL_SKILL_ENTRY_NOTIFY_DRAG_SIZE)
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_DRAG_SIZE, item->param, item->out);
+            else if (item->notifyId == GM_CTL_SKILL_ENTRY_NOTIFY_MAY_DRAG)
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_MAY_DRAG, item->param, item->out);
+            else if (item->notifyId == GM_CTL_SKILL_ENTRY_NOTIFY_NAME_READY && !m_adding)
+                CtlFrameListResortItem(Entries(), item->childCode);
+            return 1;
+        }
+        case CTL_FRAMELIST_NOTIFY_DESELECTED:
+            // A selection that moves to another entry reports the new one
+            // next; only a cleared selection is reported as such.
+            if (uint32_t selected = 0; !CtlFrameListGetSelection(Entries(), &selected))
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_CLEARED, 0, nullptr);
+            return 1;
+        case CTL_FRAMELIST_NOTIFY_SELECTED: {
+            const uint32_t item = uint32_t(rec->param);
+            ASSERTMSG(Item(item), "itemFrameId");
+            const GmCtlSkListEntryRec entry = EntryOf(item);
+            FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_SELECT_ME, 0, nullptr);
+            if (FrameIsValid(self))
+                FrameNotify(self, GM_CTL_SKILL_GROUP_NOTIFY_SELECTED, uintptr_t(&entry), nullptr);
+            return 1;
+        }
+        default:
+            return 1;
+        }
+    }
+
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        switch (hdr.msgId) {
+        case GM_CTL_SKILL_GROUP_MSG_CLEAR_SELECTION:
+            CtlFrameListClearSelection(Entries());
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_SELECT_FIRST: {
+            uint32_t selected = 0;
+            if (CtlFrameListGetSelection(Entries(), &selected))
+                return 1;
+            FrameId item = 0;
+            uint32_t first = 0;
+            CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_FIRST, 0, &item, &first);
+            if (item)
+                CtlFrameListSelectItem(Entries(), first);
+            return 1;
+        }
+        case GM_CTL_SKILL_GROUP_MSG_ADD:
+            ASSERTMSG(data, "entry");
+            Add(*static_cast<const GmCtlSkListEntryRec*>(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_REMOVE:
+            Remove(Word(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_IS_EMPTY:
+            ASSERTMSG(out, "isEmpty");
+            *static_cast<uint32_t*>(out) = m_entryCount == 0;
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_GET_TITLE:
+            ASSERTMSG(out, "decodedText");
+            *static_cast<std::u16string*>(out) =
+                Header() ? Ask<std::u16string>(Header(), UI_CTL_GROUP_HEADER_MSG_GET_NAME) : std::u16string();
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_GET_SELECTION: {
+            ASSERTMSG(out, "selection");
+            uint32_t selected = 0;
+            *static_cast<GmCtlSkListEntryRec*>(out) =
+                CtlFrameListGetSelection(Entries(), &selected) ? EntryOf(selected) : GmCtlSkListEntryRec{};
+            return 1;
+        }
+        case GM_CTL_SKILL_GROUP_MSG_GET_COPY_COUNT:
+            ASSERTMSG(out, "copyCount");
+            *static_cast<uint32_t*>(out) = CopyCount(Word(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_GET_ENTRIES:
+            ASSERTMSG(out, "skillEntries");
+            ForEachItem([](Group& g, FrameId, uint32_t code, void* param) {
+                static_cast<std::vector<GmCtlSkListEntryRec>*>(param)->push_back(g.EntryOf(code));
+            }, out);
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_GET_SORT_CODE:
+            ASSERTMSG(out, "sortCode");
+            *static_cast<uint32_t*>(out) = m_sortCode;
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_SELECT_SKILL: {
+            const uint32_t item = GmCtlSkListItemId(Word(data) & 0xFFFF, 0);
+            if (Word(data) < GM_CTL_SKILL_LIST_COPY_LIMIT && Item(item)) {
+                CtlFrameListSelectItem(Entries(), item);
+                if (FrameIsValid(m_frameId))
+                    FrameNotify(m_frameId, GM_CTL_SKILL_GROUP_NOTIFY_SELECT_ME, 0, nullptr);
+            }
+            return 1;
+        }
+        case GM_CTL_SKILL_GROUP_MSG_SET_AGENT:
+            if (Word(data) != m_agentId) {
+                m_agentId = Word(data);
+                ForEachItem([](Group& g, FrameId item, uint32_t, void*) {
+                    FrameSend(item, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(g.m_agentId), nullptr);
+                }, nullptr);
+            }
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE:
+            SetViewMode(Word(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED:
+            SetExpanded(Word(data));
+            return 1;
+        default:
+            return FrameCallBase(hdr, data, out);
+        }
+    }
+};
+
+}  // namespace
+
+int32_t GmCtlSkListGroupProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<Group>(hdr, data, out);
+}

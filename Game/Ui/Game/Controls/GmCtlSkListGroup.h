@@ -1,0 +1,53 @@
+// A group of a skill list: a header with the group's title and entry count
+// above a selectable list of entries (GmCtlSkListEntry) sorted by name,
+// shown only while the group is open; views 0 and 1 lay the entries out as
+// a centred grid. Copies of a skill are the items (copy << 16) + skill.
+// A group without a title has no header. The create parameter is the
+// address of a GmCtlSkListGroupCreate. Procedure GmCtlSkListGroupProc.
+// Game thread only.
+#pragma once
+
+#include "Engine/Frame/FrameMsg.h"
+#include "Engine/Text/Text.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListRules.h"
+
+#include <cstdint>
+
+struct GmCtlSkListGroupCreate {
+    uint32_t sortCode;
+    TextCodedString title;  // null or empty: no header
+};
+
+enum : uint32_t {
+    GM_CTL_SKILL_GROUP_MSG_CLEAR_SELECTION = 84,
+    GM_CTL_SKILL_GROUP_MSG_SELECT_FIRST = 85,
+    GM_CTL_SKILL_GROUP_MSG_ADD = 86,             // data: const GmCtlSkListEntryRec*
+    GM_CTL_SKILL_GROUP_MSG_REMOVE = 87,          // data: skill id as a value
+    GM_CTL_SKILL_GROUP_MSG_IS_EMPTY = 88,        // out: uint32_t
+    GM_CTL_SKILL_GROUP_MSG_GET_TITLE = 89,       // out: std::u16string, the decoded title
+    GM_CTL_SKILL_GROUP_MSG_GET_SELECTION = 90,   // out: GmCtlSkListEntryRec, {0, 0} for none
+    GM_CTL_SKILL_GROUP_MSG_GET_COPY_COUNT = 91,  // data: skill id as a value; out: uint32_t
+    GM_CTL_SKILL_GROUP_MSG_GET_ENTRIES = 92,     // out: std::vector<GmCtlSkListEntryRec>, appended
+    GM_CTL_SKILL_GROUP_MSG_GET_SORT_CODE = 93,   // out: uint32_t
+    GM_CTL_SKILL_GROUP_MSG_SELECT_SKILL = 94,    // data: skill id as a value
+    GM_CTL_SKILL_GROUP_MSG_SET_AGENT = 95,       // data: agent id as a value
+    GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE = 96,   // data: 0..2 as a value
+    GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED = 97,    // data: 0 or 1 as a value
+};
+// Notifications to the groups list (and so, wrapped, to the skill list).
+enum : uint32_t {
+    GM_CTL_SKILL_GROUP_NOTIFY_SELECT_ME = 8,
+    GM_CTL_SKILL_GROUP_NOTIFY_CLEARED = 9,
+    GM_CTL_SKILL_GROUP_NOTIFY_DRAG_SIZE = 10,  // param and out of the entry's
+    GM_CTL_SKILL_GROUP_NOTIFY_MAY_DRAG = 11,   // param and out of the entry's
+    GM_CTL_SKILL_GROUP_NOTIFY_HEADER_CLICKED = 12,
+    GM_CTL_SKILL_GROUP_NOTIFY_TITLE_READY = 13,
+    GM_CTL_SKILL_GROUP_NOTIFY_SELECTED = 14,   // param: const GmCtlSkListEntryRec*
+};
+enum : uint32_t {
+    GM_CTL_SKILL_GROUP_CODE_HEADER = 0,
+    GM_CTL_SKILL_GROUP_CODE_ENTRIES = 1,
+};
+constexpr float GM_CTL_SKILL_GROUP_GAP = 10;
+
+int32_t GmCtlSkListGroupProc(const FrameMsgHdr& hdr, void* data, void* out);
