@@ -51,7 +51,7 @@ const CharVisual* VisualOf(uint32_t agent) {
     return CharCliCtx().visuals.Find(agent);
 }
 
-struct MsgClassSet { uint32_t id, index, words[5], byte6, byte7; char16_t name[8]; };
+struct MsgClassSet { uint32_t id, index, words[5], word5, word6; char16_t name[8]; };
 struct MsgClassComposite { uint32_t id, index, count, values[8]; };
 struct MsgAgent { uint32_t id, agent; };
 struct MsgAgentValue { uint32_t id, agent, value; };
@@ -60,9 +60,12 @@ struct MsgDisplay { uint32_t id, agent, partyKey, classId; };
 
 void RecvClassSet(const void* msg) {
     const auto m = CharMsgAs<MsgClassSet>(msg);
-    // The message carries data words 1 to 7; word 0 stays 0.
-    const uint32_t data[CHAR_DATA_WORDS] = {0, m.words[0], m.words[1], m.words[2], m.words[3], m.words[4],
-                                            m.byte6, m.byte7};
+    // The message carries data words 0 to 6: the model file, the skin
+    // texture, the model value, the packed appearance and the flags, then the
+    // two small values the agent view takes with the record. Word 7 has no
+    // class-wide value (a visual record may set it) and stays 0.
+    const uint32_t data[CHAR_DATA_WORDS] = {m.words[0], m.words[1], m.words[2], m.words[3], m.words[4],
+                                            m.word5,    m.word6,    0};
     CharCliClassSet(m.index, data, CharMsgText(m.name).c_str());
 }
 

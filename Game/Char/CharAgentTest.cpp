@@ -47,7 +47,7 @@ protected:
 
     // A non-player class with flags in data word 4 (message 0x55).
     static void ClassSet(uint32_t index, uint32_t flags, const Words& name, uint32_t word2 = 0) {
-        TestCharMsg(0x55).U(index).U(0).U(word2).U(0).U(flags).U(0).U(0).U(7).S(name).Send();
+        TestCharMsg(0x55).U(index).U(0).U(0).U(word2).U(0).U(flags).U(0).U(7).S(name).Send();
     }
 };
 
@@ -169,6 +169,15 @@ TEST_F(CharAgent, EquipmentSlotsAndTheCarriedBundle) {
     EXPECT_EQ(CharCliAgentGetBundle(50), 100u);
     EXPECT_EQ(CharCliAgentGetBundle(51), 0u);  // not a character
     EXPECT_EQ(CharCliGetControlledBundle(), 0u);  // no controlled character yet
+}
+
+// The class message's values fill the data block from word 0: a monster's
+// model file and skin come first, so its figure can be made at all.
+TEST_F(CharAgent, AClassRecordHoldsTheMessageValuesFromWordZero) {
+    TestCharMsg(0x55).U(5).U(0x100480).U(0x1df30).U(0x64000000).U(0x33).U(0x100).U(6).U(12).S(u"x").Send();
+    const uint32_t* data = CharCliClassGetData(CHAR_CLASS_MONSTER_BASE | 5);
+    EXPECT_EQ(std::vector<uint32_t>(data, data + CHAR_DATA_WORDS),
+              (std::vector<uint32_t>{0x100480, 0x1df30, 0x64000000, 0x33, 0x100, 6, 12, 0}));
 }
 
 TEST_F(CharAgent, AScaleOverrideCountsOnlyWithItsTopByte) {

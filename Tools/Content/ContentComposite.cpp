@@ -69,13 +69,9 @@ bool MakeModel(const std::string& name, uint32_t fileId, uint32_t texture, uint3
     }
     ContentModelGeoset& g = model->geometry.geosets.back();
     for (const auto& b : boxes) {
-        const size_t first = g.vertices.size();
-        ContentModelAddBox(&g, float(std::fabs(b[3] - b[0])), float(std::fabs(b[4] - b[1])),
-                           float(std::fabs(b[5] - b[2])));
-        const float centre[3] = {float((b[0] + b[3]) / 2), float((b[1] + b[4]) / 2), float((b[2] + b[5]) / 2)};
-        for (size_t i = first; i < g.vertices.size(); ++i)
-            for (int k = 0; k < 3; ++k)
-                g.vertices[i].pos[k] += centre[k];
+        const float corner0[3] = {float(b[0]), float(b[1]), float(b[2])};
+        const float corner1[3] = {float(b[3]), float(b[4]), float(b[5])};
+        ContentModelAddBoxBetween(&g, corner0, corner1);
     }
     if (g.vertices.size() > 65535) {
         *error = name + ": too many boxes";

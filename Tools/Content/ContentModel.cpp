@@ -575,6 +575,15 @@ void ContentModelAddBox(ContentModelGeoset* g, float sx, float sy, float sz) {
     }
 }
 
+void ContentModelAddBoxBetween(ContentModelGeoset* g, const float corner0[3], const float corner1[3]) {
+    const size_t first = g->vertices.size();
+    ContentModelAddBox(g, std::fabs(corner1[0] - corner0[0]), std::fabs(corner1[1] - corner0[1]),
+                       std::fabs(corner1[2] - corner0[2]));
+    for (size_t i = first; i < g->vertices.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            g->vertices[i].pos[k] += (corner0[k] + corner1[k]) / 2;
+}
+
 void ContentModelAddGrid(ContentModelGeoset* g, uint32_t nx, uint32_t ny, float size, float bump) {
     const uint16_t base = uint16_t(g->vertices.size());
     for (uint32_t y = 0; y <= ny; ++y)

@@ -192,6 +192,8 @@ bool ContentModelCollect(const std::string& folder, std::vector<ContentModel>* m
 
 // Shape helpers shared by the text form and tests.
 void ContentModelAddBox(ContentModelGeoset* geoset, float sx, float sy, float sz);
+// A box between two opposite corners.
+void ContentModelAddBoxBetween(ContentModelGeoset* geoset, const float corner0[3], const float corner1[3]);
 void ContentModelAddGrid(ContentModelGeoset* geoset, uint32_t nx, uint32_t ny, float size, float bump);
 // A cloth sheet of nx x ny cells in the x-z plane hanging from its top row,
 // which is locked; one texture set.

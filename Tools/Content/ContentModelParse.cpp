@@ -10,7 +10,7 @@
 //   binary blend=N material=N value=N
 //   slot flags=N tex=N blit=N | const V1 V2 NAME | uvanim V1 V2   (of the last binary material)
 //   geoset material=N sets=N flags=N
-//   box SX SY SZ | grid NX NY SIZE BUMP | vertex X Y Z NX NY NZ U V | tri A B C
+//   box SX SY SZ | box X0 Y0 Z0 X1 Y1 Z1 | grid NX NY SIZE BUMP | vertex X Y Z NX NY NZ U V | tri A B C
 //   group VERTICES TRANSFORMS | transform INDEX | seam VERTEX KEY1 KEY2
 //   collision box SX SY SZ | collision2 box SX SY SZ
 //   light CODE R G B INTENSITY START END X Y Z
@@ -197,9 +197,15 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             if (!geoset)
                 return fail(cmd + " outside a geoset");
             if (cmd == "box") {
-                if (!need(3))
-                    return fail("box needs three sizes");
-                ContentModelAddBox(geoset, float(n[0]), float(n[1]), float(n[2]));
+                if (need(6)) {
+                    const float corner0[3] = {float(n[0]), float(n[1]), float(n[2])};
+                    const float corner1[3] = {float(n[3]), float(n[4]), float(n[5])};
+                    ContentModelAddBoxBetween(geoset, corner0, corner1);
+                } else if (need(3)) {
+                    ContentModelAddBox(geoset, float(n[0]), float(n[1]), float(n[2]));
+                } else {
+                    return fail("box needs three sizes or two corners");
+                }
             } else if (cmd == "grid") {
                 if (!need(4) || n[0] < 1 || n[1] < 1 || (n[0] + 1) * (n[1] + 1) > 65536)
                     return fail("grid needs two cell counts, a size and a bump height");

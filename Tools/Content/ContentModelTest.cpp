@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -34,6 +35,7 @@ TEST(ContentModelTest, MistakesNameTheirLine) {
         {"model a 0x100\nbogus 1\n", "line 2: unknown statement \"bogus\""},
         {"model a 0x100\nbox 1 1 1\n", "line 2: box outside a geoset"},
         {"model a 0x100\ngeometry\ngeoset\ntri 1 2\n", "line 4: tri needs three vertex numbers"},
+        {"model a 0x100\ngeometry\ngeoset\nbox 1 1\n", "line 4: box needs three sizes or two corners"},
         {"# nothing\n", "line 1: no model statement"},
     };
     for (const Case& c : kCases) {
@@ -42,6 +44,25 @@ TEST(ContentModelTest, MistakesNameTheirLine) {
         EXPECT_FALSE(ContentModelParse(c.text, &model, &error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A box given by two corners lies between them, whichever corner comes
+// first: the figures of the kit stand on boxes placed this way.
+TEST(ContentModelTest, ABoxBetweenTwoCornersFillsExactlyTheirSpan) {
+    ContentModel model;
+    std::string error;
+    ASSERT_TRUE(ContentModelParse("model a 0x100\ngeometry\ngeoset\nbox 2 14 0  -6 19 -20\n", &model, &error))
+        << error;
+    const std::vector<ContentModelVertex>& vertices = model.geometry.geosets.at(0).vertices;
+    ASSERT_EQ(vertices.size(), 24u);
+    float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+    for (const ContentModelVertex& v : vertices)
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], v.pos[k]);
+            high[k] = std::max(high[k], v.pos[k]);
+        }
+    EXPECT_EQ(std::vector<float>(low, low + 3), (std::vector<float>{-6, 14, -20}));
+    EXPECT_EQ(std::vector<float>(high, high + 3), (std::vector<float>{2, 19, 0}));
 }
 
 }  // namespace

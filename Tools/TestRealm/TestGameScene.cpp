@@ -47,7 +47,7 @@ std::vector<std::vector<uint8_t>> TestGameCharacterScene(TestGameSceneFacts* fac
     add(TestGameMsg(0x58).U(2).U(f.otherAgent).U(0).U(0).U(0).U(0).S(u"Bram", 32));
     add(TestGameMsg(0xae).S(u"Aria Swift", 32));
     add(TestGameMsg(0xf1).U(1));
-    add(TestGameMsg(0x55).U(3).U(0).U(0x64000000).U(0).U(0x100).U(0).U(0).U(0).S(u"Wolf", 8));
+    add(TestGameMsg(0x55).U(3).U(0x100480).U(0).U(0x64000000).U(0).U(0x100).U(0).U(0).S(u"Wolf", 8));
     add(TestGameMsg(0x56).U(3).Words({31, 32}, 8));
     for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent})
         add(TestGameMsg(0x70).U(agent));

@@ -23,6 +23,10 @@ constexpr uint32_t MSG_BLURB_CLEAR = 0xb9;
 constexpr uint32_t BLURB_HEADING = 0x1;
 constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
+// The kit's models of the non-player classes (Content/Models): the wolf's
+// four-legged figure and the standing figure the trader wears.
+constexpr uint32_t MODEL_WOLF = 0x100480;
+constexpr uint32_t MODEL_FIGURE = 0x100470;
 constexpr uint32_t MSG_CHAR_AGENT = 0x70;
 constexpr uint32_t MSG_VISUAL_NAME = 0x9a;
 // Character events {type, agent, value} and value events {type, agent, x}.
@@ -105,11 +109,11 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     add(TestGameMsg(MSG_TEAM_TOKEN).U(f.ownPlayer));
     add(TestGameMsg(MSG_CLASS_SET)
             .U(f.wolfClass)
+            .U(MODEL_WOLF)
             .U(0)
             .U(0x64000000)
             .U(0)
             .U(0x100)
-            .U(0)
             .U(0)
             .U(0)
             .S(u"Wolf", 8));
@@ -138,7 +142,16 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     if (f.merchant) {
         const TestMerchantFacts& m = m_merchant.Facts();
         m_merchant = TestMerchant(m);
-        add(TestGameMsg(MSG_CLASS_SET).U(m.classId).U(0).U(0x64000000).U(0).U(0x100).U(0).U(0).U(0).S(u"Trader", 8));
+        add(TestGameMsg(MSG_CLASS_SET)
+                .U(m.classId)
+                .U(MODEL_FIGURE)
+                .U(0)
+                .U(0x64000000)
+                .U(0)
+                .U(0x100)
+                .U(0)
+                .U(0)
+                .S(u"Trader", 8));
         out.push_back(AddAgent(m.agent, CLASS_MONSTER_BASE | m.classId, 0, f.spawn[0] + m.offset[0],
                                f.spawn[1] + m.offset[1], 0));
         add(TestGameMsg(MSG_CHAR_AGENT).U(m.agent));
