@@ -106,10 +106,7 @@ struct AcctCliTemplateStore {
     std::u16string Folder(unsigned type) const { return userFolder + s_directory[type] + u"/"; }
     // The disk path of a template name; the name's "\" separate subfolders.
     std::u16string FilePath(unsigned type, const std::u16string& name) const {
-        std::u16string path = Folder(type);
-        for (char16_t ch : name)
-            path += ch == u'\\' ? u'/' : ch;
-        return path + kExtension;
+        return AccountCliTemplateFilePath(Folder(type), name.c_str());
     }
     TemplateRecord* Find(uint32_t id) const { return templates.Get(id); }
 };
@@ -374,6 +371,16 @@ unsigned AccountCliTemplateCleanName(char16_t dst[], const char16_t src[], unsig
         --n;
     dst[n] = 0;
     return n;
+}
+
+std::u16string AccountCliTemplateFilePath(const std::u16string& typeFolder, const char16_t name[]) {
+    char16_t clean[ACCOUNT_TEMPLATE_NAME_CHARS];
+    if (!AccountCliTemplateCleanName(clean, name, ACCOUNT_TEMPLATE_NAME_CHARS))
+        return {};
+    std::u16string path = typeFolder;
+    for (const char16_t* ch = clean; *ch; ++ch)
+        path += *ch == u'\\' ? u'/' : *ch;
+    return path + kExtension;
 }
 
 void AccountCliTemplateLoad(AcctCliTemplateStore* store, unsigned type) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 constexpr unsigned ACCOUNT_TEMPLATE_STORES = 1;
 constexpr unsigned ACCOUNT_TEMPLATE_STORE_LOCAL = 0;
@@ -51,6 +52,12 @@ void AccountCliTemplateDestroy(AcctCliTemplateStorePtr store);
 // backslash stays and names subfolders. Returns the length (0: an invalid
 // name).
 unsigned AccountCliTemplateCleanName(char16_t dst[], const char16_t src[], unsigned destChars);
+
+// The file of a template name below a type's folder (given with its
+// trailing "/"): the name cleaned, its "\" as "/", ".txt" added. Empty when
+// the name cleans to nothing. Cleaning drops every dot, so no component of
+// the result climbs out of the folder.
+std::u16string AccountCliTemplateFilePath(const std::u16string& typeFolder, const char16_t name[]);
 
 void AccountCliTemplateLoad(AcctCliTemplateStore* store, unsigned type);
 bool AccountCliTemplateIsReady(const AcctCliTemplateStore* store, unsigned type);
