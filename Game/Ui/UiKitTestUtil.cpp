@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive) {
+void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive,
+                              std::initializer_list<uint32_t> only) {
     const char* root = getenv("HM_TEST_DATA");
     const std::string source = root ? root : ".";
     ContentFileSet files;
@@ -23,7 +25,8 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
         std::vector<ContentArt> arts;
         ASSERT_TRUE(ContentParseArtSource(TestReadFile(source + "/" + path), &arts, &error)) << error;
         for (const ContentArt& art : arts)
-            files[art.fileId] = ContentWriteArt(art);
+            if (only.size() == 0 || std::find(only.begin(), only.end(), art.fileId) != only.end())
+                files[art.fileId] = ContentWriteArt(art);
     }
     ASSERT_TRUE(folder.Made());
     const std::string path = folder.Path("Art.dat");

@@ -6,12 +6,16 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 // Writes "Art.dat" into folder and keeps it open in *archive (close it
 // before the folder goes); a failed step is a test failure (callers check
-// HasFatalFailure()).
-void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive);
+// HasFatalFailure()). With only, just those art files go in (making every
+// picture of the kit takes seconds).
+void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive,
+                              std::initializer_list<uint32_t> only = {});
 // Only the kit's UI forms, loaded into the frame system (a failed step is a
 // test failure).
 void UiTestLoadKitForms();

@@ -264,3 +264,13 @@ void GmViewOnStartMenuItem(FrameId view, uint32_t item) {
         return;
     }
 }
+
+void GmViewOnStartMenuNotify(FrameId view, uint32_t notifyId, uintptr_t param) {
+    if (notifyId == GM_START_MENU_NOTIFY_CHOSEN) {
+        GmViewOnStartMenuItem(view, uint32_t(param));
+    } else if (notifyId == GM_START_MENU_NOTIFY_DROPPED && param) {
+        const auto* drop = reinterpret_cast<const GmStartMenuDrop*>(param);
+        if (drop->item < START_MENU_ITEMS)
+            GmStartMenuMoveShortcut(drop->item, view, GM_VIEW_CODE_SHORTCUT_FIRST + drop->item, drop->point);
+    }
+}

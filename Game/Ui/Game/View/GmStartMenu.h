@@ -54,5 +54,19 @@ void GmStartMenuRemoveShortcut(uint32_t item, FrameId view, uint32_t childCode);
 uint32_t GmStartMenuDropAnchors(MathVec2 point, MathVec2 size, MathVec2 viewSize);
 void GmStartMenuSetIconProc(FrameProc proc);
 
+// Notifications of the start button to the game view: an entry dropped
+// outside the menu (param: const GmStartMenuDrop*, the point in the view's
+// coordinates), and a usable entry chosen (param: the item).
+enum : uint32_t {
+    GM_START_MENU_NOTIFY_DROPPED = 10,
+    GM_START_MENU_NOTIFY_CHOSEN = 11,
+};
+struct GmStartMenuDrop {
+    uint32_t item;
+    MathVec2 point;
+};
+// The view's handling of them: the item run, or its shortcut placed.
+void GmViewOnStartMenuNotify(FrameId view, uint32_t notifyId, uintptr_t param);
+
 // Runs a start-menu item on the game view (nothing unless usable).
 void GmViewOnStartMenuItem(FrameId view, uint32_t item);

@@ -107,4 +107,21 @@ TEST_F(GmStartMenuTest, AnItemOpensItsWindow) {
     EXPECT_FALSE(FrameGetChild(m_view, 17 + 19)) << "the inventory is not for an observer";
 }
 
+// The start button's notifications to the view: a chosen item runs, a
+// dropped one becomes a shortcut at the drop point; an item past the list
+// does nothing.
+TEST_F(GmStartMenuTest, TheStartButtonsNotificationsReachTheView) {
+    MakeView();
+    const FrameId bar = FrameGetChild(m_view, 121);
+    ASSERT_NE(bar, 0u);
+    FrameNotify(bar, GM_START_MENU_NOTIFY_CHOSEN, 4, nullptr);
+    EXPECT_TRUE(FrameGetChild(m_view, 13 + 19)) << "the friends list";
+    const GmStartMenuDrop drop = {5, {300, 200}};
+    FrameNotify(bar, GM_START_MENU_NOTIFY_DROPPED, reinterpret_cast<uintptr_t>(&drop), nullptr);
+    EXPECT_TRUE(FrameGetChild(m_view, GM_VIEW_CODE_SHORTCUT_FIRST + 5)) << "the guild's shortcut";
+    const GmStartMenuDrop bad = {40, {300, 200}};
+    FrameNotify(bar, GM_START_MENU_NOTIFY_DROPPED, reinterpret_cast<uintptr_t>(&bad), nullptr);
+    FrameNotify(bar, GM_START_MENU_NOTIFY_CHOSEN, 40, nullptr);
+}
+
 }  // namespace

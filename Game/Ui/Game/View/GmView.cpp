@@ -59,6 +59,7 @@ constexpr uint32_t kMouseFlags = 0x2f;
 constexpr uint32_t kGamepadViewFlags = 2;
 constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
 constexpr uint32_t kFlushDefaultMs = 16;
+constexpr uint32_t kStartMenuBarCode = 121;
 constexpr float kLayoutBottom = 95.0f, kLayoutCinematicBottom = 100.0f;
 constexpr uint32_t kTimerErrorFade = 0, kTimerWorldMap = 1;
 // 5 s in units of 100 ns between two render passes: the game resumed.
@@ -621,6 +622,12 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case UI_MSG_INV_USE_ITEM:
         if (s_inventoryRequest && data)
             s_inventoryRequest(view, hdr.msgId, static_cast<const uint32_t*>(data));
+        break;
+    case FRAME_MSG_NOTIFY:
+        if (const auto* rec = static_cast<const FrameNotifyRec*>(data); rec && rec->childCode == kStartMenuBarCode) {
+            GmViewOnStartMenuNotify(view, rec->notifyId, rec->param);
+            return 1;
+        }
         break;
     case UI_MSG_CUSTOMIZE_COLLECT:
         if (out)
