@@ -56,6 +56,7 @@
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
+#include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
@@ -239,6 +240,9 @@ bool ProgramUiStart() {
     QuestInstall();
     // The friends key opens the friends list.
     GmFriendsInstall();
+    // The game server's vote request opens the vote window; the party's
+    // mission choice and question and the announcements have their windows.
+    GmDialogsInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();

@@ -32,10 +32,12 @@ public:
         CtlTextMlSetThirdColor(header, kHeaderColor);
         const FrameId accept =
             FrameCreate(f, kAcceptStyles, GM_PARTY_CONTEXT_CODE_ACCEPT, UiCtlBtnProc, 0, u"Accept");
-        CtlBtnSetCodedText(accept, options->acceptText ? options->acceptText : u"");
+        if (options->acceptText)
+            CtlBtnSetCodedText(accept, options->acceptText);
         const FrameId cancel =
             FrameCreate(f, kCancelStyles, GM_PARTY_CONTEXT_CODE_CANCEL, UiCtlBtnProc, 0, u"Cancel");
-        CtlBtnSetCodedText(cancel, options->cancelText ? options->cancelText : u"");
+        if (options->cancelText)
+            CtlBtnSetCodedText(cancel, options->cancelText);
     }
 
     // The header over the whole width at the top; one font height under it

@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-constexpr uint32_t UI_MSG_VOTE_OPEN = 0x1000006d;  // GmVoteCreate
-// The create record (the open message's two words).
+// The create record: the two words of the view's UI_MSG_VOTE_OPEN.
 struct GmVoteCreate {
     uint32_t leechAllowed;  // 0: the leech reason cannot be chosen
     const char16_t* name;   // the player voted against

@@ -53,6 +53,7 @@ constexpr uint32_t kCharMsgControlledPlayer = 0x10000021;
 void (*s_serviceOffer)(FrameId view, const void* payload) = nullptr;
 void (*s_inventoryRequest)(FrameId view, uint32_t msgId, const uint32_t* words) = nullptr;
 void (*s_partyWindow)(FrameId view) = nullptr;
+void (*s_vote)(FrameId view, const void* record) = nullptr;
 // The party client's broadcast that the own party changed (PARTY_MSG_OWN_PARTY).
 constexpr uint32_t kPartyMsgOwnParty = 0x10000112;
 constexpr uint32_t kMouseFlags = 0x2f;
@@ -346,6 +347,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, GM_MSG_GAME_SELECT_PLAYER);
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
     FrameRegisterMsg(view, kPartyMsgOwnParty);
+    FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
@@ -614,6 +616,10 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
         if (s_partyWindow)
             s_partyWindow(view);
         break;
+    case UI_MSG_VOTE_OPEN:
+        if (s_vote && data)
+            s_vote(view, data);
+        break;
     case kUiMsgServiceOffer:
         if (s_serviceOffer)
             s_serviceOffer(view, data);
@@ -658,6 +664,10 @@ void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msg
 
 void GmViewSetPartyWindowHandler(void (*handler)(FrameId view)) {
     s_partyWindow = handler;
+}
+
+void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record)) {
+    s_vote = handler;
 }
 
 FrameId GmViewGet() {

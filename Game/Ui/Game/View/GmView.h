@@ -167,6 +167,12 @@ void GmViewSetInventoryRequestHandler(void (*handler)(FrameId view, uint32_t msg
 // it anew when the view is created and whenever the own party changes.
 // Null: the view has none.
 void GmViewSetPartyWindowHandler(void (*handler)(FrameId view));
+// The vote window's opening: UI_MSG_VOTE_OPEN {u32 leech flag, const
+// char16_t* name} from the character client (the game server's request),
+// the party search and the chat's report command; the record is valid
+// during the call. Null: the message is ignored.
+constexpr uint32_t UI_MSG_VOTE_OPEN = 0x1000006d;
+void GmViewSetVoteHandler(void (*handler)(FrameId view, const void* record));
 
 // The view (0: none).
 FrameId GmViewGet();

@@ -28,8 +28,10 @@ enum : uint32_t {
 
 // Rows the view's rules name.
 enum : uint32_t {
+    GM_WINDOW_ANNOUNCEMENT = 7,
     GM_WINDOW_FRIENDS = 13,
     GM_WINDOW_GUILD = 14,
+    GM_WINDOW_HELP_GUIDE = 16,
     GM_WINDOW_INVENTORY = 17,
     GM_WINDOW_ALL_BAGS = 19,
     GM_WINDOW_AUX_INVENTORY = 20,
@@ -37,10 +39,12 @@ enum : uint32_t {
     GM_WINDOW_NPC = 25,
     GM_WINDOW_PARTY_MENU = 28,
     GM_WINDOW_QUEST = 40,
+    GM_WINDOW_SELECT_MISSION = 43,
     GM_WINDOW_MINIONS = 29,
     GM_WINDOW_TRADE = 54,
     GM_WINDOW_VENDOR = 55,
     GM_WINDOW_NPC_SERVICE = 56,
+    GM_WINDOW_VOTE = 57,
 };
 
 struct GmWindowDef {
