@@ -5,9 +5,13 @@
 // disagrees with the rows (logged and ignored).
 #include "Game/Ui/Game/Party/PtRoster.h"
 
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Text/Text.h"
+#include "Game/Char/CharCli.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Ui/Game/Hud/GmAgentStatus.h"
 #include "Game/Ui/Game/Party/PtTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +191,21 @@ TEST_F(PtRosterTest, TheEntryTooltipListsThePlayerHisHeroesThenTheHenchmen) {
     EXPECT_EQ(lines[2].substr(0, 1), TextWords(TextEncodeId(50540)).substr(0, 1));
     EXPECT_EQ(lines[3].substr(0, 1), TextWords(TextEncodeId(1222)).substr(0, 1));
     EXPECT_TRUE(PtPartyEntryTooltipLines(14).empty());
+}
+
+// A member row names its player through the player's coded name, which
+// reads as the name itself in the kit's English texts.
+TEST_F(PtRosterTest, AMemberRowShowsThePlayersName) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    CharCliPlayerReset(2, u"Wren Hollis");
+    Own(12, {1, 2}, true);
+    Open();
+    const FrameId bar = FrameGetChild(PtRosterRow(m_roster, PT_LIST_PLAYERS, 2), 0);
+    ASSERT_NE(bar, 0u);
+    const FrameId name = FrameGetChild(bar, GM_AGENT_STATUS_CODE_NAME);
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(texts.Decode(CtlTextGetCodedText(name).c_str()), u"Wren Hollis");
 }
 
 TEST_F(PtRosterTest, InGameMapsTheRosterListsNoInvitations) {
