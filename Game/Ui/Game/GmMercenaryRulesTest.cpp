@@ -55,7 +55,7 @@ TEST(GmMercenaryRulesTest, SlotStates) {
     EXPECT_FALSE(GmMercenaryNameTaken(names, 3, u""));
 }
 
-TEST(GmNameConfirmTest, MatchesOnlyTheNormalisedName) {
+TEST(GmNameConfirmRulesTest, MatchesOnlyTheNormalisedName) {
     struct Case {
         const char16_t* typed;
         bool expected;
