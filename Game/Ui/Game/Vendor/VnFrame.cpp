@@ -36,7 +36,7 @@ constexpr uint32_t kPageNotifyClose = 7;
 // Service number -> page procedure and tab text.
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnCollectProc, 968},
-    {VnStandInPageProc, 972},    {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
+    {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
     {VnStandInPageProc, 1049},   {VnStandInPageProc, 1056}, {VnStandInPageProc, 36206},
@@ -163,6 +163,16 @@ bool VendorServiceFromDialogue(uint32_t relayRow, const void* payload, VendorSer
             service->items = offer->values;
             service->words = offer->text;
             service->trophy = offer->first;
+        }
+        if (relayRow)
+            return true;
+        break;
+    case CHAR_TRANSACTION_CRAFT:
+        if (relayRow == 0xc6) {
+            // The craftable items.
+            const auto* offer = static_cast<const CharMsgDialogueList*>(payload);
+            service->count = offer->count;
+            service->items = offer->values;
         }
         if (relayRow)
             return true;

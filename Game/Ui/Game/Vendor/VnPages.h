@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/Vendor/VnCraftRules.h"
 
 #include <cstdint>
 
@@ -94,6 +95,45 @@ enum : uint32_t {
 };
 int32_t VnCollectProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId VnCollectGetList(FrameId page);
+
+// Crafter page (service 3).
+enum : uint32_t {
+    VN_CRAFT_CODE_CRAFT = 0,
+    VN_CRAFT_CODE_EXIT = 1,
+    VN_CRAFT_CODE_LIST = 2,
+    VN_CRAFT_CODE_GOLD_INV = 3,
+    VN_CRAFT_CODE_DETAIL = 4,
+    VN_CRAFT_CODE_HELP = 5,
+    VN_CRAFT_CODE_GOLD_TEXT = 6,
+    VN_CRAFT_CODE_BOX = 7,
+};
+int32_t VnCraftProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnCraftGetList(FrameId page);
+// The craft entry: children and messages besides the item entry's.
+enum : uint32_t {
+    VN_CRAFT_ITEM_CODE_FORMULA = 4,
+    VN_CRAFT_ITEM_CODE_GOLD = 5,
+    VN_CRAFT_ITEM_CODE_QUANTITY = 6,
+    VN_CRAFT_ITEM_CODE_SKILL_POINT = 7,
+    VN_CRAFT_ITEM_MSG_GET_QUANTITY = 91,  // out: u32
+    VN_CRAFT_ITEM_MSG_ELEMENT = 92,       // data: the element that changed (41: any)
+    VN_CRAFT_ITEM_MSG_GET_LIMIT = 93,     // out: u32
+};
+int32_t VnCraftItemProc(const FrameMsgHdr& hdr, void* data, void* out);
+// How many times craft entries worked out their limit (tests, benchmarks).
+uint64_t VnCraftEvaluations();
+// The material row display (4 slots) and one material slot: 84 fills them;
+// a slot answers 85 with {image index (-1 hidden), needed, held}.
+struct VnCraftRowsParam {
+    const VnCraftFormula* formula;
+    uint32_t formulaCount, quantity;
+};
+enum : uint32_t {
+    VN_MATERIAL_MSG_SET = 84,  // rows: const VnCraftRowsParam*; slot: const uint32_t[3] {element, needed, held}
+    VN_MATERIAL_MSG_GET = 85,  // slot: out int32_t[3]
+};
+int32_t VnCraftRowsProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t VnMaterialSlotProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;

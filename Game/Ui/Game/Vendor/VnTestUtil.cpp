@@ -107,6 +107,14 @@ const VnWorld kFake = {
         *value = it->second.data.definition;
         return true;
     },
+    [](uint32_t item, VnCraftFormula* formula, uint32_t* formulaCount) {
+        const auto it = F().items.find(item);
+        if (it == F().items.end() || !it->second.hasFormula)
+            return false;
+        *formula = it->second.formula;
+        *formulaCount = it->second.formulaCount;
+        return true;
+    },
     [](uint32_t stat) { return F().stats.count(stat) ? F().stats[stat] : 0u; },
     [](uint32_t type) { return type < 5 ? F().unlocks[type] : 0u; },
     [](uint32_t type) { return 70000 + type; },

@@ -22,6 +22,9 @@ struct VnFakeItem {
     bool flagged = true;
     bool detailMark = false;
     bool hasDefinition = true;  // data.definition, a loot one with flag 0x40
+    bool hasFormula = false;
+    VnCraftFormula formula;
+    uint32_t formulaCount = 1;
     std::u16string name;  // literal; empty: "Item <id>"
 };
 

@@ -7,6 +7,7 @@
 #include "Game/Char/CharSheet.h"
 #include "Game/Chat/ChatLog.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Const/ConstItem.h"
 #include "Game/Item/ItemBag.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -86,6 +87,21 @@ const VnWorld kDefault = {
         }
         *loot = false;
         return ItemCliGetItemDef(item, value);
+    },
+    [](uint32_t item, VnCraftFormula* formula, uint32_t* formulaCount) {
+        const uint32_t index = ItemCliGetValue(item);
+        if (index >= ITEM_FORMULAS)
+            return false;
+        // The table's rows are five words: gold, skill points, the number of
+        // material rows, and the one row they hold {element, quantity}.
+        const ConstItemFormula& row = *ConstItemGetFormula(index);
+        formula->gold = row.value[0];
+        formula->skillPoints = row.value[1];
+        formula->rows.clear();
+        if (row.value[2])
+            formula->rows.push_back({row.value[3], row.value[4]});
+        *formulaCount = ItemCliGetFormulaQuantity(item);
+        return true;
     },
     [](uint32_t stat) { return CharCliGetStat(stat); },
     [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },

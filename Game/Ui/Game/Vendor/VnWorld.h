@@ -11,6 +11,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharReq.h"
 #include "Game/Item/ItemCli.h"
+#include "Game/Ui/Game/Vendor/VnCraftRules.h"
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,9 @@ struct VnWorld {
     // The item's definition: loot (true) or item definition, false when the
     // client has none for it.
     bool (*definition)(uint32_t item, bool* loot, uint32_t* value);
+    // The crafting formula of a craftable item and the formula units one
+    // item takes; false when the item has none.
+    bool (*formula)(uint32_t item, VnCraftFormula* formula, uint32_t* formulaCount);
     // A statistic of the character (reward points, skill points, ...).
     uint32_t (*stat)(uint32_t stat);
     // How many of an account unlock type (0..4) the account may still use,
