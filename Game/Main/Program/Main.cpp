@@ -58,6 +58,7 @@
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
+#include "Game/Ui/Game/Help/GmHelpGuide.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -243,6 +244,9 @@ bool ProgramUiStart() {
     // The game server's vote request opens the vote window; the party's
     // mission choice and question and the announcements have their windows.
     GmDialogsInstall();
+    // The help key opens the help guide; its recent maps and skills last for
+    // the whole run.
+    HelpGuideInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();
