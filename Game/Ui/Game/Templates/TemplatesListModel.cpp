@@ -53,7 +53,7 @@ void TemplatesListModel::SetTarget(uint32_t agent) {
 }
 
 void TemplatesListModel::Refresh() {
-    if (m_type >= ACCOUNT_TEMPLATE_TYPES)
+    if (m_type >= ACCOUNT_TEMPLATE_TYPES || !m_store)
         return;
     // The scan gives new ids (freed ones are reused in another order): the
     // selection is found again by its path, so it stays on the same template
@@ -88,7 +88,7 @@ std::u16string TemplatesListModel::SelectedPath() const {
 }
 
 void TemplatesListModel::Fill() {
-    if (m_type >= ACCOUNT_TEMPLATE_TYPES || !AccountCliTemplateIsReady(m_store, m_type))
+    if (m_type >= ACCOUNT_TEMPLATE_TYPES || !m_store || !AccountCliTemplateIsReady(m_store, m_type))
         return;
     m_rows.clear();
     if (!m_folder.empty())
@@ -152,7 +152,7 @@ bool TemplatesListModel::EnterSelected() {
 }
 
 void TemplatesListModel::OnAdded(uint32_t templateId) {
-    if (AccountCliTemplateGetType(m_store, templateId) != m_type)
+    if (!m_store || AccountCliTemplateGetType(m_store, templateId) != m_type)
         return;
     OnRemoved(templateId);
     m_rows.push_back(TemplateRow(templateId));
