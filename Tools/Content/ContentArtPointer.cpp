@@ -29,6 +29,17 @@ Polygon Transposed(const Polygon& p) {
     return out;
 }
 
+// The polygon shrunk about the picture's centre by a factor, then moved so
+// that the centre lands on (cx, cy).
+Polygon ScaledAbout(const Polygon& p, float factor, float cx, float cy) {
+    Polygon out = p;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        out[i] = (out[i] - 16) * factor + cx;
+        out[i + 1] = (out[i + 1] - 16) * factor + cy;
+    }
+    return out;
+}
+
 Polygon Rect(float x0, float y0, float x1, float y1) {
     return {x0, y0, x1, y0, x1, y1, x0, y1};
 }
@@ -44,6 +55,8 @@ bool ShapeOf(const std::string& name, std::vector<Polygon>* parts) {
         *parts = {Transposed(kUpDown)};
     else if (name == "move")
         *parts = {kUpDown, Transposed(kUpDown)};
+    else if (name == "grab")  // a small move sign centred on (6, 6), where a dragging pointer is held
+        *parts = {ScaledAbout(kUpDown, 0.45f, 6, 6), ScaledAbout(Transposed(kUpDown), 0.45f, 6, 6)};
     else if (name == "cross")
         *parts = {Rect(14, 3, 18, 29), Rect(3, 14, 29, 18)};
     else

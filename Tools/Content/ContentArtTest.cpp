@@ -148,10 +148,11 @@ TEST(ContentArt, PointersStandOnTheirHotSpots) {
     ASSERT_TRUE(ContentParseArtSource("1 32x32 pointer FFFFFFFF FF000000 arrow\n"
                                       "2 32x32 pointer FFFFFFFF FF000000 hand\n"
                                       "3 32x32 pointer FFFFFFFF FF000000 move\n"
-                                      "4 32x32 pointer FFFFFFFF FF000000 cross\n",
+                                      "4 32x32 pointer FFFFFFFF FF000000 cross\n"
+                                      "5 32x32 pointer FFFFFFFF FF000000 grab\n",
                                       &arts, &error))
         << error;
-    ASSERT_EQ(arts.size(), 4u);
+    ASSERT_EQ(arts.size(), 5u);
     auto at = [](const ContentArt& art, uint32_t x, uint32_t y) { return art.pixels[size_t(y) * art.width + x]; };
     struct Case {
         size_t art;
@@ -161,6 +162,7 @@ TEST(ContentArt, PointersStandOnTheirHotSpots) {
         {0, 1, 2, 0xFFFFFFFFu},   {0, 31, 31, 0u},          {0, 20, 2, 0u},           {1, 8, 2, 0xFFFFFFFFu},
         {1, 1, 2, 0u},            {2, 16, 16, 0xFFFFFFFFu}, {2, 16, 3, 0xFFFFFFFFu},  {2, 3, 16, 0xFFFFFFFFu},
         {2, 4, 4, 0u},            {3, 16, 16, 0xFFFFFFFFu}, {3, 16, 4, 0xFFFFFFFFu},  {3, 5, 5, 0u},
+        {4, 6, 6, 0xFFFFFFFFu},   {4, 6, 1, 0xFFFFFFFFu},   {4, 16, 16, 0u},          {4, 1, 1, 0u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(at(arts[c.art], c.x, c.y), c.argb) << "picture " << c.art << " at " << c.x << ", " << c.y;

@@ -167,8 +167,11 @@ public:
     }
 
     void SetItem(uint32_t iconParam, uint32_t itemId, uint32_t kind) {
-        if (kind >= GM_CTL_ITEM_TYPES) {
+        // Kind GM_CTL_ITEM_TYPES is how callers empty the image; only a kind
+        // past it is a caller's mistake worth a line.
+        if (kind > GM_CTL_ITEM_TYPES)
             LogWrite(2, "Item image: item kind %u dropped", kind);
+        if (kind >= GM_CTL_ITEM_TYPES) {
             kind = GM_CTL_ITEM_TYPES;
             itemId = 0;
         }

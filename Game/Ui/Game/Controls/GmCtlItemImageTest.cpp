@@ -3,6 +3,7 @@
 #include "Game/Ui/Game/Controls/GmCtlItemImage.h"
 
 #include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -144,6 +146,24 @@ TEST_F(GmCtlItemImageTest, AnItemGetsItsQuantityTooltipAndAnUnknownPictureWithou
     EXPECT_DEATH(GmCtlItemImageSetStackOverride(image, 251), "ITEM_STACK_SIZE_MAX");
     GmCtlItemImageSetItem(image, 0, 0, GM_CTL_ITEM_CLIENT);
     EXPECT_FALSE(FrameHasTooltip(image));
+    FrameDestroy(image);
+}
+
+// An inventory slot empties its image with the "no item" kind: that is no
+// mistake and logs nothing, while a kind past it is dropped with a line.
+TEST_F(GmCtlItemImageTest, TheNoItemKindEmptiesQuietlyAndAKindPastItIsLogged) {
+    const FrameId image = MakeImage(GM_CTL_ITEM_IMAGE_QUANTITY);
+    LogQueue* queue = LogQueueCreate(0);
+    GmCtlItemImageSetItem(image, 0, 5, GM_CTL_ITEM_CLIENT);
+    GmCtlItemImageSetItem(image, 0, 0, GM_CTL_ITEM_TYPES);
+    EXPECT_EQ(GmCtlItemImageGetItem(image), 0u);
+    EXPECT_EQ(TestLogTake(queue), std::vector<std::string>{});
+    GmCtlItemImageSetItem(image, 0, 5, GM_CTL_ITEM_TYPES + 1);
+    EXPECT_EQ(GmCtlItemImageGetItem(image), 0u);
+    const std::vector<std::string> lines = TestLogTake(queue);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("item kind 4 dropped"), std::string::npos) << lines[0];
+    LogQueueDestroy(queue);
     FrameDestroy(image);
 }
 
