@@ -61,7 +61,7 @@ public:
         if (!s_instanceCount++) {
             char16_t path[FILE_ID_MAX_PATH];
             FileIdToPath(GM_VOTE_ART, path);
-            s_images = FrameImageListCreate(0, 7, 0, {64, 64}, {256, 64}, path, 3);
+            s_images = FrameImageListCreate(0, 7, 18, {64, 64}, {256, 64}, path, 3);
         }
         const FrameId f = hdr.frameId;
         const FrameId image = FrameCreate(f, 0, GM_VOTE_CODE_IMAGE, CtlImageListProc, 0, nullptr);
