@@ -240,7 +240,7 @@ void CharCliHeroReleaseTo(uint32_t hero, uint32_t value) {
     Request(GUARD_NONE, false, M2{0x56, hero & 0xFFFF, value + 1});
 }
 
-void CharCliSend41(uint32_t agent, uint32_t value) {
+void CharCliSendSecondaryProfession(uint32_t agent, uint32_t value) {
     Request(GUARD_NONE, false, M2{0x41, agent, value & 0xFF});
 }
 
@@ -296,11 +296,11 @@ void CharCliSend59() {
     Request(GUARD_NONE, false, M0{0x59});
 }
 
-void CharCliSend5A() {
+void CharCliSendCaptureCancel() {
     Request(GUARD_NONE, false, M0{0x5a});
 }
 
-void CharCliSend5B(uint32_t value) {
+void CharCliSendCaptureSkill(uint32_t value) {
     Request(GUARD_NONE, false, M1{0x5b, value});
 }
 
@@ -326,7 +326,7 @@ uint32_t CharCliSend36(uint32_t value, const char16_t name[], const char16_t cod
     return Request(GUARD_ALIVE, false, msg);
 }
 
-uint32_t CharCliSend3C(uint32_t value) {
+uint32_t CharCliSendSkillPlace(uint32_t value) {
     return Request(GUARD_ALIVE, false, M1{0x3c, value});
 }
 

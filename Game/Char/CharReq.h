@@ -105,7 +105,8 @@ void CharCliSendC1(uint32_t agent, uint32_t other);
 // hero leaves the party (0x1f); then 0x56 {hero, 0} or {hero, value + 1}.
 void CharCliHeroRelease(uint32_t hero);
 void CharCliHeroReleaseTo(uint32_t hero, uint32_t value);
-void CharCliSend41(uint32_t agent, uint32_t value);
+// 0x41 {agent, profession}: the secondary profession of the character or a hero.
+void CharCliSendSecondaryProfession(uint32_t agent, uint32_t profession);
 void CharCliSend42(uint32_t agent);
 void CharCliSend43(uint32_t value);
 void CharCliSend44(uint32_t value);
@@ -115,8 +116,9 @@ void CharCliSend55(uint32_t value);
 void CharCliSend57(uint32_t a, uint32_t b);
 void CharCliSend58(uint32_t value);
 void CharCliSend59();
-void CharCliSend5A();
-void CharCliSend5B(uint32_t value);
+// The answer to a boss's capture offer: 0x5a refuses it, 0x5b {skill} captures one.
+void CharCliSendCaptureCancel();
+void CharCliSendCaptureSkill(uint32_t skill);
 void CharCliSend60(uint32_t a, uint32_t b);
 // Equipping and unequipping: the controlled character equips an item
 // (0x30) or a hero does (0x31); an equipment slot goes into a bag's slot
@@ -137,7 +139,9 @@ uint32_t CharCliSend53(uint32_t value);
 uint32_t CharCliSend34(uint32_t value, uint32_t flag, const uint32_t values[4], uint32_t count);
 uint32_t CharCliSend35(uint32_t a, uint32_t flag, uint32_t b);
 uint32_t CharCliSend36(uint32_t value, const char16_t name[], const char16_t code[]);
-uint32_t CharCliSend3C(uint32_t value);
+// 0x3c {slot}: the bar slot (0..7) a newly taught skill goes into, or
+// 0xFFFFFFFF to place it later.
+uint32_t CharCliSendSkillPlace(uint32_t slot);
 uint32_t CharCliSend4B(uint32_t value);
 uint32_t CharCliSend4E(uint32_t kind, const char16_t text[]);
 // 0x38 {u32, u8, u8, u8, u8, u8, u16, u8}: each value cut to its field.

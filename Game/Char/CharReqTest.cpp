@@ -160,11 +160,11 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
             answers = {CharCliSend28(),         CharCliSendApproach(1),        CharCliSendInteract(1, 2),
                        CharCliSendPickUp(1, 2),     CharCliSendUnlockRequest(3), CharCliSend53(4),
                        CharCliSend34(1, 1, four, 4), CharCliSend35(1, 1, 1), CharCliSend36(1, u"N", u"C"),
-                       CharCliSend3C(1),        CharCliSend4B(1),        CharCliSend4E(1, u"t"),
+                       CharCliSendSkillPlace(1),        CharCliSend4B(1),        CharCliSend4E(1, u"t"),
                        CharCliSend49(1),        CharCliSendUseGadget(1, 1),     CharCliSend52(1, 1),
                        CharCliGoToPoint(CharPoint{1, 1, 0, 0}), CharCliMoveStop()};
             // Requests without a guard go out whatever the character's state.
-            CharCliSend41(7, 1);
+            CharCliSendSecondaryProfession(7, 1);
             CharCliSend42(7);
             CharCliSend43(1);
             CharCliSend44(9);
@@ -174,8 +174,8 @@ TEST(CharReq, EveryAliveRequestRefusesADeadCharacterAndTheOthersGoOut) {
             CharCliSend57(1, 2);
             CharCliSend58(1);
             CharCliSend59();
-            CharCliSend5A();
-            CharCliSend5B(1);
+            CharCliSendCaptureCancel();
+            CharCliSendCaptureSkill(1);
             CharCliSend60(1, 2);
             CharCliHeroRelease(5);      // outpost: 0x1f, then 0x56 {5, 0}
             CharCliHeroReleaseTo(6, 2);  // 0x1f, then 0x56 {6, 3}

@@ -103,7 +103,7 @@ bool ItemCliApplyToItem(uint32_t source, uint32_t target) {
     return Known(source, "apply") && Known(target, "apply") && Send({0x6c, source, target});
 }
 
-bool ItemCliUseWithValue(uint32_t item, uint32_t value) {
+bool ItemCliUseTome(uint32_t item, uint32_t value) {
     return Known(item, "use") && Send({0x6d, item, value});
 }
 

@@ -20,7 +20,7 @@ bool ItemCliDestroy(uint32_t item);                                             
 bool ItemCliDye(uint32_t item, unsigned dyeCount, const uint32_t dyeItems[]);                // 0x6a
 bool ItemCliUseBag(uint32_t item, uint32_t value);                                           // 0x6b
 bool ItemCliApplyToItem(uint32_t sourceItem, uint32_t targetItem);                           // 0x6c
-bool ItemCliUseWithValue(uint32_t item, uint32_t value);                                     // 0x6d
+bool ItemCliUseTome(uint32_t tomeItem, uint32_t skill);                                  // 0x6d
 bool ItemCliUse(uint32_t item);                                                              // 0x70
 bool ItemCliMove(uint32_t item, int32_t bagNumber, uint32_t slot);                           // 0x72
 bool ItemCliBagCommand(int32_t bagNumber);                                                   // 0x73

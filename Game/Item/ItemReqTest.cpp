@@ -75,7 +75,7 @@ const ReqCase kRequests[] = {
      {}},
     {"use a bag: the value travels plus one", nullptr, [] { return ItemCliUseBag(BAG, 4); }, {0x6b, BAG, 5}},
     {"apply to an item", nullptr, [] { return ItemCliApplyToItem(DYE, SWORD); }, {0x6c, DYE, SWORD}},
-    {"use with a value", nullptr, [] { return ItemCliUseWithValue(SWORD, 9); }, {0x6d, SWORD, 9}},
+    {"use with a value", nullptr, [] { return ItemCliUseTome(SWORD, 9); }, {0x6d, SWORD, 9}},
     {"use", nullptr, [] { return ItemCliUse(SWORD); }, {0x70, SWORD}},
     {"move to a bag slot", nullptr, [] { return ItemCliMove(SWORD, 1, 2); }, {0x72, SWORD, 11, 2}},
     {"move to the first free carried bag", nullptr, [] { return ItemCliMove(SWORD, -1, 0); }, {0x72, SWORD, 10, 0}},

@@ -81,7 +81,7 @@ const TemplatesWorld s_default = {
     ItemCliGetPvpItemIndex,
     DefaultPvpItemProfession,
     DefaultPvpUnlockProfession,
-    CharCliSend41,
+    CharCliSendSecondaryProfession,
     DefaultSendAttributes,
     DefaultSendSkillBar,
     DefaultSendPvpItem,
