@@ -56,6 +56,7 @@
 #include "Game/Ui/Game/Map/GmMapWindow.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Quest/QuestLog.h"
+#include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
@@ -239,6 +240,9 @@ bool ProgramUiStart() {
     PtFrameInstall();
     // The quest log key opens the quest log.
     QuestInstall();
+    // The template manager's key opens the manager over the player's
+    // template folder (below the user data folder).
+    TemplatesInstall(MainInstGetUserDataFolder);
     // The friends key opens the friends list.
     GmFriendsInstall();
     // The game server's vote request opens the vote window; the party's

@@ -13,6 +13,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 
 #include <algorithm>
 #include <string>
@@ -41,6 +42,8 @@ enum : uint32_t {
 constexpr const char16_t* kTypeFolders[ACCOUNT_TEMPLATE_TYPES] = {u"Templates\\Skills\\", u"Templates\\Equipment\\"};
 
 AcctCliTemplateStore* s_store = nullptr;
+const char16_t* (*s_userDataFolder)() = nullptr;
+AcctCliTemplateStorePtr s_installedStore;  // the program's, for the whole run
 
 // One folder or template of the list.
 class TemplatesEntry : public CtlInstance {
@@ -94,7 +97,7 @@ public:
 
 class TemplatesListCtl : public CtlInstance {
 public:
-    TemplatesListModel m_model{s_store};
+    TemplatesListModel m_model{TemplatesGetStore()};
     bool m_busy = false;  // the list itself is changing the store or the rows
 
     FrameId List() const { return CtlViewGetContentFrame(FrameGetChild(m_frameId, TEMPLATES_LIST_CODE_LIST)); }
@@ -295,13 +298,14 @@ public:
     }
     void Delete() {
         const TemplatesSelection s = Selection();
-        if (!s.isTemplate || !s.id || !s_store)
+        AcctCliTemplateStore* store = TemplatesGetStore();
+        if (!s.isTemplate || !s.id || !store)
             return;
-        const char16_t* shown = AccountCliTemplateGetName(s_store, s.id);
+        const char16_t* shown = AccountCliTemplateGetName(store, s.id);
         const std::u16string name = shown ? shown : u"";
-        const unsigned type = AccountCliTemplateGetType(s_store, s.id);
+        const unsigned type = AccountCliTemplateGetType(store, s.id);
         unsigned error = ACCOUNT_TEMPLATE_ERROR_NONE;
-        const bool deleted = AccountCliTemplateDelete(s_store, s.id, &error);
+        const bool deleted = AccountCliTemplateDelete(store, s.id, &error);
         const uint32_t text =
             deleted ? TEXT_DELETED : error == ACCOUNT_TEMPLATE_ERROR_FILE ? TEXT_DELETE_FAILED_FILE : TEXT_DELETE_FAILED;
         CommCliShowMessage(TEMPLATES_CHAT_CHANNEL,
@@ -348,7 +352,19 @@ void TemplatesSetStore(AcctCliTemplateStore* store) {
 }
 
 AcctCliTemplateStore* TemplatesGetStore() {
+    if (!s_store && s_userDataFolder) {
+        const char16_t* folder = s_userDataFolder();
+        if (folder && folder[0]) {
+            s_installedStore = AccountCliTemplateCreate(folder, TemplatesStoreBroadcast, nullptr);
+            s_store = s_installedStore.get();
+        }
+    }
     return s_store;
+}
+
+void TemplatesInstall(const char16_t* (*userDataFolder)()) {
+    s_userDataFolder = userDataFolder;
+    GmViewRegisterWindowProc(GM_WINDOW_TEMPLATES_MANAGE, TemplatesManageProc);
 }
 
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void*) {

@@ -22,7 +22,14 @@
 #include <cstdint>
 
 void TemplatesSetStore(AcctCliTemplateStore* store);
+// The store set, or the one the installed program opens on first use (null
+// before either).
 AcctCliTemplateStore* TemplatesGetStore();
+// The running client's templates: a store over the user data folder the
+// function gives (opened when a template window first needs it, its
+// broadcasts passed on as frame broadcasts), and the manager on its
+// registry row, which its key opens.
+void TemplatesInstall(const char16_t* (*userDataFolder)());
 // A store broadcast function that passes every message on as a frame broadcast.
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void* context);
 
