@@ -39,7 +39,7 @@ VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
-    {VnStandInPageProc, 1049},   {VnStandInPageProc, 1056}, {VnStandInPageProc, 36206},
+    {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnStandInPageProc, 36206},
     {VnStandInPageProc, 1071},   {VnStandInPageProc, 1077},
 };
 
@@ -163,6 +163,17 @@ bool VendorServiceFromDialogue(uint32_t relayRow, const void* payload, VendorSer
             service->items = offer->values;
             service->words = offer->text;
             service->trophy = offer->first;
+        }
+        if (relayRow)
+            return true;
+        break;
+    case CHAR_TRANSACTION_TRADE_BUY:
+    case CHAR_TRANSACTION_TRADE_SELL:
+        if (relayRow == 0xcc) {
+            const auto* offer = static_cast<const CharMsgDialogueBytes*>(payload);
+            service->traderKind = offer->value;
+            // A unit of 0 would divide by zero; one item per trade instead.
+            service->tradeUnit = offer->a ? offer->a : 1;
         }
         if (relayRow)
             return true;

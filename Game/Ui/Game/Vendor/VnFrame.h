@@ -57,6 +57,16 @@ struct VendorService {
     // the item standing for the wanted trophy (0: none).
     const char16_t* words = nullptr;
     uint32_t trophy = 0;
+    // Traders: which goods they deal in and how many of an item one trade
+    // moves.
+    uint32_t traderKind = 0;
+    uint32_t tradeUnit = 1;
+};
+// The trader's broadcasts: its list {service, count, ids, prices} and a
+// quote {item, price}.
+enum : uint32_t {
+    UI_MSG_TRADER_LIST = 0x100000b7,
+    UI_MSG_TRADER_QUOTE = 0x100000bb,
 };
 
 struct VendorTabDesc {

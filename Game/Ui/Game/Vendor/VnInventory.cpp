@@ -346,7 +346,11 @@ public:
         return FrameCallBase(hdr, rec, out);
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
-        const auto* words = static_cast<const uint32_t*>(data);
+        // The pane's own messages carry an item id as their value, not a
+        // record: only the item broadcasts are read as words.
+        const bool paneMessage = hdr.msgId == VN_INVENTORY_MSG_ENTRY || hdr.msgId == VN_INVENTORY_MSG_IS_SHOWN ||
+                                 hdr.msgId == VN_INVENTORY_MSG_GET_SELECTED;
+        const auto* words = paneMessage ? nullptr : static_cast<const uint32_t*>(data);
         const VnWorld& w = VnWorldGet();
         const bool own = words && words[0] == w.inventoryId();
         switch (hdr.msgId) {

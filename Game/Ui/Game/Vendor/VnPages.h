@@ -135,6 +135,48 @@ enum : uint32_t {
 int32_t VnCraftRowsProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t VnMaterialSlotProc(const FrameMsgHdr& hdr, void* data, void* out);
 
+// Trader pages (services 12 and 13).
+enum : uint32_t {
+    VN_TRADE_BUY_CODE_BACKGROUND = 0,
+    VN_TRADE_BUY_CODE_BUY = 1,
+    VN_TRADE_BUY_CODE_EXIT = 2,
+    VN_TRADE_BUY_CODE_PROF_FIRST = 3,  // "profBtn0".."profBtn10": 3..13
+    VN_TRADE_BUY_CODE_QUOTE = 14,
+    VN_TRADE_BUY_CODE_BOX = 15,
+    VN_TRADE_BUY_CODE_GOLD_INV = 16,
+    VN_TRADE_BUY_CODE_DETAIL = 17,
+    VN_TRADE_BUY_CODE_LIST = 18,
+    VN_TRADE_BUY_CODE_GOLD_TEXT = 19,
+    VN_TRADE_BUY_CODE_HELP = 20,
+    VN_TRADE_BUY_CODE_HELP_QUOTE = 21,
+};
+enum : uint32_t {
+    VN_TRADE_SELL_CODE_EXIT = 0,
+    VN_TRADE_SELL_CODE_SELL = 1,
+    VN_TRADE_SELL_CODE_DETAIL = 2,
+    VN_TRADE_SELL_CODE_INVENTORY = 3,
+    VN_TRADE_SELL_CODE_BOX = 4,
+    VN_TRADE_SELL_CODE_QUOTE = 5,
+    VN_TRADE_SELL_CODE_HELP = 6,
+    VN_TRADE_SELL_CODE_HELP_QUOTE = 7,
+};
+// Trader entries: 91 sets the price (0: unknown), 92 the trade unit.
+enum : uint32_t {
+    VN_TRADE_ITEM_CODE_GOLD_LABEL = 5,
+    VN_TRADE_ITEM_CODE_GOLD_UNKNOWN = 6,
+    VN_TRADE_ITEM_CODE_UNITS = 5,
+    VN_TRADE_ITEM_MSG_SET_PRICE = 91,
+    VN_TRADE_ITEM_MSG_SET_UNIT = 92,
+};
+int32_t VnTradeBuyProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t VnTradeSellProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t VnTradeBuyItemProc(const FrameMsgHdr& hdr, void* data, void* out);
+int32_t VnTradeSellItemProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnTradeBuyGetList(FrameId page);
+// Whether the sell page's pane hides an item (nonzero: hidden); the user
+// value is the trader kind.
+uint32_t VnTraderFilter(uint32_t item, uint32_t traderKind);
+
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;
 constexpr uint32_t VN_SOUND_SELL = 144761;

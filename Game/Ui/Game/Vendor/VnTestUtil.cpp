@@ -115,6 +115,23 @@ const VnWorld kFake = {
         *formulaCount = it->second.formulaCount;
         return true;
     },
+    [](uint32_t service, uint32_t priceCheck, uint32_t givenCount, const uint32_t given[], uint32_t receivedCount,
+       const uint32_t received[]) {
+        F().quotes.push_back({service, priceCheck, Copy(given, givenCount), Copy(received, receivedCount)});
+        return 0u;
+    },
+    [](uint32_t service) {
+        F().quoteCancels.push_back(service);
+        return 0u;
+    },
+    [](uint32_t item) {
+        VnTraderItemFacts facts = Item(item).facts;
+        facts.type = Item(item).data.type;
+        facts.flags = Item(item).data.flags;
+        return facts;
+    },
+    [](uint32_t item) { return Item(item).profession; },
+    [] { return F().primaryProfession; },
     [](uint32_t stat) { return F().stats.count(stat) ? F().stats[stat] : 0u; },
     [](uint32_t type) { return type < 5 ? F().unlocks[type] : 0u; },
     [](uint32_t type) { return 70000 + type; },

@@ -22,6 +22,8 @@ struct VnFakeItem {
     bool flagged = true;
     bool detailMark = false;
     bool hasDefinition = true;  // data.definition, a loot one with flag 0x40
+    uint32_t profession = 11;
+    VnTraderItemFacts facts = {0, 0, 14, 0};  // type and flags come from data
     bool hasFormula = false;
     VnCraftFormula formula;
     uint32_t formulaCount = 1;
@@ -67,6 +69,15 @@ public:
     std::map<uint32_t, uint32_t> stats;
     uint32_t unlocks[5] = {};
     std::vector<uint32_t> unlockRequests;
+    // Trader quote requests {service, price check, given..., received...}
+    // and cancels; the controlled character's primary profession.
+    struct Quote {
+        uint32_t service, priceCheck;
+        std::vector<uint32_t> given, received;
+    };
+    std::vector<Quote> quotes;
+    std::vector<uint32_t> quoteCancels;
+    uint32_t primaryProfession = 0;
     // The last name build: {item, flags, value}.
     std::vector<uint32_t> lastName;
     unsigned nameBuilds = 0;

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharMod.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Chat/ChatLog.h"
@@ -103,6 +104,19 @@ const VnWorld kDefault = {
         *formulaCount = ItemCliGetFormulaQuantity(item);
         return true;
     },
+    [](uint32_t service, uint32_t priceCheck, uint32_t givenCount, const uint32_t given[], uint32_t receivedCount,
+       const uint32_t received[]) {
+        return CharCliSend4C(service, priceCheck, 0, givenCount, given, 0, receivedCount, received);
+    },
+    [](uint32_t service) { return CharCliSend4B(service); },
+    [](uint32_t item) {
+        uint32_t value = 0;
+        const uint32_t components = ItemCliGetComponents(item, &value);
+        return VnTraderItemFacts{ItemCliGetData(item)->type, ItemCliGetData(item)->flags, components,
+                                 ItemCliGetTargetType(item)};
+    },
+    [](uint32_t item) { return ItemCliIsDetailHigh(item) ? ItemCliGetRestriction(item) : ITEM_RESTRICTION_NONE; },
+    [] { return CharCliAgentGetPrimaryProfession(CharCliAgentGetControlled()); },
     [](uint32_t stat) { return CharCliGetStat(stat); },
     [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },
     [](uint32_t type) { return UiAccountFeatureGetNameTextId(type); },

@@ -12,6 +12,7 @@
 #include "Game/Char/CharReq.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Vendor/VnCraftRules.h"
+#include "Game/Ui/Game/Vendor/VnTradeRules.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,15 @@ struct VnWorld {
     // The crafting formula of a craftable item and the formula units one
     // item takes; false when the item has none.
     bool (*formula)(uint32_t item, VnCraftFormula* formula, uint32_t* formulaCount);
+    // Traders: a quote request (CharCliTraderQuote) and its cancel; what
+    // the sell filter reads of an item; an item's profession (11: none) and
+    // the controlled character's primary profession.
+    uint32_t (*traderQuote)(uint32_t service, uint32_t priceCheck, uint32_t givenCount, const uint32_t given[],
+                            uint32_t receivedCount, const uint32_t received[]);
+    uint32_t (*traderCancel)(uint32_t service);
+    VnTraderItemFacts (*traderFacts)(uint32_t item);
+    uint32_t (*itemProfession)(uint32_t item);
+    uint32_t (*primaryProfession)();
     // A statistic of the character (reward points, skill points, ...).
     uint32_t (*stat)(uint32_t stat);
     // How many of an account unlock type (0..4) the account may still use,
