@@ -388,19 +388,18 @@ void AccountCliTemplateLoad(AcctCliTemplateStore* store, unsigned type) {
         return;
     store->state[type] = ACCOUNT_TEMPLATE_STATE_LOADING;
     std::u16string folder = store->Folder(type);
+    // One walk of the tree gives the folders and the files.
     TArray<PathFoundFile> found;
-    PathFindFiles(&found, (folder + u"*").c_str(), PATH_FIND_DIRS | PATH_FIND_RECURSE);
+    PathFindFiles(&found, (folder + u"*").c_str(), PATH_FIND_DIRS | PATH_FIND_FILES | PATH_FIND_RECURSE);
     for (unsigned i = 0; i < found.Count(); ++i) {
-        std::u16string path = CleanName(Relative(found[i].path, folder, false).c_str());
-        if (!path.empty())
+        const bool isFolder = found[i].kind & PATH_FIND_DIRS;
+        std::u16string path = CleanName(Relative(found[i].path, folder, !isFolder).c_str());
+        if (path.empty())
+            continue;
+        if (isFolder)
             AddFolder(store, type, path);
-    }
-    found.SetCount(0);
-    PathFindFiles(&found, (folder + u"*.txt").c_str(), PATH_FIND_FILES | PATH_FIND_RECURSE);
-    for (unsigned i = 0; i < found.Count(); ++i) {
-        std::u16string name = CleanName(Relative(found[i].path, folder, true).c_str());
-        if (!name.empty())
-            AddTemplate(store, ACCOUNT_TEMPLATE_STORE_LOCAL, type, name, found[i].path);
+        else
+            AddTemplate(store, ACCOUNT_TEMPLATE_STORE_LOCAL, type, path, found[i].path);
     }
     store->state[type] = ACCOUNT_TEMPLATE_STATE_LOADED;
     store->Broadcast(ACCOUNT_TEMPLATE_MSG_LOADED, type);
