@@ -254,7 +254,7 @@ void Broadcast(Portrait& p, uint32_t msg, const void* data) {
 }
 
 Portrait* Object(const FrameMsgHdr& hdr) {
-    return reinterpret_cast<Portrait*>(*hdr.param);
+    return hdr.param ? reinterpret_cast<Portrait*>(*hdr.param) : nullptr;
 }
 
 }  // namespace

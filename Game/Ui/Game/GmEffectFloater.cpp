@@ -23,7 +23,7 @@ struct Floater {
 };
 
 Floater* Object(const FrameMsgHdr& hdr) {
-    return reinterpret_cast<Floater*>(*hdr.param);
+    return hdr.param ? reinterpret_cast<Floater*>(*hdr.param) : nullptr;
 }
 
 void Create(const FrameMsgHdr& hdr, const GmEffectFloaterCreate& rec) {

@@ -34,7 +34,7 @@ struct Dialog {
 };
 
 Dialog* Object(const FrameMsgHdr& hdr) {
-    return reinterpret_cast<Dialog*>(*hdr.param);
+    return hdr.param ? reinterpret_cast<Dialog*>(*hdr.param) : nullptr;
 }
 
 void Create(const FrameMsgHdr& hdr, const char16_t* name) {
