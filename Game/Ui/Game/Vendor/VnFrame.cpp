@@ -39,7 +39,7 @@ VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
-    {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnStandInPageProc, 36206},
+    {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnUnlockHeroProc, 36206},
     {VnStandInPageProc, 1071},   {VnStandInPageProc, 1077},
 };
 

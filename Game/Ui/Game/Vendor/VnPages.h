@@ -177,6 +177,26 @@ FrameId VnTradeBuyGetList(FrameId page);
 // value is the trader kind.
 uint32_t VnTraderFilter(uint32_t item, uint32_t traderKind);
 
+// Hero unlock page (service 14).
+enum : uint32_t {
+    VN_HERO_CODE_INTRO = 0,
+    VN_HERO_CODE_BALANCE = 1,
+    VN_HERO_CODE_STATUS = 2,
+    VN_HERO_CODE_LIST = 3,
+    VN_HERO_CODE_UNLOCK = 4,
+    VN_HERO_CODE_EXIT = 5,
+    VN_HERO_CODE_BOX = 6,
+};
+// A hero entry's children: its label and price line.
+enum : uint32_t {
+    VN_HERO_ENTRY_CODE_LABEL = 0,
+    VN_HERO_ENTRY_CODE_PRICE = 2,
+    VN_HERO_ENTRY_CODE_SELECTION = 3,
+};
+constexpr uint32_t VN_HERO_UNLOCK_SERVICE = 0x0E000000;
+int32_t VnUnlockHeroProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnUnlockHeroGetList(FrameId page);
+
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;
 constexpr uint32_t VN_SOUND_SELL = 144761;
