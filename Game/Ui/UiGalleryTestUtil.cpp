@@ -63,11 +63,6 @@ void UiGalleryDrawTest::TearDown() {
 }
 
 void UiGalleryDrawTest::Draw() {
-    GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, UI_CLEAR_COLOR);
-    uint32_t ms = 16, handled = 0;
-    EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-    FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-    FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-    m_pixels.assign(size_t(kWidth) * kHeight, 0);
-    GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+    UiGlTestStep(m_device, 16, UI_CLEAR_COLOR);
+    m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
 }

@@ -162,14 +162,8 @@ protected:
     // Without clear the frame starts with the scene, as the program's
     // does: a clear first would leave the post-processing chain out.
     void Draw(uint32_t ms, bool clear = true) {
-        if (clear)
-            GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
-        uint32_t handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        UiGlTestStep(m_device, ms, clear ? std::optional<uint32_t>(0xFF000000) : std::nullopt);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
 
     // Frames of 100 ms until the camera has settled and two pictures in a

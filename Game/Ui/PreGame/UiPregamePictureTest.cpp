@@ -138,15 +138,9 @@ protected:
 
     // Render steps of ms each; the picture of the last, top row first.
     void Draw(unsigned steps, uint32_t ms) {
-        for (unsigned i = 0; i < steps; ++i) {
-            GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF000000);
-            uint32_t handled = 0;
-            EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-            FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-            FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        }
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        for (unsigned i = 0; i < steps; ++i)
+            UiGlTestStep(m_device, ms, 0xFF000000);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
 
     // At least steps render steps, then more until two pictures in a row

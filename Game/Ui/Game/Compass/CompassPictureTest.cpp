@@ -107,13 +107,8 @@ protected:
     }
 
     void Draw(uint32_t ms) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF406048);
-        uint32_t handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        UiGlTestStep(m_device, ms, 0xFF406048);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
 
     TestDefaultArchive m_archive{"hm-compass-pictures"};
