@@ -705,7 +705,11 @@ unsigned PathWriteFileReplacing(const char16_t path[], const void* bytes, unsign
     std::string temp;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = std::string(native) + "." + std::to_string(getpid()) + "." + std::to_string(s_serial++) + ".part";
+        // A short hidden name, so a target name near the file system's
+        // limit still has room for it.
+        const char* slash = strrchr(native, '/');
+        const std::string folder(native, slash ? size_t(slash - native + 1) : 0);
+        temp = folder + ".~" + std::to_string(getpid()) + "-" + std::to_string(s_serial++);
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return 0;

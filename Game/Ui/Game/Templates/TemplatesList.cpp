@@ -12,7 +12,9 @@
 #include "Game/Comm/CommCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesRename.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ namespace {
 constexpr uint32_t kColorNormal = 0xFFF0F0F0, kColorSelected = 0xFFFFEAB8;
 constexpr uint32_t kColorError = 0xFFA0A0A0, kColorErrorSelected = 0xFFB4B4B4;
 constexpr uint32_t kNameStyles = 0x20300, kNameLayoutFlags = 64, kPathTextStyle = 3;
-constexpr uint32_t kButtonStyles = 0x40100, kViewStyles = 0x20200;
+constexpr uint32_t kButtonStyles = 0x40100, kViewStyles = 0x20200, kRenameDialogFlags = 65;
 constexpr float kEntryHeight = 20, kNameIndent = 20;
 constexpr float kManageWidth = 370, kManageHeight = 200, kCaptionSpace = 12;
 
@@ -292,8 +294,8 @@ public:
         if (folder)
             CtlBtnSetCodedText(open, TextEncodeId(s.id ? TEXT_OPEN : TEXT_BACK));
         FrameEnable(Child(TEMPLATES_MANAGE_CODE_DELETE), !folder && s.id != 0);
-        // Renaming needs the rename dialog, which is not built yet.
-        FrameEnable(Child(TEMPLATES_MANAGE_CODE_RENAME), false);
+        // A click without a selected template does nothing.
+        FrameEnable(Child(TEMPLATES_MANAGE_CODE_RENAME), !folder);
         FrameQueueLayout(m_frameId);
     }
     void Delete() {
@@ -314,9 +316,29 @@ public:
         UpdateButtons();
     }
 
+    void OpenRename() {
+        const TemplatesSelection s = Selection();
+        if (!s.isTemplate || !s.id)
+            return;
+        if (const FrameId old = Child(TEMPLATES_MANAGE_CODE_RENAME_DIALOG))
+            FrameDestroy(old);
+        const FrameId dialog = FrameCreate(m_frameId, 0x30, TEMPLATES_MANAGE_CODE_RENAME_DIALOG, TemplatesRenameProc,
+                                           s.id, u"RenameTemplate");
+        FrameSubclass(dialog, UiCtlDlgProc, kRenameDialogFlags);
+    }
+
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (!rec)
             return FrameCallBase(hdr, rec, out);
+        if (rec->childCode == TEMPLATES_MANAGE_CODE_RENAME_DIALOG) {
+            if (rec->notifyId == TEMPLATES_RENAME_NOTIFY_FOLDER && out)
+                FrameSend(Child(TEMPLATES_MANAGE_CODE_LIST), TEMPLATES_LIST_MSG_GET_FOLDER, nullptr, out);
+            else if (rec->notifyId == TEMPLATES_RENAME_NOTIFY_DONE) {
+                FrameDestroy(Child(TEMPLATES_MANAGE_CODE_RENAME_DIALOG));
+                UpdateButtons();
+            }
+            return 1;
+        }
         if (rec->childCode == TEMPLATES_MANAGE_CODE_LIST) {
             if (rec->notifyId == TEMPLATES_LIST_NOTIFY_LEFT || rec->notifyId == TEMPLATES_LIST_NOTIFY_SELECTED)
                 UpdateButtons();
@@ -334,6 +356,9 @@ public:
         case TEMPLATES_MANAGE_CODE_OPEN:
             FrameSend(Child(TEMPLATES_MANAGE_CODE_LIST), TEMPLATES_LIST_MSG_ENTER, nullptr, nullptr);
             UpdateButtons();
+            return 1;
+        case TEMPLATES_MANAGE_CODE_RENAME:
+            OpenRename();
             return 1;
         case TEMPLATES_MANAGE_CODE_REFRESH:
             FrameSend(Child(TEMPLATES_MANAGE_CODE_LIST), TEMPLATES_LIST_MSG_REFRESH, nullptr, nullptr);

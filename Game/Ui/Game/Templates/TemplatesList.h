@@ -8,7 +8,8 @@
 //
 // TemplatesManageProc: the registry's "TempltManage" window: the list of
 // one type with Close, Delete (or Open / Back while a folder is selected),
-// Refresh and Rename buttons; a delete is reported as a chat line.
+// Refresh and Rename (its dialog, TemplatesRename.h) buttons; a delete or a
+// rename is reported as a chat line.
 //
 // Both read the template store installed with TemplatesSetStore; the
 // store's broadcasts reach them as frame broadcasts of the same ids
@@ -63,6 +64,7 @@ enum : uint32_t {
     TEMPLATES_MANAGE_CODE_REFRESH = 3,
     TEMPLATES_MANAGE_CODE_RENAME = 4,
     TEMPLATES_MANAGE_CODE_LIST = 5,
+    TEMPLATES_MANAGE_CODE_RENAME_DIALOG = 6,
 };
 // Create parameter: the template type as the value (2: skills).
 int32_t TemplatesManageProc(const FrameMsgHdr& hdr, void* data, void* out);

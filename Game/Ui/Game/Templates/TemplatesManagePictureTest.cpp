@@ -28,6 +28,7 @@
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/Game/Templates/TemplatesRename.h"
 #include "Game/Ui/Game/Templates/TemplatesTestUtil.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
@@ -164,6 +165,13 @@ TEST_F(TemplatesManagePictureTest, TheManagerBrowsesNestedFolders) {
     DrawSettled();
     ImgTestDumpWhenAsked("HM_TEMPLATES_PICTURES_DUMP", "ManageFolder", kWidth, kHeight, m_pixels.data());
     EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/Templates/TestData/ManageFolder.png", kWidth, kHeight, m_pixels));
+    // Rename opens its dialog for the selected template; Cancel closes it.
+    Click(window, TEMPLATES_MANAGE_CODE_RENAME);
+    const FrameId rename = FrameGetChild(window, TEMPLATES_MANAGE_CODE_RENAME_DIALOG);
+    ASSERT_NE(rename, 0u);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(rename, TEMPLATES_RENAME_CODE_RENAME)));
+    Click(rename, TEMPLATES_RENAME_CODE_CANCEL);
+    EXPECT_EQ(FrameGetChild(window, TEMPLATES_MANAGE_CODE_RENAME_DIALOG), 0u);
     // ".." at {0, 0} inside a folder; Back leads up again.
     const TemplatesSelection up{0, 0};
     FrameSend(TemplatesManageGetList(window), TEMPLATES_LIST_MSG_SELECT, const_cast<TemplatesSelection*>(&up), nullptr);
