@@ -19,6 +19,7 @@
 #include "Engine/Text/Text.h"
 #include "Engine/Text/TextTestUtil.h"
 #include "Game/Pref/PrInt.h"
+#include "Game/Ui/Game/Controls/GmCtlCreditsList.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Dialogs/GmPartyContext.h"
 #include "Game/Ui/Game/Dialogs/GmSelectMission.h"
@@ -38,14 +39,19 @@
 
 namespace {
 
+enum : uint32_t {
+    kVoteQuestion,       // the vote window and the party's question
+    kSelectMissionHelp,  // the select mission window and the help guide
+    kCredits,            // the browsable credits list
+};
 struct Shot {
-    bool missions;  // the select mission window and the help guide; else the vote and the question
+    uint32_t windows;
     int32_t uiSize;
 };
 
 std::string ShotName(const Shot& s) {
-    return std::string(s.missions ? "SelectMissionHelp" : "VoteQuestion") +
-           (s.uiSize < 0 ? "Small" : "Large");
+    static const char* const kNames[] = {"VoteQuestion", "SelectMissionHelp", "Credits"};
+    return std::string(kNames[s.windows]) + (s.uiSize < 0 ? "Small" : "Large");
 }
 
 class GmDialogsPictureTest : public UiGalleryDrawTest, public ::testing::WithParamInterface<Shot> {
@@ -100,10 +106,10 @@ protected:
     }
     // A window under the root at (x, y) from the bottom left, in parts of the
     // screen.
-    FrameId Place(FrameProc proc, uintptr_t param, float x, float y, float w, float h) {
+    FrameId Place(FrameProc proc, uintptr_t param, float x, float y, float w, float h, uint32_t styles = 0) {
         const MathVec2 screen = FrameGetScreenSize();
         const FrameId frame =
-            FrameCreate(FrameGetRoot(), 0, 200 + uint32_t(m_frames.size()), proc, param, nullptr);
+            FrameCreate(FrameGetRoot(), styles, 200 + uint32_t(m_frames.size()), proc, param, nullptr);
         FrameSetRect(frame, {x * screen.x, y * screen.y}, {w * screen.x, h * screen.y});
         m_frames.push_back(frame);
         return frame;
@@ -132,7 +138,10 @@ TEST_P(GmDialogsPictureTest, WindowsMatchTheirReferencePicture) {
     FrameSetUiSize(GetParam().uiSize);
     GmSelectMissionChoices choices;
     const std::u16string header = TextEncodeId(836), accept = TextEncodeId(31436), cancel = TextEncodeId(24);
-    if (GetParam().missions) {
+    if (GetParam().windows == kCredits) {
+        const FrameId credits = Place(GmCtlCreditsListProc, 0, 0.25f, 0.05f, 0.5f, 0.9f, GM_CREDITS_STYLE_BROWSE);
+        FrameSend(credits, GM_CREDITS_MSG_SHOW_CATEGORY, reinterpret_cast<void*>(uintptr_t(3)), nullptr);
+    } else if (GetParam().windows == kSelectMissionHelp) {
         choices.missions = {12, 15, 20};
         choices.foeOptions = {{1, 837, 839}, {2, 838, 840}};
         Place(GmSelectMissionProc, reinterpret_cast<uintptr_t>(&choices), 0.02f, 0.02f, 0.46f, 0.96f);
@@ -153,7 +162,8 @@ TEST_P(GmDialogsPictureTest, WindowsMatchTheirReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, GmDialogsPictureTest,
-                         ::testing::Values(Shot{false, -1}, Shot{false, 4}, Shot{true, -1}, Shot{true, 4}),
+                         ::testing::Values(Shot{kVoteQuestion, -1}, Shot{kVoteQuestion, 4}, Shot{kSelectMissionHelp, -1},
+                                           Shot{kSelectMissionHelp, 4}, Shot{kCredits, -1}, Shot{kCredits, 4}),
                          [](const ::testing::TestParamInfo<Shot>& p) { return ShotName(p.param); });
 
 }  // namespace
