@@ -199,7 +199,6 @@ void Create(const FrameMsgHdr& hdr) {
         FrameCreate(hdr.frameId, (background ? kDollStyles | DOLL_STYLE_BACKGROUND : kDollStyles) | FRAME_STYLE_FILL_PARENT,
                     GM_AGENT_DOLL_CHILD_DOLL, GmDollProc, 0, nullptr);
     FrameSetLayer(doll, 0);
-    FrameShow(doll, false);
     FrameSetMouseFlags(hdr.frameId, 0, 8);
     FrameRegisterMsg(hdr.frameId, kAgentCreated);
     FrameRegisterMsg(hdr.frameId, kAppearanceChanged);

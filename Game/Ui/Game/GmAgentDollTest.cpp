@@ -121,7 +121,6 @@ protected:
 TEST_F(GmAgentDollTest, SameAgentTwiceSendsNoSlotsAndZeroHidesTheDoll) {
     m_world.name = std::u16string(TextEncodeId(17));
     const FrameId portrait = MakePortrait(AGENT_DOLL_STYLE_NAME_TIP);
-    EXPECT_FALSE(FrameIsShown(Doll(portrait)));
     GmAgentDollSetAgent(portrait, PLAYER);
     EXPECT_TRUE(FrameIsShown(Doll(portrait)));
     EXPECT_TRUE(FrameHasTooltip(Doll(portrait)));

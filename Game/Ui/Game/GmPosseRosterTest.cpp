@@ -11,6 +11,7 @@
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/GmAgentDoll.h"
+#include "Game/Ui/Game/GmCompanionTestUtil.h"
 #include "Game/Ui/Game/GmItemTestUtil.h"
 
 #include <vector>
@@ -19,44 +20,16 @@ namespace {
 
 constexpr uint32_t ME = 3, OTHER = 4, PLAYER_AGENT = 10;
 
-std::vector<GmRosterHero>* s_heroes = nullptr;
-
-GmPosseRosterWorld FakeWorld() {
-    GmPosseRosterWorld w;
-    w.playerId = [] { return ME; };
-    w.playerAgent = [] { return PLAYER_AGENT; };
-    w.controlledAgent = [] { return PLAYER_AGENT; };
-    w.ownPartyHeroes = [](std::vector<GmRosterHero>* out) { *out = *s_heroes; };
-    return w;
-}
-
 class GmPosseRosterTest : public CtlTest {
 protected:
     void SetUp() override {
         CtlTest::SetUp();
-        s_heroes = &m_heroes;
-        const GmPosseRosterWorld world = FakeWorld();
-        GmPosseRosterSetWorld(&world);
-        GmAgentDollWorld dolls = GmAgentDollDefaultWorld();
-        dolls.controlledAgent = [] { return PLAYER_AGENT; };
-        dolls.inventoryOf = [](uint32_t) { return 0u; };
-        dolls.appearanceOf = [](uint32_t) { return 0u; };
-        dolls.isHero = [](uint32_t) { return false; };
-        dolls.characterFlags = [] { return 0u; };
-        dolls.mapKind = [] { return 1u; };
-        dolls.mapFlags = [] { return 0u; };
-        dolls.playerGuildCape = []() -> const GuildCape* { return nullptr; };
-        dolls.nameOf = [](uint32_t) -> const char16_t* { return nullptr; };
-        GmAgentDollSetWorld(&dolls);
         m_parent = MakeParent({0, 0}, {800, 400});
     }
     void TearDown() override {
         FrameDestroy(m_parent);
         Pass();
         EXPECT_EQ(GmPosseRosterSharedSelection(), 0u) << "the last roster clears the selection";
-        GmAgentDollSetWorld(nullptr);
-        GmPosseRosterSetWorld(nullptr);
-        s_heroes = nullptr;
         CtlTest::TearDown();
     }
     FrameId MakeRoster(float width = 600) {
@@ -84,7 +57,8 @@ protected:
 
     TestDefaultArchive m_archive;
     GmFakeItemWorld m_fake;
-    std::vector<GmRosterHero> m_heroes;
+    GmCompanionFakes m_fakes;
+    std::vector<GmRosterHero>& m_heroes = m_fakes.heroes;
     FrameId m_parent = 0;
 };
 
