@@ -50,3 +50,5 @@ uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent);
 // The secondary professions open to the agent, bit 1 << profession each; 0
 // when unknown.
 uint32_t CharCliAgentGetSecondaryProfessions(uint32_t agent);
+// The agent's chosen secondary profession; 0 for none or unknown.
+uint32_t CharCliAgentGetSecondaryProfession(uint32_t agent);

@@ -422,6 +422,10 @@ uint32_t CharCliAgentGetPrimaryProfession(uint32_t agent) {
     return CharProfGetPrimary(C().prof, agent);
 }
 
+uint32_t CharCliAgentGetSecondaryProfession(uint32_t agent) {
+    return CharProfGetSecondary(C().prof, agent);
+}
+
 uint32_t CharCliAgentGetSecondaryProfessions(uint32_t agent) {
     return CharProfGetSecondaryBits(C().prof, agent);
 }

@@ -65,12 +65,29 @@ uint32_t DefaultPvpUnlockProfession(uint32_t unlock) {
     return record ? record->profession : TEMPLATES_PROFESSION_NONE;
 }
 
+bool DefaultAttribute(uint32_t agent, unsigned* cursor, uint32_t* attrib, uint32_t* raised) {
+    const CharAttribEntry* entry = CharCliAttribEnum(agent, cursor);
+    if (!entry)
+        return false;
+    *attrib = entry->attrib;
+    *raised = entry->baseValue > 0 ? uint32_t(entry->baseValue) : 0;
+    return true;
+}
+uint32_t DefaultHotkeySkill(uint32_t agent, uint32_t slot) {
+    uint32_t skill = 0, copy = 0;
+    CharCliSkillGetHotkey(agent, slot, &skill, &copy);
+    return skill;
+}
+
 const TemplatesWorld s_default = {
     DefaultIsObserver,
     MissionCliGetMap,
     CharCliAgentGetControlled,
     CharCliAgentGetPrimaryProfession,
     CharCliAgentGetSecondaryProfessions,
+    CharCliAgentGetSecondaryProfession,
+    DefaultAttribute,
+    DefaultHotkeySkill,
     DefaultPlayerFlag11,
     DefaultAllowedMask,
     DefaultAllowedMaskB,

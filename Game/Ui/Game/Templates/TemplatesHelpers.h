@@ -51,6 +51,11 @@ struct TemplatesWorld {
     uint32_t (*controlledAgent)();
     uint32_t (*primaryProfession)(uint32_t agent);
     uint32_t (*secondaryProfessions)(uint32_t agent);  // bit 1 << profession each
+    uint32_t (*secondaryProfession)(uint32_t agent);   // the one chosen, 0 none
+    // The agent's attributes in the character client's order (start *cursor
+    // at 0): false at the end.
+    bool (*attribute)(uint32_t agent, unsigned* cursor, uint32_t* attrib, uint32_t* raised);
+    uint32_t (*hotkeySkill)(uint32_t agent, uint32_t slot);  // 0 for an empty slot
     bool (*playerFlag11)();
     uint32_t (*allowedMask)();
     uint32_t (*allowedMaskB)();

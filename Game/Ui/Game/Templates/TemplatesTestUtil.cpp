@@ -27,6 +27,20 @@ TemplatesFakeWorld::TemplatesFakeWorld() {
     m_world.controlledAgent = [] { return s_fake->controlled; };
     m_world.primaryProfession = [](uint32_t agent) { return Lookup(s_fake->primary, agent, 0); };
     m_world.secondaryProfessions = [](uint32_t agent) { return Lookup(s_fake->secondary, agent, 0); };
+    m_world.secondaryProfession = [](uint32_t agent) { return Lookup(s_fake->chosenSecondary, agent, 0); };
+    m_world.attribute = [](uint32_t agent, unsigned* cursor, uint32_t* attrib, uint32_t* raised) {
+        const auto& list = s_fake->attributes[agent];
+        if (*cursor >= list.size())
+            return false;
+        *attrib = list[*cursor].first;
+        *raised = list[*cursor].second;
+        ++*cursor;
+        return true;
+    };
+    m_world.hotkeySkill = [](uint32_t agent, uint32_t slot) {
+        const auto& bar = s_fake->skillBar[agent];
+        return slot < bar.size() ? bar[slot] : 0u;
+    };
     m_world.playerFlag11 = [] { return s_fake->flag11; };
     m_world.allowedMask = [] { return s_fake->allowedMask; };
     m_world.allowedMaskB = [] { return s_fake->allowedMaskB; };

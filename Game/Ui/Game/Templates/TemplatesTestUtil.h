@@ -25,6 +25,9 @@ public:
     uint32_t allowedMaskB = 0xFFFFFFFFu;
     std::map<uint32_t, uint32_t> primary;    // agent: profession
     std::map<uint32_t, uint32_t> secondary;  // agent: bits of available secondaries
+    std::map<uint32_t, uint32_t> chosenSecondary;  // agent: its secondary profession
+    std::map<uint32_t, std::vector<std::pair<uint32_t, uint32_t>>> attributes;  // agent: {attribute, raised}
+    std::map<uint32_t, std::vector<uint32_t>> skillBar;  // agent: skills by slot
     std::map<uint32_t, uint32_t> inventory;  // agent: inventory
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> equipped;  // {inventory, slot}: item
     std::map<uint32_t, uint32_t> itemFlags, itemPvpIndex;
