@@ -38,7 +38,7 @@ VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnCollectProc, 968},
     {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
-    {VnStandInPageProc, 1036},   {VnStandInPageProc, 1038}, {VnSellProc, 1045},
+    {VnStandInPageProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
     {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnUnlockHeroProc, 36206},
     {VnStandInPageProc, 1071},   {VnStandInPageProc, 1077},
 };
@@ -174,6 +174,17 @@ bool VendorServiceFromDialogue(uint32_t relayRow, const void* payload, VendorSer
             service->traderKind = offer->value;
             // A unit of 0 would divide by zero; one item per trade instead.
             service->tradeUnit = offer->a ? offer->a : 1;
+        }
+        if (relayRow)
+            return true;
+        break;
+    case CHAR_TRANSACTION_LEARN_SKILL:
+        if (relayRow == 0xca) {
+            // Each offer is two words {skill, flag}.
+            static_assert(sizeof(CharDialogueFlagged) == 2 * sizeof(uint32_t));
+            const auto* offer = static_cast<const CharMsgDialogueFlagged*>(payload);
+            service->count = offer->count;
+            service->skillPairs = reinterpret_cast<const uint32_t*>(offer->pairs);
         }
         if (relayRow)
             return true;

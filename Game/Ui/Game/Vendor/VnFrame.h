@@ -61,6 +61,8 @@ struct VendorService {
     // moves.
     uint32_t traderKind = 0;
     uint32_t tradeUnit = 1;
+    // Trainers: the offered skills as {skill, flag} pairs (count of them).
+    const uint32_t* skillPairs = nullptr;
 };
 // The trader's broadcasts: its list {service, count, ids, prices} and a
 // quote {item, price}.

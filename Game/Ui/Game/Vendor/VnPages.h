@@ -197,6 +197,36 @@ constexpr uint32_t VN_HERO_UNLOCK_SERVICE = 0x0E000000;
 int32_t VnUnlockHeroProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId VnUnlockHeroGetList(FrameId page);
 
+// Skill trainer page (service 10).
+enum : uint32_t {
+    VN_LEARN_CODE_ACCEPT = 0,
+    VN_LEARN_CODE_CANCEL = 1,
+    VN_LEARN_CODE_BOX = 2,
+    VN_LEARN_CODE_LIST = 3,
+    VN_LEARN_CODE_COST = 4,
+};
+constexpr uint32_t VN_MSG_SKILL_ADDED = 0x10000051;  // {u32 skill, ...}
+int32_t VnLearnSkillProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The skill list of the trainer and skill unlock pages: skill names in a
+// selectable list. 84 empties it; 85 {skill, marks} adds one; 86 (skill)
+// removes one; 88 (out {skill, marks}) the selection, {0, 0} for none;
+// 89 (skill; out u32) whether it is listed; 94 (coded text) the title.
+// It notifies 9 when the selection changes.
+enum : uint32_t {
+    VN_SKILLS_MSG_CLEAR = 84,
+    VN_SKILLS_MSG_ADD = 85,
+    VN_SKILLS_MSG_REMOVE = 86,
+    VN_SKILLS_MSG_GET_SELECTION = 88,
+    VN_SKILLS_MSG_HOLDS = 89,
+    VN_SKILLS_MSG_TITLE = 94,
+    VN_SKILLS_NOTIFY_SELECTION = 9,
+    VN_SKILLS_CODE_TITLE = 0,
+    VN_SKILLS_CODE_LIST = 1,
+};
+int32_t VnSkillListProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnSkillListGetList(FrameId skills);
+
 // Success sounds.
 constexpr uint32_t VN_SOUND_BUY = 144759;
 constexpr uint32_t VN_SOUND_SELL = 144761;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,8 @@ public:
     std::vector<Quote> quotes;
     std::vector<uint32_t> quoteCancels;
     uint32_t primaryProfession = 0;
+    std::set<uint32_t> skills;  // the character's
+    uint32_t mapFlags = 0, mapType = 0;
     // The last name build: {item, flags, value}.
     std::vector<uint32_t> lastName;
     unsigned nameBuilds = 0;

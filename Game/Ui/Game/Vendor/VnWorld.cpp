@@ -3,7 +3,9 @@
 
 #include "Base/Rtl/Log.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharMod.h"
+#include "Game/Char/CharSkillBar.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Chat/ChatLog.h"
@@ -117,6 +119,9 @@ const VnWorld kDefault = {
     },
     [](uint32_t item) { return ItemCliIsDetailHigh(item) ? ItemCliGetRestriction(item) : ITEM_RESTRICTION_NONE; },
     [] { return CharCliAgentGetPrimaryProfession(CharCliAgentGetControlled()); },
+    [](uint32_t skill) { return CharSkillInvGetCopies(CharCliCtx().skillBar, skill) != 0; },
+    [] { return MissionCliGetMapFlags(); },
+    [] { return MissionCliGetMapType(); },
     [](uint32_t stat) { return CharCliGetStat(stat); },
     [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },
     [](uint32_t type) { return UiAccountFeatureGetNameTextId(type); },

@@ -82,6 +82,11 @@ struct VnWorld {
     VnTraderItemFacts (*traderFacts)(uint32_t item);
     uint32_t (*itemProfession)(uint32_t item);
     uint32_t (*primaryProfession)();
+    // Skills: whether the character has one; the current map's flag word
+    // and kind (variant mode).
+    bool (*hasSkill)(uint32_t skill);
+    uint32_t (*mapFlags)();
+    uint32_t (*mapType)();
     // A statistic of the character (reward points, skill points, ...).
     uint32_t (*stat)(uint32_t stat);
     // How many of an account unlock type (0..4) the account may still use,
