@@ -2,7 +2,9 @@
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/Account/AcctCliTemplate.h"
 #include "Game/Char/CharAgent.h"
+#include "Game/Comm/CommCli.h"
 #include "Game/Char/CharMapKind.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharReq.h"
@@ -102,6 +104,7 @@ const TemplatesWorld s_default = {
     DefaultSendAttributes,
     DefaultSendSkillBar,
     DefaultSendPvpItem,
+    CommCliShowMessage,
 };
 const TemplatesWorld* s_world = &s_default;
 
@@ -274,6 +277,52 @@ bool TemplatesEquipmentApply(uint32_t agent, const AcctTemplateEquip& data) {
         w.sendPvpItem(inventory, index, entry.upgradeCount, entry.upgrade, entry.dyeColor, entry.slot,
                       PVP_ITEM_REQUEST_VALUE);
     }
+    return true;
+}
+
+bool TemplatesLoadTemplate(AcctCliTemplateStore* store, uint32_t templateId, uint32_t target) {
+    const TemplatesWorld& w = TemplatesWorldGet();
+    const unsigned type = AccountCliTemplateGetType(store, templateId);
+    const char16_t* shown = AccountCliTemplateGetName(store, templateId);
+    const std::u16string name = shown ? shown : u"";
+    const TextCodedString targetName = w.agentName(target);
+    auto report = [&](uint32_t textId) {
+        w.showMessage(TEMPLATES_CHAT_CHANNEL_RESULTS,
+                      TextEncode(textId, {P::Coded(TEXT_PARAM_CODED1, targetName ? targetName : TextEncodeId(TEMPLATES_TEXT_NONE)),
+                                          P::Coded(TEXT_PARAM_CODED1 + 1, TemplatesTypeText(0, type)),
+                                          P::Str(TEXT_PARAM_LITERAL1 + 2, name.c_str())}));
+    };
+    unsigned error = ACCOUNT_TEMPLATE_ERROR_NONE;
+    AcctTemplateSkill skill{};
+    AcctTemplateEquip equip{};
+    const bool read = type == ACCOUNT_TEMPLATE_TYPE_SKILL   ? AccountCliTemplateGetSkill(store, templateId, &skill, &error)
+                      : type == ACCOUNT_TEMPLATE_TYPE_EQUIP ? AccountCliTemplateGetEquip(store, templateId, &equip, &error)
+                                                            : false;
+    if (!read) {
+        report(error == ACCOUNT_TEMPLATE_ERROR_INVALID_CODE ? TEMPLATES_TEXT_LOAD_INVALID
+               : error == ACCOUNT_TEMPLATE_ERROR_FILE       ? TEMPLATES_TEXT_LOAD_FILE
+                                                            : TEMPLATES_TEXT_LOAD_FAILED);
+        return false;
+    }
+    uint32_t flags = 0, required = TEMPLATES_PROFESSION_NONE;
+    const bool fits = type == ACCOUNT_TEMPLATE_TYPE_SKILL ? TemplatesSkillsCanApply(target, skill, &flags)
+                                                          : TemplatesEquipmentCanApply(target, equip, &flags, &required);
+    if (!fits) {
+        if (TemplatesErrorHasText(flags)) {
+            const uint32_t primary = type == ACCOUNT_TEMPLATE_TYPE_SKILL ? skill.profPrimary : required;
+            w.showMessage(TEMPLATES_CHAT_CHANNEL_RESULTS, TemplatesErrorText(target, flags, primary, skill.profSecondary));
+        } else {
+            report(TEMPLATES_TEXT_LOAD_FAILED);
+        }
+        LogWrite(LOG_DEBUG, "Templates: template %u no longer fits agent %u (flags %#x); nothing sent", templateId,
+                 target, flags);
+        return false;
+    }
+    if (type == ACCOUNT_TEMPLATE_TYPE_SKILL)
+        TemplatesSkillsApply(target, skill);
+    else
+        TemplatesEquipmentApply(target, equip);
+    report(TEMPLATES_TEXT_LOADED);
     return true;
 }
 

@@ -31,6 +31,7 @@ enum : uint32_t {
 constexpr uint32_t TEMPLATES_PROFESSION_NONE = 11;  // "no profession needed"
 constexpr uint32_t TEMPLATES_ITEM_REPLACEABLE = 0x10000000;  // item data flag: a template may replace it
 constexpr uint32_t TEMPLATES_EQUIP_SLOTS = 9;
+constexpr uint32_t TEMPLATES_CHAT_CHANNEL_RESULTS = 10;  // template results that need no answer
 
 // Text ids.
 enum : uint32_t {
@@ -41,6 +42,10 @@ enum : uint32_t {
     TEMPLATES_TEXT_CHAPTER = 47354,
     TEMPLATES_TEXT_CHAPTER_B = 47355,
     TEMPLATES_TEXT_PROFESSION = 47356,
+    TEMPLATES_TEXT_LOADED = 50524,
+    TEMPLATES_TEXT_LOAD_INVALID = 54096,
+    TEMPLATES_TEXT_LOAD_FILE = 54097,
+    TEMPLATES_TEXT_LOAD_FAILED = 54098,
     TEMPLATES_TEXT_TYPE_EQUIP = 54245,
     TEMPLATES_TEXT_TYPE_SKILL = 54246,
 };
@@ -78,6 +83,8 @@ struct TemplatesWorld {
     void (*sendSkillBar)(uint32_t agent, uint32_t count, const uint32_t skills[]);
     void (*sendPvpItem)(uint32_t inventory, uint32_t pvpItem, unsigned upgradeCount, const uint32_t upgrades[],
                         uint32_t dye, uint32_t slot, uint32_t value);
+    // A chat line of the client's own on a channel.
+    void (*showMessage)(uint32_t channel, TextCodedString coded);
 };
 // The table in use; null restores the clients'.
 const TemplatesWorld& TemplatesWorldGet();
@@ -109,6 +116,15 @@ bool TemplatesEquipmentCanApply(uint32_t agent, const AcctTemplateEquip& data, u
 // entry whose slot is empty or holds a replaceable item.
 bool TemplatesSkillsApply(uint32_t agent, const AcctTemplateSkill& data);
 bool TemplatesEquipmentApply(uint32_t agent, const AcctTemplateEquip& data);
+
+// The load dialog's load: reads the saved template, checks it again for the
+// target (the state may have changed since the button was enabled) and
+// applies it; every outcome is a chat line on channel 10: loaded (50524),
+// not readable (54096 invalid code, 54097 file, 54098 otherwise) or
+// refused (the refusal's explanation, or 54098 when it has none). True when
+// the template was applied.
+struct AcctCliTemplateStore;
+bool TemplatesLoadTemplate(AcctCliTemplateStore* store, uint32_t templateId, uint32_t target);
 
 // The refusal's explanation (pooled). Flags without 0x02, 0x04, 0x08 or 0x10
 // (observing, outside an outpost, or a refusal without flags) have no

@@ -310,7 +310,7 @@ public:
         const bool deleted = AccountCliTemplateDelete(store, s.id, &error);
         const uint32_t text =
             deleted ? TEXT_DELETED : error == ACCOUNT_TEMPLATE_ERROR_FILE ? TEXT_DELETE_FAILED_FILE : TEXT_DELETE_FAILED;
-        CommCliShowMessage(TEMPLATES_CHAT_CHANNEL,
+        CommCliShowMessage(TEMPLATES_CHAT_CHANNEL_RESULTS,
                            TextEncode(text, {TextParam::Coded(TEXT_PARAM_CODED1, TemplatesTypeText(0, type)),
                                              TextParam::Str(TEXT_PARAM_LITERAL1 + 1, name.c_str())}));
         UpdateButtons();

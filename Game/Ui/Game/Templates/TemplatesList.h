@@ -70,4 +70,3 @@ enum : uint32_t {
 int32_t TemplatesManageProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId TemplatesManageGetList(FrameId window);
 
-constexpr uint32_t TEMPLATES_CHAT_CHANNEL = 10;

@@ -74,7 +74,7 @@ public:
         std::u16string folder;
         FrameNotify(m_frameId, TEMPLATES_RENAME_NOTIFY_FOLDER, 0, &folder);
         bool renamed = false;
-        CommCliShowMessage(TEMPLATES_CHAT_CHANNEL,
+        CommCliShowMessage(TEMPLATES_CHAT_CHANNEL_RESULTS,
                            TemplatesRenameTemplate(store, m_template, folder, typed.c_str(), &renamed));
         FrameNotify(m_frameId, TEMPLATES_RENAME_NOTIFY_DONE, 0, nullptr);
     }

@@ -76,6 +76,10 @@ TemplatesFakeWorld::TemplatesFakeWorld() {
                               std::to_string(count) + Words(count, upgrades) + " " + std::to_string(dye) + " " +
                               std::to_string(slot) + " " + std::to_string(value));
     };
+    m_world.showMessage = [](uint32_t channel, TextCodedString coded) {
+        s_fake->log.push_back("chat " + std::to_string(channel));
+        s_fake->chat.push_back(coded);
+    };
     TemplatesWorldSet(&m_world);
 }
 

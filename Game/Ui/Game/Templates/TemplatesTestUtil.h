@@ -35,6 +35,8 @@ public:
     // "0x41 agent profession", "0x10 agent count id=value ...", "0x5d agent
     // count skill ...", "0x86 inventory index count upgrade ... dye slot value".
     std::vector<std::string> log;
+    // Chat lines shown ("chat <channel>" goes into the log as well).
+    std::vector<std::u16string> chat;
 
     std::vector<std::string> Take();
 
