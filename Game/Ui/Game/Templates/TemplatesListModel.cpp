@@ -1,6 +1,7 @@
 // The template list's rows, order, selection and folder moves.
 #include "Game/Ui/Game/Templates/TemplatesListModel.h"
 
+#include "Base/Rtl/Str.h"
 #include "Engine/Controls/CtlTextSelectable.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 
@@ -199,4 +200,27 @@ void TemplatesListModel::Sort() {
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const TemplatesListRow& a, const TemplatesListRow& b) {
         return TemplatesListSortsAfter(b, a);
     });
+}
+
+bool TemplatesListFindTyped(TemplatesListModel* list, const std::u16string& typed, bool* emptyEdit) {
+    *emptyEdit = false;
+    const bool folder = !typed.empty() && typed.back() == u'\\';
+    const std::u16string name = folder ? typed.substr(0, typed.size() - 1) : typed;
+    for (const TemplatesListRow& row : list->Rows()) {
+        if (row.isTemplate == folder || !row.id || StrCmpI(row.name.c_str(), name.c_str()) != 0)
+            continue;
+        list->Select(row.id, row.isTemplate ? 1 : 0);
+        *emptyEdit = folder;
+        return true;
+    }
+    if (!folder) {
+        list->Select(0, 1);
+        return true;
+    }
+    if (name == u"..") {
+        list->Select(0, 0);
+        *emptyEdit = true;
+        return true;
+    }
+    return false;
 }

@@ -84,3 +84,11 @@ private:
     bool m_hasSelection = false;
     uint32_t m_selected = 0;  // child code
 };
+
+// The save dialog's lookup of a typed name in the list's folder: "name\"
+// selects the folder of that name ("..\" the ".." row, which at the root
+// clears the selection) and asks for the edit to be emptied; any other
+// text selects the template of that name or clears the selection. Names
+// compare without regard to ASCII case. False (nothing changed) for a
+// "name\" that names no folder.
+bool TemplatesListFindTyped(TemplatesListModel* list, const std::u16string& typed, bool* emptyEdit);

@@ -143,4 +143,43 @@ TEST_F(TemplatesListModelTest, TheSelectionSurvivesARefreshAndTypeTwoEmptiesTheL
     EXPECT_TRUE(list.Rows().empty());
 }
 
+TEST_F(TemplatesListModelTest, TypedNamesSelectWhatTheyName) {
+    Save(u"Frontline 2");
+    Save(u"Group\\Inner");
+    TemplatesListModel list(m_store.get());
+    list.SetType(ACCOUNT_TEMPLATE_TYPE_SKILL);
+    struct Case {
+        const char16_t* typed;
+        bool changed, emptied;
+        const char* selected;  // "" none, "/name" a folder, "name" a template, ".." the parent row
+    };
+    const Case cases[] = {
+        {u"frontline 2", true, false, "Frontline 2"},  // an existing template, whatever the case
+        {u"Frontline", true, false, ""},               // no such template: nothing selected
+        {u"group\\", true, true, "/Group"},             // a folder: selected, the edit emptied
+        {u"Nowhere\\", false, false, "/Group"},         // no such folder: nothing changes
+        {u"..\\", true, true, ""},                      // ".." at the root clears the selection
+    };
+    for (const Case& c : cases) {
+        bool emptied = !c.emptied;
+        EXPECT_EQ(TemplatesListFindTyped(&list, c.typed, &emptied), c.changed) << TestNarrow(c.typed);
+        EXPECT_EQ(emptied, c.changed && c.emptied) << TestNarrow(c.typed);
+        const TemplatesSelection s = list.Selection();
+        std::string selected;
+        for (const TemplatesListRow& row : list.Rows())
+            if (s.id && row.id == s.id && row.isTemplate == (s.isTemplate != 0))
+                selected = (row.isTemplate ? "" : "/") + TestNarrow(row.name);
+        if (!s.id && !s.isTemplate)
+            selected = "..";
+        EXPECT_EQ(selected, c.selected) << TestNarrow(c.typed);
+    }
+    // Inside a folder "..\\" selects the parent row.
+    bool emptied = false;
+    ASSERT_TRUE(TemplatesListFindTyped(&list, u"Group\\", &emptied));
+    ASSERT_TRUE(list.EnterSelected());
+    ASSERT_TRUE(TemplatesListFindTyped(&list, u"..\\", &emptied));
+    EXPECT_EQ(list.Selection().id, 0u);
+    EXPECT_EQ(list.Selection().isTemplate, 0u);
+}
+
 }  // namespace
