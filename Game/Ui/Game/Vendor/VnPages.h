@@ -208,6 +208,22 @@ enum : uint32_t {
 constexpr uint32_t VN_MSG_SKILL_ADDED = 0x10000051;  // {u32 skill, ...}
 int32_t VnLearnSkillProc(const FrameMsgHdr& hdr, void* data, void* out);
 
+// Skill unlock page (service 16).
+enum : uint32_t {
+    VN_UNLOCK_SKILL_CODE_SUMMARY = 0,
+    VN_UNLOCK_SKILL_CODE_UNLOCK = 1,
+    VN_UNLOCK_SKILL_CODE_EXIT = 2,
+    VN_UNLOCK_SKILL_CODE_BOX = 3,
+    VN_UNLOCK_SKILL_CODE_LIST = 4,
+    VN_UNLOCK_SKILL_CODE_BALANCE = 5,
+    VN_UNLOCK_SKILL_CODE_COST = 6,
+    VN_UNLOCK_SKILL_CODE_HELP = 7,
+    VN_UNLOCK_SKILL_CODE_PROF_FIRST = 8,  // 8..17
+};
+constexpr uint32_t VN_MSG_SKILL_UNLOCKED = 0x100000c1;  // {u32 skill}
+constexpr uint32_t VN_UNLOCK_SKILL_SERVICE = 0x10000000;
+int32_t VnUnlockSkillProc(const FrameMsgHdr& hdr, void* data, void* out);
+
 // The skill list of the trainer and skill unlock pages: skill names in a
 // selectable list. 84 empties it; 85 {skill, marks} adds one; 86 (skill)
 // removes one; 88 (out {skill, marks}) the selection, {0, 0} for none;
