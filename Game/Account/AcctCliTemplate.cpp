@@ -558,8 +558,11 @@ bool AccountCliTemplateDelete(AcctCliTemplateStore* store, uint32_t templateId, 
         *error = ACCOUNT_TEMPLATE_ERROR_FILE;
         return false;
     }
+    // A template found below a subfolder that is a symbolic link out of
+    // the template folder is not deleted there.
     if (record->store == ACCOUNT_TEMPLATE_STORE_LOCAL &&
-        !PathDeleteFile(record->file.c_str())) {
+        (!PathIsWithin(store->Folder(record->type).c_str(), record->file.c_str()) ||
+         !PathDeleteFile(record->file.c_str()))) {
         *error = ACCOUNT_TEMPLATE_ERROR_FILE;
         return false;
     }

@@ -247,6 +247,13 @@ TEST_F(TemplateStoreTest, SymbolicLinksOutOfTheFolderAreNotWrittenThrough) {
     EXPECT_FALSE(AccountCliTemplateRename(m_store.get(), plain, u"Taken", &error));
     EXPECT_EQ(TestReadFile(outside), "keep me");
     EXPECT_TRUE(AccountCliTemplateIsValid(m_store.get(), plain));
+    // The scan does not follow the linked folder: nothing there is listed,
+    // so nothing there can be deleted.
+    ASSERT_TRUE(TestWriteFile(m_folder.Path("elsewhere/Far.txt"), "OQAAAAAAAAAAAAAA"));
+    AccountCliTemplateUnload(m_store.get(), 0);
+    AccountCliTemplateLoad(m_store.get(), 0);
+    EXPECT_EQ(FindByName(0, u"Away\\", u"Away\\Far"), 0u);
+    plain = FindByName(0, u"", u"Plain");
     // Nothing is left beside the files.
     TArray<PathFoundFile> found;
     PathFindFiles(&found, TestWide(SkillDir() + "/*").c_str(), PATH_FIND_FILES | PATH_FIND_HIDDEN);
