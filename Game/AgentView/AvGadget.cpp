@@ -131,7 +131,7 @@ void AvGadget::Launch() {
         LogWrite(LOG_ERROR, "Gadget lacks launch animation");
         index = 0;
     }
-    float t = AV_SEQ_NONE;
+    float t = 0;
     if (m_model) {
         ModelPlaySequence(m_model, uint32_t(index), 4);
         t = AvSeqGetEventTime(m_model, index, 1);

@@ -27,7 +27,6 @@ constexpr float FADE_OUT_RATE = 2.0f;
 constexpr float FADE_IN_RATE = 4.0f;
 constexpr float FADE_MIN_HEIGHT = 36.0f;
 constexpr uint32_t VIS_MODE_OFF = 6;
-constexpr uint32_t MODEL_CREATE_DARK = 0x40;
 constexpr uint32_t PROP_MODEL_LAYER = 3;
 
 PrTextureSources s_sources;

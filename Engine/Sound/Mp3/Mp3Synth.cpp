@@ -240,7 +240,8 @@ MP3_STEP void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16
 // the form when it loads. No fused multiply-adds, so both forms give the same
 // samples. Under ThreadSanitizer the loader's pick (an instrumented resolver)
 // runs before the sanitizer's runtime and crashes, so that build keeps the
-// one form.
+// one form, and so does clang: its ifunc (clang 14) carries a suffixed name
+// that calls from other files do not find at link time.
 #if defined(__SANITIZE_THREAD__)
 #define MP3_SYNTH_ONE_FORM 1
 #elif defined(__has_feature)
@@ -248,7 +249,7 @@ MP3_STEP void SynthSlot(Mp3Stream* mp, uint32_t ch, const float* subbands, int16
 #define MP3_SYNTH_ONE_FORM 1
 #endif
 #endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(MP3_SYNTH_ONE_FORM)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(MP3_SYNTH_ONE_FORM)
 #define MP3_SYNTH_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MP3_SYNTH_CLONES

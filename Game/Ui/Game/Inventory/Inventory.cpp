@@ -32,7 +32,6 @@ constexpr uint32_t kChildStyles = FRAME_STYLE_PARENT_LAYOUT | FRAME_STYLE_PARENT
 constexpr uint32_t kHotkeyFlags = FRAME_HOTKEY_ANY_MODIFIERS;  // 4
 constexpr uint32_t kBarMsgMark = 84;
 constexpr uint32_t kBarNotifyClicked = 7, kBarNotifyRested = 8;
-constexpr uint32_t kBarTrash = 5;
 constexpr uint32_t kKeyRemapSize = 117;
 constexpr float kBagGap = 8.0f;
 constexpr float kPanelGap = 5.0f;
