@@ -10,6 +10,7 @@
 #include "Game/Ui/Game/Hud/GmDmgMonitor.h"
 #include "Game/Ui/Game/Hud/GmEffect.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
+#include "Game/Ui/Game/Hud/GmMatch.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
@@ -28,6 +29,6 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
-    static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll};
+    static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);
 }

@@ -363,6 +363,8 @@ void Create(FrameId view, uintptr_t connectFlags) {
     if (!(s_state.viewFlags & (GM_VIEW_FLAG_LABELS_AFTER_CINEMATIC | GM_VIEW_FLAG_LABELS_DEFERRED)) &&
         s_labelHooks.showMapName)
         s_labelHooks.showMapName(view);
+    if (s_labelHooks.showMatch)
+        s_labelHooks.showMatch(view);
     if (PrefFlagOn(89))
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_A;
     if (PrefFlagOn(90))

@@ -136,10 +136,13 @@ void GmViewSetServices(const GmViewServices* services);
 const GmViewServices& GmViewGetServices();
 
 // The map labels' part in the view: the map's name shows as the player
-// arrives unless a cinematic plays first or the map's record defers it.
+// arrives unless a cinematic plays first or the map's record defers it;
+// the match start display is offered every arrival (it shows only where
+// the map calls for it).
 struct GmViewLabelHooks {
     FrameId (*showMapName)(FrameId view);
     void (*hideAll)();
+    FrameId (*showMatch)(FrameId view);
 };
 void GmViewSetLabelHooks(const GmViewLabelHooks* hooks);  // null: none
 
