@@ -40,7 +40,7 @@ VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
     {VnStandInPageProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
     {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnUnlockHeroProc, 36206},
-    {VnStandInPageProc, 1071},   {VnUnlockSkillProc, 1077},
+    {VnUnlockItemProc, 1071},   {VnUnlockSkillProc, 1077},
 };
 
 // Reason -> refusal text; reason 2 depends on the service.

@@ -224,6 +224,24 @@ constexpr uint32_t VN_MSG_SKILL_UNLOCKED = 0x100000c1;  // {u32 skill}
 constexpr uint32_t VN_UNLOCK_SKILL_SERVICE = 0x10000000;
 int32_t VnUnlockSkillProc(const FrameMsgHdr& hdr, void* data, void* out);
 
+// Item unlock page (service 15).
+enum : uint32_t {
+    VN_UNLOCK_ITEM_CODE_SUMMARY = 0,
+    VN_UNLOCK_ITEM_CODE_UNLOCK = 1,
+    VN_UNLOCK_ITEM_CODE_EXIT = 2,
+    VN_UNLOCK_ITEM_CODE_BOX = 3,
+    VN_UNLOCK_ITEM_CODE_DETAIL = 4,
+    VN_UNLOCK_ITEM_CODE_LIST = 5,
+    VN_UNLOCK_ITEM_CODE_BALANCE = 6,
+    VN_UNLOCK_ITEM_CODE_COST = 7,
+    VN_UNLOCK_ITEM_CODE_HELP = 8,
+    VN_UNLOCK_ITEM_CODE_TYPE_FIRST = 9,  // 9..20
+};
+constexpr uint32_t VN_UNLOCK_ITEM_SERVICE = 0x0F000000;
+constexpr uint32_t VN_ITEM_TYPE_COMPONENT = 8;
+int32_t VnUnlockItemProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnUnlockItemGetList(FrameId page);
+
 // The skill list of the trainer and skill unlock pages: skill names in a
 // selectable list. 84 empties it; 85 {skill, marks} adds one; 86 (skill)
 // removes one; 88 (out {skill, marks}) the selection, {0, 0} for none;

@@ -135,6 +135,7 @@ const VnWorld kFake = {
     [](uint32_t skill) { return F().skills.count(skill) != 0; },
     [] { return F().mapFlags; },
     [] { return F().mapType; },
+    [](uint32_t item) { return F().items.count(item) ? F().items[item].unlockCost : 0u; },
     [](uint32_t stat) { return F().stats.count(stat) ? F().stats[stat] : 0u; },
     [](uint32_t type) { return type < 5 ? F().unlocks[type] : 0u; },
     [](uint32_t type) { return 70000 + type; },

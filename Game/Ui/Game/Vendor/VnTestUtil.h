@@ -24,6 +24,7 @@ struct VnFakeItem {
     bool detailMark = false;
     bool hasDefinition = true;  // data.definition, a loot one with flag 0x40
     uint32_t profession = 11;
+    uint32_t unlockCost = 0;
     VnTraderItemFacts facts = {0, 0, 14, 0};  // type and flags come from data
     bool hasFormula = false;
     VnCraftFormula formula;

@@ -122,6 +122,7 @@ const VnWorld kDefault = {
     [](uint32_t skill) { return CharSkillInvGetCopies(CharCliCtx().skillBar, skill) != 0; },
     [] { return MissionCliGetMapFlags(); },
     [] { return MissionCliGetMapType(); },
+    [](uint32_t item) { return ItemCliIsDetailHigh(item) ? ItemCliGetMod614(item) : 0u; },
     [](uint32_t stat) { return CharCliGetStat(stat); },
     [](uint32_t type) { return UiAccountFeatureGetAvailable(type); },
     [](uint32_t type) { return UiAccountFeatureGetNameTextId(type); },

@@ -87,6 +87,8 @@ struct VnWorld {
     bool (*hasSkill)(uint32_t skill);
     uint32_t (*mapFlags)();
     uint32_t (*mapType)();
+    // An item component's unlock cost in reward points (0: unlocked).
+    uint32_t (*unlockCost)(uint32_t item);
     // A statistic of the character (reward points, skill points, ...).
     uint32_t (*stat)(uint32_t stat);
     // How many of an account unlock type (0..4) the account may still use,
