@@ -188,7 +188,7 @@ def mission_tables():
             flags |= 0x8000000
         party_min, party_max = 1, R.choice([1, 2, 4, 6, 8, 8, 12])
         if m == 0:
-            party_max = 1
+            party_max = 4  # the test realm's outpost: a party of four
         elif m == 248:
             party_max = 8
         field8 = 4 if m == 333 else 1

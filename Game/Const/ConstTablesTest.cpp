@@ -83,7 +83,7 @@ TEST(ConstMission, TellingRows) {
     EXPECT_EQ(m0->rect1[0], 800u);
     EXPECT_EQ(m0->type, 13u);
     EXPECT_EQ(m0->partyMin, 1u);
-    EXPECT_EQ(m0->partyMax, 1u);
+    EXPECT_EQ(m0->partyMax, 4u);
     EXPECT_EQ(m0->mapFileId, 0u);
     EXPECT_EQ(m0->successor, MAP_ID_NONE);
     EXPECT_EQ(m0->nameTextId, 2920u);
