@@ -7,6 +7,7 @@
 #include "Engine/Map/Terrain/TrnConst.h"
 #include "Engine/Map/Terrain/TrnData.h"
 #include "Engine/Map/Terrain/TrnMapMgr.h"
+#include "Engine/Map/Terrain/TrnTexBlend.h"
 
 #include <algorithm>
 #include <bit>
@@ -260,6 +261,53 @@ bool ContentTerrainParse(const std::string& text, const std::string& folder, Con
     return true;
 }
 
+namespace {
+
+// A cell draws its base tile and at most two more layers, so three kinds of
+// ground meeting in one cell (where a height band's edge crosses steep
+// ground) would lose one. Each such cell gives its rarest kind of corner the
+// tile of its commonest, pass by pass, until every cell draws whole. Cells
+// on the last row and column repeat their edge, as the terrain's layer does.
+bool FitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>& tiles, std::vector<float>* tileRows,
+                   std::string* error) {
+    auto at = [&](uint32_t x, uint32_t y) -> float& {
+        return (*tileRows)[size_t(std::min(y, h - 1)) * w + std::min(x, w - 1)];
+    };
+    for (int pass = 0; pass < 32; ++pass) {
+        bool changed = false;
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                float* corners[4] = {&at(x, y), &at(x + 1, y), &at(x, y + 1), &at(x + 1, y + 1)};
+                uint8_t ids[4];
+                uint32_t types[4];
+                for (int i = 0; i < 4; ++i) {
+                    ids[i] = uint8_t(*corners[i]);
+                    types[i] = tiles[ids[i]].byte;
+                }
+                if (TrnCellFitsLayers(ids, types))
+                    continue;
+                auto count = [&](uint32_t type) { return std::count(types, types + 4, type); };
+                const uint32_t* common = std::max_element(types, types + 4, [&](uint32_t a, uint32_t b) {
+                    return count(a) < count(b);
+                });
+                const uint32_t* rare = std::min_element(types, types + 4, [&](uint32_t a, uint32_t b) {
+                    return count(a) < count(b);
+                });
+                const float commonTile = *corners[common - types], rareType = float(*rare);
+                for (int i = 0; i < 4; ++i)
+                    if (float(types[i]) == rareType)
+                        *corners[i] = commonTile;
+                changed = true;
+            }
+        if (!changed)
+            return true;
+    }
+    *error = "the tiles cannot be laid so that every cell draws whole";
+    return false;
+}
+
+}  // namespace
+
 bool ContentTerrainBuild(const ContentTerrainSpec& spec, ContentTerrain* out, std::string* error) {
     const uint32_t w = spec.chunks[0] * CHUNK_SIZE, h = spec.chunks[1] * CHUNK_SIZE;
     const uint32_t dims[2] = {w, h};
@@ -302,6 +350,8 @@ bool ContentTerrainBuild(const ContentTerrainSpec& spec, ContentTerrain* out, st
             tileRows[size_t(y) * w + x] = float(tile);
             blendRows[size_t(y) * w + x] = float(std::min(3, int(slope / XY_DIST * 3)));
         }
+    if (!FitCellLayers(w, h, spec.tiles, &tileRows, error))
+        return false;
     std::vector<float> tileChunks(rows.size()), blendChunks(rows.size());
     TrnRowsToChunkOrder(dims, tileRows.data(), tileChunks.data());
     TrnRowsToChunkOrder(dims, blendRows.data(), blendChunks.data());

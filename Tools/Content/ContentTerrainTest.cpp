@@ -4,6 +4,8 @@
 #include "Tools/Content/ContentTerrain.h"
 
 #include "Engine/Map/Terrain/TrnData.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Engine/Map/Terrain/TrnTexBlend.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,34 @@ TEST(ContentTerrain, EveryMapImportsWithTheRecordedHeights) {
     }
 }
 
+// Every cell of every kit terrain, as the client imports it, draws its tiles
+// whole: a base and at most two more layers (where the outpost's height
+// band met its steep hill, three kinds of ground once shared cells).
+TEST(ContentTerrain, EveryCellDrawsItsTilesWhole) {
+    const char16_t paths[] = u"shine\0tile\0";
+    for (const char* name : {"one", "pair", "hills", "cinderfold"}) {
+        ContentTerrain t;
+        std::string error;
+        ASSERT_TRUE(ContentTerrainLoad(MapsFolder() + "/" + name + ".terrain", &t, &error)) << error;
+        TrnTerrain* terrain =
+            TrnDataImport(t.rect, TERRAIN_FLAG_SHINE_PATH, t.bloated.size(), t.bloated.data(), paths, nullptr);
+        ASSERT_NE(terrain, nullptr) << name;
+        const TrnMapMgr& map = terrain->mapMgr;
+        uint32_t unfit = 0;
+        for (uint32_t y = 0; y < map.tileIds.dimsY; ++y)
+            for (uint32_t x = 0; x < map.tileIds.dimsX; ++x) {
+                const uint8_t ids[4] = {*map.tileIds.At(x, y), *map.tileIds.At(x + 1, y), *map.tileIds.At(x, y + 1),
+                                        *map.tileIds.At(x + 1, y + 1)};
+                uint32_t types[4];
+                for (int i = 0; i < 4; ++i)
+                    types[i] = ids[i] < map.tileBytes.size() ? map.tileBytes[ids[i]] : 0;
+                unfit += !TrnCellFitsLayers(ids, types);
+            }
+        EXPECT_EQ(unfit, 0u) << name;
+        TrnDestroy(terrain);
+    }
+}
+
 TEST(ContentTerrain, HillMapHasItsFeatures) {
     ContentTerrain t;
     std::string error;
@@ -78,7 +108,7 @@ TEST(ContentTerrain, HillMapHasItsFeatures) {
     EXPECT_GT(shadowed, 0u);
     // The kit's output is fixed on every build and optimisation level: a
     // change to the writer, the encoder or the formula shows here.
-    EXPECT_EQ(Digest(t.stripped.data(), t.stripped.size()), 0xfd72adc5819f4605ull);
+    EXPECT_EQ(Digest(t.stripped.data(), t.stripped.size()), 0xfe5cdc4e3fe74c09ull);
     EXPECT_EQ(Digest(t.heights.data(), t.heights.size() * 4), 0x47b1078f85ea678cull);
 }
 

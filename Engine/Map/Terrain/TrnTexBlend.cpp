@@ -58,17 +58,15 @@ uint8_t TrnCornerOrder(const uint32_t types[4]) {
     return uint8_t(pos[0] | pos[1] << 2 | pos[2] << 4 | pos[3] << 6);
 }
 
-bool TrnCellRunsGet(RandPm* rng, const uint8_t ids[4], const uint32_t types[4], uint8_t order, uint32_t blendValue,
-                    TrnCellRuns* runs) {
-    *runs = TrnCellRuns{};
+namespace {
+
+// The base and the runs of a cell's corners, without the variation; false
+// when a third run was needed.
+bool CollectRuns(const uint8_t ids[4], const uint32_t types[4], uint8_t order, TrnCellRuns* runs) {
     const uint32_t base = order & 3;
     runs->baseTile = ids[base];
-    // Exactly one number per cell, so that the sequence depends only on the
-    // cell's place in the walk.
-    const uint32_t drawn = RandPmNext(rng);
-    runs->variation = blendValue ? blendValue : drawn & 3;
-    bool open = false, fits = true;
     uint32_t runType = 0;
+    bool open = false;
     for (uint32_t k = 1; k < 4; ++k) {
         const uint32_t corner = order >> 2 * k & 3;
         if (types[corner] == types[base])
@@ -77,22 +75,20 @@ bool TrnCellRunsGet(RandPm* rng, const uint8_t ids[4], const uint32_t types[4], 
             runs->mask[runs->count - 1] |= 1u << corner;
             continue;
         }
-        if (runs->count == 2) {
-            fits = false;
-            break;
-        }
+        if (runs->count == 2)
+            return false;
         runs->tile[runs->count] = ids[corner];
         runs->mask[runs->count] = 1u << corner;
         ++runs->count;
         runType = types[corner];
         open = true;
     }
-    if (!fits)
-        LOG_ONCE(LOG_ERROR, "Terrain: a cell meets four tile types; it draws the lowest three");
-    return fits;
+    return true;
 }
 
-bool TrnCellLayerEntries(const TrnCellRuns& runs, uint32_t entries[3]) {
+// The runs' atlas entries after the base's; false when they needed more
+// than the cell holds.
+bool CollectEntries(const TrnCellRuns& runs, uint32_t entries[3]) {
     entries[0] = runs.baseTile | runs.variation << 16;
     entries[1] = entries[2] = TRN_LAYER_NONE;
     uint32_t n = 1;
@@ -109,9 +105,35 @@ bool TrnCellLayerEntries(const TrnCellRuns& runs, uint32_t entries[3]) {
             entries[n++] = runs.tile[i] | uint32_t(code) << 16;
         }
     }
+    return fits;
+}
+
+}  // namespace
+
+bool TrnCellRunsGet(RandPm* rng, const uint8_t ids[4], const uint32_t types[4], uint8_t order, uint32_t blendValue,
+                    TrnCellRuns* runs) {
+    *runs = TrnCellRuns{};
+    // Exactly one number per cell, so that the sequence depends only on the
+    // cell's place in the walk.
+    const uint32_t drawn = RandPmNext(rng);
+    runs->variation = blendValue ? blendValue : drawn & 3;
+    const bool fits = CollectRuns(ids, types, order, runs);
+    if (!fits)
+        LOG_ONCE(LOG_ERROR, "Terrain: a cell meets four tile types; it draws the lowest three");
+    return fits;
+}
+
+bool TrnCellLayerEntries(const TrnCellRuns& runs, uint32_t entries[3]) {
+    const bool fits = CollectEntries(runs, entries);
     if (!fits)
         LOG_ONCE(LOG_ERROR, "Terrain: a cell's tiles need more than three layers; it draws the first three");
     return fits;
+}
+
+bool TrnCellFitsLayers(const uint8_t ids[4], const uint32_t types[4]) {
+    TrnCellRuns runs;
+    uint32_t entries[3];
+    return CollectRuns(ids, types, TrnCornerOrder(types), &runs) && CollectEntries(runs, entries);
 }
 
 void TrnTexSeedChunk(TrnTexBlend* blend, TrnCoord chunk) {

@@ -39,6 +39,9 @@ bool TrnCellRunsGet(RandPm* rng, const uint8_t ids[4], const uint32_t types[4], 
 // none): a run becomes one or two entries by the corner-mask table. False
 // when the runs needed more than three (the rest are dropped).
 bool TrnCellLayerEntries(const TrnCellRuns& runs, uint32_t entries[3]);
+// Whether a cell of these corner tiles and types draws whole: a base and
+// at most two more layers. Logs nothing; for tools that make terrain.
+bool TrnCellFitsLayers(const uint8_t ids[4], const uint32_t types[4]);
 
 struct TrnTexBlend {
     RandPm rng = {};
