@@ -14,7 +14,6 @@
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/StrTestUtil.h"
 #include "Engine/Controls/CtlBtn.h"
-#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
@@ -36,9 +35,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -74,22 +71,9 @@ protected:
         unsigned error;
         ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, name, data, &error));
     }
-    void Draw(uint32_t ms) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kClear);
-        uint32_t handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
-    }
     void DrawSettled() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int i = 0; i < 10 || (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline); ++i) {
-            TextPump(16);
-            Draw(100);
-            std::this_thread::yield();
-        }
+        UiGlTestStepWhileTextDecodes(m_device, 100, 10, kClear);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
     void Click(FrameId window, uint32_t button) {
         FrameSend(FrameGetChild(window, button), CTL_BTN_MSG_CLICK, nullptr, nullptr);
