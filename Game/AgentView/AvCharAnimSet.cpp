@@ -8,6 +8,7 @@
 #include "Game/AgentView/AvUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <memory>
 #include <unordered_map>
@@ -48,8 +49,13 @@ uint64_t s_searches = 0;
 uint32_t (*s_now)() = nullptr;
 
 // The views' own clock: the sets live between the views' start and shut-down.
+// Milliseconds wrap at 2^32 as a tick count does; frame times add up without
+// bound, and a clock past 2^64 ms has no plain integer conversion.
 uint32_t Now() {
-    return s_now ? s_now() : uint32_t(uint64_t(AvTriggerClock() * 1000.0));
+    if (s_now)
+        return s_now();
+    const double ms = AvTriggerClock() * 1000.0;
+    return std::isfinite(ms) && ms > 0 ? uint32_t(std::fmod(ms, 4294967296.0)) : 0;
 }
 
 std::u16string Lower(const std::u16string& s) {

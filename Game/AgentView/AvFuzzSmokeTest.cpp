@@ -27,3 +27,14 @@ TEST(AvFuzzSmoke, RandomCharacterEvents) {
         ASSERT_TRUE(AvCharFuzzOneInput(input.data(), input.size())) << i;
     }
 }
+
+// Inputs the character target stopped on, kept after their mends.
+TEST(AvFuzzSmoke, FoundCharacterEvents) {
+    const std::vector<std::vector<uint8_t>> kFound = {
+        // Frames of 1e30 s: the animation sets' sweep read the trigger clock
+        // past 2^64 milliseconds (undefined behaviour, caught under UBSan).
+        {0xd1, 0xf6, 0x32, 0xec, 0x53, 0xd1},
+    };
+    for (const std::vector<uint8_t>& input : kFound)
+        EXPECT_TRUE(AvCharFuzzOneInput(input.data(), input.size()));
+}
