@@ -205,10 +205,11 @@ bool ParseConverted(TrnTexTile* tile, uint32_t bytes, const uint8_t* data) {
     ImgLevelTable low = nullptr, high = nullptr;
     uint32_t chunkBytes = 0;
     if (ok) {
-        const uint8_t* chunk = RiffLockChunk(riff, CHUNK_LOW_DETAIL, &chunkBytes);
-        if (chunk)
+        // A missing or empty chunk is not locked, so it is not unlocked.
+        if (const uint8_t* chunk = RiffLockChunk(riff, CHUNK_LOW_DETAIL, &chunkBytes)) {
             low = ReadDxt3(chunkBytes, chunk, {LTILE_TEXEL_CX, LTILE_TEXEL_CY}, LTILE_LEVELS);
-        RiffUnlockChunk(riff, CHUNK_LOW_DETAIL);
+            RiffUnlockChunk(riff, CHUNK_LOW_DETAIL);
+        }
         ok = low != nullptr;
     }
     uint16_t color = 0;
@@ -217,7 +218,8 @@ bool ParseConverted(TrnTexTile* tile, uint32_t bytes, const uint8_t* data) {
         ok = chunk && chunkBytes == 2;
         if (ok)
             color = ByteGetLe16(chunk);
-        RiffUnlockChunk(riff, CHUNK_COLOR);
+        if (chunk)
+            RiffUnlockChunk(riff, CHUNK_COLOR);
     }
     RiffClose(riff);
     if (ok)

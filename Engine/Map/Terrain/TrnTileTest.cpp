@@ -307,23 +307,30 @@ TEST_F(TrnTileTest, MalformedFilesGiveTheSolidTile) {
         BytePutLe32(f.data() + f.size() - 12, value);
         return f;
     };
-    // A converted file whose low-detail image is DXT1.
-    std::vector<uint8_t> wrongInner(good.begin(), good.begin() + a);
-    {
-        const std::vector<uint8_t> dxt1 = Dxt3Dds(128, White, GR_FORMAT_DXT1);
+    // A converted file around a container of the given low-detail image
+    // (none: no chunk) and colour chunk.
+    auto withInner = [&](const std::vector<uint8_t>* low, bool withColour) {
+        std::vector<uint8_t> f(good.begin(), good.begin() + a);
         HRiff riff = RiffCreate(RIFF_TYPE_TERRAIN_TILE);
-        RiffLockChunkWrite(riff, 1)->Add(dxt1.data(), uint32_t(dxt1.size()));
-        RiffUnlockChunkWrite(riff, 1);
-        const uint8_t color[2] = {0, 0};
-        RiffLockChunkWrite(riff, 2)->Add(color, 2);
-        RiffUnlockChunkWrite(riff, 2);
+        if (low) {
+            RiffLockChunkWrite(riff, 1)->Add(low->data(), uint32_t(low->size()));
+            RiffUnlockChunkWrite(riff, 1);
+        }
+        if (withColour) {
+            const uint8_t color[2] = {0, 0};
+            RiffLockChunkWrite(riff, 2)->Add(color, 2);
+            RiffUnlockChunkWrite(riff, 2);
+        }
         TArray<uint8_t> bytes;
         RiffSave(riff, &bytes);
         RiffClose(riff);
-        wrongInner.insert(wrongInner.end(), bytes.begin(), bytes.end());
+        f.insert(f.end(), bytes.begin(), bytes.end());
         const uint8_t* trailer = good.data() + good.size() - 12;
-        wrongInner.insert(wrongInner.end(), trailer, trailer + 12);
-    }
+        f.insert(f.end(), trailer, trailer + 12);
+        return f;
+    };
+    const std::vector<uint8_t> dxt1 = Dxt3Dds(128, White, GR_FORMAT_DXT1);
+    const std::vector<uint8_t> dxt3 = Dxt3Dds(128, White);
     const std::vector<uint8_t> kFiles[] = {
         withA(uint32_t(good.size())),       // the OTTX part past the end
         withA(0xFFFFFFF0u),                 // far past it
@@ -332,7 +339,9 @@ TEST_F(TrnTileTest, MalformedFilesGiveTheSolidTile) {
         withA(a + 3),                       // the container misaligned
         {'X', 'T', 'T', 'O'},               // shorter than a trailer
         {0, 0, 0, 0, 0, 0, 0, 0, 'X', 'T', 'T', 'O'},
-        wrongInner,
+        withInner(&dxt1, true),   // the low-detail image DXT1
+        withInner(nullptr, true),  // no low-detail chunk
+        withInner(&dxt3, false),   // no colour chunk
     };
     for (size_t i = 0; i < std::size(kFiles); ++i) {
         WriteId(0x104, kFiles[i]);
