@@ -8,7 +8,6 @@
 // convert /tmp/NotifyText.ppm PNG24:Game/Ui/Game/Hud/TestData/NotifyText.png
 #include "Game/Ui/Game/Hud/GmNotice.h"
 
-#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
@@ -29,9 +28,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -73,24 +70,15 @@ protected:
     }
 
     void Draw(uint32_t ms) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kClear);
-        uint32_t handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        UiGlTestStep(m_device, ms, kClear);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
 
     // Draws about two seconds of frame time while the text system reads
     // the strings.
     void DrawSettled() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int i = 0; i < 20 || (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline); ++i) {
-            TextPump(16);
-            Draw(100);
-            std::this_thread::yield();
-        }
+        UiGlTestStepWhileTextDecodes(m_device, 100, 20, kClear);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
 
     // Pixels unlike the clear colour inside the frame's outer rect.

@@ -12,7 +12,6 @@
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
-#include "Engine/Event/Event.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameRect.h"
@@ -33,9 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -67,21 +64,11 @@ protected:
         m_archive.reset();
     }
     void Draw(uint32_t ms) {
-        GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, kClear);
-        uint32_t handled = 0;
-        EventFrameResult result = {0, 0, EVENT_MAX_ELAPSED_MS};
-        FrameOnTick({EVENT_MODE_LIVE, EVENT_TICK, sizeof(ms), &handled, nullptr}, &ms);
-        FrameOnPostTick({EVENT_MODE_LIVE, EVENT_RENDER, sizeof(ms), &handled, &result}, &ms);
-        m_pixels.assign(size_t(kWidth) * kHeight, 0);
-        GrDevCapture(m_device, GR_FORMAT_A8R8G8B8, kWidth, kHeight, m_pixels.data());
+        UiGlTestStep(m_device, ms, kClear);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
     }
     void DrawSettled() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (int i = 0; i < 2 || (FrameTextPendingDecodes() && std::chrono::steady_clock::now() < deadline); ++i) {
-            TextPump(16);
-            Draw(16);
-            std::this_thread::yield();
-        }
+        UiGlTestStepWhileTextDecodes(m_device, 16, 2, kClear);
         Draw(16);
     }
 
