@@ -2,6 +2,7 @@
 // (see GmHud.h).
 #include "Game/Ui/Game/Hud/GmHud.h"
 
+#include "Engine/Frame/Frame.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
 #include "Game/Ui/Game/Hud/GmAgentStatus.h"
@@ -13,8 +14,10 @@
 #include "Game/Ui/Game/Hud/GmMatch.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
+#include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 
 void GmHudInstall() {
     GmChatInstall();
@@ -29,6 +32,14 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_NOTIFY, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
+    GmViewRegisterHudProc(GM_START_MENU_CODE_BAR, GmStartMenuBtnProc);
+    // The start menu's key opens and closes the menu of the view's button.
+    GmViewInputServices input = GmViewGetInputServices();
+    input.toggleStartMenu = [] {
+        if (const FrameId view = GmViewGet())
+            GmStartMenuToggle(FrameGetChild(view, GM_START_MENU_CODE_BAR));
+    };
+    GmViewSetInputServices(&input);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);
 }
