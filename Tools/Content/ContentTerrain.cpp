@@ -286,16 +286,21 @@ bool FitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>
                 }
                 if (TrnCellFitsLayers(ids, types))
                     continue;
+                // The commonest kind, and the rarest of the others (with
+                // four kinds, each corner its own, any other one).
                 auto count = [&](uint32_t type) { return std::count(types, types + 4, type); };
-                const uint32_t* common = std::max_element(types, types + 4, [&](uint32_t a, uint32_t b) {
-                    return count(a) < count(b);
-                });
-                const uint32_t* rare = std::min_element(types, types + 4, [&](uint32_t a, uint32_t b) {
-                    return count(a) < count(b);
-                });
-                const float commonTile = *corners[common - types], rareType = float(*rare);
+                int common = 0;
+                for (int i = 1; i < 4; ++i)
+                    if (count(types[i]) > count(types[common]))
+                        common = i;
+                int rare = -1;
                 for (int i = 0; i < 4; ++i)
-                    if (float(types[i]) == rareType)
+                    if (types[i] != types[common] && (rare < 0 || count(types[i]) < count(types[rare])))
+                        rare = i;
+                const float commonTile = *corners[common];
+                const uint32_t rareType = types[rare];
+                for (int i = 0; i < 4; ++i)
+                    if (types[i] == rareType)
                         *corners[i] = commonTile;
                 changed = true;
             }
