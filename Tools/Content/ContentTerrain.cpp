@@ -261,15 +261,13 @@ bool ContentTerrainParse(const std::string& text, const std::string& folder, Con
     return true;
 }
 
-namespace {
-
 // A cell draws its base tile and at most two more layers, so three kinds of
 // ground meeting in one cell (where a height band's edge crosses steep
 // ground) would lose one. Each such cell gives its rarest kind of corner the
 // tile of its commonest, pass by pass, until every cell draws whole. Cells
 // on the last row and column repeat their edge, as the terrain's layer does.
-bool FitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>& tiles, std::vector<float>* tileRows,
-                   std::string* error) {
+bool ContentTerrainFitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>& tiles,
+                                 std::vector<float>* tileRows, std::string* error) {
     auto at = [&](uint32_t x, uint32_t y) -> float& {
         return (*tileRows)[size_t(std::min(y, h - 1)) * w + std::min(x, w - 1)];
     };
@@ -310,8 +308,6 @@ bool FitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>
     *error = "the tiles cannot be laid so that every cell draws whole";
     return false;
 }
-
-}  // namespace
 
 bool ContentTerrainBuild(const ContentTerrainSpec& spec, ContentTerrain* out, std::string* error) {
     const uint32_t w = spec.chunks[0] * CHUNK_SIZE, h = spec.chunks[1] * CHUNK_SIZE;
@@ -355,7 +351,7 @@ bool ContentTerrainBuild(const ContentTerrainSpec& spec, ContentTerrain* out, st
             tileRows[size_t(y) * w + x] = float(tile);
             blendRows[size_t(y) * w + x] = float(std::min(3, int(slope / XY_DIST * 3)));
         }
-    if (!FitCellLayers(w, h, spec.tiles, &tileRows, error))
+    if (!ContentTerrainFitCellLayers(w, h, spec.tiles, &tileRows, error))
         return false;
     std::vector<float> tileChunks(rows.size()), blendChunks(rows.size());
     TrnRowsToChunkOrder(dims, tileRows.data(), tileChunks.data());

@@ -90,6 +90,39 @@ TEST(ContentTerrain, EveryCellDrawsItsTilesWhole) {
     }
 }
 
+// Cells where three or four kinds of ground meet, each corner possibly its
+// own kind, are laid again until every cell fits; a grid that already fits
+// is left as it is.
+TEST(ContentTerrain, CellsOfManyKindsAreLaidToFit) {
+    std::vector<ContentTerrainTile> tiles(4);
+    for (uint8_t i = 0; i < 4; ++i)
+        tiles[i].byte = uint8_t(i + 1);
+    struct Case {
+        const char* name;
+        std::vector<float> rows;  // 2 x 2 tile numbers
+    };
+    const Case kCases[] = {
+        {"four kinds", {0, 1, 2, 3}},
+        {"three kinds", {0, 1, 2, 2}},
+        {"two kinds", {0, 1, 1, 0}},
+    };
+    for (const Case& c : kCases) {
+        std::vector<float> rows = c.rows;
+        std::string error;
+        ASSERT_TRUE(ContentTerrainFitCellLayers(2, 2, tiles, &rows, &error)) << c.name << ": " << error;
+        uint8_t ids[4];
+        uint32_t types[4];
+        for (int i = 0; i < 4; ++i) {
+            ids[i] = uint8_t(rows[size_t(i)]);
+            types[i] = tiles[ids[i]].byte;
+        }
+        EXPECT_TRUE(TrnCellFitsLayers(ids, types)) << c.name;
+        if (std::string(c.name) == "two kinds") {
+            EXPECT_EQ(rows, c.rows);
+        }
+    }
+}
+
 TEST(ContentTerrain, HillMapHasItsFeatures) {
     ContentTerrain t;
     std::string error;
