@@ -268,6 +268,15 @@ bool ContentTerrainParse(const std::string& text, const std::string& folder, Con
 // on the last row and column repeat their edge, as the terrain's layer does.
 bool ContentTerrainFitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>& tiles,
                                  std::vector<float>* tileRows, std::string* error) {
+    if (tileRows->size() != size_t(w) * h) {
+        *error = "the tile grid is not " + std::to_string(w) + " x " + std::to_string(h);
+        return false;
+    }
+    for (const float tile : *tileRows)
+        if (!(tile >= 0 && size_t(tile) < tiles.size())) {
+            *error = "the tile grid names a tile that is not listed";
+            return false;
+        }
     auto at = [&](uint32_t x, uint32_t y) -> float& {
         return (*tileRows)[size_t(std::min(y, h - 1)) * w + std::min(x, w - 1)];
     };

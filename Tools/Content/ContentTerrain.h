@@ -70,7 +70,8 @@ bool ContentTerrainParse(const std::string& text, const std::string& folder, Con
 // Lays the tile grid (w x h tile numbers, row by row) so that every cell
 // draws whole: three or four kinds of ground in one cell lose a layer, so
 // the rarest kind of such a cell takes the tile of its commonest until all
-// fit. False, with the error, when no number of passes gets there.
+// fit. False, with the error, for a grid of another size, a tile number
+// past the list, or when no number of passes gets there.
 bool ContentTerrainFitCellLayers(uint32_t w, uint32_t h, const std::vector<ContentTerrainTile>& tiles,
                                  std::vector<float>* tileRows, std::string* error);
 // Generates the layers and writes both payloads.

@@ -120,7 +120,13 @@ TEST(ContentTerrain, CellsOfManyKindsAreLaidToFit) {
         if (std::string(c.name) == "two kinds") {
             EXPECT_EQ(rows, c.rows);
         }
-    }
+    }    // A grid of the wrong size or naming an unlisted tile is refused.
+    std::vector<float> rows = {0, 1, 2};
+    std::string error;
+    EXPECT_FALSE(ContentTerrainFitCellLayers(2, 2, tiles, &rows, &error));
+    rows = {0, 1, 2, 4};
+    EXPECT_FALSE(ContentTerrainFitCellLayers(2, 2, tiles, &rows, &error));
+    EXPECT_NE(error.find("not listed"), std::string::npos) << error;
 }
 
 TEST(ContentTerrain, HillMapHasItsFeatures) {
