@@ -29,6 +29,7 @@
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 #include "Game/Ui/UiGame.h"
@@ -348,6 +349,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
     FrameRegisterMsg(view, kPartyMsgOwnParty);
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
+    GmViewRouteSubscribe(view, s_state.observing);
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
@@ -642,6 +644,8 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
             GmViewGetCustomizeInfo(view, static_cast<UiCustomizeWindowList*>(out));
         break;
     default:
+        if (GmViewRouteDispatch(view, hdr.msgId, data, out))
+            return 1;
         if (GmViewInputMessage(view, hdr.msgId, data, out))
             return 1;
         break;

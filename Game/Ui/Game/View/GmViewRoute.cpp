@@ -1,0 +1,628 @@
+// The game view's broadcast routing (see GmViewRoute.h).
+#include "Game/Ui/Game/View/GmViewRoute.h"
+
+#include "Base/Rtl/Log.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmWindows.h"
+#include "Game/Ui/PreGame/UiFrameQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+GmRouteEffects s_effects = {};
+bool s_active = false;
+FrameProc s_procs[GM_ROUTE_PROCS] = {};
+
+// Child codes and numbers the handlers name.
+constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeNotifyText = 107;
+constexpr uint32_t kMsgQueueItem = 89;
+constexpr uint32_t kAgentLayer = uint32_t(-7);
+constexpr uint32_t kAgentFrameStyles = 0x100;
+constexpr uint32_t kAccountFeatures = 132;
+constexpr uint32_t kFeatureStateHidden = 5;
+constexpr uint32_t kChannelNotice = 10, kChannelHero = 11;
+constexpr uint32_t kTextFeatureCount = 1728, kTextHeroLine = 1643, kTextAiMode = 56359, kTextExamine = 8;
+constexpr uint32_t kCameraModeCinematic = 0, kCameraModeDead = 1;
+constexpr uint32_t kBubbleMilliseconds = 3000;
+// How far a distance-scaled jitter reaches: a unit of distance takes this
+// much off its magnitude.
+constexpr float kJitterFalloff = 0.0032f;
+constexpr uint32_t kMsgAgentSay = CHAR_MSG_AGENT_SAY;
+constexpr uint32_t kExamineFlag = 0x8;
+
+void Debug(const char* what, uint32_t id) {
+    LogWrite(LOG_DEBUG, "Game view: %s (broadcast 0x%08x)", what, id);
+}
+
+// Agent ids come from the server: one past the range of its frames is
+// dropped rather than made into another range's code.
+bool AgentInRange(uint32_t agent, uint32_t base) {
+    if (agent < GM_ROUTE_AGENT_RANGE)
+        return true;
+    LogWrite(LOG_ERROR, "Game view: agent id 0x%08x is past the frames at 0x%08x; dropped", agent, base);
+    return false;
+}
+
+void Chat(uint32_t channel, uint32_t textId, TextCodedString coded) {
+    if (s_effects.chatLine)
+        s_effects.chatLine(channel, textId, coded);
+}
+
+uint32_t Word(const void* data, unsigned index) {
+    return data ? static_cast<const uint32_t*>(data)[index] : 0;
+}
+
+float Float(const void* data, unsigned index) {
+    return data ? static_cast<const float*>(data)[index] : 0.0f;
+}
+
+// Per-agent frames ----------------------------------------------------------------
+
+void OnAgentText(FrameId view, uint32_t msgId, void* data, void*) {
+    const GmRouteProc proc = msgId == 0x1000000d   ? GM_ROUTE_PROC_FLOAT_TEXT
+                             : msgId == 0x1000000f ? GM_ROUTE_PROC_FLOAT_NUMBER
+                                                   : GM_ROUTE_PROC_MODEL_TEXT;
+    GmViewAddAgentFrame(view, GM_ROUTE_AGENT_TEXT, Word(data, 0), reinterpret_cast<uintptr_t>(data), proc);
+}
+
+void OnAgentTextGone(FrameId view, uint32_t, void* data, void*) {
+    GmViewRemoveAgentFrames(view, GM_ROUTE_AGENT_TEXT, Word(data, 0));
+}
+
+void OnAgentSay(FrameId view, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    const auto* say = static_cast<const CharMsgAgentSay*>(data);
+    GmViewShowBubble(view, {say->agent, say->text, 0, 0});
+}
+
+void OnBubblesGone(FrameId view, uint32_t, void* data, void*) {
+    GmViewRemoveAgentFrames(view, GM_ROUTE_BUBBLE, Word(data, 0));
+}
+
+void OnLabelAdd(FrameId view, uint32_t, void* data, void*) {
+    GmViewAddAgentFrame(view, GM_ROUTE_NAME_LABEL, Word(data, 0), reinterpret_cast<uintptr_t>(data),
+                        GM_ROUTE_PROC_NAME_LABEL);
+}
+
+void OnLabelRemove(FrameId view, uint32_t, void* data, void*) {
+    GmViewRemoveAgentFrames(view, GM_ROUTE_NAME_LABEL, Word(data, 0));
+}
+
+void ForwardToLabel(FrameId view, uint32_t agent, uint32_t msgId, void* data) {
+    if (!AgentInRange(agent, GM_ROUTE_NAME_LABEL))
+        return;
+    if (const FrameId label = FrameGetChild(view, GM_ROUTE_NAME_LABEL + agent))
+        FrameSend(label, msgId, data, nullptr);
+}
+
+void OnLabelUpdate(FrameId view, uint32_t, void* data, void*) {
+    ForwardToLabel(view, Word(data, 0), 0x1000001c, data);
+}
+
+void OnAgentValue(FrameId view, uint32_t msgId, void* data, void*) {
+    if (int32_t(Word(data, 2)) < 0)
+        ForwardToLabel(view, Word(data, 0), msgId, data);
+}
+
+void OnAgentCreated(FrameId view, uint32_t, void* data, void*) {
+    const uint32_t player = s_effects.playerOfAgent ? s_effects.playerOfAgent(Word(data, 0)) : 0;
+    if (player)
+        GmViewAddPlayerFrame(view, player);
+}
+
+void OnPlayerArrived(FrameId view, uint32_t, void* data, void*) {
+    GmViewAddPlayerFrame(view, Word(data, 0));
+}
+
+// Speech of a non-player character (channels 1 and 11) and of a player
+// (channels 1, 3 and 11) shows over the speaker unless the map keeps its
+// chatter off the world.
+bool SpeechShows(uint32_t channel, bool player) {
+    const GmViewServices& s = GmViewGetServices();
+    if (s.inGameMap && s.inGameMap() && s.mapRecordFlags && (s.mapRecordFlags() & 0x40000))
+        return false;
+    return channel == 1 || channel == 11 || (player && channel == 3);
+}
+
+void OnAgentChat(FrameId view, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    const auto* chat = static_cast<const CharMsgAgentChat*>(data);
+    if (chat->zero == 0 && SpeechShows(chat->value, false))
+        GmViewShowBubble(view, {chat->agent, chat->text, kBubbleMilliseconds, 0});
+}
+
+void OnPlayerChat(FrameId view, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    const auto* chat = static_cast<const CharMsgPlayerChat*>(data);
+    if (!SpeechShows(chat->channel, true))
+        return;
+    uint32_t agent = 0, kind = 0;
+    if (s_effects.playerRecord && s_effects.playerRecord(chat->player, &agent, &kind) && agent)
+        GmViewShowBubble(view, {agent, chat->text, kBubbleMilliseconds, 1});
+}
+
+// Elements ------------------------------------------------------------------------
+
+bool HiddenByUser(uint32_t code) {
+    return GmViewGetHideMask(code) & (1u << GM_VIEW_HIDE_CUSTOMIZE);
+}
+
+// A non-player character's line goes to its dialogue element, or to the
+// chat when the user hid that element or it does not exist (an observer
+// has none).
+void OnNpcDialogue(FrameId view, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    auto* line = static_cast<CharMsgAgentText*>(data);
+    const bool second = line->value == 0;
+    const uint32_t code = second ? kCodeNpcDialogue2 : kCodeNpcDialogue1;
+    const FrameId element = FrameGetChild(view, code);
+    if (!element || HiddenByUser(code)) {
+        CharMsgAgentChat chat = {kChannelHero, reinterpret_cast<TextCodedString>(line->first), line->second,
+                                 line->agent, 0};
+        FrameBroadcast(CHAR_MSG_AGENT_CHAT, &chat, nullptr);
+        return;
+    }
+    if (!s_procs[GM_ROUTE_PROC_DIALOGUE_LINE]) {
+        Debug("no dialogue line builder", CHAR_MSG_AGENT_TEXT);
+        return;
+    }
+    UiPlacementItemRequest item = {second ? 0x1000u : 0u, line->agent, s_procs[GM_ROUTE_PROC_DIALOGUE_LINE],
+                                   reinterpret_cast<uintptr_t>(data)};
+    FrameSend(element, kMsgQueueItem, &item, nullptr);
+}
+
+void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
+    if (const FrameId chat = FrameGetChild(view, kCodeChat))
+        FrameSend(chat, kMsgQueueItem, data, nullptr);
+}
+
+void OnNotifyText(FrameId view, uint32_t msgId, void* data, void*) {
+    const FrameId element = FrameGetChild(view, kCodeNotifyText);
+    if (!element)
+        return;
+    if (!s_procs[GM_ROUTE_PROC_NOTIFY_TEXT]) {
+        Debug("no notify text builder", msgId);
+        return;
+    }
+    UiPlacementItemRequest item = {0, 0, s_procs[GM_ROUTE_PROC_NOTIFY_TEXT],
+                                   reinterpret_cast<uintptr_t>(data)};
+    FrameSend(element, kMsgQueueItem, &item, nullptr);
+}
+
+// Windows -------------------------------------------------------------------------
+
+uint32_t RowOf(uint32_t msgId) {
+    switch (msgId) {
+        case CHAR_MSG_NOTICE:
+            return GM_WINDOW_ANNOUNCEMENT;
+        case 0x10000040:
+            return 18;  // account storage
+        case 0x10000041:
+        case 0x1000016d:
+        case 0x1000018a:
+            return 9;  // automated tournament
+        case 0x10000043:
+        case 0x10000196:
+            return 15;  // hair style
+        case 0x10000044:
+            return 24;  // mercenary roster
+        case 0x10000052:
+            return 44;  // skill capture
+        case 0x10000190:
+            return 10;  // skill template builder
+        case 0x10000193:
+            return 11;  // dye
+        case 0x10000199:
+            return GM_WINDOW_HELP_GUIDE;
+        default:
+            return GM_WINDOWS;
+    }
+}
+
+// Opens the row with the payload.
+void OnOpenWindow(FrameId view, uint32_t msgId, void* data, void*) {
+    DialogShow(view, RowOf(msgId), true, reinterpret_cast<uintptr_t>(data));
+}
+
+// Opens the row anew: an open window is replaced, not raised.
+void OnReplaceWindow(FrameId view, uint32_t msgId, void* data, void*) {
+    const uint32_t row = RowOf(msgId);
+    if (const FrameId open = DialogGetFrame(view, row))
+        FrameDestroy(open);
+    DialogShow(view, row, true, reinterpret_cast<uintptr_t>(data));
+}
+
+void OnOpenWithoutPayload(FrameId view, uint32_t msgId, void*, void*) {
+    DialogShow(view, RowOf(msgId), true, 0);
+}
+
+void OnToggleWindow(FrameId view, uint32_t msgId, void* data, void*) {
+    DialogToggle(view, RowOf(msgId), reinterpret_cast<uintptr_t>(data));
+}
+
+void OnOpenAndForward(FrameId view, uint32_t msgId, void* data, void*) {
+    if (const FrameId window = DialogShow(view, RowOf(msgId), true, 0))
+        FrameSend(window, 84, data, nullptr);
+}
+
+// Chat lines ----------------------------------------------------------------------
+
+void OnAccountFeature(FrameId, uint32_t msgId, void* data, void*) {
+    const uint32_t feature = Word(data, 0);
+    if (feature >= kAccountFeatures) {
+        LogWrite(LOG_ERROR, "Game view: account feature %u is past the table; dropped", feature);
+        return;
+    }
+    uint32_t state = 0, count = 0, nameText = 0;
+    if (!s_effects.accountFeature || !s_effects.accountFeature(feature, &state, &count, &nameText)) {
+        Debug("an account feature nobody knows", msgId);
+        return;
+    }
+    if (state == kFeatureStateHidden || count == 0)
+        return;
+    Chat(kChannelNotice, kTextFeatureCount,
+         TextEncode(kTextFeatureCount, {TextParam::Num(TEXT_PARAM_NUM1, count),
+                                        TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(nameText))}));
+}
+
+void OnHeroBehaviour(FrameId, uint32_t, void* data, void*) {
+    const uint32_t hero = Word(data, 1), mode = Word(data, 3);
+    if (mode > 2) {
+        LogWrite(LOG_ERROR, "Game view: hero %u's behaviour %u is none of the three; dropped", hero, mode);
+        return;
+    }
+    const char16_t* name = s_effects.heroName ? s_effects.heroName(hero) : nullptr;
+    if (!name) {
+        LogWrite(LOG_ERROR, "Game view: hero %u's behaviour changed but the hero is gone; dropped", hero);
+        return;
+    }
+    Chat(kChannelHero, kTextHeroLine,
+         TextEncode(kTextHeroLine,
+                    {TextParam::Str(TEXT_PARAM_LITERAL1, name),
+                     TextParam::Coded(TEXT_PARAM_CODED1 + 1, TextEncodeId(kTextAiMode + mode))}));
+}
+
+void OnExamineToggle(FrameId, uint32_t, void*, void*) {
+    const bool on = !(GmViewGetFlags() & kExamineFlag);
+    GmViewSetFlags(on ? kExamineFlag : 0, on ? 0 : kExamineFlag);
+    Chat(kChannelNotice, kTextExamine,
+         TextEncode(kTextExamine, {TextParam::Str(TEXT_PARAM_LITERAL1, on ? u"Examine mode enabled."
+                                                                          : u"Examine mode disabled.")}));
+}
+
+// Camera --------------------------------------------------------------------------
+
+void OnCameraForget(FrameId, uint32_t, void* data, void*) {
+    if (s_effects.cameraForget)
+        s_effects.cameraForget(Word(data, 0));
+}
+
+void OnCameraFollow(FrameId, uint32_t, void* data, void*) {
+    if (s_effects.cameraFollow)
+        s_effects.cameraFollow(Word(data, 0));
+}
+
+void OnCameraMarker(FrameId, uint32_t, void* data, void*) {
+    if (s_effects.cameraFollowMarker)
+        s_effects.cameraFollowMarker(Word(data, 0));
+}
+
+void OnCameraEffect(FrameId, uint32_t, void* data, void*) {
+    const uint32_t agent = Word(data, 0);
+    if (agent && s_effects.controlledAgent && agent == s_effects.controlledAgent() &&
+        s_effects.cameraAddEffect)
+        s_effects.cameraAddEffect(agent, Word(data, 1));
+}
+
+void OnCameraEffectGone(FrameId, uint32_t, void* data, void*) {
+    if (s_effects.cameraRemoveEffect)
+        s_effects.cameraRemoveEffect(Word(data, 0));
+}
+
+void OnCameraView(FrameId, uint32_t, void* data, void*) {
+    if (!data || !s_effects.cameraGetView)
+        return;
+    float* words = static_cast<float*>(data);
+    MathVec3 eye{}, target{};
+    float fov = 0;
+    s_effects.cameraGetView(&eye, &target, &fov);
+    words[0] = eye.x, words[1] = eye.y, words[2] = eye.z;
+    words[3] = target.x, words[4] = target.y, words[5] = target.z;
+    words[6] = fov;
+}
+
+void Jitter(float magnitude, float duration) {
+    if (std::isfinite(magnitude) && std::isfinite(duration) && s_effects.cameraJitter)
+        s_effects.cameraJitter(magnitude, duration);
+}
+
+void OnJitter(FrameId, uint32_t, void* data, void*) {
+    if (data) {
+        const auto* rec = static_cast<const CharMsgFloats*>(data);
+        Jitter(rec->a, rec->b);
+    }
+}
+
+void OnShake(FrameId, uint32_t, void* data, void*) {
+    if (data && s_effects.cameraShake)
+        s_effects.cameraShake(Float(data, 0), Float(data, 1), Float(data, 2));
+}
+
+// A jitter from a source further than magnitude / falloff from the focus
+// agent is not felt.
+void JitterFrom(float magnitude, float duration, float distance) {
+    const float felt = magnitude - kJitterFalloff * distance;
+    if (felt > 0)
+        Jitter(felt, duration);
+}
+
+bool FocusPosition(MathVec3* out) {
+    const uint32_t focus = s_effects.focusAgent ? s_effects.focusAgent() : 0;
+    return focus && s_effects.agentPosition && s_effects.agentPosition(focus, out);
+}
+
+void OnJitterAgent(FrameId, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    const auto* rec = static_cast<const CharMsgFloatsAgent*>(data);
+    MathVec3 focus{}, source{};
+    if (!FocusPosition(&focus) || !s_effects.agentPosition(rec->agent, &source))
+        return;
+    const float dx = source.x - focus.x, dy = source.y - focus.y, dz = source.z - focus.z;
+    JitterFrom(rec->a, rec->b, std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+void OnJitterPoint(FrameId, uint32_t, void* data, void*) {
+    if (!data)
+        return;
+    const auto* rec = static_cast<const CharMsgFloatsPoint*>(data);
+    MathVec3 focus{};
+    if (!FocusPosition(&focus))
+        return;
+    JitterFrom(rec->a, rec->b, std::hypot(rec->x - focus.x, rec->y - focus.y));
+}
+
+// Cinematics and death -----------------------------------------------------------
+
+void CameraMode(uint32_t mode, bool on) {
+    if (s_effects.cameraMode)
+        s_effects.cameraMode(mode, on);
+}
+
+void OnCinematicStart(FrameId view, uint32_t, void*, void*) {
+    if (GmViewGetFlags() & GM_VIEW_FLAG_CINEMATIC_PENDING) {
+        GmViewSetFlags(0, GM_VIEW_FLAG_CINEMATIC_PENDING);
+        FrameQueueLayout(view);
+    }
+    CameraMode(kCameraModeCinematic, true);
+    FrameUnregisterMsg(view, kMsgAgentSay);
+    GmViewSetHiddenAll(view, GM_VIEW_HIDE_CINEMATIC, false);
+    if (s_effects.agentViewsShown)
+        s_effects.agentViewsShown(false);
+}
+
+void OnCinematicEnd(FrameId view, uint32_t, void*, void*) {
+    CameraMode(kCameraModeCinematic, false);
+    FrameRegisterMsg(view, kMsgAgentSay);
+    GmViewSetHiddenAll(view, GM_VIEW_HIDE_CINEMATIC, true);
+    if (s_effects.agentViewsShown)
+        s_effects.agentViewsShown(true);
+}
+
+void OnDied(FrameId, uint32_t, void*, void*) {
+    CameraMode(kCameraModeDead, true);
+    const GmViewServices& s = GmViewGetServices();
+    if (!(s.isObserving && s.isObserving()) && s_effects.worldDarkened)
+        s_effects.worldDarkened(true);
+}
+
+void OnLivesAgain(FrameId, uint32_t, void*, void*) {
+    CameraMode(kCameraModeDead, false);
+    const GmViewServices& s = GmViewGetServices();
+    if (!(s.isObserving && s.isObserving()) && s_effects.worldDarkened)
+        s_effects.worldDarkened(false);
+}
+
+// Answers and the rest ------------------------------------------------------------
+
+void OnActionsSuppressed(FrameId, uint32_t, void*, void* out) {
+    if (out)
+        *static_cast<uint32_t*>(out) = (GmViewGetFlags() & GM_VIEW_FLAG_ACTIONS_SUPPRESSED) ? 1 : 0;
+}
+
+// The gadget client announces every gadget text of the game server this
+// way; the view has nothing to show for it yet, and one server message
+// must not end the client.
+void OnGadgetText(FrameId, uint32_t msgId, void*, void*) {
+    Debug("a gadget text, not shown", msgId);
+}
+
+constexpr GmRouteRow kRows[] = {
+    {0x10000001, GM_ROUTE_ALWAYS, OnAccountFeature},
+    {0x10000007, GM_ROUTE_ALWAYS, OnAgentCreated},
+    {0x10000008, GM_ROUTE_ALWAYS, OnCameraForget},
+    {0x10000009, GM_ROUTE_ALWAYS, OnAgentValue},
+    {0x1000000c, GM_ROUTE_ALWAYS, OnNpcDialogue},
+    {0x1000000d, GM_ROUTE_ALWAYS, OnAgentText},
+    {0x1000000e, GM_ROUTE_ALWAYS, OnAgentTextGone},
+    {0x1000000f, GM_ROUTE_ALWAYS, OnAgentText},
+    {0x10000010, GM_ROUTE_ALWAYS, OnAgentTextGone},
+    {0x10000011, GM_ROUTE_ALWAYS, OnAgentText},
+    {0x10000012, GM_ROUTE_ALWAYS, OnAgentTextGone},
+    {0x10000015, GM_ROUTE_MONITOR, nullptr},
+    {0x10000017, GM_ROUTE_ALWAYS, OnAgentSay},
+    {0x10000018, GM_ROUTE_ALWAYS, OnBubblesGone},
+    {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
+    {0x1000001a, GM_ROUTE_ALWAYS, OnLabelRemove},
+    {0x1000001b, GM_ROUTE_ALWAYS, OnLabelUpdate},
+    {0x10000021, GM_ROUTE_VIEW, nullptr},
+    {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},
+    {0x10000028, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
+    {0x10000040, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x10000041, GM_ROUTE_ALWAYS, OnOpenWindow},
+    {0x10000043, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x10000044, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x10000048, GM_ROUTE_ALWAYS, OnPlayerArrived},
+    {0x10000052, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x10000055, GM_ROUTE_ALWAYS, OnCameraEffect},
+    {0x10000057, GM_ROUTE_ALWAYS, OnCameraEffectGone},
+    {0x1000006d, GM_ROUTE_VIEW, nullptr},
+    {0x1000006e, GM_ROUTE_ALWAYS, OnCameraView},
+    {0x1000006f, GM_ROUTE_ALWAYS, OnCameraMarker},
+    {0x10000070, GM_ROUTE_ALWAYS, OnJitter},
+    {0x10000071, GM_ROUTE_ALWAYS, OnShake},
+    {0x10000072, GM_ROUTE_ALWAYS, OnJitterAgent},
+    {0x10000073, GM_ROUTE_ALWAYS, OnJitterPoint},
+    {0x10000075, GM_ROUTE_ALWAYS, OnCinematicStart},
+    {0x10000079, GM_ROUTE_ALWAYS, OnCinematicEnd},
+    {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
+    {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
+    {0x10000083, GM_ROUTE_VIEW, nullptr},
+    {0x1000008b, GM_ROUTE_ALWAYS, OnDied},
+    {0x1000008c, GM_ROUTE_ALWAYS, OnLivesAgain},
+    {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},
+    {0x10000091, GM_ROUTE_IGNORED, nullptr},
+    {0x10000092, GM_ROUTE_IGNORED, nullptr},
+    {0x100000a0, GM_ROUTE_ALWAYS, OnNotifyText},
+    {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
+    {0x100000b1, GM_ROUTE_VIEW, nullptr},
+    {0x100000b2, GM_ROUTE_VIEW, nullptr},
+    {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000fd, GM_ROUTE_IGNORED, nullptr},
+    {0x1000010a, GM_ROUTE_IGNORED, nullptr},
+    {0x10000112, GM_ROUTE_VIEW, nullptr},
+    {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
+    {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
+    {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},
+    {0x10000193, GM_ROUTE_ALWAYS, OnOpenWindow},
+    {0x10000195, GM_ROUTE_ALWAYS, OnExamineToggle},
+    {0x10000196, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x10000199, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x1000019e, GM_ROUTE_ALWAYS, OnActionsSuppressed},
+    {0x100001a0, GM_ROUTE_VIEW, nullptr},
+    {0x100001a1, GM_ROUTE_VIEW, nullptr},
+    {0x100001a2, GM_ROUTE_IGNORED, nullptr},
+};
+
+}  // namespace
+
+const GmRouteRow* GmRouteGetRows(uint32_t* count) {
+    *count = uint32_t(std::size(kRows));
+    return kRows;
+}
+
+const GmRouteRow* GmRouteFind(uint32_t id) {
+    const auto* end = std::end(kRows);
+    const auto* row = std::lower_bound(std::begin(kRows), end, id,
+                                       [](const GmRouteRow& r, uint32_t key) { return r.id < key; });
+    return row != end && row->id == id ? row : nullptr;
+}
+
+void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc) {
+    if (kind < GM_ROUTE_PROCS)
+        s_procs[kind] = proc;
+}
+
+void GmViewSetRouteEffects(const GmRouteEffects* effects) {
+    s_effects = effects ? *effects : GmRouteEffects{};
+    s_active = effects != nullptr;
+}
+
+bool GmViewRouteActive() {
+    return s_active;
+}
+
+void GmViewRouteSubscribe(FrameId view, bool observing) {
+    if (!s_active)
+        return;
+    for (const GmRouteRow& row : kRows) {
+        const bool wanted = row.subscribe == GM_ROUTE_ALWAYS || row.subscribe == GM_ROUTE_IGNORED ||
+                            (row.subscribe == GM_ROUTE_PLAYING && !observing) ||
+                            (row.subscribe == GM_ROUTE_OBSERVING && observing);
+        if (wanted)
+            FrameRegisterMsg(view, row.id);
+    }
+}
+
+void GmViewRouteSetDeveloper(FrameId view, bool on) {
+    for (const GmRouteRow& row : kRows) {
+        if (row.subscribe != GM_ROUTE_DEVELOPER)
+            continue;
+        if (on)
+            FrameRegisterMsg(view, row.id);
+        else
+            FrameUnregisterMsg(view, row.id);
+    }
+}
+
+bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out) {
+    if (!s_active)
+        return false;
+    const GmRouteRow* row = GmRouteFind(msgId);
+    if (!row || row->subscribe == GM_ROUTE_VIEW || row->subscribe == GM_ROUTE_MONITOR)
+        return false;
+    if (row->handler)
+        row->handler(view, msgId, data, out);
+    return true;
+}
+
+void GmViewAddAgentFrame(FrameId view, uint32_t base, uint32_t agent, uintptr_t record, GmRouteProc proc) {
+    if (!AgentInRange(agent, base))
+        return;
+    GmViewDestroyChildren(view, base + agent);
+    if (!s_procs[proc]) {
+        LogWrite(LOG_DEBUG, "Game view: no frame procedure %u for agent %u", uint32_t(proc), agent);
+        return;
+    }
+    const uint32_t styles = base == GM_ROUTE_AGENT_TEXT || base == GM_ROUTE_BUBBLE ? 0 : kAgentFrameStyles;
+    if (const FrameId frame = FrameCreate(view, styles, base + agent, s_procs[proc], record, nullptr))
+        FrameSetLayer(frame, int32_t(kAgentLayer));
+}
+
+void GmViewRemoveAgentFrames(FrameId view, uint32_t base, uint32_t agent) {
+    if (AgentInRange(agent, base))
+        GmViewDestroyChildren(view, base + agent);
+}
+
+void GmViewShowBubble(FrameId view, const GmBubbleRecord& record) {
+    GmViewAddAgentFrame(view, GM_ROUTE_BUBBLE, record.agent, reinterpret_cast<uintptr_t>(&record),
+                        GM_ROUTE_PROC_BUBBLE);
+}
+
+void GmViewAddPlayerFrame(FrameId view, uint32_t player) {
+    const GmViewServices& s = GmViewGetServices();
+    if (!(s.inOutpost && s.inOutpost()))
+        return;
+    if (s.mapRecordFlags && (s.mapRecordFlags() & 0x80010))
+        return;
+    uint32_t agent = 0, kind = 0;
+    if (!s_effects.playerRecord || !s_effects.playerRecord(player, &agent, &kind) || !agent)
+        return;
+    if (!AgentInRange(agent, GM_ROUTE_PLAYER_NAME))
+        return;
+    GmViewDestroyChildren(view, GM_ROUTE_PLAYER_NAME + agent);
+    if (s_effects.localPlayer && player == s_effects.localPlayer())
+        return;
+    if (!s_procs[GM_ROUTE_PROC_PARTY_TEXT]) {
+        LogWrite(LOG_DEBUG, "Game view: no player name frame procedure for player %u", player);
+        return;
+    }
+    const GmPlayerNameRecord record = {player, kind, kind == 1 ? 0xFFFFFFFFu : 0xFF00FFFFu};
+    if (const FrameId frame =
+            FrameCreate(view, kAgentFrameStyles, GM_ROUTE_PLAYER_NAME + agent,
+                        s_procs[GM_ROUTE_PROC_PARTY_TEXT], reinterpret_cast<uintptr_t>(&record), nullptr))
+        FrameSetLayer(frame, int32_t(kAgentLayer));
+}

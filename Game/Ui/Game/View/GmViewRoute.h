@@ -1,0 +1,123 @@
+// The game view's routing of the game modules' UI broadcasts: one constant
+// table says, per broadcast id, when the view subscribes to it and which
+// handler turns it into an effect on the screen (a registry window opened
+// with the payload, a heads-up display element messaged, a per-agent frame
+// made or removed, the camera called, a chat line written, an answer
+// filled in). What the handlers need of the rest of the client (the camera,
+// the chat, the character and account facts) comes through GmRouteEffects;
+// until effects are installed the view routes nothing, so a client that
+// has not wired them shows exactly what it showed before. The procedures of
+// the per-agent frames and of queued items belong to their own units and
+// are registered here; a missing one leaves its frame unmade (logged).
+// Game thread only.
+#pragma once
+
+#include "Base/Rtl/Math.h"
+#include "Engine/Frame/FrameMsg.h"
+#include "Engine/Text/Text.h"
+
+#include <cstdint>
+
+// When the view subscribes to a routed id.
+enum GmRouteSubscribe : uint8_t {
+    GM_ROUTE_ALWAYS = 0,
+    GM_ROUTE_PLAYING,    // only while the local player does not observe
+    GM_ROUTE_OBSERVING,  // only while the local player observes
+    GM_ROUTE_DEVELOPER,  // by the developer key's toggle (GmViewRouteSetDeveloper)
+    GM_ROUTE_MONITOR,    // the animation monitor subscribes itself
+    GM_ROUTE_IGNORED,    // subscribed, received and ignored
+    GM_ROUTE_VIEW,       // the view's own message switch handles it
+};
+
+using GmRouteHandler = void (*)(FrameId view, uint32_t msgId, void* data, void* out);
+
+struct GmRouteRow {
+    uint32_t id;
+    GmRouteSubscribe subscribe;
+    GmRouteHandler handler;  // null for GM_ROUTE_IGNORED, GM_ROUTE_VIEW, GM_ROUTE_MONITOR
+};
+const GmRouteRow* GmRouteGetRows(uint32_t* count);
+const GmRouteRow* GmRouteFind(uint32_t id);  // null: not routed
+
+// Per-agent frame ranges (child codes base + agent; an agent id must be
+// below GM_ROUTE_AGENT_RANGE).
+enum : uint32_t {
+    GM_ROUTE_AGENT_TEXT = 0x1000000,
+    GM_ROUTE_BUBBLE = 0x2000000,
+    GM_ROUTE_NAME_LABEL = 0x3000000,
+    GM_ROUTE_PLAYER_NAME = 0x4000000,
+    GM_ROUTE_AGENT_RANGE = 0x1000000,
+};
+
+// The frame procedures the routing creates frames with.
+enum GmRouteProc : uint32_t {
+    GM_ROUTE_PROC_FLOAT_TEXT = 0,
+    GM_ROUTE_PROC_FLOAT_NUMBER,
+    GM_ROUTE_PROC_MODEL_TEXT,
+    GM_ROUTE_PROC_BUBBLE,
+    GM_ROUTE_PROC_NAME_LABEL,
+    GM_ROUTE_PROC_PARTY_TEXT,
+    GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
+    GM_ROUTE_PROC_NOTIFY_TEXT,    // item builder of the notify text
+    GM_ROUTE_PROCS,
+};
+void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
+
+// A speech bubble's create record.
+struct GmBubbleRecord {
+    uint32_t agent;
+    const void* text;  // a literal (kind 0) or a coded line (kinds 1 and 3)
+    uint32_t milliseconds;
+    uint32_t kind;
+};
+// A player name frame's create record.
+struct GmPlayerNameRecord {
+    uint32_t player;
+    uint32_t kind;
+    uint32_t color;
+};
+
+struct GmRouteEffects {
+    // A coded chat line on a channel; textId is the line's text for
+    // whoever wants to know which it was.
+    void (*chatLine)(uint32_t channel, uint32_t textId, TextCodedString coded);
+    // An account feature's state, available count and name text (false:
+    // unknown feature).
+    bool (*accountFeature)(uint32_t feature, uint32_t* state, uint32_t* count, uint32_t* nameText);
+    uint32_t (*playerOfAgent)(uint32_t agent);  // 0: no player's agent
+    uint32_t (*localPlayer)();
+    // The character client's record of a player: its agent and kind.
+    bool (*playerRecord)(uint32_t player, uint32_t* agent, uint32_t* kind);
+    const char16_t* (*heroName)(uint32_t hero);  // null: no such hero
+    bool (*agentPosition)(uint32_t agent, MathVec3* out);
+    uint32_t (*focusAgent)();
+    uint32_t (*controlledAgent)();
+    void (*cameraForget)(uint32_t agent);
+    void (*cameraFollow)(uint32_t agent);
+    void (*cameraFollowMarker)(uint32_t marker);
+    void (*cameraAddEffect)(uint32_t agent, uint32_t effect);
+    void (*cameraRemoveEffect)(uint32_t effect);
+    void (*cameraGetView)(MathVec3* eye, MathVec3* target, float* fov);
+    void (*cameraJitter)(float magnitude, float duration);
+    void (*cameraShake)(float magnitude, float period, float duration);
+    void (*cameraMode)(uint32_t mode, bool on);
+    void (*agentViewsShown)(bool shown);
+    // Death's darkening of the world with its sound; false restores it.
+    void (*worldDarkened)(bool dark);
+};
+// Installs the effects (copied) and makes the view route; null stops it.
+void GmViewSetRouteEffects(const GmRouteEffects* effects);
+bool GmViewRouteActive();
+
+// Subscribes the view to every routed id the rules give it now.
+void GmViewRouteSubscribe(FrameId view, bool observing);
+// The developer key's skill-use lines on or off.
+void GmViewRouteSetDeveloper(FrameId view, bool on);
+// Runs a routed id's handler; false when the id is not the routing's.
+bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out);
+
+// Per-agent frames.
+void GmViewAddAgentFrame(FrameId view, uint32_t base, uint32_t agent, uintptr_t record, GmRouteProc proc);
+void GmViewRemoveAgentFrames(FrameId view, uint32_t base, uint32_t agent);
+void GmViewShowBubble(FrameId view, const GmBubbleRecord& record);
+void GmViewAddPlayerFrame(FrameId view, uint32_t player);

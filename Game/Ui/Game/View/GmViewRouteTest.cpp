@@ -1,0 +1,378 @@
+// The game view's broadcast routing over recording fakes: each routed id,
+// broadcast through the frame system, has its effect (a window opened with
+// its payload, an element messaged, a per-agent frame made or removed, the
+// camera called, a chat line with its text, an answer written); server ids
+// out of range and unknown values are dropped; a cinematic silences only
+// the agents' own speech broadcast; nothing is routed until the effects are
+// installed.
+#include "Game/Ui/Game/View/GmViewRoute.h"
+
+#include "Engine/Frame/Frame.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Ui/Game/View/GmWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> s_rec;
+std::vector<uintptr_t> s_windowParams;
+
+void Rec(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Rec(const char* format, ...) {
+    char line[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    s_rec.emplace_back(line);
+}
+
+int32_t RecordingProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (!hdr.frameId)
+        return FrameCallBase(hdr, data, out);
+    const uint32_t code = FrameGetChildCode(hdr.frameId);
+    if (hdr.msgId == FRAME_MSG_CREATE)
+        Rec("create 0x%x", code);
+    else if (hdr.msgId == FRAME_MSG_DESTROY)
+        Rec("destroy 0x%x", code);
+    else if ((hdr.msgId >= 84 && hdr.msgId <= 91) || hdr.msgId >= 0x10000000)
+        Rec("msg 0x%x to 0x%x", hdr.msgId, code);
+    return FrameCallBase(hdr, data, out);
+}
+
+int32_t RecordingWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (!hdr.frameId) {
+    } else if (hdr.msgId == FRAME_MSG_CREATE) {
+        s_windowParams.push_back(data ? *static_cast<const uintptr_t*>(data) : 0);
+        Rec("window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    } else if (hdr.msgId == 84) {
+        Rec("msg 84 to window %u", FrameGetChildCode(hdr.frameId) - GM_VIEW_CODE_WINDOW_FIRST);
+    }
+    return GmWindowStandInProc(hdr, data, out);
+}
+
+// The fake client behind the effects.
+struct FakeClient {
+    uint32_t controlled = 7;
+    uint32_t focus = 7;
+    uint32_t localPlayer = 1;
+    MathVec3 focusAt = {0, 0, 0};
+} s_client;
+
+MathVec3 AgentAt(uint32_t agent) {
+    // Agent n stands n * 100 units east of the focus agent.
+    return agent == s_client.focus ? s_client.focusAt : MathVec3{float(agent) * 100.0f, 0.0f, 0.0f};
+}
+
+GmRouteEffects RecordingEffects() {
+    GmRouteEffects e{};
+    e.chatLine = [](uint32_t channel, uint32_t textId, TextCodedString coded) {
+        if (coded)
+            Rec("chat %u %u", channel, textId);
+    };
+    e.accountFeature = [](uint32_t feature, uint32_t* state, uint32_t* count, uint32_t* nameText) {
+        // Feature 3 has two left; 4 is hidden; 6 has none left; others unknown.
+        if (feature != 3 && feature != 4 && feature != 6)
+            return false;
+        *state = feature == 4 ? 5 : 1;
+        *count = feature == 6 ? 0 : 2;
+        *nameText = 900;
+        return true;
+    };
+    e.playerOfAgent = [](uint32_t agent) { return agent >= 10 && agent < 20 ? agent - 10 : 0u; };
+    e.localPlayer = [] { return s_client.localPlayer; };
+    e.playerRecord = [](uint32_t player, uint32_t* agent, uint32_t* kind) {
+        *agent = player + 10;
+        *kind = player == 2 ? 1 : 0;
+        return player < 10;
+    };
+    e.heroName = [](uint32_t hero) -> const char16_t* { return hero == 2 ? u"Wren" : nullptr; };
+    e.agentPosition = [](uint32_t agent, MathVec3* out) {
+        *out = AgentAt(agent);
+        return agent != 0;
+    };
+    e.focusAgent = [] { return s_client.focus; };
+    e.controlledAgent = [] { return s_client.controlled; };
+    e.cameraForget = [](uint32_t agent) { Rec("camera forget %u", agent); };
+    e.cameraFollow = [](uint32_t agent) { Rec("camera follow %u", agent); };
+    e.cameraFollowMarker = [](uint32_t marker) { Rec("camera marker %u", marker); };
+    e.cameraAddEffect = [](uint32_t agent, uint32_t effect) { Rec("camera effect %u %u", agent, effect); };
+    e.cameraRemoveEffect = [](uint32_t effect) { Rec("camera effect gone %u", effect); };
+    e.cameraGetView = [](MathVec3* eye, MathVec3* target, float* fov) {
+        *eye = {1, 2, 3};
+        *target = {4, 5, 6};
+        *fov = 0.75f;
+    };
+    e.cameraJitter = [](float m, float d) { Rec("camera jitter %.3f %.2f", double(m), double(d)); };
+    e.cameraShake = [](float m, float p, float d) {
+        Rec("camera shake %g %g %g", double(m), double(p), double(d));
+    };
+    e.cameraMode = [](uint32_t mode, bool on) { Rec("camera mode %u %s", mode, on ? "on" : "off"); };
+    e.agentViewsShown = [](bool shown) { Rec("agents %s", shown ? "shown" : "hidden"); };
+    e.worldDarkened = [](bool dark) { Rec("world %s", dark ? "dark" : "light"); };
+    return e;
+}
+
+constexpr uint32_t kRecordedHud[] = {13, 103, 104, 107};
+constexpr uint32_t kRecordedWindows[] = {7, 9, 10, 11, 15, 16, 18, 24, 44};
+
+class GmViewRouteTest : public GmViewTest {
+protected:
+    void SetUp() override {
+        GmViewTest::SetUp();
+        s_rec.clear();
+        s_windowParams.clear();
+        s_client = FakeClient{};
+        const GmRouteEffects effects = RecordingEffects();
+        GmViewSetRouteEffects(&effects);
+        for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
+            GmViewSetRouteProc(GmRouteProc(i), RecordingProc);
+        for (uint32_t code : kRecordedHud)
+            GmViewRegisterHudProc(code, RecordingProc);
+        for (uint32_t row : kRecordedWindows)
+            GmViewRegisterWindowProc(row, RecordingWindowProc);
+    }
+    void TearDown() override {
+        GmViewTest::TearDown();
+        GmViewSetRouteEffects(nullptr);
+        for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
+            GmViewSetRouteProc(GmRouteProc(i), nullptr);
+        for (uint32_t code : kRecordedHud)
+            GmViewRegisterHudProc(code, nullptr);
+        for (uint32_t row : kRecordedWindows)
+            GmViewRegisterWindowProc(row, nullptr);
+    }
+    FrameId Make() {
+        const FrameId view = MakeView();
+        s_rec.clear();
+        return view;
+    }
+    static std::string Take() {
+        std::string all;
+        for (const std::string& line : s_rec)
+            all += (all.empty() ? "" : "; ") + line;
+        s_rec.clear();
+        return all;
+    }
+    static void Send(uint32_t id, const void* data = nullptr, void* out = nullptr) {
+        FrameBroadcast(id, const_cast<void*>(data), out);
+    }
+};
+
+struct RouteCase {
+    const char* what;
+    uint32_t before;  // a broadcast sent first (0: none), with the same words
+    uint32_t id;
+    uint32_t words[6];
+    const char* effect;
+};
+
+uint32_t F(float value) {
+    uint32_t word;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+const RouteCase kCases[] = {
+    {"a feature with uses left is counted in the chat", 0, 0x10000001, {3}, "chat 10 1728"},
+    {"a hidden feature says nothing", 0, 0x10000001, {4}, ""},
+    {"a feature without uses left says nothing", 0, 0x10000001, {6}, ""},
+    {"a feature past the table is dropped", 0, 0x10000001, {132}, ""},
+    {"a removed agent leaves the camera", 0, 0x10000008, {5}, "camera forget 5"},
+    {"the camera follows a new focus", 0, 0x10000022, {5}, "camera follow 5"},
+    {"the camera follows a marker", 0, 0x1000006f, {9}, "camera marker 9"},
+    {"the controlled agent's effect reaches the camera", 0, 0x10000055, {7, 44}, "camera effect 7 44"},
+    {"another agent's effect does not", 0, 0x10000055, {8, 44}, ""},
+    {"an effect ends", 0, 0x10000057, {44}, "camera effect gone 44"},
+    {"jitter", 0, 0x10000070, {F(2.0f), F(0.5f)}, "camera jitter 2.000 0.50"},
+    {"shake", 0, 0x10000071, {F(1), F(2), F(3)}, "camera shake 1 2 3"},
+    {"jitter from an agent 100 units off loses 0.32",
+     0,
+     0x10000072,
+     {F(1.0f), F(0.5f), 1},
+     "camera jitter 0.680 0.50"},
+    {"jitter from beyond magnitude / 0.0032 does nothing", 0, 0x10000072, {F(1.0f), F(0.5f), 4}, ""},
+    {"jitter from a point loses by the ground distance",
+     0,
+     0x10000073,
+     {F(1.0f), F(0.5f), F(0), F(200.0f)},
+     "camera jitter 0.360 0.50"},
+    {"jitter from a point past the reach does nothing",
+     0,
+     0x10000073,
+     {F(1.0f), F(0.5f), F(313.0f), F(0)},
+     ""},
+    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {0, 2, 0, 1}, "chat 11 1643"},
+    {"a behaviour outside 0..2 is dropped", 0, 0x1000003a, {0, 2, 0, 3}, ""},
+    {"a gone hero's behaviour is dropped", 0, 0x1000003a, {0, 3, 0, 1}, ""},
+    {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8"},
+    {"floating text over an agent", 0, 0x1000000d, {5}, "create 0x1000005"},
+    {"a model number replaces the agent's text",
+     0x1000000d,
+     0x1000000f,
+     {5},
+     "destroy 0x1000005; create 0x1000005"},
+    {"the agent's texts go", 0x10000011, 0x10000012, {5}, "destroy 0x1000005"},
+    {"an agent id past the range makes no frame", 0, 0x1000000d, {0x1000000}, ""},
+    {"a name label", 0, 0x10000019, {5}, "create 0x3000005"},
+    {"a label update reaches the label", 0x10000019, 0x1000001b, {5}, "msg 0x1000001c to 0x3000005"},
+    {"a negative value reaches the label",
+     0x10000019,
+     0x10000009,
+     {5, 0, uint32_t(-1)},
+     "msg 0x10000009 to 0x3000005"},
+    {"a positive value does not", 0x10000019, 0x10000009, {5, 0, 1}, ""},
+    {"the labels go", 0x10000019, 0x1000001a, {5}, "destroy 0x3000005"},
+    {"the bubbles go", 0, 0x10000018, {5}, ""},
+    {"another player's agent gets a name frame", 0, 0x10000007, {12}, "create 0x400000c"},
+    {"the local player gets none", 0, 0x10000007, {11}, ""},
+    {"a non-player agent gets none", 0, 0x10000007, {5}, ""},
+    {"a player arriving gets a name frame", 0, 0x10000048, {3}, "create 0x400000d"},
+    {"a chat window message", 0, 0x10000090, {1}, "msg 0x59 to 0xd"},
+    {"a notify text", 0, 0x100000a0, {1}, "msg 0x59 to 0x6b"},
+    {"a gadget text is ignored", 0, 0x100000a2, {1}, ""},
+    {"an ignored id", 0, 0x10000092, {1}, ""},
+    {"the announcement opens", 0, 0x10000028, {1}, "window 7"},
+    {"the account storage opens", 0, 0x10000040, {1}, "window 18"},
+    {"the tournament opens", 0, 0x10000041, {1}, "window 9"},
+    {"the tournament opens and takes the payload", 0, 0x1000018a, {1}, "window 9; msg 84 to window 9"},
+    {"the hair style opens", 0, 0x10000043, {}, "window 15"},
+    {"the hair style opens (second id)", 0, 0x10000196, {}, "window 15"},
+    {"the mercenary roster opens", 0, 0x10000044, {}, "window 24"},
+    {"the skill capture opens", 0, 0x10000052, {1}, "window 44"},
+    {"the template builder toggles", 0, 0x10000190, {1}, "window 10"},
+    {"the dye window opens", 0, 0x10000193, {1}, "window 11"},
+    {"the help guide opens", 0, 0x10000199, {}, "window 16"},
+    {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
+    {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
+};
+
+TEST_F(GmViewRouteTest, EachRoutedIdHasItsEffect) {
+    for (const RouteCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const FrameId view = Make();
+        uint32_t words[6];
+        std::memcpy(words, c.words, sizeof words);
+        if (c.before) {
+            Send(c.before, words);
+            s_rec.clear();
+        }
+        Send(c.id, words);
+        EXPECT_EQ(Take(), c.effect);
+        FrameDestroy(view);
+        m_view = 0;
+        s_rec.clear();
+    }
+}
+
+TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
+    uint32_t count = 0;
+    const GmRouteRow* rows = GmRouteGetRows(&count);
+    for (uint32_t i = 1; i < count; ++i)
+        EXPECT_LT(rows[i - 1].id, rows[i].id) << i;
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(GmRouteFind(rows[i].id), &rows[i]);
+    EXPECT_EQ(GmRouteFind(0x10000002), nullptr);
+}
+
+TEST_F(GmViewRouteTest, WindowsTakeThePayloadAndASecondAnnouncementReplacesTheFirst) {
+    Make();
+    uint32_t first[1] = {1}, second[1] = {2};
+    Send(CHAR_MSG_NOTICE, first);
+    const FrameId old = DialogGetFrame(m_view, GM_WINDOW_ANNOUNCEMENT);
+    Send(CHAR_MSG_NOTICE, second);
+    const FrameId now = DialogGetFrame(m_view, GM_WINDOW_ANNOUNCEMENT);
+    ASSERT_NE(now, 0u);
+    EXPECT_FALSE(FrameIsValid(old) && old != now);
+    ASSERT_EQ(s_windowParams.size(), 2u);
+    EXPECT_EQ(s_windowParams[0], reinterpret_cast<uintptr_t>(first));
+    EXPECT_EQ(s_windowParams[1], reinterpret_cast<uintptr_t>(second));
+}
+
+TEST_F(GmViewRouteTest, AnswersAreWritten) {
+    Make();
+    float view[7] = {};
+    Send(0x1000006e, view);
+    EXPECT_EQ(view[0], 1.0f);
+    EXPECT_EQ(view[5], 6.0f);
+    EXPECT_EQ(view[6], 0.75f);
+    uint32_t suppressed = 7;
+    Send(0x1000019e, nullptr, &suppressed);
+    EXPECT_EQ(suppressed, 0u);
+    GmViewSetFlags(GM_VIEW_FLAG_ACTIONS_SUPPRESSED, 0);
+    Send(0x1000019e, nullptr, &suppressed);
+    EXPECT_EQ(suppressed, 1u);
+}
+
+TEST_F(GmViewRouteTest, ANonPlayerLineGoesToItsElementOrToTheChatWhenTheUserHidIt) {
+    Make();
+    CharMsgAgentText line = {5, u"Hello", u"Hi", 0, 1};
+    Send(CHAR_MSG_AGENT_TEXT, &line);
+    EXPECT_EQ(Take(), "msg 0x59 to 0x67");  // NpcDialogue1 (103) for a first line
+    line.value = 0;
+    Send(CHAR_MSG_AGENT_TEXT, &line);
+    EXPECT_EQ(Take(), "msg 0x59 to 0x68");
+    // Hidden by the user: the line is broadcast as channel 11 speech, which
+    // the view shows as a bubble over the speaker.
+    GmViewSetHidden(m_view, 104, false, GM_VIEW_HIDE_CUSTOMIZE);
+    Send(CHAR_MSG_AGENT_TEXT, &line);
+    EXPECT_EQ(Take(), "create 0x2000005");
+}
+
+TEST_F(GmViewRouteTest, AnObserversNonPlayerLineGoesToTheChat) {
+    s_world.observing = true;
+    Make();
+    CharMsgAgentText line = {5, u"Hello", u"Hi", 0, 1};
+    Send(CHAR_MSG_AGENT_TEXT, &line);
+    EXPECT_EQ(Take(), "create 0x2000005");
+}
+
+TEST_F(GmViewRouteTest, DuringACinematicOnlyTheAgentsOwnSpeechIsSilent) {
+    Make();
+    CharMsgAgentSay say = {5, u"Look!", {0, 0}};
+    CharMsgAgentChat npc = {1, nullptr, nullptr, 6, 0};
+    CharMsgPlayerChat player = {3, nullptr, 2};  // player 2's agent is 12
+    Send(0x10000075);
+    EXPECT_EQ(Take(), "camera mode 0 on; agents hidden");
+    Send(CHAR_MSG_AGENT_SAY, &say);
+    Send(CHAR_MSG_AGENT_CHAT, &npc);
+    Send(CHAR_MSG_PLAYER_CHAT, &player);
+    EXPECT_EQ(Take(), "create 0x2000006; create 0x200000c");
+    Send(0x10000079);
+    EXPECT_EQ(Take(), "camera mode 0 off; agents shown");
+    Send(CHAR_MSG_AGENT_SAY, &say);
+    EXPECT_EQ(Take(), "create 0x2000005");
+}
+
+TEST_F(GmViewRouteTest, SpeechOnOtherChannelsOrInactiveMakesNoBubble) {
+    Make();
+    CharMsgAgentChat npc = {3, nullptr, nullptr, 6, 0};
+    Send(CHAR_MSG_AGENT_CHAT, &npc);
+    npc = {11, nullptr, nullptr, 6, 1};
+    Send(CHAR_MSG_AGENT_CHAT, &npc);
+    CharMsgPlayerChat player = {7, nullptr, 2};
+    Send(CHAR_MSG_PLAYER_CHAT, &player);
+    EXPECT_EQ(Take(), "");
+}
+
+TEST_F(GmViewRouteTest, NothingIsRoutedUntilTheEffectsAreInstalled) {
+    GmViewSetRouteEffects(nullptr);
+    Make();
+    uint32_t words[2] = {5, 0};
+    Send(0x1000000d, words);
+    Send(0x10000028, words);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_ANNOUNCEMENT), 0u);
+}
+
+}  // namespace
