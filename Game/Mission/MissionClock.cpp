@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Log.h"
 #include "Game/Mission/MissionCliInt.h"
+#include "Game/Mission/MissionTeams.h"
 
 namespace {
 
@@ -176,4 +177,8 @@ void MissionCliUpdateBars(float seconds) {
             f = 1.0f;
         bar->fraction = f;
     }
+}
+
+uint32_t MissionCliGetTimerMs(uint32_t id) {
+    return MissionCliGetScoreTime(id);
 }

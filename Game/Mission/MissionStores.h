@@ -151,6 +151,11 @@ void MissionSettingSetText(const char16_t name[], const char16_t text[]);
 
 // The windows' side.
 uint32_t MissionCliGetClock(uint32_t* out);
+// The countdown of score line `id` in ms, as the score boxes show it: the time
+// left of a limited timer, else the time run; 0 without a timer. The score
+// lines keep their timers (MissionCliGetScoreTime); this is their clock's
+// name on the windows' side.
+uint32_t MissionCliGetTimerMs(uint32_t id);
 bool MissionCliRequestFeats(uint32_t board, uint32_t page);
 const MissionFeat* MissionCliGetFeat(uint32_t board, uint32_t page, uint32_t slot);
 uint32_t MissionCliGetBar(uint32_t id, MissionBarInfo* out);

@@ -4,6 +4,7 @@
 
 #include "Engine/Text/Text.h"
 #include "Game/Mission/MissionProto.h"
+#include "Game/Mission/MissionStores.h"
 #include "Game/Mission/MissionTestUtil.h"
 
 namespace {
@@ -20,6 +21,7 @@ TEST_F(MissionTeam, AScoreTimerCountsDownStopsAndResumes) {
     EXPECT_EQ(LastPayload(MISSION_MSG_SCORE_SET), std::vector<uint32_t>{});
     rec.nowMs += 10000;
     EXPECT_EQ(MissionCliGetScoreTime(2), 20000u);
+    EXPECT_EQ(MissionCliGetTimerMs(2), 20000u);  // the score boxes' countdown
     Recv(MissionMsg(0x1a8).U(2).U(12000).Bytes());
     rec.nowMs += 5000;
     EXPECT_EQ(MissionCliGetScoreTime(2), 18000u);
