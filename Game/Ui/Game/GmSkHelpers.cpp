@@ -104,6 +104,7 @@ const GmSkWorld s_default = {
     DefaultTitleName,   CharCliSkillGetHotkey, DefaultCanTarget,   DefaultUseHotkey,      DefaultCallKeyDown,
     nullptr,            nullptr,            nullptr,               nullptr,               nullptr,
     nullptr,            nullptr,            nullptr,               DefaultIsObserver,     nullptr,
+    nullptr,            nullptr,            nullptr,
 };
 const GmSkWorld* s_world = &s_default;
 

@@ -95,6 +95,12 @@ struct GmSkWorld {
     uint32_t (*avGetCharFlags)(uint32_t agent);
     bool (*isObserver)();
     uint32_t (*weaponItemType)(uint32_t agent);  // item type in equipment slot 0, 0 none
+    // What the portraits' labels and status dots read of a character's
+    // view; null entries read as no view (not a character, level 0, no
+    // professions).
+    uint32_t (*avGetKind)(uint32_t agent);  // 219 character, 512 gadget, 1024 item
+    uint32_t (*avGetCharLevel)(uint32_t agent);
+    void (*avGetProfessions)(uint32_t agent, uint32_t* primary, uint32_t* secondary);
 };
 // The table in use; null restores the defaults.
 const GmSkWorld& GmSkWorldGet();
