@@ -396,8 +396,14 @@ def item_tables():
     values("item_descriptions.csv", "s_itemDesc", "textId", [7000 + i for i in range(356)])
     write("item_elements.csv", "array=s_itemElement type=ConstItemElement rows=41",
           ["textId", "value1", "value2"], [[7500 + i, R.randrange(16), R.randrange(100)] for i in range(41)])
-    write("item_formulas.csv", "array=s_itemFormula type=ConstItemFormula rows=1498", ["value:u32[5]"],
-          [[[R.randrange(1000) for _ in range(5)]] for _ in range(1498)])
+    # A formula row is {gold, skill points, material rows, element, quantity}.
+    # The crafter's formulas come first: 100 gold and 10 of element 5 per
+    # unit, then 250 gold, 3 skill points and 5 of element 5.
+    formulas = [[[R.randrange(1000) for _ in range(5)]] for _ in range(1498)]
+    formulas[0] = [[100, 0, 1, 5, 10]]
+    formulas[1] = [[250, 3, 1, 5, 5]]
+    write("item_formulas.csv", "array=s_itemFormula type=ConstItemFormula rows=1498", ["value:u32[5]"], formulas,
+          ["Crafting formulas: gold, skill points, material rows, then the row's element and quantity per unit."])
     chapter1 = {0: [178, 368, 782, 817, 853, 888, 946, 1029], 4: [180, 1112, 1147, 1180, 1208, 0, 944, 1027],
                 5: [0] * 8}
     rows = []

@@ -1,9 +1,10 @@
-// The trader's entries and sell filter (see VnPages.h): the buy entry shows
-// the trader's price or, in the list, that it is not known yet; the sell
-// entry shows the price of a trade unit and how many units the stack holds
-// (red when it holds less than one).
+// The trader's entries and sell filter (see VnPages.h): both show the
+// trader's price or, in the list, that it is not known yet; the sell entry
+// also shows how many trade units the stack holds (red when it holds less
+// than one).
 #include "Game/Ui/Game/Vendor/VnPages.h"
 
+#include "Engine/Controls/CtlLayout.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Text/Text.h"
@@ -15,10 +16,53 @@
 
 namespace {
 
-constexpr uint32_t kTextUnits = 1044, kTextPriceLabel = 1053, kTextPriceUnknown = 1054;
+constexpr uint32_t kTextUnits = 1044;
+constexpr uint32_t kTextBuyPriceLabel = 1053, kTextBuyPriceUnknown = 1054;
+constexpr uint32_t kTextSellPriceLabel = 1062, kTextSellPriceUnknown = 1063;
 
 uint32_t Word(const void* data) {
     return uint32_t(reinterpret_cast<uintptr_t>(data));
+}
+
+// A list entry's price: the gold display starts hidden beside a grey label
+// and the words saying the price is not known yet.
+void CreatePriceLabels(FrameId entry, uint32_t labelText, uint32_t unknownText) {
+    FrameShow(FrameGetChild(entry, VN_ITEM_CODE_GOLD), false);
+    const FrameId label = FrameCreate(entry, 0x8000, VN_TRADE_ITEM_CODE_GOLD_LABEL, CtlTextProc, 0, u"TxtGoldLabel");
+    CtlTextSetCodedText(label, TextEncodeId(labelText));
+    CtlTextSetColor(label, VN_COLOR_INACTIVE);
+    CtlTextSetCodedText(FrameCreate(entry, 0x8000, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN, CtlTextProc, 0, u"TxtGoldUnknown"),
+                        TextEncodeId(unknownText));
+}
+
+// A list entry's row: picture, name, then the trade units (sell entries),
+// the price label and the price or the words saying it is not known yet. The
+// detail entry keeps the base layout.
+void BuildListRow(Ui::CLayout& layout) {
+    using Ui::CLayout;
+    layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
+    layout.AddFrame(VN_ITEM_CODE_IMAGE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
+        ->SetDims({40, 40}, CLayout::DIMS_MIN);
+    layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_UNITS, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 0, 4, 0);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_LABEL, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetMargins(4, 0, 4, 0);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_UNKNOWN, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetMargins(4, 0, 4, 0);
+    layout.AddFrame(VN_ITEM_CODE_GOLD, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetDims({90, 20}, CLayout::DIMS_MIN);
+    layout.EndGroup();
+}
+
+// Shows the price (0: not known yet); in a list entry the gold display and
+// the unknown-price words take turns.
+void ShowPrice(FrameId entry, uint32_t price, bool detail) {
+    const FrameId gold = FrameGetChild(entry, VN_ITEM_CODE_GOLD);
+    FrameSend(gold, VN_GOLD_MSG_SET, reinterpret_cast<void*>(uintptr_t(price)), nullptr);
+    if (detail)
+        return;
+    FrameShow(gold, price != 0);
+    FrameShow(FrameGetChild(entry, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN), price == 0);
 }
 
 class TradeBuyItem : public VnItem {
@@ -26,33 +70,23 @@ public:
     uint32_t m_price = 0;
 
     void CreateExtra() override {
-        const FrameId gold = FrameCreate(m_frameId, 0x20000, VN_ITEM_CODE_GOLD, VnGoldProc, 0, u"Gold");
-        if (IsDetail())
-            return;
-        FrameShow(gold, false);
-        const FrameId label = FrameCreate(m_frameId, 0x8000, VN_TRADE_ITEM_CODE_GOLD_LABEL, CtlTextProc, 0,
-                                          u"TxtGoldLabel");
-        CtlTextSetCodedText(label, TextEncodeId(kTextPriceLabel));
-        CtlTextSetColor(label, VN_COLOR_INACTIVE);
-        CtlTextSetCodedText(
-            FrameCreate(m_frameId, 0x8000, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN, CtlTextProc, 0, u"TxtGoldUnknown"),
-            TextEncodeId(kTextPriceUnknown));
+        FrameCreate(m_frameId, 0x20000, VN_ITEM_CODE_GOLD, VnGoldProc, 0, u"Gold");
+        if (!IsDetail())
+            CreatePriceLabels(m_frameId, kTextBuyPriceLabel, kTextBuyPriceUnknown);
     }
     const char16_t* FormName() const override {
         return IsDetail() ? u"VnTradeBuy-Item-Detail" : u"VnTradeBuy-Item";
     }
-    void ShowPrice() {
-        const FrameId gold = FrameGetChild(m_frameId, VN_ITEM_CODE_GOLD);
-        FrameSend(gold, VN_GOLD_MSG_SET, reinterpret_cast<void*>(uintptr_t(m_price)), nullptr);
+    void BuildLayout(Ui::CLayout& layout) override {
         if (IsDetail())
-            return;
-        FrameShow(gold, m_price != 0);
-        FrameShow(FrameGetChild(m_frameId, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN), m_price == 0);
+            VnItem::BuildLayout(layout);
+        else
+            BuildListRow(layout);
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
         if (hdr.msgId == VN_TRADE_ITEM_MSG_SET_PRICE) {
             m_price = Word(data);
-            ShowPrice();
+            ShowPrice(m_frameId, m_price, IsDetail());
             return 1;
         }
         return VnItem::OnMessage(hdr, data, out);
@@ -66,8 +100,10 @@ public:
 
     void CreateExtra() override {
         FrameCreate(m_frameId, 0, VN_ITEM_CODE_GOLD, VnGoldProc, 0, u"Gold");
-        if (!IsDetail())
+        if (!IsDetail()) {
+            CreatePriceLabels(m_frameId, kTextSellPriceLabel, kTextSellPriceUnknown);
             FrameCreate(m_frameId, 0, VN_TRADE_ITEM_CODE_UNITS, CtlTextProc, 0, u"TxtQuantity");
+        }
         FrameRegisterMsg(m_frameId, ITEM_BROADCAST_CHANGED);
     }
     const char16_t* FormName() const override {
@@ -77,10 +113,15 @@ public:
         return item && (VnWorldGet().data(item)->flags & 0x80000) ? u"VnTradeSell-Item"
                                                                   : u"VnTradeSell-Item-NonStackable";
     }
+    void BuildLayout(Ui::CLayout& layout) override {
+        if (IsDetail())
+            VnItem::BuildLayout(layout);
+        else
+            BuildListRow(layout);
+    }
     void Refresh(bool newItem) override {
         VnItem::Refresh(newItem);
-        FrameSend(FrameGetChild(m_frameId, VN_ITEM_CODE_GOLD), VN_GOLD_MSG_SET,
-                  reinterpret_cast<void*>(uintptr_t(m_price)), nullptr);
+        ShowPrice(m_frameId, m_price, IsDetail());
         const FrameId units = FrameGetChild(m_frameId, VN_TRADE_ITEM_CODE_UNITS);
         if (!units)
             return;

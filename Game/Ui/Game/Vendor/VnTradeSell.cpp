@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kTextSell = 1045, kTextClose = 967, kTextQuote = 1050, kTextHelp = 1055, kTextHelpQuote = 1052;
+constexpr uint32_t kTextSell = 1045, kTextClose = 967, kTextQuote = 1057, kTextHelp = 1058, kTextHelpQuote = 1059;
 
 class TradeSellPage : public CtlInstance {
 public:
@@ -70,7 +70,7 @@ public:
             FrameRegisterMsg(f, msg);
         // The pane tells of every row it adds while it is made: their price
         // questions go out together below.
-        const VnInventoryParam pane{VN_BAG_SELECT_EQUIPPED_ON, VnTraderFilter, service->traderKind,
+        const VnInventoryParam pane{0, VnTraderFilter, service->traderKind,
                                     VnTradeSellItemProc};
         FrameCreate(f, 0, VN_TRADE_SELL_CODE_INVENTORY, VnPlayerInventoryProc, reinterpret_cast<uintptr_t>(&pane),
                     u"PlayerInventory");

@@ -13,6 +13,7 @@
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Game/Vendor/VnInventory.h"
 #include "Game/Ui/Game/Vendor/VnItem.h"
+#include "Game/Ui/Game/Vendor/VnPrice.h"
 #include "Game/Ui/Game/Vendor/VnTestUtil.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
 
@@ -201,6 +202,25 @@ TEST_F(VnTradeTest, AStackShortOfAUnitCannotBeQuoted) {
     ASSERT_EQ(m_world.requests.size(), 1u);
     EXPECT_EQ(m_world.requests[0].firstItems, (std::vector<uint32_t>{31}));
     EXPECT_EQ(m_world.requests[0].secondValue, 80u);
+}
+
+TEST_F(VnTradeTest, ASellRowShowsItsPriceOrThatItIsNotKnownYet) {
+    Item(40, 14).data.flags = VN_ITEM_FLAG_STACKABLE;
+    m_world.items[40].quantity = 5;
+    Item(41, 14);
+    m_world.bags[0] = {40, 41};
+    MakeSell(14);
+    const FrameId list = VnPlayerInventoryGetGroupList(Child(VN_TRADE_SELL_CODE_INVENTORY), 0);
+    const FrameId known = CtlFrameListGetItemFrameId(list, 40), unknown = CtlFrameListGetItemFrameId(list, 41);
+    ASSERT_TRUE(known && unknown);
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(known, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN))) << "asked, not answered yet";
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(known, VN_ITEM_CODE_GOLD)));
+    List(CHAR_TRANSACTION_TRADE_SELL, {40, 41}, {120, 0});
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(known, VN_ITEM_CODE_GOLD)));
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(known, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN)));
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(unknown, VN_ITEM_CODE_GOLD)));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(unknown, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN)));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(known, VN_TRADE_ITEM_CODE_UNITS))) << "the stack's units beside its price";
 }
 
 }  // namespace
