@@ -26,6 +26,7 @@
 #include "Game/Ui/Game/View/GmApi.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmStartMenu.h"
+#include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
@@ -350,6 +351,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kPartyMsgOwnParty);
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
     GmViewRouteSubscribe(view, s_state.observing);
+    GmViewNoteEntered();
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {
@@ -490,8 +492,7 @@ void Timer(FrameId view, const FrameTimerRec* rec) {
     if (!rec)
         return;
     if (rec->id == kTimerErrorFade) {
-        if (const FrameId error = FrameGetChild(view, GM_VIEW_CODE_ERROR_TEXT))
-            FrameShow(error, false);
+        GmViewErrorTextTimeUp(view);
     } else if (rec->id == kTimerWorldMap) {
         const FrameId map = FrameGetChild(view, GM_VIEW_CODE_WORLD_MAP_FULL);
         if (!map) {
@@ -638,6 +639,9 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
             GmViewOnStartMenuNotify(view, rec->notifyId, rec->param);
             return 1;
         }
+        if (const auto* rec = static_cast<const FrameNotifyRec*>(data);
+            rec && GmViewRouteActive() && GmViewFlowNotify(view, *rec))
+            return 1;
         break;
     case UI_MSG_CUSTOMIZE_COLLECT:
         if (out)

@@ -7,6 +7,7 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 
@@ -27,7 +28,7 @@ constexpr uint32_t kAgentLayer = uint32_t(-7);
 constexpr uint32_t kAgentFrameStyles = 0x100;
 constexpr uint32_t kAccountFeatures = 132;
 constexpr uint32_t kFeatureStateHidden = 5;
-constexpr uint32_t kChannelNotice = 10, kChannelHero = 11;
+constexpr uint32_t kChannelErrors = 7, kChannelNotice = 10, kChannelHero = 11;
 constexpr uint32_t kTextFeatureCount = 1728, kTextHeroLine = 1643, kTextAiMode = 56359, kTextExamine = 8;
 constexpr uint32_t kCameraModeCinematic = 0, kCameraModeDead = 1;
 constexpr uint32_t kBubbleMilliseconds = 3000;
@@ -138,6 +139,14 @@ void OnAgentChat(FrameId view, uint32_t, void* data, void*) {
     const auto* chat = static_cast<const CharMsgAgentChat*>(data);
     if (chat->zero == 0 && SpeechShows(chat->value, false))
         GmViewShowBubble(view, {chat->agent, chat->text, kBubbleMilliseconds, 0});
+}
+
+// Errors (channel 7) show in the middle of the screen; the chat window
+// has the other channels.
+void OnCommText(FrameId view, uint32_t, void* data, void*) {
+    const auto* text = static_cast<const CommMsgText*>(data);
+    if (text && text->channel == kChannelErrors)
+        GmViewShowErrorText(view, text->text);
 }
 
 void OnPlayerChat(FrameId view, uint32_t, void* data, void*) {
@@ -487,6 +496,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000073, GM_ROUTE_ALWAYS, OnJitterPoint},
     {0x10000075, GM_ROUTE_ALWAYS, OnCinematicStart},
     {0x10000079, GM_ROUTE_ALWAYS, OnCinematicEnd},
+    {0x1000007e, GM_ROUTE_ALWAYS, OnCommText},
     {0x1000007f, GM_ROUTE_ALWAYS, OnAgentChat},
     {0x10000081, GM_ROUTE_ALWAYS, OnPlayerChat},
     {0x10000083, GM_ROUTE_VIEW, nullptr},
@@ -539,6 +549,14 @@ void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc) {
 void GmViewSetRouteEffects(const GmRouteEffects* effects) {
     s_effects = effects ? *effects : GmRouteEffects{};
     s_active = effects != nullptr;
+}
+
+const GmRouteEffects& GmViewGetRouteEffects() {
+    return s_effects;
+}
+
+FrameProc GmViewGetRouteProc(GmRouteProc kind) {
+    return kind < GM_ROUTE_PROCS ? s_procs[kind] : nullptr;
 }
 
 bool GmViewRouteActive() {

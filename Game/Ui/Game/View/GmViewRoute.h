@@ -59,9 +59,11 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_PARTY_TEXT,
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
     GM_ROUTE_PROC_NOTIFY_TEXT,    // item builder of the notify text
+    GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
     GM_ROUTE_PROCS,
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
+FrameProc GmViewGetRouteProc(GmRouteProc kind);
 
 // A speech bubble's create record.
 struct GmBubbleRecord {
@@ -104,7 +106,14 @@ struct GmRouteEffects {
     void (*agentViewsShown)(bool shown);
     // Death's darkening of the world with its sound; false restores it.
     void (*worldDarkened)(bool dark);
+    // The flows: the clock, the items dropped, the view's sounds.
+    uint64_t (*nowMs)();
+    uint32_t (*itemQuantity)(uint32_t item);  // 0: no such item
+    const char16_t* (*itemName)(uint32_t item);
+    void (*dropItem)(uint32_t item);
+    void (*playSound)(uint32_t file, uint32_t kind);
 };
+const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
 void GmViewSetRouteEffects(const GmRouteEffects* effects);
 bool GmViewRouteActive();

@@ -365,6 +365,16 @@ TEST_F(GmViewRouteTest, SpeechOnOtherChannelsOrInactiveMakesNoBubble) {
     EXPECT_EQ(Take(), "");
 }
 
+TEST_F(GmViewRouteTest, ErrorsShowInTheMiddleAndOtherChannelsAreTheChatsOwn) {
+    Make();
+    CommMsgText text = {3, TextEncodeId(100)};
+    Send(COMM_MSG_TEXT, &text);
+    EXPECT_FALSE(FrameGetChild(m_view, GM_VIEW_CODE_ERROR_TEXT));
+    text.channel = 7;
+    Send(COMM_MSG_TEXT, &text);
+    EXPECT_TRUE(FrameGetChild(m_view, GM_VIEW_CODE_ERROR_TEXT));
+}
+
 TEST_F(GmViewRouteTest, NothingIsRoutedUntilTheEffectsAreInstalled) {
     GmViewSetRouteEffects(nullptr);
     Make();
