@@ -20,7 +20,7 @@ constexpr size_t LINK_NAME_CHARS = 260;
 uint32_t TemplatesNormalizeSkill(uint32_t skill) {
     if (skill == SKILL_STORED_AS_411)
         return SKILL_411;
-    const ConstSkillData* data = skill && skill < SKILLS ? ConstSkillGetData(skill) : nullptr;
+    const ConstSkillData* data = skill && skill < SKILLS ? GmSkWorldGet().skillData(skill) : nullptr;
     if (data && (data->flags & GM_SK_FLAG_SEALED_VARIANT) && data->variant && data->variant != SKILL_NONE)
         return data->variant;
     return skill;
