@@ -29,6 +29,7 @@
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewLayoutTouch.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -64,6 +65,9 @@ constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
 constexpr uint32_t kFlushDefaultMs = 16;
 constexpr uint32_t kStartMenuBarCode = 121;
 constexpr float kLayoutBottom = 95.0f, kLayoutCinematicBottom = 100.0f;
+// The effect bar's icon size (GM_EFFECT_ICON_SIZE), which sizes the touch
+// layout's upkeep icons.
+constexpr float kTouchIconSize = 52.0f;
 constexpr uint32_t kTimerErrorFade = 0, kTimerWorldMap = 1;
 // 5 s in units of 100 ns between two render passes: the game resumed.
 constexpr uint64_t kSuspendGap = 50000000;
@@ -484,6 +488,8 @@ void Layout(FrameId view, const FrameLayoutRec* rec) {
         const MathVec2 size = FrameMeasure(summary, {width * 0.4f, rec->clientHeight});
         FrameSetRect(summary, {(width - size.x) * 0.5f, height - size.y}, size);
     }
+    if (s_state.mobileHud)
+        GmViewLayoutTouch(view, width, rec->clientHeight, kTouchIconSize);
     FrameApplyForm(view, Flag(s_services.fullScreen) ? u"GmView-FullScreen" : u"GmView-Windowed");
     s_state.viewSize = {width, rec->clientHeight};
 }
