@@ -249,7 +249,7 @@ enum : uint32_t {
     ITEM_MSG_EVENT_164 = 0x100000FD,
     ITEM_MSG_EVENT_165 = 0x100000FE,
     ITEM_MSG_VALUE_166 = 0x100000FF,       // value
-    ITEM_MSG_TRIPLE_153 = 0x10000101,      // a, b, c
+    ITEM_MSG_SKILL_TOME = 0x10000101,      // u32 {item, profession, elite}: choose a skill from a tome
     ITEM_MSG_CHANGED = 0x10000104,         // item
     ITEM_MSG_FILES_READY = 0x10000105,     // item
     ITEM_MSG_LIST_169 = 0x10000106,        // a, b, list[3]

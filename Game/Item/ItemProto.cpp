@@ -275,7 +275,7 @@ void TakeBack(const void* m) {
     BagTakeBack(W(m, 1), W(m, 2), W(m, 3), W(m, 4));
 }
 void Triple153(const void* m) {
-    ItemBroadcast(ITEM_MSG_TRIPLE_153, {W(m, 1), W(m, 2), W(m, 3)});
+    ItemBroadcast(ITEM_MSG_SKILL_TOME, {W(m, 1), W(m, 2), W(m, 3)});
 }
 void Price(const void* m) {
     if (CItem* item = Need(W(m, 1))) {

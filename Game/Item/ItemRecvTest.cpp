@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainCase{{0x13b, 3, 9}, ITEM_MSG_VALUE_13B, {0, 9}},
                       PlainCase{{0x13b, 2, 9}, 0, {}},
                       PlainCase{{0x13c, 1, 2, 3}, 0, {}},
-                      PlainCase{{0x153, 1, 2, 3}, ITEM_MSG_TRIPLE_153, {1, 2, 3}},
+                      PlainCase{{0x153, 1, 2, 3}, ITEM_MSG_SKILL_TOME, {1, 2, 3}},
                       PlainCase{{0x15a, 4, 4}, ITEM_MSG_ITEM_15A, {4}},
                       PlainCase{{0x15a, 4, 5}, 0, {}},
                       PlainCase{{0x15a, 0, 0}, 0, {}},

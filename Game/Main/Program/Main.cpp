@@ -60,6 +60,7 @@
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
+#include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -251,6 +252,9 @@ bool ProgramUiStart() {
     // The help key opens the help guide; its recent maps and skills last for
     // the whole run.
     HelpGuideInstall();
+    // The skill capture offer, a trainer's placement and a tome open their
+    // windows; the skill lists remember their open groups while in the game.
+    GmSkWindowsInstall();
     // The guild key opens the guild window; its UI context lives with the
     // game-UI context.
     GuildInstall();

@@ -32,6 +32,7 @@
 #include "Game/Ui/Game/View/GmViewLayoutTouch.h"
 #include "Game/Ui/Game/View/GmViewProjection.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 #include "Game/Ui/UiGame.h"
@@ -356,6 +357,7 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
     GmViewRouteSubscribe(view, s_state.observing);
     GmViewNoteEntered();
+    GmViewSkillsEnter();
     GmViewRegisterKeys(view);
     FrameSetMouseFlags(view, kMouseFlags, 0);
     if (connectFlags & GM_VIEW_CREATE_CINEMATIC) {

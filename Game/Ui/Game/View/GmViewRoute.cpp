@@ -8,6 +8,7 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
+#include "Game/Ui/Game/View/GmViewSkills.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 
@@ -478,6 +479,8 @@ constexpr GmRouteRow kRows[] = {
     {0x10000021, GM_ROUTE_VIEW, nullptr},
     {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},
     {0x10000028, GM_ROUTE_ALWAYS, OnReplaceWindow},
+    {0x1000002d, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
+    {0x10000030, GM_ROUTE_ALWAYS, GmViewSkillsOnAttribute},
     {0x1000003a, GM_ROUTE_ALWAYS, OnHeroBehaviour},
     {0x10000040, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000041, GM_ROUTE_ALWAYS, OnOpenWindow},
@@ -507,12 +510,15 @@ constexpr GmRouteRow kRows[] = {
     {0x10000092, GM_ROUTE_IGNORED, nullptr},
     {0x100000a0, GM_ROUTE_ALWAYS, OnNotifyText},
     {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
+    {0x100000a3, GM_ROUTE_ALWAYS, GmViewSkillsOnPlace},
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
+    {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
+    {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
