@@ -171,7 +171,15 @@ bool StartPortal(const TestRealmOptions& options, TestRealmHost* host, std::stri
     return true;
 }
 
-// The file ids the content archive's dependency table lists.
+// The model tests' deliberately faulty fixtures: the arm, whose sounds name a
+// sequence it lacks, and its three animation files (one of another skeleton,
+// one that names itself). Loading them logs errors on purpose, so the maps'
+// manifests leave them out, as a server lists only what its maps use; the
+// file server still serves them to the tests that ask for them by id.
+constexpr uint32_t MODEL_TEST_FAULTY_FILES[] = {0x100401, 0x100402, 0x100403, 0x100404};
+
+// The file ids the content archive's dependency table lists, without the
+// faulty fixtures: what every map's manifest names.
 std::vector<uint32_t> ContentFileIds(ExeFileArchive* archive, uint32_t dependFileId) {
     std::vector<uint32_t> ids;
     std::vector<uint8_t> table;
@@ -180,7 +188,9 @@ std::vector<uint32_t> ContentFileIds(ExeFileArchive* archive, uint32_t dependFil
     TArray<FcDepElement> list;
     FcDepParseToList(table.data(), uint32_t(table.size()), &list);
     for (unsigned i = 0; i < list.Count(); ++i)
-        ids.push_back(list[i].fileId);
+        if (std::find(std::begin(MODEL_TEST_FAULTY_FILES), std::end(MODEL_TEST_FAULTY_FILES), list[i].fileId) ==
+            std::end(MODEL_TEST_FAULTY_FILES))
+            ids.push_back(list[i].fileId);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -25,8 +25,8 @@
 # A step that only some variants walk names them in its flags.
 #
 # After the steps the walk checks the client's log: the agents entered the
-# map, none of the realm's agent messages was refused, and no error box
-# came up; the client's resident size in the world is printed.
+# map, none of the realm's agent messages was refused, no error was logged
+# and no error box came up; the client's resident size in the world is printed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -92,6 +92,12 @@ if [ "${1:-}" != --inner ]; then
   fi
   if grep -E "Ui: error box for code" "$log"; then
     echo "WorldWalk: an error box came up" >&2
+    status=1
+  fi
+  # The road into the world logs no error: missing files, refused data and
+  # failed loads all log at that level.
+  if grep -m 10 "^Error:" "$log"; then
+    echo "WorldWalk: the client logged errors" >&2
     status=1
   fi
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
