@@ -482,3 +482,7 @@ const CharHeroActive* CharCliHeroEnumActive(unsigned* cursor) {
 const CharHeroActive* CharCliHeroFindByAgent(uint32_t agent) {
     return CharHeroFindActive(CharCliCtx().heroes, agent);
 }
+
+const CharPet* CharCliPetFindByAgent(uint32_t agent) {
+    return CharPetFind(CharCliCtx().heroes, agent);
+}

@@ -155,3 +155,5 @@ const CharPet* CharPetFind(const CharHeroState& state, uint32_t agent);
 // for none). Null without a character client.
 const CharHeroActive* CharCliHeroEnumActive(unsigned* cursor);
 const CharHeroActive* CharCliHeroFindByAgent(uint32_t agent);
+// The character client's pet record of an agent; null for none.
+const CharPet* CharCliPetFindByAgent(uint32_t agent);

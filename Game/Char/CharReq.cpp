@@ -103,6 +103,10 @@ void CharCliClearCompanionTarget(uint32_t agent) {
     Request(GUARD_NONE, false, M1{0x17, agent});
 }
 
+void CharCliHeroDropBundle(uint32_t agent) {
+    CharCliClearCompanionTarget(agent);
+}
+
 void CharCliHeroToggleSkill(uint32_t agent, uint32_t hotkey) {
     ASSERTMSG(hotkey < CHAR_SKILL_HOTKEYS, "hotKey < CHAR_SKILL_HOTKEYS");
     Request(GUARD_NONE, false, M2{0x19, agent, hotkey});

@@ -71,6 +71,9 @@ void CharReqReset();
 void CharCliSetAiMode(uint32_t agent, uint32_t mode);
 void CharCliSetCompanionTarget(uint32_t agent, uint32_t target);
 void CharCliClearCompanionTarget(uint32_t agent);
+// The hero drops the bundle it carries: the same request (0x17 {agent}) as
+// clearing a companion's target; the realm answers both uses.
+void CharCliHeroDropBundle(uint32_t agent);
 void CharCliHeroToggleSkill(uint32_t agent, uint32_t hotkey);
 void CharCliSetCommandPoint(uint32_t agent, const CharPoint& point);
 void CharCliSetCommandPointAll(const CharPoint& point);
