@@ -14,9 +14,10 @@
 # "largest" (1920 x 1080 with the largest UI size chosen in the client's
 # local preferences), "nosound" (the client's -nosound, pictured against
 # plain's references), "full" (the client starts with every file of the
-# kit already in its archive and walks into the world, pictured against
+# kit already in its archive and walks to the world step, pictured against
 # plain's references: the other variants start with an empty archive and
-# fetch every file from the realm, so the two show the same world).
+# fetch every file from the realm, so the two show the same login screen
+# and the same world).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -34,7 +35,7 @@ walk_need
 
 walk_steps() {
   cat <<'STEPS'
-login  |                      | Login: the login screen is placed                 | nopicture
+login  |                      | Login: the login screen is placed                 |
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
 world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; Party: places logged |
