@@ -333,12 +333,14 @@ int32_t GmBlurbProc(const FrameMsgHdr& hdr, void* data, void* out) {
         const auto* rec = static_cast<const FrameLayoutRec*>(data);
         if (!rec || !state)
             return r;
-        float y = rec->y0;
+        // Frames measure y upwards: the first line goes at the top and the
+        // later ones below it, in the order the server sent them.
+        float y = rec->y1;
         const float width = std::max(0.0f, rec->x1 - rec->x0);
         for (FrameId line : state->lines) {
             const float height = LineHeight(line, width);
+            y -= height;
             FrameSetRect(line, {rec->x0, y}, {width, height});
-            y += height;
         }
         return r;
     }

@@ -220,5 +220,30 @@ TEST_F(GmBlurbViewTest, ThePanelTakesTheSizeOfItsTextsOnceTheyAreDecoded) {
     EXPECT_GT(rect.y1 - rect.y0, 20.0f);
 }
 
+// The server sends the heading first and then its lines: they read from the
+// top of the panel down in that order (frames measure y upwards).
+TEST_F(GmBlurbViewTest, TheLinesReadFromTheTopDownInTheOrderTheyCame) {
+    MakeView();
+    const FrameId panel = FrameGetChild(FrameGetChild(m_view, GM_BLURB_QUEUE), GM_BLURB_PANEL_CODE);
+    const std::u16string heading = m_texts.Coded(u"Cinderfold Wharf"), first = m_texts.Coded(u"The ferry leaves"),
+                         second = m_texts.Coded(u"Bring the oil");
+    const std::pair<const std::u16string*, uint32_t> lines[] = {
+        {&heading, GM_BLURB_LINE_HEADING}, {&first, 0u}, {&second, 0u}};
+    for (const auto& [coded, flags] : lines) {
+        CharMsgTextValue msg{coded->c_str(), flags};
+        FrameBroadcast(GM_MSG_BLURB_LINE, &msg, nullptr);
+    }
+    m_texts.Pump();
+    Step(100);
+    ASSERT_EQ(GmBlurbLineCount(panel), 3u);
+    const MathRect top = FrameGetOuterRect(GmBlurbLineAt(panel, 0));
+    const MathRect middle = FrameGetOuterRect(GmBlurbLineAt(panel, 1));
+    const MathRect bottom = FrameGetOuterRect(GmBlurbLineAt(panel, 2));
+    EXPECT_FLOAT_EQ(top.y1, FrameGetClientRect(panel).y1);
+    EXPECT_FLOAT_EQ(middle.y1, top.y0);
+    EXPECT_FLOAT_EQ(bottom.y1, middle.y0);
+    EXPECT_LT(bottom.y0, bottom.y1);
+}
+
 }  // namespace
 
