@@ -15,6 +15,7 @@
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 #include "Game/Ui/Game/View/GmWindows.h"
+#include "fuzz/GameViewFuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>
@@ -57,19 +58,6 @@ void Violation(const char what[]) {
     if (s_observing) {
         fprintf(stderr, "an observer reached %s\n", what);
         abort();
-    }
-}
-
-void CheckWindows(FrameId view) {
-    unsigned seen[GM_WINDOWS] = {};
-    for (FrameId child = FrameGetRelative(view, FRAME_REL_FIRST_CHILD, 0); child;
-         child = FrameGetRelative(view, FRAME_REL_NEXT_CHILD, child)) {
-        const uint32_t code = FrameGetChildCode(child);
-        if (code >= GM_VIEW_CODE_WINDOW_FIRST && code < GM_VIEW_CODE_WINDOW_FIRST + GM_WINDOWS &&
-            !FrameIsDestroying(child) && ++seen[code - GM_VIEW_CODE_WINDOW_FIRST] > 1) {
-            fprintf(stderr, "registry window %u exists twice\n", code - GM_VIEW_CODE_WINDOW_FIRST);
-            abort();
-        }
     }
 }
 
@@ -193,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         }
         if (FrameIsValid(view))
-            CheckWindows(view);
+            FuzzCheckWindowsOnce(view);
         TextRecycleBuffers();
     }
     FrameRootDestroy();
