@@ -16,6 +16,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemReq.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Party/PartyCli.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 
@@ -81,6 +82,13 @@ uint32_t DefaultHotkeySkill(uint32_t agent, uint32_t slot) {
     return skill;
 }
 
+bool DefaultMembershipLocked() {
+    return PartyCliIsMembershipLocked();
+}
+void DefaultRequestEquipSpec(uint32_t inventory) {
+    ItemCliRequestEquipSpec(inventory);
+}
+
 const TemplatesWorld s_default = {
     DefaultIsObserver,
     MissionCliGetMap,
@@ -105,6 +113,9 @@ const TemplatesWorld s_default = {
     DefaultSendSkillBar,
     DefaultSendPvpItem,
     CommCliShowMessage,
+    DefaultMembershipLocked,
+    DefaultRequestEquipSpec,
+    ItemCliGetEquipSpec,
 };
 const TemplatesWorld* s_world = &s_default;
 

@@ -16,6 +16,7 @@
 
 #include "Engine/Text/Text.h"
 #include "Game/Account/AcctTemplate.h"
+#include "Game/Item/ItemBag.h"
 
 #include <cstdint>
 
@@ -85,6 +86,12 @@ struct TemplatesWorld {
                         uint32_t dye, uint32_t slot, uint32_t value);
     // A chat line of the client's own on a channel.
     void (*showMessage)(uint32_t channel, TextCodedString coded);
+    // Skill templates are not applied while the party's membership is locked.
+    bool (*membershipLocked)();
+    // The server's equipment record of an inventory: asked for (0x85), then
+    // read once ITEM_MSG_EQUIP_SPEC names the inventory (false: none).
+    void (*requestEquipSpec)(uint32_t inventory);
+    bool (*equipSpec)(uint32_t inventory, ItemEquipSpec* spec);
 };
 // The table in use; null restores the clients'.
 const TemplatesWorld& TemplatesWorldGet();

@@ -80,6 +80,15 @@ TemplatesFakeWorld::TemplatesFakeWorld() {
         s_fake->log.push_back("chat " + std::to_string(channel));
         s_fake->chat.push_back(coded);
     };
+    m_world.membershipLocked = [] { return s_fake->membershipLocked; };
+    m_world.requestEquipSpec = [](uint32_t inventory) { s_fake->log.push_back("0x85 " + std::to_string(inventory)); };
+    m_world.equipSpec = [](uint32_t inventory, ItemEquipSpec* spec) {
+        auto it = s_fake->equipSpecs.find(inventory);
+        if (it == s_fake->equipSpecs.end())
+            return false;
+        *spec = it->second;
+        return true;
+    };
     TemplatesWorldSet(&m_world);
 }
 

@@ -32,9 +32,11 @@ public:
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> equipped;  // {inventory, slot}: item
     std::map<uint32_t, uint32_t> itemFlags, itemPvpIndex;
     std::map<uint32_t, uint32_t> pvpItemProfession, unlockProfession;  // default: none (11)
-    // "0x41 agent profession", "0x10 agent count id=value ...", "0x5d agent
+    // "0x85 inventory", "0x41 agent profession", "0x10 agent count id=value ...", "0x5d agent
     // count skill ...", "0x86 inventory index count upgrade ... dye slot value".
     std::vector<std::string> log;
+    bool membershipLocked = false;
+    std::map<uint32_t, ItemEquipSpec> equipSpecs;  // inventory: the server's record
     // Chat lines shown ("chat <channel>" goes into the log as well).
     std::vector<std::u16string> chat;
 
