@@ -65,7 +65,7 @@ public:
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.AddFrame(0, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true);
+        layout.AddFrame(0, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)->SetDims({24, 16}, CLayout::DIMS_MIN);
         layout.AddFrame(1, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)->SetDims({16, 16}, CLayout::DIMS_FIXED);
         layout.EndGroup();
     }
@@ -156,13 +156,15 @@ public:
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         layout.AddFrame(VN_ITEM_CODE_IMAGE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
             ->SetDims(IsDetail() ? MathVec2{39, 48} : MathVec2{20, 24}, CLayout::DIMS_MIN);
-        layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
-        layout.AddFrame(VN_CRAFT_ITEM_CODE_SKILL_POINT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
-            ->SetMargins(4, 0, 4, 0);
-        layout.AddFrame(VN_CRAFT_ITEM_CODE_FORMULA, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
-            ->SetMargins(4, 0, 4, 0);
+        // From the right edge the gold, the material rows and the skill
+        // points; the name takes what is left.
         layout.AddFrame(VN_CRAFT_ITEM_CODE_GOLD, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
             ->SetDims({80, 14}, CLayout::DIMS_MIN);
+        layout.AddFrame(VN_CRAFT_ITEM_CODE_FORMULA, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+            ->SetDims({VN_CRAFT_ROWS_SHOWN * 44.0f, 18}, CLayout::DIMS_MIN);
+        layout.AddFrame(VN_CRAFT_ITEM_CODE_SKILL_POINT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+            ->SetDims({40, 18}, CLayout::DIMS_MIN);
+        layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
         layout.EndGroup();
         if (IsDetail()) {
             layout.AddFrame(VN_CRAFT_ITEM_CODE_QUANTITY, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)

@@ -32,7 +32,7 @@ std::vector<uint32_t> Quantities(const CharItemList& list) {
 TextCodedString Name(uint32_t item) {
     const std::u16string& literal = Item(item).name;
     const std::u16string text = literal.empty() ? u"Item " + std::u16string(1, char16_t(u'0' + item % 10)) : literal;
-    return TextEncode(1, {TextParam::Str(TEXT_PARAM_LITERAL1, text.c_str())});
+    return TextEncode(F().nameTextId, {TextParam::Str(TEXT_PARAM_LITERAL1, text.c_str())});
 }
 
 const VnWorld kFake = {

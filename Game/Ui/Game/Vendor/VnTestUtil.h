@@ -80,6 +80,9 @@ public:
     std::vector<Quote> quotes;
     std::vector<uint32_t> quoteCancels;
     uint32_t primaryProfession = 0;
+    // The text an item's literal name goes into: 1 is the control tests'
+    // "%str1%"; the kit's English texts have it as 8.
+    uint32_t nameTextId = 1;
     std::set<uint32_t> skills;  // the character's
     uint32_t mapFlags = 0, mapType = 0;
     // The last name build: {item, flags, value}.

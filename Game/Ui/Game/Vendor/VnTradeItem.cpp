@@ -35,22 +35,24 @@ void CreatePriceLabels(FrameId entry, uint32_t labelText, uint32_t unknownText) 
                         TextEncodeId(unknownText));
 }
 
-// A list entry's row: picture, name, then the trade units (sell entries),
-// the price label and the price or the words saying it is not known yet. The
-// detail entry keeps the base layout.
+// A list entry's row: picture and name, then from the right edge the trade
+// units (sell entries), the price or the words saying it is not known yet,
+// and the price label before them. The detail entry keeps the base layout.
+// Texts measure nothing until decoded, so each gets its own strip.
 void BuildListRow(Ui::CLayout& layout) {
     using Ui::CLayout;
     layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
     layout.AddFrame(VN_ITEM_CODE_IMAGE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
         ->SetDims({40, 40}, CLayout::DIMS_MIN);
-    layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
-    layout.AddFrame(VN_TRADE_ITEM_CODE_UNITS, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 0, 4, 0);
-    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_LABEL, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
-        ->SetMargins(4, 0, 4, 0);
-    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_UNKNOWN, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
-        ->SetMargins(4, 0, 4, 0);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_UNITS, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetDims({90, 20}, CLayout::DIMS_MIN);
     layout.AddFrame(VN_ITEM_CODE_GOLD, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
         ->SetDims({90, 20}, CLayout::DIMS_MIN);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_UNKNOWN, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetDims({110, 20}, CLayout::DIMS_MIN);
+    layout.AddFrame(VN_TRADE_ITEM_CODE_GOLD_LABEL, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
+        ->SetDims({50, 20}, CLayout::DIMS_MIN);
+    layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
     layout.EndGroup();
 }
 

@@ -1,0 +1,140 @@
+// Service pages drawn by the OpenGL ES device off screen (Mesa's software
+// rasteriser) from the kit's art, forms and English texts, over the fake
+// item and character client, each compared with its reference under
+// Game/Ui/Game/Vendor/TestData: the trader's sell page with a known and an
+// unknown price (TraderSell.png) and the crafter with an item in detail
+// (CrafterDetail.png).
+//
+// To renew the references after an intended change of the look: run the
+// tests with HM_VENDOR_PICTURES_DUMP=/tmp, then for each NAME
+// convert /tmp/NAME.ppm PNG24:Game/Ui/Game/Vendor/TestData/NAME.png
+#include "Game/Ui/Game/Vendor/VnPages.h"
+
+#include "Base/Os/Posix/TempFolderTestUtil.h"
+#include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrDev.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Ui/Game/Vendor/VnControls.h"
+#include "Game/Ui/Game/Vendor/VnElementCache.h"
+#include "Game/Ui/Game/Vendor/VnFrame.h"
+#include "Game/Ui/Game/Vendor/VnInventory.h"
+#include "Game/Ui/Game/Vendor/VnItem.h"
+#include "Game/Ui/Game/Vendor/VnPrice.h"
+#include "Game/Ui/Game/Vendor/VnTestUtil.h"
+#include "Game/Ui/UiGlTestUtil.h"
+#include "Game/Ui/UiKitTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWidth = 560;
+constexpr uint32_t kHeight = 540;
+constexpr uint32_t kClear = 0xFF2A2620;
+
+class VnPagesPictureTest : public GrRecordTest {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        m_device = UiGlTestStartFrames(kWidth, kHeight);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        ASSERT_TRUE(m_kit.Made());
+        UiTestLoadKitArtAndForms(m_kit, &m_archive);
+        ASSERT_FALSE(HasFatalFailure());
+        UiTestRegisterGameFontHeights();
+        m_world.bagItems[0] = 500;
+        m_world.items[500].data.type = VN_ITEM_TYPE_BAG;
+        m_world.items[500].name = u"Backpack";
+        m_world.gold = 1000;
+        m_world.prefs[61] = true;  // the backpack's group shown
+        m_world.nameTextId = 8;
+    }
+    void TearDown() override {
+        UiGlTestStopFrames();
+        FrameFormClearAll();
+        m_archive.reset();
+        GrRecordTest::TearDown();
+    }
+    VnFakeItem& Item(uint32_t id, uint32_t type, const char16_t name[]) {
+        VnFakeItem& item = m_world.items[id];
+        item.data.type = uint8_t(type);
+        item.data.value = 10;
+        item.name = name;
+        return item;
+    }
+    // The page fills the window, as in the service window's client area.
+    FrameId MakePage(FrameProc proc, const VendorService& service) {
+        m_root = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
+        return FrameCreate(m_root, FRAME_STYLE_FILL_PARENT, 2, proc, reinterpret_cast<uintptr_t>(&service), nullptr);
+    }
+    void ExpectPicture(const std::string& name) {
+        UiGlTestStepWhileTextDecodes(m_device, 100, 10, kClear);
+        m_pixels = UiGlTestCapture(m_device, kWidth, kHeight);
+        ImgTestDumpWhenAsked("HM_VENDOR_PICTURES_DUMP", name, kWidth, kHeight, m_pixels.data());
+        EXPECT_TRUE(ImgTestMatchesReference("Game/Ui/Game/Vendor/TestData/" + name + ".png", kWidth, kHeight,
+                                            m_pixels));
+        FrameDestroy(m_root);
+    }
+
+    VnFakeWorld m_world;
+    HGrDevice m_device = nullptr;
+    TestTempFolder m_kit{"hm-vendor-pictures"};
+    std::unique_ptr<TestDefaultArchiveFile> m_archive;
+    FrameId m_root = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+TEST_F(VnPagesPictureTest, TheTradersSellPageShowsAKnownAndAnUnknownPrice) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    Item(40, 14, u"Lantern Oil");
+    Item(41, 14, u"Chipped Whetstone");
+    m_world.bags[0] = {40, 41};
+    VendorService service{CHAR_TRANSACTION_TRADE_SELL, 77, 0, 1, 1.0f, 0, nullptr};
+    service.traderKind = 14;
+    const FrameId page = MakePage(VnTradeSellProc, service);
+    uint32_t ids[] = {40, 41}, prices[] = {120, 0};
+    CharMsgLists list{CHAR_TRANSACTION_TRADE_SELL, 2, ids, prices};
+    FrameBroadcast(UI_MSG_TRADER_LIST, &list, nullptr);
+    const FrameId rows = VnPlayerInventoryGetGroupList(FrameGetChild(page, VN_TRADE_SELL_CODE_INVENTORY), 0);
+    ASSERT_TRUE(CtlFrameListGetItemFrameId(rows, 40) && CtlFrameListGetItemFrameId(rows, 41));
+    ExpectPicture("TraderSell");
+}
+
+TEST_F(VnPagesPictureTest, TheCrafterShowsTheChosenItemInDetail) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    for (uint32_t id : {10u, 11u}) {
+        VnFakeItem& item = Item(id, 2, id == 10 ? u"Ashwood Shield" : u"Copper Charm");
+        item.hasFormula = true;
+        item.formula = id == 10 ? VnCraftFormula{100, 0, {{5, 10}}} : VnCraftFormula{50, 2, {{7, 1}}};
+    }
+    for (uint32_t id : {60u, 61u, 62u}) {
+        VnFakeItem& stack = m_world.items[id];
+        stack.data.type = VN_ITEM_TYPE_MATERIAL;
+        stack.data.flags = VN_ITEM_FLAG_STACKABLE;
+        stack.element = 5;
+        stack.quantity = id == 60 ? 3 : id == 61 ? 4 : 250;
+        m_world.carried.push_back(id);
+    }
+    uint32_t items[] = {10, 11};
+    const VendorService service{CHAR_TRANSACTION_CRAFT, 77, 0, 1, 1.0f, 2, items};
+    const FrameId page = MakePage(VnCraftProc, service);
+    CtlFrameListSelectItem(VnCraftGetList(page), 10);
+    ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_CRAFT_CODE_DETAIL)));
+    ExpectPicture("CrafterDetail");
+}
+
+}  // namespace
