@@ -113,7 +113,12 @@ public:
     }
 
     void Add(const GmCtlSkListEntryRec& entry) {
-        ASSERTMSG(entry.skillId, "entry.skillId");
+        // Entries come from what the server says the character has or is
+        // offered (learned skills, unlocks, offers): skill 0 is no skill.
+        if (!entry.skillId) {
+            LogWrite(LOG_ERROR, "Skill list: an entry without a skill; left out");
+            return;
+        }
         GmCtlSkListGroupInfo info;
         if (!GroupOf(entry.skillId, &info))
             return;

@@ -1,9 +1,9 @@
 // The skill list as a frame over a world of synthetic skills: the group
 // order by cost, profession titles without an agent, the sort preference
 // regrouping every list and keeping the selection, removal of a group with
-// its last copy, ids without a table row left out, the deck option button
-// and its broadcast, the card giving way to the list, and groups following
-// the context's broadcast.
+// its last copy, ids without a table row and skill 0 left out, the deck
+// option button and its broadcast, the card giving way to the list, and
+// groups following the context's broadcast.
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 
 #include "Engine/Controls/CtlFrameList.h"
@@ -171,6 +171,7 @@ TEST_F(GmCtlSkListTest, RemovingTheLastCopyRemovesItsGroupAndUnknownIdsAreLeftOu
     Add(list, 2);
     Add(list, 9999);   // no table row
     Add(list, 70000);  // past any item id
+    Add(list, 0);      // no skill (a tome's unlocked bit 0 from the server)
     EXPECT_EQ(GroupKeys(list), (std::vector<uint32_t>{0x10002}));
     FrameSend(list, GM_CTL_SKILL_LIST_MSG_REMOVE_ENTRY, Value(2), nullptr);
     EXPECT_EQ(GroupKeys(list), (std::vector<uint32_t>{0x10002}));
