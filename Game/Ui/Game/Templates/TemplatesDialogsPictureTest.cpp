@@ -1,11 +1,13 @@
 // The template dialogs drawn by the OpenGL ES device off screen (Mesa's
 // software rasteriser): the code dialog over a character's build (its
-// skill summary with the profession and attribute lines), compared with
-// Game/Ui/Game/Templates/TestData/CodeSkill.png.
+// skill summary with the profession and attribute lines) and the load
+// dialog for a hero who has just left (the red tip over the list), compared
+// with Game/Ui/Game/Templates/TestData/CodeSkill.png and LoadHeroLeft.png.
 //
 // To renew the references after an intended change of the look: run the
 // test with HM_TEMPLATES_PICTURES_DUMP=/tmp, then
-// convert /tmp/CodeSkill.ppm PNG24:Game/Ui/Game/Templates/TestData/CodeSkill.png.
+// convert /tmp/CodeSkill.ppm PNG24:Game/Ui/Game/Templates/TestData/CodeSkill.png
+// (likewise LoadHeroLeft).
 #include "Game/Ui/Game/Templates/TemplatesCodeDialog.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
@@ -21,7 +23,9 @@
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
+#include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesSummary.h"
 #include "Game/Ui/Game/Templates/TemplatesTestUtil.h"
 #include "Game/Ui/UiGlTestUtil.h"
@@ -105,6 +109,51 @@ TEST_F(TemplatesDialogsPictureTest, TheCodeDialogShowsACharactersBuild) {
     char16_t name[64] = {};
     CtlEditGetText(FrameGetChild(dialog, TEMPLATES_CODE_CODE_NAME), name, 64);
     EXPECT_EQ(std::u16string(name), u"Ysolde's build");
+    FrameDestroy(parent);
+}
+
+TEST_F(TemplatesDialogsPictureTest, TheLoadDialogSaysTheHeroHasLeft) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    constexpr uint32_t kHero = 4;
+    world.primary = {{1, 1}, {kHero, 3}};
+    AcctTemplateSkill data{};
+    data.profPrimary = 3;
+    data.attribCount = 1;
+    data.attrib[0] = 14;
+    data.attribValue[0] = 10;
+    data.skill[0] = 411;
+    unsigned error;
+    uint32_t chosen = 0;
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Healer 2", data, &error, &chosen));
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Healer 10", data, &error));
+    data.profPrimary = 1;
+    data.attribCount = 0;
+    data.skill[0] = 0;
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Frontline", data, &error));
+    ASSERT_TRUE(AccountCliTemplateSaveSkill(m_store.get(), 0, u"Ashen Grove\\Support", data, &error));
+
+    const FrameId parent = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
+    const TemplatesLoadOpen open{ACCOUNT_TEMPLATE_TYPE_SKILL, kHero};
+    const FrameId dialog =
+        Open(parent, 3, TemplatesLoadDialogProc, reinterpret_cast<uintptr_t>(&open), u"TempltLoadSkill", 50526);
+    // The list's scan hands out new ids.
+    for (uint32_t id = 0; AccountCliTemplateEnumInDir(m_store.get(), 0, u"", &id);)
+        if (std::u16string(AccountCliTemplateGetName(m_store.get(), id)) == u"Healer 2")
+            chosen = id;
+    TemplatesSelection s{chosen, 1};
+    const FrameId list = FrameGetChild(dialog, TEMPLATES_LOAD_CODE_LIST);
+    FrameSend(list, TEMPLATES_LIST_MSG_SELECT, &s, nullptr);
+    FrameNotify(list, TEMPLATES_LIST_NOTIFY_SELECTED, reinterpret_cast<uintptr_t>(&s), nullptr);
+    EXPECT_TRUE(FrameIsEnabled(FrameGetChild(dialog, TEMPLATES_LOAD_CODE_LOAD)));
+    CharHeroActive left{};
+    left.agent = kHero;
+    FrameBroadcast(CHAR_MSG_HERO_DEACTIVATED, &left, nullptr);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(dialog, TEMPLATES_LOAD_CODE_LOAD)));
+    DrawSettled();
+    ImgTestDumpWhenAsked("HM_TEMPLATES_PICTURES_DUMP", "LoadHeroLeft", kWidth, kHeight, m_pixels.data());
+    EXPECT_TRUE(
+        ImgTestMatchesReference("Game/Ui/Game/Templates/TestData/LoadHeroLeft.png", kWidth, kHeight, m_pixels));
     FrameDestroy(parent);
 }
 
