@@ -1,8 +1,6 @@
 // The dye window's decisions (see GmDyeRules.h).
 #include "Game/Ui/Game/GmDyeRules.h"
 
-#include "Game/Char/CharAgent.h"
-#include "Game/Item/ItemBag.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/GmItemHelpers.h"
 
@@ -122,10 +120,12 @@ bool GmDyeCanDyeItemFacts(const GmDyeItemFacts& facts) {
 }
 
 bool GmDyeCanDyeItem(uint32_t itemId) {
-    if (itemId == 0 || !ItemCliValidate(itemId))
+    const GmItemWorld& w = GmItemWorldGet();
+    if (itemId == 0 || !w.validate(itemId))
         return false;
-    const ItemData* data = ItemCliGetData(itemId);
-    const uint32_t inventory = ItemCliGetInventory(itemId);
-    const uint32_t own = GmItemGetAgentInventoryId(CharCliAgentGetControlled());
-    return GmDyeCanDyeItemFacts({itemId, data->type, data->flags, inventory != 0 && inventory == own});
+    const ItemData* data = w.data(itemId);
+    if (!data)
+        return false;
+    const uint32_t inventory = w.inventoryOf(itemId);
+    return GmDyeCanDyeItemFacts({itemId, data->type, data->flags, inventory != 0 && inventory == w.ownInventory()});
 }

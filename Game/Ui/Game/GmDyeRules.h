@@ -61,5 +61,5 @@ struct GmDyeItemFacts {
     bool ownedByControlled;  // its inventory belongs to the controlled agent
 };
 bool GmDyeCanDyeItemFacts(const GmDyeItemFacts& facts);
-// The same for an item the item client knows.
+// The same for an item the item helpers' world knows (GmItemHelpers.h).
 bool GmDyeCanDyeItem(uint32_t itemId);
