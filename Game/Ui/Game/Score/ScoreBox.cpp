@@ -192,7 +192,9 @@ private:
         GrTextureClose(image);
     }
 
-    // Places (or, with occupied, measures) the children in the rectangle.
+    // Places (or, with occupied, measures) the children in the rectangle,
+    // from the top down: the second line, the row of icon and label (the
+    // countdown when there is no label), then a countdown beside a label.
     void Place(FrameId f, MathRect* r, MathVec2* occupied) {
         auto put = [&](FrameId child, uint32_t flags, FrameMarginsParams* params) {
             if (occupied)
@@ -200,43 +202,50 @@ private:
             else
                 FramePlaceInMargins(child, flags, r, params);
         };
+        constexpr uint32_t kTopRow = FRAME_MARGIN_CENTRE | FRAME_MARGIN_Y1 | FRAME_MARGIN_CONSUME_HEIGHT;
         FrameMarginsParams iconSize = {FrameMarginsParams::INPUT_WIDTH_EXACT | FrameMarginsParams::INPUT_HEIGHT_EXACT,
                                        SCORE_BOX_ICON_PX, SCORE_BOX_ICON_PX, 0, 0, 0, 0};
         if (const FrameId sub = FrameGetChild(f, SCORE_BOX_CODE_SUB_LABEL)) {
-            put(sub, FRAME_MARGIN_Y0 | FRAME_MARGIN_FILL_WIDTH | FRAME_MARGIN_CONSUME_HEIGHT, nullptr);
-            FrameMarginsInset(4, FRAME_MARGIN_EDGE_Y0, r);
+            put(sub, FRAME_MARGIN_Y1 | FRAME_MARGIN_FILL_WIDTH | FRAME_MARGIN_CONSUME_HEIGHT, nullptr);
+            FrameMarginsInset(4, FRAME_MARGIN_EDGE_Y1, r);
             if (occupied)
                 occupied->y += 4;
         }
+        const FrameId countdown = FrameGetChild(f, SCORE_BOX_CODE_COUNTDOWN);
         FrameId label = FrameGetChild(f, SCORE_BOX_CODE_LABEL);
+        const bool countdownBelow = label && countdown;
         if (!label)
-            label = FrameGetChild(f, SCORE_BOX_CODE_COUNTDOWN);
+            label = countdown;
         const FrameId icon = FrameGetChild(f, SCORE_BOX_CODE_ICON);
         if (!label) {
             if (icon)
-                put(icon, FRAME_MARGIN_CENTRE | FRAME_MARGIN_Y1 | FRAME_MARGIN_CONSUME_HEIGHT, &iconSize);
+                put(icon, kTopRow, &iconSize);
             return;
         }
         if (!icon) {
-            put(label, FRAME_MARGIN_CENTRE | FRAME_MARGIN_Y1 | FRAME_MARGIN_CONSUME_HEIGHT, nullptr);
-            return;
-        }
-        // The icon beside the label, the pair centred across the box.
-        const float room = (r->x1 - r->x0) - SCORE_BOX_ICON_PX - (m_hasTip ? SCORE_BOX_ICON_PX : 0);
-        const MathVec2 labelSize = FrameMeasure(label, {std::max(room, 1.0f), 0});
-        const float inset = std::max(0.0f, (r->x1 - r->x0 - labelSize.x - SCORE_BOX_ICON_PX) / 2 -
-                                                (m_hasTip ? SCORE_BOX_ICON_PX / 2 : 0));
-        MathRect row = *r;
-        FrameMarginsInset(inset, FRAME_MARGIN_EDGE_X0, &row);
-        FrameMarginsParams labelParams = {FrameMarginsParams::INPUT_WIDTH_MAX, std::max(room, 1.0f), 0, 0, 0, 0, 0};
-        if (!occupied) {
-            FramePlaceInMargins(icon, FRAME_MARGIN_X0 | FRAME_MARGIN_Y1 | FRAME_MARGIN_CONSUME_WIDTH, &row, &iconSize);
-            FramePlaceInMargins(label, FRAME_MARGIN_X0 | FRAME_MARGIN_Y1, &row, &labelParams);
-            FrameMarginsInset(std::max(labelSize.y, SCORE_BOX_ICON_PX), FRAME_MARGIN_EDGE_Y1, r);
+            put(label, kTopRow, nullptr);
         } else {
-            occupied->x = std::max(occupied->x, labelSize.x + SCORE_BOX_ICON_PX);
-            occupied->y += std::max(labelSize.y, SCORE_BOX_ICON_PX);
+            // The icon beside the label, the pair centred across the box.
+            const float width = r->x1 - r->x0;
+            const float room = std::max(1.0f, width - SCORE_BOX_ICON_PX - (m_hasTip ? SCORE_BOX_ICON_PX : 0));
+            const MathVec2 labelSize = FrameMeasure(label, {room, 0});
+            const float rowHeight = std::max(labelSize.y, SCORE_BOX_ICON_PX);
+            if (occupied) {
+                occupied->x = std::max(occupied->x, labelSize.x + SCORE_BOX_ICON_PX);
+                occupied->y += rowHeight;
+            } else {
+                MathRect row = *r;
+                FrameMarginsInset(std::max(0.0f, (width - labelSize.x - SCORE_BOX_ICON_PX) / 2), FRAME_MARGIN_EDGE_X0,
+                                  &row);
+                FrameMarginsParams labelParams = {FrameMarginsParams::INPUT_WIDTH_MAX, room, 0, 0, 0, 0, 0};
+                FramePlaceInMargins(icon, FRAME_MARGIN_X0 | FRAME_MARGIN_Y1 | FRAME_MARGIN_CONSUME_WIDTH, &row,
+                                    &iconSize);
+                FramePlaceInMargins(label, FRAME_MARGIN_X0 | FRAME_MARGIN_Y1, &row, &labelParams);
+                FrameMarginsInset(rowHeight, FRAME_MARGIN_EDGE_Y1, r);
+            }
         }
+        if (countdownBelow)
+            put(countdown, kTopRow, nullptr);
     }
 
     uint32_t m_boxId = 0;

@@ -7,6 +7,7 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Engine/Frame/FrameText.h"
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Gr/GrDraw.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kLayerFlags = 0x20003E0, kTexFlags = 402;
 constexpr uint32_t kSortBackground = 4, kSortGrid = 5, kSortLines = 6;
 constexpr uint32_t kBackground = 0xc0000000, kGuide = 0xff808080, kAxis = 0xffffffff, kLabel = 0xffffeab8;
 constexpr uint32_t kLineAlpha = 192;
+constexpr uint32_t kLabelTextStyle = 8;  // the game's smallest
 constexpr float kDash = 4, kDashPeriod = 8, kTickTop = 15, kTickBottom = 8, kAxisY = 11;
 
 const ScoreHistoryWorld kDefaultWorld = {CharCliScoreEnumTeams, CharCliScoreGetHistory, CharCliScoreGetSampleCount};
@@ -272,16 +274,19 @@ private:
         CloseModel(&m_axis);
         const float w = std::floor(m_width), h = m_height;
         m_background = RectsModel({{0, 0, w, h}}, kBackground, kSortBackground);
+        // One device pixel: any band that tall covers exactly one row of
+        // pixel centres, wherever it falls.
+        const float px = FrameGetUiScale() > 0 ? FrameGetUiScale() : 1.0f, half = px / 2;
         std::vector<MathRect> dashes;
         for (int k = 1; k <= 3; ++k) {
             const float y = SCORE_HISTORY_AXIS_PX + (h - SCORE_HISTORY_AXIS_PX) * float(k) / 4;
             for (float x = 0; x < w + SCORE_HISTORY_LABEL_PX; x += kDashPeriod)
-                dashes.push_back({x, y - 0.5f, x + kDash, y + 0.5f});
+                dashes.push_back({x, y - half, x + kDash, y + half});
         }
         m_guides = RectsModel(dashes, kGuide, kSortGrid);
-        std::vector<MathRect> axis = {{0, kAxisY - 0.5f, w + SCORE_HISTORY_LABEL_PX, kAxisY + 0.5f}};
+        std::vector<MathRect> axis = {{0, kAxisY - half, w + SCORE_HISTORY_LABEL_PX, kAxisY + half}};
         for (float x = 0; x < w + SCORE_HISTORY_LABEL_PX; x += SCORE_HISTORY_LABEL_PX)
-            axis.push_back({x, kTickBottom, x + 1, kTickTop});
+            axis.push_back({x, kTickBottom, x + px, kTickTop});
         m_axis = RectsModel(axis, kAxis, kSortGrid);
         PlaceModels();
     }
@@ -313,6 +318,7 @@ private:
                 label = FrameCreate(m_frameId, CTLTEXT_STYLE_HCENTER | CTLTEXT_STYLE_SINGLE_LINE,
                                     SCORE_HISTORY_CODE_LABEL_FIRST + k, CtlTextProc, 0, nullptr);
                 FrameSetMouseFlags(label, 0, 0xFFFFFFFF);
+                FrameSetTextStyle(label, kLabelTextStyle);
                 CtlTextSetColor(label, kLabel);
             }
             if (CtlTextGetText(label) != it->second)
