@@ -15,6 +15,7 @@
 #include "Game/Ui/Controls/UiCtlEditBox.h"
 #include "Game/Ui/Game/Templates/TemplatesCode.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesSaveDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
 #include "Game/Ui/Game/Templates/TemplatesSummary.h"
 
@@ -43,15 +44,6 @@ enum : uint32_t {
     TEXT_DEFAULT_NAME_EQUIP = 59955,
     TEXT_CAPTION_SKILL = 58904,
     TEXT_CAPTION_EQUIP = 58903,
-};
-
-// UI_MSG_TEMPLATES_SAVE_OPEN's record with the data handed over.
-struct SaveOpen {
-    uint32_t type, agent;
-    union {
-        AcctTemplateEquip equip;
-        AcctTemplateSkill skill;
-    };
 };
 
 class CodeDialog : public CtlInstance {
@@ -239,7 +231,7 @@ public:
             TemplatesEquipmentApply(controlled, m_equip);
     }
     void Save() {
-        SaveOpen open{};
+        TemplatesSaveOpen open{};
         open.type = m_type;
         open.agent = 0;
         if (IsSkill())

@@ -211,6 +211,15 @@ public:
         case TEMPLATES_LIST_MSG_SET_TYPE:
             Change([&] { m_model.SetType(value); });
             return 1;
+        case TEMPLATES_LIST_MSG_FIND_TYPED: {
+            bool empty = false;
+            const bool changed = data && TemplatesListFindTyped(&m_model, *static_cast<const std::u16string*>(data), &empty);
+            if (changed)
+                Rebuild();
+            if (out)
+                *static_cast<bool*>(out) = empty;
+            return changed ? 1 : 0;
+        }
         default:
             break;
         }

@@ -43,6 +43,10 @@ enum : uint32_t {
     TEMPLATES_LIST_MSG_SELECT = 88,  // data: const TemplatesSelection*
     TEMPLATES_LIST_MSG_SET_TARGET = 89,  // data: agent id as the value
     TEMPLATES_LIST_MSG_SET_TYPE = 90,  // data: type as the value
+    // The save dialog's typed name (TemplatesListFindTyped): data: const
+    // std::u16string*; out (may be null): bool, the edit is to be emptied.
+    // Returns 0 when nothing changed.
+    TEMPLATES_LIST_MSG_FIND_TYPED = 91,
 };
 // Notifications of the list.
 enum : uint32_t {
