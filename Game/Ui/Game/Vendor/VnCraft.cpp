@@ -13,6 +13,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlSendMsg.h"
 #include "Engine/Controls/CtlText.h"
@@ -26,6 +27,7 @@
 #include "Game/Ui/Game/Vendor/VnElementCache.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Game/Vendor/VnInventory.h"
+#include "Game/Ui/Game/Vendor/VnImageLists.h"
 #include "Game/Ui/Game/Vendor/VnItem.h"
 #include "Game/Ui/Game/Vendor/VnPrice.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
@@ -60,8 +62,10 @@ public:
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         FrameCreate(hdr.frameId, 0, 0, CtlTextProc, 0, nullptr);
-        FrameCreate(hdr.frameId, 0, 1, nullptr, 0, nullptr);
+        VnImageListAcquire(VN_ART_ELEMENTS);
+        FrameCreate(hdr.frameId, 0, 1, CtlImageListProc, 0, nullptr);
     }
+    void OnDestroy(const FrameMsgHdr&) { VnImageListRelease(VN_ART_ELEMENTS); }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
@@ -75,7 +79,10 @@ public:
             m_image = VnElementImageIndex(v[0]);
             m_needed = v[1];
             m_held = v[2];
-            FrameShow(FrameGetChild(m_frameId, 1), m_image >= 0);
+            const FrameId picture = FrameGetChild(m_frameId, 1);
+            if (m_image >= 0)
+                CtlImageListSetImage(picture, VnImageListGet(VN_ART_ELEMENTS), m_image);
+            FrameShow(picture, m_image >= 0);
             const FrameId text = FrameGetChild(m_frameId, 0);
             CtlTextSetCodedText(text, TextEncode(VN_TEXT_NUMBER, {TextParam::Num(TEXT_PARAM_NUM1, m_needed)}));
             CtlTextSetColor(text, m_held < m_needed ? VN_COLOR_WARNING : VN_COLOR_LABEL);

@@ -2,8 +2,9 @@
 // rasteriser) from the kit's art, forms and English texts, over the fake
 // item and character client, each compared with its reference under
 // Game/Ui/Game/Vendor/TestData: the trader's sell page with a known and an
-// unknown price (TraderSell.png) and the crafter with an item in detail
-// (CrafterDetail.png).
+// unknown price (TraderSell.png), the crafter with an item in detail
+// (CrafterDetail.png) and the skill unlock page with a locked skill chosen
+// (SkillUnlock.png).
 //
 // To renew the references after an intended change of the look: run the
 // tests with HM_VENDOR_PICTURES_DUMP=/tmp, then for each NAME
@@ -28,6 +29,7 @@
 #include "Game/Ui/Game/Vendor/VnItem.h"
 #include "Game/Ui/Game/Vendor/VnPrice.h"
 #include "Game/Ui/Game/Vendor/VnTestUtil.h"
+#include "Game/Ui/Game/Vendor/VnUnlockRules.h"
 #include "Game/Ui/UiGlTestUtil.h"
 #include "Game/Ui/UiKitTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
@@ -135,6 +137,22 @@ TEST_F(VnPagesPictureTest, TheCrafterShowsTheChosenItemInDetail) {
     CtlFrameListSelectItem(VnCraftGetList(page), 10);
     ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_CRAFT_CODE_DETAIL)));
     ExpectPicture("CrafterDetail");
+}
+
+TEST_F(VnPagesPictureTest, TheSkillUnlockPageShowsALockedSkillsCost) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    m_world.primaryProfession = 3;
+    m_world.stats[VN_STAT_REWARD_POINTS] = 1500;
+    const VendorService service{CHAR_TRANSACTION_UNLOCK_SKILL, 77, 0, 1, 1.0f, 0, nullptr};
+    const FrameId page = MakePage(VnUnlockSkillProc, service);
+    // Skills whose names the kit's texts hold.
+    uint32_t unlocked[] = {235}, locked[] = {1, 1393};
+    CharMsgListsFlag lists{CHAR_TRANSACTION_UNLOCK_SKILL, 1, unlocked, 2, locked};
+    FrameBroadcast(CHAR_MSG_LISTS_FLAG, &lists, nullptr);
+    CtlFrameListSelectItem(VnSkillListGetList(FrameGetChild(page, VN_UNLOCK_SKILL_CODE_LIST)), 1);
+    ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_UNLOCK_SKILL_CODE_COST)));
+    ExpectPicture("SkillUnlock");
 }
 
 }  // namespace

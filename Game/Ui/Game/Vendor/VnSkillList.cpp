@@ -30,7 +30,7 @@ public:
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         const auto* p = reinterpret_cast<const RowParam*>(param);
-        FrameSetLayer(FrameCreate(hdr.frameId, 0, 1, VnSelectionProc, 0, nullptr), 0);
+        FrameSetLayer(FrameCreate(hdr.frameId, FRAME_STYLE_FILL_PARENT, 1, VnSelectionProc, 0, nullptr), 0);
         const FrameId name = FrameCreate(hdr.frameId, 0, 0, CtlTextProc, 0, nullptr);
         FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_DEFAULT, 0);
         if (p) {
@@ -43,7 +43,9 @@ public:
     }
     void BuildLayout(Ui::CLayout& layout) override {
         layout.BeginRow(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
-        layout.AddFrame(0, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_CENTER, true)->SetMargins(6, 2, 6, 2);
+        Ui::CLayout::SizeNode* name = layout.AddFrame(0, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_CENTER, true);
+        name->SetMargins(6, 2, 6, 2);
+        name->SetDims({0, 18}, Ui::CLayout::DIMS_MIN);
         layout.EndGroup();
     }
     int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {

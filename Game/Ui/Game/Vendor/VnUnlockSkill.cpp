@@ -17,6 +17,7 @@
 #include "Game/Const/ConstChar.h"
 #include "Game/Const/ConstSkill.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
+#include "Game/Ui/Game/Vendor/VnImageLists.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
 #include "Game/Ui/Game/Vendor/VnUnlockRules.h"
@@ -56,13 +57,16 @@ public:
                   false);
         CtlTextMlSetCodedText(FrameCreate(f, 0, VN_UNLOCK_SKILL_CODE_HELP, CtlTextMlProc, 0, u"TxtHelp"),
                               TextEncodeId(kTextHelp));
-        // One radio group, created from the last button.
+        // One radio group, created from the last button: each shows its
+        // profession's picture with the profession's name as its tooltip.
+        VnImageListAcquire(VN_ART_PROFESSION_BUTTONS);
         for (uint32_t b = VN_SKILL_PROF_BUTTONS; b-- > 0;) {
             const uint32_t styles = b == VN_SKILL_PROF_BUTTONS - 1 ? 0x180100 : 0x080100;
             const uint32_t profession = VnSkillProfButtonProfession(b);
             const FrameId button = FrameCreate(f, styles, VN_UNLOCK_SKILL_CODE_PROF_FIRST + b, UiCtlBtnProc, 0, nullptr);
-            if (const uint32_t text = ConstCharGetProfessionTextId(profession))
-                CtlBtnSetCodedText(button, TextEncodeId(text));
+            const uint32_t text = ConstCharGetProfessionTextId(profession);
+            VnImageListSetButton(button, VN_ART_PROFESSION_BUTTONS, VnProfessionImageIndex(profession),
+                           text ? TextEncodeId(text) : nullptr);
         }
         const uint32_t primary = VnWorldGet().primaryProfession();
         for (uint32_t b = 0; b < VN_SKILL_PROF_BUTTONS; ++b)
@@ -70,12 +74,14 @@ public:
                 CtlBtnSetChecked(Child(VN_UNLOCK_SKILL_CODE_PROF_FIRST + b), true);
                 SetTitle(primary);
             }
+        ShowPressed();
         const uint32_t broadcasts[] = {CHAR_MSG_STAT, UI_MSG_TRANSACTION_FAILED, CHAR_MSG_LISTS_FLAG,
                                        UI_MSG_TRANSACTION_DONE, VN_MSG_SKILL_UNLOCKED};
         for (uint32_t msg : broadcasts)
             FrameRegisterMsg(f, msg);
         Refresh();
     }
+    void OnDestroy(const FrameMsgHdr&) { VnImageListRelease(VN_ART_PROFESSION_BUTTONS); }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
@@ -88,10 +94,13 @@ public:
                 ->SetDims({32, 32}, CLayout::DIMS_FIXED);
         layout.EndGroup();
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FAR, true);
+        CLayout::SizeNode* exit = layout.AddFrame(VN_UNLOCK_SKILL_CODE_EXIT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
+        exit->SetMargins(4, 4, 8, 4);
+        exit->SetDims({80, 26}, CLayout::DIMS_MIN);
+        CLayout::SizeNode* unlock = layout.AddFrame(VN_UNLOCK_SKILL_CODE_UNLOCK, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
+        unlock->SetMargins(4, 4, 4, 4);
+        unlock->SetDims({80, 26}, CLayout::DIMS_MIN);
         layout.AddFrame(VN_UNLOCK_SKILL_CODE_COST, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(8, 4, 4, 4);
-        layout.AddFrame(VN_UNLOCK_SKILL_CODE_EXIT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 4, 8, 4);
-        layout.AddFrame(VN_UNLOCK_SKILL_CODE_UNLOCK, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
-            ->SetMargins(4, 4, 4, 4);
         layout.EndGroup();
         layout.AddFrame(VN_UNLOCK_SKILL_CODE_SUMMARY, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)
             ->SetMargins(8, 4, 8, 4);
@@ -137,7 +146,17 @@ public:
             FrameSend(Child(VN_UNLOCK_SKILL_CODE_COST), VN_REWARD_MSG_AFFORDABLE, nullptr, &affordable);
         FrameEnable(Child(VN_UNLOCK_SKILL_CODE_UNLOCK), !m_transactionPending && affordable);
     }
+    // The checked profession button shows its pressed picture.
+    void ShowPressed() {
+        for (uint32_t b = 0; b < VN_SKILL_PROF_BUTTONS; ++b) {
+            const FrameId button = Child(VN_UNLOCK_SKILL_CODE_PROF_FIRST + b);
+            VnImageListSetButton(button, VN_ART_PROFESSION_BUTTONS,
+                           VnProfessionImageIndex(VnSkillProfButtonProfession(b)) + (CtlBtnIsChecked(button) ? 1 : 0),
+                           nullptr);
+        }
+    }
     void OnProfession(uint32_t button) {
+        ShowPressed();
         const uint32_t profession = VnSkillProfButtonProfession(button);
         FrameSend(Child(VN_UNLOCK_SKILL_CODE_LIST), VN_SKILLS_MSG_CLEAR, nullptr, nullptr);
         ShowCost(VN_COST_KIND_NONE, 0);
