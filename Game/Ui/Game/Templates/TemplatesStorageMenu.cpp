@@ -1,0 +1,139 @@
+// The template storage menu (see TemplatesStorageMenu.h).
+#include "Game/Ui/Game/Templates/TemplatesStorageMenu.h"
+
+#include "Engine/Controls/CtlInstance.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Text/Text.h"
+#include "Game/Account/AcctCliTemplate.h"
+#include "Game/Ui/Controls/UiCtlDropMenu.h"
+#include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesList.h"
+#include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesSaveDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
+#include "Game/Ui/Game/Templates/TemplatesSummary.h"
+
+namespace {
+
+constexpr float kEntrySize = 23;
+constexpr uint32_t kNoType = ACCOUNT_TEMPLATE_TYPES;
+
+const uint32_t kDialogBroadcasts[] = {UI_MSG_TEMPLATES_DIALOG_CLOSE, UI_MSG_TEMPLATES_LOAD_OPEN,
+                                      UI_MSG_TEMPLATES_MANAGE_OPEN, UI_MSG_TEMPLATES_SAVE_OPEN,
+                                      UI_MSG_TEMPLATES_CODE_OPEN};
+
+bool DialogIsOpen(unsigned dialog, void*) {
+    TemplatesDialogQuery query{dialog, 0};
+    FrameBroadcast(UI_MSG_TEMPLATES_DIALOG_QUERY, &query, nullptr);
+    return query.open != 0;
+}
+
+class StorageMenu : public CtlInstance {
+public:
+    uint32_t m_agent = 0;
+    uint32_t m_type = kNoType;
+
+    FrameId Menu() const { return FrameGetChild(m_frameId, TEMPLATES_STORAGE_MENU_CODE_MENU); }
+
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
+        const UiCtlDropMenuCreate create = {nullptr, 0};
+        FrameCreate(hdr.frameId, 0, TEMPLATES_STORAGE_MENU_CODE_MENU, UiCtlDropMenuProc,
+                    reinterpret_cast<uintptr_t>(&create), u"DropTemplates");
+        for (uint32_t message : kDialogBroadcasts)
+            FrameRegisterMsg(hdr.frameId, message);
+    }
+    void BuildLayout(Ui::CLayout& layout) override {
+        layout.BeginColumn(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
+        layout.AddFrame(TEMPLATES_STORAGE_MENU_CODE_MENU, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
+        layout.EndGroup();
+    }
+    int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
+        rec->desired[0] = rec->desired[1] = kEntrySize;
+        return 1;
+    }
+
+    void Refill() { FrameSend(Menu(), UI_CTL_DROP_MENU_MSG_REFILL, nullptr, nullptr); }
+
+    void Fill() {
+        AcctCliTemplateStore* store = TemplatesGetStore();
+        if (m_type < ACCOUNT_TEMPLATE_TYPES && store && !AccountCliTemplateIsReady(store, m_type))
+            AccountCliTemplateLoad(store, m_type);
+        for (const TemplatesMenuEntry& entry :
+             TemplatesStorageMenuEntries(m_type, m_agent, TemplatesWorldGet().mapKind(), DialogIsOpen, nullptr)) {
+            const UiCtlDropMenuItem item = {entry.code, {nullptr, nullptr, 0, TextEncodeId(entry.textId)}};
+            UiCtlDropMenuAddEntry(Menu(), item, entry.enabled);
+        }
+    }
+    // Each dialog takes its own record; the first words are the model's.
+    void Choose(uint32_t code) {
+        const TemplatesMenuBroadcast b = TemplatesStorageMenuChoose(code, m_type, m_agent);
+        switch (b.message) {
+        case UI_MSG_TEMPLATES_CODE_OPEN: {
+            TemplatesCodeOpen open{b.word0, b.word1, nullptr, {}, nullptr};
+            FrameBroadcast(b.message, &open, nullptr);
+            break;
+        }
+        case UI_MSG_TEMPLATES_SAVE_OPEN: {
+            TemplatesSaveOpen open{};
+            open.type = b.word0;
+            open.agent = b.word1;
+            FrameBroadcast(b.message, &open, nullptr);
+            break;
+        }
+        case UI_MSG_TEMPLATES_LOAD_OPEN:
+        case UI_MSG_TEMPLATES_MANAGE_OPEN: {
+            uint32_t words[2] = {b.word0, b.word1};
+            FrameBroadcast(b.message, words, nullptr);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (!rec || rec->childCode != TEMPLATES_STORAGE_MENU_CODE_MENU)
+            return FrameCallBase(hdr, rec, out);
+        if (rec->notifyId == UI_CTL_DROP_MENU_NOTIFY_FILL)
+            Fill();
+        else if (rec->notifyId == UI_CTL_DROP_MENU_NOTIFY_CHOSEN)
+            Choose(uint32_t(rec->param));
+        return 1;
+    }
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        const uint32_t value = uint32_t(reinterpret_cast<uintptr_t>(data));
+        switch (hdr.msgId) {
+        case TEMPLATES_STORAGE_MENU_MSG_SET_AGENT:
+            if (value != m_agent) {
+                m_agent = value;
+                Refill();
+            }
+            return 1;
+        case TEMPLATES_STORAGE_MENU_MSG_SET_TYPE:
+            if (value <= kNoType && value != m_type) {
+                m_type = value;
+                Refill();
+            }
+            return 1;
+        default:
+            break;
+        }
+        for (uint32_t message : kDialogBroadcasts) {
+            if (hdr.msgId != message || !data)
+                continue;
+            const auto* words = static_cast<const uint32_t*>(data);
+            const uint32_t word1 = message == UI_MSG_TEMPLATES_DIALOG_CLOSE || message == UI_MSG_TEMPLATES_MANAGE_OPEN
+                                       ? 0
+                                       : words[1];
+            if (TemplatesStorageMenuConcerns(message, words[0], word1, m_type))
+                Refill();
+        }
+        return FrameCallBase(hdr, data, out);
+    }
+};
+
+}  // namespace
+
+int32_t TemplatesStorageMenuProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<StorageMenu>(hdr, data, out);
+}
