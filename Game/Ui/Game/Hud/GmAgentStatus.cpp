@@ -190,6 +190,17 @@ void SetMouse(Status& s, bool on) {
 void SetAgent(Status& s, uint32_t agent, uint32_t player) {
     if (agent == s.agent && player == s.player)
         return;
+    // The name child stands in for the game windows' agent name control,
+    // which names the agent it is given. (A party row names its player
+    // itself, after this.)
+    if (agent != s.agent)
+        if (const FrameId name = FrameGetChild(s.frame, GM_AGENT_STATUS_CODE_NAME)) {
+            const TextCodedString coded = agent ? AgentName(agent) : u"";
+            if (coded[0])
+                CtlTextSetCodedText(name, coded);
+            else
+                CtlTextSetText(name, u"");
+        }
     if (agent != s.agent)
         for (uint32_t code : {GM_AGENT_STATUS_CODE_HEALTH, GM_AGENT_STATUS_CODE_ENERGY})
             if (const FrameId bar = FrameGetChild(s.frame, code)) {

@@ -8,6 +8,7 @@
 
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlProgress.h"
+#include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
@@ -31,6 +32,7 @@ struct Fake {
     std::map<uint32_t, GmAgentBarRecord> health, energy;
     std::map<uint32_t, bool> dead;
     std::map<uint32_t, uint32_t> allegiance, teamColor, teamToken;
+    std::map<uint32_t, std::u16string> names;  // coded
     uint32_t manual = 0, automatic = 0, mapFlags = 0;
     bool outpost = false, callout = false;
     std::vector<std::string> sent;
@@ -74,6 +76,10 @@ protected:
         w.teamColor = [](uint32_t a) { return Find(s_fake->teamColor, a, 0u); };
         w.teamToken = [](uint32_t a) { return Find(s_fake->teamToken, a, 0u); };
         w.mapProfessionFlags = [] { return s_fake->mapFlags; };
+        w.agentName = [](uint32_t a) -> TextCodedString {
+            auto it = s_fake->names.find(a);
+            return it == s_fake->names.end() ? nullptr : it->second.c_str();
+        };
         w.target = [] { return s_fake->manual ? s_fake->manual : s_fake->automatic; };
         w.manualTarget = [] { return s_fake->manual; };
         w.setTarget = [](uint32_t a) { s_fake->manual = a; };
@@ -312,6 +318,29 @@ TEST_F(GmAgentSelectionTest, ShowsOnlyAManualTargetAndTheButtonClearsIt) {
     EXPECT_EQ(m_fake.manual, 0u);
     TargetChanged();
     EXPECT_FALSE(Shown(frame));
+}
+
+// The target's name stands on its bar, and goes with the target.
+TEST_F(GmAgentSelectionTest, TheBarNamesTheTarget) {
+    CtlTestTexts texts;
+    m_fake.names[kFoe] = texts.Coded(u"Ember Hound");
+    const FrameId frame = MakeTarget();
+    const FrameId name = FrameGetChild(FrameGetChild(frame, GM_TARGET_CODE_STATUS), GM_AGENT_STATUS_CODE_NAME);
+    ASSERT_NE(name, 0u);
+    m_fake.manual = kFoe;
+    TargetChanged();
+    texts.Pump();
+    EXPECT_EQ(CtlTextGetText(name), u"Ember Hound");
+    m_fake.manual = kAgent;  // an agent without a name
+    TargetChanged();
+    texts.Pump();
+    EXPECT_EQ(CtlTextGetText(name), u"");
+    m_fake.manual = kFoe;
+    TargetChanged();
+    m_fake.manual = 0;
+    TargetChanged();
+    texts.Pump();
+    EXPECT_EQ(CtlTextGetText(name), u"");
 }
 
 TEST_F(GmAgentSelectionTest, OnlyOpposingCharactersGetABackdrop) {

@@ -61,6 +61,7 @@ GmCombatWorld GmCombatDefaultWorld() {
     w.enumSources = CharCliBuffEnumSources;
     w.counter = CharCliAgentGetCounter;
     w.morale = CharCliAgentGetMorale;
+    w.agentName = CharCliAgentGetName;
     w.sendSkillCallout = CharCliSendSkillCallout;
     w.sendBuffCallout = CharCliSendBuffCallout;
     w.requestDropBuff = CharCliRequestDropBuff;
@@ -104,6 +105,10 @@ bool PrefFlagOn(uint32_t flag) {
 }
 uint32_t Counter(uint32_t agent) {
     return s_world.counter ? s_world.counter(agent) : 0;
+}
+TextCodedString AgentName(uint32_t agent) {
+    const TextCodedString name = s_world.agentName ? s_world.agentName(agent) : nullptr;
+    return name ? name : u"";
 }
 int32_t Morale(uint32_t agent) {
     return s_world.morale ? s_world.morale(agent) : CHAR_MORALE_NEUTRAL;

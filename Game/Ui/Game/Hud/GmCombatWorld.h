@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Game/Char/CharBuff.h"
+#include "Engine/Text/Text.h"
 
 #include "Base/Rtl/Math.h"
 
@@ -44,6 +45,8 @@ struct GmCombatWorld {
     void (*sendAgentRequest)(uint32_t kind, uint32_t agent);
     // The help guide takes note of a skill the player met.
     void (*noteSkill)(uint32_t skill);
+    // The agent's coded name; null or empty when it has none.
+    TextCodedString (*agentName)(uint32_t agent);
 
     // Agent view.
     bool (*agentIsValid)(uint32_t agent);
@@ -98,6 +101,7 @@ bool InOutpost();
 bool CalloutKeyDown();
 bool PrefFlagOn(uint32_t flag);
 uint32_t Counter(uint32_t agent);
+TextCodedString AgentName(uint32_t agent);  // never null
 int32_t Morale(uint32_t agent);  // 100 when unknown
 bool AgentIsValid(uint32_t agent);
 bool AgentIsCharacter(uint32_t agent);
