@@ -6,8 +6,10 @@
 # from the response file's account, Mira Ashgrove played; the blurb panel
 # shows its three lines and the hint its turn, as the client logs them (the
 # step engine and the table's form: WalkEngine.sh). The steps are not
-# pictured yet: the queued notices are laid out and faded in, but the world
-# screen does not draw them.
+# pictured: the notices do show on the screen, but only for their reading
+# time (the hint 11.5 s, the blurb 22 s), and on a busy machine a picture
+# that must hold still over four captures takes longer than that, so it
+# settles only once they are gone.
 #
 #   NoticeWalk.sh <build folder> <shots folder>
 #
