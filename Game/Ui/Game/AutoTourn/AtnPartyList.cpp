@@ -57,14 +57,14 @@ public:
             CtlTextSetColor(Child(code), color);
         FrameInvalidate(m_frameId);
     }
-    // The first row of a match paints the band behind both of its rows, so
-    // successive matches alternate between two shades.
+    // Both rows of a match paint the same band, so successive matches
+    // alternate between two shades. (A row cannot draw past its own frame,
+    // so the first row does not paint the second's band for it.)
     int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
-        if (rec && (rec->layers & 0x1) &&
-            (m_kind == ATN_ROW_MATCH_A_FIRST || m_kind == ATN_ROW_MATCH_B_FIRST)) {
+        if (rec && (rec->layers & 0x1) && m_kind < ATN_ROW_UNPAIRED) {
             const float* c = rec->clientRect;
-            const MathRect band = {c[0] + 4, c[1] - (c[3] - c[1]), c[2] - 4, c[3]};
-            FrameAddSolidModel(m_frameId, band, m_kind == ATN_ROW_MATCH_A_FIRST ? kBandA : kBandB, 0,
+            const bool first = m_kind == ATN_ROW_MATCH_A_FIRST || m_kind == ATN_ROW_MATCH_A_SECOND;
+            FrameAddSolidModel(m_frameId, {c[0] + 4, c[1], c[2] - 4, c[3]}, first ? kBandA : kBandB, 0,
                                nullptr);
         }
         return FrameCallBase(hdr, rec, nullptr);
