@@ -54,6 +54,24 @@ int32_t DefaultAttributeLevel(uint32_t agent, uint32_t attribute) {
     return entry ? entry->total : 0;
 }
 
+void DefaultBaseTexts(uint32_t base, const char16_t** name, const char16_t** description) {
+    TextCodedString n = nullptr, d = nullptr;
+    if (base < ITEM_PVP_ITEM_COUNT)
+        ItemCliGetPvpItemName(base, 0, &n, &d);
+    *name = n, *description = d;
+}
+void DefaultUnlockTexts(uint32_t unlock, const char16_t** name, const char16_t** description) {
+    TextCodedString n = nullptr, d = nullptr;
+    if (unlock < ITEM_PVP_UNLOCK_COUNT)
+        ItemCliGetPvpUnlockName(unlock, 0, 0, nullptr, &n, &d);
+    *name = n, *description = d;
+}
+void DefaultItemTexts(uint32_t item, const char16_t** name, const char16_t** description) {
+    TextCodedString n = nullptr, d = nullptr;
+    ItemCliGetName(item, ITEM_NAME_NO_MARKERS, 0, &n, &d);
+    *name = n, *description = d;
+}
+
 const PvpItemWorld s_default = {
     CharCliAgentGetControlled,
     DefaultIsHero,
@@ -72,6 +90,9 @@ const PvpItemWorld s_default = {
     DefaultAttributeLevel,
     ConstItemPvpGetItem,
     ConstItemPvpGetUnlock,
+    DefaultBaseTexts,
+    DefaultUnlockTexts,
+    DefaultItemTexts,
     ItemCliRequestEquipSpec,
     ItemCliRequestPvpItem,
 };

@@ -54,6 +54,11 @@ struct PvpItemWorld {
     int32_t (*attributeLevel)(uint32_t agent, uint32_t attribute);
     const ConstItemPvpItem* (*baseRecord)(uint32_t index);    // null past the table
     const ConstItemPvpUnlock* (*unlockRecord)(uint32_t index);
+    // Names and descriptions (coded texts, pooled) of a base item, an
+    // upgrade and a real item.
+    void (*baseTexts)(uint32_t base, const char16_t** name, const char16_t** description);
+    void (*unlockTexts)(uint32_t unlock, const char16_t** name, const char16_t** description);
+    void (*itemTexts)(uint32_t item, const char16_t** name, const char16_t** description);
     bool (*requestEquipSpec)(uint32_t inventory);
     bool (*requestPvpItem)(uint32_t inventory, uint32_t base, unsigned upgradeCount, const uint32_t upgrades[],
                            uint32_t color, uint32_t slot, uint32_t equip);

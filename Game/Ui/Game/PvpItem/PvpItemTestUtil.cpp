@@ -54,6 +54,9 @@ const PvpItemWorld kFake = {
     [](uint32_t index) -> const ConstItemPvpUnlock* {
         return index < s_fake->unlocks.size() ? &s_fake->unlocks[index] : &kNoUnlock;
     },
+    [](uint32_t, const char16_t** name, const char16_t** description) { *name = *description = nullptr; },
+    [](uint32_t, const char16_t** name, const char16_t** description) { *name = *description = nullptr; },
+    [](uint32_t, const char16_t** name, const char16_t** description) { *name = *description = nullptr; },
     [](uint32_t inventory) {
         s_fake->specRequests.push_back(inventory);
         return true;
