@@ -1,0 +1,247 @@
+// The competitive-play windows fed what the realm may send: observable games
+// of any type, event, length and sides, tournaments of any type, period,
+// round and instance count, parties naming any opponent with any status,
+// the list and detail broadcasts, and clicks, ticks and timers into the
+// observer browser and the tournament window, in any order. No assertion
+// fires; the picker only hands out visible games outside collapsed
+// categories; every party is listed at most once and matches pair parties
+// that name each other; the fake tables stay bounded.
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameObj.h"  // the drawing parts without a device
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Text/Text.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/AutoTourn/AtnMain.h"
+#include "Game/Ui/Game/AutoTourn/AtnRules.h"
+#include "Game/Ui/Game/AutoTourn/AtnWorldTestUtil.h"
+#include "Game/Ui/Game/Observe/ObGameList.h"
+#include "Game/Ui/Game/Observe/ObGameRules.h"
+#include "Game/Ui/Game/Observe/ObGameSelect.h"
+#include "Game/Ui/Game/Observe/ObPicker.h"
+#include "Game/Ui/Game/Observe/ObWorldTestUtil.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Reader {
+    const uint8_t* at;
+    const uint8_t* end;
+    uint8_t Byte() { return at < end ? *at++ : 0; }
+    // Small values most of the time, any word now and then.
+    uint32_t Word() {
+        if (Byte() % 4)
+            return Byte() % 32;
+        uint32_t w = 0;
+        for (int i = 0; i < 4; ++i)
+            w = (w << 8) | Byte();
+        return w;
+    }
+};
+
+constexpr size_t kGamesMax = 48, kTournsMax = 24, kPartiesMax = 40;
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "CompetitiveFuzz: %s\n", what);
+        abort();
+    }
+}
+
+bool Setup() {
+    ParamParseText(u"");
+    PrefHooks hooks = {};
+    hooks.broadcast = [](uint32_t, uint32_t, uintptr_t) {};
+    PrefSetHooks(hooks);
+    PrefLoad();
+    FrameInputInstall();
+    FrameDrawRegister();
+    return true;
+}
+
+void CheckRows(const std::vector<MissionTournParty>& parties, const std::vector<AtnRow>& rows) {
+    std::vector<bool> seen(parties.size(), false);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AtnRow& row = rows[i];
+        Check(row.party < parties.size() && !seen[row.party], "a party listed twice or past the parties");
+        seen[row.party] = true;
+        if (row.kind == ATN_ROW_MATCH_A_FIRST || row.kind == ATN_ROW_MATCH_B_FIRST) {
+            Check(i + 1 < rows.size() && rows[i + 1].kind == row.kind + 1,
+                  "a match without its second party");
+            const MissionTournParty& a = parties[row.party];
+            const MissionTournParty& b = parties[rows[i + 1].party];
+            Check(a.opponent == int32_t(rows[i + 1].party) && b.opponent == int32_t(row.party),
+                  "a match of parties that do not name each other");
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    Reader in = {data, data + size};
+    ObTestWorld& games = ObTestWorldInstall();
+    AtnTestWorld& tourns = AtnTestWorldInstall();
+    ObPickerReset(ObPickerGet());
+    ObCategoryResetSession();
+    AtnContextCreate();
+
+    FrameRootCreate();
+    FrameApplyScreenSize(1024, 768, 1);
+    FrameId browser = FrameCreate(0, 0, 1, ObserveSelectProc, 0, nullptr);
+    FrameSetRect(browser, {0, 0}, {500, 700});
+    FrameId window = FrameCreate(0, 0, 2, AutoTournProc, 0, nullptr);
+    FrameSetRect(window, {500, 0}, {520, 700});
+    for (unsigned steps = 0; in.at < in.end && steps < 96; ++steps) {
+        const uint8_t op = in.Byte() % 14;
+        if (op == 0 && games.games.size() < kGamesMax) {
+            MissionObserveRecord& g = ObTestWorldAddGame(in.Word(), in.Word(), int32_t(int8_t(in.Byte())),
+                                                         in.Word(), in.Byte() % 3);
+            g.mission = in.Word();
+            g.teams[0].colorId = in.Word();
+            g.teams[1].hasTabard = in.Byte() & 1;
+        } else if (op == 1 && !games.games.empty()) {
+            games.games.erase(games.games.begin() + in.Byte() % games.games.size());
+        } else if (op == 2) {
+            FrameBroadcast(UI_MSG_OBSERVE_LIST, nullptr, nullptr);
+        } else if (op == 3) {
+            FrameBroadcast(UI_MSG_OBSERVE_STATE, nullptr, nullptr);
+        } else if (op == 4) {
+            const float seconds = float(in.Byte() % 20);
+            FrameTickRec tick = {seconds, seconds};
+            FrameBroadcastSys(FRAME_MSG_TICK, &tick, nullptr);
+            FrameTimerTick(seconds);
+            games.nowMs += uint32_t(seconds * 1000);
+        } else if (op == 5 && FrameIsValid(browser)) {
+            // A click on an entry or a category header, or on a button.
+            const FrameId list = FrameGetChild(browser, OB_SELECT_CODE_LIST);
+            const FrameId category =
+                CtlFrameListGetItemFrameId(ObGameListGetCategories(list), in.Byte() % 14);
+            FrameMouseRec mouse = {};
+            mouse.button = in.Byte() % 2;
+            mouse.clickFlags = in.Byte() & 1;
+            if (category && !games.games.empty()) {
+                const uint32_t key = games.games[in.Byte() % games.games.size()].key;
+                if (const FrameId entry = CtlFrameListGetItemFrameId(ObGameCategoryGetEntries(category), key))
+                    FrameSendSys(entry, FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
+            } else if (const FrameId button = FrameGetChild(browser, 3 + in.Byte() % 3)) {
+                FrameSendSys(button, FRAME_MSG_MOUSE_DOWN, &mouse, nullptr);
+            }
+        } else if (op == 6 && FrameIsValid(browser)) {
+            const FrameId list = FrameGetChild(browser, OB_SELECT_CODE_LIST);
+            if (const FrameId category =
+                    CtlFrameListGetItemFrameId(ObGameListGetCategories(list), in.Byte() % 14))
+                FrameNotify(FrameGetChild(category, OB_CATEGORY_CODE_HEADER), 7, in.Byte() & 1, nullptr);
+        } else if (op == 7 && tourns.tourns.size() < kTournsMax) {
+            MissionTournRecord& t =
+                AtnTestWorldAddTourn(1 + in.Byte() % 40, in.Word(), in.Word() % 8, in.Word(), in.Word());
+            t.type = in.Word() % 4;
+            t.rounds = in.Word();
+            t.progressKind = in.Word();
+            t.ticketType = in.Word();
+            t.nameFormat = (in.Byte() & 1) ? 100298 : in.Word();
+            t.time2 = in.Word() * 86400u;
+        } else if (op == 8) {
+            const uint32_t id = 1 + in.Byte() % 40, instance = in.Byte() % 4;
+            auto& list = tourns.parties[{id, instance}];
+            if (list.size() < kPartiesMax) {
+                MissionTournParty& p =
+                    AtnTestWorldAddParty(id, instance, u"Party", int32_t(in.Word()) - 2, in.Word() % 16);
+                p.active = in.Byte() & 1;
+                p.rank = in.Word();
+                p.seed = in.Word();
+                for (auto& set : p.stats)
+                    for (uint32_t& w : set)
+                        w = in.Word();
+            }
+        } else if (op == 9 && !tourns.tourns.empty()) {
+            auto it = tourns.tourns.begin();
+            std::advance(it, in.Byte() % tourns.tourns.size());
+            tourns.tourns.erase(it);
+        } else if (op == 10) {
+            static const uint32_t kMsgs[] = {UI_MSG_TOURN_PARTY, UI_MSG_TOURN_LIST, UI_MSG_TOURN_DETAILS,
+                                             UI_MSG_TOURN_WINDOW_QUERY};
+            uint32_t words[2] = {1 + uint32_t(in.Byte() % 40), in.Word()};
+            uint32_t shown = 0;
+            FrameBroadcast(kMsgs[in.Byte() % 4], words, &shown);
+        } else if (op == 11 && FrameIsValid(window)) {
+            const FrameId panel = FrameGetChild(window, ATN_CODE_LIST_PANEL);
+            const FrameId view = FrameGetChild(window, ATN_CODE_PARTIES);
+            switch (in.Byte() % 6) {
+                case 0:
+                    FrameSend(window, ATN_MSG_SHOW_TOURNAMENT,
+                              reinterpret_cast<void*>(uintptr_t(in.Byte() % 40)), nullptr);
+                    break;
+                case 1:
+                    if (const FrameId b = FrameGetChild(panel, ATN_PANEL_CODE_VIEW))
+                        FrameNotify(b, 7, 0, nullptr);
+                    break;
+                case 2:
+                    if (const FrameId d = FrameGetChild(view, ATN_VIEW_CODE_INSTANCES))
+                        FrameNotify(d, 7, in.Word(), nullptr);
+                    break;
+                case 3:
+                    if (const FrameId f = FrameGetChild(view, ATN_VIEW_CODE_FILTER))
+                        FrameNotify(f, (in.Byte() & 1) ? 7 : 8, in.Word(), nullptr);
+                    break;
+                case 4:
+                    if (const FrameId b = FrameGetChild(view, ATN_VIEW_CODE_BACK + in.Byte() % 2))
+                        FrameNotify(b, 7, 0, nullptr);
+                    break;
+                default: {
+                    const FrameId rows = AtnTournamentListGetRows(FrameGetChild(panel, ATN_PANEL_CODE_LIST));
+                    CtlFrameListSelectItem(rows, 1 + in.Byte() % 40);
+                    break;
+                }
+            }
+        } else if (op == 12) {
+            // The picker over the browser's visible and collapsed games.
+            ObPicker& picker = ObPickerGet();
+            uint32_t key = 0;
+            if (ObPickerNext(picker, &key)) {
+                Check(!std::binary_search(picker.excluded.begin(), picker.excluded.end(), key),
+                      "the picker handed out a collapsed game");
+                const bool known =
+                    std::find(picker.history.begin(), picker.history.end(), key) != picker.history.end();
+                Check(known, "the picker handed out a game it does not hold");
+            }
+        } else if (op == 13) {
+            // Pairing over the parties of an instance, every category and mode.
+            const auto it = tourns.parties.find({1 + uint32_t(in.Byte() % 40), uint32_t(in.Byte() % 4)});
+            if (it != tourns.parties.end()) {
+                for (uint32_t category = 0; category < 3; ++category) {
+                    CheckRows(it->second, AtnPlaceRows(it->second, category, true));
+                    CheckRows(it->second, AtnPlaceRows(it->second, category, false));
+                }
+            }
+        }
+        // Re-made when a step closed them.
+        if (!FrameIsValid(browser)) {
+            browser = FrameCreate(0, 0, 1, ObserveSelectProc, 0, nullptr);
+            FrameSetRect(browser, {0, 0}, {500, 700});
+        }
+        if (!FrameIsValid(window)) {
+            window = FrameCreate(0, 0, 2, AutoTournProc, 0, nullptr);
+            FrameSetRect(window, {500, 0}, {520, 700});
+        }
+        TextRecycleBuffers();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    TextRecycleBuffers();
+    AtnContextDestroy();
+    AtnTestWorldRemove();
+    ObTestWorldRemove();
+    return 0;
+}
