@@ -7,6 +7,8 @@
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Comm/CommCli.h"
@@ -15,6 +17,7 @@
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 #include "Game/Ui/Game/Templates/TemplatesRename.h"
+#include "Game/Ui/Game/Templates/TemplatesTip.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
 #include <algorithm>
@@ -27,6 +30,7 @@ constexpr uint32_t kColorError = 0xFFA0A0A0, kColorErrorSelected = 0xFFB4B4B4;
 constexpr uint32_t kNameStyles = 0x20300, kNameLayoutFlags = 64, kPathTextStyle = 3;
 constexpr uint32_t kButtonStyles = 0x40100, kViewStyles = 0x20200, kRenameDialogFlags = 65;
 constexpr float kEntryHeight = 20, kNameIndent = 20;
+constexpr float kWaitHalfSize = 24;
 constexpr float kManageWidth = 370, kManageHeight = 200, kCaptionSpace = 12;
 
 enum : uint32_t {
@@ -128,18 +132,40 @@ public:
         m_busy = true;
         const FrameId list = List();
         CtlFrameListClear(list);
-        for (const TemplatesListRow& row : m_model.Rows())
-            CtlFrameListAddItem(list, 0, row.ChildCode(), TemplatesEntryProc, reinterpret_cast<uintptr_t>(&row));
+        for (const TemplatesListRow& row : m_model.Rows()) {
+            const FrameId entry =
+                CtlFrameListAddItem(list, 0, row.ChildCode(), TemplatesEntryProc, reinterpret_cast<uintptr_t>(&row));
+            if (row.isTemplate && row.id) {
+                const TemplatesTipParam tip{row.id, m_model.Target()};
+                FrameSetTooltip(entry, 0, TemplatesTipProc, reinterpret_cast<uintptr_t>(&tip), sizeof(tip));
+            }
+        }
         const TemplatesSelection selection = m_model.Selection();
         if (selection.id || !selection.isTemplate)
             CtlFrameListSelectItem(list, selection.id * 2 + selection.isTemplate);
         m_busy = false;
         const unsigned type = m_model.Type();
+        ShowWait(type);
         // The path below the user data folder: the absolute part is the
         // player's own and varies between machines.
         std::u16string shown = type < ACCOUNT_TEMPLATE_TYPES ? kTypeFolders[type] + m_model.Folder() : u"";
         CtlTextSetText(FrameGetChild(m_frameId, TEMPLATES_LIST_CODE_PATH), shown.c_str());
         FrameQueueLayout(m_frameId);
+    }
+    // The empty tip box over the list while the store has not read the type.
+    void ShowWait(unsigned type) {
+        AcctCliTemplateStore* store = TemplatesGetStore();
+        const bool waiting = type < ACCOUNT_TEMPLATE_TYPES && store && !AccountCliTemplateIsReady(store, type);
+        const FrameId wait = FrameGetChild(m_frameId, TEMPLATES_LIST_CODE_WAIT);
+        if (waiting && !wait) {
+            const TemplatesWaitParam param{type, 0};
+            const FrameId made = FrameCreate(m_frameId, 0, TEMPLATES_LIST_CODE_WAIT, TemplatesWaitProc,
+                                             reinterpret_cast<uintptr_t>(&param), u"Wait");
+            FrameSetLayer(made, 1);
+            FrameSetPosition(made, {0, kWaitHalfSize, kWaitHalfSize, kWaitHalfSize, kWaitHalfSize});
+        } else if (!waiting && wait) {
+            FrameDestroy(wait);
+        }
     }
     template <typename F>
     void Change(F&& change) {

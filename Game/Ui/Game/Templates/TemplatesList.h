@@ -57,6 +57,7 @@ enum : uint32_t {
 enum : uint32_t {
     TEMPLATES_LIST_CODE_LIST = 0,
     TEMPLATES_LIST_CODE_PATH = 1,
+    TEMPLATES_LIST_CODE_WAIT = 2,  // while the store has not read the type
 };
 int32_t TemplatesListProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t TemplatesEntryProc(const FrameMsgHdr& hdr, void* data, void* out);

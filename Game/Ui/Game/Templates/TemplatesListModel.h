@@ -44,6 +44,7 @@ public:
     unsigned Type() const { return m_type; }
     // The character the templates are checked against (0: none).
     void SetTarget(uint32_t agent);
+    uint32_t Target() const { return m_target; }
     // Reads the type's folder from disk again and refills; the selected
     // template or folder stays selected when it is still there.
     void Refresh();
