@@ -4,6 +4,7 @@
 #include "Base/Rtl/Log.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/GmSkCapture.h"
 #include "Game/Ui/Game/GmSkPlace.h"
 #include "Game/Ui/Game/GmSkTome.h"
@@ -43,11 +44,20 @@ const GmViewSkillHooks kHooks = {SkillListContextRefreshAll, SkillListContextAtt
 // Leaving the game (a new account or character) forgets the open groups.
 const GmContextCompanion kCompanion = {nullptr, SkillListContextClear, SkillListContextClear};
 
+// The deck builder remembers its selections in the game-UI context, so
+// they last as long as the player stays in the game.
+uint32_t* ContextRemembered() {
+    static uint32_t s_outside[GM_DECK_REMEMBERED] = {};
+    return GmContextExists() ? GmContextGet()->deckBuilderState : s_outside;
+}
+static_assert(GM_CONTEXT_DECK_SLOTS == GM_DECK_REMEMBERED);
+
 struct Row {
     uint32_t dialog;
     FrameProc proc;
 };
 const Row kRows[] = {
+    {GM_WINDOW_DECK_BUILDER, GmDeckBuilderProc},
     {GM_WINDOW_SKILL_CAPTURE, GmSkCaptureProc},
     {GM_WINDOW_SKILL_PLACE, GmSkPlaceProc},
     {GM_WINDOW_SKILL_TOME, GmSkTomeProc},
@@ -64,6 +74,9 @@ void GmSkWindowsInstall() {
         GmViewRegisterWindowProc(row.dialog, row.proc);
     GmViewSetSkillHooks(&kHooks);
     GmContextAddCompanion(&kCompanion);
+    GmDeckBuilderWorld deck = GmDeckBuilderGetWorld();
+    deck.remembered = ContextRemembered;
+    GmDeckBuilderSetWorld(&deck);
 }
 
 void GmSkWindowsUninstall() {

@@ -1,8 +1,10 @@
-// The skill windows in the running client: the skill capture, skill
-// placement and skill tome windows on their rows of the game view's window
-// registry (opened by the view on their messages), and the skill lists'
-// memory of open groups driven by the view (entering, attribute changes,
-// heroes joining) and emptied with the game-UI context. Game thread only.
+// The skill windows in the running client: the deck builder, skill
+// capture, skill placement and skill tome windows on their rows of the game
+// view's window registry (opened by the view on their messages; the deck
+// builder's remembered selections kept in the game-UI context), and the
+// skill lists' memory of open groups driven by the view (entering,
+// attribute changes, heroes joining) and emptied with the game-UI context.
+// Game thread only.
 #pragma once
 
 #include "Engine/Text/Text.h"

@@ -12,7 +12,9 @@
 #include "Game/Char/CharRelay.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/GmSkCapture.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/Game/GmSkPlace.h"
@@ -103,6 +105,30 @@ const FrameTitleDecoder kCodedWords = {
     },
     nullptr};
 
+const std::vector<uint32_t> kNoUnlocks;
+const GmDeckBuilderWorld kDeckWorld = {
+    []() -> uint32_t { return kPlayer; },
+    [](uint32_t) -> uint32_t { return 0; },
+    [](uint32_t, uint32_t*) { return false; },
+    [](uint32_t) -> uint32_t { return 3; },
+    [](uint32_t) -> uint32_t { return 0; },
+    [](uint32_t) -> uint32_t { return 0; },
+    [](uint32_t) { return TextEncodeId(888); },
+    [] { return false; },
+    [] { return false; },
+    [] { return false; },
+    []() -> uint32_t { return 0; },
+    [] {
+        return std::vector<std::pair<uint32_t, uint32_t>>{{5, 2}};
+    },
+    []() -> const std::vector<uint32_t>& { return kNoUnlocks; },
+    [](uint32_t, uint32_t) -> uint32_t { return 0; },
+    [](uint32_t) { return true; },
+    [](uint32_t, bool) {},
+    [](uint32_t, uint32_t) {},
+    nullptr,  // the install's: the game-UI context
+};
+
 uint32_t AttributeGroupOpen(uint32_t agent, uint32_t attribute) {
     return SkillListContextIsExpanded(agent, GM_CTL_SKILL_LIST_PREF_TYPE_ATTRIBUTES,
                                       SKILL_LIST_SORT_BY_ATTRIBUTE, attribute);
@@ -129,6 +155,7 @@ protected:
         s_ranks.clear();
         s_sent.clear();
         GmContextCreate();
+        GmDeckBuilderSetWorld(&kDeckWorld);
         GmSkWindowsInstall();
         // The view's routing opens the windows once the client installs it.
         const GmRouteEffects effects{};
@@ -144,6 +171,7 @@ protected:
         SkillListContextClear();
         SkillListContextSetWorld(nullptr);
         GmSkWindowsSetWorld(nullptr);
+        GmDeckBuilderSetWorld(nullptr);
         GmSkTomeSetWorld(nullptr);
         GmSkPlaceSetWorld(nullptr);
         GmSkCaptureSetWorld(nullptr);
@@ -210,10 +238,18 @@ TEST_F(GmSkWindowsTest, ATomeOpensUnderItsNameOnlyForAHeldItemAndASoundOffer) {
     }
 }
 
-TEST_F(GmSkWindowsTest, TheDeckBuilderRequestTogglesItsRow) {
+TEST_F(GmSkWindowsTest, TheDeckBuilderRequestTogglesItsWindow) {
     MakeView();
     FrameBroadcast(kDeckBuilderOpen, reinterpret_cast<void*>(uintptr_t(kPlayer)), nullptr);
-    EXPECT_TRUE(Row(GM_WINDOW_DECK_BUILDER));
+    const FrameId deck = Row(GM_WINDOW_DECK_BUILDER);
+    ASSERT_TRUE(deck);
+    EXPECT_TRUE(FrameHasClass(deck, GmDeckBuilderProc));
+    EXPECT_EQ(GmDeckBuilderGetAgent(deck), kPlayer);
+    // Its remembered selections live in the game-UI context.
+    const FrameId list = FrameGetChild(FrameGetChild(deck, GM_DECK_CODE_SKILLS), GM_DECK_PANEL_CODE_LIST);
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(5)), nullptr);
+    GmDeckBuilderSetAgent(deck, 0);
+    EXPECT_EQ(GmContextGet()->deckBuilderState[0], 5u);
     FrameBroadcast(kDeckBuilderOpen, reinterpret_cast<void*>(uintptr_t(kPlayer)), nullptr);
     Pass();
     EXPECT_FALSE(Row(GM_WINDOW_DECK_BUILDER));
