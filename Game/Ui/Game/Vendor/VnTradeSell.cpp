@@ -39,7 +39,11 @@ public:
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
     FrameId Pane() const { return Child(VN_TRADE_SELL_CODE_INVENTORY); }
+    // The pane's row of an item; none for item 0, which a server's list
+    // may name but no row holds.
     FrameId Row(uint32_t item) const {
+        if (!item)
+            return 0;
         FrameId entry = 0;
         FrameSend(Pane(), VN_INVENTORY_MSG_ENTRY, reinterpret_cast<void*>(uintptr_t(item)), &entry);
         return entry;

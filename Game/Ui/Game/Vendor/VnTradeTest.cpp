@@ -215,7 +215,7 @@ TEST_F(VnTradeTest, ASellRowShowsItsPriceOrThatItIsNotKnownYet) {
     ASSERT_TRUE(known && unknown);
     EXPECT_TRUE(FrameIsShown(FrameGetChild(known, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN))) << "asked, not answered yet";
     EXPECT_FALSE(FrameIsShown(FrameGetChild(known, VN_ITEM_CODE_GOLD)));
-    List(CHAR_TRANSACTION_TRADE_SELL, {40, 41}, {120, 0});
+    List(CHAR_TRANSACTION_TRADE_SELL, {0, 40, 41}, {7, 120, 0});  // item 0 names no row and is passed over
     EXPECT_TRUE(FrameIsShown(FrameGetChild(known, VN_ITEM_CODE_GOLD)));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(known, VN_TRADE_ITEM_CODE_GOLD_UNKNOWN)));
     EXPECT_FALSE(FrameIsShown(FrameGetChild(unknown, VN_ITEM_CODE_GOLD)));
