@@ -118,7 +118,7 @@ const char s_usage[] =
     "                     enters (a TAG the map lacks names its global environment)\n"
     "  -noticescene       the outpost's world script sends its notices two seconds after the\n"
     "                     character enters: a blurb (a heading and two lines) and a hint of\n"
-    "                     10 s; the blurb is cleared a minute after the entry\n"
+    "                     20 s; the blurb is cleared a minute after the entry\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"

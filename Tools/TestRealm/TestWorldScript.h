@@ -85,7 +85,7 @@ struct TestWorldFacts {
     unsigned noticeClearTicks = 600;
     uint32_t hintId = 31;
     uint32_t hintText = 29801;  // a text of the kit
-    uint32_t hintSeconds = 10;  // long enough for a walk to picture it
+    uint32_t hintSeconds = 20;  // long enough for a walk to picture it on a busy machine
 };
 
 class TestWorldScript {

@@ -2,14 +2,14 @@
 # The world's notices as a player meets them, under a virtual X display: the
 # run command's local realm with its notice scene (-noticescene: the
 # outpost's world script, which two seconds after the character enters
-# sends a blurb of a heading and two lines and a hint of 10 s), the login
+# sends a blurb of a heading and two lines and a hint of 20 s), the login
 # from the response file's account, Mira Ashgrove played; the blurb panel
 # shows its three lines and the hint its turn, as the client logs them (the
-# step engine and the table's form: WalkEngine.sh). The steps are not
-# pictured: the notices do show on the screen, but only for their reading
-# time (the hint 11.5 s, the blurb 22 s), and on a busy machine a picture
-# that must hold still over four captures takes longer than that, so it
-# settles only once they are gone.
+# step engine and the table's form: WalkEngine.sh). The notices step is
+# pictured (the blurb's heading above its lines, the hint at the right): it
+# is fleeting, since the notices show only for their reading time (the hint
+# 21.5 s, the blurb 22 s), less than a picture that must hold still over
+# four captures can take to settle on a busy machine.
 #
 #   NoticeWalk.sh <build folder> <shots folder>
 #
@@ -24,7 +24,7 @@ walk_steps() {
 login   |                      | Login: the login screen is placed  | nopicture
 select  | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
-notices |                      | Map: loaded map 0x2000; Game view: created; Blurb: shown with 3 lines; Hint 31 shown | nopicture
+notices |                      | Map: loaded map 0x2000; Game view: created; Blurb: shown with 3 lines; Hint 31 shown | fleeting
 STEPS
 }
 

@@ -56,8 +56,11 @@
 # step's); empty: none (the picture is awaited). Once they are there and
 # the client has come to rest after them, the picture is taken.
 # (A pattern holds neither "|" nor ";", the separators.)
-# Flags: "nopicture" (the step is awaited only), and variant names: the
-# step is walked only in those variants (none: in every variant).
+# Flags: "nopicture" (the step is awaited only), "fleeting" (what the step
+# pictures shows only for a few seconds, as a notice does: the picture is
+# taken once the client is at rest, without waiting for it to hold still,
+# and one capture like the reference passes), and variant names: the step
+# is walked only in those variants (none: in every variant).
 
 # Seconds a step may take: for its awaited lines, then for its picture.
 STEP_WAIT=${HM_WALK_STEP_WAIT:-90}
@@ -312,10 +315,18 @@ walk_act() {
 
 # The window's picture for the step: compared until it matches the
 # reference on two captures in a row, or, when renewing, taken until it
-# holds still.
+# holds still (for a fleeting step: one capture).
 walk_picture() {
   local shot=$walk_shots/$step.png reference=$walk_references/$step.png
-  local deadline=$((SECONDS + PICTURE_WAIT))
+  local deadline=$((SECONDS + PICTURE_WAIT)) needed=2
+  [[ "${flags:-}" != *" fleeting "* ]] || needed=1
+  if [ "${HM_WALK_RENEW:-0}" = 1 ] && [ $needed = 1 ]; then
+    mkdir -p "$walk_references"
+    import -window root "$shot"
+    cp "$shot" "$reference"
+    echo "$walk_name: step $step: reference renewed"
+    return
+  fi
   if [ "${HM_WALK_RENEW:-0}" = 1 ]; then
     # Settled: the same picture, within the pictures' tolerance, for two
     # seconds (a blinking caret or a running border stays within it; files
@@ -346,7 +357,7 @@ walk_picture() {
     if /usr/bin/python3 "$walk_here/../../PictureMatch.py" "$reference" "$shot" "$walk_shots/$step.difference.png" \
       >"$walk_shots/$step.match.txt"; then
       matched=$((matched + 1))
-      if [ $matched -ge 2 ]; then
+      if [ $matched -ge $needed ]; then
         rm -f "$walk_shots/$step.difference.png" "$walk_shots/$step.match.txt"
         echo "$walk_name: step $step: matches its reference"
         return
@@ -378,6 +389,7 @@ walk_run() {
     [ -n "$step" ] || continue
     flags=" $(echo $flags) "
     local variants=${flags// nopicture / }
+    variants=${variants// fleeting / }
     if [ -n "$(echo $variants)" ] && [[ "$variants" != *" $walk_variant "* ]]; then
       continue
     fi
