@@ -7,6 +7,7 @@
 #include "Tools/Content/ContentArchive.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentForm.h"
+#include "Tools/Content/ContentUiArt.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 #include <vector>
 
 void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive,
-                              std::initializer_list<uint32_t> only) {
+                              std::initializer_list<uint32_t> only, std::initializer_list<uint32_t> generated) {
     const char* root = getenv("HM_TEST_DATA");
     const std::string source = root ? root : ".";
     ContentFileSet files;
@@ -27,6 +28,11 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
         for (const ContentArt& art : arts)
             if (only.size() == 0 || std::find(only.begin(), only.end(), art.fileId) != only.end())
                 files[art.fileId] = ContentWriteArt(art);
+    }
+    for (unsigned index = 0; index < CONTENT_UI_ARTS; ++index) {
+        const uint32_t fileId = ContentUiArtGetInfo(index).fileId;
+        if (std::find(generated.begin(), generated.end(), fileId) != generated.end())
+            files[fileId] = ContentMakeUiArt(index);
     }
     ASSERT_TRUE(folder.Made());
     const std::string path = folder.Path("Art.dat");

@@ -58,7 +58,8 @@ class GmDialogsPictureTest : public UiGalleryDrawTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         UiGalleryDrawTest::SetUp();
-        UiTestLoadKitArtAndForms(m_folder, &m_archive);
+        // The vote window's picture is one of the message dialog icons.
+        UiTestLoadKitArtAndForms(m_folder, &m_archive, {}, {GM_VOTE_ART});
         if (HasFatalFailure())
             return;
         PrefResetForTest();
