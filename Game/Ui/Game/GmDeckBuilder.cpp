@@ -41,7 +41,7 @@ constexpr uint32_t GM_DECK_PANEL_MSG_SET_AGENT = 84;
 constexpr uint32_t GM_DECK_MSG_SET_AGENT = 84, GM_DECK_MSG_GET_AGENT = 85;
 constexpr uint32_t kListPrefType = 1;
 constexpr uint32_t kMapFlagVariants = 0x40000;
-constexpr float kRowHeight = 24, kToggleHeight = 16, kGap = 4, kLabelWidth = 120;
+constexpr float kRowHeight = 24, kToggleHeight = 16, kGap = 4, kMinListWidth = 100;
 const uint32_t kWindowFollowed[] = {CHAR_MSG_PROFESSIONS, UI_MSG_DECK_BUILDER_QUERY};
 const uint32_t kPanelFollowed[] = {CHAR_MSG_PROFESSIONS,  CHAR_MSG_SKILL_OWNED,    CHAR_MSG_SKILL_COPY_LOST,
                                    CHAR_MSG_SKILLS_OWNED, CHAR_MSG_SKILL_BAR,      ACCOUNT_MSG_SKILL_UNLOCKED,
@@ -316,28 +316,31 @@ public:
         return FrameCallBase(hdr, rec, out);
     }
 
+    // Rectangles count from the bottom: a child t units below the top
+    // edge with height hh stands at h - t - hh.
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         if (!rec || rec->clientWidth <= 0 || rec->clientHeight <= 0)
             return FrameCallBase(hdr, rec, nullptr);
         const float w = rec->clientWidth, h = rec->clientHeight;
-        FrameSetRect(Child(GM_DECK_PANEL_CODE_TOGGLE), {0, 0}, {w, kToggleHeight});
+        FrameSetRect(Child(GM_DECK_PANEL_CODE_TOGGLE), {0, h - kToggleHeight}, {w, kToggleHeight});
         float top = kToggleHeight + kGap;
         if (const FrameId notice = Child(GM_DECK_PANEL_CODE_NO_EDITING)) {
             const float nh = FrameMeasure(notice, {w, h}).y;
-            FrameSetRect(notice, {0, top}, {w, nh});
+            FrameSetRect(notice, {0, std::max(h - top - nh, 0.0f)}, {w, nh});
             if (FrameIsShown(notice))
                 top += nh + kGap;
         }
         const float rest = std::max(h - top, 0.0f);
-        FrameSetRect(List(), {0, top}, {w, rest});
+        FrameSetRect(List(), {0, 0}, {w, rest});
         if (const FrameId empty = Child(GM_DECK_PANEL_CODE_EMPTY))
-            FrameSetRect(empty, {0, top}, {w, rest});
+            FrameSetRect(empty, {0, 0}, {w, rest});
         const FrameId rows = Child(GM_DECK_PANEL_CODE_BAR_ROWS);
-        FrameSetRect(rows, {0, kToggleHeight + kGap}, {w, std::max(h - kToggleHeight - kGap, 0.0f)});
-        const float rowHeight = std::max(h - kToggleHeight - kGap, 0.0f) / kBarHotkeys;
+        const float rowsHeight = std::max(h - kToggleHeight - kGap, 0.0f);
+        FrameSetRect(rows, {0, 0}, {w, rowsHeight});
+        const float rowHeight = rowsHeight / kBarHotkeys;
         for (uint32_t hotkey = 0; hotkey < kBarHotkeys; ++hotkey)
-            FrameSetRect(FrameGetChild(rows, GM_DECK_BAR_CODE_TEXT_FIRST + hotkey), {0, rowHeight * hotkey},
-                         {w, rowHeight});
+            FrameSetRect(FrameGetChild(rows, GM_DECK_BAR_CODE_TEXT_FIRST + hotkey),
+                         {0, rowsHeight - rowHeight * float(hotkey + 1)}, {w, rowHeight});
         return 1;
     }
 
@@ -465,19 +468,30 @@ public:
         return FrameCallBase(hdr, rec, out);
     }
 
+    // From the top: the selector, the row of the template button, label and
+    // profession list, the attribute panel, then the skill panel filling the
+    // rest. Rectangles count from the bottom.
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         if (!rec || rec->clientWidth <= 0 || rec->clientHeight <= 0)
             return FrameCallBase(hdr, rec, nullptr);
         const float w = rec->clientWidth, h = rec->clientHeight;
-        FrameSetRect(Child(GM_DECK_CODE_SELECTOR), {0, 0}, {w, 0});
-        FrameSetRect(Child(GM_DECK_CODE_TEMPLATES), {1, 0}, {0, kRowHeight});
-        FrameSetRect(Child(GM_DECK_CODE_LABEL), {11, 0}, {kLabelWidth, kRowHeight});
-        const float listLeft = 11 + kLabelWidth + 5;
-        FrameSetRect(Child(GM_DECK_CODE_PROFESSIONS), {listLeft, 0},
-                     {std::max(w - listLeft, 0.000001f), kRowHeight});
-        FrameSetRect(Child(GM_DECK_CODE_ATTRIBUTES), {0, kRowHeight}, {w, 0});
-        const float top = kRowHeight + 6;
-        FrameSetRect(Child(GM_DECK_CODE_SKILLS), {0, top}, {w, std::max(h - top, 0.0f)});
+        const FrameId list = Child(GM_DECK_CODE_PROFESSIONS);
+        const float row = std::max(kRowHeight, FrameMeasure(list, {w, h}).y);
+        FrameSetRect(Child(GM_DECK_CODE_SELECTOR), {0, h}, {w, 0});
+        FrameSetRect(Child(GM_DECK_CODE_TEMPLATES), {1, h - row}, {0, row});
+        const FrameId label = Child(GM_DECK_CODE_LABEL);
+        const float labelWidth = std::min(FrameMeasure(label, {w, row}).x, w);
+        FrameSetRect(label, {11, h - row}, {labelWidth, row});
+        // The list beside its label, or below it where the row is too
+        // narrow for both (a large UI size on a small screen).
+        float listLeft = 11 + labelWidth + 5, top = row;
+        if (w - listLeft < kMinListWidth) {
+            listLeft = 11;
+            top += row;
+        }
+        FrameSetRect(list, {listLeft, h - top}, {std::max(w - listLeft, 0.000001f), row});
+        FrameSetRect(Child(GM_DECK_CODE_ATTRIBUTES), {0, h - top}, {w, 0});
+        FrameSetRect(Child(GM_DECK_CODE_SKILLS), {0, 0}, {w, std::max(h - top - 6, 0.0f)});
         return 1;
     }
 
