@@ -62,3 +62,10 @@ void VnImageListSetButton(FrameId button, uint32_t art, uint32_t imageIndex, Tex
     if (tooltip)
         FrameSetTooltip(button, 0, UiTipProc, uintptr_t(tooltip), (TextCodedLength(tooltip) + 1) * sizeof(TextWord));
 }
+
+void VnImageListShowGroup(FrameId parent, uint32_t firstCode, uint32_t count, uint32_t art,
+                          uint32_t (*imageOf)(uint32_t button)) {
+    for (uint32_t b = 0; b < count; ++b)
+        if (const FrameId button = FrameGetChild(parent, firstCode + b))
+            VnImageListSetButton(button, art, imageOf(b) + (CtlBtnIsChecked(button) ? 1 : 0), nullptr);
+}

@@ -26,3 +26,8 @@ HFrameImageList VnImageListGet(uint32_t art);
 // Shows image index of the held list on the button, with the tooltip (null:
 // none) in place of a caption.
 void VnImageListSetButton(FrameId button, uint32_t art, uint32_t imageIndex, TextCodedString tooltip);
+// A radio group of picture buttons, the parent's children firstCode to
+// firstCode + count - 1: button b shows image imageOf(b) of the held list,
+// the next image (its pressed picture) while it is checked.
+void VnImageListShowGroup(FrameId parent, uint32_t firstCode, uint32_t count, uint32_t art,
+                          uint32_t (*imageOf)(uint32_t button));

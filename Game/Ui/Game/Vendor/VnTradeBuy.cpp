@@ -21,6 +21,8 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Vendor/VnControls.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
+#include "Game/Ui/Game/Vendor/VnImageLists.h"
+#include "Game/Ui/Game/Vendor/VnUnlockRules.h"
 #include "Game/Ui/Game/Vendor/VnItem.h"
 #include "Game/Ui/Game/Vendor/VnTradeExchange.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
@@ -64,16 +66,19 @@ public:
         CtlBtnSetCodedText(FrameCreate(f, 0x40000, VN_TRADE_BUY_CODE_EXIT, UiCtlBtnProc, 0, u"BtnExit"),
                            TextEncodeId(kTextClose));
         if (m_professions) {
-            // Created from the last button down; the first created starts the group.
+            // Created from the last button down; the first created starts the
+            // group. Each shows its profession's picture, named in its tooltip.
+            VnImageListAcquire(VN_ART_PROFESSION_BUTTONS);
             for (uint32_t b = VN_PROF_BUTTONS; b-- > 0;) {
                 const uint32_t styles = b == VN_PROF_BUTTONS - 1 ? 0x180100 : 0x080100;
                 const std::u16string name = u"profBtn" + std::u16string(b >= 10 ? u"1" : u"") +
                                             char16_t(u'0' + b % 10);
                 const FrameId button =
                     FrameCreate(f, styles, VN_TRADE_BUY_CODE_PROF_FIRST + b, UiCtlBtnProc, 0, name.c_str());
-                const uint32_t text = ConstCharGetProfessionTextId(VnTraderButtonProfession(b));
-                if (text)
-                    CtlBtnSetCodedText(button, TextEncodeId(text));
+                const uint32_t profession = VnTraderButtonProfession(b);
+                const uint32_t text = ConstCharGetProfessionTextId(profession);
+                VnImageListSetButton(button, VN_ART_PROFESSION_BUTTONS, VnProfessionImageIndex(profession),
+                                     text ? TextEncodeId(text) : nullptr);
             }
         }
         const FrameId quote = FrameCreate(f, 0x40000, VN_TRADE_BUY_CODE_QUOTE, UiCtlBtnProc, 0, u"BtnRequestQuote");
@@ -101,6 +106,13 @@ public:
     void OnDestroy(const FrameMsgHdr&) {
         if (m_x.QuotePending())
             VnWorldGet().traderCancel(m_x.service);
+        if (m_professions)
+            VnImageListRelease(VN_ART_PROFESSION_BUTTONS);
+    }
+    // The checked profession button shows its pressed picture.
+    void ShowPressed() {
+        VnImageListShowGroup(m_frameId, VN_TRADE_BUY_CODE_PROF_FIRST, VN_PROF_BUTTONS, VN_ART_PROFESSION_BUTTONS,
+                             [](uint32_t b) { return VnProfessionImageIndex(VnTraderButtonProfession(b)); });
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -175,6 +187,7 @@ public:
             const uint32_t button = VnTraderProfessionButton(profession);
             if (button < VN_PROF_BUTTONS)
                 CtlBtnSetChecked(Child(VN_TRADE_BUY_CODE_PROF_FIRST + button), true);
+            ShowPressed();
             Filter(profession);
         }
         Reset();
@@ -241,8 +254,10 @@ public:
             return FrameCallBase(hdr, rec, out);
         const uint32_t code = rec->childCode;
         if (code >= VN_TRADE_BUY_CODE_PROF_FIRST && code < VN_TRADE_BUY_CODE_PROF_FIRST + VN_PROF_BUTTONS) {
-            if (rec->notifyId == CTL_BTN_NOTIFY_CHECKED)
+            if (rec->notifyId == CTL_BTN_NOTIFY_CHECKED) {
+                ShowPressed();
                 Filter(VnTraderButtonProfession(code - VN_TRADE_BUY_CODE_PROF_FIRST));
+            }
             return 1;
         }
         switch (code) {

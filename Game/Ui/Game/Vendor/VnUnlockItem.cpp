@@ -23,6 +23,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
+#include "Game/Ui/Game/Vendor/VnImageLists.h"
 #include "Game/Ui/Game/Vendor/VnItem.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
 #include "Game/Ui/Game/Vendor/VnUnlockRules.h"
@@ -97,15 +98,23 @@ public:
                   false);
         CtlTextMlSetCodedText(FrameCreate(f, 0, VN_UNLOCK_ITEM_CODE_HELP, CtlTextMlProc, 0, u"TxtHelp"),
                               TextEncodeId(kTextHelp));
+        VnImageListAcquire(VN_ART_ITEM_TYPE_BUTTONS);
         for (uint32_t b = VN_ITEM_TYPE_BUTTONS; b-- > 0;)
             FrameCreate(f, b == VN_ITEM_TYPE_BUTTONS - 1 ? 0x180000 : 0x80000, VN_UNLOCK_ITEM_CODE_TYPE_FIRST + b,
                         UiCtlBtnProc, 0, nullptr);
         CtlBtnSetChecked(Child(VN_UNLOCK_ITEM_CODE_TYPE_FIRST), true);
+        ShowPressed();
         const uint32_t broadcasts[] = {CHAR_MSG_STAT, UI_MSG_TRANSACTION_FAILED, CHAR_MSG_LIST0,
                                        UI_MSG_TRANSACTION_DONE, CHAR_MSG_PAIR15};
         for (uint32_t msg : broadcasts)
             FrameRegisterMsg(f, msg);
         Refresh();
+    }
+    void OnDestroy(const FrameMsgHdr&) { VnImageListRelease(VN_ART_ITEM_TYPE_BUTTONS); }
+    // Each type button shows its type's picture, pressed while checked.
+    void ShowPressed() {
+        VnImageListShowGroup(m_frameId, VN_UNLOCK_ITEM_CODE_TYPE_FIRST, VN_ITEM_TYPE_BUTTONS, VN_ART_ITEM_TYPE_BUTTONS,
+                             [](uint32_t b) { return VnItemTypeImageIndex(VnItemTypeButtonType(b)); });
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -118,9 +127,14 @@ public:
                 ->SetDims({32, 32}, CLayout::DIMS_FIXED);
         layout.EndGroup();
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FAR, true);
+        // The buttons from the right edge, the cost line in what is left.
+        CLayout::SizeNode* exit = layout.AddFrame(VN_UNLOCK_ITEM_CODE_EXIT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
+        exit->SetMargins(4, 4, 8, 4);
+        exit->SetDims({80, 26}, CLayout::DIMS_MIN);
+        CLayout::SizeNode* unlock = layout.AddFrame(VN_UNLOCK_ITEM_CODE_UNLOCK, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true);
+        unlock->SetMargins(4, 4, 4, 4);
+        unlock->SetDims({80, 26}, CLayout::DIMS_MIN);
         layout.AddFrame(VN_UNLOCK_ITEM_CODE_COST, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(8, 4, 4, 4);
-        layout.AddFrame(VN_UNLOCK_ITEM_CODE_EXIT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 4, 8, 4);
-        layout.AddFrame(VN_UNLOCK_ITEM_CODE_UNLOCK, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 4, 4, 4);
         layout.EndGroup();
         layout.AddFrame(VN_UNLOCK_ITEM_CODE_SUMMARY, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)->SetMargins(8, 4, 8, 2);
         layout.AddFrame(VN_UNLOCK_ITEM_CODE_DETAIL, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)
@@ -243,8 +257,10 @@ public:
             return FrameCallBase(hdr, rec, out);
         const uint32_t code = rec->childCode;
         if (code >= VN_UNLOCK_ITEM_CODE_TYPE_FIRST && code < VN_UNLOCK_ITEM_CODE_TYPE_FIRST + VN_ITEM_TYPE_BUTTONS) {
-            if (rec->notifyId == CTL_BTN_NOTIFY_CHECKED)
+            if (rec->notifyId == CTL_BTN_NOTIFY_CHECKED) {
+                ShowPressed();
                 OnType(code - VN_UNLOCK_ITEM_CODE_TYPE_FIRST);
+            }
             return 1;
         }
         switch (code) {

@@ -148,12 +148,9 @@ public:
     }
     // The checked profession button shows its pressed picture.
     void ShowPressed() {
-        for (uint32_t b = 0; b < VN_SKILL_PROF_BUTTONS; ++b) {
-            const FrameId button = Child(VN_UNLOCK_SKILL_CODE_PROF_FIRST + b);
-            VnImageListSetButton(button, VN_ART_PROFESSION_BUTTONS,
-                           VnProfessionImageIndex(VnSkillProfButtonProfession(b)) + (CtlBtnIsChecked(button) ? 1 : 0),
-                           nullptr);
-        }
+        VnImageListShowGroup(m_frameId, VN_UNLOCK_SKILL_CODE_PROF_FIRST, VN_SKILL_PROF_BUTTONS,
+                             VN_ART_PROFESSION_BUTTONS,
+                             [](uint32_t b) { return VnProfessionImageIndex(VnSkillProfButtonProfession(b)); });
     }
     void OnProfession(uint32_t button) {
         ShowPressed();
