@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameObj.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Sound/Snd.h"
@@ -73,6 +74,8 @@ GmRouteEffects AcceptingEffects() {
 }
 
 bool Setup() {
+    FrameInputInstall();
+    FrameDrawRegister();
     std::vector<const GcProtoModule*> modules{GcGameControlModule(), GcGameClientInfoModule()};
     unsigned count;
     const GcProtoModule* const* list = GameProtoModules(&count);
