@@ -20,6 +20,7 @@
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
 #include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
 #include "Game/Ui/UiGlTestUtil.h"
@@ -81,6 +82,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         UiTestRegisterGameFontHeights();
         GmDeckBuilderSetWorld(&kWorld);
+        SkillListContextClear();  // every group as it starts
         m_world = GmSkWorldDefault();
         m_world.prefValue = [](uint32_t pref) -> uint32_t { return pref == 18 ? 2 : 0; };
         m_world.controlledAgent = []() -> uint32_t { return 0; };

@@ -333,6 +333,15 @@ bool SkillListFuzzOneInput(const uint8_t* data, size_t size) {
     FrameKbReset();
     FrameMouseReset();
     TextRecycleBuffers();
+    // Nothing of this input stays for the next one or for other tests in
+    // the same program: the tables go back to their defaults and the open
+    // groups are forgotten.
+    SkillListContextClear();
+    SkillListContextSetWorld(nullptr);
+    GmSkCaptureSetWorld(nullptr);
+    GmSkTomeSetWorld(nullptr);
+    GmSkPlaceSetWorld(nullptr);
+    GmSkWorldSet(nullptr);
     s_state = nullptr;
     return ok;
 }
