@@ -59,6 +59,8 @@
 #include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
+#include "Game/Ui/Game/PvpItem/PvpItemCreate.h"
+#include "Game/Ui/Game/Score/ScoreChartTop.h"
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
@@ -246,6 +248,10 @@ bool ProgramUiStart() {
     TemplatesInstall(MainInstGetUserDataFolder);
     // The friends key opens the friends list.
     GmFriendsInstall();
+    // The score chart's key opens the chart of the match; the competitive
+    // item key opens the creation window.
+    ScoreInstall();
+    PvpItemInstall();
     // The game server's vote request opens the vote window; the party's
     // mission choice and question and the announcements have their windows.
     GmDialogsInstall();

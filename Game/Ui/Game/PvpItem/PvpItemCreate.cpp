@@ -13,6 +13,7 @@
 #include "Game/Ui/Game/Controls/GmCtlColorPick.h"
 #include "Game/Ui/Game/GmPosseRoster.h"
 #include "Game/Ui/Game/PvpItem/PvpItemList.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMessageDialog.h"
 
 #include <algorithm>
@@ -463,6 +464,10 @@ private:
 
 int32_t PvpItemCreate(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<CWindow>(hdr, data, out);
+}
+
+void PvpItemInstall() {
+    GmViewRegisterWindowProc(GM_WINDOW_PVP_ITEM_CREATE, PvpItemCreate);
 }
 
 int32_t PvpItemTabProc(const FrameMsgHdr& hdr, void* data, void* out) {

@@ -46,3 +46,5 @@ constexpr uint32_t PVP_ITEM_COLORS = 8;
 
 int32_t PvpItemCreate(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t PvpItemTabProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Registers the window on the game view's PvpItemCreate row (its key opens it).
+void PvpItemInstall();

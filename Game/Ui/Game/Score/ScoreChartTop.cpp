@@ -11,6 +11,7 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Score/ScoreChartRules.h"
 #include "Game/Ui/Game/Score/ScoreHistory.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 
 #include <algorithm>
 
@@ -117,6 +118,10 @@ private:
 
 int32_t ScoreChart(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<CScoreChart>(hdr, data, out);
+}
+
+void ScoreInstall() {
+    GmViewRegisterWindowProc(GM_WINDOW_SCORE_CHART, ScoreChart);
 }
 
 uint32_t ScoreChartLastType() {

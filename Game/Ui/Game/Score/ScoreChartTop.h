@@ -20,3 +20,5 @@ constexpr uint32_t SCORE_CHART_MSG_SHOW_SERIES = 84;
 int32_t ScoreChart(const FrameMsgHdr& hdr, void* data, void* out);
 // The score type the next chart opens with.
 uint32_t ScoreChartLastType();
+// Registers the window on the game view's ScoreChart row (its key opens it).
+void ScoreInstall();
