@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto& list = tourns.parties[{id, instance}];
             if (list.size() < kPartiesMax) {
                 MissionTournParty& p =
-                    AtnTestWorldAddParty(id, instance, u"Party", int32_t(in.Word()) - 2, in.Word() % 16);
+                    AtnTestWorldAddParty(id, instance, u"Party", int32_t(in.Word() - 2), in.Word() % 16);
                 p.active = in.Byte() & 1;
                 p.rank = in.Word();
                 p.seed = in.Word();
@@ -201,7 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     break;
                 default: {
                     const FrameId rows = AtnTournamentListGetRows(FrameGetChild(panel, ATN_PANEL_CODE_LIST));
-                    CtlFrameListSelectItem(rows, 1 + in.Byte() % 40);
+                    const uint32_t id = 1 + in.Byte() % 40;
+                    if (CtlFrameListGetItemFrameId(rows, id))
+                        CtlFrameListSelectItem(rows, id);
                     break;
                 }
             }

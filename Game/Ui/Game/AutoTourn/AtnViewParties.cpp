@@ -151,6 +151,8 @@ public:
     }
 
     void SetFilter(uint32_t filter) {
+        // The preference keeps 0 (matches) or 1 (every party).
+        filter = filter ? 1 : 0;
         PrefSetValue(PREF_VALUE_AUTO_TOURN_PARTY_SORT, filter);
         FrameSend(Child(ATN_VIEW_CODE_PARTIES), ATN_PARTIES_MSG_FILTER, V(filter), nullptr);
     }

@@ -232,6 +232,20 @@ TEST_F(ObGameSelectTest, TheCardCountsWholeMinutes) {
     EXPECT_NE(CtlTextGetCodedText(time), at8);
 }
 
+TEST_F(ObGameSelectTest, TheCameraPanelKeepsItsChoicesAndSwitchesTheCamera) {
+    PrefSetFlag(OB_PREF_FLAG_HIDE_UI, 1);
+    const FrameId panel = Make(m_host, ObCameraPanelProc, 0, 9, {0, 0}, {130, 60});
+    Pass();
+    EXPECT_FALSE(CtlBtnIsChecked(FrameGetChild(panel, OB_CAMERA_CODE_CAMERA)));
+    EXPECT_TRUE(CtlBtnIsChecked(FrameGetChild(panel, OB_CAMERA_CODE_HIDE_UI)));
+    FrameNotify(FrameGetChild(panel, OB_CAMERA_CODE_CAMERA), CTL_BTN_NOTIFY_CHECKED, 0, nullptr);
+    EXPECT_EQ(world->camera, (std::vector<bool>{true}));
+    EXPECT_EQ(PrefGetFlag(OB_PREF_FLAG_CAMERA), 1u);
+    FrameNotify(FrameGetChild(panel, OB_CAMERA_CODE_HIDE_UI), CTL_BTN_NOTIFY_UNCHECKED, 0, nullptr);
+    EXPECT_EQ(PrefGetFlag(OB_PREF_FLAG_HIDE_UI), 0u);
+    EXPECT_EQ(world->camera.size(), 1u);
+}
+
 TEST_F(ObGameSelectTest, CloseClosesTheWindow) {
     Open();
     CtlBtnClick(Child(OB_SELECT_CODE_CLOSE));

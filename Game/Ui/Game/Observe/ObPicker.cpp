@@ -44,13 +44,15 @@ void ObPickerSetVisible(ObPicker& picker, std::vector<uint32_t> visible) {
             --picker.cursor;
     }
     picker.history = std::move(kept);
+    // Held keys sorted once, so a long list is not searched once per key.
+    std::vector<uint32_t> held(picker.pending);
+    held.insert(held.end(), picker.history.begin(), picker.history.end());
+    std::sort(held.begin(), held.end());
     for (size_t i = 0; i < visible.size(); ++i) {
         const uint32_t key = visible[i];
-        if (i > 0 && visible[i - 1] == key)
+        if ((i > 0 && visible[i - 1] == key) || Contains(held, key))
             continue;
-        if (std::find(picker.pending.begin(), picker.pending.end(), key) == picker.pending.end() &&
-            std::find(picker.history.begin(), picker.history.end(), key) == picker.history.end())
-            picker.pending.push_back(key);
+        picker.pending.push_back(key);
     }
     Shuffle(picker.pending);
 }
