@@ -7,7 +7,6 @@
 // an assertion, and a search address holds only address characters and
 // stays within its bound.
 #include "Base/Rtl/Prop.h"
-#include "Base/Rtl/Rand.h"
 #include "Base/Services/Url.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
@@ -50,19 +49,20 @@ bool AddressCharacter(char c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         UrlSetLanguage(0);
-        // The random draws of the select mission rules need the thread's
-        // generator; the context's broadcasts need a root frame.
-        if (!PropContextGet())
-            PropContextSet(PropContextCreate(0));
-        RandAttach();
-        FrameRootCreate();
-        FrameApplyScreenSize(1000, 1000, 1);
         return true;
     }();
     (void)installed;
-    if (!HelpGuideContextExists())
-        HelpGuideContextCreate();
-    HelpGuideClear();
+    // Each input runs in a property context of its own (the select mission
+    // rules draw from its generator) with a root frame of its own (the help
+    // context broadcasts), both ended before the next input: the event
+    // context the property context makes registers the event pump with the
+    // I/O layer, and a pump still registered at exit is an error.
+    PropContext* previous = PropContextGet();
+    PropContext* context = PropContextCreate(0);
+    PropContextSet(context);
+    FrameRootCreate();
+    FrameApplyScreenSize(1000, 1000, 1);
+    HelpGuideContextCreate();
 
     Reader in = {data, data + size};
     while (in.at < in.end) {
@@ -140,5 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    HelpGuideContextDestroy();
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    PropContextSet(previous);
+    PropContextDestroy(context);
     return 0;
 }
