@@ -17,7 +17,8 @@
 #include <vector>
 
 void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<TestDefaultArchiveFile>* archive,
-                              std::initializer_list<uint32_t> only, std::initializer_list<uint32_t> generated) {
+                              std::initializer_list<uint32_t> only, std::initializer_list<uint32_t> generated,
+                              const std::map<uint32_t, std::vector<uint8_t>>* extra) {
     const char* root = getenv("HM_TEST_DATA");
     const std::string source = root ? root : ".";
     ContentFileSet files;
@@ -34,10 +35,16 @@ void UiTestLoadKitArtAndForms(const TestTempFolder& folder, std::unique_ptr<Test
         if (std::find(generated.begin(), generated.end(), fileId) != generated.end())
             files[fileId] = ContentMakeUiArt(index);
     }
+    if (extra)
+        for (const auto& [id, bytes] : *extra)
+            files[id] = bytes;
     ASSERT_TRUE(folder.Made());
     const std::string path = folder.Path("Art.dat");
     ASSERT_TRUE(ContentWriteArchive(files, path, &error)) << error;
-    *archive = std::make_unique<TestDefaultArchiveFile>(path, FILE_OPEN_READ | FILE_OPEN_READONLY);
+    // Models expand into the archive as they load: with extra files it is
+    // opened writable.
+    *archive = std::make_unique<TestDefaultArchiveFile>(
+        path, extra ? FILE_OPEN_READ | FILE_OPEN_WRITE | FILE_OPEN_RESIZE : FILE_OPEN_READ | FILE_OPEN_READONLY);
     ASSERT_TRUE((*archive)->Made());
     UiTestLoadKitForms();
     if (::testing::Test::HasFatalFailure())

@@ -211,22 +211,21 @@ void CreateWindow(const FrameMsgHdr& hdr, const GmDyeCreate* create) {
 }
 
 // The preview above; under it the four slots in a row, the warning line
-// and Apply and Cancel at the bottom right.
+// and Apply and Cancel at the bottom right (frame space grows upwards).
 void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float w = rec.clientWidth, h = rec.clientHeight;
-    const float buttonsTop = std::max(0.0f, h - kButtonHeight);
-    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_CANCEL), {std::max(0.0f, w - kButtonWidth), buttonsTop},
+    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_CANCEL), {std::max(0.0f, w - kButtonWidth), 0}, {kButtonWidth, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_APPLY), {std::max(0.0f, w - 2 * kButtonWidth - kGap), 0},
                  {kButtonWidth, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_APPLY), {std::max(0.0f, w - 2 * kButtonWidth - kGap), buttonsTop},
-                 {kButtonWidth, kButtonHeight});
-    const float warningTop = std::max(0.0f, buttonsTop - kGap - 20);
-    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_WARNING), {0, warningTop}, {w, 20});
-    const float slotsTop = std::max(0.0f, warningTop - kGap - kSlotSide);
+    const float warning = kButtonHeight + kGap;
+    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_WARNING), {0, warning}, {w, 20});
+    const float slots = warning + 20 + kGap;
     const float row = GM_DYE_SLOTS * kSlotSide + (GM_DYE_SLOTS - 1) * kGap;
     for (uint32_t slot = 0; slot < GM_DYE_SLOTS; ++slot)
         FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_SLOT_FIRST + slot),
-                     {std::max(0.0f, (w - row) / 2) + float(slot) * (kSlotSide + kGap), slotsTop}, {kSlotSide, kSlotSide});
-    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_PREVIEW), {0, 0}, {w, std::max(0.0f, slotsTop - kGap)});
+                     {std::max(0.0f, (w - row) / 2) + float(slot) * (kSlotSide + kGap), slots}, {kSlotSide, kSlotSide});
+    const float preview = slots + kSlotSide + kGap;
+    FrameSetRect(FrameGetChild(f, GM_DYE_CHILD_PREVIEW), {0, preview}, {w, std::max(0.0f, h - preview)});
 }
 
 }  // namespace

@@ -282,29 +282,29 @@ void CreateWindow(const FrameMsgHdr& hdr) {
     s->ready = true;
 }
 
-// The preview at the left; at the right the four pickers stacked, the
-// height slider and the switches; the texts and buttons at the bottom.
+// The preview at the left; at the right the four pickers stacked from the
+// top, the height slider and the switches; the texts and buttons at the
+// bottom (frame space grows upwards).
 void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float w = rec.clientWidth, h = rec.clientHeight;
-    const float bottom = std::max(0.0f, h - kButtonHeight);
     const float half = w / 2;
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_RANDOM), {0, bottom}, {kButtonWidth, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_CANCEL), {std::max(0.0f, w - kButtonWidth), bottom},
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_RANDOM), {0, 0}, {kButtonWidth, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_CANCEL), {std::max(0.0f, w - kButtonWidth), 0}, {kButtonWidth, kButtonHeight});
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_APPLY), {std::max(0.0f, w - 2 * kButtonWidth - kGap), 0},
                  {kButtonWidth, kButtonHeight});
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_APPLY), {std::max(0.0f, w - 2 * kButtonWidth - kGap), bottom},
-                 {kButtonWidth, kButtonHeight});
-    const float texts = std::max(0.0f, bottom - kGap - 2 * 20);
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_INFO), {0, texts}, {w, 20});
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_COST), {0, texts + 20}, {w, 20});
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_PREVIEW), {0, 0}, {std::max(0.0f, half - kGap), std::max(0.0f, texts - kGap)});
-    const float switches = std::max(0.0f, texts - kGap - 2 * 24);
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_SEX_SWITCH), {half, switches}, {half, 24});
-    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_HEADGEAR), {half, switches + 24}, {half, 24});
-    const float slider = std::max(0.0f, switches - kGap - 20);
+    const float texts = kButtonHeight + kGap;
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_COST), {0, texts}, {w, 20});
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_INFO), {0, texts + 20}, {w, 20});
+    const float top = texts + 40 + kGap;
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_PREVIEW), {0, top}, {std::max(0.0f, half - kGap), std::max(0.0f, h - top)});
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_HEADGEAR), {half, top}, {half, 24});
+    FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_SEX_SWITCH), {half, top + 24}, {half, 24});
+    const float slider = top + 48 + kGap;
     FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_HEIGHT), {half, slider}, {half, 20});
-    const float pickerHeight = std::max(0.0f, (slider - kGap) / 4);
+    const float pickers = slider + 20 + kGap;
+    const float pickerHeight = std::max(0.0f, (h - pickers) / 4);
     for (uint32_t i = 0; i < 4; ++i)
-        FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_STYLE_PICKER + i), {half, float(i) * pickerHeight},
+        FrameSetRect(FrameGetChild(f, GM_HAIR_CHILD_STYLE_PICKER + i), {half, h - float(i + 1) * pickerHeight},
                      {half, pickerHeight});
 }
 

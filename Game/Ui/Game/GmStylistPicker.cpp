@@ -66,13 +66,17 @@ void Select(FrameId frame, Picker& p, int32_t index) {
         FrameSend(FrameGetChild(frame, uint32_t(p.selected)), STYLIST_ICON_MSG_SET_SELECTED, &on, nullptr);
 }
 
-// The icons in rows of as many as fit.
+// The icons in rows from the top, as large as lets every icon fit (at
+// most the icon size; frame space grows upwards).
 void LayoutPicker(FrameId frame, const Picker& p, const FrameLayoutRec& rec) {
-    const uint32_t perRow = std::max(1u, uint32_t(rec.clientWidth / GM_STYLIST_ICON_SIDE));
-    for (int32_t i = 0; i <= p.highest; ++i)
-        FrameSetRect(FrameGetChild(frame, uint32_t(i)),
-                     {float(uint32_t(i) % perRow) * GM_STYLIST_ICON_SIDE, float(uint32_t(i) / perRow) * GM_STYLIST_ICON_SIDE},
-                     {GM_STYLIST_ICON_SIDE, GM_STYLIST_ICON_SIDE});
+    const uint32_t count = uint32_t(p.highest + 1);
+    float side = GM_STYLIST_ICON_SIDE;
+    while (side > 8 && uint32_t(rec.clientWidth / side) * uint32_t(rec.clientHeight / side) < count)
+        side -= 1;
+    const uint32_t perRow = std::max(1u, uint32_t(rec.clientWidth / side));
+    for (uint32_t i = 0; i < count; ++i)
+        FrameSetRect(FrameGetChild(frame, i),
+                     {float(i % perRow) * side, rec.clientHeight - float(i / perRow + 1) * side}, {side, side});
 }
 
 // Icons ------------------------------------------------------------------------
@@ -93,10 +97,10 @@ void PaintIcon(FrameId frame, const Icon& icon, const FrameRepaintRec& rec) {
     const float* r = rec.clientRect;
     if (icon.selected) {
         FileIdToPath(GM_STYLIST_SELECTED_ART, path);
-        FrameAddArtModelThirds(frame, {r[0] - 4, r[1] - 4, r[2] + 4, r[3] + 4}, path, {32, 32}, 26, 8, 7, nullptr);
+        FrameAddArtModelThirds(frame, {r[0] - 4, r[1] - 4, r[2] + 4, r[3] + 4}, path, {32, 32}, 8, 26, 7, nullptr);
     } else {
         FileIdToPath(GM_STYLIST_FRAME_ART, path);
-        FrameAddArtModelThirds(frame, {r[0], r[1], r[2], r[3]}, path, {32, 32}, 26, 9, 7, nullptr);
+        FrameAddArtModelThirds(frame, {r[0], r[1], r[2], r[3]}, path, {32, 32}, 9, 26, 7, nullptr);
     }
 }
 

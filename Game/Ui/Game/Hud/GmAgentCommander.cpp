@@ -115,35 +115,33 @@ void CreateWindow(const FrameMsgHdr& hdr) {
 
 // The target button at the bottom right; above it the portrait at the left,
 // the mode buttons at the right and the two status bars between them; the
-// effect rows hang above the window.
+// effect rows hang above the window (frame space grows upwards).
 void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float w = rec.clientWidth, h = rec.clientHeight;
     const float row = kButtonSide;
-    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_TARGET), {std::max(0.0f, w - row), std::max(0.0f, h - row)},
-                 {row, row});
-    const float top = 2, bottom = std::max(top, h - row - 3);
-    const float side = bottom - top;
+    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_TARGET), {std::max(0.0f, w - row), 0}, {row, row});
+    const float bottom = row + 3, side = std::max(0.0f, h - 2 - bottom);
     float left = 3;
-    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_PORTRAIT), {left, top}, {side, side});
+    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_PORTRAIT), {left, bottom}, {side, side});
     left += side + 2;
     const float button = std::max(side - 4, 0.0f);
     float right = w - 2;
     for (uint32_t mode = GM_COMMANDER_AI_MODES; mode-- > 0;) {
         right -= button;
-        FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_MODE_FIRST + mode), {right, top + 2}, {button, button});
+        FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_MODE_FIRST + mode), {right, bottom + 2}, {button, button});
     }
     right -= 4;
     const float barWidth = std::max(0.0f, right - left), half = side / 2;
-    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_ENERGY), {left, top}, {barWidth, half});
-    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_HEALTH), {left, top + half}, {barWidth, half});
+    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_ENERGY), {left, bottom + half}, {barWidth, half});
+    FrameSetRect(FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_HEALTH), {left, bottom}, {barWidth, half});
     float effectRow = std::min(row, kEffectRowCap);
     const FrameId effects2 = FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_EFFECTS_2);
     FrameSend(effects2, GM_EFFECT_BAR_MSG_SET_ICON_SIZE, &effectRow, nullptr);
-    FrameSetRect(effects2, {0, -9 - effectRow}, {w, effectRow});
+    FrameSetRect(effects2, {0, h + 9}, {w, effectRow});
     float iconRow = row;
     const FrameId effects = FrameGetChild(f, GM_AGENT_COMMANDER_CHILD_EFFECTS);
     FrameSend(effects, GM_EFFECT_BAR_MSG_SET_ICON_SIZE, &iconRow, nullptr);
-    FrameSetRect(effects, {0, -9 - effectRow - 3 - iconRow}, {w, iconRow});
+    FrameSetRect(effects, {0, h + 9 + effectRow + 3}, {w, iconRow});
 }
 
 // Mode buttons ---------------------------------------------------------------

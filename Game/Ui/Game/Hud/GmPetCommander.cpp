@@ -108,8 +108,9 @@ void CreateWindow(const FrameMsgHdr& hdr, uint32_t pet) {
     FrameBroadcast(UI_MSG_PET_COMMANDER_OPENED, &pet, nullptr);
 }
 
-// The portrait at the left, the mode buttons beside it and the health bar
-// under them; the effect rows hang above the window.
+// The portrait at the left, the mode buttons beside it at the top and the
+// health bar under them; the effect rows hang above the window (frame
+// space grows upwards).
 void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float h = rec.clientHeight;
     float left = 3;
@@ -118,19 +119,18 @@ void LayoutWindow(FrameId f, const FrameLayoutRec& rec) {
     const float side = std::max(h - 2 - 20, 0.0f);
     float x = left;
     for (uint32_t mode = 0; mode < GM_COMMANDER_AI_MODES; ++mode) {
-        FrameSetRect(FrameGetChild(f, GM_PET_COMMANDER_CHILD_MODE_FIRST + mode), {x, 2}, {side, side});
+        FrameSetRect(FrameGetChild(f, GM_PET_COMMANDER_CHILD_MODE_FIRST + mode), {x, h - 2 - side}, {side, side});
         x += side;
     }
-    const float barTop = 2 + side + 2;
-    FrameSetRect(FrameGetChild(f, GM_PET_COMMANDER_CHILD_HEALTH), {left, barTop},
-                 {std::max(0.0f, rec.clientWidth - left - 2), std::max(0.0f, h - barTop)});
+    FrameSetRect(FrameGetChild(f, GM_PET_COMMANDER_CHILD_HEALTH), {left, 0},
+                 {std::max(0.0f, rec.clientWidth - left - 2), std::max(0.0f, h - 2 - side - 2)});
     float row = kEffectRow;
     const FrameId effects2 = FrameGetChild(f, GM_PET_COMMANDER_CHILD_EFFECTS_2);
     const FrameId effects = FrameGetChild(f, GM_PET_COMMANDER_CHILD_EFFECTS);
     FrameSend(effects2, GM_EFFECT_BAR_MSG_SET_ICON_SIZE, &row, nullptr);
     FrameSend(effects, GM_EFFECT_BAR_MSG_SET_ICON_SIZE, &row, nullptr);
-    FrameSetRect(effects2, {0, -9 - row}, {rec.clientWidth, row});
-    FrameSetRect(effects, {0, -9 - row - 3 - row}, {rec.clientWidth, row});
+    FrameSetRect(effects2, {0, h + 9}, {rec.clientWidth, row});
+    FrameSetRect(effects, {0, h + 9 + row + 3}, {rec.clientWidth, row});
 }
 
 // The buttons' queries.
