@@ -2,8 +2,8 @@
 // software rasteriser), each compared with its reference: the chart window
 // over a match of two teams scrolled to its end (ScoreChart.png), and the
 // score boxes in both patterns, a wide panel in the upper half of the
-// screen and a tall one at its right edge (ScoreBoxes.png). The kit has no
-// box icons yet, so icons draw dark.
+// screen and a tall one at its right edge (ScoreBoxes.png), their icons
+// tinted by the teams' colours.
 //
 // To renew the references after an intended change of the look: run the
 // test with HM_SCORE_PICTURES_DUMP=/tmp, then
