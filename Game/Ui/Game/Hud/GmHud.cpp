@@ -15,8 +15,9 @@
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
-#include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 
 void GmHudInstall() {
@@ -33,6 +34,7 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_NOTICE_QUEUE_HINT, GmNoticeQueueProc);
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
     GmViewRegisterHudProc(GM_START_MENU_CODE_BAR, GmStartMenuBtnProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_SWIPE_ZONE, GmSwipeZoneProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();
     input.toggleStartMenu = [] {

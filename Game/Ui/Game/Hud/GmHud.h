@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// The view's child codes of the combat elements.
+// The view's child codes of the elements registered here.
 enum : uint32_t {
     GM_HUD_CODE_BUNDLE = 11,
+    GM_HUD_CODE_SWIPE_ZONE = 12,  // touch layout only
     GM_HUD_CODE_DAMAGE_MONITOR = 15,
     GM_HUD_CODE_EFFECTS = 77,
     GM_HUD_CODE_PROXIMITY = 102,
