@@ -58,6 +58,7 @@
 #include "Game/Ui/Game/Quest/QuestLog.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Dialogs/GmDialogs.h"
+#include "Game/Ui/Game/Observe/ObInstall.h"
 #include "Game/Ui/Game/Friends/GmFriendsList.h"
 #include "Game/Ui/Game/PvpItem/PvpItemCreate.h"
 #include "Game/Ui/Game/Score/ScoreChartTop.h"
@@ -255,6 +256,9 @@ bool ProgramUiStart() {
     // The game server's vote request opens the vote window; the party's
     // mission choice and question and the announcements have their windows.
     GmDialogsInstall();
+    // The observer browser's key opens the game browser; the automated
+    // tournament window has its row.
+    ObInstall();
     // The help key opens the help guide; its recent maps and skills last for
     // the whole run.
     HelpGuideInstall();

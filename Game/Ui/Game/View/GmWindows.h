@@ -38,6 +38,7 @@ enum : uint32_t {
     GM_WINDOW_AUX_INVENTORY = 20,
     GM_WINDOW_MAP = 23,
     GM_WINDOW_NPC = 25,
+    GM_WINDOW_OBSERVE_SELECT = 26,
     GM_WINDOW_PARTY_MENU = 28,
     GM_WINDOW_PVP_ITEM_CREATE = 39,
     GM_WINDOW_QUEST = 40,
@@ -52,6 +53,7 @@ enum : uint32_t {
     GM_WINDOW_VENDOR = 55,
     GM_WINDOW_NPC_SERVICE = 56,
     GM_WINDOW_VOTE = 57,
+    GM_WINDOW_AUTO_TOURN = 9,
 };
 
 struct GmWindowDef {
