@@ -31,9 +31,11 @@ bool ScoreChartScrollStep(uint32_t code, int32_t position, int32_t param, int32_
 }
 
 ScoreChartFollow ScoreChartFollowExtent(uint32_t position, uint32_t range, uint32_t extent) {
+    // The bar counts in signed 32-bit positions.
+    extent = uint32_t(std::min<int64_t>(extent, INT32_MAX - 2 * kStep));
     const int64_t newRange = int64_t(extent) + kStep;
     ScoreChartFollow f{false, range, false, position};
-    if (newRange == int64_t(range) || newRange > UINT32_MAX)
+    if (newRange == int64_t(range))
         return f;
     f.changed = true;
     f.range = uint32_t(newRange);

@@ -25,7 +25,8 @@ bool ScoreChartScrollStep(uint32_t code, int32_t position, int32_t param, int32_
 // stands at `position` of its range {0, range}. The bar's range becomes
 // extent + 32; a view at the end (within 32 pixels of it) that the content
 // now passes moves to the new end. `moved` says whether the chart must be
-// told the new position.
+// told the new position. An extent past the bar's signed 32-bit positions
+// counts as the largest it can hold.
 struct ScoreChartFollow {
     bool changed;      // false: the range was already extent + 32
     uint32_t range;

@@ -50,6 +50,7 @@ TEST(ScoreChartRules, TheBarFollowsTheContentOnlyFromTheEnd) {
         {87, 120, 90, true, 122, false, 87},    // 33 from the end: stays
         {40, 120, 90, true, 122, false, 40},    // scrolled back more than 32: stays
         {100, 120, 90, true, 122, false, 100},  // already past the new content
+        {0, 0, 0xFFFFFFFF, true, INT32_MAX - 32, true, INT32_MAX - 32},  // past the bar's positions
     };
     for (const Case& c : kCases) {
         const ScoreChartFollow f = ScoreChartFollowExtent(c.position, c.range, c.extent);
