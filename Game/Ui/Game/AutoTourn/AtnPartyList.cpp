@@ -11,10 +11,14 @@
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameFont.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Controls/UiCtlGroupHeader.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/AutoTourn/AtnMain.h"
 #include "Game/Ui/Game/AutoTourn/AtnRules.h"
 #include "Game/Ui/Game/AutoTourn/AtnWorld.h"
@@ -26,6 +30,17 @@ constexpr uint32_t kTitleRound = 73507, kTitleField = 73508, kTitleFieldRunning 
 constexpr uint32_t kFill = 96, kTop = 304, kLeftFull = 196, kRightFull = 200;
 constexpr float kRowHeight = 32;
 constexpr uint32_t kBandA = 0x40FFFFFF, kBandB = 0x20FFFFFF;
+constexpr uint32_t kTitleSeed = 59851, kTipSeed = 61752, kTitleScore = 59853, kTipScore = 61751,
+                   kTitleRecord = 59852, kTipRecord = 61753, kTitleStatus = 61754, kTipStatus = 61755,
+                   kTitleGuild = 59849, kTipGuild = 61749, kTitleParty = 59850, kTipParty = 61750;
+enum : uint32_t {
+    ATN_HEADER_CODE_SEED = 1,
+    ATN_HEADER_CODE_NAME = 2,
+    ATN_HEADER_CODE_SCORE = 3,
+    ATN_HEADER_CODE_RECORD = 4,
+    ATN_HEADER_CODE_STATUS = 5,
+};
+constexpr uint32_t ATN_HEADER_MSG_TYPE = 84;
 
 class PartyRow : public CtlInstance {
 public:
@@ -203,6 +218,67 @@ public:
     }
 };
 
+int32_t ColumnHeaderProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// The party list's column titles, each with its tooltip; the name column's
+// title follows the tournament's type.
+class ColumnHeader : public CtlInstance {
+public:
+    FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
+
+    FrameId Title(uint32_t styles, uint32_t code, uint32_t text, uint32_t tip) {
+        const FrameId title = FrameCreate(m_frameId, styles, code, CtlTextProc, 0, nullptr);
+        if (text)
+            SetTitle(title, text, tip);
+        return title;
+    }
+    static void SetTitle(FrameId title, uint32_t text, uint32_t tip) {
+        CtlTextSetCodedText(title, TextEncodeId(text));
+        const TextCodedString coded = TextEncodeId(tip);
+        FrameSetMouseFlags(title, 16, 0);
+        FrameSetTooltip(title, 0, UiTipProc, uintptr_t(coded),
+                        (TextCodedLength(coded) + 1) * sizeof(TextWord));
+        FrameSetTooltipPlacement(title, 10, 3, {0, 0});
+    }
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
+        FrameSetTextStyle(hdr.frameId, 3);
+        Title(0, ATN_HEADER_CODE_SEED, kTitleSeed, kTipSeed);
+        Title(0x82000, ATN_HEADER_CODE_NAME, 0, 0);
+        Title(0, ATN_HEADER_CODE_SCORE, kTitleScore, kTipScore);
+        Title(0, ATN_HEADER_CODE_RECORD, kTitleRecord, kTipRecord);
+        Title(0, ATN_HEADER_CODE_STATUS, kTitleStatus, kTipStatus);
+    }
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        MathRect margins = {0, 0, rec->x1 - rec->x0, rec->y1 - rec->y0};
+        FrameMarginsInset(4, FRAME_MARGIN_EDGE_X0 | FRAME_MARGIN_EDGE_X1, &margins);
+        auto place = [&](uint32_t code, uint32_t flags, float width, uint32_t edge) {
+            FrameMarginsParams params = {FrameMarginsParams::INPUT_WIDTH_EXACT, width, 0, 0, 0, 0, 0};
+            FramePlaceInMargins(Child(code), flags, &margins, &params);
+            FrameMarginsInset(2, edge, &margins);
+        };
+        place(ATN_HEADER_CODE_SEED, 148, 40, FRAME_MARGIN_EDGE_X0);
+        place(ATN_HEADER_CODE_STATUS, 152, 100, FRAME_MARGIN_EDGE_X1);
+        place(ATN_HEADER_CODE_RECORD, 152, 80, FRAME_MARGIN_EDGE_X1);
+        place(ATN_HEADER_CODE_SCORE, 152, 80, FRAME_MARGIN_EDGE_X1);
+        FramePlaceInMargins(Child(ATN_HEADER_CODE_NAME), 48, &margins, nullptr);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        const int32_t result = FrameCallBase(hdr, rec, nullptr);
+        rec->desired[0] = rec->availableWidth;
+        rec->desired[1] = FrameGetFontHeight(m_frameId) + 6;
+        return result;
+    }
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId != ATN_HEADER_MSG_TYPE)
+            return FrameCallBase(hdr, data, out);
+        const bool guilds = reinterpret_cast<uintptr_t>(data) == 1;
+        SetTitle(Child(ATN_HEADER_CODE_NAME), guilds ? kTitleGuild : kTitleParty,
+                 guilds ? kTipGuild : kTipParty);
+        return 1;
+    }
+};
+
 class PartyList : public CtlInstance {
 public:
     uint32_t m_instance = 0;
@@ -219,6 +295,7 @@ public:
         const FrameId view =
             FrameCreate(hdr.frameId, 0x20000, ATN_PARTIES_CODE_VIEW, UiCtlViewProc, 0, nullptr);
         CtlViewCreateContent(view, 0, CtlFrameListProc, 0);
+        CtlViewCreateHeader(view, 0, ColumnHeaderProc, 0);
         FrameSubclass(view, UiCtlBorderProc, 0);
         const FrameId empty =
             FrameCreate(hdr.frameId, 0x20000, ATN_PARTIES_CODE_EMPTY, UiCtlViewProc, 0, nullptr);
@@ -254,9 +331,7 @@ public:
             }
             m_parties.push_back(p);
         }
-        // The column header is not built yet (the rows carry their columns).
-        if (CtlViewGetHeader(View()))
-            CtlViewShowHeader(View(), !m_parties.empty() && m_stage != 0);
+        CtlViewShowHeader(View(), !m_parties.empty() && m_stage != 0);
         for (const AtnCategoryPlan& plan : AtnPlanCategories(m_stage, m_filter)) {
             for (const AtnRow& row : AtnPlaceRows(m_parties, plan.category, plan.matches)) {
                 const AtnPartyRowRecord record = {plan.category, m_stage, row.kind, &m_parties[row.party]};
@@ -283,6 +358,10 @@ public:
                 m_tournId = words[0];
                 m_instance = words[1];
                 CtlFrameListClear(Categories());
+                MissionTournRecord t = {};
+                if (AtnGetWorld().getTournament(m_tournId, &t))
+                    FrameSend(CtlViewGetHeader(View()), ATN_HEADER_MSG_TYPE,
+                              reinterpret_cast<void*>(uintptr_t(t.type)), nullptr);
                 return 1;
             }
             case ATN_PARTIES_MSG_FILTER:
@@ -300,6 +379,10 @@ public:
         return FrameCallBase(hdr, rec, nullptr);
     }
 };
+
+int32_t ColumnHeaderProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<ColumnHeader>(hdr, data, out);
+}
 
 }  // namespace
 
