@@ -364,8 +364,12 @@ void Recvbd(const void* m) {
     if (agent)
         HandToView(m);
     const CharObject* own = Controlled();
-    if (own && own->agent == agent)
-        SendWord(CHAR_MSG_AGENT_CREATED, agent);
+    if (own && own->agent == agent) {
+        // As the agent views announce it: a pointer to the agent id, which
+        // is how every reader takes it.
+        uint32_t word = agent;
+        FrameBroadcast(CHAR_MSG_AGENT_CREATED, &word, nullptr);
+    }
 }
 void Recvbf(const void* m) {
     Send(CHAR_MSG_TEXTS, CharMsgTexts{W(m, 1), S(m, 4), W(m, 2), S(m, 68), W(m, 3)});

@@ -21,7 +21,7 @@ constexpr uint32_t CHAR_MAX_DRAW_MINIMAP_KNOT_COUNT = 16;
 constexpr uint32_t UI_MSG_HINT_ID_BIT_CLIENT = 0x10000000;  // UiMsgHint::HINT_ID_BIT_CLIENT
 
 enum : uint32_t {
-    CHAR_MSG_AGENT_CREATED = 0x10000007,  // AV_MSG_AGENT_CREATED: data word the agent
+    CHAR_MSG_AGENT_CREATED = 0x10000007,  // AV_MSG_AGENT_CREATED: const uint32_t* the agent
     CHAR_MSG_AGENT_TEXT = 0x1000000c,     // CharMsgAgentText
     CHAR_MSG_JOURNAL_CLEARED = 0x10000013,  // no data
     CHAR_MSG_AGENT_SAY = 0x10000017,      // CharMsgAgentSay

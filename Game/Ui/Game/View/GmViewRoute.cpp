@@ -4,7 +4,9 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharHero.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
@@ -59,6 +61,11 @@ void Chat(uint32_t channel, uint32_t textId, TextCodedString coded) {
 
 uint32_t Word(const void* data, unsigned index) {
     return data ? static_cast<const uint32_t*>(data)[index] : 0;
+}
+
+// A payload that is the word itself ("data word" broadcasts).
+uint32_t Value(const void* data) {
+    return uint32_t(reinterpret_cast<uintptr_t>(data));
 }
 
 float Float(const void* data, unsigned index) {
@@ -121,7 +128,7 @@ void OnAgentCreated(FrameId view, uint32_t, void* data, void*) {
 }
 
 void OnPlayerArrived(FrameId view, uint32_t, void* data, void*) {
-    GmViewAddPlayerFrame(view, Word(data, 0));
+    GmViewAddPlayerFrame(view, Value(data));  // CHAR_MSG_PLAYER_GROUP: the player number itself
 }
 
 // Speech of a non-player character (channels 1 and 11) and of a player
@@ -287,7 +294,10 @@ void OnAccountFeature(FrameId, uint32_t msgId, void* data, void*) {
 }
 
 void OnHeroBehaviour(FrameId, uint32_t, void* data, void*) {
-    const uint32_t hero = Word(data, 1), mode = Word(data, 3);
+    if (!data)
+        return;
+    const auto* active = static_cast<const CharHeroActive*>(data);
+    const uint32_t hero = active->hero, mode = active->aiMode;
     if (mode > 2) {
         LogWrite(LOG_ERROR, "Game view: hero %u's behaviour %u is none of the three; dropped", hero, mode);
         return;
@@ -329,15 +339,16 @@ void OnCameraMarker(FrameId, uint32_t, void* data, void*) {
 }
 
 void OnCameraEffect(FrameId, uint32_t, void* data, void*) {
-    const uint32_t agent = Word(data, 0);
-    if (agent && s_effects.controlledAgent && agent == s_effects.controlledAgent() &&
-        s_effects.cameraAddEffect)
-        s_effects.cameraAddEffect(agent, Word(data, 1));
+    const auto* msg = static_cast<const CharMsgBuffTarget*>(data);
+    if (!msg || !msg->target || !msg->agent)
+        return;
+    if (s_effects.controlledAgent && msg->agent == s_effects.controlledAgent() && s_effects.cameraAddEffect)
+        s_effects.cameraAddEffect(msg->agent, msg->target->buffId);
 }
 
 void OnCameraEffectGone(FrameId, uint32_t, void* data, void*) {
     if (s_effects.cameraRemoveEffect)
-        s_effects.cameraRemoveEffect(Word(data, 0));
+        s_effects.cameraRemoveEffect(Value(data));  // CHAR_MSG_BUFF_TARGET_REMOVED: the effect id itself
 }
 
 void OnCameraView(FrameId, uint32_t, void* data, void*) {

@@ -8,6 +8,7 @@
 #include "Game/Ui/Game/View/GmViewRoute.h"
 
 #include "Engine/Frame/Frame.h"
+#include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
@@ -191,9 +192,6 @@ const RouteCase kCases[] = {
     {"a removed agent leaves the camera", 0, 0x10000008, {5}, "camera forget 5"},
     {"the camera follows a new focus", 0, 0x10000022, {5}, "camera follow 5"},
     {"the camera follows a marker", 0, 0x1000006f, {9}, "camera marker 9"},
-    {"the controlled agent's effect reaches the camera", 0, 0x10000055, {7, 44}, "camera effect 7 44"},
-    {"another agent's effect does not", 0, 0x10000055, {8, 44}, ""},
-    {"an effect ends", 0, 0x10000057, {44}, "camera effect gone 44"},
     {"jitter", 0, 0x10000070, {F(2.0f), F(0.5f)}, "camera jitter 2.000 0.50"},
     {"shake", 0, 0x10000071, {F(1), F(2), F(3)}, "camera shake 1 2 3"},
     {"jitter from an agent 100 units off loses 0.32",
@@ -212,9 +210,9 @@ const RouteCase kCases[] = {
      0x10000073,
      {F(1.0f), F(0.5f), F(313.0f), F(0)},
      ""},
-    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {0, 2, 0, 1}, "chat 11 1643"},
-    {"a behaviour outside 0..2 is dropped", 0, 0x1000003a, {0, 2, 0, 3}, ""},
-    {"a gone hero's behaviour is dropped", 0, 0x1000003a, {0, 3, 0, 1}, ""},
+    {"a hero's behaviour is told in the chat", 0, 0x1000003a, {2, 0, 0, 1}, "chat 11 1643"},
+    {"a behaviour outside 0..2 is dropped", 0, 0x1000003a, {2, 0, 0, 3}, ""},
+    {"a gone hero's behaviour is dropped", 0, 0x1000003a, {3, 0, 0, 1}, ""},
     {"examine mode is toggled with a line", 0, 0x10000195, {}, "chat 10 8"},
     {"floating text over an agent", 0, 0x1000000d, {5}, "create 0x1000005"},
     {"a model number replaces the agent's text",
@@ -237,7 +235,6 @@ const RouteCase kCases[] = {
     {"another player's agent gets a name frame", 0, 0x10000007, {12}, "create 0x400000c"},
     {"the local player gets none", 0, 0x10000007, {11}, ""},
     {"a non-player agent gets none", 0, 0x10000007, {5}, ""},
-    {"a player arriving gets a name frame", 0, 0x10000048, {3}, "create 0x400000d"},
     {"a chat window message", 0, 0x10000090, {1}, "msg 0x59 to 0xd"},
     {"a notify text", 0, 0x100000a0, {1}, "msg 0x59 to 0x6b"},
     {"a gadget text is ignored", 0, 0x100000a2, {1}, ""},
@@ -273,6 +270,21 @@ TEST_F(GmViewRouteTest, EachRoutedIdHasItsEffect) {
         m_view = 0;
         s_rec.clear();
     }
+}
+
+// Broadcasts whose payload is the word itself, and the effect records.
+TEST_F(GmViewRouteTest, WordPayloadsAndEffectRecordsAreReadAsTheirSendersSendThem) {
+    Make();
+    Send(0x10000048, reinterpret_cast<void*>(uintptr_t(3)));
+    EXPECT_EQ(Take(), "create 0x400000d");
+    const CharBuffTarget target = {100, 0, 44, 0, 5.0f, 0};
+    CharMsgBuffTarget own = {7, &target}, other = {8, &target}, none = {7, nullptr};
+    Send(0x10000055, &own);
+    Send(0x10000055, &other);
+    Send(0x10000055, &none);
+    EXPECT_EQ(Take(), "camera effect 7 44");
+    Send(0x10000057, reinterpret_cast<void*>(uintptr_t(44)));
+    EXPECT_EQ(Take(), "camera effect gone 44");
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
