@@ -464,6 +464,22 @@ TEST_F(FcSrvTest, SilenceBringsAKeepAliveAndThenADisconnect) {
     EXPECT_TRUE(WaitForNoServer());
 }
 
+TEST_F(FcSrvTest, AnAnsweredKeepAliveKeepsTheConnection) {
+    m_fast.SetAnswerKeepAlives(true);
+    StartServers(false);
+    StartClient();
+    ASSERT_TRUE(WaitForServer(0x2222));
+    Skip(FC_SRV_KEEPALIVE_MS);
+    ASSERT_TRUE(StubClient::Poll([&] { return m_fast.Stats().keepAlives == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(FC_SRV_TIMER_MS * 2));  // the answer arrives
+    // A minute past the idle time-out as counted from the connect, but only
+    // a minute after the answer: the connection stays.
+    Skip(FC_SRV_IDLE_TIMEOUT_MS - FC_SRV_KEEPALIVE_MS + 60000);
+    EXPECT_EQ(FcSrvGetState(), FC_SRV_CONNECTED);
+    std::lock_guard<std::mutex> lock(m_stub.mutex);
+    EXPECT_TRUE(m_stub.haveServer);
+}
+
 TEST_F(FcSrvTest, ChunkSizeFollowsTheNetworkModeAndGrowsWithFastReplies) {
     StartServers(false);
     AddFiles(30);

@@ -233,9 +233,16 @@ bool TestFileSrv::OnClientPacket(Conn* conn, uint8_t tag, uint8_t type, const ui
             m_stats.bytesAcked += ByteGetLe32(payload);
             ++m_stats.acks;
             return true;
-        case FC_PKT_KEEP_ALIVE:
+        case FC_PKT_KEEP_ALIVE: {
             ++m_stats.keepAlives;
-            return bytes == 0;
+            if (bytes)
+                return false;
+            if (m_answerKeepAlives) {
+                const uint8_t nothing[4] = {};
+                SendPacket(conn, FC_PKT_NOP, nothing, sizeof(nothing));
+            }
+            return true;
+        }
         case FC_PKT_CANCEL: {
             if (bytes)
                 return false;
@@ -346,6 +353,11 @@ void TestFileSrv::SetDelays(uint32_t helloDelayMs, uint32_t packetDelayMs) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_helloDelayMs = helloDelayMs;
     m_packetDelayMs = packetDelayMs;
+}
+
+void TestFileSrv::SetAnswerKeepAlives(bool answer) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_answerKeepAlives = answer;
 }
 
 void TestFileSrv::SetFault(TestFileSrvFault fault, uint32_t fileId, unsigned count) {

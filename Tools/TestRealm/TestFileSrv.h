@@ -83,6 +83,10 @@ public:
     // AddFault adds one; the first that matches a file is played.
     void SetFault(TestFileSrvFault fault, uint32_t fileId = 0, unsigned count = 1);
     void AddFault(TestFileSrvFault fault, uint32_t fileId = 0, unsigned count = 1);
+    // Whether a client's keep-alive is answered with a no-op packet, as a
+    // live server answers it; off, the server stays silent and the client's
+    // idle time-out ends the connection.
+    void SetAnswerKeepAlives(bool answer);
     // Drops every connection now.
     void DropConnections();
 
@@ -127,6 +131,7 @@ private:
     uint32_t m_programFileId = 0;
     uint32_t m_helloDelayMs = 0;
     uint32_t m_packetDelayMs = 0;
+    bool m_answerKeepAlives = false;
     struct Fault {
         TestFileSrvFault fault;
         uint32_t fileId;

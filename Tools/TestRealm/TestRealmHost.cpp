@@ -204,6 +204,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
     }
     auto server = std::make_shared<TestFileSrv>();
     server->SetHelloIds(host->DependFileId(), TEST_REALM_PROGRAM_FILE_ID);
+    // A client idle for minutes in the world keeps its connection.
+    server->SetAnswerKeepAlives(true);
     server->ServeArchive(archive);
     if (!server->Start(options.fileAddr, options.filePort)) {
         ExeFileArchiveRelease(archive);
