@@ -45,6 +45,12 @@ constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
 constexpr uint32_t CLI_STOP = 0x47;
 // The client's item moves within the character's bags.
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
+// A chat line the player sends.
+constexpr uint32_t CLI_CHAT_SEND = 0x64;
+// A timed effect on an agent {agent, skill, value, buff id, seconds as float
+// bits} and an agent's morale {agent, percent}.
+constexpr uint32_t MSG_BUFF_TARGET_ADD_TIMED = 0x41;
+constexpr uint32_t MSG_MORALE = 0x9b;
 
 constexpr uint32_t CLASS_PLAYER_BASE = 0x30000000;
 constexpr uint32_t CLASS_MONSTER_BASE = 0x20000000;
@@ -99,6 +105,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_client = connectData;
     m_inWorld = true;
     m_ticks = 0;
+    m_blessed = false;
     m_wanderStep = 0;
     std::vector<std::vector<uint8_t>> out;
     auto add = [&](const TestGameMsg& m) { out.push_back(m.Bytes()); };
@@ -252,6 +259,24 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         case CLI_ITEM_MOVE:
         case CLI_ITEM_SPLIT:
             return m_merchant.Answer(id, msg);
+        case CLI_CHAT_SEND: {
+            // The outpost's shrine answers the player's first words in the
+            // world with its blessing (the game server echoes the line).
+            if (m_blessed)
+                return {};
+            m_blessed = true;
+            const TestWorldFacts& f = m_facts;
+            LogWrite(LOG_DEBUG, "TestGame: blessing of skill %u for %u s, morale %d", f.blessingSkill,
+                     f.blessingSeconds, int(f.blessingMorale));
+            return {TestGameMsg(MSG_BUFF_TARGET_ADD_TIMED)
+                        .U(f.ownAgent)
+                        .U(f.blessingSkill)
+                        .U(0)
+                        .U(f.blessingBuff)
+                        .F(float(f.blessingSeconds))
+                        .Bytes(),
+                    TestGameMsg(MSG_MORALE).U(f.ownAgent).U(uint32_t(f.blessingMorale)).Bytes()};
+        }
         default:
             if (id >= CLI_PARTY_FIRST && id <= CLI_PARTY_LAST)
                 return m_party.Answer(id, msg);

@@ -23,6 +23,9 @@
 //          seconds after the entry the server's notices arrive: a blurb of a
 //          heading and two lines (0xb8) and a hint of 10 s (0x79); the blurb
 //          is cleared (0xb9) a minute after the entry.
+//   bless  the player's first chat line in the world (0x64) earns the
+//          shrine's blessing: a 30 s effect on the player's agent (0x41)
+//          and morale 110 (0x9b).
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
@@ -86,6 +89,12 @@ struct TestWorldFacts {
     uint32_t hintId = 31;
     uint32_t hintText = 29801;  // a text of the kit
     uint32_t hintSeconds = 20;  // long enough for a walk to picture it on a busy machine
+    // The shrine's blessing on the player's first chat line in the world: a
+    // timed effect of a kit skill and a morale boost.
+    uint32_t blessingSkill = 312;
+    uint32_t blessingBuff = 1;
+    uint32_t blessingSeconds = 30;
+    int32_t blessingMorale = 110;
 };
 
 class TestWorldScript {
@@ -135,4 +144,6 @@ private:
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_clearAt = 0;
+    // Whether this entry's blessing was given.
+    bool m_blessed = false;
 };

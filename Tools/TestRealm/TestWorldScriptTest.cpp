@@ -337,3 +337,27 @@ TEST(TestWorldScript, TheMerchantStandsNearTheSpawnOffersLaterAndAgainOnRequest)
     EXPECT_EQ(world.MerchantGold(), 1040u);
     EXPECT_TRUE(TestWorldScript().Answer(0x4a, sale, kClient).empty()) << "no merchant, no answer";
 }
+
+// The player's first chat line in the world earns the shrine's blessing
+// once per entry: a timed effect on the player's agent and morale 110.
+TEST(TestWorldScript, TheFirstChatLineOfAnEntryEarnsTheBlessing) {
+    TestWorldScript world;
+    const TestWorldFacts& f = world.Facts();
+    std::vector<uint8_t> line(8 + 2 * 138, 0);
+    line[0] = 0x64;
+    EXPECT_TRUE(world.Answer(0x64, line, kClient).empty()) << "not in the world yet";
+    world.Enter(kClient);
+    const auto out = world.Answer(0x64, line, kClient);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(Word(out[0], 0), 0x41u);
+    EXPECT_EQ(Word(out[0], 1), f.ownAgent);
+    EXPECT_EQ(Word(out[0], 2), f.blessingSkill);
+    EXPECT_EQ(Word(out[0], 4), f.blessingBuff);
+    EXPECT_EQ(Float(out[0], 5), float(f.blessingSeconds));
+    EXPECT_EQ(Word(out[1], 0), 0x9bu);
+    EXPECT_EQ(Word(out[1], 1), f.ownAgent);
+    EXPECT_EQ(Word(out[1], 2), 110u);
+    EXPECT_TRUE(world.Answer(0x64, line, kClient).empty()) << "once per entry";
+    world.Enter(kClient);
+    EXPECT_EQ(world.Answer(0x64, line, kClient).size(), 2u) << "again after a new entry";
+}

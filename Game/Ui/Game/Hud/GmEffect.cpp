@@ -140,8 +140,9 @@ void AddCounter(Bar& bar) {
 void AddMorale(Bar& bar) {
     if (!bar.agent)
         return;
-    if (Morale(bar.agent) != CHAR_MORALE_NEUTRAL && !FrameGetChild(bar.frame, GM_EFFECT_CODE_MORALE))
-        CreateIcon(bar, GM_EFFECT_CODE_MORALE, GmEffectMoraleIconProc, bar.agent);
+    if (Morale(bar.agent) != CHAR_MORALE_NEUTRAL && !FrameGetChild(bar.frame, GM_EFFECT_CODE_MORALE) &&
+        CreateIcon(bar, GM_EFFECT_CODE_MORALE, GmEffectMoraleIconProc, bar.agent))
+        LogWrite(LOG_DEBUG, "Effect bar: morale %d shown for agent %u", int(Morale(bar.agent)), bar.agent);
 }
 
 void AddSkill(Bar& bar, const CharBuffTarget& buff) {
@@ -159,8 +160,10 @@ void AddSkill(Bar& bar, const CharBuffTarget& buff) {
     if (!FrameGetChild(bar.frame, code)) {
         SkillIconCreate create{bar.agent, buff.skill};
         const FrameId icon = CreateIcon(bar, code, GmEffectSkillIconProc, reinterpret_cast<uintptr_t>(&create));
-        if (icon)
+        if (icon) {
             FrameSend(icon, GM_EFFECT_ICON_MSG_ADD_BUFF, const_cast<CharBuffTarget*>(&buff), nullptr);
+            LogWrite(LOG_DEBUG, "Effect bar: effect of skill %u shown for agent %u", buff.skill, bar.agent);
+        }
     }
     if (SkillType(buff.skill) != 8)
         NoteSkill(buff.skill);
