@@ -2,8 +2,10 @@
 // of any type, event, length and sides, tournaments of any type, period,
 // round and instance count, parties naming any opponent with any status,
 // the list and detail broadcasts, and clicks, ticks and timers into the
-// observer browser and the tournament window, in any order. No assertion
-// fires; the picker only hands out visible games outside collapsed
+// observer browser and the tournament window, in any order; and score
+// lines, histories, scrolls and series into the score boxes and the score
+// chart, and equipment specs, professions, unlocks, choices and Create into
+// the competitive item window. No assertion fires; the picker only hands out visible games outside collapsed
 // categories; every party is listed at most once and matches pair parties
 // that name each other; the fake tables stay bounded.
 #include "Engine/Controls/CtlFrameList.h"
@@ -23,8 +25,20 @@
 #include "Game/Ui/Game/Observe/ObGameSelect.h"
 #include "Game/Ui/Game/Observe/ObPicker.h"
 #include "Game/Ui/Game/Observe/ObWorldTestUtil.h"
+#include "Game/Char/CharScore.h"
+#include "Game/Mission/MissionTeams.h"
+#include "Game/Ui/Game/GmPosseRoster.h"
+#include "Game/Ui/Game/PvpItem/PvpItemCreate.h"
+#include "Game/Ui/Game/PvpItem/PvpItemList.h"
+#include "Game/Ui/Game/PvpItem/PvpItemTestUtil.h"
+#include "Game/Ui/Game/Score/ScoreBox.h"
+#include "Game/Ui/Game/Score/ScoreChartTop.h"
+#include "Game/Ui/Game/Score/ScoreHistory.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlPage.h"
 
 #include <algorithm>
+#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +63,29 @@ struct Reader {
 };
 
 constexpr size_t kGamesMax = 48, kTournsMax = 24, kPartiesMax = 40;
+constexpr uint32_t kSamplesMax = 5000;
+
+// The score chart's teams and their histories, and the roster of the
+// competitive item window (the player and two heroes).
+std::map<uint32_t, std::vector<uint32_t>> s_teams;
+uint32_t s_sampleCount = 0;
+const ScoreHistoryWorld kScoreWorld = {
+    [](uint32_t* cursor) -> uint32_t {
+        auto it = s_teams.upper_bound(*cursor);
+        if (it == s_teams.end())
+            return 0;
+        *cursor = it->first;
+        return it->first;
+    },
+    [](uint32_t team, uint32_t, std::vector<uint32_t>* out) { *out = s_teams[team]; },
+    []() { return s_sampleCount; },
+};
+const GmPosseRosterWorld kRoster = {
+    []() -> uint32_t { return 1; },
+    []() -> uint32_t { return 1; },
+    []() -> uint32_t { return 1; },
+    [](std::vector<GmRosterHero>* heroes) { *heroes = {{7, 1}, {8, 1}}; },
+};
 
 void Check(bool ok, const char* what) {
     if (!ok) {
@@ -103,8 +140,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FrameSetRect(browser, {0, 0}, {500, 700});
     FrameId window = FrameCreate(0, 0, 2, AutoTournProc, 0, nullptr);
     FrameSetRect(window, {500, 0}, {520, 700});
+    // The score boxes, the chart and the competitive item window.
+    ScoreHistorySetWorld(&kScoreWorld);
+    ScoreBoxSetTimer([](uint32_t id) { return id * 977u; });
+    GmPosseRosterSetWorld(&kRoster);
+    s_teams.clear();
+    s_sampleCount = 0;
+    PvpItemFakeWorld items;
+    items.heroes = {7, 8};
+    items.inventory[7] = 107;
+    items.inventory[8] = 108;
+    for (uint32_t i = 0; i < 24; ++i)
+        items.AddBase(in.Byte() % 47, in.Byte() % 12, in.Byte() % 4, 0xFFFFFFFF);
+    for (uint32_t i = 0; i < 24; ++i)
+        items.AddUnlock(in.Byte() % 47, PVP_ITEM_UPGRADE_MASKS[in.Byte() % 3], in.Byte(), in.Byte() % 2,
+                        in.Byte() % 12, in.Byte() % 4);
+    const FrameId boxes = FrameCreate(0, 0, 3, ScoreBoxPanelProc, 0, nullptr);
+    FrameSetRect(boxes, {0, 500}, {466, 208});
+    const FrameId chart = FrameCreate(0, 0, 4, ScoreChart, 0, nullptr);
+    FrameSetRect(chart, {300, 300}, {520, 320});
+    const FrameId itemsWindow = FrameCreate(0, 0, 5, PvpItemCreate, 0, nullptr);
+    FrameSetRect(itemsWindow, {200, 0}, {700, 520});
     for (unsigned steps = 0; in.at < in.end && steps < 96; ++steps) {
-        const uint8_t op = in.Byte() % 14;
+        const uint8_t op = in.Byte() % 20;
         if (op == 0 && games.games.size() < kGamesMax) {
             MissionObserveRecord& g = ObTestWorldAddGame(in.Word(), in.Word(), int32_t(int8_t(in.Byte())),
                                                          in.Word(), in.Byte() % 3);
@@ -227,6 +285,78 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     CheckRows(it->second, AtnPlaceRows(it->second, category, false));
                 }
             }
+        } else if (op == 14) {
+            const MissionScoreData line = {in.Word(), in.Word(), nullptr, in.Word(), nullptr, in.Word(), in.Word(),
+                                           in.Word()};
+            MissionMsgScore msg{in.Word() % 300, &line};
+            FrameBroadcast(MISSION_MSG_SCORE_SET, &msg, nullptr);
+        } else if (op == 15) {
+            MissionMsgId msg{in.Word() % 300};
+            FrameBroadcast(MISSION_MSG_SCORE_REMOVED, &msg, nullptr);
+        } else if (op == 16) {
+            s_teams.clear();
+            const uint32_t teams = in.Byte() % 5, n = std::min(in.Word(), kSamplesMax);
+            for (uint32_t t = 0; t < teams; ++t)
+                for (uint32_t i = 0; i < n; ++i)
+                    s_teams[1 + t].push_back(in.Word());
+            s_sampleCount = (in.Byte() & 1) ? n : in.Word();
+            FrameBroadcast((in.Byte() & 1) ? CHAR_MSG_SCORE_RESET : CHAR_MSG_SCORE_SLICE, nullptr, nullptr);
+        } else if (op == 17) {
+            const ScoreHistoryShowSeries show = {in.Word(), in.Byte() & 1u};
+            FrameSend(chart, SCORE_CHART_MSG_SHOW_SERIES, const_cast<ScoreHistoryShowSeries*>(&show), nullptr);
+            FrameSend(FrameGetChild(chart, SCORE_CHART_CODE_HISTORY), SCORE_HISTORY_MSG_SCROLL,
+                      reinterpret_cast<void*>(uintptr_t(in.Word())), nullptr);
+            FrameNotify(FrameGetChild(chart, SCORE_CHART_CODE_SCROLL), 7 + in.Byte() % 6, in.Word(), nullptr);
+        } else if (op == 18) {
+            ItemEquipSpec spec{};
+            spec.count = in.Word();
+            for (ItemEquipSpecEntry& e : spec.entries)
+                e = {in.Word(), in.Word(), in.Word(), {in.Word(), in.Word(), in.Word()}, in.Word()};
+            items.specs[(in.Byte() & 1) ? 100u : 107u] = spec;
+            items.profession[1 + (in.Byte() % 3 ? 0 : 6 + in.Byte() % 2)] = in.Word();
+            items.Unlock(in.Word() % 420);
+            const uint32_t item = 50 + in.Byte() % 4;
+            items.equipped[{(in.Byte() & 1) ? 100u : 107u, in.Byte() % 9u}] = item;
+            items.itemType[item] = in.Word();
+            items.itemFlags[item] = (in.Byte() & 1) ? PVP_ITEM_FLAGS_MADE : in.Word();
+            FrameBroadcast((in.Byte() & 1) ? UI_MSG_ITEM_EQUIP_SPEC_READY : UI_MSG_ACCOUNT_UNLOCKS_LOADED, nullptr,
+                           nullptr);
+        } else if (op == 19 && FrameIsValid(itemsWindow)) {
+            const FrameId pages = FrameGetChild(itemsWindow, PVP_ITEM_CODE_PAGES);
+            switch (in.Byte() % 4) {
+                case 0:
+                    GmPosseRosterSelect(FrameGetChild(itemsWindow, PVP_ITEM_CODE_ROSTER), 1 + in.Byte() % 9);
+                    break;
+                case 1:
+                    if (pages) {
+                        const uint32_t kind = in.Byte() % PVP_ITEM_KINDS;
+                        CtlPageSelect(pages, int32_t(kind));
+                        FrameNotify(pages, CTL_PAGE_NOTIFY_SELECT, kind, nullptr);
+                    }
+                    break;
+                case 2:
+                    if (pages) {
+                        const FrameId tab = CtlPageGetPageFrame(pages, CtlPageGetCurrent(pages));
+                        if (const FrameId list = FrameGetChild(tab, 3 + in.Byte() % 4)) {
+                            const uint32_t code = in.Byte() % 40;
+                            FrameSend(list, PVP_ITEM_LIST_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(code)), nullptr);
+                            FrameNotify(list, FRAME_NOTIFY_EX, code, nullptr);
+                        }
+                    }
+                    break;
+                default:
+                    if (const FrameId equip = FrameGetChild(itemsWindow, PVP_ITEM_CODE_EQUIP))
+                        CtlBtnSetChecked(equip, in.Byte() & 1);
+                    if (const FrameId create = FrameGetChild(itemsWindow, PVP_ITEM_CODE_CREATE))
+                        FrameNotify(create, CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+                    if (const FrameId question = FrameGetChild(itemsWindow, PVP_ITEM_CODE_QUESTION))
+                        FrameNotify(question, (in.Byte() & 1) ? 11 : 8, 0, nullptr);
+                    break;
+            }
+            for (const PvpItemRequest& r : items.itemRequests)
+                Check(r.base < ITEM_PVP_ITEM_COUNT && r.upgrades.size() <= 3 &&
+                          (r.slot <= 6 || r.slot == PVP_ITEM_SLOT_NONE) && (r.equip == 0 || r.equip == 255),
+                      "a competitive item request out of its ranges");
         }
         // Re-made when a step closed them.
         if (!FrameIsValid(browser)) {
@@ -241,6 +371,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FrameRootDestroy();
     FrameReleaseDeadIds();
+    ScoreHistorySetWorld(nullptr);
+    ScoreBoxSetTimer(nullptr);
+    GmPosseRosterSetWorld(nullptr);
     TextRecycleBuffers();
     AtnContextDestroy();
     AtnTestWorldRemove();
