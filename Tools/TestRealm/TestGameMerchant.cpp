@@ -12,9 +12,12 @@
 namespace {
 
 // The service numbers the merchant offers.
-constexpr uint32_t SERVICE_ACCOUNT_NAME = 0, SERVICE_BUY = 1, SERVICE_CUSTOMIZE = 4, SERVICE_SELL = 11;
-// Refusal reasons: the gold does not cover it; anything else.
-constexpr uint32_t REFUSE_GOLD = 3, REFUSE_OTHER = 0;
+constexpr uint32_t SERVICE_ACCOUNT_NAME = 0, SERVICE_BUY = 1, SERVICE_CUSTOMIZE = 4, SERVICE_SELL = 11,
+                   SERVICE_TRADE_BUY = 12;
+// Refusal reasons: the gold does not cover it; the trader does not hold the
+// item; anything else.
+constexpr uint32_t REFUSE_GOLD = 3, REFUSE_TRADER_LACKS = 10, REFUSE_OTHER = 0;
+constexpr uint32_t TYPE_MATERIAL = 11, FLAG_TRADER_MATERIAL = 0x20, TEXT_MATERIAL = 7505;
 constexpr uint32_t ITEMS_MAX = 16;
 constexpr uint32_t FLAG_STACKABLE = 0x80000, FLAG_ASK_FIRST = 0x10, FLAG_CUSTOMIZABLE = 0x2000000;
 constexpr uint32_t STACK_MAX = 250;
@@ -96,6 +99,15 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory(bool withSword) {
                              .value = i < f.wareValues.size() ? f.wareValues[i] : 1,
                              .nameText = stackable ? 13u : 16u}));
     }
+    // The trader's wares: stacks of materials.
+    if (f.trader)
+        for (size_t i = 0; i < f.traderWares.size(); ++i)
+            add(TestItemMsgFull({.item = f.traderWares[i],
+                                 .type = TYPE_MATERIAL,
+                                 .flags = FLAG_TRADER_MATERIAL | FLAG_STACKABLE,
+                                 .value = i < f.traderValues.size() ? f.traderValues[i] : 1,
+                                 .quantity = f.tradeUnit,
+                                 .nameText = TEXT_MATERIAL}));
     // The account's name record, without a name yet.
     add(TestGameMsg(0x30).S(u"", 32).U(0).U(0).U(0).U(0).U(0).U(0));
     return s;
@@ -114,7 +126,69 @@ std::vector<std::vector<uint8_t>> TestMerchant::Offers() const {
     s.push_back(TestGameMsg(0xc2).U(SERVICE_SELL).U(0).Bytes());
     s.push_back(TestGameMsg(0xc2).U(SERVICE_CUSTOMIZE).U(f.customizePrice).Bytes());
     s.push_back(TestGameMsg(0xc2).U(SERVICE_ACCOUNT_NAME).U(0).Bytes());
+    if (f.trader) {
+        // The trader's buy page, then its stock with the unit prices.
+        s.push_back(TestGameMsg(0xcc).U(SERVICE_TRADE_BUY).U(f.traderKind).U(f.tradeUnit).U(0).Bytes());
+        std::vector<uint32_t> prices;
+        for (uint32_t ware : f.traderWares)
+            prices.push_back(TraderPrice(ware));
+        s.push_back(TestGameMsg(0x83).Words(f.traderWares, ITEMS_MAX).Bytes());
+        s.push_back(TestGameMsg(0xf8).Words(prices, ITEMS_MAX).Bytes());
+        s.push_back(TestGameMsg(0x85).U(SERVICE_TRADE_BUY).Bytes());
+    }
     return s;
+}
+
+uint32_t TestMerchant::TraderPrice(uint32_t item) const {
+    const TestMerchantFacts& f = m_facts;
+    for (size_t i = 0; i < f.traderWares.size(); ++i)
+        if (f.traderWares[i] == item)
+            return (i < f.traderValues.size() ? f.traderValues[i] : 1) * f.tradeUnit * 2;
+    return 0;
+}
+
+// 0x4c {id, service, price check, value, given {count, items[16]}, value,
+// received {count, items[16]}}: a quote for buying one unit of a ware.
+std::vector<std::vector<uint8_t>> TestMerchant::Quote(const std::vector<uint8_t>& msg) const {
+    constexpr size_t bytes = 4 * (5 + ITEMS_MAX + 2 + ITEMS_MAX);
+    if (!m_facts.trader || msg.size() < bytes || Word(msg, 4) != SERVICE_TRADE_BUY || Word(msg, 8))
+        return {};
+    const uint32_t received = Word(msg, 4 * (5 + ITEMS_MAX + 1));
+    const uint32_t item = received ? Word(msg, 4 * (5 + ITEMS_MAX + 2)) : 0;
+    const uint32_t price = TraderPrice(item);
+    if (!price)
+        return {Refuse(SERVICE_TRADE_BUY, REFUSE_TRADER_LACKS)};
+    return {TestGameMsg(0xf6).U(item).U(price).Bytes()};
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::TradeBuy(const Request& r) {
+    const TestMerchantFacts& f = m_facts;
+    if (!f.trader || !r.firstItems.empty() || r.secondItems.size() != 1)
+        return {Refuse(SERVICE_TRADE_BUY, REFUSE_OTHER)};
+    const uint32_t ware = r.secondItems[0], price = TraderPrice(ware);
+    if (!price)
+        return {Refuse(SERVICE_TRADE_BUY, REFUSE_TRADER_LACKS)};
+    // The client pays the quoted price; the trader checks it again.
+    if (price != r.firstValue)
+        return {Refuse(SERVICE_TRADE_BUY, REFUSE_OTHER)};
+    uint32_t slot = 0;
+    if (price > m_gold || !FreeSlot(&slot))
+        return {Refuse(SERVICE_TRADE_BUY, price > m_gold ? REFUSE_GOLD : REFUSE_OTHER)};
+    m_gold -= price;
+    const uint32_t item = m_nextItem++;
+    const uint32_t flags = FLAG_TRADER_MATERIAL | FLAG_STACKABLE;
+    m_held[item] = {price / f.tradeUnit / 2, f.tradeUnit, flags, slot, TYPE_MATERIAL, TEXT_MATERIAL};
+    LogWrite(LOG_DEBUG, "TestGame: the trader sold %u of item %u for %u gold; %u left", f.tradeUnit, ware, price,
+             m_gold);
+    return {TestGameMsg(0x14e).U(f.inventory).U(price).Bytes(),
+            TestItemMsgFull({.item = item,
+                             .type = TYPE_MATERIAL,
+                             .flags = flags,
+                             .value = price / f.tradeUnit / 2,
+                             .quantity = f.tradeUnit,
+                             .nameText = TEXT_MATERIAL})
+                .Bytes(),
+            TestItemMsgPut(f.inventory, item, f.backpack, slot).Bytes(), Done(SERVICE_TRADE_BUY)};
 }
 
 // 0x4a {id, kind, first {value, count, items[16]}, second {value, count,
@@ -324,6 +398,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
     if (id == 0x75)
         return msg.size() >= 20 ? Move(Word(msg, 4), Word(msg, 8), Word(msg, 12), Word(msg, 16))
                                 : std::vector<std::vector<uint8_t>>{};
+    if (id == 0x4c)
+        return Quote(msg);
     if (id != 0x4a && id != 0x4d)
         return {};
     Request r;
@@ -335,6 +411,7 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
         case SERVICE_BUY: return Buy(r);
         case SERVICE_SELL: return Sell(r);
         case SERVICE_CUSTOMIZE: return Customize(r);
+        case SERVICE_TRADE_BUY: return TradeBuy(r);
         default: return {Refuse(r.kind, REFUSE_OTHER)};
     }
 }

@@ -58,6 +58,16 @@ struct TestMerchantFacts {
     uint32_t arrows = 412;  // a stack of 250
     uint32_t ring = 413;    // a shield a customizer binds
     uint32_t firstNewItem = 500;  // ids of what the character buys
+    // With trader (realm option -services) the merchant also trades as a
+    // trader of materials (kind 11) by units of ten: it quotes a price for
+    // one unit of a ware (0x4c answered by 0xf6; a ware it does not hold
+    // refused with reason 10) and sells that unit at the quoted price
+    // (0x4a of service 12).
+    bool trader = false;
+    uint32_t traderKind = 11;
+    uint32_t tradeUnit = 10;
+    std::vector<uint32_t> traderWares = {430, 431};
+    std::vector<uint32_t> traderValues = {4, 15};
 };
 
 class TestMerchant {
@@ -72,8 +82,8 @@ public:
     std::vector<std::vector<uint8_t>> Inventory(bool withSword = true);
     // The dialogue agent and the four offers, the first of them new.
     std::vector<std::vector<uint8_t>> Offers() const;
-    // The answers to one client message: 0x4a, 0x4d, 0x4e, 0x72 and 0x75;
-    // none for others.
+    // The answers to one client message: 0x4a, 0x4c (with trader), 0x4d,
+    // 0x4e, 0x72 and 0x75; none for others.
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
 private:
@@ -96,6 +106,10 @@ private:
     std::vector<std::vector<uint8_t>> Buy(const Request& r);
     std::vector<std::vector<uint8_t>> Sell(const Request& r);
     std::vector<std::vector<uint8_t>> Customize(const Request& r);
+    std::vector<std::vector<uint8_t>> Quote(const std::vector<uint8_t>& msg) const;
+    std::vector<std::vector<uint8_t>> TradeBuy(const Request& r);
+    // The trader's price of one unit of a ware; 0 for what it does not hold.
+    uint32_t TraderPrice(uint32_t item) const;
     std::vector<std::vector<uint8_t>> Move(uint32_t item, uint32_t quantity, uint32_t bagId, uint32_t slot);
     bool FreeSlot(uint32_t* slot) const;
     // The item in a backpack slot (0: none).

@@ -55,6 +55,21 @@ std::vector<uint8_t> ItemRequest(uint32_t kind, const Side& first, const Side& s
     return out;
 }
 
+// A trader's quote request as the client packs it: {id, service, price
+// check, 0, given {count, items[16]}, 0, received {count, items[16]}}.
+std::vector<uint8_t> QuoteRequest(uint32_t service, uint32_t priceCheck, std::vector<uint32_t> received) {
+    std::vector<uint32_t> words = {0x4c, service, priceCheck, 0, 0};
+    words.resize(5 + 16, 0);
+    words.push_back(0);
+    words.push_back(uint32_t(received.size()));
+    for (unsigned i = 0; i < 16; ++i)
+        words.push_back(i < received.size() ? received[i] : 0);
+    std::vector<uint8_t> out(4 * words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        BytePutLe32(out.data() + 4 * i, words[i]);
+    return out;
+}
+
 TEST(TestGameMerchant, TheInventoryComesFirstThenTheAgentAndFourOffers) {
     TestMerchant merchant;
     const TestMerchantFacts& f = merchant.Facts();
@@ -205,6 +220,48 @@ TEST(TestGameMerchant, MovesInTheBackpackGoToAFreeSlotOrSwapAndSplitsMakeANewSta
           Words({0x75, f.arrows, 10, f.backpack, 2}), Words({0x75, f.arrows, 201, f.backpack, 7}),
           Words({0x75, f.arrows, 10})})
         EXPECT_TRUE(merchant.Answer(Id(request), request).empty());
+}
+
+TEST(TestGameMerchant, AsATraderItQuotesAUnitThenSellsItAtTheQuote) {
+    TestMerchantFacts facts;
+    facts.trader = true;
+    TestMerchant merchant(facts);
+    const auto inventory = merchant.Inventory();
+    unsigned wares = 0;
+    for (const auto& m : inventory)
+        for (uint32_t ware : facts.traderWares)
+            wares += Id(m) == 0x160 && Word(m, 1) == ware;
+    EXPECT_EQ(wares, facts.traderWares.size()) << "the client knows the wares";
+
+    // The buy page of a trader of materials by tens, then its stock.
+    const auto offers = merchant.Offers();
+    ASSERT_EQ(Ids(offers), (std::vector<uint32_t>{0xc3, 0x83, 0xc9, 0xc2, 0xc2, 0xc2, 0xcc, 0x83, 0xf8, 0x85}));
+    EXPECT_EQ((std::vector<uint32_t>{Word(offers[6], 1), Word(offers[6], 2), Word(offers[6], 3)}),
+              (std::vector<uint32_t>{12, 11, 10}));
+    EXPECT_EQ(Word(offers[7], 1), 2u) << "two wares";
+    EXPECT_EQ(Word(offers[8], 2), 80u) << "value 4, ten a unit, twice over";
+    EXPECT_EQ(Word(offers[9], 1), 12u);
+
+    const uint32_t ware = facts.traderWares[0];
+    auto out = merchant.Answer(0x4c, QuoteRequest(12, 0, {ware}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xf6}));
+    EXPECT_EQ((std::vector<uint32_t>{Word(out[0], 1), Word(out[0], 2)}), (std::vector<uint32_t>{ware, 80}));
+    out = merchant.Answer(0x4c, QuoteRequest(12, 0, {999}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xc5}));
+    EXPECT_EQ(Word(out[0], 2), 10u) << "the trader does not hold it";
+    EXPECT_TRUE(merchant.Answer(0x4c, QuoteRequest(13, 1, {})).empty()) << "price checks of the sell side";
+
+    out = merchant.Answer(0x4a, ItemRequest(12, {70, {}, {}}, {0, {ware}, {}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0xc5})) << "not the quoted price";
+    out = merchant.Answer(0x4a, ItemRequest(12, {80, {}, {}}, {0, {ware}, {}}));
+    ASSERT_EQ(Ids(out), (std::vector<uint32_t>{0x14e, 0x160, 0x13d, 0xcb}));
+    EXPECT_EQ(merchant.Gold(), 920u);
+    EXPECT_EQ(Word(out[3], 1), 12u);
+
+    TestMerchant plain;
+    plain.Inventory();
+    EXPECT_EQ(plain.Offers().size(), 6u) << "no trader without the option";
+    EXPECT_TRUE(plain.Answer(0x4c, QuoteRequest(12, 0, {ware})).empty());
 }
 
 }  // namespace

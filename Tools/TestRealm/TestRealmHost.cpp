@@ -226,6 +226,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;
             facts.merchant = options.merchant;
+            facts.trader = options.services;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;

@@ -36,6 +36,7 @@ enum : uint32_t {
     OPTION_SLOTS_FULL,
     OPTION_WORLD_SCENE,
     OPTION_MERCHANT,
+    OPTION_SERVICES,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_PORTAL_OTP,
@@ -68,6 +69,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"slotsfull", OPTION_SLOTS_FULL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"services", OPTION_SERVICES},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
@@ -113,6 +115,8 @@ const char s_usage[] =
     "  -merchant          the outpost's world script with a merchant near the spawn point who\n"
     "                     offers buying, selling, customizing and the account's name a second\n"
     "                     after the character enters (SIGUSR2: he offers again)\n"
+    "  -services          the merchant also trades as a trader of materials by tens: he quotes\n"
+    "                     a unit's price and sells it at the quote (implies -merchant)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -226,7 +230,8 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->portalError = CmdGetValue(parser, OPTION_PORTAL_ERROR) != 0;
     options->relogin = CmdGetValue(parser, OPTION_RELOGIN) != 0;
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
-    options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0;
+    options->services = CmdGetValue(parser, OPTION_SERVICES) != 0;
+    options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0 || options->services;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene;

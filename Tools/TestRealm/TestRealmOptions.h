@@ -31,6 +31,8 @@
 //   -merchant         the world script with its merchant (TestGameMerchant.h),
 //                     who offers his services once the character entered;
 //                     SIGUSR2 makes him offer again
+//   -services         the merchant also trades as a trader of materials by
+//                     tens: quotes, then sells at the quote (implies merchant)
 //   -envfade TAG:TO   the world script fades the environment tagged TAG into
 //                     the one tagged TO a second after the character entered
 //   -noticescene      the world script sends its notices (a blurb and a hint)
@@ -79,6 +81,7 @@ struct TestRealmOptions {
     bool slotsFull = false;      // the creation map finds no character slot free
     bool worldScene = false;     // Play leads into the outpost's world script
     bool merchant = false;       // the world script's merchant (implies worldScene)
+    bool services = false;       // the merchant also trades (implies merchant)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)

@@ -108,12 +108,13 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
 TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
-        bool world, merchant;
+        bool world, merchant, services = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
                           {u"-slotsfull -worldscene", true, false},
                           {u"-merchant", true, true},
+                          {u"-services", true, true, true},
                           {u"-noticescene", true, false}};
     for (const Case& c : cases) {
         TestRealmOptions options;
@@ -121,6 +122,7 @@ TEST(TestRealmOptions, WorldScene) {
         ASSERT_TRUE(TestRealmParseOptions(c.text, &options, reason, sizeof(reason))) << reason;
         EXPECT_EQ(options.worldScene, c.world);
         EXPECT_EQ(options.merchant, c.merchant);
+        EXPECT_EQ(options.services, c.services);
     }
 }
 

@@ -147,8 +147,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     const auto party = m_party.Enter();
     out.insert(out.end(), party.begin(), party.end());
     if (f.merchant) {
+        TestMerchantFacts merchantFacts = m_merchant.Facts();
+        merchantFacts.trader = f.trader;
+        m_merchant = TestMerchant(merchantFacts);
         const TestMerchantFacts& m = m_merchant.Facts();
-        m_merchant = TestMerchant(m);
         add(TestGameMsg(MSG_CLASS_SET)
                 .U(m.classId)
                 .U(MODEL_FIGURE)

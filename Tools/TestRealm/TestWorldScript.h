@@ -34,7 +34,9 @@
 //          character's inventory arrives with the entry, the merchant
 //          offers his services a second after it (and again on OfferAgain,
 //          the realm's SIGUSR2), and the character's item and account name
-//          requests go to him (TestGameMerchant.h).
+//          requests go to him (TestGameMerchant.h). With trader (realm
+//          option -services) he also trades materials by tens: his quotes
+//          (0x4c) and trades go to him too.
 //
 // Messages are structs in their decoded form (u32 id, then every field as
 // the row gives it). Thread-safe: the game server's client threads and its
@@ -76,6 +78,8 @@ struct TestWorldFacts {
     // The merchant, and the ticks from the entry to his offers.
     bool merchant = false;
     unsigned offerTicks = 10;
+    // The merchant also trades as a trader (realm option -services).
+    bool trader = false;
     // An environment fade (server message 0x18e) at that tick after the
     // entry: the tagged environment `envFadeFrom` takes `envFadeTo`'s.
     bool envFade = false;
