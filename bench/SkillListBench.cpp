@@ -1,0 +1,168 @@
+// 1,500 skills filled into a skill list (grouped by the sort preference,
+// each entry under its group's header) and regrouped through the eight
+// groupings, beside the same 1,500 items filled into a plain frame list
+// sorted by name and sorted again eight times. The skills are synthetic,
+// spread over every grouping's keys; their names are their ids' order.
+#include "BenchRatio.h"
+
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameObj.h"
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
+#include "Engine/Text/Text.h"
+#include "Game/Const/ConstSkill.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Ui/Game/Controls/GmCtlSkList.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/GmSkHelpers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSkills = 1500;
+constexpr uint32_t kGroupings = 8;
+
+std::vector<ConstSkillData> s_table;
+uint32_t s_sort = 0;
+
+void MakeTable() {
+    s_table.assign(kSkills + 1, ConstSkillData{});
+    for (uint32_t id = 1; id <= kSkills; ++id) {
+        ConstSkillData& s = s_table[id];
+        s.id = id;
+        s.campaign = id % 6;
+        s.type = id % 30;
+        s.flags = id % 7 == 0 ? uint32_t(SKILLFLAG_ELITE) : 0u;
+        s.profession = uint8_t(id % 11);
+        s.attribute = id % 4 == 0 ? uint8_t(ATTRIB_NONE) : uint8_t(id % 45);
+        s.title = uint8_t(GM_SK_TITLE_NONE);
+        s.energyCode = uint8_t(id % 3 == 0 ? 0 : id % 12);
+        s.adrenaline = uint16_t(id % 5 == 0 ? (id % 10) * 25 : 0);
+        s.activation = float(id % 8) * 0.25f;
+        s.recharge = id % 40;
+        s.nameTextId = 888;
+    }
+}
+
+void Install() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    FrameInputInstall();
+    FrameDrawRegister();
+    FrameTextInstall();
+    MakeTable();
+    static GmSkWorld world = GmSkWorldDefault();
+    world.skillData = [](uint32_t skill) -> const ConstSkillData* {
+        return skill && skill < s_table.size() ? &s_table[skill] : nullptr;
+    };
+    world.prefValue = [](uint32_t pref) -> uint32_t {
+        return pref == PREF_VALUE_SKILL_LIST_SORT_METHOD ? s_sort
+               : pref == PREF_VALUE_SKILL_LIST_VIEW_MODE ? 2
+                                                         : 0;
+    };
+    world.prefFlag = [](uint32_t) { return false; };
+    world.currentMission = []() -> uint32_t { return MAP_ID_NONE; };
+    world.controlledAgent = []() -> uint32_t { return 0; };
+    world.titleEnumNext = [](uint32_t*, uint32_t*) { return false; };
+    GmSkWorldSet(&world);
+}
+
+std::vector<uint32_t> Order() {
+    std::vector<uint32_t> ids(kSkills);
+    for (uint32_t i = 0; i < kSkills; ++i)
+        ids[i] = i + 1;
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(4242));
+    return ids;
+}
+
+void SkillListFillAndRegroup(benchmark::State& state) {
+    Install();
+    const std::vector<uint32_t> ids = Order();
+    FrameRootCreate();
+    FrameApplyScreenSize(1280, 720, 1);
+    for (auto _ : state) {
+        s_sort = 0;
+        const FrameId list = FrameCreate(0, 0, 1, GmCtlSkListProc, 0, nullptr);
+        FrameSetRect(list, {0, 0}, {400, 600});
+        for (uint32_t id : ids) {
+            const GmCtlSkListEntryRec entry = {id, 0};
+            FrameSend(list, GM_CTL_SKILL_LIST_MSG_ADD_ENTRY, const_cast<GmCtlSkListEntryRec*>(&entry),
+                      nullptr);
+        }
+        for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping) {
+            s_sort = grouping % kGroupings;
+            uint32_t msg[2] = {PREF_VALUE_SKILL_LIST_SORT_METHOD, s_sort};
+            FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, msg, nullptr);
+        }
+        state.PauseTiming();
+        FrameDestroy(list);
+        FrameReleaseDeadIds();
+        TextRecycleBuffers();
+        state.ResumeTiming();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    SkillListContextClear();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
+}
+
+uint32_t s_nextKey;
+
+int32_t ItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId == FRAME_MSG_CREATE)
+        FrameSetUserData(hdr.frameId, s_nextKey);
+    return FrameCallBase(hdr, data, out);
+}
+uint32_t ByName(FrameId a, FrameId b) {
+    return FrameGetUserData(a) > FrameGetUserData(b) ? 1 : 0;
+}
+uint32_t ByNameDescending(FrameId a, FrameId b) {
+    return FrameGetUserData(a) < FrameGetUserData(b) ? 1 : 0;
+}
+
+void FrameListFillAndSort(benchmark::State& state) {
+    Install();
+    const std::vector<uint32_t> ids = Order();
+    FrameRootCreate();
+    FrameApplyScreenSize(1280, 720, 1);
+    for (auto _ : state) {
+        const FrameId list = FrameCreate(0, 0, 1, CtlFrameListProc, 0, nullptr);
+        FrameSetRect(list, {0, 0}, {400, 600});
+        CtlFrameListSetSortFunc(list, ByName);
+        for (uint32_t id : ids) {
+            s_nextKey = id;
+            CtlFrameListAddItem(list, 0, id, ItemProc, 0);
+        }
+        for (uint32_t grouping = 1; grouping <= kGroupings; ++grouping)
+            CtlFrameListSetSortFunc(list, grouping % 2 ? ByNameDescending : ByName);
+        state.PauseTiming();
+        FrameDestroy(list);
+        FrameReleaseDeadIds();
+        state.ResumeTiming();
+    }
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSkills);
+}
+
+BENCHMARK(SkillListFillAndRegroup)->Name("skills_1500/skill_list_regroup")->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameListFillAndSort)->Name("skills_1500/frame_list_sort")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    BenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintSpeedRatio("skills_1500/skill_list_regroup", "skills_1500/frame_list_sort");
+    return 0;
+}
