@@ -239,9 +239,11 @@ unsigned GmSkGetRank(uint32_t skillId, uint32_t agentId) {
             return 0;
         return unsigned(rank);
     }
-    if (w.isHero(agentId))
+    // Titles are the player's: a hero, or an agent that is neither (a hero
+    // that just left the party, whose list or card is still shown), has no
+    // rank in one.
+    if (w.isHero(agentId) || w.controlledAgent() != agentId)
         return 0;
-    ASSERT(w.controlledAgent() == agentId);
     uint32_t cursor = 0;
     uint32_t title = 0;
     bool found = false;

@@ -315,7 +315,10 @@ TEST_F(GmSkHelpersTest, RanksComeFromAttributesOrThePlayersTitle) {
     m_fake.titleRecord.tierDivisor = 6;
     m_fake.titles = {5};
     EXPECT_EQ(GmSkGetRank(42, 100), 0u) << "a title the player lacks";
-    EXPECT_DEATH(GmSkGetRank(42, 300), "CharCliAgentGetControlled|controlledAgent");
+    // Titles are the player's; an agent that is neither the character nor
+    // a hero (a hero that just left the party) has none.
+    m_fake.titles = {5, 21};
+    EXPECT_EQ(GmSkGetRank(42, 300), 0u) << "a stranger";
     EXPECT_DEATH(GmSkGetRank(0, 100), "skillId");
 }
 
