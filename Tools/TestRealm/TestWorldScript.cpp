@@ -106,6 +106,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_inWorld = true;
     m_ticks = 0;
     m_blessed = false;
+    m_shrineSpoke = false;
     m_wanderStep = 0;
     std::vector<std::vector<uint8_t>> out;
     auto add = [&](const TestGameMsg& m) { out.push_back(m.Bytes()); };
@@ -263,11 +264,18 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             return m_merchant.Answer(id, msg);
         case CLI_CHAT_SEND: {
             // The outpost's shrine answers the player's first words in the
-            // world with its blessing (the game server echoes the line).
-            if (m_blessed)
-                return {};
-            m_blessed = true;
+            // world with its blessing and the second with the outpost's
+            // notices at the next tick (the game server echoes the line).
             const TestWorldFacts& f = m_facts;
+            if (m_blessed) {
+                if (!m_shrineSpoke) {
+                    m_shrineSpoke = true;
+                    m_noticesAt = m_ticks + 1;
+                    m_clearAt = std::max(m_clearAt, m_ticks + f.noticeClearTicks);
+                }
+                return {};
+            }
+            m_blessed = true;
             LogWrite(LOG_DEBUG, "TestGame: blessing of skill %u for %u s, morale %d", f.blessingSkill,
                      f.blessingSeconds, int(f.blessingMorale));
             return {TestGameMsg(MSG_BUFF_TARGET_ADD_TIMED)

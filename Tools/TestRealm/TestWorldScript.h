@@ -25,7 +25,8 @@
 //          is cleared (0xb9) a minute after the entry.
 //   bless  the player's first chat line in the world (0x64) earns the
 //          shrine's blessing: a 30 s effect on the player's agent (0x41)
-//          and morale 110 (0x9b).
+//          and morale 110 (0x9b); the second brings the notices below at
+//          the next tick, without the notice scene too.
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
@@ -148,6 +149,8 @@ private:
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_clearAt = 0;
-    // Whether this entry's blessing was given.
+    // Whether this entry's blessing was given, and the notices that follow
+    // the player's second line.
     bool m_blessed = false;
+    bool m_shrineSpoke = false;
 };

@@ -339,7 +339,8 @@ TEST(TestWorldScript, TheMerchantStandsNearTheSpawnOffersLaterAndAgainOnRequest)
 }
 
 // The player's first chat line in the world earns the shrine's blessing
-// once per entry: a timed effect on the player's agent and morale 110.
+// once per entry: a timed effect on the player's agent and morale 110; the
+// second brings the outpost's notices.
 TEST(TestWorldScript, TheFirstChatLineOfAnEntryEarnsTheBlessing) {
     TestWorldScript world;
     const TestWorldFacts& f = world.Facts();
@@ -357,7 +358,16 @@ TEST(TestWorldScript, TheFirstChatLineOfAnEntryEarnsTheBlessing) {
     EXPECT_EQ(Word(out[1], 0), 0x9bu);
     EXPECT_EQ(Word(out[1], 1), f.ownAgent);
     EXPECT_EQ(Word(out[1], 2), 110u);
-    EXPECT_TRUE(world.Answer(0x64, line, kClient).empty()) << "once per entry";
+    // The second line brings the outpost's notices at the next tick, once.
+    EXPECT_TRUE(world.Answer(0x64, line, kClient).empty()) << "the blessing comes once per entry";
+    std::map<uint32_t, int> sent;
+    for (const auto& m : world.Tick(kClient))
+        ++sent[Word(m, 0)];
+    EXPECT_EQ(sent[0xb8], 3) << "the blurb's heading and two lines";
+    EXPECT_EQ(sent[0x79], 1) << "the hint";
+    world.Answer(0x64, line, kClient);
+    for (const auto& m : world.Tick(kClient))
+        EXPECT_NE(Word(m, 0), 0xb8u) << "the notices come once";
     world.Enter(kClient);
     EXPECT_EQ(world.Answer(0x64, line, kClient).size(), 2u) << "again after a new entry";
 }
