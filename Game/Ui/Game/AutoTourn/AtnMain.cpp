@@ -126,12 +126,17 @@ public:
                 case ATN_VIEW_NOTIFY_INSTANCE:
                     Show(m_tournId, uint32_t(rec->param));
                     break;
-                case ATN_VIEW_NOTIFY_FILTER:
+                case ATN_VIEW_NOTIFY_FILTER: {
+                    const FrameId self = m_frameId;
                     FrameSend(Parties(), ATN_VIEW_MSG_FILTER, V(uint32_t(rec->param)), nullptr);
-                    if (m_mode == kModeParties)
+                    if (FrameIsValid(self) && m_mode == kModeParties)
                         FrameSend(Parties(), ATN_VIEW_MSG_REFRESH, nullptr, nullptr);
-                    RestartTimer();
+                    // Refreshing may have found the tournament gone and closed
+                    // the window, and this instance with it.
+                    if (FrameIsValid(self))
+                        RestartTimer();
                     break;
+                }
                 default:
                     break;
             }

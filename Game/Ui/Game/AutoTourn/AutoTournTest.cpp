@@ -202,6 +202,19 @@ TEST_F(AutoTournTest, AVanishedTournamentSendsTheViewBackOrClosesTheWindow) {
     EXPECT_FALSE(FrameIsValid(m_window));
 }
 
+// A change of the pairing filter refreshes the parties; a tournament gone
+// meanwhile closes the window there, which must not touch it afterwards.
+TEST_F(AutoTournTest, AFilterChangeOverAVanishedTournamentClosesTheWindowCleanly) {
+    AtnTestWorldAddTourn(5, 100);
+    Open();
+    FrameSend(m_window, ATN_MSG_SHOW_TOURNAMENT, reinterpret_cast<void*>(uintptr_t(5)), nullptr);
+    Pass();
+    world->tourns.erase(5);
+    FrameNotify(FrameGetChild(View(), ATN_VIEW_CODE_FILTER), 8, 1, nullptr);
+    Pass();
+    EXPECT_FALSE(FrameIsValid(m_window));
+}
+
 TEST_F(AutoTournTest, ServerRecordsOutOfRangeDoNotStopTheWindow) {
     MissionTournRecord& t = AtnTestWorldAddTourn(4, 100, 9, 1, 60000);
     t.type = 7;
