@@ -4,7 +4,7 @@
 // the list and detail broadcasts, and clicks, ticks and timers into the
 // observer browser and the tournament window, in any order; and score
 // lines, histories, scrolls and series into the score boxes and the score
-// chart, and equipment specs, professions, unlocks, choices and Create into
+// chart, and equipment records, professions, unlocks, choices and Create into
 // the competitive item window. No assertion fires; the picker only hands out visible games outside collapsed
 // categories; every party is listed at most once and matches pair parties
 // that name each other; the fake tables stay bounded.

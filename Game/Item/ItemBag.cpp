@@ -1,6 +1,6 @@
 // Bags, inventories and weapon sets: the operations the item messages drive
 // (create, attach, detach, put, take, move, swap, compact, resize, weapon
-// sets, bundle, gold, equipment specification), each checked against the
+// sets, bundle, gold, equipment record), each checked against the
 // state before it changes anything, and the broadcasts that tell the windows.
 #include <algorithm>
 
@@ -617,7 +617,7 @@ bool InventorySetEquipSpec(uint32_t invId, uint32_t count, const ItemEquipSpecEn
     count = std::min(count, ITEM_EQUIP_SPEC_ENTRIES);
     for (uint32_t i = 0; i < count; ++i)
         if (entries[i].unlockCount > ITEM_UPGRADE_SLOTS)
-            return Refuse("equipment specification with too many unlocks", invId, entries[i].unlockCount);
+            return Refuse("equipment record with too many unlocks", invId, entries[i].unlockCount);
     ItemEquipSpec& spec = *inv->equipSpec;
     spec = ItemEquipSpec{};
     spec.count = count;

@@ -1,6 +1,6 @@
 // Bags, inventories and weapon sets of the item client: what the windows ask
 // about the current character's inventory (the one created with other = 0),
-// and the equipment specification of an inventory. Bag numbers 0..20; 21
+// and the equipment record of an inventory. Bag numbers 0..20; 21
 // stands for no bag (and for the equipment bag); -1 means none where a
 // getter takes a bag number.
 #pragma once

@@ -218,10 +218,10 @@ const OpCase kOps[] = {
          EXPECT_EQ(ItemCliGetGold(), 380u);
          EXPECT_EQ(ItemCliGetStorageGold(), 50u);
      }},
-    {"21 an equipment specification nobody asked for is ignored", nullptr,
+    {"21 an equipment record nobody asked for is ignored", nullptr,
      {{0x15b, 1, 1, 3, 7, 2, 11, 12, 0, 5}}, {},
      [](ItemBagTest&) { EXPECT_FALSE(ItemCliIsEquipSpecReady(1)); }},
-    {"21 an asked-for equipment specification arrives", [](ItemBagTest&) { ItemCliRequestEquipSpec(1); },
+    {"21 an asked-for equipment record arrives", [](ItemBagTest&) { ItemCliRequestEquipSpec(1); },
      {{0x15b, 1, 1, 3, 7, 2, 11, 12, 0, 5}}, {{ITEM_MSG_EQUIP_SPEC, {1}}},
      [](ItemBagTest&) {
          ItemEquipSpec spec;

@@ -99,7 +99,7 @@ const ReqCase kRequests[] = {
     {"upgrade", nullptr, [] { return ItemCliUpgrade(2, DYE); }, {0x7f, 2, DYE}},
     {"select an inventory item", nullptr, [] { return ItemCliSelectInventoryItem(1, SWORD); }, {0x80, 1, SWORD}},
     {"dye an equipment slot", nullptr, [] { return ItemCliDyeSlot(3, 13); }, {0x84, 3, 13}},
-    {"equipment specification", nullptr, [] { return ItemCliRequestEquipSpec(1); }, {0x85, 1}},
+    {"equipment record", nullptr, [] { return ItemCliRequestEquipSpec(1); }, {0x85, 1}},
     {"PvP item with two unlocks", nullptr,
      [] {
          const uint32_t unlocks[] = {7, 300};

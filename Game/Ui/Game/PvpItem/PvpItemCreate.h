@@ -3,7 +3,7 @@
 // equipment with the base items that fit it, three upgrade lists and a dye
 // colour; Create asks the game server to make the item (0x86), equipping it
 // at once when the check box asks for it, after asking before a bought item
-// in that slot is replaced. The equipment spec of the agent's inventory
+// in that slot is replaced. The equipment record of the agent's inventory
 // (0x85) and the account's unlocks must have arrived first. Built only for
 // a player with the competitive character flag. Procedure PvpItemCreate
 // (the registry's PvpItemCreate row); the tabs are PvpItemTabProc. Game

@@ -1,6 +1,6 @@
 // The competitive item creation window in a test host frame over the fake
 // world: built only with the competitive flag, Create enabled once the
-// equipment spec (0x85, asked on opening) and the unlocks are in, a hero's
+// equipment record (0x85, asked on opening) and the unlocks are in, a hero's
 // tab without the equip check box (text 70165 instead), what Create sends
 // (0x86) or asks first, a colour reaching every tab, and the lists' order.
 #include "Game/Ui/Game/PvpItem/PvpItemCreate.h"

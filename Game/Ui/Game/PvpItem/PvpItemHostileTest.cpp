@@ -1,7 +1,7 @@
 // The competitive item window fed what a hostile server may send, from a
-// seeded generator: equipment specs naming any base item, unlock count and
+// seeded generator: equipment records naming any base item, unlock count and
 // unlocks, heroes of any profession, equipped items of any type and flags,
-// unlock bits, the spec and unlock broadcasts, and choices, tabs, colours,
+// unlock bits, the equipment record and unlock broadcasts, and choices, tabs, colours,
 // agents and Create in any order. Nothing may assert, and every request
 // names a base item of the table, at most three upgrades, a slot of the
 // tabs (or none) and an equip flag of 0 or 255.

@@ -206,7 +206,7 @@ bool PvpItemSpecFind(const ItemEquipSpec& spec, uint32_t kind, ItemEquipSpecEntr
         for (uint32_t u = 0; !bad && u < e.unlockCount; ++u)
             bad = e.unlocks[u] >= ITEM_PVP_UNLOCK_COUNT;
         if (bad) {
-            LogWrite(LOG_ERROR, "PvpItem: equipment spec entry %u (base item %u, %u unlocks) is past the tables; skipped",
+            LogWrite(LOG_ERROR, "PvpItem: equipment record entry %u (base item %u, %u unlocks) is past the tables; skipped",
                      i, e.pvpItem, e.unlockCount);
             continue;
         }

@@ -95,7 +95,7 @@ uint32_t PvpItemProfession(uint32_t agent);
 // True when the account has not unlocked the upgrade; an index past the
 // table is logged and counts as locked.
 bool PvpItemIsLocked(uint32_t unlockIndex);
-// The first record of the spec for the tab's slot whose base item is 0 or
+// The first entry of the equipment record for the tab's slot whose base item is 0 or
 // fits the tab; records naming a base item or unlock past the tables are
 // logged and skipped. False when none.
 bool PvpItemSpecFind(const ItemEquipSpec& spec, uint32_t kind, ItemEquipSpecEntry* out);

@@ -1,5 +1,5 @@
 // The competitive item windows' rules: tabs, professions and unlocks (with
-// server values past the tables), the spec record a tab takes, upgrades
+// server values past the tables), the equipment record a tab takes, upgrades
 // that fit, the lists' filters and orders, and what creating sends or asks.
 #include "Game/Ui/Game/PvpItem/PvpItemInt.h"
 

@@ -1,6 +1,6 @@
 // A fake world for the competitive item windows' tests: small tables of
 // base items and unlocks, the controlled character and its heroes, what
-// each inventory has equipped, equipment specs, the account's unlock bits,
+// each inventory has equipped, equipment records, the account's unlock bits,
 // and the requests the windows send, recorded instead of sent.
 #pragma once
 
@@ -23,7 +23,7 @@ struct PvpItemFakeWorld {
     std::map<uint32_t, uint32_t> inventory;                   // agent -> inventory
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> equipped;  // {inventory, slot} -> item
     std::map<uint32_t, uint32_t> itemFlags, itemType;
-    std::map<uint32_t, ItemEquipSpec> specs;                  // inventory -> spec
+    std::map<uint32_t, ItemEquipSpec> specs;                  // inventory -> equipment record
     std::vector<uint32_t> unlockBits;
     bool unlocksLoaded = true;
     bool flag11 = true;
