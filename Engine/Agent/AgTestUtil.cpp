@@ -11,6 +11,7 @@
 
 std::vector<AgentNotifyArgs>* AgentTestBase::s_notes = nullptr;
 std::vector<uint32_t>* AgentTestBase::s_sent = nullptr;
+bool AgentTestBase::s_sendsHeld = false;
 
 void AgentTestBase::Notify(const AgentNotifyArgs& args) {
     if (s_notes)
@@ -28,7 +29,13 @@ void AgentTestBase::SetUp() {
     PropContextSet(m_context);
     s_notes = &m_notes;
     s_sent = &m_sent;
-    AgentSetSendTap([](uint32_t id) { s_sent->push_back(id); });
+    s_sendsHeld = false;
+    AgentSetSendTap([](uint32_t id) {
+        if (s_sendsHeld)
+            return false;
+        s_sent->push_back(id);
+        return true;
+    });
     AgentSetPathQueries(nullptr);
     for (uint32_t def = 1; def < AGENT_MAX_DEF_COUNT; ++def)
         AgentRegisterDef(def, Factory);

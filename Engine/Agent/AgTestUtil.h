@@ -53,6 +53,9 @@ protected:
 
     static std::vector<AgentNotifyArgs>* s_notes;
     static std::vector<uint32_t>* s_sent;
+    // While set, the tracker's messages find no connection that can carry
+    // them (a connection still agreeing its keys).
+    static bool s_sendsHeld;
     static void Notify(const AgentNotifyArgs& args);
     static void Factory(AgentId agent, uint32_t classValue, uint32_t arg, AgentFactoryOut* out);
 

@@ -61,13 +61,13 @@ void AgTrack::Reset() {
     m_previousSilence = 0;
 }
 
-void AgTrack::Send(uint32_t id) {
-    if (s_sendTap) {
-        s_sendTap(id);
-        return;
-    }
-    if (m_connection)
-        MsgConnSend(m_connection, 4, &id);
+bool AgTrack::Send(uint32_t id) {
+    if (s_sendTap)
+        return s_sendTap(id);
+    if (!m_connection || MsgConnGetMode(m_connection) != MSGCONN_MODE_ENCRYPTED)
+        return false;
+    MsgConnSend(m_connection, 4, &id);
+    return true;
 }
 
 void AgTrack::RateControl(uint32_t* elapsed, uint32_t silence, int32_t lag) {
@@ -88,10 +88,14 @@ void AgTrack::RateControl(uint32_t* elapsed, uint32_t silence, int32_t lag) {
     const uint64_t acc = uint64_t(*elapsed) * rate + m_rateRemainder;
     *elapsed = uint32_t(acc >> 5);
     m_rateRemainder = uint32_t(acc & 31);
-    if (silence >= AG_TRACK_STALL_MS && m_previousSilence < AG_TRACK_STALL_MS)
-        Send(MSG_AGENT_TIME_STALLED);
-    else if (silence < AG_TRACK_STALL_MS && m_previousSilence >= AG_TRACK_STALL_MS)
+    // A stall not yet told is told on a later tick; a resume follows only a
+    // stall that was told.
+    if (silence >= AG_TRACK_STALL_MS && m_previousSilence < AG_TRACK_STALL_MS) {
+        if (!Send(MSG_AGENT_TIME_STALLED))
+            return;
+    } else if (silence < AG_TRACK_STALL_MS && m_previousSilence >= AG_TRACK_STALL_MS) {
         Send(MSG_AGENT_TIME_RESUMED);
+    }
     m_previousSilence = silence;
 }
 

@@ -60,7 +60,8 @@ public:
     AgTrack& operator=(const AgTrack&) = delete;
 
     // Rewrites the tick's elapsed time by the clock rate; sends the stall
-    // and resume messages as the silence crosses its threshold.
+    // and resume messages as the silence crosses its threshold (a stall
+    // that cannot be sent yet is sent once the connection can carry it).
     void RateControl(uint32_t* elapsed, uint32_t silence, int32_t lag);
     void Update();
     void OnChanged(AgAgent& agent);
@@ -99,7 +100,9 @@ private:
         AgTrackEntry entries[AG_TRACK_NODE_ENTRIES];
     };
     AgTrackEntry* AllocEntry(uint32_t time);
-    void Send(uint32_t id);
+    // Whether the message went: a connection still agreeing its keys (the
+    // entry into a map) cannot carry it yet.
+    bool Send(uint32_t id);
 
     uint32_t m_agentCount = 0;
     uint32_t m_rateRemainder = 0;
@@ -119,6 +122,6 @@ bool AgTrackNearSegment(const AgentPoint& p, const AgentPoint& a, const AgentPoi
 AgentPoint AgTrackEntryPointAt(const AgTrackEntry& entry, const AgentPoint& next, uint32_t nextTime, uint32_t t);
 
 // The stall and resume messages go here instead of the connection while a
-// tap is set (tests).
-using AgentSendTap = void (*)(uint32_t msgId);
+// tap is set (tests); it answers whether the message went.
+using AgentSendTap = bool (*)(uint32_t msgId);
 void AgentSetSendTap(AgentSendTap tap);

@@ -55,6 +55,33 @@ TEST_F(AgTrackTest, StallAndResumeAreSentOnceEach) {
     EXPECT_EQ(m_sent, (std::vector<uint32_t>{MSG_AGENT_TIME_STALLED, MSG_AGENT_TIME_RESUMED}));
 }
 
+// On the entry into a map the clock stalls while the new connection still
+// agrees its keys: the stall is told once it can be, and a resume only
+// follows a stall that was told.
+TEST_F(AgTrackTest, AStallIsToldOnceTheConnectionCanCarryIt) {
+    AgTrack track;
+    uint32_t e = 16;
+    s_sendsHeld = true;
+    track.RateControl(&e, 1300, 0);
+    EXPECT_TRUE(m_sent.empty());
+    s_sendsHeld = false;
+    e = 16;
+    track.RateControl(&e, 1400, 0);
+    EXPECT_EQ(m_sent, std::vector<uint32_t>{MSG_AGENT_TIME_STALLED});
+    e = 16;
+    track.RateControl(&e, 16, 0);
+    EXPECT_EQ(m_sent, (std::vector<uint32_t>{MSG_AGENT_TIME_STALLED, MSG_AGENT_TIME_RESUMED}));
+    // A stall that ends before it could be told is never told, nor resumed.
+    m_sent.clear();
+    s_sendsHeld = true;
+    e = 16;
+    track.RateControl(&e, 1300, 0);
+    s_sendsHeld = false;
+    e = 16;
+    track.RateControl(&e, 16, 0);
+    EXPECT_TRUE(m_sent.empty());
+}
+
 TEST_F(AgTrackTest, AStoppedClockKeepsItsRemainderAndSlowTicksAccumulate) {
     AgTrack track;
     uint32_t e = 1;

@@ -99,13 +99,9 @@ if [ "${1:-}" != --inner ]; then
     echo "WorldWalk: an error box came up" >&2
     status=1
   fi
-  # The road into the world logs no error: missing files, refused data and
-  # failed loads all log at that level. One known fault is let through until
-  # it is mended: on a slow machine (the sanitizer builds) the entry again
-  # after the character select sends a message before the new connection's
-  # key exchange has finished, which is dropped and logged.
-  errors=$(grep "^Error:" "$log" |
-    grep -v "^Error: MsgConnSend: message [0-9]* dropped before the key exchange finished$" || true)
+  # The road into the world logs no error: missing files, refused data,
+  # dropped messages and failed loads all log at that level.
+  errors=$(grep "^Error:" "$log" || true)
   if [ -n "$errors" ]; then
     printf '%s\n' "$errors" | head -n 10
     echo "WorldWalk: the client logged errors" >&2
