@@ -48,6 +48,7 @@ void SetRecord(TextNode* node, const uint8_t* record, uint32_t bytes) {
 
 // Hands the node's record to its waiters, the last appended first.
 void ServeNode(TextNode* node) {
+    ASSERTMSG(node->record, "node->record");
     node->readyLink.Unlink();
     while (node->m_pendingArray.Count()) {
         TextCacheWaiter* waiter = node->m_pendingArray.Last();
@@ -56,7 +57,8 @@ void ServeNode(TextNode* node) {
     }
 }
 
-void StoreRecord(TextCache* cache, uint32_t textId, uint32_t language, const uint8_t* record, uint32_t bytes) {
+void StoreRecord(TextCache* cache, uint32_t textId, uint32_t language, const uint8_t* record,
+                 uint32_t bytes) {
     TextNode* node = FindNode(cache, textId, language);
     if (!node) {
         if (bytes == TEXT_RECORD_HEADER)
@@ -78,7 +80,8 @@ bool ReadFile(TextCache* cache, TextStringFile* file) {
     for (uint32_t textId = file->firstId; textId < file->endId; ++textId) {
         const unsigned length = TextRecordCheck(at, size_t(end - at));
         if (!length) {
-            LogWrite(LOG_ERROR, "Invalid text string file data at language %u string %u", file->language, textId);
+            LogWrite(LOG_ERROR, "Invalid text string file data at language %u string %u", file->language,
+                     textId);
             good = false;
             break;
         }
@@ -127,7 +130,11 @@ void StepFile(TextCache* cache, TextStringFile* file, uint32_t elapsedMs) {
         return;  // the waiters stay until a later request reads it again
     for (uint32_t textId = file->firstId; textId < file->endId; ++textId) {
         TextNode* node = FindNode(cache, textId, file->language);
-        if (node && node->m_pendingArray.Count())
+        // A waiter served just before may have asked for an empty string of
+        // this file, which got no node while the file was read: its node has
+        // no record and waits for the file's next read, which its request
+        // has put back on the loading list.
+        if (node && node->record && node->m_pendingArray.Count())
             ServeNode(node);
     }
 }

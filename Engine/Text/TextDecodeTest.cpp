@@ -201,6 +201,40 @@ TEST_F(TextDecodeTest, CancelledRequestsNeverCallBack) {
     EXPECT_TRUE(decoder->requestTable.Empty());
 }
 
+// Empty strings get no cache node when their file is read. A nested text
+// whose inner piece resolves while the file is being served asks for its
+// outer string only then; an empty outer string later in the same file must
+// wait for the file's next read instead of being handed a record it lacks.
+TEST_F(TextDecodeTest, EmptyOuterStringsResolvedWhileTheirFileIsServed) {
+    const std::string file = m_folder.Path("sparse");
+    ContentStringTable table;
+    table[1] = {u"inner", 0};
+    table[3] = {u"[%str1%]", 0};
+    const std::vector<uint8_t> bytes = ContentWriteStringFile(table, 0, TEXT_STRINGS_PER_FILE);
+    ASSERT_TRUE(TestWriteFile(file, std::string(bytes.begin(), bytes.end())));
+    m_paths[7].push_back(TestWide(file));
+    m_pathPtrs[7].push_back(m_paths[7][0].c_str());
+    TextSetLanguageFiles(7, 1, m_pathPtrs[7].data());
+
+    struct Case {
+        std::function<TextCodedString()> coded;
+        const char16_t* text;
+    };
+    const Case kCases[] = {
+        {[] { return Str(5, TextEncodeId(1)); }, u""},    // outer empty, after the inner
+        {[] { return Str(0, TextEncodeId(1)); }, u""},    // outer empty, before it
+        {[] { return Str(3, Str(6, TextEncodeId(1))); }, u"[]"},  // an empty middle
+        {[] { return Str(7, Str(3, TextEncodeId(1))); }, u""},
+        {[] { return Str(3, TextEncodeId(1)); }, u"[inner]"},
+    };
+    for (const Case& c : kCases) {
+        // Each case starts from an empty cache, so its file is read anew.
+        TextPump(TEXT_NODE_KEEP_MS + 1);
+        ASSERT_EQ(TextGetContext()->cache.nodeCount, 0u);
+        EXPECT_EQ(Decode(7, c.coded()), c.text) << Utf8(c.text);
+    }
+}
+
 TEST_F(TextDecodeTest, ServerStringsWithBadIdsDecodeEmpty) {
     // A text id beyond every string file, and a valid but unknown number.
     TArray<TextWord> words;
