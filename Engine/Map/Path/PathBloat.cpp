@@ -51,11 +51,14 @@ bool Fail(const char what[]) {
     return false;
 }
 
-// Sub-chunk 8's content: the maps, each from its run of segments and points.
-bool BuildMaps(const std::vector<PathSegment>& segments, const std::vector<PathPointRecord>& points,
-               TArray<uint8_t>* out, uint32_t* mapCount) {
+// Sub-chunk 8's content: the maps, each from its run of segments, portal
+// descriptors and points. The portal table lives for the whole chunk: each
+// prop layer lines its portals up with those of the maps before it.
+bool BuildMaps(const std::vector<PathSegment>& segments, const std::vector<PathPortalDesc>& portals,
+               const std::vector<PathPointRecord>& points, TArray<uint8_t>* out, uint32_t* mapCount) {
     const unsigned countAt = out->Count();
     Put(out, 0, 4);
+    PathPortalTable table;
     size_t s = 0;
     uint32_t built = 0;
     for (uint32_t map = 0; s < segments.size(); ++map) {
@@ -68,8 +71,12 @@ bool BuildMaps(const std::vector<PathSegment>& segments, const std::vector<PathP
         for (const PathPointRecord& p : points)
             if (p.map == map)
                 seeds.push_back(p);
-        if (!PathBuildMap(uint16_t(map), unsigned(s - first), &segments[first], unsigned(seeds.size()), seeds.data(),
-                          out)) {
+        std::vector<PathPortalDesc> mapPortals;
+        for (const PathPortalDesc& p : portals)
+            if (p.map == map)
+                mapPortals.push_back(p);
+        if (!PathBuildMap(uint16_t(map), unsigned(s - first), &segments[first], unsigned(mapPortals.size()),
+                          mapPortals.data(), unsigned(seeds.size()), seeds.data(), &table, out)) {
             LogWrite(2, "Failed to build path map for map index %d", int(map));
             return false;
         }
@@ -142,7 +149,7 @@ bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t str
     unsigned at = 0;
     MsChunkWriteBegin(MAP_STAGE_BLOAT, TAG_MAPS, 0, &at, out);
     uint32_t mapCount = 0;
-    if (!BuildMaps(segments, points, out, &mapCount))
+    if (!BuildMaps(segments, collected.portals, points, out, &mapCount))
         return false;
     MsChunkWriteEnd(MAP_STAGE_BLOAT, at, out);
     uint32_t checksum = ContentCrc(*out, at);

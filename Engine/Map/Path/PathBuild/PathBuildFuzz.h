@@ -76,12 +76,18 @@ inline bool PathBuildFuzzOne(const uint8_t* data, size_t size) {
                    unsigned(outline.size()), outline.data(), &ground))
         return false;
     TArray<uint8_t> maps;
-    if (!PathBuildMap(0, unsigned(ground.size()), ground.data(), unsigned(seeds.size()), seeds.data(), &maps))
+    PathPortalTable table;
+    if (!PathBuildMap(0, unsigned(ground.size()), ground.data(), 0, nullptr, unsigned(seeds.size()), seeds.data(),
+                      &table, &maps))
         return false;
     // The outlines' own maps, each from its seed points.
     for (uint16_t m = 1; m <= map; ++m) {
         std::vector<PathSegment> segments;
         std::vector<PathPointRecord> points;
+        std::vector<PathPortalDesc> portals;
+        for (const PathPortalDesc& p : collected.portals)
+            if (p.map == m)
+                portals.push_back(p);
         for (const PathSegment& s : collected.segments)
             if (s.map == m)
                 segments.push_back(s);
@@ -90,7 +96,8 @@ inline bool PathBuildFuzzOne(const uint8_t* data, size_t size) {
                 points.push_back(p);
         TArray<uint8_t> layer;
         if (!segments.empty())
-            PathBuildMap(m, unsigned(segments.size()), segments.data(), unsigned(points.size()), points.data(), &layer);
+            PathBuildMap(m, unsigned(segments.size()), segments.data(), unsigned(portals.size()), portals.data(),
+                         unsigned(points.size()), points.data(), &table, &layer);
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "Engine/Map/Path/PathBuild/PathBuilder.h"
+#include "Engine/Map/Path/PathBuild/PathBuildTestUtil.h"
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/LogTestUtil.h"
@@ -29,65 +30,16 @@ void AddLoop(std::vector<PathSegment>* out, const std::vector<Pt>& loop) {
     }
 }
 
-void Put(TArray<uint8_t>* out, const void* p, unsigned n) {
-    out->Add(static_cast<const uint8_t*>(p), n);
-}
-template <class T>
-void Put(TArray<uint8_t>* out, T v) {
-    Put(out, &v, sizeof v);
-}
-
-// The whole chunk around one built ground map, as the bloat lays it out.
-std::vector<uint8_t> Chunk(const TArray<uint8_t>& map) {
-    TArray<uint8_t> out;
-    Put(&out, PATH_CHUNK_MAGIC);
-    Put(&out, uint32_t(12));
-    Put(&out, uint32_t(1));
-    unsigned at;
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 7, 0, &at, &out);
-    Put(&out, uint16_t(0));
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 8, 0, &at, &out);
-    Put(&out, uint32_t(1));
-    Put(&out, map.Ptr(), map.Count());
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 12, 0, &at, &out);
-    Put(&out, uint16_t(1));
-    Put(&out, uint16_t(0));
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 13, 0, &at, &out);
-    for (int i = 0; i < 3; ++i)
-        Put(&out, uint16_t(0));
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 14, 0, &at, &out);
-    Put(&out, uint32_t(0));
-    Put(&out, uint8_t(0));
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    MsChunkWriteBegin(MAP_STAGE_BLOAT, 255, 0, &at, &out);
-    MsChunkWriteEnd(MAP_STAGE_BLOAT, at, &out);
-    return std::vector<uint8_t>(out.Ptr(), out.Ptr() + out.Count());
-}
-
 PathState* BuildAndLoad(const std::vector<PathSegment>& walls, const std::vector<PathPointRecord>& seeds) {
     TArray<uint8_t> map;
     if (!PathBuildMap(0, unsigned(walls.size()), walls.data(), unsigned(seeds.size()), seeds.data(), &map))
         return nullptr;
-    const std::vector<uint8_t> bytes = Chunk(map);
+    const std::vector<uint8_t> bytes = PathBuildTestChunk(map, 1);
     const uint32_t guid[4] = {8, 7, 1, 2};
     return PathLoad(guid, bytes.size(), bytes.data(), nullptr);
 }
 
-// Collects the log lines written while it lives.
-struct LogLines {
-    LogQueue* queue = LogQueueCreate(0);
-    ~LogLines() { LogQueueDestroy(queue); }
-    bool Has(const std::string& part) const {
-        for (const std::string& l : TestLogTake(queue))
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-};
+using LogLines = PathBuildTestLog;
 
 double Area(const PathMap& m) {
     double a = 0;

@@ -68,10 +68,6 @@ struct Writer {
     void End(unsigned at) { MsChunkWriteEnd(MAP_STAGE_BLOAT, at, out); }
 };
 
-bool HasPortalSide(const Trapezoid* t) {
-    return (t->left && t->left->portal != -1) || (t->right && t->right->portal != -1);
-}
-
 uint32_t Ref(const Node* n, const std::vector<uint32_t>& number) {
     return n ? number[n->id] : NONE;
 }
@@ -195,28 +191,49 @@ bool PathBuildWrite(PathBuilder* b, TArray<uint8_t>* out) {
     w.Count(C_Y, uint32_t(nodes[Y_NODE].size()));
     w.Count(C_SINKS, uint32_t(nodes[SINK_NODE].size()));
 
-    // Portals join the ground to prop layers; this map has none.
     at = w.Begin(TAG_PORTAL_LIST);
+    for (const Trapezoid* t : b->portalTrapezoids)
+        w.U32(t->index);
     w.End(at);
+    w.Count(C_PORTAL_LIST, uint32_t(b->portalTrapezoids.size()));
     at = w.Begin(TAG_PORTALS);
+    for (const IPath::IBuild::PortalEntry& e : b->portals) {
+        const IPath::IBuild::PortalEntry::Side& left = e.side[IPath::IBuild::SIDE_LEFT];
+        const IPath::IBuild::PortalEntry::Side& right = e.side[IPath::IBuild::SIDE_RIGHT];
+        if (left.count && right.count)
+            PathBuildFail(b, "!curr->trapezoidList[SIDE_LEFT].count || !curr->trapezoidList[SIDE_RIGHT].count");
+        const IPath::IBuild::PortalEntry::Side& run = left.count ? left : right;
+        if (run.count >= 1024)
+            PathBuildFail(b, "def->trapezoidCount < 1024");
+        // The record holds the run's start in 16 bits: never cut it short.
+        if (run.count && run.first > 0xFFFF)
+            PathBuildFail(b, "first portal trapezoid < 65536");
+        w.U16(uint16_t(run.count));
+        w.U16(uint16_t(run.count ? run.first : 0));
+        w.U16(e.targetMap);
+        w.U16(e.pairId);
+        w.U8(e.sides);
+    }
     w.End(at);
+    w.Count(C_PORTALS, uint32_t(b->portals.size()));
     return !b->failed;
+}
+
+bool PathBuildMap(uint16_t map, unsigned segmentCount, const PathSegment segments[], unsigned portalCount,
+                  const PathPortalDesc portals[], unsigned seedCount, const PathPointRecord seeds[],
+                  PathPortalTable* table, TArray<uint8_t>* out) {
+    PathBuilder b(map);
+    b.portalTable = table;
+    if (!PathBuildInsertAll(&b, segmentCount, segments))
+        return false;
+    b.seeds.assign(seeds, seeds + seedCount);
+    if (!PathBuildFinish(&b) || !PathBuildPortals(&b, portalCount, portals))
+        return false;
+    return PathBuildWrite(&b, out);
 }
 
 bool PathBuildMap(uint16_t map, unsigned segmentCount, const PathSegment segments[], unsigned seedCount,
                   const PathPointRecord seeds[], TArray<uint8_t>* out) {
-    PathBuilder b(map);
-    if (!PathBuildInsertAll(&b, segmentCount, segments))
-        return false;
-    b.seeds.assign(seeds, seeds + seedCount);
-    if (!PathBuildFinish(&b))
-        return false;
-    for (Trapezoid* t = b.first; t; t = t->next) {
-        // Portal sides need the portal entries, which this build does not
-        // make yet: a portal segment fails the map rather than dangling.
-        if (HasPortalSide(t))
-            return PathBuildFail(&b, "index < m_count");
-        t->portalLeft = t->portalRight = 0xFFFF;
-    }
-    return PathBuildWrite(&b, out);
+    PathPortalTable table;
+    return PathBuildMap(map, segmentCount, segments, 0, nullptr, seedCount, seeds, &table, out);
 }

@@ -68,7 +68,37 @@ struct Vertex {
     uint32_t hash;
 };
 
+enum : unsigned { SIDE_LEFT = 0, SIDE_RIGHT = 1 };
+
+// One portal of the map being built. SIDE_LEFT gathers the trapezoids left
+// of the portal (their right side lies on it), SIDE_RIGHT those right of it.
+// Once a side's run is made, its trapezoids sit in the map's portal
+// trapezoid list from `first` on.
+struct PortalEntry {
+    uint16_t targetMap;
+    uint16_t pairId;
+    uint8_t sides;
+    struct Side {
+        std::vector<Trapezoid*> list;  // in the order the trapezoids were gathered
+        uint32_t count;
+        uint32_t first;
+    } side[2];
+};
+
+// Where a built portal lies: the top and bottom ends of its run's edge.
+struct PortalExtent {
+    Point top, bottom;
+};
+
 }  // namespace IPath::IBuild
+
+// The portals every map of one chunk has built so far, by
+// (map index << 16) | pair id; the first entry of a key is the one found.
+// Maps are built in increasing index, so a prop layer finds the ground's
+// portals and those of lower layers.
+struct PathPortalTable {
+    std::unordered_map<uint32_t, IPath::IBuild::PortalExtent> extents;
+};
 
 struct PathBuilder {
     explicit PathBuilder(uint16_t mapIndex) : map(mapIndex) {}
@@ -107,6 +137,9 @@ struct PathBuilder {
     std::unordered_map<VertexKey, uint32_t, VertexKeyHash> vertexIndex;
     std::vector<IPath::IBuild::Vertex> vertices;
     std::vector<PathBspParam> params;
+    std::vector<IPath::IBuild::PortalEntry> portals;
+    std::vector<Trapezoid*> portalTrapezoids;
+    PathPortalTable* portalTable = nullptr;
 };
 
 // Inserts the segments in order into a map that starts as one unbounded
@@ -140,11 +173,28 @@ void PathBuildRemoveUnreached(PathBuilder* b);
 // point reaches a trapezoid.
 bool PathBuildFinish(PathBuilder* b);
 
+// Portals: entries from the map's descriptors, prop layers' portal sides cut
+// to their partners' extents, the trapezoids' portal sides and each
+// portal's run. False when the map failed.
+bool PathBuildPortals(PathBuilder* b, unsigned portalCount, const PathPortalDesc portals[]);
+// Makes the run of one side of a portal entry from its gathered trapezoids.
+void PathBuildPortalSide(PathBuilder* b, IPath::IBuild::PortalEntry* entry, unsigned side);
+// Cuts the trapezoid's portal side (0 left, 1 right) to the overlap with
+// the partner portal's extent; answers the trapezoid that keeps the portal.
+// Trapezoids split off are appended to the trapezoid list.
+PathBuilder::Trapezoid* PathBuildAlignPortal(PathBuilder* b, uint16_t portal, unsigned side, PathBuilder::Trapezoid* t);
+
 // Writes the finished map's ten sub-chunks; false when the map failed, among
 // others for a trapezoid left unbounded ("Failure: Infinite trapezoid
 // bounds"), though the bytes are written.
 bool PathBuildWrite(PathBuilder* b, TArray<uint8_t>* out);
-// Builds one map from its segments and seed points and appends its
-// sub-chunks; false, with a log line, when the map cannot be built.
+// Builds one map from its segments, portal descriptors and seed points and
+// appends its sub-chunks; false, with a log line, when the map cannot be
+// built. The table carries the portals of the maps built before this one
+// and receives this map's.
+bool PathBuildMap(uint16_t map, unsigned segmentCount, const PathSegment segments[], unsigned portalCount,
+                  const PathPortalDesc portals[], unsigned seedCount, const PathPointRecord seeds[],
+                  PathPortalTable* table, TArray<uint8_t>* out);
+// A map without portals, built on its own.
 bool PathBuildMap(uint16_t map, unsigned segmentCount, const PathSegment segments[], unsigned seedCount,
                   const PathPointRecord seeds[], TArray<uint8_t>* out);
