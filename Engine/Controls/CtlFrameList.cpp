@@ -88,13 +88,22 @@ public:
             return 1;
         case CTL_FRAMELIST_MSG_ADD_ITEM: {
             const CtlFrameListAddRec* rec = static_cast<const CtlFrameListAddRec*>(data);
+            const uint32_t usesBefore = ++m_orderUses;
             m_adding = true;
             const FrameId item = FrameCreate(list, rec->styles | 0x300, rec->childCode, rec->proc, rec->createParam, nullptr);
             m_adding = false;
             if (!FrameIsValid(list))
                 return 0;
-            if (m_orderKnown && item)
-                m_order.push_back(item);  // a new item is the last child
+            if (m_orderKnown && item) {
+                // The item's creation may have resorted or added another item
+                // (a title that arrived meanwhile): that used the order with
+                // the new item in it and may have moved both, so it is read
+                // again.
+                if (m_orderUses != usesBefore)
+                    ForgetOrder();
+                else
+                    m_order.push_back(item);  // a new item is the last child
+            }
             if (m_sort) {
                 ASSERTMSG(item, "itemFrameId");
                 const FrameId first = First(list);
@@ -277,6 +286,7 @@ private:
     // it itself; any other creation, destruction or move makes it be read
     // again. Sorted adds then search it instead of walking the frames.
     const std::vector<FrameId>& Order(FrameId list) {
+        ++m_orderUses;
         if (m_orderKnown && !m_order.empty() &&
             (First(list) != m_order.front() || Last(list) != m_order.back()))
             m_orderKnown = false;
@@ -378,6 +388,7 @@ private:
 
     std::vector<FrameId> m_order;
     bool m_orderKnown = false;
+    uint32_t m_orderUses = 0;  // counts adds and uses of the kept order, so an add sees nested ones
     bool m_adding = false;
     CtlFrameListLayoutFunc m_layoutFunc = nullptr;
     CtlFrameListMeasureFunc m_measure = nullptr;

@@ -56,7 +56,16 @@ protected:
         }
         return codes;
     }
+    // A keyed item that resorts the list's item s_resortWhileMaking while it
+    // is being made.
+    static int32_t ResortingItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
+        const int32_t result = KeyedItemProc(hdr, data, out);
+        if (hdr.msgId == FRAME_MSG_CREATE && s_resortWhileMaking)
+            CtlFrameListResortItem(FrameGetParent(hdr.frameId), s_resortWhileMaking);
+        return result;
+    }
     static inline uint32_t s_nextData = 0;
+    static inline uint32_t s_resortWhileMaking = 0;
     FrameId m_parent = 0;
 };
 
@@ -93,6 +102,39 @@ TEST_F(CtlFrameListTest, SortedAddsStaySortedAcrossOtherChanges) {
         const uint32_t a = FrameGetUserData(CtlFrameListGetItemFrameId(list, order[i - 1])) & 0xFFFF;
         const uint32_t b = FrameGetUserData(CtlFrameListGetItemFrameId(list, order[i])) & 0xFFFF;
         EXPECT_LE(a, b) << i;
+    }
+}
+
+// An item's creation may resort another item of the list (a group whose
+// title arrives while the next group is being made): the add must still
+// place the new item and later resorts among the real order, not a kept
+// order that the nested resort already read with the new item in it.
+TEST_F(CtlFrameListTest, ResortsDuringAnAddKeepTheListSorted) {
+    struct Case {
+        uint32_t resortWhileMaking[4];  // per add of codes 1..4: a code to resort while it is made, or 0
+        std::vector<uint32_t> resortAfter;
+    };
+    const Case kCases[] = {
+        {{0, 0, 0, 1}, {2}},
+        {{0, 0, 1, 1}, {1, 2}},
+        {{0, 1, 2, 3}, {2, 3, 1}},
+        {{0, 0, 2, 1}, {2, 4, 3}},
+        {{0, 0, 0, 0}, {1, 2, 3, 4}},
+    };
+    // Keys 3, 2, 1, 0 for codes 1..4: every add goes in front.
+    for (const Case& c : kCases) {
+        const FrameId list = List();
+        CtlFrameListSetSortFunc(list, ByKey);
+        for (uint32_t code = 1; code <= 4; ++code) {
+            s_resortWhileMaking = c.resortWhileMaking[code - 1];
+            s_nextData = 4 - code;
+            CtlFrameListAddItem(list, 0, code, ResortingItemProc, 0);
+        }
+        s_resortWhileMaking = 0;
+        for (uint32_t code : c.resortAfter)
+            CtlFrameListResortItem(list, code);
+        EXPECT_EQ(Order(list), (std::vector<uint32_t>{4, 3, 2, 1}))
+            << c.resortWhileMaking[2] << c.resortWhileMaking[3];
     }
 }
 
