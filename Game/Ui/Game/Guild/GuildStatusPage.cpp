@@ -1,7 +1,6 @@
 // The guild status tab (see GuildStatusPage.h).
 #include "Game/Ui/Game/Guild/GuildStatusPage.h"
 
-#include "Base/Os/OsDate.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
@@ -12,6 +11,7 @@
 #include "Engine/Frame/FrameText.h"
 #include "Game/Const/ConstTime.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Ui/Game/Guild/GuildTexts.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/UiConstText.h"
 
@@ -27,14 +27,6 @@ constexpr uint32_t kTextTitle = 580, kTextAuthor = 579, kTextEditing = 578, kTex
                    kTextSubmit = 23, kTextHistory = 577, kTextEvent = 31279, kTextEmpty = 1;
 constexpr uint32_t kRankOfficer = 4;
 constexpr float kRowHeight = 20, kEditHeight = 80, kButtonWidth = 80, kGap = 4;
-
-// An empty line without a coded text (an empty coded text is no text).
-void SetTextOrNone(FrameId text, TextCodedString coded) {
-    if (coded)
-        CtlTextSetCodedText(text, coded);
-    else
-        CtlTextSetText(text, u"");
-}
 
 class MotdPanel : public CtlInstance {
 public:
@@ -57,7 +49,7 @@ public:
         }
         SetState(false);
         LoadMessage();
-        SetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(GuildCliGetMotdAuthor()));
+        GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(GuildCliGetMotdAuthor()));
         FrameRegisterMsg(f, GUILD_MSG_MOTD);
         FrameRegisterMsg(f, GUILD_MSG_RANK);
     }
@@ -83,7 +75,7 @@ public:
     void Cancel() {
         SetState(false);
         LoadMessage();
-        SetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(GuildCliGetMotdAuthor()));
+        GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(GuildCliGetMotdAuthor()));
     }
     void Submit() {
         char16_t text[GUILD_MOTD_CHARS] = {};
@@ -91,7 +83,7 @@ public:
         // Transaction 0: no manager knows it, so no result is shown.
         GuildCliSetMotd(text, 0);
         SetState(false);
-        SetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR),
+        GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR),
                       text[0] ? GuildMotdAuthorText(GuildCliGetCharacterName()) : nullptr);
         FrameSetFocus(0);
     }
@@ -138,7 +130,7 @@ public:
                     return 1;
                 }
                 CtlEditSetText(Child(GUILD_MOTD_CODE_EDIT), m->message ? m->message : u"");
-                SetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(m->author));
+                GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(m->author));
                 return 1;
             }
             case GUILD_MSG_RANK:
@@ -227,9 +219,7 @@ TextCodedString GuildMotdAuthorText(const char16_t* author) {
 }
 
 TextCodedString GuildHistoryEventText(uint32_t packedTime, const char16_t* eventText) {
-    ConstCodedText date;
-    ConstTimeFormatDate(OsPackedTimeToFileTime(packedTime), false, &date);
-    const TextCodedString dateText = UiConstTextEncode(date);
+    const TextCodedString dateText = GuildDateText(packedTime);
     const bool valid = eventText && eventText[0] && TextValidateCoded(eventText);
     return TextEncode(kTextEvent, {TextParam::Coded(TEXT_PARAM_CODED1, dateText),
                                    TextParam::Coded(TEXT_PARAM_CODED1 + 1, valid ? eventText : TextEncodeId(kTextEmpty))});

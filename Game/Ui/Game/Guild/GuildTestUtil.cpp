@@ -26,6 +26,7 @@ const GuildWorld kFake = {
     []() { return s_world->nowMs; },
     []() { return s_world->mapType; },
     []() { return s_world->mapRegion; },
+    []() { return s_world->gold; },
 };
 
 void Tap(const void* msg, unsigned bytes) {

@@ -23,6 +23,7 @@ public:
     uint32_t nowMs = 100000;
     uint32_t mapType = 0;
     uint32_t mapRegion = 0;
+    uint32_t gold = 100000;
     std::vector<std::u16string> Take();
 };
 

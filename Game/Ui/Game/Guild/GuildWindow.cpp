@@ -12,7 +12,9 @@
 #include "Game/Guild/GuildCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
+#include "Game/Ui/Game/Guild/GuildAlliancePage.h"
 #include "Game/Ui/Game/Guild/GuildContext.h"
+#include "Game/Ui/Game/Guild/GuildInvitations.h"
 #include "Game/Ui/Game/Guild/GuildRosterPage.h"
 #include "Game/Ui/Game/Guild/GuildStatusPage.h"
 #include "Game/Ui/Game/Guild/GuildTrans.h"
@@ -41,7 +43,7 @@ FrameProc PageProc(uint32_t page) {
         case GUILD_PAGE_ROSTER: return GuildRosterPageProc;
         case GUILD_PAGE_STATUS: return GuildStatusPageProc;
         case GUILD_PAGE_INVITATIONS: return GuildInvitationsPageProc;
-        default: return GuildStandInPageProc;
+        default: return GuildAlliancePageProc;
     }
 }
 
@@ -194,40 +196,6 @@ public:
     }
 };
 
-// A page without content yet: its tab is there so that the navigator keeps
-// its shape.
-class StandInPage : public CtlInstance {};
-
-// The incoming invitations; the list of invitations comes with its own
-// page, this shows how many there are.
-class InvitationsPage : public CtlInstance {
-public:
-    void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
-        FrameCreate(hdr.frameId, kTextStyles, 0, CtlTextProc, 0, u"TxtCount");
-        FrameRegisterMsg(hdr.frameId, GUILD_MSG_INVITATION_ADDED);
-        FrameRegisterMsg(hdr.frameId, GUILD_MSG_INVITATION_REMOVED);
-        Refresh();
-    }
-    void Refresh() {
-        uint32_t count = 0;
-        for (uint32_t kind = 0; kind < GUILD_INVITATION_KINDS; ++kind)
-            count += GuildCliGetInvitationCount(kind);
-        CtlTextSetCodedText(FrameGetChild(m_frameId, 0), TextEncode(kTextNumber, {TextParam::Num(1, count)}));
-    }
-    void BuildLayout(Ui::CLayout& layout) override {
-        layout.BeginColumn(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_NEAR, true);
-        layout.AddFrame(0, Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_NEAR, false)->SetMargins(4, 4, 4, 4);
-        layout.EndGroup();
-    }
-    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
-        if (hdr.msgId == GUILD_MSG_INVITATION_ADDED || hdr.msgId == GUILD_MSG_INVITATION_REMOVED) {
-            Refresh();
-            return 1;
-        }
-        return FrameCallBase(hdr, data, out);
-    }
-};
-
 }  // namespace
 
 uint32_t GuildStatusKindText(int32_t kind) {
@@ -281,14 +249,6 @@ int32_t GuildWindowProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t GuildNavProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Navigator>(hdr, data, out);
-}
-
-int32_t GuildInvitationsPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return CtlInstanceProc<InvitationsPage>(hdr, data, out);
-}
-
-int32_t GuildStandInPageProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    return CtlInstanceProc<StandInPage>(hdr, data, out);
 }
 
 void GuildInstall() {

@@ -36,10 +36,6 @@ enum : uint32_t {
 
 int32_t GuildWindowProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t GuildNavProc(const FrameMsgHdr& hdr, void* data, void* out);
-// The page of incoming invitations (the unguilded window's content and the
-// navigator's third tab) and the pages not built yet.
-int32_t GuildInvitationsPageProc(const FrameMsgHdr& hdr, void* data, void* out);
-int32_t GuildStandInPageProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // The navigator's texts as they are now: the header, the status line, the
 // travel button's text (0: hidden).

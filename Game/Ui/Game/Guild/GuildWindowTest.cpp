@@ -12,6 +12,7 @@
 #include "Game/Guild/GuildCli.h"
 #include "Game/Guild/GuildTestUtil.h"
 #include "Game/Ui/Game/Guild/GuildContext.h"
+#include "Game/Ui/Game/Guild/GuildInvitations.h"
 #include "Game/Ui/Game/Guild/GuildRosterModel.h"
 #include "Game/Ui/Game/Guild/GuildRosterPage.h"
 #include "Game/Ui/Game/Guild/GuildTestUtil.h"
@@ -75,9 +76,9 @@ TEST_F(GuildWindowTest, LeavingAndJoiningRebuildWithTheChosenTab) {
     EXPECT_EQ(GuildContextGet()->selectedTab, uint32_t(GUILD_PAGE_ALLIANCE));
     PartyTestSend(0x118, {});
     ASSERT_NE(Content(), 0u);
-    EXPECT_EQ(Pages(), 0u);  // the invitations page
+    EXPECT_TRUE(FrameHasClass(Content(), GuildInvitationsPageProc));
     GuildTestJoin(3, 3, 4);
-    EXPECT_NE(Pages(), 0u);  // the navigator
+    EXPECT_TRUE(FrameHasClass(Content(), GuildNavProc));
     EXPECT_EQ(CtlPageGetCurrent(Pages()), int32_t(GUILD_PAGE_ALLIANCE));
 }
 

@@ -5,6 +5,7 @@
 #include "Base/Rtl/Time.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Comm/CommCli.h"
+#include "Game/Item/ItemBag.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiSound.h"
@@ -24,6 +25,7 @@ const GuildWorld kDefault = {
     TimeGetMs,
     MissionCliGetMapType,
     MissionCliGetMapRegion,
+    ItemCliGetGold,
 };
 
 const GuildWorld* s_world = &kDefault;

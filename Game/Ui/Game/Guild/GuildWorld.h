@@ -1,8 +1,8 @@
 // What the guild windows hand to the modules around them besides the guild
 // client (GuildCli.h, which they use directly): the chat line and message
 // box that report a transaction's outcome, the UI sound of a joined guild,
-// whether the player observes a game, and the millisecond tick of the
-// last-seen times. It is a table so that tests and the fuzz target can
+// whether the player observes a game, the millisecond tick of the last-seen
+// times, the map and the gold an invitation costs. It is a table so that tests and the fuzz target can
 // record what the windows show. Game thread only.
 #pragma once
 
@@ -21,6 +21,8 @@ struct GuildWorld {
     // The current map's type and region values.
     uint32_t (*mapType)();
     uint32_t (*mapRegion)();
+    // The gold the character carries.
+    uint32_t (*goldCarried)();
 };
 
 const GuildWorld& GuildWorldGet();
