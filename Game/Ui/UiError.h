@@ -24,8 +24,10 @@ enum UiErrorContext : uint32_t {
     UI_ERROR_CONTEXT_LEFT = 31,
     UI_ERROR_CONTEXT_DISTRICT = 35,
     UI_ERROR_CONTEXT_NAMED = 37,
-    UI_ERROR_CONTEXT_STORE = 55,
-    UI_ERROR_CONTEXT_STORE_2 = 59,
+    UI_ERROR_CONTEXT_STORE = 55,           // shop init: {code, sub-code}
+    UI_ERROR_CONTEXT_STORE_CATALOG = 56,   // the catalogue: {code, currency, ...}, no sub-code
+    UI_ERROR_CONTEXT_STORE_2 = 59,         // checkout: {code, sub-code, ...}
+    UI_ERROR_CONTEXT_STORE_CHECKOUT = 61,  // the checkout page's own box over the same record
     UI_ERROR_CONTEXT_NAMED_2 = 203,
     UI_ERROR_CONTEXT_SERVER_209 = 209,
 };

@@ -92,6 +92,29 @@ TEST(UiErrorText, BansStoresAndPlainCodes) {
     EXPECT_EQ(text.shownCode, 1751050u);
     EXPECT_EQ(texts.Decode(text.coded.c_str()), u"An unexpected error occurred.");
 
+    // Every store operation reads the timed-out and refused codes alike; the
+    // sub-code word exists in the init and checkout records only.
+    struct StoreContextCase {
+        uint32_t context, code, second, shownCode;
+        uint32_t textId;  // 0: the code's own text
+    };
+    const StoreContextCase kContexts[] = {
+        {UI_ERROR_CONTEXT_STORE, 175, 1001, 1751001, 39379},
+        {UI_ERROR_CONTEXT_STORE_2, 179, 1022, 1791022, 38529},
+        {UI_ERROR_CONTEXT_STORE_CHECKOUT, 175, 1001, 1751001, 39379},
+        {UI_ERROR_CONTEXT_STORE_CHECKOUT, 173, 0, 173, 40825},
+        {UI_ERROR_CONTEXT_STORE_CATALOG, 174, 2, 174, 41252},
+        {UI_ERROR_CONTEXT_STORE_CATALOG, 175, 1001, 175, 0},  // word 1 is the currency
+        {UI_ERROR_CONTEXT_STORE_CATALOG, 34, 0, 34, 0},
+    };
+    for (const StoreContextCase& c : kContexts) {
+        const uint32_t record[2] = {c.code, c.second};
+        const UiErrorText got = UiErrorGetText(c.context, record, sizeof(record));
+        EXPECT_EQ(got.shownCode, c.shownCode) << c.context << " " << c.code;
+        const std::u16string want = c.textId ? TextEncodeId(c.textId) : UiErrorGetCodeText(c.code);
+        EXPECT_EQ(texts.Decode(got.coded.c_str()), texts.Decode(want.c_str())) << c.context << " " << c.code;
+    }
+
     struct CodeCase {
         uint32_t code, textId;
     };

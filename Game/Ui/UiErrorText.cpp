@@ -349,12 +349,15 @@ UiErrorText UiErrorGetText(uint32_t context, const void* data, size_t bytes) {
                 code, record, {{25, 1273, 0}, {29, 1274, 0}, {31, 1275, 0}, {232, 88054, 0}, {235, 87738, 0}});
             break;
         case UI_ERROR_CONTEXT_STORE:
+        case UI_ERROR_CONTEXT_STORE_CATALOG:
         case UI_ERROR_CONTEXT_STORE_2:
+        case UI_ERROR_CONTEXT_STORE_CHECKOUT:
             if (code == 173) {
                 result.coded = Id(40825);
             } else if (code == 174) {
                 result.coded = Id(41252);
-            } else if (code == 175 || code == 179) {
+            } else if ((code == 175 || code == 179) && context != UI_ERROR_CONTEXT_STORE_CATALOG) {
+                // The catalogue's second word is its currency, not a sub-code.
                 const uint32_t sub = record.U32(4);
                 result.shownCode = code * 10000 + sub;
                 const uint32_t textId = UiErrorGetStoreTextId(sub);

@@ -1,6 +1,7 @@
 // The store tests' account.
 #include "Game/Ui/Store/StoreCartTestUtil.h"
 
+#include "Engine/Frame/Frame.h"
 #include "Game/Ui/Store/StoreMsg.h"
 
 uint32_t StoreTestAccount::FeatureCount(uint16_t feature) const {
@@ -15,4 +16,6 @@ void StoreTestAccount::Broadcast(uint32_t msgId, void* data) {
     } else {
         broadcasts.push_back({msgId, uint32_t(reinterpret_cast<uintptr_t>(data)), 0});
     }
+    if (toFrames)
+        FrameBroadcast(msgId, data, nullptr);
 }

@@ -1,5 +1,6 @@
 // A hand-built account for the store's tests: rights, features and region as
-// the test sets them, and every broadcast recorded.
+// the test sets them, and every broadcast recorded (and passed on to the
+// frames when asked).
 #pragma once
 
 #include "Game/Ui/Store/StoreShopCart.h"
@@ -21,6 +22,7 @@ public:
     std::map<uint16_t, uint32_t> features;
     uint32_t region = 1;
     std::vector<StoreTestBroadcast> broadcasts;
+    bool toFrames = false;  // also broadcast on the frame system, for the store's controls
 
     uint64_t AccountRights() const override { return rights; }
     uint64_t AccountRightsEx() const override { return rightsEx; }

@@ -14,6 +14,8 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/Store/StoreBackdrop.h"
+#include "Game/Ui/Store/StoreCheckout.h"
+#include "Game/Ui/Store/StoreConfirm.h"
 #include "Game/Ui/Store/StoreFile.h"
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreNav.h"
@@ -36,6 +38,17 @@ constexpr uint32_t kMusicState = 4;
 constexpr StoreShop kNetShop = {NetGameClientShopInit, NetGameClientShopCatalog, NetGameClientShopCheckout,
                                 NetGameClientShopEnd};
 const StoreShop* s_shop = &kNetShop;
+
+FrameProc StoreControlProc(uint32_t child) {
+    switch (child) {
+        case STORE_CHILD_CHECKOUT:
+            return StoreCheckoutProc;
+        case STORE_CHILD_CONFIRM:
+            return StoreConfirmProc;
+        default:
+            return nullptr;
+    }
+}
 
 std::u16string Utf16(const char* text) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
@@ -62,9 +75,9 @@ public:
                 if (control) {
                     FrameFadeOpacity(control, 0, 1, kFadeSeconds, 0);
                 } else {
-                    // The pages fill these controls in; until then they
-                    // stand as named frames the forms place.
-                    control = FrameCreate(m_frame, 0, child, nullptr, 0, Utf16(row.name).c_str());
+                    // Controls without a page of their own yet stand as
+                    // named frames the forms place.
+                    control = FrameCreate(m_frame, 0, child, StoreControlProc(child), 0, Utf16(row.name).c_str());
                     FrameSetLayer(control, row.layer);
                     FrameFadeOpacity(control, 0, 1, kFadeSeconds, 4);
                 }

@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Store/StoreCheckoutRules.h"
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreShopCart.h"
 
@@ -88,9 +89,7 @@ void StoreNav::ClearNext() {
 }
 
 bool StoreNav::CartFull() const {
-    const auto& entries = m_cart.Entries();
-    return !entries.empty() &&
-           std::all_of(entries.begin(), entries.end(), [](const CShopCart::Entry& e) { return e.quantity > 0; });
+    return StoreCartIsComplete(m_cart);
 }
 
 void StoreNav::OnCartChanged() {
