@@ -4,13 +4,24 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
+#include "Engine/Dialog/DlgMsg.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstTime.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Ui/Controls/UiCtlDropMenu.h"
+#include "Game/Ui/Controls/UiTip.h"
+#include "Game/Ui/Game/Guild/GuildInvitations.h"
+#include "Game/Ui/Game/Guild/GuildMemberMenu.h"
+#include "Game/Ui/Game/Guild/GuildMemberOrder.h"
+#include "Game/Ui/Game/Guild/GuildMemberTip.h"
 #include "Game/Ui/Game/Guild/GuildRosterModel.h"
+#include "Game/Ui/Game/Guild/GuildTexts.h"
+#include "Game/Ui/Game/Guild/GuildTrans.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
 #include "Game/Ui/UiConstText.h"
+#include "Game/Ui/UiMessageDialog.h"
 #include "Game/Ui/UiTabard.h"
 
 #include <algorithm>
@@ -29,12 +40,34 @@ constexpr float kRowHeight = 20, kStatusWidth = 100, kMenuWidth = 20, kTabardWid
 // Child codes of the list: entries by member id, headers by category index
 // from here.
 constexpr uint32_t kHeaderCodes = 0x40000000;
-// "3 hours" and the like: the count and the unit's name.
-TextCodedString LastSeenText(const TimeDuration& d) {
-    ConstCodedText text;
-    if (!ConstTimeFormatUnit({d.unit, d.count}, &text))
-        return TextEncodeId(kTextOffline);
-    return UiConstTextEncode(text);
+// The hints and invite edits of the invited and guest categories, by rank.
+constexpr uint32_t kHintCodes = 0x50000000, kInviteEditCodes = 0x60000000;
+constexpr uint32_t kConfirmStyles = 0x254000, kTextYes = 25, kTextNo = 26;
+
+// The entry's tooltip reads the member each time it is shown and again when
+// the member changes.
+class MemberTip : public UiTipContent {
+public:
+    explicit MemberTip(uint32_t memberId) : m_memberId(memberId) {}
+    const char16_t* GetCodedText() override {
+        const GuildMember* m = GuildCliGetMember(m_memberId);
+        m_text = m ? GuildMemberTipText(*m, GuildWorldGet().nowMs()) : std::u16string();
+        return m_text.empty() ? nullptr : m_text.c_str();
+    }
+    bool OnFrameMsg(const FrameMsgHdr& hdr, void* data, void*) override {
+        const auto* u = static_cast<const GuildMsgMemberUpdated*>(data);
+        const GuildMember* m = GuildCliGetMember(m_memberId);
+        return hdr.msgId == GUILD_MSG_MEMBER_UPDATED && u && u->name && m && GuildNameCompare(u->name, m->memberName) == 0;
+    }
+    void GetMsgIds(std::vector<uint32_t>* ids) override { ids->push_back(GUILD_MSG_MEMBER_UPDATED); }
+
+private:
+    uint32_t m_memberId;
+    std::u16string m_text;
+};
+
+UiTipContent* MakeMemberTip(const UiTipFactoryParam* param) {
+    return new MemberTip(uint32_t(param->data));
 }
 
 void* Value(uint32_t v) {
@@ -45,9 +78,16 @@ class Entry : public CtlInstance {
 public:
     uint32_t m_memberId = 0;
 
+    uint32_t m_chosen = 0;  // the menu item whose confirmation is open
+
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         m_memberId = uint32_t(param);
+        const UiCtlDropMenuCreate menu{nullptr, 0};
+        FrameCreate(hdr.frameId, 0, GUILD_ENTRY_CODE_MENU, UiCtlDropMenuProc, reinterpret_cast<uintptr_t>(&menu),
+                    u"BtnMenu");
         FrameCreate(hdr.frameId, kTextStyles, GUILD_ENTRY_CODE_NAME, CtlTextProc, 0, u"TxtName");
+        const UiTipFactoryParam tip{MakeMemberTip, m_memberId};
+        FrameSetTooltip(hdr.frameId, 0, UiTipFactoryProc, reinterpret_cast<uintptr_t>(&tip), sizeof tip);
         const GuildMember* m = GuildCliGetMember(m_memberId);
         if (m && m->rank != kRankInvited)
             FrameCreate(hdr.frameId, kTextStyles, GUILD_ENTRY_CODE_STATUS, CtlTextProc, 0, u"TxtStatus");
@@ -60,6 +100,7 @@ public:
             return;
         const FrameId name = FrameGetChild(m_frameId, GUILD_ENTRY_CODE_NAME);
         CtlTextSetCodedText(name, TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, m->displayName)}));
+        FrameEnable(FrameGetChild(m_frameId, GUILD_ENTRY_CODE_MENU), GuildMemberMenuEnabled(GuildMemberMenuFacts(*m)));
         const FrameId status = FrameGetChild(m_frameId, GUILD_ENTRY_CODE_STATUS);
         const bool online = e.status != 0;
         if (!status) {
@@ -73,12 +114,14 @@ public:
         else if (e.lastSeen.count == 0 || m->memberValue1 == 0)
             CtlTextSetCodedText(status, TextEncodeId(kTextOffline));
         else
-            CtlTextSetCodedText(status, LastSeenText(e.lastSeen));
+            CtlTextSetCodedText(status, GuildLastSeenText(e.lastSeen));
     }
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         const float width = rec->x1 - rec->x0;
         const FrameId status = FrameGetChild(m_frameId, GUILD_ENTRY_CODE_STATUS);
         const float statusWidth = status ? kStatusWidth : 0;
+        FrameSetRect(FrameGetChild(m_frameId, GUILD_ENTRY_CODE_MENU), {rec->x0, rec->y0},
+                     {kMenuWidth, rec->y1 - rec->y0});
         FrameSetRect(FrameGetChild(m_frameId, GUILD_ENTRY_CODE_NAME), {rec->x0 + kMenuWidth, rec->y0},
                      {std::max(0.0f, width - kMenuWidth - statusWidth), rec->y1 - rec->y0});
         if (status)
@@ -92,12 +135,73 @@ public:
         }
         return FrameCallBase(hdr, data, out);
     }
+    void Whisper() {
+        const GuildMember* m = GuildCliGetMember(m_memberId);
+        if (m && m->memberStatus != 0)
+            FrameBroadcast(GUILD_UI_MSG_CHAT_WHISPER, const_cast<char16_t*>(m->displayName), nullptr);
+    }
     int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
         // A double click on an online member opens a whisper to it.
         if (rec && rec->button == 0 && rec->over && (rec->clickFlags & FRAME_CLICK_DOUBLE)) {
+            Whisper();
+            return 1;
+        }
+        return FrameCallBase(hdr, rec, out);
+    }
+    // The menu's items, read from the member as it is now.
+    void FillMenu() {
+        const GuildMember* m = GuildCliGetMember(m_memberId);
+        if (!m)
+            return;
+        const FrameId menu = FrameGetChild(m_frameId, GUILD_ENTRY_CODE_MENU);
+        const char16_t* guildName = GuildCliGetName(0);
+        for (const GuildMenuItem& item : GuildMemberMenuBuild(GuildMemberMenuFacts(*m))) {
+            if (item.item == GUILD_MENU_SEPARATOR) {
+                FrameSend(menu, UI_CTL_DROP_MENU_MSG_ADD_SEPARATOR, nullptr, nullptr);
+                continue;
+            }
+            const char16_t* param = item.guildNameParam ? (guildName ? guildName : u"") : m->displayName;
+            const TextCodedString text = TextEncode(item.text, {TextParam::Str(TEXT_PARAM_LITERAL1, param)});
+            UiCtlDropMenuAddEntry(menu, {item.item, {nullptr, nullptr, 0, text}}, item.enabled);
+        }
+    }
+    // Whisper acts at once; the other items ask first.
+    void Choose(uint32_t item) {
+        const GuildMember* m = GuildCliGetMember(m_memberId);
+        if (!m)
+            return;
+        if (item == GUILD_MENU_WHISPER) {
+            Whisper();
+            return;
+        }
+        const uint32_t confirm = GuildMemberMenuConfirmText(item);
+        if (!confirm) {
+            GuildMemberMenuChoose(item, *m);
+            return;
+        }
+        if (const FrameId old = FrameGetChild(m_frameId, GUILD_ENTRY_CODE_CONFIRM))
+            FrameDestroy(old);
+        m_chosen = item;
+        const bool named = item != GUILD_TRANSACTION_DISBAND && item != GUILD_TRANSACTION_LEAVE;
+        const TextCodedString text = named ? TextEncode(confirm, {TextParam::Str(TEXT_PARAM_LITERAL1, m->displayName)})
+                                           : TextEncodeId(confirm);
+        UiMessageDialogCreate(m_frameId, GUILD_ENTRY_CODE_CONFIRM, kConfirmStyles, text, kTextYes, kTextNo);
+    }
+    int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (rec && rec->childCode == GUILD_ENTRY_CODE_MENU) {
+            if (rec->notifyId == UI_CTL_DROP_MENU_NOTIFY_FILL)
+                FillMenu();
+            else if (rec->notifyId == UI_CTL_DROP_MENU_NOTIFY_CHOSEN)
+                Choose(uint32_t(rec->param));
+            return 1;
+        }
+        if (rec && rec->childCode == GUILD_ENTRY_CODE_CONFIRM) {
+            const uint32_t item = m_chosen;
+            if (rec->notifyId == DLG_MSG_NOTIFY_YES || rec->notifyId == DLG_MSG_NOTIFY_NO)
+                m_chosen = 0;
             const GuildMember* m = GuildCliGetMember(m_memberId);
-            if (m && m->memberStatus != 0)
-                FrameBroadcast(GUILD_UI_MSG_CHAT_WHISPER, const_cast<char16_t*>(m->displayName), nullptr);
+            if (rec->notifyId == DLG_MSG_NOTIFY_YES && item && m)
+                GuildMemberMenuChoose(item, *m);
             return 1;
         }
         return FrameCallBase(hdr, rec, out);
@@ -124,6 +228,7 @@ public:
                 header = FrameCreate(m_frameId, kTextStyles, code, CtlTextProc, 0, u"TxtCategory");
             CtlTextSetCodedText(header, GuildRosterHeaderText(c));
             rows.push_back(header);
+            AddInviteRows(c.rank, &rows);
             for (const GuildRosterEntry& e : c.entries) {
                 FrameId entry = FrameGetChild(m_frameId, e.memberId);
                 const GuildMember* m = GuildCliGetMember(e.memberId);
@@ -143,6 +248,33 @@ public:
                 FrameDestroy(row);
         m_rows = std::move(rows);
         FrameInvalidateLayout(m_frameId);
+    }
+    // The hint and invite edit below the invited and guest headers; both
+    // stay while they apply (the edit keeps what was typed).
+    void AddInviteRows(uint32_t rank, std::vector<FrameId>* rows) {
+        const uint32_t playerRank = GuildCliGetRank(), level = GuildCliGetProgress(0);
+        const bool observing = GuildWorldGet().observing();
+        const uint32_t hint = GuildRosterHintText(rank, playerRank, level, observing);
+        FrameId hintFrame = FrameGetChild(m_frameId, kHintCodes + rank);
+        if (hint) {
+            if (!hintFrame)
+                hintFrame = FrameCreate(m_frameId, kTextStyles, kHintCodes + rank, CtlTextMlProc, 0, u"TxtHint");
+            CtlTextMlSetCodedText(hintFrame, TextEncodeId(hint));
+            rows->push_back(hintFrame);
+        }
+        const uint32_t kind = GuildRosterInviteKind(rank, playerRank, level, observing);
+        FrameId edit = FrameGetChild(m_frameId, kInviteEditCodes + rank);
+        if (edit && (kind == GUILD_ROSTER_NO_INVITE || FrameGetUserData(edit) != kind)) {
+            FrameDestroy(edit);
+            edit = 0;
+        }
+        if (kind != GUILD_ROSTER_NO_INVITE) {
+            if (!edit) {
+                edit = FrameCreate(m_frameId, 0, kInviteEditCodes + rank, GuildInviteEditProc, kind, u"InviteEdit");
+                FrameSetUserData(edit, kind);
+            }
+            rows->push_back(edit);
+        }
     }
     void OnCreate(const FrameMsgHdr&, uintptr_t) {}
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
@@ -196,7 +328,7 @@ public:
         ShowTabard();
         for (uint32_t msg : {uint32_t(GUILD_MSG_MEMBER_ADDED), uint32_t(GUILD_MSG_MEMBER_REMOVED),
                              uint32_t(GUILD_MSG_MEMBER_UPDATED), uint32_t(GUILD_MSG_RANK),
-                             uint32_t(GUILD_MSG_RECORD_COMPLETE)})
+                             uint32_t(GUILD_MSG_RECORD_COMPLETE), uint32_t(GUILD_MSG_PROGRESS)})
             FrameRegisterMsg(f, msg);
         FrameSetTimer(f, kRefreshTimer, GUILD_ROSTER_REFRESH_SECONDS);
     }
@@ -243,6 +375,8 @@ public:
                     LogWrite(LOG_ERROR, "Guild roster: a member removal without data; ignored");
                 return 1;
             case GUILD_MSG_RANK:
+            case GUILD_MSG_PROGRESS:
+                // Also re-decides the hints and invite edits.
                 FrameSend(ListFrame(), GUILD_LIST_MSG_MAY_INVITE, Value(GuildRosterMayInvite()), nullptr);
                 return 1;
             case GUILD_MSG_RECORD_COMPLETE:
@@ -282,6 +416,14 @@ const GuildRosterModel* GuildMemberListGetModel(FrameId list) {
 
 FrameId GuildMemberListGetEntry(FrameId list, uint32_t memberId) {
     return FrameGetChild(list, memberId);
+}
+
+FrameId GuildMemberListGetInviteEdit(FrameId list, uint32_t rank) {
+    return FrameGetChild(list, kInviteEditCodes + rank);
+}
+
+FrameId GuildMemberListGetHint(FrameId list, uint32_t rank) {
+    return FrameGetChild(list, kHintCodes + rank);
 }
 
 bool GuildRosterMayInvite() {

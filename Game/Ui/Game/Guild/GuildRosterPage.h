@@ -27,8 +27,10 @@ enum : uint32_t {
 };
 // Children of a member entry.
 enum : uint32_t {
+    GUILD_ENTRY_CODE_MENU = 0,
     GUILD_ENTRY_CODE_NAME = 1,
     GUILD_ENTRY_CODE_STATUS = 2,
+    GUILD_ENTRY_CODE_CONFIRM = 3,
 };
 // The broadcast that opens a whisper to a character (data: its name).
 constexpr uint32_t GUILD_UI_MSG_CHAT_WHISPER = 0x10000090;
@@ -45,5 +47,9 @@ FrameId GuildRosterPageGetList(FrameId page);
 const GuildRosterModel* GuildMemberListGetModel(FrameId list);
 // The entry frame of a member, 0 when not shown.
 FrameId GuildMemberListGetEntry(FrameId list, uint32_t memberId);
+// The invite edit and hint below the invited (rank 1) or guest (rank 2)
+// header, 0 when none.
+FrameId GuildMemberListGetInviteEdit(FrameId list, uint32_t rank);
+FrameId GuildMemberListGetHint(FrameId list, uint32_t rank);
 // Whether the player may invite (not observing, rank at least 4).
 bool GuildRosterMayInvite();

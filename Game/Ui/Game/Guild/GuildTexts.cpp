@@ -18,3 +18,11 @@ TextCodedString GuildDateText(uint32_t packedTime) {
     ConstTimeFormatDate(OsPackedTimeToFileTime(packedTime), false, &date);
     return UiConstTextEncode(date);
 }
+
+TextCodedString GuildLastSeenText(const TimeDuration& duration) {
+    constexpr uint32_t kTextOffline = 493;
+    ConstCodedText text;
+    if (!ConstTimeFormatUnit({duration.unit, duration.count}, &text))
+        return TextEncodeId(kTextOffline);
+    return UiConstTextEncode(text);
+}

@@ -1,7 +1,8 @@
 // Small text helpers every guild page shares: a text control that may show
-// nothing, and a packed calendar value as a date. Game thread only.
+// nothing, a packed calendar value as a date, a time ago. Game thread only.
 #pragma once
 
+#include "Base/Rtl/Time.h"
 #include "Engine/Frame/FrameMsg.h"
 #include "Engine/Text/Text.h"
 
@@ -12,3 +13,6 @@
 void GuildSetTextOrNone(FrameId text, TextCodedString coded);
 // A packed calendar value formatted as a date.
 TextCodedString GuildDateText(uint32_t packedTime);
+// How long ago, as "3 hours": the count and the unit's name (the offline
+// state's text when the duration has no unit).
+TextCodedString GuildLastSeenText(const TimeDuration& duration);
