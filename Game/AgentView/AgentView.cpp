@@ -9,6 +9,7 @@
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
+#include "Game/AgentView/AvMannequin.h"
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvSound.h"
@@ -60,6 +61,7 @@ void AvShutdown() {
     AvGadgetShutdown();
     AvProjShutdown();
     AvDecalShutdown();
+    AvMannequinShutdown();
     AvCharGlobalClear();
     AvTriggerShutdown();
     AvCharAnimShutdown();
@@ -90,8 +92,10 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
         AvProjUpdateAll(dt, drawList);
     }
     const size_t before = drawList ? drawList->size() : 0;
-    if (s_running)
+    if (s_running) {
         AvManagerCollectDraw(dt, drawList);
+        AvMannequinCollectDraw(AvGetCameraEye(), drawList);
+    }
     if (first)
         *first = uint32_t(before);
     if (count)

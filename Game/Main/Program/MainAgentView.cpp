@@ -217,10 +217,15 @@ void TargetNext(uint32_t mask, bool forward) {
     LogWrite(LOG_DEBUG, "AgentView: %s target of 0x%x: %u", forward ? "next" : "previous", mask, agent);
 }
 
-// The character client's relay: 0xbd names the agent the camera follows.
+// The character client's relay: 0xbd names the agent the camera follows;
+// the world's objects take theirs.
 void RelayToViews(uint32_t id, const void* msg) {
-    if (id == 0xbd && AvIsRunning())
+    if (!AvIsRunning())
+        return;
+    if (id == 0xbd)
         AvFollowAgent(CharMsgWord(msg, 1));
+    else
+        MainWorldObjectsRelay(id, msg);
 }
 
 bool ViewValidate(uint32_t agent) {

@@ -8,7 +8,11 @@
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvGadget.h"
 #include "Game/AgentView/AvItem.h"
+#include "Game/AgentView/AvMannequin.h"
 #include "Game/AgentView/AvSound.h"
+#include "Game/Char/CharMsgRead.h"
+#include "Game/Composite/CpsApi.h"
+#include "Game/Download/Download.h"
 #include "Game/Gadget/GdCli.h"
 #include "Game/Item/ItemCli.h"
 
@@ -124,7 +128,53 @@ void GadgetViewSetUnselectable(uint32_t agent, bool on) {
         AvGadgetDisable(agent, on);
 }
 
+// Mannequins: player figures of the composite models, their pieces' files
+// asked for (the figure dresses itself as they arrive).
+uintptr_t DressMannequin(uint32_t appearance, const MathVec3& pos, uint32_t count, const uint32_t ids[],
+                         const uint32_t dyes[], const uint32_t tints[], HModel* model) {
+    float scale = 1.0f;
+    HCompositePlayer composite = CompositeCreatePlayer(2, 0, appearance, pos, model, &scale);
+    if (!composite)
+        return 0;
+    for (uint32_t i = 0; i < count; ++i)
+        CompositeSetItem(composite, ids[i], dyes[i], tints[i]);
+    std::vector<uint32_t> files;
+    CompositeEnumFiles(count, ids, &files);
+    if (!files.empty())
+        DownloadRequestFiles(uint32_t(files.size()), files.data(), 0x10);
+    return reinterpret_cast<uintptr_t>(CompositeOf(composite));
+}
+
+void UndressMannequin(uintptr_t composite) {
+    HandleClose(HandleRecOf(reinterpret_cast<HComposite>(composite)));
+}
+
 }  // namespace
+
+bool MainWorldObjectsRelay(uint32_t id, const void* msg) {
+    switch (id) {
+    case 0x86: {
+        // {number, appearance, count, five composite ids, five dyes, five tints}
+        uint32_t ids[AV_MANNEQUIN_PIECES], dyes[AV_MANNEQUIN_PIECES], tints[AV_MANNEQUIN_PIECES];
+        for (uint32_t i = 0; i < AV_MANNEQUIN_PIECES; ++i) {
+            ids[i] = CharMsgWord(msg, 4 + i);
+            dyes[i] = CharMsgWord(msg, 9 + i);
+            tints[i] = CharMsgWord(msg, 14 + i);
+        }
+        AvMannequinSet(CharMsgWord(msg, 1), CharMsgWord(msg, 2), CharMsgWord(msg, 3), ids, dyes, tints);
+        return true;
+    }
+    case 0x87:
+        AvMannequinClear(CharMsgWord(msg, 1));
+        return true;
+    case 0x88:
+        AvMannequinSetPose(CharMsgWord(msg, 1), {CharMsgFloat(msg, 2), CharMsgFloat(msg, 3), CharMsgFloat(msg, 4)},
+                           {CharMsgFloat(msg, 5), CharMsgFloat(msg, 6)});
+        return true;
+    default:
+        return false;
+    }
+}
 
 void MainWorldObjectsInstall(AvWorld* world) {
     world->playSound = PlaySound;
@@ -142,6 +192,11 @@ void MainWorldObjectsInstall(AvWorld* world) {
     itemCli.viewPickUp = ItemViewPickUp;
     itemCli.agentItemEvent = ItemDropped;
     ItemCliSetWorld(itemCli);
+
+    AvMannequinWorld mannequins;
+    mannequins.dress = DressMannequin;
+    mannequins.undress = UndressMannequin;
+    AvMannequinSetWorld(mannequins);
 
     AvGadgetWorld gadgets;
     gadgets.gadgetData = GadgetDataOf;
