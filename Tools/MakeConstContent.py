@@ -587,9 +587,11 @@ def visual_tables():
           [[t, 25, [395000 + t * 11 + l for l in range(11)]] for t in range(7)])
     write("feats.csv", "array=s_featData type=ConstFeat rows=13", ["featId", "value1", "textId", "value2"],
           [[f, 272, 32475, 50] if f == 1 else [f, 260 + f, 32470 + f, 10 * f] for f in range(13)])
-    write("streaks.csv", "array=s_streakClass type=ConstStreak rows=22",
-          ["value0", "value1:f32", "value2", "value3"],
-          [[128 if i < 18 else 0, round(0.5 + i * 0.25, 2), R.randrange(10), R.randrange(10)] for i in range(22)])
+    # streaks.csv holds the game's own streak classes, written by hand; the
+    # draws its synthetic rows took are still made so the tables after it
+    # keep their values.
+    for _ in range(22 * 2):
+        R.randrange(10)
     write("streak_values.csv", "array=s_streakValues type=ConstStreakValues rows=22", ["value1", "value2"],
           [[5 * i, 10 * i] for i in range(22)])
     keys = sorted(R.randrange(1, 60) for _ in range(209))

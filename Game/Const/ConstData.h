@@ -81,6 +81,7 @@ extern const ConstEula s_eula[CONST_EULAS];
 extern const ConstFeat s_featData[CONST_FEATS];
 extern const ConstStreak s_streakClass[CONST_STREAKS];
 extern const ConstStreakValues s_streakValues[CONST_STREAKS];
+extern const ConstMusicSetting s_musicSettings[CONST_MUSIC_SETTINGS];
 extern const ConstGroupText s_groupText[CONST_GROUP_TEXTS];
 extern const ConstCostumeBody s_costumeBody[COSTUME_BODY_COUNT];
 extern const ConstCostumeHat s_costumeHat[COSTUME_HAT_COUNT];

@@ -427,4 +427,48 @@ TEST(ConstVisual, GroupTextEnumeration) {
     EXPECT_EQ(rows, CONST_GROUP_TEXTS);
 }
 
+TEST(ConstVisual, StreakClasses) {
+    struct Case {
+        unsigned index;
+        uint32_t segments;
+        float fade;
+        uint32_t texture;
+        uint8_t hue, saturation, brightness, alpha;
+    };
+    const Case kCases[] = {{0, 0, 0, 0, 0, 0, 0, 0},           {1, 128, 0.1f, 0, 0, 156, 100, 32},
+                           {5, 128, 0.2f, 9192, 35, 10, 30, 192}, {7, 128, 0.2f, 85014, 91, 4, 249, 192},
+                           {9, 128, 1.5f, 9192, 136, 136, 136, 200}, {21, 128, 1.0f, 9192, 3, 27, 71, 128}};
+    for (const Case& c : kCases) {
+        const ConstStreak* row = ConstStreakGetData(c.index);
+        ASSERT_NE(row, nullptr) << c.index;
+        EXPECT_EQ(row->segmentCount, c.segments) << c.index;
+        EXPECT_FLOAT_EQ(row->fadeTime, c.fade) << c.index;
+        EXPECT_EQ(row->textureFileId, c.texture) << c.index;
+        EXPECT_EQ(row->hue, c.hue) << c.index;
+        EXPECT_EQ(row->saturation, c.saturation) << c.index;
+        EXPECT_EQ(row->brightness, c.brightness) << c.index;
+        EXPECT_EQ(row->alpha, c.alpha) << c.index;
+    }
+}
+
+TEST(ConstVisual, MusicSettings) {
+    struct Case {
+        unsigned index;
+        uint32_t state, flags;
+    };
+    const Case kCases[] = {{0, 4, 0x3060A72D}, {1, 4, 0x30000644}, {11, 4, 0xF87CE8BA}, {21, 4, 0x5443E1CD},
+                           {22, 0, 0x3000074B}};
+    for (const Case& c : kCases) {
+        uint32_t state = 99, flags = 99;
+        ASSERT_TRUE(ConstMusicGetSetting(c.index, &state, &flags)) << c.index;
+        EXPECT_EQ(state, c.state) << c.index;
+        EXPECT_EQ(flags, c.flags) << c.index;
+    }
+    uint32_t state = 7, flags = 7;
+    EXPECT_FALSE(ConstMusicGetSetting(23, &state, &flags));
+    EXPECT_FALSE(ConstMusicGetSetting(0xffffffffu, &state, &flags));
+    EXPECT_EQ(state, 7u);
+    EXPECT_EQ(flags, 7u);
+}
+
 }  // namespace

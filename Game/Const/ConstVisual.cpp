@@ -44,6 +44,14 @@ const ConstStreak* ConstStreakGetData(unsigned index) {
     return Row(s_streakClass, CONST_STREAKS, index, "index < arrsize(s_streakClass)");
 }
 
+bool ConstMusicGetSetting(unsigned index, uint32_t* state, uint32_t* flags) {
+    if (index >= CONST_MUSIC_SETTINGS)
+        return false;
+    *state = s_musicSettings[index].state;
+    *flags = s_musicSettings[index].flags;
+    return true;
+}
+
 bool ConstStreakGetValues(unsigned index, uint32_t* value1, uint32_t* value2) {
     const ConstStreakValues* row = Row(s_streakValues, CONST_STREAKS, index, "index < arrsize(s_streakValues)");
     *value1 = row ? row->value1 : 0;

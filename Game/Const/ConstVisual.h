@@ -52,11 +52,19 @@ struct ConstFeat {
     uint32_t textId;
     uint32_t value2;
 };
+// A streak class: segments over a streak's life, each segment's fade time
+// (seconds), the texture file (0: a solid colour), the texture's colour
+// adjustment and the alpha.
 struct ConstStreak {
-    uint32_t value0;
-    float value1;
-    uint32_t value2;
-    uint32_t value3;
+    uint32_t segmentCount;
+    float fadeTime;
+    uint32_t textureFileId;
+    uint8_t hue, saturation, brightness, alpha;
+};
+// A music setting the game server picks: the music state and flags.
+struct ConstMusicSetting {
+    uint32_t state;
+    uint32_t flags;
 };
 struct ConstStreakValues {
     uint32_t value1, value2;
@@ -79,6 +87,9 @@ const ConstNpcBang* ConstNpcBangGetData(unsigned index);
 const ConstEffect* ConstEffectGetData(unsigned index);
 const ConstAura* ConstAuraGetData(unsigned index);
 const ConstStreak* ConstStreakGetData(unsigned index);
+constexpr unsigned CONST_MUSIC_SETTINGS = 23;
+// False (out untouched) for an index of 23 or more.
+bool ConstMusicGetSetting(unsigned index, uint32_t* state, uint32_t* flags);
 // False (values 0) for an index out of range.
 bool ConstStreakGetValues(unsigned index, uint32_t* value1, uint32_t* value2);
 // Manifests 0..2; null and a count of 0 for any other.
