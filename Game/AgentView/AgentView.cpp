@@ -13,6 +13,7 @@
 #include "Game/AgentView/AvModelView.h"
 #include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvSound.h"
+#include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 
@@ -60,6 +61,7 @@ void AvShutdown() {
     AvItemShutdown();
     AvGadgetShutdown();
     AvProjShutdown();
+    AvStreakShutdown();
     AvDecalShutdown();
     AvMannequinShutdown();
     AvCharGlobalClear();
@@ -90,6 +92,7 @@ void AvRender(float dt, std::vector<HGrModel>* drawList, uint32_t* first, uint32
     if (s_running) {
         AvGhostRenderAll(dt, drawList);
         AvProjUpdateAll(dt, drawList);
+        AvStreakUpdateAll(dt, drawList);
     }
     const size_t before = drawList ? drawList->size() : 0;
     if (s_running) {

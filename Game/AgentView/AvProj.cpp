@@ -5,6 +5,7 @@
 #include "Engine/Model/MdlPreload.h"
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvSound.h"
+#include "Game/AgentView/AvStreak.h"
 #include "Game/AgentView/AvWorld.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ struct AvProjectile {
     AvProjArc arc;
     uint32_t flags = 0;
     float time = 0;
+    uint32_t streakClass = 0;  // 0: none
 };
 
 namespace {
@@ -141,9 +143,18 @@ uint32_t AvProjLiveCount() {
     return uint32_t(s_live.size());
 }
 
+void AvProjSetStreakClass(AvProjectile* proj, uint32_t streakClass) {
+    if (streakClass >= AV_STREAK_CLASSES) {
+        LogWrite(LOG_ERROR, "AgentView: projectile streak of class %u refused", streakClass);
+        return;
+    }
+    proj->streakClass = streakClass;
+}
+
 void AvProjUpdateAll(float dt, std::vector<HGrModel>* drawList) {
     for (size_t i = 0; i < s_live.size();) {
         AvProjectile& p = *s_live[i];
+        const float old = p.time;
         p.time += dt;
         if (p.time > p.duration) {
             // A flight that overshoots by a second or more (a long stall)
@@ -158,6 +169,10 @@ void AvProjUpdateAll(float dt, std::vector<HGrModel>* drawList) {
         AvProjArcFrame(p.arc, p.time, (p.flags & AV_PROJ_BACKWARDS) != 0, &forward, &up);
         ModelSetPosition(p.model, AvProjArcPoint(p.start, p.arc, p.time), forward, up);
         ModelUpdateRender(p.model, dt, drawList, 0);
+        // The streak trails the rest of the flight; a flight too long for
+        // one is refused by the streaks.
+        if (old == 0 && p.streakClass)
+            AvStreakCreate(p.streakClass, p.model, std::max(0.0f, p.duration - p.time), AV_STREAK_DETACHED, true);
         ++i;
     }
 }

@@ -48,6 +48,9 @@ struct AvProjectile;
 // distance below 12 or above 5000, or no arc.
 AvProjectile* AvProjLaunch(const char16_t modelFile[], const MathVec3& start, const MathVec3& end, float T,
                            uint32_t flags);
+// The streak class (0: none) the projectile trails from its first step; a
+// class of 22 or more is logged and ignored.
+void AvProjSetStreakClass(AvProjectile* proj, uint32_t streakClass);
 const AvProjArc& AvProjGetArc(const AvProjectile* proj);
 HModel AvProjGetModel(const AvProjectile* proj);
 uint32_t AvProjLiveCount();
