@@ -1,0 +1,250 @@
+// The trade window over the trade client: the prompt, View and Decline, the
+// player's cart and gold becoming requests, the partner's offer, the
+// accept warning, and the ends of the window.
+#include "Game/Ui/Game/Trade/GmTrade.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Item/ItemProto.h"
+#include "Game/Trade/TradeCli.h"
+#include "Game/Ui/Game/GmGold.h"
+#include "Game/Ui/Game/Trade/GmTradeCart.h"
+
+namespace {
+
+using Words = std::vector<uint32_t>;
+
+std::vector<Words> s_sent;
+std::vector<uint32_t> s_chat, s_sounds;
+std::map<uint32_t, uint32_t> s_flags;  // item -> item record flags
+std::map<uint32_t, uint32_t> s_stacks;  // item -> stack size
+
+void Tap(const void* msg, unsigned bytes) {
+    Words words(bytes / 4);
+    memcpy(words.data(), msg, words.size() * 4);
+    s_sent.push_back(words);
+}
+
+TextCodedString Literal(const char16_t* text) {
+    return TextEncode(8, {TextParam::Str(TEXT_PARAM_LITERAL1, text)});
+}
+
+const GmTradeWorld kWorld = {
+    [](uint32_t player) -> const char16_t* { return player == 7 ? u"Mirabel Fenwick" : nullptr; },
+    [](uint32_t item) { return s_flags.count(item) ? s_flags[item] : 0u; },
+    [](uint32_t) { return false; },
+    [](uint32_t, uint32_t, uint32_t) { return Literal(u"an item"); },
+    [](uint32_t) { return Literal(u"gold"); },
+    [](uint32_t channel, TextCodedString) { s_chat.push_back(channel); },
+    [](uint32_t file) { s_sounds.push_back(file); },
+};
+
+const GmTradeCartItems kCartItems = {
+    [](uint32_t item) { return s_stacks.count(item) != 0; },
+    [](uint32_t item) { return s_stacks.count(item) ? s_stacks[item] : 0u; },
+    [](uint32_t code, uint32_t item) {
+        return GmTradeCartDragged{code, item, true, 0, TRADE_CART_NO_BAG_NUMBER};
+    },
+    [](uint32_t, uint32_t) { return Literal(u"an item"); },
+};
+
+const GmGoldSource kGold = {[] { return 100000u; }, [] { return 0u; }};
+
+class GmTradeWindowTest : public CtlTest {
+protected:
+    void SetUp() override {
+        CtlTest::SetUp();
+        GmGoldSetSource(&kGold);
+        s_sent.clear();
+        s_chat.clear();
+        s_sounds.clear();
+        s_flags.clear();
+        s_stacks.clear();
+        ItemProtoSetSendTap(Tap);
+        TradeCliReset();
+        GmTradeSetWorld(&kWorld);
+        GmTradeCartSetItems(&kCartItems);
+        m_parent = MakeParent({0, 0}, {800, 800});
+    }
+    void TearDown() override {
+        FrameDestroy(m_parent);
+        TradeCliReset();
+        TradeCliSetPartnerName(nullptr);
+        GmTradeCartSetItems(nullptr);
+        GmTradeSetWorld(nullptr);
+        GmGoldSetSource(nullptr);
+        ItemProtoSetSendTap(nullptr);
+        CtlTest::TearDown();
+    }
+    static void Server(std::initializer_list<uint32_t> words) {
+        const Words msg(words);
+        ASSERT_TRUE(TradeCliDispatch(msg.data()));
+    }
+    // A trade opened by the partner (asked) or by the player, and its window.
+    FrameId Open(bool asked) {
+        Server({asked ? 0x0u : 0x5u, 42});
+        s_sent.clear();
+        m_create = {asked ? 1u : 0u, 7};
+        m_window = Make(m_parent, GmTradeProc, 0, 5, {0, 0}, {500, 600}, reinterpret_cast<uintptr_t>(&m_create));
+        return m_window;
+    }
+    FrameId Child(uint32_t code) const { return FrameGetChild(m_window, code); }
+    void Click(uint32_t code) { FrameNotify(Child(code), FRAME_NOTIFY_EX, 0, nullptr); }
+    void Drop(uint32_t item) {
+        s_stacks[item] = 1;
+        int32_t effect = 0;
+        FrameDragRec over = {0, 0, TRADE_CART_DRAG_ITEM, &item, 0, &effect, 0, 0};
+        const FrameId slot = FrameGetChild(Child(TRADE_CODE_CART_PLAYER), TRADE_CART_CODE_SLOT_FIRST);
+        FrameSendSys(slot, FRAME_MSG_DRAG_OVER, &over, nullptr);
+        FrameDragRec drop = {0, 0, TRADE_CART_DRAG_ITEM, &item, 0, nullptr, 0, 0};
+        FrameSendSys(slot, FRAME_MSG_DROP, &drop, nullptr);
+    }
+    std::vector<uint32_t> PlayerCart() const {
+        std::vector<uint32_t> items;
+        const GmTradeCartModel& cart = GmTradeCartGetModel(Child(TRADE_CODE_CART_PLAYER));
+        for (uint32_t slot = 0; slot < cart.Filled(); ++slot)
+            items.push_back(cart.Slot(slot).item);
+        return items;
+    }
+    std::vector<Words> TakeSent() {
+        std::vector<Words> sent;
+        sent.swap(s_sent);
+        return sent;
+    }
+    void Submit(uint32_t gold = 0) {
+        FrameSend(Child(TRADE_CODE_GOLD_PLAYER), 87, reinterpret_cast<void*>(uintptr_t(gold)), nullptr);
+        Click(TRADE_CODE_MODIFY);
+        Server({0x1, 0});
+    }
+
+    FrameId m_parent = 0, m_window = 0;
+    GmTradeCreate m_create = {};
+};
+
+TEST_F(GmTradeWindowTest, APartnersRequestShowsOnlyThePromptAndDeclineWaitsForTheAcknowledgement) {
+    Open(true);
+    EXPECT_TRUE(Child(TRADE_CODE_PROMPT) && Child(TRADE_CODE_VIEW) && Child(TRADE_CODE_DECLINE));
+    EXPECT_FALSE(Child(TRADE_CODE_MODIFY) || Child(TRADE_CODE_CART_PLAYER));
+    EXPECT_EQ(FrameSend(m_window, TRADE_WINDOW_MSG_PASSED_PROMPT, nullptr, nullptr), 0);
+    Click(TRADE_CODE_DECLINE);
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x1}}));
+    EXPECT_TRUE(FrameIsValid(m_window));
+    EXPECT_FALSE(FrameIsEnabled(Child(TRADE_CODE_VIEW)));
+    Server({0x1, 0});
+    EXPECT_FALSE(FrameIsValid(m_window));
+    EXPECT_EQ(s_sounds, (std::vector<uint32_t>{TRADE_SOUND_CLOSED}));
+    EXPECT_EQ(s_chat.size(), 1u);
+    // The prompt was never left: the view hears no end.
+    for (const CtlNotice& n : m_notices)
+        EXPECT_NE(n.notifyId, 7u) << n.code << " " << n.child << " window " << m_window;
+}
+
+TEST_F(GmTradeWindowTest, ViewShowsTheTradeWithoutAMessage) {
+    Open(true);
+    TakeNotices();
+    FrameSend(m_window, TRADE_WINDOW_MSG_PRESS_VIEW, nullptr, nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_FALSE(Child(TRADE_CODE_PROMPT));
+    EXPECT_TRUE(Child(TRADE_CODE_MODIFY) && Child(TRADE_CODE_CART_PLAYER) && Child(TRADE_CODE_GOLD_PLAYER));
+    EXPECT_EQ(FrameSend(m_window, TRADE_WINDOW_MSG_PASSED_PROMPT, nullptr, nullptr), 1);
+    EXPECT_EQ(FrameSend(m_window, TRADE_WINDOW_MSG_GET_PARTNER, nullptr, nullptr), 7);
+    EXPECT_TRUE(TradeCliIsPartnerName(u"Mirabel Fenwick"));
+    const std::vector<std::string> notices = TakeNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().substr(0, 2), "8:");
+}
+
+TEST_F(GmTradeWindowTest, ItemsAndGoldBecomeRequestsOneAtATime) {
+    Open(false);
+    Drop(31);
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x2, 31, 1}}));
+    Drop(32);  // while the addition is in flight: taken back
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(PlayerCart(), (std::vector<uint32_t>{31}));
+    Server({0x1, 0});
+    Drop(32);
+    Server({0x1, 0});
+    Submit(500);
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x2, 32, 1}, {0x3, 500}}));
+
+    // Two items leave the inventory while the offer is submitted: the
+    // withdrawal, then one removal after another.
+    for (uint32_t item : {31u, 32u}) {
+        s_stacks.erase(item);
+        uint32_t taken[4] = {1, item, 0, 0};
+        FrameBroadcast(ITEM_MSG_ITEM_TAKEN, taken, nullptr);
+    }
+    EXPECT_TRUE(PlayerCart().empty());
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x6}}));
+    Server({0x1, 0});
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x5, 31, 1}}));
+    Server({0x1, 0});
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x5, 32, 1}}));
+    Server({0x1, 0});
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(FrameIsEnabled(Child(TRADE_CODE_MODIFY)));
+}
+
+TEST_F(GmTradeWindowTest, AcceptWaitsForThePartnersOfferAndWarnsOfNotes) {
+    Open(false);
+    Submit();
+    TakeSent();
+    EXPECT_FALSE(FrameIsEnabled(Child(TRADE_CODE_ACCEPT)));
+    Server({0x4, 61, 1});
+    Server({0x4, 62, 2});
+    s_flags[62] = ITEM_FLAG_NOTE;
+    Server({0x3, 2500});
+    EXPECT_TRUE(FrameIsEnabled(Child(TRADE_CODE_ACCEPT)));
+    EXPECT_TRUE(FrameIsShown(Child(TRADE_CODE_CART_PARTNER)));
+    EXPECT_EQ(GmTradeCartGetModel(Child(TRADE_CODE_CART_PARTNER)).Filled(), 2u);
+    Click(TRADE_CODE_ACCEPT);
+    EXPECT_TRUE(TakeSent().empty());
+    const FrameId warning = Child(TRADE_CODE_WARNING);
+    ASSERT_NE(warning, 0u);
+    FrameNotify(warning, 12, 0, nullptr);
+    FrameNotify(warning, 12, 0, nullptr);  // one accept however often
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x7}}));
+}
+
+TEST_F(GmTradeWindowTest, AnOfferWithoutItemsIsAcceptedAtOnceAndACompletedTradeNamesWhatCame) {
+    Open(false);
+    Submit();
+    Server({0x3, 2500});
+    TakeSent();
+    TakeNotices();
+    Click(TRADE_CODE_ACCEPT);
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x7}}));
+    Server({0x1, 0});
+    Server({0x1, 3});  // locked
+    EXPECT_FALSE(FrameIsEnabled(Child(TRADE_CODE_MODIFY)));
+    Server({0x9});
+    EXPECT_FALSE(FrameIsValid(m_window));
+    EXPECT_EQ(s_chat.size(), 1u);  // the player gave nothing: only what came
+    EXPECT_EQ(s_sounds, (std::vector<uint32_t>{TRADE_SOUND_COMPLETED}));
+    const std::vector<std::string> notices = TakeNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().substr(0, 2), "7:");
+}
+
+TEST_F(GmTradeWindowTest, AMissingPartnerNameShowsEmptyAndAClosedTradeEndsTheWindow) {
+    Server({0x5, 42});
+    GmTradeCreate create = {0, 99};
+    m_window = Make(m_parent, GmTradeProc, 0, 5, {0, 0}, {500, 600}, reinterpret_cast<uintptr_t>(&create));
+    EXPECT_TRUE(FrameIsValid(m_window));
+    Pass();
+    // Closing asks for a cancel; the window stays until the server answers.
+    EXPECT_EQ(FrameClose(m_window), 0u);
+    EXPECT_EQ(TakeSent(), (std::vector<Words>{{0x1}}));
+    Server({0x1, 2});
+    EXPECT_FALSE(FrameIsValid(m_window));
+    EXPECT_EQ(s_sounds, (std::vector<uint32_t>{TRADE_SOUND_CLOSED}));
+}
+
+}  // namespace
