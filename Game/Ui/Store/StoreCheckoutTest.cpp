@@ -9,6 +9,7 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -16,10 +17,14 @@
 #include "Game/Ui/Store/StoreCartList.h"
 #include "Game/Ui/Store/StoreCartTestUtil.h"
 #include "Game/Ui/Store/StoreConfirm.h"
+#include "Game/Ui/Store/StoreDetails.h"
+#include "Game/Ui/Store/StoreFile.h"
+#include "Game/Ui/Store/StorePriceLabel.h"
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreNav.h"
 #include "Game/Ui/Store/StoreProductId.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,7 @@ protected:
     }
     void TearDown() override {
         CtlTest::TearDown();
+        StoreFileCacheFree();  // the store frame's destruction does it in the game
         s_cart = nullptr;
     }
     FrameId MakePage() { return Make(m_parent, StoreCheckoutProc, 0, 5, {0, 0}, {800, 600}); }
@@ -248,6 +254,93 @@ TEST_F(StoreCheckoutTest, ConfirmationShowsTheOrderNumberAndItsButtonsTellTheSto
     FrameNotify(FrameGetChild(page, STORE_CONFIRM_CODE_CONTINUE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     FrameNotify(FrameGetChild(page, STORE_CONFIRM_CODE_CLOSE), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     EXPECT_EQ(Notices(7), (std::vector<uint32_t>{STORE_CONFIRM_NOTIFY_CONTINUE, STORE_CONFIRM_NOTIFY_CLOSE}));
+}
+
+// The details pane under the same stand-in store.
+class StoreDetailsTest : public StoreCheckoutTest {
+protected:
+    FrameId MakePane() { return Make(m_parent, StoreDetailsProc, 0, 1, {0, 0}, {600, 500}); }
+    void Show(FrameId pane, uint32_t index) {
+        FrameSend(pane, STORE_DETAILS_MSG_SHOW, reinterpret_cast<void*>(uintptr_t(index)), nullptr);
+    }
+    void Price(uint32_t index, float price) {
+        auto reply = std::make_unique<NetShopCatalog>();
+        reply->currency = 3;
+        reply->count = 1;
+        reply->items[0] = StoreGetProductId(index);
+        for (unsigned c = 0; c < 4; ++c)
+            reply->groups[c][0] = price;
+        ASSERT_TRUE(m_cart.SetPrices(*reply));
+    }
+};
+
+TEST_F(StoreDetailsTest, PricesOfASaleAndOfHalfPriceItems) {
+    const FrameId pane = MakePane();
+    const FrameId label = FrameGetChild(pane, STORE_DETAILS_CODE_PRICE);
+    struct Case {
+        uint32_t flags, index;
+        float price;
+        StorePriceRecord shown;
+    };
+    const Case kCases[] = {
+        {0x10, 63, 10.0f, {{5, 5, 5, 5}, 3, 10.0f}},            // half price, the full price struck
+        {0x2000, 19, 4.49f, {{4.49f, 4.49f, 4.49f, 4.49f}, 3, 5.99f}},
+        {0, 19, 4.49f, {{4.49f, 4.49f, 4.49f, 4.49f}, 3, 0}},   // no sale
+    };
+    for (const Case& c : kCases) {
+        m_cart.SetStoreFlags(c.flags);
+        Price(c.index, c.price);
+        Show(pane, c.index);
+        EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(label).c_str()), std::u16string(StorePriceText(c.shown)))
+            << c.index;
+    }
+}
+
+TEST_F(StoreDetailsTest, ReasonLineAndButtonFollowTheCart) {
+    m_account.rights = 0;
+    // An item this account may not add because it owns no campaign.
+    uint32_t refused = STORE_NO_ITEM;
+    for (uint32_t i = 0; i < CONST_STORE_OFFERS && refused == STORE_NO_ITEM; ++i)
+        if (m_cart.CanAdd(i) == CART_ADD_NEEDS_CAMPAIGN)
+            refused = i;
+    ASSERT_NE(refused, STORE_NO_ITEM);
+    const FrameId pane = MakePane();
+    const FrameId add = FrameGetChild(pane, STORE_DETAILS_CODE_ADD);
+    const FrameId reason = FrameGetChild(pane, STORE_DETAILS_CODE_REASON);
+    const FrameId description = FrameGetChild(pane, STORE_DETAILS_CODE_DESCRIPTION);
+    // A cart change with nothing shown changes nothing.
+    m_cart.AddItem(refused);
+    m_cart.RemoveItem(refused);
+    EXPECT_FALSE(FrameIsShown(reason));
+
+    Show(pane, refused);
+    EXPECT_FALSE(FrameIsEnabled(add));
+    EXPECT_TRUE(FrameIsShown(reason));
+    EXPECT_EQ(CtlTextGetCodedText(reason), std::u16string(TextEncodeId(78980)));
+    const std::u16string text = CtlTextMlGetCodedText(description);
+    EXPECT_FALSE(text.empty());
+
+    // Already in the cart: the line goes though the button stays disabled.
+    m_cart.AddItem(refused);
+    EXPECT_FALSE(FrameIsShown(reason));
+    EXPECT_FALSE(FrameIsEnabled(add));
+
+    // A swap of another item leaves the pane alone.
+    StoreCartReplaced swap = {refused + 1, refused + 2};
+    FrameBroadcast(STORE_MSG_CART_ITEM_REPLACED, &swap, nullptr);
+    uint32_t shown = 0;
+    FrameSend(pane, STORE_DETAILS_MSG_GET_SHOWN, nullptr, &shown);
+    EXPECT_EQ(shown, refused);
+    EXPECT_EQ(CtlTextMlGetCodedText(description), text);
+}
+
+TEST_F(StoreDetailsTest, AddingPutsTheItemInTheCartAndTellsTheParent) {
+    const FrameId pane = MakePane();
+    Show(pane, 19);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(pane, STORE_DETAILS_CODE_ADD)));
+    FrameNotify(FrameGetChild(pane, STORE_DETAILS_CODE_ADD), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    EXPECT_EQ(m_cart.GetQuantity(19), 1u);
+    EXPECT_EQ(Notices(1), std::vector<uint32_t>{STORE_DETAILS_NOTIFY_ADDED});
 }
 
 }  // namespace

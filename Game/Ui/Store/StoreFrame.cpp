@@ -14,12 +14,16 @@
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/Store/StoreBackdrop.h"
+#include "Game/Ui/Store/StoreCategoryPage.h"
 #include "Game/Ui/Store/StoreCheckout.h"
 #include "Game/Ui/Store/StoreConfirm.h"
 #include "Game/Ui/Store/StoreFile.h"
+#include "Game/Ui/Store/StoreFurniture.h"
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreNav.h"
+#include "Game/Ui/Store/StoreNavBar.h"
 #include "Game/Ui/Store/StoreShopCart.h"
+#include "Game/Ui/Store/StoreStartPage.h"
 #include "Game/Ui/UiError.h"
 #include "Game/Ui/UiMsg.h"
 #include "Game/Ui/UiSound.h"
@@ -41,12 +45,20 @@ const StoreShop* s_shop = &kNetShop;
 
 FrameProc StoreControlProc(uint32_t child) {
     switch (child) {
-        case STORE_CHILD_CHECKOUT:
-            return StoreCheckoutProc;
-        case STORE_CHILD_CONFIRM:
-            return StoreConfirmProc;
-        default:
-            return nullptr;
+        case STORE_CHILD_BTN_PREV:
+        case STORE_CHILD_BTN_SHOP_PREV: return StoreBackButtonProc;
+        case STORE_CHILD_CATEGORIES: return StoreCategoryTabsProc;
+        case STORE_CHILD_CHECKOUT: return StoreCheckoutProc;
+        case STORE_CHILD_CHECKOUT_NEXT: return StoreCheckoutButtonProc;
+        case STORE_CHILD_CONFIRM: return StoreConfirmProc;
+        case STORE_CHILD_LOGO: return StoreLogoProc;
+        case STORE_CHILD_PROMO: return StorePromoPageProc;
+        case STORE_CHILD_NAV_BAR: return StoreNavBarProc;
+        case STORE_CHILD_START_PAGE: return StoreStartPageProc;
+        case STORE_CHILD_STORE: return StoreCategoryPageProc;
+        case STORE_CHILD_TOP_BAR: return StoreTopBarProc;
+        case STORE_CHILD_WARNING: return StoreWarningProc;
+        default: return nullptr;  // never entered here
     }
 }
 
@@ -75,8 +87,7 @@ public:
                 if (control) {
                     FrameFadeOpacity(control, 0, 1, kFadeSeconds, 0);
                 } else {
-                    // Controls without a page of their own yet stand as
-                    // named frames the forms place.
+                    // The forms place the controls by their names.
                     control = FrameCreate(m_frame, 0, child, StoreControlProc(child), 0, Utf16(row.name).c_str());
                     FrameSetLayer(control, row.layer);
                     FrameFadeOpacity(control, 0, 1, kFadeSeconds, 4);

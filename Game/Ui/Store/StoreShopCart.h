@@ -81,6 +81,8 @@ public:
     void SetStoreFlags(uint32_t flags) { m_storeFlags = flags; }
     uint32_t TestStoreFlags(uint32_t mask) const { return m_storeFlags & mask; }
     uint32_t FirstGroupItem() const { return m_firstGroupItem; }
+    uint32_t Region() const { return m_host.StoreRegion(); }  // the store region the pages list
+    uint64_t RightsEx() const { return m_host.AccountRightsEx(); }
     // The sale cost of a checkout reply (word 6 of the reply).
     void NoteSaleCost(float saleCost);
 
