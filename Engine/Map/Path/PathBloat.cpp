@@ -15,7 +15,7 @@
 
 namespace {
 
-enum : unsigned { TAG_START = 7, TAG_MAPS = 8, TAG_PROPS = 12, TAG_SYNC = 14, TAG_END = 255 };
+enum : unsigned { TAG_START = 7, TAG_MAPS = 8, TAG_PROPS = 12, TAG_OBSTACLES = 13, TAG_SYNC = 14, TAG_END = 255 };
 
 struct Stripped {
     const uint8_t* p;
@@ -88,8 +88,8 @@ bool BuildMaps(const std::vector<PathSegment>& segments, const std::vector<PathP
     return true;
 }
 
-uint32_t ContentCrc(const TArray<uint8_t>& out, unsigned headerAt) {
-    const unsigned content = headerAt + 5;
+// The CRC-32 of everything appended from `content` on.
+uint32_t ContentCrc(const TArray<uint8_t>& out, unsigned content) {
     return CrcCalc(0, out.Ptr() + content, out.Count() - content);
 }
 
@@ -152,7 +152,8 @@ bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t str
     if (!BuildMaps(segments, collected.portals, points, out, &mapCount))
         return false;
     MsChunkWriteEnd(MAP_STAGE_BLOAT, at, out);
-    uint32_t checksum = ContentCrc(*out, at);
+    // `at` is where the byte count sits; the content follows it.
+    uint32_t checksum = ContentCrc(*out, at + 4);
 
     if (mapCount < src.props.size()) {
         LogWrite(2,
@@ -174,7 +175,7 @@ bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t str
     const unsigned obstaclesAt = out->Count();
     if (!PathObstacleWrite(obstacles, out))
         return false;
-    checksum ^= ContentCrc(*out, obstaclesAt);
+    checksum ^= ContentCrc(*out, obstaclesAt + 5);  // past the tag and the byte count
 
     if (!in.Tag(TAG_SYNC) || !in.Has(4))
         return Fail("stripped path chunk has no checksum");
@@ -190,4 +191,46 @@ bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t str
     if (checksumOut)
         *checksumOut = checksum;
     return true;
+}
+
+void PathStrippedWrite(unsigned startCount, const float startPoints[], uint32_t checksum, TArray<uint8_t>* out) {
+    // The sequence word is not read back; 1 marks the kit's chunks.
+    Put(out, PATH_CHUNK_MAGIC, 4);
+    Put(out, 12, 1);
+    Put(out, 1, 4);
+    MsChunkWriteBegin(MAP_STAGE_STRIP, TAG_START, 0, nullptr, out);
+    Put(out, startCount, 2);
+    for (unsigned i = 0; i < 2 * startCount; ++i) {
+        uint32_t u;
+        std::memcpy(&u, &startPoints[i], 4);
+        Put(out, u, 4);
+    }
+    MsChunkWriteBegin(MAP_STAGE_STRIP, TAG_SYNC, 0, nullptr, out);
+    Put(out, checksum, 4);
+    Put(out, 0, 1);
+    MsChunkWriteBegin(MAP_STAGE_STRIP, TAG_END, 0, nullptr, out);
+}
+
+bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum) {
+    if (!data || length < 12)
+        return false;
+    const uint8_t* p = data + 12;
+    const uint8_t* const end = data + length;
+    uint32_t crc = 0;
+    bool maps = false, obstacles = false;
+    while (p < end) {
+        unsigned tag = 0;
+        uint32_t bytes = 0;
+        if (!MsChunkReadAny(MAP_STAGE_BLOAT, &p, end, &tag, &bytes))
+            return false;
+        if (tag == TAG_MAPS || tag == TAG_OBSTACLES) {
+            crc ^= CrcCalc(0, p, bytes);
+            (tag == TAG_MAPS ? maps : obstacles) = true;
+        }
+        p += bytes;
+        if (tag == TAG_END)
+            break;
+    }
+    *checksum = crc;
+    return maps && obstacles;
 }

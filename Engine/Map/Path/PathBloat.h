@@ -31,3 +31,11 @@ struct PathBloatSource {
 // receives the checksum of what was built.
 bool PathBloatBuild(const PathBloatSource& source, size_t strippedLength, const uint8_t stripped[],
                     TArray<uint8_t>* out, uint32_t* checksum = nullptr);
+
+// The stripped chunk the file servers deliver: the start points (x, y
+// pairs) and the servers' checksum of the full chunk.
+void PathStrippedWrite(unsigned startCount, const float startPoints[], uint32_t checksum, TArray<uint8_t>* out);
+// The checksum of a full chunk as the build computes it: the CRC-32 of the
+// maps sub-chunk's content XOR that of the obstacles sub-chunk's. False for
+// data that is no full chunk.
+bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum);

@@ -10,30 +10,15 @@
 
 namespace {
 
-void Put(std::vector<uint8_t>* out, uint32_t v, unsigned bytes) {
-    for (unsigned i = 0; i < bytes; ++i)
-        out->push_back(uint8_t(v >> (8 * i)));
-}
-
 std::vector<uint8_t> Stripped(const std::vector<MathVec2>& starts, uint32_t checksum) {
-    std::vector<uint8_t> s;
-    Put(&s, PATH_CHUNK_MAGIC, 4);
-    Put(&s, 12, 1);
-    Put(&s, 5, 4);
-    Put(&s, 7, 1);
-    Put(&s, uint32_t(starts.size()), 2);
+    std::vector<float> xy;
     for (const MathVec2& p : starts) {
-        uint32_t u;
-        std::memcpy(&u, &p.x, 4);
-        Put(&s, u, 4);
-        std::memcpy(&u, &p.y, 4);
-        Put(&s, u, 4);
+        xy.push_back(p.x);
+        xy.push_back(p.y);
     }
-    Put(&s, 14, 1);
-    Put(&s, checksum, 4);
-    Put(&s, 0, 1);
-    Put(&s, 255, 1);
-    return s;
+    TArray<uint8_t> out;
+    PathStrippedWrite(unsigned(starts.size()), xy.data(), checksum, &out);
+    return std::vector<uint8_t>(out.begin(), out.end());
 }
 
 // A level 16 x 16 map of 1536 units with a raised block in its middle.
@@ -74,6 +59,10 @@ TEST(PathBloat, BuildsALoadableChunkInSyncWithItsChecksum) {
     const std::vector<uint8_t> known = Stripped({{200, 200}}, checksum);
     ASSERT_TRUE(PathBloatBuild(hill.source, known.size(), known.data(), &second, &again));
     EXPECT_EQ(again, checksum);
+    // Read back, the chunk's maps and obstacles sub-chunks give the same.
+    uint32_t readBack = 0;
+    ASSERT_TRUE(PathChunkChecksum(second.Count(), second.Ptr(), &readBack));
+    EXPECT_EQ(readBack, checksum);
     PathState* b = Load(second);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(PathIsInSync(b));
