@@ -4,6 +4,7 @@
 #include "Engine/Map/MapChunk.h"
 
 #include "Engine/Map/MapChunkOps.h"
+#include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/MapTerrainChunk.h"
 
 #include "Base/Rtl/Assert.h"
@@ -25,7 +26,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 5 */ {"Obsolete (1)", nullptr, nullptr, nullptr, nullptr},
     /* 6 */ {"Water", MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, nullptr},
     /* 7 */ {"Mission", MapMissionChunkCreate, nullptr, MapMissionChunkLoad, nullptr},
-    /* 8 */ INTERIM("Path"),
+    /* 8 */ {"Path", MapPathChunkCreate, MapPathChunkFree, MapPathChunkLoad, MapPathChunkBloat},
     /* 9 */ {"Environment", MapEnvChunkCreate, MapEnvChunkFree, MapEnvChunkLoad, nullptr},
     /* 10 */ {"Locations", MapLocChunkCreate, MapLocChunkFree, MapLocChunkLoad, MapLocChunkBloat},
     /* 11 */ {"Obsolete (2)", nullptr, nullptr, nullptr, nullptr},

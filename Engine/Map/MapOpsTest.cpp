@@ -27,12 +27,13 @@ TEST(MapOps, PathCheckAsksThePathDataWhenItHasOne) {
     static int busy;
     const MapPathHooks hooks = {nullptr, [](const MapPathData*) { return busy == 0; }, nullptr};
     MapSetPathHooks(&hooks);
+    MapPathData* const own = map->path;
     map->path = reinterpret_cast<MapPathData*>(map);  // any non-null path data
     busy = 1;
     EXPECT_FALSE(MapPathCheck());
     busy = 0;
     EXPECT_TRUE(MapPathCheck());
-    map->path = nullptr;
+    map->path = own;
     MapSetPathHooks(nullptr);
     MapDestroy();
 }

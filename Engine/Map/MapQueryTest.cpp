@@ -113,11 +113,12 @@ class MapPathQueryTest : public MapQueryTest {
 protected:
     void SetUp() override {
         MapQueryTest::SetUp();
+        m_own = MapGetCurrent()->path;
         MapGetCurrent()->path = reinterpret_cast<MapPathData*>(&m_stand);
         g_finds = 0;
     }
     void TearDown() override {
-        MapGetCurrent()->path = nullptr;
+        MapGetCurrent()->path = m_own;
         MapSetPathHooks(nullptr);
         MapQueryTest::TearDown();
     }
@@ -128,6 +129,7 @@ protected:
         MapSetPathHooks(&hooks);
     }
     int m_stand = 0;
+    MapPathData* m_own = nullptr;  // the map's own path data, put back at the end
 };
 
 TEST_F(MapPathQueryTest, PathDistanceIsSymmetricAndBounded) {

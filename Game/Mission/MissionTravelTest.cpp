@@ -2,6 +2,8 @@
 // ready greeting and the module reset sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -378,6 +380,29 @@ TEST_F(MissionTravel, SmallMessages) {
         Recv(MissionMsg(0x1a9).U(mode).Bytes());
     EXPECT_EQ(starts, 2);
     EXPECT_EQ(stops, 1);
+}
+
+// Player flags after a map load: path data out of step with the server's
+// gives the warning once per message and marks the agents' path data as
+// mismatched; data in step gives neither.
+TEST_F(MissionTravel, PlayerFlagsWarnOfPathDataOutOfStep) {
+    static bool inStep;
+    static int mismatches;
+    mismatches = 0;
+    MissionCliWorld world;
+    world.mapPathInStep = [] { return inStep; };
+    world.agentPathOutOfStep = [] { ++mismatches; };
+    MissionCliSetWorld(world);
+    const std::string warning =
+        "Client pathing data out of sync with server.  You may observe your character 'warping' during movement.";
+    for (const bool step : {true, false}) {
+        inStep = step;
+        LogLines();
+        Recv(MissionMsg(0x16d).U(1).Bytes());
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), step ? 0 : 1);
+        EXPECT_EQ(mismatches, step ? 0 : 1);
+    }
 }
 
 TEST_F(MissionTravel, CreateCharacterSendsAtMostNineteenCharacters) {

@@ -9,6 +9,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapOps.h"
+#include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/MapQuery.h"
 #include "Engine/Sound/SndInt.h"
 #include "Game/Mission/MissionCli.h"
@@ -84,6 +85,7 @@ void MainMapInstall() {
     world.mapPathInStep = [] { return !MapIsCreated() || MapPathCheck(); };
     world.mapFilePresent = NoStandIn;
     MissionCliSetWorld(world);
+    MapSetPathHooks(&MapPathDataHooks());
     // Sounds behind walls and hills are muffled: the sound module tests its
     // voices' lines of sight against the props' solids and the terrain.
     SndMapHooks hooks;
