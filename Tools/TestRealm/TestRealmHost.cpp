@@ -227,6 +227,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             TestWorldFacts facts;
             facts.merchant = options.merchant;
             facts.trader = options.services;
+            facts.guild = options.guild;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;

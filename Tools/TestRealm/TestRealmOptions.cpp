@@ -37,6 +37,7 @@ enum : uint32_t {
     OPTION_WORLD_SCENE,
     OPTION_MERCHANT,
     OPTION_SERVICES,
+    OPTION_GUILD,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_PORTAL_OTP,
@@ -70,6 +71,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"worldscene", OPTION_WORLD_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"services", OPTION_SERVICES},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"guild", OPTION_GUILD},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
@@ -117,6 +119,8 @@ const char s_usage[] =
     "                     after the character enters (SIGUSR2: he offers again)\n"
     "  -services          the merchant also trades as a trader of materials by tens: he quotes\n"
     "                     a unit's price and sells it at the quote (implies -merchant)\n"
+    "  -guild             the outpost's player leads a guild with a roster, invitations and\n"
+    "                     history; the realm answers its guild requests (implies -worldscene)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -232,9 +236,11 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->slotsFull = CmdGetValue(parser, OPTION_SLOTS_FULL) != 0;
     options->services = CmdGetValue(parser, OPTION_SERVICES) != 0;
     options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0 || options->services;
+    options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
-    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene;
+    options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
+                          options->guild;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||

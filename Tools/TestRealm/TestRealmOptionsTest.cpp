@@ -108,14 +108,15 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
 TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
-        bool world, merchant, services = false;
+        bool world, merchant, services = false, guild = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
                           {u"-slotsfull -worldscene", true, false},
                           {u"-merchant", true, true},
                           {u"-services", true, true, true},
-                          {u"-noticescene", true, false}};
+                          {u"-noticescene", true, false},
+                          {u"-guild", true, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -123,6 +124,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.worldScene, c.world);
         EXPECT_EQ(options.merchant, c.merchant);
         EXPECT_EQ(options.services, c.services);
+        EXPECT_EQ(options.guild, c.guild);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Agent/AgMsg.h"
 #include "Engine/Agent/Agent.h"
+#include "Game/Guild/GuildProto.h"
 #include "Tools/TestRealm/TestGameScene.h"
 #include "Tools/TestRealm/TestGameSrv.h"
 
@@ -174,6 +175,11 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         const auto inventory = m_merchant.Inventory(false);
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
+    if (f.guild) {
+        m_guild = TestWorldGuild(m_guild.Facts());
+        const auto guild = m_guild.Enter();
+        out.insert(out.end(), guild.begin(), guild.end());
+    }
     const auto quests = m_quests.Enter();
     out.insert(out.end(), quests.begin(), quests.end());
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
@@ -292,6 +298,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                 return m_party.Answer(id, msg);
             if (TestQuests::IsRequest(id))
                 return m_quests.Answer(id, msg);
+            if (m_facts.guild && id >= GUILD_PROTO_SEND_FIRST && id < GUILD_PROTO_SEND_FIRST + GUILD_PROTO_SEND_ROWS)
+                return m_guild.Answer(id, msg);
             return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
     }
 }

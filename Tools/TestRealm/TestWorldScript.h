@@ -27,6 +27,9 @@
 //          shrine's blessing: a 30 s effect on the player's agent (0x41)
 //          and morale 110 (0x9b); the second brings the notices below at
 //          the next tick, without the notice scene too.
+//   guild  with the guild (realm option -guild), the player's guild, its
+//          roster, invitations and history arrive with the entry, and its
+//          requests are answered (TestWorldGuild.h).
 //   quests the character's quest log and the outpost's objectives arrive
 //          with the entry; the quest requests are answered
 //          (TestGameQuests.h).
@@ -50,6 +53,7 @@
 #include <vector>
 
 #include "Tools/TestRealm/TestGameMerchant.h"
+#include "Tools/TestRealm/TestWorldGuild.h"
 #include "Tools/TestRealm/TestWorldParty.h"
 #include "Tools/TestRealm/TestGameQuests.h"
 
@@ -81,6 +85,8 @@ struct TestWorldFacts {
     unsigned offerTicks = 10;
     // The merchant also trades as a trader (realm option -services).
     bool trader = false;
+    // The player leads a guild (realm option -guild).
+    bool guild = false;
     // An environment fade (server message 0x18e) at that tick after the
     // entry: the tagged environment `envFadeFrom` takes `envFadeTo`'s.
     bool envFade = false;
@@ -141,6 +147,7 @@ private:
     uint32_t m_targets[2] = {};
     TestMerchant m_merchant;
     TestWorldParty m_party;
+    TestWorldGuild m_guild;
     TestQuests m_quests;
     // The tick at which the merchant offers; 0: no offer due.
     unsigned m_offerAt = 0;

@@ -1,0 +1,86 @@
+// The guild of the test realm's world (realm option -guild): on entering,
+// the player leads "Lanterns" [LNT], whose roster holds an officer and
+// members online and offline (with their minutes offline), an invited
+// member and a guest; the officer's message of the day, the guild's
+// history, an alliance invitation from "Thornwake" and a guest invitation
+// from "Saltmarsh Rovers" arrive with it. The realm answers every guild
+// request (0xb3 to 0xbf) with a result (0x131 {transaction, code}: 0, or
+// the refusal's code), deciding the player's rights again on its side:
+//
+//   0xbd  a member (rank 3) becomes an officer; officers and the leader.
+//   0xb3  an officer becomes a member; the leader only.
+//   0xb4  a member or officer leads; the player becomes an officer.
+//   0xba  a member or officer below the player's rank leaves the roster.
+//   0xb8  a guest leaves the roster (officers and the leader).
+//   0xbf  an invited member's invitation is cancelled (kind 2), or an
+//         invited guild's (kind 0).
+//   0xb5  a character is invited as a member (kind 2) or a guest (kind 1);
+//         a guild (kind 0) that the realm knows is invited to the alliance.
+//   0xbe  the message of the day is set and echoed with the player as its
+//         author.
+//   0xb6  accepting the alliance invitation: Thornwake leads the alliance
+//         and the Lanterns join it; the invitation goes.
+//   0xb7  declining an invitation: it goes.
+//   0xbb  the player leaves the guild (the leader only while alone).
+//   0xbc  the guild leaves the alliance it does not lead.
+//   0xb9  an allied guild is removed by the alliance's leader.
+//
+// A request about a name the roster does not hold is refused with code 26,
+// one the player's rank does not allow with 25. Messages are in their
+// decoded form (u32 id, then every field as the row gives it). Not
+// thread-safe: the world script locks.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TestWorldGuildFacts {
+    std::u16string player = u"Aria Swift";
+    uint32_t guild = 3;
+    uint8_t guildKey = 3;
+    uint32_t progress = 45;
+    uint32_t allyGuild = 8;  // Thornwake, which invites the Lanterns to its alliance
+    uint8_t allyKey = 8;
+    uint8_t hostKey = 9;     // Saltmarsh Rovers, whose hall the player may visit
+    std::u16string officer = u"Corin Vale";
+    std::u16string motd = u"Muster at the east gate at dusk.";
+};
+
+struct TestGuildMember {
+    uint32_t rank;
+    uint32_t status;          // 0: offline
+    uint32_t minutesOffline;  // 0: none reported
+};
+
+class TestWorldGuild {
+public:
+    explicit TestWorldGuild(const TestWorldGuildFacts& facts = {}) : m_facts(facts) {}
+
+    const TestWorldGuildFacts& Facts() const { return m_facts; }
+    std::vector<std::vector<uint8_t>> Enter();
+    // The answers to a guild request (none for other ids).
+    std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
+
+    const std::map<std::u16string, TestGuildMember>& Roster() const { return m_roster; }
+    const std::u16string& Motd() const { return m_motd; }
+    bool InGuild() const { return m_inGuild; }
+    bool Allied() const { return m_allied; }
+
+private:
+    uint32_t PlayerRank() const;
+    void Result(std::vector<std::vector<uint8_t>>* out, uint32_t transaction, uint32_t code) const;
+    // A member's new rank, staged and committed as a server does.
+    void SetRank(std::vector<std::vector<uint8_t>>* out, const std::u16string& name, uint32_t rank);
+    void AddMember(std::vector<std::vector<uint8_t>>* out, const std::u16string& name, const TestGuildMember& m);
+    void RemoveMember(std::vector<std::vector<uint8_t>>* out, const std::u16string& name);
+
+    TestWorldGuildFacts m_facts;
+    std::map<std::u16string, TestGuildMember> m_roster;
+    std::u16string m_motd;
+    bool m_inGuild = false;
+    bool m_allied = false;          // the Lanterns stand in Thornwake's alliance
+    bool m_allianceInvite = false;  // Thornwake's invitation is open
+    bool m_guestInvite = false;
+};
