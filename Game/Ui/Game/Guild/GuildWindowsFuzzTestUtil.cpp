@@ -1,0 +1,319 @@
+// The guild windows' fuzz target's steps (see GuildWindowsFuzzTestUtil.h).
+#include "Game/Ui/Game/Guild/GuildWindowsFuzzTestUtil.h"
+
+#include "Base/Rtl/Prop.h"
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlEdit.h"
+#include "Engine/Controls/CtlPage.h"
+#include "Engine/Dialog/DlgMsg.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameInputObj.h"  // the routers' resets between inputs
+#include "Engine/Frame/FrameObj.h"       // the drawing parts without a device
+#include "Engine/Frame/FrameRect.h"
+#include "Engine/Text/Text.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Guild/GuildProto.h"
+#include "Game/Net/Cli/GcGameSend.h"
+#include "Game/Ui/Controls/UiCtlDropMenu.h"
+#include "Game/Ui/Game/Guild/GuildAllianceModel.h"
+#include "Game/Ui/Game/Guild/GuildAlliancePage.h"
+#include "Game/Ui/Game/Guild/GuildContext.h"
+#include "Game/Ui/Game/Guild/GuildInvitations.h"
+#include "Game/Ui/Game/Guild/GuildRosterPage.h"
+#include "Game/Ui/Game/Guild/GuildStatusPage.h"
+#include "Game/Ui/Game/Guild/GuildTrans.h"
+#include "Game/Ui/Game/Guild/GuildWindow.h"
+#include "Game/Ui/Game/Guild/GuildWorld.h"
+#include "Game/Ui/Game/Vendor/VnGuildRules.h"
+#include "Net/Msg/MsgDef.h"
+// Last: its text layout call shares a name the drawing parts use as a type.
+#include "Engine/Frame/FrameText.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Reader {
+    const uint8_t* at;
+    const uint8_t* end;
+    uint32_t Byte() { return at < end ? *at++ : 0; }
+    uint32_t Int(unsigned bytes) {
+        uint32_t v = 0;
+        for (unsigned i = 0; i < bytes; ++i)
+            v |= Byte() << (8 * i);
+        return v;
+    }
+    bool More() const { return at < end; }
+    // Mostly small values, now and then anything.
+    uint32_t Small(uint32_t range) { return Byte() & 0x80 ? Int(4) : Byte() % range; }
+};
+
+struct World {
+    bool observing = false;
+    uint32_t now = 100000, mapType = 0, mapRegion = 0, gold = 5000;
+    bool ok = true;
+};
+World* s_world = nullptr;
+
+const GuildWorld kWorld = {
+    [](TextCodedString) {},
+    [](TextCodedString) {},
+    [](uint32_t) {},
+    []() { return s_world->observing; },
+    []() { return s_world->now; },
+    []() { return s_world->mapType; },
+    []() { return s_world->mapRegion; },
+    []() { return s_world->gold; },
+};
+
+void Tap(const void* msg, unsigned bytes) {
+    uint32_t id;
+    memcpy(&id, msg, 4);
+    const MsgSendDef* row = GuildProtoSendRow(id);
+    if (row && MsgDefGetBytes(row->def, row->count, MSG_LARGE_FIELD_BYTES) != bytes)
+        s_world->ok = false;
+}
+
+// A guild message of a receive row, its fields from the input.
+void Message(const MsgRecvDef* row, Reader& in) {
+    std::vector<uint8_t> msg(MsgDefGetBytes(row->def, row->count, MSG_LARGE_FIELD_BYTES), 0);
+    memcpy(msg.data(), &row->def[0], 4);
+    size_t offset = 4;
+    for (unsigned f = 1; f < row->count && offset < msg.size(); ++f) {
+        const uint32_t code = row->def[f];
+        const unsigned n = MSG_FIELD_COUNT_GET(code);
+        const unsigned bytes = MsgFieldMemBytes(row->def, f);
+        uint8_t* field = msg.data() + offset;
+        switch (MSG_FIELD_TYPE_GET(code)) {
+            case MSG_FIELD_INT: {
+                // Mostly small: ids, ranks and slots then meet what exists;
+                // never wider than the field on the wire.
+                uint32_t v = in.Small(12);
+                if (n < 4)
+                    v &= (1u << (8 * n)) - 1;
+                memcpy(field, &v, 4);
+                break;
+            }
+            case MSG_FIELD_STRING: {
+                const unsigned units = in.Byte() % (n + 1);
+                for (unsigned i = 0; i < units; ++i) {
+                    const uint16_t unit = uint16_t(0x40 + in.Byte() % 8);
+                    memcpy(field + 2 * i, &unit, 2);
+                }
+                break;
+            }
+            default:
+                for (unsigned i = 0; i < bytes; ++i)
+                    field[i] = uint8_t(in.Byte() % 4);
+                break;
+        }
+        offset += bytes;
+    }
+    row->dispatch(msg.data(), nullptr);
+}
+
+// A child of a frame that exists (a parent of 0 would name the root).
+FrameId Child(FrameId parent, uint32_t code) {
+    return parent ? FrameGetChild(parent, code) : 0;
+}
+
+FrameId Page(FrameId window, uint32_t page) {
+    const FrameId content = Child(window, GUILD_WINDOW_CODE_CONTENT);
+    // The unguilded window's content is the invitations page, no navigator.
+    if (!content || !FrameHasClass(content, GuildNavProc))
+        return 0;
+    const FrameId pages = Child(content, GUILD_NAV_CODE_PAGES);
+    return pages ? CtlPageGetPageFrame(pages, int32_t(page)) : 0;
+}
+
+// The driver's own notifications go only to frames that exist.
+void Notify(FrameId frame, uint32_t notifyId, uintptr_t param) {
+    if (frame)
+        FrameNotify(frame, notifyId, param, nullptr);
+}
+
+void Click(FrameId button) {
+    if (button)
+        Notify(button, CTL_BTN_NOTIFY_CLICK, 0);
+}
+
+void Answer(FrameId dialog, bool yes) {
+    if (dialog)
+        Notify(dialog, yes ? DLG_MSG_NOTIFY_YES : DLG_MSG_NOTIFY_NO, 0);
+}
+
+// The invite edit's text, typed and sent.
+void Invite(FrameId edit, Reader& in) {
+    if (!edit)
+        return;
+    const FrameId text = FrameGetChild(edit, GUILD_INVITE_EDIT_CODE_EDIT);
+    std::u16string name(in.Byte() % 40, u'a');
+    for (char16_t& c : name)
+        c = char16_t(u'a' + in.Byte() % 26);
+    CtlEditSetText(text, name.c_str());
+    Notify(text, CTL_EDIT_NOTIFY_CHANGED, 0);
+    Notify(text, CTL_EDIT_NOTIFY_ENTER, 0);
+    Answer(FrameGetChild(edit, GUILD_INVITE_EDIT_CODE_CONFIRM), in.Byte() & 1);
+}
+
+// An invitation list: a selection, then Accept or Decline.
+void InvitationList(FrameId list, Reader& in) {
+    if (!list)
+        return;
+    const uint32_t slot = in.Small(8);
+    if (const FrameId entry = GuildInvitationListGetEntry(list, slot))
+        Notify(entry, in.Byte() & 1 ? GUILD_INVITE_NOTIFY_ACTIVATE : GUILD_INVITE_NOTIFY_SELECT, slot);
+    Click(FrameGetChild(list, in.Byte() & 1 ? GUILD_INVITE_LIST_CODE_ACCEPT : GUILD_INVITE_LIST_CODE_DECLINE));
+}
+
+// A cape of any words into the tabard's design and back: every word in
+// its range.
+void Cape(Reader& in, World& w) {
+    GuildCape cape;
+    uint32_t* words = &cape.backgroundColor;
+    for (int i = 0; i < 7; ++i)
+        words[i] = in.Byte() & 1 ? in.Int(4) : in.Byte();
+    VnTabardDesign d = VnTabardFromCape(&cape);
+    const uint32_t steps = in.Byte() % 8;
+    for (uint32_t i = 0; i < steps; ++i) {
+        const uint32_t s = in.Byte() % 5;
+        if (s == 4)
+            VnTabardRandomize(&d);
+        else
+            VnTabardStepPattern(&d, VnTabardStep(s));
+    }
+    const GuildCape out = VnTabardToCape(d, &cape);
+    w.ok = w.ok && out.backgroundColor < 256 && out.trimColor < 256 && out.emblemColor < 256 &&
+           out.backgroundStyle < CONST_GUILD_SHAPES && out.trimStyle < CONST_GUILD_PATTERNS &&
+           out.emblem < CONST_GUILD_EMBLEMS_OFFERED;
+}
+
+void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window) {
+    if (step < GUILD_PROTO_RECV_ROWS) {
+        Message(GuildProtoRecvRow(GUILD_PROTO_RECV_FIRST + step), in);
+        return;
+    }
+    const FrameId roster = Page(*window, GUILD_PAGE_ROSTER);
+    const FrameId alliance = Page(*window, GUILD_PAGE_ALLIANCE);
+    switch (step - GUILD_PROTO_RECV_ROWS) {
+        case 0: {
+            const FrameId content = Child(*window, GUILD_WINDOW_CODE_CONTENT);
+            const FrameId pages = content && FrameHasClass(content, GuildNavProc) ? Child(content, GUILD_NAV_CODE_PAGES) : 0;
+            if (pages) {
+                const uint32_t page = in.Byte() % GUILD_PAGES;
+                CtlPageSelect(pages, int32_t(page));
+                Notify(pages, CTL_PAGE_NOTIFY_SELECT, page);
+            }
+            break;
+        }
+        case 1: {  // a member's menu, and its confirmation
+            const GuildMember* m = GuildCliGetMember(in.Small(10));
+            const FrameId entry = m && roster ? GuildMemberListGetEntry(GuildRosterPageGetList(roster), m->slot) : 0;
+            if (!entry)
+                break;
+            static const uint32_t kItems[] = {1, 2, 3, 11, 13, 15, 16, 18, 19, 0, 7};
+            Notify(FrameGetChild(entry, GUILD_ENTRY_CODE_MENU), UI_CTL_DROP_MENU_NOTIFY_CHOSEN,
+                        kItems[in.Byte() % 11]);
+            Answer(FrameGetChild(entry, GUILD_ENTRY_CODE_CONFIRM), in.Byte() & 1);
+            break;
+        }
+        case 2:  // the alliance: a selection, a button, its confirmation
+            if (!alliance)
+                break;
+            Notify(FrameGetChild(alliance, GUILD_ALLIANCE_CODE_LIST),
+                        in.Byte() & 1 ? GUILD_ALLIANCE_NOTIFY_ACTIVATE : GUILD_ALLIANCE_NOTIFY_SELECT, in.Small(10));
+            Click(Child(alliance, GUILD_ALLIANCE_BTN_REMOVE + in.Byte() % 5));
+            Answer(Child(alliance, GUILD_ALLIANCE_CODE_CONFIRM), in.Byte() & 1);
+            break;
+        case 3:
+            InvitationList(Child(alliance, GUILD_ALLIANCE_CODE_INVITES), in);
+            InvitationList(Child(Page(*window, GUILD_PAGE_INVITATIONS), GUILD_INVITES_CODE_GUEST), in);
+            InvitationList(Child(Child(*window, GUILD_WINDOW_CODE_CONTENT), GUILD_INVITES_CODE_MEMBER), in);
+            break;
+        case 4:
+            if (roster)
+                Invite(GuildMemberListGetInviteEdit(GuildRosterPageGetList(roster), 1 + in.Byte() % 2), in);
+            break;
+        case 5: {  // the message of the day
+            const FrameId motd = Child(Page(*window, GUILD_PAGE_STATUS), GUILD_STATUS_CODE_MOTD);
+            if (!motd)
+                break;
+            Click(FrameGetChild(motd, GUILD_MOTD_CODE_EDIT_BTN + in.Byte() % 3));
+            break;
+        }
+        case 6:  // the clock moves on; the roster's minute refresh
+            w.now += in.Int(4);
+            if (roster)
+                FrameSend(GuildRosterPageGetList(roster), GUILD_LIST_MSG_REFRESH_SEEN, nullptr, nullptr);
+            break;
+        case 7:
+            w.observing = in.Byte() & 1;
+            w.mapType = in.Byte() % 6;
+            w.mapRegion = in.Byte() % 3;
+            w.gold = in.Small(3000);
+            break;
+        case 8:  // a rebuild: the window goes and comes
+            FrameDestroy(*window);
+            *window = FrameCreate(host, 0, 1, GuildWindowProc, 0, u"Guild");
+            FrameSetRect(*window, {0, 0}, {500, 500});
+            break;
+        case 9: GuildTransactionOnResult(in.Small(8), in.Small(40)); break;
+        case 10: {
+            static const uint32_t kSimple[] = {1, 2, 6, 9, 10, 11, 13, 16, 17, 18};
+            GuildTransactionBegin(kSimple[in.Byte() % 10], u"Someone", nullptr);
+            break;
+        }
+        case 11:
+            if (in.Byte() & 1)
+                GuildCliClearGuilds();
+            else
+                GuildCliClearMembership();
+            break;
+        default: Cape(in, w); break;
+    }
+}
+
+}  // namespace
+
+bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size) {
+    static const bool installed = [] {
+        FrameInputInstall();
+        FrameDrawRegister();
+        FrameTextInstall();
+        return true;
+    }();
+    (void)installed;
+    World world;
+    s_world = &world;
+    GuildWorldSet(&kWorld);
+    GcGameSetSendTap(Tap);
+    GuildCliSetWorld(GuildCliWorld{});
+    FrameRootCreate();
+    FrameApplyScreenSize(1000, 1000, 1);
+    if (!GuildContextExists())
+        GuildContextCreate();
+    Reader in = {data, data + size};
+    const FrameId host = FrameCreate(0, 0, 1, nullptr, 0, nullptr);
+    FrameSetRect(host, {0, 0}, {800, 600});
+    FrameId window = FrameCreate(host, 0, 1, GuildWindowProc, 0, u"Guild");
+    FrameSetRect(window, {0, 0}, {500, 500});
+    for (int steps = 0; steps < 300 && in.More(); ++steps) {
+        Step(in.Byte() % (GUILD_PROTO_RECV_ROWS + 13), in, world, host, &window);
+        TextRecycleBuffers();
+    }
+    FrameDestroy(host);
+    FrameRootDestroy();
+    FrameReleaseDeadIds();
+    FrameKbReset();
+    FrameMouseReset();
+    TextRecycleBuffers();
+    GuildContextDestroy();
+    GuildCliContextDestroy(PropGet(PROP_SLOT_GUILD));
+    PropSet(PROP_SLOT_GUILD, 0);
+    GcGameSetSendTap(nullptr);
+    GuildWorldSet(nullptr);
+    s_world = nullptr;
+    return world.ok;
+}

@@ -1,0 +1,16 @@
+// The guild windows' fuzz target's steps, shared by the libFuzzer program
+// (fuzz/GuildWindowsFuzz.cpp) and the smoke test that runs them on seeded
+// random inputs: an open guild window fed any sequence of guild server
+// messages (every receive row, fields of any value, strings of any length),
+// tab changes, button presses, member menu choices, confirmations, list
+// selections, typed invitations, clock steps and rebuilds, with the player
+// observing or not in any map; and capes of any words taken into the
+// tabard editor's design, stepped and randomised. Returns false where a
+// check fails: every guild request that goes out has its row's size, and
+// every cape word the design gives back is in its range.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size);
