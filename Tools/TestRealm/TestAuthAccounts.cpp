@@ -72,6 +72,12 @@ bool ParseAccountValue(const std::string& kind, std::istringstream& words, std::
     const unsigned long a = strtoul(first.c_str(), &end, 10);
     if (*end || first[0] == '-')
         return false;
+    if (kind == "currency") {
+        if (a > 3)
+            return false;
+        owner->currency = int32_t(a);
+        return true;
+    }
     if (kind == "type") {
         if (a > 0xFFFFFFFFul)
             return false;
@@ -211,11 +217,12 @@ bool TestRealmAccounts::LoadText(const std::string& text) {
                 return false;
             }
             owner->territory = territory;
-        } else if (kind == "rights" || kind == "feature" || kind == "type" || kind == "promotion") {
+        } else if (kind == "rights" || kind == "feature" || kind == "type" || kind == "promotion" ||
+                   kind == "currency") {
             if (!ParseAccountValue(kind, words, accounts)) {
                 LogWrite(LOG_ERROR,
                          "TestRealm: accounts file line %u: expected 'rights <alias> <hex> <hex>', 'feature <alias> "
-                         "<id 1 to 65535> <count 0 to 65535>', 'type <alias> <type>' or 'promotion <alias> <hex>'",
+                         "<id 1 to 65535> <count 0 to 65535>', 'type <alias> <type>', 'promotion <alias> <hex>' or 'currency <alias> <0 to 3>'",
                          number);
                 return false;
             }

@@ -19,6 +19,7 @@
 //   feature <game alias> <feature id 1 to 65535> <count 0 to 65535>
 //   type <game alias> <account type>
 //   promotion <game alias> <the store's promotion bits, hex>
+//   currency <game alias> <the store's currency for the account, 0 to 3>
 //
 // Territories 0 to 4 form one group whose accounts may switch between its
 // districts and the international ones; an account of territory 5 or 6
@@ -52,6 +53,7 @@ struct TestRealmAccount {
     uint64_t rightsB = 0x4;
     uint32_t accountType = 3;
     uint32_t promotionBits = 0x55;  // the answer to the store's promotion request
+    int32_t currency = -1;          // the store's currency; -1: by the territory
     std::vector<std::pair<uint16_t, uint16_t>> features;  // {id, count} the login reports
 };
 

@@ -92,6 +92,12 @@ struct TestAuthServer {
     // Each account's preference record as its client last stored it, by
     // game alias (the record carries the character slot order).
     std::map<std::u16string, std::vector<uint8_t>> accountData;
+    // The store: its products, how it answers, and what each account bought
+    // (by game alias).
+    std::vector<TestRealmProduct> products;
+    TestRealmShopSettings shop;
+    std::map<std::u16string, uint64_t> boughtRights;
+    std::map<std::u16string, std::map<uint16_t, uint32_t>> boughtFeatures;
 };
 
 namespace {
@@ -204,11 +210,25 @@ uint32_t WriteFeaturesLocked(const TestAuthServer* server, const TestRealmAccoun
         features.insert(features.end(), {1, uint16_t(std::min<uint32_t>(server->extraSlots, 0xFFFF))});
     if (server->paidRenames)
         features.insert(features.end(), {89, uint16_t(std::min<uint32_t>(server->paidRenames, 0xFFFF))});
-    // The accounts file's features, as many as the record holds.
-    if (account)
-        for (const auto& feature : account->features)
+    // The accounts file's features with what the account bought, as many as
+    // the record holds.
+    if (account) {
+        std::map<uint16_t, uint32_t> bought;
+        if (const auto it = server->boughtFeatures.find(account->alias); it != server->boughtFeatures.end())
+            bought = it->second;
+        for (const auto& feature : account->features) {
+            uint32_t count = feature.second;
+            if (const auto more = bought.find(feature.first); more != bought.end()) {
+                count += more->second;
+                bought.erase(more);
+            }
             if (2 * (features.size() + 2) <= GC_FEATURE_BYTES_MAX)
-                features.insert(features.end(), {feature.first, feature.second});
+                features.insert(features.end(), {feature.first, uint16_t(std::min<uint32_t>(count, 0xFFFF))});
+        }
+        for (const auto& feature : bought)
+            if (2 * (features.size() + 2) <= GC_FEATURE_BYTES_MAX)
+                features.insert(features.end(), {feature.first, uint16_t(std::min<uint32_t>(feature.second, 0xFFFF))});
+    }
     for (size_t i = 0; i < features.size(); ++i)
         BytePutLe16(out + 2 * i, features[i]);
     return uint32_t(2 * features.size());
@@ -222,7 +242,11 @@ uint32_t WriteFeatures(TestAuthServer* server, const TestRealmAccount* account, 
 AuthSrvRights RightsLocked(const TestAuthServer* server, const TestRealmAccount* account) {
     AuthSrvRights rights{};
     rights.id = AUTH_SRV_RIGHTS;
-    BytePutLe64(rights.rights1, account ? account->rightsA : 0x0000000100000002ull);
+    uint64_t bought = 0;
+    if (account)
+        if (const auto it = server->boughtRights.find(account->alias); it != server->boughtRights.end())
+            bought = it->second;
+    BytePutLe64(rights.rights1, account ? account->rightsA | bought : 0x0000000100000002ull);
     BytePutLe64(rights.rights2, account ? account->rightsB : 0x4ull);
     rights.featureBytes = WriteFeaturesLocked(server, account, rights.features);
     return rights;
@@ -457,6 +481,125 @@ void AnswerSelect(Client* client, const AuthCliTransName& select) {
 
 // The requests of the account, character, friend, travel and store
 // operations: recorded, and answered as a server that accepts them would.
+// The catalogue: one item message per product, then the head with the
+// discount mode and the currency (the account's, or the option's).
+void SendCatalog(Client* client, uint32_t trans) {
+    TestAuthServer* server = client->server;
+    std::vector<TestRealmProduct> products;
+    TestRealmShopSettings shop;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        products = server->products;
+        shop = server->shop;
+    }
+    if (shop.catalogError) {
+        Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, shop.catalogError});
+        return;
+    }
+    // Made-up products fill a catalogue longer than the store's.
+    for (uint32_t n = uint32_t(products.size()); n < shop.items; ++n) {
+        TestRealmProduct filler;
+        filler.id = 1000 + n;
+        filler.maximum = 1;
+        filler.prices[0] = filler.prices[1] = filler.prices[2] = filler.prices[3] = 1.0f;
+        filler.text = u"Filler";
+        products.push_back(filler);
+    }
+    if (shop.items && products.size() > shop.items)
+        products.resize(shop.items);
+    for (const TestRealmProduct& product : products) {
+        struct {
+            uint32_t id, trans, item;
+            float groups[12];
+            char16_t text[16];
+        } item{AUTH_SRV_CATALOG_ITEM, trans, product.id, {}, {}};
+        for (unsigned c = 0; c < 4; ++c)
+            item.groups[c] = product.prices[c];
+        StrCopy(item.text, product.text.c_str(), 16);
+        MsgConnSend(client->session.Conn(), sizeof(item), &item);
+    }
+    const TestRealmAccount* account = client->account;
+    const uint32_t currency = shop.currency >= 0 ? uint32_t(shop.currency)
+                              : account && account->currency >= 0
+                                  ? uint32_t(account->currency)
+                                  : TestRealmCurrencyOfTerritory(account ? account->territory : 2);
+    const uint32_t head[] = {AUTH_SRV_CATALOG_HEAD, trans, 1, currency};
+    MsgConnSend(client->session.Conn(), sizeof(head), head);
+}
+
+// A checkout: {id, trans, platform account (8 bytes), value, count,
+// 128 product ids, count, 128 quantities}. Every entry is checked before
+// anything is bought; then the account gets what it bought, the answer
+// says so and a rights message carries the new values.
+void Checkout(Client* client, uint32_t trans, const std::vector<uint8_t>& msg) {
+    TestAuthServer* server = client->server;
+    constexpr size_t kIds = 24, kQuantities = 24 + 512 + 4, kBytes = kQuantities + 512;
+    AuthSrvRights rights;
+    uint32_t error = 0, status = 0;
+    {
+        std::lock_guard<std::mutex> lock(server->mutex);
+        if (server->shop.checkoutSilent)
+            return;
+        if (server->shop.checkoutError) {
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, server->shop.checkoutError});
+            return;
+        }
+        const TestRealmAccount* account = client->account;
+        const uint32_t count = msg.size() >= kBytes ? ByteGetLe32(msg.data() + 20) : 0;
+        std::map<uint32_t, uint32_t> wanted;  // product id -> units
+        if (!account || count == 0 || count > 128)
+            status = TEST_REALM_REFUSE_QUANTITY;
+        for (uint32_t i = 0; i < count && !status && count <= 128; ++i) {
+            const uint32_t id = ByteGetLe32(msg.data() + kIds + 4 * i);
+            const uint32_t quantity = ByteGetLe32(msg.data() + kQuantities + 4 * i);
+            const TestRealmProduct* product = nullptr;
+            for (const TestRealmProduct& p : server->products)
+                if (p.id == id)
+                    product = &p;
+            if (!product) {
+                status = TEST_REALM_REFUSE_UNKNOWN;
+                break;
+            }
+            wanted[id] += quantity;
+            if (quantity == 0 || wanted[id] > product->maximum) {
+                status = TEST_REALM_REFUSE_QUANTITY;
+                break;
+            }
+            // What the account holds already counts against the maximum.
+            const uint64_t ownedRights = account->rightsA | server->boughtRights[account->alias];
+            uint32_t owned = product->rights && (ownedRights & product->rights) == product->rights ? product->maximum : 0;
+            if (product->feature) {
+                owned = server->boughtFeatures[account->alias][product->feature];
+                for (const auto& f : account->features)
+                    if (f.first == product->feature)
+                        owned += f.second;
+            }
+            if (owned + wanted[id] > product->maximum) {
+                status = TEST_REALM_REFUSE_OWNED;
+                break;
+            }
+        }
+        if (status) {
+            error = TEST_REALM_CHECKOUT_REFUSED;
+        } else {
+            for (const auto& [id, quantity] : wanted) {
+                for (const TestRealmProduct& p : server->products) {
+                    if (p.id != id)
+                        continue;
+                    server->boughtRights[account->alias] |= p.rights;
+                    if (p.feature)
+                        server->boughtFeatures[account->alias][p.feature] += quantity;
+                }
+            }
+            rights = RightsLocked(server, account);
+        }
+    }
+    Send(client, AuthSrvTransU32{AUTH_SRV_CHECKOUT, trans, status});
+    Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, error});
+    if (!error)
+        Send(client, rights);
+}
+
 bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg) {
     const uint32_t trans = msg.size() >= 8 ? ByteGetLe32(msg.data() + 4) : 0;
     switch (id) {
@@ -484,7 +627,11 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
         case AUTH_CLI_PASSWORD_CHANGE:
         case AUTH_CLI_PASSWORD_RESET:
         case AUTH_CLI_CHAR_CREATE:
-        case AUTH_CLI_SHOP_INIT:
+        case AUTH_CLI_SHOP_INIT: {
+            std::lock_guard<std::mutex> lock(client->server->mutex);
+            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, client->server->shop.initError});
+            return true;
+        }
         case AUTH_CLI_SHOP_END:
             Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
             return true;
@@ -619,25 +766,11 @@ bool AnswerRequest(Client* client, uint32_t id, const std::vector<uint8_t>& msg)
             MsgConnSend(client->session.Conn(), sizeof(reply), reply);
             return true;
         }
-        case AUTH_CLI_SHOP_CATALOG: {
-            for (uint32_t item = 1; item <= 2; ++item) {
-                struct {
-                    uint32_t id, trans, item;
-                    float groups[12];
-                    char16_t text[16];
-                } msg2{AUTH_SRV_CATALOG_ITEM, trans, 100 + item, {}, {}};
-                for (unsigned k = 0; k < 12; ++k)
-                    msg2.groups[k] = float(item * 100 + k);
-                StrCopy(msg2.text, u"Item", 16);
-                MsgConnSend(client->session.Conn(), sizeof(msg2), &msg2);
-            }
-            const uint32_t head[] = {AUTH_SRV_CATALOG_HEAD, trans, 1, 4};
-            MsgConnSend(client->session.Conn(), sizeof(head), head);
+        case AUTH_CLI_SHOP_CATALOG:
+            SendCatalog(client, trans);
             return true;
-        }
         case AUTH_CLI_CHECKOUT:
-            Send(client, AuthSrvTransU32{AUTH_SRV_CHECKOUT, trans, 6});
-            Send(client, AuthSrvTransU32{AUTH_SRV_DONE, trans, 0});
+            Checkout(client, trans, msg);
             return true;
         case AUTH_CLI_PROMOTIONS:
             Send(client, AuthSrvTransU32{AUTH_SRV_PROMOTIONS, trans,
@@ -880,6 +1013,13 @@ void TestAuthServerSetTerritory(TestAuthServer* server, uint32_t territory) {
 void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->relogin = relogin;
+}
+
+void TestAuthServerSetStore(TestAuthServer* server, const std::vector<TestRealmProduct>& products,
+                            const TestRealmShopSettings& shop) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->products = products;
+    server->shop = shop;
 }
 
 void TestAuthServerSetDeleteError(TestAuthServer* server, uint32_t error) {

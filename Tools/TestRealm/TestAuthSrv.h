@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Tools/TestRealm/TestRealmCharacters.h"
+#include "Tools/TestRealm/TestRealmStore.h"
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ void TestAuthServerSetRelogin(TestAuthServer* server, bool relogin);
 // the next one is done.
 constexpr uint32_t TEST_REALM_ERROR_DELETE = 43;
 void TestAuthServerSetDeleteError(TestAuthServer* server, uint32_t error);
+// The store's products and how it answers (TestRealmStore.h); without
+// products the catalogue is empty and every checkout is refused.
+void TestAuthServerSetStore(TestAuthServer* server, const std::vector<TestRealmProduct>& products,
+                            const TestRealmShopSettings& shop);
 void TestAuthServerSetProfile(TestAuthServer* server, const std::vector<uint8_t>& raw);
 // The game server a character selection hands the client to: a loopback
 // address (host order) and port; port 0: selections are answered with

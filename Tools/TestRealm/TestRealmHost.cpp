@@ -117,6 +117,19 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
         }
         TestAuthServerSetLooks(server, looks);
     }
+    std::vector<TestRealmProduct> products;
+    if (!options.storeFile.empty()) {
+        std::ifstream in(options.storeFile, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string reason;
+        if (!in || !TestRealmParseStore(text.str(), &products, &reason)) {
+            *error = options.storeFile + ": " + (in ? reason : "cannot be read");
+            TestAuthServerStop(server);
+            return false;
+        }
+    }
+    TestAuthServerSetStore(server, products, options.shop);
     TestAuthServerSetPaidRenames(server, options.paidRenames);
     if (!options.renameRequired.empty()) {
         std::string name = options.renameRequired;

@@ -43,6 +43,13 @@ enum : uint32_t {
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
+    OPTION_STORE,
+    OPTION_SHOP_INIT_ERROR,
+    OPTION_CATALOG_ERROR,
+    OPTION_CATALOG_CURRENCY,
+    OPTION_CATALOG_ITEMS,
+    OPTION_CHECKOUT_ERROR,
+    OPTION_CHECKOUT_SILENT,
 };
 
 const CmdDef s_options[] = {
@@ -77,6 +84,13 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"store", OPTION_STORE},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"shopiniterror", OPTION_SHOP_INIT_ERROR},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"catalogerror", OPTION_CATALOG_ERROR},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"catalogcurrency", OPTION_CATALOG_CURRENCY},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"catalogitems", OPTION_CATALOG_ITEMS},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"checkouterror", OPTION_CHECKOUT_ERROR},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"checkoutsilent", OPTION_CHECKOUT_SILENT},
 };
 
 const char s_usage[] =
@@ -132,6 +146,13 @@ const char s_usage[] =
     "                     and 3 returned ask the player to check the address)\n"
     "  -gamealias NAME    a second game account NAME behind the -login account (same password,\n"
     "                     no characters): the player chooses one after the portal login\n"
+    "  -store=FILE        the store's products and prices (Content/Realm/Store.txt)\n"
+    "  -shopiniterror N   the store's opening is refused with error N\n"
+    "  -catalogerror N    the store's catalogue is refused with error N\n"
+    "  -catalogcurrency N the catalogue's currency, whatever the account's (0 to 15)\n"
+    "  -catalogitems N    the catalogue lists N products (made-up ones after the store's)\n"
+    "  -checkouterror N   every purchase is refused with error N\n"
+    "  -checkoutsilent    purchases are never answered\n"
     "  -help              show this text and quit (also --help)\n"
     "With accounts the authentication server and portal run, with content the file server;\n"
     "the exercise server then runs only when -port is given.\n";
@@ -242,6 +263,13 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
                           options->guild;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
+    options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
+    if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {
+        unsigned currency = 0;
+        if (!ReadNumberOption(parser, OPTION_CATALOG_CURRENCY, "catalogcurrency", 15, &currency, state))
+            return false;
+        options->shop.currency = int32_t(currency);
+    }
     options->portGiven = CmdIsGiven(parser, OPTION_PORT);
     if (!ReadNumberOption(parser, OPTION_PORT, "port", 0xFFFF, &options->port, state) ||
         !ReadNumberOption(parser, OPTION_SECONDS, "seconds", 0x7FFFFFFF, &options->seconds, state) ||
@@ -252,6 +280,11 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_DELETE_ERROR, "deleteerror", 0xFFFF, &options->deleteError, state) ||
         !ReadNumberOption(parser, OPTION_MAIL_STATUS, "mailstatus", 3, &options->mailStatus, state) ||
         !ReadTextOption(parser, OPTION_GAME_ALIAS, "gamealias", &options->gameAlias, state) ||
+        !ReadTextOption(parser, OPTION_STORE, "store", &options->storeFile, state) ||
+        !ReadNumberOption(parser, OPTION_SHOP_INIT_ERROR, "shopiniterror", 0xFFFF, &options->shop.initError, state) ||
+        !ReadNumberOption(parser, OPTION_CATALOG_ERROR, "catalogerror", 0xFFFF, &options->shop.catalogError, state) ||
+        !ReadNumberOption(parser, OPTION_CATALOG_ITEMS, "catalogitems", 200, &options->shop.items, state) ||
+        !ReadNumberOption(parser, OPTION_CHECKOUT_ERROR, "checkouterror", 0xFFFF, &options->shop.checkoutError, state) ||
         !ReadNumberOption(parser, OPTION_EXTRA_SLOTS, "extraslots", 125, &options->extraSlots, state) ||
         !ReadNumberOption(parser, OPTION_PAID_RENAMES, "paidrenames", 0xFFFF, &options->paidRenames, state) ||
         !ReadTextOption(parser, OPTION_RENAME_REQUIRED, "renamerequired", &options->renameRequired, state) ||

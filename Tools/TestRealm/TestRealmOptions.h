@@ -43,6 +43,13 @@
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
 //                     report; 2 and 3 ask the player to check the address
+//   -store=FILE       the store's products (Content/Realm/Store.txt)
+//   -shopiniterror N, -catalogerror N, -checkouterror N
+//                     the store's opening, catalogue or every purchase is
+//                     refused with error N
+//   -catalogcurrency N the catalogue's currency whatever the account's
+//   -catalogitems N   the catalogue lists N products
+//   -checkoutsilent   purchases are never answered
 //   -gamealias NAME   a second game account NAME behind the -login account's
 //                     portal login (same password, no characters), so the
 //                     player chooses between the two
@@ -51,6 +58,8 @@
 // and web portal, and with content its file server; the exercise server then
 // runs only when -port is given.
 #pragma once
+
+#include "Tools/TestRealm/TestRealmStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +86,8 @@ struct TestRealmOptions {
     unsigned paidRenames = 0;  // renames every account has bought
     std::string renameRequired;  // a character that must be renamed before it plays
     std::string charactersFile;  // the characters' looks (Content/Realm/Characters.txt)
+    std::string storeFile;       // the store's products (Content/Realm/Store.txt)
+    TestRealmShopSettings shop;  // how the store answers
     bool relogin = false;        // the servers ask for the login again before the first play
     unsigned territory = 2;      // the authentication server's own territory
     unsigned deleteError = 0;    // each connection's first delete is refused with it (0: none)

@@ -104,6 +104,40 @@ TEST(TestRealmOptions, DeleteErrorAndFullSlots) {
     }
 }
 
+TEST(TestRealmOptions, StoreAnswers) {
+    struct Case {
+        const char16_t* text;
+        bool ok;
+        TestRealmShopSettings shop;
+        const char* store;
+    };
+    const Case kCases[] = {
+        {u"", true, {}, ""},
+        {u"-store=/tmp/s.txt -shopiniterror 11", true, {11, 0, -1, 0, 0, false}, "/tmp/s.txt"},
+        {u"-catalogerror 34 -catalogcurrency 4 -catalogitems 100", true, {0, 34, 4, 100, 0, false}, ""},
+        {u"-checkouterror 34 -checkoutsilent", true, {0, 0, -1, 0, 34, true}, ""},
+        {u"-catalogcurrency 0", true, {0, 0, 0, 0, 0, false}, ""},
+        {u"-catalogcurrency 16", false, {}, ""},
+        {u"-catalogitems 201", false, {}, ""},
+        {u"-checkouterror x", false, {}, ""},
+    };
+    for (const Case& c : kCases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        const bool ok = TestRealmParseOptions(c.text, &options, reason, sizeof(reason));
+        EXPECT_EQ(ok, c.ok) << reason;
+        if (!ok || !c.ok)
+            continue;
+        EXPECT_EQ(options.storeFile, c.store);
+        EXPECT_EQ(options.shop.initError, c.shop.initError);
+        EXPECT_EQ(options.shop.catalogError, c.shop.catalogError);
+        EXPECT_EQ(options.shop.currency, c.shop.currency);
+        EXPECT_EQ(options.shop.items, c.shop.items);
+        EXPECT_EQ(options.shop.checkoutError, c.shop.checkoutError);
+        EXPECT_EQ(options.shop.checkoutSilent, c.shop.checkoutSilent);
+    }
+}
+
 // The world script is off unless asked for.
 TEST(TestRealmOptions, WorldScene) {
     struct Case {

@@ -266,14 +266,13 @@ TEST(GcRequests, FriendsTravelDistrictsAndTheStore) {
     memcpy(catalog.get(), results[NET_EVENT_SHOP_CATALOG].data(), sizeof(NetShopCatalog));
     EXPECT_EQ(catalog->error, 0u);
     EXPECT_EQ(catalog->discount, 1u);
-    EXPECT_EQ(catalog->currency, 4u);
-    ASSERT_EQ(catalog->count, 2u);
-    EXPECT_EQ(catalog->items[1], 102u);
-    EXPECT_EQ(catalog->groups[5][1], 205.0f);
+    EXPECT_EQ(catalog->currency, 2u);  // the account's territory's
+    EXPECT_EQ(catalog->count, 0u);     // a realm without a store file sells nothing
 
     const std::vector<uint8_t>& co = results[NET_EVENT_SHOP_CHECKOUT];
     ASSERT_EQ(co.size(), 36u);
-    EXPECT_EQ(ByteGetLe32(co.data() + 4), 6u);
+    EXPECT_EQ(ByteGetLe32(co.data()), TEST_REALM_CHECKOUT_REFUSED);  // an empty checkout
+    EXPECT_EQ(ByteGetLe32(co.data() + 4), TEST_REALM_REFUSE_QUANTITY);
     auto checkouts = Sent(realm, AUTH_CLI_CHECKOUT);
     ASSERT_EQ(checkouts.size(), 1u);
     EXPECT_EQ(ByteGetLe32(checkouts[0].data() + 16), 9u);  // value

@@ -111,6 +111,7 @@ player_options=()
 rm -f "$realm/realm.out"
 "$server" -login "$login" "-passwordfile=$realm/password" "-certs=$realm" "-content=$content" \
   "-characters=$source_root/Content/Realm/Characters.txt" \
+  "-store=$source_root/Content/Realm/Store.txt" \
   -fileaddr "$file_addr" -gameaddr "$game_addr" "${player_options[@]}" ${HM_REALM_OPTIONS:-} \
   >"$realm/realm.out" 2>"$realm/realm.log" &
 realm_pid=$!
