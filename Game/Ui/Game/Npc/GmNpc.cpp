@@ -173,10 +173,11 @@ public:
         using Ui::CLayout;
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         layout.AddFrame(NPC_CONTENT_CODE_TEXT, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)->SetMargins(0, 0, 0, 8);
+        // Margins rather than spaces keep the gaps of absent answers out.
         auto answer = [&](uint32_t code) {
-            layout.AddFrame(code, CLayout::PLACE_CENTER, CLayout::PLACE_NEAR, true)
-                ->SetDims({NPC_ANSWER_MAX_WIDTH, 0}, CLayout::DIMS_FIXED);
-            layout.AddSpace(kAnswerGap, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR);
+            Ui::CLayout::SizeNode* node = layout.AddFrame(code, CLayout::PLACE_CENTER, CLayout::PLACE_NEAR, true);
+            node->SetDims({NPC_ANSWER_MAX_WIDTH, 0}, CLayout::DIMS_FIXED);
+            node->SetMargins(0, kAnswerGap, 0, 0);
         };
         for (uint32_t i = 0; i < kMarkupAnswersMax; ++i)
             answer(NPC_CONTENT_CODE_MARKUP_FIRST + i);
