@@ -7,6 +7,7 @@
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
+#include "Engine/Frame/FrameFont.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Guild/GuildCli.h"
@@ -22,6 +23,7 @@
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMsg.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -32,7 +34,7 @@ constexpr uint32_t kTextHeader = 510, kTextStatus = 31242, kTextTravel = 511, kT
 constexpr uint32_t kTextNumber = 4, kTextNone = 537, kTextNoText = 100298;
 constexpr uint32_t kPageTexts[GUILD_PAGES] = {535, 536, 534, 533};
 constexpr uint32_t kMapTypeHall = 4, kRegionNoTravel = 1;
-constexpr float kGap = 4;
+constexpr float kGap = 4, kMinLine = 20, kLineSpacing = 1.25f, kTravelWidth = 160;
 
 const uint32_t kStatusMsgs[] = {GUILD_MSG_ALLIANCE_ADDED, GUILD_MSG_ALLIANCE_REMOVED, GUILD_MSG_RECORD_COMPLETE,
                                 GUILD_MSG_RECORD,         GUILD_MSG_STAT_A,           GUILD_MSG_STAT_B,
@@ -99,17 +101,22 @@ public:
         if (FrameIsValid(m_frameId))
             FrameEnable(FrameGetChild(m_frameId, GUILD_NAV_CODE_TRAVEL), false);
     }
-    void BuildLayout(Ui::CLayout& layout) override {
-        using Ui::CLayout;
-        layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, false);
-        layout.AddFrame(GUILD_NAV_CODE_GUILD, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true);
-        layout.AddFrame(GUILD_NAV_CODE_TRAVEL, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, false);
-        layout.EndGroup();
-        layout.AddFrame(GUILD_NAV_CODE_STATUS, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, false)
-            ->SetMargins(0, kGap, 0, kGap);
-        layout.AddFrame(GUILD_NAV_CODE_PAGES, CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.EndGroup();
+    // Top to bottom: the header with the travel button at its right, the
+    // status line, then the tabs fill the rest (frame y grows upwards).
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const float line = std::max(kMinLine, FrameGetFontHeight(m_frameId) * kLineSpacing);
+        const float width = rec->x1 - rec->x0;
+        const FrameId travel = FrameGetChild(m_frameId, GUILD_NAV_CODE_TRAVEL);
+        const float travelWidth = GuildNavTravelText() ? std::min(kTravelWidth, width / 3) : 0;
+        float top = rec->y1 - line;
+        FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_GUILD), {rec->x0, top}, {width - travelWidth, line});
+        FrameSetRect(travel, {rec->x1 - travelWidth, top}, {travelWidth, line});
+        top -= 2 * line + kGap;
+        FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_STATUS), {rec->x0, top}, {width, 2 * line});
+        top -= kGap;
+        FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_PAGES), {rec->x0, rec->y0},
+                     {width, std::max(0.0f, top - rec->y0)});
+        return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (!rec)
