@@ -6,6 +6,7 @@
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlEditBox.h"
 #include "Game/Ui/Store/StoreCartList.h"
@@ -17,15 +18,14 @@
 #include "Game/Ui/Store/StoreShopCart.h"
 #include "Game/Ui/UiSound.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-using Ui::CLayout;
-
 constexpr uint32_t kTextRemove = 40824;
 constexpr uint32_t kMarkArt = 200559;
-constexpr float kMark = 16, kGap = 6, kQuantityWidth = 40, kRowHeight = 24;
+constexpr float kMark = 16, kGap = 6, kQuantityWidth = 40, kRowHeight = 24, kPriceWidth = 110, kRemoveWidth = 90;
 
 int32_t MarkProc(const FrameMsgHdr& hdr, void* data, void* out) {
     if (hdr.msgId == FRAME_MSG_REPAINT) {
@@ -65,19 +65,31 @@ public:
         for (uint32_t msgId : kSubscriptions)
             FrameRegisterMsg(f, msgId);
     }
-    void BuildLayout(CLayout& layout) override {
-        layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true);
-        layout.AddFrame(STORE_CART_ENTRY_CODE_MARK, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-            ->SetDims({kMark, kMark}, CLayout::DIMS_FIXED);
-        layout.AddFrame(STORE_CART_ENTRY_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)
-            ->SetMargins(kGap, 0, kGap, 0);
-        layout.AddFrame(STORE_CART_ENTRY_CODE_PRICE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-            ->SetMargins(0, 0, kGap, 0);
-        layout.AddFrame(STORE_CART_ENTRY_CODE_QUANTITY, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-            ->SetDims({kQuantityWidth, kRowHeight}, CLayout::DIMS_FIXED);
-        layout.AddFrame(STORE_CART_ENTRY_CODE_REMOVE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
-            ->SetMargins(kGap, 0, 0, 0);
-        layout.EndGroup();
+    // From the right edge: the remove button, the quantity, the price; the
+    // mark and the name take what is left.
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const float h = rec->y1 - rec->y0;
+        const float y = rec->y0 + std::max(0.0f, (h - kRowHeight) / 2);
+        float right = rec->x1;
+        auto place = [&](uint32_t code, float width) {
+            right -= width;
+            FrameSetRect(FrameGetChild(m_frameId, code), {right, y}, {width, kRowHeight});
+            right -= kGap;
+        };
+        place(STORE_CART_ENTRY_CODE_REMOVE, kRemoveWidth);
+        place(STORE_CART_ENTRY_CODE_QUANTITY, kQuantityWidth);
+        place(STORE_CART_ENTRY_CODE_PRICE, kPriceWidth);
+        FrameSetRect(FrameGetChild(m_frameId, STORE_CART_ENTRY_CODE_MARK), {rec->x0, rec->y0 + std::max(0.0f, (h - kMark) / 2)},
+                     {kMark, kMark});
+        const float nameX = rec->x0 + kMark + kGap;
+        FrameSetRect(FrameGetChild(m_frameId, STORE_CART_ENTRY_CODE_NAME), {nameX, y},
+                     {std::max(1.0f, right - nameX), kRowHeight});
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    int32_t OnMeasure(const FrameMsgHdr& hdr, FrameMeasureRec* rec) {
+        const int32_t result = FrameCallBase(hdr, rec, nullptr);
+        rec->desired[1] = kRowHeight + kGap;
+        return result;
     }
 
     void ShowName() {

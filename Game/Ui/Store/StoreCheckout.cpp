@@ -34,7 +34,8 @@ public:
         const FrameId f = hdr.frameId;
         FrameCreate(f, STORE_CART_LIST_STYLE_COMPACT | 0x300, STORE_CHECKOUT_CODE_CART, StoreCartListProc, 0,
                     u"CartList");
-        FrameCreate(f, 0x300, STORE_CHECKOUT_CODE_SUMMARY, StoreSummaryProc, 0, u"Summary");
+        // The summary shows once the shop priced the sale.
+        FrameShow(FrameCreate(f, 0x300, STORE_CHECKOUT_CODE_SUMMARY, StoreSummaryProc, 0, u"Summary"), false);
         const FrameId advice = FrameCreate(f, 0x300, STORE_CHECKOUT_CODE_ADVICE, CtlTextProc, 0, u"TxtAdvice");
         CtlTextSetCodedText(advice, TextEncodeId(kTextAdvice));
         FrameRegisterMsg(f, FRAME_MSG_APP_EVENT);
@@ -78,6 +79,7 @@ public:
                 LogWrite(1, "%s NET_SUCCESS", kName);
                 FrameSend(FrameGetChild(m_frameId, STORE_CHECKOUT_CODE_SUMMARY), STORE_SUMMARY_MSG_SET,
                           const_cast<StoreCheckoutReply*>(&reply), nullptr);
+                FrameShow(FrameGetChild(m_frameId, STORE_CHECKOUT_CODE_SUMMARY), true);
                 SetReady(true);
                 break;
             case kInProgress:

@@ -27,7 +27,7 @@ constexpr RowDef kRows[STORE_SUMMARY_ROWS] = {
     {8, 34883, 3, 7, true},
     {9, 34881, 4, 8, false},
 };
-constexpr float kHalfLine = 8;
+constexpr float kHalfLine = 8, kLabelWidth = 130;
 
 class Summary : public CtlInstance {
 public:
@@ -44,10 +44,12 @@ public:
     void BuildLayout(CLayout& layout) override {
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         for (const RowDef& row : kRows) {
-            layout.BeginRow(CLayout::PLACE_FAR, CLayout::PLACE_NEAR, true);
-            layout.AddFrame(row.labelChild, CLayout::PLACE_FAR, CLayout::PLACE_NEAR, true)
-                ->SetMargins(0, kHalfLine / 2, kHalfLine * 3, kHalfLine / 2);
-            layout.AddFrame(row.amountChild, CLayout::PLACE_FAR, CLayout::PLACE_NEAR, true)
+            // The labels right-aligned in a column, each amount beside its label.
+            layout.BeginRow(CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
+            CLayout::SizeNode* label = layout.AddFrame(row.labelChild, CLayout::PLACE_FAR, CLayout::PLACE_NEAR, true);
+            label->SetMargins(0, kHalfLine / 2, kHalfLine * 3, kHalfLine / 2);
+            label->SetDims({kLabelWidth, 0}, CLayout::DIMS_FIXED);
+            layout.AddFrame(row.amountChild, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
                 ->SetMargins(0, kHalfLine / 2, 0, kHalfLine / 2);
             layout.EndGroup();
         }

@@ -1,0 +1,138 @@
+// The store drawn by the OpenGL ES device off screen (Mesa's software
+// rasteriser) at two window sizes: the start page after the catalogue, and
+// the checkout with one item, placed by the kit's forms. Compared with
+// Game/Ui/Store/TestData/StoreStart-WxH.png and StoreCheckout-WxH.png.
+//
+// To renew the references after an intended change of the look: run the
+// test with HM_STORE_PICTURES_DUMP=/tmp, then for each picture
+// convert /tmp/StoreStart-800x600.ppm PNG24:Game/Ui/Store/TestData/StoreStart-800x600.png
+#include "Game/Ui/Store/StoreFrame.h"
+
+#include "Engine/Controls/CtlBtn.h"
+#include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameSys.h"
+#include "Engine/Gr/GrTestUtil.h"
+#include "Engine/Gr/Img/ImgPictureTestUtil.h"
+#include "Game/Net/Cli/GcApi.h"
+#include "Game/Ui/Store/StoreMsg.h"
+#include "Game/Ui/Store/StoreNav.h"
+#include "Game/Ui/Store/StoreNavBar.h"
+#include "Game/Ui/Store/StoreProductId.h"
+#include "Game/Ui/Store/StoreShopCart.h"
+#include "Game/Ui/Store/StoreState.h"
+#include "Game/Ui/UiGlTestUtil.h"
+#include "Game/Ui/UiTextTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF182028;
+
+constexpr StoreShop kQuietShop = {
+    [] {}, [] {}, [](uint32_t, const uint32_t*, const uint32_t*, uint32_t) {}, [] {},
+};
+
+struct Size {
+    uint32_t width, height;
+};
+
+class StorePagesPictureTest : public GrRecordTest, public ::testing::WithParamInterface<Size> {
+protected:
+    void SetUp() override {
+        GrRecordTest::SetUp();
+        m_size = GetParam();
+        m_device = UiGlTestStartFrames(m_size.width, m_size.height);
+        ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
+        const std::string forms = ImgTestTreePath("Content/Forms/Ui.ini");
+        ASSERT_NE(FrameLoadFormFile(std::u16string(forms.begin(), forms.end()).c_str()), 0u);
+        StoreFrameSetShop(&kQuietShop);
+    }
+    void TearDown() override {
+        StoreFrameSetShop(nullptr);
+        UiGlTestStopFrames();
+        FrameFormClearAll();
+        GrRecordTest::TearDown();
+    }
+    void Post(uint32_t code, const void* data, uint32_t bytes) {
+        FrameAppEventRec event = {code, 0, bytes, data};
+        FrameBroadcastSys(FRAME_MSG_APP_EVENT, &event, nullptr);
+    }
+    CShopCart* Cart() {
+        CShopCart* cart = nullptr;
+        FrameBroadcast(STORE_MSG_GET_CART, nullptr, &cart);
+        return cart;
+    }
+    // The store opened on its start page with a priced catalogue.
+    FrameId OpenStore() {
+        const FrameId parent = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
+        m_record = {0, 0x4, 0};
+        const FrameId store = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 4, StoreFrameProc,
+                                          reinterpret_cast<uintptr_t>(&m_record), u"Store");
+        const uint32_t ok = 0;
+        Post(NET_EVENT_SHOP_INIT, &ok, sizeof ok);
+        auto catalog = std::make_unique<NetShopCatalog>();
+        catalog->currency = 2;
+        const uint32_t kProducts[] = {1, 2, 3, 4, 18, 38};
+        for (uint32_t product : kProducts) {
+            const uint32_t n = catalog->count++;
+            catalog->items[n] = product;
+            for (unsigned c = 0; c < 4; ++c)
+                catalog->groups[c][n] = 4.99f + float(n);
+        }
+        Post(NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(NetShopCatalog));
+        return store;
+    }
+    std::string Name(const char* page) const {
+        return std::string(page) + "-" + std::to_string(m_size.width) + "x" + std::to_string(m_size.height);
+    }
+    void Expect(const char* page) {
+        UiGlTestStepWhileTextDecodes(m_device, 100, 20, kClear);
+        const std::vector<uint32_t> pixels = UiGlTestCapture(m_device, m_size.width, m_size.height);
+        ImgTestDumpWhenAsked("HM_STORE_PICTURES_DUMP", Name(page), m_size.width, m_size.height, pixels.data());
+        EXPECT_TRUE(
+            ImgTestMatchesReference("Game/Ui/Store/TestData/" + Name(page) + ".png", m_size.width, m_size.height, pixels));
+    }
+
+    Size m_size = {};
+    HGrDevice m_device = nullptr;
+    StoreCreateRecord m_record = {};
+};
+
+TEST_P(StorePagesPictureTest, StartPage) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const FrameId store = OpenStore();
+    ASSERT_NE(FrameGetChild(store, STORE_CHILD_START_PAGE), 0u);
+    Expect("StoreStart");
+}
+
+TEST_P(StorePagesPictureTest, Checkout) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const FrameId store = OpenStore();
+    // The first item this account may buy.
+    uint32_t item = 0;
+    while (item < CONST_STORE_OFFERS && Cart()->CanAdd(item) != CART_ADD_OK)
+        ++item;
+    ASSERT_LT(item, CONST_STORE_OFFERS);
+    Cart()->AddItem(item);
+    const FrameId nav = FrameGetChild(store, STORE_CHILD_NAV_BAR);
+    ASSERT_NE(nav, 0u);
+    FrameNotify(FrameGetChild(nav, STORE_NAV_CODE_CHECKOUT), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    ASSERT_NE(FrameGetChild(store, STORE_CHILD_CHECKOUT), 0u);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(store, STORE_CHILD_CHECKOUT)));
+    Expect("StoreCheckout");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StorePagesPictureTest, ::testing::Values(Size{800, 600}, Size{1280, 720}),
+                         [](const ::testing::TestParamInfo<Size>& param) {
+                             return std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                         });
+
+}  // namespace
