@@ -33,7 +33,7 @@ constexpr uint32_t kTextRemove = 507, kTextLeave = 565, kTextLeaveHall = 512, kT
 constexpr uint32_t kTextConfirmRemove = 612, kTextConfirmLeave = 597, kTextConfirmCancel = 1850;
 constexpr uint32_t kTextYes = 25, kTextNo = 26;
 constexpr uint32_t kMapTypeHall = 4, kRegionNoTravel = 1;
-constexpr float kRowHeight = 20, kEntryHeight = 40, kButtonWidth = 150, kButtonHeight = 24;
+constexpr float kRowHeight = 20, kEntryHeight = 40, kButtonWidth = 150, kButtonHeight = GUILD_BUTTON_HEIGHT;
 constexpr float kTabardWidth = 64, kTabardHeight = 80, kEntryTabardWidth = 32;
 // Child codes of the list's rows.
 constexpr uint32_t kHeaderCodes = 0x100, kHintCodes = 0x200, kInviteEditCode = 0x300, kEntryCodes = 0x1000;
@@ -160,7 +160,7 @@ public:
                             edit = FrameCreate(m_frameId, 0, kInviteEditCode, GuildInviteEditProc,
                                                GUILD_INVITE_ALLIANCE, u"InviteEdit");
                         FrameShow(edit, true);
-                        Add(edit, kRowHeight);
+                        Add(edit, GUILD_BUTTON_HEIGHT);
                         editShown = true;
                     }
                 }

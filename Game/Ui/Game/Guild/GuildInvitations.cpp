@@ -40,7 +40,7 @@ constexpr uint32_t kHeaderTexts[GUILD_INVITE_KINDS] = {517, 530, 27727};
 constexpr uint32_t kRankLeader = 5, kRegionNoTravel = 1;
 constexpr uint32_t kTitleTextStyle = 8, kSmallTextStyle = 2;
 constexpr uint32_t kRefreshTimer = 1;
-constexpr float kRowHeight = 20, kEntryHeight = 40, kButtonWidth = 100, kButtonHeight = 24, kGoldWidth = 100;
+constexpr float kRowHeight = 20, kEntryHeight = 40, kButtonWidth = 100, kButtonHeight = GUILD_BUTTON_HEIGHT, kGoldWidth = 100;
 
 const GuildInviteDef kInviteDefs[GUILD_INVITE_KINDS] = {
     {1000, 28231, 32, GUILD_TRANSACTION_INVITE_ALLIANCE, 523},

@@ -276,18 +276,26 @@ public:
             rows->push_back(edit);
         }
     }
+    // An invite edit holds a button.
+    static float RowHeight(FrameId row) {
+        return FrameGetChildCode(row) >= kInviteEditCodes ? GUILD_BUTTON_HEIGHT : kRowHeight;
+    }
     void OnCreate(const FrameMsgHdr&, uintptr_t) {}
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         float top = rec->y1;
         for (FrameId row : m_rows) {
-            top -= kRowHeight;
-            FrameSetRect(row, {rec->x0, top}, {rec->x1 - rec->x0, kRowHeight});
+            const float height = RowHeight(row);
+            top -= height;
+            FrameSetRect(row, {rec->x0, top}, {rec->x1 - rec->x0, height});
         }
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
         rec->desired[0] = rec->availableWidth;
-        rec->desired[1] = kRowHeight * float(m_rows.size());
+        float height = 0;
+        for (FrameId row : m_rows)
+            height += RowHeight(row);
+        rec->desired[1] = height;
         return 1;
     }
     int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {

@@ -95,17 +95,17 @@ public:
         FrameSetRect(Child(GUILD_MOTD_CODE_AUTHOR), {x0, top}, {width, kRowHeight});
         top -= kEditHeight + kGap;
         FrameSetRect(Child(GUILD_MOTD_CODE_EDIT), {x0, top}, {width, kEditHeight});
-        top -= kRowHeight + kGap;
+        top -= GUILD_BUTTON_HEIGHT + kGap;
         float x = x0 + width;
         for (uint32_t code : {GUILD_MOTD_CODE_SUBMIT, GUILD_MOTD_CODE_CANCEL, GUILD_MOTD_CODE_EDIT_BTN}) {
             x -= kButtonWidth;
-            FrameSetRect(Child(code), {x, top}, {kButtonWidth - kGap, kRowHeight});
+            FrameSetRect(Child(code), {x, top}, {kButtonWidth - kGap, GUILD_BUTTON_HEIGHT});
         }
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
         rec->desired[0] = rec->availableWidth;
-        rec->desired[1] = 3 * kRowHeight + kEditHeight + 2 * kGap;
+        rec->desired[1] = 2 * kRowHeight + GUILD_BUTTON_HEIGHT + kEditHeight + 2 * kGap;
         return 1;
     }
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+// The height a game button needs to draw its art (shorter ones show
+// nothing).
+constexpr float GUILD_BUTTON_HEIGHT = 30;
+
 // Shows the coded text, or an empty line for none (an empty coded text is
 // no text).
 void GuildSetTextOrNone(FrameId text, TextCodedString coded);

@@ -18,6 +18,7 @@
 #include "Game/Ui/Game/Guild/GuildInvitations.h"
 #include "Game/Ui/Game/Guild/GuildRosterPage.h"
 #include "Game/Ui/Game/Guild/GuildStatusPage.h"
+#include "Game/Ui/Game/Guild/GuildTexts.h"
 #include "Game/Ui/Game/Guild/GuildTrans.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -104,13 +105,15 @@ public:
     // Top to bottom: the header with the travel button at its right, the
     // status line, then the tabs fill the rest (frame y grows upwards).
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        // A button's art needs a little more than a line of text.
         const float line = std::max(kMinLine, FrameGetFontHeight(m_frameId) * kLineSpacing);
+        const float buttonHeight = std::max(GUILD_BUTTON_HEIGHT, line);
         const float width = rec->x1 - rec->x0;
         const FrameId travel = FrameGetChild(m_frameId, GUILD_NAV_CODE_TRAVEL);
         const float travelWidth = GuildNavTravelText() ? std::min(kTravelWidth, width / 3) : 0;
-        float top = rec->y1 - line;
-        FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_GUILD), {rec->x0, top}, {width - travelWidth, line});
-        FrameSetRect(travel, {rec->x1 - travelWidth, top}, {travelWidth, line});
+        float top = rec->y1 - buttonHeight;
+        FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_GUILD), {rec->x0, top}, {width - travelWidth, buttonHeight});
+        FrameSetRect(travel, {rec->x1 - travelWidth, top}, {travelWidth, buttonHeight});
         top -= 2 * line + kGap;
         FrameSetRect(FrameGetChild(m_frameId, GUILD_NAV_CODE_STATUS), {rec->x0, top}, {width, 2 * line});
         top -= kGap;
