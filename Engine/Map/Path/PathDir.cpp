@@ -190,7 +190,12 @@ private:
             const float xl = high ? m_trap->xHighLeft : m_trap->xLowLeft;
             const float xr = high ? m_trap->xHighRight : m_trap->xLowRight;
             const Vec c{std::fabs(m_pos.x - xl) < std::fabs(m_pos.x - xr) ? xl : xr, high ? yH : yL};
-            std::sort(tied, tied + tiedCount);
+            // At most three: sorted in place (std::sort on this array trips
+            // GCC 12's array-bounds check at -O2, which fails the optimised build).
+            for (unsigned i = 1; i < tiedCount; ++i) {
+                for (unsigned j = i; j > 0 && tied[j - 1] > tied[j]; --j)
+                    std::swap(tied[j - 1], tied[j]);
+            }
             float score = -INF;
             for (unsigned i = 0; i < tiedCount; ++i) {
                 const Edge& ed = m_edges[tied[i]];
