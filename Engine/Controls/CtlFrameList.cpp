@@ -104,23 +104,23 @@ public:
                 else
                     m_order.push_back(item);  // a new item is the last child
             }
-            if (m_sort) {
-                ASSERTMSG(item, "itemFrameId");
-                const FrameId first = First(list);
-                if (first != item && !m_sort(item, first)) {
-                    FrameSetSibling(item, FRAME_SIBLING_BEFORE, first);
-                    if (m_orderKnown) {
-                        m_order.pop_back();
-                        m_order.insert(m_order.begin(), item);
-                    }
-                    FrameQueueLayout(list);
-                } else {
-                    Resort(list, item);
-                }
-            }
+            if (item)
+                PlaceNew(list, item);
             if (out)
                 *static_cast<FrameId*>(out) = item;
             return int32_t(item);
+        }
+        case CTL_FRAMELIST_MSG_ADOPT_ITEM: {
+            const CtlFrameListAdoptRec* rec = static_cast<const CtlFrameListAdoptRec*>(data);
+            ASSERTMSG(rec && rec->item, "itemFrameId");
+            ASSERTMSG(!FrameHasClass(FrameGetParent(rec->item), CtlFrameListProc),
+                      "an item of another list leaves it through that list");
+            FrameSetParent(rec->item, list, rec->childCode);
+            if (m_orderKnown)
+                m_order.push_back(rec->item);  // the last child now
+            PlaceNew(list, rec->item);
+            FrameQueueLayout(list);
+            return 1;
         }
         case CTL_FRAMELIST_MSG_DESTROY_ITEM: {
             const FrameId item = ItemOf(list, code);
@@ -219,6 +219,24 @@ public:
     }
 
 private:
+    // A new item, the last child and in the kept order if any, goes to its place: to the front when it
+    // does not belong after the first item, else found by halving.
+    void PlaceNew(FrameId list, FrameId item) {
+        if (!m_sort)
+            return;
+        const FrameId first = First(list);
+        if (first != item && !m_sort(item, first)) {
+            FrameSetSibling(item, FRAME_SIBLING_BEFORE, first);
+            if (m_orderKnown) {
+                m_order.pop_back();
+                m_order.insert(m_order.begin(), item);
+            }
+            FrameQueueLayout(list);
+        } else {
+            Resort(list, item);
+        }
+    }
+
     std::vector<FrameId> Items(const FrameMsgHdr& hdr) const {
         std::vector<FrameId> items;
         items.reserve(64);
@@ -420,7 +438,8 @@ public:
         case CTL_FRAMELIST_MSG_CLEAR:
             Clear(list);
             break;
-        case CTL_FRAMELIST_MSG_ADD_ITEM: {
+        case CTL_FRAMELIST_MSG_ADD_ITEM:
+        case CTL_FRAMELIST_MSG_ADOPT_ITEM: {
             const int32_t result = FrameCallBase(hdr, data, out);
             if ((hdr.styles & CTL_FRAMELIST_STYLE_SELECT_FIRST) && First(list) && First(list) == Last(list))
                 Select(list, FrameGetChildCode(First(list)));
@@ -531,6 +550,12 @@ FrameId CtlFrameListAddItem(FrameId frameId, uint32_t styles, uint32_t childCode
                             uintptr_t createParam) {
     CtlFrameListAddRec rec = {styles, childCode, proc, createParam};
     return SendOut<FrameId>(frameId, CTL_FRAMELIST_MSG_ADD_ITEM, &rec);
+}
+
+void CtlFrameListAdoptItem(FrameId frameId, FrameId item, uint32_t childCode) {
+    ASSERTMSG(frameId, "frameId");
+    CtlFrameListAdoptRec rec = {item, childCode};
+    FrameSend(frameId, CTL_FRAMELIST_MSG_ADOPT_ITEM, &rec, nullptr);
 }
 
 void CtlFrameListDestroyItem(FrameId frameId, uint32_t childCode) {

@@ -48,6 +48,7 @@ enum : uint32_t {
     CTL_FRAMELIST_MSG_CLEAR_SELECTION = 100,
     CTL_FRAMELIST_MSG_GET_SELECTION = 101,     // out: CtlFrameListSelection
     CTL_FRAMELIST_MSG_SELECT_ITEM = 102,       // data: the child code
+    CTL_FRAMELIST_MSG_ADOPT_ITEM = 103,        // data: CtlFrameListAdoptRec
 };
 
 enum : uint32_t {
@@ -77,6 +78,10 @@ struct CtlFrameListAddRec {
     FrameProc proc;
     uintptr_t createParam;
 };
+struct CtlFrameListAdoptRec {
+    FrameId item;
+    uint32_t childCode;
+};
 struct CtlFrameListRelRec {
     uint32_t relation;
     uint32_t siblingCode;
@@ -104,6 +109,10 @@ void CtlFrameListClear(FrameId frameId);
 FrameId CtlFrameListAddItem(FrameId frameId, uint32_t styles, uint32_t childCode, FrameProc proc,
                             uintptr_t createParam);
 void CtlFrameListDestroyItem(FrameId frameId, uint32_t childCode);
+// Takes an existing frame, which no other frame list holds, as a new item
+// under childCode (FrameSetParent) and sorts it in as an added item; it
+// keeps what it shows. Cheaper than destroying and making it anew.
+void CtlFrameListAdoptItem(FrameId frameId, FrameId item, uint32_t childCode);
 FrameId CtlFrameListGetRelativeItem(FrameId frameId, uint32_t relation, uint32_t siblingCode, FrameId* item,
                                     uint32_t* itemCode);
 FrameId CtlFrameListFindShownItem(FrameId frameId, uint32_t relation, uint32_t siblingCode, FrameId* item,

@@ -138,6 +138,40 @@ TEST_F(CtlFrameListTest, ResortsDuringAnAddKeepTheListSorted) {
     }
 }
 
+// Frames made elsewhere and adopted land where the same items added would,
+// keep their ids, leave their holder and are stacked by the list.
+TEST_F(CtlFrameListTest, AdoptedFramesSortInAsAddedItemsAndKeepTheirIds) {
+    const FrameId added = List(), adopted = List(CTL_FRAMELIST_STYLE_SELECT_FIRST, CtlFrameListSelProc);
+    CtlFrameListSetSortFunc(added, ByKey);
+    CtlFrameListSetSortFunc(adopted, ByKey);
+    const FrameId holder = FrameCreate(m_parent, 0, 999, nullptr, 0, nullptr);
+    const uint32_t keys[] = {5, 3, 9, 5, 1, 9, 1};
+    std::vector<FrameId> frames;
+    for (uint32_t i = 0; i < 7; ++i) {
+        Add(added, 10 + i, keys[i]);
+        s_nextData = keys[i] | (10u << 16);
+        frames.push_back(FrameCreate(holder, 0x300, 50 + i, KeyedItemProc, 0, nullptr));
+    }
+    for (uint32_t i = 0; i < 7; ++i)
+        CtlFrameListAdoptItem(adopted, frames[i], 10 + i);
+    EXPECT_EQ(Order(adopted), Order(added));
+    for (uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(CtlFrameListGetItemFrameId(adopted, 10 + i), frames[i]) << i;
+    EXPECT_EQ(FrameGetRelative(holder, FRAME_REL_FIRST_CHILD, 0), 0u);
+    uint32_t selected = 0;
+    ASSERT_TRUE(CtlFrameListGetSelection(adopted, &selected));
+    EXPECT_EQ(selected, 10u) << "the first adopted of an empty list";
+    Pass();
+    MathRect addedRect, adoptedRect;
+    for (uint32_t code : {16u, 12u}) {
+        CtlFrameListGetItemRect(added, code, &addedRect);
+        CtlFrameListGetItemRect(adopted, code, &adoptedRect);
+        EXPECT_FLOAT_EQ(adoptedRect.y0 - adoptedRect.y1, addedRect.y0 - addedRect.y1) << code;
+        EXPECT_FLOAT_EQ(adoptedRect.y1 - FrameGetOuterRect(adopted).y1, addedRect.y1 - FrameGetOuterRect(added).y1)
+            << code;
+    }
+}
+
 TEST_F(CtlFrameListTest, SortAllIsAStableMerge) {
     const FrameId list = List();
     const uint32_t keys[] = {4, 2, 4, 1, 3, 2, 0, 4, 1};
@@ -313,6 +347,14 @@ TEST_F(CtlSelectListTest, SelectableTextsSortNaturally) {
         CtlFrameListResortItem(list, 40 + i);
     }
     EXPECT_EQ(Order(list), (std::vector<uint32_t>{43, 42, 41, 40}));
+}
+
+using CtlFrameListDeathTest = CtlFrameListTest;
+
+TEST_F(CtlFrameListDeathTest, AnItemOfAnotherListIsNotAdopted) {
+    const FrameId from = List(), to = List();
+    const FrameId item = Add(from, 1, 1);
+    EXPECT_DEATH(CtlFrameListAdoptItem(to, item, 1), "leaves it through that list");
 }
 
 }  // namespace

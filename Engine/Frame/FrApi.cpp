@@ -177,6 +177,23 @@ void FrameDestroyChildren(FrameId frameId) {
     DestroyChildrenCore(FrameLookup(frameId));
 }
 
+void FrameSetParent(FrameId frameId, FrameId parent, uint32_t childCode) {
+    ASSERT(frameId);
+    ASSERT(parent);
+    Frame* frame = FrameLookup(frameId);
+    Frame* newParent = FrameLookup(parent);
+    Frame* oldParent = FrameRelParent(frame);
+    ASSERTMSG(oldParent, "the root has no parent to change");
+    ASSERTMSG(!(frame->styles & (FRAME_STYLE_POPUP | FRAME_STYLE_OVERLAY)), "a popup or overlay keeps its parent");
+    ASSERTMSG(frame->layoutRules.Empty() && frame->formCtlSpec == -1, "a frame placed by rules or a form keeps its parent");
+    ASSERTMSG(!(frame->state & FRAME_STATE_DESTROYING) && !(newParent->state & FRAME_STATE_DESTROYING),
+              "no move out of or into a destruction");
+    for (const Frame* at = newParent; at; at = FrameRelParent(at))
+        ASSERTMSG(at != frame, "a frame cannot move under itself");
+    FrameRelMove(frame, newParent, childCode);
+    FrameRectReparented(frame, oldParent);
+}
+
 uint32_t FrameClose(FrameId frameId) {
     ASSERT(frameId);
     Frame* frame = FrameLookup(frameId);

@@ -376,6 +376,15 @@ void FrameRectDestroy(Frame* frame) {
     frame->rect.queueLink.Unlink();
 }
 
+void FrameRectReparented(Frame* frame, Frame* oldParent) {
+    if (oldParent && (frame->styles & FRAME_STYLE_PARENT_MEASURE))
+        FrameRectDesiredSizeChangeParent(oldParent);
+    if (oldParent && (frame->styles & FRAME_STYLE_PARENT_LAYOUT))
+        RequestLayout(oldParent);
+    ResetTree(frame);
+    FrameRectDesiredSizeChangeParent(frame);
+}
+
 void FrameInvalidateLayout(FrameId frameId) {
     ASSERT(frameId);
     Frame* frame = FrameLookup(frameId);

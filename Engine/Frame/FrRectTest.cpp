@@ -244,7 +244,44 @@ TEST_F(FrameRectTest, PixelSnapping) {
     EXPECT_EQ(FrameRoundToPixels({2.4f, 2.6f}).y, 3);
 }
 
+// A frame moved to another parent keeps its subtree, is found there by its
+// new code only, comes last among the new parent's children and is placed
+// against the new parent at the next pass.
+TEST_F(FrameRectTest, SetParentMovesTheSubtreeUnderTheNewParent) {
+    const FrameId a = Make(m_parent, {0, 0}, {100, 100});
+    const FrameId b = Make(m_parent, {200, 50}, {100, 100});
+    const FrameId d = Make(b, {0, 0}, {10, 10});
+    const FrameId c = Make(a, {10, 20}, {30, 30});
+    const FrameId g = Make(c, {1, 2}, {5, 5});
+    const uint32_t oldCode = FrameGetChildCode(c), grandchildCode = FrameGetChildCode(g);
+    FrameRectPass();
+    ExpectRect(g, {11, 22, 16, 27});
+    FrameSetParent(c, b, 77);
+    EXPECT_EQ(FrameGetParent(c), b);
+    EXPECT_EQ(FrameGetChildCode(c), 77u);
+    EXPECT_EQ(FrameGetChild(b, 77), c);
+    EXPECT_EQ(FrameGetChild(a, oldCode), 0u);
+    EXPECT_EQ(FrameGetRelative(a, FRAME_REL_FIRST_CHILD, 0), 0u);
+    EXPECT_EQ(FrameGetRelative(b, FRAME_REL_FIRST_CHILD, 0), d);
+    EXPECT_EQ(FrameGetRelative(b, FRAME_REL_NEXT_CHILD, d), c);
+    EXPECT_EQ(FrameGetRelative(b, FRAME_REL_LAST_BY_DEPTH, 0), c);
+    EXPECT_EQ(FrameGetChild(c, grandchildCode), g);
+    FrameRectPass();
+    ExpectRect(c, {210, 70, 240, 100});
+    ExpectRect(g, {211, 72, 216, 77});
+    FrameDestroy(b);
+    EXPECT_FALSE(FrameIsValid(g)) << "destroyed with its new parent";
+    EXPECT_TRUE(FrameIsValid(a));
+}
+
 using FrameRectDeathTest = FrameRectTest;
+
+TEST_F(FrameRectDeathTest, SetParentRefusesTheRootAndAMoveUnderItself) {
+    const FrameId a = Make(m_parent, {0, 0}, {100, 100});
+    const FrameId b = Make(a, {0, 0}, {10, 10});
+    EXPECT_DEATH(FrameSetParent(a, b, 1), "under itself");
+    EXPECT_DEATH(FrameSetParent(m_root, a, 1), "root");
+}
 
 TEST_F(FrameRectDeathTest, GetPositionNeedsAnOut) {
     EXPECT_DEATH(FrameGetPosition(m_parent, nullptr), "position");

@@ -187,6 +187,28 @@ void FrameRelInit(Frame* frame, Frame* parent, uint32_t childCode, const char16_
         tables.names.HashAdd(rel, nameKey.GetHash());
 }
 
+void FrameRelMove(Frame* frame, Frame* parent, uint32_t childCode) {
+    FrameRelTables& tables = Tables();
+    FrameRel* rel = &frame->rel;
+    ASSERT(rel->parent && parent);
+    rel->childLink.Unlink();
+    rel->depthLink.Unlink();
+    rel->codeLink.Unlink();
+    const bool named = rel->nameLink.IsLinked();
+    rel->nameLink.Unlink();
+    rel->parent = &parent->rel;
+    rel->childCode = childCode;
+    frame->childCode = childCode;
+    rel->parent->childList.LinkTail(rel);
+    InsertByDepth(rel);
+    const FrameCodeKey code = {rel->parent, childCode};
+    tables.codes.HashAdd(rel, code.GetHash());
+    const FrameNameKey nameKey = {rel->parent, rel->nameHash};
+    if (named && !tables.names.Find(nameKey))
+        tables.names.HashAdd(rel, nameKey.GetHash());
+    FrameRelMarkCacheStale();
+}
+
 void FrameRelRegisterPopup(Frame* frame) {
     const uint32_t styles = frame->styles;
     ASSERTMSG(!((styles & FRAME_STYLE_POPUP) && (styles & FRAME_STYLE_OVERLAY)),

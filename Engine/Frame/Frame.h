@@ -81,6 +81,14 @@ FrameId FrameCreate(FrameId parent, uint32_t styles, uint32_t childCode, FramePr
 // longer valid is ignored.
 void FrameDestroy(FrameId frameId);
 void FrameDestroyChildren(FrameId frameId);
+// Moves a plain child frame and its subtree under another parent as its last
+// child (of its layer) under a new child code; its rects are worked out
+// anew there. The frame keeps its classes, state, subscriptions, timers and
+// what it took from its first parent at creation (the text style). Neither
+// parent is notified: the caller owns both sides (a frame list adopting an
+// item). Not for the root, popups, overlays, frames placed by layout rules
+// or a form, a frame being destroyed, or a move under itself.
+void FrameSetParent(FrameId frameId, FrameId parent, uint32_t childCode);
 // FRAME_MSG_CLOSE, then FRAME_NOTIFY_CLOSE, then destruction unless either
 // refused. 1 when the frame is gone, 0 when a procedure refused.
 uint32_t FrameClose(FrameId frameId);

@@ -102,6 +102,8 @@ void FrameMsgBroadcast(uint32_t msgId, void* data, void* out);
 
 // Relations (FrRelation.cpp).
 void FrameRelInit(Frame* frame, Frame* parent, uint32_t childCode, const char16_t name[]);
+// Relinks the frame as the last child of another parent under a new code.
+void FrameRelMove(Frame* frame, Frame* parent, uint32_t childCode);
 void FrameRelRegisterPopup(Frame* frame);  // popups and overlays, before FRAME_MSG_CREATE
 void FrameRelUnlinkPopup(Frame* frame);    // before FRAME_MSG_DESTROY
 void FrameRelDestroy(Frame* frame);
@@ -133,6 +135,9 @@ unsigned FrameMsgLiveFrames();
 // corner measured downwards from the parent's top edge.
 void FrameRectConstruct(Frame* frame);
 void FrameRectDestroy(Frame* frame);
+// The frame has a new parent: its subtree's rects are worked out anew and
+// both parents hear of the change of their children's desired size.
+void FrameRectReparented(Frame* frame, Frame* oldParent);
 void FrameRectQueue(Frame* frame);
 void FrameRectDesiredSizeChangeParent(Frame* frame);
 MathVec2 FrameRectMeasure(Frame* frame, MathVec2 maxSize);

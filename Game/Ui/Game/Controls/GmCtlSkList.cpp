@@ -15,6 +15,7 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Controls/GmCtlSkCard.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListEntry.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListGroup.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListMenu.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr uint32_t VIEW_STYLES = 0x20000, GROUPS_STYLES = 0x8000, BUTTON_STYLES = 0x100, TITLE_STYLES = 0x80100;
 constexpr int32_t SCROLL_STEP = 64;
+// The holder of the entries while the list regroups them.
+constexpr uint32_t REGROUPING_CODE = 6;
 constexpr uint32_t PREF_SORT = PREF_VALUE_SKILL_LIST_SORT_METHOD, PREF_VIEW = PREF_VALUE_SKILL_LIST_VIEW_MODE;
 constexpr uint32_t PREF_DECK_VALUE_A = 34, PREF_DECK_VALUE_B = 35, PREF_DECK_FLAG_FIRST = 73;
 
@@ -122,22 +125,26 @@ public:
         GmCtlSkListGroupInfo info;
         if (!GroupOf(entry.skillId, &info))
             return;
-        FrameId group = Group(info.key);
-        if (!group) {
-            const bool wasEmpty = CtlFrameListIsEmpty(Groups());
-            const GmCtlSkListGroupCreate create = {info.sortCode, info.title.c_str()};
-            const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_LIST_STYLE_NO_CARD);
-            m_adding = true;
-            group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
-            m_adding = false;
-            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_AGENT, Value(m_agentId), nullptr);
-            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
-            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED,
-                      Value(SkillListContextIsExpanded(m_agentId, m_prefType, m_sortMethod, info.key)), nullptr);
-            if (wasEmpty)
-                CtlFrameListSelectItem(Groups(), info.key);
-        }
-        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
+        FrameSend(GroupFor(info), GM_CTL_SKILL_GROUP_MSG_ADD, const_cast<GmCtlSkListEntryRec*>(&entry), nullptr);
+    }
+
+    // The group of a key, made when the list has none yet.
+    FrameId GroupFor(const GmCtlSkListGroupInfo& info) {
+        if (const FrameId group = Group(info.key))
+            return group;
+        const bool wasEmpty = CtlFrameListIsEmpty(Groups());
+        const GmCtlSkListGroupCreate create = {info.sortCode, info.title.c_str()};
+        const uint32_t styles = FrameTestStyles(m_frameId, GM_CTL_SKILL_LIST_STYLE_NO_CARD);
+        m_adding = true;
+        const FrameId group = CtlFrameListAddItem(Groups(), styles, info.key, GmCtlSkListGroupProc, uintptr_t(&create));
+        m_adding = false;
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_AGENT, Value(m_agentId), nullptr);
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
+        FrameSend(group, GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED,
+                  Value(SkillListContextIsExpanded(m_agentId, m_prefType, m_sortMethod, info.key)), nullptr);
+        if (wasEmpty)
+            CtlFrameListSelectItem(Groups(), info.key);
+        return group;
     }
 
     void Remove(uint32_t skill) {
@@ -195,13 +202,38 @@ public:
             CardShow(Selection());
     }
 
+    // The groups are made anew; the entry frames move into them (making
+    // each entry's icon, name and badges again cost nearly all of a
+    // regrouping). They wait in a holder while the old groups go, whose
+    // keys the new ones may reuse.
     void Regroup() {
         const GmCtlSkListEntryRec selection = Selection();
-        std::vector<GmCtlSkListEntryRec> entries;
-        ForEachGroup([&](FrameId group, uint32_t) { FrameSend(group, GM_CTL_SKILL_GROUP_MSG_GET_ENTRIES, nullptr, &entries); });
+        // The selection goes first, as it did when the groups were
+        // destroyed holding their entries.
+        CtlFrameListClearSelection(Groups());
+        const FrameId holder = FrameCreate(m_frameId, 0, REGROUPING_CODE, nullptr, 0, nullptr);
+        std::vector<FrameId> entries;
+        ForEachGroup([&](FrameId group, uint32_t) {
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES, Value(holder), &entries);
+        });
         CtlFrameListClear(Groups());
-        for (const GmCtlSkListEntryRec& entry : entries)
-            Add(entry);
+        // Groups in the order their first entries come, each entry after
+        // those before it: the order adding the entries one by one gives.
+        std::vector<std::pair<FrameId, std::vector<FrameId>>> moves;
+        for (FrameId entry : entries) {
+            const GmCtlSkListEntryRec rec = Ask<GmCtlSkListEntryRec>(entry, GM_CTL_SKILL_ENTRY_MSG_GET_ENTRY);
+            GmCtlSkListGroupInfo info;
+            if (!GroupOf(rec.skillId, &info))
+                continue;  // goes with the holder
+            const FrameId group = GroupFor(info);
+            auto it = std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m.first == group; });
+            if (it == moves.end())
+                it = moves.insert(moves.end(), {group, {}});
+            it->second.push_back(entry);
+        }
+        for (const auto& [group, moved] : moves)
+            FrameSend(group, GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES, const_cast<std::vector<FrameId>*>(&moved), nullptr);
+        FrameDestroy(holder);
         if (selection.skillId) {
             Select(selection.skillId);
             CardShow(selection);

@@ -137,6 +137,33 @@ public:
         Relayout();
     }
 
+    void TakeOutEntries(FrameId holder, std::vector<FrameId>* taken) {
+        if (uint32_t selected = 0; CtlFrameListGetSelection(Entries(), &selected))
+            CtlFrameListClearSelection(Entries());
+        if (!FrameIsValid(m_frameId))
+            return;
+        std::vector<FrameId> items;
+        ForEachItem([](Group&, FrameId item, uint32_t, void* param) {
+            static_cast<std::vector<FrameId>*>(param)->push_back(item);
+        }, &items);
+        // The entries list goes with the group next and is not asked again.
+        for (FrameId item : items)
+            FrameSetParent(item, holder, FrameGetChildCode(item));
+        taken->insert(taken->end(), items.begin(), items.end());
+        m_entryCount = 0;
+    }
+
+    void AdoptEntries(const std::vector<FrameId>& entries) {
+        for (FrameId entry : entries) {
+            CtlFrameListAdoptItem(Entries(), entry, FrameGetChildCode(entry));
+            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_AGENT, Value(m_agentId), nullptr);
+            FrameSend(entry, GM_CTL_SKILL_ENTRY_MSG_SET_VIEW_MODE, Value(m_viewMode), nullptr);
+            ++m_entryCount;
+        }
+        RenewHeader();
+        Relayout();
+    }
+
     GmCtlSkListEntryRec EntryOf(uint32_t item) const {
         GmCtlSkListEntryRec entry{};
         if (const FrameId frame = Item(item))
@@ -336,6 +363,14 @@ public:
             return 1;
         case GM_CTL_SKILL_GROUP_MSG_SET_EXPANDED:
             SetExpanded(Word(data));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_TAKE_OUT_ENTRIES:
+            ASSERTMSG(out, "entries");
+            TakeOutEntries(Word(data), static_cast<std::vector<FrameId>*>(out));
+            return 1;
+        case GM_CTL_SKILL_GROUP_MSG_ADOPT_ENTRIES:
+            ASSERTMSG(data, "entries");
+            AdoptEntries(*static_cast<const std::vector<FrameId>*>(data));
             return 1;
         default:
             return FrameCallBase(hdr, data, out);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,46 @@ TEST_F(GmCtlSkListTest, TheSortPreferenceRegroupsEveryListAndKeepsTheSelection) 
     uint32_t copies = 0;
     FrameSend(b, GM_CTL_SKILL_LIST_MSG_GET_COPY_COUNT, Value(4), &copies);
     EXPECT_EQ(copies, 1u) << "every entry regrouped";
+}
+
+// Regrouping moves the entry frames into the new groups rather than making
+// them anew: the same frames, each copy once, only the selection's first
+// copy selected, nothing left over in the list.
+TEST_F(GmCtlSkListTest, RegroupingMovesTheEntryFramesIntoTheNewGroups) {
+    const FrameId list = MakeList();
+    for (uint32_t id : {1u, 2u, 3u, 4u, 2u})
+        Add(list, id);
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_SELECT, Value(3), nullptr);
+    // Item code -> entry frame, and the item selected, over every group.
+    auto entries = [&] {
+        std::map<uint32_t, FrameId> frames;
+        std::vector<uint32_t> selected;
+        for (uint32_t key : GroupKeys(list)) {
+            const FrameId items = FrameGetChild(GmCtlSkListGetGroup(list, key), GM_CTL_SKILL_GROUP_CODE_ENTRIES);
+            uint32_t code = 0;
+            for (FrameId at = CtlFrameListGetRelativeItem(items, CTL_FRAMELIST_FIRST, 0, nullptr, &code); at;
+                 at = CtlFrameListGetRelativeItem(items, CTL_FRAMELIST_AFTER, code, nullptr, &code))
+                EXPECT_TRUE(frames.emplace(code, at).second) << code;
+            if (CtlFrameListGetSelection(items, &code))
+                selected.push_back(code);
+        }
+        return std::make_pair(frames, selected);
+    };
+    const auto before = entries();
+    ASSERT_EQ(before.first.size(), 5u);
+    for (uint32_t sort : {SKILL_LIST_SORT_ELITE, SKILL_LIST_SORT_PROFESSION, SKILL_LIST_SORT_COST}) {
+        uint32_t change[2] = {PREF_VALUE_SKILL_LIST_SORT_METHOD, sort};
+        FrameBroadcast(UI_MSG_PREF_VALUE_CHANGED, change, nullptr);
+        const auto after = entries();
+        EXPECT_EQ(after.first, before.first) << sort;
+        EXPECT_EQ(after.second, (std::vector<uint32_t>{3})) << sort;
+    }
+    EXPECT_EQ(GroupKeys(list).size(), 4u);
+    uint32_t copies = 0;
+    FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_COPY_COUNT, Value(2), &copies);
+    EXPECT_EQ(copies, 2u);
+    EXPECT_EQ(FrameGetRelative(list, FRAME_REL_LAST_CHILD, 0), FrameGetChild(list, GM_CTL_SKILL_LIST_CODE_TITLE))
+        << "no holder left behind";
 }
 
 TEST_F(GmCtlSkListTest, RemovingTheLastCopyRemovesItsGroupAndUnknownIdsAreLeftOut) {
