@@ -4,8 +4,10 @@
 
 #include "Engine/Gr/Img/ImgDds.h"
 #include "Engine/Gr/Img/ImgFmt.h"
+#include "Engine/Map/Map.h"
 #include "Engine/Map/MapChunk.h"
 #include "Engine/Map/MapParams.h"
+#include "Engine/Map/Path/PathBloat.h"
 #include "Engine/Map/Services/MapPath.h"
 #include "Engine/Map/Services/MsChunk.h"
 
@@ -354,6 +356,45 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
 
 }  // namespace
 
+namespace {
+
+TArray<uint8_t> StrippedPath(const ContentMap& map, uint32_t checksum) {
+    std::vector<float> starts;
+    for (const ContentMapStart& start : map.starts[0]) {
+        starts.push_back(float(start.x));
+        starts.push_back(float(start.y));
+    }
+    TArray<uint8_t> out;
+    PathStrippedWrite(unsigned(map.starts[0].size()), starts.data(), checksum, &out);
+    return out;
+}
+
+// The checksum the client's build gives the map: the map as written so far
+// is bloated as the client bloats a download, and the built Path chunk read.
+bool BuiltPathChecksum(const ContentMap& map, const TArray<uint8_t>& written, uint32_t* checksum) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, name);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    TArray<uint8_t> bloated;
+    if (!MapDataBloat(name, written.Count(), written.Ptr(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress, &bloated,
+                      nullptr, 0))
+        return false;
+    HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, bloated.Count(), bloated.Ptr());
+    if (!riff)
+        return false;
+    const uint32_t id = MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, MAP_STAGE_BLOAT);
+    uint32_t bytes = 0;
+    const uint8_t* chunk = RiffLockChunk(riff, id, &bytes);
+    const bool ok = chunk && PathChunkChecksum(bytes, chunk, checksum);
+    if (chunk)
+        RiffUnlockChunk(riff, id);
+    RiffClose(riff);
+    return ok;
+}
+
+}  // namespace
+
 std::vector<uint8_t> ContentMapVisRle(const std::vector<uint8_t>& codes) {
     std::vector<uint8_t> out;
     size_t at = 0;
@@ -456,6 +497,10 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
             return false;
         }
     }
+    if (map.path && (map.terrainStripped.empty() || map.starts[0].empty())) {
+        *error = "the path needs the terrain and a start point of list 0";
+        return false;
+    }
     HRiff riff = RiffCreate(RIFF_TYPE_MAP2);
     PutChunk(riff, MAP_CHUNK_HEADER, MAP_CHUNK_TYPE_DATA, Header());
     PutChunk(riff, MAP_CHUNK_PARAMS, MAP_CHUNK_TYPE_DATA, Params(map));
@@ -472,6 +517,8 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     if (map.mission)
         PutChunk(riff, MAP_CHUNK_MISSION, MAP_CHUNK_TYPE_DATA, Mission(map));
+    if (map.path)
+        PutChunk(riff, MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, StrippedPath(map, 0));
     if (!map.lights.empty())
         PutChunk(riff, MAP_CHUNK_LIGHT, MAP_CHUNK_TYPE_DATA, Lights(map));
     if (map.visData)
@@ -508,6 +555,21 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     TArray<uint8_t> out;
     RiffSave(riff, &out);
+    if (map.path) {
+        uint32_t checksum = 0;
+        if (!BuiltPathChecksum(map, out, &checksum)) {
+            RiffClose(riff);
+            *error = "the client cannot build the map's path data";
+            return false;
+        }
+        TArray<uint8_t>* chunk = RiffLockChunkWrite(riff, MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, STAGE));
+        const TArray<uint8_t> path = StrippedPath(map, map.pathWrong ? ~checksum : checksum);
+        chunk->SetCount(0);
+        chunk->Add(path.Ptr(), path.Count());
+        RiffUnlockChunkWrite(riff, MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, STAGE));
+        out.SetCount(0);
+        RiffSave(riff, &out);
+    }
     RiffClose(riff);
     bytes->assign(out.begin(), out.end());
     return true;

@@ -120,6 +120,11 @@ struct ContentMap {
     std::vector<uint8_t> terrainStripped;
     float terrainRect[4] = {};
     std::vector<std::string> terrainTiles;
+    // The stripped Path chunk over the start points of list 0, with the
+    // checksum the client's own build gives the map (its complement when
+    // pathWrong, for a map the client must find out of step).
+    bool path = false;
+    bool pathWrong = false;
 };
 
 // The stripped map file (container type 3): the header, the parameters with

@@ -31,6 +31,9 @@
 //   terrain NAME                     (the terrain section NAME.terrain beside the map; its
 //                                     rectangle must be the map's; tiles named 0x... are the
 //                                     terrain chunk's file dependencies)
+//   path [wrong]                     (the stripped Path chunk over the start points of list 0,
+//                                     with the checksum of the client's own build; "wrong"
+//                                     stores its complement; needs the terrain)
 #include "Tools/Content/ContentMap.h"
 
 #include "Base/Rtl/FileId.h"
@@ -336,6 +339,11 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
                 return fail("terrain needs the name of a terrain section beside the map");
             map->terrain = w[1];
+        } else if (cmd == "path") {
+            if (w.size() > 2 || (w.size() == 2 && w[1] != "wrong"))
+                return fail("path takes nothing or \"wrong\"");
+            map->path = true;
+            map->pathWrong = w.size() == 2;
         } else {
             return fail("unknown statement " + cmd);
         }

@@ -6,7 +6,10 @@
 #include "Engine/Map/Environment/EnvApi.h"
 
 #include "Engine/Map/Map.h"
+#include "Engine/Map/MapData.h"
+#include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/MapTestUtil.h"
+#include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Base/Rtl/FileId.h"
@@ -120,6 +123,12 @@ TEST(ContentMapTest, EveryDescriptionWritesTheSameBytesTwiceAndLoads) {
                 EXPECT_EQ(env->m_tags[t]->disabled != 0, map.env.tags[t].disabled) << map.name;
             }
         }
+        // The path data the client builds is in step with the stored checksum.
+        ASSERT_TRUE(loaded->path) << map.name;
+        if (map.path) {
+            EXPECT_GE(PathGetMapCount(MapPathGetState(loaded->path)), 1u) << map.name;
+            EXPECT_EQ(PathIsInSync(MapPathGetState(loaded->path)), !map.pathWrong) << map.name;
+        }
         const MapStartPoint& spawn = loaded->mission.startPoints[0][0];
         EXPECT_EQ(spawn.x, 1.0f) << map.name;
         EXPECT_EQ(spawn.y, 2.0f) << map.name;
@@ -141,11 +150,69 @@ TEST(ContentMapTest, ChunkListOfTheFirstInstance) {
         EXPECT_EQ(ChunkIds(bytes),
                   (std::vector<uint32_t>{id(MAP_CHUNK_HEADER), id(MAP_CHUNK_PARAMS), id(MAP_CHUNK_TERRAIN),
                                          id(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_MISSION),
+                                         id(MAP_CHUNK_PATH),
                                          id(MAP_CHUNK_LIGHT), id(MAP_CHUNK_VISDATA), id(MAP_CHUNK_COLLISION),
                                          id(MAP_CHUNK_LOCATIONS), id(MAP_CHUNK_SOUND),
                                          id(MAP_CHUNK_SOUND, MAP_CHUNK_TYPE_DEPENDENCIES), id(MAP_CHUNK_CUBEMAP),
                                          id(MAP_CHUNK_ENVIRONMENT),
                                          id(MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DEPENDENCIES)}));
+        return;
+    }
+    FAIL() << "no map 0x2000 in the kit";
+}
+
+// The checksum a written map's stripped Path chunk stores.
+bool StoredPathChecksum(const std::vector<uint8_t>& written, uint32_t* checksum) {
+    HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, uint32_t(written.size()), written.data());
+    if (!riff)
+        return false;
+    const uint32_t id = MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, MAP_STAGE_STRIP);
+    uint32_t bytes = 0;
+    const uint8_t* chunk = RiffLockChunk(riff, id, &bytes);
+    const std::vector<uint8_t> path(chunk, chunk ? chunk + bytes : chunk);
+    if (chunk)
+        RiffUnlockChunk(riff, id);
+    RiffClose(riff);
+    if (path.size() < 12)
+        return false;
+    const size_t starts = path[10] | path[11] << 8;
+    const size_t at = 9 + 3 + 8 * starts + 1;  // header, tag 7 and count, points, tag 14
+    if (path.size() < at + 4)
+        return false;
+    *checksum = path[at] | path[at + 1] << 8 | path[at + 2] << 16 | uint32_t(path[at + 3]) << 24;
+    return true;
+}
+
+// The kit stores the checksum of the client's own build, so the outpost's
+// build must not drift: its value is fixed here. A map marked wrong stores
+// the complement and loads out of step.
+TEST(ContentMapTest, PathChecksumIsTheClientsOwnBuild) {
+    for (ContentMap map : KitMaps()) {
+        if (map.fileId != 0x2000)
+            continue;
+        ASSERT_TRUE(map.path);
+        std::vector<uint8_t> right, wrong;
+        std::string error;
+        ASSERT_TRUE(ContentMapWrite(map, &right, &error)) << error;
+        map.pathWrong = true;
+        ASSERT_TRUE(ContentMapWrite(map, &wrong, &error)) << error;
+        uint32_t stored = 0, complement = 0;
+        ASSERT_TRUE(StoredPathChecksum(right, &stored));
+        ASSERT_TRUE(StoredPathChecksum(wrong, &complement));
+        EXPECT_EQ(stored, 0xDB6D3A94u);
+        EXPECT_EQ(complement, ~stored);
+
+        char16_t name[FILE_ID_MAX_PATH];
+        FileIdToPath(map.fileId, name);
+        MsProgress progress;
+        MsProgressInit(&progress, nullptr, 0);
+        TArray<uint8_t> bloated;
+        ASSERT_TRUE(MapDataBloat(name, uint32_t(wrong.size()), wrong.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
+                                 &progress, &bloated, nullptr, 0));
+        MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+        ASSERT_TRUE(loaded);
+        EXPECT_FALSE(PathIsInSync(MapPathGetState(loaded->path)));
+        MapDataFree(loaded);
         return;
     }
     FAIL() << "no map 0x2000 in the kit";
