@@ -2,6 +2,7 @@
 
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Map/Path/Path.h"
+#include "Engine/Map/Path/PathData.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,40 @@ TEST(PathBloat, MorePropsThanMapsFails) {
         return l.find("This map has 3 pathable props but only 1 pathing maps were built.") != std::string::npos;
     }));
     LogQueueDestroy(q);
+}
+
+// A prop's walkable layer whose edge leads down to the ground: the layer is
+// built as map 1 with the portal its records describe, and the chunk loads
+// with the portal lined by the layer's trapezoids.
+TEST(PathBloat, PropLayerWithAPortalBuildsItsOwnMap) {
+    Hill hill;
+    const uint32_t portal = PATH_RECORD_PORTAL | PATH_RECORD_OPEN_FIRST | PATH_RECORD_OPEN_SECOND;
+    hill.source.outlines = {
+        {1000, 200, 0, 1, portal, 9, 0}, {1000, 400, 0, 1, 0, 0, 0}, {1200, 400, 0, 1, 0, 0, 0},
+        {1200, 200, 0, 1, 0, 0, 0},      {1000, 200, 0, 1, PATH_RECORD_END, 0, 0},
+        {1100, 300.5f, 0, 1, PATH_RECORD_POINT, 0, 0},
+    };
+    hill.source.props = {0, 42};
+    TArray<uint8_t> out;
+    const std::vector<uint8_t> s = Stripped({{200, 200}}, 0);
+    ASSERT_TRUE(PathBloatBuild(hill.source, s.size(), s.data(), &out));
+    PathState* path = Load(out);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(PathGetMapCount(path), 2u);
+    const PathMap& layer = path->staticData->map[1];
+    ASSERT_EQ(layer.portalCount, 1u);
+    const PathPortal& p = layer.portals[0];
+    EXPECT_EQ(p.targetMap, 0u);
+    EXPECT_EQ(p.flags, 3u);
+    ASSERT_GE(p.trapezoidCount, 1u);
+    for (uint32_t i = 0; i < p.trapezoidCount; ++i)
+        EXPECT_EQ(p.trapezoids[i]->xHighLeft, 1000.0f);
+    EXPECT_EQ(p.trapezoids[0]->yHigh, 400.0f);
+    EXPECT_EQ(p.trapezoids[p.trapezoidCount - 1]->yLow, 200.0f);
+    uint32_t prop = 0, layerIndex = 0;
+    PathGetProp(path, 1, &prop, &layerIndex);
+    EXPECT_EQ(prop, 42u);
+    PathDestroy(path);
 }
 
 }  // namespace
