@@ -1,5 +1,5 @@
-#include "Engine/Map/Path/PathBuild/PathBuilder.h"
 #include "Engine/Map/Path/PathBuild/PathBuildTestUtil.h"
+#include "Engine/Map/Path/PathBuild/PathBuilder.h"
 
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/LogTestUtil.h"
@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <random>
 
 namespace {
@@ -156,9 +156,71 @@ TEST(PathBuildMap, RandomRoomsCoverTheirArea) {
         PathState* path = BuildAndLoad(walls, {{0.37, 0.21, 0}});
 
         ASSERT_NE(path, nullptr) << "run " << run;
-        EXPECT_NEAR(Area(path->staticData->map[0]), std::fabs(shoelace) / 2, 1e-3 * std::fabs(shoelace)) << run;
+        EXPECT_NEAR(Area(path->staticData->map[0]), std::fabs(shoelace) / 2, 1e-3 * std::fabs(shoelace))
+            << run;
         AgentPoint located;
         EXPECT_NE(PathLocate(path, AgentPoint{0.37f, 0.21f, 0, nullptr}, &located), nullptr);
+        PathDestroy(path);
+    }
+}
+
+// The x extent of a trapezoid at height y.
+std::pair<double, double> XAt(const PathTrapezoid& t, double y) {
+    const double f = t.yHigh == t.yLow ? 0 : (t.yHigh - y) / (t.yHigh - t.yLow);
+    return {t.xHighLeft + f * (t.xLowLeft - t.xHighLeft), t.xHighRight + f * (t.xLowRight - t.xHighRight)};
+}
+
+// 500 random rooms, each a star-shaped loop with a square pillar off its
+// centre, shuffled: every written map has pairwise disjoint trapezoids with
+// symmetric neighbour links, each trapezoid's centroid locates to itself
+// through the written graph, and the area is the loops' shoelace area.
+TEST(PathBuildMap, RandomRoomsKeepTheMapsInvariants) {
+    std::mt19937 rng(500);
+    std::uniform_real_distribution<double> radius(60, 400), pillar(4, 20);
+    for (int run = 0; run < 500; ++run) {
+        SCOPED_TRACE(run);
+        const int n = 3 + run % 10;
+        std::vector<Pt> loop;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n, r = radius(rng);
+            loop.push_back({std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+        }
+        double shoelace = 0;
+        for (int i = 0; i < n; ++i)
+            shoelace += loop[i].x * loop[(i + 1) % n].y - loop[(i + 1) % n].x * loop[i].y;
+        const double px = std::round(pillar(rng)), py = std::round(pillar(rng));
+        std::vector<PathSegment> walls;
+        AddLoop(&walls, loop);
+        AddLoop(&walls, {{px, py}, {px + 8, py}, {px + 8, py + 8}, {px, py + 8}});
+        std::shuffle(walls.begin(), walls.end(), rng);
+        PathState* path = BuildAndLoad(walls, {{0.37, 0.21, 0}});
+        ASSERT_NE(path, nullptr);
+        const PathMap& m = path->staticData->map[0];
+        EXPECT_NEAR(Area(m), std::fabs(shoelace) / 2 - 64, 1e-3 * std::fabs(shoelace));
+        for (uint32_t i = 0; i < m.trapezoidCount; ++i) {
+            const PathTrapezoid& t = m.trapezoids[i];
+            for (const PathTrapezoid* a : {t.highLeft, t.highRight})
+                EXPECT_TRUE(!a || a->lowLeft == &t || a->lowRight == &t);
+            for (const PathTrapezoid* b : {t.lowLeft, t.lowRight})
+                EXPECT_TRUE(!b || b->highLeft == &t || b->highRight == &t);
+            AgentPoint located;
+            const AgentPoint centroid{(t.xHighLeft + t.xHighRight + t.xLowLeft + t.xLowRight) / 4,
+                                      (t.yHigh + t.yLow) / 2, 0, nullptr};
+            if (t.yHigh - t.yLow > 0.01f && t.xHighRight + t.xLowRight - t.xHighLeft - t.xLowLeft > 0.02f) {
+                EXPECT_EQ(PathLocate(path, centroid, &located), &t);
+            }
+            for (uint32_t j = i + 1; j < m.trapezoidCount; ++j) {
+                const PathTrapezoid& u = m.trapezoids[j];
+                const double lo = std::max(t.yLow, u.yLow), hi = std::min(t.yHigh, u.yHigh);
+                if (hi - lo <= 1e-3)
+                    continue;
+                for (const double y : {lo + 1e-3, (lo + hi) / 2, hi - 1e-3}) {
+                    const auto [tl, tr] = XAt(t, y);
+                    const auto [ul, ur] = XAt(u, y);
+                    EXPECT_LE(std::min(tr, ur) - std::max(tl, ul), 1e-2) << i << " and " << j << " overlap";
+                }
+            }
+        }
         PathDestroy(path);
     }
 }
@@ -186,7 +248,8 @@ TEST(PathBuildMap, FloodedTerrainBuildsASearchableMap) {
     PathFloodFill(&grid, PathFloodStartTriangle(grid, start));
     std::vector<PathLoopPoint> loops;
     ASSERT_TRUE(PathFloodTrace(grid, &loops));
-    EXPECT_EQ(std::count_if(loops.begin(), loops.end(), [](const PathLoopPoint& p) { return p.flags & PATH_LOOP_END; }),
+    EXPECT_EQ(std::count_if(loops.begin(), loops.end(),
+                            [](const PathLoopPoint& p) { return p.flags & PATH_LOOP_END; }),
               2);
     double shoelace = 0;
     for (size_t i = 0; i + 1 < loops.size(); ++i)
