@@ -1,15 +1,16 @@
 // The guild window drawn by the OpenGL ES device off screen (Mesa's
 // software rasteriser) at the smallest and the largest UI size, from the
 // kit's art and English texts, with the test realm's guild: the roster tab
-// (leader, officer, members online and offline, invited member and guest)
-// and the status tab (the officer's message of the day and the history).
+// (leader, officer, members online and offline, invited member and guest),
+// the status tab (the officer's message of the day and the history) and the
+// alliance tab (the own guild alone, with an incoming alliance invitation).
 // Each is compared with its reference:
-// Game/Ui/Game/Guild/TestData/Guild{Roster,Status}{Small,Large}.png.
+// Game/Ui/Game/Guild/TestData/Guild{Roster,Status,Alliance}{Small,Large}.png.
 //
 // To renew the references after an intended change of the look: run the
 // test with HM_GUILD_PICTURES_DUMP=/tmp, then
 // convert /tmp/GuildRosterSmall.ppm PNG24:Game/Ui/Game/Guild/TestData/GuildRosterSmall.png
-// and likewise for the other three.
+// and likewise for the others.
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/Time.h"
@@ -113,10 +114,11 @@ protected:
     std::unique_ptr<UiTestTexts> m_texts;
 };
 
-// One kit load draws both tabs (loading the kit's art takes seconds).
-TEST_P(GuildPicturesTest, TheRosterAndStatusTabsMatchTheirReferences) {
+// One kit load draws every tab (loading the kit's art takes seconds).
+TEST_P(GuildPicturesTest, TheRosterStatusAndAllianceTabsMatchTheirReferences) {
     Picture(GUILD_PAGE_ROSTER, "GuildRoster");
     Picture(GUILD_PAGE_STATUS, "GuildStatus");
+    Picture(GUILD_PAGE_ALLIANCE, "GuildAlliance");
 }
 
 INSTANTIATE_TEST_SUITE_P(UiSizes, GuildPicturesTest, ::testing::Values(Size{-1, "Small"}, Size{4, "Large"}),
