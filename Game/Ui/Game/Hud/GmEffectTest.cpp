@@ -9,11 +9,13 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Engine/Frame/FrameText.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharScore.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Ui/Game/Hud/GmCombatParts.h"
 #include "Game/Ui/Game/Hud/GmCombatWorld.h"
+#include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +274,30 @@ TEST_F(GmEffectTest, MoraleShowsItsDistanceFromNeutral) {
     // Any server value fits.
     EXPECT_EQ(GmEffectMoraleText(INT32_MIN), u"-2147483748%");
     EXPECT_EQ(GmEffectMoraleText(INT32_MAX), u"+2147483547%");
+}
+
+// The view's effect bars make the small icons: their indicator numbers take
+// the frame's own text style, since the large icons' header style cuts
+// "+10%" to what fits in the cell.
+TEST_F(GmEffectTest, TheViewsBarsShowIndicatorNumbersInTheFramesOwnStyle) {
+    m_fake.morale[kAgent] = 110;
+    m_fake.counter[kAgent] = 12;
+    for (uint32_t code : {77u, 114u}) {
+        const GmHudRow* row = GmHudFindRow(code);
+        ASSERT_NE(row, nullptr);
+        const FrameId bar = MakeBar(GmHudRowStyles(*row, GmHudEnv{}) & ~GM_EFFECT_BAR_STYLE_UPKEEP, {0, 600}, {360, 32});
+        for (uint32_t indicator : {uint32_t(GM_EFFECT_CODE_MORALE), uint32_t(GM_EFFECT_CODE_COUNTER)}) {
+            const FrameId icon = FrameGetChild(bar, indicator);
+            ASSERT_NE(icon, 0u) << code;
+            const FrameId text = FrameGetChild(icon, 2);
+            ASSERT_NE(text, 0u);
+            EXPECT_EQ(FrameGetTextStyle(text), FrameGetTextStyle(icon)) << code << " " << indicator;
+        }
+        FrameDestroy(bar);
+    }
+    // The large icons of other bars keep the header style.
+    const FrameId bar = MakeBar(0, {0, 600}, {400, 52});
+    EXPECT_EQ(FrameGetTextStyle(FrameGetChild(FrameGetChild(bar, GM_EFFECT_CODE_MORALE), 2)), 8u);
 }
 
 TEST_F(GmEffectTest, ABarFillsFromTheEdgeNearestTheScreensEdge) {

@@ -23,14 +23,18 @@ constexpr GmHudRow kRows[GM_HUD_ROWS] = {
     {9, GM_HUD_PLAYER_MOBILE, 94, nullptr, false, 0, 0, 0, T, 8, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
     {10, GM_HUD_PLAYER_MOBILE, 95, nullptr, false, 0, 0, 0, T, 8, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {1, 0}},
     {11, GM_HUD_PLAYER, 14, u"Compass", true, 0, 0, 0, 735, -1, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
-    {12, GM_HUD_PLAYER, 77, u"Effects", true, 0x1000, 0x1000, 0x1000, 737, -2, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
+    // The effect bars make the small icons (bar style 0x4000), whose
+    // indicator numbers take the frame's own text style: in the header style
+    // of the large icons a morale of "+10%" is wider than an icon of the
+    // full 52 units and was cut to what fits.
+    {12, GM_HUD_PLAYER, 77, u"Effects", true, 0x5000, 0x5000, 0x5000, 737, -2, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
     {13, GM_HUD_PLAYER, 106, u"Hint", false, 0, 0, 0, 741, N, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_QUEUE, {2, 1}},
     {14, GM_HUD_PLAYER, 85, u"LevelProgress", true, 0, 0, 0, 739, N, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
     {15, GM_HUD_PLAYER, 90, u"MissionProgress", true, 0, 0, 0, 742, N, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
     {16, GM_HUD_PLAYER_GAMEPAD, 102, u"ProximityInteractions", true, 0, 0, 0, 79569, N, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
     {17, GM_HUD_PLAYER_DESKTOP, 112, u"SkillBar", false, 0xc000, 0xe000, 0xc000, 745, N, GM_HUD_AFTER_AGENT_85, GM_HUD_BUILTIN_NONE, {}},
     {18, GM_HUD_PLAYER, 115, u"SkillWarmup", false, 0, 0, 0, 747, 1, GM_HUD_AFTER_NONE, GM_HUD_BUILTIN_NONE, {}},
-    {19, GM_HUD_PLAYER, 114, u"SkillUpkeep", true, 0x3000, 0x3000, 0x3000, 748, N, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
+    {19, GM_HUD_PLAYER, 114, u"SkillUpkeep", true, 0x7000, 0x7000, 0x7000, 748, N, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
     {20, GM_HUD_PLAYER, 119, u"StatEnergy", true, 0x92000, 0x92000, 0x1092000, 738, 1, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
     {21, GM_HUD_PLAYER, 120, u"StatHealth", true, 0xa2000, 0xa2000, 0x8a2000, 740, 1, GM_HUD_AFTER_AGENT_84, GM_HUD_BUILTIN_NONE, {}},
     {22, GM_HUD_PLAYER, 124, u"BtnTrade", false, 0x40000, 0x40000, 0x40000, 39368, N, GM_HUD_AFTER_TRADE_HIDDEN, GM_HUD_BUILTIN_NONE, {}},
