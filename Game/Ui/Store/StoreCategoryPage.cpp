@@ -8,9 +8,12 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Store/StoreCartList.h"
 #include "Game/Ui/Store/StoreDetails.h"
+#include "Game/Ui/Store/StoreFlyToCart.h"
 #include "Game/Ui/Store/StoreListing.h"
 #include "Game/Ui/Store/StoreMsg.h"
+#include "Game/Ui/Store/StoreNavBar.h"
 #include "Game/Ui/Store/StoreShopCart.h"
+#include "Game/Ui/Store/StoreState.h"
 #include "Game/Ui/Store/StoreTile.h"
 
 #include <algorithm>
@@ -139,9 +142,37 @@ public:
         }
     }
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
-        if (rec && rec->notifyId == STORE_DETAILS_NOTIFY_ADDED)
-            return 1;  // the picture's flight into the cart is not shown yet
+        if (rec && rec->notifyId == STORE_DETAILS_NOTIFY_ADDED) {
+            if (rec->param)
+                Fly(rec->childFrameId, *reinterpret_cast<const StoreFlyRecord*>(rec->param));
+            return 1;
+        }
         return FrameCallBase(hdr, rec, out);
+    }
+    // The added item's picture flies from the pane into the navigation
+    // bar's cart button; both are placed in the page's coordinates.
+    void Fly(FrameId pane, StoreFlyRecord fly) {
+        const MathRect page = FrameGetOuterRect(m_frameId), from = FrameGetOuterRect(pane);
+        fly.startX += from.x0 - page.x0;
+        fly.startY += from.y0 - page.y0;
+        fly.startW = fly.startH = std::min(std::max(fly.startW, 1.0f), 128.0f);
+        const FrameId nav = FrameGetChild(FrameGetParent(m_frameId), STORE_CHILD_NAV_BAR);
+        const FrameId cart = nav ? FrameGetChild(nav, STORE_NAV_CODE_CART) : 0;
+        if (cart) {
+            const MathRect button = FrameGetOuterRect(cart);
+            fly.endW = fly.endH = button.y1 - button.y0;
+            fly.endX = (button.x0 + button.x1) / 2 - page.x0 - fly.endW / 2;
+            fly.endY = button.y1 - page.y0 - fly.endH;
+        } else {
+            fly.endX = page.x1 - page.x0;
+            fly.endY = page.y1 - page.y0;
+            fly.endW = fly.endH = 16;
+        }
+        // Child 3: the newest flight is the one found first.
+        const FrameId flyer =
+            FrameCreate(m_frameId, 32, STORE_PAGE_CODE_FLYER, StoreFlyToCartProc, reinterpret_cast<uintptr_t>(&fly),
+                        u"FlyToCart");
+        FrameSetLayer(flyer, 3);
     }
     int32_t OnPrepare(const FrameMsgHdr& hdr, FramePrepareRec* rec) {
         if (rec)

@@ -15,6 +15,7 @@ enum : uint32_t {
     STORE_PAGE_CODE_LIST = 0,
     STORE_PAGE_CODE_PANE_A = 1,
     STORE_PAGE_CODE_PANE_B = 2,
+    STORE_PAGE_CODE_FLYER = 3,  // an added item's picture on its way into the cart
 };
 constexpr uint32_t STORE_PAGE_MSG_GET_STATE = 87;  // out: StoreCategoryPageState
 struct StoreCategoryPageState {

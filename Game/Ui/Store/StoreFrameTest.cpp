@@ -14,6 +14,7 @@
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlText.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Game/Ui/Store/StoreCategoryPage.h"
 #include "Game/Ui/Store/StoreConfirm.h"
 #include "Game/Ui/Store/StoreDetails.h"
@@ -169,6 +170,15 @@ TEST_F(StoreFrameTest, BrowseAddAndBuyThroughThePages) {
     const FrameId pane = FrameGetChild(page, state.activePane);
     FrameNotify(FrameGetChild(pane, STORE_DETAILS_CODE_ADD), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     EXPECT_EQ(Cart()->GetQuantity(listed[pick]), 1u);
+    // Its picture flies into the cart, then fades out.
+    const FrameId flyer = FrameGetChild(page, STORE_PAGE_CODE_FLYER);
+    ASSERT_NE(flyer, 0u);
+    EXPECT_FALSE(FrameIsFading(flyer));
+    for (int i = 0; i < 40; ++i) {
+        FramePrepareRec prepare = {0.05f};
+        FrameBroadcastSys(FRAME_MSG_PREPARE, &prepare, nullptr);
+    }
+    EXPECT_TRUE(FrameIsFading(flyer));
     const FrameId nav = FrameGetChild(m_store, STORE_CHILD_NAV_BAR);
     float popup = 0;
     FrameSend(nav, STORE_NAV_MSG_GET_POPUP, nullptr, &popup);
