@@ -9,6 +9,7 @@
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 
+#include <algorithm>
 #include <vector>
 
 struct MapPathData {
@@ -96,8 +97,14 @@ bool MapPathChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const u
     source.rect = RectOf(state->params);
     source.parameters = state->params.values[0];
     uint32_t dims[2] = {0, 0};
-    std::vector<float> heights;
-    TrnGetHeights(state->terrain, dims, &heights);
+    std::vector<float> rows;
+    TrnGetHeights(state->terrain, dims, &rows);
+    // The terrain keeps its rows from the map's low y edge up; the flood's
+    // grid starts at the top-left corner and counts rows downward.
+    std::vector<float> heights(rows.size());
+    for (uint32_t r = 0; r < dims[1]; ++r)
+        std::copy_n(rows.begin() + ptrdiff_t(size_t(dims[1] - 1 - r) * dims[0]), dims[0],
+                    heights.begin() + ptrdiff_t(size_t(r) * dims[0]));
     source.sampleColumns = dims[0];
     source.sampleRows = dims[1];
     source.heights = heights.data();

@@ -26,12 +26,17 @@ namespace {
 constexpr uint32_t S1 = MAP_STAGE_STRIP;
 constexpr uint32_t S2 = MAP_STAGE_BLOAT;
 
-// Level ground of two chunks by one: the rectangle of a 6144 x 3072 map.
-std::vector<uint8_t> FlatTerrain() {
+// Level ground of two chunks by one: the rectangle of a 6144 x 3072 map;
+// with a block, a tall square over samples 40 to 44 of rows 24 to 28 (the
+// terrain counts its rows from the map's low y edge: about (960, 960)).
+std::vector<uint8_t> FlatTerrain(bool block = false) {
     TrnStripSource s;
     s.dims[0] = 64;
     s.dims[1] = 32;
     s.heights.assign(64 * 32, 0.0f);
+    for (uint32_t r = 24; block && r <= 28; ++r)
+        for (uint32_t c = 40; c <= 44; ++c)
+            s.heights[r * 64 + c] = -600;
     s.tileIds.assign(64 * 32, 0);
     s.tileBytes = {1};
     s.tileTypes = {3};
@@ -48,11 +53,11 @@ std::vector<uint8_t> StrippedPath(uint32_t checksum) {
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-std::vector<uint8_t> StrippedMap(const std::vector<uint8_t>& path) {
+std::vector<uint8_t> StrippedMap(const std::vector<uint8_t>& path, bool block = false) {
     return TestMapContainer(
         3, {{MapChunkId(MAP_CHUNK_HEADER, MAP_CHUNK_TYPE_DATA, S1), TestMapHeader()},
             {MapChunkId(MAP_CHUNK_PARAMS, MAP_CHUNK_TYPE_DATA, S1), TestMapParams(-3072, -1536, 3072, 1536)},
-            {MapChunkId(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DATA, S1), FlatTerrain()},
+            {MapChunkId(MAP_CHUNK_TERRAIN, MAP_CHUNK_TYPE_DATA, S1), FlatTerrain(block)},
             {MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, S1), path}});
 }
 
@@ -107,6 +112,21 @@ TEST(MapPathChunk, BloatBuildsThePathDataAndChecksItsStep) {
         EXPECT_EQ(tiles[16 * w + 32], 0);
         MapDataFree(map);
     }
+}
+
+// The built ground leaves out the block where the terrain stands it, not
+// at its mirror image across the map's middle.
+TEST(MapPathChunk, BlockedGroundLiesWhereTheTerrainIsHigh) {
+    std::vector<uint8_t> bloated;
+    ASSERT_TRUE(Bloat(StrippedMap(StrippedPath(0), true), &bloated));
+    MapData* map = Load(bloated);
+    ASSERT_TRUE(map);
+    PathState* path = MapPathGetState(map->path);
+    AgentPoint located;
+    EXPECT_EQ(PathLocate(path, AgentPoint{960, 960, 0, nullptr}, &located), nullptr);
+    EXPECT_NE(PathLocate(path, AgentPoint{960, -960, 0, nullptr}, &located), nullptr);
+    EXPECT_NE(PathLocate(path, AgentPoint{-960, 960, 0, nullptr}, &located), nullptr);
+    MapDataFree(map);
 }
 
 // A map without a path chunk gets path data of one start point and no
