@@ -2,6 +2,7 @@
 #include "Game/AgentView/AvCamera.h"
 
 #include "Base/Rtl/Log.h"
+#include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvWorld.h"
 
 #include <cmath>
@@ -10,12 +11,9 @@ namespace {
 
 MathVec3 s_cameraEye = {0, 0, 0};
 MathVec2 s_cameraDir2 = {0, 0};
-uint32_t s_shadowQuality = 0;
 uint32_t s_mapKind = AV_MAP_OUTPOST;
 uint32_t s_missionType = 0;
 uint32_t s_mapFlags = 0;
-
-constexpr uint32_t kShadowQualities = 5;
 
 }  // namespace
 
@@ -54,7 +52,7 @@ bool AvPrefGet(uint32_t pref, uint32_t* value) {
         LogWrite(LOG_ERROR, "AgentView: unknown preference %u asked", pref);
         return false;
     }
-    *value = s_shadowQuality;
+    *value = AvShadowGetQuality();
     return true;
 }
 
@@ -63,7 +61,7 @@ bool AvPrefSet(uint32_t pref, uint32_t value) {
         LogWrite(LOG_ERROR, "AgentView: unknown preference %u set", pref);
         return false;
     }
-    s_shadowQuality = value < kShadowQualities ? value : kShadowQualities - 1;
+    AvShadowSetQuality(value);
     return true;
 }
 

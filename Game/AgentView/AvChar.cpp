@@ -7,6 +7,7 @@
 #include "Game/AgentView/AvCharAnimSet.h"
 #include "Game/AgentView/AvCharAnimTable.h"
 #include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvShadow.h"
 #include "Game/AgentView/AvTrigger.h"
 #include "Game/AgentView/AvUtil.h"
 #include "Game/AgentView/AvWorld.h"
@@ -25,6 +26,7 @@ constexpr uint32_t kClassFlagRandomCombatIdle = 0x8000;
 constexpr uint32_t kClassFlagNeverMatches = 0x10000;
 constexpr uint32_t kAppearanceSexShift = 6;  // appearance slot 6 (one bit wide)
 constexpr uint32_t kModelVariantStatus4 = 3;
+constexpr uint32_t kStatusNoShadow = 0x1000;  // shown status: the character casts no shadow
 
 constexpr uint32_t kBarEmphasisFlags = AV_FLAG_MOUSE_OVER | AV_FLAG_TARGET | AV_FLAG_SECOND_TARGET;
 constexpr float kBarNearest = 100.0f;
@@ -124,6 +126,7 @@ AvChar::~AvChar() {
     m_triggerList.clear();
     while (!m_linkObjects.empty())
         RemoveLinkObject(m_linkObjects.begin());
+    AvShadowClose(m_shadow);
     CloseComposite();
 }
 
@@ -622,6 +625,22 @@ void AvChar::RenderBar() {
     m_barShown = true;
 }
 
+// The shadow under a drawn character within the shadows' reach that was
+// drawn in the last collection; true when the shadow animated the model.
+bool AvChar::UpdateShadow(bool draw, float dt) {
+    const float d = AvCameraDistance(m_pos);
+    if (!draw || !m_drawCount || !(d < AvShadowDistanceMax()) || (m_dataVisible.m_status & kStatusNoShadow)) {
+        AvShadowClose(m_shadow);
+        m_shadow = nullptr;
+        return false;
+    }
+    if (!m_shadow)
+        m_shadow = AvShadowCreate(m_model, m_pos, m_agent == AvGetFocusAgent());
+    bool drawn = false;
+    AvShadowUpdate(m_shadow, m_model, m_pos, m_plane, dt, d, &drawn);
+    return drawn;
+}
+
 bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
     UpdateOpacity();
     float scale = m_animScale == 0 ? 1.0f : m_animScale;
@@ -638,7 +657,10 @@ bool AvChar::Render(bool culled, float dt, std::vector<HGrModel>* drawList) {
         return false;
     const bool draw = !culled && m_opacity && !(m_flags & AV_FLAG_HIDDEN);
     const size_t before = drawList ? drawList->size() : 0;
-    ModelUpdateRender(m_model, dt * scale, draw ? drawList : nullptr, 0);
+    float advance = dt * scale;
+    if (UpdateShadow(draw, dt))
+        advance = 0;  // the shadow animated the model itself
+    ModelUpdateRender(m_model, advance, draw ? drawList : nullptr, 0);
     if (!draw)
         return false;
     RenderBar();

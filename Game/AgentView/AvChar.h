@@ -22,6 +22,8 @@ struct AvCharAnimSet;
 
 // A character's figure: its composite (the world's own handle) and a new
 // handle of the composite's model (null without a figure yet).
+struct AvShadow;
+
 struct AvCharFigure {
     uintptr_t composite = 0;
     HModel model = nullptr;
@@ -201,6 +203,7 @@ public:
     float BarFraction() const { return m_barFraction; }
     bool BarEmphasised() const { return m_barEmphasised; }
     bool BarShown() const { return m_barShown; }
+    AvShadow* Shadow() const { return m_shadow; }
     const AvCharBarVertex* BarVertices() const { return m_barVertices; }
     uint32_t BarColor() const { return m_barColor; }
 
@@ -290,6 +293,7 @@ private:
     void ApplyAlpha();
     void UpdateBar();
     void RenderBar();
+    bool UpdateShadow(bool draw, float dt);
     uint32_t ClassFlags() const;
     void OnAnimTrigger(const AvTrigger* trigger);
 
@@ -342,6 +346,7 @@ private:
     float m_barFraction = 1.0f;
     bool m_barEmphasised = false;
     bool m_barShown = false;
+    AvShadow* m_shadow = nullptr;
     uint32_t m_barColor = 0;
     AvCharBarVertex m_barVertices[AV_CHAR_BAR_VERTICES] = {};
 

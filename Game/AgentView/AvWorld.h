@@ -22,6 +22,8 @@ struct AvAgentPoint {
     uint32_t surface = 0;
 };
 
+struct AvShadowLight;
+
 // A ground overlay made by the world for a ring; 0 is none.
 using AvOverlay = uintptr_t;
 
@@ -58,7 +60,8 @@ struct AvWorld {
     bool (*markerPoint)(uint32_t marker, AvAgentPoint* point) = nullptr;
 
     // Ground overlays of the selection art (0 plain, 1 pulse, 2 dashed
-    // numbering of the selection, see AvSelect.h).
+    // numbering of the selection, see AvSelect.h) and of the shadows' blob
+    // (AV_OVERLAY_ART_SHADOW).
     AvOverlay (*overlayCreate)(float size, uint32_t art) = nullptr;
     void (*overlaySetPosition)(AvOverlay overlay, const AvAgentPoint& point, MathVec2 dir) = nullptr;
     bool (*overlaySetColor)(AvOverlay overlay, uint32_t argb) = nullptr;
@@ -84,6 +87,9 @@ struct AvWorld {
     void (*playSound)(uint32_t fileId, const MathVec3& pos, bool important) = nullptr;
     uint32_t (*modelSound)(HModel model, uint32_t index) = nullptr;
     uint32_t (*soundQuality)() = nullptr;  // 0 low .. 2 high
+
+    // The map's light as the shadows take it (AvShadow.h); null: white.
+    void (*mapLight)(AvShadowLight* light) = nullptr;
 };
 
 void AvSetWorld(const AvWorld& world);
