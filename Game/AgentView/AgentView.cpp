@@ -11,6 +11,7 @@
 #include "Game/AgentView/AvItem.h"
 #include "Game/AgentView/AvMannequin.h"
 #include "Game/AgentView/AvModelView.h"
+#include "Game/AgentView/AvMusic.h"
 #include "Game/AgentView/AvProj.h"
 #include "Game/AgentView/AvSound.h"
 #include "Game/AgentView/AvStreak.h"
@@ -46,6 +47,7 @@ void AvInit(uint32_t mapKind, uint32_t missionType, uint32_t mapFlags) {
     AvSelectInit();
     AvTriggerResetClock();
     AvSoundReset();
+    AvMusicInit();
     s_running = true;
 }
 
@@ -53,6 +55,7 @@ void AvShutdown() {
     if (!s_running)
         return;
     s_running = false;
+    AvMusicShutdown();
     AvFlagShutdown();
     AvGhostShutdown();
     AvSelectShutdown();
@@ -81,6 +84,7 @@ bool AvIsRunning() {
 void AvUpdate(float dt) {
     if (!s_running || !(dt != 0))
         return;
+    AvMusicUpdate(dt);
     AvTriggerUpdate(dt);
     AvCharDataTick(dt);
     AvDecalUpdate(dt);

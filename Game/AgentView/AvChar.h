@@ -78,6 +78,7 @@ enum : uint32_t {
     AV_CHAR_OWN = 0x4,
     AV_CHAR_DEAD = 0x8,
     AV_CHAR_SEX_1 = 0x200,
+    AV_CHAR_BOSS = 0x800,  // counts four times in the battle music's scan
     AV_CHAR_TEAM_HIDDEN = 0x1000,
     AV_CHAR_HIT_FLASH = 0x2000,
     AV_CHAR_IN_WATER = 0x4000,
@@ -252,6 +253,9 @@ public:
     uint32_t Player() const { return m_player; }
     uint8_t Allegiance() const { return m_allegiance; }
     uint32_t StateFlags() const { return m_stateFlags; }
+    // Sets or clears state flags the view does not drive itself here (the
+    // party and boss states the battle music weighs).
+    void SetStateFlag(uint32_t flag, bool on) { m_stateFlags = on ? m_stateFlags | flag : m_stateFlags & ~flag; }
     uint32_t Animation() const { return m_animation; }
     uint32_t AnimFlags() const { return m_animFlags; }
     float AnimScale() const { return m_animScale; }

@@ -1,9 +1,11 @@
 // The program's connections of the mission client: the game modules its
 // reset sequence runs when a game-server connection ends, and what it reads
-// of the guild, party and item clients, and the map's environment fades.
+// of the guild, party and item clients, the map's environment fades and the
+// music setting the server picks.
 #include "Game/Main/Program/MainChar.h"
 
 #include "Engine/Map/MapOps.h"
+#include "Game/AgentView/AvMusic.h"
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Item/ItemCli.h"
@@ -30,5 +32,6 @@ void MainMissionInstallHooks() {
     world.partyHasEntryState = PartyCliHasEntryState;
     world.partyIsLeader = PartyCliIsLeader;
     world.envFade = MapEnvFade;
+    world.selectMusic = AvMusicSetSetting;
     MissionCliSetWorld(world);
 }
