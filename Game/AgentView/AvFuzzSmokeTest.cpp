@@ -2,6 +2,7 @@
 // the tests covers them.
 #include "Game/AgentView/AvCharFuzzTestUtil.h"
 #include "Game/AgentView/AvFuzzTestUtil.h"
+#include "Game/AgentView/AvWorldFxFuzzTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,16 @@ TEST(AvFuzzSmoke, RandomCharacterEvents) {
         for (uint8_t& b : input)
             b = uint8_t(rng());
         ASSERT_TRUE(AvCharFuzzOneInput(input.data(), input.size())) << i;
+    }
+}
+
+TEST(AvFuzzSmoke, RandomWorldEffects) {
+    std::mt19937 rng(91);
+    for (int i = 0; i < 1500; ++i) {
+        std::vector<uint8_t> input(size_t(rng() % 600));
+        for (uint8_t& b : input)
+            b = uint8_t(rng());
+        ASSERT_TRUE(AvWorldFxFuzzOneInput(input.data(), input.size())) << i;
     }
 }
 
