@@ -77,8 +77,9 @@ struct AvWorld {
     bool (*screenRay)(MathVec2 screen, MathVec3* nearPoint, MathVec3* farPoint) = nullptr;
     bool (*projectPoint)(const MathVec3& point, MathVec3* screen) = nullptr;
 
-    // Messages: a UI broadcast of 32-bit words (count 1: the parameter
-    // itself), and the targets the player looks at, to the game server.
+    // Messages: a UI broadcast of 32-bit words (the parameter points at
+    // them, a single word too), and the targets the player looks at, to the
+    // game server.
     void (*broadcast)(uint32_t code, const uint32_t words[], uint32_t count) = nullptr;
     void (*sendTargets)(uint32_t shown, uint32_t secondary) = nullptr;
 

@@ -150,12 +150,6 @@ void SendTargets(uint32_t shown, uint32_t secondary) {
     CharCliSendC1(shown, secondary);
 }
 
-void Broadcast(uint32_t code, const uint32_t words[], uint32_t count) {
-    if (count == 1)
-        FrameBroadcast(code, reinterpret_cast<void*>(uintptr_t(words[0])), nullptr);
-    else
-        FrameBroadcast(code, const_cast<uint32_t*>(words), nullptr);
-}
 
 // The player's own agent: the player record's, else the agent the client
 // controls.
@@ -334,7 +328,7 @@ void MainAgentViewInstall() {
     w.overlaySetColor = OverlaySetColor;
     w.overlayClose = OverlayClose;
     w.screenRay = MainViewPointerRay;
-    w.broadcast = Broadcast;
+    w.broadcast = MainAgentViewBroadcast;
     w.sendTargets = SendTargets;
     MainWorldObjectsInstall(&w);
     AvSetWorld(w);
@@ -426,4 +420,11 @@ void MainAgentViewEnterMap() {
 void MainAgentViewFillRelay(CharRelayApi* relay) {
     relay->agentView = RelayToViews;
     relay->agentExists = AgentExists;
+}
+
+// Every reader of the views' broadcasts (the routing, the status bars, the
+// character client's own agent announcement) takes a pointer to the words,
+// a single agent id too.
+void MainAgentViewBroadcast(uint32_t code, const uint32_t words[], uint32_t) {
+    FrameBroadcast(code, const_cast<uint32_t*>(words), nullptr);
 }

@@ -37,3 +37,7 @@ void MainAgentViewOnCharDestroyed(uint32_t agent);
 // camera follows; whether an agent exists).
 struct CharRelayApi;
 void MainAgentViewFillRelay(CharRelayApi* relay);
+
+// The views' UI broadcasts: the parameter points at the words (valid
+// during the call), a single word too.
+void MainAgentViewBroadcast(uint32_t code, const uint32_t words[], uint32_t count);

@@ -17,6 +17,7 @@
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCamWorld.h"
 #include "Game/Main/Program/MainCoreAction.h"
+#include "Game/Main/Program/MainRoute.h"
 #include "Game/Main/Program/MainWalk.h"
 #include "Game/Ui/Game/Camera/CamRig.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
@@ -243,6 +244,7 @@ GmViewServices MainViewServices() {
     s.renderWorld = RenderWorld;
     s.renderPost = RenderPost;
     s.viewGone = ViewGone;
+    s.routeEffects = MainRouteEffects();
     return s;
 }
 

@@ -355,6 +355,8 @@ void Create(FrameId view, uintptr_t connectFlags) {
     FrameRegisterMsg(view, kCharMsgControlledPlayer);
     FrameRegisterMsg(view, kPartyMsgOwnParty);
     FrameRegisterMsg(view, UI_MSG_VOTE_OPEN);
+    if (s_services.routeEffects)
+        GmViewSetRouteEffects(s_services.routeEffects);
     GmViewRouteSubscribe(view, s_state.observing);
     GmViewNoteEntered();
     GmViewSkillsEnter();
@@ -536,6 +538,8 @@ void Destroyed(FrameId view) {
         s_services.viewGone();
     if (s_services.cameraReset)
         s_services.cameraReset();
+    if (s_services.routeEffects)
+        GmViewSetRouteEffects(nullptr);
     // No game-leave broadcast here: the root frame answers every one by
     // ending the game-server connection, and the view goes at every map
     // change; leaving the game is announced by whoever leaves it.

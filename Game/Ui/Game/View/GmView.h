@@ -16,6 +16,7 @@
 #include <cstdint>
 
 struct UiCustomizeWindowList;
+struct GmRouteEffects;
 
 constexpr uint32_t GM_VIEW_CODES_MAPPED = 146;  // codes below this have a hide mask
 constexpr uint32_t GM_VIEW_SHOW_TYPES = 4;
@@ -130,6 +131,9 @@ struct GmViewServices {
     void (*viewGone)();
     void (*cameraReset)();
     void (*cameraEnter)(bool observing, bool outpost);
+    // The routing's effects (GmViewRoute.h), installed as the view is made
+    // and removed as it goes; null leaves the routing as it was set.
+    const GmRouteEffects* routeEffects;
 };
 GmViewServices GmViewDefaultServices();
 void GmViewSetServices(const GmViewServices* services);

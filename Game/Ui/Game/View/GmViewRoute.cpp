@@ -343,7 +343,7 @@ void OnCameraEffect(FrameId, uint32_t, void* data, void*) {
     if (!msg || !msg->target || !msg->agent)
         return;
     if (s_effects.controlledAgent && msg->agent == s_effects.controlledAgent() && s_effects.cameraAddEffect)
-        s_effects.cameraAddEffect(msg->agent, msg->target->buffId);
+        s_effects.cameraAddEffect(msg->target->skill, msg->target->value, msg->target->buffId);
 }
 
 void OnCameraEffectGone(FrameId, uint32_t, void* data, void*) {

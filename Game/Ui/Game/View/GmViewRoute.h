@@ -97,7 +97,8 @@ struct GmRouteEffects {
     void (*cameraForget)(uint32_t agent);
     void (*cameraFollow)(uint32_t agent);
     void (*cameraFollowMarker)(uint32_t marker);
-    void (*cameraAddEffect)(uint32_t agent, uint32_t effect);
+    // An effect on the controlled agent: its skill, value and effect id.
+    void (*cameraAddEffect)(uint32_t skill, uint32_t value, uint32_t effect);
     void (*cameraRemoveEffect)(uint32_t effect);
     void (*cameraGetView)(MathVec3* eye, MathVec3* target, float* fov);
     void (*cameraJitter)(float magnitude, float duration);

@@ -107,7 +107,9 @@ GmRouteEffects RecordingEffects() {
     e.cameraForget = [](uint32_t agent) { Rec("camera forget %u", agent); };
     e.cameraFollow = [](uint32_t agent) { Rec("camera follow %u", agent); };
     e.cameraFollowMarker = [](uint32_t marker) { Rec("camera marker %u", marker); };
-    e.cameraAddEffect = [](uint32_t agent, uint32_t effect) { Rec("camera effect %u %u", agent, effect); };
+    e.cameraAddEffect = [](uint32_t skill, uint32_t value, uint32_t effect) {
+        Rec("camera effect %u %u %u", skill, value, effect);
+    };
     e.cameraRemoveEffect = [](uint32_t effect) { Rec("camera effect gone %u", effect); };
     e.cameraGetView = [](MathVec3* eye, MathVec3* target, float* fov) {
         *eye = {1, 2, 3};
@@ -277,12 +279,12 @@ TEST_F(GmViewRouteTest, WordPayloadsAndEffectRecordsAreReadAsTheirSendersSendThe
     Make();
     Send(0x10000048, reinterpret_cast<void*>(uintptr_t(3)));
     EXPECT_EQ(Take(), "create 0x400000d");
-    const CharBuffTarget target = {100, 0, 44, 0, 5.0f, 0};
+    const CharBuffTarget target = {100, 3, 44, 0, 5.0f, 0};
     CharMsgBuffTarget own = {7, &target}, other = {8, &target}, none = {7, nullptr};
     Send(0x10000055, &own);
     Send(0x10000055, &other);
     Send(0x10000055, &none);
-    EXPECT_EQ(Take(), "camera effect 7 44");
+    EXPECT_EQ(Take(), "camera effect 100 3 44");
     Send(0x10000057, reinterpret_cast<void*>(uintptr_t(44)));
     EXPECT_EQ(Take(), "camera effect gone 44");
 }

@@ -1,0 +1,128 @@
+// The routing's effects in the running client (see MainRoute.h).
+#include "Game/Main/Program/MainRoute.h"
+
+#include "Base/Rtl/Log.h"
+#include "Base/Rtl/Time.h"
+#include "Game/Account/AcctCli.h"
+#include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvManager.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharHero.h"
+#include "Game/Char/CharObject.h"
+#include "Game/Comm/CommCli.h"
+#include "Game/Const/ConstAccount.h"
+#include "Game/Const/ConstText.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Main/Program/MainView.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Ui/Game/Camera/GmCam.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/UiSound.h"
+
+namespace {
+
+// A feature the account shows nothing for would be state 5; the account
+// client keeps no feature states, so every known feature counts.
+constexpr uint32_t kFeatureStateShown = 0;
+
+bool AccountFeature(uint32_t feature, uint32_t* state, uint32_t* count, uint32_t* nameText) {
+    const uint32_t text = ConstAccountGetFeatureTextId(feature);
+    if (text == TEXT_ID_NONE)
+        return false;
+    *state = kFeatureStateShown;
+    *count = AccountCliGetAvailableCount(feature);
+    *nameText = text;
+    return true;
+}
+
+uint32_t PlayerOfAgent(uint32_t agent) {
+    const CharObject* object = CharCliObjectFind(agent);
+    if (!object || (object->classId & CHAR_CLASS_BASE_MASK) != CHAR_CLASS_PLAYER_BASE)
+        return 0;
+    return object->classId & ~CHAR_CLASS_BASE_MASK;
+}
+
+// The player's agent; the character client keeps no kind of a player
+// record besides it, so every record is of kind 0.
+bool PlayerRecord(uint32_t player, uint32_t* agent, uint32_t* kind) {
+    if (!player || player >= CharCliPlayerCount())
+        return false;
+    *agent = CharCliPlayerGetAgent(player);
+    *kind = 0;
+    return true;
+}
+
+const char16_t* HeroName(uint32_t hero) {
+    const CharHeroData* data = CharHeroFind(CharCliCtx().heroes, hero);
+    return data && data->name[0] ? data->name : nullptr;
+}
+
+void CameraAddEffect(uint32_t skill, uint32_t value, uint32_t effect) {
+    GmCamAddEffect({skill, value, effect});
+}
+
+uint64_t NowMs() {
+    return TimeGetFileTime() / 10000;  // 100 ns units
+}
+
+uint32_t ItemQuantity(uint32_t item) {
+    return ItemCliValidate(item) ? ItemCliGetQuantity(item) : 0;
+}
+
+// A sound named by its file's two path units, as the view names them.
+void PlaySound(uint32_t file, uint32_t kind) {
+    const char16_t path[] = {char16_t(file), char16_t(kind), 0};
+    UiPlaySound(path);
+}
+
+// Lines carry names from the server: one that did not encode is dropped.
+void ChatLine(uint32_t channel, uint32_t textId, TextCodedString coded) {
+    if (!coded || !TextValidateCoded(coded)) {
+        LogWrite(LOG_ERROR, "Game view: chat line of text %u on channel %u did not encode; dropped", textId, channel);
+        return;
+    }
+    CommCliShowMessage(channel, coded);
+}
+
+GmRouteEffects MakeEffects() {
+    GmRouteEffects e{};
+    e.chatLine = ChatLine;
+    e.accountFeature = AccountFeature;
+    e.playerOfAgent = PlayerOfAgent;
+    e.localPlayer = MissionCliGetPlayerId;
+    e.playerRecord = PlayerRecord;
+    e.heroName = HeroName;
+    e.agentPosition = AvGetPos;
+    e.focusAgent = AvGetFocusAgent;
+    e.controlledAgent = MainControlledAgent;
+    e.cameraForget = GmCamOnAgentRemoved;
+    e.cameraFollow = GmCamSetFocusAgent;
+    e.cameraFollowMarker = GmCamSetFocusMarker;
+    e.cameraAddEffect = CameraAddEffect;
+    e.cameraRemoveEffect = GmCamRemoveEffect;
+    e.cameraGetView = GmCamGetView;
+    e.cameraJitter = GmCamJitter;
+    e.cameraShake = GmCamShake;
+    e.cameraMode = [](uint32_t mode, bool on) { GmCamSetMode(mode, on ? 1 : 0); };
+    // The cinematic client hides and shows the agent views itself (its
+    // world's enter and leave calls), so the routing leaves them alone.
+    e.agentViewsShown = nullptr;
+    // No darkening of the world's tone exists yet; death only turns the
+    // camera.
+    e.worldDarkened = nullptr;
+    e.nowMs = NowMs;
+    e.itemQuantity = ItemQuantity;
+    e.itemName = nullptr;  // the question before a drop names no item
+    e.dropItem = nullptr;  // the character client sends no drop yet
+    e.playSound = PlaySound;
+    return e;
+}
+
+}  // namespace
+
+const GmRouteEffects* MainRouteEffects() {
+    static const GmRouteEffects s_effects = MakeEffects();
+    return &s_effects;
+}
