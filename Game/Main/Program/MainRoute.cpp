@@ -6,6 +6,7 @@
 #include "Game/Account/AcctCli.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvManager.h"
+#include "Game/AgentView/AvSelect.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
@@ -17,6 +18,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/UiSound.h"
@@ -117,6 +119,11 @@ GmRouteEffects MakeEffects() {
     e.itemName = nullptr;  // the question before a drop names no item
     e.dropItem = nullptr;  // the character client sends no drop yet
     e.playSound = PlaySound;
+    e.agentValid = AvValidate;
+    e.agentViewState = nullptr;  // no agent view is kept from trading yet
+    e.currentTarget = AvSelectGetTarget;
+    e.tradeRequest = nullptr;  // the trade client asks the server for no trade yet
+    e.tradeCancel = [] { TradeCliCancel(); };
     return e;
 }
 

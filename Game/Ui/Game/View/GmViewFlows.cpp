@@ -9,6 +9,7 @@
 #include "Game/Ui/Char/UiMsgBox.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewTrade.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ constexpr uint32_t kTextLeave = 830, kTextDropWhileTrading = 1111, kTextDropSoon
 constexpr uint32_t kTextDropOk = 806, kTextDropPrompt = 807;
 constexpr uint32_t kButtonYes = 25, kButtonNo = 26;
 constexpr uint32_t kMsgBoxCaptionYes = 92, kMsgBoxCaptionNo = 90;
-constexpr uint32_t kNotifyAccepted = 12, kNotifyWorldMapClose = 7, kNotifyTradeCompleted = 7;
-constexpr uint32_t kMsgTradeHasItems = 85;
+constexpr uint32_t kNotifyAccepted = 12, kNotifyWorldMapClose = 7;
 // A single item dropped within this long of arriving or trading asks first;
 // arriving counts as 15 s in already.
 constexpr uint64_t kDropQuietMs = 59999, kEnteredHeadStartMs = 15000;
@@ -61,11 +61,6 @@ FrameId Confirm(FrameId view, uint32_t code, uint32_t styles, TextCodedString te
 void Drop(uint32_t item) {
     if (E().dropItem)
         E().dropItem(item);
-}
-
-bool TradingWithItems(FrameId view) {
-    const FrameId trade = FrameGetChild(view, GM_FLOW_CODE_TRADE);
-    return trade && FrameSend(trade, kMsgTradeHasItems, nullptr, nullptr) != 0;
 }
 
 }  // namespace
@@ -161,7 +156,7 @@ void GmViewDropItem(FrameId view, uint32_t item) {
         return;
     }
     uint32_t text = 0;
-    if (TradingWithItems(view))
+    if (GmViewTradeUnderWay(view))
         text = kTextDropWhileTrading;
     else if (Now() - s_enteredAt > kDropQuietMs)
         return Drop(item);
@@ -193,11 +188,7 @@ bool GmViewFlowNotify(FrameId view, const FrameNotifyRec& rec) {
             if (rec.notifyId == kNotifyWorldMapClose)
                 GmViewShowWorldMap(view, false);
             return true;
-        case GM_FLOW_CODE_TRADE:
-            if (rec.notifyId == kNotifyTradeCompleted)
-                GmViewNoteTradeCompleted();
-            return false;  // the trade window's other notifications are the registry's
         default:
-            return false;
+            return GmViewTradeNotify(view, rec);
     }
 }

@@ -11,6 +11,7 @@
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
+#include "Game/Ui/Game/View/GmViewTrade.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 
@@ -487,6 +488,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
     {0x1000001a, GM_ROUTE_ALWAYS, OnLabelRemove},
     {0x1000001b, GM_ROUTE_ALWAYS, OnLabelUpdate},
+    {0x10000020, GM_ROUTE_ALWAYS, GmViewTradeOnTarget},
     {0x10000021, GM_ROUTE_VIEW, nullptr},
     {0x10000022, GM_ROUTE_ALWAYS, OnCameraFollow},
     {0x10000028, GM_ROUTE_ALWAYS, OnReplaceWindow},
@@ -531,6 +533,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
     {0x10000190, GM_ROUTE_ALWAYS, OnToggleWindow},
@@ -542,6 +545,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a0, GM_ROUTE_VIEW, nullptr},
     {0x100001a1, GM_ROUTE_VIEW, nullptr},
     {0x100001a2, GM_ROUTE_IGNORED, nullptr},
+    {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
 };
 
 }  // namespace

@@ -113,6 +113,14 @@ struct GmRouteEffects {
     const char16_t* (*itemName)(uint32_t item);
     void (*dropItem)(uint32_t item);
     void (*playSound)(uint32_t file, uint32_t kind);
+    // The trade flow: whether an agent has a view, its view state, the
+    // current target, and the trade client's request to trade with an
+    // agent and its cancel of the open trade.
+    bool (*agentValid)(uint32_t agent);
+    uint32_t (*agentViewState)(uint32_t agent);
+    uint32_t (*currentTarget)();
+    void (*tradeRequest)(uint32_t agent);
+    void (*tradeCancel)();
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
