@@ -14,6 +14,7 @@
 #include "Game/Net/Platform/GcPlatform.h"
 #include "Game/Ui/Controls/UiCtlHint.h"
 #include "Game/Ui/Game/View/GmApi.h"
+#include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 #include "Game/Ui/UiMissionImage.h"
 
@@ -370,7 +371,8 @@ int32_t GmNoticeQueueProc(const FrameMsgHdr& hdr, void* data, void* out) {
     }
     case GM_MSG_SHOW_HINT_NOTICE: {
         const auto* msg = static_cast<const UiMsgHint*>(data);
-        if (!msg)
+        // The user who hid the hints gets none.
+        if (!msg || (GmViewGetHideMask(GM_NOTICE_QUEUE_HINT) & (1u << GM_VIEW_HIDE_CUSTOMIZE)))
             return 1;
         GmHintRec hint{};
         hint.text = msg->text[0];

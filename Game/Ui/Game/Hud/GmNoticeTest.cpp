@@ -10,6 +10,7 @@
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/PreGame/UiFrameQueue.h"
 
@@ -193,6 +194,33 @@ TEST_F(GmNoticeViewTest, TheServersNoticesReachTheViewsQueues) {
          child = FrameGetRelative(hints, FRAME_REL_NEXT_CHILD, child))
         ++items;
     EXPECT_EQ(items, 1u);
+}
+
+// A hint the server takes back (CHAR_MSG_VALUE) leaves the queue through
+// the view's routing; a user who hid the hints gets no new one.
+TEST_F(GmNoticeViewTest, TheServerTakesAHintBackAndHiddenHintsStayAway) {
+    const GmRouteEffects effects{};
+    GmViewSetRouteEffects(&effects);
+    MakeView();
+    const FrameId hints = FrameGetChild(m_view, GM_NOTICE_QUEUE_HINT);
+    ASSERT_NE(hints, 0u);
+    const std::u16string coded = TextEncodeId(759);
+    UiMsgHint hint{};
+    hint.text[0] = coded.c_str();
+    hint.ms = 3500;
+    for (uint32_t id : {12u, 13u}) {
+        hint.hintId = id;
+        FrameBroadcast(GM_MSG_SHOW_HINT_NOTICE, &hint, nullptr);
+    }
+    CharMsgByte takenBack = {13};
+    FrameBroadcast(CHAR_MSG_VALUE, &takenBack, nullptr);
+    EXPECT_EQ(FrameGetChild(hints, 13), 0u);
+    EXPECT_NE(FrameGetChild(hints, 12), 0u);
+    GmViewSetHidden(m_view, GM_NOTICE_QUEUE_HINT, false, GM_VIEW_HIDE_CUSTOMIZE);
+    hint.hintId = 14;
+    FrameBroadcast(GM_MSG_SHOW_HINT_NOTICE, &hint, nullptr);
+    EXPECT_EQ(FrameGetChild(hints, 14), 0u);
+    GmViewSetRouteEffects(nullptr);
 }
 
 }  // namespace

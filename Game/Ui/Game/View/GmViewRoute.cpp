@@ -26,7 +26,7 @@ bool s_active = false;
 FrameProc s_procs[GM_ROUTE_PROCS] = {};
 
 // Child codes and numbers the handlers name.
-constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeNotifyText = 107;
+constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
 constexpr uint32_t kAgentLayer = uint32_t(-7);
 constexpr uint32_t kAgentFrameStyles = 0x100;
@@ -205,17 +205,14 @@ void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
         FrameSend(chat, kMsgQueueItem, data, nullptr);
 }
 
-void OnNotifyText(FrameId view, uint32_t msgId, void* data, void*) {
-    const FrameId element = FrameGetChild(view, kCodeNotifyText);
-    if (!element)
+// A hint the server takes back leaves the hint queue, unless the user hid
+// the hints (then none was queued). The queue takes new hints itself.
+void OnHintGone(FrameId view, uint32_t, void* data, void*) {
+    const FrameId queue = FrameGetChild(view, kCodeHint);
+    if (!data || !queue || HiddenByUser(kCodeHint))
         return;
-    if (!s_procs[GM_ROUTE_PROC_NOTIFY_TEXT]) {
-        Debug("no notify text builder", msgId);
-        return;
-    }
-    UiPlacementItemRequest item = {0, 0, s_procs[GM_ROUTE_PROC_NOTIFY_TEXT],
-                                   reinterpret_cast<uintptr_t>(data)};
-    FrameSend(element, kMsgQueueItem, &item, nullptr);
+    const uintptr_t hint = Word(data, 0);  // CharMsgByte: the hint's id, its code in the queue
+    FrameSend(queue, UI_FRAME_QUEUE_MSG_DEQUEUE, reinterpret_cast<void*>(hint), nullptr);
 }
 
 // Windows -------------------------------------------------------------------------
@@ -482,7 +479,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000010, GM_ROUTE_ALWAYS, OnAgentTextGone},
     {0x10000011, GM_ROUTE_ALWAYS, OnAgentText},
     {0x10000012, GM_ROUTE_ALWAYS, OnAgentTextGone},
-    {0x10000015, GM_ROUTE_MONITOR, nullptr},
+    {0x10000015, GM_ROUTE_ELEMENT, nullptr},
     {0x10000017, GM_ROUTE_ALWAYS, OnAgentSay},
     {0x10000018, GM_ROUTE_ALWAYS, OnBubblesGone},
     {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
@@ -521,12 +518,14 @@ constexpr GmRouteRow kRows[] = {
     {0x10000090, GM_ROUTE_ALWAYS, OnChatMessage},
     {0x10000091, GM_ROUTE_IGNORED, nullptr},
     {0x10000092, GM_ROUTE_IGNORED, nullptr},
-    {0x100000a0, GM_ROUTE_ALWAYS, OnNotifyText},
+    {0x100000a0, GM_ROUTE_ELEMENT, nullptr},
     {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
     {0x100000a3, GM_ROUTE_ALWAYS, GmViewSkillsOnPlace},
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000df, GM_ROUTE_ELEMENT, nullptr},
+    {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
@@ -611,7 +610,7 @@ bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out) {
     if (!s_active)
         return false;
     const GmRouteRow* row = GmRouteFind(msgId);
-    if (!row || row->subscribe == GM_ROUTE_VIEW || row->subscribe == GM_ROUTE_MONITOR)
+    if (!row || row->subscribe == GM_ROUTE_VIEW || row->subscribe == GM_ROUTE_ELEMENT)
         return false;
     if (row->handler)
         row->handler(view, msgId, data, out);

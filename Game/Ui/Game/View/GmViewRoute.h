@@ -24,7 +24,9 @@ enum GmRouteSubscribe : uint8_t {
     GM_ROUTE_PLAYING,    // only while the local player does not observe
     GM_ROUTE_OBSERVING,  // only while the local player observes
     GM_ROUTE_DEVELOPER,  // by the developer key's toggle (GmViewRouteSetDeveloper)
-    GM_ROUTE_MONITOR,    // the animation monitor subscribes itself
+    // The element the broadcast is for subscribes itself (the animation
+    // monitor, the notify text and hint queues), so the view leaves it alone.
+    GM_ROUTE_ELEMENT,
     GM_ROUTE_IGNORED,    // subscribed, received and ignored
     GM_ROUTE_VIEW,       // the view's own message switch handles it
 };
@@ -34,7 +36,7 @@ using GmRouteHandler = void (*)(FrameId view, uint32_t msgId, void* data, void* 
 struct GmRouteRow {
     uint32_t id;
     GmRouteSubscribe subscribe;
-    GmRouteHandler handler;  // null for GM_ROUTE_IGNORED, GM_ROUTE_VIEW, GM_ROUTE_MONITOR
+    GmRouteHandler handler;  // null for GM_ROUTE_IGNORED, GM_ROUTE_VIEW, GM_ROUTE_ELEMENT
 };
 const GmRouteRow* GmRouteGetRows(uint32_t* count);
 const GmRouteRow* GmRouteFind(uint32_t id);  // null: not routed
@@ -58,7 +60,6 @@ enum GmRouteProc : uint32_t {
     GM_ROUTE_PROC_NAME_LABEL,
     GM_ROUTE_PROC_PARTY_TEXT,
     GM_ROUTE_PROC_DIALOGUE_LINE,  // item builder of the dialogue elements' queues
-    GM_ROUTE_PROC_NOTIFY_TEXT,    // item builder of the notify text
     GM_ROUTE_PROC_WORLD_MAP,      // the full-screen world map
     GM_ROUTE_PROCS,
 };
