@@ -494,7 +494,7 @@ def key_tables():
     values("key_texts.csv", "s_keyText", "textId", texts,
            ["Display text of keyboard keys 0 to 116; 1 and 4 mark keys named by their character."])
     write("key_infos.csv", "array=s_keyInfo type=ConstKeyInfo rows=170", ["textId", "nameTextId"],
-          [[1417, 1418]] + [[70000 + 2 * k, 70001 + 2 * k] for k in range(1, 170)],
+          [[1417, 1418]] + [[86000 + 2 * k, 86001 + 2 * k] for k in range(1, 170)],
           ["Texts of key codes 128 to 297."])
     bindings = [137, 148, 208, 160, 147] + [R.randrange(128, 298) for _ in range(112)]
     # The game view's playable keys (key code: action): Escape cancels,

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr uint32_t kTextSearch = 70138, kTextTitle = 69096, kTextSubtitle = 70163;
+constexpr uint32_t kTextSearch = HELP_TEXT_SEARCH, kTextTitle = 69096, kTextSubtitle = HELP_TEXT_SUBTITLE;
 constexpr uint32_t kListStyles = 768, kEntryStyles = 0x1000, kHeaderStyles = 768;
 constexpr uint32_t kHeaderItemStyles = 0x1000;  // a group item with a header
 constexpr float kGap = 12, kHeaderInset = 18, kSearchMinWidth = 100, kBoxGap = 3;

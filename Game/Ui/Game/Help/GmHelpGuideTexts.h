@@ -16,6 +16,8 @@ enum : uint32_t {
     HELP_GROUP_TOPICS = 5,
 };
 constexpr uint32_t HELP_TEXT_NO_KIND = 3;  // the kind text of a map the table does not name
+constexpr uint32_t HELP_TEXT_SEARCH = 70138;    // the search button
+constexpr uint32_t HELP_TEXT_SUBTITLE = 70163;  // above the groups with headers
 constexpr uint32_t HELP_TEXT_MAP_ENTRY = 70139;
 constexpr uint32_t HELP_TEXT_PROFESSION = 70157;
 constexpr uint32_t HELP_TEXT_GUILD = 8;

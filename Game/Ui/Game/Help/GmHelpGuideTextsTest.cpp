@@ -1,9 +1,15 @@
 // The help guide's map-kind table and its search addresses.
 #include "Game/Ui/Game/Help/GmHelpGuideTexts.h"
 
+#include "Base/Services/Url.h"
+#include "Game/Const/ConstKey.h"
+#include "Game/Ui/Game/PvpItem/PvpItemCreate.h"
+
 #include <gtest/gtest.h>
 
-#include "Base/Services/Url.h"
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +48,42 @@ TEST(GmHelpGuideTexts, GroupTitlesAndTopics) {
     EXPECT_EQ(HelpGuideGetTopic(2).textId, 70158u);
     EXPECT_EQ(HelpGuideGetTopic(4).urlId, 39u);
     EXPECT_DEATH(HelpGuideGroupTitle(6), "m_groupType");
+}
+
+// The kit's key table names its keys and actions with text ids of its own
+// choosing, while the help guide and the competitive item window use fixed
+// ones: no text id may be claimed by two of them (the guide once showed key
+// actions' names for its search button and group titles). The building-block
+// texts every table may share (a dash, a bare parameter) are left out.
+TEST(GmHelpGuideTexts, NoTwoTablesClaimOneTextId) {
+    std::map<uint32_t, std::string> claims;
+    std::vector<std::string> clashes;
+    auto claim = [&](uint32_t textId, const std::string& table) {
+        if (textId == HELP_TEXT_NO_KIND || textId == CONST_KEY_TEXT_CHAR || textId == HELP_TEXT_GUILD)
+            return;
+        const auto [at, added] = claims.emplace(textId, table);
+        if (!added && at->second != table)
+            clashes.push_back(std::to_string(textId) + ": " + at->second + " and " + table);
+    };
+    for (unsigned key = 0; key < CONST_KEY_TERM; ++key) {
+        ConstCodedText text;
+        if (ConstKeyGetText(key, &text))
+            claim(text.textId, "key table");
+        if (ConstKeyGetName(key, &text))
+            claim(text.textId, "key table");
+    }
+    for (uint32_t kind = 0; kind < 21; ++kind)
+        for (uint32_t missionMap : {0u, 1u})
+            claim(HelpGuideMapKindText(7, kind, missionMap), "help guide");
+    for (uint32_t group = 0; group < HELP_ENTRY_GROUP_TYPES; ++group)
+        claim(HelpGuideGroupTitle(group), "help guide");
+    for (uint32_t topic = 0; topic < HELP_GUIDE_TOPICS; ++topic)
+        claim(HelpGuideGetTopic(topic).textId, "help guide");
+    for (uint32_t textId : {HELP_TEXT_SEARCH, HELP_TEXT_SUBTITLE, HELP_TEXT_MAP_ENTRY, HELP_TEXT_PROFESSION})
+        claim(textId, "help guide");
+    for (uint32_t textId : {PVP_ITEM_TEXT_NOTE, PVP_ITEM_TEXT_KEPT})
+        claim(textId, "competitive item window");
+    EXPECT_TRUE(clashes.empty()) << clashes.size() << " shared, the first " << clashes.front();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ constexpr uint32_t kColors[PVP_ITEM_COLORS] = {9, 2, 3, 4, 5, 6, 7, 8};
 constexpr uint32_t kUpgradeCodes[3] = {PVP_ITEM_TAB_CODE_UPGRADE1, PVP_ITEM_TAB_CODE_UPGRADE2,
                                        PVP_ITEM_TAB_CODE_UPGRADE3};
 constexpr uint32_t kTextCreate = 50505, kTextEquip = 50504, kTextHeading = 50506;
-constexpr uint32_t kTextReplace = 55532, kTextKept = 70164, kTextCancel = 26, kTextOk = 23;
+constexpr uint32_t kTextReplace = 55532, kTextKept = PVP_ITEM_TEXT_KEPT, kTextCancel = 26, kTextOk = 23;
 constexpr uint32_t kQuestionStyles = 0x254030, kRefusedStyles = 0x288030;
 constexpr uint32_t kDialogOk = 11;  // the message dialog's OK notification
 

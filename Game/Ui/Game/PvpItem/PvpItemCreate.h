@@ -41,7 +41,8 @@ enum : uint32_t {
 // The broadcasts the window follows.
 constexpr uint32_t UI_MSG_ITEM_EQUIP_SPEC_READY = 0x100000F8;
 constexpr uint32_t UI_MSG_ACCOUNT_UNLOCKS_LOADED = 0x100000FA;
-constexpr uint32_t PVP_ITEM_TEXT_NOTE = 70165;
+constexpr uint32_t PVP_ITEM_TEXT_NOTE = 70165;  // shown for a hero instead of the equip check box
+constexpr uint32_t PVP_ITEM_TEXT_KEPT = 70164;  // the equipped item cannot be replaced
 constexpr uint32_t PVP_ITEM_COLORS = 8;
 
 int32_t PvpItemCreate(const FrameMsgHdr& hdr, void* data, void* out);
