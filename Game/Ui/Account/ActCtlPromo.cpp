@@ -10,6 +10,7 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameText.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Gr/GrModelScene.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr uint32_t kTextButton = 60;
 constexpr uint32_t kTextStyleHeadline = 9;
 constexpr uint32_t kTextStyleBody = 7;
+constexpr uint32_t kTextLayout = 8;
+constexpr uint32_t kTextColor = 0xFFFFFFFF;
 constexpr uint32_t kTexOp = 7;
 constexpr uint32_t kArtFlags = 0x12;
 constexpr uint32_t kArtLayer = 1;
@@ -60,8 +63,17 @@ void ShowTexts(FrameId panel, const Promo& rec) {
     else
         CtlTextSetText(body, u"");
     FrameShow(body, rec.texts.body != 0);
-    CtlTextSetTextFlags(headline, rec.texts.swapStyles ? kTextStyleBody : kTextStyleHeadline);
-    CtlTextSetTextFlags(body, rec.texts.swapStyles ? kTextStyleHeadline : kTextStyleBody);
+    // Styles are text styles of the frame system; the text flags (layout
+    // value 8, centred) and the white model colour go to the headline, and
+    // to the body unless the offer swaps the two.
+    FrameSetTextStyle(headline, rec.texts.swapStyles ? kTextStyleBody : kTextStyleHeadline);
+    FrameSetTextStyle(body, rec.texts.swapStyles ? kTextStyleHeadline : kTextStyleBody);
+    for (const FrameId text : {headline, body}) {
+        if (text == body && rec.texts.swapStyles)
+            continue;
+        CtlTextSetTextFlags(text, kTextLayout);
+        CtlTextSetColor(text, kTextColor);
+    }
 }
 
 void OnCreate(const FrameMsgHdr& hdr) {
