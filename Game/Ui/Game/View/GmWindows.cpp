@@ -117,11 +117,16 @@ uint32_t DialogOfCode(uint32_t code) {
 }
 
 // Logs the window's end whichever way it goes (its close button, Escape,
-// the registry, the view's destruction).
+// the registry, the view's destruction). A window the player closes (its
+// close button, Escape, closing all) is remembered as closed, as one the
+// registry closes is; one that ends with the view stays remembered as open,
+// so that it opens again with the next map's view.
 int32_t TrackProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    if (hdr.msgId == FRAME_MSG_DESTROY) {
+    if (hdr.msgId == FRAME_MSG_DESTROY || hdr.msgId == FRAME_MSG_CLOSE) {
         const uint32_t dialog = DialogOfCode(FrameGetChildCode(hdr.frameId));
-        if (dialog < GM_WINDOWS)
+        if (dialog < GM_WINDOWS && hdr.msgId == FRAME_MSG_CLOSE)
+            StoreVisible(kWindows[dialog], false);
+        else if (dialog < GM_WINDOWS)
             LogWrite(LOG_DEBUG, u"Window: %s closed", kWindows[dialog].name);
     }
     return FrameCallBase(hdr, data, out);

@@ -9,6 +9,8 @@
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
 #include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,43 @@ TEST_F(GmWindowsTest, TradeSurvivesClosingAllAndTheMinionsWhenAsked) {
     EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_TRADE));
     EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_MINIONS));
     EXPECT_FALSE(DialogCloseAll(m_view, false)) << "nothing left to close";
+}
+
+// A remembered window reopens with the next map's view only when the
+// player left it open: closing it by its close button or by closing all
+// forgets it, the view's end does not.
+TEST_F(GmWindowsTest, AWindowThePlayerClosedStaysClosedOnTheNextMap) {
+    struct PrefsLoaded {
+        PrefsLoaded() {
+            PrefResetForTest();
+            PrefLoad();
+        }
+        ~PrefsLoaded() { PrefResetForTest(); }
+    } prefs;
+    const uint32_t pref = GmWindowGetDef(GM_WINDOW_FRIENDS).windowPref;
+    ASSERT_TRUE(GmWindowGetDef(GM_WINDOW_FRIENDS).flags & GM_WINDOW_FLAG_REMEMBER);
+    MakeView();
+    struct Case {
+        const char* how;
+        void (*close)(FrameId view, FrameId window);
+        bool remembered;
+    };
+    const Case cases[] = {
+        {"closing all", [](FrameId view, FrameId) { DialogCloseAll(view, true); }, false},
+        {"its close button", [](FrameId, FrameId window) { FrameClose(window); }, false},
+        {"the registry", [](FrameId view, FrameId) { DialogShow(view, GM_WINDOW_FRIENDS, false, 0); }, false},
+        {"the view's end", [](FrameId view, FrameId) { FrameDestroy(view); }, true},
+    };
+    for (const Case& c : cases) {
+        if (!FrameIsValid(m_view))
+            MakeView();
+        const FrameId window = DialogShow(m_view, GM_WINDOW_FRIENDS, true, 0);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(PrefIsWindowVisible(pref)) << c.how;
+        c.close(m_view, window);
+        EXPECT_FALSE(FrameIsValid(window)) << c.how;
+        EXPECT_EQ(PrefIsWindowVisible(pref), c.remembered) << c.how;
+    }
 }
 
 TEST_F(GmWindowsTest, TheTouchLayoutTogglesPagesOfOneMenu) {
