@@ -113,8 +113,22 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     auto add = [&](const TestGameMsg& m) { out.push_back(m.Bytes()); };
     add(TestGameMsg(MSG_AGENT_TIME_SET).U(CLOCK_START_MS));
     // The players and the wolf as the character client knows them.
-    add(TestGameMsg(MSG_PLAYER_SET).U(f.ownPlayer).U(f.ownAgent).U(0).U(0).U(0).U(0).S(u"Mira Ashgrove", 32));
-    add(TestGameMsg(MSG_PLAYER_SET).U(f.otherPlayer).U(f.otherAgent).U(0).U(0).U(0).U(0).S(u"Bram", 32));
+    add(TestGameMsg(MSG_PLAYER_SET)
+            .U(f.ownPlayer)
+            .U(f.ownAgent)
+            .U(f.ownAppearance)
+            .U(0)
+            .U(0)
+            .U(0)
+            .S(u"Mira Ashgrove", 32));
+    add(TestGameMsg(MSG_PLAYER_SET)
+            .U(f.otherPlayer)
+            .U(f.otherAgent)
+            .U(f.otherAppearance)
+            .U(0)
+            .U(0)
+            .U(0)
+            .S(u"Bram", 32));
     add(TestGameMsg(MSG_TEAM_TOKEN).U(f.ownPlayer));
     add(TestGameMsg(MSG_CLASS_SET)
             .U(f.wolfClass)

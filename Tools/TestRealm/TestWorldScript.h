@@ -66,6 +66,12 @@ struct TestWorldFacts {
     uint32_t ownAgent = 100;
     uint32_t otherPlayer = 2;
     uint32_t otherAgent = 101;
+    // The packed appearance word of each player's record: both are of
+    // profession 1 (a player always has a profession; with none the client
+    // finds no figure pieces and substitutes them). The profession is bits
+    // 20 to 23 of the word.
+    uint32_t ownAppearance = 1u << 20;
+    uint32_t otherAppearance = 1u << 20;
     uint32_t wolfAgent = 200;
     uint32_t wolfClass = 3;
     // Where the second player and the wolf stand, from the spawn point.
