@@ -21,6 +21,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/Download/Download.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/PreGame/LdSnapshot.h"
 #include "Game/Ui/UiArt.h"
 
 namespace {
@@ -70,7 +71,8 @@ uint32_t DefaultNowMs() {
     return TimeGetMs();
 }
 
-const LdFrameSources kDefaultSources = {DefaultServerAddress, DefaultProgress, DefaultMapLoaded, DefaultNowMs};
+const LdFrameSources kDefaultSources = {DefaultServerAddress, DefaultProgress, DefaultMapLoaded, DefaultNowMs,
+                                        LdSnapshotDeviceCanRead, LdSnapshotTake};
 const LdFrameSources* s_sources = &kDefaultSources;
 
 void SetCoded(FrameId child, const LdText& text) {
@@ -175,27 +177,50 @@ void OnLayout(FrameId frame, float w, float h) {
         FrameSetRect(band, {0.0f, 0.0f}, {w, h * 0.13020833f});
 }
 
+uint32_t PictureMaterial(HGrTexture texture) {
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (!texture || !hooks.createMaterial)
+        return 0;
+    const uint32_t texOp = ART_TEX_OP, layerFlags = PICTURE_LAYER_FLAGS;
+    return hooks.createMaterial(1, &texture, &texOp, &layerFlags, PICTURE_MATERIAL_FLAGS, 0, 0);
+}
+
+void ShowPicture(FrameId image, HGrTexture texture, MathVec2 naturalSize, MathVec2 windowSize, MathVec2 windowStart) {
+    const uint32_t material = PictureMaterial(texture);
+    if (texture)
+        HandleClose(HandleRecOf(texture));  // the material holds it
+    CtlImgSetImage(image, material, naturalSize, windowSize, windowStart);
+    const FrameTextureHooks& hooks = FrameTextureHooksGet();
+    if (material && hooks.releaseMaterial)
+        hooks.releaseMaterial(material);
+}
+
+// The snapshot fills the texture and is shown at the back buffer's size.
+bool ShowSnapshot(FrameId image, uint32_t width, uint32_t height) {
+    HGrTexture texture = s_sources->snapshot(width, height);
+    if (!texture)
+        return false;
+    s_ld.background = LdBackground::Snapshot;
+    s_ld.backgroundFile = 0;
+    ShowPicture(image, texture, {float(width), float(height)}, {1.0f, 1.0f}, {0.0f, 0.0f});
+    return true;
+}
+
 void ShowRegionPicture(FrameId image) {
     s_ld.background = LdBackground::Region;
     s_ld.backgroundFile = LdRegionPictureFile(s_ld.screen.region);
     const FrameTextureHooks& hooks = FrameTextureHooksGet();
-    uint32_t material = 0;
-    if (hooks.loadArt && hooks.createMaterial) {
+    HGrTexture texture = nullptr;
+    if (hooks.loadArt) {
         char16_t path[32];
         FileIdToPath(s_ld.backgroundFile, path);
-        HGrTexture texture = hooks.loadArt(path, REGION_TEXTURE_FLAGS);
-        const uint32_t texOp = ART_TEX_OP, layerFlags = PICTURE_LAYER_FLAGS;
-        material = hooks.createMaterial(1, &texture, &texOp, &layerFlags, PICTURE_MATERIAL_FLAGS, 0, 0);
-        if (texture)
-            HandleClose(HandleRecOf(texture));  // the material holds it
+        texture = hooks.loadArt(path, REGION_TEXTURE_FLAGS);
     }
     // The pictures are 1024 x 768 in a 1024 x 512 texture window, drawn half a
     // texel in from each edge.
     const float tw = float(LD_REGION_TEXTURE_WIDTH), th = float(LD_REGION_TEXTURE_HEIGHT);
-    CtlImgSetImage(image, material, {float(LD_REGION_PICTURE_WIDTH), float(LD_REGION_PICTURE_HEIGHT)},
-                   {1.0f - 1.0f / tw, 1.0f - 1.0f / th}, {0.5f / tw, 0.5f / th});
-    if (material && hooks.releaseMaterial)
-        hooks.releaseMaterial(material);
+    ShowPicture(image, texture, {float(LD_REGION_PICTURE_WIDTH), float(LD_REGION_PICTURE_HEIGHT)},
+                {1.0f - 1.0f / tw, 1.0f - 1.0f / th}, {0.5f / tw, 0.5f / th});
 }
 
 }  // namespace
@@ -224,10 +249,12 @@ void LdFrameSetBackground(bool snapshotFlag) {
     FrameId image = FrameCreate(frame, 0x2080, LD_FRAME_CODE_BACKGROUND, CtlImgProc, 0, nullptr);
     FrameSetLayer(image, -1);
     FrameSetTransparent(image, false);
-    // A snapshot needs the back buffer read back, which no device here offers
-    // yet, so every screen shows its region; the choice still logs a snapshot
-    // asked for with no map loaded.
-    LdChooseBackground(s_ld.screen.params.mapId, snapshotFlag, s_sources->mapLoaded(), false, 0, 0);
+    uint32_t width = 0, height = 0;
+    const bool canRead = s_sources->deviceCanRead && s_sources->snapshot && s_sources->deviceCanRead(&width, &height);
+    const LdBackground chosen =
+        LdChooseBackground(s_ld.screen.params.mapId, snapshotFlag, s_sources->mapLoaded(), canRead, width, height);
+    if (chosen == LdBackground::Snapshot && ShowSnapshot(image, width, height))
+        return;
     ShowRegionPicture(image);
 }
 

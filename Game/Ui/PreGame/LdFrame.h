@@ -11,6 +11,7 @@
 
 #include "Base/Os/ExeAddr.h"
 #include "Engine/Frame/FrameMsg.h"
+#include "Engine/Gr/GrTypes.h"
 #include "Game/Ui/PreGame/LdProgress.h"
 #include "Game/Ui/UiMsg.h"  // LD_FRAME_MSG_FINISH
 
@@ -35,6 +36,11 @@ struct LdFrameSources {
     void (*progress)(LdProgressReport* out);
     bool (*mapLoaded)();
     uint32_t (*nowMs)();
+    // Whether the device can read its back buffer back, and its size; and
+    // the snapshot of the current map as a texture of that back buffer (the
+    // caller owns it; null: none). Either null: the region picture.
+    bool (*deviceCanRead)(uint32_t* width, uint32_t* height);
+    HGrTexture (*snapshot)(uint32_t width, uint32_t height);
 };
 void LdFrameSetSources(const LdFrameSources* sources);  // null: the defaults
 

@@ -6,6 +6,7 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameDraw.h"
 #include "Engine/Text/Text.h"
 
 #include <gtest/gtest.h>
@@ -165,4 +166,57 @@ TEST_F(LdFrameTest, TheServerLineAppearsOnceTheAddressIsKnown) {
     EXPECT_EQ(CtlTextGetCodedText(line),
               std::u16string(TextEncode(LD_TEXT_SERVER_ADDRESS, {TextParam::Str(TEXT_PARAM_LITERAL1, u"10.1.2.3")})));
     EXPECT_EQ(CtlTextGetColor(line), 0xFF7F7F7Fu);
+}
+
+// The map being left, read back from the device, stands behind the screen
+// when the device can read its back buffer and a snapshot is asked for;
+// otherwise, or when no snapshot comes, the region's picture does.
+TEST_F(LdFrameTest, TheSnapshotOfTheMapLeftShowsWhenTheDeviceCanMakeIt) {
+    struct Snapshot {
+        bool canRead;
+        bool made;
+        uint32_t askedWidth, askedHeight;
+    };
+    static Snapshot s_snapshot;
+    static const LdFrameSources kSources = {
+        kFakeSources.serverAddress,
+        kFakeSources.progress,
+        [] { return true; },
+        kFakeSources.nowMs,
+        [](uint32_t* width, uint32_t* height) {
+            *width = 1000;
+            *height = 700;
+            return s_snapshot.canRead;
+        },
+        [](uint32_t width, uint32_t height) -> HGrTexture {
+            s_snapshot.askedWidth = width;
+            s_snapshot.askedHeight = height;
+            if (!s_snapshot.made)
+                return nullptr;
+            const uint32_t texels[16] = {};
+            return FrameTextureHooksGet().createImage(texels, 4, 4, 0);
+        },
+    };
+    LdFrameSetSources(&kSources);
+    struct Case {
+        uint32_t snapshotFlag;
+        bool canRead, made;
+        LdBackground shown;
+        bool asked;
+    };
+    const Case kCases[] = {
+        {1, true, true, LdBackground::Snapshot, true},
+        {1, true, false, LdBackground::Region, true},
+        {1, false, true, LdBackground::Region, false},
+        {0, true, true, LdBackground::Region, false},
+    };
+    for (const Case& c : kCases) {
+        s_snapshot = {c.canRead, c.made, 0, 0};
+        Open({1, c.snapshotFlag, 0});
+        EXPECT_EQ(LdFrameGetBackground(), c.shown) << c.snapshotFlag << c.canRead << c.made;
+        EXPECT_EQ(s_snapshot.askedWidth, c.asked ? 1000u : 0u);
+        EXPECT_EQ(s_snapshot.askedHeight, c.asked ? 700u : 0u);
+        EXPECT_EQ(LdFrameGetBackgroundFile(), c.shown == LdBackground::Snapshot ? 0u : LdRegionPictureFile(LdRegionOfMap(1)));
+        FrameDestroy(m_frame);
+    }
 }
