@@ -13,3 +13,6 @@
 bool UiPlaceCentre(FrameId frame, int* x, int* y);
 // Appends "<name> <x> <y>" for a shown, placed frame; nothing otherwise.
 void UiPlaceAdd(std::vector<std::string>* out, FrameId frame, const char* name);
+// Appends "<prefix><row> <x> <y>" for each row of a shown list control
+// (CtlList) that shows in its client area, at the row's centre.
+void UiPlaceAddListRows(std::vector<std::string>* out, FrameId list, const char* prefix);

@@ -1,7 +1,8 @@
 // The realm's maps as the client meets them: a play map loads once the
-// client has its manifest's files and then sets the world up; the creation
-// map, entered through the creation key, loads at once, then answers
-// profession, dye and create requests.
+// client has its manifest's files and then sets the world up, and sends a
+// player who travels to a district to the instance that holds it; the
+// creation map, entered through the creation key, loads at once, then
+// answers profession, dye and create requests.
 #include "Tools/TestRealm/TestGameCreate.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "Base/Rtl/ByteOrder.h"
 #include "Game/Char/CharAppearance.h"
 #include "Tools/TestRealm/TestGameMission.h"
+#include "Tools/TestRealm/TestWorldScript.h"
 
 namespace {
 
@@ -225,6 +227,48 @@ TEST(TestGameCreate, ACreatedCharacterIsSentOnToPlayWhenItTravels) {
         EXPECT_EQ(ByteGetLe32(m.data() + 28), scene.playKey);
         EXPECT_EQ(ByteGetLe32(m.data() + 36), c.map) << c.id;
     }
+}
+
+// The district selector's travel (0xb1 {map, territory, district,
+// language, option}) from either instance reaches the other: district 2 is
+// the second instance's, every other the first's; each instance tells the
+// client its district with the map's information (0x198).
+TEST(TestGameCreate, ADistrictTravelGoesToTheInstanceThatHoldsTheDistrict) {
+    TestMissionScene scene;
+    scene.playAddr = 0x7F000003;
+    scene.playKey = 0x2002;
+    scene.secondKey = 0x2002;
+    scene.homeAddr = 0x7F000002;
+    scene.homeKey = 0;
+    scene.world = std::make_shared<TestWorldScript>(TestWorldFacts{});
+    const TestGameResponder responder = TestMissionResponder(scene);
+    struct Case {
+        uint32_t key;            // the instance the client is in
+        uint32_t shownDistrict;  // word 4 of its 0x198
+        uint32_t travelTo;       // the district chosen
+        const char16_t* addr;
+        uint32_t serverKey;
+    };
+    const Case kCases[] = {{0, 1, 2, u"127.0.0.3", 0x2002}, {0x2002, 2, 1, u"127.0.0.2", 0}};
+    for (const Case& c : kCases) {
+        const auto entry = responder(0, {}, ConnectData(c.key, 0));
+        const auto info = std::find_if(entry.begin(), entry.end(), [](const auto& m) { return Word(m, 0) == 0x198; });
+        ASSERT_NE(info, entry.end()) << c.key;
+        EXPECT_EQ(Word(*info, 4), c.shownDistrict) << c.key;
+        const auto answer = responder(0xb1, Msg({0xb1, 0, 2, c.travelTo, 0, 0}), {});
+        ASSERT_EQ(answer.size(), 1u) << c.key;
+        EXPECT_EQ(Word(answer[0], 0), 0x1a4u);
+        ExeAddr address;
+        memcpy(&address, answer[0].data() + 4, sizeof(address));
+        char16_t text[32] = {};
+        ExeAddrToString(&address, text, 32, 0);
+        EXPECT_EQ(std::u16string(text).substr(0, 9), c.addr) << c.key;
+        EXPECT_EQ(ByteGetLe32(answer[0].data() + 28), c.serverKey) << c.key;
+    }
+    EXPECT_TRUE(responder(0xb1, Msg({0xb1, 0, 2}), {}).empty()) << "a cut travel request";
+    scene.homeAddr = 0;
+    EXPECT_TRUE(TestMissionResponder(scene)(0xb1, Msg({0xb1, 0, 2, 2, 0, 0}), {}).empty())
+        << "a realm of one instance";
 }
 
 }  // namespace

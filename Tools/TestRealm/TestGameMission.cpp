@@ -7,6 +7,7 @@
 
 #include "Base/Os/ExeAddr.h"
 #include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Base/Rtl/Time.h"
 #include "Game/Mission/MissionManifest.h"
@@ -26,8 +27,10 @@ struct SceneState {
     uint32_t entering = 877;
     // The creation map, while a client handed over for creation is in it.
     bool creating = false;
-    // The map file the entered instance's load names.
+    // The map file the entered instance's load names, and its district
+    // (the second instance holds district 2, every other one district 1).
     uint32_t mapFileId = 0x2000;
+    uint32_t district = 1;
     TestCreateState create;
 };
 
@@ -66,6 +69,21 @@ std::vector<std::vector<uint8_t>> SendCreatedToPlay(const SceneState& s, uint32_
     return {TestMissionRedirect(s.scene.playAddr, s.scene.playKey, map < 877 ? map : 0)};
 }
 
+// A play map's answer to a travel to a district (0xb1: map, territory,
+// district, language, option): the player goes to the instance that holds
+// the district, as the scene's homeAddr describes.
+std::vector<std::vector<uint8_t>> SendToDistrict(const SceneState& s, const std::vector<uint8_t>& msg) {
+    if (!s.scene.homeAddr || msg.size() < 16)
+        return {};
+    const uint32_t map = ByteGetLe32(msg.data() + 4);
+    const uint32_t district = ByteGetLe32(msg.data() + 12);
+    const bool second = district >= 2;
+    LogWrite(LOG_DEBUG, "TestGame: travel to map %u district %u: redirect to the %s instance", map, district,
+             second ? "second" : "first");
+    return {TestMissionRedirect(second ? s.scene.playAddr : s.scene.homeAddr,
+                                second ? s.scene.playKey : s.scene.homeKey, map < 877 ? map : 0)};
+}
+
 // A map entry's first half: the player flags, the map's information and its
 // manifest. The client downloads the manifest's files behind its loading
 // screen and says so (0x88).
@@ -73,7 +91,7 @@ std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t missi
     const TestMissionScene& scene = s.scene;
     std::vector<std::vector<uint8_t>> out;
     out.push_back(TestGameMsg(0x16d).U(0).Bytes());
-    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(1).U(0).U(0).Bytes());
+    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(s.district).U(0).U(0).Bytes());
     const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
     out.insert(out.end(), manifest.begin(), manifest.end());
     return out;
@@ -158,9 +176,9 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 if (state->scene.world)
                     state->scene.world->Leave(connectData);
                 state->entering = mission < 877 ? mission : 0;
-                state->mapFileId = state->scene.secondKey && key == state->scene.secondKey
-                                       ? state->scene.secondMapFileId
-                                       : state->scene.mapFileId;
+                const bool second = state->scene.secondKey && key == state->scene.secondKey;
+                state->mapFileId = second ? state->scene.secondMapFileId : state->scene.mapFileId;
+                state->district = second ? 2 : 1;
                 const auto enter = EnterBegin(*state, state->entering);
                 out.insert(out.end(), enter.begin(), enter.end());
                 state->creating = key == TEST_REALM_CREATION_KEY;
@@ -205,9 +223,12 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 return TestMissionManifest(3, mission, version, state->scene.files, {});
             }
             case 0xb0:
-            case 0xb1:
             case 0xb2:
                 return state->creating ? SendCreatedToPlay(*state, id, msg) : std::vector<std::vector<uint8_t>>{};
+            case 0xb1:
+                if (state->creating)
+                    return SendCreatedToPlay(*state, id, msg);
+                return state->scene.world ? SendToDistrict(*state, msg) : std::vector<std::vector<uint8_t>>{};
             default:
                 if (state->creating)
                     return TestCreateAnswer(&state->create, id, msg);

@@ -48,6 +48,12 @@ struct TestMissionScene {
     // names (the start for the key and plain forms). 0: no answer.
     uint32_t playAddr = 0;
     uint32_t playKey = 0;
+    // A player in a play map who asks to travel to a district (0xb1) is
+    // redirected: to the second instance (playAddr, playKey) for a district
+    // numbered 2 or more, to the first one (homeAddr, homeKey) otherwise.
+    // homeAddr 0: travel from a play map is not answered.
+    uint32_t homeAddr = 0;
+    uint32_t homeKey = 0;
     // The creation map refuses every new character: no slot is free.
     bool creationSlotsFull = false;
     // Once a play map loaded, the player's character is set up (0xaa): the

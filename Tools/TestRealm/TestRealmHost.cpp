@@ -232,8 +232,12 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.playAddr = host->playAddr;
         scene.playKey = host->playKey;
         // The second instance (on the next address) loads the second map.
-        if (host->playAddr != options.gameAddr)
+        if (host->playAddr != options.gameAddr) {
             scene.secondKey = TEST_REALM_SECOND_INSTANCE_KEY;
+            // A district's travel from either instance reaches the other.
+            scene.homeAddr = options.gameAddr;
+            scene.homeKey = 0;
+        }
         scene.creationSlotsFull = options.slotsFull;
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.

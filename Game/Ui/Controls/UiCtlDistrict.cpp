@@ -17,6 +17,7 @@
 #include "Game/Ui/UiLanguage.h"
 #include "Game/Ui/UiMessageDialog.h"
 #include "Game/Ui/UiMsg.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <cstring>
 #include <string>
@@ -57,6 +58,7 @@ struct Selector {
     UiDistrict current = kUiDistrictNone;
     UiDistrict requested = kUiDistrictNone;
     uint32_t waits = 0;
+    std::vector<std::string> places;  // last logged, for the scripts that click
 };
 
 Selector* Get(const FrameMsgHdr& hdr) {
@@ -165,6 +167,8 @@ UiDistrict WithInstanceRule(const UiDistrict& chosen) {
 void Travel(Selector* s, const UiDistrict& district) {
     const UiDistrict sent = WithInstanceRule(district);
     int32_t words[4] = {int32_t(sent.mission), sent.territory, sent.language, int32_t(sent.instance)};
+    LogWrite(LOG_DEBUG, "District selector: travel to mission %u, territory %d, language %d, instance %u", sent.mission,
+             sent.territory, sent.language, sent.instance);
     FrameBroadcast(UI_MSG_DISTRICT_TRAVEL, words, nullptr);
     SetWait(s, UI_CTL_DISTRICT_WAIT_TRAVEL, true);
 }
@@ -236,6 +240,28 @@ void OnListChanged(Selector* s, uintptr_t index) {
     }
 }
 
+void LogOpened(const Selector& s) {
+    LogWrite(LOG_DEBUG, "District selector: list opened with %u entries", CtlDropListGetCount(List(s)));
+}
+
+// The scripts that drive the client under a virtual display read where the
+// selector and its travel confirmation's Yes are ("District selector: place
+// District 1100 24", then "District selector: places logged") whenever the
+// places change.
+void LogPlaces(Selector* s) {
+    std::vector<std::string> places;
+    UiPlaceAdd(&places, List(*s), "District");
+    UiPlaceAddListRows(&places, FrameGetChild(List(*s), CTL_LIST), "DistrictRow");
+    if (const FrameId confirm = FrameGetChild(s->frameId, UI_CTL_DISTRICT_CHILD_CONFIRM))
+        UiPlaceAdd(&places, FrameGetChild(confirm, DLG_MSG_CODE_YES), "DistrictYes");
+    if (places == s->places)
+        return;
+    s->places = std::move(places);
+    for (const std::string& line : s->places)
+        LogWrite(LOG_DEBUG, "District selector: place %s", line.c_str());
+    LogWrite(LOG_DEBUG, "District selector: places logged");
+}
+
 void OnListOpening(Selector* s) {
     const FrameId list = List(*s);
     if (!UiDistrictIsValid(s->current))
@@ -246,6 +272,7 @@ void OnListOpening(Selector* s) {
         CtlDropListClose(list);
         Fill(s);
         CtlDropListOpen(list);
+        LogOpened(*s);
         return;
     }
     if (!UiDistrictCountsExists()) {
@@ -324,6 +351,7 @@ void OnBroadcast(Selector* s, uint32_t msgId, const void* data) {
         SetWait(s, UI_CTL_DISTRICT_WAIT_COUNTS, false);
         Fill(s);
         CtlDropListOpen(List(*s));
+        LogOpened(*s);
         return;
     }
     if (msgId == UI_CTL_DISTRICT_MSG_PARTY_ENTRY_STATE) {
@@ -379,6 +407,7 @@ int32_t UiCtlDistrictProc(const FrameMsgHdr& hdr, void* data, void* out) {
         CtlDropListSetListHeight(list, UI_CTL_DISTRICT_LIST_HEIGHT);
         for (uint32_t msg : kBroadcasts)
             FrameRegisterMsg(frameId, msg);
+        FrameRegisterMsg(frameId, FRAME_MSG_TICK);
         return 0;
     }
     Selector* s = Get(hdr);
@@ -388,12 +417,16 @@ int32_t UiCtlDistrictProc(const FrameMsgHdr& hdr, void* data, void* out) {
     case FRAME_MSG_DESTROY:
         for (uint32_t msg : kBroadcasts)
             FrameUnregisterMsg(frameId, msg);
+        FrameUnregisterMsg(frameId, FRAME_MSG_TICK);
         delete s;
         *hdr.param = 0;
         return 0;
     case FRAME_MSG_ENABLE:
         UpdateListEnabled(*s);
         return 0;
+    case FRAME_MSG_TICK:
+        LogPlaces(s);
+        return FrameCallBase(hdr, data, out);
     case FRAME_MSG_LAYOUT: {
         const auto* rec = static_cast<const FrameLayoutRec*>(data);
         if (!rec)
