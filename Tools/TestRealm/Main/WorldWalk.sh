@@ -5,7 +5,8 @@
 # the spawn point, a wolf and a second player, carrying a backpack with a
 # bow, arrows and a shield, with five quests and four objectives, and the
 # shrine's blessing on the first chat line and the outpost's notices on the
-# second), the login from the
+# second; the district selector's District 2 travels to the second instance,
+# the wharf, map 0x2001, and District 1 back), the login from the
 # response file's account, Mira Ashgrove played, then one step after
 # another from the table below (the step engine and the table's form:
 # WalkEngine.sh), each pictured against TestData/WorldWalk/<variant>/<step>.png.
@@ -70,6 +71,8 @@ resume | click Resume         | Game menu: closed | nopicture
 chat   | key Return; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
 effects |                     | Effect bar: effect of skill 312 shown for agent 100; Effect bar: morale 110 shown for agent 100 |
 notices | key Return; type Is the ferry late; key Return | Chat: sent a line on tab 0; Blurb: shown with 3 lines; Hint 31 shown | fleeting
+travel | click District; await District selector: place DistrictRow2; click DistrictRow2; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 2; Map: loaded map 0x2001; Game view: created; Loading: the loading screen has faded out; Party: places logged |
+back   | click District; await District selector: place DistrictRow1; click DistrictRow1; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 1; Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
 walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture
 leave  | key 8; await Game menu: places logged; click CharSelect | Pre-game: back from the game; the select screen shows; Character select: places logged | nopicture
 again  | key Return           | Playing Mira Ashgrove; Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
