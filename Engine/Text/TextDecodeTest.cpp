@@ -141,7 +141,7 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
         // Joined pieces follow each other; a language without the text
         // gives it empty.
         {0, [] { return TextConcatId(TextEncodeId(16), 90022); }, "swordaxe"},
-        {5, [] { return TextConcatId(TextEncodeId(1), 2); }, "OKCancelar"},
+        {5, [] { return TextConcatId(TextEncodeId(23), 2); }, "AceptarCancelar"},
         {5, [] { return TextEncodeId(16); }, ""},
     };
     for (const Case& c : kCases) {
