@@ -73,7 +73,7 @@ const AvCharWorld& AvCharGetWorld() {
 }
 
 AvChar* AvFindChar(uint32_t agent) {
-    return static_cast<AvChar*>(AvFindOfKind(agent, AV_KIND_CHAR));
+    return dynamic_cast<AvChar*>(AvFindOfKind(agent, AV_KIND_CHAR));
 }
 
 AvChar::AvChar(uint32_t agent, uint32_t kind, uint32_t classId, uint8_t allegiance, uint32_t player)

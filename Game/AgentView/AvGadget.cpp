@@ -272,7 +272,7 @@ void AvGadget::SetDisabled(bool on) {
 // --- entries ---
 
 AvGadget* AvFindGadget(uint32_t agent) {
-    return static_cast<AvGadget*>(AvFindOfKind(agent, AV_KIND_GADGET));
+    return dynamic_cast<AvGadget*>(AvFindOfKind(agent, AV_KIND_GADGET));
 }
 
 namespace {

@@ -281,7 +281,7 @@ uint32_t AvWorldObjectRingStyle(bool target, uint32_t out[2]) {
 // --- entries ---
 
 AvItem* AvFindItem(uint32_t agent) {
-    return static_cast<AvItem*>(AvFindOfKind(agent, AV_KIND_ITEM));
+    return dynamic_cast<AvItem*>(AvFindOfKind(agent, AV_KIND_ITEM));
 }
 
 bool AvCreateItem(uint32_t agent, uint32_t itemId) {

@@ -27,6 +27,9 @@ void AvManagerShutdown();
 bool AvManagerIsRunning();
 
 AvAgent* ManagerFindAgent(uint32_t agent);
+// The agent's view when its kind word is kind. The kind word comes from the
+// agent's data, so a view of another class may carry it: callers that need
+// a class check it (AvFindChar, AvFindGadget, AvFindItem).
 AvAgent* AvFindOfKind(uint32_t agent, uint32_t kind);
 // Takes the view (false: refused and deleted, logged: an id of 0, above the
 // world's largest or already taken).
