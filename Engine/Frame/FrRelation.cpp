@@ -168,6 +168,16 @@ FrameRel::FrameRel() {
     depthList.SetLinkOffset(LINK_OFFSET(FrameRel, depthLink));
 }
 
+// Files a relation in the tables by its parent and child code and, when
+// asked, by its parent and name (the first frame of a name keeps it).
+static void FileByCodeAndName(FrameRelTables& tables, FrameRel* rel, bool byName) {
+    const FrameCodeKey code = {rel->parent, rel->childCode};
+    tables.codes.HashAdd(rel, code.GetHash());
+    const FrameNameKey nameKey = {rel->parent, rel->nameHash};
+    if (byName && !tables.names.Find(nameKey))
+        tables.names.HashAdd(rel, nameKey.GetHash());
+}
+
 void FrameRelInit(Frame* frame, Frame* parent, uint32_t childCode, const char16_t name[]) {
     FrameRelTables& tables = Tables();
     FrameRel* rel = &frame->rel;
@@ -180,11 +190,7 @@ void FrameRelInit(Frame* frame, Frame* parent, uint32_t childCode, const char16_
         rel->parent->childList.LinkTail(rel);
         InsertByDepth(rel);
     }
-    const FrameCodeKey code = {rel->parent, childCode};
-    tables.codes.HashAdd(rel, code.GetHash());
-    const FrameNameKey nameKey = {rel->parent, rel->nameHash};
-    if (name && !tables.names.Find(nameKey))
-        tables.names.HashAdd(rel, nameKey.GetHash());
+    FileByCodeAndName(tables, rel, name != nullptr);
 }
 
 void FrameRelMove(Frame* frame, Frame* parent, uint32_t childCode) {
@@ -201,11 +207,7 @@ void FrameRelMove(Frame* frame, Frame* parent, uint32_t childCode) {
     frame->childCode = childCode;
     rel->parent->childList.LinkTail(rel);
     InsertByDepth(rel);
-    const FrameCodeKey code = {rel->parent, childCode};
-    tables.codes.HashAdd(rel, code.GetHash());
-    const FrameNameKey nameKey = {rel->parent, rel->nameHash};
-    if (named && !tables.names.Find(nameKey))
-        tables.names.HashAdd(rel, nameKey.GetHash());
+    FileByCodeAndName(tables, rel, named);
     FrameRelMarkCacheStale();
 }
 
