@@ -115,7 +115,7 @@ case "$cmd" in
     if [ ! -x build/dev/Game/Main/Hm ]; then
       echo "Building the client, the local realm and the content kit (build/dev) for the first time:"
       echo "first CMake configures the build folder (up to a minute, without output), then about"
-      echo "940 compile and link steps, roughly 20 to 30 minutes on 4 cores without the compiler"
+      echo "1,450 compile and link steps, roughly 13 minutes on 4 cores without the compiler"
       echo "cache (much less when it holds them); the [done/total] count shows what is left."
       echo "Later runs rebuild only what changed and start in seconds."
     fi
