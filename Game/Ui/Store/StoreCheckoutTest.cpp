@@ -23,6 +23,7 @@
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreNav.h"
 #include "Game/Ui/Store/StoreProductId.h"
+#include "Game/Ui/Store/StoreSkillListFrame.h"
 
 #include <memory>
 #include <string>
@@ -341,6 +342,32 @@ TEST_F(StoreDetailsTest, AddingPutsTheItemInTheCartAndTellsTheParent) {
     FrameNotify(FrameGetChild(pane, STORE_DETAILS_CODE_ADD), CTL_BTN_NOTIFY_CLICK, 0, nullptr);
     EXPECT_EQ(m_cart.GetQuantity(19), 1u);
     EXPECT_EQ(Notices(1), std::vector<uint32_t>{STORE_DETAILS_NOTIFY_ADDED});
+}
+
+// A skill pack shows the button of its skill list; the button opens and
+// closes the list, which holds the pack's rows; another kind hides both.
+TEST_F(StoreDetailsTest, ASkillPackOpensItsSkillList) {
+    const FrameId pane = MakePane();
+    const FrameId toggle = FrameGetChild(pane, STORE_DETAILS_CODE_SKILLS_TOGGLE);
+    const FrameId list = FrameGetChild(pane, STORE_DETAILS_CODE_SKILLS);
+    const FrameId rows = FrameGetChild(list, STORE_SKILL_LIST_CODE_ROWS);
+    Show(pane, 49);
+    EXPECT_TRUE(FrameIsShown(toggle));
+    EXPECT_FALSE(FrameIsShown(list));
+    EXPECT_FALSE(CtlFrameListIsEmpty(rows));
+    FrameNotify(toggle, CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    EXPECT_TRUE(FrameIsShown(list));
+    FrameNotify(toggle, CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    EXPECT_FALSE(FrameIsShown(list));
+    FrameNotify(toggle, CTL_BTN_NOTIFY_CLICK, 0, nullptr);
+    Show(pane, 19);
+    EXPECT_FALSE(FrameIsShown(toggle));
+    EXPECT_FALSE(FrameIsShown(list));
+    // Not a pack: the list, asked directly, is empty and counts nothing.
+    StoreSkillCounts counts = {7, 7};
+    FrameSend(list, STORE_SKILL_LIST_MSG_FILL, reinterpret_cast<void*>(uintptr_t(19)), &counts);
+    EXPECT_EQ(counts.a + counts.b, 0u);
+    EXPECT_TRUE(CtlFrameListIsEmpty(rows));
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StorePriceLabel.h"
 #include "Game/Ui/Store/StoreShopCart.h"
+#include "Game/Ui/Store/StoreSkillListFrame.h"
 #include "Game/Ui/UiSound.h"
 
 namespace {
 
 using Ui::CLayout;
 
-constexpr uint32_t kTextAdd = 32948, kTextCannot = 54242;
+constexpr uint32_t kTextAdd = 32948, kTextCannot = 54242, kTextSkills = 54218;
 constexpr uint32_t kReasonColor = 0xFFFC423B;
 constexpr float kSpacing = 8;
 
@@ -43,6 +44,10 @@ public:
             zero.currency = cart->Currency();
         FrameCreate(f, 0x300, STORE_DETAILS_CODE_PRICE, StorePriceLabelProc, reinterpret_cast<uintptr_t>(&zero),
                     u"TxtPrice");
+        const FrameId toggle = FrameCreate(f, 0x40300, STORE_DETAILS_CODE_SKILLS_TOGGLE, UiCtlBtnProc, 0, u"BtnSkills");
+        CtlBtnSetCodedText(toggle, TextEncodeId(kTextSkills));
+        FrameShow(toggle, false);
+        FrameShow(FrameCreate(f, 0x300, STORE_DETAILS_CODE_SKILLS, StoreSkillListProc, 0, u"SkillList"), false);
         for (uint32_t msgId : kSubscriptions)
             FrameRegisterMsg(f, msgId);
         UpdateBuyButton();
@@ -51,6 +56,8 @@ public:
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
         layout.AddFrame(STORE_DETAILS_CODE_DESCRIPTION, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true)
             ->SetMargins(kSpacing, kSpacing, kSpacing * 2, kSpacing);
+        layout.AddFrame(STORE_DETAILS_CODE_SKILLS_TOGGLE, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
+            ->SetMargins(kSpacing, kSpacing, kSpacing, 0);
         layout.AddFrame(STORE_DETAILS_CODE_ADD, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
             ->SetMargins(kSpacing, kSpacing, kSpacing, 0);
         layout.AddFrame(STORE_DETAILS_CODE_REASON, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
@@ -58,6 +65,14 @@ public:
         layout.AddFrame(STORE_DETAILS_CODE_PRICE, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
             ->SetMargins(kSpacing, kSpacing, kSpacing, kSpacing);
         layout.EndGroup();
+    }
+    // An open skill list covers the middle of the pane.
+    int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
+        const int32_t result = CtlInstance::OnLayout(hdr, rec);
+        const float w = rec->x1 - rec->x0, h = rec->y1 - rec->y0;
+        FrameSetRect(FrameGetChild(hdr.frameId, STORE_DETAILS_CODE_SKILLS), {rec->x0 + w / 10, rec->y0 + h / 10},
+                     {w * 0.8f, h * 0.8f});
+        return result;
     }
 
     const ConstStoreOffer* Shown() const {
@@ -108,14 +123,21 @@ public:
         StorePriceLabelSet(FrameGetChild(m_frameId, STORE_DETAILS_CODE_PRICE), price);
         for (uint32_t file : offer->fileId)
             StoreFileRequest(file, true);
-        // Every kind shows its own description (a pack's skill counts stay 0
-        // until its skill list can tell them).
+        // Every kind shows its own description; a skill pack's tells how many
+        // skills of the first campaign and of its own it brings.
+        StoreSkillCounts counts;
+        const FrameId skills = FrameGetChild(m_frameId, STORE_DETAILS_CODE_SKILLS);
+        FrameShow(skills, false);
+        FrameShow(FrameGetChild(m_frameId, STORE_DETAILS_CODE_SKILLS_TOGGLE), offer->kind == 3);
+        if (offer->kind == 3)
+            FrameSend(skills, STORE_SKILL_LIST_MSG_FILL, reinterpret_cast<void*>(uintptr_t(index)), &counts);
         const TextCodedString name = TextEncodeId(offer->nameTextId);
         const TextCodedString text =
             offer->kind == 3
                 ? TextEncode(offer->descriptionTextId,
                              {TextParam::Num(1, offer->fileId[0]), TextParam::Num(2, offer->fileId[1]),
-                              TextParam::Num(3, 0), TextParam::Num(4, 0), TextParam::Num(5, 0),
+                              TextParam::Num(3, counts.a + counts.b), TextParam::Num(4, counts.a),
+                              TextParam::Num(5, counts.b),
                               TextParam::Num(6, offer->fileId[2]), TextParam::Coded(TEXT_PARAM_CODED1, name)})
                 : TextEncode(offer->descriptionTextId,
                              {TextParam::Num(1, offer->fileId[0]), TextParam::Num(2, offer->fileId[1]),
@@ -126,6 +148,13 @@ public:
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
+        if (rec && rec->childCode == STORE_DETAILS_CODE_SKILLS_TOGGLE && rec->notifyId == CTL_BTN_NOTIFY_CLICK) {
+            const FrameId skills = FrameGetChild(m_frameId, STORE_DETAILS_CODE_SKILLS);
+            FrameShow(skills, !FrameIsShown(skills));
+            FrameQueueLayout(m_frameId);
+            UiPlaySoundFile(STORE_CLICK_SOUND_FILE);
+            return 1;
+        }
         if (rec && rec->childCode == STORE_DETAILS_CODE_ADD && rec->notifyId == CTL_BTN_NOTIFY_CLICK) {
             CShopCart* cart = StoreFindCart();
             const ConstStoreOffer* offer = Shown();

@@ -18,6 +18,8 @@ enum : uint32_t {
     STORE_DETAILS_CODE_REASON = 2,
     STORE_DETAILS_CODE_PRICE = 3,
     STORE_DETAILS_CODE_DESCRIPTION = 6,
+    STORE_DETAILS_CODE_SKILLS_TOGGLE = 7,  // a skill pack's button that shows or hides its list
+    STORE_DETAILS_CODE_SKILLS = 8,         // the pack's skill list (StoreSkillListFrame.h)
 };
 constexpr uint32_t STORE_DETAILS_NOTIFY_ADDED = 7;  // param: const StoreFlyRecord*
 
