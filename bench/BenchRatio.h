@@ -28,6 +28,14 @@ public:
                    arg.c_str(), m_times[b] / m_times[a]);
     }
 
+    // How much slower "<name>/<large>" runs per iteration than
+    // "<name>/<small>": 1 means the time does not grow with the argument.
+    void PrintGrowth(const std::string& name, const std::string& small, const std::string& large) {
+        const std::string a = name + "/" + small, b = name + "/" + large;
+        if (m_times.count(a) && m_times.count(b) && m_times[a] > 0)
+            printf("growth %s from %s to %s: %.2f\n", name.c_str(), small.c_str(), large.c_str(), m_times[b] / m_times[a]);
+    }
+
 private:
     std::map<std::string, double> m_times;
 };
