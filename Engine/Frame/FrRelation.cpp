@@ -49,7 +49,21 @@ struct FrameRelTables {
     HASH_DECLARE(FrameRel, FrameNameKey, nameLink) names;
     TList<FrameListNode> popups{LINK_OFFSET(FrameListNode, link)};  // bottom to top
     TList<FrameListNode> overlays{LINK_OFFSET(FrameListNode, link)};
+    size_t codeCount = 0;  // frames filed in `codes`
 };
+
+// The code table's own growth stops at 1024 slots, but it holds every frame
+// of the client, and the game view alone keeps a frame per agent (tens of
+// thousands in a crowded map). So its slots also double whenever they hold
+// more than two frames each on average, keeping a lookup by code one short
+// chain however many frames there are.
+constexpr unsigned kCodeSlotMax = 1u << 20;
+
+void GrowCodeTable(FrameRelTables& tables) {
+    const unsigned slots = tables.codes.SlotCount();
+    if (tables.codeCount > 2 * size_t(slots) && slots < kCodeSlotMax)
+        tables.codes.HashSetSlotCount(slots * 2);
+}
 
 FrameRelTables& Tables() {
     static FrameRelTables* tables = new FrameRelTables;
@@ -173,6 +187,8 @@ FrameRel::FrameRel() {
 static void FileByCodeAndName(FrameRelTables& tables, FrameRel* rel, bool byName) {
     const FrameCodeKey code = {rel->parent, rel->childCode};
     tables.codes.HashAdd(rel, code.GetHash());
+    ++tables.codeCount;
+    GrowCodeTable(tables);
     const FrameNameKey nameKey = {rel->parent, rel->nameHash};
     if (byName && !tables.names.Find(nameKey))
         tables.names.HashAdd(rel, nameKey.GetHash());
@@ -200,6 +216,7 @@ void FrameRelMove(Frame* frame, Frame* parent, uint32_t childCode) {
     rel->childLink.Unlink();
     rel->depthLink.Unlink();
     rel->codeLink.Unlink();
+    --tables.codeCount;
     const bool named = rel->nameLink.IsLinked();
     rel->nameLink.Unlink();
     rel->parent = &parent->rel;
@@ -254,6 +271,8 @@ void FrameRelDestroy(Frame* frame) {
     ASSERTMSG(!FindNode(Tables().overlays, rel), "!s_overlayTable.Find(this)");
     rel->childLink.Unlink();
     rel->depthLink.Unlink();
+    if (rel->codeLink.IsLinked())
+        --Tables().codeCount;
     rel->codeLink.Unlink();
     rel->nameLink.Unlink();
 }

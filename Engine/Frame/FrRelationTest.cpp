@@ -29,6 +29,30 @@ TEST_F(FrameTest, SameChildCodeFindsTheFirstUntilItGoes) {
     EXPECT_EQ(FrameGetChild(0, 5), b);
 }
 
+// Thousands of children filed by code (a frame per agent in a crowded map)
+// grow the code table well past its usual size; every lookup must still find
+// the right frame, also for codes shared by two frames, through destroys and
+// a move to another parent.
+TEST_F(FrameTest, ThousandsOfChildCodesStayFindableWhileTheTableGrows) {
+    const uint32_t count = 20000;
+    const FrameId parent = FrameCreate(0, 0, 1, nullptr, 0, nullptr);
+    const FrameId other = FrameCreate(0, 0, 2, nullptr, 0, nullptr);
+    Ids ids;
+    for (uint32_t i = 0; i < count; ++i)
+        ids.push_back(FrameCreate(parent, 0, 0x3000000 + i, nullptr, 0, nullptr));
+    const FrameId second = FrameCreate(parent, 0, 0x3000000 + 7, nullptr, 0, nullptr);
+    for (uint32_t i = 0; i < count; i += 2)
+        FrameDestroy(ids[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        ASSERT_EQ(FrameGetChild(parent, 0x3000000 + i), i % 2 ? ids[i] : 0u) << i;
+    FrameSetParent(ids[7], other, 0x3000000 + 7);
+    EXPECT_EQ(FrameGetChild(parent, 0x3000000 + 7), second);
+    EXPECT_EQ(FrameGetChild(other, 0x3000000 + 7), ids[7]);
+    EXPECT_EQ(FrameGetChild(0, 1), parent);
+    FrameDestroy(parent);
+    EXPECT_EQ(FrameGetChild(other, 0x3000000 + 7), ids[7]);
+}
+
 TEST_F(FrameTest, NamesMatchWithoutCaseAndTheFirstKeepsIt) {
     const FrameId a = FrameCreate(0, 0, 1, nullptr, 0, u"OkButton");
     FrameCreate(0, 0, 2, nullptr, 0, u"okbutton");
