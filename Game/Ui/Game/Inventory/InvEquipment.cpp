@@ -11,7 +11,13 @@
 #include "Game/Ui/Game/GmItemHelpers.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
 #include "Game/Ui/Game/Inventory/InvWorld.h"
+#include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenu.h"
 #include "Game/Ui/Game/View/GmView.h"
+#include "Game/Ui/Controls/UiCtlDropMenu.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <iterator>
 
 namespace {
 
@@ -32,6 +38,8 @@ constexpr struct {
 constexpr float kColumnX[3] = {4, 86, 168};
 constexpr float kRowStep = 50;
 constexpr float kPanelWidth = 211, kPanelHeight = 5 * 50 + 4;
+constexpr float kMenuSize = 23;
+constexpr uint32_t kTemplateTypeEquip = 1;
 
 struct VisibilityPart {
     uint32_t bits;
@@ -56,6 +64,13 @@ public:
         const FrameId sets = FrameCreate(hdr.frameId, 0x40000, INV_EQUIP_CODE_SETS, UiCtlBtnProc, 0,
                                          u"ConfigEquipSets");
         CtlBtnSetCodedText(sets, TextEncodeId(kTextSets));
+        // The equipment templates' menu, hidden from a player without the
+        // account's template flag.
+        const bool templates = TemplatesWorldGet().playerFlag11();
+        const FrameId menu = FrameCreate(hdr.frameId, templates ? 0u : uint32_t(FRAME_STYLE_HIDDEN), INV_EQUIP_CODE_TEMPLATES,
+                                         TemplatesStorageMenuProc, 0, u"SaveLoad");
+        FrameSend(menu, TEMPLATES_STORAGE_MENU_MSG_SET_TYPE, reinterpret_cast<void*>(uintptr_t(kTemplateTypeEquip)),
+                  nullptr);
         for (uint32_t n = 0; n < INV_EQUIP_SLOTS; ++n) {
             const FrameId slot = InvSlotCreate(hdr.frameId, 0, INV_EQUIP_CODE_FIRST + n, kSlotNames[n]);
             InvSlotSetEquipMask(slot, 1u << n);
@@ -78,6 +93,8 @@ public:
                 FrameShow(child, own);
         for (uint32_t n = 0; n < INV_EQUIP_SLOTS; ++n)
             Refresh(n);
+        if (const FrameId menu = FrameGetChild(m_frameId, INV_EQUIP_CODE_TEMPLATES))
+            FrameSend(menu, TEMPLATES_STORAGE_MENU_MSG_SET_AGENT, reinterpret_cast<void*>(uintptr_t(agent)), nullptr);
     }
     bool IsHero() const { return m_agent && m_agent != GmItemWorldGet().controlledAgent(); }
     void Refresh(uint32_t n) {
@@ -129,6 +146,8 @@ public:
                              {INV_SLOT_WIDTH, INV_SLOT_HEIGHT});
         if (const FrameId sets = FrameGetChild(m_frameId, INV_EQUIP_CODE_SETS))
             FrameSetRect(sets, {kColumnX[1] - 24, top - 2 - INV_SLOT_HEIGHT - kRowStep * 4 + 12}, {86, 24});
+        if (const FrameId menu = FrameGetChild(m_frameId, INV_EQUIP_CODE_TEMPLATES))
+            FrameSetRect(menu, {kColumnX[2] - kMenuSize - 4, top - 2 - kMenuSize}, {kMenuSize, kMenuSize});
         return FrameCallBase(hdr, rec, nullptr);
     }
     int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
@@ -165,6 +184,23 @@ public:
 };
 
 }  // namespace
+
+void InvEquipmentAddPlaces(FrameId panel, std::vector<std::string>* out) {
+    const FrameId holder = FrameGetChild(panel, INV_EQUIP_CODE_TEMPLATES);
+    const FrameId menu = holder ? FrameGetChild(holder, TEMPLATES_STORAGE_MENU_CODE_MENU) : 0;
+    if (!menu)
+        return;
+    UiPlaceAdd(out, UiCtlDropMenuGetButton(menu), "SaveLoad");
+    // The entries by their code: code, load, manage, save.
+    static const char* const kEntryNames[] = {"TemplatesCode", "TemplatesLoad", "TemplatesManage", "TemplatesSave"};
+    const FrameId list = FrameGetChild(menu, UI_CTL_DROP_MENU_CODE_LIST);
+    for (FrameId entry = list ? FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0) : 0; entry;
+         entry = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, entry)) {
+        const uintptr_t code = FrameGetUserData(entry);
+        if (code < std::size(kEntryNames))
+            UiPlaceAdd(out, entry, kEntryNames[code]);
+    }
+}
 
 uint32_t InvEquipEmptyBackground(uint32_t slot) {
     return slot < INV_EQUIP_SLOTS ? kEmptyBackground[slot] : INV_BACKGROUND_NONE;

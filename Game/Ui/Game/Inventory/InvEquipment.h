@@ -1,6 +1,7 @@
 // The equipment panel of the inventory window: the nine equipment slots of
 // the selected character (the player's own or a hero's), with the gold,
-// cape, costumes and visibility choices only for the player's own. An item
+// cape, costumes and visibility choices only for the player's own, and the
+// menu of the selected character's equipment templates. An item
 // dropped on a matching slot is equipped through the game view's use
 // request; an item leaves a slot by a drop on a bag. The visibility word's
 // modes (which of cape, helm and costumes are drawn) are computed here for
@@ -10,10 +11,13 @@
 #include "Engine/Frame/FrameMsg.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr uint32_t INV_EQUIP_SLOTS = 9;
 constexpr uint32_t INV_EQUIP_CODE_FIRST = 3;  // equipment slot n is child n + 3
 constexpr uint32_t INV_EQUIP_CODE_SETS = 1;   // "ConfigEquipSets"
+constexpr uint32_t INV_EQUIP_CODE_TEMPLATES = 16;  // "SaveLoad", the equipment templates' storage menu
 constexpr uint32_t INV_EQUIP_MSG_SELECT = 84;  // data: agent id
 
 // The background of an empty equipment slot.
@@ -32,3 +36,8 @@ bool InvVisibilityModeBits(uint32_t part, uint32_t mode, uint32_t* bits);
 
 int32_t InvEquipmentProc(const FrameMsgHdr& hdr, void* data, void* out);
 uint32_t InvEquipmentGetAgent(FrameId panel);
+// For the scripts that drive the client: "SaveLoad <x> <y>" for the
+// templates' menu button and, while its drop-down is open, a line per
+// entry ("TemplatesLoad", "TemplatesSave", "TemplatesManage",
+// "TemplatesCode"), as UiPlaceAdd writes them.
+void InvEquipmentAddPlaces(FrameId panel, std::vector<std::string>* out);

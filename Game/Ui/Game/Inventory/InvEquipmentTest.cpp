@@ -2,16 +2,24 @@
 // armour, hidden costumes and set button), an off-hand beside a two-hander
 // dimmed, equipping by drop through the view's use request (never the item
 // a slot already shows), following equip broadcasts of its own inventory
-// only; and the visibility modes of a visibility word.
+// only, the equipment templates' menu for the shown character; and the
+// visibility modes of a visibility word.
 #include "Game/Ui/Game/Inventory/InvEquipment.h"
 
+#include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Inventory/InvSlot.h"
 #include "Game/Ui/Game/Inventory/InvTestUtil.h"
+#include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenu.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
+#include "Game/Ui/Controls/UiCtlDropMenu.h"
 #include "Game/Ui/Game/View/GmView.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -34,10 +42,36 @@ TEST(InvVisibilityModeTest, ThePartsBitsChooseTheModeAndUnknownBitsShowSeven) {
     EXPECT_EQ(InvVisibilityPartBits(3), 0xC0u);
 }
 
+// The player's template flag, as the templates' world tells it, and the
+// save dialog requests the game view would hear.
+bool s_templateFlag = false;
+std::vector<std::vector<uint32_t>> s_saveOpens;
+
+struct SaveListener : CtlInstance {
+    void OnCreate(const FrameMsgHdr& hdr, uintptr_t) { FrameRegisterMsg(hdr.frameId, UI_MSG_TEMPLATES_SAVE_OPEN); }
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId == UI_MSG_TEMPLATES_SAVE_OPEN && data) {
+            const auto* words = static_cast<const uint32_t*>(data);
+            s_saveOpens.push_back({words[0], words[1]});
+            return 1;
+        }
+        return FrameCallBase(hdr, data, out);
+    }
+};
+int32_t SaveListenerProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<SaveListener>(hdr, data, out);
+}
+
 class InvEquipmentTest : public CtlTest {
 protected:
     void SetUp() override {
         CtlTest::SetUp();
+        s_templateFlag = false;
+        s_saveOpens.clear();
+        m_templates = TemplatesWorldDefault();
+        m_templates.playerFlag11 = [] { return s_templateFlag; };
+        m_templates.mapKind = [] { return 0u; };
+        TemplatesWorldSet(&m_templates);
         m_world.items.AddHero(300, 9);
         m_world.equipment[1] = {200, 201, 202, 0, 0, 0, 0, 0, 0};  // the player's
         m_world.equipment[9] = {210, 0, 212, 0, 0, 0, 0, 0, 0};    // the hero's
@@ -51,7 +85,12 @@ protected:
         FrameSend(m_panel, INV_EQUIP_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(100)), nullptr);
         Pass();
     }
+    void TearDown() override {
+        CtlTest::TearDown();
+        TemplatesWorldSet(nullptr);
+    }
     FrameId Slot(uint32_t n) { return FrameGetChild(m_panel, INV_EQUIP_CODE_FIRST + n); }
+    TemplatesWorld m_templates{};
     InvFakeWorld m_world;
     FrameId m_parent = 0, m_panel = 0;
 };
@@ -106,6 +145,32 @@ TEST_F(InvEquipmentTest, EquipBroadcastsOfItsOwnInventoryRefreshTheSlots) {
     uint32_t agent = 100;
     FrameBroadcast(UI_MSG_INV_QUERY_AGENT, nullptr, &agent);
     EXPECT_EQ(agent, 300u);
+}
+
+// The equipment templates' menu is hidden without the player's template
+// flag; with it, its save entry asks for the equipment save dialog of the
+// character the panel shows.
+TEST_F(InvEquipmentTest, TheTemplateMenuSavesTheShownCharactersEquipment) {
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(m_panel, INV_EQUIP_CODE_TEMPLATES)));
+    s_templateFlag = true;
+    FrameCreate(m_parent, 0, 9, SaveListenerProc, 0, u"View");
+    const FrameId panel = Make(m_parent, InvEquipmentProc, 0, 8, {0, 0}, {211, 254});
+    FrameSend(panel, INV_EQUIP_MSG_SELECT, reinterpret_cast<void*>(uintptr_t(300)), nullptr);
+    Pass();
+    const FrameId holder = FrameGetChild(panel, INV_EQUIP_CODE_TEMPLATES);
+    ASSERT_TRUE(FrameIsShown(holder));
+    const FrameId menu = FrameGetChild(holder, TEMPLATES_STORAGE_MENU_CODE_MENU);
+    MouseDown(UiCtlDropMenuGetButton(menu), 12, 12);
+    ASSERT_TRUE(UiCtlDropMenuIsOpen(menu));
+    const FrameId list = FrameGetChild(menu, UI_CTL_DROP_MENU_CODE_LIST);
+    FrameId save = 0;
+    for (FrameId item = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); item;
+         item = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, item))
+        if (FrameGetUserData(item) == TEMPLATES_MENU_SAVE)
+            save = item;
+    ASSERT_NE(save, 0u);
+    FrameNotify(save, UI_CTL_DROP_MENU_ENTRY_NOTIFY_CHOSEN, 0, nullptr);
+    EXPECT_EQ(s_saveOpens, (std::vector<std::vector<uint32_t>>{{1, 300}}));
 }
 
 }  // namespace

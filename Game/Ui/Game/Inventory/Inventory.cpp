@@ -222,6 +222,8 @@ public:
             snprintf(name, sizeof(name), "Slot%u", i + 1);
             UiPlaceAdd(&places, slot, name);
         }
+        if (const FrameId equipment = FrameGetChild(m_frameId, INV_CODE_EQUIPMENT))
+            InvEquipmentAddPlaces(equipment, &places);
         if (places != m_places) {
             m_places = std::move(places);
             for (const std::string& line : m_places)

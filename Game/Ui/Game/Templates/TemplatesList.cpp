@@ -15,8 +15,13 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/Game/Templates/TemplatesCodeDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
+#include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesPlaces.h"
 #include "Game/Ui/Game/Templates/TemplatesRename.h"
+#include "Game/Ui/Game/Templates/TemplatesSaveDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
 #include "Game/Ui/Game/Templates/TemplatesTip.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 
@@ -270,6 +275,8 @@ public:
 
 class TemplatesManage : public CtlInstance {
 public:
+    std::vector<std::string> m_places;
+
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
@@ -290,6 +297,13 @@ public:
         const FrameId list = FrameCreate(f, 0, TEMPLATES_MANAGE_CODE_LIST, TemplatesListProc, 0, u"Templates");
         FrameSend(list, TEMPLATES_LIST_MSG_SET_TYPE, reinterpret_cast<void*>(uintptr_t(type)), nullptr);
         UpdateButtons();
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
+    }
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        TemplatesLogPlaces(m_frameId,
+                           {{TEMPLATES_MANAGE_CODE_CLOSE, "ManageClose"}, {TEMPLATES_MANAGE_CODE_OPEN, "ManageOpen"}},
+                           TEMPLATES_MANAGE_CODE_LIST, &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -424,7 +438,14 @@ AcctCliTemplateStore* TemplatesGetStore() {
 
 void TemplatesInstall(const char16_t* (*userDataFolder)()) {
     s_userDataFolder = userDataFolder;
-    GmViewRegisterWindowProc(GM_WINDOW_TEMPLATES_MANAGE, TemplatesManageProc);
+    // The dialogs by their index, as the storage menu and the game view
+    // know them: code, code, load, load, manager, save, save.
+    const FrameProc procs[GM_INT_TEMPLATES_DIALOGS] = {TemplatesCodeDialogProc, TemplatesCodeDialogProc,
+                                                       TemplatesLoadDialogProc, TemplatesLoadDialogProc,
+                                                       TemplatesManageProc,     TemplatesSaveDialogProc,
+                                                       TemplatesSaveDialogProc};
+    for (uint32_t dialog = 0; dialog < GM_INT_TEMPLATES_DIALOGS; ++dialog)
+        GmViewRegisterWindowProc(TemplatesDialogToRegistry(dialog), procs[dialog]);
 }
 
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void*) {

@@ -28,8 +28,9 @@ void TemplatesSetStore(AcctCliTemplateStore* store);
 AcctCliTemplateStore* TemplatesGetStore();
 // The running client's templates: a store over the user data folder the
 // function gives (opened when a template window first needs it, its
-// broadcasts passed on as frame broadcasts), and the manager on its
-// registry row, which its key opens.
+// broadcasts passed on as frame broadcasts), and the template dialogs on
+// their registry rows (the manager's key opens it; the game view opens the
+// others on the template windows' broadcasts).
 void TemplatesInstall(const char16_t* (*userDataFolder)());
 // A store broadcast function that passes every message on as a frame broadcast.
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void* context);

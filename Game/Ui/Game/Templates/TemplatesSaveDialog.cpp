@@ -17,9 +17,11 @@
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesPlaces.h"
 #include "Game/Ui/Game/Templates/TemplatesSummary.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,7 @@ public:
     uint32_t m_agent = 0;
     std::u16string m_sourceName;  // coded
     bool m_hasData = false;
+    std::vector<std::string> m_places;
     AcctTemplateSkill m_skill{};
     AcctTemplateEquip m_equip{};
 
@@ -107,6 +110,12 @@ public:
         Update();
         FrameRegisterMsg(f, CHAR_MSG_HERO_DEACTIVATED);
         FrameRegisterMsg(f, ITEM_MSG_EQUIP_SPEC);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
+    }
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        TemplatesLogPlaces(m_frameId, {{TEMPLATES_SAVE_CODE_NAME, "SaveName"}, {TEMPLATES_SAVE_CODE_SAVE, "SaveButton"}},
+                           TEMPLATES_SAVE_CODE_LIST, &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(CLayout& layout) override {
         layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
@@ -208,6 +217,8 @@ public:
         unsigned error = ACCOUNT_TEMPLATE_ERROR_NONE;
         const bool saved = IsSkill() ? AccountCliTemplateSaveSkill(store, 0, name.c_str(), m_skill, &error)
                                      : AccountCliTemplateSaveEquip(store, 0, name.c_str(), m_equip, &error);
+        LogWrite(LOG_DEBUG, u"Templates: %s template \"%s\" %s", IsSkill() ? u"skill" : u"equipment", name.c_str(),
+                 saved ? u"saved" : u"not saved");
         const uint32_t text = saved                                    ? TEXT_SAVED
                               : error == ACCOUNT_TEMPLATE_ERROR_FILE ? TEXT_SAVE_FAILED_FILE
                                                                      : TEXT_SAVE_FAILED;

@@ -271,6 +271,95 @@ void OnOpenAndForward(FrameId view, uint32_t msgId, void* data, void*) {
         FrameSend(window, 84, data, nullptr);
 }
 
+// Template windows ----------------------------------------------------------------
+
+// The template dialogs by index: 0 and 1 show a code, 2 and 3 load, 4 is the
+// manager, 5 and 6 save; of each pair the first is for equipment (a
+// record's type word 1), the second for skill builds (type 0).
+constexpr uint32_t kTemplateDialogs = 7;
+constexpr uint32_t kTemplateCode = 0, kTemplateLoad = 2, kTemplateManage = 4, kTemplateSave = 5;
+constexpr uint32_t kTemplateTypeSkill = 0, kTemplateTypeEquip = 1;
+
+FrameId TemplateWindow(FrameId view, uint32_t dialog) {
+    return DialogGetFrame(view, TemplatesDialogToRegistry(dialog));
+}
+
+bool TemplateDialogKnown(uint32_t dialog, uint32_t msgId) {
+    if (dialog < kTemplateDialogs)
+        return true;
+    LogWrite(LOG_ERROR, "Game view: template dialog %u is none of the seven (broadcast 0x%08x); dropped", dialog,
+             msgId);
+    return false;
+}
+
+// The dialog of a pair for a record's type word.
+bool TemplatePairDialog(uint32_t first, uint32_t type, uint32_t msgId, uint32_t* dialog) {
+    if (type != kTemplateTypeSkill && type != kTemplateTypeEquip) {
+        LogWrite(LOG_ERROR, "Game view: template type %u is neither skills nor equipment (broadcast 0x%08x); dropped",
+                 type, msgId);
+        return false;
+    }
+    *dialog = first + (type == kTemplateTypeEquip ? 0 : 1);
+    return true;
+}
+
+// Opens a template dialog with the broadcast's record as its create
+// parameter; an open one is replaced.
+void OpenTemplateDialog(FrameId view, uint32_t dialog, uintptr_t param) {
+    if (const FrameId open = TemplateWindow(view, dialog))
+        FrameDestroy(open);
+    DialogShow(view, TemplatesDialogToRegistry(dialog), true, param);
+}
+
+void OnTemplateClose(FrameId view, uint32_t msgId, void* data, void*) {
+    if (!data || !TemplateDialogKnown(Word(data, 0), msgId))
+        return;
+    if (TemplateWindow(view, Word(data, 0)))
+        DialogShow(view, TemplatesDialogToRegistry(Word(data, 0)), false, 0);
+}
+
+// {dialog, out open}: the asker's record, written in place.
+void OnTemplateQuery(FrameId view, uint32_t msgId, void* data, void*) {
+    if (!data)
+        return;
+    auto* words = static_cast<uint32_t*>(data);
+    words[1] = TemplateDialogKnown(words[0], msgId) && TemplateWindow(view, words[0]) ? 1 : 0;
+}
+
+// {type, agent}: not in a game map, and not while that load dialog is open.
+void OnTemplateLoadOpen(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t dialog = 0;
+    if (!data || !TemplatePairDialog(kTemplateLoad, Word(data, 0), msgId, &dialog))
+        return;
+    const GmViewServices& s = GmViewGetServices();
+    if (s.inGameMap && s.inGameMap()) {
+        Debug("no template loads in a game map", msgId);
+        return;
+    }
+    if (TemplateWindow(view, dialog))
+        return;
+    DialogShow(view, TemplatesDialogToRegistry(dialog), true, reinterpret_cast<uintptr_t>(data));
+}
+
+// {type}: the manager takes the type itself (2, or none: skill builds).
+void OnTemplateManageOpen(FrameId view, uint32_t, void* data, void*) {
+    OpenTemplateDialog(view, kTemplateManage, data ? Word(data, 0) : kTemplateTypeSkill);
+}
+
+// {type, agent, data}.
+void OnTemplateSaveOpen(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t dialog = 0;
+    if (data && TemplatePairDialog(kTemplateSave, Word(data, 0), msgId, &dialog))
+        OpenTemplateDialog(view, dialog, reinterpret_cast<uintptr_t>(data));
+}
+
+// {agent, type, code, ...}.
+void OnTemplateCodeOpen(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t dialog = 0;
+    if (data && TemplatePairDialog(kTemplateCode, Word(data, 1), msgId, &dialog))
+        OpenTemplateDialog(view, dialog, reinterpret_cast<uintptr_t>(data));
+}
+
 // Chat lines ----------------------------------------------------------------------
 
 void OnAccountFeature(FrameId, uint32_t msgId, void* data, void*) {
@@ -545,6 +634,12 @@ constexpr GmRouteRow kRows[] = {
     {0x100001a1, GM_ROUTE_VIEW, nullptr},
     {0x100001a2, GM_ROUTE_IGNORED, nullptr},
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
+    {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
+    {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},
+    {0x100001b9, GM_ROUTE_ALWAYS, OnTemplateLoadOpen},
+    {0x100001ba, GM_ROUTE_ALWAYS, OnTemplateManageOpen},
+    {0x100001bb, GM_ROUTE_ALWAYS, OnTemplateSaveOpen},
+    {0x100001bc, GM_ROUTE_ALWAYS, OnTemplateCodeOpen},
 };
 
 }  // namespace

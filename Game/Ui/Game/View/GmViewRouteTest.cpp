@@ -127,7 +127,7 @@ GmRouteEffects RecordingEffects() {
 }
 
 constexpr uint32_t kRecordedHud[] = {13, 103, 104, 107};
-constexpr uint32_t kRecordedWindows[] = {7, 9, 10, 11, 15, 16, 18, 24, 44};
+constexpr uint32_t kRecordedWindows[] = {7, 9, 10, 11, 15, 16, 18, 24, 44, 47, 48, 49, 50, 51, 52, 53};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -253,6 +253,17 @@ const RouteCase kCases[] = {
     {"the template builder toggles", 0, 0x10000190, {1}, "window 10"},
     {"the dye window opens", 0, 0x10000193, {1}, "window 11"},
     {"the help guide opens", 0, 0x10000199, {}, "window 16"},
+    {"the equipment load dialog opens", 0, 0x100001b9, {1, 7}, "window 49"},
+    {"the skill load dialog opens", 0, 0x100001b9, {0, 7}, "window 50"},
+    {"an open load dialog stays as it is", 0x100001b9, 0x100001b9, {1, 7}, ""},
+    {"a load of a type that is neither is dropped", 0, 0x100001b9, {2, 7}, ""},
+    {"the manager opens", 0, 0x100001ba, {1}, "window 51"},
+    {"the equipment save dialog opens", 0, 0x100001bb, {1, 7}, "window 52"},
+    {"the skill save dialog opens", 0, 0x100001bb, {0, 7}, "window 53"},
+    {"a save of a type that is neither is dropped", 0, 0x100001bb, {0xFFFFFFFF, 7}, ""},
+    {"the equipment code dialog opens", 0, 0x100001bc, {7, 1}, "window 47"},
+    {"the skill code dialog opens", 0, 0x100001bc, {7, 0}, "window 48"},
+    {"an open code dialog is opened anew", 0x100001bc, 0x100001bc, {7, 1}, "window 47"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
     {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
 };
@@ -401,3 +412,44 @@ TEST_F(GmViewRouteTest, NothingIsRoutedUntilTheEffectsAreInstalled) {
 }
 
 }  // namespace
+
+// The template dialogs take the broadcast's record as their create
+// parameter (the manager the type word itself), answer the open query and
+// close by index; an index past the seven is dropped; no load dialog opens
+// in a game map.
+TEST_F(GmViewRouteTest, TemplateDialogsOpenWithTheirRecordsAnswerQueriesAndCloseByIndex) {
+    Make();
+    uint32_t save[2] = {1, 7};
+    Send(0x100001bb, save);
+    ASSERT_EQ(s_windowParams.size(), 1u);
+    EXPECT_EQ(s_windowParams[0], reinterpret_cast<uintptr_t>(save));
+    const struct {
+        uint32_t dialog, open;
+    } queries[] = {{5, 1}, {6, 0}, {4, 0}, {7, 0}, {0xFFFFFFFF, 0}};
+    for (const auto& q : queries) {
+        uint32_t query[2] = {q.dialog, 9};
+        Send(0x100001b8, query);
+        EXPECT_EQ(query[1], q.open) << q.dialog;
+    }
+    EXPECT_EQ(TakeLog("template dialog").size(), 2u);
+
+    uint32_t close[1] = {5};
+    Send(0x100001b7, close);
+    EXPECT_EQ(DialogGetFrame(m_view, 52), 0u);
+    uint32_t query[2] = {5, 9};
+    Send(0x100001b8, query);
+    EXPECT_EQ(query[1], 0u);
+
+    uint32_t manage[1] = {1};
+    Send(0x100001ba, manage);
+    ASSERT_EQ(s_windowParams.size(), 2u);
+    EXPECT_EQ(s_windowParams[1], 1u);
+
+    s_world.outpost = false;
+    uint32_t load[2] = {1, 7};
+    Send(0x100001b9, load);
+    EXPECT_EQ(DialogGetFrame(m_view, 49), 0u);
+    s_world.outpost = true;
+    Send(0x100001b9, load);
+    EXPECT_NE(DialogGetFrame(m_view, 49), 0u);
+}
