@@ -39,6 +39,9 @@ std::vector<uint8_t> Refuse(uint32_t service, uint32_t reason) {
     return TestGameMsg(0xc5).U(service).U(reason).Bytes();
 }
 
+// The equipment record's room: seven entries of seven words.
+constexpr unsigned EQUIP_RECORD_ROOM = 7, EQUIP_RECORD_WORDS = 7;
+
 // The buy price of one as the merchant sets it: the value at the factor,
 // twice over, rounded.
 uint64_t UnitPrice(uint32_t value, float factor) {
@@ -379,6 +382,26 @@ std::vector<std::vector<uint8_t>> TestMerchant::Customize(const Request& r) {
             TestGameMsg(0x139).U(r.firstItems[0]).S(u"Mira Ashgrove", 32).Bytes(), Done(SERVICE_CUSTOMIZE)};
 }
 
+std::vector<std::vector<uint8_t>> TestMerchant::EquipRecord(uint32_t inventory) const {
+    const TestMerchantFacts& f = m_facts;
+    if (inventory != f.inventory) {
+        LogWrite(LOG_ERROR, "TestGame: equipment record of inventory %u, which is not the character's; dropped",
+                 inventory);
+        return {};
+    }
+    // {inventory, count, then per entry: slot, competitive item, upgrade
+    // count, three upgrades, dye}, room for seven entries. The sword, when
+    // equipped, is the one entry: the main hand's competitive sword.
+    std::vector<uint32_t> entries;
+    if (m_held.count(f.sword) && m_held.at(f.sword).slot == NOT_IN_BACKPACK)
+        entries = {0, f.swordPvpItem, 0, 0, 0, 0, 0};
+    TestGameMsg record(0x15b);
+    record.U(inventory).U(uint32_t(entries.size() / EQUIP_RECORD_WORDS));
+    for (unsigned i = 0; i < EQUIP_RECORD_ROOM * EQUIP_RECORD_WORDS; ++i)
+        record.U(i < entries.size() ? entries[i] : 0);
+    return {record.Bytes()};
+}
+
 std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::vector<uint8_t>& msg) {
     if (id == 0x4e) {
         // {id, kind, name[122]}
@@ -400,6 +423,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
                                 : std::vector<std::vector<uint8_t>>{};
     if (id == 0x4c)
         return Quote(msg);
+    if (id == 0x85)
+        return msg.size() >= 8 ? EquipRecord(Word(msg, 4)) : std::vector<std::vector<uint8_t>>{};
     if (id != 0x4a && id != 0x4d)
         return {};
     Request r;

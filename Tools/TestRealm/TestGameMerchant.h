@@ -15,6 +15,10 @@
 // lowers the stack (0x138) and puts a new stack of the split quantity
 // into the target slot (0x160, 0x13d).
 //
+// The equipment record request (0x85) is answered with the character's
+// equipment as templates read it (0x15b): the sword, when equipped, as the
+// main hand's competitive sword.
+//
 // It answers the client's item requests (0x4a, 0x4d) against that gold and
 // those bags, checking the prices again: a purchase takes the gold (0x14e)
 // and puts the new item into the backpack (0x160, 0x13d); a sale removes
@@ -54,6 +58,7 @@ struct TestMerchantFacts {
     std::vector<uint32_t> wareValues = {10, 25, 40, 60, 120, 2};
     // The character's sellable items.
     uint32_t sword = 410;   // equipped in the main hand
+    uint32_t swordPvpItem = 21;  // the competitive item the equipment record names for it
     uint32_t charm = 411;   // a bow with flag 0x10: the client asks before selling it
     uint32_t arrows = 412;  // a stack of 250
     uint32_t ring = 413;    // a shield a customizer binds
@@ -83,7 +88,7 @@ public:
     // The dialogue agent and the four offers, the first of them new.
     std::vector<std::vector<uint8_t>> Offers() const;
     // The answers to one client message: 0x4a, 0x4c (with trader), 0x4d,
-    // 0x4e, 0x72 and 0x75; none for others.
+    // 0x4e, 0x72, 0x75 and 0x85; none for others.
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
 private:
@@ -107,6 +112,7 @@ private:
     std::vector<std::vector<uint8_t>> Sell(const Request& r);
     std::vector<std::vector<uint8_t>> Customize(const Request& r);
     std::vector<std::vector<uint8_t>> Quote(const std::vector<uint8_t>& msg) const;
+    std::vector<std::vector<uint8_t>> EquipRecord(uint32_t inventory) const;
     std::vector<std::vector<uint8_t>> TradeBuy(const Request& r);
     // The trader's price of one unit of a ware; 0 for what it does not hold.
     uint32_t TraderPrice(uint32_t item) const;

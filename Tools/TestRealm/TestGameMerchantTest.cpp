@@ -265,3 +265,31 @@ TEST(TestGameMerchant, AsATraderItQuotesAUnitThenSellsItAtTheQuote) {
 }
 
 }  // namespace
+
+// The equipment record request (0x85) for the character's inventory is
+// answered with its equipment as templates read it: the equipped sword as
+// the main hand's competitive sword, the room of seven entries filled with
+// zeros; without the sword the record is empty; another inventory's
+// request is dropped.
+TEST(TestGameMerchant, TheEquipmentRecordNamesTheEquippedSword) {
+    TestMerchant merchant;
+    const TestMerchantFacts& f = merchant.Facts();
+    const std::vector<uint8_t> request = {0x85, 0, 0, 0, uint8_t(f.inventory), 0, 0, 0};
+    merchant.Inventory(true);
+    auto answer = merchant.Answer(0x85, request);
+    ASSERT_EQ(answer.size(), 1u);
+    ASSERT_EQ(answer[0].size(), 4u * (3 + 7 * 7));
+    EXPECT_EQ(Id(answer[0]), 0x15bu);
+    EXPECT_EQ(Word(answer[0], 1), f.inventory);
+    EXPECT_EQ(Word(answer[0], 2), 1u);
+    const uint32_t entry[7] = {0, f.swordPvpItem, 0, 0, 0, 0, 0};
+    for (unsigned i = 0; i < 7; ++i)
+        EXPECT_EQ(Word(answer[0], 3 + i), entry[i]) << i;
+    merchant.Inventory(false);
+    answer = merchant.Answer(0x85, request);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(Word(answer[0], 2), 0u);
+    const std::vector<uint8_t> other = {0x85, 0, 0, 0, 99, 0, 0, 0};
+    EXPECT_TRUE(merchant.Answer(0x85, other).empty());
+    EXPECT_TRUE(merchant.Answer(0x85, {0x85, 0}).empty());
+}

@@ -46,6 +46,8 @@ constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
 constexpr uint32_t CLI_STOP = 0x47;
 // The client's item moves within the character's bags.
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
+// The request of the character's equipment record.
+constexpr uint32_t CLI_EQUIP_RECORD = 0x85;
 // A chat line the player sends.
 constexpr uint32_t CLI_CHAT_SEND = 0x64;
 // A timed effect on an agent {agent, skill, value, buff id, seconds as float
@@ -281,6 +283,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         }
         case CLI_ITEM_MOVE:
         case CLI_ITEM_SPLIT:
+        case CLI_EQUIP_RECORD:
             return m_merchant.Answer(id, msg);
         case CLI_CHAT_SEND: {
             // The outpost's shrine answers the player's first words in the
