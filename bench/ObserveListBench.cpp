@@ -3,6 +3,7 @@
 // against the table and the picker its visible games), beside the bare work
 // it cannot do without: sorting the 500 table keys and taking the set
 // difference with the 500 listed keys both ways.
+#include "BenchGl.h"
 #include "BenchRatio.h"
 
 #include "Engine/Frame/Frame.h"
@@ -47,7 +48,14 @@ std::vector<uint32_t> ShuffledKeys() {
 
 void Refresh(benchmark::State& state) {
     Setup();
-    FrameRootCreate();
+    // The browser's texts and rows need the whole frame system (its content
+    // and text decoding), which starts on a device; nothing is drawn.
+    HGrDevice device = BenchGlStartDevice(1280, 720);
+    if (!device) {
+        state.SkipWithError("no OpenGL ES 3 device");
+        return;
+    }
+    BenchUiStart(device, 1280, 720);
     ObTestWorldInstall();
     for (uint32_t key : ShuffledKeys())
         ObTestWorldAddGame(key, key % 10, 0, key % 90);
@@ -58,8 +66,8 @@ void Refresh(benchmark::State& state) {
         TextRecycleBuffers();
     }
     benchmark::DoNotOptimize(ObGameListKeys(FrameGetChild(browser, OB_SELECT_CODE_LIST), 3).size());
-    FrameRootDestroy();
-    FrameReleaseDeadIds();
+    FrameDestroy(browser);
+    BenchUiStop(device);
     ObTestWorldRemove();
     state.SetItemsProcessed(int64_t(state.iterations()) * kGames);
 }
