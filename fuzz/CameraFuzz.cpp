@@ -12,6 +12,7 @@
 
 #include "Game/Ui/Game/Camera/CamFakeWorldTestUtil.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
+#include "fuzz/FuzzFailure.h"
 
 namespace {
 
@@ -45,21 +46,14 @@ private:
 const uint8_t* s_input = nullptr;
 size_t s_inputSize = 0;
 
-// A view that is not finite stops the run; the input is kept beside it
-// (HM_FUZZ_LAST_INPUT names the file), since the program's own crash
-// handler answers the abort before the fuzzer could write it.
+// A view that is not finite stops the run, keeping the input.
 void Check(const MathVec3& eye, const MathVec3& lookAt, float fov) {
     if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z) && std::isfinite(lookAt.x) &&
         std::isfinite(lookAt.y) && std::isfinite(lookAt.z) && std::isfinite(fov) && fov != 0.0f)
         return;
     fprintf(stderr, "CameraFuzz: kind %u: a view that is not finite: eye %g %g %g look-at %g %g %g fov %g\n", GmCamGetKind(), double(eye.x),
             double(eye.y), double(eye.z), double(lookAt.x), double(lookAt.y), double(lookAt.z), double(fov));
-    const char* name = getenv("HM_FUZZ_LAST_INPUT");
-    if (FILE* f = fopen(name ? name : "camera-fuzz-failure", "wb")) {
-        fwrite(s_input, 1, s_inputSize, f);
-        fclose(f);
-    }
-    abort();
+    FuzzFail(s_input, s_inputSize, "the camera's view");
 }
 
 }  // namespace

@@ -49,3 +49,8 @@ TEST(AvFuzzSmoke, FoundCharacterEvents) {
     for (const std::vector<uint8_t>& input : kFound)
         EXPECT_TRUE(AvCharFuzzOneInput(input.data(), input.size()));
 }
+
+TEST(AvFuzzSmoke, FoundWorldEffects) {
+    for (const std::vector<uint8_t>& input : AvWorldFxFuzzFound())
+        EXPECT_TRUE(AvWorldFxFuzzOneInput(input.data(), input.size()));
+}

@@ -40,7 +40,8 @@ MathVec3 Unit(const MathVec3& v) {
 
 bool AvProjFitArc(const MathVec3& start, const MathVec3& end, float T, const std::vector<MathVec3>& samples,
                   AvProjArc* out) {
-    if (!(std::isfinite(T) && T > 0) || samples.empty())
+    // A point that is not finite has no direction: its arc would fly NaN.
+    if (!(std::isfinite(T) && T > 0) || samples.empty() || !Finite(start) || !Finite(end))
         return false;
     // Samples as {distance from the start, height relative to the start}.
     std::vector<std::pair<float, float>> profile;

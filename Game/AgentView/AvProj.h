@@ -32,8 +32,9 @@ struct AvProjArc {
 
 // Fits the arc from start to end in T seconds over the terrain samples
 // along the ground line (their z, the last one at the end). False for a
-// flight time that is no finite number above 0, no samples, a shot with no
-// horizontal speed, or an arc too steep (|g| > 7200, |vz| > 5000).
+// start or end that is not finite, a flight time that is no finite number
+// above 0, no samples, a shot with no horizontal speed, or an arc too steep
+// (|g| > 7200, |vz| > 5000).
 bool AvProjFitArc(const MathVec3& start, const MathVec3& end, float T, const std::vector<MathVec3>& samples,
                   AvProjArc* out);
 MathVec3 AvProjArcPoint(const MathVec3& start, const AvProjArc& arc, float t);

@@ -73,6 +73,13 @@ TEST(AvProjArc, ImpossibleShotsAreRefused) {
     EXPECT_FALSE(AvProjFitArc({0, 0, 0}, {0, 0, -100}, 1, {{0, 0, 0}}, &arc));  // no horizontal speed
     // Rising 6000 in a second needs a launch speed past 5000.
     EXPECT_FALSE(AvProjFitArc({0, 0, 0}, {500, 0, -6000}, 1, Profile(500), &arc));
+    // A start or end that is not finite (a NaN one gave a NaN velocity).
+    const std::pair<MathVec3, MathVec3> points[] = {
+        {{0, 0, 0}, {500, nan, 0}}, {{nan, 0, 0}, {500, 0, 0}}, {{0, 0, 0}, {inf, 0, 0}}, {{0, -inf, 0}, {500, 0, 0}},
+        {{0, 0, nan}, {500, 0, 0}}};
+    for (const auto& [start, end] : points)
+        EXPECT_FALSE(AvProjFitArc(start, end, 1, Profile(500), &arc))
+            << start.x << "," << start.y << "," << start.z << " to " << end.x << "," << end.y << "," << end.z;
 }
 
 TEST(AvProjArc, BackwardsKeepsTheTailTowardsTheTarget) {
