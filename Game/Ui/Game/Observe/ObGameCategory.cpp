@@ -54,10 +54,13 @@ public:
         ASSERTMSG(keys, "gameKeys");
         if ((mode == OB_KEYS_OPEN && !IsOpen()) || (mode == OB_KEYS_COLLAPSED && IsOpen()))
             return;
-        uint32_t code = 0;
-        for (FrameId item = CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_FIRST, 0, nullptr, &code);
-             item; item = CtlFrameListGetRelativeItem(Entries(), CTL_FRAMELIST_AFTER, code, nullptr, &code))
-            keys->push_back(code);
+        // One walk down the entries (they are the list's children in order):
+        // finding each next entry by its code would search the children
+        // again for every key.
+        const FrameId entries = Entries();
+        for (FrameId item = FrameGetRelative(entries, FRAME_REL_FIRST_CHILD, 0); item;
+             item = FrameGetRelative(entries, FRAME_REL_NEXT_CHILD, item))
+            keys->push_back(FrameGetChildCode(item));
     }
 
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {

@@ -58,10 +58,9 @@ public:
 
     std::vector<FrameId> Items() const {
         std::vector<FrameId> items;
-        uint32_t code = 0;
-        FrameId item = 0;
-        for (CtlFrameListGetRelativeItem(Categories(), CTL_FRAMELIST_FIRST, 0, &item, &code); item;
-             item = 0, CtlFrameListGetRelativeItem(Categories(), CTL_FRAMELIST_AFTER, code, &item, &code))
+        const FrameId categories = Categories();
+        for (FrameId item = FrameGetRelative(categories, FRAME_REL_FIRST_CHILD, 0); item;
+             item = FrameGetRelative(categories, FRAME_REL_NEXT_CHILD, item))
             items.push_back(item);
         return items;
     }
