@@ -6,8 +6,9 @@
 // 255, shadows faded and lit by any values. No abort. Seeded with the inputs
 // it stopped on when the corpus folder is empty.
 #include "Game/AgentView/AvWorldFxFuzzTestUtil.h"
-#include "fuzz/FuzzFailure.h"
 #include "fuzz/FuzzSeeds.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     FuzzWriteSeeds(*argc, *argv, AvWorldFxFuzzFound());
@@ -16,6 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!AvWorldFxFuzzOneInput(data, size))
-        FuzzFail(data, size, "the world's objects and effects");
+        abort();
     return 0;
 }

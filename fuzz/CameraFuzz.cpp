@@ -12,7 +12,6 @@
 
 #include "Game/Ui/Game/Camera/CamFakeWorldTestUtil.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
-#include "fuzz/FuzzFailure.h"
 
 namespace {
 
@@ -43,24 +42,19 @@ private:
     size_t m_pos = 0;
 };
 
-const uint8_t* s_input = nullptr;
-size_t s_inputSize = 0;
-
-// A view that is not finite stops the run, keeping the input.
+// A view that is not finite stops the run.
 void Check(const MathVec3& eye, const MathVec3& lookAt, float fov) {
     if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z) && std::isfinite(lookAt.x) &&
         std::isfinite(lookAt.y) && std::isfinite(lookAt.z) && std::isfinite(fov) && fov != 0.0f)
         return;
     fprintf(stderr, "CameraFuzz: kind %u: a view that is not finite: eye %g %g %g look-at %g %g %g fov %g\n", GmCamGetKind(), double(eye.x),
             double(eye.y), double(eye.z), double(lookAt.x), double(lookAt.y), double(lookAt.z), double(fov));
-    FuzzFail(s_input, s_inputSize, "the camera's view");
+    abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    s_input = data;
-    s_inputSize = size;
     Reader in(data, size);
     CamFakeWorld world;
     GmCamRestart();

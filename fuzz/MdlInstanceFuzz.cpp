@@ -65,14 +65,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The program's assertion handler ends the process without the fuzzer
-    // saving the input: with HM_FUZZ_LAST_INPUT set, each input is written
-    // there first.
-    if (const char* last = getenv("HM_FUZZ_LAST_INPUT"))
-        if (FILE* f = fopen(last, "wb")) {
-            fwrite(data, 1, size, f);
-            fclose(f);
-        }
     mdlfuzz::WriteStream(kFuzzId, MODEL_STREAM_EXPANDED, std::vector<uint8_t>(data, data + size));
     ModelSetClock(0);  // each input replays alike
     const uint8_t pick = size ? data[size / 2] : 0;
