@@ -4,12 +4,10 @@
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Path/PathBloat.h"
-#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
 
-#include <algorithm>
 #include <vector>
 
 struct MapPathData {
@@ -96,18 +94,8 @@ bool MapPathChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const u
     source.mapClass = uint8_t(MapParamsVersion(state->params));
     source.rect = RectOf(state->params);
     source.parameters = state->params.values[0];
-    uint32_t dims[2] = {0, 0};
-    std::vector<float> rows;
-    TrnGetHeights(state->terrain, dims, &rows);
-    // The terrain keeps its rows from the map's low y edge up; the flood's
-    // grid starts at the top-left corner and counts rows downward.
-    std::vector<float> heights(rows.size());
-    for (uint32_t r = 0; r < dims[1]; ++r)
-        std::copy_n(rows.begin() + ptrdiff_t(size_t(dims[1] - 1 - r) * dims[0]), dims[0],
-                    heights.begin() + ptrdiff_t(size_t(r) * dims[0]));
-    source.sampleColumns = dims[0];
-    source.sampleRows = dims[1];
-    source.heights = heights.data();
+    std::vector<float> heights;
+    PathBloatSourceSetHeights(&source, state->terrain, &heights);
     source.props = {0};  // the ground's entry
     return PathBloatBuild(source, data ? bytes : 0, data, out);
 }

@@ -8,6 +8,7 @@
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/MapTestUtil.h"
 #include "Engine/Map/Path/Path.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
 #include "Engine/Map/Path/PathBloat.h"
 #include "Engine/Map/Terrain/TrnDataWrite.h"
 
@@ -27,16 +28,17 @@ constexpr uint32_t S1 = MAP_STAGE_STRIP;
 constexpr uint32_t S2 = MAP_STAGE_BLOAT;
 
 // Level ground of two chunks by one: the rectangle of a 6144 x 3072 map;
-// with a block, a tall square over samples 40 to 44 of rows 24 to 28 (the
-// terrain counts its rows from the map's low y edge: about (960, 960)).
+// with a block, a tall square over samples 40 to 44 of rows 4 to 8 (the
+// terrain counts its rows from the map's top edge down: about (960, 960)).
+// The layer is stored chunk by chunk, 32 x 32 samples each.
 std::vector<uint8_t> FlatTerrain(bool block = false) {
     TrnStripSource s;
     s.dims[0] = 64;
     s.dims[1] = 32;
     s.heights.assign(64 * 32, 0.0f);
-    for (uint32_t r = 24; block && r <= 28; ++r)
+    for (uint32_t r = 4; block && r <= 8; ++r)
         for (uint32_t c = 40; c <= 44; ++c)
-            s.heights[r * 64 + c] = -600;
+            s.heights[((r / 32) * 2 + c / 32) * 1024 + (r % 32) * 32 + c % 32] = -600;
     s.tileIds.assign(64 * 32, 0);
     s.tileBytes = {1};
     s.tileTypes = {3};
@@ -114,18 +116,24 @@ TEST(MapPathChunk, BloatBuildsThePathDataAndChecksItsStep) {
     }
 }
 
-// The built ground leaves out the block where the terrain stands it, not
-// at its mirror image across the map's middle.
+// The built ground leaves out the block where the terrain itself answers
+// it high (its altitude query, which the drawn ground follows), not at its
+// mirror image across the map's middle.
 TEST(MapPathChunk, BlockedGroundLiesWhereTheTerrainIsHigh) {
     std::vector<uint8_t> bloated;
     ASSERT_TRUE(Bloat(StrippedMap(StrippedPath(0), true), &bloated));
     MapData* map = Load(bloated);
     ASSERT_TRUE(map);
     PathState* path = MapPathGetState(map->path);
-    AgentPoint located;
-    EXPECT_EQ(PathLocate(path, AgentPoint{960, 960, 0, nullptr}, &located), nullptr);
-    EXPECT_NE(PathLocate(path, AgentPoint{960, -960, 0, nullptr}, &located), nullptr);
-    EXPECT_NE(PathLocate(path, AgentPoint{-960, 960, 0, nullptr}, &located), nullptr);
+    for (const auto& [x, y, high] : {std::tuple{960.0f, 960.0f, true}, std::tuple{960.0f, -960.0f, false},
+                                     std::tuple{-960.0f, 960.0f, false}}) {
+        SCOPED_TRACE(y);
+        float altitude = 0;
+        ASSERT_TRUE(TrnQueryAltitude(map->terrain, {x, y, 0}, &altitude, nullptr));
+        EXPECT_EQ(altitude < -300, high);
+        AgentPoint located;
+        EXPECT_EQ(PathLocate(path, AgentPoint{x, y, 0, nullptr}, &located) == nullptr, high);
+    }
     MapDataFree(map);
 }
 

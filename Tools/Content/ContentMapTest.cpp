@@ -199,7 +199,7 @@ TEST(ContentMapTest, PathChecksumIsTheClientsOwnBuild) {
         uint32_t stored = 0, complement = 0;
         ASSERT_TRUE(StoredPathChecksum(right, &stored));
         ASSERT_TRUE(StoredPathChecksum(wrong, &complement));
-        EXPECT_EQ(stored, 0x66458810u);
+        EXPECT_EQ(stored, 0xdb6d3a94u);
         EXPECT_EQ(complement, ~stored);
 
         char16_t name[FILE_ID_MAX_PATH];

@@ -6,10 +6,12 @@
 
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Log.h"
+#include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Path/PathBuild/PathBuilder.h"
 #include "Engine/Map/Path/PathBuild/PathFlood.h"
 #include "Engine/Map/Path/PathInt.h"
 #include "Engine/Map/Services/MsChunk.h"
+#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include <cstring>
 
@@ -94,6 +96,14 @@ uint32_t ContentCrc(const TArray<uint8_t>& out, unsigned content) {
 }
 
 }  // namespace
+
+void PathBloatSourceSetHeights(PathBloatSource* source, const TrnTerrain* terrain, std::vector<float>* rows) {
+    uint32_t dims[2] = {0, 0};
+    TrnGetHeights(terrain, dims, rows);
+    source->sampleColumns = dims[0];
+    source->sampleRows = dims[1];
+    source->heights = rows->data();
+}
 
 bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t stripped[], TArray<uint8_t>* out,
                     uint32_t* checksumOut) {
@@ -211,12 +221,11 @@ void PathStrippedWrite(unsigned startCount, const float startPoints[], uint32_t 
     MsChunkWriteBegin(MAP_STAGE_STRIP, TAG_END, 0, nullptr, out);
 }
 
-bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum) {
+bool PathChunkSubChunkCrcs(size_t length, const uint8_t data[], uint32_t* mapsCrc, uint32_t* obstaclesCrc) {
     if (!data || length < 12)
         return false;
     const uint8_t* p = data + 12;
     const uint8_t* const end = data + length;
-    uint32_t crc = 0;
     bool maps = false, obstacles = false;
     while (p < end) {
         unsigned tag = 0;
@@ -224,13 +233,37 @@ bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum) 
         if (!MsChunkReadAny(MAP_STAGE_BLOAT, &p, end, &tag, &bytes))
             return false;
         if (tag == TAG_MAPS || tag == TAG_OBSTACLES) {
-            crc ^= CrcCalc(0, p, bytes);
+            *(tag == TAG_MAPS ? mapsCrc : obstaclesCrc) = CrcCalc(0, p, bytes);
             (tag == TAG_MAPS ? maps : obstacles) = true;
         }
         p += bytes;
         if (tag == TAG_END)
             break;
     }
-    *checksum = crc;
     return maps && obstacles;
+}
+
+bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum) {
+    uint32_t maps = 0, obstacles = 0;
+    if (!PathChunkSubChunkCrcs(length, data, &maps, &obstacles))
+        return false;
+    *checksum = maps ^ obstacles;
+    return true;
+}
+
+PathState* PathBloatTerrainOnly(const TrnTerrain* terrain, const MathRect& rect, uint8_t mapClass,
+                                uint32_t parameters, unsigned startCount, const float startPoints[]) {
+    PathBloatSource source;
+    source.mapClass = mapClass;
+    source.rect = rect;
+    source.parameters = parameters;
+    std::vector<float> heights;
+    PathBloatSourceSetHeights(&source, terrain, &heights);
+    source.props = {0};
+    TArray<uint8_t> stripped, full;
+    PathStrippedWrite(startCount, startPoints, 0, &stripped);
+    if (!PathBloatBuild(source, stripped.Count(), stripped.Ptr(), &full))
+        return nullptr;
+    const uint32_t guid[4] = {};
+    return PathLoad(guid, full.Count(), full.Ptr(), nullptr);
 }
