@@ -5,6 +5,7 @@
 #include "Base/Rtl/LogTestUtil.h"
 #include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Path/PathData.h"
+#include "Engine/Map/Path/PathOracleTestUtil.h"
 #include "Engine/Map/Services/MsChunk.h"
 
 #include <gtest/gtest.h>
@@ -164,12 +165,6 @@ TEST(PathBuildMap, RandomRoomsCoverTheirArea) {
     }
 }
 
-// The x extent of a trapezoid at height y.
-std::pair<double, double> XAt(const PathTrapezoid& t, double y) {
-    const double f = t.yHigh == t.yLow ? 0 : (t.yHigh - y) / (t.yHigh - t.yLow);
-    return {t.xHighLeft + f * (t.xLowLeft - t.xHighLeft), t.xHighRight + f * (t.xLowRight - t.xHighRight)};
-}
-
 // 500 random rooms, each a star-shaped loop with a square pillar off its
 // centre, shuffled: every written map has pairwise disjoint trapezoids with
 // symmetric neighbour links, each trapezoid's centroid locates to itself
@@ -195,32 +190,7 @@ TEST(PathBuildMap, RandomRoomsKeepTheMapsInvariants) {
         std::shuffle(walls.begin(), walls.end(), rng);
         PathState* path = BuildAndLoad(walls, {{0.37, 0.21, 0}});
         ASSERT_NE(path, nullptr);
-        const PathMap& m = path->staticData->map[0];
-        EXPECT_NEAR(Area(m), std::fabs(shoelace) / 2 - 64, 1e-3 * std::fabs(shoelace));
-        for (uint32_t i = 0; i < m.trapezoidCount; ++i) {
-            const PathTrapezoid& t = m.trapezoids[i];
-            for (const PathTrapezoid* a : {t.highLeft, t.highRight})
-                EXPECT_TRUE(!a || a->lowLeft == &t || a->lowRight == &t);
-            for (const PathTrapezoid* b : {t.lowLeft, t.lowRight})
-                EXPECT_TRUE(!b || b->highLeft == &t || b->highRight == &t);
-            AgentPoint located;
-            const AgentPoint centroid{(t.xHighLeft + t.xHighRight + t.xLowLeft + t.xLowRight) / 4,
-                                      (t.yHigh + t.yLow) / 2, 0, nullptr};
-            if (t.yHigh - t.yLow > 0.01f && t.xHighRight + t.xLowRight - t.xHighLeft - t.xLowLeft > 0.02f) {
-                EXPECT_EQ(PathLocate(path, centroid, &located), &t);
-            }
-            for (uint32_t j = i + 1; j < m.trapezoidCount; ++j) {
-                const PathTrapezoid& u = m.trapezoids[j];
-                const double lo = std::max(t.yLow, u.yLow), hi = std::min(t.yHigh, u.yHigh);
-                if (hi - lo <= 1e-3)
-                    continue;
-                for (const double y : {lo + 1e-3, (lo + hi) / 2, hi - 1e-3}) {
-                    const auto [tl, tr] = XAt(t, y);
-                    const auto [ul, ur] = XAt(u, y);
-                    EXPECT_LE(std::min(tr, ur) - std::max(tl, ul), 1e-2) << i << " and " << j << " overlap";
-                }
-            }
-        }
+        EXPECT_NEAR(PathExpectMapInvariants(path, 0), std::fabs(shoelace) / 2 - 64, 1e-3 * std::fabs(shoelace));
         PathDestroy(path);
     }
 }
