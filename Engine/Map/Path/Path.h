@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct PathState;
@@ -75,7 +76,9 @@ bool PathGetTileMap(const PathState* path, const MathRect& mapRect, std::vector<
                     uint32_t* height);
 
 // Builds the ground's wall overlay in the colour (ARGB) when the state has
-// none, else releases it.
-void PathDebugToggle(PathState* path, uint32_t argb);
+// none, else releases it. The walls stand on the altitude the function gives
+// under each end (up is -z), on 0 without one.
+using PathDebugAltitude = std::function<float(float x, float y)>;
+void PathDebugToggle(PathState* path, uint32_t argb, const PathDebugAltitude& altitude = {});
 // Appends the overlay's model to the list while it is shown.
 void PathDebugAddModel(const PathState* path, std::vector<HGrModel>* models);

@@ -21,11 +21,6 @@ constexpr float WALL_HALF_HEIGHT = 100;
 constexpr size_t GEOSET_INDEX_LIMIT = 60000;
 constexpr uint32_t MATERIAL_TWO_SIDED = 0x80;
 
-// The ground's altitude under a wall's end; flat until the map answers it.
-float GroundAltitude(float, float) {
-    return 0;
-}
-
 // The parts of a horizontal edge [xl, xr] that the neighbours' facing edges
 // leave uncovered.
 void EdgeWalls(float xl, float xr, float y, const PathTrapezoid* n1, const PathTrapezoid* n2, bool high,
@@ -68,7 +63,7 @@ std::vector<PathDebugWall> PathDebugWalls(const PathState* path) {
     return walls;
 }
 
-void PathDebugToggle(PathState* path, uint32_t argb) {
+void PathDebugToggle(PathState* path, uint32_t argb, const PathDebugAltitude& altitude) {
     if (path->debugModel) {
         GrModelClose(path->debugModel);
         path->debugModel = nullptr;
@@ -90,7 +85,7 @@ void PathDebugToggle(PathState* path, uint32_t argb) {
         indices.clear();
     };
     for (const PathDebugWall& w : walls) {
-        const float a0 = GroundAltitude(w.x0, w.y0), a1 = GroundAltitude(w.x1, w.y1);
+        const float a0 = altitude ? altitude(w.x0, w.y0) : 0, a1 = altitude ? altitude(w.x1, w.y1) : 0;
         const uint16_t base = uint16_t(vertices.size());
         vertices.push_back({w.x0, w.y0, a0 - WALL_HALF_HEIGHT});
         vertices.push_back({w.x1, w.y1, a1 - WALL_HALF_HEIGHT});

@@ -8,7 +8,7 @@
 // opens a window instead and flies by keys (TerrainViewWindow.h).
 //   hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]
 //                   [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]
-//                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--window]
+//                   [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--walls x,y] [--window]
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/Handle.h"
@@ -19,8 +19,11 @@
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Gr/Img/ImgMem.h"
+#include "Engine/Map/Path/Path.h"
+#include "Engine/Map/Path/PathBloat.h"
 #include "Engine/Map/Terrain/TrnGeo.h"
 #include "Engine/Map/Terrain/TrnPrefs.h"
+#include "Engine/Map/Terrain/TrnQuery.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnTexTask.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
@@ -47,7 +50,8 @@ int Usage(FILE* out, int code) {
     fprintf(out,
             "usage: hm_terrain_view [--terrain <file>] [--out <file>] [--width <n>] [--height <n>]\n"
             "                       [--eye x,y,z] [--target x,y,z] [--path <file>] [--borders]\n"
-            "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--window]\n"
+            "                       [--tiles <list>] [--quality <0..4>] [--mode <0..4>] [--walls x,y]\n"
+            "                       [--window]\n"
             "Builds the terrain section (default Content/Maps/cinderfold.terrain) through the level of\n"
             "detail and draws it from the camera (eye and target in world units; up is -z) into a PPM\n"
             "picture (default terrain.ppm, 320 x 240). A path file holds one frame a line, \"ex ey ez tx\n"
@@ -56,7 +60,9 @@ int Usage(FILE* out, int code) {
             "--tiles draws the tiles the kit's tile list (Content/Terrain/tiles.txt) names from its\n"
             "tile art (other tiles draw solid white, as without it); --quality sets the terrain texture\n"
             "quality (default 2) and --mode the display mode (0 normal, 1 an overlay of stripes,\n"
-            "3 unlit). --window opens a window of that size instead and flies by keys: W or Up flies\n"
+            "3 unlit). --walls builds the terrain's path data from the start point x,y as a map of\n"
+            "parameter version 3 builds it and draws its walls on the ground. --window opens a window\n"
+            "of that size instead and flies by keys: W or Up flies\n"
             "forward 40 frames, J jumps 2000 units ahead, B toggles the borders, Escape quits; each\n"
             "step logs \"hm_terrain_view: step N settled\" once its work is drawn.\n");
     return code;
@@ -98,6 +104,12 @@ bool ReadPath(const std::string& path, std::vector<Camera>* frames) {
         frames->push_back(c);
     }
     return !frames->empty();
+}
+
+bool ParsePoint(const char* text, float point[2]) {
+    char tail = 0;
+    return sscanf(text, "%f,%f%c", &point[0], &point[1], &tail) == 2 && std::isfinite(point[0]) &&
+           std::isfinite(point[1]);
 }
 
 bool ParseSmall(const char* text, uint32_t limit, uint32_t* value) {
@@ -204,6 +216,8 @@ int main(int argc, char** argv) {
     bool borders = false, window = false;
     std::string tileList;
     uint32_t quality = 2, mode = 0;
+    float wallStart[2] = {};
+    bool walls = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!strcmp(arg, "--help") || !strcmp(arg, "-h"))
@@ -230,6 +244,8 @@ int main(int argc, char** argv) {
             ++i;
         else if (!strcmp(arg, "--mode") && ParseSmall(argv[i + 1], 4, &mode))
             ++i;
+        else if (!strcmp(arg, "--walls") && ParsePoint(argv[i + 1], wallStart))
+            ++i, walls = true;
         else if (!strcmp(arg, "--width") && ParseSize(argv[i + 1], &width))
             ++i;
         else if (!strcmp(arg, "--height") && ParseSize(argv[i + 1], &height))
@@ -282,6 +298,27 @@ int main(int argc, char** argv) {
     }
     TrnTexSetDisplayMode(terrain, mode);
     GrModelInstall();
+    // The path data's walls, standing on the terrain; the kit's maps are of
+    // parameter version 3.
+    PathState* path = nullptr;
+    std::vector<HGrModel> overlays;
+    if (walls) {
+        path = PathBloatTerrainOnly(terrain, kit.rect, 3, 0, 1, wallStart);
+        if (!path) {
+            fprintf(stderr, "hm_terrain_view: no path data could be built from %g,%g\n", double(wallStart[0]),
+                    double(wallStart[1]));
+            TrnDestroy(terrain);
+            GrDevClose(device);
+            RemoveKitTiles(kitTiles);
+            return 1;
+        }
+        PathDebugToggle(path, 0xFFE04028, [terrain](float x, float y) {
+            float altitude = 0;
+            TrnQueryAltitude(terrain, {x, y, 0}, &altitude, nullptr);
+            return altitude;
+        });
+        PathDebugAddModel(path, &overlays);
+    }
     const TerrainViewLight light = TerrainViewLightCreate();
     int code = 0;
     std::vector<uint32_t> pixels;
@@ -300,13 +337,15 @@ int main(int argc, char** argv) {
         TrnRunTasks(terrain, 100000);
         if (borders)
             TrnToggleChunkBorders(terrain);
-        const uint32_t drawn = TerrainViewDraw(device, terrain, light, camera, width, height);
+        const uint32_t drawn = TerrainViewDraw(device, terrain, light, camera, width, height, overlays);
         pixels.assign(size_t(width) * height, 0);
         GrDevCapture(device, GR_FORMAT_A8R8G8B8, width, height, pixels.data());
         GrDevEndFrame(device);
         printf("hm_terrain_view: %u chunk models, %u tasks left\n", drawn, TrnTaskCount(terrain->taskMgr));
     }
 
+    if (path)
+        PathDestroy(path);
     TrnDestroy(terrain);
     if (overlay)
         GrTextureClose(overlay);

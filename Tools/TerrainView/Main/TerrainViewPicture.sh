@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One terrain picture checked against its reference: the outpost's ground
-# drawn by hm_terrain_view with the kit's tiles, from a camera near the hill,
-# compared within the project's picture tolerance (Tools/PictureMatch.py).
+# drawn by hm_terrain_view with the kit's tiles, from a camera near the hill
+# (options after the name may choose another terrain and camera), compared
+# within the project's picture tolerance (Tools/PictureMatch.py).
 #
 #   TerrainViewPicture.sh <hm_terrain_view> <name> [viewer options...]
 #

@@ -25,7 +25,8 @@ void TerrainViewLightClose(const TerrainViewLight& light) {
 }
 
 uint32_t TerrainViewDraw(HGrDevice device, TrnTerrain* terrain, const TerrainViewLight& light,
-                         const TerrainViewCamera& camera, uint32_t width, uint32_t height) {
+                         const TerrainViewCamera& camera, uint32_t width, uint32_t height,
+                         const std::vector<HGrModel>& overlays) {
     // The projection and the look-at multiply onto the stacks' tops.
     GrTransformIdentity(GR_TRANSFORM_PROJECTION);
     GrTransformIdentity(GR_TRANSFORM_VIEW);
@@ -34,11 +35,14 @@ uint32_t TerrainViewDraw(HGrDevice device, TrnTerrain* terrain, const TerrainVie
     GrTransformLookAt(GR_TRANSFORM_VIEW, camera.eye, camera.target, {0, 0, -1});
     TArray<HGrModel> models;
     TrnGetModels(terrain, nullptr, 1, &models);
-    GrModelSetLightZone(models.Count(), models.Ptr(), light.zone);
+    const uint32_t chunks = models.Count();
+    GrModelSetLightZone(chunks, models.Ptr(), light.zone);
+    for (HGrModel overlay : overlays)
+        models.Add(overlay);
     for (uint32_t i = 0; i < models.Count(); ++i)
         GrModelCaptureTransform(models[i]);
     GrDevClear(device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, 0xFF405068);
     GrDevDrawModels(device, models.Count(), models.Ptr(), 0);
     GrDevFlush(device);
-    return models.Count();
+    return chunks;
 }

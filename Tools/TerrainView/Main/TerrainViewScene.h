@@ -8,6 +8,7 @@
 #include "Engine/Gr/GrTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 struct TrnTerrain;
 
@@ -24,7 +25,9 @@ TerrainViewLight TerrainViewLightCreate();
 void TerrainViewLightClose(const TerrainViewLight& light);
 
 // Clears and draws the terrain's visible chunks from the camera into a
-// width x height target and flushes; the caller captures or ends the frame.
+// width x height target, then the overlays (world-placed models such as the
+// path data's walls), and flushes; the caller captures or ends the frame.
 // The number of chunk models drawn.
 uint32_t TerrainViewDraw(HGrDevice device, TrnTerrain* terrain, const TerrainViewLight& light,
-                         const TerrainViewCamera& camera, uint32_t width, uint32_t height);
+                         const TerrainViewCamera& camera, uint32_t width, uint32_t height,
+                         const std::vector<HGrModel>& overlays = {});
