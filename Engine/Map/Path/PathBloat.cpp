@@ -6,12 +6,10 @@
 
 #include "Base/Rtl/Crc.h"
 #include "Base/Rtl/Log.h"
-#include "Engine/Map/Path/Path.h"
 #include "Engine/Map/Path/PathBuild/PathBuilder.h"
 #include "Engine/Map/Path/PathBuild/PathFlood.h"
 #include "Engine/Map/Path/PathInt.h"
 #include "Engine/Map/Services/MsChunk.h"
-#include "Engine/Map/Terrain/TrnTerrain.h"
 
 #include <cstring>
 
@@ -96,14 +94,6 @@ uint32_t ContentCrc(const TArray<uint8_t>& out, unsigned content) {
 }
 
 }  // namespace
-
-void PathBloatSourceSetHeights(PathBloatSource* source, const TrnTerrain* terrain, std::vector<float>* rows) {
-    uint32_t dims[2] = {0, 0};
-    TrnGetHeights(terrain, dims, rows);
-    source->sampleColumns = dims[0];
-    source->sampleRows = dims[1];
-    source->heights = rows->data();
-}
 
 bool PathBloatBuild(const PathBloatSource& src, size_t length, const uint8_t stripped[], TArray<uint8_t>* out,
                     uint32_t* checksumOut) {
@@ -249,21 +239,4 @@ bool PathChunkChecksum(size_t length, const uint8_t data[], uint32_t* checksum) 
         return false;
     *checksum = maps ^ obstacles;
     return true;
-}
-
-PathState* PathBloatTerrainOnly(const TrnTerrain* terrain, const MathRect& rect, uint8_t mapClass,
-                                uint32_t parameters, unsigned startCount, const float startPoints[]) {
-    PathBloatSource source;
-    source.mapClass = mapClass;
-    source.rect = rect;
-    source.parameters = parameters;
-    std::vector<float> heights;
-    PathBloatSourceSetHeights(&source, terrain, &heights);
-    source.props = {0};
-    TArray<uint8_t> stripped, full;
-    PathStrippedWrite(startCount, startPoints, 0, &stripped);
-    if (!PathBloatBuild(source, stripped.Count(), stripped.Ptr(), &full))
-        return nullptr;
-    const uint32_t guid[4] = {};
-    return PathLoad(guid, full.Count(), full.Ptr(), nullptr);
 }

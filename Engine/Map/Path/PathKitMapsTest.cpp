@@ -123,6 +123,26 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
         ASSERT_EQ(reached, best != INFINITY) << a.x << "," << a.y << " to " << b.x << "," << b.y;
         if (!reached)
             continue;
+        // The cost limit bounds the cost of entering the goal's trapezoid:
+        // out of reach below the optimum less the goal's farthest corner of
+        // it, in reach well above the optimum.
+        auto reaches = [&](float cost) {
+            unsigned n = 0;
+            AgentPoint limited[256];
+            PathFind(path, a, b, cost, 256, &n, limited);
+            return n > 0 && std::fabs(limited[n - 1].x - b.x) < 1e-3f && std::fabs(limited[n - 1].y - b.y) < 1e-3f;
+        };
+        const PathTrapezoid* goal = FindTrapezoid(path, b.x, b.y, 0);
+        ASSERT_TRUE(goal);
+        double corner = 0;
+        for (const float cx : {goal->xHighLeft, goal->xHighRight})
+            corner = std::max(corner, std::hypot(double(cx) - b.x, double(goal->yHigh) - b.y));
+        for (const float cx : {goal->xLowLeft, goal->xLowRight})
+            corner = std::max(corner, std::hypot(double(cx) - b.x, double(goal->yLow) - b.y));
+        if (best - corner > 10) {
+            EXPECT_FALSE(reaches(float((best - corner) * 0.99)));
+        }
+        EXPECT_TRUE(reaches(float(best) * 2 + 1));
         double length = 0, px = a.x, py = a.y;
         for (unsigned i = 0; i < count; ++i) {
             EXPECT_TRUE(walls.Walkable(px, py, out[i].x, out[i].y)) << "leg to " << out[i].x << "," << out[i].y;
