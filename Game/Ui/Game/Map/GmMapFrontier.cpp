@@ -126,9 +126,12 @@ void Influence(const GmMapFrontier* f, float d, float* w, float* factor) {
     }
 }
 
-GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float y) {
+// The field over some of the points, in id order; the points left out must
+// be out of reach of (x, y), so the sums are those over every point.
+GmMapFrontierSample FieldOver(const GmMapFrontier* f, const std::vector<Point>& points, uint32_t side, float x,
+                              float y) {
     float sumOwn = 0, sumOther = 0, gOwnX = 0, gOwnY = 0, gOtherX = 0, gOtherY = 0;
-    for (const auto& [id, p] : f->points) {
+    for (const Point& p : points) {
         const float dx = p.x - x, dy = p.y - y;
         const float d2 = dx * dx + dy * dy;
         if (!(d2 < f->end2))
@@ -153,6 +156,24 @@ GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float 
     s.strength = sumOther;
     s.reached = sumOwn + sumOther > 0;
     return s;
+}
+
+// The points in id order whose rows reach y: a point further than the reach
+// in y alone is further in the plane too (dx² only adds), so it adds nothing
+// to any sample of that row.
+void PointsNearRow(const GmMapFrontier* f, float y, std::vector<Point>* out) {
+    out->clear();
+    for (const auto& [id, p] : f->points) {
+        const float dy = p.y - y;
+        if (dy * dy < f->end2)
+            out->push_back(p);
+    }
+}
+
+GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float y) {
+    std::vector<Point> near;
+    PointsNearRow(f, y, &near);
+    return FieldOver(f, near, side, x, y);
 }
 
 bool Raster(const GmMapFrontier* f, GmMapFrontierRaster* r) {
@@ -230,11 +251,13 @@ void Trace(const GmMapFrontier* f, uint32_t side, Chains* chains, std::vector<in
     // A product below zero: a sample of exactly 0 (the raster's outside,
     // or beyond every point's reach) never crosses.
     auto crosses = [](const Sample& s, float v) { return !s.border && s.value * v < 0; };
+    std::vector<Point> near;
     for (uint32_t j = 1; j <= r.rows; ++j) {
         const float y = r.y0 + float(j) * r.cell;
+        PointsNearRow(f, y, &near);
         for (uint32_t c = 1; c <= r.columns; ++c) {
             const float x = r.x0 + float(c) * r.cell;
-            GmMapFrontierSample s = Field(f, side, x, y);
+            GmMapFrontierSample s = FieldOver(f, near, side, x, y);
             // A sample exactly on the border (towns placed symmetrically
             // about the raster) counts as the own side's, so that the
             // border crosses next to it; where no town reaches, the field
