@@ -164,6 +164,12 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
     return [state](uint32_t id, const std::vector<uint8_t>& msg,
                    const std::vector<uint8_t>& connectData) -> std::vector<std::vector<uint8_t>> {
         std::lock_guard<std::mutex> lock(state->mutex);
+        // What the client says of its map load, for the walks to read: the
+        // greeting that it holds the map (0x90) or that it could not load it.
+        if (id == 0x90)
+            LogWrite(LOG_DEBUG, "TestGame: greeting with map %#x loaded", state->mapFileId);
+        else if (id == 0x8c)
+            LogWrite(LOG_DEBUG, "TestGame: map %#x not loaded", state->mapFileId);
         switch (id) {
             case 0: {
                 // The instance's key and the map the client connected for:

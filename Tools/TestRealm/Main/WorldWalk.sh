@@ -41,6 +41,7 @@ walk_steps() {
 login  |                      | Login: the login screen is placed                 |
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play   | key Return           | Ui: the loading screen shows for map 0           | nopicture
+world-loaded |                | Map: bloated map 0x2000; Map: loaded map 0x2000 | nopicture plain small largest nosound
 world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; Party: places logged |
 joined | click BtnAccept      | Party window: opened \(2 players; Party: places logged |
 target | click 834 360        | AgentView: target 101 shown | plain largest nosound
@@ -115,6 +116,16 @@ if [ "${1:-}" != --inner ]; then
   if [ "$variant" != full ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
+    status=1
+  fi
+  # The realm heard the client greet it with the outpost loaded (after a
+  # load the client could not use, it hears "not loaded" instead).
+  if ! grep -q "TestGame: greeting with map 0x2000 loaded" "$realm_log"; then
+    echo "WorldWalk: the realm heard no greeting with map 0x2000 loaded" >&2
+    status=1
+  fi
+  if grep -m 3 "TestGame: map 0x[0-9a-f]* not loaded" "$realm_log"; then
+    echo "WorldWalk: the client told the realm a map did not load" >&2
     status=1
   fi
   # With every file in its archive the client asks the file server for none.
