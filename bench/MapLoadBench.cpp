@@ -1,6 +1,9 @@
 // Map loading: bloating the kit's first map and loading the bloated file
-// (the map's own kinds; its cube samples left out, their image decoding is
-// the image library's cost) beside the container's floor: opening the same
+// (the map's own kinds: header, parameters, mission, lights, visibility
+// heights, collision, locations and sound; its cube samples, terrain, path
+// data and environment left out, since decoding images, building terrain and
+// path data and importing the environment are their own modules' costs)
+// beside the container's floor: opening the same
 // stripped file, locking every chunk and copying it out.
 #include "bench/BenchRatio.h"
 
@@ -30,6 +33,11 @@ const Fixture& Kit() {
         for (ContentMap& map : maps)
             if (map.fileId == 0x2000) {
                 map.cubes.clear();
+                map.terrain.clear();
+                map.terrainStripped.clear();
+                map.terrainTiles.clear();
+                map.path = false;
+                map.environment = false;
                 ContentMapWrite(map, &f.stripped, &error);
                 FileIdToPath(map.fileId, f.path);
             }
