@@ -29,8 +29,10 @@
 # A step that only some variants walk names them in its flags.
 #
 # After the steps the walk checks the client's log: the agents entered the
-# map, none of the realm's agent messages was refused, no error was logged
-# and no error box came up; the client's resident size in the world is printed.
+# map, none of the realm's agent messages was refused, no error was logged,
+# no error box came up and the sound module's sight hook was installed; and
+# the realm's log: the client greeted it with the outpost loaded and never
+# said a map did not load. The client's resident size in the world is printed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -101,6 +103,12 @@ if [ "${1:-}" != --inner ]; then
   fi
   if grep -E "Ui: error box for code" "$log"; then
     echo "WorldWalk: an error box came up" >&2
+    status=1
+  fi
+  # Ambient sounds ask the map whether walls stand between them and the
+  # listener.
+  if ! grep -q "Map: the sound module's sight hook is installed" "$log"; then
+    echo "WorldWalk: the client did not install the sound module's sight hook" >&2
     status=1
   fi
   # The road into the world logs no error: missing files, refused data,
