@@ -15,6 +15,7 @@
 #include "Net/FileCli/FcDep.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
 #include "Tools/Content/ContentServerText.h"
+#include "Game/Char/CharMapKind.h"
 #include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthCmd.h"
 #include "Game/Net/Cli/GcGameDefs.h"
@@ -239,6 +240,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             scene.homeKey = 0;
         }
         scene.creationSlotsFull = options.slotsFull;
+        if (options.voteScene)
+            scene.mapKind = MISSION_MAP_GAME;
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;
@@ -249,6 +252,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;
             facts.notices = options.noticeScene;
+            facts.vote = options.voteScene;
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

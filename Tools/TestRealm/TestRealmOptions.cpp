@@ -40,6 +40,7 @@ enum : uint32_t {
     OPTION_GUILD,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
+    OPTION_VOTE_SCENE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -81,6 +82,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"guild", OPTION_GUILD},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -141,6 +143,9 @@ const char s_usage[] =
     "  -noticescene       the outpost's world script sends its notices two seconds after the\n"
     "                     character enters: a blurb (a heading and two lines) and a hint of\n"
     "                     20 s; the blurb is cleared a minute after the entry\n"
+    "  -votescene         the play maps are entered as game maps, and each chat line the\n"
+    "                     player says in the world brings a request to vote against the\n"
+    "                     second player (server message 0xfc); the votes are logged\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -260,8 +265,9 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
+    options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
-                          options->guild;
+                          options->guild || options->voteScene;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

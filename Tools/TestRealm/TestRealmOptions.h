@@ -39,6 +39,9 @@
 //                     the one tagged TO a second after the character entered
 //   -noticescene      the world script sends its notices (a blurb and a hint)
 //                     two seconds after the character entered
+//   -votescene        the play maps are entered as game maps, and each of
+//                     the player's chat lines brings a request to vote
+//                     against the second player
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -99,6 +102,7 @@ struct TestRealmOptions {
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
+    bool voteScene = false;      // game maps and the world script's vote request (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

@@ -142,7 +142,7 @@ TEST(TestRealmOptions, StoreAnswers) {
 TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
-        bool world, merchant, services = false, guild = false;
+        bool world, merchant, services = false, guild = false, vote = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -150,7 +150,8 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-merchant", true, true},
                           {u"-services", true, true, true},
                           {u"-noticescene", true, false},
-                          {u"-guild", true, false, false, true}};
+                          {u"-guild", true, false, false, true},
+                          {u"-votescene", true, false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -159,6 +160,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.merchant, c.merchant);
         EXPECT_EQ(options.services, c.services);
         EXPECT_EQ(options.guild, c.guild);
+        EXPECT_EQ(options.voteScene, c.vote);
     }
 }
 

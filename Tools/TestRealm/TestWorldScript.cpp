@@ -50,6 +50,11 @@ constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
 constexpr uint32_t CLI_EQUIP_RECORD = 0x85;
 // A chat line the player sends.
 constexpr uint32_t CLI_CHAT_SEND = 0x64;
+// The vote: the server asks the player {name, leech reason allowed}; the
+// player votes {name, reason}.
+constexpr uint32_t MSG_VOTE_REQUEST = 0xfc;
+constexpr uint32_t CLI_VOTE = 0xc0;
+constexpr unsigned VOTE_NAME_UNITS = 32;
 // A timed effect on an agent {agent, skill, value, buff id, seconds as float
 // bits} and an agent's morale {agent, percent}.
 constexpr uint32_t MSG_BUFF_TARGET_ADD_TIMED = 0x41;
@@ -60,6 +65,8 @@ constexpr uint32_t CLASS_MONSTER_BASE = 0x20000000;
 constexpr uint32_t DEF_CHARACTER = 1;
 // The agents' clock starts here at each entry.
 constexpr uint32_t CLOCK_START_MS = 1000;
+// The second player's name.
+constexpr const char16_t* kOtherName = u"Bram";
 // How far a walk by keys leads before the next order.
 constexpr float WALK_REACH = 2000.0f;
 // Moves stay this far inside the map's edges.
@@ -130,7 +137,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             .U(0)
             .U(0)
             .U(0)
-            .S(u"Bram", 32));
+            .S(kOtherName, 32));
     add(TestGameMsg(MSG_TEAM_TOKEN).U(f.ownPlayer));
     add(TestGameMsg(MSG_CLASS_SET)
             .U(f.wolfClass)
@@ -201,6 +208,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
+    m_voteAt = 0;
     return out;
 }
 
@@ -213,6 +221,15 @@ void TestWorldScript::OfferAgain() {
 uint32_t TestWorldScript::MerchantGold() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_facts.merchant ? m_merchant.Gold() : 0;
+}
+
+bool TestWorldScript::LastVote(std::u16string* name, uint32_t* reason) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_voted)
+        return false;
+    *name = m_voteName;
+    *reason = m_voteReason;
+    return true;
 }
 
 void TestWorldScript::Leave(const std::vector<uint8_t>& connectData) {
@@ -281,6 +298,23 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             LogWrite(LOG_DEBUG, "TestGame: targets %u %u", m_targets[0], m_targets[1]);
             return {};
         }
+        case CLI_VOTE: {
+            // {id, name[32], reason}
+            if (msg.size() < 4 + 2 * VOTE_NAME_UNITS + 4)
+                return {};
+            std::u16string name;
+            for (unsigned i = 0; i < VOTE_NAME_UNITS; ++i) {
+                const char16_t c = char16_t(msg[4 + 2 * i] | msg[4 + 2 * i + 1] << 8);
+                if (!c)
+                    break;
+                name += c;
+            }
+            m_voted = true;
+            m_voteName = name;
+            m_voteReason = ByteGetLe32(msg.data() + 4 + 2 * VOTE_NAME_UNITS);
+            LogWrite(LOG_DEBUG, u"TestGame: vote against %s for reason %u", name.c_str(), m_voteReason);
+            return {};
+        }
         case CLI_ITEM_MOVE:
         case CLI_ITEM_SPLIT:
         case CLI_EQUIP_RECORD:
@@ -290,6 +324,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             // world with its blessing and the second with the outpost's
             // notices at the next tick (the game server echoes the line).
             const TestWorldFacts& f = m_facts;
+            if (f.vote)
+                m_voteAt = m_ticks + 1;
             if (m_blessed) {
                 if (!m_shrineSpoke) {
                     m_shrineSpoke = true;
@@ -372,6 +408,11 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         m_clearAt = 0;
         out.push_back(TestGameMsg(MSG_BLURB_CLEAR).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: the blurb is cleared");
+    }
+    if (m_voteAt && m_ticks >= m_voteAt) {
+        m_voteAt = 0;
+        out.push_back(TestGameMsg(MSG_VOTE_REQUEST).S(kOtherName, VOTE_NAME_UNITS).U(f.voteLeech ? 1 : 0).Bytes());
+        LogWrite(LOG_DEBUG, "TestGame: a vote is asked");
     }
     if (m_offerAt && m_ticks >= m_offerAt) {
         m_offerAt = 0;

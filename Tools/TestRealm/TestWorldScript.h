@@ -27,6 +27,11 @@
 //          shrine's blessing: a 30 s effect on the player's agent (0x41)
 //          and morale 110 (0x9b); the second brings the notices below at
 //          the next tick, without the notice scene too.
+//   vote   with the vote scene (realm option -votescene), each chat line
+//          the player says (0x64) brings, at the next tick, a request to
+//          vote against the second player (0xfc, with the leech reason
+//          allowed); every vote the player casts (0xc0) is kept and logged
+//          as "TestGame: vote against <name> for reason <reason>".
 //   guild  with the guild (realm option -guild), the player's guild, its
 //          roster, invitations and history arrive with the entry, and its
 //          requests are answered (TestWorldGuild.h).
@@ -50,6 +55,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Tools/TestRealm/TestGameMerchant.h"
@@ -106,6 +112,10 @@ struct TestWorldFacts {
     uint32_t hintId = 31;
     uint32_t hintText = 29801;  // a text of the kit
     uint32_t hintSeconds = 20;  // long enough for a walk to picture it on a busy machine
+    // The vote scene: a vote request naming the second player after each of
+    // the player's chat lines.
+    bool vote = false;
+    bool voteLeech = true;
     // The shrine's blessing on the player's first chat line in the world: a
     // timed effect of a kit skill and a morale boost.
     uint32_t blessingSkill = 312;
@@ -139,6 +149,9 @@ public:
     void OfferAgain();
     // The gold the merchant's books give the character (0 without him).
     uint32_t MerchantGold();
+    // The player's last vote (0xc0): the name voted against and the reason;
+    // false before the first.
+    bool LastVote(std::u16string* name, uint32_t* reason);
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
@@ -162,6 +175,11 @@ private:
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_clearAt = 0;
+    // The tick at which the vote is asked; 0: none due.
+    unsigned m_voteAt = 0;
+    bool m_voted = false;
+    std::u16string m_voteName;
+    uint32_t m_voteReason = 0;
     // Whether this entry's blessing was given, and the notices that follow
     // the player's second line.
     bool m_blessed = false;

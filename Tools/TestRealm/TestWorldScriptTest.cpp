@@ -371,3 +371,58 @@ TEST(TestWorldScript, TheFirstChatLineOfAnEntryEarnsTheBlessing) {
     world.Enter(kClient);
     EXPECT_EQ(world.Answer(0x64, line, kClient).size(), 2u) << "again after a new entry";
 }
+
+// The vote scene answers each chat line of the player with a request, at
+// the next tick, to vote against the second player with the leech reason
+// allowed; the player's vote is kept with its name and reason, and a cut
+// one is dropped.
+TEST(TestWorldScript, TheVoteSceneAsksForAVoteAfterEachChatLineAndKeepsThePlayersVote) {
+    TestWorldFacts facts;
+    facts.vote = true;
+    TestWorldScript world(facts);
+    world.Enter(kClient);
+    std::vector<uint8_t> line(8 + 2 * 138, 0);
+    line[0] = 0x64;
+    auto requests = [&](int ticks) {
+        std::vector<std::vector<uint8_t>> asked;
+        for (int i = 0; i < ticks; ++i)
+            for (const auto& m : world.Tick(kClient))
+                if (Word(m, 0) == 0xfc)
+                    asked.push_back(m);
+        return asked;
+    };
+    EXPECT_TRUE(requests(30).empty()) << "no request before a line";
+    world.Answer(0x64, line, kClient);
+    auto asked = requests(1);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), 4u + 64 + 4);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(asked[0].data() + 4), 4), u"Bram");
+    EXPECT_EQ(asked[0][4 + 8], 0) << "the name ends within its field";
+    EXPECT_EQ(Word(asked[0], 17), 1u) << "the leech reason is allowed";
+    EXPECT_TRUE(requests(10).empty()) << "once per line";
+    world.Answer(0x64, line, kClient);
+    EXPECT_EQ(requests(1).size(), 1u) << "again after the next line";
+
+    std::u16string name;
+    uint32_t reason = 0;
+    EXPECT_FALSE(world.LastVote(&name, &reason));
+    struct {
+        uint32_t id = 0xc0;
+        char16_t name[32] = u"Bram";
+        uint32_t reason = 4;
+    } vote;
+    const std::vector<uint8_t> bytes = Msg(vote);
+    EXPECT_TRUE(world.Answer(0xc0, std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), kClient).empty());
+    EXPECT_FALSE(world.LastVote(&name, &reason)) << "a cut vote is dropped";
+    EXPECT_TRUE(world.Answer(0xc0, bytes, kClient).empty());
+    ASSERT_TRUE(world.LastVote(&name, &reason));
+    EXPECT_EQ(name, u"Bram");
+    EXPECT_EQ(reason, 4u);
+
+    TestWorldScript plain;
+    plain.Enter(kClient);
+    plain.Answer(0x64, line, kClient);
+    for (int i = 0; i < 10; ++i)
+        for (const auto& m : plain.Tick(kClient))
+            EXPECT_NE(Word(m, 0), 0xfcu) << "no vote without the scene";
+}
