@@ -1,5 +1,6 @@
 #include "Game/Ui/UiPlaces.h"
 
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlList.h"
 #include "Engine/Frame/FrameRect.h"
 
@@ -58,4 +59,13 @@ void UiPlaceAddListRows(std::vector<std::string>* out, FrameId list, const char*
                  int(pixels[1]) - int((span.first + span.second) / 2 / scale));
         out->push_back(line);
     }
+}
+
+void UiPlacesLogChanges(const char* screen, std::vector<std::string> places, std::vector<std::string>* last) {
+    if (places == *last)
+        return;
+    *last = std::move(places);
+    for (const std::string& line : *last)
+        LogWrite(LOG_DEBUG, "%s: place %s", screen, line.c_str());
+    LogWrite(LOG_DEBUG, "%s: places logged", screen);
 }

@@ -16,3 +16,6 @@ void UiPlaceAdd(std::vector<std::string>* out, FrameId frame, const char* name);
 // Appends "<prefix><row> <x> <y>" for each row of a shown list control
 // (CtlList) that shows in its client area, at the row's centre.
 void UiPlaceAddListRows(std::vector<std::string>* out, FrameId list, const char* prefix);
+// Logs "<screen>: place <line>" for each line and then "<screen>: places
+// logged" when the lines differ from *last, which then keeps them.
+void UiPlacesLogChanges(const char* screen, std::vector<std::string> places, std::vector<std::string>* last);

@@ -2,6 +2,7 @@
 #include "Game/Ui/Game/Dialogs/GmVote.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlInstance.h"
@@ -15,9 +16,11 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Dialogs/GmVoteRules.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +56,7 @@ MathVec2 Unconstrained(FrameId frame) {
 class Vote : public CtlInstance {
 public:
     std::u16string m_name;
+    std::vector<std::string> m_places;
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         const auto* create = reinterpret_cast<const GmVoteCreate*>(param);
@@ -84,6 +88,7 @@ public:
         ShowChosen();
         Button(f, kCancelStyles, GM_VOTE_CODE_CANCEL, kTextCancel);
         Button(f, kVoteStyles, GM_VOTE_CODE_VOTE, kTextVote);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
     }
     void OnDestroy(const FrameMsgHdr&) {
         if (!--s_instanceCount) {
@@ -157,6 +162,20 @@ public:
         return result;
     }
 
+    // The scripts that drive the client under a virtual display read where
+    // the reasons and the buttons are ("Vote: place Reason2 600 300"), then
+    // "Vote: places logged", whenever the places change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        for (uint32_t button = 0; button < GM_VOTE_BUTTONS; ++button)
+            UiPlaceAdd(&places, FrameGetChild(m_frameId, GM_VOTE_CODE_REASON_FIRST + button),
+                       ("Reason" + std::to_string(button)).c_str());
+        UiPlaceAdd(&places, FrameGetChild(m_frameId, GM_VOTE_CODE_CANCEL), "VoteCancel");
+        UiPlaceAdd(&places, FrameGetChild(m_frameId, GM_VOTE_CODE_VOTE), "Vote");
+        UiPlacesLogChanges("Vote", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (!rec || rec->notifyId != CTL_BTN_NOTIFY_CLICK)
             return FrameCallBase(hdr, rec, out);
@@ -168,7 +187,9 @@ public:
         if (rec->childCode == GM_VOTE_CODE_VOTE) {
             // The request's field holds 31 characters; a longer name is cut.
             const std::u16string name = m_name.substr(0, GM_VOTE_NAME_CHARS);
-            Send(name.c_str(), GmVoteSentReason(PrefGetValue(PREF_VALUE_VOTE)));
+            const uint32_t reason = GmVoteSentReason(PrefGetValue(PREF_VALUE_VOTE));
+            Send(name.c_str(), reason);
+            LogWrite(LOG_DEBUG, u"Vote: reason %u sent against %s", reason, name.c_str());
             FrameDestroy(m_frameId);
             return 1;
         }

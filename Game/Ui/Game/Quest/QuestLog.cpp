@@ -92,12 +92,7 @@ public:
         UiPlaceAdd(&places, FrameGetChild(m_frameId, QUEST_LOG_CODE_ABANDON), "Abandon");
         if (const FrameId confirm = FrameGetChild(m_frameId, QUEST_LOG_CODE_CONFIRM))
             UiPlaceAdd(&places, FrameGetChild(confirm, DLG_MSG_CODE_OK), "Yes");
-        if (places != m_places) {
-            m_places = std::move(places);
-            for (const std::string& line : m_places)
-                LogWrite(LOG_DEBUG, "Quest: place %s", line.c_str());
-            LogWrite(LOG_DEBUG, "Quest: places logged");
-        }
+        UiPlacesLogChanges("Quest", std::move(places), &m_places);
         return FrameCallBase(hdr, rec, nullptr);
     }
 
