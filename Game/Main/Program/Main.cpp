@@ -64,6 +64,7 @@
 #include "Game/Ui/Game/Score/ScoreChartTop.h"
 #include "Game/Ui/Game/Help/GmHelpGuide.h"
 #include "Game/Ui/Game/Skills/GmSkWindows.h"
+#include "Game/Ui/Game/Trade/GmTrade.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Account/ActShell.h"
 #include "Game/Ui/Dialog/DlgOptions.h"
@@ -237,6 +238,8 @@ bool ProgramUiStart() {
     MainCompassInstall();
     // A character's service offers open the service window.
     VendorInstall();
+    // The view's trade flow opens the trade window.
+    GmTradeInstall();
     // The inventory key opens the inventory window; its moves reach the
     // item client through the view.
     InventoryInstall();

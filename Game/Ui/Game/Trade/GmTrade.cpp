@@ -23,6 +23,7 @@
 #include "Game/Ui/Game/GmGoldEditValue.h"
 #include "Game/Ui/Game/Trade/GmTradeCart.h"
 #include "Game/Ui/Game/Trade/GmTradeModel.h"
+#include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMessageDialog.h"
 #include "Game/Ui/UiSound.h"
 
@@ -474,4 +475,8 @@ void GmTradeSetWorld(const GmTradeWorld* world) {
 
 int32_t GmTradeProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<Window>(hdr, data, out);
+}
+
+void GmTradeInstall() {
+    GmViewRegisterWindowProc(GM_WINDOW_TRADE, GmTradeProc);
 }

@@ -84,3 +84,7 @@ struct GmTradeWorld {
 void GmTradeSetWorld(const GmTradeWorld* world);
 
 int32_t GmTradeProc(const FrameMsgHdr& hdr, void* data, void* out);
+
+// Puts the window on the game view's registry row, where the view's trade
+// flow opens it.
+void GmTradeInstall();
