@@ -199,6 +199,7 @@ TEST(PathKitMaps, EachKitMapBuildsGoldenPathDataKeepingItsInvariants) {
     const Golden golden[] = {
         {0x2000, 0x2185a2f9, 0xfae8986d},
         {0x2001, 0x77fc5927, 0xc3a65b52},
+        {0x2003, 0x77fc5927, 0xc3a65b52},  // the wharf's ground, stored out of step
     };
     std::vector<ContentMap> maps;
     std::string error;
