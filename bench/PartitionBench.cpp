@@ -1,6 +1,9 @@
 // The spatial partition beside Boost.Geometry's R-tree on the same work: 20,000
 // items (agent-sized squares) each moving a little per frame, then the items
 // under a viewer's window collected once each.
+// The optimised build's inlining makes GCC see the R-tree's reinsertion
+// buffer (filled before it is sorted) as possibly unset; it is not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include "Engine/Services/Partition.h"
 
 #include "bench/BenchRatio.h"
