@@ -252,7 +252,7 @@ TEST_F(MdlExpandDigestTest, FixturesExpandToTheirRecordedBytes) {
     };
     const Case kCases[] = {
         {"arm_wave", 0xe63b29b3, 0xad1b8c91}, {"arm_other", 0x412a0d6a, 0xad1b8c91},
-        {"arm_self", 0xd0aef5d2, 0xad1b8c91}, {"arm", 0x7bf7268a, 0xac906cfb},
+        {"arm_self", 0xd0aef5d2, 0xad1b8c91}, {"arm", 0x1ab47979, 0xac906cfb},
         {"box", 0x448ae5d1, 0x476099e0},      {"picture", 0xed25893d, 0xad1b8c91},
         {"collision", 0xdaaad278, 0x81b04876}, {"cloth", 0x45b99316, 0xad1b8c91},
     };

@@ -5,6 +5,7 @@
 
 #include "Engine/Gr/GrModelScene.h"
 #include "Engine/Model/MdlInstTestUtil.h"
+#include "Tools/Content/ContentModel.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,30 @@ TEST_F(MdlLinkTest, ALinkedChildLivesWithItsParent) {
     const std::u16string sword = Store("inst_sword");
     m_sword = ModelCreateSimple(sword.c_str(), {0, 0, 0});
     m_arm = ModelDuplicate(m_other);
+}
+
+// Attachment keys are hashes that use every bit of their word: a key the
+// kit writes is the key the client finds, and a child links at it.
+TEST_F(MdlLinkTest, EveryBitOfAnAttachmentKeyIsKept) {
+    const uint32_t kKeys[] = {0x5F19EA9B, 0x0932B878, 0xFFFFFFFF, 0x1000001};
+    std::string text = "model keys 0x100477\ntextures 0x100100\ngeometry sig=0x71 vis=0x72\n"
+                       "layered blend=0 shading=0 value=0 ps=0\nshader flags=0x1 set=0 op=0 tex=0\n"
+                       "geoset material=0 sets=1\nbox 1 1 6\nskeleton sig=0x71 vis=0x72\ncylinder 0 1 6 0\n";
+    for (uint32_t key : kKeys)
+        text += "point " + std::to_string(key) + " 0 0 -3 0 0\n";
+    text += "bone 0 0 0 0\nsequence 100 0 100000 0 0 0 1\n";
+    ContentModel model;
+    std::string error;
+    ASSERT_TRUE(ContentModelParse(text, &model, &error)) << error;
+    const std::u16string path = StoreModel(model);
+    HModel holder = ModelCreateSimple(path.c_str(), {0, 0, 0});
+    ASSERT_TRUE(ModelIsReady(holder));
+    std::vector<uint32_t> keys;
+    ModelGetActionPointKeys(holder, &keys);
+    EXPECT_EQ(keys, std::vector<uint32_t>(std::begin(kKeys), std::end(kKeys)));
+    EXPECT_TRUE(ModelLink(holder, 0x5F19EA9B, m_sword, 0));
+    ModelUnlink(holder, 0x5F19EA9B, m_sword);
+    ModelClose(holder);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 
 ContentModel AvTestBoxModel(uint32_t fileId, float size, const std::string& extra,
                             const std::vector<AvTestPoint>& points) {
@@ -28,18 +27,4 @@ ContentModel AvTestBoxModel(uint32_t fileId, float size, const std::string& extr
     std::string error;
     EXPECT_TRUE(ContentModelParse(head + pointLines + bone + extra, &model, &error)) << error;
     return model;
-}
-
-void AvTestStoreModelExactKeys(const ContentModel& model, const std::vector<uint32_t>& keys) {
-    std::vector<uint8_t> bytes = TestModelBytes(model);
-    for (uint32_t exact : keys) {
-        const uint32_t rounded = uint32_t(float(exact));
-        for (size_t i = 0; i + 4 <= bytes.size() && rounded != exact; ++i) {
-            uint32_t word;
-            memcpy(&word, &bytes[i], 4);
-            if (word == rounded)
-                memcpy(&bytes[i], &exact, 4);
-        }
-    }
-    TestModelWriteStream(model.fileId, 0, bytes);
 }

@@ -15,7 +15,3 @@ struct AvTestPoint {
 };
 ContentModel AvTestBoxModel(uint32_t fileId, float size, const std::string& extra = "",
                             const std::vector<AvTestPoint>& points = {});
-
-// Stores the model with these action point keys exact: the model text keeps
-// numbers as floats, which round keys past 2^24.
-void AvTestStoreModelExactKeys(const ContentModel& model, const std::vector<uint32_t>& keys);

@@ -22,9 +22,8 @@ protected:
         MdlInstTest::SetUp();
         // A model without a sequence has no pose: its points stay unplaced.
         const std::string seq = "sequence 1 0 100000 0 0 0 1\n";
-        AvTestStoreModelExactKeys(AvTestBoxModel(kTrailed, 4, seq,
-                                                 {{AV_STREAK_TRAIL_POINT, 0, 0, -10}, {AV_STREAK_TRAIL_POINT, 0, 0, 10}}),
-                                  {AV_STREAK_TRAIL_POINT});
+        StoreModel(AvTestBoxModel(kTrailed, 4, seq,
+                                  {{AV_STREAK_TRAIL_POINT, 0, 0, -10}, {AV_STREAK_TRAIL_POINT, 0, 0, 10}}));
         StoreModel(AvTestBoxModel(kPlain, 4, seq, {{0, 0, 0, -30}}));
         StoreModel(AvTestBoxModel(kBare, 4, seq));
         world.Install();

@@ -154,7 +154,7 @@ bool ContentCompositeBuild(const std::string& source, ContentCompositeSet* out, 
                 return fail(*error);
             for (const Point& p : kPoints)
                 model.skeleton.actionPoints.push_back(
-                    {float(p.key), p.x, p.y, -p.zFraction * float(b), 0, 0});
+                    {p.key, p.x, p.y, -p.zFraction * float(b), 0, 0});
             modelIds[w[1]] = uint32_t(a);
             out->models.push_back(std::move(model));
         } else if (cmd == "piece" || cmd == "model") {

@@ -371,12 +371,12 @@ bool WriteSkeleton(const ContentModelSkeleton& s, std::vector<uint8_t>* bytes, s
     if (flags & MODEL_SKEL_ACTION_POINTS) {
         o.U32(uint32_t(s.actionPoints.size()));
         for (const auto& p : s.actionPoints) {
-            o.U32(uint32_t(p[0]));
-            o.F32(p[1]);
-            o.F32(p[2]);
-            o.F32(p[3]);
-            o.U32(uint32_t(p[4]));
-            o.U32(uint32_t(p[5]));
+            o.U32(p.key);
+            o.F32(p.x);
+            o.F32(p.y);
+            o.F32(p.z);
+            o.U32(p.transform);
+            o.U32(p.vis);
         }
     }
     if (flags & MODEL_SKEL_TRANSFORM_ANIMS) {

@@ -149,6 +149,14 @@ struct ContentModelSound {
     int16_t pos[3] = {0, 0, 0};
 };
 
+// An attachment point of the skeleton: its key and numbers are whole words
+// (keys are hashes that use all 32 bits), its position floats.
+struct ContentModelActionPoint {
+    uint32_t key = 0;
+    float x = 0, y = 0, z = 0;
+    uint32_t transform = 0, vis = 0;
+};
+
 struct ContentModelSkeleton {
     bool present = false;
     uint32_t flags = 0;  // 0x1 composited, 0x2/0x4 impostor; section flags follow the content
@@ -157,7 +165,7 @@ struct ContentModelSkeleton {
     uint32_t value36 = 0;
     float value40 = 0;
     std::vector<std::array<float, 4>> cylinders;  // axis, radius, top, bottom
-    std::vector<std::array<float, 6>> actionPoints;  // key, x, y, z, transform, vis (integers as floats)
+    std::vector<ContentModelActionPoint> actionPoints;
     uint32_t depth = 1;
     std::vector<ContentModelTransform> transforms;
     std::vector<std::pair<uint32_t, uint8_t>> marks;

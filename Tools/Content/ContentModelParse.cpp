@@ -320,8 +320,11 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
         } else if (cmd == "point") {
             if (!need(6))
                 return fail("point needs key, position, transform and visibility");
-            model->skeleton.actionPoints.push_back(
-                {float(n[0]), float(n[1]), float(n[2]), float(n[3]), float(n[4]), float(n[5])});
+            for (int i : {0, 4, 5})
+                if (!(n[i] >= 0 && n[i] <= double(UINT32_MAX) && n[i] == std::floor(n[i])))
+                    return fail("point's key, transform and visibility are whole numbers below 2^32");
+            model->skeleton.actionPoints.push_back({uint32_t(n[0]), float(n[1]), float(n[2]), float(n[3]),
+                                                    uint32_t(n[4]), uint32_t(n[5])});
         } else if (cmd == "bone") {
             if (!need(4))
                 return fail("bone needs a pivot and flags");

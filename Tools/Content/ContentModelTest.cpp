@@ -37,6 +37,10 @@ TEST(ContentModelTest, MistakesNameTheirLine) {
         {"model a 0x100\ngeometry\ngeoset\ntri 1 2\n", "line 4: tri needs three vertex numbers"},
         {"model a 0x100\ngeometry\ngeoset\nbox 1 1\n", "line 4: box needs three sizes or two corners"},
         {"# nothing\n", "line 1: no model statement"},
+        {"model a 0x100\npoint 0x100000000 0 0 0 0 0\n",
+         "line 2: point's key, transform and visibility are whole numbers below 2^32"},
+        {"model a 0x100\npoint 7 0 0 0 -1 0\n",
+         "line 2: point's key, transform and visibility are whole numbers below 2^32"},
     };
     for (const Case& c : kCases) {
         ContentModel model;
