@@ -1,9 +1,11 @@
 // The world's objects drawn by the OpenGL ES device off screen (an EGL
-// pbuffer on Mesa's software rasteriser): a dropped item lying with its
-// glow, against its reference in Game/AgentView/TestData. To renew a reference after an intended change:
+// pbuffer on Mesa's software rasteriser), against their references in
+// Game/AgentView/TestData: a dropped item lying with its glow; views near,
+// half faded and gone with a ghost and the compass's flags. To renew a reference after an intended change:
 // run with HM_AV_PICTURE_DUMP=/tmp, then
 // convert /tmp/NAME.ppm PNG24:Game/AgentView/TestData/NAME.png
 #include "Base/Rtl/Exe/FileTestUtil.h"
+#include "Base/Rtl/FileId.h"
 #include "Engine/Gr/Gles3/GlPictureTestUtil.h"
 #include "Engine/Gr/GrTransform.h"
 #include "Engine/Model/MdlData.h"
@@ -11,11 +13,16 @@
 #include "Engine/Model/MdlMaterialSet.h"
 #include "Engine/Model/MdlTestUtil.h"
 #include "Game/AgentView/AgentView.h"
+#include "Game/AgentView/AvGhost.h"
 #include "Game/AgentView/AvItem.h"
+#include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvModelTestUtil.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -79,6 +86,106 @@ TEST_F(AvPictureTest, ADroppedItemLiesInItsGlow) {
     Draw(list);
     EXPECT_GT(kWidth * kHeight - CountNear(kBackground, 8), 500u) << "nothing on the picture";
     ExpectReference("Game/AgentView/TestData/AvDroppedItem.png");
+}
+
+// The pick ray and the screen through the camera the picture is drawn with.
+void UseTheDrawingCamera() {
+    AvWorld w = AvGetWorld();
+    w.screenRay = [](MathVec2 screen, MathVec3* nearPoint, MathVec3* farPoint) {
+        *nearPoint = GrTransformUnproject(screen.x, screen.y, false);
+        *farPoint = GrTransformUnproject(screen.x, screen.y, true);
+        return true;
+    };
+    AvSetWorld(w);
+}
+
+// Views at 600, at 4900 (half faded) and past 5000 (gone), a ghost that
+// follows a moving view and the eight flags on the ground; the pointer over
+// each drawn view picks it.
+TEST_F(AvPictureTest, ViewsFadeWithDistanceAmongAGhostAndTheFlags) {
+    constexpr uint32_t kNear = 0x100901, kFar = 0x100902, kGhost = 0x100903;
+    const std::string seq = "sequence 1 0 100000 0 0 0 1\n";
+    TestModelStore(AvTestBoxModel(kNear, 40, seq));
+    TestModelStore(AvTestBoxModel(kFar, 400, seq));
+    TestModelStore(AvTestBoxModel(kGhost, 24, seq));
+    for (int f = 0; f < 4; ++f)
+        TestModelStore(TestModelFixture("flag_marker_" + std::to_string(f)));
+
+    // The camera 150 above the ground looks down the x axis; the far plane
+    // lies past the views' reach.
+    const MathVec3 eye = {0, 0, -150};
+    AvSetCamera(eye, {1, 0, -150});
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 6000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {1000, 0, -40}, {0, 0, -1});
+    UseTheDrawingCamera();
+
+    auto make = [&](uint32_t agent, uint32_t file, float x, float y) {
+        world.agents[agent] = AvFakeAgent{};
+        world.agents[agent].point = {x, y, 0, 0};
+        if (!file) {
+            EXPECT_TRUE(AvCreateModelView(agent, AV_KIND_CHAR, nullptr));
+            return;
+        }
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(file, path);
+        HModel model = ModelCreate(path, {x, y, 0}, MODEL_CREATE_NO_IMPOSTOR, nullptr);
+        ModelPlaySequence(model, 0, 2);
+        EXPECT_TRUE(AvCreateModelView(agent, AV_KIND_CHAR, model));
+        ModelClose(model);
+    };
+    // 4900 and 5100 from the eye, which stands 150 above the ground, 900
+    // to the side.
+    const float at4900 = std::sqrt(4900.0f * 4900.0f - 150.0f * 150.0f - 900.0f * 900.0f);
+    const float at5100 = std::sqrt(5100.0f * 5100.0f - 150.0f * 150.0f - 900.0f * 900.0f);
+    make(1, 0, 600, -110);  // a view without a model: its ghost shows where it is
+    make(2, kNear, 600, 110);
+    make(3, kFar, at4900, -900);
+    make(4, kFar, at5100, 900);
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kGhost, path);
+    AvGhost* ghost = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0},
+                                   GHOST_FLAG_NO_PRELOAD);
+    ASSERT_NE(ghost, nullptr);
+    AvGhostFollow(ghost, 1);
+    for (uint32_t f = 0; f < AV_FLAGS; ++f)
+        ASSERT_TRUE(AvFlagSet(f, AvAgentPoint{450, -210 + 60 * float(f), 0, 0}));
+
+    // View 1 walks 60 to the right; the ghost goes with it.
+    std::vector<HGrModel> list;
+    for (int frame = 0; frame <= 6; ++frame) {
+        world.agents[1].point.y = -170 + 10 * float(frame);
+        list.clear();
+        ModelTick(0.05f);
+        AvUpdate(0.05f);
+        AvRender(0.05f, &list, nullptr, nullptr);
+    }
+    EXPECT_FLOAT_EQ(ghost->pos.y, -110);
+    EXPECT_EQ(ManagerFindAgent(1)->Opacity(), 255);
+    EXPECT_EQ(ManagerFindAgent(3)->Opacity(), 102);
+    EXPECT_EQ(ManagerFindAgent(4)->Opacity(), 0);
+    EXPECT_FALSE(ManagerFindAgent(4)->Flags() & AV_FLAG_DRAWN);
+    Draw(list);
+    ExpectReference("Game/AgentView/TestData/AvViewsAndFlags.png");
+
+    // The pixel at each view's middle shows it, and the pointer there picks it.
+    for (uint32_t agent : {2u, 3u}) {
+        const AvAgent* view = ManagerFindAgent(agent);
+        MathVec3 middle = view->Pos();
+        middle.z -= view->Height() * 0.5f;
+        const MathVec2 screen = GrTransformProjectPoint(middle);
+        const uint32_t px = uint32_t((screen.x + 1) * 0.5f * float(kWidth));
+        const uint32_t py = uint32_t((1 - screen.y) * 0.5f * float(kHeight));
+        ASSERT_LT(px, kWidth) << agent;
+        ASSERT_LT(py, kHeight) << agent;
+        EXPECT_NE(Pixel(px, py), kBackground) << agent;
+        EXPECT_EQ(AvPick(0xFFFFFFFFu, screen), agent);
+    }
+    // Where the gone view stands, nothing is picked.
+    const MathVec2 gone = GrTransformProjectPoint({at5100, 900, -200});
+    EXPECT_EQ(AvPick(0xFFFFFFFFu, gone), 0u);
 }
 
 }  // namespace
