@@ -39,9 +39,8 @@ bool TakeQuoted(const std::u16string& s, size_t* at) {
     return true;
 }
 bool TakeLink(const std::u16string& s, size_t* at, uint32_t id) {
-    const std::u16string a = u"<a=" + std::u16string(1, char16_t(u'0' + id % 10));
-    if (id >= 10)
-        return false;  // the checker reads one-digit ids; the text is too short for more
+    const std::string digits = std::to_string(id);
+    const std::u16string a = u"<a=" + std::u16string(digits.begin(), digits.end());
     return Take(s, at, a + u" color=@Quest>[") && (Take(s, at, u"K") || Take(s, at, u"E")) &&
            Take(s, at, u"</a>") && Take(s, at, a + u" color=7>") && TakeQuoted(s, at) && Take(s, at, u"</a>") &&
            Take(s, at, a + u" color=@Quest>]</a>");
