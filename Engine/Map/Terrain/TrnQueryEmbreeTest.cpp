@@ -112,18 +112,26 @@ TEST(TrnQueryEmbree, RandomSegmentsAgree) {
                 wantPrim = hit.hit.primID;
                 break;
             }
-            from = std::nextafter(hit.ray.tfar, 2.0f);
+            // Past the back face: a step of one ulp is not enough where
+            // Embree's kernel (chosen for the machine's instruction set)
+            // finds the same triangle again a few ulps further on, so
+            // step a hundred-thousandth of the way to the last hit (about
+            // 0.02 units on these segments).
+            from = hit.ray.tfar * (1 + 1e-5f) + 1e-7f;
         }
         float got = -1;
         const bool ours = TrnQuerySegment(t, p0, p1, &got);
         if (ours != (want >= 0) || (ours && std::fabs(got - want) > 1e-4f)) {
             // Only a grazing hit on a cell's edge may differ: the two sides
-            // decide it each with their own rounding.
-            const float px = p0.x + want * d.x, py = p0.y + want * d.y;
+            // decide it each with their own rounding (Embree's by the
+            // instruction set it picks on the machine), so either may be the
+            // one that misses.
+            const float at = want >= 0 ? want : got;
+            const float px = p0.x + at * d.x, py = p0.y + at * d.y;
             const float cx = (px - t->mapRect.x0) / 96, cy = (t->mapRect.y1 - py) / 96;
             const float fx = cx - std::floor(cx), fy = cy - std::floor(cy);
             const float edge = std::min({fx, 1 - fx, fy, 1 - fy, std::fabs(fx + fy - 1)});
-            ASSERT_TRUE(want >= 0 && edge < 1e-3f) << "segment " << i << ": ours " << ours << " t " << got
+            ASSERT_TRUE(at >= 0 && edge < 1e-3f) << "segment " << i << ": ours " << ours << " t " << got
                                                    << ", Embree t " << want << " triangle " << wantPrim;
             ++edgeCases;
             continue;
