@@ -56,13 +56,8 @@ public:
         m_log[2] = from.plane;
         m_log[3] = std::bit_cast<uint32_t>(dirX);
         m_log[4] = std::bit_cast<uint32_t>(dirY);
-        // A walk never runs exactly along a horizontal edge or a vertical side.
-        if (std::fabs(dirY) < 0.001f)
-            m_dir = Vec{dirX > 0 ? 0.99999899f : -0.99999899f, 0.001f};
-        else if (std::fabs(dirX) < 0.001f)
-            m_dir = Vec{0.001f, dirY > 0 ? 0.99999899f : -0.99999899f};
-        else
-            m_dir = Vec{dirX, dirY};
+        PathTiltDirection(&dirX, &dirY);
+        m_dir = Vec{dirX, dirY};
     }
 
     unsigned Count() const { return m_count; }
@@ -555,4 +550,14 @@ bool PathDir(PathState* path, const AgentPoint& from, float dirX, float dirY, fl
 
 void PathSetMapRect(PathState* path, const MathRect& rect) {
     path->mapRect = rect;
+}
+
+void PathTiltDirection(float* dx, float* dy) {
+    if (std::fabs(*dy) < 0.001f) {
+        *dx = *dx > 0 ? 0.99999899f : -0.99999899f;
+        *dy = 0.001f;
+    } else if (std::fabs(*dx) < 0.001f) {
+        *dx = 0.001f;
+        *dy = *dy > 0 ? 0.99999899f : -0.99999899f;
+    }
 }

@@ -356,13 +356,7 @@ TEST(PathDir, FirstWallHitAgreesWithABruteForceRay) {
             float dx = std::cos(th), dy = std::sin(th);
             const auto points = Dir(path, a, dx, dy, 1e5f, true);
             ASSERT_EQ(points.size(), 1u) << seed;
-            if (std::fabs(dy) < 0.001f) {
-                dx = dx > 0 ? 0.99999899f : -0.99999899f;
-                dy = 0.001f;
-            } else if (std::fabs(dx) < 0.001f) {
-                dx = 0.001f;
-                dy = dy > 0 ? 0.99999899f : -0.99999899f;
-            }
+            PathTiltDirection(&dx, &dy);  // as the walk itself takes it
             const auto spans = PathFixtureCovered(f.maps[0].rects, a.x, a.y, dx, dy, 1e5);
             double exit = 0;
             for (const auto& s : spans)

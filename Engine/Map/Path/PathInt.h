@@ -33,6 +33,10 @@ inline float PathFastRsqrt(float v) {
 }
 
 // Strictly between the horizontal edges, on or inside both sides.
+// The direction a walk takes: never exactly along a horizontal edge or a
+// vertical side, so a component under 0.001 is tilted to 0.001.
+void PathTiltDirection(float* dx, float* dy);
+
 bool PathTrapezoidContains(const PathTrapezoid& t, float x, float y);
 // Squared distance from the point to the trapezoid, 0 inside.
 float PathTrapezoidDistSq(const PathTrapezoid& t, float x, float y);

@@ -163,13 +163,7 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
         unsigned count = 0;
         PathDir(path, a, dx, dy, 1e6f, true, 4, &count, out);
         ASSERT_EQ(count, 1u);
-        if (std::fabs(dy) < 0.001f) {
-            dx = dx > 0 ? 0.99999899f : -0.99999899f;
-            dy = 0.001f;
-        } else if (std::fabs(dx) < 0.001f) {
-            dx = 0.001f;
-            dy = dy > 0 ? 0.99999899f : -0.99999899f;
-        }
+        PathTiltDirection(&dx, &dy);  // as the walk itself takes it
         const double hit = walls.FirstHit(a.x, a.y, dx, dy);
         ASSERT_TRUE(std::isfinite(hit));
         const double off = std::fabs(out[0].x - (a.x + dx * hit)) + std::fabs(out[0].y - (a.y + dy * hit));
