@@ -126,11 +126,13 @@ void Influence(const GmMapFrontier* f, float d, float* w, float* factor) {
     }
 }
 
-// The field over some of the points, in id order; the points left out must
-// be out of reach of (x, y), so the sums are those over every point.
-GmMapFrontierSample FieldOver(const GmMapFrontier* f, const std::vector<Point>& points, uint32_t side, float x,
-                              float y) {
-    float sumOwn = 0, sumOther = 0, gOwnX = 0, gOwnY = 0, gOtherX = 0, gOtherY = 0;
+// The field of both sides over some of the points, in id order; the points
+// left out must be out of reach of (x, y), so the sums are those over every
+// point. Each side's sums are taken in the same order whichever side is
+// asked for, so both come from one pass.
+void FieldBoth(const GmMapFrontier* f, const std::vector<Point>& points, float x, float y,
+               GmMapFrontierSample out[2]) {
+    float sum[2] = {0, 0}, gx[2] = {0, 0}, gy[2] = {0, 0};
     for (const Point& p : points) {
         const float dx = p.x - x, dy = p.y - y;
         const float d2 = dx * dx + dy * dy;
@@ -138,24 +140,21 @@ GmMapFrontierSample FieldOver(const GmMapFrontier* f, const std::vector<Point>& 
             continue;
         float w, factor;
         Influence(f, std::sqrt(d2), &w, &factor);
-        if (p.side == side) {
-            sumOwn += w;
-            gOwnX += dx * factor;
-            gOwnY += dy * factor;
-        } else {
-            sumOther += w;
-            gOtherX += dx * factor;
-            gOtherY += dy * factor;
-        }
+        const uint32_t s = p.side & 1;
+        sum[s] += w;
+        gx[s] += dx * factor;
+        gy[s] += dy * factor;
     }
-    const float own = 1 - 1 / (sumOwn + 1), other = 1 - 1 / (sumOther + 1);
-    GmMapFrontierSample s;
-    s.value = own - other - f->bias;
-    s.gx = gOwnX / (sumOwn + 1) - gOtherX / (sumOther + 1);
-    s.gy = gOwnY / (sumOwn + 1) - gOtherY / (sumOther + 1);
-    s.strength = sumOther;
-    s.reached = sumOwn + sumOther > 0;
-    return s;
+    for (uint32_t side = 0; side < 2; ++side) {
+        const uint32_t o = side ^ 1;
+        const float own = 1 - 1 / (sum[side] + 1), other = 1 - 1 / (sum[o] + 1);
+        GmMapFrontierSample& s = out[side];
+        s.value = own - other - f->bias;
+        s.gx = gx[side] / (sum[side] + 1) - gx[o] / (sum[o] + 1);
+        s.gy = gy[side] / (sum[side] + 1) - gy[o] / (sum[o] + 1);
+        s.strength = sum[o];
+        s.reached = sum[side] + sum[o] > 0;
+    }
 }
 
 // The points in id order whose rows reach y: a point further than the reach
@@ -170,10 +169,24 @@ void PointsNearRow(const GmMapFrontier* f, float y, std::vector<Point>* out) {
     }
 }
 
+// The points of a row's list that reach some x in [x0, x1]; like the row's
+// own test, one out of reach in x alone is out of reach in the plane.
+void PointsNearColumns(const GmMapFrontier* f, const std::vector<Point>& row, float x0, float x1,
+                       std::vector<Point>* out) {
+    out->clear();
+    for (const Point& p : row) {
+        const float dx = p.x < x0 ? x0 - p.x : (p.x > x1 ? p.x - x1 : 0);
+        if (dx * dx < f->end2)
+            out->push_back(p);
+    }
+}
+
 GmMapFrontierSample Field(const GmMapFrontier* f, uint32_t side, float x, float y) {
     std::vector<Point> near;
     PointsNearRow(f, y, &near);
-    return FieldOver(f, near, side, x, y);
+    GmMapFrontierSample both[2];
+    FieldBoth(f, near, x, y, both);
+    return both[side & 1];
 }
 
 bool Raster(const GmMapFrontier* f, GmMapFrontierRaster* r) {
@@ -239,85 +252,125 @@ GmMapFrontierNode Lerp(const Sample& a, const GmMapFrontierSample& b, float t, f
     return {x, y, a.gx + (b.gx - a.gx) * t, a.gy + (b.gy - a.gy) * t, a.strength + (b.strength - a.strength) * t};
 }
 
-// Traces the zero contour of the side's field; heads holds one node of each
-// chain (its head, or the lowest node of a closed chain).
-void Trace(const GmMapFrontier* f, uint32_t side, Chains* chains, std::vector<int32_t>* heads) {
+// One side's sweep: the row of samples below and the chains being joined.
+struct SideTrace {
+    std::vector<Sample> row;
+    std::vector<int32_t> hooks;
+    Chains* chains = nullptr;
+};
+
+// Takes the sample at column c of the row at y into the side's chains.
+void TraceSample(SideTrace* t, GmMapFrontierSample s, uint32_t c, float x, float y, float cell) {
+    // A product below zero: a sample of exactly 0 (the raster's outside,
+    // or beyond every point's reach) never crosses.
+    auto crosses = [](const Sample& a, float v) { return !a.border && a.value * v < 0; };
+    Chains* chains = t->chains;
+    // A sample exactly on the border (towns placed symmetrically about the
+    // raster) counts as the own side's, so that the border crosses next to
+    // it; where no town reaches, the field stays 0 and nothing crosses.
+    if (s.value == 0 && s.reached)
+        s.value = std::numeric_limits<float>::min();
+    const Sample below = t->row[c];
+    const Sample& left = t->row[c - 1];
+    int32_t R = -1, T = -1;
+    if (crosses(below, s.value)) {
+        const float k = -below.value / (s.value - below.value);
+        chains->nodes.push_back({-1, -1, Lerp(below, s, k, x, y - (1 - k) * cell)});
+        R = int32_t(chains->nodes.size() - 1);
+    }
+    if (crosses(left, s.value)) {
+        const float k = -left.value / (s.value - left.value);
+        chains->nodes.push_back({-1, -1, Lerp(left, s, k, x - (1 - k) * cell, y)});
+        T = int32_t(chains->nodes.size() - 1);
+    }
+    const int32_t B = below.top, L = left.right;
+    bool newPair = R >= 0 && T >= 0;
+    if (B >= 0 && L >= 0) {
+        if (chains->IsTail(B) && chains->IsHead(L)) {
+            chains->Link(B, L);
+        } else if (chains->IsTail(L) && chains->IsHead(B)) {
+            chains->Link(L, B);
+        } else if (chains->IsHead(B) && chains->IsHead(L)) {
+            chains->Reverse(B);
+            chains->Link(B, L);
+        } else if (chains->IsTail(B) && chains->IsTail(L)) {
+            chains->Reverse(B);
+            chains->Link(L, B);
+        }
+    } else if (B >= 0 || L >= 0) {
+        const int32_t end = B >= 0 ? B : L;
+        const int32_t n = R >= 0 ? R : T;
+        if (n >= 0) {
+            if (chains->IsHead(end))
+                chains->Link(n, end);
+            else
+                chains->Link(end, n);
+            // A cell with a corner of exactly 0 can make both new nodes
+            // with one incoming end: T then starts a chain of its own.
+            newPair = false;
+        }
+    }
+    if (newPair)
+        chains->Link(R, T);
+    if (R >= 0 || T >= 0)
+        t->hooks.push_back(T >= 0 ? T : R);
+    t->row[c] = {false, s.value, s.gx, s.gy, s.strength, R, T};
+}
+
+// Columns whose samples share one list of the points within reach.
+constexpr uint32_t kColumnBlock = 16;
+
+// Traces the zero contour of the field of each side that chains[side] is
+// given for, both in one sweep over the raster; heads[side] receives one
+// node of each chain (its head, or the lowest node of a closed chain).
+void Trace(const GmMapFrontier* f, Chains* chains[2], std::vector<int32_t>* heads[2]) {
     GmMapFrontierRaster r;
     if (!Raster(f, &r))
         return;
-    std::vector<Sample> row(size_t(r.columns) + 1);
-    std::vector<int32_t> hooks;
-    hooks.reserve(std::max(r.columns, r.rows));
-    // A product below zero: a sample of exactly 0 (the raster's outside,
-    // or beyond every point's reach) never crosses.
-    auto crosses = [](const Sample& s, float v) { return !s.border && s.value * v < 0; };
-    std::vector<Point> near;
+    SideTrace sides[2];
+    for (uint32_t s = 0; s < 2; ++s) {
+        if (!chains[s])
+            continue;
+        sides[s].chains = chains[s];
+        sides[s].row.resize(size_t(r.columns) + 1);
+        sides[s].hooks.reserve(std::max(r.columns, r.rows));
+    }
+    std::vector<Point> nearRow, near;
     for (uint32_t j = 1; j <= r.rows; ++j) {
         const float y = r.y0 + float(j) * r.cell;
-        PointsNearRow(f, y, &near);
-        for (uint32_t c = 1; c <= r.columns; ++c) {
-            const float x = r.x0 + float(c) * r.cell;
-            GmMapFrontierSample s = FieldOver(f, near, side, x, y);
-            // A sample exactly on the border (towns placed symmetrically
-            // about the raster) counts as the own side's, so that the
-            // border crosses next to it; where no town reaches, the field
-            // stays 0 and nothing crosses.
-            if (s.value == 0 && s.reached)
-                s.value = std::numeric_limits<float>::min();
-            const Sample below = row[c];
-            const Sample& left = row[c - 1];
-            int32_t R = -1, T = -1;
-            if (crosses(below, s.value)) {
-                const float t = -below.value / (s.value - below.value);
-                chains->nodes.push_back({-1, -1, Lerp(below, s, t, x, y - (1 - t) * r.cell)});
-                R = int32_t(chains->nodes.size() - 1);
+        PointsNearRow(f, y, &nearRow);
+        for (uint32_t block = 1; block <= r.columns; block += kColumnBlock) {
+            const uint32_t last = std::min(r.columns, block + kColumnBlock - 1);
+            PointsNearColumns(f, nearRow, r.x0 + float(block) * r.cell, r.x0 + float(last) * r.cell, &near);
+            for (uint32_t c = block; c <= last; ++c) {
+                const float x = r.x0 + float(c) * r.cell;
+                GmMapFrontierSample both[2];
+                FieldBoth(f, near, x, y, both);
+                for (uint32_t s = 0; s < 2; ++s)
+                    if (sides[s].chains)
+                        TraceSample(&sides[s], both[s], c, x, y, r.cell);
             }
-            if (crosses(left, s.value)) {
-                const float t = -left.value / (s.value - left.value);
-                chains->nodes.push_back({-1, -1, Lerp(left, s, t, x - (1 - t) * r.cell, y)});
-                T = int32_t(chains->nodes.size() - 1);
-            }
-            const int32_t B = below.top, L = left.right;
-            bool newPair = R >= 0 && T >= 0;
-            if (B >= 0 && L >= 0) {
-                if (chains->IsTail(B) && chains->IsHead(L)) {
-                    chains->Link(B, L);
-                } else if (chains->IsTail(L) && chains->IsHead(B)) {
-                    chains->Link(L, B);
-                } else if (chains->IsHead(B) && chains->IsHead(L)) {
-                    chains->Reverse(B);
-                    chains->Link(B, L);
-                } else if (chains->IsTail(B) && chains->IsTail(L)) {
-                    chains->Reverse(B);
-                    chains->Link(L, B);
-                }
-            } else if (B >= 0 || L >= 0) {
-                const int32_t end = B >= 0 ? B : L;
-                const int32_t n = R >= 0 ? R : T;
-                if (n >= 0) {
-                    if (chains->IsHead(end))
-                        chains->Link(n, end);
-                    else
-                        chains->Link(end, n);
-                    // A cell with a corner of exactly 0 can make both
-                    // new nodes with one incoming end: T then starts a
-                    // chain of its own.
-                    newPair = false;
-                }
-            }
-            if (newPair)
-                chains->Link(R, T);
-            if (R >= 0 || T >= 0)
-                hooks.push_back(T >= 0 ? T : R);
-            Sample& cur = row[c];
-            cur = {false, s.value, s.gx, s.gy, s.strength, R, T};
         }
     }
-    for (int32_t& h : hooks)
-        h = chains->HeadOf(h);
-    std::sort(hooks.begin(), hooks.end());
-    hooks.erase(std::unique(hooks.begin(), hooks.end()), hooks.end());
-    *heads = std::move(hooks);
+    for (uint32_t s = 0; s < 2; ++s) {
+        if (!chains[s])
+            continue;
+        std::vector<int32_t>& hooks = sides[s].hooks;
+        for (int32_t& h : hooks)
+            h = chains[s]->HeadOf(h);
+        std::sort(hooks.begin(), hooks.end());
+        hooks.erase(std::unique(hooks.begin(), hooks.end()), hooks.end());
+        *heads[s] = std::move(hooks);
+    }
+}
+
+// One side's chains alone.
+void TraceSide(const GmMapFrontier* f, uint32_t side, Chains* chains, std::vector<int32_t>* heads) {
+    Chains* both[2] = {nullptr, nullptr};
+    std::vector<int32_t>* bothHeads[2] = {nullptr, nullptr};
+    both[side & 1] = chains;
+    bothHeads[side & 1] = heads;
+    Trace(f, both, bothHeads);
 }
 
 uint32_t AlphaOf(const GmMapFrontier* f, float s) {
@@ -425,7 +478,7 @@ GmMapFrontierStripInfo InfoOf(const Strip& strip) {
     return info;
 }
 
-void BuildSide(GmMapFrontier* f, uint32_t s) {
+void BuildSide(GmMapFrontier* f, uint32_t s, const Chains& chains, const std::vector<int32_t>& heads) {
     Side& side = f->sides[s];
     if (side.model)
         GrModelClose(side.model);
@@ -437,9 +490,6 @@ void BuildSide(GmMapFrontier* f, uint32_t s) {
     }
     ++side.builds;
     side.dirty = false;
-    Chains chains;
-    std::vector<int32_t> heads;
-    Trace(f, s, &chains, &heads);
     Strip strip;
     BuildStrip(f, side, chains, heads, &strip);
     side.info = InfoOf(strip);
@@ -466,6 +516,25 @@ void BuildSide(GmMapFrontier* f, uint32_t s) {
         GrModelSetTransform(side.model, 0);
         GrTransformPop(GR_TRANSFORM_WORLD, 1);
     }
+}
+
+// Rebuilds the sides whose towns changed, tracing them in one sweep.
+void BuildDirtySides(GmMapFrontier* f) {
+    Chains chains[2];
+    std::vector<int32_t> heads[2];
+    Chains* traced[2] = {nullptr, nullptr};
+    std::vector<int32_t>* tracedHeads[2] = {nullptr, nullptr};
+    for (uint32_t s = 0; s < 2; ++s)
+        if (f->sides[s].dirty) {
+            traced[s] = &chains[s];
+            tracedHeads[s] = &heads[s];
+        }
+    if (!traced[0] && !traced[1])
+        return;
+    Trace(f, traced, tracedHeads);
+    for (uint32_t s = 0; s < 2; ++s)
+        if (traced[s])
+            BuildSide(f, s, chains[s], heads[s]);
 }
 
 }  // namespace
@@ -561,9 +630,8 @@ void GmMapFrontierUpdateControlPoints(GmMapFrontier* f) {
 void GmMapFrontierCollectModels(GmMapFrontier* f, std::vector<HGrModel>* models) {
     if (f->world != GM_MAP_FRONTIER_WORLD)
         return;
+    BuildDirtySides(f);
     for (uint32_t s = 0; s < 2; ++s) {
-        if (f->sides[s].dirty)
-            BuildSide(f, s);
         if (f->sides[s].model)
             models->push_back(GrModelDuplicate(f->sides[s].model));
     }
@@ -580,7 +648,7 @@ bool GmMapFrontierGetRaster(const GmMapFrontier* f, GmMapFrontierRaster* raster)
 void GmMapFrontierExtract(const GmMapFrontier* f, uint32_t side, std::vector<GmMapFrontierChain>* out) {
     Chains chains;
     std::vector<int32_t> heads;
-    Trace(f, side, &chains, &heads);
+    TraceSide(f, side, &chains, &heads);
     out->clear();
     for (int32_t head : heads) {
         GmMapFrontierChain chain = {{}, false};
@@ -596,8 +664,7 @@ void GmMapFrontierExtract(const GmMapFrontier* f, uint32_t side, std::vector<GmM
 }
 
 GmMapFrontierStripInfo GmMapFrontierGetStripInfo(GmMapFrontier* f, uint32_t side) {
-    if (f->sides[side & 1].dirty)
-        BuildSide(f, side & 1);
+    BuildDirtySides(f);
     return f->sides[side & 1].info;
 }
 
