@@ -79,15 +79,33 @@ void GmMapCoverageMesh(const GmMapExplored& e, uint32_t chunkX, uint32_t chunkY,
         }
 }
 
+// The explored bits of column x in rows y - 1, y and y + 1, at bits 0, 3
+// and 6: one column of a cell's 3 x 3 mask.
+uint32_t ColumnBits(const GmMapExplored& e, int64_t x, int64_t y) {
+    return uint32_t(GmMapExploredAt(e, x, y - 1)) | uint32_t(GmMapExploredAt(e, x, y)) << 3 |
+           uint32_t(GmMapExploredAt(e, x, y + 1)) << 6;
+}
+
 void GmMapCoverageWriteBlocks(const GmMapExplored& e, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height,
                               uint8_t* blocks) {
     const uint32_t cols = width / 4, rows = height / 4;
-    for (uint32_t by = 0; by < rows; ++by)
+    if (!e.words) {
+        for (size_t b = 0; b < size_t(cols) * rows; ++b)
+            memset(blocks + b * 16, 0, 8);
+        return;
+    }
+    for (uint32_t by = 0; by < rows; ++by) {
+        const int64_t y = int64_t(y0 / 4 + by), x = int64_t(x0 / 4);
+        // The mask slides along the row: each step drops its left column
+        // and reads only the new right one.
+        uint32_t mask = ColumnBits(e, x - 1, y) | ColumnBits(e, x, y) << 1;
         for (uint32_t bx = 0; bx < cols; ++bx) {
-            const uint64_t alpha =
-                GmMapCoverageBlockAlpha(GmMapCoverageMask(e, int64_t(x0 / 4 + bx), int64_t(y0 / 4 + by)));
+            mask = mask | ColumnBits(e, x + bx + 1, y) << 2;
+            const uint64_t alpha = GmMapCoverageBlockAlpha(mask);
             uint8_t* block = blocks + (size_t(by) * cols + bx) * 16;
             for (int i = 0; i < 8; ++i)
                 block[i] = uint8_t(alpha >> (8 * i));
+            mask = (mask >> 1) & 0xDB;
         }
+    }
 }

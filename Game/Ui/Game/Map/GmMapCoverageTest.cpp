@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <squish.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -134,6 +135,33 @@ TEST(GmMapCoverage, TheChunkMeshPlacesCellsAndCarriesCornerCoverage) {
 
 // A bitmap whose words fall short of its size reads the missing cells as
 // unexplored; a size of zero or without words gives no coverage.
+// Every block of a patch takes the alpha of its own cell's 3 x 3 mask, over a
+// random bitmap whose rows do not fill their last word, on a patch that
+// starts inside the picture and runs past its right and bottom edges; the
+// colour halves stay as they were, with or without a bitmap.
+TEST(GmMapCoverage, EveryBlockTakesItsOwnCellsMask) {
+    std::mt19937 random(103);
+    const Grid grid(40, 12, [&](uint32_t, uint32_t) { return random() % 3 != 0; });
+    const uint32_t x0 = 8, y0 = 4, width = 256, height = 64;
+    const uint32_t cols = width / 4, rows = height / 4;
+    for (const GmMapExplored& explored : {grid.explored, GmMapExplored{40, 12, nullptr, 0}}) {
+        std::vector<uint8_t> blocks(size_t(cols) * rows * 16);
+        for (uint8_t& b : blocks)
+            b = uint8_t(random());
+        const std::vector<uint8_t> before = blocks;
+        GmMapCoverageWriteBlocks(explored, x0, y0, width, height, blocks.data());
+        for (uint32_t by = 0; by < rows; ++by)
+            for (uint32_t bx = 0; bx < cols; ++bx) {
+                const size_t at = (size_t(by) * cols + bx) * 16;
+                uint64_t alpha = 0;
+                memcpy(&alpha, blocks.data() + at, 8);
+                ASSERT_EQ(alpha, GmMapCoverageBlockAlpha(GmMapCoverageMask(explored, x0 / 4 + bx, y0 / 4 + by)))
+                    << bx << ", " << by;
+                ASSERT_EQ(memcmp(blocks.data() + at + 8, before.data() + at + 8, 8), 0) << bx << ", " << by;
+            }
+    }
+}
+
 TEST(GmMapCoverage, HostileBitmapsReadOnlyTheirWords) {
     const uint32_t words[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
     const GmMapExplored shortGrid = {64, 1000000, words, 2};
