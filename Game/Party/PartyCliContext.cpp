@@ -113,9 +113,8 @@ void SortIndex(std::vector<PartyIndexEntry>* index) {
 [[gnu::always_inline]] inline const PartyMemberEntry* FindByKey(const Party* p,
                                                                 const std::vector<PartyIndexEntry>& index,
                                                                 uint32_t key) {
-    auto at = std::lower_bound(index.begin(), index.end(), key,
-                               [](const PartyIndexEntry& e, uint32_t k) { return e.key < k; });
-    if (at == index.end() || at->key != key)
+    const PartyIndexEntry* at = LowerBound(index, key);
+    if (at == index.data() + index.size() || at->key != key)
         return nullptr;
     return &p->members[at->position];
 }
