@@ -58,6 +58,19 @@ uint32_t DecodeRow(const uint8_t** p, const uint8_t* end, uint32_t width, uint8_
 
 }  // namespace
 
+const std::vector<uint8_t>& TrnShadowEmptyCode() {
+    static const std::vector<uint8_t> code = [] {
+        std::vector<uint8_t> empty(TRN_SHADOW_BYTES, 0), out(TRN_SHADOW_BYTES);
+        size_t bytes = 0;
+        const bool result = TrnShadowEncode(empty.data(), TRN_SHADOW_SIZE, TRN_SHADOW_STRIDE, TRN_SHADOW_SIZE,
+                                            out.size(), out.data(), &bytes);
+        ASSERT(result);
+        out.resize(bytes);
+        return out;
+    }();
+    return code;
+}
+
 bool TrnShadowEncode(const uint8_t* bitmap, uint32_t width, uint32_t stride, uint32_t rows, size_t capacity,
                      uint8_t* out, size_t* written) {
     Out o = {out, out + capacity, 0};

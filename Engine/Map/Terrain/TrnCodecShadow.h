@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t TRN_SHADOW_SIZE = 272;                    // texels a side
 constexpr uint32_t TRN_SHADOW_STRIDE = 34;                   // bytes a row
@@ -20,6 +21,10 @@ constexpr uint32_t TRN_SHADOW_BYTES = TRN_SHADOW_SIZE * TRN_SHADOW_STRIDE;  // 9
 // dropped. Sets *written to the bytes stored and returns true.
 bool TrnShadowEncode(const uint8_t* bitmap, uint32_t width, uint32_t stride, uint32_t rows, size_t capacity,
                      uint8_t* out, size_t* written);
+// The code of a whole chunk's bitmap with no shadow, built once: every
+// terrain without shadow data shares it, and a map load should not re-encode
+// 74,000 zero bits each time.
+const std::vector<uint8_t>& TrnShadowEmptyCode();
 // Decodes rows; false as soon as a row's runs do not add up to its width.
 // Never writes beyond a row's bytes. *used (optional) receives the code
 // bytes consumed.

@@ -46,6 +46,8 @@ TEST(TrnShadowCode, EmptyBitmapIs544Bytes) {
         EXPECT_EQ(out[i + 1], 18);
     }
     EXPECT_EQ(TrnShadowCodeLength(n, out.data(), 272, 272), 544u);
+    out.resize(n);
+    EXPECT_EQ(TrnShadowEmptyCode(), out);
 }
 
 TEST(TrnShadowCode, RandomBitmapsRoundTrip) {

@@ -64,11 +64,7 @@ void TrnStripWrite(const TrnStripSource& s, std::vector<uint8_t>* out) {
     out->push_back(TRN_TAG_BLEND);
     out->insert(out->end(), s.blend.begin(), s.blend.end());
     out->push_back(TRN_TAG_SHADOWS);
-    std::vector<uint8_t> empty(TRN_SHADOW_BYTES, 0), emptyCode(TRN_SHADOW_BYTES);
-    size_t emptyBytes = 0;
-    TrnShadowEncode(empty.data(), TRN_SHADOW_SIZE, TRN_SHADOW_STRIDE, TRN_SHADOW_SIZE, emptyCode.size(),
-                    emptyCode.data(), &emptyBytes);
-    emptyCode.resize(emptyBytes);
+    const std::vector<uint8_t>& emptyCode = TrnShadowEmptyCode();
     for (size_t k = 0; k < chunks; ++k) {
         const std::vector<uint8_t>& code =
             k < s.shadowCodes.size() && !s.shadowCodes[k].empty() ? s.shadowCodes[k] : emptyCode;

@@ -71,14 +71,10 @@ void TrnTileBytesSet(TrnMapMgr* mgr, uint32_t count, const uint8_t* values) {
 }
 
 void TrnShadowStoreFill(TrnShadowStore* store) {
-    std::vector<uint8_t> empty(TRN_SHADOW_BYTES, 0), code(TRN_SHADOW_BYTES);
-    size_t bytes = 0;
-    const bool result =
-        TrnShadowEncode(empty.data(), TRN_SHADOW_SIZE, TRN_SHADOW_STRIDE, TRN_SHADOW_SIZE, code.size(), code.data(), &bytes);
-    ASSERT(result);
-    store->m_shadowData.assign(code.begin(), code.begin() + ptrdiff_t(bytes));
+    const std::vector<uint8_t>& code = TrnShadowEmptyCode();
+    store->m_shadowData = code;
     for (TrnShadowEntry& e : store->entries)
-        e = {uint32_t(bytes), 0};
+        e = {uint32_t(code.size()), 0};
     std::fill(store->cellMasks.begin(), store->cellMasks.end(), 0);
 }
 
