@@ -209,22 +209,37 @@ void RiffSave(HRiff handle, TArray<uint8_t>* bytes) {
     CRiff* riff = RiffLookup(handle);
     ASSERT(bytes);
     const unsigned start = bytes->Count();
+    // One allocation for the whole container.
     bytes->SetCount(start + riff->m_bytes);
-    uint8_t* ptr = bytes->Ptr() + start;
-    uint8_t* const term = ptr + riff->m_bytes;
-    BytePutLe32(ptr, RIFF_SIGNATURE);
-    ptr[4] = uint8_t(riff->m_type);
-    ptr += RIFF_HEADER_BYTES;
+    bytes->ShrinkCount(start);
+    RiffAppendHeader(riff->m_type, bytes);
     for (RiffChunk* chunk = riff->m_chunks.Head(); chunk; chunk = riff->m_chunks.Next(chunk)) {
-        if (!chunk->m_bytes)
-            continue;
-        ASSERT(!(chunk->m_flags & CHUNK_FLAG_WRITE_LOCK));
-        ASSERTMSG(size_t(term - ptr) >= size_t(RIFF_CHUNK_HEADER_BYTES) + chunk->m_bytes,
-                  "chunkTerm <= term");
-        BytePutLe32(ptr, chunk->m_id);
-        BytePutLe32(ptr + 4, chunk->m_bytes);
-        memcpy(ptr + RIFF_CHUNK_HEADER_BYTES, chunk->m_data, chunk->m_bytes);
-        ptr += RIFF_CHUNK_HEADER_BYTES + chunk->m_bytes;
+        ASSERT(!chunk->m_bytes || !(chunk->m_flags & CHUNK_FLAG_WRITE_LOCK));
+        RiffAppendChunk(chunk->m_id, chunk->m_bytes, chunk->m_data, bytes);
     }
-    ASSERTMSG(ptr == term, "ptr == term");
+    ASSERTMSG(bytes->Count() - start == riff->m_bytes, "ptr == term");
+}
+
+void RiffAppendHeader(uint32_t type, TArray<uint8_t>* bytes) {
+    ASSERT(type != RIFF_TYPE_INVALID && type < RIFF_TYPES);
+    ASSERT(bytes);
+    const unsigned at = bytes->Count();
+    bytes->SetCount(at + RIFF_HEADER_BYTES);
+    uint8_t* ptr = bytes->Ptr() + at;
+    BytePutLe32(ptr, RIFF_SIGNATURE);
+    ptr[4] = uint8_t(type);
+}
+
+void RiffAppendChunk(uint32_t id, uint32_t chunkBytes, const void* data, TArray<uint8_t>* bytes) {
+    ASSERT(bytes);
+    if (!chunkBytes)
+        return;
+    ASSERT(data);
+    ASSERT(bytes->Count() <= UINT32_MAX - RIFF_CHUNK_HEADER_BYTES - chunkBytes);
+    const unsigned at = bytes->Count();
+    bytes->SetCount(at + RIFF_CHUNK_HEADER_BYTES + chunkBytes);
+    uint8_t* ptr = bytes->Ptr() + at;
+    BytePutLe32(ptr, id);
+    BytePutLe32(ptr + 4, chunkBytes);
+    memcpy(ptr + RIFF_CHUNK_HEADER_BYTES, data, chunkBytes);
 }

@@ -71,3 +71,10 @@ void RiffUnlockChunkWrite(HRiff riff, uint32_t id);
 // Appends the serialised container to bytes: the header, then every
 // non-empty chunk in the order its id was first added.
 void RiffSave(HRiff riff, TArray<uint8_t>* bytes);
+
+// Serialises a container straight into bytes, for a writer that makes each
+// chunk once, in its final order: the header of a type 1 to 8, then one
+// chunk at a time (an empty one writes nothing). The bytes are RiffSave's
+// for the same chunks written in the same order.
+void RiffAppendHeader(uint32_t type, TArray<uint8_t>* bytes);
+void RiffAppendChunk(uint32_t id, uint32_t chunkBytes, const void* data, TArray<uint8_t>* bytes);

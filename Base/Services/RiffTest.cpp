@@ -202,6 +202,31 @@ TEST_F(RiffTest, WrittenContainerRoundTrips) {
     RiffClose(reopened);
 }
 
+TEST_F(RiffTest, ContainerWrittenStraightIntoBytesEqualsTheSavedOne) {
+    const std::string chunks[] = {"first", "", "second chunk", "x"};
+    const uint32_t ids[] = {7, 8, 0x2100000C, 3};
+    HRiff riff = RiffCreate(RIFF_TYPE_MAP);
+    TArray<uint8_t> direct;
+    direct.Add(uint8_t(0xEE));  // bytes already there stay in front
+    RiffAppendHeader(RIFF_TYPE_MAP, &direct);
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        TArray<uint8_t>* array = RiffLockChunkWrite(riff, ids[i]);
+        array->Add(reinterpret_cast<const uint8_t*>(chunks[i].data()), unsigned(chunks[i].size()));
+        RiffUnlockChunkWrite(riff, ids[i]);
+        RiffAppendChunk(ids[i], uint32_t(chunks[i].size()), chunks[i].data(), &direct);
+    }
+    Bytes saved = Save(riff);
+    RiffClose(riff);
+    saved.insert(saved.begin(), 0xEE);
+    EXPECT_EQ(Bytes(direct.begin(), direct.end()), saved);
+
+    HRiff reopened = RiffOpen(RIFF_OPEN_IN_PLACE, direct.Count() - 1, direct.Ptr() + 1);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Chunk(reopened, 0x2100000C), "second chunk");
+    EXPECT_EQ(Chunk(reopened, 8), "<none>");
+    RiffClose(reopened);
+}
+
 TEST_F(RiffTest, AppendModeKeepsOldChunksAndAddsNewOnes) {
     Bytes input = Header(1);
     PutChunk(input, 1, "one");

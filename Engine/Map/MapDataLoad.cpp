@@ -216,7 +216,13 @@ bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[
     if (!source)
         return false;
     const MapTypeInfo& type = MapTypeGetInfo(mapType);
-    HRiff dest = RiffCreate(type.containerType);
+    // Each kind's chunks are made once, in the list's order, so the bloated
+    // container is written straight into the buffer, and taken back out of
+    // it when a kind fails.
+    const unsigned start = buffer->Count();
+    RiffAppendHeader(type.containerType, buffer);
+    TArray<uint8_t> out;
+    out.SetChunk(0x20000);
     TArray<char16_t> deps(128);
     TArray<char16_t> mapped(128);
     MapBloatState state;
@@ -240,17 +246,17 @@ bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[
                 if (!info.create)
                     failure = Failure::MISSING;
             } else {
-                const uint32_t destId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DATA, mapStage);
-                TArray<uint8_t>* dstBuffer = RiffLockChunkWrite(dest, destId);
-                ASSERT(dstBuffer);
-                dstBuffer->SetChunk(0x20000);
+                out.SetCount(0);
                 bool ok = true;
                 if (info.bloat)
                     ok = info.bloat(mapStage, mapType, chunkBytes, chunk, deps.Empty() ? nullptr : deps.Ptr(), &state,
-                                    progress, dstBuffer);
-                if (ok && dstBuffer->Empty() && chunk)
-                    dstBuffer->Add(chunk, chunkBytes);
-                RiffUnlockChunkWrite(dest, destId);
+                                    progress, &out);
+                // A kind whose bloat writes nothing keeps its chunk as it came.
+                const uint32_t destId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DATA, mapStage);
+                if (ok && out.Empty() && chunk)
+                    RiffAppendChunk(destId, chunkBytes, chunk, buffer);
+                else if (ok)
+                    RiffAppendChunk(destId, out.Count(), out.Ptr(), buffer);
                 if (chunk)
                     RiffUnlockChunk(source, sourceId);
                 if (!ok)
@@ -268,20 +274,20 @@ bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[
                         mapped.Add(char16_t(0));
                         list = mapped.Ptr();
                     }
+                    out.SetCount(0);
+                    MapPathWrite(list, &out);
                     const uint32_t depsId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DEPENDENCIES, mapStage);
-                    MapPathWrite(list, RiffLockChunkWrite(dest, depsId));
-                    RiffUnlockChunkWrite(dest, depsId);
+                    RiffAppendChunk(depsId, out.Count(), out.Ptr(), buffer);
                 }
             }
         }
         MsProgressPop(progress);
     }
     FreeBloatState(&state);
-    if (failure == Failure::NONE)
-        RiffSave(dest, buffer);
-    else
+    if (failure != Failure::NONE) {
+        buffer->ShrinkCount(start);
         LogChunkFailure(fileName, failure, type.entries[entry - 1].kind, sourceStage, failedType);
-    RiffClose(dest);
+    }
     RiffClose(source);
     return failure == Failure::NONE;
 }
