@@ -5,6 +5,12 @@
 // path data and importing the environment are their own modules' costs)
 // beside the container's floor: opening the same
 // stripped file, locking every chunk and copying it out.
+//
+// The first figure runs with the other modules' rows (terrain, zones, props,
+// water, path data, environment, shore, sight, occluders, ground mesh) in
+// their interim form, so that it holds the map's own work only: a module's
+// default creation when its chunk is absent is that module's cost, as its
+// import is. The second runs the whole chunk table, for comparison.
 #include "bench/BenchRatio.h"
 
 #include "Engine/Map/Map.h"
@@ -46,7 +52,32 @@ const Fixture& Kit() {
     return fixture;
 }
 
-void BM_MapBloatAndLoad(benchmark::State& state) {
+// Puts the interim operations into the rows of the modules that are not the
+// map's own while alive.
+class OwnKindsOnly {
+public:
+    OwnKindsOnly() {
+        const MapChunkInfo interim = {nullptr, MapChunkInterimCreate, MapChunkInterimFree,
+                                      MapChunkInterimLoad, MapChunkInterimBloat};
+        for (uint32_t kind : kOtherModules) {
+            MapChunkInfo row = interim;
+            row.name = MapChunkGetInfo(kind).name;
+            m_saved.push_back(MapChunkSwapInfoForTest(kind, row));
+        }
+    }
+    ~OwnKindsOnly() {
+        for (size_t i = 0; i < m_saved.size(); ++i)
+            MapChunkSwapInfoForTest(kOtherModules[i], m_saved[i]);
+    }
+
+private:
+    static constexpr uint32_t kOtherModules[] = {
+        MAP_CHUNK_TERRAIN,     MAP_CHUNK_ZONES, MAP_CHUNK_PROPS, MAP_CHUNK_WATER,     MAP_CHUNK_PATH,
+        MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_SHORE, MAP_CHUNK_SIGHT, MAP_CHUNK_OCCLUDERS, MAP_CHUNK_PATHENGINE};
+    std::vector<MapChunkInfo> m_saved;
+};
+
+void BloatAndLoad(benchmark::State& state) {
     const Fixture& f = Kit();
     if (f.stripped.empty()) {
         state.SkipWithError("no kit map 0x2000");
@@ -57,8 +88,8 @@ void BM_MapBloatAndLoad(benchmark::State& state) {
         MsProgress progress;
         MsProgressInit(&progress, nullptr, 0);
         bloated.SetCount(0);
-        if (!MapDataBloat(f.path, uint32_t(f.stripped.size()), f.stripped.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
-                          &progress, &bloated, nullptr, 0)) {
+        if (!MapDataBloat(f.path, uint32_t(f.stripped.size()), f.stripped.data(), MAP_TYPE_CLIENT,
+                          MAP_STAGE_BLOAT, &progress, &bloated, nullptr, 0)) {
             state.SkipWithError("bloat failed");
             return;
         }
@@ -71,6 +102,15 @@ void BM_MapBloatAndLoad(benchmark::State& state) {
         MapDataFree(map);
     }
     state.SetBytesProcessed(int64_t(state.iterations() * f.stripped.size()));
+}
+
+void BM_MapBloatAndLoad(benchmark::State& state) {
+    OwnKindsOnly own;
+    BloatAndLoad(state);
+}
+
+void BM_MapBloatAndLoadEveryModule(benchmark::State& state) {
+    BloatAndLoad(state);
 }
 
 // The floor: what any reader of the container pays to reach every chunk.
@@ -96,6 +136,7 @@ void BM_RiffCopyChunks(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MapBloatAndLoad);
+BENCHMARK(BM_MapBloatAndLoadEveryModule);
 BENCHMARK(BM_RiffCopyChunks);
 
 }  // namespace
@@ -104,8 +145,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* arg : {"", "real_time_median"})
+    for (const char* arg : {"", "real_time_median"}) {
         reporter.PrintSpeedRatio("BM_MapBloatAndLoad", "BM_RiffCopyChunks", arg);
+        reporter.PrintSpeedRatio("BM_MapBloatAndLoadEveryModule", "BM_RiffCopyChunks", arg);
+    }
     benchmark::Shutdown();
     return 0;
 }
