@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include "Base/Os/Io.h"
 #include "Base/Rtl/Log.h"
@@ -152,6 +154,17 @@ void GcTestTokenLogin(GcTestRealm& realm) {
     uint8_t token[16];
     realm.Accounts().IssueToken(account, token);
     NetGameClientTokenLogin(account->userId, token);
+}
+
+std::vector<TestRealmProduct> GcTestRealmProducts() {
+    const char* data = getenv("HM_TEST_DATA");
+    std::ifstream in(std::string(data ? data : ".") + "/Content/Realm/Store.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<TestRealmProduct> products;
+    std::string reason;
+    EXPECT_TRUE(in && TestRealmParseStore(text.str(), &products, &reason)) << "Content/Realm/Store.txt: " << reason;
+    return products;
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "Tools/TestRealm/TestAuthSrv.h"
 #include "Tools/TestRealm/TestGameSrv.h"
 #include "Tools/TestRealm/TestPortal.h"
+#include "Tools/TestRealm/TestRealmStore.h"
 
 extern const char16_t kTestLogin[];
 extern const char16_t kTestPassword[];
@@ -72,6 +73,10 @@ bool GcTestRun(const std::function<void()>& start,
 
 // Issues a portal token for the realm's account and starts the login with it.
 void GcTestTokenLogin(GcTestRealm& realm);
+
+// The kit realm's store products (Content/Realm/Store.txt under
+// HM_TEST_DATA); a test failure where the file is missing or does not parse.
+std::vector<TestRealmProduct> GcTestRealmProducts();
 
 // Collects every log line written while it lives.
 class GcTestLogCapture {

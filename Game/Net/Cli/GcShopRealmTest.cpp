@@ -3,11 +3,8 @@
 // scripted failure of its options.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "Base/Rtl/ByteOrder.h"
 #include "Game/Net/Cli/GcApi.h"
@@ -15,17 +12,6 @@
 #include "Tools/TestRealm/TestRealmStore.h"
 
 namespace {
-
-std::vector<TestRealmProduct> RealmProducts() {
-    const char* data = getenv("HM_TEST_DATA");
-    std::ifstream in(std::string(data ? data : ".") + "/Content/Realm/Store.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<TestRealmProduct> products;
-    std::string reason;
-    EXPECT_TRUE(in && TestRealmParseStore(text.str(), &products, &reason)) << "Content/Realm/Store.txt: " << reason;
-    return products;
-}
 
 struct Reply {
     uint32_t error, status;
@@ -40,7 +26,7 @@ Reply CheckoutReply(const GcTestEvent& event) {
 TEST(GcShopRealm, PurchasesReachTheAccountAndTheRealmRefusesWhatItMayNotSell) {
     GcTestRealm realm;
     ASSERT_TRUE(realm.Ready());
-    TestAuthServerSetStore(realm.Auth(), RealmProducts(), TestRealmShopSettings{});
+    TestAuthServerSetStore(realm.Auth(), GcTestRealmProducts(), TestRealmShopSettings{});
     struct Step {
         uint32_t product, quantity;
         Reply expected;
@@ -114,7 +100,7 @@ TEST(GcShopRealm, PurchasesReachTheAccountAndTheRealmRefusesWhatItMayNotSell) {
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(catalog->error, 0u);
     EXPECT_EQ(catalog->currency, 2u);
-    EXPECT_EQ(catalog->count, RealmProducts().size());
+    EXPECT_EQ(catalog->count, GcTestRealmProducts().size());
     EXPECT_EQ(catalog->items[0], 1u);
     EXPECT_FLOAT_EQ(catalog->groups[2][0], 34.99f);
     EXPECT_EQ(std::u16string(catalog->texts[0]), u"Saltmarsh");
@@ -135,7 +121,7 @@ TEST(GcShopRealm, ScriptedFailures) {
         uint32_t initError, catalogError, currency, count, checkoutError;
         bool answered;
     };
-    const uint32_t n = uint32_t(RealmProducts().size());
+    const uint32_t n = uint32_t(GcTestRealmProducts().size());
     const Case kCases[] = {
         {"init 11", {11, 0, -1, 0, 0, false}, 11, 0, 0, 0, 0, false},
         {"init 7", {7, 0, -1, 0, 0, false}, 7, 0, 0, 0, 0, false},
@@ -148,7 +134,7 @@ TEST(GcShopRealm, ScriptedFailures) {
     for (const Case& c : kCases) {
         GcTestRealm realm;
         ASSERT_TRUE(realm.Ready());
-        TestAuthServerSetStore(realm.Auth(), RealmProducts(), c.shop);
+        TestAuthServerSetStore(realm.Auth(), GcTestRealmProducts(), c.shop);
         uint32_t initError = 0xFFFF, catalogError = 0xFFFF, currency = 0xFFFF, count = 0xFFFF;
         bool checkedOut = false;
         Reply reply = {0, 0};
