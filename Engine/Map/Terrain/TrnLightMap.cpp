@@ -65,6 +65,20 @@ uint32_t TexelShadow(uint32_t level, const uint8_t* shadow, int32_t col, int32_t
     }
 }
 
+// Whether no sub-sample that any level's kernel reads for cell (col, row)
+// is shadowed: sub-samples 8 col - 2 .. 8 col + 9 across, the same down
+// (level 1's 1-2-1 kernel over 2 x 2 groups reaches two sub-samples past
+// the cell on each side). They lie in bytes col .. col + 2 of a row, whose
+// first byte is the border column: the last two bits of byte col, all of
+// byte col + 1 and the first two of byte col + 2.
+bool CellUnshadowed(const uint8_t* shadow, uint32_t col, uint32_t row) {
+    const uint8_t* line = shadow + size_t(8 * row + 6) * TRN_SHADOW_ROW_BYTES + col;
+    uint32_t any = 0;
+    for (uint32_t y = 0; y < 12; ++y, line += TRN_SHADOW_ROW_BYTES)
+        any |= (line[0] & 0x03u) | line[1] | (line[2] & 0xC0u);
+    return any == 0;
+}
+
 float Channel(uint32_t bgr, uint32_t shift) {
     return float(bgr >> shift & 255) / 255.0f;
 }
@@ -75,6 +89,7 @@ void TrnLightShadeRows(uint32_t level, const uint8_t corners[33 * 33], const uin
                        const uint8_t cellMask[128], uint32_t row0, uint32_t row1, uint8_t* buffer) {
     ASSERTMSG(level < TRN_TEX_LEVELS, "context.level < arrsize(s_tileShader)");
     const int32_t n = int32_t(8u >> level);
+    const int32_t nLog2 = int32_t(3 - level);
     const uint32_t stride = CHUNK_SIZE * uint32_t(n);
     for (uint32_t row = row0; row < row1; ++row)
         for (uint32_t col = 0; col < CHUNK_SIZE; ++col) {
@@ -86,11 +101,20 @@ void TrnLightShadeRows(uint32_t level, const uint8_t corners[33 * 33], const uin
             }
             const int32_t tl = corners[row * 33 + col], tr = corners[row * 33 + col + 1];
             const int32_t bl = corners[(row + 1) * 33 + col], br = corners[(row + 1) * 33 + col + 1];
+            // Most cells have no shadow near them: their texels are the
+            // interpolated light alone.
+            const bool unshadowed = CellUnshadowed(shadow, col, row);
             for (int32_t r = 0; r < n; ++r)
                 for (int32_t k = 0; k < n; ++k) {
+                    // A weighted mean of corner values, so v >= 0 and the
+                    // rounded division by n is a shift.
                     const int32_t v = k + r <= n ? tl * n + k * (tr - tl) + r * (bl - tl)
                                                  : br * n + (n - k) * (bl - br) + (n - r) * (tr - br);
-                    const uint32_t light = uint32_t((v + n / 2) / n);
+                    const uint32_t light = uint32_t((v + n / 2) >> nLog2);
+                    if (unshadowed) {
+                        cell[r * stride + k] = uint8_t(light);
+                        continue;
+                    }
                     uint32_t totalLog2 = 0;
                     const uint32_t s = TexelShadow(level, shadow, int32_t(col), int32_t(row), k, r, &totalLog2);
                     cell[r * stride + k] = uint8_t((((1u << totalLog2) - s) * light) >> totalLog2);

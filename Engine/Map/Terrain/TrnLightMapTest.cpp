@@ -108,6 +108,68 @@ TEST(TrnLightMap, BorderShadowReachesTheEdgeTexels) {
     EXPECT_EQ(c.Texel(0, 0, 0), (14 * 255) >> 4);
 }
 
+// Random corners and scattered shadowed sub-samples (the border included),
+// at every level, against each texel worked out on its own: the light
+// interpolated in the texel's half of the cell, times the unshadowed share
+// of the level's kernel (level 0: 1-2-1 over the sub-samples around the
+// texel; 1: 1-2-1 over the 2 x 2 groups around it; 2: its 4 x 4 quarter;
+// 3: the whole cell).
+TEST(TrnLightMap, EveryLevelAgreesWithTheKernelsTexelByTexel) {
+    srand(84);
+    for (uint32_t level = 0; level < 4; ++level)
+        for (int density : {40, 400}) {
+            Chunk c(0);
+            for (uint8_t& v : c.corners)
+                v = uint8_t(rand() % 256);
+            for (int i = 0; i < density; ++i)
+                c.ShadowAt(rand() % 272 - 8, rand() % 272 - 8);
+            auto bit = [&](int32_t x, int32_t y) {
+                return uint32_t(c.shadow[size_t(8 + y) * TRN_SHADOW_ROW_BYTES + size_t(x + 8) / 8] >>
+                                    (7 - (x + 8) % 8) & 1);
+            };
+            auto square = [&](int32_t x0, int32_t y0, int32_t side) {
+                uint32_t s = 0;
+                for (int32_t y = y0; y < y0 + side; ++y)
+                    for (int32_t x = x0; x < x0 + side; ++x)
+                        s += bit(x, y);
+                return s;
+            };
+            c.Shade(level);
+            const int32_t n = int32_t(8 >> level);
+            for (int32_t row = 0; row < 32; ++row)
+                for (int32_t col = 0; col < 32; ++col)
+                    for (int32_t r = 0; r < n; ++r)
+                        for (int32_t k = 0; k < n; ++k) {
+                            const int32_t tl = c.corners[row * 33 + col], tr = c.corners[row * 33 + col + 1];
+                            const int32_t bl = c.corners[(row + 1) * 33 + col];
+                            const int32_t br = c.corners[(row + 1) * 33 + col + 1];
+                            const double fx = double(k) / n, fy = double(r) / n;
+                            const double v = k + r <= n ? tl + fx * (tr - tl) + fy * (bl - tl)
+                                                        : br + (1 - fx) * (bl - br) + (1 - fy) * (tr - br);
+                            const uint32_t light = uint32_t(std::floor(v + 0.5));
+                            const int32_t cx = 8 * col, cy = 8 * row;
+                            uint32_t shadowed = 0, total = 0;
+                            if (level == 3) {
+                                shadowed = square(cx, cy, 8), total = 64;
+                            } else if (level == 2) {
+                                shadowed = square(cx + 4 * k, cy + 4 * r, 4), total = 16;
+                            } else {
+                                const int32_t g = level == 1 ? 2 : 1;
+                                for (int32_t dy = -1; dy <= 1; ++dy)
+                                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                                        const uint32_t w = (2 - uint32_t(std::abs(dx))) * (2 - uint32_t(std::abs(dy)));
+                                        shadowed += w * square(cx + g * (k + dx), cy + g * (r + dy), g);
+                                        total += w * uint32_t(g * g);
+                                    }
+                            }
+                            ASSERT_EQ(c.Texel(level, uint32_t(col * n + k), uint32_t(row * n + r)),
+                                      (total - shadowed) * light / total)
+                                << "level " << level << " density " << density << " cell " << col << "," << row
+                                << " texel " << k << "," << r;
+                        }
+        }
+}
+
 TEST(TrnLightMap, EncodedMapDecodesAsTheDarknessAtEveryLevel) {
     const uint32_t level = 1, side = 128;
     std::vector<uint8_t> buffer(TRN_LIGHT_BUFFER_BYTES);

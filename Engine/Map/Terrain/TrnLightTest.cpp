@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,45 @@ TEST(TrnLight, IntensityFollowsTheSun) {
     ASSERT_EQ(out.size(), 2048u);
     EXPECT_EQ(out[0], 255);
     EXPECT_EQ(out[2047], 255);
+}
+
+// The whole-terrain pass (which works on several samples at once inside
+// the grid) gives every sample exactly what the one-sample form gives, on
+// ground with flat patches, gentle slopes, cliffs and steps, under several
+// suns.
+TEST(TrnLight, WholeTerrainMatchesEverySampleExactly) {
+    const uint32_t dims[2] = {96, 64};
+    const uint32_t w = dims[0], h = dims[1];
+    std::vector<float> rows(size_t(w) * h);
+    srand(82);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            float z = 0;
+            if (x >= 20 && x < 60)
+                z = -0.5f * float(x) + 3.0f * std::sin(float(y) / 3);  // slopes
+            if (y >= 40)
+                z = float(rand() % 2000) - 1000;  // a field of cliffs
+            if (x >= 70 && y < 20)
+                z = (x / 4 + y / 4) % 2 ? -100000.0f : 50000.0f;  // huge steps
+            rows[size_t(y) * w + x] = z;
+        }
+    std::vector<float> chunkMajor(rows.size());
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            chunkMajor[size_t((y / 32) * (w / 32) + x / 32) * 1024 + (y % 32) * 32 + x % 32] = rows[size_t(y) * w + x];
+    for (float elevation : {1.5707964f, 0.7f, 0.05f}) {
+        const MathVec3 light = {std::cos(elevation), 0, std::sin(elevation)};
+        std::vector<uint8_t> out = {7};  // appended after what is there
+        TrnComputeIntensity(dims, light, chunkMajor.data(), &out);
+        ASSERT_EQ(out.size(), rows.size() + 1);
+        EXPECT_EQ(out[0], 7);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                const size_t at = 1 + size_t((y / 32) * (w / 32) + x / 32) * 1024 + (y % 32) * 32 + x % 32;
+                ASSERT_EQ(out[at], TrnSampleIntensity(rows.data(), w, h, x, y, light))
+                    << "sample " << x << "," << y << " elevation " << elevation;
+            }
+    }
 }
 
 }  // namespace
