@@ -28,7 +28,7 @@ void TrnBitReaderInit(TrnBitReader* reader, const uint8_t* data, size_t length) 
     reader->reserveBits = 0;
 }
 
-void TrnBitReaderSkip(TrnBitReader* reader, uint32_t n) {
+void TrnBitReaderSkipRefill(TrnBitReader* reader, uint32_t n) {
     ASSERTMSG(n < 32, "bitCount < 8 * sizeof(dword)");
     if (n == 0)
         return;

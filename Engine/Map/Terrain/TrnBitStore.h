@@ -21,8 +21,21 @@ struct TrnBitReader {
 };
 
 void TrnBitReaderInit(TrnBitReader* reader, const uint8_t* data, size_t length);
-// Consumes n bits, n < 32.
-void TrnBitReaderSkip(TrnBitReader* reader, uint32_t n);
+// Consumes n bits, n < 32, refilling from the next bytes when the reserve
+// runs short.
+void TrnBitReaderSkipRefill(TrnBitReader* reader, uint32_t n);
+// Consumes n bits, n < 32. Inline, since the decoders consume a few bits
+// per symbol and most of the time the reserve holds them.
+inline void TrnBitReaderSkip(TrnBitReader* reader, uint32_t n) {
+    if (n != 0 && n < 32 && reader->reserveBits >= n) {
+        reader->window = (reader->window << n) | (reader->reserve >> (32 - n));
+        reader->windowBits = reader->windowBits - (n < reader->windowBits ? n : reader->windowBits) + n;
+        reader->reserve <<= n;
+        reader->reserveBits -= n;
+        return;
+    }
+    TrnBitReaderSkipRefill(reader, n);
+}
 // The next n bits (1 <= n < 32) as an unsigned value, consumed.
 uint32_t TrnBitReaderRead(TrnBitReader* reader, uint32_t n);
 // Skips to the next byte boundary.

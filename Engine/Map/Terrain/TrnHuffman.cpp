@@ -61,13 +61,8 @@ void TrnHuffmanDecoderBuild(TrnHuffmanDecoder* decoder, const TrnHuffmanTable& t
     }
 }
 
-uint32_t TrnHuffmanDecode(const TrnHuffmanDecoder& decoder, TrnBitReader* reader) {
+uint32_t TrnHuffmanDecodeLong(const TrnHuffmanDecoder& decoder, TrnBitReader* reader) {
     int32_t v = int32_t(reader->window >> 24);
-    if (decoder.fastLength[v]) {
-        const uint32_t symbol = decoder.fastSymbol[v];
-        TrnBitReaderSkip(reader, decoder.fastLength[v]);
-        return symbol;
-    }
     TrnBitReaderSkip(reader, 8);
     for (uint32_t length = 9; length <= TRN_HUFFMAN_MAX_LENGTH; ++length) {
         v = v * 2 + int32_t(TrnBitReaderRead(reader, 1));

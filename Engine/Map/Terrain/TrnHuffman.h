@@ -35,8 +35,19 @@ void TrnHuffmanTableInit(TrnHuffmanTable* table, uint32_t symbolCount, uint32_t 
 // space, or a stream that ends after the counts.
 bool TrnHuffmanTableRead(TrnHuffmanTable* table, TrnBitReader* reader, uint32_t countWidthBits);
 void TrnHuffmanDecoderBuild(TrnHuffmanDecoder* decoder, const TrnHuffmanTable& table);
+// The next symbol of a code longer than 8 bits (the fast table has no entry
+// for the window's first byte); a code that matches no length gives 0.
+uint32_t TrnHuffmanDecodeLong(const TrnHuffmanDecoder& decoder, TrnBitReader* reader);
 // The next symbol; a code that matches no length gives 0.
-uint32_t TrnHuffmanDecode(const TrnHuffmanDecoder& decoder, TrnBitReader* reader);
+inline uint32_t TrnHuffmanDecode(const TrnHuffmanDecoder& decoder, TrnBitReader* reader) {
+    const uint32_t v = reader->window >> 24;
+    if (decoder.fastLength[v]) {
+        const uint32_t symbol = decoder.fastSymbol[v];
+        TrnBitReaderSkip(reader, decoder.fastLength[v]);
+        return symbol;
+    }
+    return TrnHuffmanDecodeLong(decoder, reader);
+}
 
 // The encoder's side: code lengths limited to maxLength for the symbol
 // frequencies (0 for unused symbols), the table in stream form, and the

@@ -46,13 +46,19 @@ void TrnMapMgrComputeRanges(TrnMapMgr* mgr, uint32_t x0, uint32_t y0, uint32_t x
     ASSERT(x1 <= gridX && y1 <= mgr->dims[1] / CHUNK_SIZE);
     for (uint32_t cy = y0; cy < y1; ++cy)
         for (uint32_t cx = x0; cx < x1; ++cx) {
+            // The chunk's 33 x 33 samples row by row: each row's first 32
+            // lie together in one tile row, the 33rd in the next tile.
             float lo = std::numeric_limits<float>::infinity(), hi = -lo;
-            TiledIter<float> it;
-            TiledIterInit(&it, &mgr->heights, cx * CHUNK_SIZE, cy * CHUNK_SIZE, cx * CHUNK_SIZE + CHUNK_SIZE + 1,
-                          cy * CHUNK_SIZE + CHUNK_SIZE + 1);
-            for (uint32_t i = 0; i < CHUNK_VERTS; ++i, TiledIterNext(&it)) {
-                lo = std::min(lo, *it.cur);
-                hi = std::max(hi, *it.cur);
+            const uint32_t left = cx * CHUNK_SIZE, top = cy * CHUNK_SIZE;
+            for (uint32_t y = top; y <= top + CHUNK_SIZE; ++y) {
+                const float* row = mgr->heights.At(left, y);
+                for (uint32_t i = 0; i < CHUNK_SIZE; ++i) {
+                    lo = std::min(lo, row[i]);
+                    hi = std::max(hi, row[i]);
+                }
+                const float last = *mgr->heights.At(left + CHUNK_SIZE, y);
+                lo = std::min(lo, last);
+                hi = std::max(hi, last);
             }
             mgr->ranges[size_t(cy) * gridX + cx] = {lo, hi};
         }

@@ -106,6 +106,7 @@ TEST(TrnTerrain, RangesAndBounds) {
     EXPECT_EQ(box.zMax, 0.0f);  // the extra row and column are 0
     TrnChunkBounds(t, {0, 0}, &box);
     EXPECT_EQ(box.zMax, -100.0f);
+    EXPECT_EQ(box.zMin, -500.0f);  // its last sample, past its own tile
     TiledIter<float> it;
     TrnHeightIterBegin(&it, t, 30, 30, 65, 65);
     EXPECT_DEATH(TrnHeightIterBegin(&it, t, 0, 0, 66, 1), "dims.x \\+ 1");
