@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -201,6 +204,49 @@ TEST_F(StBuildTest, PropsWithFlag80NeverBlock) {
     EXPECT_TRUE(StQuery(sight, {-50, 0, -1}, {50, 0, -1}, 0, &fraction, 0));
     StDestroy(sight);
     PrDestroy(props);
+}
+
+// The query descends the built tree nearest region first and stops short of
+// regions beyond the nearest hit: over many placements in a deep tree its
+// answer is the nearest hit of every placement, tested one by one.
+TEST_F(StBuildTest, QueryThroughADeepTreeFindsTheNearestHitOfEveryPlacement) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> xy(-3000, 3000), turn(0, 6.2831853f), scale(0.5f, 3.0f);
+    std::vector<StSource> sources;
+    for (int i = 0; i < 3000; ++i) {
+        const float a = turn(rng);
+        sources.push_back({u"box", {xy(rng), xy(rng), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, -1}, scale(rng),
+                           ST_NO_KEY});
+    }
+    MapSight* sight = Build(sources);
+    ASSERT_TRUE(sight);
+    ASSERT_GT(tree.Count(), 1000u);  // a deep tree, not one leaf
+    std::uniform_real_distribution<float> length(20, 2500), z(-9, 9);
+    int blocked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const MathVec3 a = {xy(rng), xy(rng), z(rng)};
+        const float t = turn(rng), l = length(rng);
+        const MathVec3 b = {a.x + l * std::cos(t), a.y + l * std::sin(t), z(rng)};
+        float nearest = 1;
+        for (const StPlacement& p : sight->placements) {
+            auto to = [&p](const MathVec3& v) {
+                return MathVec3{p.rows[0][0] * v.x + p.rows[0][1] * v.y + p.rows[0][2] * v.z + p.rows[0][3],
+                                p.rows[1][0] * v.x + p.rows[1][1] * v.y + p.rows[1][2] * v.z + p.rows[1][3],
+                                p.rows[2][0] * v.x + p.rows[2][1] * v.y + p.rows[2][2] * v.z + p.rows[2][3]};
+            };
+            const uint8_t* solid = sight->models.data() + ByteGetLe32(sight->models.data() + p.model + 4);
+            float hit = 1;
+            if (StSegmentSolid(solid + 8, ByteGetLe32(solid + 4), to(a), to(b), &hit))
+                nearest = std::min(nearest, hit);
+        }
+        float fraction = 7;
+        EXPECT_EQ(StQuery(sight, a, b, 0, &fraction, 0), nearest < 1) << i;
+        EXPECT_FLOAT_EQ(fraction, nearest) << i;
+        blocked += nearest < 1;
+    }
+    EXPECT_GT(blocked, 400);
+    EXPECT_LT(blocked, 1900);
+    StDestroy(sight);
 }
 
 TEST_F(StBuildTest, BloatWritesTheSectionsOrRefuses) {

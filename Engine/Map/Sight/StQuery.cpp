@@ -1,5 +1,7 @@
 // The line-of-sight query: a descent of the 2-D tree along the segment,
 // testing every placement it meets once against the solids of its model.
+// Regions are visited nearest first, and a region that begins beyond the
+// nearest hit found so far is skipped.
 //
 // The descent keeps its own stack: the tree comes from a file, and its
 // depth is bounded only by the blob's size.
@@ -27,16 +29,10 @@ float Axis(const MathVec3& v, uint32_t axis) {
     return axis ? v.y : v.x;
 }
 
-MathVec3 Lerp(const MathVec3& a, const MathVec3& b, float u) {
-    return {a.x + u * (b.x - a.x), a.y + u * (b.y - a.y), a.z + u * (b.z - a.z)};
-}
-
-MathVec3 Transform(const float rows[3][4], const MathVec3& v) {
-    MathVec3 out;
-    float* o = &out.x;
-    for (int r = 0; r < 3; ++r)
-        o[r] = rows[r][0] * v.x + rows[r][1] * v.y + rows[r][2] * v.z + rows[r][3];
-    return out;
+inline MathVec3 Transform(const float rows[3][4], const MathVec3& v) {
+    return {rows[0][0] * v.x + rows[0][1] * v.y + rows[0][2] * v.z + rows[0][3],
+            rows[1][0] * v.x + rows[1][1] * v.y + rows[1][2] * v.z + rows[1][3],
+            rows[2][0] * v.x + rows[2][1] * v.y + rows[2][2] * v.z + rows[2][3]};
 }
 
 struct Query {
@@ -82,29 +78,38 @@ void TestNode(Query* q, const uint8_t* node) {
     }
 }
 
+// A node to visit with the part of the query's segment inside its region:
+// the fractions t0 to t1 of the whole segment.
 struct Step {
     uint32_t node;
-    MathVec3 a, b;
     uint32_t axis;
+    float t0, t1;
 };
 
-// The part of a-b whose coordinate on the axis is at least lo (keepHigh)
-// or at most hi; false when none is.
-bool Clip(const MathVec3& a, const MathVec3& b, uint32_t axis, float limit, bool keepHigh, MathVec3* ca,
-          MathVec3* cb) {
-    float m = Axis(a, axis) - limit, l = Axis(b, axis) - limit;
-    if (!keepHigh) {
-        m = -m;
-        l = -l;
+// How far the fraction intervals are widened, so that single-precision
+// error never drops a region the segment touches; a region searched in
+// excess only costs time.
+constexpr float FRACTION_SLACK = 1e-5f;
+
+// The fractions of the interval where the coordinate start + t * delta is at
+// least limit (keepHigh) or at most limit; false when there are none.
+// inverse is 1 / delta.
+inline bool Clip(const Step& step, float start, float delta, float inverse, float limit, bool keepHigh, Step* out) {
+    float lo = step.t0, hi = step.t1;
+    if (delta == 0) {
+        if (keepHigh ? start < limit : start > limit)
+            return false;
+    } else {
+        const float t = (limit - start) * inverse;
+        if ((delta > 0) == keepHigh)
+            lo = std::max(lo, t - FRACTION_SLACK);
+        else
+            hi = std::min(hi, t + FRACTION_SLACK);
+        if (lo > hi)
+            return false;
     }
-    if (m < 0 && l < 0)
-        return false;
-    *ca = a;
-    *cb = b;
-    if (m < 0)
-        *ca = Lerp(a, b, m / (m - l));
-    else if (l < 0)
-        *cb = Lerp(a, b, m / (m - l));
+    out->t0 = lo;
+    out->t1 = hi;
     return true;
 }
 
@@ -181,25 +186,41 @@ bool StQuery(MapSight* sight, const MathVec3& from, const MathVec3& to, uint32_t
     // Kept between queries: the game thread asks many a frame.
     static thread_local std::vector<Step> stack;
     stack.clear();
-    stack.push_back({0, from, to, 0});
+    stack.push_back({0, 0, 0.0f, 1.0f});
+    const float delta[2] = {to.x - from.x, to.y - from.y};
+    const float inverse[2] = {delta[0] != 0 ? 1 / delta[0] : 0, delta[1] != 0 ? 1 / delta[1] : 0};
     while (!stack.empty()) {
         const Step step = stack.back();
         stack.pop_back();
+        // A hit in this region lies at least t0 along the segment: a nearer
+        // one is known already. The radius test may report a hit short of
+        // the region it was found in, so a query with a radius searches
+        // every region the segment reaches.
+        if (r == 0 && step.t0 > q.fraction + FRACTION_SLACK)
+            continue;
         const uint8_t* node = sight->tree.data() + step.node;
         TestNode(&q, node);
         const uint32_t child0 = ByteGetLe32(node), child1 = ByteGetLe32(node + 4);
         if (!child0 || !child1)
             continue;
         const float split = GetF32(node + 8);
-        const uint32_t next = step.axis ^ 1;
+        const float start = Axis(from, step.axis), d = delta[step.axis], inv = inverse[step.axis];
         // Each child gets the part of the segment on its side, the side
-        // grown by the radius; child 0 is searched first.
-        MathVec3 a, b;
-        if (Clip(step.a, step.b, step.axis, split - r, true, &a, &b) &&
-            (r > 0 || Axis(step.a, step.axis) > split || Axis(step.b, step.axis) > split))
-            stack.push_back({child1, a, b, next});
-        if (Clip(step.a, step.b, step.axis, split + r, false, &a, &b))
-            stack.push_back({child0, a, b, next});
+        // grown by the radius. The child where this part starts is searched
+        // first, so that its hits cut off the farther regions.
+        Step high, low;
+        const bool toHigh = Clip(step, start, d, inv, split - r, true, &high);
+        const bool toLow = Clip(step, start, d, inv, split + r, false, &low);
+        high.node = child1;
+        low.node = child0;
+        high.axis = low.axis = step.axis ^ 1;
+        const bool startsHigh = start + step.t0 * d > split;
+        if (toHigh && !startsHigh)
+            stack.push_back(high);
+        if (toLow)
+            stack.push_back(low);
+        if (toHigh && startsHigh)
+            stack.push_back(high);
     }
     *fraction = q.fraction;
     return q.fraction < 1;
