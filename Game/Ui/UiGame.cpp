@@ -411,7 +411,9 @@ void OpenStore(FrameId game, FrameId scene, uintptr_t param) {
     FrameEnable(scene, false);
     uint32_t show = 0;
     FrameSend(scene, UI_PREGAME_MSG_SHOW_SCREEN, &show, nullptr);
-    CreateChild(game, UI_GAME_CHILD_STORE, 64, 0, param);
+    // The store covers the whole window, as the scene does: its forms place
+    // the pages within its rectangle, which without the fill stayed empty.
+    CreateChild(game, UI_GAME_CHILD_STORE, kStyleFill | FRAME_STYLE_MOUSE_NDC, 0, param);
 }
 
 // The store ended: the selection screen comes back with its list refreshed

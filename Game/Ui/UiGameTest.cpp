@@ -6,6 +6,7 @@
 #include "Engine/Sound/Snd.h"
 
 #include "Base/Rtl/LogTestUtil.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Engine/Controls/CtlTestUtil.h"
@@ -146,6 +147,12 @@ TEST_F(UiGameTest, TheStoreOpensOverTheSceneAndGivesItBack) {
     const FrameId store = FrameGetChild(m_game, UI_GAME_CHILD_STORE);
     ASSERT_NE(store, 0u);
     EXPECT_EQ(UiGetState(), uint32_t(UI_STATE_STORE));
+    // It covers the window, as the scene does.
+    Pass();
+    const MathRect rect = FrameGetOuterRect(store), game = FrameGetClientRect(m_game);
+    EXPECT_GT(rect.x1 - rect.x0, 0.0f);
+    EXPECT_EQ(std::vector<float>({rect.x0, rect.y0, rect.x1, rect.y1}),
+              std::vector<float>({game.x0, game.y0, game.x1, game.y1}));
     EXPECT_FALSE(FrameIsEnabled(scene));
     EXPECT_EQ(s_sceneLog, std::vector<std::string>{"show 0"});
 
