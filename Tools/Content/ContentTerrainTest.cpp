@@ -149,6 +149,7 @@ TEST(ContentTerrain, HillMapHasItsFeatures) {
     // change to the writer, the encoder or the formula shows here.
     EXPECT_EQ(Digest(t.stripped.data(), t.stripped.size()), 0xfe5cdc4e3fe74c09ull);
     EXPECT_EQ(Digest(t.heights.data(), t.heights.size() * 4), 0x47b1078f85ea678cull);
+    EXPECT_EQ(Digest(t.bloated.data(), t.bloated.size()), 0x59b1ee252fae05cbull);
 }
 
 // The height the client's decoder yields at a world point of a terrain

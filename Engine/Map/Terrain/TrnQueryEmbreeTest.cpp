@@ -1,14 +1,19 @@
-// Segments over a hill terrain against Embree on the same two-triangle
-// cells, with back faces rejected as the terrain's queries reject them.
+// Segments and rays over hill terrains (a generated one and the kit's hill
+// map) against Embree on the same two-triangle cells, with back faces
+// rejected as the terrain's queries reject them.
 #include "Engine/Map/Terrain/TrnQuery.h"
 
+#include "Engine/Map/Terrain/TrnData.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
+#include "Tools/Content/ContentTerrain.h"
 
 #include <embree3/rtcore.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,8 +35,9 @@ struct Mesh {
 
 Mesh BuildMesh(const TrnTerrain* t) {
     Mesh m;
-    const uint32_t side = kSamples + 1;
-    for (uint32_t y = 0; y < side; ++y)
+    const uint32_t samplesX = t->mapMgr.dims[0], samplesY = t->mapMgr.dims[1];
+    const uint32_t side = samplesX + 1;
+    for (uint32_t y = 0; y <= samplesY; ++y)
         for (uint32_t x = 0; x < side; ++x) {
             m.vertices.push_back(t->mapRect.x0 + 96.0f * float(x));
             m.vertices.push_back(t->mapRect.y1 - 96.0f * float(y));
@@ -47,8 +53,8 @@ Mesh BuildMesh(const TrnTerrain* t) {
         m.up.push_back({e.y * f.z - e.z * f.y, e.z * f.x - e.x * f.z, e.x * f.y - e.y * f.x});
         m.indices.insert(m.indices.end(), {a, b, c});
     };
-    for (uint32_t y = 0; y < kSamples; ++y)
-        for (uint32_t x = 0; x < kSamples; ++x) {
+    for (uint32_t y = 0; y < samplesY; ++y)
+        for (uint32_t x = 0; x < samplesX; ++x) {
             const uint32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
             addTri(a, b, c);
             addTri(b, d, c);
@@ -56,16 +62,22 @@ Mesh BuildMesh(const TrnTerrain* t) {
     return m;
 }
 
-TEST(TrnQueryEmbree, RandomSegmentsAgree) {
-    TrnTerrain* t = TrnCreate({-5000, 2000, -5000 + kSize, 2000 + kSize}, 0);
-    for (uint32_t y = 0; y <= kSamples; ++y)
-        for (uint32_t x = 0; x <= kSamples; ++x)
-            *t->mapMgr.heights.At(x, y) = Hill(x, y);
-    TrnMapMgrComputeAllRanges(&t->mapMgr);
-    const Mesh mesh = BuildMesh(t);
+struct Tally {
+    int hits = 0, misses = 0, edgeCases = 0;
+};
 
+// 10,000 random queries from above the ground down through it (some
+// climbing, some short and steep) over the terrain's rectangle and a margin
+// around it, each compared with Embree's first front face. With rays, every
+// other query goes through TrnQueryRay as a unit direction and a distance;
+// the others are segments. Hit or miss must agree and so must the hit's
+// place, within 1e-4 of the length, except for a grazing hit on a cell's
+// edge, which each side decides with its own rounding.
+Tally CompareWithEmbree(const TrnTerrain* t, uint32_t seed, float high0, float high1, float low0, float low1,
+                        bool rays) {
+    const Mesh mesh = BuildMesh(t);
     RTCDevice device = rtcNewDevice(nullptr);
-    ASSERT_NE(device, nullptr);
+    EXPECT_NE(device, nullptr);
     RTCScene scene = rtcNewScene(device);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12,
@@ -79,16 +91,23 @@ TEST(TrnQueryEmbree, RandomSegmentsAgree) {
     rtcReleaseGeometry(geometry);
     rtcCommitScene(scene);
 
-    std::mt19937 rng(82);
-    std::uniform_real_distribution<float> across(-5500, -5000 + kSize + 500), down(2000 - 500, 2000 + kSize + 500);
-    std::uniform_real_distribution<float> high(-1500, -300), low(-600, 800), unit(0, 1);
-    int hits = 0, misses = 0, edgeCases = 0;
+    const MathRect& rect = t->mapRect;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> across(rect.x0 - 500, rect.x1 + 500), down(rect.y0 - 500, rect.y1 + 500);
+    std::uniform_real_distribution<float> high(high0, high1), low(low0, low1), unit(0, 1);
+    Tally tally;
     for (int i = 0; i < 10000; ++i) {
         MathVec3 p0 = {across(rng), down(rng), high(rng)};
         MathVec3 p1 = {across(rng), down(rng), low(rng)};
+        if (rays) {
+            // Rays reach at most TRN_RAY_MAX: their far end lies within
+            // 20000 units across of their start.
+            p1.x = p0.x + (p1.x - p0.x) * 20000 / (rect.x1 - rect.x0 + 1000);
+            p1.y = p0.y + (p1.y - p0.y) * 20000 / (rect.y1 - rect.y0 + 1000);
+        }
         if (i % 4 == 3)
-            std::swap(p0, p1);  // some segments climb: only back faces on the way
-        if (i % 8 == 1)  // short steep segments
+            std::swap(p0, p1);  // some queries climb: only back faces on the way
+        if (i % 8 == 1)  // short steep queries
             p1 = {p0.x + 300 * (unit(rng) - 0.5f), p0.y + 300 * (unit(rng) - 0.5f), p0.z + 2000};
         const MathVec3 d = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
         // Embree's hits along the segment, front to back, up to the first front face.
@@ -120,7 +139,16 @@ TEST(TrnQueryEmbree, RandomSegmentsAgree) {
             from = hit.ray.tfar * (1 + 1e-5f) + 1e-7f;
         }
         float got = -1;
-        const bool ours = TrnQuerySegment(t, p0, p1, &got);
+        bool ours = false;
+        if (rays && i % 2 == 0) {
+            const double length = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+            const MathVec3 dir = {float(d.x / length), float(d.y / length), float(d.z / length)};
+            float distance = float(length);
+            ours = TrnQueryRay(t, p0, dir, &distance);
+            got = ours ? float(distance / length) : -1;
+        } else {
+            ours = TrnQuerySegment(t, p0, p1, &got);
+        }
         if (ours != (want >= 0) || (ours && std::fabs(got - want) > 1e-4f)) {
             // Only a grazing hit on a cell's edge may differ: the two sides
             // decide it each with their own rounding (Embree's by the
@@ -131,18 +159,53 @@ TEST(TrnQueryEmbree, RandomSegmentsAgree) {
             const float cx = (px - t->mapRect.x0) / 96, cy = (t->mapRect.y1 - py) / 96;
             const float fx = cx - std::floor(cx), fy = cy - std::floor(cy);
             const float edge = std::min({fx, 1 - fx, fy, 1 - fy, std::fabs(fx + fy - 1)});
-            ASSERT_TRUE(at >= 0 && edge < 1e-3f) << "segment " << i << ": ours " << ours << " t " << got
-                                                   << ", Embree t " << want << " triangle " << wantPrim;
-            ++edgeCases;
+            EXPECT_TRUE(at >= 0 && edge < 1e-3f) << "query " << i << (rays && i % 2 == 0 ? " (ray)" : " (segment)")
+                                                   << ": ours " << ours << " t " << got << ", Embree t " << want
+                                                   << " triangle " << wantPrim;
+            if (!(at >= 0 && edge < 1e-3f))
+                break;
+            ++tally.edgeCases;
             continue;
         }
-        ours ? ++hits : ++misses;
+        ours ? ++tally.hits : ++tally.misses;
     }
-    EXPECT_GT(hits, 2000);
-    EXPECT_GT(misses, 1000);
-    EXPECT_LT(edgeCases, 20);
     rtcReleaseScene(scene);
     rtcReleaseDevice(device);
+    return tally;
+}
+
+TEST(TrnQueryEmbree, RandomSegmentsAgree) {
+    TrnTerrain* t = TrnCreate({-5000, 2000, -5000 + kSize, 2000 + kSize}, 0);
+    for (uint32_t y = 0; y <= kSamples; ++y)
+        for (uint32_t x = 0; x <= kSamples; ++x)
+            *t->mapMgr.heights.At(x, y) = Hill(x, y);
+    TrnMapMgrComputeAllRanges(&t->mapMgr);
+    const Tally tally = CompareWithEmbree(t, 82, -1500, -300, -600, 800, false);
+    EXPECT_GT(tally.hits, 2000);
+    EXPECT_GT(tally.misses, 1000);
+    EXPECT_LT(tally.edgeCases, 20);
+    TrnDestroy(t);
+}
+
+// The kit's hill map as the client imports it: its plateau, hills, cliff
+// band and basin, with rays and segments.
+TEST(TrnQueryEmbree, KitHillMapRaysAndSegmentsAgree) {
+    const char* root = getenv("HM_TEST_DATA");
+    ContentTerrain kit;
+    std::string error;
+    ASSERT_TRUE(ContentTerrainLoad(std::string(root ? root : ".") + "/Content/Maps/hills.terrain", &kit, &error))
+        << error;
+    const char16_t paths[] = u"shine\0tile\0";
+    TrnTerrain* t =
+        TrnDataImport(kit.rect, TERRAIN_FLAG_SHINE_PATH, kit.bloated.size(), kit.bloated.data(), paths, nullptr);
+    ASSERT_NE(t, nullptr);
+    float top = 0, bottom = 0;
+    for (float z : kit.heights)
+        top = std::min(top, z), bottom = std::max(bottom, z);
+    const Tally tally = CompareWithEmbree(t, 85, top - 800, top - 100, top, bottom + 200, true);
+    EXPECT_GT(tally.hits, 2000);
+    EXPECT_GT(tally.misses, 500);
+    EXPECT_LT(tally.edgeCases, 20);
     TrnDestroy(t);
 }
 
