@@ -92,10 +92,12 @@ public:
             TextEncodeId(kTextCampaigns));
     }
     void BuildLayout(CLayout& layout) override {
+        // Side by side from the left, each as wide as its caption: two
+        // filling tabs would both take the whole row, one over the other.
         layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-        layout.AddFrame(STORE_TABS_CODE_CAMPAIGNS, CLayout::PLACE_FILL, CLayout::PLACE_FILL, true)
+        layout.AddFrame(STORE_TABS_CODE_CAMPAIGNS, CLayout::PLACE_NEAR, CLayout::PLACE_FILL, true)
             ->SetMargins(0, 0, 4, 0);
-        layout.AddFrame(STORE_TABS_CODE_UPGRADES, CLayout::PLACE_FILL, CLayout::PLACE_FILL, true)
+        layout.AddFrame(STORE_TABS_CODE_UPGRADES, CLayout::PLACE_NEAR, CLayout::PLACE_FILL, true)
             ->SetMargins(4, 0, 0, 0);
         layout.EndGroup();
     }
