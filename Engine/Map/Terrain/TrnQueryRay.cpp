@@ -34,6 +34,32 @@ bool Overlaps(float a, float b, float lo, float hi) {
     return std::max(std::min(a, b), lo) <= std::min(std::max(a, b), hi);
 }
 
+// Whether the part of the segment p0 + t d (0 <= t <= 1) over the cell's
+// rectangle stays wholly above or wholly below the cell's corners, so that
+// neither triangle can be met; most cells a ray crosses are passed over. A
+// small margin leaves grazing passes to the triangle tests.
+bool PassesOverOrUnder(const MathRect& r, const MathVec3& p0, const MathVec3& d, float invX, float invY, float zLo,
+                       float zHi) {
+    float lo = 0, hi = 1;
+    if (d.x != 0) {
+        float t0 = (r.x0 - p0.x) * invX, t1 = (r.x1 - p0.x) * invX;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        lo = std::max(lo, t0), hi = std::min(hi, t1);
+    }
+    if (d.y != 0) {
+        float t0 = (r.y0 - p0.y) * invY, t1 = (r.y1 - p0.y) * invY;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        lo = std::max(lo, t0), hi = std::min(hi, t1);
+    }
+    if (!(lo <= hi))
+        return false;
+    const float za = p0.z + lo * d.z, zb = p0.z + hi * d.z;
+    const float margin = 0.01f + 1e-5f * (std::fabs(za) + std::fabs(zb) + std::fabs(d.z));
+    return std::max(za, zb) + margin < zLo || std::min(za, zb) - margin > zHi;
+}
+
 float H(const TrnTerrain* t, uint32_t x, uint32_t y) {
     return *t->mapMgr.heights.At(x, y);
 }
@@ -50,11 +76,14 @@ bool ChunkHit(const TrnTerrain* terrain, uint32_t cx, uint32_t cy, const MathVec
     if (!GridWalkStart(&walk, {p0.x, p0.y}, {p1.x, p1.y}))
         return false;
     const MathVec3 d = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+    const float invX = d.x != 0 ? 1 / d.x : 0, invY = d.y != 0 ? 1 / d.y : 0;
     do {
         const MathRect r = GridWalkGetCellRect(walk);
         const uint32_t sx = cx * CHUNK_SIZE + walk.cell[0], sy = cy * CHUNK_SIZE + walk.cell[1];
         const MathVec3 a = {r.x0, r.y1, H(terrain, sx, sy)}, b = {r.x1, r.y1, H(terrain, sx + 1, sy)};
         const MathVec3 c = {r.x0, r.y0, H(terrain, sx, sy + 1)}, e = {r.x1, r.y0, H(terrain, sx + 1, sy + 1)};
+        if (PassesOverOrUnder(r, p0, d, invX, invY, std::min({a.z, b.z, c.z, e.z}), std::max({a.z, b.z, c.z, e.z})))
+            continue;
         GrPlane plane;
         float hit;
         GrPlaneFromPoints(&plane, a, b, c);
