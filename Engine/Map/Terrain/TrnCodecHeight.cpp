@@ -107,11 +107,17 @@ bool TrnHeightDecode(uint32_t dimsX, uint32_t dimsY, const uint8_t** cursor, con
     for (size_t k = 0; k < chunks; ++k) {
         if (!DecodeChunk(&reader, chunk.data()))
             return false;
-        const size_t at = out->size();
-        out->resize(at + kChunkSamples * 4);
-        uint8_t* dst = out->data() + at;
-        for (uint32_t i = 0; i < kChunkSamples; ++i, dst += 4)
-            BytePutLe32(dst, std::bit_cast<uint32_t>(chunk[i]));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The floats' bytes are already in the stored order.
+            const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
+            out->insert(out->end(), bytes, bytes + kChunkSamples * 4);
+        } else {
+            const size_t at = out->size();
+            out->resize(at + kChunkSamples * 4);
+            uint8_t* dst = out->data() + at;
+            for (uint32_t i = 0; i < kChunkSamples; ++i, dst += 4)
+                BytePutLe32(dst, std::bit_cast<uint32_t>(chunk[i]));
+        }
     }
     *cursor += TrnBitReaderBytesUsed(reader);
     return true;

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -281,12 +282,21 @@ bool RunBloat(const MathRect& mapRect, Cursor* c, TrnProgress* progress, std::ve
     }
     {
         Step step(progress, 0.1f);
-        std::vector<float> heights(samples);
-        for (size_t i = 0; i < samples; ++i)
-            heights[i] = GetF32(out->data() + s.heightsAt + 4 * i);
+        // The decoded heights in rows, read once from the output (every
+        // element is written, so the buffer is left uninitialised).
+        const std::unique_ptr<float[]> rows(new float[samples]);
+        const uint32_t w = s.dims[0];
+        const uint8_t* chunk = out->data() + s.heightsAt;
+        for (uint32_t cy = 0; cy < s.dims[1] / CHUNK_SIZE; ++cy)
+            for (uint32_t cx = 0; cx < w / CHUNK_SIZE; ++cx, chunk += kChunkSamples * 4)
+                for (uint32_t r = 0; r < CHUNK_SIZE; ++r) {
+                    float* row = rows.get() + size_t(cy * CHUNK_SIZE + r) * w + cx * CHUNK_SIZE;
+                    for (uint32_t i = 0; i < CHUNK_SIZE; ++i)
+                        row[i] = GetF32(chunk + 4 * (r * CHUNK_SIZE + i));
+                }
         const MathVec3 light = {std::cos(s.elevation), 0.0f, std::sin(s.elevation)};
         const size_t at = WriteBloatTag(out, TRN_TAG_INTENSITY, 0);
-        TrnComputeIntensity(s.dims, light, heights.data(), out);
+        TrnComputeIntensityFromRows(s.dims, light, rows.get(), out);
         WriteBloatEnd(out, at);
     }
     {

@@ -147,10 +147,15 @@ uint8_t TrnSampleIntensity(const float* rows, uint32_t dimsX, uint32_t dimsY, ui
 
 void TrnComputeIntensity(const uint32_t dims[2], const MathVec3& lightDir, const float* chunkMajorHeights,
                          std::vector<uint8_t>* out) {
+    std::vector<float> rows(size_t(dims[0]) * dims[1]);
+    TrnChunkOrderToRows(dims, chunkMajorHeights, rows.data());
+    TrnComputeIntensityFromRows(dims, lightDir, rows.data(), out);
+}
+
+void TrnComputeIntensityFromRows(const uint32_t dims[2], const MathVec3& lightDir, const float* rows,
+                                 std::vector<uint8_t>* out) {
     ASSERTMSG(lightDir.y == 0, "lightDir.y == 0");
     const uint32_t w = dims[0], h = dims[1];
-    std::vector<float> rows(size_t(w) * h);
-    TrnChunkOrderToRows(dims, chunkMajorHeights, rows.data());
     const size_t start = out->size();
     out->resize(start + size_t(w) * h);
     uint8_t* dst = out->data() + start;
@@ -165,11 +170,11 @@ void TrnComputeIntensity(const uint32_t dims[2], const MathVec3& lightDir, const
                     // Samples on the grid's edge take their own height for
                     // the missing neighbours, one by one.
                     if (wide && x > 0 && x + 8 < w && y > 0 && y + 1 < h) {
-                        InteriorIntensity8(rows.data(), w, x, y, lightDir, dst);
+                        InteriorIntensity8(rows, w, x, y, lightDir, dst);
                         continue;
                     }
 #endif
                     for (uint32_t i = 0; i < 8; ++i)
-                        dst[i] = TrnSampleIntensity(rows.data(), w, h, x + i, y, lightDir);
+                        dst[i] = TrnSampleIntensity(rows, w, h, x + i, y, lightDir);
                 }
 }

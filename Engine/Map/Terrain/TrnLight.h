@@ -16,3 +16,6 @@ uint8_t TrnSampleIntensity(const float* rows, uint32_t dimsX, uint32_t dimsY, ui
 // to out in chunk-major order. lightDir.y must be 0.
 void TrnComputeIntensity(const uint32_t dims[2], const MathVec3& lightDir, const float* chunkMajorHeights,
                          std::vector<uint8_t>* out);
+// The same from the heights in rows (row-major, dims[0] a row).
+void TrnComputeIntensityFromRows(const uint32_t dims[2], const MathVec3& lightDir, const float* rows,
+                                 std::vector<uint8_t>* out);
