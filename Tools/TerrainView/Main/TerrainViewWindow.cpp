@@ -4,6 +4,7 @@
 #include "Base/Os/OsInput.h"
 #include "Engine/Gr/GrDev.h"
 #include "Engine/Map/Terrain/TrnGeo.h"
+#include "Engine/Map/Terrain/TrnPrefs.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Engine/Map/Terrain/TrnUpdate.h"
 
@@ -79,7 +80,11 @@ int TerrainViewRunWindow(HGrDevice device, TrnTerrain* terrain, const TerrainVie
                 Move(&camera, kJump);
             else if (key == KEY_A + ('B' - 'A'))
                 TrnToggleChunkBorders(terrain);
-            else
+            else if (key >= KEY_0 && key < KEY_0 + TRN_TEX_QUALITY_TERM) {
+                // As the options window applies the preference.
+                TrnSetTexQuality(key - KEY_0);
+                TrnPrefsApply(terrain);
+            } else
                 continue;
             ++step;
             reported = false;
@@ -100,7 +105,13 @@ int TerrainViewRunWindow(HGrDevice device, TrnTerrain* terrain, const TerrainVie
             continue;
         }
         if (!reported && ++quiet >= kQuietFrames) {
-            fprintf(stderr, "hm_terrain_view: step %u settled\n", step);
+            // The chunks' texture levels show what the quality keys changed.
+            uint32_t levels[4] = {};
+            for (const TrnChunk* chunk : terrain->chunkMgr.grid)
+                if (chunk && chunk->textureLevelCurrent >= 0 && chunk->textureLevelCurrent < 4)
+                    ++levels[chunk->textureLevelCurrent];
+            fprintf(stderr, "hm_terrain_view: step %u settled (texture quality %u, chunks by texture level %u/%u/%u/%u)\n",
+                    step, TrnGetTexQuality(), levels[0], levels[1], levels[2], levels[3]);
             fflush(stderr);
             reported = true;
         }

@@ -5,10 +5,12 @@
 //   W or Up  flies forward along the view, 40 units a frame for 40 frames
 //   J        jumps 2000 units ahead in one frame (the jump's large budget)
 //   B        toggles the chunk-border fences
+//   0 to 4   sets the terrain texture quality, which re-textures the chunks
 //   Escape   quits, as closing the window does
 // A step (the start or a key) is logged as "hm_terrain_view: step N
 // settled" once its flight is over, the queues are empty and its geometry
-// has been drawn.
+// has been drawn, with the texture quality and the chunks' count by
+// texture level.
 #pragma once
 
 #include "Tools/TerrainView/Main/TerrainViewScene.h"

@@ -1,9 +1,10 @@
 #!/bin/sh
 # hm_terrain_view in a window of 1280 x 720 on a virtual X display, flown by
 # keys as a player would once the start has settled: W (forward for 40
-# frames), J (a jump of 2000 units) and B (the chunk borders). After each
-# step has settled the display is captured and compared with its reference within the project's
-# picture tolerance (Tools/PictureMatch.py).
+# frames), J (a jump of 2000 units), B (the chunk borders), then 0 to 4 (the
+# texture qualities, each re-texturing the chunks). After each step has
+# settled the display is captured and compared with its reference within
+# the project's picture tolerance (Tools/PictureMatch.py).
 #   TerrainViewWindow.sh <hm_terrain_view>
 # The references are Tools/TerrainView/TestData/window-<step>.png. To renew
 # them after an intended change, run with HM_TERRAIN_PICTURE_RENEW=1 and look
@@ -40,7 +41,7 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x720x24" sh -c '
   # The pointer in the window gives it the keyboard on a bare server.
   xdotool mousemove 640 360
   step=1
-  for key_name in w:fly j:jump b:borders; do
+  for key_name in w:fly j:jump b:borders 0:quality0 1:quality1 2:quality2 3:quality3 4:quality4; do
     xdotool key "${key_name%%:*}"
     wait_for "hm_terrain_view: step $step settled" 120
     import -window root "${key_name#*:}.png"
@@ -48,9 +49,20 @@ xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1280x720x24" sh -c '
   done
   xdotool key Escape
   wait $pid
+  # Each quality key set its quality, and the chunks were textured anew:
+  # quality 0 draws them at coarser texture levels than quality 4.
+  for q in 0 1 2 3 4; do
+    grep -q "step $((q + 4)) settled (texture quality $q," viewer.err || {
+      echo "quality key $q was not applied:"; cat viewer.err; exit 1; }
+  done
+  coarse=$(grep -o "step 4 settled.*" viewer.err | sed "s/.*level //")
+  fine=$(grep -o "step 8 settled.*" viewer.err | sed "s/.*level //")
+  if [ "$coarse" = "$fine" ]; then
+    echo "qualities 0 and 4 drew the same texture levels ($coarse)"; exit 1
+  fi
 ' sh "$viewer" "$root"
 status=0
-for name in fly jump borders; do
+for name in fly jump borders quality0 quality1 quality2 quality3 quality4; do
   reference=$root/Tools/TerrainView/TestData/window-$name.png
   if [ "${HM_TERRAIN_PICTURE_RENEW:-0}" = 1 ]; then
     cp "$name.png" "$reference"
