@@ -271,4 +271,21 @@ TEST(TestGameCreate, ADistrictTravelGoesToTheInstanceThatHoldsTheDistrict) {
         << "a realm of one instance";
 }
 
+// An observer's realm says so in the map's information (0x198's last word),
+// on every entry; a player's says 0.
+TEST(TestGameCreate, TheMapsInformationSaysWhetherThePlayerObserves) {
+    for (const bool observer : {false, true}) {
+        TestMissionScene scene;
+        scene.observer = observer;
+        const TestGameResponder responder = TestMissionResponder(scene);
+        for (int entry = 0; entry < 2; ++entry) {
+            const auto sent = responder(0, {}, ConnectData(7, 0));
+            const auto info = std::find_if(sent.begin(), sent.end(), [](const auto& m) { return Word(m, 0) == 0x198; });
+            ASSERT_NE(info, sent.end()) << observer;
+            ASSERT_EQ(info->size(), 7 * 4u);
+            EXPECT_EQ(Word(*info, 6), observer ? 1u : 0u) << "entry " << entry;
+        }
+    }
+}
+
 }  // namespace

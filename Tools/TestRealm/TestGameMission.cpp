@@ -91,7 +91,14 @@ std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t missi
     const TestMissionScene& scene = s.scene;
     std::vector<std::vector<uint8_t>> out;
     out.push_back(TestGameMsg(0x16d).U(0).Bytes());
-    out.push_back(TestGameMsg(0x198).U(scene.playerId).U(mission).U(scene.mapKind).U(s.district).U(0).U(0).Bytes());
+    out.push_back(TestGameMsg(0x198)
+                      .U(scene.playerId)
+                      .U(mission)
+                      .U(scene.mapKind)
+                      .U(s.district)
+                      .U(0)
+                      .U(scene.observer ? 1 : 0)
+                      .Bytes());
     const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
     out.insert(out.end(), manifest.begin(), manifest.end());
     return out;

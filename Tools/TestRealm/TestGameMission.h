@@ -21,6 +21,7 @@
 struct TestMissionScene {
     uint32_t playerId = 3;
     uint32_t mapKind = 0;         // the kind every map is entered as
+    bool observer = false;        // every map is entered as an observer
     uint32_t mapFileId = 0x2000;  // the map file the load names
     // The second instance's clients (those connecting with its server key)
     // load this map instead; key 0: every client loads mapFileId.

@@ -242,6 +242,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         scene.creationSlotsFull = options.slotsFull;
         if (options.voteScene)
             scene.mapKind = MISSION_MAP_GAME;
+        scene.observer = options.observe;
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;

@@ -41,6 +41,7 @@ enum : uint32_t {
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_VOTE_SCENE,
+    OPTION_OBSERVE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -83,6 +84,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"observe", OPTION_OBSERVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -146,6 +148,8 @@ const char s_usage[] =
     "  -votescene         the play maps are entered as game maps, and each chat line the\n"
     "                     player says in the world brings a request to vote against the\n"
     "                     second player (server message 0xfc); the votes are logged\n"
+    "  -observe           every map is entered as an observer (the last word of server message\n"
+    "                     0x198): the player watches the outpost's world script\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -266,8 +270,9 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
+    options->observe = CmdGetValue(parser, OPTION_OBSERVE) != 0;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
-                          options->guild || options->voteScene;
+                          options->guild || options->voteScene || options->observe;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

@@ -42,6 +42,9 @@
 //   -votescene        the play maps are entered as game maps, and each of
 //                     the player's chat lines brings a request to vote
 //                     against the second player
+//   -observe          the maps are entered as an observer: the player watches
+//                     the outpost's world script without playing in it
+//                     (implies -worldscene)
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -103,6 +106,7 @@ struct TestRealmOptions {
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
     bool voteScene = false;      // game maps and the world script's vote request (implies worldScene)
+    bool observe = false;        // every map entered as an observer (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

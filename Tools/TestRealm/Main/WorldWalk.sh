@@ -20,7 +20,9 @@
 # kit already in its archive and walks to the world step, pictured against
 # plain's references: the other variants start with an empty archive and
 # fetch every file from the realm, so the two show the same login screen
-# and the same world).
+# and the same world), "observer" (1280 x 720, the realm's -observe: the
+# outpost entered as an observer, with the observer's elements and without
+# the player's; its own short table of steps).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -39,6 +41,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 walk_need
 
 walk_steps() {
+  # The observer (the realm's -observe) watches the outpost: the view makes
+  # the observer's elements and none of the player's bars, buttons or chat.
+  if [ "${walk_variant:-}" = observer ]; then
+    cat <<'STEPS'
+login    |                      | Login: the login screen is placed                 | nopicture
+select   | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play     | key Return           | Ui: the loading screen shows for map 0           | nopicture
+observed |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created \(observing\); Game view: observing with ObserveAuto, ObservedPartiesHud; Loading: the loading screen has faded out |
+STEPS
+    return
+  fi
   cat <<'STEPS'
 login  |                      | Login: the login screen is placed                 |
 select | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
@@ -85,7 +98,7 @@ STEPS
 if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
-    plain | nosound | full) size=1280x720 ;;
+    plain | nosound | full | observer) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     small) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
@@ -94,6 +107,7 @@ if [ "${1:-}" != --inner ]; then
   export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
   # The licence is accepted already: the login leads straight to select.
   export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
+  [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   walk_outer "$1" "$2" "$size" "$variant" || exit $?
   log=$(cd "$2" && pwd)/client.log
   status=0
@@ -121,7 +135,7 @@ if [ "${1:-}" != --inner ]; then
   fi
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
-  if [ "$variant" != full ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+  if [ "$variant" != full ] && [ "$variant" != observer ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
     status=1

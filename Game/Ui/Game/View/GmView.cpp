@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/Log.h"
+#include "Base/Rtl/Str.h"
 #include "Base/Rtl/Time.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameDraw.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -265,6 +267,23 @@ void ResendControlledAgent(FrameId view) {
         if (const FrameId element = FrameGetChild(view, row.code))
             AfterCreation(view, element, row);
     }
+}
+
+// An observer's view says which of the observer's own elements it made
+// (they stand where the player's bars would).
+void LogObserverElements(FrameId view) {
+    if (!s_state.env.observing)
+        return;
+    std::string names;
+    const GmHudRow* rows = GmHudGetRows();
+    for (unsigned i = 0; i < GM_HUD_ROWS; ++i) {
+        if (rows[i].condition != GM_HUD_OBSERVING || !rows[i].name || !FrameGetChild(view, rows[i].code))
+            continue;
+        char name[64];
+        StrToUtf8(name, rows[i].name, sizeof(name));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    LogWrite(LOG_DEBUG, "Game view: observing with %s", names.empty() ? "none of its elements" : names.c_str());
 }
 
 void CreateRow(FrameId view, const GmHudRow& row) {
@@ -701,6 +720,7 @@ void GmViewCreateHud(FrameId view) {
     for (unsigned i = 0; i < GM_HUD_ROWS; ++i)
         if (GmHudRowApplies(rows[i], s_state.env))
             CreateRow(view, rows[i]);
+    LogObserverElements(view);
 }
 
 void GmViewSetHidden(FrameId view, uint32_t code, bool shown, uint32_t reason) {

@@ -116,6 +116,7 @@ TEST_F(GmViewHudTest, AnObserverGetsNoPlayerElements) {
     EXPECT_EQ(s_created, Codes({1, 2, 26, 27, 28, 30, 31, 33, 34, 36, 37, 38}));
     EXPECT_TRUE(FrameGetChild(m_view, 96));
     EXPECT_FALSE(FrameGetChild(m_view, 112)) << "no skill bar";
+    EXPECT_EQ(TakeLog("Game view: observing with ObserveAuto, ObservedPartiesHud").size(), 1u);
 }
 
 TEST_F(GmViewHudTest, TheTouchLayoutDropsTheBarsAndNames) {
