@@ -432,9 +432,13 @@ bool RunImport(Cursor* c, const MathRect& mapRect, uint32_t flags, const char16_
         Step step(progress, 0.1f);
         if (!ReadBloatTag(c, TRN_TAG_HEIGHTS) || !c->Has(samples * 4))
             return Fail(kImport, "heights", "the section is missing or cut short");
+        // A float is infinite or not a number when its exponent bits are
+        // all set; the whole section is checked in one branch-free pass.
+        uint32_t notFinite = 0;
         for (size_t i = 0; i < samples; ++i)
-            if (!std::isfinite(GetF32(c->p + 4 * i)))
-                return Fail(kImport, "heights", "a height is not a finite number");
+            notFinite |= uint32_t((ByteGetLe32(c->p + 4 * i) & 0x7F800000u) == 0x7F800000u);
+        if (notFinite)
+            return Fail(kImport, "heights", "a height is not a finite number");
         ReadTiles(&m.heights, c->p);
         c->p += samples * 4;
         TrnMapMgrComputeAllRanges(&m);

@@ -6,6 +6,10 @@
 #include "Engine/Map/Terrain/TrnConst.h"
 
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 void TrnMapMgrInit(TrnMapMgr* mgr, uint32_t dimsX, uint32_t dimsY) {
@@ -48,18 +52,41 @@ void TrnMapMgrComputeRanges(TrnMapMgr* mgr, uint32_t x0, uint32_t y0, uint32_t x
         for (uint32_t cx = x0; cx < x1; ++cx) {
             // The chunk's 33 x 33 samples row by row: each row's first 32
             // lie together in one tile row, the 33rd in the next tile.
-            float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+            // Heights are finite (the import refuses others), so the
+            // vector minimum and maximum agree with the scalar ones.
             const uint32_t left = cx * CHUNK_SIZE, top = cy * CHUNK_SIZE;
+            const float first = *mgr->heights.At(left, top);
+#if defined(__SSE2__)
+            __m128 lo4 = _mm_set1_ps(first), hi4 = lo4;
+#endif
+            float lo = first, hi = first;
             for (uint32_t y = top; y <= top + CHUNK_SIZE; ++y) {
                 const float* row = mgr->heights.At(left, y);
+#if defined(__SSE2__)
+                for (uint32_t i = 0; i < CHUNK_SIZE; i += 4) {
+                    const __m128 v = _mm_loadu_ps(row + i);
+                    lo4 = _mm_min_ps(lo4, v);
+                    hi4 = _mm_max_ps(hi4, v);
+                }
+#else
                 for (uint32_t i = 0; i < CHUNK_SIZE; ++i) {
                     lo = std::min(lo, row[i]);
                     hi = std::max(hi, row[i]);
                 }
+#endif
                 const float last = *mgr->heights.At(left + CHUNK_SIZE, y);
                 lo = std::min(lo, last);
                 hi = std::max(hi, last);
             }
+#if defined(__SSE2__)
+            alignas(16) float los[4], his[4];
+            _mm_store_ps(los, lo4);
+            _mm_store_ps(his, hi4);
+            for (int i = 0; i < 4; ++i) {
+                lo = std::min(lo, los[i]);
+                hi = std::max(hi, his[i]);
+            }
+#endif
             mgr->ranges[size_t(cy) * gridX + cx] = {lo, hi};
         }
 }
