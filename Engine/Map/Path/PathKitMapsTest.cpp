@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,50 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
         EXPECT_GE(length, best - 1e-3) << a.x << "," << a.y << " to " << b.x << "," << b.y;
     }
 
+    // The walk takes an edge met up to 0.001 of its length past its end
+    // and moves to that corner. There it stops when the corner is a wall's
+    // end, or walks on in the same direction when it is a way through: on
+    // long edges met at a grazing angle the corner lies more than a unit off
+    // the ray, so the walk may end off the ray's first wall (the corner may
+    // even lie a little past that wall's line). Such an end is explained by
+    // a corner near the ray, reached without crossing a wall, from which the
+    // walk ends on the corner itself or at the first wall ahead (a few
+    // corners in a row at most).
+    std::vector<std::pair<float, float>> corners;
+    for (uint32_t k = 0; k < m.trapezoidCount; ++k) {
+        const PathTrapezoid& t = m.trapezoids[k];
+        for (const auto& c : {std::pair{t.xHighLeft, t.yHigh}, std::pair{t.xHighRight, t.yHigh},
+                              std::pair{t.xLowLeft, t.yLow}, std::pair{t.xLowRight, t.yLow}})
+            corners.push_back(c);
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    double longestEdge = 0;
+    for (const auto& [cx, cy] : corners)
+        longestEdge = std::max(longestEdge, LongestEdgeAt(m, cx, cy));
+    auto explained = [&](auto&& self, double px, double py, double dx, double dy, double hit, const AgentPoint& end,
+                         int cornersLeft) -> bool {
+        // The walk adds up its steps in single precision: on the large
+        // maps a few units of the last place at the end's coordinates.
+        const double close = 0.02 + 2e-6 * (std::fabs(end.x) + std::fabs(end.y));
+        if (std::fabs(end.x - (px + dx * hit)) + std::fabs(end.y - (py + dy * hit)) <= close)
+            return true;
+        if (cornersLeft == 0)
+            return false;
+        for (const auto& [cx, cy] : corners) {
+            const double along = (cx - px) * dx + (cy - py) * dy;
+            const double across = std::fabs((cx - px) * dy - (cy - py) * dx);
+            if (along <= 1e-3 || across > 0.001 * longestEdge + 0.02 ||
+                across > 0.001 * LongestEdgeAt(m, cx, cy) + 0.02 || !walls.Walkable(px, py, cx, cy))
+                continue;
+            if (std::fabs(end.x - cx) + std::fabs(end.y - cy) <= close)
+                return true;
+            const double next = walls.FirstHit(cx, cy, dx, dy, 1e-3);
+            if (std::isfinite(next) && self(self, cx, cy, dx, dy, next, end, cornersLeft - 1))
+                return true;
+        }
+        return false;
+    };
     std::uniform_real_distribution<float> angle(0, 6.2831853f);
     unsigned near = 0, rays = 0;
     for (int q = 0; q < 200; ++q) {
@@ -169,17 +214,9 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
         const double off = std::fabs(out[0].x - (a.x + dx * hit)) + std::fabs(out[0].y - (a.y + dy * hit));
         ++rays;
         near += off <= 0.02;
-        // The walk takes an edge met up to 0.001 of its length past its
-        // end and stops at that corner: on long edges met at a grazing
-        // angle the corner lies farther from the ray's wall than a unit.
-        if (off > 1.0) {
-            const double along = (out[0].x - a.x) * dx + (out[0].y - a.y) * dy;
-            const double across = std::fabs((out[0].x - a.x) * dy - (out[0].y - a.y) * dx);
-            EXPECT_LE(across, 0.001 * LongestEdgeAt(m, out[0].x, out[0].y) + 0.02)
-                << "from " << a.x << "," << a.y << " dir " << dx << "," << dy << ": walk " << out[0].x << ","
-                << out[0].y << ", ray's wall at " << hit;
-            EXPECT_GT(along, 0);
-        }
+        EXPECT_TRUE(explained(explained, a.x, a.y, dx, dy, hit, out[0], 3))
+            << "from " << a.x << "," << a.y << " dir " << dx << "," << dy << ": walk " << out[0].x << ","
+            << out[0].y << ", ray's wall at " << hit;
     }
     EXPECT_GE(near, rays * 9 / 10);
 }

@@ -24,6 +24,13 @@ double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
 
+double SegmentDistSq(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+    const double cx = ax + t * dx - px, cy = ay + t * dy - py;
+    return cx * cx + cy * cy;
+}
+
 }  // namespace
 
 double PathExpectMapInvariants(PathState* path, uint32_t map) {
@@ -79,10 +86,21 @@ PathWallOracle::PathWallOracle(PathState* path) : m_path(path) {
 bool PathWallOracle::Inside(double x, double y) const {
     if (FindTrapezoid(m_path, float(x), float(y), 0))
         return true;
+    // The distance to each trapezoid's edges in double precision: the
+    // tolerant location's own distance takes the projection through the
+    // fast reciprocal, which on an edge thousands of units long misplaces
+    // a point lying on it by a fraction of a unit.
     const PathMap& m = m_path->staticData->map[0];
-    for (uint32_t i = 0; i < m.trapezoidCount; ++i)
-        if (PathTrapezoidDistSq(m.trapezoids[i], float(x), float(y)) <= 1e-4f)
-            return true;
+    for (uint32_t i = 0; i < m.trapezoidCount; ++i) {
+        const PathTrapezoid& t = m.trapezoids[i];
+        const double edges[4][4] = {{t.xHighLeft, t.yHigh, t.xHighRight, t.yHigh},
+                                    {t.xHighRight, t.yHigh, t.xLowRight, t.yLow},
+                                    {t.xLowRight, t.yLow, t.xLowLeft, t.yLow},
+                                    {t.xLowLeft, t.yLow, t.xHighLeft, t.yHigh}};
+        for (const auto& e : edges)
+            if (SegmentDistSq(x, y, e[0], e[1], e[2], e[3]) <= 1e-4)
+                return true;
+    }
     return false;
 }
 
@@ -138,7 +156,7 @@ double PathWallOracle::Shortest(double ax, double ay, double bx, double by) cons
     return best;
 }
 
-double PathWallOracle::FirstHit(double px, double py, double dx, double dy) const {
+double PathWallOracle::FirstHit(double px, double py, double dx, double dy, double from) const {
     double best = INF_D;
     for (const Wall& w : m_walls) {
         const double ex = w.x1 - w.x0, ey = w.y1 - w.y0;
@@ -147,7 +165,7 @@ double PathWallOracle::FirstHit(double px, double py, double dx, double dy) cons
             continue;
         const double t = ((w.x0 - px) * ey - (w.y0 - py) * ex) / den;
         const double s = ((w.x0 - px) * dy - (w.y0 - py) * dx) / den;
-        if (t > 1e-6 && s >= -1e-9 && s <= 1 + 1e-9)
+        if (t > from && s >= -1e-9 && s <= 1 + 1e-9)
             best = std::min(best, t);
     }
     return best;
