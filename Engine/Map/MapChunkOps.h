@@ -77,3 +77,10 @@ bool MapSightChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapTy
                        const uint8_t data[], const char16_t deps[], MsProgress* progress, MapData* map);
 bool MapSightChunkBloat(uint32_t stage, uint32_t mapType, uint32_t bytes, const uint8_t data[], const char16_t deps[],
                         MapBloatState* state, MsProgress* progress, TArray<uint8_t>* out);
+
+// The path-finder bridge (PathEngine/PeBridge.h); the bloat copies its
+// chunk as it is.
+void MapPeChunkCreate(MapDims dims, uint32_t mapType, uint32_t stage, MsProgress* progress, MapData* map);
+void MapPeChunkFree(uint32_t stage, MapData* map);
+bool MapPeChunkLoad(uint32_t stage, const char16_t fileName[], uint32_t mapType, uint32_t bytes, const uint8_t data[],
+                    const char16_t deps[], MsProgress* progress, MapData* map);

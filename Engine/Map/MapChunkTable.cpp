@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr MapChunkInfo INTERIM(const char* name) {
-    return {name, MapChunkInterimCreate, MapChunkInterimFree, MapChunkInterimLoad, MapChunkInterimBloat};
-}
-
 MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 0 */ {"Header", nullptr, nullptr, MapHeaderLoad, nullptr},
     /* 1 */ {"Editor (old)", nullptr, nullptr, nullptr, nullptr},
@@ -40,7 +36,7 @@ MapChunkInfo s_chunkInfo[MAP_CHUNK_KINDS] = {
     /* 19 */ {"CubeMap", MapCubeChunkCreate, MapCubeChunkFree, MapCubeChunkLoad, nullptr},
     /* 20 */ {"VisData", MapVisChunkCreate, MapVisChunkFree, MapVisChunkLoad, nullptr},
     /* 21 */ {"Occluders", MapOccChunkCreate, MapOccChunkFree, MapOccChunkLoad, nullptr},
-    /* 22 */ INTERIM("PathEngine"),
+    /* 22 */ {"PathEngine", MapPeChunkCreate, MapPeChunkFree, MapPeChunkLoad, nullptr},
 };
 
 constexpr MapChunkEntry CLIENT_LIST[] = {

@@ -19,8 +19,8 @@
 // The modules' objects, each defined by its module.
 struct MapLocations;
 struct MapPathData;
-struct MapPathEngine;
 struct MapProps;
+struct PeObject;
 struct MapSight;
 struct TrnTerrain;
 struct MapCollision;
@@ -41,7 +41,7 @@ struct MapData {
     MapLocations* locations = nullptr;
     MapMission mission;
     MapPathData* path = nullptr;
-    MapPathEngine* pathEngine = nullptr;
+    PeObject* pathEngine = nullptr;
     MapProps* props = nullptr;
     MapSight* sight = nullptr;
     TrnTerrain* terrain = nullptr;

@@ -3,6 +3,7 @@
 
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/MapOps.h"
+#include "Engine/Map/PathEngine/PeBridge.h"
 #include "Engine/Map/Props/PrApi.h"
 #include "Engine/Map/Sight/StApi.h"
 #include "Engine/Map/Terrain/TrnQuery.h"
@@ -52,6 +53,17 @@ void MapGetElementSize(MathVec2* size, uint32_t element) {
 
 uint32_t MapQueryAltitude(const MapPosition& position, float radius, float* altitude, MathVec3* normal) {
     const MapData* map = Current();
+    // A ground mesh in the path-finder bridge answers instead of the terrain
+    // and the props' layers.
+    if (PeHasMesh(map->pathEngine)) {
+        if (normal)
+            *normal = {0, 0, -1};
+        float height = 0;
+        const bool found = PeQueryAltitude(map->pathEngine, position.x, position.y, &height);
+        if (altitude)
+            *altitude = found ? height : 0.0f;
+        return found ? 1 : 0;
+    }
     const MapParams& r = map->params;
     float x = position.x, y = position.y;
     if (x < r.x0 || y < r.y0 || x > r.x1 || y > r.y1) {

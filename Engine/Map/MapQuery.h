@@ -26,7 +26,9 @@ void MapGetElementSize(MathVec2* size, uint32_t element);
 
 // The altitude of the ground, or of the prop layer of the position's plane,
 // under a disc; nonzero when a surface was found. A point off the map is
-// logged and moved onto it. normal may be null.
+// logged and moved onto it. normal may be null. While the map's path-finder
+// bridge holds a ground mesh, the mesh answers (normal straight up; 0 with
+// altitude 0 off the mesh).
 uint32_t MapQueryAltitude(const MapPosition& position, float radius, float* altitude, MathVec3* normal);
 // The altitude of MapQueryAltitude, 0 when nothing was found.
 float MapGetAltitude(const MapPosition& position, float radius);
