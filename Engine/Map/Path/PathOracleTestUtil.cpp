@@ -10,6 +10,8 @@
 #include <limits>
 #include <numeric>
 #include <queue>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -105,17 +107,35 @@ bool PathWallOracle::Inside(double x, double y) const {
 }
 
 bool PathWallOracle::Walkable(double ax, double ay, double bx, double by) const {
+    // Without a wall crossed outright, the segment can leave the ground only
+    // where it touches a wall's end (passing through two corners of a thick
+    // wall, say); between two such touches it lies wholly inside or wholly
+    // outside, which the middle of each piece tells.
+    const double length = std::hypot(bx - ax, by - ay);
+    std::vector<double> touches = {0.25, 0.5, 0.75};
     for (const Wall& w : m_walls) {
         const double d1 = Cross(w.x0, w.y0, w.x1, w.y1, ax, ay), d2 = Cross(w.x0, w.y0, w.x1, w.y1, bx, by);
         const double d3 = Cross(ax, ay, bx, by, w.x0, w.y0), d4 = Cross(ax, ay, bx, by, w.x1, w.y1);
-        const double scale = std::hypot(w.x1 - w.x0, w.y1 - w.y0) * std::hypot(bx - ax, by - ay) * 1e-9;
+        const double scale = std::hypot(w.x1 - w.x0, w.y1 - w.y0) * length * 1e-9;
         if (((d1 > scale && d2 < -scale) || (d1 < -scale && d2 > scale)) &&
             ((d3 > scale && d4 < -scale) || (d3 < -scale && d4 > scale)))
             return false;
+        if (length == 0)
+            continue;
+        for (const auto& [ex, ey, d] : {std::tuple{w.x0, w.y0, d3}, std::tuple{w.x1, w.y1, d4}}) {
+            const double t = ((ex - ax) * (bx - ax) + (ey - ay) * (by - ay)) / (length * length);
+            if (std::fabs(d) <= length * 1e-6 && t > 0 && t < 1)
+                touches.push_back(t);
+        }
     }
-    for (const double f : {0.25, 0.5, 0.75})
-        if (!Inside(ax + f * (bx - ax), ay + f * (by - ay)))
+    touches.push_back(0);
+    touches.push_back(1);
+    std::sort(touches.begin(), touches.end());
+    for (size_t i = 0; i + 1 < touches.size(); ++i) {
+        const double f = (touches[i] + touches[i + 1]) / 2;
+        if (touches[i + 1] - touches[i] > 1e-9 && !Inside(ax + f * (bx - ax), ay + f * (by - ay)))
             return false;
+    }
     return true;
 }
 
@@ -154,6 +174,13 @@ double PathWallOracle::Shortest(double ax, double ay, double bx, double by) cons
         }
     }
     return best;
+}
+
+double PathWallOracle::Distance(double x, double y) const {
+    double best = INF_D;
+    for (const Wall& w : m_walls)
+        best = std::min(best, SegmentDistSq(x, y, w.x0, w.y0, w.x1, w.y1));
+    return std::sqrt(best);
 }
 
 double PathWallOracle::FirstHit(double px, double py, double dx, double dy, double from) const {

@@ -29,6 +29,8 @@ public:
     // The shortest walk from a to b over the walls' ends (a visibility
     // graph); infinity when none.
     double Shortest(double ax, double ay, double bx, double by) const;
+    // The distance from the point to the nearest wall.
+    double Distance(double x, double y) const;
     // The first wall met along p + t d (t > from): t, or infinity.
     double FirstHit(double px, double py, double dx, double dy, double from = 1e-6) const;
 
