@@ -6,7 +6,9 @@
 #include "Engine/Gr/Img/ImgFmt.h"
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapChunk.h"
+#include "Engine/Map/MapData.h"
 #include "Engine/Map/MapParams.h"
+#include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/Path/PathBloat.h"
 #include "Engine/Map/Services/MapPath.h"
 #include "Engine/Map/Services/MsChunk.h"
@@ -15,6 +17,7 @@
 #include "Base/Rtl/FileId.h"
 #include "Base/Rtl/TArray.h"
 #include "Base/Services/Riff.h"
+#include "Tools/Content/ContentGroundMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -369,17 +372,19 @@ TArray<uint8_t> StrippedPath(const ContentMap& map, uint32_t checksum) {
     return out;
 }
 
-// The checksum the client's build gives the map: the map as written so far
-// is bloated as the client bloats a download, and the built Path chunk read.
-bool BuiltPathChecksum(const ContentMap& map, const TArray<uint8_t>& written, uint32_t* checksum) {
+// The map as written so far, bloated as the client bloats a download.
+bool BloatAsClient(const ContentMap& map, const TArray<uint8_t>& written, TArray<uint8_t>* bloated) {
     char16_t name[FILE_ID_MAX_PATH];
     FileIdToPath(map.fileId, name);
     MsProgress progress;
     MsProgressInit(&progress, nullptr, 0);
-    TArray<uint8_t> bloated;
-    if (!MapDataBloat(name, written.Count(), written.Ptr(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress, &bloated,
-                      nullptr, 0))
-        return false;
+    return MapDataBloat(name, written.Count(), written.Ptr(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress, bloated,
+                        nullptr, 0);
+}
+
+// The checksum the client's build gives the map: the built Path chunk of
+// the bloated map.
+bool BuiltPathChecksum(const TArray<uint8_t>& bloated, uint32_t* checksum) {
     HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, bloated.Count(), bloated.Ptr());
     if (!riff)
         return false;
@@ -391,6 +396,31 @@ bool BuiltPathChecksum(const ContentMap& map, const TArray<uint8_t>& written, ui
         RiffUnlockChunk(riff, id);
     RiffClose(riff);
     return ok;
+}
+
+// The PathEngine chunk: the ground map of the bloated map's path data as a
+// ground mesh.
+bool GroundMeshChunk(const ContentMap& map, const TArray<uint8_t>& bloated, TArray<uint8_t>* chunk,
+                     std::string* error) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, name);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+    if (!loaded) {
+        *error = "the bloated map does not load";
+        return false;
+    }
+    PeMeshData mesh;
+    const bool ok =
+        ContentGroundMeshFromPath(MapPathGetState(loaded->path), map.groundMeshAltitude, &mesh, error);
+    MapDataFree(loaded);
+    if (!ok)
+        return false;
+    const std::vector<uint8_t> bytes = PeMeshWrite(mesh);
+    chunk->SetCount(0);
+    chunk->Add(bytes.data(), unsigned(bytes.size()));
+    return true;
 }
 
 }  // namespace
@@ -501,6 +531,10 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
         *error = "the path needs the terrain and a start point of list 0";
         return false;
     }
+    if (map.groundMesh && !map.path) {
+        *error = "the ground mesh needs the path";
+        return false;
+    }
     HRiff riff = RiffCreate(RIFF_TYPE_MAP2);
     PutChunk(riff, MAP_CHUNK_HEADER, MAP_CHUNK_TYPE_DATA, Header());
     PutChunk(riff, MAP_CHUNK_PARAMS, MAP_CHUNK_TYPE_DATA, Params(map));
@@ -557,7 +591,8 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     RiffSave(riff, &out);
     if (map.path) {
         uint32_t checksum = 0;
-        if (!BuiltPathChecksum(map, out, &checksum)) {
+        TArray<uint8_t> bloated;
+        if (!BloatAsClient(map, out, &bloated) || !BuiltPathChecksum(bloated, &checksum)) {
             RiffClose(riff);
             *error = "the client cannot build the map's path data";
             return false;
@@ -567,6 +602,17 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
         chunk->SetCount(0);
         chunk->Add(path.Ptr(), path.Count());
         RiffUnlockChunkWrite(riff, MapChunkId(MAP_CHUNK_PATH, MAP_CHUNK_TYPE_DATA, STAGE));
+        // The built ground does not depend on the stored checksum, so the
+        // bloat above gives the ground mesh too.
+        if (map.groundMesh) {
+            TArray<uint8_t> mesh;
+            if (!GroundMeshChunk(map, bloated, &mesh, error)) {
+                RiffClose(riff);
+                *error = "groundmesh: " + *error;
+                return false;
+            }
+            PutChunk(riff, MAP_CHUNK_PATHENGINE, MAP_CHUNK_TYPE_DATA, mesh);
+        }
         out.SetCount(0);
         RiffSave(riff, &out);
     }

@@ -125,6 +125,10 @@ struct ContentMap {
     // pathWrong, for a map the client must find out of step).
     bool path = false;
     bool pathWrong = false;
+    // The PathEngine chunk: the ground map of the built path data as the
+    // path-finder bridge's ground mesh, at this altitude.
+    bool groundMesh = false;
+    int32_t groundMeshAltitude = 0;
 };
 
 // The stripped map file (container type 3): the header, the parameters with

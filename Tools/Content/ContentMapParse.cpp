@@ -34,9 +34,13 @@
 //   path [wrong]                     (the stripped Path chunk over the start points of list 0,
 //                                     with the checksum of the client's own build; "wrong"
 //                                     stores its complement; needs the terrain)
+//   groundmesh ALTITUDE              (the PathEngine chunk: the ground map of the map's own
+//                                     built path data as a ground mesh at that whole altitude;
+//                                     needs the path)
 #include "Tools/Content/ContentMap.h"
 
 #include "Base/Rtl/FileId.h"
+#include "Engine/Map/PathEngine/PeMesh.h"
 #include "Tools/Content/ContentFolder.h"
 #include "Tools/Content/ContentTerrain.h"
 #include "Tools/Content/ContentTerrainTiles.h"
@@ -344,6 +348,12 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
                 return fail("path takes nothing or \"wrong\"");
             map->path = true;
             map->pathWrong = w.size() == 2;
+        } else if (cmd == "groundmesh") {
+            double altitude;
+            if (w.size() != 2 || !Number(w[1], &altitude) || !InRange(altitude, -PE_MESH_MAX_HEIGHT, PE_MESH_MAX_HEIGHT))
+                return fail("groundmesh takes a whole altitude");
+            map->groundMesh = true;
+            map->groundMeshAltitude = int32_t(altitude);
         } else {
             return fail("unknown statement " + cmd);
         }

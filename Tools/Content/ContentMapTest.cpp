@@ -308,6 +308,8 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
         {"map a 0x2000\nenvzone 0 0 10 0\n", "line 2: envzone needs X Y INNER OUTER with INNER no more than OUTER"},
         {"map a 0x2000\nenvtag 1 0 1\n",
          "line 2: envtag needs TAG, a zone given before it (-1: the global zone) and DISABLED 0 or 1"},
+        {"map a 0x2000\ngroundmesh 1.5\n", "line 2: groundmesh takes a whole altitude"},
+        {"map a 0x2000\ngroundmesh 2000000\n", "line 2: groundmesh takes a whole altitude"},
         {"# nothing\n", "no map statement"},
     };
     for (const Case& c : kCases) {
@@ -326,6 +328,10 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
     ASSERT_TRUE(ContentMapParse("map a 0x2000\nenvnames 0x100\nenvsky 0 1 -1 0 32768 32768 0\n", &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_EQ(error, "the sky names a texture past the environment's names");
+    // The ground mesh is made from the built path data.
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\ngroundmesh 0\n", &map, &error));
+    EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
+    EXPECT_EQ(error, "the ground mesh needs the path");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Engine/Map/Map.h"
 #include "Engine/Map/MapData.h"
 #include "Engine/Map/MapPathChunk.h"
+#include "Engine/Map/PathEngine/PeBridge.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 #include "Tools/Content/ContentMap.h"
 #include "Tools/Content/ContentTerrain.h"
@@ -231,6 +232,7 @@ TEST(PathKitMaps, EachKitMapBuildsGoldenPathDataKeepingItsInvariants) {
         {0x2000, 0x2185a2f9, 0xfae8986d},
         {0x2001, 0x77fc5927, 0xc3a65b52},
         {0x2003, 0x77fc5927, 0xc3a65b52},  // the wharf's ground, stored out of step
+        {0x2004, 0x2d1e456a, 0xc3a65b52},  // the town
     };
     std::vector<ContentMap> maps;
     std::string error;
@@ -349,6 +351,100 @@ TEST(PathKitMaps, HillMapKeepsItsInvariantsAndAnswersAsBruteForce) {
     PathBloatSourceSetHeights(&source, hill.terrain, &heights);
     EXPECT_NEAR(area, FloodArea(source, {MathVec2{HillPath::kStart[0], HillPath::kStart[1]}}), 1e-3);
     ExpectOracles(hill.path, hill.kit.rect, 16, 10);
+}
+
+// The town map's ground mesh, bloated and loaded as a download: the bridge
+// holds it, it has ground where the path data is walkable and none where
+// the path data has walls, and its paths around a wall keep to the walkable
+// ground, about as long as the shortest way the walls allow.
+TEST(PathKitMaps, TheTownsGroundMeshAgreesWithItsPathData) {
+    std::vector<ContentMap> maps;
+    std::string error;
+    ASSERT_TRUE(ContentMapCollect(TreePath("Content/Maps"), &maps, &error)) << error;
+    unsigned meshes = 0;
+    for (const ContentMap& map : maps) {
+        if (!map.groundMesh)
+            continue;
+        SCOPED_TRACE(map.fileId);
+        ++meshes;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+        char16_t name[FILE_ID_MAX_PATH];
+        FileIdToPath(map.fileId, name);
+        MsProgress progress;
+        MsProgressInit(&progress, nullptr, 0);
+        TArray<uint8_t> bloated;
+        ASSERT_TRUE(MapDataBloat(name, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
+                                 &progress, &bloated, nullptr, 0));
+        MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+        ASSERT_TRUE(loaded);
+        const PeObject* bridge = loaded->pathEngine;
+        ASSERT_TRUE(PeHasMesh(bridge));
+        PathState* path = MapPathGetState(loaded->path);
+        const PathWallOracle walls(path);
+        const MathRect rect{loaded->params.x0, loaded->params.y0, loaded->params.x1, loaded->params.y1};
+        const float altitude = float(map.groundMeshAltitude);
+
+        // The navigation mesh keeps the walker's radius (10) and a voxel or
+        // two off the walls; farther off, ground and no ground agree.
+        std::mt19937 rng(map.fileId);
+        std::uniform_real_distribution<float> x(rect.x0, rect.x1), y(rect.y0, rect.y1);
+        unsigned ground = 0, bare = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const float px = std::floor(x(rng)) + 0.5f, py = std::floor(y(rng)) + 0.5f;
+            const double clear = walls.Distance(px, py);
+            const bool inside = walls.Inside(px, py);
+            float height = 7;
+            const bool found = PeQueryAltitude(bridge, px, py, &height);
+            if (inside && clear > 25) {
+                ++ground;
+                EXPECT_TRUE(found) << px << "," << py;
+                EXPECT_NEAR(height, altitude, 1.5f) << px << "," << py;
+            } else if (!inside && clear > 10) {
+                ++bare;
+                EXPECT_FALSE(found) << px << "," << py;
+            }
+        }
+        EXPECT_GT(ground, 1000u);
+        EXPECT_GT(bare, 100u);
+
+        // Pairs of points well inside whose straight way a wall blocks.
+        unsigned around = 0;
+        auto deep = [&] {
+            for (;;) {
+                const float px = std::floor(x(rng)) + 0.5f, py = std::floor(y(rng)) + 0.5f;
+                if (walls.Inside(px, py) && walls.Distance(px, py) > 40)
+                    return AgentPointMake(px, py, 0);
+            }
+        };
+        for (int tries = 0; around < 12 && tries < 400; ++tries) {
+            const AgentPoint a = deep(), b = deep();
+            if (walls.Walkable(a.x, a.y, b.x, b.y))
+                continue;
+            const double best = walls.Shortest(a.x, a.y, b.x, b.y);
+            ASSERT_TRUE(std::isfinite(best));
+            ++around;
+            AgentPoint out[64];
+            unsigned count = 0;
+            PeFindPath(bridge, a, b, false, 0, 64, &count, out);
+            ASSERT_GE(count, 3u) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+            EXPECT_NEAR(out[count - 1].x, b.x, 1.0f);
+            EXPECT_NEAR(out[count - 1].y, b.y, 1.0f);
+            double length = 0;
+            for (unsigned i = 1; i < count; ++i) {
+                EXPECT_TRUE(walls.Walkable(out[i - 1].x, out[i - 1].y, out[i].x, out[i].y))
+                    << "leg " << out[i - 1].x << "," << out[i - 1].y << " to " << out[i].x << "," << out[i].y;
+                length += std::hypot(out[i].x - out[i - 1].x, out[i].y - out[i - 1].y);
+            }
+            // The mesh's corners stand the walker's radius off the walls',
+            // and Detour's corridor need not be the shortest one.
+            EXPECT_GE(length, best - 2);
+            EXPECT_LE(length, best * 1.05 + 60) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+        EXPECT_EQ(around, 12u);
+        MapDataFree(loaded);
+    }
+    EXPECT_GE(meshes, 1u);
 }
 
 }  // namespace
