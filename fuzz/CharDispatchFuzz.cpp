@@ -22,6 +22,7 @@
 #include "Game/Proto/GameProto.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
+#include "fuzz/FuzzSeeds.h"
 #include "fuzz/GameStreamFuzz.h"
 
 namespace {
@@ -46,6 +47,14 @@ bool Setup() {
 }
 
 }  // namespace
+
+// Found inputs: a skill set to 0x810000dd copies (0xdc) and then removed
+// (0xdd), whose loss was once announced copy by copy.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    FuzzWriteSeeds(*argc, *argv,
+                   {{0x02, 0xdc, 0x00, 0xdd, 0x00, 0xdd, 0x00, 0x00, 0x81, 0xdd, 0x00, 0xdd, 0x00, 0xdd, 0x00, 0x00}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = Setup();

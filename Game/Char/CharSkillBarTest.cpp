@@ -310,6 +310,35 @@ TEST_F(CharSkillBarFixture, InventoryCountsCopies) {
     EXPECT_EQ(CharSkillInvGetCopies(bar, 31), 0u);
 }
 
+// The server's count of copies is announced lost only for the copy numbers
+// a bar can hold: a count of billions once held the game thread for hours.
+TEST_F(CharSkillBarFixture, RemovingASkillAnnouncesOnlyTheCopiesABarCanHold) {
+    const struct {
+        uint32_t copies;
+        std::vector<uint32_t> lost;
+    } cases[] = {
+        {0, {0}},  // not owned: one copy lost, as the server means it
+        {3, {2, 1, 0}},
+        {8, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {9, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {1000, {7, 6, 5, 4, 3, 2, 1, 0}},
+        {0xdd00dd00, {7, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        CharSkillInvSetCopies(bar, 60, c.copies);
+        Forget();
+        CharSkillInvRemove(bar, 60);
+        std::vector<uint32_t> lost;
+        for (const CharModHeard& h : Heard(CHAR_MSG_SKILL_COPY_LOST)) {
+            EXPECT_EQ(h.words[0], 60u);
+            lost.push_back(h.words[1]);
+        }
+        EXPECT_EQ(lost, c.lost);
+        EXPECT_EQ(CharSkillInvGetCopies(bar, 60), 0u);
+    }
+}
+
 TEST_F(CharSkillBarFixture, ExchangeMovesTheControlledBarToTheNewSkill) {
     CharSkillInvAdd(bar, 40, 3);
     Bar({40, 40, 40}, {0, 1, 2});

@@ -110,8 +110,14 @@ void CharSkillInvRemove(CharSkillBarState& state, uint32_t skill) {
     BitSet(state.ownedSkills, skill, false);
     RemoveCount(state, skill);
     // One broadcast per copy lost, from the highest copy number down; a skill
-    // that was not owned loses one copy as the server means it.
-    for (uint32_t n = std::max(copies, 1u); n-- > 0;)
+    // that was not owned loses one copy as the server means it. Only the copy
+    // numbers a bar can hold are announced: the count comes from the server
+    // and may run to billions, and every broadcast refills the skill windows.
+    const uint32_t lost = std::max(copies, 1u);
+    if (lost > CHAR_SKILL_HOTKEYS_COUNT)
+        LogWrite(LOG_ERROR, "SkillInvRemove: skill %u had %u copies; the losses of copies %u and up are not announced",
+                 skill, lost, CHAR_SKILL_HOTKEYS_COUNT);
+    for (uint32_t n = std::min(lost, CHAR_SKILL_HOTKEYS_COUNT); n-- > 0;)
         Broadcast(CHAR_MSG_SKILL_COPY_LOST, skill, int32_t(n), 0);
 }
 
