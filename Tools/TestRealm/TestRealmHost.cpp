@@ -254,6 +254,10 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.envFadeTo = options.envFadeTo;
             facts.notices = options.noticeScene;
             facts.vote = options.voteScene;
+            if (options.agentBadSum || options.agentPauseMs)
+                facts.checksumTicks = 10;
+            facts.badSum = options.agentBadSum;
+            facts.pauseMs = options.agentPauseMs;
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

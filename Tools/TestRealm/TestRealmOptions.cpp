@@ -42,6 +42,8 @@ enum : uint32_t {
     OPTION_NOTICE_SCENE,
     OPTION_VOTE_SCENE,
     OPTION_OBSERVE,
+    OPTION_AGENT_BAD_SUM,
+    OPTION_AGENT_PAUSE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -85,6 +87,8 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"observe", OPTION_OBSERVE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"agentbadsum", OPTION_AGENT_BAD_SUM},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"agentpause", OPTION_AGENT_PAUSE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -150,6 +154,13 @@ const char s_usage[] =
     "                     second player (server message 0xfc); the votes are logged\n"
     "  -observe           every map is entered as an observer (the last word of server message\n"
     "                     0x198): the player watches the outpost's world script\n"
+    "  -agentbadsum       the outpost's world script sends the second player's agent checksum\n"
+    "                     every second, and once, 12 s after the entry, a wrong one (implies\n"
+    "                     -worldscene)\n"
+    "  -agentpause N      the agents' clock is silent for N ms (at most 60000) 5 s after the\n"
+    "                     entry, then catches up; the client's stall and resume reports are\n"
+    "                     logged (implies -worldscene, with the checksums of -agentbadsum but\n"
+    "                     no wrong one unless it is given too)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -271,8 +282,12 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
     options->observe = CmdGetValue(parser, OPTION_OBSERVE) != 0;
+    options->agentBadSum = CmdGetValue(parser, OPTION_AGENT_BAD_SUM) != 0;
+    if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
+        return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
-                          options->guild || options->voteScene || options->observe;
+                          options->guild || options->voteScene || options->observe || options->agentBadSum ||
+                          options->agentPauseMs;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

@@ -45,6 +45,10 @@
 //   -observe          the maps are entered as an observer: the player watches
 //                     the outpost's world script without playing in it
 //                     (implies -worldscene)
+//   -agentbadsum      the world script sends the second player's agent
+//                     checksum every second and once a wrong one
+//   -agentpause N     the world script's agents' clock pauses for N ms
+//                     once, then catches up; the client's reports are logged
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -107,6 +111,8 @@ struct TestRealmOptions {
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
     bool voteScene = false;      // game maps and the world script's vote request (implies worldScene)
     bool observe = false;        // every map entered as an observer (implies worldScene)
+    bool agentBadSum = false;    // agent checksums, one of them wrong (implies worldScene)
+    unsigned agentPauseMs = 0;   // the agents' clock pauses this long (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

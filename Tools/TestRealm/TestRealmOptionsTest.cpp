@@ -166,6 +166,36 @@ TEST(TestRealmOptions, WorldScene) {
     }
 }
 
+// The agents' checksums and clock pause lead into the world script; the
+// pause is a number of milliseconds up to a minute.
+TEST(TestRealmOptions, AgentChecksumsAndPause) {
+    struct Case {
+        const char16_t* text;
+        bool ok, world, badSum;
+        unsigned pauseMs;
+    };
+    const Case cases[] = {
+        {u"", true, false, false, 0},
+        {u"-agentbadsum", true, true, true, 0},
+        {u"-agentpause 2000", true, true, false, 2000},
+        {u"-agentbadsum -agentpause=60000", true, true, true, 60000},
+        {u"-agentpause 60001", false, false, false, 0},
+        {u"-agentpause x", false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        TestRealmOptions options;
+        char reason[256] = "";
+        ASSERT_EQ(TestRealmParseOptions(c.text, &options, reason, sizeof(reason)), c.ok) << reason;
+        if (!c.ok) {
+            EXPECT_NE(std::string(reason).find("-agentpause"), std::string::npos) << reason;
+            continue;
+        }
+        EXPECT_EQ(options.worldScene, c.world);
+        EXPECT_EQ(options.agentBadSum, c.badSum);
+        EXPECT_EQ(options.agentPauseMs, c.pauseMs);
+    }
+}
+
 // An environment fade names two tags and leads into the world script; a
 // value that is not TAG:TO stops the program with a reason.
 TEST(TestRealmOptions, EnvironmentFade) {

@@ -8,6 +8,7 @@
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Rtl/Log.h"
 #include "Engine/Agent/AgMsg.h"
+#include "Engine/Agent/AgTrack.h"
 #include "Engine/Agent/Agent.h"
 #include "Game/Guild/GuildProto.h"
 #include "Tools/TestRealm/TestGameScene.h"
@@ -116,6 +117,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_inWorld = true;
     m_ticks = 0;
     m_blessed = false;
+    m_pauseEnd = 0;
+    m_heldMs = 0;
+    m_paused = false;
+    m_badSumSent = false;
     m_shrineSpoke = false;
     m_wanderStep = 0;
     std::vector<std::vector<uint8_t>> out;
@@ -255,6 +260,14 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     if (!InWorld(connectData))
         return {};
     switch (id) {
+        case MSG_AGENT_TIME_STALLED:
+            ++m_stalled;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock stalled (%u)", m_stalled);
+            return {};
+        case MSG_AGENT_TIME_RESUMED:
+            ++m_resumed;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock resumed (%u)", m_resumed);
+            return {};
         case CLI_MOVE_TO_POINT:
         case CLI_MOVE_TO_MAP_POINT: {
             // {id, x, y, plane}
@@ -357,6 +370,12 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     }
 }
 
+void TestWorldScript::ClockReports(unsigned* stalled, unsigned* resumed) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *stalled = m_stalled;
+    *resumed = m_resumed;
+}
+
 void TestWorldScript::Targets(uint32_t out[2]) {
     std::lock_guard<std::mutex> lock(m_mutex);
     out[0] = m_targets[0];
@@ -369,8 +388,38 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         return {};
     const TestWorldFacts& f = m_facts;
     std::vector<std::vector<uint8_t>> out;
-    out.push_back(TestGameMsg(MSG_AGENT_TIME_ADVANCE).U(f.tickMs).Bytes());
-    if (++m_ticks % f.wanderTicks == 0) {
+    ++m_ticks;
+    if (f.pauseMs && !m_paused && m_ticks >= f.pauseTicks) {
+        m_paused = true;
+        m_pauseEnd = m_ticks + std::max(1u, f.pauseMs / f.tickMs);
+        LogWrite(LOG_DEBUG, "TestGame: the agents' clock pauses for %u ms", f.pauseMs);
+    }
+    if (m_pauseEnd) {
+        if (m_ticks < m_pauseEnd) {
+            m_heldMs += f.tickMs;
+            return out;
+        }
+        m_pauseEnd = 0;
+        LogWrite(LOG_DEBUG, "TestGame: the agents' clock goes on with %u ms", m_heldMs);
+    }
+    out.push_back(TestGameMsg(MSG_AGENT_TIME_ADVANCE).U(m_heldMs + f.tickMs).Bytes());
+    m_heldMs = 0;
+    if (f.checksumTicks && m_ticks % f.checksumTicks == 0) {
+        // The second player stands still: his point and no velocity.
+        auto bits = [](float v) {
+            uint32_t u;
+            memcpy(&u, &v, 4);
+            return u;
+        };
+        uint32_t sum = bits(f.spawn[0] + f.otherOffset[0]) ^ bits(f.spawn[1] + f.otherOffset[1]);
+        if (f.badSum && !m_badSumSent && m_ticks >= f.badSumTicks) {
+            m_badSumSent = true;
+            sum ^= 1;
+            LogWrite(LOG_DEBUG, "TestGame: a wrong checksum of agent %u", f.otherAgent);
+        }
+        out.push_back(TestGameMsg(MSG_AGENT_CHECKSUM).U(f.otherAgent).U(sum).Bytes());
+    }
+    if (m_ticks % f.wanderTicks == 0) {
         // The wolf walks the four points of a square around its den.
         static const float kCorners[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         const float* c = kCorners[m_wanderStep++ % 4];

@@ -122,6 +122,17 @@ struct TestWorldFacts {
     uint32_t blessingBuff = 1;
     uint32_t blessingSeconds = 30;
     int32_t blessingMorale = 110;
+    // The agents' checksums (0x23): every checksumTicks (0: never) the
+    // second player's position and velocity as the server holds them (he
+    // stands still); with badSum the one at badSumTicks after the entry is
+    // wrong, once.
+    unsigned checksumTicks = 0;
+    bool badSum = false;
+    unsigned badSumTicks = 120;
+    // The agents' clock is silent for pauseMs (0: never) from pauseTicks
+    // after the entry; the time it missed follows in one advance.
+    unsigned pauseMs = 0;
+    unsigned pauseTicks = 50;
 };
 
 class TestWorldScript {
@@ -152,6 +163,10 @@ public:
     // The player's last vote (0xc0): the name voted against and the reason;
     // false before the first.
     bool LastVote(std::u16string* name, uint32_t* reason);
+    // How often the client told that the agents' clock stalled (0xc) and
+    // resumed (0xd); the realm logs each as "TestGame: agent clock stalled"
+    // and "TestGame: agent clock resumed".
+    void ClockReports(unsigned* stalled, unsigned* resumed);
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
@@ -184,4 +199,11 @@ private:
     // the player's second line.
     bool m_blessed = false;
     bool m_shrineSpoke = false;
+    // The clock's pause: the tick it ends at (0: none running) and the time
+    // it held back; whether this entry's pause and bad checksum were sent.
+    unsigned m_pauseEnd = 0;
+    uint32_t m_heldMs = 0;
+    bool m_paused = false;
+    bool m_badSumSent = false;
+    unsigned m_stalled = 0, m_resumed = 0;
 };

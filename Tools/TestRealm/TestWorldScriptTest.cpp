@@ -176,6 +176,58 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
     }
 }
 
+// The agents' clock with checksums, a wrong one and a pause: the second
+// player's checksum every second tick, wrong once at its tick; the pause's
+// ticks send nothing and the first tick after it carries the time held
+// back, so no time is lost; each entry pauses and errs once again. The
+// client's stall and resume reports are counted and not answered.
+TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer) {
+    TestWorldFacts facts;
+    facts.wanderTicks = 1000;
+    facts.checksumTicks = 2;
+    facts.badSum = true;
+    facts.badSumTicks = 6;
+    facts.pauseMs = 300;
+    facts.pauseTicks = 3;
+    TestWorldScript world(facts);
+    auto bits = [](float v) {
+        uint32_t u;
+        memcpy(&u, &v, 4);
+        return u;
+    };
+    const uint32_t good =
+        bits(facts.spawn[0] + facts.otherOffset[0]) ^ bits(facts.spawn[1] + facts.otherOffset[1]);
+    for (int entry = 0; entry < 2; ++entry) {
+        world.Enter(kClient);
+        std::vector<uint32_t> advances;  // per tick, 0 for none
+        std::vector<std::pair<unsigned, uint32_t>> sums;
+        for (unsigned tick = 1; tick <= 12; ++tick) {
+            uint32_t advance = 0;
+            for (const auto& m : world.Tick(kClient)) {
+                if (Word(m, 0) == MSG_AGENT_TIME_ADVANCE) {
+                    advance = Word(m, 1);
+                } else {
+                    ASSERT_EQ(Word(m, 0), uint32_t(MSG_AGENT_CHECKSUM));
+                    EXPECT_EQ(Word(m, 1), facts.otherAgent);
+                    sums.emplace_back(tick, Word(m, 2));
+                }
+            }
+            advances.push_back(advance);
+        }
+        EXPECT_EQ(advances, (std::vector<uint32_t>{100, 100, 0, 0, 0, 400, 100, 100, 100, 100, 100, 100}));
+        const std::vector<std::pair<unsigned, uint32_t>> want = {
+            {2, good}, {6, good ^ 1}, {8, good}, {10, good}, {12, good}};
+        EXPECT_EQ(sums, want);
+    }
+    EXPECT_TRUE(world.Answer(0xc, Msg(uint32_t(0xc)), kClient).empty());
+    EXPECT_TRUE(world.Answer(0xd, Msg(uint32_t(0xd)), kClient).empty());
+    EXPECT_TRUE(world.Answer(0xd, Msg(uint32_t(0xd)), kClient).empty());
+    unsigned stalled = 0, resumed = 0;
+    world.ClockReports(&stalled, &resumed);
+    EXPECT_EQ(stalled, 1u);
+    EXPECT_EQ(resumed, 2u);
+}
+
 }  // namespace
 
 namespace {
