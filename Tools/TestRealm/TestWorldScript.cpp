@@ -121,6 +121,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_heldMs = 0;
     m_paused = false;
     m_badSumSent = false;
+    m_stalled = m_resumed = 0;
     m_shrineSpoke = false;
     m_wanderStep = 0;
     std::vector<std::vector<uint8_t>> out;
@@ -260,13 +261,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     if (!InWorld(connectData))
         return {};
     switch (id) {
+        // The client may report a stall already while it loads the map;
+        // the reports counted are those from the clock's pause on.
         case MSG_AGENT_TIME_STALLED:
-            ++m_stalled;
-            LogWrite(LOG_DEBUG, "TestGame: agent clock stalled (%u)", m_stalled);
+            m_stalled += m_paused ? 1 : 0;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock stalled (%u since the pause)", m_stalled);
             return {};
         case MSG_AGENT_TIME_RESUMED:
-            ++m_resumed;
-            LogWrite(LOG_DEBUG, "TestGame: agent clock resumed (%u)", m_resumed);
+            m_resumed += m_paused ? 1 : 0;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock resumed (%u since the pause)", m_resumed);
             return {};
         case CLI_MOVE_TO_POINT:
         case CLI_MOVE_TO_MAP_POINT: {

@@ -163,9 +163,10 @@ public:
     // The player's last vote (0xc0): the name voted against and the reason;
     // false before the first.
     bool LastVote(std::u16string* name, uint32_t* reason);
-    // How often the client told that the agents' clock stalled (0xc) and
-    // resumed (0xd); the realm logs each as "TestGame: agent clock stalled"
-    // and "TestGame: agent clock resumed".
+    // How often, since this entry's clock pause began, the client told that
+    // the agents' clock stalled (0xc) and resumed (0xd); the realm logs
+    // every report as "TestGame: agent clock stalled (N since the pause)"
+    // or "resumed (N since the pause)".
     void ClockReports(unsigned* stalled, unsigned* resumed);
 
 private:
@@ -205,5 +206,5 @@ private:
     uint32_t m_heldMs = 0;
     bool m_paused = false;
     bool m_badSumSent = false;
-    unsigned m_stalled = 0, m_resumed = 0;
+    unsigned m_stalled = 0, m_resumed = 0;  // since the pause began
 };

@@ -180,7 +180,8 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
 // player's checksum every second tick, wrong once at its tick; the pause's
 // ticks send nothing and the first tick after it carries the time held
 // back, so no time is lost; each entry pauses and errs once again. The
-// client's stall and resume reports are counted and not answered.
+// client's stall and resume reports from the pause on are counted and not
+// answered.
 TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer) {
     TestWorldFacts facts;
     facts.wanderTicks = 1000;
@@ -199,6 +200,8 @@ TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer
         bits(facts.spawn[0] + facts.otherOffset[0]) ^ bits(facts.spawn[1] + facts.otherOffset[1]);
     for (int entry = 0; entry < 2; ++entry) {
         world.Enter(kClient);
+        // A stall the client reports while it loads is no answer to the pause.
+        EXPECT_TRUE(world.Answer(0xc, Msg(uint32_t(0xc)), kClient).empty());
         std::vector<uint32_t> advances;  // per tick, 0 for none
         std::vector<std::pair<unsigned, uint32_t>> sums;
         for (unsigned tick = 1; tick <= 12; ++tick) {
@@ -243,6 +246,8 @@ TEST(TestWorldScript, AnEnvironmentFadeIsSentOnceAfterTheEntry) {
     TestWorldScript world(facts);
     for (int entry = 0; entry < 2; ++entry) {
         world.Enter(kClient);
+        // A stall the client reports while it loads is no answer to the pause.
+        EXPECT_TRUE(world.Answer(0xc, Msg(uint32_t(0xc)), kClient).empty());
         std::vector<int> at;
         for (int i = 1; i <= 8; ++i)
             for (const auto& m : world.Tick(kClient))
