@@ -153,6 +153,9 @@ class Window : public CtlInstance {
 public:
     bool m_pending = false;
     uint32_t m_selected = 0;
+    // The last refresh's listed and table keys, in their order, and their difference.
+    std::vector<uint32_t> m_diffListed, m_diffTable;
+    ObKeyDiff m_diff;
 
     FrameId Child(uint32_t code) const { return FrameGetChild(m_frameId, code); }
     FrameId List() const { return Child(OB_SELECT_CODE_LIST); }
@@ -224,7 +227,15 @@ public:
         tableKeys.reserve(games.size());
         for (const MissionObserveRecord& game : games)
             tableKeys.push_back(game.key);
-        const ObKeyDiff diff = ObDiffKeys(ObGameListKeys(List(), OB_KEYS_EVERY), tableKeys);
+        // The table comes anew every 15 s, mostly unchanged: the same listed
+        // and table keys as last time have the same difference.
+        std::vector<uint32_t> listed = ObGameListKeys(List(), OB_KEYS_EVERY);
+        if (listed != m_diffListed || tableKeys != m_diffTable) {
+            m_diff = ObDiffKeys(listed, tableKeys);
+            m_diffListed = std::move(listed);
+            m_diffTable = tableKeys;
+        }
+        const ObKeyDiff diff = m_diff;
         for (uint32_t key : diff.removed)
             FrameSend(List(), OB_LIST_MSG_REMOVE_GAME, V(key), nullptr);
         for (const MissionObserveRecord& game : games) {

@@ -29,11 +29,22 @@ void ObPickerReset(ObPicker& picker) {
 }
 
 void ObPickerSetExcluded(ObPicker& picker, std::vector<uint32_t> collapsed) {
+    if (collapsed == picker.lastCollapsed)
+        return;
+    picker.lastCollapsed = collapsed;
     std::sort(collapsed.begin(), collapsed.end());
     picker.excluded = std::move(collapsed);
 }
 
 void ObPickerSetVisible(ObPicker& picker, std::vector<uint32_t> visible) {
+    // The same keys as last time, and pending and history still hold each of
+    // them once (picks only move keys from one to the other): nothing to
+    // drop or add, only the shuffle.
+    if (visible == picker.lastVisible && picker.pending.size() + picker.history.size() == visible.size()) {
+        Shuffle(picker.pending);
+        return;
+    }
+    picker.lastVisible = visible;
     std::sort(visible.begin(), visible.end());
     std::erase_if(picker.pending, [&](uint32_t key) { return !Contains(visible, key); });
     std::vector<uint32_t> kept;

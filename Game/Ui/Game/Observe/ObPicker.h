@@ -14,6 +14,10 @@ struct ObPicker {
     uint32_t cursor = 0;             // into history
     std::vector<uint32_t> excluded;  // keys of collapsed categories, ascending
     uint32_t last = 0;               // the last picked key (0 = none)
+    // The keys of the last calls as they came: the browser hands the same
+    // lists every refresh while nothing changes, and then only the shuffle
+    // is left to do.
+    std::vector<uint32_t> lastCollapsed, lastVisible;
 };
 
 ObPicker& ObPickerGet();

@@ -88,4 +88,31 @@ TEST_F(ObPickerTest, VanishedKeysLeaveAndNewOnesJoin) {
     EXPECT_LE(p.cursor, p.history.size());
 }
 
+// Refreshes with the same keys take the short way (only the shuffle); the
+// picks that follow are those of the full way, which a picker without the
+// remembered keys takes.
+TEST_F(ObPickerTest, AnUnchangedRefreshPicksAsTheFullOneDoes) {
+    const std::vector<uint32_t> visible = {9, 4, 7, 1, 12, 3};
+    auto picks = [&](bool forget) {
+        ObPicker picker;
+        RandSeed(3, 5);
+        ObPickerSetVisible(picker, visible);
+        ObPickerSetExcluded(picker, {7});
+        std::vector<uint32_t> out;
+        for (int round = 0; round < 4; ++round) {
+            uint32_t key = 0;
+            for (int i = 0; i < 3 && ObPickerNext(picker, &key); ++i)
+                out.push_back(key);
+            if (forget)
+                picker.lastVisible.clear(), picker.lastCollapsed.clear();
+            ObPickerSetExcluded(picker, {7});
+            ObPickerSetVisible(picker, visible);
+            out.push_back(picker.cursor);
+            out.insert(out.end(), picker.pending.begin(), picker.pending.end());
+        }
+        return out;
+    };
+    EXPECT_EQ(picks(false), picks(true));
+}
+
 }  // namespace
