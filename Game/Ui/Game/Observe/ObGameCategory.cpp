@@ -63,6 +63,15 @@ public:
             keys->push_back(FrameGetChildCode(item));
     }
 
+    // Every key, and the open or the collapsed ones as the category is.
+    void KeySets(ObGameKeySets* sets) const {
+        ASSERTMSG(sets, "keySets");
+        const size_t from = sets->every.size();
+        Keys(OB_KEYS_EVERY, &sets->every);
+        std::vector<uint32_t>& mine = IsOpen() ? sets->open : sets->collapsed;
+        mine.insert(mine.end(), sets->every.begin() + ptrdiff_t(from), sets->every.end());
+    }
+
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
         MathRect margins = {0, 0, rec->x1 - rec->x0, rec->y1 - rec->y0};
         FramePlaceInMargins(Header(), kTop, &margins, nullptr);
@@ -124,6 +133,9 @@ public:
             }
             case OB_CATEGORY_MSG_GET_KEYS:
                 Keys(value, static_cast<std::vector<uint32_t>*>(out));
+                return 1;
+            case OB_CATEGORY_MSG_GET_KEY_SETS:
+                KeySets(static_cast<ObGameKeySets*>(out));
                 return 1;
             case OB_CATEGORY_MSG_IS_EMPTY:
                 ASSERTMSG(out, "isEmpty");

@@ -181,6 +181,11 @@ public:
                     FrameSend(item, OB_CATEGORY_MSG_GET_KEYS, V(value), out);
                 return 1;
             }
+            case OB_LIST_MSG_GET_KEY_SETS:
+                ASSERTMSG(out, "keySets");
+                for (FrameId item : Items())
+                    FrameSend(item, OB_CATEGORY_MSG_GET_KEY_SETS, nullptr, out);
+                return 1;
             case OB_LIST_MSG_REMOVE_GAME:
                 Remove(value);
                 return 1;
@@ -210,4 +215,10 @@ std::vector<uint32_t> ObGameListKeys(FrameId list, uint32_t mode) {
     std::vector<uint32_t> keys;
     FrameSend(list, OB_LIST_MSG_GET_KEYS, V(mode), &keys);
     return keys;
+}
+
+ObGameKeySets ObGameListKeySets(FrameId list) {
+    ObGameKeySets sets;
+    FrameSend(list, OB_LIST_MSG_GET_KEY_SETS, nullptr, &sets);
+    return sets;
 }

@@ -21,6 +21,7 @@ enum : uint32_t {
     OB_LIST_MSG_GET_KEYS = 86,      // data: the mode as a value; out: std::vector<uint32_t>*
     OB_LIST_MSG_REMOVE_GAME = 87,   // data: the key as a value
     OB_LIST_MSG_SELECT_FIRST = 88,  // out: uint32_t, the key (0 for none)
+    OB_LIST_MSG_GET_KEY_SETS = 89,  // out: ObGameKeySets*
 };
 // Modes of OB_LIST_MSG_GET_KEYS (and of the categories').
 enum : uint32_t {
@@ -54,6 +55,7 @@ enum : uint32_t {
     OB_CATEGORY_MSG_REMOVE_GAME = 91,      // data: key
     OB_CATEGORY_MSG_SELECT_FIRST = 92,     // out: uint32_t or null
     OB_CATEGORY_MSG_GET_NUMBER = 93,       // out: uint32_t, the category
+    OB_CATEGORY_MSG_GET_KEY_SETS = 94,     // out: ObGameKeySets*, appended to
 };
 enum : uint32_t {
     OB_CATEGORY_NOTIFY_DOUBLE_CLICK = 9,
@@ -98,3 +100,9 @@ int32_t ObGameCardProc(const FrameMsgHdr& hdr, void* data, void* out);
 FrameId ObGameListGetCategories(FrameId list);
 FrameId ObGameCategoryGetEntries(FrameId category);
 std::vector<uint32_t> ObGameListKeys(FrameId list, uint32_t mode);
+// The keys of the modes OB_KEYS_EVERY, OB_KEYS_OPEN and OB_KEYS_COLLAPSED,
+// each as ObGameListKeys gives them, from one walk down the entries.
+struct ObGameKeySets {
+    std::vector<uint32_t> every, open, collapsed;
+};
+ObGameKeySets ObGameListKeySets(FrameId list);

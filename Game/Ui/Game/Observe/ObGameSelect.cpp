@@ -210,46 +210,56 @@ public:
         if (!excludedOnly)
             ObPickerSetVisible(picker, ObGameListKeys(List(), OB_KEYS_OPEN));
     }
+    void UpdatePicker(ObGameKeySets& keys) {
+        ObPicker& picker = ObPickerGet();
+        ObPickerSetExcluded(picker, std::move(keys.collapsed));
+        ObPickerSetVisible(picker, std::move(keys.open));
+    }
 
     void Refresh() {
         const ObWorld& world = ObGetWorld();
         const uint32_t n = world.count();
-        std::vector<MissionObserveRecord> games;
-        games.reserve(n);
+        // The keys first; whole records are read again only for the games
+        // that join the list.
+        std::vector<uint32_t> tableKeys, tableIndexes;
+        tableKeys.reserve(n);
+        tableIndexes.reserve(n);
+        MissionObserveRecord game = {};
         for (uint32_t i = 0; i < n; ++i) {
-            MissionObserveRecord game = {};
-            if (world.getGame(i, &game))
-                games.push_back(game);
-            else
+            if (world.getGame(i, &game)) {
+                tableKeys.push_back(game.key);
+                tableIndexes.push_back(i);
+            } else {
                 LogWrite(LOG_ERROR, "ObserveSelect: observe table entry %u of %u is missing", i, n);
+            }
         }
-        std::vector<uint32_t> tableKeys;
-        tableKeys.reserve(games.size());
-        for (const MissionObserveRecord& game : games)
-            tableKeys.push_back(game.key);
-        // The table comes anew every 15 s, mostly unchanged: the same listed
-        // and table keys as last time have the same difference.
-        std::vector<uint32_t> listed = ObGameListKeys(List(), OB_KEYS_EVERY);
-        if (listed != m_diffListed || tableKeys != m_diffTable) {
-            m_diff = ObDiffKeys(listed, tableKeys);
-            m_diffListed = std::move(listed);
+        // The keys of one walk serve the difference and, when the list
+        // stays as it is, the picker too.
+        ObGameKeySets keys = ObGameListKeySets(List());
+        if (keys.every != m_diffListed || tableKeys != m_diffTable) {
+            m_diff = ObDiffKeys(keys.every, tableKeys);
+            m_diffListed = keys.every;
             m_diffTable = tableKeys;
         }
         const ObKeyDiff diff = m_diff;
         for (uint32_t key : diff.removed)
             FrameSend(List(), OB_LIST_MSG_REMOVE_GAME, V(key), nullptr);
-        for (const MissionObserveRecord& game : games) {
-            if (std::binary_search(diff.added.begin(), diff.added.end(), game.key))
-                FrameSend(List(), OB_LIST_MSG_ADD_GAME, const_cast<MissionObserveRecord*>(&game), nullptr);
+        for (size_t k = 0; k < tableKeys.size() && !diff.added.empty(); ++k) {
+            if (std::binary_search(diff.added.begin(), diff.added.end(), tableKeys[k]) &&
+                world.getGame(tableIndexes[k], &game))
+                FrameSend(List(), OB_LIST_MSG_ADD_GAME, &game, nullptr);
         }
-        UpdatePicker(false);
+        if (diff.removed.empty() && diff.added.empty())
+            UpdatePicker(keys);
+        else
+            UpdatePicker(false);
         if (!m_selected) {
             uint32_t key = 0;
             FrameSend(List(), OB_LIST_MSG_SELECT_FIRST, nullptr, &key);
             Select(key);
         }
-        FrameShow(List(), !games.empty());
-        FrameShow(Child(OB_SELECT_CODE_EMPTY), games.empty());
+        FrameShow(List(), !tableKeys.empty());
+        FrameShow(Child(OB_SELECT_CODE_EMPTY), tableKeys.empty());
     }
 
     void AutoObserve() {
