@@ -5,6 +5,7 @@
 
 #include "Engine/Map/Map.h"
 
+#include <embree3/rtcore.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -293,6 +294,111 @@ TEST_F(MapVisTest, TheSweepMarksEveryBlockABruteForceMarchSees) {
             }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Embree's occlusion rays over the height field triangulated at its samples
+// (a cell a unit, heights as they are): a block whose top an unblocked ray
+// reaches from the eye is marked by the sweep, except within one block of a
+// silhouette edge. The grid knows a block only by its top, so a far sight
+// line that passes over the low side of a block whose highest sample rises
+// above it is hidden from the grid though the ground lets it through: such
+// a block must be one the march over the block tops does not see either,
+// and they are rare.
+TEST_F(MapVisTest, TheSweepMarksEveryBlockEmbreeSeesOverTheTriangulatedHeights) {
+    SetMapChunks(25, 25);
+    std::mt19937 rng(1110);
+    RTCDevice device = rtcNewDevice(nullptr);
+    ASSERT_TRUE(device);
+    int checked = 0, hiddenByTops = 0;
+    for (int round = 0; round < 8; ++round) {
+        const float fx = 0.02f + 0.08f * float(rng() % 100) / 100.0f, fy = 0.02f + 0.08f * float(rng() % 100) / 100.0f;
+        const float amp = 200.0f + float(rng() % 800);
+        g_height = [=](uint32_t x, uint32_t y) {
+            return -amp * (1.0f + std::sin(float(x) * fx) * std::cos(float(y) * fy)) -
+                   0.3f * amp * std::sin(float(x + 2 * y) * fx * 2.7f);
+        };
+        MapVisReset();
+        const MathVec2 p = CellCentre(400, 400);
+        const float z = -2.0f * amp - float(rng() % 400);
+        Update(p.x, p.y, z);
+        const MapVisState& s = MapVisGetState();
+        // The samples within 64 blocks of the camera, in cell units from
+        // the window's origin (a block is two cells).
+        constexpr int kReach = 64;
+        const int c0 = 2 * (int(s.cameraBlock[0]) - kReach), r0 = 2 * (int(s.cameraBlock[1]) - kReach);
+        constexpr int kSide = 4 * kReach + 1;
+        RTCScene scene = rtcNewScene(device);
+        RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* vb = static_cast<float*>(
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, size_t(kSide) * kSide));
+        for (int r = 0; r < kSide; ++r)
+            for (int c = 0; c < kSide; ++c, vb += 3) {
+                vb[0] = float(c0 + c);
+                vb[1] = float(r0 + r);
+                vb[2] = g_height(uint32_t(s.originCol + c0 + c), uint32_t(s.originRow + r0 + r));
+            }
+        auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12,
+                                                                  size_t(kSide - 1) * (kSide - 1) * 2));
+        for (int r = 0; r + 1 < kSide; ++r)
+            for (int c = 0; c + 1 < kSide; ++c) {
+                const uint32_t a = uint32_t(r * kSide + c), b = a + 1, d = a + kSide, e = d + 1;
+                for (uint32_t v : {a, b, e, a, e, d})
+                    *ib++ = v;
+            }
+        rtcCommitGeometry(g);
+        rtcAttachGeometry(scene, g);
+        rtcReleaseGeometry(g);
+        rtcCommitScene(scene);
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        const float ex = 2.0f * (float(s.cameraBlock[0]) + 0.5f), ey = 2.0f * (float(s.cameraBlock[1]) + 0.5f);
+        // A ray ends where it enters the block, as the march stops there.
+        // drop lowers its end (heights grow downwards).
+        auto seen = [&](int i, int j, float drop) {
+            float top, bottom;
+            MapVisGetBlock(s.cameraBlock[0] + i, s.cameraBlock[1] + j, &top, &bottom);
+            RTCRay ray = {};
+            ray.org_x = ex;
+            ray.org_y = ey;
+            ray.org_z = s.eyeHeight;
+            ray.dir_x = float(2 * i);
+            ray.dir_y = float(2 * j);
+            ray.dir_z = top + drop - s.eyeHeight;
+            const float blocks = std::sqrt(float(i * i + j * j));
+            ray.tnear = 0;
+            ray.tfar = blocks > 0 ? 1 - 0.75f / blocks : 0;
+            ray.mask = ~0u;
+            rtcOccluded1(scene, &context, &ray);
+            return ray.tfar >= 0;
+        };
+        constexpr int kCheck = kReach - 4;
+        std::vector<std::vector<char>> sees(2 * kCheck + 1, std::vector<char>(2 * kCheck + 1));
+        for (int j = -kCheck; j <= kCheck; ++j)
+            for (int i = -kCheck; i <= kCheck; ++i)
+                sees[j + kCheck][i + kCheck] = seen(i, j, 0.0f);
+        for (int j = -kCheck + 1; j < kCheck; ++j)
+            for (int i = -kCheck + 1; i < kCheck; ++i) {
+                bool edge = false;
+                for (int b = -1; b <= 1; ++b)
+                    for (int a = -1; a <= 1; ++a)
+                        edge |= !sees[j + kCheck + b][i + kCheck + a];
+                // A sight line that only grazes the ground (lowered 8 units
+                // it is blocked) may go either way in single precision.
+                if (edge || !seen(i, j, 8.0f))
+                    continue;
+                ++checked;
+                if (MapVisRawBit(MAP_VIS_TYPE_TERRAIN, s.cameraBlock[0] + i, s.cameraBlock[1] + j))
+                    continue;
+                ++hiddenByTops;
+                EXPECT_FALSE(MarchSees(float(s.cameraBlock[0]) + 0.5f, float(s.cameraBlock[1]) + 0.5f, s.eyeHeight,
+                                       s.cameraBlock[0] + i, s.cameraBlock[1] + j))
+                    << "round " << round << " block " << i << "," << j;
+            }
+        rtcReleaseScene(scene);
+    }
+    rtcReleaseDevice(device);
+    EXPECT_GT(checked, 10000);
+    EXPECT_LE(hiddenByTops * 20000, checked);
 }
 
 TEST_F(MapVisTest, VisibilityHeightsToggleResetsTheCache) {
