@@ -222,6 +222,31 @@ void ExpectOracles(PathState* path, const MathRect& rect, uint32_t seed, int sea
     EXPECT_GE(near, rays * 9 / 10);
 }
 
+// The kit map as the client stores a download of it: written, then
+// bloated; false (with a test failure) when either fails.
+bool BloatKitMap(const ContentMap& map, TArray<uint8_t>* bloated) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, name);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    const bool ok = !bytes.empty() && MapDataBloat(name, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT,
+                                                   MAP_STAGE_BLOAT, &progress, bloated, nullptr, 0);
+    EXPECT_TRUE(ok);
+    return ok;
+}
+
+// The bloated kit map loaded as the client loads it, or null.
+MapData* LoadKitMap(const ContentMap& map, const TArray<uint8_t>& bloated) {
+    char16_t name[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, name);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    return MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+}
+
 struct Golden {
     uint32_t fileId;
     uint32_t mapsCrc, obstaclesCrc;
@@ -242,15 +267,8 @@ TEST(PathKitMaps, EachKitMapBuildsGoldenPathDataKeepingItsInvariants) {
         if (!map.path)
             continue;
         SCOPED_TRACE(map.fileId);
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
-        char16_t name[FILE_ID_MAX_PATH];
-        FileIdToPath(map.fileId, name);
-        MsProgress progress;
-        MsProgressInit(&progress, nullptr, 0);
         TArray<uint8_t> bloated;
-        ASSERT_TRUE(MapDataBloat(name, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
-                                 &progress, &bloated, nullptr, 0));
+        ASSERT_TRUE(BloatKitMap(map, &bloated));
 
         HRiff riff = RiffOpen(RIFF_OPEN_IN_PLACE, bloated.Count(), bloated.Ptr());
         ASSERT_TRUE(riff);
@@ -270,7 +288,7 @@ TEST(PathKitMaps, EachKitMapBuildsGoldenPathDataKeepingItsInvariants) {
         EXPECT_EQ(mapsCrc, want->mapsCrc) << std::hex << mapsCrc;
         EXPECT_EQ(obstaclesCrc, want->obstaclesCrc) << std::hex << obstaclesCrc;
 
-        MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+        MapData* loaded = LoadKitMap(map, bloated);
         ASSERT_TRUE(loaded);
         PathState* path = MapPathGetState(loaded->path);
         EXPECT_EQ(PathIsInSync(path), !map.pathWrong);
@@ -367,16 +385,9 @@ TEST(PathKitMaps, TheTownsGroundMeshAgreesWithItsPathData) {
             continue;
         SCOPED_TRACE(map.fileId);
         ++meshes;
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
-        char16_t name[FILE_ID_MAX_PATH];
-        FileIdToPath(map.fileId, name);
-        MsProgress progress;
-        MsProgressInit(&progress, nullptr, 0);
         TArray<uint8_t> bloated;
-        ASSERT_TRUE(MapDataBloat(name, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT,
-                                 &progress, &bloated, nullptr, 0));
-        MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, name, bloated.Count(), bloated.Ptr(), &progress);
+        ASSERT_TRUE(BloatKitMap(map, &bloated));
+        MapData* loaded = LoadKitMap(map, bloated);
         ASSERT_TRUE(loaded);
         const PeObject* bridge = loaded->pathEngine;
         ASSERT_TRUE(PeHasMesh(bridge));
