@@ -349,8 +349,9 @@ void ReadTiles(TiledLayer<T>* layer, const uint8_t* src) {
     for (uint32_t cy = 0; cy < gy; ++cy)
         for (uint32_t cx = 0; cx < gx; ++cx) {
             T* tile = layer->Tile(cx, cy);
-            if constexpr (sizeof(T) == 1) {
-                std::memcpy(tile, src, kChunkSamples);
+            if constexpr (sizeof(T) == 1 || std::endian::native == std::endian::little) {
+                // Bytes, or floats stored in the machine's own byte order.
+                std::memcpy(tile, src, kChunkSamples * sizeof(T));
             } else {
                 for (uint32_t i = 0; i < kChunkSamples; ++i)
                     tile[i] = GetF32(src + 4 * i);
