@@ -1,6 +1,7 @@
 // A category of the observer list: a group header with the category's title
 // and a selectable list of its game entries, shortest-running game first.
 // Its open state lives where the category keeps it (ObGameRules.h).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class Category : public CtlInstance {
 public:
     uint32_t m_category = 0;
     bool m_creating = false;  // the list places a new category itself
+    // The entries' keys, ascending: the browser's refresh reads them every
+    // 15 s, and a walk down 500 entry frames cost more than the rest of it.
+    std::vector<uint32_t> m_keys;
 
     FrameId Header() const { return FrameGetChild(m_frameId, OB_CATEGORY_CODE_HEADER); }
     FrameId Entries() const { return FrameGetChild(m_frameId, OB_CATEGORY_CODE_ENTRIES); }
@@ -63,13 +67,13 @@ public:
             keys->push_back(FrameGetChildCode(item));
     }
 
-    // Every key, and the open or the collapsed ones as the category is.
+    // Every key, and the open or the collapsed ones as the category is, in
+    // ascending order.
     void KeySets(ObGameKeySets* sets) const {
         ASSERTMSG(sets, "keySets");
-        const size_t from = sets->every.size();
-        Keys(OB_KEYS_EVERY, &sets->every);
+        sets->every.insert(sets->every.end(), m_keys.begin(), m_keys.end());
         std::vector<uint32_t>& mine = IsOpen() ? sets->open : sets->collapsed;
-        mine.insert(mine.end(), sets->every.begin() + ptrdiff_t(from), sets->every.end());
+        mine.insert(mine.end(), m_keys.begin(), m_keys.end());
     }
 
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
@@ -126,9 +130,10 @@ public:
                 return 1;
             case OB_CATEGORY_MSG_ADD_GAME: {
                 const auto* game = static_cast<const MissionObserveRecord*>(data);
-                if (game && !CtlFrameListGetItemFrameId(Entries(), game->key))
+                if (game && !CtlFrameListGetItemFrameId(Entries(), game->key) &&
                     CtlFrameListAddItem(Entries(), 0, game->key, ObGameEntryProc,
-                                        reinterpret_cast<uintptr_t>(game));
+                                        reinterpret_cast<uintptr_t>(game)))
+                    m_keys.insert(std::lower_bound(m_keys.begin(), m_keys.end(), game->key), game->key);
                 return 1;
             }
             case OB_CATEGORY_MSG_GET_KEYS:
@@ -154,8 +159,12 @@ public:
                 return 1;
             }
             case OB_CATEGORY_MSG_REMOVE_GAME:
-                if (CtlFrameListGetItemFrameId(Entries(), value))
+                if (CtlFrameListGetItemFrameId(Entries(), value)) {
                     CtlFrameListDestroyItem(Entries(), value);
+                    const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), value);
+                    if (at != m_keys.end() && *at == value)
+                        m_keys.erase(at);
+                }
                 return 1;
             case OB_CATEGORY_MSG_SELECT_FIRST: {
                 uint32_t key = 0;

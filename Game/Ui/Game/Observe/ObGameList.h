@@ -101,7 +101,8 @@ FrameId ObGameListGetCategories(FrameId list);
 FrameId ObGameCategoryGetEntries(FrameId category);
 std::vector<uint32_t> ObGameListKeys(FrameId list, uint32_t mode);
 // The keys of the modes OB_KEYS_EVERY, OB_KEYS_OPEN and OB_KEYS_COLLAPSED,
-// each as ObGameListKeys gives them, from one walk down the entries.
+// the same keys ObGameListKeys gives, each category's in ascending order
+// (the categories in list order), without a walk down the entries.
 struct ObGameKeySets {
     std::vector<uint32_t> every, open, collapsed;
 };

@@ -110,6 +110,8 @@ TEST_F(ObGameSelectTest, CategoriesAndEntriesFollowTheTable) {
     EXPECT_FALSE(FrameIsShown(Child(OB_SELECT_CODE_EMPTY)));
     EXPECT_EQ(Categories(), (std::vector<uint32_t>{0, 1, 3, 9}));
     EXPECT_EQ(ObGameListKeys(List(), OB_KEYS_EVERY), (std::vector<uint32_t>{11, 15, 14, 12, 13}));
+    // The kept keys: each category's in ascending order.
+    EXPECT_EQ(ObGameListKeySets(List()).every, (std::vector<uint32_t>{11, 15, 12, 14, 13}));
     // The first game of the first category is selected and observable.
     EXPECT_TRUE(ObserveEnabled());
     EXPECT_TRUE(FrameIsShown(FrameGetChild(Card(), OB_CARD_CODE_TIME)));
@@ -120,6 +122,11 @@ TEST_F(ObGameSelectTest, CategoriesAndEntriesFollowTheTable) {
     ListArrived();
     EXPECT_EQ(Categories(), (std::vector<uint32_t>{0, 3, 6, 9}));
     EXPECT_EQ(ObGameListKeys(List(), OB_KEYS_EVERY), (std::vector<uint32_t>{11, 14, 16, 13}));
+    // The kept keys are those of the entries.
+    const ObGameKeySets sets = ObGameListKeySets(List());
+    EXPECT_EQ(sets.every, (std::vector<uint32_t>{11, 14, 16, 13}));
+    EXPECT_EQ(sets.open, sets.every);
+    EXPECT_TRUE(sets.collapsed.empty());
 }
 
 TEST_F(ObGameSelectTest, AVanishedSelectionClearsTheCardAndTheButton) {
@@ -171,6 +178,8 @@ TEST_F(ObGameSelectTest, CollapsingRemembersAndKeepsGamesFromThePicker) {
                 nullptr);
     EXPECT_EQ(PrefGetFlag(27 + 7), 1u);
     EXPECT_EQ(ObGameListKeys(List(), OB_KEYS_COLLAPSED), (std::vector<uint32_t>{41}));
+    EXPECT_EQ(ObGameListKeySets(List()).collapsed, (std::vector<uint32_t>{41}));
+    EXPECT_EQ(ObGameListKeySets(List()).open, (std::vector<uint32_t>{42}));
     EXPECT_EQ(ObPickerGet().excluded, (std::vector<uint32_t>{41}));
     UiCtlGroupHeaderSetOpen(FrameGetChild(Category(9), OB_CATEGORY_CODE_HEADER), false);
     FrameNotify(FrameGetChild(Category(9), OB_CATEGORY_CODE_HEADER), UI_CTL_GROUP_HEADER_NOTIFY_TOGGLED, 0,
