@@ -145,6 +145,15 @@ uint32_t RiffGetBytes(HRiff riff) {
     return RiffLookup(riff)->m_bytes;
 }
 
+void RiffGetChunkIds(HRiff handle, TArray<uint32_t>* ids) {
+    CRiff* riff = RiffLookup(handle);
+    ASSERT(ids);
+    ids->SetCount(0);
+    for (RiffChunk* chunk = riff->m_chunks.Head(); chunk; chunk = riff->m_chunks.Next(chunk))
+        if (chunk->m_bytes)
+            ids->Add(chunk->m_id);
+}
+
 const uint8_t* RiffLockChunk(HRiff handle, uint32_t id, uint32_t* bytes) {
     CRiff* riff = RiffLookup(handle);
     ASSERT(bytes);

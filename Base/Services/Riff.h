@@ -57,6 +57,9 @@ uint32_t RiffGetContainerType(HRiff riff);
 // The serialised size: the header plus 8 + bytes for every non-empty chunk.
 uint32_t RiffGetBytes(HRiff riff);
 
+// Every non-empty chunk's id, in the order the ids were first added.
+void RiffGetChunkIds(HRiff riff, TArray<uint32_t>* ids);
+
 // The chunk's data with *bytes set, raising its read count; null and 0 when
 // the chunk is absent or empty. The data may be unaligned.
 const uint8_t* RiffLockChunk(HRiff riff, uint32_t id, uint32_t* bytes);

@@ -224,6 +224,10 @@ TEST_F(RiffTest, ContainerWrittenStraightIntoBytesEqualsTheSavedOne) {
     ASSERT_TRUE(reopened);
     EXPECT_EQ(Chunk(reopened, 0x2100000C), "second chunk");
     EXPECT_EQ(Chunk(reopened, 8), "<none>");
+    // The ids of the chunks held, in their order; the empty one is not held.
+    TArray<uint32_t> held;
+    RiffGetChunkIds(reopened, &held);
+    EXPECT_EQ(std::vector<uint32_t>(held.begin(), held.end()), (std::vector<uint32_t>{7, 0x2100000C, 3}));
     RiffClose(reopened);
 }
 

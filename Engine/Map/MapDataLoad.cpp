@@ -79,6 +79,27 @@ bool ReadDependencies(HRiff riff, const char16_t fileName[], uint32_t kind, uint
     return true;
 }
 
+// Which kinds have a data or dependency chunk at a stage: the drivers ask
+// the container only for the chunks it holds.
+struct PresentChunks {
+    bool data[MAP_CHUNK_KINDS] = {};
+    bool deps[MAP_CHUNK_KINDS] = {};
+};
+
+PresentChunks ChunksAt(HRiff riff, uint32_t stage) {
+    PresentChunks present;
+    TArray<uint32_t> ids;
+    RiffGetChunkIds(riff, &ids);
+    for (uint32_t id : ids) {
+        const uint32_t kind = id & ((1u << MAP_CHUNK_TYPE_SHIFT) - 1);
+        const uint32_t type = (id >> MAP_CHUNK_TYPE_SHIFT) & ((1u << (MAP_CHUNK_STAGE_SHIFT - MAP_CHUNK_TYPE_SHIFT)) - 1);
+        if (id >> MAP_CHUNK_STAGE_SHIFT != stage || kind >= MAP_CHUNK_KINDS || type >= MAP_CHUNK_TYPES)
+            continue;
+        (type == MAP_CHUNK_TYPE_DATA ? present.data : present.deps)[kind] = true;
+    }
+    return present;
+}
+
 void FreeEntries(MapData* map, const MapTypeInfo& type, unsigned count) {
     for (unsigned i = count; i-- > 0;) {
         const MapChunkInfo& info = MapChunkGetInfo(type.entries[i].kind);
@@ -121,6 +142,7 @@ MapData* MapDataLoad(uint32_t mapType, const char16_t fileName[], uint32_t bytes
     TArray<char16_t> deps(4096);
     const MapTypeInfo& type = MapTypeGetInfo(mapType);
     const uint32_t stage = type.loadStage;
+    const PresentChunks present = ChunksAt(riff, stage);
 
     unsigned entry = 0;
     Failure failure = Failure::NONE;
@@ -130,13 +152,14 @@ MapData* MapDataLoad(uint32_t mapType, const char16_t fileName[], uint32_t bytes
         const MapChunkInfo& info = MapChunkGetInfo(kind);
         ASSERT(info.load);
         MsProgressPush(progress, 1.0f / float(type.count));
-        if (!ReadDependencies(riff, fileName, kind, stage, &deps)) {
+        deps.SetCount(0);
+        if (present.deps[kind] && !ReadDependencies(riff, fileName, kind, stage, &deps)) {
             failure = Failure::CORRUPT;
             failedType = MAP_CHUNK_TYPE_DEPENDENCIES;
         } else {
             const uint32_t id = MapChunkId(kind, MAP_CHUNK_TYPE_DATA, stage);
             uint32_t chunkBytes = 0;
-            const uint8_t* chunk = RiffLockChunk(riff, id, &chunkBytes);
+            const uint8_t* chunk = present.data[kind] ? RiffLockChunk(riff, id, &chunkBytes) : nullptr;
             if (!chunk && deps.Empty()) {
                 if (!info.create)
                     failure = Failure::MISSING;
@@ -216,6 +239,7 @@ bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[
     if (!source)
         return false;
     const MapTypeInfo& type = MapTypeGetInfo(mapType);
+    const PresentChunks present = ChunksAt(source, sourceStage);
     // Each kind's chunks are made once, in the list's order, so the bloated
     // container is written straight into the buffer, and taken back out of
     // it when a kind fails.
@@ -235,13 +259,14 @@ bool MapDataBloat(const char16_t fileName[], uint32_t bytes, const uint8_t data[
         const MapChunkInfo& info = MapChunkGetInfo(item.kind);
         MsProgressPush(progress, 1.0f / float(type.count));
         deps.SetCount(0);
-        if (!(item.flags & MAP_ENTRY_NO_BLOAT_DEPS) && !ReadDependencies(source, fileName, item.kind, sourceStage, &deps)) {
+        if (!(item.flags & MAP_ENTRY_NO_BLOAT_DEPS) && present.deps[item.kind] &&
+            !ReadDependencies(source, fileName, item.kind, sourceStage, &deps)) {
             failure = Failure::CORRUPT;
             failedType = MAP_CHUNK_TYPE_DEPENDENCIES;
         } else {
             const uint32_t sourceId = MapChunkId(item.kind, MAP_CHUNK_TYPE_DATA, sourceStage);
             uint32_t chunkBytes = 0;
-            const uint8_t* chunk = RiffLockChunk(source, sourceId, &chunkBytes);
+            const uint8_t* chunk = present.data[item.kind] ? RiffLockChunk(source, sourceId, &chunkBytes) : nullptr;
             if (!chunk && deps.Empty()) {
                 if (!info.create)
                     failure = Failure::MISSING;
