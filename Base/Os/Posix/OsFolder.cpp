@@ -399,19 +399,19 @@ void OsFindIn(TArray<PathFoundFile>* results, const std::u16string& folder, cons
         return;
     }
     std::vector<OsFoundEntry> entries;
-    std::string base = native;
-    if (base.back() != '/')
-        base += '/';
+    // Each entry is looked up relative to the open folder (no walk of the
+    // whole path per entry), and followed with a second lookup only when it
+    // is a link.
+    const int folderFd = dirfd(dir);
     while (dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
         if (!strcmp(name, ".") || !strcmp(name, ".."))
             continue;
-        struct stat info;
         struct stat linkInfo;
-        std::string full = base + name;
-        if (lstat(full.c_str(), &linkInfo))
+        if (fstatat(folderFd, name, &linkInfo, AT_SYMLINK_NOFOLLOW))
             continue;
-        if (stat(full.c_str(), &info))
+        struct stat info = linkInfo;
+        if (S_ISLNK(linkInfo.st_mode) && fstatat(folderFd, name, &info, 0))
             info = linkInfo;  // a dangling link is listed as what it is
         OsFoundEntry found;
         found.name = name;

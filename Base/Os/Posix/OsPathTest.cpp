@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -231,6 +232,33 @@ TEST(OsPath, FindFiles) {
 
     found.SetCount(0);
     EXPECT_EQ(PathFindFiles(&found, temp.Wide("/missing/*").c_str(), PATH_FIND_FILES), 0u);
+}
+
+// A link is listed as what it reaches (a dangling one as what it is, a
+// system entry), and a recursive search never enters a linked folder.
+TEST(OsPath, FindFilesListsLinksAsWhatTheyReach) {
+    TempFolder temp;
+    mkdir((temp.Path() + "/real").c_str(), 0777);
+    temp.Touch("/real/inside.txt");
+    temp.Touch("/target.txt", "123");
+    ASSERT_EQ(symlink((temp.Path() + "/target.txt").c_str(), (temp.Path() + "/file-link").c_str()), 0);
+    ASSERT_EQ(symlink((temp.Path() + "/real").c_str(), (temp.Path() + "/folder-link").c_str()), 0);
+    ASSERT_EQ(symlink((temp.Path() + "/gone").c_str(), (temp.Path() + "/dangling").c_str()), 0);
+
+    TArray<PathFoundFile> found;
+    PathFindFiles(&found, temp.Wide("/**").c_str(), PATH_FIND_FILES | PATH_FIND_DIRS | PATH_FIND_SYSTEM);
+    std::map<std::string, std::pair<unsigned, uint64_t>> kinds;  // name: {kind, bytes}
+    for (const PathFoundFile& record : found)
+        kinds[Narrow(record.path).substr(temp.Path().size())] = {record.kind, record.bytes};
+    const std::map<std::string, std::pair<unsigned, uint64_t>> expected = {
+        {"/dangling", {PATH_FIND_FILES | PATH_FIND_SYSTEM, 0}},
+        {"/file-link", {PATH_FIND_FILES, 3}},
+        {"/folder-link", {PATH_FIND_DIRS, 0}},
+        {"/real", {PATH_FIND_DIRS, 0}},
+        {"/real/inside.txt", {PATH_FIND_FILES, 1}},
+        {"/target.txt", {PATH_FIND_FILES, 3}},
+    };
+    EXPECT_EQ(kinds, expected);
 }
 
 TEST(OsPath, Folders) {
