@@ -249,6 +249,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.merchant = options.merchant;
             facts.trader = options.services;
             facts.guild = options.guild;
+            facts.build = options.build;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;

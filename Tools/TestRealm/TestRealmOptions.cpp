@@ -38,6 +38,7 @@ enum : uint32_t {
     OPTION_MERCHANT,
     OPTION_SERVICES,
     OPTION_GUILD,
+    OPTION_BUILD,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_VOTE_SCENE,
@@ -83,6 +84,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"merchant", OPTION_MERCHANT},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"services", OPTION_SERVICES},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"guild", OPTION_GUILD},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"build", OPTION_BUILD},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
@@ -143,6 +145,9 @@ const char s_usage[] =
     "                     a unit's price and sells it at the quote (implies -merchant)\n"
     "  -guild             the outpost's player leads a guild with a roster, invitations and\n"
     "                     history; the realm answers its guild requests (implies -worldscene)\n"
+    "  -build             the outpost's character enters with its build: its professions\n"
+    "                     (primary 1, no secondary), so a skill template of it can be saved\n"
+    "                     (implies -worldscene)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -278,6 +283,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->services = CmdGetValue(parser, OPTION_SERVICES) != 0;
     options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0 || options->services;
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
+    options->build = CmdGetValue(parser, OPTION_BUILD) != 0;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
@@ -287,7 +293,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
-                          options->agentPauseMs;
+                          options->agentPauseMs || options->build;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

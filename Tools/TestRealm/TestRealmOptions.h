@@ -35,6 +35,9 @@
 //                     tens: quotes, then sells at the quote (implies merchant)
 //   -guild            the world script's player leads a guild
 //                     (TestWorldGuild.h) whose requests the realm answers
+//   -build            the world script's character enters with its build
+//                     (its professions), so a skill template of it can be
+//                     saved
 //   -envfade TAG:TO   the world script fades the environment tagged TAG into
 //                     the one tagged TO a second after the character entered
 //   -noticescene      the world script sends its notices (a blurb and a hint)
@@ -106,6 +109,7 @@ struct TestRealmOptions {
     bool merchant = false;       // the world script's merchant (implies worldScene)
     bool services = false;       // the merchant also trades (implies merchant)
     bool guild = false;          // the player leads the world script's guild (implies worldScene)
+    bool build = false;          // the world script's character enters with its build (implies worldScene)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)

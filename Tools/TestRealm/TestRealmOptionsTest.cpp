@@ -142,7 +142,7 @@ TEST(TestRealmOptions, StoreAnswers) {
 TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
-        bool world, merchant, services = false, guild = false, vote = false, observe = false;
+        bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -152,7 +152,8 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-noticescene", true, false},
                           {u"-guild", true, false, false, true},
                           {u"-votescene", true, false, false, false, true},
-                          {u"-observe", true, false, false, false, false, true}};
+                          {u"-observe", true, false, false, false, false, true},
+                          {u"-build", true, false, false, false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -163,6 +164,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.guild, c.guild);
         EXPECT_EQ(options.voteScene, c.vote);
         EXPECT_EQ(options.observe, c.observe) << "observe";
+        EXPECT_EQ(options.build, c.build) << "build";
     }
 }
 

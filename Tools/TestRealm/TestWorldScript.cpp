@@ -25,6 +25,7 @@ constexpr uint32_t MSG_BLURB_CLEAR = 0xb9;
 constexpr uint32_t BLURB_HEADING = 0x1;
 constexpr uint32_t MSG_TEAM_TOKEN = 0xf1;
 constexpr uint32_t MSG_CLASS_SET = 0x55;
+constexpr uint32_t MSG_PROFESSIONS = 0xb6;
 // The kit's models of the non-player classes (Content/Models): the wolf's
 // four-legged figure and the standing figure the trader wears.
 constexpr uint32_t MODEL_WOLF = 0x100480;
@@ -172,6 +173,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             add(TestGameMsg(MSG_CHAR_EVENT).U(EVENT_ENERGY_MAX).U(agent).U(f.energyMax));
     }
     add(TestGameMsg(MSG_CHAR_VALUE_EVENT).U(VALUE_HEALTH).U(f.wolfAgent).F(f.wolfHealth));
+    if (f.build)
+        add(TestGameMsg(MSG_PROFESSIONS).U(f.ownAgent).U(f.primaryProfession).U(f.secondaryProfession).U(0));
     // The client controls its own character from here on.
     add(TestGameMsg(MSG_AGENT_VALUE).U(f.ownAgent).U(1));
     // The player leads a party of one; Bram's party invites it.

@@ -116,6 +116,12 @@ struct TestWorldFacts {
     // the player's chat lines.
     bool vote = false;
     bool voteLeech = true;
+    // The character's build sent at the entry (realm option -build): its
+    // professions {agent, primary, secondary, flags} (server message 0xb6).
+    // Without it the client knows no profession of its character.
+    bool build = false;
+    uint32_t primaryProfession = 1;  // as the appearance word's
+    uint32_t secondaryProfession = 0;
     // The shrine's blessing on the player's first chat line in the world: a
     // timed effect of a kit skill and a morale boost.
     uint32_t blessingSkill = 312;

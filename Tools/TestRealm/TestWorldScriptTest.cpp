@@ -483,3 +483,28 @@ TEST(TestWorldScript, TheVoteSceneAsksForAVoteAfterEachChatLineAndKeepsThePlayer
         for (const auto& m : plain.Tick(kClient))
             EXPECT_NE(Word(m, 0), 0xfcu) << "no vote without the scene";
 }
+
+// With the build the character's professions come at the entry, before
+// the client takes control; without it none are sent.
+TEST(TestWorldScript, TheBuildGivesTheCharacterItsProfessions) {
+    for (bool build : {false, true}) {
+        TestWorldFacts facts;
+        facts.build = build;
+        facts.primaryProfession = 4;
+        TestWorldScript world(facts);
+        std::vector<std::vector<uint32_t>> professions;
+        bool controlledFirst = false;
+        for (const auto& m : world.Enter(kClient)) {
+            if (Word(m, 0) == MSG_AGENT_VALUE && Word(m, 1) == facts.ownAgent)
+                controlledFirst = professions.empty();
+            if (Word(m, 0) == 0xb6)
+                professions.push_back({Word(m, 1), Word(m, 2), Word(m, 3), Word(m, 4)});
+        }
+        if (build) {
+            EXPECT_EQ(professions, (std::vector<std::vector<uint32_t>>{{facts.ownAgent, 4, 0, 0}}));
+            EXPECT_FALSE(controlledFirst);
+        } else {
+            EXPECT_TRUE(professions.empty());
+        }
+    }
+}
