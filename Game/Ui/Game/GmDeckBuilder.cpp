@@ -40,6 +40,9 @@ constexpr uint32_t kBarHotkeys = 8;
 constexpr uint32_t GM_DECK_PANEL_MSG_SET_AGENT = 84;
 constexpr uint32_t GM_DECK_MSG_SET_AGENT = 84, GM_DECK_MSG_GET_AGENT = 85;
 constexpr uint32_t kListPrefType = 1;
+// The template storage button's messages: the agent (84) and the template
+// type (85; the deck builder stores skill templates, type 0).
+constexpr uint32_t kTemplateMsgSetAgent = 84, kTemplateMsgSetType = 85, kTemplateTypeSkills = 0;
 constexpr uint32_t kMapFlagVariants = 0x40000;
 constexpr float kRowHeight = 24, kToggleHeight = 16, kGap = 4, kMinListWidth = 100;
 const uint32_t kWindowFollowed[] = {CHAR_MSG_PROFESSIONS, UI_MSG_DECK_BUILDER_QUERY};
@@ -59,6 +62,7 @@ uint32_t Word(const void* data) {
 int32_t StandInProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
+FrameProc s_templateButton = nullptr;
 
 uint32_t DefaultHeroSlot(uint32_t agent) {
     unsigned cursor = 0;
@@ -392,7 +396,9 @@ public:
         const FrameId f = hdr.frameId;
         FrameCreate(f, kChildStyles, GM_DECK_CODE_ATTRIBUTES, StandInProc, 0, nullptr);
         FrameCreate(f, kChildStyles, GM_DECK_CODE_PROFESSIONS, UiCtlDropListProc, 0, nullptr);
-        FrameCreate(f, kChildStyles, GM_DECK_CODE_TEMPLATES, StandInProc, 0, nullptr);
+        const FrameId templates = FrameCreate(f, kChildStyles, GM_DECK_CODE_TEMPLATES,
+                                              s_templateButton ? s_templateButton : StandInProc, 0, u"SaveLoad");
+        FrameSend(templates, kTemplateMsgSetType, Value(kTemplateTypeSkills), nullptr);
         const FrameId label = FrameCreate(f, kChildStyles, GM_DECK_CODE_LABEL, CtlTextProc, 0, nullptr);
         CtlTextSetCodedText(label, TextEncodeId(GM_DECK_TEXT_LABEL));
         FrameCreate(f, kChildStyles, GM_DECK_CODE_SELECTOR, StandInProc, 0, nullptr);
@@ -415,6 +421,7 @@ public:
             return;
         m_agent = agent;
         FrameSend(Child(GM_DECK_CODE_SKILLS), GM_DECK_PANEL_MSG_SET_AGENT, Value(agent), nullptr);
+        FrameSend(Child(GM_DECK_CODE_TEMPLATES), kTemplateMsgSetAgent, Value(agent), nullptr);
         FillProfessions();
         FrameSetTitle(m_frameId,
                       TextEncodeId(s_world.barOnlyMap() ? GM_DECK_TEXT_TITLE_BAR_ONLY : GM_DECK_TEXT_TITLE));
@@ -478,15 +485,21 @@ public:
         const FrameId list = Child(GM_DECK_CODE_PROFESSIONS);
         const float row = std::max(kRowHeight, FrameMeasure(list, {w, h}).y);
         FrameSetRect(Child(GM_DECK_CODE_SELECTOR), {0, h}, {w, 0});
-        FrameSetRect(Child(GM_DECK_CODE_TEMPLATES), {1, h - row}, {0, row});
+        // The template button at its own size, centred in the row; the
+        // label 10 units after it.
+        const FrameId templates = Child(GM_DECK_CODE_TEMPLATES);
+        const MathVec2 button = FrameMeasure(templates, {w, row});
+        const float buttonWidth = std::clamp(button.x, 0.0f, w), buttonHeight = std::clamp(button.y, 0.0f, row);
+        FrameSetRect(templates, {1, h - row + (row - buttonHeight) / 2}, {buttonWidth, buttonHeight});
+        const float labelLeft = 1 + buttonWidth + 10;
         const FrameId label = Child(GM_DECK_CODE_LABEL);
         const float labelWidth = std::min(FrameMeasure(label, {w, row}).x, w);
-        FrameSetRect(label, {11, h - row}, {labelWidth, row});
+        FrameSetRect(label, {labelLeft, h - row}, {labelWidth, row});
         // The list beside its label, or below it where the row is too
         // narrow for both (a large UI size on a small screen).
-        float listLeft = 11 + labelWidth + 5, top = row;
+        float listLeft = labelLeft + labelWidth + 5, top = row;
         if (w - listLeft < kMinListWidth) {
-            listLeft = 11;
+            listLeft = labelLeft;
             top += row;
         }
         FrameSetRect(list, {listLeft, h - top}, {std::max(w - listLeft, 0.000001f), row});
@@ -520,6 +533,10 @@ public:
 };
 
 }  // namespace
+
+void GmDeckBuilderSetTemplateButton(FrameProc proc) {
+    s_templateButton = proc;
+}
 
 void GmDeckBuilderSetWorld(const GmDeckBuilderWorld* world) {
     s_world = world ? *world : kDefaultWorld;

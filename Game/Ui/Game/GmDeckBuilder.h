@@ -4,9 +4,11 @@
 // skills the agent may put on its bar in a skill list (dragged out only in
 // town; in a combat area a notice says nothing can be changed) or, with
 // preference flag 12 off, the eight bar rows with their descriptions, and
-// remembers per agent which skill was selected. The attribute panel, the
-// template storage button and the agent selector are empty stand-ins until
-// their windows exist; the selector holds the controlled character. The
+// remembers per agent which skill was selected. The template storage button
+// opens the skill template dialogs for the window's agent (see
+// GmDeckBuilderSetTemplateButton). The attribute panel and the agent
+// selector are empty stand-ins until their windows exist; the selector
+// holds the controlled character. The
 // create parameter is an agent id (0: the controlled character). Procedure
 // GmDeckBuilderProc. Game thread only.
 #pragma once
@@ -82,6 +84,11 @@ struct GmDeckBuilderWorld {
     uint32_t* (*remembered)();
 };
 void GmDeckBuilderSetWorld(const GmDeckBuilderWorld* world);  // null: the defaults
+// The procedure of the template storage button (child 6, "SaveLoad"), which
+// windows created from now on get: it is told the skill template type
+// (message 85 with 0) at creation and the window's agent (message 84) with
+// each new agent. Null: an empty stand-in (the templates are not installed).
+void GmDeckBuilderSetTemplateButton(FrameProc proc);
 const GmDeckBuilderWorld& GmDeckBuilderGetWorld();
 
 int32_t GmDeckBuilderProc(const FrameMsgHdr& hdr, void* data, void* out);

@@ -15,12 +15,14 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
+#include "Game/Ui/Game/GmDeckBuilder.h"
 #include "Game/Ui/Game/Templates/TemplatesCodeDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 #include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesPlaces.h"
 #include "Game/Ui/Game/Templates/TemplatesRename.h"
 #include "Game/Ui/Game/Templates/TemplatesSaveDialog.h"
+#include "Game/Ui/Game/Templates/TemplatesStorageMenu.h"
 #include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
 #include "Game/Ui/Game/Templates/TemplatesTip.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -446,6 +448,7 @@ void TemplatesInstall(const char16_t* (*userDataFolder)()) {
                                                        TemplatesSaveDialogProc};
     for (uint32_t dialog = 0; dialog < GM_INT_TEMPLATES_DIALOGS; ++dialog)
         GmViewRegisterWindowProc(TemplatesDialogToRegistry(dialog), procs[dialog]);
+    GmDeckBuilderSetTemplateButton(TemplatesStorageMenuProc);
 }
 
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void*) {

@@ -30,7 +30,8 @@ AcctCliTemplateStore* TemplatesGetStore();
 // function gives (opened when a template window first needs it, its
 // broadcasts passed on as frame broadcasts), and the template dialogs on
 // their registry rows (the manager's key opens it; the game view opens the
-// others on the template windows' broadcasts).
+// others on the template windows' broadcasts), and the storage menu as the
+// deck builder's template button.
 void TemplatesInstall(const char16_t* (*userDataFolder)());
 // A store broadcast function that passes every message on as a frame broadcast.
 void TemplatesStoreBroadcast(uint32_t message, uint32_t value, void* context);

@@ -12,6 +12,10 @@
 #include "Game/Ui/Game/Templates/TemplatesSaveDialog.h"
 #include "Game/Ui/Game/Templates/TemplatesStorageMenuModel.h"
 #include "Game/Ui/Game/Templates/TemplatesSummary.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,10 +32,27 @@ bool DialogIsOpen(unsigned dialog, void*) {
     return query.open != 0;
 }
 
+// The names of the entries in the logged places.
+const char* EntryPlaceName(uintptr_t code) {
+    switch (code) {
+    case TEMPLATES_MENU_CODE:
+        return "MenuCode";
+    case TEMPLATES_MENU_LOAD:
+        return "MenuLoad";
+    case TEMPLATES_MENU_MANAGE:
+        return "MenuManage";
+    case TEMPLATES_MENU_SAVE:
+        return "MenuSave";
+    default:
+        return nullptr;
+    }
+}
+
 class StorageMenu : public CtlInstance {
 public:
     uint32_t m_agent = 0;
     uint32_t m_type = kNoType;
+    std::vector<std::string> m_places;
 
     FrameId Menu() const { return FrameGetChild(m_frameId, TEMPLATES_STORAGE_MENU_CODE_MENU); }
 
@@ -41,6 +62,23 @@ public:
                     reinterpret_cast<uintptr_t>(&create), u"DropTemplates");
         for (uint32_t message : kDialogBroadcasts)
             FrameRegisterMsg(hdr.frameId, message);
+        FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
+    }
+    // Where the button and the open list's entries stand, for the scripts
+    // that drive the client ("Templates: place StorageMenu x y", "MenuSave",
+    // ...).
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        const FrameId menu = Menu();
+        UiPlaceAdd(&places, UiCtlDropMenuGetButton(menu), "StorageMenu");
+        if (const FrameId list = UiCtlDropMenuIsOpen(menu) ? FrameGetChild(menu, UI_CTL_DROP_MENU_CODE_LIST) : 0) {
+            for (FrameId entry = FrameGetRelative(list, FRAME_REL_FIRST_CHILD, 0); entry;
+                 entry = FrameGetRelative(list, FRAME_REL_NEXT_CHILD, entry))
+                if (const char* name = EntryPlaceName(FrameGetUserData(entry)))
+                    UiPlaceAdd(&places, entry, name);
+        }
+        UiPlacesLogChanges("Templates", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(Ui::CLayout& layout) override {
         layout.BeginColumn(Ui::CLayout::PLACE_FILL, Ui::CLayout::PLACE_FILL, true);
