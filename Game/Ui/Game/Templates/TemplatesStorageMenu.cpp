@@ -1,11 +1,17 @@
 // The template storage menu (see TemplatesStorageMenu.h).
 #include "Game/Ui/Game/Templates/TemplatesStorageMenu.h"
 
+#include "Base/Rtl/Assert.h"
+#include "Base/Rtl/FileId.h"
 #include "Engine/Controls/CtlInstance.h"
+#include "Engine/Frame/FrameDraw.h"
+#include "Engine/Frame/FrameImageList.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Account/AcctCliTemplate.h"
 #include "Game/Ui/Controls/UiCtlDropMenu.h"
+#include "Game/Ui/Controls/UiCtlDropMenuEntry.h"
+#include "Game/Ui/Controls/UiCtlToggleSlot.h"
 #include "Game/Ui/Game/Templates/TemplatesHelpers.h"
 #include "Game/Ui/Game/Templates/TemplatesList.h"
 #include "Game/Ui/Game/Templates/TemplatesLoadDialog.h"
@@ -20,6 +26,7 @@
 namespace {
 
 constexpr float kEntrySize = 23;
+constexpr float kIconSize = 20;
 constexpr uint32_t kNoType = ACCOUNT_TEMPLATE_TYPES;
 
 const uint32_t kDialogBroadcasts[] = {UI_MSG_TEMPLATES_DIALOG_CLOSE, UI_MSG_TEMPLATES_LOAD_OPEN,
@@ -30,6 +37,103 @@ bool DialogIsOpen(unsigned dialog, void*) {
     TemplatesDialogQuery query{dialog, 0};
     FrameBroadcast(UI_MSG_TEMPLATES_DIALOG_QUERY, &query, nullptr);
     return query.open != 0;
+}
+
+// The menu's art, shared by every storage menu while one exists: the
+// button's two backgrounds (on, off), five icons of two states each (the
+// button's own and one per entry) and the highlight under the pointer.
+struct Art {
+    HFrameImageList background = nullptr, icons = nullptr, highlight = nullptr;
+    unsigned users = 0;
+};
+Art s_art;
+
+HFrameImageList MakeList(uint32_t art, FrameImageDims image, FrameImageDims sheet, uint32_t images, bool highlight) {
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(art, path);
+    return highlight ? FrameImageListCreate(21, 14, 0x100000, image, sheet, path, images)
+                     : FrameImageListCreate(2, 7, 18, image, sheet, path, images);
+}
+void AcquireArt() {
+    if (s_art.users++)
+        return;
+    s_art.background = MakeList(TEMPLATES_STORAGE_ART_BACKGROUND, {24, 24}, {64, 32}, 2, false);
+    s_art.icons = MakeList(TEMPLATES_STORAGE_ART_ICONS, {24, 24}, {128, 64}, 2 * TEMPLATES_STORAGE_ICONS, false);
+    s_art.highlight = MakeList(TEMPLATES_STORAGE_ART_HIGHLIGHT, {32, 32}, {32, 32}, 1, true);
+}
+void ReleaseArt() {
+    ASSERTMSG(s_art.users, "storage menu art held");
+    if (--s_art.users)
+        return;
+    FrameImageListClose(s_art.background);
+    FrameImageListClose(s_art.icons);
+    FrameImageListClose(s_art.highlight);
+    s_art = {};
+}
+// An icon's image: the lit one (even) while hot, else the plain one.
+uint32_t IconImage(uintptr_t icon, bool hot) {
+    return uint32_t(icon % TEMPLATES_STORAGE_ICONS) * 2 + (hot ? 0 : 1);
+}
+
+// The drop menu's button, painted in the menu's art: the background by
+// toggle state, the button's icon (its value) and the highlight.
+int32_t ButtonPaintProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    if (hdr.msgId != FRAME_MSG_PAINT || !data)
+        return FrameCallBase(hdr, data, out);
+    const auto* rec = static_cast<const FramePaintRec*>(data);
+    const MathRect rect = {rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3]};
+    const uintptr_t value = rec->extra ? *static_cast<const uintptr_t*>(rec->extra) : 0;
+    switch (rec->kind) {
+    case UI_CTL_TOGGLE_SLOT_PAINT_OFF:
+        FrameAddImageListModel(hdr.frameId, rect, s_art.background, 1, rec->layer, nullptr);
+        return 1;
+    case UI_CTL_TOGGLE_SLOT_PAINT_ON:
+        FrameAddImageListModel(hdr.frameId, rect, s_art.background, 0, rec->layer, nullptr);
+        return 1;
+    case UI_CTL_TOGGLE_SLOT_PAINT_HIGHLIGHT:
+        FrameAddImageListModel(hdr.frameId, rect, s_art.highlight, 0, rec->layer, nullptr);
+        return 1;
+    case UI_CTL_TOGGLE_SLOT_PAINT_VALUE_OFF:
+    case UI_CTL_TOGGLE_SLOT_PAINT_VALUE_ON:
+        FrameAddImageListModel(hdr.frameId, rect, s_art.icons,
+                               IconImage(value, rec->kind == UI_CTL_TOGGLE_SLOT_PAINT_VALUE_ON), rec->layer, nullptr);
+        return 1;
+    default:
+        return FrameCallBase(hdr, data, out);
+    }
+}
+
+// An entry's icon (create parameter: the icon index), lit while the entry
+// is hot.
+class EntryIcon : public CtlInstance {
+public:
+    uintptr_t m_icon = 0;
+    bool m_hot = false;
+    void OnCreate(const FrameMsgHdr&, uintptr_t icon) { m_icon = icon; }
+    int32_t OnMeasure(const FrameMsgHdr&, FrameMeasureRec* rec) {
+        if (rec && rec->desired)
+            rec->desired[0] = rec->desired[1] = kIconSize;
+        return 1;
+    }
+    int32_t OnRepaint(const FrameMsgHdr& hdr, FrameRepaintRec* rec) {
+        if (rec && (rec->layers & 1))
+            FrameAddImageListModel(hdr.frameId, {0, 0, rec->width, rec->height}, s_art.icons, IconImage(m_icon, m_hot),
+                                   0, nullptr);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    int32_t OnMessage(const FrameMsgHdr& hdr, void* data, void* out) {
+        if (hdr.msgId != UI_CTL_DROP_MENU_ENTRY_ICON_MSG_HOT)
+            return FrameCallBase(hdr, data, out);
+        const bool hot = data != nullptr;
+        if (hot != m_hot) {
+            m_hot = hot;
+            FrameInvalidate(m_frameId);
+        }
+        return 1;
+    }
+};
+int32_t EntryIconProc(const FrameMsgHdr& hdr, void* data, void* out) {
+    return CtlInstanceProc<EntryIcon>(hdr, data, out);
 }
 
 // The names of the entries in the logged places.
@@ -58,12 +162,15 @@ public:
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t) {
         const UiCtlDropMenuCreate create = {nullptr, 0};
-        FrameCreate(hdr.frameId, 0, TEMPLATES_STORAGE_MENU_CODE_MENU, UiCtlDropMenuProc,
-                    reinterpret_cast<uintptr_t>(&create), u"DropTemplates");
+        AcquireArt();
+        const FrameId menu = FrameCreate(hdr.frameId, 0, TEMPLATES_STORAGE_MENU_CODE_MENU, UiCtlDropMenuProc,
+                                         reinterpret_cast<uintptr_t>(&create), u"DropTemplates");
+        FrameSubclass(UiCtlDropMenuGetButton(menu), ButtonPaintProc, 0);
         for (uint32_t message : kDialogBroadcasts)
             FrameRegisterMsg(hdr.frameId, message);
         FrameRegisterMsg(hdr.frameId, FRAME_MSG_TICK);
     }
+    void OnDestroy(const FrameMsgHdr&) { ReleaseArt(); }
     // Where the button and the open list's entries stand, for the scripts
     // that drive the client ("Templates: place StorageMenu x y", "MenuSave",
     // ...).
@@ -98,7 +205,7 @@ public:
             AccountCliTemplateLoad(store, m_type);
         for (const TemplatesMenuEntry& entry :
              TemplatesStorageMenuEntries(m_type, m_agent, TemplatesWorldGet().mapKind(), DialogIsOpen, nullptr)) {
-            const UiCtlDropMenuItem item = {entry.code, {nullptr, nullptr, 0, TextEncodeId(entry.textId)}};
+            const UiCtlDropMenuItem item = {entry.code, {nullptr, EntryIconProc, entry.icon, TextEncodeId(entry.textId)}};
             UiCtlDropMenuAddEntry(Menu(), item, entry.enabled);
         }
     }

@@ -16,6 +16,14 @@ enum : uint32_t {
     TEMPLATES_STORAGE_MENU_MSG_SET_TYPE = 85,   // data: type (0, 1, 2 = none) as the value
 };
 constexpr uint32_t TEMPLATES_STORAGE_MENU_CODE_MENU = 0;
+// The menu's art: the button's backgrounds (two 24 x 24 images), the icons
+// (five of two states each, 24 x 24) and the highlight (32 x 32).
+enum : uint32_t {
+    TEMPLATES_STORAGE_ART_BACKGROUND = 265577,
+    TEMPLATES_STORAGE_ART_ICONS = 265579,
+    TEMPLATES_STORAGE_ART_HIGHLIGHT = 152636,
+};
+constexpr uint32_t TEMPLATES_STORAGE_ICONS = 5;
 
 // UI_MSG_TEMPLATES_DIALOG_QUERY's record: the game view sets open when the
 // dialog of the index is open.
