@@ -75,10 +75,13 @@ void VnItem::BuildLayout(Ui::CLayout& layout) {
     layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
     layout.AddFrame(VN_ITEM_CODE_IMAGE, CLayout::PLACE_NEAR, CLayout::PLACE_CENTER, true)
         ->SetDims({40, 40}, CLayout::DIMS_MIN);
-    layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
-    layout.AddFrame(VN_ITEM_CODE_SELL_COUNT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 0, 4, 0);
+    // The gold at the right edge, the count left of it, the name in what
+    // remains: each takes its strip before the name fills the rest, so
+    // the count never lies over the gold.
     layout.AddFrame(VN_ITEM_CODE_GOLD, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)
         ->SetDims({90, 20}, CLayout::DIMS_MIN);
+    layout.AddFrame(VN_ITEM_CODE_SELL_COUNT, CLayout::PLACE_FAR, CLayout::PLACE_CENTER, true)->SetMargins(4, 0, 4, 0);
+    layout.AddFrame(VN_ITEM_CODE_NAME, CLayout::PLACE_FILL, CLayout::PLACE_CENTER, true)->SetMargins(6, 0, 6, 0);
     layout.EndGroup();
     if (IsDetail()) {
         layout.AddFrame(VN_ITEM_CODE_SELL_QUANTITY, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)

@@ -1,8 +1,10 @@
 // Service pages drawn by the OpenGL ES device off screen (Mesa's software
 // rasteriser) from the kit's art, forms and English texts, over the fake
 // item and character client, each compared with its reference under
-// Game/Ui/Game/Vendor/TestData: the trader's sell page with a known and an
-// unknown price (TraderSell.png), the crafter with an item in detail
+// Game/Ui/Game/Vendor/TestData: the merchant's buy page with a ware in
+// detail (MerchantBuy.png) and his sell page with the inventory pane and a
+// stack chosen (MerchantSell.png), the trader's sell page with a known and
+// an unknown price (TraderSell.png), the crafter with an item in detail
 // (CrafterDetail.png) and the skill unlock page with a locked skill chosen
 // (SkillUnlock.png).
 //
@@ -97,6 +99,41 @@ protected:
     FrameId m_root = 0;
     std::vector<uint32_t> m_pixels;
 };
+
+TEST_F(VnPagesPictureTest, TheMerchantsBuyPageShowsTheChosenWareInDetail) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    Item(10, 2, u"Ashwood Shield").data.value = 40;
+    Item(11, 2, u"Copper Charm").data.value = 15;
+    Item(12, 2, u"Fen Reed Arrows").data.flags = VN_ITEM_FLAG_STACKABLE;
+    uint32_t wares[] = {10, 11, 12};
+    const VendorService service{CHAR_TRANSACTION_BUY, 77, 0, 1, 1.5f, 3, wares};
+    const FrameId page = MakePage(VnBuyProc, service);
+    CtlFrameListSelectItem(VnBuyGetList(page), 11);
+    ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_BUY_CODE_DETAIL)));
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(page, VN_BUY_CODE_BUY)));
+    ExpectPicture("MerchantBuy");
+}
+
+TEST_F(VnPagesPictureTest, TheMerchantsSellPageShowsTheInventoryAndTheChosenStack) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    VnFakeItem& arrows = Item(30, 2, u"Fen Reed Arrows");
+    arrows.data.flags = VN_ITEM_FLAG_STACKABLE;
+    arrows.data.value = 3;
+    arrows.quantity = 250;
+    Item(31, 2, u"Copper Charm");
+    Item(32, 2, u"Ashwood Shield");
+    m_world.bags[0] = {30, 31, 32};
+    const VendorService service{CHAR_TRANSACTION_SELL, 77, 0, 1, 1.0f, 0, nullptr};
+    const FrameId page = MakePage(VnSellProc, service);
+    const FrameId rows = VnPlayerInventoryGetGroupList(FrameGetChild(page, VN_SELL_CODE_INVENTORY), 0);
+    const FrameId stack = CtlFrameListGetItemFrameId(rows, 30);
+    ASSERT_TRUE(stack && CtlFrameListGetItemFrameId(rows, 31) && CtlFrameListGetItemFrameId(rows, 32));
+    FrameNotify(stack, VN_ITEM_NOTIFY_CLICK, 0, nullptr);
+    ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_SELL_CODE_DETAIL)));
+    ExpectPicture("MerchantSell");
+}
 
 TEST_F(VnPagesPictureTest, TheTradersSellPageShowsAKnownAndAnUnknownPrice) {
     UiTestTexts texts;
