@@ -119,6 +119,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_ticks = 0;
     m_blessed = false;
     m_pauseEnd = 0;
+    m_reportsUntil = 0;
     m_heldMs = 0;
     m_paused = false;
     m_badSumSent = false;
@@ -264,15 +265,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     if (!InWorld(connectData))
         return {};
     switch (id) {
-        // The client may report a stall already while it loads the map;
-        // the reports counted are those from the clock's pause on.
+        // The client may report a stall of its own while it loads the map or
+        // a frame takes long; the reports counted are those around the pause.
         case MSG_AGENT_TIME_STALLED:
-            m_stalled += m_paused ? 1 : 0;
-            LogWrite(LOG_DEBUG, "TestGame: agent clock stalled (%u since the pause)", m_stalled);
+            m_stalled += AroundThePause() ? 1 : 0;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock stalled (%u around the pause)", m_stalled);
             return {};
         case MSG_AGENT_TIME_RESUMED:
-            m_resumed += m_paused ? 1 : 0;
-            LogWrite(LOG_DEBUG, "TestGame: agent clock resumed (%u since the pause)", m_resumed);
+            m_resumed += AroundThePause() ? 1 : 0;
+            LogWrite(LOG_DEBUG, "TestGame: agent clock resumed (%u around the pause)", m_resumed);
             return {};
         case CLI_MOVE_TO_POINT:
         case CLI_MOVE_TO_MAP_POINT: {
@@ -376,6 +377,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
     }
 }
 
+bool TestWorldScript::AroundThePause() const {
+    return m_paused && (m_pauseEnd || m_ticks <= m_reportsUntil);
+}
+
 void TestWorldScript::ClockReports(unsigned* stalled, unsigned* resumed) {
     std::lock_guard<std::mutex> lock(m_mutex);
     *stalled = m_stalled;
@@ -406,6 +411,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
             return out;
         }
         m_pauseEnd = 0;
+        m_reportsUntil = m_ticks + f.reportTicks;
         LogWrite(LOG_DEBUG, "TestGame: the agents' clock goes on with %u ms", m_heldMs);
     }
     out.push_back(TestGameMsg(MSG_AGENT_TIME_ADVANCE).U(m_heldMs + f.tickMs).Bytes());

@@ -134,11 +134,14 @@ struct TestWorldFacts {
     // wrong, once.
     unsigned checksumTicks = 0;
     bool badSum = false;
-    unsigned badSumTicks = 120;
+    unsigned badSumTicks = 140;
     // The agents' clock is silent for pauseMs (0: never) from pauseTicks
-    // after the entry; the time it missed follows in one advance.
+    // after the entry; the time it missed follows in one advance. The
+    // client's clock reports are counted from the pause's start to
+    // reportTicks after its end.
     unsigned pauseMs = 0;
-    unsigned pauseTicks = 50;
+    unsigned pauseTicks = 80;
+    unsigned reportTicks = 15;
 };
 
 class TestWorldScript {
@@ -169,15 +172,17 @@ public:
     // The player's last vote (0xc0): the name voted against and the reason;
     // false before the first.
     bool LastVote(std::u16string* name, uint32_t* reason);
-    // How often, since this entry's clock pause began, the client told that
-    // the agents' clock stalled (0xc) and resumed (0xd); the realm logs
-    // every report as "TestGame: agent clock stalled (N since the pause)"
-    // or "resumed (N since the pause)".
+    // How often, from this entry's clock pause to reportTicks after it, the
+    // client told that the agents' clock stalled (0xc) and resumed (0xd);
+    // the realm logs every report as "TestGame: agent clock stalled (N
+    // around the pause)" or "resumed (N around the pause)".
     void ClockReports(unsigned* stalled, unsigned* resumed);
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
     bool InWorld(const std::vector<uint8_t>& connectData) const;
+    // From the clock's pause to reportTicks after its end.
+    bool AroundThePause() const;
 
     TestWorldFacts m_facts;
     std::mutex m_mutex;
@@ -209,8 +214,9 @@ private:
     // The clock's pause: the tick it ends at (0: none running) and the time
     // it held back; whether this entry's pause and bad checksum were sent.
     unsigned m_pauseEnd = 0;
+    unsigned m_reportsUntil = 0;
     uint32_t m_heldMs = 0;
     bool m_paused = false;
     bool m_badSumSent = false;
-    unsigned m_stalled = 0, m_resumed = 0;  // since the pause began
+    unsigned m_stalled = 0, m_resumed = 0;  // around the pause
 };

@@ -180,8 +180,8 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
 // player's checksum every second tick, wrong once at its tick; the pause's
 // ticks send nothing and the first tick after it carries the time held
 // back, so no time is lost; each entry pauses and errs once again. The
-// client's stall and resume reports from the pause on are counted and not
-// answered.
+// client's stall and resume reports are counted from the pause's start to
+// a few ticks after its end, and not answered.
 TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer) {
     TestWorldFacts facts;
     facts.wanderTicks = 1000;
@@ -190,6 +190,7 @@ TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer
     facts.badSumTicks = 6;
     facts.pauseMs = 300;
     facts.pauseTicks = 3;
+    facts.reportTicks = 2;
     TestWorldScript world(facts);
     auto bits = [](float v) {
         uint32_t u;
@@ -200,8 +201,6 @@ TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer
         bits(facts.spawn[0] + facts.otherOffset[0]) ^ bits(facts.spawn[1] + facts.otherOffset[1]);
     for (int entry = 0; entry < 2; ++entry) {
         world.Enter(kClient);
-        // A stall the client reports while it loads is no answer to the pause.
-        EXPECT_TRUE(world.Answer(0xc, Msg(uint32_t(0xc)), kClient).empty());
         std::vector<uint32_t> advances;  // per tick, 0 for none
         std::vector<std::pair<unsigned, uint32_t>> sums;
         for (unsigned tick = 1; tick <= 12; ++tick) {
@@ -216,19 +215,23 @@ TEST(TestWorldScript, TheAgentsClockPausesAndTheChecksumsFollowTheStandingPlayer
                 }
             }
             advances.push_back(advance);
+            // The client's reports: a stall of its own before the pause, the
+            // pause's stall and resume, and a later stall and resume of its
+            // own after the counted ticks (the pause ends at tick 6).
+            const uint32_t report = tick == 1 || tick == 4 || tick == 10 ? 0xc : tick == 7 || tick == 11 ? 0xd : 0;
+            if (report) {
+                EXPECT_TRUE(world.Answer(report, Msg(report), kClient).empty());
+            }
         }
         EXPECT_EQ(advances, (std::vector<uint32_t>{100, 100, 0, 0, 0, 400, 100, 100, 100, 100, 100, 100}));
         const std::vector<std::pair<unsigned, uint32_t>> want = {
             {2, good}, {6, good ^ 1}, {8, good}, {10, good}, {12, good}};
         EXPECT_EQ(sums, want);
+        unsigned stalled = 0, resumed = 0;
+        world.ClockReports(&stalled, &resumed);
+        EXPECT_EQ(stalled, 1u);
+        EXPECT_EQ(resumed, 1u);
     }
-    EXPECT_TRUE(world.Answer(0xc, Msg(uint32_t(0xc)), kClient).empty());
-    EXPECT_TRUE(world.Answer(0xd, Msg(uint32_t(0xd)), kClient).empty());
-    EXPECT_TRUE(world.Answer(0xd, Msg(uint32_t(0xd)), kClient).empty());
-    unsigned stalled = 0, resumed = 0;
-    world.ClockReports(&stalled, &resumed);
-    EXPECT_EQ(stalled, 1u);
-    EXPECT_EQ(resumed, 2u);
 }
 
 }  // namespace

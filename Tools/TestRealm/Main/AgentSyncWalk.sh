@@ -2,8 +2,8 @@
 # The agents kept in step with the realm, under a virtual X display: the run
 # command's local realm with the outpost's world script (-worldscene), which
 # with -agentbadsum sends the second player's agent checksum every second
-# and, 12 s after the entry, once a wrong one, and with -agentpause 2000
-# holds its agents' clock back for two seconds 5 s after the entry and then
+# and, 14 s after the entry, once a wrong one, and with -agentpause 2000
+# holds its agents' clock back for two seconds 8 s after the entry and then
 # catches up. The login from the response file's account, Mira Ashgrove
 # played; the client enters the outpost with its agents, and the walk ends
 # once the client has found the wrong checksum (the step engine and the
@@ -12,9 +12,9 @@
 #   AgentSyncWalk.sh <build folder> <shots folder>
 #
 # After the steps the walk checks both logs: the client found exactly one
-# agent out of step (the good checksums of the eleven seconds before agree
+# agent out of step (the good checksums of the thirteen seconds before agree
 # with its synchronised world), and the realm heard the client's clock
-# report a stall (0xc) once and its resumption (0xd) once.
+# report a stall (0xc) once and its resumption (0xd) once around the pause.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/WalkEngine.sh"
@@ -44,11 +44,11 @@ if [ "${1:-}" != --inner ]; then
     echo "AgentSyncWalk: the client found $desyncs agents out of step, not exactly the one wrong checksum" >&2
     status=1
   fi
-  # The realm counts the reports from its clock's pause on (a stall may be
-  # reported already while the client loads the map).
-  since() { grep -o "agent clock $1 ([0-9]* since the pause)" "$shots/realm.log" | tail -n 1 | tr -dc 0-9; }
-  stalled=$(since stalled)
-  resumed=$(since resumed)
+  # The realm counts the reports from its clock's pause to a moment after
+  # (the client may report a stall of its own while it loads the map).
+  around() { grep -o "agent clock $1 ([0-9]* around the pause)" "$shots/realm.log" | tail -n 1 | tr -dc 0-9; }
+  stalled=$(around stalled)
+  resumed=$(around resumed)
   if [ "$stalled" != 1 ] || [ "$resumed" != 1 ]; then
     echo "AgentSyncWalk: the realm heard $stalled stalls (0xc) and $resumed resumptions (0xd), not one each" >&2
     status=1
