@@ -35,15 +35,6 @@ uint32_t VnCraftLimit(const VnCraftFormula* formula, uint32_t formulaCount, uint
     return uint32_t(std::min<uint64_t>(limit, cap));
 }
 
-bool VnCraftUsesElement(const VnCraftFormula& formula, uint32_t element) {
-    if (element == VN_CRAFT_ELEMENT_ANY)
-        return true;
-    for (const VnCraftRow& row : formula.rows)
-        if (row.element == element)
-            return true;
-    return false;
-}
-
 uint64_t VnCraftNeeded(const VnCraftRow& row, uint32_t formulaCount, uint32_t quantity) {
     return uint64_t(row.quantity) * formulaCount * quantity;
 }

@@ -44,7 +44,15 @@ uint32_t VnCraftLimit(const VnCraftFormula* formula, uint32_t formulaCount, uint
 // is given.
 bool VnCraftFormulaUsable(const VnCraftFormula& formula, uint32_t formulaCount);
 // Whether a change of this element concerns an entry of this formula.
-bool VnCraftUsesElement(const VnCraftFormula& formula, uint32_t element);
+// Inline: every crafter entry asks it for each material picked up.
+inline bool VnCraftUsesElement(const VnCraftFormula& formula, uint32_t element) {
+    if (element == VN_CRAFT_ELEMENT_ANY)
+        return true;
+    for (const VnCraftRow& row : formula.rows)
+        if (row.element == element)
+            return true;
+    return false;
+}
 // The material a row needs for `quantity` items.
 uint64_t VnCraftNeeded(const VnCraftRow& row, uint32_t formulaCount, uint32_t quantity);
 
