@@ -476,10 +476,48 @@ def item_tables():
 
 # ------------------------------------------------------------------ keys
 
+# Keys the player's keyboard has beyond the character keys, named by texts of
+# their own: the numeric pad's operators and Enter, the right-hand Alt and
+# Ctrl, and the two Asian input keys.
+KEY_OWN_TEXTS = (91, 92, 93, 94, 105, 106, 112, 113, 114, 115)
+KEY_OWN_TEXT_FIRST = 86400
+
+# The default bindings, key code: action. Keys not listed trigger nothing
+# (their entry is the key itself). The first five rows are fixed; the rest
+# is the layout a player expects: W/A/S/D and the arrows walk and turn, Q/E
+# step sideways, the digits use skills, F1-F8 pick party members, F10 the
+# game menu, F11 options, F12 the start menu, the windows on their letters
+# (H the help guide), Escape cancels, Enter chats, Space interacts.
+KEY_DEFAULTS = {
+    0: 137, 1: 148, 2: 208, 3: 160, 4: 147,          # Alt, Ctrl, Shift, apostrophe, backslash
+    7: 207, 8: 206,                                   # - and = zoom
+    9: 302,                                           # Escape
+    10: 203, 13: 202,                                 # [ and ] step through the party
+    15: 192,                                          # / starts a chat command
+    16: 174,                                          # Print Screen
+    17: 133,                                          # ` closes all windows
+    20: 136, 105: 136,                                # Enter, pad Enter
+    21: 128,                                          # Space
+    22: 149,                                          # Tab
+    26: 207, 27: 206,                                 # Page Down, Page Up
+    28: 172, 29: 162, 30: 163, 31: 173,               # the arrows
+    32: 150, 33: 151, 34: 152, 35: 153, 36: 154, 37: 155, 38: 156, 39: 157,  # F1-F8
+    41: 135, 42: 141, 43: 303,                        # F10, F11, F12
+    49: 164, 50: 165, 51: 166, 52: 167, 53: 168, 54: 169, 55: 170, 56: 171,  # 1-8
+    65: 162, 66: 184, 67: 138, 68: 163, 69: 146, 70: 188, 71: 186, 72: 228,  # A B C D E F G H
+    73: 139, 75: 143, 76: 142, 77: 182, 78: 195, 79: 185, 80: 191, 81: 145,  # I K L M N O P Q
+    82: 183, 83: 172, 84: 190, 85: 140, 86: 304, 87: 173, 88: 177, 89: 194,  # R S T U V W X Y
+    90: 227,                                          # Z
+    91: 206, 106: 207,                                # pad + and -
+}
+
+
 def key_tables():
     texts = []
     for k in range(117):
-        if k < 32:
+        if k in KEY_OWN_TEXTS:
+            texts.append(KEY_OWN_TEXT_FIRST + k)
+        elif k < 32:
             texts.append(1521 + k)
         elif k < 44:
             texts.append(1553)
@@ -496,15 +534,13 @@ def key_tables():
     write("key_infos.csv", "array=s_keyInfo type=ConstKeyInfo rows=170", ["textId", "nameTextId"],
           [[1417, 1418]] + [[86000 + 2 * k, 86001 + 2 * k] for k in range(1, 170)],
           ["Texts of key codes 128 to 297."])
-    bindings = [137, 148, 208, 160, 147] + [R.randrange(128, 298) for _ in range(112)]
-    # The game view's playable keys (key code: action): Escape cancels,
-    # Enter opens the chat, Space interacts, arrows and W/A/S/D walk and
-    # turn, Q/E strafe, F12 the start menu, I/M/O inventory, map, friends, L
-    # the quest log.
-    for key, action in {9: 302, 20: 136, 21: 128, 28: 172, 29: 162, 30: 163, 31: 173, 43: 303, 65: 162, 68: 163,
-                        69: 146, 73: 139, 76: 142, 77: 182, 79: 185, 81: 145, 83: 172, 87: 173}.items():
-        bindings[key] = action
-    values("key_bindings.csv", "s_keyDefaultBindings", "key", bindings, ["The default key of each bound action."])
+    bindings = [KEY_DEFAULTS.get(key, key) for key in range(117)]
+    # The draws an earlier, random table made, so that the tables written
+    # after this one keep their content.
+    for _ in range(112):
+        R.randrange(128, 298)
+    values("key_bindings.csv", "s_keyDefaultBindings", "key", bindings,
+           ["The code each keyboard key produces by default: an action, or the key itself when it is bound to none."])
 
 
 # ------------------------------------------------------- account and guild

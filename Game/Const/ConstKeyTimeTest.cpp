@@ -69,6 +69,38 @@ TEST(ConstKey, FurtherKeys) {
         EXPECT_EQ(bindings[i], first[i]);
 }
 
+// The kit's default layout: the keys a player expects (and the README and
+// the walks name) reach their actions; keys the table binds to nothing
+// produce themselves, so that no stray key opens a window.
+TEST(ConstKey, DefaultLayout) {
+    const uint32_t* bindings = ConstKeyGetDefaultBindings();
+    // Letters and digits have their character's code.
+    const struct {
+        uint32_t key, action;
+        const char* what;
+    } cases[] = {
+        {'W', 173, "forward"}, {31, 173, "Up: forward"}, {'S', 172, "backward"}, {28, 172, "Down: backward"},
+        {'A', 162, "turn left"}, {29, 162, "Left: turn left"}, {'D', 163, "turn right"}, {30, 163, "Right: turn right"},
+        {'Q', 145, "strafe left"}, {'E', 146, "strafe right"}, {'R', 183, "auto-run"}, {'X', 177, "about face"},
+        {9, 302, "Escape: cancel"}, {20, 136, "Enter: chat"}, {105, 136, "pad Enter: chat"},
+        {21, 128, "Space: interact"}, {22, 149, "Tab: next foe"}, {'1', 164, "skill 1"}, {'8', 171, "skill 8"},
+        {32, 150, "F1: party member 1"}, {41, 135, "F10: game menu"}, {42, 141, "F11: options"},
+        {43, 303, "F12: start menu"}, {'H', 228, "help guide"}, {'I', 139, "inventory"}, {'M', 182, "map"},
+        {'O', 185, "friends"}, {'L', 142, "quest log"}, {'K', 143, "deck"}, {'G', 186, "guild"},
+        {'U', 140, "world map"}, {16, 174, "Print Screen: screenshot"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bindings[c.key], c.action) << c.what;
+    for (uint32_t key : {5u, 18u, 19u, 25u, uint32_t('9'), uint32_t('0'), uint32_t('J'), 116u})
+        EXPECT_EQ(bindings[key], key) << "key " << key << " is bound to nothing";
+    for (uint32_t key = 0; key < CONST_KEY_BINDINGS; ++key) {
+        const uint32_t code = bindings[key];
+        EXPECT_TRUE(code == key || (code >= CONST_KEY_FIRST && code < CONST_KEY_TERM) || code == 302 || code == 303 ||
+                    code == 304)
+            << "key " << key << " produces " << code;
+    }
+}
+
 TEST(ConstTime, Hms) {
     ConstCodedText text;
     ConstTimeFormatHms(3725, &text);

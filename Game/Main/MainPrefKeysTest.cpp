@@ -18,8 +18,8 @@ TEST_F(MainPrefKeys, TheKitsBindingsAreTheDefaults) {
     const uint32_t* keys = PrefGetKeys();
     const uint32_t* kit = ConstKeyGetDefaultBindings();
     EXPECT_EQ(std::vector<uint32_t>(keys, keys + KEYS), std::vector<uint32_t>(kit, kit + KEYS));
-    // The game menu's key, as the README names it: 8 (action 135).
-    EXPECT_EQ(keys[uint32_t('8')], 135u);
+    // The game menu's key, as the README names it: F10 (action 135).
+    EXPECT_EQ(keys[KEY_F1 + 9], 135u);
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(DlgKeyTest, UndoGoesBackToTheTableOfTheOpening) {
     const uint32_t* defaults = ConstKeyGetDefaultBindings();
     uint32_t changed[KEYS];
     memcpy(changed, defaults, sizeof(changed));
-    changed[40] = 40;
+    changed[40] = changed[40] == CONST_KEY_FIRST ? 40 : CONST_KEY_FIRST;
     PrefSetKeys(KEYS, changed);
     Open();
     EXPECT_TRUE(FrameIsEnabled(Child(DLG_KEY_CODE_DEFAULTS)));
@@ -207,7 +207,7 @@ TEST_F(DlgKeyTest, UndoGoesBackToTheTableOfTheOpening) {
     EXPECT_FALSE(FrameIsEnabled(Child(DLG_KEY_CODE_DEFAULTS)));
     EXPECT_TRUE(FrameIsEnabled(Child(DLG_KEY_CODE_UNDO))) << "the opening table differed from the defaults";
     CtlBtnClick(Child(DLG_KEY_CODE_UNDO));
-    EXPECT_EQ(PrefGetKeys()[40], 40u);
+    EXPECT_EQ(PrefGetKeys()[40], changed[40]);
     EXPECT_FALSE(FrameIsEnabled(Child(DLG_KEY_CODE_UNDO)));
 }
 
@@ -252,8 +252,10 @@ TEST_F(DlgKeyNamesTest, ActionsAreSortedByName) {
             names.push_back(CtlTextSelectableGetText(item));
         ASSERT_EQ(names.size(), size_t(CONST_KEY_TERM - CONST_KEY_FIRST));
         EXPECT_FALSE(names.front().empty());
-        for (size_t i = 1; i < names.size(); ++i)
+        for (size_t i = 1; i < names.size(); ++i) {
             EXPECT_LE(CtlTextSelectableCompareText(names[i - 1].c_str(), names[i].c_str()), 0) << open << " " << i;
+            EXPECT_NE(names[i - 1], names[i]) << "two actions share a name, at " << i;
+        }
         FrameDestroy(page);
     }
     FrameDestroy(parent);
