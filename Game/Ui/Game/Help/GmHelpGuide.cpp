@@ -29,8 +29,11 @@
 #include "Game/Ui/Game/Help/GmHelpGuideTexts.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiApi.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,17 +54,6 @@ uint32_t s_openBits = (1u << HELP_ENTRY_GROUP_TYPES) - 1;
 HelpGuideWorld s_world = {};
 bool s_worldSet = false;
 
-std::vector<HelpGuideQuest> ClientQuests() {
-    std::vector<HelpGuideQuest> quests;
-    uint32_t cursor = 0;
-    while (const uint32_t quest = CharCliQuestEnum(&cursor)) {
-        CharQuestInfo info = {};
-        if (CharCliQuestGetInfo(quest, &info) && info.second && info.second[0])
-            quests.push_back({quest, info.second});
-    }
-    return quests;
-}
-
 bool ClientCurrentMap(uint32_t* mapId, uint32_t* missionMap) {
     *mapId = MissionCliGetMission();
     *missionMap = MissionCliGetMap();
@@ -79,7 +71,8 @@ void ClientBarSkills(uint32_t skills[8]) {
 }
 
 const HelpGuideWorld& World() {
-    static const HelpGuideWorld client = {ClientQuests, ClientCurrentMap, nullptr, nullptr, ClientBarSkills};
+    static const HelpGuideWorld client = {HelpGuideClientQuests, ClientCurrentMap, nullptr, nullptr,
+                                          ClientBarSkills};
     return s_worldSet ? s_world : client;
 }
 
@@ -440,6 +433,7 @@ public:
         FrameCreate(f, 0x2100, HELP_GUIDE_CODE_DIVIDER, UiCtlDividerProc, 0, nullptr);
         const FrameId view = FrameCreate(f, 0x20100, HELP_GUIDE_CODE_VIEW, UiCtlViewProc, 0, nullptr);
         CtlViewCreateContent(view, 0, HelpGuideContentProc, 0);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
     }
 
     void Search() {
@@ -468,6 +462,17 @@ public:
         return FrameCallBase(hdr, rec, nullptr);
     }
 
+    // The scripts that drive the client under a virtual display read where
+    // the search box and its button are ("HelpGuide: place SearchBox 500
+    // 600"), then "HelpGuide: places logged", whenever the places change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        UiPlaceAdd(&places, Child(HELP_GUIDE_CODE_BOX), "SearchBox");
+        UiPlaceAdd(&places, Child(HELP_GUIDE_CODE_SEARCH), "Search");
+        UiPlacesLogChanges("HelpGuide", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (rec && rec->childCode == HELP_GUIDE_CODE_BOX && rec->notifyId == CTL_EDIT_NOTIFY_ENTER) {
             FrameSend(Child(HELP_GUIDE_CODE_SEARCH), CTL_BTN_MSG_CLICK, nullptr, nullptr);
@@ -479,9 +484,24 @@ public:
         }
         return FrameCallBase(hdr, rec, out);
     }
+
+private:
+    std::vector<std::string> m_places;
 };
 
 }  // namespace
+
+std::vector<HelpGuideQuest> HelpGuideClientQuests() {
+    std::vector<HelpGuideQuest> quests;
+    uint32_t cursor = 0;
+    // The log's end is CHAR_QUEST_NONE, not 0 (a quest may be numbered 0).
+    for (uint32_t quest; (quest = CharCliQuestEnum(&cursor)) != CHAR_QUEST_NONE;) {
+        CharQuestInfo info = {};
+        if (CharCliQuestGetInfo(quest, &info) && info.second && info.second[0])
+            quests.push_back({quest, info.second});
+    }
+    return quests;
+}
 
 void HelpGuideSetWorld(const HelpGuideWorld* world) {
     s_worldSet = world != nullptr;

@@ -48,6 +48,9 @@ struct HelpGuideWorld {
 };
 // Null puts the client's own answers back.
 void HelpGuideSetWorld(const HelpGuideWorld* world);
+// The client's own answer for the quests group: the quests of the character
+// client's log that have a second name, in the log's order.
+std::vector<HelpGuideQuest> HelpGuideClientQuests();
 
 int32_t HelpGuideProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t HelpGuideContentProc(const FrameMsgHdr& hdr, void* data, void* out);
