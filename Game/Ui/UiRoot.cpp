@@ -198,6 +198,7 @@ void OnNotify(FrameId root, const FrameNotifyRec& rec) {
                 delete kept;
                 FrameSetUserData(dialog, 0);
             } else if (rec.notifyId == DLG_MSG_NOTIFY_CANCEL && kept) {
+                LogWrite(LOG_DEBUG, "Ui: web page declined: %s", kept->c_str());
                 FrameBroadcast(UI_MSG_URL_DECLINED, const_cast<char*>(kept->c_str()), nullptr);
                 FrameDestroy(dialog);
             } else if (rec.notifyId == DLG_MSG_NOTIFY_OK && kept) {
@@ -440,4 +441,5 @@ void UiRootOpenUrl(FrameId root, const char address[]) {
         UiMessageDialogCreate(root, UI_ROOT_CHILD_URL_WARNING,
                               DLG_MSG_STYLE_ICON_1 | DLG_MSG_STYLE_BTN_OK | DLG_MSG_STYLE_BTN_CANCEL, text.c_str(), 23, 24);
     FrameSetUserData(dialog, reinterpret_cast<uintptr_t>(new std::string(address)));
+    LogWrite(LOG_DEBUG, "Ui: web page warning for %s", address);
 }

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The vote as a player meets it, under a virtual X display: the run
-# command's local realm with its vote scene (-votescene: the play maps are
-# game maps, and a chat line of the player brings the realm's request to
-# vote against the second player, Bram), the login from the response file's
-# account, Mira Ashgrove played. A chat line brings the vote window, the
-# window's second reason is chosen and the vote cast (the step engine and
-# the table's form: WalkEngine.sh). The steps are awaited by the client's
-# log lines, not pictured: the chat line behind the window fades while a
-# picture would settle.
+# The help guide and the vote as a player meets them, under a virtual X
+# display: the run command's local realm with its vote scene (-votescene:
+# the play maps are game maps, and a chat line of the player brings the
+# realm's request to vote against the second player, Bram), the login from
+# the response file's account, Mira Ashgrove played. The help guide opens
+# by its key (H), a search is typed into its box, the warning before the
+# web page opens is pictured and declined (Escape), and H closes the guide
+# (after a click on the sky takes the keyboard from its search box). Then
+# a chat line brings the vote window, the window's second reason is chosen
+# and the vote cast (the step engine and the table's form: WalkEngine.sh).
+# The vote's steps are awaited by the client's log lines, not pictured: the
+# chat line behind the window fades while a picture would settle.
 #
 #   SmallDialogWalk.sh <build folder> <shots folder>
 #
@@ -25,6 +28,10 @@ login    |                      | Login: the login screen is placed  | nopicture
 select   | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play     | key Return           | Ui: the loading screen shows for map 0 | nopicture
 world    |                      | Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
+guide    | key h                | Window: HelpGuide opened; HelpGuide: places logged | nopicture
+search   | click SearchBox; type ferry times; key Return | HelpGuide: search opens .*search=ferry\+times; Ui: web page warning for .*search=ferry\+times |
+declined | key Escape           | Ui: web page declined: .*search=ferry\+times | nopicture
+unguided | click 640 120; key h | Window: HelpGuide closed | nopicture
 vote     | key Return; type Bram stands idle; key Return | Chat: sent a line on tab 0; Vote: window opened for Bram \(leech 1\); Vote: places logged | nopicture
 voted    | click Reason1; click Vote | Vote: reason 1 sent against Bram | nopicture
 STEPS
