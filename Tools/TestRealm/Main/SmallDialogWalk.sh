@@ -32,7 +32,7 @@ guide    | key h                | Window: HelpGuide opened; HelpGuide: places lo
 search   | click SearchBox; type ferry times; key Return | HelpGuide: search opens .*search=ferry\+times; Ui: web page warning for .*search=ferry\+times |
 declined | key Escape           | Ui: web page declined: .*search=ferry\+times | nopicture
 unguided | click 640 120; key h | Window: HelpGuide closed | nopicture
-vote     | key Return; type Bram stands idle; key Return | Chat: sent a line on tab 0; Vote: window opened for Bram \(leech 1\); Vote: places logged | nopicture
+vote     | key Return; await Chat: the edit line takes the keyboard; type Bram stands idle; key Return | Chat: sent a line on tab 0; Vote: window opened for Bram \(leech 1\); Vote: places logged | nopicture
 voted    | click Reason1; click Vote | Vote: reason 1 sent against Bram | nopicture
 STEPS
 }

@@ -84,9 +84,9 @@ start-entry | click StartItem4 | Start menu: item 4 chosen; Window: Friends open
 start-closed | key Escape | Window: Friends closed | nopicture
 menu   | key F10              | Game menu: places logged | nopicture
 resume | click Resume         | Game menu: closed | nopicture
-chat   | key Return; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
+chat   | key Return; await Chat: the edit line takes the keyboard; type Well met by the lake; key Return | Chat: sent a line on tab 0; Chat: a line arrived | nopicture
 effects |                     | Effect bar: effect of skill 312 shown for agent 100; Effect bar: morale 110 shown for agent 100 |
-notices | key Return; type Is the ferry late; key Return | Chat: sent a line on tab 0; Blurb: shown with 3 lines; Hint 31 shown | fleeting
+notices | key Return; await Chat: the edit line takes the keyboard; type Is the ferry late; key Return | Chat: sent a line on tab 0; Blurb: shown with 3 lines; Hint 31 shown | fleeting
 travel | click District; await District selector: place DistrictRow2; click DistrictRow2; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 2; Map: loaded map 0x2001; Game view: created; Loading: the loading screen has faded out; Party: places logged | nopicture
 back   | click District; await District selector: place DistrictRow1; click DistrictRow1; await District selector: place DistrictYes; click DistrictYes | District selector: travel to mission 0, territory [0-9]+, language [0-9]+, instance 1; Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
 walk   | hold w 1.5; hold a 1 | Walk: move order sent from [0-9-]+ [0-9-]+ toward; Walk: stopped at; Walk: turning left | nopicture

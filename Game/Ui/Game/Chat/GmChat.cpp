@@ -537,11 +537,16 @@ void CChatWindow::Focus() {
     const FrameId name = Name();
     if (name && FrameIsShownInTree(name) && CtlEditGetTextLength(name) == 0) {
         FrameSetFocus(name);
+        LogWrite(LOG_DEBUG, "Chat: the edit line takes the keyboard (name)");
         return;
     }
     const FrameId message = Message();
-    if (message && FrameIsShownInTree(message))
+    if (message && FrameIsShownInTree(message)) {
         FocusEnd(message);
+        // Walks wait for this before they type: keys that come sooner are
+        // the view's key actions.
+        LogWrite(LOG_DEBUG, "Chat: the edit line takes the keyboard (message)");
+    }
 }
 
 void CChatWindow::OnMessageKey(uint32_t key) {
