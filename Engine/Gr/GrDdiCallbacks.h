@@ -50,9 +50,11 @@ struct GrDdiCallbacks {
     uint32_t (*dynasetGetFormat)(uint32_t dynasetId);
     uint32_t (*dynasetGetIndexCount)(uint32_t dynasetId);
     uint32_t (*dynasetGetVertexCount)(uint32_t dynasetId);
-    void (*dynasetFill)(uint32_t dynasetId, uint32_t transformId, uint32_t vertexCount, void* vertices,
-                        uint32_t vertexFormat, uint32_t indexCount, uint16_t* indices, const void* drawTable,
-                        uint32_t drawTableCount);
+    // Returns 1 when the positions are already in world space, 0 when they
+    // lie in the object's own space (drawn through the item's transform).
+    uint32_t (*dynasetFill)(uint32_t dynasetId, uint32_t transformId, uint32_t vertexCount, void* vertices,
+                            uint32_t vertexFormat, uint32_t indexCount, uint16_t* indices, const void* drawTable,
+                            uint32_t drawTableCount);
     // 14: one depth per vertex: the position through one transform row.
     void (*fvfComputeDepths)(float* depths, const void* vertices, uint32_t vertexFormat, uint32_t count,
                              const float row[4]);

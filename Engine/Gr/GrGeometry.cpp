@@ -76,12 +76,13 @@ uint32_t GrGeometryDdiGetVertexCount(uint32_t id) {
     return g ? g->GetVertexCount() : 0;
 }
 
-void GrGeometryDdiFill(uint32_t id, uint32_t snapshotId, uint32_t vertexCount, void* vertices, uint32_t vertexFvf,
-                       uint32_t indexCount, uint16_t* indices, const void*, uint32_t) {
+uint32_t GrGeometryDdiFill(uint32_t id, uint32_t snapshotId, uint32_t vertexCount, void* vertices, uint32_t vertexFvf,
+                           uint32_t indexCount, uint16_t* indices, const void*, uint32_t) {
     IGrGeometry* g = Find(id);
     if (!g)
-        return;
+        return 0;
     CGrTransSnapshot* camera = GrTransFind(snapshotId);
     uint32_t flag = 0;
     g->OutputVertices(vertexCount, vertices, vertexFvf, indexCount, indices, nullptr, camera, &flag, 0);
+    return flag;
 }

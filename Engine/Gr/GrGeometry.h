@@ -54,6 +54,7 @@ uint32_t GrGeometryDdiGetVertexFvf(uint32_t id);
 uint32_t GrGeometryDdiGetIndexCount(uint32_t id);
 uint32_t GrGeometryDdiGetVertexCount(uint32_t id);
 // The back-end's fill request: the object writes its vertices and indices
-// under the camera of the snapshot id.
-void GrGeometryDdiFill(uint32_t id, uint32_t snapshotId, uint32_t vertexCount, void* vertices, uint32_t vertexFvf,
+// under the camera of the snapshot id. Returns the object's output flag: 1
+// for positions already in world space, 0 for its own space.
+uint32_t GrGeometryDdiFill(uint32_t id, uint32_t snapshotId, uint32_t vertexCount, void* vertices, uint32_t vertexFvf,
                        uint32_t indexCount, uint16_t* indices, const void* drawTable, uint32_t drawTableCount);

@@ -423,6 +423,11 @@ void MdlUpdateLightning(ModelInstance* m, int32_t dt) {
         for (uint32_t k = 0; k < targets; ++k)
             at[sources + k] = ActionPointPosition(m, ByteGetLe32(target + k * MODEL_LIGHTNING_TARGET_BYTES));
         ToPartSpace(m, MDL_ROOT_TRANSFORM, uint32_t(at.size()), at.data(), nullptr);
+        // The ribbons face the models' viewer, in the bolts' space too.
+        MathVec3 eye = MdlCurrentView().position;
+        ToPartSpace(m, MDL_ROOT_TRANSFORM, 1, &eye, nullptr);
+        const float eyeAt[3] = {eye.x, eye.y, eye.z};
+        GrLightningSetEye(m->lightnings[i], eyeAt);
         uint32_t sourceMask = 0, targetMask = 0;
         for (uint32_t k = 0; k < sources; ++k, source += MODEL_LIGHTNING_SOURCE_BYTES) {
             const uint32_t point = ByteGetLe32(source + MDL_LIGHTNING_POINT);

@@ -18,9 +18,11 @@
 #include "Game/AgentView/AvManager.h"
 #include "Game/AgentView/AvModelTestUtil.h"
 #include "Game/AgentView/AvWorldTestUtil.h"
+#include "Tools/Content/ContentModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +188,84 @@ TEST_F(AvPictureTest, ViewsFadeWithDistanceAmongAGhostAndTheFlags) {
     // Where the gone view stands, nothing is picked.
     const MathVec2 gone = GrTransformProjectPoint({at5100, 900, -200});
     EXPECT_EQ(AvPick(0xFFFFFFFFu, gone), 0u);
+}
+
+// A beam: a lightning ghost that follows one view and stretches to a second,
+// its bolts from the first view's middle to the second's (the ghost model's
+// attachment key names no point of the views' boxes, so their middles are
+// taken).
+TEST_F(AvPictureTest, ABeamStretchesBetweenTwoViews) {
+    constexpr uint32_t kBox = 0x100905, kBeam = 0x100906;
+    const std::string seq = "sequence 1 0 100000 0 0 0 1\n";
+    TestModelStore(AvTestBoxModel(kBox, 30, seq));
+    ContentModel beam;
+    std::string error;
+    ASSERT_TRUE(ContentModelParse(R"(model beam 0x100906
+textures 0x100100
+geometry sig=0x81 vis=0x82
+layered blend=0 shading=0 value=0 ps=0
+shader flags=0x1 set=0 op=0 tex=0
+lightning 0 1 flags=2 width=6
+skeleton sig=0x81 vis=0x82 depth=1 value=0x6a000000
+cylinder 0 2 10 0
+point 0x61000000 0 0 0 0 0
+point 0x62000000 0 0 0 0 0
+bone 0 0 0 0x200
+sequence 100 0 100000 0 0 0 1
+)",
+                                  &beam, &error))
+        << error;
+    TestModelStore(beam);
+
+    const MathVec3 eye = {0, 0, -150};
+    AvSetCamera(eye, {1, 0, -150});
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 6000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {1000, 0, -40}, {0, 0, -1});
+    ModelSetView(eye.x, eye.y, eye.z, 1, 0, 0);  // the models' viewer: the bolts face it
+    for (uint32_t agent : {1u, 2u}) {
+        const float y = agent == 1 ? -120.0f : 120.0f;
+        world.agents[agent] = AvFakeAgent{};
+        world.agents[agent].point = {500, y, 0, 0};
+        char16_t path[FILE_ID_MAX_PATH];
+        FileIdToPath(kBox, path);
+        HModel model = ModelCreate(path, {500, y, 0}, MODEL_CREATE_NO_IMPOSTOR, nullptr);
+        ModelPlaySequence(model, 0, 2);
+        ASSERT_TRUE(AvCreateModelView(agent, AV_KIND_CHAR, model));
+        ModelClose(model);
+    }
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(kBeam, path);
+    AvGhost* ghost = AvGhostCreate(path, 0, std::numeric_limits<float>::infinity(), {0, 0, 0},
+                                   GHOST_FLAG_NO_PRELOAD);
+    ASSERT_NE(ghost, nullptr);
+    AvGhostFollow(ghost, 1);
+    AvGhostSetBeam(ghost, 2);
+
+    std::vector<HGrModel> list;
+    for (int frame = 0; frame <= 6; ++frame) {
+        list.clear();
+        ModelTick(0.05f);
+        AvUpdate(0.05f);
+        AvRender(0.05f, &list, nullptr, nullptr);
+    }
+    Draw(list);
+
+    // Between the two boxes, along the line through their middles, the
+    // bolts cover pixels the boxes do not.
+    const MathVec2 a = GrTransformProjectPoint({500, -60, -15}), b = GrTransformProjectPoint({500, 60, -15});
+    const uint32_t y = uint32_t((1 - (a.y + b.y) * 0.5f) * 0.5f * float(kHeight));
+    const uint32_t xa = uint32_t((a.x + 1) * 0.5f * float(kWidth)), xb = uint32_t((b.x + 1) * 0.5f * float(kWidth));
+    const uint32_t x0 = std::min(xa, xb), x1 = std::max(xa, xb);
+    ASSERT_LT(x0 + 10, x1) << "the boxes stand apart on the picture";
+    unsigned lit = 0;
+    for (uint32_t x = x0; x <= x1; ++x)
+        for (uint32_t dy = 0; dy < 9 && y + dy >= 4; ++dy)
+            lit += Pixel(x, y + dy - 4) != kBackground;
+    EXPECT_GT(lit, (x1 - x0) / 2) << "no beam between the views";
+    ExpectReference("Game/AgentView/TestData/AvBeam.png");
 }
 
 }  // namespace

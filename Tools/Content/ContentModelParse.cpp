@@ -26,7 +26,8 @@
 //   visgroup TYPE INDEX [TYPE INDEX]...  (what the next visibility group shows: 0 geoset, 2 cloud, 4 cloth)
 //   picture W H | pathpoint FLAGS X Y Z
 //   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
-//   lightning FROM TO flags=N material=N  (bolts from one action point to another)
+//   lightning FROM TO flags=N material=N width=F  (bolts from one action point to another,
+//             F their half width, 2 by default)
 //   streak A B material=N transform=N life=F drop=F  (a trail between two action points)
 #include "Tools/Content/ContentModel.h"
 
@@ -413,6 +414,7 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
             l.to = uint32_t(n[1]);
             l.flags = uint32_t(opt("flags", 0));
             l.material = uint32_t(opt("material", 0));
+            l.halfWidth = float(opt("width", l.halfWidth));
             ContentModelAddLightning(&model->geometry, l);
         } else if (cmd == "streak") {
             if (!need(2) || n[0] < 0 || n[1] < 0)

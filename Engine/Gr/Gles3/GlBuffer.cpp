@@ -410,8 +410,9 @@ bool BufferDynamic(GlContext* context, const DdiCmdDraw& draw, GlGeometryDraw* o
     }
     uint8_t* vertexBits = BufferLock(context, vertex);
     auto* indexBits = index ? reinterpret_cast<uint16_t*>(BufferLock(context, index)) : nullptr;
-    context->callbacks->dynasetFill(draw.geometryId, draw.transformId, vertexCount, vertexBits, format, indexCount,
-                                    indexBits, draw.table.Get<const void>(), draw.tableCount);
+    out->worldSpace = context->callbacks->dynasetFill(draw.geometryId, draw.transformId, vertexCount, vertexBits,
+                                                      format, indexCount, indexBits, draw.table.Get<const void>(),
+                                                      draw.tableCount) != 0;
     BufferUnlock(context, vertex);
     if (index)
         BufferUnlock(context, index);

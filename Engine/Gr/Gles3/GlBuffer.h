@@ -96,7 +96,11 @@ struct GlGeometryDraw {
     GlBufferAlloc* index = nullptr;  // null: draw the vertices as a list
     uint32_t format = 0;
     uint32_t vertexRange = 0;
-    uint32_t dynamic = 0;
+    uint32_t dynamic = 0;  // vertices written this frame (a dynaset, or skinned on the processor)
+    // A dynaset whose positions are already in world space (clouds, cloth);
+    // the others (lightning, streaks, plain dynasets) lie in their object's
+    // own space and are drawn through its transform.
+    bool worldSpace = false;
 };
 
 GlBufferAlloc* BufferAllocate(GlContext* context, GlBufferKind kind, uint32_t stride, uint32_t count,

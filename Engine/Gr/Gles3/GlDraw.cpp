@@ -137,9 +137,11 @@ int32_t BuildList(GlContext* context, const DdiCmdDrawBatch* batch) {
             item.prepared = BufferDynamic(context, record, &item.geometry);
         else
             item.prepared = BufferGeometry(context, DdiRead<uint32_t>(&shader->shaderFlags), record, &item.geometry);
-        // Vertices skinned on the processor, and dynasets the renderer
-        // filled with the model's transforms, are already in world space.
-        item.pretransformed = item.prepared && item.geometry.dynamic ? 1 : 0;
+        // Vertices skinned on the processor, and dynasets that wrote world
+        // positions, are drawn as they are; dynasets in their object's own
+        // space go through the item's transform.
+        const bool worldSpace = !item.geometry.fromDynasets || item.geometry.worldSpace;
+        item.pretransformed = item.prepared && item.geometry.dynamic && worldSpace ? 1 : 0;
         const uint32_t format = item.geometry.format;
         const int32_t index = int32_t(d.items.size());
         d.items.push_back(item);

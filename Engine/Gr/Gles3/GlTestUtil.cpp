@@ -112,14 +112,16 @@ uint32_t CbDynasetVertexCount(uint32_t id) {
     GlFakeGeoset* d = FindDynaset(id);
     return d && d->format ? uint32_t(d->vertices.size() / FvfStride(d->format)) : 0;
 }
-void CbDynasetFill(uint32_t id, uint32_t, uint32_t vertexCount, void* vertices, uint32_t vertexFormat,
-                   uint32_t indexCount, uint16_t* indices, const void*, uint32_t) {
+// The fake's dynasets hold world positions.
+uint32_t CbDynasetFill(uint32_t id, uint32_t, uint32_t vertexCount, void* vertices, uint32_t vertexFormat,
+                       uint32_t indexCount, uint16_t* indices, const void*, uint32_t) {
     GlFakeGeoset* d = FindDynaset(id);
     if (!d || vertexFormat != d->format)
-        return;
+        return 1;
     memcpy(vertices, d->vertices.data(), std::min<size_t>(d->vertices.size(), size_t(vertexCount) * FvfStride(vertexFormat)));
     if (indices)
         memcpy(indices, d->indices.data(), std::min<size_t>(d->indices.size(), indexCount) * 2);
+    return 1;
 }
 // Depth of a vertex: its position through the row.
 void CbDepths(float* depths, const void* vertices, uint32_t format, uint32_t count, const float* row) {

@@ -7,6 +7,8 @@
 #include "Engine/Gr/GrTypes.h"
 #include "Engine/Gr/GrTransform.h"
 
+#include <algorithm>
+
 namespace {
 
 class CGrLightning : public IGrGeometry {
@@ -98,6 +100,12 @@ void GrLightningSetTarget(HGrLightning lightning, uint32_t index, uint32_t shape
 
 void GrLightningSetColorRamp(HGrLightning lightning, uint32_t keyCount, const float* times, const uint32_t* colors) {
     GrLightningCoreSetColorRamp(&Lookup(lightning)->m_core, keyCount, times, colors);
+}
+
+void GrLightningSetEye(HGrLightning lightning, const float eye[3]) {
+    CGrLightning* l = Lookup(lightning);
+    l->m_core.eyeSet = true;
+    std::copy(eye, eye + 3, l->m_core.eye);
 }
 
 bool GrLightningUpdate(HGrLightning lightning, float seconds, uint32_t sourceMask, uint32_t targetMask) {

@@ -35,5 +35,9 @@ void GrLightningSetSource(HGrLightning lightning, uint32_t index, uint32_t shape
 void GrLightningSetTarget(HGrLightning lightning, uint32_t index, uint32_t shape, const GrRange* size,
                           const float position[3]);
 void GrLightningSetColorRamp(HGrLightning lightning, uint32_t keyCount, const float* times, const uint32_t* colors);
+// The viewer in the bolts' own space: the back-end fills the bolts without
+// their object's transform, so an owner whose effect space is not the world
+// gives the eye there, for the ribbons to face it rather than lie edge-on.
+void GrLightningSetEye(HGrLightning lightning, const float eye[3]);
 // Returns whether live bolts remain.
 bool GrLightningUpdate(HGrLightning lightning, float seconds, uint32_t sourceMask, uint32_t targetMask);

@@ -328,6 +328,8 @@ void GrLightningCoreOutput(const GrLightningCore& l, CloudVertex* vertices, uint
     inverse = objectTransform;
     GrMatrixInvert(&inverse);
     GrMatrixTransformPoint(inverse, eye, world);
+    if (l.eyeSet)
+        std::copy(l.eye, l.eye + 3, eye);
 
     const uint32_t n = l.params.numSegments;
     const float w = l.params.halfWidth;

@@ -78,6 +78,11 @@ struct GrLightningCore {
     bool boundValid = false;
     float boundMin[3] = {};
     float boundMax[3] = {};
+    // The viewer in the bolts' own space, when the owner gives it (a model
+    // knows where its effect space lies): the ribbons turn their faces to
+    // it. Without one the eye is the camera's through the object transform.
+    bool eyeSet = false;
+    float eye[3] = {};
 };
 
 void GrLightningCoreInit(GrLightningCore* lightning, const GrRange& lifetime, float regenerationRate,
