@@ -99,16 +99,26 @@ void ZnZoneSetTrim(ZnZoneSet* set) {
     set->zones.shrink_to_fit();
 }
 
+// A cell number from a coordinate of file data: values past any real map
+// are held at +-2^29 cells (so widths stay within int32) and NaN gives 0,
+// making the conversion defined; the mask checks then refuse such a zone.
+static int32_t CellNumber(float cells) {
+    constexpr float kLimit = float(1 << 29);
+    if (std::isnan(cells))
+        return 0;
+    return int32_t(std::clamp(cells, -kLimit, kLimit));
+}
+
 MathRectI ZnZoneMaskCells(const MathRect& mapRect, const MathRect& b) {
     const float left = std::max(mapRect.x0, b.x0);
     const float right = std::min(mapRect.x1, b.x1);
     const float bottom = std::max(mapRect.y0, b.y0);
     const float top = std::min(mapRect.y1, b.y1);
     MathRectI r;
-    r.x0 = int32_t(std::floor(left / ZONE_MASK_CELL));
-    r.y0 = int32_t(std::floor(bottom / ZONE_MASK_CELL));
-    r.x1 = std::max(r.x0, int32_t(std::ceil(right / ZONE_MASK_CELL)));
-    r.y1 = std::max(r.y0, int32_t(std::ceil(top / ZONE_MASK_CELL)));
+    r.x0 = CellNumber(std::floor(left / ZONE_MASK_CELL));
+    r.y0 = CellNumber(std::floor(bottom / ZONE_MASK_CELL));
+    r.x1 = std::max(r.x0, CellNumber(std::ceil(right / ZONE_MASK_CELL)));
+    r.y1 = std::max(r.y0, CellNumber(std::ceil(top / ZONE_MASK_CELL)));
     r.x1 = r.x0 + ((r.x1 - r.x0 + 3) & ~3);
     return r;
 }

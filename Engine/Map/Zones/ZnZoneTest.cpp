@@ -56,6 +56,28 @@ BgLine Ring(const BgPolygon& poly) {
     return BgLine(poly.outer().begin(), poly.outer().end());
 }
 
+// A map rectangle from file data far past any real map, or NaN, gives cell
+// numbers held within +-2^29 (the conversion to int stays defined).
+TEST(ZnZoneTest, MaskCellsOfAHugeOrNanRectangleStayWithinBounds) {
+    const float nan = std::nanf("");
+    const struct {
+        MathRect map;
+        MathRectI cells;
+    } cases[] = {
+        {{-4e18f, -4e18f, 4e18f, 4e18f}, {-(1 << 29), -(1 << 29), 1 << 29, 1 << 29}},
+        {{0, 0, 3e12f, 384}, {0, 0, 1 << 29, 2}},
+        {{nan, 0, nan, 384}, {0, 0, 0, 2}},
+        {{0, 0, 768, 384}, {0, 0, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        const MathRectI r = ZnZoneMaskCells(c.map, c.map);
+        EXPECT_EQ(r.x0, c.cells.x0);
+        EXPECT_EQ(r.y0, c.cells.y0);
+        EXPECT_EQ(r.x1, c.cells.x1);
+        EXPECT_EQ(r.y1, c.cells.y1);
+    }
+}
+
 TEST(ZnZoneTest, PointDiscAndSegmentMatchBoostOnStarPolygons) {
     std::mt19937 rng(20261216);
     std::uniform_real_distribution<float> unit(0, 1);
