@@ -67,6 +67,22 @@ protected:
         bool c, w;
         MapVisUpdate(x, y, z, water, changed ? changed : &c, waterVisible ? waterVisible : &w);
     }
+    // Rolling hills of random wave lengths and height over the whole map,
+    // and the grid updated from a camera above cell (400, 400) somewhat
+    // higher than the tallest hill.
+    void RandomHillsUnderTheCamera(std::mt19937* rng) {
+        const float fx = 0.02f + 0.08f * float((*rng)() % 100) / 100.0f;
+        const float fy = 0.02f + 0.08f * float((*rng)() % 100) / 100.0f;
+        const float amp = 200.0f + float((*rng)() % 800);
+        g_height = [=](uint32_t x, uint32_t y) {
+            return -amp * (1.0f + std::sin(float(x) * fx) * std::cos(float(y) * fy)) -
+                   0.3f * amp * std::sin(float(x + 2 * y) * fx * 2.7f);
+        };
+        MapVisReset();
+        const MathVec2 p = CellCentre(400, 400);
+        const float z = -2.0f * amp - float((*rng)() % 400);
+        Update(p.x, p.y, z);
+    }
 };
 
 TEST_F(MapVisTest, LevelsHaveTheirExactSizes) {
@@ -258,16 +274,7 @@ TEST_F(MapVisTest, TheSweepMarksEveryBlockABruteForceMarchSees) {
     std::mt19937 rng(1447);
     int checked = 0;
     for (int round = 0; round < 6; ++round) {
-        const float fx = 0.02f + 0.08f * float(rng() % 100) / 100.0f, fy = 0.02f + 0.08f * float(rng() % 100) / 100.0f;
-        const float amp = 200.0f + float(rng() % 800);
-        g_height = [=](uint32_t x, uint32_t y) {
-            return -amp * (1.0f + std::sin(float(x) * fx) * std::cos(float(y) * fy)) -
-                   0.3f * amp * std::sin(float(x + 2 * y) * fx * 2.7f);
-        };
-        MapVisReset();
-        const MathVec2 p = CellCentre(400, 400);
-        const float z = -2.0f * amp - float(rng() % 400);
-        Update(p.x, p.y, z);
+        RandomHillsUnderTheCamera(&rng);
         const MapVisState& s = MapVisGetState();
         const float ex = float(s.cameraBlock[0]) + 0.5f, ey = float(s.cameraBlock[1]) + 0.5f;
         // Brute force over the blocks within 60 of the camera.
@@ -311,16 +318,7 @@ TEST_F(MapVisTest, TheSweepMarksEveryBlockEmbreeSeesOverTheTriangulatedHeights) 
     ASSERT_TRUE(device);
     int checked = 0, hiddenByTops = 0;
     for (int round = 0; round < 8; ++round) {
-        const float fx = 0.02f + 0.08f * float(rng() % 100) / 100.0f, fy = 0.02f + 0.08f * float(rng() % 100) / 100.0f;
-        const float amp = 200.0f + float(rng() % 800);
-        g_height = [=](uint32_t x, uint32_t y) {
-            return -amp * (1.0f + std::sin(float(x) * fx) * std::cos(float(y) * fy)) -
-                   0.3f * amp * std::sin(float(x + 2 * y) * fx * 2.7f);
-        };
-        MapVisReset();
-        const MathVec2 p = CellCentre(400, 400);
-        const float z = -2.0f * amp - float(rng() % 400);
-        Update(p.x, p.y, z);
+        RandomHillsUnderTheCamera(&rng);
         const MapVisState& s = MapVisGetState();
         // The samples within 64 blocks of the camera, in cell units from
         // the window's origin (a block is two cells).
