@@ -90,6 +90,19 @@ TEST_F(AvPictureTest, ADroppedItemLiesInItsGlow) {
     ExpectReference("Game/AgentView/TestData/AvDroppedItem.png");
 }
 
+// The camera 150 above the ground looks down the x axis; the far plane lies
+// past the views' reach. Returns the eye.
+MathVec3 LookDownTheXAxis() {
+    const MathVec3 eye = {0, 0, -150};
+    AvSetCamera(eye, {1, 0, -150});
+    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
+    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 6000, float(kWidth) / float(kHeight),
+                           GR_PERSPECTIVE_VERTICAL);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {1000, 0, -40}, {0, 0, -1});
+    return eye;
+}
+
 // The pick ray and the screen through the camera the picture is drawn with.
 void UseTheDrawingCamera() {
     AvWorld w = AvGetWorld();
@@ -113,15 +126,7 @@ TEST_F(AvPictureTest, ViewsFadeWithDistanceAmongAGhostAndTheFlags) {
     for (int f = 0; f < 4; ++f)
         TestModelStore(TestModelFixture("flag_marker_" + std::to_string(f)));
 
-    // The camera 150 above the ground looks down the x axis; the far plane
-    // lies past the views' reach.
-    const MathVec3 eye = {0, 0, -150};
-    AvSetCamera(eye, {1, 0, -150});
-    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
-    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 6000, float(kWidth) / float(kHeight),
-                           GR_PERSPECTIVE_VERTICAL);
-    GrTransformIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {1000, 0, -40}, {0, 0, -1});
+    LookDownTheXAxis();
     UseTheDrawingCamera();
 
     auto make = [&](uint32_t agent, uint32_t file, float x, float y) {
@@ -217,13 +222,7 @@ sequence 100 0 100000 0 0 0 1
         << error;
     TestModelStore(beam);
 
-    const MathVec3 eye = {0, 0, -150};
-    AvSetCamera(eye, {1, 0, -150});
-    GrTransformIdentity(GR_TRANSFORM_PROJECTION);
-    GrTransformPerspective(GR_TRANSFORM_PROJECTION, 0.9f, 6000, float(kWidth) / float(kHeight),
-                           GR_PERSPECTIVE_VERTICAL);
-    GrTransformIdentity(GR_TRANSFORM_VIEW);
-    GrTransformLookAt(GR_TRANSFORM_VIEW, eye, {1000, 0, -40}, {0, 0, -1});
+    const MathVec3 eye = LookDownTheXAxis();
     ModelSetView(eye.x, eye.y, eye.z, 1, 0, 0);  // the models' viewer: the bolts face it
     for (uint32_t agent : {1u, 2u}) {
         const float y = agent == 1 ? -120.0f : 120.0f;
