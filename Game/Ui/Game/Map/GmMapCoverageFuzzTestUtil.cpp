@@ -95,7 +95,11 @@ bool GmMapCoverageFuzzOneInput(HGrDevice device, const uint8_t* data, size_t siz
     for (uint32_t& w : g_words)
         w = in.U32();
     // A chunk picture of the next bytes.
-    const size_t pictureBytes = std::min<size_t>(in.U32() % 2048, size - std::min(size, in.at));
+    // The length word is read before the bytes left are counted: as one
+    // expression the order of the two is the compiler's, and GCC counted
+    // first, letting the picture run four bytes past the input.
+    const uint32_t pictureWanted = in.U32() % 2048;
+    const size_t pictureBytes = std::min<size_t>(pictureWanted, size - std::min(size, in.at));
     WriteChunk(world, 1, 1, data + in.at, pictureBytes);
     in.at += pictureBytes;
 
