@@ -64,17 +64,12 @@ double FloodArea(const PathBloatSource& source, const std::vector<MathVec2>& sta
 // The longest trapezoid edge with an end at the corner (x, y); 0 when
 // (x, y) is no trapezoid's corner.
 double LongestEdgeAt(const PathMap& m, float x, float y) {
-    auto at = [&](float cx, float cy) { return std::fabs(cx - x) <= 0.01f && std::fabs(cy - y) <= 0.01f; };
+    auto at = [&](double cx, double cy) { return std::fabs(cx - x) <= 0.01 && std::fabs(cy - y) <= 0.01; };
     double longest = 0;
     for (uint32_t i = 0; i < m.trapezoidCount; ++i) {
-        const PathTrapezoid& t = m.trapezoids[i];
-        const float edges[4][4] = {{t.xHighLeft, t.yHigh, t.xHighRight, t.yHigh},
-                                   {t.xLowLeft, t.yLow, t.xLowRight, t.yLow},
-                                   {t.xHighLeft, t.yHigh, t.xLowLeft, t.yLow},
-                                   {t.xHighRight, t.yHigh, t.xLowRight, t.yLow}};
-        for (const auto& e : edges)
+        for (const auto& e : PathTrapezoidEdges(m.trapezoids[i]))
             if (at(e[0], e[1]) || at(e[2], e[3]))
-                longest = std::max(longest, std::hypot(double(e[2]) - e[0], double(e[3]) - e[1]));
+                longest = std::max(longest, std::hypot(e[2] - e[0], e[3] - e[1]));
     }
     return longest;
 }

@@ -95,11 +95,7 @@ bool PathWallOracle::Inside(double x, double y) const {
     const PathMap& m = m_path->staticData->map[0];
     for (uint32_t i = 0; i < m.trapezoidCount; ++i) {
         const PathTrapezoid& t = m.trapezoids[i];
-        const double edges[4][4] = {{t.xHighLeft, t.yHigh, t.xHighRight, t.yHigh},
-                                    {t.xHighRight, t.yHigh, t.xLowRight, t.yLow},
-                                    {t.xLowRight, t.yLow, t.xLowLeft, t.yLow},
-                                    {t.xLowLeft, t.yLow, t.xHighLeft, t.yHigh}};
-        for (const auto& e : edges)
+        for (const auto& e : PathTrapezoidEdges(t))
             if (SegmentDistSq(x, y, e[0], e[1], e[2], e[3]) <= 1e-4)
                 return true;
     }
@@ -196,4 +192,11 @@ double PathWallOracle::FirstHit(double px, double py, double dx, double dy, doub
             best = std::min(best, t);
     }
     return best;
+}
+
+std::array<std::array<double, 4>, 4> PathTrapezoidEdges(const PathTrapezoid& t) {
+    return {{{t.xHighLeft, t.yHigh, t.xHighRight, t.yHigh},
+             {t.xHighRight, t.yHigh, t.xLowRight, t.yLow},
+             {t.xLowRight, t.yLow, t.xLowLeft, t.yLow},
+             {t.xLowLeft, t.yLow, t.xHighLeft, t.yHigh}}};
 }

@@ -6,6 +6,7 @@
 
 #include "Engine/Map/Path/PathData.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,9 @@
 // trapezoid's centroid locates to itself through the written graph.
 // Returns the map's area.
 double PathExpectMapInvariants(PathState* path, uint32_t map);
+
+// A trapezoid's four edges as {x0, y0, x1, y1}: top, right, bottom, left.
+std::array<std::array<double, 4>, 4> PathTrapezoidEdges(const PathTrapezoid& t);
 
 // The ground map's walls (the overlay's segments) and what brute force
 // answers over them.
