@@ -81,7 +81,7 @@ TestGameMsg TestItemMsgFull(const TestItemFull& f, bool replace) {
                          .U(0)
                          .U(f.dyeColor)
                          .U(f.formulaWord)
-                         .U(0)
+                         .U(f.formulaQuantity)
                          .U(f.flags)
                          .U(f.value)
                          .U(f.definition)

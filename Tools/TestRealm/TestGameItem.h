@@ -40,7 +40,8 @@ struct TestItemFull {
     uint32_t nameText = 16;
     std::vector<uint32_t> codes;
     uint32_t dyeColor = 0;
-    uint32_t formulaWord = 0;
+    uint32_t formulaWord = 0;  // the formula's row + 1 (0: none)
+    uint32_t formulaQuantity = 0;  // formula units one item takes
 };
 TestGameMsg TestItemMsgFull(const TestItemFull& item, bool replace = false);
 

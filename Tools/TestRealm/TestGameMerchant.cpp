@@ -12,8 +12,8 @@
 namespace {
 
 // The service numbers the merchant offers.
-constexpr uint32_t SERVICE_ACCOUNT_NAME = 0, SERVICE_BUY = 1, SERVICE_CUSTOMIZE = 4, SERVICE_SELL = 11,
-                   SERVICE_TRADE_BUY = 12;
+constexpr uint32_t SERVICE_ACCOUNT_NAME = 0, SERVICE_BUY = 1, SERVICE_COLLECT = 2, SERVICE_CRAFT = 3,
+                   SERVICE_CUSTOMIZE = 4, SERVICE_SELL = 11, SERVICE_TRADE_BUY = 12;
 // Refusal reasons: the gold does not cover it; the trader does not hold the
 // item; anything else.
 constexpr uint32_t REFUSE_GOLD = 3, REFUSE_TRADER_LACKS = 10, REFUSE_OTHER = 0;
@@ -91,6 +91,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory(bool withSword) {
         m_held[c.item] = {c.value, c.quantity, c.flags, slot, c.type, c.nameText};
         ++slot;
     }
+    if (f.trader)
+        ServicesInventory(&s);
     add(TestGameMsg(0x13f).U(f.inventory).U(m_gold));
     // The wares, known to the client so that it can show them; the last is
     // sold by the stack.
@@ -138,6 +140,7 @@ std::vector<std::vector<uint8_t>> TestMerchant::Offers() const {
         s.push_back(TestGameMsg(0x83).Words(f.traderWares, ITEMS_MAX).Bytes());
         s.push_back(TestGameMsg(0xf8).Words(prices, ITEMS_MAX).Bytes());
         s.push_back(TestGameMsg(0x85).U(SERVICE_TRADE_BUY).Bytes());
+        ServicesOffers(&s);
     }
     return s;
 }
@@ -259,17 +262,12 @@ std::vector<std::vector<uint8_t>> TestMerchant::Move(uint32_t item, uint32_t qua
         Held& source = it->second;
         source.quantity -= quantity;
         const uint32_t split = m_nextItem++;
-        m_held[split] = {source.value, quantity, source.flags, slot, source.type, source.nameText};
+        Held made = source;
+        made.quantity = quantity;
+        made.slot = slot;
+        m_held[split] = made;
         LogWrite(LOG_DEBUG, "TestGame: split %u of item %u into slot %u as item %u", quantity, item, slot, split);
-        const Held& made = m_held[split];
-        return {TestGameMsg(0x138).U(item).U(source.quantity).Bytes(),
-                TestItemMsgFull({.item = split,
-                                 .type = made.type,
-                                 .flags = made.flags,
-                                 .value = made.value,
-                                 .quantity = quantity,
-                                 .nameText = made.nameText})
-                    .Bytes(),
+        return {TestGameMsg(0x138).U(item).U(m_held.at(item).quantity).Bytes(), Record(split),
                 TestItemMsgPut(f.inventory, split, f.backpack, slot).Bytes()};
     }
     if (quantity > it->second.quantity) {
@@ -423,6 +421,9 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
                                 : std::vector<std::vector<uint8_t>>{};
     if (id == 0x4c)
         return Quote(msg);
+    // {id, value}: the service in the top byte.
+    if (id == 0x3b)
+        return msg.size() >= 8 ? Unlock(Word(msg, 4)) : std::vector<std::vector<uint8_t>>{};
     if (id == 0x85)
         return msg.size() >= 8 ? EquipRecord(Word(msg, 4)) : std::vector<std::vector<uint8_t>>{};
     if (id != 0x4a && id != 0x4d)
@@ -437,6 +438,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
         case SERVICE_SELL: return Sell(r);
         case SERVICE_CUSTOMIZE: return Customize(r);
         case SERVICE_TRADE_BUY: return TradeBuy(r);
+        case SERVICE_COLLECT: return Collect(r);
+        case SERVICE_CRAFT: return Craft(r);
         default: return {Refuse(r.kind, REFUSE_OTHER)};
     }
 }

@@ -15,6 +15,10 @@
 // lowers the stack (0x138) and puts a new stack of the split quantity
 // into the target slot (0x160, 0x13d).
 //
+// With trader (realm option -services) he is also a trader, a collector,
+// a crafter, a trainer and a hero unlock vendor, and his unlock and learn
+// requests (0x3b) are answered too (TestGameMerchantServices.cpp).
+//
 // The equipment record request (0x85) is answered with the character's
 // equipment as templates read it (0x15b): the sword, when equipped, as the
 // main hand's competitive sword.
@@ -73,6 +77,37 @@ struct TestMerchantFacts {
     uint32_t tradeUnit = 10;
     std::vector<uint32_t> traderWares = {430, 431};
     std::vector<uint32_t> traderValues = {4, 15};
+    // With services the merchant is also a collector, a crafter, a trainer
+    // and a hero unlock vendor (TestGameMerchantServices.cpp), and the
+    // character carries what those pages need.
+    // The collector: the item standing for the trophy it wants (its
+    // quantity the number wanted), the trophies' definition, the stacks of
+    // them in the backpack (items firstTrophyStack...) and the rewards.
+    uint32_t trophy = 440;
+    uint32_t trophyWanted = 10;
+    uint32_t trophyDefinition = 77;
+    uint32_t firstTrophyStack = 441;
+    std::vector<uint32_t> trophyStacks = {3, 8, 250};
+    std::vector<uint32_t> rewards = {450, 451};
+    // The crafter: items made by the kit's first formulas (the first: 100
+    // gold and 10 of material element 5 each), and stacks of that material
+    // in the backpack (items firstMaterialStack...).
+    std::vector<uint32_t> craftables = {460, 461};
+    uint32_t materialElement = 5;
+    uint32_t firstMaterialStack = 470;
+    std::vector<uint32_t> materialStacks = {3, 4, 250};
+    // The trainer: the skills offered, one the character has; its skill
+    // points (statistic 14) and those still free (13), and the gold price of
+    // the next skill by the points spent.
+    std::vector<uint32_t> trainerSkills = {4, 5, 6, 7, 8, 9};
+    uint32_t ownedSkill = 6;
+    uint32_t skillPoints = 8;
+    uint32_t freeSkillPoints = 5;
+    std::vector<uint32_t> skillPrices = {50, 60, 70, 80, 90, 100, 125, 150};
+    // The hero unlock vendor: heroes of the hero table, each at the table's
+    // cost in reward points (statistic 11).
+    std::vector<uint32_t> heroes = {1, 3, 4};
+    uint32_t rewardPoints = 20;
 };
 
 class TestMerchant {
@@ -88,7 +123,7 @@ public:
     // The dialogue agent and the four offers, the first of them new.
     std::vector<std::vector<uint8_t>> Offers() const;
     // The answers to one client message: 0x4a, 0x4c (with trader), 0x4d,
-    // 0x4e, 0x72, 0x75 and 0x85; none for others.
+    // 0x4e, 0x72, 0x75, 0x85 and 0x3b (with trader); none for others.
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
 private:
@@ -99,6 +134,8 @@ private:
         uint32_t slot;  // in the backpack; ~0u: equipped
         uint32_t type = 0;
         uint32_t nameText = 16;
+        uint32_t definition = 0;
+        std::vector<uint32_t> codes;
     };
     struct Request {
         uint32_t kind;
@@ -114,6 +151,20 @@ private:
     std::vector<std::vector<uint8_t>> Quote(const std::vector<uint8_t>& msg) const;
     std::vector<std::vector<uint8_t>> EquipRecord(uint32_t inventory) const;
     std::vector<std::vector<uint8_t>> TradeBuy(const Request& r);
+    // The other services' side (TestGameMerchantServices.cpp).
+    void ServicesInventory(std::vector<std::vector<uint8_t>>* out);
+    void ServicesOffers(std::vector<std::vector<uint8_t>>* out) const;
+    std::vector<std::vector<uint8_t>> Collect(const Request& r);
+    std::vector<std::vector<uint8_t>> Craft(const Request& r);
+    std::vector<std::vector<uint8_t>> Unlock(uint32_t value);
+    std::vector<std::vector<uint8_t>> Learn(uint32_t skill);
+    std::vector<std::vector<uint8_t>> UnlockHero(uint32_t hero);
+    // An item record of a held item, and the messages that take `quantity`
+    // of it away (the stack lowered, or the item gone).
+    std::vector<uint8_t> Record(uint32_t item) const;
+    std::vector<uint8_t> TakeAway(uint32_t item, uint32_t quantity);
+    // A new item put into a free backpack slot; false when none is free.
+    bool Give(const Held& held, std::vector<std::vector<uint8_t>>* out);
     // The trader's price of one unit of a ware; 0 for what it does not hold.
     uint32_t TraderPrice(uint32_t item) const;
     std::vector<std::vector<uint8_t>> Move(uint32_t item, uint32_t quantity, uint32_t bagId, uint32_t slot);
@@ -125,4 +176,8 @@ private:
     uint32_t m_gold;
     uint32_t m_nextItem;
     std::map<uint32_t, Held> m_held;  // the character's items by id
+    // The trainer's and hero vendor's side: statistics 11, 13 and 14, the
+    // skills the character has and the heroes unlocked.
+    uint32_t m_rewardPoints = 0, m_freeSkillPoints = 0, m_skillPoints = 0;
+    std::vector<uint32_t> m_skills, m_heroesUnlocked;
 };

@@ -235,7 +235,9 @@ TEST(TestGameMerchant, AsATraderItQuotesAUnitThenSellsItAtTheQuote) {
 
     // The buy page of a trader of materials by tens, then its stock.
     const auto offers = merchant.Offers();
-    ASSERT_EQ(Ids(offers), (std::vector<uint32_t>{0xc3, 0x83, 0xc9, 0xc2, 0xc2, 0xc2, 0xcc, 0x83, 0xf8, 0x85}));
+    ASSERT_GE(offers.size(), 10u);
+    EXPECT_EQ(Ids({offers.begin(), offers.begin() + 10}),
+              (std::vector<uint32_t>{0xc3, 0x83, 0xc9, 0xc2, 0xc2, 0xc2, 0xcc, 0x83, 0xf8, 0x85}));
     EXPECT_EQ((std::vector<uint32_t>{Word(offers[6], 1), Word(offers[6], 2), Word(offers[6], 3)}),
               (std::vector<uint32_t>{12, 11, 10}));
     EXPECT_EQ(Word(offers[7], 1), 2u) << "two wares";
@@ -262,6 +264,79 @@ TEST(TestGameMerchant, AsATraderItQuotesAUnitThenSellsItAtTheQuote) {
     plain.Inventory();
     EXPECT_EQ(plain.Offers().size(), 6u) << "no trader without the option";
     EXPECT_TRUE(plain.Answer(0x4c, QuoteRequest(12, 0, {ware})).empty());
+}
+
+std::vector<uint8_t> UnlockRequest(uint32_t value) {
+    std::vector<uint8_t> out(8);
+    BytePutLe32(out.data(), 0x3b);
+    BytePutLe32(out.data() + 4, value);
+    return out;
+}
+
+// The services after the trader's: the collector's, crafter's, trainer's
+// and hero vendor's offers, and the requests each honours or refuses.
+TEST(TestGameMerchant, WithServicesItCollectsCraftsTeachesAndUnlocks) {
+    TestMerchantFacts facts;
+    facts.trader = true;
+    TestMerchant merchant(facts);
+    const auto inventory = merchant.Inventory();
+    unsigned statRecords = 0, ownedSkills = 0;
+    for (const auto& m : inventory) {
+        statRecords += Id(m) == 0xe8 && Word(m, 1 + 11) == facts.rewardPoints && Word(m, 1 + 13) == facts.freeSkillPoints;
+        ownedSkills += Id(m) == 0xdb && Word(m, 1) == facts.ownedSkill;
+    }
+    EXPECT_EQ(statRecords, 1u);
+    EXPECT_EQ(ownedSkills, 1u);
+    const auto offers = merchant.Offers();
+    ASSERT_EQ(Ids({offers.begin() + 10, offers.end()}),
+              (std::vector<uint32_t>{0x83, 0xc4, 0xc6, 0x83, 0xca, 0xc2, 0x77}));
+    EXPECT_EQ((std::vector<uint32_t>{Word(offers[10], 2), Word(offers[10], 3)}),
+              (std::vector<uint32_t>{facts.trophy, facts.rewards[0]})) << "the trophy, then the rewards";
+
+    const uint32_t s3 = facts.firstTrophyStack, s8 = s3 + 1, s250 = s3 + 2;
+    const uint32_t m3 = facts.firstMaterialStack, m4 = m3 + 1, m250 = m3 + 2;
+    const uint32_t reward = facts.rewards[0], item = facts.craftables[0];
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> request;
+        std::vector<uint32_t> answer;  // ids; a refusal's reason follows
+        uint32_t reason = 0;
+    };
+    const Case cases[] = {
+        {"trophies short of ten", ItemRequest(2, {0, {s3, s8}, {3, 6}}, {0, {reward}, {1}}), {0xc5}, 0},
+        {"more than a stack holds", ItemRequest(2, {0, {s3, s8}, {4, 6}}, {0, {reward}, {1}}), {0xc5}, 0},
+        {"no trophy", ItemRequest(2, {0, {m3, s8}, {2, 8}}, {0, {reward}, {1}}), {0xc5}, 0},
+        {"ten from 3 and 8", ItemRequest(2, {0, {s3, s8}, {3, 7}}, {0, {reward}, {1}}), {0x14c, 0x138, 0x160, 0x13d, 0xcb}},
+        {"not the formula's gold", ItemRequest(3, {150, {m3, m4, m250}, {1, 1, 1}}, {0, {item}, {2}}), {0xc5}, 0},
+        {"too little material", ItemRequest(3, {200, {m3, m4}, {1, 1}}, {0, {item}, {2}}), {0xc5}, 3},
+        {"two from 3, 4 and 13 of 250", ItemRequest(3, {200, {m3, m4, m250}, {1, 1, 1}}, {0, {item}, {2}}),
+         {0x14c, 0x14c, 0x138, 0x14e, 0x160, 0x13d, 0xcb}},
+        {"a skill the character has", UnlockRequest(0x0A000000 | facts.ownedSkill), {0xc5}, 0},
+        {"a skill not offered", UnlockRequest(0x0A000000 | 3000), {0xc5}, 0},
+        {"a skill for 80 gold and a point", UnlockRequest(0x0A000000 | facts.trainerSkills[0]), {0x14e, 0xed, 0xdb}},
+        {"a hero not offered", UnlockRequest(0x0E000000 | 2), {0xc5}, 0},
+        {"a hero for its cost", UnlockRequest(0x0E000000 | facts.heroes[0]), {0xed, 0xcb}},
+        {"the same hero again", UnlockRequest(0x0E000000 | facts.heroes[0]), {0xc5}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto out = merchant.Answer(Id(c.request), c.request);
+        ASSERT_EQ(Ids(out), c.answer);
+        if (c.answer == std::vector<uint32_t>{0xc5}) {
+            EXPECT_EQ(Word(out[0], 2), c.reason);
+        }
+    }
+    EXPECT_EQ(merchant.Gold(), facts.gold - 200 - 80);
+    // Ten more trophies: the 1 left of the 8 and 9 of the 250.
+    auto out = merchant.Answer(0x4d, ItemRequest(2, {0, {s8, s250}, {1, 9}}, {0, {reward}, {1}}));
+    EXPECT_EQ(Ids(out), (std::vector<uint32_t>{0x14c, 0x138, 0x160, 0x13d, 0xcb}));
+    EXPECT_EQ(Word(out[1], 2), 241u);
+    // Without the option none of them is answered.
+    TestMerchant plain;
+    plain.Inventory();
+    EXPECT_TRUE(plain.Answer(0x3b, UnlockRequest(0x0E000000 | facts.heroes[0])).empty());
+    EXPECT_EQ(Ids(plain.Answer(0x4d, ItemRequest(2, {0, {s3}, {3}}, {0, {reward}, {1}}))),
+              (std::vector<uint32_t>{0xc5}));
 }
 
 }  // namespace

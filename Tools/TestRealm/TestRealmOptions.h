@@ -32,7 +32,9 @@
 //                     who offers his services once the character entered;
 //                     SIGUSR2 makes him offer again
 //   -services         the merchant also trades as a trader of materials by
-//                     tens: quotes, then sells at the quote (implies merchant)
+//                     tens (quotes, then sells at the quote), collects,
+//                     crafts, teaches skills and unlocks heroes (implies
+//                     merchant)
 //   -guild            the world script's player leads a guild
 //                     (TestWorldGuild.h) whose requests the realm answers
 //   -build            the world script's character enters with its build

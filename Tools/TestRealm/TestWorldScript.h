@@ -44,8 +44,9 @@
 //          offers his services a second after it (and again on OfferAgain,
 //          the realm's SIGUSR2), and the character's item and account name
 //          requests go to him (TestGameMerchant.h). With trader (realm
-//          option -services) he also trades materials by tens: his quotes
-//          (0x4c) and trades go to him too.
+//          option -services) he also trades materials by tens, collects
+//          trophies, crafts, teaches skills and unlocks heroes: his quotes
+//          (0x4c), trades and unlock requests (0x3b) go to him too.
 //
 // Messages are structs in their decoded form (u32 id, then every field as
 // the row gives it). Thread-safe: the game server's client threads and its

@@ -1,17 +1,25 @@
-// A session against the test realm's merchant through the game view's
+// Sessions against the test realm's merchant through the game view's
 // service window, over the real character and item clients: the realm's
 // inventory and offers open the window; a buy of 3 goes out byte for byte
 // and the realm's gold message moves the gold the page shows; a buy the
 // gold does not cover is refused with the box of reason 3; 100 of the
-// stack of 250 arrows are sold as 0x4d with their quantity.
+// stack of 250 arrows are sold as 0x4d with their quantity. With the
+// realm's other services: a trader's quote then its purchase, a collection
+// of trophies from the smallest stacks, a craft of two, a skill learnt and
+// a hero unlocked for reward points, each request checked word for word
+// and each page following the realm's answers.
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlPage.h"
+#include "Engine/Controls/CtlSendMsg.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharProto.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Char/CharSheet.h"
+#include "Game/Char/CharSkillBar.h"
+#include "Game/Const/ConstAccount.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Item/ItemProto.h"
@@ -21,6 +29,7 @@
 #include "Game/Ui/Game/Vendor/VnInventory.h"
 #include "Game/Ui/Game/Vendor/VnItem.h"
 #include "Game/Ui/Game/Vendor/VnPages.h"
+#include "Game/Ui/Game/Vendor/VnUnlockRules.h"
 #include "Game/Ui/Game/Vendor/VnWorld.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -29,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -74,12 +84,17 @@ protected:
         s_sent = nullptr;
         GmViewTest::TearDown();
     }
-    // The realm's messages reach the item rows, or else the relayed rows.
+    // The realm's messages reach the item rows, or else the character
+    // rows (the relayed ones among them), as the connection hands them on.
     void Deliver(const std::vector<std::vector<uint8_t>>& msgs) {
         for (std::vector<uint8_t> m : msgs) {
             m.resize(m.size() + 16, 0);  // room a handler may read past the fields given
-            if (!ItemProtoDispatch(m.data()))
-                CharRelayRecv(m.data());
+            if (ItemProtoDispatch(m.data()))
+                continue;
+            uint32_t id = 0;
+            memcpy(&id, m.data(), 4);
+            if (const MsgRecvDef* row = CharProtoRecvRow(id))
+                row->dispatch(m.data(), nullptr);
         }
     }
     // What the client sent goes to the realm and its answers come back;
@@ -188,6 +203,171 @@ TEST_F(VnRealmSessionTest, BuyingAndSellingWithTheRealmsMerchant) {
     EXPECT_EQ(ItemCliGetQuantity(f.arrows), 150u);
     EXPECT_EQ(VnWorldGet().gold(), before + sale[0][25]) << "paid what was asked";
     EXPECT_GT(sale[0][25], 0u);
+}
+
+// The words of an item request as the client packs them: {0x4d, service;
+// given: gold, ids (count, 16), quantities (count, 16 bytes); taken: the
+// same}.
+std::vector<uint32_t> QuantifiedRequest(uint32_t service, uint32_t gold, const std::vector<uint32_t>& given,
+                                        const std::vector<uint8_t>& givenQuantities,
+                                        const std::vector<uint32_t>& taken, const std::vector<uint8_t>& takenQuantities) {
+    std::vector<uint32_t> words = {0x4d, service};
+    auto side = [&](uint32_t value, const std::vector<uint32_t>& ids, const std::vector<uint8_t>& quantities) {
+        words.push_back(value);
+        words.push_back(uint32_t(ids.size()));
+        for (unsigned i = 0; i < 16; ++i)
+            words.push_back(i < ids.size() ? ids[i] : 0);
+        words.push_back(uint32_t(ids.size()));
+        uint8_t bytes[16] = {};
+        for (size_t i = 0; i < quantities.size() && i < 16; ++i)
+            bytes[i] = quantities[i];
+        for (unsigned i = 0; i < 16; i += 4)
+            words.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                            uint32_t(bytes[i + 3]) << 24);
+    };
+    side(gold, given, givenQuantities);
+    side(0, taken, takenQuantities);
+    return words;
+}
+
+class VnServicesRealmSessionTest : public VnRealmSessionTest {
+protected:
+    void SetUp() override {
+        VnRealmSessionTest::SetUp();
+        TestMerchantFacts facts;
+        facts.trader = true;
+        m_realm = TestMerchant(facts);
+        Deliver(m_realm.Inventory());
+        Deliver(m_realm.Offers());
+        Pass();
+    }
+    static bool Carried(uint32_t item) {
+        uint32_t ids[VN_INVENTORY_ITEMS_MAX];
+        unsigned count = 0;
+        VnWorldGet().inventoryItems(VN_INVENTORY_ITEMS_MAX, ids, &count);
+        return std::find(ids, ids + count, item) != ids + count;
+    }
+    // The page of a service, by the order the realm offers them.
+    FrameId ServicePage(uint32_t service) {
+        const uint32_t order[] = {CHAR_TRANSACTION_BUY,          CHAR_TRANSACTION_SELL,       CHAR_TRANSACTION_CUSTOMIZE,
+                                  CHAR_TRANSACTION_ACCOUNT_NAME, CHAR_TRANSACTION_TRADE_BUY,  CHAR_TRANSACTION_COLLECT,
+                                  CHAR_TRANSACTION_CRAFT,        CHAR_TRANSACTION_LEARN_SKILL, CHAR_TRANSACTION_UNLOCK_HERO};
+        for (uint32_t i = 0; i < std::size(order); ++i)
+            if (order[i] == service) {
+                const FrameId window = DialogGetFrame(m_view, GM_WINDOW_VENDOR);
+                FrameNotify(FrameGetChild(window, VENDOR_CODE_PAGES), CTL_PAGE_NOTIFY_SELECT, int32_t(i), nullptr);
+                return Page(i);
+            }
+        return 0;
+    }
+};
+
+TEST_F(VnServicesRealmSessionTest, TheRealmsOtherServicesThroughTheirPages) {
+    const TestMerchantFacts& f = m_realm.Facts();
+    const FrameId window = DialogGetFrame(m_view, GM_WINDOW_VENDOR);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(VendorGetPageCount(window), 9u) << "four merchant pages, then the trader's, collector's, crafter's, "
+                                                 "trainer's and hero vendor's";
+    uint32_t gold = f.gold;
+
+    // The trader: a quote for a unit of the second ware, then its purchase
+    // at the quote.
+    const FrameId trade = ServicePage(CHAR_TRANSACTION_TRADE_BUY);
+    ASSERT_TRUE(trade);
+    CtlFrameListSelectItem(VnTradeBuyGetList(trade), f.traderWares[1]);
+    Click(FrameGetChild(trade, VN_TRADE_BUY_CODE_QUOTE));
+    std::vector<uint32_t> quote = {0x4c, CHAR_TRANSACTION_TRADE_BUY, 0, 0, 0};
+    quote.resize(5 + 16, 0);
+    quote.push_back(0);
+    quote.push_back(1);
+    quote.push_back(f.traderWares[1]);
+    quote.resize(5 + 16 + 2 + 16, 0);
+    EXPECT_EQ(Exchange(), std::vector<std::vector<uint32_t>>{quote});
+    const FrameId tradeDetail = FrameGetChild(trade, VN_TRADE_BUY_CODE_DETAIL);
+    EXPECT_TRUE(FrameIsShown(tradeDetail)) << "the quote in the detail";
+    EXPECT_EQ(CtlSendMsg88Get(tradeDetail), f.traderWares[1]);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(trade, VN_TRADE_BUY_CODE_BUY)));
+    Click(FrameGetChild(trade, VN_TRADE_BUY_CODE_BUY));
+    const uint32_t price = f.traderValues[1] * f.tradeUnit * 2;
+    std::vector<uint32_t> purchase = {0x4a, CHAR_TRANSACTION_TRADE_BUY, price, 0};
+    purchase.resize(4 + 16, 0);
+    purchase.push_back(0);
+    purchase.push_back(1);
+    purchase.push_back(f.traderWares[1]);
+    purchase.resize(4 + 16 + 2 + 16, 0);
+    EXPECT_EQ(Exchange(), std::vector<std::vector<uint32_t>>{purchase});
+    gold -= price;
+    EXPECT_EQ(VnWorldGet().gold(), gold);
+    EXPECT_FALSE(FrameIsShown(tradeDetail)) << "done: the page starts over";
+
+    // The collector wants 10: 3 and 7 of the stacks of 3 and 8, the 250
+    // left alone.
+    const FrameId collect = ServicePage(CHAR_TRANSACTION_COLLECT);
+    ASSERT_TRUE(collect);
+    CtlFrameListSelectItem(VnCollectGetList(collect), f.rewards[1]);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(collect, VN_COLLECT_CODE_COLLECT)));
+    Click(FrameGetChild(collect, VN_COLLECT_CODE_COLLECT));
+    const uint32_t stack3 = f.firstTrophyStack, stack8 = f.firstTrophyStack + 1, stack250 = f.firstTrophyStack + 2;
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{
+                              QuantifiedRequest(CHAR_TRANSACTION_COLLECT, 0, {stack3, stack8}, {3, 7}, {f.rewards[1]}, {1})}));
+    EXPECT_FALSE(Carried(stack3));
+    EXPECT_EQ(ItemCliGetQuantity(stack8), 1u);
+    EXPECT_EQ(ItemCliGetQuantity(stack250), 250u);
+    EXPECT_TRUE(FrameIsEnabled(FrameGetChild(collect, VN_COLLECT_CODE_COLLECT)))
+        << "done: the 1 and the 250 left still make 10";
+
+    // The crafter: two of the first item, 20 of the material from whole
+    // stacks of 3, 4 and 250, and 200 gold.
+    const FrameId craft = ServicePage(CHAR_TRANSACTION_CRAFT);
+    ASSERT_TRUE(craft);
+    CtlFrameListSelectItem(VnCraftGetList(craft), f.craftables[0]);
+    const FrameId craftDetail = FrameGetChild(craft, VN_CRAFT_CODE_DETAIL);
+    FrameSend(FrameGetChild(craftDetail, VN_CRAFT_ITEM_CODE_QUANTITY), VN_QUANTITY_MSG_SET_VALUE,
+              reinterpret_cast<void*>(uintptr_t(2)), nullptr);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(craft, VN_CRAFT_CODE_CRAFT)));
+    Click(FrameGetChild(craft, VN_CRAFT_CODE_CRAFT));
+    const uint32_t m3 = f.firstMaterialStack, m4 = f.firstMaterialStack + 1, m250 = f.firstMaterialStack + 2;
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{QuantifiedRequest(
+                              CHAR_TRANSACTION_CRAFT, 200, {m3, m4, m250}, {1, 1, 1}, {f.craftables[0]}, {2})}));
+    gold -= 200;
+    EXPECT_EQ(VnWorldGet().gold(), gold);
+    EXPECT_FALSE(Carried(m3));
+    EXPECT_FALSE(Carried(m4));
+    EXPECT_EQ(ItemCliGetQuantity(m250), 237u) << "the realm used 13 of it";
+
+    // The trainer: 3 points spent, so the next skill costs 80 gold and a
+    // free point; the request carries the service in its top byte.
+    const FrameId learn = ServicePage(CHAR_TRANSACTION_LEARN_SKILL);
+    ASSERT_TRUE(learn);
+    const FrameId skills = VnSkillListGetList(FrameGetChild(learn, VN_LEARN_CODE_LIST));
+    EXPECT_TRUE(CtlFrameListGetItemFrameId(skills, f.ownedSkill)) << "listed, marked as had";
+    CtlFrameListSelectItem(skills, f.ownedSkill);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(learn, VN_LEARN_CODE_ACCEPT))) << "a skill the character has";
+    const uint32_t skill = f.trainerSkills[0];
+    CtlFrameListSelectItem(skills, skill);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(learn, VN_LEARN_CODE_ACCEPT)));
+    Click(FrameGetChild(learn, VN_LEARN_CODE_ACCEPT));
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3b, VN_SKILL_LEARN_SERVICE | skill}}));
+    gold -= 80;
+    EXPECT_EQ(VnWorldGet().gold(), gold);
+    EXPECT_EQ(CharCliGetStat(VN_STAT_FREE_SKILL_POINTS), f.freeSkillPoints - 1);
+    EXPECT_NE(CharSkillInvGetCopies(CharCliCtx().skillBar, skill), 0u) << "the skill arrived";
+    CtlFrameListSelectItem(skills, skill);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(learn, VN_LEARN_CODE_ACCEPT))) << "had now";
+
+    // The hero vendor: a hero for its table cost in reward points.
+    const FrameId heroes = ServicePage(CHAR_TRANSACTION_UNLOCK_HERO);
+    ASSERT_TRUE(heroes);
+    const uint32_t hero = f.heroes[0];
+    const uint32_t cost = ConstHeroGetClientData(hero)->value;
+    ASSERT_LE(cost, f.rewardPoints);
+    CtlFrameListSelectItem(VnUnlockHeroGetList(heroes), hero);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(heroes, VN_HERO_CODE_UNLOCK)));
+    Click(FrameGetChild(heroes, VN_HERO_CODE_UNLOCK));
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3b, VN_HERO_UNLOCK_SERVICE | hero}}));
+    EXPECT_EQ(CharCliGetStat(VN_STAT_REWARD_POINTS), f.rewardPoints - cost);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(heroes, VN_HERO_CODE_UNLOCK))) << "unlocked";
+    EXPECT_TRUE(TakeLog("refused").empty()) << "the realm refused nothing";
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ public:
     void OnQuote(const CharMsgPair& quote) {
         if (!m_x.TakeQuote(quote.first, quote.second))
             return;
+        LogWrite(LOG_DEBUG, "Vendor: the trader quotes %u gold for item %u", m_x.price, m_x.quoteItemId);
         const FrameId detail = Child(VN_TRADE_BUY_CODE_DETAIL);
         FrameSend(detail, VN_ITEM_MSG_SET_ITEM, &m_x.quoteItemId, nullptr);
         FrameSend(detail, VN_ITEM_MSG_SET_VALUE, reinterpret_cast<void*>(uintptr_t(m_unit)), nullptr);
@@ -228,6 +229,7 @@ public:
     void OnDone(const CharMsgByte& reply) {
         if (reply.byte != CHAR_TRANSACTION_TRADE_BUY || m_x.state != VnTradeState::Trading)
             return;
+        LogWrite(LOG_DEBUG, "Vendor: service %u done", reply.byte);
         if (const FrameId entry = CtlFrameListGetItemFrameId(List(), m_x.quoteItemId))
             FrameSend(entry, VN_TRADE_ITEM_MSG_SET_PRICE, reinterpret_cast<void*>(uintptr_t(m_x.price)), nullptr);
         Reset();

@@ -108,6 +108,8 @@ const VnWorld kDefault = {
     },
     [](uint32_t service, uint32_t priceCheck, uint32_t givenCount, const uint32_t given[], uint32_t receivedCount,
        const uint32_t received[]) {
+        LogWrite(LOG_DEBUG, "Vendor: price question for service %u: %u items given, %u items taken", service,
+                 givenCount, receivedCount);
         return CharCliSend4C(service, priceCheck, 0, givenCount, given, 0, receivedCount, received);
     },
     [](uint32_t service) { return CharCliSend4B(service); },
