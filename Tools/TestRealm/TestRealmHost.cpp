@@ -250,6 +250,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.trader = options.services;
             facts.guild = options.guild;
             facts.build = options.build;
+            facts.skills = options.skillScene;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;

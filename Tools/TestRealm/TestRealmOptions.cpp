@@ -39,6 +39,7 @@ enum : uint32_t {
     OPTION_SERVICES,
     OPTION_GUILD,
     OPTION_BUILD,
+    OPTION_SKILL_SCENE,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_VOTE_SCENE,
@@ -85,6 +86,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"services", OPTION_SERVICES},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"guild", OPTION_GUILD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"build", OPTION_BUILD},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
@@ -150,6 +152,10 @@ const char s_usage[] =
     "  -build             the outpost's character enters with its build: its professions\n"
     "                     (primary 1, no secondary), so a skill template of it can be saved\n"
     "                     (implies -worldscene)\n"
+    "  -skillscene        the outpost's character enters with professions, learned and\n"
+    "                     unlocked skills and a bar; three seconds later the wolf's skills are\n"
+    "                     offered for capture, then a trainer's skill to place, then a tome;\n"
+    "                     each follows the answer to the one before (implies -worldscene)\n"
     "  -envfade TAG:TO    the outpost's world script fades the environment tagged TAG into the\n"
     "                     one tagged TO (server message 0x18e) a second after the character\n"
     "                     enters (a TAG the map lacks names its global environment)\n"
@@ -286,6 +292,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->merchant = CmdGetValue(parser, OPTION_MERCHANT) != 0 || options->services;
     options->guild = CmdGetValue(parser, OPTION_GUILD) != 0;
     options->build = CmdGetValue(parser, OPTION_BUILD) != 0;
+    options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
@@ -295,7 +302,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
-                          options->agentPauseMs || options->build;
+                          options->agentPauseMs || options->build || options->skillScene;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

@@ -40,6 +40,9 @@
 //   -build            the world script's character enters with its build
 //                     (its professions), so a skill template of it can be
 //                     saved
+//   -skillscene       the world script's skill scene (TestGameSkills.h): the
+//                     character's skills at the entry, then a capture, a
+//                     trainer's placement and a tome offered in turn
 //   -envfade TAG:TO   the world script fades the environment tagged TAG into
 //                     the one tagged TO a second after the character entered
 //   -noticescene      the world script sends its notices (a blurb and a hint)
@@ -112,6 +115,7 @@ struct TestRealmOptions {
     bool services = false;       // the merchant also trades (implies merchant)
     bool guild = false;          // the player leads the world script's guild (implies worldScene)
     bool build = false;          // the world script's character enters with its build (implies worldScene)
+    bool skillScene = false;     // the world script's skill offers (implies worldScene)
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)

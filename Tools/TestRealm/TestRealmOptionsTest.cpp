@@ -142,7 +142,8 @@ TEST(TestRealmOptions, StoreAnswers) {
 TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
-        bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false;
+        bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
+             skills = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -153,7 +154,8 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-guild", true, false, false, true},
                           {u"-votescene", true, false, false, false, true},
                           {u"-observe", true, false, false, false, false, true},
-                          {u"-build", true, false, false, false, false, false, true}};
+                          {u"-build", true, false, false, false, false, false, true},
+                          {u"-skillscene", true, false, false, false, false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -165,6 +167,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.voteScene, c.vote);
         EXPECT_EQ(options.observe, c.observe) << "observe";
         EXPECT_EQ(options.build, c.build) << "build";
+        EXPECT_EQ(options.skillScene, c.skills) << "skills";
     }
 }
 

@@ -50,6 +50,9 @@ constexpr uint32_t CLI_STOP = 0x47;
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
 // The request of the character's equipment record.
 constexpr uint32_t CLI_EQUIP_RECORD = 0x85;
+// The skill windows' requests that bring the skill scene's next offer: a
+// capture or its refusal, and a placement.
+constexpr uint32_t CLI_CAPTURE = 0x5b, CLI_CAPTURE_REFUSE = 0x5a, CLI_SKILL_PLACE = 0x3c;
 // A chat line the player sends.
 constexpr uint32_t CLI_CHAT_SEND = 0x64;
 // The vote: the server asks the player {name, leech reason allowed}; the
@@ -215,6 +218,13 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     }
     const auto quests = m_quests.Enter();
     out.insert(out.end(), quests.begin(), quests.end());
+    m_captureAt = m_placeAt = m_tomeAt = 0;
+    if (f.skills) {
+        m_skills = TestSkills(m_skills.Facts());
+        const auto skills = m_skills.Enter();
+        out.insert(out.end(), skills.begin(), skills.end());
+        m_captureAt = std::max(1u, f.captureTicks);
+    }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
@@ -371,6 +381,14 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                 return m_party.Answer(id, msg);
             if (TestQuests::IsRequest(id))
                 return m_quests.Answer(id, msg);
+            if (m_facts.skills && TestSkills::IsRequest(id)) {
+                // Each offer answered brings the next at the next tick.
+                if (id == CLI_CAPTURE || id == CLI_CAPTURE_REFUSE)
+                    m_placeAt = m_ticks + 1;
+                else if (id == CLI_SKILL_PLACE)
+                    m_tomeAt = m_ticks + 1;
+                return m_skills.Answer(id, msg);
+            }
             if (m_facts.guild && id >= GUILD_PROTO_SEND_FIRST && id < GUILD_PROTO_SEND_FIRST + GUILD_PROTO_SEND_ROWS)
                 return m_guild.Answer(id, msg);
             return m_facts.merchant ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
@@ -475,6 +493,18 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         out.push_back(TestGameMsg(MSG_VOTE_REQUEST).S(kOtherName, VOTE_NAME_UNITS).U(f.voteLeech ? 1 : 0).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: a vote is asked");
     }
+    // The skill scene's offers, each when it is due.
+    auto offer = [&](unsigned& at, const char* what, const auto& make) {
+        if (!at || m_ticks < at)
+            return;
+        at = 0;
+        const auto msgs = make();
+        out.insert(out.end(), msgs.begin(), msgs.end());
+        LogWrite(LOG_DEBUG, "TestGame: %s", what);
+    };
+    offer(m_captureAt, "the wolf's skills are offered for capture", [&] { return m_skills.CaptureOffer(); });
+    offer(m_placeAt, "the trainer offers a skill", [&] { return m_skills.PlaceOffer(); });
+    offer(m_tomeAt, "a tome is used", [&] { return m_skills.TomeOffer(); });
     if (m_offerAt && m_ticks >= m_offerAt) {
         m_offerAt = 0;
         const auto offers = m_merchant.Offers();

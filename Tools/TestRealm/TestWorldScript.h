@@ -47,6 +47,13 @@
 //          option -services) he also trades materials by tens, collects
 //          trophies, crafts, teaches skills and unlocks heroes: his quotes
 //          (0x4c), trades and unlock requests (0x3b) go to him too.
+//   skills with the skill scene (realm option -skillscene), the character's
+//          professions, learned and unlocked skills and bar arrive with the
+//          entry, and the offers follow one another: a capture after the
+//          wolf a few seconds after the entry, a trainer's placement at the
+//          tick after the capture's end, a tome at the tick after the
+//          placement's answer; the skill windows' requests are answered
+//          (TestGameSkills.h).
 //
 // Messages are structs in their decoded form (u32 id, then every field as
 // the row gives it). Thread-safe: the game server's client threads and its
@@ -63,6 +70,7 @@
 #include "Tools/TestRealm/TestWorldGuild.h"
 #include "Tools/TestRealm/TestWorldParty.h"
 #include "Tools/TestRealm/TestGameQuests.h"
+#include "Tools/TestRealm/TestGameSkills.h"
 
 struct TestWorldFacts {
     // The map's spawn point: the position the map load names.
@@ -100,6 +108,9 @@ struct TestWorldFacts {
     bool trader = false;
     // The player leads a guild (realm option -guild).
     bool guild = false;
+    // The skill scene, and the ticks from the entry to its capture offer.
+    bool skills = false;
+    unsigned captureTicks = 30;
     // An environment fade (server message 0x18e) at that tick after the
     // entry: the tagged environment `envFadeFrom` takes `envFadeTo`'s.
     bool envFade = false;
@@ -196,6 +207,9 @@ private:
     TestWorldParty m_party;
     TestWorldGuild m_guild;
     TestQuests m_quests;
+    TestSkills m_skills;
+    // The ticks at which the skill scene's offers come; 0: none due.
+    unsigned m_captureAt = 0, m_placeAt = 0, m_tomeAt = 0;
     // The tick at which the merchant offers; 0: no offer due.
     unsigned m_offerAt = 0;
     // The tick at which the environment fades; 0: none due.

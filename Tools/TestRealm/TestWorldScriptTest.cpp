@@ -511,3 +511,45 @@ TEST(TestWorldScript, TheBuildGivesTheCharacterItsProfessions) {
         }
     }
 }
+
+// The skill scene: the character's skills arrive with the entry, and each
+// offer follows the answer to the one before: the capture some ticks after
+// the entry, the trainer's placement at the tick after the capture's
+// refusal, the tome at the tick after the placement. Without the scene none
+// comes and the skill requests go unanswered.
+TEST(TestWorldScript, TheSkillOffersFollowOneAnother) {
+    TestWorldFacts facts;
+    facts.skills = true;
+    facts.captureTicks = 3;
+    TestWorldScript world(facts);
+    bool learned = false;
+    for (const auto& m : world.Enter(kClient))
+        learned |= Word(m, 0) == 0xdb;
+    EXPECT_TRUE(learned);
+    // The ids of the offers' last messages, by the tick they came at.
+    auto offersUntil = [&](unsigned ticks) {
+        std::vector<uint32_t> ids;
+        for (unsigned t = 0; t < ticks; ++t)
+            for (const auto& m : world.Tick(kClient))
+                if (Word(m, 0) == 0xd3 || Word(m, 0) == 0x81 || Word(m, 0) == 0x153)
+                    ids.push_back(Word(m, 0));
+        return ids;
+    };
+    EXPECT_EQ(offersUntil(2), std::vector<uint32_t>{});
+    EXPECT_EQ(offersUntil(1), std::vector<uint32_t>{0xd3});
+    EXPECT_EQ(offersUntil(5), std::vector<uint32_t>{}) << "waits for the capture's answer";
+    const auto refused = world.Answer(0x5a, Msg(uint32_t(0x5a)), kClient);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(Word(refused[0], 0), 0xd4u);
+    EXPECT_EQ(offersUntil(1), std::vector<uint32_t>{0x81});
+    const uint32_t later[2] = {0x3c, 0xFFFFFFFF};
+    EXPECT_FALSE(world.Answer(0x3c, Msg(later), kClient).empty()) << "the trainer's skill is learned";
+    EXPECT_EQ(offersUntil(3), std::vector<uint32_t>{0x153});
+
+    TestWorldScript plain;
+    plain.Enter(kClient);
+    for (unsigned t = 0; t < 40; ++t)
+        for (const auto& m : plain.Tick(kClient))
+            EXPECT_NE(Word(m, 0), 0xd3u);
+    EXPECT_TRUE(plain.Answer(0x5a, Msg(uint32_t(0x5a)), kClient).empty());
+}

@@ -1,0 +1,332 @@
+// Sessions against the test realm's skills through the game view's skill
+// windows, over the real character, item and account clients: the realm's
+// capture offer, trainer's placement and tome open their windows, the
+// player's choice goes out byte for byte, and the realm's answers teach the
+// skill, put it on the bar or take the tome; the deck builder lists the
+// realm's learned skills by their copies and a secondary profession chosen
+// in it becomes the character's.
+#include "Engine/Controls/CtlDropList.h"
+#include "Engine/Controls/CtlFrameList.h"
+#include "Engine/Controls/CtlTextMlCtl.h"
+#include "Engine/Frame/Frame.h"
+#include "Game/Account/AcctCli.h"
+#include "Game/Char/CharCli.h"
+#include "Game/Char/CharCliInt.h"
+#include "Game/Char/CharMod.h"
+#include "Game/Char/CharProf.h"
+#include "Game/Char/CharProto.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Char/CharReq.h"
+#include "Game/Item/ItemCli.h"
+#include "Game/Item/ItemProto.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Param/Param.h"
+#include "Game/Pref/PrInt.h"
+#include "Game/Pref/Pref.h"
+#include "Game/Proto/GameProto.h"
+#include "Game/Ui/Game/Controls/GmCtlSkImage.h"
+#include "Game/Ui/Game/Controls/GmCtlSkList.h"
+#include "Game/Ui/Game/Controls/GmCtlSkListContext.h"
+#include "Game/Ui/Game/GmDeckBuilder.h"
+#include "Game/Ui/Game/GmSkCapture.h"
+#include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/Game/GmSkPlace.h"
+#include "Game/Ui/Game/GmSkTome.h"
+#include "Game/Ui/Game/Skills/GmSkWindows.h"
+#include "Game/Ui/Game/View/GmContext.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
+#include "Game/Ui/Game/View/GmViewTestUtil.h"
+#include "Game/Ui/Game/View/GmWindows.h"
+#include "Net/Msg/MsgDef.h"
+#include "Tools/TestRealm/TestGameMerchant.h"
+#include "Tools/TestRealm/TestGameScene.h"
+#include "Tools/TestRealm/TestGameSkills.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kDeckBuilderOpen = 0x10000190;
+constexpr uint32_t kOwnPlayer = 1;
+
+std::vector<std::vector<uint32_t>>* s_sent = nullptr;
+
+void Tap(const void* msg, unsigned bytes) {
+    const auto* words = static_cast<const uint32_t*>(msg);
+    s_sent->emplace_back(words, words + bytes / 4);
+}
+
+void* Value(uintptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+
+class GmSkRealmSessionTest : public GmViewTest {
+protected:
+    void SetUp() override {
+        GmViewTest::SetUp();
+        // The windows read the player's preferences as the client loads them.
+        PrefResetForTest();
+        ParamResetForTest();
+        ParamParseText(u"");
+        PrefHooks hooks = {};
+        hooks.broadcast = [](uint32_t, uint32_t, uintptr_t) {};
+        PrefSetHooks(hooks);
+        PrefLoad();
+        s_sent = &m_sent;
+        CharProtoSetSendTap(Tap);
+        ItemProtoSetSendTap(Tap);
+        CharCliStart();
+        CharRelayReset(CharCliCtx().relay);
+        AccountCliReset();
+        ItemCliReset();
+        // The character stands in the outpost, alive: its requests go out.
+        CharReqWorld req;
+        req.controlled = [](uint32_t* status) {
+            *status = 0;
+            return true;
+        };
+        CharReqSetWorld(req);
+        SkillListContextClear();
+        GmContextCreate();
+        GmSkWindowsInstall();
+        const GmRouteEffects effects{};
+        GmViewSetRouteEffects(&effects);
+        MakeView();
+
+        const TestSkillsFacts& f = m_realm.Facts();
+        CharCliSetOwnPlayer(kOwnPlayer);
+        Deliver({TestGameMsg(0x58)
+                     .U(kOwnPlayer)
+                     .U(f.agent)
+                     .U(f.primary << 20)
+                     .U(0)
+                     .U(0)
+                     .U(0)
+                     .S(u"Mira Ashgrove", 32)
+                     .Bytes()});
+        // The outpost's information: the map kind of a town (0).
+        Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(0).U(1).U(0).U(0).Bytes()});
+        Deliver(TestMerchant().Inventory(false));
+        Deliver(m_realm.Enter());
+        Pass();
+    }
+    void TearDown() override {
+        GmViewSetRouteEffects(nullptr);
+        GmViewTest::TearDown();
+        GmSkWindowsUninstall();
+        GmContextDestroy();
+        SkillListContextClear();
+        ItemCliReset();
+        AccountCliReset();
+        MissionCliContextReset();
+        CharReqSetWorld(CharReqWorld{});
+        CharCliStop();
+        ItemProtoSetSendTap(nullptr);
+        CharProtoSetSendTap(nullptr);
+        s_sent = nullptr;
+        PrefResetForTest();
+        PrefSetHooks(PrefHooks{});
+    }
+    // Each message goes to the receive row of its id, as the connection
+    // hands a decoded message to the module that owns the row.
+    static void Deliver(const std::vector<std::vector<uint8_t>>& msgs) {
+        unsigned count;
+        const GcProtoModule* const* modules = GameProtoModules(&count);
+        for (const std::vector<uint8_t>& m : msgs) {
+            uint32_t id;
+            memcpy(&id, m.data(), 4);
+            bool found = false;
+            for (unsigned i = 0; i < count && !found; ++i) {
+                for (unsigned r = 0; r < modules[i]->recvCount && !found; ++r) {
+                    const MsgRecvDef& row = modules[i]->recvs[r];
+                    if (row.def[0] != id)
+                        continue;
+                    std::vector<uint8_t> room(MsgDefGetBytes(row.def, row.count, MSG_LARGE_FIELD_BYTES), 0);
+                    memcpy(room.data(), m.data(), std::min(m.size(), room.size()));
+                    row.dispatch(room.data(), nullptr);
+                    found = true;
+                }
+            }
+            ASSERT_TRUE(found) << "no receive row 0x" << std::hex << id;
+        }
+    }
+    // What the client sent goes to the realm and its answers come back;
+    // the messages sent.
+    std::vector<std::vector<uint32_t>> Exchange() {
+        std::vector<std::vector<uint32_t>> sent;
+        sent.swap(m_sent);
+        for (const std::vector<uint32_t>& words : sent) {
+            std::vector<uint8_t> bytes(words.size() * 4);
+            memcpy(bytes.data(), words.data(), bytes.size());
+            Deliver(m_realm.Answer(words[0], bytes));
+        }
+        Pass();
+        return sent;
+    }
+    FrameId Row(uint32_t dialog) const { return DialogGetFrame(m_view, dialog); }
+    static uint32_t ListCopies(FrameId list, uint32_t skill) {
+        uint32_t copies = 0;
+        FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_COPY_COUNT, Value(skill), &copies);
+        return copies;
+    }
+    static void Choose(FrameId list, uint32_t skill) {
+        FrameSend(list, GM_CTL_SKILL_LIST_MSG_SELECT, Value(skill), nullptr);
+        GmCtlSkListEntryRec selection{};
+        FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+        FrameNotify(list, GM_CTL_SKILL_LIST_NOTIFY_SELECTION, uintptr_t(&selection), nullptr);
+    }
+    static void Press(FrameId button) { FrameNotify(button, FRAME_NOTIFY_EX, 0, nullptr); }
+    static uint32_t Owned(uint32_t skill) { return CharSkillInvGetCopies(CharCliCtx().skillBar, skill); }
+
+    TestSkills m_realm;
+    std::vector<std::vector<uint32_t>> m_sent;
+};
+
+TEST_F(GmSkRealmSessionTest, ACaptureAfterTheBossTeachesTheChosenSkill) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    Deliver(m_realm.CaptureOffer());
+    Pass();
+    const FrameId w = Row(GM_WINDOW_SKILL_CAPTURE);
+    ASSERT_TRUE(w) << "the realm's offer opens the window";
+    const FrameId skills = FrameGetChild(w, GM_SK_CAPTURE_CODE_SKILLS);
+    EXPECT_EQ(ListCopies(skills, 23), 1u);
+    EXPECT_EQ(ListCopies(skills, 88), 1u);
+    EXPECT_EQ(ListCopies(skills, 5000), 0u) << "an id past the table is left out";
+    EXPECT_EQ(TakeLog("offered skill 5000 has no table row").size(), 1u);
+    EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(w, GM_SK_CAPTURE_CODE_STATUS)).c_str()),
+              TextEncodeId(GM_SK_CAPTURE_TEXT_CHOOSE));
+    EXPECT_FALSE(CtlFrameListIsEmpty(FrameGetChild(w, GM_SK_CAPTURE_CODE_BOSSES)));
+
+    // The owned skill cannot be captured; the one the character lacks can.
+    const FrameId capture = FrameGetChild(w, GM_SK_CAPTURE_CODE_CAPTURE);
+    Choose(skills, 23);
+    EXPECT_FALSE(FrameIsEnabled(capture));
+    Choose(skills, 88);
+    EXPECT_TRUE(FrameIsEnabled(capture));
+    Press(capture);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5b, 88}}));
+    EXPECT_FALSE(Row(GM_WINDOW_SKILL_CAPTURE));
+    EXPECT_EQ(Owned(88), 1u) << "the realm taught the captured skill";
+    EXPECT_EQ(m_realm.Copies(88), 1u);
+
+    // A second offer closed by its close box is refused, and the realm's
+    // end of the offer finds no window.
+    Deliver(m_realm.CaptureOffer());
+    Pass();
+    ASSERT_TRUE(Row(GM_WINDOW_SKILL_CAPTURE));
+    FrameClose(Row(GM_WINDOW_SKILL_CAPTURE));
+    Pass();
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5a}}));
+    EXPECT_FALSE(Row(GM_WINDOW_SKILL_CAPTURE));
+    EXPECT_EQ(m_realm.Copies(f.captureSkills[0]), 1u) << "nothing more learned";
+}
+
+TEST_F(GmSkRealmSessionTest, ATrainersSkillGoesIntoTheChosenSlot) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    Deliver(m_realm.PlaceOffer());
+    Pass();
+    const FrameId w = Row(GM_WINDOW_SKILL_PLACE);
+    ASSERT_TRUE(w) << "the trainer's offer opens the window";
+    EXPECT_FALSE(FrameGetChild(w, GM_SK_PLACE_CODE_LATER)) << "a skill the character lacks";
+    // The realm's bar: its first two learned skills.
+    auto slotSkill = [&](uint32_t slot) {
+        return GmCtlSkImageGetState(FrameGetChild(w, GM_SK_PLACE_CODE_SLOT_FIRST + slot)).skill;
+    };
+    EXPECT_EQ(slotSkill(0), 1u);
+    EXPECT_EQ(slotSkill(1), 23u);
+    EXPECT_EQ(slotSkill(6), 0u);
+    for (uint32_t slot : {3u, 6u}) {
+        const FrameId icon = FrameGetChild(w, GM_SK_PLACE_CODE_SLOT_FIRST + slot);
+        MouseDown(icon, 5, 5);
+        MouseUp(icon, 5, 5);
+    }
+    ASSERT_EQ(GmSkPlaceGetChosenSlot(w), 6u);
+    Press(FrameGetChild(w, GM_SK_PLACE_CODE_EQUIP));
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3c, 6}}));
+    uint32_t skill = 0, copy = 0;
+    CharCliSkillGetHotkey(f.agent, 6, &skill, &copy);
+    EXPECT_EQ(skill, f.placeSkill) << "the realm put it on the bar";
+    EXPECT_EQ(Owned(f.placeSkill), 1u);
+
+    // Offered again, now learned: closing puts it off (-1) and the bar
+    // stays as it is.
+    Deliver(m_realm.PlaceOffer());
+    Pass();
+    ASSERT_TRUE(Row(GM_WINDOW_SKILL_PLACE));
+    EXPECT_TRUE(FrameGetChild(Row(GM_WINDOW_SKILL_PLACE), GM_SK_PLACE_CODE_LATER)) << "learned now";
+    EXPECT_EQ(GmCtlSkImageGetState(FrameGetChild(Row(GM_WINDOW_SKILL_PLACE), GM_SK_PLACE_CODE_SLOT_FIRST + 6))
+                  .skill,
+              f.placeSkill)
+        << "the icons show the realm's bar";
+    FrameClose(Row(GM_WINDOW_SKILL_PLACE));
+    Pass();
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3c, 0xFFFFFFFF}}));
+    CharCliSkillGetHotkey(f.agent, 6, &skill, &copy);
+    EXPECT_EQ(skill, f.placeSkill);
+}
+
+TEST_F(GmSkRealmSessionTest, AnEliteTomeTeachesAnUnlockedEliteSkillAndIsTaken) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    Deliver(m_realm.TomeOffer());
+    Pass();
+    const FrameId w = Row(GM_WINDOW_SKILL_TOME);
+    ASSERT_TRUE(w) << "the tome in the backpack opens the window";
+    const FrameId skills = FrameGetChild(w, GM_SK_TOME_CODE_SKILLS);
+    // Unlocked elite skills of the primary profession only.
+    for (uint32_t skill : f.unlocked)
+        EXPECT_EQ(ListCopies(skills, skill), (skill == 3 || skill == 20) ? 1u : 0u) << skill;
+    Choose(skills, 20);
+    // A skill learned meanwhile refills the list, which keeps the choice.
+    Deliver({TestGameMsg(0xdb).U(3).U(1).Bytes()});
+    GmCtlSkListEntryRec selection{};
+    FrameSend(skills, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+    EXPECT_EQ(selection.skillId, 20u);
+    const FrameId use = FrameGetChild(w, GM_SK_TOME_CODE_USE);
+    ASSERT_TRUE(FrameIsEnabled(use));
+    Press(use);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x6d, f.tome, 20}}));
+    EXPECT_FALSE(Row(GM_WINDOW_SKILL_TOME));
+    EXPECT_EQ(Owned(20), 1u) << "the realm taught it";
+    EXPECT_FALSE(ItemCliIsInInventory(f.tome)) << "and took the tome";
+
+    // A tome that leaves the backpack takes its window along.
+    Deliver(m_realm.TomeOffer());
+    Pass();
+    ASSERT_TRUE(Row(GM_WINDOW_SKILL_TOME));
+    Deliver({TestGameMsg(0x14c).U(f.inventory).U(f.tome).Bytes()});
+    Pass();
+    EXPECT_FALSE(Row(GM_WINDOW_SKILL_TOME));
+}
+
+TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfession) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    FrameBroadcast(kDeckBuilderOpen, Value(f.agent), nullptr);
+    Pass();
+    const FrameId deck = Row(GM_WINDOW_DECK_BUILDER);
+    ASSERT_TRUE(deck);
+    const FrameId list = FrameGetChild(FrameGetChild(deck, GM_DECK_CODE_SKILLS), GM_DECK_PANEL_CODE_LIST);
+    for (const auto& [skill, copies] : f.learned)
+        EXPECT_EQ(ListCopies(list, skill), copies) << skill;
+    uint32_t mayDrag = 0;
+    FrameNotify(list, GM_CTL_SKILL_LIST_NOTIFY_MAY_DRAG, 0, &mayDrag);
+    EXPECT_EQ(mayDrag, 1u) << "skills drag out in the outpost";
+
+    // The realm offers professions 3 and 5 besides the primary.
+    const FrameId professions = FrameGetChild(deck, GM_DECK_CODE_PROFESSIONS);
+    ASSERT_TRUE(FrameIsEnabled(professions));
+    uint32_t index = CtlDropListGetCount(professions);
+    for (uint32_t i = 0; i < CtlDropListGetCount(professions); ++i)
+        if (CtlDropListGetItemData(professions, i) == 5)
+            index = i;
+    ASSERT_LT(index, CtlDropListGetCount(professions)) << "profession 5 is offered";
+    CtlDropListSelect(professions, index);
+    FrameNotify(professions, CTL_DROPLIST_NOTIFY_SELECT, index, nullptr);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x41, f.agent, 5}}));
+    EXPECT_EQ(m_realm.Secondary(), 5u);
+    EXPECT_EQ(CharProfGetSecondary(CharCliCtx().prof, f.agent), 5u) << "the realm's answer";
+}
+
+}  // namespace

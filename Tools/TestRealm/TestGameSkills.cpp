@@ -1,0 +1,141 @@
+// The test realm's skills (see TestGameSkills.h).
+#include "Tools/TestRealm/TestGameSkills.h"
+
+#include <algorithm>
+
+#include "Base/Rtl/ByteOrder.h"
+#include "Base/Rtl/Log.h"
+#include "Game/Const/ConstSkill.h"
+#include "Tools/TestRealm/TestGameItem.h"
+#include "Tools/TestRealm/TestGameScene.h"
+
+namespace {
+
+constexpr uint32_t BAR_SLOTS = 8;
+constexpr uint32_t TYPE_TOME = 29, TEXT_TOME = 16;
+
+uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
+    const size_t at = index * 4;
+    return at + 4 <= msg.size() ? ByteGetLe32(msg.data() + at) : 0;
+}
+
+}  // namespace
+
+TestSkills::TestSkills(const TestSkillsFacts& facts) : m_facts(facts), m_learned(facts.learned) {}
+
+uint32_t TestSkills::Copies(uint32_t skill) const {
+    const auto it = m_learned.find(skill);
+    return it == m_learned.end() ? 0 : it->second;
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::Enter() {
+    const TestSkillsFacts& f = m_facts;
+    m_learned = f.learned;
+    m_secondary = 0;
+    m_captureOpen = false;
+    m_tomeHeld = false;
+    std::vector<std::vector<uint8_t>> s;
+    s.push_back(TestGameMsg(0xb6).U(f.agent).U(f.primary).U(0).U(0).Bytes());
+    s.push_back(TestGameMsg(0xb5).U(f.agent).U(f.secondaries).Bytes());
+    std::vector<uint32_t> words(SKILLS / 32 + 1, 0);
+    for (uint32_t skill : f.unlocked)
+        if (skill < SKILLS)
+            words[skill / 32] |= 1u << (skill % 32);
+    s.push_back(TestGameMsg(0x1d).Words(words, 128).Bytes());
+    for (const auto& [skill, copies] : m_learned)
+        s.push_back(TestGameMsg(0xdb).U(skill).U(copies).Bytes());
+    std::vector<uint32_t> bar(BAR_SLOTS, 0), copies(BAR_SLOTS, 0);
+    auto it = m_learned.begin();
+    for (uint32_t slot = 0; slot < 2 && it != m_learned.end(); ++slot, ++it)
+        bar[slot] = it->first;
+    s.push_back(TestGameMsg(0xd9).U(f.agent).Words(bar, BAR_SLOTS).Words(copies, BAR_SLOTS).U(1).Bytes());
+    return s;
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::CaptureOffer() {
+    m_captureOpen = true;
+    return {
+        TestGameMsg(0xd6).Words(m_facts.captureSkills, 8).Bytes(),
+        TestGameMsg(0xd7).Words({m_facts.boss}, 4).Bytes(),
+        TestGameMsg(0xd3).Bytes(),
+    };
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::PlaceOffer() const {
+    return {TestGameMsg(0x81).U(m_facts.trainer).U(m_facts.placeSkill).Bytes()};
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::TomeOffer() {
+    const TestSkillsFacts& f = m_facts;
+    m_tomeHeld = true;
+    return {
+        TestItemMsgFull({.item = f.tome, .type = TYPE_TOME, .nameText = TEXT_TOME}).Bytes(),
+        TestItemMsgPut(f.inventory, f.tome, f.backpack, f.tomeSlot).Bytes(),
+        TestGameMsg(0x153).U(f.tome).U(f.tomeProfession).U(f.tomeElite ? 1 : 0).Bytes(),
+    };
+}
+
+std::vector<uint8_t> TestSkills::Learn(uint32_t skill) {
+    uint32_t& copies = m_learned[skill];
+    copies = std::max(copies, 1u);
+    return TestGameMsg(0xdb).U(skill).U(copies).Bytes();
+}
+
+bool TestSkills::TomeLists(uint32_t skill) const {
+    const ConstSkillData* data = ConstSkillGetData(skill);
+    const auto& unlocked = m_facts.unlocked;
+    return data && data->profession == m_facts.tomeProfession &&
+           ((data->flags & SKILLFLAG_ELITE) != 0) == m_facts.tomeElite &&
+           std::find(unlocked.begin(), unlocked.end(), skill) != unlocked.end();
+}
+
+std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vector<uint8_t>& msg) {
+    const TestSkillsFacts& f = m_facts;
+    std::vector<std::vector<uint8_t>> out;
+    switch (id) {
+        case 0x5b: {  // capture {skill}
+            const uint32_t skill = Word(msg, 1);
+            const auto& offered = f.captureSkills;
+            if (m_captureOpen && skill < SKILLS && !Copies(skill) &&
+                std::find(offered.begin(), offered.end(), skill) != offered.end()) {
+                out.push_back(Learn(skill));
+                LogWrite(LOG_DEBUG, "TestGame: skill %u captured", skill);
+            }
+            [[fallthrough]];
+        }
+        case 0x5a:  // refusal
+            if (m_captureOpen)
+                out.push_back(TestGameMsg(0xd4).Bytes());
+            m_captureOpen = false;
+            break;
+        case 0x3c: {  // placement {slot, or -1 for later}
+            const uint32_t slot = Word(msg, 1);
+            out.push_back(Learn(f.placeSkill));
+            if (slot < BAR_SLOTS)
+                out.push_back(TestGameMsg(0xd8).U(f.agent).U(slot).U(f.placeSkill).U(0).Bytes());
+            break;
+        }
+        case 0x41: {  // secondary profession {agent, profession}
+            const uint32_t agent = Word(msg, 1), profession = Word(msg, 2);
+            if (agent == f.agent && profession < 32 && profession != f.primary &&
+                (f.secondaries & (1u << profession))) {
+                m_secondary = profession;
+                out.push_back(TestGameMsg(0xb6).U(f.agent).U(f.primary).U(profession).U(0).Bytes());
+            }
+            break;
+        }
+        case 0x6d: {  // tome {item, skill}
+            const uint32_t item = Word(msg, 1), skill = Word(msg, 2);
+            if (m_tomeHeld && item == f.tome && TomeLists(skill)) {
+                m_tomeHeld = false;
+                out.push_back(Learn(skill));
+                out.push_back(TestGameMsg(0x14c).U(f.inventory).U(f.tome).Bytes());
+                LogWrite(LOG_DEBUG, "TestGame: tome used on skill %u", skill);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}

@@ -1,0 +1,87 @@
+// The test realm's skills: what a game server says of the character's
+// skills and professions at the entry, the offers through which the player
+// gains skills (a capture after a boss, a trainer's placement, a tome), and
+// how it answers the requests of the skill windows.
+//
+//   enter  the character's primary profession and the secondaries it may
+//          take (0xb6, 0xb5), the account's unlocked skills (0x1d), the
+//          learned skills, one of them twice (0xdb), and a bar holding the
+//          first two (0xd9).
+//   offers a capture after the boss (0xd6 skills, 0xd7 bosses, 0xd3): an
+//          owned skill, one the character lacks and an id past the table; a
+//          trainer's placement (0x81) of a skill the character lacks; a tome
+//          of elite skills of the primary profession put into the backpack
+//          and used (0x160, 0x13d, 0x153).
+//   answer a capture (0x5b) of an offered skill the character lacks teaches
+//          it (0xdb); a capture or a refusal (0x5a) ends the offer (0xd4). A
+//          placement (0x3c) teaches the offered skill, and one into a bar
+//          slot puts it there (0xd8). A secondary profession (0x41) the
+//          character may take becomes its own (0xb6). A tome used (0x6d) on
+//          a skill it lists teaches the skill and takes the tome (0x14c).
+//          Anything else asked is refused by silence, as a server ignores
+//          what it does not allow.
+//
+// Messages are structs in their decoded form (u32 id, then every field as
+// the row gives it). Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+struct TestSkillsFacts {
+    uint32_t agent = 100;  // the character's agent
+    uint32_t primary = 1;
+    // The secondaries the character may take, as bits 1 << profession.
+    uint32_t secondaries = (1u << 3) | (1u << 5);
+    // Unlocked for the account: normal and elite skills of profession 1
+    // (elite: 3, 20), two of profession 3 (4 normal, 46 elite).
+    std::vector<uint32_t> unlocked = {1, 3, 4, 20, 23, 46, 54, 88, 102};
+    // Learned, with their copies; the bar holds the first two.
+    std::map<uint32_t, uint32_t> learned = {{1, 2}, {23, 1}, {54, 1}};
+    // The capture after the boss (the wolf's agent): owned, lacking, and
+    // an id past the skill table.
+    uint32_t boss = 200;
+    std::vector<uint32_t> captureSkills = {23, 88, 5000};
+    // The trainer and the skill he teaches.
+    uint32_t trainer = 300;
+    uint32_t placeSkill = 102;
+    // The tome: an item put into the character's backpack.
+    uint32_t inventory = 7;
+    uint32_t backpack = 31;
+    uint32_t tomeSlot = 19;  // the last, clear of what merchants put there
+    uint32_t tome = 520;
+    uint32_t tomeProfession = 1;
+    bool tomeElite = true;
+};
+
+class TestSkills {
+public:
+    explicit TestSkills(const TestSkillsFacts& facts = {});
+
+    const TestSkillsFacts& Facts() const { return m_facts; }
+    // The copies of a skill the character has learned (0: none).
+    uint32_t Copies(uint32_t skill) const;
+    uint32_t Secondary() const { return m_secondary; }
+
+    std::vector<std::vector<uint8_t>> Enter();
+    std::vector<std::vector<uint8_t>> CaptureOffer();
+    std::vector<std::vector<uint8_t>> PlaceOffer() const;
+    // The tome into the backpack, then its use.
+    std::vector<std::vector<uint8_t>> TomeOffer();
+    // The answers to one client message (none for those it does not handle).
+    std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
+    static bool IsRequest(uint32_t id) {
+        return id == 0x3c || id == 0x41 || id == 0x5a || id == 0x5b || id == 0x6d;
+    }
+
+private:
+    std::vector<uint8_t> Learn(uint32_t skill);
+    bool TomeLists(uint32_t skill) const;
+
+    TestSkillsFacts m_facts;
+    std::map<uint32_t, uint32_t> m_learned;
+    uint32_t m_secondary = 0;
+    bool m_captureOpen = false;
+    bool m_tomeHeld = false;
+};

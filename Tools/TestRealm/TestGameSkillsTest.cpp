@@ -1,0 +1,84 @@
+// The realm's skills answer what a server allows and ignore the rest: a
+// capture only of an offered skill the character lacks (the offer ends
+// either way), a secondary profession only among those offered and not the
+// primary, a tome only on a skill it lists and only while it is held.
+#include "Tools/TestRealm/TestGameSkills.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> Msg(const std::vector<uint32_t>& words) {
+    std::vector<uint8_t> bytes(words.size() * 4);
+    memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<uint32_t> Ids(const std::vector<std::vector<uint8_t>>& msgs) {
+    std::vector<uint32_t> ids;
+    for (const auto& m : msgs) {
+        uint32_t id;
+        memcpy(&id, m.data(), 4);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+TEST(TestSkills, TheRealmAnswersOnlyWhatItAllows) {
+    struct Case {
+        const char* what;
+        bool captureOffered, tomeHeld;
+        std::vector<uint32_t> request;
+        std::vector<uint32_t> answers;
+    };
+    const Case kCases[] = {
+        {"capture of a lacking skill", true, false, {0x5b, 88}, {0xdb, 0xd4}},
+        {"capture of an owned skill", true, false, {0x5b, 23}, {0xd4}},
+        {"capture of a skill not offered", true, false, {0x5b, 102}, {0xd4}},
+        {"capture of an id past the table", true, false, {0x5b, 5000}, {0xd4}},
+        {"capture without an offer", false, false, {0x5b, 88}, {}},
+        {"refusal", true, false, {0x5a}, {0xd4}},
+        {"placement later", false, false, {0x3c, 0xFFFFFFFF}, {0xdb}},
+        {"placement into slot 2", false, false, {0x3c, 2}, {0xdb, 0xd8}},
+        {"secondary offered", false, false, {0x41, 100, 5}, {0xb6}},
+        {"secondary not offered", false, false, {0x41, 100, 4}, {}},
+        {"secondary equal to the primary", false, false, {0x41, 100, 1}, {}},
+        {"secondary of another agent", false, false, {0x41, 101, 5}, {}},
+        {"secondary past the bits", false, false, {0x41, 100, 40}, {}},
+        {"tome on a listed skill", false, true, {0x6d, 520, 20}, {0xdb, 0x14c}},
+        {"tome on a normal skill", false, true, {0x6d, 520, 23}, {}},
+        {"tome on an elite skill not unlocked", false, true, {0x6d, 520, 51}, {}},
+        {"tome not held", false, false, {0x6d, 520, 20}, {}},
+        {"another item", false, true, {0x6d, 521, 20}, {}},
+    };
+    for (const Case& c : kCases) {
+        TestSkills realm;
+        realm.Enter();
+        if (c.captureOffered)
+            realm.CaptureOffer();
+        if (c.tomeHeld)
+            realm.TomeOffer();
+        EXPECT_EQ(Ids(realm.Answer(c.request[0], Msg(c.request))), c.answers) << c.what;
+    }
+}
+
+TEST(TestSkills, WhatIsLearnedStaysLearned) {
+    TestSkills realm;
+    realm.Enter();
+    EXPECT_EQ(realm.Copies(1), 2u);
+    realm.CaptureOffer();
+    realm.Answer(0x5b, Msg({0x5b, 88}));
+    EXPECT_EQ(realm.Copies(88), 1u);
+    realm.CaptureOffer();
+    EXPECT_EQ(Ids(realm.Answer(0x5b, Msg({0x5b, 88}))), std::vector<uint32_t>{0xd4}) << "owned now";
+    realm.Answer(0x41, Msg({0x41, 100, 3}));
+    EXPECT_EQ(realm.Secondary(), 3u);
+    realm.Enter();
+    EXPECT_EQ(realm.Copies(88), 0u) << "a new entry starts from the facts";
+    EXPECT_EQ(realm.Secondary(), 0u);
+}
+
+}  // namespace
