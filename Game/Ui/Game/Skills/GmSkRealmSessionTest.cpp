@@ -329,4 +329,62 @@ TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfessi
     EXPECT_EQ(CharProfGetSecondary(CharCliCtx().prof, f.agent), 5u) << "the realm's answer";
 }
 
+// A realm that offers nothing for capture: the window says so and only the
+// refusal goes out.
+TEST_F(GmSkRealmSessionTest, AnOfferWithoutSkillsOnlyRefuses) {
+    TestSkillsFacts facts;
+    facts.captureSkills = {};
+    m_realm = TestSkills(facts);
+    Deliver(m_realm.Enter());
+    Deliver(m_realm.CaptureOffer());
+    Pass();
+    const FrameId w = Row(GM_WINDOW_SKILL_CAPTURE);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(w, GM_SK_CAPTURE_CODE_STATUS)).c_str()),
+              TextEncodeId(GM_SK_CAPTURE_TEXT_NONE_OFFERED));
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(w, GM_SK_CAPTURE_CODE_CAPTURE)));
+    Press(FrameGetChild(w, GM_SK_CAPTURE_CODE_REFUSE));
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x5a}}));
+}
+
+// A skill the realm teaches while the offer is open (as a trainer's would
+// come) turns owned there and can no longer be captured.
+TEST_F(GmSkRealmSessionTest, ASkillLearnedWhileTheOfferIsOpenCannotBeCaptured) {
+    Deliver(m_realm.CaptureOffer());
+    Pass();
+    const FrameId w = Row(GM_WINDOW_SKILL_CAPTURE);
+    ASSERT_TRUE(w);
+    const FrameId skills = FrameGetChild(w, GM_SK_CAPTURE_CODE_SKILLS);
+    Choose(skills, 88);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(w, GM_SK_CAPTURE_CODE_CAPTURE)));
+    Deliver({TestGameMsg(0xdb).U(88).U(1).Bytes()});
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(w, GM_SK_CAPTURE_CODE_CAPTURE)));
+    GmCtlSkListEntryRec selection{};
+    FrameSend(skills, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+    EXPECT_EQ(selection.skillId, 88u) << "still chosen, now owned";
+    EXPECT_EQ(selection.flags, GM_SK_CAPTURE_OWNED_FLAGS);
+}
+
+// Entered as a combat area (the map information's kind 1), the deck builder
+// lets no skill out and keeps the profession list shut, with its notice;
+// with the bar rows chosen (preference flag 12 off) it shows them.
+TEST_F(GmSkRealmSessionTest, InACombatAreaTheDeckBuilderEditsNothing) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    Deliver({TestGameMsg(0x198).U(kOwnPlayer).U(0).U(1).U(1).U(0).U(0).Bytes()});
+    PrefSetFlag(GM_DECK_PREF_SHOW_LIST, 0);
+    FrameBroadcast(kDeckBuilderOpen, Value(f.agent), nullptr);
+    Pass();
+    const FrameId deck = Row(GM_WINDOW_DECK_BUILDER);
+    ASSERT_TRUE(deck);
+    const FrameId panel = FrameGetChild(deck, GM_DECK_CODE_SKILLS);
+    uint32_t mayDrag = 1;
+    FrameNotify(FrameGetChild(panel, GM_DECK_PANEL_CODE_LIST), GM_CTL_SKILL_LIST_NOTIFY_MAY_DRAG, 0,
+                &mayDrag);
+    EXPECT_EQ(mayDrag, 0u);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(deck, GM_DECK_CODE_PROFESSIONS)));
+    ASSERT_TRUE(FrameGetChild(panel, GM_DECK_PANEL_CODE_NO_EDITING));
+    EXPECT_TRUE(FrameIsShown(FrameGetChild(panel, GM_DECK_PANEL_CODE_BAR_ROWS)));
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(panel, GM_DECK_PANEL_CODE_LIST)));
+}
+
 }  // namespace
