@@ -21,6 +21,7 @@
 #include "Game/Net/Cli/GcGameDefs.h"
 #include "Game/Net/Cli/GcGameSend.h"
 #include "Game/Proto/GameProto.h"
+#include "fuzz/FuzzTempFile.h"
 #include "fuzz/GameStreamFuzz.h"
 
 namespace {
@@ -70,10 +71,8 @@ bool Setup() {
     modules.insert(modules.end(), list, list + count);
     FuzzRegisterGameRows(&s_key, modules.data(), modules.size());
     // The caches' archive, in a folder of the target's own.
-    char folder[] = "/tmp/hm-missionfuzz-XXXXXX";
-    if (!mkdtemp(folder))
-        abort();
-    const std::string path = std::string(folder) + "/Hm.dat";
+    const std::string path = FuzzTempFolder("hm-missionfuzz") + "/Hm.dat";
+    FuzzTempRemember(path);
     const std::u16string wide(path.begin(), path.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     if (!archive)

@@ -14,6 +14,7 @@
 #include "Engine/Sound/SndMusic.h"
 #include "Engine/Sound/SndPcm.h"
 #include "Engine/Sound/SndScript.h"
+#include "fuzz/FuzzTempFile.h"
 
 namespace {
 
@@ -28,12 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = [] {
         // Music a script names by file id is looked up in an empty archive,
         // as the client always has one.
-        char dir[] = "/tmp/hm-scriptfuzz-XXXXXX";
-        if (mkdtemp(dir)) {
-            char16_t path[256];
-            StrFromUtf8(path, (std::string(dir) + "/Hm.dat").c_str(), 256);
-            FileSetDefaultArchive(FileOpenArchive(path, FILE_OPEN_WRITE, nullptr, nullptr, nullptr));
-        }
+        const std::string archive = FuzzTempFolder("hm-scriptfuzz") + "/Hm.dat";
+        FuzzTempRemember(archive);
+        char16_t path[256];
+        StrFromUtf8(path, archive.c_str(), 256);
+        FileSetDefaultArchive(FileOpenArchive(path, FILE_OPEN_WRITE, nullptr, nullptr, nullptr));
         SndClockSet(FakeClock);
         SndSetDeviceKind(SND_DEVICE_MUTE);
         static int16_t pcm[2205] = {};

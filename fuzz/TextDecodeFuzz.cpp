@@ -13,6 +13,7 @@
 #include "Engine/Text/Text.h"
 #include "Engine/Text/TextRecord.h"
 #include "Tools/Content/ContentStringFile.h"
+#include "fuzz/FuzzTempFile.h"
 
 namespace {
 
@@ -36,13 +37,14 @@ void Setup() {
     for (uint32_t i = 0; i < sizeof(kTexts) / sizeof(kTexts[0]); ++i)
         table[i] = {kTexts[i], 0};
     table[40] = {u"keyed %num1%", 0x1234};
-    char folder[] = "/tmp/hm_textfuzz_XXXXXX";
-    Check(mkdtemp(folder) != nullptr);
+    const std::string folder = FuzzTempFolder("hm-textfuzz");
     std::vector<std::string> paths;
     std::string error;
     Check(ContentWriteStringFiles(table, folder, "s", 64, &paths, &error));
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
+        FuzzTempRemember(path);
         s_paths.emplace_back(path.begin(), path.end());
+    }
     for (const std::u16string& path : s_paths)
         s_pathPtrs.push_back(path.c_str());
     TextSetDownloadFunc([](uint32_t) {}, 64);
