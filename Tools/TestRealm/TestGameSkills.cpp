@@ -49,6 +49,11 @@ std::vector<std::vector<uint8_t>> TestSkills::Enter() {
     for (uint32_t slot = 0; slot < 2 && it != m_learned.end(); ++slot, ++it)
         bar[slot] = it->first;
     s.push_back(TestGameMsg(0xd9).U(f.agent).Words(bar, BAR_SLOTS).Words(copies, BAR_SLOTS).U(1).Bytes());
+    // The hero: its record {hero, level, five values, disabled}, its agent
+    // {hero, agent, inventory, mode} and its professions.
+    s.push_back(TestGameMsg(0x72).U(f.hero).U(20).U(0).U(0).U(0).U(0).U(0).U(0).Bytes());
+    s.push_back(TestGameMsg(0x71).U(f.hero).U(f.heroAgent).U(0).U(1).Bytes());
+    s.push_back(TestGameMsg(0xb6).U(f.heroAgent).U(f.heroProfession).U(0).U(0).Bytes());
     return s;
 }
 

@@ -5,8 +5,9 @@
 //
 //   enter  the character's primary profession and the secondaries it may
 //          take (0xb6, 0xb5), the account's unlocked skills (0x1d), the
-//          learned skills, one of them twice (0xdb), and a bar holding the
-//          first two (0xd9).
+//          learned skills, one of them twice (0xdb), a bar holding the
+//          first two (0xd9), and a hero in the party with its profession
+//          (0x72, 0x71, 0xb6).
 //   offers a capture after the boss (0xd6 skills, 0xd7 bosses, 0xd3): an
 //          owned skill, one the character lacks and an id past the table; a
 //          trainer's placement (0x81) of a skill the character lacks; a tome
@@ -35,8 +36,12 @@ struct TestSkillsFacts {
     // The secondaries the character may take, as bits 1 << profession.
     uint32_t secondaries = (1u << 3) | (1u << 5);
     // Unlocked for the account: normal and elite skills of profession 1
-    // (elite: 3, 20), two of profession 3 (4 normal, 46 elite).
-    std::vector<uint32_t> unlocked = {1, 3, 4, 20, 23, 46, 54, 88, 102};
+    // (elite: 3, 20), two of profession 3 (5 normal, 46 elite).
+    std::vector<uint32_t> unlocked = {1, 3, 5, 20, 23, 46, 54, 88, 102};
+    // The hero and its profession: its skills are the unlocked ones of it.
+    uint32_t hero = 3;
+    uint32_t heroAgent = 2000;
+    uint32_t heroProfession = 3;
     // Learned, with their copies; the bar holds the first two.
     std::map<uint32_t, uint32_t> learned = {{1, 2}, {23, 1}, {54, 1}};
     // The capture after the boss (the wolf's agent): owned, lacking, and

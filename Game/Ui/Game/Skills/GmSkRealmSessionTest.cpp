@@ -329,6 +329,33 @@ TEST_F(GmSkRealmSessionTest, TheDeckBuilderListsCopiesAndTakesASecondaryProfessi
     EXPECT_EQ(CharProfGetSecondary(CharCliCtx().prof, f.agent), 5u) << "the realm's answer";
 }
 
+// The player's choice waits while the realm's hero is edited, whose list
+// holds its own profession's unlocked skills, and comes back with the
+// player; the hero's comes back with the hero.
+TEST_F(GmSkRealmSessionTest, TheDeckBuilderRemembersTheChoiceOfThePlayerAndOfTheHero) {
+    const TestSkillsFacts& f = m_realm.Facts();
+    FrameBroadcast(kDeckBuilderOpen, Value(f.agent), nullptr);
+    Pass();
+    const FrameId deck = Row(GM_WINDOW_DECK_BUILDER);
+    ASSERT_TRUE(deck);
+    const FrameId list = FrameGetChild(FrameGetChild(deck, GM_DECK_CODE_SKILLS), GM_DECK_PANEL_CODE_LIST);
+    auto selected = [&] {
+        GmCtlSkListEntryRec selection{};
+        FrameSend(list, GM_CTL_SKILL_LIST_MSG_GET_SELECTION, nullptr, &selection);
+        return selection.skillId;
+    };
+    Choose(list, 23);
+    GmDeckBuilderSetAgent(deck, f.heroAgent);
+    EXPECT_EQ(ListCopies(list, 5), 1u) << "the hero's profession";
+    EXPECT_EQ(ListCopies(list, 46), 1u);
+    EXPECT_EQ(ListCopies(list, 23), 0u) << "the player's own";
+    Choose(list, 46);
+    GmDeckBuilderSetAgent(deck, f.agent);
+    EXPECT_EQ(selected(), 23u);
+    GmDeckBuilderSetAgent(deck, f.heroAgent);
+    EXPECT_EQ(selected(), 46u);
+}
+
 // A realm that offers nothing for capture: the window says so and only the
 // refusal goes out.
 TEST_F(GmSkRealmSessionTest, AnOfferWithoutSkillsOnlyRefuses) {
