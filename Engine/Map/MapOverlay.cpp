@@ -232,23 +232,19 @@ void Rebuild(MapOverlay* o) {
     const HandleRec* geometry[1] = {HandleRecOf(geoset)};
     const uint32_t colors[1] = {o->color};
     o->model = GrModelCreate(1, geometry, &o->material, nullptr, colors);
+    // The triangles are the ground's own, in world space.
+    if (o->model) {
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(o->model, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
 }
 
-// Stores layer i's texture matrix on the model: the texture spans [0, 1]
-// across the decal, turned and scaled as the layer animates.
+// Stores layer i's texture matrix on the model.
 void StoreTextureMatrix(MapOverlay* o, uint32_t i, const MapOverlayLayerState& st) {
-    const float cx = o->position.x + 0.5f * (o->local.x0 + o->local.x1);
-    const float cy = o->position.y + 0.5f * (o->local.y0 + o->local.y1);
     GrTransformPush(GR_TRANSFORM_TEXTURE);
-    GrTransformIdentity(GR_TRANSFORM_TEXTURE);
-    GrTransformScale(GR_TRANSFORM_TEXTURE, {st.sx, st.sy, 1.0f});
-    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {0.5f, 0.5f, 0.0f});
-    const GrMatrixRow row0 = {st.v, -st.u, 0, 0};
-    const GrMatrixRow row1 = {st.u, st.v, 0, 0};
-    const GrMatrixRow row2 = {0, 0, 1, 0};
-    GrTransformMultiplyBasis(GR_TRANSFORM_TEXTURE, row0, row1, row2);
-    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {-cx, -cy, 0.0f});
-    GrTransformMultiplyViewInverse(GR_TRANSFORM_TEXTURE);
+    GrTransformSetMatrix(GR_TRANSFORM_TEXTURE, MapOverlayTextureMatrix(*o, st));
     GrModelStoreMatrix(o->model, i);
     GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
 }
@@ -276,6 +272,27 @@ MapOverlay::~MapOverlay() {
         if (layers[i].texture)
             GrTextureClose(layers[i].texture);
     Unlink(this);
+}
+
+GrMatrix MapOverlayTextureMatrix(const MapOverlay& o, const MapOverlayLayerState& st) {
+    const float cx = o.position.x + 0.5f * (o.local.x0 + o.local.x1);
+    const float cy = o.position.y + 0.5f * (o.local.y0 + o.local.y1);
+    // Each factor acts on points before the ones multiplied in earlier: the
+    // view-space point goes back to the world, moves to the decal's centre,
+    // turns, scales, and the half offset comes last.
+    GrTransformPush(GR_TRANSFORM_TEXTURE);
+    GrTransformIdentity(GR_TRANSFORM_TEXTURE);
+    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {0.5f, 0.5f, 0.0f});
+    GrTransformScale(GR_TRANSFORM_TEXTURE, {st.sx, st.sy, 1.0f});
+    const GrMatrixRow row0 = {st.v, -st.u, 0, 0};
+    const GrMatrixRow row1 = {st.u, st.v, 0, 0};
+    const GrMatrixRow row2 = {0, 0, 1, 0};
+    GrTransformMultiplyBasis(GR_TRANSFORM_TEXTURE, row0, row1, row2);
+    GrTransformTranslate(GR_TRANSFORM_TEXTURE, {-cx, -cy, 0.0f});
+    GrTransformMultiplyViewInverse(GR_TRANSFORM_TEXTURE);
+    const GrMatrix m = *GrTransformGetMatrix(GR_TRANSFORM_TEXTURE);
+    GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
+    return m;
 }
 
 MapOverlay* MapOverlayLookup(HMapOverlay overlay) {
@@ -426,7 +443,10 @@ bool MapOverlayLayersValid(const TArray<MapOverlayLayer>& layers) {
 }
 
 MapOverlayLayerState MapOverlayAnimate(const MapOverlay& o, const MapOverlayLayer& layer, double t) {
-    MapOverlayLayerState st = {1.0f, o.rotation.x, o.rotation.y, 0, 0};
+    // Without spin the texture turns back by the decal's own turn, so that
+    // it lies square on a turned rectangle: its rows then hold the inverse
+    // of the turn that placed the corners.
+    MapOverlayLayerState st = {1.0f, -o.rotation.x, o.rotation.y, 0, 0};
     const float* p = layer.params;
     if (layer.flags & MAP_OVERLAY_LAYER_ALPHA_PULSE)
         st.alpha = float(1.0 - (std::cos((t + p[1]) * p[2] * kTwoPi) + 1.0) * p[0] * 0.5);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Engine/Gr/GrMaterial.h"
+#include "Engine/Gr/GrMatrix.h"
 #include "Engine/Gr/GrTexture.h"
 #include "Engine/Gr/GrTypes.h"
 
@@ -124,6 +125,10 @@ struct MapOverlayLayerState {
     float sx, sy;
 };
 MapOverlayLayerState MapOverlayAnimate(const MapOverlay& overlay, const MapOverlayLayer& layer, double t);
+// The texture matrix of a layer in that state under the current view: a
+// view-space point p at world point w gets (0.5, 0.5) + scale x rotation x
+// (w - the decal's centre), so the texture spans [0, 1] across the decal.
+GrMatrix MapOverlayTextureMatrix(const MapOverlay& overlay, const MapOverlayLayerState& state);
 
 // Where decal triangles come from: the ground under a circle or a
 // quadrilateral. Each answers false when nothing is there, else the

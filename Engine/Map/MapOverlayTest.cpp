@@ -9,6 +9,7 @@
 
 #include "Engine/Gr/GrBuild.h"
 #include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrTransform.h"
 
 #include "Base/Rtl/LogTestUtil.h"
 
@@ -177,17 +178,50 @@ TEST_F(MapOverlayTest, AnimationValues) {
         EXPECT_NEAR(st.sx, 0.125f * c.g, 1e-5f) << c.t;
         EXPECT_NEAR(st.sy, 0.125f * c.g, 1e-5f) << c.t;
     }
-    // Without spin the overlay's own rotation; the scale follows 1 / scale.
+    // Without spin the overlay's own turn, undone (the sine negated); the
+    // scale follows 1 / scale.
     MapOverlaySetScale(h, 0.5f);
     MapOverlayLayer still = o.layers[0];
     still.flags = 0;
     MapOverlaySetPosition(h, {0, 0, 0, 0}, {0.6f, 0.8f});
     const MapOverlayLayerState st = MapOverlayAnimate(o, still, 3.0);
-    EXPECT_EQ(st.u, 0.6f);
+    EXPECT_EQ(st.u, -0.6f);
     EXPECT_EQ(st.v, 0.8f);
     EXPECT_EQ(st.sx, 0.25f);
     EXPECT_EQ(st.alpha, 1.0f);
     MapOverlayClose(h);
+}
+
+// The renderer generates a decal's texture coordinates from view-space
+// positions through the layer's matrix: under any camera, the decal's centre
+// is (0.5, 0.5) and its edges 0 and 1, turned with the decal.
+TEST_F(MapOverlayTest, TextureSpansTheDecalUnderAnyView) {
+    GrTransformPush(GR_TRANSFORM_VIEW);
+    GrTransformIdentity(GR_TRANSFORM_VIEW);
+    GrTransformLookAt(GR_TRANSFORM_VIEW, {300, -500, -450}, {100, 40, 0}, MAP_UP);
+    const GrMatrix& view = *GrTransformGetMatrix(GR_TRANSFORM_VIEW);
+    // A 160 x 100 rectangle centred on (100, 40), turned a quarter (sine 1).
+    HMapOverlay rect = MapOverlayCreate({-80, -50, 80, 50}, 1, &m_texture, nullptr);
+    MapOverlaySetPosition(rect, {100, 40, 0, 0}, {1, 0});
+    const MapOverlay& o = *MapOverlayLookup(rect);
+    const GrMatrix m = MapOverlayTextureMatrix(o, MapOverlayAnimate(o, o.layers[0], 0));
+    struct Case {
+        float x, y;  // the world point, as a local point (x, y) turned by the quarter
+        float u, v;
+    };
+    // Local (x, y) lies at world (100 - y, 40 + x); v runs down the rectangle.
+    const Case kCases[] = {{0, 0, 0.5f, 0.5f}, {80, 0, 1.0f, 0.5f}, {-80, 0, 0.0f, 0.5f},
+                           {0, 50, 0.5f, 0.0f}, {-80, -50, 0.0f, 1.0f}, {40, 25, 0.75f, 0.25f}};
+    for (const Case& c : kCases) {
+        const float world[3] = {100 - c.y, 40 + c.x, -20};
+        float eye[3], uv[3];
+        GrMatrixTransformPoint(view, eye, world);
+        GrMatrixTransformPoint(m, uv, eye);
+        EXPECT_NEAR(uv[0], c.u, 1e-4f) << c.x << " " << c.y;
+        EXPECT_NEAR(uv[1], c.v, 1e-4f) << c.x << " " << c.y;
+    }
+    MapOverlayClose(rect);
+    GrTransformPop(GR_TRANSFORM_VIEW, 1);
 }
 
 TEST_F(MapOverlayTest, LayerSetsAreValidated) {
