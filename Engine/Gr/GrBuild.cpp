@@ -3,6 +3,9 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Engine/Gr/GrGeoset.h"
+#include "Engine/Gr/GrModelScene.h"
+#include "Engine/Gr/GrTexOp.h"
+#include "Engine/Gr/GrTransform.h"
 #include "Engine/Gr/GrTextureCube.h"
 #include "Engine/Gr/Img/ImgDxt.h"
 #include "Engine/Gr/Img/ImgFmt.h"
@@ -186,4 +189,33 @@ HGrMaterial GrBuildSolidColorMaterial(const uint32_t* argb, uint32_t materialFla
 
 HGrMaterial GrBuildSolidColorMaterialSimple(const uint32_t* argb) {
     return GrBuildSolidColorMaterial(argb, 0, 0);
+}
+
+HGrModel GrBuildScreenQuadModel(HGrTexture texture, const MathRect& rect) {
+    // Opaque, without depth test or write and without fog, in the last
+    // opaque sort group, so that it lies over the scene drawn before it.
+    const uint32_t op = GR_TEXOP_LOAD, texFlags = 0;
+    HGrMaterial material = GrMaterialCreate(1, &texture, &op, &texFlags, nullptr, nullptr, 992, 14);
+    HGrGeoset quad = GrBuildQuadGeoset(rect, 0.5f, 1);
+    HGrModel model = nullptr;
+    if (material && quad) {
+        const HandleRec* geometry = HandleRecOf(quad);
+        model = GrModelCreate(1, &geometry, &material, nullptr, nullptr);
+    }
+    if (model) {
+        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD}) {
+            GrTransformPush(stack);
+            GrTransformIdentity(stack);
+        }
+        GrTransformOrtho(GR_TRANSFORM_PROJECTION, {-1, -1, 1, 1}, 1);
+        GrModelSetTransform(model, 0);
+        GrModelCaptureTransform(model);
+        for (uint32_t stack : {GR_TRANSFORM_PROJECTION, GR_TRANSFORM_VIEW, GR_TRANSFORM_WORLD})
+            GrTransformPop(stack, 1);
+    }
+    if (quad)
+        GrGeosetClose(quad);
+    if (material)
+        GrMaterialClose(material);
+    return model;
 }

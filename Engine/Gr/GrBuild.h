@@ -25,6 +25,12 @@ HGrGeoset GrBuildCylinderGeoset(MathVec2 centre, float radius, MathVec2 zRange, 
 // 4 vertices at z = depth facing -z; uv mode 1 spans 0 .. 1, else -1 .. 1.
 HGrGeoset GrBuildQuadGeoset(const MathRect& rect, float depth, uint32_t uvMode);
 
+// A model of the texture on the rectangle of clip space (-1 .. 1, y up),
+// its transforms captured as identity so that it lies over the frame
+// wherever the camera stands: debug images and pictures of render targets.
+// Null when a part cannot be made.
+HGrModel GrBuildScreenQuadModel(HGrTexture texture, const MathRect& rect);
+
 // One 4 x 4 block of a colour: DXT1 when its alpha is 0 or 255 (alpha 0:
 // all 0xff bytes), else DXT5; *format gets the pixel format.
 void GrBuildSolidColorBlock(const uint32_t* argb, uint32_t* format, uint8_t block[16]);

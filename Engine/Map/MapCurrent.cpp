@@ -5,6 +5,7 @@
 #include "Engine/Map/MapInt.h"
 #include "Engine/Map/MapVis.h"
 #include "Engine/Map/MapVisData.h"
+#include "Engine/Map/MapVisDebug.h"
 
 #include "Engine/Event/Event.h"
 #include "Engine/Sound/Snd.h"
@@ -38,8 +39,10 @@ bool MapCreate(const char16_t fileName[], MsProgressCallback callback, uintptr_t
         map = MapDataCreate(MAP_TYPE_CLIENT, {MAP_DEFAULT_DIMS, MAP_DEFAULT_DIMS}, &progress);
         ASSERT(map);
     }
-    if (MapData* previous = MapGetCurrent())
+    if (MapData* previous = MapGetCurrent()) {
+        MapVisDebugRelease();
         MapDataFree(previous);
+    }
     PropSet(PROP_SLOT_MAP, reinterpret_cast<uintptr_t>(map));
     // The visibility grid starts over for the new map.
     MapVisReset();
@@ -55,6 +58,7 @@ void MapDestroy() {
     // One sound update lets the map's stopped sounds begin their fades
     // before the map goes.
     SndUpdate();
+    MapVisDebugRelease();
     MapDataFree(map);
     PropSet(PROP_SLOT_MAP, 0);
 }

@@ -6,6 +6,7 @@
 #include "Engine/Map/MapOverlay.h"
 #include "Engine/Map/MapPrefs.h"
 #include "Engine/Map/MapVis.h"
+#include "Engine/Map/MapVisDebug.h"
 #include "Engine/Map/Occluders.h"
 #include "Engine/Map/Sound/MapSound.h"
 #include "Engine/Map/Props/PrApi.h"
@@ -150,6 +151,8 @@ void MapUpdate(float time, const MathVec3& eye, const MathVec3& target, const Ma
         map->up = up;
     }
     map->updateFlags |= UPDATE_SINCE_SNAPSHOT;
+    if (MapPrefGet(MAP_PREF_VIS_DEBUG) == 1)
+        MapVisDebugDraw(map->terrain, INFINITY);
     if (dir)
         *dir = d;
 }
@@ -173,6 +176,9 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
     if (map->terrain)
         TrnGetModels(map->terrain, MapVisGetLevel(MAP_VIS_TYPE_TERRAIN, MAP_VIS_LEVELS - 1, nullptr),
                      MapVisLevelWordsPerRow(MAP_VIS_LEVELS - 1), models);
+    const bool visDebug = MapPrefGet(MAP_PREF_VIS_DEBUG) == 1;
+    if (visDebug)
+        MapVisDebugGatherLines(models);
     // The occluders near the stored camera cull what lies behind them.
     if (map->occluders) {
         static TArray<MathVec3> corners;
@@ -195,6 +201,9 @@ void MapGatherModels(float time, TArray<HGrModel>* models, TArray<HGrModel>* sec
         CaptureTransforms(models, first);
         GrTransformPop(GR_TRANSFORM_VIEW, 1);
     }
+    // The debug picture lies in screen space, its transforms its own.
+    if (visDebug)
+        MapVisDebugGatherImage(models);
     if (clear) {
         // The frame is cleared in the environment's fog colour, so that
         // past the map's edge, below the sky's horizon, the haze shows

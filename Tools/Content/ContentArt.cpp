@@ -357,6 +357,28 @@ bool ParseLine(const std::string& line, ContentArt* art, std::string* error) {
             return false;
         }
         DrawSun(canvas, ca);
+    } else if (kind == "mark") {
+        // A frame inside a clear margin of an eighth of the side: a decal's
+        // texture is clamped past its edge, and its small mip levels average
+        // the edge with what lies next to it, so the margin keeps the ground
+        // around a decal clear.
+        char* borderEnd = nullptr;
+        if (!(in >> a >> b >> c) || !ParseColor(b, &cb) || !ParseColor(c, &cc)) {
+            *error = "mark needs a border width and two colours";
+            return false;
+        }
+        const uint32_t border = uint32_t(strtoul(a.c_str(), &borderEnd, 10));
+        const uint32_t margin = std::min(art->width, art->height) / 8;
+        if (*borderEnd || !border || 2 * (border + margin) >= std::min(art->width, art->height)) {
+            *error = "mark border \"" + a + "\" does not fit";
+            return false;
+        }
+        std::vector<uint32_t> inner(size_t(art->width - 2 * margin) * (art->height - 2 * margin), 0);
+        Canvas frame{art->width - 2 * margin, art->height - 2 * margin, inner};
+        DrawFrame(frame, border, cb, cc);
+        for (uint32_t y = 0; y < frame.height; ++y)
+            for (uint32_t x = 0; x < frame.width; ++x)
+                art->pixels[size_t(y + margin) * art->width + x + margin] = inner[size_t(y) * frame.width + x];
     } else if (kind == "annulus") {
         std::string widthText, dashText;
         char* widthEnd = nullptr;

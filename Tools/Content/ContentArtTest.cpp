@@ -59,6 +59,8 @@ TEST(ContentArt, SourceMistakesStopTheBuild) {
         {"1 16x16 annulus FFFFFFFF 7 0", "do not fit"},
         {"1 16x16 annulus FFFFFFFF 0 0", "do not fit"},
         {"1 16x16 annulus FFFFFFFF 2 x", "do not fit"},
+        {"1 16x16 mark 6 FFFFFFFF 00000000", "does not fit"},
+        {"1 16x16 mark 2 FFFFFFFF", "two colours"},
     };
     for (const Case& c : kCases) {
         std::vector<ContentArt> arts;
@@ -136,6 +138,23 @@ TEST(ContentArt, AnnulusRings) {
     EXPECT_EQ(at(arts[1], 60, 33), 0xFFu);
     const float a = 0.5890486f;  // 33.75 degrees: in the first gap
     EXPECT_EQ(at(arts[1], uint32_t(32 + 28.5f * std::cos(a)), uint32_t(32 + 28.5f * std::sin(a))), 0u);
+}
+
+// A decal's mark: the frame stands inside a clear margin of an eighth of
+// the side, so its edge texels (and those of its small mip levels) are clear.
+TEST(ContentArt, MarkFramesInsideAClearMargin) {
+    std::vector<ContentArt> arts;
+    std::string error;
+    ASSERT_TRUE(ContentParseArtSource("1 64x64 mark 5 FFFFFFFF 50FFFFFF\n", &arts, &error)) << error;
+    const ContentArt& art = arts[0];
+    auto at = [&art](uint32_t x, uint32_t y) { return art.pixels[size_t(y) * art.width + x]; };
+    for (uint32_t i : {0u, 7u})
+        EXPECT_EQ(at(i, 32) >> 24, 0u) << i;
+    EXPECT_EQ(at(8, 32), 0xFFFFFFFFu);   // the edge starts past the margin
+    EXPECT_EQ(at(12, 32), 0xFFFFFFFFu);
+    EXPECT_EQ(at(13, 32), 0x50FFFFFFu);  // then the fill
+    EXPECT_EQ(at(55, 55), 0xFFFFFFFFu);
+    EXPECT_EQ(at(56, 56) >> 24, 0u);
 }
 
 // Pointers put their hot spot where the client's cursor table has it: the

@@ -27,8 +27,8 @@ void GlPictureTest::TearDown() {
     GrRecordTest::TearDown();
 }
 
-void GlPictureTest::DrawModels(uint32_t count, const HGrModel* models, uint32_t clearArgb) {
-    for (uint32_t i = 0; i < count; ++i)
+void GlPictureTest::DrawModels(uint32_t count, const HGrModel* models, uint32_t clearArgb, bool captureTransforms) {
+    for (uint32_t i = 0; captureTransforms && i < count; ++i)
         GrModelCaptureTransform(models[i]);
     GrDevClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, clearArgb);
     GrDevDrawModels(m_device, count, models, 0);

@@ -25,8 +25,10 @@ protected:
     void TearDown() override;
 
     // One frame: clears to the colour, draws the models with their current
-    // transforms and reads the frame back into m_pixels.
-    void DrawModels(uint32_t count, const HGrModel* models, uint32_t clearArgb);
+    // transforms (or, unless captureTransforms, the ones they captured
+    // themselves, as the map's frame leaves them) and reads the frame back
+    // into m_pixels.
+    void DrawModels(uint32_t count, const HGrModel* models, uint32_t clearArgb, bool captureTransforms = true);
     uint32_t Pixel(uint32_t x, uint32_t y) const { return m_pixels[size_t(y) * m_width + x]; }
     // Pixels within the tolerance of the colour.
     uint32_t CountNear(uint32_t argb, uint32_t tolerance) const;
