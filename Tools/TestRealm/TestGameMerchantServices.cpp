@@ -166,7 +166,7 @@ void TestMerchant::ServicesOffers(std::vector<std::vector<uint8_t>>* out) const 
     std::vector<uint32_t> collect = {f.trophy};
     collect.insert(collect.end(), f.rewards.begin(), f.rewards.end());
     add(TestGameMsg(0x83).Words(collect, ITEMS_MAX));
-    add(TestGameMsg(0xc4).U(SERVICE_COLLECT).S(u"", 121));
+    add(TestGameMsg(0xc4).U(SERVICE_COLLECT).S(u"", 122));
     add(TestGameMsg(0xc6).U(SERVICE_CRAFT).U(0).Words(f.craftables, ITEMS_MAX));
     // The trainer's skills as {skill, flag} pairs, the flag in the top bit.
     add(TestGameMsg(0x83).Words(f.trainerSkills, ITEMS_MAX));

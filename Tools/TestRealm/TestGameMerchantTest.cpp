@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include "Base/Rtl/ByteOrder.h"
+#include "Game/Char/CharProto.h"
+#include "Game/Item/ItemProto.h"
+#include "Net/Msg/MsgDef.h"
 
 namespace {
 
@@ -264,6 +267,39 @@ TEST(TestGameMerchant, AsATraderItQuotesAUnitThenSellsItAtTheQuote) {
     plain.Inventory();
     EXPECT_EQ(plain.Offers().size(), 6u) << "no trader without the option";
     EXPECT_TRUE(plain.Answer(0x4c, QuoteRequest(12, 0, {ware})).empty());
+}
+
+// The bytes a sender hands over for a row's message: the decoded struct,
+// whose struct list holds exactly its room (the receive size keeps one
+// element more).
+size_t SenderBytes(const MsgRecvDef* row) {
+    size_t bytes = MsgDefGetBytes(row->def, row->count, MSG_LARGE_FIELD_BYTES);
+    for (unsigned f = 1; f < row->count; ++f)
+        if (MSG_FIELD_TYPE_GET(row->def[f]) == MSG_FIELD_STRUCT_ARRAY) {
+            for (unsigned g = f + 1; g < row->count; ++g)
+                bytes -= MsgFieldMemBytes(row->def, g);
+            break;
+        }
+    return bytes;
+}
+
+// Every message the merchant sends with his services is the decoded struct
+// of its row, as the game server's connection encodes it (a field of the
+// wrong size stops the realm).
+TEST(TestGameMerchant, WithServicesEveryMessageIsItsRowsSize) {
+    TestMerchantFacts facts;
+    facts.trader = true;
+    TestMerchant merchant(facts);
+    auto msgs = merchant.Inventory();
+    const auto offers = merchant.Offers();
+    msgs.insert(msgs.end(), offers.begin(), offers.end());
+    for (const auto& m : msgs) {
+        const MsgRecvDef* row = ItemProtoRecvRow(Id(m));
+        if (!row)
+            row = CharProtoRecvRow(Id(m));
+        ASSERT_NE(row, nullptr) << std::hex << Id(m);
+        EXPECT_EQ(m.size(), SenderBytes(row)) << std::hex << Id(m);
+    }
 }
 
 std::vector<uint8_t> UnlockRequest(uint32_t value) {
