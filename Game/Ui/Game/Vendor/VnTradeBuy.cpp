@@ -14,6 +14,7 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Const/ConstChar.h"
@@ -153,6 +154,8 @@ public:
         CtlSendMsg86NoData(detail);
         FrameShow(detail, false);
         FrameShow(Child(VN_TRADE_BUY_CODE_HELP_QUOTE), true);
+        // The detail and the help line trade places: the page lays them out again.
+        FrameQueueLayout(m_frameId);
     }
     uint32_t Selected() const {
         uint32_t code = 0;
@@ -203,6 +206,7 @@ public:
         FrameShow(detail, true);
         FrameShow(Child(VN_TRADE_BUY_CODE_QUOTE), false);
         FrameShow(Child(VN_TRADE_BUY_CODE_HELP_QUOTE), false);
+        FrameQueueLayout(m_frameId);
         UpdateBuy();
     }
     void UpdateBuy() {

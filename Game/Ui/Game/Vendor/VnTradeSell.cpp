@@ -12,6 +12,7 @@
 #include "Engine/Controls/CtlSendMsg.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
@@ -124,6 +125,8 @@ public:
         CtlSendMsg86NoData(detail);
         FrameShow(detail, false);
         FrameShow(Child(VN_TRADE_SELL_CODE_HELP_QUOTE), true);
+        // The detail and the help line trade places: the page lays them out again.
+        FrameQueueLayout(m_frameId);
     }
     void AskPrices() {
         for (;;) {
@@ -169,6 +172,7 @@ public:
         FrameShow(detail, true);
         FrameShow(Child(VN_TRADE_SELL_CODE_QUOTE), false);
         FrameShow(Child(VN_TRADE_SELL_CODE_HELP_QUOTE), false);
+        FrameQueueLayout(m_frameId);
         FrameEnable(Child(VN_TRADE_SELL_CODE_SELL), true);
     }
     void AskQuote() {

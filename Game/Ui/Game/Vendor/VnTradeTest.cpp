@@ -9,6 +9,7 @@
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Game/Vendor/VnInventory.h"
@@ -16,6 +17,8 @@
 #include "Game/Ui/Game/Vendor/VnPrice.h"
 #include "Game/Ui/Game/Vendor/VnTestUtil.h"
 #include "Game/Ui/Game/Vendor/VnUnlockControls.h"
+
+#include "Engine/Frame/FrameRect.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,28 @@ TEST_F(VnTradeTest, AQuoteThenABuy) {
     FrameBroadcast(UI_MSG_TRANSACTION_DONE, &done, nullptr);
     EXPECT_EQ(m_world.sounds, (std::vector<uint32_t>{VN_SOUND_BUY}));
     EXPECT_TRUE(m_world.quoteCancels.empty()) << "a finished deal has nothing to cancel";
+}
+
+// The quote's detail takes the help line's place: laid out again, it keeps
+// its full height and lies clear of the gold and button row below it (it
+// used to keep the hidden detail's empty place and spill over that row).
+TEST_F(VnTradeTest, TheQuotesDetailIsLaidOutClearOfTheButtons) {
+    Item(30, 11);
+    m_world.gold = 500;
+    MakeBuy(11, 10);
+    FrameSetRect(m_page, {0, 0}, {560, 540});
+    List(CHAR_TRANSACTION_TRADE_BUY, {30}, {120});
+    Pass();
+    CtlFrameListSelectItem(VnTradeBuyGetList(m_page), 30);
+    Click(VN_TRADE_BUY_CODE_QUOTE);
+    Quote(30, 120);
+    Pass();
+    const MathRect detail = FrameGetOuterRect(Child(VN_TRADE_BUY_CODE_DETAIL));
+    EXPECT_GE(detail.y1 - detail.y0, 120.0f);
+    for (uint32_t code : {VN_TRADE_BUY_CODE_BUY, VN_TRADE_BUY_CODE_GOLD_INV, VN_TRADE_BUY_CODE_EXIT}) {
+        const MathRect other = FrameGetOuterRect(Child(code));
+        EXPECT_TRUE(other.y1 <= detail.y0 || other.y0 >= detail.y1) << code;
+    }
 }
 
 TEST_F(VnTradeTest, ATabChangeCancelsAHeldQuote) {
