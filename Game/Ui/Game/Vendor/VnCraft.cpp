@@ -19,10 +19,12 @@
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/FrameForm.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
+#include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Vendor/VnControls.h"
 #include "Game/Ui/Game/Vendor/VnElementCache.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
@@ -40,6 +42,9 @@
 namespace {
 
 constexpr uint32_t kTextHelp = 975, kTextCraft = 972, kTextClose = 967, kTextGold = 1043, kTextTooManyStacks = 976;
+constexpr uint32_t kTextCostTip = 973, kTextCostTipShort = 974, kTextAmount = 2506, kTextSkillPoints = 69952;
+constexpr uint32_t kTipStyles = 0x1000;
+constexpr uint32_t kSlotStyleTip = 0x2000;
 constexpr uint32_t kListStyles = 0x18000;
 constexpr uint32_t kBagsCarried = 4;
 constexpr VnPageReplyRule kReplies = {CHAR_TRANSACTION_CRAFT, VN_CRAFT_CODE_BOX, VN_SOUND_DONE};
@@ -53,8 +58,15 @@ uint32_t Clip32(uint64_t v) {
     return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(v);
 }
 
+void SetCostTip(FrameId frame, uint32_t needed, uint32_t held, TextCodedString what) {
+    TextBuffer tip;
+    const TextCodedString coded = VnCraftCostTip(&tip, needed, held, what);
+    FrameSetTooltip(frame, kTipStyles, UiTipProc, uintptr_t(coded), (TextCodedLength(coded) + 1) * sizeof(TextWord));
+}
+
 // One material row: the element's picture, and in the detail pane the
-// number needed, red while the player holds fewer.
+// number needed, red while the player holds fewer; in a form, a tooltip
+// naming the material and how much is missing.
 class MaterialSlot : public CtlInstance {
 public:
     int32_t m_image = -1;
@@ -86,6 +98,9 @@ public:
             const FrameId text = FrameGetChild(m_frameId, 0);
             CtlTextSetCodedText(text, TextEncode(VN_TEXT_NUMBER, {TextParam::Num(TEXT_PARAM_NUM1, m_needed)}));
             CtlTextSetColor(text, m_held < m_needed ? VN_COLOR_WARNING : VN_COLOR_LABEL);
+            if (FrameTestStyles(m_frameId, kSlotStyleTip))
+                SetCostTip(m_frameId, m_needed, m_held,
+                           v[0] < VN_ELEMENT_KINDS ? ItemCliGetElementName(v[0]) : TextEncodeId(VN_TEXT_NONE));
             return 1;
         }
         if (hdr.msgId == VN_MATERIAL_MSG_GET && out) {
@@ -204,7 +219,9 @@ public:
         if (m_formula.skillPoints) {
             const uint32_t n = Clip32(uint64_t(m_formula.skillPoints) * quantity);
             CtlTextSetCodedText(points, TextEncode(VN_TEXT_NUMBER, {TextParam::Num(TEXT_PARAM_NUM1, n)}));
-            CtlTextSetColor(points, VnWorldGet().stat(VN_STAT_FREE_SKILL_POINTS) < n ? VN_COLOR_WARNING : VN_COLOR_LABEL);
+            const uint32_t free = VnWorldGet().stat(VN_STAT_FREE_SKILL_POINTS);
+            CtlTextSetColor(points, free < n ? VN_COLOR_WARNING : VN_COLOR_LABEL);
+            SetCostTip(points, n, free, TextEncodeId(kTextSkillPoints));
         }
         const VnCraftRowsParam rows{m_hasFormula ? &m_formula : nullptr, m_formulaCount, quantity};
         FrameSend(Child(VN_CRAFT_ITEM_CODE_FORMULA), VN_MATERIAL_MSG_SET, const_cast<VnCraftRowsParam*>(&rows), nullptr);
@@ -476,6 +493,16 @@ int32_t VnCraftItemProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t VnCraftRowsProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<CraftRows>(hdr, data, out);
+}
+
+TextCodedString VnCraftCostTip(TextBuffer* out, uint32_t needed, uint32_t held, TextCodedString what) {
+    TextBuffer amount;
+    const TextCodedString that = TextEncodeTo(
+        &amount, kTextAmount, {TextParam::Num(TEXT_PARAM_NUM1, needed), TextParam::Coded(TEXT_PARAM_CODED1, what)});
+    if (held < needed)
+        return TextEncodeTo(out, kTextCostTipShort, {TextParam::Coded(TEXT_PARAM_CODED1, that),
+                                                     TextParam::Num(TEXT_PARAM_NUM1, needed - held)});
+    return TextEncodeTo(out, kTextCostTip, {TextParam::Coded(TEXT_PARAM_CODED1, that)});
 }
 
 int32_t VnMaterialSlotProc(const FrameMsgHdr& hdr, void* data, void* out) {

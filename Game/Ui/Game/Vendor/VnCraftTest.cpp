@@ -9,6 +9,9 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Frame/FrameInput.h"
+#include "Engine/Text/TextTestUtil.h"
+#include "Game/Char/CharRelay.h"
 #include "Game/Char/CharSheet.h"
 #include "Game/Ui/Game/Vendor/VnControls.h"
 #include "Game/Ui/Game/Vendor/VnElementCache.h"
@@ -111,6 +114,14 @@ TEST_F(VnCraftTest, ACraftOfTwoHandsOverWholeStacksAndTheGold) {
     EXPECT_EQ(r.firstItems, (std::vector<uint32_t>{60, 61, 62})) << "20 needed: 3 + 4 + 250, whole";
     EXPECT_EQ(r.secondItems, (std::vector<uint32_t>{kBlade}));
     EXPECT_EQ(r.secondQuantities, (std::vector<uint32_t>{2}));
+    // A reply for another service is not the crafter's; its own refusal
+    // shows the box.
+    CharMsgKindValue other{CHAR_TRANSACTION_COLLECT, 3};
+    FrameBroadcast(UI_MSG_TRANSACTION_FAILED, &other, nullptr);
+    EXPECT_FALSE(Child(VN_CRAFT_CODE_BOX));
+    CharMsgKindValue refused{CHAR_TRANSACTION_CRAFT, 3};
+    FrameBroadcast(UI_MSG_TRANSACTION_FAILED, &refused, nullptr);
+    EXPECT_TRUE(Child(VN_CRAFT_CODE_BOX));
 }
 
 TEST_F(VnCraftTest, EntriesThatCannotBeCraftedAreShownSo) {
@@ -135,6 +146,31 @@ TEST_F(VnCraftTest, EntriesThatCannotBeCraftedAreShownSo) {
     uint32_t words[2] = {m_world.inventory, 0};
     FrameBroadcast(ITEM_BROADCAST_GOLD, words, nullptr);
     EXPECT_EQ(Limit(Entry(kOneOff)), 0u);
+}
+
+// A cost's tooltip says "<needed> <what>" and, while fewer are held, how
+// many are missing; an entry's skill points and its material rows carry it.
+TEST_F(VnCraftTest, CostTooltipsSayHowManyAreMissing) {
+    const TextCodedString points = TextEncodeId(69952);
+    auto expected = [&](uint32_t needed, uint32_t missing) {
+        TextBuffer amount, tip;
+        const TextCodedString that =
+            TextEncodeTo(&amount, 2506, {TextParam::Num(TEXT_PARAM_NUM1, needed), TextParam::Coded(TEXT_PARAM_CODED1, points)});
+        return TextWords(missing ? TextEncodeTo(&tip, 974, {TextParam::Coded(TEXT_PARAM_CODED1, that),
+                                                            TextParam::Num(TEXT_PARAM_NUM1, missing)})
+                                 : TextEncodeTo(&tip, 973, {TextParam::Coded(TEXT_PARAM_CODED1, that)}));
+    };
+    TextBuffer out;
+    EXPECT_EQ(TextWords(VnCraftCostTip(&out, 2, 1, points)), expected(2, 1));
+    EXPECT_EQ(TextWords(VnCraftCostTip(&out, 20, 0, points)), expected(20, 20));
+    EXPECT_EQ(TextWords(VnCraftCostTip(&out, 2, 2, points)), expected(2, 0));
+    EXPECT_EQ(TextWords(VnCraftCostTip(&out, 2, 9, points)), expected(2, 0));
+
+    m_world.stats[VN_STAT_FREE_SKILL_POINTS] = 1;
+    Material(60, 5, 3);
+    MakePage();
+    EXPECT_TRUE(FrameHasTooltip(FrameGetChild(Entry(kCharm), VN_CRAFT_ITEM_CODE_SKILL_POINT)));
+    EXPECT_TRUE(FrameHasTooltip(FrameGetChild(FrameGetChild(Entry(kBlade), VN_CRAFT_ITEM_CODE_FORMULA), 0)));
 }
 
 TEST_F(VnCraftTest, APickedUpStackConcernsOnlyEntriesUsingItsElement) {

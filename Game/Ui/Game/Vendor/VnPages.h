@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Engine/Text/Text.h"
 #include "Game/Ui/Game/Vendor/VnCraftRules.h"
 
 #include <cstdint>
@@ -133,6 +134,10 @@ enum : uint32_t {
     VN_MATERIAL_MSG_GET = 85,  // slot: out int32_t[3]
 };
 int32_t VnCraftRowsProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The tooltip of a cost the player may be short of (a material row in a
+// form, the skill points): "<needed> <what>", with how many are missing
+// while fewer are held.
+TextCodedString VnCraftCostTip(TextBuffer* out, uint32_t needed, uint32_t held, TextCodedString what);
 int32_t VnMaterialSlotProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Trader pages (services 12 and 13).
