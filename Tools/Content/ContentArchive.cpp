@@ -8,6 +8,7 @@
 #include "Net/FileCli/FcDep.h"
 #include "Tools/Content/ContentFont.h"
 #include "Tools/Content/ContentArt.h"
+#include "Tools/Content/ContentCinematic.h"
 #include "Tools/Content/ContentForm.h"
 #include "Tools/Content/ContentSound.h"
 #include "Tools/Content/ContentSoundFiles.h"
@@ -161,6 +162,22 @@ bool CollectServerText(const std::string& sourceRoot, const ContentServerText& f
         return false;
     }
     return AddFile(files, file.fileId, std::move(bytes), path, error);
+}
+
+bool CollectCinematic(const std::string& sourceRoot, uint32_t fileId, const char* sourcePath, ContentFileSet* files,
+                      std::string* error) {
+    const std::string path = sourceRoot + "/" + sourcePath;
+    std::string source;
+    if (!ReadSource(path, &source)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ContentCompileCinematic(source, &bytes, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return AddFile(files, fileId, std::move(bytes), path, error);
 }
 
 bool CollectArt(const std::string& sourceRoot, ContentFileSet* files, std::string* error) {
@@ -372,10 +389,12 @@ bool ContentCollectFiles(const std::string& sourceRoot, ContentFileSet* files, C
             return false;
     }
     if (progress)
-        progress->OnStep(++step, steps, "the licence texts and the server profile");
+        progress->OnStep(++step, steps, "the licence texts, the server profile and the realm's entry cinematic");
     for (const ContentServerText& file : kContentServerTexts)
         if (!CollectServerText(sourceRoot, file, files, error))
             return false;
+    if (!CollectCinematic(sourceRoot, CONTENT_CINEMATIC_ENTRY_FILE_ID, CONTENT_CINEMATIC_ENTRY_SOURCE, files, error))
+        return false;
     if (progress)
         progress->OnStep(++step, steps, "UI art, skins and icons of Content/Art");
     if (!CollectArt(sourceRoot, files, error))

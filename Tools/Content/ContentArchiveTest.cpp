@@ -4,6 +4,7 @@
 // table); and the whole set fetched by a file client with an empty archive
 // from the test realm's file server serving the archive.
 #include "Tools/Content/ContentArchive.h"
+#include "Tools/Content/ContentCinematic.h"
 #include "Tools/Content/ContentArt.h"
 #include "Tools/Content/ContentProfile.h"
 #include "Tools/Content/ContentServerText.h"
@@ -515,6 +516,18 @@ TEST_F(ContentArchiveTest, EveryFileReadsBackWithTheClientsReaders) {
         ASSERT_TRUE(ContentMakeServerText(TestReadFile(SourceRoot() + "/" + file.source), &expected, &error))
             << error;
         EXPECT_EQ(bytes, expected) << file.source;
+    }
+    // The realm's entry cinematic: the compiler's bytes of its source.
+    {
+        ASSERT_TRUE(seen.count(CONTENT_CINEMATIC_ENTRY_FILE_ID));
+        seen[CONTENT_CINEMATIC_ENTRY_FILE_ID] = true;
+        std::vector<uint8_t> bytes, expected;
+        std::string error;
+        ASSERT_EQ(ExeFileRead(archive, CONTENT_CINEMATIC_ENTRY_FILE_ID, 0, &bytes), EXE_FILE_READ_OK);
+        ASSERT_TRUE(ContentCompileCinematic(TestReadFile(SourceRoot() + "/" + CONTENT_CINEMATIC_ENTRY_SOURCE),
+                                            &expected, &error))
+            << error;
+        EXPECT_EQ(bytes, expected);
     }
     // UI art: each picture by id, read by the image reader at its size.
     {

@@ -17,5 +17,11 @@
 #include <string>
 #include <vector>
 
+// The test realm's entry cinematic, compiled into the content archive under
+// a file id of the kit's. The client never asks for it: the realm's game
+// server reads it from the archive and sends it as a server sends a script.
+constexpr uint32_t CONTENT_CINEMATIC_ENTRY_FILE_ID = 0x100003;
+constexpr const char* CONTENT_CINEMATIC_ENTRY_SOURCE = "Content/Cinematics/realm-entry.txt";
+
 // False with "line N: reason" when the source is not a valid script.
 bool ContentCompileCinematic(const std::string& source, std::vector<uint8_t>* bytes, std::string* error);

@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr uint32_t SKIP_TO_END = 0xfd;
 constexpr uint32_t SKIP_COUNT = 0xfe;
 constexpr uint32_t PLAY_TRACK = 0xff;
 constexpr uint32_t ADD_ACTOR = 0x101;
@@ -31,7 +32,8 @@ std::vector<uint8_t> Chunk(const uint8_t* bytes, uint32_t count) {
 
 std::vector<std::vector<uint8_t>> TestGameCinematicScript(const std::vector<uint8_t>& script,
                                                           const std::vector<TestCineActor>& actors,
-                                                          TestCineBad bad) {
+                                                          TestCineBad bad, uint32_t skipVotes,
+                                                          uint32_t skipPlayers) {
     std::vector<std::vector<uint8_t>> s;
     if (bad == TEST_CINE_BAD_TRACK) {
         s.push_back(TestGameMsg(PLAY_TRACK).U(1).Bytes());
@@ -47,10 +49,18 @@ std::vector<std::vector<uint8_t>> TestGameCinematicScript(const std::vector<uint
         s.push_back(m.U(a.token).U(a.agentId).S(bad == TEST_CINE_BAD_NAME ? u"\x01Guide" : a.name, NAME_UNITS).Bytes());
     }
     s.push_back(TestGameMsg(START).Bytes());
-    s.push_back(TestGameMsg(SKIP_COUNT).U(1).U(4).Bytes());
+    s.push_back(TestGameCinematicSkipCount(skipVotes, skipPlayers));
     s.push_back(TestGameMsg(PLAY_TRACK).U(1).Bytes());
     if (bad == TEST_CINE_BAD_TRACK)
         s.push_back(TestGameMsg(PLAY_TRACK).U(250).Bytes());
     s.push_back(TestGameMsg(REQUEST_END).Bytes());
     return s;
+}
+
+std::vector<uint8_t> TestGameCinematicSkipCount(uint32_t votes, uint32_t players) {
+    return TestGameMsg(SKIP_COUNT).U(votes).U(players).Bytes();
+}
+
+std::vector<uint8_t> TestGameCinematicSkipToEnd() {
+    return TestGameMsg(SKIP_TO_END).Bytes();
 }

@@ -22,7 +22,16 @@ struct TestCineActor {
     std::u16string name;
 };
 
-// Decoded message structs (u32 id, then the fields).
+// The client's skip vote (no fields).
+constexpr uint32_t TEST_CINE_CLI_SKIP = 0x63;
+
+// Decoded message structs (u32 id, then the fields). After the start the
+// skip count {skipVotes, skipPlayers} goes out.
 std::vector<std::vector<uint8_t>> TestGameCinematicScript(const std::vector<uint8_t>& script,
                                                           const std::vector<TestCineActor>& actors,
-                                                          TestCineBad bad);
+                                                          TestCineBad bad, uint32_t skipVotes = 1,
+                                                          uint32_t skipPlayers = 4);
+// How many of the players voted to skip.
+std::vector<uint8_t> TestGameCinematicSkipCount(uint32_t votes, uint32_t players);
+// Every player voted: the running cinematic ends at once.
+std::vector<uint8_t> TestGameCinematicSkipToEnd();

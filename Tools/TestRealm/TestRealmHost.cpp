@@ -14,6 +14,7 @@
 #include "Base/Rtl/Str.h"
 #include "Net/FileCli/FcDep.h"
 #include "Tools/TestRealm/TestAuthSrv.h"
+#include "Tools/Content/ContentCinematic.h"
 #include "Tools/Content/ContentServerText.h"
 #include "Game/Char/CharMapKind.h"
 #include "Game/Proto/GameProto.h"
@@ -255,6 +256,12 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;
             facts.notices = options.noticeScene;
+            // The entry cinematic the content kit compiled into the archive.
+            if (options.entryCinematic &&
+                ExeFileRead(archive, CONTENT_CINEMATIC_ENTRY_FILE_ID, 0, &facts.entryCinematic) != EXE_FILE_READ_OK) {
+                LogWrite(LOG_ERROR, "TestRealm: the content archive holds no entry cinematic");
+                facts.entryCinematic.clear();
+            }
             facts.vote = options.voteScene;
             if (options.agentBadSum || options.agentPauseMs)
                 facts.checksumTicks = 10;

@@ -42,6 +42,7 @@ enum : uint32_t {
     OPTION_SKILL_SCENE,
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
+    OPTION_ENTRY_CINEMATIC,
     OPTION_VOTE_SCENE,
     OPTION_OBSERVE,
     OPTION_AGENT_BAD_SUM,
@@ -89,6 +90,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"skillscene", OPTION_SKILL_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"entrycinematic", OPTION_ENTRY_CINEMATIC},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"observe", OPTION_OBSERVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"agentbadsum", OPTION_AGENT_BAD_SUM},
@@ -162,6 +164,10 @@ const char s_usage[] =
     "  -noticescene       the outpost's world script sends its notices two seconds after the\n"
     "                     character enters: a blurb (a heading and two lines) and a hint of\n"
     "                     20 s; the blurb is cleared a minute after the entry\n"
+    "  -entrycinematic    the outpost's world script plays the kit's entry cinematic two\n"
+    "                     seconds after the character enters; the player's skip vote is\n"
+    "                     counted as one of two, the second player's follows 45 seconds\n"
+    "                     later and skips to the end\n"
     "  -votescene         the play maps are entered as game maps, and each chat line the\n"
     "                     player says in the world brings a request to vote against the\n"
     "                     second player (server message 0xfc); the votes are logged\n"
@@ -295,12 +301,14 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->skillScene = CmdGetValue(parser, OPTION_SKILL_SCENE) != 0;
     // The merchant stands in the world script's outpost.
     options->noticeScene = CmdGetValue(parser, OPTION_NOTICE_SCENE) != 0;
+    options->entryCinematic = CmdGetValue(parser, OPTION_ENTRY_CINEMATIC) != 0;
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
     options->observe = CmdGetValue(parser, OPTION_OBSERVE) != 0;
     options->agentBadSum = CmdGetValue(parser, OPTION_AGENT_BAD_SUM) != 0;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
         return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
+                          options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
                           options->agentPauseMs || options->build || options->skillScene;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;

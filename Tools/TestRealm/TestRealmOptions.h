@@ -47,6 +47,8 @@
 //                     the one tagged TO a second after the character entered
 //   -noticescene      the world script sends its notices (a blurb and a hint)
 //                     two seconds after the character entered
+//   -entrycinematic   the world script plays the kit's entry cinematic two
+//                     seconds after the character entered
 //   -votescene        the play maps are entered as game maps, and each of
 //                     the player's chat lines brings a request to vote
 //                     against the second player
@@ -119,6 +121,7 @@ struct TestRealmOptions {
     bool envFade = false;        // the world script fades an environment (implies worldScene)
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
+    bool entryCinematic = false; // the world script plays the entry cinematic (implies worldScene)
     bool voteScene = false;      // game maps and the world script's vote request (implies worldScene)
     bool observe = false;        // every map entered as an observer (implies worldScene)
     bool agentBadSum = false;    // agent checksums, one of them wrong (implies worldScene)

@@ -151,6 +151,7 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-merchant", true, true},
                           {u"-services", true, true, true},
                           {u"-noticescene", true, false},
+                          {u"-entrycinematic", true, false},
                           {u"-guild", true, false, false, true},
                           {u"-votescene", true, false, false, false, true},
                           {u"-observe", true, false, false, false, false, true},

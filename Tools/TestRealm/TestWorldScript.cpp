@@ -11,6 +11,7 @@
 #include "Engine/Agent/AgTrack.h"
 #include "Engine/Agent/Agent.h"
 #include "Game/Guild/GuildProto.h"
+#include "Tools/TestRealm/TestGameCinematic.h"
 #include "Tools/TestRealm/TestGameScene.h"
 #include "Tools/TestRealm/TestGameSrv.h"
 
@@ -229,6 +230,9 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
     m_clearAt = f.notices ? std::max(m_noticesAt + 1, f.noticeClearTicks) : 0;
     m_voteAt = 0;
+    m_cinematicAt = f.entryCinematic.empty() ? 0 : std::max(1u, f.cinematicTicks);
+    m_otherSkipAt = 0;
+    m_cinematicRuns = m_playerSkipped = false;
     return out;
 }
 
@@ -345,6 +349,15 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
             LogWrite(LOG_DEBUG, u"TestGame: vote against %s for reason %u", name.c_str(), m_voteReason);
             return {};
         }
+        case TEST_CINE_CLI_SKIP:
+            // The player's vote: one of the map's two players; the second
+            // player agrees a little later.
+            if (!m_cinematicRuns || m_playerSkipped)
+                return {};
+            m_playerSkipped = true;
+            m_otherSkipAt = m_ticks + std::max(1u, m_facts.otherSkipTicks);
+            LogWrite(LOG_DEBUG, "TestGame: the player votes to skip the cinematic");
+            return {TestGameCinematicSkipCount(1, 2)};
         case CLI_ITEM_MOVE:
         case CLI_ITEM_SPLIT:
         case CLI_EQUIP_RECORD:
@@ -487,6 +500,21 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         m_clearAt = 0;
         out.push_back(TestGameMsg(MSG_BLURB_CLEAR).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: the blurb is cleared");
+    }
+    if (m_cinematicAt && m_ticks >= m_cinematicAt) {
+        m_cinematicAt = 0;
+        m_cinematicRuns = true;
+        const auto cinematic =
+            TestGameCinematicScript(f.entryCinematic, {{1, f.ownAgent, u""}}, TEST_CINE_GOOD, 0, 2);
+        out.insert(out.end(), cinematic.begin(), cinematic.end());
+        LogWrite(LOG_DEBUG, "TestGame: the entry cinematic is sent (%zu bytes)", f.entryCinematic.size());
+    }
+    if (m_otherSkipAt && m_ticks >= m_otherSkipAt) {
+        m_otherSkipAt = 0;
+        m_cinematicRuns = false;
+        out.push_back(TestGameCinematicSkipCount(2, 2));
+        out.push_back(TestGameCinematicSkipToEnd());
+        LogWrite(LOG_DEBUG, "TestGame: the second player votes to skip: the cinematic skips to its end");
     }
     if (m_voteAt && m_ticks >= m_voteAt) {
         m_voteAt = 0;

@@ -27,6 +27,12 @@
 //          shrine's blessing: a 30 s effect on the player's agent (0x41)
 //          and morale 110 (0x9b); the second brings the notices below at
 //          the next tick, without the notice scene too.
+//   cinematic with the entry cinematic (realm option -entrycinematic), two
+//          seconds after the entry the kit's entry cinematic is sent, its
+//          actor the player's character, with none of the map's two
+//          players voting to skip; the player's vote (0x63) is counted as
+//          one of two, and the second player's follows 45 seconds later
+//          and skips to the end.
 //   vote   with the vote scene (realm option -votescene), each chat line
 //          the player says (0x64) brings, at the next tick, a request to
 //          vote against the second player (0xfc, with the leech reason
@@ -124,6 +130,12 @@ struct TestWorldFacts {
     uint32_t hintId = 31;
     uint32_t hintText = 29801;  // a text of the kit
     uint32_t hintSeconds = 20;  // long enough for a walk to picture it on a busy machine
+    // The entry cinematic: the compiled script (empty: none), sent at that
+    // tick after the entry; the second player votes to skip at that many
+    // ticks after the player.
+    std::vector<uint8_t> entryCinematic;
+    unsigned cinematicTicks = 20;
+    unsigned otherSkipTicks = 450;
     // The vote scene: a vote request naming the second player after each of
     // the player's chat lines.
     bool vote = false;
@@ -217,6 +229,12 @@ private:
     // The ticks at which the notices come and the blurb is cleared; 0: none due.
     unsigned m_noticesAt = 0;
     unsigned m_clearAt = 0;
+    // The tick at which the entry cinematic is sent and the second player
+    // votes to skip it; 0: none due. Whether it runs and the player voted.
+    unsigned m_cinematicAt = 0;
+    unsigned m_otherSkipAt = 0;
+    bool m_cinematicRuns = false;
+    bool m_playerSkipped = false;
     // The tick at which the vote is asked; 0: none due.
     unsigned m_voteAt = 0;
     bool m_voted = false;

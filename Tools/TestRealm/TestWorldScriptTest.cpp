@@ -269,6 +269,37 @@ TEST(TestWorldScript, AnEnvironmentFadeIsSentOnceAfterTheEntry) {
             EXPECT_NE(Word(m, 0), 0x18eu);
 }
 
+// With the entry cinematic: its script, start and a count of no votes of
+// two at its tick; the player's vote counts once as one of two, and the
+// second player's follows and skips to the end; a vote outside a running
+// cinematic is not counted.
+TEST(TestWorldScript, TheEntryCinematicPlaysAndTheTwoVotesSkipIt) {
+    TestWorldFacts facts;
+    facts.entryCinematic = {0, 1, 0, 0, 0};
+    facts.cinematicTicks = 2;
+    facts.otherSkipTicks = 3;
+    TestWorldScript world(facts);
+    world.Enter(kClient);
+    const std::vector<uint8_t> skip = Msg(uint32_t(0x63));
+    EXPECT_TRUE(world.Answer(0x63, skip, kClient).empty()) << "no cinematic runs yet";
+    std::vector<std::vector<uint32_t>> seen;  // {tick, id, first field, second field}
+    auto note = [&](uint32_t tick, const std::vector<std::vector<uint8_t>>& out) {
+        for (const auto& m : out)
+            if (Word(m, 0) >= 0xfd && Word(m, 0) <= 0x104 && Word(m, 0) != 0x103)
+                seen.push_back({tick, Word(m, 0), Word(m, 1), Word(m, 2)});
+    };
+    for (uint32_t tick = 1; tick <= 2; ++tick)
+        note(tick, world.Tick(kClient));
+    note(2, world.Answer(0x63, skip, kClient));
+    note(2, world.Answer(0x63, skip, kClient));  // the same player again: not counted
+    for (uint32_t tick = 3; tick <= 7; ++tick)
+        note(tick, world.Tick(kClient));
+    const std::vector<std::vector<uint32_t>> expected = {
+        {2, 0x101, 1, facts.ownAgent}, {2, 0x102, 0, 0}, {2, 0xfe, 0, 2}, {2, 0xff, 1, 0}, {2, 0x104, 0, 0},
+        {2, 0xfe, 1, 2},               {5, 0xfe, 2, 2},  {5, 0xfd, 0, 0}};
+    EXPECT_EQ(seen, expected);
+}
+
 // With the notice scene: at its tick the blurb's heading and two lines and
 // the hint (its id, a one-unit text, its seconds), at the later tick the
 // clear; nothing of it without the scene.

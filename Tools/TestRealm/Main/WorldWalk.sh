@@ -22,7 +22,11 @@
 # fetch every file from the realm, so the two show the same login screen
 # and the same world), "observer" (1280 x 720, the realm's -observe: the
 # outpost entered as an observer, with the observer's elements and without
-# the player's; its own short table of steps).
+# the player's; its own short table of steps), "cinematic" (1280 x 720, the
+# realm's -entrycinematic: the kit's entry cinematic plays two seconds after
+# the entry, its letterbox and subtitle pictured, the skip button pressed
+# by the cancel key and disabled after the vote, the second player's vote
+# ending it; its own short table of steps).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -49,6 +53,22 @@ login    |                      | Login: the login screen is placed             
 select   | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play     | key Return           | Ui: the loading screen shows for map 0           | nopicture
 observed |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created \(observing\); Game view: observing with ObserveAuto, ObservedPartiesHud; Loading: the loading screen has faded out |
+STEPS
+    return
+  fi
+  # The entry cinematic (the realm's -entrycinematic) plays over the
+  # outpost: the letterbox bars of 45 pixels with the subtitle on the lower
+  # one and the skip button at its right; Escape presses the button, which
+  # stays disabled after the vote until the second player's vote ends the
+  # cinematic and gives the world back.
+  if [ "${walk_variant:-}" = cinematic ]; then
+    cat <<'STEPS'
+login     |                      | Login: the login screen is placed                 | nopicture
+select    | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play      | key Return           | Ui: the loading screen shows for map 0           | nopicture
+cinematic |                      | Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out; Cinematic frame: started \(data 1\); Cinematic frame: bars on; Cinematic frame: a subtitle for 120000 ms |
+skipped   | key Escape           | Cinematic frame: the skip button is disabled and the vote sent; Cinematic frame: 1 of 2 voted to skip |
+ended     |                      | Cinematic frame: 2 of 2 voted to skip; Cinematic frame: ended |
 STEPS
     return
   fi
@@ -98,7 +118,7 @@ STEPS
 if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
-    plain | nosound | full | observer) size=1280x720 ;;
+    plain | nosound | full | observer | cinematic) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     small) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
@@ -108,6 +128,7 @@ if [ "${1:-}" != --inner ]; then
   # The licence is accepted already: the login leads straight to select.
   export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
+  [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
   walk_outer "$1" "$2" "$size" "$variant" || exit $?
   log=$(cd "$2" && pwd)/client.log
   status=0
@@ -135,7 +156,7 @@ if [ "${1:-}" != --inner ]; then
   fi
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
-  if [ "$variant" != full ] && [ "$variant" != observer ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+  if [ "$variant" != full ] && [ "$variant" != observer ] && [ "$variant" != cinematic ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
     status=1

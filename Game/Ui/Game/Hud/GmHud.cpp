@@ -8,6 +8,7 @@
 #include "Game/Ui/Game/Hud/GmAgentStatus.h"
 #include "Game/Ui/Game/Hud/GmBlurb.h"
 #include "Game/Ui/Game/Hud/GmBundle.h"
+#include "Game/Ui/Game/Hud/GmCinematic.h"
 #include "Game/Ui/Game/Hud/GmDmgMonitor.h"
 #include "Game/Ui/Game/Hud/GmEffect.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
@@ -35,6 +36,7 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_BLURB_QUEUE, GmBlurbQueueProc);
     GmViewRegisterHudProc(GM_START_MENU_CODE_BAR, GmStartMenuBtnProc);
     GmViewRegisterHudProc(GM_HUD_CODE_SWIPE_ZONE, GmSwipeZoneProc);
+    GmViewRegisterHudProc(GM_VIEW_CODE_CINEMATIC_FX, GmCinematicEffectsProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();
     input.toggleStartMenu = [] {

@@ -68,6 +68,7 @@ constexpr uint32_t kFeatureGamepad = 1, kFeatureMobileHud = 3;
 constexpr uint32_t kFlushDefaultMs = 16;
 constexpr uint32_t kStartMenuBarCode = 121;
 constexpr float kLayoutBottom = 95.0f, kLayoutCinematicBottom = 100.0f;
+constexpr int32_t kCinematicLayer = 5;
 // The effect bar's icon size (GM_EFFECT_ICON_SIZE), which sizes the touch
 // layout's upkeep icons.
 constexpr float kTouchIconSize = 52.0f;
@@ -396,6 +397,10 @@ void Create(FrameId view, uintptr_t connectFlags) {
         s_labelHooks.showMapName(view);
     if (s_labelHooks.showMatch)
         s_labelHooks.showMatch(view);
+    // The cinematic frame (its unit registers the procedure) lies over the
+    // heads-up elements.
+    if (const FrameProc cinematic = GmViewGetHudProc(GM_VIEW_CODE_CINEMATIC_FX))
+        FrameSetLayer(FrameCreate(view, 0, GM_VIEW_CODE_CINEMATIC_FX, cinematic, 0, nullptr), kCinematicLayer);
     if (PrefFlagOn(89))
         s_state.viewFlags |= GM_VIEW_FLAG_NAMES_A;
     if (PrefFlagOn(90))
