@@ -486,13 +486,14 @@ bool ContentModelWrite(const ContentModel& model, std::vector<uint8_t>* bytes, s
             Out o;
             o.U32(2);
             o.U32(uint32_t(model.pathPoints.size()));
-            for (const auto& p : model.pathPoints) {
-                o.U8(0);
-                o.U8(uint8_t(p[0]));
-                o.U16(0);
-                o.F32(p[1]);
-                o.F32(p[2]);
-                o.F32(p[3]);
+            for (const ContentModelOutlinePoint& p : model.pathPoints) {
+                o.U8(p.group);
+                o.U8(p.flags);
+                o.U8(p.portal);
+                o.U8(p.otherGroup);
+                o.F32(p.x);
+                o.F32(p.y);
+                o.F32(p.z);
             }
             PutChunk(riff, MODEL_CHUNK_COMPACT_PATH_POINTS, o.b);
         }

@@ -174,6 +174,14 @@ struct ContentModelSkeleton {
     std::vector<std::pair<uint32_t, std::vector<uint32_t>>> visTracks;  // group word, key times
 };
 
+// A point of the model's collision outline: its flags, the group it
+// belongs to (0 none), and for a portal edge its portal number and the group
+// on the portal's other side.
+struct ContentModelOutlinePoint {
+    uint8_t flags = 0, group = 0, portal = 0, otherGroup = 0;
+    float x = 0, y = 0, z = 0;
+};
+
 struct ContentModel {
     std::string name;
     uint32_t fileId = 0;
@@ -182,7 +190,9 @@ struct ContentModel {
     ContentModelSkeleton skeleton;
     std::vector<std::u16string> textures, sounds, materialFiles, spawnFiles, animFiles;
     std::vector<uint8_t> extra;  // chunk 3006 payload after its version word (empty: none)
-    std::vector<std::array<float, 4>> pathPoints;  // flags, x, y, z
+    std::vector<ContentModelOutlinePoint> pathPoints;  // the collision outline
+    // Convex solids: a flag word and the planes {nx, ny, nz, d} whose inside
+    // is n . p + d <= 0.
     std::vector<std::pair<uint32_t, std::vector<std::array<float, 4>>>> collisionPlanes;
     std::vector<uint8_t> picture;       // image bytes of chunk 4003 (type 5)
     std::vector<uint8_t> pictureExtra;  // chunk 4010 payload

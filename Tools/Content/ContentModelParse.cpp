@@ -24,7 +24,8 @@
 //   sound T SEQUENCE OCCURRENCE PATH VOLUME
 //   vistrack GROUP T...
 //   visgroup TYPE INDEX [TYPE INDEX]...  (what the next visibility group shows: 0 geoset, 2 cloud, 4 cloth)
-//   picture W H | pathpoint FLAGS X Y Z
+//   picture W H | pathpoint FLAGS X Y Z [group=N portal=N other=N]  (a collision outline point)
+//   solid FLAGS X0 Y0 Z0 X1 Y1 Z1         (a convex box solid for line of sight: six planes)
 //   cloth NX NY SIZE material=N bend=0|1 flags=N soft=0|1  (a sheet hanging from its top row)
 //   lightning FROM TO flags=N material=N width=F  (bolts from one action point to another,
 //             F their half width, 2 by default)
@@ -434,7 +435,27 @@ bool ContentModelParse(const std::string& text, ContentModel* model, std::string
         } else if (cmd == "pathpoint") {
             if (!need(4))
                 return fail("pathpoint needs flags and a position");
-            model->pathPoints.push_back({float(n[0]), float(n[1]), float(n[2]), float(n[3])});
+            const double group = opt("group", 0), portal = opt("portal", 0), other = opt("other", 0);
+            for (double v : {n[0], group, portal, other})
+                if (v < 0 || v > 255 || v != std::floor(v))
+                    return fail("pathpoint flags, group, portal and other are bytes");
+            model->pathPoints.push_back({uint8_t(n[0]), uint8_t(group), uint8_t(portal), uint8_t(other), float(n[1]),
+                                         float(n[2]), float(n[3])});
+        } else if (cmd == "solid") {
+            // A box of six planes with outward normals.
+            if (!need(7) || n[0] < 0 || n[0] != std::floor(n[0]))
+                return fail("solid needs flags and a box X0 Y0 Z0 X1 Y1 Z1");
+            const float lo[3] = {float(std::min(n[1], n[4])), float(std::min(n[2], n[5])), float(std::min(n[3], n[6]))};
+            const float hi[3] = {float(std::max(n[1], n[4])), float(std::max(n[2], n[5])), float(std::max(n[3], n[6]))};
+            std::vector<std::array<float, 4>> planes;
+            for (int axis = 0; axis < 3; ++axis) {
+                std::array<float, 4> up = {0, 0, 0, -hi[axis]}, down = {0, 0, 0, lo[axis]};
+                up[size_t(axis)] = 1;
+                down[size_t(axis)] = -1;
+                planes.push_back(up);
+                planes.push_back(down);
+            }
+            model->collisionPlanes.push_back({uint32_t(n[0]), planes});
         } else {
             return fail("unknown statement \"" + cmd + "\"");
         }

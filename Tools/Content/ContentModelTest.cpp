@@ -41,6 +41,10 @@ TEST(ContentModelTest, MistakesNameTheirLine) {
          "line 2: point's key, transform and visibility are whole numbers below 2^32"},
         {"model a 0x100\npoint 7 0 0 0 -1 0\n",
          "line 2: point's key, transform and visibility are whole numbers below 2^32"},
+        {"model a 0x100\npathpoint 0 1 2 3 portal=256\n", "line 2: pathpoint flags, group, portal and other are bytes"},
+        {"model a 0x100\npathpoint 0.5 1 2 3\n", "line 2: pathpoint flags, group, portal and other are bytes"},
+        {"model a 0x100\nsolid 1 0 0 0 1 1\n", "line 2: solid needs flags and a box X0 Y0 Z0 X1 Y1 Z1"},
+        {"model a 0x100\nsolid -1 0 0 0 1 1 1\n", "line 2: solid needs flags and a box X0 Y0 Z0 X1 Y1 Z1"},
     };
     for (const Case& c : kCases) {
         ContentModel model;
