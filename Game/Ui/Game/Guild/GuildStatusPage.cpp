@@ -82,6 +82,7 @@ public:
         CtlEditGetText(Child(GUILD_MOTD_CODE_EDIT), text, GUILD_MOTD_CHARS);
         // Transaction 0: no manager knows it, so no result is shown.
         GuildCliSetMotd(text, 0);
+        LogWrite(LOG_DEBUG, u"Guild status: a message of the day sent: \"%s\"", text);
         SetState(false);
         GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR),
                       text[0] ? GuildMotdAuthorText(GuildCliGetCharacterName()) : nullptr);
@@ -130,6 +131,8 @@ public:
                     return 1;
                 }
                 CtlEditSetText(Child(GUILD_MOTD_CODE_EDIT), m->message ? m->message : u"");
+                LogWrite(LOG_DEBUG, u"Guild status: the message of the day \"%s\" by %s", m->message ? m->message : u"",
+                         m->author ? m->author : u"");
                 GuildSetTextOrNone(Child(GUILD_MOTD_CODE_AUTHOR), GuildMotdAuthorText(m->author));
                 return 1;
             }
