@@ -42,6 +42,8 @@ constexpr uint32_t EVENT_HEALTH_MAX = 41;
 constexpr uint32_t EVENT_ENERGY_MAX = 42;
 constexpr uint32_t VALUE_HEALTH = 33;
 // The client's movement orders.
+// The name of the character the client plays.
+constexpr const char16_t* kOwnName = u"Mira Ashgrove";
 constexpr uint32_t CLI_WALK = 0x3d;
 constexpr uint32_t CLI_TARGETS = 0xc1;
 constexpr uint32_t CLI_MOVE_TO_POINT = 0x3e;
@@ -141,7 +143,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             .U(0)
             .U(0)
             .U(0)
-            .S(u"Mira Ashgrove", 32));
+            .S(kOwnName, 32));
     add(TestGameMsg(MSG_PLAYER_SET)
             .U(f.otherPlayer)
             .U(f.otherAgent)
@@ -213,7 +215,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
     if (f.guild) {
-        m_guild = TestWorldGuild(m_guild.Facts());
+        // The character the client plays leads the guild.
+        TestWorldGuildFacts guildFacts = m_guild.Facts();
+        guildFacts.player = kOwnName;
+        m_guild = TestWorldGuild(guildFacts);
         const auto guild = m_guild.Enter();
         out.insert(out.end(), guild.begin(), guild.end());
     }
