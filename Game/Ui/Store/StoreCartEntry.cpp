@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/FileId.h"
 #include "Engine/Controls/CtlBtn.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlEdit.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
@@ -132,8 +133,10 @@ public:
             char16_t text[5] = {};
             CtlEditGetText(FrameGetChild(m_frameId, STORE_CART_ENTRY_CODE_QUANTITY), text, 5);
             const uint32_t quantity = StoreParseQuantity(text);
-            if (CShopCart* cart = StoreFindCart(); cart && cart->FindItem(m_index) >= 0)
+            if (CShopCart* cart = StoreFindCart(); cart && cart->FindItem(m_index) >= 0) {
                 cart->SetQuantity(m_index, quantity);
+                LogWrite(1, "Store: item %u typed as %u, in the cart %u", m_index, quantity, cart->GetQuantity(m_index));
+            }
             ColourName(quantity);
             return 1;
         }

@@ -8,12 +8,14 @@
 #include "Engine/Frame/FrameDraw.h"
 #include "Engine/Frame/FrameForm.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Sound/Snd.h"
 #include "Engine/Text/Text.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Controls/UiDlgNetCancel.h"
 #include "Game/Ui/Store/StoreBackdrop.h"
+#include "Game/Ui/Store/StoreBackdropDraw.h"
 #include "Game/Ui/Store/StoreCategoryPage.h"
 #include "Game/Ui/Store/StoreCheckout.h"
 #include "Game/Ui/Store/StoreConfirm.h"
@@ -29,6 +31,7 @@
 #include "Game/Ui/UiSound.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,9 +80,16 @@ public:
     CShopCart& Cart() { return m_cart; }
     StoreNav& Nav() { return m_nav; }
     StoreBackdrop& Backdrop() { return m_backdrop; }
+    StoreBackdropScene& Scene() { return *m_scene; }
+    // The panel follows the state and the frame's height.
+    void RebuildQuad() {
+        const MathRect rect = FrameGetClientRect(m_frame);
+        m_scene->RebuildQuad(m_nav.State(), rect.y1 - rect.y0);
+    }
 
     void ShowState(uint32_t state) override {
         ApplyBackground();
+        RebuildQuad();
         for (uint32_t child = 0; child < STORE_CONTROLS; ++child) {
             const StoreControlRow& row = StoreControl(child);
             FrameId control = FrameGetChild(m_frame, child);
@@ -172,6 +182,8 @@ public:
 private:
     FrameId m_frame;
     StoreBackdrop m_backdrop;
+    // Before the navigation, which shows the first state as it is made.
+    std::unique_ptr<StoreBackdropScene> m_scene = std::make_unique<StoreBackdropScene>();
     CShopCart m_cart;
     StoreNav m_nav;
 };
@@ -224,6 +236,9 @@ void StoreFrameSetShop(const StoreShop* shop) {
 
 int32_t StoreFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
     const FrameId frame = hdr.frameId;
+    // The backdrop is drawn in the frame's own 3-D pass.
+    if (hdr.msgId == FRAME_MSG_CLASS_CREATE && data)
+        *static_cast<FrameClassCreateRec*>(data)->styles |= FRAME_STYLE_MOUSE_NDC;
     if (!frame)
         return FrameCallBase(hdr, data, out);  // class-wide messages
     StoreFrame* store = Of(frame);
@@ -235,6 +250,7 @@ int32_t StoreFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
             FrameSetUserData(frame, reinterpret_cast<uintptr_t>(store));
             for (uint32_t msgId : kSubscriptions)
                 FrameRegisterMsg(frame, msgId);
+            FrameEnableRender3D(frame, true);
             store->Nav().Open();
             return 0;
         }
@@ -256,10 +272,18 @@ int32_t StoreFrameProc(const FrameMsgHdr& hdr, void* data, void* out) {
         case FRAME_MSG_TICK:
             if (data)
                 store->Backdrop().Tick(static_cast<const FrameTickRec*>(data)->smoothed);
+            store->Scene().CreateArrivedModels();
             return 0;
         case FRAME_MSG_PREPARE:
             store->Nav().OnFramePrepare();
             return 0;
+        case FRAME_MSG_RENDER_3D:
+            store->Scene().Render(store->Backdrop(), FrameGetDevice(), data ? static_cast<const float*>(data)[0] : 0.0f,
+                                  frame);
+            return 1;
+        case FRAME_MSG_LAYOUT:
+            store->RebuildQuad();
+            return FrameCallBase(hdr, data, out);
         case FRAME_MSG_TEXT_RELOAD:
             store->Cart().UpdateRegion();
             return FrameCallBase(hdr, data, out);

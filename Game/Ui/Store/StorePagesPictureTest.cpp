@@ -1,7 +1,10 @@
 // The store drawn by the OpenGL ES device off screen (Mesa's software
-// rasteriser) at two window sizes: the start page after the catalogue, and
-// the checkout with one item, placed by the kit's forms. Compared with
-// Game/Ui/Store/TestData/StoreStart-WxH.png and StoreCheckout-WxH.png.
+// rasteriser) at two window sizes over its backdrop (the kit's five models,
+// their art and the panel): the start page after the catalogue, the
+// upgrades page (its own model and colour, the panel below the top bar),
+// and the checkout with one item, placed by the kit's forms. Compared with
+// Game/Ui/Store/TestData/StoreStart-WxH.png, StoreUpgrades-WxH.png and
+// StoreCheckout-WxH.png.
 //
 // To renew the references after an intended change of the look: run the
 // test with HM_STORE_PICTURES_DUMP=/tmp, then for each picture
@@ -14,18 +17,24 @@
 #include "Engine/Frame/FrameSys.h"
 #include "Engine/Gr/GrTestUtil.h"
 #include "Engine/Gr/Img/ImgPictureTestUtil.h"
+#include "Engine/Model/MdlInst.h"
+#include "Engine/Model/MdlTestUtil.h"
 #include "Game/Net/Cli/GcApi.h"
 #include "Game/Ui/Store/StoreMsg.h"
 #include "Game/Ui/Store/StoreNav.h"
 #include "Game/Ui/Store/StoreNavBar.h"
+#include "Game/Ui/Store/StoreOpenTestUtil.h"
 #include "Game/Ui/Store/StoreProductId.h"
 #include "Game/Ui/Store/StoreShopCart.h"
 #include "Game/Ui/Store/StoreState.h"
+#include "Game/Ui/Store/StoreBackdrop.h"
 #include "Game/Ui/UiGlTestUtil.h"
+#include "Game/Ui/UiKitTestUtil.h"
 #include "Game/Ui/UiTextTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +43,8 @@ namespace {
 
 constexpr uint32_t kClear = 0xFF182028;
 
-constexpr StoreShop kQuietShop = {
-    [] {}, [] {}, [](uint32_t, const uint32_t*, const uint32_t*, uint32_t) {}, [] {},
-};
+// The backdrop's panel and the faces of its models.
+constexpr uint32_t kBackdropArt[] = {STORE_BACKDROP_QUAD_FILE, 193160, 193161, 193162, 193163, 193164};
 
 struct Size {
     uint32_t width, height;
@@ -49,19 +57,27 @@ protected:
         m_size = GetParam();
         m_device = UiGlTestStartFrames(m_size.width, m_size.height);
         ASSERT_TRUE(m_device) << "no OpenGL ES 3 device on the surfaceless EGL display";
-        const std::string forms = ImgTestTreePath("Content/Forms/Ui.ini");
-        ASSERT_NE(FrameLoadFormFile(std::u16string(forms.begin(), forms.end()).c_str()), 0u);
-        StoreFrameSetShop(&kQuietShop);
+        std::map<uint32_t, std::vector<uint8_t>> models;
+        for (unsigned k = 0; k < STORE_BACKDROP_MODELS; ++k) {
+            const ContentModel model = TestModelFixture("store_backdrop_" + std::to_string(k));
+            ASSERT_EQ(model.fileId, kStoreBackdropModelFiles[k]);
+            models[model.fileId] = TestModelBytes(model);
+        }
+        UiTestLoadKitArtAndForms(m_folder, &m_archive,
+                                 {kBackdropArt[0], kBackdropArt[1], kBackdropArt[2], kBackdropArt[3], kBackdropArt[4],
+                                  kBackdropArt[5]},
+                                 {}, &models);
+        ASSERT_FALSE(HasFatalFailure());
+        ModelAddMtlReadyRef(true);
+        StoreTestQuietShopBegin();
     }
     void TearDown() override {
-        StoreFrameSetShop(nullptr);
+        StoreTestQuietShopEnd();
+        ModelAddMtlReadyRef(false);
         UiGlTestStopFrames();
         FrameFormClearAll();
+        m_archive.reset();
         GrRecordTest::TearDown();
-    }
-    void Post(uint32_t code, const void* data, uint32_t bytes) {
-        FrameAppEventRec event = {code, 0, bytes, data};
-        FrameBroadcastSys(FRAME_MSG_APP_EVENT, &event, nullptr);
     }
     CShopCart* Cart() {
         CShopCart* cart = nullptr;
@@ -71,22 +87,7 @@ protected:
     // The store opened on its start page with a priced catalogue.
     FrameId OpenStore() {
         const FrameId parent = FrameCreate(0, FRAME_STYLE_FILL_PARENT, 1, nullptr, 0, nullptr);
-        m_record = {0, 0x4, 0};
-        const FrameId store = FrameCreate(parent, FRAME_STYLE_FILL_PARENT, 4, StoreFrameProc,
-                                          reinterpret_cast<uintptr_t>(&m_record), u"Store");
-        const uint32_t ok = 0;
-        Post(NET_EVENT_SHOP_INIT, &ok, sizeof ok);
-        auto catalog = std::make_unique<NetShopCatalog>();
-        catalog->currency = 2;
-        const uint32_t kProducts[] = {1, 2, 3, 4, 18, 38};
-        for (uint32_t product : kProducts) {
-            const uint32_t n = catalog->count++;
-            catalog->items[n] = product;
-            for (unsigned c = 0; c < 4; ++c)
-                catalog->groups[c][n] = 4.99f + float(n);
-        }
-        Post(NET_EVENT_SHOP_CATALOG, catalog.get(), sizeof(NetShopCatalog));
-        return store;
+        return StoreTestOpenWithCatalog(parent, {0, 0x4, 0});
     }
     std::string Name(const char* page) const {
         return std::string(page) + "-" + std::to_string(m_size.width) + "x" + std::to_string(m_size.height);
@@ -101,7 +102,8 @@ protected:
 
     Size m_size = {};
     HGrDevice m_device = nullptr;
-    StoreCreateRecord m_record = {};
+    TestTempFolder m_folder{"hm-store-pictures"};
+    std::unique_ptr<TestDefaultArchiveFile> m_archive;
 };
 
 TEST_P(StorePagesPictureTest, StartPage) {
@@ -110,6 +112,15 @@ TEST_P(StorePagesPictureTest, StartPage) {
     const FrameId store = OpenStore();
     ASSERT_NE(FrameGetChild(store, STORE_CHILD_START_PAGE), 0u);
     Expect("StoreStart");
+}
+
+TEST_P(StorePagesPictureTest, UpgradesPage) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    const FrameId store = OpenStore();
+    FrameBroadcast(STORE_MSG_SET_CATEGORY, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    ASSERT_NE(FrameGetChild(store, STORE_CHILD_STORE), 0u);
+    Expect("StoreUpgrades");
 }
 
 TEST_P(StorePagesPictureTest, Checkout) {

@@ -5,9 +5,12 @@
 # the store panel's Buy opens the store on its promotion page; the logo
 # leads to the start page, its upgrades header to the upgrades, the tab to
 # the campaigns; a campaign's tile shows its details, Add to Cart puts it in
-# the cart, whose popup opens; the popup's checkout shows the order, Buy Now
-# sends it, the realm's answer brings the confirmation, and closing the
-# store leads back to character select. Each step is pictured against
+# the cart, whose popup opens; back on the upgrades, a skill tome goes into
+# the cart too and its quantity is typed into the popup's field (3 of the 8
+# an account may have); the popup's checkout shows the order, Buy Now sends
+# it, the realm's answer brings the confirmation, and closing the store
+# leads back to character select. Every page shows over the store's
+# backdrop (its models, colour and panel). Each step is pictured against
 # TestData/StoreWalk/<step>.png (the step engine and the table's form:
 # WalkEngine.sh).
 #
@@ -30,6 +33,10 @@ upgrades    | click 60 297         | CStore::UpdateState: STORE_STATE_STORE_UPGR
 campaigns   | click 452 47         | CStore::UpdateState: STORE_STATE_STORE_CAMPAIGN |
 details     | click 104 273        |                                    |
 added       | click 375 206        | IUi::Store::CStore::OnCartChanged  |
+uptab       | click 505 47         | CStore::UpdateState: STORE_STATE_STORE_UPGRADE |
+tome        | click 104 321        |                                    |
+tomeadded   | click 375 206        | IUi::Store::CStore::OnCartChanged  |
+typed       | click 1107 220; clear 2; type 3 | Store: item 87 typed as 3, in the cart 3 |
 checkout    | click 1214 153       | CStore::UpdateState: STORE_STATE_CHECKOUT |
 confirmed   | click 1189 697       | CStore::UpdateState: STORE_STATE_CONFIRMATION |
 left        | click 698 527        | Character select: places logged    |
