@@ -90,6 +90,10 @@ std::vector<std::vector<uint8_t>> SendToDistrict(const SceneState& s, const std:
 std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t mission) {
     const TestMissionScene& scene = s.scene;
     std::vector<std::vector<uint8_t>> out;
+    // The configuration values come first: the game view reads its features
+    // when the map is entered.
+    for (const std::u16string& feature : scene.features)
+        out.push_back(TestGameMsg(0x182).S(feature, 128).U(1).Bytes());
     out.push_back(TestGameMsg(0x16d).U(0).Bytes());
     out.push_back(TestGameMsg(0x198)
                       .U(scene.playerId)

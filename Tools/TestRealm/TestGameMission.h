@@ -55,6 +55,9 @@ struct TestMissionScene {
     // homeAddr 0: travel from a play map is not answered.
     uint32_t homeAddr = 0;
     uint32_t homeKey = 0;
+    // Client features the server switches on with every map entry (the
+    // configuration value {name, 1}, 0x182), such as "MobileHUD".
+    std::vector<std::u16string> features;
     // The creation map refuses every new character: no slot is free.
     bool creationSlotsFull = false;
     // Once a play map loaded, the player's character is set up (0xaa): the

@@ -244,6 +244,8 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         if (options.voteScene)
             scene.mapKind = MISSION_MAP_GAME;
         scene.observer = options.observe;
+        if (!options.feature.empty())
+            scene.features.push_back(Wide(options.feature));
         if (options.worldScene) {
             // The outpost is the first instance's map; Play leads there.
             TestWorldFacts facts;

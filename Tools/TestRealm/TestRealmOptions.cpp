@@ -43,6 +43,7 @@ enum : uint32_t {
     OPTION_ENV_FADE,
     OPTION_NOTICE_SCENE,
     OPTION_ENTRY_CINEMATIC,
+    OPTION_FEATURE,
     OPTION_VOTE_SCENE,
     OPTION_OBSERVE,
     OPTION_AGENT_BAD_SUM,
@@ -91,6 +92,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"envfade", OPTION_ENV_FADE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"noticescene", OPTION_NOTICE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"entrycinematic", OPTION_ENTRY_CINEMATIC},
+    {CMD_ARG_NAMED | CMD_TYPE_STRING, u"feature", OPTION_FEATURE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"votescene", OPTION_VOTE_SCENE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"observe", OPTION_OBSERVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"agentbadsum", OPTION_AGENT_BAD_SUM},
@@ -168,6 +170,8 @@ const char s_usage[] =
     "                     seconds after the character enters; the player's skip vote is\n"
     "                     counted as one of two, the second player's follows 45 seconds\n"
     "                     later and skips to the end\n"
+    "  -feature NAME      every map entry switches the client feature NAME on (the game\n"
+    "                     server's configuration value NAME = 1), such as MobileHUD\n"
     "  -votescene         the play maps are entered as game maps, and each chat line the\n"
     "                     player says in the world brings a request to vote against the\n"
     "                     second player (server message 0xfc); the votes are logged\n"
@@ -330,6 +334,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
         !ReadNumberOption(parser, OPTION_MAIL_STATUS, "mailstatus", 3, &options->mailStatus, state) ||
         !ReadTextOption(parser, OPTION_GAME_ALIAS, "gamealias", &options->gameAlias, state) ||
         !ReadTextOption(parser, OPTION_STORE, "store", &options->storeFile, state) ||
+        !ReadTextOption(parser, OPTION_FEATURE, "feature", &options->feature, state) ||
         !ReadNumberOption(parser, OPTION_SHOP_INIT_ERROR, "shopiniterror", 0xFFFF, &options->shop.initError, state) ||
         !ReadNumberOption(parser, OPTION_CATALOG_ERROR, "catalogerror", 0xFFFF, &options->shop.catalogError, state) ||
         !ReadNumberOption(parser, OPTION_CATALOG_ITEMS, "catalogitems", 200, &options->shop.items, state) ||

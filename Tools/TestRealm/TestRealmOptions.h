@@ -49,6 +49,7 @@
 //                     two seconds after the character entered
 //   -entrycinematic   the world script plays the kit's entry cinematic two
 //                     seconds after the character entered
+//   -feature NAME     every map entry switches the client feature NAME on
 //   -votescene        the play maps are entered as game maps, and each of
 //                     the player's chat lines brings a request to vote
 //                     against the second player
@@ -122,6 +123,7 @@ struct TestRealmOptions {
     uint32_t envFadeFrom = 0, envFadeTo = 0;
     bool noticeScene = false;    // the world script sends its notices (implies worldScene)
     bool entryCinematic = false; // the world script plays the entry cinematic (implies worldScene)
+    std::string feature;         // a client feature every map entry switches on (empty: none)
     bool voteScene = false;      // game maps and the world script's vote request (implies worldScene)
     bool observe = false;        // every map entered as an observer (implies worldScene)
     bool agentBadSum = false;    // agent checksums, one of them wrong (implies worldScene)

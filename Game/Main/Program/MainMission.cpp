@@ -1,7 +1,8 @@
 // The program's connections of the mission client: the game modules its
 // reset sequence runs when a game-server connection ends, and what it reads
 // of the guild, party and item clients, the map's environment fades and the
-// music setting the server picks.
+// music setting the server picks; the client features read the server's
+// configuration values.
 #include "Game/Main/Program/MainChar.h"
 
 #include "Engine/Map/MapOps.h"
@@ -9,6 +10,8 @@
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Item/ItemCli.h"
+#include "Game/Main/ClientFeature.h"
+#include "Game/Mission/MissionStores.h"
 #include "Game/Mission/MissionWorld.h"
 #include "Game/Party/PartyCli.h"
 #include "Game/Trade/TradeCli.h"
@@ -34,4 +37,5 @@ void MainMissionInstallHooks() {
     world.envFade = MapEnvFade;
     world.selectMusic = AvMusicSetSetting;
     MissionCliSetWorld(world);
+    ClientFeatureSetLookup(MissionCliFindNumberA);
 }

@@ -26,7 +26,12 @@
 # realm's -entrycinematic: the kit's entry cinematic plays two seconds after
 # the entry, its letterbox and subtitle pictured, the skip button pressed
 # by the cancel key and disabled after the vote, the second player's vote
-# ending it; its own short table of steps).
+# ending it; its own short table of steps), "mobile" (1280 x 720, the
+# realm's -feature=MobileHUD: the touch layout with the joystick region, the
+# swipe zone, the action cluster and the touch buttons; the client's
+# HM_MOUSE_TOUCH=1 makes the walk's mouse drag finger events, so a drag in
+# the swipe zone turns the camera, and a window's key opens the touch menu;
+# its own short table of steps).
 #
 # Adding a step: one row in walk_steps, awaited by the log line the client
 # writes when the step's change is done ("Camera: kind N", "Chat: sent",
@@ -69,6 +74,24 @@ play      | key Return           | Ui: the loading screen shows for map 0       
 cinematic |                      | Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out; Cinematic frame: started \(data 1\); Cinematic frame: bars on; Cinematic frame: a subtitle for 120000 ms |
 skipped   | key Escape           | Cinematic frame: the skip button is disabled and the vote sent; Cinematic frame: 1 of 2 voted to skip |
 ended     |                      | Cinematic frame: 2 of 2 voted to skip; Cinematic frame: ended |
+STEPS
+    return
+  fi
+  # The touch layout (the realm's -feature=MobileHUD): the friends list's
+  # key opens it as a page of the touch menu, and a left drag over the
+  # swipe zone arrives as a finger's swipe and turns the camera (it starts
+  # on the sky, where the mouse's own press finds no ground to walk to).
+  # How far a swipe turns depends on the pace of its moves, so its step is
+  # awaited by its log lines only.
+  if [ "${walk_variant:-}" = mobile ]; then
+    cat <<'STEPS'
+login     |                      | Login: the login screen is placed                 | nopicture
+select    | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play      | key Return           | Ui: the loading screen shows for map 0           | nopicture
+world     |                      | Map: loaded map 0x2000; Game view: created \(playing, touch layout\); Loading: the loading screen has faded out; Camera: following agent 100 |
+menu      | key o                | Touch menu: page 1 opened with Friends |
+closed    | key o                | Game view: the touch menu closed | nopicture
+swipe     | drag 1 900 100 200 0 | Camera: a swipe of touch [0-9]+ turns the camera; Camera: turned by the mouse to yaw | nopicture
 STEPS
     return
   fi
@@ -118,7 +141,7 @@ STEPS
 if [ "${1:-}" != --inner ]; then
   variant=${3:-plain}
   case $variant in
-    plain | nosound | full | observer | cinematic) size=1280x720 ;;
+    plain | nosound | full | observer | cinematic | mobile) size=1280x720 ;;
     largest) size=${HM_WALK_SIZE:-1920x1080} ;;
     small) size=800x600 ;;
     *) echo "WorldWalk: unknown variant \"$variant\"" >&2; exit 2 ;;
@@ -129,6 +152,10 @@ if [ "${1:-}" != --inner ]; then
   export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
+  if [ "$variant" = mobile ]; then
+    HM_REALM_OPTIONS+=" -feature=MobileHUD"
+    export HM_MOUSE_TOUCH=1
+  fi
   walk_outer "$1" "$2" "$size" "$variant" || exit $?
   log=$(cd "$2" && pwd)/client.log
   status=0
@@ -156,7 +183,8 @@ if [ "${1:-}" != --inner ]; then
   fi
   # The walk by the keys reached the realm as walks (61) and then a stop (71).
   realm_log=$(cd "$2" && pwd)/realm.log
-  if [ "$variant" != full ] && [ "$variant" != observer ] && [ "$variant" != cinematic ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
+  if [ "$variant" != full ] && [ "$variant" != observer ] && [ "$variant" != cinematic ] &&
+    [ "$variant" != mobile ] && ! awk '/TestGame: walk from/ { walked = 1 } walked && /TestGame: stop at/ { found = 1 } END { exit !found }' \
       "$realm_log"; then
     echo "WorldWalk: the realm heard no walk followed by a stop" >&2
     status=1

@@ -45,6 +45,11 @@ bool OsWindowStartVideo() {
     // its own (loading a second graphics stack and compiling its shaders);
     // the X server's shared-memory images show them as well.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A virtual display has no touch screen: with HM_MOUSE_TOUCH=1 the
+    // mouse's presses and drags arrive as finger events too, so that a walk
+    // can try the touch layout.
+    if (const char* touch = getenv("HM_MOUSE_TOUCH"); touch && touch[0] == '1' && !touch[1])
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         LogWrite(LOG_ERROR, "Window: no desktop to reach: %s", SDL_GetError());
         s_failed = true;

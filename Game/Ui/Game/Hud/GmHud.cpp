@@ -13,10 +13,12 @@
 #include "Game/Ui/Game/Hud/GmEffect.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
 #include "Game/Ui/Game/Hud/GmMatch.h"
+#include "Game/Ui/Game/Hud/GmMobileCluster.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
+#include "Game/Ui/Game/Hud/GmTouchMenu.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -37,6 +39,8 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_START_MENU_CODE_BAR, GmStartMenuBtnProc);
     GmViewRegisterHudProc(GM_HUD_CODE_SWIPE_ZONE, GmSwipeZoneProc);
     GmViewRegisterHudProc(GM_VIEW_CODE_CINEMATIC_FX, GmCinematicEffectsProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_MOBILE_CLUSTER, GmMobileClusterProc);
+    GmViewRegisterHudProc(GM_VIEW_CODE_TOUCH_MENU, GmTouchMenuProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();
     input.toggleStartMenu = [] {

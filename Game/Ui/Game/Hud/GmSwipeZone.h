@@ -8,6 +8,7 @@
 
 #include "Base/Rtl/Math.h"
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/View/GmViewInput.h"
 
 #include <cstdint>
 
@@ -15,18 +16,8 @@ enum : uint32_t {
     GM_SWIPE_ZONE_MSG_SET_SCALE = 84,    // data: const float[2] {sx, sy}
     GM_SWIPE_ZONE_MSG_SET_SCALING = 85,  // data: const float[6] {sx, sy, r0, s0, r1, s1}
 };
-// Notifications to the parent; the parameter is a const GmSwipeNotice*.
-enum : uint32_t {
-    GM_SWIPE_NOTIFY_TOUCH = 7,  // the touch point
-    GM_SWIPE_NOTIFY_TAP = 8,    // the start point
-    GM_SWIPE_NOTIFY_START = 9,  // the start point
-    GM_SWIPE_NOTIFY_MOVE = 10,  // the scaled delta since the last report
-    GM_SWIPE_NOTIFY_END = 11,   // the start point
-};
-struct GmSwipeNotice {
-    uint32_t touch;
-    float x, y;
-};
+// Notifications to the parent: GM_SWIPE_NOTIFY_* with a const
+// GmSwipeNotice* (Game/Ui/Game/View/GmViewInput.h).
 
 int32_t GmSwipeZoneProc(const FrameMsgHdr& hdr, void* data, void* out);
 

@@ -675,6 +675,8 @@ int32_t GmViewProc(const FrameMsgHdr& hdr, void* data, void* out) {
             GmViewOnStartMenuNotify(view, rec->notifyId, rec->param);
             return 1;
         }
+        if (const auto* rec = static_cast<const FrameNotifyRec*>(data); rec && GmViewOnSwipeNotify(view, *rec))
+            return 1;
         if (const auto* rec = static_cast<const FrameNotifyRec*>(data);
             rec && GmViewRouteActive() && GmViewFlowNotify(view, *rec))
             return 1;

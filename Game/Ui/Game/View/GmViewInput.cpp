@@ -730,3 +730,47 @@ bool GmViewInputMessage(FrameId view, uint32_t msgId, void* data, void* out) {
         return false;
     }
 }
+
+namespace {
+int64_t s_swipeTouch = -1;
+}  // namespace
+
+bool GmViewOnSwipeNotify(FrameId view, const FrameNotifyRec& rec) {
+    (void)view;
+    if (rec.childCode != GM_VIEW_CODE_SWIPE_ZONE)
+        return false;
+    const auto* notice = reinterpret_cast<const GmSwipeNotice*>(rec.param);
+    if (!notice)
+        return true;
+    const bool followed = s_swipeTouch == int64_t(notice->touch);
+    switch (rec.notifyId) {
+    case GM_SWIPE_NOTIFY_TOUCH:
+        if (s_swipeTouch < 0)
+            s_swipeTouch = notice->touch;
+        break;
+    case GM_SWIPE_NOTIFY_START:
+        if (followed && !Cinematic()) {
+            GmCamSetMode(GM_CAMERA_MODE_MOUSE_LOOK, 1);
+            LogWrite(LOG_DEBUG, "Camera: a swipe of touch %u turns the camera", notice->touch);
+        }
+        break;
+    case GM_SWIPE_NOTIFY_MOVE:
+        if (followed && !Cinematic())
+            GmCamInput(GM_SWIPE_CAMERA_FLAGS, {notice->x, notice->y});
+        break;
+    case GM_SWIPE_NOTIFY_TAP:
+    case GM_SWIPE_NOTIFY_END:
+        if (followed) {
+            GmCamSetMode(GM_CAMERA_MODE_MOUSE_LOOK, 0);
+            s_swipeTouch = -1;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+int64_t GmViewGetSwipeTouch() {
+    return s_swipeTouch;
+}

@@ -36,6 +36,23 @@ constexpr uint32_t GM_MAP_NEVER_WALKS = 467;
 constexpr uint32_t GM_CAMERA_MODE_MOUSE_LOOK = 5;
 constexpr uint32_t GM_CAMERA_MODE_FLY = 2;
 
+// The camera swipe zone's notifications to the view (the touch layout's
+// child 12); the parameter is a const GmSwipeNotice*.
+enum : uint32_t {
+    GM_SWIPE_NOTIFY_TOUCH = 7,  // the touch point
+    GM_SWIPE_NOTIFY_TAP = 8,    // the start point
+    GM_SWIPE_NOTIFY_START = 9,  // the start point
+    GM_SWIPE_NOTIFY_MOVE = 10,  // the scaled delta since the last report
+    GM_SWIPE_NOTIFY_END = 11,   // the start point
+};
+struct GmSwipeNotice {
+    uint32_t touch;
+    float x, y;
+};
+constexpr uint32_t GM_VIEW_CODE_SWIPE_ZONE = 12;
+// The camera input flags of a swipe's deltas (as a drag with the right button).
+constexpr uint32_t GM_SWIPE_CAMERA_FLAGS = 4;
+
 struct GmViewInputServices {
     // Agents.
     uint32_t (*pick)(MathVec2 point, uint32_t mask, uint32_t kindFilter);
@@ -132,3 +149,9 @@ void GmViewApplyNameMask();
 // The attack hint's count: +1 per attack click, lowered by the tick; the
 // hint shows when it reaches this.
 constexpr float GM_ATTACK_HINT_LOAD = 5.0f;
+
+// A notification of the camera swipe zone: the first touch is followed, its
+// swipe turns the camera until it ends. False for any other child's.
+bool GmViewOnSwipeNotify(FrameId view, const FrameNotifyRec& rec);
+// The touch the view follows, -1 when none (tests).
+int64_t GmViewGetSwipeTouch();

@@ -8,6 +8,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameSys.h"
+#include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -349,3 +350,28 @@ TEST_F(GmViewInputTest, ShowingAllNamesTogglesBothFlags) {
 }
 
 }  // namespace
+
+// The swipe zone's first touch is followed: its swipe turns the camera in
+// mouse-look until it ends; a second finger meanwhile is not.
+TEST_F(GmViewInputTest, TheFirstTouchsSwipeTurnsTheCameraUntilItEnds) {
+    auto notify = [&](uint32_t id, uint32_t touch, float x, float y) {
+        GmSwipeNotice notice{touch, x, y};
+        FrameNotifyRec rec{0, GM_VIEW_CODE_SWIPE_ZONE, id, reinterpret_cast<uintptr_t>(&notice), nullptr, 0};
+        return GmViewOnSwipeNotify(m_view, rec);
+    };
+    EXPECT_TRUE(notify(GM_SWIPE_NOTIFY_TOUCH, 2, 10, 10));
+    EXPECT_TRUE(notify(GM_SWIPE_NOTIFY_TOUCH, 3, 50, 10));
+    EXPECT_EQ(GmViewGetSwipeTouch(), 2);
+    notify(GM_SWIPE_NOTIFY_START, 3, 50, 10);  // not the followed touch
+    EXPECT_FALSE(GmCamGetMode(GM_CAMERA_MODE_MOUSE_LOOK));
+    notify(GM_SWIPE_NOTIFY_START, 2, 10, 10);
+    EXPECT_TRUE(GmCamGetMode(GM_CAMERA_MODE_MOUSE_LOOK));
+    notify(GM_SWIPE_NOTIFY_END, 3, 50, 10);
+    EXPECT_EQ(GmViewGetSwipeTouch(), 2);
+    notify(GM_SWIPE_NOTIFY_END, 2, 10, 10);
+    EXPECT_EQ(GmViewGetSwipeTouch(), -1);
+    EXPECT_FALSE(GmCamGetMode(GM_CAMERA_MODE_MOUSE_LOOK));
+    // Another child's notification is not the swipe's.
+    FrameNotifyRec other{0, 13, GM_SWIPE_NOTIFY_TOUCH, 0, nullptr, 0};
+    EXPECT_FALSE(GmViewOnSwipeNotify(m_view, other));
+}

@@ -175,6 +175,19 @@ void GmViewRegisterWindowProc(uint32_t dialog, FrameProc proc) {
     s_procs[dialog] = proc;
 }
 
+FrameProc GmViewGetWindowProc(uint32_t dialog) {
+    return dialog < GM_WINDOWS ? s_procs[dialog] : nullptr;
+}
+
+uint32_t GmWindowOfTouchPage(uint32_t page) {
+    if (page == GM_WINDOW_NO_PAGE)
+        return GM_WINDOWS;
+    for (uint32_t dialog = 0; dialog < GM_WINDOWS; ++dialog)
+        if (kWindows[dialog].touchPage == page)
+            return dialog;
+    return GM_WINDOWS;
+}
+
 int32_t GmWindowStandInProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
@@ -252,6 +265,8 @@ FrameId DialogToggle(FrameId view, uint32_t dialog, uintptr_t param) {
 FrameId DialogShowTouchMenu(FrameId view, bool show, uint32_t page) {
     FrameId menu = FrameGetChild(view, GM_VIEW_CODE_TOUCH_MENU);
     if (!show) {
+        if (menu)
+            LogWrite(LOG_DEBUG, "Game view: the touch menu closed");
         Destroy(menu);
         return 0;
     }

@@ -75,6 +75,10 @@ uint32_t GmWindowClassFlags(uint32_t dialog, bool pinning);
 // The window procedure of a row (null: the stand-in).
 void GmViewRegisterWindowProc(uint32_t dialog, FrameProc proc);
 int32_t GmWindowStandInProc(const FrameMsgHdr& hdr, void* data, void* out);
+// The registered procedure of a window (null: none yet).
+FrameProc GmViewGetWindowProc(uint32_t dialog);
+// The first window shown on a touch-menu page, GM_WINDOWS for none.
+uint32_t GmWindowOfTouchPage(uint32_t page);
 
 // Whether the start menu offers an item, for reopening remembered windows
 // (null: the start menu's own rule, GmStartMenuIsItemShown).
