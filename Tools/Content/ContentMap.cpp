@@ -10,6 +10,8 @@
 #include "Engine/Map/MapParams.h"
 #include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/Path/PathBloat.h"
+#include "Engine/Map/Props/PrDataStrip.h"
+#include "Engine/Map/Sight/StApi.h"
 #include "Engine/Map/Services/MapPath.h"
 #include "Engine/Map/Services/MsChunk.h"
 
@@ -361,6 +363,57 @@ TArray<uint8_t> EnvironmentChunk(const ContentMap& map) {
 
 namespace {
 
+// The stripped Props payload and its dependency list: each distinct model
+// name once, in the order of first use, then each distinct texture name.
+TArray<uint8_t> Props(const ContentMap& map, std::u16string* deps) {
+    std::vector<std::u16string> names;
+    const auto index = [&names](const std::u16string& name) {
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it != names.end())
+            return uint16_t(it - names.begin());
+        names.push_back(name);
+        return uint16_t(names.size() - 1);
+    };
+    PrStrippedPayload payload;
+    for (const ContentMapProp& p : map.props) {
+        PrStrippedProp record;
+        record.nameIndex = index(p.model);
+        record.position = {p.position[0], p.position[1], p.position[2]};
+        std::copy(p.angles, p.angles + 3, record.angles);
+        record.scaleCode = p.scaleCode;
+        record.flags = p.flags;
+        record.outline = p.outline;
+        payload.props.push_back(record);
+    }
+    for (size_t i = 0; i < map.props.size(); ++i) {
+        const ContentMapProp& p = map.props[i];
+        if (p.keyed)
+            payload.keys.push_back({p.key, uint16_t(i)});
+        if (!p.texture.empty()) {
+            payload.withTextures = true;
+            payload.textures.push_back({uint16_t(i), index(p.texture)});
+        }
+    }
+    deps->clear();
+    for (const std::u16string& name : names)
+        *deps += name + u'\0';
+    *deps += u'\0';
+    const std::vector<uint8_t> bytes = PrDataWriteStripped(payload);
+    TArray<uint8_t> out;
+    out.Add(bytes.data(), unsigned(bytes.size()));
+    return out;
+}
+
+// The stripped Sight payload: the header and the end tag; the client
+// builds the rest from the props when it bloats the map.
+TArray<uint8_t> Sight() {
+    Out o;
+    o.U32(ST_SIGNATURE);
+    o.U32(ST_VERSION);
+    o.U8(255);
+    return o.bytes;
+}
+
 TArray<uint8_t> StrippedPath(const ContentMap& map, uint32_t checksum) {
     std::vector<float> starts;
     for (const ContentMapStart& start : map.starts[0]) {
@@ -575,6 +628,14 @@ bool ContentMapWrite(const ContentMap& map, std::vector<uint8_t>* bytes, std::st
     }
     if (!map.cubes.empty())
         PutChunk(riff, MAP_CHUNK_CUBEMAP, MAP_CHUNK_TYPE_DATA, Cubes(map));
+    if (!map.props.empty()) {
+        std::u16string list;
+        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DATA, Props(map, &list));
+        TArray<uint8_t> deps;
+        MapPathWrite(list.c_str(), &deps);
+        PutChunk(riff, MAP_CHUNK_PROPS, MAP_CHUNK_TYPE_DEPENDENCIES, deps);
+        PutChunk(riff, MAP_CHUNK_SIGHT, MAP_CHUNK_TYPE_DATA, Sight());
+    }
     if (map.environment) {
         PutChunk(riff, MAP_CHUNK_ENVIRONMENT, MAP_CHUNK_TYPE_DATA, EnvironmentChunk(map));
         if (!map.env.names.empty()) {

@@ -90,6 +90,19 @@ struct ContentMapEnvironment : ContentMapEnvRecord {
     std::vector<ContentMapEnvTag> tags;
 };
 
+// A placed model of the Props chunk (the stripped record of its Part).
+struct ContentMapProp {
+    std::u16string model;  // the model's file name, 0x... a file id
+    float position[3] = {0, 0, 0};
+    uint8_t angles[3] = {0, 0, 0};  // codes: angle = code * 2 pi / 256
+    uint8_t scaleCode = 127;        // scale = code * 255 / 32768 + 1 / 128
+    uint8_t flags = 0;
+    bool keyed = false;
+    uint16_t key = 0;
+    std::u16string texture;  // empty: the model's own
+    std::vector<std::pair<int16_t, int16_t>> outline;
+};
+
 struct ContentMap {
     std::string name;
     uint32_t fileId = 0;
@@ -111,6 +124,7 @@ struct ContentMap {
     uint16_t ambient[2] = {0xFFFF, 0xFFFF};
     std::vector<ContentMapEmitter> emitters;
     std::vector<ContentMapCube> cubes;
+    std::vector<ContentMapProp> props;
     bool environment = false;
     ContentMapEnvironment env;
     // The terrain: the section's name (Content/Maps/<name>.terrain), and what

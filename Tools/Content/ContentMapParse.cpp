@@ -16,6 +16,11 @@
 //   ambient I1 I2                    (indices into sounds, -1 none)
 //   emitter I1 I2 X Y R1 R2 R3
 //   cube X Y Z FLAGS ARGB [SIZE]     (a cube-map sample of one colour, SIZE 4 to 64, a power of two)
+//   prop MODEL X Y Z AX AY AZ SCALE FLAGS [key=K] [texture=NAME] [outline=DX:DY,...]
+//                                    (a placed model: angle codes of 2 pi / 256, the scale code,
+//                                    the props' flag byte; the Props chunk names its models and
+//                                    textures in its dependency list, and the map gets the
+//                                    stripped Sight chunk beside it)
 //   envnames NAME...                 (the Environment chunk's names; 0x... names a file id)
 //   envfog B G R START END HAZESTART HAZEEND
 //   envlight B G R CODE B G R CODE SUN (the sun's secondary and main colours with intensity
@@ -268,6 +273,50 @@ bool ContentMapParse(const std::string& text, ContentMap* map, std::string* erro
             if (n.size() == 6)
                 c.size = uint32_t(n[5]);
             map->cubes.push_back(c);
+        } else if (cmd == "prop") {
+            // prop MODEL X Y Z AX AY AZ SCALE FLAGS [key=K] [texture=NAME] [outline=DX:DY,...]
+            ContentMapProp prop;
+            double v[8];
+            bool ok = w.size() >= 10 && w[1].size() <= 259;
+            for (int i = 0; ok && i < 8; ++i)
+                ok = Number(w[size_t(i) + 2], &v[i]) && (i < 3 || InRange(v[i], 0, 255));
+            if (!ok)
+                return fail("prop needs MODEL X Y Z AX AY AZ SCALE FLAGS (angles, scale and flags codes of 0 to 255)");
+            prop.model = Name(w[1]);
+            prop.position[0] = float(v[0]);
+            prop.position[1] = float(v[1]);
+            prop.position[2] = float(v[2]);
+            for (int i = 0; i < 3; ++i)
+                prop.angles[i] = uint8_t(v[i + 3]);
+            prop.scaleCode = uint8_t(v[6]);
+            prop.flags = uint8_t(v[7]);
+            for (size_t i = 10; i < w.size(); ++i) {
+                const size_t eq = w[i].find('=');
+                const std::string key = eq == std::string::npos ? w[i] : w[i].substr(0, eq);
+                const std::string value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+                double k;
+                if (key == "key" && Number(value, &k) && InRange(k, 0, 65535)) {
+                    prop.keyed = true;
+                    prop.key = uint16_t(k);
+                } else if (key == "texture" && !value.empty() && value.size() <= 259) {
+                    prop.texture = Name(value);
+                } else if (key == "outline" && !value.empty()) {
+                    std::istringstream list(value);
+                    std::string pair;
+                    while (std::getline(list, pair, ',')) {
+                        const size_t colon = pair.find(':');
+                        double dx, dy;
+                        if (colon == std::string::npos || !Number(pair.substr(0, colon), &dx) ||
+                            !Number(pair.substr(colon + 1), &dy) || !InRange(dx, -32768, 32767) ||
+                            !InRange(dy, -32768, 32767) || prop.outline.size() == 255)
+                            return fail("a prop's outline is up to 255 DX:DY offsets of whole units");
+                        prop.outline.push_back({int16_t(dx), int16_t(dy)});
+                    }
+                } else {
+                    return fail("prop takes key=, texture= and outline= after its flags");
+                }
+            }
+            map->props.push_back(prop);
         } else if (cmd == "envnames") {
             for (size_t i = 1; i < w.size(); ++i) {
                 if (w[i].size() > 259)

@@ -10,9 +10,12 @@
 #include "Engine/Map/MapPathChunk.h"
 #include "Engine/Map/MapTestUtil.h"
 #include "Engine/Map/Path/Path.h"
+#include "Engine/Map/Props/PrInt.h"
 #include "Engine/Map/Terrain/TrnTerrain.h"
 
+#include "Base/Rtl/Exe/FileTestUtil.h"
 #include "Base/Rtl/FileId.h"
+#include "Engine/Model/MdlTestUtil.h"
 #include "Base/Services/Riff.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +314,14 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
         {"map a 0x2000\ngroundmesh 1.5\n", "line 2: groundmesh takes a whole altitude"},
         {"map a 0x2000\ngroundmesh 2000000\n", "line 2: groundmesh takes a whole altitude"},
         {"# nothing\n", "no map statement"},
+        {"map a 0x2000\nprop 0x100420 0 0 0 0 0 256 127 0\n",
+         "line 2: prop needs MODEL X Y Z AX AY AZ SCALE FLAGS (angles, scale and flags codes of 0 to 255)"},
+        {"map a 0x2000\nprop 0x100420 0 0 0 0 0 0 127\n",
+         "line 2: prop needs MODEL X Y Z AX AY AZ SCALE FLAGS (angles, scale and flags codes of 0 to 255)"},
+        {"map a 0x2000\nprop 0x100420 0 0 0 0 0 0 127 0 key=70000\n",
+         "line 2: prop takes key=, texture= and outline= after its flags"},
+        {"map a 0x2000\nprop 0x100420 0 0 0 0 0 0 127 0 outline=1:2,3\n",
+         "line 2: a prop's outline is up to 255 DX:DY offsets of whole units"},
     };
     for (const Case& c : kCases) {
         ContentMap map;
@@ -332,6 +343,63 @@ TEST(ContentMapTest, MistakesNameTheirLine) {
     ASSERT_TRUE(ContentMapParse("map a 0x2000\ngroundmesh 0\n", &map, &error));
     EXPECT_FALSE(ContentMapWrite(map, &bytes, &error));
     EXPECT_EQ(error, "the ground mesh needs the path");
+}
+
+// Props: the Props chunk names each model and texture once in its
+// dependency list, keys and textures go with their props, and the Sight
+// chunk stands beside it; the client bloats both with the kit's models in
+// its archive and finds the door by its key and the wall's outline.
+TEST(ContentMapTest, PropsAndTheirSightChunk) {
+    TestDefaultArchive archive("hm-contentprops");
+    ASSERT_TRUE(archive.Made());
+    for (const char* name : {"tree", "wall", "door"})
+        TestModelStore(TestModelFixture(name));
+    ContentMap map;
+    std::string error;
+    ASSERT_TRUE(ContentMapParse("map a 0x2000\n"
+                                "prop 0x100420 100 200 0 0 0 0 127 0\n"
+                                "prop 0x100422 -400 0 0 0 0 64 127 0 outline=-5:-5,5:-5,5:5\n"
+                                "prop 0x100420 300 -200 0 0 0 32 200 0 texture=0x8165c\n"
+                                "prop 0x100424 0 -600 0 0 0 0 127 0 key=7\n",
+                                &map, &error))
+        << error;
+    ASSERT_EQ(map.props.size(), 4u);
+    EXPECT_EQ(map.props[1].outline.size(), 3u);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ContentMapWrite(map, &bytes, &error)) << error;
+    const std::vector<uint32_t> ids = ChunkIds(bytes);
+    for (uint32_t kind : {uint32_t(MAP_CHUNK_PROPS), uint32_t(MAP_CHUNK_SIGHT)})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), MapChunkId(kind, MAP_CHUNK_TYPE_DATA, MAP_STAGE_STRIP)), ids.end())
+            << kind;
+    const std::vector<uint8_t> sight =
+        TestMapChunkBytes(bytes, MapChunkId(MAP_CHUNK_SIGHT, MAP_CHUNK_TYPE_DATA, MAP_STAGE_STRIP));
+    EXPECT_EQ(sight, (std::vector<uint8_t>{0x54, 0x48, 0x47, 0x53, 2, 0, 0, 0, 255}));
+
+    char16_t path[FILE_ID_MAX_PATH];
+    FileIdToPath(map.fileId, path);
+    MsProgress progress;
+    MsProgressInit(&progress, nullptr, 0);
+    TArray<uint8_t> bloated;
+    ASSERT_TRUE(MapDataBloat(path, uint32_t(bytes.size()), bytes.data(), MAP_TYPE_CLIENT, MAP_STAGE_BLOAT, &progress,
+                             &bloated, nullptr, 0));
+    MsProgressInit(&progress, nullptr, 0);
+    MapData* loaded = MapDataLoad(MAP_TYPE_CLIENT, path, bloated.Count(), bloated.Ptr(), &progress);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded->props);
+    EXPECT_EQ(PrGetCount(loaded->props), 4u);
+    EXPECT_EQ(PrFindByKey(loaded->props, 7), 3);
+    EXPECT_EQ(PrFindByKey(loaded->props, 8), -1);
+    // The two trees share one model record; the third prop's texture is
+    // the stone skin, the fourth name of the list (tree, wall, door, skin).
+    const PrProp* const* array = loaded->props->propArray.Ptr();
+    EXPECT_EQ(array[0]->modelData, array[2]->modelData);
+    ASSERT_TRUE(array[2]->textureName);
+    char16_t skin[FILE_ID_MAX_PATH];
+    FileIdToPath(0x8165c, skin);
+    EXPECT_EQ(std::u16string(array[2]->textureName), std::u16string(skin));
+    EXPECT_FLOAT_EQ(array[2]->scale, 200 * 255.0f / 32768 + 1.0f / 128);
+    ASSERT_TRUE(loaded->sight);
+    MapDataFree(loaded);
 }
 
 }  // namespace

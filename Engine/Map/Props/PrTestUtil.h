@@ -3,28 +3,15 @@
 #pragma once
 
 #include "Engine/Map/Props/PrCollision.h"
+#include "Engine/Map/Props/PrDataStrip.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-struct PrTestProp {
-    uint16_t nameIndex = 0;
-    MathVec3 position = {0, 0, 0};
-    uint8_t angles[3] = {0, 0, 0};
-    uint8_t scaleCode = 127;
-    uint8_t flags = 0;
-    std::vector<std::pair<int16_t, int16_t>> outline;
-};
-
-struct PrTestPayload {
-    uint8_t version = 17;
-    std::vector<PrTestProp> props;
-    std::vector<std::pair<uint16_t, uint16_t>> keys;      // {key, prop index}
-    std::vector<std::pair<uint16_t, uint16_t>> textures;  // {prop index, name index}
-    bool withTextures = false;
-};
+using PrTestProp = PrStrippedProp;
+using PrTestPayload = PrStrippedPayload;
 
 std::vector<uint8_t> PrTestStripped(const PrTestPayload& payload);
 // A double-zero-terminated list.
