@@ -146,7 +146,6 @@ bool StSegmentSolidRadius(const uint8_t planes[], uint32_t planeCount, const Mat
                           float radius, float* hit) {
     float g = -1, h = 1;
     bool startOut = false, endOut = false;
-    const MathVec3 dir = {b.x - a.x, b.y - a.y, b.z - a.z};
     for (uint32_t i = 0; i < planeCount; ++i) {
         const uint8_t* p = planes + 16 * i;
         const float nx = GetF32(p), ny = GetF32(p + 4), nz = GetF32(p + 8), d = GetF32(p + 12) - radius;
@@ -156,8 +155,10 @@ bool StSegmentSolidRadius(const uint8_t planes[], uint32_t planeCount, const Mat
             return false;
         startOut |= t > 0;
         endOut |= e > 0;
-        // Only the planes facing the segment narrow it.
-        if ((t < 0 && e < 0) || !(nx * dir.x + ny * dir.y + nz * dir.z < 0))
+        // The planes the segment leaves through bound it as well as those
+        // it enters through: without its exits a segment passing beside
+        // the grown solid would count as entering it.
+        if (t < 0 && e < 0)
             continue;
         if (t > e)
             g = std::max(g, (t - EDGE_EPSILON) / (t - e));

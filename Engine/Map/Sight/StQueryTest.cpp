@@ -40,11 +40,13 @@ float Query(MapSight* sight, MathVec3 a, MathVec3 b, uint32_t mask = 0, float ra
 
 // The oracle: the segment clipped by each counting solid's planes in double
 // precision (Cyrus-Beck); a solid the segment starts inside does not block.
+// With a radius every solid is grown by it (each plane moved out), and a
+// segment starting inside a grown solid is blocked at once.
 struct OracleHit {
     double enter = 1;
     double margin = 1e9;  // how far the nearest answer is from flipping
 };
-OracleHit Oracle(const StTestData& data, const MathVec3& from, const MathVec3& to) {
+OracleHit Oracle(const StTestData& data, const MathVec3& from, const MathVec3& to, double radius = 0) {
     OracleHit best;
     for (const StTestPlacement& p : data.placements) {
         double a[3], b[3];
@@ -60,8 +62,8 @@ OracleHit Oracle(const StTestData& data, const MathVec3& from, const MathVec3& t
             double enter = 0, exit = 1, startWorst = -1e9;
             bool miss = false;
             for (const auto& pl : solid.planes) {
-                const double t = pl[0] * a[0] + pl[1] * a[1] + pl[2] * a[2] + pl[3];
-                const double e = pl[0] * b[0] + pl[1] * b[1] + pl[2] * b[2] + pl[3];
+                const double t = pl[0] * a[0] + pl[1] * a[1] + pl[2] * a[2] + pl[3] - radius;
+                const double e = pl[0] * b[0] + pl[1] * b[1] + pl[2] * b[2] + pl[3] - radius;
                 startWorst = std::max(startWorst, t);
                 if (t > 0 && e > 0) {
                     miss = true;
@@ -76,8 +78,11 @@ OracleHit Oracle(const StTestData& data, const MathVec3& from, const MathVec3& t
             if (miss)
                 continue;
             best.margin = std::min(best.margin, std::fabs(startWorst));
-            if (startWorst <= 0)
+            if (startWorst <= 0) {
+                if (radius > 0)
+                    best.enter = 0;
                 continue;
+            }
             best.margin = std::min(best.margin, std::fabs(exit - enter));
             if (enter <= exit)
                 best.enter = std::min(best.enter, enter);
@@ -147,22 +152,26 @@ TEST(StQuery, RandomSegmentsAgreeWithClipping) {
     const StTestData data = Tree(placements, bounds, models);
     MapSight* sight = Import(data);
     ASSERT_TRUE(sight);
-    int blocked = 0, compared = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const MathVec3 a = {pos(rng), pos(rng), -std::uniform_real_distribution<float>(0, 100)(rng)};
-        const MathVec3 b = {pos(rng), pos(rng), -std::uniform_real_distribution<float>(0, 100)(rng)};
-        const OracleHit want = Oracle(data, a, b);
-        if (want.margin < 1e-3)
-            continue;  // grazing a face or a corner: single precision may go either way
-        ++compared;
-        float fraction = 7;
-        const bool hit = StQuery(sight, a, b, 0, &fraction, 0);
-        EXPECT_EQ(hit, want.enter < 1) << i;
-        EXPECT_NEAR(fraction, want.enter, 1e-4) << i;
-        blocked += hit;
+    // Thin segments, then thick ones: a thick segment is blocked where it
+    // passes within the radius of a solid, and nowhere else.
+    for (const float radius : {0.0f, 6.0f}) {
+        int blocked = 0, compared = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const MathVec3 a = {pos(rng), pos(rng), -std::uniform_real_distribution<float>(0, 100)(rng)};
+            const MathVec3 b = {pos(rng), pos(rng), -std::uniform_real_distribution<float>(0, 100)(rng)};
+            const OracleHit want = Oracle(data, a, b, radius);
+            if (want.margin < 1e-3)
+                continue;  // grazing a face or a corner: single precision may go either way
+            ++compared;
+            float fraction = 7;
+            const bool hit = StQuery(sight, a, b, 0, &fraction, radius);
+            EXPECT_EQ(hit, want.enter < 1) << radius << " " << i;
+            EXPECT_NEAR(fraction, want.enter, 1e-4) << radius << " " << i;
+            blocked += hit;
+        }
+        EXPECT_GT(compared, 900) << radius;
+        EXPECT_GT(blocked, 100) << radius;
     }
-    EXPECT_GT(compared, 900);
-    EXPECT_GT(blocked, 100);
     StDestroy(sight);
 }
 
