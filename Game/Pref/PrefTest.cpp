@@ -1,5 +1,7 @@
 #include "Game/Pref/PrefTestUtil.h"
 
+#include "Game/Pref/PrAtnMapping.h"
+#include "Game/Pref/PrData.h"
 #include "Game/Pref/PrInt.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,59 @@ TEST_F(PrefTest, MappedValuesKeepTheirRecordValue) {
     // A record value no pair has gives the first pair's client value.
     PrefStoreRecordValue(PREF_VALUE_SKILL_LIST_SORT_METHOD, 99);
     EXPECT_EQ(PrefGetValue(PREF_VALUE_SKILL_LIST_SORT_METHOD), 0u);
+}
+
+// The tournament party sort (value 0, record key 27) is stored the other
+// way round: the default 1 is written as 0, a record's 1 reads as 0, its 0
+// as 1 and anything else as the default 1.
+TEST_F(PrefTest, TheTournamentPartySortIsStoredTheOtherWayRound) {
+    Load();
+    const uint32_t sort = PREF_VALUE_AUTO_TOURN_PARTY_SORT;
+    EXPECT_EQ(PrefGetValue(sort), 1u) << "no record yet";
+    EXPECT_EQ(PrefGetRecordValue(sort), 0u);
+    struct Case {
+        uint32_t stored, reads;
+    };
+    const Case kReads[] = {{1, 0}, {0, 1}, {2, 1}, {15, 1}};
+    for (const Case& c : kReads) {
+        PrefStoreRecordValue(sort, c.stored);
+        EXPECT_EQ(PrefGetValue(sort), c.reads) << c.stored;
+    }
+    // A pick goes into the account record the other way round, through a
+    // whole record and back.
+    PrefSetValue(sort, 0);
+    EXPECT_EQ(PrefGetRecordValue(sort), 1u);
+    std::vector<uint8_t> record;
+    PrefBuildRecord(PREF_LOCATION_ACCT, &record);
+    PrefSetValue(sort, 1);
+    EXPECT_EQ(PrefGetRecordValue(sort), 0u);
+    PrefReceiveAccountRecord(uint32_t(record.size()), record.data());
+    EXPECT_EQ(PrefGetValue(sort), 0u);
+    // Setting the value it holds marks nothing for saving.
+    PrefFlush(PREF_LOCATION_ACCT);
+    ASSERT_EQ(PrefGetDirtyMask(), 0u);
+    PrefSetValue(sort, 0);
+    EXPECT_EQ(PrefGetDirtyMask(), 0u);
+    PrefSetValue(sort, 1);
+    EXPECT_NE(PrefGetDirtyMask(), 0u);
+}
+
+TEST(PrefAtnMapping, OnlyTheTournamentPartySortHasItsPairs) {
+    const PrefMapPair* table = nullptr;
+    uint32_t count = 0;
+    AtnPrefGetMapping(PREF_VALUE_AUTO_TOURN_PARTY_SORT, &table, &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ((std::vector<uint32_t>{table[0].clientValue, table[0].recordValue, table[1].clientValue,
+                                     table[1].recordValue}),
+              (std::vector<uint32_t>{1, 0, 0, 1}));
+    for (uint32_t other : {16u, 1u, 43u}) {
+        const PrefMapPair marker{7, 7};
+        const PrefMapPair* untouched = &marker;
+        uint32_t n = 99;
+        AtnPrefGetMapping(other, &untouched, &n);
+        EXPECT_EQ(untouched, &marker) << other;
+        EXPECT_EQ(n, 99u) << other;
+    }
 }
 
 TEST_F(PrefTest, FlagsCompareAsTruthValues) {
