@@ -219,3 +219,26 @@ HGrModel GrBuildScreenQuadModel(HGrTexture texture, const MathRect& rect) {
         GrMaterialClose(material);
     return model;
 }
+
+HGrModel GrBuildWorldModel(uint32_t count, const HGrGeoset geosets[], const HGrMaterial materials[]) {
+    bool complete = count > 0;
+    std::vector<const HandleRec*> geometry;
+    for (uint32_t i = 0; i < count; ++i) {
+        complete = complete && geosets[i] && materials[i];
+        geometry.push_back(HandleRecOf(geosets[i]));
+    }
+    HGrModel model = complete ? GrModelCreate(count, geometry.data(), materials, nullptr, nullptr) : nullptr;
+    if (model) {
+        GrTransformPush(GR_TRANSFORM_WORLD);
+        GrTransformIdentity(GR_TRANSFORM_WORLD);
+        GrModelSetTransform(model, 0);
+        GrTransformPop(GR_TRANSFORM_WORLD, 1);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (geosets[i])
+            GrGeosetClose(geosets[i]);
+        if (materials[i])
+            GrMaterialClose(materials[i]);
+    }
+    return model;
+}

@@ -25,6 +25,12 @@ HGrGeoset GrBuildCylinderGeoset(MathVec2 centre, float radius, MathVec2 zRange, 
 // 4 vertices at z = depth facing -z; uv mode 1 spans 0 .. 1, else -1 .. 1.
 HGrGeoset GrBuildQuadGeoset(const MathRect& rect, float depth, uint32_t uvMode);
 
+// A model of world-space geosets, one material each, placed by the identity
+// world transform. It takes the caller's geosets and materials and closes
+// them (the model keeps its own references); null when there are none, any
+// is null, or the model cannot be made.
+HGrModel GrBuildWorldModel(uint32_t count, const HGrGeoset geosets[], const HGrMaterial materials[]);
+
 // A model of the texture on the rectangle of clip space (-1 .. 1, y up),
 // its transforms captured as identity so that it lies over the frame
 // wherever the camera stands: debug images and pictures of render targets.

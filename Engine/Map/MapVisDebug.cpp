@@ -113,39 +113,14 @@ HGrModel BuildLines() {
         }
     std::vector<HGrGeoset> geosets;
     std::vector<HGrMaterial> materials;
-    std::vector<const HandleRec*> geometry;
     for (uint32_t kind = 0; kind < BOX_COLORS; ++kind) {
         if (vertices[kind].empty())
             continue;
-        HGrGeoset geoset = GrGeosetCreate(uint32_t(vertices[kind].size()), GR_FVF_POSITION, vertices[kind].data(),
-                                          uint32_t(indices[kind].size()), indices[kind].data(), 0);
-        HGrMaterial material = GrBuildSolidColorMaterial(&kBoxColors[kind], 0, 0);
-        if (geoset && material) {
-            geosets.push_back(geoset);
-            materials.push_back(material);
-            geometry.push_back(HandleRecOf(geoset));
-        } else {
-            if (geoset)
-                GrGeosetClose(geoset);
-            if (material)
-                GrMaterialClose(material);
-        }
+        geosets.push_back(GrGeosetCreate(uint32_t(vertices[kind].size()), GR_FVF_POSITION, vertices[kind].data(),
+                                         uint32_t(indices[kind].size()), indices[kind].data(), 0));
+        materials.push_back(GrBuildSolidColorMaterial(&kBoxColors[kind], 0, 0));
     }
-    HGrModel model = nullptr;
-    if (!geosets.empty()) {
-        model = GrModelCreate(uint32_t(geosets.size()), geometry.data(), materials.data(), nullptr, nullptr);
-        if (model) {
-            GrTransformPush(GR_TRANSFORM_WORLD);
-            GrTransformIdentity(GR_TRANSFORM_WORLD);
-            GrModelSetTransform(model, 0);
-            GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        }
-    }
-    for (HGrGeoset g : geosets)
-        GrGeosetClose(g);
-    for (HGrMaterial m : materials)
-        GrMaterialClose(m);
-    return model;
+    return GrBuildWorldModel(uint32_t(geosets.size()), geosets.data(), materials.data());
 }
 
 }  // namespace

@@ -363,29 +363,12 @@ HGrModel TrnChunkBorderModel(TrnChunk* chunk, TrnTerrain* terrain) {
     }
     std::vector<HGrGeoset> geosets;
     std::vector<HGrMaterial> materials;
-    std::vector<const HandleRec*> geometry;
     for (const Part& p : parts) {
         geosets.push_back(GrGeosetCreate(uint32_t(p.vertices.size()), GR_FVF_POSITION, p.vertices.data(),
                                          uint32_t(p.indices.size()), p.indices.data(), 0));
         materials.push_back(SolidMaterial(p.color, 0, kBorderSort, false));
-        geometry.push_back(HandleRecOf(geosets.back()));
     }
-    HGrModel model = nullptr;
-    if (std::all_of(geosets.begin(), geosets.end(), [](HGrGeoset g) { return g != nullptr; })) {
-        model = GrModelCreate(uint32_t(parts.size()), geometry.data(), materials.data(), nullptr, nullptr);
-        if (model) {
-            GrTransformPush(GR_TRANSFORM_WORLD);
-            GrTransformIdentity(GR_TRANSFORM_WORLD);
-            GrModelSetTransform(model, 0);
-            GrTransformPop(GR_TRANSFORM_WORLD, 1);
-        }
-    }
-    for (HGrGeoset g : geosets)
-        if (g)
-            GrGeosetClose(g);
-    for (HGrMaterial m : materials)
-        if (m)
-            GrMaterialClose(m);
+    HGrModel model = GrBuildWorldModel(uint32_t(parts.size()), geosets.data(), materials.data());
     chunk->handles[CHUNK_BORDER_MODEL] = HandleRecOf(model);
     return model;
 }
