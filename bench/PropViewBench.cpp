@@ -8,6 +8,7 @@
 // Both see through the same frustum: the visibility rows hand ours the
 // cells the frustum reaches, as the map's visibility grid does over flat
 // ground.
+#include "BenchProps.h"
 #include "BenchRatio.h"
 
 #include "Base/Rtl/Exe/File.h"
@@ -60,43 +61,6 @@ struct Scene {
     std::vector<View> views;
     uint32_t frame = 0;
 };
-
-void Put16(std::vector<uint8_t>* out, uint32_t v) {
-    out->push_back(uint8_t(v));
-    out->push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>* out, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out->push_back(uint8_t(v >> (8 * i)));
-}
-
-// The stripped Props payload: one model name, every prop at a position and
-// turn of its own, without collision outlines, no keys.
-std::vector<uint8_t> Stripped(const std::vector<MathVec3>& positions, std::mt19937& rng) {
-    std::vector<uint8_t> out;
-    Put32(&out, PR_SIGNATURE);
-    out.push_back(PR_VERSION);
-    out.push_back(0);
-    Put16(&out, uint32_t(positions.size()));
-    for (const MathVec3& p : positions) {
-        Put16(&out, 0);
-        for (float f : {p.x, p.y, p.z}) {
-            uint32_t u;
-            memcpy(&u, &f, 4);
-            Put32(&out, u);
-        }
-        out.push_back(0);
-        out.push_back(0);
-        out.push_back(uint8_t(rng()));
-        out.push_back(127);
-        out.push_back(PR_FLAG_NO_OUTLINE);
-        out.push_back(0);
-    }
-    out.push_back(4);
-    Put16(&out, 0);
-    out.push_back(255);
-    return out;
-}
 
 // Whether a circle of the reach about (x, y) meets the frustum on the
 // ground, for the visibility rows.
@@ -176,7 +140,7 @@ Scene& Setup() {
     std::uniform_real_distribution<float> xy(kRect.x0 + 10, kRect.x1 - 10);
     for (uint32_t i = 0; i < kProps; ++i)
         s.positions.push_back({xy(rng), xy(rng), 0});
-    const std::vector<uint8_t> stripped = Stripped(s.positions, rng);
+    const std::vector<uint8_t> stripped = BenchPropsStripped(s.positions, rng);
     TArray<uint8_t> bloated;
     if (!PrDataBloat(uint32_t(stripped.size()), stripped.data(), names.c_str(), nullptr, &bloated))
         fprintf(stderr, "PropViewBench: the props do not bloat\n");

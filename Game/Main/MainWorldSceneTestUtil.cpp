@@ -17,6 +17,7 @@
 #include "Engine/Text/Text.h"
 #include "Game/AgentView/AgentView.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Composite/CpsApi.h"
 #include "Game/Main/MainCli.h"
@@ -37,21 +38,45 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <thread>
 
 namespace {
 
 constexpr AgentId kCharacter = 20;
-constexpr uint32_t kOutpost = 0x2000;
+constexpr uint32_t kOutpost = MAIN_WORLD_SCENE_MAP;
 // The kit's spawn point in the outpost (every kit map's).
-constexpr float kSpawnX = 1.0f, kSpawnY = 2.0f;
+constexpr float kSpawnX = MAIN_WORLD_SCENE_SPAWN[0], kSpawnY = MAIN_WORLD_SCENE_SPAWN[1];
 // The kit's doll figure's look (as the realm's world script sends it).
 constexpr uint32_t kAppearance = 1u << 20;
 // 2026-01-05 12:00 UTC.
 constexpr uint64_t kSceneStart = TIME_EPOCH_FILETIME + 788961600ull * TIME_FILETIME_PER_SECOND;
 // The game frame's child code of the world screen.
 constexpr uint32_t kViewCode = 6;
+// The wolves: the kit's four-legged figure as a monster class, their
+// agents numbered from the first, standing about a point ahead of the
+// camera that follows the character.
+constexpr uint32_t kWolfClass = 3;
+constexpr uint32_t kWolfModel = 0x100480;
+constexpr AgentId kFirstWolf = 1000;
+constexpr float kWolvesAhead[2] = {900.0f, 0.0f};  // the character faces +x
+
+uint32_t FloatBits(float f) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    return u;
+}
+
+// A point within the radius about the wolves' centre, from a seed.
+void WolfPoint(uint32_t seed, float radius, float* x, float* y) {
+    seed = seed * 2654435761u + 0x9e3779b9u;
+    const float angle = float(seed & 0xffff) / 65536.0f * 6.2831853f;
+    const float reach = radius * std::sqrt(float(seed >> 16) / 65536.0f);
+    *x = kSpawnX + kWolvesAhead[0] + reach * std::cos(angle);
+    *y = kSpawnY + kWolvesAhead[1] + reach * std::sin(angle);
+}
 
 // The program's hooks of the agents, installed once for the process.
 void InstallProgramHooks() {
@@ -117,7 +142,8 @@ MainWorldScene::~MainWorldScene() {
         rmdir(m_folder.c_str());
 }
 
-bool MainWorldScene::Start(const std::string& sourceRoot, uint32_t width, uint32_t height, std::string* error) {
+bool MainWorldScene::Start(const std::string& sourceRoot, uint32_t width, uint32_t height, std::string* error,
+                           const MainWorldContentEdit& edit) {
     m_width = width, m_height = height;
     char folder[] = "/tmp/hm-world-XXXXXX";
     if (!mkdtemp(folder)) {
@@ -128,8 +154,14 @@ bool MainWorldScene::Start(const std::string& sourceRoot, uint32_t width, uint32
     m_archivePath = m_folder + "/World.dat";
     // Writable as the client's is: the model loader stores the streams it
     // converts beside the files.
-    if (!ContentBuildArchive(sourceRoot, m_archivePath, nullptr, error))
+    if (edit) {
+        ContentFileSet files;
+        if (!ContentCollectFiles(sourceRoot, &files, nullptr, error) || !edit(&files, error) ||
+            !ContentWriteArchive(files, m_archivePath, error))
+            return false;
+    } else if (!ContentBuildArchive(sourceRoot, m_archivePath, nullptr, error)) {
         return false;
+    }
     const std::u16string wide(m_archivePath.begin(), m_archivePath.end());
     HArchive archive = FileOpenArchive(wide.c_str(), FILE_OPEN_READ | FILE_OPEN_WRITE, nullptr, nullptr, nullptr);
     if (!archive) {
@@ -188,6 +220,11 @@ bool MainWorldScene::Start(const std::string& sourceRoot, uint32_t width, uint32
 void MainWorldScene::Step(uint32_t ms) {
     TimeAdvance(ms);
     TextPump(16);
+    if (m_wolves) {
+        // The server's clock, which moves the agents that walk.
+        const uint32_t advance[2] = {MSG_AGENT_TIME_ADVANCE, ms};
+        AgentProtoDispatch(advance);
+    }
     AgentTick(ms);
     // No clear before the tick, as in the program's loop: a clear opens the
     // device's frame, and figures are combined only outside one. The sky
@@ -218,6 +255,40 @@ bool MainWorldScene::StepUntilSteady(uint32_t ms, unsigned maxFrames) {
 
 std::vector<uint32_t> MainWorldScene::Capture() const {
     return UiGlTestCapture(m_device, m_width, m_height);
+}
+
+void MainWorldScene::AddWolves(uint32_t count, float radius, uint32_t seed) {
+    if (!m_wolves) {
+        const uint32_t data[8] = {kWolfModel, 0, 0x64000000, 0, 0x100, 0, 0, 0};
+        CharCliClassSet(kWolfClass, data, u"Wolf");
+    }
+    m_wolfRadius = radius;
+    m_wanderSeed = seed;
+    for (uint32_t i = 0; i < count; ++i) {
+        AgentMsgAdd m;
+        m.agent = kFirstWolf + m_wolves + i;
+        m.agentDef = 1;
+        m.classValue = CHAR_CLASS_MONSTER_BASE | kWolfClass;
+        m.flags = AGENT_FLAG_COLLIDE;
+        WolfPoint(seed + m.agent, radius, &m.pos[0], &m.pos[1]);
+        m.maxSpeed = 320;
+        m.moveSpeed = 1.0f;
+        m.boundingRadius = 20;
+        AgentProtoDispatch(&m);
+        CharCliAgentAdd(m.agent);
+    }
+    m_wolves += count;
+}
+
+void MainWorldScene::WanderWolves() {
+    ++m_wanderSeed;
+    for (uint32_t i = 0; i < m_wolves; ++i) {
+        const AgentId agent = kFirstWolf + i;
+        float x, y;
+        WolfPoint(m_wanderSeed * 7919u + agent, m_wolfRadius, &x, &y);
+        const uint32_t move[6] = {MSG_AGENT_MOVE, agent, FloatBits(x), FloatBits(y), 0, AGENT_PLANE_KEEP};
+        AgentProtoDispatch(move);
+    }
 }
 
 void MainWorldScene::HideUi(bool hidden) {

@@ -14,10 +14,21 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Gr/GrDev.h"
+#include "Tools/Content/ContentArchive.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// The map the scene stands on: the kit's outpost.
+constexpr uint32_t MAIN_WORLD_SCENE_MAP = 0x2000;
+// Its spawn point, where the character stands.
+constexpr float MAIN_WORLD_SCENE_SPAWN[2] = {1.0f, 2.0f};
+
+// A change to the kit's files before the scene's archive is written (a map
+// with more props, say); false with the reason stops the start.
+using MainWorldContentEdit = std::function<bool(ContentFileSet* files, std::string* error)>;
 
 struct PropContext;
 
@@ -29,8 +40,10 @@ public:
     ~MainWorldScene();
 
     // False with the reason when the kit, the device or the map cannot be had.
-    // sourceRoot is the checkout (its Content folder is built into the archive).
-    bool Start(const std::string& sourceRoot, uint32_t width, uint32_t height, std::string* error);
+    // sourceRoot is the checkout (its Content folder is built into the archive,
+    // changed by edit first when one is given).
+    bool Start(const std::string& sourceRoot, uint32_t width, uint32_t height, std::string* error,
+               const MainWorldContentEdit& edit = {});
     // One frame of the program's loop: the agents' and the frames' tick and
     // the render, ms milliseconds long.
     void Step(uint32_t ms);
@@ -43,6 +56,15 @@ public:
     // The hide-UI mode of the player's key: the view's elements hidden, the
     // world alone drawn.
     void HideUi(bool hidden);
+    // Adds `count` of the kit's wolves (agents 1000 on), each standing at a
+    // point of its own within `radius` of a point ahead of the character
+    // (seeded, so every run places them alike).
+    void AddWolves(uint32_t count, float radius, uint32_t seed);
+    // Sends every wolf a move order to a new point within the radius, as a
+    // server's wander does; the server's clock goes on with each Step once
+    // wolves are added, so they walk.
+    void WanderWolves();
+    uint32_t Wolves() const { return m_wolves; }
 
     FrameId View() const { return m_view; }
 
@@ -55,4 +77,7 @@ private:
     FrameId m_view = 0;
     bool m_mapCreated = false;
     uint32_t m_width = 0, m_height = 0;
+    uint32_t m_wolves = 0;
+    float m_wolfRadius = 0;
+    uint32_t m_wanderSeed = 0;
 };
