@@ -36,6 +36,11 @@ public:
             printf("growth %s from %s to %s: %.2f\n", name.c_str(), small.c_str(), large.c_str(), m_times[b] / m_times[a]);
     }
 
+    // Every run's adjusted real time by name, and a time taken elsewhere
+    // (another process's run) to compare with.
+    const std::map<std::string, double>& Times() const { return m_times; }
+    void SetTime(const std::string& name, double time) { m_times[name] = time; }
+
 private:
     std::map<std::string, double> m_times;
 };

@@ -21,9 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,11 +88,23 @@ int main(int argc, char** argv) {
         fprintf(stderr, "WorldFrameGlBench: the frame drew nothing\n");
         return 1;
     }
-    BenchGlWaitForFrame();
+    // The frame as drawn, to compare with the replay's picture after the
+    // run (the replay leaves the GL state unknown to the back-end, so it
+    // runs last).
+    const std::vector<uint32_t> recorded = s_scene->Capture();
     printf("recorded %zu draws in %zu calls\n", BenchGlCaptureDraws(), BenchGlCaptureCalls());
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("frame_1280x720/world/real_time", "frame_1280x720/captured/real_time");
+    // The replay draws what the frame drew: the share of pixels that differ
+    // says whether the peer does the same work.
+    BenchGlReplay();
+    const std::vector<uint32_t> replayed = s_scene->Capture();
+    size_t differ = 0;
+    for (size_t i = 0; i < recorded.size() && i < replayed.size(); ++i)
+        differ += recorded[i] != replayed[i];
+    printf("the replay differs from the recorded frame in %.2f %% of the pixels\n",
+           100.0 * double(differ) / double(std::max<size_t>(recorded.size(), 1)));
     BenchGlCaptureRelease();
     s_scene.reset();
     benchmark::Shutdown();

@@ -10,7 +10,9 @@
 //             wolves walking (1,000 and 10,000).
 // Each frame is one step of the program's loop and waits until the
 // rasteriser has drawn it; cpu_ms_per_frame is the processor time of every
-// thread a frame. After the run the growth of each series is printed: the
+// thread a frame. Each map runs in a process of its own (the agents, then
+// each props count), since the world scene stands on one map for the life
+// of a process. After the run the growth of each series is printed: the
 // frame time at its last step over its first, beside the growth of the
 // count itself (linear growth would match it).
 #include "BenchGl.h"
@@ -26,10 +28,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +48,7 @@ constexpr uint32_t kPropsWolves = 10;
 constexpr float kPropsHalfSide = 6000;  // inside the outpost's 12,288-unit square
 
 std::unique_ptr<MainWorldScene> s_scene;
-uint32_t s_sceneProps = UINT32_MAX;
-bool s_failed = false;
-
+uint32_t s_props = 0;  // the props of this process's map
 void PutLe32(std::vector<uint8_t>* out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out->push_back(uint8_t(v >> (8 * i)));
@@ -93,36 +98,30 @@ bool AddProps(uint32_t count, ContentFileSet* files, std::string* error) {
     return true;
 }
 
-// The scene with that many props (0: the outpost as the kit has it), made
-// anew when the count changes; wolves are added up to `wolves`.
-MainWorldScene* Scene(uint32_t props, uint32_t wolves) {
-    if (s_failed)
-        return nullptr;
-    if (props != s_sceneProps) {
-        s_scene.reset();
+// The scene of this process's map, made at the first call; wolves are
+// added up to `wolves`.
+MainWorldScene* Scene(uint32_t wolves) {
+    if (!s_scene) {
         s_scene = std::make_unique<MainWorldScene>();
         std::string error;
         MainWorldContentEdit edit;
-        if (props)
-            edit = [props](ContentFileSet* files, std::string* why) { return AddProps(props, files, why); };
+        if (s_props)
+            edit = [](ContentFileSet* files, std::string* why) { return AddProps(s_props, files, why); };
         if (!s_scene->Start(HM_SOURCE_DIR, kWidth, kHeight, &error, edit)) {
             fprintf(stderr, "WorldScaleBench: %s\n", error.c_str());
-            s_failed = true;
             return nullptr;
         }
-        s_sceneProps = props;
     }
     if (s_scene->Wolves() < wolves) {
         s_scene->AddWolves(wolves - s_scene->Wolves(), kWolfRadius, 7);
         // The new figures, their textures and names arrive.
-        if (!s_scene->StepUntilSteady(kFrameMs, 600))
-            s_scene->WanderWolves();
+        s_scene->StepUntilSteady(kFrameMs, 600);
     }
     return s_scene.get();
 }
 
-void Frames(benchmark::State& state, uint32_t props, uint32_t wolves) {
-    MainWorldScene* scene = Scene(props, wolves);
+void Frames(benchmark::State& state, uint32_t wolves) {
+    MainWorldScene* scene = Scene(wolves);
     if (!scene) {
         state.SkipWithError("no world scene");
         return;
@@ -140,11 +139,64 @@ void Frames(benchmark::State& state, uint32_t props, uint32_t wolves) {
 }
 
 void Agents(benchmark::State& state) {
-    Frames(state, 0, uint32_t(state.range(0)));
+    Frames(state, uint32_t(state.range(0)));
 }
 
 void Props(benchmark::State& state) {
-    Frames(state, uint32_t(state.range(0)), kPropsWolves);
+    Frames(state, kPropsWolves);
+}
+
+// One process's series: the benchmarks of one map.
+struct Series {
+    uint32_t props;
+    const char* filter;
+};
+constexpr Series kSeries[] = {{0, "^agents/"}, {1000, "^props/1000/"}, {10000, "^props/10000/"}};
+
+// Runs a series in a child process; its times come back through the pipe
+// as "<name> <time>" lines.
+void RunSeries(const Series& series, int argc, char** argv, BenchRatioReporter* parent) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        s_props = series.props;
+        std::vector<char*> args(argv, argv + argc);
+        std::string filter = std::string("--benchmark_filter=") + series.filter;
+        args.push_back(filter.data());
+        int count = int(args.size());
+        benchmark::Initialize(&count, args.data());
+        BenchRatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        std::string lines;
+        for (const auto& [name, time] : reporter.Times())
+            lines += name + " " + std::to_string(time) + "\n";
+        if (write(fds[1], lines.data(), lines.size()) != ssize_t(lines.size()))
+            fprintf(stderr, "WorldScaleBench: the times of %s were not passed on\n", series.filter);
+        fflush(stdout);
+        s_scene.reset();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof(buffer))) > 0;)
+        text.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char name[256];
+    double time;
+    for (const char* at = text.c_str(); sscanf(at, "%255s %lf", name, &time) == 2;) {
+        parent->SetTime(name, time);
+        at = strchr(at, '\n');
+        if (!at)
+            break;
+        ++at;
+    }
 }
 
 BENCHMARK(Agents)->Name("agents")->Arg(10)->Arg(100)->Arg(500)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -153,14 +205,12 @@ BENCHMARK(Props)->Name("props")->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Series& series : kSeries)
+        RunSeries(series, argc, argv, &reporter);
     reporter.PrintGrowth("agents", "10/real_time", "500/real_time");
     printf("  (the agents grow 50 times)\n");
     reporter.PrintGrowth("props", "1000/real_time", "10000/real_time");
     printf("  (the props grow 10 times)\n");
-    s_scene.reset();
-    benchmark::Shutdown();
     return 0;
 }
