@@ -172,10 +172,87 @@ TEST(TrnHeightCode, TruncatedStreamsAndBadTablesFail) {
             for (int l = 3; l <= 18; ++l)
                 TrnBitSinkWrite(&s, w, 0);
         }
-        bad.resize(bad.size() + 4000, 0x55);
-        cur = bad.data();
-        out.clear();
-        EXPECT_FALSE(TrnHeightDecode(32, 32, &cur, bad.data() + bad.size(), &out)) << k.what;
+        // Near the end of the data and far from it.
+        for (size_t padding : {size_t(4000), size_t(8000)}) {
+            std::vector<uint8_t> padded = bad;
+            padded.resize(bad.size() + padding, 0x55);
+            cur = padded.data();
+            out.clear();
+            EXPECT_FALSE(TrnHeightDecode(32, 32, &cur, padded.data() + padded.size(), &out)) << k.what << padding;
+        }
+    }
+}
+
+// The code read chunk by chunk with the bit reader and the Huffman
+// decoder, the way the format reads: what the decoder must give wherever
+// a chunk lies in the data.
+bool ReadByReader(uint32_t chunks, const std::vector<uint8_t>& code, std::vector<float>* heights, size_t* used) {
+    TrnBitReader r;
+    TrnBitReaderInit(&r, code.data(), code.size());
+    for (uint32_t k = 0; k < chunks; ++k) {
+        const int32_t baseA = int16_t(TrnBitReaderRead(&r, 16));
+        const uint32_t bitsA = TrnBitReaderRead(&r, 4) + 1;
+        const int32_t baseB = int16_t(TrnBitReaderRead(&r, 16));
+        const uint32_t bitsB = TrnBitReaderRead(&r, 4) + 1;
+        TrnBitReaderAlign(&r);
+        TrnHuffmanTable table;
+        TrnHuffmanTableInit(&table, TRN_HUFFMAN_SYMBOLS, TRN_HUFFMAN_MAX_LENGTH);
+        if (!TrnHuffmanTableRead(&table, &r, 8))
+            return false;
+        TrnHuffmanDecoder decoder;
+        TrnHuffmanDecoderBuild(&decoder, table);
+        std::vector<float> chunk(1024);
+        for (uint32_t block = 0; block < 64; ++block) {
+            int32_t c[16], h[16];
+            for (uint32_t i = 0; i < 16; ++i) {
+                if (!r.windowBits)
+                    return false;
+                if (i == 0) {
+                    c[0] = int32_t(TrnBitReaderRead(&r, bitsA)) + baseA;
+                    continue;
+                }
+                const uint32_t s = TrnHuffmanDecode(decoder, &r);
+                c[i] = s == 1023 ? int32_t(TrnBitReaderRead(&r, bitsB)) + baseB : int32_t(s) - 512;
+            }
+            TrnHeightInverseBlock(c, h);
+            for (uint32_t i = 0; i < 16; ++i)
+                chunk[(block / 8 * 4 + i / 4) * 32 + block % 8 * 4 + i % 4] = float(h[i]);
+        }
+        TrnBitReaderAlign(&r);
+        heights->insert(heights->end(), chunk.begin(), chunk.end());
+    }
+    *used = TrnBitReaderBytesUsed(r);
+    return true;
+}
+
+TEST(TrnHeightCode, EveryChunkDecodesAsTheReaderReadsItWithFlippedBits) {
+    // 24 chunks of rough ground (long codes and escapes in every chunk),
+    // then the same code with single bits flipped all along it: the early
+    // chunks lie far from the end of the data, the last ones near it.
+    const uint32_t dimsX = 32 * 6, dimsY = 32 * 4;
+    std::vector<float> h(size_t(dimsX) * dimsY);
+    std::mt19937 rng(11);
+    for (size_t i = 0; i < h.size(); ++i)
+        h[i] = float(int(rng() % 900) - 450 + (i % 97 == 0 ? 9000 : 0));
+    std::vector<uint8_t> code;
+    TrnHeightEncode(dimsX, dimsY, h.data(), &code);
+    ASSERT_GT(code.size(), 24u * 1000);
+    for (size_t flip = 0; flip <= 200; ++flip) {
+        std::vector<uint8_t> bad = code;
+        if (flip)
+            bad[rng() % bad.size()] ^= uint8_t(1u << (rng() % 8));
+        std::vector<float> expected;
+        size_t used = 0;
+        const bool ok = ReadByReader(24, bad, &expected, &used);
+        const uint8_t* cur = bad.data();
+        std::vector<uint8_t> out;
+        ASSERT_EQ(TrnHeightDecode(dimsX, dimsY, &cur, bad.data() + bad.size(), &out), ok) << flip;
+        if (!ok)
+            continue;
+        ASSERT_EQ(size_t(cur - bad.data()), used) << flip;
+        ASSERT_EQ(out.size(), expected.size() * 4);
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(FloatAt(out, i), expected[i]) << flip << " " << i;
     }
 }
 

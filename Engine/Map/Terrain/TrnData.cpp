@@ -11,11 +11,16 @@
 #include "Engine/Map/Terrain/TrnCodecShadow.h"
 #include "Engine/Map/Terrain/TrnLight.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -341,28 +346,80 @@ bool RunBloat(const MathRect& mapRect, Cursor* c, TrnProgress* progress, std::ve
     return true;
 }
 
-// Copies a chunk-major layer of bytes into the chunks' tiles of a tiled
-// layer, then repeats the last column and row into the extra ones.
+// Repeats the last column and row of a tiled layer into the extra ones.
 template <class T>
-void ReadTiles(TiledLayer<T>* layer, const uint8_t* src) {
-    const uint32_t gx = layer->dimsX / CHUNK_SIZE, gy = layer->dimsY / CHUNK_SIZE;
-    for (uint32_t cy = 0; cy < gy; ++cy)
-        for (uint32_t cx = 0; cx < gx; ++cx) {
-            T* tile = layer->Tile(cx, cy);
-            if constexpr (sizeof(T) == 1 || std::endian::native == std::endian::little) {
-                // Bytes, or floats stored in the machine's own byte order.
-                std::memcpy(tile, src, kChunkSamples * sizeof(T));
-            } else {
-                for (uint32_t i = 0; i < kChunkSamples; ++i)
-                    tile[i] = GetF32(src + 4 * i);
-            }
-            src += kChunkSamples * sizeof(T);
-        }
+void RepeatEdges(TiledLayer<T>* layer) {
     const uint32_t w = layer->dimsX, h = layer->dimsY;
     for (uint32_t y = 0; y < h; ++y)
         *layer->At(w, y) = *layer->At(w - 1, y);
     for (uint32_t x = 0; x <= w; ++x)
         *layer->At(x, h) = *layer->At(x, h - 1);
+}
+
+// Copies a chunk-major layer of bytes into the chunks' tiles of a tiled
+// layer (whose full tiles lie one after another in the same order), then
+// repeats the last column and row into the extra ones.
+void ReadTiles(TiledLayer8* layer, const uint8_t* src) {
+    std::memcpy(layer->Tile(0, 0), src, size_t(layer->dimsX) * layer->dimsY);
+    RepeatEdges(layer);
+}
+
+// The same for the tile ids, answering the largest id copied.
+uint8_t ReadTileIds(TiledLayer8* layer, const uint8_t* src) {
+    const size_t n = size_t(layer->dimsX) * layer->dimsY;
+    uint8_t* dst = layer->Tile(0, 0);
+    uint8_t largest = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128i top = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+        top = _mm_max_epu8(top, v);
+    }
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), top);
+    for (uint8_t v : lanes)
+        largest = std::max(largest, v);
+#endif
+    for (; i < n; ++i) {
+        dst[i] = src[i];
+        largest = std::max(largest, src[i]);
+    }
+    RepeatEdges(layer);
+    return largest;
+}
+
+// The same for the heights, stored as little-endian floats; false when one
+// of them is infinite or not a number (its exponent bits all set), in which
+// case the layer holds part of them.
+bool ReadHeights(TiledLayer32* layer, const uint8_t* src) {
+    const size_t n = size_t(layer->dimsX) * layer->dimsY;
+    float* dst = layer->Tile(0, 0);
+    uint32_t notFinite = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        // Without its sign a finite float's bits lie below the infinity's.
+        const __m128i magnitude = _mm_set1_epi32(0x7FFFFFFF), finiteTop = _mm_set1_epi32(0x7F7FFFFF);
+        __m128i bad = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+            bad = _mm_or_si128(bad, _mm_cmpgt_epi32(_mm_and_si128(v, magnitude), finiteTop));
+        }
+        notFinite = uint32_t(_mm_movemask_epi8(bad));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t bits = ByteGetLe32(src + 4 * i);
+        notFinite |= uint32_t((bits & 0x7F800000u) == 0x7F800000u);
+        dst[i] = std::bit_cast<float>(bits);
+    }
+    if (notFinite)
+        return false;
+    RepeatEdges(layer);
+    return true;
 }
 
 struct ImportState {
@@ -433,22 +490,17 @@ bool RunImport(Cursor* c, const MathRect& mapRect, uint32_t flags, const char16_
         Step step(progress, 0.1f);
         if (!ReadBloatTag(c, TRN_TAG_HEIGHTS) || !c->Has(samples * 4))
             return Fail(kImport, "heights", "the section is missing or cut short");
-        // A float is infinite or not a number when its exponent bits are
-        // all set; the whole section is checked in one branch-free pass.
-        uint32_t notFinite = 0;
-        for (size_t i = 0; i < samples; ++i)
-            notFinite |= uint32_t((ByteGetLe32(c->p + 4 * i) & 0x7F800000u) == 0x7F800000u);
-        if (notFinite)
+        if (!ReadHeights(&m.heights, c->p))
             return Fail(kImport, "heights", "a height is not a finite number");
-        ReadTiles(&m.heights, c->p);
         c->p += samples * 4;
         TrnMapMgrComputeAllRanges(&m);
     }
+    uint8_t largestId = 0;
     {
         Step step(progress, 0.1f);
         if (!ReadBloatTag(c, TRN_TAG_TILE_IDS) || !c->Has(samples))
             return Fail(kImport, "tile ids", "the section is missing or cut short");
-        ReadTiles(&m.tileIds, c->p);
+        largestId = ReadTileIds(&m.tileIds, c->p);
         c->p += samples;
     }
     std::vector<uint8_t> list;
@@ -469,10 +521,8 @@ bool RunImport(Cursor* c, const MathRect& mapRect, uint32_t flags, const char16_
         for (size_t i = 0; i < list.size(); ++i)
             types[i] = list[i] & 0x7F;
         TrnTileTypesSet(&m, uint32_t(types.size()), types.data());
-        const uint8_t* ids = m.tileIds.storage.get();
-        for (size_t i = 0; i < samples; ++i)
-            if (ids[i] >= m.GetTileCount())
-                return Fail(kImport, "tile types", "a tile id lies beyond the tile lists");
+        if (largestId >= m.GetTileCount())
+            return Fail(kImport, "tile types", "a tile id lies beyond the tile lists");
     }
     {
         Step step(progress, 0.1f);

@@ -277,11 +277,13 @@ TEST_F(PayloadTest, MalformedBloatedPayloadsFail) {
         {"header", header + 12, f32(NAN), true},    // elevation not a number
         {"header", header + 18, f32(INFINITY), true},
         {"heights", heights + 5 + 40, f32(NAN), true},
+        {"heights", heights + 5 + 4 * 1023, f32(-INFINITY), true},  // the last height
         {"heights", heights + 1, 0xFFFFFFFF, true},     // counted bytes beyond the end
         {"tile ids", ids, 3, false},
         {"tile bytes", tbytes + 5 + 2, -1, false},      // list cut short
         {"tile types", ttypes + 5, 2, false},           // lists of different lengths
         {"tile types", ids + 5 + 7, 3, false},          // a tile id beyond the three tiles
+        {"tile types", ids + 5 + 1023, 200, false},     // the last one
         {"blend", blend + 5 + 100, -1, false},
         {"intensity", intensity, 8, false},
         {"shadows", shadows + 1, 100, true},            // section smaller than its records
