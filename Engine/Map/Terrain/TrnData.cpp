@@ -296,8 +296,13 @@ bool RunBloat(const MathRect& mapRect, Cursor* c, TrnProgress* progress, std::ve
             for (uint32_t cx = 0; cx < w / CHUNK_SIZE; ++cx, chunk += kChunkSamples * 4)
                 for (uint32_t r = 0; r < CHUNK_SIZE; ++r) {
                     float* row = rows.get() + size_t(cy * CHUNK_SIZE + r) * w + cx * CHUNK_SIZE;
-                    for (uint32_t i = 0; i < CHUNK_SIZE; ++i)
-                        row[i] = GetF32(chunk + 4 * (r * CHUNK_SIZE + i));
+                    const uint8_t* src = chunk + 4 * r * CHUNK_SIZE;
+                    if constexpr (std::endian::native == std::endian::little) {
+                        std::memcpy(row, src, CHUNK_SIZE * 4);
+                    } else {
+                        for (uint32_t i = 0; i < CHUNK_SIZE; ++i)
+                            row[i] = GetF32(src + 4 * i);
+                    }
                 }
         const MathVec3 light = {std::cos(s.elevation), 0.0f, std::sin(s.elevation)};
         const size_t at = WriteBloatTag(out, TRN_TAG_INTENSITY, 0);
