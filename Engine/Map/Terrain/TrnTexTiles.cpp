@@ -99,6 +99,15 @@ void TrnTexTilesSet(TrnTexTiles* tiles, const std::vector<std::u16string>& names
     }
     if (!count || over)
         place(tiles->solid.get());
+    // The slots no tile took hold the blank tile too: the texture's smaller
+    // levels are made from the larger ones, so whatever lies in a spare slot
+    // would bleed into its neighbours' far levels.
+    const TrnTexAtlas& a = tiles->atlas;
+    for (uint32_t y = a.m_advTilePos[1]; y < a.m_tileDims[1]; ++y)
+        for (uint32_t x = y == a.m_advTilePos[1] ? a.m_advTilePos[0] : 0; x < a.m_tileDims[0]; ++x) {
+            const uint32_t texel[2] = {x * TRN_ATLAS_SLOT_TEXELS, y * TRN_ATLAS_SLOT_TEXELS};
+            BlitSlot(tiles->atlasImage, atlasDims, texel, nullptr);
+        }
 }
 
 void TrnTexTilesFree(TrnTexTiles* tiles) {

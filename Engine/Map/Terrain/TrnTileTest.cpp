@@ -379,7 +379,7 @@ TEST_F(TrnTileTest, AtlasImageHoldsEachTileInItsSlotBesideTheBlankTile) {
     TrnTexTilesSet(&tiles, {IdPath(0x105), u"missing"}, true);
     ASSERT_TRUE(tiles.atlasImage);
     // 2 tiles: 2 x 2 slots; slot 0 blank, tile 0 in slot 1, tile 1 (solid
-    // white, its file refused) in slot 2.
+    // white, its file refused) in slot 2, and the spare slot 3 blank too.
     const Coord2u dims = TrnTexTilesAtlasDims(tiles);
     ASSERT_EQ(dims.x, 512u);
     ASSERT_EQ(dims.y, 512u);
@@ -388,8 +388,10 @@ TEST_F(TrnTileTest, AtlasImageHoldsEachTileInItsSlotBesideTheBlankTile) {
         const uint32_t slot = 64 >> level, pitch = 2 * slot * 16;
         const uint8_t* atlas = tiles.atlasImage[level];
         for (uint32_t row = 0; row < slot; ++row) {
-            for (uint32_t col = 0; col < slot; ++col)
+            for (uint32_t col = 0; col < slot; ++col) {
                 ASSERT_EQ(memcmp(atlas + row * pitch + col * 16, kBlank, 16), 0) << level;
+                ASSERT_EQ(memcmp(atlas + (slot + row) * pitch + (slot + col) * 16, kBlank, 16), 0) << level;
+            }
             EXPECT_EQ(memcmp(atlas + row * pitch + slot * 16, tiles.list[0]->highDetail[level] + row * slot * 16,
                              slot * 16),
                       0)
