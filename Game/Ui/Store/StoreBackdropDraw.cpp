@@ -148,8 +148,10 @@ void StoreBackdropScene::Render(const StoreBackdrop& look, HGrDevice device, flo
         }
         if (!m_rendered.empty())
             GrDevDrawModels(device, uint32_t(m_rendered.size()), m_rendered.data(), 0);
-        GrDevFlush(device);
     }
+    // One flush for the five: a flush after each model costs a third of the
+    // frame on the software rasteriser and draws the same.
+    GrDevFlush(device);
     ModelPopView();
     if (m_quad) {
         // The panel in the frame's unit square, y up.
