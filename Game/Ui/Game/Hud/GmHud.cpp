@@ -13,6 +13,7 @@
 #include "Game/Ui/Game/Hud/GmEffect.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
 #include "Game/Ui/Game/Hud/GmMatch.h"
+#include "Game/Ui/Game/Hud/GmMissionStatus.h"
 #include "Game/Ui/Game/Hud/GmMobileCluster.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
@@ -40,6 +41,7 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_HUD_CODE_SWIPE_ZONE, GmSwipeZoneProc);
     GmViewRegisterHudProc(GM_VIEW_CODE_CINEMATIC_FX, GmCinematicEffectsProc);
     GmViewRegisterHudProc(GM_HUD_CODE_MOBILE_CLUSTER, GmMobileClusterProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_MISSION_STATUS, GmMissionStatusProc);
     GmViewRegisterHudProc(GM_VIEW_CODE_TOUCH_MENU, GmTouchMenuProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();

@@ -10,6 +10,7 @@ enum : uint32_t {
     GM_HUD_CODE_SWIPE_ZONE = 12,  // touch layout only
     GM_HUD_CODE_DAMAGE_MONITOR = 15,
     GM_HUD_CODE_EFFECTS = 77,
+    GM_HUD_CODE_MISSION_STATUS = 91,
     GM_HUD_CODE_MOBILE_CLUSTER = 93,  // touch layout only
     GM_HUD_CODE_PROXIMITY = 102,
     GM_HUD_CODE_UPKEEP = 114,
