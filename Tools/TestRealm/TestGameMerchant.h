@@ -107,7 +107,12 @@ struct TestMerchantFacts {
     // The hero unlock vendor: heroes of the hero table, each at the table's
     // cost in reward points (statistic 11).
     std::vector<uint32_t> heroes = {1, 3, 4};
-    uint32_t rewardPoints = 20;
+    uint32_t rewardPoints = 1200;
+    // The skill unlock vendor: skills of the skill table it unlocks for
+    // reward points (1,000, an elite one 3,000) and those already unlocked,
+    // listed by profession on request.
+    std::vector<uint32_t> unlockSkills = {4, 5, 13, 19, 46};
+    std::vector<uint32_t> unlockedSkills = {5};
 };
 
 class TestMerchant {
@@ -159,6 +164,9 @@ private:
     std::vector<std::vector<uint8_t>> Unlock(uint32_t value);
     std::vector<std::vector<uint8_t>> Learn(uint32_t skill);
     std::vector<std::vector<uint8_t>> UnlockHero(uint32_t hero);
+    std::vector<std::vector<uint8_t>> UnlockSkill(uint32_t value);
+    // The skill unlock vendor's lists of a profession: unlocked, then locked.
+    std::vector<std::vector<uint8_t>> SkillLists(uint32_t profession) const;
     // An item record of a held item, and the messages that take `quantity`
     // of it away (the stack lowered, or the item gone).
     std::vector<uint8_t> Record(uint32_t item) const;
@@ -179,5 +187,5 @@ private:
     // The trainer's and hero vendor's side: statistics 11, 13 and 14, the
     // skills the character has and the heroes unlocked.
     uint32_t m_rewardPoints = 0, m_freeSkillPoints = 0, m_skillPoints = 0;
-    std::vector<uint32_t> m_skills, m_heroesUnlocked;
+    std::vector<uint32_t> m_skills, m_heroesUnlocked, m_skillsUnlocked;
 };

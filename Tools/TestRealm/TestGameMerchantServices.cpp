@@ -1,13 +1,13 @@
-// The test realm's merchant as a collector, a crafter, a trainer and a hero
-// unlock vendor (realm option -services; see TestGameMerchant.h). Each
-// checks the request again on its side, as a real server does: the
-// collector that the trophies handed over are the character's and add up
-// to the number wanted; the crafter the gold and the materials of the
-// formula; the trainer that the skill is offered, not yet had, and that the
-// gold and a free skill point pay for it; the hero vendor that the hero is
-// offered, still locked and paid for in reward points. What it cannot
-// honour is refused (0xc5) with reason 3 for want of gold or points, 0
-// otherwise.
+// The test realm's merchant as a collector, a crafter, a trainer, a hero
+// unlock vendor and a skill unlock vendor (realm option -services; see
+// TestGameMerchant.h). Each checks the request again on its side, as a
+// real server does: the collector that the trophies handed over are the
+// character's and add up to the number wanted; the crafter the gold and the
+// materials of the formula; the trainer that the skill is offered, not yet
+// had, and that the gold and a free skill point pay for it; the unlock
+// vendors that the hero or skill is offered, still locked and paid for in
+// reward points. What it cannot honour is refused (0xc5) with reason 3 for
+// want of gold or points, 0 otherwise.
 #include "Tools/TestRealm/TestGameMerchant.h"
 
 #include <algorithm>
@@ -15,13 +15,17 @@
 #include "Base/Rtl/Log.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstItem.h"
+#include "Game/Const/ConstSkill.h"
 #include "Game/Item/ItemCli.h"
 #include "Tools/TestRealm/TestGameItem.h"
 #include "Tools/TestRealm/TestGameScene.h"
 
 namespace {
 
-constexpr uint32_t SERVICE_COLLECT = 2, SERVICE_CRAFT = 3, SERVICE_LEARN_SKILL = 10, SERVICE_UNLOCK_HERO = 14;
+constexpr uint32_t SERVICE_COLLECT = 2, SERVICE_CRAFT = 3, SERVICE_LEARN_SKILL = 10, SERVICE_UNLOCK_HERO = 14,
+                   SERVICE_UNLOCK_SKILL = 16;
+// A skill's unlock costs 1,000 reward points, an elite one (flag 4) 3,000.
+constexpr uint32_t SKILL_FLAG_ELITE = 0x4, SKILL_UNLOCK_COST = 1000, ELITE_UNLOCK_COST = 3000;
 constexpr uint32_t REFUSE_SHORT = 3, REFUSE_OTHER = 0;
 constexpr uint32_t FLAG_STACKABLE = 0x80000;
 constexpr uint32_t STACK_MAX = 250;
@@ -155,6 +159,7 @@ void TestMerchant::ServicesInventory(std::vector<std::vector<uint8_t>>* out) {
     add(stats);
     m_skills = {f.ownedSkill};
     m_heroesUnlocked.clear();
+    m_skillsUnlocked = f.unlockedSkills;
     add(TestGameMsg(0xdb).U(f.ownedSkill).U(1));
 }
 
@@ -184,6 +189,39 @@ void TestMerchant::ServicesOffers(std::vector<std::vector<uint8_t>>* out) const 
             list.U(v);
     }
     add(list);
+    // The skill unlock vendor's page; its lists come when a profession is
+    // asked for.
+    add(TestGameMsg(0xc2).U(SERVICE_UNLOCK_SKILL).U(0));
+}
+
+std::vector<std::vector<uint8_t>> TestMerchant::SkillLists(uint32_t profession) const {
+    std::vector<uint32_t> unlocked, locked;
+    for (uint32_t skill : m_facts.unlockSkills)
+        if (skill < SKILLS && ConstSkillGetData(skill)->profession == profession)
+            (Contains(m_skillsUnlocked, skill) ? unlocked : locked).push_back(skill);
+    return {TestGameMsg(0xdf).U(0).Words(unlocked, ITEMS_MAX).Bytes(),
+            TestGameMsg(0xdf).U(1).Words(locked, ITEMS_MAX).Bytes(), TestGameMsg(0xe0).U(SERVICE_UNLOCK_SKILL).Bytes()};
+}
+
+// {service 16 in the top byte; a profession in bits 16..23 asks for its
+// lists, else the low 16 bits name the skill to unlock}.
+std::vector<std::vector<uint8_t>> TestMerchant::UnlockSkill(uint32_t value) {
+    if (value & 0xFF0000)
+        return SkillLists((value >> 16) & 0xFF);
+    const uint32_t skill = value & 0xFFFF;
+    if (!Contains(m_facts.unlockSkills, skill) || Contains(m_skillsUnlocked, skill) || skill >= SKILLS)
+        return {Refuse(SERVICE_UNLOCK_SKILL, REFUSE_OTHER)};
+    const ConstSkillData& data = *ConstSkillGetData(skill);
+    const uint32_t cost = data.flags & SKILL_FLAG_ELITE ? ELITE_UNLOCK_COST : SKILL_UNLOCK_COST;
+    if (cost > m_rewardPoints)
+        return {Refuse(SERVICE_UNLOCK_SKILL, REFUSE_SHORT)};
+    m_rewardPoints -= cost;
+    m_skillsUnlocked.push_back(skill);
+    LogWrite(LOG_DEBUG, "TestGame: skill %u unlocked for %u reward points; %u left", skill, cost, m_rewardPoints);
+    std::vector<std::vector<uint8_t>> out = {StatAdd(STAT_REWARD_POINTS, -int32_t(cost)), Done(SERVICE_UNLOCK_SKILL)};
+    const auto lists = SkillLists(data.profession);
+    out.insert(out.end(), lists.begin(), lists.end());
+    return out;
 }
 
 // {given: the trophy stacks and how many of each; received: the reward}.
@@ -279,6 +317,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Unlock(uint32_t value) {
         return Learn(id);
     if (service == SERVICE_UNLOCK_HERO)
         return UnlockHero(id);
+    if (service == SERVICE_UNLOCK_SKILL)
+        return UnlockSkill(id);
     return {Refuse(service, REFUSE_OTHER)};
 }
 

@@ -325,7 +325,7 @@ TEST(TestGameMerchant, WithServicesItCollectsCraftsTeachesAndUnlocks) {
     EXPECT_EQ(ownedSkills, 1u);
     const auto offers = merchant.Offers();
     ASSERT_EQ(Ids({offers.begin() + 10, offers.end()}),
-              (std::vector<uint32_t>{0x83, 0xc4, 0xc6, 0x83, 0xca, 0xc2, 0x77}));
+              (std::vector<uint32_t>{0x83, 0xc4, 0xc6, 0x83, 0xca, 0xc2, 0x77, 0xc2}));
     EXPECT_EQ((std::vector<uint32_t>{Word(offers[10], 2), Word(offers[10], 3)}),
               (std::vector<uint32_t>{facts.trophy, facts.rewards[0]})) << "the trophy, then the rewards";
 
@@ -353,6 +353,11 @@ TEST(TestGameMerchant, WithServicesItCollectsCraftsTeachesAndUnlocks) {
         {"a hero not offered", UnlockRequest(0x0E000000 | 2), {0xc5}, 0},
         {"a hero for its cost", UnlockRequest(0x0E000000 | facts.heroes[0]), {0xed, 0xcb}},
         {"the same hero again", UnlockRequest(0x0E000000 | facts.heroes[0]), {0xc5}, 0},
+        {"profession 3's skills", UnlockRequest(0x10000000 | 3 << 16), {0xdf, 0xdf, 0xe0}},
+        {"a skill for 1000 points", UnlockRequest(0x10000000 | 4), {0xed, 0xcb, 0xdf, 0xdf, 0xe0}},
+        {"a skill unlocked before", UnlockRequest(0x10000000 | 5), {0xc5}, 0},
+        {"an elite skill for 3000 of the 190 left", UnlockRequest(0x10000000 | 46), {0xc5}, 3},
+        {"a skill not offered", UnlockRequest(0x10000000 | 6), {0xc5}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,6 +368,14 @@ TEST(TestGameMerchant, WithServicesItCollectsCraftsTeachesAndUnlocks) {
         }
     }
     EXPECT_EQ(merchant.Gold(), facts.gold - 200 - 80);
+    // Profession 3's lists now hold 4 and 5 unlocked, 13, 19 and 46 locked.
+    auto lists = merchant.Answer(0x3b, UnlockRequest(0x10000000 | 3 << 16));
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ((std::vector<uint32_t>{Word(lists[0], 1), Word(lists[0], 2), Word(lists[0], 3), Word(lists[0], 4)}),
+              (std::vector<uint32_t>{0, 2, 4, 5}));
+    EXPECT_EQ((std::vector<uint32_t>{Word(lists[1], 1), Word(lists[1], 2), Word(lists[1], 3), Word(lists[1], 4),
+                                     Word(lists[1], 5)}),
+              (std::vector<uint32_t>{1, 3, 13, 19, 46}));
     // Ten more trophies: the 1 left of the 8 and 9 of the 250.
     auto out = merchant.Answer(0x4d, ItemRequest(2, {0, {s8, s250}, {1, 9}}, {0, {reward}, {1}}));
     EXPECT_EQ(Ids(out), (std::vector<uint32_t>{0x14c, 0x138, 0x160, 0x13d, 0xcb}));

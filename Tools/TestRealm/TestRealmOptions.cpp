@@ -150,7 +150,7 @@ const char s_usage[] =
     "  -services          the merchant also trades as a trader of materials by tens (he quotes\n"
     "                     a unit's price and sells it at the quote), collects trophies for a\n"
     "                     reward, crafts from materials, teaches skills and unlocks heroes\n"
-    "                     for reward points (implies -merchant)\n"
+    "                     and skills for reward points (implies -merchant)\n"
     "  -guild             the outpost's player leads a guild with a roster, invitations and\n"
     "                     history; the realm answers its guild requests (implies -worldscene)\n"
     "  -build             the outpost's character enters with its build: its professions\n"

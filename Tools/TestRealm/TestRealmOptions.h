@@ -33,7 +33,7 @@
 //                     SIGUSR2 makes him offer again
 //   -services         the merchant also trades as a trader of materials by
 //                     tens (quotes, then sells at the quote), collects,
-//                     crafts, teaches skills and unlocks heroes (implies
+//                     crafts, teaches skills, unlocks heroes and skills (implies
 //                     merchant)
 //   -guild            the world script's player leads a guild
 //                     (TestWorldGuild.h) whose requests the realm answers

@@ -51,7 +51,7 @@
 //          the realm's SIGUSR2), and the character's item and account name
 //          requests go to him (TestGameMerchant.h). With trader (realm
 //          option -services) he also trades materials by tens, collects
-//          trophies, crafts, teaches skills and unlocks heroes: his quotes
+//          trophies, crafts, teaches skills and unlocks heroes and skills: his quotes
 //          (0x4c), trades and unlock requests (0x3b) go to him too.
 //   skills with the skill scene (realm option -skillscene), the character's
 //          professions, learned and unlocked skills and bar arrive with the

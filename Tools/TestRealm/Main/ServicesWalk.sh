@@ -2,13 +2,13 @@
 # The merchant's other services walked as a player meets them, under a
 # virtual X display: the run command's local realm with its merchant and
 # his services (-services: a trader of materials by tens, a collector, a
-# crafter, a trainer and a hero unlock vendor beside his own four pages),
-# the login from the response file's account, Mira Ashgrove played; the
-# service window opens with its nine tabs, the trader's tab is chosen, a
-# ware is chosen and its price asked, the trader's quote shows in the
-# detail, and the purchase at the quote completes. Each step is pictured
-# against TestData/WorldWalk/services/<step>.png (the step engine and the
-# table's form: WalkEngine.sh).
+# crafter, a trainer and hero and skill unlock vendors beside his own four
+# pages), the login from the response file's account, Mira Ashgrove
+# played; the service window opens with its ten tabs, the trader's tab is
+# chosen, a ware is chosen and its price asked, the trader's quote shows in
+# the detail, and the purchase at the quote completes. Each step is
+# pictured against TestData/WorldWalk/services/<step>.png (the step engine
+# and the table's form: WalkEngine.sh).
 #
 #   ServicesWalk.sh <build folder> <shots folder>
 #
@@ -21,7 +21,7 @@ walk_need
 
 # Where the trader's tab, his second ware and the ask-price and buy buttons
 # are in the window (1280 x 720).
-trader_at="306 138"
+trader_at="292 138"
 ware_at="150 231"
 quote_at="449 593"
 buy_at="507 593"
@@ -31,7 +31,7 @@ walk_steps() {
 login    |                      | Login: the login screen is placed  | nopicture
 select   | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
 play     | key Return           | Ui: the loading screen shows for map 0 | nopicture
-offered  |                      | Map: loaded map 0x2000; Game view: created; Vendor: page 5 for service 12; Vendor: page 9 for service 14 |
+offered  |                      | Map: loaded map 0x2000; Game view: created; Vendor: page 5 for service 12; Vendor: page 10 for service 16 |
 trader   | click $trader_at    |                                    |
 chosen   | click $ware_at       |                                    |
 quoted   | click $quote_at      | Vendor: price question for service 12: 0 items given, 1 items taken; Vendor: the trader quotes 300 gold for item 431 |

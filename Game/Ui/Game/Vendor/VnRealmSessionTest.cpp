@@ -5,8 +5,8 @@
 // gold does not cover is refused with the box of reason 3; 100 of the
 // stack of 250 arrows are sold as 0x4d with their quantity. With the
 // realm's other services: a trader's quote then its purchase, a collection
-// of trophies from the smallest stacks, a craft of two, a skill learnt and
-// a hero unlocked for reward points, each request checked word for word
+// of trophies from the smallest stacks, a craft of two, a skill learnt, a
+// hero and a skill unlocked for reward points, each request checked word for word
 // and each page following the realm's answers.
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlEdit.h"
@@ -251,7 +251,8 @@ protected:
     FrameId ServicePage(uint32_t service) {
         const uint32_t order[] = {CHAR_TRANSACTION_BUY,          CHAR_TRANSACTION_SELL,       CHAR_TRANSACTION_CUSTOMIZE,
                                   CHAR_TRANSACTION_ACCOUNT_NAME, CHAR_TRANSACTION_TRADE_BUY,  CHAR_TRANSACTION_COLLECT,
-                                  CHAR_TRANSACTION_CRAFT,        CHAR_TRANSACTION_LEARN_SKILL, CHAR_TRANSACTION_UNLOCK_HERO};
+                                  CHAR_TRANSACTION_CRAFT,        CHAR_TRANSACTION_LEARN_SKILL, CHAR_TRANSACTION_UNLOCK_HERO,
+                                  CHAR_TRANSACTION_UNLOCK_SKILL};
         for (uint32_t i = 0; i < std::size(order); ++i)
             if (order[i] == service) {
                 const FrameId window = DialogGetFrame(m_view, GM_WINDOW_VENDOR);
@@ -266,8 +267,8 @@ TEST_F(VnServicesRealmSessionTest, TheRealmsOtherServicesThroughTheirPages) {
     const TestMerchantFacts& f = m_realm.Facts();
     const FrameId window = DialogGetFrame(m_view, GM_WINDOW_VENDOR);
     ASSERT_TRUE(window);
-    EXPECT_EQ(VendorGetPageCount(window), 9u) << "four merchant pages, then the trader's, collector's, crafter's, "
-                                                 "trainer's and hero vendor's";
+    EXPECT_EQ(VendorGetPageCount(window), 10u) << "four merchant pages, then the trader's, collector's, crafter's, "
+                                                  "trainer's and the unlock vendors'";
     uint32_t gold = f.gold;
 
     // The trader: a quote for a unit of the second ware, then its purchase
@@ -367,6 +368,26 @@ TEST_F(VnServicesRealmSessionTest, TheRealmsOtherServicesThroughTheirPages) {
     EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3b, VN_HERO_UNLOCK_SERVICE | hero}}));
     EXPECT_EQ(CharCliGetStat(VN_STAT_REWARD_POINTS), f.rewardPoints - cost);
     EXPECT_FALSE(FrameIsEnabled(FrameGetChild(heroes, VN_HERO_CODE_UNLOCK))) << "unlocked";
+
+    // The skill unlock vendor: profession 3's lists on its button, then a
+    // locked skill for 1,000 reward points, which the realm lists unlocked.
+    const FrameId unlock = ServicePage(CHAR_TRANSACTION_UNLOCK_SKILL);
+    ASSERT_TRUE(unlock);
+    const FrameId third = FrameGetChild(unlock, VN_UNLOCK_SKILL_CODE_PROF_FIRST + 2);
+    CtlBtnSetChecked(third, true);
+    FrameNotify(third, CTL_BTN_NOTIFY_CHECKED, 0, nullptr);
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3b, VN_UNLOCK_SKILL_SERVICE | 3 << 16}}));
+    const FrameId unlockList = VnSkillListGetList(FrameGetChild(unlock, VN_UNLOCK_SKILL_CODE_LIST));
+    const uint32_t locked = f.unlockSkills[0];
+    ASSERT_TRUE(CtlFrameListGetItemFrameId(unlockList, locked));
+    CtlFrameListSelectItem(unlockList, locked);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(unlock, VN_UNLOCK_SKILL_CODE_UNLOCK)));
+    const uint32_t points = CharCliGetStat(VN_STAT_REWARD_POINTS);
+    Click(FrameGetChild(unlock, VN_UNLOCK_SKILL_CODE_UNLOCK));
+    EXPECT_EQ(Exchange(), (std::vector<std::vector<uint32_t>>{{0x3b, VN_UNLOCK_SKILL_SERVICE + locked}}));
+    EXPECT_EQ(CharCliGetStat(VN_STAT_REWARD_POINTS), points - 1000);
+    CtlFrameListSelectItem(unlockList, locked);
+    EXPECT_FALSE(FrameIsEnabled(FrameGetChild(unlock, VN_UNLOCK_SKILL_CODE_UNLOCK))) << "listed unlocked now";
     EXPECT_TRUE(TakeLog("refused").empty()) << "the realm refused nothing";
 }
 
