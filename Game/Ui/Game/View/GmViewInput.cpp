@@ -5,6 +5,7 @@
 #include "Base/Rtl/Log.h"
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Game/Chat/ChatEdit.h"
 #include "Game/Pref/Pref.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
@@ -736,7 +737,6 @@ int64_t s_swipeTouch = -1;
 }  // namespace
 
 bool GmViewOnSwipeNotify(FrameId view, const FrameNotifyRec& rec) {
-    (void)view;
     if (rec.childCode != GM_VIEW_CODE_SWIPE_ZONE)
         return false;
     const auto* notice = reinterpret_cast<const GmSwipeNotice*>(rec.param);
@@ -759,6 +759,26 @@ bool GmViewOnSwipeNotify(FrameId view, const FrameNotifyRec& rec) {
             GmCamInput(GM_SWIPE_CAMERA_FLAGS, {notice->x, notice->y});
         break;
     case GM_SWIPE_NOTIFY_TAP:
+        if (followed && rec.childFrameId) {
+            // A tap clicks the world where it touched, as a press of the
+            // touch's own button would.
+            const MathVec2 screen = FrameClientToScreen(rec.childFrameId, {notice->x, notice->y});
+            const MathRect client = FrameGetClientRect(view);
+            const float w = client.x1 - client.x0, h = client.y1 - client.y0;
+            if (w > 0 && h > 0) {
+                const uint32_t mask = 1u << (notice->touch & 31);
+                const FrameMouseRec press = {notice->touch, 0, 2 * (screen.x - client.x0) / w - 1,
+                                             2 * (screen.y - client.y0) / h - 1, 1, mask, 0};
+                GmViewClickWorld(view, press);
+                if (!Observing()) {
+                    if (s_in.walkRunning)
+                        s_in.walkRunning(false);
+                    if (s_in.walkButtons)
+                        s_in.walkButtons(mask, false);
+                }
+            }
+        }
+        [[fallthrough]];
     case GM_SWIPE_NOTIFY_END:
         if (followed) {
             GmCamSetMode(GM_CAMERA_MODE_MOUSE_LOOK, 0);

@@ -7,6 +7,7 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
+#include "Engine/Frame/FrameRect.h"
 #include "Engine/Frame/FrameSys.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmView.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -374,4 +376,25 @@ TEST_F(GmViewInputTest, TheFirstTouchsSwipeTurnsTheCameraUntilItEnds) {
     // Another child's notification is not the swipe's.
     FrameNotifyRec other{0, 13, GM_SWIPE_NOTIFY_TOUCH, 0, nullptr, 0};
     EXPECT_FALSE(GmViewOnSwipeNotify(m_view, other));
+}
+
+// A tap of the followed touch clicks the world where it touched: on empty
+// ground the character walks to that point.
+TEST_F(GmViewInputTest, ATapOfTheSwipeZoneClicksTheWorldWhereItTouched) {
+    in.mapId = 10;
+    const FrameId zone = FrameCreate(m_view, FRAME_STYLE_FILL_PARENT, GM_VIEW_CODE_SWIPE_ZONE, ListenerProc, 0, nullptr);
+    Step();
+    const MathRect rect = FrameGetClientRect(zone);
+    auto notify = [&](uint32_t id, float x, float y) {
+        GmSwipeNotice notice{4, x, y};
+        FrameNotifyRec rec{zone, GM_VIEW_CODE_SWIPE_ZONE, id, reinterpret_cast<uintptr_t>(&notice), nullptr, 0};
+        GmViewOnSwipeNotify(m_view, rec);
+    };
+    const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+    notify(GM_SWIPE_NOTIFY_TOUCH, 0.75f * w, 0.25f * h);
+    notify(GM_SWIPE_NOTIFY_TAP, 0.75f * w, 0.25f * h);
+    ASSERT_EQ(in.walks.size(), 1u);
+    EXPECT_NEAR(in.walks[0].x, 0.5f, 0.01f);
+    EXPECT_NEAR(std::fabs(in.walks[0].y), 0.5f, 0.01f);
+    EXPECT_EQ(GmViewGetSwipeTouch(), -1);
 }
