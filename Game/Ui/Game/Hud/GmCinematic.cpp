@@ -16,6 +16,7 @@
 #include "Game/Mission/MissionCli.h"
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Game/Hud/GmLabel.h"
+#include "Game/Ui/Game/Hud/GmOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ constexpr uint32_t kSubtitleTextStyle = 11;
 constexpr uint32_t kSubtitleOptions = 16;
 constexpr int32_t kBarLayer = 1, kTextLayer = 2, kFadeLayer = -1, kLabelLayer = 0;
 constexpr float kSubtitleWidthShare = 0.8f;
-constexpr uint32_t kMsgSetColor = FRAME_MSG_EX;  // to a solid rectangle: data is the ARGB colour as a value
 
 GmCinematicWorld s_world = GmCinematicDefaultWorld();
 
@@ -61,34 +61,12 @@ void PlaceSubtitle(FrameId subtitle, float width, float bar) {
     FrameSetRect(subtitle, {(width - size.x) / 2, bar / 2 - size.y / 2}, size);
 }
 
-// A rectangle of one solid colour (its class slot holds the ARGB colour).
-int32_t SolidProc(const FrameMsgHdr& hdr, void* data, void* out) {
-    switch (hdr.msgId) {
-    case FRAME_MSG_CREATE:
-        FrameSetMouseFlags(hdr.frameId, 0, FRAME_MOUSE_DEFAULT);
-        *hdr.param = data ? *static_cast<uintptr_t*>(data) : GM_CINE_BAR_COLOR;
-        return 1;
-    case kMsgSetColor:
-        *hdr.param = reinterpret_cast<uintptr_t>(data);
-        FrameInvalidate(hdr.frameId);
-        return 1;
-    case FRAME_MSG_REPAINT: {
-        const auto* rec = static_cast<const FrameRepaintRec*>(data);
-        if (rec && (rec->layers & 0x1))
-            FrameAddSolidModel(hdr.frameId, {0, 0, rec->width, rec->height}, uint32_t(*hdr.param), 0, nullptr);
-        return FrameCallBase(hdr, data, out);
-    }
-    default:
-        return FrameCallBase(hdr, data, out);
-    }
-}
-
 void SetSolidColor(FrameId solid, uint32_t argb) {
-    FrameSend(solid, kMsgSetColor, reinterpret_cast<void*>(uintptr_t(argb)), nullptr);
+    FrameSend(solid, GM_OVERLAY_MSG_SET_COLOR, reinterpret_cast<void*>(uintptr_t(argb)), nullptr);
 }
 
 FrameId MakeSolid(FrameId frame, uint32_t code, uint32_t styles, int32_t layer, uint32_t argb) {
-    const FrameId solid = FrameCreate(frame, styles, code, SolidProc, argb, nullptr);
+    const FrameId solid = FrameCreate(frame, styles, code, GmOverlayProc, argb, nullptr);
     FrameSetLayer(solid, layer);
     return solid;
 }

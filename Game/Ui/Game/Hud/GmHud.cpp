@@ -16,6 +16,7 @@
 #include "Game/Ui/Game/Hud/GmMissionStatus.h"
 #include "Game/Ui/Game/Hud/GmMobileCluster.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
+#include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
@@ -42,6 +43,7 @@ void GmHudInstall() {
     GmViewRegisterHudProc(GM_VIEW_CODE_CINEMATIC_FX, GmCinematicEffectsProc);
     GmViewRegisterHudProc(GM_HUD_CODE_MOBILE_CLUSTER, GmMobileClusterProc);
     GmViewRegisterHudProc(GM_HUD_CODE_MISSION_STATUS, GmMissionStatusProc);
+    GmViewRegisterHudProc(GM_HUD_CODE_PERF, GmPerfProc);
     GmViewRegisterHudProc(GM_VIEW_CODE_TOUCH_MENU, GmTouchMenuProc);
     // The start menu's key opens and closes the menu of the view's button.
     GmViewInputServices input = GmViewGetInputServices();

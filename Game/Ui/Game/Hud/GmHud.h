@@ -6,6 +6,7 @@
 
 // The view's child codes of the elements registered here.
 enum : uint32_t {
+    GM_HUD_CODE_PERF = 7,  // with the command-line flag "perf" only
     GM_HUD_CODE_BUNDLE = 11,
     GM_HUD_CODE_SWIPE_ZONE = 12,  // touch layout only
     GM_HUD_CODE_DAMAGE_MONITOR = 15,
