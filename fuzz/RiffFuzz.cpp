@@ -10,6 +10,7 @@
 #include "Base/Rtl/ByteOrder.h"
 #include "Base/Services/Riff.h"
 #include "Base/Services/StrParse.h"
+#include "fuzz/FuzzSeeds.h"
 
 namespace {
 
@@ -34,6 +35,15 @@ void FuzzReadChunks(HRiff riff, const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // A writable container with one chunk, and a header of type 0 with a
+    // chunk, which opened and then could not be saved.
+    FuzzWriteSeeds(*argc, *argv,
+                   {{0x02, 'f', 'f', 'v', 'o', 1, 7, 0, 0, 0, 2, 0, 0, 0, 'h', 'm'},
+                    {0xfe, 'f', 'f', 'v', 'o', 0, 7, 0, 0, 0, 2, 0, 0, 0, 'h', 'm'}});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)

@@ -85,7 +85,10 @@ uint32_t RiffGetType(const void* data, uint32_t bytes) {
 HRiff RiffOpen(uint32_t flags, uint32_t dataBytes, const void* data) {
     ASSERT(data);
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (dataBytes < RIFF_HEADER_BYTES || ByteGetLe32(p) != RIFF_SIGNATURE || p[4] >= RIFF_TYPES) {
+    // Type 0 is never written, so saving such a container again could not
+    // give it a header: it is no container.
+    if (dataBytes < RIFF_HEADER_BYTES || ByteGetLe32(p) != RIFF_SIGNATURE || p[4] == RIFF_TYPE_INVALID ||
+        p[4] >= RIFF_TYPES) {
         LogWrite(LOG_ERROR, "Riff: Not a container (%u bytes)", dataBytes);
         return nullptr;
     }

@@ -138,7 +138,7 @@ TEST_F(RiffTest, NonContainersAreRejectedWithoutAssertions) {
         {{'f', 'f', 'v', 'o'}, RIFF_TYPE_INVALID},    {{'f', 'f', 'v', 'x', 1}, RIFF_TYPE_INVALID},
         {{'f', 'f', 'v', 'o', 9}, RIFF_TYPE_INVALID}, {{'f', 'f', 'v', 'o', 0xFF}, RIFF_TYPE_INVALID},
         {{'F', 'F', 'V', 'O', 1}, RIFF_TYPE_INVALID}, {{'f', 'f', 'v', 'o', 8}, 8},
-        {{'f', 'f', 'v', 'o', 1, 0, 0}, 1},
+        {{'f', 'f', 'v', 'o', 1, 0, 0}, 1},          {{'f', 'f', 'v', 'o', 0, 1, 0, 0, 0, 1, 0, 0, 0, 'x'}, RIFF_TYPE_INVALID},
     };
     for (const Case& c : kCases) {
         EXPECT_EQ(RiffGetType(c.input.data(), uint32_t(c.input.size())), c.type);
