@@ -16,6 +16,7 @@
 #include "Base/Rtl/Exe/File.h"
 #include "Base/Rtl/Handle.h"
 #include "Engine/Text/Text.h"
+#include "Game/Item/ItemCli.h"
 #include "Game/Mission/MissionCliInt.h"
 #include "Game/Net/Cli/GcAuthDefs.h"
 #include "Game/Net/Cli/GcGameDefs.h"
@@ -80,6 +81,13 @@ bool Setup() {
     FileSetDefaultArchive(archive);
     HandleClose(HandleRecOf(archive));
     MissionCliSetSystem(QuietSystem());
+    // The item client's rows are fed too; its reservation timers go to the
+    // agent timer queue, as in the game, since the target runs outside any
+    // event context (the event-system timer it falls back to needs one).
+    ItemCliWorld items;
+    items.timerSchedule = [](uint32_t, uint32_t) {};
+    items.timerRemove = [](uint32_t) {};
+    ItemCliSetWorld(items);
     MissionCliSetResets(MissionCliResets{});
     GcGameSetSendTap([](const void*, unsigned) {});
     return true;
