@@ -314,6 +314,12 @@ void Recvb7(const void*) {
     Send(CHAR_MSG_EVENT_DONE, CharMsgTriple{0, 0, 1});
 }
 void Recvb8(const void* m) {
+    // The line is shown and kept as a coded text: one that is none is
+    // dropped here, before the blurb panel would decode it.
+    if (const char16_t* text = S(m, 1); text[0] && !TextValidateCoded(text)) {
+        LogWrite(LOG_ERROR, "Invalid coded string received from server");
+        return;
+    }
     std::vector<CharEventLogEntry>& log = R().eventLog;
     Send(CHAR_MSG_EVENT_LOG_ADD, CharMsgTextValue{S(m, 1), W(m, 65)});
     if (log.size() >= CHAR_EVENT_LOG_MAX)

@@ -142,8 +142,9 @@ TEST_F(CharRelayFixture, BrokenGatheringIsDroppedAndBounded) {
     for (unsigned i = 0; i < CHAR_RELAY_RECORDS_MAX + 3; ++i)
         Recv(TestCharMsg(0x97).U(1).U(2).U(3).U(4));
     EXPECT_EQ(R().pendingRecords.size(), CHAR_RELAY_RECORDS_MAX);
+    const std::u16string line(1, char16_t(0x100 + 757));  // a text of the kit, coded
     for (unsigned i = 0; i < CHAR_EVENT_LOG_MAX + 3; ++i)
-        Recv(TestCharMsg(0xb8).S(u"line").U(i));
+        Recv(TestCharMsg(0xb8).S(line).U(i));
     EXPECT_EQ(R().eventLog.size(), CHAR_EVENT_LOG_MAX);
     EXPECT_EQ(R().eventLog.back().value, CHAR_EVENT_LOG_MAX + 2);
     // A client hint bit from the server is refused.
@@ -152,6 +153,19 @@ TEST_F(CharRelayFixture, BrokenGatheringIsDroppedAndBounded) {
     Recv(TestCharMsg(0x79).U(5).S(u"a").S(u"b").S(u"c").U(2).U(6).U(7).U(8).U(9));
     ASSERT_EQ(Heard(CHAR_MSG_HINT).size(), 1u);
     EXPECT_EQ(Heard(CHAR_MSG_HINT)[0].words[0], 5u);
+}
+
+// A blurb line whose text is no coded string (its first unit below the
+// value base) is neither announced nor kept: the panel would decode it.
+TEST_F(CharRelayFixture, ABlurbLineThatIsNoCodedTextIsDropped) {
+    Listen(CHAR_MSG_EVENT_LOG_ADD, 1);
+    GcTestLogCapture log;
+    Recv(TestCharMsg(0xb8).S(u"line").U(1));
+    EXPECT_TRUE(Heard(CHAR_MSG_EVENT_LOG_ADD).empty());
+    EXPECT_TRUE(R().eventLog.empty());
+    Recv(TestCharMsg(0xb8).S(std::u16string(1, char16_t(0x100 + 757))).U(2));
+    EXPECT_EQ(Heard(CHAR_MSG_EVENT_LOG_ADD).size(), 1u);
+    EXPECT_EQ(R().eventLog.size(), 1u);
 }
 
 TEST_F(CharRelayFixture, SecondPendingTextGoesWithTheSpeechAndIsEmptied) {
