@@ -15,6 +15,7 @@
 // there as a PPM picture.
 #include "BenchGl.h"
 #include "BenchRatio.h"
+#include "BenchWorldScene.h"
 
 #include "Engine/Frame/Frame.h"
 #include "Engine/Text/Text.h"
@@ -116,14 +117,8 @@ BENCHMARK(Notices)->Name("world_1280x720/notices")->UseRealTime()->Unit(benchmar
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     s_scene = std::make_unique<MainWorldScene>();
-    std::string error;
-    if (!s_scene->Start(HM_SOURCE_DIR, kWidth, kHeight, &error)) {
-        fprintf(stderr, "NoticeGlBench: %s\n", error.c_str());
+    if (!BenchStartWorldScene(s_scene.get(), "NoticeGlBench", kWidth, kHeight, kFrameMs))
         return 1;
-    }
-    // The figure, its textures and the texts arrive; the camera settles.
-    if (!s_scene->StepUntilSteady(kFrameMs, 2000))
-        fprintf(stderr, "NoticeGlBench: the world did not hold still; measuring anyway\n");
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("world_1280x720/notices/real_time", "world_1280x720/plain/real_time");

@@ -16,6 +16,7 @@
 // cpu_ms_per_frame, the processor time of every thread a frame.
 #include "BenchGl.h"
 #include "BenchRatio.h"
+#include "BenchWorldScene.h"
 
 #include "Game/Main/MainWorldSceneTestUtil.h"
 
@@ -61,14 +62,8 @@ BENCHMARK(Hidden)->Name("world_1280x720/hidden")->UseRealTime()->Unit(benchmark:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     s_scene = std::make_unique<MainWorldScene>();
-    std::string error;
-    if (!s_scene->Start(HM_SOURCE_DIR, kWidth, kHeight, &error)) {
-        fprintf(stderr, "WorldViewGlBench: %s\n", error.c_str());
+    if (!BenchStartWorldScene(s_scene.get(), "WorldViewGlBench", kWidth, kHeight, kFrameMs))
         return 1;
-    }
-    // The figure, its textures and the texts arrive; the camera settles.
-    if (!s_scene->StepUntilSteady(kFrameMs, 2000))
-        fprintf(stderr, "WorldViewGlBench: the world did not hold still; measuring anyway\n");
     BenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSpeedRatio("world_1280x720/hud/real_time", "world_1280x720/hidden/real_time");

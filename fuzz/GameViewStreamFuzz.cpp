@@ -135,13 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheckWindowsOnce(view);
         FrameDestroy(view);
     }
-    for (FrameId child = FrameGetRelative(root, FRAME_REL_FIRST_CHILD, 0); child;
-         child = FrameGetRelative(root, FRAME_REL_NEXT_CHILD, child)) {
-        if (!FrameIsDestroying(child)) {
-            fprintf(stderr, "frame of code %u is left after the view went\n", FrameGetChildCode(child));
-            abort();
-        }
-    }
+    FuzzCheckNoFrameLeft(root);
     FrameRootDestroy();
     CharCliContextReset();
     PartyCliReset();

@@ -33,6 +33,7 @@
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
+#include "fuzz/GameViewFuzzCheck.h"
 
 namespace {
 
@@ -219,13 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Step(in, view);
     if (FrameIsValid(view))
         FrameDestroy(view);
-    for (FrameId child = FrameGetRelative(root, FRAME_REL_FIRST_CHILD, 0); child;
-         child = FrameGetRelative(root, FRAME_REL_NEXT_CHILD, child)) {
-        if (!FrameIsDestroying(child)) {
-            fprintf(stderr, "frame of code %u is left after the view went\n", FrameGetChildCode(child));
-            abort();
-        }
-    }
+    FuzzCheckNoFrameLeft(root);
     FrameRootDestroy();
     TextRecycleBuffers();
     return 0;
