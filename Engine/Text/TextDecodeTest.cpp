@@ -94,7 +94,7 @@ TEST_F(TextDecodeTest, DisplayTextsInSixLanguages) {
         {3, [] { return Num(12, 1234567); }, "1.234.567 Gold"},
         {2, [] { return Num(12, 1000); }, "1.000 or"},
         {0, [] { return Num(12, 999); }, "999 gold"},
-        {0, [] { return Num(18, 1234567); }, "1234567"},
+        {0, [] { return Num(90012, 1234567); }, "1234567"},
         {0, [] { return Num(90010, 3); }, "3 apples"},
         {0, [] { return Num(90010, 1); }, "1 apple"},
         {0, [] { return Num(90010, 0); }, "0 apples"},
