@@ -31,6 +31,30 @@ enum : uint32_t {
     GR_GEOSET_ADOPT_VERTICES = 2,  // the same for the vertices
 };
 
+// A run of neighbouring triangles that picks may pass over at once: the
+// sphere and the box around its vertices in the group's own space, that group
+// (GR_GEOSET_RUN_MIXED when the vertices lie in several groups or in none)
+// and its triangles, count numbers from first on in the cache's order.
+struct GrGeosetPickRun {
+    float center[3];
+    float radius;
+    float lo[3], hi[3];
+    uint32_t group;
+    uint32_t first, count;
+};
+constexpr uint32_t GR_GEOSET_RUN_MIXED = 0xffffffffu;
+
+// What the picks derive from a record, made at its first pick.
+struct GrGeosetPickCache {
+    bool built = false;
+    std::vector<uint32_t> vertexGroup;  // per used vertex; GR_GEOSET_RUN_MIXED past the groups
+    std::vector<uint32_t> order;        // triangle numbers, by group and then by place
+    std::vector<GrGeosetPickRun> runs;
+    // Consecutive runs of one group bounded together: first and count
+    // number runs.
+    std::vector<GrGeosetPickRun> clusters;
+};
+
 // The counted, never-changed geometry record.
 struct GrGeosetData {
     std::atomic<uint32_t> m_refCount{0};
@@ -45,6 +69,7 @@ struct GrGeosetData {
     uint32_t vertexCount = 0;
     uint32_t vertexSize = 0;
     uint32_t transformCount = 1;  // 1 + the largest group transform index
+    mutable GrGeosetPickCache pick;  // the geometry's own derivation, not a change of it
 };
 
 class IGrGeoset : public CGrIdObject {

@@ -1,7 +1,12 @@
 // Ray, cone and cylinder picks against geosets (see GrGeoset.h). The
-// vertices are moved once into a frame where the ray starts at the origin
-// and runs along +z, so z is the distance along it; 6-bit outcodes reject
-// the whole geoset and then each triangle before any exact test.
+// vertices are moved into a frame where the ray starts at the origin and
+// runs along +z, so z is the distance along it; 6-bit outcodes reject each
+// triangle before any exact test. The nearest-hit picks first pass over
+// clusters and runs of neighbouring triangles whose bounds miss the volume
+// or lie beyond the nearest hit so far, and move only the vertices of the
+// runs they test; a ray instead meets a run of one group in that group's
+// own space (the ray moved once by the inverse of the group's matrix), with
+// the same rules for faces and edges.
 #include "Base/Rtl/Assert.h"
 #include "Engine/Gr/GrGeoset.h"
 #include "Engine/Gr/GrTransform.h"
@@ -10,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -226,31 +232,429 @@ bool Prepare(const GrGeosetData& d, const GrMatrix* single, const GrMatrix perGr
     return all == 0;
 }
 
-// Runs the triangle tests, each of which may lower *dist.
-void Walk(const GrGeosetData& d, const Query& q, float* dist) {
-    const std::vector<Vec>& points = Points();
-    const std::vector<uint8_t>& codes = Codes();
-    for (size_t t = 0; t + 3 <= d.indices.size(); t += 3) {
-        const uint16_t i0 = d.indices[t], i1 = d.indices[t + 1], i2 = d.indices[t + 2];
-        if (codes[i0] & codes[i1] & codes[i2])
-            continue;
-        const Vec &p0 = points[i0], &p1 = points[i1], &p2 = points[i2];
-        const float w = (p0.y - p1.y) * (p2.x - p1.x) - (p0.x - p1.x) * (p2.y - p1.y);
-        if (w > 0)
-            continue;  // faces away along the ray
-        if (q.volume == Volume::RAY)
-            RayTriangle(p0, p1, p2, dist);
-        else
-            VolumeTriangle(q, p0, p1, p2, dist);
+// Triangles per run: small enough that a run a ray passes by is skipped
+// whole, large enough that the spheres cost less than the triangles.
+constexpr uint32_t kRunTriangles = 2;
+// Runs per cluster, the level above them.
+constexpr uint32_t kClusterRuns = 8;
+
+// The bits of a 10-bit coordinate spread three apart (a Morton code's part).
+uint32_t Spread(uint32_t v) {
+    v &= 0x3ff;
+    v = (v | (v << 16)) & 0x030000ff;
+    v = (v | (v << 8)) & 0x0300f00f;
+    v = (v | (v << 4)) & 0x030c30c3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
+}
+
+// Groups the vertices as the per-group matrices place them (the leading
+// groups in vertex order), orders the triangles by group and then along a
+// Morton curve through their centres, so that each run of the order holds
+// neighbours, and bounds each run.
+void BuildPickRuns(const GrGeosetData& d) {
+    GrGeosetPickCache& c = d.pick;
+    c.built = true;
+    c.vertexGroup.assign(d.usedVertexCount, GR_GEOSET_RUN_MIXED);
+    uint32_t done = 0;
+    for (uint32_t g = 0; g < d.groupCount && done < d.usedVertexCount; ++g) {
+        const uint32_t n = std::min(d.groupVertexCount[g], d.usedVertexCount - done);
+        std::fill(c.vertexGroup.begin() + done, c.vertexGroup.begin() + done + n, g);
+        done += n;
     }
+    auto position = [&](uint16_t i) {
+        Vec p;
+        memcpy(&p, &d.vertices[size_t(i) * d.vertexSize], sizeof p);
+        return p;
+    };
+    const uint32_t triangles = uint32_t(d.indices.size() / 3);
+    std::vector<uint32_t> groupOf(triangles);
+    std::vector<Vec> centre(triangles);
+    Vec lo = {0, 0, 0}, hi = {0, 0, 0};
+    for (uint32_t t = 0; t < triangles; ++t) {
+        const uint16_t* k = &d.indices[size_t(t) * 3];
+        const Vec p0 = position(k[0]), p1 = position(k[1]), p2 = position(k[2]);
+        centre[t] = {(p0.x + p1.x + p2.x) / 3, (p0.y + p1.y + p2.y) / 3, (p0.z + p1.z + p2.z) / 3};
+        const uint32_t g = c.vertexGroup[k[0]];
+        groupOf[t] = c.vertexGroup[k[1]] == g && c.vertexGroup[k[2]] == g ? g : GR_GEOSET_RUN_MIXED;
+        lo = t ? Vec{std::min(lo.x, centre[t].x), std::min(lo.y, centre[t].y), std::min(lo.z, centre[t].z)}
+               : centre[t];
+        hi = t ? Vec{std::max(hi.x, centre[t].x), std::max(hi.y, centre[t].y), std::max(hi.z, centre[t].z)}
+               : centre[t];
+    }
+    auto cell = [](float v, float from, float to) {
+        const float u = to > from ? (v - from) / (to - from) * 1023.0f : 0.0f;
+        return uint32_t(std::clamp(u, 0.0f, 1023.0f));
+    };
+    std::vector<uint64_t> key(triangles);
+    for (uint32_t t = 0; t < triangles; ++t) {
+        const uint32_t morton = Spread(cell(centre[t].x, lo.x, hi.x)) | Spread(cell(centre[t].y, lo.y, hi.y)) << 1 |
+                                Spread(cell(centre[t].z, lo.z, hi.z)) << 2;
+        key[t] = uint64_t(groupOf[t]) << 32 | morton;
+    }
+    c.order.resize(triangles);
+    for (uint32_t t = 0; t < triangles; ++t)
+        c.order[t] = t;
+    std::stable_sort(c.order.begin(), c.order.end(), [&](uint32_t a, uint32_t b) { return key[a] < key[b]; });
+    c.runs.clear();
+    for (uint32_t first = 0; first < triangles;) {
+        // A run holds one group's triangles only.
+        const uint32_t group = groupOf[c.order[first]];
+        uint32_t count = 1;
+        while (count < kRunTriangles && first + count < triangles && groupOf[c.order[first + count]] == group)
+            ++count;
+        Vec rlo = position(d.indices[size_t(c.order[first]) * 3]), rhi = rlo;
+        for (uint32_t i = first; i < first + count; ++i)
+            for (uint32_t k = 0; k < 3; ++k) {
+                const Vec p = position(d.indices[size_t(c.order[i]) * 3 + k]);
+                rlo = {std::min(rlo.x, p.x), std::min(rlo.y, p.y), std::min(rlo.z, p.z)};
+                rhi = {std::max(rhi.x, p.x), std::max(rhi.y, p.y), std::max(rhi.z, p.z)};
+            }
+        GrGeosetPickRun run = {{(rlo.x + rhi.x) * 0.5f, (rlo.y + rhi.y) * 0.5f, (rlo.z + rhi.z) * 0.5f},
+                               0,
+                               {rlo.x, rlo.y, rlo.z},
+                               {rhi.x, rhi.y, rhi.z},
+                               group,
+                               first,
+                               count};
+        float rr = 0;
+        for (uint32_t i = first; i < first + count; ++i)
+            for (uint32_t k = 0; k < 3; ++k) {
+                const Vec p = position(d.indices[size_t(c.order[i]) * 3 + k]);
+                const float dx = p.x - run.center[0], dy = p.y - run.center[1], dz = p.z - run.center[2];
+                rr = std::max(rr, dx * dx + dy * dy + dz * dz);
+            }
+        run.radius = std::sqrt(rr);
+        // The box grown by a little slack for the rounding of the ray
+        // brought into this space.
+        for (int a = 0; a < 3; ++a) {
+            const float slack = 1e-3f + 1e-4f * (run.hi[a] - run.lo[a] + std::fabs(run.lo[a]) + std::fabs(run.hi[a]));
+            run.lo[a] -= slack;
+            run.hi[a] += slack;
+        }
+        c.runs.push_back(run);
+        first += count;
+    }
+    c.clusters.clear();
+    for (uint32_t first = 0; first < uint32_t(c.runs.size());) {
+        const uint32_t group = c.runs[first].group;
+        uint32_t count = 1;
+        while (count < kClusterRuns && first + count < c.runs.size() && c.runs[first + count].group == group)
+            ++count;
+        GrGeosetPickRun cluster = c.runs[first];
+        for (uint32_t r = first + 1; r < first + count; ++r)
+            for (int a = 0; a < 3; ++a) {
+                cluster.lo[a] = std::min(cluster.lo[a], c.runs[r].lo[a]);
+                cluster.hi[a] = std::max(cluster.hi[a], c.runs[r].hi[a]);
+            }
+        float radius = 0;
+        for (int a = 0; a < 3; ++a)
+            cluster.center[a] = (cluster.lo[a] + cluster.hi[a]) * 0.5f;
+        for (uint32_t r = first; r < first + count; ++r) {
+            const GrGeosetPickRun& run = c.runs[r];
+            const float dx = run.center[0] - cluster.center[0], dy = run.center[1] - cluster.center[1],
+                        dz = run.center[2] - cluster.center[2];
+            radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz) + run.radius);
+        }
+        cluster.radius = radius;
+        cluster.first = first;
+        cluster.count = count;
+        c.clusters.push_back(cluster);
+        first += count;
+    }
+}
+
+// A bound on how far the matrix's linear part stretches any vector: the
+// square root of the largest row sum of |A^T A| (Gershgorin), exact for a
+// rotation with uniform scale.
+float StretchBound(const GrMatrix& m) {
+    float g[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g[i][j] = m.m[0][i] * m.m[0][j] + m.m[1][i] * m.m[1][j] + m.m[2][i] * m.m[2][j];
+    float most = 0;
+    for (int i = 0; i < 3; ++i)
+        most = std::max(most, std::fabs(g[i][0]) + std::fabs(g[i][1]) + std::fabs(g[i][2]));
+    return std::sqrt(most);
+}
+
+// True when no point of the sphere (in the ray's frame) is inside the
+// volume nearer than dist, so none of its triangles can lower dist.
+bool SphereMisses(const Query& q, const Vec& c, float r, float dist) {
+    if (c.z + r < 0 || c.z - r >= dist)
+        return true;
+    const float axial = std::sqrt(c.x * c.x + c.y * c.y) - r;
+    switch (q.volume) {
+        case Volume::RAY: return axial > 0;
+        case Volume::CYLINDER: return axial > q.size;
+        case Volume::CONE: return axial > q.size * (c.z + r);
+    }
+    return false;
+}
+
+// The scratch state of one pick: the ray's frame per group and each vertex
+// moved into it on first use (a stamp per vertex says which are current),
+// and the runs left to test with the nearest distance their spheres reach.
+// A ray in a group's own space: o + t d, t the distance along the placed
+// ray; facing is the sign of the group matrix's determinant (which turns
+// the triangles' winding), 0 when the matrix cannot be inverted.
+struct LocalRay {
+    Vec o, d, inv;  // inv: 1 / d per axis
+    float facing;
+};
+
+struct PickState {
+    std::vector<GrMatrix> groupFrame;
+    std::vector<float> groupStretch;
+    std::vector<LocalRay> groupRay;
+    std::vector<uint32_t> groupStamp, rayStamp, vertexStamp;
+    std::vector<std::pair<float, uint32_t>> candidates;
+    uint32_t stamp = 0;
+};
+
+PickState& State() {
+    static PickState* const s_state = new PickState;
+    return *s_state;
+}
+
+// The ray brought into the space the matrix places: the inverse of its
+// linear part by cofactors.
+LocalRay ToLocal(const GrMatrix& m, MathVec3 origin, MathVec3 direction) {
+    const float(*a)[4] = m.m;
+    const float c00 = a[1][1] * a[2][2] - a[1][2] * a[2][1], c01 = a[1][2] * a[2][0] - a[1][0] * a[2][2],
+                c02 = a[1][0] * a[2][1] - a[1][1] * a[2][0];
+    const float det = a[0][0] * c00 + a[0][1] * c01 + a[0][2] * c02;
+    if (!(std::fabs(det) > 1e-12f) || !std::isfinite(det))
+        return {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0};
+    const float k = 1 / det;
+    const float inv[3][3] = {{c00 * k, (a[0][2] * a[2][1] - a[0][1] * a[2][2]) * k,
+                              (a[0][1] * a[1][2] - a[0][2] * a[1][1]) * k},
+                             {c01 * k, (a[0][0] * a[2][2] - a[0][2] * a[2][0]) * k,
+                              (a[0][2] * a[1][0] - a[0][0] * a[1][2]) * k},
+                             {c02 * k, (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * k,
+                              (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * k}};
+    const float q[3] = {origin.x - a[0][3], origin.y - a[1][3], origin.z - a[2][3]};
+    const float v[3] = {direction.x, direction.y, direction.z};
+    LocalRay r;
+    r.o = {inv[0][0] * q[0] + inv[0][1] * q[1] + inv[0][2] * q[2], inv[1][0] * q[0] + inv[1][1] * q[1] + inv[1][2] * q[2],
+           inv[2][0] * q[0] + inv[2][1] * q[1] + inv[2][2] * q[2]};
+    r.d = {inv[0][0] * v[0] + inv[0][1] * v[1] + inv[0][2] * v[2], inv[1][0] * v[0] + inv[1][1] * v[1] + inv[1][2] * v[2],
+           inv[2][0] * v[0] + inv[2][1] * v[1] + inv[2][2] * v[2]};
+    r.inv = {1 / r.d.x, 1 / r.d.y, 1 / r.d.z};
+    r.facing = det > 0 ? 1.0f : -1.0f;
+    return r;
+}
+
+// The nearest distance along the ray at which it may enter the box, or
+// +infinity when it passes by or the box lies wholly behind its start
+// (slabs, one axis at a time; an axis the ray runs along only bounds it).
+float LocalBoxEntry(const LocalRay& r, const float lo[3], const float hi[3]) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float o[3] = {r.o.x, r.o.y, r.o.z}, d[3] = {r.d.x, r.d.y, r.d.z}, inv[3] = {r.inv.x, r.inv.y, r.inv.z};
+    float enter = -kInf, leave = kInf;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 0) {
+            if (o[a] < lo[a] || o[a] > hi[a])
+                return kInf;
+            continue;
+        }
+        const float t0 = (lo[a] - o[a]) * inv[a], t1 = (hi[a] - o[a]) * inv[a];
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+    }
+    return enter <= leave && leave >= 0 ? enter : kInf;
+}
+
+Vec Corner(const GrGeosetData& d, uint16_t i) {
+    Vec p;
+    memcpy(&p, &d.vertices[size_t(i) * d.vertexSize], sizeof p);
+    return p;
+}
+
+// The ray's test of one triangle in the group's space, as RayTriangle does
+// it in the ray's frame: front faces only (corners clockwise as the ray
+// looks at them), edges included; true with the hit's distance when it is
+// nearer than dist.
+bool LocalRayHit(const LocalRay& r, const GrGeosetData& d, const uint16_t k[3], float dist, float* hit) {
+    const Vec p0 = Corner(d, k[0]), p1 = Corner(d, k[1]), p2 = Corner(d, k[2]);
+    const Vec e1 = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+    const Vec e2 = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+    const Vec n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+    if (!((n.x * r.d.x + n.y * r.d.y + n.z * r.d.z) * r.facing < 0))
+        return false;  // faces away along the ray, or edge on
+    const Vec pv = {r.d.y * e2.z - r.d.z * e2.y, r.d.z * e2.x - r.d.x * e2.z, r.d.x * e2.y - r.d.y * e2.x};
+    const float det = e1.x * pv.x + e1.y * pv.y + e1.z * pv.z;
+    if (det == 0)
+        return false;
+    const float inv = 1 / det;
+    const Vec tv = {r.o.x - p0.x, r.o.y - p0.y, r.o.z - p0.z};
+    const float u = (tv.x * pv.x + tv.y * pv.y + tv.z * pv.z) * inv;
+    if (u < 0 || u > 1)
+        return false;
+    const Vec qv = {tv.y * e1.z - tv.z * e1.y, tv.z * e1.x - tv.x * e1.z, tv.x * e1.y - tv.y * e1.x};
+    const float v = (r.d.x * qv.x + r.d.y * qv.y + r.d.z * qv.z) * inv;
+    if (v < 0 || u + v > 1)
+        return false;
+    *hit = (e2.x * qv.x + e2.y * qv.y + e2.z * qv.z) * inv;
+    return *hit < dist;
+}
+
+// Whether a corner of the triangle lies ahead of the ray's start (m places
+// the group in the ray's frame): the ray-frame test counts a hit behind the
+// start on a triangle that reaches in front of it.
+bool ReachesAhead(const GrMatrix& m, const GrGeosetData& d, const uint16_t k[3]) {
+    for (int i = 0; i < 3; ++i) {
+        const Vec c = Corner(d, k[i]);
+        if (m.m[2][0] * c.x + m.m[2][1] * c.y + m.m[2][2] * c.z + m.m[2][3] >= 0)
+            return true;
+    }
+    return false;
+}
+
+Vec Transform(const GrMatrix& m, const Vec& p) {
+    return {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+            m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+            m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
 }
 
 bool Intersect(const GrGeosetData& d, const GrMatrix* single, const GrMatrix perGroup[], MathVec3 origin,
                MathVec3 direction, const Query& q, float* dist) {
+    if (!d.pick.built)
+        BuildPickRuns(d);
     const float entry = *dist;
-    if (!Prepare(d, single, perGroup, origin, direction, q, *dist))
-        return false;
-    Walk(d, q, dist);
+    const float up[3] = {std::fabs(direction.y) > std::fabs(direction.x) ? 1.0f : 0.0f,
+                         std::fabs(direction.y) > std::fabs(direction.x) ? 0.0f : 1.0f, 0};
+    const float eye[3] = {origin.x, origin.y, origin.z}, forward[3] = {direction.x, direction.y, direction.z};
+    GrMatrix frame;
+    GrMatrixLookAlong(&frame, eye, forward, up);
+
+    PickState& st = State();
+    if (++st.stamp == 0) {
+        std::fill(st.groupStamp.begin(), st.groupStamp.end(), 0);
+        std::fill(st.rayStamp.begin(), st.rayStamp.end(), 0);
+        std::fill(st.vertexStamp.begin(), st.vertexStamp.end(), 0);
+        st.stamp = 1;
+    }
+    if (st.groupStamp.size() < d.groupCount) {
+        st.groupFrame.resize(d.groupCount);
+        st.groupStretch.resize(d.groupCount);
+        st.groupRay.resize(d.groupCount);
+        st.groupStamp.resize(d.groupCount, 0);
+        st.rayStamp.resize(d.groupCount, 0);
+    }
+    std::vector<Vec>& points = Points();
+    std::vector<uint8_t>& codes = Codes();
+    // Only grown here (the cylinder collection refills the buffers whole).
+    if (st.vertexStamp.size() < d.usedVertexCount)
+        st.vertexStamp.resize(d.usedVertexCount, 0);
+    if (points.size() < d.usedVertexCount)
+        points.resize(d.usedVertexCount);
+    if (codes.size() < d.usedVertexCount)
+        codes.resize(d.usedVertexCount);
+    const GrGeosetPickCache& cache = d.pick;
+
+    auto groupFrame = [&](uint32_t g) -> const GrMatrix& {
+        if (st.groupStamp[g] != st.stamp) {
+            GrMatrixMultiply(&st.groupFrame[g], frame, single ? *single : perGroup[g]);
+            st.groupStretch[g] = StretchBound(st.groupFrame[g]);
+            st.groupStamp[g] = st.stamp;
+        }
+        return st.groupFrame[g];
+    };
+    // A vertex past the groups is nowhere: always outside.
+    auto vertex = [&](uint16_t i) {
+        if (st.vertexStamp[i] != st.stamp) {
+            st.vertexStamp[i] = st.stamp;
+            const uint32_t g = cache.vertexGroup[i];
+            if (g == GR_GEOSET_RUN_MIXED) {
+                points[i] = {0, 0, 0};
+                codes[i] = 0x3F;
+            } else {
+                Vec p;
+                memcpy(&p, &d.vertices[size_t(i) * d.vertexSize], sizeof p);
+                points[i] = Transform(groupFrame(g), p);
+                codes[i] = Outcode(q, points[i], *dist);
+            }
+        }
+        return codes[i];
+    };
+
+    // A ray meets a one-group run in the group's own space, where neither
+    // the vertices nor the run's sphere need moving.
+    auto localRay = [&](uint32_t g) -> const LocalRay& {
+        if (st.rayStamp[g] != st.stamp) {
+            st.groupRay[g] = ToLocal(single ? *single : perGroup[g], origin, direction);
+            st.rayStamp[g] = st.stamp;
+        }
+        return st.groupRay[g];
+    };
+    // Whether the volume may meet the run's (or cluster's) triangles nearer
+    // than dist, and how near it may first meet them.
+    auto reaches = [&](const GrGeosetPickRun& run, float* near) {
+        if (run.group == GR_GEOSET_RUN_MIXED) {
+            *near = -std::numeric_limits<float>::infinity();
+            return true;
+        }
+        if (q.volume == Volume::RAY) {
+            const LocalRay& ray = localRay(run.group);
+            if (ray.facing != 0) {
+                *near = LocalBoxEntry(ray, run.lo, run.hi);
+                return *near < *dist;
+            }
+        }
+        const Vec c = Transform(groupFrame(run.group), {run.center[0], run.center[1], run.center[2]});
+        // A little slack for the rounding of the moved vertices.
+        const float radius = run.radius * st.groupStretch[run.group];
+        const float slack = 1e-3f + 1e-5f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + radius);
+        *near = c.z - radius - slack;
+        return !SphereMisses(q, c, radius + slack, *dist);
+    };
+    auto testRun = [&](const GrGeosetPickRun& run) {
+        if (q.volume == Volume::RAY && run.group != GR_GEOSET_RUN_MIXED && localRay(run.group).facing != 0) {
+            const LocalRay& ray = localRay(run.group);
+            for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+                const uint16_t* k = &d.indices[size_t(cache.order[i]) * 3];
+                float t;
+                if (LocalRayHit(ray, d, k, *dist, &t) && (t >= 0 || ReachesAhead(groupFrame(run.group), d, k)))
+                    *dist = t;
+            }
+            return;
+        }
+        for (uint32_t i = run.first; i < run.first + run.count; ++i) {
+            const size_t t = size_t(cache.order[i]) * 3;
+            const uint16_t i0 = d.indices[t], i1 = d.indices[t + 1], i2 = d.indices[t + 2];
+            if (vertex(i0) & vertex(i1) & vertex(i2))
+                continue;
+            const Vec &p0 = points[i0], &p1 = points[i1], &p2 = points[i2];
+            const float w = (p0.y - p1.y) * (p2.x - p1.x) - (p0.x - p1.x) * (p2.y - p1.y);
+            if (w > 0)
+                continue;  // faces away along the ray
+            if (q.volume == Volume::RAY)
+                RayTriangle(p0, p1, p2, dist);
+            else
+                VolumeTriangle(q, p0, p1, p2, dist);
+        }
+    };
+
+    // The clusters the volume meets, nearest first, and in each the runs it
+    // meets; a run of several groups is always tested.
+    st.candidates.clear();
+    for (uint32_t k = 0; k < uint32_t(cache.clusters.size()); ++k) {
+        float near;
+        if (reaches(cache.clusters[k], &near))
+            st.candidates.emplace_back(near, k);
+    }
+    std::sort(st.candidates.begin(), st.candidates.end());
+    for (const auto& [clusterNear, k] : st.candidates) {
+        if (clusterNear >= *dist)
+            break;
+        const GrGeosetPickRun& cluster = cache.clusters[k];
+        for (uint32_t r = cluster.first; r < cluster.first + cluster.count; ++r) {
+            float near;
+            if (reaches(cache.runs[r], &near))
+                testRun(cache.runs[r]);
+        }
+    }
     return *dist != entry;
 }
 

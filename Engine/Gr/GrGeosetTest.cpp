@@ -188,6 +188,58 @@ Mesh RandomMesh(std::mt19937& rng, uint32_t triangles) {
     return mesh;
 }
 
+RTCScene EmbreeScene(RTCDevice device, const std::vector<float>& positions, const std::vector<uint16_t>& indices) {
+    const uint32_t vertexCount = uint32_t(positions.size() / 3);
+    RTCScene scene = rtcNewScene(device);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* vb = static_cast<float*>(
+        rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, vertexCount));
+    memcpy(vb, positions.data(), positions.size() * 4);
+    auto* ib = static_cast<uint32_t*>(
+        rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, indices.size() / 3));
+    for (size_t i = 0; i < indices.size(); ++i)
+        ib[i] = indices[i];
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene);
+    return scene;
+}
+
+// Embree reports every face; walk its hits front to back and keep the first
+// that faces the ray (our picks skip back faces).
+float EmbreeFrontHit(RTCScene scene, const MathVec3& origin, const MathVec3& d) {
+    float from = 0;
+    for (int guard = 0; guard < 200; ++guard) {
+        RTCRayHit hit = {};
+        hit.ray.org_x = origin.x, hit.ray.org_y = origin.y, hit.ray.org_z = origin.z;
+        hit.ray.dir_x = d.x, hit.ray.dir_y = d.y, hit.ray.dir_z = d.z;
+        hit.ray.tnear = from, hit.ray.tfar = kInf, hit.ray.mask = ~0u;
+        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        rtcIntersect1(scene, &context, &hit);
+        if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+            return kInf;
+        // Our picks see a face from the front when its corners turn
+        // clockwise as the ray looks at them: Embree's geometric normal then
+        // points back against the ray.
+        if (hit.hit.Ng_x * d.x + hit.hit.Ng_y * d.y + hit.hit.Ng_z * d.z < 0)
+            return hit.ray.tfar;
+        from = hit.ray.tfar + 1e-4f;
+    }
+    return kInf;
+}
+
+// Rays from below the meshes, tilted up to 17 degrees off +z.
+MathVec3 RandomRay(std::mt19937& rng, MathVec3* origin) {
+    std::uniform_real_distribution<float> coord(-15, 15), dir(-1, 1);
+    *origin = {coord(rng), coord(rng), -25};
+    MathVec3 d = {dir(rng) * 0.3f, dir(rng) * 0.3f, 1};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return {d.x / length, d.y / length, d.z / length};
+}
+
 TEST_F(GrGeosetTest, RayPicksAgreeWithEmbree) {
     RTCDevice device = rtcNewDevice(nullptr);
     ASSERT_NE(device, nullptr);
@@ -199,49 +251,11 @@ TEST_F(GrGeosetTest, RayPicksAgreeWithEmbree) {
         HGrGeoset geoset = GrGeosetCreate(vertexCount, GR_FVF_POSITION, mesh.positions.data(),
                                           uint32_t(mesh.indices.size()), mesh.indices.data(), 0);
         ASSERT_TRUE(geoset);
-        RTCScene scene = rtcNewScene(device);
-        RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* vb = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
-                                                               RTC_FORMAT_FLOAT3, 12, vertexCount));
-        memcpy(vb, mesh.positions.data(), mesh.positions.size() * 4);
-        auto* ib = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0,
-                                                                  RTC_FORMAT_UINT3, 12, mesh.indices.size() / 3));
-        for (size_t i = 0; i < mesh.indices.size(); ++i)
-            ib[i] = mesh.indices[i];
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometry(scene, geometry);
-        rtcReleaseGeometry(geometry);
-        rtcCommitScene(scene);
-        std::uniform_real_distribution<float> coord(-15, 15), dir(-1, 1);
+        RTCScene scene = EmbreeScene(device, mesh.positions, mesh.indices);
         for (int r = 0; r < 50; ++r) {
-            const MathVec3 origin = {coord(rng), coord(rng), -25};
-            MathVec3 d = {dir(rng) * 0.3f, dir(rng) * 0.3f, 1};
-            const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-            d = {d.x / length, d.y / length, d.z / length};
-            // Embree reports every face; walk its hits front to back and keep
-            // the first that faces the ray (our picks skip back faces).
-            float want = kInf, from = 0;
-            for (int guard = 0; guard < 200; ++guard) {
-                RTCRayHit hit = {};
-                hit.ray.org_x = origin.x, hit.ray.org_y = origin.y, hit.ray.org_z = origin.z;
-                hit.ray.dir_x = d.x, hit.ray.dir_y = d.y, hit.ray.dir_z = d.z;
-                hit.ray.tnear = from, hit.ray.tfar = kInf, hit.ray.mask = ~0u;
-                hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-                RTCIntersectContext context;
-                rtcInitIntersectContext(&context);
-                rtcIntersect1(scene, &context, &hit);
-                if (hit.hit.geomID == RTC_INVALID_GEOMETRY_ID)
-                    break;
-                // Our picks see a face from the front when its corners turn
-                // clockwise as the ray looks at them: Embree's geometric
-                // normal then points back against the ray.
-                const float facing = hit.hit.Ng_x * d.x + hit.hit.Ng_y * d.y + hit.hit.Ng_z * d.z;
-                if (facing < 0) {
-                    want = hit.ray.tfar;
-                    break;
-                }
-                from = hit.ray.tfar + 1e-4f;
-            }
+            MathVec3 origin;
+            const MathVec3 d = RandomRay(rng, &origin);
+            const float want = EmbreeFrontHit(scene, origin, d);
             float got = kInf;
             GrGeosetIntersectCone(geoset, origin, d, 0, &got);
             if (want == kInf) {
@@ -256,6 +270,64 @@ TEST_F(GrGeosetTest, RayPicksAgreeWithEmbree) {
         GrGeosetClose(geoset);
     }
     EXPECT_GT(hits, 150);  // about a fifth of the rays find a front face
+    rtcReleaseDevice(device);
+}
+
+// Two groups placed by different matrices (a turn with a uniform scale, and
+// a stretch along one axis with a shear), with triangles that span both:
+// picks skip runs of triangles by bounds taken in each group's own space, so
+// a bound carried wrongly through a matrix loses hits that Embree, given the
+// placed vertices, finds.
+TEST_F(GrGeosetTest, GroupedRayPicksAgreeWithEmbreeOnThePlacedVertices) {
+    RTCDevice device = rtcNewDevice(nullptr);
+    ASSERT_NE(device, nullptr);
+    const uint32_t fvf = GR_FVF_POSITION | GR_FVF_GROUP;
+    const uint32_t size = GrFvfGetVertexSize(fvf), groupAt = GrFvfOffset(fvf, GR_FVF_GROUP);
+    GrMatrix matrices[2];
+    const float c = std::cos(0.7f) * 1.5f, s = std::sin(0.7f) * 1.5f;
+    const GrMatrixRow turn[3] = {{c, -s, 0, 2}, {s, c, 0, -1}, {0, 0, 1.5f, 3}};
+    const GrMatrixRow stretch[3] = {{2.5f, 0.4f, 0, -1}, {0, 0.6f, 0, 2}, {0, 0.3f, 1, 0}};
+    GrMatrixFromRows(&matrices[0], turn[0], turn[1], turn[2]);
+    GrMatrixFromRows(&matrices[1], stretch[0], stretch[1], stretch[2]);
+    std::mt19937 rng(9);
+    int hits = 0;
+    for (int m = 0; m < 10; ++m) {
+        Mesh mesh = RandomMesh(rng, 200);
+        const uint32_t vertexCount = uint32_t(mesh.positions.size() / 3), half = vertexCount / 2;
+        // Triangles near the middle take a corner from the other group.
+        for (uint32_t t = 90; t < 110; t += 4)
+            std::swap(mesh.indices[3 * t], mesh.indices[3 * (t + 20) + 1]);
+        std::vector<uint8_t> vertices(size_t(vertexCount) * size);
+        std::vector<float> placed(mesh.positions.size());
+        for (uint32_t v = 0; v < vertexCount; ++v) {
+            const uint32_t group = v < half ? 0 : 1;
+            memcpy(&vertices[size_t(v) * size], &mesh.positions[3 * v], 12);
+            memcpy(&vertices[size_t(v) * size + groupAt], &group, 4);
+            GrMatrixTransformPoint(matrices[group], &placed[3 * v], &mesh.positions[3 * v]);
+        }
+        const uint32_t groupVertexCount[2] = {1, 1};
+        const uint32_t transformIndices[2] = {0, 1};
+        HGrGeoset geoset = GrGeosetCreateEx(vertexCount, fvf, vertices.data(), uint32_t(mesh.indices.size()),
+                                            mesh.indices.data(), 2, groupVertexCount, 2, transformIndices, 0);
+        ASSERT_TRUE(geoset);
+        RTCScene scene = EmbreeScene(device, placed, mesh.indices);
+        for (int r = 0; r < 80; ++r) {
+            MathVec3 origin;
+            const MathVec3 d = RandomRay(rng, &origin);
+            const float want = EmbreeFrontHit(scene, origin, d);
+            float got = kInf;
+            IGrGeosetIntersect(GrGeosetLookup(geoset), matrices, origin, d, 0, &got);
+            if (want == kInf) {
+                EXPECT_TRUE(got == kInf || std::fabs(got) < 100) << m << " " << r;
+                continue;
+            }
+            ++hits;
+            EXPECT_NEAR(got, want, 2e-3f * want + 2e-3f) << m << " " << r;
+        }
+        rtcReleaseScene(scene);
+        GrGeosetClose(geoset);
+    }
+    EXPECT_GT(hits, 100);
     rtcReleaseDevice(device);
 }
 
