@@ -301,6 +301,7 @@ void AvSelectSetHighlight(uint32_t agent) {
     if (AvAgent* v = ManagerFindAgent(agent))
         v->SetMouseOver(true);
     s_sel.highlight = agent;
+    LogWrite(LOG_DEBUG, "AgentView: pointer over %u", agent);
 }
 
 void AvSelectSetFilter(uint32_t set, uint32_t clear) {

@@ -241,7 +241,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             scene.homeKey = 0;
         }
         scene.creationSlotsFull = options.slotsFull;
-        if (options.voteScene)
+        if (options.gameMap)
             scene.mapKind = MISSION_MAP_GAME;
         scene.observer = options.observe;
         if (!options.feature.empty())
@@ -269,6 +269,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
                 facts.checksumTicks = 10;
             facts.badSum = options.agentBadSum;
             facts.pauseMs = options.agentPauseMs;
+            facts.wolfWanders = !options.wolfStill;
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

@@ -48,6 +48,8 @@ enum : uint32_t {
     OPTION_OBSERVE,
     OPTION_AGENT_BAD_SUM,
     OPTION_AGENT_PAUSE,
+    OPTION_WOLF_STILL,
+    OPTION_GAME_MAP,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -97,6 +99,8 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"observe", OPTION_OBSERVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"agentbadsum", OPTION_AGENT_BAD_SUM},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"agentpause", OPTION_AGENT_PAUSE},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfstill", OPTION_WOLF_STILL},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"gamemap", OPTION_GAME_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -184,6 +188,10 @@ const char s_usage[] =
     "                     entry, then catches up; the client's stall and resume reports are\n"
     "                     logged (implies -worldscene, with the checksums of -agentbadsum but\n"
     "                     no wrong one unless it is given too)\n"
+    "  -wolfstill         the outpost's wolf stays at its den instead of wandering, so that\n"
+    "                     pictures and clicks find it in one place (implies -worldscene)\n"
+    "  -gamemap           the play maps are entered as game maps, where the target keys cycle\n"
+    "                     through foes (implies -worldscene)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -309,12 +317,15 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->voteScene = CmdGetValue(parser, OPTION_VOTE_SCENE) != 0;
     options->observe = CmdGetValue(parser, OPTION_OBSERVE) != 0;
     options->agentBadSum = CmdGetValue(parser, OPTION_AGENT_BAD_SUM) != 0;
+    options->wolfStill = CmdGetValue(parser, OPTION_WOLF_STILL) != 0;
+    options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
         return false;
     options->worldScene = CmdGetValue(parser, OPTION_WORLD_SCENE) != 0 || options->merchant || options->noticeScene ||
                           options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
-                          options->agentPauseMs || options->build || options->skillScene;
+                          options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
+                          options->gameMap;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

@@ -60,6 +60,9 @@
 //                     checksum every second and once a wrong one
 //   -agentpause N     the world script's agents' clock pauses for N ms
 //                     once, then catches up; the client's reports are logged
+//   -wolfstill        the world script's wolf stays at its den
+//   -gamemap          the play maps are entered as game maps (implied by
+//                     -votescene)
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -128,6 +131,8 @@ struct TestRealmOptions {
     bool observe = false;        // every map entered as an observer (implies worldScene)
     bool agentBadSum = false;    // agent checksums, one of them wrong (implies worldScene)
     unsigned agentPauseMs = 0;   // the agents' clock pauses this long (implies worldScene)
+    bool wolfStill = false;      // the wolf stays at its den (implies worldScene)
+    bool gameMap = false;        // the play maps are game maps (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

@@ -143,7 +143,7 @@ TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
         bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
-             skills = false;
+             skills = false, wolfStill = false, gameMap = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -153,10 +153,12 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-noticescene", true, false},
                           {u"-entrycinematic", true, false},
                           {u"-guild", true, false, false, true},
-                          {u"-votescene", true, false, false, false, true},
+                          {u"-votescene", true, false, false, false, true, false, false, false, false, true},
                           {u"-observe", true, false, false, false, false, true},
                           {u"-build", true, false, false, false, false, false, true},
-                          {u"-skillscene", true, false, false, false, false, false, false, true}};
+                          {u"-skillscene", true, false, false, false, false, false, false, true},
+                          {u"-wolfstill", true, false, false, false, false, false, false, false, true},
+                          {u"-gamemap", true, false, false, false, false, false, false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -169,6 +171,8 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.observe, c.observe) << "observe";
         EXPECT_EQ(options.build, c.build) << "build";
         EXPECT_EQ(options.skillScene, c.skills) << "skills";
+        EXPECT_EQ(options.wolfStill, c.wolfStill) << "wolfstill";
+        EXPECT_EQ(options.gameMap, c.gameMap) << "gamemap";
     }
 }
 

@@ -467,7 +467,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         }
         out.push_back(TestGameMsg(MSG_AGENT_CHECKSUM).U(f.otherAgent).U(sum).Bytes());
     }
-    if (m_ticks % f.wanderTicks == 0) {
+    if (f.wolfWanders && m_ticks % f.wanderTicks == 0) {
         // The wolf walks the four points of a square around its den.
         static const float kCorners[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         const float* c = kCorners[m_wanderStep++ % 4];

@@ -99,6 +99,7 @@ struct TestWorldFacts {
     float otherOffset[2] = {240.0f, -160.0f};
     float wolfOffset[2] = {-520.0f, 380.0f};
     float wanderRadius = 300.0f;
+    bool wolfWanders = true;  // false: the wolf stays at its den (realm option -wolfstill)
     // The vitals each character enters with: health and energy maxima and
     // how full the health is (the wolf is hurt, so its bar shows it).
     uint32_t healthMax = 480;

@@ -176,6 +176,20 @@ TEST(TestWorldScript, TheClockAdvancesAndTheWolfWanders) {
     }
 }
 
+// With -wolfstill the clock ticks on and the wolf never moves from its den.
+TEST(TestWorldScript, AStillWolfStaysAtItsDen) {
+    TestWorldFacts facts;
+    facts.wanderTicks = 3;
+    facts.wolfWanders = false;
+    TestWorldScript world(facts);
+    world.Enter(kClient);
+    for (int i = 0; i < 12; ++i) {
+        const auto out = world.Tick(kClient);
+        ASSERT_EQ(out.size(), 1u) << i;
+        EXPECT_EQ(Word(out[0], 0), MSG_AGENT_TIME_ADVANCE);
+    }
+}
+
 // The agents' clock with checksums, a wrong one and a pause: the second
 // player's checksum every second tick, wrong once at its tick; the pause's
 // ticks send nothing and the first tick after it carries the time held

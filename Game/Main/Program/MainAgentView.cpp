@@ -369,6 +369,7 @@ void MainAgentViewFillServices(GmViewServices* view, GmViewInputServices* input)
     view->agentViewsTick = Tick;
     view->agentViewsSetCamera = AvSetCamera;
     view->pick = PickForView;
+    view->hoverChanged = AvSelectSetHighlight;
     input->pick = PickForInput;
     input->agentKind = AvGetKind;
     input->target = AvSelectGetTarget;

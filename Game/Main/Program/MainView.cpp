@@ -252,6 +252,11 @@ GmViewInputServices MainViewInputServices() {
     GmViewInputServices in = GmViewGetInputServices();
     in.agentValid = [](uint32_t agent) { return agent && AgentIsValid(agent); };
     in.controlledAgent = MainControlledAgent;
+    // The map's kind and id as the view itself reads them: in a game map the
+    // target keys cycle through foes, elsewhere through allies.
+    const GmViewServices view = GmViewDefaultServices();
+    in.inGameMap = view.inGameMap;
+    in.mapId = view.mapId;
     MainWalkFillInput(&in);
     MainCoreActionFillInput(&in);
     in.useSkill = UseSkill;

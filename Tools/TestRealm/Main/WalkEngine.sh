@@ -40,6 +40,9 @@
 #                  pointer, as mouse-look does, sees only relative motion)
 #   dragto B FROM TO  mouse button B pressed at the logged place FROM and
 #                  let go at the logged place TO, in ten moves
+#   hover X Y      the pointer moved to window pixels X Y at 1280 x 720
+#                  (scaled) without a button, and kept there until the
+#                  step's picture is taken instead of resting
 #   wheel up|down N [X Y]  N notches of the mouse wheel (with the pointer moved to X Y
 #                    first; without, where it rests, at the top right)
 #   login          the login screen's account and password typed, then Enter
@@ -282,6 +285,11 @@ walk_act() {
       sleep 0.1
       xdotool mouseup "$1"
       ;;
+    hover)
+      walk_pointer_held="$(($1 * walk_width / 1280)) $(($2 * walk_height / 720))"
+      # shellcheck disable=SC2086
+      xdotool mousemove $walk_pointer_held
+      ;;
     wheel)
       local button=4
       [ "$1" = up ] || button=5
@@ -376,8 +384,16 @@ walk_picture() {
 }
 
 # The pointer rests where no screen of the road has anything to hover (it
-# must be over the window, which then has the keyboard on a bare server).
-walk_rest_pointer() { xdotool mousemove $((1240 * walk_width / 1280)) $((40 * walk_height / 720)); }
+# must be over the window, which then has the keyboard on a bare server),
+# unless the step's hover action holds it elsewhere.
+walk_rest_pointer() {
+  if [ -n "${walk_pointer_held:-}" ]; then
+    # shellcheck disable=SC2086
+    xdotool mousemove $walk_pointer_held
+    return
+  fi
+  xdotool mousemove $((1240 * walk_width / 1280)) $((40 * walk_height / 720))
+}
 
 # Walks the table's steps for the variant.
 walk_run() {
@@ -395,6 +411,7 @@ walk_run() {
     fi
     # A step without actions awaits what the last step's actions led to.
     [ -z "$(echo $actions)" ] || from=$(walk_mark)
+    walk_pointer_held=
     walk_rest_pointer
     IFS=';' read -ra list <<<"$actions"
     for action in "${list[@]}"; do

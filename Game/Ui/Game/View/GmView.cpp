@@ -466,6 +466,15 @@ void PreRender(FrameId view, const FramePreRenderRec* rec) {
         s_services.overheadTick(elapsed);
 }
 
+// The agent under the pointer; the agent views show its ring and label.
+void SetHovered(uint32_t agent) {
+    if (agent == s_state.hoveredAgent)
+        return;
+    s_state.hoveredAgent = agent;
+    if (s_services.hoverChanged)
+        s_services.hoverChanged(agent);
+}
+
 void Prepare(FrameId view, const FramePrepareRec* rec) {
     const float elapsed = rec ? rec->elapsed : 0.0f;
     if (s_services.prepareWorld)
@@ -481,13 +490,13 @@ void Prepare(FrameId view, const FramePrepareRec* rec) {
                                           : (s_state.observing ? kPickMaskObserving : kPickMask);
             const uint32_t picked = s_services.pick(s_state.lastPointer, mask);
             if ((s_state.viewFlags & 3) == 1)
-                s_state.hoveredAgent = picked;
+                SetHovered(picked);
             if (picked != s_state.lastCursorKind && s_services.cursorForAgent) {
                 s_services.cursorForAgent(picked);
                 s_state.lastCursorKind = picked;
             }
         } else if (!over) {
-            s_state.hoveredAgent = 0;
+            SetHovered(0);
         }
     }
     if (s_services.renderWorld) {

@@ -123,6 +123,7 @@ struct GmViewServices {
     void (*prepareWorld)(float elapsed, const GmViewCamera& camera);
     uint32_t (*pick)(MathVec2 point, uint32_t mask);  // agent id, 0: none
     void (*cursorForAgent)(uint32_t agentId);          // 0: clears the cursor
+    void (*hoverChanged)(uint32_t agentId);            // the hovered agent, 0: none
     bool (*renderWorld)(bool mapModelList);
     // 3-D render pass: the world model list through post-processing.
     void (*renderPost)(bool postProcess);

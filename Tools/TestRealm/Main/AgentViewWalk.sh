@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The pointer over agents in the world, under a virtual X display: the run
+# command's local realm with the outpost's world script, whose wolf stays
+# at its den (-wolfstill) so that every run pictures it in one place,
+# entered as a game map (-gamemap). The login from the response file's
+# account, Mira Ashgrove played; the world is pictured against
+# TestData/AgentViewWalk/world.png, then the pointer held over the second
+# player makes him the hovered agent, whose view shows his ring and label
+# (the step engine and the table's form: WalkEngine.sh). That step is not
+# pictured: under the pointer the view never comes to rest.
+#
+#   AgentViewWalk.sh <build folder> <shots folder>
+#
+# After the steps the walk checks that the client logged no error.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/WalkEngine.sh"
+walk_need
+
+walk_steps() {
+  cat <<'STEPS'
+login   |                      | Login: the login screen is placed  | nopicture
+select  | click 640 288; login | Character select: the select screen shows; Character select: places logged | nopicture
+play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
+world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened | fleeting
+hover   | hover 834 360        | AgentView: pointer over 101 | nopicture
+STEPS
+}
+
+if [ "${1:-}" != --inner ]; then
+  export HM_UI_CALENDAR_SECONDS=1767614400 HM_UI_BORDER_PHASE=0
+  export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
+  # The licence is accepted already: the login leads straight to select.
+  export HM_REALM_OPTIONS="-eulaversion=25 -gamemap -wolfstill"
+  walk_outer "$1" "$2" 1280x720 views || exit $?
+  shots=$(cd "$2" && pwd)
+  status=0
+  errors=$(grep "^Error:" "$shots/client.log" || true)
+  if [ -n "$errors" ]; then
+    printf '%s\n' "$errors" | head -n 10
+    echo "AgentViewWalk: the client logged errors" >&2
+    status=1
+  fi
+  exit $status
+fi
+
+walk_inner_start "$2" "$3" "$4" "$here/TestData/AgentViewWalk"
+walk_run views
+walk_stop_client
+exit 0
