@@ -7,11 +7,12 @@
 #include "Base/Rtl/Log.h"
 #include "Base/Rtl/Str.h"
 #include "Engine/Frame/Frame.h"
+#include "Engine/Text/Text.h"
 #include "Game/Char/CharCliInt.h"
-#include "Game/Char/CharObject.h"
-#include "Game/Const/ConstAccount.h"
 #include "Game/Char/CharMsg.h"
+#include "Game/Char/CharObject.h"
 #include "Game/Char/CharProto.h"
+#include "Game/Const/ConstAccount.h"
 
 namespace {
 
@@ -255,12 +256,28 @@ const char16_t* CharCliPlayerLookupNameText(uint32_t player) {
     return CharCliPlayerGetNameText(player);
 }
 
+namespace {
+
+// A name the server sent as coded text; null (logged) for one that does not
+// begin with a value word, which the text decoder refuses as a programming
+// error. The empty name is a name.
+TextCodedString ServerName(TextCodedString name, uint32_t agent, const char* what) {
+    if (!name[0] || TextIsValueWord(name[0]))
+        return name;
+    LOG_ONCE(LOG_ERROR, "CharCliAgentGetName: the %s of agent %u is no coded text; not shown", what, agent);
+    return nullptr;
+}
+
+}  // namespace
+
 TextCodedString CharCliAgentGetName(uint32_t agent) {
     CharCliContext& c = CharCliCtx();
     if (agent && agent == CharCliAgentGetControlled() && c.ownName.Has())
         return c.ownCodedName.Get();
-    if (const CharVisual* visual = VisualOf(agent); visual && visual->name.Has())
-        return visual->name.Get();
+    if (const CharVisual* visual = VisualOf(agent); visual && visual->name.Has()) {
+        if (const TextCodedString name = ServerName(visual->name.Get(), agent, "visual name"))
+            return name;
+    }
     if (const CharHeroActive* hero = CharHeroFindActive(c.heroes, agent)) {
         // The hero id came from the server: one outside the table names
         // nothing and the agent is named as any other.
@@ -271,8 +288,10 @@ TextCodedString CharCliAgentGetName(uint32_t agent) {
     const CharObject* object = CharCliObjectFind(agent);
     if (!object)
         return TextEncodeId(CHAR_TEXT_NO_AGENT);
-    if (const CharClass* cls = ClassOfClass(object->classId))
-        return cls->name.Get();
+    if (const CharClass* cls = ClassOfClass(object->classId)) {
+        const TextCodedString name = ServerName(cls->name.Get(), agent, "class name");
+        return name ? name : TextEncodeId(CHAR_TEXT_NO_AGENT);
+    }
     if ((object->classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_PLAYER_BASE) {
         const TextCodedString name = CharCliPlayerGetName(object->classId & CHAR_CLASS_INDEX_MASK);
         return name ? name : u"";

@@ -2,6 +2,8 @@
 // character-agent set, driven by hand-built character messages.
 #include "Game/Char/CharAgent.h"
 
+#include "Base/Rtl/LogTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include "Game/Char/CharCli.h"
@@ -127,6 +129,27 @@ TEST_F(CharAgent, NamesFollowTheControlledAgentThenTheVisualRecordThenTheClass) 
     // An agent without a character object is named by text 3.
     const TextCodedString unknown = CharCliAgentGetName(99);
     EXPECT_EQ(Words(unknown, TextCodedLength(unknown)), Words(TextEncodeId(CHAR_TEXT_NO_AGENT)));
+}
+
+// Names come from the server as coded text: a visual name that is not
+// (plain letters, as a careless server sends) gives way to the class name,
+// and a class name that is not to text 3, each logged; nothing reaches the
+// text decoder, which would stop the program.
+TEST_F(CharAgent, ServerNamesThatAreNoCodedTextAreNotShown) {
+    LogQueue* log = LogQueueCreate(0);
+    ClassSet(2, 0, u"\x101\x102");
+    ClassSet(3, 0, u"Wolf");
+    CharCliAgentCreate(30, CHAR_CLASS_MONSTER_BASE | 2);
+    CharCliAgentCreate(32, CHAR_CLASS_MONSTER_BASE | 3);
+    TestCharMsg(0x9a).U(30).S(u"Grey Wolf").Send();
+    EXPECT_EQ(Words(CharCliAgentGetName(30)), u"\x101\x102");
+    const TextCodedString unnamed = CharCliAgentGetName(32);
+    EXPECT_EQ(Words(unnamed, TextCodedLength(unnamed)), Words(TextEncodeId(CHAR_TEXT_NO_AGENT)));
+    unsigned logged = 0;
+    for (const std::string& line : TestLogTake(log))
+        logged += line.find("is no coded text") != std::string::npos;
+    EXPECT_EQ(logged, 2u);
+    LogQueueDestroy(log);
 }
 
 // An active hero is named by its hero's name text; a hero id the table

@@ -118,6 +118,7 @@ std::vector<std::vector<uint8_t>> TestSkills::Answer(uint32_t id, const std::vec
             out.push_back(Learn(f.placeSkill));
             if (slot < BAR_SLOTS)
                 out.push_back(TestGameMsg(0xd8).U(f.agent).U(slot).U(f.placeSkill).U(0).Bytes());
+            LogWrite(LOG_DEBUG, "TestGame: skill %u placed in slot %d", f.placeSkill, int32_t(slot));
             break;
         }
         case 0x41: {  // secondary profession {agent, profession}

@@ -2,17 +2,17 @@
 #include "Game/Ui/Game/GmSkCapture.h"
 
 #include "Base/Rtl/Log.h"
+#include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlInstance.h"
-#include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Game/Char/CharAgent.h"
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharMod.h"
 #include "Game/Char/CharProf.h"
-#include "Game/Char/CharReq.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Char/CharReq.h"
 #include "Game/Char/CharSkillBar.h"
 #include "Game/Const/ConstChar.h"
 #include "Game/Const/ConstMission.h"
@@ -20,6 +20,7 @@
 #include "Game/Ui/Controls/UiTip.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
 
@@ -121,12 +122,27 @@ public:
         CtlTextMlSetCodedText(status, TextEncodeId(GmSkCaptureStatusText(offered, owned)));
         FrameRegisterMsg(f, CHAR_MSG_SKILL_OWNED);
         FrameRegisterMsg(f, CHAR_MSG_DUAL_NONE);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         UpdateCapture();
     }
     void OnDestroy(const FrameMsgHdr& hdr) {
         FrameUnregisterMsg(hdr.frameId, CHAR_MSG_SKILL_OWNED);
         FrameUnregisterMsg(hdr.frameId, CHAR_MSG_DUAL_NONE);
+        FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
     }
+
+    // The scripts that drive the client under a virtual display read where
+    // the offered skills and the buttons are ("Skill capture: place Skill88
+    // 500 300"), then "Skill capture: places logged", when they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        GmCtlSkListAddPlaces(Skills(), &places);
+        UiPlaceAdd(&places, FrameGetChild(m_frameId, GM_SK_CAPTURE_CODE_CAPTURE), "Capture");
+        UiPlaceAdd(&places, FrameGetChild(m_frameId, GM_SK_CAPTURE_CODE_REFUSE), "Refuse");
+        UiPlacesLogChanges("Skill capture", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    std::vector<std::string> m_places;
 
     GmCtlSkListEntryRec Selection() const {
         GmCtlSkListEntryRec selection{};

@@ -16,8 +16,10 @@
 #include "Game/Ui/Game/Controls/GmCtlSkCard.h"
 #include "Game/Ui/Game/Controls/GmCtlSkImage.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,9 +88,28 @@ public:
         FrameSetMouseFlags(border, 0, 0xFFFFFFFF);
         FrameApplyForm(f, learned ? u"GmSkillPlace" : u"GmSkillPlace-NotOwned");
         FrameRegisterMsg(f, CHAR_MSG_SKILL_BAR);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         RefreshSlots();
     }
-    void OnDestroy(const FrameMsgHdr& hdr) { FrameUnregisterMsg(hdr.frameId, CHAR_MSG_SKILL_BAR); }
+    void OnDestroy(const FrameMsgHdr& hdr) {
+        FrameUnregisterMsg(hdr.frameId, CHAR_MSG_SKILL_BAR);
+        FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
+    }
+
+    // The scripts that drive the client under a virtual display read where
+    // the slots and buttons are ("Skill placement: place Slot3 500 300"),
+    // then "Skill placement: places logged", when they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        for (uint32_t slot = 0; slot < GM_SK_PLACE_SLOTS; ++slot)
+            UiPlaceAdd(&places, Child(GM_SK_PLACE_CODE_SLOT_FIRST + slot),
+                       ("Slot" + std::to_string(slot + 1)).c_str());
+        UiPlaceAdd(&places, Child(GM_SK_PLACE_CODE_EQUIP), "Equip");
+        UiPlaceAdd(&places, Child(GM_SK_PLACE_CODE_CANCEL), "Cancel");
+        UiPlacesLogChanges("Skill placement", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    std::vector<std::string> m_places;
 
     void RefreshSlots() {
         const uint32_t agent = s_world->controlledAgent();

@@ -17,6 +17,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Game/Controls/GmCtlSkList.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
 
@@ -80,12 +81,27 @@ public:
         CtlTextMlSetCodedText(text, TextEncodeId(GM_SK_TOME_TEXT_CHOOSE));
         for (uint32_t msg : kFollowed)
             FrameRegisterMsg(f, msg);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         Fill();
     }
     void OnDestroy(const FrameMsgHdr& hdr) {
         for (uint32_t msg : kFollowed)
             FrameUnregisterMsg(hdr.frameId, msg);
+        FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
     }
+
+    // The scripts that drive the client under a virtual display read where
+    // the listed skills and the buttons are ("Skill tome: place Skill20 500
+    // 300"), then "Skill tome: places logged", when they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        GmCtlSkListAddPlaces(Skills(), &places);
+        UiPlaceAdd(&places, Child(GM_SK_TOME_CODE_USE), "Use");
+        UiPlaceAdd(&places, Child(GM_SK_TOME_CODE_CANCEL), "Cancel");
+        UiPlacesLogChanges("Skill tome", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    std::vector<std::string> m_places;
 
     GmCtlSkListEntryRec Selection() const {
         GmCtlSkListEntryRec selection{};

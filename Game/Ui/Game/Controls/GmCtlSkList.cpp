@@ -19,6 +19,7 @@
 #include "Game/Ui/Game/Controls/GmCtlSkListGroup.h"
 #include "Game/Ui/Game/Controls/GmCtlSkListMenu.h"
 #include "Game/Ui/Game/GmSkHelpers.h"
+#include "Game/Ui/UiPlaces.h"
 
 #include <algorithm>
 #include <string>
@@ -506,4 +507,27 @@ FrameId GmCtlSkListGetGroups(FrameId list) {
 
 FrameId GmCtlSkListGetGroup(FrameId list, uint32_t groupKey) {
     return CtlFrameListGetItemFrameId(GmCtlSkListGetGroups(list), groupKey);
+}
+
+void GmCtlSkListAddPlaces(FrameId list, std::vector<std::string>* places) {
+    const FrameId groups = GmCtlSkListGetGroups(list);
+    FrameId group = 0;
+    uint32_t key = 0;
+    CtlFrameListGetRelativeItem(groups, CTL_FRAMELIST_FIRST, 0, &group, &key);
+    while (group) {
+        const FrameId entries = FrameGetChild(group, GM_CTL_SKILL_GROUP_CODE_ENTRIES);
+        FrameId entry = 0;
+        uint32_t item = 0;
+        CtlFrameListGetRelativeItem(entries, CTL_FRAMELIST_FIRST, 0, &entry, &item);
+        while (entry) {
+            if (item >> 16 == 0)
+                UiPlaceAdd(places, entry, ("Skill" + std::to_string(item)).c_str());
+            const uint32_t at = item;
+            entry = 0;
+            CtlFrameListGetRelativeItem(entries, CTL_FRAMELIST_AFTER, at, &entry, &item);
+        }
+        const uint32_t at = key;
+        group = 0;
+        CtlFrameListGetRelativeItem(groups, CTL_FRAMELIST_AFTER, at, &group, &key);
+    }
 }

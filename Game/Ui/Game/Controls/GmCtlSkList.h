@@ -13,6 +13,8 @@
 #include "Game/Ui/Game/Controls/GmCtlSkListRules.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum : uint32_t {
     GM_CTL_SKILL_LIST_STYLE_NO_CARD = 0x1000,  // no card; entries and groups are not selectable
@@ -61,3 +63,6 @@ int32_t GmCtlSkListProc(const FrameMsgHdr& hdr, void* data, void* out);
 // The groups frame list (inside the scroll view) and the group of a key.
 FrameId GmCtlSkListGetGroups(FrameId list);
 FrameId GmCtlSkListGetGroup(FrameId list, uint32_t groupKey);
+// Appends "Skill<id> <x> <y>" for the first copy of each entry that shows,
+// for the scripts that click the windows under a virtual display.
+void GmCtlSkListAddPlaces(FrameId list, std::vector<std::string>* places);
