@@ -294,13 +294,12 @@ bool EventPost(EventContext* context, uint32_t target, uint32_t code, const void
 void EventSyncSignal(EventContext* context, uint32_t signalId) {
     ASSERTMSG(context, "context");
     if (context->flags & EVT_CONTEXT_PLAYBACK) {
-        bool awaited;
-        {
-            CCritSectLock lock(&context->signalLock);
-            context->signals.BitArraySetBits(signalId, 1, 1);
-            awaited = context->awaiting && context->awaitedSignal == signalId;
-        }
-        if (awaited)
+        // The context is scheduled before the lock is left: once the pump
+        // sees the signal it may pass the point, play its last frames and
+        // destroy the context, so nothing of it is touched after the lock.
+        CCritSectLock lock(&context->signalLock);
+        context->signals.BitArraySetBits(signalId, 1, 1);
+        if (context->awaiting && context->awaitedSignal == signalId)
             EventContextSchedule(context, TimeGetRealMs());
         return;
     }
