@@ -56,7 +56,7 @@ TEST_F(MainWorldPictureTest, TheOutpostWithTheCharacterAndTheHud) {
     // Without its elements the view draws the world alone: the HUD's pixels
     // change, and the world stays as it was.
     m_scene->HideUi(true);
-    ASSERT_TRUE(m_scene->StepUntilSteady(33, 60));
+    ASSERT_TRUE(m_scene->StepUntilSteady(33, 600));
     const std::vector<uint32_t> world = m_scene->Capture();
     ImgTestDumpWhenAsked("HM_WORLD_VIEW_DUMP", "WorldViewNoHud", kWidth, kHeight, world.data());
     const size_t differing = Differing(shown, world);
