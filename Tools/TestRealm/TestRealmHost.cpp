@@ -269,7 +269,11 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
                 facts.checksumTicks = 10;
             facts.badSum = options.agentBadSum;
             facts.pauseMs = options.agentPauseMs;
-            facts.wolfWanders = !options.wolfStill;
+            facts.wolfWanders = !options.wolfStill && !options.wolfAhead;
+            if (options.wolfAhead) {
+                facts.wolfOffset[0] = facts.wolfAheadOffset[0];
+                facts.wolfOffset[1] = facts.wolfAheadOffset[1];
+            }
             scene.world = std::make_shared<TestWorldScript>(facts);
             host->world = scene.world;
             TestGameServerSetTicker(host->game, scene.world->Facts().tickMs,

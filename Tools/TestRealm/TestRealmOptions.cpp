@@ -49,6 +49,7 @@ enum : uint32_t {
     OPTION_AGENT_BAD_SUM,
     OPTION_AGENT_PAUSE,
     OPTION_WOLF_STILL,
+    OPTION_WOLF_AHEAD,
     OPTION_GAME_MAP,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
@@ -100,6 +101,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"agentbadsum", OPTION_AGENT_BAD_SUM},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"agentpause", OPTION_AGENT_PAUSE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfstill", OPTION_WOLF_STILL},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfahead", OPTION_WOLF_AHEAD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"gamemap", OPTION_GAME_MAP},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
@@ -190,6 +192,9 @@ const char s_usage[] =
     "                     no wrong one unless it is given too)\n"
     "  -wolfstill         the outpost's wolf stays at its den instead of wandering, so that\n"
     "                     pictures and clicks find it in one place (implies -worldscene)\n"
+    "  -wolfahead         the outpost's wolf stands still ahead of the spawn point, where the\n"
+    "                     follow camera shows it as the character enters, so that pictures\n"
+    "                     and clicks find it there (implies -worldscene)\n"
     "  -gamemap           the play maps are entered as game maps, where the target keys cycle\n"
     "                     through foes (implies -worldscene)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
@@ -318,6 +323,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->observe = CmdGetValue(parser, OPTION_OBSERVE) != 0;
     options->agentBadSum = CmdGetValue(parser, OPTION_AGENT_BAD_SUM) != 0;
     options->wolfStill = CmdGetValue(parser, OPTION_WOLF_STILL) != 0;
+    options->wolfAhead = CmdGetValue(parser, OPTION_WOLF_AHEAD) != 0;
     options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
         return false;
@@ -325,7 +331,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
                           options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
                           options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
-                          options->gameMap;
+                          options->wolfAhead || options->gameMap;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

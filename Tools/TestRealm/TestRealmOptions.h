@@ -61,6 +61,8 @@
 //   -agentpause N     the world script's agents' clock pauses for N ms
 //                     once, then catches up; the client's reports are logged
 //   -wolfstill        the world script's wolf stays at its den
+//   -wolfahead        the world script's wolf stands still ahead of the
+//                     spawn point, where the follow camera shows it
 //   -gamemap          the play maps are entered as game maps (implied by
 //                     -votescene)
 //   -portalotp        the portal asks every login for its one-time code
@@ -132,6 +134,7 @@ struct TestRealmOptions {
     bool agentBadSum = false;    // agent checksums, one of them wrong (implies worldScene)
     unsigned agentPauseMs = 0;   // the agents' clock pauses this long (implies worldScene)
     bool wolfStill = false;      // the wolf stays at its den (implies worldScene)
+    bool wolfAhead = false;      // the wolf stands still ahead of the spawn point (implies worldScene)
     bool gameMap = false;        // the play maps are game maps (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status

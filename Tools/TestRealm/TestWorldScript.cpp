@@ -162,7 +162,7 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             .U(0x100)
             .U(0)
             .U(0)
-            .S(u"Wolf", 8));
+            .S(TestGameChatCoded(u"Wolf"), 8));
     // The agents: the player at the spawn point, the others near it.
     out.push_back(AddAgent(f.ownAgent, CLASS_PLAYER_BASE | f.ownPlayer, f.ownPlayer, f.spawn[0], f.spawn[1], 288));
     out.push_back(AddAgent(f.otherAgent, CLASS_PLAYER_BASE | f.otherPlayer, f.otherPlayer,
@@ -171,7 +171,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
                            f.spawn[1] + f.wolfOffset[1], 320));
     for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent})
         add(TestGameMsg(MSG_CHAR_AGENT).U(agent));
-    add(TestGameMsg(MSG_VISUAL_NAME).U(f.wolfAgent).S(u"Grey Wolf", 32));
+    // Names reach the client as coded texts, as every server text does.
+    add(TestGameMsg(MSG_VISUAL_NAME).U(f.wolfAgent).S(TestGameChatCoded(u"Grey Wolf"), 32));
     // Their vitals: the maxima, then the wolf's wound.
     for (uint32_t agent : {f.ownAgent, f.otherAgent, f.wolfAgent}) {
         const uint32_t health = agent == f.wolfAgent ? f.wolfHealthMax : f.healthMax;

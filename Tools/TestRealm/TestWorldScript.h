@@ -98,6 +98,10 @@ struct TestWorldFacts {
     // Where the second player and the wolf stand, from the spawn point.
     float otherOffset[2] = {240.0f, -160.0f};
     float wolfOffset[2] = {-520.0f, 380.0f};
+    // Where the wolf stands instead with realm option -wolfahead: ahead of
+    // the spawn point, left of the view's middle, so that the follow
+    // camera shows it beside the character as the character enters.
+    float wolfAheadOffset[2] = {500.0f, 150.0f};
     float wanderRadius = 300.0f;
     bool wolfWanders = true;  // false: the wolf stays at its den (realm option -wolfstill)
     // The vitals each character enters with: health and energy maxima and

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "Engine/Agent/AgMsg.h"
+#include "Engine/Text/Text.h"
 
 namespace {
 
@@ -87,6 +88,36 @@ TEST(TestWorldScript, EnterSpawnsThePlayerTheSecondPlayerAndTheWolf) {
         EXPECT_LT(std::abs(a.pos[0] - f.spawn[0]) + std::abs(a.pos[1] - f.spawn[1]), 1000.0f);
     }
     EXPECT_TRUE(controlled);
+}
+
+// The literal a name field carries when it is a coded text as the client
+// takes it (a value word first, then a literal parameter up to its end);
+// empty when it is none.
+std::u16string CodedLiteral(const std::vector<uint8_t>& msg, size_t atByte, size_t units) {
+    std::u16string field(units, u'\0');
+    if (msg.size() < atByte + 2 * units)
+        return {};
+    memcpy(field.data(), msg.data() + atByte, 2 * units);
+    if (!TextIsValueWord(field[0]) || !TextIsParamLiteral(field[1]))
+        return {};
+    const size_t end = field.find(char16_t(1), 2);
+    return end == std::u16string::npos ? std::u16string() : field.substr(2, end - 2);
+}
+
+// The wolf's class and its own name are coded texts: the client shows no
+// name the server sent as plain text.
+TEST(TestWorldScript, TheWolfsNamesArriveAsCodedTexts) {
+    TestWorldScript world;
+    const TestWorldFacts& f = world.Facts();
+    std::u16string className, visualName;
+    for (const auto& m : world.Enter(kClient)) {
+        if (Word(m, 0) == 0x9a && Word(m, 1) == f.wolfAgent)
+            visualName = CodedLiteral(m, 8, 32);
+        if (Word(m, 0) == 0x55 && Word(m, 1) == f.wolfClass)
+            className = CodedLiteral(m, 36, 8);
+    }
+    EXPECT_EQ(visualName, u"Grey Wolf");
+    EXPECT_EQ(className, u"Wolf");
 }
 
 TEST(TestWorldScript, MovementOrdersAreEchoedForTheClientInTheWorld) {

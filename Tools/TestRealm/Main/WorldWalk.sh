@@ -2,14 +2,16 @@
 # The road from Play into the world walked as a player walks it, under a
 # virtual X display: the run command's local realm with its world script
 # (-worldscene: Play enters the outpost, map 0x2000, with the character at
-# the spawn point, a wolf and a second player, carrying a backpack with a
-# bow, arrows and a shield, with five quests and four objectives, and the
-# shrine's blessing on the first chat line and the outpost's notices on the
-# second; the district selector's District 2 travels to the second instance,
-# the wharf, map 0x2001, and District 1 back), the login from the
-# response file's account, Mira Ashgrove played, then one step after
-# another from the table below (the step engine and the table's form:
-# WalkEngine.sh), each pictured against TestData/WorldWalk/<variant>/<step>.png.
+# the spawn point, a wolf and a second player, the wolf standing still
+# ahead of the character, where the walk clicks it (-wolfahead), carrying a
+# backpack with a bow, arrows and a shield, with five quests and four
+# objectives, and the shrine's blessing on the first chat line and the
+# outpost's notices on the second; the district selector's District 2
+# travels to the second instance, the wharf, map 0x2001, and District 1
+# back), the login from the response file's account, Mira Ashgrove played,
+# then one step after another from the table below (the step engine and the
+# table's form: WalkEngine.sh), each pictured against
+# TestData/WorldWalk/<variant>/<step>.png.
 #
 #   WorldWalk.sh <build folder> <shots folder> [variant]
 #
@@ -102,8 +104,8 @@ play   | key Return           | Ui: the loading screen shows for map 0          
 world-loaded |                | Map: bloated map 0x2000; Map: loaded map 0x2000 | nopicture plain small largest nosound
 world  |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened; Party: places logged |
 joined | click BtnAccept      | Party window: opened \(2 players; Party: places logged |
-target | click 834 360        | AgentView: target 101 shown | plain largest nosound
-target | click 899 358        | AgentView: target 101 shown | small
+target | click 508 320        | AgentView: target 200 shown | plain largest nosound
+target | click 464 318        | AgentView: target 200 shown | small
 untarget | key Escape         | AgentView: target 0 shown |
 click  | click 900 520        | Walk: move order sent to |
 look   | wheel down 2         | Camera: distance 588 |
@@ -150,6 +152,12 @@ if [ "${1:-}" != --inner ]; then
   export HM_REALM_LOGIN_SCREEN=1 HM_REALM_LOGIN=tester@realm.test
   # The licence is accepted already: the login leads straight to select.
   export HM_REALM_OPTIONS="-eulaversion=25 -worldscene"
+  # The walks that click the wolf (the target step, and full's world
+  # pictured against plain's) have it stand still ahead of the spawn point,
+  # where the follow camera shows it.
+  case $variant in
+    plain | small | largest | nosound | full) HM_REALM_OPTIONS+=" -wolfahead" ;;
+  esac
   [ "$variant" != observer ] || HM_REALM_OPTIONS+=" -observe"
   [ "$variant" != cinematic ] || HM_REALM_OPTIONS+=" -entrycinematic"
   if [ "$variant" = mobile ]; then
