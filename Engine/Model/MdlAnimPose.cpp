@@ -313,19 +313,22 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
             walk.Light(top);
         if (const uint32_t points = MdlBoneActionPoints(bone.flags))
             walk.ActionPoints(points, top);
-        // top x translate(-rest)
-        for (int r = 0; r < 3; ++r)
-            top.m[r][3] -= top.m[r][0] * bone.rest[0] + top.m[r][1] * bone.rest[1] + top.m[r][2] * bone.rest[2];
-        if (!(bone.flags & MDL_BONE_NO_PART)) {
-            // Scales compounded down a long chain can grow past anything the
-            // renderer's bounds survive: such a part stays at the placement.
-            GrMatrix& part = m->parts[walk.part++];
-            part = top;
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    if (!(std::fabs(part.m[r][c]) <= kMaxPartScale))
-                        part = stack[0];
+        // top x translate(-rest), a row at a time: each row is written back
+        // whole, so that the part's copy and the children's products read
+        // it at once rather than waiting on a one-element store. Scales
+        // compounded down a long chain can grow past anything the
+        // renderer's bounds survive: such a part stays at the placement.
+        bool bounded = true;
+        for (int r = 0; r < 3; ++r) {
+            GrMatrixRow row;
+            memcpy(row, top.m[r], sizeof row);
+            row[3] -= row[0] * bone.rest[0] + row[1] * bone.rest[1] + row[2] * bone.rest[2];
+            bounded &= (std::fabs(row[0]) <= kMaxPartScale) & (std::fabs(row[1]) <= kMaxPartScale) &
+                       (std::fabs(row[2]) <= kMaxPartScale);
+            memcpy(top.m[r], row, sizeof row);
         }
+        if (!(bone.flags & MDL_BONE_NO_PART))
+            m->parts[walk.part++] = bounded ? top : stack[0];
     }
     walk.Flush();
     MdlAnimateTextures(m, x);
