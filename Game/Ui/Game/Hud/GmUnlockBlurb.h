@@ -4,7 +4,8 @@
 // view's "UnlockBlurb" queue (child 108, made when the first unlock comes),
 // fades in, stays for the description's reading time (at least 6 s, plus
 // the fade-in's second), writes a line naming the unlocked thing into the
-// chat and fades out; a click sends it away at once. Game thread only.
+// chat and fades out; a click sends it away at once. The unlocks reach it
+// through GmUnlockBlurbShow. Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
