@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr uint32_t kHeaderStyles = 0x80300, kDescriptionStyles = 768, kIconStyles = 8192;
+constexpr uint32_t kHeaderStyles = 0x80300, kDescriptionStyles = 768, kIconStyles = 0x8000;
 constexpr uint32_t kHeaderTextStyle = 9, kNameTextStyle = 8, kDescriptionTextStyle = 0;
 constexpr uint32_t kNameColor = 0xffffeab8;
 constexpr uint32_t kMsgGetState = 0x7EC40005;  // out: uintptr_t, the blurb's state
@@ -144,7 +144,7 @@ void Create(FrameId blurb, BlurbState& state, const GmUnlockRec& rec) {
             state.name = rec.name;
         if (rec.description)
             description = rec.description;
-        icon = rec.iconFile;
+        icon = rec.iconFile ? rec.iconFile : GM_UNLOCK_ICON_DEFAULT;
         break;
     case GM_UNLOCK_MAP:
         if (const ConstMissionData* map = ConstMissionGetClientData(rec.id)) {
@@ -154,8 +154,8 @@ void Create(FrameId blurb, BlurbState& state, const GmUnlockRec& rec) {
         icon = UiMissionImageFile(rec.id);
         break;
     case GM_UNLOCK_SKILL:
-        // Until the skills have description texts the skill's name stands
-        // for its description.
+        // Until the skill descriptions (with the skill's numbers filled in)
+        // come, the skill's name stands for its description.
         if (const ConstSkillData* skill = ConstSkillGetData(rec.id)) {
             state.name = Coded(skill->nameTextId);
             description = state.name;

@@ -30,6 +30,8 @@ enum : uint32_t {
 constexpr uint32_t GM_UNLOCK_TIMER_DONE = 0;
 constexpr float GM_UNLOCK_MIN_SECONDS = 6.0f;
 constexpr uint32_t GM_UNLOCK_CHAT_CHANNEL = 10;
+// The kit's icon of an item or feature unlock that names no icon file.
+constexpr uint32_t GM_UNLOCK_ICON_DEFAULT = 311003;
 
 // The unlocked thing: for a hero, a map and a skill only its id; for an
 // item or feature its coded name and description and its icon file.
@@ -38,7 +40,7 @@ struct GmUnlockRec {
     uint32_t id;
     TextCodedString name;         // items
     TextCodedString description;  // items; empty: the least time at once
-    uint32_t iconFile;            // items
+    uint32_t iconFile;            // items; 0: the kit's unlock icon
 };
 
 int32_t GmUnlockBlurbProc(const FrameMsgHdr& hdr, void* data, void* out);

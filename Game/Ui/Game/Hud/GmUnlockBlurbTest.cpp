@@ -22,16 +22,21 @@ struct Line {
     std::u16string coded;
 };
 std::vector<Line> s_lines;
+std::vector<uint32_t> s_icons;
 
 class GmUnlockBlurbTest : public CtlTest {
 protected:
     void SetUp() override {
         CtlTest::SetUp();
         s_lines.clear();
+        s_icons.clear();
         const GmUnlockWorld world = {[](uint32_t channel, TextCodedString coded) {
                                          s_lines.push_back({channel, coded});
                                      },
-                                     [](uint32_t) { return 0u; }};
+                                     [](uint32_t file) {
+                                         s_icons.push_back(file);
+                                         return 0u;
+                                     }};
         GmUnlockBlurbSetWorld(&world);
         m_view = MakeParent({0, 0}, {1280, 720});
     }
@@ -99,6 +104,13 @@ TEST_F(GmUnlockBlurbTest, TheChatLineNamesTheUnlockedThingOnce) {
     ASSERT_EQ(s_lines.size(), 1u);
     EXPECT_EQ(s_lines[0].channel, GM_UNLOCK_CHAT_CHANNEL);
     EXPECT_EQ(s_lines[0].coded, std::u16string(TextEncode(1157, {TextParam::Coded(10, m_name.c_str())})));
+}
+
+TEST_F(GmUnlockBlurbTest, AnItemWithoutAnIconFileTakesTheKitsUnlockIconAndOneThatFailsShowsWithout) {
+    const FrameId blurb = Item(10);
+    EXPECT_EQ(s_icons, std::vector<uint32_t>{GM_UNLOCK_ICON_DEFAULT});
+    EXPECT_EQ(FrameGetChild(blurb, GM_UNLOCK_CHILD_ICON), 0u) << "no material: no icon";
+    EXPECT_NE(FrameGetChild(blurb, GM_UNLOCK_CHILD_NAME), 0u);
 }
 
 TEST_F(GmUnlockBlurbTest, AClickSendsItAwayAndAnUnknownTypeIsDropped) {
