@@ -162,6 +162,16 @@ TEST_F(GmQuestCompleteTest, ASecondCompletionReplacesTheFirstAndTheFrameGoesOnce
     EXPECT_FALSE(FrameIsValid(frame));
 }
 
+TEST_F(GmQuestCompleteTest, ARelayedQuestCompletionMakesTheDisplayOnTheView) {
+    const CharValueSet set = {GM_COMPLETE_REWARD_SIMPLE, {500, 0, 0}};
+    const CharMsgValueSet quest = {0, 1, &set};
+    GmQuestCompleteOnRelay(m_view, GM_COMPLETE_QUEST_CHAT, &quest);
+    ASSERT_NE(Display(), 0u);
+    EXPECT_EQ(s_chat, std::vector<std::u16string>{std::u16string(TextEncode(1237, {TextParam::Num(1, 500)}))});
+    GmQuestCompleteOnRelay(m_view, GM_COMPLETE_QUEST_CHAT, nullptr);  // logged and dropped
+    EXPECT_EQ(s_chat.size(), 1u);
+}
+
 TEST_F(GmQuestCompleteTest, TheRelayedRecordsAreRead) {
     const CharValueSet set = {4, {500, 0, 0}};
     const CharMsgValueSet quest = {0, 1, &set};
