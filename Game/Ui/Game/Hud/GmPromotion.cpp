@@ -67,7 +67,10 @@ std::u16string Id(uint32_t textId) {
 
 std::u16string HoursMinutes(float seconds) {
     ConstCodedText text;
-    ConstTimeFormatHoursMinutes(uint32_t(std::max(0.0f, seconds)), &text);
+    // The server's count may be any word: one past what a u32 holds (a float
+    // of 2^32 - 1 rounds up to 2^32) is held at the largest.
+    const double held = std::min(std::max(0.0, double(seconds)), 4294967295.0);
+    ConstTimeFormatHoursMinutes(uint32_t(held), &text);
     return UiConstTextEncode(text);
 }
 

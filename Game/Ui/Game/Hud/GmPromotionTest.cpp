@@ -101,6 +101,14 @@ TEST_F(GmPromotionTest, ACountdownOfSixtyOneSecondsShowsHoursAndMinutesThenTheSh
     EXPECT_EQ(FrameKillTimer(panel, GM_PROMOTION_TIMER), 0u) << "the timer stopped at 0";
 }
 
+TEST_F(GmPromotionTest, TheLargestCountdownAServerCanSendShowsHoursAndMinutes) {
+    // 2^32 - 1 seconds read as a float round up past what a u32 holds.
+    const FrameId panel = Panel(2, {0, 0xFFFFFFFFu, 0});
+    EXPECT_TRUE(Holds(Coded(panel), HoursMinutes(0xFFFFFFFFu)));
+    Advance(1.0f);
+    EXPECT_TRUE(FrameIsValid(panel));
+}
+
 TEST_F(GmPromotionTest, AnAccountWithoutTheFeaturesKeepsFeature132) {
     EXPECT_EQ(GmPromotionGetState(Panel(0, {1}))->feature, GM_PROMOTION_DEFAULT_FEATURE);
     s_ownedFeature = 80 - 11;
