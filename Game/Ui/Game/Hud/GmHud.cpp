@@ -24,6 +24,7 @@
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
+#include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
@@ -36,6 +37,14 @@ void OnAnimation(FrameId view, uint32_t msgId, const void* data) {
         GmAnimMonitorAgentGone(view, uint32_t(reinterpret_cast<uintptr_t>(data)));
     else if (data)
         GmAnimMonitorReport(view, *static_cast<const GmAnimReport*>(data));
+}
+
+// The account client's skill unlock: {skill, 0}.
+void OnUnlock(FrameId view, uint32_t, const void* data) {
+    if (!data)
+        return;
+    const GmUnlockRec unlock = {GM_UNLOCK_SKILL, *static_cast<const uint32_t*>(data), nullptr, nullptr, 0};
+    GmUnlockBlurbShow(view, unlock);
 }
 
 }  // namespace
@@ -68,7 +77,7 @@ void GmHudInstall() {
     };
     GmViewSetInputServices(&input);
     GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
-    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation};
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock};
     GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);

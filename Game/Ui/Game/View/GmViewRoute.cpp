@@ -211,6 +211,11 @@ void OnAnimation(FrameId view, uint32_t msgId, void* data, void*) {
         s_notices.animation(view, msgId, data);
 }
 
+void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.unlock)
+        s_notices.unlock(view, msgId, data);
+}
+
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
     if (const FrameId chat = FrameGetChild(view, kCodeChat))
         FrameSend(chat, kMsgQueueItem, data, nullptr);
@@ -625,6 +630,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},

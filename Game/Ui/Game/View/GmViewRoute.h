@@ -67,12 +67,13 @@ void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
 FrameProc GmViewGetRouteProc(GmRouteProc kind);
 
 // The heads-up notices that the routing hands relayed broadcasts to, made
-// by their own units: the completion display (0x10000153 to 0x10000157)
-// and the animation monitor (0x10000015 and 0x10000016). Null members
-// leave the broadcast unshown.
+// by their own units: the completion display (0x10000153 to 0x10000157),
+// the animation monitor (0x10000015 and 0x10000016) and the unlock blurb
+// (0x100000c1, a skill). Null members leave the broadcast unshown.
 struct GmRouteNoticeHooks {
     void (*completion)(FrameId view, uint32_t msgId, const void* data);
     void (*animation)(FrameId view, uint32_t msgId, const void* data);
+    void (*unlock)(FrameId view, uint32_t msgId, const void* data);
 };
 void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
 
