@@ -4,8 +4,9 @@
 // view's "UnlockBlurb" queue (child 108, made when the first unlock comes),
 // fades in, stays for the description's reading time (at least 6 s, plus
 // the fade-in's second), writes a line naming the unlocked thing into the
-// chat and fades out; a click sends it away at once. The unlocks reach it
-// through GmUnlockBlurbShow. Game thread only.
+// chat and fades out; a click sends it away at once. The account client's
+// skill unlocks reach it through the view's routing, any unlock through
+// GmUnlockBlurbShow. Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
