@@ -2,9 +2,11 @@
 // view: the input is a list of steps, each one broadcast the server's
 // messages lead to (the cinematic client's 0x10000074 to 0x1000007c, a
 // notify text, a hint, a blurb line and the blurb's clear, a non-player
-// character's line) with ids, counts, times and texts from the input (any
-// code units the senders' check lets through, empty, zero, negative or NaN
-// times), or frame time moving on.
+// character's line, the relayed quest and mission completions, the
+// animation reports and removals) and the unlock blurbs and promotion
+// notices the view makes, with ids, counts, medals, flags, times and texts
+// from the input (any code units the senders' check lets through, empty,
+// zero, negative or NaN times), or frame time moving on.
 // They reach a live game view with every heads-up display element built so
 // far, on the null device. No assertion fires; the cinematic frame never
 // holds a second skip button or a bar without its pair; no frame of the
@@ -27,10 +29,15 @@
 #include "Game/Cinematic/CiCli.h"
 #include "Game/Cinematic/CiPlay.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Ui/Game/Hud/GmAgentDialogue.h"
+#include "Game/Ui/Game/Hud/GmAnim.h"
 #include "Game/Ui/Game/Hud/GmBlurb.h"
 #include "Game/Ui/Game/Hud/GmCinematic.h"
 #include "Game/Ui/Game/Hud/GmHud.h"
 #include "Game/Ui/Game/Hud/GmNotice.h"
+#include "Game/Ui/Game/Hud/GmPromotion.h"
+#include "Game/Ui/Game/Hud/GmQuestComplete.h"
+#include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
 #include "fuzz/GameViewFuzzCheck.h"
@@ -80,6 +87,9 @@ private:
     size_t m_at = 0;
 };
 
+uint64_t s_nowMs = 0;
+uint16_t s_ownedFeature = 0;
+
 int32_t PlainProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return FrameCallBase(hdr, data, out);
 }
@@ -95,6 +105,25 @@ bool Setup() {
     GmViewSetRouteEffects(&effects);
     for (uint32_t i = 0; i < GM_ROUTE_PROCS; ++i)
         GmViewSetRouteProc(GmRouteProc(i), PlainProc);
+    GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
+    static const GmDialogueWorld dialogue = {[] { return s_nowMs; }, [](uint32_t) {}};
+    GmAgentDialogueSetWorld(&dialogue);
+    static const GmUnlockWorld unlock = {[](uint32_t, TextCodedString) {}, [](uint32_t) { return 0u; }};
+    GmUnlockBlurbSetWorld(&unlock);
+    static GmCompleteWorld complete{};
+    complete.showMessage = [](uint32_t, TextCodedString) {};
+    complete.leaderFlag = [] { return (s_nowMs & 1) != 0; };
+    complete.mapKind = [] { return uint32_t(s_nowMs % 6); };
+    complete.mapName = [] { return TextEncodeId(1); };
+    complete.startAnimation = [](const GmCompletionAnimation&) { return 2.0f; };
+    complete.stopAnimation = [] {};
+    GmQuestCompleteSetWorld(&complete);
+    static GmPromotionWorld promotion{};
+    promotion.featureCount = [](uint16_t feature) { return uint32_t(feature == s_ownedFeature); };
+    promotion.currentPromotion = [] { return uint32_t(s_nowMs % 12); };
+    promotion.openUrl = [](const char*) {};
+    promotion.retailerUrl = [](unsigned) { return "https://retailer.example/"; };
+    GmPromotionSetWorld(&promotion);
     static const GmCinematicWorld cinematic = {[] { return true; }, [] { return true; }};
     GmCinematicSetWorld(&cinematic);
     return true;
@@ -117,7 +146,7 @@ void CheckCinematicFrame(FrameId view) {
 }
 
 void Step(Reader& in, FrameId view) {
-    const uint8_t kind = in.Byte() % 16;
+    const uint8_t kind = in.Byte() % 24;
     switch (kind) {
     case 0: {
         CineSkipCount count{in.Word(), in.Word()};
@@ -182,7 +211,8 @@ void Step(Reader& in, FrameId view) {
         break;
     case 13: {
         const std::u16string first = in.Text(), second = in.Text();
-        CharMsgAgentText line{in.Word(), first.c_str(), second.c_str(), 0, in.Byte() & 1u};
+        CharMsgAgentText line{in.Word(), first.c_str(), second.c_str(), in.Byte() % 2 ? in.Word() : 0u,
+                              in.Byte() & 1u};
         FrameBroadcast(CHAR_MSG_AGENT_TEXT, &line, nullptr);
         break;
     }
@@ -196,9 +226,64 @@ void Step(Reader& in, FrameId view) {
                 FrameSendSys(target, FRAME_MSG_CHAR, &key, nullptr);
         }
         break;
+    case 15:
+    case 16: {
+        // A quest or mission completion as the character client relays it.
+        const uint32_t id = GM_COMPLETE_QUEST + in.Byte() % 5;
+        const CharValueSet set = {in.Word() % 6, {in.Word(), in.Word(), in.Word()}};
+        const uint32_t has = in.Byte() & 1;
+        const std::u16string notes = in.Text();
+        CharRelayRecord records[8] = {};
+        const uint32_t count = in.Byte() % 9;
+        for (uint32_t i = 0; i < count; ++i)
+            records[i] = {in.Word() % 6, in.Word(), in.Word(), in.Word(), {}};
+        const CharMsgValueSet quest = {0, has, has ? &set : nullptr};
+        const CharMsgRecords medal = {notes.c_str(), count, records, in.Word() % 6};
+        const CharMsgValues5 mission = {0, has, has ? &set : nullptr, in.Byte() & 3u, in.Byte() & 3u};
+        const void* payload = id == GM_COMPLETE_MISSION_MEDAL ? static_cast<const void*>(&medal)
+                              : id == GM_COMPLETE_MISSION     ? static_cast<const void*>(&mission)
+                                                              : static_cast<const void*>(&quest);
+        FrameBroadcast(id, const_cast<void*>(payload), nullptr);
+        break;
+    }
+    case 17: {
+        const std::u16string name = in.Text(), description = in.Text();
+        const GmUnlockRec unlock = {in.Byte() % 5u, in.Word() % 4000, name.c_str(), description.c_str(), in.Word()};
+        GmUnlockBlurbShow(view, unlock);
+        break;
+    }
+    case 18: {
+        // A promotion notice replaces the one before.
+        GmViewDestroyChild(view, GM_VIEW_CODE_PROMOTION);
+        s_ownedFeature = uint16_t(67 + in.Byte() % 24);
+        const uint32_t words[4] = {in.Word() % 12, in.Byte() % 2 ? in.Word() : in.Byte(), in.Byte() & 1u, in.Word()};
+        const GmPromotionMsg msg = {in.Byte() % 4u, words};
+        FrameCreate(view, 0, GM_VIEW_CODE_PROMOTION, GmPromotionProc, reinterpret_cast<uintptr_t>(&msg), nullptr);
+        break;
+    }
+    case 19:
+        if (const FrameId panel = FrameGetChild(view, GM_VIEW_CODE_PROMOTION)) {
+            FrameNotifyRec n{};
+            n.childFrameId = FrameGetChild(panel, GM_PROMOTION_CHILD_TEXT);
+            n.childCode = GM_PROMOTION_CHILD_TEXT;
+            n.notifyId = 8;  // a link was followed
+            if (n.childFrameId)
+                FrameSendSys(panel, FRAME_MSG_NOTIFY, &n, nullptr);
+        }
+        break;
+    case 20: {
+        const std::u16string name = in.Text(), sequence = in.Text(), animation = in.Text();
+        GmAnimReport report = {in.Byte() % 8u, name.c_str(), sequence.c_str(), animation.c_str()};
+        FrameBroadcast(GM_MSG_ANIMATION, &report, nullptr);
+        break;
+    }
+    case 21:
+        FrameBroadcast(GM_MSG_ANIM_AGENT_GONE, reinterpret_cast<void*>(uintptr_t(in.Byte() % 8)), nullptr);
+        break;
     default: {
         // Frame time moves on: timers, fades and the queues' turns.
         const float seconds = float(in.Byte()) / 16.0f;
+        s_nowMs += uint64_t(seconds * 1000);
         FrameTimerTick(seconds);
         FrameContentUpdate(seconds);
         break;

@@ -277,6 +277,14 @@ void Recv97(const void* m) {
     records.push_back(CharRelayRecord{W(m, 1), W(m, 2), W(m, 3), W(m, 4), {}});
 }
 void Recv9d(const void* m) {
+    // The dialogue line shows both texts decoded: a line whose name or text
+    // is no coded string is dropped here, before the line would decode it.
+    for (const char16_t* text : {S(m, 2), S(m, 19)}) {
+        if (text[0] && !TextValidateCoded(text)) {
+            LogWrite(LOG_ERROR, "Invalid coded string received from server");
+            return;
+        }
+    }
     Send(CHAR_MSG_AGENT_TEXT, CharMsgAgentText{W(m, 1), S(m, 2), S(m, 19), 0, W(m, 18)});
 }
 void Recva3(const void* m) {

@@ -168,6 +168,22 @@ TEST_F(CharRelayFixture, ABlurbLineThatIsNoCodedTextIsDropped) {
     EXPECT_EQ(R().eventLog.size(), 1u);
 }
 
+TEST_F(CharRelayFixture, ADialogueLineWhoseNameOrTextIsNoCodedTextIsDropped) {
+    Listen(CHAR_MSG_AGENT_TEXT, 1);
+    GcTestLogCapture log;
+    const std::u16string coded(1, char16_t(0x100 + 757));
+    const auto line = [](const std::u16string& name, const std::u16string& text) {
+        TestCharMsg m(0x9d);
+        m.U(200).S(name).U(1).S(text);
+        return m;
+    };
+    Recv(line(u"Osk", coded));
+    Recv(line(coded, u"hello"));
+    EXPECT_TRUE(Heard(CHAR_MSG_AGENT_TEXT).empty());
+    Recv(line(coded, coded));
+    EXPECT_EQ(Heard(CHAR_MSG_AGENT_TEXT).size(), 1u);
+}
+
 TEST_F(CharRelayFixture, SecondPendingTextGoesWithTheSpeechAndIsEmptied) {
     Listen(CHAR_MSG_AGENT_SPEECH, [](const void* data) {
         const auto* p = static_cast<const CharMsgAgentSpeech*>(data);

@@ -4,7 +4,9 @@
 
 #include "Engine/Frame/Frame.h"
 #include "Game/Ui/Game/Chat/GmChat.h"
+#include "Game/Ui/Game/Hud/GmAgentDialogue.h"
 #include "Game/Ui/Game/Hud/GmAgentSelection.h"
+#include "Game/Ui/Game/Hud/GmAnim.h"
 #include "Game/Ui/Game/Hud/GmAgentStatus.h"
 #include "Game/Ui/Game/Hud/GmBlurb.h"
 #include "Game/Ui/Game/Hud/GmBundle.h"
@@ -18,12 +20,34 @@
 #include "Game/Ui/Game/Hud/GmNotice.h"
 #include "Game/Ui/Game/Hud/GmPerf.h"
 #include "Game/Ui/Game/Hud/GmProximity.h"
+#include "Game/Ui/Game/Hud/GmQuestComplete.h"
 #include "Game/Ui/Game/Hud/GmStartMenuBtn.h"
 #include "Game/Ui/Game/Hud/GmSwipeZone.h"
 #include "Game/Ui/Game/Hud/GmTouchMenu.h"
+#include "Game/Ui/Game/Hud/GmUnlockBlurb.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewInput.h"
+#include "Game/Ui/Game/View/GmViewRoute.h"
+
+namespace {
+
+void OnAnimation(FrameId view, uint32_t msgId, const void* data) {
+    if (msgId == GM_MSG_ANIM_AGENT_GONE)
+        GmAnimMonitorAgentGone(view, uint32_t(reinterpret_cast<uintptr_t>(data)));
+    else if (data)
+        GmAnimMonitorReport(view, *static_cast<const GmAnimReport*>(data));
+}
+
+// The account client's skill unlock: {skill, 0}.
+void OnUnlock(FrameId view, uint32_t, const void* data) {
+    if (!data)
+        return;
+    const GmUnlockRec unlock = {GM_UNLOCK_SKILL, *static_cast<const uint32_t*>(data), nullptr, nullptr, 0};
+    GmUnlockBlurbShow(view, unlock);
+}
+
+}  // namespace
 
 void GmHudInstall() {
     GmChatInstall();
@@ -52,6 +76,9 @@ void GmHudInstall() {
             GmStartMenuToggle(FrameGetChild(view, GM_START_MENU_CODE_BAR));
     };
     GmViewSetInputServices(&input);
+    GmViewSetRouteProc(GM_ROUTE_PROC_DIALOGUE_LINE, GmAgentDialogueProc);
+    static const GmRouteNoticeHooks s_notices = {GmQuestCompleteOnRelay, OnAnimation, OnUnlock};
+    GmViewSetRouteNoticeHooks(&s_notices);
     static const GmViewLabelHooks s_labels = {GmLabelShowMapName, GmLabelHideAll, GmMatchShow};
     GmViewSetLabelHooks(&s_labels);
 }

@@ -138,7 +138,12 @@ void ApplyRecord(FrameId frame, Item& item, const GmStatusRecord& rec) {
         if (!FrameGetChild(frame, GM_STATUS_ITEM_CLOCK))
             MakeText(frame, GM_STATUS_ITEM_CLOCK, kClockStyles);
     }
-    if (rec.text && rec.text[0]) {
+    // The vote's, the notice's and the clock's texts come from the server:
+    // one that is no coded string shows the item without it.
+    const bool coded = rec.text && rec.text[0] && TextValidateCoded(rec.text);
+    if (rec.text && rec.text[0] && !coded)
+        LogWrite(LOG_ERROR, "Mission status: a text from the server that is no coded string; shown without it");
+    if (coded) {
         const FrameId text = FrameGetChild(frame, GM_STATUS_ITEM_TEXT);
         CtlTextSetCodedText(text ? text : MakeText(frame, GM_STATUS_ITEM_TEXT, kTextStyles), rec.text);
     } else {

@@ -107,6 +107,15 @@ TEST_F(GmMissionStatusTest, TheScoreBoxShowsWhileNeitherTheRedirectNorThePartyWa
     EXPECT_TRUE(ScoreShown());
 }
 
+TEST_F(GmMissionStatusTest, AVoteTextThatIsNoCodedStringShowsTheItemWithoutIt) {
+    // The party client hands on the entry state's text as the server sent it.
+    Vote(u"ab", 10);
+    const FrameId redirect = Item(GM_STATUS_CHILD_REDIRECT);
+    ASSERT_NE(redirect, 0u);
+    EXPECT_EQ(FrameGetChild(redirect, GM_STATUS_ITEM_TEXT), 0u);
+    EXPECT_NE(FrameGetChild(redirect, GM_STATUS_ITEM_CLOCK), 0u);
+}
+
 // Each item has a broadcast of its own, so all three can show: they are
 // laid out without covering each other.
 TEST_F(GmMissionStatusTest, AllThreeItemsShowAtOnceApart) {

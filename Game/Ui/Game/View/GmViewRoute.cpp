@@ -24,6 +24,7 @@ namespace {
 GmRouteEffects s_effects = {};
 bool s_active = false;
 FrameProc s_procs[GM_ROUTE_PROCS] = {};
+GmRouteNoticeHooks s_notices = {};
 
 // Child codes and numbers the handlers name.
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
@@ -198,6 +199,21 @@ void OnNpcDialogue(FrameId view, uint32_t, void* data, void*) {
     UiPlacementItemRequest item = {second ? 0x1000u : 0u, line->agent, s_procs[GM_ROUTE_PROC_DIALOGUE_LINE],
                                    reinterpret_cast<uintptr_t>(data)};
     FrameSend(element, kMsgQueueItem, &item, nullptr);
+}
+
+void OnCompletion(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.completion)
+        s_notices.completion(view, msgId, data);
+}
+
+void OnAnimation(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.animation)
+        s_notices.animation(view, msgId, data);
+}
+
+void OnUnlock(FrameId view, uint32_t msgId, void* data, void*) {
+    if (s_notices.unlock)
+        s_notices.unlock(view, msgId, data);
 }
 
 void OnChatMessage(FrameId view, uint32_t, void* data, void*) {
@@ -568,7 +584,8 @@ constexpr GmRouteRow kRows[] = {
     {0x10000010, GM_ROUTE_ALWAYS, OnAgentTextGone},
     {0x10000011, GM_ROUTE_ALWAYS, OnAgentText},
     {0x10000012, GM_ROUTE_ALWAYS, OnAgentTextGone},
-    {0x10000015, GM_ROUTE_ELEMENT, nullptr},
+    {0x10000015, GM_ROUTE_ALWAYS, OnAnimation},
+    {0x10000016, GM_ROUTE_ALWAYS, OnAnimation},
     {0x10000017, GM_ROUTE_ALWAYS, OnAgentSay},
     {0x10000018, GM_ROUTE_ALWAYS, OnBubblesGone},
     {0x10000019, GM_ROUTE_ALWAYS, OnLabelAdd},
@@ -613,6 +630,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
+    {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
@@ -621,6 +639,11 @@ constexpr GmRouteRow kRows[] = {
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x10000156, GM_ROUTE_ALWAYS, OnCompletion},
+    {0x10000157, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000163, GM_ROUTE_ALWAYS, GmViewTradeOnOpened},
     {0x1000016d, GM_ROUTE_ALWAYS, OnToggleWindow},
     {0x1000018a, GM_ROUTE_ALWAYS, OnOpenAndForward},
@@ -659,6 +682,10 @@ const GmRouteRow* GmRouteFind(uint32_t id) {
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc) {
     if (kind < GM_ROUTE_PROCS)
         s_procs[kind] = proc;
+}
+
+void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks) {
+    s_notices = hooks ? *hooks : GmRouteNoticeHooks{};
 }
 
 void GmViewSetRouteEffects(const GmRouteEffects* effects) {

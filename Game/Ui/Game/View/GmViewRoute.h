@@ -24,8 +24,8 @@ enum GmRouteSubscribe : uint8_t {
     GM_ROUTE_PLAYING,    // only while the local player does not observe
     GM_ROUTE_OBSERVING,  // only while the local player observes
     GM_ROUTE_DEVELOPER,  // by the developer key's toggle (GmViewRouteSetDeveloper)
-    // The element the broadcast is for subscribes itself (the animation
-    // monitor, the notify text and hint queues), so the view leaves it alone.
+    // The element the broadcast is for subscribes itself (the notify text
+    // and hint queues), so the view leaves it alone.
     GM_ROUTE_ELEMENT,
     GM_ROUTE_IGNORED,    // subscribed, received and ignored
     GM_ROUTE_VIEW,       // the view's own message switch handles it
@@ -65,6 +65,17 @@ enum GmRouteProc : uint32_t {
 };
 void GmViewSetRouteProc(GmRouteProc kind, FrameProc proc);  // null: none
 FrameProc GmViewGetRouteProc(GmRouteProc kind);
+
+// The heads-up notices that the routing hands relayed broadcasts to, made
+// by their own units: the completion display (0x10000153 to 0x10000157),
+// the animation monitor (0x10000015 and 0x10000016) and the unlock blurb
+// (0x100000c1, a skill). Null members leave the broadcast unshown.
+struct GmRouteNoticeHooks {
+    void (*completion)(FrameId view, uint32_t msgId, const void* data);
+    void (*animation)(FrameId view, uint32_t msgId, const void* data);
+    void (*unlock)(FrameId view, uint32_t msgId, const void* data);
+};
+void GmViewSetRouteNoticeHooks(const GmRouteNoticeHooks* hooks);  // null: none
 
 // A speech bubble's create record.
 struct GmBubbleRecord {

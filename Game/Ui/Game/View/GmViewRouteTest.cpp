@@ -301,6 +301,26 @@ TEST_F(GmViewRouteTest, WordPayloadsAndEffectRecordsAreReadAsTheirSendersSendThe
     EXPECT_EQ(Take(), "camera effect gone 44");
 }
 
+TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoticesHooks) {
+    Make();
+    static const GmRouteNoticeHooks hooks = {
+        [](FrameId, uint32_t id, const void*) { Rec("completion 0x%x", id); },
+        [](FrameId, uint32_t id, const void*) { Rec("animation 0x%x", id); },
+        [](FrameId, uint32_t id, const void* data) { Rec("unlock 0x%x %u", id, *static_cast<const uint32_t*>(data)); },
+    };
+    GmViewSetRouteNoticeHooks(&hooks);
+    const uint32_t skill[2] = {31, 0};
+    Send(0x10000154);
+    Send(0x10000157);
+    Send(0x10000015);
+    Send(0x10000016);
+    Send(0x100000c1, skill);
+    GmViewSetRouteNoticeHooks(nullptr);
+    Send(0x10000153);  // no hooks: nothing shown
+    EXPECT_EQ(Take(), "completion 0x10000154; completion 0x10000157; animation 0x10000015; animation 0x10000016; "
+                      "unlock 0x100000c1 31");
+}
+
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
     uint32_t count = 0;
     const GmRouteRow* rows = GmRouteGetRows(&count);
