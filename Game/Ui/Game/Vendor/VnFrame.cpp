@@ -16,6 +16,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
+#include "Game/Ui/Game/Vendor/VnGuildPages.h"
 #include "Game/Ui/Game/Vendor/VnPages.h"
 #include "Game/Ui/Game/Vendor/VnWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
@@ -37,8 +38,8 @@ constexpr uint32_t kPageNotifyClose = 7;
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnCollectProc, 968},
     {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
-    {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
-    {VnStandInPageProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
+    {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnGuildRegisterProc, 1023},
+    {VnGuildTabardProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
     {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnUnlockHeroProc, 36206},
     {VnUnlockItemProc, 1071},   {VnUnlockSkillProc, 1077},
 };

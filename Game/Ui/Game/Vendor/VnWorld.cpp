@@ -132,6 +132,17 @@ const VnWorld kDefault = {
         LogWrite(LOG_DEBUG, "Vendor: unlock request %#x", value);
         return CharCliSendUnlockRequest(value);
     },
+    [](uint32_t fee, const char16_t name[], const char16_t tag[]) {
+        LogWrite(LOG_DEBUG, "Vendor: guild registration for %u gold", fee);
+        return CharCliSend36(fee, name, tag);
+    },
+    [](uint32_t fee, const GuildCape& c) {
+        LogWrite(LOG_DEBUG, "Vendor: cape %u %u %u %u %u %u %u for %u gold", c.backgroundColor, c.trimColor,
+                 c.emblemColor, c.backgroundStyle, c.trimStyle, c.emblem, c.pattern, fee);
+        return CharCliSend38(fee, c.backgroundColor, c.trimColor, c.emblemColor, c.backgroundStyle, c.trimStyle,
+                             c.emblem, c.pattern);
+    },
+    [] { return CharCliAgentGetControlled(); },
 };
 
 const VnWorld* s_world = &kDefault;
