@@ -115,6 +115,7 @@ class RegisterPage : public CtlInstance {
 public:
     uint32_t m_cost = 0;
     uint32_t m_flags = 0;
+    bool m_created = false;
     uint32_t m_mode = VN_GUILD_REGISTER_MODE_UNINITIALIZED;
     char16_t m_name[VN_GUILD_REGISTER_NAME_UNITS] = {};
 
@@ -127,6 +128,7 @@ public:
             EnterMember();
         else
             EnterRegistration();
+        m_created = true;
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -157,7 +159,11 @@ public:
         }
         layout.EndGroup();
     }
+    // The layout follows the mode; while the page is being created, the
+    // frame system builds it once creation is done.
     void Relayout() {
+        if (!m_created)
+            return;
         m_layout.Clear();
         BuildLayout(m_layout);
         FrameInvalidateLayout(m_frameId);

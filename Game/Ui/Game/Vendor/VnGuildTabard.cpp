@@ -39,6 +39,7 @@ enum : uint32_t { FLAG_PENDING = 1 };
 class TabardPage : public CtlInstance {
 public:
     uint32_t m_flags = 0;
+    bool m_created = false;
     uint32_t m_fee = 0;
     uint32_t m_mode = VN_TABARD_MODE_NONE;
     uint32_t m_zoom = 1;
@@ -53,6 +54,7 @@ public:
             EnterEditor();
         else
             EnterNoGuild();
+        m_created = true;
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -98,7 +100,11 @@ public:
         }
         layout.EndGroup();
     }
+    // The layout follows the mode; while the page is being created, the
+    // frame system builds it once creation is done.
     void Relayout() {
+        if (!m_created)
+            return;
         m_layout.Clear();
         BuildLayout(m_layout);
         FrameInvalidateLayout(m_frameId);
