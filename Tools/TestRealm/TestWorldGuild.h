@@ -26,9 +26,19 @@
 //   0xb9  an allied guild is removed by the alliance's leader.
 //
 // Its registrar (TestWorldGuildRegistrar.cpp) offers to found a guild
-// (service 8, fee 100) and to buy the guild's cape (service 9, fee 10000),
-// and answers the character's requests as a server does, checking again:
+// (service 8, fee 100), guild services (5: services 1, 2 and 9 offered, 2
+// owned), faction points for the alliance (6, faction 0) and the guild's
+// cape (9, fee 10000), and answers the character's requests as a server
+// does, checking again:
 //
+//   0x34  {service, 0, count 1, price}: refused without a guild, below the
+//         officers' rank or for a service not offered (0), for one owned
+//         (0), for another price (0) and for gold short (3); else the
+//         price is taken, the service owned and done (0xcb).
+//   0x35  {0, faction, 5000}: refused without a guild, for another faction
+//         or amount (0) and for fewer points than given (3); else the
+//         player's points (0xed) go to the guild's faction points (0x11f)
+//         and the service is done.
 //   0x36  {fee, name, tag}: refused while the player has a guild or for
 //         another fee (reason 0), for gold short of the fee (3), for a
 //         name or tag out of the naming lengths (2) and for a guild name
@@ -68,6 +78,8 @@ struct TestWorldGuildFacts {
     uint32_t gold = 20000;
     uint32_t newGuild = 12;
     uint8_t newGuildKey = 12;
+    uint32_t offeredServices = 0x206, ownedServices = 0x4;
+    uint32_t factionPoints = 6000;  // the player's points of faction 0 (statistic 1)
 };
 
 struct TestGuildMember {
@@ -88,8 +100,14 @@ public:
     // The registrar's dialogue agent and its two offers; its answers to
     // 0x36 and 0x38 (none for other ids).
     std::vector<std::vector<uint8_t>> RegistrarOffers() const;
+    // The character's statistics as the registrar's pages read them: the
+    // points of faction 0 (0xe8).
+    std::vector<uint8_t> RegistrarStats() const;
     std::vector<std::vector<uint8_t>> RegistrarAnswer(uint32_t id, const std::vector<uint8_t>& msg);
     uint32_t Gold() const { return m_gold; }
+    uint32_t OwnedServices() const { return m_owned; }
+    uint32_t PlayerFactionPoints() const { return m_points; }
+    uint32_t GuildFactionPoints() const { return m_guildPoints; }
     const uint32_t* Cape() const { return m_cape; }
     const std::u16string& GuildName() const { return m_guildName; }
 
@@ -119,4 +137,8 @@ private:
     std::u16string m_guildName = u"Lanterns", m_guildTag = u"LNT";
     uint32_t m_guildId = m_facts.guild;
     uint32_t m_cape[7] = {2, 11, 0, 1, 2, 37, 3};
+    uint32_t m_owned = m_facts.ownedServices;
+    uint32_t m_points = m_facts.factionPoints, m_guildPoints = 1200;
+    // The own guild's record as the registrar's answers send it.
+    std::vector<uint8_t> OwnRecord() const;
 };

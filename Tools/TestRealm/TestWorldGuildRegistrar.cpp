@@ -12,7 +12,13 @@
 
 namespace {
 
-constexpr uint32_t kServiceRegister = 8, kServiceTabard = 9;
+constexpr uint32_t kServiceAdd = 5, kServiceFaction = 6, kServiceRegister = 8, kServiceTabard = 9;
+constexpr uint32_t kOfficer = 4, kGift = 5000, kGuildServices = 15;
+// The character's statistics: 15 of them, faction 0's points the second.
+constexpr uint32_t kCharStats = 15, kStatFaction0 = 1;
+// The guild services' prices, by service.
+constexpr uint32_t kPrices[kGuildServices] = {1000,  10000, 100000, 50000, 100000, 100000, 25000, 50000,
+                                              100000, 10000, 25000,  10000, 10000,  10000,  10000};
 constexpr uint32_t kRefuseOther = 0, kRefuseNameRules = 2, kRefuseGold = 3, kRefuseNameTaken = 14;
 constexpr uint32_t kLeader = 5;
 // The request's layout as the client sends it: {id, fee, name[32], tag[6]}
@@ -64,7 +70,26 @@ std::vector<uint8_t> Refuse(uint32_t service, uint32_t reason) {
 std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarOffers() const {
     return {TestGameMsg(0xc3).U(m_facts.registrar).Bytes(),
             TestGameMsg(0xc2).U(kServiceRegister).U(m_facts.registerFee).Bytes(),
+            TestGameMsg(0xc7).U(kServiceAdd).U(m_facts.offeredServices).U(m_owned).Bytes(),
+            TestGameMsg(0xc8).U(kServiceFaction).U(0).Bytes(),
             TestGameMsg(0xc2).U(kServiceTabard).U(m_facts.tabardFee).Bytes()};
+}
+
+std::vector<uint8_t> TestWorldGuild::RegistrarStats() const {
+    TestGameMsg stats(0xe8);
+    for (uint32_t i = 0; i < kCharStats; ++i)
+        stats.U(i == kStatFaction0 ? m_points : 0);
+    return stats.Bytes();
+}
+
+std::vector<uint8_t> TestWorldGuild::OwnRecord() const {
+    const bool founded = m_guildId != m_facts.guild;
+    const std::vector<uint8_t> key(16, founded ? m_facts.newGuildKey : m_facts.guildKey);
+    TestCharMsg record(GuildProtoRecvRow(0x11f));
+    record.U(m_guildId).B(key.data(), 16).S(m_guildName).S(m_guildTag).U(founded ? 0 : m_facts.progress);
+    for (uint32_t w : m_cape)
+        record.U(w);
+    return record.U(0).U(m_guildPoints).U(0).Data();
 }
 
 std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, const std::vector<uint8_t>& msg) {
@@ -90,16 +115,37 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, c
         for (uint32_t& w : m_cape)
             w = 0;
         LogWrite(LOG_DEBUG, "TestWorldGuild: a guild of %zu characters is founded", name.size());
-        std::vector<std::vector<uint8_t>> out = {Done(kServiceRegister)};
+        m_guildPoints = 0;
+        std::vector<std::vector<uint8_t>> out = {Done(kServiceRegister), OwnRecord()};
         const std::vector<uint8_t> key(16, m_facts.newGuildKey);
-        TestCharMsg record(GuildProtoRecvRow(0x11f));
-        record.U(m_guildId).B(key.data(), 16).S(m_guildName).S(m_guildTag).U(0);
-        for (uint32_t w : m_cape)
-            record.U(w);
-        out.push_back(record.U(4).U(0).U(0).Data());
         TestCharMsg join(GuildProtoRecvRow(0x117));
         out.push_back(join.U(m_guildId).B(key.data(), 16).U(kLeader).Data());
         return out;
+    }
+    if (id == 0x34) {
+        const uint32_t service = Word(msg, 1), count = Word(msg, 3), price = Word(msg, 4);
+        if (!m_inGuild || PlayerRank() < kOfficer || service >= kGuildServices ||
+            !(m_facts.offeredServices & (1u << service)) || (m_owned & (1u << service)) || count != 1 ||
+            price != kPrices[service])
+            return {Refuse(kServiceAdd, kRefuseOther)};
+        if (m_gold < price)
+            return {Refuse(kServiceAdd, kRefuseGold)};
+        m_gold -= price;
+        m_owned |= 1u << service;
+        LogWrite(LOG_DEBUG, "TestWorldGuild: guild service %u bought", service);
+        return {Done(kServiceAdd)};
+    }
+    if (id == 0x35) {
+        const uint32_t faction = Word(msg, 2), points = Word(msg, 3);
+        if (!m_inGuild || faction != 0 || points != kGift)
+            return {Refuse(kServiceFaction, kRefuseOther)};
+        if (m_points < points)
+            return {Refuse(kServiceFaction, kRefuseGold)};
+        m_points -= points;
+        m_guildPoints += points;
+        LogWrite(LOG_DEBUG, "TestWorldGuild: %u faction points given", points);
+        return {TestGameMsg(0xed).U(kStatFaction0).U(uint32_t(-int32_t(points))).Bytes(), Done(kServiceFaction),
+                OwnRecord()};
     }
     if (id == 0x38) {
         const uint32_t fee = Word(msg, 1);
@@ -117,12 +163,7 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, c
         memcpy(m_cape, cape, sizeof(m_cape));
         LogWrite(LOG_DEBUG, "TestWorldGuild: the guild's cape is %u %u %u %u %u %u %u", cape[0], cape[1], cape[2],
                  cape[3], cape[4], cape[5], cape[6]);
-        const std::vector<uint8_t> key(16, m_guildId == m_facts.guild ? m_facts.guildKey : m_facts.newGuildKey);
-        TestCharMsg record(GuildProtoRecvRow(0x11f));
-        record.U(m_guildId).B(key.data(), 16).S(m_guildName).S(m_guildTag).U(m_guildId == m_facts.guild ? m_facts.progress : 0);
-        for (uint32_t w : m_cape)
-            record.U(w);
-        return {Done(kServiceTabard), record.U(4).U(0).U(0).Data()};
+        return {Done(kServiceTabard), OwnRecord()};
     }
     return {};
 }

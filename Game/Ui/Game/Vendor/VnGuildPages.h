@@ -1,13 +1,71 @@
 // The guild registrar's pages of the service window: founding a guild
-// (service 8) and designing and buying the guild's cape (service 9), with
-// the tabard editor's three pickers. Each follows the window's page
+// (service 8), buying guild services (service 5), giving faction points to
+// the guild's alliance (service 6), and designing and buying the guild's
+// cape (service 9), with the tabard editor's three pickers. Each follows the window's page
 // contract (VnFrame.h); the rules they apply are VnGuildRules.h's.
 // Game thread only.
 #pragma once
 
 #include "Engine/Frame/FrameMsg.h"
+#include "Game/Ui/Game/Vendor/VnGuildRules.h"
 
 #include <cstdint>
+
+// Guild services page (service 5).
+enum : uint32_t {
+    VN_GUILD_SERVICES_CODE_HEADER = 0,
+    VN_GUILD_SERVICES_CODE_BUY = 1,
+    VN_GUILD_SERVICES_CODE_CLOSE = 2,
+    VN_GUILD_SERVICES_CODE_LIST = 3,  // scroll view of the entries (child code: the service)
+    VN_GUILD_SERVICES_CODE_DETAIL = 4,
+    VN_GUILD_SERVICES_CODE_BOX = 5,
+};
+// A service entry, in the list or in detail style: 84 not selected, 85
+// selected, 86 (value) owned, 87 (value) the service shown, 88 (out u32[2])
+// {service, owned}.
+constexpr uint32_t VN_GUILD_SERVICE_STYLE_DETAIL = 0x1000;
+enum : uint32_t {
+    VN_GUILD_SERVICE_CODE_ICON = 0,
+    VN_GUILD_SERVICE_CODE_OWNED = 1,
+    VN_GUILD_SERVICE_CODE_NAME = 2,
+    VN_GUILD_SERVICE_CODE_DESCRIPTION = 3,
+    VN_GUILD_SERVICE_CODE_GOLD = 4,
+    VN_GUILD_SERVICE_CODE_SELECTION = 5,
+    VN_GUILD_SERVICE_MSG_DESELECT = 84,
+    VN_GUILD_SERVICE_MSG_SELECT = 85,
+    VN_GUILD_SERVICE_MSG_OWNED = 86,
+    VN_GUILD_SERVICE_MSG_SHOW = 87,
+    VN_GUILD_SERVICE_MSG_GET = 88,
+};
+int32_t VnGuildServicesProc(const FrameMsgHdr& hdr, void* data, void* out);
+FrameId VnGuildServicesGetList(FrameId page);
+// The buy button as the page last decided it.
+VnGuildBuyButton VnGuildServicesGetBuyButton(FrameId page);
+
+// Faction page (service 6).
+enum : uint32_t {
+    VN_GUILD_FACTION_CODE_DESCRIPTION = 0,
+    VN_GUILD_FACTION_CODE_HEADER = 1,
+    VN_GUILD_FACTION_CODE_GIVE = 2,
+    VN_GUILD_FACTION_CODE_CLOSE = 3,
+    VN_GUILD_FACTION_CODE_PANEL = 4,
+    VN_GUILD_FACTION_CODE_BOX = 5,
+};
+// The confirmation panel: its title, prompt and the edit the player types
+// the name into; 84 (out u32) whether the typed text matches, 85 (const
+// char16_t*) the player's name. It notifies 7 (param: the match) when the
+// match changes, 8 on Enter with a matching text.
+enum : uint32_t {
+    VN_GUILD_CONFIRM_CODE_TITLE = 0,
+    VN_GUILD_CONFIRM_CODE_PROMPT = 1,
+    VN_GUILD_CONFIRM_CODE_EDIT = 2,
+    VN_GUILD_CONFIRM_MSG_GET_MATCH = 84,
+    VN_GUILD_CONFIRM_MSG_SET_NAME = 85,
+    VN_GUILD_CONFIRM_NOTIFY_MATCH = 7,
+    VN_GUILD_CONFIRM_NOTIFY_ENTER = 8,
+};
+constexpr unsigned VN_GUILD_FACTION_NAME_CHARS = 19;
+int32_t VnGuildFactionProc(const FrameMsgHdr& hdr, void* data, void* out);
 
 // Registration page (service 8).
 enum : uint32_t {

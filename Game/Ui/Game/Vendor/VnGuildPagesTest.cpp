@@ -3,12 +3,15 @@
 // name and tag rules by name mode, its gold and refusal texts and its turn
 // from the member line into the form; the tabard editor's purchase rules,
 // randomisation, pattern arrows, colour switching, a guild without a cape,
-// and capes whose words are out of range.
+// and capes whose words are out of range; the services page's entries and
+// buy button, and the faction page's texts and typed confirmation.
 #include "Game/Ui/Game/Vendor/VnGuildPages.h"
 
 #include "Base/Rtl/Rand.h"
 #include "Engine/Controls/CtlBtn.h"
 #include "Engine/Controls/CtlDropList.h"
+#include "Engine/Controls/CtlEdit.h"
+#include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlSlider.h"
 #include "Engine/Controls/CtlTestUtil.h"
 #include "Engine/Controls/CtlText.h"
@@ -77,7 +80,8 @@ protected:
 
     // The own guild's record (0x11f) with its cape words as the wire holds
     // them, then joining it at a rank (0x117).
-    static void Join(uint32_t rank, uint32_t progress = 30, const GuildCape& cape = {1, 2, 3, 4, 5, 6, 7}) {
+    static void Join(uint32_t rank, uint32_t progress = 30, const GuildCape& cape = {1, 2, 3, 4, 5, 6, 7},
+                     uint32_t faction = GUILD_FACTION_NONE) {
         const GuildTestKey key = GuildTestKeyOf(7);
         PartyTestMsg(0x11f)
             .U(kGuild)
@@ -92,7 +96,7 @@ protected:
             .U(cape.trimStyle)
             .U(cape.emblem)
             .U(cape.pattern)
-            .U(GUILD_FACTION_NONE)
+            .U(faction)
             .U(0)
             .U(0)
             .Send();
@@ -100,9 +104,14 @@ protected:
     }
     static void Leave() { PartyTestSend(0x118, {}); }
 
-    FrameId Open(uint32_t service, uint32_t fee) {
-        const VendorService offer{service, 77, fee, 1, 1.0f, 0, nullptr};
-        const FrameProc proc = service == CHAR_TRANSACTION_GUILD_REGISTER ? VnGuildRegisterProc : VnGuildTabardProc;
+    FrameId Open(uint32_t service, uint32_t fee, uint32_t fifth = 0, uint32_t sixth = 0) {
+        VendorService offer{service, 77, fee, 1, 1.0f, 0, nullptr};
+        offer.offeredMask = offer.faction = fifth;
+        offer.ownedMask = sixth;
+        const FrameProc proc = service == CHAR_TRANSACTION_GUILD_REGISTER   ? VnGuildRegisterProc
+                               : service == CHAR_TRANSACTION_GUILD_TABARD   ? VnGuildTabardProc
+                               : service == CHAR_TRANSACTION_GUILD_ADD_SERVICE ? VnGuildServicesProc
+                                                                             : VnGuildFactionProc;
         m_page = FrameCreate(m_host, 0, 0, proc, reinterpret_cast<uintptr_t>(&offer), nullptr);
         return m_page;
     }
@@ -460,6 +469,149 @@ TEST_F(VnGuildPagesTest, ACapeOfOutOfRangeWordsIsClampedWhileTheUnchangedTestKee
     EXPECT_EQ(out.backgroundStyle, uint32_t(CONST_GUILD_SHAPES - 1));
     EXPECT_EQ(out.trimStyle, uint32_t(CONST_GUILD_PATTERNS - 1));
     EXPECT_EQ(out.emblem, ConstGuildGetEmblemOffered() - 1);
+}
+
+// Guild services ------------------------------------------------------------------
+
+std::vector<uint32_t> Listed(FrameId list) {
+    std::vector<uint32_t> codes;
+    uint32_t code = 0;
+    for (FrameId item = CtlFrameListGetRelativeItem(list, CTL_FRAMELIST_FIRST, 0, nullptr, &code); item;
+         item = CtlFrameListGetRelativeItem(list, CTL_FRAMELIST_AFTER, code, nullptr, &code))
+        codes.push_back(code);
+    return codes;
+}
+
+TEST_F(VnGuildPagesTest, TheServicesListedAreTheOfferedOnesAndTheBuyButtonSaysWhyNot) {
+    Join(kRankLeader);
+    // Services 1, 2 and 5 offered, 2 owned; a mask of any bits lists the
+    // fifteen services at most.
+    Open(CHAR_TRANSACTION_GUILD_ADD_SERVICE, 0, 0x26, 0x4);
+    const FrameId list = VnGuildServicesGetList(m_page);
+    EXPECT_EQ(Listed(list), (std::vector<uint32_t>{1, 2, 5}));
+    uint32_t selected = 0;
+    ASSERT_TRUE(CtlFrameListGetSelection(list, &selected));
+    EXPECT_EQ(selected, 1u) << "the first entry starts selected";
+    EXPECT_EQ(VnGuildServicesGetBuyButton(m_page), (VnGuildBuyButton{true, 0, 0}));
+    FrameDestroy(m_page);
+    Open(CHAR_TRANSACTION_GUILD_ADD_SERVICE, 0, 0xFFFFFFFF, 0xFFFF0000);
+    EXPECT_EQ(Listed(VnGuildServicesGetList(m_page)).size(), size_t(GUILD_SERVICES));
+    FrameDestroy(m_page);
+
+    Open(CHAR_TRANSACTION_GUILD_ADD_SERVICE, 0, 0x26, 0x4);
+    struct Case {
+        uint32_t service, gold;
+        VnGuildBuyButton button;
+    };
+    const Case kCases[] = {
+        {2, 1000000, {false, 984, 0}},  // owned
+        {1, 9999, {false, 983, 1}},     // one gold short
+        {1, 10000, {true, 0, 0}},
+    };
+    for (const Case& c : kCases) {
+        m_world.gold = c.gold;
+        CtlFrameListSelectItem(VnGuildServicesGetList(m_page), c.service);
+        FrameBroadcast(ITEM_BROADCAST_GOLD, nullptr, nullptr);
+        EXPECT_EQ(VnGuildServicesGetBuyButton(m_page), c.button) << c.service << " " << c.gold;
+        EXPECT_EQ(FrameIsEnabled(Child(VN_GUILD_SERVICES_CODE_BUY)), c.button.enabled);
+        uint32_t shown[2] = {};
+        FrameSend(Child(VN_GUILD_SERVICES_CODE_DETAIL), VN_GUILD_SERVICE_MSG_GET, nullptr, shown);
+        EXPECT_EQ(shown[0], c.service) << "the detail pane";
+    }
+}
+
+TEST_F(VnGuildPagesTest, ABoughtServiceIsOwnedAtOnceAndARefusalShowsItsBox) {
+    Join(kRankLeader);
+    m_world.gold = 200000;
+    Open(CHAR_TRANSACTION_GUILD_ADD_SERVICE, 0, 0x26, 0);
+    CtlFrameListSelectItem(VnGuildServicesGetList(m_page), 2);
+    Click(Child(VN_GUILD_SERVICES_CODE_BUY));
+    ASSERT_EQ(m_world.serviceRequests.size(), 1u);
+    EXPECT_EQ(m_world.serviceRequests[0], (std::pair<uint32_t, uint32_t>{2, 100000}));
+    EXPECT_FALSE(FrameIsEnabled(Child(VN_GUILD_SERVICES_CODE_BUY))) << "pending";
+    const CharMsgKindValue refused{CHAR_TRANSACTION_GUILD_ADD_SERVICE, 3};
+    FrameBroadcast(UI_MSG_TRANSACTION_FAILED, const_cast<CharMsgKindValue*>(&refused), nullptr);
+    EXPECT_TRUE(Child(VN_GUILD_SERVICES_CODE_BOX));
+    EXPECT_TRUE(FrameIsEnabled(Child(VN_GUILD_SERVICES_CODE_BUY)));
+
+    Click(Child(VN_GUILD_SERVICES_CODE_BUY));
+    const CharMsgByte done{CHAR_TRANSACTION_GUILD_ADD_SERVICE};
+    FrameBroadcast(UI_MSG_TRANSACTION_DONE, const_cast<CharMsgByte*>(&done), nullptr);
+    uint32_t entry[2] = {};
+    FrameSend(CtlFrameListGetItemFrameId(VnGuildServicesGetList(m_page), 2), VN_GUILD_SERVICE_MSG_GET, nullptr, entry);
+    EXPECT_EQ(entry[1], 1u) << "owned before any guild broadcast";
+    EXPECT_EQ(VnGuildServicesGetBuyButton(m_page), (VnGuildBuyButton{false, 984, 0}));
+    ASSERT_EQ(m_world.chat.size(), 1u);
+    EXPECT_EQ(m_world.chat[0].first, 10u);
+    EXPECT_EQ(m_world.chat[0].second,
+              std::u16string(TextEncode(1834, {TextParam::Coded(TEXT_PARAM_CODED1, TextEncodeId(988))})));
+    EXPECT_TRUE(s_pageNotes.empty()) << "the window stays open";
+}
+
+// Faction ---------------------------------------------------------------------------
+
+TEST_F(VnGuildPagesTest, TheFactionPageSaysWhyPointsCannotBeGivenAndShowsThePanelOnlyWhenTheyCan) {
+    struct Case {
+        uint32_t allianceFaction;
+        uint32_t stat1, stat3;
+        bool guild;
+        uint32_t text;
+        bool header, panel;
+    };
+    const Case kCases[] = {
+        {0, 4999, 0, true, 1016, true, false},   // 2500 to 4999
+        {0, 2499, 0, true, 1014, true, false},   // below 2500
+        {0, 5000, 0, true, 1011, true, true},
+        {1, 5000, 0, true, 1015, false, false},  // the alliance is the other faction's
+        {0, 10, 5000, true, 1013, false, false}, // the player's allegiance is the other
+        {0, 5000, 0, false, 1017, false, false}, // no guild
+        {0, 5000, 5000, true, 1011, true, true}, // equal points: no allegiance
+    };
+    for (const Case& c : kCases) {
+        PartyTestFreeContexts();
+        if (c.guild)
+            Join(kRankOfficer, 30, {}, c.allianceFaction);
+        m_world.stats = {{1, c.stat1}, {3, c.stat3}};
+        Open(CHAR_TRANSACTION_GUILD_ADJUST_FACTION, 0, 0);
+        const std::u16string description = CtlTextMlGetCodedText(Child(VN_GUILD_FACTION_CODE_DESCRIPTION)).c_str();
+        EXPECT_EQ(description.substr(0, 1), std::u16string(TextEncodeId(c.text)).substr(0, 1)) << (&c - kCases);
+        EXPECT_EQ(FrameIsShown(Child(VN_GUILD_FACTION_CODE_HEADER)), c.header) << (&c - kCases);
+        EXPECT_EQ(FrameIsShown(Child(VN_GUILD_FACTION_CODE_PANEL)), c.panel) << (&c - kCases);
+        EXPECT_EQ(FrameIsShown(Child(VN_GUILD_FACTION_CODE_GIVE)), c.panel) << (&c - kCases);
+        FrameDestroy(m_page);
+    }
+}
+
+TEST_F(VnGuildPagesTest, OnlyTheOwnNameTypedExactlyLetsThePointsGo) {
+    Join(kRankOfficer, 30, {}, 1);
+    m_world.stats = {{1, 0}, {3, 6000}};
+    m_world.ownName = u"Tam Oakhollow [LOW]";
+    Open(CHAR_TRANSACTION_GUILD_ADJUST_FACTION, 0, 1);
+    const FrameId edit = FrameGetChild(Child(VN_GUILD_FACTION_CODE_PANEL), VN_GUILD_CONFIRM_CODE_EDIT);
+    const FrameId give = Child(VN_GUILD_FACTION_CODE_GIVE);
+    ASSERT_TRUE(FrameIsShown(give));
+    struct Case {
+        const char16_t* typed;
+        bool enabled;
+    };
+    const Case kCases[] = {
+        {u"tam oakhollow", false}, {u"TAM OAKHOLLOW", false}, {u"Tam Oakhollow [LOW]", false},
+        {u"Tam Oakhollo", false},  {u"Tam Oakhollow", true},
+    };
+    for (const Case& c : kCases) {
+        CtlEditSetText(edit, c.typed);
+        FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+        EXPECT_EQ(FrameIsEnabled(give), c.enabled) << (&c - kCases);
+    }
+    Click(give);
+    ASSERT_EQ(m_world.factionRequests.size(), 1u);
+    EXPECT_EQ(m_world.factionRequests[0], (std::pair<uint32_t, uint32_t>{1, 5000}));
+    EXPECT_FALSE(FrameIsEnabled(give)) << "issued";
+    EXPECT_FALSE(FrameIsEnabled(Child(VN_GUILD_FACTION_CODE_PANEL)));
+    const CharMsgByte done{CHAR_TRANSACTION_GUILD_ADJUST_FACTION};
+    FrameBroadcast(UI_MSG_TRANSACTION_DONE, const_cast<CharMsgByte*>(&done), nullptr);
+    EXPECT_TRUE(FrameIsEnabled(give));
+    EXPECT_TRUE(s_pageNotes.empty()) << "the window stays open";
 }
 
 }  // namespace

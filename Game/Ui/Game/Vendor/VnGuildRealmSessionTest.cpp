@@ -4,9 +4,12 @@
 // a taken guild name is refused with the text naming it, a new one founds
 // the guild, whose record and membership come back through the guild
 // client; the editor then buys a cape, which the guild's record carries.
+// For the realm's own guild a service is bought and faction points given.
 // Requests the client would not send (a cape while guildless, one out of
 // range, another fee) are refused by the realm on its own side.
 #include "Engine/Controls/CtlBtn.h"
+#include "Engine/Controls/CtlEdit.h"
+#include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Controls/CtlTextMlCtl.h"
 #include "Engine/Controls/CtlView.h"
@@ -110,8 +113,8 @@ protected:
         return sent;
     }
     FrameId Window() { return DialogGetFrame(m_view, GM_WINDOW_VENDOR); }
-    FrameId Page(uint32_t index) {
-        const FrameId window = Window();
+    FrameId Page(uint32_t index, uint32_t dialog = GM_WINDOW_VENDOR) {
+        const FrameId window = DialogGetFrame(m_view, dialog);
         return window ? CtlPageGetPageFrame(FrameGetChild(window, VENDOR_CODE_PAGES), int32_t(index)) : 0;
     }
     static void Click(FrameId button) { FrameSend(button, CTL_BTN_MSG_CLICK, nullptr, nullptr); }
@@ -140,7 +143,8 @@ TEST_F(VnGuildRealmSessionTest, FoundingAGuildAndBuyingItsCapeAtTheRealmsRegistr
     Deliver(items.Inventory(false));
     Deliver(m_realm.RegistrarOffers());
     Pass();
-    const FrameId form = Page(0), editor = Page(1);
+    // The faction page opens in a window of its own.
+    const FrameId form = Page(0), editor = Page(2);
     ASSERT_TRUE(form && editor) << "the offers open the window";
     ASSERT_EQ(VnGuildRegisterGetMode(form), VN_GUILD_REGISTER_MODE_FORM);
     ASSERT_EQ(VnGuildTabardGetMode(editor), VN_TABARD_MODE_NO_GUILD);
@@ -187,9 +191,9 @@ TEST_F(VnGuildRealmSessionTest, FoundingAGuildAndBuyingItsCapeAtTheRealmsRegistr
     // starts from a random design (a new guild has no cape yet).
     Deliver(m_realm.RegistrarOffers());
     Pass();
-    ASSERT_TRUE(Page(0) && Page(1));
+    ASSERT_TRUE(Page(0) && Page(2));
     EXPECT_EQ(VnGuildRegisterGetMode(Page(0)), VN_GUILD_REGISTER_MODE_MEMBER);
-    const FrameId tabard = Page(1);
+    const FrameId tabard = Page(2);
     ASSERT_EQ(VnGuildTabardGetMode(tabard), VN_TABARD_MODE_EDITOR);
     GuildCape design{};
     ASSERT_TRUE(VnGuildTabardGetCape(tabard, &design));
@@ -243,6 +247,68 @@ TEST_F(VnGuildRealmSessionTest, TheRealmsRefusalsReachThePagesWithTheirTexts) {
     EXPECT_FALSE(GuildCliGetPlayerGuild());
     EXPECT_EQ(m_realm.Gold(), f.gold);
     EXPECT_TRUE(FrameIsEnabled(FrameGetChild(form, VN_GUILD_REGISTER_CODE_REGISTER))) << "the player may try again";
+}
+
+TEST_F(VnGuildRealmSessionTest, BuyingAServiceAndGivingFactionPointsForTheRealmsGuild) {
+    const TestWorldGuildFacts& f = m_realm.Facts();
+    TestMerchantFacts inventory;
+    inventory.gold = f.gold;
+    TestMerchant items(inventory);
+    Deliver(items.Inventory(false));
+    Deliver(m_realm.Enter());
+    Deliver({m_realm.RegistrarStats()});
+    // The faction page reads the player's name as the client knows it.
+    static VnWorld world = VnWorldDefault();
+    world.ownName = [] { return u"Aria Swift"; };
+    VnWorldSet(&world);
+    Deliver(m_realm.RegistrarOffers());
+    Pass();
+    const FrameId services = Page(1), faction = Page(0, GM_WINDOW_NPC_SERVICE);
+    ASSERT_TRUE(services && faction);
+    ASSERT_TRUE(FrameHasClass(services, VnGuildServicesProc));
+    ASSERT_TRUE(FrameHasClass(faction, VnGuildFactionProc));
+
+    // Services 1, 2 and 9 offered, 2 owned: the first, 1, is bought.
+    const FrameId list = VnGuildServicesGetList(services);
+    EXPECT_TRUE(CtlFrameListGetItemFrameId(list, 9));
+    EXPECT_FALSE(CtlFrameListGetItemFrameId(list, 5));
+    CtlFrameListSelectItem(list, 1);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(services, VN_GUILD_SERVICES_CODE_BUY)));
+    Click(FrameGetChild(services, VN_GUILD_SERVICES_CODE_BUY));
+    std::vector<std::vector<uint32_t>> sent = Exchange();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Words({0x34, 1, 0, 1, 10000, 0, 0, 0}));
+    EXPECT_EQ(m_realm.OwnedServices(), 0x6u);
+    EXPECT_EQ(m_realm.Gold(), f.gold - 10000);
+    EXPECT_EQ(VnGuildServicesGetBuyButton(services), (VnGuildBuyButton{false, 984, 0})) << "owned now";
+    // Bought again by hand, the realm refuses it.
+    VnWorldGet().sendGuildService(1, 10000);
+    Exchange();
+    EXPECT_EQ(m_realm.Gold(), f.gold - 10000);
+
+    // The Lanterns' alliance stands with faction 0 and the player has 6000
+    // of its points: typing the name gives 5000.
+    ASSERT_TRUE(FrameIsShown(FrameGetChild(faction, VN_GUILD_FACTION_CODE_PANEL)));
+    const FrameId edit = FrameGetChild(FrameGetChild(faction, VN_GUILD_FACTION_CODE_PANEL), VN_GUILD_CONFIRM_CODE_EDIT);
+    CtlEditSetText(edit, u"Aria Swift");
+    FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+    const FrameId give = FrameGetChild(faction, VN_GUILD_FACTION_CODE_GIVE);
+    ASSERT_TRUE(FrameIsEnabled(give));
+    Click(give);
+    sent = Exchange();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Words({0x35, 0, 0, 5000}));
+    EXPECT_EQ(m_realm.PlayerFactionPoints(), f.factionPoints - 5000);
+    EXPECT_EQ(m_realm.GuildFactionPoints(), 6200u);
+    uint32_t allianceFaction = 9, points = 0;
+    GuildCliGetAllianceFaction(&allianceFaction, &points);
+    EXPECT_EQ(points, 6200u) << "the guild's record carries the points";
+    Pass();
+    EXPECT_FALSE(FrameIsShown(FrameGetChild(faction, VN_GUILD_FACTION_CODE_PANEL))) << "1000 points are too few now";
+    EXPECT_EQ(std::u16string(CtlTextMlGetCodedText(FrameGetChild(faction, VN_GUILD_FACTION_CODE_DESCRIPTION)).c_str())
+                  .substr(0, 1),
+              std::u16string(TextEncodeId(1014)).substr(0, 1));
+    VnWorldSet(nullptr);
 }
 
 }  // namespace

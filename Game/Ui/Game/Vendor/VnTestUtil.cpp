@@ -151,6 +151,14 @@ const VnWorld kFake = {
         F().capeRequests.push_back({fee, cape});
         return 0u;
     },
+    [](uint32_t service, uint32_t price) {
+        F().serviceRequests.push_back({service, price});
+        return 0u;
+    },
+    [](uint32_t faction, uint32_t points) {
+        F().factionRequests.push_back({faction, points});
+        return 0u;
+    },
     [] { return F().controlledAgent; },
 };
 

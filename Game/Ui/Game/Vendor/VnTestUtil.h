@@ -100,5 +100,7 @@ public:
         GuildCape cape;
     };
     std::vector<CapeRequest> capeRequests;
+    // Guild services bought {service, price}; faction gifts {faction, points}.
+    std::vector<std::pair<uint32_t, uint32_t>> serviceRequests, factionRequests;
     uint32_t controlledAgent = 0;
 };

@@ -142,6 +142,16 @@ const VnWorld kDefault = {
         return CharCliSend38(fee, c.backgroundColor, c.trimColor, c.emblemColor, c.backgroundStyle, c.trimStyle,
                              c.emblem, c.pattern);
     },
+    [](uint32_t service, uint32_t price) {
+        // The request's second field is one byte wide on the wire, so the
+        // price goes as the list's only value.
+        LogWrite(LOG_DEBUG, "Vendor: guild service %u for %u gold", service, price);
+        return CharCliSend34(service, 0, &price, 1);
+    },
+    [](uint32_t faction, uint32_t points) {
+        LogWrite(LOG_DEBUG, "Vendor: %u points of faction %u to the alliance", points, faction);
+        return CharCliSend35(0, faction, points);
+    },
     [] { return CharCliAgentGetControlled(); },
 };
 
