@@ -25,7 +25,9 @@
 #include "Game/Ui/Game/Guild/GuildTrans.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
+#include "Engine/Controls/CtlFrameList.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Char/CharSheet.h"
 #include "Game/Ui/Game/Vendor/VnFrame.h"
 #include "Game/Ui/Game/Vendor/VnGuildPages.h"
 #include "Game/Ui/Game/Vendor/VnGuildRules.h"
@@ -59,6 +61,7 @@ struct Reader {
 struct World {
     bool observing = false;
     uint32_t now = 100000, mapType = 0, mapRegion = 0, gold = 5000;
+    uint32_t points[2] = {6000, 0};
     bool ok = true;
 };
 World* s_world = nullptr;
@@ -211,30 +214,81 @@ VnWorld RegistrarWorld() {
                       c.emblem < CONST_GUILD_EMBLEMS_OFFERED;
         return 0u;
     };
+    world.sendGuildService = [](uint32_t service, uint32_t) {
+        s_world->ok = s_world->ok && service < GUILD_SERVICES;
+        return 0u;
+    };
+    world.sendGuildFaction = [](uint32_t faction, uint32_t) {
+        s_world->ok = s_world->ok && faction < 2;
+        return 0u;
+    };
+    world.stat = [](uint32_t stat) { return stat == 1 || stat == 3 ? s_world->points[stat / 2] : 0u; };
+    world.ownName = [] { return u"Aria Swift"; };
+    world.showMessage = [](uint32_t, TextCodedString) {};
     world.controlledAgent = [] { return 0u; };
     return world;
 }
 
-// One of the registrar's pages (made again when it closed itself) given a
-// key, a click or a reply.
-void Registrar(Reader& in, World& w, FrameId host, FrameId pages[2]) {
-    const uint32_t which = in.Byte() & 1;
-    if (!pages[which] || !FrameIsValid(pages[which])) {
-        const VendorService offer{which ? CHAR_TRANSACTION_GUILD_TABARD : CHAR_TRANSACTION_GUILD_REGISTER, 1,
-                                  in.Small(20000), 1, 1.0f, 0, nullptr};
-        pages[which] = FrameCreate(host, 0, 10 + which, which ? VnGuildTabardProc : VnGuildRegisterProc,
-                                   reinterpret_cast<uintptr_t>(&offer), nullptr);
-        FrameSetRect(pages[which], {0, 0}, {600, 500});
+// The services and faction pages: a selection, a double click, the buy
+// and give buttons, typed names, statistics of any value.
+void ServicesOrFaction(Reader& in, World& w, FrameId page, bool services) {
+    const uint32_t action = in.Byte() % 4;
+    if (services) {
+        const FrameId list = VnGuildServicesGetList(page);
+        if (action == 0) {
+            // The player can choose only a listed service.
+            const uint32_t code = in.Small(20);
+            if (CtlFrameListGetItemFrameId(list, code))
+                CtlFrameListSelectItem(list, code);
+        } else if (action == 1) {
+            FrameNotifyRec inner{};
+            inner.notifyId = in.Byte() & 1 ? VN_ITEM_NOTIFY_DOUBLE_CLICK : VN_ITEM_NOTIFY_CLICK;
+            Notify(list, CTL_FRAMELIST_NOTIFY_ITEM, reinterpret_cast<uintptr_t>(&inner));
+        } else {
+            Click(FrameGetChild(page, in.Byte() & 1 ? VN_GUILD_SERVICES_CODE_BUY : VN_GUILD_SERVICES_CODE_CLOSE));
+        }
         return;
     }
-    const FrameId page = pages[which];
+    const FrameId edit = FrameGetChild(FrameGetChild(page, VN_GUILD_FACTION_CODE_PANEL), VN_GUILD_CONFIRM_CODE_EDIT);
+    if (action == 0 && edit) {
+        CtlEditSetText(edit, in.Byte() & 1 ? u"Aria Swift" : u"aria swift");
+        Notify(edit, CTL_EDIT_NOTIFY_CHANGED, 0);
+        Notify(edit, CTL_EDIT_NOTIFY_ENTER, 0);
+    } else if (action == 1) {
+        w.points[in.Byte() & 1] = in.Small(8000);
+        FrameBroadcast(CHAR_MSG_STAT, reinterpret_cast<void*>(uintptr_t(in.Small(4))), nullptr);
+    } else {
+        Click(FrameGetChild(page, in.Byte() & 1 ? VN_GUILD_FACTION_CODE_GIVE : VN_GUILD_FACTION_CODE_CLOSE));
+    }
+}
+
+// One of the registrar's pages (made again when it closed itself) given a
+// key, a click or a reply.
+void Registrar(Reader& in, World& w, FrameId host, FrameId pages[4]) {
+    static const uint32_t kServices[4] = {CHAR_TRANSACTION_GUILD_REGISTER, CHAR_TRANSACTION_GUILD_TABARD,
+                                          CHAR_TRANSACTION_GUILD_ADD_SERVICE, CHAR_TRANSACTION_GUILD_ADJUST_FACTION};
+    static const FrameProc kProcs[4] = {VnGuildRegisterProc, VnGuildTabardProc, VnGuildServicesProc,
+                                        VnGuildFactionProc};
+    const uint32_t slot = in.Byte() % 4;
+    if (!pages[slot] || !FrameIsValid(pages[slot])) {
+        VendorService offer{kServices[slot], 1, in.Small(20000), 1, 1.0f, 0, nullptr};
+        offer.offeredMask = in.Byte() & 1 ? in.Int(4) : in.Byte();
+        offer.ownedMask = in.Byte() & 1 ? in.Int(4) : in.Byte();
+        offer.faction = in.Small(2);
+        pages[slot] = FrameCreate(host, 0, 10 + slot, kProcs[slot], reinterpret_cast<uintptr_t>(&offer), nullptr);
+        FrameSetRect(pages[slot], {0, 0}, {600, 500});
+        return;
+    }
+    const FrameId page = pages[slot];
+    const uint32_t which = slot & 1;
     const uint32_t action = in.Byte() % 8;
-    if (action == 0) {
-        const CharMsgKindValue refused{which ? CHAR_TRANSACTION_GUILD_TABARD : CHAR_TRANSACTION_GUILD_REGISTER,
-                                       in.Small(24)};
+    if (slot >= 2 && action > 2) {
+        ServicesOrFaction(in, w, page, slot == 2);
+    } else if (action == 0) {
+        const CharMsgKindValue refused{kServices[in.Byte() % 4], in.Small(24)};
         FrameBroadcast(UI_MSG_TRANSACTION_FAILED, const_cast<CharMsgKindValue*>(&refused), nullptr);
     } else if (action == 1) {
-        const CharMsgByte done{uint8_t(in.Byte() % 12)};
+        const CharMsgByte done{kServices[in.Byte() % 4]};
         FrameBroadcast(UI_MSG_TRANSACTION_DONE, const_cast<CharMsgByte*>(&done), nullptr);
     } else if (action == 2) {
         w.gold = in.Small(20000);
@@ -277,7 +331,7 @@ void Registrar(Reader& in, World& w, FrameId host, FrameId pages[2]) {
 
 int32_t s_territory = 0;
 
-void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window, FrameId registrar[2]) {
+void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window, FrameId registrar[4]) {
     if (step < GUILD_PROTO_RECV_ROWS) {
         Message(GuildProtoRecvRow(GUILD_PROTO_RECV_FIRST + step), in);
         return;
@@ -392,7 +446,7 @@ bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size) {
     FrameSetRect(host, {0, 0}, {800, 600});
     FrameId window = FrameCreate(host, 0, 1, GuildWindowProc, 0, u"Guild");
     FrameSetRect(window, {0, 0}, {500, 500});
-    FrameId registrar[2] = {};
+    FrameId registrar[4] = {};
     for (int steps = 0; steps < 300 && in.More(); ++steps) {
         Step(in.Byte() % (GUILD_PROTO_RECV_ROWS + 15), in, world, host, &window, registrar);
         TextRecycleBuffers();

@@ -32,7 +32,8 @@ namespace {
 constexpr uint32_t kTextHelp = 1027, kTextNoGuild = 1037, kTextAccept = 35, kTextRandom = 34, kTextClose = 967;
 constexpr uint32_t kHelpTextStyle = 8;
 constexpr uint32_t kMsgGetMode = 90, kMsgGetCape = 91, kMsgGetView = 92;
-constexpr float kButtonWidth = 100, kMargin = 6, kPickerHeight = 140, kPatternHeight = 32;
+constexpr float kButtonWidth = 100, kMargin = 6, kPickerWidth = 300, kPickerHeight = 150, kPatternHeight = 32;
+constexpr float kEmblemsHeight = 140;
 
 enum : uint32_t { FLAG_PENDING = 1 };
 
@@ -79,17 +80,19 @@ public:
         if (m_mode == VN_TABARD_MODE_EDITOR) {
             CLayout::SizeNode* emblems =
                 layout.AddFrame(VN_TABARD_CODE_EMBLEMS, CLayout::PLACE_FILL, CLayout::PLACE_FAR, true);
-            emblems->SetDims({0, kPickerHeight}, CLayout::DIMS_MIN);
+            emblems->SetDims({0, kEmblemsHeight}, CLayout::DIMS_MIN);
             emblems->SetMargins(kMargin, 4, kMargin, 4);
+            // The pickers in a column of their own width at the left, the
+            // preview in the rest.
             layout.BeginRow(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
-            layout.BeginColumn(CLayout::PLACE_FILL, CLayout::PLACE_FILL, true);
+            layout.BeginColumn(CLayout::PLACE_NEAR, CLayout::PLACE_FILL, true);
             CLayout::SizeNode* colors =
-                layout.AddFrame(VN_TABARD_CODE_COLORS, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
-            colors->SetDims({0, kPickerHeight}, CLayout::DIMS_MIN);
+                layout.AddFrame(VN_TABARD_CODE_COLORS, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
+            colors->SetDims({kPickerWidth, kPickerHeight}, CLayout::DIMS_FIXED);
             colors->SetMargins(kMargin, 4, 4, 4);
             CLayout::SizeNode* patterns =
-                layout.AddFrame(VN_TABARD_CODE_PATTERNS, CLayout::PLACE_FILL, CLayout::PLACE_NEAR, true);
-            patterns->SetDims({0, kPatternHeight}, CLayout::DIMS_MIN);
+                layout.AddFrame(VN_TABARD_CODE_PATTERNS, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true);
+            patterns->SetDims({kPickerWidth, kPatternHeight}, CLayout::DIMS_FIXED);
             patterns->SetMargins(kMargin, 4, 4, 4);
             layout.AddFrame(VN_TABARD_CODE_ZOOM, CLayout::PLACE_NEAR, CLayout::PLACE_NEAR, true)
                 ->SetMargins(kMargin, 4, 4, 4);
