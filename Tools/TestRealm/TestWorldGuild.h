@@ -117,6 +117,10 @@ public:
     bool Allied() const { return m_allied; }
 
 private:
+    // A request's text field (units at a byte offset, cut at its
+    // terminator) and its word at an index (0 past the end).
+    static std::u16string RequestText(const std::vector<uint8_t>& msg, size_t offset, unsigned units);
+    static uint32_t RequestWord(const std::vector<uint8_t>& msg, size_t index);
     uint32_t PlayerRank() const;
     void Result(std::vector<std::vector<uint8_t>>* out, uint32_t transaction, uint32_t code) const;
     // A member's new rank, staged and committed as a server does.

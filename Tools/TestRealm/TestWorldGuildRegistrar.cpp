@@ -30,25 +30,6 @@ constexpr unsigned kNameUnits = 32, kTagUnits = 6;
 constexpr size_t kNameMin = 3, kNameMax = 31, kTagMin = 2, kTagMax = 4;
 constexpr uint32_t kCapeLimits[7] = {256, 256, 256, 9, 32, 172, 256};
 
-std::u16string Text(const std::vector<uint8_t>& msg, size_t offset, unsigned units) {
-    std::u16string text;
-    for (unsigned i = 0; i < units && offset + 2 * i + 1 < msg.size(); ++i) {
-        char16_t c;
-        memcpy(&c, msg.data() + offset + 2 * i, 2);
-        if (!c)
-            break;
-        text.push_back(c);
-    }
-    return text;
-}
-
-uint32_t Word(const std::vector<uint8_t>& msg, size_t index) {
-    uint32_t w = 0;
-    if (msg.size() >= 4 * (index + 1))
-        memcpy(&w, msg.data() + 4 * index, 4);
-    return w;
-}
-
 std::u16string Lower(std::u16string s) {
     for (char16_t& c : s)
         if (c >= u'A' && c <= u'Z')
@@ -94,8 +75,8 @@ std::vector<uint8_t> TestWorldGuild::OwnRecord() const {
 
 std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, const std::vector<uint8_t>& msg) {
     if (id == 0x36) {
-        const uint32_t fee = Word(msg, 1);
-        const std::u16string name = Text(msg, kNameOffset, kNameUnits), tag = Text(msg, kTagOffset, kTagUnits);
+        const uint32_t fee = RequestWord(msg, 1);
+        const std::u16string name = RequestText(msg, kNameOffset, kNameUnits), tag = RequestText(msg, kTagOffset, kTagUnits);
         if (m_inGuild || fee != m_facts.registerFee)
             return {Refuse(kServiceRegister, kRefuseOther)};
         if (m_gold < fee)
@@ -123,7 +104,7 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, c
         return out;
     }
     if (id == 0x34) {
-        const uint32_t service = Word(msg, 1), count = Word(msg, 3), price = Word(msg, 4);
+        const uint32_t service = RequestWord(msg, 1), count = RequestWord(msg, 3), price = RequestWord(msg, 4);
         if (!m_inGuild || PlayerRank() < kOfficer || service >= kGuildServices ||
             !(m_facts.offeredServices & (1u << service)) || (m_owned & (1u << service)) || count != 1 ||
             price != kPrices[service])
@@ -136,7 +117,7 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, c
         return {Done(kServiceAdd)};
     }
     if (id == 0x35) {
-        const uint32_t faction = Word(msg, 2), points = Word(msg, 3);
+        const uint32_t faction = RequestWord(msg, 2), points = RequestWord(msg, 3);
         if (!m_inGuild || faction != 0 || points != kGift)
             return {Refuse(kServiceFaction, kRefuseOther)};
         if (m_points < points)
@@ -148,10 +129,10 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::RegistrarAnswer(uint32_t id, c
                 OwnRecord()};
     }
     if (id == 0x38) {
-        const uint32_t fee = Word(msg, 1);
+        const uint32_t fee = RequestWord(msg, 1);
         uint32_t cape[7];
         for (size_t i = 0; i < 7; ++i)
-            cape[i] = Word(msg, 2 + i);
+            cape[i] = RequestWord(msg, 2 + i);
         if (!m_inGuild || PlayerRank() != kLeader || fee != m_facts.tabardFee)
             return {Refuse(kServiceTabard, kRefuseOther)};
         for (size_t i = 0; i < 7; ++i)
