@@ -1,7 +1,8 @@
 // The tabard editor's three pickers (see VnGuildPages.h): the colours
 // (three buttons choosing which colour is edited, a brightness slider and a
 // grid of the 16 colour ids at the edited colour's brightness), the emblem
-// (the choosable emblems in two rows of a horizontally scrolling view) and
+// (the choosable emblems in two rows of a horizontally scrolling view,
+// kept scrolled to the selected one) and
 // the pattern with its variant (four arrows). Each holds its part of the
 // design and writes it into, or takes it from, a cape record; the words it
 // takes are clamped into range by the design rules, so a cape from the
@@ -34,6 +35,9 @@ namespace {
 constexpr uint32_t kTextBackground = 1030, kTextEmblem = 1029, kTextPattern = 1031, kTextPatternLabel = 1028;
 constexpr uint32_t kGridLines = 2;
 constexpr float kEmblemSide = 64, kButtonHeight = 24;
+constexpr uint32_t kScrollTimer = 1;
+constexpr float kScrollDelay = 0.1f;
+constexpr uint32_t kScrollTries = 50;  // five seconds: a picker never laid out stops asking
 // The emblem items show the emblem alone, lit on a dark field.
 constexpr uint32_t kEmblemFieldColor = 0, kEmblemInkColor = COLOR_COUNT_GUILD * COLOR_COUNT_GUILD_BRIGHTNESS - 1;
 
@@ -248,6 +252,7 @@ int32_t EmblemGridProc(const FrameMsgHdr& hdr, void* data, void* out) {
 class EmblemPicker : public CtlInstance {
 public:
     uint32_t m_emblem = 0;
+    uint32_t m_scrollTries = 0;
 
     void OnCreate(const FrameMsgHdr& hdr, uintptr_t param) {
         m_emblem = VnTabardFromCape(CapeParam(param)).emblem;
@@ -255,6 +260,28 @@ public:
                                          UiCtlViewProc, 0, u"Emblems");
         CtlViewCreateContent(view, 0, EmblemGridProc, 0);
         ShowSelection();
+        FrameSetTimer(hdr.frameId, kScrollTimer, kScrollDelay);
+    }
+    // The view scrolls to the selected emblem; until it is laid out there
+    // is nothing to scroll, so the timer tries again.
+    bool ScrollToSelection() {
+        const FrameId view = FrameGetChild(m_frameId, VN_TABARD_EMBLEM_CODE_VIEW);
+        const FrameId grid = Grid();
+        const FrameId item = FrameGetChild(grid, m_emblem);
+        MathVec2 offset = {}, size = {};
+        if (!item)
+            return false;
+        FrameGetMetrics(item, &offset, &size, nullptr, nullptr);
+        if (size.x <= 0 || size.y <= 0)
+            return false;
+        const MathVec2 at = FrameMapPoint(grid, offset, 0);
+        CtlViewEnsureVisible(view, MathRect{at.x, at.y, at.x + size.x, at.y + size.y});
+        return true;
+    }
+    int32_t OnTimer(const FrameMsgHdr& hdr, FrameTimerRec* rec) {
+        if (rec && rec->id == kScrollTimer && !ScrollToSelection() && ++m_scrollTries < kScrollTries)
+            FrameSetTimer(m_frameId, kScrollTimer, kScrollDelay);
+        return FrameCallBase(hdr, rec, nullptr);
     }
     void BuildLayout(Ui::CLayout& layout) override {
         using Ui::CLayout;
@@ -273,6 +300,7 @@ public:
         ASSERTMSG(index < ConstGuildGetEmblemOffered(), "index < ConstGuildGetValidEmblemCount()");
         m_emblem = index;
         ShowSelection();
+        ScrollToSelection();
     }
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
         if (rec && rec->childCode == VN_TABARD_EMBLEM_CODE_VIEW && rec->notifyId == FRAME_NOTIFY_EX) {
