@@ -1,5 +1,6 @@
 // The guild windows fed any sequence of guild server messages and player
-// actions, and capes of any words taken into the tabard's design (see
+// actions, capes of any words taken into the tabard's design, and the
+// registrar's registration page and tabard editor under any input (see
 // Game/Ui/Game/Guild/GuildWindowsFuzzTestUtil.h): nothing may trip an
 // assertion, every request has its row's size and every cape word sent is
 // in its range.

@@ -116,6 +116,14 @@ std::vector<std::vector<uint8_t>> TestWorldGuild::Enter() {
     return out;
 }
 
+std::u16string TestWorldGuild::RequestText(const std::vector<uint8_t>& msg, size_t offset, unsigned units) {
+    return Text(msg, offset, units);
+}
+
+uint32_t TestWorldGuild::RequestWord(const std::vector<uint8_t>& msg, size_t index) {
+    return Word(msg, index);
+}
+
 uint32_t TestWorldGuild::PlayerRank() const {
     const auto at = m_roster.find(m_facts.player);
     return m_inGuild && at != m_roster.end() ? at->second.rank : 0;

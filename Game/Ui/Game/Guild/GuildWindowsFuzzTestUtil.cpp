@@ -25,7 +25,15 @@
 #include "Game/Ui/Game/Guild/GuildTrans.h"
 #include "Game/Ui/Game/Guild/GuildWindow.h"
 #include "Game/Ui/Game/Guild/GuildWorld.h"
+#include "Engine/Controls/CtlFrameList.h"
+#include "Game/Char/CharRelay.h"
+#include "Game/Char/CharSheet.h"
+#include "Game/Ui/Game/Vendor/VnFrame.h"
+#include "Game/Ui/Game/Vendor/VnGuildPages.h"
 #include "Game/Ui/Game/Vendor/VnGuildRules.h"
+#include "Game/Ui/Game/Vendor/VnItem.h"
+#include "Game/Ui/Game/Vendor/VnWorld.h"
+#include "Game/Ui/UiNameCreator.h"
 #include "Net/Msg/MsgDef.h"
 // Last: its text layout call shares a name the drawing parts use as a type.
 #include "Engine/Frame/FrameText.h"
@@ -53,6 +61,7 @@ struct Reader {
 struct World {
     bool observing = false;
     uint32_t now = 100000, mapType = 0, mapRegion = 0, gold = 5000;
+    uint32_t points[2] = {6000, 0};
     bool ok = true;
 };
 World* s_world = nullptr;
@@ -190,7 +199,139 @@ void Cape(Reader& in, World& w) {
            out.emblem < CONST_GUILD_EMBLEMS_OFFERED;
 }
 
-void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window) {
+// The registrar's pages: the world they read and where their requests go.
+// Every cape word the editor sends must be in its range.
+VnWorld RegistrarWorld() {
+    VnWorld world = VnWorldDefault();
+    world.gold = [] { return s_world->gold; };
+    world.sendGuildRegister = [](uint32_t, const char16_t name[], const char16_t tag[]) {
+        s_world->ok = s_world->ok && name && tag;
+        return 0u;
+    };
+    world.sendGuildTabard = [](uint32_t, const GuildCape& c) {
+        s_world->ok = s_world->ok && c.backgroundColor < 256 && c.trimColor < 256 && c.emblemColor < 256 &&
+                      c.backgroundStyle < CONST_GUILD_SHAPES && c.trimStyle < CONST_GUILD_PATTERNS &&
+                      c.emblem < CONST_GUILD_EMBLEMS_OFFERED;
+        return 0u;
+    };
+    world.sendGuildService = [](uint32_t service, uint32_t) {
+        s_world->ok = s_world->ok && service < GUILD_SERVICES;
+        return 0u;
+    };
+    world.sendGuildFaction = [](uint32_t faction, uint32_t) {
+        s_world->ok = s_world->ok && faction < 2;
+        return 0u;
+    };
+    world.stat = [](uint32_t stat) { return stat == 1 || stat == 3 ? s_world->points[stat / 2] : 0u; };
+    world.ownName = [] { return u"Aria Swift"; };
+    world.showMessage = [](uint32_t, TextCodedString) {};
+    world.controlledAgent = [] { return 0u; };
+    return world;
+}
+
+// The services and faction pages: a selection, a double click, the buy
+// and give buttons, typed names, statistics of any value.
+void ServicesOrFaction(Reader& in, World& w, FrameId page, bool services) {
+    const uint32_t action = in.Byte() % 4;
+    if (services) {
+        const FrameId list = VnGuildServicesGetList(page);
+        if (action == 0) {
+            // The player can choose only a listed service.
+            const uint32_t code = in.Small(20);
+            if (CtlFrameListGetItemFrameId(list, code))
+                CtlFrameListSelectItem(list, code);
+        } else if (action == 1) {
+            FrameNotifyRec inner{};
+            inner.notifyId = in.Byte() & 1 ? VN_ITEM_NOTIFY_DOUBLE_CLICK : VN_ITEM_NOTIFY_CLICK;
+            Notify(list, CTL_FRAMELIST_NOTIFY_ITEM, reinterpret_cast<uintptr_t>(&inner));
+        } else {
+            Click(FrameGetChild(page, in.Byte() & 1 ? VN_GUILD_SERVICES_CODE_BUY : VN_GUILD_SERVICES_CODE_CLOSE));
+        }
+        return;
+    }
+    const FrameId edit = FrameGetChild(FrameGetChild(page, VN_GUILD_FACTION_CODE_PANEL), VN_GUILD_CONFIRM_CODE_EDIT);
+    if (action == 0 && edit) {
+        CtlEditSetText(edit, in.Byte() & 1 ? u"Aria Swift" : u"aria swift");
+        Notify(edit, CTL_EDIT_NOTIFY_CHANGED, 0);
+        Notify(edit, CTL_EDIT_NOTIFY_ENTER, 0);
+    } else if (action == 1) {
+        w.points[in.Byte() & 1] = in.Small(8000);
+        FrameBroadcast(CHAR_MSG_STAT, reinterpret_cast<void*>(uintptr_t(in.Small(4))), nullptr);
+    } else {
+        Click(FrameGetChild(page, in.Byte() & 1 ? VN_GUILD_FACTION_CODE_GIVE : VN_GUILD_FACTION_CODE_CLOSE));
+    }
+}
+
+// One of the registrar's pages (made again when it closed itself) given a
+// key, a click or a reply.
+void Registrar(Reader& in, World& w, FrameId host, FrameId pages[4]) {
+    static const uint32_t kServices[4] = {CHAR_TRANSACTION_GUILD_REGISTER, CHAR_TRANSACTION_GUILD_TABARD,
+                                          CHAR_TRANSACTION_GUILD_ADD_SERVICE, CHAR_TRANSACTION_GUILD_ADJUST_FACTION};
+    static const FrameProc kProcs[4] = {VnGuildRegisterProc, VnGuildTabardProc, VnGuildServicesProc,
+                                        VnGuildFactionProc};
+    const uint32_t slot = in.Byte() % 4;
+    if (!pages[slot] || !FrameIsValid(pages[slot])) {
+        VendorService offer{kServices[slot], 1, in.Small(20000), 1, 1.0f, 0, nullptr};
+        offer.offeredMask = in.Byte() & 1 ? in.Int(4) : in.Byte();
+        offer.ownedMask = in.Byte() & 1 ? in.Int(4) : in.Byte();
+        offer.faction = in.Small(2);
+        pages[slot] = FrameCreate(host, 0, 10 + slot, kProcs[slot], reinterpret_cast<uintptr_t>(&offer), nullptr);
+        FrameSetRect(pages[slot], {0, 0}, {600, 500});
+        return;
+    }
+    const FrameId page = pages[slot];
+    const uint32_t which = slot & 1;
+    const uint32_t action = in.Byte() % 8;
+    if (slot >= 2 && action > 2) {
+        ServicesOrFaction(in, w, page, slot == 2);
+    } else if (action == 0) {
+        const CharMsgKindValue refused{kServices[in.Byte() % 4], in.Small(24)};
+        FrameBroadcast(UI_MSG_TRANSACTION_FAILED, const_cast<CharMsgKindValue*>(&refused), nullptr);
+    } else if (action == 1) {
+        const CharMsgByte done{kServices[in.Byte() % 4]};
+        FrameBroadcast(UI_MSG_TRANSACTION_DONE, const_cast<CharMsgByte*>(&done), nullptr);
+    } else if (action == 2) {
+        w.gold = in.Small(20000);
+        FrameBroadcast(ITEM_BROADCAST_GOLD, nullptr, nullptr);
+    } else if (!which) {
+        // A key into the name or the tag, or a button.
+        const FrameId names = VnGuildRegisterGetNames(page);
+        if (action < 6 && names) {
+            const FrameId creator = FrameGetChild(names, action & 1);
+            FrameKeyRec key = {char16_t(in.Byte() & 1 ? 'A' + in.Byte() % 26 : in.Int(2)), 0, 0};
+            FrameSendSys(FrameGetChild(creator, UI_NAME_CREATOR_CODE_EDIT), FRAME_MSG_KEY, &key, nullptr);
+        } else {
+            Click(FrameGetChild(page, in.Byte() & 1 ? VN_GUILD_REGISTER_CODE_REGISTER : VN_GUILD_REGISTER_CODE_CLOSE));
+        }
+    } else if (action == 3) {
+        Click(FrameGetChild(page, VN_TABARD_CODE_ZOOM + in.Byte() % 3));
+    } else if (action == 4) {
+        Click(FrameGetChild(FrameGetChild(page, VN_TABARD_CODE_PATTERNS), VN_TABARD_PATTERN_CODE_LEFT_LARGE + in.Byte() % 4));
+    } else if (action == 5) {
+        const FrameId colors = FrameGetChild(page, VN_TABARD_CODE_COLORS);
+        Click(FrameGetChild(colors, in.Byte() % 3));
+        Notify(FrameGetChild(colors, VN_TABARD_COLOR_CODE_GRID), FRAME_NOTIFY_EX, in.Small(20));
+    } else if (action == 6) {
+        if (const FrameId emblems = FrameGetChild(page, VN_TABARD_CODE_EMBLEMS))
+            FrameSend(emblems, VN_TABARD_EMBLEM_MSG_CLICK, reinterpret_cast<void*>(uintptr_t(in.Small(200))), nullptr);
+    } else {
+        // The guild's cape taken by a picker as it is.
+        GuildCape cape;
+        uint32_t* words = &cape.backgroundColor;
+        for (int i = 0; i < 7; ++i)
+            words[i] = in.Byte() & 1 ? in.Int(4) : in.Byte();
+        const FrameId picker = FrameGetChild(page, VN_TABARD_CODE_COLORS + in.Byte() % 3);
+        if (picker) {
+            FrameSend(picker, VN_TABARD_PICKER_MSG_READ, &cape, nullptr);
+            FrameNotify(picker, VN_TABARD_PICKER_NOTIFY_CHANGED, 0, nullptr);
+        }
+        Click(FrameGetChild(page, VN_TABARD_CODE_ACCEPT));
+    }
+}
+
+int32_t s_territory = 0;
+
+void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window, FrameId registrar[4]) {
     if (step < GUILD_PROTO_RECV_ROWS) {
         Message(GuildProtoRecvRow(GUILD_PROTO_RECV_FIRST + step), in);
         return;
@@ -271,6 +412,8 @@ void Step(uint32_t step, Reader& in, World& w, FrameId host, FrameId* window) {
             else
                 GuildCliClearMembership();
             break;
+        case 12: Registrar(in, w, host, registrar); break;
+        case 13: s_territory = int32_t(in.Byte() % 8); break;
         default: Cape(in, w); break;
     }
 }
@@ -290,6 +433,10 @@ bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size) {
     GuildWorldSet(&kWorld);
     GcGameSetSendTap(Tap);
     GuildCliSetWorld(GuildCliWorld{});
+    static const VnWorld registrarWorld = RegistrarWorld();
+    VnWorldSet(&registrarWorld);
+    s_territory = 0;
+    UiNameCreatorSetTerritorySource([] { return s_territory; });
     FrameRootCreate();
     FrameApplyScreenSize(1000, 1000, 1);
     if (!GuildContextExists())
@@ -299,8 +446,9 @@ bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size) {
     FrameSetRect(host, {0, 0}, {800, 600});
     FrameId window = FrameCreate(host, 0, 1, GuildWindowProc, 0, u"Guild");
     FrameSetRect(window, {0, 0}, {500, 500});
+    FrameId registrar[4] = {};
     for (int steps = 0; steps < 300 && in.More(); ++steps) {
-        Step(in.Byte() % (GUILD_PROTO_RECV_ROWS + 13), in, world, host, &window);
+        Step(in.Byte() % (GUILD_PROTO_RECV_ROWS + 15), in, world, host, &window, registrar);
         TextRecycleBuffers();
     }
     FrameDestroy(host);
@@ -314,6 +462,8 @@ bool GuildWindowsFuzzOneInput(const uint8_t* data, size_t size) {
     PropSet(PROP_SLOT_GUILD, 0);
     GcGameSetSendTap(nullptr);
     GuildWorldSet(nullptr);
+    VnWorldSet(nullptr);
+    UiNameCreatorSetTerritorySource(nullptr);
     s_world = nullptr;
     return world.ok;
 }

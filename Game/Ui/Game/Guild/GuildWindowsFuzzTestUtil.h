@@ -4,10 +4,14 @@
 // messages (every receive row, fields of any value, strings of any length),
 // tab changes, button presses, member menu choices, confirmations, list
 // selections, typed invitations, clock steps and rebuilds, with the player
-// observing or not in any map; and capes of any words taken into the
-// tabard editor's design, stepped and randomised. Returns false where a
-// check fails: every guild request that goes out has its row's size, and
-// every cape word the design gives back is in its range.
+// observing or not in any map; capes of any words taken into the tabard
+// editor's design, stepped and randomised; and the registrar's
+// registration page and tabard editor given keys into the name and tag,
+// clicks on every button and arrow, colour cells and emblems of any index,
+// capes of any words into each picker, gold changes and replies of any
+// reason. Returns false where a check fails: every guild request that goes
+// out has its row's size, and every cape word the design gives back or the
+// editor sends is in its range.
 #pragma once
 
 #include <cstddef>

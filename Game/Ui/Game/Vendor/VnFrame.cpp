@@ -16,6 +16,7 @@
 #include "Game/Ui/Controls/UiCtlBtn.h"
 #include "Game/Ui/Controls/UiCtlDlg.h"
 #include "Game/Ui/Controls/UiCtlPages.h"
+#include "Game/Ui/Game/Vendor/VnGuildPages.h"
 #include "Game/Ui/Game/Vendor/VnPages.h"
 #include "Game/Ui/Game/Vendor/VnWorld.h"
 #include "Game/Ui/Game/View/GmView.h"
@@ -36,9 +37,9 @@ constexpr uint32_t kPageNotifyClose = 7;
 // Service number -> page procedure and tab text.
 VendorTabDesc kTabs[CHAR_TRANSACTIONS] = {
     {VnAcctNameSetProc, 58765},  {VnBuyProc, 964},          {VnCollectProc, 968},
-    {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnStandInPageProc, 980},
-    {VnStandInPageProc, 1008},   {nullptr, kNoText},        {VnStandInPageProc, 1023},
-    {VnStandInPageProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
+    {VnCraftProc, 972},          {VnCustomizeProc, 977},      {VnGuildServicesProc, 980},
+    {VnGuildFactionProc, 1008},   {nullptr, kNoText},        {VnGuildRegisterProc, 1023},
+    {VnGuildTabardProc, 1036},   {VnLearnSkillProc, 1038},   {VnSellProc, 1045},
     {VnTradeBuyProc, 1049},      {VnTradeSellProc, 1056}, {VnUnlockHeroProc, 36206},
     {VnUnlockItemProc, 1071},   {VnUnlockSkillProc, 1077},
 };
@@ -198,6 +199,20 @@ bool VendorServiceFromDialogue(uint32_t relayRow, const void* payload, VendorSer
         }
         if (relayRow)
             return true;
+        break;
+    case CHAR_TRANSACTION_GUILD_ADD_SERVICE:
+        if (relayRow == 0xc7) {
+            const auto* offer = static_cast<const CharMsgDialoguePair*>(payload);
+            service->offeredMask = offer->first;
+            service->ownedMask = offer->second;
+            return true;
+        }
+        break;
+    case CHAR_TRANSACTION_GUILD_ADJUST_FACTION:
+        if (relayRow == 0xc8) {
+            service->faction = static_cast<const CharMsgDialogueValue*>(payload)->value;
+            return true;
+        }
         break;
     case CHAR_TRANSACTION_ACCOUNT_NAME:
     case CHAR_TRANSACTION_CUSTOMIZE:

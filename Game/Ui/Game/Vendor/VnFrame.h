@@ -63,6 +63,10 @@ struct VendorService {
     uint32_t tradeUnit = 1;
     // Trainers: the offered skills as {skill, flag} pairs (count of them).
     const uint32_t* skillPairs = nullptr;
+    // Guild services: the offered and the owned services' masks; the
+    // faction page's faction.
+    uint32_t offeredMask = 0, ownedMask = 0;
+    uint32_t faction = 0;
 };
 // The trader's broadcasts: its list {service, count, ids, prices} and a
 // quote {item, price}.

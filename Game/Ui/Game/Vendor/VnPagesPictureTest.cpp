@@ -5,13 +5,20 @@
 // detail (MerchantBuy.png) and his sell page with the inventory pane and a
 // stack chosen (MerchantSell.png), the trader's sell page with a known and
 // an unknown price (TraderSell.png), the crafter with an item in detail
-// (CrafterDetail.png) and the skill unlock page with a locked skill chosen
-// (SkillUnlock.png).
+// (CrafterDetail.png), the skill unlock page with a locked skill chosen
+// (SkillUnlock.png) and the tabard editor with the random design of a
+// fixed seed (TabardEditor.png).
 //
 // To renew the references after an intended change of the look: run the
 // tests with HM_VENDOR_PICTURES_DUMP=/tmp, then for each NAME
 // convert /tmp/NAME.ppm PNG24:Game/Ui/Game/Vendor/TestData/NAME.png
 #include "Game/Ui/Game/Vendor/VnPages.h"
+
+#include "Base/Rtl/Rand.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Guild/GuildTestUtil.h"
+#include "Game/Party/PartyTestUtil.h"
+#include "Game/Ui/Game/Vendor/VnGuildPages.h"
 
 #include "Base/Os/Posix/TempFolderTestUtil.h"
 #include "Base/Rtl/Exe/FileTestUtil.h"
@@ -190,6 +197,30 @@ TEST_F(VnPagesPictureTest, TheSkillUnlockPageShowsALockedSkillsCost) {
     CtlFrameListSelectItem(VnSkillListGetList(FrameGetChild(page, VN_UNLOCK_SKILL_CODE_LIST)), 1);
     ASSERT_TRUE(FrameIsShown(FrameGetChild(page, VN_UNLOCK_SKILL_CODE_COST)));
     ExpectPicture("SkillUnlock");
+}
+
+TEST_F(VnPagesPictureTest, TheTabardEditorShowsADesignOfAFixedSeed) {
+    UiTestTexts texts;
+    ASSERT_TRUE(texts.Ready()) << "the English texts (HM_TEST_DATA)";
+    // The player leads a guild too young for a cape: the editor starts from
+    // a random design, the same for the same seed.
+    PartyTestFreeContexts();
+    GuildCliSetWorld(GuildCliWorld{});
+    const GuildTestKey key = GuildTestKeyOf(7);
+    TestCharMsg record = PartyTestMsg(0x11f);
+    record.U(4).B(key.data(), GUILD_KEY_BYTES).S(u"Lanterns of Weir").S(u"LOW").U(5);
+    for (int i = 0; i < 7; ++i)
+        record.U(0);
+    record.U(GUILD_FACTION_NONE).U(0).U(0).Send();
+    GuildTestJoin(4, 7, 5);
+    m_world.gold = 20000;
+    RandSeed(7, 11);
+    const VendorService service{CHAR_TRANSACTION_GUILD_TABARD, 77, 10000, 1, 1.0f, 0, nullptr};
+    const FrameId page = MakePage(VnGuildTabardProc, service);
+    ASSERT_EQ(VnGuildTabardGetMode(page), VN_TABARD_MODE_EDITOR);
+    ASSERT_TRUE(FrameIsEnabled(FrameGetChild(page, VN_TABARD_CODE_ACCEPT)));
+    ExpectPicture("TabardEditor");
+    PartyTestFreeContexts();
 }
 
 }  // namespace

@@ -143,6 +143,23 @@ const VnWorld kFake = {
         F().unlockRequests.push_back(value);
         return 0u;
     },
+    [](uint32_t fee, const char16_t name[], const char16_t tag[]) {
+        F().guildRegistrations.push_back({fee, name, tag});
+        return 0u;
+    },
+    [](uint32_t fee, const GuildCape& cape) {
+        F().capeRequests.push_back({fee, cape});
+        return 0u;
+    },
+    [](uint32_t service, uint32_t price) {
+        F().serviceRequests.push_back({service, price});
+        return 0u;
+    },
+    [](uint32_t faction, uint32_t points) {
+        F().factionRequests.push_back({faction, points});
+        return 0u;
+    },
+    [] { return F().controlledAgent; },
 };
 
 }  // namespace

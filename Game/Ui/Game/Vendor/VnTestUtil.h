@@ -88,4 +88,19 @@ public:
     // The last name build: {item, flags, value}.
     std::vector<uint32_t> lastName;
     unsigned nameBuilds = 0;
+    // The guild registrar's requests: {fee, name, tag} and {fee, cape}; the
+    // controlled character's agent.
+    struct Registration {
+        uint32_t fee;
+        std::u16string name, tag;
+    };
+    std::vector<Registration> guildRegistrations;
+    struct CapeRequest {
+        uint32_t fee;
+        GuildCape cape;
+    };
+    std::vector<CapeRequest> capeRequests;
+    // Guild services bought {service, price}; faction gifts {faction, points}.
+    std::vector<std::pair<uint32_t, uint32_t>> serviceRequests, factionRequests;
+    uint32_t controlledAgent = 0;
 };

@@ -132,6 +132,27 @@ const VnWorld kDefault = {
         LogWrite(LOG_DEBUG, "Vendor: unlock request %#x", value);
         return CharCliSendUnlockRequest(value);
     },
+    [](uint32_t fee, const char16_t name[], const char16_t tag[]) {
+        LogWrite(LOG_DEBUG, "Vendor: guild registration for %u gold", fee);
+        return CharCliSend36(fee, name, tag);
+    },
+    [](uint32_t fee, const GuildCape& c) {
+        LogWrite(LOG_DEBUG, "Vendor: cape %u %u %u %u %u %u %u for %u gold", c.backgroundColor, c.trimColor,
+                 c.emblemColor, c.backgroundStyle, c.trimStyle, c.emblem, c.pattern, fee);
+        return CharCliSend38(fee, c.backgroundColor, c.trimColor, c.emblemColor, c.backgroundStyle, c.trimStyle,
+                             c.emblem, c.pattern);
+    },
+    [](uint32_t service, uint32_t price) {
+        // The request's second field is one byte wide on the wire, so the
+        // price goes as the list's only value.
+        LogWrite(LOG_DEBUG, "Vendor: guild service %u for %u gold", service, price);
+        return CharCliSend34(service, 0, &price, 1);
+    },
+    [](uint32_t faction, uint32_t points) {
+        LogWrite(LOG_DEBUG, "Vendor: %u points of faction %u to the alliance", points, faction);
+        return CharCliSend35(0, faction, points);
+    },
+    [] { return CharCliAgentGetControlled(); },
 };
 
 const VnWorld* s_world = &kDefault;

@@ -10,6 +10,7 @@
 
 #include "Engine/Text/Text.h"
 #include "Game/Char/CharReq.h"
+#include "Game/Guild/GuildCli.h"
 #include "Game/Item/ItemCli.h"
 #include "Game/Ui/Game/Vendor/VnCraftRules.h"
 #include "Game/Ui/Game/Vendor/VnTradeRules.h"
@@ -97,6 +98,16 @@ struct VnWorld {
     uint32_t (*unlockTypeName)(uint32_t type);
     // The unlock and learn request (its top byte the service).
     uint32_t (*sendUnlockRequest)(uint32_t value);
+    // The guild registrar's requests: founding a guild {fee, name, tag},
+    // buying a cape {fee, the cape record}; and the controlled
+    // character, whom the tabard editor dresses in the edited cape.
+    uint32_t (*sendGuildRegister)(uint32_t fee, const char16_t name[], const char16_t tag[]);
+    uint32_t (*sendGuildTabard)(uint32_t fee, const GuildCape& cape);
+    // Buying a guild service {service, price} and giving faction points to
+    // the guild's alliance {faction, points}.
+    uint32_t (*sendGuildService)(uint32_t service, uint32_t price);
+    uint32_t (*sendGuildFaction)(uint32_t faction, uint32_t points);
+    uint32_t (*controlledAgent)();
 };
 
 // The table in use; null restores the default (the clients).
