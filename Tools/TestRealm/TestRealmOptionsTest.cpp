@@ -143,7 +143,7 @@ TEST(TestRealmOptions, WorldScene) {
     struct Case {
         const char16_t* text;
         bool world, merchant, services = false, guild = false, vote = false, observe = false, build = false,
-             skills = false, wolfStill = false, gameMap = false;
+             skills = false, wolfStill = false, gameMap = false, competitive = false;
     };
     const Case cases[] = {{u"", false, false},
                           {u"-worldscene", true, false},
@@ -158,7 +158,8 @@ TEST(TestRealmOptions, WorldScene) {
                           {u"-build", true, false, false, false, false, false, true},
                           {u"-skillscene", true, false, false, false, false, false, false, true},
                           {u"-wolfstill", true, false, false, false, false, false, false, false, true},
-                          {u"-gamemap", true, false, false, false, false, false, false, false, false, true}};
+                          {u"-gamemap", true, false, false, false, false, false, false, false, false, true},
+                          {u"-competitive", true, false, false, false, false, false, false, false, false, false, true}};
     for (const Case& c : cases) {
         TestRealmOptions options;
         char reason[256] = "";
@@ -173,6 +174,7 @@ TEST(TestRealmOptions, WorldScene) {
         EXPECT_EQ(options.skillScene, c.skills) << "skills";
         EXPECT_EQ(options.wolfStill, c.wolfStill) << "wolfstill";
         EXPECT_EQ(options.gameMap, c.gameMap) << "gamemap";
+        EXPECT_EQ(options.competitive, c.competitive) << "competitive";
     }
 }
 
