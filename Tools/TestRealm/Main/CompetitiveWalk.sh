@@ -15,7 +15,8 @@
 #
 #   CompetitiveWalk.sh <build folder> <shots folder>
 #
-# After the steps the walk checks the client's log: box 0's countdown fell,
+# After the steps the walk checks the client's log: box 0's countdown fell
+# (the ticking step waits for a second value),
 # and no error box came up; and the realm's: the item
 # was made of the chosen base item and equipped in the main hand.
 set -euo pipefail
@@ -34,6 +35,7 @@ select   | click 640 288; login | Character select: the select screen shows; Cha
 play     | key Return           | Ui: the loading screen shows for map 0 | nopicture
 world    |                      | Map: loaded map 0x2000; Game view: created; Loading: the loading screen has faded out | nopicture
 boxes    |                      | Score box 0 counts down from [0-9]+ s; Score box 1 counts down from [0-9]+ s; Score box 0: [0-9]+ s left | nopicture
+ticking  | await Score box 0: [0-9]+ s left |                    | nopicture
 chart    | key j                | Window: ScoreChart opened | nopicture
 unchart  | key j                | Window: ScoreChart closed | nopicture
 items    | key semicolon        | Window: PvpItemCreate opened; PvpItem: place Base$base [0-9]+ [0-9]+ | nopicture
@@ -52,10 +54,11 @@ if [ "${1:-}" != --inner ]; then
   walk_outer "$1" "$2" 1280x720 match || exit $?
   shots=$(cd "$2" && pwd)
   status=0
-  # Box 0's countdown: at least three values, each below the last (a
-  # loaded machine may skip a second).
-  if ! awk '/Score box 0: [0-9]+ s left$/ { s = $(NF-2); if (n && s >= last) bad = 1; last = s; n++ }
-            END { exit !(n >= 3 && !bad) }' "$shots/client.log"; then
+  # Box 0's countdown: from its start, at least two values, each below the
+  # last (a loaded machine may skip a second).
+  if ! awk '/Score box 0 counts down from [0-9]+ s$/ { last = $(NF-1); started = 1; n = 0; bad = 0 }
+            /Score box 0: [0-9]+ s left$/ { s = $(NF-2); if (!started || s >= last) bad = 1; last = s; n++ }
+            END { exit !(started && n >= 2 && !bad) }' "$shots/client.log"; then
     echo "CompetitiveWalk: score box 0 did not count down" >&2
     status=1
   fi
