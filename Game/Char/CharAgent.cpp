@@ -247,9 +247,17 @@ uint32_t CharCliPlayerGetValue(uint32_t player) {
     return p ? p->value : 0;
 }
 
+namespace {
+bool s_ownCompetitive = false;
+}  // namespace
+
 uint32_t CharCliPlayerHasFlag11() {
     const uint32_t own = CharCliCtx().ownPlayer;
-    return own ? (CharCliPlayerGetData(own)[4] & 0x800) != 0 : 0;
+    return own ? ((CharCliPlayerGetData(own)[4] & 0x800) != 0 || s_ownCompetitive) : 0;
+}
+
+void CharCliSetOwnCompetitive(bool competitive) {
+    s_ownCompetitive = competitive;
 }
 
 const char16_t* CharCliPlayerLookupNameText(uint32_t player) {

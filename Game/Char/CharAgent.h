@@ -46,7 +46,14 @@ uint32_t CharCliAgentGetControlled();
 const uint32_t* CharCliPlayerGetData(uint32_t player);
 uint32_t CharCliPlayerFindByName(const char16_t name[]);
 uint32_t CharCliPlayerGetValue(uint32_t player);
+// Bit 11 of data word 4 of the own player's record, or the played
+// character is a competitive character (CharCliSetOwnCompetitive): the
+// player record carries that word as one byte, so its bit 11 never arrives
+// from the server, and the character's own summary says it instead.
 uint32_t CharCliPlayerHasFlag11();
+// Whether the character chosen to play is a competitive character (the
+// competitive bit of its summary's appearance record); kept until the next.
+void CharCliSetOwnCompetitive(bool competitive);
 const char16_t* CharCliPlayerLookupNameText(uint32_t player);
 TextCodedString CharCliAgentGetName(uint32_t agent);
 const uint32_t* CharCliAgentGetData(uint32_t agent);

@@ -70,6 +70,20 @@ TEST_F(CharAgent, ThePlayerMessagesFillAndClearTheTableAndARemovedPlayerKeepsIts
     EXPECT_EQ(s_removed, std::vector<uint32_t>{40});
 }
 
+// The player record carries data word 4 as one byte, so its competitive bit
+// (0x800) never arrives: the played character's own summary tells it.
+TEST_F(CharAgent, TheCompetitiveFlagComesFromThePlayedCharacter) {
+    TestCharMsg(0x58).U(4).U(40).U(0).U(0).U(0).U(0).S(u"Aria Swift").Send();
+    EXPECT_EQ(CharCliPlayerHasFlag11(), 0u);  // no own player yet
+    CharCliSetOwnCompetitive(true);
+    EXPECT_EQ(CharCliPlayerHasFlag11(), 0u);
+    CharCliSetOwnPlayer(4);
+    EXPECT_EQ(CharCliPlayerHasFlag11(), 1u);
+    CharCliSetOwnCompetitive(false);
+    EXPECT_EQ(CharCliPlayerHasFlag11(), 0u);
+    CharCliSetOwnPlayer(0);
+}
+
 TEST_F(CharAgent, TheControlledAgentIsZeroAndGrowsNothingBeforeTheOwnPlayerIsKnown) {
     EXPECT_EQ(CharCliAgentGetControlled(), 0u);
     EXPECT_EQ(CharCliPlayerCount(), 0u);

@@ -87,6 +87,7 @@ struct TestAuthServer {
     uint32_t deleteError = 0;
     std::vector<std::u16string> renameRequired;
     uint32_t extraSlots = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> keyBindings;  // of the default preference record
     uint32_t paidRenames = 0;
     std::map<std::u16string, TestRealmCharacterLook> looks;
     // Each account's preference record as its client last stored it, by
@@ -387,12 +388,30 @@ void AnswerLogin(Client* client, const AuthCliLogin& login) {
     Send(client, acct);
     Send(client, AuthSrvTransU32{AUTH_SRV_NAME_KIND, login.trans, account->mailStatus});
     // The account's stored preference record: version 8 and no sections
-    // yet, as the server holds it for an account that never saved any.
+    // yet, as the server holds it for an account that never saved any, or
+    // with the realm's key bindings as its one section ('K': a u16 count,
+    // then u16 key and action pairs).
     AuthSrvAccountData data{AUTH_SRV_ACCOUNT_DATA, login.trans, 2, {}};
     data.data[0] = 8;
     {
-        // Or the record the account's client stored last.
         std::lock_guard<std::mutex> lock(server->mutex);
+        const size_t pairs = std::min<size_t>(server->keyBindings.size(), (sizeof(data.data) - 7) / 4);
+        if (pairs) {
+            const uint32_t body = uint32_t(2 + 4 * pairs);
+            uint8_t* p = data.data + 2;
+            *p++ = 'K';
+            *p++ = uint8_t(body);
+            *p++ = uint8_t(body >> 8);
+            *p++ = uint8_t(pairs);
+            *p++ = uint8_t(pairs >> 8);
+            for (size_t i = 0; i < pairs; ++i)
+                for (uint32_t v : {server->keyBindings[i].first, server->keyBindings[i].second}) {
+                    *p++ = uint8_t(v);
+                    *p++ = uint8_t(v >> 8);
+                }
+            data.bytes = uint32_t(p - data.data);
+        }
+        // Or the record the account's client stored last.
         const auto stored = server->accountData.find(client->alias);
         if (stored != server->accountData.end() && !stored->second.empty()) {
             data.bytes = uint32_t(stored->second.size());
@@ -1065,6 +1084,11 @@ void TestAuthServerSetLooks(TestAuthServer* server, const std::map<std::u16strin
 void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count) {
     std::lock_guard<std::mutex> lock(server->mutex);
     server->extraSlots = count;
+}
+
+void TestAuthServerSetKeyBindings(TestAuthServer* server, const std::vector<std::pair<uint32_t, uint32_t>>& keys) {
+    std::lock_guard<std::mutex> lock(server->mutex);
+    server->keyBindings = keys;
 }
 
 void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Tools/TestRealm/TestRealmCharacters.h"
 #include "Tools/TestRealm/TestRealmStore.h"
@@ -122,6 +124,9 @@ void TestAuthServerSetRenameRequired(TestAuthServer* server, const std::u16strin
 // The account feature counts of extra character slots (feature 1) and of
 // bought renames (feature 89) every login reports (0 at start: none).
 void TestAuthServerSetExtraSlots(TestAuthServer* server, uint32_t count);
+// The preference record of an account whose client stored none binds these
+// keys to these actions ({key, action} pairs; none: the kit's bindings).
+void TestAuthServerSetKeyBindings(TestAuthServer* server, const std::vector<std::pair<uint32_t, uint32_t>>& keys);
 void TestAuthServerSetPaidRenames(TestAuthServer* server, uint32_t count);
 // One more character slot for every account, mid-session too: each logged
 // in client hears of its new features before the answer to its next

@@ -68,9 +68,11 @@ std::vector<std::vector<uint8_t>> TestMerchant::Inventory(bool withSword) {
     // What the character can sell: an equipped sword, a flagged bow, a
     // stack of arrows, and a shield a customizer binds.
     if (withSword) {
-        add(TestItemMsgFull({.item = f.sword, .type = TYPE_SWORD, .value = 40, .nameText = 16}));
+        add(TestItemMsgFull(
+            {.item = f.sword, .type = TYPE_SWORD, .flags = f.swordFlags, .value = 40, .nameText = 16}));
         add(TestItemMsgPut(f.inventory, f.sword, f.equipBag, 0));
-        m_held[f.sword] = {40, 1, 0, NOT_IN_BACKPACK, TYPE_SWORD, 16};
+        m_held[f.sword] = {40, 1, f.swordFlags, NOT_IN_BACKPACK, TYPE_SWORD, 16};
+        m_held[f.sword].equipSlot = 0;
     }
     const struct {
         uint32_t item, type, flags, value, quantity, nameText;
@@ -393,6 +395,18 @@ std::vector<std::vector<uint8_t>> TestMerchant::EquipRecord(uint32_t inventory) 
     std::vector<uint32_t> entries;
     if (m_held.count(f.sword) && m_held.at(f.sword).slot == NOT_IN_BACKPACK)
         entries = {0, f.swordPvpItem, 0, 0, 0, 0, 0};
+    for (const auto& [item, held] : m_held) {
+        if (!held.pvpBase || held.equipSlot == ~0u || entries.size() >= EQUIP_RECORD_ROOM * EQUIP_RECORD_WORDS)
+            continue;
+        const std::vector<uint32_t> entry = {held.equipSlot,
+                                             held.pvpBase,
+                                             uint32_t(held.upgrades.size()),
+                                             held.upgrades.size() > 0 ? held.upgrades[0] : 0,
+                                             held.upgrades.size() > 1 ? held.upgrades[1] : 0,
+                                             held.upgrades.size() > 2 ? held.upgrades[2] : 0,
+                                             held.dye};
+        entries.insert(entries.end(), entry.begin(), entry.end());
+    }
     TestGameMsg record(0x15b);
     record.U(inventory).U(uint32_t(entries.size() / EQUIP_RECORD_WORDS));
     for (unsigned i = 0; i < EQUIP_RECORD_ROOM * EQUIP_RECORD_WORDS; ++i)
@@ -426,6 +440,8 @@ std::vector<std::vector<uint8_t>> TestMerchant::Answer(uint32_t id, const std::v
         return msg.size() >= 8 ? Unlock(Word(msg, 4)) : std::vector<std::vector<uint8_t>>{};
     if (id == 0x85)
         return msg.size() >= 8 ? EquipRecord(Word(msg, 4)) : std::vector<std::vector<uint8_t>>{};
+    if (id == 0x86)
+        return MakePvpItem(msg);
     if (id != 0x4a && id != 0x4d)
         return {};
     Request r;

@@ -21,7 +21,16 @@
 //
 // The equipment record request (0x85) is answered with the character's
 // equipment as templates read it (0x15b): the sword, when equipped, as the
-// main hand's competitive sword.
+// main hand's competitive sword, and each competitive item made and
+// equipped with its base item, upgrades and dye.
+//
+// A competitive item request (0x86) of a base item of the kit's table makes
+// the item (flags 0x10000010: made here) and equips it in the slot asked for
+// (0x160, 0x13d into the equipment bag), where it replaces the item worn
+// there (0x14c), or puts it into a free backpack slot when the request does
+// not equip it; the equipment record follows.
+// A request naming another inventory, a base item past the table, more than
+// three upgrades or a slot past the equipment is logged and dropped.
 //
 // It answers the client's item requests (0x4a, 0x4d) against that gold and
 // those bags, checking the prices again: a purchase takes the gold (0x14e)
@@ -63,6 +72,9 @@ struct TestMerchantFacts {
     // The character's sellable items.
     uint32_t sword = 410;   // equipped in the main hand
     uint32_t swordPvpItem = 21;  // the competitive item the equipment record names for it
+    // The sword's item flags: 0x10000000 on the competitive map, a
+    // competitive item that a new one replaces without asking.
+    uint32_t swordFlags = 0;
     uint32_t charm = 411;   // a bow with flag 0x10: the client asks before selling it
     uint32_t arrows = 412;  // a stack of 250
     uint32_t ring = 413;    // a shield a customizer binds
@@ -128,7 +140,7 @@ public:
     // The dialogue agent and the four offers, the first of them new.
     std::vector<std::vector<uint8_t>> Offers() const;
     // The answers to one client message: 0x4a, 0x4c (with trader), 0x4d,
-    // 0x4e, 0x72, 0x75, 0x85 and 0x3b (with trader); none for others.
+    // 0x4e, 0x72, 0x75, 0x85, 0x86 and 0x3b (with trader); none for others.
     std::vector<std::vector<uint8_t>> Answer(uint32_t id, const std::vector<uint8_t>& msg);
 
 private:
@@ -141,6 +153,12 @@ private:
         uint32_t nameText = 16;
         uint32_t definition = 0;
         std::vector<uint32_t> codes;
+        // A competitive item made here: its base item (0: none), upgrades,
+        // dye and the equipment slot it is worn in (~0u: none).
+        uint32_t pvpBase = 0;
+        std::vector<uint32_t> upgrades;
+        uint32_t dye = 0;
+        uint32_t equipSlot = ~0u;
     };
     struct Request {
         uint32_t kind;
@@ -155,6 +173,8 @@ private:
     std::vector<std::vector<uint8_t>> Customize(const Request& r);
     std::vector<std::vector<uint8_t>> Quote(const std::vector<uint8_t>& msg) const;
     std::vector<std::vector<uint8_t>> EquipRecord(uint32_t inventory) const;
+    // The competitive item request (TestGameMerchantPvp.cpp).
+    std::vector<std::vector<uint8_t>> MakePvpItem(const std::vector<uint8_t>& msg);
     std::vector<std::vector<uint8_t>> TradeBuy(const Request& r);
     // The other services' side (TestGameMerchantServices.cpp).
     void ServicesInventory(std::vector<std::vector<uint8_t>>* out);

@@ -417,3 +417,49 @@ TEST(TestGameMerchant, TheEquipmentRecordNamesTheEquippedSword) {
     EXPECT_TRUE(merchant.Answer(0x85, other).empty());
     EXPECT_TRUE(merchant.Answer(0x85, {0x85, 0}).empty());
 }
+
+namespace {
+
+// A competitive item request as the client packs it (0x86).
+std::vector<uint8_t> PvpRequest(uint32_t inventory, uint32_t base, std::vector<uint16_t> upgrades, uint32_t dye,
+                                uint32_t slot, uint32_t equip) {
+    uint32_t words[9] = {0x86, inventory, base, uint32_t(upgrades.size()), 0, 0, dye, slot, equip};
+    upgrades.resize(4, 0);
+    memcpy(&words[4], upgrades.data(), 8);
+    std::vector<uint8_t> out(sizeof(words));
+    memcpy(out.data(), words, sizeof(words));
+    return out;
+}
+
+}  // namespace
+
+// A competitive item request makes the item (flags 0x10000010) of the base
+// item: equipped, it replaces the item worn in the slot and the equipment
+// record names it with its upgrades and dye; not equipped, it goes into the
+// first free backpack slot. Requests the server cannot honour are dropped.
+TEST(TestGameMerchant, ACompetitiveItemIsMadeIntoTheSlotOrTheBackpack) {
+    TestMerchantFacts facts;
+    facts.swordFlags = 0x10000000;
+    TestMerchant merchant(facts);
+    const TestMerchantFacts& f = merchant.Facts();
+    merchant.Inventory(true);
+    auto answer = merchant.Answer(0x86, PvpRequest(f.inventory, 193, {4, 9}, 5, 0, 0));
+    ASSERT_EQ(Ids(answer), (std::vector<uint32_t>{0x14c, 0x160, 0x13d, 0x15b}));
+    EXPECT_EQ(Word(answer[0], 2), f.sword) << "the worn sword gives way";
+    EXPECT_EQ(Word(answer[1], 1), f.firstNewItem);
+    EXPECT_EQ(Word(answer[2], 3), f.equipBag);
+    EXPECT_EQ(Word(answer[2], 4), 0u);
+    EXPECT_EQ(Word(answer[3], 2), 1u) << "one entry: the new item";
+    const uint32_t entry[7] = {0, 193, 2, 4, 9, 0, 5};
+    for (unsigned i = 0; i < 7; ++i)
+        EXPECT_EQ(Word(answer[3], 3 + i), entry[i]) << i;
+    // Not equipped: into the backpack's first free slot (three are taken).
+    answer = merchant.Answer(0x86, PvpRequest(f.inventory, 193, {}, 0, 9, 255));
+    ASSERT_EQ(Ids(answer), (std::vector<uint32_t>{0x160, 0x13d, 0x15b}));
+    EXPECT_EQ(Word(answer[1], 3), f.backpack);
+    EXPECT_EQ(Word(answer[1], 4), 3u);
+    for (const auto& bad : {PvpRequest(99, 193, {}, 0, 0, 0), PvpRequest(f.inventory, 340, {}, 0, 0, 0),
+                            PvpRequest(f.inventory, 193, {1, 2, 3, 4}, 0, 0, 0),
+                            PvpRequest(f.inventory, 193, {}, 0, 9, 0), std::vector<uint8_t>{0x86, 0, 0, 0}})
+        EXPECT_TRUE(merchant.Answer(0x86, bad).empty());
+}

@@ -31,6 +31,8 @@ struct SceneState {
     // (the second instance holds district 2, every other one district 1).
     uint32_t mapFileId = 0x2000;
     uint32_t district = 1;
+    // The entered instance is the one an observe request sent the player to.
+    bool observing = false;
     TestCreateState create;
 };
 
@@ -101,7 +103,7 @@ std::vector<std::vector<uint8_t>> EnterBegin(const SceneState& s, uint32_t missi
                       .U(scene.mapKind)
                       .U(s.district)
                       .U(0)
-                      .U(scene.observer ? 1 : 0)
+                      .U(scene.observer || s.observing ? 1 : 0)
                       .Bytes());
     const auto manifest = TestMissionManifest(0, mission, scene.version, scene.files, scene.composites);
     out.insert(out.end(), manifest.begin(), manifest.end());
@@ -196,6 +198,7 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
                 const bool second = state->scene.secondKey && key == state->scene.secondKey;
                 state->mapFileId = second ? state->scene.secondMapFileId : state->scene.mapFileId;
                 state->district = second ? 2 : 1;
+                state->observing = second && state->scene.observeSecond;
                 const auto enter = EnterBegin(*state, state->entering);
                 out.insert(out.end(), enter.begin(), enter.end());
                 state->creating = key == TEST_REALM_CREATION_KEY;
@@ -242,6 +245,13 @@ TestGameResponder TestMissionResponder(const TestMissionScene& scene) {
             case 0xb0:
             case 0xb2:
                 return state->creating ? SendCreatedToPlay(*state, id, msg) : std::vector<std::vector<uint8_t>>{};
+            case 0x8e:
+                // An observe request of a game the world lists: the game is
+                // watched on the second instance.
+                if (!state->scene.observeSecond || !state->scene.playAddr || !state->scene.world ||
+                    !state->scene.world->Observe(msg, connectData))
+                    return {};
+                return {TestMissionRedirect(state->scene.playAddr, state->scene.playKey, 0)};
             case 0xb1:
                 if (state->creating)
                     return SendCreatedToPlay(*state, id, msg);

@@ -22,6 +22,10 @@ struct TestMissionScene {
     uint32_t playerId = 3;
     uint32_t mapKind = 0;         // the kind every map is entered as
     bool observer = false;        // every map is entered as an observer
+    // A player who asks to observe a game the world script lists (0x8e) is
+    // sent to the second instance (playAddr, playKey), whose map is then
+    // entered as an observer.
+    bool observeSecond = false;
     uint32_t mapFileId = 0x2000;  // the map file the load names
     // The second instance's clients (those connecting with its server key)
     // load this map instead; key 0: every client loads mapFileId.

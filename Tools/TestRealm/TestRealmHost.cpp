@@ -33,6 +33,10 @@ const char* const TEST_REALM_CHARACTERS[2] = {"Mira Ashgrove", "Tobin Reed"};
 namespace {
 
 constexpr size_t PASSWORD_MAX_CHARS = 100;  // what a password digest takes
+// The keys (the input layer's numbers) and the key actions of the score
+// chart and the competitive item window.
+constexpr uint32_t KEY_J = 74, KEY_SEMICOLON = 14;
+constexpr uint32_t KEY_ACTION_SCORE_CHART = 189, KEY_ACTION_PVP_ITEM = 218;
 
 std::string Loopback(uint32_t addr, unsigned port) {
     char text[32];
@@ -106,6 +110,10 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
     TestAuthServerSetRelogin(server, options.relogin);
     TestAuthServerSetDeleteError(server, options.deleteError);
     TestAuthServerSetExtraSlots(server, options.extraSlots);
+    // On the competitive map the account's keys J and ; open the score chart
+    // and the competitive item window, which no key opens by default.
+    if (options.competitive)
+        TestAuthServerSetKeyBindings(server, {{KEY_J, KEY_ACTION_SCORE_CHART}, {KEY_SEMICOLON, KEY_ACTION_PVP_ITEM}});
     if (!options.charactersFile.empty()) {
         std::ifstream in(options.charactersFile, std::ios::binary);
         std::stringstream text;
@@ -117,6 +125,10 @@ bool StartAuth(const TestRealmOptions& options, TestRealmHost* host, std::string
             TestAuthServerStop(server);
             return false;
         }
+        // On the competitive map every character is a competitive one.
+        if (options.competitive)
+            for (auto& [name, look] : looks)
+                look.look.flagI = 1;
         TestAuthServerSetLooks(server, looks);
     }
     std::vector<TestRealmProduct> products;
@@ -244,6 +256,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
         if (options.gameMap)
             scene.mapKind = MISSION_MAP_GAME;
         scene.observer = options.observe;
+        scene.observeSecond = options.competitive;
         if (!options.feature.empty())
             scene.features.push_back(Wide(options.feature));
         if (options.worldScene) {
@@ -254,6 +267,7 @@ bool StartFile(const TestRealmOptions& options, TestRealmHost* host, std::string
             facts.guild = options.guild;
             facts.build = options.build;
             facts.skills = options.skillScene;
+            facts.competitive = options.competitive;
             facts.envFade = options.envFade;
             facts.envFadeFrom = options.envFadeFrom;
             facts.envFadeTo = options.envFadeTo;

@@ -51,6 +51,7 @@ enum : uint32_t {
     OPTION_WOLF_STILL,
     OPTION_WOLF_AHEAD,
     OPTION_GAME_MAP,
+    OPTION_COMPETITIVE,
     OPTION_PORTAL_OTP,
     OPTION_MAIL_STATUS,
     OPTION_GAME_ALIAS,
@@ -103,6 +104,7 @@ const CmdDef s_options[] = {
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfstill", OPTION_WOLF_STILL},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"wolfahead", OPTION_WOLF_AHEAD},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"gamemap", OPTION_GAME_MAP},
+    {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"competitive", OPTION_COMPETITIVE},
     {CMD_ARG_NAMED | CMD_TYPE_FLAG, u"portalotp", OPTION_PORTAL_OTP},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"mailstatus", OPTION_MAIL_STATUS},
     {CMD_ARG_NAMED | CMD_TYPE_STRING, u"gamealias", OPTION_GAME_ALIAS},
@@ -197,6 +199,12 @@ const char s_usage[] =
     "                     and clicks find it there (implies -worldscene)\n"
     "  -gamemap           the play maps are entered as game maps, where the target keys cycle\n"
     "                     through foes (implies -worldscene)\n"
+    "  -competitive       the play maps are a match's competitive map: the character is a\n"
+    "                     competitive character with unlocked upgrades, score lines count\n"
+    "                     down beside a score history of two teams, five games can be\n"
+    "                     observed (on the second instance) and competitive items are\n"
+    "                     made; the account's keys J and ; open the score chart and the\n"
+    "                     competitive item window (implies -worldscene)\n"
     "  -portalotp         the portal asks every login for the one-time code 246810\n"
     "  -mailstatus N      the e-mail status, 0 to 3, of the -login account (default 1; 2 rejected\n"
     "                     and 3 returned ask the player to check the address)\n"
@@ -324,6 +332,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
     options->agentBadSum = CmdGetValue(parser, OPTION_AGENT_BAD_SUM) != 0;
     options->wolfStill = CmdGetValue(parser, OPTION_WOLF_STILL) != 0;
     options->wolfAhead = CmdGetValue(parser, OPTION_WOLF_AHEAD) != 0;
+    options->competitive = CmdGetValue(parser, OPTION_COMPETITIVE) != 0;
     options->gameMap = CmdGetValue(parser, OPTION_GAME_MAP) != 0 || options->voteScene;
     if (!ReadNumberOption(parser, OPTION_AGENT_PAUSE, "agentpause", 60000, &options->agentPauseMs, state))
         return false;
@@ -331,7 +340,7 @@ bool ReadOptions(HCmdParser parser, TestRealmOptions* options, ParseState* state
                           options->entryCinematic ||
                           options->guild || options->voteScene || options->observe || options->agentBadSum ||
                           options->agentPauseMs || options->build || options->skillScene || options->wolfStill ||
-                          options->wolfAhead || options->gameMap;
+                          options->wolfAhead || options->gameMap || options->competitive;
     options->portalOtp = CmdGetValue(parser, OPTION_PORTAL_OTP) != 0;
     options->shop.checkoutSilent = CmdGetValue(parser, OPTION_CHECKOUT_SILENT) != 0;
     if (CmdIsGiven(parser, OPTION_CATALOG_CURRENCY)) {

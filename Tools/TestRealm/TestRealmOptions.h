@@ -65,6 +65,11 @@
 //                     spawn point, where the follow camera shows it
 //   -gamemap          the play maps are entered as game maps (implied by
 //                     -votescene)
+//   -competitive      the play maps are a match's competitive map
+//                     (TestGameCompetitive.h): score lines and history,
+//                     observable games, competitive items; the account's
+//                     default keys bind the score chart and the competitive
+//                     item window (implies -worldscene)
 //   -portalotp        the portal asks every login for its one-time code
 //                     "246810"
 //   -mailstatus N     the e-mail status (0 to 3) the -login account's logins
@@ -136,6 +141,7 @@ struct TestRealmOptions {
     bool wolfStill = false;      // the wolf stays at its den (implies worldScene)
     bool wolfAhead = false;      // the wolf stands still ahead of the spawn point (implies worldScene)
     bool gameMap = false;        // the play maps are game maps (implies worldScene)
+    bool competitive = false;    // the competitive map (implies worldScene)
     bool portalOtp = false;      // the portal asks for a one-time code
     unsigned mailStatus = 1;     // the -login account's e-mail status
     std::string gameAlias;       // a second game account behind the -login account

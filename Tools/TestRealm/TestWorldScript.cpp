@@ -51,8 +51,11 @@ constexpr uint32_t CLI_MOVE_TO_MAP_POINT = 0x48;
 constexpr uint32_t CLI_STOP = 0x47;
 // The client's item moves within the character's bags.
 constexpr uint32_t CLI_ITEM_MOVE = 0x72, CLI_ITEM_SPLIT = 0x75;
-// The request of the character's equipment record.
-constexpr uint32_t CLI_EQUIP_RECORD = 0x85;
+// The request of the character's equipment record, and of a competitive
+// item.
+constexpr uint32_t CLI_EQUIP_RECORD = 0x85, CLI_PVP_ITEM = 0x86;
+// The item flag of a competitive item that may be replaced without asking.
+constexpr uint32_t COMPETITIVE_REPLACEABLE = 0x10000000;
 // The skill windows' requests that bring the skill scene's next offer: a
 // capture or its refusal, and a placement.
 constexpr uint32_t CLI_CAPTURE = 0x5b, CLI_CAPTURE_REFUSE = 0x5a, CLI_SKILL_PLACE = 0x3c;
@@ -211,8 +214,12 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         out.insert(out.end(), inventory.begin(), inventory.end());
         m_offerAt = f.offerTicks ? f.offerTicks : 1;
     } else {
-        m_merchant = TestMerchant(m_merchant.Facts());
-        const auto inventory = m_merchant.Inventory(false);
+        // On the competitive map the character wears a competitive sword
+        // that a new competitive item replaces without asking.
+        TestMerchantFacts merchantFacts = m_merchant.Facts();
+        merchantFacts.swordFlags = f.competitive ? COMPETITIVE_REPLACEABLE : 0;
+        m_merchant = TestMerchant(merchantFacts);
+        const auto inventory = m_merchant.Inventory(f.competitive);
         out.insert(out.end(), inventory.begin(), inventory.end());
     }
     if (f.guild) {
@@ -231,6 +238,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
         const auto skills = m_skills.Enter();
         out.insert(out.end(), skills.begin(), skills.end());
         m_captureAt = std::max(1u, f.captureTicks);
+    }
+    if (f.competitive) {
+        const auto competitive = m_competitive.Enter();
+        out.insert(out.end(), competitive.begin(), competitive.end());
     }
     m_fadeAt = f.envFade ? (f.envFadeTicks ? f.envFadeTicks : 1) : 0;
     m_noticesAt = f.notices ? std::max(1u, f.noticeTicks) : 0;
@@ -368,6 +379,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
         case CLI_ITEM_SPLIT:
         case CLI_EQUIP_RECORD:
             return m_merchant.Answer(id, msg);
+        case CLI_PVP_ITEM:
+            return m_facts.competitive ? m_merchant.Answer(id, msg) : std::vector<std::vector<uint8_t>>{};
         case CLI_CHAT_SEND: {
             // The outpost's shrine answers the player's first words in the
             // world with its blessing and the second with the outpost's
@@ -400,6 +413,8 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Answer(uint32_t id, const std
                 return m_party.Answer(id, msg);
             if (TestQuests::IsRequest(id))
                 return m_quests.Answer(id, msg);
+            if (m_facts.competitive && TestCompetitive::IsRequest(id))
+                return m_competitive.Answer(id, msg);
             if (m_facts.skills && TestSkills::IsRequest(id)) {
                 // Each offer answered brings the next at the next tick.
                 if (id == CLI_CAPTURE || id == CLI_CAPTURE_REFUSE)
@@ -422,6 +437,11 @@ void TestWorldScript::ClockReports(unsigned* stalled, unsigned* resumed) {
     std::lock_guard<std::mutex> lock(m_mutex);
     *stalled = m_stalled;
     *resumed = m_resumed;
+}
+
+bool TestWorldScript::Observe(const std::vector<uint8_t>& msg, const std::vector<uint8_t>& connectData) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_facts.competitive && InWorld(connectData) && m_competitive.Observe(msg);
 }
 
 void TestWorldScript::Targets(uint32_t out[2]) {
@@ -526,6 +546,10 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Tick(const std::vector<uint8_
         m_voteAt = 0;
         out.push_back(TestGameMsg(MSG_VOTE_REQUEST).S(kOtherName, VOTE_NAME_UNITS).U(f.voteLeech ? 1 : 0).Bytes());
         LogWrite(LOG_DEBUG, "TestGame: a vote is asked");
+    }
+    if (f.competitive) {
+        const auto slice = m_competitive.Tick(m_ticks);
+        out.insert(out.end(), slice.begin(), slice.end());
     }
     // The skill scene's offers, each when it is due.
     auto offer = [&](unsigned& at, const char* what, const auto& make) {

@@ -60,6 +60,12 @@
 //          tick after the capture's end, a tome at the tick after the
 //          placement's answer; the skill windows' requests are answered
 //          (TestGameSkills.h).
+//   competitive with the competitive map (realm option -competitive), the
+//          match's score lines and history and the account's unlocks
+//          arrive with the entry (the realm makes the account's characters
+//          competitive ones), the observe list is
+//          answered, and the competitive item request goes to the
+//          character's books (TestGameCompetitive.h, TestGameMerchant.h).
 //
 // Messages are structs in their decoded form (u32 id, then every field as
 // the row gives it). Thread-safe: the game server's client threads and its
@@ -72,6 +78,7 @@
 #include <string>
 #include <vector>
 
+#include "Tools/TestRealm/TestGameCompetitive.h"
 #include "Tools/TestRealm/TestGameMerchant.h"
 #include "Tools/TestRealm/TestWorldGuild.h"
 #include "Tools/TestRealm/TestWorldParty.h"
@@ -122,6 +129,8 @@ struct TestWorldFacts {
     // The skill scene, and the ticks from the entry to its capture offer.
     bool skills = false;
     unsigned captureTicks = 30;
+    // The competitive map (realm option -competitive).
+    bool competitive = false;
     // An environment fade (server message 0x18e) at that tick after the
     // entry: the tagged environment `envFadeFrom` takes `envFadeTo`'s.
     bool envFade = false;
@@ -206,6 +215,9 @@ public:
     // the realm logs every report as "TestGame: agent clock stalled (N
     // around the pause)" or "resumed (N around the pause)".
     void ClockReports(unsigned* stalled, unsigned* resumed);
+    // An observe request (0x8e) on the competitive map: true when it names
+    // a listed game, so the mission scene sends the player to watch it.
+    bool Observe(const std::vector<uint8_t>& msg, const std::vector<uint8_t>& connectData);
 
 private:
     std::vector<uint8_t> MoveOwn(float x, float y, uint32_t plane) const;
@@ -225,6 +237,7 @@ private:
     TestWorldGuild m_guild;
     TestQuests m_quests;
     TestSkills m_skills;
+    TestCompetitive m_competitive;
     // The ticks at which the skill scene's offers come; 0: none due.
     unsigned m_captureAt = 0, m_placeAt = 0, m_tomeAt = 0;
     // The tick at which the merchant offers; 0: no offer due.

@@ -16,6 +16,8 @@
 #include "Engine/Sound/OpenAL/OpenALQuiet.h"
 #include "Game/Const/ConstText.h"
 #include "Game/Const/ConstVisual.h"
+#include "Game/Char/CharAgent.h"
+#include "Game/Char/CharAppearance.h"
 #include "Game/Download/DnArchive.h"
 #include "Game/Download/Download.h"
 #include "Game/Download/DnSelfUpdate.h"
@@ -193,6 +195,11 @@ void ProgramCardMaterialRelease(uintptr_t material) {
 }
 
 void ProgramPlay(const UiChPlayRecord& record) {
+    // A character made for competitive play (the competitive bit of its
+    // summary's appearance) is the one the competitive windows serve.
+    SummaryAppearance look{};
+    CharCliSetOwnCompetitive(record.dataBytes >= 2 && record.dataBytes <= sizeof(record.data) &&
+                             MissionCliReadAppearance(record.data, record.dataBytes, &look, nullptr) && look.flagI);
     MainLoginPlay(reinterpret_cast<const uint8_t*>(&record));
 }
 

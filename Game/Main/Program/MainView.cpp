@@ -257,6 +257,7 @@ GmViewInputServices MainViewInputServices() {
     const GmViewServices view = GmViewDefaultServices();
     in.inGameMap = view.inGameMap;
     in.mapId = view.mapId;
+    in.competitiveCharacter = [] { return CharCliPlayerHasFlag11() != 0; };
     MainWalkFillInput(&in);
     MainCoreActionFillInput(&in);
     in.useSkill = UseSkill;

@@ -32,6 +32,7 @@
 #                  place Play 1189 684"); "click PLACE DX DY" clicks that far
 #                  from it (window pixels)
 #   click X Y      window pixels at 1280 x 720, scaled to the window's size
+#   doubleclick PLACE  two clicks at a logged place, as a double click
 #   clear N        N backspaces
 #   hold KEY SECS  the key held down that long, then let go
 #   drag B X Y DX DY  mouse button B (1 left, 3 right) pressed at X Y
@@ -306,6 +307,12 @@ walk_act() {
       fi
       # shellcheck disable=SC2086
       xdotool mousemove $at click 1
+      ;;
+    doubleclick)
+      at=$(walk_place "$1")
+      [ -n "$at" ] || walk_fail "no place logged for $1"
+      # shellcheck disable=SC2086
+      xdotool mousemove $at click --repeat 2 --delay 120 1
       ;;
     login)
       xdotool type --delay 15 -- "$(walk_secret @ACCOUNT@)"

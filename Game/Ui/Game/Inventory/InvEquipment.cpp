@@ -100,6 +100,9 @@ public:
     void Refresh(uint32_t n) {
         bool active = false;
         const uint32_t item = m_inventory ? InvWorldGet().equipped(m_inventory, n, &active) : 0;
+        // The scripts that walk the inventory read what each slot shows.
+        if (item && item != m_equipped[n])
+            LogWrite(LOG_DEBUG, "Inventory: equipment slot %u shows item %u", n, item);
         m_equipped[n] = item;
         const FrameId slot = FrameGetChild(m_frameId, INV_EQUIP_CODE_FIRST + n);
         InvSlotSetItem(slot, item);

@@ -11,6 +11,9 @@
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Observe/ObGameList.h"
 #include "Game/Ui/Game/Observe/ObGameRules.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -221,4 +224,18 @@ ObGameKeySets ObGameListKeySets(FrameId list) {
     ObGameKeySets sets;
     FrameSend(list, OB_LIST_MSG_GET_KEY_SETS, nullptr, &sets);
     return sets;
+}
+
+void ObGameListAddPlaces(FrameId list, std::vector<std::string>* out) {
+    const FrameId categories = ObGameListGetCategories(list);
+    for (FrameId category = FrameGetRelative(categories, FRAME_REL_FIRST_CHILD, 0); category;
+         category = FrameGetRelative(categories, FRAME_REL_NEXT_CHILD, category)) {
+        const FrameId entries = FrameGetChild(category, OB_CATEGORY_CODE_ENTRIES);
+        for (FrameId entry = entries ? FrameGetRelative(entries, FRAME_REL_FIRST_CHILD, 0) : 0; entry;
+             entry = FrameGetRelative(entries, FRAME_REL_NEXT_CHILD, entry)) {
+            char name[24];
+            std::snprintf(name, sizeof(name), "Game%u", FrameGetChildCode(entry));
+            UiPlaceAdd(out, entry, name);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/Frame/FrameMsg.h"
@@ -107,3 +108,6 @@ struct ObGameKeySets {
     std::vector<uint32_t> every, open, collapsed;
 };
 ObGameKeySets ObGameListKeySets(FrameId list);
+// Adds "Game<key> <x> <y>" for each shown game entry (UiPlaces.h), for the
+// scripts that click the browser under a virtual display.
+void ObGameListAddPlaces(FrameId list, std::vector<std::string>* out);

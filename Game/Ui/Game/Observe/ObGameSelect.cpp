@@ -29,6 +29,7 @@
 #include "Game/Ui/Game/Observe/ObGameRules.h"
 #include "Game/Ui/Game/Observe/ObPicker.h"
 #include "Game/Ui/Game/Observe/ObWorld.h"
+#include "Game/Ui/UiPlaces.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ public:
         FrameCreate(f, 0x100, OB_SELECT_CODE_AUTO, ObAutoObserveProc, 0, nullptr);
         FrameRegisterMsg(f, UI_MSG_OBSERVE_STATE);
         FrameRegisterMsg(f, UI_MSG_OBSERVE_LIST);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         m_selected = 0;
         FrameSetTimer(f, kTimer, OB_SELECT_REFRESH_SECONDS);
         ObGetWorld().requestList();
@@ -183,7 +185,22 @@ public:
     void OnDestroy(const FrameMsgHdr& hdr) {
         FrameUnregisterMsg(hdr.frameId, UI_MSG_OBSERVE_STATE);
         FrameUnregisterMsg(hdr.frameId, UI_MSG_OBSERVE_LIST);
+        FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK);
     }
+
+    // The scripts that drive the client under a virtual display read where
+    // the games and the buttons are ("ObserveSelect: place Game71 500 300"),
+    // then "ObserveSelect: places logged", when they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        if (FrameIsShown(List()))
+            ObGameListAddPlaces(List(), &places);
+        UiPlaceAdd(&places, Child(OB_SELECT_CODE_OBSERVE), "Observe");
+        UiPlaceAdd(&places, Child(OB_SELECT_CODE_CLOSE), "Close");
+        UiPlacesLogChanges("ObserveSelect", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
+    }
+    std::vector<std::string> m_places;
 
     void Select(uint32_t key) {
         if (key == m_selected)
@@ -195,6 +212,7 @@ public:
     void Observe() {
         if (!m_selected)
             return;
+        LogWrite(LOG_DEBUG, "ObserveSelect: observing game %u asked for", m_selected);
         m_pending = true;
         FrameEnable(Child(OB_SELECT_CODE_OBSERVE), false);
         if (!ObGetWorld().observe(m_selected)) {

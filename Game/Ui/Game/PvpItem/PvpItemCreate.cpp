@@ -15,6 +15,8 @@
 #include "Game/Ui/Game/PvpItem/PvpItemList.h"
 #include "Game/Ui/Game/View/GmWindows.h"
 #include "Game/Ui/UiMessageDialog.h"
+#include "Game/Ui/UiPlaces.h"
+#include "Base/Rtl/Log.h"
 
 #include <algorithm>
 
@@ -263,10 +265,27 @@ public:
         FrameShow(note, false);
         FrameRegisterMsg(f, UI_MSG_ACCOUNT_UNLOCKS_LOADED);
         FrameRegisterMsg(f, UI_MSG_ITEM_EQUIP_SPEC_READY);
+        FrameRegisterMsg(f, FRAME_MSG_TICK);
         if (w.unlocksLoaded())
             UnlocksLoaded();
         SelectTab();
         UpdateButtons();
+    }
+
+    void OnDestroy(const FrameMsgHdr& hdr) { FrameUnregisterMsg(hdr.frameId, FRAME_MSG_TICK); }
+
+    // The scripts that drive the client under a virtual display read where
+    // the current tab's base items ("PvpItem: place Base193 500 300"), the
+    // check box and the button are, then "PvpItem: places logged", when
+    // they change.
+    int32_t OnTick(const FrameMsgHdr& hdr, FrameTickRec* rec) {
+        std::vector<std::string> places;
+        if (const FrameId tab = CurrentTab())
+            PvpItemListAddPlaces(FrameGetChild(tab, PVP_ITEM_TAB_CODE_BASE), "Base", &places);
+        UiPlaceAdd(&places, Child(PVP_ITEM_CODE_EQUIP), "Equip");
+        UiPlaceAdd(&places, Child(PVP_ITEM_CODE_CREATE), "Create");
+        UiPlacesLogChanges("PvpItem", std::move(places), &m_places);
+        return FrameCallBase(hdr, rec, nullptr);
     }
 
     int32_t OnLayout(const FrameMsgHdr& hdr, FrameLayoutRec* rec) {
@@ -383,13 +402,18 @@ private:
     }
     FrameId CurrentTab() const {
         const FrameId pages = Child(PVP_ITEM_CODE_PAGES);
+        if (!pages)
+            return 0;
         const int32_t current = CtlPageGetCurrent(pages);
         return current >= 0 ? CtlPageGetPageFrame(pages, current) : 0;
     }
+    // (The roster, made before the pages, tells its first selection while
+    // the window is being made.)
     template <class F>
     void ForTabs(F f) {
-        for (uint32_t kind = 0; kind < PVP_ITEM_KINDS; ++kind)
-            if (const FrameId tab = CtlPageGetPageFrame(Child(PVP_ITEM_CODE_PAGES), int32_t(kind)))
+        const FrameId pages = Child(PVP_ITEM_CODE_PAGES);
+        for (uint32_t kind = 0; pages && kind < PVP_ITEM_KINDS; ++kind)
+            if (const FrameId tab = CtlPageGetPageFrame(pages, int32_t(kind)))
                 f(tab);
     }
     bool SpecReady() const {
@@ -406,7 +430,8 @@ private:
     }
 
     void SelectTab() {
-        CtlPageSelect(Child(PVP_ITEM_CODE_PAGES), int32_t(PvpItemKindOfEquipment(m_agent)));
+        if (const FrameId pages = Child(PVP_ITEM_CODE_PAGES))
+            CtlPageSelect(pages, int32_t(PvpItemKindOfEquipment(m_agent)));
     }
 
     PvpItemSelection Selection() const {
@@ -452,12 +477,15 @@ private:
         case PvpItemCreateStep::Send:
             break;
         }
+        LogWrite(LOG_DEBUG, "PvpItem: base item %u with %u upgrades, colour %u asked for, slot %u", sel.base,
+                 plan.upgradeCount, sel.color, plan.slot);
         w.requestPvpItem(inventory, sel.base, plan.upgradeCount, plan.upgrades, sel.color, plan.slot, plan.equip);
         FrameEnable(Child(PVP_ITEM_CODE_CREATE), false);
     }
 
     uint32_t m_agent = 0;
     bool m_unlocksReady = false;
+    std::vector<std::string> m_places;
 };
 
 }  // namespace

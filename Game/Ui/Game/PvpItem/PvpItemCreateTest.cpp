@@ -9,6 +9,7 @@
 #include "Engine/Controls/CtlFrameList.h"
 #include "Engine/Controls/CtlPage.h"
 #include "Engine/Controls/CtlTestUtil.h"
+#include "Engine/Controls/CtlView.h"
 #include "Engine/Frame/Frame.h"
 #include "Game/Ui/Game/Controls/GmCtlColorPick.h"
 #include "Game/Ui/Game/GmPosseRoster.h"
@@ -120,6 +121,27 @@ TEST_F(PvpItemCreateTest, UncheckedTheItemGoesToNoSlotWithoutAQuestion) {
     EXPECT_EQ(r.slot, 9u);
     EXPECT_EQ(r.equip, 255u);
     EXPECT_FALSE(FrameIsEnabled(Child(PVP_ITEM_CODE_CREATE)));
+}
+
+// A press on an entry chooses that entry, wherever it stands in the list:
+// the frame list that holds the entries wraps their notifications.
+TEST_F(PvpItemCreateTest, APressOnAnEntryChoosesThatEntry) {
+    const uint32_t dagger = w->AddBase(5);
+    w->equipped[{100, 0}] = 50;
+    w->itemType[50] = 5;
+    Open();
+    const FrameId list = List(0, PVP_ITEM_TAB_CODE_BASE);
+    const FrameId entries = CtlViewGetContentFrame(FrameGetChild(list, PVP_ITEM_LIST_CODE_VIEW));
+    for (uint32_t base : {dagger, m_sword}) {
+        const FrameId entry = CtlFrameListGetItemFrameId(entries, base);
+        ASSERT_TRUE(entry) << base;
+        FrameMouseRec press = {0, 0, 5, 5, 1, 1, 0};
+        FrameSendSys(entry, FRAME_MSG_MOUSE_DOWN, &press, nullptr);
+        int32_t selected = -1;
+        FrameSend(list, PVP_ITEM_LIST_MSG_GET_SELECTED, nullptr, &selected);
+        EXPECT_EQ(selected, int32_t(base));
+        EXPECT_TRUE(FrameIsShown(Child(PVP_ITEM_CODE_EQUIP))) << "a base item chosen shows the check box";
+    }
 }
 
 TEST_F(PvpItemCreateTest, CheckedOverABoughtItemAsksFirstAndTheAnswerSends) {

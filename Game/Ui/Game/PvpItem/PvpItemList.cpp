@@ -7,10 +7,14 @@
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
 #include "Engine/Controls/CtlView.h"
+#include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
 #include "Engine/Text/Text.h"
 #include "Game/Ui/Controls/UiCtlSkins.h"
 #include "Game/Ui/Game/Controls/GmCtlItemImage.h"
+#include "Game/Ui/UiPlaces.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <vector>
@@ -53,6 +57,8 @@ public:
     }
 
     int32_t OnMouseDown(const FrameMsgHdr& hdr, FrameMouseRec* rec, void* out) {
+        LogWrite(LOG_DEBUG, "PvpItemList: entry %u pressed%s", m_index,
+                 FrameIsEnabled(hdr.frameId) ? "" : " (disabled)");
         if (FrameIsEnabled(hdr.frameId))
             FrameNotify(hdr.frameId, PVP_ITEM_ENTRY_NOTIFY_CHOSEN, m_index, nullptr);
         return FrameCallBase(hdr, rec, out);
@@ -222,8 +228,15 @@ public:
     }
 
     int32_t OnNotify(const FrameMsgHdr& hdr, FrameNotifyRec* rec, void* out) {
-        if (rec->notifyId == PVP_ITEM_ENTRY_NOTIFY_CHOSEN || rec->notifyId == PVP_ITEM_ENTRY_NOTIFY_DOUBLE) {
-            Select(int32_t(rec->param), true);
+        // The entries' notifications reach the list wrapped by the frame
+        // list that holds them (its item notification, whose parameter is
+        // the entry's own record). Its id is the entries' "chosen" id too:
+        // read unwrapped, the record's address was taken for the entry's
+        // code, which chose the first entry or none, as the address fell.
+        if (rec->notifyId == CTL_FRAMELIST_NOTIFY_ITEM && rec->param) {
+            const auto* entry = reinterpret_cast<const FrameNotifyRec*>(rec->param);
+            if (entry->notifyId == PVP_ITEM_ENTRY_NOTIFY_CHOSEN || entry->notifyId == PVP_ITEM_ENTRY_NOTIFY_DOUBLE)
+                Select(int32_t(entry->param), true);
             return 1;
         }
         return FrameCallBase(hdr, rec, out);
@@ -380,8 +393,10 @@ private:
                           nullptr);
         }
         m_selected = chosen;
-        if (notify)
+        if (notify) {
+            LogWrite(LOG_DEBUG, "PvpItemList: entry %d chosen", int(m_selected));
             FrameNotify(m_frameId, FRAME_NOTIFY_EX, uintptr_t(intptr_t(m_selected)), nullptr);
+        }
         FrameSetTimer(m_frameId, 0, kScrollSeconds);
     }
 
@@ -403,4 +418,30 @@ int32_t PvpItemBaseEntryProc(const FrameMsgHdr& hdr, void* data, void* out) {
 
 int32_t PvpItemUnlockEntryProc(const FrameMsgHdr& hdr, void* data, void* out) {
     return CtlInstanceProc<CEntry>(hdr, data, out);
+}
+
+void PvpItemListAddPlaces(FrameId list, const char* prefix, std::vector<std::string>* out) {
+    const FrameId entries = CtlViewGetContentFrame(FrameGetChild(list, PVP_ITEM_LIST_CODE_VIEW));
+    if (!entries || !FrameIsShownInTree(list))
+        return;
+    uint32_t code = 0;
+    FrameId item = 0;
+    for (CtlFrameListGetRelativeItem(entries, CTL_FRAMELIST_FIRST, 0, &item, &code); item;) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s%u", prefix, code);
+        std::vector<std::string> place;
+        UiPlaceAdd(&place, item, name);
+        if (!place.empty()) {
+            const MathRect r = FrameGetOuterRect(item);
+            const FrameId hit = FrameHitTestMouse({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2}, FRAME_MOUSE_LEFT, nullptr);
+            if (hit == item)
+                out->push_back(place[0]);
+            else
+                out->push_back(std::string(name) + " covered by frame " + std::to_string(hit));
+        }
+        FrameId next = 0;
+        uint32_t nextCode = 0;
+        CtlFrameListGetRelativeItem(entries, CTL_FRAMELIST_AFTER, code, &next, &nextCode);
+        item = next, code = nextCode;
+    }
 }

@@ -13,6 +13,8 @@
 #include "Game/Ui/Game/PvpItem/PvpItemInt.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct PvpItemListParam {
     uint32_t agent;
@@ -46,3 +48,8 @@ constexpr uint32_t PVP_ITEM_ENTRY_NOTIFY_DOUBLE = 8;
 int32_t PvpItemListProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t PvpItemBaseEntryProc(const FrameMsgHdr& hdr, void* data, void* out);
 int32_t PvpItemUnlockEntryProc(const FrameMsgHdr& hdr, void* data, void* out);
+// Adds "<prefix><code> <x> <y>" for each shown entry of a list whose centre
+// a left click would reach (the entry is the frame hit there), for the
+// scripts that click the window under a virtual display (UiPlaces.h); an
+// entry drawn but covered there is logged as such instead.
+void PvpItemListAddPlaces(FrameId list, const char* prefix, std::vector<std::string>* out);

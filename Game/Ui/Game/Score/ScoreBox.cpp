@@ -3,6 +3,7 @@
 
 #include "Base/Rtl/Assert.h"
 #include "Base/Rtl/FileId.h"
+#include "Base/Rtl/Log.h"
 #include "Engine/Controls/CtlImage.h"
 #include "Engine/Controls/CtlInstance.h"
 #include "Engine/Controls/CtlText.h"
@@ -81,8 +82,11 @@ public:
         const uint32_t seconds = s_timerMs(m_boxId) / 1000;
         if (seconds != m_shownSeconds) {
             m_shownSeconds = seconds;
-            if (const FrameId countdown = FrameGetChild(hdr.frameId, SCORE_BOX_CODE_COUNTDOWN))
+            if (const FrameId countdown = FrameGetChild(hdr.frameId, SCORE_BOX_CODE_COUNTDOWN)) {
                 CtlTextSetCodedText(countdown, DurationText(seconds));
+                // The scripts that walk a match read the countdown here.
+                LogWrite(LOG_DEBUG, "Score box %u: %u s left", m_boxId, seconds);
+            }
         }
         FrameSetTimer(hdr.frameId, kTimer, kTickSeconds);
         return 1;
@@ -133,6 +137,7 @@ private:
             m_shownSeconds = s_timerMs(m_boxId) / 1000;
             CtlTextSetCodedText(countdown, DurationText(m_shownSeconds));
             FrameSetTimer(f, kTimer, kTickSeconds);
+            LogWrite(LOG_DEBUG, "Score box %u counts down from %u s", m_boxId, m_shownSeconds);
         } else {
             DestroyChild(f, SCORE_BOX_CODE_COUNTDOWN);
         }

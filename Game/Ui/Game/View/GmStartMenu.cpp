@@ -5,6 +5,7 @@
 #include "Engine/Frame/Frame.h"
 #include "Engine/Frame/FrameInput.h"
 #include "Engine/Frame/FrameRect.h"
+#include "Game/Char/CharScoreCli.h"
 #include "Game/Mission/MissionCli.h"
 #include "Game/Net/Platform/GcPlatform.h"
 #include "Game/Pref/Pref.h"
@@ -47,6 +48,11 @@ GmStartMenuWorld DefaultWorld() {
     w.mapKind = MissionCliGetMap;
     w.observing = [] { return MissionCliIsObserver() != 0; };
     w.mobilePlatform = GcPlatformIsMobile;
+    // The score chart's item needs a team with a score history.
+    w.hasScore = [] {
+        uint32_t cursor = 0;
+        return CharCliScoreEnumTeams(&cursor) != 0;
+    };
     return w;
 }
 

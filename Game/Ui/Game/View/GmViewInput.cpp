@@ -237,6 +237,13 @@ bool RunAction(FrameId view, uint32_t action, uint32_t flags) {
         if (!Observing())
             ToggleWindow(view, 26, 9);
         return true;
+    case 218:
+        // The competitive item window: a competitive character's, in an
+        // outpost.
+        if (GmViewGetServices().inOutpost && GmViewGetServices().inOutpost() && s_in.competitiveCharacter &&
+            s_in.competitiveCharacter())
+            ToggleWindow(view, GM_WINDOW_PVP_ITEM_CREATE, 12);
+        return true;
     case 191:
         if (GmViewGetServices().inOutpost && GmViewGetServices().inOutpost())
             ToggleWindow(view, 30, 11);

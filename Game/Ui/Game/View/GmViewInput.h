@@ -112,6 +112,9 @@ struct GmViewInputServices {
     // whether one of them is usable (null: the start menu's own items).
     bool (*menuItemsForAction)(uint32_t action, bool* anyUsable);
     bool (*isGameMaster)();
+    // The player's character is a competitive character (player flag 11):
+    // it makes competitive items in an outpost.
+    bool (*competitiveCharacter)();
     // The agent views' always-labelled filter and label mask.
     void (*setNameMask)(uint32_t mask);
     void (*setLabelMask)(uint32_t mask);

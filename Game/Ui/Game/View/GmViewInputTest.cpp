@@ -41,6 +41,7 @@ struct InputWorld {
     bool carriesBundle = false;
     bool mapFull = false;
     bool menuBound = false, menuUsable = false;
+    bool competitive = false;
     std::vector<GmGameSelect> selects;
     unsigned hints = 0;
 };
@@ -88,6 +89,7 @@ protected:
         };
         s.toggleWorldMapFull = [] { ++in.mapToggles; };
         s.worldMapFullOpen = [] { return in.mapFull; };
+        s.competitiveCharacter = [] { return in.competitive; };
         s.menuItemsForAction = [](uint32_t, bool* usable) {
             *usable = in.menuUsable;
             return in.menuBound;
@@ -259,6 +261,24 @@ TEST_F(GmViewInputTest, KeysOpenAndCloseWindows) {
     EXPECT_TRUE(DialogGetFrame(m_view, GM_WINDOW_FRIENDS));
     Key(185);
     EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_FRIENDS));
+}
+
+// The competitive item window's key opens it only for a competitive
+// character, and only in an outpost.
+TEST_F(GmViewInputTest, TheCompetitiveItemKeyTogglesItsWindowForACompetitiveCharacterInAnOutpost) {
+    const struct {
+        bool competitive, outpost, opens;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        in.competitive = c.competitive;
+        s_world.outpost = c.outpost;
+        Key(218);
+        EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PVP_ITEM_CREATE) != 0, c.opens) << c.competitive << c.outpost;
+        if (c.opens) {
+            Key(218);
+            EXPECT_FALSE(DialogGetFrame(m_view, GM_WINDOW_PVP_ITEM_CREATE));
+        }
+    }
 }
 
 TEST_F(GmViewInputTest, TheStartMenuGateDropsActionsOfUnusableItems) {
