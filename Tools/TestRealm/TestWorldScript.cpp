@@ -166,9 +166,11 @@ std::vector<std::vector<uint8_t>> TestWorldScript::Enter(const std::vector<uint8
             .U(0)
             .U(0)
             .S(TestGameChatCoded(u"Wolf"), 8));
-    // The agents: the player at the spawn point, the others near it.
+    // The agents: the player at the spawn point, the others near it. The
+    // players are of the own team (the token 0xf1 named), so the client
+    // takes Bram for an ally; the wolf is of none, a foe.
     out.push_back(AddAgent(f.ownAgent, CLASS_PLAYER_BASE | f.ownPlayer, f.ownPlayer, f.spawn[0], f.spawn[1], 288));
-    out.push_back(AddAgent(f.otherAgent, CLASS_PLAYER_BASE | f.otherPlayer, f.otherPlayer,
+    out.push_back(AddAgent(f.otherAgent, CLASS_PLAYER_BASE | f.otherPlayer, f.ownPlayer,
                            f.spawn[0] + f.otherOffset[0], f.spawn[1] + f.otherOffset[1], 288));
     out.push_back(AddAgent(f.wolfAgent, CLASS_MONSTER_BASE | f.wolfClass, 0, f.spawn[0] + f.wolfOffset[0],
                            f.spawn[1] + f.wolfOffset[1], 320));

@@ -78,6 +78,8 @@ TEST(TestWorldScript, EnterSpawnsThePlayerTheSecondPlayerAndTheWolf) {
     EXPECT_EQ(adds[0].classValue, 0x30000000u | f.ownPlayer);
     EXPECT_EQ(adds[0].teamToken, f.ownPlayer);
     EXPECT_EQ(adds[1].agent, f.otherAgent);
+    EXPECT_EQ(adds[1].teamToken, f.ownPlayer);
+    EXPECT_EQ(adds[2].teamToken, 0u);
     EXPECT_EQ(adds[2].agent, 200u);
     EXPECT_EQ(adds[2].classValue, 0x20000000u | f.wolfClass);
     for (const AgentMsgAdd& a : adds) {

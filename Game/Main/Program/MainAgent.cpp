@@ -135,10 +135,6 @@ bool CharGetVelocity(uint32_t agent, float velocity[2]) {
     return true;
 }
 
-uint32_t CharTeamToken(uint32_t agent) {
-    return AgentExists(agent) ? AgentGetTeamToken(agent) : 0;
-}
-
 void CharStopMove(uint32_t agent) {
     if (AgentIsValid(agent))
         AgentStopMove(agent, 0);
@@ -229,6 +225,10 @@ void ItemTimerRemove(uint32_t item) {
 
 }  // namespace
 
+uint32_t MainAgentTeamToken(uint32_t agent) {
+    return AgentExists(agent) ? AgentGetTeamToken(agent) : 0;
+}
+
 void MainAgentTick(uint32_t elapsedMs) {
     if (s_netTick)
         s_netTick(elapsedMs);
@@ -261,7 +261,7 @@ void MainAgentInstallHooks(MainGameHooks* hooks) {
     api.getAngle = CharGetAngle;
     api.getDirection = CharGetDirection;
     api.getVelocity = CharGetVelocity;
-    api.teamToken = CharTeamToken;
+    api.teamToken = MainAgentTeamToken;
     api.halt = CharHalt;
     api.stopMove = CharStopMove;
     api.turnTo = CharTurnTo;

@@ -14,3 +14,7 @@ struct MainGameHooks;
 void MainAgentInstallHooks(MainGameHooks* hooks);
 // The frame's agent step: follows the game connection, then ticks.
 void MainAgentTick(uint32_t elapsedMs);
+// An agent's team token as the agent simulation keeps it; 0 for an agent it
+// does not know. The character client compares it with the own team's token
+// to tell foes from allies.
+uint32_t MainAgentTeamToken(uint32_t agent);

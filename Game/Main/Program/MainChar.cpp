@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Game/Main/Program/MainAgent.h"
 #include "Game/Main/Program/MainAgentView.h"
 #include "Game/Main/Program/MainCharView.h"
 
@@ -91,6 +92,9 @@ void MainCharInstallHooks() {
     world.requestFile = RequestFile;
     world.ownEquipment = OwnEquipment;
     world.ownAccountName = MissionCliGetAccountName;
+    // Allegiance compares each agent's team token with the own team's:
+    // without it every character, the own one too, counted as a foe.
+    world.teamToken = MainAgentTeamToken;
     // Agents that fight with a party, and the "in my party" tests of skill
     // targets, are the party client's.
     world.partyAddAgent = PartyCliAddMinion;

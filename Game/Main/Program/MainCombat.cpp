@@ -1,7 +1,8 @@
 // The combat elements' world in the running client (see MainCombat.h).
 #include "Game/Main/Program/MainCombat.h"
 
-#include "Engine/Agent/Agent.h"
+#include "Game/Main/Program/MainAgent.h"
+
 #include "Game/AgentView/AgentView.h"
 #include "Game/AgentView/AvCharApi.h"
 #include "Game/AgentView/AvCharData.h"
@@ -49,10 +50,6 @@ bool FocusPosition(MathVec3* out) {
     return true;
 }
 
-uint32_t TeamToken(uint32_t agent) {
-    return AgentExists(agent) ? AgentGetTeamToken(agent) : 0;
-}
-
 }  // namespace
 
 void MainCombatInstall() {
@@ -64,7 +61,7 @@ void MainCombatInstall() {
     w.healthRecord = HealthRecord;
     w.energyRecord = EnergyRecord;
     w.teamColor = TeamColor;
-    w.teamToken = TeamToken;
+    w.teamToken = MainAgentTeamToken;
     w.allegiance = AvGetAllegiance;
     w.mapProfessionFlags = MissionCliGetMapProfession;
     w.target = AvSelectGetTarget;

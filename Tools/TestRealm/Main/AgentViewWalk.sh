@@ -7,7 +7,10 @@
 # TestData/AgentViewWalk/world.png, then the pointer held over the second
 # player makes him the hovered agent, whose view shows his ring and label
 # (the step engine and the table's form: WalkEngine.sh). That step is not
-# pictured: under the pointer the view never comes to rest.
+# pictured: under the pointer the view never comes to rest. Then Tab makes
+# the nearest foe, the wolf, the target (the player and Bram are of one
+# team, no foes), and Escape clears it; the realm must have heard both
+# (0xC1 {200, 0}, then {0, 0}).
 #
 #   AgentViewWalk.sh <build folder> <shots folder>
 #
@@ -24,6 +27,8 @@ select  | click 640 288; login | Character select: the select screen shows; Char
 play    | key Return           | Ui: the loading screen shows for map 0 | nopicture
 world   |                      | Map: loaded map 0x2000; Map: agents entered the map; Game view: created; Loading: the loading screen has faded out; Camera: following agent 100; Party window: opened | fleeting
 hover   | hover 834 360        | AgentView: pointer over 101 | nopicture
+target  | key Tab              | AgentView: target 200 shown; AgentView: next target of 0x2008: 200 | nopicture
+untarget | key Escape          | AgentView: target 0 shown | nopicture
 STEPS
 }
 
@@ -41,6 +46,16 @@ if [ "${1:-}" != --inner ]; then
     echo "AgentViewWalk: the client logged errors" >&2
     status=1
   fi
+  # The realm heard the wolf targeted, then the target cleared.
+  targets=$(grep -o "TestGame: targets [0-9]* [0-9]*" "$shots/realm.log" | sed 's/TestGame: targets //' |
+    tr '\n' ',' || true)
+  case ",$targets" in
+    *,"200 0",*"0 0",*) ;;
+    *)
+      echo "AgentViewWalk: the realm heard the targets '$targets', not 200 0 then 0 0" >&2
+      status=1
+      ;;
+  esac
   exit $status
 fi
 
