@@ -82,7 +82,7 @@ inline void MdlTrackVec(const MdlAnimData& anim, const MdlTrack& track, uint32_t
     for (uint32_t i = 0; i < width; ++i)
         out[i] = v[i] + k.f * (v[width + i] - v[i]);
 }
-inline void MdlTrackQuat(const MdlAnimData& anim, const MdlTrack& track, int32_t t, float out[4]) {
+[[gnu::always_inline]] inline void MdlTrackQuat(const MdlAnimData& anim, const MdlTrack& track, int32_t t, float out[4]) {
     const MdlKeyPos k = MdlKeyFraction(&anim.times[track.timeAt], track.count, t);
     const float* v = &anim.values[track.valueAt + 4 * k.lo];
     MdlNlerp(out, v, v + 4, k.f);

@@ -20,21 +20,76 @@
 #include "Engine/Model/MdlImpostor.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr float kMaxPartScale = 1.0e4f;
 
-// dest = a x [l | t] (a acts last).
+// Four floats worked on at once.
+using Vec4 = float __attribute__((vector_size(16)));
+
+inline Vec4 LoadVec4(const float* p) {
+    Vec4 v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// dest = a x [l | t] (a acts last), a row of dest at a time: each element is
+// a0 l0c + a1 l1c + a2 l2c summed in that order, then a's translation added
+// in the last column. The other columns add -0, which leaves every value
+// (+0 included) as it is, so the result is the element-wise sum's to the bit.
+// dest may be a.
 inline void Mul(GrMatrix* dest, const GrMatrix& a, const float l[3][4]) {
+    const Vec4 l0 = LoadVec4(l[0]), l1 = LoadVec4(l[1]), l2 = LoadVec4(l[2]);
     for (int r = 0; r < 3; ++r) {
-        const float a0 = a.m[r][0], a1 = a.m[r][1], a2 = a.m[r][2];
-        dest->m[r][0] = a0 * l[0][0] + a1 * l[1][0] + a2 * l[2][0];
-        dest->m[r][1] = a0 * l[0][1] + a1 * l[1][1] + a2 * l[2][1];
-        dest->m[r][2] = a0 * l[0][2] + a1 * l[1][2] + a2 * l[2][2];
-        dest->m[r][3] = a0 * l[0][3] + a1 * l[1][3] + a2 * l[2][3] + a.m[r][3];
+        const Vec4 t = {-0.0f, -0.0f, -0.0f, a.m[r][3]};
+        const Vec4 row = l0 * a.m[r][0] + l1 * a.m[r][1] + l2 * a.m[r][2] + t;
+        memcpy(dest->m[r], &row, sizeof row);
     }
+}
+
+// m = m x translate(-rest); answers whether every element of its 3 x 3 part
+// is within kMaxPartScale. The three rows are worked on as columns at once:
+// each row's translation loses r0 rest0 + r1 rest1 + r2 rest2, summed in
+// that order, so the result is the row-by-row sum's to the bit. Each row is
+// written back whole, so that the part's copy and the children's products
+// read it at once rather than waiting on a one-element store.
+inline bool MoveByRest(GrMatrix* m, const float rest[3]) {
+#if defined(__SSE2__)
+    __m128 c0 = _mm_loadu_ps(m->m[0]), c1 = _mm_loadu_ps(m->m[1]), c2 = _mm_loadu_ps(m->m[2]);
+    __m128 c3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    const __m128 moved = _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(rest[0])), _mm_mul_ps(c1, _mm_set1_ps(rest[1]))),
+                                    _mm_mul_ps(c2, _mm_set1_ps(rest[2])));
+    c3 = _mm_sub_ps(c3, moved);
+    // A NaN compares false, as in the scalar test, and is not bounded.
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 limit = _mm_set1_ps(kMaxPartScale);
+    const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_and_ps(c0, magnitude), limit),
+                                                _mm_cmple_ps(_mm_and_ps(c1, magnitude), limit)),
+                                     _mm_cmple_ps(_mm_and_ps(c2, magnitude), limit));
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    _mm_storeu_ps(m->m[0], c0);
+    _mm_storeu_ps(m->m[1], c1);
+    _mm_storeu_ps(m->m[2], c2);
+    return (_mm_movemask_ps(within) & 0x7) == 0x7;
+#else
+    bool bounded = true;
+    for (int r = 0; r < 3; ++r) {
+        GrMatrixRow row;
+        memcpy(row, m->m[r], sizeof row);
+        row[3] -= row[0] * rest[0] + row[1] * rest[1] + row[2] * rest[2];
+        bounded &= (std::fabs(row[0]) <= kMaxPartScale) & (std::fabs(row[1]) <= kMaxPartScale) &
+                   (std::fabs(row[2]) <= kMaxPartScale);
+        memcpy(m->m[r], row, sizeof row);
+    }
+    return bounded;
+#endif
 }
 
 inline MathVec3 Point(const GrMatrix& m, const float p[3]) {
@@ -77,26 +132,34 @@ struct Pose {
     bool rotated, scaled;
 };
 
-// The pose of a bone from one source, or two blended with weight w.
-void BonePose(const float rest[3], const Source& a, const Source* b, float w, Pose* p) {
+// The pose of a bone from one source: the walk's common case, kept inline.
+[[gnu::always_inline]] inline void BonePoseOne(const float rest[3], const Source& a, Pose* p) {
     p->t[0] = rest[0];
     p->t[1] = rest[1];
     p->t[2] = rest[2];
+    if (HasPos(a)) {
+        float v[3];
+        MdlTrackVec(*a.anim, a.bone->pos, 3, a.time, v);
+        for (int k = 0; k < 3; ++k)
+            p->t[k] += v[k];
+    }
+    p->rotated = HasRot(a);
+    if (p->rotated)
+        MdlTrackQuat(*a.anim, a.bone->rot, a.time, p->q);
+    p->scaled = HasScale(a);
+    if (p->scaled)
+        MdlTrackVec(*a.anim, a.bone->scale, 3, a.time, p->s);
+}
+
+// The pose of a bone from one source, or two blended with weight w.
+void BonePose(const float rest[3], const Source& a, const Source* b, float w, Pose* p) {
     if (!b || w == 0) {
-        if (HasPos(a)) {
-            float v[3];
-            MdlTrackVec(*a.anim, a.bone->pos, 3, a.time, v);
-            for (int k = 0; k < 3; ++k)
-                p->t[k] += v[k];
-        }
-        p->rotated = HasRot(a);
-        if (p->rotated)
-            MdlTrackQuat(*a.anim, a.bone->rot, a.time, p->q);
-        p->scaled = HasScale(a);
-        if (p->scaled)
-            MdlTrackVec(*a.anim, a.bone->scale, 3, a.time, p->s);
+        BonePoseOne(rest, a, p);
         return;
     }
+    p->t[0] = rest[0];
+    p->t[1] = rest[1];
+    p->t[2] = rest[2];
     float v[3];
     if (HasPos(a)) {
         MdlTrackVec(*a.anim, a.bone->pos, 3, a.time, v);
@@ -275,7 +338,7 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
             const Source secondary = SourceOf(skel2, b, m->secondary.time);
             BonePose(bone.rest, primary, &secondary, x, &pose);
         } else {
-            BonePose(bone.rest, primary, nullptr, 0, &pose);
+            BonePoseOne(bone.rest, primary, &pose);
         }
         float local[3][4];
         uint32_t flags = parent.flags;
@@ -313,20 +376,9 @@ void MdlPoseSkeleton(ModelInstance* m, float x) {
             walk.Light(top);
         if (const uint32_t points = MdlBoneActionPoints(bone.flags))
             walk.ActionPoints(points, top);
-        // top x translate(-rest), a row at a time: each row is written back
-        // whole, so that the part's copy and the children's products read
-        // it at once rather than waiting on a one-element store. Scales
-        // compounded down a long chain can grow past anything the
+        // Scales compounded down a long chain can grow past anything the
         // renderer's bounds survive: such a part stays at the placement.
-        bool bounded = true;
-        for (int r = 0; r < 3; ++r) {
-            GrMatrixRow row;
-            memcpy(row, top.m[r], sizeof row);
-            row[3] -= row[0] * bone.rest[0] + row[1] * bone.rest[1] + row[2] * bone.rest[2];
-            bounded &= (std::fabs(row[0]) <= kMaxPartScale) & (std::fabs(row[1]) <= kMaxPartScale) &
-                       (std::fabs(row[2]) <= kMaxPartScale);
-            memcpy(top.m[r], row, sizeof row);
-        }
+        const bool bounded = MoveByRest(&top, bone.rest);
         if (!(bone.flags & MDL_BONE_NO_PART))
             m->parts[walk.part++] = bounded ? top : stack[0];
     }

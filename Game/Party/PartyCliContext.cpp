@@ -109,14 +109,78 @@ void SortIndex(std::vector<PartyIndexEntry>* index) {
     }
 }
 
-// The member with the key, accepted only when equal.
+// A party of at most this many members keeps no indexes: its lookups walk
+// the member list, which at these sizes costs less than sorting two indexes
+// and searching them.
+constexpr size_t SCAN_MEMBERS = 16;
+
+// The member of the kind with the key, accepted only when equal. Without an
+// index (a small party, or none of that kind) the member list is walked; the
+// walk finds the first such member in list order, as the stably sorted index
+// does.
 [[gnu::always_inline]] inline const PartyMemberEntry* FindByKey(const Party* p,
                                                                 const std::vector<PartyIndexEntry>& index,
-                                                                uint32_t key) {
+                                                                uint32_t kind, uint32_t key) {
+    if (index.empty()) {
+        const PartyMemberEntry* member = p->members.data();
+        const PartyMemberEntry* const end = member + p->members.size();
+        while (member != end && (member->id != key || member->kind != kind))
+            ++member;
+        return member != end ? member : nullptr;
+    }
     const PartyIndexEntry* at = LowerBound(index, key);
     if (at == index.data() + index.size() || at->key != key)
         return nullptr;
     return &p->members[at->position];
+}
+
+// Writes the member list in place (sized for every entry) and, when INDEXED,
+// the two indexes (sized for every agent and player); answers the number of
+// members written. Player ids are unique in a party, so no hero is written
+// twice.
+template <bool INDEXED>
+uint32_t WriteMembers(Party* p) {
+    PartyMemberEntry* member = p->members.data();
+    PartyMemberEntry* const memberEnd = member + p->members.size();
+    PartyIndexEntry* agentKey = p->agentIndex.data();
+    PartyIndexEntry* playerKey = p->playerIndex.data();
+    uint32_t position = 0;
+    auto add = [&](uint32_t kind, uint32_t id) {
+        ASSERT(member < memberEnd);
+        *member++ = PartyMemberEntry{position, kind, id};
+        if constexpr (INDEXED)
+            *(kind == PARTY_MEMBER_PLAYER ? playerKey++ : agentKey++) = PartyIndexEntry{id, position};
+        ++position;
+    };
+    // A player's heroes follow the player, in hero order. With more than a
+    // few heroes they are looked up in a copy sorted by owner (a stable
+    // sort keeps the hero order within an owner).
+    constexpr size_t FEW_HEROES = 4;
+    const bool grouped = p->heroes.size() > FEW_HEROES;
+    if (grouped) {
+        p->heroOwners.resize(p->heroes.size());
+        for (size_t i = 0; i < p->heroes.size(); ++i)
+            p->heroOwners[i] = PartyIndexEntry{p->heroes[i].ownerPlayerId, uint32_t(i)};
+        SortIndexStable(&p->heroOwners);
+    }
+    for (const PartyPlayerEntry& player : p->players) {
+        add(PARTY_MEMBER_PLAYER, player.playerId);
+        if (!grouped) {
+            for (const PartyHeroEntry& hero : p->heroes)
+                if (hero.ownerPlayerId == player.playerId)
+                    add(PARTY_MEMBER_AGENT, hero.agentId);
+            continue;
+        }
+        const PartyIndexEntry* owner = LowerBound(p->heroOwners, player.playerId);
+        const PartyIndexEntry* end = p->heroOwners.data() + p->heroOwners.size();
+        for (; owner != end && owner->key == player.playerId; ++owner)
+            add(PARTY_MEMBER_AGENT, p->heroes[owner->position].agentId);
+    }
+    for (const PartyHenchmanEntry& henchman : p->henchmen)
+        add(PARTY_MEMBER_AGENT, henchman.agentId);
+    for (uint32_t minion : p->minions)
+        add(PARTY_MEMBER_AGENT, minion);
+    return position;
 }
 
 }  // namespace
@@ -188,56 +252,23 @@ void PartyCliGrowParties(uint32_t id) {
 
 void PartyCliRebuild(Party* p) {
     // Sized for every entry, written in place, then cut to what was written
-    // (a hero whose owner is not a player of the party has no member entry;
-    // player ids are unique in a party, so no hero is written twice).
+    // (a hero whose owner is not a player of the party has no member entry).
     const size_t agents = p->heroes.size() + p->henchmen.size() + p->minions.size();
-    p->members.resize(p->players.size() + agents);
+    const size_t most = p->players.size() + agents;
+    p->members.resize(most);
+    p->dirty = false;
+    if (most <= SCAN_MEMBERS) {
+        p->agentIndex.clear();
+        p->playerIndex.clear();
+        p->members.resize(WriteMembers<false>(p));
+        return;
+    }
     p->agentIndex.resize(agents);
     p->playerIndex.resize(p->players.size());
-    PartyMemberEntry* member = p->members.data();
-    PartyIndexEntry* agentKey = p->agentIndex.data();
-    PartyIndexEntry* const agentEnd = agentKey + agents;
-    PartyIndexEntry* playerKey = p->playerIndex.data();
-    uint32_t position = 0;
-    auto addAgent = [&](uint32_t agent) {
-        ASSERT(agentKey < agentEnd);
-        *member++ = PartyMemberEntry{position, PARTY_MEMBER_AGENT, agent};
-        *agentKey++ = PartyIndexEntry{agent, position++};
-    };
-    // A player's heroes follow the player, in hero order. With more than a
-    // few heroes they are looked up in a copy sorted by owner (a stable
-    // sort keeps the hero order within an owner).
-    constexpr size_t FEW_HEROES = 4;
-    const bool grouped = p->heroes.size() > FEW_HEROES;
-    if (grouped) {
-        p->heroOwners.resize(p->heroes.size());
-        for (size_t i = 0; i < p->heroes.size(); ++i)
-            p->heroOwners[i] = PartyIndexEntry{p->heroes[i].ownerPlayerId, uint32_t(i)};
-        SortIndexStable(&p->heroOwners);
-    }
-    for (const PartyPlayerEntry& player : p->players) {
-        *member++ = PartyMemberEntry{position, PARTY_MEMBER_PLAYER, player.playerId};
-        *playerKey++ = PartyIndexEntry{player.playerId, position++};
-        if (!grouped) {
-            for (const PartyHeroEntry& hero : p->heroes)
-                if (hero.ownerPlayerId == player.playerId)
-                    addAgent(hero.agentId);
-            continue;
-        }
-        const PartyIndexEntry* owner = LowerBound(p->heroOwners, player.playerId);
-        const PartyIndexEntry* end = p->heroOwners.data() + p->heroOwners.size();
-        for (; owner != end && owner->key == player.playerId; ++owner)
-            addAgent(p->heroes[owner->position].agentId);
-    }
-    for (const PartyHenchmanEntry& henchman : p->henchmen)
-        addAgent(henchman.agentId);
-    for (uint32_t minion : p->minions)
-        addAgent(minion);
-    p->members.resize(position);
-    p->agentIndex.resize(size_t(agentKey - p->agentIndex.data()));
+    p->members.resize(WriteMembers<true>(p));
+    p->agentIndex.resize(p->members.size() - p->players.size());
     SortIndex(&p->agentIndex);
     SortIndex(&p->playerIndex);
-    p->dirty = false;
 }
 
 void PartyCliBroadcast(uint32_t msgId, const void* data) {
@@ -404,12 +435,12 @@ uint32_t PartyCliGetMemberCount(uint32_t party) {
 
 const PartyMemberEntry* PartyCliFindMemberByAgent(uint32_t party, uint32_t agentId) {
     const Party* p = GetBuilt(party);
-    return p ? FindByKey(p, p->agentIndex, agentId) : nullptr;
+    return p ? FindByKey(p, p->agentIndex, PARTY_MEMBER_AGENT, agentId) : nullptr;
 }
 
 const PartyMemberEntry* PartyCliFindMemberByPlayer(uint32_t party, uint32_t playerId) {
     const Party* p = GetBuilt(party);
-    return p ? FindByKey(p, p->playerIndex, playerId) : nullptr;
+    return p ? FindByKey(p, p->playerIndex, PARTY_MEMBER_PLAYER, playerId) : nullptr;
 }
 
 const PartyPlayerEntry* PartyCliGetRecentPlayer(uint32_t n) {

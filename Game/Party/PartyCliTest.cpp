@@ -89,6 +89,28 @@ TEST_F(PartyState, ADescribedPartyOrdersPlayersWithTheirHeroesThenHenchmenThenMi
     EXPECT_TRUE(Heard().empty());
 }
 
+// An agent id the server gives twice (a hero and a minion) finds its first
+// member, whether the party is small enough to be walked or is searched by
+// its indexes; a player's lookup never answers an agent of the same id.
+TEST_F(PartyState, ARepeatedAgentIdFindsItsFirstMemberInSmallAndLargeParties) {
+    for (uint32_t minions : {2u, 20u}) {
+        SCOPED_TRACE(minions);
+        PartyCliReset();
+        PartyTestDescribe(7, {10, 20}, {{20, 501, 1}}, {601});
+        for (uint32_t i = 0; i < minions; ++i)
+            PartyCliAddMinion(7, 700 + i);
+        PartyCliAddMinion(7, 501);  // the hero's agent id again, last of all
+        ASSERT_EQ(PartyCliGetMemberCount(7), 5 + minions);
+        ASSERT_TRUE(PartyCliFindMemberByAgent(7, 501));
+        EXPECT_EQ(PartyCliFindMemberByAgent(7, 501)->position, 2u);
+        EXPECT_EQ(PartyCliFindMemberByAgent(7, 700 + minions - 1)->position, 3 + minions);
+        EXPECT_EQ(PartyCliFindMemberByPlayer(7, 20)->position, 1u);
+        EXPECT_EQ(PartyCliFindMemberByPlayer(7, 501), nullptr);
+        EXPECT_EQ(PartyCliFindMemberByAgent(7, 20), nullptr);
+        EXPECT_EQ(CheckMembers(7, 800), "");
+    }
+}
+
 TEST_F(PartyState, UnknownPartiesGiveNothingAndTheOwnPartyIsZero) {
     EXPECT_EQ(PartyCliGetPartyId(), 0u);
     PartyTestDescribe(3, {1});
