@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "Base/Os/ExeTime.h"
 #include "Base/Rtl/LogTestUtil.h"
+#include "Base/Rtl/Time.h"
 #include "Engine/Agent/AgAgent.h"
 #include "Engine/Agent/AgContext.h"
 #include "Engine/Agent/AgPath.h"
@@ -27,6 +29,10 @@ void AgentTestBase::SetUp() {
     m_previous = PropContextGet();
     m_context = PropContextCreate(0);
     PropContextSet(m_context);
+    // Where the test program links the event system, the context's event slot
+    // switches the program to per-thread clocks, and a thread must start its
+    // clock before anything reads the time (the log's repeat window does).
+    TimeSetOverride(ExeTimeGetFileTime(), ExeTimeGetMs());
     s_notes = &m_notes;
     s_sent = &m_sent;
     s_sendsHeld = false;
