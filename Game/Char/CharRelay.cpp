@@ -25,6 +25,15 @@ const char16_t* S(const void* m, unsigned i) {
 const char16_t* OrNull(const char16_t* text) {
     return text[0] ? text : nullptr;
 }
+// A server text that is shown decoded must be empty or a coded string; one
+// that is neither is logged, and the caller drops its line before anything
+// would decode it.
+bool ServerTextShowable(const char16_t* text) {
+    if (!text[0] || TextValidateCoded(text))
+        return true;
+    LogWrite(LOG_ERROR, "Invalid coded string received from server");
+    return false;
+}
 
 CharRelayState& R() {
     return CharCliCtx().relay;
@@ -277,14 +286,9 @@ void Recv97(const void* m) {
     records.push_back(CharRelayRecord{W(m, 1), W(m, 2), W(m, 3), W(m, 4), {}});
 }
 void Recv9d(const void* m) {
-    // The dialogue line shows both texts decoded: a line whose name or text
-    // is no coded string is dropped here, before the line would decode it.
-    for (const char16_t* text : {S(m, 2), S(m, 19)}) {
-        if (text[0] && !TextValidateCoded(text)) {
-            LogWrite(LOG_ERROR, "Invalid coded string received from server");
-            return;
-        }
-    }
+    // The dialogue line shows its speaker's name and its text decoded.
+    if (!ServerTextShowable(S(m, 2)) || !ServerTextShowable(S(m, 19)))
+        return;
     Send(CHAR_MSG_AGENT_TEXT, CharMsgAgentText{W(m, 1), S(m, 2), S(m, 19), 0, W(m, 18)});
 }
 void Recva3(const void* m) {
@@ -322,12 +326,9 @@ void Recvb7(const void*) {
     Send(CHAR_MSG_EVENT_DONE, CharMsgTriple{0, 0, 1});
 }
 void Recvb8(const void* m) {
-    // The line is shown and kept as a coded text: one that is none is
-    // dropped here, before the blurb panel would decode it.
-    if (const char16_t* text = S(m, 1); text[0] && !TextValidateCoded(text)) {
-        LogWrite(LOG_ERROR, "Invalid coded string received from server");
+    // The line is shown and kept as a coded text.
+    if (!ServerTextShowable(S(m, 1)))
         return;
-    }
     std::vector<CharEventLogEntry>& log = R().eventLog;
     Send(CHAR_MSG_EVENT_LOG_ADD, CharMsgTextValue{S(m, 1), W(m, 65)});
     if (log.size() >= CHAR_EVENT_LOG_MAX)
