@@ -12,7 +12,6 @@
 #include "Game/Char/CharCliInt.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharObject.h"
-#include "Game/Char/CharQuest.h"
 #include "Game/Comm/CommCli.h"
 #include "Game/Const/ConstAccount.h"
 #include "Game/Const/ConstText.h"
@@ -96,11 +95,6 @@ const char16_t* SearchPartyName(uint32_t index) {
     return entry ? entry->characterName : nullptr;
 }
 
-const char16_t* QuestName(uint32_t quest) {
-    CharQuestInfo info{};
-    return CharCliQuestGetInfo(quest, &info) ? info.name : nullptr;
-}
-
 uint32_t HeroAgent(uint32_t hero) {
     const CharHeroData* data = CharHeroFind(CharCliCtx().heroes, hero);
     return data ? data->agent : 0;
@@ -143,7 +137,6 @@ GmRouteEffects MakeEffects() {
     e.tradeRequest = nullptr;  // the trade client asks the server for no trade yet
     e.tradeCancel = [] { TradeCliCancel(); };
     e.searchPartyName = SearchPartyName;
-    e.questName = QuestName;
     e.heroAgent = HeroAgent;
     return e;
 }

@@ -7,7 +7,6 @@
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharHero.h"
-#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyBattle.h"
@@ -48,13 +47,11 @@ constexpr uint32_t kBubbleMilliseconds = 3000;
 constexpr float kJitterFalloff = 0.0032f;
 constexpr uint32_t kMsgAgentSay = CHAR_MSG_AGENT_SAY;
 constexpr uint32_t kExamineFlag = 0x8;
-constexpr uint32_t kTextPartySearch = 57793, kTextQuestAdded = 1735;
+constexpr uint32_t kTextPartySearch = 57793;
 constexpr uint32_t kTextInviteFromAlly = 32919, kTextInviteToGuild = 1844, kTextInviteToAlliance = 32920;
 constexpr uint32_t kTouchPagePartySearch = 11;
 constexpr uint32_t kMsgWindowParam = 84;
-// The notify text queue's broadcast: {TextCodedString}.
-constexpr uint32_t kMsgNotifyText = 0x100000a0;
-// The leave question's value the UI root keeps when the server asks it.
+// The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
 // A name for a literal parameter: at most its field's units, with units
 // that would end the literal replaced.
@@ -601,20 +598,10 @@ void OnPartySearchRequest(FrameId, uint32_t, void* data, void*) {
          TextEncode(kTextPartySearch, {TextParam::Str(TEXT_PARAM_LITERAL1, name)}));
 }
 
-// A new quest is told by the notify text queue, which takes the broadcast.
-void OnQuestAdded(FrameId, uint32_t, void* data, void*) {
-    const auto* msg = static_cast<const CharMsgQuest*>(data);
-    const char16_t* known = msg && s_effects.questName ? s_effects.questName(msg->quest) : nullptr;
-    char16_t name[kNameUnits];
-    if (!CleanName(known, kNameUnits, name))
-        return;
-    TextCodedString coded = TextEncode(kTextQuestAdded, {TextParam::Str(TEXT_PARAM_LITERAL1, name)});
-    FrameBroadcast(kMsgNotifyText, &coded, nullptr);
-}
-
 // The server asks whether to leave: the UI root keeps the value and asks.
 void OnLeaveAsked(FrameId, uint32_t, void*, void*) {
-    FrameBroadcast(kMsgLeaveQuestion, reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+    uint32_t ask = 1;
+    FrameBroadcast(kMsgLeaveQuestion, &ask, nullptr);
 }
 
 // Camera --------------------------------------------------------------------------
@@ -839,7 +826,6 @@ constexpr GmRouteRow kRows[] = {
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
-    {0x1000014c, GM_ROUTE_ALWAYS, OnQuestAdded},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},

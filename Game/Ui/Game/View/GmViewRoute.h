@@ -136,8 +136,7 @@ struct GmRouteEffects {
     // The party search's listing of an index: the name its notice shows
     // (null: the listing is gone).
     const char16_t* (*searchPartyName)(uint32_t index);
-    const char16_t* (*questName)(uint32_t quest);  // null: no such quest
-    uint32_t (*heroAgent)(uint32_t hero);           // 0: no hero record, or not in the world
+    uint32_t (*heroAgent)(uint32_t hero);  // 0: no hero record, or not in the world
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.

@@ -11,7 +11,6 @@
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharObj.h"
-#include "Game/Char/CharQuest.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Guild/GuildCli.h"
 #include "Game/Party/PartyBattle.h"
@@ -133,8 +132,6 @@ GmRouteEffects RecordingEffects() {
     e.currentTarget = [] { return s_client.target; };
     // Listing 2 is Orrin's; every other listing is gone.
     e.searchPartyName = [](uint32_t index) -> const char16_t* { return index == 2 ? u"Orrin" : nullptr; };
-    // Quest 4 is known; the others are not.
-    e.questName = [](uint32_t quest) -> const char16_t* { return quest == 4 ? u"The Drowned Lantern" : nullptr; };
     // Hero 2 stands in the world as agent 40; hero 3 is not in the world.
     e.heroAgent = [](uint32_t hero) { return hero == 2 ? 40u : 0u; };
     return e;
@@ -370,22 +367,19 @@ TEST_F(GmViewRouteTest, PartyErrorsAndGuildInvitationsAreToldInTheChat) {
     EXPECT_EQ(TakeLog("guild invitation").size(), 3u);
 }
 
-// A known quest reaches the notify text queue with its name; the server's
-// leave question reaches the UI root as the value 1.
-TEST_F(GmViewRouteTest, ANewQuestIsToldByTheNotifyTextsAndTheLeaveQuestionIsPassedOn) {
+// The server's leave question reaches the UI root as the value 1.
+TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
     Make();
-    const FrameId notify = FrameGetChild(m_view, 107), chat = FrameGetChild(m_view, 13);
-    ASSERT_NE(notify, 0u);
-    ASSERT_NE(chat, 0u);
-    FrameRegisterMsg(notify, 0x100000a0);
-    FrameRegisterMsg(chat, 0x10000181);
-    CharMsgQuest quest = {4, {}, 0, 0}, unknown = {9, {}, 0, 0};
-    Send(CHAR_MSG_QUEST_ADDED, &quest);
-    Send(CHAR_MSG_QUEST_ADDED, &unknown);
-    Send(CHAR_MSG_QUEST_ADDED);
-    EXPECT_EQ(Take(), "msg 0x100000a0 to 0x6b");
+    static uint32_t s_asked = 0;
+    const FrameId root = FrameCreate(0, 0, 77, [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == 0x10000181 && data)
+            std::memcpy(&s_asked, data, sizeof s_asked);
+        return FrameCallBase(hdr, data, out);
+    }, 0, nullptr);
+    FrameRegisterMsg(root, 0x10000181);
     Send(0x10000045);
-    EXPECT_EQ(Take(), "msg 0x10000181 to 0xd");
+    EXPECT_EQ(s_asked, 1u);
+    FrameDestroy(root);
 }
 
 // A character's dialogue opens the dialogue window with its record and
