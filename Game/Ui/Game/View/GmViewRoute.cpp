@@ -51,6 +51,8 @@ constexpr uint32_t kTextPartySearch = 57793;
 constexpr uint32_t kTextInviteFromAlly = 32919, kTextInviteToGuild = 1844, kTextInviteToAlliance = 32920;
 constexpr uint32_t kTouchPagePartySearch = 11;
 constexpr uint32_t kMsgWindowParam = 84;
+// Closes a hero's commander window: {hero} as the word itself.
+constexpr uint32_t kMsgCommanderClose = 0x1000019a;
 // The leave question the UI root keeps and asks: {u32 value}.
 constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
 // A name for a literal parameter: at most its field's units, with units
@@ -391,6 +393,13 @@ void OnCommanderToggle(FrameId view, uint32_t msgId, void* data, void*) {
         DialogShow(view, row, false, 0);
     else
         OpenCommander(view, Value(data), row, msgId);
+}
+
+// One of the player's heroes left the party: its commander window closes.
+void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgHeroRemoved*>(data);
+    if (msg && s_effects.localPlayer && msg->ownerPlayerId == s_effects.localPlayer())
+        FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
 }
 
 // Template windows ----------------------------------------------------------------
@@ -823,6 +832,7 @@ constexpr GmRouteRow kRows[] = {
     {0x10000112, GM_ROUTE_VIEW, nullptr},
     {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
     {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
+    {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
     {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
     {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},

@@ -446,6 +446,14 @@ TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDroppe
     EXPECT_EQ(Take(), "window 3; msg 84 to window 3");
     Send(0x1000019c, hero(2));
     EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
+    // Another player's hero leaving closes nothing; the player's own closes
+    // its window.
+    Send(0x1000019b, hero(2));
+    PartyMsgHeroRemoved others = {1, 40, 5, 2}, own = {1, 40, s_client.localPlayer, 2};
+    Send(PARTY_MSG_HERO_REMOVED, &others);
+    EXPECT_NE(DialogGetFrame(m_view, 3), 0u);
+    Send(PARTY_MSG_HERO_REMOVED, &own);
+    EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
     Take();
     Send(0x1000019b, hero(3));  // a slot, but not in the world
     Send(0x1000019b, hero(9));  // no slot
