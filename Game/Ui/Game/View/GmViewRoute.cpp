@@ -326,11 +326,13 @@ void OnSkillOffer(FrameId view, uint32_t msgId, void* data, void* out) {
         s_focusAtWindow = static_cast<const CharMsgSkillOffer*>(data)->agent;
 }
 
-// The controlled character stopped: the character windows close unless the
-// target is still the character they talk with.
+// The controlled character stopped: the character windows the routing
+// opened close unless the target is still the character they talk with.
+// Windows opened otherwise (a merchant's services) stay, since the
+// requests made in them stop the character first.
 void OnControlledStopped(FrameId view, uint32_t, void*, void*) {
     const uint32_t target = s_effects.currentTarget ? s_effects.currentTarget() : 0;
-    if (target != s_focusAtWindow)
+    if (s_focusAtWindow && target != s_focusAtWindow)
         DialogCloseNpcWindows(view);
 }
 

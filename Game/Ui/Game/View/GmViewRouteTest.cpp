@@ -388,6 +388,13 @@ TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
 // the character they talk with.
 TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClosesIt) {
     Make();
+    // Before the routing opened any, stopping closes nothing.
+    DialogShow(m_view, GM_WINDOW_NPC_SERVICE, true, 0);
+    s_client.target = 22;
+    Send(CHAR_MSG_CONTROLLED_STOPPED);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_NPC_SERVICE), 0u);
+    Take();
+    s_windowParams.clear();
     const uint16_t text[] = {0x8101, 0};
     CharMsgAgentSpeech speech = {1, 21, text};
     Send(CHAR_MSG_AGENT_SPEECH, &speech);
