@@ -9,8 +9,11 @@
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharRelay.h"
 #include "Game/Guild/GuildCli.h"
+#include "Game/Mission/MissionCli.h"
 #include "Game/Party/PartyBattle.h"
 #include "Game/Party/PartyCli.h"
+#include "Game/Ui/Controls/UiCtlDistrict.h"
+#include "Game/Ui/Controls/UiCtlDistrictFill.h"
 #include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
@@ -32,6 +35,7 @@ GmRouteNoticeHooks s_notices = {};
 uint32_t s_focusAtWindow = 0;
 
 // Child codes and numbers the handlers name.
+constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
 constexpr uint32_t kAgentLayer = uint32_t(-7);
@@ -402,6 +406,20 @@ void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
     const auto* msg = static_cast<const PartyMsgHeroRemoved*>(data);
     if (msg && s_effects.localPlayer && msg->ownerPlayerId == s_effects.localPlayer())
         FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+}
+
+// The mission client's district: the selector shows it with the map,
+// territory and language the view's services give; without a selector
+// (or without the services' district) it is dropped.
+void OnDistrict(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const MissionMsgCode*>(data);
+    const FrameId selector = FrameGetChild(view, kCodeDistrict);
+    const GmViewServices& s = GmViewGetServices();
+    uint32_t district[4] = {};
+    if (!msg || !selector || !s.getDistrict || !s.getDistrict(district))
+        return;
+    const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), msg->code};
+    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
 }
 
 // Template windows ----------------------------------------------------------------
@@ -825,6 +843,7 @@ constexpr GmRouteRow kRows[] = {
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
+    {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
     {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},

@@ -51,7 +51,10 @@ int32_t RecordingProc(const FrameMsgHdr& hdr, void* data, void* out) {
         Rec("create 0x%x", code);
     else if (hdr.msgId == FRAME_MSG_DESTROY)
         Rec("destroy 0x%x", code);
-    else if ((hdr.msgId >= 84 && hdr.msgId <= 91) || hdr.msgId >= 0x10000000)
+    else if (hdr.msgId == 84 && code == 78 && data) {
+        const auto* d = static_cast<const uint32_t*>(data);  // the district selector's UiDistrict
+        Rec("district %u %u %u %u", d[0], d[1], d[2], d[3]);
+    } else if ((hdr.msgId >= 84 && hdr.msgId <= 91) || hdr.msgId >= 0x10000000)
         Rec("msg 0x%x to 0x%x", hdr.msgId, code);
     return FrameCallBase(hdr, data, out);
 }
@@ -137,7 +140,7 @@ GmRouteEffects RecordingEffects() {
     return e;
 }
 
-constexpr uint32_t kRecordedHud[] = {13, 103, 104, 107};
+constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
 constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
                                          24, 25, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
@@ -279,6 +282,7 @@ const RouteCase kCases[] = {
     {"the party search opens", 0, 0x100001ab, {}, "window 30"},
     {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793"},
     {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
+    {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
     {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
 };
