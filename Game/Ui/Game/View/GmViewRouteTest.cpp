@@ -375,11 +375,12 @@ TEST_F(GmViewRouteTest, PartyErrorsAndGuildInvitationsAreToldInTheChat) {
 TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
     Make();
     static uint32_t s_asked = 0;
-    const FrameId root = FrameCreate(0, 0, 77, [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+    const FrameProc rootProc = [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
         if (hdr.frameId && hdr.msgId == 0x10000181 && data)
             std::memcpy(&s_asked, data, sizeof s_asked);
         return FrameCallBase(hdr, data, out);
-    }, 0, nullptr);
+    };
+    const FrameId root = FrameCreate(0, 0, 77, rootProc, 0, nullptr);
     FrameRegisterMsg(root, 0x10000181);
     Send(0x10000045);
     EXPECT_EQ(s_asked, 1u);
