@@ -40,9 +40,10 @@ GmRouteEffects CountingEffects() {
 // The routed ids with a handler, except those that open windows (their
 // windows' creation would be most of what is measured).
 std::vector<uint32_t> RoutedIds() {
-    static const uint32_t kWindowIds[] = {0x10000028, 0x10000040, 0x10000041, 0x10000043,
-                                          0x10000044, 0x10000052, 0x1000016d, 0x1000018a,
-                                          0x10000190, 0x10000193, 0x10000196, 0x10000199};
+    static const uint32_t kWindowIds[] = {0x10000028, 0x10000040, 0x10000041, 0x10000043, 0x10000044,
+                                          0x10000052, 0x100000a4, 0x1000016d, 0x1000018a, 0x10000190,
+                                          0x10000193, 0x10000196, 0x10000199, 0x1000019b, 0x1000019c,
+                                          0x100001ab};
     uint32_t count = 0;
     const GmRouteRow* rows = GmRouteGetRows(&count);
     std::vector<uint32_t> ids;

@@ -18,6 +18,7 @@
 #include "Game/Item/ItemCli.h"
 #include "Game/Main/Program/MainView.h"
 #include "Game/Mission/MissionCli.h"
+#include "Game/Party/PartyBattle.h"
 #include "Game/Trade/TradeCli.h"
 #include "Game/Ui/Game/Camera/GmCam.h"
 #include "Game/Ui/Game/View/GmViewRoute.h"
@@ -88,6 +89,17 @@ void ChatLine(uint32_t channel, uint32_t textId, TextCodedString coded) {
     CommCliShowMessage(channel, coded);
 }
 
+// The name a party search listing shows: the character it contacts.
+const char16_t* SearchPartyName(uint32_t index) {
+    const PartySearchEntry* entry = PartySearchGetEntry(index);
+    return entry ? entry->characterName : nullptr;
+}
+
+uint32_t HeroAgent(uint32_t hero) {
+    const CharHeroData* data = CharHeroFind(CharCliCtx().heroes, hero);
+    return data ? data->agent : 0;
+}
+
 GmRouteEffects MakeEffects() {
     GmRouteEffects e{};
     e.chatLine = ChatLine;
@@ -124,6 +136,8 @@ GmRouteEffects MakeEffects() {
     e.currentTarget = AvSelectGetTarget;
     e.tradeRequest = nullptr;  // the trade client asks the server for no trade yet
     e.tradeCancel = [] { TradeCliCancel(); };
+    e.searchPartyName = SearchPartyName;
+    e.heroAgent = HeroAgent;
     return e;
 }
 

@@ -8,6 +8,13 @@
 #include "Game/Char/CharCli.h"
 #include "Game/Char/CharHero.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Mission/MissionCli.h"
+#include "Game/Party/PartyBattle.h"
+#include "Game/Party/PartyCli.h"
+#include "Game/Ui/Controls/UiCtlDistrict.h"
+#include "Game/Ui/Controls/UiCtlDistrictFill.h"
+#include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmView.h"
 #include "Game/Ui/Game/View/GmViewFlows.h"
 #include "Game/Ui/Game/View/GmViewSkills.h"
@@ -25,8 +32,10 @@ GmRouteEffects s_effects = {};
 bool s_active = false;
 FrameProc s_procs[GM_ROUTE_PROCS] = {};
 GmRouteNoticeHooks s_notices = {};
+uint32_t s_focusAtWindow = 0;
 
 // Child codes and numbers the handlers name.
+constexpr uint32_t kCodeDistrict = 78;
 constexpr uint32_t kCodeChat = 13, kCodeNpcDialogue1 = 103, kCodeNpcDialogue2 = 104, kCodeHint = 106;
 constexpr uint32_t kMsgQueueItem = 89;
 constexpr uint32_t kAgentLayer = uint32_t(-7);
@@ -42,6 +51,17 @@ constexpr uint32_t kBubbleMilliseconds = 3000;
 constexpr float kJitterFalloff = 0.0032f;
 constexpr uint32_t kMsgAgentSay = CHAR_MSG_AGENT_SAY;
 constexpr uint32_t kExamineFlag = 0x8;
+constexpr uint32_t kTextPartySearch = 57793;
+constexpr uint32_t kTextInviteFromAlly = 32919, kTextInviteToGuild = 1844, kTextInviteToAlliance = 32920;
+constexpr uint32_t kTouchPagePartySearch = 11;
+constexpr uint32_t kMsgWindowParam = 84;
+// Closes a hero's commander window: {hero} as the word itself.
+constexpr uint32_t kMsgCommanderClose = 0x1000019a;
+// The leave question the UI root keeps and asks: {u32 value}.
+constexpr uint32_t kMsgLeaveQuestion = 0x10000181;
+// A name for a literal parameter: at most its field's units, with units
+// that would end the literal replaced.
+constexpr unsigned kNameUnits = 64;
 
 void Debug(const char* what, uint32_t id) {
     LogWrite(LOG_DEBUG, "Game view: %s (broadcast 0x%08x)", what, id);
@@ -287,6 +307,121 @@ void OnOpenAndForward(FrameId view, uint32_t msgId, void* data, void*) {
         FrameSend(window, 84, data, nullptr);
 }
 
+// A character's or gadget's dialogue: a text opens the dialogue window with
+// the record (the other character windows close), none closes it.
+void OnAgentSpeech(FrameId view, uint32_t, void* data, void*) {
+    const auto* speech = static_cast<const CharMsgAgentSpeech*>(data);
+    if (!speech)
+        return;
+    if (!speech->text || !speech->text[0]) {
+        DialogShow(view, GM_WINDOW_NPC, false, 0);
+        return;
+    }
+    DialogCloseNpcWindows(view);
+    DialogShow(view, GM_WINDOW_NPC, true, reinterpret_cast<uintptr_t>(data));
+    s_focusAtWindow = speech->agent;
+}
+
+// A skill offered by a character: its placement window, whose character
+// the view remembers like a dialogue's.
+void OnSkillOffer(FrameId view, uint32_t msgId, void* data, void* out) {
+    GmViewSkillsOnPlace(view, msgId, data, out);
+    if (data)
+        s_focusAtWindow = static_cast<const CharMsgSkillOffer*>(data)->agent;
+}
+
+// The controlled character stopped: the character windows the routing
+// opened close unless the target is still the character they talk with.
+// Windows opened otherwise (a merchant's services) stay, since the
+// requests made in them stop the character first.
+void OnControlledStopped(FrameId view, uint32_t, void*, void*) {
+    const uint32_t target = s_effects.currentTarget ? s_effects.currentTarget() : 0;
+    if (s_focusAtWindow && target != s_focusAtWindow)
+        DialogCloseNpcWindows(view);
+}
+
+// The party's membership was locked: the party search closes.
+void OnMembershipLock(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgOn*>(data);
+    if (msg && msg->on)
+        DialogShow(view, GM_WINDOW_PARTY_SEARCH, false, 0);
+}
+
+// The party search opens and closes; on touch layouts it is a page of the
+// touch menu.
+void OnPartySearchToggle(FrameId view, uint32_t, void*, void*) {
+    if (GmViewIsMobileHud())
+        DialogShowTouchMenu(view, true, kTouchPagePartySearch);
+    else
+        DialogToggle(view, GM_WINDOW_PARTY_SEARCH, 0);
+}
+
+// A hero's commander window is its slot's row; a hero without a slot has
+// none (the party's data can lag its broadcasts).
+bool CommanderRow(uint32_t hero, uint32_t msgId, uint32_t* row) {
+    const GmCommanderRecord* record = GmContextExists() ? GmContextFindCommander(hero) : nullptr;
+    if (!record || record->b >= GM_CONTEXT_COMMANDER_SLOTS) {
+        LogWrite(LOG_ERROR, "Game view: hero %u has no commander (broadcast 0x%08x); dropped", hero, msgId);
+        return false;
+    }
+    *row = record->b;
+    return true;
+}
+
+void OpenCommander(FrameId view, uint32_t hero, uint32_t row, uint32_t msgId) {
+    uint32_t agent = s_effects.heroAgent ? s_effects.heroAgent(hero) : 0;
+    if (!agent) {
+        LogWrite(LOG_ERROR, "Game view: hero %u is not in the world (broadcast 0x%08x); dropped", hero, msgId);
+        return;
+    }
+    if (const FrameId window = DialogShow(view, row, true, 0))
+        FrameSend(window, kMsgWindowParam, reinterpret_cast<void*>(uintptr_t(agent)), nullptr);
+}
+
+// {hero}: the hero id itself.
+void OnCommanderClose(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t row = 0;
+    if (CommanderRow(Value(data), msgId, &row))
+        DialogShow(view, row, false, 0);
+}
+
+void OnCommanderOpen(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t row = 0;
+    if (CommanderRow(Value(data), msgId, &row))
+        OpenCommander(view, Value(data), row, msgId);
+}
+
+void OnCommanderToggle(FrameId view, uint32_t msgId, void* data, void*) {
+    uint32_t row = 0;
+    if (!CommanderRow(Value(data), msgId, &row))
+        return;
+    if (DialogGetFrame(view, row))
+        DialogShow(view, row, false, 0);
+    else
+        OpenCommander(view, Value(data), row, msgId);
+}
+
+// One of the player's heroes left the party: its commander window closes.
+void OnHeroRemoved(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgHeroRemoved*>(data);
+    if (msg && s_effects.localPlayer && msg->ownerPlayerId == s_effects.localPlayer())
+        FrameBroadcast(kMsgCommanderClose, reinterpret_cast<void*>(uintptr_t(msg->heroId)), nullptr);
+}
+
+// The mission client's district: the selector shows it with the map,
+// territory and language the view's services give; without a selector
+// (or without the services' district) it is dropped.
+void OnDistrict(FrameId view, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const MissionMsgCode*>(data);
+    const FrameId selector = FrameGetChild(view, kCodeDistrict);
+    const GmViewServices& s = GmViewGetServices();
+    uint32_t district[4] = {};
+    if (!msg || !selector || !s.getDistrict || !s.getDistrict(district))
+        return;
+    const UiDistrict current = {district[0], int32_t(district[1]), int32_t(district[2]), msg->code};
+    FrameSend(selector, UI_CTL_DISTRICT_MSG_SET_CURRENT, const_cast<UiDistrict*>(&current), nullptr);
+}
+
 // Template windows ----------------------------------------------------------------
 
 // The template dialogs by index: 0 and 1 show a code, 2 and 3 load, 4 is the
@@ -422,6 +557,80 @@ void OnExamineToggle(FrameId, uint32_t, void*, void*) {
     Chat(kChannelNotice, kTextExamine,
          TextEncode(kTextExamine, {TextParam::Str(TEXT_PARAM_LITERAL1, on ? u"Examine mode enabled."
                                                                           : u"Examine mode disabled.")}));
+}
+
+// A server's name made fit for a literal parameter; false for none.
+bool CleanName(const char16_t* name, unsigned units, char16_t (&out)[kNameUnits]) {
+    if (!name || !name[0])
+        return false;
+    unsigned n = 0;
+    while (n + 1 < kNameUnits && n < units && name[n])
+        out[n] = name[n], ++n;
+    out[n] = 0;
+    TextCleanLiteral(out);
+    return true;
+}
+
+// A party error with its text goes to the errors' channel.
+void OnPartyError(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgError*>(data);
+    if (msg && msg->text)
+        Chat(kChannelErrors, 0, msg->text);
+}
+
+// A guild's invitation, by its kind: from an allied guild's member, into
+// a guild, or into an alliance.
+void OnGuildInvitation(FrameId, uint32_t msgId, void* data, void*) {
+    const auto* msg = static_cast<const GuildMsgInvitation*>(data);
+    if (!msg || !msg->invitation) {
+        LogWrite(LOG_ERROR, "Game view: a guild invitation without its record (broadcast 0x%08x); dropped", msgId);
+        return;
+    }
+    const GuildInvitation& inv = *msg->invitation;
+    char16_t name[kNameUnits], guild[kNameUnits];
+    if (!CleanName(inv.inviterName, GUILD_NAME_CHARS, name))
+        name[0] = 0;
+    if (!CleanName(inv.guildName, GUILD_NAME_CHARS, guild))
+        guild[0] = 0;
+    switch (inv.kind) {
+    case 0:
+        Chat(kChannelNotice, kTextInviteFromAlly,
+             TextEncode(kTextInviteFromAlly, {TextParam::Str(TEXT_PARAM_LITERAL1, name)}));
+        break;
+    case 1:
+    case 2: {
+        const uint32_t text = inv.kind == 1 ? kTextInviteToGuild : kTextInviteToAlliance;
+        Chat(kChannelNotice, text,
+             TextEncode(text, {TextParam::Str(TEXT_PARAM_LITERAL1, name),
+                               TextParam::Str(TEXT_PARAM_LITERAL1 + 1, guild)}));
+        break;
+    }
+    default:
+        LogWrite(LOG_ERROR, "Game view: guild invitation of kind %u is none of the three; dropped", inv.kind);
+        break;
+    }
+}
+
+// Another party asked to join the player's listing; a listing gone
+// between the broadcast and its handling says nothing.
+void OnPartySearchRequest(FrameId, uint32_t, void* data, void*) {
+    const auto* msg = static_cast<const PartyMsgIndex*>(data);
+    if (!msg)
+        return;
+    const char16_t* listed = s_effects.searchPartyName ? s_effects.searchPartyName(msg->index) : nullptr;
+    char16_t name[kNameUnits];
+    if (!CleanName(listed, PARTY_SEARCH_NAME_CHARS, name)) {
+        LogWrite(LOG_ERROR, "Game view: party search listing %u is gone; its request is not told", msg->index);
+        return;
+    }
+    Chat(kChannelNotice, kTextPartySearch,
+         TextEncode(kTextPartySearch, {TextParam::Str(TEXT_PARAM_LITERAL1, name)}));
+}
+
+// The server asks whether to leave: the UI root keeps the value and asks.
+void OnLeaveAsked(FrameId, uint32_t, void*, void*) {
+    uint32_t ask = 1;
+    FrameBroadcast(kMsgLeaveQuestion, &ask, nullptr);
 }
 
 // Camera --------------------------------------------------------------------------
@@ -602,7 +811,9 @@ constexpr GmRouteRow kRows[] = {
     {0x10000041, GM_ROUTE_ALWAYS, OnOpenWindow},
     {0x10000043, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000044, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x10000045, GM_ROUTE_ALWAYS, OnLeaveAsked},
     {0x10000048, GM_ROUTE_ALWAYS, OnPlayerArrived},
+    {0x1000004f, GM_ROUTE_ALWAYS, OnControlledStopped},
     {0x10000052, GM_ROUTE_ALWAYS, OnReplaceWindow},
     {0x10000055, GM_ROUTE_ALWAYS, OnCameraEffect},
     {0x10000057, GM_ROUTE_ALWAYS, OnCameraEffectGone},
@@ -626,19 +837,26 @@ constexpr GmRouteRow kRows[] = {
     {0x10000092, GM_ROUTE_IGNORED, nullptr},
     {0x100000a0, GM_ROUTE_ELEMENT, nullptr},
     {0x100000a2, GM_ROUTE_ALWAYS, OnGadgetText},
-    {0x100000a3, GM_ROUTE_ALWAYS, GmViewSkillsOnPlace},
+    {0x100000a3, GM_ROUTE_ALWAYS, OnSkillOffer},
+    {0x100000a4, GM_ROUTE_ALWAYS, OnAgentSpeech},
     {0x100000b1, GM_ROUTE_VIEW, nullptr},
     {0x100000b2, GM_ROUTE_VIEW, nullptr},
     {0x100000b3, GM_ROUTE_VIEW, nullptr},
     {0x100000c1, GM_ROUTE_ALWAYS, OnUnlock},
+    {0x100000c3, GM_ROUTE_ALWAYS, OnDistrict},
+    {0x100000d3, GM_ROUTE_ALWAYS, OnGuildInvitation},
     {0x100000df, GM_ROUTE_ELEMENT, nullptr},
     {0x100000e0, GM_ROUTE_ALWAYS, OnHintGone},
     {0x100000fd, GM_ROUTE_IGNORED, nullptr},
     {0x10000101, GM_ROUTE_ALWAYS, GmViewSkillsOnTome},
     {0x1000010a, GM_ROUTE_IGNORED, nullptr},
     {0x10000112, GM_ROUTE_VIEW, nullptr},
+    {0x10000117, GM_ROUTE_ALWAYS, OnPartyError},
     {0x1000011c, GM_ROUTE_ALWAYS, GmViewSkillsOnHeroAdded},
+    {0x1000011d, GM_ROUTE_ALWAYS, OnHeroRemoved},
+    {0x10000128, GM_ROUTE_ALWAYS, OnMembershipLock},
     {0x1000012b, GM_ROUTE_IGNORED, nullptr},
+    {0x10000135, GM_ROUTE_ALWAYS, OnPartySearchRequest},
     {0x10000153, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000154, GM_ROUTE_ALWAYS, OnCompletion},
     {0x10000155, GM_ROUTE_ALWAYS, OnCompletion},
@@ -652,11 +870,15 @@ constexpr GmRouteRow kRows[] = {
     {0x10000195, GM_ROUTE_ALWAYS, OnExamineToggle},
     {0x10000196, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
     {0x10000199, GM_ROUTE_ALWAYS, OnOpenWithoutPayload},
+    {0x1000019a, GM_ROUTE_ALWAYS, OnCommanderClose},
+    {0x1000019b, GM_ROUTE_ALWAYS, OnCommanderOpen},
+    {0x1000019c, GM_ROUTE_ALWAYS, OnCommanderToggle},
     {0x1000019e, GM_ROUTE_ALWAYS, OnActionsSuppressed},
     {0x100001a0, GM_ROUTE_VIEW, nullptr},
     {0x100001a1, GM_ROUTE_VIEW, nullptr},
     {0x100001a2, GM_ROUTE_IGNORED, nullptr},
     {0x100001a3, GM_ROUTE_ALWAYS, GmViewTradeOnRequest},
+    {0x100001ab, GM_ROUTE_ALWAYS, OnPartySearchToggle},
     {0x100001b7, GM_ROUTE_ALWAYS, OnTemplateClose},
     {0x100001b8, GM_ROUTE_ALWAYS, OnTemplateQuery},
     {0x100001b9, GM_ROUTE_ALWAYS, OnTemplateLoadOpen},
@@ -705,7 +927,12 @@ bool GmViewRouteActive() {
     return s_active;
 }
 
+uint32_t GmViewRouteFocusAtWindow() {
+    return s_focusAtWindow;
+}
+
 void GmViewRouteSubscribe(FrameId view, bool observing) {
+    s_focusAtWindow = 0;
     if (!s_active)
         return;
     for (const GmRouteRow& row : kRows) {

@@ -133,6 +133,10 @@ struct GmRouteEffects {
     uint32_t (*currentTarget)();
     void (*tradeRequest)(uint32_t agent);
     void (*tradeCancel)();
+    // The party search's listing of an index: the name its notice shows
+    // (null: the listing is gone).
+    const char16_t* (*searchPartyName)(uint32_t index);
+    uint32_t (*heroAgent)(uint32_t hero);  // 0: no hero record, or not in the world
 };
 const GmRouteEffects& GmViewGetRouteEffects();
 // Installs the effects (copied) and makes the view route; null stops it.
@@ -143,6 +147,9 @@ bool GmViewRouteActive();
 void GmViewRouteSubscribe(FrameId view, bool observing);
 // The developer key's skill-use lines on or off.
 void GmViewRouteSetDeveloper(FrameId view, bool on);
+// The agent of the character whose dialogue or skill window the routing
+// opened last (0: none since the view was made).
+uint32_t GmViewRouteFocusAtWindow();
 // Runs a routed id's handler; false when the id is not the routing's.
 bool GmViewRouteDispatch(FrameId view, uint32_t msgId, void* data, void* out);
 

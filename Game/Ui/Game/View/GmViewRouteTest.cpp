@@ -10,7 +10,12 @@
 #include "Engine/Frame/Frame.h"
 #include "Game/Char/CharBuff.h"
 #include "Game/Char/CharCli.h"
+#include "Game/Char/CharObj.h"
 #include "Game/Char/CharRelay.h"
+#include "Game/Guild/GuildCli.h"
+#include "Game/Party/PartyBattle.h"
+#include "Game/Party/PartyCli.h"
+#include "Game/Ui/Game/View/GmContext.h"
 #include "Game/Ui/Game/View/GmViewHud.h"
 #include "Game/Ui/Game/View/GmViewTestUtil.h"
 #include "Game/Ui/Game/View/GmWindows.h"
@@ -46,7 +51,10 @@ int32_t RecordingProc(const FrameMsgHdr& hdr, void* data, void* out) {
         Rec("create 0x%x", code);
     else if (hdr.msgId == FRAME_MSG_DESTROY)
         Rec("destroy 0x%x", code);
-    else if ((hdr.msgId >= 84 && hdr.msgId <= 91) || hdr.msgId >= 0x10000000)
+    else if (hdr.msgId == 84 && code == 78 && data) {
+        const auto* d = static_cast<const uint32_t*>(data);  // the district selector's UiDistrict
+        Rec("district %u %u %u %u", d[0], d[1], d[2], d[3]);
+    } else if ((hdr.msgId >= 84 && hdr.msgId <= 91) || hdr.msgId >= 0x10000000)
         Rec("msg 0x%x to 0x%x", hdr.msgId, code);
     return FrameCallBase(hdr, data, out);
 }
@@ -68,6 +76,7 @@ struct FakeClient {
     uint32_t focus = 7;
     uint32_t localPlayer = 1;
     MathVec3 focusAt = {0, 0, 0};
+    uint32_t target = 0;
 } s_client;
 
 MathVec3 AgentAt(uint32_t agent) {
@@ -123,11 +132,17 @@ GmRouteEffects RecordingEffects() {
     e.cameraMode = [](uint32_t mode, bool on) { Rec("camera mode %u %s", mode, on ? "on" : "off"); };
     e.agentViewsShown = [](bool shown) { Rec("agents %s", shown ? "shown" : "hidden"); };
     e.worldDarkened = [](bool dark) { Rec("world %s", dark ? "dark" : "light"); };
+    e.currentTarget = [] { return s_client.target; };
+    // Listing 2 is Orrin's; every other listing is gone.
+    e.searchPartyName = [](uint32_t index) -> const char16_t* { return index == 2 ? u"Orrin" : nullptr; };
+    // Hero 2 stands in the world as agent 40; hero 3 is not in the world.
+    e.heroAgent = [](uint32_t hero) { return hero == 2 ? 40u : 0u; };
     return e;
 }
 
-constexpr uint32_t kRecordedHud[] = {13, 103, 104, 107};
-constexpr uint32_t kRecordedWindows[] = {7, 9, 10, 11, 15, 16, 18, 24, 44, 47, 48, 49, 50, 51, 52, 53};
+constexpr uint32_t kRecordedHud[] = {13, 78, 103, 104, 107};
+constexpr uint32_t kRecordedWindows[] = {0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11, 15, 16, 18,
+                                         24, 25, 28, 30, 44, 47, 48, 49, 50, 51, 52, 53, 56};
 
 class GmViewRouteTest : public GmViewTest {
 protected:
@@ -264,6 +279,10 @@ const RouteCase kCases[] = {
     {"the equipment code dialog opens", 0, 0x100001bc, {7, 1}, "window 47"},
     {"the skill code dialog opens", 0, 0x100001bc, {7, 0}, "window 48"},
     {"an open code dialog is opened anew", 0x100001bc, 0x100001bc, {7, 1}, "window 47"},
+    {"the party search opens", 0, 0x100001ab, {}, "window 30"},
+    {"a listing's request is told with its name", 0, 0x10000135, {2}, "chat 10 57793"},
+    {"a listing gone before its request is handled says nothing", 0, 0x10000135, {5}, ""},
+    {"the district reaches its selector with the map's", 0, 0x100000c3, {2}, "district 10 0 0 2"},
     {"death darkens the world", 0, 0x1000008b, {}, "camera mode 1 on; world dark"},
     {"life restores it", 0, 0x1000008c, {}, "camera mode 1 off; world light"},
 };
@@ -319,6 +338,144 @@ TEST_F(GmViewRouteTest, CompletionsAnimationReportsAndSkillUnlocksReachTheirNoti
     Send(0x10000153);  // no hooks: nothing shown
     EXPECT_EQ(Take(), "completion 0x10000154; completion 0x10000157; animation 0x10000015; animation 0x10000016; "
                       "unlock 0x100000c1 31");
+}
+
+// A party error with a text goes to the errors' channel; a guild's
+// invitation is told by its kind, and one without a record or of another
+// kind is dropped.
+TEST_F(GmViewRouteTest, PartyErrorsAndGuildInvitationsAreToldInTheChat) {
+    Make();
+    PartyMsgError error = {3, TextEncodeId(100)}, silent = {3, nullptr};
+    Send(PARTY_MSG_ERROR, &error);
+    Send(PARTY_MSG_ERROR, &silent);
+    EXPECT_EQ(Take(), "chat 7 0");
+
+    GuildInvitation invitation{};
+    std::u16string_view inviter = u"Corvin", guild = u"Ashen Reed";
+    inviter.copy(invitation.inviterName, inviter.size());
+    guild.copy(invitation.guildName, guild.size());
+    const struct {
+        uint32_t kind;
+        const char* effect;
+    } kinds[] = {{0, "chat 10 32919"}, {1, "chat 10 1844"}, {2, "chat 10 32920"}, {3, ""}};
+    for (const auto& k : kinds) {
+        invitation.kind = k.kind;
+        GuildMsgInvitation msg = {&invitation};
+        Send(GUILD_MSG_INVITATION_ADDED, &msg);
+        EXPECT_EQ(Take(), k.effect) << k.kind;
+    }
+    GuildMsgInvitation none = {nullptr};
+    Send(GUILD_MSG_INVITATION_ADDED, &none);
+    Send(GUILD_MSG_INVITATION_ADDED);
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("guild invitation").size(), 3u);
+}
+
+// The server's leave question reaches the UI root as the value 1.
+TEST_F(GmViewRouteTest, TheLeaveQuestionIsPassedOnToTheUiRoot) {
+    Make();
+    static uint32_t s_asked = 0;
+    const FrameProc rootProc = [](const FrameMsgHdr& hdr, void* data, void* out) -> int32_t {
+        if (hdr.frameId && hdr.msgId == 0x10000181 && data)
+            std::memcpy(&s_asked, data, sizeof s_asked);
+        return FrameCallBase(hdr, data, out);
+    };
+    const FrameId root = FrameCreate(0, 0, 77, rootProc, 0, nullptr);
+    FrameRegisterMsg(root, 0x10000181);
+    Send(0x10000045);
+    EXPECT_EQ(s_asked, 1u);
+    FrameDestroy(root);
+}
+
+// A character's dialogue opens the dialogue window with its record and
+// closes the other character windows; an empty one closes it. When the
+// controlled character stops, the windows stay only while the target is
+// the character they talk with.
+TEST_F(GmViewRouteTest, DialoguesOpenTheirWindowAndStoppingAwayFromTheSpeakerClosesIt) {
+    Make();
+    // Before the routing opened any, stopping closes nothing.
+    DialogShow(m_view, GM_WINDOW_NPC_SERVICE, true, 0);
+    s_client.target = 22;
+    Send(CHAR_MSG_CONTROLLED_STOPPED);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_NPC_SERVICE), 0u);
+    Take();
+    s_windowParams.clear();
+    const uint16_t text[] = {0x8101, 0};
+    CharMsgAgentSpeech speech = {1, 21, text};
+    Send(CHAR_MSG_AGENT_SPEECH, &speech);
+    EXPECT_EQ(Take(), "window 25");
+    ASSERT_EQ(s_windowParams.size(), 1u);
+    EXPECT_EQ(s_windowParams[0], reinterpret_cast<uintptr_t>(&speech));
+    EXPECT_EQ(GmViewRouteFocusAtWindow(), 21u);
+
+    s_client.target = 21;
+    Send(CHAR_MSG_CONTROLLED_STOPPED);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+    s_client.target = 22;
+    Send(CHAR_MSG_CONTROLLED_STOPPED);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+
+    Send(CHAR_MSG_AGENT_SPEECH, &speech);
+    const uint16_t empty[] = {0};
+    CharMsgAgentSpeech done = {1, 21, empty}, none = {1, 21, nullptr};
+    Send(CHAR_MSG_AGENT_SPEECH, &done);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+    Send(CHAR_MSG_AGENT_SPEECH, &none);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_NPC), 0u);
+
+    // A skill offer's placement window remembers its character too.
+    CharMsgSkillOffer offer = {31, 23, 0};
+    Send(CHAR_MSG_SKILL_OFFER, &offer);
+    EXPECT_EQ(GmViewRouteFocusAtWindow(), 23u);
+}
+
+// A locked membership closes the party search; the toggle opens it on a
+// touch-menu page instead when the touch layout is on.
+TEST_F(GmViewRouteTest, ALockedMembershipClosesThePartySearch) {
+    Make();
+    Send(0x100001ab);
+    ASSERT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
+    PartyMsgOn unlocked = {0}, locked = {1};
+    Send(PARTY_MSG_MEMBERSHIP_LOCK, &unlocked);
+    EXPECT_NE(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
+    Send(PARTY_MSG_MEMBERSHIP_LOCK, &locked);
+    EXPECT_EQ(DialogGetFrame(m_view, GM_WINDOW_PARTY_SEARCH), 0u);
+}
+
+// A hero's commander window is its slot's row and takes the hero's agent;
+// a hero without a slot, or not in the world, is dropped with a log line.
+TEST_F(GmViewRouteTest, CommanderWindowsOpenOnTheirHerosSlotAndAGoneHeroIsDropped) {
+    GmContextCreate();
+    Make();
+    GmContextAddCommander(2)->b = 3;
+    GmContextAddCommander(3)->b = 4;
+    const auto hero = [](uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); };
+    Send(0x1000019b, hero(2));
+    EXPECT_EQ(Take(), "window 3; msg 84 to window 3");
+    Send(0x1000019a, hero(2));
+    EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
+    Send(0x1000019c, hero(2));
+    EXPECT_EQ(Take(), "window 3; msg 84 to window 3");
+    Send(0x1000019c, hero(2));
+    EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
+    // Another player's hero leaving closes nothing; the player's own closes
+    // its window.
+    Send(0x1000019b, hero(2));
+    PartyMsgHeroRemoved others = {1, 40, 5, 2}, own = {1, 40, s_client.localPlayer, 2};
+    Send(PARTY_MSG_HERO_REMOVED, &others);
+    EXPECT_NE(DialogGetFrame(m_view, 3), 0u);
+    Send(PARTY_MSG_HERO_REMOVED, &own);
+    EXPECT_EQ(DialogGetFrame(m_view, 3), 0u);
+    Take();
+    Send(0x1000019b, hero(3));  // a slot, but not in the world
+    Send(0x1000019b, hero(9));  // no slot
+    Send(0x1000019a, hero(9));
+    Send(0x1000019c, hero(9));
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(TakeLog("hero").size(), 4u);
+    FrameDestroy(m_view);
+    m_view = 0;
+    GmContextDestroy();
 }
 
 TEST_F(GmViewRouteTest, EveryRowIsInIdOrderAndFound) {
