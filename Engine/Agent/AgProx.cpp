@@ -330,13 +330,12 @@ void AgAgent::VisibilityCheck(uint32_t t, const AgentPoint& p, bool recalcAll, b
         return;
     AgentContext& c = (*m_ctx);
     AgentWorld& w = c.world[m_world];
-    // Agents queried here may reschedule; the list is copied first because
-    // nothing below queries into it again, but a radius check of another
-    // agent would.
+    // Agents found here are only rescheduled, which queries nothing, so the
+    // check keeps its list in a scratch of its own.
     // Only a colliding agent brings others' contacts forward.
     if (!HasCollide(*this))
         return;
-    std::vector<AgentId> found;
+    std::vector<AgentId>& found = c.scratchC;
     w.map.Query(&found, 1, m_rect[0]);
     for (size_t i = 0; i < found.size(); ++i) {
         PrefetchPeer(w.agents, found.data(), i, found.size());
